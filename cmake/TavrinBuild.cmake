@@ -1,0 +1,45 @@
+# Shared build settings: every target of the project links tavrin_options.
+
+add_library(tavrin_options INTERFACE)
+target_compile_options(tavrin_options INTERFACE -Wall -Wextra)
+if(TAVRIN_WERROR)
+  target_compile_options(tavrin_options INTERFACE -Werror)
+endif()
+if(TAVRIN_SANITIZE)
+  target_compile_options(tavrin_options INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_link_options(tavrin_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# Two files of one name confuse debuggers and readers: refuse them at configure time.
+function(tavrin_check_unique_file_names)
+  file(GLOB_RECURSE files RELATIVE "${CMAKE_SOURCE_DIR}"
+    "${CMAKE_SOURCE_DIR}/platform/*.[ch]pp" "${CMAKE_SOURCE_DIR}/platform/*.h"
+    "${CMAKE_SOURCE_DIR}/engine/*.[ch]pp" "${CMAKE_SOURCE_DIR}/engine/*.h"
+    "${CMAKE_SOURCE_DIR}/game/*.[ch]pp" "${CMAKE_SOURCE_DIR}/game/*.h"
+    "${CMAKE_SOURCE_DIR}/interface/*.[ch]pp" "${CMAKE_SOURCE_DIR}/interface/*.h"
+    "${CMAKE_SOURCE_DIR}/app/*.[ch]pp" "${CMAKE_SOURCE_DIR}/app/*.h"
+    "${CMAKE_SOURCE_DIR}/archive-builder/*.[ch]pp" "${CMAKE_SOURCE_DIR}/archive-builder/*.h"
+    "${CMAKE_SOURCE_DIR}/tests/*.[ch]pp" "${CMAKE_SOURCE_DIR}/tests/*.h"
+    "${CMAKE_SOURCE_DIR}/bench/*.[ch]pp" "${CMAKE_SOURCE_DIR}/tools/*.[ch]pp")
+  set(seen "")
+  foreach(f IN LISTS files)
+    get_filename_component(name "${f}" NAME)
+    string(TOLOWER "${name}" key)
+    if(key IN_LIST seen)
+      message(FATAL_ERROR "Duplicate source file name: ${f}")
+    endif()
+    list(APPEND seen "${key}")
+  endforeach()
+endfunction()
+
+# One GoogleTest program per library: tavrin_add_test(NAME SOURCES... LIBS ...)
+function(tavrin_add_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main tavrin_options)
+  target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "TAVRIN_HEADLESS=1;ASAN_OPTIONS=allocator_may_return_null=1")
+endfunction()

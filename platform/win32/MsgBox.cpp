@@ -1,0 +1,136 @@
+#include "win32/MsgBox.h"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace plat {
+
+namespace {
+std::atomic<BoxAnswerHook> g_answer_hook{nullptr};
+
+struct ButtonSet
+{
+    int count;
+    int ids[3];
+    const char* labels[3];
+};
+
+ButtonSet buttons_for(uint32_t style)
+{
+    switch (style & mb_type_mask) {
+    case mb_okcancel:
+        return {2, {id_ok, id_cancel}, {"OK", "Cancel"}};
+    case mb_abortretryignore:
+        return {3, {id_abort, id_retry, id_ignore}, {"Abort", "Retry", "Ignore"}};
+    case mb_yesnocancel:
+        return {3, {id_yes, id_no, id_cancel}, {"Yes", "No", "Cancel"}};
+    case mb_yesno:
+        return {2, {id_yes, id_no}, {"Yes", "No"}};
+    case mb_retrycancel:
+        return {2, {id_retry, id_cancel}, {"Retry", "Cancel"}};
+    default:
+        return {1, {id_ok}, {"OK"}};
+    }
+}
+
+int default_index(uint32_t style, int count)
+{
+    int i = 0;
+    if ((style & mb_defbutton_mask) == mb_defbutton2)
+        i = 1;
+    else if ((style & mb_defbutton_mask) == mb_defbutton3)
+        i = 2;
+    return i < count ? i : 0;
+}
+} // namespace
+
+bool is_headless()
+{
+    const char* h = std::getenv("TAVRIN_HEADLESS");
+    if (h && *h && std::strcmp(h, "0") != 0)
+        return true;
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return !(x && *x) && !(w && *w);
+}
+
+void set_box_answer_hook(BoxAnswerHook hook)
+{
+    g_answer_hook.store(hook);
+}
+
+int default_answer(uint32_t style)
+{
+    ButtonSet b = buttons_for(style);
+    return b.ids[default_index(style, b.count)];
+}
+
+void debug_output(const char* text)
+{
+    std::fputs(text, stderr);
+    std::fflush(stderr);
+}
+
+void show_system_cursor(bool show)
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO))
+        SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+
+int message_box(WindowHandle owner, const char* text, const char* caption, uint32_t style)
+{
+    if (!text)
+        text = "";
+    if (!caption)
+        caption = "";
+    if (is_headless()) {
+        std::fprintf(stderr, "[%s] %s\n", caption, text);
+        std::fflush(stderr);
+        BoxAnswerHook hook = g_answer_hook.load();
+        return hook ? hook(text, caption, style) : default_answer(style);
+    }
+
+    ButtonSet set = buttons_for(style);
+    int def = default_index(style, set.count);
+    SDL_MessageBoxButtonData buttons[3];
+    for (int i = 0; i < set.count; ++i) {
+        buttons[i].flags = 0;
+        if (i == def)
+            buttons[i].flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+        if (set.ids[i] == id_cancel || set.ids[i] == id_no || set.count == 1)
+            buttons[i].flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+        buttons[i].buttonid = set.ids[i];
+        buttons[i].text = set.labels[i];
+    }
+    Uint32 flags = SDL_MESSAGEBOX_INFORMATION;
+    switch (style & mb_icon_mask) {
+    case mb_iconerror:
+        flags = SDL_MESSAGEBOX_ERROR;
+        break;
+    case mb_iconwarning:
+        flags = SDL_MESSAGEBOX_WARNING;
+        break;
+    default:
+        break;
+    }
+    SDL_MessageBoxData data{};
+    data.flags = flags;
+    data.window = static_cast<SDL_Window*>(owner);
+    data.title = caption;
+    data.message = text;
+    data.numbuttons = set.count;
+    data.buttons = buttons;
+    int answer = 0;
+    if (SDL_ShowMessageBox(&data, &answer) != 0 || answer < 0) {
+        // No box could be shown: say it on standard error and take the default.
+        std::fprintf(stderr, "[%s] %s\n", caption, text);
+        return set.ids[def];
+    }
+    return answer;
+}
+
+} // namespace plat

@@ -1,0 +1,28 @@
+// Modal message boxes. With a display they are real SDL2 boxes; headless
+// (no display, or TAVRIN_HEADLESS=1) the text goes to standard error and the
+// answer comes from an installed hook, by default the box's default button.
+#pragma once
+
+#include "win32/Win32Types.h"
+
+namespace plat {
+
+bool is_headless();
+
+// Shows a box with Windows style bits; returns the id_ answer.
+int message_box(WindowHandle owner, const char* text, const char* caption, uint32_t style);
+
+// The answer a headless box takes; null restores the default button.
+using BoxAnswerHook = int (*)(const char* text, const char* caption, uint32_t style);
+void set_box_answer_hook(BoxAnswerHook hook);
+
+// The default button's answer for a style.
+int default_answer(uint32_t style);
+
+// The debugger output: standard error here.
+void debug_output(const char* text);
+
+// Shows or hides the system mouse cursor when a window system is up.
+void show_system_cursor(bool show);
+
+} // namespace plat

@@ -1,0 +1,28 @@
+// Windows paths onto the Linux file system. Game code writes paths with
+// backslashes and in any case ("RESOURCE\CURSOR.RES"), relative to the
+// current folder, which is the install folder. Each component is matched
+// without regard to case (an exact match wins); components that do not exist
+// keep the case that was asked for, so a created file takes that name.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace plat {
+
+// The host path for a Windows-style path. Absolute host paths (leading '/')
+// stay absolute; everything else is relative to the current folder.
+std::string resolve_path(std::string_view path);
+
+// True when two names are equal without regard to ASCII case.
+bool names_equal_nocase(std::string_view a, std::string_view b);
+
+// The user's documents folder, without a trailing separator:
+// TAVRIN_USER_DIR when set, else XDG_DOCUMENTS_DIR, else ~/Documents,
+// else the home folder.
+std::string documents_folder();
+
+// Full path of the running program file.
+std::string program_path();
+
+} // namespace plat
