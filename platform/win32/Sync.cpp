@@ -81,6 +81,15 @@ ThreadState& this_thread_state()
     return *owner.state;
 }
 
+// A thread that has finished takes no more completions, even before its
+// thread-local state is torn down.
+void forget_this_thread()
+{
+    uint32_t tid = this_thread_state().tid;
+    std::lock_guard<std::mutex> g(sync_mutex());
+    registry().erase(tid);
+}
+
 } // namespace
 
 struct WaitList
@@ -241,6 +250,7 @@ void* thread_entry(void* arg)
     delete holder;
     shared->fn();
     shared->fn = nullptr;
+    forget_this_thread();
     shared->done.set();
     return nullptr;
 }
