@@ -10,6 +10,7 @@ int main()
     // The window, the main loop and the game are not built yet: start what
     // exists and say so.
     display_modes.select(startup_mode.index);
+    game_sys.set_screen(GameSys::screen_front_end);
     std::printf("Tavrin: the engine foundation is up (%d memory blocks live); "
                 "the game window is not built yet.\n",
                 mem.block_count());
