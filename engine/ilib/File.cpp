@@ -1,0 +1,471 @@
+#include "File.h"
+
+#include "ErrorHandler.h"
+
+#include "win32/FileIo.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+constexpr const char* retry_text = "Error reading file %s, Retry ?";
+constexpr const char* temp_suffix = ".tmp";
+
+// The largest count or size the short item header can carry.
+constexpr int32_t short_limit = 65535;
+
+bool too_long(const char* name)
+{
+    return std::strlen(name) >= static_cast<size_t>(File::path_size);
+}
+
+void put16(uint8_t* p, uint16_t v)
+{
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(v >> 8);
+}
+
+void put32(uint8_t* p, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+uint16_t get16(const uint8_t* p)
+{
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+
+uint32_t get32(const uint8_t* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+} // namespace
+
+// Opening and closing.
+
+int File::open_with(int (*how)(const char*), const char* name, int errors, int block,
+                    const char* failure)
+{
+    close();
+    if (too_long(name))
+        error_handler.fatal("File : file name is too long.");
+    std::snprintf(path, sizeof path, "%s", name);
+    show_errors = errors;
+    block_mode = block ? 1 : 0;
+    handle = how(name);
+    if (handle == plat::invalid_file)
+        error_handler.fatal(failure, path);
+    return 1;
+}
+
+int File::open(const char* name, int errors, int block)
+{
+    // The search list holds only the empty prefix: the path is opened as given.
+    return open_with(plat::file_open, name, errors, block, "Error opening file %s.");
+}
+
+int File::create(const char* name, int errors, int block)
+{
+    return open_with(plat::file_create, name, errors, block, "Error creating file %s");
+}
+
+int File::append(const char* name, int errors, int block)
+{
+    return open_with(plat::file_append, name, errors, block, "Error appending file %s.");
+}
+
+int File::open_rw(const char* name, int errors, int block)
+{
+    return open_with(plat::file_open_rw, name, errors, block, "Error opening file %s.");
+}
+
+int File::create_safe(const char* name, int errors, int block)
+{
+    close();
+    if (too_long(name))
+        error_handler.fatal("File : file name is too long.");
+    std::snprintf(path, sizeof path, "%s", name);
+    std::snprintf(temp_path_, sizeof temp_path_, "%s%s", name, temp_suffix);
+    show_errors = errors;
+    block_mode = block ? 1 : 0;
+    handle = plat::file_create(temp_path_);
+    if (handle == plat::invalid_file) {
+        temp_path_[0] = 0;
+        error_handler.fatal("Error creating file %s", path);
+    }
+    return 1;
+}
+
+int File::commit()
+{
+    if (handle == plat::invalid_file || !temp_path_[0])
+        return 0;
+    bool ok = plat::file_flush(handle);
+    ok = plat::file_close(handle) && ok;
+    handle = -1;
+    ok = ok && plat::file_move(temp_path_, path);
+    if (!ok)
+        plat::file_delete(temp_path_);
+    temp_path_[0] = 0;
+    if (!ok)
+        return write_failed();
+    return 1;
+}
+
+void File::close()
+{
+    if (handle != plat::invalid_file) {
+        plat::file_close(handle);
+        handle = -1;
+    }
+    // A safe create that was not committed leaves the target as it was.
+    if (temp_path_[0]) {
+        plat::file_delete(temp_path_);
+        temp_path_[0] = 0;
+    }
+}
+
+int File::remove(const char* name)
+{
+    return plat::file_delete(name) ? 1 : 0;
+}
+
+// Positions.
+
+int32_t File::seek(int32_t distance, int origin)
+{
+    return plat::file_seek(handle, distance, origin);
+}
+
+int32_t File::tell()
+{
+    return plat::file_seek(handle, 0, plat::seek_current);
+}
+
+int32_t File::size()
+{
+    return static_cast<int32_t>(plat::file_size(handle));
+}
+
+// Raw transfers. A read must move every byte asked for: a short read at the
+// end of the file is a failure, never a half-filled buffer taken as good.
+
+int File::read_raw(void* buffer, uint32_t n)
+{
+    uint32_t done = 0;
+    return plat::file_read(handle, buffer, n, &done) && done == n;
+}
+
+int File::write_raw(const void* buffer, uint32_t n)
+{
+    uint32_t done = 0;
+    if (plat::file_write(handle, buffer, n, &done) && done == n)
+        return 1;
+    return write_failed();
+}
+
+int File::write_failed()
+{
+    if (show_errors)
+        error_handler.fatal("Error writing file %s", path);
+    return 0;
+}
+
+// Passes n stored bytes; refuses to go past the end of the file.
+int File::skip(uint32_t n)
+{
+    int32_t pos = tell();
+    int32_t end = size();
+    if (pos < 0 || end < 0 || n > static_cast<uint32_t>(end - std::min(pos, end)))
+        return 0;
+    return seek(static_cast<int32_t>(n), plat::seek_current) >= 0;
+}
+
+int File::ask_retry(int32_t position)
+{
+    char text[ErrorHandler::text_size + path_size];
+    std::snprintf(text, sizeof text, retry_text, path);
+    if (!MessageBox(text, nullptr, 0))
+        return 0;
+    seek(position, plat::seek_begin);
+    return 1;
+}
+
+// Blocks.
+
+int File::write(const void* buffer, int32_t n)
+{
+    if (handle == plat::invalid_file || n < 0)
+        return write_failed();
+    if (block_mode) {
+        uint8_t len[2];
+        put16(len, n <= short_limit ? static_cast<uint16_t>(n) : 0);
+        if (!write_raw(len, 2))
+            return 0;
+    }
+    return write_raw(buffer, static_cast<uint32_t>(n));
+}
+
+int File::read(void* buffer, int32_t n)
+{
+    if (handle == plat::invalid_file || n < 0)
+        return 0;
+    char* out = static_cast<char*>(buffer);
+    int32_t start = tell();
+    for (;;) {
+        bool ok = true;
+        if (block_mode) {
+            uint8_t len[2];
+            ok = read_raw(len, 2);
+            uint32_t stored = ok ? get16(len) : 0;
+            if (ok && stored == 0) {
+                ok = read_raw(out, static_cast<uint32_t>(n));
+            } else if (ok) {
+                // A stored length past the end of the file is damage, not data.
+                int32_t pos = tell();
+                int32_t end = size();
+                ok = pos >= 0 && end >= pos && stored <= static_cast<uint32_t>(end - pos);
+                uint32_t take = std::min(stored, static_cast<uint32_t>(n));
+                ok = ok && read_raw(out, take);
+                if (ok && stored > take)
+                    ok = skip(stored - take);
+                if (ok && take < static_cast<uint32_t>(n))
+                    std::memset(out + take, 0, static_cast<size_t>(n) - take);
+            }
+        } else {
+            ok = read_raw(out, static_cast<uint32_t>(n));
+        }
+        if (ok)
+            return 1;
+        if (!show_errors || !ask_retry(start))
+            return 0;
+    }
+}
+
+// Reads n bytes, asking "Retry ?" on failure when errors are shown.
+int File::read_retry(void* buffer, int32_t n)
+{
+    int32_t start = tell();
+    for (;;) {
+        if (read_raw(buffer, static_cast<uint32_t>(n)))
+            return 1;
+        if (!show_errors || !ask_retry(start))
+            return 0;
+    }
+}
+
+int File::write_items(const void* buffer, int32_t count, int32_t size)
+{
+    if (handle == plat::invalid_file || count < 0 || size < 0)
+        return write_failed();
+    int64_t bytes = int64_t(count) * size;
+    if (bytes > INT32_MAX)
+        return write_failed();
+    if (block_mode) {
+        uint8_t head[12];
+        uint32_t head_size = 4;
+        if (count > short_limit || size > short_limit || (count == 0 && size == 0)) {
+            put16(head, 0);
+            put16(head + 2, 0);
+            put32(head + 4, static_cast<uint32_t>(count));
+            put32(head + 8, static_cast<uint32_t>(size));
+            head_size = 12;
+        } else {
+            put16(head, static_cast<uint16_t>(count));
+            put16(head + 2, static_cast<uint16_t>(size));
+        }
+        if (!write_raw(head, head_size))
+            return 0;
+    }
+    return write_raw(buffer, static_cast<uint32_t>(bytes));
+}
+
+int File::read_items_retry(void* buffer, int32_t count, int32_t size)
+{
+    if (handle == plat::invalid_file || count < 0 || size < 0)
+        return 0;
+    int64_t want = int64_t(count) * size;
+    if (want > INT32_MAX)
+        return 0;
+    char* out = static_cast<char*>(buffer);
+    if (!block_mode)
+        return read_retry(out, static_cast<int32_t>(want));
+
+    // The stored count and size; items that claim more bytes than the file
+    // holds fail like a short read, so the player may still retry.
+    int64_t stored_count = 0, stored_size = 0;
+    int32_t start = tell();
+    for (;;) {
+        uint8_t head[8];
+        if (!read_retry(head, 4))
+            return 0;
+        stored_count = get16(head);
+        stored_size = get16(head + 2);
+        if (stored_count == 0 && stored_size == 0) {
+            if (!read_retry(head, 8))
+                return 0;
+            stored_count = static_cast<int32_t>(get32(head));
+            stored_size = static_cast<int32_t>(get32(head + 4));
+        }
+        int32_t pos = tell();
+        int32_t end = File::size();
+        if (stored_count >= 0 && stored_size >= 0 && pos >= 0 && end >= pos &&
+            stored_count * stored_size <= end - pos)
+            break;
+        if (!show_errors || !ask_retry(start))
+            return 0;
+    }
+
+    // As many items as fit the buffer in their stored size, in one read.
+    int64_t n = std::min<int64_t>(count, stored_count);
+    if (want < n * stored_size)
+        n = want / stored_size;
+    if (!read_retry(out, static_cast<int32_t>(n * stored_size)))
+        return 0;
+    if (stored_size < size) {
+        for (int64_t i = n - 1; i >= 0; --i) {
+            std::memmove(out + i * size, out + i * stored_size, static_cast<size_t>(stored_size));
+            std::memset(out + i * size + stored_size, 0, static_cast<size_t>(size - stored_size));
+        }
+    } else if (stored_size > size) {
+        for (int64_t i = 0; i < n; ++i)
+            std::memmove(out + i * size, out + i * stored_size, static_cast<size_t>(size));
+    }
+
+    // The rest one by one, each cut to the caller's size.
+    int64_t i = n;
+    for (; i < stored_count && i < count; ++i) {
+        int64_t take = std::min<int64_t>(stored_size, size);
+        if (!read_retry(out + i * size, static_cast<int32_t>(take)))
+            return 0;
+        if (stored_size > size && !skip(static_cast<uint32_t>(stored_size - size)))
+            return 0;
+        if (stored_size < size)
+            std::memset(out + i * size + take, 0, static_cast<size_t>(size - take));
+    }
+    if (stored_count > i && !skip(static_cast<uint32_t>((stored_count - i) * stored_size)))
+        return 0;
+    if (count > i)
+        std::memset(out + i * size, 0, static_cast<size_t>((count - i) * size));
+    return 1;
+}
+
+// Integers: never a block length.
+
+int File::write_short(int16_t v)
+{
+    return write_word(static_cast<uint16_t>(v));
+}
+
+int File::write_word(uint16_t v)
+{
+    if (handle == plat::invalid_file)
+        return write_failed();
+    uint8_t b[2];
+    put16(b, v);
+    return write_raw(b, 2);
+}
+
+int File::write_int(int32_t v)
+{
+    if (handle == plat::invalid_file)
+        return write_failed();
+    uint8_t b[4];
+    put32(b, static_cast<uint32_t>(v));
+    return write_raw(b, 4);
+}
+
+int16_t File::read_short()
+{
+    return static_cast<int16_t>(read_word());
+}
+
+uint16_t File::read_word()
+{
+    uint8_t b[2];
+    if (handle != plat::invalid_file && read_raw(b, 2))
+        return get16(b);
+    if (show_errors)
+        error_handler.fatal("Error reading file %s", path);
+    return 0;
+}
+
+int32_t File::read_int()
+{
+    uint8_t b[4];
+    if (handle != plat::invalid_file && read_raw(b, 4))
+        return static_cast<int32_t>(get32(b));
+    if (show_errors)
+        error_handler.fatal("Error reading file %s", path);
+    return 0;
+}
+
+// Chunks.
+
+int File::retry_header(int32_t position)
+{
+    char text[ErrorHandler::text_size + path_size];
+    std::snprintf(text, sizeof text, "Error reading/writing the header of file %s, Retry ?", path);
+    if (!MessageBox(text, nullptr, 0))
+        return 0;
+    seek(position, plat::seek_begin);
+    return 1;
+}
+
+int File::read_chunk(void* buffer, int32_t* length, void* header, int32_t* stored_length)
+{
+    if (handle == plat::invalid_file)
+        return 0;
+    int32_t start = tell();
+    for (;;) {
+        uint8_t len[2];
+        bool ok = read_raw(len, 2);
+        int32_t total = ok ? get16(len) : 0;
+        if (ok && total < 2 + chunk_header_size)
+            return 0; // no chunk can be this short
+        int32_t data = total - 2 - chunk_header_size;
+        if (ok) {
+            if (length)
+                *length = data;
+            if (stored_length)
+                *stored_length = total;
+        }
+        if (ok && !buffer) {
+            seek(start, plat::seek_begin);
+            return 1;
+        }
+        if (ok) {
+            // The chunk must lie wholly inside the file.
+            int32_t pos = tell();
+            int32_t end = size();
+            ok = pos >= 0 && end >= pos && total - 2 <= end - pos;
+        }
+        uint8_t head[chunk_header_size];
+        ok = ok && read_raw(head, chunk_header_size);
+        if (ok && header)
+            std::memcpy(header, head, chunk_header_size);
+        ok = ok && read_raw(buffer, static_cast<uint32_t>(data));
+        if (ok)
+            return 1;
+        if (!show_errors || !retry_header(start))
+            return 0;
+    }
+}
+
+int File::write_chunk(const void* chunk)
+{
+    const uint8_t* p = static_cast<const uint8_t*>(chunk);
+    uint16_t total = get16(p);
+    if (handle == plat::invalid_file || total < 2 + chunk_header_size)
+        return 0;
+    int32_t start = tell();
+    for (;;) {
+        uint32_t done = 0;
+        if (plat::file_write(handle, p, total, &done) && done == total)
+            return 1;
+        if (!show_errors || !retry_header(start))
+            return 0;
+    }
+}

@@ -1,0 +1,98 @@
+// A file for binary reading and writing. Failing to open or create a file
+// ends the program (test for a file that may be missing first); with show
+// errors set a failed read asks "Retry ?" and a failed write ends the
+// program, otherwise both just return 0.
+//
+// Block mode puts a 16-bit length before every block written, so records
+// whose layout grew stay readable both ways: a shorter stored block is
+// padded with zeros, a longer one is cut and the rest skipped. The integer
+// reads and writes never carry a length. All numbers are little-endian.
+//
+// User files (settings, profile, saves) are written with create_safe and
+// commit: the bytes go to a temporary file that replaces the target only
+// once it is complete, so a failed write never loses the old file.
+#pragma once
+
+#include <cstdint>
+
+class File
+{
+public:
+    static constexpr int path_size = 261;
+    static constexpr int chunk_header_size = 8;
+
+    char path[path_size] = {}; // as given to the last open or create
+    int32_t handle = -1;       // -1 when no file is open
+    int32_t show_errors = 0;
+    uint8_t block_mode = 0;
+
+    File() = default;
+    ~File() { close(); }
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    // Each returns 1; failure ends the program.
+    int open(const char* name, int show_errors, int block_mode);
+    int create(const char* name, int show_errors, int block_mode);
+    int append(const char* name, int show_errors, int block_mode);
+    int open_rw(const char* name, int show_errors, int block_mode);
+
+    // As create, but the bytes go to a temporary file beside the target;
+    // commit puts it in the target's place. Closing without commit throws
+    // the temporary file away and leaves the target as it was.
+    int create_safe(const char* name, int show_errors, int block_mode);
+    // Ends a create_safe: 1 when the target now holds the new bytes. On
+    // failure the target is untouched; with show errors set it is fatal.
+    int commit();
+
+    void close();
+    bool is_open() const { return handle != -1; }
+
+    // One block; non-zero on success. A read must get all n bytes (or, in
+    // block mode, the whole stored block) to succeed.
+    int write(const void* buffer, int32_t n);
+    int read(void* buffer, int32_t n);
+
+    // count items of size bytes; the read reshapes stored items of another
+    // count or size to the caller's. 1 on success, 0 on failure.
+    int write_items(const void* buffer, int32_t count, int32_t size);
+    int read_items_retry(void* buffer, int32_t count, int32_t size);
+
+    int write_short(int16_t v);
+    int16_t read_short();
+    int write_word(uint16_t v);
+    uint16_t read_word();
+    int write_int(int32_t v);
+    int32_t read_int();
+
+    // Origin -1 or 0 from the beginning, 1 from the present position, 2 from
+    // the end; returns the new position, -1 on failure.
+    int32_t seek(int32_t distance, int origin);
+    int32_t tell();
+    int32_t size();
+
+    static int remove(const char* name);
+
+    // Asks "Error reading/writing the header of file %s, Retry ?"; on Yes
+    // seeks to position and returns 1, on No returns 0.
+    int retry_header(int32_t position);
+
+    // Chunk form: uint16 total (= data length + 10), 8 header bytes, data.
+    // With a null buffer only the data length is reported and the file stays
+    // where it was; otherwise header and data are read. 1 on success.
+    int read_chunk(void* buffer, int32_t* length, void* header, int32_t* stored_length);
+    // Writes a whole chunk, its first two bytes giving its total length.
+    int write_chunk(const void* chunk);
+
+private:
+    int open_with(int (*how)(const char*), const char* name, int show_errors, int block_mode,
+                  const char* failure);
+    int write_raw(const void* buffer, uint32_t n);
+    int write_failed();
+    int read_raw(void* buffer, uint32_t n);
+    int ask_retry(int32_t position);
+    int skip(uint32_t n);
+    int read_retry(void* buffer, int32_t n);
+
+    char temp_path_[path_size + 8] = {}; // set while a create_safe is open
+};

@@ -1,0 +1,238 @@
+#include "win32/FileIo.h"
+
+#include "win32/Path.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+namespace plat {
+
+namespace {
+thread_local int g_last_errno = 0;
+
+void fail(int e)
+{
+    g_last_errno = e;
+}
+
+FileHandle open_path(const char* path, int flags)
+{
+    if (!path || !*path) {
+        fail(ENOENT);
+        return invalid_file;
+    }
+    std::string host = resolve_path(path);
+    int fd;
+    do {
+        fd = ::open(host.c_str(), flags | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        fail(errno);
+        return invalid_file;
+    }
+    // A folder is no file, as on Windows.
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        fail(EISDIR);
+        return invalid_file;
+    }
+    g_last_errno = 0;
+    return fd;
+}
+} // namespace
+
+FileHandle file_open(const char* path)
+{
+    return open_path(path, O_RDONLY);
+}
+
+FileHandle file_create(const char* path)
+{
+    return open_path(path, O_WRONLY | O_CREAT | O_TRUNC);
+}
+
+FileHandle file_append(const char* path)
+{
+    FileHandle h = open_path(path, O_WRONLY | O_CREAT);
+    if (h != invalid_file && ::lseek(h, 0, SEEK_END) < 0) {
+        fail(errno);
+        ::close(h);
+        return invalid_file;
+    }
+    return h;
+}
+
+FileHandle file_open_rw(const char* path)
+{
+    return open_path(path, O_RDWR);
+}
+
+bool file_read(FileHandle h, void* buffer, uint32_t n, uint32_t* done)
+{
+    uint32_t total = 0;
+    char* p = static_cast<char*>(buffer);
+    bool ok = true;
+    while (total < n) {
+        ssize_t r = ::read(h, p + total, n - total);
+        if (r < 0) {
+            if (errno == EINTR)
+                continue;
+            fail(errno);
+            ok = false;
+            break;
+        }
+        if (r == 0)
+            break; // end of file
+        total += static_cast<uint32_t>(r);
+    }
+    if (done)
+        *done = total;
+    return ok;
+}
+
+bool file_write(FileHandle h, const void* buffer, uint32_t n, uint32_t* done)
+{
+    uint32_t total = 0;
+    const char* p = static_cast<const char*>(buffer);
+    bool ok = true;
+    while (total < n) {
+        ssize_t r = ::write(h, p + total, n - total);
+        if (r < 0) {
+            if (errno == EINTR)
+                continue;
+            fail(errno);
+            ok = false;
+            break;
+        }
+        if (r == 0) {
+            fail(ENOSPC);
+            ok = false;
+            break;
+        }
+        total += static_cast<uint32_t>(r);
+    }
+    if (done)
+        *done = total;
+    return ok;
+}
+
+int32_t file_seek(FileHandle h, int32_t distance, int origin)
+{
+    int whence;
+    switch (origin) {
+    case -1:
+    case seek_begin:
+        whence = SEEK_SET;
+        break;
+    case seek_current:
+        whence = SEEK_CUR;
+        break;
+    case seek_end:
+        whence = SEEK_END;
+        break;
+    default:
+        fail(EINVAL);
+        return -1;
+    }
+    off_t old = ::lseek(h, 0, SEEK_CUR);
+    off_t pos = ::lseek(h, distance, whence);
+    if (pos < 0) {
+        fail(errno);
+        return -1;
+    }
+    if (pos > INT32_MAX) {
+        // Beyond what a 32-bit position can say: stay where we were.
+        ::lseek(h, old, SEEK_SET);
+        fail(EOVERFLOW);
+        return -1;
+    }
+    return static_cast<int32_t>(pos);
+}
+
+uint32_t file_size(FileHandle h)
+{
+    struct stat st;
+    if (::fstat(h, &st) != 0) {
+        fail(errno);
+        return invalid_file_size;
+    }
+    return static_cast<uint32_t>(st.st_size);
+}
+
+bool file_flush(FileHandle h)
+{
+    if (::fsync(h) != 0) {
+        fail(errno);
+        return false;
+    }
+    return true;
+}
+
+bool file_close(FileHandle h)
+{
+    if (::close(h) != 0) {
+        fail(errno);
+        return false;
+    }
+    return true;
+}
+
+bool file_delete(const char* path)
+{
+    if (!path || !*path) {
+        fail(ENOENT);
+        return false;
+    }
+    std::string host = resolve_path(path);
+    struct stat st;
+    if (::lstat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        fail(EISDIR);
+        return false;
+    }
+    if (::unlink(host.c_str()) != 0) {
+        fail(errno);
+        return false;
+    }
+    return true;
+}
+
+bool file_move(const char* from, const char* to)
+{
+    if (!from || !*from || !to || !*to) {
+        fail(ENOENT);
+        return false;
+    }
+    std::string src = resolve_path(from);
+    std::string dst = resolve_path(to);
+    struct stat st;
+    if (::lstat(dst.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        fail(EISDIR);
+        return false;
+    }
+    if (::rename(src.c_str(), dst.c_str()) != 0) {
+        fail(errno);
+        return false;
+    }
+    return true;
+}
+
+FileError file_last_error()
+{
+    switch (g_last_errno) {
+    case 0:
+        return FileError::none;
+    case ENOENT:
+    case ENOTDIR:
+        return FileError::not_found;
+    default:
+        return FileError::other;
+    }
+}
+
+} // namespace plat

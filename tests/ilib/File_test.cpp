@@ -1,0 +1,539 @@
+#include "ilib/File.h"
+
+#include "support/TempDir.h"
+#include "win32/MsgBox.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string contents(const std::string& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string bytes(std::initializer_list<int> list)
+{
+    std::string s;
+    for (int b : list)
+        s += static_cast<char>(b);
+    return s;
+}
+
+std::string pattern(int n, int seed = 1)
+{
+    std::string s(static_cast<size_t>(n), 0);
+    for (int i = 0; i < n; ++i)
+        s[static_cast<size_t>(i)] = static_cast<char>(seed + i * 7);
+    return s;
+}
+
+// Boxes seen by the answer hook, and what it says.
+struct Boxes
+{
+    static inline std::vector<std::string> texts;
+    static inline std::vector<int> answers; // taken front first; then No
+    static inline void (*on_box)() = nullptr;
+
+    static int answer(const char* text, const char*, uint32_t)
+    {
+        texts.push_back(text);
+        if (on_box)
+            on_box();
+        if (answers.empty())
+            return plat::id_no;
+        int a = answers.front();
+        answers.erase(answers.begin());
+        return a;
+    }
+};
+
+class FileTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Boxes::texts.clear();
+        Boxes::answers.clear();
+        Boxes::on_box = nullptr;
+        plat::set_box_answer_hook(Boxes::answer);
+    }
+    void TearDown() override { plat::set_box_answer_hook(nullptr); }
+
+    std::string path(const char* name) const { return dir / name; }
+
+    TempDir dir;
+};
+
+using FileDeathTest = FileTest;
+
+TEST_F(FileTest, BlockModeWritesTheDocumentedBytes)
+{
+    std::string p = path("block.bin");
+    std::string ten = pattern(10);
+    std::string big = pattern(70000);
+    std::string items = pattern(24);
+    {
+        File f;
+        ASSERT_EQ(f.create(p.c_str(), 1, 1), 1);
+        EXPECT_TRUE(f.write(ten.data(), 10));
+        EXPECT_TRUE(f.write(big.data(), 70000));          // too long for 16 bits: length 0
+        EXPECT_TRUE(f.write_items(items.data(), 3, 8));   // short header
+        EXPECT_TRUE(f.write_items(nullptr, 0, 0));        // long header, both 0
+        EXPECT_TRUE(f.write_items(big.data(), 70000, 1)); // long header, count too big
+        EXPECT_TRUE(f.write_int(0x01020304));             // integers carry no length
+        EXPECT_TRUE(f.write_short(-2));
+        EXPECT_TRUE(f.write_word(0xABCD));
+    }
+    std::string expected = bytes({10, 0}) + ten + bytes({0, 0}) + big + bytes({3, 0, 8, 0}) +
+                           items + bytes({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}) +
+                           bytes({0, 0, 0, 0, 0x70, 0x11, 0x01, 0, 1, 0, 0, 0}) + big +
+                           bytes({4, 3, 2, 1, 0xFE, 0xFF, 0xCD, 0xAB});
+    EXPECT_EQ(contents(p), expected);
+
+    // Without block mode the same calls write the bare bytes.
+    {
+        File f;
+        f.create(p.c_str(), 1, 0);
+        f.write(ten.data(), 10);
+        f.write_items(items.data(), 3, 8);
+        f.write_int(-1);
+    }
+    EXPECT_EQ(contents(p), ten + items + bytes({0xFF, 0xFF, 0xFF, 0xFF}));
+}
+
+TEST_F(FileTest, EverySavedFormRoundTrips)
+{
+    for (int block : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "block mode " << block);
+        std::string p = path("round.bin");
+        std::string ten = pattern(10, 3);
+        std::string big = pattern(70000, 5);
+        std::string items = pattern(24, 9);
+        std::string many = pattern(70000 * 2, 11);
+        {
+            File f;
+            f.create(p.c_str(), 1, block);
+            f.write(ten.data(), 10);
+            f.write(big.data(), 70000);
+            f.write_items(items.data(), 3, 8);
+            f.write_items(many.data(), 70000, 2);
+            f.write_items(nullptr, 0, 0);
+            f.write_short(-12345);
+            f.write_word(54321);
+            f.write_int(-123456789);
+        }
+        File f;
+        ASSERT_EQ(f.open(p.c_str(), 1, block), 1);
+        EXPECT_STREQ(f.path, p.c_str());
+        std::string got(10, 0), got_big(70000, 0), got_items(24, 0), got_many(140000, 0);
+        EXPECT_TRUE(f.read(got.data(), 10));
+        EXPECT_TRUE(f.read(got_big.data(), 70000));
+        EXPECT_EQ(f.read_items_retry(got_items.data(), 3, 8), 1);
+        EXPECT_EQ(f.read_items_retry(got_many.data(), 70000, 2), 1);
+        EXPECT_EQ(f.read_items_retry(nullptr, 0, 0), 1);
+        EXPECT_EQ(f.read_short(), -12345);
+        EXPECT_EQ(f.read_word(), 54321);
+        EXPECT_EQ(f.read_int(), -123456789);
+        EXPECT_EQ(got, ten);
+        EXPECT_EQ(got_big, big);
+        EXPECT_EQ(got_items, items);
+        EXPECT_EQ(got_many, many);
+        EXPECT_EQ(f.tell(), f.size());
+        EXPECT_TRUE(Boxes::texts.empty());
+    }
+}
+
+TEST_F(FileTest, BlockReadsAdaptToAnotherLength)
+{
+    std::string p = path("adapt.bin");
+    std::string rec = pattern(10);
+    {
+        File f;
+        f.create(p.c_str(), 0, 1);
+        f.write(rec.data(), 10);
+        f.write_int(77);
+        f.write(rec.data(), 10);
+        f.write_int(78);
+    }
+    File f;
+    f.open(p.c_str(), 0, 1);
+    char longer[14];
+    std::memset(longer, 'x', sizeof longer);
+    EXPECT_TRUE(f.read(longer, 14));
+    EXPECT_EQ(std::string(longer, 14), rec + std::string(4, '\0'));
+    EXPECT_EQ(f.read_int(), 77);
+    char shorter[8];
+    std::memset(shorter, 'x', sizeof shorter);
+    EXPECT_TRUE(f.read(shorter, 6));
+    EXPECT_EQ(std::string(shorter, 8), rec.substr(0, 6) + "xx");
+    EXPECT_EQ(f.read_int(), 78); // the cut part was skipped
+}
+
+TEST_F(FileTest, ItemReadsReshapeToTheCallersCountAndSize)
+{
+    std::string p = path("items.bin");
+    std::string items = pattern(24); // 3 items of 8
+    {
+        File f;
+        f.create(p.c_str(), 0, 1);
+        for (int i = 0; i < 3; ++i) {
+            f.write_items(items.data(), 3, 8);
+            f.write_int(100 + i);
+        }
+    }
+    File f;
+    f.open(p.c_str(), 0, 1);
+
+    // Wider and more: each item padded, the missing ones zeroed.
+    std::string wide(60, 'x');
+    EXPECT_EQ(f.read_items_retry(wide.data(), 5, 12), 1);
+    std::string want;
+    for (int i = 0; i < 3; ++i)
+        want += items.substr(static_cast<size_t>(i) * 8, 8) + std::string(4, '\0');
+    want += std::string(24, '\0');
+    EXPECT_EQ(wide, want);
+    EXPECT_EQ(f.read_int(), 100);
+
+    // Narrower and fewer: each item cut, the stored rest skipped.
+    std::string narrow(10, 'x');
+    EXPECT_EQ(f.read_items_retry(narrow.data(), 2, 4), 1);
+    EXPECT_EQ(narrow, items.substr(0, 4) + items.substr(8, 4) + "xx");
+    EXPECT_EQ(f.read_int(), 101);
+
+    // Narrower, same count: the bytes of the first items fill the buffer
+    // and the rest come one by one.
+    std::string same(12, 'x');
+    EXPECT_EQ(f.read_items_retry(same.data(), 3, 4), 1);
+    EXPECT_EQ(same, items.substr(0, 4) + items.substr(8, 4) + items.substr(16, 4));
+    EXPECT_EQ(f.read_int(), 102);
+}
+
+TEST_F(FileTest, DamagedAndShortFilesFailCleanly)
+{
+    struct Case
+    {
+        const char* what;
+        std::string file;
+        int block;
+        int kind; // 0 read of 10, 1 items 4 x 4, 2 int, 3 word
+    } cases[] = {
+        {"block length past the end", bytes({100, 0}) + pattern(10), 1, 0},
+        {"block length 0 and too few bytes", bytes({0, 0}) + pattern(6), 1, 0},
+        {"block length cut off", bytes({10}), 1, 0},
+        {"plain read at the end", pattern(6), 0, 0},
+        {"items past the end", bytes({4, 0, 4, 0}) + pattern(10), 1, 1},
+        {"long-form items past the end",
+         bytes({0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x0F, 0xFF, 0xFF, 0xFF, 0x0F}), 1, 1},
+        {"negative long-form items", bytes({0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 4, 0, 0, 0}), 1, 1},
+        {"plain items at the end", pattern(10), 0, 1},
+        {"int at the end", pattern(3), 0, 2},
+        {"word at the end", pattern(1), 1, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.write("bad.bin", c.file);
+        File f;
+        f.open(path("bad.bin").c_str(), 0, c.block);
+        char buf[16];
+        switch (c.kind) {
+        case 0:
+            EXPECT_EQ(f.read(buf, 10), 0);
+            break;
+        case 1:
+            EXPECT_EQ(f.read_items_retry(buf, 4, 4), 0);
+            break;
+        case 2:
+            EXPECT_EQ(f.read_int(), 0);
+            break;
+        default:
+            EXPECT_EQ(f.read_word(), 0);
+        }
+    }
+    EXPECT_TRUE(Boxes::texts.empty()); // errors were not shown
+}
+
+TEST_F(FileTest, AFailedReadAsksAndRetriesFromItsStart)
+{
+    // The file is one byte short; while the box is up the missing byte
+    // arrives, and Yes reads again from where the read started.
+    static std::string p;
+    p = path("late.bin");
+    std::string rec = pattern(10);
+    dir.write("late.bin", bytes({0xAA, 0xBB}) + bytes({10, 0}) + rec.substr(0, 9));
+    Boxes::answers = {plat::id_yes};
+    Boxes::on_box = [] { std::ofstream(p, std::ios::binary | std::ios::app) << char(1 + 9 * 7); };
+
+    File f;
+    f.open(p.c_str(), 1, 1);
+    EXPECT_EQ(f.read_word(), 0xBBAA);
+    char buf[10] = {};
+    EXPECT_TRUE(f.read(buf, 10));
+    EXPECT_EQ(std::string(buf, 10), rec);
+    ASSERT_EQ(Boxes::texts.size(), 1u);
+    EXPECT_EQ(Boxes::texts[0], "Error reading file " + p + ", Retry ?");
+
+    // No gives up with failure.
+    Boxes::on_box = nullptr;
+    Boxes::texts.clear();
+    EXPECT_FALSE(f.read(buf, 10));
+    EXPECT_EQ(Boxes::texts.size(), 1u);
+}
+
+TEST_F(FileTest, AFailedItemReadAsksAndRetries)
+{
+    static std::string p;
+    p = path("items-late.bin");
+    std::string items = pattern(12);
+    static std::string tail;
+    tail = items.substr(10);
+    dir.write("items-late.bin", bytes({3, 0, 4, 0}) + items.substr(0, 10));
+    Boxes::answers = {plat::id_yes, plat::id_no};
+    Boxes::on_box = [] {
+        if (Boxes::texts.size() == 1)
+            std::ofstream(p, std::ios::binary | std::ios::app) << tail;
+    };
+    File f;
+    f.open(p.c_str(), 1, 1);
+    char buf[12] = {};
+    EXPECT_EQ(f.read_items_retry(buf, 3, 4), 1);
+    EXPECT_EQ(std::string(buf, 12), items);
+    EXPECT_EQ(Boxes::texts.size(), 1u);
+
+    // Plain mode too; No returns failure.
+    File g;
+    g.open(p.c_str(), 1, 0);
+    g.seek(0, 2);
+    EXPECT_EQ(g.read_items_retry(buf, 1, 4), 0);
+    EXPECT_EQ(Boxes::texts.size(), 2u);
+}
+
+TEST_F(FileTest, SeekTellSizeAndRemove)
+{
+    dir.write("s.bin", pattern(20));
+    File f;
+    f.open(path("s.bin").c_str(), 0, 0);
+    EXPECT_EQ(f.size(), 20);
+    EXPECT_EQ(f.seek(5, -1), 5);
+    EXPECT_EQ(f.seek(5, 0), 5);
+    EXPECT_EQ(f.seek(3, 1), 8);
+    EXPECT_EQ(f.seek(-4, 2), 16);
+    EXPECT_EQ(f.tell(), 16);
+    f.close();
+    EXPECT_EQ(f.handle, -1);
+    f.close(); // twice is harmless
+    EXPECT_EQ(File::remove(path("s.bin").c_str()), 1);
+    EXPECT_FALSE(std::filesystem::exists(path("s.bin")));
+    EXPECT_EQ(File::remove(path("s.bin").c_str()), 0);
+}
+
+TEST_F(FileTest, AppendWritesAtTheEnd)
+{
+    dir.write("log.txt", "one ");
+    {
+        File f;
+        ASSERT_EQ(f.append(path("log.txt").c_str(), 1, 0), 1);
+        f.write("two", 3);
+    }
+    {
+        File f;
+        f.append(path("new.txt").c_str(), 1, 0); // made when missing
+        f.write("x", 1);
+    }
+    EXPECT_EQ(contents(path("log.txt")), "one two");
+    EXPECT_EQ(contents(path("new.txt")), "x");
+}
+
+TEST_F(FileTest, WritesFailQuietlyWithoutShowErrors)
+{
+    dir.write("ro.bin", "abc");
+    File f;
+    f.open(path("ro.bin").c_str(), 0, 1);
+    EXPECT_EQ(f.write("x", 1), 0);
+    EXPECT_EQ(f.write_items("x", 1, 1), 0);
+    EXPECT_EQ(f.write_int(1), 0);
+    EXPECT_EQ(f.write_word(1), 0);
+    File closed;
+    EXPECT_EQ(closed.write("x", 1), 0);
+    EXPECT_EQ(closed.read_int(), 0);
+    EXPECT_EQ(contents(path("ro.bin")), "abc");
+}
+
+TEST_F(FileTest, SafeCreateReplacesTheTargetOnlyOnCommit)
+{
+    std::string p = path("PROFILE.DAT");
+    dir.write("PROFILE.DAT", "old");
+    {
+        File f;
+        ASSERT_EQ(f.create_safe(p.c_str(), 1, 1), 1);
+        f.write("new", 3);
+        EXPECT_EQ(contents(p), "old"); // untouched while writing
+        EXPECT_EQ(f.commit(), 1);
+        EXPECT_EQ(f.handle, -1);
+    }
+    EXPECT_EQ(contents(p), bytes({3, 0}) + "new");
+
+    // Given up without commit: the old file stays, the temporary goes.
+    {
+        File f;
+        f.create_safe(p.c_str(), 1, 0);
+        f.write("half", 4);
+    }
+    EXPECT_EQ(contents(p), bytes({3, 0}) + "new");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+
+    // A target that does not exist yet.
+    File f;
+    f.create_safe(path("fresh.dat").c_str(), 0, 0);
+    f.write_int(5);
+    EXPECT_EQ(f.commit(), 1);
+    EXPECT_EQ(contents(path("fresh.dat")), bytes({5, 0, 0, 0}));
+    EXPECT_EQ(f.commit(), 0); // nothing open
+    File plain;
+    plain.create(path("plain.dat").c_str(), 0, 0);
+    EXPECT_EQ(plain.commit(), 0); // not a safe create
+}
+
+TEST_F(FileTest, AFailedCommitKeepsTheTarget)
+{
+    // The target's place is taken by a folder: the rename cannot succeed.
+    std::filesystem::create_directory(path("busy.dat"));
+    File f;
+    f.create_safe(path("busy.dat").c_str(), 0, 0);
+    f.write("new", 3);
+    EXPECT_EQ(f.commit(), 0);
+    EXPECT_TRUE(std::filesystem::is_directory(path("busy.dat")));
+    EXPECT_FALSE(std::filesystem::exists(path("busy.dat.tmp")));
+}
+
+TEST_F(FileTest, ChunksRoundTripAndReportTheirLength)
+{
+    std::string p = path("chunk.bin");
+    std::string chunk = bytes({15, 0}) + "HEADER!!" + "data!";
+    {
+        File f;
+        f.create(p.c_str(), 1, 1); // block mode does not touch chunks
+        EXPECT_EQ(f.write_chunk(chunk.data()), 1);
+        f.write_int(9);
+    }
+    EXPECT_EQ(contents(p), chunk + bytes({9, 0, 0, 0}));
+    File f;
+    f.open(p.c_str(), 1, 0);
+    int32_t length = 0, stored = 0;
+    EXPECT_EQ(f.read_chunk(nullptr, &length, nullptr, &stored), 1);
+    EXPECT_EQ(length, 5);
+    EXPECT_EQ(stored, 15);
+    EXPECT_EQ(f.tell(), 0);
+    char head[8], data[5];
+    EXPECT_EQ(f.read_chunk(data, &length, head, &stored), 1);
+    EXPECT_EQ(std::string(head, 8), "HEADER!!");
+    EXPECT_EQ(std::string(data, 5), "data!");
+    EXPECT_EQ(f.read_int(), 9);
+}
+
+TEST_F(FileTest, DamagedChunksFailAndAskTheHeaderQuestion)
+{
+    std::string p = path("chunk.bin");
+    dir.write("chunk.bin", bytes({5, 0}) + "HEADER!!");
+    File f;
+    f.open(p.c_str(), 1, 0);
+    char data[64];
+    int32_t length = 0, stored = 0;
+    EXPECT_EQ(f.read_chunk(data, &length, nullptr, &stored), 0); // shorter than any chunk
+    EXPECT_TRUE(Boxes::texts.empty());
+
+    dir.write("chunk.bin", bytes({40, 0}) + "HEADER!!" + "abc");
+    f.open(p.c_str(), 1, 0);
+    EXPECT_EQ(f.read_chunk(data, &length, nullptr, &stored), 0); // past the end
+    ASSERT_EQ(Boxes::texts.size(), 1u);
+    EXPECT_EQ(Boxes::texts[0], "Error reading/writing the header of file " + p + ", Retry ?");
+
+    Boxes::answers = {plat::id_yes};
+    EXPECT_EQ(f.retry_header(2), 1);
+    EXPECT_EQ(f.tell(), 2);
+}
+
+TEST_F(FileDeathTest, OpenCreateAppendAndShownErrorsAreFatal)
+{
+    std::string missing = path("missing.dat");
+    EXPECT_EXIT(
+        {
+            File f;
+            f.open(missing.c_str(), 0, 0);
+        },
+        testing::ExitedWithCode(254), "Error opening file .*missing\\.dat\\.");
+    EXPECT_EXIT(
+        {
+            File f;
+            f.open_rw(missing.c_str(), 0, 0);
+        },
+        testing::ExitedWithCode(254), "Error opening file .*missing\\.dat\\.");
+    std::string nofolder = path("nofolder\\x.dat");
+    EXPECT_EXIT(
+        {
+            File f;
+            f.create(nofolder.c_str(), 0, 0);
+        },
+        testing::ExitedWithCode(254), "Error creating file .*x\\.dat");
+    EXPECT_EXIT(
+        {
+            File f;
+            f.create_safe(nofolder.c_str(), 0, 0);
+        },
+        testing::ExitedWithCode(254), "Error creating file .*x\\.dat");
+    EXPECT_EXIT(
+        {
+            File f;
+            f.append(nofolder.c_str(), 0, 0);
+        },
+        testing::ExitedWithCode(254), "Error appending file .*x\\.dat\\.");
+    std::string huge = dir.path() + "/" + std::string(300, 'a');
+    EXPECT_EXIT(
+        {
+            File f;
+            f.open(huge.c_str(), 0, 0);
+        },
+        testing::ExitedWithCode(254), "File : file name is too long\\.");
+    EXPECT_EXIT(
+        {
+            File f;
+            f.create(huge.c_str(), 0, 0);
+        },
+        testing::ExitedWithCode(254), "File : file name is too long\\.");
+
+    dir.write("ro.bin", "abc");
+    std::string ro = path("ro.bin");
+    EXPECT_EXIT(
+        {
+            File f;
+            f.open(ro.c_str(), 1, 0);
+            f.write("x", 1);
+        },
+        testing::ExitedWithCode(254), "Error writing file .*ro\\.bin");
+    EXPECT_EXIT(
+        {
+            File f;
+            f.open(ro.c_str(), 1, 0);
+            f.seek(0, 2);
+            f.read_int();
+        },
+        testing::ExitedWithCode(254), "Error reading file .*ro\\.bin");
+    std::filesystem::create_directory(path("busy.dat"));
+    std::string busy = path("busy.dat");
+    EXPECT_EXIT(
+        {
+            File f;
+            f.create_safe(busy.c_str(), 1, 0);
+            f.commit();
+        },
+        testing::ExitedWithCode(254), "Error writing file .*busy\\.dat");
+}
+
+} // namespace
