@@ -1,0 +1,111 @@
+// What the TCP client and server share: the frame codec, the send side (a
+// queue per connection flushed through overlapped sends, send nodes with
+// their free lists and completions), delivery of received bytes, numbered
+// log texts and the scratch ring.
+//
+// Nodes the platform still holds are on a live list. When their connection
+// goes they are detached (they match no connection); when their owner
+// closes they are orphaned and only free themselves at completion, so a late
+// completion never reaches a freed object.
+#pragma once
+
+#include "ilib/CommConnection.h"
+#include "ilib/CommFrame.h"
+#include "ilib/ScratchRing.h"
+
+#include <cstdint>
+
+class CommBase
+{
+public:
+    using LogCallback = void (*)(const char* text);
+
+    // Flush reasons; each names the send in the log texts.
+    static constexpr int reason_write = 0;
+    static constexpr int reason_connect = 1;
+    static constexpr int reason_event = 2;
+    static constexpr int reason_completion = 3;
+
+    virtual ~CommBase();
+    CommBase(const CommBase&) = delete;
+    CommBase& operator=(const CommBase&) = delete;
+
+    // Texts reach the callback when the level is above their threshold.
+    void set_log_callback(LogCallback callback) { log_callback_ = callback; }
+    void set_log_level(int32_t level) { log_level_ = level; }
+    LogCallback log_callback() const { return log_callback_; }
+    int32_t log_level() const { return log_level_; }
+
+    // Socket buffers and free-list bounds scale with these (default 1).
+    void set_multipliers(int32_t send, int32_t receive);
+    int32_t send_multiplier() const { return send_multiplier_; }
+    int32_t receive_multiplier() const { return receive_multiplier_; }
+
+    // Send nodes and their bytes in flight, receive nodes and their bytes.
+    void get_stats(int32_t* send_nodes, int32_t* send_bytes, int32_t* receive_nodes,
+                   int32_t* receive_bytes) const;
+    int32_t send_completions() const { return send_completions_; }
+    int mode() const { return frame_.mode(); }
+
+protected:
+    // spare_send_factor: spare send nodes kept, per send multiplier.
+    explicit CommBase(int32_t spare_send_factor);
+
+    void log(int32_t threshold, const char* format, ...) __attribute__((format(printf, 3, 4)));
+
+    // The connection a node belongs to, or null when it is gone.
+    virtual CommConnection* connection_of(const SendNode* node) = 0;
+    // One message (modes 1 and 2) or one read (modes 0 and 3) for the owner.
+    virtual void deliver(int32_t player, const uint8_t* bytes, int length) = 0;
+
+    // Queues one message as a frame; false when it is too long for one.
+    bool queue_message(CommConnection& c, const void* bytes, uint32_t length);
+    // Starts sends for queued frames until one is outstanding or refused.
+    void flush(CommConnection& c, plat::Socket s, int32_t player, int reason);
+    // Hands received bytes on (framed in modes 1 and 2). True when this was
+    // the outermost delivery and a disconnect was asked for meanwhile; a
+    // faulty frame asks for one itself.
+    bool receive_bytes(CommConnection& c, int32_t player, const uint8_t* bytes, int n);
+
+    SendNode* new_node(bool receive, plat::Socket s, int32_t player);
+    void release_node(SendNode* node);
+    // The socket was closed: its nodes match no connection any more.
+    void detach_nodes(plat::Socket s);
+    // The owner closes: every node in flight frees itself at completion.
+    void orphan_nodes();
+    void free_spare_nodes();
+
+    static SendNode* node_of(plat::Overlapped* overlapped);
+    static void send_completion(uint32_t error, uint32_t bytes, plat::Overlapped* overlapped,
+                                uint32_t flags);
+    void on_send_done(SendNode* node, uint32_t error);
+    // A completion whose owner closed: drop the node's reference.
+    static void drop_orphan(SendNode* node);
+
+    CommFrame frame_;
+    ScratchRing scratch_;
+    int32_t send_multiplier_ = 1;
+    int32_t receive_multiplier_ = 1;
+    LogCallback log_callback_ = nullptr;
+    int32_t log_level_ = 300;
+    int32_t send_completions_ = 0;
+    int32_t send_nodes_ = 0;
+    int32_t send_bytes_ = 0;
+    int32_t receive_nodes_ = 0;
+    int32_t receive_bytes_ = 0;
+
+private:
+    struct DeliverContext
+    {
+        CommBase* self;
+        int32_t player;
+    };
+    static void deliver_frame(void* context, const uint8_t* bytes, int length);
+
+    int32_t spare_send_factor_;
+    SendNode* spare_send_ = nullptr;
+    int32_t spare_send_count_ = 0;
+    SendNode* spare_receive_ = nullptr;
+    int32_t spare_receive_count_ = 0;
+    SendNode* live_ = nullptr;
+};
