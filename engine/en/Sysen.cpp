@@ -1,16 +1,21 @@
 #include "en/Sysen.h"
 
 #include "ilib/Mem.h"
+#include "ilib/Reslx.h"
 
 Sysen::Sysen()
 {
     work_buffer = static_cast<uint8_t*>(MEM_GET(work_buffer_size));
+    // The archive readers' shared-buffer mode reads entries into it.
+    ResArchive::set_work_buffer(work_buffer, work_buffer_size);
 }
 
 Sysen::~Sysen()
 {
-    if (work_buffer)
+    if (work_buffer) {
+        ResArchive::set_work_buffer(nullptr, 0);
         MEM_DEL(work_buffer);
+    }
     work_buffer = nullptr;
 }
 
