@@ -1,5 +1,7 @@
 #include "en/GameSys.h"
 
+#include "en/GameHooks.h"
+
 GameSys game_sys;
 
 GameSys::GameSys() = default;
@@ -25,3 +27,23 @@ int GameSys::create_window()
 }
 
 void GameSys::handle_frame_input() {}
+
+void GameSys::on_noon()
+{
+    game_hooks.on_noon();
+}
+
+void GameSys::on_new_day()
+{
+    game_hooks.on_new_day();
+}
+
+void GameSys::on_new_month()
+{
+    game_hooks.on_new_month();
+}
+
+void GameSys::on_new_year()
+{
+    game_hooks.on_new_year();
+}

@@ -47,6 +47,12 @@ public:
     void handle_frame_input() override;
 
     void set_screen(uint8_t number) { screen = number; }
+
+    // The game clock's calendar events, handed on to the game's hooks.
+    void on_noon();
+    void on_new_day();
+    void on_new_month();
+    void on_new_year();
 };
 
 extern GameSys game_sys;

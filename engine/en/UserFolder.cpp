@@ -1,0 +1,63 @@
+#include "en/UserFolder.h"
+
+#include "en/GameHooks.h"
+
+#include "win32/Dir.h"
+#include "win32/Path.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+char user_folder[user_folder_size + 1] = {};
+uint8_t no_sound = 0;
+
+namespace {
+
+// Appends a folder name to the text (kept within the user folder's size)
+// and creates that folder.
+void append(char* text, const char* name)
+{
+    size_t n = std::strlen(text);
+    std::snprintf(text + n, user_folder_size + 1 - n, "%s", name);
+}
+
+void append_and_create(char* text, const char* name)
+{
+    append(text, name);
+    plat::create_folder(text);
+}
+
+} // namespace
+
+void make_user_folder(plat::WindowHandle)
+{
+    std::memset(user_folder, 0, sizeof user_folder);
+    // The documents folder is asked to exist, as the shell would create it.
+    std::string docs = plat::documents_folder();
+    std::snprintf(user_folder, sizeof user_folder, "%s", docs.c_str());
+    plat::create_folder(user_folder);
+    append(user_folder, "\\");
+    append_and_create(user_folder, "My Games\\");
+    append_and_create(user_folder, "Tavrin\\");
+}
+
+void before_box_hook()
+{
+    int32_t level = device_hooks.device_level();
+    if (level < 2)
+        return;
+    if (level >= 3 && device_hooks.screen_has_surface())
+        device_hooks.push_unlocked();
+    device_hooks.present_to_first_buffer();
+}
+
+void after_box_hook()
+{
+    int32_t level = device_hooks.device_level();
+    if (level < 2)
+        return;
+    device_hooks.present_all_buffers();
+    if (level >= 3 && device_hooks.screen_has_surface())
+        device_hooks.pop_unlocked();
+}

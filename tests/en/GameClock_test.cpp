@@ -1,0 +1,329 @@
+#include "en/GameClock.h"
+
+#include "en/GameHooks.h"
+#include "en/GameSys.h"
+
+#include "ilib/Date.h"
+#include "ilib/File.h"
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr uint32_t ms_per_minute = 2500;
+
+struct Calls
+{
+    static inline int noon = 0, day = 0, month = 0, year = 0, light = 0;
+    static inline std::string order;
+    static inline std::string last_error;
+};
+
+class GameClockTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Calls::noon = Calls::day = Calls::month = Calls::year = Calls::light = 0;
+        Calls::order.clear();
+        Calls::last_error.clear();
+        game_hooks.on_noon = [] { ++Calls::noon; };
+        game_hooks.on_new_day = [] {
+            ++Calls::day;
+            Calls::order += "D";
+        };
+        game_hooks.on_new_month = [] {
+            ++Calls::month;
+            Calls::order += "M";
+        };
+        game_hooks.on_new_year = [] {
+            ++Calls::year;
+            Calls::order += "Y";
+        };
+        light_hooks.on_new_day = [] { ++Calls::light; };
+        save_hooks.set_last_error = [](const char* text) {
+            if (Calls::last_error.empty())
+                Calls::last_error = text;
+        };
+        game_sys.speed = 1.0f;
+        game_sys.frame_game_time = 0;
+        // A new game: 1 January 2009, 08:00.
+        int32_t first = date.to_day(2009, 1, 1);
+        game_clock.init(2009, 1, 1, 0.0f, first, 0.0f, 1440.0f);
+        game_clock.minute = 480.0f;
+    }
+    void TearDown() override
+    {
+        reset_seams();
+        game_sys.speed = 0.0f;
+        game_sys.frame_game_time = 0;
+        game_clock = GameClock();
+    }
+
+    static void frame(uint32_t game_ms)
+    {
+        game_sys.frame_game_time = game_ms;
+        game_clock.tick();
+    }
+};
+
+TEST_F(GameClockTest, InitStoresTheDateAndTheDayNumber)
+{
+    EXPECT_EQ(game_clock.day, date.to_day(2009, 1, 1));
+    EXPECT_EQ(game_clock.first_day, game_clock.day);
+    EXPECT_EQ(game_clock.first_year, 2009);
+    EXPECT_EQ(game_clock.month_day, 1);
+    EXPECT_EQ(game_clock.month, 1);
+    EXPECT_EQ(game_clock.year_day, 1);
+    EXPECT_EQ(game_clock.play_time, 0);
+    EXPECT_NE(game_clock.real_stamp, 0);
+}
+
+TEST_F(GameClockTest, OneGameMinuteEvery2500Milliseconds)
+{
+    frame(ms_per_minute);
+    EXPECT_FLOAT_EQ(game_clock.minute, 481.0f);
+    frame(ms_per_minute * 60);
+    EXPECT_FLOAT_EQ(game_clock.minute, 541.0f);
+}
+
+TEST_F(GameClockTest, NothingMovesAtSpeedZero)
+{
+    game_clock.minute = 719.5f;
+    game_sys.speed = 0.0f;
+    frame(ms_per_minute * 2000);
+    EXPECT_FLOAT_EQ(game_clock.minute, 719.5f);
+    EXPECT_EQ(Calls::noon + Calls::day, 0);
+}
+
+TEST_F(GameClockTest, NoonFiresOnceWhenPassed)
+{
+    game_clock.minute = 719.0f;
+    frame(ms_per_minute / 2);
+    EXPECT_EQ(Calls::noon, 0);
+    frame(ms_per_minute / 2);
+    EXPECT_EQ(Calls::noon, 1);
+    EXPECT_EQ(game_clock.noon_flag, 1);
+    frame(ms_per_minute);
+    EXPECT_EQ(Calls::noon, 1);
+    EXPECT_EQ(game_clock.noon_flag, 0);
+
+    // Set to exactly noon, the clock has not passed it.
+    game_clock.minute = 720.0f;
+    frame(ms_per_minute);
+    EXPECT_EQ(Calls::noon, 1);
+}
+
+TEST_F(GameClockTest, TheDayRollsOverToTheDayStartMinute)
+{
+    int32_t first = game_clock.day;
+    game_clock.minute = 1439.9f;
+    // Far more than is left of the day: still one day, at minute 0.
+    frame(ms_per_minute * 900);
+    EXPECT_EQ(Calls::day, 1);
+    EXPECT_EQ(Calls::light, 1);
+    EXPECT_EQ(game_clock.new_day_flag, 1);
+    EXPECT_FLOAT_EQ(game_clock.minute, 0.0f);
+    EXPECT_EQ(game_clock.day, first + 1);
+    EXPECT_EQ(game_clock.month_day, 2);
+    frame(ms_per_minute);
+    EXPECT_EQ(game_clock.new_day_flag, 0);
+    EXPECT_EQ(Calls::day, 1);
+}
+
+TEST_F(GameClockTest, AYearOfDaysFiresEveryEventAtItsMinute)
+{
+    // Whole days from midnight: each frame passes noon and the day's end.
+    game_clock.minute = 0.0f;
+    int32_t start_day = game_clock.day;
+    int weekday_zeros = 0;
+    for (int d = 0; d < 365; ++d) {
+        frame(ms_per_minute * 1440);
+        EXPECT_EQ(game_clock.weekday, game_clock.day % 7);
+        if (game_clock.weekday == 0)
+            ++weekday_zeros;
+    }
+    EXPECT_EQ(Calls::noon, 365);
+    EXPECT_EQ(Calls::day, 365);
+    EXPECT_EQ(Calls::month, 12);
+    EXPECT_EQ(Calls::year, 1);
+    // The weekly part comes round every seventh day.
+    EXPECT_EQ(weekday_zeros, 52);
+    EXPECT_EQ(game_clock.day, start_day + 365);
+    EXPECT_EQ(game_clock.year, 2010);
+    EXPECT_EQ(game_clock.month, 1);
+    EXPECT_EQ(game_clock.month_day, 1);
+    EXPECT_EQ(game_clock.year_day, 1);
+    EXPECT_EQ(game_clock.years_passed, 1);
+    EXPECT_EQ(game_clock.month_mod12, 0);
+    EXPECT_EQ(game_clock.month_mod6, 0);
+    EXPECT_EQ(game_clock.year_mod10, 1);
+    EXPECT_EQ(game_clock.day_mod30, 365 % 30);
+    // The year's last night: day, month, year in this order, in one frame.
+    EXPECT_EQ(Calls::order.substr(Calls::order.size() - 3), "DMY");
+}
+
+TEST_F(GameClockTest, TheThirtyFirstShowsThirty)
+{
+    game_clock.init(2009, 1, 30, 0.0f, 0, 0.0f, 1440.0f);
+    game_clock.new_day();
+    EXPECT_EQ(game_clock.month_day, 30);
+    EXPECT_EQ(game_clock.month, 1);
+    EXPECT_EQ(Calls::month, 0);
+    game_clock.new_day();
+    EXPECT_EQ(game_clock.month_day, 1);
+    EXPECT_EQ(game_clock.month, 2);
+    EXPECT_EQ(Calls::month, 1);
+    EXPECT_EQ(game_clock.year_day, 32);
+}
+
+TEST_F(GameClockTest, MinutesSinceWrapsOverTheDaysEnd)
+{
+    game_clock.minute = 20.0f;
+    EXPECT_FLOAT_EQ(game_clock.minutes_since(1400.0f), 60.0f);
+    game_clock.minute = 900.0f;
+    EXPECT_FLOAT_EQ(game_clock.minutes_since(600.0f), 300.0f);
+}
+
+TEST_F(GameClockTest, TheRecordSavesAndLoadsWhole)
+{
+    TempDir tmp;
+    std::string path = tmp / "clock.bin";
+    game_clock.minute = 612.25f;
+    game_clock.new_day();
+    game_clock.real_stamp -= 100; // as if the game had run 100 s
+    GameClock saved_before = game_clock;
+    {
+        File f;
+        f.create(path.c_str(), 0, 0);
+        ASSERT_EQ(game_clock.save(f), 1);
+        EXPECT_EQ(f.size(), GameClock::record_size);
+    }
+    EXPECT_GE(game_clock.play_time, 100);
+    EXPECT_LE(game_clock.play_time, 102);
+    GameClock saved = game_clock;
+    EXPECT_EQ(saved.day, saved_before.day);
+
+    game_clock.init(2011, 5, 5, 0.0f, 0, 0.0f, 1440.0f);
+    {
+        File f;
+        f.open(path.c_str(), 0, 0);
+        ASSERT_EQ(game_clock.load(f), 1);
+    }
+    // Everything but the real-time stamp comes back, which restarts now.
+    GameClock loaded = game_clock;
+    loaded.real_stamp = saved.real_stamp;
+    EXPECT_EQ(std::memcmp(&loaded, &saved, sizeof saved), 0);
+
+    // A second save at once adds (nearly) nothing more.
+    int32_t play = game_clock.play_time;
+    {
+        File f;
+        f.create(path.c_str(), 0, 0);
+        ASSERT_EQ(game_clock.save(f), 1);
+    }
+    EXPECT_LE(game_clock.play_time - play, 1);
+}
+
+TEST_F(GameClockTest, BadRecordsAreRefused)
+{
+    TempDir tmp;
+    std::string path = tmp / "clock.bin";
+    GameClock good;
+    good.init(2009, 3, 15, 600.0f, 0, 0.0f, 1440.0f);
+
+    struct Case
+    {
+        const char* what;
+        void (*spoil)(GameClock&);
+    };
+    const Case cases[] = {
+        {"day of month 0", [](GameClock& c) { c.month_day = 0; }},
+        {"day of month 32", [](GameClock& c) { c.month_day = 32; }},
+        {"month 0", [](GameClock& c) { c.month = 0; }},
+        {"month 13", [](GameClock& c) { c.month = 13; }},
+        {"minute below 0", [](GameClock& c) { c.minute = -1.0f; }},
+        {"minute past the day", [](GameClock& c) { c.minute = 1441.0f; }},
+        {"minute not a number", [](GameClock& c) { c.minute = __builtin_nanf(""); }},
+        {"day length 0", [](GameClock& c) { c.day_length = 0.0f; }},
+        {"day length 2000", [](GameClock& c) { c.day_length = 2000.0f; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameClock bad = good;
+        c.spoil(bad);
+        {
+            File f;
+            f.create(path.c_str(), 0, 0);
+            f.write(&bad, GameClock::record_size);
+        }
+        Calls::last_error.clear();
+        File f;
+        f.open(path.c_str(), 0, 0);
+        EXPECT_EQ(game_clock.load(f), 0);
+        EXPECT_EQ(game_clock.month, 1); // the clock keeps its own date
+        EXPECT_EQ(game_clock.minute, 480.0f);
+        EXPECT_EQ(Calls::last_error, "File name : engine-source\\en\\GameFileEn\nLine number : 11");
+    }
+
+    // A short record is refused too.
+    {
+        File f;
+        f.create(path.c_str(), 0, 0);
+        f.write(&good, GameClock::record_size - 4);
+    }
+    File f;
+    f.open(path.c_str(), 0, 0);
+    EXPECT_EQ(game_clock.load(f), 0);
+    EXPECT_EQ(game_clock.month, 1);
+
+    // The edges are taken: the 31st, and the minute left at the day's end.
+    good.month_day = 31;
+    good.minute = 1440.0f;
+    {
+        File g;
+        g.create(path.c_str(), 0, 0);
+        g.write(&good, GameClock::record_size);
+    }
+    File g;
+    g.open(path.c_str(), 0, 0);
+    EXPECT_EQ(game_clock.load(g), 1);
+    EXPECT_EQ(game_clock.month, 3);
+}
+
+TEST_F(GameClockTest, SpecialDatesMatchWithZeroAsAny)
+{
+    // Name in 32 columns, then year (4), month (2), day (2), weekday (1).
+    static const std::string rows[] = {
+        std::string("New Year").append(24, ' ') + "000001010",
+        std::string("Ides 2009").append(23, ' ') + "200903150",
+        std::string("Any fifteenth").append(19, ' ') + "000000150",
+    };
+    table_hooks.row_count = [](const char* t) { return std::strcmp(t, "SDATE") ? 0 : 3; };
+    table_hooks.row = [](const char*, int32_t n) { return rows[n - 1].c_str(); };
+    sdate_res.free();
+    sdate_res.load();
+    ASSERT_EQ(sdate_res.count, 3);
+    EXPECT_STREQ(sdate_res.entries[1].name, "Ides 2009");
+    EXPECT_EQ(sdate_res.entries[1].year, 2009);
+
+    EXPECT_EQ(game_clock.find_special_date(), 1);
+    game_clock.init(2009, 3, 15, 0.0f, 0, 0.0f, 1440.0f);
+    EXPECT_EQ(game_clock.find_special_date(), 2);
+    game_clock.init(2010, 3, 15, 0.0f, 0, 0.0f, 1440.0f);
+    EXPECT_EQ(game_clock.find_special_date(), 3);
+    game_clock.init(2010, 3, 16, 0.0f, 0, 0.0f, 1440.0f);
+    EXPECT_EQ(game_clock.find_special_date(), 0);
+
+    sdate_res.load(); // once only
+    EXPECT_EQ(sdate_res.count, 3);
+    sdate_res.free();
+    EXPECT_EQ(sdate_res.count, 0);
+}
+
+} // namespace
