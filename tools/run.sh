@@ -5,6 +5,6 @@ cd "$(dirname "$0")/.."
 bash tools/setup.sh
 
 cmake -S . -B build/run -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRIN_TESTS=OFF -DTAVRIN_BENCH=ON
-cmake --build build/run --target tavrin_install
+cmake --build build/run
 cd build/run/game
 exec ./tavrin "$@"
