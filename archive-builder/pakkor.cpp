@@ -70,31 +70,14 @@ void split_path(const char* path, std::string& folder, std::string& base, std::s
 
 bool read_all(int fd, char* buf, size_t len)
 {
-    while (len > 0) {
-        ssize_t got = ::read(fd, buf, len);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        buf += got;
-        len -= size_t(got);
-    }
-    return true;
+    return transfer_all(len, [&](size_t done, size_t n) { return ::read(fd, buf + done, n); });
 }
 
 bool write_all(int fd, const char* buf, size_t len, int64_t at)
 {
-    while (len > 0) {
-        ssize_t put = ::pwrite(fd, buf, len, off_t(at));
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return false;
-        buf += put;
-        len -= size_t(put);
-        at += put;
-    }
-    return true;
+    return transfer_all(len, [&](size_t done, size_t n) {
+        return ::pwrite(fd, buf + done, n, off_t(at + int64_t(done)));
+    });
 }
 
 // The archive's data area, written in large pieces: most data files are small.

@@ -3,9 +3,13 @@
 #pragma once
 
 #include <bit>
+#include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include <sys/types.h>
 
 // Archive: int32 entry count N, N + 1 index entries (the last one a sentinel whose offset is
 // the end of the data), then the entries' data back to back. Little-endian throughout.
@@ -66,6 +70,22 @@ void list_files(const std::string& folder, const std::string& native, const char
                 std::vector<ListedFile>& list);
 int count_named(const std::vector<std::string>& lines);
 void list_named(const std::vector<std::string>& lines, std::vector<ListedFile>& list);
+
+// Repeats a read or write until len bytes are moved; io(done, n) moves up to n bytes, done bytes
+// into the transfer. False on an error or an early end.
+template <class Io> bool transfer_all(size_t len, Io io)
+{
+    size_t done = 0;
+    while (done < len) {
+        ssize_t n = io(done, len - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += size_t(n);
+    }
+    return true;
+}
 
 // pakkor.cpp
 int compare_names(const char* a, const char* b);

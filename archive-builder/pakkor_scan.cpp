@@ -102,11 +102,10 @@ void add_listed(std::vector<ListedFile>& list, const std::string& folder, const 
     list.push_back(std::move(file));
 }
 
-// One folder and, recursively, its subfolders; counts, and lists when list is given.
-int scan_folder(const std::string& folder, const std::string& native, const char* spec,
-                std::vector<ListedFile>* list)
+// The files of one folder that spec wants; counts, and lists when list is given.
+int take_files(const std::vector<FolderItem>& items, const std::string& folder,
+               const std::string& native, const char* spec, std::vector<ListedFile>* list)
 {
-    std::vector<FolderItem> items = read_folder(native);
     int count = 0;
     for (const FolderItem& item : items) {
         if (!wanted_file(item, spec))
@@ -115,6 +114,15 @@ int scan_folder(const std::string& folder, const std::string& native, const char
         if (list)
             add_listed(*list, folder, native, item.name);
     }
+    return count;
+}
+
+// One folder and, recursively, its subfolders; counts, and lists when list is given.
+int scan_folder(const std::string& folder, const std::string& native, const char* spec,
+                std::vector<ListedFile>* list)
+{
+    std::vector<FolderItem> items = read_folder(native);
+    int count = take_files(items, folder, native, spec, list);
     for (const FolderItem& item : items) {
         if (wanted_folder(item))
             count += scan_folder(folder + "\\" + item.name, join(native, item.name), spec, list);
@@ -126,14 +134,7 @@ int scan_folder(const std::string& folder, const std::string& native, const char
 int scan_top(const char* spec, std::vector<ListedFile>* list)
 {
     std::vector<FolderItem> items = read_folder("");
-    int count = 0;
-    for (const FolderItem& item : items) {
-        if (!wanted_file(item, spec))
-            continue;
-        ++count;
-        if (list)
-            add_listed(*list, "", "", item.name);
-    }
+    int count = take_files(items, "", "", spec, list);
     if (!options.r)
         return count;
     int entered = 0;

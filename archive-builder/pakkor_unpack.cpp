@@ -101,31 +101,14 @@ std::string output_path(const std::string& name)
 
 bool pread_all(int fd, char* buf, size_t len, int64_t at)
 {
-    while (len > 0) {
-        ssize_t got = ::pread(fd, buf, len, off_t(at));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        buf += got;
-        len -= size_t(got);
-        at += got;
-    }
-    return true;
+    return transfer_all(len, [&](size_t done, size_t n) {
+        return ::pread(fd, buf + done, n, off_t(at + int64_t(done)));
+    });
 }
 
 bool write_all(int fd, const char* buf, size_t len)
 {
-    while (len > 0) {
-        ssize_t put = ::write(fd, buf, len);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return false;
-        buf += put;
-        len -= size_t(put);
-    }
-    return true;
+    return transfer_all(len, [&](size_t done, size_t n) { return ::write(fd, buf + done, n); });
 }
 
 enum CopyResult

@@ -53,6 +53,55 @@ char* dbcs_put(char* p, uint32_t c)
     return p + 1;
 }
 
+// Walking text of one or two byte characters; modes 1 and 3 differ only in
+// the lead-byte table of the code page they read.
+template <uint8_t (CodePage::*Lead)[256]> struct Dbcs
+{
+    static int32_t size(const char* p) { return dbcs_size(code_page.*Lead, p); }
+
+    static uint32_t current(const char* p) { return dbcs_current(code_page.*Lead, p); }
+
+    static char* advance(char* p) { return p + size(p); }
+
+    static char* advance_n(char* p, int32_t n)
+    {
+        for (; n > 0 && *p; --n)
+            p += size(p);
+        return p;
+    }
+
+    static int32_t length(const char* s)
+    {
+        int32_t n = 0;
+        for (; *s; s += size(s))
+            ++n;
+        return n;
+    }
+
+    static char* find_char(char* s, uint32_t c)
+    {
+        for (;; s += size(s)) {
+            uint32_t v = current(s);
+            if (v == c)
+                return s;
+            if (v == 0)
+                return nullptr;
+        }
+    }
+
+    static char* find_last(char* s, uint32_t c)
+    {
+        char* found = nullptr;
+        for (;; s += size(s)) {
+            uint32_t v = current(s);
+            if (v == c)
+                found = s;
+            if (v == 0)
+                return found;
+        }
+    }
+};
+
 // ---------------------------------------------------------------------------
 // Mode 0: single bytes, the single-byte string functions of the C locale
 
@@ -186,47 +235,45 @@ void sb_upper_text(char* s)
 // ---------------------------------------------------------------------------
 // Mode 1: multibyte text of the active code page
 
-inline int32_t mb_size(const char* p)
+using Mb = Dbcs<&CodePage::mb_lead>;
+
+constexpr auto mb_size = Mb::size;
+constexpr auto mb_current = Mb::current;
+
+// Copies up to n characters, stopping at the source's end, and moves dst past
+// them; gives the number copied.
+int32_t mb_put_chars(char*& dst, const char* src, int32_t n)
 {
-    return dbcs_size(code_page.mb_lead, p);
+    int32_t done = 0;
+    for (; done < n && *src; ++done) {
+        int32_t k = mb_size(src);
+        std::memcpy(dst, src, static_cast<size_t>(k));
+        dst += k;
+        src += k;
+    }
+    return done;
 }
 
-uint32_t mb_current(const char* p)
+// Copies the whole characters that fit in n bytes, stopping at the source's
+// end; gives the bytes copied.
+int32_t mb_put_bytes(char* dst, const char* src, int32_t n)
 {
-    return dbcs_current(code_page.mb_lead, p);
-}
-
-char* mb_advance(char* p)
-{
-    return p + mb_size(p);
-}
-
-char* mb_advance_n(char* p, int32_t n)
-{
-    for (; n > 0 && *p; --n)
-        p += mb_size(p);
-    return p;
-}
-
-int32_t mb_length(const char* s)
-{
-    int32_t n = 0;
-    for (; *s; s += mb_size(s))
-        ++n;
-    return n;
+    int32_t i = 0;
+    while (i < n && src[i]) {
+        int32_t k = mb_size(src + i);
+        if (i + k > n)
+            break;
+        std::memcpy(dst + i, src + i, static_cast<size_t>(k));
+        i += k;
+    }
+    return i;
 }
 
 // _mbsncpy: at most n characters; a zero byte for each character the source
 // lacks; no terminator when the source has n characters or more.
 void mb_copy_n(char* dst, const char* src, int32_t n)
 {
-    for (; n > 0 && *src; --n) {
-        int32_t k = mb_size(src);
-        std::memcpy(dst, src, static_cast<size_t>(k));
-        dst += k;
-        src += k;
-    }
-    for (; n > 0; --n)
+    for (n -= mb_put_chars(dst, src, n); n > 0; --n)
         *dst++ = 0;
 }
 
@@ -234,15 +281,7 @@ void mb_copy_n(char* dst, const char* src, int32_t n)
 // not fit leaves a zero), the rest of the n bytes filled with zeros.
 void mb_copy_bytes(char* dst, const char* src, int32_t n)
 {
-    int32_t i = 0;
-    while (i < n && src[i]) {
-        int32_t k = mb_size(src + i);
-        if (i + k > n)
-            break;
-        std::memcpy(dst + i, src + i, static_cast<size_t>(k));
-        i += k;
-    }
-    for (; i < n; ++i)
+    for (int32_t i = mb_put_bytes(dst, src, n); i < n; ++i)
         dst[i] = 0;
 }
 
@@ -250,12 +289,7 @@ void mb_copy_bytes(char* dst, const char* src, int32_t n)
 void mb_append_n(char* dst, const char* src, int32_t n)
 {
     dst += std::strlen(dst);
-    for (; n > 0 && *src; --n) {
-        int32_t k = mb_size(src);
-        std::memcpy(dst, src, static_cast<size_t>(k));
-        dst += k;
-        src += k;
-    }
+    mb_put_chars(dst, src, n);
     *dst = 0;
 }
 
@@ -263,38 +297,7 @@ void mb_append_n(char* dst, const char* src, int32_t n)
 void mb_append_bytes(char* dst, const char* src, int32_t n)
 {
     dst += std::strlen(dst);
-    int32_t i = 0;
-    while (i < n && src[i]) {
-        int32_t k = mb_size(src + i);
-        if (i + k > n)
-            break;
-        std::memcpy(dst + i, src + i, static_cast<size_t>(k));
-        i += k;
-    }
-    dst[i] = 0;
-}
-
-char* mb_find_char(char* s, uint32_t c)
-{
-    for (;; s += mb_size(s)) {
-        uint32_t v = mb_current(s);
-        if (v == c)
-            return s;
-        if (v == 0)
-            return nullptr;
-    }
-}
-
-char* mb_find_last(char* s, uint32_t c)
-{
-    char* found = nullptr;
-    for (;; s += mb_size(s)) {
-        uint32_t v = mb_current(s);
-        if (v == c)
-            found = s;
-        if (v == 0)
-            return found;
-    }
+    dst[mb_put_bytes(dst, src, n)] = 0;
 }
 
 // _mbsstr: matches start on character boundaries only.
@@ -309,9 +312,14 @@ char* mb_find_text(char* s, const char* t)
     }
 }
 
-inline uint32_t mb_fold(uint32_t c)
+uint32_t mb_to_lower_char(uint32_t c)
 {
     return c <= 0xFF ? code_page.mb_lower[c] : c;
+}
+
+uint32_t mb_to_upper_char(uint32_t c)
+{
+    return c <= 0xFF ? code_page.mb_upper[c] : c;
 }
 
 int32_t mb_compare_chars(const char* a, const char* b, int32_t n, bool fold)
@@ -319,8 +327,8 @@ int32_t mb_compare_chars(const char* a, const char* b, int32_t n, bool fold)
     for (; n > 0; --n) {
         uint32_t x = mb_current(a), y = mb_current(b);
         if (fold) {
-            x = mb_fold(x);
-            y = mb_fold(y);
+            x = mb_to_lower_char(x);
+            y = mb_to_lower_char(y);
         }
         if (x != y)
             return order(x, y);
@@ -350,16 +358,6 @@ int32_t mb_compare_n(const char* a, const char* b, int32_t n)
 int32_t mb_compare_nocase_n(const char* a, const char* b, int32_t n)
 {
     return mb_compare_chars(a, b, n, true);
-}
-
-uint32_t mb_to_lower_char(uint32_t c)
-{
-    return c <= 0xFF ? code_page.mb_lower[c] : c;
-}
-
-uint32_t mb_to_upper_char(uint32_t c)
-{
-    return c <= 0xFF ? code_page.mb_upper[c] : c;
 }
 
 // Single-byte characters change in place; double-byte ones stay.
@@ -576,43 +574,15 @@ void w_upper_text(char* s)
 // ---------------------------------------------------------------------------
 // Mode 3: our own double-byte rules on the lead-byte table
 
-inline int32_t db_size(const char* p)
-{
-    return dbcs_size(code_page.lead_bytes, p);
-}
+using Db = Dbcs<&CodePage::lead_bytes>;
 
-uint32_t db_current(const char* p)
-{
-    return dbcs_current(code_page.lead_bytes, p);
-}
-
-char* db_advance(char* p)
-{
-    return p + db_size(p);
-}
-
-char* db_advance_n(char* p, int32_t n)
-{
-    for (; n > 0 && *p; --n)
-        p += db_size(p);
-    return p;
-}
-
-int32_t db_length(const char* s)
-{
-    int32_t n = 0;
-    for (; *s; s += db_size(s))
-        ++n;
-    return n;
-}
+constexpr auto db_size = Db::size;
+constexpr auto db_current = Db::current;
 
 // Bytes of the first n characters of s, stopping at its end.
 int32_t db_bytes_of(const char* s, int32_t n)
 {
-    const char* p = s;
-    for (; n > 0 && *p; --n)
-        p += db_size(p);
-    return static_cast<int32_t>(p - s);
+    return static_cast<int32_t>(Db::advance_n(const_cast<char*>(s), n) - s);
 }
 
 // Up to n characters, stopping at the source's end, then a terminator.
@@ -626,39 +596,6 @@ void db_copy_n(char* dst, const char* src, int32_t n)
 void db_append_n(char* dst, const char* src, int32_t n)
 {
     sb_append_bytes(dst, src, db_bytes_of(src, n));
-}
-
-char* db_find_char(char* s, uint32_t c)
-{
-    for (;; s += db_size(s)) {
-        uint32_t v = db_current(s);
-        if (v == c)
-            return s;
-        if (v == 0)
-            return nullptr;
-    }
-}
-
-char* db_find_last(char* s, uint32_t c)
-{
-    char* found = nullptr;
-    for (;; s += db_size(s)) {
-        uint32_t v = db_current(s);
-        if (v == c)
-            found = s;
-        if (v == 0)
-            return found;
-    }
-}
-
-uint32_t db_to_lower_char(uint32_t c)
-{
-    return ascii_lower(c);
-}
-
-uint32_t db_to_upper_char(uint32_t c)
-{
-    return ascii_upper(c);
 }
 
 // 0 when the first n characters are equal (or both texts end together
@@ -752,9 +689,9 @@ constexpr CodePageOps code_page_mode_ops[4] = {
      sb_compare_n,    sb_compare_nocase, sb_compare_nocase_n, sb_to_lower_char, sb_to_upper_char,
      sb_lower_text,   sb_upper_text},
     // Mode 1
-    {mb_current,    mb_advance,        mb_advance_n,        dbcs_put,         mb_length,
+    {Mb::current,   Mb::advance,       Mb::advance_n,       dbcs_put,         Mb::length,
      sb_length,     sb_copy,           mb_copy_n,           mb_copy_bytes,    sb_append,
-     mb_append_n,   mb_append_bytes,   mb_find_char,        mb_find_last,     mb_find_text,
+     mb_append_n,   mb_append_bytes,   Mb::find_char,       Mb::find_last,    mb_find_text,
      mb_compare,    mb_compare_nocase, mb_compare_n,        sb_compare_n,     mb_compare,
      mb_compare_n,  mb_compare_nocase, mb_compare_nocase_n, mb_to_lower_char, mb_to_upper_char,
      mb_lower_text, mb_upper_text},
@@ -787,11 +724,11 @@ constexpr CodePageOps code_page_mode_ops[4] = {
      w_lower_text,
      w_upper_text},
     // Mode 3
-    {db_current,    db_advance,        db_advance_n,        dbcs_put,         db_length,
+    {Db::current,   Db::advance,       Db::advance_n,       dbcs_put,         Db::length,
      sb_length,     sb_copy,           db_copy_n,           sb_copy_bytes,    sb_append,
-     db_append_n,   sb_append_bytes,   db_find_char,        db_find_last,     sb_find_text,
+     db_append_n,   sb_append_bytes,   Db::find_char,       Db::find_last,    sb_find_text,
      sb_compare,    sb_compare_nocase, db_compare_n,        sb_compare_n,     db_collate,
-     db_compare_n,  db_collate_nocase, db_collate_nocase_n, db_to_lower_char, db_to_upper_char,
+     db_compare_n,  db_collate_nocase, db_collate_nocase_n, sb_to_lower_char, sb_to_upper_char,
      db_lower_text, db_upper_text},
 };
 

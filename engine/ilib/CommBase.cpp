@@ -63,12 +63,29 @@ void CommBase::log(int32_t threshold, const char* format, ...)
 {
     if (!log_callback_ || log_level_ <= threshold)
         return;
-    char text[256];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
+    log_text(log_callback_, format, args);
     va_end(args);
-    log_callback_(text);
+}
+
+int CommBase::open_socket(plat::Socket& s)
+{
+    if (!frame_lzo_check())
+        return 3;
+    s = plat::ws_socket();
+    if (s == plat::invalid_socket) {
+        log(2, "socket error");
+        return 0;
+    }
+    return 1;
+}
+
+void CommBase::log_text(LogCallback callback, const char* format, va_list args)
+{
+    char text[256];
+    std::vsnprintf(text, sizeof text, format, args);
+    callback(text);
 }
 
 bool CommBase::queue_message(CommConnection& c, const void* bytes, uint32_t length)

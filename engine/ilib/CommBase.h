@@ -13,6 +13,7 @@
 #include "ilib/CommFrame.h"
 #include "ilib/ScratchRing.h"
 
+#include <cstdarg>
 #include <cstdint>
 
 class CommBase
@@ -35,6 +36,9 @@ public:
     void set_log_level(int32_t level) { log_level_ = level; }
     LogCallback log_callback() const { return log_callback_; }
     int32_t log_level() const { return log_level_; }
+    // Formats one log text, cut to 255 characters, and hands it to callback.
+    static void log_text(LogCallback callback, const char* format, va_list args)
+        __attribute__((format(printf, 2, 0)));
 
     // Socket buffers and free-list bounds scale with these (default 1).
     void set_multipliers(int32_t send, int32_t receive);
@@ -52,6 +56,9 @@ protected:
     explicit CommBase(int32_t spare_send_factor);
 
     void log(int32_t threshold, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    // The socket a connect or listen starts from: 3 when the packer cannot be
+    // trusted (nothing opens), 0 when there is no socket, else 1 with s set.
+    int open_socket(plat::Socket& s);
 
     // The connection a node belongs to, or null when it is gone.
     virtual CommConnection* connection_of(const SendNode* node) = 0;

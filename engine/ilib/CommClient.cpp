@@ -41,16 +41,10 @@ int CommClient::connect(poll_fd_array* list, const char* host, uint16_t port,
     reads_ = 0;
 
     // A client whose packer cannot be trusted opens nothing.
-    if (!frame_lzo_check()) {
+    plat::Socket s = plat::invalid_socket;
+    if (int opened = open_socket(s); opened != 1) {
         list_ = nullptr;
-        return 3;
-    }
-
-    plat::Socket s = plat::ws_socket();
-    if (s == plat::invalid_socket) {
-        log(2, "socket error");
-        list_ = nullptr;
-        return 0;
+        return opened;
     }
     plat::ws_set_send_buffer(s, send_multiplier_ * 4096);
     plat::ws_set_receive_buffer(s, receive_multiplier_ * 32768);

@@ -53,16 +53,10 @@ int CommServer::listen(poll_fd_array* list, uint16_t port, ConnectCallback on_co
     send_completions_ = receive_completions_ = 0;
 
     // A server whose packer cannot be trusted opens nothing.
-    if (!frame_lzo_check()) {
+    plat::Socket s = plat::invalid_socket;
+    if (int opened = open_socket(s); opened != 1) {
         list_ = nullptr;
-        return 3;
-    }
-
-    plat::Socket s = plat::ws_socket();
-    if (s == plat::invalid_socket) {
-        log(2, "socket error");
-        list_ = nullptr;
-        return 0;
+        return opened;
     }
     plat::ws_set_linger_off(s);
     plat::ws_set_send_buffer(s, send_multiplier_ * 8192);

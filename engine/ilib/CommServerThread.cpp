@@ -16,6 +16,19 @@ namespace {
 constexpr uint32_t worker_wait_ms = 10;
 constexpr uint32_t stop_wait_ms = 5000;
 
+// A message longer than a node holds is cut to max_message bytes.
+void fill_node(CommServerThread::Node* n, uint8_t kind, int32_t player, const void* bytes,
+               uint32_t length)
+{
+    constexpr uint32_t max_message = CommServerThread::max_message;
+    n->kind = kind;
+    n->reserved = 0;
+    n->length = static_cast<uint16_t>(length > max_message ? max_message : length);
+    n->player = player;
+    if (bytes && n->length)
+        std::memcpy(n->data, bytes, n->length);
+}
+
 } // namespace
 
 CommServerThread::CommServerThread(int32_t record_size)
@@ -31,12 +44,10 @@ void CommServerThread::log(int32_t threshold, const char* format, ...)
 {
     if (!log_callback_ || log_level_.load() <= threshold)
         return;
-    char text[256];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
+    CommBase::log_text(log_callback_, format, args);
     va_end(args);
-    log_callback_(text);
 }
 
 void CommServerThread::set_multipliers(int32_t send, int32_t receive)
@@ -114,12 +125,7 @@ void CommServerThread::post_command(uint8_t kind, int32_t player, const void* by
                                     uint32_t length)
 {
     Node* n = take_free();
-    n->kind = kind;
-    n->reserved = 0;
-    n->length = static_cast<uint16_t>(length > max_message ? max_message : length);
-    n->player = player;
-    if (bytes && n->length)
-        std::memcpy(n->data, bytes, n->length);
+    fill_node(n, kind, player, bytes, length);
     post(commands_, n);
     command_event_->set();
 }
@@ -127,12 +133,7 @@ void CommServerThread::post_command(uint8_t kind, int32_t player, const void* by
 void CommServerThread::post_event(uint8_t kind, int32_t player, const void* bytes, uint32_t length)
 {
     Node* n = take_free();
-    n->kind = kind;
-    n->reserved = 0;
-    n->length = static_cast<uint16_t>(length > max_message ? max_message : length);
-    n->player = player;
-    if (bytes && n->length)
-        std::memcpy(n->data, bytes, n->length);
+    fill_node(n, kind, player, bytes, length);
     post(events_, n);
     to_main_->set();
 }

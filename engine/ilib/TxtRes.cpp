@@ -122,13 +122,7 @@ int32_t TxtRes::pool_blocks()
 void TxtRes::load(const char* name)
 {
     // A second load replaces this resource's records.
-    if (records)
-        MEM_DEL(records);
-    if (groups)
-        MEM_DEL(groups);
-    records = nullptr;
-    groups = nullptr;
-    record_count = group_count = group_capacity = 0;
+    drop_records();
 
     Filetxt f;
     f.open(name);
@@ -252,7 +246,8 @@ const char* TxtRes::get_a(const char* group, int32_t number, FmtArgs args) const
     return format_text_a(get_raw(group, number), args);
 }
 
-void TxtRes::free()
+// This resource's records and groups; the pool's texts stay.
+void TxtRes::drop_records()
 {
     if (records)
         MEM_DEL(records);
@@ -261,6 +256,11 @@ void TxtRes::free()
     records = nullptr;
     groups = nullptr;
     record_count = group_count = group_capacity = 0;
+}
+
+void TxtRes::free()
+{
+    drop_records();
     if (loaded && pool.users > 0)
         --pool.users;
     loaded = 0;

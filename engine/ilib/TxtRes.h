@@ -74,6 +74,7 @@ public:
 private:
     const Group* find_group(const char* name) const;
     void build_groups();
+    void drop_records();
 };
 
 // The engine's own words, from "RESOURCE\T_BASIC.TXR".

@@ -45,6 +45,37 @@ FileHandle open_path(const char* path, int flags)
     g_last_errno = 0;
     return fd;
 }
+
+// Repeats io(total, left) until n bytes are moved. A call that moves nothing
+// ends a read at the end of the file (end_error 0) and fails a write
+// (end_error ENOSPC).
+template <class Io> bool transfer(uint32_t n, uint32_t* done, int end_error, Io io)
+{
+    uint32_t total = 0;
+    bool ok = true;
+    while (total < n) {
+        ssize_t r = io(total, n - total);
+        if (r < 0) {
+            if (errno == EINTR)
+                continue;
+            fail(errno);
+            ok = false;
+            break;
+        }
+        if (r == 0) {
+            if (end_error) {
+                fail(end_error);
+                ok = false;
+            }
+            break;
+        }
+        total += static_cast<uint32_t>(r);
+    }
+    if (done)
+        *done = total;
+    return ok;
+}
+
 } // namespace
 
 FileHandle file_open(const char* path)
@@ -75,51 +106,16 @@ FileHandle file_open_rw(const char* path)
 
 bool file_read(FileHandle h, void* buffer, uint32_t n, uint32_t* done)
 {
-    uint32_t total = 0;
     char* p = static_cast<char*>(buffer);
-    bool ok = true;
-    while (total < n) {
-        ssize_t r = ::read(h, p + total, n - total);
-        if (r < 0) {
-            if (errno == EINTR)
-                continue;
-            fail(errno);
-            ok = false;
-            break;
-        }
-        if (r == 0)
-            break; // end of file
-        total += static_cast<uint32_t>(r);
-    }
-    if (done)
-        *done = total;
-    return ok;
+    return transfer(n, done, 0,
+                    [&](uint32_t total, uint32_t left) { return ::read(h, p + total, left); });
 }
 
 bool file_write(FileHandle h, const void* buffer, uint32_t n, uint32_t* done)
 {
-    uint32_t total = 0;
     const char* p = static_cast<const char*>(buffer);
-    bool ok = true;
-    while (total < n) {
-        ssize_t r = ::write(h, p + total, n - total);
-        if (r < 0) {
-            if (errno == EINTR)
-                continue;
-            fail(errno);
-            ok = false;
-            break;
-        }
-        if (r == 0) {
-            fail(ENOSPC);
-            ok = false;
-            break;
-        }
-        total += static_cast<uint32_t>(r);
-    }
-    if (done)
-        *done = total;
-    return ok;
+    return transfer(n, done, ENOSPC,
+                    [&](uint32_t total, uint32_t left) { return ::write(h, p + total, left); });
 }
 
 int32_t file_seek(FileHandle h, int32_t distance, int origin)

@@ -155,6 +155,18 @@ void fail_all_ops(SockRec& r, int error)
     r.sends.clear();
 }
 
+// After a non-blocking recv or send failed: false when the socket has no
+// data or room for now, else true to go round again (r.fail set on a real
+// error, so the next round completes the operation with it).
+bool retry_after_error(SockRec& r)
+{
+    if (errno == EAGAIN || errno == EWOULDBLOCK)
+        return false;
+    if (errno != EINTR)
+        r.fail = ws_error_from_errno(errno);
+    return true;
+}
+
 // Does what readiness (or a change the owner made) allows: finishes a
 // connect, fills posted receives, pushes pending sends, records events.
 void service(Layer& l, SockRec& r, uint32_t revents)
@@ -206,11 +218,8 @@ void service(Layer& l, SockRec& r, uint32_t revents)
                 continue;
             }
             if (n < 0) {
-                if (errno == EINTR)
-                    continue;
-                if (errno == EAGAIN || errno == EWOULDBLOCK)
+                if (!retry_after_error(r))
                     break;
-                r.fail = ws_error_from_errno(errno);
                 continue;
             }
             complete(op, 0, static_cast<uint32_t>(n));
@@ -224,11 +233,8 @@ void service(Layer& l, SockRec& r, uint32_t revents)
             ssize_t n =
                 ::send(r.fd, op.buffer + op.done, op.length - op.done, MSG_NOSIGNAL | MSG_DONTWAIT);
             if (n < 0) {
-                if (errno == EINTR)
-                    continue;
-                if (errno == EAGAIN || errno == EWOULDBLOCK)
+                if (!retry_after_error(r))
                     break;
-                r.fail = ws_error_from_errno(errno);
                 continue;
             }
             op.done += static_cast<uint32_t>(n);

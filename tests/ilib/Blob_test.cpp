@@ -1,20 +1,13 @@
 #include "ilib/Blob.h"
 #include "ilib/Mem.h"
 
+#include "support/Bytes.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 namespace {
-
-bool filled_with(const void* p, size_t n, unsigned char v)
-{
-    const auto* b = static_cast<const unsigned char*>(p);
-    for (size_t i = 0; i < n; ++i)
-        if (b[i] != v)
-            return false;
-    return true;
-}
 
 class BlobTest : public testing::Test
 {

@@ -1,5 +1,7 @@
 #include "ilib/CollectionS.h"
+
 #include "ilib/Mem.h"
+#include "support/CollectionItems.h"
 
 #include <gtest/gtest.h>
 
@@ -14,17 +16,6 @@ int compare_ints(const void* key, const void* stored)
     int32_t a = *static_cast<const int32_t*>(key);
     int32_t b = *static_cast<const int32_t*>(stored);
     return a < b ? -1 : a > b ? 1 : 0;
-}
-
-std::vector<int32_t> items(const CollectionS& c)
-{
-    std::vector<int32_t> out;
-    for (uint32_t i = 0; i < c.count(); ++i) {
-        int32_t v = -1;
-        EXPECT_TRUE(c.get_at(i, &v));
-        out.push_back(v);
-    }
-    return out;
 }
 
 class CollectionSTest : public testing::Test

@@ -1,5 +1,7 @@
 #include "ilib/Collection.h"
+
 #include "ilib/Mem.h"
+#include "support/CollectionItems.h"
 
 #include <gtest/gtest.h>
 
@@ -14,17 +16,6 @@ struct Probe : Collection
     using Collection::byte_capacity_;
     using Collection::data_;
 };
-
-std::vector<int32_t> items(const Collection& c)
-{
-    std::vector<int32_t> out;
-    for (uint32_t i = 0; i < c.count(); ++i) {
-        int32_t v = -1;
-        EXPECT_TRUE(c.get_at(i, &v));
-        out.push_back(v);
-    }
-    return out;
-}
 
 void fill(Collection& c, int32_t n)
 {

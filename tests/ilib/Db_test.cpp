@@ -1,6 +1,7 @@
 #include "ilib/Db.h"
 
 #include "ArchiveBytes.h"
+#include "support/Bytes.h"
 #include "support/TempDir.h"
 #include "win32/MsgBox.h"
 
@@ -14,12 +15,6 @@
 namespace {
 
 using archive_bytes::Field;
-
-std::string contents(const std::string& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 struct Boxes
 {

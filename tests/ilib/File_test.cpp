@@ -1,5 +1,6 @@
 #include "ilib/File.h"
 
+#include "support/Bytes.h"
 #include "support/TempDir.h"
 #include "win32/MsgBox.h"
 
@@ -12,28 +13,6 @@
 #include <vector>
 
 namespace {
-
-std::string contents(const std::string& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::string bytes(std::initializer_list<int> list)
-{
-    std::string s;
-    for (int b : list)
-        s += static_cast<char>(b);
-    return s;
-}
-
-std::string pattern(int n, int seed = 1)
-{
-    std::string s(static_cast<size_t>(n), 0);
-    for (int i = 0; i < n; ++i)
-        s[static_cast<size_t>(i)] = static_cast<char>(seed + i * 7);
-    return s;
-}
 
 // Boxes seen by the answer hook, and what it says.
 struct Boxes

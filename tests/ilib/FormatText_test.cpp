@@ -1,6 +1,7 @@
 #include "ilib/FormatText.h"
 
 #include "ilib/CodePage.h"
+#include "support/CodePageMode.h"
 #include "win32/MsgBox.h"
 
 #include <gtest/gtest.h>
@@ -17,15 +18,6 @@ namespace {
 int quiet_box(const char*, const char*, uint32_t)
 {
     return plat::id_ok;
-}
-
-void use_mode(uint32_t mode)
-{
-    code_page.reset();
-    if (mode == 1)
-        set_code_page(nullptr, 932, 1, "");
-    else
-        set_code_page(nullptr, 1, mode, "81-9f,e0-fc");
 }
 
 class FormatTextTest : public ::testing::Test

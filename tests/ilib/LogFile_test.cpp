@@ -1,5 +1,6 @@
 #include "ilib/LogFile.h"
 
+#include "support/Bytes.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -22,12 +23,6 @@ plat::LocalTime fixed_now()
 uint32_t fixed_ticks()
 {
     return g_ticks;
-}
-
-std::string contents(const std::string& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 class LogFileTest : public testing::Test

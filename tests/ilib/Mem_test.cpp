@@ -1,20 +1,13 @@
 #include "ilib/Mem.h"
 
+#include "support/Bytes.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
 namespace {
-
-bool filled_with(const void* p, size_t n, unsigned char v)
-{
-    const auto* b = static_cast<const unsigned char*>(p);
-    for (size_t i = 0; i < n; ++i)
-        if (b[i] != v)
-            return false;
-    return true;
-}
 
 // The live blocks from the oldest, checking the back links on the way.
 std::vector<const Mem::Block*> live_blocks()

@@ -2,6 +2,7 @@
 #include "ilib/Resx.h"
 
 #include "ArchiveBytes.h"
+#include "support/Bytes.h"
 #include "support/TempDir.h"
 #include "win32/MsgBox.h"
 
@@ -22,14 +23,6 @@ namespace {
 using archive_bytes::Entries;
 using archive_bytes::le16;
 using archive_bytes::le32;
-
-std::string pattern(int n, int seed)
-{
-    std::string s(static_cast<size_t>(n), 0);
-    for (int i = 0; i < n; ++i)
-        s[static_cast<size_t>(i)] = static_cast<char>(seed + i * 7);
-    return s;
-}
 
 std::string bytes_of(const uint8_t* p, int32_t n)
 {

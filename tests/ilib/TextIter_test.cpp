@@ -1,5 +1,6 @@
 #include "ilib/TextIter.h"
 
+#include "support/CodePageMode.h"
 #include "win32/MsgBox.h"
 
 #include <gtest/gtest.h>
@@ -17,16 +18,6 @@ int record_box(const char* text, const char*, uint32_t)
 {
     g_boxes.push_back(text);
     return plat::id_ok;
-}
-
-// Mode 1 on code page 932; the other modes through a refused code page.
-void use_mode(uint32_t mode)
-{
-    code_page.reset();
-    if (mode == 1)
-        set_code_page(nullptr, 932, 1, "");
-    else
-        set_code_page(nullptr, 1, mode, "81-9f,e0-fc");
 }
 
 class TextIterTest : public ::testing::Test
