@@ -1,0 +1,310 @@
+#include "en/Input.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "dinput/DInput.h"
+#include "en/DisplayModes.h"
+#include "en/GameSettings.h"
+
+namespace {
+
+using plat::Device;
+
+class InputTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        display_modes.select(2); // 1024 x 768
+        game_settings.cfg.mouse_value = 1.5f;
+        plat::dinput_clear(Device::mouse);
+        plat::dinput_clear(Device::keyboard);
+        in = std::make_unique<Input>();
+        in->init();
+        in->x = 100;
+        in->y = 100;
+    }
+    void TearDown() override
+    {
+        in->free();
+        for (int s = 0; s < 4; ++s)
+            plat::dinput_test_joystick(s, nullptr, 0, nullptr);
+    }
+
+    void key(int scan, bool down, uint32_t t = 1000)
+    {
+        plat::dinput_push_at(Device::keyboard, scan, down ? 0x80 : 0, t);
+    }
+    void button(int b, bool down, uint32_t t)
+    {
+        plat::dinput_push_at(Device::mouse, plat::mouse_ofs_button0 + b, down ? 0x80 : 0, t);
+    }
+    void move(int dx, int dy)
+    {
+        if (dx)
+            plat::dinput_push(Device::mouse, plat::mouse_ofs_x, static_cast<uint32_t>(dx));
+        if (dy)
+            plat::dinput_push(Device::mouse, plat::mouse_ofs_y, static_cast<uint32_t>(dy));
+    }
+    // Left press and release at (x, y) at time t; the click count of the press.
+    int left_click(int x, int y, uint32_t t)
+    {
+        in->x = x;
+        in->y = y;
+        button(0, true, t);
+        button(0, false, t + 10);
+        in->poll();
+        EXPECT_TRUE(in->process());
+        int count = in->buttons[0].click_count;
+        EXPECT_TRUE(in->process());
+        return count;
+    }
+
+    std::unique_ptr<Input> in;
+};
+
+TEST_F(InputTest, KeyPressesGiveScanCodesCharactersAndModifiers)
+{
+    struct Case
+    {
+        std::initializer_list<int> held; // pressed first, no events
+        int scan;
+        uint16_t ch;
+        uint16_t mods;
+    } cases[] = {
+        {{}, 0x1E, 'a', 0x200},           {{0x2A}, 0x1E, 'A', 0x201}, {{0x36}, 0x0C, '?', 0x202},
+        {{0x1D}, 0x2E, 0, 0x204}, // Ctrl: scan code kept, no character
+        {{0x9D}, 0x2E, 0, 0x208},         {{0x38}, 0x2E, 0, 0x210},   // left Alt
+        {{0xB8}, 0x10, '@', 0x600},                                   // right Alt
+        {{0x3A}, 0x15, 'Z', 0x280},                                   // Caps Lock toggled on
+        {{0x3A, 0x2A}, 0x15, 'z', 0x281}, {{0x45}, 0x47, '7', 0x240}, // Num Lock
+        {{0x46}, 0x3B, 0x3B00, 0x300},                                // Scroll Lock
+        {{}, 0xC8, 0x4800, 0x200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "scan 0x" << std::hex << c.scan);
+        in->read_lock_keys();
+        for (int h : c.held)
+            key(h, true);
+        key(c.scan, true);
+        in->poll();
+        ASSERT_TRUE(in->process());
+        EXPECT_EQ(in->ev_kind, input_key_press);
+        EXPECT_EQ(in->ev_key, c.scan);
+        EXPECT_EQ(in->ev_char, c.ch);
+        EXPECT_EQ(in->ev_modifiers, c.mods);
+        EXPECT_EQ(in->last_char, c.ch);
+        key(c.scan, false);
+        for (int h : c.held)
+            key(h, false);
+        in->poll();
+        EXPECT_FALSE(in->process()); // releases are consumed without an event
+        EXPECT_EQ(in->last_key, 0);
+    }
+}
+
+TEST_F(InputTest, InsertTogglesAndArrowsAreTracked)
+{
+    EXPECT_EQ(in->modifiers & 0x200, 0x200);
+    key(0xD2, true);
+    key(0xD2, false);
+    key(0xCB, true);
+    in->poll();
+    EXPECT_EQ(in->modifiers & 0x200, 0);
+    EXPECT_EQ(in->arrows, 0x1);
+    ASSERT_TRUE(in->process());
+    EXPECT_EQ(in->ev_key, 0xD2);
+    ASSERT_TRUE(in->process());
+    EXPECT_EQ(in->ev_key, 0xCB);
+    EXPECT_FALSE(in->process());
+}
+
+TEST_F(InputTest, DevicesMergeBySequence)
+{
+    key(0x1E, true, 5);
+    button(0, true, 6);
+    key(0x30, true, 7);
+    in->poll();
+    ASSERT_TRUE(in->process());
+    EXPECT_EQ(in->ev_key, 0x1E);
+    ASSERT_TRUE(in->process());
+    EXPECT_EQ(in->ev_kind, input_left_press);
+    ASSERT_TRUE(in->process());
+    EXPECT_EQ(in->ev_key, 0x30);
+}
+
+TEST_F(InputTest, ClickCountsAndDoublePresses)
+{
+    // A first click right after the clock's start is no double click.
+    EXPECT_EQ(left_click(0, 0, 10), 1);
+    EXPECT_EQ(left_click(2, 3, 309), 2); // 299 ms, under 5 pixels
+    EXPECT_EQ(left_click(2, 3, 400), 3);
+    EXPECT_EQ(left_click(2, 3, 700), 1); // 300 ms
+    EXPECT_EQ(left_click(7, 3, 800), 1); // 5 pixels
+    // A right press between resets the left count.
+    in->x = 7;
+    button(1, true, 850);
+    in->poll();
+    ASSERT_TRUE(in->process());
+    EXPECT_EQ(in->buttons[0].click_count, 0);
+    EXPECT_EQ(left_click(7, 3, 900), 1);
+}
+
+TEST_F(InputTest, ClickQuestionsOnTheCurrentEvent)
+{
+    in->x = 50;
+    in->y = 60;
+    button(0, true, 1000);
+    in->poll();
+    ASSERT_TRUE(in->process());
+    EXPECT_EQ(in->click_in_rect(50, 60, 50, 60, 0), 1);
+    EXPECT_EQ(in->click_in_rect(51, 60, 60, 70, 0), 0);
+    EXPECT_EQ(in->click_in_rect(0, 0, 100, 100, 1), 0);
+    EXPECT_EQ(in->click_in_triangle(0, 0, 100, 100, 0, 100, 2), 1);
+    EXPECT_EQ(in->click_in_triangle(0, 0, 0, 100, 100, 100, 2), 0); // corners the other way round
+    EXPECT_EQ(in->button_down(0), 1);
+
+    button(0, false, 1200);
+    in->poll();
+    ASSERT_TRUE(in->process());
+    EXPECT_EQ(in->button_up(2), 1);
+    EXPECT_EQ(in->quick_click(0), 1); // 200 ms
+    EXPECT_EQ(in->button_down(0), 0);
+
+    // Right double press: answer 1; release 201 ms later is no quick click.
+    button(1, true, 2000);
+    button(1, false, 2010);
+    button(1, true, 2100);
+    button(1, false, 2301);
+    in->poll();
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(in->process());
+    EXPECT_EQ(in->double_press_in_rect(0, 0, 100, 100, 2), 1);
+    EXPECT_EQ(in->click_count(1), 2);
+    ASSERT_TRUE(in->process());
+    EXPECT_EQ(in->quick_click(1), 0);
+    EXPECT_EQ(in->button_up(1), 2);
+}
+
+TEST_F(InputTest, RelativeMovesFollowTheSensitivityRule)
+{
+    struct Case
+    {
+        int d, moved;
+    } cases[] = {{1, 1}, {-1, -1}, {3, 4}, {-3, -4}, {10, 15}, {2, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.d);
+        in->x = in->y = 300;
+        move(c.d, c.d);
+        in->poll();
+        EXPECT_EQ(in->x, 300 + c.moved);
+        EXPECT_EQ(in->y, 300 + c.moved);
+        EXPECT_EQ(in->dx, c.moved);
+    }
+    game_settings.cfg.mouse_value = 0.25f;
+    in->x = 300;
+    move(2, 0);
+    in->poll();
+    EXPECT_EQ(in->x, 301);
+}
+
+TEST_F(InputTest, PositionAndWheelStayInsideTheLimits)
+{
+    in->x = 1020;
+    move(100, 0);
+    plat::dinput_push(Device::mouse, plat::mouse_ofs_z, static_cast<uint32_t>(-120));
+    in->poll();
+    EXPECT_EQ(in->x, 1023);
+    EXPECT_EQ(in->z, 0);
+    EXPECT_EQ(in->dz, -120);
+
+    in->set_limits(10, 10, 200, 200, 0);
+    EXPECT_EQ(in->x, 200);
+    in->y = 100;
+    button(0, true, 10);
+    button(0, false, 20); // releasing the left button resets the limits
+    in->poll();
+    EXPECT_EQ(in->x_max, 1023);
+    EXPECT_EQ(in->y_max, 767);
+}
+
+TEST_F(InputTest, FullRingDropsEvents)
+{
+    for (int i = 0; i < 25; ++i) {
+        key(0x1E, true);
+        key(0x1E, false);
+        in->poll();
+    }
+    int n = 0;
+    while (in->process())
+        ++n;
+    EXPECT_EQ(n, 10); // 19 slots: ten presses and nine releases
+    for (int i = 0; i < 19; ++i)
+        in->push_event(input_key_press, 0, 0x1E);
+    in->push_event(input_key_press, 0, 0x30);
+    n = 0;
+    int last = 0;
+    while (in->process()) {
+        ++n;
+        last = in->ev_key;
+    }
+    EXPECT_EQ(n, 19);
+    EXPECT_EQ(last, 0x1E);
+}
+
+TEST_F(InputTest, SuspendedInputReadsNothing)
+{
+    in->unacquire();
+    key(0x1E, true);
+    EXPECT_FALSE(in->poll());
+    in->acquire();
+    key(0x1E, true);
+    EXPECT_TRUE(in->poll());
+}
+
+TEST_F(InputTest, JoystickControlsQueueEvents)
+{
+    plat::JoyObject objects[20];
+    int n = 0;
+    objects[n++] = {2, 0, 0, -100, 100}; // X
+    objects[n++] = {2, 1, 1, -100, 100}; // Y
+    objects[n++] = {0x10, 0, 0, 0, 0};   // hat
+    for (int b = 0; b < 14; ++b)
+        objects[n++] = {4, b, 0, 0, 0};
+    plat::JoyState state{};
+    for (uint32_t& p : state.pov)
+        p = 0xFFFFFFFFu;
+    plat::dinput_test_joystick(0, objects, n, &state);
+    in->free();
+    in->init();
+
+    const Joystick& j = in->joysticks[0];
+    EXPECT_EQ(j.axis_count, 3);
+    EXPECT_EQ(j.button_count, 12);
+    EXPECT_EQ(j.control_map[6], -1);
+    EXPECT_EQ(j.control_map[12], -10);
+    EXPECT_EQ(j.control_map[17], -12);
+
+    state.buttons[0] = 0x80;
+    state.pov[0] = 9000;
+    state.axes[0] = -90;
+    plat::dinput_test_joystick(0, objects, n, &state);
+    ASSERT_TRUE(in->process());
+    EXPECT_EQ(in->ev_kind, input_joy_on);
+    EXPECT_EQ(in->ev_joy_control, 0);
+    EXPECT_TRUE(in->ev_joystick);
+    EXPECT_EQ(Joystick::control_value(in->joy_state[0], 4), 127);
+    EXPECT_EQ(Joystick::control_value(in->joy_state[0], 5), 0);
+    EXPECT_EQ(Joystick::direction_code(in->joy_state[0]), 28);
+
+    state.buttons[0] = 0;
+    plat::dinput_test_joystick(0, objects, n, &state);
+    ASSERT_TRUE(in->process());
+    EXPECT_EQ(in->ev_kind, input_joy_off);
+    EXPECT_EQ(in->ev_joy_control, 0);
+    EXPECT_FALSE(in->process());
+}
+
+} // namespace
