@@ -1,0 +1,598 @@
+#include "window/Window.h"
+
+#include "dinput/DInput.h"
+#include "win32/Clock.h"
+#include "win32/Sync.h"
+#include "window/TextConvert.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace plat {
+
+namespace {
+
+struct Window
+{
+    SDL_Window* sdl = nullptr;
+    WindowProc proc = nullptr;
+};
+
+struct State
+{
+    std::mutex lock;
+    std::deque<Msg> queue;
+    bool quit = false;
+    int quit_code = 0;
+    Window* window = nullptr;
+    std::thread::id owner;
+    uint8_t held[256] = {};
+    uint8_t toggled[256] = {};
+    uint32_t buttons = 0; // mk_ bits
+    ImeComposition ime;
+};
+
+State& state()
+{
+    static State s;
+    return s;
+}
+
+bool headless()
+{
+    const char* h = std::getenv("TAVRIN_HEADLESS");
+    return h && *h && std::strcmp(h, "0") != 0;
+}
+
+void push(State& s, uint32_t msg, WParam wparam, LParam lparam)
+{
+    s.queue.push_back(Msg{s.window, msg, wparam, lparam, get_tick_count()});
+}
+
+uint8_t vk_of(const SDL_Keysym& k)
+{
+    const SDL_Scancode sc = k.scancode;
+    if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) {
+        // Letters follow the layout, as the system's keyboard driver does.
+        if (k.sym >= 'a' && k.sym <= 'z')
+            return static_cast<uint8_t>(k.sym - 'a' + 'A');
+        return static_cast<uint8_t>('A' + (sc - SDL_SCANCODE_A));
+    }
+    if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9)
+        return static_cast<uint8_t>('1' + (sc - SDL_SCANCODE_1));
+    if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12)
+        return static_cast<uint8_t>(vk_f1 + (sc - SDL_SCANCODE_F1));
+    const bool num = state().toggled[vk_numlock] != 0;
+    switch (sc) {
+    case SDL_SCANCODE_0:
+        return '0';
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
+        return vk_return;
+    case SDL_SCANCODE_ESCAPE:
+        return vk_escape;
+    case SDL_SCANCODE_BACKSPACE:
+        return vk_back;
+    case SDL_SCANCODE_TAB:
+        return vk_tab;
+    case SDL_SCANCODE_SPACE:
+        return vk_space;
+    case SDL_SCANCODE_MINUS:
+        return vk_oem_minus;
+    case SDL_SCANCODE_EQUALS:
+        return vk_oem_plus;
+    case SDL_SCANCODE_LEFTBRACKET:
+        return vk_oem_4;
+    case SDL_SCANCODE_RIGHTBRACKET:
+        return vk_oem_6;
+    case SDL_SCANCODE_BACKSLASH:
+        return vk_oem_5;
+    case SDL_SCANCODE_NONUSHASH:
+        return vk_oem_5;
+    case SDL_SCANCODE_SEMICOLON:
+        return vk_oem_1;
+    case SDL_SCANCODE_APOSTROPHE:
+        return vk_oem_7;
+    case SDL_SCANCODE_GRAVE:
+        return vk_oem_3;
+    case SDL_SCANCODE_COMMA:
+        return vk_oem_comma;
+    case SDL_SCANCODE_PERIOD:
+        return vk_oem_period;
+    case SDL_SCANCODE_SLASH:
+        return vk_oem_2;
+    case SDL_SCANCODE_NONUSBACKSLASH:
+        return vk_oem_102;
+    case SDL_SCANCODE_CAPSLOCK:
+        return vk_capital;
+    case SDL_SCANCODE_PRINTSCREEN:
+        return vk_snapshot;
+    case SDL_SCANCODE_SCROLLLOCK:
+        return vk_scroll;
+    case SDL_SCANCODE_PAUSE:
+        return vk_pause;
+    case SDL_SCANCODE_INSERT:
+        return vk_insert;
+    case SDL_SCANCODE_HOME:
+        return vk_home;
+    case SDL_SCANCODE_PAGEUP:
+        return vk_prior;
+    case SDL_SCANCODE_DELETE:
+        return vk_delete;
+    case SDL_SCANCODE_END:
+        return vk_end;
+    case SDL_SCANCODE_PAGEDOWN:
+        return vk_next;
+    case SDL_SCANCODE_RIGHT:
+        return vk_right;
+    case SDL_SCANCODE_LEFT:
+        return vk_left;
+    case SDL_SCANCODE_DOWN:
+        return vk_down;
+    case SDL_SCANCODE_UP:
+        return vk_up;
+    case SDL_SCANCODE_NUMLOCKCLEAR:
+        return vk_numlock;
+    case SDL_SCANCODE_KP_DIVIDE:
+        return vk_divide;
+    case SDL_SCANCODE_KP_MULTIPLY:
+        return vk_multiply;
+    case SDL_SCANCODE_KP_MINUS:
+        return vk_subtract;
+    case SDL_SCANCODE_KP_PLUS:
+        return vk_add;
+    // Without Num Lock the pad is the cursor block.
+    case SDL_SCANCODE_KP_1:
+        return num ? vk_numpad0 + 1 : vk_end;
+    case SDL_SCANCODE_KP_2:
+        return num ? vk_numpad0 + 2 : vk_down;
+    case SDL_SCANCODE_KP_3:
+        return num ? vk_numpad0 + 3 : vk_next;
+    case SDL_SCANCODE_KP_4:
+        return num ? vk_numpad0 + 4 : vk_left;
+    case SDL_SCANCODE_KP_5:
+        return num ? vk_numpad0 + 5 : 0x0C;
+    case SDL_SCANCODE_KP_6:
+        return num ? vk_numpad0 + 6 : vk_right;
+    case SDL_SCANCODE_KP_7:
+        return num ? vk_numpad0 + 7 : vk_home;
+    case SDL_SCANCODE_KP_8:
+        return num ? vk_numpad0 + 8 : vk_up;
+    case SDL_SCANCODE_KP_9:
+        return num ? vk_numpad0 + 9 : vk_prior;
+    case SDL_SCANCODE_KP_0:
+        return num ? vk_numpad0 : vk_insert;
+    case SDL_SCANCODE_KP_PERIOD:
+        return num ? vk_decimal : vk_delete;
+    case SDL_SCANCODE_APPLICATION:
+        return vk_apps;
+    case SDL_SCANCODE_LCTRL:
+    case SDL_SCANCODE_RCTRL:
+        return vk_control;
+    case SDL_SCANCODE_LSHIFT:
+    case SDL_SCANCODE_RSHIFT:
+        return vk_shift;
+    case SDL_SCANCODE_LALT:
+    case SDL_SCANCODE_RALT:
+        return vk_menu;
+    case SDL_SCANCODE_LGUI:
+        return vk_lwin;
+    case SDL_SCANCODE_RGUI:
+        return vk_rwin;
+    default:
+        return 0;
+    }
+}
+
+uint32_t key_data(State& s, const SDL_KeyboardEvent& k, bool down)
+{
+    uint32_t scan = dik_from_sdl_scancode(k.keysym.scancode);
+    uint32_t data = 1 | ((scan & 0x7F) << 16);
+    if (scan & 0x80)
+        data |= kd_extended;
+    if (s.held[vk_menu])
+        data |= kd_context;
+    if (!down)
+        data |= kd_previous | kd_transition;
+    else if (k.repeat)
+        data |= kd_previous;
+    return data;
+}
+
+void translate_key(State& s, const SDL_KeyboardEvent& k)
+{
+    const uint8_t vk = vk_of(k.keysym);
+    if (!vk)
+        return;
+    const bool down = k.type == SDL_KEYDOWN;
+    if (down) {
+        if (!s.held[vk])
+            s.toggled[vk] ^= 1;
+        s.held[vk] = 1;
+    }
+    const LParam data = static_cast<LParam>(key_data(s, k, down));
+    if (!down)
+        s.held[vk] = 0;
+    // Alt combinations (not AltGr, which holds Ctrl too) and F10 are system keys.
+    const bool sys = vk == vk_f10 || vk == vk_menu || (s.held[vk_menu] && !s.held[vk_control]);
+    if (down)
+        push(s, sys ? wm_syskeydown : wm_keydown, vk, data);
+    else
+        push(s, sys ? wm_syskeyup : wm_keyup, vk, data);
+    if (!down)
+        return;
+    // The control characters the keyboard driver makes of these keys.
+    if (vk == vk_back || vk == vk_tab || vk == vk_return || vk == vk_escape)
+        push(s, wm_char, vk, data);
+    const bool ctrl = s.held[vk_control] != 0, shift = s.held[vk_shift] != 0;
+    if ((ctrl && vk == 'V') || (shift && vk == vk_insert))
+        push(s, wm_paste, 0, 0);
+    else if ((ctrl && vk == 'C') || (ctrl && vk == vk_insert))
+        push(s, wm_copy, 0, 0);
+    else if ((ctrl && vk == 'X') || (shift && vk == vk_delete))
+        push(s, wm_cut, 0, 0);
+}
+
+WParam mouse_keys(State& s)
+{
+    WParam w = s.buttons;
+    if (s.held[vk_shift])
+        w |= mk_shift;
+    if (s.held[vk_control])
+        w |= mk_control;
+    return w;
+}
+
+void translate_button(State& s, const SDL_MouseButtonEvent& b)
+{
+    if (b.which == SDL_TOUCH_MOUSEID)
+        return;
+    int index;
+    uint32_t bit;
+    switch (b.button) {
+    case SDL_BUTTON_LEFT:
+        index = 0, bit = mk_lbutton;
+        break;
+    case SDL_BUTTON_RIGHT:
+        index = 1, bit = mk_rbutton;
+        break;
+    case SDL_BUTTON_MIDDLE:
+        index = 2, bit = mk_mbutton;
+        break;
+    default:
+        return;
+    }
+    static constexpr uint32_t downs[3] = {wm_lbuttondown, wm_rbuttondown, wm_mbuttondown};
+    static constexpr uint32_t ups[3] = {wm_lbuttonup, wm_rbuttonup, wm_mbuttonup};
+    static constexpr uint32_t doubles[3] = {wm_lbuttondblclk, wm_rbuttondblclk, wm_mbuttondblclk};
+    uint32_t msg;
+    if (b.type == SDL_MOUSEBUTTONDOWN) {
+        s.buttons |= bit;
+        // Every second click of a run is the double click; a third is a press again.
+        msg = (b.clicks >= 2 && b.clicks % 2 == 0) ? doubles[index] : downs[index];
+    } else {
+        s.buttons &= ~bit;
+        msg = ups[index];
+    }
+    push(s, msg, mouse_keys(s), make_lparam(b.x, b.y));
+}
+
+void translate_window_event(State& s, const SDL_WindowEvent& w)
+{
+    switch (w.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        push(s, wm_activateapp, 1, 0);
+        push(s, wm_activate, wa_active, 0);
+        push(s, wm_setfocus, 0, 0);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        // Key releases go to the window that has the focus now.
+        std::memset(s.held, 0, sizeof s.held);
+        s.buttons = 0;
+        push(s, wm_activate, wa_inactive, 0);
+        push(s, wm_activateapp, 0, 0);
+        push(s, wm_killfocus, 0, 0);
+        break;
+    case SDL_WINDOWEVENT_CLOSE:
+        push(s, wm_close, 0, 0);
+        break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        push(s, wm_paint, 0, 0);
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        push(s, wm_size, size_minimized, 0);
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESTORED: {
+        int cw = 0, ch = 0;
+        if (s.window && s.window->sdl)
+            SDL_GetWindowSize(s.window->sdl, &cw, &ch);
+        push(s, wm_size, size_restored, make_lparam(cw, ch));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void translate_editing(State& s, const SDL_TextEditingEvent& e)
+{
+    std::u16string text = utf8_to_utf16(e.text);
+    if (text.empty()) {
+        if (s.ime.composing) {
+            s.ime.composing = false;
+            s.ime.text.clear();
+            s.ime.cursor = 0;
+            push(s, wm_ime_endcomposition, 0, 0);
+        }
+        return;
+    }
+    if (!s.ime.composing) {
+        s.ime.composing = true;
+        push(s, wm_ime_startcomposition, 0, 0);
+    }
+    s.ime.text = text;
+    s.ime.cursor = e.start < 0 ? 0 : e.start;
+    push(s, wm_ime_composition, text.back(), gcs_compstr | gcs_cursorpos);
+}
+
+void translate_text(State& s, const SDL_TextInputEvent& e)
+{
+    std::u16string text = utf8_to_utf16(e.text);
+    if (text.empty())
+        return;
+    if (s.ime.composing) {
+        s.ime.composing = false;
+        s.ime.text.clear();
+        s.ime.cursor = 0;
+        s.ime.result = text;
+        push(s, wm_ime_composition, text.back(), gcs_resultstr);
+        push(s, wm_ime_endcomposition, 0, 0);
+        return;
+    }
+    for (char16_t u : text)
+        push(s, wm_char, u, 1);
+}
+
+void translate(State& s, const SDL_Event& e)
+{
+    switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        translate_key(s, e.key);
+        break;
+    case SDL_TEXTINPUT:
+        translate_text(s, e.text);
+        break;
+    case SDL_TEXTEDITING:
+        translate_editing(s, e.edit);
+        break;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID)
+            push(s, wm_mousemove, mouse_keys(s), make_lparam(e.motion.x, e.motion.y));
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        translate_button(s, e.button);
+        break;
+    case SDL_WINDOWEVENT:
+        translate_window_event(s, e.window);
+        break;
+    case SDL_QUIT:
+        push(s, wm_close, 0, 0);
+        break;
+    default:
+        break;
+    }
+}
+
+bool on_owner(const State& s)
+{
+    return s.owner == std::this_thread::get_id();
+}
+
+// Translates SDL events until one gives a message. Caller holds the lock.
+void fill(State& s)
+{
+    if (!s.window || !s.queue.empty() || !on_owner(s))
+        return;
+    SDL_PumpEvents();
+    SDL_Event e;
+    while (s.queue.empty() &&
+           SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+        dinput_feed(e);
+        translate(s, e);
+    }
+}
+
+bool input_pending()
+{
+    State& s = state();
+    std::lock_guard<std::mutex> g(s.lock);
+    fill(s);
+    return !s.queue.empty() || s.quit;
+}
+
+void read_toggles(State& s)
+{
+    const SDL_Keymod mod = SDL_GetModState();
+    s.toggled[vk_capital] = (mod & KMOD_CAPS) ? 1 : 0;
+    s.toggled[vk_numlock] = (mod & KMOD_NUM) ? 1 : 0;
+    s.toggled[vk_scroll] = (mod & KMOD_SCROLL) ? 1 : 0;
+}
+
+} // namespace
+
+WindowHandle create_window(const char* title, int width, int height, WindowProc proc)
+{
+    State& s = state();
+    if (s.window)
+        return nullptr;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return nullptr;
+    Uint32 flags = headless() ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    SDL_Window* sdl = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED,
+                                       SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (!sdl) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    auto* w = new Window{sdl, proc};
+    {
+        std::lock_guard<std::mutex> g(s.lock);
+        s.window = w;
+        s.owner = std::this_thread::get_id();
+        s.queue.clear();
+        s.quit = false;
+        std::memset(s.held, 0, sizeof s.held);
+        std::memset(s.toggled, 0, sizeof s.toggled);
+        s.buttons = 0;
+        s.ime = ImeComposition{};
+        read_toggles(s);
+    }
+    SDL_StartTextInput();
+    set_input_wait_source(InputWaitSource{input_pending, -1});
+    if (proc)
+        proc(w, wm_create, 0, 0);
+    return w;
+}
+
+void destroy_window(WindowHandle hwnd)
+{
+    State& s = state();
+    Window* w = static_cast<Window*>(hwnd);
+    if (!w || w != s.window)
+        return;
+    if (w->proc)
+        w->proc(w, wm_destroy, 0, 0);
+    set_input_wait_source(InputWaitSource{});
+    {
+        std::lock_guard<std::mutex> g(s.lock);
+        s.window = nullptr;
+        s.queue.clear();
+    }
+    SDL_StopTextInput();
+    SDL_DestroyWindow(w->sdl);
+    delete w;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool set_window_text(WindowHandle hwnd, const char* title)
+{
+    Window* w = static_cast<Window*>(hwnd);
+    if (!w || w != state().window || !title)
+        return false;
+    SDL_SetWindowTitle(w->sdl, cp1252_to_utf8(title).c_str());
+    return true;
+}
+
+bool get_client_rect(WindowHandle hwnd, Rect& out)
+{
+    out = Rect{0, 0, 0, 0};
+    Window* w = static_cast<Window*>(hwnd);
+    if (!w || w != state().window)
+        return false;
+    SDL_GetWindowSize(w->sdl, &out.right, &out.bottom);
+    return true;
+}
+
+void set_capture(WindowHandle hwnd)
+{
+    if (hwnd && hwnd == state().window)
+        SDL_CaptureMouse(SDL_TRUE); // not every video driver can; nothing depends on it
+}
+
+void release_capture()
+{
+    if (state().window)
+        SDL_CaptureMouse(SDL_FALSE);
+}
+
+bool peek_message(Msg& out, bool remove)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> g(s.lock);
+    fill(s);
+    if (!s.queue.empty()) {
+        out = s.queue.front();
+        if (remove)
+            s.queue.pop_front();
+        return true;
+    }
+    if (s.quit) {
+        out = Msg{nullptr, wm_quit, static_cast<WParam>(s.quit_code), 0, get_tick_count()};
+        if (remove)
+            s.quit = false;
+        return true;
+    }
+    return false;
+}
+
+bool get_message(Msg& out)
+{
+    while (!peek_message(out, true)) {
+        if (state().window && on_owner(state()))
+            SDL_WaitEventTimeout(nullptr, 10);
+        else
+            sleep_ex(10, false);
+    }
+    return out.message != wm_quit;
+}
+
+LResult dispatch_message(const Msg& msg)
+{
+    Window* w = static_cast<Window*>(msg.hwnd);
+    if (!w || w != state().window || !w->proc)
+        return 0;
+    return w->proc(w, msg.message, msg.wparam, msg.lparam);
+}
+
+bool post_message(WindowHandle hwnd, uint32_t msg, WParam wparam, LParam lparam)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> g(s.lock);
+    if (hwnd && hwnd != s.window)
+        return false;
+    s.queue.push_back(Msg{hwnd, msg, wparam, lparam, get_tick_count()});
+    return true;
+}
+
+void post_quit_message(int code)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> g(s.lock);
+    s.quit = true;
+    s.quit_code = code;
+}
+
+LResult def_window_proc(WindowHandle hwnd, uint32_t msg, WParam, LParam lparam)
+{
+    if (msg == wm_ime_composition && (static_cast<uint32_t>(lparam) & gcs_resultstr)) {
+        State& s = state();
+        std::lock_guard<std::mutex> g(s.lock);
+        for (char16_t u : s.ime.result)
+            s.queue.push_back(Msg{hwnd, wm_char, u, 1, get_tick_count()});
+    }
+    return 0;
+}
+
+int16_t get_key_state(int vk)
+{
+    if (vk < 0 || vk > 255)
+        return 0;
+    const State& s = state();
+    uint16_t v = (s.held[vk] ? 0x8000 : 0) | (s.toggled[vk] ? 1 : 0);
+    return static_cast<int16_t>(v);
+}
+
+const ImeComposition& ime_composition()
+{
+    return state().ime;
+}
+
+} // namespace plat

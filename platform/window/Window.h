@@ -1,0 +1,59 @@
+// The game window and its message queue. SDL's events are translated into
+// the window messages the engine handles (WindowMsg.h) one event at a time,
+// only when the queue has run dry, so the key state and the composition
+// text always match the message just taken. Main thread only, except that
+// post_message may be called from any thread. Every SDL event the pump
+// takes is handed to the input devices too (dinput_feed).
+#pragma once
+
+#include "window/WindowMsg.h"
+
+#include <cstdint>
+#include <string>
+
+namespace plat {
+
+using WindowProc = LResult (*)(WindowHandle hwnd, uint32_t msg, WParam wparam, LParam lparam);
+
+struct Rect
+{
+    int32_t left, top, right, bottom;
+};
+
+// Opens the one window (hidden in headless runs) and makes window input the
+// extra source of msg_wait_multiple. Null when SDL cannot open it.
+WindowHandle create_window(const char* title, int width, int height, WindowProc proc);
+// Sends wm_destroy, closes the window and forgets the queue.
+void destroy_window(WindowHandle hwnd);
+bool set_window_text(WindowHandle hwnd, const char* title);
+bool get_client_rect(WindowHandle hwnd, Rect& out);
+void set_capture(WindowHandle hwnd);
+void release_capture();
+
+// A message if one is waiting; remove takes it off the queue.
+bool peek_message(Msg& out, bool remove);
+// Waits for a message; false when it is wm_quit.
+bool get_message(Msg& out);
+LResult dispatch_message(const Msg& msg);
+bool post_message(WindowHandle hwnd, uint32_t msg, WParam wparam, LParam lparam);
+// wm_quit comes once the queue is otherwise empty.
+void post_quit_message(int code);
+// What the system does with a message nobody took: a composition result
+// becomes wm_char messages.
+LResult def_window_proc(WindowHandle hwnd, uint32_t msg, WParam wparam, LParam lparam);
+
+// Held (negative) and toggled (bit 0) state of a virtual key, as of the
+// last message translated.
+int16_t get_key_state(int vk);
+
+// The composition of the input method, in 16-bit characters.
+struct ImeComposition
+{
+    bool composing = false;
+    std::u16string text;   // being composed
+    int32_t cursor = 0;    // in characters of text
+    std::u16string result; // last finished text
+};
+const ImeComposition& ime_composition();
+
+} // namespace plat
