@@ -121,38 +121,31 @@ void Input::read_lock_keys()
     arrows = 0;
 }
 
+namespace {
+// Holds v to [lo, hi]; the diamond limit narrows the range by the other
+// axis's distance from the middle of its own range.
+void clamp_axis(int& v, int lo, int hi, int other, int other_lo, int other_hi, bool diamond)
+{
+    if (diamond) {
+        int h = std::abs(other - (other_lo + other_hi) / 2);
+        lo += h;
+        hi -= h;
+    }
+    if (v < lo)
+        v = lo;
+    if (v > hi)
+        v = hi;
+}
+} // namespace
+
 void Input::clamp_x()
 {
-    if (clamp_mode == 1) {
-        int h = std::abs(y - (y_min + y_max) / 2);
-        int lo = x_min + h, hi = x_max - h;
-        if (x < lo)
-            x = lo;
-        if (x > hi)
-            x = hi;
-    } else {
-        if (x < x_min)
-            x = x_min;
-        if (x > x_max)
-            x = x_max;
-    }
+    clamp_axis(x, x_min, x_max, y, y_min, y_max, clamp_mode == 1);
 }
 
 void Input::clamp_y()
 {
-    if (clamp_mode == 1) {
-        int h = std::abs(x - (x_min + x_max) / 2);
-        int lo = y_min + h, hi = y_max - h;
-        if (y < lo)
-            y = lo;
-        if (y > hi)
-            y = hi;
-    } else {
-        if (y < y_min)
-            y = y_min;
-        if (y > y_max)
-            y = y_max;
-    }
+    clamp_axis(y, y_min, y_max, x, x_min, x_max, clamp_mode == 1);
 }
 
 void Input::move_cursor()
