@@ -69,6 +69,16 @@ int default_answer(uint32_t style)
     return b.ids[default_index(style, b.count)];
 }
 
+// A question repeated by a retry loop would never end headless.
+int headless_answer(uint32_t style)
+{
+    ButtonSet b = buttons_for(style);
+    for (int i = 0; i < b.count; ++i)
+        if (b.ids[i] == id_no || b.ids[i] == id_cancel)
+            return b.ids[i];
+    return default_answer(style);
+}
+
 void debug_output(const char* text)
 {
     std::fputs(text, stderr);
@@ -91,7 +101,7 @@ int message_box(WindowHandle owner, const char* text, const char* caption, uint3
         std::fprintf(stderr, "[%s] %s\n", caption, text);
         std::fflush(stderr);
         BoxAnswerHook hook = g_answer_hook.load();
-        return hook ? hook(text, caption, style) : default_answer(style);
+        return hook ? hook(text, caption, style) : headless_answer(style);
     }
 
     ButtonSet set = buttons_for(style);

@@ -1,6 +1,7 @@
 // Modal message boxes. With a display they are real SDL2 boxes; headless
 // (no display, or TAVRIN_HEADLESS=1) the text goes to standard error and the
-// answer comes from an installed hook, by default the box's default button.
+// answer comes from an installed hook, by default the box's No or Cancel
+// button where it has one (nobody is there to retry for), else its default.
 #pragma once
 
 #include "win32/Win32Types.h"
@@ -12,12 +13,14 @@ bool is_headless();
 // Shows a box with Windows style bits; returns the id_ answer.
 int message_box(WindowHandle owner, const char* text, const char* caption, uint32_t style);
 
-// The answer a headless box takes; null restores the default button.
+// The answer a headless box takes; null restores the headless default.
 using BoxAnswerHook = int (*)(const char* text, const char* caption, uint32_t style);
 void set_box_answer_hook(BoxAnswerHook hook);
 
 // The default button's answer for a style.
 int default_answer(uint32_t style);
+// What a headless box answers with no hook installed.
+int headless_answer(uint32_t style);
 
 // The debugger output: standard error here.
 void debug_output(const char* text);

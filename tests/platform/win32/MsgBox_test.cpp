@@ -7,25 +7,28 @@
 
 namespace {
 
-TEST(MessageBox, HeadlessTakesTheDefaultButton)
+// Headless boxes with no hook decline where they can, so that a retry
+// question cannot loop for ever; the default buttons stay what they are.
+TEST(MessageBox, HeadlessDeclinesAndKnowsTheDefaultButton)
 {
     ASSERT_TRUE(plat::is_headless());
     struct Case
     {
         uint32_t style;
-        int answer;
+        int default_button, headless;
     } cases[] = {
-        {plat::mb_ok, plat::id_ok},
-        {plat::mb_yesno, plat::id_yes},
-        {plat::mb_yesno | plat::mb_defbutton2, plat::id_no},
-        {plat::mb_retrycancel | plat::mb_iconwarning, plat::id_retry},
-        {plat::mb_yesnocancel | plat::mb_defbutton3, plat::id_cancel},
-        {plat::mb_abortretryignore | plat::mb_defbutton2, plat::id_retry},
-        {plat::mb_okcancel | plat::mb_defbutton3, plat::id_ok}, // no third button
+        {plat::mb_ok, plat::id_ok, plat::id_ok},
+        {plat::mb_yesno, plat::id_yes, plat::id_no},
+        {plat::mb_yesno | plat::mb_defbutton2, plat::id_no, plat::id_no},
+        {plat::mb_retrycancel | plat::mb_iconwarning, plat::id_retry, plat::id_cancel},
+        {plat::mb_yesnocancel | plat::mb_defbutton3, plat::id_cancel, plat::id_no},
+        {plat::mb_abortretryignore | plat::mb_defbutton2, plat::id_retry, plat::id_retry},
+        {plat::mb_okcancel | plat::mb_defbutton3, plat::id_ok, plat::id_cancel}, // no third button
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.style);
-        EXPECT_EQ(plat::message_box(nullptr, "text", "Tavrin", c.style), c.answer);
+        EXPECT_EQ(plat::default_answer(c.style), c.default_button);
+        EXPECT_EQ(plat::message_box(nullptr, "text", "Tavrin", c.style), c.headless);
     }
 }
 
