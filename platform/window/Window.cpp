@@ -34,7 +34,6 @@ struct State
     uint8_t held[256] = {};
     uint8_t toggled[256] = {};
     uint32_t buttons = 0; // mk_ bits
-    ImeComposition ime;
 };
 
 State& state()
@@ -48,6 +47,9 @@ bool headless()
     const char* h = std::getenv("TAVRIN_HEADLESS");
     return h && *h && std::strcmp(h, "0") != 0;
 }
+
+// -1 by display, 0 never, 1 always.
+int g_opengl = -1;
 
 void push(State& s, uint32_t msg, WParam wparam, LParam lparam)
 {
@@ -320,42 +322,17 @@ void translate_window_event(State& s, const SDL_WindowEvent& w)
     }
 }
 
-void translate_editing(State& s, const SDL_TextEditingEvent& e)
+// The input method's messages join the queue; the pump holds the lock.
+void push_ime(uint32_t msg, WParam wparam, LParam lparam)
 {
-    std::u16string text = utf8_to_utf16(e.text);
-    if (text.empty()) {
-        if (s.ime.composing) {
-            s.ime.composing = false;
-            s.ime.text.clear();
-            s.ime.cursor = 0;
-            push(s, wm_ime_endcomposition, 0, 0);
-        }
-        return;
-    }
-    if (!s.ime.composing) {
-        s.ime.composing = true;
-        push(s, wm_ime_startcomposition, 0, 0);
-    }
-    s.ime.text = text;
-    s.ime.cursor = e.start < 0 ? 0 : e.start;
-    push(s, wm_ime_composition, text.back(), gcs_compstr | gcs_cursorpos);
+    push(state(), msg, wparam, lparam);
 }
 
 void translate_text(State& s, const SDL_TextInputEvent& e)
 {
-    std::u16string text = utf8_to_utf16(e.text);
-    if (text.empty())
+    if (ime_on_text(e.text, push_ime))
         return;
-    if (s.ime.composing) {
-        s.ime.composing = false;
-        s.ime.text.clear();
-        s.ime.cursor = 0;
-        s.ime.result = text;
-        push(s, wm_ime_composition, text.back(), gcs_resultstr);
-        push(s, wm_ime_endcomposition, 0, 0);
-        return;
-    }
-    for (char16_t u : text)
+    for (char16_t u : utf8_to_utf16(e.text))
         push(s, wm_char, u, 1);
 }
 
@@ -370,7 +347,7 @@ void translate(State& s, const SDL_Event& e)
         translate_text(s, e.text);
         break;
     case SDL_TEXTEDITING:
-        translate_editing(s, e.edit);
+        ime_on_editing(e.edit.text, e.edit.start, push_ime);
         break;
     case SDL_MOUSEMOTION:
         if (e.motion.which != SDL_TOUCH_MOUSEID)
@@ -436,8 +413,13 @@ WindowHandle create_window(const char* title, int width, int height, WindowProc 
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return nullptr;
     Uint32 flags = headless() ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    SDL_Window* sdl = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED,
-                                       SDL_WINDOWPOS_CENTERED, width, height, flags);
+    const bool opengl = g_opengl < 0 ? !headless() : g_opengl > 0;
+    SDL_Window* sdl =
+        SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                         height, flags | (opengl ? SDL_WINDOW_OPENGL : 0));
+    if (!sdl && opengl) // no GL library: the device falls back to drawing nothing
+        sdl = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               width, height, flags);
     if (!sdl) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
@@ -452,7 +434,7 @@ WindowHandle create_window(const char* title, int width, int height, WindowProc 
         std::memset(s.held, 0, sizeof s.held);
         std::memset(s.toggled, 0, sizeof s.toggled);
         s.buttons = 0;
-        s.ime = ImeComposition{};
+        ime_reset();
         read_toggles(s);
     }
     SDL_StartTextInput();
@@ -460,6 +442,19 @@ WindowHandle create_window(const char* title, int width, int height, WindowProc 
     if (proc)
         proc(w, wm_create, 0, 0);
     return w;
+}
+
+void set_window_opengl(bool on)
+{
+    g_opengl = on ? 1 : 0;
+}
+
+SDL_Window* sdl_window_of(WindowHandle hwnd)
+{
+    Window* w = static_cast<Window*>(hwnd);
+    if (!w || w != state().window)
+        return nullptr;
+    return w->sdl;
 }
 
 void destroy_window(WindowHandle hwnd)
@@ -570,12 +565,17 @@ void post_quit_message(int code)
     s.quit_code = code;
 }
 
+LResult send_message(WindowHandle hwnd, uint32_t msg, WParam wparam, LParam lparam)
+{
+    return dispatch_message(Msg{hwnd, msg, wparam, lparam, get_tick_count()});
+}
+
 LResult def_window_proc(WindowHandle hwnd, uint32_t msg, WParam, LParam lparam)
 {
     if (msg == wm_ime_composition && (static_cast<uint32_t>(lparam) & gcs_resultstr)) {
         State& s = state();
         std::lock_guard<std::mutex> g(s.lock);
-        for (char16_t u : s.ime.result)
+        for (char16_t u : ime_composition().result)
             s.queue.push_back(Msg{hwnd, wm_char, u, 1, get_tick_count()});
     }
     return 0;
@@ -590,9 +590,29 @@ int16_t get_key_state(int vk)
     return static_cast<int16_t>(v);
 }
 
-const ImeComposition& ime_composition()
+int16_t get_async_key_state(int vk)
 {
-    return state().ime;
+    SDL_Scancode a, b;
+    switch (vk) {
+    case vk_shift:
+        a = SDL_SCANCODE_LSHIFT, b = SDL_SCANCODE_RSHIFT;
+        break;
+    case vk_control:
+        a = SDL_SCANCODE_LCTRL, b = SDL_SCANCODE_RCTRL;
+        break;
+    case vk_menu:
+        a = SDL_SCANCODE_LALT, b = SDL_SCANCODE_RALT;
+        break;
+    default:
+        return static_cast<int16_t>(get_key_state(vk) & 0x8000);
+    }
+    const Uint8* keys = SDL_GetKeyboardState(nullptr);
+    return (keys && (keys[a] || keys[b])) ? static_cast<int16_t>(0x8000) : 0;
+}
+
+WindowHandle get_focus()
+{
+    return state().window;
 }
 
 } // namespace plat

@@ -6,10 +6,12 @@
 // takes is handed to the input devices too (dinput_feed).
 #pragma once
 
+#include "window/Ime.h"
 #include "window/WindowMsg.h"
 
 #include <cstdint>
-#include <string>
+
+struct SDL_Window;
 
 namespace plat {
 
@@ -23,6 +25,11 @@ struct Rect
 // Opens the one window (hidden in headless runs) and makes window input the
 // extra source of msg_wait_multiple. Null when SDL cannot open it.
 WindowHandle create_window(const char* title, int width, int height, WindowProc proc);
+// Whether create_window makes a window that an OpenGL context can draw
+// into (the gl device's). By default it does when not headless.
+void set_window_opengl(bool on);
+// The SDL window behind a handle, for the gl device; null when none.
+SDL_Window* sdl_window_of(WindowHandle hwnd);
 // Sends wm_destroy, closes the window and forgets the queue.
 void destroy_window(WindowHandle hwnd);
 bool set_window_text(WindowHandle hwnd, const char* title);
@@ -35,6 +42,8 @@ bool peek_message(Msg& out, bool remove);
 // Waits for a message; false when it is wm_quit.
 bool get_message(Msg& out);
 LResult dispatch_message(const Msg& msg);
+// Hands a message to the window procedure at once, past the queue.
+LResult send_message(WindowHandle hwnd, uint32_t msg, WParam wparam, LParam lparam);
 bool post_message(WindowHandle hwnd, uint32_t msg, WParam wparam, LParam lparam);
 // wm_quit comes once the queue is otherwise empty.
 void post_quit_message(int code);
@@ -45,15 +54,10 @@ LResult def_window_proc(WindowHandle hwnd, uint32_t msg, WParam wparam, LParam l
 // Held (negative) and toggled (bit 0) state of a virtual key, as of the
 // last message translated.
 int16_t get_key_state(int vk);
+// Held (negative) state of a key as it is now, whatever the queue holds.
+int16_t get_async_key_state(int vk);
 
-// The composition of the input method, in 16-bit characters.
-struct ImeComposition
-{
-    bool composing = false;
-    std::u16string text;   // being composed
-    int32_t cursor = 0;    // in characters of text
-    std::u16string result; // last finished text
-};
-const ImeComposition& ime_composition();
+// The window that takes the keys: the one window while it exists.
+WindowHandle get_focus();
 
 } // namespace plat

@@ -64,11 +64,6 @@ constexpr uint32_t mk_shift = 0x04;
 constexpr uint32_t mk_control = 0x08;
 constexpr uint32_t mk_mbutton = 0x10;
 
-// Parts of a composition that wm_ime_composition reports changed.
-constexpr uint32_t gcs_compstr = 0x0008;
-constexpr uint32_t gcs_cursorpos = 0x0080;
-constexpr uint32_t gcs_resultstr = 0x0800;
-
 // Key data bits of the key and character messages.
 constexpr uint32_t kd_extended = 1u << 24;
 constexpr uint32_t kd_context = 1u << 29;    // Alt held
