@@ -1,7 +1,8 @@
 # Shared build settings: every target of the project links tavrin_options.
 
 add_library(tavrin_options INTERFACE)
-target_compile_options(tavrin_options INTERFACE -Wall -Wextra)
+# Frame pointers in every build: the crash report walks the stack by them.
+target_compile_options(tavrin_options INTERFACE -Wall -Wextra -fno-omit-frame-pointer)
 if(TAVRIN_WERROR)
   target_compile_options(tavrin_options INTERFACE -Werror)
 endif()

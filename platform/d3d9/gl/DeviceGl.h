@@ -1,0 +1,546 @@
+// The gl back end's objects: the Direct3D object, the device and its
+// resources over one OpenGL context. The "back buffer" is an offscreen
+// framebuffer; Present draws it into the window through the gamma ramp.
+// Rendering uses a top-left origin and a 0..1 depth range (clip control),
+// so texture rows, render targets and read-backs all run top-down.
+// Bound objects are not referenced by the device: a resource that goes
+// away unbinds itself.
+#pragma once
+
+#include "d3d9/D3D9.h"
+#include "d3d9/gl/FixedFunction_gl.h"
+#include "d3d9/gl/GlApi.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+struct SDL_Window;
+
+namespace d3d9gl {
+
+class GlDevice;
+class GlDirect3D;
+
+// How a device format lives in GL.
+struct GlFormat
+{
+    GLenum internal = 0, format = 0, type = 0;
+    GLint swizzle[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
+    bool compressed = false;
+    bool renderable = false;
+    bool depth = false;
+    bool alpha_only = false; // A8 kept as RGBA with colour 0
+};
+// Null for formats the back end does not take.
+const GlFormat* gl_format(D3DFORMAT fmt);
+
+// Reference counting; an owner (a texture for its levels, the device for
+// its back buffer) counts for its parts.
+template <class Base> class Counted : public Base
+{
+public:
+    uint32_t AddRef() override
+    {
+        if (owner_)
+            return owner_->AddRef();
+        return ++refs_;
+    }
+    uint32_t Release() override
+    {
+        if (owner_)
+            return owner_->Release();
+        const uint32_t left = --refs_;
+        if (left == 0)
+            delete this;
+        return left;
+    }
+
+protected:
+    IUnknown* owner_ = nullptr;
+    uint32_t refs_ = 1;
+};
+
+class GlTextureBase;
+
+// A level of memory: the CPU copy of managed and system-memory images.
+struct CpuImage
+{
+    uint32_t width = 0, height = 0;
+    std::vector<uint8_t> bytes;
+};
+
+class GlSurface final : public Counted<IDirect3DSurface9>
+{
+public:
+    enum Kind
+    {
+        texture_level, // a level (and face) of a texture
+        colour_target, // own colour texture (render target, back buffer)
+        depth_target,  // own depth renderbuffer
+        plain,         // memory only
+    };
+    GlSurface(GlDevice* dev, IUnknown* owner, Kind kind, const D3DSURFACE_DESC& desc);
+    ~GlSurface() override;
+
+    HRESULT QueryInterface(const IID& iid, void** out) override;
+    HRESULT GetDevice(IDirect3DDevice9** out) override;
+    D3DRESOURCETYPE GetType() override { return D3DRTYPE_SURFACE; }
+    HRESULT GetDesc(D3DSURFACE_DESC* desc) override;
+    HRESULT LockRect(D3DLOCKED_RECT* locked, const RECT* rect, uint32_t flags) override;
+    HRESULT UnlockRect() override;
+    HRESULT GetContainer(const IID& iid, void** out) override;
+
+    // Storage made by the device at creation; false when GL refused it.
+    bool create_storage();
+    void destroy_storage();
+
+    Kind kind;
+    D3DSURFACE_DESC desc;
+    GlDevice* dev;
+    GlTextureBase* container = nullptr;
+    uint32_t face = 0, level = 0;
+    GLuint tex = 0;        // colour texture (own, or the container's)
+    GLenum tex_target = 0; // GL_TEXTURE_2D or a cube face
+    GLuint rb = 0;         // depth renderbuffer
+    CpuImage* cpu = nullptr;
+    CpuImage own_cpu;
+    bool locked = false;
+    uint32_t lock_flags = 0;
+};
+
+class GlTextureBase
+{
+public:
+    virtual ~GlTextureBase() = default;
+    bool build(GlDevice* dev, IUnknown* self, bool cube, uint32_t width, uint32_t height,
+               uint32_t levels, uint32_t usage, D3DFORMAT fmt, D3DPOOL pool);
+    void release_all();
+    GlSurface* surface(uint32_t face, uint32_t level) const;
+    HRESULT level_desc(uint32_t level, D3DSURFACE_DESC* desc) const;
+    // Sends a level's CPU copy to GL.
+    void upload(uint32_t face, uint32_t level);
+
+    GlDevice* dev = nullptr;
+    bool cube = false;
+    GLuint name = 0;
+    GLenum target = GL_TEXTURE_2D;
+    D3DFORMAT format = D3DFMT_UNKNOWN;
+    D3DPOOL pool = D3DPOOL_DEFAULT;
+    uint32_t usage = 0;
+    uint32_t levels = 0;
+    std::vector<CpuImage> images; // face * levels + level, empty without a CPU copy
+    std::vector<GlSurface*> surfaces;
+};
+
+class GlTexture final : public Counted<IDirect3DTexture9>, public GlTextureBase
+{
+public:
+    explicit GlTexture(GlDevice* d) { dev = d; }
+    ~GlTexture() override;
+    HRESULT QueryInterface(const IID& iid, void** out) override;
+    HRESULT GetDevice(IDirect3DDevice9** out) override;
+    D3DRESOURCETYPE GetType() override { return D3DRTYPE_TEXTURE; }
+    uint32_t GetLevelCount() override { return levels; }
+    HRESULT GetLevelDesc(uint32_t level, D3DSURFACE_DESC* desc) override;
+    HRESULT GetSurfaceLevel(uint32_t level, IDirect3DSurface9** out) override;
+    HRESULT LockRect(uint32_t level, D3DLOCKED_RECT* locked, const RECT* rect,
+                     uint32_t flags) override;
+    HRESULT UnlockRect(uint32_t level) override;
+};
+
+class GlCubeTexture final : public Counted<IDirect3DCubeTexture9>, public GlTextureBase
+{
+public:
+    explicit GlCubeTexture(GlDevice* d) { dev = d; }
+    ~GlCubeTexture() override;
+    HRESULT QueryInterface(const IID& iid, void** out) override;
+    HRESULT GetDevice(IDirect3DDevice9** out) override;
+    D3DRESOURCETYPE GetType() override { return D3DRTYPE_CUBETEXTURE; }
+    uint32_t GetLevelCount() override { return levels; }
+    HRESULT GetLevelDesc(uint32_t level, D3DSURFACE_DESC* desc) override;
+    HRESULT GetCubeMapSurface(D3DCUBEMAP_FACES face, uint32_t level,
+                              IDirect3DSurface9** out) override;
+    HRESULT LockRect(D3DCUBEMAP_FACES face, uint32_t level, D3DLOCKED_RECT* locked,
+                     const RECT* rect, uint32_t flags) override;
+    HRESULT UnlockRect(D3DCUBEMAP_FACES face, uint32_t level) override;
+};
+
+// Vertex and index buffers keep a CPU copy; a lock hands it out and the
+// unlock sends the locked range (a discard orphans the GL store first).
+class GlBuffer
+{
+public:
+    bool build(uint32_t length);
+    void release_all();
+    HRESULT lock(uint32_t offset, uint32_t size, void** data, uint32_t flags);
+    HRESULT unlock();
+
+    GLuint name = 0;
+    std::vector<uint8_t> bytes;
+    bool locked = false;
+    bool discard = false;
+    bool read_only = false;
+    uint32_t lock_offset = 0, lock_size = 0;
+};
+
+class GlVertexBuffer final : public Counted<IDirect3DVertexBuffer9>, public GlBuffer
+{
+public:
+    GlVertexBuffer(GlDevice* d, const D3DVERTEXBUFFER_DESC& desc) : dev(d), desc(desc) {}
+    ~GlVertexBuffer() override;
+    HRESULT QueryInterface(const IID& iid, void** out) override;
+    HRESULT GetDevice(IDirect3DDevice9** out) override;
+    D3DRESOURCETYPE GetType() override { return D3DRTYPE_VERTEXBUFFER; }
+    HRESULT Lock(uint32_t offset, uint32_t size, void** data, uint32_t flags) override
+    {
+        return lock(offset, size, data, flags);
+    }
+    HRESULT Unlock() override { return unlock(); }
+    HRESULT GetDesc(D3DVERTEXBUFFER_DESC* out) override;
+
+    GlDevice* dev;
+    D3DVERTEXBUFFER_DESC desc;
+};
+
+class GlIndexBuffer final : public Counted<IDirect3DIndexBuffer9>, public GlBuffer
+{
+public:
+    GlIndexBuffer(GlDevice* d, const D3DINDEXBUFFER_DESC& desc) : dev(d), desc(desc) {}
+    ~GlIndexBuffer() override;
+    HRESULT QueryInterface(const IID& iid, void** out) override;
+    HRESULT GetDevice(IDirect3DDevice9** out) override;
+    D3DRESOURCETYPE GetType() override { return D3DRTYPE_INDEXBUFFER; }
+    HRESULT Lock(uint32_t offset, uint32_t size, void** data, uint32_t flags) override
+    {
+        return lock(offset, size, data, flags);
+    }
+    HRESULT Unlock() override { return unlock(); }
+    HRESULT GetDesc(D3DINDEXBUFFER_DESC* out) override;
+
+    GlDevice* dev;
+    D3DINDEXBUFFER_DESC desc;
+};
+
+class GlVertexDeclaration final : public Counted<IDirect3DVertexDeclaration9>
+{
+public:
+    GlVertexDeclaration(GlDevice* d, const D3DVERTEXELEMENT9* elements, uint32_t count);
+    ~GlVertexDeclaration() override;
+    HRESULT QueryInterface(const IID& iid, void** out) override;
+    HRESULT GetDevice(IDirect3DDevice9** out) override;
+    HRESULT GetDeclaration(D3DVERTEXELEMENT9* elements, uint32_t* count) override;
+
+    GlDevice* dev;
+    std::vector<D3DVERTEXELEMENT9> elements; // end marker included
+};
+
+// One vertex attribute as the draw binds it.
+struct VertexAttrib
+{
+    GLuint location;
+    GLint size;
+    GLenum type;
+    GLboolean normalized;
+    uint32_t offset;
+};
+
+struct VertexLayout
+{
+    std::vector<VertexAttrib> attribs;
+    bool rhw = false;
+    bool has_normal = false, has_diffuse = false, has_specular = false, has_psize = false;
+    uint8_t tex_dims[8] = {};
+};
+// Attribute layout of an FVF code or a declaration (stream 0).
+VertexLayout layout_from_fvf(uint32_t fvf);
+VertexLayout layout_from_declaration(const std::vector<D3DVERTEXELEMENT9>& elements);
+
+class GlDirect3D final : public Counted<IDirect3D9>
+{
+public:
+    GlDirect3D();
+    ~GlDirect3D() override;
+    HRESULT QueryInterface(const IID& iid, void** out) override;
+    uint32_t GetAdapterCount() override { return 1; }
+    HRESULT GetAdapterIdentifier(uint32_t adapter, uint32_t flags,
+                                 D3DADAPTER_IDENTIFIER9* id) override;
+    uint32_t GetAdapterModeCount(uint32_t adapter, D3DFORMAT fmt) override;
+    HRESULT EnumAdapterModes(uint32_t adapter, D3DFORMAT fmt, uint32_t mode,
+                             D3DDISPLAYMODE* out) override;
+    HRESULT GetAdapterDisplayMode(uint32_t adapter, D3DDISPLAYMODE* out) override;
+    HRESULT CheckDeviceType(uint32_t adapter, D3DDEVTYPE type, D3DFORMAT adapter_fmt,
+                            D3DFORMAT back_buffer_fmt, bool windowed) override;
+    HRESULT CheckDeviceFormat(uint32_t adapter, D3DDEVTYPE type, D3DFORMAT adapter_fmt,
+                              uint32_t usage, D3DRESOURCETYPE rtype, D3DFORMAT check_fmt) override;
+    HRESULT CheckDeviceMultiSampleType(uint32_t adapter, D3DDEVTYPE type, D3DFORMAT surface_fmt,
+                                       bool windowed, D3DMULTISAMPLE_TYPE ms,
+                                       uint32_t* quality_levels) override;
+    HRESULT CheckDepthStencilMatch(uint32_t adapter, D3DDEVTYPE type, D3DFORMAT adapter_fmt,
+                                   D3DFORMAT render_target_fmt, D3DFORMAT depth_fmt) override;
+    HRESULT GetDeviceCaps(uint32_t adapter, D3DDEVTYPE type, D3DCAPS9* caps) override;
+    HRESULT CreateDevice(uint32_t adapter, D3DDEVTYPE type, plat::WindowHandle focus_window,
+                         uint32_t behavior_flags, D3DPRESENT_PARAMETERS* pp,
+                         IDirect3DDevice9** out) override;
+
+    // The capabilities every gl device reports.
+    static void fill_caps(D3DCAPS9& caps);
+
+    bool own_video = false; // SDL video started by this object
+};
+
+// What a draw needs of the GL pipeline state, compared with what was sent.
+struct GlRasterState
+{
+    bool blend = false;
+    GLenum src_rgb = GL_ONE, dst_rgb = GL_ZERO, src_a = GL_ONE, dst_a = GL_ZERO;
+    GLenum eq_rgb = GL_FUNC_ADD, eq_a = GL_FUNC_ADD;
+    uint32_t blend_factor = 0xFFFFFFFF;
+    bool depth_test = true, depth_write = true;
+    GLenum depth_func = GL_LEQUAL;
+    bool stencil = false;
+    GLenum stencil_func = GL_ALWAYS;
+    GLint stencil_ref = 0;
+    GLuint stencil_mask = 0xFFFFFFFF, stencil_write = 0xFFFFFFFF;
+    GLenum sfail = GL_KEEP, zfail = GL_KEEP, zpass = GL_KEEP;
+    uint32_t colour_mask = 0xF;
+    bool cull = false;
+    GLenum cull_face = GL_BACK;
+    GLenum polygon_mode = GL_FILL;
+    float bias_units = 0, bias_slope = 0;
+    bool scissor = false;
+    RECT scissor_rect = {0, 0, 0, 0};
+    uint32_t clip_mask = 0;
+    bool point_sprite = false;
+    bool operator==(const GlRasterState&) const = default;
+};
+
+class GlDevice final : public Counted<IDirect3DDevice9>
+{
+public:
+    GlDevice(GlDirect3D* d3d, SDL_Window* window, void* context, plat::WindowHandle hwnd,
+             uint32_t adapter, uint32_t behavior);
+    ~GlDevice() override;
+    // Back buffer, programs and states for pp; false when GL refused them.
+    bool start(D3DPRESENT_PARAMETERS& pp);
+
+    HRESULT QueryInterface(const IID& iid, void** out) override;
+
+    HRESULT TestCooperativeLevel() override;
+    uint32_t GetAvailableTextureMem() override;
+    HRESULT GetDirect3D(IDirect3D9** out) override;
+    HRESULT GetDeviceCaps(D3DCAPS9* caps) override;
+    HRESULT GetDisplayMode(uint32_t swap_chain, D3DDISPLAYMODE* mode) override;
+    HRESULT GetCreationParameters(D3DDEVICE_CREATION_PARAMETERS* params) override;
+    HRESULT Reset(D3DPRESENT_PARAMETERS* pp) override;
+    HRESULT Present(const RECT* src, const RECT* dst, plat::WindowHandle dst_window,
+                    const void* dirty_region) override;
+    HRESULT GetBackBuffer(uint32_t swap_chain, uint32_t index, D3DBACKBUFFER_TYPE type,
+                          IDirect3DSurface9** out) override;
+    void SetGammaRamp(uint32_t swap_chain, uint32_t flags, const D3DGAMMARAMP* ramp) override;
+    void GetGammaRamp(uint32_t swap_chain, D3DGAMMARAMP* ramp) override;
+    HRESULT SetCursorProperties(uint32_t hot_x, uint32_t hot_y, IDirect3DSurface9* image) override;
+    void SetCursorPosition(int32_t x, int32_t y, uint32_t flags) override;
+    bool ShowCursor(bool show) override;
+
+    HRESULT CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
+                          D3DFORMAT fmt, D3DPOOL pool, IDirect3DTexture9** out,
+                          void* shared) override;
+    HRESULT CreateCubeTexture(uint32_t edge, uint32_t levels, uint32_t usage, D3DFORMAT fmt,
+                              D3DPOOL pool, IDirect3DCubeTexture9** out, void* shared) override;
+    HRESULT CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, D3DPOOL pool,
+                               IDirect3DVertexBuffer9** out, void* shared) override;
+    HRESULT CreateIndexBuffer(uint32_t length, uint32_t usage, D3DFORMAT fmt, D3DPOOL pool,
+                              IDirect3DIndexBuffer9** out, void* shared) override;
+    HRESULT CreateRenderTarget(uint32_t width, uint32_t height, D3DFORMAT fmt,
+                               D3DMULTISAMPLE_TYPE ms, uint32_t ms_quality, bool lockable,
+                               IDirect3DSurface9** out, void* shared) override;
+    HRESULT CreateDepthStencilSurface(uint32_t width, uint32_t height, D3DFORMAT fmt,
+                                      D3DMULTISAMPLE_TYPE ms, uint32_t ms_quality, bool discard,
+                                      IDirect3DSurface9** out, void* shared) override;
+    HRESULT CreateOffscreenPlainSurface(uint32_t width, uint32_t height, D3DFORMAT fmt,
+                                        D3DPOOL pool, IDirect3DSurface9** out,
+                                        void* shared) override;
+    HRESULT CreateVertexDeclaration(const D3DVERTEXELEMENT9* elements,
+                                    IDirect3DVertexDeclaration9** out) override;
+    HRESULT CreateVertexShader(const uint32_t* function, IDirect3DVertexShader9** out) override;
+    HRESULT CreatePixelShader(const uint32_t* function, IDirect3DPixelShader9** out) override;
+
+    HRESULT GetRenderTargetData(IDirect3DSurface9* render_target, IDirect3DSurface9* dst) override;
+    HRESULT StretchRect(IDirect3DSurface9* src, const RECT* src_rect, IDirect3DSurface9* dst,
+                        const RECT* dst_rect, D3DTEXTUREFILTERTYPE filter) override;
+    HRESULT ColorFill(IDirect3DSurface9* surface, const RECT* rect, D3DCOLOR color) override;
+
+    HRESULT SetRenderTarget(uint32_t index, IDirect3DSurface9* surface) override;
+    HRESULT GetRenderTarget(uint32_t index, IDirect3DSurface9** out) override;
+    HRESULT SetDepthStencilSurface(IDirect3DSurface9* surface) override;
+    HRESULT GetDepthStencilSurface(IDirect3DSurface9** out) override;
+
+    HRESULT BeginScene() override;
+    HRESULT EndScene() override;
+    HRESULT Clear(uint32_t count, const D3DRECT* rects, uint32_t flags, D3DCOLOR color, float z,
+                  uint32_t stencil) override;
+
+    HRESULT SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) override;
+    HRESULT GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* matrix) override;
+    HRESULT SetViewport(const D3DVIEWPORT9* viewport) override;
+    HRESULT GetViewport(D3DVIEWPORT9* viewport) override;
+    HRESULT SetMaterial(const D3DMATERIAL9* material) override;
+    HRESULT GetMaterial(D3DMATERIAL9* material) override;
+    HRESULT SetLight(uint32_t index, const D3DLIGHT9* light) override;
+    HRESULT GetLight(uint32_t index, D3DLIGHT9* light) override;
+    HRESULT LightEnable(uint32_t index, bool enable) override;
+    HRESULT GetLightEnable(uint32_t index, bool* enable) override;
+    HRESULT SetClipPlane(uint32_t index, const float* plane) override;
+    HRESULT GetClipPlane(uint32_t index, float* plane) override;
+    HRESULT SetRenderState(D3DRENDERSTATETYPE state, uint32_t value) override;
+    HRESULT GetRenderState(D3DRENDERSTATETYPE state, uint32_t* value) override;
+    HRESULT SetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type,
+                                 uint32_t value) override;
+    HRESULT GetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type,
+                                 uint32_t* value) override;
+    HRESULT SetSamplerState(uint32_t sampler, D3DSAMPLERSTATETYPE type, uint32_t value) override;
+    HRESULT GetSamplerState(uint32_t sampler, D3DSAMPLERSTATETYPE type, uint32_t* value) override;
+    HRESULT SetTexture(uint32_t stage, IDirect3DBaseTexture9* texture) override;
+    HRESULT GetTexture(uint32_t stage, IDirect3DBaseTexture9** out) override;
+
+    HRESULT SetFVF(uint32_t fvf) override;
+    HRESULT GetFVF(uint32_t* fvf) override;
+    HRESULT SetVertexDeclaration(IDirect3DVertexDeclaration9* decl) override;
+    HRESULT GetVertexDeclaration(IDirect3DVertexDeclaration9** out) override;
+    HRESULT SetStreamSource(uint32_t stream, IDirect3DVertexBuffer9* vb, uint32_t offset,
+                            uint32_t stride) override;
+    HRESULT GetStreamSource(uint32_t stream, IDirect3DVertexBuffer9** out, uint32_t* offset,
+                            uint32_t* stride) override;
+    HRESULT SetIndices(IDirect3DIndexBuffer9* ib) override;
+    HRESULT GetIndices(IDirect3DIndexBuffer9** out) override;
+    HRESULT SetVertexShader(IDirect3DVertexShader9* shader) override;
+    HRESULT GetVertexShader(IDirect3DVertexShader9** out) override;
+    HRESULT SetPixelShader(IDirect3DPixelShader9* shader) override;
+    HRESULT GetPixelShader(IDirect3DPixelShader9** out) override;
+    HRESULT SetVertexShaderConstantF(uint32_t start, const float* data, uint32_t count) override;
+    HRESULT SetVertexShaderConstantI(uint32_t start, const int32_t* data, uint32_t count) override;
+    HRESULT SetVertexShaderConstantB(uint32_t start, const int32_t* data, uint32_t count) override;
+    HRESULT SetPixelShaderConstantF(uint32_t start, const float* data, uint32_t count) override;
+    HRESULT SetPixelShaderConstantI(uint32_t start, const int32_t* data, uint32_t count) override;
+    HRESULT SetPixelShaderConstantB(uint32_t start, const int32_t* data, uint32_t count) override;
+
+    HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, uint32_t start_vertex,
+                          uint32_t primitive_count) override;
+    HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, int32_t base_vertex, uint32_t min_index,
+                                 uint32_t num_vertices, uint32_t start_index,
+                                 uint32_t primitive_count) override;
+    HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t primitive_count, const void* vertices,
+                            uint32_t stride) override;
+
+    // Called by resources as they go.
+    void forget(GlSurface* s);
+    void forget(IDirect3DBaseTexture9* t);
+    void forget(GlVertexBuffer* vb);
+    void forget(GlIndexBuffer* ib);
+    void forget(GlVertexDeclaration* d);
+    // The context is current on this thread from creation on; resources
+    // call this before touching GL in case a test switched threads.
+    void make_current();
+
+    HRESULT forced_level = 0; // debug hook: TestCooperativeLevel's answer
+    // What Present shows, read back without swapping (tests): rows top-down.
+    bool read_window(std::vector<uint32_t>& px, int& w, int& h);
+    size_t program_count() const { return cache_.size(); }
+
+private:
+    friend class GlDirect3D;
+
+    void set_defaults();
+    // The back buffer drawn into the window through the ramp; false with no
+    // window area. after_window puts the device's own GL state back.
+    bool draw_window(int& dw, int& dh);
+    void after_window();
+    bool make_back_buffer();
+    void free_back_buffer();
+    void reset_viewport_to_target();
+    void bind_target_framebuffer();
+    void invalidate_gl_state();
+    D3DVIEWPORT9 target_viewport() const;
+    // Draw helpers (Device_gl_draw.cpp).
+    bool prepare_draw(const uint8_t* up_vertices, uint32_t up_stride, uint32_t up_bytes);
+    void build_key(FfKey& key);
+    void upload_uniforms(FfProgram& p);
+    void apply_raster_state();
+    void bind_textures(const FfKey& key);
+    void update_sampler(uint32_t stage);
+    bool attach(GLuint fbo, GLenum point, GlSurface* s);
+    GLuint readable_texture(GlSurface* s, GLuint& temp);
+
+    GlDirect3D* d3d_;
+    SDL_Window* window_;
+    void* context_;
+    plat::WindowHandle hwnd_;
+    D3DDEVICE_CREATION_PARAMETERS creation_{};
+    D3DPRESENT_PARAMETERS pp_{};
+    D3DCAPS9 caps_{};
+    bool in_scene_ = false;
+
+    // Device state as the interface reads it back.
+    uint32_t rs_[d3d9_render_state_count] = {};
+    uint32_t tss_[d3d9_max_texture_stages][d3d9_stage_state_count] = {};
+    uint32_t samp_[d3d9_max_samplers][d3d9_sampler_state_count] = {};
+    D3DMATRIX view_{}, proj_{}, world_[d3d9_max_world_matrices] = {},
+                                texm_[d3d9_max_texture_stages] = {};
+    static constexpr uint32_t max_lights = 64;
+    struct LightSlot
+    {
+        D3DLIGHT9 light;
+        bool set = false, enabled = false;
+    };
+    std::array<LightSlot, max_lights> lights_{};
+    D3DMATERIAL9 material_{};
+    D3DVIEWPORT9 viewport_{};
+    float clip_planes_[d3d9_max_clip_planes][4] = {};
+    IDirect3DBaseTexture9* textures_[d3d9_max_samplers] = {};
+    uint32_t fvf_ = 0;
+    GlVertexDeclaration* decl_ = nullptr;
+    GlVertexBuffer* stream_ = nullptr;
+    uint32_t stream_offset_ = 0, stream_stride_ = 0;
+    GlIndexBuffer* indices_ = nullptr;
+    GlSurface* target_ = nullptr;
+    GlSurface* depth_ = nullptr;
+    D3DGAMMARAMP ramp_{};
+    bool cursor_shown_ = false;
+    void* cursor_ = nullptr; // SDL_Cursor of the cursor image
+
+    // GL objects.
+    GlSurface* back_buffer_ = nullptr;
+    GlSurface* auto_depth_ = nullptr;
+    GLuint fbo_ = 0, read_fbo_ = 0, draw_fbo_ = 0;
+    GLuint vao_ = 0, present_vao_ = 0, up_buffer_ = 0;
+    GLuint samplers_[d3d9_max_texture_stages] = {};
+    GLuint present_program_ = 0, ramp_tex_ = 0;
+    GLint present_src_loc_ = -1;
+    bool ramp_dirty_ = true;
+    bool anisotropy_ = false;
+
+    // What was sent to GL.
+    bool fbo_dirty_ = true;
+    bool layout_dirty_ = true;
+    bool key_dirty_ = true;
+    bool sampler_dirty_[d3d9_max_texture_stages] = {};
+    bool gl_state_known_ = false;
+    GlRasterState sent_{};
+    D3DVIEWPORT9 sent_viewport_{};
+    bool sent_viewport_known_ = false;
+    GLuint bound_vb_ = 0;
+    uint32_t bound_offset_ = ~0u, bound_stride_ = 0;
+    uint32_t enabled_attribs_ = 0;
+    VertexLayout layout_;
+    FfKey key_{};
+    FfProgram* program_ = nullptr;
+    GLuint used_program_ = 0;
+    GLuint bound_tex_[d3d9_max_texture_stages] = {};
+    uint32_t revision_[ug_count] = {1, 1, 1, 1};
+    uint32_t active_lights_[8] = {};
+    uint32_t active_light_count_ = 0;
+    FfCache cache_;
+};
+
+} // namespace d3d9gl

@@ -1,0 +1,20 @@
+// Test hooks of the gl back end (no GL headers: tests include this).
+#pragma once
+
+#include "d3d9/D3D9.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// Makes TestCooperativeLevel of a gl device answer hr until its next Reset
+// (0 restores normal answers). Does nothing for other back ends.
+void d3d9_gl_force_cooperative_level(IDirect3DDevice9* device, HRESULT hr);
+
+// What Present would show in the window (gamma ramp applied), as 0xRRGGBB
+// rows top-down; false for other back ends or a window with no area.
+bool d3d9_gl_read_window(IDirect3DDevice9* device, std::vector<uint32_t>* pixels, int* width,
+                         int* height);
+
+// Fixed-function programs the device has built so far (one per state key).
+size_t d3d9_gl_program_count(IDirect3DDevice9* device);

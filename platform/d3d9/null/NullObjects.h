@@ -1,0 +1,506 @@
+// The objects of the null back end. They draw nothing but keep what a
+// device keeps: states, transforms, bindings and real memory behind every
+// lock, so that engine code runs and can be inspected without a display.
+// Lifetime: public AddRef/Release as the interface says; the device also
+// counts its live resources (core references) and is freed only when both
+// counts are zero, so a resource may outlive the device's last Release.
+#pragma once
+
+#include "d3d9/D3D9.h"
+#include "d3d9/NullDevice.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace d3d9null {
+
+class Device;
+
+// Public reference count of one object.
+class RefCount
+{
+public:
+    uint32_t add() { return ++count_; }
+    uint32_t sub() { return count_ == 0 ? 0 : --count_; }
+    uint32_t get() const { return count_; }
+
+private:
+    uint32_t count_ = 1;
+};
+
+// Adds and drops a reference on an interface pointer held by a binding.
+template <class T> void hold(T*& slot, T* obj)
+{
+    if (obj)
+        obj->AddRef();
+    if (slot)
+        slot->Release();
+    slot = obj;
+}
+
+// Formats the null back end accepts for each use.
+bool display_format_ok(D3DFORMAT fmt);
+bool back_buffer_format_ok(D3DFORMAT adapter_fmt, D3DFORMAT fmt);
+bool depth_format_ok(D3DFORMAT fmt);
+bool texture_format_ok(D3DFORMAT fmt, uint32_t usage);
+bool cube_format_ok(D3DFORMAT fmt, uint32_t usage);
+
+// Pixel conversion for clears, fills and copies. Formats without a
+// conversion read as opaque black and are not written.
+bool pixel_convertible(D3DFORMAT fmt);
+uint32_t read_argb(D3DFORMAT fmt, const uint8_t* p);
+void write_argb(D3DFORMAT fmt, uint8_t* p, uint32_t argb);
+
+// Every resource: device link and core reference.
+class ResourceBase
+{
+public:
+    explicit ResourceBase(Device* dev);
+    virtual ~ResourceBase();
+    Device* device() const { return dev_; }
+    // Counts the object among the device's live default-pool resources.
+    void count_default();
+
+protected:
+    Device* dev_;
+
+private:
+    bool counted_ = false;
+};
+
+// A surface: a level of a texture (reference counting forwarded to the
+// container) or an object of its own.
+class Surface final : public IDirect3DSurface9, public ResourceBase
+{
+public:
+    Surface(Device* dev, IDirect3DBaseTexture9* container, uint32_t width, uint32_t height,
+            D3DFORMAT fmt, D3DPOOL pool, uint32_t usage);
+    bool allocate();
+
+    HRESULT QueryInterface(const IID& iid, void** out) override;
+    uint32_t AddRef() override;
+    uint32_t Release() override;
+    HRESULT GetDevice(IDirect3DDevice9** out) override;
+    D3DRESOURCETYPE GetType() override { return D3DRTYPE_SURFACE; }
+    HRESULT GetDesc(D3DSURFACE_DESC* desc) override;
+    HRESULT LockRect(D3DLOCKED_RECT* locked, const RECT* rect, uint32_t flags) override;
+    HRESULT UnlockRect() override;
+    HRESULT GetContainer(const IID& iid, void** out) override;
+
+    uint32_t width() const { return width_; }
+    uint32_t height() const { return height_; }
+    D3DFORMAT format() const { return format_; }
+    D3DPOOL pool() const { return pool_; }
+    uint32_t usage() const { return usage_; }
+    uint32_t pitch() const { return pitch_; }
+    bool locked() const { return locked_; }
+    uint8_t* bits() { return data_.data(); }
+    uint32_t ref_count() const { return refs_.get(); }
+    // Marks the surface as one of the device's own (back buffer, automatic
+    // depth buffer).
+    bool implicit = false;
+
+private:
+    IDirect3DBaseTexture9* container_;
+    RefCount refs_;
+    uint32_t width_, height_;
+    D3DFORMAT format_;
+    D3DPOOL pool_;
+    uint32_t usage_;
+    uint32_t pitch_ = 0;
+    bool locked_ = false;
+    std::vector<uint8_t> data_;
+};
+
+// Level sizes of a chain: level l is max(1, size >> l).
+uint32_t full_level_count(uint32_t width, uint32_t height);
+
+class Texture final : public IDirect3DTexture9, public ResourceBase
+{
+public:
+    Texture(Device* dev, uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
+            D3DFORMAT fmt, D3DPOOL pool);
+    ~Texture() override;
+    bool allocate();
+
+    HRESULT QueryInterface(const IID& iid, void** out) override;
+    uint32_t AddRef() override { return refs_.add(); }
+    uint32_t Release() override;
+    HRESULT GetDevice(IDirect3DDevice9** out) override;
+    D3DRESOURCETYPE GetType() override { return D3DRTYPE_TEXTURE; }
+    uint32_t GetLevelCount() override { return uint32_t(levels_.size()); }
+    HRESULT GetLevelDesc(uint32_t level, D3DSURFACE_DESC* desc) override;
+    HRESULT GetSurfaceLevel(uint32_t level, IDirect3DSurface9** out) override;
+    HRESULT LockRect(uint32_t level, D3DLOCKED_RECT* locked, const RECT* rect,
+                     uint32_t flags) override;
+    HRESULT UnlockRect(uint32_t level) override;
+
+    D3DPOOL pool() const { return pool_; }
+
+private:
+    RefCount refs_;
+    D3DPOOL pool_;
+    std::vector<std::unique_ptr<Surface>> levels_;
+};
+
+class CubeTexture final : public IDirect3DCubeTexture9, public ResourceBase
+{
+public:
+    CubeTexture(Device* dev, uint32_t edge, uint32_t levels, uint32_t usage, D3DFORMAT fmt,
+                D3DPOOL pool);
+    ~CubeTexture() override;
+    bool allocate();
+
+    HRESULT QueryInterface(const IID& iid, void** out) override;
+    uint32_t AddRef() override { return refs_.add(); }
+    uint32_t Release() override;
+    HRESULT GetDevice(IDirect3DDevice9** out) override;
+    D3DRESOURCETYPE GetType() override { return D3DRTYPE_CUBETEXTURE; }
+    uint32_t GetLevelCount() override { return levels_; }
+    HRESULT GetLevelDesc(uint32_t level, D3DSURFACE_DESC* desc) override;
+    HRESULT GetCubeMapSurface(D3DCUBEMAP_FACES face, uint32_t level,
+                              IDirect3DSurface9** out) override;
+    HRESULT LockRect(D3DCUBEMAP_FACES face, uint32_t level, D3DLOCKED_RECT* locked,
+                     const RECT* rect, uint32_t flags) override;
+    HRESULT UnlockRect(D3DCUBEMAP_FACES face, uint32_t level) override;
+
+    D3DPOOL pool() const { return pool_; }
+
+private:
+    Surface* surface(uint32_t face, uint32_t level);
+    RefCount refs_;
+    D3DPOOL pool_;
+    uint32_t levels_;
+    std::vector<std::unique_ptr<Surface>> faces_; // face * levels + level
+};
+
+// Memory and the last lock of a vertex or index buffer.
+class BufferData
+{
+public:
+    HRESULT lock(uint32_t offset, uint32_t size, void** data, uint32_t flags);
+    HRESULT unlock();
+    std::vector<uint8_t> bytes;
+    uint32_t lock_count = 0;
+    NullLockRecord last_lock{};
+};
+
+class VertexBuffer final : public IDirect3DVertexBuffer9, public ResourceBase
+{
+public:
+    VertexBuffer(Device* dev, const D3DVERTEXBUFFER_DESC& desc);
+    ~VertexBuffer() override;
+    bool allocate();
+
+    HRESULT QueryInterface(const IID& iid, void** out) override;
+    uint32_t AddRef() override { return refs_.add(); }
+    uint32_t Release() override;
+    HRESULT GetDevice(IDirect3DDevice9** out) override;
+    D3DRESOURCETYPE GetType() override { return D3DRTYPE_VERTEXBUFFER; }
+    HRESULT Lock(uint32_t offset, uint32_t size, void** data, uint32_t flags) override;
+    HRESULT Unlock() override;
+    HRESULT GetDesc(D3DVERTEXBUFFER_DESC* desc) override;
+
+    const D3DVERTEXBUFFER_DESC& desc() const { return desc_; }
+    BufferData data;
+
+private:
+    RefCount refs_;
+    D3DVERTEXBUFFER_DESC desc_;
+};
+
+class IndexBuffer final : public IDirect3DIndexBuffer9, public ResourceBase
+{
+public:
+    IndexBuffer(Device* dev, const D3DINDEXBUFFER_DESC& desc);
+    ~IndexBuffer() override;
+    bool allocate();
+
+    HRESULT QueryInterface(const IID& iid, void** out) override;
+    uint32_t AddRef() override { return refs_.add(); }
+    uint32_t Release() override;
+    HRESULT GetDevice(IDirect3DDevice9** out) override;
+    D3DRESOURCETYPE GetType() override { return D3DRTYPE_INDEXBUFFER; }
+    HRESULT Lock(uint32_t offset, uint32_t size, void** data, uint32_t flags) override;
+    HRESULT Unlock() override;
+    HRESULT GetDesc(D3DINDEXBUFFER_DESC* desc) override;
+
+    const D3DINDEXBUFFER_DESC& desc() const { return desc_; }
+    BufferData data;
+
+private:
+    RefCount refs_;
+    D3DINDEXBUFFER_DESC desc_;
+};
+
+class VertexDeclaration final : public IDirect3DVertexDeclaration9, public ResourceBase
+{
+public:
+    VertexDeclaration(Device* dev, std::vector<D3DVERTEXELEMENT9> elements);
+    HRESULT QueryInterface(const IID& iid, void** out) override;
+    uint32_t AddRef() override { return refs_.add(); }
+    uint32_t Release() override;
+    HRESULT GetDevice(IDirect3DDevice9** out) override;
+    HRESULT GetDeclaration(D3DVERTEXELEMENT9* elements, uint32_t* count) override;
+
+private:
+    RefCount refs_;
+    std::vector<D3DVERTEXELEMENT9> elements_; // end marker included
+};
+
+// Shaders keep no program: the null device runs nothing.
+template <class Base> class Shader final : public Base, public ResourceBase
+{
+public:
+    explicit Shader(Device* dev) : ResourceBase(dev) {}
+    HRESULT QueryInterface(const IID& iid, void** out) override;
+    uint32_t AddRef() override { return refs_.add(); }
+    uint32_t Release() override;
+    HRESULT GetDevice(IDirect3DDevice9** out) override;
+    HRESULT GetFunction(void* data, uint32_t* size) override;
+
+private:
+    RefCount refs_;
+};
+
+class D3D9;
+
+struct Light
+{
+    D3DLIGHT9 light{};
+    bool enabled = false;
+};
+
+struct Stream
+{
+    IDirect3DVertexBuffer9* vb = nullptr;
+    uint32_t offset = 0;
+    uint32_t stride = 0;
+};
+
+class Device final : public IDirect3DDevice9
+{
+public:
+    Device(D3D9* d3d, uint32_t adapter, D3DDEVTYPE type, plat::WindowHandle focus, uint32_t flags,
+           const D3DCAPS9& caps);
+    ~Device() override;
+    // Makes the back buffer and automatic depth buffer for pp and sets every
+    // state to the device defaults.
+    HRESULT setup(const D3DPRESENT_PARAMETERS& pp);
+
+    // Core references held by live resources.
+    void core_add() { ++core_refs_; }
+    void core_sub();
+
+    NullDeviceStats stats{};
+    HRESULT forced_level = D3D_OK;
+    uint32_t live_default_resources = 0; // not counting the device's own
+
+    HRESULT QueryInterface(const IID& iid, void** out) override;
+    uint32_t AddRef() override { return refs_.add(); }
+    uint32_t Release() override;
+
+    HRESULT TestCooperativeLevel() override;
+    uint32_t GetAvailableTextureMem() override;
+    HRESULT GetDirect3D(IDirect3D9** out) override;
+    HRESULT GetDeviceCaps(D3DCAPS9* caps) override;
+    HRESULT GetDisplayMode(uint32_t swap_chain, D3DDISPLAYMODE* mode) override;
+    HRESULT GetCreationParameters(D3DDEVICE_CREATION_PARAMETERS* params) override;
+    HRESULT Reset(D3DPRESENT_PARAMETERS* pp) override;
+    HRESULT Present(const RECT* src, const RECT* dst, plat::WindowHandle dst_window,
+                    const void* dirty_region) override;
+    HRESULT GetBackBuffer(uint32_t swap_chain, uint32_t index, D3DBACKBUFFER_TYPE type,
+                          IDirect3DSurface9** out) override;
+    void SetGammaRamp(uint32_t swap_chain, uint32_t flags, const D3DGAMMARAMP* ramp) override;
+    void GetGammaRamp(uint32_t swap_chain, D3DGAMMARAMP* ramp) override;
+    HRESULT SetCursorProperties(uint32_t hot_x, uint32_t hot_y, IDirect3DSurface9* image) override;
+    void SetCursorPosition(int32_t x, int32_t y, uint32_t flags) override;
+    bool ShowCursor(bool show) override;
+
+    HRESULT CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
+                          D3DFORMAT fmt, D3DPOOL pool, IDirect3DTexture9** out,
+                          void* shared) override;
+    HRESULT CreateCubeTexture(uint32_t edge, uint32_t levels, uint32_t usage, D3DFORMAT fmt,
+                              D3DPOOL pool, IDirect3DCubeTexture9** out, void* shared) override;
+    HRESULT CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, D3DPOOL pool,
+                               IDirect3DVertexBuffer9** out, void* shared) override;
+    HRESULT CreateIndexBuffer(uint32_t length, uint32_t usage, D3DFORMAT fmt, D3DPOOL pool,
+                              IDirect3DIndexBuffer9** out, void* shared) override;
+    HRESULT CreateRenderTarget(uint32_t width, uint32_t height, D3DFORMAT fmt,
+                               D3DMULTISAMPLE_TYPE ms, uint32_t ms_quality, bool lockable,
+                               IDirect3DSurface9** out, void* shared) override;
+    HRESULT CreateDepthStencilSurface(uint32_t width, uint32_t height, D3DFORMAT fmt,
+                                      D3DMULTISAMPLE_TYPE ms, uint32_t ms_quality, bool discard,
+                                      IDirect3DSurface9** out, void* shared) override;
+    HRESULT CreateOffscreenPlainSurface(uint32_t width, uint32_t height, D3DFORMAT fmt,
+                                        D3DPOOL pool, IDirect3DSurface9** out,
+                                        void* shared) override;
+    HRESULT CreateVertexDeclaration(const D3DVERTEXELEMENT9* elements,
+                                    IDirect3DVertexDeclaration9** out) override;
+    HRESULT CreateVertexShader(const uint32_t* function, IDirect3DVertexShader9** out) override;
+    HRESULT CreatePixelShader(const uint32_t* function, IDirect3DPixelShader9** out) override;
+
+    HRESULT GetRenderTargetData(IDirect3DSurface9* render_target, IDirect3DSurface9* dst) override;
+    HRESULT StretchRect(IDirect3DSurface9* src, const RECT* src_rect, IDirect3DSurface9* dst,
+                        const RECT* dst_rect, D3DTEXTUREFILTERTYPE filter) override;
+    HRESULT ColorFill(IDirect3DSurface9* surface, const RECT* rect, D3DCOLOR color) override;
+
+    HRESULT SetRenderTarget(uint32_t index, IDirect3DSurface9* surface) override;
+    HRESULT GetRenderTarget(uint32_t index, IDirect3DSurface9** out) override;
+    HRESULT SetDepthStencilSurface(IDirect3DSurface9* surface) override;
+    HRESULT GetDepthStencilSurface(IDirect3DSurface9** out) override;
+
+    HRESULT BeginScene() override;
+    HRESULT EndScene() override;
+    HRESULT Clear(uint32_t count, const D3DRECT* rects, uint32_t flags, D3DCOLOR color, float z,
+                  uint32_t stencil) override;
+
+    HRESULT SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) override;
+    HRESULT GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* matrix) override;
+    HRESULT SetViewport(const D3DVIEWPORT9* viewport) override;
+    HRESULT GetViewport(D3DVIEWPORT9* viewport) override;
+    HRESULT SetMaterial(const D3DMATERIAL9* material) override;
+    HRESULT GetMaterial(D3DMATERIAL9* material) override;
+    HRESULT SetLight(uint32_t index, const D3DLIGHT9* light) override;
+    HRESULT GetLight(uint32_t index, D3DLIGHT9* light) override;
+    HRESULT LightEnable(uint32_t index, bool enable) override;
+    HRESULT GetLightEnable(uint32_t index, bool* enable) override;
+    HRESULT SetClipPlane(uint32_t index, const float* plane) override;
+    HRESULT GetClipPlane(uint32_t index, float* plane) override;
+    HRESULT SetRenderState(D3DRENDERSTATETYPE state, uint32_t value) override;
+    HRESULT GetRenderState(D3DRENDERSTATETYPE state, uint32_t* value) override;
+    HRESULT SetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type,
+                                 uint32_t value) override;
+    HRESULT GetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type,
+                                 uint32_t* value) override;
+    HRESULT SetSamplerState(uint32_t sampler, D3DSAMPLERSTATETYPE type, uint32_t value) override;
+    HRESULT GetSamplerState(uint32_t sampler, D3DSAMPLERSTATETYPE type, uint32_t* value) override;
+    HRESULT SetTexture(uint32_t stage, IDirect3DBaseTexture9* texture) override;
+    HRESULT GetTexture(uint32_t stage, IDirect3DBaseTexture9** out) override;
+
+    HRESULT SetFVF(uint32_t fvf) override;
+    HRESULT GetFVF(uint32_t* fvf) override;
+    HRESULT SetVertexDeclaration(IDirect3DVertexDeclaration9* decl) override;
+    HRESULT GetVertexDeclaration(IDirect3DVertexDeclaration9** out) override;
+    HRESULT SetStreamSource(uint32_t stream, IDirect3DVertexBuffer9* vb, uint32_t offset,
+                            uint32_t stride) override;
+    HRESULT GetStreamSource(uint32_t stream, IDirect3DVertexBuffer9** out, uint32_t* offset,
+                            uint32_t* stride) override;
+    HRESULT SetIndices(IDirect3DIndexBuffer9* ib) override;
+    HRESULT GetIndices(IDirect3DIndexBuffer9** out) override;
+    HRESULT SetVertexShader(IDirect3DVertexShader9* shader) override;
+    HRESULT GetVertexShader(IDirect3DVertexShader9** out) override;
+    HRESULT SetPixelShader(IDirect3DPixelShader9* shader) override;
+    HRESULT GetPixelShader(IDirect3DPixelShader9** out) override;
+    HRESULT SetVertexShaderConstantF(uint32_t start, const float* data, uint32_t count) override;
+    HRESULT SetVertexShaderConstantI(uint32_t start, const int32_t* data, uint32_t count) override;
+    HRESULT SetVertexShaderConstantB(uint32_t start, const int32_t* data, uint32_t count) override;
+    HRESULT SetPixelShaderConstantF(uint32_t start, const float* data, uint32_t count) override;
+    HRESULT SetPixelShaderConstantI(uint32_t start, const int32_t* data, uint32_t count) override;
+    HRESULT SetPixelShaderConstantB(uint32_t start, const int32_t* data, uint32_t count) override;
+
+    HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, uint32_t start_vertex,
+                          uint32_t primitive_count) override;
+    HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, int32_t base_vertex, uint32_t min_index,
+                                 uint32_t num_vertices, uint32_t start_index,
+                                 uint32_t primitive_count) override;
+    HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t primitive_count, const void* vertices,
+                            uint32_t stride) override;
+
+    const D3DPRESENT_PARAMETERS& present_parameters() const { return pp_; }
+
+private:
+    void set_default_states();
+    void release_bindings();
+    void destroy_if_unused();
+    HRESULT draw_error();
+    HRESULT check_draw(D3DPRIMITIVETYPE type, uint32_t primitive_count, uint32_t& vertices);
+    // Stream-0 vertex count, 0 when nothing usable is bound.
+    uint32_t stream_vertex_count() const;
+    Surface* to_surface(IDirect3DSurface9* s) const;
+
+    D3D9* d3d_;
+    RefCount refs_;
+    uint32_t core_refs_ = 0;
+    bool dead_ = false; // public count reached 0
+    D3DDEVICE_CREATION_PARAMETERS creation_{};
+    D3DCAPS9 caps_{};
+    D3DPRESENT_PARAMETERS pp_{};
+
+    Surface* back_buffer_ = nullptr; // the device's own references
+    Surface* auto_depth_ = nullptr;
+    IDirect3DSurface9* render_target_ = nullptr;
+    IDirect3DSurface9* depth_ = nullptr;
+
+    std::array<uint32_t, d3d9_render_state_count> rs_{};
+    std::array<std::array<uint32_t, d3d9_stage_state_count>, d3d9_max_texture_stages> tss_{};
+    std::array<std::array<uint32_t, d3d9_sampler_state_count>, d3d9_max_samplers> samp_{};
+    std::array<IDirect3DBaseTexture9*, d3d9_max_samplers> textures_{};
+    std::map<uint32_t, D3DMATRIX> transforms_; // absent: identity
+    D3DVIEWPORT9 viewport_{};
+    D3DMATERIAL9 material_{};
+    std::map<uint32_t, Light> lights_;
+    std::array<std::array<float, 4>, d3d9_max_clip_planes> clip_planes_{};
+    uint32_t fvf_ = 0;
+    IDirect3DVertexDeclaration9* decl_ = nullptr;
+    IDirect3DVertexShader9* vs_ = nullptr;
+    IDirect3DPixelShader9* ps_ = nullptr;
+    std::array<Stream, 16> streams_{};
+    IDirect3DIndexBuffer9* indices_ = nullptr;
+    std::vector<std::array<float, 4>> vs_const_, ps_const_;
+    bool in_scene_ = false;
+    D3DGAMMARAMP gamma_{};
+    IDirect3DSurface9* cursor_ = nullptr;
+    bool cursor_shown_ = false;
+};
+
+class D3D9 final : public IDirect3D9
+{
+public:
+    D3D9();
+    HRESULT QueryInterface(const IID& iid, void** out) override;
+    uint32_t AddRef() override { return refs_.add(); }
+    uint32_t Release() override;
+
+    uint32_t GetAdapterCount() override { return 1; }
+    HRESULT GetAdapterIdentifier(uint32_t adapter, uint32_t flags,
+                                 D3DADAPTER_IDENTIFIER9* id) override;
+    uint32_t GetAdapterModeCount(uint32_t adapter, D3DFORMAT fmt) override;
+    HRESULT EnumAdapterModes(uint32_t adapter, D3DFORMAT fmt, uint32_t mode,
+                             D3DDISPLAYMODE* out) override;
+    HRESULT GetAdapterDisplayMode(uint32_t adapter, D3DDISPLAYMODE* out) override;
+    HRESULT CheckDeviceType(uint32_t adapter, D3DDEVTYPE type, D3DFORMAT adapter_fmt,
+                            D3DFORMAT back_buffer_fmt, bool windowed) override;
+    HRESULT CheckDeviceFormat(uint32_t adapter, D3DDEVTYPE type, D3DFORMAT adapter_fmt,
+                              uint32_t usage, D3DRESOURCETYPE rtype, D3DFORMAT check_fmt) override;
+    HRESULT CheckDeviceMultiSampleType(uint32_t adapter, D3DDEVTYPE type, D3DFORMAT surface_fmt,
+                                       bool windowed, D3DMULTISAMPLE_TYPE ms,
+                                       uint32_t* quality_levels) override;
+    HRESULT CheckDepthStencilMatch(uint32_t adapter, D3DDEVTYPE type, D3DFORMAT adapter_fmt,
+                                   D3DFORMAT render_target_fmt, D3DFORMAT depth_fmt) override;
+    HRESULT GetDeviceCaps(uint32_t adapter, D3DDEVTYPE type, D3DCAPS9* caps) override;
+    HRESULT CreateDevice(uint32_t adapter, D3DDEVTYPE type, plat::WindowHandle focus_window,
+                         uint32_t behavior_flags, D3DPRESENT_PARAMETERS* pp,
+                         IDirect3DDevice9** out) override;
+
+    // Checks and completes present parameters (shared with Reset).
+    HRESULT check_present_parameters(D3DPRESENT_PARAMETERS& pp);
+
+    D3DCAPS9 caps{};
+    D3DDISPLAYMODE desktop{};
+
+private:
+    RefCount refs_;
+};
+
+// Texture memory the device reports free.
+constexpr uint32_t available_texture_mem = 256u << 20;
+// Largest texture and surface edge.
+constexpr uint32_t max_texture_size = 4096;
+// Largest buffer the null device allocates.
+constexpr uint32_t max_buffer_bytes = 64u << 20;
+
+} // namespace d3d9null

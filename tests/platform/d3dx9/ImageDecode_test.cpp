@@ -1,0 +1,357 @@
+#include "d3dx9/ImageDecode.h"
+
+#include "d3d9/D3D9.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <random>
+
+#include <jpeglib.h>
+
+using plat::DecodedImage;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+void put16(Bytes& b, uint32_t v)
+{
+    b.push_back(uint8_t(v));
+    b.push_back(uint8_t(v >> 8));
+}
+void put32(Bytes& b, uint32_t v)
+{
+    put16(b, v & 0xFFFF);
+    put16(b, v >> 16);
+}
+
+uint32_t texel32(const DecodedImage& img, int x, int y)
+{
+    const uint8_t* p = img.data.data() + (size_t(y) * size_t(img.width) + size_t(x)) * 4;
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+Bytes tga_header(int type, int w, int h, int bits, int desc, int map_len = 0, int map_bits = 0)
+{
+    Bytes b = {0, uint8_t(map_len ? 1 : 0), uint8_t(type)};
+    put16(b, 0);
+    put16(b, uint32_t(map_len));
+    b.push_back(uint8_t(map_bits));
+    put16(b, 0);
+    put16(b, 0);
+    put16(b, uint32_t(w));
+    put16(b, uint32_t(h));
+    b.push_back(uint8_t(bits));
+    b.push_back(uint8_t(desc));
+    return b;
+}
+
+// 2 x 2, bottom-up rows: the bottom row is red, green; the top row blue, white.
+Bytes tga32()
+{
+    Bytes b = tga_header(2, 2, 2, 32, 8);
+    for (uint32_t bgra : {0x80FF0000u, 0xFF00FF00u, 0xFF0000FFu, 0x00FFFFFFu})
+        put32(b, bgra);
+    return b;
+}
+
+Bytes bmp24(int w, int h)
+{
+    size_t row = (size_t(w) * 3 + 3) & ~size_t(3);
+    Bytes b = {'B', 'M'};
+    put32(b, uint32_t(54 + row * size_t(h)));
+    put32(b, 0);
+    put32(b, 54);
+    put32(b, 40);
+    put32(b, uint32_t(w));
+    put32(b, uint32_t(h));
+    put16(b, 1);
+    put16(b, 24);
+    for (int i = 0; i < 6; i++)
+        put32(b, 0);
+    for (int y = 0; y < h; y++) {
+        for (int x = 0; x < w; x++) {
+            b.push_back(uint8_t(x * 40)); // blue
+            b.push_back(uint8_t(y * 40)); // green
+            b.push_back(0x7F);            // red
+        }
+        while ((b.size() - 54) % 4)
+            b.push_back(0);
+    }
+    return b;
+}
+
+Bytes bmp8(uint8_t index)
+{
+    Bytes b = {'B', 'M'};
+    put32(b, 54 + 8 + 4);
+    put32(b, 0);
+    put32(b, 54 + 8);
+    put32(b, 40);
+    put32(b, 1);
+    put32(b, 1);
+    put16(b, 1);
+    put16(b, 8);
+    put32(b, 0);
+    put32(b, 4);
+    put32(b, 0);
+    put32(b, 0);
+    put32(b, 2); // two colours
+    put32(b, 0);
+    put32(b, 0x00112233);
+    put32(b, 0x00445566);
+    b.insert(b.end(), {index, 0, 0, 0});
+    return b;
+}
+
+Bytes dds(uint32_t w, uint32_t h, uint32_t mips, uint32_t pf_flags, uint32_t fourcc, uint32_t bits,
+    std::initializer_list<uint32_t> masks, uint32_t caps2, size_t payload)
+{
+    Bytes b = {'D', 'D', 'S', ' '};
+    put32(b, 124);
+    put32(b, 0x1007);
+    put32(b, h);
+    put32(b, w);
+    put32(b, 0);
+    put32(b, 0);
+    put32(b, mips);
+    for (int i = 0; i < 11; i++)
+        put32(b, 0);
+    put32(b, 32);
+    put32(b, pf_flags);
+    put32(b, fourcc);
+    put32(b, bits);
+    for (uint32_t m : masks)
+        put32(b, m);
+    put32(b, 0x1000);
+    put32(b, caps2);
+    put32(b, 0);
+    put32(b, 0);
+    put32(b, 0);
+    for (size_t i = 0; i < payload; i++)
+        b.push_back(uint8_t(i * 7));
+    return b;
+}
+
+Bytes jpeg(int w, int h)
+{
+    jpeg_compress_struct c;
+    jpeg_error_mgr err;
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    unsigned char* mem = nullptr;
+    unsigned long mem_size = 0;
+    jpeg_mem_dest(&c, &mem, &mem_size);
+    c.image_width = JDIMENSION(w);
+    c.image_height = JDIMENSION(h);
+    c.input_components = 3;
+    c.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, 95, TRUE);
+    jpeg_start_compress(&c, TRUE);
+    std::vector<uint8_t> row(size_t(w) * 3);
+    for (int x = 0; x < w; x++) {
+        row[size_t(x) * 3] = 200;
+        row[size_t(x) * 3 + 1] = 40;
+        row[size_t(x) * 3 + 2] = 90;
+    }
+    while (c.next_scanline < c.image_height) {
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&c, &r, 1);
+    }
+    jpeg_finish_compress(&c);
+    Bytes out(mem, mem + mem_size);
+    jpeg_destroy_compress(&c);
+    free(mem);
+    return out;
+}
+
+bool decode(const Bytes& b, DecodedImage& img, std::string& error)
+{
+    return plat::decode_image(b.data(), b.size(), img, error);
+}
+
+} // namespace
+
+TEST(ImageDecode, KindFromMagic)
+{
+    struct Case {
+        Bytes head;
+        plat::ImageKind kind;
+    } cases[] = {
+        {{'D', 'D', 'S', ' '}, plat::ImageKind::dds},
+        {{'B', 'M', 0, 0}, plat::ImageKind::bmp},
+        {{0xFF, 0xD8, 0xFF, 0xE0}, plat::ImageKind::jpeg},
+        {{0x89, 'P', 'N', 'G'}, plat::ImageKind::png},
+        {{0, 0, 2, 0}, plat::ImageKind::tga},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(plat::image_kind(c.head.data(), c.head.size()), c.kind);
+}
+
+TEST(ImageDecode, Tga32KeepsAlphaAndFlipsBottomUpRows)
+{
+    DecodedImage img;
+    std::string error;
+    ASSERT_TRUE(decode(tga32(), img, error)) << error;
+    EXPECT_EQ(img.format, uint32_t(D3DFMT_A8R8G8B8));
+    EXPECT_EQ(texel32(img, 0, 0), 0xFF0000FFu);
+    EXPECT_EQ(texel32(img, 1, 0), 0x00FFFFFFu);
+    EXPECT_EQ(texel32(img, 0, 1), 0x80FF0000u);
+    EXPECT_EQ(texel32(img, 1, 1), 0xFF00FF00u);
+
+    Bytes top = tga32();
+    top[17] |= 0x20; // origin at the top: no flip
+    ASSERT_TRUE(decode(top, img, error)) << error;
+    EXPECT_EQ(texel32(img, 0, 0), 0x80FF0000u);
+}
+
+TEST(ImageDecode, TgaFormatsAndRunLength)
+{
+    DecodedImage img;
+    std::string error;
+
+    // 24 bits: no alpha; run-length packet of two, then a raw packet of two.
+    Bytes rle = tga_header(10, 2, 2, 24, 0x20);
+    rle.insert(rle.end(), {0x81, 0x10, 0x20, 0x30, 0x01, 1, 2, 3, 4, 5, 6});
+    ASSERT_TRUE(decode(rle, img, error)) << error;
+    EXPECT_EQ(img.format, uint32_t(D3DFMT_X8R8G8B8));
+    EXPECT_EQ(texel32(img, 0, 0), 0xFF302010u);
+    EXPECT_EQ(texel32(img, 1, 0), 0xFF302010u);
+    EXPECT_EQ(texel32(img, 0, 1), 0xFF030201u);
+    EXPECT_EQ(texel32(img, 1, 1), 0xFF060504u);
+
+    // 16 bits with one alpha bit: kept as A1R5G5B5 texels.
+    Bytes t16 = tga_header(2, 1, 1, 16, 0x21);
+    put16(t16, 0x8000 | (31 << 10));
+    ASSERT_TRUE(decode(t16, img, error)) << error;
+    EXPECT_EQ(img.format, uint32_t(D3DFMT_A1R5G5B5));
+    EXPECT_EQ(img.data, (Bytes{0x00, 0xFC}));
+
+    // Colour-mapped: the index picks the map entry.
+    Bytes mapped = tga_header(1, 1, 1, 8, 0x20, 2, 24);
+    mapped.insert(mapped.end(), {1, 2, 3, 0xAA, 0xBB, 0xCC, 1});
+    ASSERT_TRUE(decode(mapped, img, error)) << error;
+    EXPECT_EQ(texel32(img, 0, 0), 0xFFCCBBAAu);
+    mapped.back() = 2; // past the map
+    EXPECT_FALSE(decode(mapped, img, error));
+    EXPECT_NE(error.find("index"), std::string::npos);
+}
+
+TEST(ImageDecode, BmpTwentyFourAndEightBits)
+{
+    DecodedImage img;
+    std::string error;
+    ASSERT_TRUE(decode(bmp24(3, 2), img, error)) << error;
+    EXPECT_EQ(img.format, uint32_t(D3DFMT_X8R8G8B8));
+    EXPECT_EQ(img.width, 3);
+    // Bottom-up file rows: row y of the file is image row 1 - y.
+    EXPECT_EQ(texel32(img, 2, 1), 0xFF7F0050u);
+    EXPECT_EQ(texel32(img, 2, 0), 0xFF7F2850u);
+
+    ASSERT_TRUE(decode(bmp8(1), img, error)) << error;
+    EXPECT_EQ(texel32(img, 0, 0), 0xFF445566u);
+    EXPECT_FALSE(decode(bmp8(2), img, error));
+}
+
+TEST(ImageDecode, DdsLevelsFacesAndFormats)
+{
+    DecodedImage img;
+    std::string error;
+    // 8 x 4 DXT1 with all four levels: blocks 2x1, 1x1, 1x1, 1x1.
+    Bytes dxt = dds(8, 4, 4, 0x4, D3DFMT_DXT1, 0, {0, 0, 0, 0}, 0, (2 + 1 + 1 + 1) * 8);
+    ASSERT_TRUE(decode(dxt, img, error)) << error;
+    EXPECT_EQ(img.format, uint32_t(D3DFMT_DXT1));
+    EXPECT_EQ(img.levels, 4);
+    EXPECT_EQ(img.level_size(0), 16u);
+    EXPECT_EQ(img.level_offset(0, 3), 32u);
+    dxt.pop_back();
+    EXPECT_FALSE(decode(dxt, img, error));
+
+    // A cube of 4 x 4 A8R8G8B8 faces, one level each.
+    Bytes cube = dds(4, 4, 1, 0x41, 0, 32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, 0xFE00, 6 * 64);
+    ASSERT_TRUE(decode(cube, img, error)) << error;
+    EXPECT_EQ(img.faces, 6);
+    EXPECT_EQ(img.format, uint32_t(D3DFMT_A8R8G8B8));
+    EXPECT_EQ(img.level_offset(5, 0), 5u * 64u);
+
+    // 24-bit texels become X8R8G8B8.
+    Bytes rgb = dds(1, 1, 0, 0x40, 0, 24, {0xFF0000, 0xFF00, 0xFF, 0}, 0, 3);
+    ASSERT_TRUE(decode(rgb, img, error)) << error;
+    EXPECT_EQ(img.format, uint32_t(D3DFMT_X8R8G8B8));
+    EXPECT_EQ(img.data, (Bytes{0, 7, 14, 0xFF}));
+
+    struct Bad {
+        Bytes file;
+        const char* why;
+    } bad[] = {
+        {dds(4, 4, 1, 0x4, 0x12345678, 0, {0, 0, 0, 0}, 0, 64), "compression"},
+        {dds(4, 4, 9, 0x41, 0, 32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, 0, 4096), "mip"},
+        {dds(4, 4, 1, 0x41, 0, 32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, 0x0600, 6 * 64), "faces"},
+        {dds(100000, 4, 1, 0x4, D3DFMT_DXT1, 0, {0, 0, 0, 0}, 0, 64), "size"},
+    };
+    for (const Bad& b : bad) {
+        EXPECT_FALSE(decode(b.file, img, error)) << b.why;
+        EXPECT_NE(error.find(b.why), std::string::npos) << error;
+    }
+}
+
+TEST(ImageDecode, JpegDecodesAndRefusesTruncation)
+{
+    Bytes file = jpeg(16, 8);
+    DecodedImage img;
+    std::string error;
+    ASSERT_TRUE(decode(file, img, error)) << error;
+    EXPECT_EQ(img.format, uint32_t(D3DFMT_X8R8G8B8));
+    EXPECT_EQ(img.width, 16);
+    EXPECT_EQ(img.height, 8);
+    uint32_t t = texel32(img, 5, 5);
+    EXPECT_NEAR(int((t >> 16) & 0xFF), 200, 6);
+    EXPECT_NEAR(int((t >> 8) & 0xFF), 40, 6);
+    EXPECT_NEAR(int(t & 0xFF), 90, 6);
+    EXPECT_EQ(t >> 24, 0xFFu);
+
+    file.resize(file.size() / 2);
+    EXPECT_FALSE(decode(file, img, error));
+    EXPECT_NE(error.find("JPEG"), std::string::npos);
+}
+
+// Random damage and every truncation of valid files: decoders fail or
+// succeed, and the sanitizers see no read past the data.
+TEST(ImageDecode, SurvivesTruncatedAndRandomData)
+{
+    std::vector<Bytes> seeds = {tga32(), bmp24(5, 3), bmp8(1), jpeg(8, 8),
+        dds(8, 4, 4, 0x4, D3DFMT_DXT5, 0, {0, 0, 0, 0}, 0, 5 * 16)};
+    Bytes rle = tga_header(10, 4, 4, 24, 0);
+    rle.insert(rle.end(), {0x8F, 1, 2, 3});
+    seeds.push_back(rle);
+
+    std::mt19937 rng(12345);
+    DecodedImage img;
+    std::string error;
+    for (const Bytes& seed : seeds) {
+        for (size_t n = 0; n < seed.size(); n++) {
+            Bytes cut(seed.begin(), seed.begin() + std::ptrdiff_t(n));
+            EXPECT_FALSE(decode(cut, img, error)) << "cut at " << n;
+        }
+        for (int round = 0; round < 300; round++) {
+            Bytes damaged = seed;
+            int flips = 1 + int(rng() % 8);
+            for (int k = 0; k < flips; k++)
+                damaged[rng() % damaged.size()] = uint8_t(rng());
+            if (decode(damaged, img, error)) {
+                EXPECT_EQ(img.data.size(), img.level_offset(img.faces, 0));
+            }
+        }
+    }
+    for (int round = 0; round < 500; round++) {
+        Bytes noise(1 + rng() % 300);
+        for (uint8_t& b : noise)
+            b = uint8_t(rng());
+        if (decode(noise, img, error)) {
+            EXPECT_EQ(img.data.size(), img.level_offset(img.faces, 0));
+        }
+    }
+}
