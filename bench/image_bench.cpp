@@ -82,7 +82,8 @@ std::vector<uint8_t> make_dds(bool dxt)
         put32(b, 0);
     size_t payload = 0;
     for (int l = 0; l < levels; l++)
-        payload += plat::format_level_size(dxt ? D3DFMT_DXT5 : D3DFMT_A8R8G8B8, side >> l, side >> l);
+        payload +=
+            plat::format_level_size(dxt ? D3DFMT_DXT5 : D3DFMT_A8R8G8B8, side >> l, side >> l);
     b.resize(b.size() + payload, 0x5A);
     return b;
 }

@@ -20,7 +20,8 @@ void image_size(const void* image, int32_t& w, int32_t& h)
 }
 
 template <typename Store>
-void keyed(void* bits, int32_t pitch, int32_t x, int32_t y, const void* image, int32_t bpp, Store store)
+void keyed(void* bits, int32_t pitch, int32_t x, int32_t y, const void* image, int32_t bpp,
+           Store store)
 {
     int32_t w, h;
     image_size(image, w, h);
@@ -37,7 +38,8 @@ void keyed(void* bits, int32_t pitch, int32_t x, int32_t y, const void* image, i
 
 } // namespace
 
-void blit_fill(void* bits, int32_t pitch, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t value)
+void blit_fill(void* bits, int32_t pitch, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+               uint32_t value)
 {
     int32_t bpp = pixel_format.bytes_per_pixel;
     if (bpp == 0) {
@@ -69,12 +71,15 @@ void blit_fill(void* bits, int32_t pitch, int32_t x1, int32_t y1, int32_t x2, in
     }
 }
 
-void blit_keyed16(void* bits, int32_t pitch, int32_t x, int32_t y, const void* image, const uint16_t* table)
+void blit_keyed16(void* bits, int32_t pitch, int32_t x, int32_t y, const void* image,
+                  const uint16_t* table)
 {
-    keyed(bits, pitch, x, y, image, 2, [table](uint8_t* d, uint8_t i) { std::memcpy(d, &table[i], 2); });
+    keyed(bits, pitch, x, y, image, 2,
+          [table](uint8_t* d, uint8_t i) { std::memcpy(d, &table[i], 2); });
 }
 
-void blit_keyed24(void* bits, int32_t pitch, int32_t x, int32_t y, const void* image, const uint32_t* table)
+void blit_keyed24(void* bits, int32_t pitch, int32_t x, int32_t y, const void* image,
+                  const uint32_t* table)
 {
     keyed(bits, pitch, x, y, image, 3, [table](uint8_t* d, uint8_t i) {
         uint32_t v = table[i];
@@ -84,13 +89,15 @@ void blit_keyed24(void* bits, int32_t pitch, int32_t x, int32_t y, const void* i
     });
 }
 
-void blit_keyed32(void* bits, int32_t pitch, int32_t x, int32_t y, const void* image, const uint32_t* table)
+void blit_keyed32(void* bits, int32_t pitch, int32_t x, int32_t y, const void* image,
+                  const uint32_t* table)
 {
-    keyed(bits, pitch, x, y, image, 4, [table](uint8_t* d, uint8_t i) { std::memcpy(d, &table[i], 4); });
+    keyed(bits, pitch, x, y, image, 4,
+          [table](uint8_t* d, uint8_t i) { std::memcpy(d, &table[i], 4); });
 }
 
-void blit_mask2_16(void* bits, int32_t pitch, int32_t x, int32_t y, const void* mask, uint16_t set_value,
-    uint16_t clear_value)
+void blit_mask2_16(void* bits, int32_t pitch, int32_t x, int32_t y, const void* mask,
+                   uint16_t set_value, uint16_t clear_value)
 {
     int32_t w, h;
     image_size(mask, w, h);

@@ -8,16 +8,20 @@
 #include <cstdint>
 
 // Inclusive corners.
-void blit_fill(void* bits, int32_t pitch, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t value);
+void blit_fill(void* bits, int32_t pitch, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+               uint32_t value);
 
 // Indexed image through a translation table; index 255 is transparent.
-void blit_keyed16(void* bits, int32_t pitch, int32_t x, int32_t y, const void* image, const uint16_t* table);
-void blit_keyed24(void* bits, int32_t pitch, int32_t x, int32_t y, const void* image, const uint32_t* table);
-void blit_keyed32(void* bits, int32_t pitch, int32_t x, int32_t y, const void* image, const uint32_t* table);
+void blit_keyed16(void* bits, int32_t pitch, int32_t x, int32_t y, const void* image,
+                  const uint16_t* table);
+void blit_keyed24(void* bits, int32_t pitch, int32_t x, int32_t y, const void* image,
+                  const uint32_t* table);
+void blit_keyed32(void* bits, int32_t pitch, int32_t x, int32_t y, const void* image,
+                  const uint32_t* table);
 
 // 1-bit mask, least significant bit first, rows not padded.
-void blit_mask2_16(void* bits, int32_t pitch, int32_t x, int32_t y, const void* mask, uint16_t set_value,
-    uint16_t clear_value);
+void blit_mask2_16(void* bits, int32_t pitch, int32_t x, int32_t y, const void* mask,
+                   uint16_t set_value, uint16_t clear_value);
 
 // Run-length images: 0x00-0xEE palette index, 0xEF-0xF7 shade code, 0xF8 n
 // a run of n transparent pixels, 0xF9-0xFF a run of 256 - code. Runs carry

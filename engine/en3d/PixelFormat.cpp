@@ -6,7 +6,8 @@ ShadeTables shade_tables;
 namespace {
 
 // Field layout of each operation set: shift and width of red, green, blue.
-struct Layout {
+struct Layout
+{
     int32_t bytes;
     int rs, gs, bs; // field positions
     int rw, gw, bw; // field widths
@@ -21,8 +22,7 @@ constexpr Layout layout_888_high3{3, 16, 8, 0, 8, 8, 8};
 constexpr Layout layout_888_low4{4, 0, 8, 16, 8, 8, 8};
 constexpr Layout layout_888_high4{4, 16, 8, 0, 8, 8, 8};
 
-template <const Layout& L>
-uint32_t pack(uint32_t c)
+template <const Layout& L> uint32_t pack(uint32_t c)
 {
     if constexpr (L.bytes == 2) {
         uint32_t r = c & 0xFF, g = (c >> 8) & 0xFF, b = (c >> 16) & 0xFF;
@@ -36,8 +36,7 @@ uint32_t pack(uint32_t c)
 
 // Each channel is a plain shift of the word, so the bits below a field come
 // from the next field down.
-template <const Layout& L>
-uint32_t unpack(uint32_t p)
+template <const Layout& L> uint32_t unpack(uint32_t p)
 {
     if constexpr (L.bytes == 2) {
         auto field = [p](int pos, int width) {
@@ -50,8 +49,7 @@ uint32_t unpack(uint32_t p)
     }
 }
 
-template <const Layout& L>
-constexpr uint32_t half_mask(int shift)
+template <const Layout& L> constexpr uint32_t half_mask(int shift)
 {
     uint32_t m = 0;
     for (int f = 0; f < 3; f++) {
@@ -64,16 +62,15 @@ constexpr uint32_t half_mask(int shift)
 }
 
 // Halving towards a colour: bit 4 red, 2 green, 1 blue.
-template <const Layout& L, int Colour>
-uint32_t halve(uint32_t p)
+template <const Layout& L, int Colour> uint32_t halve(uint32_t p)
 {
-    constexpr uint32_t top = (Colour & 4 ? 1u << (L.rs + L.rw - 1) : 0) | (Colour & 2 ? 1u << (L.gs + L.gw - 1) : 0) |
+    constexpr uint32_t top = (Colour & 4 ? 1u << (L.rs + L.rw - 1) : 0) |
+                             (Colour & 2 ? 1u << (L.gs + L.gw - 1) : 0) |
                              (Colour & 1 ? 1u << (L.bs + L.bw - 1) : 0);
     return ((p >> 1) & half_mask<L>(1)) + top;
 }
 
-template <const Layout& L>
-void install()
+template <const Layout& L> void install()
 {
     pixel_format.bytes_per_pixel = L.bytes;
     PixelFormat::Op* op = pixel_format.ops;
@@ -134,7 +131,10 @@ void set_pixel_format(int32_t format)
     }
 }
 
-int32_t get_pixel_format() { return pixel_format.format; }
+int32_t get_pixel_format()
+{
+    return pixel_format.format;
+}
 
 // Until the first selection the record is zero: format 0's operations.
 uint32_t pack_color(uint32_t color)

@@ -7,7 +7,8 @@
 
 #include <cstdint>
 
-struct PixelFormat {
+struct PixelFormat
+{
     using Op = uint32_t (*)(uint32_t);
 
     int32_t format;
@@ -33,7 +34,8 @@ void shade_pixel24(uint32_t code, void* p);
 void shade_pixel32(uint32_t code, void* p);
 
 // Brightness ramps, levels -32 to +32 (row level + 32).
-struct ShadeTables {
+struct ShadeTables
+{
     int32_t format = -1;
     uint16_t words[3][65][32]; // 2-byte formats: low, middle, high field
     uint8_t bytes[65][256];    // 3- and 4-byte formats

@@ -19,7 +19,10 @@ VgaBuf capture_buf;
 
 VgaDisplay::VgaDisplay() : state(0), device(nullptr), palette{}, format(-1) {}
 
-VgaDisplay::~VgaDisplay() { release(); }
+VgaDisplay::~VgaDisplay()
+{
+    release();
+}
 
 int32_t VgaDisplay::attach(IDirect3DDevice9* d)
 {
@@ -68,12 +71,14 @@ int32_t VgaDisplay::load_palette(const char* name)
 // ---- VgaBuf ----
 
 VgaBuf::VgaBuf()
-    : surface(nullptr), locked(0), bits(nullptr), pitch(0), lock_bits(nullptr), lock_pitch(0), width(0),
-      height(0), format(-1), bytes_per_pixel(0), lock_stack(0)
-{
-}
+    : surface(nullptr), locked(0), bits(nullptr), pitch(0), lock_bits(nullptr), lock_pitch(0),
+      width(0), height(0), format(-1), bytes_per_pixel(0), lock_stack(0)
+{}
 
-VgaBuf::~VgaBuf() { release(); }
+VgaBuf::~VgaBuf()
+{
+    release();
+}
 
 void VgaBuf::refresh_from_desc()
 {
@@ -92,8 +97,8 @@ void VgaBuf::create(int32_t w, int32_t h, int32_t, int32_t fmt)
     surface = nullptr;
     HRESULT hr = D3DERR_INVALIDCALL;
     if (sys3d.device)
-        hr = sys3d.device->CreateOffscreenPlainSurface(
-            uint32_t(w), uint32_t(h), d3d_format, D3DPOOL_SCRATCH, &surface, nullptr);
+        hr = sys3d.device->CreateOffscreenPlainSurface(uint32_t(w), uint32_t(h), d3d_format,
+                                                       D3DPOOL_SCRATCH, &surface, nullptr);
     locked = 0;
     lock_stack = 0;
     format = fmt;
@@ -257,8 +262,8 @@ void VgaBuf::fill_rect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t 
         set_pixel_format(vga_display.format);
 }
 
-void VgaBuf::draw_palettized(int32_t x, int32_t y, const void* image, const uint8_t* rgb, const uint8_t*,
-    const uint16_t* xlat16, const uint32_t* xlat32)
+void VgaBuf::draw_palettized(int32_t x, int32_t y, const void* image, const uint8_t* rgb,
+                             const uint8_t*, const uint16_t* xlat16, const uint32_t* xlat32)
 {
     select_format();
     if (bytes_per_pixel == 2) {
@@ -285,8 +290,7 @@ void VgaBuf::draw_palettized(int32_t x, int32_t y, const void* image, const uint
 
 namespace {
 
-template <typename T>
-T* copy_block(const T* source, size_t bytes)
+template <typename T> T* copy_block(const T* source, size_t bytes)
 {
     if (!source)
         return nullptr;
@@ -297,7 +301,8 @@ T* copy_block(const T* source, size_t bytes)
 
 } // namespace
 
-void VgaPalette::init(const uint8_t* src_rgb, const uint8_t* src8, const uint16_t* src16, const uint32_t* src32)
+void VgaPalette::init(const uint8_t* src_rgb, const uint8_t* src8, const uint16_t* src16,
+                      const uint32_t* src32)
 {
     free();
     if (!src_rgb)
@@ -315,15 +320,16 @@ void VgaPalette::build_argb(bool transparent_255)
     if (!xlat32)
         xlat32 = static_cast<uint32_t*>(MEM_GET(1024));
     for (int i = 0; i < 256; i++)
-        xlat32[i] = 0xFF000000u | uint32_t(rgb[i * 3]) << 16 | uint32_t(rgb[i * 3 + 1]) << 8 | rgb[i * 3 + 2];
+        xlat32[i] = 0xFF000000u | uint32_t(rgb[i * 3]) << 16 | uint32_t(rgb[i * 3 + 1]) << 8 |
+                    rgb[i * 3 + 2];
     if (transparent_255)
         xlat32[255] &= 0x00FFFFFFu;
 }
 
 void VgaPalette::free()
 {
-    for (void* block : {static_cast<void*>(rgb), static_cast<void*>(xlat8), static_cast<void*>(xlat16),
-             static_cast<void*>(xlat32)})
+    for (void* block : {static_cast<void*>(rgb), static_cast<void*>(xlat8),
+                        static_cast<void*>(xlat16), static_cast<void*>(xlat32)})
         if (block)
             MEM_DEL(block);
     rgb = xlat8 = nullptr;

@@ -10,7 +10,8 @@
 
 class VgaBuf;
 
-class VgaDisplay {
+class VgaDisplay
+{
 public:
     VgaDisplay();
     ~VgaDisplay();
@@ -34,7 +35,8 @@ private:
     void palette_hook() {}
 };
 
-class VgaBuf {
+class VgaBuf
+{
 public:
     VgaBuf();
     ~VgaBuf();
@@ -69,8 +71,8 @@ public:
     void fill_rect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t value);
     // Indexed image, index 255 transparent, through the palette's table for
     // this buffer's pixel size (built from rgb when the table is null).
-    void draw_palettized(int32_t x, int32_t y, const void* image, const uint8_t* rgb, const uint8_t* xlat8,
-        const uint16_t* xlat16, const uint32_t* xlat32);
+    void draw_palettized(int32_t x, int32_t y, const void* image, const uint8_t* rgb,
+                         const uint8_t* xlat8, const uint16_t* xlat16, const uint32_t* xlat32);
 
     IDirect3DSurface9* surface;
     int32_t locked;
@@ -89,7 +91,8 @@ private:
     void select_format() const;
 };
 
-class VgaPalette {
+class VgaPalette
+{
 public:
     VgaPalette() = default;
     ~VgaPalette() { free(); }
@@ -97,7 +100,8 @@ public:
     VgaPalette& operator=(const VgaPalette&) = delete;
 
     // Copies rgb (768 bytes) and each given table; with no rgb all stay null.
-    void init(const uint8_t* rgb, const uint8_t* xlat8, const uint16_t* xlat16, const uint32_t* xlat32);
+    void init(const uint8_t* rgb, const uint8_t* xlat8, const uint16_t* xlat16,
+              const uint32_t* xlat32);
     // A8R8G8B8 entries in xlat32; with transparent_255 entry 255 has alpha 0.
     void build_argb(bool transparent_255);
     void free();

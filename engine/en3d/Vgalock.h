@@ -6,7 +6,8 @@
 
 #include <cstdint>
 
-class VgaLock {
+class VgaLock
+{
 public:
     VgaLock() { unlock_screen(); }
     ~VgaLock() { lock_screen(); }

@@ -57,12 +57,16 @@ int full_chain(uint32_t w, uint32_t h)
 
 // 32-bit A8R8G8B8 working images: every conversion and filter goes through
 // them; block-compressed data never does.
-struct Argb {
+struct Argb
+{
     int w = 0, h = 0;
     std::vector<uint32_t> px;
 };
 
-uint32_t expand(uint32_t v, int bits) { return bits == 0 ? 0xFF : (v * 255 + ((1u << bits) - 1) / 2) / ((1u << bits) - 1); }
+uint32_t expand(uint32_t v, int bits)
+{
+    return bits == 0 ? 0xFF : (v * 255 + ((1u << bits) - 1) / 2) / ((1u << bits) - 1);
+}
 
 bool to_argb(const DecodedImage& img, int face, int level, Argb& out)
 {
@@ -82,21 +86,24 @@ bool to_argb(const DecodedImage& img, int face, int level, Argb& out)
             break;
         case D3DFMT_R5G6B5: {
             uint32_t t = uint32_t(s[i * 2] | (s[i * 2 + 1] << 8));
-            v = 0xFF000000u | expand(t >> 11, 5) << 16 | expand((t >> 5) & 63, 6) << 8 | expand(t & 31, 5);
+            v = 0xFF000000u | expand(t >> 11, 5) << 16 | expand((t >> 5) & 63, 6) << 8 |
+                expand(t & 31, 5);
             break;
         }
         case D3DFMT_X1R5G5B5:
         case D3DFMT_A1R5G5B5: {
             uint32_t t = uint32_t(s[i * 2] | (s[i * 2 + 1] << 8));
             uint32_t a = img.format == D3DFMT_X1R5G5B5 || (t & 0x8000) ? 0xFF : 0;
-            v = a << 24 | expand((t >> 10) & 31, 5) << 16 | expand((t >> 5) & 31, 5) << 8 | expand(t & 31, 5);
+            v = a << 24 | expand((t >> 10) & 31, 5) << 16 | expand((t >> 5) & 31, 5) << 8 |
+                expand(t & 31, 5);
             break;
         }
         case D3DFMT_A4R4G4B4:
         case D3DFMT_X4R4G4B4: {
             uint32_t t = uint32_t(s[i * 2] | (s[i * 2 + 1] << 8));
             uint32_t a = img.format == D3DFMT_X4R4G4B4 ? 0xFF : expand(t >> 12, 4);
-            v = a << 24 | expand((t >> 8) & 15, 4) << 16 | expand((t >> 4) & 15, 4) << 8 | expand(t & 15, 4);
+            v = a << 24 | expand((t >> 8) & 15, 4) << 16 | expand((t >> 4) & 15, 4) << 8 |
+                expand(t & 15, 4);
             break;
         }
         case D3DFMT_A8:
@@ -130,11 +137,13 @@ void store_texel(uint8_t* d, uint32_t v, D3DFORMAT format)
         break;
     case D3DFMT_X1R5G5B5:
     case D3DFMT_A1R5G5B5:
-        t = uint16_t((a >= 128 || format == D3DFMT_X1R5G5B5 ? 0x8000 : 0) | (r >> 3) << 10 | (g >> 3) << 5 | b >> 3);
+        t = uint16_t((a >= 128 || format == D3DFMT_X1R5G5B5 ? 0x8000 : 0) | (r >> 3) << 10 |
+                     (g >> 3) << 5 | b >> 3);
         break;
     case D3DFMT_A4R4G4B4:
     case D3DFMT_X4R4G4B4:
-        t = uint16_t((format == D3DFMT_X4R4G4B4 ? 15 : a >> 4) << 12 | (r >> 4) << 8 | (g >> 4) << 4 | b >> 4);
+        t = uint16_t((format == D3DFMT_X4R4G4B4 ? 15 : a >> 4) << 12 | (r >> 4) << 8 |
+                     (g >> 4) << 4 | b >> 4);
         break;
     case D3DFMT_A8:
         d[0] = uint8_t(a);
@@ -218,8 +227,9 @@ Argb halve(const Argb& src)
             int x0 = src.w > 1 ? x * 2 : 0, y0 = src.h > 1 ? y * 2 : 0;
             int x1 = src.w > 1 ? x0 + 1 : 0, y1 = src.h > 1 ? y0 + 1 : 0;
             uint32_t t[4] = {src.px[size_t(y0) * size_t(src.w) + size_t(x0)],
-                src.px[size_t(y0) * size_t(src.w) + size_t(x1)], src.px[size_t(y1) * size_t(src.w) + size_t(x0)],
-                src.px[size_t(y1) * size_t(src.w) + size_t(x1)]};
+                             src.px[size_t(y0) * size_t(src.w) + size_t(x1)],
+                             src.px[size_t(y1) * size_t(src.w) + size_t(x0)],
+                             src.px[size_t(y1) * size_t(src.w) + size_t(x1)]};
             uint32_t v = 0;
             for (int s = 0; s < 32; s += 8) {
                 uint32_t sum = 2;
@@ -233,7 +243,8 @@ Argb halve(const Argb& src)
 }
 
 // The texel rows of one level, ready for the texture.
-struct Level {
+struct Level
+{
     std::vector<uint8_t> bytes;
     size_t pitch = 0;
     size_t rows = 0;
@@ -241,11 +252,12 @@ struct Level {
 
 // Builds every level of one face: stored levels of the file where they fit
 // as they are, else converted, stretched and halved.
-bool build_face(const DecodedImage& img, int face, uint32_t w, uint32_t h, int levels, D3DFORMAT format,
-    std::vector<Level>& out)
+bool build_face(const DecodedImage& img, int face, uint32_t w, uint32_t h, int levels,
+                D3DFORMAT format, std::vector<Level>& out)
 {
     out.assign(size_t(levels), Level{});
-    bool same = img.format == uint32_t(format) && uint32_t(img.width) == w && uint32_t(img.height) == h;
+    bool same =
+        img.format == uint32_t(format) && uint32_t(img.width) == w && uint32_t(img.height) == h;
     Argb work;
     for (int l = 0; l < levels; l++) {
         Level& lv = out[size_t(l)];
@@ -283,14 +295,15 @@ void copy_rows(const Level& lv, const D3DLOCKED_RECT& locked)
         std::memcpy(dst + r * size_t(locked.Pitch), lv.bytes.data() + r * lv.pitch, lv.pitch);
 }
 
-struct Plan {
+struct Plan
+{
     uint32_t w = 0, h = 0;
     int levels = 0;
     D3DFORMAT format = D3DFMT_UNKNOWN;
 };
 
-HRESULT plan_texture(const DecodedImage& img, uint32_t width, uint32_t height, uint32_t levels, D3DFORMAT format,
-    Plan& plan)
+HRESULT plan_texture(const DecodedImage& img, uint32_t width, uint32_t height, uint32_t levels,
+                     D3DFORMAT format, Plan& plan)
 {
     plan.w = width == 0 || width == D3DX_DEFAULT ? next_pow2(uint32_t(img.width)) : width;
     plan.h = height == 0 || height == D3DX_DEFAULT ? next_pow2(uint32_t(img.height)) : height;
@@ -299,7 +312,7 @@ HRESULT plan_texture(const DecodedImage& img, uint32_t width, uint32_t height, u
         return refuse("texture size out of range");
     bool block = format_is_block(uint32_t(plan.format));
     if (block && (plan.format != D3DFORMAT(img.format) || plan.w != uint32_t(img.width) ||
-                     plan.h != uint32_t(img.height))) {
+                  plan.h != uint32_t(img.height))) {
         // Compressed data is never re-encoded: keep the file's own size.
         if (plan.format != D3DFORMAT(img.format))
             return refuse("cannot convert to a compressed format");
@@ -309,7 +322,9 @@ HRESULT plan_texture(const DecodedImage& img, uint32_t width, uint32_t height, u
     if (!block && !storable(plan.format))
         return refuse("texture format not supported");
     int chain = full_chain(plan.w, plan.h);
-    plan.levels = levels == 0 || levels == D3DX_DEFAULT ? chain : int(levels < uint32_t(chain) ? levels : chain);
+    plan.levels = levels == 0 || levels == D3DX_DEFAULT
+                      ? chain
+                      : int(levels < uint32_t(chain) ? levels : chain);
     if (block && plan.levels > img.levels)
         plan.levels = img.levels;
     return D3D_OK;
@@ -324,8 +339,9 @@ bool validate_args(IDirect3DDevice9* device, const void* data, void* out)
     return true;
 }
 
-HRESULT make_texture(IDirect3DDevice9* device, const uint8_t* data, size_t size, uint32_t width, uint32_t height,
-    uint32_t levels, uint32_t usage, D3DFORMAT format, D3DPOOL pool, IDirect3DTexture9** out)
+HRESULT make_texture(IDirect3DDevice9* device, const uint8_t* data, size_t size, uint32_t width,
+                     uint32_t height, uint32_t levels, uint32_t usage, D3DFORMAT format,
+                     D3DPOOL pool, IDirect3DTexture9** out)
 {
     if (!validate_args(device, data, out))
         return D3DERR_INVALIDCALL;
@@ -343,7 +359,8 @@ HRESULT make_texture(IDirect3DDevice9* device, const uint8_t* data, size_t size,
     if (!build_face(img, 0, plan.w, plan.h, plan.levels, plan.format, lv))
         return refuse("image cannot be converted");
     IDirect3DTexture9* tex = nullptr;
-    HRESULT hr = device->CreateTexture(plan.w, plan.h, uint32_t(plan.levels), usage, plan.format, pool, &tex, nullptr);
+    HRESULT hr = device->CreateTexture(plan.w, plan.h, uint32_t(plan.levels), usage, plan.format,
+                                       pool, &tex, nullptr);
     if (hr != D3D_OK) {
         last_error = "texture creation failed";
         return hr;
@@ -362,8 +379,9 @@ HRESULT make_texture(IDirect3DDevice9* device, const uint8_t* data, size_t size,
     return D3D_OK;
 }
 
-HRESULT make_cube(IDirect3DDevice9* device, const uint8_t* data, size_t size, uint32_t edge, uint32_t levels,
-    uint32_t usage, D3DFORMAT format, D3DPOOL pool, IDirect3DCubeTexture9** out)
+HRESULT make_cube(IDirect3DDevice9* device, const uint8_t* data, size_t size, uint32_t edge,
+                  uint32_t levels, uint32_t usage, D3DFORMAT format, D3DPOOL pool,
+                  IDirect3DCubeTexture9** out)
 {
     if (!validate_args(device, data, out))
         return D3DERR_INVALIDCALL;
@@ -382,10 +400,12 @@ HRESULT make_cube(IDirect3DDevice9* device, const uint8_t* data, size_t size, ui
         return refuse("cube faces must be square");
     std::vector<Level> faces[6];
     for (int f = 0; f < 6; f++)
-        if (!build_face(img, img.faces == 6 ? f : 0, plan.w, plan.h, plan.levels, plan.format, faces[f]))
+        if (!build_face(img, img.faces == 6 ? f : 0, plan.w, plan.h, plan.levels, plan.format,
+                        faces[f]))
             return refuse("image cannot be converted");
     IDirect3DCubeTexture9* tex = nullptr;
-    HRESULT hr = device->CreateCubeTexture(plan.w, uint32_t(plan.levels), usage, plan.format, pool, &tex, nullptr);
+    HRESULT hr = device->CreateCubeTexture(plan.w, uint32_t(plan.levels), usage, plan.format, pool,
+                                           &tex, nullptr);
     if (hr != D3D_OK) {
         last_error = "cube texture creation failed";
         return hr;
@@ -426,42 +446,51 @@ HRESULT load_file(const char* path, std::vector<uint8_t>& bytes)
 
 } // namespace
 
-const char* d3dx_last_load_error() { return last_error.c_str(); }
+const char* d3dx_last_load_error()
+{
+    return last_error.c_str();
+}
 
 } // namespace plat
 
 using plat::load_file;
 
-HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void* data, uint32_t size,
-    uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, D3DFORMAT format, D3DPOOL pool,
-    uint32_t /*filter*/, uint32_t /*mip_filter*/, D3DCOLOR color_key, void* src_info, void* palette,
-    IDirect3DTexture9** out)
+HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void* data,
+                                            uint32_t size, uint32_t width, uint32_t height,
+                                            uint32_t levels, uint32_t usage, D3DFORMAT format,
+                                            D3DPOOL pool, uint32_t /*filter*/,
+                                            uint32_t /*mip_filter*/, D3DCOLOR color_key,
+                                            void* src_info, void* palette, IDirect3DTexture9** out)
 {
     if (!plat::checked_options(color_key, src_info, palette))
         return D3DERR_INVALIDCALL;
-    return plat::make_texture(
-        device, static_cast<const uint8_t*>(data), size, width, height, levels, usage, format, pool, out);
+    return plat::make_texture(device, static_cast<const uint8_t*>(data), size, width, height,
+                              levels, usage, format, pool, out);
 }
 
-HRESULT D3DXCreateTextureFromFileInMemory(
-    IDirect3DDevice9* device, const void* data, uint32_t size, IDirect3DTexture9** out)
+HRESULT D3DXCreateTextureFromFileInMemory(IDirect3DDevice9* device, const void* data, uint32_t size,
+                                          IDirect3DTexture9** out)
 {
-    return plat::make_texture(device, static_cast<const uint8_t*>(data), size, D3DX_DEFAULT, D3DX_DEFAULT,
-        D3DX_DEFAULT, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED, out);
+    return plat::make_texture(device, static_cast<const uint8_t*>(data), size, D3DX_DEFAULT,
+                              D3DX_DEFAULT, D3DX_DEFAULT, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED, out);
 }
 
-HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9* device, const char* path, uint32_t width, uint32_t height,
-    uint32_t levels, uint32_t usage, D3DFORMAT format, D3DPOOL pool, uint32_t filter, uint32_t mip_filter,
-    D3DCOLOR color_key, void* src_info, void* palette, IDirect3DTexture9** out)
+HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9* device, const char* path, uint32_t width,
+                                     uint32_t height, uint32_t levels, uint32_t usage,
+                                     D3DFORMAT format, D3DPOOL pool, uint32_t filter,
+                                     uint32_t mip_filter, D3DCOLOR color_key, void* src_info,
+                                     void* palette, IDirect3DTexture9** out)
 {
     std::vector<uint8_t> bytes;
     if (HRESULT hr = load_file(path, bytes); hr != D3D_OK)
         return hr;
-    return D3DXCreateTextureFromFileInMemoryEx(device, bytes.data(), uint32_t(bytes.size()), width, height,
-        levels, usage, format, pool, filter, mip_filter, color_key, src_info, palette, out);
+    return D3DXCreateTextureFromFileInMemoryEx(device, bytes.data(), uint32_t(bytes.size()), width,
+                                               height, levels, usage, format, pool, filter,
+                                               mip_filter, color_key, src_info, palette, out);
 }
 
-HRESULT D3DXCreateTextureFromFileA(IDirect3DDevice9* device, const char* path, IDirect3DTexture9** out)
+HRESULT D3DXCreateTextureFromFileA(IDirect3DDevice9* device, const char* path,
+                                   IDirect3DTexture9** out)
 {
     std::vector<uint8_t> bytes;
     if (HRESULT hr = load_file(path, bytes); hr != D3D_OK)
@@ -469,34 +498,42 @@ HRESULT D3DXCreateTextureFromFileA(IDirect3DDevice9* device, const char* path, I
     return D3DXCreateTextureFromFileInMemory(device, bytes.data(), uint32_t(bytes.size()), out);
 }
 
-HRESULT D3DXCreateCubeTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void* data, uint32_t size,
-    uint32_t edge, uint32_t levels, uint32_t usage, D3DFORMAT format, D3DPOOL pool, uint32_t /*filter*/,
-    uint32_t /*mip_filter*/, D3DCOLOR color_key, void* src_info, void* palette, IDirect3DCubeTexture9** out)
+HRESULT D3DXCreateCubeTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void* data,
+                                                uint32_t size, uint32_t edge, uint32_t levels,
+                                                uint32_t usage, D3DFORMAT format, D3DPOOL pool,
+                                                uint32_t /*filter*/, uint32_t /*mip_filter*/,
+                                                D3DCOLOR color_key, void* src_info, void* palette,
+                                                IDirect3DCubeTexture9** out)
 {
     if (!plat::checked_options(color_key, src_info, palette))
         return D3DERR_INVALIDCALL;
-    return plat::make_cube(device, static_cast<const uint8_t*>(data), size, edge, levels, usage, format, pool, out);
+    return plat::make_cube(device, static_cast<const uint8_t*>(data), size, edge, levels, usage,
+                           format, pool, out);
 }
 
-HRESULT D3DXCreateCubeTextureFromFileInMemory(
-    IDirect3DDevice9* device, const void* data, uint32_t size, IDirect3DCubeTexture9** out)
+HRESULT D3DXCreateCubeTextureFromFileInMemory(IDirect3DDevice9* device, const void* data,
+                                              uint32_t size, IDirect3DCubeTexture9** out)
 {
-    return plat::make_cube(device, static_cast<const uint8_t*>(data), size, D3DX_DEFAULT, D3DX_DEFAULT, 0,
-        D3DFMT_UNKNOWN, D3DPOOL_MANAGED, out);
+    return plat::make_cube(device, static_cast<const uint8_t*>(data), size, D3DX_DEFAULT,
+                           D3DX_DEFAULT, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED, out);
 }
 
 HRESULT D3DXCreateCubeTextureFromFileExA(IDirect3DDevice9* device, const char* path, uint32_t edge,
-    uint32_t levels, uint32_t usage, D3DFORMAT format, D3DPOOL pool, uint32_t filter, uint32_t mip_filter,
-    D3DCOLOR color_key, void* src_info, void* palette, IDirect3DCubeTexture9** out)
+                                         uint32_t levels, uint32_t usage, D3DFORMAT format,
+                                         D3DPOOL pool, uint32_t filter, uint32_t mip_filter,
+                                         D3DCOLOR color_key, void* src_info, void* palette,
+                                         IDirect3DCubeTexture9** out)
 {
     std::vector<uint8_t> bytes;
     if (HRESULT hr = load_file(path, bytes); hr != D3D_OK)
         return hr;
-    return D3DXCreateCubeTextureFromFileInMemoryEx(device, bytes.data(), uint32_t(bytes.size()), edge, levels,
-        usage, format, pool, filter, mip_filter, color_key, src_info, palette, out);
+    return D3DXCreateCubeTextureFromFileInMemoryEx(device, bytes.data(), uint32_t(bytes.size()),
+                                                   edge, levels, usage, format, pool, filter,
+                                                   mip_filter, color_key, src_info, palette, out);
 }
 
-HRESULT D3DXCreateCubeTextureFromFileA(IDirect3DDevice9* device, const char* path, IDirect3DCubeTexture9** out)
+HRESULT D3DXCreateCubeTextureFromFileA(IDirect3DDevice9* device, const char* path,
+                                       IDirect3DCubeTexture9** out)
 {
     std::vector<uint8_t> bytes;
     if (HRESULT hr = load_file(path, bytes); hr != D3D_OK)

@@ -14,8 +14,14 @@ namespace plat {
 
 namespace {
 
-uint16_t rd16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-uint32_t rd32(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24); }
+uint16_t rd16(const uint8_t* p)
+{
+    return uint16_t(p[0] | (p[1] << 8));
+}
+uint32_t rd32(const uint8_t* p)
+{
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
 
 bool fail(std::string& error, const char* why)
 {
@@ -23,7 +29,10 @@ bool fail(std::string& error, const char* why)
     return false;
 }
 
-bool side_ok(int w, int h) { return w > 0 && h > 0 && w <= max_image_side && h <= max_image_side; }
+bool side_ok(int w, int h)
+{
+    return w > 0 && h > 0 && w <= max_image_side && h <= max_image_side;
+}
 
 void put_argb(uint8_t* p, uint8_t r, uint8_t g, uint8_t b, uint8_t a)
 {
@@ -48,8 +57,8 @@ void start_plain(DecodedImage& out, uint32_t format, int w, int h)
 
 bool format_is_block(uint32_t format)
 {
-    return format == D3DFMT_DXT1 || format == D3DFMT_DXT2 || format == D3DFMT_DXT3 || format == D3DFMT_DXT4 ||
-           format == D3DFMT_DXT5;
+    return format == D3DFMT_DXT1 || format == D3DFMT_DXT2 || format == D3DFMT_DXT3 ||
+           format == D3DFMT_DXT4 || format == D3DFMT_DXT5;
 }
 
 int format_bytes_per_texel(uint32_t format)
@@ -96,8 +105,14 @@ size_t format_level_size(uint32_t format, int width, int height)
     return format_pitch(format, width) * rows;
 }
 
-int DecodedImage::level_width(int level) const { return width >> level > 0 ? width >> level : 1; }
-int DecodedImage::level_height(int level) const { return height >> level > 0 ? height >> level : 1; }
+int DecodedImage::level_width(int level) const
+{
+    return width >> level > 0 ? width >> level : 1;
+}
+int DecodedImage::level_height(int level) const
+{
+    return height >> level > 0 ? height >> level : 1;
+}
 size_t DecodedImage::level_size(int level) const
 {
     return format_level_size(format, level_width(level), level_height(level));
@@ -155,7 +170,8 @@ constexpr uint32_t ddpf_luminance = 0x20000;
 constexpr uint32_t ddscaps2_cubemap = 0x200;
 constexpr uint32_t ddscaps2_all_faces = 0xFC00;
 
-struct DdsMasks {
+struct DdsMasks
+{
     uint32_t bits, r, g, b, a;
     uint32_t format;
 };
@@ -186,7 +202,8 @@ bool decode_dds(const uint8_t* data, size_t size, DecodedImage& out, std::string
     uint32_t pf_flags = rd32(pf + 4);
     uint32_t fourcc = rd32(pf + 8);
     uint32_t bits = rd32(pf + 12);
-    uint32_t rmask = rd32(pf + 16), gmask = rd32(pf + 20), bmask = rd32(pf + 24), amask = rd32(pf + 28);
+    uint32_t rmask = rd32(pf + 16), gmask = rd32(pf + 20), bmask = rd32(pf + 24),
+             amask = rd32(pf + 28);
     uint32_t caps2 = rd32(h + 108);
     if (!side_ok(width, height))
         return fail(error, "DDS size out of range");
@@ -194,8 +211,8 @@ bool decode_dds(const uint8_t* data, size_t size, DecodedImage& out, std::string
     uint32_t format = 0;
     bool swap_rb = false, expand24 = false;
     if (pf_flags & ddpf_fourcc) {
-        if (fourcc == D3DFMT_DXT1 || fourcc == D3DFMT_DXT2 || fourcc == D3DFMT_DXT3 || fourcc == D3DFMT_DXT4 ||
-            fourcc == D3DFMT_DXT5)
+        if (fourcc == D3DFMT_DXT1 || fourcc == D3DFMT_DXT2 || fourcc == D3DFMT_DXT3 ||
+            fourcc == D3DFMT_DXT4 || fourcc == D3DFMT_DXT5)
             format = fourcc;
         else
             return fail(error, "DDS compression not supported");
@@ -205,7 +222,8 @@ bool decode_dds(const uint8_t* data, size_t size, DecodedImage& out, std::string
         if ((pf_flags & ddpf_luminance) && bits == 8 && !(pf_flags & ddpf_alphapixels))
             format = D3DFMT_L8;
         for (const DdsMasks& m : dds_layouts)
-            if (!format && m.bits == bits && m.r == rmask && m.g == gmask && m.b == bmask && m.a == amask)
+            if (!format && m.bits == bits && m.r == rmask && m.g == gmask && m.b == bmask &&
+                m.a == amask)
                 format = m.format;
         if (!format && bits == 32 && rmask == 0xFF && gmask == 0xFF00 && bmask == 0xFF0000) {
             format = amask ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
@@ -307,14 +325,17 @@ bool decode_tga(const uint8_t* data, size_t size, DecodedImage& out, std::string
     size_t pixels = size_t(width) * size_t(height);
     // Even the best run-length packet holds 128 pixels: a file shorter than
     // that lies about its size.
-    size_t min_bytes = rle ? (pixels + 127) / 128 * size_t(1 + px_bytes) : pixels * size_t(px_bytes);
+    size_t min_bytes =
+        rle ? (pixels + 127) / 128 * size_t(1 + px_bytes) : pixels * size_t(px_bytes);
     if (size - pos < min_bytes)
         return fail(error, "TGA file is truncated");
 
     int alpha_bits = desc & 0xF;
     bool one_bit_alpha = base == 2 && bits == 16 && alpha_bits == 1;
     bool has_alpha = (base == 2 && bits == 32 && alpha_bits != 0) || (base == 1 && map_bits == 32);
-    uint32_t format = one_bit_alpha ? D3DFMT_A1R5G5B5 : has_alpha ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
+    uint32_t format = one_bit_alpha ? D3DFMT_A1R5G5B5
+                      : has_alpha   ? D3DFMT_A8R8G8B8
+                                    : D3DFMT_X8R8G8B8;
     start_plain(out, format, width, height);
 
     // One source pixel into the output texel at index i (bottom-up order is
@@ -336,8 +357,8 @@ bool decode_tga(const uint8_t* data, size_t size, DecodedImage& out, std::string
             const uint8_t* e = map + size_t(idx) * size_t(map_bytes);
             if (map_bytes == 2) {
                 uint16_t v = rd16(e);
-                put_argb(d, uint8_t(((v >> 10) & 31) * 255 / 31), uint8_t(((v >> 5) & 31) * 255 / 31),
-                    uint8_t((v & 31) * 255 / 31), 0xFF);
+                put_argb(d, uint8_t(((v >> 10) & 31) * 255 / 31),
+                         uint8_t(((v >> 5) & 31) * 255 / 31), uint8_t((v & 31) * 255 / 31), 0xFF);
             } else {
                 put_argb(d, e[2], e[1], e[0], map_bytes == 4 ? e[3] : 0xFF);
             }
@@ -349,8 +370,8 @@ bool decode_tga(const uint8_t* data, size_t size, DecodedImage& out, std::string
         default:
             if (px_bytes == 2) {
                 uint16_t v = rd16(s);
-                put_argb(d, uint8_t(((v >> 10) & 31) * 255 / 31), uint8_t(((v >> 5) & 31) * 255 / 31),
-                    uint8_t((v & 31) * 255 / 31), 0xFF);
+                put_argb(d, uint8_t(((v >> 10) & 31) * 255 / 31),
+                         uint8_t(((v >> 5) & 31) * 255 / 31), uint8_t((v & 31) * 255 / 31), 0xFF);
             } else {
                 put_argb(d, s[2], s[1], s[0], px_bytes == 4 && has_alpha ? s[3] : 0xFF);
             }
@@ -399,12 +420,13 @@ bool decode_tga(const uint8_t* data, size_t size, DecodedImage& out, std::string
     if (!(desc & 0x20))
         for (int y = 0; y < height / 2; y++)
             std::swap_ranges(out.data.begin() + y * pitch, out.data.begin() + (y + 1) * pitch,
-                out.data.begin() + (height - 1 - y) * pitch);
+                             out.data.begin() + (height - 1 - y) * pitch);
     if (desc & 0x10)
         for (int y = 0; y < height; y++)
             for (int x = 0; x < width / 2; x++)
-                std::swap_ranges(out.data.begin() + y * pitch + x * tb, out.data.begin() + y * pitch + (x + 1) * tb,
-                    out.data.begin() + y * pitch + (width - 1 - x) * tb);
+                std::swap_ranges(out.data.begin() + y * pitch + x * tb,
+                                 out.data.begin() + y * pitch + (x + 1) * tb,
+                                 out.data.begin() + y * pitch + (width - 1 - x) * tb);
     return true;
 }
 
@@ -466,7 +488,8 @@ bool decode_bmp(const uint8_t* data, size_t size, DecodedImage& out, std::string
     }
     start_plain(out, alpha ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8, w, h);
     for (size_t i = 0, n = size_t(w) * size_t(h); i < n; i++)
-        put_argb(&out.data[i * 4], px[i * 4], px[i * 4 + 1], px[i * 4 + 2], alpha ? px[i * 4 + 3] : 0xFF);
+        put_argb(&out.data[i * 4], px[i * 4], px[i * 4 + 1], px[i * 4 + 2],
+                 alpha ? px[i * 4 + 3] : 0xFF);
     stbi_image_free(px);
     return true;
 }
@@ -475,7 +498,8 @@ bool decode_bmp(const uint8_t* data, size_t size, DecodedImage& out, std::string
 
 namespace {
 
-struct JpegError {
+struct JpegError
+{
     jpeg_error_mgr mgr;
     std::jmp_buf jump;
     char text[JMSG_LENGTH_MAX];

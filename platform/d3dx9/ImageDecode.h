@@ -17,9 +17,18 @@ namespace plat {
 // and a lying header must not make us allocate gigabytes.
 constexpr int max_image_side = 4096;
 
-enum class ImageKind { unknown, dds, tga, bmp, jpeg, png };
+enum class ImageKind
+{
+    unknown,
+    dds,
+    tga,
+    bmp,
+    jpeg,
+    png
+};
 
-struct DecodedImage {
+struct DecodedImage
+{
     uint32_t format = 0; // the D3DFORMAT of `data`
     int width = 0;
     int height = 0;
@@ -33,7 +42,10 @@ struct DecodedImage {
     int level_width(int level) const;
     int level_height(int level) const;
     uint8_t* level_data(int face, int level) { return data.data() + level_offset(face, level); }
-    const uint8_t* level_data(int face, int level) const { return data.data() + level_offset(face, level); }
+    const uint8_t* level_data(int face, int level) const
+    {
+        return data.data() + level_offset(face, level);
+    }
 };
 
 // What a block of image data is, from its first bytes. TGA has no magic:

@@ -20,7 +20,8 @@ std::vector<uint8_t> image(int w, int h, std::vector<uint8_t> data)
 
 TEST(Blit, FillWritesExactlyTheRectangleForEveryPixelSize)
 {
-    struct Case {
+    struct Case
+    {
         int32_t format, x1, x2;
     } cases[] = {{3, 1, 1}, {3, 1, 3}, {3, 0, 4}, {5, 2, 2}, {5, 0, 6}, {7, 1, 1}, {7, 1, 5}};
     for (const Case& c : cases) {
@@ -88,11 +89,12 @@ TEST(Blit, RlePixelWalksRunsAcrossRows)
     // 0xF2, 0xF8 3 into row 2, then 0x20.
     auto img = image(4, 3, {0x10, 0xFB, 0xF8, 0, 0xF2, 0xF8, 3, 0x20, 0xFF});
     uint32_t n = uint32_t(img.size());
-    struct Case {
+    struct Case
+    {
         int x, y;
         uint32_t code;
-    } cases[] = {{0, 0, 0x10}, {1, 0, 0xFF}, {1, 1, 0xFF}, {2, 1, 0xF2}, {3, 1, 0xFF}, {1, 2, 0xFF},
-        {2, 2, 0x20}, {3, 2, 0xFF}};
+    } cases[] = {{0, 0, 0x10}, {1, 0, 0xFF}, {1, 1, 0xFF}, {2, 1, 0xF2},
+                 {3, 1, 0xFF}, {1, 2, 0xFF}, {2, 2, 0x20}, {3, 2, 0xFF}};
     for (const Case& c : cases)
         EXPECT_EQ(rle_pixel(img.data(), n, c.x, c.y), c.code) << c.x << "," << c.y;
     // A stream cut short reads as transparent, never past its end.

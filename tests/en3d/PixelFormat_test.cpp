@@ -4,19 +4,16 @@
 
 TEST(PixelFormat, PackAndUnpackByFormat)
 {
-    struct Case {
+    struct Case
+    {
         int32_t format;
         int32_t bytes;
         uint32_t color, pixel, unpacked;
     } cases[] = {
-        {3, 2, 0x0880FF, 0xFC01, 0x0880FC},
-        {1, 2, 0xFFFFFF, 0xFFFF, 0xFFFFF8},
-        {0, 2, 0x0000FF, 0x001F, 0x0007F8},
-        {2, 2, 0x0000FF, 0x7C00, 0x0000F8},
-        {4, 3, 0x123456, 0x123456, 0x123456},
-        {5, 3, 0x123456, 0x563412, 0x123456},
-        {6, 4, 0x00123456, 0x00123456, 0x00123456},
-        {8, 4, 0x00123456, 0x00563412, 0x00123456},
+        {3, 2, 0x0880FF, 0xFC01, 0x0880FC},          {1, 2, 0xFFFFFF, 0xFFFF, 0xFFFFF8},
+        {0, 2, 0x0000FF, 0x001F, 0x0007F8},          {2, 2, 0x0000FF, 0x7C00, 0x0000F8},
+        {4, 3, 0x123456, 0x123456, 0x123456},        {5, 3, 0x123456, 0x563412, 0x123456},
+        {6, 4, 0x00123456, 0x00123456, 0x00123456},  {8, 4, 0x00123456, 0x00563412, 0x00123456},
         {11, 4, 0x00123456, 0x00563412, 0x00123456},
     };
     for (const Case& c : cases) {

@@ -82,7 +82,9 @@ TEST_F(VgaBufTest, LockIsAFlagAndTheStackRestoresIt)
 
     // Replacing the surface of a locked buffer locks the new one.
     IDirect3DSurface9* other = nullptr;
-    ASSERT_EQ(dev->CreateOffscreenPlainSurface(8, 2, D3DFMT_A8R8G8B8, D3DPOOL_SCRATCH, &other, nullptr), D3D_OK);
+    ASSERT_EQ(
+        dev->CreateOffscreenPlainSurface(8, 2, D3DFMT_A8R8G8B8, D3DPOOL_SCRATCH, &other, nullptr),
+        D3D_OK);
     uint8_t* old_bits = buf.bits;
     buf.replace_surface(other);
     other->Release();
@@ -101,12 +103,12 @@ TEST_F(VgaBufTest, PalettizedDrawAndFill)
     EXPECT_EQ(get_pixel_format(), vga_display.format); // the display's format again
 
     std::vector<uint8_t> rgb(768, 0);
-    rgb[3 * 1] = 0xAA;     // colour 1: red
+    rgb[3 * 1] = 0xAA;    // colour 1: red
     rgb[3 * 255 + 2] = 9; // colour 255: blue 9
     const uint8_t image[] = {2, 0, 1, 0, 1, 255};
     buf.draw_palettized(1, 1, image, rgb.data(), nullptr, nullptr, nullptr);
     EXPECT_EQ(pixel32(1, 1) & 0xFFFFFF, 0xAA0000u); // table built in the buffer's format
-    EXPECT_EQ(pixel32(2, 1), 0x11223344u);           // 255 stays transparent
+    EXPECT_EQ(pixel32(2, 1), 0x11223344u);          // 255 stays transparent
     EXPECT_EQ(pixel32(0, 1), 0x11223344u);
 
     VgaPalette pal;

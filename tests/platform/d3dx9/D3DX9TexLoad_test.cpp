@@ -58,14 +58,15 @@ Bytes dds_dxt1(uint32_t side, uint32_t mips)
     for (int i = 0; i < 4; i++)
         put32(0);
     size_t payload = 0;
-    for (uint32_t l = 0, s = side; l < mips; l++, s = s > 1 ? s / 2 : 1)
+    for (uint32_t l = 0, s = side; l<mips; l++, s = s> 1 ? s / 2 : 1)
         payload += size_t((s + 3) / 4) * ((s + 3) / 4) * 8;
     for (size_t i = 0; i < payload; i++)
         b.push_back(uint8_t(i));
     return b;
 }
 
-class TexLoad : public ::testing::Test {
+class TexLoad : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -80,8 +81,9 @@ protected:
         pp.Windowed = true;
         pp.EnableAutoDepthStencil = true;
         pp.AutoDepthStencilFormat = D3DFMT_D24S8;
-        ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &pp, &dev),
-            D3D_OK);
+        ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_SOFTWARE_VERTEXPROCESSING,
+                                    &pp, &dev),
+                  D3D_OK);
     }
     void TearDown() override
     {
@@ -111,7 +113,8 @@ TEST_F(TexLoad, FullChainAndExactLevelsFromMemory)
 {
     Bytes file = tga(4, 4);
     IDirect3DTexture9* t = nullptr;
-    ASSERT_EQ(D3DXCreateTextureFromFileInMemory(dev, file.data(), uint32_t(file.size()), &t), D3D_OK);
+    ASSERT_EQ(D3DXCreateTextureFromFileInMemory(dev, file.data(), uint32_t(file.size()), &t),
+              D3D_OK);
     EXPECT_EQ(t->GetLevelCount(), 3u);
     D3DSURFACE_DESC d{};
     t->GetLevelDesc(0, &d);
@@ -122,10 +125,11 @@ TEST_F(TexLoad, FullChainAndExactLevelsFromMemory)
     EXPECT_EQ(texel(t, 1, 0, 1), 0xFF082800u);
     t->Release();
 
-    ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(dev, file.data(), uint32_t(file.size()), D3DX_DEFAULT,
-                  D3DX_DEFAULT, 1, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr,
-                  nullptr, &t),
-        D3D_OK);
+    ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(dev, file.data(), uint32_t(file.size()),
+                                                  D3DX_DEFAULT, D3DX_DEFAULT, 1, 0, D3DFMT_UNKNOWN,
+                                                  D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0,
+                                                  nullptr, nullptr, &t),
+              D3D_OK);
     EXPECT_EQ(t->GetLevelCount(), 1u);
     t->Release();
 }
@@ -134,10 +138,11 @@ TEST_F(TexLoad, NonPowerOfTwoIsStretchedUp)
 {
     Bytes file = tga(3, 5);
     IDirect3DTexture9* t = nullptr;
-    ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(dev, file.data(), uint32_t(file.size()), D3DX_DEFAULT,
-                  D3DX_DEFAULT, 1, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr,
-                  nullptr, &t),
-        D3D_OK);
+    ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(dev, file.data(), uint32_t(file.size()),
+                                                  D3DX_DEFAULT, D3DX_DEFAULT, 1, 0, D3DFMT_UNKNOWN,
+                                                  D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0,
+                                                  nullptr, nullptr, &t),
+              D3D_OK);
     D3DSURFACE_DESC d{};
     t->GetLevelDesc(0, &d);
     EXPECT_EQ(d.Width, 4u);
@@ -151,10 +156,11 @@ TEST_F(TexLoad, DdsKeepsBlocksAndStoredLevels)
 {
     Bytes file = dds_dxt1(8, 4);
     IDirect3DTexture9* t = nullptr;
-    ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(dev, file.data(), uint32_t(file.size()), D3DX_DEFAULT,
-                  D3DX_DEFAULT, 4, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr,
-                  nullptr, &t),
-        D3D_OK);
+    ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(dev, file.data(), uint32_t(file.size()),
+                                                  D3DX_DEFAULT, D3DX_DEFAULT, 4, 0, D3DFMT_UNKNOWN,
+                                                  D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0,
+                                                  nullptr, nullptr, &t),
+              D3D_OK);
     D3DSURFACE_DESC d{};
     t->GetLevelDesc(0, &d);
     EXPECT_EQ(d.Format, D3DFMT_DXT1);
@@ -170,7 +176,8 @@ TEST_F(TexLoad, CubeFromPlainImageFillsSixFaces)
 {
     Bytes file = tga(4, 4);
     IDirect3DCubeTexture9* c = nullptr;
-    ASSERT_EQ(D3DXCreateCubeTextureFromFileInMemory(dev, file.data(), uint32_t(file.size()), &c), D3D_OK);
+    ASSERT_EQ(D3DXCreateCubeTextureFromFileInMemory(dev, file.data(), uint32_t(file.size()), &c),
+              D3D_OK);
     D3DLOCKED_RECT r{};
     ASSERT_EQ(c->LockRect(D3DCUBEMAP_FACE_NEGATIVE_Z, 0, &r, nullptr, D3DLOCK_READONLY), D3D_OK);
     uint32_t v;
@@ -184,7 +191,8 @@ TEST_F(TexLoad, BadDataAndMissingFilesFail)
 {
     Bytes junk = {0, 0, 77, 1, 2};
     IDirect3DTexture9* t = reinterpret_cast<IDirect3DTexture9*>(1);
-    EXPECT_EQ(D3DXCreateTextureFromFileInMemory(dev, junk.data(), uint32_t(junk.size()), &t), D3DXERR_INVALIDDATA);
+    EXPECT_EQ(D3DXCreateTextureFromFileInMemory(dev, junk.data(), uint32_t(junk.size()), &t),
+              D3DXERR_INVALIDDATA);
     EXPECT_EQ(t, nullptr);
     EXPECT_STRNE(plat::d3dx_last_load_error(), "");
 
@@ -197,6 +205,7 @@ TEST_F(TexLoad, BadDataAndMissingFilesFail)
     ASSERT_NE(f, nullptr);
     std::fwrite(file.data(), 1, file.size(), f);
     std::fclose(f);
-    ASSERT_EQ(D3DXCreateTextureFromFileA(dev, "PIC.TGA", &t), D3D_OK); // matched without regard to case
+    ASSERT_EQ(D3DXCreateTextureFromFileA(dev, "PIC.TGA", &t),
+              D3D_OK); // matched without regard to case
     t->Release();
 }

@@ -107,7 +107,7 @@ Bytes bmp8(uint8_t index)
 }
 
 Bytes dds(uint32_t w, uint32_t h, uint32_t mips, uint32_t pf_flags, uint32_t fourcc, uint32_t bits,
-    std::initializer_list<uint32_t> masks, uint32_t caps2, size_t payload)
+          std::initializer_list<uint32_t> masks, uint32_t caps2, size_t payload)
 {
     Bytes b = {'D', 'D', 'S', ' '};
     put32(b, 124);
@@ -177,7 +177,8 @@ bool decode(const Bytes& b, DecodedImage& img, std::string& error)
 
 TEST(ImageDecode, KindFromMagic)
 {
-    struct Case {
+    struct Case
+    {
         Bytes head;
         plat::ImageKind kind;
     } cases[] = {
@@ -283,7 +284,8 @@ TEST(ImageDecode, DdsLevelsFacesAndFormats)
     EXPECT_EQ(img.format, uint32_t(D3DFMT_X8R8G8B8));
     EXPECT_EQ(img.data, (Bytes{0, 7, 14, 0xFF}));
 
-    struct Bad {
+    struct Bad
+    {
         Bytes file;
         const char* why;
     } bad[] = {
@@ -323,7 +325,7 @@ TEST(ImageDecode, JpegDecodesAndRefusesTruncation)
 TEST(ImageDecode, SurvivesTruncatedAndRandomData)
 {
     std::vector<Bytes> seeds = {tga32(), bmp24(5, 3), bmp8(1), jpeg(8, 8),
-        dds(8, 4, 4, 0x4, D3DFMT_DXT5, 0, {0, 0, 0, 0}, 0, 5 * 16)};
+                                dds(8, 4, 4, 0x4, D3DFMT_DXT5, 0, {0, 0, 0, 0}, 0, 5 * 16)};
     Bytes rle = tga_header(10, 4, 4, 24, 0);
     rle.insert(rle.end(), {0x8F, 1, 2, 3});
     seeds.push_back(rle);
