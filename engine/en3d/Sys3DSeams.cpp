@@ -22,18 +22,6 @@ uint8_t no_hdr(IDirect3D9*, const D3DCAPS9&, D3DFORMAT)
 void nothing() {}
 void glow_nothing(int) {}
 void detail_nothing(float, int16_t, int16_t) {}
-HRESULT no_requirements(IDirect3DDevice9*, uint32_t*, uint32_t*, uint32_t*, uint32_t, D3DFORMAT*,
-                        D3DPOOL)
-{
-    return E_NOTIMPL;
-}
-HRESULT no_texture(IDirect3DDevice9*, uint32_t, uint32_t, uint32_t, uint32_t, D3DFORMAT, D3DPOOL,
-                   IDirect3DTexture9** out)
-{
-    if (out)
-        *out = nullptr;
-    return E_NOTIMPL;
-}
 uint32_t no_style(plat::WindowHandle)
 {
     return 0;
@@ -45,9 +33,9 @@ RECT no_frame(uint32_t, uint32_t)
 void no_place(plat::WindowHandle, uint32_t, uint32_t, const RECT&) {}
 
 constexpr Hooks defaults = {
-    no_refresh,      no_vshader, vshader_nothing, vshader_nothing, no_pshader,   pshader_nothing,
-    pshader_nothing, no_hdr,     nothing,         nothing,         glow_nothing, detail_nothing,
-    no_requirements, no_texture, no_style,        no_frame,        no_place,
+    no_refresh,      no_vshader,      vshader_nothing, vshader_nothing, no_pshader,
+    pshader_nothing, pshader_nothing, no_hdr,          nothing,         nothing,
+    glow_nothing,    detail_nothing,  no_style,        no_frame,        no_place,
 };
 
 } // namespace

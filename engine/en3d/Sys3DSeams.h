@@ -39,14 +39,6 @@ struct Hooks
     // Model reader: minimum detail radius and the two detail values.
     void (*set_model_detail_defaults)(float radius, int16_t a, int16_t b);
 
-    // D3DX probes.
-    HRESULT(*check_texture_requirements)
-    (IDirect3DDevice9* device, uint32_t* width, uint32_t* height, uint32_t* levels, uint32_t usage,
-     D3DFORMAT* format, D3DPOOL pool);
-    HRESULT(*create_texture)
-    (IDirect3DDevice9* device, uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
-     D3DFORMAT format, D3DPOOL pool, IDirect3DTexture9** out);
-
     // The main window: its style word, the frame that a style adds around a
     // client rectangle (left, top, right, bottom thicknesses), and the new
     // style and outer rectangle.

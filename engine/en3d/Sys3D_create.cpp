@@ -4,6 +4,8 @@
 // placement, and the capability flags.
 #include "en3d/Sys3D.h"
 
+#include "d3dx9/D3DX9Tex.h"
+
 #include "en/DisplayModes.h"
 #include "en/GameSys.h"
 #include "en3d/Sys3DSeams.h"
@@ -462,7 +464,7 @@ bool Sys3D::create_device()
     auto target_usable = [this](D3DFORMAT want) {
         uint32_t w = 256, h = 256, levels = 1;
         D3DFORMAT f = want;
-        return SUCCEEDED(sys3d_seams::hooks.check_texture_requirements(
+        return SUCCEEDED(D3DXCheckTextureRequirements(
                    device, &w, &h, &levels, D3DUSAGE_RENDERTARGET, &f, D3DPOOL_DEFAULT)) &&
                f == want;
     };
@@ -476,8 +478,8 @@ bool Sys3D::create_device()
     bump_env_map = 0;
     if (caps.TextureOpCaps & D3DTEXOPCAPS_BUMPENVMAP) {
         IDirect3DTexture9* probe = nullptr;
-        HRESULT ph = sys3d_seams::hooks.create_texture(device, 256, 256, 1, 0, D3DFMT_V8U8,
-                                                       D3DPOOL_MANAGED, &probe);
+        HRESULT ph =
+            D3DXCreateTexture(device, 256, 256, 1, 0, D3DFMT_V8U8, D3DPOOL_MANAGED, &probe);
         bool created = SUCCEEDED(ph) && probe;
         release(probe);
         bump_env_map = created && caps.MaxTextureBlendStages >= 2 && cube_maps;
