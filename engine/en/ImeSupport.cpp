@@ -138,7 +138,7 @@ struct Bound
     ShowReadingWindowFn show_reading = nullptr;
 };
 
-template <typename F> void bind(plat::ModuleHandle lib, F& slot, const char* name)
+template <typename F> void bind(plat::ImeLibrary lib, F& slot, const char* name)
 {
     if (plat::ImeProc p = plat::ime_proc(lib, name))
         slot = reinterpret_cast<F>(p);
@@ -153,7 +153,7 @@ constexpr char16_t ideographic_space = 0x3000;
 struct State
 {
     bool loaded = false;
-    plat::ModuleHandle imm = nullptr, version = nullptr, ime_file = nullptr;
+    plat::ImeLibrary imm = nullptr, version = nullptr, ime_file = nullptr;
     Bound fn;
 
     bool enabled = false;
@@ -588,7 +588,7 @@ void ImeSupport::init()
     st.loaded = true;
     st.imm = plat::ime_load_library("imm32.dll");
     st.version = plat::ime_load_library("version.dll");
-    plat::ModuleHandle imm = st.imm, ver = st.version;
+    plat::ImeLibrary imm = st.imm, ver = st.version;
     if (imm) {
         bind(imm, st.fn.get_context, "ImmGetContext");
         bind(imm, st.fn.release_context, "ImmReleaseContext");
@@ -611,7 +611,7 @@ void ImeSupport::init()
 void ImeSupport::free()
 {
     st.fn = Bound{};
-    for (plat::ModuleHandle* lib : {&st.ime_file, &st.imm, &st.version}) {
+    for (plat::ImeLibrary* lib : {&st.ime_file, &st.imm, &st.version}) {
         if (*lib)
             plat::ime_free_library(*lib);
         *lib = nullptr;

@@ -192,16 +192,16 @@ int32_t imm_notify_ime(InputContext ctx, uint32_t action, uint32_t index, uint32
     return 1;
 }
 
-ModuleHandle ime_load_library(const char* name)
+ImeLibrary ime_load_library(const char* name)
 {
     if (!library_missing && name && SDL_strcasecmp(name, "imm32.dll") == 0)
         return &imm32_module;
     return nullptr;
 }
 
-void ime_free_library(ModuleHandle) {}
+void ime_free_library(ImeLibrary) {}
 
-ImeProc ime_proc(ModuleHandle lib, const char* name)
+ImeProc ime_proc(ImeLibrary lib, const char* name)
 {
     if (lib != &imm32_module || !name)
         return nullptr;

@@ -15,7 +15,7 @@
 namespace plat {
 
 using InputContext = void*;
-using ModuleHandle = void*;
+using ImeLibrary = void*;
 
 // Parts of a composition that wm_ime_composition reports changed, and the
 // indexes of imm_get_composition_string.
@@ -83,11 +83,11 @@ int32_t imm_get_composition_string(InputContext ctx, uint32_t index, void* buf, 
 int32_t imm_notify_ime(InputContext ctx, uint32_t action, uint32_t index, uint32_t value);
 
 // The libraries by their system names: "imm32.dll" is the one offered.
-ModuleHandle ime_load_library(const char* name);
-void ime_free_library(ModuleHandle lib);
+ImeLibrary ime_load_library(const char* name);
+void ime_free_library(ImeLibrary lib);
 // A function of a loaded library by its system name; null when it lacks it.
 using ImeProc = void (*)();
-ImeProc ime_proc(ModuleHandle lib, const char* name);
+ImeProc ime_proc(ImeLibrary lib, const char* name);
 // Tests make the input-method library look missing.
 void ime_set_library_missing(bool missing);
 

@@ -91,7 +91,7 @@ TEST_F(ImeTest, CancelEndsTheCompositionAndDetachingStopsTextInput)
 
 TEST_F(ImeTest, OnlyTheInputMethodLibraryIsOffered)
 {
-    ModuleHandle imm = ime_load_library("IMM32.DLL");
+    ImeLibrary imm = ime_load_library("IMM32.DLL");
     ASSERT_NE(imm, nullptr);
     EXPECT_EQ(ime_load_library("version.dll"), nullptr);
     EXPECT_EQ(ime_load_library(nullptr), nullptr);
