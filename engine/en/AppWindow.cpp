@@ -1,6 +1,7 @@
 #include "en/AppWindow.h"
 
 #include "ilib/ErrorHandler.h"
+#include "window/Window.h"
 
 AppWindow::AppWindow()
 {
@@ -8,26 +9,85 @@ AppWindow::AppWindow()
     error_handler.set_window_source(&window);
 }
 
-// The window operations arrive with the window layer; until then the base
-// class keeps its flags only.
+AppWindow::~AppWindow()
+{
+    // Only this class's own steps run here: the derived parts are gone.
+    AppWindow::shutdown();
+}
+
+int AppWindow::init(void* instance_handle)
+{
+    instance = instance_handle;
+    in_destroy = 0;
+    if (!create_window())
+        return 0;
+    if (!on_created())
+        return 0;
+    created = 1;
+    return 1;
+}
 
 void AppWindow::shutdown()
 {
-    created = 0;
-    quit = 1;
+    if (!in_destroy) {
+        destroy_window();
+        return;
+    }
+    if (created) {
+        on_close();
+        created = 0;
+    }
 }
 
-plat::LResult AppWindow::window_proc(plat::WindowHandle, uint32_t, plat::WParam, plat::LParam)
+void AppWindow::destroy_window()
 {
-    return 0;
+    if (window) {
+        plat::destroy_window(window);
+        // Pumps until the quit message that the destroy message posted.
+        plat::Msg msg{};
+        while (window && plat::get_message(msg))
+            plat::dispatch_message(msg);
+        window = nullptr;
+    }
+    created = 0;
+}
+
+plat::LResult AppWindow::window_proc(plat::WindowHandle hwnd, uint32_t msg, plat::WParam wparam,
+                                     plat::LParam lparam)
+{
+    switch (msg) {
+    case plat::wm_create:
+        window = hwnd;
+        break;
+    case plat::wm_destroy:
+        window = nullptr;
+        in_destroy = 1;
+        shutdown();
+        in_destroy = 0;
+        plat::post_quit_message(0);
+        break;
+    case plat::wm_paint:
+        repaint = 1;
+        break;
+    case plat::wm_activateapp:
+        active = wparam ? 1 : 0;
+        if (active) {
+            activate();
+            repaint = 1;
+        } else {
+            deactivate();
+        }
+        break;
+    default:
+        break;
+    }
+    return plat::def_window_proc(hwnd, msg, wparam, lparam);
 }
 
 int AppWindow::create_window()
 {
     return 0;
 }
-
-void AppWindow::destroy_window() {}
 
 void AppWindow::deactivate()
 {
@@ -37,5 +97,10 @@ void AppWindow::deactivate()
 void AppWindow::activate()
 {
     inactive = 0;
-    repaint = 1;
+}
+
+void AppWindow::set_title(const char* title)
+{
+    if (window)
+        plat::set_window_text(window, title);
 }

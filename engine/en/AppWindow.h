@@ -1,6 +1,8 @@
 // The window base class of the application object: the window's handles
 // and the flags the main loops, the sound effects and the window procedure
-// read. Its virtual operations keep their slot order.
+// read, and the window's life. Its virtual operations keep their slot order.
+// Shut-down always passes through the destroy message: the first call
+// destroys the window, the destroy message runs shutdown again inside it.
 #pragma once
 
 #include "win32/Win32Types.h"
@@ -11,7 +13,9 @@ class AppWindow
 {
 public:
     AppWindow();
-    virtual ~AppWindow() = default;
+    virtual ~AppWindow();
+    AppWindow(const AppWindow&) = delete;
+    AppWindow& operator=(const AppWindow&) = delete;
 
     void* instance = nullptr;
     plat::WindowHandle window = nullptr; // null while there is no window
@@ -29,4 +33,10 @@ public:
     virtual void destroy_window();
     virtual void deactivate();
     virtual void activate();
+
+    // Keeps the instance, creates the window and runs on_created; 0 on failure.
+    int init(void* instance_handle);
+    int on_created() { return 1; }
+    void on_close() {}
+    void set_title(const char* title);
 };

@@ -2,6 +2,7 @@
 
 #include "ilib/ErrorHandler.h"
 #include "ilib/Mem.h"
+#include "window/WindowMsg.h"
 
 #include <gtest/gtest.h>
 
@@ -30,11 +31,16 @@ TEST(GameSys, ErrorBoxesAreOwnedByTheWindow)
 TEST(GameSys, VirtualSlotsDispatchToTheMostDerived)
 {
     AppWindow& base = game_sys;
+    int window_stand_in = 0;
+    EXPECT_EQ(base.window_proc(&window_stand_in, plat::wm_close, 0, 0), 0);
+    EXPECT_EQ(game_sys.close_requested, 1);
+    game_sys.close_requested = 0;
+    // Outside the destroy message, with no window, shut-down changes nothing.
     game_sys.set_screen(GameSys::screen_game);
     base.shutdown();
-    EXPECT_EQ(game_sys.screen, GameSys::screen_shutdown);
-    EXPECT_EQ(game_sys.quit, 1);
-    game_sys.quit = 0;
+    EXPECT_EQ(game_sys.screen, GameSys::screen_game);
+    EXPECT_EQ(game_sys.created, 0);
+    game_sys.set_screen(GameSys::screen_shutdown);
 }
 
 } // namespace

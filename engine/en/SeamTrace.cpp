@@ -1,0 +1,3 @@
+#include "en/SeamTrace.h"
+
+SeamTraceHook seam_trace_hook = nullptr;

@@ -1,0 +1,346 @@
+#include "en/EngineDevice.h"
+#include "en/GameSettings.h"
+#include "en/GameSys.h"
+#include "en/KeyFocusChain.h"
+#include "en/KeyState.h"
+#include "en/Mousecr.h"
+#include "en/SeamTrace.h"
+#include "en/UserFolder.h"
+#include "ilib/AsyncFile.h"
+#include "ilib/Gameset.h"
+#include "ilib/TxtRes.h"
+#include "support/TempDir.h"
+#include "window/WindowMsg.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> calls;
+void record(const char* call)
+{
+    calls.emplace_back(call);
+}
+
+bool device_windowed = false;
+bool device_up = true;
+int buffers_result = 1;
+
+// A device layer that only says what is asked of it.
+void install_recording_device()
+{
+    reset_engine_device();
+    engine_device.init_device = [] {
+        record("device.init");
+        return device_up;
+    };
+    engine_device.release_device = [] { record("device.release_device"); };
+    engine_device.bind_display = [](const char*) { record("display.bind"); };
+    engine_device.attach_buffers = [] {
+        record("buffers.attach");
+        return buffers_result;
+    };
+    engine_device.release_display = [] { record("display.release"); };
+    engine_device.textures_init = [] { record("textures.init"); };
+    engine_device.textures_free = [] { record("textures.free"); };
+    engine_device.hdr_supported = [] { return true; };
+    engine_device.windowed = [] { return device_windowed; };
+    engine_device.save_video_settings = [] { record("video.save"); };
+}
+
+// ---- the window procedure
+
+struct Received
+{
+    std::vector<int> messages;
+} received;
+
+void receiver_callback(void*, int32_t msg, intptr_t, intptr_t)
+{
+    received.messages.push_back(msg);
+}
+
+class WindowProcTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        install_recording_device();
+        device_windowed = false;
+        received.messages.clear();
+        receiver.init(receiver_callback, nullptr);
+        key_focus_chain.add(&receiver);
+        key_focus_chain.set_focus(&receiver);
+        received.messages.clear();
+        key_state.clear();
+        game_sys.close_requested = 0;
+        game_sys.saved_music_volume = game_sys.saved_sound_volume = -1.0f;
+    }
+    void TearDown() override
+    {
+        key_focus_chain.set_focus(nullptr);
+        key_focus_chain.remove(&receiver);
+        game_sys.close_requested = 0;
+        game_sys.active = game_sys.inactive = 0;
+        game_sys.saved_music_volume = game_sys.saved_sound_volume = -1.0f;
+        reset_engine_device();
+    }
+    plat::LResult send(uint32_t msg, plat::WParam w = 0, plat::LParam l = 0, bool to_window = true)
+    {
+        return game_sys.window_proc(to_window ? &window_stand_in : nullptr, msg, w, l);
+    }
+
+    int window_stand_in = 0;
+    KeyFocusReceiver receiver;
+};
+
+TEST_F(WindowProcTest, KeysReachTheKeyStateThenTheFocusRingAndGoOn)
+{
+    const uint32_t before = key_state.event_count();
+    EXPECT_EQ(send(plat::wm_keydown, 'A', 1), 0);
+    EXPECT_GT(key_state.event_count(), before);
+    EXPECT_EQ(received.messages, std::vector<int>({2}));
+}
+
+TEST_F(WindowProcTest, CloseOnlyRequestsAndStopsThere)
+{
+    EXPECT_EQ(send(plat::wm_close), 0);
+    EXPECT_EQ(game_sys.close_requested, 1);
+    EXPECT_EQ(game_sys.quit, 0);
+    EXPECT_EQ(game_sys.window, nullptr); // nothing destroyed
+    EXPECT_TRUE(received.messages.empty());
+}
+
+TEST_F(WindowProcTest, CopyAndCutNeedAWindowAndStopAfterTheRing)
+{
+    EXPECT_EQ(send(plat::wm_copy, 0, 0, false), 0);
+    EXPECT_TRUE(received.messages.empty());
+    EXPECT_EQ(send(plat::wm_copy), 1);
+    EXPECT_EQ(received.messages, std::vector<int>({5}));
+    received.messages.clear();
+    EXPECT_EQ(send(plat::wm_cut), 1);
+    EXPECT_EQ(received.messages, std::vector<int>({5, 6}));
+}
+
+TEST_F(WindowProcTest, AltMenuIsSwallowedOtherCommandsPassOn)
+{
+    EXPECT_EQ(send(plat::wm_syscommand, 0xF100), 1);
+    EXPECT_EQ(send(plat::wm_syscommand, 0xF020), 0);
+}
+
+TEST_F(WindowProcTest, ActivationInAWindowIsTheGameObjectsElseTheBaseWindows)
+{
+    // Windowed: the game object takes it and answers 1.
+    device_windowed = true;
+    EXPECT_EQ(send(plat::wm_activateapp, 0), 1);
+    EXPECT_EQ(game_sys.active, 0);
+    EXPECT_EQ(game_sys.inactive, 1);
+    EXPECT_NE(game_sys.saved_music_volume, -1.0f); // the system object's deactivate ran
+    EXPECT_EQ(send(plat::wm_activateapp, 1), 1);
+    EXPECT_EQ(game_sys.active, 1);
+    EXPECT_EQ(game_sys.inactive, 0);
+    EXPECT_EQ(game_sys.saved_music_volume, -1.0f);
+
+    // Full screen: it reaches the base window, which answers as the default.
+    device_windowed = false;
+    game_sys.repaint = 0;
+    EXPECT_EQ(send(plat::wm_activateapp, 0), 0);
+    EXPECT_EQ(game_sys.inactive, 1);
+    EXPECT_EQ(send(plat::wm_activateapp, 1), 0);
+    EXPECT_EQ(game_sys.inactive, 0);
+    EXPECT_EQ(game_sys.repaint, 1);
+}
+
+TEST_F(WindowProcTest, LosingTheFocusTwiceSavesTheVolumesOnceAndRestoresWholeNumbers)
+{
+    // The settings record is packed: its floats are read by value.
+    auto music = [] { return float{game_settings.cfg.music_volume}; };
+    auto sound = [] { return float{game_settings.cfg.sound_volume}; };
+    game_settings.cfg.music_volume = 42.7f;
+    game_settings.cfg.sound_volume = 13.2f;
+    game_sys.deactivate();
+    game_sys.deactivate();
+    EXPECT_EQ(music(), 0.0f);
+    EXPECT_FLOAT_EQ(game_sys.saved_music_volume, 42.7f);
+    game_sys.activate();
+    EXPECT_EQ(music(), 42.0f);
+    EXPECT_EQ(sound(), 13.0f);
+    EXPECT_EQ(game_sys.saved_music_volume, -1.0f);
+    game_sys.activate();
+    EXPECT_EQ(music(), 42.0f);
+}
+
+// ---- the engine resources
+
+// The demo pack's start-up files in a temporary install folder.
+class ResourcesTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::filesystem::copy(std::string(TAVRIN_DEMO_PACK_DIR) + "/RESOURCE", dir / "RESOURCE",
+                              std::filesystem::copy_options::recursive);
+        std::memcpy(saved_folder_, user_folder, sizeof saved_folder_);
+        std::snprintf(user_folder, sizeof user_folder, "%s/", dir.path().c_str());
+        install_recording_device();
+        device_up = true;
+        buffers_result = 1;
+        calls.clear();
+        seam_trace_hook = record;
+    }
+    void TearDown() override
+    {
+        seam_trace_hook = nullptr;
+        reset_engine_device();
+        std::memcpy(user_folder, saved_folder_, sizeof saved_folder_);
+    }
+
+    TempDir dir;
+    ScopedChdir in_dir{dir.path()};
+    char saved_folder_[sizeof user_folder] = {};
+};
+
+using ResourcesDeathTest = ResourcesTest;
+
+TEST_F(ResourcesTest, StartAndStopRunInTheirFixedOrders)
+{
+    ASSERT_EQ(game_sys.start_resources(), 1);
+    EXPECT_EQ(async_io.initialized, 1u);
+    EXPECT_EQ(basic_texts.loaded, 1);
+    EXPECT_STREQ(gameset.set_list[gameset.current_set - 1].name, "STD");
+    // The demo pack's own words and cursors.
+    EXPECT_STREQ(basic_texts.am(), "am");
+    EXPECT_STREQ(basic_texts.date_text_alt(24, 12, 2009), "24.12.2009");
+    EXPECT_EQ(mousecr.shape_count, 2);
+    const std::vector<std::string> start = {"resources.start",
+                                            "device.init",
+                                            "display.bind",
+                                            "buffers.attach",
+                                            "textures.init",
+                                            "scene.reset",
+                                            "camera.create",
+                                            "hdr.init",
+                                            "view2d.start",
+                                            "sound3d.init",
+                                            "music.init",
+                                            "music.change_volume",
+                                            "sound_fx.set_volume",
+                                            "basic_texts.load",
+                                            "fonts.init_all",
+                                            "input.init",
+                                            "help.load",
+                                            "gameset.init",
+                                            "tex_effects.init",
+                                            "model_dirs.init",
+                                            "bone_names.init",
+                                            "particles_models_anims.init",
+                                            "tables.create_registry",
+                                            "tables.register",
+                                            "tables.load_level",
+                                            "sound_table.load",
+                                            "animation_res.init",
+                                            "navmesh.init_table",
+                                            "effects_lists.init"};
+    EXPECT_EQ(calls, start);
+
+    calls.clear();
+    game_sys.stop_resources();
+    const std::vector<std::string> stop = {"resources.stop",
+                                           "effects_lists.free",
+                                           "navmesh.free_table",
+                                           "sound_table.free",
+                                           "animation_res.free",
+                                           "tables.unload",
+                                           "particles_models_anims.free",
+                                           "bone_names.free",
+                                           "model_dirs.free",
+                                           "tex_effects.free",
+                                           "gameset.free",
+                                           "help.free",
+                                           "input.free",
+                                           "fonts.free_all",
+                                           "basic_texts.free",
+                                           "settings.save",
+                                           "video.save",
+                                           "profile.free",
+                                           "view2d.stop",
+                                           "camera.release",
+                                           "hdr.release",
+                                           "textures.free",
+                                           "async_io.shutdown",
+                                           "camera.release",
+                                           "display.release",
+                                           "music.shutdown",
+                                           "sound3d.shutdown",
+                                           "device.release",
+                                           "device.release_device"};
+    EXPECT_EQ(calls, stop);
+    EXPECT_EQ(async_io.initialized, 0u);
+    EXPECT_EQ(gameset.ready, 0);
+    EXPECT_TRUE(std::filesystem::exists(dir / "CONFIG.DAT"));
+}
+
+TEST_F(ResourcesTest, NoDeviceOrNoScreenBufferStopsTheStart)
+{
+    device_up = false;
+    EXPECT_EQ(game_sys.start_resources(), 0);
+    EXPECT_EQ(calls, std::vector<std::string>({"resources.start", "device.init"}));
+
+    device_up = true;
+    buffers_result = 0;
+    calls.clear();
+    EXPECT_EQ(game_sys.start_resources(), 0);
+    EXPECT_EQ(calls.back(), "buffers.attach");
+    EXPECT_EQ(async_io.initialized, 0u);
+}
+
+TEST_F(ResourcesDeathTest, MissingBasicTextsOrStandardSetEndTheStartNamingTheFile)
+{
+    struct Case
+    {
+        const char* file;
+        const char* message;
+    } cases[] = {
+        {"RESOURCE/T_BASIC.TXR", "T_BASIC\\.TXR"},
+        {"RESOURCE/STD.SET", "RESOURCE\\\\STD\\.SET"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::filesystem::path moved = dir / "moved";
+        std::filesystem::rename(dir / c.file, moved);
+        EXPECT_EXIT(game_sys.start_resources(), testing::ExitedWithCode(254), c.message);
+        std::filesystem::rename(moved, dir / c.file);
+    }
+}
+
+TEST(EngineCallbacks, ReflectionDistanceAndModelKeys)
+{
+    EXPECT_EQ(reflection_max_distance_sq(), 4000000.0f);
+    int16_t slot = 7;
+    EXPECT_EQ(acquire_model_by_name(nullptr, "chair", &slot), nullptr);
+    EXPECT_EQ(slot, 0); // no model resource yet
+    D3DVECTOR p{1, 2, 3};
+    current_camera_position(&p);
+    EXPECT_EQ(p.x, 0.0f);
+    current_camera_position(nullptr);
+}
+
+TEST(Screenshots, NextFreeNumberPerFormat)
+{
+    TempDir dir;
+    ScopedChdir here(dir.path());
+    for (int i = 0; i < 5; ++i)
+        dir.write("ScreenShot/Tavrin-00" + std::to_string(i) + ".JPG", "x");
+    char name[300];
+    ASSERT_TRUE(Sysen::screenshot_name(name, sizeof name, false));
+    EXPECT_STREQ(name, "ScreenShot\\Tavrin-005.JPG");
+    ASSERT_TRUE(Sysen::screenshot_name(name, sizeof name, true));
+    EXPECT_STREQ(name, "ScreenShot\\Tavrin-000.BMP");
+}
+
+} // namespace

@@ -1,0 +1,274 @@
+// mkpack: writes the binary files of the demo data pack from their text
+// sources under data/. One command per kind of file:
+//   mkpack palette <source> <out>          8 header bytes + 256 x red, green, blue
+//   mkpack text <source> <out>             LF lines become CR LF (8-bit text)
+//   mkpack cursor <source> <table> <images> the cursor shape table (dBase III)
+//                                          and the image record file
+//   mkpack set <out> <TABLE=source>...     a set archive (older archive format)
+//                                          of dBase III tables
+// Every integer it writes is little-endian.
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+[[noreturn]] void fail(const std::string& text)
+{
+    std::cerr << "mkpack: " << text << "\n";
+    std::exit(1);
+}
+
+std::string read_file(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        fail("cannot read " + path);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void write_file(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out || !out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())))
+        fail("cannot write " + path);
+}
+
+std::vector<std::string> lines_of(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::string line;
+    std::istringstream in(text);
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        out.push_back(line);
+    }
+    return out;
+}
+
+// Lines that are neither empty nor comments.
+std::vector<std::string> content_lines(const std::string& text)
+{
+    std::vector<std::string> out;
+    for (const std::string& l : lines_of(text))
+        if (!l.empty() && l[0] != '#')
+            out.push_back(l);
+    return out;
+}
+
+std::string le16(uint16_t v)
+{
+    return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
+}
+
+std::string le32(uint32_t v)
+{
+    std::string s(4, 0);
+    for (int i = 0; i < 4; ++i)
+        s[static_cast<size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    return s;
+}
+
+struct Field
+{
+    std::string name;
+    char type;
+    int length;
+};
+
+// A dBase III table: header, one descriptor per field, rows of blank-padded
+// field texts behind a blank deletion flag, end mark.
+std::string db_table(const std::vector<Field>& fields, const std::vector<std::string>& rows)
+{
+    int row_size = 1;
+    std::string descriptors;
+    for (const Field& f : fields) {
+        if (f.name.size() > 10 || f.length < 1 || f.length > 255)
+            fail("bad field " + f.name);
+        std::string d(32, 0);
+        std::memcpy(d.data(), f.name.data(), f.name.size());
+        d[11] = f.type;
+        const std::string at = le32(static_cast<uint32_t>(row_size));
+        std::memcpy(d.data() + 12, at.data(), 4);
+        d[16] = static_cast<char>(f.length);
+        descriptors += d;
+        row_size += f.length;
+    }
+    const int header_size = 32 + 32 * static_cast<int>(fields.size()) + 1;
+    std::string head(32, 0);
+    head[0] = 3;
+    const std::string count = le32(static_cast<uint32_t>(rows.size()));
+    std::memcpy(head.data() + 4, count.data(), 4);
+    const std::string hs = le16(static_cast<uint16_t>(header_size));
+    const std::string rs = le16(static_cast<uint16_t>(row_size));
+    std::memcpy(head.data() + 8, hs.data(), 2);
+    std::memcpy(head.data() + 10, rs.data(), 2);
+    std::string out = head + descriptors + "\r";
+    for (std::string row : rows) {
+        if (row.size() > static_cast<size_t>(row_size - 1))
+            fail("row longer than its fields: " + row);
+        row.resize(static_cast<size_t>(row_size - 1), ' ');
+        out += " " + row;
+    }
+    return out + "\x1a";
+}
+
+int palette(const std::string& source, const std::string& out)
+{
+    std::string bytes = "TAVRPAL1";
+    int n = 0;
+    for (const std::string& l : content_lines(read_file(source))) {
+        int r = -1, g = -1, b = -1;
+        if (std::sscanf(l.c_str(), "%d %d %d", &r, &g, &b) != 3 || r < 0 || r > 255 || g < 0 ||
+            g > 255 || b < 0 || b > 255)
+            fail("bad colour line: " + l);
+        bytes += {static_cast<char>(r), static_cast<char>(g), static_cast<char>(b)};
+        ++n;
+    }
+    if (n != 256)
+        fail(source + ": 256 colours wanted");
+    write_file(out, bytes);
+    return 0;
+}
+
+int text(const std::string& source, const std::string& out)
+{
+    std::string bytes;
+    for (const std::string& l : lines_of(read_file(source)))
+        bytes += l + "\r\n";
+    write_file(out, bytes);
+    return 0;
+}
+
+int cursor(const std::string& source, const std::string& table_out, const std::string& images_out)
+{
+    struct Shape
+    {
+        int hot_x, hot_y;
+        std::vector<std::string> rows;
+    };
+    std::vector<Shape> shapes;
+    for (const std::string& l : content_lines(read_file(source))) {
+        int x = 0, y = 0;
+        if (std::sscanf(l.c_str(), "shape %d %d", &x, &y) == 2) {
+            shapes.push_back(Shape{x, y, {}});
+            continue;
+        }
+        if (shapes.empty())
+            fail("image row before the first shape");
+        shapes.back().rows.push_back(l);
+    }
+    std::string images;
+    std::vector<std::string> rows;
+    for (const Shape& s : shapes) {
+        const size_t w = s.rows.empty() ? 0 : s.rows[0].size();
+        std::string record =
+            le16(static_cast<uint16_t>(w)) + le16(static_cast<uint16_t>(s.rows.size()));
+        for (const std::string& r : s.rows) {
+            if (r.size() != w)
+                fail("cursor rows of different widths");
+            for (char c : r)
+                record += c == 'X' ? '\x00' : c == 'o' ? '\xd7' : '\xff';
+        }
+        // Row: 8 bytes not read, hot spot x and y (3 digits each), image position.
+        char hot[8];
+        std::snprintf(hot, sizeof hot, "%3d%3d", s.hot_x, s.hot_y);
+        rows.push_back("SHAPE   " + std::string(hot, 6) +
+                       le32(static_cast<uint32_t>(images.size())));
+        images += le32(static_cast<uint32_t>(record.size())) + record;
+    }
+    write_file(table_out, db_table({{"SHAPE", 'C', 18}}, rows));
+    write_file(images_out, images);
+    return 0;
+}
+
+// A table source: "name type length" lines, a "-" line, then the rows with
+// '|' between the fields.
+std::string table_from_source(const std::string& source)
+{
+    std::vector<Field> fields;
+    std::vector<std::string> rows;
+    bool in_rows = false;
+    for (const std::string& l : content_lines(read_file(source))) {
+        if (!in_rows) {
+            if (l == "-") {
+                in_rows = true;
+                continue;
+            }
+            char name[16] = {}, type = 0;
+            int length = 0;
+            if (std::sscanf(l.c_str(), "%15s %c %d", name, &type, &length) != 3)
+                fail("bad field line: " + l);
+            fields.push_back(Field{name, type, length});
+            continue;
+        }
+        std::string row;
+        size_t start = 0;
+        for (const Field& f : fields) {
+            const size_t bar = l.find('|', start);
+            std::string value =
+                l.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+            if (value.size() > static_cast<size_t>(f.length))
+                fail("value longer than field " + f.name + ": " + value);
+            value.resize(static_cast<size_t>(f.length), ' ');
+            row += value;
+            start = bar == std::string::npos ? l.size() : bar + 1;
+        }
+        rows.push_back(row);
+    }
+    return db_table(fields, rows);
+}
+
+// Older archive: int16 count, (count + 1) entries of a 9-byte name and an
+// int32 offset, the last one marking the end, then the entries' bytes.
+int set(const std::string& out, int argc, char** argv)
+{
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (int i = 0; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const size_t eq = arg.find('=');
+        if (eq == std::string::npos || eq == 0 || eq > 8)
+            fail("entries are NAME=source with names of 8 characters at most: " + arg);
+        entries.emplace_back(arg.substr(0, eq), table_from_source(arg.substr(eq + 1)));
+    }
+    uint32_t offset = static_cast<uint32_t>(2 + 13 * (entries.size() + 1));
+    std::string index, data;
+    auto entry = [&](const std::string& name) {
+        std::string e(9, 0);
+        std::memcpy(e.data(), name.data(), name.size());
+        index += e + le32(offset);
+    };
+    for (const auto& [name, bytes] : entries) {
+        entry(name);
+        data += bytes;
+        offset += static_cast<uint32_t>(bytes.size());
+    }
+    entry("");
+    write_file(out, le16(static_cast<uint16_t>(entries.size())) + index + data);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string command = argc > 1 ? argv[1] : "";
+    if (command == "palette" && argc == 4)
+        return palette(argv[2], argv[3]);
+    if (command == "text" && argc == 4)
+        return text(argv[2], argv[3]);
+    if (command == "cursor" && argc == 5)
+        return cursor(argv[2], argv[3], argv[4]);
+    if (command == "set" && argc >= 4)
+        return set(argv[2], argc - 3, argv + 3);
+    std::cerr << "usage: mkpack palette|text|cursor|set ...\n";
+    return 2;
+}
