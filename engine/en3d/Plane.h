@@ -1,0 +1,243 @@
+// The mesh of the 3D engine. A plane holds one vertex array in one of the
+// ten vertex formats (PlaneVertex.h), primitives as three 16-bit vertex
+// numbers with a parallel 16-bit material number, its materials
+// (PlaneMaterial.h), its transform frames (frame 0 places it, the others are
+// its bones), up to four detail-level planes and its device buffers.
+//
+// Clones may share the geometry of their source; every editing operation
+// first makes a sharing clone independent (unshare). Change bits: 1
+// materials, 2 vertices, 4 primitives. Indices passed to the editing
+// operations are the caller's to keep in range.
+#pragma once
+
+#include "d3d9/D3D9.h"
+#include "en3d/Frame.h"
+#include "en3d/PlaneMaterial.h"
+#include "en3d/PlaneVertex.h"
+#include "en3d/Sys3D.h"
+
+#include <cstdint>
+
+class Actor;
+class Camera;
+class Filemem;
+class SceneSector;
+class Skin;
+
+class Plane
+{
+public:
+    static constexpr uint16_t no_vertex = 0xFFFF;
+    static constexpr int max_lod = 4;
+    static constexpr int bone_batch = 40;
+
+    // flags
+    enum : uint8_t
+    {
+        flag_tangents_built = 0x01,
+        flag_skin_tangents = 0x02,
+        flag_bump = 0x04,
+        flag_tint = 0x10,
+    };
+    // change bits
+    enum : uint32_t
+    {
+        changed_materials = 1,
+        changed_vertices = 2,
+        changed_primitives = 4,
+    };
+
+    Frame* frames;
+    Frame* adjust_frames;
+    Frame* compensation_frames;
+    uint32_t adjust_frames_linked;
+    int8_t vertex_format;
+    int8_t dynamic;
+    uint8_t frame_count;
+    int8_t owns_frames;
+    int8_t has_lines;
+    uint8_t opaque; // 255 until computed
+    int8_t changed;
+    uint8_t shares_source;
+    Plane* source;
+    int32_t vertex_count;
+    int32_t vertex_capacity;
+    int32_t world_space;
+    void* vertices[9]; // formats 1 to 9; only the current one's is allocated
+    uint32_t tint;
+    int32_t primitive_count;
+    int32_t primitive_capacity;
+    PlanePrimitive* indices;
+    uint16_t* primitive_materials;
+    uint16_t* material_ends;          // per material, one past its last primitive
+    uint16_t* material_vertex_ranges; // per material, lowest and highest vertex
+    int8_t use_strips;
+    int8_t has_strips;
+    uint16_t strip_info;
+    uint16_t* strip_lengths;
+    int32_t strip_index_capacity;
+    int32_t strip_index_count;
+    uint16_t* strip_indices;
+    int32_t material_count;
+    int32_t material_capacity;
+    PlaneMaterial* materials;
+    int32_t texture_control_set;
+    int32_t uv_animation; // 1-based; 0 not looked up, -1 missing
+    int32_t uv_animation_phase;
+    int32_t frame_mode; // 4: part of an actor
+    Actor* actor;
+    SceneSector* sector;
+    D3DVECTOR centre;
+    D3DMATRIX* texture_matrices;
+    int32_t* texture_matrix_stages;
+    int32_t levels[2];
+    int32_t part_values[2];
+    uint32_t dirty;
+    IDirect3DVertexBuffer9* vertex_buffer;
+    IDirect3DIndexBuffer9* index_buffer;
+    DeviceRestorer restorer;
+    int32_t batch_slots_valid;
+    int32_t batch_slots_inline[4];
+    int32_t* batch_slots;
+    Plane* lod_planes[max_lod];
+    float lod_radius;
+    int8_t lod_count;
+    int8_t lod_index;
+    Plane* lod_owner;
+    Plane* skinned_plane_link;
+    Plane* untextured_copy_link;
+    Plane* link_back;
+    uint8_t flags;
+    uint8_t flags2;
+    uint16_t* shadow_data;
+    uint32_t stencil_mark;
+    int32_t reflection_mode;
+    int8_t min_setting_a;
+    int8_t min_setting_b;
+    int16_t in_sector;
+
+    // ---- construction and lifecycle
+    Plane(int8_t format = 1, int8_t dynamic_flag = 0);
+    ~Plane() { release(); }
+    Plane(const Plane&) = delete;
+    Plane& operator=(const Plane&) = delete;
+
+    // A detail-level copy of parent: its format, some flags, no geometry.
+    static Plane* lod_copy(const Plane& parent);
+    // A copy of source (or of source's own source); with share set it draws
+    // the source's geometry until its first edit.
+    static Plane* clone(const Plane& source, int8_t share);
+
+    void init(int32_t vertex_n, int32_t primitive_n, int32_t material_n, int32_t frame_n);
+    void free_all();
+    void release();
+    void free_frames();
+    void clear();
+    // Copy on write: 1 when the plane took its own copies.
+    int unshare();
+    int32_t add_materials(int32_t n);
+    int32_t add_vertices(int32_t n, int32_t spare);
+    int32_t add_triangles(int32_t n, int32_t spare);
+    // Vertex 0 of the current format's array (the source's while sharing).
+    void* get_vertex(int32_t* stride = nullptr) const;
+    void set_triangle(int32_t n, uint16_t material, uint16_t a, uint16_t b, uint16_t c);
+    void set_line(int32_t n, uint16_t material, uint16_t a, uint16_t b);
+    void set_point(int32_t n, uint16_t material, uint16_t a);
+    uint32_t invalidate(uint32_t mask);
+    void set_owner(Actor* owner);
+    Plane* set_sector(SceneSector* s)
+    {
+        sector = s;
+        return this;
+    }
+    // 4 triangle list, 2 line list, 1 point list.
+    int primitive_type(int32_t n) const;
+    void* vertex_array(int format) const
+    {
+        return format >= 1 && format <= 9 ? vertices[format - 1] : nullptr;
+    }
+
+    // ---- detail levels
+    void set_lod_levels(int8_t count, float radius)
+    {
+        lod_count = count;
+        lod_radius = radius;
+    }
+    Plane* copy_as_lod(int level, Plane* plane);
+    int release_lod(int level);
+    Plane* set_lod_owner(Plane* owner, int level);
+    void free_lods();
+    Plane* get_lod(int& level, bool step_down) const;
+    int select_lod(const Camera* camera) const;
+    Plane* copy_header(const Plane& other);
+
+    // ---- alpha, links and state
+    Plane* set_alpha(uint8_t alpha);
+    void restore_materials(const Plane& s, bool tint_switch);
+    bool has_alpha() const;
+    void update_alpha_flag();
+    void set_reflection_texture(const char* name);
+    void copy_materials(const Plane& other);
+    Plane* sector_attach();
+    Plane* sector_detach();
+    Plane* skinned_plane() const { return skinned_plane_link; }
+    void set_skinned_plane(Plane* plane);
+    Plane* untextured_copy() const { return untextured_copy_link; }
+    void set_untextured_copy(Plane* plane);
+    int set_cull_level(int slot, int32_t value, bool clear_both);
+    int set_part_value(int slot, int32_t value, bool clear_both);
+    int set_uv_animation(const char* name, int flag);
+    void apply_uv_animation(int material) const;
+    uint32_t shading_flags(const Camera* camera) const;
+    void set_vertex_colour(uint32_t rgb);
+    void set_reflection_mode(int32_t mode);
+
+    // ---- bones and tangent space
+    void set_bone_scale(int bone, float sx, float sy, float sz, int compensate);
+    void set_bone_offset(int bone, float x, float y, float z);
+    void set_bone_angles(int bone, float a, float b, float c);
+    void upload_bones() const;
+    int build_tangents();
+    int add_skin_tangents(Skin* skin);
+    static D3DVECTOR& triangle_tangent(D3DVECTOR& out, const PlaneVertex1& a, const PlaneVertex1& b,
+                                       const PlaneVertex1& c);
+
+    // ---- geometry
+    bool has_material_kind(int kind) const;
+    void convert_format(int8_t format, Skin* skin = nullptr);
+    void append_plane(const Plane& other, bool keep_coordinates, int material_mode);
+    void copy_strips(const Plane& other);
+    void sort_by_material(bool sort);
+    void bake_transform();
+
+    // ---- readers of plane data (little-endian, bounds-checked; 1 read, 0 refused)
+    int read(Filemem& file, int async_textures);
+    int read_v0(Filemem& file, int async_textures);
+    int read_v50(Filemem& file, int async_textures);
+    int read_v100(Filemem&, int) { return 0; }
+
+    // ---- device buffers, drawing, batching, reflections and hit test ----
+    // (declared by their owners; the fields they use are above)
+    static void on_device_restore(void* user, int phase, int32_t value);
+    // Brings the frames up to date and (re)builds the static buffers when the
+    // vertices or primitives changed or a buffer is missing; 1 when built.
+    int create_buffers();
+    // Makes the plane's geometry the device's current vertex and index source.
+    void bind_buffers();
+    // The 1-based number of the triangle that the segment start..end meets
+    // first (0 none), with its parameter in t (0 at start, 1 at end).
+    int hit_test(float& t, const D3DVECTOR& start, const D3DVECTOR& end, uint8_t two_sided) const;
+    // ---- end of device buffers, drawing, batching, reflections and hit test ----
+
+private:
+    static void frame_callback(void*) {}
+    void zero_fields();
+    void take_flags_of(const Plane& p, uint8_t flag_mask);
+    void link_adjust_frames();
+    void set_frame_diagonal(Frame& f, float x, float y, float z);
+    static void frame_changed(Frame& f);
+    void convert_one(int8_t format, Skin* skin);
+    void bake_one();
+    void reflection_setup() {}
+    void reflection_step() {}
+};

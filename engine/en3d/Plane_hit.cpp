@@ -1,0 +1,128 @@
+// Plane hit test: the triangle of a plane that a segment meets first. The
+// segment is moved into the plane's own space rather than every vertex into
+// the world; t is the same in both.
+#include "en3d/Plane.h"
+
+#include "en3d/Math3D.h"
+#include "en3d/VecMathSeams.h"
+#include "ilib/Mem.h"
+
+#include <cstring>
+
+namespace {
+
+bool is_identity(const D3DMATRIX& m)
+{
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            if (m.m[r][c] != (r == c ? 1.0f : 0.0f)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// One influence of a skinned vertex in world space, times its weight. A
+// bone register past the plane's frames leaves the point as it is.
+D3DVECTOR& add_influence(D3DVECTOR& sum, const D3DVECTOR& local, uint16_t reg, float weight,
+                         const Frame* frames, int frame_count)
+{
+    D3DVECTOR p = local;
+    const int bone = reg / 3;
+    if (frames && bone < frame_count) {
+        vecmath::point_transform(p, frames[bone].world);
+    }
+    vector_scale_in_place(p, weight);
+    return vector_add_to(sum, p);
+}
+
+} // namespace
+
+int Plane::hit_test(float& t, const D3DVECTOR& start, const D3DVECTOR& end, uint8_t two_sided) const
+{
+    // A sharing clone tests its source's geometry through its own frames.
+    const Plane& g = shares_source && source ? *source : *this;
+    const int format = g.vertex_format;
+    if (g.primitive_count <= 0 || g.vertex_count <= 0 || format <= 0 || format > 9 || format == 6 ||
+        format == 8) {
+        return 0;
+    }
+    const auto* base = static_cast<const uint8_t*>(g.vertex_array(format));
+    if (!base || !g.indices) {
+        return 0;
+    }
+    const uint32_t n = static_cast<uint32_t>(g.vertex_count);
+    uint32_t stride = vertex_format_info(format).stride;
+
+    D3DVECTOR* skinned = nullptr;
+    if (format == 7) {
+        for (int i = 0; frames && i < frame_count; ++i) {
+            frames[i].update(true);
+        }
+        skinned = static_cast<D3DVECTOR*>(MEM_GET(n * static_cast<uint32_t>(sizeof(D3DVECTOR))));
+        for (uint32_t i = 0; i < n; ++i) {
+            PlaneVertex7 v;
+            std::memcpy(&v, base + static_cast<size_t>(i) * stride, sizeof v);
+            D3DVECTOR& p = skinned[i];
+            p = D3DVECTOR{0.0f, 0.0f, 0.0f};
+            add_influence(p, v.pos[0], v.reg[0], v.weight[0], frames, frame_count);
+            add_influence(p, v.pos[1], v.reg[1], v.weight[1], frames, frame_count);
+        }
+        base = reinterpret_cast<const uint8_t*>(skinned);
+        stride = sizeof(D3DVECTOR);
+    }
+
+    Segment3 seg{start, end};
+    if (!world_space && format != 7 && frames) {
+        frames[0].update(true);
+        const D3DMATRIX& world = frames[0].world;
+        if (!is_identity(world)) {
+            D3DMATRIX inverse;
+            // A singular placement flattens the plane to nothing to hit.
+            if (!vecmath::matrix_inverse(inverse, world)) {
+                return 0;
+            }
+            vecmath::point_transform(seg.start, inverse);
+            vecmath::point_transform(seg.end, inverse);
+        }
+    }
+
+    auto corner = [base, stride](uint16_t k) {
+        D3DVECTOR p;
+        std::memcpy(&p, base + static_cast<size_t>(k) * stride, sizeof p);
+        return p;
+    };
+    int best = -1;
+    float best_t = 0.0f;
+    for (int32_t i = 0; i < g.primitive_count; ++i) {
+        const PlanePrimitive& pr = g.indices[i];
+        if (pr.c == no_vertex) {
+            continue; // a line or a point
+        }
+        // A corner outside the vertex array would be read past its end.
+        if (pr.a >= n || pr.b >= n || pr.c >= n) {
+            continue;
+        }
+        const Triangle3 tri{{corner(pr.a), corner(pr.b), corner(pr.c)}};
+        float ht = 0.0f, u = 0.0f, v = 0.0f;
+        if (!segment_triangle_hit(ht, seg, tri, u, v, two_sided)) {
+            continue;
+        }
+        if (ht < 0.0f || ht > 1.0f) {
+            continue;
+        }
+        if (best < 0 || ht < best_t) {
+            best = i;
+            best_t = ht;
+        }
+    }
+    if (skinned) {
+        MEM_DEL(skinned);
+    }
+    if (best < 0) {
+        return 0;
+    }
+    t = best_t;
+    return best + 1;
+}

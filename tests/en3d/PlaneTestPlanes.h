@@ -1,0 +1,104 @@
+// Small planes for the plane tests: vertices with recognisable values in any
+// format, a chain of triangles, and a fixture that puts the plane hooks and
+// the texture manager back after each test.
+#pragma once
+
+#include "en3d/Plane.h"
+#include "en3d/PlaneSeams.h"
+#include "en3d/TextureMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace plane_test {
+
+// Byte offsets of the colour and the first (u, v) per format (0: none).
+inline uint32_t colour_offset(int f)
+{
+    static const uint32_t t[10] = {16, 24, 24, 12, 12, 24, 12, 60, 28, 24};
+    return t[f];
+}
+inline uint32_t uv_offset(int f)
+{
+    static const uint32_t t[10] = {20, 28, 28, 16, 16, 28, 0, 64, 32, 28};
+    return t[f];
+}
+
+inline uint8_t* vertex_at(Plane& p, int i)
+{
+    int32_t stride = 0;
+    auto* base = static_cast<uint8_t*>(p.get_vertex(&stride));
+    return base + static_cast<size_t>(i) * stride;
+}
+
+inline D3DVECTOR position(Plane& p, int i)
+{
+    D3DVECTOR v;
+    std::memcpy(&v, vertex_at(p, i), sizeof v);
+    return v;
+}
+
+inline uint32_t colour(Plane& p, int i)
+{
+    uint32_t c;
+    std::memcpy(&c, vertex_at(p, i) + colour_offset(p.vertex_format), 4);
+    return c;
+}
+
+// Vertex i: position (i, 2i, 3i), normal (0, 0, 1), colour 0x80102030 + i,
+// (u, v) = (i / 10, i / 5).
+inline void fill_vertex(Plane& p, int i)
+{
+    const int f = p.vertex_format;
+    uint8_t* v = vertex_at(p, i);
+    const VertexFormatInfo& info = vertex_format_info(f);
+    const D3DVECTOR pos{float(i), float(2 * i), float(3 * i)};
+    const D3DVECTOR n{0.0f, 0.0f, 1.0f};
+    std::memcpy(v, &pos, sizeof pos);
+    if (info.normal_offset) {
+        std::memcpy(v + info.normal_offset, &n, sizeof n);
+    }
+    const uint32_t c = 0x80102030u + static_cast<uint32_t>(i);
+    std::memcpy(v + colour_offset(f), &c, 4);
+    if (uv_offset(f)) {
+        const float uv[2] = {float(i) / 10.0f, float(i) / 5.0f};
+        std::memcpy(v + uv_offset(f), uv, sizeof uv);
+    }
+}
+
+// nv vertices, nt triangles (i, i + 1, i + 2) mod nv with material i mod nm.
+inline Plane* make_plane(int format, int nv, int nt, int nm, int frames = 1)
+{
+    auto* p = new Plane(static_cast<int8_t>(format), 0);
+    p->init(nv, nt, nm, frames);
+    for (int i = 0; i < nv && format != 0; ++i) {
+        fill_vertex(*p, i);
+    }
+    for (int t = 0; t < nt; ++t) {
+        p->set_triangle(t, static_cast<uint16_t>(nm ? t % nm : 0), static_cast<uint16_t>(t % nv),
+                        static_cast<uint16_t>((t + 1) % nv), static_cast<uint16_t>((t + 2) % nv));
+    }
+    return p;
+}
+
+inline D3DMATRIX translation(float x, float y, float z)
+{
+    D3DMATRIX m{};
+    m._11 = m._22 = m._33 = m._44 = 1.0f;
+    m._41 = x, m._42 = y, m._43 = z;
+    return m;
+}
+
+class PlaneTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { plane_hooks.reset(); }
+    void TearDown() override
+    {
+        plane_hooks.reset();
+        texture_mgr.free();
+    }
+};
+
+} // namespace plane_test

@@ -1,0 +1,446 @@
+#include "PlaneTestPlanes.h"
+
+#include "en3d/Math3D.h"
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace plane_test;
+using PlanePtr = std::unique_ptr<Plane>;
+
+// ---- alpha and restore
+
+struct AlphaCase
+{
+    int32_t kind, blend;
+    int32_t want_kind, want_blend, want_pass;
+};
+
+TEST_F(PlaneTest, AlphaSwitchesMaterialsToBlending)
+{
+    const AlphaCase cases[] = {
+        {1, 0, 1, 10, 2},  {14, 20, 1, 21, 2},          {12, 21, 1, 21, 2},      {19, 5, 19, 10, 2},
+        {56, 0, 56, 0, 1}, {1, 0x10005, 1, 0x10005, 1}, {18, 0x20000, 1, 10, 2},
+    };
+    const int n = int(std::size(cases));
+    PlanePtr p(make_plane(1, 3, 1, n));
+    for (int i = 0; i < n; ++i) {
+        p->materials[i].shading_kind = cases[i].kind;
+        p->materials[i].blend_mode = cases[i].blend;
+        p->materials[i].material_flags = 0x08;
+        p->materials[i].options = 0x1F01;
+    }
+    Plane* lod = p->copy_as_lod(1, nullptr);
+    lod->init(0, 0, 1, 0);
+    p->set_lod_levels(1, 1.0f);
+    p->set_alpha(0x40);
+    EXPECT_EQ(p->tint >> 24, 0x40u);
+    EXPECT_TRUE(p->flags & Plane::flag_tint);
+    EXPECT_EQ(p->opaque, 0);
+    for (int i = 0; i < n; ++i) {
+        SCOPED_TRACE(i);
+        const PlaneMaterial& m = p->materials[i];
+        EXPECT_EQ(m.shading_kind, cases[i].want_kind);
+        EXPECT_EQ(m.blend_mode, cases[i].want_blend);
+        EXPECT_EQ(m.pass, cases[i].want_pass);
+        const bool touched = cases[i].want_pass == 2;
+        EXPECT_EQ(m.material_flags, touched ? 0 : 0x08);
+        EXPECT_EQ(m.options, touched ? 0x1101 : 0x1F01);
+    }
+    EXPECT_EQ(lod->materials[0].pass, 2);
+    EXPECT_EQ(lod->tint >> 24, 0x40u);
+}
+
+TEST_F(PlaneTest, RestoreUndoesAlpha)
+{
+    PlanePtr s(make_plane(1, 3, 1, 3));
+    const int32_t kinds[] = {14, 12, 1};
+    for (int i = 0; i < 3; ++i) {
+        s->materials[i].shading_kind = kinds[i];
+        s->materials[i].blend_mode = 3 + i;
+        s->materials[i].options = 0x2;
+        s->materials[i].material_flags = i == 1 ? 0x08 : 0x18; // kind 12 needs both
+    }
+    s->flags2 = 0x01;
+    PlanePtr c(Plane::clone(*s, 1));
+    c->set_alpha(10);
+    c->restore_materials(*s, false);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(c->materials[i].shading_kind, s->materials[i].shading_kind);
+        EXPECT_EQ(c->materials[i].blend_mode, s->materials[i].blend_mode);
+        EXPECT_EQ(c->materials[i].pass, s->materials[i].pass);
+        EXPECT_EQ(c->materials[i].options, s->materials[i].options);
+    }
+    EXPECT_EQ(c->materials[0].material_flags & 0x08, 0x08);
+    EXPECT_EQ(c->materials[1].material_flags & 0x08, 0); // kind 12 without a light map
+    EXPECT_EQ(c->tint >> 24, 0xFFu);
+    EXPECT_TRUE(c->flags & Plane::flag_tint); // from the source's counted bit
+    EXPECT_EQ(c->opaque, 1);
+    // Other counts take the first material.
+    PlanePtr d(make_plane(1, 3, 1, 2));
+    d->restore_materials(*s, true);
+    EXPECT_EQ(d->materials[1].shading_kind, 14);
+    EXPECT_EQ(d->materials[1].blend_mode, 3);
+}
+
+TEST_F(PlaneTest, AlphaQueries)
+{
+    PlanePtr p(make_plane(1, 3, 1, 0));
+    p->update_alpha_flag();
+    EXPECT_EQ(p->opaque, 1);
+    EXPECT_FALSE(p->has_alpha());
+    p->add_materials(2);
+    p->materials[1].overlay_alpha = 0.5f;
+    EXPECT_TRUE(p->has_alpha());
+    p->materials[0].pass = 2;
+    p->update_alpha_flag();
+    EXPECT_EQ(p->opaque, 0);
+}
+
+// ---- links, sectors, levels
+
+TEST_F(PlaneTest, SectorRegistrationIsIdempotent)
+{
+    static int adds, removes;
+    adds = removes = 0;
+    plane_hooks.sector_add_plane = [](SceneSector*, Plane*) { ++adds; };
+    plane_hooks.sector_remove_plane = [](SceneSector*, Plane*) { ++removes; };
+    PlanePtr p(make_plane(1, 3, 1, 1));
+    p->sector_attach();
+    EXPECT_EQ(adds, 0); // no sector
+    p->set_sector(reinterpret_cast<SceneSector*>(p.get()));
+    p->sector_attach()->sector_attach();
+    EXPECT_EQ(adds, 1);
+    EXPECT_EQ(p->in_sector, 1);
+    p->sector_detach()->sector_detach();
+    EXPECT_EQ(removes, 1);
+    p->sector_attach();
+    p.reset(); // freeing a registered plane unregisters it
+    EXPECT_EQ(removes, 2);
+}
+
+TEST_F(PlaneTest, LinkedPlanesPointBack)
+{
+    PlanePtr p(make_plane(1, 3, 1, 1));
+    Plane* k1 = make_plane(1, 3, 1, 1);
+    PlanePtr k2(make_plane(1, 3, 1, 1));
+    p->set_skinned_plane(k1);
+    EXPECT_EQ(k1->link_back, p.get());
+    p->skinned_plane_link = nullptr; // take k1 back before relinking
+    p->set_skinned_plane(k1);
+    p->set_untextured_copy(k2.release());
+    EXPECT_EQ(p->untextured_copy()->link_back, p.get());
+    EXPECT_EQ(p->skinned_plane(), k1);
+}
+
+TEST_F(PlaneTest, CullLevelsAndPartValues)
+{
+    Plane p;
+    p.init(0, 0, 0, 1);
+    EXPECT_EQ(p.set_cull_level(1, 5, false), 1);
+    EXPECT_EQ(p.levels[0], 1);
+    EXPECT_EQ(p.levels[1], 5);
+    p.set_cull_level(1, 3, true);
+    EXPECT_EQ(p.levels[0], 0);
+    EXPECT_EQ(p.levels[1], 3);
+    p.set_part_value(0, 0, true);
+    p.set_part_value(1, 1, false);
+    EXPECT_EQ(p.part_values[0], 0);
+    EXPECT_EQ(p.part_values[1], 1);
+}
+
+// ---- UV animation
+
+TEST_F(PlaneTest, UvAnimationIsLookedUpOnce)
+{
+    static int lookups;
+    lookups = 0;
+    plane_hooks.uv_animation_find = [](const char* name, int) {
+        ++lookups;
+        return std::strcmp(name, "WAVE") == 0 ? 3 : 0;
+    };
+    PlanePtr p(make_plane(1, 3, 1, 1));
+    EXPECT_EQ(p->set_uv_animation("", 0), 0);
+    EXPECT_EQ(p->uv_animation, 0);
+    EXPECT_EQ(p->set_uv_animation("NONE", 0), 0);
+    EXPECT_EQ(p->uv_animation, -1);
+    p->set_uv_animation("WAVE", 0);
+    EXPECT_EQ(p->uv_animation, -1);
+    EXPECT_EQ(lookups, 1);
+    PlanePtr q(make_plane(1, 3, 1, 1));
+    EXPECT_EQ(q->set_uv_animation("WAVE", 0), 3);
+    EXPECT_EQ(q->uv_animation, 3);
+    PlanePtr none(make_plane(1, 3, 1, 0));
+    none->set_uv_animation("WAVE", 0);
+    EXPECT_EQ(none->uv_animation, 0);
+}
+
+TEST_F(PlaneTest, UvAnimationRowsOfTheMaterialReachTheStages)
+{
+    static int32_t slots[8];
+    static std::vector<int32_t> phases;
+    plane_hooks.set_stage_uv_animation = [](int stage, int32_t v) { slots[stage] = v; };
+    plane_hooks.set_uv_animation_phase = [](int32_t v) { phases.push_back(v); };
+    plane_hooks.uv_animation_row_count = [](int) { return 3; };
+    plane_hooks.uv_animation_row = [](int, int row, int& m, int& s, int32_t& v) {
+        const int rows[3][3] = {{0, 1, 11}, {1, 2, 22}, {0, 3, 33}};
+        m = rows[row][0], s = rows[row][1], v = rows[row][2];
+    };
+    PlanePtr p(make_plane(1, 3, 1, 2));
+    p->uv_animation = 2;
+    p->uv_animation_phase = 9;
+    std::fill(std::begin(slots), std::end(slots), -1);
+    phases.clear();
+    p->apply_uv_animation(0);
+    const int32_t want[8] = {0, 11, 0, 33, 0, 0, 0, 0};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(slots[i], want[i]) << i;
+    EXPECT_EQ(phases, (std::vector<int32_t>{9, 9, 9}));
+    phases.clear();
+    p->apply_uv_animation(-1);
+    for (int32_t s : slots)
+        EXPECT_EQ(s, 0);
+    EXPECT_EQ(phases, (std::vector<int32_t>{0}));
+}
+
+// ---- draw feature flags
+
+TEST_F(PlaneTest, ShadingFlags)
+{
+    static bool shadow_map, second;
+    plane_hooks.camera_shadow_map = [](const Camera*) { return shadow_map; };
+    plane_hooks.camera_second_shadow_mode = [](const Camera*) { return second; };
+    plane_hooks.settings_effect_a = [] { return 2; };
+    plane_hooks.settings_effect_b = [] { return 1; };
+    plane_hooks.device_mode = [] { return 2; };
+    struct Case
+    {
+        bool shadow_map, second;
+        int8_t a, b;
+        uint8_t flags, flags2;
+        uint32_t want;
+    } cases[] = {
+        {false, false, 0, 0, 0x04, 0, 0x1},
+        {false, false, 0, 0, 0x08 | 0x10 | 0x20 | 0x40, 0, 0x40 | 0x80 | 0x200 | 0x800},
+        {false, false, 0, 0, 0, 0x01, 0x10000},
+        {true, false, 2, 0, 0x10, 0, 0x2000}, // the shadow-map bit hides the tint bit
+        {true, false, 3, 0, 0x10, 0, 0x80},
+        {true, true, 0, 1, 0, 0, 0},
+        {false, true, 0, 1, 0, 0, 0x4000},
+        {false, true, 0, 2, 0, 0, 0},
+    };
+    Plane p;
+    for (const Case& c : cases) {
+        shadow_map = c.shadow_map;
+        second = c.second;
+        p.min_setting_a = c.a;
+        p.min_setting_b = c.b;
+        p.flags = c.flags;
+        p.flags2 = c.flags2;
+        EXPECT_EQ(p.shading_flags(nullptr), c.want) << std::hex << c.want;
+    }
+}
+
+TEST_F(PlaneTest, VertexColourKeepsAlpha)
+{
+    for (int f : {1, 2, 4, 5, 8, 3, 9}) {
+        SCOPED_TRACE(f);
+        PlanePtr p(make_plane(f, 3, 1, 1));
+        p->set_vertex_colour(0x00AABBCC);
+        const bool changes = f != 3 && f != 9;
+        EXPECT_EQ(colour(*p, 2), changes ? 0x80AABBCCu : 0x80102032u);
+    }
+}
+
+// ---- bones
+
+TEST_F(PlaneTest, BoneScaleWithAndWithoutCompensation)
+{
+    for (int compensate : {1, 0}) {
+        SCOPED_TRACE(compensate);
+        PlanePtr p(make_plane(8, 3, 1, 1, 3));
+        p->frames[1].set_parent(&p->frames[0]);
+        p->frames[2].set_parent(&p->frames[1]);
+        p->set_bone_scale(1, 2, 2, 2, compensate);
+        const Frame& adj = p->adjust_frames[1];
+        const Frame& comp = p->compensation_frames[1];
+        EXPECT_FLOAT_EQ(adj.local._11, 2.0f);
+        EXPECT_FLOAT_EQ(adj.local._33, 2.0f);
+        EXPECT_FLOAT_EQ(comp.local._22, compensate ? 0.5f : 1.0f);
+        EXPECT_EQ(comp.inherit_mode, compensate ? 2 : 0);
+        EXPECT_EQ(adj.dirty, 1u);
+        // The chain: parent, adjust, bone, compensation, former children.
+        EXPECT_EQ(p->adjust_frames[1].parent, &p->compensation_frames[0]);
+        EXPECT_EQ(p->frames[1].parent, &p->adjust_frames[1]);
+        EXPECT_EQ(p->compensation_frames[1].parent, &p->frames[1]);
+        EXPECT_EQ(p->adjust_frames[2].parent, &p->compensation_frames[1]);
+        EXPECT_EQ(p->adjust_frames_linked, 1u);
+    }
+}
+
+TEST_F(PlaneTest, BoneOffsetAndAngles)
+{
+    PlanePtr p(make_plane(1, 3, 1, 1, 2));
+    p->adjust_frames[1].local._11 = 5.0f;
+    p->set_bone_offset(1, 1, 2, 3);
+    EXPECT_EQ(p->adjust_frames_linked, 1u);
+    EXPECT_FLOAT_EQ(p->adjust_frames[1].local._11, 1.0f); // scale reset first
+    EXPECT_FLOAT_EQ(p->adjust_frames[1].local._42, 2.0f);
+    EXPECT_EQ(p->compensation_frames[1].inherit_mode, 2);
+    p->set_bone_scale(0, 1.5f, 2.5f, 3.5f, 0);
+    p->set_bone_angles(0, 0.3f, 1.1f, -0.7f);
+    const D3DMATRIX& m = p->adjust_frames[0].local;
+    EXPECT_EQ(m._11, 1.5f);
+    EXPECT_EQ(m._22, 2.5f);
+    EXPECT_EQ(m._33, 3.5f);
+    D3DMATRIX r;
+    matrix_from_angles(r, 0.3f, 1.1f, -0.7f);
+    EXPECT_FLOAT_EQ(m._12, r._12);
+    EXPECT_FLOAT_EQ(m._31, r._31);
+}
+
+TEST_F(PlaneTest, BonesUploadInBatchesOfForty)
+{
+    struct Call
+    {
+        int kind, first, count;
+        float first_value;
+    };
+    static std::vector<Call> calls;
+    calls.clear();
+    plane_hooks.vshader_set_constants = [](int kind, int first, int count, const float* d) {
+        calls.push_back({kind, first, count, d[3]});
+    };
+    PlanePtr p(make_plane(7, 3, 1, 1, 41));
+    p->frames[0].world = translation(4, 5, 6);
+    p->frames[40].world = translation(7, 8, 9);
+    p->upload_bones();
+    EXPECT_TRUE(calls.empty()); // no vertex shader current
+    plane_hooks.vshader_current = [] { return true; };
+    p->upload_bones();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].kind, 13);
+    EXPECT_EQ(calls[0].first, 0);
+    EXPECT_EQ(calls[0].count, 120);
+    EXPECT_FLOAT_EQ(calls[0].first_value, 4.0f); // row 0 of the transpose ends in x
+    EXPECT_EQ(calls[1].first, 120);
+    EXPECT_EQ(calls[1].count, 3);
+    EXPECT_FLOAT_EQ(calls[1].first_value, 7.0f);
+}
+
+// ---- tangent space
+
+Plane* quad5(float u_scale)
+{
+    auto* p = new Plane(5, 0);
+    p->init(4, 2, 1, 1);
+    auto* v = static_cast<PlaneVertex5*>(p->vertex_array(5));
+    const float xy[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int i = 0; i < 4; ++i) {
+        v[i] = {};
+        v[i].pos = {xy[i][0], xy[i][1], 0};
+        v[i].normal = {0, 0, 2}; // normalised by the build
+        v[i].u = xy[i][0] * u_scale;
+        v[i].v = xy[i][1] * u_scale;
+    }
+    p->set_triangle(0, 0, 0, 1, 2);
+    p->set_triangle(1, 0, 0, 2, 3);
+    return p;
+}
+
+void expect_vec(const D3DVECTOR& v, float x, float y, float z)
+{
+    EXPECT_NEAR(v.x, x, 1e-5);
+    EXPECT_NEAR(v.y, y, 1e-5);
+    EXPECT_NEAR(v.z, z, 1e-5);
+}
+
+TEST_F(PlaneTest, TangentBasisOfAMappedQuad)
+{
+    PlanePtr p(quad5(1.0f));
+    EXPECT_EQ(p->build_tangents(), 1);
+    const auto* v = static_cast<PlaneVertex5*>(p->vertex_array(5));
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        expect_vec(v[i].tangent, 1, 0, 0);
+        expect_vec(v[i].normal2, 0, 0, 1);
+        // B along +v: the handedness keeps it on the binormal side.
+        expect_vec(v[i].binormal, 0, -1, 0);
+    }
+    EXPECT_TRUE(p->flags & Plane::flag_tangents_built);
+    // Built once.
+    auto* w = static_cast<PlaneVertex5*>(p->vertex_array(5));
+    w[0].tangent = {9, 9, 9};
+    p->build_tangents();
+    expect_vec(w[0].tangent, 9, 9, 9);
+}
+
+TEST_F(PlaneTest, DegenerateMappingFallsBackToOneOneOne)
+{
+    PlanePtr p(quad5(0.0f));
+    p->build_tangents();
+    const auto* v = static_cast<PlaneVertex5*>(p->vertex_array(5));
+    const float k = 1.0f / std::sqrt(2.0f);
+    expect_vec(v[0].tangent, k, k, 0); // (1, 1, 1) made perpendicular to z
+}
+
+TEST_F(PlaneTest, SkinTangentsFollowTheInfluences)
+{
+    struct Add
+    {
+        int table, vertex, bone;
+        D3DVECTOR normal;
+        float weight;
+    };
+    static std::vector<Add> adds;
+    adds.clear();
+    plane_hooks.skin_vertex_count = [](const Skin*) { return 4; };
+    plane_hooks.skin_influence_count = [](const Skin*, int v) { return v == 1 ? 2 : 1; };
+    plane_hooks.skin_influence = [](const Skin*, int v, int k, int& b, float& w) {
+        b = v * 10 + k;
+        w = 0.5f;
+    };
+    plane_hooks.skin_add_vertices_2 = [](Skin*, int) { return 100; };
+    plane_hooks.skin_add_vertices_3 = [](Skin*, int) { return 200; };
+    plane_hooks.skin_add_bone_2 = [](Skin*, int v, int b, const D3DVECTOR& o, const D3DVECTOR& n,
+                                     float w) {
+        EXPECT_EQ(o.x + o.y + o.z, 0.0f);
+        adds.push_back({2, v, b, n, w});
+    };
+    plane_hooks.skin_add_bone_3 = [](Skin*, int v, int b, const D3DVECTOR&, const D3DVECTOR& n,
+                                     float w) {
+        adds.push_back({3, v, b, n, w});
+    };
+    auto* skin = reinterpret_cast<Skin*>(&adds);
+    PlanePtr p(quad5(1.0f));
+    EXPECT_EQ(p->add_skin_tangents(skin), 0); // no tangents yet
+    p->build_tangents();
+    EXPECT_EQ(p->add_skin_tangents(nullptr), 0);
+    EXPECT_EQ(p->add_skin_tangents(skin), 1);
+    ASSERT_EQ(adds.size(), 10u);
+    EXPECT_EQ(adds[0].table, 2);
+    EXPECT_EQ(adds[0].vertex, 100);
+    expect_vec(adds[0].normal, 1, 0, 0);
+    EXPECT_EQ(adds[1].table, 3);
+    EXPECT_EQ(adds[1].vertex, 200);
+    expect_vec(adds[1].normal, 0, -1, 0);
+    EXPECT_EQ(adds[4].bone, 11);
+    EXPECT_EQ(adds[4].vertex, 101);
+    EXPECT_EQ(p->add_skin_tangents(skin), 0); // once
+}
+
+TEST_F(PlaneTest, TriangleTangent)
+{
+    PlaneVertex1 a{{0, 0, 0}, {0, 0, 1}, 0, 0, 0};
+    PlaneVertex1 b{{2, 0, 1}, {0, 0, 1}, 0, 1, 0};
+    PlaneVertex1 c{{0, 3, 0}, {0, 0, 1}, 0, 0, 1};
+    D3DVECTOR t;
+    Plane::triangle_tangent(t, a, b, c);
+    expect_vec(t, 0, -1, 0);
+}
+
+} // namespace
