@@ -55,54 +55,26 @@ void start_plain(DecodedImage& out, uint32_t format, int w, int h)
 
 } // namespace
 
+// The device interface's format arithmetic, in the decoder's terms.
 bool format_is_block(uint32_t format)
 {
-    return format == D3DFMT_DXT1 || format == D3DFMT_DXT2 || format == D3DFMT_DXT3 ||
-           format == D3DFMT_DXT4 || format == D3DFMT_DXT5;
+    return d3d9_format_is_dxt(D3DFORMAT(format));
 }
 
 int format_bytes_per_texel(uint32_t format)
 {
-    switch (format) {
-    case D3DFMT_A8R8G8B8:
-    case D3DFMT_X8R8G8B8:
-    case D3DFMT_A8B8G8R8:
-    case D3DFMT_X8B8G8R8:
-        return 4;
-    case D3DFMT_R8G8B8:
-        return 3;
-    case D3DFMT_R5G6B5:
-    case D3DFMT_X1R5G5B5:
-    case D3DFMT_A1R5G5B5:
-    case D3DFMT_A4R4G4B4:
-    case D3DFMT_X4R4G4B4:
-    case D3DFMT_A8L8:
-    case D3DFMT_V8U8:
-        return 2;
-    case D3DFMT_A8:
-    case D3DFMT_L8:
-    case D3DFMT_P8:
-        return 1;
-    default:
-        return 0;
-    }
+    return int(d3d9_texel_bytes(D3DFORMAT(format)));
 }
 
 size_t format_pitch(uint32_t format, int width)
 {
-    if (width < 1)
-        width = 1;
-    if (format_is_block(format))
-        return size_t((width + 3) / 4) * (format == D3DFMT_DXT1 ? 8 : 16);
-    return size_t(width) * size_t(format_bytes_per_texel(format));
+    return d3d9_format_pitch(D3DFORMAT(format), uint32_t(width < 1 ? 1 : width));
 }
 
 size_t format_level_size(uint32_t format, int width, int height)
 {
-    if (height < 1)
-        height = 1;
-    size_t rows = format_is_block(format) ? size_t((height + 3) / 4) : size_t(height);
-    return format_pitch(format, width) * rows;
+    return d3d9_format_level_size(D3DFORMAT(format), uint32_t(width < 1 ? 1 : width),
+                                  uint32_t(height < 1 ? 1 : height));
 }
 
 int DecodedImage::level_width(int level) const
