@@ -169,6 +169,12 @@ void Sys3D::reset()
     if (pshader)
         sys3d_seams::hooks.pshader_release_all(pshader);
 
+    // The device resets only with nothing of the default pool still bound.
+    device->SetStreamSource(0, nullptr, 0, 0);
+    device->SetIndices(nullptr);
+    for (int s = 0; s < draw_stage_count; ++s)
+        device->SetTexture(static_cast<uint32_t>(s), nullptr);
+
     if (FAILED(device->Reset(&present_params))) {
         error_handler.error_box("D3D RESET FAIL");
         return;

@@ -300,12 +300,12 @@ TEST_F(PlaneBuffersTest, ResetReleasesAndRebuildsThroughTheRestoreList)
     EXPECT_EQ(early->restorer.owner, &sys3d);
     EXPECT_EQ(live(), 6u);
 
-    // The device's own bindings hold references too; they are not the planes'.
-    dev->SetStreamSource(0, nullptr, 0, 0);
-    dev->SetIndices(nullptr);
+    // The last plane bound is still on the device's stream: the reset
+    // unbinds it before it resets the device.
+    a->bind_buffers();
     sys3d.reset();
     EXPECT_EQ(stats().resets, 1u);
-    // Nothing of the planes kept the device from resetting.
+    // Nothing kept the device from resetting.
     EXPECT_EQ(stats().reset_live_default_resources, 0u);
 
     // The planes that own buffers have them again, with their data.
