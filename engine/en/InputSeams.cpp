@@ -1,5 +1,6 @@
 #include "en/InputSeams.h"
 
+#include "en/EngineDevice.h"
 #include "en/Mousecr.h"
 
 namespace input_seams {
@@ -16,7 +17,7 @@ void set_cursor_hidden(bool hidden)
 
 bool device_windowed()
 {
-    return false;
+    return engine_device.windowed();
 }
 
 } // namespace input_seams

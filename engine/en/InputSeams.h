@@ -1,6 +1,6 @@
-// What the input layer asks of the mouse cursor and the 3D device. The
-// cursor calls go to Mousecr; the device is built elsewhere, so its question
-// stays empty until it lands.
+// What the input layer asks of the mouse cursor and the 3D device: the
+// cursor calls go to Mousecr, the device question to the device layer
+// through engine_device (no device: not windowed).
 #pragma once
 
 namespace input_seams {
