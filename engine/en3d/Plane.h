@@ -24,6 +24,19 @@ class Filemem;
 class SceneSector;
 class Skin;
 
+// The stepwise static reader's state, cleared to zero before the first step.
+// Versions read at once leave started at 0 and only set result and
+// resume_position; the device layer's stepwise body keeps its phase in
+// started.
+struct PlaneReadState
+{
+    uint8_t async_textures;
+    uint8_t started;
+    uint8_t result;
+    int32_t version;
+    int32_t resume_position;
+};
+
 class Plane
 {
 public:
@@ -215,6 +228,18 @@ public:
     int read_v0(Filemem& file, int async_textures);
     int read_v50(Filemem& file, int async_textures);
     int read_v100(Filemem&, int) { return 0; }
+    // Stepwise: 1, 0, or -1 while not finished (the caller puts the file
+    // back at state.resume_position before the next call).
+    int read_step(Filemem& file, PlaneReadState& state, int async_textures);
+    // Skinned plane data; frame count first, then versions 500 and 501.
+    int read_skinned(Filemem& file, Skin* skin, int skinning, int async_textures);
+    int read_skinned_data(Filemem& file, Skin* skin, int async_textures, int with_colours,
+                          int32_t frames);
+    // Room for k more strip indices of material n; the position to fill.
+    int32_t reserve_strip(int32_t n, int32_t k);
+    Plane* clear_strips(bool free);
+    // Switches strip drawing; none when asked to switch on without strips.
+    Plane* set_use_strips(bool on);
 
     // ---- device buffers, drawing, batching, reflections and hit test ----
     // (declared by their owners; the fields they use are above)

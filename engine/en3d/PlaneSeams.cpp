@@ -41,7 +41,19 @@ void PlaneHooks::reset()
     skin_add_vertices_3 = [](Skin*, int) { return 0; };
     skin_add_bone_2 = [](Skin*, int, int, const D3DVECTOR&, const D3DVECTOR&, float) {};
     skin_add_bone_3 = [](Skin*, int, int, const D3DVECTOR&, const D3DVECTOR&, float) {};
+    skin_clear = [](Skin*) {};
+    skin_set_bounds = [](Skin*, const D3DVECTOR&, float) {};
+    skin_add_vertices = [](Skin*, int) { return 0; };
+    skin_add_bone = [](Skin*, int, int, const D3DVECTOR&, const D3DVECTOR&, float) {};
+    skin_normalize_vertex = [](Skin*, int) {};
+    skin_influence_offsets = [](const Skin*, int, int, D3DVECTOR& o, D3DVECTOR& n) {
+        o = n = {0.0f, 0.0f, 0.0f};
+    };
+    reflections_on = [] { return false; };
+    specular_maps_on = [] { return false; };
+    screen_refresh = [] {};
     vshader_current = [] { return false; };
     read_static_data = [](Filemem&, Plane*, int, int) { return 0; };
+    read_static_data_step = [](Filemem&, Plane*, PlaneReadState&, int) { return 0; };
     vshader_set_constants = [](int, int, int, const float*) {};
 }

@@ -13,6 +13,7 @@ class Actor;
 class Filemem;
 class Camera;
 class Plane;
+struct PlaneReadState;
 class SceneSector;
 class Skin;
 
@@ -63,6 +64,24 @@ struct PlaneHooks
     void (*skin_add_bone_3)(Skin*, int vertex, int bone, const D3DVECTOR& offset,
                             const D3DVECTOR& normal, float weight);
 
+    // Skins as the skinned reader fills them: clear, bounding sphere, new
+    // vertices (the first one's number), an influence, normalising a
+    // vertex's weights, and the offset and normal of its influence k.
+    void (*skin_clear)(Skin*);
+    void (*skin_set_bounds)(Skin*, const D3DVECTOR& centre, float radius);
+    int (*skin_add_vertices)(Skin*, int n);
+    void (*skin_add_bone)(Skin*, int vertex, int bone, const D3DVECTOR& offset,
+                          const D3DVECTOR& normal, float weight);
+    void (*skin_normalize_vertex)(Skin*, int vertex);
+    void (*skin_influence_offsets)(const Skin*, int vertex, int k, D3DVECTOR& offset,
+                                   D3DVECTOR& normal);
+
+    // Device switches: reflections and specular maps on; the screen
+    // refresh between reading steps.
+    bool (*reflections_on)();
+    bool (*specular_maps_on)();
+    void (*screen_refresh)();
+
     // Vertex shaders: whether one is current, and its constants.
     bool (*vshader_current)();
     void (*vshader_set_constants)(int kind, int first, int count, const float* data);
@@ -70,6 +89,8 @@ struct PlaneHooks
     // The device layer's reader of static plane data of versions 500 and
     // 501 (with vertex colours for 501): 1 read, 0 failed.
     int (*read_static_data)(Filemem&, Plane*, int async_textures, int with_colours);
+    // Its stepwise counterpart: 1, 0 or -1 (not finished).
+    int (*read_static_data_step)(Filemem&, Plane*, PlaneReadState&, int with_colours);
 
     // Puts every hook back to its empty default.
     void reset();

@@ -50,6 +50,20 @@ int read_plane(Plane& p, const std::string& bytes)
     return p.read(f, 0);
 }
 
+// Reads stepwise until done, putting the file back at the resume position
+// between calls as the caller does.
+int read_plane_step(Plane& p, const std::string& bytes, PlaneReadState& state, int async = 0)
+{
+    Filemem f;
+    f.attach_memory(bytes.data(), int32_t(bytes.size()), 0, 0);
+    int r = -1;
+    for (int calls = 0; r == -1 && calls < 100; ++calls) {
+        f.seek(state.resume_position, 0);
+        r = p.read_step(f, state, async);
+    }
+    return r;
+}
+
 // Version 0: two materials over four vertices, texture 0 on material 1, one
 // extra block.
 std::string version0()
@@ -185,6 +199,87 @@ TEST_F(PlaneTest, RefusesOtherVersionsAndBadData)
     EXPECT_EQ(read_plane(p, big.b), 0);
 }
 
+TEST_F(PlaneTest, ReadStepReadsEarlyVersionsAtOnce)
+{
+    struct Case
+    {
+        const char* what;
+        std::string data;
+        int result;
+    } cases[] = {
+        {"version 0", version0(), 1},
+        {"version 50", version50(), 1},
+        {"version 100", Data().i32(100).i32(0).b, 0},
+        {"version 7", Data().i32(7).i32(0).b, 0},
+        {"empty", "", 0},
+        {"truncated", version50().substr(0, 30), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Plane once;
+        const int expected = read_plane(once, c.data);
+        ASSERT_EQ(expected, c.result);
+        Plane p;
+        PlaneReadState st{};
+        Filemem f;
+        f.attach_memory(c.data.data(), int32_t(c.data.size()), 0, 0);
+        EXPECT_EQ(p.read_step(f, st, 1), c.result);
+        EXPECT_EQ(st.result, c.result);
+        EXPECT_EQ(st.started, 0);
+        EXPECT_EQ(st.async_textures, 1);
+        EXPECT_EQ(st.resume_position, f.tell());
+        EXPECT_EQ(p.vertex_format, 1);
+        EXPECT_EQ(p.material_count, once.material_count);
+        EXPECT_EQ(p.vertex_count, once.vertex_count);
+        EXPECT_EQ(p.primitive_count, once.primitive_count);
+        if (c.result == 1) {
+            EXPECT_EQ(st.resume_position, int32_t(c.data.size()));
+            EXPECT_EQ(p.frame_mode, 4);
+        }
+    }
+}
+
+// The device layer's stepwise body for 500 and 501: finishes on the third
+// call, adding a material per call so that a fresh set-up would show.
+int step_calls;
+int step_with_colours;
+int fake_static_step(Filemem& f, Plane* p, PlaneReadState& st, int with_colours)
+{
+    ++step_calls;
+    step_with_colours = with_colours;
+    st.started = 1;
+    p->add_materials(1);
+    f.seek(4, 1);
+    st.resume_position = f.tell();
+    st.result = step_calls == 3 ? 1 : 0;
+    return step_calls == 3 ? 1 : -1;
+}
+
+TEST_F(PlaneTest, ReadStepHandsLaterVersionsToTheStepwiseBody)
+{
+    for (int version : {500, 501}) {
+        SCOPED_TRACE(version);
+        step_calls = 0;
+        plane_hooks.read_static_data_step = fake_static_step;
+        Data d;
+        d.i32(version).i32(0).i32(0).i32(0).i32(0);
+        Plane p;
+        PlaneReadState st{};
+        EXPECT_EQ(read_plane_step(p, d.b, st), 1);
+        EXPECT_EQ(step_calls, 3);
+        EXPECT_EQ(step_with_colours, version == 501 ? 1 : 0);
+        EXPECT_EQ(st.version, version);
+        EXPECT_EQ(st.resume_position, 16);
+        EXPECT_EQ(p.material_count, 3); // set up once, on the first step
+        EXPECT_EQ(p.frame_mode, 4);
+    }
+    // Without the device layer's body the read fails.
+    plane_hooks.reset();
+    Plane p;
+    PlaneReadState st{};
+    EXPECT_EQ(read_plane_step(p, Data().i32(500).b, st), 0);
+}
+
 TEST_F(PlaneTest, ReadersSurviveTruncatedAndRandomData)
 {
     std::mt19937 rng(1234);
@@ -192,6 +287,9 @@ TEST_F(PlaneTest, ReadersSurviveTruncatedAndRandomData)
         for (size_t n = 0; n < good.size(); ++n) {
             Plane p;
             EXPECT_EQ(read_plane(p, good.substr(0, n)), 0) << n;
+            Plane q;
+            PlaneReadState st{};
+            EXPECT_EQ(read_plane_step(q, good.substr(0, n), st), 0) << n;
         }
         for (int round = 0; round < 2000; ++round) {
             std::string bad = good;
@@ -201,6 +299,9 @@ TEST_F(PlaneTest, ReadersSurviveTruncatedAndRandomData)
             Plane p;
             const int r = read_plane(p, bad);
             EXPECT_TRUE(r == 0 || r == 1);
+            Plane q;
+            PlaneReadState st{};
+            EXPECT_EQ(read_plane_step(q, bad, st), r);
         }
     }
     for (int round = 0; round < 2000; ++round) {
@@ -212,6 +313,9 @@ TEST_F(PlaneTest, ReadersSurviveTruncatedAndRandomData)
         Plane p;
         const int r = read_plane(p, d.b);
         EXPECT_TRUE(r == 0 || r == 1);
+        Plane q;
+        PlaneReadState st{};
+        EXPECT_EQ(read_plane_step(q, d.b, st), r);
     }
 }
 

@@ -1,0 +1,726 @@
+// The reader of skinned plane data of versions 500 and 501 (501 adds a
+// vertex colour to every vertex), and the strip store it fills. The data is
+// untrusted: counts are checked against the bytes left before anything is
+// allocated from them; vertex, bone and table numbers against what the data
+// holds; nothing is read past the memory file. Model faults that cannot be
+// honoured are reported and the entry is skipped: a broken model must not
+// end the game.
+#include "en3d/Plane.h"
+
+#include "d3dx9/D3DX9TexLoad.h"
+#include "en3d/PlaneSeams.h"
+#include "en3d/TextureMgr.h"
+#include "ilib/ErrorHandler.h"
+#include "ilib/Filemem.h"
+#include "ilib/Mem.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int64_t max_count = 65535;
+// Bone registers are 16-bit and three per bone.
+constexpr int32_t max_frames = 65535 / 3;
+constexpr uint32_t default_vertex_colour = 0xFFF0F0F0;
+
+template <class T> T* mem_resize(T* p, int64_t count)
+{
+    return static_cast<T*>(MEM_RESIZE(p, static_cast<uint32_t>(count * sizeof(T))));
+}
+
+class Reader
+{
+public:
+    explicit Reader(Filemem& f) : file(f) {}
+
+    int64_t left() { return int64_t(file.size()) - int64_t(file.tell()); }
+    bool take(void* out, int64_t n)
+    {
+        if (n < 0 || n > left()) {
+            return false;
+        }
+        return n == 0 || file.read(out, static_cast<int32_t>(n)) != 0;
+    }
+    bool skip(int64_t n)
+    {
+        if (n < 0 || n > left()) {
+            return false;
+        }
+        file.seek(static_cast<int32_t>(n), 1);
+        return true;
+    }
+    bool int32(int32_t& v) { return take(&v, 4); }
+    bool int16(int16_t& v) { return take(&v, 2); }
+    bool count(int32_t& n, int64_t record)
+    {
+        return int32(n) && n >= 0 && int64_t(n) * record <= left();
+    }
+
+    Filemem& file;
+};
+
+uint32_t colour_byte(float c)
+{
+    // Out-of-range and NaN values clamp instead of overflowing.
+    return c > 0.0f ? (c >= 1.0f ? 255u : uint32_t(c * 255.0f)) : 0u;
+}
+
+// 4 floats alpha, red, green, blue.
+bool read_colour4(Reader& r, uint32_t& out)
+{
+    float c[4];
+    if (!r.take(c, sizeof c)) {
+        return false;
+    }
+    out = colour_byte(c[0]) << 24 | colour_byte(c[1]) << 16 | colour_byte(c[2]) << 8 |
+          colour_byte(c[3]);
+    return true;
+}
+
+void cut_extension(char* name)
+{
+    if (char* dot = std::strrchr(name, '.')) {
+        *dot = 0;
+    }
+}
+
+// One texture entry; the caller owns the returned reference.
+bool read_texture_entry(Reader& r, int async_textures, Texture*& out)
+{
+    out = nullptr;
+    char name[21] = {};
+    int32_t embedded = 0;
+    if (!r.take(name, 20) || !r.int32(embedded) || embedded > r.left()) {
+        return false;
+    }
+    cut_extension(name);
+    if (Texture* t = texture_mgr.find(name)) {
+        texture_mgr.add_ref(t);
+        out = t;
+        return embedded <= 0 || r.skip(embedded);
+    }
+    if (embedded <= 0) {
+        out = texture_mgr.load(name, std::strstr(name, "#3D#") ? 2 : 1, async_textures, 0);
+        return true;
+    }
+    std::vector<uint8_t> bytes(static_cast<size_t>(embedded));
+    if (!r.take(bytes.data(), embedded)) {
+        return false;
+    }
+    IDirect3DTexture9* object = nullptr;
+    if (!sys3d.device ||
+        FAILED(D3DXCreateTextureFromFileInMemory(sys3d.device, bytes.data(),
+                                                 static_cast<uint32_t>(embedded), &object)) ||
+        !object) {
+        return true;
+    }
+    TextureBasic* t = texture_mgr.create_basic();
+    t->adopt(object, Texture::kind_plain);
+    object->Release();
+    t->set_name(name);
+    out = t;
+    return true;
+}
+
+// The reader's tables: each material's texture index and one reference per
+// texture entry, released at the end of the read whatever its result.
+struct Tables
+{
+    std::vector<int32_t> texture_index;
+    std::vector<Texture*> textures;
+    ~Tables()
+    {
+        for (Texture* t : textures) {
+            texture_mgr.release(t);
+        }
+    }
+    Texture* at(int32_t i) const
+    {
+        return i >= 0 && size_t(i) < textures.size() ? textures[size_t(i)] : nullptr;
+    }
+};
+
+Texture* load_named(const char* name, int kind)
+{
+    return texture_mgr.load(name, kind, 0, 0);
+}
+
+bool is_glowing(const PlaneMaterial& m)
+{
+    const int k = m.shading_kind;
+    if (k == 12 || k == 13 || k == 17 || k == 18) {
+        return (m.material_flags & 0x18) == 0x18;
+    }
+    return (m.material_flags & 0x08) != 0;
+}
+
+void section_transparency(PlaneMaterial& m, int32_t t)
+{
+    m.alpha_source = static_cast<int16_t>(t);
+    if (t == -1) {
+        return;
+    }
+    m.shading_kind = 0x20000;
+    if (t == 1 || (m.textures[0] && m.textures[0]->alpha_bits() == 1)) {
+        m.pass = 1;
+        m.blend_mode = 1;
+    } else {
+        m.options |= 0x100;
+        m.pass = 2;
+        m.blend_mode = 10;
+    }
+}
+
+void section_specular(PlaneMaterial& m, int32_t t, uint8_t mask)
+{
+    if (t != -1) {
+        m.power = 50.0f;
+        m.shading_kind = 19;
+        m.set_texture(1, m.textures[0]);
+        m.set_texture(2, m.textures[0]);
+        if (m.blend_mode == 0) {
+            m.blend_mode = 30;
+        } else if (m.blend_mode == 10) {
+            m.blend_mode = 31;
+        }
+    }
+    if (mask) {
+        m.options = (m.options & ~0xF) | 2;
+    }
+}
+
+void section_light_map(PlaneMaterial& m, int16_t l, int16_t r, const char* name,
+                       const Tables& tables)
+{
+    if (l >= 0) {
+        m.material_flags |= 0x01;
+    }
+    if (l < 1 || size_t(l) > tables.textures.size()) {
+        m.lightmap_index = -1;
+    } else {
+        m.shading_kind = 20;
+        m.set_texture(1, tables.at(l - 1));
+        m.lightmap_index = static_cast<int16_t>(l - 1);
+    }
+    m.material_flags = static_cast<uint8_t>((m.material_flags & ~0x02) | ((r & 1) ? 0x02 : 0));
+    if (!(r & 1) || !plane_hooks.reflections_on()) {
+        return;
+    }
+    char cut[21] = {};
+    std::memcpy(cut, name, 20);
+    cut_extension(cut);
+    Texture* t = cut[0] ? load_named(cut, 1) : nullptr;
+    if (!t) {
+        return;
+    }
+    const int k = m.shading_kind;
+    if (k == 9 || k == 48 || k == 50) {
+        m.shading_kind = 50;
+        m.set_texture(2, t);
+    } else if (k == 20) {
+        m.shading_kind = 16;
+        m.set_texture(4, tables.at(m.lightmap_index));
+        m.set_texture(1, t);
+    } else {
+        m.shading_kind = 14;
+        m.set_texture(1, t);
+    }
+    texture_mgr.release(t);
+}
+
+void section_mirror(Plane& p, PlaneMaterial& m, int16_t f)
+{
+    m.material_flags = static_cast<uint8_t>((m.material_flags & ~0x04) | ((f & 1) ? 0x04 : 0));
+    if (!(f & 1)) {
+        return;
+    }
+    if (m.shading_kind == 14) {
+        m.shading_kind = 15;
+    } else {
+        m.shading_kind = 38;
+        m.set_texture(1, m.textures[0]);
+        m.set_texture(2, m.textures[0]);
+    }
+    m.tint = 0xFFFFFFFF;
+    p.flags |= Plane::flag_tint;
+}
+
+void alpha_blend_variant(PlaneMaterial& m)
+{
+    if (m.blend_mode == 20 || m.blend_mode == 0) {
+        m.blend_mode = m.blend_mode == 20 ? 21 : 10;
+        m.options |= 0x100;
+        m.pass = 2;
+    }
+}
+
+// Section 6: reflection and specular maps; a, sc, sf, sm, cc, rf, rm, rt.
+void section_maps(Plane& p, Skin* skin, PlaneMaterial& m, const int32_t v[8], const Tables& tables,
+                  bool& converted)
+{
+    const int32_t a = v[0], sc = v[1], sf = v[2], cc = v[4], rf = v[5], rt = v[7];
+    int32_t sm = v[3], rm = v[6];
+    if (sc == -1) {
+        if (p.vertex_format == 5) {
+            return;
+        }
+        if (rf) {
+            if (!plane_hooks.reflections_on()) {
+                return;
+            }
+            if (rt == -1) {
+                if (Texture* env = load_named("env-reflection", 2)) {
+                    m.set_texture(1, env);
+                    texture_mgr.release(env);
+                } else {
+                    error_handler.error_box("Default reflection texture %s not found",
+                                            "env-reflection");
+                }
+            } else {
+                m.set_texture(1, tables.at(rt));
+            }
+            if (rm == -1) {
+                error_handler.error_box("No reflection map assigned!");
+                return;
+            }
+            Texture* mask = tables.at(rm);
+            m.set_texture(2, mask);
+            if (!mask) {
+                error_handler.error_box("Reflection mask texture not found (diffuse:%s)(model:%s)",
+                                        m.textures[0] ? m.textures[0]->name : "", "");
+            }
+            const int k = m.shading_kind;
+            if (k == 20 || k == 16) {
+                m.shading_kind = 16;
+                m.set_texture(4, tables.at(m.lightmap_index));
+            } else if (k == 38) {
+                m.shading_kind = 15;
+            } else if (k != 15) {
+                m.shading_kind = 14;
+            }
+        }
+        if (m.textures[0]) {
+            // At most 64 characters.
+            char name[Texture::name_size + 3] = {};
+            std::memcpy(name, m.textures[0]->name, std::strlen(m.textures[0]->name));
+            std::strcat(name, "_L");
+            name[Texture::name_size] = 0;
+            if (Texture* lm = load_named(name, 1)) {
+                p.flags |= Plane::flag_tint;
+                p.flags2 |= 0x02;
+                m.material_flags |= 0x10;
+                const int k = m.shading_kind;
+                if (k == 14 || k == 15 || k == 16) {
+                    m.shading_kind = k == 16 ? 18 : 17;
+                    m.set_texture(3, lm);
+                } else if (k == 20) {
+                    m.shading_kind = 13;
+                    m.set_texture(2, lm);
+                } else {
+                    m.shading_kind = 12;
+                    m.set_texture(1, lm);
+                }
+                if (m.material_flags & 0x04) {
+                    m.material_flags |= 0x08;
+                    p.flags |= Plane::flag_tint;
+                    p.flags2 |= 0x01;
+                }
+                texture_mgr.release(lm);
+            }
+        }
+        if (a) {
+            alpha_blend_variant(m);
+        }
+        return;
+    }
+    if (!plane_hooks.specular_maps_on() || (!converted && p.vertex_format == 5)) {
+        return;
+    }
+    if (rf) {
+        rm = sc;
+    }
+    if (sf) {
+        sm = sc;
+        if (cc == -1) {
+            m.specular = 0xFFEEEEEE;
+            m.tint = 0xFFEEEEEE;
+            p.flags |= Plane::flag_tint;
+        } else if (cc != 0) {
+            error_handler.error_box("not support specular color standalone texture");
+            return;
+        }
+    }
+    if (sm != -1 && sm != sc) {
+        error_handler.error_box("not support specular mask standalone texture");
+        return;
+    }
+    m.set_texture(1, tables.at(sc));
+    m.blend_mode = 20;
+    m.shading_kind = sm == -1 ? 47 : 48;
+    if (rm != -1) {
+        if (rt == -1) {
+            Texture* env = load_named("env-reflection", 2);
+            if (!env) {
+                m.shading_kind = 47;
+                return;
+            }
+            m.set_texture(2, env);
+            texture_mgr.release(env);
+        } else {
+            m.set_texture(2, tables.at(rt));
+        }
+        m.shading_kind = 50;
+    } else if (sm == -1) {
+        return;
+    }
+    if (a) {
+        alpha_blend_variant(m);
+    }
+    if (!converted) {
+        converted = true;
+        p.convert_format(5, skin);
+        if (p.vertex_format == 5 && plane_hooks.specular_maps_on()) {
+            p.flags |= Plane::flag_bump;
+        }
+    }
+}
+
+// The sections after the texture table; an unknown id (or the end of the
+// data) ends them. False on an entry cut short.
+bool read_sections(Reader& r, Plane& p, Skin* skin, const Tables& tables, int32_t first,
+                   int32_t m_count)
+{
+    bool converted = false;
+    for (;;) {
+        int32_t id = 0;
+        if (!r.int32(id)) {
+            return true;
+        }
+        if (id < 1 || id > 8 || id == 4) {
+            return true;
+        }
+        for (int32_t i = 0; i < m_count; ++i) {
+            PlaneMaterial& m = p.materials[first + i];
+            int32_t a = 0, b = 0;
+            int16_t h = 0, z = 0;
+            switch (id) {
+            case 1:
+                if (!r.int32(a) || !r.int32(b)) {
+                    return false;
+                }
+                section_transparency(m, a);
+                break;
+            case 2: {
+                uint8_t mask = 0;
+                if (!r.int32(a) || !r.int32(b) || !r.take(&mask, 1)) {
+                    return false;
+                }
+                section_specular(m, a, mask);
+                break;
+            }
+            case 3: {
+                int16_t l = 0, rr = 0;
+                char name[20] = {};
+                if (!r.int16(l) || !r.int16(rr) || ((rr & 1) && !r.take(name, 20))) {
+                    return false;
+                }
+                section_light_map(m, l, rr, name, tables);
+                break;
+            }
+            case 5:
+                if (!r.int16(h)) {
+                    return false;
+                }
+                section_mirror(p, m, h);
+                break;
+            case 6: {
+                int32_t v[8];
+                if (!r.take(v, sizeof v)) {
+                    return false;
+                }
+                section_maps(p, skin, m, v, tables, converted);
+                break;
+            }
+            case 7:
+                if (!r.int32(a) || !r.int16(h)) {
+                    return false;
+                }
+                if (a && h) {
+                    m.shading_kind = 56;
+                    m.blend_mode = 43;
+                    m.pass = 3;
+                    m.material_flags |= 0x08;
+                    p.flags |= Plane::flag_tint;
+                    p.flags2 |= 0x01;
+                    for (int32_t j = 0; j < p.material_count; ++j) {
+                        if (is_glowing(p.materials[j])) {
+                            p.materials[j].tint |= 0xFF000000u;
+                        }
+                    }
+                }
+                break;
+            case 8:
+                if (!r.int32(a) || !r.int16(h) || !r.int16(z)) {
+                    return false;
+                }
+                if (a != -1 && h) {
+                    m.blend_mode = z ? 12 : 11;
+                }
+                break;
+            }
+        }
+    }
+}
+
+} // namespace
+
+int32_t Plane::reserve_strip(int32_t n, int32_t k)
+{
+    if (shares_source) {
+        unshare();
+    }
+    has_strips = 1;
+    if (!strip_lengths) {
+        strip_lengths =
+            static_cast<uint16_t*>(MEM_GET_CLEAR(static_cast<uint32_t>(material_capacity * 2 + 2)));
+    }
+    auto occupied = [](int32_t len) { return len ? len + 2 : 0; };
+    int32_t start = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        start += occupied(strip_lengths[i]);
+    }
+    const int32_t old_len = strip_lengths[n];
+    const int32_t at = start + occupied(old_len);
+    const int32_t grow = occupied(old_len + k) - occupied(old_len);
+    strip_lengths[n] = static_cast<uint16_t>(old_len + k);
+    strip_info = static_cast<uint16_t>(strip_info + k);
+    const int32_t needed = strip_index_count + grow;
+    if (needed > strip_index_capacity) {
+        strip_index_capacity = needed + 256;
+        strip_indices = mem_resize(strip_indices, strip_index_capacity);
+    }
+    if (at < strip_index_count) {
+        std::memmove(strip_indices + at + grow, strip_indices + at,
+                     static_cast<size_t>(strip_index_count - at) * 2);
+    }
+    strip_index_count = needed;
+    return at;
+}
+
+Plane* Plane::clear_strips(bool free)
+{
+    strip_info = 0;
+    strip_index_count = 0;
+    if (free) {
+        if (strip_lengths) {
+            MEM_DEL(strip_lengths);
+            strip_lengths = nullptr;
+        }
+        if (strip_indices) {
+            MEM_DEL(strip_indices);
+            strip_indices = nullptr;
+        }
+        strip_index_capacity = 0;
+    }
+    has_strips = 0;
+    use_strips = 0;
+    return this;
+}
+
+Plane* Plane::set_use_strips(bool on)
+{
+    if (int8_t(on) == use_strips) {
+        return this;
+    }
+    if (on && !has_strips) {
+        return nullptr;
+    }
+    use_strips = on;
+    invalidate(4);
+    return this;
+}
+
+int Plane::read_skinned(Filemem& file, Skin* skin, int skinning, int async_textures)
+{
+    Reader r(file);
+    int32_t version = -1, frames = 0;
+    if (!r.int32(version) || !r.int32(frames) || frames < 0 || frames > max_frames) {
+        init(0, 0, 0, 1);
+        convert_format(1);
+        return 0;
+    }
+    init(0, 0, 0, frames);
+    const bool hardware = skinning && sys3d.hw_skinning && frames <= sys3d.max_bones && frames > 0;
+    convert_format(hardware ? 7 : 1);
+    plane_hooks.skin_clear(skin);
+    frame_mode = 4;
+    switch (version) {
+    case 500:
+    case 501:
+        return read_skinned_data(file, skin, async_textures, version == 501, frames);
+    default: // 0 and 50 are not read here yet; 100 and others fail
+        return 0;
+    }
+}
+
+int Plane::read_skinned_data(Filemem& file, Skin* skin, int async_textures, int with_colours,
+                             int32_t frames)
+{
+    Reader r(file);
+    int32_t m_count = 0, t_count = 0, reserved = 0;
+    float bounds[4];
+    if (!r.count(m_count, 76) || !r.count(t_count, 24) || !r.int32(reserved) ||
+        !r.take(bounds, sizeof bounds) || int64_t(material_count) + m_count > max_count) {
+        return 0;
+    }
+    plane_hooks.skin_set_bounds(skin, D3DVECTOR{bounds[0], bounds[1], bounds[2]}, bounds[3] / 2.0f);
+    Tables tables;
+    const int32_t first_material = add_materials(m_count);
+    const bool hardware = vertex_format == 7;
+    const int64_t vertex_bytes = with_colours ? 28 : 16;
+    for (int32_t m = 0; m < m_count; ++m) {
+        PlaneMaterial& mat = materials[first_material + m];
+        int32_t s = 0, nv = 0, tex = 0;
+        uint32_t ambient = 0, diffuse = 0, specular = 0, fourth = 0;
+        if (!r.int32(s) || !r.int32(nv) || s < 0 || nv < 0 || !read_colour4(r, ambient) ||
+            !read_colour4(r, diffuse) || !read_colour4(r, specular) || !read_colour4(r, fourth) ||
+            !r.int32(tex)) {
+            return 0;
+        }
+        const int64_t strip_n = s > 0 ? int64_t(s) + 2 : 0;
+        if (strip_n * 2 + nv * vertex_bytes > r.left() || int64_t(vertex_count) + nv > max_count ||
+            int64_t(strip_info) + s > max_count || int64_t(primitive_count) + s > max_count) {
+            return 0;
+        }
+        mat.init();
+        mat.set_ambient(ambient);
+        mat.set_diffuse(diffuse);
+        mat.set_specular(specular, 32.0f);
+        tables.texture_index.push_back(tex);
+        const int32_t first_vertex = add_vertices(nv, 0);
+        const int32_t first_skin = plane_hooks.skin_add_vertices(skin, nv);
+        if (s > 0) {
+            std::vector<uint16_t> idx(static_cast<size_t>(strip_n));
+            if (!r.take(idx.data(), strip_n * 2)) {
+                return 0;
+            }
+            for (uint16_t& i : idx) {
+                if (i >= nv) {
+                    return 0;
+                }
+                i = static_cast<uint16_t>(i + first_vertex);
+            }
+            const int32_t at = reserve_strip(first_material + m, s);
+            std::memcpy(strip_indices + at, idx.data(), idx.size() * 2);
+            auto counts = [&](int64_t k) {
+                return idx[k - 2] != idx[k - 1] && idx[k - 1] != idx[k] && idx[k - 2] != idx[k];
+            };
+            int32_t n = 0;
+            for (int64_t k = 2; k < strip_n; ++k) {
+                n += counts(k);
+            }
+            int32_t t = add_triangles(n, 0);
+            for (int64_t k = 2; k < strip_n; ++k) {
+                if (!counts(k)) {
+                    continue;
+                }
+                const bool odd = (k - 2) & 1;
+                set_triangle(t++, static_cast<uint16_t>(first_material + m),
+                             idx[odd ? k - 1 : k - 2], idx[odd ? k - 2 : k - 1], idx[k]);
+            }
+        }
+        float first_rgb[3] = {};
+        bool marked = false;
+        for (int32_t i = 0; i < nv; ++i) {
+            float uv[2], rgb[3] = {};
+            int32_t e = 0, k = 0;
+            if (!r.take(uv, sizeof uv) || (with_colours && !r.take(rgb, sizeof rgb)) ||
+                !r.int32(e) || !r.int32(k) || e < 0 || k < 0 ||
+                int64_t(e) * 4 + int64_t(k) * 32 > r.left() || !r.skip(int64_t(e) * 4)) {
+                return 0;
+            }
+            uint32_t colour = default_vertex_colour;
+            if (with_colours) {
+                colour = 0xFF000000u | colour_byte(rgb[0]) << 16 | colour_byte(rgb[1]) << 8 |
+                         colour_byte(rgb[2]);
+                if (i == 0) {
+                    std::memcpy(first_rgb, rgb, sizeof rgb);
+                } else if (!marked) {
+                    const bool same =
+                        first_rgb[0] == rgb[0] && first_rgb[1] == rgb[1] && first_rgb[2] == rgb[2];
+                    marked = !same || rgb[0] != 1.0f || rgb[1] != 1.0f || rgb[2] != 1.0f;
+                }
+            }
+            const int32_t sv = first_skin + i;
+            for (int32_t b = 0; b < k; ++b) {
+                int32_t bone = 0;
+                float w[7];
+                if (!r.int32(bone) || !r.take(w, sizeof w) || bone < 0 || bone >= frames) {
+                    return 0;
+                }
+                if (hardware || b < 2) {
+                    plane_hooks.skin_add_bone(skin, sv, bone, D3DVECTOR{w[1], w[2], w[3]},
+                                              D3DVECTOR{w[4], w[5], w[6]}, w[0]);
+                }
+            }
+            plane_hooks.skin_normalize_vertex(skin, sv);
+            const int32_t vi = first_vertex + i;
+            if (hardware) {
+                PlaneVertex7& d = static_cast<PlaneVertex7*>(vertex_array(7))[vi];
+                d = {};
+                d.u = uv[0];
+                d.v = uv[1];
+                d.color = colour;
+                const int32_t have = plane_hooks.skin_influence_count(skin, sv);
+                for (int c = 0; c < 2 && c < have; ++c) {
+                    int b = 0;
+                    float weight = 0.0f;
+                    plane_hooks.skin_influence(skin, sv, c, b, weight);
+                    plane_hooks.skin_influence_offsets(skin, sv, c, d.pos[c], d.normal[c]);
+                    d.reg[c] = static_cast<uint16_t>(b >= 0 && b < frames ? b * 3 : 0);
+                    d.weight[c] = weight;
+                }
+            } else {
+                PlaneVertex1& d = static_cast<PlaneVertex1*>(vertex_array(1))[vi];
+                d.u = uv[0];
+                d.v = uv[1];
+                d.color = colour;
+            }
+        }
+        if (with_colours && marked) {
+            mat.options |= 1 << 12;
+        } else if (with_colours) {
+            mat.set_ambient(default_vertex_colour);
+        }
+        plane_hooks.screen_refresh();
+    }
+    if (!hardware) {
+        plane_hooks.skin_deform(skin, this);
+    }
+    set_use_strips(true);
+
+    tables.textures.assign(static_cast<size_t>(t_count), nullptr);
+    for (int32_t e = 0; e < t_count; ++e) {
+        if (!read_texture_entry(r, async_textures, tables.textures[size_t(e)])) {
+            return 0;
+        }
+        if (Texture* t = tables.textures[size_t(e)]) {
+            for (int32_t m = 0; m < m_count; ++m) {
+                if (tables.texture_index[size_t(m)] == e) {
+                    materials[first_material + m].set_texture(0, t);
+                }
+            }
+        }
+        plane_hooks.screen_refresh();
+    }
+
+    if (!read_sections(r, *this, skin, tables, first_material, m_count)) {
+        return 0;
+    }
+    plane_hooks.screen_refresh();
+    invalidate(0xFFFFFFFF);
+    sort_by_material(true);
+    return 1;
+}
