@@ -6,6 +6,7 @@
 #include "en3d/Plane.h"
 
 #include "d3dx9/D3DX9TexLoad.h"
+#include "en3d/PlaneReader.h"
 #include "en3d/PlaneSeams.h"
 #include "en3d/TextureMgr.h"
 #include "ilib/Filemem.h"
@@ -18,52 +19,7 @@ namespace {
 constexpr int64_t max_count = 65535;
 constexpr uint32_t default_vertex_colour = 0xFFF0F0F0;
 
-// A bounded view of the file: a read that does not fit fails whole.
-class Reader
-{
-public:
-    explicit Reader(Filemem& f) : file(f) {}
-
-    int64_t left() { return int64_t(file.size()) - int64_t(file.tell()); }
-    bool take(void* out, int64_t n)
-    {
-        if (n < 0 || n > left()) {
-            return false;
-        }
-        return n == 0 || file.read(out, static_cast<int32_t>(n)) != 0;
-    }
-    bool skip(int64_t n)
-    {
-        if (n < 0 || n > left()) {
-            return false;
-        }
-        file.seek(static_cast<int32_t>(n), 1);
-        return true;
-    }
-    bool int32(int32_t& v) { return take(&v, 4); }
-    // A count of records of at least record bytes each that must fit.
-    bool count(int32_t& n, int64_t record)
-    {
-        return int32(n) && n >= 0 && int64_t(n) * record <= left();
-    }
-    // 3 floats 0..1 to a colour word with alpha 255.
-    bool colour(uint32_t& out)
-    {
-        float c[3];
-        if (!take(c, sizeof c)) {
-            return false;
-        }
-        uint32_t bytes[3];
-        for (int i = 0; i < 3; ++i) {
-            // Out-of-range and NaN values clamp instead of overflowing.
-            bytes[i] = c[i] > 0.0f ? (c[i] >= 1.0f ? 255u : uint32_t(c[i] * 255.0f)) : 0u;
-        }
-        out = 0xFF000000u | bytes[0] << 16 | bytes[1] << 8 | bytes[2];
-        return true;
-    }
-
-    Filemem& file;
-};
+using Reader = PlaneReader;
 
 struct Colours
 {
@@ -77,31 +33,6 @@ void set_colours(PlaneMaterial& m, const Colours& c)
     m.set_specular(c.specular, 32.0f);
 }
 
-bool has_cube_mark(const char* name)
-{
-    return std::strstr(name, "#3D#") != nullptr;
-}
-
-Texture* texture_from_memory(Reader& r, int32_t size, const char* name)
-{
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    if (!r.take(bytes.data(), size)) {
-        return nullptr;
-    }
-    IDirect3DTexture9* object = nullptr;
-    if (!sys3d.device ||
-        FAILED(D3DXCreateTextureFromFileInMemory(sys3d.device, bytes.data(),
-                                                 static_cast<uint32_t>(size), &object)) ||
-        !object) {
-        return nullptr;
-    }
-    TextureBasic* t = texture_mgr.create_basic();
-    t->adopt(object, Texture::kind_plain);
-    object->Release();
-    t->set_name(name);
-    return t;
-}
-
 // The texture table: resolves each entry and gives it to the materials
 // (from first_material on) whose texture index names it. alpha_switch[i]
 // tells whether material i goes to alpha blending for a translucent texture.
@@ -110,27 +41,9 @@ bool read_textures(Reader& r, Plane& p, int32_t count, int32_t first_material,
                    const std::vector<uint8_t>& alpha_switch, int async_textures)
 {
     for (int32_t e = 0; e < count; ++e) {
-        char name[21] = {};
-        int32_t embedded = 0;
-        if (!r.take(name, 20) || !r.int32(embedded)) {
+        Texture* t = nullptr;
+        if (!read_texture_entry(r, async_textures, t)) {
             return false;
-        }
-        if (char* dot = std::strrchr(name, '.')) {
-            *dot = 0;
-        }
-        if (embedded > r.left()) {
-            return false;
-        }
-        Texture* t = texture_mgr.find(name);
-        if (t) {
-            texture_mgr.add_ref(t);
-            if (embedded > 0 && !r.skip(embedded)) {
-                return false;
-            }
-        } else if (embedded <= 0) {
-            t = texture_mgr.load(name, has_cube_mark(name) ? 2 : 1, async_textures, 0);
-        } else {
-            t = texture_from_memory(r, embedded, name);
         }
         if (!t) {
             continue;

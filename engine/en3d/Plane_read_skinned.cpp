@@ -8,6 +8,7 @@
 #include "en3d/Plane.h"
 
 #include "d3dx9/D3DX9TexLoad.h"
+#include "en3d/PlaneReader.h"
 #include "en3d/PlaneSeams.h"
 #include "en3d/TextureMgr.h"
 #include "ilib/ErrorHandler.h"
@@ -30,42 +31,7 @@ template <class T> T* mem_resize(T* p, int64_t count)
     return static_cast<T*>(MEM_RESIZE(p, static_cast<uint32_t>(count * sizeof(T))));
 }
 
-class Reader
-{
-public:
-    explicit Reader(Filemem& f) : file(f) {}
-
-    int64_t left() { return int64_t(file.size()) - int64_t(file.tell()); }
-    bool take(void* out, int64_t n)
-    {
-        if (n < 0 || n > left()) {
-            return false;
-        }
-        return n == 0 || file.read(out, static_cast<int32_t>(n)) != 0;
-    }
-    bool skip(int64_t n)
-    {
-        if (n < 0 || n > left()) {
-            return false;
-        }
-        file.seek(static_cast<int32_t>(n), 1);
-        return true;
-    }
-    bool int32(int32_t& v) { return take(&v, 4); }
-    bool int16(int16_t& v) { return take(&v, 2); }
-    bool count(int32_t& n, int64_t record)
-    {
-        return int32(n) && n >= 0 && int64_t(n) * record <= left();
-    }
-
-    Filemem& file;
-};
-
-uint32_t colour_byte(float c)
-{
-    // Out-of-range and NaN values clamp instead of overflowing.
-    return c > 0.0f ? (c >= 1.0f ? 255u : uint32_t(c * 255.0f)) : 0u;
-}
+using Reader = PlaneReader;
 
 // 4 floats alpha, red, green, blue.
 bool read_colour4(Reader& r, uint32_t& out)
@@ -84,44 +50,6 @@ void cut_extension(char* name)
     if (char* dot = std::strrchr(name, '.')) {
         *dot = 0;
     }
-}
-
-// One texture entry; the caller owns the returned reference.
-bool read_texture_entry(Reader& r, int async_textures, Texture*& out)
-{
-    out = nullptr;
-    char name[21] = {};
-    int32_t embedded = 0;
-    if (!r.take(name, 20) || !r.int32(embedded) || embedded > r.left()) {
-        return false;
-    }
-    cut_extension(name);
-    if (Texture* t = texture_mgr.find(name)) {
-        texture_mgr.add_ref(t);
-        out = t;
-        return embedded <= 0 || r.skip(embedded);
-    }
-    if (embedded <= 0) {
-        out = texture_mgr.load(name, std::strstr(name, "#3D#") ? 2 : 1, async_textures, 0);
-        return true;
-    }
-    std::vector<uint8_t> bytes(static_cast<size_t>(embedded));
-    if (!r.take(bytes.data(), embedded)) {
-        return false;
-    }
-    IDirect3DTexture9* object = nullptr;
-    if (!sys3d.device ||
-        FAILED(D3DXCreateTextureFromFileInMemory(sys3d.device, bytes.data(),
-                                                 static_cast<uint32_t>(embedded), &object)) ||
-        !object) {
-        return true;
-    }
-    TextureBasic* t = texture_mgr.create_basic();
-    t->adopt(object, Texture::kind_plain);
-    object->Release();
-    t->set_name(name);
-    out = t;
-    return true;
 }
 
 // The reader's tables: each material's texture index and one reference per

@@ -10,8 +10,43 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 namespace plane_test {
+
+// Little-endian plane data as the model files hold it.
+struct Data
+{
+    std::string b;
+    Data& i32(int32_t v)
+    {
+        for (int k = 0; k < 4; ++k)
+            b += char((uint32_t(v) >> (8 * k)) & 0xFF);
+        return *this;
+    }
+    Data& u16(uint16_t v)
+    {
+        b += char(v & 0xFF);
+        b += char(v >> 8);
+        return *this;
+    }
+    Data& f32(float f)
+    {
+        int32_t v;
+        std::memcpy(&v, &f, 4);
+        return i32(v);
+    }
+    Data& colour(float r, float g, float bl) { return f32(r).f32(g).f32(bl); }
+    Data& colour4(float a, float r, float g, float bl) { return f32(a).f32(r).f32(g).f32(bl); }
+    // A 20-byte name field.
+    Data& name(const char* n)
+    {
+        std::string s(n);
+        s.resize(20, '\0');
+        b += s;
+        return *this;
+    }
+};
 
 // Byte offsets of the colour and the first (u, v) per format (0: none).
 inline uint32_t colour_offset(int f)

@@ -11,38 +11,6 @@ namespace {
 
 using namespace plane_test;
 
-// Little-endian plane data as the model files hold it.
-struct Data
-{
-    std::string b;
-    Data& i32(int32_t v)
-    {
-        for (int k = 0; k < 4; ++k)
-            b += char((uint32_t(v) >> (8 * k)) & 0xFF);
-        return *this;
-    }
-    Data& u16(uint16_t v)
-    {
-        b += char(v & 0xFF);
-        b += char(v >> 8);
-        return *this;
-    }
-    Data& f32(float f)
-    {
-        int32_t v;
-        std::memcpy(&v, &f, 4);
-        return i32(v);
-    }
-    Data& colour(float r, float g, float bl) { return f32(r).f32(g).f32(bl); }
-    Data& name(const char* n)
-    {
-        std::string s(n);
-        s.resize(20, '\0');
-        b += s;
-        return *this;
-    }
-};
-
 int read_plane(Plane& p, const std::string& bytes)
 {
     Filemem f;
