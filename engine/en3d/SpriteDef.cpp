@@ -3,9 +3,9 @@
 #include "en3d/SpriteDef.h"
 
 #include "en3d/Color.h"
+#include "en3d/Plane.h"
 #include "en3d/Texture.h"
 #include "en3d/TextureMgr.h"
-#include "en3d/TextureSeams.h"
 #include "en3d/VecMathSeams.h"
 #include "ilib/ErrorHandler.h"
 #include "ilib/Filetxt.h"
@@ -122,6 +122,39 @@ template <class T, class Less> void merge_sort(std::vector<T>& v, Less less)
         }
         v.swap(buffer);
     }
+}
+
+
+// The quads go into a cleared format-1 plane; every material takes its own
+// counted reference to its texture.
+void write_mesh(Plane& plane, const SpriteMesh& mesh)
+{
+    plane.clear();
+    if (plane.vertex_format != 1)
+        plane.convert_format(1); // the records below are format-1 records
+    for (const SpriteMaterial& sm : mesh.materials) {
+        PlaneMaterial& m = plane.materials[plane.add_materials(1)];
+        m.options = static_cast<int32_t>(sm.option_flags);
+        m.shading_kind = static_cast<int32_t>(sm.shading_mode);
+        m.blend_mode = static_cast<int32_t>(sm.blend_mode);
+        m.filter_group = sm.filter_group;
+        m.pass = sm.pass;
+        m.set_texture(0, sm.texture);
+    }
+    const int32_t n = static_cast<int32_t>(mesh.vertices.size());
+    const int32_t first = plane.add_vertices(n, 31);
+    static_assert(sizeof(SpriteVertex) == sizeof(PlaneVertex1));
+    if (n > 0) {
+        std::memcpy(static_cast<PlaneVertex1*>(plane.vertex_array(1)) + first, mesh.vertices.data(),
+                    static_cast<size_t>(n) * sizeof(PlaneVertex1));
+    }
+    const int32_t t = plane.add_triangles(static_cast<int32_t>(mesh.triangles.size()), 7);
+    for (size_t i = 0; i < mesh.triangles.size(); ++i) {
+        const SpriteTriangle& tr = mesh.triangles[i];
+        plane.set_triangle(t + static_cast<int32_t>(i), tr.material, tr.a, tr.b, tr.c);
+    }
+    plane.invalidate(0xFFFFFFFF);
+    plane.sort_by_material(false);
 }
 
 } // namespace
@@ -610,5 +643,6 @@ void SpriteDef::build_plane(Plane* plane, int first, int count, const D3DMATRIX*
         mesh.triangles.push_back({static_cast<uint16_t>(base + 2), static_cast<uint16_t>(base + 1),
                                   static_cast<uint16_t>(base + 3), material});
     }
-    texture_seams::hooks.write_sprite_plane(plane, mesh);
+    if (plane)
+        write_mesh(*plane, mesh);
 }

@@ -4,7 +4,7 @@
 #include "TextureImages.h"
 #include "en3d/TexDir.h"
 #include "en3d/TextureMgr.h"
-#include "en3d/TextureSeams.h"
+#include "en3d/Plane.h"
 #include "ilib/Filetxt.h"
 #include "support/TempDir.h"
 #include "win32/MsgBox.h"
@@ -59,7 +59,6 @@ protected:
     void TearDown() override
     {
         plat::set_box_answer_hook(nullptr);
-        texture_seams::reset();
     }
 };
 
@@ -273,13 +272,8 @@ TEST_F(SpriteTest, QuadsOfAnUntexturedFrame)
     ASSERT_NE(s, nullptr);
     const D3DMATRIX m = identity();
     SpriteMesh mesh;
-    int calls = 0;
-    static int* calls_seen;
-    calls_seen = &calls;
-    texture_seams::hooks.write_sprite_plane = [](Plane*, const SpriteMesh&) { ++*calls_seen; };
     const SpriteColorOverride overrides[] = {{1, 1, 2, 3}, {1, 4, 5, 6}};
     s->build_plane(nullptr, 0, 3, &m, 0, 1.5f, overrides, 2, &mesh);
-    EXPECT_EQ(calls, 1);
     ASSERT_EQ(mesh.vertices.size(), 12u);
     ASSERT_EQ(mesh.triangles.size(), 6u);
     // The last two parts share a material; the first differs in its alpha combine.
@@ -374,6 +368,41 @@ TEST_F(SpriteTextureTest, TexturesLoadOnFirstUseAndGoWithTheLast)
     EXPECT_FLOAT_EQ(mesh.vertices[0].v, 0.25f);
     EXPECT_FLOAT_EQ(mesh.vertices[3].u, 0.75f);
     EXPECT_FLOAT_EQ(mesh.vertices[3].v, 0.75f);
+
+    // Into a plane that held other geometry in another format: cleared,
+    // format 1, one counted reference per material, sorted by material.
+    {
+        Plane plane(2, 1);
+        plane.add_materials(3);
+        plane.add_vertices(10, 0);
+        plane.add_triangles(5, 0);
+        const int32_t refs = sheet->refs;
+        s->build_plane_plain(&plane, 0, 2, &m, 0, 1.0f);
+        EXPECT_EQ(plane.vertex_format, 1);
+        ASSERT_EQ(plane.vertex_count, 8);
+        ASSERT_EQ(plane.primitive_count, 4);
+        ASSERT_EQ(plane.material_count, 2);
+        EXPECT_EQ(plane.materials[0].textures[0], sheet);
+        EXPECT_EQ(plane.materials[1].textures[0], nullptr);
+        EXPECT_EQ(plane.materials[0].blend_mode, 49);
+        EXPECT_EQ(plane.materials[0].options, 0x1002);
+        EXPECT_EQ(sheet->refs, refs + 1);
+        const auto* v = static_cast<const PlaneVertex1*>(plane.vertex_array(1));
+        EXPECT_FLOAT_EQ(v[3].u, 0.75f);
+        EXPECT_EQ(plane.indices[1].a, 2);
+        EXPECT_EQ(plane.indices[3].c, 7);
+        EXPECT_EQ(plane.primitive_materials[2], 1);
+        ASSERT_NE(plane.material_ends, nullptr);
+        EXPECT_EQ(plane.material_ends[0], 2);
+        EXPECT_EQ(plane.material_ends[1], 4);
+        // A second build replaces the first instead of adding to it.
+        s->build_plane_plain(&plane, 0, 2, &m, 0, 1.0f);
+        EXPECT_EQ(plane.vertex_count, 8);
+        EXPECT_EQ(plane.material_count, 2);
+        EXPECT_EQ(sheet->refs, refs + 1);
+        plane.clear();
+        EXPECT_EQ(sheet->refs, refs);
+    }
 
     s->release_textures();
     EXPECT_EQ(s->texture_at(0), sheet);
