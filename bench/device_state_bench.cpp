@@ -5,6 +5,7 @@
 #include "d3d9/D3D9.h"
 #include "d3d9/NullDevice.h"
 #include "en3d/Sys3D.h"
+#include "support/NullSys3D.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,50 +28,14 @@ constexpr int runs = 3;
 constexpr uint32_t run_blend[runs] = {0, 1, 2};
 constexpr uint32_t run_shading[runs] = {0, 0, 1};
 
-struct NullSys3D
-{
-    IDirect3D9* d3d = nullptr;
-    IDirect3DDevice9* dev = nullptr;
-
-    NullSys3D()
-    {
-        d3d9_force_backend(D3D9Backend::null);
-        d3d = Direct3DCreate9(D3D_SDK_VERSION);
-        D3DPRESENT_PARAMETERS pp{};
-        pp.BackBufferWidth = 1024;
-        pp.BackBufferHeight = 768;
-        pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-        pp.BackBufferCount = 1;
-        pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        pp.Windowed = true;
-        pp.EnableAutoDepthStencil = true;
-        pp.AutoDepthStencilFormat = D3DFMT_D24S8;
-        if (!d3d || d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr,
-                                      D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &dev) != D3D_OK)
-            return;
-        sys3d.device = dev;
-        dev->GetDeviceCaps(&sys3d.caps);
-        sys3d.present_params = pp;
-        sys3d.depth_format = D3DFMT_D24S8;
-        sys3d.init_filter_table();
-        sys3d.init_draw_state();
-        sys3d.create_dynamic_buffers();
-    }
-    ~NullSys3D()
-    {
-        sys3d.release_dynamic_buffers();
-        sys3d.device = nullptr;
-        if (dev)
-            dev->Release();
-        if (d3d)
-            d3d->Release();
-    }
-};
-
 void BM_ThreeMaterialRuns(benchmark::State& state)
 {
-    NullSys3D env;
-    if (!env.dev) {
+    NullSys3D::Options options;
+    options.width = 1024;
+    options.height = 768;
+    options.dynamic_buffers = true;
+    NullSys3D env(options);
+    if (!env.ok()) {
         state.SkipWithError("no null device");
         return;
     }

@@ -7,10 +7,12 @@
 #include "en/GameSys.h"
 #include "en3d/DrawStateSeams.h"
 #include "en3d/Sys3D.h"
+#include "support/NullSys3D.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 class NullSys3DTest : public ::testing::Test
 {
@@ -20,46 +22,24 @@ protected:
 
     void SetUp() override
     {
-        d3d9_force_backend(D3D9Backend::null);
-        d3d = Direct3DCreate9(D3D_SDK_VERSION);
-        ASSERT_NE(d3d, nullptr);
-        adjust_caps(*null_d3d9_caps(d3d));
-        D3DPRESENT_PARAMETERS pp{};
-        pp.BackBufferWidth = 640;
-        pp.BackBufferHeight = 480;
-        pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-        pp.BackBufferCount = 1;
-        pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        pp.Windowed = true;
-        pp.EnableAutoDepthStencil = true;
-        pp.AutoDepthStencilFormat = D3DFMT_D24S8;
-        ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING,
-                                    &pp, &dev),
-                  D3D_OK);
         draw_state_seams::reset_all();
         clear_draw_fields();
-        sys3d.device = dev;
-        dev->GetDeviceCaps(&sys3d.caps);
-        sys3d.present_params = pp;
-        sys3d.depth_format = D3DFMT_D24S8;
-        sys3d.init_filter_table();
-        sys3d.init_draw_state();
-        null_device_reset_stats(dev);
+        NullSys3D::Options options;
+        options.adjust_caps = [this](D3DCAPS9& caps) { adjust_caps(caps); };
+        env_ = std::make_unique<NullSys3D>(options);
+        ASSERT_TRUE(env_->ok());
+        d3d = env_->d3d;
+        dev = env_->dev;
     }
 
     void TearDown() override
     {
         sys3d.release_all_targets();
         clear_draw_fields();
-        sys3d.device = nullptr;
-        if (dev)
-            dev->Release();
-        if (d3d)
-            d3d->Release();
+        env_.reset();
         dev = nullptr;
         d3d = nullptr;
         draw_state_seams::reset_all();
-        d3d9_force_backend(D3D9Backend::automatic);
     }
 
     // What a test wants the device to report before it is made.
@@ -132,4 +112,7 @@ protected:
         dev->GetTransform(state, &m);
         return m;
     }
+
+private:
+    std::unique_ptr<NullSys3D> env_;
 };
