@@ -20,9 +20,11 @@
 
 class Actor;
 class Camera;
+class File;
 class Filemem;
 class SceneSector;
 class Skin;
+class Texture;
 
 // The stepwise static reader's state, cleared to zero before the first step.
 // Versions read at once leave started at 0 and only set result and
@@ -35,6 +37,47 @@ struct PlaneReadState
     uint8_t result;
     int32_t version;
     int32_t resume_position;
+};
+
+// The stepwise skinned reader's state, cleared to zero before the first
+// step. The two tables are owned (from Mem) and live until
+// Plane::free_skinned_read_buffers or Plane::reset_skinned_read_state.
+struct PlaneSkinnedReadState
+{
+    enum : uint8_t
+    {
+        phase_start = 0,
+        phase_material_head = 1,
+        phase_material_strip = 2,
+        phase_material_vertices = 3,
+        phase_textures = 4,
+        phase_sections = 7,
+        phase_done = 8, // result holds the answer
+    };
+
+    uint8_t skinning;
+    uint8_t async_textures;
+    uint8_t phase;
+    uint8_t result;
+    int32_t version;
+    int32_t resume_position;
+    int32_t frame_count;
+    int32_t material_count;
+    int32_t texture_count;
+    int32_t reserved;
+    float bounds[4]; // centre x, y, z and diameter
+    int32_t* texture_indices;
+    int32_t first_material;
+    int32_t current_material;
+    int32_t strip_index_count; // of the current material; 0 without a strip
+    int32_t vertex_count;      // of the current material
+    int32_t first_vertex;
+    int32_t first_skin_vertex;
+    int32_t strip_position;
+    int32_t current_texture;
+    char texture_name[21];
+    int32_t embedded_size;
+    Texture** textures; // one reference per entry, texture_count of them
 };
 
 class Plane
@@ -235,6 +278,9 @@ public:
     int read_skinned(Filemem& file, Skin* skin, int skinning, int async_textures);
     int read_skinned_data(Filemem& file, Skin* skin, int async_textures, int with_colours,
                           int32_t frames);
+    int read_skinned_v0(Filemem& file, Skin* skin, int async_textures);
+    int read_skinned_v50(Filemem& file, Skin* skin, int async_textures);
+    int read_skinned_v100(Filemem&, Skin*, int) { return 0; }
     // Room for k more strip indices of material n; the position to fill.
     int32_t reserve_strip(int32_t n, int32_t k);
     Plane* clear_strips(bool free);
@@ -252,6 +298,97 @@ public:
     // The 1-based number of the triangle that the segment start..end meets
     // first (0 none), with its parameter in t (0 at start, 1 at end).
     int hit_test(float& t, const D3DVECTOR& start, const D3DVECTOR& end, uint8_t two_sided) const;
+
+    // ---- drawing and draw variants ----
+    // A run: primitives start to end - 1 drawn with one material, and the
+    // lowest and highest vertex they may use.
+    struct Run
+    {
+        int32_t start;
+        int32_t end;
+        int32_t material;
+        uint16_t low;
+        uint16_t high;
+    };
+    // The run that starts at primitive start (below primitive_count).
+    Run run_at(int32_t start) const;
+    // A sharing plane draws its source's arrays: borrowed for one draw,
+    // given back (zero and null) at its end. Nothing for other planes.
+    void borrow_source_fields();
+    void return_source_fields();
+    // The detail-level plane drawn instead of this one for the camera
+    // (stepping down from the level it asks for), or null.
+    Plane* lod_for(const Camera* camera) const;
+    // The tangent step of an opaque draw: a world-space bump plane rebuilds
+    // its basis while the debug panel's switch is on, else takes it as built.
+    void refresh_tangents(int pass);
+
+    // Draws every run of one material that belongs to the pass (1 opaque,
+    // 2 alpha-blended, 3 glow); materials, when given, stand in for the
+    // plane's own.
+    void draw(Camera* camera, int pass, PlaneMaterial* materials = nullptr);
+    // False without vertices or primitives, or while a texture control hides
+    // one of its texture effects.
+    bool is_drawable() const;
+    // Whether one of the camera's two level limits is positive and reached.
+    bool over_level_limit(const Camera* camera) const;
+    // flags2 bit 0x01: the camera counts the plane.
+    uint8_t is_counted(const Camera*) const { return flags2 & 0x01; }
+
+    // The run of material r only; the override, when given, gives every
+    // state but the textures; the world transform only when asked.
+    void draw_range(Camera* camera, int pass, int material, const PlaneMaterial* override_material,
+                    bool set_transforms);
+    // The full draw restricted to the materials of a shading kind (below
+    // 0x10000 that kind, from 0x10000 on every kind from 0x10000; 0 or above
+    // 0x3000000 all).
+    void draw_shading_kind(Camera* camera, int pass, int32_t kind,
+                           PlaneMaterial* materials = nullptr);
+    // Extra passes over geometry bound by a draw before: all primitives with
+    // the first primitive's material and no material states; the run of r
+    // with only the lighting material and the tint; the run of r with only
+    // its five textures (binding the buffers when asked).
+    void draw_first_material(Camera* camera, int pass, int effect);
+    void draw_material_quick(Camera* camera, int pass, int material,
+                             const PlaneMaterial* override_material, int effect);
+    void draw_material_textures(Camera* camera, int pass, int material, bool bind);
+
+    // What the draws of one kind do differently (Plane_draw.h).
+    struct DrawMode;
+    void draw_with(Camera* camera, int pass, PlaneMaterial* materials, const DrawMode& mode);
+    // ---- end of drawing and draw variants ----
+
+    // ---- batching and reflections ----
+    // Queues the runs of the plane (or of its detail level) that belong to
+    // the pass in the batching object instead of drawing them; the batch
+    // slots keep each material's handle there for the next frame.
+    void queue_batches(class Reorder* reorder, Camera* camera, int pass);
+    // Renders the scene mirrored in the first triangle of material m into
+    // the render-target texture; texture_matrix then maps camera space to
+    // its texels. False (device untouched) when nothing was rendered.
+    bool render_reflection(int material, Camera* camera, IDirect3DTexture9* target,
+                           D3DMATRIX& texture_matrix);
+    // Draws the mirror of the last material of blend mode 26 through the
+    // stencil buffer and the scene mirrored in it.
+    void render_mirror(Camera* camera);
+    // ---- end of batching and reflections ----
+
+    // ---- skinned stepwise reading and the version-50 writer ----
+    // Stepwise skinned reading: 1, 0, or -1 while not finished (at most 5 ms
+    // a call; the caller puts the file back at state.resume_position before
+    // the next call, and frees the state's buffers when done).
+    int read_skinned_step(Filemem& file, Skin* skin, PlaneSkinnedReadState& state, int skinning,
+                          int async_textures);
+    int read_skinned_data_step(Filemem& file, Skin* skin, PlaneSkinnedReadState& state,
+                               int with_colours);
+    static PlaneSkinnedReadState& clear_skinned_read_state(PlaneSkinnedReadState& state);
+    // Gives back the table's texture references and frees both tables.
+    static void free_skinned_read_buffers(PlaneSkinnedReadState& state);
+    static int reset_skinned_read_state(PlaneSkinnedReadState& state);
+    // Static plane data of version 50 (vertex format 1 only); 1 written.
+    int write_v50(File& file);
+    int save_v50(File& file) { return write_v50(file); }
+    // ---- end of skinned stepwise reading and the version-50 writer ----
     // ---- end of device buffers, drawing, batching, reflections and hit test ----
 
 private:

@@ -6,8 +6,17 @@
 #include "ilib/Filemem.h"
 
 #include <cstdint>
+#include <vector>
 
+class Plane;
+class Skin;
 class Texture;
+struct PlaneMaterial;
+
+// A plane needs 16-bit vertex and primitive numbers.
+constexpr int64_t plane_max_count = 65535;
+// The colour word of a read vertex that brings no colour of its own.
+constexpr uint32_t plane_default_vertex_colour = 0xFFF0F0F0;
 
 class PlaneReader
 {
@@ -53,5 +62,64 @@ inline uint32_t colour_byte(float c)
 // One texture-table entry (a 20-byte name, an embedded size, the embedded
 // image): a texture the manager holds, one it loads by name, or one made
 // from the embedded bytes; none when that fails. False when the entry does
-// not fit the data. The caller owns the reference in out.
-bool read_texture_entry(PlaneReader& r, int async_textures, Texture*& out);
+// not fit the data. The caller owns the reference in out. name (21 bytes)
+// and embedded, when given, receive the entry's cut name and size.
+bool read_texture_entry(PlaneReader& r, int async_textures, Texture*& out, char* name = nullptr,
+                        int32_t* embedded = nullptr);
+
+// ---- what the readers of versions 0 and 50 share (static and skinned)
+
+struct PlaneColours
+{
+    uint32_t ambient, diffuse, specular;
+};
+
+// The three colour records to a material, with specular power 32.
+void set_plane_colours(PlaneMaterial& m, const PlaneColours& c);
+
+// The texture table: resolves each entry and gives it to the materials
+// (from first_material on) whose texture index names it. alpha_switch[i]
+// tells whether material i goes to alpha blending for a translucent texture.
+bool read_plane_textures(PlaneReader& r, Plane& p, int32_t count, int32_t first_material,
+                         const std::vector<int32_t>& texture_index,
+                         const std::vector<uint8_t>& alpha_switch, int async_textures);
+
+// A version-0 triangle corner: vertex and texture-coordinate numbers.
+struct PlaneCorner
+{
+    uint16_t vertex, uv;
+};
+static_assert(sizeof(PlaneCorner) == 4);
+
+// What both forms of version 0 hold before their vertices: the head (static:
+// material, texture, texture-coordinate, vertex and extra-block counts;
+// skinned: material, texture, vertex and texture-coordinate counts and a
+// reserved word), the material records, the texture table and the
+// texture-coordinate pairs. The corners are kept for copying the pairs into
+// the vertices, which are numbered from first_vertex.
+struct PlaneV0Tables
+{
+    int32_t materials = 0, textures = 0, uvs = 0, vertices = 0, extra = 0;
+    int32_t first_vertex = 0;
+    std::vector<PlaneCorner> corners;
+    std::vector<float> uv;
+};
+bool read_v0_tables(PlaneReader& r, Plane& p, bool skinned, int async_textures, PlaneV0Tables& out);
+
+// Each corner's pair into its vertex (the last corner of a vertex wins);
+// vertex formats 1 and 7.
+void copy_corner_uvs(Plane& p, const PlaneV0Tables& tables);
+
+// The head and triangles of a version-50 material record (static and
+// skinned forms alike); appends the material and its vertices, which need at
+// least vertex_bytes each in the data. tex gets the raw texture index.
+bool read_v50_material(PlaneReader& r, Plane& p, int64_t vertex_bytes, int32_t& nv, int32_t& tex,
+                       int32_t& first_vertex);
+
+// ---- what the skinned readers share
+
+// Format 7: the first two influences of the normalised skin vertex sv into
+// vertex vi (zeros for a missing one), with its texture coordinates and
+// colour.
+void fill_skinned_vertex7(Plane& p, const Skin* skin, int32_t vi, int32_t sv, int32_t frames,
+                          float u, float v, uint32_t colour);

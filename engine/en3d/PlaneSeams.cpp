@@ -1,5 +1,16 @@
 #include "en3d/PlaneSeams.h"
 
+#include "win32/Clock.h"
+
+namespace {
+D3DMATRIX identity_matrix()
+{
+    D3DMATRIX m{};
+    m._11 = m._22 = m._33 = m._44 = 1.0f;
+    return m;
+}
+} // namespace
+
 PlaneHooks plane_hooks = [] {
     PlaneHooks h{};
     h.reset();
@@ -56,4 +67,77 @@ void PlaneHooks::reset()
     read_static_data = [](Filemem&, Plane*, int, int) { return 0; };
     read_static_data_step = [](Filemem&, Plane*, PlaneReadState&, int) { return 0; };
     vshader_set_constants = [](int, int, int, const float*) {};
+    camera_world_matrix = [](const Camera*) { return identity_matrix(); };
+    camera_view_matrix = [](const Camera*) { return identity_matrix(); };
+    camera_projection_matrix = [](const Camera*) { return identity_matrix(); };
+    scene_option_bit4 = [](const Camera*) { return false; };
+    set_scene_option_bit4 = [](const Camera*, bool) {};
+
+    // ---- drawing hooks ----
+    camera_count_plane = [](Camera*) {};
+    camera_shading_flags = [](const Camera*) { return 0u; };
+    camera_level_limit = [](const Camera*, int) { return 0; };
+    camera_direct_matrix = [](const Camera*) { return false; };
+    camera_depth_scale = [](const Camera*) { return 0.0f; };
+    camera_inverse_world_matrix = [](const Camera*) { return identity_matrix(); };
+    camera_apply_fog = [](Camera*, int32_t) {};
+    camera_disable_fog = [](Camera*) {};
+    camera_apply_clip_planes = [](Camera*) {};
+    scene_suspend_lights = [](Camera*) {};
+    scene_restore_lights = [](Camera*) {};
+    actor_stencil_mark = [](const Actor*) { return false; };
+    effect_stage_count = [](int, int) { return 0; };
+    effect_frame_count = [](int, int, int) { return 0; };
+    effect_base_name = [](int, int, int) -> const char* { return nullptr; };
+    effect_frame_duration = [](int, int, int, int) { return 0.0f; };
+    texture_control_is_shown = [](int, int) { return 1; };
+    view2d_projection_matrix = [] { return identity_matrix(); };
+    view2d_view_matrix = [] { return identity_matrix(); };
+    debug_tangent_switch = [] { return false; };
+    settings_shadow_mode = [] { return 0; };
+    blend_override_value = [] { return 0; };
+    vshader_mark_stale = [](uint32_t) {};
+    vshader_set_material_scale = [](float) {};
+    // ---- end of drawing hooks ----
+
+    // ---- batching and reflection hooks ----
+    reorder_select_list = [](Reorder*, int) {};
+    reorder_batch_key = [](Reorder*) {
+        static BatchKey scratch{};
+        return &scratch;
+    };
+    reorder_find_or_add_material = [](Reorder*, int32_t handle, const PlaneMaterial&) {
+        return handle;
+    };
+    reorder_find_or_add_batch = [](Reorder*, int) {};
+    reorder_add_indexed_range = [](Reorder*, IDirect3DVertexBuffer9*, int32_t, int32_t, int32_t,
+                                   IDirect3DIndexBuffer9*, int32_t, int32_t, int32_t, Frame*,
+                                   int32_t) {};
+    reorder_add_triangle_range = [](Reorder*, const void*, int32_t, int32_t, int32_t,
+                                    const uint16_t*, int32_t, int32_t, int32_t, Frame*, int32_t) {};
+    reorder_add_vertex_range = [](Reorder*, const void*, int32_t, int32_t, int32_t, int32_t, Frame*,
+                                  int32_t) {};
+    actor_bone_count = [](const Actor*) { return 0; };
+    camera_create = []() -> Camera* { return nullptr; };
+    camera_copy_setup = [](Camera*, const Camera*, bool) {};
+    camera_destroy = [](Camera*) {};
+    camera_get_view = [](const Camera*, CameraView& out) { out = CameraView{}; };
+    camera_copy_view = [](Camera*, const CameraView&) {};
+    camera_update_matrices = [](Camera*) {};
+    camera_is_fog_enabled = [](const Camera*) { return false; };
+    camera_set_fog_enabled = [](Camera*, bool) {};
+    camera_set_clip_plane = [](Camera*, int, bool, const ClipPlane&, const ClipPlane&) {};
+    camera_add_clip_plane = [](Camera*, const ClipPlane&) {};
+    camera_set_level_limits = [](Camera*, int32_t, int32_t) {};
+    camera_set_level_filter = [](Camera*, bool) {};
+    camera_set_reference_height = [](Camera*, float) {};
+    camera_projection_distance = [](const Camera*) { return 1.0f; };
+    scene_is_ready = [](const Camera*) { return true; };
+    scene_render = [](Camera*) {};
+    // ---- end of batching and reflection hooks ----
+
+    // ---- reading hooks ----
+    skin_compute_range = [](Skin*) {};
+    read_clock = plat::get_tick_count;
+    // ---- end of reading hooks ----
 }

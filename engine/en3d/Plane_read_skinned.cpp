@@ -1,5 +1,6 @@
 // The reader of skinned plane data of versions 500 and 501 (501 adds a
-// vertex colour to every vertex), and the strip store it fills. The data is
+// vertex colour to every vertex), at once or in time slices over a step
+// state that the caller keeps, and the strip store it fills. The data is
 // untrusted: counts are checked against the bytes left before anything is
 // allocated from them; vertex, bone and table numbers against what the data
 // holds; nothing is read past the memory file. Model faults that cannot be
@@ -21,10 +22,8 @@
 
 namespace {
 
-constexpr int64_t max_count = 65535;
-// Bone registers are 16-bit and three per bone.
-constexpr int32_t max_frames = 65535 / 3;
-constexpr uint32_t default_vertex_colour = 0xFFF0F0F0;
+// A plane counts its frames in a byte.
+constexpr int32_t max_frames = 255;
 
 template <class T> T* mem_resize(T* p, int64_t count)
 {
@@ -52,27 +51,21 @@ void cut_extension(char* name)
     }
 }
 
-// The reader's tables: each material's texture index and one reference per
-// texture entry, released at the end of the read whatever its result.
+// The reader's tables as the sections see them: the resolved texture of each
+// entry (none past the table), the model's name for the error boxes, and
+// the asynchronous switch of the default reflection's load.
 struct Tables
 {
-    std::vector<int32_t> texture_index;
-    std::vector<Texture*> textures;
-    ~Tables()
-    {
-        for (Texture* t : textures) {
-            texture_mgr.release(t);
-        }
-    }
-    Texture* at(int32_t i) const
-    {
-        return i >= 0 && size_t(i) < textures.size() ? textures[size_t(i)] : nullptr;
-    }
+    const PlaneSkinnedReadState& state;
+    const char* model;
+    int env_async;
+    int32_t size() const { return state.textures ? state.texture_count : 0; }
+    Texture* at(int32_t i) const { return i >= 0 && i < size() ? state.textures[i] : nullptr; }
 };
 
-Texture* load_named(const char* name, int kind)
+Texture* load_named(const char* name, int kind, int async_textures = 0)
 {
-    return texture_mgr.load(name, kind, 0, 0);
+    return texture_mgr.load(name, kind, async_textures, 0);
 }
 
 bool is_glowing(const PlaneMaterial& m)
@@ -125,7 +118,7 @@ void section_light_map(PlaneMaterial& m, int16_t l, int16_t r, const char* name,
     if (l >= 0) {
         m.material_flags |= 0x01;
     }
-    if (l < 1 || size_t(l) > tables.textures.size()) {
+    if (l < 1 || l > tables.size()) {
         m.lightmap_index = -1;
     } else {
         m.shading_kind = 20;
@@ -217,7 +210,7 @@ void section_maps(Plane& p, Skin* skin, PlaneMaterial& m, const int32_t v[8], co
             m.set_texture(2, mask);
             if (!mask) {
                 error_handler.error_box("Reflection mask texture not found (diffuse:%s)(model:%s)",
-                                        m.textures[0] ? m.textures[0]->name : "", "");
+                                        m.textures[0] ? m.textures[0]->name : "", tables.model);
             }
             const int k = m.shading_kind;
             if (k == 20 || k == 16) {
@@ -289,7 +282,7 @@ void section_maps(Plane& p, Skin* skin, PlaneMaterial& m, const int32_t v[8], co
     m.shading_kind = sm == -1 ? 47 : 48;
     if (rm != -1) {
         if (rt == -1) {
-            Texture* env = load_named("env-reflection", 2);
+            Texture* env = load_named("env-reflection", 2, tables.env_async);
             if (!env) {
                 m.shading_kind = 47;
                 return;
@@ -470,106 +463,172 @@ Plane* Plane::set_use_strips(bool on)
     return this;
 }
 
-int Plane::read_skinned(Filemem& file, Skin* skin, int skinning, int async_textures)
-{
-    Reader r(file);
-    int32_t version = -1, frames = 0;
-    if (!r.int32(version) || !r.int32(frames) || frames < 0 || frames > max_frames) {
-        init(0, 0, 0, 1);
-        convert_format(1);
-        return 0;
-    }
-    init(0, 0, 0, frames);
-    const bool hardware = skinning && sys3d.hw_skinning && frames <= sys3d.max_bones && frames > 0;
-    convert_format(hardware ? 7 : 1);
-    plane_hooks.skin_clear(skin);
-    frame_mode = 4;
-    switch (version) {
-    case 500:
-    case 501:
-        return read_skinned_data(file, skin, async_textures, version == 501, frames);
-    default: // 0 and 50 are not read here yet; 100 and others fail
-        return 0;
-    }
-}
+namespace {
 
-int Plane::read_skinned_data(Filemem& file, Skin* skin, int async_textures, int with_colours,
-                             int32_t frames)
+using State = PlaneSkinnedReadState;
+
+// The one skinned reader of versions 500 and 501, in phases. The one-shot
+// read runs it untimed; the stepwise read gives up its slice at the check
+// points before each material's head, strip and vertices and before the
+// texture table once 5 ms have passed since the call began.
+class SkinnedPhases
 {
-    Reader r(file);
-    int32_t m_count = 0, t_count = 0, reserved = 0;
-    float bounds[4];
-    if (!r.count(m_count, 76) || !r.count(t_count, 24) || !r.int32(reserved) ||
-        !r.take(bounds, sizeof bounds) || int64_t(material_count) + m_count > max_count) {
-        return 0;
+public:
+    SkinnedPhases(Plane& p, Filemem& f, Skin* skin, State& s, int with_colours, int env_async,
+                  bool timed)
+        : p(p), file(f), r(f), skin(skin), s(s), with_colours(with_colours), env_async(env_async),
+          timed(timed), start(timed ? plane_hooks.read_clock() : 0)
+    {}
+
+    int run()
+    {
+        for (;;) {
+            if (s.phase == State::phase_material_head && s.current_material >= s.material_count) {
+                after_materials();
+                s.phase = State::phase_textures;
+            }
+            const Step* step = nullptr;
+            for (const Step& k : steps) {
+                if (k.phase == s.phase) {
+                    step = &k;
+                }
+            }
+            if (!step) {
+                return s.result;
+            }
+            if (step->check_point && slice_over()) {
+                return -1;
+            }
+            if (!(this->*step->work)()) {
+                return done(0);
+            }
+            if (step->next == State::phase_done) {
+                return done(1);
+            }
+            s.phase = step->next;
+        }
     }
-    plane_hooks.skin_set_bounds(skin, D3DVECTOR{bounds[0], bounds[1], bounds[2]}, bounds[3] / 2.0f);
-    Tables tables;
-    const int32_t first_material = add_materials(m_count);
-    const bool hardware = vertex_format == 7;
-    const int64_t vertex_bytes = with_colours ? 28 : 16;
-    for (int32_t m = 0; m < m_count; ++m) {
-        PlaneMaterial& mat = materials[first_material + m];
-        int32_t s = 0, nv = 0, tex = 0;
+
+private:
+    bool slice_over()
+    {
+        if (!timed || plane_hooks.read_clock() - start < 5) {
+            return false;
+        }
+        s.resume_position = file.tell();
+        return true;
+    }
+    int done(int result)
+    {
+        s.result = static_cast<uint8_t>(result);
+        s.phase = State::phase_done;
+        s.resume_position = file.tell();
+        return result;
+    }
+
+    bool head()
+    {
+        if (!r.count(s.material_count, 76) || !r.count(s.texture_count, 24) ||
+            !r.int32(s.reserved) || !r.take(s.bounds, sizeof s.bounds) ||
+            int64_t(p.material_count) + s.material_count > plane_max_count) {
+            s.material_count = s.texture_count = 0;
+            return false;
+        }
+        plane_hooks.skin_set_bounds(skin, D3DVECTOR{s.bounds[0], s.bounds[1], s.bounds[2]},
+                                    s.bounds[3] / 2.0f);
+        if (s.material_count > 0) {
+            s.texture_indices = static_cast<int32_t*>(
+                MEM_GET_CLEAR(static_cast<uint32_t>(s.material_count) * sizeof(int32_t)));
+        }
+        s.first_material = p.add_materials(s.material_count);
+        s.current_material = 0;
+        return true;
+    }
+
+    int64_t vertex_bytes() const { return with_colours ? 28 : 16; }
+
+    bool material_head()
+    {
+        PlaneMaterial& mat = p.materials[s.first_material + s.current_material];
+        int32_t len = 0, nv = 0, tex = 0;
         uint32_t ambient = 0, diffuse = 0, specular = 0, fourth = 0;
-        if (!r.int32(s) || !r.int32(nv) || s < 0 || nv < 0 || !read_colour4(r, ambient) ||
+        if (!r.int32(len) || !r.int32(nv) || len < 0 || nv < 0 || !read_colour4(r, ambient) ||
             !read_colour4(r, diffuse) || !read_colour4(r, specular) || !read_colour4(r, fourth) ||
             !r.int32(tex)) {
-            return 0;
+            return false;
         }
-        const int64_t strip_n = s > 0 ? int64_t(s) + 2 : 0;
-        if (strip_n * 2 + nv * vertex_bytes > r.left() || int64_t(vertex_count) + nv > max_count ||
-            int64_t(strip_info) + s > max_count || int64_t(primitive_count) + s > max_count) {
-            return 0;
+        const int64_t strip_n = len > 0 ? int64_t(len) + 2 : 0;
+        if (strip_n * 2 + nv * vertex_bytes() > r.left() ||
+            int64_t(p.vertex_count) + nv > plane_max_count ||
+            int64_t(p.strip_info) + len > plane_max_count ||
+            int64_t(p.primitive_count) + len > plane_max_count) {
+            return false;
         }
         mat.init();
         mat.set_ambient(ambient);
         mat.set_diffuse(diffuse);
         mat.set_specular(specular, 32.0f);
-        tables.texture_index.push_back(tex);
-        const int32_t first_vertex = add_vertices(nv, 0);
-        const int32_t first_skin = plane_hooks.skin_add_vertices(skin, nv);
-        if (s > 0) {
-            std::vector<uint16_t> idx(static_cast<size_t>(strip_n));
-            if (!r.take(idx.data(), strip_n * 2)) {
-                return 0;
-            }
-            for (uint16_t& i : idx) {
-                if (i >= nv) {
-                    return 0;
-                }
-                i = static_cast<uint16_t>(i + first_vertex);
-            }
-            const int32_t at = reserve_strip(first_material + m, s);
-            std::memcpy(strip_indices + at, idx.data(), idx.size() * 2);
-            auto counts = [&](int64_t k) {
-                return idx[k - 2] != idx[k - 1] && idx[k - 1] != idx[k] && idx[k - 2] != idx[k];
-            };
-            int32_t n = 0;
-            for (int64_t k = 2; k < strip_n; ++k) {
-                n += counts(k);
-            }
-            int32_t t = add_triangles(n, 0);
-            for (int64_t k = 2; k < strip_n; ++k) {
-                if (!counts(k)) {
-                    continue;
-                }
-                const bool odd = (k - 2) & 1;
-                set_triangle(t++, static_cast<uint16_t>(first_material + m),
-                             idx[odd ? k - 1 : k - 2], idx[odd ? k - 2 : k - 1], idx[k]);
-            }
+        s.texture_indices[s.current_material] = tex;
+        s.strip_index_count = static_cast<int32_t>(strip_n);
+        s.vertex_count = nv;
+        s.first_vertex = p.add_vertices(nv, 0);
+        s.first_skin_vertex = plane_hooks.skin_add_vertices(skin, nv);
+        return true;
+    }
+
+    bool strip()
+    {
+        const int32_t strip_n = s.strip_index_count;
+        if (strip_n == 0) {
+            return true;
         }
+        std::vector<uint16_t> idx(static_cast<size_t>(strip_n));
+        if (!r.take(idx.data(), int64_t(strip_n) * 2)) {
+            return false;
+        }
+        for (uint16_t& i : idx) {
+            if (i >= s.vertex_count) {
+                return false;
+            }
+            i = static_cast<uint16_t>(i + s.first_vertex);
+        }
+        const int32_t mat = s.first_material + s.current_material;
+        s.strip_position = p.reserve_strip(mat, strip_n - 2);
+        std::memcpy(p.strip_indices + s.strip_position, idx.data(), idx.size() * 2);
+        auto counts = [&](int32_t k) {
+            return idx[k - 2] != idx[k - 1] && idx[k - 1] != idx[k] && idx[k - 2] != idx[k];
+        };
+        int32_t n = 0;
+        for (int32_t k = 2; k < strip_n; ++k) {
+            n += counts(k);
+        }
+        int32_t t = p.add_triangles(n, 0);
+        for (int32_t k = 2; k < strip_n; ++k) {
+            if (!counts(k)) {
+                continue;
+            }
+            const bool odd = (k - 2) & 1;
+            p.set_triangle(t++, static_cast<uint16_t>(mat), idx[odd ? k - 1 : k - 2],
+                           idx[odd ? k - 2 : k - 1], idx[k]);
+        }
+        return true;
+    }
+
+    bool material_vertices()
+    {
+        PlaneMaterial& mat = p.materials[s.first_material + s.current_material];
+        const bool hardware = p.vertex_format == 7;
         float first_rgb[3] = {};
         bool marked = false;
-        for (int32_t i = 0; i < nv; ++i) {
+        for (int32_t i = 0; i < s.vertex_count; ++i) {
             float uv[2], rgb[3] = {};
             int32_t e = 0, k = 0;
             if (!r.take(uv, sizeof uv) || (with_colours && !r.take(rgb, sizeof rgb)) ||
                 !r.int32(e) || !r.int32(k) || e < 0 || k < 0 ||
                 int64_t(e) * 4 + int64_t(k) * 32 > r.left() || !r.skip(int64_t(e) * 4)) {
-                return 0;
+                return false;
             }
-            uint32_t colour = default_vertex_colour;
+            uint32_t colour = plane_default_vertex_colour;
             if (with_colours) {
                 colour = 0xFF000000u | colour_byte(rgb[0]) << 16 | colour_byte(rgb[1]) << 8 |
                          colour_byte(rgb[2]);
@@ -581,12 +640,12 @@ int Plane::read_skinned_data(Filemem& file, Skin* skin, int async_textures, int 
                     marked = !same || rgb[0] != 1.0f || rgb[1] != 1.0f || rgb[2] != 1.0f;
                 }
             }
-            const int32_t sv = first_skin + i;
+            const int32_t sv = s.first_skin_vertex + i;
             for (int32_t b = 0; b < k; ++b) {
                 int32_t bone = 0;
                 float w[7];
-                if (!r.int32(bone) || !r.take(w, sizeof w) || bone < 0 || bone >= frames) {
-                    return 0;
+                if (!r.int32(bone) || !r.take(w, sizeof w) || bone < 0 || bone >= s.frame_count) {
+                    return false;
                 }
                 if (hardware || b < 2) {
                     plane_hooks.skin_add_bone(skin, sv, bone, D3DVECTOR{w[1], w[2], w[3]},
@@ -594,24 +653,11 @@ int Plane::read_skinned_data(Filemem& file, Skin* skin, int async_textures, int 
                 }
             }
             plane_hooks.skin_normalize_vertex(skin, sv);
-            const int32_t vi = first_vertex + i;
+            const int32_t vi = s.first_vertex + i;
             if (hardware) {
-                PlaneVertex7& d = static_cast<PlaneVertex7*>(vertex_array(7))[vi];
-                d = {};
-                d.u = uv[0];
-                d.v = uv[1];
-                d.color = colour;
-                const int32_t have = plane_hooks.skin_influence_count(skin, sv);
-                for (int c = 0; c < 2 && c < have; ++c) {
-                    int b = 0;
-                    float weight = 0.0f;
-                    plane_hooks.skin_influence(skin, sv, c, b, weight);
-                    plane_hooks.skin_influence_offsets(skin, sv, c, d.pos[c], d.normal[c]);
-                    d.reg[c] = static_cast<uint16_t>(b >= 0 && b < frames ? b * 3 : 0);
-                    d.weight[c] = weight;
-                }
+                fill_skinned_vertex7(p, skin, vi, sv, s.frame_count, uv[0], uv[1], colour);
             } else {
-                PlaneVertex1& d = static_cast<PlaneVertex1*>(vertex_array(1))[vi];
+                PlaneVertex1& d = static_cast<PlaneVertex1*>(p.vertex_array(1))[vi];
                 d.u = uv[0];
                 d.v = uv[1];
                 d.color = colour;
@@ -620,35 +666,212 @@ int Plane::read_skinned_data(Filemem& file, Skin* skin, int async_textures, int 
         if (with_colours && marked) {
             mat.options |= 1 << 12;
         } else if (with_colours) {
-            mat.set_ambient(default_vertex_colour);
+            mat.set_ambient(plane_default_vertex_colour);
         }
         plane_hooks.screen_refresh();
+        ++s.current_material;
+        return true;
     }
-    if (!hardware) {
-        plane_hooks.skin_deform(skin, this);
-    }
-    set_use_strips(true);
 
-    tables.textures.assign(static_cast<size_t>(t_count), nullptr);
-    for (int32_t e = 0; e < t_count; ++e) {
-        if (!read_texture_entry(r, async_textures, tables.textures[size_t(e)])) {
-            return 0;
+    bool sections()
+    {
+        const Tables tables{s, file.path, env_async};
+        if (!read_sections(r, p, skin, tables, s.first_material, s.material_count)) {
+            return false;
         }
-        if (Texture* t = tables.textures[size_t(e)]) {
-            for (int32_t m = 0; m < m_count; ++m) {
-                if (tables.texture_index[size_t(m)] == e) {
-                    materials[first_material + m].set_texture(0, t);
+        plane_hooks.screen_refresh();
+        p.invalidate(0xFFFFFFFF);
+        p.sort_by_material(true);
+        return true;
+    }
+
+    void after_materials()
+    {
+        if (p.vertex_format != 7) {
+            plane_hooks.skin_deform(skin, &p);
+        }
+        p.set_use_strips(true);
+    }
+
+    bool textures()
+    {
+        if (s.texture_count > 0 && !s.textures) {
+            s.textures = static_cast<Texture**>(
+                MEM_GET_CLEAR(static_cast<uint32_t>(s.texture_count) * sizeof(Texture*)));
+        }
+        for (int32_t e = 0; e < s.texture_count; ++e) {
+            s.current_texture = e;
+            if (!read_texture_entry(r, s.async_textures, s.textures[e], s.texture_name,
+                                    &s.embedded_size)) {
+                return false;
+            }
+            if (Texture* t = s.textures[e]) {
+                for (int32_t m = 0; m < s.material_count; ++m) {
+                    if (s.texture_indices[m] == e) {
+                        p.materials[s.first_material + m].set_texture(0, t);
+                    }
                 }
             }
+            plane_hooks.screen_refresh();
         }
-        plane_hooks.screen_refresh();
+        return true;
     }
 
-    if (!read_sections(r, *this, skin, tables, first_material, m_count)) {
+    struct Step
+    {
+        uint8_t phase;
+        bool (SkinnedPhases::*work)();
+        uint8_t next;
+        bool check_point;
+    };
+    static constexpr Step steps[] = {
+        {State::phase_start, &SkinnedPhases::head, State::phase_material_head, false},
+        {State::phase_material_head, &SkinnedPhases::material_head, State::phase_material_strip,
+         true},
+        {State::phase_material_strip, &SkinnedPhases::strip, State::phase_material_vertices, true},
+        {State::phase_material_vertices, &SkinnedPhases::material_vertices,
+         State::phase_material_head, true},
+        {State::phase_textures, &SkinnedPhases::textures, State::phase_sections, true},
+        {State::phase_sections, &SkinnedPhases::sections, State::phase_done, false},
+    };
+
+    Plane& p;
+    Filemem& file;
+    Reader r;
+    Skin* skin;
+    State& s;
+    const int with_colours;
+    const int env_async;
+    const bool timed;
+    const uint32_t start;
+};
+
+// Frame count, vertex format, skin and frame mode of a skinned plane;
+// false when the frame count cannot be held.
+bool set_up_skinned(Plane& p, Skin* skin, int32_t frames, int skinning)
+{
+    if (frames < 0 || frames > max_frames) {
+        p.init(0, 0, 0, 1);
+        p.convert_format(1);
+        return false;
+    }
+    p.init(0, 0, 0, frames);
+    const bool hardware = skinning && sys3d.hw_skinning && frames <= sys3d.max_bones && frames > 0;
+    p.convert_format(hardware ? 7 : 1);
+    plane_hooks.skin_clear(skin);
+    p.frame_mode = 4;
+    return true;
+}
+
+} // namespace
+
+int Plane::read_skinned(Filemem& file, Skin* skin, int skinning, int async_textures)
+{
+    Reader r(file);
+    int32_t version = -1, frames = 0;
+    if (!r.int32(version) || !r.int32(frames)) {
+        frames = -1;
+    }
+    if (!set_up_skinned(*this, skin, frames, skinning)) {
         return 0;
     }
-    plane_hooks.screen_refresh();
-    invalidate(0xFFFFFFFF);
-    sort_by_material(true);
-    return 1;
+    switch (version) {
+    case 0:
+        return read_skinned_v0(file, skin, async_textures);
+    case 50:
+        return read_skinned_v50(file, skin, async_textures);
+    case 100:
+        return read_skinned_v100(file, skin, async_textures);
+    case 500:
+    case 501:
+        return read_skinned_data(file, skin, async_textures, version == 501, frames);
+    default:
+        return 0;
+    }
+}
+
+int Plane::read_skinned_data(Filemem& file, Skin* skin, int async_textures, int with_colours,
+                             int32_t frames)
+{
+    State s;
+    clear_skinned_read_state(s);
+    s.async_textures = static_cast<uint8_t>(async_textures);
+    s.frame_count = frames;
+    const int result = SkinnedPhases(*this, file, skin, s, with_colours, 0, false).run();
+    free_skinned_read_buffers(s);
+    return result;
+}
+
+PlaneSkinnedReadState& Plane::clear_skinned_read_state(PlaneSkinnedReadState& state)
+{
+    std::memset(&state, 0, sizeof state);
+    return state;
+}
+
+void Plane::free_skinned_read_buffers(PlaneSkinnedReadState& state)
+{
+    if (state.textures) {
+        for (int32_t i = 0; i < state.texture_count; ++i) {
+            texture_mgr.release(state.textures[i]);
+        }
+        MEM_DEL(state.textures);
+        state.textures = nullptr;
+    }
+    if (state.texture_indices) {
+        MEM_DEL(state.texture_indices);
+        state.texture_indices = nullptr;
+    }
+}
+
+int Plane::reset_skinned_read_state(PlaneSkinnedReadState& state)
+{
+    free_skinned_read_buffers(state);
+    clear_skinned_read_state(state);
+    return 0;
+}
+
+int Plane::read_skinned_step(Filemem& file, Skin* skin, PlaneSkinnedReadState& state, int skinning,
+                             int async_textures)
+{
+    if (state.phase == State::phase_start) {
+        state.skinning = static_cast<uint8_t>(skinning);
+        state.async_textures = static_cast<uint8_t>(async_textures);
+        Reader r(file);
+        int32_t version = -1, frames = 0;
+        if (!r.int32(version) || !r.int32(frames)) {
+            frames = -1;
+        }
+        state.version = version;
+        state.frame_count = frames;
+        int result = 0;
+        if (set_up_skinned(*this, skin, frames, skinning)) {
+            switch (version) {
+            case 500:
+            case 501:
+                return read_skinned_data_step(file, skin, state, version == 501);
+            case 0:
+                result = read_skinned_v0(file, skin, async_textures);
+                break;
+            case 50:
+                result = read_skinned_v50(file, skin, async_textures);
+                break;
+            case 100:
+                result = read_skinned_v100(file, skin, async_textures);
+                break;
+            default:
+                break;
+            }
+        }
+        state.result = static_cast<uint8_t>(result);
+        state.phase = State::phase_done;
+        state.resume_position = file.tell();
+        return result;
+    }
+    return read_skinned_data_step(file, skin, state, state.version == 501);
+}
+
+int Plane::read_skinned_data_step(Filemem& file, Skin* skin, PlaneSkinnedReadState& state,
+                                  int with_colours)
+{
+    return SkinnedPhases(*this, file, skin, state, with_colours, state.async_textures, true).run();
 }

@@ -371,6 +371,25 @@ public:
 
     // ---- end of draw state ----
 
+    // ---- what the plane draws use ----
+    // The world matrix of the plane being drawn, for the shaders.
+    D3DMATRIX object_matrix = {};
+    // Light-map switch: what the draw asks for, whether the layer allows it,
+    // the effective value (asked AND allowed) and the value the device has.
+    uint8_t light_map_requested = 0;
+    uint8_t light_map_allowed = 0;
+    uint8_t light_map = 0;
+    uint8_t light_map_applied = 0;
+    // A planar mirror's centre in camera space, y negated.
+    D3DVECTOR reflection_point = {};
+    // ---- end of what the plane draws use ----
+
+    // ---- what the plane reflections use ----
+    // A reflection render draws mirrored geometry: while it is on, the
+    // mirrored-culling flag swaps the cull codes. No change when equal.
+    void set_reflection_pass(bool on);
+    // ---- end of what the plane reflections use ----
+
     // Life of the device.
     bool init();
     void release_device();

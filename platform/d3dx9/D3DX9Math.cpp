@@ -403,3 +403,19 @@ D3DXPLANE* D3DXPlaneNormalize(D3DXPLANE* out, const D3DXPLANE* p)
     *out = D3DXPLANE(p->a / len, p->b / len, p->c / len, p->d / len);
     return out;
 }
+
+D3DXMATRIX* D3DXMatrixReflect(D3DXMATRIX* out, const D3DXPLANE* plane)
+{
+    D3DXPLANE p;
+    D3DXPlaneNormalize(&p, plane);
+    const float n[3] = {p.a, p.b, p.c};
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            out->m[i][j] = (i == j ? 1.0f : 0.0f) - 2.0f * n[i] * n[j];
+        }
+        out->m[i][3] = 0.0f;
+        out->m[3][i] = -2.0f * p.d * n[i];
+    }
+    out->m[3][3] = 1.0f;
+    return out;
+}

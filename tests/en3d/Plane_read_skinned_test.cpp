@@ -2,6 +2,7 @@
 
 #include "ilib/Filemem.h"
 
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ struct FakeSkin
     std::vector<std::vector<Influence>> vertices;
     int deforms = 0;
     int clears = 0;
+    int ranges = 0;
     float radius = 0;
 };
 FakeSkin fake;
@@ -57,6 +59,7 @@ void install_fake_skin()
         n = fake.vertices.at(size_t(v)).at(size_t(k)).normal;
     };
     plane_hooks.skin_deform = [](Skin*, Plane*) { ++fake.deforms; };
+    plane_hooks.skin_compute_range = [](Skin*) { ++fake.ranges; };
 }
 
 struct Vertex
@@ -317,6 +320,7 @@ TEST_F(SkinnedReadTest, RefusesBadData)
         {"version 7", Data().i32(7).i32(0).b},
         {"empty", ""},
         {"negative frame count", Data().i32(500).i32(-1).b},
+        {"more frames than a plane counts", skinned(500, 256, white(5), Data())},
         {"bone past the frames", skinned(500, 1, white(5), Data(), 1)},
         {"strip index past the material", skinned(500, 2, white(2), Data())},
         {"section cut short", skinned(500, 2, white(5), Data().i32(6).i32(0))},
@@ -372,6 +376,466 @@ TEST_F(SkinnedReadTest, SurvivesTruncatedAndRandomData)
             Plane p;
             const int r = read_skinned(p, bad, int(round % 2));
             EXPECT_TRUE(r == 0 || r == 1);
+        }
+    }
+}
+
+// ---- skinned versions 0 and 50
+
+// Version 0: one material of two triangles over three vertices and three
+// texture-coordinate pairs; vertex 2 is named by corners with pairs 1 and 2.
+std::string skinned_v0(int frames, int bone = 1)
+{
+    Data d;
+    d.i32(0).i32(frames);
+    d.i32(1).i32(1).i32(3).i32(3).i32(0); // M, T, V, U, reserved
+    d.i32(2).colour(1, 0, 0).colour(0, 1, 0).colour(0, 0, 1).i32(0);
+    d.u16(0).u16(0).u16(1).u16(1).u16(2).u16(1);
+    d.u16(2).u16(2).u16(1).u16(1).u16(0).u16(0);
+    d.name("HIDE.TGA").i32(0);
+    d.f32(0.1f).f32(0.2f).f32(0.3f).f32(0.4f).f32(0.5f).f32(0.6f);
+    for (int i = 0; i < 3; ++i) {
+        d.i32(2).i32(1); // k, e
+        d.i32(bone).f32(float(i)).f32(1).f32(2).f32(0.75f);
+        d.i32(0).f32(-1).f32(0).f32(0).f32(0.25f);
+        d.i32(0x5555);
+    }
+    return d.b;
+}
+
+// Version 50: two materials, each a triangle over its own three vertices.
+std::string skinned_v50(int frames, int bone = 1)
+{
+    Data d;
+    d.i32(50).i32(frames);
+    d.i32(2).i32(1).i32(0); // M, T, reserved
+    for (int m = 0; m < 2; ++m) {
+        d.i32(1).i32(3).colour(0.5f, 0.5f, 0.5f).colour(1, 1, 1).colour(0, 0, 0).i32(m);
+        d.u16(0).u16(2).u16(1);
+        for (int i = 0; i < 3; ++i) {
+            d.f32(0.25f * float(i)).f32(float(m));
+            d.i32(1).i32(2).i32(0x5555); // e, k, extra word
+            d.i32(bone).f32(0.6f).f32(float(i)).f32(float(m)).f32(3);
+            d.i32(0).f32(0.4f).f32(9).f32(9).f32(9);
+        }
+    }
+    d.name("HIDE").i32(0);
+    return d.b;
+}
+
+// Hardware skinning on or off, with a fresh skin.
+void use_skinning(int hw)
+{
+    sys3d.hw_skinning = hw;
+    sys3d.max_bones = 40;
+    install_fake_skin();
+}
+
+// Reads data with processor and with hardware skinning; the texture "HIDE"
+// has translucent texels (they switch a material to alpha blending).
+template <class Check> void read_both_ways(const std::string& data, Check check)
+{
+    TextureBasic* hide = texture_mgr.create_basic();
+    hide->set_name("HIDE");
+    hide->alpha_kind_cache = 1;
+    for (int hw : {0, 1}) {
+        SCOPED_TRACE(hw);
+        use_skinning(hw);
+        Plane p;
+        ASSERT_EQ(read_skinned(p, data, 1), 1);
+        check(p, hw, hide);
+    }
+    texture_mgr.release(hide);
+}
+
+TEST_F(SkinnedReadTest, ReadsVersion0)
+{
+    read_both_ways(skinned_v0(2), [](Plane& p, int hw, Texture* hide) {
+        EXPECT_EQ(p.vertex_format, hw ? 7 : 1);
+        EXPECT_EQ(p.frame_mode, 4);
+        EXPECT_EQ(p.vertex_count, 3);
+        ASSERT_EQ(p.primitive_count, 2);
+        EXPECT_EQ(p.indices[1].a, 2);
+        EXPECT_EQ(p.materials[0].ambient, 0xFFFF0000u);
+        EXPECT_EQ(p.materials[0].textures[0], hide);
+        EXPECT_EQ(p.materials[0].pass, 2);
+        EXPECT_EQ(p.materials[0].blend_mode, 10);
+        EXPECT_EQ(fake.ranges, 1);
+        EXPECT_EQ(fake.deforms, 0);
+        // Every influence reaches the skin, the offset standing in for the normal.
+        ASSERT_EQ(fake.vertices.size(), 3u);
+        ASSERT_EQ(fake.vertices[2].size(), 2u);
+        EXPECT_EQ(fake.vertices[2][0].bone, 1);
+        EXPECT_FLOAT_EQ(fake.vertices[2][0].offset.x, 2.0f);
+        EXPECT_FLOAT_EQ(fake.vertices[2][0].normal.z, 2.0f);
+        EXPECT_FLOAT_EQ(fake.vertices[2][0].weight, 0.75f);
+        EXPECT_FLOAT_EQ(fake.vertices[2][1].offset.x, -1.0f);
+        // Vertex 2's pair comes from its last corner (pair 2); vertex 1 keeps pair 1.
+        if (hw) {
+            const auto* v = static_cast<PlaneVertex7*>(p.vertex_array(7));
+            EXPECT_FLOAT_EQ(v[2].u, 0.5f);
+            EXPECT_FLOAT_EQ(v[1].v, 0.4f);
+            EXPECT_EQ(v[2].reg[0], 3);
+            EXPECT_EQ(v[2].reg[1], 0);
+            EXPECT_FLOAT_EQ(v[2].weight[1], 0.25f);
+            EXPECT_FLOAT_EQ(v[2].pos[0].y, 1.0f);
+            EXPECT_EQ(v[0].color, 0xFFF0F0F0u);
+        } else {
+            const auto* v = static_cast<PlaneVertex1*>(p.vertex_array(1));
+            EXPECT_FLOAT_EQ(v[2].u, 0.5f);
+            EXPECT_FLOAT_EQ(v[1].v, 0.4f);
+            EXPECT_EQ(v[0].color, 0xFFF0F0F0u);
+        }
+    });
+}
+
+TEST_F(SkinnedReadTest, ReadsVersion50)
+{
+    read_both_ways(skinned_v50(2), [](Plane& p, int hw, Texture* hide) {
+        EXPECT_EQ(p.vertex_format, hw ? 7 : 1);
+        EXPECT_EQ(p.material_count, 2);
+        EXPECT_EQ(p.vertex_count, 6);
+        ASSERT_EQ(p.primitive_count, 2);
+        // Counted from the material's first vertex; sorted by material.
+        EXPECT_EQ(p.primitive_materials[1], 1);
+        EXPECT_EQ(p.indices[1].a, 3);
+        EXPECT_EQ(p.indices[1].b, 5);
+        EXPECT_EQ(p.materials[0].textures[0], hide);
+        EXPECT_EQ(p.materials[0].pass, 2); // skinned 50 always switches
+        EXPECT_EQ(p.materials[1].textures[0], nullptr);
+        EXPECT_EQ(fake.deforms, hw ? 0 : 1);
+        EXPECT_EQ(fake.ranges, 1);
+        ASSERT_EQ(fake.vertices.size(), 6u);
+        EXPECT_FLOAT_EQ(fake.vertices[4][0].weight, 0.6f);
+        EXPECT_FLOAT_EQ(fake.vertices[4][0].offset.x, 1.0f);
+        EXPECT_FLOAT_EQ(fake.vertices[4][0].offset.y, 1.0f);
+        EXPECT_FLOAT_EQ(fake.vertices[4][0].normal.z, 3.0f);
+        if (hw) {
+            const auto* v = static_cast<PlaneVertex7*>(p.vertex_array(7));
+            EXPECT_FLOAT_EQ(v[4].u, 0.25f);
+            EXPECT_FLOAT_EQ(v[4].v, 1.0f);
+            EXPECT_EQ(v[4].reg[0], 3);
+            EXPECT_FLOAT_EQ(v[4].weight[1], 0.4f);
+            EXPECT_FLOAT_EQ(v[4].normal[1].x, 9.0f);
+        } else {
+            const auto* v = static_cast<PlaneVertex1*>(p.vertex_array(1));
+            EXPECT_FLOAT_EQ(v[5].u, 0.5f);
+            EXPECT_EQ(v[5].color, 0xFFF0F0F0u);
+        }
+    });
+}
+
+TEST_F(SkinnedReadTest, RefusesBadEarlyVersions)
+{
+    auto patched = [](std::string s, size_t at, int32_t v) {
+        Data d;
+        d.i32(v);
+        s.replace(at, 4, d.b);
+        return s;
+    };
+    const std::string v0 = skinned_v0(2), v50 = skinned_v50(2);
+    struct Case
+    {
+        const char* what;
+        std::string data;
+    } cases[] = {
+        {"v0 bone past the frames", skinned_v0(1)},
+        {"v0 vertex count past the data", patched(v0, 16, 100000)},
+        {"v0 texture-coordinate count past the data", patched(v0, 20, 1000)},
+        {"v0 triangle count past the data", patched(v0, 28, 1000)},
+        {"v0 cut in the vertices", v0.substr(0, v0.size() - 10)},
+        {"v50 bone past the frames", skinned_v50(1)},
+        {"v50 material count past the data", patched(v50, 8, 1000)},
+        {"v50 vertex count past the data", patched(v50, 24, 5000)},
+        {"v50 cut in the vertices", v50.substr(0, v50.size() - 40)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Plane p;
+        EXPECT_EQ(read_skinned(p, c.data), 0);
+    }
+    // A corner naming a pair or a vertex past the pools.
+    for (size_t at : {size_t(76), size_t(78)}) {
+        std::string bad = v0;
+        bad[at] = 7;
+        Plane p;
+        EXPECT_EQ(read_skinned(p, bad), 0) << at;
+    }
+}
+
+// ---- the stepwise skinned reader
+
+// Three materials of version 501 over the strip of skinned(), a texture
+// table of two entries and a few sections, among them a model fault.
+std::string stepped_plane()
+{
+    Data d;
+    d.i32(501).i32(3);
+    d.i32(3).i32(2).i32(0).f32(0).f32(0).f32(0).f32(2);
+    for (int m = 0; m < 3; ++m) {
+        d.i32(m == 1 ? 0 : 4).i32(5);
+        d.colour4(1, 1, 0, 0).colour4(1, 0, 1, 0).colour4(1, 0, 0, 1).colour4(1, 1, 1, 1);
+        d.i32(m % 2);
+        if (m != 1)
+            d.u16(0).u16(1).u16(2).u16(2).u16(3).u16(4);
+        for (int i = 0; i < 5; ++i) {
+            d.f32(0.5f).f32(float(i + m)).f32(1).f32(float(m) / 4).f32(1);
+            d.i32(0).i32(2);
+            d.i32(m).f32(0.75f).f32(float(i)).f32(0).f32(0).f32(0).f32(1).f32(0);
+            d.i32(2).f32(0.25f).f32(0).f32(float(m)).f32(0).f32(1).f32(0).f32(0);
+        }
+    }
+    d.name("SKIN.TGA").i32(0).name("MASK").i32(0);
+    d.i32(1).i32(-1).i32(0).i32(1).i32(0).i32(2).i32(0);
+    d.i32(6);
+    for (int m = 0; m < 3; ++m)
+        for (int32_t x : {1, -1, 0, -1, 0, int(m == 2), m == 2 ? -1 : 1, 0})
+            d.i32(x);
+    d.i32(0);
+    return d.b;
+}
+
+uint32_t fake_clock = 0;
+
+// Reads stepwise, putting the file back at the resume position between
+// calls (after moving it elsewhere, as another reader of the file would).
+int read_stepwise(Plane& p, const std::string& bytes, PlaneSkinnedReadState& state, int& calls,
+                  int skinning = 0)
+{
+    Filemem f;
+    f.attach_memory(bytes.data(), int32_t(bytes.size()), 0, 0);
+    int r = -1;
+    for (calls = 0; r == -1 && calls < 1000; ++calls) {
+        f.seek(0, 0);
+        f.seek(state.resume_position, 0);
+        r = p.read_skinned_step(f, as_skin(fake), state, skinning, 0);
+    }
+    return r;
+}
+
+struct Snapshot
+{
+    std::vector<uint8_t> vertices, indices, strips;
+    std::vector<uint16_t> primitive_materials;
+    std::vector<PlaneMaterial> materials;
+    std::vector<FakeSkin::Influence> influences;
+    int8_t format;
+    uint8_t flags, flags2;
+
+    explicit Snapshot(Plane& p) : format(p.vertex_format), flags(p.flags), flags2(p.flags2)
+    {
+        int32_t stride = 0;
+        auto* v = static_cast<uint8_t*>(p.get_vertex(&stride));
+        vertices.assign(v, v + size_t(p.vertex_count) * size_t(stride));
+        auto* i = reinterpret_cast<uint8_t*>(p.indices);
+        indices.assign(i, i + size_t(p.primitive_count) * 6);
+        primitive_materials.assign(p.primitive_materials,
+                                   p.primitive_materials + p.primitive_count);
+        auto* s = reinterpret_cast<uint8_t*>(p.strip_indices);
+        strips.assign(s, s + size_t(p.strip_index_count) * 2);
+        materials.assign(p.materials, p.materials + p.material_count);
+        for (const auto& sv : fake.vertices)
+            influences.insert(influences.end(), sv.begin(), sv.end());
+    }
+    void expect_same(const Snapshot& o) const
+    {
+        EXPECT_EQ(format, o.format);
+        EXPECT_EQ(flags, o.flags);
+        EXPECT_EQ(flags2, o.flags2);
+        EXPECT_EQ(vertices, o.vertices);
+        EXPECT_EQ(indices, o.indices);
+        EXPECT_EQ(strips, o.strips);
+        EXPECT_EQ(primitive_materials, o.primitive_materials);
+        ASSERT_EQ(materials.size(), o.materials.size());
+        for (size_t m = 0; m < materials.size(); ++m)
+            EXPECT_TRUE(materials[m].equals(o.materials[m])) << "material " << m;
+        ASSERT_EQ(influences.size(), o.influences.size());
+        for (size_t k = 0; k < influences.size(); ++k) {
+            EXPECT_EQ(influences[k].bone, o.influences[k].bone);
+            EXPECT_EQ(influences[k].weight, o.influences[k].weight);
+        }
+    }
+};
+
+TEST_F(SkinnedReadTest, StepwiseGivesTheSamePlaneAsOneShot)
+{
+    plane_hooks.reflections_on = [] { return true; };
+    TextureBasic* tex = texture_mgr.create_basic();
+    tex->set_name("SKIN");
+    TextureBasic* mask = texture_mgr.create_basic();
+    mask->set_name("MASK");
+    const std::string data = stepped_plane();
+    for (int hw : {0, 1}) {
+        SCOPED_TRACE(hw);
+        use_skinning(hw);
+        Plane once;
+        ASSERT_EQ(read_skinned(once, data, 1), 1);
+        const Snapshot want(once);
+        EXPECT_EQ(want.materials[1].textures[0], mask);
+        EXPECT_EQ(want.materials[2].textures[1], tex); // reported fault, entry left
+
+        // Every call's second clock reading ends its slice: one step a call.
+        install_fake_skin();
+        fake_clock = 0;
+        plane_hooks.read_clock = [] { return fake_clock += 3; };
+        PlaneSkinnedReadState state;
+        Plane::clear_skinned_read_state(state);
+        Plane stepped;
+        int calls = 0;
+        ASSERT_EQ(read_stepwise(stepped, data, state, calls, 1), 1);
+        // Head with the first material's, then strip, vertices, the next
+        // head..., and the texture table with the sections.
+        EXPECT_EQ(calls, 10);
+        EXPECT_EQ(state.result, 1);
+        EXPECT_EQ(state.resume_position, int32_t(data.size()));
+        Snapshot(stepped).expect_same(want);
+        Plane::reset_skinned_read_state(state);
+
+        // With time to spare it all goes in one call.
+        install_fake_skin();
+        plane_hooks.read_clock = [] { return uint32_t(77); };
+        Plane::clear_skinned_read_state(state);
+        Plane fast;
+        ASSERT_EQ(read_stepwise(fast, data, state, calls, 1), 1);
+        EXPECT_EQ(calls, 1);
+        Snapshot(fast).expect_same(want);
+        Plane::reset_skinned_read_state(state);
+    }
+    texture_mgr.release(tex);
+    texture_mgr.release(mask);
+}
+
+TEST_F(SkinnedReadTest, StepStateKeepsPositionAndTables)
+{
+    TextureBasic* tex = texture_mgr.create_basic();
+    tex->set_name("SKIN");
+    const std::string data = stepped_plane();
+    fake_clock = 0;
+    plane_hooks.read_clock = [] { return fake_clock += 3; };
+    PlaneSkinnedReadState state;
+    std::memset(&state, 0x5A, sizeof state);
+    EXPECT_EQ(&Plane::clear_skinned_read_state(state), &state);
+    EXPECT_EQ(state.phase, 0);
+    EXPECT_EQ(state.textures, nullptr);
+
+    Filemem f;
+    f.attach_memory(data.data(), int32_t(data.size()), 0, 0);
+    Plane p;
+    ASSERT_EQ(p.read_skinned_step(f, as_skin(fake), state, 0, 1), -1);
+    EXPECT_EQ(state.version, 501);
+    EXPECT_EQ(state.frame_count, 3);
+    EXPECT_EQ(state.async_textures, 1);
+    EXPECT_EQ(state.material_count, 3);
+    EXPECT_EQ(state.texture_count, 2);
+    EXPECT_FLOAT_EQ(state.bounds[3], 2.0f);
+    EXPECT_EQ(state.phase, PlaneSkinnedReadState::phase_material_strip);
+    EXPECT_EQ(state.resume_position, 8 + 28 + 76); // just after the first head
+    EXPECT_EQ(state.resume_position, f.tell());
+    ASSERT_NE(state.texture_indices, nullptr);
+
+    // Given up before the texture table: only the index table to free.
+    int r = -1;
+    while (r == -1 && state.phase != PlaneSkinnedReadState::phase_textures) {
+        f.seek(state.resume_position, 0);
+        r = p.read_skinned_step(f, as_skin(fake), state, 0, 1);
+    }
+    ASSERT_EQ(r, -1);
+    EXPECT_EQ(state.textures, nullptr);
+    Plane::free_skinned_read_buffers(state);
+    EXPECT_EQ(state.texture_indices, nullptr);
+    EXPECT_EQ(state.phase, PlaneSkinnedReadState::phase_textures); // the rest stays
+    EXPECT_EQ(Plane::reset_skinned_read_state(state), 0);
+    EXPECT_EQ(state.phase, 0);
+
+    // Read to the end, the table keeps a reference per entry until freed.
+    Plane q;
+    int calls = 0;
+    ASSERT_EQ(read_stepwise(q, data, state, calls), 1);
+    ASSERT_NE(state.textures, nullptr);
+    EXPECT_EQ(state.textures[0], tex);
+    EXPECT_EQ(state.textures[1], nullptr); // "MASK" is not loaded
+    EXPECT_STREQ(state.texture_name, "MASK");
+    EXPECT_EQ(tex->refs, 1 + 2 + 1); // ours, two materials, the state's table
+    Plane::free_skinned_read_buffers(state);
+    EXPECT_EQ(tex->refs, 3);
+    EXPECT_EQ(state.textures, nullptr);
+    EXPECT_EQ(state.texture_indices, nullptr);
+    EXPECT_EQ(Plane::reset_skinned_read_state(state), 0);
+    EXPECT_EQ(state.texture_count, 0);
+    texture_mgr.release(tex);
+}
+
+TEST_F(SkinnedReadTest, StepwiseReadsEarlyVersionsAtOnce)
+{
+    plane_hooks.read_clock = [] { return uint32_t(5); };
+    struct Case
+    {
+        std::string data;
+        int result;
+    } cases[] = {
+        {skinned_v0(2), 1},
+        {skinned_v50(2), 1},
+        {Data().i32(100).i32(2).b, 0},
+        {Data().i32(77).i32(2).b, 0},
+        {skinned(500, 2, white(5), Data()).substr(0, 100), 0},
+    };
+    for (const Case& c : cases) {
+        install_fake_skin();
+        PlaneSkinnedReadState state;
+        Plane::clear_skinned_read_state(state);
+        Plane p;
+        int calls = 0;
+        EXPECT_EQ(read_stepwise(p, c.data, state, calls), c.result);
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(state.result, c.result);
+        EXPECT_EQ(state.phase, PlaneSkinnedReadState::phase_done);
+        if (c.result) {
+            EXPECT_EQ(state.resume_position, int32_t(c.data.size()));
+        }
+        // Asked again it gives the same answer and reads nothing.
+        Filemem f;
+        f.attach_memory(c.data.data(), int32_t(c.data.size()), 0, 0);
+        EXPECT_EQ(p.read_skinned_step(f, as_skin(fake), state, 0, 0), c.result);
+        Plane::reset_skinned_read_state(state);
+    }
+}
+
+TEST_F(SkinnedReadTest, EarlyAndStepwiseReadersSurviveTruncatedAndRandomData)
+{
+    sys3d.hw_skinning = 1;
+    sys3d.max_bones = 40;
+    plane_hooks.reflections_on = [] { return true; };
+    std::mt19937 rng(7);
+    const std::string inputs[] = {skinned_v0(2), skinned_v50(2), stepped_plane()};
+    for (const std::string& good : inputs) {
+        for (int stepwise : {0, 1}) {
+            auto read = [&](const std::string& bytes, int skinning) {
+                install_fake_skin();
+                Plane p;
+                if (!stepwise)
+                    return read_skinned(p, bytes, skinning);
+                fake_clock = 0;
+                plane_hooks.read_clock = [] { return fake_clock += 3; };
+                PlaneSkinnedReadState state;
+                Plane::clear_skinned_read_state(state);
+                int calls = 0;
+                const int r = read_stepwise(p, bytes, state, calls, skinning);
+                Plane::reset_skinned_read_state(state);
+                return r;
+            };
+            ASSERT_EQ(read(good, 1), 1);
+            for (size_t n = 0; n + 1 < good.size(); ++n) {
+                const int r = read(good.substr(0, n), 1);
+                EXPECT_TRUE(r == 0 || r == 1) << n;
+            }
+            for (int round = 0; round < 600; ++round) {
+                std::string bad = good;
+                const int flips = 1 + int(rng() % 4);
+                for (int k = 0; k < flips; ++k)
+                    bad[rng() % bad.size()] = char(rng());
+                const int r = read(bad, round % 2);
+                EXPECT_TRUE(r == 0 || r == 1);
+            }
         }
     }
 }

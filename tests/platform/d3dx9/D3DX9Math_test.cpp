@@ -410,4 +410,39 @@ TEST(D3DX9Math, Vectors)
     expect_vector(-a, 0.5f, -1, 2, 0);
 }
 
+TEST(D3DX9Math, Reflect)
+{
+    struct Case
+    {
+        const char* what;
+        D3DXPLANE plane;
+        D3DXVECTOR3 in, want;
+    };
+    const float h = 0.70710678f;
+    const Case cases[] = {
+        {"z = 2", {0, 0, 1, -2}, {1, 2, 5}, {1, 2, -1}},
+        {"z = 2, not normalised", {0, 0, 2, -4}, {1, 2, 5}, {1, 2, -1}},
+        {"a point on the plane stays", {0, 0, 1, -2}, {7, -3, 2}, {7, -3, 2}},
+        {"x = y swaps x and y", {h, -h, 0, 0}, {1, 0, 3}, {0, 1, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        D3DXMATRIX r;
+        D3DXMatrixReflect(&r, &c.plane);
+        D3DXVECTOR3 out;
+        expect_vector(*D3DXVec3TransformCoord(&out, &c.in, &r), c.want.x, c.want.y, c.want.z,
+                      1e-5f);
+        // A reflection undoes itself.
+        D3DXMATRIX twice = r * r, id;
+        expect_matrix(twice, *D3DXMatrixIdentity(&id), 1e-5f);
+    }
+    // Directions ignore the offset.
+    const D3DXPLANE z2(0, 0, 1, -2);
+    D3DXMATRIX r;
+    D3DXMatrixReflect(&r, &z2);
+    const D3DXVECTOR3 down(0, 0, -1);
+    D3DXVECTOR3 out;
+    expect_vector(*D3DXVec3TransformNormal(&out, &down, &r), 0, 0, 1);
+}
+
 } // namespace

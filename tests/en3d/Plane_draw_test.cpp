@@ -1,0 +1,829 @@
+// Plane draws on the null device: which runs of which pass are drawn and
+// with what, the default material, texture-effect frames, the shadow-map
+// rule, the draw calls of static and dynamic planes, sharing clones, the
+// world transform, and the draw variants.
+#include "en3d/Plane.h"
+
+#include "NullSys3DFixture.h"
+#include "PlaneTestPlanes.h"
+#include "en/GameSys.h"
+#include "en3d/PlaneSeams.h"
+#include "en3d/Texture.h"
+#include "en3d/TextureMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace plane_test;
+
+namespace {
+
+// What the hooks saw; the clip-plane hook runs once per run, right before
+// its draw call, so it also collects the draw of the run before.
+struct Seen
+{
+    IDirect3DDevice9* dev = nullptr;
+    uint32_t draws_seen = 0;
+    std::vector<NullDrawRecord> draws;
+    std::vector<uint32_t> blend;   // pending blend mode per run
+    std::vector<uint32_t> shading; // pending shading mode per run
+    std::vector<IDirect3DBaseTexture9*> texture0;
+    std::vector<D3DMATRIX> projection;
+    std::vector<D3DMATRIX> view;
+    int suspends = 0;
+    int restores = 0;
+    int counted = 0;
+    uint32_t stale = 0;
+    bool shadow_map = false;
+    int effect_a = 0;
+    bool direct_matrix = false;
+    bool tangent_switch = false;
+
+    void collect()
+    {
+        const NullDeviceStats& s = *null_device_stats(dev);
+        if (s.draw_calls != draws_seen) {
+            draws.push_back(s.last_draw);
+            draws_seen = s.draw_calls;
+        }
+    }
+};
+Seen* seen = nullptr;
+
+Camera* const camera = reinterpret_cast<Camera*>(0x1000);
+
+D3DMATRIX scale_matrix(float x, float y)
+{
+    D3DMATRIX m = translation(0, 0, 0);
+    m._11 = x;
+    m._22 = y;
+    m._41 = 7.0f; // an offset that the reduced matrices drop
+    return m;
+}
+
+bool same(const D3DMATRIX& a, const D3DMATRIX& b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+class PlaneDrawTest : public NullSys3DTest
+{
+protected:
+    Seen s;
+    int32_t saved_stencil_bits = 0;
+
+    void adjust_caps(D3DCAPS9& caps) override { caps.MaxVertexBlendMatrices = 4; }
+
+    void SetUp() override
+    {
+        NullSys3DTest::SetUp();
+        plane_hooks.reset();
+        sys3d.restore_head = sys3d.restore_tail = nullptr;
+        sys3d.vertex_buffer_usage = sys3d.index_buffer_usage = D3DUSAGE_WRITEONLY;
+        sys3d.create_dynamic_buffers();
+        sys3d.world_matrix_state = 0;
+        sys3d.stats_frame[0] = 0;
+        saved_stencil_bits = sys3d.stencil_bits;
+        sys3d.light_map_requested = sys3d.light_map_allowed = 0;
+        sys3d.light_map = sys3d.light_map_applied = 0;
+        sys3d.reflection_point = {0, 0, 0};
+        s.dev = dev;
+        seen = &s;
+        plane_hooks.camera_apply_clip_planes = [](Camera*) {
+            seen->collect();
+            seen->blend.push_back(sys3d.pending.blend_mode);
+            seen->shading.push_back(sys3d.pending.shading_mode);
+            seen->texture0.push_back(sys3d.stage_texture[0]);
+            D3DMATRIX p{}, v{};
+            seen->dev->GetTransform(D3DTS_PROJECTION, &p);
+            seen->dev->GetTransform(D3DTS_VIEW, &v);
+            seen->projection.push_back(p);
+            seen->view.push_back(v);
+        };
+        plane_hooks.scene_suspend_lights = [](Camera*) { ++seen->suspends; };
+        plane_hooks.scene_restore_lights = [](Camera*) { ++seen->restores; };
+        plane_hooks.camera_count_plane = [](Camera*) { ++seen->counted; };
+        plane_hooks.vshader_mark_stale = [](uint32_t bits) { seen->stale |= bits; };
+        plane_hooks.camera_shadow_map = [](const Camera*) { return seen->shadow_map; };
+        plane_hooks.settings_effect_a = [] { return seen->effect_a; };
+        plane_hooks.camera_direct_matrix = [](const Camera*) { return seen->direct_matrix; };
+        plane_hooks.debug_tangent_switch = [] { return seen->tangent_switch; };
+        dev->BeginScene();
+        reset_stats();
+    }
+
+    void TearDown() override
+    {
+        dev->EndScene();
+        sys3d.release_dynamic_buffers();
+        sys3d.restore_head = sys3d.restore_tail = nullptr;
+        sys3d.stencil_bits = saved_stencil_bits;
+        seen = nullptr;
+        NullSys3DTest::TearDown();
+        plane_hooks.reset();
+        texture_mgr.free();
+    }
+
+    void draw(Plane& p, int pass, PlaneMaterial* materials = nullptr)
+    {
+        p.draw(camera, pass, materials);
+        s.collect();
+    }
+
+    // Run starts (first index) and primitive counts of the draws seen.
+    std::vector<std::pair<uint32_t, uint32_t>> runs() const
+    {
+        std::vector<std::pair<uint32_t, uint32_t>> r;
+        for (const NullDrawRecord& d : s.draws)
+            r.emplace_back(d.start, d.primitive_count);
+        return r;
+    }
+
+    // A texture with a device texture behind it; the caller holds one reference.
+    Texture* texture(const char* name)
+    {
+        TextureBasic* t = texture_mgr.create_basic();
+        IDirect3DTexture9* d3d_texture = nullptr;
+        EXPECT_EQ(
+            dev->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &d3d_texture, nullptr),
+            D3D_OK);
+        t->set_base(d3d_texture, 4, 4, 1, Texture::kind_plain);
+        d3d_texture->Release();
+        t->set_name(name);
+        return t;
+    }
+};
+
+using Runs = std::vector<std::pair<uint32_t, uint32_t>>;
+
+// Triangles of one strip over nv vertices with the given materials.
+std::unique_ptr<Plane> plane_with_materials(const std::vector<uint16_t>& mats, int nm, int nv = 8,
+                                            int8_t dynamic = 0)
+{
+    std::unique_ptr<Plane> p(make_plane(1, nv, static_cast<int>(mats.size()), nm));
+    p->dynamic = dynamic;
+    for (size_t t = 0; t < mats.size(); ++t) {
+        p->set_triangle(static_cast<int32_t>(t), mats[t], static_cast<uint16_t>(t % nv),
+                        static_cast<uint16_t>((t + 1) % nv), static_cast<uint16_t>((t + 2) % nv));
+    }
+    return p;
+}
+
+TEST_F(PlaneDrawTest, MaterialsTakePartInTheirPasses)
+{
+    const struct
+    {
+        int pass;
+        uint8_t flags;
+        int kind;
+        bool in1, in2, in3;
+    } cases[] = {
+        {1, 0, 1, true, false, false},     {2, 0x08, 1, false, true, true},
+        {1, 0x08, 12, true, false, false}, // glow kinds need a light map too
+        {1, 0x18, 12, true, false, true},  {1, 0x08, 13, true, false, false},
+        {1, 0x18, 17, true, false, true},  {1, 0x08, 18, true, false, false},
+        {1, 0x08, 5, true, false, true},   {3, 0, 1, false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "pass " << c.pass << " flags " << int(c.flags) << " kind " << c.kind);
+        const bool expected[3] = {c.in1, c.in2, c.in3};
+        for (int k = 1; k <= 3; ++k) {
+            std::unique_ptr<Plane> p(make_plane(1, 4, 2, 1));
+            p->materials[0].pass = c.pass;
+            p->materials[0].material_flags = c.flags;
+            p->materials[0].shading_kind = c.kind;
+            reset_stats();
+            p->draw(camera, k);
+            EXPECT_EQ(stats().draw_calls, expected[k - 1] ? 1u : 0u) << "pass kind " << k;
+        }
+    }
+}
+
+TEST_F(PlaneDrawTest, UnsortedPlaneDrawsOneRunPerChangeOfMaterial)
+{
+    auto p = plane_with_materials({0, 0, 1, 0}, 2);
+    draw(*p, 1);
+    EXPECT_EQ(runs(), (Runs{{0, 2}, {6, 1}, {9, 1}}));
+    EXPECT_EQ(stats().draw_errors, 0u);
+    EXPECT_EQ(sys3d.stats_frame[0], 4u);
+}
+
+TEST_F(PlaneDrawTest, StaticPlaneDrawsEachRunFromItsBuffersWithItsVertexRange)
+{
+    std::unique_ptr<Plane> p(make_plane(1, 6, 3, 2));
+    p->set_triangle(0, 0, 0, 1, 2);
+    p->set_triangle(1, 1, 3, 4, 5);
+    p->set_triangle(2, 0, 1, 2, 3);
+    p->sort_by_material(true);
+    draw(*p, 1);
+    const struct
+    {
+        uint32_t min_index, num_vertices, start, count;
+    } expected[] = {{0, 4, 0, 2}, {3, 3, 6, 1}};
+    ASSERT_EQ(s.draws.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const NullDrawRecord& d = s.draws[i];
+        EXPECT_TRUE(d.indexed);
+        EXPECT_EQ(d.type, D3DPT_TRIANGLELIST);
+        EXPECT_EQ(d.base_vertex, 0);
+        EXPECT_EQ(d.min_index, expected[i].min_index);
+        EXPECT_EQ(d.num_vertices, expected[i].num_vertices);
+        EXPECT_EQ(d.start, expected[i].start);
+        EXPECT_EQ(d.primitive_count, expected[i].count);
+        EXPECT_EQ(d.vertex_buffer, p->vertex_buffer);
+        EXPECT_EQ(d.index_buffer, p->index_buffer);
+    }
+    EXPECT_EQ(sys3d.stats_frame[0], 3u);
+}
+
+TEST_F(PlaneDrawTest, MaterialPastTheCountDrawsWithTheDefaultMaterial)
+{
+    auto p = plane_with_materials({0, 4}, 2);
+    p->materials[0].blend_mode = 10;
+    p->materials[0].shading_kind = 3;
+    p->materials[0].diffuse = 0xFF102030;
+    draw(*p, 1);
+    ASSERT_EQ(s.blend.size(), 2u);
+    EXPECT_EQ(runs(), (Runs{{0, 1}, {3, 1}}));
+    EXPECT_EQ(s.blend[0], 10u);
+    EXPECT_EQ(s.blend[1], 0u);
+    EXPECT_EQ(s.shading[1], 1u);
+    D3DMATERIAL9 m{};
+    dev->GetMaterial(&m);
+    EXPECT_FLOAT_EQ(m.Diffuse.r, 240.0f / 255.0f);
+    EXPECT_FLOAT_EQ(m.Power, 32.0f);
+    // It never joins the plane's materials.
+    EXPECT_EQ(p->material_count, 2);
+    EXPECT_EQ(p->materials[0].diffuse, 0xFF102030u);
+}
+
+TEST_F(PlaneDrawTest, TextureEffectStepsThroughItsFrames)
+{
+    plane_hooks.effect_stage_count = [](int effect, int sub) {
+        return effect == 7 && sub == 2 ? 1 : 0;
+    };
+    plane_hooks.effect_frame_count = [](int, int, int) { return 4; };
+    plane_hooks.effect_base_name = [](int, int, int) -> const char* { return "fire"; };
+    plane_hooks.effect_frame_duration = [](int, int, int, int f) { return 100.0f * f; };
+    Texture* frames[5] = {nullptr, texture("FIRE1"), nullptr, texture("FIRE3"), texture("FIRE4")};
+
+    std::unique_ptr<Plane> p(make_plane(1, 4, 2, 1));
+    PlaneMaterial& m = p->materials[0];
+    m.shading_kind = 0x1000000 | (2 << 16) | 7;
+    m.set_texture(0, frames[3]);
+    const struct
+    {
+        uint32_t now;
+        Texture* shown;
+        uint32_t stamp; // effect_slots[0] afterwards
+    } steps[] = {
+        {299, frames[3], 0},                          // frame 3 lasts 300 ms
+        {300, frames[4], 300},                        // 3 -> 4
+        {699, frames[4], 300}, {700, frames[1], 700}, // after the last frame, the first
+        {899, frames[1], 700},
+    };
+    for (const auto& st : steps) {
+        SCOPED_TRACE(st.now);
+        game_sys.total_real_time = st.now;
+        p->draw(camera, 1);
+        EXPECT_EQ(m.textures[0], st.shown);
+        EXPECT_EQ(m.effect_slots ? m.effect_slots[0] : 0u, st.stamp);
+    }
+    // Frame 2 is not held: it waits for min(10 x 100 ms, 500 ms), then the
+    // load finds nothing and the stage is left empty.
+    game_sys.total_real_time = 1199;
+    p->draw(camera, 1);
+    EXPECT_EQ(m.textures[0], frames[1]);
+    game_sys.total_real_time = 1200;
+    p->draw(camera, 1);
+    EXPECT_EQ(m.textures[0], nullptr);
+    EXPECT_EQ(m.effect_slots[0], 1200u);
+
+    // Only the slot's references were given back.
+    EXPECT_EQ(frames[1]->refs, 1);
+    EXPECT_EQ(frames[3]->refs, 1);
+    EXPECT_EQ(frames[4]->refs, 1);
+    p.reset();
+    for (Texture* t : frames)
+        texture_mgr.release(t);
+}
+
+TEST_F(PlaneDrawTest, ShadowMapPassDrawsOnlyPlanesItsSettingAllows)
+{
+    const struct
+    {
+        int8_t min_a;
+        int effect_a;
+        bool drawn;
+    } cases[] = {{0, 5, false}, {2, 1, false}, {2, 2, true}, {2, 3, true}};
+    s.shadow_map = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.min_a) << " " << c.effect_a);
+        std::unique_ptr<Plane> p(make_plane(1, 4, 2, 1));
+        p->min_setting_a = c.min_a;
+        s.effect_a = c.effect_a;
+        s.suspends = s.restores = 0;
+        reset_stats();
+        p->draw(camera, 1);
+        EXPECT_EQ(stats().draw_calls, c.drawn ? 1u : 0u);
+        EXPECT_EQ(s.suspends, c.drawn ? 1 : 0);
+        EXPECT_EQ(s.restores, s.suspends);
+    }
+}
+
+TEST_F(PlaneDrawTest, DynamicPointsAreDrawnInGroupsOfConsecutiveVertices)
+{
+    std::unique_ptr<Plane> p(new Plane(1, 1));
+    p->init(10, 4, 1, 1);
+    const uint16_t points[4] = {3, 4, 5, 9};
+    for (int i = 0; i < 4; ++i)
+        p->set_point(i, 0, points[i]);
+    draw(*p, 1);
+    EXPECT_EQ(stats().draw_calls, 2u);
+    EXPECT_EQ(stats().primitives, 4u);
+    const NullDrawRecord& d = stats().last_draw;
+    EXPECT_FALSE(d.indexed);
+    EXPECT_EQ(d.type, D3DPT_POINTLIST);
+    EXPECT_EQ(d.start, sys3d.last_base_vertex + 9);
+    EXPECT_EQ(d.primitive_count, 1u);
+    EXPECT_EQ(stats().draw_errors, 0u);
+}
+
+TEST_F(PlaneDrawTest, DynamicLinesAreDrawnOneByOneAndTrianglesTogether)
+{
+    std::unique_ptr<Plane> p(new Plane(1, 1));
+    p->init(6, 5, 1, 1);
+    p->set_line(0, 0, 0, 1);
+    p->set_line(1, 0, 1, 2);
+    p->set_triangle(2, 0, 2, 3, 4);
+    p->set_triangle(3, 0, 3, 4, 5);
+    p->set_line(4, 0, 4, 5);
+    draw(*p, 1);
+    EXPECT_EQ(stats().draw_calls, 4u);
+    EXPECT_EQ(stats().primitives, 5u);
+    const NullDrawRecord& d = stats().last_draw;
+    EXPECT_EQ(d.type, D3DPT_LINELIST);
+    EXPECT_EQ(d.start, sys3d.last_first_index + 12);
+    EXPECT_EQ(d.primitive_count, 1u);
+    EXPECT_EQ(sys3d.stats_frame[0], 2u); // lines do not count as triangles
+    EXPECT_EQ(stats().draw_errors, 0u);
+}
+
+TEST_F(PlaneDrawTest, SharingCloneDrawsItsSourceAndGivesTheFieldsBack)
+{
+    std::unique_ptr<Plane> src(make_plane(1, 6, 3, 2));
+    src->sort_by_material(true);
+    src->create_buffers();
+    std::unique_ptr<Plane> clone(Plane::clone(*src, 1));
+    ASSERT_EQ(clone->primitive_count, 0);
+    draw(*clone, 1);
+    EXPECT_EQ(runs(), (Runs{{0, 2}, {6, 1}}));
+    EXPECT_EQ(stats().last_draw.vertex_buffer, src->vertex_buffer);
+    EXPECT_EQ(clone->vertex_count, 0);
+    EXPECT_EQ(clone->primitive_count, 0);
+    EXPECT_EQ(clone->indices, nullptr);
+    EXPECT_EQ(clone->primitive_materials, nullptr);
+    EXPECT_EQ(clone->material_ends, nullptr);
+    EXPECT_EQ(clone->material_vertex_ranges, nullptr);
+    EXPECT_NE(src->material_ends, nullptr);
+    clone.reset();
+    src.reset();
+}
+
+TEST_F(PlaneDrawTest, WorldTransformOfEachKindOfPlane)
+{
+    plane_hooks.view2d_projection_matrix = [] { return scale_matrix(2.0f, 3.0f); };
+    plane_hooks.view2d_view_matrix = [] { return scale_matrix(5.0f, -1.0f); };
+    plane_hooks.camera_projection_matrix = [](const Camera*) { return translation(0, 0, 9); };
+    plane_hooks.camera_view_matrix = [](const Camera*) { return translation(0, 8, 0); };
+    const D3DMATRIX placed = translation(1, 2, 3);
+    const D3DMATRIX bone = translation(4, 5, 6);
+    D3DMATRIX screen_proj = translation(0, 0, 0);
+    screen_proj._11 = 2.0f;
+    screen_proj._22 = 3.0f;
+    D3DMATRIX screen_view = translation(0, 0, 0);
+    screen_view._22 = -1.0f;
+
+    const struct
+    {
+        const char* name;
+        int format;
+        int32_t world_space;
+        int32_t frame_mode;
+        bool direct;
+        int32_t state;
+        bool screen; // projection and view of the 2D view during the draw
+    } cases[] = {
+        {"placed", 1, 0, 1, false, 2, false},
+        {"world space", 1, 1, 1, false, 1, false},
+        {"screen plane", 1, 0, 6, false, 2, true},
+        {"screen plane, direct matrices", 1, 0, 6, true, 2, false},
+        {"two-matrix blend", 8, 0, 1, false, 2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<Plane> p(make_plane(c.format, 4, 2, 1, 2));
+        p->world_space = c.world_space;
+        p->frame_mode = c.frame_mode;
+        p->frames[0].local = placed;
+        p->frames[0].dirty = 1;
+        p->frames[1].local = bone;
+        p->frames[1].dirty = 1;
+        s.direct_matrix = c.direct;
+        s.projection.clear();
+        s.view.clear();
+        s.stale = 0;
+        dev->SetTransform(D3DTS_PROJECTION, &placed);
+        sys3d.world_matrix_state = 0;
+        p->draw(camera, 1);
+
+        EXPECT_EQ(sys3d.world_matrix_state, c.state);
+        EXPECT_TRUE(same(sys3d.object_matrix, placed));
+        EXPECT_TRUE(same(transform(D3DTS_WORLD), c.world_space ? translation(0, 0, 0) : placed));
+        ASSERT_EQ(s.projection.size(), 1u);
+        EXPECT_EQ(same(s.projection[0], screen_proj), c.screen);
+        EXPECT_EQ(same(s.view[0], screen_view), c.screen);
+        // The camera's own matrices come back after a screen plane.
+        EXPECT_TRUE(same(transform(D3DTS_PROJECTION), c.screen ? translation(0, 0, 9) : placed));
+        EXPECT_EQ(s.stale & 0xC0u, c.screen ? 0xC0u : 0u);
+        EXPECT_EQ(s.stale & 0x100u, 0x100u);
+        if (c.format == 8) {
+            EXPECT_TRUE(same(transform(D3DTS_WORLD1), bone));
+        }
+    }
+}
+
+TEST_F(PlaneDrawTest, CountersLevelLimitsAndTextureControls)
+{
+    std::unique_ptr<Plane> p(make_plane(1, 4, 2, 1));
+    p->flags2 = 0x01;
+    p->draw(camera, 1);
+    p->draw_shading_kind(camera, 1, 0);
+    EXPECT_EQ(s.counted, 1); // the shading-kind draw does not count
+    EXPECT_EQ(p->is_counted(camera), 1);
+
+    plane_hooks.camera_level_limit = [](const Camera*, int i) { return i == 0 ? 0 : 2; };
+    p->levels[0] = 5;
+    p->levels[1] = 1;
+    EXPECT_FALSE(p->over_level_limit(camera));
+    p->levels[1] = 2;
+    EXPECT_TRUE(p->over_level_limit(camera));
+
+    EXPECT_TRUE(p->is_drawable());
+    p->materials[0].shading_kind = 0x1000003;
+    p->materials[0].texture_control = 4;
+    plane_hooks.texture_control_is_shown = [](int record, int effect) {
+        return record == 4 && effect == 3 ? 0 : 1;
+    };
+    EXPECT_TRUE(p->is_drawable()); // the actor set no texture control yet
+    p->texture_control_set = 1;
+    EXPECT_FALSE(p->is_drawable());
+    std::unique_ptr<Plane> empty(make_plane(1, 4, 0, 1));
+    EXPECT_FALSE(empty->is_drawable());
+}
+
+TEST_F(PlaneDrawTest, TangentSwitchRebuildsTheBasisOfWorldSpacePlanes)
+{
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        std::unique_ptr<Plane> p(make_plane(5, 4, 2, 1));
+        p->world_space = 1;
+        p->flags = Plane::flag_bump;
+        s.tangent_switch = on;
+        float before[3];
+        std::memcpy(before, vertex_at(*p, 0) + 36, sizeof before);
+        p->draw(camera, 1);
+        EXPECT_TRUE(p->flags & Plane::flag_tangents_built);
+        // Off: the basis is taken as built without work.
+        EXPECT_EQ(std::memcmp(before, vertex_at(*p, 0) + 36, sizeof before) != 0, on);
+    }
+}
+
+TEST_F(PlaneDrawTest, ProjectedOverlayLastsOneRun)
+{
+    static int shadow_mode;
+    static D3DMATRIX at_draw;
+    static uint32_t tci_at_draw, ttf_at_draw;
+    plane_hooks.settings_shadow_mode = [] { return shadow_mode; };
+    plane_hooks.camera_apply_clip_planes = [](Camera*) {
+        seen->dev->GetTransform(static_cast<D3DTRANSFORMSTATETYPE>(D3DTS_TEXTURE0 + 2), &at_draw);
+        seen->dev->GetTextureStageState(2, D3DTSS_TEXCOORDINDEX, &tci_at_draw);
+        seen->dev->GetTextureStageState(2, D3DTSS_TEXTURETRANSFORMFLAGS, &ttf_at_draw);
+    };
+    const D3DMATRIX overlay = translation(0.5f, 0.25f, 0);
+    for (int mode : {1, 2, 3}) {
+        SCOPED_TRACE(mode);
+        shadow_mode = mode;
+        std::unique_ptr<Plane> p(make_plane(1, 4, 2, 1));
+        p->materials[0].overlay_alpha = 0.5f;
+        p->texture_matrix_stages[0] = 2;
+        p->texture_matrices[0] = overlay;
+        const D3DMATRIX none = translation(0, 0, 0);
+        dev->SetTransform(static_cast<D3DTRANSFORMSTATETYPE>(D3DTS_TEXTURE0 + 2), &none);
+        p->draw(camera, 1);
+        const bool on = mode != 1;
+        EXPECT_EQ(same(at_draw, overlay), on);
+        EXPECT_EQ(tci_at_draw, on ? 2u | D3DTSS_TCI_CAMERASPACEPOSITION : 2u);
+        EXPECT_EQ(ttf_at_draw, on ? uint32_t(D3DTTFF_COUNT4 | D3DTTFF_PROJECTED) : 0u);
+        // Back to plain texture coordinates after the run.
+        EXPECT_TRUE(same(transform(static_cast<D3DTRANSFORMSTATETYPE>(D3DTS_TEXTURE0 + 2)), none));
+        EXPECT_EQ(tss(2, D3DTSS_TEXCOORDINDEX), 2u);
+        EXPECT_EQ(sys3d.ttf_override[2], 0u);
+    }
+}
+
+TEST_F(PlaneDrawTest, DetailLevelPlaneIsDrawnInstead)
+{
+    static int forced;
+    plane_hooks.camera_level_mode = [](const Camera*) { return 1; };
+    plane_hooks.camera_forced_level = [](const Camera*) { return forced; };
+    std::unique_ptr<Plane> p(make_plane(1, 4, 2, 1));
+    p->set_lod_levels(2, 1.0f);
+    Plane* lod = p->copy_as_lod(1, nullptr);
+    lod->init(3, 1, 1, 0);
+    for (int i = 0; i < 3; ++i)
+        fill_vertex(*lod, i);
+    lod->set_triangle(0, 0, 0, 1, 2);
+    const struct
+    {
+        int level;
+        Plane* drawn;
+        uint32_t primitives;
+    } cases[] = {{0, p.get(), 2}, {1, lod, 1}, {2, lod, 1}}; // level 2 steps down to 1
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        forced = c.level;
+        reset_stats();
+        p->draw(camera, 1);
+        EXPECT_EQ(stats().draw_calls, 1u);
+        EXPECT_EQ(stats().last_draw.primitive_count, c.primitives);
+        EXPECT_EQ(stats().last_draw.vertex_buffer, c.drawn->vertex_buffer);
+    }
+}
+
+TEST_F(PlaneDrawTest, StencilMarkOfTheMirrorScene)
+{
+    static bool scene_bit, actor_mark;
+    plane_hooks.scene_option_bit4 = [](const Camera*) { return scene_bit; };
+    plane_hooks.actor_stencil_mark = [](const Actor*) { return actor_mark; };
+    const struct
+    {
+        int32_t stencil_bits;
+        bool scene;
+        uint32_t own_mark;
+        bool actor, actor_marked;
+        uint32_t expected; // 99: left alone
+    } cases[] = {
+        {8, true, 1, false, false, 128}, {8, true, 0, false, false, 0},
+        {4, true, 1, false, false, 8},   {1, true, 1, false, false, 99},
+        {8, false, 1, false, false, 99}, {8, true, 0, true, true, 128},
+        {8, true, 1, true, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.stencil_bits << " " << c.scene << " " << c.own_mark << " " << c.actor);
+        std::unique_ptr<Plane> p(make_plane(1, 4, 2, 1));
+        sys3d.stencil_bits = c.stencil_bits;
+        scene_bit = c.scene;
+        actor_mark = c.actor_marked;
+        p->stencil_mark = c.own_mark;
+        p->actor = c.actor ? reinterpret_cast<Actor*>(0x2000) : nullptr;
+        dev->SetRenderState(D3DRS_STENCILREF, 99);
+        p->draw(camera, 1);
+        EXPECT_EQ(rs(D3DRS_STENCILREF), c.expected);
+        p->actor = nullptr;
+    }
+}
+
+TEST_F(PlaneDrawTest, MirrorSetsTheReflectionPointInCameraSpace)
+{
+    plane_hooks.camera_inverse_world_matrix = [](const Camera*) { return translation(10, 0, 0); };
+    std::unique_ptr<Plane> p(make_plane(1, 4, 2, 1));
+    p->centre = {1, 2, 3};
+    sys3d.reflection_point = {0, 0, 0};
+    p->draw(camera, 1);
+    EXPECT_EQ(sys3d.reflection_point.x, 0.0f); // not a mirror
+    p->reflection_mode = 2;
+    p->draw(camera, 1);
+    EXPECT_FLOAT_EQ(sys3d.reflection_point.x, 11.0f);
+    EXPECT_FLOAT_EQ(sys3d.reflection_point.y, -2.0f);
+    EXPECT_FLOAT_EQ(sys3d.reflection_point.z, 3.0f);
+}
+
+TEST_F(PlaneDrawTest, FogFollowsTheAppliedFeatureFlags)
+{
+    static uint32_t camera_flags;
+    static int applied, disabled;
+    plane_hooks.camera_shading_flags = [](const Camera*) { return camera_flags; };
+    plane_hooks.camera_apply_fog = [](Camera*, int32_t) { ++applied; };
+    plane_hooks.camera_disable_fog = [](Camera*) { ++disabled; };
+    const struct
+    {
+        uint32_t flags;
+        bool range, set_transforms;
+        int applied, disabled;
+    } cases[] = {
+        {0x02, false, false, 1, 0},   {0x800, false, false, 1, 0}, {0, false, false, 0, 1},
+        {0x2002, false, false, 0, 1}, // not while rendering the shadow map
+        {0x02, true, true, 1, 0},     {0x02, true, false, 0, 0}, // no transform, no new shader
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.flags << " " << c.range);
+        std::unique_ptr<Plane> p(make_plane(1, 4, 2, 1));
+        camera_flags = c.flags;
+        applied = disabled = 0;
+        if (c.range)
+            p->draw_range(camera, 1, 0, nullptr, c.set_transforms);
+        else
+            p->draw(camera, 1);
+        EXPECT_EQ(applied, c.applied);
+        EXPECT_EQ(disabled, c.disabled);
+    }
+}
+
+TEST_F(PlaneDrawTest, PerRunRequestsOfLightMapShaderScaleAndBlendOverride)
+{
+    static float scale;
+    plane_hooks.vshader_current = [] { return true; };
+    plane_hooks.vshader_set_material_scale = [](float v) { scale = v; };
+    plane_hooks.camera_depth_scale = [](const Camera*) { return 4000.0f; };
+    plane_hooks.blend_override_value = [] { return 7; };
+    auto p = plane_with_materials({0, 1}, 2);
+    p->sort_by_material(true);
+    p->materials[1].shading_kind = 33;
+    p->materials[1].material_flags = PlaneMaterial::flag_light_map;
+    p->flags2 = 0x02;
+    sys3d.light_map_allowed = 0;
+    p->draw(camera, 1);
+    EXPECT_FLOAT_EQ(scale, 2.0f); // the last run's kind 33: depth scale / 2000
+    EXPECT_EQ(sys3d.light_map_requested, 1);
+    EXPECT_EQ(sys3d.light_map, 0); // not allowed by the device layer
+    EXPECT_EQ(sys3d.blend_override_pending, 7);
+    sys3d.light_map_allowed = 1;
+    p->draw(camera, 1);
+    EXPECT_EQ(sys3d.light_map, 1);
+    p->materials[1].shading_kind = 1;
+    p->draw(camera, 1);
+    EXPECT_FLOAT_EQ(scale, 1.0f);
+}
+
+// ---- the variants
+
+TEST_F(PlaneDrawTest, ShadingKindDrawKeepsTheRunsOfMatchingMaterials)
+{
+    const struct
+    {
+        int32_t filter;
+        Runs drawn;
+    } cases[] = {
+        {0x2000000, {{3, 1}, {6, 1}}},
+        {5, {{0, 1}}},
+        {0, {{0, 1}, {3, 1}, {6, 1}, {9, 1}}},
+        {0x3000001, {{0, 1}, {3, 1}, {6, 1}, {9, 1}}},
+        {7, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.filter);
+        auto p = plane_with_materials({0, 1, 2, 3}, 4);
+        p->materials[0].shading_kind = 5;
+        p->materials[1].shading_kind = 0x10000;
+        p->materials[2].shading_kind = 0x20005;
+        p->materials[3].shading_kind = 1;
+        p->sort_by_material(true);
+        s.draws.clear();
+        p->draw_shading_kind(camera, 1, c.filter);
+        s.collect();
+        EXPECT_EQ(runs(), c.drawn);
+    }
+}
+
+TEST_F(PlaneDrawTest, RangeDrawTakesTheOverridesStatesButItsOwnTextures)
+{
+    auto p = plane_with_materials({0, 1, 2}, 3);
+    p->materials[2].pass = 2; // so that the plane has an alpha pass
+    Texture* own[3] = {texture("A"), texture("B"), texture("C")};
+    for (int i = 0; i < 3; ++i) {
+        p->materials[i].set_texture(0, own[i]);
+        texture_mgr.release(own[i]);
+    }
+    p->sort_by_material(true);
+    Texture* other = texture("O");
+    PlaneMaterial o;
+    o.init();
+    o.blend_mode = 10;
+    o.pass = 2;
+    o.set_texture(0, other);
+
+    p->draw_range(camera, 1, 1, &o, true);
+    EXPECT_EQ(stats().draw_calls, 0u); // the override belongs to pass 2
+    p->draw_range(camera, 2, 1, &o, true);
+    s.collect();
+    EXPECT_EQ(runs(), (Runs{{3, 1}}));
+    ASSERT_EQ(s.blend.size(), 1u);
+    EXPECT_EQ(s.blend[0], 10u);
+    EXPECT_EQ(s.texture0[0], own[1]->base);
+
+    o.release_textures();
+    texture_mgr.release(other);
+}
+
+TEST_F(PlaneDrawTest, RangeDrawStartsWhereTheMaterialBeforeEnds)
+{
+    auto p = plane_with_materials({0, 0, 1, 2, 2}, 3);
+    p->sort_by_material(true);
+    const struct
+    {
+        int material;
+        Runs drawn;
+    } cases[] = {{0, {{0, 2}}}, {1, {{6, 1}}}, {2, {{9, 2}}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.material);
+        s.draws.clear();
+        p->draw_range(camera, 1, c.material, nullptr, false);
+        s.collect();
+        EXPECT_EQ(runs(), c.drawn);
+    }
+}
+
+TEST_F(PlaneDrawTest, RangeDrawOfAnEmptyMaterialDrawsNothing)
+{
+    auto p = plane_with_materials({0, 2, 2}, 3);
+    p->sort_by_material(true);
+    p->draw_range(camera, 1, 1, nullptr, true);
+    EXPECT_EQ(stats().draw_calls, 0u);
+}
+
+TEST_F(PlaneDrawTest, TextureDrawBindsOnlyWhenAsked)
+{
+    auto a = plane_with_materials({0, 1}, 2);
+    auto b = plane_with_materials({0, 1}, 2);
+    a->sort_by_material(true);
+    b->sort_by_material(true);
+    Texture* t = texture("T");
+    b->materials[1].set_texture(0, t);
+    texture_mgr.release(t);
+
+    a->draw(camera, 1);
+    b->draw_material_textures(camera, 1, 1, false);
+    EXPECT_EQ(stats().last_draw.vertex_buffer, a->vertex_buffer);
+    EXPECT_EQ(stats().last_draw.start, 3u);
+    EXPECT_EQ(sys3d.stage_texture[0], t->base);
+    b->draw_material_textures(camera, 1, 1, true);
+    EXPECT_EQ(stats().last_draw.vertex_buffer, b->vertex_buffer);
+    EXPECT_EQ(stats().draw_errors, 0u);
+}
+
+TEST_F(PlaneDrawTest, FirstMaterialDrawInTheShadowPassRestoresTheLights)
+{
+    auto p = plane_with_materials({0, 1, 1}, 2);
+    p->sort_by_material(true);
+    p->draw(camera, 1); // binds the buffers
+    s.shadow_map = true;
+    s.effect_a = 1;
+    p->min_setting_a = 1;
+    reset_stats();
+    p->draw_first_material(camera, 1, 0);
+    EXPECT_EQ(stats().draw_calls, 1u);
+    EXPECT_EQ(stats().last_draw.start, 0u);
+    EXPECT_EQ(stats().last_draw.primitive_count, 3u);
+    EXPECT_EQ(stats().material_sets, 0u); // no material states
+    EXPECT_EQ(s.suspends, 1);
+    EXPECT_EQ(s.restores, 1);
+
+    p->min_setting_a = 0;
+    p->draw_first_material(camera, 1, 0);
+    EXPECT_EQ(stats().draw_calls, 1u);
+    EXPECT_EQ(s.suspends, 1);
+}
+
+TEST_F(PlaneDrawTest, QuickDrawSetsOnlyTheLightingMaterialAndTint)
+{
+    auto p = plane_with_materials({0, 1}, 2);
+    p->sort_by_material(true);
+    p->materials[1].diffuse = 0xFF00FF00;
+    p->materials[1].blend_mode = 10;
+    p->materials[1].tint = 0x80FFFFFF;
+    p->flags |= Plane::flag_tint;
+    p->tint = 0xFF808080;
+    p->draw(camera, 1);
+    sys3d.pending.blend_mode = 0;
+    p->tint = 0xFF404040;
+    reset_stats();
+    p->draw_material_quick(camera, 1, 1, nullptr, 0);
+    EXPECT_EQ(stats().draw_calls, 1u);
+    EXPECT_EQ(stats().last_draw.start, 3u);
+    D3DMATERIAL9 m{};
+    dev->GetMaterial(&m);
+    EXPECT_FLOAT_EQ(m.Diffuse.g, 1.0f);
+    EXPECT_FLOAT_EQ(m.Diffuse.r, 0.0f);
+    EXPECT_EQ(sys3d.pending.texture_factor, 0x80404040u);
+    EXPECT_EQ(sys3d.pending.blend_mode, 0u); // no draw words
+}
+
+} // namespace
