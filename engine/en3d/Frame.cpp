@@ -1,17 +1,7 @@
 #include "en3d/Frame.h"
 
+#include "en3d/Math3D.h"
 #include "en3d/VecMathSeams.h"
-
-namespace {
-
-D3DMATRIX identity()
-{
-    D3DMATRIX m{};
-    m._11 = m._22 = m._33 = m._44 = 1.0f;
-    return m;
-}
-
-} // namespace
 
 Frame::Frame(void* data, Callback cb)
 {
@@ -26,7 +16,7 @@ void Frame::reset()
     callback = nullptr;
     user_data = nullptr;
     inherit_mode = inherit_world;
-    local = identity();
+    local = matrix_identity();
     world = local;
     carried = world;
     dirty = 0;
@@ -79,7 +69,7 @@ bool Frame::update(bool check_parents)
     }
     if (!parent) {
         world = local;
-        carried = identity();
+        carried = matrix_identity();
     } else {
         const Frame& p = *parent;
         switch (inherit_mode) {
@@ -96,7 +86,7 @@ bool Frame::update(bool check_parents)
                 carried = p.local;
             } else {
                 vecmath::matrix_multiply(world, local, p.world);
-                carried = identity();
+                carried = matrix_identity();
             }
             break;
         case inherit_follow:

@@ -17,13 +17,6 @@ constexpr float pi = 3.14159265358979f;
 // Below this the triangle is edge-on to the segment (or, one-sided, faces away).
 constexpr float triangle_det_min = 0.0001f;
 
-D3DMATRIX identity()
-{
-    D3DMATRIX m{};
-    m._11 = m._22 = m._33 = m._44 = 1.0f;
-    return m;
-}
-
 D3DXVECTOR3 dx(const D3DVECTOR& v)
 {
     return D3DXVECTOR3(v);
@@ -44,6 +37,13 @@ int axis_param(float& t, float start, float end, float value)
 }
 
 } // namespace
+
+D3DMATRIX matrix_identity()
+{
+    D3DMATRIX m{};
+    m._11 = m._22 = m._33 = m._44 = 1.0f;
+    return m;
+}
 
 D3DVECTOR& vector_copy(D3DVECTOR& out, const D3DVECTOR& v)
 {
@@ -126,7 +126,7 @@ D3DVECTOR& vector_normalize_copy(D3DVECTOR& out, const D3DVECTOR& v)
 
 D3DMATRIX& matrix_translation(D3DMATRIX& out, const D3DVECTOR& v)
 {
-    out = identity();
+    out = matrix_identity();
     out._41 = v.x, out._42 = v.y, out._43 = v.z;
     return out;
 }
@@ -205,7 +205,7 @@ D3DMATRIX& matrix_copy_negate_row2(D3DMATRIX& dst, const D3DMATRIX& src)
 
 D3DMATRIX& matrix_orbit_view(D3DMATRIX& out, float heading, float pitch, float roll, float distance)
 {
-    D3DMATRIX m = identity();
+    D3DMATRIX m = matrix_identity();
     m._11 = 0, m._12 = -1;
     m._22 = 0, m._23 = -1;
     m._31 = 1, m._33 = 0;
@@ -272,7 +272,7 @@ const D3DMATRIX* matrix_for_angle8(Angle8 angle)
             const float cosines[8] = {1, h, 0, -h, -1, -h, 0, h};
             const float sines[8] = {0, h, 1, h, 0, -h, -1, -h};
             for (int k = 0; k < 8; ++k) {
-                m[k] = identity();
+                m[k] = matrix_identity();
                 m[k]._11 = m[k]._22 = cosines[k];
                 m[k]._12 = sines[k];
                 m[k]._21 = -sines[k];
@@ -654,7 +654,7 @@ void quad_rotate_scale(D3DVECTOR* corners, float a, float b, float c, float scal
             }
         }
     }
-    D3DMATRIX r = identity();
+    D3DMATRIX r = matrix_identity();
     matrix_copy_rotation(r, m);
     for (int i = 0; i < 4; ++i) {
         vecmath::point_transform(corners[i], r);

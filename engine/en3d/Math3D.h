@@ -74,6 +74,7 @@ D3DVECTOR& vector_copy_negate_y(D3DVECTOR& out, const D3DVECTOR& v);
 D3DVECTOR& vector_normalize_copy(D3DVECTOR& out, const D3DVECTOR& v);
 
 // Matrices.
+D3DMATRIX matrix_identity();
 D3DMATRIX& matrix_translation(D3DMATRIX& out, const D3DVECTOR& v);
 D3DMATRIX& matrix_rotation_x(D3DMATRIX& out, float angle);
 D3DMATRIX& matrix_rotation_y(D3DMATRIX& out, float angle);

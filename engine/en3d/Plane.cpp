@@ -2,6 +2,7 @@
 // write, growth of the arrays, primitives and change bits.
 #include "en3d/Plane.h"
 
+#include "en3d/Math3D.h"
 #include "en3d/PlaneSeams.h"
 #include "ilib/Mem.h"
 
@@ -29,13 +30,6 @@ template <class T> T* mem_copy(const T* p, int64_t count, int64_t alloc)
         std::memcpy(out, p, static_cast<size_t>(count) * sizeof(T));
     }
     return out;
-}
-
-D3DMATRIX identity_matrix()
-{
-    D3DMATRIX m{};
-    m._11 = m._22 = m._33 = m._44 = 1.0f;
-    return m;
 }
 
 template <class T> void release_com(T*& p)
@@ -470,7 +464,7 @@ int32_t Plane::add_materials(int32_t n)
     material_count = old + n;
     for (int32_t i = old; i < material_count; ++i) {
         materials[i].init();
-        texture_matrices[i] = identity_matrix();
+        texture_matrices[i] = matrix_identity();
         texture_matrix_stages[i] = -1;
         if (batch_slots_valid) {
             if (material_count > 4) {

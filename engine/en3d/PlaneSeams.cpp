@@ -1,15 +1,9 @@
 #include "en3d/PlaneSeams.h"
 
+#include "en3d/Math3D.h"
 #include "win32/Clock.h"
 
-namespace {
-D3DMATRIX identity_matrix()
-{
-    D3DMATRIX m{};
-    m._11 = m._22 = m._33 = m._44 = 1.0f;
-    return m;
-}
-} // namespace
+namespace {} // namespace
 
 PlaneHooks plane_hooks = [] {
     PlaneHooks h{};
@@ -67,9 +61,9 @@ void PlaneHooks::reset()
     read_static_data = [](Filemem&, Plane*, int, int) { return 0; };
     read_static_data_step = [](Filemem&, Plane*, PlaneReadState&, int) { return 0; };
     vshader_set_constants = [](int, int, int, const float*) {};
-    camera_world_matrix = [](const Camera*) { return identity_matrix(); };
-    camera_view_matrix = [](const Camera*) { return identity_matrix(); };
-    camera_projection_matrix = [](const Camera*) { return identity_matrix(); };
+    camera_world_matrix = [](const Camera*) { return matrix_identity(); };
+    camera_view_matrix = [](const Camera*) { return matrix_identity(); };
+    camera_projection_matrix = [](const Camera*) { return matrix_identity(); };
     scene_option_bit4 = [](const Camera*) { return false; };
     set_scene_option_bit4 = [](const Camera*, bool) {};
 
@@ -79,7 +73,7 @@ void PlaneHooks::reset()
     camera_level_limit = [](const Camera*, int) { return 0; };
     camera_direct_matrix = [](const Camera*) { return false; };
     camera_depth_scale = [](const Camera*) { return 0.0f; };
-    camera_inverse_world_matrix = [](const Camera*) { return identity_matrix(); };
+    camera_inverse_world_matrix = [](const Camera*) { return matrix_identity(); };
     camera_apply_fog = [](Camera*, int32_t) {};
     camera_disable_fog = [](Camera*) {};
     camera_apply_clip_planes = [](Camera*) {};
@@ -91,8 +85,8 @@ void PlaneHooks::reset()
     effect_base_name = [](int, int, int) -> const char* { return nullptr; };
     effect_frame_duration = [](int, int, int, int) { return 0.0f; };
     texture_control_is_shown = [](int, int) { return 1; };
-    view2d_projection_matrix = [] { return identity_matrix(); };
-    view2d_view_matrix = [] { return identity_matrix(); };
+    view2d_projection_matrix = [] { return matrix_identity(); };
+    view2d_view_matrix = [] { return matrix_identity(); };
     debug_tangent_switch = [] { return false; };
     settings_shadow_mode = [] { return 0; };
     blend_override_value = [] { return 0; };

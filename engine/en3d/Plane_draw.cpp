@@ -5,6 +5,7 @@
 #include "en3d/Plane_draw.h"
 
 #include "en/GameSys.h"
+#include "en3d/Math3D.h"
 #include "en3d/PlaneSeams.h"
 #include "en3d/Texture.h"
 #include "en3d/TextureMgr.h"
@@ -18,13 +19,6 @@
 #include <cstring>
 
 namespace {
-
-D3DMATRIX identity()
-{
-    D3DMATRIX m{};
-    m._11 = m._22 = m._33 = m._44 = 1.0f;
-    return m;
-}
 
 bool same_matrix(const D3DMATRIX& a, const D3DMATRIX& b)
 {
@@ -270,10 +264,10 @@ void set_world_transform(const Plane& p, Camera* camera, bool screen_projection,
     if (p.frames) {
         p.frames[0].update(true);
     }
-    const D3DMATRIX frame_world = p.frames ? p.frames[0].world : identity();
+    const D3DMATRIX frame_world = p.frames ? p.frames[0].world : matrix_identity();
     if (p.world_space) {
         if (s.world_matrix_state != 1) {
-            s.world_matrix = identity();
+            s.world_matrix = matrix_identity();
             s.set_transform(D3DTS_WORLD, s.world_matrix);
             s.world_matrix_state = 1;
             plane_hooks.vshader_mark_stale(stale_world);
@@ -292,10 +286,10 @@ void set_world_transform(const Plane& p, Camera* camera, bool screen_projection,
             // in screen units by its own frame.
             const D3DMATRIX view2d_proj = plane_hooks.view2d_projection_matrix();
             const D3DMATRIX view2d_view = plane_hooks.view2d_view_matrix();
-            D3DMATRIX proj = identity();
+            D3DMATRIX proj = matrix_identity();
             proj._11 = view2d_proj._11;
             proj._22 = view2d_proj._22;
-            D3DMATRIX view = identity();
+            D3DMATRIX view = matrix_identity();
             view._22 = view2d_view._22;
             s.projection_matrix = proj;
             s.view_matrix = view;
@@ -311,7 +305,7 @@ void set_world_transform(const Plane& p, Camera* camera, bool screen_projection,
         if (two) {
             p.frames[1].update(true);
         }
-        s.set_transform(D3DTS_WORLD1, two ? p.frames[1].world : identity());
+        s.set_transform(D3DTS_WORLD1, two ? p.frames[1].world : matrix_identity());
         plane_hooks.vshader_mark_stale(stale_world);
     }
 }
@@ -396,7 +390,7 @@ void set_overlay(const Plane& p, int material, int stage)
 void clear_overlay(int stage)
 {
     Sys3D& s = sys3d;
-    s.set_transform(D3DTS_TEXTURE0 + static_cast<uint32_t>(stage), identity());
+    s.set_transform(D3DTS_TEXTURE0 + static_cast<uint32_t>(stage), matrix_identity());
     s.ttf_override[stage] = 0;
     s.set_tss_texcoordindex(stage, static_cast<uint32_t>(stage));
 }
@@ -412,7 +406,7 @@ void send_shader_constants(const Plane& p, Camera* camera)
     }
     for (int f = 0; f < 2; ++f) {
         // A plane of one frame has no frame 1: the identity stands in.
-        D3DMATRIX m = f < p.frame_count ? p.frames[f].world : identity();
+        D3DMATRIX m = f < p.frame_count ? p.frames[f].world : matrix_identity();
         vecmath::matrix_transpose(m);
         plane_hooks.vshader_set_constants(14 + f, 0, 3, &m._11);
     }

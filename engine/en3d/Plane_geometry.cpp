@@ -3,6 +3,7 @@
 // material ranges, and moving the vertices into world space.
 #include "en3d/Plane.h"
 
+#include "en3d/Math3D.h"
 #include "en3d/PlaneSeams.h"
 #include "en3d/VecMathSeams.h"
 #include "ilib/Mem.h"
@@ -236,8 +237,7 @@ void Plane::append_plane(const Plane& other, bool keep_coordinates, int material
                     static_cast<size_t>(g.vertex_count) * stride);
     }
     if (!keep_coordinates) {
-        D3DMATRIX m{};
-        m._11 = m._22 = m._33 = m._44 = 1.0f;
+        D3DMATRIX m = matrix_identity();
         bool applied = false;
         if (!other.world_space && other.frames) {
             Frame& f = other.frames[0];

@@ -3,6 +3,7 @@
 // is written once for each.
 #include "en3d/Plane.h"
 
+#include "en3d/Math3D.h"
 #include "en3d/Texture.h"
 #include "ilib/File.h"
 
@@ -49,8 +50,7 @@ void to_floats(uint32_t colour, float out[3])
 
 bool is_identity(const D3DMATRIX& m)
 {
-    D3DMATRIX id{};
-    id._11 = id._22 = id._33 = id._44 = 1.0f;
+    const D3DMATRIX id = matrix_identity();
     return std::memcmp(&m, &id, sizeof m) == 0;
 }
 

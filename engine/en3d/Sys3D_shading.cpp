@@ -5,6 +5,7 @@
 // files and set by code; they are the engine's material vocabulary.
 #include "en/GameSys.h"
 #include "en3d/DrawStateSeams.h"
+#include "en3d/Math3D.h"
 #include "en3d/Sys3D.h"
 #include "en3d/VecMathSeams.h"
 
@@ -19,13 +20,6 @@ namespace {
 constexpr uint32_t TEX = D3DTA_TEXTURE, DIF = D3DTA_DIFFUSE, CUR = D3DTA_CURRENT,
                    TFA = D3DTA_TFACTOR, SPE = D3DTA_SPECULAR;
 constexpr uint32_t NONE = state_unknown; // an argument left alone
-
-D3DMATRIX identity()
-{
-    D3DMATRIX m{};
-    m._11 = m._22 = m._33 = m._44 = 1.0f;
-    return m;
-}
 
 uint32_t float_bits(float f)
 {
@@ -119,7 +113,7 @@ void Sys3D::set_reflection_transform(int stage, const D3DMATRIX& view, uint32_t 
 
 void Sys3D::set_reflection_from_device_view(int stage, uint32_t coord_set)
 {
-    D3DMATRIX view = identity();
+    D3DMATRIX view = matrix_identity();
     if (device)
         device->GetTransform(D3DTS_VIEW, &view);
     set_reflection_transform(stage, view, coord_set);
@@ -238,7 +232,7 @@ void Sys3D::undo_shading_mode(uint32_t mode)
         for (int s = 0; s <= 3; ++s)
             stage_address(s, D3DTADDRESS_WRAP);
         stage_own_tci(0, 3);
-        set_transform(D3DTS_TEXTURE0, identity());
+        set_transform(D3DTS_TEXTURE0, matrix_identity());
         return;
     case 2: {
         int n = static_cast<int>(mode & 0xFF);
@@ -253,7 +247,7 @@ void Sys3D::undo_shading_mode(uint32_t mode)
         for (int s = 0; s < draw_stage_count; ++s)
             stage_address(s, D3DTADDRESS_WRAP);
         stage_own_tci(0, draw_stage_count - 1);
-        set_transform(D3DTS_TEXTURE0, identity());
+        set_transform(D3DTS_TEXTURE0, matrix_identity());
         return;
     default:
         return;
@@ -854,7 +848,7 @@ void Sys3D::set_texture_effect(uint32_t mode)
         bool still = u == 0.0f && w == 0.0f && st.u_offset == 0.0f && st.v_offset == 0.0f &&
                      st.u_scale == 1.0f && st.v_scale == 1.0f;
         if (!still) {
-            D3DMATRIX m = identity();
+            D3DMATRIX m = matrix_identity();
             m._11 = st.u_scale;
             m._22 = st.v_scale;
             float x = u + st.u_offset, y = w + st.v_offset;
@@ -899,7 +893,7 @@ void Sys3D::set_directional_taps(uint32_t mode)
         stage_address(j, D3DTADDRESS_CLAMP);
         set_tss_texturetransformflags(j, D3DTTFF_COUNT2);
         set_tss_texcoordindex(j, 0);
-        D3DMATRIX m = identity();
+        D3DMATRIX m = matrix_identity();
         float offset = static_cast<float>(j) * step;
         switch (direction) {
         case 1:

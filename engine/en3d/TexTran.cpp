@@ -1,6 +1,7 @@
 #include "en3d/TexTran.h"
 
 #include "en/GameSys.h"
+#include "en3d/Math3D.h"
 #include "en3d/Sys3D.h"
 #include "ilib/Mem.h"
 
@@ -10,13 +11,6 @@ namespace {
 
 const char* const source = "engine-source\\en3d\\textran0";
 constexpr float two_pi = 6.2831855f;
-
-D3DMATRIX identity()
-{
-    D3DMATRIX m{};
-    m._11 = m._22 = m._33 = m._44 = 1.0f;
-    return m;
-}
 
 // Loops wrap only past the duration: t equal to it still gives the end value.
 uint32_t wrap_time(uint32_t t, const TexTranCurve* curve, uint8_t loop)
@@ -94,7 +88,7 @@ float TexTranCompose::evaluate(uint32_t t) const
 
 D3DMATRIX TexTran::matrix_at(uint32_t t) const
 {
-    D3DMATRIX m = identity();
+    D3DMATRIX m = matrix_identity();
     if (u_curve) {
         t = wrap_time(t, u_curve, u_loop);
         m._31 = u_curve->evaluate(t);
@@ -130,7 +124,7 @@ void TexTran::remove(int stage) const
     if (v_curve)
         sys3d.set_samp_addressv(stage, D3DTADDRESS_WRAP);
     sys3d.set_tss_texturetransformflags(stage, D3DTTFF_DISABLE);
-    D3DMATRIX m = identity();
+    D3DMATRIX m = matrix_identity();
     if (sys3d.device)
         sys3d.device->SetTransform(
             static_cast<D3DTRANSFORMSTATETYPE>(D3DTS_TEXTURE0 + static_cast<uint32_t>(stage)), &m);
