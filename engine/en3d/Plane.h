@@ -255,6 +255,9 @@ public:
     void upload_bones() const;
     int build_tangents();
     int add_skin_tangents(Skin* skin);
+    // Puts the du/dv map of the first material's texture ("<name>-EB", made
+    // when the manager has none) into that material's slot 0.
+    bool make_bump_map();
     static D3DVECTOR& triangle_tangent(D3DVECTOR& out, const PlaneVertex1& a, const PlaneVertex1& b,
                                        const PlaneVertex1& c);
 

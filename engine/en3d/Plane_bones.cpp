@@ -5,9 +5,12 @@
 
 #include "en3d/Math3D.h"
 #include "en3d/PlaneSeams.h"
+#include "en3d/Texture.h"
+#include "en3d/TextureMgr.h"
 #include "en3d/VecMathSeams.h"
 
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 using vecmath::cross_product;
@@ -243,4 +246,37 @@ D3DVECTOR& Plane::triangle_tangent(D3DVECTOR& out, const PlaneVertex1& a, const 
     }
     out = normalized(sub(scaled(e1, du2), scaled(e2, du1)));
     return out;
+}
+
+bool Plane::make_bump_map()
+{
+    if (material_count < 1 || !materials[0].textures[0]) {
+        return false;
+    }
+    PlaneMaterial& m = materials[0];
+    char name[Texture::name_size + 4];
+    std::snprintf(name, sizeof name, "%s-EB", m.textures[0]->name);
+    // The old height texture is kept by the manager while the slot changes.
+    const int32_t keep = texture_mgr.keep;
+    texture_mgr.keep = -5000;
+    bool made = false;
+    if (Texture* found = texture_mgr.find(name)) {
+        m.set_texture(0, found);
+        made = true;
+    } else if (m.textures[0]->kind == Texture::kind_plain) {
+        auto* heights = static_cast<TextureBasic*>(m.textures[0])->texture;
+        IDirect3DTexture9* map = nullptr;
+        TextureBump::make_bump_map(heights, &map, 1, false);
+        if (map) {
+            TextureBasic* t = texture_mgr.create_basic();
+            t->adopt(map, Texture::kind_plain);
+            map->Release();
+            t->set_name(name);
+            m.set_texture(0, t);
+            texture_mgr.release(t);
+            made = true;
+        }
+    }
+    texture_mgr.keep = keep;
+    return made;
 }

@@ -122,9 +122,11 @@ public:
     bool adopt(IDirect3DTexture9* object, int32_t kind_code);
 
     // A V8U8 du/dv map of a height image (first byte of each texel), the
-    // same size and level count; *out stays null when the source cannot be
-    // read that way or the map cannot be created.
-    static void make_bump_map(IDirect3DTexture9* heights, IDirect3DTexture9** out);
+    // same size and level count (at most max_levels when not 0), each level
+    // scaled by its bump factor unless scaled is off; *out stays null when
+    // the source cannot be read that way or the map cannot be created.
+    static void make_bump_map(IDirect3DTexture9* heights, IDirect3DTexture9** out,
+                              uint32_t max_levels = 0, bool scaled = true);
     static float bump_factor(uint32_t level);
 };
 

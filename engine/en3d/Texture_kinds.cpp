@@ -220,7 +220,8 @@ float TextureBump::bump_factor(uint32_t level)
     return 0.7f + 0.5f * static_cast<float>(level); // the table's own rule, continued
 }
 
-void TextureBump::make_bump_map(IDirect3DTexture9* heights, IDirect3DTexture9** out)
+void TextureBump::make_bump_map(IDirect3DTexture9* heights, IDirect3DTexture9** out,
+                                uint32_t max_levels, bool scaled)
 {
     if (!out)
         return;
@@ -234,7 +235,9 @@ void TextureBump::make_bump_map(IDirect3DTexture9* heights, IDirect3DTexture9** 
     // formats have no texel to step by.
     if (d3d9_format_is_dxt(top.Format) || d3d_format_bytes(top.Format) <= 0)
         return;
-    const uint32_t count = heights->GetLevelCount();
+    uint32_t count = heights->GetLevelCount();
+    if (max_levels != 0 && count > max_levels)
+        count = max_levels;
     IDirect3DTexture9* map = nullptr;
     if (FAILED(D3DXCreateTexture(sys3d.device, top.Width, top.Height, count, 0, D3DFMT_V8U8,
                                  D3DPOOL_MANAGED, &map)) ||
@@ -257,7 +260,7 @@ void TextureBump::make_bump_map(IDirect3DTexture9* heights, IDirect3DTexture9** 
             heights->UnlockRect(level);
             continue;
         }
-        const float s = bump_factor(level);
+        const float s = scaled ? bump_factor(level) : 1.0f;
         const uint8_t* in = static_cast<const uint8_t*>(sl.pBits);
         uint8_t* o = static_cast<uint8_t*>(dl.pBits);
         auto at = [&](uint32_t x, uint32_t y) -> int {

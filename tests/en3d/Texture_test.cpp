@@ -1,6 +1,8 @@
 #include "en3d/Texture.h"
 
 #include "NullSys3DFixture.h"
+#include "en3d/Plane.h"
+#include "en3d/TextureMgr.h"
 
 #include <gtest/gtest.h>
 
@@ -233,6 +235,47 @@ TEST_F(TextureTest, BumpMapRefusesSourcesWithoutWholeTexels)
     TextureBump::make_bump_map(h, &map);
     EXPECT_EQ(map, nullptr);
     h->Release();
+}
+
+// A plane's du/dv map: one level, plain differences, named after its source
+// with "-EB" and found under that name the next time.
+TEST_F(TextureTest, PlaneBumpMapIsMadeOnceAndThenFoundByName)
+{
+    IDirect3DTexture9* h = make(D3DFMT_X8R8G8B8, 4, 1, 2, 0, 4);
+    const uint32_t high = 200;
+    poke(h, 0, 0, 0, &high, 4);
+    TextureBasic* heights = texture_mgr.create_basic();
+    heights->adopt(h, Texture::kind_plain);
+    h->Release();
+    heights->set_name("wall");
+
+    Plane first, second, bare;
+    first.add_materials(1);
+    first.materials[0].set_texture(0, heights);
+    ASSERT_TRUE(first.make_bump_map());
+    Texture* bump = first.materials[0].textures[0];
+    ASSERT_NE(bump, heights);
+    EXPECT_STREQ(bump->name, "wall-EB");
+    auto* map = static_cast<TextureBasic*>(bump)->texture;
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->GetLevelCount(), 1u);
+    // x=1: 200 - 0; x=3: 0 - 200 (the row wraps), unscaled.
+    EXPECT_EQ(level_bytes(map, 0, 8, 1), (std::vector<uint8_t>{0, 0, 200, 0, 0, 0, 56, 0}));
+
+    second.add_materials(1);
+    second.materials[0].set_texture(0, heights);
+    ASSERT_TRUE(second.make_bump_map());
+    EXPECT_EQ(second.materials[0].textures[0], bump);
+    EXPECT_EQ(texture_mgr.keep, 0); // put back after the exchange
+
+    EXPECT_FALSE(bare.make_bump_map()); // no material
+    bare.add_materials(1);
+    EXPECT_FALSE(bare.make_bump_map()); // no texture
+
+    first.clear();
+    second.clear();
+    texture_mgr.release(heights);
+    texture_mgr.free();
 }
 
 TEST_F(TextureTest, TargetFormatCodes)
