@@ -4,6 +4,7 @@
 // and restarted with a discard).
 #include "d3d9/Backends.h"
 #include "d3d9/D3D9.h"
+#include "support/PresentParams.h"
 #include "window/Window.h"
 
 #include <benchmark/benchmark.h>
@@ -64,17 +65,7 @@ void BM_GlFrame2000Meshes(benchmark::State& state)
     plat::WindowHandle hwnd = plat::create_window("bench", 640, 480, nullptr);
     IDirect3D9* d3d = hwnd ? d3d9_create_gl() : nullptr;
     IDirect3DDevice9* dev = nullptr;
-    D3DPRESENT_PARAMETERS pp{};
-    pp.BackBufferWidth = 640;
-    pp.BackBufferHeight = 480;
-    pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-    pp.BackBufferCount = 1;
-    pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    pp.hDeviceWindow = hwnd;
-    pp.Windowed = true;
-    pp.EnableAutoDepthStencil = true;
-    pp.AutoDepthStencilFormat = D3DFMT_D24S8;
-    pp.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+    D3DPRESENT_PARAMETERS pp = test_present_params(640, 480, hwnd);
     if (!d3d || FAILED(d3d->CreateDevice(0, D3DDEVTYPE_HAL, hwnd,
                                          D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &dev))) {
         state.SkipWithError("no OpenGL 4.5 context");

@@ -375,8 +375,15 @@ TEST_F(LoaderTest, ShutdownClosesEveryRequestAndInitStartsAgain)
     ASSERT_TRUE(wait_current(&a));
     b.open((dir / "b.bin").c_str(), 0);
     b.read(nullptr, 0, -1, nullptr, nullptr);
+    ASSERT_EQ(queue_order(), std::vector<AsyncFile*>{&b});
 
-    std::thread feeder([&] { pa.feed("aaaa"); });
+    // a may finish only once shutdown has withdrawn b; fed any earlier, the
+    // loader would go on to read b before shutdown reached the queue.
+    std::thread feeder([&] {
+        while (!queue_order().empty())
+            plat::sleep_ex(1, false);
+        pa.feed("aaaa");
+    });
     async_io.shutdown();
     feeder.join();
     EXPECT_EQ(async_io.initialized, 0u);

@@ -6,6 +6,7 @@
 #include "d3d9/D3D9.h"
 #include "d3d9/NullDevice.h"
 #include "en3d/Sys3D.h"
+#include "support/PresentParams.h"
 
 #include <functional>
 
@@ -30,15 +31,7 @@ public:
             return;
         if (options.adjust_caps)
             options.adjust_caps(*null_d3d9_caps(d3d));
-        D3DPRESENT_PARAMETERS pp{};
-        pp.BackBufferWidth = options.width;
-        pp.BackBufferHeight = options.height;
-        pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-        pp.BackBufferCount = 1;
-        pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        pp.Windowed = true;
-        pp.EnableAutoDepthStencil = true;
-        pp.AutoDepthStencilFormat = D3DFMT_D24S8;
+        D3DPRESENT_PARAMETERS pp = test_present_params(options.width, options.height);
         if (d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp,
                               &dev) != D3D_OK) {
             dev = nullptr;

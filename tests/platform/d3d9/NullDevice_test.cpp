@@ -1,6 +1,7 @@
 #include "d3d9/Backends.h"
 #include "d3d9/D3D9.h"
 #include "d3d9/NullDevice.h"
+#include "support/PresentParams.h"
 
 #include <gtest/gtest.h>
 
@@ -12,17 +13,7 @@ namespace {
 
 D3DPRESENT_PARAMETERS windowed_pp(uint32_t w = 1024, uint32_t h = 768)
 {
-    D3DPRESENT_PARAMETERS pp{};
-    pp.BackBufferWidth = w;
-    pp.BackBufferHeight = h;
-    pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-    pp.BackBufferCount = 1;
-    pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    pp.Windowed = true;
-    pp.EnableAutoDepthStencil = true;
-    pp.AutoDepthStencilFormat = D3DFMT_D24S8;
-    pp.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-    return pp;
+    return test_present_params(w, h);
 }
 
 class NullDeviceTest : public testing::Test

@@ -4,6 +4,7 @@
 #include "d3d9/Backends.h"
 #include "d3d9/D3D9.h"
 #include "d3d9/gl/GlHooks.h"
+#include "support/PresentParams.h"
 #include "window/Window.h"
 
 #include <gtest/gtest.h>
@@ -121,17 +122,7 @@ protected:
         d3d_ = d3d9_create_gl();
         if (!d3d_)
             GTEST_SKIP() << "the gl back end cannot start";
-        pp_ = D3DPRESENT_PARAMETERS{};
-        pp_.BackBufferWidth = size;
-        pp_.BackBufferHeight = size;
-        pp_.BackBufferFormat = D3DFMT_X8R8G8B8;
-        pp_.BackBufferCount = 1;
-        pp_.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        pp_.hDeviceWindow = hwnd_;
-        pp_.Windowed = true;
-        pp_.EnableAutoDepthStencil = true;
-        pp_.AutoDepthStencilFormat = D3DFMT_D24S8;
-        pp_.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+        pp_ = test_present_params(size, size, hwnd_);
         if (FAILED(d3d_->CreateDevice(0, D3DDEVTYPE_HAL, hwnd_, D3DCREATE_HARDWARE_VERTEXPROCESSING,
                                       &pp_, &dev_)))
             GTEST_SKIP() << "no OpenGL 4.5 core context (or 3.3 with clip control)";
