@@ -95,3 +95,47 @@ void d3d9_default_sampler_states(uint32_t* s)
     s[D3DSAMP_MIPFILTER] = D3DTEXF_NONE;
     s[D3DSAMP_MAXANISOTROPY] = 1;
 }
+
+void d3d9_fixed_function_caps(D3DCAPS9& c, uint32_t max_texture_size)
+{
+    c = D3DCAPS9{};
+    c.DeviceType = D3DDEVTYPE_HAL;
+    c.AdapterOrdinal = 0;
+    c.DevCaps = D3DDEVCAPS_HWTRANSFORMANDLIGHT;
+    c.PrimitiveMiscCaps = D3DPMISCCAPS_COLORWRITEENABLE;
+    c.RasterCaps = D3DPRASTERCAPS_DITHER | D3DPRASTERCAPS_ZTEST | D3DPRASTERCAPS_FOGVERTEX |
+                   D3DPRASTERCAPS_FOGTABLE | D3DPRASTERCAPS_FOGRANGE;
+    c.TextureCaps = D3DPTEXTURECAPS_PERSPECTIVE | D3DPTEXTURECAPS_ALPHA |
+                    D3DPTEXTURECAPS_PROJECTED | D3DPTEXTURECAPS_CUBEMAP | D3DPTEXTURECAPS_MIPMAP |
+                    D3DPTEXTURECAPS_MIPCUBEMAP;
+    c.TextureFilterCaps = D3DPTFILTERCAPS_MINFPOINT | D3DPTFILTERCAPS_MINFLINEAR |
+                          D3DPTFILTERCAPS_MINFANISOTROPIC | D3DPTFILTERCAPS_MIPFPOINT |
+                          D3DPTFILTERCAPS_MIPFLINEAR | D3DPTFILTERCAPS_MAGFPOINT |
+                          D3DPTFILTERCAPS_MAGFLINEAR | D3DPTFILTERCAPS_MAGFANISOTROPIC;
+    c.CubeTextureFilterCaps = c.TextureFilterCaps;
+    c.MaxTextureWidth = max_texture_size;
+    c.MaxTextureHeight = max_texture_size;
+    c.MaxAnisotropy = 16;
+    c.MaxTextureBlendStages = 8;
+    c.MaxSimultaneousTextures = 8;
+    c.MaxActiveLights = 8;
+    c.MaxUserClipPlanes = 6;
+    c.MaxVertexBlendMatrices = 0;
+    c.MaxPointSize = 64.0f;
+    c.MaxPrimitiveCount = 0xFFFFF;
+    c.MaxVertexIndex = 0xFFFFFF;
+    // No shaders: the engine takes its fixed-function paths.
+    c.VertexShaderVersion = 0;
+    c.MaxVertexShaderConst = 0;
+    c.PixelShaderVersion = 0;
+    c.NumSimultaneousRTs = 1;
+}
+
+HRESULT d3d9_enum_mode(std::span<const D3D9ModeSize> sizes, uint32_t count, uint32_t mode,
+                       D3DFORMAT fmt, D3DDISPLAYMODE* out)
+{
+    if (!out || mode >= count || mode >= sizes.size())
+        return D3DERR_INVALIDCALL;
+    *out = {sizes[mode].width, sizes[mode].height, d3d9_mode_rate, fmt};
+    return D3D_OK;
+}

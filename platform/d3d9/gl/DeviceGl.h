@@ -8,6 +8,7 @@
 #pragma once
 
 #include "d3d9/D3D9.h"
+#include "d3d9/DeviceState.h"
 #include "d3d9/gl/FixedFunction_gl.h"
 #include "d3d9/gl/GlApi.h"
 
@@ -40,6 +41,7 @@ const GlFormat* gl_format(D3DFORMAT fmt);
 template <class Base> class Counted : public Base
 {
 public:
+    using Base::Base;
     uint32_t AddRef() override
     {
         if (owner_)
@@ -315,7 +317,7 @@ struct GlRasterState
     bool operator==(const GlRasterState&) const = default;
 };
 
-class GlDevice final : public Counted<IDirect3DDevice9>
+class GlDevice final : public Counted<DeviceState>
 {
 public:
     GlDevice(GlDirect3D* d3d, SDL_Window* window, void* context, plat::WindowHandle hwnd,
@@ -326,22 +328,16 @@ public:
 
     HRESULT QueryInterface(const IID& iid, void** out) override;
 
-    HRESULT TestCooperativeLevel() override;
     uint32_t GetAvailableTextureMem() override;
     HRESULT GetDirect3D(IDirect3D9** out) override;
-    HRESULT GetDeviceCaps(D3DCAPS9* caps) override;
     HRESULT GetDisplayMode(uint32_t swap_chain, D3DDISPLAYMODE* mode) override;
-    HRESULT GetCreationParameters(D3DDEVICE_CREATION_PARAMETERS* params) override;
     HRESULT Reset(D3DPRESENT_PARAMETERS* pp) override;
     HRESULT Present(const RECT* src, const RECT* dst, plat::WindowHandle dst_window,
                     const void* dirty_region) override;
     HRESULT GetBackBuffer(uint32_t swap_chain, uint32_t index, D3DBACKBUFFER_TYPE type,
                           IDirect3DSurface9** out) override;
-    void SetGammaRamp(uint32_t swap_chain, uint32_t flags, const D3DGAMMARAMP* ramp) override;
-    void GetGammaRamp(uint32_t swap_chain, D3DGAMMARAMP* ramp) override;
     HRESULT SetCursorProperties(uint32_t hot_x, uint32_t hot_y, IDirect3DSurface9* image) override;
     void SetCursorPosition(int32_t x, int32_t y, uint32_t flags) override;
-    bool ShowCursor(bool show) override;
 
     HRESULT CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
                           D3DFORMAT fmt, D3DPOOL pool, IDirect3DTexture9** out,
@@ -376,36 +372,13 @@ public:
     HRESULT SetDepthStencilSurface(IDirect3DSurface9* surface) override;
     HRESULT GetDepthStencilSurface(IDirect3DSurface9** out) override;
 
-    HRESULT BeginScene() override;
-    HRESULT EndScene() override;
     HRESULT Clear(uint32_t count, const D3DRECT* rects, uint32_t flags, D3DCOLOR color, float z,
                   uint32_t stencil) override;
 
-    HRESULT SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) override;
-    HRESULT GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* matrix) override;
-    HRESULT SetViewport(const D3DVIEWPORT9* viewport) override;
-    HRESULT GetViewport(D3DVIEWPORT9* viewport) override;
-    HRESULT SetMaterial(const D3DMATERIAL9* material) override;
-    HRESULT GetMaterial(D3DMATERIAL9* material) override;
-    HRESULT SetLight(uint32_t index, const D3DLIGHT9* light) override;
-    HRESULT GetLight(uint32_t index, D3DLIGHT9* light) override;
-    HRESULT LightEnable(uint32_t index, bool enable) override;
-    HRESULT GetLightEnable(uint32_t index, bool* enable) override;
-    HRESULT SetClipPlane(uint32_t index, const float* plane) override;
-    HRESULT GetClipPlane(uint32_t index, float* plane) override;
-    HRESULT SetRenderState(D3DRENDERSTATETYPE state, uint32_t value) override;
-    HRESULT GetRenderState(D3DRENDERSTATETYPE state, uint32_t* value) override;
-    HRESULT SetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type,
-                                 uint32_t value) override;
-    HRESULT GetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type,
-                                 uint32_t* value) override;
-    HRESULT SetSamplerState(uint32_t sampler, D3DSAMPLERSTATETYPE type, uint32_t value) override;
-    HRESULT GetSamplerState(uint32_t sampler, D3DSAMPLERSTATETYPE type, uint32_t* value) override;
     HRESULT SetTexture(uint32_t stage, IDirect3DBaseTexture9* texture) override;
     HRESULT GetTexture(uint32_t stage, IDirect3DBaseTexture9** out) override;
 
     HRESULT SetFVF(uint32_t fvf) override;
-    HRESULT GetFVF(uint32_t* fvf) override;
     HRESULT SetVertexDeclaration(IDirect3DVertexDeclaration9* decl) override;
     HRESULT GetVertexDeclaration(IDirect3DVertexDeclaration9** out) override;
     HRESULT SetStreamSource(uint32_t stream, IDirect3DVertexBuffer9* vb, uint32_t offset,
@@ -443,7 +416,6 @@ public:
     // call this before touching GL in case a test switched threads.
     void make_current();
 
-    HRESULT forced_level = 0; // debug hook: TestCooperativeLevel's answer
     // What Present shows, read back without swapping (tests): rows top-down.
     bool read_window(std::vector<uint32_t>& px, int& w, int& h);
     size_t program_count() const { return cache_.size(); }
@@ -452,6 +424,20 @@ private:
     friend class GlDirect3D;
 
     void set_defaults();
+    // State changes the next draw must send.
+    bool viewport_fits(const D3DVIEWPORT9& viewport) const override;
+    void on_render_state(D3DRENDERSTATETYPE state, uint32_t previous) override;
+    void on_stage_state(uint32_t stage, D3DTEXTURESTAGESTATETYPE type, uint32_t previous) override;
+    void on_sampler_state(uint32_t sampler, D3DSAMPLERSTATETYPE type) override;
+    void on_transform(D3DTRANSFORMSTATETYPE state) override;
+    void on_viewport() override;
+    void on_material() override;
+    void on_light(uint32_t index) override;
+    void on_light_enable(uint32_t index, bool previous) override;
+    void on_clip_plane(uint32_t index) override;
+    void on_gamma_ramp() override { ramp_dirty_ = true; }
+    void on_show_cursor(bool show) override;
+    void on_begin_scene() override { make_current(); }
     // The back buffer drawn into the window through the ramp; false with no
     // window area. after_window puts the device's own GL state back.
     bool draw_window(int& dw, int& dh);
@@ -476,37 +462,16 @@ private:
     SDL_Window* window_;
     void* context_;
     plat::WindowHandle hwnd_;
-    D3DDEVICE_CREATION_PARAMETERS creation_{};
     D3DPRESENT_PARAMETERS pp_{};
-    D3DCAPS9 caps_{};
-    bool in_scene_ = false;
 
-    // Device state as the interface reads it back.
-    uint32_t rs_[d3d9_render_state_count] = {};
-    uint32_t tss_[d3d9_max_texture_stages][d3d9_stage_state_count] = {};
-    uint32_t samp_[d3d9_max_samplers][d3d9_sampler_state_count] = {};
-    D3DMATRIX view_{}, proj_{}, world_[d3d9_max_world_matrices] = {},
-                                texm_[d3d9_max_texture_stages] = {};
-    static constexpr uint32_t max_lights = 64;
-    struct LightSlot
-    {
-        D3DLIGHT9 light;
-        bool set = false, enabled = false;
-    };
-    std::array<LightSlot, max_lights> lights_{};
-    D3DMATERIAL9 material_{};
-    D3DVIEWPORT9 viewport_{};
-    float clip_planes_[d3d9_max_clip_planes][4] = {};
+    // Bindings as the interface reads them back.
     IDirect3DBaseTexture9* textures_[d3d9_max_samplers] = {};
-    uint32_t fvf_ = 0;
     GlVertexDeclaration* decl_ = nullptr;
     GlVertexBuffer* stream_ = nullptr;
     uint32_t stream_offset_ = 0, stream_stride_ = 0;
     GlIndexBuffer* indices_ = nullptr;
     GlSurface* target_ = nullptr;
     GlSurface* depth_ = nullptr;
-    D3DGAMMARAMP ramp_{};
-    bool cursor_shown_ = false;
     void* cursor_ = nullptr; // SDL_Cursor of the cursor image
 
     // GL objects.

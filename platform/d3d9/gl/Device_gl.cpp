@@ -2,8 +2,6 @@
 // Draws and their GL state are in Device_gl_draw.cpp.
 #include "d3d9/gl/DeviceGl.h"
 
-#include "d3d9/D3D9Defaults.h"
-
 #include <SDL.h>
 
 #include <algorithm>
@@ -13,13 +11,6 @@
 namespace d3d9gl {
 
 namespace {
-
-D3DMATRIX identity()
-{
-    D3DMATRIX m{};
-    m._11 = m._22 = m._33 = m._44 = 1.0f;
-    return m;
-}
 
 const char* present_vs = R"(#version 330 core
 out vec2 uv;
@@ -54,13 +45,14 @@ bool has_stencil(D3DFORMAT f)
 
 GlDevice::GlDevice(GlDirect3D* d3d, SDL_Window* window, void* context, plat::WindowHandle hwnd,
                    uint32_t adapter, uint32_t behavior)
-    : d3d_(d3d), window_(window), context_(context), hwnd_(hwnd)
+    : Counted<DeviceState>({adapter, D3DDEVTYPE_HAL, hwnd, behavior},
+                           {.world_matrices = d3d9_max_world_matrices,
+                            .last_light = 63,
+                            .directional_range_checked = false}),
+      d3d_(d3d), window_(window), context_(context), hwnd_(hwnd)
 {
     d3d_->AddRef();
-    creation_ = D3DDEVICE_CREATION_PARAMETERS{adapter, D3DDEVTYPE_HAL, hwnd, behavior};
     GlDirect3D::fill_caps(caps_);
-    for (int i = 0; i < 256; ++i)
-        ramp_.red[i] = ramp_.green[i] = ramp_.blue[i] = uint16_t(i * 257);
 }
 
 GlDevice::~GlDevice()
@@ -201,20 +193,7 @@ void GlDevice::free_back_buffer()
 
 void GlDevice::set_defaults()
 {
-    d3d9_default_render_states(rs_, pp_.EnableAutoDepthStencil);
-    for (uint32_t s = 0; s < d3d9_max_texture_stages; ++s)
-        d3d9_default_stage_states(s, tss_[s]);
-    for (uint32_t s = 0; s < d3d9_max_samplers; ++s)
-        d3d9_default_sampler_states(samp_[s]);
-    view_ = proj_ = identity();
-    for (auto& w : world_)
-        w = identity();
-    for (auto& t : texm_)
-        t = identity();
-    for (auto& l : lights_)
-        l = LightSlot{};
-    material_ = D3DMATERIAL9{};
-    std::memset(clip_planes_, 0, sizeof clip_planes_);
+    reset_states(pp_.EnableAutoDepthStencil);
     std::fill(std::begin(textures_), std::end(textures_), nullptr);
     fvf_ = 0;
     decl_ = nullptr;
@@ -270,11 +249,6 @@ HRESULT GlDevice::QueryInterface(const IID& iid, void** out)
     return E_NOINTERFACE;
 }
 
-HRESULT GlDevice::TestCooperativeLevel()
-{
-    return forced_level;
-}
-
 uint32_t GlDevice::GetAvailableTextureMem()
 {
     return 512u * 1024u * 1024u;
@@ -289,14 +263,6 @@ HRESULT GlDevice::GetDirect3D(IDirect3D9** out)
     return D3D_OK;
 }
 
-HRESULT GlDevice::GetDeviceCaps(D3DCAPS9* caps)
-{
-    if (!caps)
-        return D3DERR_INVALIDCALL;
-    *caps = caps_;
-    return D3D_OK;
-}
-
 HRESULT GlDevice::GetDisplayMode(uint32_t swap_chain, D3DDISPLAYMODE* mode)
 {
     if (swap_chain != 0 || !mode)
@@ -306,14 +272,6 @@ HRESULT GlDevice::GetDisplayMode(uint32_t swap_chain, D3DDISPLAYMODE* mode)
     *mode = D3DDISPLAYMODE{pp_.BackBufferWidth, pp_.BackBufferHeight,
                            pp_.FullScreen_RefreshRateInHz ? pp_.FullScreen_RefreshRateInHz : 60,
                            D3DFMT_X8R8G8B8};
-    return D3D_OK;
-}
-
-HRESULT GlDevice::GetCreationParameters(D3DDEVICE_CREATION_PARAMETERS* params)
-{
-    if (!params)
-        return D3DERR_INVALIDCALL;
-    *params = creation_;
     return D3D_OK;
 }
 
@@ -351,9 +309,9 @@ bool GlDevice::draw_window(int& dw, int& dh)
     if (ramp_dirty_) {
         uint16_t rgb[256 * 3];
         for (int i = 0; i < 256; ++i) {
-            rgb[i * 3] = ramp_.red[i];
-            rgb[i * 3 + 1] = ramp_.green[i];
-            rgb[i * 3 + 2] = ramp_.blue[i];
+            rgb[i * 3] = gamma_.red[i];
+            rgb[i * 3 + 1] = gamma_.green[i];
+            rgb[i * 3 + 2] = gamma_.blue[i];
         }
         gl.BindTexture(GL_TEXTURE_2D, ramp_tex_);
         gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -440,20 +398,6 @@ HRESULT GlDevice::GetBackBuffer(uint32_t swap_chain, uint32_t index, D3DBACKBUFF
     return D3D_OK;
 }
 
-void GlDevice::SetGammaRamp(uint32_t swap_chain, uint32_t, const D3DGAMMARAMP* ramp)
-{
-    if (swap_chain != 0 || !ramp)
-        return;
-    ramp_ = *ramp;
-    ramp_dirty_ = true;
-}
-
-void GlDevice::GetGammaRamp(uint32_t swap_chain, D3DGAMMARAMP* ramp)
-{
-    if (swap_chain == 0 && ramp)
-        *ramp = ramp_;
-}
-
 HRESULT GlDevice::SetCursorProperties(uint32_t hot_x, uint32_t hot_y, IDirect3DSurface9* image)
 {
     auto* s = static_cast<GlSurface*>(image);
@@ -480,12 +424,9 @@ HRESULT GlDevice::SetCursorProperties(uint32_t hot_x, uint32_t hot_y, IDirect3DS
 // The window's cursor follows the mouse by itself.
 void GlDevice::SetCursorPosition(int32_t, int32_t, uint32_t) {}
 
-bool GlDevice::ShowCursor(bool show)
+void GlDevice::on_show_cursor(bool show)
 {
-    const bool was = cursor_shown_;
-    cursor_shown_ = show;
     SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
-    return was;
 }
 
 // ---------------------------------------------------------------------------
@@ -927,23 +868,6 @@ HRESULT GlDevice::GetDepthStencilSurface(IDirect3DSurface9** out)
     return D3D_OK;
 }
 
-HRESULT GlDevice::BeginScene()
-{
-    if (in_scene_)
-        return D3DERR_INVALIDCALL;
-    in_scene_ = true;
-    make_current();
-    return D3D_OK;
-}
-
-HRESULT GlDevice::EndScene()
-{
-    if (!in_scene_)
-        return D3DERR_INVALIDCALL;
-    in_scene_ = false;
-    return D3D_OK;
-}
-
 void GlDevice::bind_target_framebuffer()
 {
     if (!fbo_dirty_) // copies and presents mark it dirty when they bind another
@@ -1023,160 +947,61 @@ HRESULT GlDevice::Clear(uint32_t count, const D3DRECT* rects, uint32_t flags, D3
 // ---------------------------------------------------------------------------
 // Fixed-function state
 
-HRESULT GlDevice::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* m)
+bool GlDevice::viewport_fits(const D3DVIEWPORT9& vp) const
 {
-    if (!m)
-        return D3DERR_INVALIDCALL;
-    if (state == D3DTS_VIEW) {
-        view_ = *m;
-        ++revision_[ug_lights];
-    } else if (state == D3DTS_PROJECTION) {
-        proj_ = *m;
-    } else if (state >= D3DTS_WORLD && state < D3DTS_WORLD + d3d9_max_world_matrices) {
-        world_[state - D3DTS_WORLD] = *m;
-    } else if (state >= D3DTS_TEXTURE0 && state <= D3DTS_TEXTURE7) {
-        texm_[state - D3DTS_TEXTURE0] = *m;
+    if (vp.Width == 0 || vp.Height == 0)
+        return false;
+    return !target_ || (uint64_t(vp.X) + vp.Width <= target_->desc.Width &&
+                        uint64_t(vp.Y) + vp.Height <= target_->desc.Height);
+}
+
+void GlDevice::on_transform(D3DTRANSFORMSTATETYPE state)
+{
+    if (state >= D3DTS_TEXTURE0 && state <= D3DTS_TEXTURE7) {
         ++revision_[ug_texture];
-        return D3D_OK;
-    } else {
-        return D3DERR_INVALIDCALL;
+        return;
     }
-    ++revision_[ug_transform];
-    return D3D_OK;
-}
-
-HRESULT GlDevice::GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* m)
-{
-    if (!m)
-        return D3DERR_INVALIDCALL;
     if (state == D3DTS_VIEW)
-        *m = view_;
-    else if (state == D3DTS_PROJECTION)
-        *m = proj_;
-    else if (state >= D3DTS_WORLD && state < D3DTS_WORLD + d3d9_max_world_matrices)
-        *m = world_[state - D3DTS_WORLD];
-    else if (state >= D3DTS_TEXTURE0 && state <= D3DTS_TEXTURE7)
-        *m = texm_[state - D3DTS_TEXTURE0];
-    else
-        return D3DERR_INVALIDCALL;
-    return D3D_OK;
+        ++revision_[ug_lights];
+    ++revision_[ug_transform];
 }
 
-HRESULT GlDevice::SetViewport(const D3DVIEWPORT9* vp)
+void GlDevice::on_viewport()
 {
-    if (!vp || vp->Width == 0 || vp->Height == 0)
-        return D3DERR_INVALIDCALL;
-    if (target_ && (uint64_t(vp->X) + vp->Width > target_->desc.Width ||
-                    uint64_t(vp->Y) + vp->Height > target_->desc.Height))
-        return D3DERR_INVALIDCALL;
-    viewport_ = *vp;
     ++revision_[ug_transform];
     ++revision_[ug_fog];
-    return D3D_OK;
 }
 
-HRESULT GlDevice::GetViewport(D3DVIEWPORT9* vp)
+void GlDevice::on_material()
 {
-    if (!vp)
-        return D3DERR_INVALIDCALL;
-    *vp = viewport_;
-    return D3D_OK;
-}
-
-HRESULT GlDevice::SetMaterial(const D3DMATERIAL9* m)
-{
-    if (!m)
-        return D3DERR_INVALIDCALL;
-    material_ = *m;
     ++revision_[ug_lights];
-    return D3D_OK;
 }
 
-HRESULT GlDevice::GetMaterial(D3DMATERIAL9* m)
+void GlDevice::on_light(uint32_t index)
 {
-    if (!m)
-        return D3DERR_INVALIDCALL;
-    *m = material_;
-    return D3D_OK;
-}
-
-HRESULT GlDevice::SetLight(uint32_t index, const D3DLIGHT9* light)
-{
-    if (!light || index >= max_lights || light->Type < D3DLIGHT_POINT ||
-        light->Type > D3DLIGHT_DIRECTIONAL)
-        return D3DERR_INVALIDCALL;
-    if (light->Type != D3DLIGHT_DIRECTIONAL && light->Range < 0.0f)
-        return D3DERR_INVALIDCALL;
-    lights_[index].light = *light;
-    lights_[index].set = true;
-    if (lights_[index].enabled) {
+    if (lights_.at(index).enabled) {
         key_dirty_ = true;
         ++revision_[ug_lights];
     }
-    return D3D_OK;
 }
 
-HRESULT GlDevice::GetLight(uint32_t index, D3DLIGHT9* light)
+void GlDevice::on_light_enable(uint32_t index, bool previous)
 {
-    if (!light || index >= max_lights || !lights_[index].set)
-        return D3DERR_INVALIDCALL;
-    *light = lights_[index].light;
-    return D3D_OK;
-}
-
-HRESULT GlDevice::LightEnable(uint32_t index, bool enable)
-{
-    if (index >= max_lights)
-        return D3DERR_INVALIDCALL;
-    LightSlot& l = lights_[index];
-    if (!l.set) {
-        // A light enabled before it was set is the default white directional one.
-        l.light = D3DLIGHT9{};
-        l.light.Type = D3DLIGHT_DIRECTIONAL;
-        l.light.Diffuse = D3DCOLORVALUE{1, 1, 1, 0};
-        l.light.Direction = D3DVECTOR{0, 0, 1};
-        l.set = true;
-    }
-    if (l.enabled != enable) {
-        l.enabled = enable;
+    if (lights_.at(index).enabled != previous) {
         key_dirty_ = true;
         ++revision_[ug_lights];
     }
-    return D3D_OK;
 }
 
-HRESULT GlDevice::GetLightEnable(uint32_t index, bool* enable)
+void GlDevice::on_clip_plane(uint32_t)
 {
-    if (!enable || index >= max_lights || !lights_[index].set)
-        return D3DERR_INVALIDCALL;
-    *enable = lights_[index].enabled;
-    return D3D_OK;
-}
-
-HRESULT GlDevice::SetClipPlane(uint32_t index, const float* plane)
-{
-    if (!plane || index >= d3d9_max_clip_planes)
-        return D3DERR_INVALIDCALL;
-    std::memcpy(clip_planes_[index], plane, sizeof clip_planes_[index]);
     ++revision_[ug_transform];
-    return D3D_OK;
 }
 
-HRESULT GlDevice::GetClipPlane(uint32_t index, float* plane)
+void GlDevice::on_render_state(D3DRENDERSTATETYPE state, uint32_t previous)
 {
-    if (!plane || index >= d3d9_max_clip_planes)
-        return D3DERR_INVALIDCALL;
-    std::memcpy(plane, clip_planes_[index], sizeof clip_planes_[index]);
-    return D3D_OK;
-}
-
-HRESULT GlDevice::SetRenderState(D3DRENDERSTATETYPE state, uint32_t value)
-{
-    if (state >= d3d9_render_state_count)
-        return D3DERR_INVALIDCALL;
-    if (rs_[state] == value)
-        return D3D_OK;
-    rs_[state] = value;
+    if (rs_[state] == previous)
+        return;
     switch (state) {
     case D3DRS_LIGHTING:
     case D3DRS_SPECULARENABLE:
@@ -1221,25 +1046,12 @@ HRESULT GlDevice::SetRenderState(D3DRENDERSTATETYPE state, uint32_t value)
     default:
         break;
     }
-    return D3D_OK;
 }
 
-HRESULT GlDevice::GetRenderState(D3DRENDERSTATETYPE state, uint32_t* value)
+void GlDevice::on_stage_state(uint32_t stage, D3DTEXTURESTAGESTATETYPE type, uint32_t previous)
 {
-    if (!value || state >= d3d9_render_state_count)
-        return D3DERR_INVALIDCALL;
-    *value = rs_[state];
-    return D3D_OK;
-}
-
-HRESULT GlDevice::SetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type,
-                                       uint32_t value)
-{
-    if (stage >= d3d9_max_texture_stages || type >= d3d9_stage_state_count)
-        return D3DERR_INVALIDCALL;
-    if (tss_[stage][type] == value)
-        return D3D_OK;
-    tss_[stage][type] = value;
+    if (tss_[stage][type] == previous)
+        return;
     switch (type) {
     case D3DTSS_BUMPENVMAT00:
     case D3DTSS_BUMPENVMAT01:
@@ -1254,34 +1066,12 @@ HRESULT GlDevice::SetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE 
         key_dirty_ = true;
         break;
     }
-    return D3D_OK;
 }
 
-HRESULT GlDevice::GetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type,
-                                       uint32_t* value)
+void GlDevice::on_sampler_state(uint32_t sampler, D3DSAMPLERSTATETYPE)
 {
-    if (!value || stage >= d3d9_max_texture_stages || type >= d3d9_stage_state_count)
-        return D3DERR_INVALIDCALL;
-    *value = tss_[stage][type];
-    return D3D_OK;
-}
-
-HRESULT GlDevice::SetSamplerState(uint32_t sampler, D3DSAMPLERSTATETYPE type, uint32_t value)
-{
-    if (sampler >= d3d9_max_samplers || type >= d3d9_sampler_state_count)
-        return D3DERR_INVALIDCALL;
-    samp_[sampler][type] = value;
     if (sampler < d3d9_max_texture_stages)
         sampler_dirty_[sampler] = true;
-    return D3D_OK;
-}
-
-HRESULT GlDevice::GetSamplerState(uint32_t sampler, D3DSAMPLERSTATETYPE type, uint32_t* value)
-{
-    if (!value || sampler >= d3d9_max_samplers || type >= d3d9_sampler_state_count)
-        return D3DERR_INVALIDCALL;
-    *value = samp_[sampler][type];
-    return D3D_OK;
 }
 
 HRESULT GlDevice::SetTexture(uint32_t stage, IDirect3DBaseTexture9* texture)
@@ -1314,14 +1104,6 @@ HRESULT GlDevice::SetFVF(uint32_t fvf)
         decl_ = nullptr;
         layout_dirty_ = true;
     }
-    return D3D_OK;
-}
-
-HRESULT GlDevice::GetFVF(uint32_t* fvf)
-{
-    if (!fvf)
-        return D3DERR_INVALIDCALL;
-    *fvf = fvf_;
     return D3D_OK;
 }
 

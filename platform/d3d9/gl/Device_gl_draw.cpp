@@ -245,9 +245,11 @@ void GlDevice::build_key(FfKey& k)
     k.lighting = rs_[D3DRS_LIGHTING] && !l.rhw;
     active_light_count_ = 0;
     if (k.lighting) {
-        for (uint32_t i = 0; i < max_lights && active_light_count_ < 8; ++i) {
-            if (lights_[i].enabled) {
-                k.light_types[active_light_count_] = uint8_t(lights_[i].light.Type);
+        for (const auto& [i, slot] : lights_) {
+            if (active_light_count_ == 8)
+                break;
+            if (slot.enabled) {
+                k.light_types[active_light_count_] = uint8_t(slot.light.Type);
                 active_lights_[active_light_count_++] = i;
             }
         }
@@ -355,7 +357,7 @@ void GlDevice::upload_uniforms(FfProgram& p)
         float dif[32] = {}, spe[32] = {}, amb[32] = {}, att[32] = {}, spot[32] = {};
         float pos[24] = {}, dir[24] = {};
         for (uint32_t n = 0; n < active_light_count_; ++n) {
-            const D3DLIGHT9& L = lights_[active_lights_[n]].light;
+            const D3DLIGHT9& L = lights_.at(active_lights_[n]).light;
             std::memcpy(dif + n * 4, &L.Diffuse, 16);
             std::memcpy(spe + n * 4, &L.Specular, 16);
             std::memcpy(amb + n * 4, &L.Ambient, 16);

@@ -3,6 +3,7 @@
 // fixed-function emulation honours, and device creation on the window's
 // OpenGL context.
 #include "d3d9/Backends.h"
+#include "d3d9/D3D9Defaults.h"
 #include "d3d9/gl/DeviceGl.h"
 #include "d3d9/gl/GlHooks.h"
 #include "window/Window.h"
@@ -11,18 +12,15 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace d3d9gl {
 
 namespace {
 
-struct ModeSize
-{
-    uint32_t w, h;
-};
-constexpr ModeSize mode_sizes[] = {{640, 480},  {800, 600},   {1024, 768},
-                                   {1280, 960}, {1280, 1024}, {1600, 1200}};
-constexpr uint32_t mode_count = sizeof mode_sizes / sizeof mode_sizes[0];
+constexpr D3D9ModeSize mode_sizes[] = {{640, 480},  {800, 600},   {1024, 768},
+                                       {1280, 960}, {1280, 1024}, {1600, 1200}};
+constexpr uint32_t mode_count = uint32_t(std::size(mode_sizes));
 
 bool mode_format(D3DFORMAT f)
 {
@@ -120,10 +118,7 @@ uint32_t GlDirect3D::GetAdapterModeCount(uint32_t adapter, D3DFORMAT fmt)
 HRESULT GlDirect3D::EnumAdapterModes(uint32_t adapter, D3DFORMAT fmt, uint32_t mode,
                                      D3DDISPLAYMODE* out)
 {
-    if (adapter != 0 || !out || !mode_format(fmt) || mode >= mode_count)
-        return D3DERR_INVALIDCALL;
-    *out = D3DDISPLAYMODE{mode_sizes[mode].w, mode_sizes[mode].h, 60, fmt};
-    return D3D_OK;
+    return d3d9_enum_mode(mode_sizes, GetAdapterModeCount(adapter, fmt), mode, fmt, out);
 }
 
 HRESULT GlDirect3D::GetAdapterDisplayMode(uint32_t adapter, D3DDISPLAYMODE* out)
@@ -199,40 +194,10 @@ HRESULT GlDirect3D::CheckDepthStencilMatch(uint32_t adapter, D3DDEVTYPE type, D3
 
 void GlDirect3D::fill_caps(D3DCAPS9& c)
 {
-    std::memset(&c, 0, sizeof c);
-    c.DeviceType = D3DDEVTYPE_HAL;
-    c.AdapterOrdinal = 0;
-    c.DevCaps = D3DDEVCAPS_HWTRANSFORMANDLIGHT;
-    c.PrimitiveMiscCaps = D3DPMISCCAPS_COLORWRITEENABLE;
-    c.RasterCaps = D3DPRASTERCAPS_DITHER | D3DPRASTERCAPS_ZTEST | D3DPRASTERCAPS_FOGVERTEX |
-                   D3DPRASTERCAPS_FOGTABLE | D3DPRASTERCAPS_FOGRANGE;
-    c.TextureCaps = D3DPTEXTURECAPS_PERSPECTIVE | D3DPTEXTURECAPS_ALPHA |
-                    D3DPTEXTURECAPS_PROJECTED | D3DPTEXTURECAPS_CUBEMAP | D3DPTEXTURECAPS_MIPMAP |
-                    D3DPTEXTURECAPS_MIPCUBEMAP;
-    const uint32_t filters = D3DPTFILTERCAPS_MINFPOINT | D3DPTFILTERCAPS_MINFLINEAR |
-                             D3DPTFILTERCAPS_MINFANISOTROPIC | D3DPTFILTERCAPS_MIPFPOINT |
-                             D3DPTFILTERCAPS_MIPFLINEAR | D3DPTFILTERCAPS_MAGFPOINT |
-                             D3DPTFILTERCAPS_MAGFLINEAR | D3DPTFILTERCAPS_MAGFANISOTROPIC;
-    c.TextureFilterCaps = filters;
-    c.CubeTextureFilterCaps = filters;
+    d3d9_fixed_function_caps(c, 4096);
     // Every operation of the combiner is emulated, bump mapping included.
     c.TextureOpCaps = 0x3FFFFFF;
-    c.MaxTextureWidth = 4096;
-    c.MaxTextureHeight = 4096;
-    c.MaxAnisotropy = 16;
-    c.MaxTextureBlendStages = 8;
-    c.MaxSimultaneousTextures = 8;
-    c.MaxActiveLights = 8;
-    c.MaxUserClipPlanes = 6;
-    c.MaxVertexBlendMatrices = 0;
-    c.MaxPointSize = 64.0f;
-    c.MaxPrimitiveCount = 0xFFFFF;
-    c.MaxVertexIndex = 0xFFFFFF;
     c.MaxStreams = 1;
-    c.VertexShaderVersion = 0;
-    c.MaxVertexShaderConst = 0;
-    c.PixelShaderVersion = 0;
-    c.NumSimultaneousRTs = 1;
 }
 
 HRESULT GlDirect3D::GetDeviceCaps(uint32_t adapter, D3DDEVTYPE type, D3DCAPS9* caps)

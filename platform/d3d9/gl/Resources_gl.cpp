@@ -1,7 +1,10 @@
 // Textures, surfaces, buffers and declarations of the gl back end.
 #include "d3d9/gl/DeviceGl.h"
 
+#include "d3d9/ResourceDesc.h"
+
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace d3d9gl {
@@ -294,10 +297,7 @@ HRESULT GlSurface::GetDevice(IDirect3DDevice9** out)
 
 HRESULT GlSurface::GetDesc(D3DSURFACE_DESC* out)
 {
-    if (!out)
-        return D3DERR_INVALIDCALL;
-    *out = desc;
-    return D3D_OK;
+    return d3d9_hand_out_desc(desc, out);
 }
 
 HRESULT GlSurface::LockRect(D3DLOCKED_RECT* out, const RECT* rect, uint32_t flags)
@@ -440,10 +440,7 @@ GlSurface* GlTextureBase::surface(uint32_t face, uint32_t level) const
 HRESULT GlTextureBase::level_desc(uint32_t level, D3DSURFACE_DESC* out) const
 {
     GlSurface* s = surface(0, level);
-    if (!s || !out)
-        return D3DERR_INVALIDCALL;
-    *out = s->desc;
-    return D3D_OK;
+    return s ? d3d9_hand_out_desc(s->desc, out) : D3DERR_INVALIDCALL;
 }
 
 void GlTextureBase::upload(uint32_t face, uint32_t level)
@@ -633,10 +630,7 @@ HRESULT GlVertexBuffer::GetDevice(IDirect3DDevice9** out)
 
 HRESULT GlVertexBuffer::GetDesc(D3DVERTEXBUFFER_DESC* out)
 {
-    if (!out)
-        return D3DERR_INVALIDCALL;
-    *out = desc;
-    return D3D_OK;
+    return d3d9_hand_out_desc(desc, out);
 }
 
 GlIndexBuffer::~GlIndexBuffer()
@@ -659,10 +653,7 @@ HRESULT GlIndexBuffer::GetDevice(IDirect3DDevice9** out)
 
 HRESULT GlIndexBuffer::GetDesc(D3DINDEXBUFFER_DESC* out)
 {
-    if (!out)
-        return D3DERR_INVALIDCALL;
-    *out = desc;
-    return D3D_OK;
+    return d3d9_hand_out_desc(desc, out);
 }
 
 // ---------------------------------------------------------------------------
@@ -692,12 +683,7 @@ HRESULT GlVertexDeclaration::GetDevice(IDirect3DDevice9** out)
 
 HRESULT GlVertexDeclaration::GetDeclaration(D3DVERTEXELEMENT9* out, uint32_t* count)
 {
-    if (!count)
-        return D3DERR_INVALIDCALL;
-    if (out)
-        std::copy(elements.begin(), elements.end(), out);
-    *count = uint32_t(elements.size());
-    return D3D_OK;
+    return d3d9_hand_out_declaration(elements, out, count);
 }
 
 VertexLayout layout_from_fvf(uint32_t fvf)

@@ -2,6 +2,7 @@
 // engine's display sizes), the formats it accepts and the capabilities of
 // a fixed-function device without shaders.
 #include "d3d9/Backends.h"
+#include "d3d9/D3D9Defaults.h"
 #include "d3d9/null/NullObjects.h"
 
 #include <cstdio>
@@ -12,13 +13,8 @@ namespace d3d9null {
 
 namespace {
 
-struct ModeSize
-{
-    uint32_t width, height;
-};
-constexpr ModeSize mode_sizes[] = {{640, 480},  {800, 600},   {1024, 768},
-                                   {1152, 864}, {1280, 1024}, {1600, 1200}};
-constexpr uint32_t mode_rate = 60;
+constexpr D3D9ModeSize mode_sizes[] = {{640, 480},  {800, 600},   {1024, 768},
+                                       {1152, 864}, {1280, 1024}, {1600, 1200}};
 
 bool render_target_format_ok(D3DFORMAT fmt)
 {
@@ -43,41 +39,12 @@ bool filterable(D3DFORMAT fmt)
 
 D3DCAPS9 phase_one_caps()
 {
-    D3DCAPS9 c{};
-    c.DeviceType = D3DDEVTYPE_HAL;
-    c.AdapterOrdinal = 0;
-    c.DevCaps = D3DDEVCAPS_HWTRANSFORMANDLIGHT;
-    c.PrimitiveMiscCaps = D3DPMISCCAPS_COLORWRITEENABLE;
-    c.RasterCaps = D3DPRASTERCAPS_DITHER | D3DPRASTERCAPS_ZTEST | D3DPRASTERCAPS_FOGVERTEX |
-                   D3DPRASTERCAPS_FOGTABLE | D3DPRASTERCAPS_FOGRANGE;
-    c.TextureCaps = D3DPTEXTURECAPS_PERSPECTIVE | D3DPTEXTURECAPS_ALPHA |
-                    D3DPTEXTURECAPS_PROJECTED | D3DPTEXTURECAPS_CUBEMAP | D3DPTEXTURECAPS_MIPMAP |
-                    D3DPTEXTURECAPS_MIPCUBEMAP;
-    c.TextureFilterCaps = D3DPTFILTERCAPS_MINFPOINT | D3DPTFILTERCAPS_MINFLINEAR |
-                          D3DPTFILTERCAPS_MINFANISOTROPIC | D3DPTFILTERCAPS_MIPFPOINT |
-                          D3DPTFILTERCAPS_MIPFLINEAR | D3DPTFILTERCAPS_MAGFPOINT |
-                          D3DPTFILTERCAPS_MAGFLINEAR | D3DPTFILTERCAPS_MAGFANISOTROPIC;
-    c.CubeTextureFilterCaps = c.TextureFilterCaps;
+    D3DCAPS9 c;
+    d3d9_fixed_function_caps(c, max_texture_size);
     // Every operation but bump mapping, which the back ends do not emulate.
     c.TextureOpCaps = (D3DTEXOPCAPS_LERP << 1) - 1;
     c.TextureOpCaps &= ~(D3DTEXOPCAPS_BUMPENVMAP | D3DTEXOPCAPS_BUMPENVMAPLUMINANCE);
-    c.MaxTextureWidth = max_texture_size;
-    c.MaxTextureHeight = max_texture_size;
-    c.MaxAnisotropy = 16;
-    c.MaxTextureBlendStages = 8;
-    c.MaxSimultaneousTextures = 8;
-    c.MaxActiveLights = 8;
-    c.MaxUserClipPlanes = 6;
-    c.MaxVertexBlendMatrices = 0;
-    c.MaxPointSize = 64.0f;
-    c.MaxPrimitiveCount = 0xFFFFF;
-    c.MaxVertexIndex = 0xFFFFFF;
     c.MaxStreams = 16;
-    // No shaders: the engine takes its fixed-function paths.
-    c.VertexShaderVersion = 0;
-    c.MaxVertexShaderConst = 0;
-    c.PixelShaderVersion = 0;
-    c.NumSimultaneousRTs = 1;
     return c;
 }
 
@@ -141,7 +108,7 @@ bool cube_format_ok(D3DFORMAT fmt, uint32_t usage)
 D3D9::D3D9() : caps(phase_one_caps())
 {
     // The largest engine size, so that every mode also fits in a window.
-    desktop = {1600, 1200, mode_rate, D3DFMT_X8R8G8B8};
+    desktop = {1600, 1200, d3d9_mode_rate, D3DFMT_X8R8G8B8};
 }
 
 HRESULT D3D9::QueryInterface(const IID& iid, void** out)
@@ -185,10 +152,7 @@ uint32_t D3D9::GetAdapterModeCount(uint32_t adapter, D3DFORMAT fmt)
 
 HRESULT D3D9::EnumAdapterModes(uint32_t adapter, D3DFORMAT fmt, uint32_t mode, D3DDISPLAYMODE* out)
 {
-    if (!out || mode >= GetAdapterModeCount(adapter, fmt))
-        return D3DERR_INVALIDCALL;
-    *out = {mode_sizes[mode].width, mode_sizes[mode].height, mode_rate, fmt};
-    return D3D_OK;
+    return d3d9_enum_mode(mode_sizes, GetAdapterModeCount(adapter, fmt), mode, fmt, out);
 }
 
 HRESULT D3D9::GetAdapterDisplayMode(uint32_t adapter, D3DDISPLAYMODE* out)
@@ -313,9 +277,10 @@ HRESULT D3D9::check_present_parameters(D3DPRESENT_PARAMETERS& pp)
     for (D3DFORMAT fmt : {D3DFMT_X8R8G8B8, D3DFMT_R5G6B5}) {
         if (!back_buffer_format_ok(fmt, pp.BackBufferFormat))
             continue;
-        for (const ModeSize& m : mode_sizes) {
+        for (const D3D9ModeSize& m : mode_sizes) {
             if (m.width == pp.BackBufferWidth && m.height == pp.BackBufferHeight &&
-                (pp.FullScreen_RefreshRateInHz == 0 || pp.FullScreen_RefreshRateInHz == mode_rate))
+                (pp.FullScreen_RefreshRateInHz == 0 ||
+                 pp.FullScreen_RefreshRateInHz == d3d9_mode_rate))
                 return D3D_OK;
         }
     }

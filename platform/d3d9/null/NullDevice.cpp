@@ -1,7 +1,6 @@
 // The null device: every state, transform and binding kept and read back
 // with the device defaults, every call counted for tests, draws checked
 // against the bound buffers and otherwise ignored.
-#include "d3d9/D3D9Defaults.h"
 #include "d3d9/null/NullObjects.h"
 
 #include <algorithm>
@@ -13,19 +12,6 @@
 namespace d3d9null {
 
 namespace {
-
-D3DMATRIX identity()
-{
-    D3DMATRIX m{};
-    m._11 = m._22 = m._33 = m._44 = 1.0f;
-    return m;
-}
-
-bool transform_valid(uint32_t t)
-{
-    return t == D3DTS_VIEW || t == D3DTS_PROJECTION ||
-           (t >= D3DTS_TEXTURE0 && t <= D3DTS_TEXTURE7) || (t >= 256 && t < 512);
-}
 
 uint32_t vertices_for(D3DPRIMITIVETYPE type, uint32_t n)
 {
@@ -144,14 +130,14 @@ template <class T> HRESULT hand_out(T* obj, T** out)
 
 Device::Device(D3D9* d3d, uint32_t adapter, D3DDEVTYPE type, plat::WindowHandle focus,
                uint32_t flags, const D3DCAPS9& caps)
-    : d3d_(d3d), caps_(caps)
+    : DeviceState({adapter, type, focus, flags},
+                  {.world_matrices = 256, .last_light = ~0u, .directional_range_checked = true}),
+      d3d_(d3d)
 {
+    caps_ = caps;
     d3d_->AddRef();
-    creation_ = {adapter, type, focus, flags};
     vs_const_.assign(256, {});
     ps_const_.assign(32, {});
-    for (uint32_t i = 0; i < 256; ++i)
-        gamma_.red[i] = gamma_.green[i] = gamma_.blue[i] = uint16_t(i * 257);
 }
 
 Device::~Device() = default;
@@ -188,17 +174,8 @@ HRESULT Device::setup(const D3DPRESENT_PARAMETERS& pp)
 // The device defaults that engine code relies on without setting them.
 void Device::set_default_states()
 {
-    d3d9_default_render_states(rs_.data(), pp_.EnableAutoDepthStencil);
-    for (uint32_t s = 0; s < d3d9_max_texture_stages; ++s)
-        d3d9_default_stage_states(s, tss_[s].data());
-    for (auto& s : samp_)
-        d3d9_default_sampler_states(s.data());
-    transforms_.clear();
+    reset_states(pp_.EnableAutoDepthStencil);
     viewport_ = {0, 0, pp_.BackBufferWidth, pp_.BackBufferHeight, 0.0f, 1.0f};
-    material_ = {};
-    lights_.clear();
-    for (auto& p : clip_planes_)
-        p = {};
     fvf_ = 0;
     in_scene_ = false;
 }
@@ -272,11 +249,6 @@ uint32_t Device::Release()
 
 // --- Device and presentation
 
-HRESULT Device::TestCooperativeLevel()
-{
-    return forced_level;
-}
-
 uint32_t Device::GetAvailableTextureMem()
 {
     return available_texture_mem;
@@ -285,14 +257,6 @@ uint32_t Device::GetAvailableTextureMem()
 HRESULT Device::GetDirect3D(IDirect3D9** out)
 {
     return hand_out(static_cast<IDirect3D9*>(d3d_), out);
-}
-
-HRESULT Device::GetDeviceCaps(D3DCAPS9* caps)
-{
-    if (!caps)
-        return D3DERR_INVALIDCALL;
-    *caps = caps_;
-    return D3D_OK;
 }
 
 HRESULT Device::GetDisplayMode(uint32_t swap_chain, D3DDISPLAYMODE* mode)
@@ -306,14 +270,6 @@ HRESULT Device::GetDisplayMode(uint32_t swap_chain, D3DDISPLAYMODE* mode)
             pp_.BackBufferFormat == D3DFMT_R5G6B5 ? D3DFMT_R5G6B5 : D3DFMT_X8R8G8B8;
         *mode = {pp_.BackBufferWidth, pp_.BackBufferHeight, 60, fmt};
     }
-    return D3D_OK;
-}
-
-HRESULT Device::GetCreationParameters(D3DDEVICE_CREATION_PARAMETERS* params)
-{
-    if (!params)
-        return D3DERR_INVALIDCALL;
-    *params = creation_;
     return D3D_OK;
 }
 
@@ -375,18 +331,6 @@ HRESULT Device::GetBackBuffer(uint32_t swap_chain, uint32_t index, D3DBACKBUFFER
     return hand_out(static_cast<IDirect3DSurface9*>(back_buffer_), out);
 }
 
-void Device::SetGammaRamp(uint32_t swap_chain, uint32_t, const D3DGAMMARAMP* ramp)
-{
-    if (swap_chain == 0 && ramp)
-        gamma_ = *ramp;
-}
-
-void Device::GetGammaRamp(uint32_t swap_chain, D3DGAMMARAMP* ramp)
-{
-    if (swap_chain == 0 && ramp)
-        *ramp = gamma_;
-}
-
 HRESULT Device::SetCursorProperties(uint32_t, uint32_t, IDirect3DSurface9* image)
 {
     Surface* s = to_surface(image);
@@ -397,13 +341,6 @@ HRESULT Device::SetCursorProperties(uint32_t, uint32_t, IDirect3DSurface9* image
 }
 
 void Device::SetCursorPosition(int32_t, int32_t, uint32_t) {}
-
-bool Device::ShowCursor(bool show)
-{
-    const bool was = cursor_shown_;
-    cursor_shown_ = show;
-    return was;
-}
 
 // --- Resources
 
@@ -762,23 +699,6 @@ HRESULT Device::GetDepthStencilSurface(IDirect3DSurface9** out)
 
 // --- Frame
 
-HRESULT Device::BeginScene()
-{
-    if (in_scene_)
-        return D3DERR_INVALIDCALL;
-    in_scene_ = true;
-    ++stats.scenes;
-    return D3D_OK;
-}
-
-HRESULT Device::EndScene()
-{
-    if (!in_scene_)
-        return D3DERR_INVALIDCALL;
-    in_scene_ = false;
-    return D3D_OK;
-}
-
 HRESULT Device::Clear(uint32_t count, const D3DRECT* rects, uint32_t flags, D3DCOLOR color, float z,
                       uint32_t stencil)
 {
@@ -811,174 +731,29 @@ HRESULT Device::Clear(uint32_t count, const D3DRECT* rects, uint32_t flags, D3DC
 
 // --- Fixed-function state
 
-HRESULT Device::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix)
-{
-    if (!matrix || !transform_valid(state))
-        return D3DERR_INVALIDCALL;
-    ++stats.transform_sets;
-    transforms_[state] = *matrix;
-    return D3D_OK;
-}
-
-HRESULT Device::GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* matrix)
-{
-    if (!matrix || !transform_valid(state))
-        return D3DERR_INVALIDCALL;
-    auto it = transforms_.find(state);
-    *matrix = it == transforms_.end() ? identity() : it->second;
-    return D3D_OK;
-}
-
-HRESULT Device::SetViewport(const D3DVIEWPORT9* viewport)
+bool Device::viewport_fits(const D3DVIEWPORT9& viewport) const
 {
     Surface* rt = to_surface(render_target_);
-    if (!viewport || !rt || uint64_t(viewport->X) + viewport->Width > rt->width() ||
-        uint64_t(viewport->Y) + viewport->Height > rt->height())
-        return D3DERR_INVALIDCALL;
-    ++stats.viewport_sets;
-    viewport_ = *viewport;
-    return D3D_OK;
+    return rt && uint64_t(viewport.X) + viewport.Width <= rt->width() &&
+           uint64_t(viewport.Y) + viewport.Height <= rt->height();
 }
 
-HRESULT Device::GetViewport(D3DVIEWPORT9* viewport)
+void Device::on_render_state(D3DRENDERSTATETYPE state, uint32_t)
 {
-    if (!viewport)
-        return D3DERR_INVALIDCALL;
-    *viewport = viewport_;
-    return D3D_OK;
-}
-
-HRESULT Device::SetMaterial(const D3DMATERIAL9* material)
-{
-    if (!material)
-        return D3DERR_INVALIDCALL;
-    ++stats.material_sets;
-    material_ = *material;
-    return D3D_OK;
-}
-
-HRESULT Device::GetMaterial(D3DMATERIAL9* material)
-{
-    if (!material)
-        return D3DERR_INVALIDCALL;
-    *material = material_;
-    return D3D_OK;
-}
-
-HRESULT Device::SetLight(uint32_t index, const D3DLIGHT9* light)
-{
-    if (!light || light->Type < D3DLIGHT_POINT || light->Type > D3DLIGHT_DIRECTIONAL ||
-        light->Range < 0.0f)
-        return D3DERR_INVALIDCALL;
-    ++stats.light_sets;
-    lights_[index].light = *light;
-    return D3D_OK;
-}
-
-HRESULT Device::GetLight(uint32_t index, D3DLIGHT9* light)
-{
-    auto it = lights_.find(index);
-    if (!light || it == lights_.end())
-        return D3DERR_INVALIDCALL;
-    *light = it->second.light;
-    return D3D_OK;
-}
-
-HRESULT Device::LightEnable(uint32_t index, bool enable)
-{
-    auto it = lights_.find(index);
-    if (it == lights_.end()) {
-        // Enabling a light never set gives the default light: white,
-        // directional, pointing along +z.
-        Light l;
-        l.light.Type = D3DLIGHT_DIRECTIONAL;
-        l.light.Diffuse = {1.0f, 1.0f, 1.0f, 0.0f};
-        l.light.Direction = {0.0f, 0.0f, 1.0f};
-        it = lights_.emplace(index, l).first;
-    }
-    ++stats.light_enables;
-    it->second.enabled = enable;
-    return D3D_OK;
-}
-
-HRESULT Device::GetLightEnable(uint32_t index, bool* enable)
-{
-    auto it = lights_.find(index);
-    if (!enable || it == lights_.end())
-        return D3DERR_INVALIDCALL;
-    *enable = it->second.enabled;
-    return D3D_OK;
-}
-
-HRESULT Device::SetClipPlane(uint32_t index, const float* plane)
-{
-    if (!plane || index >= d3d9_max_clip_planes)
-        return D3DERR_INVALIDCALL;
-    ++stats.clip_plane_sets;
-    std::copy(plane, plane + 4, clip_planes_[index].begin());
-    return D3D_OK;
-}
-
-HRESULT Device::GetClipPlane(uint32_t index, float* plane)
-{
-    if (!plane || index >= d3d9_max_clip_planes)
-        return D3DERR_INVALIDCALL;
-    std::copy(clip_planes_[index].begin(), clip_planes_[index].end(), plane);
-    return D3D_OK;
-}
-
-HRESULT Device::SetRenderState(D3DRENDERSTATETYPE state, uint32_t value)
-{
-    if (state >= d3d9_render_state_count)
-        return D3DERR_INVALIDCALL;
     ++stats.render_state_sets[state];
     ++stats.render_state_sends;
-    rs_[state] = value;
-    return D3D_OK;
 }
 
-HRESULT Device::GetRenderState(D3DRENDERSTATETYPE state, uint32_t* value)
+void Device::on_stage_state(uint32_t stage, D3DTEXTURESTAGESTATETYPE type, uint32_t)
 {
-    if (!value || state >= d3d9_render_state_count)
-        return D3DERR_INVALIDCALL;
-    *value = rs_[state];
-    return D3D_OK;
-}
-
-HRESULT Device::SetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type, uint32_t value)
-{
-    if (stage >= d3d9_max_texture_stages || type >= d3d9_stage_state_count)
-        return D3DERR_INVALIDCALL;
     ++stats.stage_state_sets[stage][type];
     ++stats.stage_state_sends;
-    tss_[stage][type] = value;
-    return D3D_OK;
 }
 
-HRESULT Device::GetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type, uint32_t* value)
+void Device::on_sampler_state(uint32_t sampler, D3DSAMPLERSTATETYPE type)
 {
-    if (!value || stage >= d3d9_max_texture_stages || type >= d3d9_stage_state_count)
-        return D3DERR_INVALIDCALL;
-    *value = tss_[stage][type];
-    return D3D_OK;
-}
-
-HRESULT Device::SetSamplerState(uint32_t sampler, D3DSAMPLERSTATETYPE type, uint32_t value)
-{
-    if (sampler >= d3d9_max_samplers || type >= d3d9_sampler_state_count)
-        return D3DERR_INVALIDCALL;
     ++stats.sampler_state_sets[sampler][type];
     ++stats.sampler_state_sends;
-    samp_[sampler][type] = value;
-    return D3D_OK;
-}
-
-HRESULT Device::GetSamplerState(uint32_t sampler, D3DSAMPLERSTATETYPE type, uint32_t* value)
-{
-    if (!value || sampler >= d3d9_max_samplers || type >= d3d9_sampler_state_count)
-        return D3DERR_INVALIDCALL;
-    *value = samp_[sampler][type];
-    return D3D_OK;
 }
 
 HRESULT Device::SetTexture(uint32_t stage, IDirect3DBaseTexture9* texture)
@@ -1007,14 +782,6 @@ HRESULT Device::SetFVF(uint32_t fvf)
     fvf_ = fvf;
     // A format replaces a declaration, as on a real device.
     hold(decl_, static_cast<IDirect3DVertexDeclaration9*>(nullptr));
-    return D3D_OK;
-}
-
-HRESULT Device::GetFVF(uint32_t* fvf)
-{
-    if (!fvf)
-        return D3DERR_INVALIDCALL;
-    *fvf = fvf_;
     return D3D_OK;
 }
 

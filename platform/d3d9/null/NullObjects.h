@@ -7,11 +7,11 @@
 #pragma once
 
 #include "d3d9/D3D9.h"
+#include "d3d9/DeviceState.h"
 #include "d3d9/NullDevice.h"
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -268,12 +268,6 @@ private:
 
 class D3D9;
 
-struct Light
-{
-    D3DLIGHT9 light{};
-    bool enabled = false;
-};
-
 struct Stream
 {
     IDirect3DVertexBuffer9* vb = nullptr;
@@ -281,7 +275,7 @@ struct Stream
     uint32_t stride = 0;
 };
 
-class Device final : public IDirect3DDevice9
+class Device final : public DeviceState
 {
 public:
     Device(D3D9* d3d, uint32_t adapter, D3DDEVTYPE type, plat::WindowHandle focus, uint32_t flags,
@@ -296,29 +290,22 @@ public:
     void core_sub();
 
     NullDeviceStats stats{};
-    HRESULT forced_level = D3D_OK;
     uint32_t live_default_resources = 0; // not counting the device's own
 
     HRESULT QueryInterface(const IID& iid, void** out) override;
     uint32_t AddRef() override { return refs_.add(); }
     uint32_t Release() override;
 
-    HRESULT TestCooperativeLevel() override;
     uint32_t GetAvailableTextureMem() override;
     HRESULT GetDirect3D(IDirect3D9** out) override;
-    HRESULT GetDeviceCaps(D3DCAPS9* caps) override;
     HRESULT GetDisplayMode(uint32_t swap_chain, D3DDISPLAYMODE* mode) override;
-    HRESULT GetCreationParameters(D3DDEVICE_CREATION_PARAMETERS* params) override;
     HRESULT Reset(D3DPRESENT_PARAMETERS* pp) override;
     HRESULT Present(const RECT* src, const RECT* dst, plat::WindowHandle dst_window,
                     const void* dirty_region) override;
     HRESULT GetBackBuffer(uint32_t swap_chain, uint32_t index, D3DBACKBUFFER_TYPE type,
                           IDirect3DSurface9** out) override;
-    void SetGammaRamp(uint32_t swap_chain, uint32_t flags, const D3DGAMMARAMP* ramp) override;
-    void GetGammaRamp(uint32_t swap_chain, D3DGAMMARAMP* ramp) override;
     HRESULT SetCursorProperties(uint32_t hot_x, uint32_t hot_y, IDirect3DSurface9* image) override;
     void SetCursorPosition(int32_t x, int32_t y, uint32_t flags) override;
-    bool ShowCursor(bool show) override;
 
     HRESULT CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
                           D3DFORMAT fmt, D3DPOOL pool, IDirect3DTexture9** out,
@@ -353,36 +340,13 @@ public:
     HRESULT SetDepthStencilSurface(IDirect3DSurface9* surface) override;
     HRESULT GetDepthStencilSurface(IDirect3DSurface9** out) override;
 
-    HRESULT BeginScene() override;
-    HRESULT EndScene() override;
     HRESULT Clear(uint32_t count, const D3DRECT* rects, uint32_t flags, D3DCOLOR color, float z,
                   uint32_t stencil) override;
 
-    HRESULT SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) override;
-    HRESULT GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* matrix) override;
-    HRESULT SetViewport(const D3DVIEWPORT9* viewport) override;
-    HRESULT GetViewport(D3DVIEWPORT9* viewport) override;
-    HRESULT SetMaterial(const D3DMATERIAL9* material) override;
-    HRESULT GetMaterial(D3DMATERIAL9* material) override;
-    HRESULT SetLight(uint32_t index, const D3DLIGHT9* light) override;
-    HRESULT GetLight(uint32_t index, D3DLIGHT9* light) override;
-    HRESULT LightEnable(uint32_t index, bool enable) override;
-    HRESULT GetLightEnable(uint32_t index, bool* enable) override;
-    HRESULT SetClipPlane(uint32_t index, const float* plane) override;
-    HRESULT GetClipPlane(uint32_t index, float* plane) override;
-    HRESULT SetRenderState(D3DRENDERSTATETYPE state, uint32_t value) override;
-    HRESULT GetRenderState(D3DRENDERSTATETYPE state, uint32_t* value) override;
-    HRESULT SetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type,
-                                 uint32_t value) override;
-    HRESULT GetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type,
-                                 uint32_t* value) override;
-    HRESULT SetSamplerState(uint32_t sampler, D3DSAMPLERSTATETYPE type, uint32_t value) override;
-    HRESULT GetSamplerState(uint32_t sampler, D3DSAMPLERSTATETYPE type, uint32_t* value) override;
     HRESULT SetTexture(uint32_t stage, IDirect3DBaseTexture9* texture) override;
     HRESULT GetTexture(uint32_t stage, IDirect3DBaseTexture9** out) override;
 
     HRESULT SetFVF(uint32_t fvf) override;
-    HRESULT GetFVF(uint32_t* fvf) override;
     HRESULT SetVertexDeclaration(IDirect3DVertexDeclaration9* decl) override;
     HRESULT GetVertexDeclaration(IDirect3DVertexDeclaration9** out) override;
     HRESULT SetStreamSource(uint32_t stream, IDirect3DVertexBuffer9* vb, uint32_t offset,
@@ -414,6 +378,18 @@ public:
 
 private:
     void set_default_states();
+    bool viewport_fits(const D3DVIEWPORT9& viewport) const override;
+    // Every accepted Set counts.
+    void on_render_state(D3DRENDERSTATETYPE state, uint32_t previous) override;
+    void on_stage_state(uint32_t stage, D3DTEXTURESTAGESTATETYPE type, uint32_t previous) override;
+    void on_sampler_state(uint32_t sampler, D3DSAMPLERSTATETYPE type) override;
+    void on_transform(D3DTRANSFORMSTATETYPE) override { ++stats.transform_sets; }
+    void on_viewport() override { ++stats.viewport_sets; }
+    void on_material() override { ++stats.material_sets; }
+    void on_light(uint32_t) override { ++stats.light_sets; }
+    void on_light_enable(uint32_t, bool) override { ++stats.light_enables; }
+    void on_clip_plane(uint32_t) override { ++stats.clip_plane_sets; }
+    void on_begin_scene() override { ++stats.scenes; }
     void release_bindings();
     void destroy_if_unused();
     HRESULT draw_error();
@@ -426,8 +402,6 @@ private:
     RefCount refs_;
     uint32_t core_refs_ = 0;
     bool dead_ = false; // public count reached 0
-    D3DDEVICE_CREATION_PARAMETERS creation_{};
-    D3DCAPS9 caps_{};
     D3DPRESENT_PARAMETERS pp_{};
 
     Surface* back_buffer_ = nullptr; // the device's own references
@@ -435,26 +409,14 @@ private:
     IDirect3DSurface9* render_target_ = nullptr;
     IDirect3DSurface9* depth_ = nullptr;
 
-    std::array<uint32_t, d3d9_render_state_count> rs_{};
-    std::array<std::array<uint32_t, d3d9_stage_state_count>, d3d9_max_texture_stages> tss_{};
-    std::array<std::array<uint32_t, d3d9_sampler_state_count>, d3d9_max_samplers> samp_{};
     std::array<IDirect3DBaseTexture9*, d3d9_max_samplers> textures_{};
-    std::map<uint32_t, D3DMATRIX> transforms_; // absent: identity
-    D3DVIEWPORT9 viewport_{};
-    D3DMATERIAL9 material_{};
-    std::map<uint32_t, Light> lights_;
-    std::array<std::array<float, 4>, d3d9_max_clip_planes> clip_planes_{};
-    uint32_t fvf_ = 0;
     IDirect3DVertexDeclaration9* decl_ = nullptr;
     IDirect3DVertexShader9* vs_ = nullptr;
     IDirect3DPixelShader9* ps_ = nullptr;
     std::array<Stream, 16> streams_{};
     IDirect3DIndexBuffer9* indices_ = nullptr;
     std::vector<std::array<float, 4>> vs_const_, ps_const_;
-    bool in_scene_ = false;
-    D3DGAMMARAMP gamma_{};
     IDirect3DSurface9* cursor_ = nullptr;
-    bool cursor_shown_ = false;
 };
 
 class D3D9 final : public IDirect3D9

@@ -2,6 +2,8 @@
 // memory, buffers with real bytes, declarations and empty shaders.
 #include "d3d9/null/NullObjects.h"
 
+#include "d3d9/ResourceDesc.h"
+
 #include <algorithm>
 #include <new>
 
@@ -117,10 +119,9 @@ HRESULT Surface::GetDevice(IDirect3DDevice9** out)
 
 HRESULT Surface::GetDesc(D3DSURFACE_DESC* desc)
 {
-    if (!desc)
-        return D3DERR_INVALIDCALL;
-    *desc = {format_, D3DRTYPE_SURFACE, usage_, pool_, D3DMULTISAMPLE_NONE, 0, width_, height_};
-    return D3D_OK;
+    return d3d9_hand_out_desc(D3DSURFACE_DESC{format_, D3DRTYPE_SURFACE, usage_, pool_,
+                                              D3DMULTISAMPLE_NONE, 0, width_, height_},
+                              desc);
 }
 
 HRESULT Surface::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, uint32_t)
@@ -399,10 +400,7 @@ HRESULT VertexBuffer::Unlock()
 
 HRESULT VertexBuffer::GetDesc(D3DVERTEXBUFFER_DESC* desc)
 {
-    if (!desc)
-        return D3DERR_INVALIDCALL;
-    *desc = desc_;
-    return D3D_OK;
+    return d3d9_hand_out_desc(desc_, desc);
 }
 
 IndexBuffer::IndexBuffer(Device* dev, const D3DINDEXBUFFER_DESC& desc)
@@ -450,10 +448,7 @@ HRESULT IndexBuffer::Unlock()
 
 HRESULT IndexBuffer::GetDesc(D3DINDEXBUFFER_DESC* desc)
 {
-    if (!desc)
-        return D3DERR_INVALIDCALL;
-    *desc = desc_;
-    return D3D_OK;
+    return d3d9_hand_out_desc(desc_, desc);
 }
 
 // --- Declarations and shaders
@@ -486,12 +481,7 @@ HRESULT VertexDeclaration::GetDevice(IDirect3DDevice9** out)
 
 HRESULT VertexDeclaration::GetDeclaration(D3DVERTEXELEMENT9* elements, uint32_t* count)
 {
-    if (!count)
-        return D3DERR_INVALIDCALL;
-    if (elements)
-        std::copy(elements_.begin(), elements_.end(), elements);
-    *count = uint32_t(elements_.size());
-    return D3D_OK;
+    return d3d9_hand_out_declaration(elements_, elements, count);
 }
 
 template <class Base> HRESULT Shader<Base>::QueryInterface(const IID& iid, void** out)
