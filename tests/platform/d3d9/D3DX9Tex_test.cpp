@@ -1,6 +1,7 @@
 #include "d3d9/Backends.h"
 #include "d3d9/NullDevice.h"
 #include "d3dx9/D3DX9Tex.h"
+#include "support/PresentParams.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +13,7 @@ protected:
     void SetUp() override
     {
         d3d = d3d9_create_null();
-        D3DPRESENT_PARAMETERS pp{};
-        pp.BackBufferWidth = 640;
-        pp.BackBufferHeight = 480;
-        pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-        pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        pp.Windowed = true;
-        pp.EnableAutoDepthStencil = true;
-        pp.AutoDepthStencilFormat = D3DFMT_D24S8;
+        D3DPRESENT_PARAMETERS pp = test_present_params(640, 480);
         ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING,
                                     &pp, &dev),
                   D3D_OK);
