@@ -2,14 +2,14 @@
 
 #include "en/CpuUsage.h"
 #include "en/CrashReport.h"
-#include "en/FirmSeams.h"
-#include "en/GameFlowSeams.h"
 #include "en/GameSettings.h"
 #include "en/GameSys.h"
-#include "en/SettingsSeams.h"
-#include "en/SoundSeams.h"
 #include "en/Startup.h"
 #include "en/UserFolder.h"
+#include "en/services/FirmServices.h"
+#include "en/services/GameFlowServices.h"
+#include "en/services/SceneServices.h"
+#include "en/services/SoundServices.h"
 #include "en3d/Sys3D.h"
 #include "en3d/SysenDevice.h"
 #include "en3d/VideoConfig.h"
@@ -29,14 +29,14 @@ constexpr int startup_mode_width = 1280;
 
 void play_video(const char* file)
 {
-    const uint32_t source = sound_seams::new_source();
-    if (sound_seams::video_open(file, source)) {
+    const uint32_t source = sound_services().new_source();
+    if (sound_services().video_open(file, source)) {
         game_sys.video_start = 0;
         game_sys.video_started = 0;
         game_sys.video_ended = 0;
         game_sys.modal_loop();
     }
-    sound_seams::delete_source(source);
+    sound_services().delete_source(source);
 }
 
 int run(const char* command_line)
@@ -54,8 +54,8 @@ int run(const char* command_line)
         game_settings.reset();
     if (!video_config.load_file("VCONFIG.DAT"))
         video_config.reset();
-    if (!game_flow_seams::profile_load("PROFILE.DAT"))
-        game_flow_seams::profile_init_empty();
+    if (!game_flow_services().profile_load("PROFILE.DAT"))
+        game_flow_services().profile_init_empty();
 
     error_handler.on_fatal = nullptr;
     error_handler.before_box = before_box_hook;
@@ -63,7 +63,7 @@ int run(const char* command_line)
 
     game_settings.apply(nullptr);
     if (settings_missing)
-        game_settings.read_adapter_info(settings_seams::current_camera());
+        game_settings.read_adapter_info(scene_services().current_camera());
     game_settings.check_graphics();
     sys3d.create_depth_buffer(1024, 1024);
 
@@ -73,7 +73,7 @@ int run(const char* command_line)
     }
 
     do {
-        game_flow_seams::game_init();
+        game_flow_services().game_init();
         game_sys.set_screen(GameSys::screen_front_end);
         cpu_usage.init();
         if (video_config.width != startup_mode_width) {
@@ -82,11 +82,11 @@ int run(const char* command_line)
             if (mode >= 0)
                 game_sys.change_display_mode(mode);
         }
-        game_flow_seams::game_run();
-        game_flow_seams::game_deinit();
-    } while (firm_seams::restart_requested() && !game_sys.quit);
+        game_flow_services().game_run();
+        game_flow_services().game_deinit();
+    } while (firm_services().client_restart_requested() && !game_sys.quit);
 
-    firm_seams::client_close();
+    firm_services().client_close();
     game_sys.shutdown();
     return normal_end;
 }

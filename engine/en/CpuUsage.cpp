@@ -1,6 +1,6 @@
 #include "en/CpuUsage.h"
 
-#include "en/GameHooks.h"
+#include "en/DeviceHooks.h"
 #include "en/GameSys.h"
 
 #include "ilib/Date.h"

@@ -1,11 +1,13 @@
 #include "en/GameClock.h"
 
-#include "en/GameHooks.h"
 #include "en/GameSys.h"
+#include "en/services/EffectServices.h"
+#include "en/services/SaveServices.h"
 
 #include "ilib/Date.h"
 #include "ilib/ErrorHandler.h"
 #include "ilib/File.h"
+#include "ilib/Gameset.h"
 #include "ilib/Mem.h"
 #include "ilib/Misc.h"
 
@@ -31,7 +33,7 @@ void record_failed(int line)
     char text[261];
     std::snprintf(text, sizeof text, "File name : %s\nLine number : %d", source, line);
     error_handler.error_box("%s", text);
-    save_hooks.set_last_error(text);
+    save_services().set_last_error(text);
 }
 
 } // namespace
@@ -107,7 +109,7 @@ void GameClock::new_day()
     year_day = date.day_of_year(year, month, month_day);
 
     game_sys.on_new_day();
-    light_hooks.on_new_day();
+    effect_services().light_new_day();
     if (month_day == 1) {
         game_sys.on_new_month();
         if (month == 1)
@@ -178,14 +180,18 @@ void SDateRes::load()
     if (loaded)
         return;
     loaded = 1;
-    int32_t rows = table_hooks.row_count("SDATE");
+    // The open set's "SDATE" table; a set without one has no special dates.
+    if (!gameset.set_open || gameset.archive.find("SDATE") == 0)
+        return;
+    Db* table = gameset.get_table("SDATE");
+    const int32_t rows = table->row_count();
     if (rows <= 0)
         return;
     entries = static_cast<SDate*>(mem.get_clear(static_cast<uint32_t>(rows) * sizeof(SDate),
                                                 "engine-source\\en\\sdateres", __LINE__));
     count = 0;
     for (int32_t n = 1; n <= rows; ++n) {
-        const char* row = table_hooks.row("SDATE", n);
+        const char* row = table->row(n);
         if (!row)
             continue;
         SDate& s = entries[count++];

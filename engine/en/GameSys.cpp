@@ -2,12 +2,12 @@
 
 #include "en/DisplayModes.h"
 #include "en/EngineDevice.h"
-#include "en/GameHooks.h"
 #include "en/ImeSupport.h"
 #include "en/KeyFocusChain.h"
 #include "en/KeyState.h"
-#include "en/MenuSeams.h"
-#include "en/Ui2dSeams.h"
+#include "en/services/GameFlowServices.h"
+#include "en/services/MenuServices.h"
+#include "en/services/Ui2dServices.h"
 #include "window/Clipboard.h"
 #include "window/Window.h"
 
@@ -49,15 +49,15 @@ int GameSys::init(void* instance_handle)
 
 int GameSys::load_dialogs()
 {
-    ui2d_seams::dialog_res_sets_load();
-    ui2d_seams::dialog_load_descs();
+    ui2d_services().dialog_res_sets_load();
+    ui2d_services().dialog_load_descs();
     return 1;
 }
 
 void GameSys::free_dialogs()
 {
-    ui2d_seams::dialog_clear();
-    ui2d_seams::dialog_res_sets_free();
+    ui2d_services().dialog_clear();
+    ui2d_services().dialog_res_sets_free();
 }
 
 void GameSys::shutdown()
@@ -144,30 +144,30 @@ void GameSys::change_display_mode(int mode_index)
     display_modes.select(mode_index);
     engine_device.set_video_size(mode->width, mode->height);
     query_display(true);
-    menu_seams::release();
-    ui2d_seams::dialog_clear();
-    ui2d_seams::dialog_load_descs();
-    menu_seams::init();
-    menu_seams::set_refresh(main_menu);
-    menu_seams::show(main_menu);
+    menu_services().release();
+    ui2d_services().dialog_clear();
+    ui2d_services().dialog_load_descs();
+    menu_services().init();
+    menu_services().set_refresh(main_menu);
+    menu_services().show(main_menu);
 }
 
 void GameSys::on_noon()
 {
-    game_hooks.on_noon();
+    game_flow_services().on_noon();
 }
 
 void GameSys::on_new_day()
 {
-    game_hooks.on_new_day();
+    game_flow_services().on_new_day();
 }
 
 void GameSys::on_new_month()
 {
-    game_hooks.on_new_month();
+    game_flow_services().on_new_month();
 }
 
 void GameSys::on_new_year()
 {
-    game_hooks.on_new_year();
+    game_flow_services().on_new_year();
 }

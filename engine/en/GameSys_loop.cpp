@@ -4,19 +4,21 @@
 #include "en/CpuUsage.h"
 #include "en/DisplayModes.h"
 #include "en/EngineDevice.h"
-#include "en/FirmSeams.h"
 #include "en/FrameTimer.h"
 #include "en/GameClock.h"
-#include "en/GameFlowSeams.h"
 #include "en/GameSys.h"
 #include "en/Input.h"
 #include "en/KeyState.h"
-#include "en/MenuSeams.h"
 #include "en/Mousecr.h"
-#include "en/SettingsSeams.h"
-#include "en/SoundSeams.h"
-#include "en/Ui2dSeams.h"
-#include "en/WorldSeams.h"
+#include "en/services/FirmServices.h"
+#include "en/services/GameFlowServices.h"
+#include "en/services/MenuServices.h"
+#include "en/services/RoomServices.h"
+#include "en/services/SceneServices.h"
+#include "en/services/SoundServices.h"
+#include "en/services/TownServices.h"
+#include "en/services/Ui2dServices.h"
+#include "en/services/WorldServices.h"
 #include "ilib/Mem.h"
 #include "win32/Clock.h"
 #include "win32/Sync.h"
@@ -111,12 +113,12 @@ int GameSys::main_loop()
     force_frame = 0;
     start_timer();
 
-    while (!quit && !firm_seams::restart_requested()) {
+    while (!quit && !firm_services().client_restart_requested()) {
         if (!force_frame) {
             const uint32_t left = frame_timer.time_left(plat::get_tick_count());
-            bool work = firm_seams::server_poll(left);
+            bool work = firm_services().server_poll(left);
             if (!work)
-                work = firm_seams::client_poll(left);
+                work = firm_services().client_poll(left);
             if (work) {
                 note_network_work(plat::get_tick_count());
                 continue;
@@ -156,7 +158,7 @@ int GameSys::main_loop()
         }
         if (processed) {
             redraw();
-            if (sound_seams::capture_on())
+            if (sound_services().capture_on())
                 capture_frame();
         }
         frame_timer.count_frame();
@@ -205,36 +207,36 @@ void GameSys::process()
     engine_device.frame_stats_begin();
     compact_textures();
     auto menus_and_layer = [this] {
-        menu_seams::update();
-        ui2d_seams::layer_reset();
+        menu_services().update();
+        ui2d_services().layer_reset();
         after_step();
     };
     switch (screen) {
     case screen_front_end:
     case screen_game:
-        game_flow_seams::game_step();
+        game_flow_services().game_step();
         menus_and_layer();
         break;
     case screen_own:
-        game_flow_seams::game_step();
-        if (!menu_seams::screen3_pause_toggle())
+        game_flow_services().game_step();
+        if (!menu_services().screen3_pause_toggle())
             menus_and_layer();
         break;
     default:
         break;
     }
     mousecr.set_pos(input.x, input.y);
-    ui2d_seams::view_prepare();
+    ui2d_services().view_prepare();
     process_menu_hooks();
     engine_device.frame_stats_end();
 }
 
 void GameSys::process_menu_hooks()
 {
-    if (menu_seams::visible(hooks_off_menu))
+    if (menu_services().visible(hooks_off_menu))
         return;
     for (int m : hooked_menus)
-        menu_seams::frame_hook(m);
+        menu_services().frame_hook(m);
 }
 
 void GameSys::handle_frame_input()
@@ -242,27 +244,28 @@ void GameSys::handle_frame_input()
     if (fast_forward)
         return;
     input.process();
-    game_flow_seams::clear_help_text();
+    game_flow_services().set_help_text("");
     if (key_pause) {
         if (resume_key(input)) {
             set_speed(1.0f);
-            menu_seams::hide(pause_menu);
+            menu_services().hide(pause_menu);
         }
         return;
     }
-    if (ui2d_seams::dialog_query_root() && input.ev_key != key_escape && input.ev_key != key_enter)
+    if (ui2d_services().dialog_query_root() && input.ev_key != key_escape &&
+        input.ev_key != key_enter)
         input.ev_key = 0;
-    const bool tutorial_took = game_flow_seams::tutorial_input();
+    const bool tutorial_took = game_flow_services().tutorial_input();
     if (!tutorial_took)
-        game_flow_seams::shortcuts();
-    ui2d_seams::dialog_process();
+        game_flow_services().shortcuts();
+    ui2d_services().dialog_process();
     if (!tutorial_took)
-        menu_seams::process();
+        menu_services().process();
     const bool in_world = screen == screen_game || screen == screen_own;
     if (modal_menus == 0 && in_world)
-        world_seams::view_input_update();
+        world_services().view_input_update();
     if (in_world && input.ev_key == key_escape)
-        menu_seams::show(escape_menu);
+        menu_services().show(escape_menu);
 
     key_state.reset();
     int32_t x = 0, y = 0;
@@ -278,19 +281,19 @@ void GameSys::input_step()
     input.process();
     if (resume_key(input)) {
         set_speed(1.0f);
-        menu_seams::hide(pause_menu);
+        menu_services().hide(pause_menu);
     }
 }
 
 void GameSys::advance()
 {
     if (speed <= 0.0f) {
-        sound_seams::sound_fx_pause_all();
+        sound_services().sound_fx_pause_all();
         return;
     }
-    frame_update(settings_seams::current_camera());
-    game_flow_seams::game_tick();
-    menu_seams::tick(0);
+    frame_update(scene_services().current_camera());
+    game_flow_services().game_tick();
+    menu_services().tick(0);
 }
 
 void GameSys::fast_forward_step()
@@ -303,14 +306,14 @@ void GameSys::fast_forward_step()
     }
     if (m < 720.0f && game_clock.minute >= 720.0f)
         game_clock.on_noon();
-    world_seams::towns_frame_step();
-    world_seams::layouts_refresh_ratings();
-    world_seams::firms_update_ratings();
+    town_services().frame_step();
+    room_services().layouts_refresh_ratings();
+    firm_services().update_ratings();
     if (game_clock.day >= fast_forward_day && game_clock.minute / 60.0f >= 8.0f) {
         fast_forward = 0;
         fast_forward_day = 0;
-        world_seams::towns_frame_customers();
-        game_flow_seams::end_check();
+        town_services().frame_customers();
+        game_flow_services().check_end();
     }
 }
 
@@ -338,8 +341,8 @@ void GameSys::capture_frame()
     auto* image = static_cast<uint8_t*>(
         MEM_GET(static_cast<uint32_t>(row_bytes) * static_cast<uint32_t>(rows)));
     if (engine_device.capture_rows(image, row_bytes, rows)) {
-        sound_seams::capture_add_frame(image, row_bytes, rows,
-                                       static_cast<int32_t>(capture_frame_number * 100 / 3));
+        sound_services().capture_add_frame(image, row_bytes, rows,
+                                           static_cast<int32_t>(capture_frame_number * 100 / 3));
         ++capture_frame_number;
     }
     MEM_DEL(image);
@@ -347,24 +350,25 @@ void GameSys::capture_frame()
 
 void GameSys::draw_video_frame()
 {
-    if (!sound_seams::video_is_open())
+    if (!sound_services().video_is_open())
         return;
     const uint32_t now = plat::get_tick_count();
     if (!video_started) {
         video_started = 1;
         video_start = now;
     }
-    const int32_t state = sound_seams::video_update(now - video_start);
-    const int32_t vw = sound_seams::video_width(), vh = sound_seams::video_height();
-    const int32_t sw = ui2d_seams::view_width(), sh = ui2d_seams::view_height();
+    const int32_t state = sound_services().video_update(now - video_start);
+    const int32_t vw = sound_services().video_width(), vh = sound_services().video_height();
+    const int32_t sw = ui2d_services().view_width(), sh = ui2d_services().view_height();
     if (vw > 0 && vh > 0) {
         const float scale = std::min(static_cast<float>(sw) / static_cast<float>(vw),
                                      static_cast<float>(sh) / static_cast<float>(vh));
         const auto w = static_cast<int32_t>(static_cast<float>(vw) * scale);
         const auto h = static_cast<int32_t>(static_cast<float>(vh) * scale);
         const int32_t left = (sw - w) / 2, top = (sh - h) / 2;
-        ui2d_seams::draw_quad(0, 0, sw, sh, 0xFF000000u);
-        ui2d_seams::draw_texture(sound_seams::video_texture(), left, top, left + w, top + h);
+        ui2d_services().draw_quad(0, 0, sw, sh, 0xFF000000u);
+        ui2d_services().draw_texture(sound_services().video_texture(), left, top, left + w,
+                                     top + h);
     }
     if (state == 3 || state == 4)
         video_ended = 1;
@@ -381,7 +385,7 @@ void GameSys::modal_loop()
         if (!frame_due())
             continue;
         if (!inactive && was_inactive) {
-            sound_seams::video_close();
+            sound_services().video_close();
             break;
         }
         measure_frame();
@@ -389,12 +393,12 @@ void GameSys::modal_loop()
         bool drew = false;
         if (!inactive) {
             draw_video_frame();
-            ui2d_seams::view_prepare();
+            ui2d_services().view_prepare();
             drew = true;
             input.poll();
             input.process();
             if (input.click_count(second_button) > 0 || input.ev_key == key_escape || video_ended) {
-                sound_seams::video_close();
+                sound_services().video_close();
                 done = true;
             }
         } else {
@@ -402,7 +406,7 @@ void GameSys::modal_loop()
         }
         if (drew) {
             redraw();
-            if (sound_seams::capture_on())
+            if (sound_services().capture_on())
                 capture_frame();
         }
         frame_timer.count_frame();

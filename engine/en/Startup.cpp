@@ -1,8 +1,8 @@
 #include "en/Startup.h"
 
 #include "en/CpuUsage.h"
-#include "en/FirmClientSeams.h"
 #include "en/UserFolder.h"
+#include "en/services/FirmServices.h"
 #include "ilib/FormatText.h"
 
 #include "r3u/R3u.h"
@@ -184,7 +184,7 @@ void read_command_line(const char* text)
                 if (n > 0) {
                     char host[host_chars + 1] = {};
                     std::memcpy(host, text + i + start, n < host_chars ? n : host_chars);
-                    firm_client_hooks.set_host(host);
+                    firm_services().client_set_host(host);
                 }
                 i += end;
             } else if (c != '-' && c != '/') {

@@ -4,10 +4,9 @@
 #include "en/GameSettings.h"
 #include "en/Input.h"
 #include "en/Mousecr.h"
-#include "en/SceneSeams.h"
-#include "en/SettingsSeams.h"
-#include "en/SoundSeams.h"
-#include "en/Ui2dSeams.h"
+#include "en/services/SceneServices.h"
+#include "en/services/SoundServices.h"
+#include "en/services/Ui2dServices.h"
 #include "ilib/Mem.h"
 #include "ilib/Reslx.h"
 #include "window/Window.h"
@@ -125,8 +124,8 @@ void Sysen::deactivate()
         saved_sound_volume = game_settings.cfg.sound_volume;
         game_settings.cfg.music_volume = 0.0f;
         game_settings.cfg.sound_volume = 0.0f;
-        sound_seams::music_change_volume(0.0f);
-        sound_seams::sound_fx_set_volume(0.0f);
+        sound_services().music_change_volume(0.0f);
+        sound_services().sound_fx_set_volume(0.0f);
     }
     input.unacquire();
     mousecr.free();
@@ -145,8 +144,8 @@ void Sysen::activate()
             static_cast<float>(static_cast<int32_t>(saved_music_volume));
         game_settings.cfg.sound_volume =
             static_cast<float>(static_cast<int32_t>(saved_sound_volume));
-        sound_seams::music_change_volume(game_settings.cfg.music_volume);
-        sound_seams::sound_fx_set_volume(game_settings.cfg.sound_volume);
+        sound_services().music_change_volume(game_settings.cfg.music_volume);
+        sound_services().sound_fx_set_volume(game_settings.cfg.sound_volume);
         saved_music_volume = -1.0f;
         saved_sound_volume = -1.0f;
     }
@@ -177,12 +176,12 @@ int Sysen::change_mode(bool windowed, int mode_index, bool recreate)
     if (!engine_device.mode_differs(windowed, mode_index, recreate))
         return 0;
     engine_device.release_buffers();
-    ui2d_seams::view_stop();
+    ui2d_services().view_stop();
     engine_device.set_display_mode(windowed, mode_index, recreate);
     engine_device.attach_buffers();
-    if (Camera* camera = settings_seams::current_camera())
-        scene_seams::camera_rebind(camera);
-    ui2d_seams::view_start();
+    if (Camera* camera = scene_services().current_camera())
+        scene_services().camera_rebind(camera);
+    ui2d_services().view_start();
     input.free();
     input.init();
     rebuild_cursor();
@@ -212,7 +211,7 @@ int Sysen::redraw()
 void Sysen::refresh()
 {
     input.poll();
-    sound_seams::music_update();
+    sound_services().music_update();
 }
 
 void Sysen::compact_textures()

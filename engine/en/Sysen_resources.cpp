@@ -5,23 +5,21 @@
 #include "en/CpuUsage.h"
 #include "en/DisplayModes.h"
 #include "en/EngineDevice.h"
-#include "en/FxSeams.h"
 #include "en/GameClock.h"
-#include "en/GameFlowSeams.h"
 #include "en/GameSettings.h"
 #include "en/ImeSupport.h"
 #include "en/Input.h"
 #include "en/KeyState.h"
 #include "en/Mousecr.h"
-#include "en/PathSeams.h"
-#include "en/SceneSeams.h"
-#include "en/SeamTrace.h"
-#include "en/SettingsSeams.h"
-#include "en/SoundSeams.h"
 #include "en/Sysen.h"
-#include "en/TableSeams.h"
-#include "en/Ui2dSeams.h"
 #include "en/UserFolder.h"
+#include "en/services/EffectServices.h"
+#include "en/services/GameFlowServices.h"
+#include "en/services/PathServices.h"
+#include "en/services/SceneServices.h"
+#include "en/services/SoundServices.h"
+#include "en/services/TableServices.h"
+#include "en/services/Ui2dServices.h"
 #include "ilib/AsyncFile.h"
 #include "ilib/CodePage.h"
 #include "ilib/ErrorHandler.h"
@@ -51,7 +49,6 @@ EngineLifetime engine_lifetime;
 
 int Sysen::start_resources()
 {
-    seam_trace("resources.start");
     display_modes.select(startup_mode.index);
     if (!engine_device.init_device())
         return 0;
@@ -61,35 +58,32 @@ int Sysen::start_resources()
     async_io.init();
 
     engine_device.textures_init();
-    scene_seams::reset_scene();
-    scene_seams::create_camera();
+    scene_services().reset_scene();
+    scene_services().create_camera();
     if (engine_device.hdr_supported())
-        scene_seams::hdr_init();
-    ui2d_seams::view_start();
+        scene_services().hdr_init();
+    ui2d_services().view_start();
 
     game_clock.init(2007, 1, 1, 0.0f, 0, 0.0f, 1440.0f);
 
-    sound_seams::sound3d_init();
-    sound_seams::music_init();
-    sound_seams::music_change_volume(game_settings.cfg.music_volume);
-    sound_seams::sound_fx_set_volume(game_settings.cfg.sound_volume);
+    sound_services().sound3d_init();
+    sound_services().music_init();
+    sound_services().music_change_volume(game_settings.cfg.music_volume);
+    sound_services().sound_fx_set_volume(game_settings.cfg.sound_volume);
 
     // A missing file keeps the default code page.
     load_code_page(code_page_file);
-    seam_trace("basic_texts.load");
     basic_texts.load();
-    ui2d_seams::fonts_init_all("font_verdana_10_bold", "CEN_12", 2, 1, 0);
+    ui2d_services().fonts_init_all("font_verdana_10_bold", "CEN_12", 2, 1, 0);
 
-    seam_trace("input.init");
     input.init();
     mousecr.init(static_cast<int>(engine_device.back_buffer_count()));
     mousecr.set_shape(1);
     mousecr.set_pos(input.x, input.y);
     input.hide_cursor();
 
-    ui2d_seams::help_load("HELP.RES");
+    ui2d_services().help_load("HELP.RES");
 
-    seam_trace("gameset.init");
     gameset.init();
     const int16_t standard = gameset.find_set(standard_set);
     if (standard < 1) // everything after this step reads the standard set
@@ -102,65 +96,58 @@ int Sysen::start_resources()
     ime_support.enable(true);
     key_state.clear();
 
-    fx_seams::tex_effects_init();
-    fx_seams::model_dirs_init();
-    scene_seams::bone_names_init();
-    fx_seams::particles_models_anims_init();
-    table_seams::create_registry();
-    table_seams::register_unit_animations(1);
-    table_seams::load_level(1);
-    sound_seams::sound_table_load();
-    fx_seams::animation_res_init();
-    path_seams::navmesh_init_table();
-    fx_seams::effects_lists_init();
+    effect_services().tex_effects_init();
+    effect_services().model_dirs_init();
+    scene_services().bone_names_init();
+    effect_services().particles_models_anims_init();
+    table_services().create_registry();
+    table_services().register_unit_animations(1);
+    table_services().load_level(1);
+    sound_services().sound_table_load();
+    effect_services().animation_res_init();
+    path_services().navmesh_init_table();
+    effect_services().effects_lists_init();
     return 1;
 }
 
 void Sysen::stop_resources()
 {
-    seam_trace("resources.stop");
-    fx_seams::effects_lists_free();
+    effect_services().effects_lists_free();
 
-    path_seams::navmesh_free_table();
-    sound_seams::sound_table_free();
-    fx_seams::animation_res_free();
-    table_seams::unload();
-    fx_seams::particles_models_anims_free();
-    scene_seams::bone_names_free();
-    fx_seams::model_dirs_free();
-    fx_seams::tex_effects_free();
+    path_services().navmesh_free_table();
+    sound_services().sound_table_free();
+    effect_services().animation_res_free();
+    table_services().unload();
+    effect_services().particles_models_anims_free();
+    scene_services().bone_names_free();
+    effect_services().model_dirs_free();
+    effect_services().tex_effects_free();
 
     key_state.clear();
     ime_support.free();
-    seam_trace("gameset.free");
     gameset.free();
-    ui2d_seams::help_free();
+    ui2d_services().help_free();
     mousecr.free();
-    seam_trace("input.free");
     input.free();
-    ui2d_seams::fonts_free_all();
-    seam_trace("basic_texts.free");
+    ui2d_services().fonts_free_all();
     basic_texts.free();
 
-    seam_trace("settings.save");
     game_settings.save();
     engine_device.save_video_settings();
-    game_flow_seams::profile_free();
+    game_flow_services().profile_free();
 
-    ui2d_seams::view_stop();
-    scene_seams::release_camera_and_scene();
-    scene_seams::hdr_release();
+    ui2d_services().view_stop();
+    scene_services().release_camera_and_scene();
+    scene_services().hdr_release();
     engine_device.textures_free();
-    seam_trace("async_io.shutdown");
     async_io.shutdown();
 
     // The camera and scene once more, as the display goes.
-    scene_seams::release_camera_and_scene();
+    scene_services().release_camera_and_scene();
     engine_device.release_display();
 
-    sound_seams::music_shutdown();
-    sound_seams::sound3d_shutdown();
-    seam_trace("device.release");
+    sound_services().music_shutdown();
+    sound_services().sound3d_shutdown();
     engine_device.release_device();
     cpu_usage.free();
 }
@@ -168,12 +155,12 @@ void Sysen::stop_resources()
 void Sysen::frame_update(Camera* camera)
 {
     game_clock.tick();
-    fx_seams::process_flares_and_halos(camera);
+    effect_services().process_flares_and_halos(camera);
     if (camera)
-        fx_seams::update_lights(camera);
-    fx_seams::process_water_and_particles(camera);
-    sound_seams::music_update();
-    sound_seams::sound_fx_update();
+        effect_services().update_lights(camera);
+    effect_services().process_water_and_particles(camera);
+    sound_services().music_update();
+    sound_services().sound_fx_update();
 }
 
 bool Sysen::screenshot_name(char* out, int size, bool bmp)
@@ -216,18 +203,18 @@ Model* acquire_model_by_name(const char* folder, const char* name, int16_t* slot
 {
     char key[256];
     std::snprintf(key, sizeof key, "%s%s", folder ? folder : "", name ? name : "");
-    int16_t n = fx_seams::model_find(key);
+    int16_t n = effect_services().model_find(key);
     if (n < 1)
-        n = fx_seams::model_load(folder ? folder : "", name ? name : "", key);
+        n = effect_services().model_load(folder ? folder : "", name ? name : "", key);
     if (slot)
         *slot = n;
-    return fx_seams::model_acquire(n);
+    return effect_services().model_acquire(n);
 }
 
 void release_model_by_slot(int16_t* slot)
 {
     if (slot)
-        fx_seams::model_release(*slot);
+        effect_services().model_release(*slot);
 }
 
 void current_camera_position(D3DVECTOR* out)
@@ -235,7 +222,7 @@ void current_camera_position(D3DVECTOR* out)
     if (!out)
         return;
     float p[3];
-    scene_seams::camera_position(settings_seams::current_camera(), p);
+    scene_services().camera_position(scene_services().current_camera(), p);
     out->x = p[0], out->y = p[1], out->z = p[2];
 }
 

@@ -1,6 +1,6 @@
 #include "en/UserFolder.h"
 
-#include "en/GameHooks.h"
+#include "en/DeviceHooks.h"
 
 #include "win32/Dir.h"
 #include "win32/Path.h"

@@ -1,7 +1,7 @@
 #include "en3d/SysenDevice.h"
 
+#include "en/DeviceHooks.h"
 #include "en/EngineDevice.h"
-#include "en/GameHooks.h"
 #include "en3d/Sys3D.h"
 #include "en3d/TexDir.h"
 #include "en3d/TextureMgr.h"

@@ -5,19 +5,41 @@
 
 namespace {
 
-// The one application object with the fields these tests touch cleared.
-GameSys& fresh_app()
+// The one application object with the fields these tests touch cleared;
+// its running totals are given back afterwards, as other tests find them.
+class AppTest : public testing::Test
 {
-    GameSys& app = game_sys;
-    app.busy = app.force_frame = 0;
-    app.busy_start = 0;
-    app.frame_game_time = 0;
-    app.speed = 1.0f;
-    app.key_pause = 0;
-    app.key_pause_countdown = 0;
-    app.fast_forward = 0;
-    return app;
-}
+protected:
+    void SetUp() override { fresh_app(); }
+    void TearDown() override
+    {
+        fresh_app();
+        game_sys.total_real_time = saved_real_;
+        game_sys.total_game_time = saved_game_;
+        game_sys.last_frame_stamp = saved_stamp_;
+        game_sys.free_running = saved_free_running_;
+    }
+    static GameSys& fresh_app()
+    {
+        GameSys& app = game_sys;
+        app.busy = app.force_frame = 0;
+        app.busy_start = 0;
+        app.frame_game_time = 0;
+        app.speed = 1.0f;
+        app.key_pause = 0;
+        app.key_pause_countdown = 0;
+        app.fast_forward = 0;
+        return app;
+    }
+
+private:
+    const uint32_t saved_real_ = game_sys.total_real_time;
+    const uint32_t saved_game_ = game_sys.total_game_time;
+    const uint32_t saved_stamp_ = game_sys.last_frame_stamp;
+    const uint8_t saved_free_running_ = game_sys.free_running;
+};
+using GameSysTimer = AppTest;
+using GameSysFrame = AppTest;
 
 TEST(FrameTimer, TimeLeftAtTheTwoRates)
 {
@@ -106,7 +128,7 @@ TEST(FrameTimer, PauseMovesTheLastFrameOnAndHistoryKeepsTheNewestEight)
     EXPECT_EQ(t.history[7].values[2], 30);
 }
 
-TEST(GameSysTimer, StartsFreeRunningAt500ElseAt30)
+TEST_F(GameSysTimer, StartsFreeRunningAt500ElseAt30)
 {
     GameSys& app = fresh_app();
     app.free_running = 1;
@@ -124,7 +146,7 @@ TEST(GameSysTimer, StartsFreeRunningAt500ElseAt30)
 
 // Busy polls force a frame once they have lasted longer than
 // max(15, the last frame's game time / 5) ms.
-TEST(GameSysTimer, NetworkWorkForcesAFrameAfterItsBound)
+TEST_F(GameSysTimer, NetworkWorkForcesAFrameAfterItsBound)
 {
     struct Case
     {
@@ -150,7 +172,7 @@ TEST(GameSysTimer, NetworkWorkForcesAFrameAfterItsBound)
     }
 }
 
-TEST(GameSysFrame, MeasureCapsTheGameTimeAndKeyPauseProcessesOneFrameIn101)
+TEST_F(GameSysFrame, MeasureCapsTheGameTimeAndKeyPauseProcessesOneFrameIn101)
 {
     GameSys& app = fresh_app();
     app.speed = 2.0f;
@@ -176,7 +198,6 @@ TEST(GameSysFrame, MeasureCapsTheGameTimeAndKeyPauseProcessesOneFrameIn101)
     EXPECT_TRUE(app.game_active());
     app.fast_forward = 1;
     EXPECT_FALSE(app.game_active());
-    fresh_app();
 }
 
 } // namespace

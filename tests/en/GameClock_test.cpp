@@ -1,11 +1,13 @@
 #include "en/GameClock.h"
 
-#include "en/GameHooks.h"
 #include "en/GameSys.h"
 
 #include "ilib/Date.h"
 #include "ilib/File.h"
+#include "ilib/Gameset.h"
 
+#include "ilib/ArchiveBytes.h"
+#include "support/RecordingServices.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -17,39 +19,11 @@ namespace {
 
 constexpr uint32_t ms_per_minute = 2500;
 
-struct Calls
-{
-    static inline int noon = 0, day = 0, month = 0, year = 0, light = 0;
-    static inline std::string order;
-    static inline std::string last_error;
-};
-
 class GameClockTest : public testing::Test
 {
 protected:
     void SetUp() override
     {
-        Calls::noon = Calls::day = Calls::month = Calls::year = Calls::light = 0;
-        Calls::order.clear();
-        Calls::last_error.clear();
-        game_hooks.on_noon = [] { ++Calls::noon; };
-        game_hooks.on_new_day = [] {
-            ++Calls::day;
-            Calls::order += "D";
-        };
-        game_hooks.on_new_month = [] {
-            ++Calls::month;
-            Calls::order += "M";
-        };
-        game_hooks.on_new_year = [] {
-            ++Calls::year;
-            Calls::order += "Y";
-        };
-        light_hooks.on_new_day = [] { ++Calls::light; };
-        save_hooks.set_last_error = [](const char* text) {
-            if (Calls::last_error.empty())
-                Calls::last_error = text;
-        };
         game_sys.speed = 1.0f;
         game_sys.frame_game_time = 0;
         // A new game: 1 January 2009, 08:00.
@@ -59,11 +33,18 @@ protected:
     }
     void TearDown() override
     {
-        reset_seams();
         game_sys.speed = 0.0f;
         game_sys.frame_game_time = 0;
         game_clock = GameClock();
     }
+
+    long calls(const char* call) const { return services.log.count(call); }
+    long noons() const { return calls("game_flow.on_noon"); }
+    long days() const { return calls("game_flow.on_new_day"); }
+    long months() const { return calls("game_flow.on_new_month"); }
+    long years() const { return calls("game_flow.on_new_year"); }
+
+    RecordingServices services;
 
     static void frame(uint32_t game_ms)
     {
@@ -98,25 +79,25 @@ TEST_F(GameClockTest, NothingMovesAtSpeedZero)
     game_sys.speed = 0.0f;
     frame(ms_per_minute * 2000);
     EXPECT_FLOAT_EQ(game_clock.minute, 719.5f);
-    EXPECT_EQ(Calls::noon + Calls::day, 0);
+    EXPECT_EQ(noons() + days(), 0);
 }
 
 TEST_F(GameClockTest, NoonFiresOnceWhenPassed)
 {
     game_clock.minute = 719.0f;
     frame(ms_per_minute / 2);
-    EXPECT_EQ(Calls::noon, 0);
+    EXPECT_EQ(noons(), 0);
     frame(ms_per_minute / 2);
-    EXPECT_EQ(Calls::noon, 1);
+    EXPECT_EQ(noons(), 1);
     EXPECT_EQ(game_clock.noon_flag, 1);
     frame(ms_per_minute);
-    EXPECT_EQ(Calls::noon, 1);
+    EXPECT_EQ(noons(), 1);
     EXPECT_EQ(game_clock.noon_flag, 0);
 
     // Set to exactly noon, the clock has not passed it.
     game_clock.minute = 720.0f;
     frame(ms_per_minute);
-    EXPECT_EQ(Calls::noon, 1);
+    EXPECT_EQ(noons(), 1);
 }
 
 TEST_F(GameClockTest, TheDayRollsOverToTheDayStartMinute)
@@ -125,15 +106,15 @@ TEST_F(GameClockTest, TheDayRollsOverToTheDayStartMinute)
     game_clock.minute = 1439.9f;
     // Far more than is left of the day: still one day, at minute 0.
     frame(ms_per_minute * 900);
-    EXPECT_EQ(Calls::day, 1);
-    EXPECT_EQ(Calls::light, 1);
+    EXPECT_EQ(days(), 1);
+    EXPECT_EQ(calls("effect.light_new_day"), 1);
     EXPECT_EQ(game_clock.new_day_flag, 1);
     EXPECT_FLOAT_EQ(game_clock.minute, 0.0f);
     EXPECT_EQ(game_clock.day, first + 1);
     EXPECT_EQ(game_clock.month_day, 2);
     frame(ms_per_minute);
     EXPECT_EQ(game_clock.new_day_flag, 0);
-    EXPECT_EQ(Calls::day, 1);
+    EXPECT_EQ(days(), 1);
 }
 
 TEST_F(GameClockTest, AYearOfDaysFiresEveryEventAtItsMinute)
@@ -148,10 +129,10 @@ TEST_F(GameClockTest, AYearOfDaysFiresEveryEventAtItsMinute)
         if (game_clock.weekday == 0)
             ++weekday_zeros;
     }
-    EXPECT_EQ(Calls::noon, 365);
-    EXPECT_EQ(Calls::day, 365);
-    EXPECT_EQ(Calls::month, 12);
-    EXPECT_EQ(Calls::year, 1);
+    EXPECT_EQ(noons(), 365);
+    EXPECT_EQ(days(), 365);
+    EXPECT_EQ(months(), 12);
+    EXPECT_EQ(years(), 1);
     // The weekly part comes round every seventh day.
     EXPECT_EQ(weekday_zeros, 52);
     EXPECT_EQ(game_clock.day, start_day + 365);
@@ -165,7 +146,11 @@ TEST_F(GameClockTest, AYearOfDaysFiresEveryEventAtItsMinute)
     EXPECT_EQ(game_clock.year_mod10, 1);
     EXPECT_EQ(game_clock.day_mod30, 365 % 30);
     // The year's last night: day, month, year in this order, in one frame.
-    EXPECT_EQ(Calls::order.substr(Calls::order.size() - 3), "DMY");
+    const std::vector<std::string> last_night(services.log.calls.end() - 4,
+                                              services.log.calls.end());
+    EXPECT_EQ(last_night,
+              std::vector<std::string>({"game_flow.on_new_day", "effect.light_new_day",
+                                        "game_flow.on_new_month", "game_flow.on_new_year"}));
 }
 
 TEST_F(GameClockTest, TheThirtyFirstShowsThirty)
@@ -174,11 +159,11 @@ TEST_F(GameClockTest, TheThirtyFirstShowsThirty)
     game_clock.new_day();
     EXPECT_EQ(game_clock.month_day, 30);
     EXPECT_EQ(game_clock.month, 1);
-    EXPECT_EQ(Calls::month, 0);
+    EXPECT_EQ(months(), 0);
     game_clock.new_day();
     EXPECT_EQ(game_clock.month_day, 1);
     EXPECT_EQ(game_clock.month, 2);
-    EXPECT_EQ(Calls::month, 1);
+    EXPECT_EQ(months(), 1);
     EXPECT_EQ(game_clock.year_day, 32);
 }
 
@@ -262,13 +247,15 @@ TEST_F(GameClockTest, BadRecordsAreRefused)
             f.create(path.c_str(), 0, 0);
             f.write(&bad, GameClock::record_size);
         }
-        Calls::last_error.clear();
+        services.log.clear();
         File f;
         f.open(path.c_str(), 0, 0);
         EXPECT_EQ(game_clock.load(f), 0);
         EXPECT_EQ(game_clock.month, 1); // the clock keeps its own date
         EXPECT_EQ(game_clock.minute, 480.0f);
-        EXPECT_EQ(Calls::last_error, "File name : engine-source\\en\\GameFileEn\nLine number : 11");
+        EXPECT_EQ(services.log.texts_of("save.set_last_error"),
+                  std::vector<std::string>({"File name : engine-source\\en\\GameFileEn\n"
+                                            "Line number : 11"}));
     }
 
     // A short record is refused too.
@@ -304,8 +291,31 @@ TEST_F(GameClockTest, SpecialDatesMatchWithZeroAsAny)
         std::string("Ides 2009").append(23, ' ') + "200903150",
         std::string("Any fifteenth").append(19, ' ') + "000000150",
     };
-    table_hooks.row_count = [](const char* t) { return std::strcmp(t, "SDATE") ? 0 : 3; };
-    table_hooks.row = [](const char*, int32_t n) { return rows[n - 1].c_str(); };
+    // The rows come from the open set's "SDATE" table; with no set open, or a
+    // set without the table, there are none.
+    TempDir dir;
+    ScopedChdir here(dir.path());
+    auto header = [](const std::string& name) {
+        std::string row = name;
+        row.resize(68, ' ');
+        return archive_bytes::db({{"NAME", 'C', 8, 0}, {"DESC", 'C', 60, 0}}, {row});
+    };
+    dir.write("RESOURCE/PLAIN.SET", archive_bytes::resx({{"HEADER", header("PLAIN")}}));
+    dir.write("RESOURCE/STD.SET",
+              archive_bytes::resx({{"HEADER", header("STD")},
+                                   {"SDATE", archive_bytes::db({{"ROW", 'C', 41, 0}},
+                                                               {rows[0], rows[1], rows[2]})}}));
+    gameset.init();
+    for (const char* set : {"", "PLAIN"}) {
+        SCOPED_TRACE(set);
+        if (*set)
+            gameset.open_set(gameset.find_set(set));
+        sdate_res.free();
+        sdate_res.load();
+        EXPECT_EQ(sdate_res.count, 0);
+        EXPECT_EQ(sdate_res.loaded, 1);
+    }
+    gameset.open_set(gameset.find_set("STD"));
     sdate_res.free();
     sdate_res.load();
     ASSERT_EQ(sdate_res.count, 3);
@@ -324,6 +334,7 @@ TEST_F(GameClockTest, SpecialDatesMatchWithZeroAsAny)
     EXPECT_EQ(sdate_res.count, 3);
     sdate_res.free();
     EXPECT_EQ(sdate_res.count, 0);
+    gameset.free();
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 // The whole program in-process on the null device: start-up on the demo
 // pack, frames of the main loop, a close request, the shut-down.
 #include "Entry.h"
+#include "Services.h"
 #include "en/GameSys.h"
-#include "en/SeamTrace.h"
 #include "en/UserFolder.h"
 #include "ilib/AsyncFile.h"
+#include "r3u/R3u.h"
+#include "support/RecordingServices.h"
 #include "support/TempDir.h"
 #include "win32/Module.h"
 #include "window/WindowMsg.h"
@@ -15,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,22 +27,7 @@ void post_close_request();
 
 namespace {
 
-std::vector<std::string> calls;
-int steps = 0;
 constexpr int frames_before_close = 5;
-
-// Counts the processed frames and asks the window to close after a few.
-void watch(const char* call)
-{
-    calls.emplace_back(call);
-    if (std::strcmp(call, "game.step") == 0 && ++steps == frames_before_close)
-        post_close_request();
-}
-
-size_t position(const std::string& call)
-{
-    return static_cast<size_t>(std::find(calls.begin(), calls.end(), call) - calls.begin());
-}
 
 class ShellRun : public testing::Test
 {
@@ -55,13 +43,24 @@ protected:
         }
         plat::set_module_folder(dir.path().c_str());
         ::setenv("TAVRIN_USER_DIR", (dir / "user").c_str(), 1);
-        calls.clear();
-        steps = 0;
-        seam_trace_hook = watch;
+        // The program's own services, each recorded; the window is asked to
+        // close after a few processed frames.
+        // The application object outlives a run here: the last run's close
+        // must not end this one before its first frame.
+        game_sys.quit = 0;
+        game_sys.close_requested = 0;
+        install_services();
+        services.emplace();
+        log().on_call = [this](const std::string& call) {
+            if (call == "game_flow.game_step" && ++steps == frames_before_close)
+                post_close_request();
+        };
     }
     void TearDown() override
     {
-        seam_trace_hook = nullptr;
+        services.reset();
+        // The vector-math library that start-up loaded lies in this test's folder.
+        r3u_unload();
         plat::set_module_folder("");
         ::unsetenv("TAVRIN_USER_DIR");
     }
@@ -71,8 +70,13 @@ protected:
         return tavrin_entry(static_cast<int>(args.size()), args.data());
     }
 
+    ServiceLog& log() { return services->log; }
+    size_t position(const std::string& call) { return log().position(call); }
+
     TempDir dir;
     ScopedChdir in_dir{dir.path()};
+    std::optional<RecordingServices> services;
+    int steps = 0;
 };
 
 using ShellRunDeathTest = ShellRun;
@@ -85,15 +89,22 @@ TEST_F(ShellRun, StartsRunsFramesAndEndsWithZeroWhenTheWindowCloses)
     EXPECT_EQ(no_sound, 1);
 
     // Start-up, the game cycle and the shut-down in their order.
-    for (const char* call :
-         {"resources.start", "dialog_res_sets.load", "profile.load", "game.init", "game.run",
-          "game.step", "game.deinit", "firm_client.close", "resources.stop", "async_io.shutdown"})
-        EXPECT_LT(position(call), calls.size()) << call;
-    EXPECT_LT(position("resources.start"), position("game.init"));
-    EXPECT_LT(position("game.run"), position("game.step"));
-    EXPECT_LT(position("game.deinit"), position("firm_client.close"));
-    EXPECT_LT(position("firm_client.close"), position("resources.stop"));
-    EXPECT_EQ(position("video.open"), calls.size()); // "SKIPAVI.SYS" skips the videos
+    const std::vector<std::string> order = {
+        "scene.reset_scene",         // the engine resources start
+        "ui2d.dialog_res_sets_load", // the application object's dialogs
+        "game_flow.profile_load",    "game_flow.game_init",   "game_flow.game_run",
+        "game_flow.game_step",       "game_flow.game_deinit", "firm.client_close",
+        "effect.effects_lists_free", // the engine resources stop
+        "sound.sound3d_shutdown"};
+    for (size_t i = 0; i < order.size(); ++i) {
+        SCOPED_TRACE(order[i]);
+        ASSERT_LT(position(order[i]), log().calls.size());
+        if (i > 0) {
+            EXPECT_LT(position(order[i - 1]), position(order[i]));
+        }
+    }
+    EXPECT_EQ(log().texts_of("game_flow.profile_load"), std::vector<std::string>({"PROFILE.DAT"}));
+    EXPECT_EQ(log().count("sound.video_open"), 0); // "SKIPAVI.SYS" skips the videos
 
     EXPECT_EQ(game_sys.window, nullptr);
     EXPECT_EQ(game_sys.created, 0);
@@ -106,9 +117,9 @@ TEST_F(ShellRun, WithoutTheSkipMarkerBothVideosAreTriedAndSkipped)
 {
     fs::remove(dir / "SKIPAVI.SYS");
     EXPECT_EQ(run(), 0);
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "video.open"), 2);
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "sound3d.delete_source"), 2);
-    EXPECT_LT(position("video.open"), position("game.init"));
+    EXPECT_EQ(log().count("sound.video_open"), 2);
+    EXPECT_EQ(log().count("sound.delete_source"), 2);
+    EXPECT_LT(position("sound.video_open"), position("game_flow.game_init"));
 }
 
 TEST_F(ShellRunDeathTest, MissingStartFilesEndWithAMessageNamingTheFile)

@@ -1,8 +1,8 @@
 #include "en/Startup.h"
 
-#include "en/FirmClientSeams.h"
 #include "en/UserFolder.h"
 #include "r3u/R3u.h"
+#include "support/RecordingServices.h"
 #include "support/TempDir.h"
 #include "win32/Module.h"
 #include "win32/MsgBox.h"
@@ -48,30 +48,12 @@ TEST(Startup, NextTokenSkipsBlanksAndStopsAtTheNext)
 
 namespace {
 
-std::vector<std::string> hosts;
-
-void record_host(const char* host)
-{
-    hosts.push_back(host);
-}
-
 class CommandLine : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        saved_ = firm_client_hooks;
-        firm_client_hooks.set_host = record_host;
-        hosts.clear();
-    }
-    void TearDown() override
-    {
-        firm_client_hooks = saved_;
-        no_sound = 0;
-    }
+    void TearDown() override { no_sound = 0; }
 
-private:
-    FirmClientHooks saved_;
+    RecordingServices services;
 };
 
 } // namespace
@@ -120,10 +102,10 @@ TEST_F(CommandLine, SwitchesSetSoundAndHost)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         no_sound = c.before;
-        hosts.clear();
+        services.log.clear();
         read_command_line(c.text.c_str());
         EXPECT_EQ(no_sound, c.after);
-        EXPECT_EQ(hosts, c.hosts);
+        EXPECT_EQ(services.log.texts_of("firm.client_set_host"), c.hosts);
     }
 }
 

@@ -4,11 +4,11 @@
 #include "en/KeyFocusChain.h"
 #include "en/KeyState.h"
 #include "en/Mousecr.h"
-#include "en/SeamTrace.h"
 #include "en/UserFolder.h"
 #include "ilib/AsyncFile.h"
 #include "ilib/Gameset.h"
 #include "ilib/TxtRes.h"
+#include "support/RecordingServices.h"
 #include "support/TempDir.h"
 #include "window/WindowMsg.h"
 
@@ -16,15 +16,18 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace {
 
-std::vector<std::string> calls;
+// The device's calls go to the same log as the services' calls.
+ServiceLog* device_log = nullptr;
 void record(const char* call)
 {
-    calls.emplace_back(call);
+    if (device_log)
+        device_log->add(call);
 }
 
 bool device_windowed = false;
@@ -177,7 +180,8 @@ TEST_F(WindowProcTest, LosingTheFocusTwiceSavesTheVolumesOnceAndRestoresWholeNum
 
 // ---- the engine resources
 
-// The demo pack's start-up files in a temporary install folder.
+// The demo pack's start-up files in a temporary install folder, with every
+// service and the device recorded in one log.
 class ResourcesTest : public testing::Test
 {
 protected:
@@ -190,25 +194,46 @@ protected:
         install_recording_device();
         device_up = true;
         buffers_result = 1;
-        calls.clear();
-        seam_trace_hook = record;
+        device_log = &log;
+        log.on_call = [this](const std::string& call) {
+            for (const Watch& w : watches)
+                if (w.call == call)
+                    noted.push_back(call + (w.done() ? " after " : " before ") + w.step);
+        };
     }
     void TearDown() override
     {
-        seam_trace_hook = nullptr;
+        device_log = nullptr;
         reset_engine_device();
         std::memcpy(user_folder, saved_folder_, sizeof saved_folder_);
     }
 
+    // At a call, whether one of the engine's own steps has been done.
+    struct Watch
+    {
+        std::string call;
+        std::string step;
+        std::function<bool()> done;
+    };
+
     TempDir dir;
     ScopedChdir in_dir{dir.path()};
     char saved_folder_[sizeof user_folder] = {};
+    RecordingServices services;
+    ServiceLog& log = services.log;
+    std::vector<Watch> watches;
+    std::vector<std::string> noted;
 };
 
 using ResourcesDeathTest = ResourcesTest;
 
 TEST_F(ResourcesTest, StartAndStopRunInTheirFixedOrders)
 {
+    watches = {
+        {"ui2d.fonts_init_all", "the basic texts", [] { return basic_texts.loaded == 1; }},
+        {"ui2d.help_load", "the cursor", [] { return mousecr.shape_count == 2; }},
+        {"effect.tex_effects_init", "the standard set", [] { return gameset.set_open == 1; }},
+    };
     ASSERT_EQ(game_sys.start_resources(), 1);
     EXPECT_EQ(async_io.initialized, 1u);
     EXPECT_EQ(basic_texts.loaded, 1);
@@ -217,69 +242,76 @@ TEST_F(ResourcesTest, StartAndStopRunInTheirFixedOrders)
     EXPECT_STREQ(basic_texts.am(), "am");
     EXPECT_STREQ(basic_texts.date_text_alt(24, 12, 2009), "24.12.2009");
     EXPECT_EQ(mousecr.shape_count, 2);
-    const std::vector<std::string> start = {"resources.start",
-                                            "device.init",
+    const std::vector<std::string> start = {"device.init",
                                             "display.bind",
                                             "buffers.attach",
                                             "textures.init",
-                                            "scene.reset",
-                                            "camera.create",
-                                            "hdr.init",
-                                            "view2d.start",
-                                            "sound3d.init",
-                                            "music.init",
-                                            "music.change_volume",
-                                            "sound_fx.set_volume",
-                                            "basic_texts.load",
-                                            "fonts.init_all",
-                                            "input.init",
-                                            "help.load",
-                                            "gameset.init",
-                                            "tex_effects.init",
-                                            "model_dirs.init",
-                                            "bone_names.init",
-                                            "particles_models_anims.init",
-                                            "tables.create_registry",
-                                            "tables.register",
-                                            "tables.load_level",
-                                            "sound_table.load",
-                                            "animation_res.init",
-                                            "navmesh.init_table",
-                                            "effects_lists.init"};
-    EXPECT_EQ(calls, start);
+                                            "scene.reset_scene",
+                                            "scene.create_camera",
+                                            "scene.hdr_init",
+                                            "ui2d.view_start",
+                                            "sound.sound3d_init",
+                                            "sound.music_init",
+                                            "sound.music_change_volume",
+                                            "sound.sound_fx_set_volume",
+                                            "ui2d.fonts_init_all",
+                                            "ui2d.help_load",
+                                            "effect.tex_effects_init",
+                                            "effect.model_dirs_init",
+                                            "scene.bone_names_init",
+                                            "effect.particles_models_anims_init",
+                                            "table.create_registry",
+                                            "table.register_unit_animations",
+                                            "table.load_level",
+                                            "sound.sound_table_load",
+                                            "effect.animation_res_init",
+                                            "path.navmesh_init_table",
+                                            "effect.effects_lists_init"};
+    EXPECT_EQ(log.calls, start);
+    EXPECT_EQ(log.texts_of("ui2d.fonts_init_all"),
+              std::vector<std::string>({"font_verdana_10_bold"}));
+    EXPECT_EQ(log.texts_of("ui2d.help_load"), std::vector<std::string>({"HELP.RES"}));
+    EXPECT_EQ(noted, std::vector<std::string>({"ui2d.fonts_init_all after the basic texts",
+                                               "ui2d.help_load after the cursor",
+                                               "effect.tex_effects_init after the standard set"}));
 
-    calls.clear();
+    log.clear();
+    noted.clear();
+    watches = {
+        {"ui2d.help_free", "the set archives", [] { return gameset.ready == 0; }},
+        {"ui2d.fonts_free_all", "the cursor", [] { return mousecr.shape_count == 0; }},
+        {"video.save", "the settings",
+         [] { return std::filesystem::exists(std::string(user_folder) + "CONFIG.DAT"); }},
+        {"sound.music_shutdown", "the loader", [] { return async_io.initialized == 0u; }},
+    };
     game_sys.stop_resources();
-    const std::vector<std::string> stop = {"resources.stop",
-                                           "effects_lists.free",
-                                           "navmesh.free_table",
-                                           "sound_table.free",
-                                           "animation_res.free",
-                                           "tables.unload",
-                                           "particles_models_anims.free",
-                                           "bone_names.free",
-                                           "model_dirs.free",
-                                           "tex_effects.free",
-                                           "gameset.free",
-                                           "help.free",
-                                           "input.free",
-                                           "fonts.free_all",
-                                           "basic_texts.free",
-                                           "settings.save",
+    const std::vector<std::string> stop = {"effect.effects_lists_free",
+                                           "path.navmesh_free_table",
+                                           "sound.sound_table_free",
+                                           "effect.animation_res_free",
+                                           "table.unload",
+                                           "effect.particles_models_anims_free",
+                                           "scene.bone_names_free",
+                                           "effect.model_dirs_free",
+                                           "effect.tex_effects_free",
+                                           "ui2d.help_free",
+                                           "ui2d.fonts_free_all",
                                            "video.save",
-                                           "profile.free",
-                                           "view2d.stop",
-                                           "camera.release",
-                                           "hdr.release",
+                                           "game_flow.profile_free",
+                                           "ui2d.view_stop",
+                                           "scene.release_camera_and_scene",
+                                           "scene.hdr_release",
                                            "textures.free",
-                                           "async_io.shutdown",
-                                           "camera.release",
+                                           "scene.release_camera_and_scene",
                                            "display.release",
-                                           "music.shutdown",
-                                           "sound3d.shutdown",
-                                           "device.release",
+                                           "sound.music_shutdown",
+                                           "sound.sound3d_shutdown",
                                            "device.release_device"};
-    EXPECT_EQ(calls, stop);
+    EXPECT_EQ(log.calls, stop);
+    EXPECT_EQ(noted,
+              std::vector<std::string>(
+                  {"ui2d.help_free after the set archives", "ui2d.fonts_free_all after the cursor",
+                   "video.save after the settings", "sound.music_shutdown after the loader"}));
     EXPECT_EQ(async_io.initialized, 0u);
     EXPECT_EQ(gameset.ready, 0);
     EXPECT_TRUE(std::filesystem::exists(dir / "CONFIG.DAT"));
@@ -289,13 +321,13 @@ TEST_F(ResourcesTest, NoDeviceOrNoScreenBufferStopsTheStart)
 {
     device_up = false;
     EXPECT_EQ(game_sys.start_resources(), 0);
-    EXPECT_EQ(calls, std::vector<std::string>({"resources.start", "device.init"}));
+    EXPECT_EQ(log.calls, std::vector<std::string>({"device.init"}));
 
     device_up = true;
     buffers_result = 0;
-    calls.clear();
+    log.clear();
     EXPECT_EQ(game_sys.start_resources(), 0);
-    EXPECT_EQ(calls.back(), "buffers.attach");
+    EXPECT_EQ(log.calls.back(), "buffers.attach");
     EXPECT_EQ(async_io.initialized, 0u);
 }
 

@@ -1,6 +1,6 @@
 #include "en/UserFolder.h"
 
-#include "en/GameHooks.h"
+#include "en/DeviceHooks.h"
 
 #include "support/TempDir.h"
 
@@ -98,7 +98,7 @@ TEST(UserFolder, BoxHooksHandTheScreenOverByDeviceLevel)
         after_box_hook();
         EXPECT_EQ(DeviceLog::calls, c.calls);
     }
-    reset_seams();
+    reset_device_hooks();
 }
 
 TEST(UserFolder, SoundIsOnAtLoad)

@@ -1,0 +1,35 @@
+#include "Services.h"
+
+#include "en/services/EffectServices.h"
+#include "en/services/FirmServices.h"
+#include "en/services/GameFlowServices.h"
+#include "en/services/MenuServices.h"
+#include "en/services/PathServices.h"
+#include "en/services/RoomServices.h"
+#include "en/services/SaveServices.h"
+#include "en/services/SceneServices.h"
+#include "en/services/SoundServices.h"
+#include "en/services/TableServices.h"
+#include "en/services/TownServices.h"
+#include "en/services/Ui2dServices.h"
+#include "en/services/WorldServices.h"
+
+void install_services()
+{
+    // Lower systems first, as they are built on one another. No supplier
+    // exists yet: each line puts the null services in place, and its
+    // system's own object replaces the nullptr when that system is built.
+    install_scene_services(nullptr);
+    install_effect_services(nullptr);
+    install_ui2d_services(nullptr);
+    install_sound_services(nullptr);
+    install_table_services(nullptr);
+    install_world_services(nullptr);
+    install_path_services(nullptr);
+    install_room_services(nullptr);
+    install_firm_services(nullptr);
+    install_town_services(nullptr);
+    install_game_flow_services(nullptr);
+    install_save_services(nullptr);
+    install_menu_services(nullptr);
+}

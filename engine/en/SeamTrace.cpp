@@ -1,3 +1,0 @@
-#include "en/SeamTrace.h"
-
-SeamTraceHook seam_trace_hook = nullptr;

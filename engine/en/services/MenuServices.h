@@ -1,0 +1,38 @@
+// What the shell asks of the interface's menus: the menu manager, the menus'
+// per-frame hooks and screen 3's pause toggle.
+// The supplier installs its own in install_services(); until then the null
+// one answers (none, 0, false).
+#pragma once
+
+#include <cstdint>
+
+class MenuServices
+{
+public:
+    virtual ~MenuServices() = default;
+
+    // Creates all menus.
+    virtual void init() = 0;
+    virtual void release() = 0;
+    // Per-frame refresh.
+    virtual void update() = 0;
+    // Per-frame tick.
+    virtual void tick(int value) = 0;
+    // Input.
+    virtual void process() = 0;
+    virtual void show(int menu) = 0;
+    virtual void hide(int menu) = 0;
+    // True while the menu exists and is shown.
+    virtual bool visible(int menu) = 0;
+    // Sets the menu's refresh byte.
+    virtual void set_refresh(int menu) = 0;
+    // The per-frame hook of one menu.
+    virtual void frame_hook(int menu) = 0;
+    // The byte that screen 3's menu flips.
+    virtual uint8_t screen3_pause_toggle() = 0;
+};
+
+// The installed one; the null one by default.
+MenuServices& menu_services();
+// nullptr puts the null one back.
+void install_menu_services(MenuServices* services);

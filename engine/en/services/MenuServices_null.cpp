@@ -1,0 +1,34 @@
+#include "en/services/MenuServices.h"
+
+namespace {
+
+class NullMenuServices final : public MenuServices
+{
+public:
+    void init() override {}
+    void release() override {}
+    void update() override {}
+    void tick(int) override {}
+    void process() override {}
+    void show(int) override {}
+    void hide(int) override {}
+    bool visible(int) override { return false; }
+    void set_refresh(int) override {}
+    void frame_hook(int) override {}
+    uint8_t screen3_pause_toggle() override { return 0; }
+};
+
+NullMenuServices null_services;
+MenuServices* installed = &null_services;
+
+} // namespace
+
+MenuServices& menu_services()
+{
+    return *installed;
+}
+
+void install_menu_services(MenuServices* services)
+{
+    installed = services ? services : &null_services;
+}

@@ -1,0 +1,19 @@
+// What the shell asks of the rooms and layouts: the layouts' ratings of the
+// fast-forward step.
+// The supplier installs its own in install_services(); until then the null
+// one answers (none, 0, false).
+#pragma once
+
+class RoomServices
+{
+public:
+    virtual ~RoomServices() = default;
+
+    // Refreshes the ratings of every layout.
+    virtual void layouts_refresh_ratings() = 0;
+};
+
+// The installed one; the null one by default.
+RoomServices& room_services();
+// nullptr puts the null one back.
+void install_room_services(RoomServices* services);

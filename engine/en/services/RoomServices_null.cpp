@@ -1,0 +1,24 @@
+#include "en/services/RoomServices.h"
+
+namespace {
+
+class NullRoomServices final : public RoomServices
+{
+public:
+    void layouts_refresh_ratings() override {}
+};
+
+NullRoomServices null_services;
+RoomServices* installed = &null_services;
+
+} // namespace
+
+RoomServices& room_services()
+{
+    return *installed;
+}
+
+void install_room_services(RoomServices* services)
+{
+    installed = services ? services : &null_services;
+}

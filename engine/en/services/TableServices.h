@@ -1,0 +1,24 @@
+// What the shell asks of the game's definition tables: the registry of
+// three levels, loaded and unloaded with the engine resources.
+// The supplier installs its own in install_services(); until then the null
+// one answers (none, 0, false).
+#pragma once
+
+class TableServices
+{
+public:
+    virtual ~TableServices() = default;
+
+    virtual void create_registry() = 0;
+    // The unit animation table, at that level.
+    virtual void register_unit_animations(int level) = 0;
+    // Every table registered at that level.
+    virtual void load_level(int level) = 0;
+    // Every registered table.
+    virtual void unload() = 0;
+};
+
+// The installed one; the null one by default.
+TableServices& table_services();
+// nullptr puts the null one back.
+void install_table_services(TableServices* services);

@@ -1,0 +1,18 @@
+// What the shell asks of the world: the world view's input modes.
+// The supplier installs its own in install_services(); until then the null
+// one answers (none, 0, false).
+#pragma once
+
+class WorldServices
+{
+public:
+    virtual ~WorldServices() = default;
+
+    // Per-frame dispatch of the current input mode.
+    virtual void view_input_update() = 0;
+};
+
+// The installed one; the null one by default.
+WorldServices& world_services();
+// nullptr puts the null one back.
+void install_world_services(WorldServices* services);

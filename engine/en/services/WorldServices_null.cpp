@@ -1,0 +1,24 @@
+#include "en/services/WorldServices.h"
+
+namespace {
+
+class NullWorldServices final : public WorldServices
+{
+public:
+    void view_input_update() override {}
+};
+
+NullWorldServices null_services;
+WorldServices* installed = &null_services;
+
+} // namespace
+
+WorldServices& world_services()
+{
+    return *installed;
+}
+
+void install_world_services(WorldServices* services)
+{
+    installed = services ? services : &null_services;
+}

@@ -1,0 +1,862 @@
+// Recording services for tests: one recorder per services interface, all
+// writing to one shared log ("sound.music_init", ...) and handing each call on
+// to the services that were installed before them, so the answers stay
+// theirs. RecordingServices installs the whole set for its lifetime.
+#pragma once
+
+#include "en/services/EffectServices.h"
+#include "en/services/FirmServices.h"
+#include "en/services/GameFlowServices.h"
+#include "en/services/MenuServices.h"
+#include "en/services/PathServices.h"
+#include "en/services/RoomServices.h"
+#include "en/services/SaveServices.h"
+#include "en/services/SceneServices.h"
+#include "en/services/SoundServices.h"
+#include "en/services/TableServices.h"
+#include "en/services/TownServices.h"
+#include "en/services/Ui2dServices.h"
+#include "en/services/WorldServices.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+// The calls in their order, and the texts that calls with a text were given.
+class ServiceLog
+{
+public:
+    std::vector<std::string> calls;
+    std::vector<std::pair<std::string, std::string>> texts; // call and text, in order
+    // Called after each entry (a test may act on a call, e.g. end the run).
+    std::function<void(const std::string& call)> on_call;
+
+    void add(const char* call, const char* text = nullptr)
+    {
+        calls.emplace_back(call);
+        if (text)
+            texts.emplace_back(call, text);
+        if (on_call)
+            on_call(calls.back());
+    }
+    void clear()
+    {
+        calls.clear();
+        texts.clear();
+    }
+    // The index of the first such call; the call count when there is none.
+    size_t position(const std::string& call) const
+    {
+        return static_cast<size_t>(std::find(calls.begin(), calls.end(), call) - calls.begin());
+    }
+    long count(const std::string& call) const
+    {
+        return std::count(calls.begin(), calls.end(), call);
+    }
+    // The texts that the calls of that name were given, in order.
+    std::vector<std::string> texts_of(const std::string& call) const
+    {
+        std::vector<std::string> out;
+        for (const auto& [c, text] : texts)
+            if (c == call)
+                out.push_back(text);
+        return out;
+    }
+};
+
+// Records every call to the sound services, then hands it on.
+class RecordingSoundServices final : public SoundServices
+{
+public:
+    RecordingSoundServices(ServiceLog& log, SoundServices& inner) : log_(log), inner_(inner) {}
+
+    void sound3d_init() override
+    {
+        log_.add("sound.sound3d_init");
+        inner_.sound3d_init();
+    }
+    void sound3d_shutdown() override
+    {
+        log_.add("sound.sound3d_shutdown");
+        inner_.sound3d_shutdown();
+    }
+    uint32_t new_source() override
+    {
+        log_.add("sound.new_source");
+        return inner_.new_source();
+    }
+    void delete_source(uint32_t source) override
+    {
+        log_.add("sound.delete_source");
+        inner_.delete_source(source);
+    }
+    void music_init() override
+    {
+        log_.add("sound.music_init");
+        inner_.music_init();
+    }
+    void music_shutdown() override
+    {
+        log_.add("sound.music_shutdown");
+        inner_.music_shutdown();
+    }
+    void music_update() override
+    {
+        log_.add("sound.music_update");
+        inner_.music_update();
+    }
+    void music_change_volume(float volume) override
+    {
+        log_.add("sound.music_change_volume");
+        inner_.music_change_volume(volume);
+    }
+    void sound_fx_set_volume(float percent) override
+    {
+        log_.add("sound.sound_fx_set_volume");
+        inner_.sound_fx_set_volume(percent);
+    }
+    void sound_fx_update() override
+    {
+        log_.add("sound.sound_fx_update");
+        inner_.sound_fx_update();
+    }
+    void sound_fx_pause_all() override
+    {
+        log_.add("sound.sound_fx_pause_all");
+        inner_.sound_fx_pause_all();
+    }
+    void sound_table_load() override
+    {
+        log_.add("sound.sound_table_load");
+        inner_.sound_table_load();
+    }
+    void sound_table_free() override
+    {
+        log_.add("sound.sound_table_free");
+        inner_.sound_table_free();
+    }
+    bool video_open(const char* file, uint32_t source) override
+    {
+        log_.add("sound.video_open", file);
+        return inner_.video_open(file, source);
+    }
+    bool video_is_open() override
+    {
+        log_.add("sound.video_is_open");
+        return inner_.video_is_open();
+    }
+    void video_close() override
+    {
+        log_.add("sound.video_close");
+        inner_.video_close();
+    }
+    int32_t video_update(uint32_t ms) override
+    {
+        log_.add("sound.video_update");
+        return inner_.video_update(ms);
+    }
+    int32_t video_width() override
+    {
+        log_.add("sound.video_width");
+        return inner_.video_width();
+    }
+    int32_t video_height() override
+    {
+        log_.add("sound.video_height");
+        return inner_.video_height();
+    }
+    void* video_texture() override
+    {
+        log_.add("sound.video_texture");
+        return inner_.video_texture();
+    }
+    bool capture_on() override
+    {
+        log_.add("sound.capture_on");
+        return inner_.capture_on();
+    }
+    void capture_add_frame(const uint8_t* rows, int32_t row_bytes, int32_t rows_count,
+                           int32_t time_stamp) override
+    {
+        log_.add("sound.capture_add_frame");
+        inner_.capture_add_frame(rows, row_bytes, rows_count, time_stamp);
+    }
+
+private:
+    ServiceLog& log_;
+    SoundServices& inner_;
+};
+
+// Records every call to the scene services, then hands it on.
+class RecordingSceneServices final : public SceneServices
+{
+public:
+    RecordingSceneServices(ServiceLog& log, SceneServices& inner) : log_(log), inner_(inner) {}
+
+    void reset_scene() override
+    {
+        log_.add("scene.reset_scene");
+        inner_.reset_scene();
+    }
+    void create_camera() override
+    {
+        log_.add("scene.create_camera");
+        inner_.create_camera();
+    }
+    void release_camera_and_scene() override
+    {
+        log_.add("scene.release_camera_and_scene");
+        inner_.release_camera_and_scene();
+    }
+    void hdr_init() override
+    {
+        log_.add("scene.hdr_init");
+        inner_.hdr_init();
+    }
+    void hdr_release() override
+    {
+        log_.add("scene.hdr_release");
+        inner_.hdr_release();
+    }
+    void bone_names_init() override
+    {
+        log_.add("scene.bone_names_init");
+        inner_.bone_names_init();
+    }
+    void bone_names_free() override
+    {
+        log_.add("scene.bone_names_free");
+        inner_.bone_names_free();
+    }
+    Camera* current_camera() override
+    {
+        log_.add("scene.current_camera");
+        return inner_.current_camera();
+    }
+    void camera_rebind(Camera* camera) override
+    {
+        log_.add("scene.camera_rebind");
+        inner_.camera_rebind(camera);
+    }
+    void camera_position(Camera* camera, float out[3]) override
+    {
+        log_.add("scene.camera_position");
+        inner_.camera_position(camera, out);
+    }
+
+private:
+    ServiceLog& log_;
+    SceneServices& inner_;
+};
+
+// Records every call to the effect services, then hands it on.
+class RecordingEffectServices final : public EffectServices
+{
+public:
+    RecordingEffectServices(ServiceLog& log, EffectServices& inner) : log_(log), inner_(inner) {}
+
+    void tex_effects_init() override
+    {
+        log_.add("effect.tex_effects_init");
+        inner_.tex_effects_init();
+    }
+    void tex_effects_free() override
+    {
+        log_.add("effect.tex_effects_free");
+        inner_.tex_effects_free();
+    }
+    void model_dirs_init() override
+    {
+        log_.add("effect.model_dirs_init");
+        inner_.model_dirs_init();
+    }
+    void model_dirs_free() override
+    {
+        log_.add("effect.model_dirs_free");
+        inner_.model_dirs_free();
+    }
+    void particles_models_anims_init() override
+    {
+        log_.add("effect.particles_models_anims_init");
+        inner_.particles_models_anims_init();
+    }
+    void particles_models_anims_free() override
+    {
+        log_.add("effect.particles_models_anims_free");
+        inner_.particles_models_anims_free();
+    }
+    void animation_res_init() override
+    {
+        log_.add("effect.animation_res_init");
+        inner_.animation_res_init();
+    }
+    void animation_res_free() override
+    {
+        log_.add("effect.animation_res_free");
+        inner_.animation_res_free();
+    }
+    void effects_lists_init() override
+    {
+        log_.add("effect.effects_lists_init");
+        inner_.effects_lists_init();
+    }
+    void effects_lists_free() override
+    {
+        log_.add("effect.effects_lists_free");
+        inner_.effects_lists_free();
+    }
+    void process_flares_and_halos(Camera* camera) override
+    {
+        log_.add("effect.process_flares_and_halos");
+        inner_.process_flares_and_halos(camera);
+    }
+    void update_lights(Camera* camera) override
+    {
+        log_.add("effect.update_lights");
+        inner_.update_lights(camera);
+    }
+    void process_water_and_particles(Camera* camera) override
+    {
+        log_.add("effect.process_water_and_particles");
+        inner_.process_water_and_particles(camera);
+    }
+    void light_new_day() override
+    {
+        log_.add("effect.light_new_day");
+        inner_.light_new_day();
+    }
+    int16_t model_find(const char* key) override
+    {
+        log_.add("effect.model_find", key);
+        return inner_.model_find(key);
+    }
+    int16_t model_load(const char* folder, const char* name, const char* key) override
+    {
+        log_.add("effect.model_load", folder);
+        return inner_.model_load(folder, name, key);
+    }
+    Model* model_acquire(int16_t slot) override
+    {
+        log_.add("effect.model_acquire");
+        return inner_.model_acquire(slot);
+    }
+    void model_release(int16_t slot) override
+    {
+        log_.add("effect.model_release");
+        inner_.model_release(slot);
+    }
+
+private:
+    ServiceLog& log_;
+    EffectServices& inner_;
+};
+
+// Records every call to the ui2d services, then hands it on.
+class RecordingUi2dServices final : public Ui2dServices
+{
+public:
+    RecordingUi2dServices(ServiceLog& log, Ui2dServices& inner) : log_(log), inner_(inner) {}
+
+    void view_start() override
+    {
+        log_.add("ui2d.view_start");
+        inner_.view_start();
+    }
+    void view_stop() override
+    {
+        log_.add("ui2d.view_stop");
+        inner_.view_stop();
+    }
+    void view_prepare() override
+    {
+        log_.add("ui2d.view_prepare");
+        inner_.view_prepare();
+    }
+    int32_t view_width() override
+    {
+        log_.add("ui2d.view_width");
+        return inner_.view_width();
+    }
+    int32_t view_height() override
+    {
+        log_.add("ui2d.view_height");
+        return inner_.view_height();
+    }
+    void draw_quad(int32_t left, int32_t top, int32_t right, int32_t bottom,
+                   uint32_t colour) override
+    {
+        log_.add("ui2d.draw_quad");
+        inner_.draw_quad(left, top, right, bottom, colour);
+    }
+    void draw_texture(void* texture, int32_t left, int32_t top, int32_t right,
+                      int32_t bottom) override
+    {
+        log_.add("ui2d.draw_texture");
+        inner_.draw_texture(texture, left, top, right, bottom);
+    }
+    void fonts_init_all(const char* system_font, const char* extension, int a, int b,
+                        int c) override
+    {
+        log_.add("ui2d.fonts_init_all", system_font);
+        inner_.fonts_init_all(system_font, extension, a, b, c);
+    }
+    void fonts_free_all() override
+    {
+        log_.add("ui2d.fonts_free_all");
+        inner_.fonts_free_all();
+    }
+    void help_load(const char* name) override
+    {
+        log_.add("ui2d.help_load", name);
+        inner_.help_load(name);
+    }
+    void help_free() override
+    {
+        log_.add("ui2d.help_free");
+        inner_.help_free();
+    }
+    void layer_reset() override
+    {
+        log_.add("ui2d.layer_reset");
+        inner_.layer_reset();
+    }
+    bool dialog_query_root() override
+    {
+        log_.add("ui2d.dialog_query_root");
+        return inner_.dialog_query_root();
+    }
+    void dialog_process() override
+    {
+        log_.add("ui2d.dialog_process");
+        inner_.dialog_process();
+    }
+    int dialog_res_sets_load() override
+    {
+        log_.add("ui2d.dialog_res_sets_load");
+        return inner_.dialog_res_sets_load();
+    }
+    void dialog_res_sets_free() override
+    {
+        log_.add("ui2d.dialog_res_sets_free");
+        inner_.dialog_res_sets_free();
+    }
+    int dialog_load_descs() override
+    {
+        log_.add("ui2d.dialog_load_descs");
+        return inner_.dialog_load_descs();
+    }
+    void dialog_clear() override
+    {
+        log_.add("ui2d.dialog_clear");
+        inner_.dialog_clear();
+    }
+
+private:
+    ServiceLog& log_;
+    Ui2dServices& inner_;
+};
+
+// Records every call to the table services, then hands it on.
+class RecordingTableServices final : public TableServices
+{
+public:
+    RecordingTableServices(ServiceLog& log, TableServices& inner) : log_(log), inner_(inner) {}
+
+    void create_registry() override
+    {
+        log_.add("table.create_registry");
+        inner_.create_registry();
+    }
+    void register_unit_animations(int level) override
+    {
+        log_.add("table.register_unit_animations");
+        inner_.register_unit_animations(level);
+    }
+    void load_level(int level) override
+    {
+        log_.add("table.load_level");
+        inner_.load_level(level);
+    }
+    void unload() override
+    {
+        log_.add("table.unload");
+        inner_.unload();
+    }
+
+private:
+    ServiceLog& log_;
+    TableServices& inner_;
+};
+
+// Records every call to the world services, then hands it on.
+class RecordingWorldServices final : public WorldServices
+{
+public:
+    RecordingWorldServices(ServiceLog& log, WorldServices& inner) : log_(log), inner_(inner) {}
+
+    void view_input_update() override
+    {
+        log_.add("world.view_input_update");
+        inner_.view_input_update();
+    }
+
+private:
+    ServiceLog& log_;
+    WorldServices& inner_;
+};
+
+// Records every call to the town services, then hands it on.
+class RecordingTownServices final : public TownServices
+{
+public:
+    RecordingTownServices(ServiceLog& log, TownServices& inner) : log_(log), inner_(inner) {}
+
+    void frame_step() override
+    {
+        log_.add("town.frame_step");
+        inner_.frame_step();
+    }
+    void frame_customers() override
+    {
+        log_.add("town.frame_customers");
+        inner_.frame_customers();
+    }
+
+private:
+    ServiceLog& log_;
+    TownServices& inner_;
+};
+
+// Records every call to the room services, then hands it on.
+class RecordingRoomServices final : public RoomServices
+{
+public:
+    RecordingRoomServices(ServiceLog& log, RoomServices& inner) : log_(log), inner_(inner) {}
+
+    void layouts_refresh_ratings() override
+    {
+        log_.add("room.layouts_refresh_ratings");
+        inner_.layouts_refresh_ratings();
+    }
+
+private:
+    ServiceLog& log_;
+    RoomServices& inner_;
+};
+
+// Records every call to the path services, then hands it on.
+class RecordingPathServices final : public PathServices
+{
+public:
+    RecordingPathServices(ServiceLog& log, PathServices& inner) : log_(log), inner_(inner) {}
+
+    void navmesh_init_table() override
+    {
+        log_.add("path.navmesh_init_table");
+        inner_.navmesh_init_table();
+    }
+    void navmesh_free_table() override
+    {
+        log_.add("path.navmesh_free_table");
+        inner_.navmesh_free_table();
+    }
+
+private:
+    ServiceLog& log_;
+    PathServices& inner_;
+};
+
+// Records every call to the firm services, then hands it on.
+class RecordingFirmServices final : public FirmServices
+{
+public:
+    RecordingFirmServices(ServiceLog& log, FirmServices& inner) : log_(log), inner_(inner) {}
+
+    bool server_poll(uint32_t ms) override
+    {
+        log_.add("firm.server_poll");
+        return inner_.server_poll(ms);
+    }
+    bool client_poll(uint32_t ms) override
+    {
+        log_.add("firm.client_poll");
+        return inner_.client_poll(ms);
+    }
+    bool client_restart_requested() override
+    {
+        log_.add("firm.client_restart_requested");
+        return inner_.client_restart_requested();
+    }
+    void client_close() override
+    {
+        log_.add("firm.client_close");
+        inner_.client_close();
+    }
+    void client_set_host(const char* host) override
+    {
+        log_.add("firm.client_set_host", host);
+        inner_.client_set_host(host);
+    }
+    void update_ratings() override
+    {
+        log_.add("firm.update_ratings");
+        inner_.update_ratings();
+    }
+
+private:
+    ServiceLog& log_;
+    FirmServices& inner_;
+};
+
+// Records every call to the game_flow services, then hands it on.
+class RecordingGameFlowServices final : public GameFlowServices
+{
+public:
+    RecordingGameFlowServices(ServiceLog& log, GameFlowServices& inner) : log_(log), inner_(inner)
+    {}
+
+    void game_init() override
+    {
+        log_.add("game_flow.game_init");
+        inner_.game_init();
+    }
+    void game_run() override
+    {
+        log_.add("game_flow.game_run");
+        inner_.game_run();
+    }
+    void game_deinit() override
+    {
+        log_.add("game_flow.game_deinit");
+        inner_.game_deinit();
+    }
+    void game_step() override
+    {
+        log_.add("game_flow.game_step");
+        inner_.game_step();
+    }
+    void game_tick() override
+    {
+        log_.add("game_flow.game_tick");
+        inner_.game_tick();
+    }
+    void on_noon() override
+    {
+        log_.add("game_flow.on_noon");
+        inner_.on_noon();
+    }
+    void on_new_day() override
+    {
+        log_.add("game_flow.on_new_day");
+        inner_.on_new_day();
+    }
+    void on_new_month() override
+    {
+        log_.add("game_flow.on_new_month");
+        inner_.on_new_month();
+    }
+    void on_new_year() override
+    {
+        log_.add("game_flow.on_new_year");
+        inner_.on_new_year();
+    }
+    bool tutorial_input() override
+    {
+        log_.add("game_flow.tutorial_input");
+        return inner_.tutorial_input();
+    }
+    void shortcuts() override
+    {
+        log_.add("game_flow.shortcuts");
+        inner_.shortcuts();
+    }
+    void set_help_text(const char* text) override
+    {
+        log_.add("game_flow.set_help_text", text);
+        inner_.set_help_text(text);
+    }
+    void check_end() override
+    {
+        log_.add("game_flow.check_end");
+        inner_.check_end();
+    }
+    bool profile_load(const char* name) override
+    {
+        log_.add("game_flow.profile_load", name);
+        return inner_.profile_load(name);
+    }
+    void profile_init_empty() override
+    {
+        log_.add("game_flow.profile_init_empty");
+        inner_.profile_init_empty();
+    }
+    void profile_free() override
+    {
+        log_.add("game_flow.profile_free");
+        inner_.profile_free();
+    }
+
+private:
+    ServiceLog& log_;
+    GameFlowServices& inner_;
+};
+
+// Records every call to the save services, then hands it on.
+class RecordingSaveServices final : public SaveServices
+{
+public:
+    RecordingSaveServices(ServiceLog& log, SaveServices& inner) : log_(log), inner_(inner) {}
+
+    void set_last_error(const char* text) override
+    {
+        log_.add("save.set_last_error", text);
+        inner_.set_last_error(text);
+    }
+
+private:
+    ServiceLog& log_;
+    SaveServices& inner_;
+};
+
+// Records every call to the menu services, then hands it on.
+class RecordingMenuServices final : public MenuServices
+{
+public:
+    RecordingMenuServices(ServiceLog& log, MenuServices& inner) : log_(log), inner_(inner) {}
+
+    void init() override
+    {
+        log_.add("menu.init");
+        inner_.init();
+    }
+    void release() override
+    {
+        log_.add("menu.release");
+        inner_.release();
+    }
+    void update() override
+    {
+        log_.add("menu.update");
+        inner_.update();
+    }
+    void tick(int value) override
+    {
+        log_.add("menu.tick");
+        inner_.tick(value);
+    }
+    void process() override
+    {
+        log_.add("menu.process");
+        inner_.process();
+    }
+    void show(int menu) override
+    {
+        log_.add("menu.show");
+        inner_.show(menu);
+    }
+    void hide(int menu) override
+    {
+        log_.add("menu.hide");
+        inner_.hide(menu);
+    }
+    bool visible(int menu) override
+    {
+        log_.add("menu.visible");
+        return inner_.visible(menu);
+    }
+    void set_refresh(int menu) override
+    {
+        log_.add("menu.set_refresh");
+        inner_.set_refresh(menu);
+    }
+    void frame_hook(int menu) override
+    {
+        log_.add("menu.frame_hook");
+        inner_.frame_hook(menu);
+    }
+    uint8_t screen3_pause_toggle() override
+    {
+        log_.add("menu.screen3_pause_toggle");
+        return inner_.screen3_pause_toggle();
+    }
+
+private:
+    ServiceLog& log_;
+    MenuServices& inner_;
+};
+
+// Every recorder installed over the current services while it lives.
+class RecordingServices
+{
+public:
+    ServiceLog log;
+
+    RecordingServices()
+    {
+        install_sound_services(&sound);
+        install_scene_services(&scene);
+        install_effect_services(&effect);
+        install_ui2d_services(&ui2d);
+        install_table_services(&table);
+        install_world_services(&world);
+        install_town_services(&town);
+        install_room_services(&room);
+        install_path_services(&path);
+        install_firm_services(&firm);
+        install_game_flow_services(&game_flow);
+        install_save_services(&save);
+        install_menu_services(&menu);
+    }
+    ~RecordingServices()
+    {
+        install_sound_services(&sound_inner_);
+        install_scene_services(&scene_inner_);
+        install_effect_services(&effect_inner_);
+        install_ui2d_services(&ui2d_inner_);
+        install_table_services(&table_inner_);
+        install_world_services(&world_inner_);
+        install_town_services(&town_inner_);
+        install_room_services(&room_inner_);
+        install_path_services(&path_inner_);
+        install_firm_services(&firm_inner_);
+        install_game_flow_services(&game_flow_inner_);
+        install_save_services(&save_inner_);
+        install_menu_services(&menu_inner_);
+    }
+    RecordingServices(const RecordingServices&) = delete;
+    RecordingServices& operator=(const RecordingServices&) = delete;
+
+private:
+    // Declared before the recorders: each recorder hands on to these.
+    SoundServices& sound_inner_ = sound_services();
+    SceneServices& scene_inner_ = scene_services();
+    EffectServices& effect_inner_ = effect_services();
+    Ui2dServices& ui2d_inner_ = ui2d_services();
+    TableServices& table_inner_ = table_services();
+    WorldServices& world_inner_ = world_services();
+    TownServices& town_inner_ = town_services();
+    RoomServices& room_inner_ = room_services();
+    PathServices& path_inner_ = path_services();
+    FirmServices& firm_inner_ = firm_services();
+    GameFlowServices& game_flow_inner_ = game_flow_services();
+    SaveServices& save_inner_ = save_services();
+    MenuServices& menu_inner_ = menu_services();
+
+public:
+    RecordingSoundServices sound{log, sound_inner_};
+    RecordingSceneServices scene{log, scene_inner_};
+    RecordingEffectServices effect{log, effect_inner_};
+    RecordingUi2dServices ui2d{log, ui2d_inner_};
+    RecordingTableServices table{log, table_inner_};
+    RecordingWorldServices world{log, world_inner_};
+    RecordingTownServices town{log, town_inner_};
+    RecordingRoomServices room{log, room_inner_};
+    RecordingPathServices path{log, path_inner_};
+    RecordingFirmServices firm{log, firm_inner_};
+    RecordingGameFlowServices game_flow{log, game_flow_inner_};
+    RecordingSaveServices save{log, save_inner_};
+    RecordingMenuServices menu{log, menu_inner_};
+};
