@@ -86,7 +86,7 @@ public:
     SDateRes(const SDateRes&) = delete;
     SDateRes& operator=(const SDateRes&) = delete;
 
-    // Reads the table once; a second call does nothing.
+    // Reads the open set's "SDATE" table once; a second call does nothing.
     void load();
     void free();
 
