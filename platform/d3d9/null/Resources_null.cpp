@@ -1,6 +1,6 @@
 // Resources of the null back end: surfaces and textures with real texel
 // memory, buffers with real bytes, declarations and empty shaders.
-#include "d3d9/null/NullObjects.h"
+#include "d3d9/null/DeviceNull.h"
 
 #include "d3d9/ResourceDesc.h"
 

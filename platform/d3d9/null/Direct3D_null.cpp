@@ -3,7 +3,7 @@
 // a fixed-function device without shaders.
 #include "d3d9/Backends.h"
 #include "d3d9/D3D9Defaults.h"
-#include "d3d9/null/NullObjects.h"
+#include "d3d9/null/DeviceNull.h"
 
 #include <cstdio>
 #include <iterator>

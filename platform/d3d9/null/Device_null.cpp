@@ -1,7 +1,7 @@
 // The null device: every state, transform and binding kept and read back
 // with the device defaults, every call counted for tests, draws checked
 // against the bound buffers and otherwise ignored.
-#include "d3d9/null/NullObjects.h"
+#include "d3d9/null/DeviceNull.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,6 +1,6 @@
 // Texel conversion of the null back end, so that clears, colour fills and
 // surface copies leave in memory what a device would.
-#include "d3d9/null/NullObjects.h"
+#include "d3d9/null/DeviceNull.h"
 
 #include <cstring>
 
