@@ -130,8 +130,9 @@ template <class T> HRESULT hand_out(T* obj, T** out)
 
 Device::Device(D3D9* d3d, uint32_t adapter, D3DDEVTYPE type, plat::WindowHandle focus,
                uint32_t flags, const D3DCAPS9& caps)
-    : DeviceState({adapter, type, focus, flags},
-                  {.world_matrices = 256, .last_light = ~0u, .directional_range_checked = true}),
+    : Counted<DeviceState>(
+          {adapter, type, focus, flags},
+          {.world_matrices = 256, .last_light = ~0u, .directional_range_checked = true}),
       d3d_(d3d)
 {
     caps_ = caps;
@@ -205,7 +206,7 @@ void Device::core_sub()
 
 void Device::destroy_if_unused()
 {
-    if (dead_ && refs_.get() == 0 && core_refs_ == 0) {
+    if (dead_ && ref_count() == 0 && core_refs_ == 0) {
         D3D9* d3d = d3d_;
         delete this;
         d3d->Release();
@@ -227,7 +228,7 @@ HRESULT Device::QueryInterface(const IID& iid, void** out)
 
 uint32_t Device::Release()
 {
-    const uint32_t n = refs_.sub();
+    const uint32_t n = drop_ref();
     if (n != 0 || dead_) {
         if (n == 0)
             destroy_if_unused();

@@ -124,14 +124,6 @@ HRESULT D3D9::QueryInterface(const IID& iid, void** out)
     return E_NOINTERFACE;
 }
 
-uint32_t D3D9::Release()
-{
-    const uint32_t n = refs_.sub();
-    if (n == 0)
-        delete this;
-    return n;
-}
-
 HRESULT D3D9::GetAdapterIdentifier(uint32_t adapter, uint32_t, D3DADAPTER_IDENTIFIER9* id)
 {
     if (adapter != 0 || !id)
