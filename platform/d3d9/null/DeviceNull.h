@@ -37,12 +37,6 @@ bool depth_format_ok(D3DFORMAT fmt);
 bool texture_format_ok(D3DFORMAT fmt, uint32_t usage);
 bool cube_format_ok(D3DFORMAT fmt, uint32_t usage);
 
-// Pixel conversion for clears, fills and copies. Formats without a
-// conversion read as opaque black and are not written.
-bool pixel_convertible(D3DFORMAT fmt);
-uint32_t read_argb(D3DFORMAT fmt, const uint8_t* p);
-void write_argb(D3DFORMAT fmt, uint8_t* p, uint32_t argb);
-
 // Every resource: device link and core reference.
 class ResourceBase
 {

@@ -4,6 +4,7 @@
 #include "d3d9/Backends.h"
 #include "d3d9/D3D9.h"
 #include "d3d9/gl/GlHooks.h"
+#include "platform/d3d9/gl/GlTestVideo.h"
 #include "support/PresentParams.h"
 #include "window/Window.h"
 
@@ -15,10 +16,7 @@
 #include <cstring>
 #include <vector>
 
-#include <dlfcn.h>
-
 // Mesa keeps some of its driver state alive until exit; that is not ours.
-// The driver libraries stay loaded so that the leak report can name them.
 extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:libLLVM\nleak:swrast_dri\nleak:libgallium\nleak:libEGL_mesa\nleak:libGLX_mesa\n"
@@ -26,15 +24,6 @@ extern "C" const char* __lsan_default_suppressions()
 }
 
 namespace {
-
-void keep_gl_driver_loaded()
-{
-    static const char* const libs[] = {"libEGL_mesa.so.0", "libGLX_mesa.so.0",
-                                       "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
-                                       "/usr/lib/aarch64-linux-gnu/dri/swrast_dri.so"};
-    for (const char* lib : libs)
-        dlopen(lib, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
-}
 
 constexpr uint32_t size = 64;
 
@@ -111,11 +100,7 @@ class GlDeviceTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-        setenv("LP_NUM_THREADS", "1", 0); // tiny targets; tests run side by side
-        keep_gl_driver_loaded();
-        plat::set_window_opengl(true);
+        use_offscreen_gl_video();
         hwnd_ = plat::create_window("d3d9 gl test", int(size), int(size), nullptr);
         if (!hwnd_)
             GTEST_SKIP() << "no SDL window with OpenGL";
