@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -73,13 +74,9 @@ protected:
             d3d_ = d3d9_create_null();
             ASSERT_NE(d3d_, nullptr);
         } else {
-            use_offscreen_gl_video();
-            hwnd_ = plat::create_window("d3d9 parity test", 16, 16, nullptr);
-            if (!hwnd_)
-                GTEST_SKIP() << "no SDL window with OpenGL";
-            d3d_ = d3d9_create_gl();
-            if (!d3d_)
-                GTEST_SKIP() << "the gl back end cannot start";
+            const std::string why = open_gl_test_window("d3d9 parity test", 16, 16, hwnd_, d3d_);
+            if (!why.empty())
+                GTEST_SKIP() << why;
         }
         D3DPRESENT_PARAMETERS pp = test_present_params(16, 16, hwnd_);
         if (FAILED(d3d_->CreateDevice(0, D3DDEVTYPE_HAL, hwnd_, D3DCREATE_HARDWARE_VERTEXPROCESSING,
@@ -132,6 +129,16 @@ protected:
         }
         mem->Release();
         return px;
+    }
+
+    // Every texel of a square A8R8G8B8 target against want(x, y).
+    template <class Want> void expect_colours(IDirect3DSurface9* rt, uint32_t side, Want want)
+    {
+        const std::vector<uint32_t> px = read_target(rt, 4);
+        ASSERT_EQ(px.size(), size_t(side) * side);
+        for (uint32_t y = 0; y < side; ++y)
+            for (uint32_t x = 0; x < side; ++x)
+                EXPECT_EQ(px[y * side + x], want(x, y)) << x << "," << y;
     }
 
     plat::WindowHandle hwnd_ = nullptr;
@@ -194,11 +201,8 @@ TEST_P(DeviceParityTest, StretchRectIntoAColourTargetReadsEachTexelAlike)
         IDirect3DSurface9* rt = target(D3DFMT_A8R8G8B8, 2 * edge, 2 * edge);
         ASSERT_NE(rt, nullptr);
         ASSERT_EQ(dev_->StretchRect(s, nullptr, rt, nullptr, D3DTEXF_NONE), D3D_OK);
-        const std::vector<uint32_t> px = read_target(rt, 4);
-        ASSERT_EQ(px.size(), size_t(4 * edge * edge));
-        for (uint32_t y = 0; y < 2 * edge; ++y)
-            for (uint32_t x = 0; x < 2 * edge; ++x)
-                EXPECT_EQ(px[y * 2 * edge + x], x / 2 >= 2 ? c.argb_b : c.argb_a) << x << "," << y;
+        expect_colours(rt, 2 * edge,
+                       [&](uint32_t x, uint32_t) { return x / 2 >= 2 ? c.argb_b : c.argb_a; });
         rt->Release();
         s->Release();
     }
@@ -260,11 +264,8 @@ TEST_P(DeviceParityTest, FillsOfDefaultPoolTextureLevelsReachTheTexels)
         IDirect3DSurface9* rt = target(D3DFMT_A8R8G8B8, edge, edge);
         ASSERT_NE(rt, nullptr);
         ASSERT_EQ(dev_->StretchRect(level, nullptr, rt, nullptr, D3DTEXF_NONE), D3D_OK);
-        const std::vector<uint32_t> px = read_target(rt, 4);
-        ASSERT_EQ(px.size(), size_t(edge * edge));
-        for (uint32_t y = 0; y < edge; ++y)
-            for (uint32_t x = 0; x < edge; ++x)
-                EXPECT_EQ(px[y * edge + x], y == 0 ? c.argb_b : c.argb_a) << x << "," << y;
+        expect_colours(rt, edge,
+                       [&](uint32_t, uint32_t y) { return y == 0 ? c.argb_b : c.argb_a; });
         rt->Release();
         level->Release();
         t->Release();
