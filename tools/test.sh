@@ -5,7 +5,14 @@ cd "$(dirname "$0")/.."
 bash tools/setup.sh
 
 werror=OFF
-if [ -n "${CI:-}" ]; then werror=ON; fi
+if [ -n "${CI:-}" ]; then
+  werror=ON
+  # Every tracked source must be formatted as the root .clang-format says.
+  if ! git ls-files -z -- '*.h' '*.cpp' | xargs -0 clang-format --dry-run -Werror; then
+    echo "test: sources above differ from .clang-format (run clang-format -i on them)" >&2
+    exit 1
+  fi
+fi
 
 cmake -S . -B build/test -G Ninja \
   -DCMAKE_BUILD_TYPE=Debug -DTAVRIN_SANITIZE=ON -DTAVRIN_TESTS=ON -DTAVRIN_WERROR="$werror"

@@ -10,28 +10,6 @@
 
 namespace {
 
-template <class T> void mem_free(T*& p)
-{
-    if (p) {
-        MEM_DEL(p);
-        p = nullptr;
-    }
-}
-
-template <class T> T* mem_resize(T* p, int64_t count)
-{
-    return static_cast<T*>(MEM_RESIZE(p, static_cast<uint32_t>(count * sizeof(T))));
-}
-
-template <class T> T* mem_copy(const T* p, int64_t count, int64_t alloc)
-{
-    T* out = static_cast<T*>(MEM_GET(static_cast<uint32_t>(alloc * sizeof(T))));
-    if (count > 0) {
-        std::memcpy(out, p, static_cast<size_t>(count) * sizeof(T));
-    }
-    return out;
-}
-
 template <class T> void release_com(T*& p)
 {
     if (p) {

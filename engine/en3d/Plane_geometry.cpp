@@ -13,19 +13,6 @@
 
 namespace {
 
-template <class T> void mem_free(T*& p)
-{
-    if (p) {
-        MEM_DEL(p);
-        p = nullptr;
-    }
-}
-
-template <class T> T* mem_resize(T* p, int64_t count)
-{
-    return static_cast<T*>(MEM_RESIZE(p, static_cast<uint32_t>(count * sizeof(T))));
-}
-
 bool is_identity(const D3DMATRIX& m)
 {
     for (int i = 0; i < 4; ++i) {

@@ -25,11 +25,6 @@ namespace {
 // A plane counts its frames in a byte.
 constexpr int32_t max_frames = 255;
 
-template <class T> T* mem_resize(T* p, int64_t count)
-{
-    return static_cast<T*>(MEM_RESIZE(p, static_cast<uint32_t>(count * sizeof(T))));
-}
-
 using Reader = PlaneReader;
 
 // 4 floats alpha, red, green, blue.

@@ -9,6 +9,7 @@
 #include "en3d/Sys3D.h"
 #include "en3d/VecMathSeams.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
@@ -322,378 +323,368 @@ void Sys3D::undo_shading_mode(uint32_t mode)
     }
 }
 
+namespace {
+
+// One step of a shading set-up, in the notation of the stage helpers.
+struct ShadingStep
+{
+    enum Kind : uint8_t
+    {
+        colour,          // colour_op(stage, a, b, c, d)
+        alpha,           // alpha_op(stage, a, b, c, d)
+        off,             // stage_off(stage)
+        coords,          // texture coordinate set a
+        address,         // address mode a on u and v
+        layers,          // setup_layer_stages(a)
+        layers_in_caps,  // as layers, at most the device's simultaneous textures
+        bump_identity,   // bump matrix 1 0 0 1, luminance scale 1, offset 0
+        cube_from_view,  // set_reflection_transform(stage, view, 0)
+        device_view,     // local viewer, normalised normals, reflection on coordinate set a
+        src_alpha_blend, // blending on, source alpha over zero
+        texture_factor,  // the texture factor a
+    } kind;
+    uint8_t stage = 0;
+    uint32_t a = NONE, b = NONE, c = NONE, d = NONE;
+};
+
+constexpr ShadingStep colour(int s, uint32_t op, uint32_t a1 = NONE, uint32_t a2 = NONE,
+                             uint32_t a0 = NONE)
+{
+    return {ShadingStep::colour, uint8_t(s), op, a1, a2, a0};
+}
+constexpr ShadingStep alpha(int s, uint32_t op, uint32_t a1 = NONE, uint32_t a2 = NONE,
+                            uint32_t a0 = NONE)
+{
+    return {ShadingStep::alpha, uint8_t(s), op, a1, a2, a0};
+}
+constexpr ShadingStep off(int s)
+{
+    return {ShadingStep::off, uint8_t(s)};
+}
+constexpr ShadingStep coords(int s, uint32_t set)
+{
+    return {ShadingStep::coords, uint8_t(s), set};
+}
+constexpr ShadingStep address(int s, uint32_t mode)
+{
+    return {ShadingStep::address, uint8_t(s), mode};
+}
+constexpr ShadingStep step(ShadingStep::Kind kind, int s = 0, uint32_t a = NONE)
+{
+    return {kind, uint8_t(s), a};
+}
+
+// What a row's set-up depends on besides the mode.
+constexpr uint8_t option_on = 1; // advanced shading
+constexpr uint8_t permitted = 2; // the plane may reflect
+constexpr uint8_t shader_2 = 4;  // advanced shading with pixel shaders 2 or newer
+
+constexpr uint64_t modes(std::initializer_list<uint32_t> list)
+{
+    uint64_t bits = 0;
+    for (uint32_t m : list)
+        bits |= uint64_t(1) << m;
+    return bits;
+}
+
+// The set-ups of the table modes 0 to 63, in order: a mode takes every row
+// that names it and whose conditions hold. 34 to 37, 51 to 53 and 61 (the
+// shadow-map pass) set no stage state.
+struct ShadingRow
+{
+    uint64_t modes;
+    uint8_t need, refuse; // conditions the row needs and excludes
+    std::initializer_list<ShadingStep> steps;
+};
+
+const ShadingRow shading_rows[] = {
+    {modes({0}),
+     0,
+     0,
+     {colour(0, D3DTOP_SELECTARG2, NONE, DIF), alpha(0, D3DTOP_SELECTARG2, NONE, DIF), off(1)}},
+    {modes({1, 56}), 0, 0, {step(ShadingStep::layers, 0, 1)}},
+    {modes({2}), 0, 0, {step(ShadingStep::layers_in_caps, 0, 2)}},
+    {modes({3}), 0, 0, {step(ShadingStep::layers_in_caps, 0, 3)}},
+    {modes({4}), 0, 0, {step(ShadingStep::layers_in_caps, 0, 4)}},
+    {modes({5}),
+     0,
+     0,
+     {colour(0, D3DTOP_MODULATE, TEX, DIF), alpha(0, D3DTOP_SELECTARG1, DIF),
+      colour(1, D3DTOP_MODULATE, TEX, CUR), alpha(1, D3DTOP_SELECTARG1, DIF), off(2)}},
+    {modes({6}),
+     0,
+     0,
+     {colour(0, D3DTOP_MODULATE, TEX, DIF), alpha(0, D3DTOP_SELECTARG1, DIF),
+      colour(1, D3DTOP_SELECTARG1, CUR), alpha(1, D3DTOP_MODULATE, TEX, DIF),
+      colour(2, D3DTOP_DISABLE)}},
+    {modes({7}),
+     0,
+     0,
+     {colour(0, D3DTOP_MODULATE2X, TEX, DIF), alpha(0, D3DTOP_SELECTARG1, DIF),
+      colour(1, D3DTOP_MODULATE4X, TEX, CUR), alpha(1, D3DTOP_SELECTARG1, CUR), off(2)}},
+    {modes({8}),
+     0,
+     0,
+     {colour(0, D3DTOP_MODULATE, TEX, DIF), alpha(0, D3DTOP_SELECTARG1, DIF),
+      colour(1, D3DTOP_BLENDDIFFUSEALPHA, TEX, CUR), alpha(1, D3DTOP_SELECTARG1, TEX), off(2)}},
+    // With advanced shading the pixel shader combines.
+    {modes({9, 46, 47, 48, 49, 50}),
+     0,
+     option_on,
+     {colour(0, D3DTOP_SELECTARG1, TEX), alpha(0, D3DTOP_SELECTARG1, TEX),
+      colour(1, D3DTOP_MODULATE, DIF, CUR), alpha(1, D3DTOP_SELECTARG1, CUR), off(2)}},
+    {modes({10}),
+     0,
+     0,
+     {colour(0, D3DTOP_MODULATE, TEX, DIF), alpha(0, D3DTOP_SELECTARG1, TEX, DIF),
+      colour(1, D3DTOP_BUMPENVMAPLUMINANCE, TEX, CUR), step(ShadingStep::bump_identity, 1),
+      colour(2, D3DTOP_MODULATE, TEX, CUR), step(ShadingStep::cube_from_view, 2)}},
+    {modes({11}),
+     0,
+     0,
+     {coords(0, 0), colour(0, D3DTOP_MODULATE, TEX, DIF), alpha(0, D3DTOP_SELECTARG1, TEX),
+      coords(1, 1), colour(1, D3DTOP_SELECTARG2, TEX, CUR),
+      alpha(1, D3DTOP_ADDSIGNED, TEX | D3DTA_COMPLEMENT, CUR), step(ShadingStep::src_alpha_blend)}},
+    {modes({12, 13}),
+     0,
+     0,
+     {coords(0, 0), colour(0, D3DTOP_MODULATE, DIF, TEX), alpha(0, D3DTOP_SELECTARG1, TEX)}},
+    {modes({12, 13}),
+     permitted,
+     0,
+     {coords(1, 0), colour(1, D3DTOP_MULTIPLYADD, TEX, TFA, CUR),
+      alpha(1, D3DTOP_MODULATE, CUR, DIF), off(2)}},
+    {modes({12, 13}), 0, permitted, {off(1)}},
+    {modes({14, 15, 16}),
+     option_on,
+     0,
+     {step(ShadingStep::device_view, 1, 1), coords(0, 0), coords(2, 0), coords(4, 0)}},
+    {modes({14, 15, 16}),
+     0,
+     option_on,
+     {coords(0, 0), coords(2, 0), coords(4, 0), colour(0, D3DTOP_MODULATE, TEX, DIF),
+      alpha(0, D3DTOP_MODULATE, TEX, DIF), off(1)}},
+    {modes({17, 18}),
+     shader_2,
+     0,
+     {step(ShadingStep::device_view, 1, 1), coords(2, 0), coords(3, 0)}},
+    {modes({17, 18}),
+     0,
+     shader_2,
+     {coords(0, 0), colour(0, D3DTOP_MODULATE, DIF, TEX), alpha(0, D3DTOP_SELECTARG1, TEX)}},
+    {modes({17, 18}),
+     permitted,
+     shader_2,
+     {colour(1, D3DTOP_SELECTARG1, CUR), alpha(1, D3DTOP_SELECTARG1, CUR),
+      colour(2, D3DTOP_SELECTARG1, CUR), alpha(2, D3DTOP_SELECTARG1, CUR), coords(3, 0),
+      colour(3, D3DTOP_MULTIPLYADD, TEX, TFA, CUR), alpha(3, D3DTOP_MODULATE, CUR, DIF), off(4)}},
+    {modes({17, 18}), 0, shader_2 | permitted, {off(1)}},
+    {modes({19}),
+     0,
+     0,
+     {colour(0, D3DTOP_MODULATE, DIF, TEX), alpha(0, D3DTOP_SELECTARG1, TEX, DIF), off(1)}},
+    {modes({20}),
+     0,
+     0,
+     {colour(0, D3DTOP_MODULATE, TEX, DIF), alpha(0, D3DTOP_SELECTARG1, TEX), coords(1, 0),
+      colour(1, D3DTOP_BLENDTEXTUREALPHA, CUR, TEX), alpha(1, D3DTOP_MODULATE, DIF, CUR), off(2)}},
+    {modes({21}),
+     0,
+     0,
+     {colour(0, D3DTOP_MODULATE2X, TEX, DIF), alpha(0, D3DTOP_SELECTARG1, TEX), off(1)}},
+    {modes({22}),
+     0,
+     0,
+     {colour(0, D3DTOP_MODULATE, TEX, DIF), alpha(0, D3DTOP_SELECTARG1, SPE),
+      colour(1, D3DTOP_BLENDCURRENTALPHA, CUR, SPE), alpha(1, D3DTOP_SELECTARG1, DIF), off(2)}},
+    {modes({23}),
+     0,
+     0,
+     {colour(0, D3DTOP_MODULATE, TEX, SPE), alpha(0, D3DTOP_SELECTARG1, TEX),
+      colour(1, D3DTOP_ADD, CUR, SPE), alpha(1, D3DTOP_SELECTARG1, CUR), off(2)}},
+    {modes({24}),
+     0,
+     0,
+     {colour(0, D3DTOP_SELECTARG1, TEX), alpha(0, D3DTOP_SELECTARG1, TEX), coords(1, 0),
+      colour(1, D3DTOP_BLENDDIFFUSEALPHA, TEX, CUR), alpha(1, D3DTOP_SELECTARG1, TEX),
+      colour(2, D3DTOP_MODULATE, CUR, DIF), alpha(2, D3DTOP_SELECTARG1, CUR), off(3)}},
+    {modes({25}),
+     0,
+     0,
+     {colour(0, D3DTOP_MODULATE, TEX, DIF), alpha(0, D3DTOP_MODULATE, TEX, DIF),
+      address(1, D3DTADDRESS_CLAMP), colour(1, D3DTOP_MODULATE, CUR, TEX),
+      alpha(1, D3DTOP_SELECTARG1, CUR), off(2)}},
+    {modes({26}),
+     0,
+     0,
+     {colour(0, D3DTOP_SELECTARG1, TEX), alpha(0, D3DTOP_SELECTARG1, TEX), coords(1, 0),
+      colour(1, D3DTOP_BLENDDIFFUSEALPHA, TEX, CUR), alpha(1, D3DTOP_SELECTARG1, TEX), coords(2, 1),
+      address(2, D3DTADDRESS_CLAMP), colour(2, D3DTOP_MODULATE, TEX, CUR),
+      alpha(2, D3DTOP_SELECTARG1, CUR), colour(3, D3DTOP_MODULATE, CUR, DIF),
+      alpha(3, D3DTOP_SELECTARG1, CUR, CUR), off(4)}},
+    {modes({27}),
+     0,
+     0,
+     {colour(0, D3DTOP_SELECTARG1, TEX), alpha(0, D3DTOP_SELECTARG1, TEX),
+      colour(1, D3DTOP_BLENDDIFFUSEALPHA, TEX, CUR), alpha(1, D3DTOP_SELECTARG1, TEX),
+      colour(2, D3DTOP_MODULATE, CUR, DIF), alpha(2, D3DTOP_SELECTARG1, SPE),
+      colour(3, D3DTOP_BLENDCURRENTALPHA, CUR, SPE), alpha(3, D3DTOP_SELECTARG1, CUR), off(4)}},
+    {modes({28}),
+     0,
+     0,
+     {colour(0, D3DTOP_MODULATE, TEX, DIF), alpha(0, D3DTOP_SELECTARG1, TEX),
+      address(1, D3DTADDRESS_CLAMP), colour(1, D3DTOP_MODULATE, CUR, TEX),
+      alpha(1, D3DTOP_SELECTARG1, SPE), colour(2, D3DTOP_BLENDCURRENTALPHA, CUR, SPE),
+      alpha(2, D3DTOP_SELECTARG1, DIF), off(3)}},
+    {modes({29}),
+     0,
+     0,
+     {colour(0, D3DTOP_SELECTARG1, TEX), alpha(0, D3DTOP_SELECTARG1, TEX),
+      colour(1, D3DTOP_BLENDDIFFUSEALPHA, TEX, CUR), alpha(1, D3DTOP_SELECTARG1, TEX),
+      address(2, D3DTADDRESS_CLAMP), colour(2, D3DTOP_MODULATE, TEX, CUR),
+      alpha(2, D3DTOP_SELECTARG1, CUR), colour(3, D3DTOP_MODULATE, CUR, DIF),
+      alpha(3, D3DTOP_SELECTARG1, SPE), colour(4, D3DTOP_BLENDCURRENTALPHA, CUR, SPE),
+      alpha(4, D3DTOP_SELECTARG1, CUR), off(5)}},
+    {modes({30}),
+     0,
+     0,
+     {colour(0, D3DTOP_MODULATE, TEX, DIF), alpha(0, D3DTOP_SELECTARG1, TEX),
+      address(1, D3DTADDRESS_CLAMP), colour(1, D3DTOP_MODULATE, TEX, CUR),
+      alpha(1, D3DTOP_MODULATE, TEX, CUR), off(2)}},
+    {modes({31}), 0, 0, {coords(1, 0)}},
+    {modes({32}), 0, 0, {coords(0, 0), coords(1, 0)}},
+    {modes({33}),
+     0,
+     0,
+     {coords(0, 0), colour(0, D3DTOP_MODULATE, TEX, SPE), alpha(0, D3DTOP_MODULATE, TEX, DIF),
+      off(1)}},
+    {modes({38, 39}),
+     0,
+     0,
+     {coords(0, 0), colour(0, D3DTOP_MODULATE, TEX, TFA), alpha(0, D3DTOP_SELECTARG1, TEX),
+      coords(1, 0), colour(1, D3DTOP_BLENDCURRENTALPHA, CUR, TEX)}},
+    {modes({38}),
+     0,
+     0,
+     {alpha(1, D3DTOP_SELECTARG1, CUR), colour(2, D3DTOP_MODULATE, CUR, DIF),
+      alpha(2, D3DTOP_SELECTARG1, CUR), off(3)}},
+    {modes({39}), 0, 0, {alpha(1, D3DTOP_SELECTARG1, TEX), off(2)}},
+    {modes({40, 41, 42, 43, 58, 59}),
+     0,
+     0,
+     {coords(0, 0), address(0, D3DTADDRESS_CLAMP), colour(0, D3DTOP_SELECTARG1, TEX),
+      alpha(0, D3DTOP_SELECTARG1, TEX), off(1)}},
+    {modes({44}),
+     0,
+     0,
+     {coords(0, 0), colour(0, D3DTOP_SELECTARG1, TEX), alpha(0, D3DTOP_SELECTARG1, TEX),
+      coords(1, 1), colour(1, D3DTOP_SELECTARG1, TEX), alpha(1, D3DTOP_SELECTARG1, TEX), off(2)}},
+    {modes({45}),
+     0,
+     0,
+     {coords(0, 0), address(0, D3DTADDRESS_CLAMP), colour(0, D3DTOP_SELECTARG1, TEX),
+      alpha(0, D3DTOP_SELECTARG1, TEX), coords(1, 1), address(1, D3DTADDRESS_CLAMP),
+      colour(1, D3DTOP_SELECTARG1, TEX), alpha(1, D3DTOP_SELECTARG1, TEX), coords(2, 2),
+      address(2, D3DTADDRESS_CLAMP), colour(2, D3DTOP_SELECTARG1, TEX),
+      alpha(2, D3DTOP_SELECTARG1, TEX), off(3)}},
+    {modes({54, 55}), 0, 0, {coords(0, 0)}},
+    {modes({54}), 0, 0, {address(0, D3DTADDRESS_WRAP)}},
+    {modes({54, 55}),
+     0,
+     0,
+     {colour(0, D3DTOP_MODULATE, TEX, DIF), alpha(0, D3DTOP_SELECTARG1, TFA)}},
+    {modes({54}), 0, 0, {address(1, D3DTADDRESS_CLAMP)}},
+    {modes({54, 55}),
+     0,
+     0,
+     {colour(1, D3DTOP_MODULATEALPHA_ADDCOLOR, CUR, TEX), alpha(1, D3DTOP_SELECTARG1, DIF)}},
+    {modes({55}), 0, 0, {step(ShadingStep::device_view, 1, 1)}},
+    {modes({54, 55}), 0, 0, {off(2)}},
+    {modes({57}),
+     0,
+     0,
+     {coords(0, 0), address(0, D3DTADDRESS_CLAMP), colour(0, D3DTOP_SELECTARG1, TEX),
+      alpha(0, D3DTOP_SELECTARG1, TEX), coords(1, 0), address(1, D3DTADDRESS_CLAMP),
+      colour(1, D3DTOP_BLENDCURRENTALPHA, TEX, TFA), alpha(1, D3DTOP_SELECTARG1, TFA), off(2)}},
+    {modes({60}),
+     0,
+     0,
+     {coords(0, 0), address(0, D3DTADDRESS_CLAMP), colour(0, D3DTOP_SELECTARG1, TEX),
+      alpha(0, D3DTOP_SELECTARG1, TEX), colour(1, D3DTOP_SELECTARG1, CUR),
+      alpha(1, D3DTOP_MODULATE, CUR, TFA), off(2)}},
+    {modes({62}), 0, 0, {colour(0, D3DTOP_SELECTARG1, TEX), alpha(0, D3DTOP_SELECTARG1, TEX)}},
+    {modes({63}),
+     0,
+     0,
+     {step(ShadingStep::texture_factor, 0, 0xFF0000FFu), coords(0, 0),
+      colour(0, D3DTOP_MODULATE, TEX, TFA), alpha(0, D3DTOP_SELECTARG1, TEX), coords(1, 0),
+      colour(1, D3DTOP_SELECTARG1, CUR), alpha(1, D3DTOP_SELECTARG1, TEX), coords(2, 0),
+      colour(2, D3DTOP_BLENDCURRENTALPHA, CUR, TEX), alpha(2, D3DTOP_SELECTARG1, TEX), off(3)}},
+};
+
+} // namespace
+
 void Sys3D::set_shading_table(uint32_t mode)
 {
-    const bool option = advanced_shading != 0;
-    const bool permission = pending.reflection > 0;
-    switch (mode) {
-    case 0:
-        colour_op(0, D3DTOP_SELECTARG2, NONE, DIF);
-        alpha_op(0, D3DTOP_SELECTARG2, NONE, DIF);
-        stage_off(1);
-        break;
-    case 1:
-    case 56:
-        setup_layer_stages(1);
-        break;
-    case 2:
-    case 3:
-    case 4: {
-        uint32_t n = mode;
-        if (n > caps.MaxSimultaneousTextures)
-            n = caps.MaxSimultaneousTextures;
-        setup_layer_stages(static_cast<int>(n));
-        break;
-    }
-    case 5:
-        colour_op(0, D3DTOP_MODULATE, TEX, DIF);
-        alpha_op(0, D3DTOP_SELECTARG1, DIF);
-        colour_op(1, D3DTOP_MODULATE, TEX, CUR);
-        alpha_op(1, D3DTOP_SELECTARG1, DIF);
-        stage_off(2);
-        break;
-    case 6:
-        colour_op(0, D3DTOP_MODULATE, TEX, DIF);
-        alpha_op(0, D3DTOP_SELECTARG1, DIF);
-        colour_op(1, D3DTOP_SELECTARG1, CUR);
-        alpha_op(1, D3DTOP_MODULATE, TEX, DIF);
-        set_tss_colorop(2, D3DTOP_DISABLE);
-        break;
-    case 7:
-        colour_op(0, D3DTOP_MODULATE2X, TEX, DIF);
-        alpha_op(0, D3DTOP_SELECTARG1, DIF);
-        colour_op(1, D3DTOP_MODULATE4X, TEX, CUR);
-        alpha_op(1, D3DTOP_SELECTARG1, CUR);
-        stage_off(2);
-        break;
-    case 8:
-        colour_op(0, D3DTOP_MODULATE, TEX, DIF);
-        alpha_op(0, D3DTOP_SELECTARG1, DIF);
-        colour_op(1, D3DTOP_BLENDDIFFUSEALPHA, TEX, CUR);
-        alpha_op(1, D3DTOP_SELECTARG1, TEX);
-        stage_off(2);
-        break;
-    case 9:
-    case 46:
-    case 47:
-    case 48:
-    case 49:
-    case 50:
-        if (option)
-            break; // the pixel shader combines
-        colour_op(0, D3DTOP_SELECTARG1, TEX);
-        alpha_op(0, D3DTOP_SELECTARG1, TEX);
-        colour_op(1, D3DTOP_MODULATE, DIF, CUR);
-        alpha_op(1, D3DTOP_SELECTARG1, CUR);
-        stage_off(2);
-        break;
-    case 10:
-        colour_op(0, D3DTOP_MODULATE, TEX, DIF);
-        alpha_op(0, D3DTOP_SELECTARG1, TEX, DIF);
-        colour_op(1, D3DTOP_BUMPENVMAPLUMINANCE, TEX, CUR);
-        set_tss_bumpenvmat00(1, float_bits(1.0f));
-        set_tss_bumpenvmat01(1, float_bits(0.0f));
-        set_tss_bumpenvmat10(1, float_bits(0.0f));
-        set_tss_bumpenvmat11(1, float_bits(1.0f));
-        set_tss_bumpenvlscale(1, float_bits(1.0f));
-        set_tss_bumpenvloffset(1, float_bits(0.0f));
-        colour_op(2, D3DTOP_MODULATE, TEX, CUR);
-        set_reflection_transform(2, view_matrix, 0);
-        break;
-    case 11:
-        set_tss_texcoordindex(0, 0);
-        colour_op(0, D3DTOP_MODULATE, TEX, DIF);
-        alpha_op(0, D3DTOP_SELECTARG1, TEX);
-        set_tss_texcoordindex(1, 1);
-        colour_op(1, D3DTOP_SELECTARG2, TEX, CUR);
-        alpha_op(1, D3DTOP_ADDSIGNED, TEX | D3DTA_COMPLEMENT, CUR);
-        set_rs_alphablendenable(1);
-        set_rs_srcblend(D3DBLEND_SRCALPHA);
-        set_rs_destblend(D3DBLEND_ZERO);
-        break;
-    case 12:
-    case 13:
-        set_tss_texcoordindex(0, 0);
-        colour_op(0, D3DTOP_MODULATE, DIF, TEX);
-        alpha_op(0, D3DTOP_SELECTARG1, TEX);
-        if (permission) {
-            set_tss_texcoordindex(1, 0);
-            colour_op(1, D3DTOP_MULTIPLYADD, TEX, TFA, CUR);
-            alpha_op(1, D3DTOP_MODULATE, CUR, DIF);
-            stage_off(2);
-        } else {
-            stage_off(1);
-        }
-        break;
-    case 14:
-    case 15:
-    case 16:
-        if (option) {
-            set_rs_localviewer(1);
-            set_rs_normalizenormals(1);
-            set_reflection_from_device_view(1, 1);
-            set_tss_texcoordindex(0, 0);
-            set_tss_texcoordindex(2, 0);
-            set_tss_texcoordindex(4, 0);
-        } else {
-            set_tss_texcoordindex(0, 0);
-            set_tss_texcoordindex(2, 0);
-            set_tss_texcoordindex(4, 0);
-            colour_op(0, D3DTOP_MODULATE, TEX, DIF);
-            alpha_op(0, D3DTOP_MODULATE, TEX, DIF);
-            stage_off(1);
-        }
-        break;
-    case 17:
-    case 18:
-        if (option && ps_major >= 2) {
-            set_rs_localviewer(1);
-            set_rs_normalizenormals(1);
-            set_reflection_from_device_view(1, 1);
-            set_tss_texcoordindex(2, 0);
-            set_tss_texcoordindex(3, 0);
-        } else {
-            set_tss_texcoordindex(0, 0);
-            colour_op(0, D3DTOP_MODULATE, DIF, TEX);
-            alpha_op(0, D3DTOP_SELECTARG1, TEX);
-            if (permission) {
-                for (int s = 1; s <= 2; ++s) {
-                    colour_op(s, D3DTOP_SELECTARG1, CUR);
-                    alpha_op(s, D3DTOP_SELECTARG1, CUR);
-                }
-                set_tss_texcoordindex(3, 0);
-                colour_op(3, D3DTOP_MULTIPLYADD, TEX, TFA, CUR);
-                alpha_op(3, D3DTOP_MODULATE, CUR, DIF);
-                stage_off(4);
-            } else {
-                stage_off(1);
+    if (mode > 63)
+        return;
+    const uint8_t conditions = (advanced_shading != 0 ? option_on : 0) |
+                               (pending.reflection > 0 ? permitted : 0) |
+                               (advanced_shading != 0 && ps_major >= 2 ? shader_2 : 0);
+    for (const ShadingRow& row : shading_rows) {
+        if (!((row.modes >> mode) & 1) || (conditions & row.need) != row.need ||
+            (conditions & row.refuse) != 0)
+            continue;
+        for (const ShadingStep& st : row.steps) {
+            const int s = st.stage;
+            switch (st.kind) {
+            case ShadingStep::colour:
+                colour_op(s, st.a, st.b, st.c, st.d);
+                break;
+            case ShadingStep::alpha:
+                alpha_op(s, st.a, st.b, st.c, st.d);
+                break;
+            case ShadingStep::off:
+                stage_off(s);
+                break;
+            case ShadingStep::coords:
+                set_tss_texcoordindex(s, st.a);
+                break;
+            case ShadingStep::address:
+                stage_address(s, st.a);
+                break;
+            case ShadingStep::layers:
+                setup_layer_stages(static_cast<int>(st.a));
+                break;
+            case ShadingStep::layers_in_caps:
+                setup_layer_stages(static_cast<int>(std::min(st.a, caps.MaxSimultaneousTextures)));
+                break;
+            case ShadingStep::bump_identity:
+                set_tss_bumpenvmat00(s, float_bits(1.0f));
+                set_tss_bumpenvmat01(s, float_bits(0.0f));
+                set_tss_bumpenvmat10(s, float_bits(0.0f));
+                set_tss_bumpenvmat11(s, float_bits(1.0f));
+                set_tss_bumpenvlscale(s, float_bits(1.0f));
+                set_tss_bumpenvloffset(s, float_bits(0.0f));
+                break;
+            case ShadingStep::cube_from_view:
+                set_reflection_transform(s, view_matrix, 0);
+                break;
+            case ShadingStep::device_view:
+                set_rs_localviewer(1);
+                set_rs_normalizenormals(1);
+                set_reflection_from_device_view(s, st.a);
+                break;
+            case ShadingStep::src_alpha_blend:
+                set_rs_alphablendenable(1);
+                set_rs_srcblend(D3DBLEND_SRCALPHA);
+                set_rs_destblend(D3DBLEND_ZERO);
+                break;
+            case ShadingStep::texture_factor:
+                set_rs_texturefactor(st.a);
+                break;
             }
         }
-        break;
-    case 19:
-        colour_op(0, D3DTOP_MODULATE, DIF, TEX);
-        alpha_op(0, D3DTOP_SELECTARG1, TEX, DIF);
-        stage_off(1);
-        break;
-    case 20:
-        colour_op(0, D3DTOP_MODULATE, TEX, DIF);
-        alpha_op(0, D3DTOP_SELECTARG1, TEX);
-        set_tss_texcoordindex(1, 0);
-        colour_op(1, D3DTOP_BLENDTEXTUREALPHA, CUR, TEX);
-        alpha_op(1, D3DTOP_MODULATE, DIF, CUR);
-        stage_off(2);
-        break;
-    case 21:
-        colour_op(0, D3DTOP_MODULATE2X, TEX, DIF);
-        alpha_op(0, D3DTOP_SELECTARG1, TEX);
-        stage_off(1);
-        break;
-    case 22:
-        colour_op(0, D3DTOP_MODULATE, TEX, DIF);
-        alpha_op(0, D3DTOP_SELECTARG1, SPE);
-        colour_op(1, D3DTOP_BLENDCURRENTALPHA, CUR, SPE);
-        alpha_op(1, D3DTOP_SELECTARG1, DIF);
-        stage_off(2);
-        break;
-    case 23:
-        colour_op(0, D3DTOP_MODULATE, TEX, SPE);
-        alpha_op(0, D3DTOP_SELECTARG1, TEX);
-        colour_op(1, D3DTOP_ADD, CUR, SPE);
-        alpha_op(1, D3DTOP_SELECTARG1, CUR);
-        stage_off(2);
-        break;
-    case 24:
-        colour_op(0, D3DTOP_SELECTARG1, TEX);
-        alpha_op(0, D3DTOP_SELECTARG1, TEX);
-        set_tss_texcoordindex(1, 0);
-        colour_op(1, D3DTOP_BLENDDIFFUSEALPHA, TEX, CUR);
-        alpha_op(1, D3DTOP_SELECTARG1, TEX);
-        colour_op(2, D3DTOP_MODULATE, CUR, DIF);
-        alpha_op(2, D3DTOP_SELECTARG1, CUR);
-        stage_off(3);
-        break;
-    case 25:
-        colour_op(0, D3DTOP_MODULATE, TEX, DIF);
-        alpha_op(0, D3DTOP_MODULATE, TEX, DIF);
-        stage_address(1, D3DTADDRESS_CLAMP);
-        colour_op(1, D3DTOP_MODULATE, CUR, TEX);
-        alpha_op(1, D3DTOP_SELECTARG1, CUR);
-        stage_off(2);
-        break;
-    case 26:
-        colour_op(0, D3DTOP_SELECTARG1, TEX);
-        alpha_op(0, D3DTOP_SELECTARG1, TEX);
-        set_tss_texcoordindex(1, 0);
-        colour_op(1, D3DTOP_BLENDDIFFUSEALPHA, TEX, CUR);
-        alpha_op(1, D3DTOP_SELECTARG1, TEX);
-        set_tss_texcoordindex(2, 1);
-        stage_address(2, D3DTADDRESS_CLAMP);
-        colour_op(2, D3DTOP_MODULATE, TEX, CUR);
-        alpha_op(2, D3DTOP_SELECTARG1, CUR);
-        colour_op(3, D3DTOP_MODULATE, CUR, DIF);
-        alpha_op(3, D3DTOP_SELECTARG1, CUR, CUR);
-        stage_off(4);
-        break;
-    case 27:
-        colour_op(0, D3DTOP_SELECTARG1, TEX);
-        alpha_op(0, D3DTOP_SELECTARG1, TEX);
-        colour_op(1, D3DTOP_BLENDDIFFUSEALPHA, TEX, CUR);
-        alpha_op(1, D3DTOP_SELECTARG1, TEX);
-        colour_op(2, D3DTOP_MODULATE, CUR, DIF);
-        alpha_op(2, D3DTOP_SELECTARG1, SPE);
-        colour_op(3, D3DTOP_BLENDCURRENTALPHA, CUR, SPE);
-        alpha_op(3, D3DTOP_SELECTARG1, CUR);
-        stage_off(4);
-        break;
-    case 28:
-        colour_op(0, D3DTOP_MODULATE, TEX, DIF);
-        alpha_op(0, D3DTOP_SELECTARG1, TEX);
-        stage_address(1, D3DTADDRESS_CLAMP);
-        colour_op(1, D3DTOP_MODULATE, CUR, TEX);
-        alpha_op(1, D3DTOP_SELECTARG1, SPE);
-        colour_op(2, D3DTOP_BLENDCURRENTALPHA, CUR, SPE);
-        alpha_op(2, D3DTOP_SELECTARG1, DIF);
-        stage_off(3);
-        break;
-    case 29:
-        colour_op(0, D3DTOP_SELECTARG1, TEX);
-        alpha_op(0, D3DTOP_SELECTARG1, TEX);
-        colour_op(1, D3DTOP_BLENDDIFFUSEALPHA, TEX, CUR);
-        alpha_op(1, D3DTOP_SELECTARG1, TEX);
-        stage_address(2, D3DTADDRESS_CLAMP);
-        colour_op(2, D3DTOP_MODULATE, TEX, CUR);
-        alpha_op(2, D3DTOP_SELECTARG1, CUR);
-        colour_op(3, D3DTOP_MODULATE, CUR, DIF);
-        alpha_op(3, D3DTOP_SELECTARG1, SPE);
-        colour_op(4, D3DTOP_BLENDCURRENTALPHA, CUR, SPE);
-        alpha_op(4, D3DTOP_SELECTARG1, CUR);
-        stage_off(5);
-        break;
-    case 30:
-        colour_op(0, D3DTOP_MODULATE, TEX, DIF);
-        alpha_op(0, D3DTOP_SELECTARG1, TEX);
-        stage_address(1, D3DTADDRESS_CLAMP);
-        colour_op(1, D3DTOP_MODULATE, TEX, CUR);
-        alpha_op(1, D3DTOP_MODULATE, TEX, CUR);
-        stage_off(2);
-        break;
-    case 31:
-        set_tss_texcoordindex(1, 0);
-        break;
-    case 32:
-        set_tss_texcoordindex(0, 0);
-        set_tss_texcoordindex(1, 0);
-        break;
-    case 33:
-        set_tss_texcoordindex(0, 0);
-        colour_op(0, D3DTOP_MODULATE, TEX, SPE);
-        alpha_op(0, D3DTOP_MODULATE, TEX, DIF);
-        stage_off(1);
-        break;
-    case 38:
-    case 39:
-        set_tss_texcoordindex(0, 0);
-        colour_op(0, D3DTOP_MODULATE, TEX, TFA);
-        alpha_op(0, D3DTOP_SELECTARG1, TEX);
-        set_tss_texcoordindex(1, 0);
-        colour_op(1, D3DTOP_BLENDCURRENTALPHA, CUR, TEX);
-        if (mode == 38) {
-            alpha_op(1, D3DTOP_SELECTARG1, CUR);
-            colour_op(2, D3DTOP_MODULATE, CUR, DIF);
-            alpha_op(2, D3DTOP_SELECTARG1, CUR);
-            stage_off(3);
-        } else {
-            alpha_op(1, D3DTOP_SELECTARG1, TEX);
-            stage_off(2);
-        }
-        break;
-    case 40:
-    case 41:
-    case 42:
-    case 43:
-    case 58:
-    case 59:
-        set_tss_texcoordindex(0, 0);
-        stage_address(0, D3DTADDRESS_CLAMP);
-        colour_op(0, D3DTOP_SELECTARG1, TEX);
-        alpha_op(0, D3DTOP_SELECTARG1, TEX);
-        stage_off(1);
-        break;
-    case 44:
-        for (int s = 0; s <= 1; ++s) {
-            set_tss_texcoordindex(s, static_cast<uint32_t>(s));
-            colour_op(s, D3DTOP_SELECTARG1, TEX);
-            alpha_op(s, D3DTOP_SELECTARG1, TEX);
-        }
-        stage_off(2);
-        break;
-    case 45:
-        for (int s = 0; s <= 2; ++s) {
-            set_tss_texcoordindex(s, static_cast<uint32_t>(s));
-            stage_address(s, D3DTADDRESS_CLAMP);
-            colour_op(s, D3DTOP_SELECTARG1, TEX);
-            alpha_op(s, D3DTOP_SELECTARG1, TEX);
-        }
-        stage_off(3);
-        break;
-    case 54:
-    case 55:
-        set_tss_texcoordindex(0, 0);
-        if (mode == 54)
-            stage_address(0, D3DTADDRESS_WRAP);
-        colour_op(0, D3DTOP_MODULATE, TEX, DIF);
-        alpha_op(0, D3DTOP_SELECTARG1, TFA);
-        if (mode == 54)
-            stage_address(1, D3DTADDRESS_CLAMP);
-        colour_op(1, D3DTOP_MODULATEALPHA_ADDCOLOR, CUR, TEX);
-        alpha_op(1, D3DTOP_SELECTARG1, DIF);
-        if (mode == 55) {
-            set_rs_localviewer(1);
-            set_rs_normalizenormals(1);
-            set_reflection_from_device_view(1, 1);
-        }
-        stage_off(2);
-        break;
-    case 57:
-        set_tss_texcoordindex(0, 0);
-        stage_address(0, D3DTADDRESS_CLAMP);
-        colour_op(0, D3DTOP_SELECTARG1, TEX);
-        alpha_op(0, D3DTOP_SELECTARG1, TEX);
-        set_tss_texcoordindex(1, 0);
-        stage_address(1, D3DTADDRESS_CLAMP);
-        colour_op(1, D3DTOP_BLENDCURRENTALPHA, TEX, TFA);
-        alpha_op(1, D3DTOP_SELECTARG1, TFA);
-        stage_off(2);
-        break;
-    case 60:
-        set_tss_texcoordindex(0, 0);
-        stage_address(0, D3DTADDRESS_CLAMP);
-        colour_op(0, D3DTOP_SELECTARG1, TEX);
-        alpha_op(0, D3DTOP_SELECTARG1, TEX);
-        colour_op(1, D3DTOP_SELECTARG1, CUR);
-        alpha_op(1, D3DTOP_MODULATE, CUR, TFA);
-        stage_off(2);
-        break;
-    case 62:
-        colour_op(0, D3DTOP_SELECTARG1, TEX);
-        alpha_op(0, D3DTOP_SELECTARG1, TEX);
-        break;
-    case 63:
-        set_rs_texturefactor(0xFF0000FFu);
-        set_tss_texcoordindex(0, 0);
-        colour_op(0, D3DTOP_MODULATE, TEX, TFA);
-        alpha_op(0, D3DTOP_SELECTARG1, TEX);
-        set_tss_texcoordindex(1, 0);
-        colour_op(1, D3DTOP_SELECTARG1, CUR);
-        alpha_op(1, D3DTOP_SELECTARG1, TEX);
-        set_tss_texcoordindex(2, 0);
-        colour_op(2, D3DTOP_BLENDCURRENTALPHA, CUR, TEX);
-        alpha_op(2, D3DTOP_SELECTARG1, TEX);
-        stage_off(3);
-        break;
-    default:
-        // 34 to 37, 51 to 53 and 61 (the shadow-map pass) set no stage state
-        break;
     }
 }
 

@@ -167,3 +167,11 @@ uint32_t Mem::get_mem_size(const void* block)
         error_handler.fatal("Error: Mem::get_mem_size().");
     return header_of(block)->size;
 }
+
+uint32_t Mem::array_bytes(int64_t count, size_t elem_size, const char* file, int line)
+{
+    if (count < 0 || (elem_size != 0 && uint64_t(count) > UINT32_MAX / elem_size))
+        error_handler.fatal("Mem - block size out of range, File name:%s, line no.:%d\n",
+                            file ? file : "", line);
+    return uint32_t(uint64_t(count) * elem_size);
+}

@@ -9,7 +9,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <mutex>
+#include <source_location>
 
 class Mem
 {
@@ -38,6 +40,9 @@ public:
     void* resize_copy(void* block, uint32_t old_size, uint32_t size, const char* file, int line);
     void del(void* block, const char* file, int line);
     uint32_t get_mem_size(const void* block);
+    // Bytes of count elements of elem_size; a count below 0 or beyond what a
+    // block can hold is fatal, with the caller's place.
+    static uint32_t array_bytes(int64_t count, size_t elem_size, const char* file, int line);
 
     int32_t block_count() const { return count_; }
     const Block* first_block() const { return first_; }
@@ -70,3 +75,33 @@ extern Mem mem;
 #define MEM_GET_CLEAR(size) mem.get_clear((size), __FILE__, __LINE__)
 #define MEM_RESIZE(block, size) mem.resize((block), (size), __FILE__, __LINE__)
 #define MEM_DEL(block) mem.del((block), __FILE__, __LINE__)
+
+// Typed blocks of count elements of T, reporting the caller's place.
+template <class T>
+T* mem_resize(T* p, int64_t count, std::source_location at = std::source_location::current())
+{
+    const int line = int(at.line());
+    return static_cast<T*>(mem.resize(p, Mem::array_bytes(count, sizeof(T), at.file_name(), line),
+                                      at.file_name(), line));
+}
+
+// A new block of alloc elements holding the first count of p.
+template <class T>
+T* mem_copy(const T* p, int64_t count, int64_t alloc,
+            std::source_location at = std::source_location::current())
+{
+    const int line = int(at.line());
+    T* out = static_cast<T*>(
+        mem.get(Mem::array_bytes(alloc, sizeof(T), at.file_name(), line), at.file_name(), line));
+    if (count > 0)
+        std::memcpy(out, p, static_cast<size_t>(count < alloc ? count : alloc) * sizeof(T));
+    return out;
+}
+
+template <class T> void mem_free(T*& p, std::source_location at = std::source_location::current())
+{
+    if (p) {
+        mem.del(p, at.file_name(), int(at.line()));
+        p = nullptr;
+    }
+}

@@ -1,5 +1,6 @@
 #include "d3dx9/D3DX9TexLoad.h"
 
+#include "d3d9/PixelConvert.h"
 #include "d3dx9/ImageDecode.h"
 #include "win32/Path.h"
 
@@ -63,117 +64,19 @@ struct Argb
     std::vector<uint32_t> px;
 };
 
-uint32_t expand(uint32_t v, int bits)
-{
-    return bits == 0 ? 0xFF : (v * 255 + ((1u << bits) - 1) / 2) / ((1u << bits) - 1);
-}
-
 bool to_argb(const DecodedImage& img, int face, int level, Argb& out)
 {
+    const D3DFORMAT fmt = D3DFORMAT(img.format);
+    if (!d3d9_pixel_convertible(fmt))
+        return false;
     out.w = img.level_width(level);
     out.h = img.level_height(level);
     out.px.resize(size_t(out.w) * size_t(out.h));
     const uint8_t* s = img.level_data(face, level);
-    for (size_t i = 0; i < out.px.size(); i++) {
-        uint32_t v;
-        switch (img.format) {
-        case D3DFMT_A8R8G8B8:
-            std::memcpy(&v, s + i * 4, 4);
-            break;
-        case D3DFMT_X8R8G8B8:
-            std::memcpy(&v, s + i * 4, 4);
-            v |= 0xFF000000u;
-            break;
-        case D3DFMT_R5G6B5: {
-            uint32_t t = uint32_t(s[i * 2] | (s[i * 2 + 1] << 8));
-            v = 0xFF000000u | expand(t >> 11, 5) << 16 | expand((t >> 5) & 63, 6) << 8 |
-                expand(t & 31, 5);
-            break;
-        }
-        case D3DFMT_X1R5G5B5:
-        case D3DFMT_A1R5G5B5: {
-            uint32_t t = uint32_t(s[i * 2] | (s[i * 2 + 1] << 8));
-            uint32_t a = img.format == D3DFMT_X1R5G5B5 || (t & 0x8000) ? 0xFF : 0;
-            v = a << 24 | expand((t >> 10) & 31, 5) << 16 | expand((t >> 5) & 31, 5) << 8 |
-                expand(t & 31, 5);
-            break;
-        }
-        case D3DFMT_A4R4G4B4:
-        case D3DFMT_X4R4G4B4: {
-            uint32_t t = uint32_t(s[i * 2] | (s[i * 2 + 1] << 8));
-            uint32_t a = img.format == D3DFMT_X4R4G4B4 ? 0xFF : expand(t >> 12, 4);
-            v = a << 24 | expand((t >> 8) & 15, 4) << 16 | expand((t >> 4) & 15, 4) << 8 |
-                expand(t & 15, 4);
-            break;
-        }
-        case D3DFMT_A8:
-            v = uint32_t(s[i]) << 24;
-            break;
-        case D3DFMT_L8:
-            v = 0xFF000000u | uint32_t(s[i]) * 0x010101u;
-            break;
-        default:
-            return false;
-        }
-        out.px[i] = v;
-    }
+    const size_t tb = d3d9_texel_bytes(fmt);
+    for (size_t i = 0; i < out.px.size(); i++)
+        out.px[i] = d3d9_read_argb(fmt, s + i * tb);
     return true;
-}
-
-// Stores one texel of the working image in `format`.
-void store_texel(uint8_t* d, uint32_t v, D3DFORMAT format)
-{
-    uint32_t a = v >> 24, r = (v >> 16) & 0xFF, g = (v >> 8) & 0xFF, b = v & 0xFF;
-    uint16_t t = 0;
-    switch (format) {
-    case D3DFMT_A8R8G8B8:
-    case D3DFMT_X8R8G8B8:
-        if (format == D3DFMT_X8R8G8B8)
-            v |= 0xFF000000u;
-        std::memcpy(d, &v, 4);
-        return;
-    case D3DFMT_R5G6B5:
-        t = uint16_t((r >> 3) << 11 | (g >> 2) << 5 | b >> 3);
-        break;
-    case D3DFMT_X1R5G5B5:
-    case D3DFMT_A1R5G5B5:
-        t = uint16_t((a >= 128 || format == D3DFMT_X1R5G5B5 ? 0x8000 : 0) | (r >> 3) << 10 |
-                     (g >> 3) << 5 | b >> 3);
-        break;
-    case D3DFMT_A4R4G4B4:
-    case D3DFMT_X4R4G4B4:
-        t = uint16_t((format == D3DFMT_X4R4G4B4 ? 15 : a >> 4) << 12 | (r >> 4) << 8 |
-                     (g >> 4) << 4 | b >> 4);
-        break;
-    case D3DFMT_A8:
-        d[0] = uint8_t(a);
-        return;
-    case D3DFMT_L8:
-        d[0] = uint8_t((r * 77 + g * 150 + b * 29) >> 8);
-        return;
-    default:
-        return;
-    }
-    d[0] = uint8_t(t);
-    d[1] = uint8_t(t >> 8);
-}
-
-bool storable(D3DFORMAT f)
-{
-    switch (f) {
-    case D3DFMT_A8R8G8B8:
-    case D3DFMT_X8R8G8B8:
-    case D3DFMT_R5G6B5:
-    case D3DFMT_X1R5G5B5:
-    case D3DFMT_A1R5G5B5:
-    case D3DFMT_A4R4G4B4:
-    case D3DFMT_X4R4G4B4:
-    case D3DFMT_A8:
-    case D3DFMT_L8:
-        return true;
-    default:
-        return false;
-    }
 }
 
 uint32_t lerp_texel(uint32_t a, uint32_t b, uint32_t f) // f of 256
@@ -283,7 +186,7 @@ bool build_face(const DecodedImage& img, int face, uint32_t w, uint32_t h, int l
         lv.bytes.resize(lv.pitch * lv.rows);
         size_t tb = size_t(format_bytes_per_texel(uint32_t(format)));
         for (size_t i = 0; i < work.px.size(); i++)
-            store_texel(&lv.bytes[i * tb], work.px[i], format);
+            d3d9_write_argb(format, &lv.bytes[i * tb], work.px[i]);
     }
     return true;
 }
@@ -319,7 +222,7 @@ HRESULT plan_texture(const DecodedImage& img, uint32_t width, uint32_t height, u
         plan.w = uint32_t(img.width);
         plan.h = uint32_t(img.height);
     }
-    if (!block && !storable(plan.format))
+    if (!block && !d3d9_pixel_convertible(plan.format))
         return refuse("texture format not supported");
     int chain = full_chain(plan.w, plan.h);
     plan.levels = levels == 0 || levels == D3DX_DEFAULT

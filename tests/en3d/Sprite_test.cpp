@@ -1,11 +1,11 @@
 #include "en3d/SpriteDef.h"
 
 #include "NullSys3DFixture.h"
-#include "TextureImages.h"
+#include "en3d/Plane.h"
 #include "en3d/TexDir.h"
 #include "en3d/TextureMgr.h"
-#include "en3d/Plane.h"
 #include "ilib/Filetxt.h"
+#include "support/ImageFiles.h"
 #include "support/TempDir.h"
 #include "win32/MsgBox.h"
 
@@ -56,10 +56,7 @@ protected:
         boxes.clear();
         plat::set_box_answer_hook(record_box);
     }
-    void TearDown() override
-    {
-        plat::set_box_answer_hook(nullptr);
-    }
+    void TearDown() override { plat::set_box_answer_hook(nullptr); }
 };
 
 TEST_F(SpriteTest, HeaderKeysAndAnimationLines)
@@ -319,7 +316,7 @@ protected:
     {
         NullSys3DTest::SetUp();
         here = std::make_unique<ScopedChdir>(tmp.path());
-        tmp.write("TEX/sheet.tga", texture_images::tga(64, 32));
+        tmp.write("TEX/sheet.tga", image_files::tga(64, 32));
         tex_dir.init();
         for (const char* ext : {".DDS", ".TGA", ".BMP", ".JPG"})
             tex_dir.add_extension(ext);

@@ -1,12 +1,12 @@
 #include "en3d/TextureMgr.h"
 
 #include "NullSys3DFixture.h"
-#include "TextureImages.h"
 #include "en/DisplayModes.h"
 #include "en/GameSettings.h"
 #include "en3d/TexDir.h"
 #include "ilib/ArchiveBytes.h"
 #include "ilib/AsyncFile.h"
+#include "support/ImageFiles.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@
 
 namespace {
 
-using namespace texture_images;
+using namespace image_files;
 
 // The manager over a fresh folder TEX (recursive, so its archives count).
 class TextureMgrTest : public NullSys3DTest

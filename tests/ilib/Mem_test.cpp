@@ -128,7 +128,57 @@ TEST(Mem, ResizeCopyKeepsTheCallersOldSize)
     EXPECT_EQ(mem.resize_copy(c, 5, 0, __FILE__, __LINE__), nullptr);
 }
 
+TEST(Mem, TypedBlocksCountElements)
+{
+    struct Pair
+    {
+        int32_t a, b;
+    };
+    const int32_t before = mem.block_count();
+    Pair* p = mem_resize<Pair>(nullptr, 3);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(mem.get_mem_size(p), 3 * sizeof(Pair));
+    for (int i = 0; i < 3; ++i)
+        p[i] = {i, -i};
+    p = mem_resize(p, 5);
+    EXPECT_EQ(mem.get_mem_size(p), 5 * sizeof(Pair));
+    EXPECT_EQ(p[2].b, -2);
+
+    // A copy keeps the first count elements in a block of alloc elements.
+    Pair* c = mem_copy(p, 2, 4);
+    EXPECT_EQ(mem.get_mem_size(c), 4 * sizeof(Pair));
+    EXPECT_EQ(c[1].a, 1);
+    EXPECT_TRUE(filled_with(c + 2, 2 * sizeof(Pair), 0xEE));
+    EXPECT_EQ(mem.block_count(), before + 2);
+
+    mem_free(c);
+    EXPECT_EQ(c, nullptr);
+    mem_free(c); // a null pointer is left alone
+    EXPECT_EQ(mem_resize(p, 0), nullptr);
+    EXPECT_EQ(mem.block_count(), before);
+}
+
 using MemDeathTest = testing::Test;
+
+TEST_F(MemDeathTest, TypedSizesBeyondABlockAreFatalWithTheCallersPlace)
+{
+    const struct
+    {
+        const char* name;
+        int64_t count;
+    } cases[] = {
+        {"past 4 GiB", int64_t(1) << 31},
+        {"wraps to a small size", (int64_t(1) << 30) + 1},
+        {"negative", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EXIT(mem_resize<uint32_t>(nullptr, c.count), testing::ExitedWithCode(254),
+                    "Mem - block size out of range, File name:.*Mem_test.cpp, line no.:[0-9]+");
+    }
+    EXPECT_EXIT(mem_copy<uint64_t>(nullptr, 0, int64_t(1) << 29), testing::ExitedWithCode(254),
+                "block size out of range");
+}
 
 TEST_F(MemDeathTest, FreeingNullIsFatalWithTheCallersPlace)
 {

@@ -7,6 +7,7 @@
 // away unbinds itself.
 #pragma once
 
+#include "d3d9/Counted.h"
 #include "d3d9/D3D9.h"
 #include "d3d9/DeviceState.h"
 #include "d3d9/gl/FixedFunction_gl.h"
@@ -35,33 +36,6 @@ struct GlFormat
 };
 // Null for formats the back end does not take.
 const GlFormat* gl_format(D3DFORMAT fmt);
-
-// Reference counting; an owner (a texture for its levels, the device for
-// its back buffer) counts for its parts.
-template <class Base> class Counted : public Base
-{
-public:
-    using Base::Base;
-    uint32_t AddRef() override
-    {
-        if (owner_)
-            return owner_->AddRef();
-        return ++refs_;
-    }
-    uint32_t Release() override
-    {
-        if (owner_)
-            return owner_->Release();
-        const uint32_t left = --refs_;
-        if (left == 0)
-            delete this;
-        return left;
-    }
-
-protected:
-    IUnknown* owner_ = nullptr;
-    uint32_t refs_ = 1;
-};
 
 class GlTextureBase;
 

@@ -2,6 +2,8 @@
 // Draws and their GL state are in Device_gl_draw.cpp.
 #include "d3d9/gl/DeviceGl.h"
 
+#include "d3d9/PixelConvert.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -774,15 +776,18 @@ HRESULT GlDevice::StretchRect(IDirect3DSurface9* src_s, const RECT* src_rect,
 HRESULT GlDevice::ColorFill(IDirect3DSurface9* surface, const RECT* rect, D3DCOLOR color)
 {
     auto* s = static_cast<GlSurface*>(surface);
-    if (!s)
+    if (!s || s->locked)
         return D3DERR_INVALIDCALL;
     const RECT r = rect ? *rect : RECT{0, 0, int32_t(s->desc.Width), int32_t(s->desc.Height)};
     if (r.left < 0 || r.top < 0 || r.right > int32_t(s->desc.Width) ||
         r.bottom > int32_t(s->desc.Height) || r.left >= r.right || r.top >= r.bottom)
         return D3DERR_INVALIDCALL;
-    if (s->tex) {
-        const GlFormat* g = gl_format(s->desc.Format);
-        if (!g || g->depth || g->compressed)
+    const D3DFORMAT fmt = s->desc.Format;
+    const GlFormat* g = gl_format(fmt);
+    if (!d3d9_pixel_convertible(fmt)) {
+        // Formats without a texel conversion (floating point and the like)
+        // are cleared by GL.
+        if (!s->tex || !g || g->depth || g->compressed)
             return D3DERR_INVALIDCALL;
         make_current();
         if (!attach(draw_fbo_, GL_DRAW_FRAMEBUFFER, s))
@@ -798,24 +803,35 @@ HRESULT GlDevice::ColorFill(IDirect3DSurface9* surface, const RECT* rect, D3DCOL
         invalidate_gl_state();
         return D3D_OK;
     }
-    if (!s->cpu)
+    // The texels are converted here as on the null device, so both back ends
+    // hold the same bits, in formats GL cannot render to as well.
+    const uint32_t bytes = d3d9_texel_bytes(fmt);
+    if (s->cpu) {
+        const uint32_t pitch = d3d9_format_pitch(fmt, s->desc.Width);
+        for (int32_t y = r.top; y < r.bottom; ++y)
+            for (int32_t x = r.left; x < r.right; ++x)
+                d3d9_write_argb(fmt, s->cpu->bytes.data() + size_t(y) * pitch + size_t(x) * bytes,
+                                color);
+        if (s->container)
+            s->container->upload(s->face, s->level);
+        return D3D_OK;
+    }
+    if (!s->tex || !g)
         return D3DERR_INVALIDCALL;
-    const uint32_t bytes = d3d9_texel_bytes(s->desc.Format);
-    uint32_t value = color;
-    if (s->desc.Format == D3DFMT_R5G6B5)
-        value = ((color >> 8) & 0xF800) | ((color >> 5) & 0x07E0) | ((color >> 3) & 0x1F);
-    else if (s->desc.Format == D3DFMT_X1R5G5B5 || s->desc.Format == D3DFMT_A1R5G5B5)
-        value = ((color >> 16) & 0x8000) | ((color >> 9) & 0x7C00) | ((color >> 6) & 0x03E0) |
-                ((color >> 3) & 0x1F);
-    else if (bytes != 4)
-        return D3DERR_INVALIDCALL;
-    const uint32_t pitch = d3d9_format_pitch(s->desc.Format, s->desc.Width);
-    for (int32_t y = r.top; y < r.bottom; ++y)
-        for (int32_t x = r.left; x < r.right; ++x)
-            std::memcpy(s->cpu->bytes.data() + size_t(y) * pitch + size_t(x) * bytes, &value,
-                        bytes);
-    if (s->container)
-        s->container->upload(s->face, s->level);
+    const size_t count = size_t(r.right - r.left) * size_t(r.bottom - r.top);
+    std::vector<uint8_t> texels(count * (g->alpha_only ? 4 : bytes), 0);
+    for (size_t i = 0; i < count; ++i) {
+        if (g->alpha_only)
+            texels[i * 4 + 3] = uint8_t(color >> 24);
+        else
+            d3d9_write_argb(fmt, &texels[i * bytes], color);
+    }
+    make_current();
+    gl.BindTexture(s->container ? s->container->target : GLenum(GL_TEXTURE_2D), s->tex);
+    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl.TexSubImage2D(s->tex_target, GLint(s->level), r.left, r.top, r.right - r.left,
+                     r.bottom - r.top, g->format, g->type, texels.data());
+    invalidate_gl_state();
     return D3D_OK;
 }
 

@@ -1,6 +1,7 @@
 #include "d3dx9/D3DX9TexLoad.h"
 
 #include "d3d9/Backends.h"
+#include "support/ImageFiles.h"
 #include "support/PresentParams.h"
 #include "support/TempDir.h"
 
@@ -14,56 +15,17 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-void put16(Bytes& b, uint32_t v)
-{
-    b.push_back(uint8_t(v));
-    b.push_back(uint8_t(v >> 8));
-}
-
 // w x h 32-bit TGA, top-down, texel (x, y) = 0xFF000000 | x << 16 | y << 8.
 Bytes tga(int w, int h)
 {
-    Bytes b = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    put16(b, uint32_t(w));
-    put16(b, uint32_t(h));
-    b.push_back(32);
-    b.push_back(0x28);
-    for (int y = 0; y < h; y++)
-        for (int x = 0; x < w; x++)
-            b.insert(b.end(), {0, uint8_t(y * 16), uint8_t(x * 16), 0xFF});
-    return b;
+    return image_files::as_bytes(image_files::tga(w, h, 32, [](int x, int y) {
+        return 0xFF000000u | uint32_t(x * 16) << 16 | uint32_t(y * 16) << 8;
+    }));
 }
 
 Bytes dds_dxt1(uint32_t side, uint32_t mips)
 {
-    Bytes b = {'D', 'D', 'S', ' '};
-    auto put32 = [&](uint32_t v) {
-        put16(b, v & 0xFFFF);
-        put16(b, v >> 16);
-    };
-    put32(124);
-    put32(0x1007);
-    put32(side);
-    put32(side);
-    put32(0);
-    put32(0);
-    put32(mips);
-    for (int i = 0; i < 11; i++)
-        put32(0);
-    put32(32);
-    put32(4);
-    put32(D3DFMT_DXT1);
-    for (int i = 0; i < 5; i++)
-        put32(0);
-    put32(0x1000);
-    for (int i = 0; i < 4; i++)
-        put32(0);
-    size_t payload = 0;
-    for (uint32_t l = 0, s = side; l<mips; l++, s = s> 1 ? s / 2 : 1)
-        payload += size_t((s + 3) / 4) * ((s + 3) / 4) * 8;
-    for (size_t i = 0; i < payload; i++)
-        b.push_back(uint8_t(i));
-    return b;
+    return image_files::as_bytes(image_files::dds_dxt1(side, mips));
 }
 
 class TexLoad : public ::testing::Test

@@ -1,20 +1,22 @@
 #include "d3dx9/ImageDecode.h"
 
 #include "d3d9/D3D9.h"
+#include "support/ImageFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <random>
-
-#include <jpeglib.h>
+#include <vector>
 
 using plat::DecodedImage;
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+using image_files::as_bytes;
 
 void put16(Bytes& b, uint32_t v)
 {
@@ -35,17 +37,7 @@ uint32_t texel32(const DecodedImage& img, int x, int y)
 
 Bytes tga_header(int type, int w, int h, int bits, int desc, int map_len = 0, int map_bits = 0)
 {
-    Bytes b = {0, uint8_t(map_len ? 1 : 0), uint8_t(type)};
-    put16(b, 0);
-    put16(b, uint32_t(map_len));
-    b.push_back(uint8_t(map_bits));
-    put16(b, 0);
-    put16(b, 0);
-    put16(b, uint32_t(w));
-    put16(b, uint32_t(h));
-    b.push_back(uint8_t(bits));
-    b.push_back(uint8_t(desc));
-    return b;
+    return as_bytes(image_files::tga_header(type, w, h, bits, desc, map_len, map_bits));
 }
 
 // 2 x 2, bottom-up rows: the bottom row is red, green; the top row blue, white.
@@ -57,30 +49,12 @@ Bytes tga32()
     return b;
 }
 
+// Blue x * 40, green 40 per row from the bottom, red 0x7F.
 Bytes bmp24(int w, int h)
 {
-    size_t row = (size_t(w) * 3 + 3) & ~size_t(3);
-    Bytes b = {'B', 'M'};
-    put32(b, uint32_t(54 + row * size_t(h)));
-    put32(b, 0);
-    put32(b, 54);
-    put32(b, 40);
-    put32(b, uint32_t(w));
-    put32(b, uint32_t(h));
-    put16(b, 1);
-    put16(b, 24);
-    for (int i = 0; i < 6; i++)
-        put32(b, 0);
-    for (int y = 0; y < h; y++) {
-        for (int x = 0; x < w; x++) {
-            b.push_back(uint8_t(x * 40)); // blue
-            b.push_back(uint8_t(y * 40)); // green
-            b.push_back(0x7F);            // red
-        }
-        while ((b.size() - 54) % 4)
-            b.push_back(0);
-    }
-    return b;
+    return as_bytes(image_files::bmp24(w, h, [h](int x, int y) {
+        return 0x7F0000u | uint32_t((h - 1 - y) * 40) << 8 | uint32_t(x * 40);
+    }));
 }
 
 Bytes bmp8(uint8_t index)
@@ -109,27 +83,16 @@ Bytes bmp8(uint8_t index)
 Bytes dds(uint32_t w, uint32_t h, uint32_t mips, uint32_t pf_flags, uint32_t fourcc, uint32_t bits,
           std::initializer_list<uint32_t> masks, uint32_t caps2, size_t payload)
 {
-    Bytes b = {'D', 'D', 'S', ' '};
-    put32(b, 124);
-    put32(b, 0x1007);
-    put32(b, h);
-    put32(b, w);
-    put32(b, 0);
-    put32(b, 0);
-    put32(b, mips);
-    for (int i = 0; i < 11; i++)
-        put32(b, 0);
-    put32(b, 32);
-    put32(b, pf_flags);
-    put32(b, fourcc);
-    put32(b, bits);
-    for (uint32_t m : masks)
-        put32(b, m);
-    put32(b, 0x1000);
-    put32(b, caps2);
-    put32(b, 0);
-    put32(b, 0);
-    put32(b, 0);
+    image_files::DdsHeader d;
+    d.width = w;
+    d.height = h;
+    d.mips = mips;
+    d.pf_flags = pf_flags;
+    d.fourcc = fourcc;
+    d.bits = bits;
+    std::copy(masks.begin(), masks.end(), d.masks);
+    d.caps2 = caps2;
+    Bytes b = as_bytes(image_files::dds_header(d));
     for (size_t i = 0; i < payload; i++)
         b.push_back(uint8_t(i * 7));
     return b;
@@ -137,35 +100,7 @@ Bytes dds(uint32_t w, uint32_t h, uint32_t mips, uint32_t pf_flags, uint32_t fou
 
 Bytes jpeg(int w, int h)
 {
-    jpeg_compress_struct c;
-    jpeg_error_mgr err;
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* mem = nullptr;
-    unsigned long mem_size = 0;
-    jpeg_mem_dest(&c, &mem, &mem_size);
-    c.image_width = JDIMENSION(w);
-    c.image_height = JDIMENSION(h);
-    c.input_components = 3;
-    c.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 95, TRUE);
-    jpeg_start_compress(&c, TRUE);
-    std::vector<uint8_t> row(size_t(w) * 3);
-    for (int x = 0; x < w; x++) {
-        row[size_t(x) * 3] = 200;
-        row[size_t(x) * 3 + 1] = 40;
-        row[size_t(x) * 3 + 2] = 90;
-    }
-    while (c.next_scanline < c.image_height) {
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&c, &r, 1);
-    }
-    jpeg_finish_compress(&c);
-    Bytes out(mem, mem + mem_size);
-    jpeg_destroy_compress(&c);
-    free(mem);
-    return out;
+    return as_bytes(image_files::jpeg(w, h, 0xC8285A, 95));
 }
 
 bool decode(const Bytes& b, DecodedImage& img, std::string& error)

@@ -4,6 +4,8 @@
 #include "d3d9/Backends.h"
 #include "d3d9/D3D9.h"
 #include "d3d9/gl/GlHooks.h"
+#include "platform/d3d9/gl/GlTestVideo.h"
+#include "support/ImageFiles.h"
 #include "support/PresentParams.h"
 #include "window/Window.h"
 
@@ -13,12 +15,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
-#include <dlfcn.h>
-
 // Mesa keeps some of its driver state alive until exit; that is not ours.
-// The driver libraries stay loaded so that the leak report can name them.
 extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:libLLVM\nleak:swrast_dri\nleak:libgallium\nleak:libEGL_mesa\nleak:libGLX_mesa\n"
@@ -26,15 +26,6 @@ extern "C" const char* __lsan_default_suppressions()
 }
 
 namespace {
-
-void keep_gl_driver_loaded()
-{
-    static const char* const libs[] = {"libEGL_mesa.so.0", "libGLX_mesa.so.0",
-                                       "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
-                                       "/usr/lib/aarch64-linux-gnu/dri/swrast_dri.so"};
-    for (const char* lib : libs)
-        dlopen(lib, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
-}
 
 constexpr uint32_t size = 64;
 
@@ -74,36 +65,15 @@ std::vector<TexVertex> quad(float x0, float y0, float x1, float y1, float z, D3D
     return {{x0, y1, z, c, 0, 0}, {x1, y1, z, c, 1, 0}, {x0, y0, z, c, 0, 1}, {x1, y0, z, c, 1, 1}};
 }
 
+// A screenshot for a reader of the test output.
 void write_bmp(const char* path, const std::vector<uint32_t>& px, uint32_t w, uint32_t h)
 {
-    FILE* f = std::fopen(path, "wb");
-    if (!f)
-        return;
-    const uint32_t row = w * 3, pad = (4 - row % 4) % 4, data = (row + pad) * h;
-    uint8_t head[54] = {'B', 'M'};
-    auto put32 = [&](int at, uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            head[at + i] = uint8_t(v >> (8 * i));
-    };
-    put32(2, 54 + data);
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, w);
-    put32(22, h);
-    head[26] = 1;
-    head[28] = 24;
-    put32(34, data);
-    std::fwrite(head, 1, sizeof head, f);
-    for (uint32_t y = h; y-- > 0;) { // bottom-up rows
-        for (uint32_t x = 0; x < w; ++x) {
-            const uint32_t c = px[y * w + x];
-            const uint8_t bgr[3] = {uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16)};
-            std::fwrite(bgr, 1, 3, f);
-        }
-        const uint8_t zero[3] = {};
-        std::fwrite(zero, 1, pad, f);
+    const std::string b =
+        image_files::bmp24(int(w), int(h), [&](int x, int y) { return px[size_t(y) * w + x]; });
+    if (FILE* f = std::fopen(path, "wb")) {
+        std::fwrite(b.data(), 1, b.size(), f);
+        std::fclose(f);
     }
-    std::fclose(f);
 }
 
 class GlDeviceTest : public ::testing::Test
@@ -111,17 +81,10 @@ class GlDeviceTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-        setenv("LP_NUM_THREADS", "1", 0); // tiny targets; tests run side by side
-        keep_gl_driver_loaded();
-        plat::set_window_opengl(true);
-        hwnd_ = plat::create_window("d3d9 gl test", int(size), int(size), nullptr);
-        if (!hwnd_)
-            GTEST_SKIP() << "no SDL window with OpenGL";
-        d3d_ = d3d9_create_gl();
-        if (!d3d_)
-            GTEST_SKIP() << "the gl back end cannot start";
+        const std::string why =
+            open_gl_test_window("d3d9 gl test", int(size), int(size), hwnd_, d3d_);
+        if (!why.empty())
+            GTEST_SKIP() << why;
         pp_ = test_present_params(size, size, hwnd_);
         if (FAILED(d3d_->CreateDevice(0, D3DDEVTYPE_HAL, hwnd_, D3DCREATE_HARDWARE_VERTEXPROCESSING,
                                       &pp_, &dev_)))

@@ -1,6 +1,6 @@
 // Resources of the null back end: surfaces and textures with real texel
 // memory, buffers with real bytes, declarations and empty shaders.
-#include "d3d9/null/NullObjects.h"
+#include "d3d9/null/DeviceNull.h"
 
 #include "d3d9/ResourceDesc.h"
 
@@ -79,7 +79,10 @@ Surface::Surface(Device* dev, IDirect3DBaseTexture9* container, uint32_t width, 
                  D3DFORMAT fmt, D3DPOOL pool, uint32_t usage)
     : ResourceBase(dev), container_(container), width_(width), height_(height), format_(fmt),
       pool_(pool), usage_(usage)
-{}
+{
+    // A level's count is its texture's: the level lives as long as the texture.
+    owner_ = container;
+}
 
 bool Surface::allocate()
 {
@@ -94,22 +97,6 @@ HRESULT Surface::QueryInterface(const IID& iid, void** out)
     if (iid == IID_IUnknown || iid == IID_IDirect3DResource9 || iid == IID_IDirect3DSurface9)
         return give(static_cast<IDirect3DSurface9*>(this), out);
     return no_interface(out);
-}
-
-// A level's count is its texture's: the level lives as long as the texture.
-uint32_t Surface::AddRef()
-{
-    return container_ ? container_->AddRef() : refs_.add();
-}
-
-uint32_t Surface::Release()
-{
-    if (container_)
-        return container_->Release();
-    const uint32_t n = refs_.sub();
-    if (n == 0)
-        delete this;
-    return n;
 }
 
 HRESULT Surface::GetDevice(IDirect3DDevice9** out)
@@ -198,14 +185,6 @@ HRESULT Texture::QueryInterface(const IID& iid, void** out)
     return no_interface(out);
 }
 
-uint32_t Texture::Release()
-{
-    const uint32_t n = refs_.sub();
-    if (n == 0)
-        delete this;
-    return n;
-}
-
 HRESULT Texture::GetDevice(IDirect3DDevice9** out)
 {
     return get_device(dev_, out);
@@ -282,14 +261,6 @@ HRESULT CubeTexture::QueryInterface(const IID& iid, void** out)
         iid == IID_IDirect3DCubeTexture9)
         return give(static_cast<IDirect3DCubeTexture9*>(this), out);
     return no_interface(out);
-}
-
-uint32_t CubeTexture::Release()
-{
-    const uint32_t n = refs_.sub();
-    if (n == 0)
-        delete this;
-    return n;
 }
 
 HRESULT CubeTexture::GetDevice(IDirect3DDevice9** out)
@@ -375,14 +346,6 @@ HRESULT VertexBuffer::QueryInterface(const IID& iid, void** out)
     return no_interface(out);
 }
 
-uint32_t VertexBuffer::Release()
-{
-    const uint32_t n = refs_.sub();
-    if (n == 0)
-        delete this;
-    return n;
-}
-
 HRESULT VertexBuffer::GetDevice(IDirect3DDevice9** out)
 {
     return get_device(dev_, out);
@@ -423,14 +386,6 @@ HRESULT IndexBuffer::QueryInterface(const IID& iid, void** out)
     return no_interface(out);
 }
 
-uint32_t IndexBuffer::Release()
-{
-    const uint32_t n = refs_.sub();
-    if (n == 0)
-        delete this;
-    return n;
-}
-
 HRESULT IndexBuffer::GetDevice(IDirect3DDevice9** out)
 {
     return get_device(dev_, out);
@@ -466,14 +421,6 @@ HRESULT VertexDeclaration::QueryInterface(const IID& iid, void** out)
     return no_interface(out);
 }
 
-uint32_t VertexDeclaration::Release()
-{
-    const uint32_t n = refs_.sub();
-    if (n == 0)
-        delete this;
-    return n;
-}
-
 HRESULT VertexDeclaration::GetDevice(IDirect3DDevice9** out)
 {
     return get_device(dev_, out);
@@ -491,14 +438,6 @@ template <class Base> HRESULT Shader<Base>::QueryInterface(const IID& iid, void*
     if (iid == IID_IUnknown)
         return give(static_cast<Base*>(this), out);
     return no_interface(out);
-}
-
-template <class Base> uint32_t Shader<Base>::Release()
-{
-    const uint32_t n = refs_.sub();
-    if (n == 0)
-        delete this;
-    return n;
 }
 
 template <class Base> HRESULT Shader<Base>::GetDevice(IDirect3DDevice9** out)

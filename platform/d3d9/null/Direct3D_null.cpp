@@ -3,7 +3,7 @@
 // a fixed-function device without shaders.
 #include "d3d9/Backends.h"
 #include "d3d9/D3D9Defaults.h"
-#include "d3d9/null/NullObjects.h"
+#include "d3d9/null/DeviceNull.h"
 
 #include <cstdio>
 #include <iterator>
@@ -122,14 +122,6 @@ HRESULT D3D9::QueryInterface(const IID& iid, void** out)
     }
     *out = nullptr;
     return E_NOINTERFACE;
-}
-
-uint32_t D3D9::Release()
-{
-    const uint32_t n = refs_.sub();
-    if (n == 0)
-        delete this;
-    return n;
 }
 
 HRESULT D3D9::GetAdapterIdentifier(uint32_t adapter, uint32_t, D3DADAPTER_IDENTIFIER9* id)

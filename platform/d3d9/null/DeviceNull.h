@@ -6,6 +6,7 @@
 // counts are zero, so a resource may outlive the device's last Release.
 #pragma once
 
+#include "d3d9/Counted.h"
 #include "d3d9/D3D9.h"
 #include "d3d9/DeviceState.h"
 #include "d3d9/NullDevice.h"
@@ -18,18 +19,6 @@
 namespace d3d9null {
 
 class Device;
-
-// Public reference count of one object.
-class RefCount
-{
-public:
-    uint32_t add() { return ++count_; }
-    uint32_t sub() { return count_ == 0 ? 0 : --count_; }
-    uint32_t get() const { return count_; }
-
-private:
-    uint32_t count_ = 1;
-};
 
 // Adds and drops a reference on an interface pointer held by a binding.
 template <class T> void hold(T*& slot, T* obj)
@@ -47,12 +36,6 @@ bool back_buffer_format_ok(D3DFORMAT adapter_fmt, D3DFORMAT fmt);
 bool depth_format_ok(D3DFORMAT fmt);
 bool texture_format_ok(D3DFORMAT fmt, uint32_t usage);
 bool cube_format_ok(D3DFORMAT fmt, uint32_t usage);
-
-// Pixel conversion for clears, fills and copies. Formats without a
-// conversion read as opaque black and are not written.
-bool pixel_convertible(D3DFORMAT fmt);
-uint32_t read_argb(D3DFORMAT fmt, const uint8_t* p);
-void write_argb(D3DFORMAT fmt, uint8_t* p, uint32_t argb);
 
 // Every resource: device link and core reference.
 class ResourceBase
@@ -73,7 +56,7 @@ private:
 
 // A surface: a level of a texture (reference counting forwarded to the
 // container) or an object of its own.
-class Surface final : public IDirect3DSurface9, public ResourceBase
+class Surface final : public Counted<IDirect3DSurface9>, public ResourceBase
 {
 public:
     Surface(Device* dev, IDirect3DBaseTexture9* container, uint32_t width, uint32_t height,
@@ -81,8 +64,6 @@ public:
     bool allocate();
 
     HRESULT QueryInterface(const IID& iid, void** out) override;
-    uint32_t AddRef() override;
-    uint32_t Release() override;
     HRESULT GetDevice(IDirect3DDevice9** out) override;
     D3DRESOURCETYPE GetType() override { return D3DRTYPE_SURFACE; }
     HRESULT GetDesc(D3DSURFACE_DESC* desc) override;
@@ -98,14 +79,12 @@ public:
     uint32_t pitch() const { return pitch_; }
     bool locked() const { return locked_; }
     uint8_t* bits() { return data_.data(); }
-    uint32_t ref_count() const { return refs_.get(); }
     // Marks the surface as one of the device's own (back buffer, automatic
     // depth buffer).
     bool implicit = false;
 
 private:
     IDirect3DBaseTexture9* container_;
-    RefCount refs_;
     uint32_t width_, height_;
     D3DFORMAT format_;
     D3DPOOL pool_;
@@ -118,7 +97,7 @@ private:
 // Level sizes of a chain: level l is max(1, size >> l).
 uint32_t full_level_count(uint32_t width, uint32_t height);
 
-class Texture final : public IDirect3DTexture9, public ResourceBase
+class Texture final : public Counted<IDirect3DTexture9>, public ResourceBase
 {
 public:
     Texture(Device* dev, uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
@@ -127,8 +106,6 @@ public:
     bool allocate();
 
     HRESULT QueryInterface(const IID& iid, void** out) override;
-    uint32_t AddRef() override { return refs_.add(); }
-    uint32_t Release() override;
     HRESULT GetDevice(IDirect3DDevice9** out) override;
     D3DRESOURCETYPE GetType() override { return D3DRTYPE_TEXTURE; }
     uint32_t GetLevelCount() override { return uint32_t(levels_.size()); }
@@ -141,12 +118,11 @@ public:
     D3DPOOL pool() const { return pool_; }
 
 private:
-    RefCount refs_;
     D3DPOOL pool_;
     std::vector<std::unique_ptr<Surface>> levels_;
 };
 
-class CubeTexture final : public IDirect3DCubeTexture9, public ResourceBase
+class CubeTexture final : public Counted<IDirect3DCubeTexture9>, public ResourceBase
 {
 public:
     CubeTexture(Device* dev, uint32_t edge, uint32_t levels, uint32_t usage, D3DFORMAT fmt,
@@ -155,8 +131,6 @@ public:
     bool allocate();
 
     HRESULT QueryInterface(const IID& iid, void** out) override;
-    uint32_t AddRef() override { return refs_.add(); }
-    uint32_t Release() override;
     HRESULT GetDevice(IDirect3DDevice9** out) override;
     D3DRESOURCETYPE GetType() override { return D3DRTYPE_CUBETEXTURE; }
     uint32_t GetLevelCount() override { return levels_; }
@@ -171,7 +145,6 @@ public:
 
 private:
     Surface* surface(uint32_t face, uint32_t level);
-    RefCount refs_;
     D3DPOOL pool_;
     uint32_t levels_;
     std::vector<std::unique_ptr<Surface>> faces_; // face * levels + level
@@ -188,7 +161,7 @@ public:
     NullLockRecord last_lock{};
 };
 
-class VertexBuffer final : public IDirect3DVertexBuffer9, public ResourceBase
+class VertexBuffer final : public Counted<IDirect3DVertexBuffer9>, public ResourceBase
 {
 public:
     VertexBuffer(Device* dev, const D3DVERTEXBUFFER_DESC& desc);
@@ -196,8 +169,6 @@ public:
     bool allocate();
 
     HRESULT QueryInterface(const IID& iid, void** out) override;
-    uint32_t AddRef() override { return refs_.add(); }
-    uint32_t Release() override;
     HRESULT GetDevice(IDirect3DDevice9** out) override;
     D3DRESOURCETYPE GetType() override { return D3DRTYPE_VERTEXBUFFER; }
     HRESULT Lock(uint32_t offset, uint32_t size, void** data, uint32_t flags) override;
@@ -208,11 +179,10 @@ public:
     BufferData data;
 
 private:
-    RefCount refs_;
     D3DVERTEXBUFFER_DESC desc_;
 };
 
-class IndexBuffer final : public IDirect3DIndexBuffer9, public ResourceBase
+class IndexBuffer final : public Counted<IDirect3DIndexBuffer9>, public ResourceBase
 {
 public:
     IndexBuffer(Device* dev, const D3DINDEXBUFFER_DESC& desc);
@@ -220,8 +190,6 @@ public:
     bool allocate();
 
     HRESULT QueryInterface(const IID& iid, void** out) override;
-    uint32_t AddRef() override { return refs_.add(); }
-    uint32_t Release() override;
     HRESULT GetDevice(IDirect3DDevice9** out) override;
     D3DRESOURCETYPE GetType() override { return D3DRTYPE_INDEXBUFFER; }
     HRESULT Lock(uint32_t offset, uint32_t size, void** data, uint32_t flags) override;
@@ -232,38 +200,31 @@ public:
     BufferData data;
 
 private:
-    RefCount refs_;
     D3DINDEXBUFFER_DESC desc_;
 };
 
-class VertexDeclaration final : public IDirect3DVertexDeclaration9, public ResourceBase
+class VertexDeclaration final : public Counted<IDirect3DVertexDeclaration9>, public ResourceBase
 {
 public:
     VertexDeclaration(Device* dev, std::vector<D3DVERTEXELEMENT9> elements);
     HRESULT QueryInterface(const IID& iid, void** out) override;
-    uint32_t AddRef() override { return refs_.add(); }
-    uint32_t Release() override;
     HRESULT GetDevice(IDirect3DDevice9** out) override;
     HRESULT GetDeclaration(D3DVERTEXELEMENT9* elements, uint32_t* count) override;
 
 private:
-    RefCount refs_;
     std::vector<D3DVERTEXELEMENT9> elements_; // end marker included
 };
 
 // Shaders keep no program: the null device runs nothing.
-template <class Base> class Shader final : public Base, public ResourceBase
+template <class Base> class Shader final : public Counted<Base>, public ResourceBase
 {
 public:
     explicit Shader(Device* dev) : ResourceBase(dev) {}
     HRESULT QueryInterface(const IID& iid, void** out) override;
-    uint32_t AddRef() override { return refs_.add(); }
-    uint32_t Release() override;
     HRESULT GetDevice(IDirect3DDevice9** out) override;
     HRESULT GetFunction(void* data, uint32_t* size) override;
 
 private:
-    RefCount refs_;
 };
 
 class D3D9;
@@ -275,7 +236,7 @@ struct Stream
     uint32_t stride = 0;
 };
 
-class Device final : public DeviceState
+class Device final : public Counted<DeviceState>
 {
 public:
     Device(D3D9* d3d, uint32_t adapter, D3DDEVTYPE type, plat::WindowHandle focus, uint32_t flags,
@@ -293,7 +254,8 @@ public:
     uint32_t live_default_resources = 0; // not counting the device's own
 
     HRESULT QueryInterface(const IID& iid, void** out) override;
-    uint32_t AddRef() override { return refs_.add(); }
+    // The last public reference frees the bindings; the object goes with
+    // the last core reference.
     uint32_t Release() override;
 
     uint32_t GetAvailableTextureMem() override;
@@ -399,7 +361,6 @@ private:
     Surface* to_surface(IDirect3DSurface9* s) const;
 
     D3D9* d3d_;
-    RefCount refs_;
     uint32_t core_refs_ = 0;
     bool dead_ = false; // public count reached 0
     D3DPRESENT_PARAMETERS pp_{};
@@ -419,13 +380,11 @@ private:
     IDirect3DSurface9* cursor_ = nullptr;
 };
 
-class D3D9 final : public IDirect3D9
+class D3D9 final : public Counted<IDirect3D9>
 {
 public:
     D3D9();
     HRESULT QueryInterface(const IID& iid, void** out) override;
-    uint32_t AddRef() override { return refs_.add(); }
-    uint32_t Release() override;
 
     uint32_t GetAdapterCount() override { return 1; }
     HRESULT GetAdapterIdentifier(uint32_t adapter, uint32_t flags,
@@ -453,9 +412,6 @@ public:
 
     D3DCAPS9 caps{};
     D3DDISPLAYMODE desktop{};
-
-private:
-    RefCount refs_;
 };
 
 // Texture memory the device reports free.

@@ -1,7 +1,9 @@
 // The null device: every state, transform and binding kept and read back
 // with the device defaults, every call counted for tests, draws checked
 // against the bound buffers and otherwise ignored.
-#include "d3d9/null/NullObjects.h"
+#include "d3d9/null/DeviceNull.h"
+
+#include "d3d9/PixelConvert.h"
 
 #include <algorithm>
 #include <bit>
@@ -51,12 +53,12 @@ RECT intersect(const RECT& a, const RECT& b)
 void fill_color(Surface& s, const RECT& r, uint32_t argb)
 {
     const uint32_t bpp = d3d9_texel_bytes(s.format());
-    if (!pixel_convertible(s.format()) || r.left >= r.right || r.top >= r.bottom)
+    if (!d3d9_pixel_convertible(s.format()) || r.left >= r.right || r.top >= r.bottom)
         return;
     for (int32_t y = r.top; y < r.bottom; ++y) {
         uint8_t* row = s.bits() + size_t(y) * s.pitch();
         for (int32_t x = r.left; x < r.right; ++x)
-            write_argb(s.format(), row + size_t(x) * bpp, argb);
+            d3d9_write_argb(s.format(), row + size_t(x) * bpp, argb);
     }
 }
 
@@ -111,7 +113,7 @@ void stretch(Surface& src, const RECT& sr, Surface& dst, const RECT& dr)
             if (same)
                 std::memcpy(dp, sp, sb);
             else
-                write_argb(dst.format(), dp, read_argb(src.format(), sp));
+                d3d9_write_argb(dst.format(), dp, d3d9_read_argb(src.format(), sp));
         }
     }
 }
@@ -130,8 +132,9 @@ template <class T> HRESULT hand_out(T* obj, T** out)
 
 Device::Device(D3D9* d3d, uint32_t adapter, D3DDEVTYPE type, plat::WindowHandle focus,
                uint32_t flags, const D3DCAPS9& caps)
-    : DeviceState({adapter, type, focus, flags},
-                  {.world_matrices = 256, .last_light = ~0u, .directional_range_checked = true}),
+    : Counted<DeviceState>(
+          {adapter, type, focus, flags},
+          {.world_matrices = 256, .last_light = ~0u, .directional_range_checked = true}),
       d3d_(d3d)
 {
     caps_ = caps;
@@ -205,7 +208,7 @@ void Device::core_sub()
 
 void Device::destroy_if_unused()
 {
-    if (dead_ && refs_.get() == 0 && core_refs_ == 0) {
+    if (dead_ && ref_count() == 0 && core_refs_ == 0) {
         D3D9* d3d = d3d_;
         delete this;
         d3d->Release();
@@ -227,7 +230,7 @@ HRESULT Device::QueryInterface(const IID& iid, void** out)
 
 uint32_t Device::Release()
 {
-    const uint32_t n = refs_.sub();
+    const uint32_t n = drop_ref();
     if (n != 0 || dead_) {
         if (n == 0)
             destroy_if_unused();
@@ -533,7 +536,7 @@ HRESULT Device::CreateOffscreenPlainSurface(uint32_t width, uint32_t height, D3D
     if (shared || !size_ok(width, height) || pool == D3DPOOL_MANAGED || pool > D3DPOOL_SCRATCH ||
         d3d9_format_is_depth(fmt) || !(d3d9_texel_bytes(fmt) != 0 || d3d9_format_is_dxt(fmt)))
         return D3DERR_INVALIDCALL;
-    if (pool != D3DPOOL_SCRATCH && !texture_format_ok(fmt, 0) && !pixel_convertible(fmt))
+    if (pool != D3DPOOL_SCRATCH && !texture_format_ok(fmt, 0) && !d3d9_pixel_convertible(fmt))
         return D3DERR_INVALIDCALL;
     return make_surface(this, width, height, fmt, pool, 0, out);
 }
@@ -619,7 +622,7 @@ HRESULT Device::StretchRect(IDirect3DSurface9* src, const RECT* src_rect, IDirec
         if (!sd || !dd || src_rect || dst_rect || s->format() != d->format() ||
             s->width() != d->width() || s->height() != d->height())
             return D3DERR_INVALIDCALL;
-    } else if (!pixel_convertible(s->format()) || !pixel_convertible(d->format())) {
+    } else if (!d3d9_pixel_convertible(s->format()) || !d3d9_pixel_convertible(d->format())) {
         return D3DERR_INVALIDCALL;
     }
     const RECT sr = src_rect ? *src_rect : whole(*s);
@@ -638,7 +641,7 @@ HRESULT Device::StretchRect(IDirect3DSurface9* src, const RECT* src_rect, IDirec
 HRESULT Device::ColorFill(IDirect3DSurface9* surface, const RECT* rect, D3DCOLOR color)
 {
     Surface* s = to_surface(surface);
-    if (!s || s->locked() || !pixel_convertible(s->format()))
+    if (!s || s->locked() || !d3d9_pixel_convertible(s->format()))
         return D3DERR_INVALIDCALL;
     const RECT r = rect ? *rect : whole(*s);
     if (!inside(r, *s))
