@@ -2,9 +2,9 @@
 
 #include "NullSys3DFixture.h"
 #include "TextureImages.h"
+#include "en3d/Plane.h"
 #include "en3d/TexDir.h"
 #include "en3d/TextureMgr.h"
-#include "en3d/Plane.h"
 #include "ilib/Filetxt.h"
 #include "support/TempDir.h"
 #include "win32/MsgBox.h"
@@ -56,10 +56,7 @@ protected:
         boxes.clear();
         plat::set_box_answer_hook(record_box);
     }
-    void TearDown() override
-    {
-        plat::set_box_answer_hook(nullptr);
-    }
+    void TearDown() override { plat::set_box_answer_hook(nullptr); }
 };
 
 TEST_F(SpriteTest, HeaderKeysAndAnimationLines)
@@ -402,6 +399,19 @@ TEST_F(SpriteTextureTest, TexturesLoadOnFirstUseAndGoWithTheLast)
         EXPECT_EQ(sheet->refs, refs + 1);
         plane.clear();
         EXPECT_EQ(sheet->refs, refs);
+    }
+
+    // Into a fresh plane: its material array is made by the build itself.
+    {
+        Plane plane(1, 1);
+        const int32_t refs = sheet->refs;
+        s->build_plane_plain(&plane, 0, 2, &m, 0, 1.0f);
+        ASSERT_EQ(plane.material_count, 2);
+        EXPECT_EQ(plane.materials[0].textures[0], sheet);
+        EXPECT_EQ(plane.materials[0].blend_mode, 49);
+        EXPECT_EQ(plane.materials[0].options, 0x1002);
+        EXPECT_EQ(plane.materials[1].textures[0], nullptr);
+        EXPECT_EQ(sheet->refs, refs + 1);
     }
 
     s->release_textures();
