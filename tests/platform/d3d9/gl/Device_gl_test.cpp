@@ -640,6 +640,61 @@ TEST_F(GlDeviceTest, DynamicBuffersAppendAndDiscardWithBaseVertex)
     vb->Release();
 }
 
+// The base vertex, the named vertex range and every index are checked
+// against the bound vertex buffer, as on the null device: GL would read
+// past the buffer's end.
+TEST_F(GlDeviceTest, IndexedDrawChecksEveryVertexAgainstTheBoundBuffer)
+{
+    IDirect3DVertexBuffer9* vb = nullptr;
+    ASSERT_EQ(dev_->CreateVertexBuffer(8 * sizeof(TexVertex), D3DUSAGE_WRITEONLY, tex_fvf,
+                                       D3DPOOL_DEFAULT, &vb, nullptr),
+              D3D_OK);
+    IDirect3DIndexBuffer9* ib = nullptr;
+    ASSERT_EQ(dev_->CreateIndexBuffer(9 * 2, D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_DEFAULT,
+                                      &ib, nullptr),
+              D3D_OK);
+    void* p = nullptr;
+    const auto red = quad(-1, -1, 1, 1, 0.5f, 0xFFFF0000);
+    ASSERT_EQ(vb->Lock(0, 0, &p, 0), D3D_OK);
+    std::memcpy(p, red.data(), 4 * sizeof(TexVertex));
+    std::memcpy(static_cast<TexVertex*>(p) + 4, red.data(), 4 * sizeof(TexVertex));
+    vb->Unlock();
+    const uint16_t idx[9] = {0, 1, 2, 2, 1, 3, 0, 1, 200};
+    ASSERT_EQ(ib->Lock(0, 0, &p, 0), D3D_OK);
+    std::memcpy(p, idx, sizeof idx);
+    ib->Unlock();
+    dev_->SetFVF(tex_fvf);
+    dev_->SetIndices(ib);
+    struct Case
+    {
+        const char* what;
+        int32_t base;
+        uint32_t min, count, start, primitives;
+        HRESULT want;
+    } cases[] = {
+        {"inside", 4, 0, 4, 0, 2, D3D_OK},
+        {"base vertex past the end", 5, 0, 4, 0, 2, D3DERR_INVALIDCALL},
+        {"negative base vertex", -1, 1, 3, 0, 2, D3DERR_INVALIDCALL},
+        {"range past the end", 0, 6, 4, 0, 2, D3DERR_INVALIDCALL},
+        {"one index past the end", 0, 0, 4, 6, 1, D3DERR_INVALIDCALL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dev_->SetStreamSource(0, vb, 0, sizeof(TexVertex));
+        EXPECT_EQ(dev_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, c.base, c.min, c.count, c.start,
+                                             c.primitives),
+                  c.want);
+    }
+    // A stream offset counts: 8 vertices less one leave no room at base 4.
+    dev_->SetStreamSource(0, vb, sizeof(TexVertex), sizeof(TexVertex));
+    EXPECT_EQ(dev_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 4, 0, 4, 0, 2), D3DERR_INVALIDCALL);
+    dev_->SetStreamSource(0, nullptr, 0, 0);
+    EXPECT_EQ(dev_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2), D3DERR_INVALIDCALL);
+    dev_->SetIndices(nullptr);
+    ib->Release();
+    vb->Release();
+}
+
 TEST_F(GlDeviceTest, CompressedTextureAndStretchRectIntoATarget)
 {
     // One DXT1 block of solid red (565 colour 0xF800 at both ends).
