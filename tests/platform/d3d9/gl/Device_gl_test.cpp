@@ -596,6 +596,88 @@ TEST_F(GlDeviceTest, ScreenSpaceQuadCoversWholePixelsAtHalfOffsets)
     EXPECT_EQ(px[31 * size + 32] & 0xFFFFFF, 0u);
 }
 
+// Edges on pixel centres follow the top-left rule: a quad from (0, 0) to
+// (32, 16) covers columns 0..31 and rows 0..15, and one from 8.5 on still
+// starts at column 9.
+TEST_F(GlDeviceTest, ScreenSpaceEdgesOnPixelCentresFollowTheTopLeftRule)
+{
+    struct Case
+    {
+        float x0, y0, x1, y1;
+        int first_col, last_col, first_row, last_row;
+    } cases[] = {
+        {0, 0, 32, 16, 0, 31, 0, 15}, {8, 4, 9, 5, 8, 8, 4, 4}, {8.5f, 4, 12, 6, 9, 11, 4, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x0 << "," << c.y0 << " " << c.x1 << "," << c.y1);
+        clear(0xFF000000);
+        const D3DCOLOR w = 0xFFFFFFFF;
+        const std::vector<ScreenVertex> q = {{c.x0, c.y0, 0.5f, 1, w, 0, 0},
+                                             {c.x1, c.y0, 0.5f, 1, w, 1, 0},
+                                             {c.x0, c.y1, 0.5f, 1, w, 0, 1},
+                                             {c.x1, c.y1, 0.5f, 1, w, 1, 1}};
+        draw_strip(q, screen_fvf);
+        const std::vector<uint32_t> px = read(back_);
+        ASSERT_FALSE(px.empty());
+        for (int y = 0; y < int(size); ++y)
+            for (int x = 0; x < int(size); ++x) {
+                const bool in =
+                    x >= c.first_col && x <= c.last_col && y >= c.first_row && y <= c.last_row;
+                ASSERT_EQ(px[size_t(y) * size + size_t(x)] & 0xFFFFFF, in ? 0xFFFFFFu : 0u)
+                    << x << "," << y;
+            }
+    }
+}
+
+// A 1:1 screen-space quad over a texture samples every texel at its centre:
+// bilinear filtering gives each texel exactly, as Direct3D 9's pixel-centre
+// rule does.
+TEST_F(GlDeviceTest, OneToOneQuadWithBilinearFilteringGivesExactTexels)
+{
+    constexpr uint32_t n = 16;
+    IDirect3DTexture9* t = nullptr;
+    ASSERT_EQ(dev_->CreateTexture(n, n, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &t, nullptr),
+              D3D_OK);
+    D3DLOCKED_RECT lr{};
+    ASSERT_EQ(t->LockRect(0, &lr, nullptr, 0), D3D_OK);
+    auto texel = [](uint32_t x, uint32_t y) {
+        return 0xFF000000u | (((x + y) % 2 ? 0xFFFFFFu : 0u) ^ (x * 0x0F0000u) ^ (y * 0x000F00u));
+    };
+    for (uint32_t y = 0; y < n; ++y)
+        for (uint32_t x = 0; x < n; ++x) {
+            const uint32_t c = texel(x, y);
+            std::memcpy(static_cast<uint8_t*>(lr.pBits) + y * lr.Pitch + x * 4, &c, 4);
+        }
+    t->UnlockRect(0);
+    dev_->SetTexture(0, t);
+    dev_->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
+    dev_->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+    dev_->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
+    dev_->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP);
+    dev_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    dev_->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    clear(0xFF000000);
+    // Placed at (8, 4): texel (i, j) lands on pixel (8 + i, 4 + j).
+    const float x0 = 8 - 0.5f, y0 = 4 - 0.5f, x1 = x0 + n, y1 = y0 + n;
+    const D3DCOLOR w = 0xFFFFFFFF;
+    const std::vector<ScreenVertex> q = {{x0, y0, 0.5f, 1, w, 0, 0},
+                                         {x1, y0, 0.5f, 1, w, 1, 0},
+                                         {x0, y1, 0.5f, 1, w, 0, 1},
+                                         {x1, y1, 0.5f, 1, w, 1, 1}};
+    draw_strip(q, screen_fvf);
+    const std::vector<uint32_t> px = read(back_);
+    dev_->SetTexture(0, nullptr);
+    t->Release();
+    ASSERT_FALSE(px.empty());
+    int off = 0;
+    for (uint32_t y = 0; y < n; ++y)
+        for (uint32_t x = 0; x < n; ++x)
+            if ((px[size_t(4 + y) * size + 8 + x] & 0xFFFFFF) != (texel(x, y) & 0xFFFFFF) &&
+                off++ == 0)
+                ADD_FAILURE() << "first wrong texel " << x << "," << y << ": " << std::hex
+                              << px[size_t(4 + y) * size + 8 + x];
+    EXPECT_EQ(off, 0);
+}
+
 TEST_F(GlDeviceTest, DynamicBuffersAppendAndDiscardWithBaseVertex)
 {
     IDirect3DVertexBuffer9* vb = nullptr;
