@@ -4,6 +4,7 @@
 #include "d3d9/Backends.h"
 #include "d3d9/D3D9.h"
 #include "d3d9/gl/GlHooks.h"
+#include "d3dx9/D3DX9TexSave.h"
 #include "support/PresentParams.h"
 #include "window/Window.h"
 
@@ -72,38 +73,6 @@ constexpr uint32_t screen_fvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 std::vector<TexVertex> quad(float x0, float y0, float x1, float y1, float z, D3DCOLOR c)
 {
     return {{x0, y1, z, c, 0, 0}, {x1, y1, z, c, 1, 0}, {x0, y0, z, c, 0, 1}, {x1, y0, z, c, 1, 1}};
-}
-
-void write_bmp(const char* path, const std::vector<uint32_t>& px, uint32_t w, uint32_t h)
-{
-    FILE* f = std::fopen(path, "wb");
-    if (!f)
-        return;
-    const uint32_t row = w * 3, pad = (4 - row % 4) % 4, data = (row + pad) * h;
-    uint8_t head[54] = {'B', 'M'};
-    auto put32 = [&](int at, uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            head[at + i] = uint8_t(v >> (8 * i));
-    };
-    put32(2, 54 + data);
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, w);
-    put32(22, h);
-    head[26] = 1;
-    head[28] = 24;
-    put32(34, data);
-    std::fwrite(head, 1, sizeof head, f);
-    for (uint32_t y = h; y-- > 0;) { // bottom-up rows
-        for (uint32_t x = 0; x < w; ++x) {
-            const uint32_t c = px[y * w + x];
-            const uint8_t bgr[3] = {uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16)};
-            std::fwrite(bgr, 1, 3, f);
-        }
-        const uint8_t zero[3] = {};
-        std::fwrite(zero, 1, pad, f);
-    }
-    std::fclose(f);
 }
 
 class GlDeviceTest : public ::testing::Test
@@ -232,7 +201,9 @@ TEST_F(GlDeviceTest, ClearFillsTheViewportAndRectanglesAndMakesAScreenshot)
     ASSERT_EQ(px.size(), size_t(size) * size);
     EXPECT_TRUE(near_colour(px[0], 0x336699, 0));
     EXPECT_TRUE(near_colour(px[size * size - 1], 0x336699, 0));
-    write_bmp("d3d9_gl_clear.bmp", px, size, size);
+    // The kit's surface saver reads the back buffer as the screenshots do.
+    EXPECT_EQ(D3DXSaveSurfaceToFileA("d3d9_gl_clear.bmp", D3DXIFF_BMP, back_, nullptr, nullptr),
+              D3D_OK);
 
     // A rectangle, cut by a smaller viewport.
     D3DVIEWPORT9 vp{8, 8, 16, 16, 0.0f, 1.0f};
