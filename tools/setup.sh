@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libgl-dev libegl-dev libgl1-mesa-dev libegl1-mesa-dev libgl1-mesa-dri
   xvfb xauth
+  imagemagick
 )
 
 missing=()

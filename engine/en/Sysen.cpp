@@ -96,6 +96,13 @@ plat::LResult Sysen::window_proc(plat::WindowHandle hwnd, uint32_t msg, plat::WP
             return plat::def_window_proc(hwnd, msg, wparam, lparam);
         }
         break;
+    case plat::wm_keyup:
+        // The Print key, which sends only its release.
+        if (wparam == plat::vk_snapshot) {
+            screenshot();
+            return 0;
+        }
+        break;
     case plat::wm_size:
         if (windowed) {
             active = wparam != plat::size_minimized ? 1 : 0;

@@ -1,8 +1,9 @@
 // The records of the device layer's draw state: the pending and applied
 // draw-state record, the cached texture-stage records, the filter table's
 // entries and the shared render targets, with the slot numbers of the caches.
-// Every cache entry is 32-bit; `state_unknown` never matches a real value
-// and makes the next set send its value.
+// Every cache entry is 32-bit with a mark of its own that says whether the
+// device is known to hold it: an unknown entry (value `state_unknown`,
+// mark clear) makes the next set send its value, 0xFFFFFFFF included.
 #pragma once
 
 #include "d3d9/D3D9.h"
@@ -92,6 +93,7 @@ extern const StageSlotState state_of_stage_slot[ss_slot_count];
 struct StageRecord
 {
     uint32_t v[ss_slot_count];
+    uint8_t known[ss_slot_count]; // 1: the device holds v
 };
 
 // One row of the filter table.

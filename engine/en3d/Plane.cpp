@@ -61,7 +61,7 @@ Plane* Plane::clone(const Plane& s, int8_t share)
 {
     const Plane& p = s.source ? *s.source : s;
     Plane* c = new Plane(p.vertex_format, p.dynamic);
-    c->take_flags_of(p, 0xF4);
+    c->take_flags_of(p, 0xFC);
     if (!p.frames) {
         return c;
     }
@@ -116,7 +116,17 @@ Plane* Plane::clone(const Plane& s, int8_t share)
             c->frames[i].local = p.frames[i].local;
             c->frames[i].dirty = 1;
             c->frames[i].update(true);
+            // Linked bone adjustments come along with their switch: an
+            // unlinked clone of a linked hierarchy would link its frames
+            // into themselves on its first bone setter.
+            if (p.adjust_frames && p.compensation_frames) {
+                c->adjust_frames[i].local = p.adjust_frames[i].local;
+                c->adjust_frames[i].inherit_mode = p.adjust_frames[i].inherit_mode;
+                c->compensation_frames[i].local = p.compensation_frames[i].local;
+                c->compensation_frames[i].inherit_mode = p.compensation_frames[i].inherit_mode;
+            }
         }
+        c->adjust_frames_linked = p.adjust_frames_linked;
         auto index_in = [n](const Frame* f, const Frame* arr) -> int {
             if (!arr || !f || f < arr || f >= arr + n) {
                 return -1;
@@ -345,6 +355,7 @@ void Plane::clear()
     shares_source = 0;
     primitive_count = 0;
     has_lines = 0;
+    strip_info = 0; // the strip triangles' total
     strip_index_count = 0;
     if (strip_lengths) {
         std::memset(strip_lengths, 0, static_cast<size_t>(material_capacity) * 2);

@@ -264,7 +264,8 @@ public:
     // ---- geometry
     bool has_material_kind(int kind) const;
     void convert_format(int8_t format, Skin* skin = nullptr);
-    void append_plane(const Plane& other, bool keep_coordinates, int material_mode);
+    // false, changing nothing, when the result would pass 65535 vertices.
+    bool append_plane(const Plane& other, bool keep_coordinates, int material_mode);
     void copy_strips(const Plane& other);
     void sort_by_material(bool sort);
     void bake_transform();

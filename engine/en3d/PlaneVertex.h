@@ -49,10 +49,13 @@ struct PlaneVertex5
 };
 static_assert(sizeof(PlaneVertex5) == 72);
 
+// A point sprite: position, point size, colour, as its FVF (XYZ, PSIZE,
+// DIFFUSE) and the point-sprite buffers draw it.
 struct PlaneVertex6
 {
     D3DVECTOR pos;
-    uint32_t color, specular;
+    float point_size;
+    uint32_t color;
 };
 static_assert(sizeof(PlaneVertex6) == 20);
 

@@ -189,11 +189,16 @@ void Plane::convert_one(int8_t format, Skin* skin)
     }
 }
 
-void Plane::append_plane(const Plane& other, bool keep_coordinates, int material_mode)
+bool Plane::append_plane(const Plane& other, bool keep_coordinates, int material_mode)
 {
-    unshare();
     // A sharing clone's geometry is its source's.
     const Plane& g = other.shares_source && other.source ? *other.source : other;
+    const Plane& own = shares_source && source ? *source : *this;
+    // Corner numbers are 16-bit and 0xFFFF is no vertex.
+    if (int64_t(own.vertex_count) + g.vertex_count > 0xFFFF) {
+        return false;
+    }
+    unshare();
     std::vector<uint16_t> map(static_cast<size_t>(other.material_count));
     const int32_t before = material_count;
     for (int32_t i = 0; i < other.material_count; ++i) {
@@ -266,6 +271,7 @@ void Plane::append_plane(const Plane& other, bool keep_coordinates, int material
     flags = static_cast<uint8_t>((flags & ~0x50) | (other.flags & 0x50));
     tint = other.tint;
     invalidate(0xFFFFFFFF);
+    return true;
 }
 
 void Plane::copy_strips(const Plane& other)

@@ -24,31 +24,40 @@ void finish(Plane& p)
     p.sort_by_material(true);
 }
 
+int read_version(Plane& p, Filemem& file, int async_textures)
+{
+    Reader r(file);
+    int32_t version = -1;
+    if (!r.int32(version)) {
+        return 0;
+    }
+    p.frame_mode = 4;
+    switch (version) {
+    case 0:
+        return p.read_v0(file, async_textures);
+    case 50:
+        return p.read_v50(file, async_textures);
+    case 100:
+        return p.read_v100(file, async_textures);
+    case 500:
+    case 501:
+        return plane_hooks.read_static_data(file, &p, async_textures, version == 501);
+    default:
+        return 0;
+    }
+}
+
 } // namespace
 
 int Plane::read(Filemem& file, int async_textures)
 {
     init(0, 0, 0, 1);
     convert_format(1);
-    Reader r(file);
-    int32_t version = -1;
-    if (!r.int32(version)) {
-        return 0;
+    const int result = read_version(*this, file, async_textures);
+    if (!result) {
+        clear(); // nothing half read stays: no corner names a vertex never read
     }
-    frame_mode = 4;
-    switch (version) {
-    case 0:
-        return read_v0(file, async_textures);
-    case 50:
-        return read_v50(file, async_textures);
-    case 100:
-        return read_v100(file, async_textures);
-    case 500:
-    case 501:
-        return plane_hooks.read_static_data(file, this, async_textures, version == 501);
-    default:
-        return 0;
-    }
+    return result;
 }
 
 int Plane::read_v0(Filemem& file, int async_textures)

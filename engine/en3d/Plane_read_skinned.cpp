@@ -758,6 +758,15 @@ bool set_up_skinned(Plane& p, Skin* skin, int32_t frames, int skinning)
     return true;
 }
 
+// A refused read leaves the plane and its skin empty: no corner names a
+// vertex that was never read.
+int refused(Plane& p, Skin* skin)
+{
+    p.clear();
+    plane_hooks.skin_clear(skin);
+    return 0;
+}
+
 } // namespace
 
 int Plane::read_skinned(Filemem& file, Skin* skin, int skinning, int async_textures)
@@ -770,19 +779,25 @@ int Plane::read_skinned(Filemem& file, Skin* skin, int skinning, int async_textu
     if (!set_up_skinned(*this, skin, frames, skinning)) {
         return 0;
     }
+    int result = 0;
     switch (version) {
     case 0:
-        return read_skinned_v0(file, skin, async_textures);
+        result = read_skinned_v0(file, skin, async_textures);
+        break;
     case 50:
-        return read_skinned_v50(file, skin, async_textures);
+        result = read_skinned_v50(file, skin, async_textures);
+        break;
     case 100:
-        return read_skinned_v100(file, skin, async_textures);
+        result = read_skinned_v100(file, skin, async_textures);
+        break;
     case 500:
     case 501:
-        return read_skinned_data(file, skin, async_textures, version == 501, frames);
+        result = read_skinned_data(file, skin, async_textures, version == 501, frames);
+        break;
     default:
-        return 0;
+        break;
     }
+    return result ? result : refused(*this, skin);
 }
 
 int Plane::read_skinned_data(Filemem& file, Skin* skin, int async_textures, int with_colours,
@@ -860,7 +875,7 @@ int Plane::read_skinned_step(Filemem& file, Skin* skin, PlaneSkinnedReadState& s
         state.result = static_cast<uint8_t>(result);
         state.phase = State::phase_done;
         state.resume_position = file.tell();
-        return result;
+        return result ? result : refused(*this, skin);
     }
     return read_skinned_data_step(file, skin, state, state.version == 501);
 }
@@ -868,5 +883,7 @@ int Plane::read_skinned_step(Filemem& file, Skin* skin, PlaneSkinnedReadState& s
 int Plane::read_skinned_data_step(Filemem& file, Skin* skin, PlaneSkinnedReadState& state,
                                   int with_colours)
 {
-    return SkinnedPhases(*this, file, skin, state, with_colours, state.async_textures, true).run();
+    const int result =
+        SkinnedPhases(*this, file, skin, state, with_colours, state.async_textures, true).run();
+    return result ? result : refused(*this, skin);
 }

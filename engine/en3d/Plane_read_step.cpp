@@ -38,6 +38,9 @@ int Plane::read_step(Filemem& file, PlaneReadState& state, int async_textures)
         if (version != 500 && version != 501) {
             state.result = static_cast<uint8_t>(result);
             state.resume_position = file.tell();
+            if (!result) {
+                clear(); // nothing half read stays
+            }
             return result;
         }
     }
@@ -45,5 +48,9 @@ int Plane::read_step(Filemem& file, PlaneReadState& state, int async_textures)
         state.result = 0;
         return 0;
     }
-    return plane_hooks.read_static_data_step(file, this, state, state.version == 501);
+    const int result = plane_hooks.read_static_data_step(file, this, state, state.version == 501);
+    if (!result) {
+        clear();
+    }
+    return result;
 }

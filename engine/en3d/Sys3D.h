@@ -193,6 +193,7 @@ public:
     IDirect3DBaseTexture9* stage_texture[draw_stage_count];
     StageRecord stage_state[draw_stage_count];
     uint32_t rs_cache[rs_slot_count];
+    uint8_t rs_known[rs_slot_count]; // 1: the device holds rs_cache
     Light* light_slots[draw_stage_count];
     int32_t light_slots_used;
     uint32_t ttf_override[draw_stage_count]; // 0 none

@@ -473,9 +473,10 @@ void Sys3D::set_rs(int slot, uint32_t value)
     if (slot < 0 || slot >= rs_slot_count)
         return;
     // An unknown entry never matches, whatever value comes.
-    if (rs_cache[slot] == value && value != state_unknown)
+    if (rs_known[slot] && rs_cache[slot] == value)
         return;
     rs_cache[slot] = value;
+    rs_known[slot] = 1;
     if (device)
         device->SetRenderState(render_state_of_slot[slot], value);
 }
@@ -484,10 +485,11 @@ void Sys3D::set_tss(int stage, int slot, uint32_t value)
 {
     if (stage < 0 || stage >= draw_stage_count || slot < 0 || slot >= ss_slot_count)
         return;
-    uint32_t& entry = stage_state[stage].v[slot];
-    if (entry == value && value != state_unknown)
+    StageRecord& r = stage_state[stage];
+    if (r.known[slot] && r.v[slot] == value)
         return;
-    entry = value;
+    r.v[slot] = value;
+    r.known[slot] = 1;
     send_stage_state(stage, slot, value);
 }
 
@@ -589,16 +591,31 @@ void Sys3D::set_filter_modes(int stage, int group, uint32_t mag, uint32_t min, u
 
 // ---- Start and reset
 
+namespace {
+
+void mark_unknown(StageRecord& r)
+{
+    for (int slot = 0; slot < ss_slot_count; ++slot) {
+        r.v[slot] = state_unknown;
+        r.known[slot] = 0;
+    }
+    // Filters count as point filtering, anisotropy 1.
+    for (int slot : {ss_magfilter, ss_minfilter, ss_mipfilter, ss_maxanisotropy}) {
+        r.v[slot] = 1;
+        r.known[slot] = 1;
+    }
+}
+
+} // namespace
+
 void Sys3D::mark_states_unknown()
 {
-    for (uint32_t& e : rs_cache)
-        e = state_unknown;
-    for (StageRecord& r : stage_state) {
-        for (uint32_t& e : r.v)
-            e = state_unknown;
-        // Filters count as point filtering, anisotropy 1.
-        r.v[ss_magfilter] = r.v[ss_minfilter] = r.v[ss_mipfilter] = r.v[ss_maxanisotropy] = 1;
+    for (int slot = 0; slot < rs_slot_count; ++slot) {
+        rs_cache[slot] = state_unknown;
+        rs_known[slot] = 0;
     }
+    for (StageRecord& r : stage_state)
+        mark_unknown(r);
 }
 
 void Sys3D::init_draw_state()
@@ -650,12 +667,9 @@ void Sys3D::restore_draw_state()
     for (int s = 0; s < draw_stage_count; ++s) {
         stage_texture[s] = nullptr;
         StageRecord kept = stage_state[s];
-        for (uint32_t& e : stage_state[s].v)
-            e = state_unknown;
-        stage_state[s].v[ss_magfilter] = stage_state[s].v[ss_minfilter] =
-            stage_state[s].v[ss_mipfilter] = stage_state[s].v[ss_maxanisotropy] = 1;
+        mark_unknown(stage_state[s]);
         for (int slot = 0; slot < ss_magfilter; ++slot)
-            if (kept.v[slot] != state_unknown)
+            if (kept.known[slot])
                 set_tss(s, slot, kept.v[slot]);
         set_sampler_filters(s, {kept.v[ss_magfilter], kept.v[ss_minfilter], kept.v[ss_mipfilter],
                                 kept.v[ss_maxanisotropy]});
@@ -663,16 +677,16 @@ void Sys3D::restore_draw_state()
 
     // Render states: the device's texture factor first, then the rest.
     uint32_t kept_rs[rs_slot_count];
+    uint8_t kept_known[rs_slot_count];
     std::memcpy(kept_rs, rs_cache, sizeof kept_rs);
-    for (uint32_t& e : rs_cache)
-        e = state_unknown;
-    uint32_t factor = 0xFFFFFFFFu;
-    if (device)
-        device->GetRenderState(D3DRS_TEXTUREFACTOR, &factor);
-    rs_cache[rs_texturefactor] = factor;
-    applied.texture_factor = factor;
+    std::memcpy(kept_known, rs_known, sizeof kept_known);
+    for (int slot = 0; slot < rs_slot_count; ++slot) {
+        rs_cache[slot] = state_unknown;
+        rs_known[slot] = 0;
+    }
+    read_texture_factor();
     for (int slot = 0; slot < rs_slot_count; ++slot)
-        if (kept_rs[slot] != state_unknown)
+        if (kept_known[slot])
             set_rs(slot, kept_rs[slot]);
 }
 
@@ -694,5 +708,6 @@ void Sys3D::read_texture_factor()
     if (device)
         device->GetRenderState(D3DRS_TEXTUREFACTOR, &factor);
     rs_cache[rs_texturefactor] = factor;
+    rs_known[rs_texturefactor] = 1;
     applied.texture_factor = factor;
 }

@@ -94,9 +94,13 @@ void Sys3D::release_shadow_depth_buffer()
 
 void Sys3D::note_and_release_targets()
 {
-    noted_targets[0] = note(depth_buffer);
-    noted_targets[1] = note(shadow_texture);
-    noted_targets[2] = note(shadow_depth_buffer);
+    // A note lasts until a reset that succeeds uses it: after a failed one
+    // the targets are gone, and the next attempt must not forget them.
+    const NotedTarget now[3] = {note(depth_buffer), note(shadow_texture),
+                                note(shadow_depth_buffer)};
+    for (int i = 0; i < 3; ++i)
+        if (now[i].exists)
+            noted_targets[i] = now[i];
     release_shadow_depth_buffer();
     release_depth_buffer();
     release_shadow_texture();

@@ -1,5 +1,6 @@
 #include "en3d/SysenDevice.h"
 
+#include "d3dx9/D3DX9TexSave.h"
 #include "en/DeviceHooks.h"
 #include "en/EngineDevice.h"
 #include "en3d/Sys3D.h"
@@ -161,10 +162,17 @@ int find_display_mode(int32_t width, int32_t height)
     return Sys3D::find_display_mode(width, height);
 }
 
-bool save_screen(const char*, bool)
+bool save_screen(const char* file, bool bmp)
 {
-    // The kit has no surface writer yet: the screenshot fails silently.
-    return false;
+    if (!screen_buf.surface)
+        return false;
+    // The kit reads the back buffer through a system-memory copy of its
+    // size and format; the buffer must not be locked meanwhile.
+    screen_buf.push_unlocked();
+    const HRESULT hr = D3DXSaveSurfaceToFileA(file, bmp ? D3DXIFF_BMP : D3DXIFF_JPG,
+                                              screen_buf.surface, nullptr, nullptr);
+    screen_buf.pop_unlocked();
+    return SUCCEEDED(hr);
 }
 
 bool capture_rows(uint8_t*, int32_t, int32_t)

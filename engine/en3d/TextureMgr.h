@@ -60,7 +60,8 @@ public:
 
     // The texture of that name (shared), else one read from the file or
     // archive member the directory gives; null for a null name, a name the
-    // directory cannot resolve or another kind. search lets the directory
+    // directory cannot resolve, another kind, or an image read at once that
+    // cannot be decoded (after one error box naming the file). search lets the directory
     // look in folders that are not indexed.
     Texture* load(const char* name, int32_t kind, int asynchronous, int search);
     // No reference added.
@@ -100,8 +101,11 @@ public:
 private:
     template <class T> T* adopt_new();
     void insert_loading(Texture* texture);
-    void read_file(Texture* texture, int32_t kind, const char* path);
-    void read_member(Texture* texture, int32_t kind, Reslx* archive, int32_t member);
+    // Synchronous reads: false, after an error box naming the file, when the
+    // image is refused.
+    bool read_file(Texture* texture, int32_t kind, const char* path);
+    bool read_member(Texture* texture, int32_t kind, Reslx* archive, int32_t member,
+                     const char* archive_name);
     void start_async(Texture* texture, int32_t kind, const char* path, Reslx* archive,
                      int32_t member);
 };

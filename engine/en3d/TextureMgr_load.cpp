@@ -178,31 +178,45 @@ Texture* TextureMgr::load(const char* name, int32_t kind, int asynchronous, int 
     }
     texture->set_name(name);
 
-    if (asynchronous)
+    if (asynchronous) {
         start_async(texture, kind, archive ? nullptr : where, archive, member);
-    else if (archive)
-        read_member(texture, kind, archive, member);
-    else
-        read_file(texture, kind, where);
-    return texture;
+        return texture;
+    }
+    const bool read = archive ? read_member(texture, kind, archive, member, where)
+                              : read_file(texture, kind, where);
+    if (read)
+        return texture;
+    // A damaged file is reported and the texture counts as missing; the
+    // next load of the name tries the file again.
+    const int32_t kept = keep;
+    keep = 0;
+    release(texture);
+    keep = kept;
+    return nullptr;
 }
 
-void TextureMgr::read_file(Texture* texture, int32_t kind, const char* path)
+bool TextureMgr::read_file(Texture* texture, int32_t kind, const char* path)
 {
     const Levels lv = levels_of_file(mip_levels, path);
-    if (!read_into(texture, kind, path, nullptr, 0, lv))
-        error_handler.fatal("Cannot read texture");
+    if (read_into(texture, kind, path, nullptr, 0, lv))
+        return true;
+    error_handler.error_box("Cannot read texture %s (%s)", path, plat::d3dx_last_load_error());
+    return false;
 }
 
-void TextureMgr::read_member(Texture* texture, int32_t kind, Reslx* archive, int32_t member)
+bool TextureMgr::read_member(Texture* texture, int32_t kind, Reslx* archive, int32_t member,
+                             const char* archive_name)
 {
     const int32_t size = archive->size_of(member);
     const uint8_t* data = archive->read_entry(member);
-    if (!data || size <= 0)
-        error_handler.fatal("Cannot read texture");
-    const Levels lv = choose_levels(mip_levels, data, static_cast<size_t>(size));
-    if (!read_into(texture, kind, nullptr, data, static_cast<uint32_t>(size), lv))
-        error_handler.fatal("Cannot read texture");
+    if (data && size > 0) {
+        const Levels lv = choose_levels(mip_levels, data, static_cast<size_t>(size));
+        if (read_into(texture, kind, nullptr, data, static_cast<uint32_t>(size), lv))
+            return true;
+    }
+    error_handler.error_box("Cannot read texture %s in %s (%s)", texture->name,
+                            archive_name ? archive_name : "", plat::d3dx_last_load_error());
+    return false;
 }
 
 void TextureMgr::start_async(Texture* texture, int32_t kind, const char* path, Reslx* archive,

@@ -223,9 +223,9 @@ bool decode_dds(const uint8_t* data, size_t size, DecodedImage& out, std::string
     int max_levels = 1;
     while ((width >> max_levels) > 0 || (height >> max_levels) > 0)
         max_levels++;
-    if (mips > uint32_t(max_levels))
-        return fail(error, "DDS mip count out of range");
-    int levels = mips == 0 ? 1 : int(mips);
+    // Writers that count past the 1 x 1 level are common: keep the chain
+    // that the size holds.
+    int levels = mips == 0 ? 1 : mips > uint32_t(max_levels) ? max_levels : int(mips);
 
     out = DecodedImage{};
     out.format = format;
@@ -404,45 +404,124 @@ bool decode_tga(const uint8_t* data, size_t size, DecodedImage& out, std::string
 
 // ---- BMP ----
 
+namespace {
+
+constexpr uint32_t bi_rgb = 0, bi_rle8 = 1, bi_rle4 = 2, bi_bitfields = 3;
+
+// Run-length coded 8- and 4-bit pixels (rows bottom up): runs and absolute
+// stretches, end of line, end of bitmap and deltas. Pixels the coding skips
+// keep colour 0; pixels past the image are dropped (writers code the row
+// padding too).
+bool decode_bmp_rle(const uint8_t* data, size_t size, size_t pos, bool four, int width, int height,
+                    const uint8_t* palette, uint32_t colours, DecodedImage& out, std::string& error)
+{
+    start_plain(out, D3DFMT_X8R8G8B8, width, height);
+    auto colour = [&](uint32_t index, int x, int y) {
+        const uint8_t* e = palette + size_t(index) * 4;
+        put_argb(&out.data[(size_t(height - 1 - y) * size_t(width) + size_t(x)) * 4], e[2], e[1],
+                 e[0], 0xFF);
+    };
+    for (int y = 0; y < height; y++)
+        for (int x = 0; x < width; x++)
+            colour(0, x, y);
+    int x = 0, y = 0; // never past width and height
+    auto put = [&](uint32_t index) -> bool {
+        if (index >= colours)
+            return fail(error, "BMP colour index out of range");
+        if (y < height && x < width)
+            colour(index, x++, y);
+        return true;
+    };
+    for (;;) {
+        if (size - pos < 2)
+            return fail(error, "BMP file is truncated");
+        const uint32_t n = data[pos], c = data[pos + 1];
+        pos += 2;
+        if (n > 0) {
+            for (uint32_t k = 0; k < n; k++)
+                if (!put(four ? (k & 1 ? c & 0xF : c >> 4) : c))
+                    return false;
+            continue;
+        }
+        if (c == 0) { // end of line
+            x = 0;
+            y = std::min(y + 1, height);
+        } else if (c == 1) { // end of bitmap
+            return true;
+        } else if (c == 2) { // delta
+            if (size - pos < 2)
+                return fail(error, "BMP file is truncated");
+            x = std::min(x + data[pos], width);
+            y = std::min(y + data[pos + 1], height);
+            pos += 2;
+        } else { // absolute stretch, padded to a 16-bit boundary
+            size_t bytes = four ? (c + 1) / 2 : c;
+            bytes += bytes & 1;
+            if (size - pos < bytes)
+                return fail(error, "BMP file is truncated");
+            for (uint32_t k = 0; k < c; k++) {
+                const uint8_t b = data[pos + (four ? k / 2 : k)];
+                if (!put(four ? (k & 1 ? b & 0xF : b >> 4) : b))
+                    return false;
+            }
+            pos += bytes;
+        }
+    }
+}
+
+} // namespace
+
 bool decode_bmp(const uint8_t* data, size_t size, DecodedImage& out, std::string& error)
 {
-    // The header tells what the file holds; the pixels come from stb_image.
+    // The header tells what the file holds; run-length coded pixels are
+    // decoded here, the others come from stb_image.
     if (size < 54 || data[0] != 'B' || data[1] != 'M')
         return fail(error, "not a BMP file");
     uint32_t info_size = rd32(data + 14);
-    if (info_size < 40 || 14 + size_t(info_size) > size)
+    if (info_size < 40 || info_size > size - 14)
         return fail(error, "BMP header not supported");
-    int32_t width = int32_t(rd32(data + 18));
-    int32_t height = int32_t(rd32(data + 22));
+    const int64_t width = int32_t(rd32(data + 18));
+    const int64_t raw_height = int32_t(rd32(data + 22));
     int bits = rd16(data + 28);
     uint32_t compression = rd32(data + 30);
-    if (height < 0)
-        height = -height;
-    if (!side_ok(width, height))
+    // In 64 bits, so that not even -2147483648 overflows.
+    const int64_t height = raw_height < 0 ? -raw_height : raw_height;
+    if (width < 1 || height < 1 || width > max_image_side || height > max_image_side)
         return fail(error, "BMP size out of range");
-    if (bits != 8 && bits != 24 && bits != 32)
+    const int w0 = int(width), h0 = int(height);
+    const bool rle = (compression == bi_rle8 && bits == 8) || (compression == bi_rle4 && bits == 4);
+    if (!rle && bits != 8 && bits != 24 && bits != 32)
         return fail(error, "BMP pixel depth not supported");
-    if (compression != 0 && !(compression == 3 && bits == 32))
+    if (!rle && compression != bi_rgb && !(compression == bi_bitfields && bits == 32))
         return fail(error, "BMP compression not supported");
-    if (bits == 8) {
+    uint32_t offset = rd32(data + 10);
+    if (offset > size)
+        return fail(error, "BMP file is truncated");
+    if (bits <= 8) {
         uint32_t colours = rd32(data + 46);
+        const uint32_t most = 1u << bits;
         if (colours == 0)
-            colours = 256;
-        if (colours > 256 || 14 + size_t(info_size) + size_t(colours) * 4 > size)
+            colours = most;
+        if (colours > most || size_t(colours) * 4 > size - 14 - info_size)
             return fail(error, "BMP palette is truncated");
+        if (rle) {
+            // Coded rows are always stored bottom up.
+            if (raw_height < 0)
+                return fail(error, "BMP compression not supported");
+            return decode_bmp_rle(data, size, offset, bits == 4, w0, h0, data + 14 + info_size,
+                                  colours, out, error);
+        }
         // stb_image maps out-of-range indices to black; refuse them instead.
-        uint32_t offset = rd32(data + 10);
-        size_t row = (size_t(width) + 3) & ~size_t(3);
-        if (offset > size || size - offset < row * size_t(height))
+        size_t row = (size_t(w0) + 3) & ~size_t(3);
+        if (size - offset < row * size_t(h0))
             return fail(error, "BMP file is truncated");
-        for (int y = 0; y < height; y++)
-            for (int x = 0; x < width; x++)
+        for (int y = 0; y < h0; y++)
+            for (int x = 0; x < w0; x++)
                 if (data[offset + size_t(y) * row + size_t(x)] >= colours)
                     return fail(error, "BMP colour index out of range");
     } else {
-        uint32_t offset = rd32(data + 10);
-        size_t row = (size_t(width) * size_t(bits / 8) + 3) & ~size_t(3);
-        if (offset > size || size - offset < row * size_t(height))
+        size_t row = (size_t(w0) * size_t(bits / 8) + 3) & ~size_t(3);
+        if (size - offset < row * size_t(h0))
             return fail(error, "BMP file is truncated");
     }
     // A 32-bit file keeps its alpha only when its header gives an alpha mask.
@@ -454,7 +533,7 @@ bool decode_bmp(const uint8_t* data, size_t size, DecodedImage& out, std::string
     stbi_uc* px = stbi_load_from_memory(data, int(size), &w, &h, &comp, 4);
     if (!px)
         return fail(error, "BMP image is damaged");
-    if (w != width || h != height) {
+    if (w != w0 || h != h0) {
         stbi_image_free(px);
         return fail(error, "BMP image is damaged");
     }

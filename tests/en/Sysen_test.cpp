@@ -110,6 +110,26 @@ TEST_F(WindowProcTest, KeysReachTheKeyStateThenTheFocusRingAndGoOn)
     EXPECT_EQ(received.messages, std::vector<int>({2}));
 }
 
+std::vector<std::string> saved_screens;
+
+// The Print key sends only its release; that takes a screenshot into the
+// next free name.
+TEST_F(WindowProcTest, PrintKeyTakesAScreenshot)
+{
+    TempDir dir;
+    ScopedChdir here(dir.path());
+    saved_screens.clear();
+    engine_device.save_screen = [](const char* file, bool bmp) {
+        saved_screens.push_back(std::string(file) + (bmp ? " bmp" : " jpeg"));
+        return true;
+    };
+    send(plat::wm_keyup, plat::vk_snapshot);
+    send(plat::wm_keydown, plat::vk_snapshot);
+    send(plat::wm_keyup, 'A');
+    EXPECT_EQ(saved_screens, std::vector<std::string>({"ScreenShot\\Tavrin-000.JPG jpeg"}));
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "ScreenShot"));
+}
+
 TEST_F(WindowProcTest, CloseOnlyRequestsAndStopsThere)
 {
     EXPECT_EQ(send(plat::wm_close), 0);

@@ -50,6 +50,47 @@ TEST_F(DrawState, CachedRenderStateIsSentOnceAndUnknownAlways)
     EXPECT_EQ(stats().render_state_sets[D3DRS_TEXTUREFACTOR], 1u);
 }
 
+// All ones is a value like any other once the device holds it: white
+// texture factor, white fog, a stage state of 0xFFFFFFFF. A reset sends the
+// remembered values again, these included.
+TEST_F(DrawState, CachedAllOnesValuesAreSentOnceAndAgainAfterAReset)
+{
+    struct Case
+    {
+        const char* what;
+        void (*set)();
+        uint32_t (*sends)(const NullDeviceStats&);
+    } cases[] = {
+        {"texture factor", [] { sys3d.set_rs_texturefactor(0xFFFFFFFFu); },
+         [](const NullDeviceStats& s) { return s.render_state_sets[D3DRS_TEXTUREFACTOR]; }},
+        {"fog colour", [] { sys3d.set_rs_fogcolor(0xFFFFFFFFu); },
+         [](const NullDeviceStats& s) { return s.render_state_sets[D3DRS_FOGCOLOR]; }},
+        {"bump matrix", [] { sys3d.set_tss_bumpenvmat00(2, 0xFFFFFFFFu); },
+         [](const NullDeviceStats& s) { return s.stage_state_sets[2][D3DTSS_BUMPENVMAT00]; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sys3d.mark_states_unknown();
+        reset_stats();
+        c.set();
+        c.set();
+        c.set();
+        EXPECT_EQ(c.sends(stats()), 1u);
+        reset_stats();
+        sys3d.restore_draw_state();
+        c.set();
+        // The device said white already (texture factor), or the reset sent it.
+        EXPECT_LE(c.sends(stats()), 1u);
+    }
+    // A fog colour of all ones goes out again after a reset.
+    sys3d.set_rs_fogcolor(0xFFFFFFFFu);
+    dev->SetRenderState(D3DRS_FOGCOLOR, 0); // what a reset leaves
+    reset_stats();
+    sys3d.restore_draw_state();
+    EXPECT_EQ(stats().render_state_sets[D3DRS_FOGCOLOR], 1u);
+    EXPECT_EQ(rs(D3DRS_FOGCOLOR), 0xFFFFFFFFu);
+}
+
 TEST_F(DrawState, CachedStageAndSamplerStatesAreSentOnce)
 {
     sys3d.set_tss_colorop(3, D3DTOP_ADD);

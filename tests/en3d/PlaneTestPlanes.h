@@ -51,7 +51,7 @@ struct Data
 // Byte offsets of the colour and the first (u, v) per format (0: none).
 inline uint32_t colour_offset(int f)
 {
-    static const uint32_t t[10] = {16, 24, 24, 12, 12, 24, 12, 60, 28, 24};
+    static const uint32_t t[10] = {16, 24, 24, 12, 12, 24, 16, 60, 28, 24};
     return t[f];
 }
 inline uint32_t uv_offset(int f)
@@ -123,6 +123,26 @@ inline D3DMATRIX translation(float x, float y, float z)
     m._11 = m._22 = m._33 = m._44 = 1.0f;
     m._41 = x, m._42 = y, m._43 = z;
     return m;
+}
+
+// What a read leaves behind: every corner names a vertex that is there, and
+// a refused read (result 0) leaves no geometry, material or strip at all.
+inline void expect_read_left(const Plane& p, int result)
+{
+    if (result == 0) {
+        EXPECT_EQ(p.vertex_count, 0);
+        EXPECT_EQ(p.primitive_count, 0);
+        EXPECT_EQ(p.material_count, 0);
+        EXPECT_EQ(p.strip_index_count, 0);
+        EXPECT_EQ(p.strip_info, 0);
+    }
+    for (int32_t i = 0; i < p.primitive_count; ++i) {
+        for (uint16_t k : {p.indices[i].a, p.indices[i].b, p.indices[i].c}) {
+            if (k != Plane::no_vertex) {
+                ASSERT_LT(int32_t(k), p.vertex_count) << "primitive " << i;
+            }
+        }
+    }
 }
 
 class PlaneTest : public ::testing::Test

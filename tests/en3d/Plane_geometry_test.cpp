@@ -192,6 +192,36 @@ TEST_F(PlaneTest, AppendMovesIntoThisPlanesFrame)
     expect_vec(position(*w, 2), 1, 2, 3);
 }
 
+// 16-bit corner numbers with 0xFFFF for none: 65535 vertices at most. A
+// larger result is refused and the plane left as it was.
+TEST_F(PlaneTest, AppendRefusesAResultPast65535Vertices)
+{
+    struct Case
+    {
+        int32_t own, other;
+        bool fits;
+    } cases[] = {{65000, 535, true}, {65000, 536, false}, {1, 65535, false}, {1, 65534, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.own << " + " << c.other);
+        PlanePtr p(make_plane(4, c.own, 1, 1));
+        PlanePtr o(make_plane(4, c.other, 2, 2));
+        const int32_t materials = p->material_count;
+        EXPECT_EQ(p->append_plane(*o, true, 0), c.fits);
+        EXPECT_EQ(p->vertex_count, c.fits ? c.own + c.other : c.own);
+        EXPECT_EQ(p->primitive_count, c.fits ? 3 : 1);
+        EXPECT_EQ(p->material_count, c.fits ? materials + 2 : materials);
+        for (int32_t i = 0; i < p->primitive_count; ++i)
+            for (uint16_t k : {p->indices[i].a, p->indices[i].b, p->indices[i].c})
+                EXPECT_LT(int32_t(k), p->vertex_count);
+    }
+    // A sharing clone counts its source's vertices.
+    PlanePtr s(make_plane(4, 65000, 1, 1));
+    PlanePtr shared(Plane::clone(*s, 1));
+    PlanePtr o(make_plane(4, 600, 1, 1));
+    EXPECT_FALSE(shared->append_plane(*o, true, 0));
+    EXPECT_EQ(shared->shares_source, 1);
+}
+
 TEST_F(PlaneTest, AppendFromASharingClone)
 {
     PlanePtr s(make_plane(1, 3, 1, 1));

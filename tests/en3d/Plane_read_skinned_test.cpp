@@ -36,7 +36,10 @@ Skin* as_skin(FakeSkin& s)
 void install_fake_skin()
 {
     fake = FakeSkin{};
-    plane_hooks.skin_clear = [](Skin*) { ++fake.clears; };
+    plane_hooks.skin_clear = [](Skin*) {
+        ++fake.clears;
+        fake.vertices.clear();
+    };
     plane_hooks.skin_set_bounds = [](Skin*, const D3DVECTOR&, float r) { fake.radius = r; };
     plane_hooks.skin_add_vertices = [](Skin*, int n) {
         const int first = int(fake.vertices.size());
@@ -60,6 +63,15 @@ void install_fake_skin()
     };
     plane_hooks.skin_deform = [](Skin*, Plane*) { ++fake.deforms; };
     plane_hooks.skin_compute_range = [](Skin*) { ++fake.ranges; };
+}
+
+// The plane and the skin after a read: a refused one leaves both empty.
+void expect_skinned_read_left(const Plane& p, int result)
+{
+    expect_read_left(p, result);
+    if (result == 0) {
+        EXPECT_TRUE(fake.vertices.empty());
+    }
 }
 
 struct Vertex
@@ -362,10 +374,12 @@ TEST_F(SkinnedReadTest, SurvivesTruncatedAndRandomData)
             }(),
             1);
         for (size_t n = 0; n + 4 < good.size(); ++n) {
+            SCOPED_TRACE(n);
             install_fake_skin();
             Plane p;
             const int r = read_skinned(p, good.substr(0, n), 1);
-            EXPECT_TRUE(r == 0 || r == 1) << n;
+            EXPECT_TRUE(r == 0 || r == 1);
+            expect_skinned_read_left(p, r);
         }
         for (int round = 0; round < 2000; ++round) {
             install_fake_skin();
@@ -376,6 +390,7 @@ TEST_F(SkinnedReadTest, SurvivesTruncatedAndRandomData)
             Plane p;
             const int r = read_skinned(p, bad, int(round % 2));
             EXPECT_TRUE(r == 0 || r == 1);
+            expect_skinned_read_left(p, r);
         }
     }
 }
@@ -812,15 +827,19 @@ TEST_F(SkinnedReadTest, EarlyAndStepwiseReadersSurviveTruncatedAndRandomData)
             auto read = [&](const std::string& bytes, int skinning) {
                 install_fake_skin();
                 Plane p;
-                if (!stepwise)
-                    return read_skinned(p, bytes, skinning);
-                fake_clock = 0;
-                plane_hooks.read_clock = [] { return fake_clock += 3; };
-                PlaneSkinnedReadState state;
-                Plane::clear_skinned_read_state(state);
-                int calls = 0;
-                const int r = read_stepwise(p, bytes, state, calls, skinning);
-                Plane::reset_skinned_read_state(state);
+                int r = 0;
+                if (!stepwise) {
+                    r = read_skinned(p, bytes, skinning);
+                } else {
+                    fake_clock = 0;
+                    plane_hooks.read_clock = [] { return fake_clock += 3; };
+                    PlaneSkinnedReadState state;
+                    Plane::clear_skinned_read_state(state);
+                    int calls = 0;
+                    r = read_stepwise(p, bytes, state, calls, skinning);
+                    Plane::reset_skinned_read_state(state);
+                }
+                expect_skinned_read_left(p, r);
                 return r;
             };
             ASSERT_EQ(read(good, 1), 1);

@@ -158,6 +158,7 @@ TEST_F(PlaneTest, RefusesOtherVersionsAndBadData)
         SCOPED_TRACE(c.what);
         Plane p;
         EXPECT_EQ(read_plane(p, c.data), 0);
+        expect_read_left(p, 0);
     }
     // Too many vertices for 16-bit numbers.
     Data big;
@@ -253,11 +254,14 @@ TEST_F(PlaneTest, ReadersSurviveTruncatedAndRandomData)
     std::mt19937 rng(1234);
     for (const std::string& good : {version0(), version50()}) {
         for (size_t n = 0; n < good.size(); ++n) {
+            SCOPED_TRACE(n);
             Plane p;
-            EXPECT_EQ(read_plane(p, good.substr(0, n)), 0) << n;
+            EXPECT_EQ(read_plane(p, good.substr(0, n)), 0);
+            expect_read_left(p, 0);
             Plane q;
             PlaneReadState st{};
-            EXPECT_EQ(read_plane_step(q, good.substr(0, n), st), 0) << n;
+            EXPECT_EQ(read_plane_step(q, good.substr(0, n), st), 0);
+            expect_read_left(q, 0);
         }
         for (int round = 0; round < 2000; ++round) {
             std::string bad = good;
@@ -267,9 +271,11 @@ TEST_F(PlaneTest, ReadersSurviveTruncatedAndRandomData)
             Plane p;
             const int r = read_plane(p, bad);
             EXPECT_TRUE(r == 0 || r == 1);
+            expect_read_left(p, r);
             Plane q;
             PlaneReadState st{};
             EXPECT_EQ(read_plane_step(q, bad, st), r);
+            expect_read_left(q, r);
         }
     }
     for (int round = 0; round < 2000; ++round) {
@@ -281,9 +287,11 @@ TEST_F(PlaneTest, ReadersSurviveTruncatedAndRandomData)
         Plane p;
         const int r = read_plane(p, d.b);
         EXPECT_TRUE(r == 0 || r == 1);
+        expect_read_left(p, r);
         Plane q;
         PlaneReadState st{};
         EXPECT_EQ(read_plane_step(q, d.b, st), r);
+        expect_read_left(q, r);
     }
 }
 

@@ -114,7 +114,7 @@ TEST_F(PlaneTest, CloneCopiesEverything)
     PlanePtr c(Plane::clone(*s, 0));
     EXPECT_EQ(c->source, s.get());
     EXPECT_EQ(c->shares_source, 0);
-    EXPECT_EQ(c->flags, 0xF4);
+    EXPECT_EQ(c->flags, 0xFC); // all but the tangent bits
     EXPECT_EQ(c->vertex_count, 5);
     EXPECT_EQ(c->primitive_count, 3);
     EXPECT_NE(c->vertex_array(1), s->vertex_array(1));
@@ -193,6 +193,45 @@ TEST_F(PlaneTest, CloneMirrorsTheFrameHierarchy)
     }
 }
 
+// A clone of bones whose adjust frames are linked is linked too, with the
+// same adjustments: its next bone setter gives what the source's gives and
+// makes no frame its own parent.
+TEST_F(PlaneTest, CloneOfLinkedBonesKeepsTheLinkAndTheAdjustments)
+{
+    PlanePtr s(make_plane(1, 3, 1, 1, 3));
+    s->frames[1].set_parent(&s->frames[0]);
+    s->frames[2].set_parent(&s->frames[1]);
+    s->frames[2].local = translation(0, 1, 0);
+    s->frames[2].dirty = 1;
+    s->set_bone_scale(1, 2, 2, 2, 1);
+    s->set_bone_offset(1, 5, 0, 0);
+    PlanePtr c(Plane::clone(*s, 0));
+    ASSERT_EQ(c->adjust_frames_linked, 1u);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(
+            std::memcmp(&c->adjust_frames[i].local, &s->adjust_frames[i].local, sizeof(D3DMATRIX)),
+            0);
+        EXPECT_EQ(std::memcmp(&c->compensation_frames[i].local, &s->compensation_frames[i].local,
+                              sizeof(D3DMATRIX)),
+                  0);
+        EXPECT_EQ(c->compensation_frames[i].inherit_mode, s->compensation_frames[i].inherit_mode);
+    }
+    for (Plane* p : {s.get(), c.get()}) {
+        p->set_bone_scale(2, 3, 3, 3, 0);
+        for (int i = 0; i < 3; ++i) {
+            for (Frame* f : {&p->frames[i], &p->adjust_frames[i], &p->compensation_frames[i]}) {
+                EXPECT_NE(f->parent, f);
+                f->update(true);
+            }
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(std::memcmp(&c->frames[i].world, &s->frames[i].world, sizeof(D3DMATRIX)), 0);
+    }
+}
+
 TEST_F(PlaneTest, FifthMaterialMovesTheBatchSlots)
 {
     PlanePtr p(make_plane(1, 3, 1, 4));
@@ -225,6 +264,27 @@ TEST_F(PlaneTest, ClearKeepsTheMemory)
     EXPECT_EQ(mem.block_count(), blocks);
     EXPECT_EQ(p->vertex_array(1), v);
     texture_mgr.release(t);
+}
+
+// Strip data is emptied with its totals, so a refill counts from zero.
+TEST_F(PlaneTest, ClearEmptiesTheStripsAndTheirTotals)
+{
+    PlanePtr p(make_plane(1, 10, 6, 3));
+    p->reserve_strip(0, 4);
+    p->reserve_strip(2, 3);
+    ASSERT_EQ(p->strip_info, 7);
+    ASSERT_EQ(p->strip_index_count, 6 + 5);
+    uint16_t* strips = p->strip_indices;
+    p->clear();
+    EXPECT_EQ(p->strip_info, 0);
+    EXPECT_EQ(p->strip_index_count, 0);
+    for (int i = 0; i < p->material_capacity; ++i)
+        EXPECT_EQ(p->strip_lengths[i], 0) << i;
+    EXPECT_EQ(p->strip_indices, strips); // kept allocated
+    p->add_materials(1);
+    EXPECT_EQ(p->reserve_strip(0, 2), 0);
+    EXPECT_EQ(p->strip_info, 2);
+    EXPECT_EQ(p->strip_index_count, 4);
 }
 
 TEST_F(PlaneTest, FreeAllAndReleaseHandleLevelsAndLinks)

@@ -401,6 +401,19 @@ TEST_F(SpriteTextureTest, TexturesLoadOnFirstUseAndGoWithTheLast)
         EXPECT_EQ(sheet->refs, refs);
     }
 
+    // Into a fresh plane: its material array is made by the build itself.
+    {
+        Plane plane(1, 1);
+        const int32_t refs = sheet->refs;
+        s->build_plane_plain(&plane, 0, 2, &m, 0, 1.0f);
+        ASSERT_EQ(plane.material_count, 2);
+        EXPECT_EQ(plane.materials[0].textures[0], sheet);
+        EXPECT_EQ(plane.materials[0].blend_mode, 49);
+        EXPECT_EQ(plane.materials[0].options, 0x1002);
+        EXPECT_EQ(plane.materials[1].textures[0], nullptr);
+        EXPECT_EQ(sheet->refs, refs + 1);
+    }
+
     s->release_textures();
     EXPECT_EQ(s->texture_at(0), sheet);
     s->release_textures();

@@ -237,4 +237,34 @@ TEST_F(Targets, TargetsSurviveAReset)
     EXPECT_EQ(sys3d.depth_buffer.object, nullptr);
 }
 
+// A failed reset leaves the targets released; the next good one makes
+// them again at their old sizes, however many attempts failed in between.
+TEST_F(Targets, TargetsComeBackAfterFailedResets)
+{
+    sys3d.create_depth_buffer(640, 480);
+    sys3d.create_shadow_texture(512, 256);
+    sys3d.create_shadow_depth_buffer(512, 256);
+    null_device_force_level(dev, D3DERR_DEVICELOST);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        sys3d.reset();
+        EXPECT_EQ(last_box, "D3D RESET FAIL");
+        EXPECT_EQ(sys3d.depth_buffer.object, nullptr);
+        EXPECT_EQ(sys3d.shadow_texture.object, nullptr);
+    }
+    null_device_force_level(dev, D3DERR_DEVICENOTRESET);
+    sys3d.reset();
+    ASSERT_NE(sys3d.depth_buffer.object, nullptr);
+    ASSERT_NE(sys3d.shadow_texture.object, nullptr);
+    ASSERT_NE(sys3d.shadow_depth_buffer.object, nullptr);
+    EXPECT_EQ(sys3d.depth_buffer.width, 640);
+    EXPECT_EQ(sys3d.depth_buffer.height, 480);
+    EXPECT_EQ(desc_of(sys3d.shadow_texture.object).Width, 512u);
+    EXPECT_EQ(desc_of(sys3d.shadow_depth_buffer.object).Height, 256u);
+    // A target released before the next reset stays released.
+    sys3d.release_depth_buffer();
+    sys3d.reset();
+    EXPECT_EQ(sys3d.depth_buffer.object, nullptr);
+    EXPECT_NE(sys3d.shadow_texture.object, nullptr);
+}
+
 } // namespace

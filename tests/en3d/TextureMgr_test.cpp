@@ -8,12 +8,14 @@
 #include "ilib/AsyncFile.h"
 #include "support/ImageFiles.h"
 #include "support/TempDir.h"
+#include "win32/MsgBox.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -263,13 +265,44 @@ TEST_F(TextureMgrTest, BackgroundLoadOfBadDataLeavesATextureThatNeverGetsReady)
     EXPECT_TRUE(mgr.loading.empty());
 }
 
-TEST_F(TextureMgrTest, SynchronousLoadOfBadDataIsFatal)
+std::vector<std::string> boxes;
+
+TEST_F(TextureMgrTest, SynchronousLoadOfBadDataShowsOneBoxAndGivesNoTexture)
 {
     tmp.write("TEX/junk.tga", "not an image at all");
     tmp.write("TEX/PACK.RES", archive_bytes::reslx({{"AJUNK.DDS", "DDS but nothing more"}}));
     index();
-    EXPECT_EXIT(mgr.load("junk", 1, 0, 0), testing::ExitedWithCode(254), "Cannot read texture");
-    EXPECT_EXIT(mgr.load("ajunk", 1, 0, 0), testing::ExitedWithCode(254), "Cannot read texture");
+    plat::set_box_answer_hook([](const char* text, const char*, uint32_t) {
+        boxes.push_back(text);
+        return plat::id_ok;
+    });
+    struct Case
+    {
+        const char* name;
+        const char* file; // what the box names
+    } cases[] = {{"junk", "TEX\\junk"}, {"ajunk", "PACK.RES"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        EXPECT_EQ(mgr.load(c.name, 1, 0, 0), nullptr);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find("Cannot read texture"), std::string::npos) << boxes[0];
+        EXPECT_NE(boxes[0].find(c.file), std::string::npos) << boxes[0];
+        // Nothing of the refused texture stays behind, not even in the cache.
+        EXPECT_EQ(mgr.find(c.name), nullptr);
+        EXPECT_TRUE(mgr.named.empty());
+        EXPECT_TRUE(mgr.unnamed.empty());
+        EXPECT_TRUE(mgr.cache.empty());
+        EXPECT_EQ(mgr.load(c.name, 3, 0, 0), nullptr); // bump maps too
+        EXPECT_EQ(boxes.size(), 2u);
+    }
+    plat::set_box_answer_hook(nullptr);
+    // The manager goes on loading good files.
+    tmp.write("TEX/good.tga", tga(2, 2));
+    index();
+    Texture* good = mgr.load("good", 1, 0, 0);
+    ASSERT_NE(good, nullptr);
+    EXPECT_TRUE(good->is_ready());
 }
 
 TEST_F(TextureMgrTest, NormalPassServesHurriedLoadsFirstAndAtMostFive)

@@ -1,5 +1,9 @@
 #include "en3d/VertexFormat.h"
 
+#include "en3d/PlaneVertex.h"
+
+#include <cstddef>
+
 #include <gtest/gtest.h>
 
 TEST(VertexFormat, TableRows)
@@ -32,6 +36,51 @@ TEST(VertexFormat, TableRows)
     EXPECT_EQ(&vertex_format0_info(), &vertex_format_info(0));
     EXPECT_EQ(&vertex_format9_info(), &vertex_format_info(9));
     EXPECT_EQ(index_buffer_format(), D3DFMT_INDEX16);
+}
+
+namespace {
+
+// Where the FVF bits put the colour: after the position, the normal and the
+// point size.
+uint32_t fvf_diffuse_offset(uint32_t fvf)
+{
+    uint32_t off = (fvf & D3DFVF_POSITION_MASK) == D3DFVF_XYZB1 ? 16 : 12;
+    if (fvf & D3DFVF_NORMAL)
+        off += 12;
+    if (fvf & D3DFVF_PSIZE)
+        off += 4;
+    return off;
+}
+
+} // namespace
+
+// The records the plane code writes are the layouts the FVF bits describe.
+TEST(VertexFormat, RecordsAgreeWithTheirFvfBits)
+{
+    struct Row
+    {
+        int format;
+        size_t size, colour;
+    } rows[] = {
+        {1, sizeof(PlaneVertex1), offsetof(PlaneVertex1, color)},
+        {2, sizeof(PlaneVertex2), offsetof(PlaneVertex2, color)},
+        {3, sizeof(PlaneVertex3), offsetof(PlaneVertex3, color)},
+        {4, sizeof(PlaneVertex4), offsetof(PlaneVertex4, color)},
+        {5, sizeof(PlaneVertex5), offsetof(PlaneVertex5, color)},
+        {6, sizeof(PlaneVertex6), offsetof(PlaneVertex6, color)},
+        {8, sizeof(PlaneVertex8), offsetof(PlaneVertex8, color)},
+        {9, sizeof(PlaneVertex9), offsetof(PlaneVertex9, color)},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.format);
+        const VertexFormatInfo& v = vertex_format_info(r.format);
+        EXPECT_EQ(r.size, v.stride);
+        EXPECT_EQ(r.colour, fvf_diffuse_offset(v.fvf));
+        EXPECT_EQ(v.fvf & D3DFVF_SPECULAR, 0u); // no record carries a specular colour
+    }
+    // Format 6 is a point sprite: its size sits between position and colour.
+    EXPECT_EQ(offsetof(PlaneVertex6, point_size), 12u);
+    EXPECT_NE(vertex_format_info(6).fvf & D3DFVF_PSIZE, 0u);
 }
 
 TEST(VertexFormat, PrimitiveTypes)

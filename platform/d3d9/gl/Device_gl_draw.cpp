@@ -716,8 +716,9 @@ HRESULT GlDevice::DrawPrimitive(D3DPRIMITIVETYPE type, uint32_t start_vertex, ui
     return D3D_OK;
 }
 
-HRESULT GlDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, int32_t base_vertex, uint32_t,
-                                       uint32_t, uint32_t start_index, uint32_t count)
+HRESULT GlDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, int32_t base_vertex,
+                                       uint32_t min_index, uint32_t num_vertices,
+                                       uint32_t start_index, uint32_t count)
 {
     GLenum mode;
     const uint32_t n = vertex_count(type, count, mode);
@@ -728,6 +729,22 @@ HRESULT GlDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, int32_t base_verte
     const uint32_t size = indices_->desc.Format == D3DFMT_INDEX32 ? 4 : 2;
     if ((uint64_t(start_index) + n) * size > indices_->bytes.size())
         return D3DERR_INVALIDCALL;
+    // The named vertex range and every vertex an index reaches must lie in
+    // the bound vertex buffer: GL would read past it.
+    if (!stream_ || !stream_stride_ || stream_offset_ > stream_->bytes.size())
+        return D3DERR_INVALIDCALL;
+    const int64_t have = int64_t((stream_->bytes.size() - stream_offset_) / stream_stride_);
+    const int64_t first = int64_t(base_vertex) + min_index;
+    if (num_vertices != 0 && (first < 0 || first + num_vertices > have))
+        return D3DERR_INVALIDCALL;
+    const uint8_t* p = indices_->bytes.data() + size_t(start_index) * size;
+    for (uint32_t i = 0; i < n; ++i, p += size) {
+        uint32_t idx = 0;
+        std::memcpy(&idx, p, size);
+        const int64_t v = int64_t(base_vertex) + idx;
+        if (v < 0 || v >= have)
+            return D3DERR_INVALIDCALL;
+    }
     if (!prepare_draw(nullptr, 0, 0))
         return D3DERR_INVALIDCALL;
     gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_->name);

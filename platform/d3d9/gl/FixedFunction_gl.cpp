@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace d3d9gl {
 
@@ -219,16 +220,20 @@ std::string ff_vertex_source(const FfKey& key)
         s += "out vec4 v_tc" + num(i) + ";\n";
     if (!key.rhw && key.clip_mask)
         s += "out float gl_ClipDistance[6];\n";
-    // Pixel centres lie on integers here and on halves in GL. A shift just
-    // short of half a pixel also keeps the top-left fill rule on exact edges.
-    s += "const float pixel_shift = 0.5 - 1.0 / 128.0;\n";
+    // Pixel centres lie on integers here and on halves in GL: half a pixel
+    // across. Down, GL's fill rule breaks ties the other way under the
+    // top-left origin, so edges on pixel centres are moved up by pixel_lag
+    // to keep the top-left rule; the fragment shader takes each value back
+    // to the true pixel centre (pixel_lag times its gradient down).
+    s += "const float pixel_lag = 1.0 / 128.0;\n"
+         "const vec2 pixel_shift = vec2(0.5, 0.5 - pixel_lag);\n";
     s += "void main()\n{\n";
     s += "    vec3 P = vec3(0.0);\n    vec3 N = vec3(0.0);\n";
     if (key.rhw) {
         s += "    float w = a_pos.w != 0.0 ? 1.0 / a_pos.w : 1.0;\n"
-             "    vec2 ndc = vec2((a_pos.x + pixel_shift - u_viewport.x) / u_viewport.z * 2.0 - "
+             "    vec2 ndc = vec2((a_pos.x + pixel_shift.x - u_viewport.x) / u_viewport.z * 2.0 - "
              "1.0,\n"
-             "                    1.0 - (a_pos.y + pixel_shift - u_viewport.y) / u_viewport.w * "
+             "                    1.0 - (a_pos.y + pixel_shift.y - u_viewport.y) / u_viewport.w * "
              "2.0);\n"
              "    gl_Position = vec4(ndc * w, a_pos.z * w, w);\n"
              "    P = vec3(a_pos.xy, w);\n";
@@ -394,8 +399,21 @@ std::string ff_fragment_source(const FfKey& key)
          "uniform vec4 u_fog_color;\n"
          "uniform float u_alpha_ref;\n"
          "out vec4 o_color;\n"
-         "void main()\n{\n"
-         "    vec4 cur = v_diffuse;\n"
+         "const float pixel_lag = 1.0 / 128.0;\n"
+         "void main()\n{\n";
+    // Each value at the true pixel centre, pixel_lag below where GL took it
+    // (see the vertex shader); the names then mean the corrected values.
+    std::vector<std::string> values = {"v_fog"};
+    if (!key.flat) {
+        values.push_back("v_diffuse");
+        values.push_back("v_specular");
+    }
+    for (int i = 0; i < key.stage_count; ++i)
+        values.push_back("v_tc" + num(i));
+    for (const std::string& v : values)
+        s += "    " + std::string(v == "v_fog" ? "float " : "vec4 ") + v + "_at = " + v +
+             " - pixel_lag * dFdy(" + v + ");\n#define " + v + " " + v + "_at\n";
+    s += "    vec4 cur = v_diffuse;\n"
          "    vec4 temp = vec4(0.0);\n"
          "    vec2 bump = vec2(0.0);\n"
          "    float lum = 1.0;\n";

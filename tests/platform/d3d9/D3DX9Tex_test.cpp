@@ -1,9 +1,16 @@
 #include "d3d9/Backends.h"
 #include "d3d9/NullDevice.h"
 #include "d3dx9/D3DX9Tex.h"
+#include "d3dx9/D3DX9TexSave.h"
+#include "d3dx9/ImageDecode.h"
+#include "support/Bytes.h"
 #include "support/PresentParams.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -139,6 +146,108 @@ TEST_F(D3DX9TexTest, CreateCubeTextureGivesAFullChainOfSixFaces)
               D3DERR_NOTAVAILABLE);
     EXPECT_EQ(cube, nullptr);
     EXPECT_EQ(plain->Release(), 0u);
+}
+
+// Surfaces of 32 and 16 bits, whole or a rectangle of them, saved as BMP
+// and JPEG and read back by the decoders.
+TEST_F(D3DX9TexTest, SavedSurfacesReadBackAsTheirPixels)
+{
+    TempDir dir;
+    struct Case
+    {
+        D3DFORMAT format;
+        uint32_t texel; // of the format
+        uint32_t rgb;   // what it reads back as
+    } cases[] = {
+        {D3DFMT_X8R8G8B8, 0x00336699, 0x336699},
+        {D3DFMT_A8R8G8B8, 0x10FF8000, 0xFF8000},
+        {D3DFMT_R5G6B5, 0xF800, 0xFF0000},
+        {D3DFMT_X1R5G5B5, 0x03E0, 0x00FF00},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        IDirect3DSurface9* s = nullptr;
+        ASSERT_EQ(dev->CreateOffscreenPlainSurface(6, 4, c.format, D3DPOOL_SYSTEMMEM, &s, nullptr),
+                  D3D_OK);
+        D3DLOCKED_RECT lr{};
+        ASSERT_EQ(s->LockRect(&lr, nullptr, 0), D3D_OK);
+        const uint32_t bytes = d3d9_texel_bytes(c.format);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 6; ++x) {
+                const uint32_t v = x == 0 && y == 0 ? 0 : c.texel; // one black corner
+                std::memcpy(static_cast<uint8_t*>(lr.pBits) + y * lr.Pitch + x * int(bytes), &v,
+                            bytes);
+            }
+        s->UnlockRect();
+        const RECT part = {0, 0, 3, 2};
+        for (D3DXIMAGE_FILEFORMAT f : {D3DXIFF_BMP, D3DXIFF_JPG}) {
+            for (const RECT* r : {static_cast<const RECT*>(nullptr), &part}) {
+                const std::string path = dir / "shot";
+                ASSERT_EQ(D3DXSaveSurfaceToFileA(path.c_str(), f, s, nullptr, r), D3D_OK);
+                const std::string file = contents(path);
+                plat::DecodedImage img;
+                std::string error;
+                ASSERT_TRUE(plat::decode_image(reinterpret_cast<const uint8_t*>(file.data()),
+                                               file.size(), img, error))
+                    << error;
+                EXPECT_EQ(img.width, r ? 3 : 6);
+                EXPECT_EQ(img.height, r ? 2 : 4);
+                const int tol = f == D3DXIFF_JPG ? 40 : 0;
+                auto at = [&](int x, int y) {
+                    const uint8_t* p = img.data.data() + (size_t(y) * size_t(img.width) + x) * 4;
+                    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
+                };
+                const uint32_t got = at(img.width - 1, img.height - 1);
+                for (int shift = 0; shift < 24; shift += 8)
+                    EXPECT_NEAR(int((got >> shift) & 0xFF), int((c.rgb >> shift) & 0xFF), tol);
+                if (f == D3DXIFF_BMP) {
+                    EXPECT_EQ(at(0, 0), 0u);
+                }
+            }
+        }
+        s->Release();
+    }
+}
+
+TEST_F(D3DX9TexTest, SaveRefusesBadArgumentsAndLeavesNoFile)
+{
+    TempDir dir;
+    IDirect3DSurface9* s = nullptr;
+    ASSERT_EQ(
+        dev->CreateOffscreenPlainSurface(4, 4, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, &s, nullptr),
+        D3D_OK);
+    IDirect3DSurface9* depth = nullptr;
+    ASSERT_EQ(dev->CreateDepthStencilSurface(4, 4, D3DFMT_D24S8, D3DMULTISAMPLE_NONE, 0, 0, &depth,
+                                             nullptr),
+              D3D_OK);
+    const std::string path = dir / "x.bmp";
+    const RECT outside = {2, 2, 5, 3}, empty = {1, 1, 1, 3};
+    const int palette = 0;
+    struct Case
+    {
+        const char* what;
+        HRESULT hr;
+    } cases[] = {
+        {"no path", D3DXSaveSurfaceToFileA(nullptr, D3DXIFF_BMP, s, nullptr, nullptr)},
+        {"no surface",
+         D3DXSaveSurfaceToFileA(path.c_str(), D3DXIFF_BMP, nullptr, nullptr, nullptr)},
+        {"a palette", D3DXSaveSurfaceToFileA(path.c_str(), D3DXIFF_BMP, s, &palette, nullptr)},
+        {"another file format",
+         D3DXSaveSurfaceToFileA(path.c_str(), D3DXIMAGE_FILEFORMAT(3), s, nullptr, nullptr)},
+        {"rect outside", D3DXSaveSurfaceToFileA(path.c_str(), D3DXIFF_BMP, s, nullptr, &outside)},
+        {"empty rect", D3DXSaveSurfaceToFileA(path.c_str(), D3DXIFF_BMP, s, nullptr, &empty)},
+        {"depth format",
+         D3DXSaveSurfaceToFileA(path.c_str(), D3DXIFF_BMP, depth, nullptr, nullptr)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(FAILED(c.hr));
+    }
+    EXPECT_FALSE(std::filesystem::exists(path));
+    const std::string nowhere = dir / "missing/folder/x.jpg";
+    EXPECT_EQ(D3DXSaveSurfaceToFileA(nowhere.c_str(), D3DXIFF_JPG, s, nullptr, nullptr), E_FAIL);
+    depth->Release();
+    s->Release();
 }
 
 } // namespace

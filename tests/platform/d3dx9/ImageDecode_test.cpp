@@ -7,9 +7,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <vector>
+
+#include "support/Bytes.h"
+#include "support/TempDir.h"
+
+#include <jpeglib.h>
 
 using plat::DecodedImage;
 
@@ -78,6 +84,39 @@ Bytes bmp8(uint8_t index)
     put32(b, 0x00445566);
     b.insert(b.end(), {index, 0, 0, 0});
     return b;
+}
+
+// A palettised BMP of the given depth, compression and pixel bytes, with the
+// colours listed (0x00RRGGBB); height may be negative (rows top down).
+Bytes bmp_indexed(int bits, uint32_t compression, int32_t w, int32_t h,
+                  std::initializer_list<uint32_t> colours, const Bytes& pixels)
+{
+    const uint32_t offset = 54 + uint32_t(colours.size()) * 4;
+    Bytes b = {'B', 'M'};
+    put32(b, offset + uint32_t(pixels.size()));
+    put32(b, 0);
+    put32(b, offset);
+    put32(b, 40);
+    put32(b, uint32_t(w));
+    put32(b, uint32_t(h));
+    put16(b, 1);
+    put16(b, uint32_t(bits));
+    put32(b, compression);
+    put32(b, uint32_t(pixels.size()));
+    put32(b, 0);
+    put32(b, 0);
+    put32(b, uint32_t(colours.size()));
+    put32(b, 0);
+    for (uint32_t c : colours)
+        put32(b, c);
+    b.insert(b.end(), pixels.begin(), pixels.end());
+    return b;
+}
+
+// Runs a shell command; false when it fails.
+bool run(const std::string& command)
+{
+    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
 }
 
 Bytes dds(uint32_t w, uint32_t h, uint32_t mips, uint32_t pf_flags, uint32_t fourcc, uint32_t bits,
@@ -225,7 +264,6 @@ TEST(ImageDecode, DdsLevelsFacesAndFormats)
         const char* why;
     } bad[] = {
         {dds(4, 4, 1, 0x4, 0x12345678, 0, {0, 0, 0, 0}, 0, 64), "compression"},
-        {dds(4, 4, 9, 0x41, 0, 32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, 0, 4096), "mip"},
         {dds(4, 4, 1, 0x41, 0, 32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, 0x0600, 6 * 64), "faces"},
         {dds(100000, 4, 1, 0x4, D3DFMT_DXT1, 0, {0, 0, 0, 0}, 0, 64), "size"},
     };
@@ -233,6 +271,143 @@ TEST(ImageDecode, DdsLevelsFacesAndFormats)
         EXPECT_FALSE(decode(b.file, img, error)) << b.why;
         EXPECT_NE(error.find(b.why), std::string::npos) << error;
     }
+}
+
+TEST(ImageDecode, DdsMipCountPastTheChainKeepsTheChainTheSizeHolds)
+{
+    struct Case
+    {
+        uint32_t w, h, mips;
+        int levels;
+    } cases[] = {{4, 4, 9, 3}, {8, 2, 4, 4}, {1, 1, 12, 1}, {4, 4, 3, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " mips " << c.mips);
+        Bytes file = dds(c.w, c.h, c.mips, 0x41, 0, 32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, 0,
+                         c.w * c.h * 4 * 2);
+        DecodedImage img;
+        std::string error;
+        ASSERT_TRUE(decode(file, img, error)) << error;
+        EXPECT_EQ(img.levels, c.levels);
+        EXPECT_EQ(img.data.size(), img.level_offset(1, 0));
+    }
+}
+
+// Run-length coded BMP: runs, absolute stretches with their padding, end of
+// line, deltas (skipped pixels keep colour 0) and end of bitmap, for 8 and 4
+// bits; pixels past the image are dropped. Rows are bottom up.
+TEST(ImageDecode, BmpRunLengthEightAndFourBits)
+{
+    const std::initializer_list<uint32_t> pal = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF};
+    struct Case
+    {
+        const char* what;
+        int bits;
+        Bytes pixels;
+        std::vector<uint32_t> rows; // top row first, colour indices per pixel
+    } cases[] = {
+        {"rle8 runs and an odd absolute stretch",
+         8,
+         {3, 1, 0, 0, 0, 3, 2, 3, 1, 0, 0, 1},
+         {0x2310, 0x1110}},
+        {"rle8 delta and early end", 8, {1, 2, 0, 2, 2, 1, 1, 3, 0, 1}, {0x0003, 0x2000}},
+        {"rle4 runs alternate the two nibbles",
+         4,
+         {3, 0x12, 0, 0, 4, 0x33, 0, 1},
+         {0x3333, 0x1210}},
+        {"rle8 row padding past the width is dropped",
+         8,
+         {5, 1, 0, 0, 4, 2, 0, 1},
+         {0x2222, 0x1111}},
+        {"rle8 rows and deltas past the image are dropped",
+         8,
+         {4, 1, 0, 0, 4, 2, 0, 0, 4, 3, 0, 2, 9, 9, 2, 3, 0, 1},
+         {0x2222, 0x1111}},
+        {"rle4 odd absolute stretch", 4, {0, 3, 0x21, 0x30, 0, 0, 2, 0x11, 0, 1}, {0x1100, 0x2130}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DecodedImage img;
+        std::string error;
+        const uint32_t rle = c.bits == 8 ? 1 : 2;
+        ASSERT_TRUE(decode(bmp_indexed(c.bits, rle, 4, 2, pal, c.pixels), img, error)) << error;
+        EXPECT_EQ(img.format, uint32_t(D3DFMT_X8R8G8B8));
+        ASSERT_EQ(img.width, 4);
+        ASSERT_EQ(img.height, 2);
+        for (int y = 0; y < 2; y++)
+            for (int x = 0; x < 4; x++) {
+                const uint32_t index = (c.rows[size_t(y)] >> ((3 - x) * 4)) & 0xF;
+                EXPECT_EQ(texel32(img, x, y), 0xFF000000u | *(pal.begin() + index))
+                    << x << "," << y;
+            }
+    }
+}
+
+TEST(ImageDecode, BmpRefusesBadRunsAndSizesWithoutOverflow)
+{
+    const std::initializer_list<uint32_t> pal = {0x000000, 0xFF0000};
+    struct Case
+    {
+        const char* what;
+        Bytes file;
+        const char* why;
+    } cases[] = {
+        {"index past the palette", bmp_indexed(8, 1, 2, 1, pal, {2, 7, 0, 1}), "index"},
+        {"rle4 index past the palette", bmp_indexed(4, 2, 2, 1, pal, {2, 0x12, 0, 1}), "index"},
+        {"no end of bitmap", bmp_indexed(8, 1, 2, 1, pal, {2, 1}), "truncated"},
+        {"absolute stretch cut", bmp_indexed(8, 1, 4, 1, pal, {0, 4, 1, 1}), "truncated"},
+        {"rle4 with 8 bits", bmp_indexed(8, 2, 2, 1, pal, {2, 1, 0, 1}), "compression"},
+        {"coded rows top down", bmp_indexed(8, 1, 2, -1, pal, {2, 1, 0, 1}), "compression"},
+        {"height -2147483648", bmp_indexed(8, 0, 1, INT32_MIN, pal, {0, 0, 0, 0}), "size"},
+        {"width -2147483648", bmp_indexed(8, 0, INT32_MIN, 1, pal, {0, 0, 0, 0}), "size"},
+        {"huge sides", bmp_indexed(8, 1, 0x10000, 0x10000, pal, {0, 1}), "size"},
+        {"huge rle4 sides", bmp_indexed(4, 2, INT32_MAX, INT32_MAX, pal, {0, 1}), "size"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DecodedImage img;
+        std::string error;
+        EXPECT_FALSE(decode(c.file, img, error));
+        EXPECT_NE(error.find(c.why), std::string::npos) << error;
+    }
+    // A top-down uncompressed file still reads, its first row on top.
+    DecodedImage img;
+    std::string error;
+    ASSERT_TRUE(decode(bmp_indexed(8, 0, 1, -2, pal, {1, 0, 0, 0, 0, 0, 0, 0}), img, error))
+        << error;
+    EXPECT_EQ(texel32(img, 0, 0), 0xFFFF0000u);
+    EXPECT_EQ(texel32(img, 0, 1), 0xFF000000u);
+}
+
+// Palettised files as a common tool writes them, run-length coded.
+TEST(ImageDecode, BmpWrittenByImageMagickDecodes)
+{
+    TempDir dir;
+    const std::string file = dir / "rle.bmp";
+    // 7 x 3: a red ground, a blue pixel, a green row end; 8 bits, RLE8.
+    if (!run("convert -size 7x3 xc:'#FF0000' -fill '#0000FF' +antialias -draw 'point 2,0' -fill "
+             "'#00FF00' -draw 'line 4,2 6,2' -type Palette -compress RLE BMP3:" +
+             file)) {
+        GTEST_SKIP() << "ImageMagick's convert is not installed (tools/setup.sh installs it)";
+    }
+    const std::string bytes = contents(file);
+    ASSERT_GE(bytes.size(), 54u);
+    Bytes b(bytes.begin(), bytes.end());
+    EXPECT_EQ(b[28], 8); // 8 bits
+    EXPECT_EQ(b[30], 1); // RLE8
+    DecodedImage img;
+    std::string error;
+    ASSERT_TRUE(decode(b, img, error)) << error;
+    ASSERT_EQ(img.width, 7);
+    ASSERT_EQ(img.height, 3);
+    for (int y = 0; y < 3; y++)
+        for (int x = 0; x < 7; x++) {
+            uint32_t want = 0xFFFF0000u;
+            if (x == 2 && y == 0)
+                want = 0xFF0000FFu;
+            if (y == 2 && x >= 4)
+                want = 0xFF00FF00u;
+            EXPECT_EQ(texel32(img, x, y), want) << x << "," << y;
+        }
 }
 
 TEST(ImageDecode, JpegDecodesAndRefusesTruncation)
@@ -259,8 +434,14 @@ TEST(ImageDecode, JpegDecodesAndRefusesTruncation)
 // succeed, and the sanitizers see no read past the data.
 TEST(ImageDecode, SurvivesTruncatedAndRandomData)
 {
-    std::vector<Bytes> seeds = {tga32(), bmp24(5, 3), bmp8(1), jpeg(8, 8),
-                                dds(8, 4, 4, 0x4, D3DFMT_DXT5, 0, {0, 0, 0, 0}, 0, 5 * 16)};
+    std::vector<Bytes> seeds = {
+        tga32(),
+        bmp24(5, 3),
+        bmp8(1),
+        jpeg(8, 8),
+        bmp_indexed(8, 1, 4, 2, {0, 0xFF}, {3, 1, 0, 0, 0, 3, 1, 0, 1, 0, 0, 1}),
+        bmp_indexed(4, 2, 4, 2, {0, 0xFF}, {4, 0x10, 0, 0, 0, 3, 0x01, 0x10, 0, 1}),
+        dds(8, 4, 4, 0x4, D3DFMT_DXT5, 0, {0, 0, 0, 0}, 0, 5 * 16)};
     Bytes rle = tga_header(10, 4, 4, 24, 0);
     rle.insert(rle.end(), {0x8F, 1, 2, 3});
     seeds.push_back(rle);

@@ -4,8 +4,8 @@
 #include "d3d9/Backends.h"
 #include "d3d9/D3D9.h"
 #include "d3d9/gl/GlHooks.h"
+#include "d3dx9/D3DX9TexSave.h"
 #include "platform/d3d9/gl/GlTestVideo.h"
-#include "support/ImageFiles.h"
 #include "support/PresentParams.h"
 #include "window/Window.h"
 
@@ -63,17 +63,6 @@ constexpr uint32_t screen_fvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 std::vector<TexVertex> quad(float x0, float y0, float x1, float y1, float z, D3DCOLOR c)
 {
     return {{x0, y1, z, c, 0, 0}, {x1, y1, z, c, 1, 0}, {x0, y0, z, c, 0, 1}, {x1, y0, z, c, 1, 1}};
-}
-
-// A screenshot for a reader of the test output.
-void write_bmp(const char* path, const std::vector<uint32_t>& px, uint32_t w, uint32_t h)
-{
-    const std::string b =
-        image_files::bmp24(int(w), int(h), [&](int x, int y) { return px[size_t(y) * w + x]; });
-    if (FILE* f = std::fopen(path, "wb")) {
-        std::fwrite(b.data(), 1, b.size(), f);
-        std::fclose(f);
-    }
 }
 
 class GlDeviceTest : public ::testing::Test
@@ -195,7 +184,9 @@ TEST_F(GlDeviceTest, ClearFillsTheViewportAndRectanglesAndMakesAScreenshot)
     ASSERT_EQ(px.size(), size_t(size) * size);
     EXPECT_TRUE(near_colour(px[0], 0x336699, 0));
     EXPECT_TRUE(near_colour(px[size * size - 1], 0x336699, 0));
-    write_bmp("d3d9_gl_clear.bmp", px, size, size);
+    // The kit's surface saver reads the back buffer as the screenshots do.
+    EXPECT_EQ(D3DXSaveSurfaceToFileA("d3d9_gl_clear.bmp", D3DXIFF_BMP, back_, nullptr, nullptr),
+              D3D_OK);
 
     // A rectangle, cut by a smaller viewport.
     D3DVIEWPORT9 vp{8, 8, 16, 16, 0.0f, 1.0f};
@@ -559,6 +550,88 @@ TEST_F(GlDeviceTest, ScreenSpaceQuadCoversWholePixelsAtHalfOffsets)
     EXPECT_EQ(px[31 * size + 32] & 0xFFFFFF, 0u);
 }
 
+// Edges on pixel centres follow the top-left rule: a quad from (0, 0) to
+// (32, 16) covers columns 0..31 and rows 0..15, and one from 8.5 on still
+// starts at column 9.
+TEST_F(GlDeviceTest, ScreenSpaceEdgesOnPixelCentresFollowTheTopLeftRule)
+{
+    struct Case
+    {
+        float x0, y0, x1, y1;
+        int first_col, last_col, first_row, last_row;
+    } cases[] = {
+        {0, 0, 32, 16, 0, 31, 0, 15}, {8, 4, 9, 5, 8, 8, 4, 4}, {8.5f, 4, 12, 6, 9, 11, 4, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x0 << "," << c.y0 << " " << c.x1 << "," << c.y1);
+        clear(0xFF000000);
+        const D3DCOLOR w = 0xFFFFFFFF;
+        const std::vector<ScreenVertex> q = {{c.x0, c.y0, 0.5f, 1, w, 0, 0},
+                                             {c.x1, c.y0, 0.5f, 1, w, 1, 0},
+                                             {c.x0, c.y1, 0.5f, 1, w, 0, 1},
+                                             {c.x1, c.y1, 0.5f, 1, w, 1, 1}};
+        draw_strip(q, screen_fvf);
+        const std::vector<uint32_t> px = read(back_);
+        ASSERT_FALSE(px.empty());
+        for (int y = 0; y < int(size); ++y)
+            for (int x = 0; x < int(size); ++x) {
+                const bool in =
+                    x >= c.first_col && x <= c.last_col && y >= c.first_row && y <= c.last_row;
+                ASSERT_EQ(px[size_t(y) * size + size_t(x)] & 0xFFFFFF, in ? 0xFFFFFFu : 0u)
+                    << x << "," << y;
+            }
+    }
+}
+
+// A 1:1 screen-space quad over a texture samples every texel at its centre:
+// bilinear filtering gives each texel exactly, as Direct3D 9's pixel-centre
+// rule does.
+TEST_F(GlDeviceTest, OneToOneQuadWithBilinearFilteringGivesExactTexels)
+{
+    constexpr uint32_t n = 16;
+    IDirect3DTexture9* t = nullptr;
+    ASSERT_EQ(dev_->CreateTexture(n, n, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &t, nullptr),
+              D3D_OK);
+    D3DLOCKED_RECT lr{};
+    ASSERT_EQ(t->LockRect(0, &lr, nullptr, 0), D3D_OK);
+    auto texel = [](uint32_t x, uint32_t y) {
+        return 0xFF000000u | (((x + y) % 2 ? 0xFFFFFFu : 0u) ^ (x * 0x0F0000u) ^ (y * 0x000F00u));
+    };
+    for (uint32_t y = 0; y < n; ++y)
+        for (uint32_t x = 0; x < n; ++x) {
+            const uint32_t c = texel(x, y);
+            std::memcpy(static_cast<uint8_t*>(lr.pBits) + y * lr.Pitch + x * 4, &c, 4);
+        }
+    t->UnlockRect(0);
+    dev_->SetTexture(0, t);
+    dev_->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
+    dev_->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+    dev_->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
+    dev_->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP);
+    dev_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    dev_->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    clear(0xFF000000);
+    // Placed at (8, 4): texel (i, j) lands on pixel (8 + i, 4 + j).
+    const float x0 = 8 - 0.5f, y0 = 4 - 0.5f, x1 = x0 + n, y1 = y0 + n;
+    const D3DCOLOR w = 0xFFFFFFFF;
+    const std::vector<ScreenVertex> q = {{x0, y0, 0.5f, 1, w, 0, 0},
+                                         {x1, y0, 0.5f, 1, w, 1, 0},
+                                         {x0, y1, 0.5f, 1, w, 0, 1},
+                                         {x1, y1, 0.5f, 1, w, 1, 1}};
+    draw_strip(q, screen_fvf);
+    const std::vector<uint32_t> px = read(back_);
+    dev_->SetTexture(0, nullptr);
+    t->Release();
+    ASSERT_FALSE(px.empty());
+    int off = 0;
+    for (uint32_t y = 0; y < n; ++y)
+        for (uint32_t x = 0; x < n; ++x)
+            if ((px[size_t(4 + y) * size + 8 + x] & 0xFFFFFF) != (texel(x, y) & 0xFFFFFF) &&
+                off++ == 0)
+                ADD_FAILURE() << "first wrong texel " << x << "," << y << ": " << std::hex
+                              << px[size_t(4 + y) * size + 8 + x];
+    EXPECT_EQ(off, 0);
+}
+
 TEST_F(GlDeviceTest, DynamicBuffersAppendAndDiscardWithBaseVertex)
 {
     IDirect3DVertexBuffer9* vb = nullptr;
@@ -598,6 +671,61 @@ TEST_F(GlDeviceTest, DynamicBuffersAppendAndDiscardWithBaseVertex)
     EXPECT_EQ(dev_->DrawPrimitive(D3DPT_TRIANGLELIST, 60, 2), D3DERR_INVALIDCALL);
     EXPECT_EQ(dev_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 60, 2), D3DERR_INVALIDCALL);
     dev_->SetStreamSource(0, nullptr, 0, 0);
+    dev_->SetIndices(nullptr);
+    ib->Release();
+    vb->Release();
+}
+
+// The base vertex, the named vertex range and every index are checked
+// against the bound vertex buffer, as on the null device: GL would read
+// past the buffer's end.
+TEST_F(GlDeviceTest, IndexedDrawChecksEveryVertexAgainstTheBoundBuffer)
+{
+    IDirect3DVertexBuffer9* vb = nullptr;
+    ASSERT_EQ(dev_->CreateVertexBuffer(8 * sizeof(TexVertex), D3DUSAGE_WRITEONLY, tex_fvf,
+                                       D3DPOOL_DEFAULT, &vb, nullptr),
+              D3D_OK);
+    IDirect3DIndexBuffer9* ib = nullptr;
+    ASSERT_EQ(dev_->CreateIndexBuffer(9 * 2, D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_DEFAULT,
+                                      &ib, nullptr),
+              D3D_OK);
+    void* p = nullptr;
+    const auto red = quad(-1, -1, 1, 1, 0.5f, 0xFFFF0000);
+    ASSERT_EQ(vb->Lock(0, 0, &p, 0), D3D_OK);
+    std::memcpy(p, red.data(), 4 * sizeof(TexVertex));
+    std::memcpy(static_cast<TexVertex*>(p) + 4, red.data(), 4 * sizeof(TexVertex));
+    vb->Unlock();
+    const uint16_t idx[9] = {0, 1, 2, 2, 1, 3, 0, 1, 200};
+    ASSERT_EQ(ib->Lock(0, 0, &p, 0), D3D_OK);
+    std::memcpy(p, idx, sizeof idx);
+    ib->Unlock();
+    dev_->SetFVF(tex_fvf);
+    dev_->SetIndices(ib);
+    struct Case
+    {
+        const char* what;
+        int32_t base;
+        uint32_t min, count, start, primitives;
+        HRESULT want;
+    } cases[] = {
+        {"inside", 4, 0, 4, 0, 2, D3D_OK},
+        {"base vertex past the end", 5, 0, 4, 0, 2, D3DERR_INVALIDCALL},
+        {"negative base vertex", -1, 1, 3, 0, 2, D3DERR_INVALIDCALL},
+        {"range past the end", 0, 6, 4, 0, 2, D3DERR_INVALIDCALL},
+        {"one index past the end", 0, 0, 4, 6, 1, D3DERR_INVALIDCALL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dev_->SetStreamSource(0, vb, 0, sizeof(TexVertex));
+        EXPECT_EQ(dev_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, c.base, c.min, c.count, c.start,
+                                             c.primitives),
+                  c.want);
+    }
+    // A stream offset counts: 8 vertices less one leave no room at base 4.
+    dev_->SetStreamSource(0, vb, sizeof(TexVertex), sizeof(TexVertex));
+    EXPECT_EQ(dev_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 4, 0, 4, 0, 2), D3DERR_INVALIDCALL);
+    dev_->SetStreamSource(0, nullptr, 0, 0);
+    EXPECT_EQ(dev_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2), D3DERR_INVALIDCALL);
     dev_->SetIndices(nullptr);
     ib->Release();
     vb->Release();
