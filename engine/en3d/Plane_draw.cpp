@@ -9,7 +9,7 @@
 #include "en3d/PlaneSeams.h"
 #include "en3d/Texture.h"
 #include "en3d/TextureMgr.h"
-#include "en3d/VecMathSeams.h"
+#include "en3d/VecMath.h"
 #include "ilib/Mem.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "en3d/Plane.h"
 #include "en3d/Texture.h"
 #include "en3d/TextureMgr.h"
-#include "en3d/VecMathSeams.h"
+#include "en3d/VecMath.h"
 #include "ilib/ErrorHandler.h"
 #include "ilib/Filetxt.h"
 
@@ -123,7 +123,6 @@ template <class T, class Less> void merge_sort(std::vector<T>& v, Less less)
         v.swap(buffer);
     }
 }
-
 
 // The quads go into a cleared format-1 plane; every material takes its own
 // counted reference to its texture.

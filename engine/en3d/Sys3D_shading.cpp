@@ -7,7 +7,7 @@
 #include "en3d/DrawStateSeams.h"
 #include "en3d/Math3D.h"
 #include "en3d/Sys3D.h"
-#include "en3d/VecMathSeams.h"
+#include "en3d/VecMath.h"
 
 #include <cmath>
 #include <cstring>
