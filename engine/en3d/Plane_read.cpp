@@ -7,7 +7,6 @@
 
 #include "d3dx9/D3DX9TexLoad.h"
 #include "en3d/PlaneReader.h"
-#include "en3d/PlaneSeams.h"
 #include "en3d/TextureMgr.h"
 #include "ilib/Filemem.h"
 
@@ -45,7 +44,7 @@ int Plane::read(Filemem& file, int async_textures)
         return read_v100(file, async_textures);
     case 500:
     case 501:
-        return plane_hooks.read_static_data(file, this, async_textures, version == 501);
+        return read_static_data(file, async_textures, version == 501);
     default:
         return 0;
     }
