@@ -4,8 +4,8 @@
 // transforms and the draw calls per frame beside the time.
 #include "d3d9/D3D9.h"
 #include "d3d9/NullDevice.h"
+#include "en3d/Camera.h"
 #include "en3d/Plane.h"
-#include "en3d/PlaneSeams.h"
 #include "en3d/Sys3D.h"
 #include "support/NullSys3D.h"
 
@@ -54,13 +54,14 @@ void BM_DrawStaticPlanes(benchmark::State& state)
         state.SkipWithError("no null device");
         return;
     }
-    plane_hooks.reset();
+    sys3d.reset_draw_state();
     sys3d.vertex_buffer_usage = sys3d.index_buffer_usage = D3DUSAGE_WRITEONLY;
     std::vector<std::unique_ptr<Plane>> planes;
     for (int n = 0; n < planes_per_frame; ++n) {
         planes.push_back(make_plane(n));
     }
-    auto* camera = reinterpret_cast<Camera*>(&planes);
+    Camera camera_object;
+    Camera* camera = &camera_object;
     uint64_t state_changes = 0, transforms = 0, draws = 0, frames = 0;
     for (auto _ : state) {
         null_device_reset_stats(env.dev);

@@ -1,7 +1,7 @@
 #include "en3d/Frame.h"
 
 #include "en3d/Math3D.h"
-#include "en3d/VecMathSeams.h"
+#include "en3d/VecMath.h"
 
 Frame::Frame(void* data, Callback cb)
 {

@@ -1,6 +1,6 @@
 #include "en3d/Math3D.h"
 
-#include "en3d/VecMathSeams.h"
+#include "en3d/VecMath.h"
 
 #include <cmath>
 #include <cstring>

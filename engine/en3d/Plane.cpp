@@ -3,7 +3,8 @@
 #include "en3d/Plane.h"
 
 #include "en3d/Math3D.h"
-#include "en3d/PlaneSeams.h"
+#include "en3d/SceneSector.h"
+#include "en3d/Sys3D.h"
 #include "ilib/Mem.h"
 
 #include <cstring>
@@ -299,7 +300,7 @@ void Plane::free_all()
     }
     link_back = nullptr;
     if (in_sector && sector) {
-        plane_hooks.sector_remove_plane(sector, this);
+        sector->remove_plane(this);
     }
     in_sector = 0;
     uv_animation = 0;

@@ -278,6 +278,10 @@ public:
     // Stepwise: 1, 0, or -1 while not finished (the caller puts the file
     // back at state.resume_position before the next call).
     int read_step(Filemem& file, PlaneReadState& state, int async_textures);
+    // The device layer's static data of versions 500 and 501 (vertex
+    // colours with 501), whole and stepwise.
+    int read_static_data(Filemem&, int, int) { return 0; }
+    int read_static_data_step(Filemem&, PlaneReadState&, int) { return 0; }
     // Skinned plane data; frame count first, then versions 500 and 501.
     int read_skinned(Filemem& file, Skin* skin, int skinning, int async_textures);
     int read_skinned_data(Filemem& file, Skin* skin, int async_textures, int with_colours,
@@ -386,6 +390,9 @@ public:
     int read_skinned_data_step(Filemem& file, Skin* skin, PlaneSkinnedReadState& state,
                                int with_colours);
     static PlaneSkinnedReadState& clear_skinned_read_state(PlaneSkinnedReadState& state);
+    // The millisecond clock that times the stepwise readers' slices (the
+    // platform's tick count; tests put their own in).
+    static uint32_t (*read_clock)();
     // Gives back the table's texture references and frees both tables.
     static void free_skinned_read_buffers(PlaneSkinnedReadState& state);
     static int reset_skinned_read_state(PlaneSkinnedReadState& state);

@@ -1,6 +1,6 @@
 #include "en3d/PlaneMaterial.h"
 
-#include "en3d/PlaneSeams.h"
+#include "en3d/Camera.h"
 #include "en3d/TextureMgr.h"
 #include "ilib/Mem.h"
 
@@ -147,7 +147,7 @@ D3DMATERIAL9& PlaneMaterial::to_d3d_material(D3DMATERIAL9& out) const
 
 uint32_t PlaneMaterial::reflect_flags(const Camera* camera) const
 {
-    if (!plane_hooks.camera_reflects(camera)) {
+    if (!(camera && camera->reflect)) {
         return 0;
     }
     return (blend_mode == 30 || blend_mode == 31 || shading_kind == 14) ? 0x1000 : 0;

@@ -2,7 +2,7 @@
 
 #include "d3dx9/D3DX9TexLoad.h"
 #include "en3d/Plane.h"
-#include "en3d/PlaneSeams.h"
+#include "en3d/Skin.h"
 #include "en3d/Sys3D.h"
 #include "en3d/TextureMgr.h"
 
@@ -210,13 +210,13 @@ void fill_skinned_vertex7(Plane& p, const Skin* skin, int32_t vi, int32_t sv, in
     d.u = u;
     d.v = v;
     d.color = colour;
-    const int32_t have = plane_hooks.skin_influence_count(skin, sv);
+    const int32_t have = skin->influence_count(sv);
     for (int c = 0; c < 2 && c < have; ++c) {
-        int b = 0;
-        float weight = 0.0f;
-        plane_hooks.skin_influence(skin, sv, c, b, weight);
-        plane_hooks.skin_influence_offsets(skin, sv, c, d.pos[c], d.normal[c]);
+        const SkinInfluence& in = skin->influence(sv, c);
+        const int b = in.bone;
+        d.pos[c] = in.position;
+        d.normal[c] = in.normal;
         d.reg[c] = static_cast<uint16_t>(b >= 0 && b < frames ? b * 3 : 0);
-        d.weight[c] = weight;
+        d.weight[c] = in.weight;
     }
 }

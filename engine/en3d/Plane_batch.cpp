@@ -5,8 +5,9 @@
 // list, so that the next frame finds it with a single check.
 #include "en3d/Plane.h"
 
-#include "en3d/PlaneSeams.h"
+#include "en3d/Actor.h"
 #include "en3d/Plane_draw.h"
+#include "en3d/Reorder.h"
 #include "ilib/Mem.h"
 
 #include <cstring>
@@ -64,13 +65,13 @@ void Plane::queue_batches(Reorder* reorder, Camera* camera, int pass)
 
     int list = frame_mode;
     if (frame_mode == 4 && actor) {
-        const int bones = plane_hooks.actor_bone_count(actor);
+        const int bones = actor->get_bone_count();
         if (bones > 0) {
             list = bones + 11;
         }
     }
-    plane_hooks.reorder_select_list(reorder, list);
-    PlaneHooks::BatchKey* key = plane_hooks.reorder_batch_key(reorder);
+    reorder->select_list(list);
+    Reorder::BatchKey* key = &reorder->batch_key();
     key->vertex_format = static_cast<uint8_t>(vertex_format);
 
     if (!batch_slots_valid || (material_count > 4 && !batch_slots)) {
@@ -102,28 +103,26 @@ void Plane::queue_batches(Reorder* reorder, Camera* camera, int pass)
             continue;
         }
         if (own) {
-            slots[run.material] =
-                plane_hooks.reorder_find_or_add_material(reorder, slots[run.material], material);
+            slots[run.material] = reorder->find_or_add_material(slots[run.material], material);
             key->material = slots[run.material];
         } else {
-            fallback_handle =
-                plane_hooks.reorder_find_or_add_material(reorder, fallback_handle, material);
+            fallback_handle = reorder->find_or_add_material(fallback_handle, material);
             key->material = fallback_handle;
         }
         key->feature_flags = shading_flags(camera);
 
         if (!dynamic) {
             key->primitive_type = 4;
-            plane_hooks.reorder_find_or_add_batch(reorder, 0);
-            plane_hooks.reorder_add_indexed_range(
-                reorder, vertex_buffer, vertex_count, br.low, br.end, index_buffer, 3 * run.start,
-                3 * run.end, run.end - run.start, batch_frames, batch_frame_count);
+            reorder->find_or_add_batch(0);
+            reorder->add_indexed_range(vertex_buffer, vertex_count, br.low, br.end, index_buffer,
+                                       3 * run.start, 3 * run.end, run.end - run.start,
+                                       batch_frames, batch_frame_count);
         } else if (!has_lines) {
             key->primitive_type = 4;
-            plane_hooks.reorder_find_or_add_batch(reorder, 0);
-            plane_hooks.reorder_add_triangle_range(
-                reorder, records, vertex_count, br.low, br.end, index_list, 3 * run.start,
-                3 * run.end, run.end - run.start, batch_frames, batch_frame_count);
+            reorder->find_or_add_batch(0);
+            reorder->add_triangle_range(records, vertex_count, br.low, br.end, index_list,
+                                        3 * run.start, 3 * run.end, run.end - run.start,
+                                        batch_frames, batch_frame_count);
         } else {
             // Sub-runs of one primitive type; points and lines go one by one.
             for (int32_t a = run.start; a < run.end;) {
@@ -133,24 +132,23 @@ void Plane::queue_batches(Reorder* reorder, Camera* camera, int pass)
                     ++b;
                 }
                 key->primitive_type = static_cast<uint32_t>(type);
-                plane_hooks.reorder_find_or_add_batch(reorder, 0);
+                reorder->find_or_add_batch(0);
                 if (type == 1) {
                     for (int32_t n = a; n < b; ++n) {
                         const int32_t v = indices[n].a;
-                        plane_hooks.reorder_add_vertex_range(reorder, records, vertex_count, v,
-                                                             v + 1, 1, batch_frames,
-                                                             batch_frame_count);
+                        reorder->add_vertex_range(records, vertex_count, v, v + 1, 1, batch_frames,
+                                                  batch_frame_count);
                     }
                 } else if (type == 2) {
                     for (int32_t n = a; n < b; ++n) {
-                        plane_hooks.reorder_add_triangle_range(
-                            reorder, records, vertex_count, vertex_count, 1, index_list, 3 * n,
-                            3 * n + 2, 1, batch_frames, batch_frame_count);
+                        reorder->add_triangle_range(records, vertex_count, vertex_count, 1,
+                                                    index_list, 3 * n, 3 * n + 2, 1, batch_frames,
+                                                    batch_frame_count);
                     }
                 } else {
-                    plane_hooks.reorder_add_triangle_range(reorder, records, vertex_count, br.low,
-                                                           br.end, index_list, 3 * a, 3 * b, b - a,
-                                                           batch_frames, batch_frame_count);
+                    reorder->add_triangle_range(records, vertex_count, br.low, br.end, index_list,
+                                                3 * a, 3 * b, b - a, batch_frames,
+                                                batch_frame_count);
                 }
                 a = b;
             }

@@ -4,10 +4,12 @@
 #include "en3d/Plane.h"
 
 #include "en3d/Math3D.h"
-#include "en3d/PlaneSeams.h"
+#include "en3d/Skin.h"
+#include "en3d/Sys3D.h"
 #include "en3d/Texture.h"
 #include "en3d/TextureMgr.h"
-#include "en3d/VecMathSeams.h"
+#include "en3d/VShader.h"
+#include "en3d/VecMath.h"
 
 #include <cmath>
 #include <cstdio>
@@ -148,8 +150,8 @@ void Plane::upload_bones() const
                 }
             }
         }
-        if (plane_hooks.vshader_current()) {
-            plane_hooks.vshader_set_constants(13, first * 3, n * 3, rows);
+        if (vshader_current()) {
+            sys3d.vshader->set_constants(13, first * 3, n * 3, rows);
         }
     }
 }
@@ -213,18 +215,17 @@ int Plane::add_skin_tangents(Skin* skin)
         return 0;
     }
     const auto* v = static_cast<const PlaneVertex5*>(vertex_array(5));
-    const int n = plane_hooks.skin_vertex_count(skin);
-    const int first2 = plane_hooks.skin_add_vertices_2(skin, n);
-    const int first3 = plane_hooks.skin_add_vertices_3(skin, n);
+    const int n = skin->vertex_count();
+    const int first2 = skin->add_vertices_2(n);
+    const int first3 = skin->add_vertices_3(n);
     const D3DVECTOR zero{0.0f, 0.0f, 0.0f};
     for (int i = 0; v && i < n && i < vertex_count; ++i) {
-        const int k_n = plane_hooks.skin_influence_count(skin, i);
+        const int k_n = skin->influence_count(i);
         for (int k = 0; k < k_n; ++k) {
-            int bone = 0;
-            float weight = 0.0f;
-            plane_hooks.skin_influence(skin, i, k, bone, weight);
-            plane_hooks.skin_add_bone_2(skin, first2 + i, bone, zero, v[i].tangent, weight);
-            plane_hooks.skin_add_bone_3(skin, first3 + i, bone, zero, v[i].binormal, weight);
+            const int bone = skin->influence(i, k).bone;
+            const float weight = skin->influence(i, k).weight;
+            skin->add_bone_2(first2 + i, bone, zero, v[i].tangent, weight);
+            skin->add_bone_3(first3 + i, bone, zero, v[i].binormal, weight);
         }
     }
     flags |= flag_skin_tangents;

@@ -4,12 +4,21 @@
 // dynamic plane with lines). Also the queries the scene asks first.
 #include "en3d/Plane_draw.h"
 
+#include "en/GameSettings.h"
 #include "en/GameSys.h"
+#include "en/services/EffectServices.h"
+#include "en/services/MenuServices.h"
+#include "en/services/Ui2dServices.h"
+#include "en3d/Actor.h"
+#include "en3d/Camera.h"
 #include "en3d/Math3D.h"
-#include "en3d/PlaneSeams.h"
+#include "en3d/Scene.h"
+#include "en3d/SceneSector.h"
+#include "en3d/Sys3D.h"
 #include "en3d/Texture.h"
 #include "en3d/TextureMgr.h"
-#include "en3d/VecMathSeams.h"
+#include "en3d/VShader.h"
+#include "en3d/VecMath.h"
 #include "ilib/Mem.h"
 
 #include <algorithm>
@@ -117,9 +126,9 @@ Plane* Plane::lod_for(const Camera* camera) const
     if (lod_count < 1) {
         return nullptr;
     }
-    const int mode = plane_hooks.camera_level_mode(camera);
+    const int mode = (camera ? camera->level_mode : 0);
     int level = mode == 0   ? select_lod(camera)
-                : mode == 1 ? plane_hooks.camera_forced_level(camera)
+                : mode == 1 ? (camera ? camera->forced_level : 0)
                             : 0;
     return level != 0 ? get_lod(level, true) : nullptr;
 }
@@ -129,7 +138,7 @@ void Plane::refresh_tangents(int pass)
     if (!world_space || !(flags & flag_bump) || pass != 1) {
         return;
     }
-    if (plane_hooks.debug_tangent_switch()) {
+    if (menu_services().debug_tangent_switch()) {
         flags &= static_cast<uint8_t>(~flag_tangents_built);
         build_tangents();
     } else {
@@ -151,7 +160,8 @@ bool Plane::is_drawable() const
     for (int32_t i = 0; i < p.material_count; ++i) {
         const PlaneMaterial& m = p.materials[i];
         if (is_effect_kind(m.shading_kind) && m.texture_control != 0 &&
-            !plane_hooks.texture_control_is_shown(m.texture_control, m.shading_kind & 0xFFFF)) {
+            !effect_services().texture_control_is_shown(m.texture_control,
+                                                        m.shading_kind & 0xFFFF)) {
             return false;
         }
     }
@@ -161,7 +171,7 @@ bool Plane::is_drawable() const
 bool Plane::over_level_limit(const Camera* camera) const
 {
     for (int i = 0; i < 2; ++i) {
-        const int32_t limit = plane_hooks.camera_level_limit(camera, i);
+        const int32_t limit = (camera ? camera->get_level_limit(i) : 0);
         if (limit > 0 && levels[i] >= limit) {
             return true;
         }
@@ -205,13 +215,13 @@ bool kind_matches(int32_t kind, int32_t filter)
 bool shadow_rule(const Plane& p, Camera* camera, bool& lights_suspended)
 {
     lights_suspended = false;
-    if (!plane_hooks.camera_shadow_map(camera)) {
+    if (!(camera && camera->shadow_map)) {
         return true;
     }
-    if (p.min_setting_a == 0 || p.min_setting_a > plane_hooks.settings_effect_a()) {
+    if (p.min_setting_a == 0 || p.min_setting_a > game_settings.cfg.effect_a) {
         return false;
     }
-    plane_hooks.scene_suspend_lights(camera);
+    SceneSector::suspend_lights(camera ? camera->scene : nullptr);
     lights_suspended = true;
     return true;
 }
@@ -219,7 +229,7 @@ bool shadow_rule(const Plane& p, Camera* camera, bool& lights_suspended)
 void restore_lights(Camera* camera, bool& lights_suspended)
 {
     if (lights_suspended) {
-        plane_hooks.scene_restore_lights(camera);
+        SceneSector::restore_lights(camera ? camera->scene : nullptr);
         lights_suspended = false;
     }
 }
@@ -270,22 +280,22 @@ void set_world_transform(const Plane& p, Camera* camera, bool screen_projection,
             s.world_matrix = matrix_identity();
             s.set_transform(D3DTS_WORLD, s.world_matrix);
             s.world_matrix_state = 1;
-            plane_hooks.vshader_mark_stale(stale_world);
+            vshader_mark_stale(stale_world);
         }
         s.object_matrix = frame_world;
     } else {
         if (s.world_matrix_state != 2 || !same_matrix(s.world_matrix, frame_world)) {
             s.world_matrix = frame_world;
             s.set_transform(D3DTS_WORLD, frame_world);
-            plane_hooks.vshader_mark_stale(stale_world);
+            vshader_mark_stale(stale_world);
         }
         s.world_matrix_state = 2;
         s.object_matrix = frame_world;
-        if (screen_projection && p.frame_mode == 6 && !plane_hooks.camera_direct_matrix(camera)) {
+        if (screen_projection && p.frame_mode == 6 && !(camera && camera->direct_matrix)) {
             // The 2D layer's scale without its offsets: the plane is placed
             // in screen units by its own frame.
-            const D3DMATRIX view2d_proj = plane_hooks.view2d_projection_matrix();
-            const D3DMATRIX view2d_view = plane_hooks.view2d_view_matrix();
+            const D3DMATRIX view2d_proj = ui2d_services().view2d_projection_matrix();
+            const D3DMATRIX view2d_view = ui2d_services().view2d_view_matrix();
             D3DMATRIX proj = matrix_identity();
             proj._11 = view2d_proj._11;
             proj._22 = view2d_proj._22;
@@ -295,7 +305,7 @@ void set_world_transform(const Plane& p, Camera* camera, bool screen_projection,
             s.view_matrix = view;
             s.set_transform(D3DTS_PROJECTION, proj);
             s.set_transform(D3DTS_VIEW, view);
-            plane_hooks.vshader_mark_stale(stale_projection | stale_view);
+            vshader_mark_stale(stale_projection | stale_view);
             s.set_rs_zenable(1);
             s.set_rs_zwriteenable(1);
         }
@@ -306,27 +316,28 @@ void set_world_transform(const Plane& p, Camera* camera, bool screen_projection,
             p.frames[1].update(true);
         }
         s.set_transform(D3DTS_WORLD1, two ? p.frames[1].world : matrix_identity());
-        plane_hooks.vshader_mark_stale(stale_world);
+        vshader_mark_stale(stale_world);
     }
 }
 
 void restore_camera_matrices(Camera* camera)
 {
     Sys3D& s = sys3d;
-    s.projection_matrix = plane_hooks.camera_projection_matrix(camera);
-    s.view_matrix = plane_hooks.camera_view_matrix(camera);
+    s.projection_matrix = camera->get_projection_matrix();
+    s.view_matrix = camera->get_view_matrix();
     s.set_transform(D3DTS_PROJECTION, s.projection_matrix);
     s.set_transform(D3DTS_VIEW, s.view_matrix);
-    plane_hooks.vshader_mark_stale(stale_projection | stale_view);
+    vshader_mark_stale(stale_projection | stale_view);
 }
 
 void set_stencil_mark(const Plane& p, Camera* camera)
 {
     Sys3D& s = sys3d;
-    if (s.stencil_bits < 4 || !plane_hooks.scene_option_bit4(camera) || !s.device) {
+    if (s.stencil_bits < 4 || !(camera && camera->scene && camera->scene->get_option_bit4()) ||
+        !s.device) {
         return;
     }
-    const bool marked = p.actor ? plane_hooks.actor_stencil_mark(p.actor) : p.stencil_mark != 0;
+    const bool marked = p.actor ? p.actor->get_stencil_mark() : p.stencil_mark != 0;
     s.device->SetRenderState(D3DRS_STENCILREF, marked ? 1u << (s.stencil_bits - 1) : 0u);
 }
 
@@ -369,7 +380,7 @@ void request_tint(const Plane& p, const PlaneMaterial& m)
 
 int overlay_stage(const Plane& p, const PlaneMaterial& m, int material)
 {
-    const int mode = plane_hooks.settings_shadow_mode();
+    const int mode = game_settings.cfg.shadow_mode;
     if ((mode != 2 && mode != 3) || !(m.overlay_alpha > 0.0f) || !p.texture_matrix_stages ||
         material < 0 || material >= p.material_count) {
         return -1;
@@ -400,15 +411,15 @@ void send_shader_constants(const Plane& p, Camera* camera)
     if (p.vertex_format == 7) {
         p.upload_bones();
     }
-    if (p.vertex_format != 8 || !p.frames ||
-        !(plane_hooks.camera_shadow_map(camera) || plane_hooks.camera_second_shadow_mode(camera))) {
+    if (p.vertex_format != 8 || !p.frames || !sys3d.vshader || !camera ||
+        !(camera->shadow_map || camera->second_shadow_mode)) {
         return;
     }
     for (int f = 0; f < 2; ++f) {
         // A plane of one frame has no frame 1: the identity stands in.
         D3DMATRIX m = f < p.frame_count ? p.frames[f].world : matrix_identity();
         vecmath::matrix_transpose(m);
-        plane_hooks.vshader_set_constants(14 + f, 0, 3, &m._11);
+        sys3d.vshader->set_constants(14 + f, 0, 3, &m._11);
     }
 }
 
@@ -462,11 +473,11 @@ void step_texture_effect(const Plane& p, Camera* camera, PlaneMaterial& m, int32
         const int effect = kind & 0xFFFF;
         const int sub = (kind >> 16) & 0xFF;
         const uint32_t now = game_sys.total_real_time;
-        const int stages =
-            std::min(plane_hooks.effect_stage_count(effect, sub), PlaneMaterial::texture_slots);
+        const int stages = std::min(effect_services().effect_stage_count(effect, sub),
+                                    PlaneMaterial::texture_slots);
         for (int i = 0; i < stages; ++i) {
-            const int32_t frames = plane_hooks.effect_frame_count(effect, sub, i);
-            const char* base = plane_hooks.effect_base_name(effect, sub, i);
+            const int32_t frames = effect_services().effect_frame_count(effect, sub, i);
+            const char* base = effect_services().effect_base_name(effect, sub, i);
             // A stage with at most one frame keeps its texture.
             if (frames <= 1 || !base || !base[0]) {
                 continue;
@@ -481,7 +492,7 @@ void step_texture_effect(const Plane& p, Camera* camera, PlaneMaterial& m, int32
             }
             const uint32_t start = m.effect_slots ? m.effect_slots[i] : 0;
             const float elapsed = static_cast<float>(now - start);
-            const float duration = plane_hooks.effect_frame_duration(effect, sub, i, f);
+            const float duration = effect_services().effect_frame_duration(effect, sub, i, f);
             if (elapsed < duration) {
                 continue;
             }
@@ -507,7 +518,7 @@ void step_texture_effect(const Plane& p, Camera* camera, PlaneMaterial& m, int32
         }
     }
     if (p.reflection_mode == 2) {
-        const D3DMATRIX inverse = plane_hooks.camera_inverse_world_matrix(camera);
+        const D3DMATRIX inverse = camera->get_inverse_world_matrix();
         D3DVECTOR point;
         vecmath::point_transform(point, p.centre, inverse);
         point.y = -point.y;
@@ -557,7 +568,7 @@ void draw_run(Plane& p, Camera* camera, const Plane::Run& run, const PlaneMateri
     request_tint(p, states);
     s.set_shading_flags(s.filter_shading_flags(states.reflect_flags(camera) | plane_flags));
     s.set_material_flags(static_cast<uint32_t>(states.options));
-    s.set_blend_override(plane_hooks.blend_override_value());
+    s.set_blend_override(sys3d.blend_override_value);
 
     s.light_map_requested =
         (p.flags2 & 0x02) && (states.material_flags & PlaneMaterial::flag_light_map) ? 1 : 0;
@@ -567,9 +578,9 @@ void draw_run(Plane& p, Camera* camera, const Plane::Run& run, const PlaneMateri
     }
 
     p.apply_uv_animation(m);
-    if (plane_hooks.vshader_current()) {
-        plane_hooks.vshader_set_material_scale(
-            states.shading_kind == 33 ? plane_hooks.camera_depth_scale(camera) / 2000.0f : 1.0f);
+    if (vshader_current()) {
+        sys3d.vshader->set_material_scale(
+            states.shading_kind == 33 ? (camera ? camera->depth_scale : 0.0f) / 2000.0f : 1.0f);
     }
     step_texture_effect(p, camera, textured, states.shading_kind);
 
@@ -588,12 +599,12 @@ void draw_run(Plane& p, Camera* camera, const Plane::Run& run, const PlaneMateri
     if (!is_range || mode.set_transforms || shader_changed) {
         const uint32_t f = s.applied.feature_flags;
         if ((f & (0x0E | dff_fog_off)) && !(f & dff_shadow_render)) {
-            plane_hooks.camera_apply_fog(camera, s.fog_stage_applied);
+            camera->apply_fog(s.fog_stage_applied);
         } else {
-            plane_hooks.camera_disable_fog(camera);
+            camera->disable_fog();
         }
     }
-    plane_hooks.camera_apply_clip_planes(camera);
+    camera->apply_clip_planes();
     if (overlay >= 0 && is_range) {
         set_overlay(p, m, overlay);
     }
@@ -638,7 +649,7 @@ void Plane::draw_with(Camera* camera, int pass, PlaneMaterial* given, const Draw
             return;
         }
         if (flags2 & 0x01) {
-            plane_hooks.camera_count_plane(camera);
+            camera->count_plane();
         }
     }
     bool suspended = false;
@@ -675,7 +686,8 @@ void Plane::draw_with(Camera* camera, int pass, PlaneMaterial* given, const Draw
     }
     bind_buffers();
     set_stencil_mark(*this, camera);
-    const uint32_t plane_flags = shading_flags(camera) | plane_hooks.camera_shading_flags(camera);
+    const uint32_t plane_flags =
+        shading_flags(camera) | (camera ? camera->get_shading_flags() : 0u);
 
     DefaultMaterial fallback;
     if (is_range) {
@@ -702,7 +714,7 @@ void Plane::draw_with(Camera* camera, int pass, PlaneMaterial* given, const Draw
     return_source_fields();
 
     if (mode.kind == DrawMode::full && frames && frame_mode == 6 &&
-        !plane_hooks.camera_direct_matrix(camera)) {
+        !(camera && camera->direct_matrix)) {
         restore_camera_matrices(camera);
     }
     restore_lights(camera, suspended);

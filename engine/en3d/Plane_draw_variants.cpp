@@ -4,7 +4,8 @@
 // has bound, which set only some of a material's states.
 #include "en3d/Plane_draw.h"
 
-#include "en3d/PlaneSeams.h"
+#include "en3d/Camera.h"
+#include "en3d/Sys3D.h"
 
 #include <algorithm>
 
@@ -42,7 +43,7 @@ public:
             return;
         }
         if (count && (p.flags2 & 0x01)) {
-            plane_hooks.camera_count_plane(camera);
+            camera->count_plane();
         }
         if (!shadow_rule(p, camera, suspended_)) {
             return;
@@ -75,7 +76,7 @@ public:
     // Clip planes, the state apply, the shader constants and the draw.
     void finish(const Plane::Run& run, bool apply) const
     {
-        plane_hooks.camera_apply_clip_planes(camera_);
+        camera_->apply_clip_planes();
         if (apply) {
             sys3d.apply_states();
             send_shader_constants(p_, camera_);

@@ -4,8 +4,9 @@
 #include "en3d/Plane.h"
 
 #include "en3d/Math3D.h"
-#include "en3d/PlaneSeams.h"
-#include "en3d/VecMathSeams.h"
+#include "en3d/Skin.h"
+#include "en3d/Sys3D.h"
+#include "en3d/VecMath.h"
 #include "ilib/Mem.h"
 
 #include <cstring>
@@ -150,7 +151,7 @@ void Plane::convert_one(int8_t format, Skin* skin)
     if (to == from) {
         return;
     }
-    if (to == 5 && !plane_hooks.tangent_format_allowed()) {
+    if (to == 5 && !sys3d.tangent_format_allowed) {
         if (from == 1) {
             to = 2;
         } else {
@@ -175,10 +176,10 @@ void Plane::convert_one(int8_t format, Skin* skin)
     if (to == 5 && (from == 1 || from == 2)) {
         build_tangents();
     } else if (to == 5 && from == 7 && skin) {
-        plane_hooks.skin_deform(skin, this);
+        skin->deform(this);
         build_tangents();
         add_skin_tangents(skin);
-        plane_hooks.skin_deform(skin, this);
+        skin->deform(this);
     } else if (to == 7) {
         vertex_count = 0;
     }
@@ -265,7 +266,7 @@ bool Plane::append_plane(const Plane& other, bool keep_coordinates, int material
             mat < other.material_count ? map[mat] : no_vertex;
     }
     has_lines = static_cast<int8_t>(has_lines | g.has_lines);
-    if (vertex_format == 5 && plane_hooks.bump_mapping()) {
+    if (vertex_format == 5 && sys3d.bump_mapping) {
         flags = static_cast<uint8_t>((flags & ~0x04) | (other.flags & 0x04));
     }
     flags = static_cast<uint8_t>((flags & ~0x50) | (other.flags & 0x50));

@@ -4,7 +4,7 @@
 #include "en3d/Plane.h"
 
 #include "en3d/Math3D.h"
-#include "en3d/VecMathSeams.h"
+#include "en3d/VecMath.h"
 #include "ilib/Mem.h"
 
 #include <cstring>

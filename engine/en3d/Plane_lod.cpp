@@ -2,7 +2,8 @@
 // frames and are drawn instead of it from a distance.
 #include "en3d/Plane.h"
 
-#include "en3d/PlaneSeams.h"
+#include "en3d/Actor.h"
+#include "en3d/Camera.h"
 
 Plane* Plane::copy_as_lod(int level, Plane* plane)
 {
@@ -84,15 +85,15 @@ int Plane::select_lod(const Camera* camera) const
     if (lod_count == 0) {
         return 0;
     }
-    if (plane_hooks.camera_level_mode(camera) == 1) {
-        return plane_hooks.camera_forced_level(camera);
+    if ((camera ? camera->level_mode : 0) == 1) {
+        return (camera ? camera->forced_level : 0);
     }
     D3DVECTOR point = centre;
     if (frame_mode == 4 && actor) {
         float radius = 0.0f;
-        plane_hooks.actor_bounding_sphere(actor, point, radius);
+        actor->get_bounding_sphere(point, radius, true);
     }
-    const D3DVECTOR eye = plane_hooks.camera_position(camera);
+    const D3DVECTOR eye = (camera ? camera->get_position() : D3DVECTOR{0.0f, 0.0f, 0.0f});
     const float dx = eye.x - point.x, dy = eye.y - point.y, dz = eye.z - point.z;
     const float d2 = dx * dx + dy * dy + dz * dz;
     float r2 = (8.0f * lod_radius) * (8.0f * lod_radius);

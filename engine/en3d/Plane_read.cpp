@@ -7,7 +7,6 @@
 
 #include "d3dx9/D3DX9TexLoad.h"
 #include "en3d/PlaneReader.h"
-#include "en3d/PlaneSeams.h"
 #include "en3d/TextureMgr.h"
 #include "ilib/Filemem.h"
 
@@ -41,7 +40,7 @@ int read_version(Plane& p, Filemem& file, int async_textures)
         return p.read_v100(file, async_textures);
     case 500:
     case 501:
-        return plane_hooks.read_static_data(file, &p, async_textures, version == 501);
+        return p.read_static_data(file, async_textures, version == 501);
     default:
         return 0;
     }

@@ -9,12 +9,15 @@
 #include "en3d/Plane.h"
 
 #include "d3dx9/D3DX9TexLoad.h"
+#include "en/GameSys.h"
 #include "en3d/PlaneReader.h"
-#include "en3d/PlaneSeams.h"
+#include "en3d/Skin.h"
+#include "en3d/Sys3D.h"
 #include "en3d/TextureMgr.h"
 #include "ilib/ErrorHandler.h"
 #include "ilib/Filemem.h"
 #include "ilib/Mem.h"
+#include "win32/Clock.h"
 
 #include <cstdio>
 #include <cstring>
@@ -121,7 +124,7 @@ void section_light_map(PlaneMaterial& m, int16_t l, int16_t r, const char* name,
         m.lightmap_index = static_cast<int16_t>(l - 1);
     }
     m.material_flags = static_cast<uint8_t>((m.material_flags & ~0x02) | ((r & 1) ? 0x02 : 0));
-    if (!(r & 1) || !plane_hooks.reflections_on()) {
+    if (!(r & 1) || !sys3d.reflections_on) {
         return;
     }
     char cut[21] = {};
@@ -183,7 +186,7 @@ void section_maps(Plane& p, Skin* skin, PlaneMaterial& m, const int32_t v[8], co
             return;
         }
         if (rf) {
-            if (!plane_hooks.reflections_on()) {
+            if (!sys3d.reflections_on) {
                 return;
             }
             if (rt == -1) {
@@ -251,7 +254,7 @@ void section_maps(Plane& p, Skin* skin, PlaneMaterial& m, const int32_t v[8], co
         }
         return;
     }
-    if (!plane_hooks.specular_maps_on() || (!converted && p.vertex_format == 5)) {
+    if (!sys3d.specular_maps_on || (!converted && p.vertex_format == 5)) {
         return;
     }
     if (rf) {
@@ -297,7 +300,7 @@ void section_maps(Plane& p, Skin* skin, PlaneMaterial& m, const int32_t v[8], co
     if (!converted) {
         converted = true;
         p.convert_format(5, skin);
-        if (p.vertex_format == 5 && plane_hooks.specular_maps_on()) {
+        if (p.vertex_format == 5 && sys3d.specular_maps_on) {
             p.flags |= Plane::flag_bump;
         }
     }
@@ -472,7 +475,7 @@ public:
     SkinnedPhases(Plane& p, Filemem& f, Skin* skin, State& s, int with_colours, int env_async,
                   bool timed)
         : p(p), file(f), r(f), skin(skin), s(s), with_colours(with_colours), env_async(env_async),
-          timed(timed), start(timed ? plane_hooks.read_clock() : 0)
+          timed(timed), start(timed ? Plane::read_clock() : 0)
     {}
 
     int run()
@@ -507,7 +510,7 @@ public:
 private:
     bool slice_over()
     {
-        if (!timed || plane_hooks.read_clock() - start < 5) {
+        if (!timed || Plane::read_clock() - start < 5) {
             return false;
         }
         s.resume_position = file.tell();
@@ -529,8 +532,7 @@ private:
             s.material_count = s.texture_count = 0;
             return false;
         }
-        plane_hooks.skin_set_bounds(skin, D3DVECTOR{s.bounds[0], s.bounds[1], s.bounds[2]},
-                                    s.bounds[3] / 2.0f);
+        skin->set_bounds(D3DVECTOR{s.bounds[0], s.bounds[1], s.bounds[2]}, s.bounds[3] / 2.0f);
         if (s.material_count > 0) {
             s.texture_indices = static_cast<int32_t*>(
                 MEM_GET_CLEAR(static_cast<uint32_t>(s.material_count) * sizeof(int32_t)));
@@ -567,7 +569,7 @@ private:
         s.strip_index_count = static_cast<int32_t>(strip_n);
         s.vertex_count = nv;
         s.first_vertex = p.add_vertices(nv, 0);
-        s.first_skin_vertex = plane_hooks.skin_add_vertices(skin, nv);
+        s.first_skin_vertex = skin->add_vertices(nv);
         return true;
     }
 
@@ -643,11 +645,11 @@ private:
                     return false;
                 }
                 if (hardware || b < 2) {
-                    plane_hooks.skin_add_bone(skin, sv, bone, D3DVECTOR{w[1], w[2], w[3]},
-                                              D3DVECTOR{w[4], w[5], w[6]}, w[0]);
+                    skin->add_bone(sv, bone, D3DVECTOR{w[1], w[2], w[3]},
+                                   D3DVECTOR{w[4], w[5], w[6]}, w[0]);
                 }
             }
-            plane_hooks.skin_normalize_vertex(skin, sv);
+            skin->normalize_vertex(sv);
             const int32_t vi = s.first_vertex + i;
             if (hardware) {
                 fill_skinned_vertex7(p, skin, vi, sv, s.frame_count, uv[0], uv[1], colour);
@@ -663,7 +665,7 @@ private:
         } else if (with_colours) {
             mat.set_ambient(plane_default_vertex_colour);
         }
-        plane_hooks.screen_refresh();
+        game_sys.refresh();
         ++s.current_material;
         return true;
     }
@@ -674,7 +676,7 @@ private:
         if (!read_sections(r, p, skin, tables, s.first_material, s.material_count)) {
             return false;
         }
-        plane_hooks.screen_refresh();
+        game_sys.refresh();
         p.invalidate(0xFFFFFFFF);
         p.sort_by_material(true);
         return true;
@@ -683,7 +685,7 @@ private:
     void after_materials()
     {
         if (p.vertex_format != 7) {
-            plane_hooks.skin_deform(skin, &p);
+            skin->deform(&p);
         }
         p.set_use_strips(true);
     }
@@ -707,7 +709,7 @@ private:
                     }
                 }
             }
-            plane_hooks.screen_refresh();
+            game_sys.refresh();
         }
         return true;
     }
@@ -742,10 +744,10 @@ private:
 };
 
 // Frame count, vertex format, skin and frame mode of a skinned plane;
-// false when the frame count cannot be held.
+// false without a skin to fill or when the frame count cannot be held.
 bool set_up_skinned(Plane& p, Skin* skin, int32_t frames, int skinning)
 {
-    if (frames < 0 || frames > max_frames) {
+    if (!skin || frames < 0 || frames > max_frames) {
         p.init(0, 0, 0, 1);
         p.convert_format(1);
         return false;
@@ -753,7 +755,7 @@ bool set_up_skinned(Plane& p, Skin* skin, int32_t frames, int skinning)
     p.init(0, 0, 0, frames);
     const bool hardware = skinning && sys3d.hw_skinning && frames <= sys3d.max_bones && frames > 0;
     p.convert_format(hardware ? 7 : 1);
-    plane_hooks.skin_clear(skin);
+    skin->clear();
     p.frame_mode = 4;
     return true;
 }
@@ -763,11 +765,15 @@ bool set_up_skinned(Plane& p, Skin* skin, int32_t frames, int skinning)
 int refused(Plane& p, Skin* skin)
 {
     p.clear();
-    plane_hooks.skin_clear(skin);
+    if (skin) {
+        skin->clear();
+    }
     return 0;
 }
 
 } // namespace
+
+uint32_t (*Plane::read_clock)() = plat::get_tick_count;
 
 int Plane::read_skinned(Filemem& file, Skin* skin, int skinning, int async_textures)
 {

@@ -7,7 +7,7 @@
 #include "en3d/Plane.h"
 
 #include "en3d/PlaneReader.h"
-#include "en3d/PlaneSeams.h"
+#include "en3d/Skin.h"
 #include "ilib/Filemem.h"
 
 #include <cstddef>
@@ -37,9 +37,9 @@ bool read_influences(Reader& r, Skin* skin, int32_t sv, int32_t k, int32_t frame
         }
         const bool first = layout == Layout::weight_first;
         const D3DVECTOR offset = first ? D3DVECTOR{w[1], w[2], w[3]} : D3DVECTOR{w[0], w[1], w[2]};
-        plane_hooks.skin_add_bone(skin, sv, bone, offset, offset, first ? w[0] : w[3]);
+        skin->add_bone(sv, bone, offset, offset, first ? w[0] : w[3]);
     }
-    plane_hooks.skin_normalize_vertex(skin, sv);
+    skin->normalize_vertex(sv);
     return true;
 }
 
@@ -62,7 +62,7 @@ void finish(Plane& p, Skin* skin)
 {
     p.invalidate(0xFFFFFFFF);
     p.sort_by_material(true);
-    plane_hooks.skin_compute_range(skin);
+    skin->compute_range();
 }
 
 } // namespace
@@ -77,7 +77,7 @@ int Plane::read_skinned_v0(Filemem& file, Skin* skin, int async_textures)
     const int32_t v_count = tables.vertices;
     const int32_t first_vertex = tables.first_vertex;
     add_vertices(v_count, 0);
-    const int32_t first_skin = plane_hooks.skin_add_vertices(skin, v_count);
+    const int32_t first_skin = skin->add_vertices(v_count);
     for (int32_t i = 0; i < v_count; ++i) {
         int32_t k = 0, e = 0;
         if (!r.int32(k) || !r.int32(e) || k < 0 || e < 0 ||
@@ -108,7 +108,7 @@ int Plane::read_skinned_v50(Filemem& file, Skin* skin, int async_textures)
             return 0;
         }
         texture_index.push_back(tex);
-        const int32_t first_skin = plane_hooks.skin_add_vertices(skin, nv);
+        const int32_t first_skin = skin->add_vertices(nv);
         for (int32_t i = 0; i < nv; ++i) {
             float uv[2];
             int32_t e = 0, k = 0;
@@ -121,7 +121,7 @@ int Plane::read_skinned_v50(Filemem& file, Skin* skin, int async_textures)
         }
     }
     if (vertex_format != 7) {
-        plane_hooks.skin_deform(skin, this);
+        skin->deform(this);
     }
     const std::vector<uint8_t> alpha(texture_index.size(), 1);
     if (!read_plane_textures(r, *this, t_count, first_material, texture_index, alpha,

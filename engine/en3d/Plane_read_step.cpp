@@ -1,7 +1,6 @@
 // The stepwise static reader. Versions 0, 50 and 100 are small enough to be
 // read in one call; 500 and 501 go to the device layer's stepwise body.
 #include "en3d/Plane.h"
-#include "en3d/PlaneSeams.h"
 #include "ilib/Filemem.h"
 
 int Plane::read_step(Filemem& file, PlaneReadState& state, int async_textures)
@@ -48,7 +47,7 @@ int Plane::read_step(Filemem& file, PlaneReadState& state, int async_textures)
         state.result = 0;
         return 0;
     }
-    const int result = plane_hooks.read_static_data_step(file, this, state, state.version == 501);
+    const int result = read_static_data_step(file, state, state.version == 501);
     if (!result) {
         clear();
     }

@@ -7,8 +7,11 @@
 #include "en3d/Plane.h"
 
 #include "d3dx9/D3DX9Math.h"
+#include "en3d/Camera.h"
 #include "en3d/Math3D.h"
-#include "en3d/PlaneSeams.h"
+#include "en3d/Scene.h"
+#include "en3d/Sys3D.h"
+#include "en3d/VShader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,7 +53,7 @@ void set_projection(const D3DMATRIX& m)
     sys3d.projection_matrix = m;
 }
 
-PlaneHooks::ClipPlane clip_plane(const D3DXPLANE& p)
+ClipPlane clip_plane(const D3DXPLANE& p)
 {
     return {p.a, p.b, p.c, p.d};
 }
@@ -82,7 +85,7 @@ bool make_mirror(const D3DVECTOR& p0, const D3DVECTOR& p1, const D3DVECTOR& p2, 
 D3DVECTOR reflected_look(const Camera* camera, const D3DXMATRIX& reflection, float& yaw,
                          float& pitch)
 {
-    const D3DMATRIX world = plane_hooks.camera_world_matrix(camera);
+    const D3DMATRIX world = camera->get_world_matrix();
     D3DVECTOR at;
     matrix_get_at(at, world);
     D3DXVECTOR3 r(at);
@@ -94,26 +97,30 @@ D3DVECTOR reflected_look(const Camera* camera, const D3DXMATRIX& reflection, flo
     return r;
 }
 
+// Bit 4 of the render options of the camera's scene.
+void set_option_bit4(Camera* camera, bool on)
+{
+    if (camera->scene) {
+        camera->scene->set_option_bit4(on);
+    }
+}
+
 // A camera set up as the main one, looking at the mirrored point along the
-// reflected direction; none when no camera can be made.
+// reflected direction.
 Camera* mirror_camera(const Camera* main, const D3DXMATRIX& reflection, float yaw, float pitch,
                       bool stencil_mirror)
 {
-    Camera* mirrored = plane_hooks.camera_create();
-    if (!mirrored) {
-        return nullptr;
-    }
-    plane_hooks.camera_copy_setup(mirrored, main, stencil_mirror);
-    PlaneHooks::CameraView view{};
-    plane_hooks.camera_get_view(main, view);
+    Camera* mirrored = Camera::create();
+    mirrored->copy_setup(*main, stencil_mirror);
+    CameraView view = main->get_view();
     D3DXVECTOR3 point(view.point);
     D3DXVec3TransformCoord(&point, &point, &reflection);
     view.point = point;
     view.yaw = yaw;
     view.pitch = pitch;
     view.roll = 0.0f;
-    plane_hooks.camera_copy_view(mirrored, view);
-    plane_hooks.camera_update_matrices(mirrored);
+    mirrored->copy_view(view);
+    mirrored->update_matrices();
     return mirrored;
 }
 
@@ -196,7 +203,7 @@ bool Plane::render_reflection(int m, Camera* camera, IDirect3DTexture9* target,
     if (!make_mirror(p[0], p[1], p[2], mirror, reflection)) {
         return false;
     }
-    const D3DMATRIX camera_world = plane_hooks.camera_world_matrix(camera);
+    const D3DMATRIX camera_world = camera->get_world_matrix();
     D3DVECTOR eye;
     matrix_get_pos(eye, camera_world);
     if (plane_distance(mirror, eye) < 0.0f) {
@@ -226,11 +233,8 @@ bool Plane::render_reflection(int m, Camera* camera, IDirect3DTexture9* target,
     // The camera and the scene come first, so that a failing begin-scene
     // finds the device untouched.
     Camera* mirrored = mirror_camera(camera, reflection, yaw, pitch, false);
-    if (!mirrored) {
-        return false;
-    }
     if (FAILED(dev->BeginScene())) {
-        plane_hooks.camera_destroy(mirrored);
+        mirrored->destroy();
         return false;
     }
 
@@ -243,18 +247,18 @@ bool Plane::render_reflection(int m, Camera* camera, IDirect3DTexture9* target,
         saved.restore(dev);
         release_com(surface);
         dev->EndScene();
-        plane_hooks.camera_destroy(mirrored);
+        mirrored->destroy();
         return false;
     }
 
-    const bool option_bit4 = plane_hooks.scene_option_bit4(camera);
-    plane_hooks.set_scene_option_bit4(camera, false);
-    const bool fog = plane_hooks.camera_is_fog_enabled(camera);
-    plane_hooks.camera_set_fog_enabled(camera, false);
+    const bool option_bit4 = camera->scene && camera->scene->get_option_bit4();
+    set_option_bit4(camera, false);
+    const bool fog = camera->is_fog_enabled();
+    camera->set_fog_enabled(false);
 
     // The reflection's view and projection.
-    const D3DXMATRIX main_view(plane_hooks.camera_view_matrix(camera));
-    const D3DXMATRIX main_projection(plane_hooks.camera_projection_matrix(camera));
+    const D3DXMATRIX main_view(camera->get_view_matrix());
+    const D3DXMATRIX main_projection(camera->get_projection_matrix());
     D3DXMATRIX view = times(reflection, main_view);
     D3DXMATRIX projection = main_projection;
     const D3DXVECTOR3 normal(mirror.a, mirror.b, mirror.c);
@@ -276,7 +280,7 @@ bool Plane::render_reflection(int m, Camera* camera, IDirect3DTexture9* target,
             D3DXMatrixReflect(&view_reflection, &v);
             view = main_view * view_reflection;
             // A mirror seen edge on has no oblique near plane.
-            const float near_distance = plane_hooks.camera_projection_distance(camera);
+            const float near_distance = camera->projection_distance;
             const D3DXMATRIX& P = main_projection;
             if (v.c != 0.0f && P._11 != 0.0f && P._22 != 0.0f) {
                 const float q = -v.d / v.c;
@@ -299,8 +303,8 @@ bool Plane::render_reflection(int m, Camera* camera, IDirect3DTexture9* target,
     } else {
         D3DXPLANE clip = mirror;
         clip.d += 0.0001f;
-        const PlaneHooks::ClipPlane world = clip_plane(clip);
-        PlaneHooks::ClipPlane shader = world;
+        const ClipPlane world = clip_plane(clip);
+        ClipPlane shader = world;
         const D3DXMATRIX& P = main_projection;
         if (sys3d.vshader && P._11 != 0.0f && P._22 != 0.0f && P._43 != 0.0f) {
             // Shaders clip in clip space: the plane through the mirrored
@@ -312,26 +316,26 @@ bool Plane::render_reflection(int m, Camera* camera, IDirect3DTexture9* target,
             D3DXPlaneFromPointNormal(&c, &at, &n);
             shader = {c.a / P._11, c.b / P._22, c.d / P._43, c.c - (c.d / P._43) * P._33};
         }
-        plane_hooks.camera_set_clip_plane(mirrored, 0, true, world, shader);
+        mirrored->set_clip_plane(0, true, world, shader);
     }
     set_view(view);
     set_projection(projection);
-    plane_hooks.vshader_mark_stale(0x40 | 0x80);
+    vshader_mark_stale(0x40 | 0x80);
 
     uint32_t clear = D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER;
     if (sys3d.stencil_bits > 0) {
         clear |= D3DCLEAR_STENCIL;
     }
     dev->Clear(0, nullptr, clear, 0xFF000000u, 1.0f, 0);
-    plane_hooks.camera_add_clip_plane(mirrored, clip_plane(mirror));
+    mirrored->add_clip_plane(clip_plane(mirror));
     sys3d.set_reflection_pass(true);
 
-    plane_hooks.camera_set_level_limits(mirrored, part_values[0], part_values[1]);
-    if (plane_hooks.scene_is_ready(mirrored)) {
-        plane_hooks.camera_set_level_filter(mirrored, true);
-        plane_hooks.camera_set_reference_height(mirrored, p[0].z);
-        plane_hooks.scene_render(mirrored);
-        plane_hooks.camera_set_level_filter(mirrored, false);
+    mirrored->set_level_limits(part_values[0], part_values[1]);
+    if (mirrored->scene && mirrored->scene->is_ready()) {
+        mirrored->set_level_filter(true);
+        mirrored->set_reference_height(p[0].z);
+        mirrored->scene->render(mirrored);
+        mirrored->set_level_filter(false);
     }
 
     sys3d.set_reflection_pass(false);
@@ -339,10 +343,10 @@ bool Plane::render_reflection(int m, Camera* camera, IDirect3DTexture9* target,
     saved.restore(dev);
     set_view(main_view);
     set_projection(main_projection);
-    plane_hooks.vshader_mark_stale(0x40 | 0x80);
+    vshader_mark_stale(0x40 | 0x80);
     release_com(surface);
-    plane_hooks.set_scene_option_bit4(camera, option_bit4);
-    plane_hooks.camera_set_fog_enabled(camera, fog);
+    set_option_bit4(camera, option_bit4);
+    camera->set_fog_enabled(fog);
 
     // Clip space to texels: x from -1..1 to 0..1, y from 1..-1 to 0..1.
     D3DXMATRIX to_texels;
@@ -352,7 +356,7 @@ bool Plane::render_reflection(int m, Camera* camera, IDirect3DTexture9* target,
     to_texels._41 = 0.5f;
     to_texels._42 = 0.5f;
     texture_matrix = projection * to_texels;
-    plane_hooks.camera_destroy(mirrored);
+    mirrored->destroy();
     return true;
 }
 
@@ -399,12 +403,9 @@ void Plane::render_mirror(Camera* camera)
     float yaw = 0.0f, pitch = 0.0f;
     reflected_look(camera, reflection, yaw, pitch);
     Camera* mirrored = mirror_camera(camera, reflection, yaw, pitch, true);
-    if (!mirrored) {
-        return;
-    }
     // Before the stencil is touched, so that a failure changes nothing.
     if (FAILED(dev->BeginScene())) {
-        plane_hooks.camera_destroy(mirrored);
+        mirrored->destroy();
         return;
     }
 
@@ -426,20 +427,22 @@ void Plane::render_mirror(Camera* camera)
     dev->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_KEEP);
 
     // The mirrored scene inside the mark.
-    const D3DXMATRIX main_view(plane_hooks.camera_view_matrix(camera));
+    const D3DXMATRIX main_view(camera->get_view_matrix());
     set_view(times(reflection, main_view));
-    plane_hooks.vshader_mark_stale(0x40);
+    vshader_mark_stale(0x40);
     dev->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
-    plane_hooks.camera_add_clip_plane(mirrored, clip_plane(mirror));
+    mirrored->add_clip_plane(clip_plane(mirror));
     sys3d.set_rs(rs_cullmode, D3DCULL_CCW);
-    plane_hooks.camera_set_level_filter(mirrored, true);
-    plane_hooks.camera_set_reference_height(mirrored, p0.z);
-    plane_hooks.scene_render(mirrored);
+    mirrored->set_level_filter(true);
+    mirrored->set_reference_height(p0.z);
+    if (mirrored->scene) {
+        mirrored->scene->render(mirrored);
+    }
     sys3d.set_rs(rs_cullmode, D3DCULL_CW);
 
     set_view(main_view);
-    plane_hooks.vshader_mark_stale(0x40);
+    vshader_mark_stale(0x40);
     sys3d.set_rs_stencilenable(0);
     dev->EndScene();
-    plane_hooks.camera_destroy(mirrored);
+    mirrored->destroy();
 }

@@ -2,7 +2,11 @@
 // linked planes, cull levels, UV animations and draw feature flags.
 #include "en3d/Plane.h"
 
-#include "en3d/PlaneSeams.h"
+#include "en/GameSettings.h"
+#include "en/services/EffectServices.h"
+#include "en3d/Camera.h"
+#include "en3d/SceneSector.h"
+#include "en3d/Sys3D.h"
 #include "en3d/TextureMgr.h"
 
 #include <cstddef>
@@ -150,7 +154,7 @@ void Plane::copy_materials(const Plane& other)
 Plane* Plane::sector_attach()
 {
     if (sector && !in_sector) {
-        plane_hooks.sector_add_plane(sector, this);
+        sector->add_plane(this);
         in_sector = 1;
     }
     return this;
@@ -160,7 +164,7 @@ Plane* Plane::sector_detach()
 {
     if (in_sector) {
         if (sector) {
-            plane_hooks.sector_remove_plane(sector, this);
+            sector->remove_plane(this);
         }
         in_sector = 0;
     }
@@ -211,7 +215,7 @@ int Plane::set_uv_animation(const char* name, int flag)
     if (!name || !name[0]) {
         return 0;
     }
-    const int entry = plane_hooks.uv_animation_find(name, flag);
+    const int entry = effect_services().uv_animation_find(name, flag);
     uv_animation = entry > 0 ? entry : -1;
     return entry > 0 ? entry : 0;
 }
@@ -219,33 +223,33 @@ int Plane::set_uv_animation(const char* name, int flag)
 void Plane::apply_uv_animation(int material) const
 {
     for (int stage = 0; stage < 8; ++stage) {
-        plane_hooks.set_stage_uv_animation(stage, 0);
+        sys3d.set_stage_uv_animation(stage, 0);
     }
     if (uv_animation <= 0 || material < 0) {
-        plane_hooks.set_uv_animation_phase(0);
+        sys3d.set_uv_animation_phase(0);
         return;
     }
-    const int rows = plane_hooks.uv_animation_row_count(uv_animation);
+    const int rows = effect_services().uv_animation_row_count(uv_animation);
     for (int r = 0; r < rows; ++r) {
         int m = 0, stage = 0;
         int32_t value = 0;
-        plane_hooks.uv_animation_row(uv_animation, r, m, stage, value);
+        effect_services().uv_animation_row(uv_animation, r, m, stage, value);
         if (m == material && stage >= 0 && stage < 8) {
-            plane_hooks.set_stage_uv_animation(stage, value);
+            sys3d.set_stage_uv_animation(stage, value);
         }
-        plane_hooks.set_uv_animation_phase(uv_animation_phase);
+        sys3d.set_uv_animation_phase(uv_animation_phase);
     }
 }
 
 uint32_t Plane::shading_flags(const Camera* camera) const
 {
     uint32_t f = 0;
-    if (plane_hooks.camera_shadow_map(camera)) {
-        if (min_setting_a != 0 && plane_hooks.settings_effect_a() >= min_setting_a) {
+    if ((camera && camera->shadow_map)) {
+        if (min_setting_a != 0 && game_settings.cfg.effect_a >= min_setting_a) {
             f |= 0x2000;
         }
-    } else if (plane_hooks.camera_second_shadow_mode(camera)) {
-        if (min_setting_b != 0 && plane_hooks.settings_effect_b() >= min_setting_b) {
+    } else if ((camera && camera->second_shadow_mode)) {
+        if (min_setting_b != 0 && game_settings.cfg.effect_b >= min_setting_b) {
             f |= 0x4000;
         }
     }
@@ -264,7 +268,7 @@ uint32_t Plane::shading_flags(const Camera* camera) const
     if (flags & 0x40) {
         f |= 0x800;
     }
-    if ((flags2 & 0x01) && plane_hooks.device_mode() == 2) {
+    if ((flags2 & 0x01) && sys3d.device_mode == 2) {
         f |= 0x10000;
     }
     return f;

@@ -6,7 +6,7 @@
 #include "en3d/Plane.h"
 #include "en3d/Texture.h"
 #include "en3d/TextureMgr.h"
-#include "en3d/VecMathSeams.h"
+#include "en3d/VecMath.h"
 #include "ilib/ErrorHandler.h"
 #include "ilib/Filetxt.h"
 

@@ -4,8 +4,12 @@
 #include "en3d/Sys3D.h"
 
 #include "en/DisplayModes.h"
-#include "en3d/DrawStateSeams.h"
-#include "en3d/Sys3DSeams.h"
+#include "en/GameSys.h"
+#include "en3d/GlowFx.h"
+#include "en3d/HdrFx.h"
+#include "en3d/ModelDefaults.h"
+#include "en3d/PShader.h"
+#include "en3d/VShader.h"
 #include "en3d/VideoConfig.h"
 #include "ilib/Dynarr.h"
 #include "ilib/ErrorHandler.h"
@@ -40,6 +44,7 @@ void DeviceRestorer::init(Callback cb, void* user_data, int32_t v)
 Sys3D::Sys3D()
 {
     std::memset(static_cast<void*>(this), 0, sizeof *this);
+    advanced_shading = 1;
 }
 
 Sys3D::~Sys3D()
@@ -78,21 +83,21 @@ bool Sys3D::init()
     engine_initialised = 1;
 
     if (vs_major > 0)
-        vshader = sys3d_seams::hooks.vshader_create();
+        vshader = new VShader;
     if (ps_major > 0)
-        pshader = sys3d_seams::hooks.pshader_create();
+        pshader = new PShader;
 
     frame_count = 0;
     init_draw_state();
     if (vshader)
-        draw_state_seams::vs_set_current(vshader, -1);
+        vshader->set_current(-1);
     world_matrix_state = 0;
 
     D3DDISPLAYMODE mode{};
     device->GetDisplayMode(0, &mode);
-    hdr_supported = sys3d_seams::hooks.hdr_check_support(d3d, caps, mode.Format);
+    hdr_supported = HdrFx::check_support(d3d, caps, mode.Format) ? 1 : 0;
 
-    sys3d_seams::hooks.set_model_detail_defaults(1000.0f, 4000, 1);
+    model_defaults = {1000.0f, 4000, 1};
     glow_support = has_glow_support() ? 1 : 0;
     return true;
 }
@@ -107,10 +112,8 @@ void Sys3D::release_device()
         release_all_targets();
         release(depth_surface);
         release(back_buffer);
-        if (vshader)
-            sys3d_seams::hooks.vshader_delete(vshader);
-        if (pshader)
-            sys3d_seams::hooks.pshader_delete(pshader);
+        delete vshader;
+        delete pshader;
         vshader = nullptr;
         pshader = nullptr;
         engine_initialised = 0;
@@ -165,9 +168,9 @@ void Sys3D::reset()
     release(back_buffer);
     release(depth_surface);
     if (vshader)
-        sys3d_seams::hooks.vshader_destroy(vshader);
+        vshader->destroy();
     if (pshader)
-        sys3d_seams::hooks.pshader_release_all(pshader);
+        pshader->release_all();
 
     // The device resets only with nothing of the default pool still bound.
     device->SetStreamSource(0, nullptr, 0, 0);
@@ -192,14 +195,14 @@ void Sys3D::reset()
         DeviceRestorer* next = r->next;
         if (r->callback)
             r->callback(r->user, 1, r->value);
-        sys3d_seams::hooks.sysen_refresh();
+        game_sys.refresh();
         r = next;
     }
 
     frame_count = 0;
     restore_draw_state();
     if (vshader)
-        draw_state_seams::vs_set_current(vshader, -1);
+        vshader->set_current(-1);
     world_matrix_state = 0;
     blank_chain();
 }
@@ -260,15 +263,15 @@ bool Sys3D::set_display_mode(bool windowed, int mode)
 
     display_modes.select(
         find_display_mode(static_cast<int>(chosen.Width), static_cast<int>(chosen.Height)));
-    sys3d_seams::hooks.hdr_resize_if_needed();
-    sys3d_seams::hooks.glow_request_recreate(1);
+    hdr_fx.resize_if_needed();
+    GlowFx::request_recreate(1);
     return true;
 }
 
 void Sys3D::set_hdr_on()
 {
     hdr_on = 1;
-    sys3d_seams::hooks.hdr_clear_textures();
+    hdr_fx.clear_textures();
     set_multisample(0, 0);
 }
 

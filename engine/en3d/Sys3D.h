@@ -317,6 +317,9 @@ public:
 
     // Start and reset of the draw state (the device layer's life calls them).
     void init_draw_state();
+    // The draw-state fields and the planes' device switches back to their
+    // start values (the device and its shader managers stay).
+    void reset_draw_state();
     // Device creation: the first requests, and the device's texture factor.
     void start_draw_requests();
     void read_texture_factor();
@@ -383,6 +386,23 @@ public:
     uint8_t light_map_applied = 0;
     // A planar mirror's centre in camera space, y negated.
     D3DVECTOR reflection_point = {};
+    // Device switches the planes read: reflection and specular maps read
+    // with the planes, the tangent format allowed, bump mapping on, the
+    // device mode word, the engine's blend override, the advanced-shading
+    // option of the engine configuration (1 after construction).
+    uint8_t reflections_on = 0;
+    uint8_t specular_maps_on = 0;
+    uint8_t tangent_format_allowed = 0;
+    uint8_t bump_mapping = 0;
+    int32_t device_mode = 0;
+    int32_t blend_override_value = 0;
+    uint8_t advanced_shading = 1;
+    // The UV-animation value of each stage and the animation phase, set by
+    // the plane draw for the current material.
+    int32_t uv_animation_values[draw_stage_count] = {};
+    int32_t uv_animation_phase = 0;
+    void set_stage_uv_animation(int stage, int32_t value);
+    void set_uv_animation_phase(int32_t phase) { uv_animation_phase = phase; }
     // ---- end of what the plane draws use ----
 
     // ---- what the plane reflections use ----
@@ -430,6 +450,11 @@ public:
     void fill_present_parameters(uint32_t adapter, const D3DDISPLAYMODE& mode,
                                  const D3DDISPLAYMODE& desktop, bool windowed);
     void place_window(RECT client, RECT screen, bool windowed);
+    // The style a window gets from its current one, and its outer
+    // rectangle: windowed, fitted into 90 % of the screen and centred;
+    // frame is the thickness the style adds on each side.
+    static uint32_t window_style(uint32_t current, bool windowed);
+    static RECT window_rect(RECT client, RECT screen, bool windowed, RECT frame);
     bool set_multisample(uint32_t quality, uint32_t type);
     uint32_t multisample_levels(uint32_t type);
     bool multisample_off() { return set_multisample(0, 0); }

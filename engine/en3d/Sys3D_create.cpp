@@ -8,11 +8,11 @@
 
 #include "en/DisplayModes.h"
 #include "en/GameSys.h"
-#include "en3d/Sys3DSeams.h"
 #include "en3d/VideoConfig.h"
 #include "ilib/ErrorHandler.h"
 #include "ilib/Misc.h"
 #include "ilib/Text400.h"
+#include "window/Window.h"
 
 #include <cctype>
 #include <cstring>
@@ -260,20 +260,16 @@ void Sys3D::fill_present_parameters(uint32_t adapter, const D3DDISPLAYMODE& mode
     pp.PresentationInterval = uncapped ? D3DPRESENT_INTERVAL_IMMEDIATE : D3DPRESENT_INTERVAL_ONE;
 }
 
-void Sys3D::place_window(RECT client, RECT screen, bool windowed)
+uint32_t Sys3D::window_style(uint32_t current, bool windowed)
 {
-    plat::WindowHandle window = game_sys.window;
-    if (!window)
-        return;
-    const sys3d_seams::Hooks& h = sys3d_seams::hooks;
-    uint32_t style = windowed ? (h.window_style(window) | ws_windowed_bits)
-                              : (ws_popup | ws_visible | ws_clipchildren);
-    uint32_t ex_style = ws_ex_appwindow;
-    RECT frame = h.window_frame(style, ex_style); // thickness of each side
+    return windowed ? (current | ws_windowed_bits) : (ws_popup | ws_visible | ws_clipchildren);
+}
+
+RECT Sys3D::window_rect(RECT client, RECT screen, bool windowed, RECT frame)
+{
     RECT r = client;
     int32_t screen_w = screen.right - screen.left;
     int32_t screen_h = screen.bottom - screen.top;
-
     if (windowed) {
         int32_t max_w = screen_w * 9 / 10;
         int32_t max_h = screen_h * 9 / 10;
@@ -313,7 +309,19 @@ void Sys3D::place_window(RECT client, RECT screen, bool windowed)
             r.left = 0;
         }
     }
-    h.place_window(window, style, ex_style, r);
+    return r;
+}
+
+void Sys3D::place_window(RECT client, RECT screen, bool windowed)
+{
+    plat::WindowHandle window = game_sys.window;
+    if (!window)
+        return;
+    const uint32_t style = window_style(plat::get_window_style(window), windowed);
+    const uint32_t ex_style = ws_ex_appwindow;
+    const plat::Rect f = plat::window_frame(style, ex_style); // thickness of each side
+    const RECT r = window_rect(client, screen, windowed, RECT{f.left, f.top, f.right, f.bottom});
+    plat::place_window(window, style, ex_style, plat::Rect{r.left, r.top, r.right, r.bottom});
 }
 
 uint32_t Sys3D::multisample_levels(uint32_t type)

@@ -4,17 +4,17 @@
 // one, the fog stage and the tint stage. Mode numbers are stored in model
 // files and set by code; they are the engine's material vocabulary.
 #include "en/GameSys.h"
-#include "en3d/DrawStateSeams.h"
+#include "en/services/EffectServices.h"
 #include "en3d/Math3D.h"
+#include "en3d/PShader.h"
 #include "en3d/Sys3D.h"
-#include "en3d/VecMathSeams.h"
+#include "en3d/VShader.h"
+#include "en3d/VecMath.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
-
-using namespace draw_state_seams;
 
 namespace {
 
@@ -781,24 +781,25 @@ void Sys3D::set_custom_combine(uint32_t mode)
 
 void Sys3D::set_texture_effect(uint32_t mode)
 {
-    const TextureEffect* effect = texture_effect(mode & 0xFFFF);
+    const TextureEffect* effect = effect_services().texture_effect(mode & 0xFFFF);
     const uint32_t v = (mode >> 16) & 0xFF;
     // An effect that is not loaded, or a variant past the record, sets nothing.
-    if (!effect || v >= effect_variant_count)
+    if (!effect || v >= texture_effect_variant_count)
         return;
     const TextureEffectVariant& variant = effect->variants[v];
     const int var = static_cast<int>(v);
 
     uint32_t t = game_sys.total_real_time;
     if (pending.texture_control != 0) {
-        const TextureControl* control = texture_control(pending.texture_control);
+        const TextureControl* control = effect_services().texture_control(pending.texture_control);
         if (control && control->period != 0)
             t = (t + control->offset) % control->period;
     }
 
     if (tint_stage_pending == -1) {
-        uint32_t alpha =
-            static_cast<uint32_t>(variant.base_alpha + eval_wave_table3(t, var, 0)) & 0xFF;
+        uint32_t alpha = static_cast<uint32_t>(variant.base_alpha +
+                                               effect_services().eval_wave_table3(t, var, 0)) &
+                         0xFF;
         uint32_t factor = 0x00FFFFFFu | (alpha << 24);
         pending.texture_factor = applied.texture_factor = factor;
         set_rs_texturefactor(factor);
@@ -806,8 +807,8 @@ void Sys3D::set_texture_effect(uint32_t mode)
     set_rs(rs_alpharef, 4);
 
     int count = variant.stage_count;
-    if (count > effect_stage_count)
-        count = effect_stage_count;
+    if (count > texture_effect_stage_count)
+        count = texture_effect_stage_count;
     for (int i = 0; i < count; ++i) {
         const TextureEffectStage& st = variant.stages[i];
         const uint32_t stage = static_cast<uint32_t>(i);
@@ -834,8 +835,8 @@ void Sys3D::set_texture_effect(uint32_t mode)
         if (st.result_arg == D3DTA_TEMP)
             set_tss_resultarg(i, D3DTA_TEMP);
 
-        float u = eval_wave_table1(t, var, i);
-        float w = eval_wave_table2(t, var, i);
+        float u = effect_services().eval_wave_table1(t, var, i);
+        float w = effect_services().eval_wave_table2(t, var, i);
         bool still = u == 0.0f && w == 0.0f && st.u_offset == 0.0f && st.v_offset == 0.0f &&
                      st.u_scale == 1.0f && st.v_scale == 1.0f;
         if (!still) {

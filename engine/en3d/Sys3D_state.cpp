@@ -1,12 +1,12 @@
 // The draw-state requests, apply_states with its shader selection, the
 // material-flag states, the filter groups and the state caches of Sys3D.
-#include "en3d/DrawStateSeams.h"
+#include "en/services/EffectServices.h"
+#include "en3d/PShader.h"
 #include "en3d/Sys3D.h"
+#include "en3d/VShader.h"
 
 #include <cstring>
 #include <initializer_list>
-
-using namespace draw_state_seams;
 
 const D3DRENDERSTATETYPE render_state_of_slot[rs_slot_count] = {
     D3DRS_CULLMODE,         D3DRS_DEPTHBIAS,       D3DRS_ALPHAREF,
@@ -187,14 +187,14 @@ void Sys3D::apply_states()
     auto select_shaders = [this]() {
         // Step S: the shaders the managers pick for the pending record.
         const VShaderEntry* vs =
-            vshader ? vs_get_shader(vshader, pending.vertex_format, pending.blend_mode,
-                                    pending.shading_mode, pending.material_flags,
-                                    pending.feature_flags, stage_state)
+            vshader ? vshader->get_shader(pending.vertex_format, pending.blend_mode,
+                                          pending.shading_mode, pending.material_flags,
+                                          pending.feature_flags, stage_state)
                     : nullptr;
         vs_pending = vs ? vs->identity : -1;
         const PShaderEntry* ps =
-            pshader ? ps_get_shader(pshader, pending.vertex_format, pending.blend_mode,
-                                    pending.shading_mode, pending.feature_flags)
+            pshader ? pshader->get_shader(pending.vertex_format, pending.blend_mode,
+                                          pending.shading_mode, pending.feature_flags)
                     : nullptr;
         ps_pending = ps ? ps->identity : -1;
     };
@@ -269,11 +269,12 @@ void Sys3D::set_fog_tint_stages_normal()
     const uint32_t mode = pending.shading_mode;
     const uint32_t top = mode >> 24;
     if (top == 0x01) {
-        const TextureEffect* effect = texture_effect(mode & 0xFFFF);
+        const TextureEffect* effect = effect_services().texture_effect(mode & 0xFFFF);
         uint32_t variant = (mode >> 16) & 0xFF;
         // An effect that is not loaded has no stages.
-        int32_t count =
-            (effect && variant < effect_variant_count) ? effect->variants[variant].stage_count : -1;
+        int32_t count = (effect && variant < texture_effect_variant_count)
+                            ? effect->variants[variant].stage_count
+                            : -1;
         fog_stage_pending = tint_stage_pending = count;
     } else if (top != 0) {
         // both keep their values
@@ -314,11 +315,11 @@ void Sys3D::apply_shaders()
     applied.vertex_format = pending.vertex_format;
     applied.feature_flags = pending.feature_flags;
 
-    const VShaderEntry* vs = vshader
-                                 ? vs_get_shader(vshader, applied.vertex_format, applied.blend_mode,
-                                                 applied.shading_mode, applied.material_flags,
-                                                 applied.feature_flags, stage_state)
-                                 : nullptr;
+    const VShaderEntry* vs =
+        vshader
+            ? vshader->get_shader(applied.vertex_format, applied.blend_mode, applied.shading_mode,
+                                  applied.material_flags, applied.feature_flags, stage_state)
+            : nullptr;
     if (vs) {
         if (vs->identity != vs_applied) {
             vs_applied = vs->identity;
@@ -327,9 +328,9 @@ void Sys3D::apply_shaders()
                 device->SetVertexDeclaration(vs->declaration);
             }
             vs_switches++;
-            vs_set_current(vshader, -1);
+            vshader->set_current(-1);
         }
-        vs_set_light_constants(vshader, vs);
+        vshader->set_light_constants(vs);
         applied.shaders_on = 1;
     } else {
         vs_applied = -1;
@@ -348,8 +349,8 @@ void Sys3D::apply_shaders()
     }
 
     const PShaderEntry* ps = pshader
-                                 ? ps_get_shader(pshader, applied.vertex_format, applied.blend_mode,
-                                                 applied.shading_mode, applied.feature_flags)
+                                 ? pshader->get_shader(applied.vertex_format, applied.blend_mode,
+                                                       applied.shading_mode, applied.feature_flags)
                                  : nullptr;
     if (!ps) {
         ps_applied = -1;
@@ -363,7 +364,7 @@ void Sys3D::apply_shaders()
         if (device)
             device->SetPixelShader(ps->shader);
     }
-    ps_set_params(pshader, ps, (applied.feature_flags & dff_tint) != 0);
+    pshader->set_params(ps, (applied.feature_flags & dff_tint) != 0);
     if (applied.feature_flags & dff_shadow_render) {
         set_rs_zenable(1);
         set_rs_zwriteenable(1);

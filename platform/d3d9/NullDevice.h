@@ -7,6 +7,8 @@
 #include "d3d9/D3D9.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 struct NullLockRecord
 {
@@ -85,6 +87,14 @@ struct NullDeviceStats
     NullClearRecord last_clear;
     NullDrawRecord last_draw;
 };
+
+// An opt-in log of the calls whose order a test checks, one entry a call,
+// made as the call comes in (refused calls too): "BeginScene",
+// "EndScene", "Clear <flags>", "SetTransform <state>",
+// "SetRenderState <state> <value>", "DrawPrimitive <first vertex>",
+// "DrawIndexedPrimitive <first index>". A null log stops logging; the log
+// is the caller's and must outlive the logging.
+void null_device_log_calls(IDirect3DDevice9* dev, std::vector<std::string>* log);
 
 // The statistics of a null device, or null for another device.
 NullDeviceStats* null_device_stats(IDirect3DDevice9* dev);

@@ -21,6 +21,7 @@ struct Window
 {
     SDL_Window* sdl = nullptr;
     WindowProc proc = nullptr;
+    uint32_t style = 0;
 };
 
 struct State
@@ -613,6 +614,29 @@ int16_t get_async_key_state(int vk)
 WindowHandle get_focus()
 {
     return state().window;
+}
+
+uint32_t get_window_style(WindowHandle hwnd)
+{
+    Window* w = static_cast<Window*>(hwnd);
+    return w && w == state().window ? w->style : 0;
+}
+
+Rect window_frame(uint32_t, uint32_t)
+{
+    return Rect{0, 0, 0, 0};
+}
+
+void place_window(WindowHandle hwnd, uint32_t style, uint32_t, const Rect& outer)
+{
+    Window* w = static_cast<Window*>(hwnd);
+    if (!w || w != state().window)
+        return;
+    w->style = style;
+    constexpr uint32_t ws_popup = 0x80000000u;
+    SDL_SetWindowBordered(w->sdl, (style & ws_popup) ? SDL_FALSE : SDL_TRUE);
+    SDL_SetWindowSize(w->sdl, outer.right - outer.left, outer.bottom - outer.top);
+    SDL_SetWindowPosition(w->sdl, outer.left, outer.top);
 }
 
 } // namespace plat

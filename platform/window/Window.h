@@ -60,4 +60,14 @@ int16_t get_async_key_state(int vk);
 // The window that takes the keys: the one window while it exists.
 WindowHandle get_focus();
 
+// The style word the window was last placed with (0 before that or for
+// another handle).
+uint32_t get_window_style(WindowHandle hwnd);
+// What a style adds around the client area on each side: nothing, as the
+// window is placed by its client area.
+Rect window_frame(uint32_t style, uint32_t ex_style);
+// Gives the window its style and outer rectangle: its size and, when
+// windowed, its position.
+void place_window(WindowHandle hwnd, uint32_t style, uint32_t ex_style, const Rect& outer);
+
 } // namespace plat

@@ -1,8 +1,7 @@
 #include "NullSys3DFixture.h"
+#include "support/Recording3D.h"
 
 #include <cstring>
-
-using namespace draw_state_seams;
 
 namespace {
 
@@ -219,11 +218,11 @@ TEST_F(DrawState, FogAndTintStagesOnTheNormalPath)
 
 TEST_F(DrawState, TintNeedsAdvancedShadingForReflectionModes)
 {
-    advanced_shading = 0;
+    sys3d.advanced_shading = 0;
     draw(0, 13, 0x80);
     EXPECT_EQ(sys3d.tint_stage_applied, -1);
     EXPECT_EQ(sys3d.applied.feature_flags & dff_tint, 0u);
-    advanced_shading = 1;
+    sys3d.advanced_shading = 1;
     draw(0, 12, 0x80);
     EXPECT_EQ(sys3d.tint_stage_applied, 3);
 }
@@ -371,36 +370,28 @@ TEST_F(FilterGroups, ApplySendsTheGroupToTheSimultaneousStages)
     EXPECT_EQ(sys3d.applied.filter_group, 4u);
 }
 
-// ---- Shaders through the managers' seams
+// ---- Shaders through the managers
 
-VShader* const fake_vshader = reinterpret_cast<VShader*>(0x10);
-PShader* const fake_pshader = reinterpret_cast<PShader*>(0x20);
 PShaderEntry ps_entry = {7, nullptr};
-int ps_params_calls = 0;
-bool ps_params_tint = false;
 
 TEST_F(DrawState, PixelShaderEntrySwitchesOnceAndSetsShadowStates)
 {
-    shader_hooks.ps_get_shader = [](PShader*, uint8_t, uint32_t, uint32_t,
-                                    uint32_t) -> const PShaderEntry* { return &ps_entry; };
-    shader_hooks.ps_set_params = [](PShader*, const PShaderEntry*, bool tint) {
-        ps_params_calls++;
-        ps_params_tint = tint;
-    };
-    ps_params_calls = 0;
-    sys3d.pshader = fake_pshader;
+    RecordingPShader pshader;
+    pshader.entry = [] { return &ps_entry; };
+    const std::vector<bool>& tints = pshader.tints;
+    sys3d.pshader = &pshader;
     sys3d.colour_write_off = 1;
     draw(0, 1, dff_shadow_render | dff_tint | 0xC);
     EXPECT_EQ(sys3d.ps_applied, 7);
     EXPECT_EQ(sys3d.ps_switches, 1);
-    EXPECT_EQ(ps_params_calls, 1);
-    EXPECT_TRUE(ps_params_tint);
+    ASSERT_EQ(tints.size(), 1u);
+    EXPECT_TRUE(tints[0]);
     EXPECT_EQ(rs(D3DRS_ZENABLE), 1u);
     EXPECT_EQ(rs(D3DRS_ALPHABLENDENABLE), 0u);
     EXPECT_EQ(rs(D3DRS_COLORWRITEENABLE), 0u);
     draw(0, 1, dff_shadow_render | dff_tint | 0xC);
     EXPECT_EQ(sys3d.ps_switches, 1);
-    EXPECT_EQ(ps_params_calls, 2);
+    EXPECT_EQ(tints.size(), 2u);
     draw(0, 1, dff_shadow_receiver);
     EXPECT_EQ(rs(D3DRS_COLORWRITEENABLE), 15u);
     sys3d.pshader = nullptr;
@@ -411,18 +402,15 @@ TEST_F(DrawState, PixelShaderEntrySwitchesOnceAndSetsShadowStates)
 TEST_F(DrawState, VertexShaderEntryOrFixedFunction)
 {
     static VShaderEntry entry = {3, nullptr, nullptr};
-    static int current = 99;
-    shader_hooks.vs_get_shader = [](VShader*, uint8_t format, uint32_t, uint32_t, uint32_t,
-                                    uint32_t, const StageRecord*) -> const VShaderEntry* {
-        return format == 7 ? &entry : nullptr;
-    };
-    shader_hooks.vs_set_current = [](VShader*, int32_t c) { current = c; };
-    sys3d.vshader = fake_vshader;
+    RecordingVShader vshader;
+    vshader.current = 99;
+    vshader.entry = [](uint8_t format) { return format == 7 ? &entry : nullptr; };
+    sys3d.vshader = &vshader;
     draw(0, 1, 0, 0, 0, 7);
     EXPECT_EQ(sys3d.vs_applied, 3);
     EXPECT_EQ(sys3d.applied.shaders_on, 1);
     EXPECT_EQ(sys3d.vs_switches, 1);
-    EXPECT_EQ(current, -1);
+    EXPECT_EQ(vshader.current, -1);
     reset_stats();
     draw(0, 1, 0, 0, 0, 1);
     EXPECT_EQ(sys3d.vs_applied, -1);

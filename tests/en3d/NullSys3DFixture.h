@@ -5,7 +5,6 @@
 #include "d3d9/D3D9.h"
 #include "d3d9/NullDevice.h"
 #include "en/GameSys.h"
-#include "en3d/DrawStateSeams.h"
 #include "en3d/Sys3D.h"
 #include "support/NullSys3D.h"
 
@@ -22,7 +21,6 @@ protected:
 
     void SetUp() override
     {
-        draw_state_seams::reset_all();
         clear_draw_fields();
         NullSys3D::Options options;
         options.adjust_caps = [this](D3DCAPS9& caps) { adjust_caps(caps); };
@@ -39,7 +37,6 @@ protected:
         env_.reset();
         dev = nullptr;
         d3d = nullptr;
-        draw_state_seams::reset_all();
     }
 
     // What a test wants the device to report before it is made.
@@ -48,34 +45,9 @@ protected:
     // The global keeps its values between tests of one process.
     static void clear_draw_fields()
     {
-        Sys3D& s = sys3d;
-        s.vshader = nullptr;
-        s.pshader = nullptr;
-        s.per_pixel_lighting = 0;
-        s.ps_major = 0;
-        std::memset(&s.view_matrix, 0, sizeof s.view_matrix);
-        s.blend_override_applied = s.blend_override_pending = 0;
-        s.state_changed = 0;
-        s.planar_reflection = s.plane_reflection = 0;
-        s.fog_stage_applied = s.fog_stage_pending = 0;
-        s.tint_stage_applied = s.tint_stage_pending = 0;
-        s.mirrored = 0;
-        s.colour_write_off = 0;
-        s.vs_switches = s.ps_switches = 0;
-        for (int i = 0; i < draw_stage_count; ++i) {
-            s.light_slots[i] = nullptr;
-            s.ttf_override[i] = 0;
-            s.anim_applied[i] = s.anim_pending[i] = nullptr;
-        }
-        s.light_slots_used = 0;
-        s.anim_start_time = 0;
-        s.depth_buffer = {};
-        s.shadow_texture = {};
-        s.shadow_depth_buffer = {};
-        s.brightness = 0.0f;
-        s.contrast = 1.0f;
-        s.gamma = 1.0f;
-        s.colour_offsets[0] = s.colour_offsets[1] = s.colour_offsets[2] = 0;
+        sys3d.vshader = nullptr;
+        sys3d.pshader = nullptr;
+        sys3d.reset_draw_state();
         game_sys.total_game_time = 0;
         game_sys.total_real_time = 0;
     }

@@ -5,7 +5,6 @@
 
 #include "NullSys3DFixture.h"
 #include "PlaneTestPlanes.h"
-#include "en3d/PlaneSeams.h"
 #include "en3d/TextureMgr.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +25,7 @@ protected:
     void SetUp() override
     {
         NullSys3DTest::SetUp();
-        plane_hooks.reset();
+        reset_plane_globals();
         sys3d.restore_head = sys3d.restore_tail = nullptr;
         sys3d.vertex_buffer_usage = sys3d.index_buffer_usage =
             D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY;
@@ -46,7 +45,7 @@ protected:
         }
         sys3d.restore_head = sys3d.restore_tail = nullptr;
         NullSys3DTest::TearDown();
-        plane_hooks.reset();
+        reset_plane_globals();
         texture_mgr.free();
     }
 

@@ -166,11 +166,10 @@ TEST_F(PlaneMaterialTest, ReflectFlagsNeedTheCameraSwitch)
     } cases[] = {{30, 1, true, 0x1000}, {31, 1, true, 0x1000}, {0, 14, true, 0x1000},
                  {29, 1, true, 0},      {30, 1, false, 0},     {0, 14, false, 0}};
     for (const Case& c : cases) {
-        plane_hooks.camera_reflects =
-            c.reflecting ? [](const Camera*) { return true; } : [](const Camera*) { return false; };
+        view.camera.reflect = c.reflecting;
         a.blend_mode = c.blend;
         a.shading_kind = c.kind;
-        EXPECT_EQ(a.reflect_flags(nullptr), c.want) << c.blend << " " << c.kind;
+        EXPECT_EQ(a.reflect_flags(camera), c.want) << c.blend << " " << c.kind;
     }
 }
 

@@ -1,11 +1,14 @@
 // Small planes for the plane tests: vertices with recognisable values in any
-// format, a chain of triangles, and a fixture that puts the plane hooks and
-// the texture manager back after each test.
+// format, a chain of triangles, the camera and scene they are drawn through,
+// and a fixture that puts the device switches, the settings and the texture
+// manager back after each test.
 #pragma once
 
+#include "en/GameSettings.h"
 #include "en3d/Plane.h"
-#include "en3d/PlaneSeams.h"
+#include "en3d/Sys3D.h"
 #include "en3d/TextureMgr.h"
+#include "support/Recording3D.h"
 
 #include <gtest/gtest.h>
 
@@ -145,13 +148,32 @@ inline void expect_read_left(const Plane& p, int result)
     }
 }
 
+// The camera the plane tests draw through, looking at its scene.
+struct TestView
+{
+    RecordingCamera camera;
+    RecordingScene scene;
+
+    TestView() { camera.scene = &scene; }
+};
+
+// The globals the planes read, back at their start values.
+inline void reset_plane_globals()
+{
+    sys3d.reset_draw_state();
+    game_settings.reset();
+}
+
 class PlaneTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { plane_hooks.reset(); }
+    TestView view;
+    Camera* const camera = &view.camera;
+
+    void SetUp() override { reset_plane_globals(); }
     void TearDown() override
     {
-        plane_hooks.reset();
+        reset_plane_globals();
         texture_mgr.free();
     }
 };

@@ -5,7 +5,7 @@
 
 #include "NullSys3DFixture.h"
 #include "PlaneTestPlanes.h"
-#include "en3d/PlaneSeams.h"
+#include "en3d/Actor.h"
 #include "en3d/TextureMgr.h"
 
 #include <gtest/gtest.h>
@@ -17,79 +17,31 @@ using namespace plane_test;
 
 namespace {
 
-// One call the plane made on the batching object.
-struct Call
-{
-    enum Kind
-    {
-        list,
-        material,
-        batch,
-        indexed,
-        triangles,
-        vertices
-    } kind;
-    int32_t value = 0; // list number, or the handle passed in
-    PlaneHooks::BatchKey key{};
-    const void* vertex_source = nullptr; // buffer or records
-    const void* index_source = nullptr;  // buffer or index array
-    int32_t vertex_count = 0, first_vertex = 0, end_vertex = 0;
-    int32_t first_index = 0, end_index = 0, count = 0;
-    Frame* frames = nullptr;
-    int32_t frame_count = 0;
-};
+using Call = RecordingReorder::Call;
 
-std::vector<Call> calls;
-PlaneHooks::BatchKey key;
-int actor_bones = 0;
-
-Reorder* const reorder = reinterpret_cast<Reorder*>(0x1000);
-Camera* const camera = reinterpret_cast<Camera*>(0x2000);
+RecordingReorder* reorder = nullptr;
+Camera* camera = nullptr;
 
 class PlaneBatchTest : public NullSys3DTest
 {
 protected:
+    RecordingReorder recorder;
+    TestView view;
+    Actor actor;
+    std::vector<Call>& calls = recorder.calls;
+
     void SetUp() override
     {
         NullSys3DTest::SetUp();
-        plane_hooks.reset();
-        calls.clear();
-        key = {};
-        actor_bones = 0;
+        reset_plane_globals();
+        reorder = &recorder;
+        camera = &view.camera;
         sys3d.restore_head = sys3d.restore_tail = nullptr;
         sys3d.vertex_buffer_usage = sys3d.index_buffer_usage = D3DUSAGE_WRITEONLY;
-        plane_hooks.reorder_select_list = [](Reorder* r, int n) {
-            EXPECT_EQ(r, reorder);
-            calls.push_back({Call::list, n});
-        };
-        plane_hooks.reorder_batch_key = [](Reorder*) { return &key; };
-        // A handle that names the material's diffuse colour and the handle given.
-        plane_hooks.reorder_find_or_add_material = [](Reorder*, int32_t handle,
-                                                      const PlaneMaterial& m) {
-            calls.push_back({Call::material, handle, key});
+        // A handle that names the material's diffuse colour.
+        recorder.material_handle = [](int32_t, const PlaneMaterial& m) {
             return static_cast<int32_t>(m.diffuse & 0xFF) * 10 + 1000;
         };
-        plane_hooks.reorder_find_or_add_batch = [](Reorder*, int flags) {
-            EXPECT_EQ(flags, 0);
-            calls.push_back({Call::batch, 0, key});
-        };
-        plane_hooks.reorder_add_indexed_range =
-            [](Reorder*, IDirect3DVertexBuffer9* vb, int32_t nv, int32_t first, int32_t end,
-               IDirect3DIndexBuffer9* ib, int32_t fi, int32_t ei, int32_t n, Frame* f, int32_t fc) {
-                calls.push_back({Call::indexed, 0, key, vb, ib, nv, first, end, fi, ei, n, f, fc});
-            };
-        plane_hooks.reorder_add_triangle_range = [](Reorder*, const void* v, int32_t nv,
-                                                    int32_t first, int32_t end, const uint16_t* idx,
-                                                    int32_t fi, int32_t ei, int32_t n, Frame* f,
-                                                    int32_t fc) {
-            calls.push_back({Call::triangles, 0, key, v, idx, nv, first, end, fi, ei, n, f, fc});
-        };
-        plane_hooks.reorder_add_vertex_range = [](Reorder*, const void* v, int32_t nv,
-                                                  int32_t first, int32_t end, int32_t n, Frame* f,
-                                                  int32_t fc) {
-            calls.push_back({Call::vertices, 0, key, v, nullptr, nv, first, end, 0, 0, n, f, fc});
-        };
-        plane_hooks.actor_bone_count = [](const Actor*) { return actor_bones; };
     }
 
     void TearDown() override
@@ -97,8 +49,10 @@ protected:
         planes.clear();
         sys3d.restore_head = sys3d.restore_tail = nullptr;
         NullSys3DTest::TearDown();
-        plane_hooks.reset();
+        reset_plane_globals();
         texture_mgr.free();
+        reorder = nullptr;
+        camera = nullptr;
     }
 
     std::vector<std::unique_ptr<Plane>> planes;
@@ -115,16 +69,7 @@ protected:
         return *p;
     }
 
-    static std::vector<Call> of_kind(Call::Kind k)
-    {
-        std::vector<Call> out;
-        for (const Call& c : calls) {
-            if (c.kind == k) {
-                out.push_back(c);
-            }
-        }
-        return out;
-    }
+    std::vector<Call> of_kind(Call::Kind k) const { return recorder.of_kind(k); }
 };
 
 TEST_F(PlaneBatchTest, BatchSlotsInlineUpToFourMaterialsThenOnTheHeap)
@@ -186,14 +131,13 @@ TEST_F(PlaneBatchTest, ListIsTheFrameModeOrTheActorsBoneList)
         int list;
     } const cases[] = {
         {4, true, 20, 31}, {4, true, 0, 4}, {4, false, 20, 4}, {2, true, 20, 2}, {6, false, 0, 6}};
-    int dummy_actor = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.frame_mode << " bones " << c.bones);
         calls.clear();
-        actor_bones = c.bones;
+        actor.bone_count = c.bones;
         Plane& p = plane(4, 2, 1);
         p.frame_mode = c.frame_mode;
-        p.actor = c.with_actor ? reinterpret_cast<Actor*>(&dummy_actor) : nullptr;
+        p.actor = c.with_actor ? &actor : nullptr;
         p.queue_batches(reorder, camera, 1);
         const std::vector<Call> lists = of_kind(Call::list);
         ASSERT_EQ(lists.size(), 1u);
@@ -407,8 +351,8 @@ TEST_F(PlaneBatchTest, DetailLevelIsQueuedInstead)
     lod->set_triangle(0, 0, 0, 1, 2);
     lod->materials[0].diffuse = 5;
     p.set_lod_levels(2, 1.0f);
-    plane_hooks.camera_level_mode = [](const Camera*) { return 1; };
-    plane_hooks.camera_forced_level = [](const Camera*) { return 3; };
+    view.camera.level_mode = 1;
+    view.camera.forced_level = 3;
     p.queue_batches(reorder, camera, 1);
     const std::vector<Call> ranges = of_kind(Call::indexed);
     ASSERT_EQ(ranges.size(), 1u);

@@ -7,9 +7,10 @@
 #include "NullSys3DFixture.h"
 #include "PlaneTestPlanes.h"
 #include "en/GameSys.h"
-#include "en3d/PlaneSeams.h"
+#include "en3d/Actor.h"
 #include "en3d/Texture.h"
 #include "en3d/TextureMgr.h"
+#include "support/RecordingServices.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ using namespace plane_test;
 
 namespace {
 
-// What the hooks saw; the clip-plane hook runs once per run, right before
+// What the camera saw; its clip-plane step runs once per run, right before
 // its draw call, so it also collects the draw of the run before.
 struct Seen
 {
@@ -34,14 +35,7 @@ struct Seen
     std::vector<IDirect3DBaseTexture9*> texture0;
     std::vector<D3DMATRIX> projection;
     std::vector<D3DMATRIX> view;
-    int suspends = 0;
-    int restores = 0;
-    int counted = 0;
-    uint32_t stale = 0;
-    bool shadow_map = false;
-    int effect_a = 0;
-    bool direct_matrix = false;
-    bool tangent_switch = false;
+    int lights_off_at_draw = 0; // runs drawn while the scene's lights were off
 
     void collect()
     {
@@ -54,7 +48,7 @@ struct Seen
 };
 Seen* seen = nullptr;
 
-Camera* const camera = reinterpret_cast<Camera*>(0x1000);
+RecordingCamera* camera = nullptr;
 
 D3DMATRIX scale_matrix(float x, float y)
 {
@@ -74,6 +68,12 @@ class PlaneDrawTest : public NullSys3DTest
 {
 protected:
     Seen s;
+    TestView view;
+    RecordingServices services;
+    RecordingEffectServices& effects = services.effect;
+    RecordingUi2dServices& ui2d = services.ui2d;
+    RecordingMenuServices& menu = services.menu;
+    RecordingVShader vshader;
     int32_t saved_stencil_bits = 0;
 
     void adjust_caps(D3DCAPS9& caps) override { caps.MaxVertexBlendMatrices = 4; }
@@ -81,7 +81,7 @@ protected:
     void SetUp() override
     {
         NullSys3DTest::SetUp();
-        plane_hooks.reset();
+        reset_plane_globals();
         sys3d.restore_head = sys3d.restore_tail = nullptr;
         sys3d.vertex_buffer_usage = sys3d.index_buffer_usage = D3DUSAGE_WRITEONLY;
         sys3d.create_dynamic_buffers();
@@ -93,7 +93,8 @@ protected:
         sys3d.reflection_point = {0, 0, 0};
         s.dev = dev;
         seen = &s;
-        plane_hooks.camera_apply_clip_planes = [](Camera*) {
+        camera = &view.camera;
+        camera->on_clip_planes = [this] {
             seen->collect();
             seen->blend.push_back(sys3d.pending.blend_mode);
             seen->shading.push_back(sys3d.pending.shading_mode);
@@ -103,15 +104,11 @@ protected:
             seen->dev->GetTransform(D3DTS_VIEW, &v);
             seen->projection.push_back(p);
             seen->view.push_back(v);
+            seen->lights_off_at_draw += view.scene.lights_suspended;
         };
-        plane_hooks.scene_suspend_lights = [](Camera*) { ++seen->suspends; };
-        plane_hooks.scene_restore_lights = [](Camera*) { ++seen->restores; };
-        plane_hooks.camera_count_plane = [](Camera*) { ++seen->counted; };
-        plane_hooks.vshader_mark_stale = [](uint32_t bits) { seen->stale |= bits; };
-        plane_hooks.camera_shadow_map = [](const Camera*) { return seen->shadow_map; };
-        plane_hooks.settings_effect_a = [] { return seen->effect_a; };
-        plane_hooks.camera_direct_matrix = [](const Camera*) { return seen->direct_matrix; };
-        plane_hooks.debug_tangent_switch = [] { return seen->tangent_switch; };
+        // A builder without shaders, whose current record takes the stale bits.
+        vshader.current_record = &vshader.record;
+        sys3d.vshader = &vshader;
         dev->BeginScene();
         reset_stats();
     }
@@ -123,8 +120,9 @@ protected:
         sys3d.restore_head = sys3d.restore_tail = nullptr;
         sys3d.stencil_bits = saved_stencil_bits;
         seen = nullptr;
+        camera = nullptr;
         NullSys3DTest::TearDown();
-        plane_hooks.reset();
+        reset_plane_globals();
         texture_mgr.free();
     }
 
@@ -265,12 +263,10 @@ TEST_F(PlaneDrawTest, MaterialPastTheCountDrawsWithTheDefaultMaterial)
 
 TEST_F(PlaneDrawTest, TextureEffectStepsThroughItsFrames)
 {
-    plane_hooks.effect_stage_count = [](int effect, int sub) {
-        return effect == 7 && sub == 2 ? 1 : 0;
-    };
-    plane_hooks.effect_frame_count = [](int, int, int) { return 4; };
-    plane_hooks.effect_base_name = [](int, int, int) -> const char* { return "fire"; };
-    plane_hooks.effect_frame_duration = [](int, int, int, int f) { return 100.0f * f; };
+    effects.stage_count = [](int effect, int sub) { return effect == 7 && sub == 2 ? 1 : 0; };
+    effects.frame_count = [](int, int, int) { return 4; };
+    effects.base_name = [](int, int, int) -> const char* { return "fire"; };
+    effects.frame_duration = [](int, int, int, int f) { return 100.0f * f; };
     Texture* frames[5] = {nullptr, texture("FIRE1"), nullptr, texture("FIRE3"), texture("FIRE4")};
 
     std::unique_ptr<Plane> p(make_plane(1, 4, 2, 1));
@@ -322,18 +318,18 @@ TEST_F(PlaneDrawTest, ShadowMapPassDrawsOnlyPlanesItsSettingAllows)
         int effect_a;
         bool drawn;
     } cases[] = {{0, 5, false}, {2, 1, false}, {2, 2, true}, {2, 3, true}};
-    s.shadow_map = true;
+    camera->shadow_map = 1;
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.min_a) << " " << c.effect_a);
         std::unique_ptr<Plane> p(make_plane(1, 4, 2, 1));
         p->min_setting_a = c.min_a;
-        s.effect_a = c.effect_a;
-        s.suspends = s.restores = 0;
+        game_settings.cfg.effect_a = c.effect_a;
+        s.lights_off_at_draw = 0;
         reset_stats();
         p->draw(camera, 1);
         EXPECT_EQ(stats().draw_calls, c.drawn ? 1u : 0u);
-        EXPECT_EQ(s.suspends, c.drawn ? 1 : 0);
-        EXPECT_EQ(s.restores, s.suspends);
+        EXPECT_EQ(s.lights_off_at_draw, c.drawn ? 1 : 0);
+        EXPECT_EQ(view.scene.lights_suspended, 0); // back on after the draw
     }
 }
 
@@ -398,10 +394,10 @@ TEST_F(PlaneDrawTest, SharingCloneDrawsItsSourceAndGivesTheFieldsBack)
 
 TEST_F(PlaneDrawTest, WorldTransformOfEachKindOfPlane)
 {
-    plane_hooks.view2d_projection_matrix = [] { return scale_matrix(2.0f, 3.0f); };
-    plane_hooks.view2d_view_matrix = [] { return scale_matrix(5.0f, -1.0f); };
-    plane_hooks.camera_projection_matrix = [](const Camera*) { return translation(0, 0, 9); };
-    plane_hooks.camera_view_matrix = [](const Camera*) { return translation(0, 8, 0); };
+    ui2d.projection = scale_matrix(2.0f, 3.0f);
+    ui2d.view = scale_matrix(5.0f, -1.0f);
+    camera->projection_matrix = translation(0, 0, 9);
+    camera->view_matrix = translation(0, 8, 0);
     const D3DMATRIX placed = translation(1, 2, 3);
     const D3DMATRIX bone = translation(4, 5, 6);
     D3DMATRIX screen_proj = translation(0, 0, 0);
@@ -435,10 +431,10 @@ TEST_F(PlaneDrawTest, WorldTransformOfEachKindOfPlane)
         p->frames[0].dirty = 1;
         p->frames[1].local = bone;
         p->frames[1].dirty = 1;
-        s.direct_matrix = c.direct;
+        camera->direct_matrix = c.direct;
         s.projection.clear();
         s.view.clear();
-        s.stale = 0;
+        vshader.record.stale = 0;
         dev->SetTransform(D3DTS_PROJECTION, &placed);
         sys3d.world_matrix_state = 0;
         p->draw(camera, 1);
@@ -451,8 +447,8 @@ TEST_F(PlaneDrawTest, WorldTransformOfEachKindOfPlane)
         EXPECT_EQ(same(s.view[0], screen_view), c.screen);
         // The camera's own matrices come back after a screen plane.
         EXPECT_TRUE(same(transform(D3DTS_PROJECTION), c.screen ? translation(0, 0, 9) : placed));
-        EXPECT_EQ(s.stale & 0xC0u, c.screen ? 0xC0u : 0u);
-        EXPECT_EQ(s.stale & 0x100u, 0x100u);
+        EXPECT_EQ(vshader.record.stale & 0xC0u, c.screen ? 0xC0u : 0u);
+        EXPECT_EQ(vshader.record.stale & 0x100u, 0x100u);
         if (c.format == 8) {
             EXPECT_TRUE(same(transform(D3DTS_WORLD1), bone));
         }
@@ -465,10 +461,10 @@ TEST_F(PlaneDrawTest, CountersLevelLimitsAndTextureControls)
     p->flags2 = 0x01;
     p->draw(camera, 1);
     p->draw_shading_kind(camera, 1, 0);
-    EXPECT_EQ(s.counted, 1); // the shading-kind draw does not count
+    EXPECT_EQ(camera->counted_planes, 1); // the shading-kind draw does not count
     EXPECT_EQ(p->is_counted(camera), 1);
 
-    plane_hooks.camera_level_limit = [](const Camera*, int i) { return i == 0 ? 0 : 2; };
+    camera->set_level_limits(0, 2);
     p->levels[0] = 5;
     p->levels[1] = 1;
     EXPECT_FALSE(p->over_level_limit(camera));
@@ -478,9 +474,7 @@ TEST_F(PlaneDrawTest, CountersLevelLimitsAndTextureControls)
     EXPECT_TRUE(p->is_drawable());
     p->materials[0].shading_kind = 0x1000003;
     p->materials[0].texture_control = 4;
-    plane_hooks.texture_control_is_shown = [](int record, int effect) {
-        return record == 4 && effect == 3 ? 0 : 1;
-    };
+    effects.is_shown = [](int record, int effect) { return record == 4 && effect == 3 ? 0 : 1; };
     EXPECT_TRUE(p->is_drawable()); // the actor set no texture control yet
     p->texture_control_set = 1;
     EXPECT_FALSE(p->is_drawable());
@@ -495,7 +489,7 @@ TEST_F(PlaneDrawTest, TangentSwitchRebuildsTheBasisOfWorldSpacePlanes)
         std::unique_ptr<Plane> p(make_plane(5, 4, 2, 1));
         p->world_space = 1;
         p->flags = Plane::flag_bump;
-        s.tangent_switch = on;
+        menu.tangent_switch = on;
         float before[3];
         std::memcpy(before, vertex_at(*p, 0) + 36, sizeof before);
         p->draw(camera, 1);
@@ -507,11 +501,9 @@ TEST_F(PlaneDrawTest, TangentSwitchRebuildsTheBasisOfWorldSpacePlanes)
 
 TEST_F(PlaneDrawTest, ProjectedOverlayLastsOneRun)
 {
-    static int shadow_mode;
     static D3DMATRIX at_draw;
     static uint32_t tci_at_draw, ttf_at_draw;
-    plane_hooks.settings_shadow_mode = [] { return shadow_mode; };
-    plane_hooks.camera_apply_clip_planes = [](Camera*) {
+    camera->on_clip_planes = [] {
         seen->dev->GetTransform(static_cast<D3DTRANSFORMSTATETYPE>(D3DTS_TEXTURE0 + 2), &at_draw);
         seen->dev->GetTextureStageState(2, D3DTSS_TEXCOORDINDEX, &tci_at_draw);
         seen->dev->GetTextureStageState(2, D3DTSS_TEXTURETRANSFORMFLAGS, &ttf_at_draw);
@@ -519,7 +511,7 @@ TEST_F(PlaneDrawTest, ProjectedOverlayLastsOneRun)
     const D3DMATRIX overlay = translation(0.5f, 0.25f, 0);
     for (int mode : {1, 2, 3}) {
         SCOPED_TRACE(mode);
-        shadow_mode = mode;
+        game_settings.cfg.shadow_mode = static_cast<uint8_t>(mode);
         std::unique_ptr<Plane> p(make_plane(1, 4, 2, 1));
         p->materials[0].overlay_alpha = 0.5f;
         p->texture_matrix_stages[0] = 2;
@@ -540,9 +532,7 @@ TEST_F(PlaneDrawTest, ProjectedOverlayLastsOneRun)
 
 TEST_F(PlaneDrawTest, DetailLevelPlaneIsDrawnInstead)
 {
-    static int forced;
-    plane_hooks.camera_level_mode = [](const Camera*) { return 1; };
-    plane_hooks.camera_forced_level = [](const Camera*) { return forced; };
+    camera->level_mode = 1;
     std::unique_ptr<Plane> p(make_plane(1, 4, 2, 1));
     p->set_lod_levels(2, 1.0f);
     Plane* lod = p->copy_as_lod(1, nullptr);
@@ -558,7 +548,7 @@ TEST_F(PlaneDrawTest, DetailLevelPlaneIsDrawnInstead)
     } cases[] = {{0, p.get(), 2}, {1, lod, 1}, {2, lod, 1}}; // level 2 steps down to 1
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
-        forced = c.level;
+        camera->forced_level = static_cast<int16_t>(c.level);
         reset_stats();
         p->draw(camera, 1);
         EXPECT_EQ(stats().draw_calls, 1u);
@@ -569,9 +559,7 @@ TEST_F(PlaneDrawTest, DetailLevelPlaneIsDrawnInstead)
 
 TEST_F(PlaneDrawTest, StencilMarkOfTheMirrorScene)
 {
-    static bool scene_bit, actor_mark;
-    plane_hooks.scene_option_bit4 = [](const Camera*) { return scene_bit; };
-    plane_hooks.actor_stencil_mark = [](const Actor*) { return actor_mark; };
+    Actor actor;
     const struct
     {
         int32_t stencil_bits;
@@ -590,10 +578,10 @@ TEST_F(PlaneDrawTest, StencilMarkOfTheMirrorScene)
                      << c.stencil_bits << " " << c.scene << " " << c.own_mark << " " << c.actor);
         std::unique_ptr<Plane> p(make_plane(1, 4, 2, 1));
         sys3d.stencil_bits = c.stencil_bits;
-        scene_bit = c.scene;
-        actor_mark = c.actor_marked;
+        view.scene.set_option_bit4(c.scene);
+        actor.stencil_mark = c.actor_marked;
         p->stencil_mark = c.own_mark;
-        p->actor = c.actor ? reinterpret_cast<Actor*>(0x2000) : nullptr;
+        p->actor = c.actor ? &actor : nullptr;
         dev->SetRenderState(D3DRS_STENCILREF, 99);
         p->draw(camera, 1);
         EXPECT_EQ(rs(D3DRS_STENCILREF), c.expected);
@@ -603,7 +591,7 @@ TEST_F(PlaneDrawTest, StencilMarkOfTheMirrorScene)
 
 TEST_F(PlaneDrawTest, MirrorSetsTheReflectionPointInCameraSpace)
 {
-    plane_hooks.camera_inverse_world_matrix = [](const Camera*) { return translation(10, 0, 0); };
+    camera->inverse_world_matrix = translation(10, 0, 0);
     std::unique_ptr<Plane> p(make_plane(1, 4, 2, 1));
     p->centre = {1, 2, 3};
     sys3d.reflection_point = {0, 0, 0};
@@ -618,11 +606,6 @@ TEST_F(PlaneDrawTest, MirrorSetsTheReflectionPointInCameraSpace)
 
 TEST_F(PlaneDrawTest, FogFollowsTheAppliedFeatureFlags)
 {
-    static uint32_t camera_flags;
-    static int applied, disabled;
-    plane_hooks.camera_shading_flags = [](const Camera*) { return camera_flags; };
-    plane_hooks.camera_apply_fog = [](Camera*, int32_t) { ++applied; };
-    plane_hooks.camera_disable_fog = [](Camera*) { ++disabled; };
     const struct
     {
         uint32_t flags;
@@ -636,24 +619,22 @@ TEST_F(PlaneDrawTest, FogFollowsTheAppliedFeatureFlags)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.flags << " " << c.range);
         std::unique_ptr<Plane> p(make_plane(1, 4, 2, 1));
-        camera_flags = c.flags;
-        applied = disabled = 0;
+        camera->shading_flags = c.flags;
+        camera->fog_applied = camera->fog_disabled = 0;
         if (c.range)
             p->draw_range(camera, 1, 0, nullptr, c.set_transforms);
         else
             p->draw(camera, 1);
-        EXPECT_EQ(applied, c.applied);
-        EXPECT_EQ(disabled, c.disabled);
+        EXPECT_EQ(camera->fog_applied, c.applied);
+        EXPECT_EQ(camera->fog_disabled, c.disabled);
     }
 }
 
 TEST_F(PlaneDrawTest, PerRunRequestsOfLightMapShaderScaleAndBlendOverride)
 {
-    static float scale;
-    plane_hooks.vshader_current = [] { return true; };
-    plane_hooks.vshader_set_material_scale = [](float v) { scale = v; };
-    plane_hooks.camera_depth_scale = [](const Camera*) { return 4000.0f; };
-    plane_hooks.blend_override_value = [] { return 7; };
+    const float& scale = vshader.record.material_scale;
+    camera->depth_scale = 4000.0f;
+    sys3d.blend_override_value = 7;
     auto p = plane_with_materials({0, 1}, 2);
     p->sort_by_material(true);
     p->materials[1].shading_kind = 33;
@@ -784,22 +765,23 @@ TEST_F(PlaneDrawTest, FirstMaterialDrawInTheShadowPassRestoresTheLights)
     auto p = plane_with_materials({0, 1, 1}, 2);
     p->sort_by_material(true);
     p->draw(camera, 1); // binds the buffers
-    s.shadow_map = true;
-    s.effect_a = 1;
+    camera->shadow_map = 1;
+    game_settings.cfg.effect_a = 1;
     p->min_setting_a = 1;
+    s.lights_off_at_draw = 0;
     reset_stats();
     p->draw_first_material(camera, 1, 0);
     EXPECT_EQ(stats().draw_calls, 1u);
     EXPECT_EQ(stats().last_draw.start, 0u);
     EXPECT_EQ(stats().last_draw.primitive_count, 3u);
     EXPECT_EQ(stats().material_sets, 0u); // no material states
-    EXPECT_EQ(s.suspends, 1);
-    EXPECT_EQ(s.restores, 1);
+    EXPECT_EQ(s.lights_off_at_draw, 1);
+    EXPECT_EQ(view.scene.lights_suspended, 0);
 
     p->min_setting_a = 0;
     p->draw_first_material(camera, 1, 0);
     EXPECT_EQ(stats().draw_calls, 1u);
-    EXPECT_EQ(s.suspends, 1);
+    EXPECT_EQ(s.lights_off_at_draw, 1);
 }
 
 TEST_F(PlaneDrawTest, QuickDrawSetsOnlyTheLightingMaterialAndTint)

@@ -1,5 +1,7 @@
 #include "PlaneTestPlanes.h"
 
+#include "en3d/Skin.h"
+
 #include "ilib/Mem.h"
 
 #include <memory>
@@ -21,7 +23,7 @@ void expect_vec(const D3DVECTOR& v, float x, float y, float z)
 
 TEST_F(PlaneTest, ConvertFormatTable)
 {
-    plane_hooks.tangent_format_allowed = [] { return true; };
+    sys3d.tangent_format_allowed = 1;
     struct Case
     {
         int from, to;
@@ -86,13 +88,10 @@ TEST_F(PlaneTest, ConvertWithoutTheTangentFormat)
 
 TEST_F(PlaneTest, ConvertSkinnedToTangentFormat)
 {
-    plane_hooks.tangent_format_allowed = [] { return true; };
-    static int deforms;
-    deforms = 0;
-    plane_hooks.skin_deform = [](Skin*, Plane* p) {
-        EXPECT_EQ(p->vertex_format, 5);
-        ++deforms;
-    };
+    sys3d.tangent_format_allowed = 1;
+    Skin skin;
+    skin.add_vertices(2);
+    skin.add_bone(1, 0, {1, 2, 3}, {0, 1, 0}, 1.0f);
     PlanePtr p(new Plane(7, 0));
     p->init(2, 0, 1, 1);
     auto* v = static_cast<PlaneVertex7*>(p->vertex_array(7));
@@ -102,9 +101,11 @@ TEST_F(PlaneTest, ConvertSkinnedToTangentFormat)
     v[1].normal[0] = {0, 1, 0};
     v[1].color = 0xFF00FF00;
     v[1].u = 0.5f;
-    p->convert_format(5, reinterpret_cast<Skin*>(p.get()));
-    EXPECT_EQ(deforms, 2);
+    p->convert_format(5, &skin);
     EXPECT_EQ(p->vertex_format, 5);
+    // The skin follows the new tangent space.
+    EXPECT_EQ(skin.vertices_2.size(), 2u);
+    EXPECT_EQ(skin.vertices_2[1].count, 1);
     const auto& w = static_cast<PlaneVertex5*>(p->vertex_array(5))[1];
     expect_vec(w.pos, 1, 2, 3);
     EXPECT_EQ(w.color, 0xFF00FF00u);

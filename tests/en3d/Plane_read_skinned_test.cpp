@@ -1,8 +1,11 @@
 #include "PlaneTestPlanes.h"
 
+#include "en3d/Skin.h"
 #include "ilib/Filemem.h"
+#include "win32/Clock.h"
 
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -11,58 +14,12 @@ namespace {
 
 using namespace plane_test;
 
-// A skin that keeps the influences the reader gives it.
-struct FakeSkin
-{
-    struct Influence
-    {
-        int bone;
-        D3DVECTOR offset, normal;
-        float weight;
-    };
-    std::vector<std::vector<Influence>> vertices;
-    int deforms = 0;
-    int clears = 0;
-    int ranges = 0;
-    float radius = 0;
-};
-FakeSkin fake;
+// The skin the reader fills, new for each read.
+std::unique_ptr<Skin> skin;
 
-Skin* as_skin(FakeSkin& s)
+void new_skin()
 {
-    return reinterpret_cast<Skin*>(&s);
-}
-
-void install_fake_skin()
-{
-    fake = FakeSkin{};
-    plane_hooks.skin_clear = [](Skin*) {
-        ++fake.clears;
-        fake.vertices.clear();
-    };
-    plane_hooks.skin_set_bounds = [](Skin*, const D3DVECTOR&, float r) { fake.radius = r; };
-    plane_hooks.skin_add_vertices = [](Skin*, int n) {
-        const int first = int(fake.vertices.size());
-        fake.vertices.resize(fake.vertices.size() + size_t(n));
-        return first;
-    };
-    plane_hooks.skin_add_bone = [](Skin*, int v, int bone, const D3DVECTOR& o, const D3DVECTOR& n,
-                                   float w) {
-        fake.vertices.at(size_t(v)).push_back({bone, o, n, w});
-    };
-    plane_hooks.skin_influence_count = [](const Skin*, int v) {
-        return int(fake.vertices.at(size_t(v)).size());
-    };
-    plane_hooks.skin_influence = [](const Skin*, int v, int k, int& bone, float& w) {
-        bone = fake.vertices.at(size_t(v)).at(size_t(k)).bone;
-        w = fake.vertices.at(size_t(v)).at(size_t(k)).weight;
-    };
-    plane_hooks.skin_influence_offsets = [](const Skin*, int v, int k, D3DVECTOR& o, D3DVECTOR& n) {
-        o = fake.vertices.at(size_t(v)).at(size_t(k)).offset;
-        n = fake.vertices.at(size_t(v)).at(size_t(k)).normal;
-    };
-    plane_hooks.skin_deform = [](Skin*, Plane*) { ++fake.deforms; };
-    plane_hooks.skin_compute_range = [](Skin*) { ++fake.ranges; };
+    skin = std::make_unique<Skin>();
 }
 
 // The plane and the skin after a read: a refused one leaves both empty.
@@ -70,7 +27,7 @@ void expect_skinned_read_left(const Plane& p, int result)
 {
     expect_read_left(p, result);
     if (result == 0) {
-        EXPECT_TRUE(fake.vertices.empty());
+        EXPECT_EQ(skin->vertex_count(), 0);
     }
 }
 
@@ -115,7 +72,7 @@ int read_skinned(Plane& p, const std::string& bytes, int skinning = 0)
 {
     Filemem f;
     f.attach_memory(bytes.data(), int32_t(bytes.size()), 0, 0);
-    return p.read_skinned(f, as_skin(fake), skinning, 0);
+    return p.read_skinned(f, skin.get(), skinning, 0);
 }
 
 class SkinnedReadTest : public PlaneTest
@@ -124,12 +81,14 @@ protected:
     void SetUp() override
     {
         PlaneTest::SetUp();
-        install_fake_skin();
+        new_skin();
         saved_hw = sys3d.hw_skinning;
         saved_bones = sys3d.max_bones;
     }
     void TearDown() override
     {
+        skin.reset();
+        Plane::read_clock = plat::get_tick_count;
         sys3d.hw_skinning = saved_hw;
         sys3d.max_bones = saved_bones;
         PlaneTest::TearDown();
@@ -142,9 +101,10 @@ TEST_F(SkinnedReadTest, ReadsStripsVerticesAndTextures)
     TextureBasic* tex = texture_mgr.create_basic();
     tex->set_name("SKIN");
     Plane p;
+    skin->add_vertices(2); // left from an earlier read
     ASSERT_EQ(read_skinned(p, skinned(500, 2, white(5, 3), Data())), 1);
-    EXPECT_EQ(fake.clears, 1);
-    EXPECT_FLOAT_EQ(fake.radius, 4.0f);
+    EXPECT_FLOAT_EQ(skin->radius, 4.0f);
+    EXPECT_EQ(skin->bounds_given, 1);
     EXPECT_EQ(p.vertex_format, 1);
     EXPECT_EQ(p.frame_mode, 4);
     EXPECT_EQ(p.material_count, 1);
@@ -163,10 +123,9 @@ TEST_F(SkinnedReadTest, ReadsStripsVerticesAndTextures)
     EXPECT_TRUE(p.use_strips);
     EXPECT_EQ(p.strip_info, 4);
     EXPECT_EQ(p.strip_index_count, 6);
-    // Processor skinning: two influences of three, then deformed.
-    ASSERT_EQ(fake.vertices.size(), 5u);
-    EXPECT_EQ(fake.vertices[0].size(), 2u);
-    EXPECT_EQ(fake.deforms, 1);
+    // Processor skinning: two influences of three, in a cleared skin.
+    ASSERT_EQ(skin->vertices.size(), 5u);
+    EXPECT_EQ(skin->influence_count(0), 2);
     const auto* v = static_cast<PlaneVertex1*>(p.vertex_array(1));
     EXPECT_FLOAT_EQ(v[3].v, 3.0f);
     EXPECT_EQ(v[3].color, 0xFFF0F0F0u);
@@ -180,11 +139,11 @@ TEST_F(SkinnedReadTest, HardwareSkinningFillsTwoInfluences)
     Plane p;
     ASSERT_EQ(read_skinned(p, skinned(500, 2, white(5, 3), Data()), 1), 1);
     EXPECT_EQ(p.vertex_format, 7);
-    EXPECT_EQ(fake.vertices[0].size(), 3u); // all influences go to the skin
-    EXPECT_EQ(fake.deforms, 0);
+    EXPECT_EQ(skin->influence_count(0), 3); // all influences go to the skin
     const auto* v = static_cast<PlaneVertex7*>(p.vertex_array(7));
     EXPECT_EQ(v[2].reg[0], 3); // bone 1
-    EXPECT_FLOAT_EQ(v[2].weight[0], 0.75f);
+    // Read back after normalising: 0.75 of 0.75 + 0.25 + 0.25.
+    EXPECT_FLOAT_EQ(v[2].weight[0], 0.6f);
     EXPECT_FLOAT_EQ(v[2].pos[1].x, 1.0f);
     EXPECT_FLOAT_EQ(v[2].normal[1].y, 1.0f);
     EXPECT_FLOAT_EQ(v[2].u, 0.5f);
@@ -272,8 +231,8 @@ TEST_F(SkinnedReadTest, SectionsChangeTheMaterials)
 
 TEST_F(SkinnedReadTest, ModelFaultsInSection6AreReportedNotFatal)
 {
-    plane_hooks.reflections_on = [] { return true; };
-    plane_hooks.specular_maps_on = [] { return true; };
+    sys3d.reflections_on = 1;
+    sys3d.specular_maps_on = 1;
     struct Case
     {
         const char* what;
@@ -297,8 +256,8 @@ TEST_F(SkinnedReadTest, ModelFaultsInSection6AreReportedNotFatal)
 
 TEST_F(SkinnedReadTest, SpecularMapConvertsThePlaneOnce)
 {
-    plane_hooks.specular_maps_on = [] { return true; };
-    plane_hooks.tangent_format_allowed = [] { return true; };
+    sys3d.specular_maps_on = 1;
+    sys3d.tangent_format_allowed = 1;
     TextureBasic* tex = texture_mgr.create_basic();
     tex->set_name("SKIN");
     // sc = sm = 0 (mask in the map), alpha on; the second section converts no more.
@@ -375,14 +334,14 @@ TEST_F(SkinnedReadTest, SurvivesTruncatedAndRandomData)
             1);
         for (size_t n = 0; n + 4 < good.size(); ++n) {
             SCOPED_TRACE(n);
-            install_fake_skin();
+            new_skin();
             Plane p;
             const int r = read_skinned(p, good.substr(0, n), 1);
             EXPECT_TRUE(r == 0 || r == 1);
             expect_skinned_read_left(p, r);
         }
         for (int round = 0; round < 2000; ++round) {
-            install_fake_skin();
+            new_skin();
             std::string bad = good;
             const int flips = 1 + int(rng() % 4);
             for (int k = 0; k < flips; ++k)
@@ -443,7 +402,7 @@ void use_skinning(int hw)
 {
     sys3d.hw_skinning = hw;
     sys3d.max_bones = 40;
-    install_fake_skin();
+    new_skin();
 }
 
 // Reads data with processor and with hardware skinning; the texture "HIDE"
@@ -475,16 +434,14 @@ TEST_F(SkinnedReadTest, ReadsVersion0)
         EXPECT_EQ(p.materials[0].textures[0], hide);
         EXPECT_EQ(p.materials[0].pass, 2);
         EXPECT_EQ(p.materials[0].blend_mode, 10);
-        EXPECT_EQ(fake.ranges, 1);
-        EXPECT_EQ(fake.deforms, 0);
         // Every influence reaches the skin, the offset standing in for the normal.
-        ASSERT_EQ(fake.vertices.size(), 3u);
-        ASSERT_EQ(fake.vertices[2].size(), 2u);
-        EXPECT_EQ(fake.vertices[2][0].bone, 1);
-        EXPECT_FLOAT_EQ(fake.vertices[2][0].offset.x, 2.0f);
-        EXPECT_FLOAT_EQ(fake.vertices[2][0].normal.z, 2.0f);
-        EXPECT_FLOAT_EQ(fake.vertices[2][0].weight, 0.75f);
-        EXPECT_FLOAT_EQ(fake.vertices[2][1].offset.x, -1.0f);
+        ASSERT_EQ(skin->vertices.size(), 3u);
+        ASSERT_EQ(size_t(skin->influence_count(2)), 2u);
+        EXPECT_EQ(skin->influence(2, 0).bone, 1);
+        EXPECT_FLOAT_EQ(skin->influence(2, 0).position.x, 2.0f);
+        EXPECT_FLOAT_EQ(skin->influence(2, 0).normal.z, 2.0f);
+        EXPECT_FLOAT_EQ(skin->influence(2, 0).weight, 0.75f);
+        EXPECT_FLOAT_EQ(skin->influence(2, 1).position.x, -1.0f);
         // Vertex 2's pair comes from its last corner (pair 2); vertex 1 keeps pair 1.
         if (hw) {
             const auto* v = static_cast<PlaneVertex7*>(p.vertex_array(7));
@@ -518,13 +475,11 @@ TEST_F(SkinnedReadTest, ReadsVersion50)
         EXPECT_EQ(p.materials[0].textures[0], hide);
         EXPECT_EQ(p.materials[0].pass, 2); // skinned 50 always switches
         EXPECT_EQ(p.materials[1].textures[0], nullptr);
-        EXPECT_EQ(fake.deforms, hw ? 0 : 1);
-        EXPECT_EQ(fake.ranges, 1);
-        ASSERT_EQ(fake.vertices.size(), 6u);
-        EXPECT_FLOAT_EQ(fake.vertices[4][0].weight, 0.6f);
-        EXPECT_FLOAT_EQ(fake.vertices[4][0].offset.x, 1.0f);
-        EXPECT_FLOAT_EQ(fake.vertices[4][0].offset.y, 1.0f);
-        EXPECT_FLOAT_EQ(fake.vertices[4][0].normal.z, 3.0f);
+        ASSERT_EQ(skin->vertices.size(), 6u);
+        EXPECT_FLOAT_EQ(skin->influence(4, 0).weight, 0.6f);
+        EXPECT_FLOAT_EQ(skin->influence(4, 0).position.x, 1.0f);
+        EXPECT_FLOAT_EQ(skin->influence(4, 0).position.y, 1.0f);
+        EXPECT_FLOAT_EQ(skin->influence(4, 0).normal.z, 3.0f);
         if (hw) {
             const auto* v = static_cast<PlaneVertex7*>(p.vertex_array(7));
             EXPECT_FLOAT_EQ(v[4].u, 0.25f);
@@ -623,7 +578,7 @@ int read_stepwise(Plane& p, const std::string& bytes, PlaneSkinnedReadState& sta
     for (calls = 0; r == -1 && calls < 1000; ++calls) {
         f.seek(0, 0);
         f.seek(state.resume_position, 0);
-        r = p.read_skinned_step(f, as_skin(fake), state, skinning, 0);
+        r = p.read_skinned_step(f, skin.get(), state, skinning, 0);
     }
     return r;
 }
@@ -633,7 +588,7 @@ struct Snapshot
     std::vector<uint8_t> vertices, indices, strips;
     std::vector<uint16_t> primitive_materials;
     std::vector<PlaneMaterial> materials;
-    std::vector<FakeSkin::Influence> influences;
+    std::vector<SkinInfluence> influences;
     int8_t format;
     uint8_t flags, flags2;
 
@@ -649,8 +604,8 @@ struct Snapshot
         auto* s = reinterpret_cast<uint8_t*>(p.strip_indices);
         strips.assign(s, s + size_t(p.strip_index_count) * 2);
         materials.assign(p.materials, p.materials + p.material_count);
-        for (const auto& sv : fake.vertices)
-            influences.insert(influences.end(), sv.begin(), sv.end());
+        for (const SkinVertex& sv : skin->vertices)
+            influences.insert(influences.end(), sv.influence, sv.influence + sv.count);
     }
     void expect_same(const Snapshot& o) const
     {
@@ -674,7 +629,7 @@ struct Snapshot
 
 TEST_F(SkinnedReadTest, StepwiseGivesTheSamePlaneAsOneShot)
 {
-    plane_hooks.reflections_on = [] { return true; };
+    sys3d.reflections_on = 1;
     TextureBasic* tex = texture_mgr.create_basic();
     tex->set_name("SKIN");
     TextureBasic* mask = texture_mgr.create_basic();
@@ -690,9 +645,9 @@ TEST_F(SkinnedReadTest, StepwiseGivesTheSamePlaneAsOneShot)
         EXPECT_EQ(want.materials[2].textures[1], tex); // reported fault, entry left
 
         // Every call's second clock reading ends its slice: one step a call.
-        install_fake_skin();
+        new_skin();
         fake_clock = 0;
-        plane_hooks.read_clock = [] { return fake_clock += 3; };
+        Plane::read_clock = [] { return fake_clock += 3; };
         PlaneSkinnedReadState state;
         Plane::clear_skinned_read_state(state);
         Plane stepped;
@@ -707,8 +662,8 @@ TEST_F(SkinnedReadTest, StepwiseGivesTheSamePlaneAsOneShot)
         Plane::reset_skinned_read_state(state);
 
         // With time to spare it all goes in one call.
-        install_fake_skin();
-        plane_hooks.read_clock = [] { return uint32_t(77); };
+        new_skin();
+        Plane::read_clock = [] { return uint32_t(77); };
         Plane::clear_skinned_read_state(state);
         Plane fast;
         ASSERT_EQ(read_stepwise(fast, data, state, calls, 1), 1);
@@ -726,7 +681,7 @@ TEST_F(SkinnedReadTest, StepStateKeepsPositionAndTables)
     tex->set_name("SKIN");
     const std::string data = stepped_plane();
     fake_clock = 0;
-    plane_hooks.read_clock = [] { return fake_clock += 3; };
+    Plane::read_clock = [] { return fake_clock += 3; };
     PlaneSkinnedReadState state;
     std::memset(&state, 0x5A, sizeof state);
     EXPECT_EQ(&Plane::clear_skinned_read_state(state), &state);
@@ -736,7 +691,7 @@ TEST_F(SkinnedReadTest, StepStateKeepsPositionAndTables)
     Filemem f;
     f.attach_memory(data.data(), int32_t(data.size()), 0, 0);
     Plane p;
-    ASSERT_EQ(p.read_skinned_step(f, as_skin(fake), state, 0, 1), -1);
+    ASSERT_EQ(p.read_skinned_step(f, skin.get(), state, 0, 1), -1);
     EXPECT_EQ(state.version, 501);
     EXPECT_EQ(state.frame_count, 3);
     EXPECT_EQ(state.async_textures, 1);
@@ -752,7 +707,7 @@ TEST_F(SkinnedReadTest, StepStateKeepsPositionAndTables)
     int r = -1;
     while (r == -1 && state.phase != PlaneSkinnedReadState::phase_textures) {
         f.seek(state.resume_position, 0);
-        r = p.read_skinned_step(f, as_skin(fake), state, 0, 1);
+        r = p.read_skinned_step(f, skin.get(), state, 0, 1);
     }
     ASSERT_EQ(r, -1);
     EXPECT_EQ(state.textures, nullptr);
@@ -782,7 +737,7 @@ TEST_F(SkinnedReadTest, StepStateKeepsPositionAndTables)
 
 TEST_F(SkinnedReadTest, StepwiseReadsEarlyVersionsAtOnce)
 {
-    plane_hooks.read_clock = [] { return uint32_t(5); };
+    Plane::read_clock = [] { return uint32_t(5); };
     struct Case
     {
         std::string data;
@@ -795,7 +750,7 @@ TEST_F(SkinnedReadTest, StepwiseReadsEarlyVersionsAtOnce)
         {skinned(500, 2, white(5), Data()).substr(0, 100), 0},
     };
     for (const Case& c : cases) {
-        install_fake_skin();
+        new_skin();
         PlaneSkinnedReadState state;
         Plane::clear_skinned_read_state(state);
         Plane p;
@@ -810,7 +765,7 @@ TEST_F(SkinnedReadTest, StepwiseReadsEarlyVersionsAtOnce)
         // Asked again it gives the same answer and reads nothing.
         Filemem f;
         f.attach_memory(c.data.data(), int32_t(c.data.size()), 0, 0);
-        EXPECT_EQ(p.read_skinned_step(f, as_skin(fake), state, 0, 0), c.result);
+        EXPECT_EQ(p.read_skinned_step(f, skin.get(), state, 0, 0), c.result);
         Plane::reset_skinned_read_state(state);
     }
 }
@@ -819,20 +774,20 @@ TEST_F(SkinnedReadTest, EarlyAndStepwiseReadersSurviveTruncatedAndRandomData)
 {
     sys3d.hw_skinning = 1;
     sys3d.max_bones = 40;
-    plane_hooks.reflections_on = [] { return true; };
+    sys3d.reflections_on = 1;
     std::mt19937 rng(7);
     const std::string inputs[] = {skinned_v0(2), skinned_v50(2), stepped_plane()};
     for (const std::string& good : inputs) {
         for (int stepwise : {0, 1}) {
             auto read = [&](const std::string& bytes, int skinning) {
-                install_fake_skin();
+                new_skin();
                 Plane p;
                 int r = 0;
                 if (!stepwise) {
                     r = read_skinned(p, bytes, skinning);
                 } else {
                     fake_clock = 0;
-                    plane_hooks.read_clock = [] { return fake_clock += 3; };
+                    Plane::read_clock = [] { return fake_clock += 3; };
                     PlaneSkinnedReadState state;
                     Plane::clear_skinned_read_state(state);
                     int calls = 0;

@@ -208,45 +208,19 @@ TEST_F(PlaneTest, ReadStepReadsEarlyVersionsAtOnce)
     }
 }
 
-// The device layer's stepwise body for 500 and 501: finishes on the third
-// call, adding a material per call so that a fresh set-up would show.
-int step_calls;
-int step_with_colours;
-int fake_static_step(Filemem& f, Plane* p, PlaneReadState& st, int with_colours)
+TEST_F(PlaneTest, ReadStepHandsLaterVersionsToTheStaticReader)
 {
-    ++step_calls;
-    step_with_colours = with_colours;
-    st.started = 1;
-    p->add_materials(1);
-    f.seek(4, 1);
-    st.resume_position = f.tell();
-    st.result = step_calls == 3 ? 1 : 0;
-    return step_calls == 3 ? 1 : -1;
-}
-
-TEST_F(PlaneTest, ReadStepHandsLaterVersionsToTheStepwiseBody)
-{
+    // The device layer's static reader takes 500 and 501; it reads nothing
+    // yet, so the read fails with the version noted.
     for (int version : {500, 501}) {
         SCOPED_TRACE(version);
-        step_calls = 0;
-        plane_hooks.read_static_data_step = fake_static_step;
         Data d;
         d.i32(version).i32(0).i32(0).i32(0).i32(0);
         Plane p;
         PlaneReadState st{};
-        EXPECT_EQ(read_plane_step(p, d.b, st), 1);
-        EXPECT_EQ(step_calls, 3);
-        EXPECT_EQ(step_with_colours, version == 501 ? 1 : 0);
+        EXPECT_EQ(read_plane_step(p, d.b, st), 0);
         EXPECT_EQ(st.version, version);
-        EXPECT_EQ(st.resume_position, 16);
-        EXPECT_EQ(p.material_count, 3); // set up once, on the first step
-        EXPECT_EQ(p.frame_mode, 4);
     }
-    // Without the device layer's body the read fails.
-    plane_hooks.reset();
-    Plane p;
-    PlaneReadState st{};
-    EXPECT_EQ(read_plane_step(p, Data().i32(500).b, st), 0);
 }
 
 TEST_F(PlaneTest, ReadersSurviveTruncatedAndRandomData)

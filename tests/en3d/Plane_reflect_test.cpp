@@ -7,7 +7,6 @@
 #include "NullSys3DFixture.h"
 #include "PlaneTestPlanes.h"
 #include "d3dx9/D3DX9Math.h"
-#include "en3d/PlaneSeams.h"
 #include "en3d/TextureMgr.h"
 
 #include <gtest/gtest.h>
@@ -25,340 +24,19 @@ std::vector<std::string> events;
 
 std::string rs_event(D3DRENDERSTATETYPE state, uint32_t value)
 {
-    return "rs " + std::to_string(state) + " " + std::to_string(value);
+    return "SetRenderState " + std::to_string(state) + " " + std::to_string(value);
 }
 
-// Passes everything to the null device and logs the calls whose order the
-// stencil mirror fixes.
-class RecordingDevice final : public IDirect3DDevice9
-{
-public:
-    IDirect3DDevice9* inner;
-    std::vector<D3DMATRIX> views;
-
-    explicit RecordingDevice(IDirect3DDevice9* d) : inner(d) {}
-    static void log(const std::string& what) { events.push_back(what); }
-
-    HRESULT QueryInterface(const IID& iid, void** out) override
-    {
-        return inner->QueryInterface(iid, out);
-    }
-    uint32_t AddRef() override { return inner->AddRef(); }
-    uint32_t Release() override { return inner->Release(); }
-    HRESULT TestCooperativeLevel() override { return inner->TestCooperativeLevel(); }
-    uint32_t GetAvailableTextureMem() override { return inner->GetAvailableTextureMem(); }
-    HRESULT GetDirect3D(IDirect3D9** out) override { return inner->GetDirect3D(out); }
-    HRESULT GetDeviceCaps(D3DCAPS9* caps) override { return inner->GetDeviceCaps(caps); }
-    HRESULT GetDisplayMode(uint32_t swap_chain, D3DDISPLAYMODE* mode) override
-    {
-        return inner->GetDisplayMode(swap_chain, mode);
-    }
-    HRESULT GetCreationParameters(D3DDEVICE_CREATION_PARAMETERS* params) override
-    {
-        return inner->GetCreationParameters(params);
-    }
-    HRESULT Reset(D3DPRESENT_PARAMETERS* pp) override { return inner->Reset(pp); }
-    HRESULT Present(const RECT* src, const RECT* dst, plat::WindowHandle dst_window,
-                    const void* dirty_region) override
-    {
-        return inner->Present(src, dst, dst_window, dirty_region);
-    }
-    HRESULT GetBackBuffer(uint32_t swap_chain, uint32_t index, D3DBACKBUFFER_TYPE type,
-                          IDirect3DSurface9** out) override
-    {
-        return inner->GetBackBuffer(swap_chain, index, type, out);
-    }
-    void SetGammaRamp(uint32_t swap_chain, uint32_t flags, const D3DGAMMARAMP* ramp) override
-    {
-        inner->SetGammaRamp(swap_chain, flags, ramp);
-    }
-    void GetGammaRamp(uint32_t swap_chain, D3DGAMMARAMP* ramp) override
-    {
-        inner->GetGammaRamp(swap_chain, ramp);
-    }
-    HRESULT SetCursorProperties(uint32_t hot_x, uint32_t hot_y, IDirect3DSurface9* image) override
-    {
-        return inner->SetCursorProperties(hot_x, hot_y, image);
-    }
-    void SetCursorPosition(int32_t x, int32_t y, uint32_t flags) override
-    {
-        inner->SetCursorPosition(x, y, flags);
-    }
-    bool ShowCursor(bool show) override { return inner->ShowCursor(show); }
-    HRESULT CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
-                          D3DFORMAT fmt, D3DPOOL pool, IDirect3DTexture9** out,
-                          void* shared) override
-    {
-        return inner->CreateTexture(width, height, levels, usage, fmt, pool, out, shared);
-    }
-    HRESULT CreateCubeTexture(uint32_t edge, uint32_t levels, uint32_t usage, D3DFORMAT fmt,
-                              D3DPOOL pool, IDirect3DCubeTexture9** out, void* shared) override
-    {
-        return inner->CreateCubeTexture(edge, levels, usage, fmt, pool, out, shared);
-    }
-    HRESULT CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, D3DPOOL pool,
-                               IDirect3DVertexBuffer9** out, void* shared) override
-    {
-        return inner->CreateVertexBuffer(length, usage, fvf, pool, out, shared);
-    }
-    HRESULT CreateIndexBuffer(uint32_t length, uint32_t usage, D3DFORMAT fmt, D3DPOOL pool,
-                              IDirect3DIndexBuffer9** out, void* shared) override
-    {
-        return inner->CreateIndexBuffer(length, usage, fmt, pool, out, shared);
-    }
-    HRESULT CreateRenderTarget(uint32_t width, uint32_t height, D3DFORMAT fmt,
-                               D3DMULTISAMPLE_TYPE ms, uint32_t ms_quality, bool lockable,
-                               IDirect3DSurface9** out, void* shared) override
-    {
-        return inner->CreateRenderTarget(width, height, fmt, ms, ms_quality, lockable, out, shared);
-    }
-    HRESULT CreateDepthStencilSurface(uint32_t width, uint32_t height, D3DFORMAT fmt,
-                                      D3DMULTISAMPLE_TYPE ms, uint32_t ms_quality, bool discard,
-                                      IDirect3DSurface9** out, void* shared) override
-    {
-        return inner->CreateDepthStencilSurface(width, height, fmt, ms, ms_quality, discard, out,
-                                                shared);
-    }
-    HRESULT CreateOffscreenPlainSurface(uint32_t width, uint32_t height, D3DFORMAT fmt,
-                                        D3DPOOL pool, IDirect3DSurface9** out,
-                                        void* shared) override
-    {
-        return inner->CreateOffscreenPlainSurface(width, height, fmt, pool, out, shared);
-    }
-    HRESULT CreateVertexDeclaration(const D3DVERTEXELEMENT9* elements,
-                                    IDirect3DVertexDeclaration9** out) override
-    {
-        return inner->CreateVertexDeclaration(elements, out);
-    }
-    HRESULT CreateVertexShader(const uint32_t* function, IDirect3DVertexShader9** out) override
-    {
-        return inner->CreateVertexShader(function, out);
-    }
-    HRESULT CreatePixelShader(const uint32_t* function, IDirect3DPixelShader9** out) override
-    {
-        return inner->CreatePixelShader(function, out);
-    }
-    HRESULT GetRenderTargetData(IDirect3DSurface9* render_target, IDirect3DSurface9* dst) override
-    {
-        return inner->GetRenderTargetData(render_target, dst);
-    }
-    HRESULT StretchRect(IDirect3DSurface9* src, const RECT* src_rect, IDirect3DSurface9* dst,
-                        const RECT* dst_rect, D3DTEXTUREFILTERTYPE filter) override
-    {
-        return inner->StretchRect(src, src_rect, dst, dst_rect, filter);
-    }
-    HRESULT ColorFill(IDirect3DSurface9* surface, const RECT* rect, D3DCOLOR color) override
-    {
-        return inner->ColorFill(surface, rect, color);
-    }
-    HRESULT SetRenderTarget(uint32_t index, IDirect3DSurface9* surface) override
-    {
-        return inner->SetRenderTarget(index, surface);
-    }
-    HRESULT GetRenderTarget(uint32_t index, IDirect3DSurface9** out) override
-    {
-        return inner->GetRenderTarget(index, out);
-    }
-    HRESULT SetDepthStencilSurface(IDirect3DSurface9* surface) override
-    {
-        return inner->SetDepthStencilSurface(surface);
-    }
-    HRESULT GetDepthStencilSurface(IDirect3DSurface9** out) override
-    {
-        return inner->GetDepthStencilSurface(out);
-    }
-    HRESULT BeginScene() override
-    {
-        log("begin");
-        return inner->BeginScene();
-    }
-    HRESULT EndScene() override
-    {
-        log("end");
-        return inner->EndScene();
-    }
-    HRESULT Clear(uint32_t count, const D3DRECT* rects, uint32_t flags, D3DCOLOR color, float z,
-                  uint32_t stencil) override
-    {
-        log("clear " + std::to_string(flags));
-        return inner->Clear(count, rects, flags, color, z, stencil);
-    }
-    HRESULT SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) override
-    {
-        if (state == D3DTS_VIEW && matrix) {
-            log("view");
-            views.push_back(*matrix);
-        }
-        return inner->SetTransform(state, matrix);
-    }
-    HRESULT GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* matrix) override
-    {
-        return inner->GetTransform(state, matrix);
-    }
-    HRESULT SetViewport(const D3DVIEWPORT9* viewport) override
-    {
-        return inner->SetViewport(viewport);
-    }
-    HRESULT GetViewport(D3DVIEWPORT9* viewport) override { return inner->GetViewport(viewport); }
-    HRESULT SetMaterial(const D3DMATERIAL9* material) override
-    {
-        return inner->SetMaterial(material);
-    }
-    HRESULT GetMaterial(D3DMATERIAL9* material) override { return inner->GetMaterial(material); }
-    HRESULT SetLight(uint32_t index, const D3DLIGHT9* light) override
-    {
-        return inner->SetLight(index, light);
-    }
-    HRESULT GetLight(uint32_t index, D3DLIGHT9* light) override
-    {
-        return inner->GetLight(index, light);
-    }
-    HRESULT LightEnable(uint32_t index, bool enable) override
-    {
-        return inner->LightEnable(index, enable);
-    }
-    HRESULT GetLightEnable(uint32_t index, bool* enable) override
-    {
-        return inner->GetLightEnable(index, enable);
-    }
-    HRESULT SetClipPlane(uint32_t index, const float* plane) override
-    {
-        return inner->SetClipPlane(index, plane);
-    }
-    HRESULT GetClipPlane(uint32_t index, float* plane) override
-    {
-        return inner->GetClipPlane(index, plane);
-    }
-    HRESULT SetRenderState(D3DRENDERSTATETYPE state, uint32_t value) override
-    {
-        log(rs_event(state, value));
-        return inner->SetRenderState(state, value);
-    }
-    HRESULT GetRenderState(D3DRENDERSTATETYPE state, uint32_t* value) override
-    {
-        return inner->GetRenderState(state, value);
-    }
-    HRESULT SetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type,
-                                 uint32_t value) override
-    {
-        return inner->SetTextureStageState(stage, type, value);
-    }
-    HRESULT GetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type,
-                                 uint32_t* value) override
-    {
-        return inner->GetTextureStageState(stage, type, value);
-    }
-    HRESULT SetSamplerState(uint32_t sampler, D3DSAMPLERSTATETYPE type, uint32_t value) override
-    {
-        return inner->SetSamplerState(sampler, type, value);
-    }
-    HRESULT GetSamplerState(uint32_t sampler, D3DSAMPLERSTATETYPE type, uint32_t* value) override
-    {
-        return inner->GetSamplerState(sampler, type, value);
-    }
-    HRESULT SetTexture(uint32_t stage, IDirect3DBaseTexture9* texture) override
-    {
-        return inner->SetTexture(stage, texture);
-    }
-    HRESULT GetTexture(uint32_t stage, IDirect3DBaseTexture9** out) override
-    {
-        return inner->GetTexture(stage, out);
-    }
-    HRESULT SetFVF(uint32_t fvf) override { return inner->SetFVF(fvf); }
-    HRESULT GetFVF(uint32_t* fvf) override { return inner->GetFVF(fvf); }
-    HRESULT SetVertexDeclaration(IDirect3DVertexDeclaration9* decl) override
-    {
-        return inner->SetVertexDeclaration(decl);
-    }
-    HRESULT GetVertexDeclaration(IDirect3DVertexDeclaration9** out) override
-    {
-        return inner->GetVertexDeclaration(out);
-    }
-    HRESULT SetStreamSource(uint32_t stream, IDirect3DVertexBuffer9* vb, uint32_t offset,
-                            uint32_t stride) override
-    {
-        return inner->SetStreamSource(stream, vb, offset, stride);
-    }
-    HRESULT GetStreamSource(uint32_t stream, IDirect3DVertexBuffer9** out, uint32_t* offset,
-                            uint32_t* stride) override
-    {
-        return inner->GetStreamSource(stream, out, offset, stride);
-    }
-    HRESULT SetIndices(IDirect3DIndexBuffer9* ib) override { return inner->SetIndices(ib); }
-    HRESULT GetIndices(IDirect3DIndexBuffer9** out) override { return inner->GetIndices(out); }
-    HRESULT SetVertexShader(IDirect3DVertexShader9* shader) override
-    {
-        return inner->SetVertexShader(shader);
-    }
-    HRESULT GetVertexShader(IDirect3DVertexShader9** out) override
-    {
-        return inner->GetVertexShader(out);
-    }
-    HRESULT SetPixelShader(IDirect3DPixelShader9* shader) override
-    {
-        return inner->SetPixelShader(shader);
-    }
-    HRESULT GetPixelShader(IDirect3DPixelShader9** out) override
-    {
-        return inner->GetPixelShader(out);
-    }
-    HRESULT SetVertexShaderConstantF(uint32_t start, const float* data, uint32_t count) override
-    {
-        return inner->SetVertexShaderConstantF(start, data, count);
-    }
-    HRESULT SetVertexShaderConstantI(uint32_t start, const int32_t* data, uint32_t count) override
-    {
-        return inner->SetVertexShaderConstantI(start, data, count);
-    }
-    HRESULT SetVertexShaderConstantB(uint32_t start, const int32_t* data, uint32_t count) override
-    {
-        return inner->SetVertexShaderConstantB(start, data, count);
-    }
-    HRESULT SetPixelShaderConstantF(uint32_t start, const float* data, uint32_t count) override
-    {
-        return inner->SetPixelShaderConstantF(start, data, count);
-    }
-    HRESULT SetPixelShaderConstantI(uint32_t start, const int32_t* data, uint32_t count) override
-    {
-        return inner->SetPixelShaderConstantI(start, data, count);
-    }
-    HRESULT SetPixelShaderConstantB(uint32_t start, const int32_t* data, uint32_t count) override
-    {
-        return inner->SetPixelShaderConstantB(start, data, count);
-    }
-    HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, uint32_t start_vertex,
-                          uint32_t primitive_count) override
-    {
-        return inner->DrawPrimitive(type, start_vertex, primitive_count);
-    }
-    HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, int32_t base_vertex, uint32_t min_index,
-                                 uint32_t num_vertices, uint32_t start_index,
-                                 uint32_t primitive_count) override
-    {
-        log("draw " + std::to_string(start_index));
-        return inner->DrawIndexedPrimitive(type, base_vertex, min_index, num_vertices, start_index,
-                                           primitive_count);
-    }
-    HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t primitive_count, const void* vertices,
-                            uint32_t stride) override
-    {
-        return inner->DrawPrimitiveUP(type, primitive_count, vertices, stride);
-    }
-};
-
-// What the hooks saw.
+// What the scene's render saw of the device and of the mirrored camera.
 struct Seen
 {
-    int created = 0, destroyed = 0, renders = 0;
-    bool stencil_setup = false;
-    PlaneHooks::CameraView view{};
-    std::vector<PlaneHooks::ClipPlane> added_planes;
+    int renders = 0;
+    bool stencil_setup = false; // the mirror took the main camera's fog
+    CameraView view{};
+    std::vector<ClipPlane> added_planes;
     int clip_slot = -1;
-    PlaneHooks::ClipPlane clip_world{}, clip_shader{};
+    ClipPlane clip_world{}, clip_shader{};
     int32_t limits[2] = {-1, -1};
-    bool filter = false;
-    float reference_height = -1.0f;
-    // At the scene render.
     bool filter_at_render = false;
     float height_at_render = 0.0f;
     bool fog_at_render = true, option_at_render = true;
@@ -368,19 +46,24 @@ struct Seen
     D3DMATRIX view_at_render{}, projection_at_render{};
     D3DMATRIX cached_view_at_render{};
     NullClearRecord clear_at_render{};
-    uint32_t stale_marks = 0;
 };
 Seen seen;
-bool fog_on = true;
-bool option_bit4 = true;
-D3DMATRIX camera_world, camera_view, camera_projection;
-PlaneHooks::CameraView main_view;
-float projection_distance = 1.0f;
-IDirect3DDevice9* device = nullptr;   // what the engine calls
-IDirect3DDevice9* null_dev = nullptr; // the null device under it
 
-Camera* const camera = reinterpret_cast<Camera*>(0x2000);
-Camera* const mirror_cam = reinterpret_cast<Camera*>(0x3000);
+// The main camera and its scene; the test sets their fields.
+TestView test_view;
+RecordingCamera* const camera = &test_view.camera;
+uint8_t& fog_on = test_view.camera.fog_enabled;
+D3DMATRIX& camera_world = test_view.camera.world_matrix;
+D3DMATRIX& camera_view = test_view.camera.view_matrix;
+D3DMATRIX& camera_projection = test_view.camera.projection_matrix;
+CameraView& main_view = test_view.camera.view;
+float& projection_distance = test_view.camera.projection_distance;
+IDirect3DDevice9* null_dev = nullptr;
+
+bool option_bit4()
+{
+    return test_view.scene.get_option_bit4();
+}
 
 D3DMATRIX identity()
 {
@@ -434,13 +117,13 @@ protected:
     void SetUp() override
     {
         NullSys3DTest::SetUp();
-        plane_hooks.reset();
+        reset_plane_globals();
         seen = Seen{};
         events.clear();
-        fog_on = true;
-        option_bit4 = true;
+        fog_on = 1;
+        test_view.scene.set_option_bit4(true);
         projection_distance = 1.0f;
-        device = null_dev = dev;
+        null_dev = dev;
         sys3d.restore_head = sys3d.restore_tail = nullptr;
         sys3d.vertex_buffer_usage = sys3d.index_buffer_usage = D3DUSAGE_WRITEONLY;
         sys3d.stencil_bits = 8;
@@ -451,7 +134,7 @@ protected:
         D3DXMatrixPerspectiveFovLH(&p, 0.8f, 1.25f, 1.0f, 1000.0f);
         camera_projection = p;
         main_view = {0, {2, 3, 4}, 0.5f, 0.25f, 0.125f, {100.0f, 1.0f, 1.0f}};
-        install_hooks();
+        test_view.scene.on_render = record_render;
 
         sys3d.create_depth_buffer(256, 256);
         ASSERT_NE(sys3d.depth_buffer.object, nullptr);
@@ -483,95 +166,49 @@ protected:
         sys3d.stencil_bits = 0;
         sys3d.user_clip_planes = 0;
         NullSys3DTest::TearDown();
-        plane_hooks.reset();
+        test_view.scene.on_render = nullptr;
+        test_view.scene.renders = 0;
+        reset_plane_globals();
         texture_mgr.free();
     }
 
-    static void install_hooks()
+    // The scene's render for the mirrored camera.
+    static void record_render(Camera* c)
     {
-        PlaneHooks& h = plane_hooks;
-        h.camera_world_matrix = [](const Camera* c) {
-            return c == camera ? camera_world : identity();
-        };
-        h.camera_view_matrix = [](const Camera*) { return camera_view; };
-        h.camera_projection_matrix = [](const Camera*) { return camera_projection; };
-        h.scene_option_bit4 = [](const Camera* c) {
-            EXPECT_EQ(c, camera);
-            return option_bit4;
-        };
-        h.set_scene_option_bit4 = [](const Camera*, bool on) { option_bit4 = on; };
-        h.camera_is_fog_enabled = [](const Camera* c) {
-            EXPECT_EQ(c, camera);
-            return fog_on;
-        };
-        h.camera_set_fog_enabled = [](Camera* c, bool on) {
-            EXPECT_EQ(c, camera);
-            fog_on = on;
-        };
-        h.camera_create = []() -> Camera* {
-            ++seen.created;
-            return mirror_cam;
-        };
-        h.camera_destroy = [](Camera* c) {
-            EXPECT_EQ(c, mirror_cam);
-            ++seen.destroyed;
-        };
-        h.camera_copy_setup = [](Camera* to, const Camera* from, bool stencil) {
-            EXPECT_EQ(to, mirror_cam);
-            EXPECT_EQ(from, camera);
-            seen.stencil_setup = stencil;
-        };
-        h.camera_get_view = [](const Camera* c, PlaneHooks::CameraView& out) {
-            EXPECT_EQ(c, camera);
-            out = main_view;
-        };
-        h.camera_copy_view = [](Camera* c, const PlaneHooks::CameraView& v) {
-            EXPECT_EQ(c, mirror_cam);
-            seen.view = v;
-        };
-        h.camera_set_clip_plane = [](Camera* c, int slot, bool enabled,
-                                     const PlaneHooks::ClipPlane& world,
-                                     const PlaneHooks::ClipPlane& shader) {
-            EXPECT_EQ(c, mirror_cam);
-            EXPECT_TRUE(enabled);
-            seen.clip_slot = slot;
-            seen.clip_world = world;
-            seen.clip_shader = shader;
-        };
-        h.camera_add_clip_plane = [](Camera* c, const PlaneHooks::ClipPlane& p) {
-            EXPECT_EQ(c, mirror_cam);
-            seen.added_planes.push_back(p);
-        };
-        h.camera_set_level_limits = [](Camera*, int32_t a, int32_t b) {
-            seen.limits[0] = a;
-            seen.limits[1] = b;
-        };
-        h.camera_set_level_filter = [](Camera*, bool on) { seen.filter = on; };
-        h.camera_set_reference_height = [](Camera*, float z) { seen.reference_height = z; };
-        h.camera_projection_distance = [](const Camera*) { return projection_distance; };
-        h.vshader_mark_stale = [](uint32_t bits) { seen.stale_marks |= bits; };
-        h.scene_render = [](Camera* c) {
-            EXPECT_EQ(c, mirror_cam);
-            ++seen.renders;
-            RecordingDevice::log("scene");
-            seen.filter_at_render = seen.filter;
-            seen.height_at_render = seen.reference_height;
-            seen.fog_at_render = fog_on;
-            seen.option_at_render = option_bit4;
-            seen.mirrored_at_render = sys3d.mirrored;
-            if (seen.target_at_render) {
-                seen.target_at_render->Release();
+        EXPECT_NE(c, camera);
+        ++seen.renders;
+        events.push_back("scene");
+        seen.stencil_setup = c->fog_enabled != 0;
+        seen.view = c->view;
+        seen.added_planes.assign(c->added_clip_planes,
+                                 c->added_clip_planes + c->added_clip_plane_count);
+        seen.clip_slot = -1;
+        for (int i = Camera::max_clip_planes - 1; i >= 0; --i) {
+            if (c->clip_slots[i].enabled) {
+                seen.clip_slot = i;
+                seen.clip_world = c->clip_slots[i].world;
+                seen.clip_shader = c->clip_slots[i].shader;
             }
-            if (seen.depth_at_render) {
-                seen.depth_at_render->Release();
-            }
-            device->GetRenderTarget(0, &seen.target_at_render);
-            device->GetDepthStencilSurface(&seen.depth_at_render);
-            device->GetTransform(D3DTS_VIEW, &seen.view_at_render);
-            device->GetTransform(D3DTS_PROJECTION, &seen.projection_at_render);
-            seen.cached_view_at_render = sys3d.view_matrix;
-            seen.clear_at_render = null_device_stats(null_dev)->last_clear;
-        };
+        }
+        seen.limits[0] = c->level_limits[0];
+        seen.limits[1] = c->level_limits[1];
+        seen.filter_at_render = c->level_filter != 0;
+        seen.height_at_render = c->reference_height;
+        seen.fog_at_render = fog_on != 0;
+        seen.option_at_render = option_bit4();
+        seen.mirrored_at_render = sys3d.mirrored;
+        if (seen.target_at_render) {
+            seen.target_at_render->Release();
+        }
+        if (seen.depth_at_render) {
+            seen.depth_at_render->Release();
+        }
+        null_dev->GetRenderTarget(0, &seen.target_at_render);
+        null_dev->GetDepthStencilSurface(&seen.depth_at_render);
+        null_dev->GetTransform(D3DTS_VIEW, &seen.view_at_render);
+        null_dev->GetTransform(D3DTS_PROJECTION, &seen.projection_at_render);
+        seen.cached_view_at_render = sys3d.view_matrix;
+        seen.clear_at_render = null_device_stats(null_dev)->last_clear;
     }
 
     // One triangle (a, b, c) in format f, material 0; unindexed.
@@ -624,10 +261,9 @@ protected:
         EXPECT_EQ(vp.Height, viewport.Height);
         expect_matrix(transform(D3DTS_VIEW), camera_view);
         expect_matrix(transform(D3DTS_PROJECTION), camera_projection);
-        EXPECT_EQ(fog_on, true);
-        EXPECT_EQ(option_bit4, true);
+        EXPECT_EQ(fog_on, 1);
+        EXPECT_TRUE(option_bit4());
         EXPECT_EQ(sys3d.mirrored, 0);
-        EXPECT_EQ(seen.created, seen.destroyed);
     }
 };
 
@@ -661,7 +297,6 @@ TEST_F(PlaneReflectTest, CameraAboveOrOnTheMirrorRendersBehindItDoesNot)
         };
         if (!c.renders) {
             expect_references_back();
-            EXPECT_EQ(seen.created, 0);
             EXPECT_EQ(seen.renders, 0);
             EXPECT_EQ(stats().render_target_sets, 0u);
             EXPECT_EQ(stats().clears, 0u);
@@ -669,7 +304,6 @@ TEST_F(PlaneReflectTest, CameraAboveOrOnTheMirrorRendersBehindItDoesNot)
             EXPECT_EQ(texture_matrix._11, 42.0f) << "the out matrix is left alone";
             continue;
         }
-        EXPECT_EQ(seen.created, 1);
         EXPECT_EQ(seen.renders, 1);
         EXPECT_FALSE(seen.stencil_setup);
         // Into the target's first surface with the reflection depth buffer.
@@ -699,7 +333,6 @@ TEST_F(PlaneReflectTest, CameraAboveOrOnTheMirrorRendersBehindItDoesNot)
         expect_matrix(seen.view_at_render, want);
         expect_matrix(seen.cached_view_at_render, want);
         expect_matrix(seen.projection_at_render, camera_projection);
-        EXPECT_EQ(seen.stale_marks, 0xC0u);
         // Clip plane 0 just above the mirror, and the mirror itself added.
         EXPECT_EQ(seen.clip_slot, 0);
         EXPECT_FLOAT_EQ(seen.clip_world.c, 1.0f);
@@ -712,7 +345,6 @@ TEST_F(PlaneReflectTest, CameraAboveOrOnTheMirrorRendersBehindItDoesNot)
         EXPECT_EQ(seen.limits[0], 0);
         EXPECT_EQ(seen.limits[1], 1);
         EXPECT_TRUE(seen.filter_at_render);
-        EXPECT_FALSE(seen.filter);
         EXPECT_EQ(seen.height_at_render, 0.0f);
         EXPECT_FALSE(seen.fog_at_render);
         EXPECT_FALSE(seen.option_at_render);
@@ -864,13 +496,16 @@ TEST_F(PlaneReflectTest, WithoutClipPlanesTheMirrorBecomesTheNearPlane)
 
 TEST_F(PlaneReflectTest, ShaderClipPlaneIsInTheReflectionsClipSpace)
 {
-    int shader_manager = 0;
-    sys3d.vshader = reinterpret_cast<VShader*>(&shader_manager);
+    RecordingVShader vshader;
+    vshader.current_record = &vshader.record;
+    sys3d.vshader = &vshader;
     Plane& p = floor_at(0.0f);
     D3DMATRIX tm;
     ASSERT_TRUE(p.render_reflection(0, camera, target, tm));
     release_seen();
     sys3d.vshader = nullptr;
+    // The shader's view and projection constants are stale after the pass.
+    EXPECT_EQ(vshader.record.stale, 0xC0u);
     // Through the mirrored view (z negated) the offset plane is (0, 0, -1, 0.0001).
     const D3DMATRIX& P = camera_projection;
     const float d = 0.0001f;
@@ -891,8 +526,6 @@ TEST_F(PlaneReflectTest, FailuresLeaveTheDeviceAsItWas)
     ASSERT_EQ(dev->BeginScene(), D3D_OK);
     reset_stats();
     EXPECT_FALSE(p.render_reflection(0, camera, target, tm));
-    EXPECT_EQ(seen.created, 1);
-    EXPECT_EQ(seen.destroyed, 1);
     EXPECT_EQ(seen.renders, 0);
     EXPECT_EQ(stats().render_target_sets, 0u);
     EXPECT_EQ(stats().depth_stencil_sets, 0u);
@@ -913,9 +546,7 @@ TEST_F(PlaneReflectTest, FailuresLeaveTheDeviceAsItWas)
     ASSERT_EQ(dev->BeginScene(), D3D_OK);
     ASSERT_EQ(dev->EndScene(), D3D_OK);
 
-    // No camera can be made, or no target.
-    plane_hooks.camera_create = []() -> Camera* { return nullptr; };
-    EXPECT_FALSE(p.render_reflection(0, camera, target, tm));
+    // No target.
     EXPECT_FALSE(p.render_reflection(0, camera, nullptr, tm));
     EXPECT_EQ(refs(back), back_refs);
     EXPECT_EQ(refs(depth), depth_refs);
@@ -938,22 +569,16 @@ TEST_F(PlaneReflectTest, ClearWithoutStencilBitsLeavesTheStencilOut)
 class PlaneMirrorTest : public PlaneReflectTest
 {
 protected:
-    std::unique_ptr<RecordingDevice> recorder;
-
     void SetUp() override
     {
         PlaneReflectTest::SetUp();
-        recorder = std::make_unique<RecordingDevice>(dev);
-        sys3d.device = recorder.get();
-        device = recorder.get();
+        null_device_log_calls(dev, &events);
         events.clear();
     }
     void TearDown() override
     {
-        sys3d.device = dev;
-        device = dev;
+        null_device_log_calls(dev, nullptr);
         PlaneReflectTest::TearDown();
-        recorder.reset();
     }
 
     // An alpha-blended floor at z = 0 (material 0, triangle 0) and a mirror
@@ -999,8 +624,8 @@ TEST_F(PlaneMirrorTest, StencilMarksTheMirrorThenTheMirroredSceneFillsIt)
     const std::string stencil = std::to_string(D3DCLEAR_STENCIL);
     const std::string zbuffer = std::to_string(D3DCLEAR_ZBUFFER);
     EXPECT_TRUE(in_order({
-        "begin",
-        "clear " + stencil,
+        "BeginScene",
+        "Clear " + stencil,
         rs_event(D3DRS_STENCILENABLE, 1),
         rs_event(D3DRS_STENCILREF, 1),
         rs_event(D3DRS_STENCILFAIL, D3DSTENCILOP_KEEP),
@@ -1008,19 +633,19 @@ TEST_F(PlaneMirrorTest, StencilMarksTheMirrorThenTheMirroredSceneFillsIt)
         rs_event(D3DRS_STENCILFUNC, D3DCMP_ALWAYS),
         rs_event(D3DRS_STENCILPASS, D3DSTENCILOP_REPLACE),
         rs_event(D3DRS_COLORWRITEENABLE, 0),
-        "draw 3", // pass 1: the mirror
-        "draw 0", // pass 2: the alpha-blended floor
+        "DrawIndexedPrimitive 3", // pass 1: the mirror
+        "DrawIndexedPrimitive 0", // pass 2: the alpha-blended floor
         rs_event(D3DRS_COLORWRITEENABLE, 0xF),
         rs_event(D3DRS_STENCILFUNC, D3DCMP_EQUAL),
         rs_event(D3DRS_STENCILPASS, D3DSTENCILOP_KEEP),
-        "view",
-        "clear " + zbuffer,
+        "SetTransform " + std::to_string(D3DTS_VIEW),
+        "Clear " + zbuffer,
         rs_event(D3DRS_CULLMODE, D3DCULL_CCW),
         "scene",
         rs_event(D3DRS_CULLMODE, D3DCULL_CW),
-        "view",
+        "SetTransform " + std::to_string(D3DTS_VIEW),
         rs_event(D3DRS_STENCILENABLE, 0),
-        "end",
+        "EndScene",
     }));
     // No colour is written while the stencil is marked.
     bool colour_off = false;
@@ -1029,23 +654,19 @@ TEST_F(PlaneMirrorTest, StencilMarksTheMirrorThenTheMirroredSceneFillsIt)
             colour_off = true;
         } else if (e == rs_event(D3DRS_COLORWRITEENABLE, 0xF)) {
             colour_off = false;
-        } else if (e.rfind("draw", 0) == 0) {
+        } else if (e.rfind("Draw", 0) == 0) {
             EXPECT_TRUE(colour_off) << e;
         }
     }
     // The mirrored view (through z = 1) for the scene, then the main view again.
-    ASSERT_EQ(recorder->views.size(), 2u);
     D3DMATRIX mirrored = identity();
     mirrored._33 = -1.0f;
     mirrored._43 = 2.0f;
-    expect_matrix(recorder->views[0], mirrored);
+    expect_matrix(seen.view_at_render, mirrored);
     expect_matrix(seen.cached_view_at_render, mirrored);
-    expect_matrix(recorder->views[1], camera_view);
+    expect_matrix(transform(D3DTS_VIEW), camera_view);
     expect_matrix(sys3d.view_matrix, camera_view);
-    EXPECT_EQ(seen.stale_marks & 0x40u, 0x40u);
     // The mirrored camera: set up with fog, clipped by the mirror, filtered at its height.
-    EXPECT_EQ(seen.created, 1);
-    EXPECT_EQ(seen.destroyed, 1);
     EXPECT_TRUE(seen.stencil_setup);
     EXPECT_FLOAT_EQ(seen.view.point.z, -2.0f);
     ASSERT_EQ(seen.added_planes.size(), 1u);
@@ -1060,13 +681,11 @@ TEST_F(PlaneMirrorTest, StencilMarksTheMirrorThenTheMirroredSceneFillsIt)
 TEST_F(PlaneMirrorTest, NothingWithoutAMirrorStencilOrScene)
 {
     Plane& p = mirror_room();
-    // Begin-scene fails: only the camera was made.
+    // Begin-scene fails: nothing after it.
     ASSERT_EQ(dev->BeginScene(), D3D_OK);
     events.clear();
     p.render_mirror(camera);
-    EXPECT_TRUE(events == std::vector<std::string>{"begin"});
-    EXPECT_EQ(seen.created, 1);
-    EXPECT_EQ(seen.destroyed, 1);
+    EXPECT_TRUE(events == std::vector<std::string>{"BeginScene"});
     ASSERT_EQ(dev->EndScene(), D3D_OK);
 
     // No stencil bits, or no material of blend mode 26: nothing at all.
@@ -1083,7 +702,6 @@ TEST_F(PlaneMirrorTest, NothingWithoutAMirrorStencilOrScene)
     p.render_mirror(camera);
     p.vertex_count = 6;
     EXPECT_TRUE(events.empty());
-    EXPECT_EQ(seen.created, 0);
 }
 
 } // namespace

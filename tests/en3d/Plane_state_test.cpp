@@ -1,5 +1,9 @@
 #include "PlaneTestPlanes.h"
 
+#include "en3d/SceneSector.h"
+#include "en3d/Skin.h"
+#include "support/RecordingServices.h"
+
 #include "en3d/Math3D.h"
 
 #include <cmath>
@@ -105,22 +109,20 @@ TEST_F(PlaneTest, AlphaQueries)
 
 TEST_F(PlaneTest, SectorRegistrationIsIdempotent)
 {
-    static int adds, removes;
-    adds = removes = 0;
-    plane_hooks.sector_add_plane = [](SceneSector*, Plane*) { ++adds; };
-    plane_hooks.sector_remove_plane = [](SceneSector*, Plane*) { ++removes; };
+    SceneSector sector;
     PlanePtr p(make_plane(1, 3, 1, 1));
     p->sector_attach();
-    EXPECT_EQ(adds, 0); // no sector
-    p->set_sector(reinterpret_cast<SceneSector*>(p.get()));
+    EXPECT_EQ(p->in_sector, 0); // no sector
+    p->set_sector(&sector);
     p->sector_attach()->sector_attach();
-    EXPECT_EQ(adds, 1);
+    EXPECT_EQ(sector.planes, std::vector<Plane*>{p.get()});
     EXPECT_EQ(p->in_sector, 1);
     p->sector_detach()->sector_detach();
-    EXPECT_EQ(removes, 1);
+    EXPECT_TRUE(sector.planes.empty());
     p->sector_attach();
+    EXPECT_EQ(sector.planes.size(), 1u);
     p.reset(); // freeing a registered plane unregisters it
-    EXPECT_EQ(removes, 2);
+    EXPECT_TRUE(sector.planes.empty());
 }
 
 TEST_F(PlaneTest, LinkedPlanesPointBack)
@@ -157,12 +159,9 @@ TEST_F(PlaneTest, CullLevelsAndPartValues)
 
 TEST_F(PlaneTest, UvAnimationIsLookedUpOnce)
 {
-    static int lookups;
-    lookups = 0;
-    plane_hooks.uv_animation_find = [](const char* name, int) {
-        ++lookups;
-        return std::strcmp(name, "WAVE") == 0 ? 3 : 0;
-    };
+    RecordingServices services;
+    RecordingEffectServices& effects = services.effect;
+    effects.uv_entries = {{"A", {}}, {"B", {}}, {"WAVE", {}}};
     PlanePtr p(make_plane(1, 3, 1, 1));
     EXPECT_EQ(p->set_uv_animation("", 0), 0);
     EXPECT_EQ(p->uv_animation, 0);
@@ -170,7 +169,7 @@ TEST_F(PlaneTest, UvAnimationIsLookedUpOnce)
     EXPECT_EQ(p->uv_animation, -1);
     p->set_uv_animation("WAVE", 0);
     EXPECT_EQ(p->uv_animation, -1);
-    EXPECT_EQ(lookups, 1);
+    EXPECT_EQ(effects.uv_names_asked.size(), 1u);
     PlanePtr q(make_plane(1, 3, 1, 1));
     EXPECT_EQ(q->set_uv_animation("WAVE", 0), 3);
     EXPECT_EQ(q->uv_animation, 3);
@@ -181,42 +180,32 @@ TEST_F(PlaneTest, UvAnimationIsLookedUpOnce)
 
 TEST_F(PlaneTest, UvAnimationRowsOfTheMaterialReachTheStages)
 {
-    static int32_t slots[8];
-    static std::vector<int32_t> phases;
-    plane_hooks.set_stage_uv_animation = [](int stage, int32_t v) { slots[stage] = v; };
-    plane_hooks.set_uv_animation_phase = [](int32_t v) { phases.push_back(v); };
-    plane_hooks.uv_animation_row_count = [](int) { return 3; };
-    plane_hooks.uv_animation_row = [](int, int row, int& m, int& s, int32_t& v) {
-        const int rows[3][3] = {{0, 1, 11}, {1, 2, 22}, {0, 3, 33}};
-        m = rows[row][0], s = rows[row][1], v = rows[row][2];
-    };
+    RecordingServices services;
+    RecordingEffectServices& effects = services.effect;
+    effects.uv_entries = {{"A", {}}, {"B", {{0, 1, 11}, {1, 2, 22}, {0, 3, 33}}}};
     PlanePtr p(make_plane(1, 3, 1, 2));
     p->uv_animation = 2;
     p->uv_animation_phase = 9;
-    std::fill(std::begin(slots), std::end(slots), -1);
-    phases.clear();
+    std::fill(std::begin(sys3d.uv_animation_values), std::end(sys3d.uv_animation_values), -1);
+    sys3d.uv_animation_phase = -1;
     p->apply_uv_animation(0);
     const int32_t want[8] = {0, 11, 0, 33, 0, 0, 0, 0};
     for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(slots[i], want[i]) << i;
-    EXPECT_EQ(phases, (std::vector<int32_t>{9, 9, 9}));
-    phases.clear();
+        EXPECT_EQ(sys3d.uv_animation_values[i], want[i]) << i;
+    EXPECT_EQ(sys3d.uv_animation_phase, 9);
     p->apply_uv_animation(-1);
-    for (int32_t s : slots)
-        EXPECT_EQ(s, 0);
-    EXPECT_EQ(phases, (std::vector<int32_t>{0}));
+    for (int32_t v : sys3d.uv_animation_values)
+        EXPECT_EQ(v, 0);
+    EXPECT_EQ(sys3d.uv_animation_phase, 0);
 }
 
 // ---- draw feature flags
 
 TEST_F(PlaneTest, ShadingFlags)
 {
-    static bool shadow_map, second;
-    plane_hooks.camera_shadow_map = [](const Camera*) { return shadow_map; };
-    plane_hooks.camera_second_shadow_mode = [](const Camera*) { return second; };
-    plane_hooks.settings_effect_a = [] { return 2; };
-    plane_hooks.settings_effect_b = [] { return 1; };
-    plane_hooks.device_mode = [] { return 2; };
+    game_settings.cfg.effect_a = 2;
+    game_settings.cfg.effect_b = 1;
+    sys3d.device_mode = 2;
     struct Case
     {
         bool shadow_map, second;
@@ -235,13 +224,13 @@ TEST_F(PlaneTest, ShadingFlags)
     };
     Plane p;
     for (const Case& c : cases) {
-        shadow_map = c.shadow_map;
-        second = c.second;
+        view.camera.shadow_map = c.shadow_map;
+        view.camera.second_shadow_mode = c.second;
         p.min_setting_a = c.a;
         p.min_setting_b = c.b;
         p.flags = c.flags;
         p.flags2 = c.flags2;
-        EXPECT_EQ(p.shading_flags(nullptr), c.want) << std::hex << c.want;
+        EXPECT_EQ(p.shading_flags(camera), c.want) << std::hex << c.want;
     }
 }
 
@@ -305,31 +294,25 @@ TEST_F(PlaneTest, BoneOffsetAndAngles)
 
 TEST_F(PlaneTest, BonesUploadInBatchesOfForty)
 {
-    struct Call
-    {
-        int kind, first, count;
-        float first_value;
-    };
-    static std::vector<Call> calls;
-    calls.clear();
-    plane_hooks.vshader_set_constants = [](int kind, int first, int count, const float* d) {
-        calls.push_back({kind, first, count, d[3]});
-    };
+    RecordingVShader vshader;
+    sys3d.vshader = &vshader;
+    const std::vector<RecordingVShader::Constants>& calls = vshader.constants;
     PlanePtr p(make_plane(7, 3, 1, 1, 41));
     p->frames[0].world = translation(4, 5, 6);
     p->frames[40].world = translation(7, 8, 9);
     p->upload_bones();
     EXPECT_TRUE(calls.empty()); // no vertex shader current
-    plane_hooks.vshader_current = [] { return true; };
+    vshader.current_record = &vshader.record;
     p->upload_bones();
+    sys3d.vshader = nullptr;
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].kind, 13);
     EXPECT_EQ(calls[0].first, 0);
     EXPECT_EQ(calls[0].count, 120);
-    EXPECT_FLOAT_EQ(calls[0].first_value, 4.0f); // row 0 of the transpose ends in x
+    EXPECT_FLOAT_EQ(calls[0].data[3], 4.0f); // row 0 of the transpose ends in x
     EXPECT_EQ(calls[1].first, 120);
     EXPECT_EQ(calls[1].count, 3);
-    EXPECT_FLOAT_EQ(calls[1].first_value, 7.0f);
+    EXPECT_FLOAT_EQ(calls[1].data[3], 7.0f);
 }
 
 // ---- tangent space
@@ -390,47 +373,35 @@ TEST_F(PlaneTest, DegenerateMappingFallsBackToOneOneOne)
 
 TEST_F(PlaneTest, SkinTangentsFollowTheInfluences)
 {
-    struct Add
-    {
-        int table, vertex, bone;
-        D3DVECTOR normal;
-        float weight;
-    };
-    static std::vector<Add> adds;
-    adds.clear();
-    plane_hooks.skin_vertex_count = [](const Skin*) { return 4; };
-    plane_hooks.skin_influence_count = [](const Skin*, int v) { return v == 1 ? 2 : 1; };
-    plane_hooks.skin_influence = [](const Skin*, int v, int k, int& b, float& w) {
-        b = v * 10 + k;
-        w = 0.5f;
-    };
-    plane_hooks.skin_add_vertices_2 = [](Skin*, int) { return 100; };
-    plane_hooks.skin_add_vertices_3 = [](Skin*, int) { return 200; };
-    plane_hooks.skin_add_bone_2 = [](Skin*, int v, int b, const D3DVECTOR& o, const D3DVECTOR& n,
-                                     float w) {
-        EXPECT_EQ(o.x + o.y + o.z, 0.0f);
-        adds.push_back({2, v, b, n, w});
-    };
-    plane_hooks.skin_add_bone_3 = [](Skin*, int v, int b, const D3DVECTOR&, const D3DVECTOR& n,
-                                     float w) {
-        adds.push_back({3, v, b, n, w});
-    };
-    auto* skin = reinterpret_cast<Skin*>(&adds);
+    // Four skin vertices, the second with two influences; tables B and C
+    // already hold 100 and 200.
+    Skin skin;
+    skin.add_vertices(4);
+    for (int v = 0; v < 4; ++v) {
+        for (int k = 0; k < (v == 1 ? 2 : 1); ++k)
+            skin.add_bone(v, v * 10 + k, {1, 1, 1}, {0, 0, 1}, 0.5f);
+    }
+    skin.add_vertices_2(100);
+    skin.add_vertices_3(200);
     PlanePtr p(quad5(1.0f));
-    EXPECT_EQ(p->add_skin_tangents(skin), 0); // no tangents yet
+    EXPECT_EQ(p->add_skin_tangents(&skin), 0); // no tangents yet
     p->build_tangents();
     EXPECT_EQ(p->add_skin_tangents(nullptr), 0);
-    EXPECT_EQ(p->add_skin_tangents(skin), 1);
-    ASSERT_EQ(adds.size(), 10u);
-    EXPECT_EQ(adds[0].table, 2);
-    EXPECT_EQ(adds[0].vertex, 100);
-    expect_vec(adds[0].normal, 1, 0, 0);
-    EXPECT_EQ(adds[1].table, 3);
-    EXPECT_EQ(adds[1].vertex, 200);
-    expect_vec(adds[1].normal, 0, -1, 0);
-    EXPECT_EQ(adds[4].bone, 11);
-    EXPECT_EQ(adds[4].vertex, 101);
-    EXPECT_EQ(p->add_skin_tangents(skin), 0); // once
+    EXPECT_EQ(p->add_skin_tangents(&skin), 1);
+    ASSERT_EQ(skin.vertices_2.size(), 104u);
+    ASSERT_EQ(skin.vertices_3.size(), 204u);
+    int influences = 0;
+    for (int v = 0; v < 4; ++v)
+        influences += skin.vertices_2[100 + v].count + skin.vertices_3[200 + v].count;
+    EXPECT_EQ(influences, 10);
+    const SkinInfluence& b0 = skin.vertices_2[100].influence[0];
+    const SkinInfluence& c0 = skin.vertices_3[200].influence[0];
+    expect_vec(b0.position, 0, 0, 0);
+    expect_vec(b0.normal, 1, 0, 0);
+    expect_vec(c0.normal, 0, -1, 0);
+    EXPECT_FLOAT_EQ(b0.weight, 0.5f);
+    EXPECT_EQ(skin.vertices_2[101].influence[1].bone, 11);
+    EXPECT_EQ(p->add_skin_tangents(&skin), 0); // once
 }
 
 TEST_F(PlaneTest, TriangleTangent)

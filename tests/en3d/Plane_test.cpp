@@ -1,6 +1,8 @@
 #include "NullSys3DFixture.h"
 #include "PlaneTestPlanes.h"
 
+#include "en3d/Actor.h"
+
 #include "ilib/Mem.h"
 
 #include <memory>
@@ -320,33 +322,30 @@ TEST_F(PlaneTest, SelectLodByDistance)
 {
     PlanePtr p(make_plane(1, 3, 1, 1));
     p->set_lod_levels(4, 10.0f);
-    static float eye_x;
-    plane_hooks.camera_position = [](const Camera*) { return D3DVECTOR{eye_x, 0, 0}; };
     struct Case
     {
         float distance;
         int want;
     } cases[] = {{80, 4}, {79.9f, 3}, {40, 3}, {39.9f, 2}, {20, 2}, {10, 1}, {9.9f, 0}, {0, 0}};
     for (const Case& c : cases) {
-        eye_x = c.distance;
-        EXPECT_EQ(p->select_lod(nullptr), c.want) << c.distance;
+        view.camera.position = {c.distance, 0, 0};
+        EXPECT_EQ(p->select_lod(camera), c.want) << c.distance;
     }
-    plane_hooks.camera_level_mode = [](const Camera*) { return 1; };
-    plane_hooks.camera_forced_level = [](const Camera*) { return 2; };
-    eye_x = 0;
-    EXPECT_EQ(p->select_lod(nullptr), 2);
+    view.camera.level_mode = 1;
+    view.camera.forced_level = 2;
+    view.camera.position = {0, 0, 0};
+    EXPECT_EQ(p->select_lod(camera), 2);
     p->set_lod_levels(0, 10.0f);
-    EXPECT_EQ(p->select_lod(nullptr), 0);
+    EXPECT_EQ(p->select_lod(camera), 0);
     // Actor planes measure from the actor's sphere.
-    plane_hooks.reset();
+    view.camera.level_mode = 0;
     p->set_lod_levels(4, 10.0f);
     p->frame_mode = 4;
-    p->actor = reinterpret_cast<Actor*>(p.get());
-    plane_hooks.actor_bounding_sphere = [](Actor*, D3DVECTOR& c, float& r) {
-        c = {100, 0, 0};
-        r = 1;
-    };
-    EXPECT_EQ(p->select_lod(nullptr), 4);
+    Actor actor;
+    actor.sphere_centre = {100, 0, 0};
+    actor.sphere_radius = 1;
+    p->actor = &actor;
+    EXPECT_EQ(p->select_lod(camera), 4);
     p->actor = nullptr;
 }
 

@@ -21,11 +21,11 @@ protected:
     void SetUp() override
     {
         NullSys3DTest::SetUp();
-        plane_hooks.reset();
+        reset_plane_globals();
     }
     void TearDown() override
     {
-        plane_hooks.reset();
+        reset_plane_globals();
         texture_mgr.free();
         NullSys3DTest::TearDown();
     }

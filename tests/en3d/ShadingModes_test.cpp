@@ -1,9 +1,8 @@
 #include "NullSys3DFixture.h"
+#include "support/RecordingServices.h"
 
 #include <cmath>
 #include <vector>
-
-using namespace draw_state_seams;
 
 namespace {
 
@@ -265,7 +264,7 @@ TEST_F(ShadingModes, ReflectionTransformInvertsTheViewRotation)
 
 TEST_F(ShadingModes, AdvancedShadingOffGivesFixedStages)
 {
-    advanced_shading = 0;
+    sys3d.advanced_shading = 0;
     switch_to(15);
     EXPECT_EQ(tss(1, D3DTSS_TEXCOORDINDEX), 1u);
     EXPECT_EQ(tss(0, D3DTSS_COLOROP), uint32_t(D3DTOP_MODULATE));
@@ -274,7 +273,7 @@ TEST_F(ShadingModes, AdvancedShadingOffGivesFixedStages)
     switch_to(9);
     EXPECT_EQ(tss(1, D3DTSS_COLOROP), uint32_t(D3DTOP_MODULATE));
     EXPECT_EQ(tss(1, D3DTSS_COLORARG1), D3DTA_DIFFUSE);
-    advanced_shading = 1;
+    sys3d.advanced_shading = 1;
     reset_stats();
     switch_to(46); // the pixel shader combines: only the switch's common steps
     EXPECT_EQ(stats().stage_state_sets[0][D3DTSS_COLOROP], 0u);
@@ -441,8 +440,6 @@ TEST_F(ShadingModes, DirectionalTaps)
 
 // ---- Texture effects
 
-TextureEffect effect_records[1];
-TextureControl control_records[1] = {{1000, 250}};
 uint32_t wave_time = 0;
 
 float wave_u(uint32_t t, int, int stage)
@@ -459,11 +456,14 @@ int32_t wave_alpha(uint32_t, int, int)
 class TextureEffects : public ShadingModes
 {
 protected:
+    RecordingServices services;
+    RecordingEffectServices& effects = services.effect;
+
     void SetUp() override
     {
         ShadingModes::SetUp();
-        TextureEffect& e = effect_records[0];
-        e = TextureEffect{};
+        effects.effects.resize(1);
+        TextureEffect& e = effects.effects[0];
         TextureEffectVariant& v = e.variants[2];
         v.stage_count = 2;
         v.base_alpha = 0x10;
@@ -483,12 +483,9 @@ protected:
         }
         v.stages[1].reflection = 1;
         v.stages[1].u_offset = 0.5f; // with the wave 1.25 + 0.5 gives 0.75
-        texture_effects.records = effect_records;
-        texture_effects.count = 1;
-        texture_effects.wave_u = wave_u;
-        texture_effects.wave_alpha = wave_alpha;
-        texture_controls.records = control_records;
-        texture_controls.count = 1;
+        effects.wave_u = wave_u;
+        effects.wave_alpha = wave_alpha;
+        effects.controls = {{1000, 250}};
     }
 };
 

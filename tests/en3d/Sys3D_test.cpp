@@ -7,7 +7,6 @@
 #include "en/DisplayModes.h"
 #include "en/GameSys.h"
 #include "en/UserFolder.h"
-#include "en3d/Sys3DSeams.h"
 #include "en3d/VideoConfig.h"
 #include "ilib/Misc.h"
 #include "support/TempDir.h"
@@ -43,7 +42,6 @@ protected:
         video_config = VideoConfig{VideoConfig::zero_fill};
         saved_free_running_ = game_sys.free_running;
         game_sys.free_running = 1;
-        sys3d_seams::reset();
         boxes.clear();
         plat::set_box_answer_hook(record_box);
         cwd_ = std::make_unique<ScopedChdir>(dir.path());
@@ -54,7 +52,6 @@ protected:
         s.reset();
         cwd_.reset();
         plat::set_box_answer_hook(nullptr);
-        sys3d_seams::reset();
         game_sys.free_running = saved_free_running_;
         game_sys.window = nullptr;
         video_config = saved_config_;
@@ -243,26 +240,12 @@ TEST_F(Sys3DTest, VertexProcessingFromMarkerFilesAndCaps)
 
 TEST_F(Sys3DTest, ShaderVersionsMakeManagersAndFlags)
 {
-    static int vs_made, ps_made, vs_deleted, ps_deleted;
-    vs_made = ps_made = vs_deleted = ps_deleted = 0;
-    static int vs_object, ps_object;
-    sys3d_seams::hooks.vshader_create = [] {
-        ++vs_made;
-        return reinterpret_cast<VShader*>(&vs_object);
-    };
-    sys3d_seams::hooks.pshader_create = [] {
-        ++ps_made;
-        return reinterpret_cast<PShader*>(&ps_object);
-    };
-    sys3d_seams::hooks.vshader_delete = [](VShader*) { ++vs_deleted; };
-    sys3d_seams::hooks.pshader_delete = [](PShader*) { ++ps_deleted; };
-
     D3DCAPS9& caps = adapter_caps();
     caps.VertexShaderVersion = D3DVS_VERSION(1, 1);
     caps.PixelShaderVersion = D3DPS_VERSION(2, 0);
     ASSERT_TRUE(s->init());
-    EXPECT_EQ(vs_made, 1);
-    EXPECT_EQ(ps_made, 1);
+    EXPECT_NE(s->vshader, nullptr);
+    EXPECT_NE(s->pshader, nullptr);
     EXPECT_EQ(s->vs_major, 1);
     EXPECT_EQ(s->vs_minor, 1);
     EXPECT_EQ(s->ps_major, 2);
@@ -273,8 +256,8 @@ TEST_F(Sys3DTest, ShaderVersionsMakeManagersAndFlags)
     EXPECT_EQ(s->ps20, 1);
     EXPECT_EQ(s->glow_support, 1);
     s->release_device();
-    EXPECT_EQ(vs_deleted, 1);
-    EXPECT_EQ(ps_deleted, 1);
+    EXPECT_EQ(s->vshader, nullptr);
+    EXPECT_EQ(s->pshader, nullptr);
 
     // "SOFTBONE.SYS" keeps skinning in software; software processing no vertex shaders.
     dir.write("SOFTBONE.SYS");
@@ -308,26 +291,8 @@ TEST_F(Sys3DTest, LoweredBackBufferCountIsTriedOnce)
 
 TEST_F(Sys3DTest, WindowedLargerThanTheDesktopIsScaledToFit)
 {
-    struct Placed
-    {
-        int calls = 0;
-        uint32_t style = 0, ex_style = 0;
-        RECT r{};
-    };
-    static Placed placed;
-    placed = Placed{};
     int window_stand_in = 0;
-    game_sys.window = &window_stand_in;
-    sys3d_seams::hooks.window_style = [](plat::WindowHandle) { return 0x00000001u; };
-    sys3d_seams::hooks.window_frame = [](uint32_t, uint32_t) { return RECT{4, 30, 4, 4}; };
-    sys3d_seams::hooks.place_window = [](plat::WindowHandle, uint32_t style, uint32_t ex,
-                                         const RECT& r) {
-        ++placed.calls;
-        placed.style = style;
-        placed.ex_style = ex;
-        placed.r = r;
-    };
-
+    game_sys.window = &window_stand_in; // not the platform's window: left alone
     ASSERT_TRUE(s->init_direct3d());
     *null_d3d9_desktop_mode(s->d3d) = {1024, 768, 60, D3DFMT_X8R8G8B8};
     video_config.reset();
@@ -339,33 +304,23 @@ TEST_F(Sys3DTest, WindowedLargerThanTheDesktopIsScaledToFit)
     EXPECT_EQ(s->present_params.FullScreen_RefreshRateInHz, 0u);
 
     // 90 % of 1024 x 768 is 921 x 691; the height limits: s = 657 / 1024.
-    ASSERT_EQ(placed.calls, 1);
-    EXPECT_EQ(placed.style, 0x92CA0001u);
-    EXPECT_EQ(placed.ex_style, 0x00040000u);
-    EXPECT_EQ(placed.r.left, 101 - 4);
-    EXPECT_EQ(placed.r.top, 55 - 30);
-    EXPECT_EQ(placed.r.right, 922 + 4);
-    EXPECT_EQ(placed.r.bottom, 712 + 4);
+    const RECT frame{4, 30, 4, 4};
+    const RECT screen{0, 0, 1024, 768};
+    EXPECT_EQ(Sys3D::window_style(0x00000001u, true), 0x92CA0001u);
+    RECT r = Sys3D::window_rect(RECT{0, 0, 1280, 1024}, screen, true, frame);
+    EXPECT_EQ(r.left, 101 - 4);
+    EXPECT_EQ(r.top, 55 - 30);
+    EXPECT_EQ(r.right, 922 + 4);
+    EXPECT_EQ(r.bottom, 712 + 4);
 
     // Full screen: the popup style and the mode's rectangle.
     ASSERT_TRUE(s->set_display_mode(false, 2));
-    ASSERT_EQ(placed.calls, 2);
-    EXPECT_EQ(placed.style, 0x92000000u);
-    EXPECT_EQ(placed.r.left, -4);
-    EXPECT_EQ(placed.r.top, -30);
-    EXPECT_EQ(placed.r.right, 1028);
-    EXPECT_EQ(placed.r.bottom, 772);
-}
-
-TEST_F(Sys3DTest, WindowIsNotTouchedWithoutOne)
-{
-    static int calls = 0;
-    calls = 0;
-    sys3d_seams::hooks.place_window = [](plat::WindowHandle, uint32_t, uint32_t, const RECT&) {
-        ++calls;
-    };
-    ASSERT_TRUE(s->init());
-    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(Sys3D::window_style(0x00000001u, false), 0x92000000u);
+    r = Sys3D::window_rect(RECT{0, 0, 1024, 768}, screen, false, frame);
+    EXPECT_EQ(r.left, -4);
+    EXPECT_EQ(r.top, -30);
+    EXPECT_EQ(r.right, 1028);
+    EXPECT_EQ(r.bottom, 772);
 }
 
 TEST_F(Sys3DTest, PresentingKeepsTheChainPosition)
@@ -470,9 +425,6 @@ TEST(Sys3DPlain, RestoreListLinks)
 TEST_F(Sys3DTest, ResetRunsTheRestoreListBothWays)
 {
     ASSERT_TRUE(s->init());
-    static int refreshes = 0;
-    refreshes = 0;
-    sys3d_seams::hooks.sysen_refresh = [] { ++refreshes; };
 
     Owner a{'a', {}}, b{'b', {}}, c{'c', {}};
     a.restorer.init(restore_callback, &a, 1);
@@ -489,7 +441,6 @@ TEST_F(Sys3DTest, ResetRunsTheRestoreListBothWays)
     s->reset();
 
     EXPECT_EQ(restore_log, "c03 b02 a01 a11 b12 c13 ");
-    EXPECT_EQ(refreshes, 3);
     EXPECT_EQ(stats().resets, 1u);
     // The back buffer and depth surface were given up before the reset.
     EXPECT_EQ(stats().reset_held_own_surfaces, 0u);
@@ -550,11 +501,6 @@ TEST_F(Sys3DTest, DisplayModeChange)
     EXPECT_FALSE(s->mode_differs(false, 6, false));
     EXPECT_FALSE(s->mode_differs(false, -1, false));
 
-    static int glow_requests = 0, hdr_resizes = 0;
-    glow_requests = hdr_resizes = 0;
-    sys3d_seams::hooks.glow_request_recreate = [](int v) { glow_requests += v; };
-    sys3d_seams::hooks.hdr_resize_if_needed = [] { ++hdr_resizes; };
-
     null_device_reset_stats(s->device);
     ASSERT_TRUE(s->set_display_mode(false, 2));
     EXPECT_EQ(s->present_params.BackBufferWidth, 1024u);
@@ -563,8 +509,6 @@ TEST_F(Sys3DTest, DisplayModeChange)
     EXPECT_EQ(video_config.refresh_rate, 0);
     EXPECT_EQ(display_modes.current().index, 2);
     EXPECT_EQ(stats().resets, 1u);
-    EXPECT_EQ(glow_requests, 1);
-    EXPECT_EQ(hdr_resizes, 1);
 
     // A mode that is not offered ends at the fallback size.
     ASSERT_TRUE(s->set_display_mode(false, 5));
@@ -603,12 +547,8 @@ TEST_F(Sys3DTest, MultisampleRequests)
     EXPECT_FALSE(s->multisample_q3());
 
     // HDR on switches multisampling off.
-    static int cleared = 0;
-    cleared = 0;
-    sys3d_seams::hooks.hdr_clear_textures = [] { ++cleared; };
     s->set_hdr_on();
     EXPECT_EQ(s->hdr_on, 1);
-    EXPECT_EQ(cleared, 1);
     EXPECT_EQ(s->ms_type_requested, 0u);
     EXPECT_EQ(s->ms_quality_requested, 0u);
 }

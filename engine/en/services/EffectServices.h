@@ -9,6 +9,41 @@
 
 class Camera;
 class Model;
+// ---- records of the texture-effect and texture-control tables
+
+constexpr int texture_effect_variant_count = 5;
+constexpr int texture_effect_stage_count = 5;
+
+struct TextureEffectStage
+{
+    uint32_t colorop, colorarg1, colorarg2, colorarg0;
+    uint32_t alphaop, alphaarg1, alphaarg2, alphaarg0;
+    uint32_t result_arg;
+    uint32_t addressu, addressv;
+    uint8_t bump;
+    uint32_t bump_env[6]; // MAT00, MAT01, MAT10, MAT11, LSCALE, LOFFSET as float bits
+    uint8_t reflection;
+    uint8_t projection;
+    float u_offset, v_offset, u_scale, v_scale;
+};
+
+struct TextureEffectVariant
+{
+    uint16_t stage_count; // at most texture_effect_stage_count
+    uint16_t base_alpha;
+    TextureEffectStage stages[texture_effect_stage_count];
+};
+
+struct TextureEffect
+{
+    TextureEffectVariant variants[texture_effect_variant_count];
+};
+
+struct TextureControl
+{
+    uint32_t period; // ms
+    uint32_t offset; // ms
+};
 
 class EffectServices
 {
@@ -45,6 +80,35 @@ public:
     virtual Model* model_acquire(int16_t slot) = 0;
     // Drops a reference.
     virtual void model_release(int16_t slot) = 0;
+
+    // Texture-effect record n (1-based), or none outside the table.
+    virtual const TextureEffect* texture_effect(uint32_t number) = 0;
+    // The waves of a variant and stage at time t (ms): U shift, V shift,
+    // alpha change.
+    virtual float eval_wave_table1(uint32_t t, int variant, int stage) = 0;
+    virtual float eval_wave_table2(uint32_t t, int variant, int stage) = 0;
+    virtual int32_t eval_wave_table3(uint32_t t, int variant, int stage) = 0;
+    // Per texture effect (1-based) and sub-effect: the stage count.
+    virtual int effect_stage_count(int effect, int sub) = 0;
+    // Per stage: the frame count.
+    virtual int32_t effect_frame_count(int effect, int sub, int stage) = 0;
+    // Per stage: the base texture name, none without one.
+    virtual const char* effect_base_name(int effect, int sub, int stage) = 0;
+    // Per stage: the duration of frame f (1-based) in milliseconds.
+    virtual float effect_frame_duration(int effect, int sub, int stage, int frame) = 0;
+
+    // Texture-control record n (1-based), or none outside the table.
+    virtual const TextureControl* texture_control(uint32_t number) = 0;
+    // 0 while the record's timing hides the effect at the current time.
+    virtual int texture_control_is_shown(int record, int effect) = 0;
+
+    // The UV-animation entry of a name (1-based), 0 none.
+    virtual int uv_animation_find(const char* name, int flag) = 0;
+    // The rows of an entry.
+    virtual int uv_animation_row_count(int entry) = 0;
+    // Row r of an entry: material, texture stage and animation value.
+    virtual void uv_animation_row(int entry, int row, int& material, int& stage,
+                                  int32_t& value) = 0;
 };
 
 // The installed one; the null one by default.

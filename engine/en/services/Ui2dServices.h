@@ -4,6 +4,7 @@
 // one answers (none, 0, false).
 #pragma once
 
+#include "d3d9/D3D9Types.h"
 #include <cstdint>
 
 class Ui2dServices
@@ -43,6 +44,11 @@ public:
     virtual int dialog_load_descs() = 0;
     // Deletes every dialog.
     virtual void dialog_clear() = 0;
+
+    // The 2D view's projection matrix (identity without a view).
+    virtual D3DMATRIX view2d_projection_matrix() = 0;
+    // The 2D view's view matrix (identity without a view).
+    virtual D3DMATRIX view2d_view_matrix() = 0;
 };
 
 // The installed one; the null one by default.

@@ -1,6 +1,15 @@
 #include "en/services/Ui2dServices.h"
 
+#include "d3dx9/D3DX9Math.h"
+
 namespace {
+
+D3DMATRIX identity()
+{
+    D3DXMATRIX m;
+    D3DXMatrixIdentity(&m);
+    return m;
+}
 
 class NullUi2dServices final : public Ui2dServices
 {
@@ -23,10 +32,12 @@ public:
     void dialog_res_sets_free() override {}
     int dialog_load_descs() override { return 1; }
     void dialog_clear() override {}
+    D3DMATRIX view2d_projection_matrix() override { return identity(); }
+    D3DMATRIX view2d_view_matrix() override { return identity(); }
 };
 
-NullUi2dServices null_services;
-Ui2dServices* installed = &null_services;
+NullUi2dServices null_ui2d_services;
+Ui2dServices* installed = &null_ui2d_services;
 
 } // namespace
 
@@ -35,7 +46,7 @@ Ui2dServices& ui2d_services()
     return *installed;
 }
 
-void install_ui2d_services(Ui2dServices* services)
+void install_ui2d_services(Ui2dServices* s)
 {
-    installed = services ? services : &null_services;
+    installed = s ? s : &null_ui2d_services;
 }

@@ -252,6 +252,12 @@ public:
 
     NullDeviceStats stats{};
     uint32_t live_default_resources = 0; // not counting the device's own
+    std::vector<std::string>* call_log = nullptr;
+    void log_call(const char* name, uint32_t a)
+    {
+        if (call_log)
+            call_log->push_back(std::string(name) + " " + std::to_string(a));
+    }
 
     HRESULT QueryInterface(const IID& iid, void** out) override;
     // The last public reference frees the bindings; the object goes with
@@ -345,13 +351,29 @@ private:
     void on_render_state(D3DRENDERSTATETYPE state, uint32_t previous) override;
     void on_stage_state(uint32_t stage, D3DTEXTURESTAGESTATETYPE type, uint32_t previous) override;
     void on_sampler_state(uint32_t sampler, D3DSAMPLERSTATETYPE type) override;
-    void on_transform(D3DTRANSFORMSTATETYPE) override { ++stats.transform_sets; }
+    void on_transform(D3DTRANSFORMSTATETYPE state) override
+    {
+        ++stats.transform_sets;
+        log_call("SetTransform", state);
+    }
     void on_viewport() override { ++stats.viewport_sets; }
     void on_material() override { ++stats.material_sets; }
     void on_light(uint32_t) override { ++stats.light_sets; }
     void on_light_enable(uint32_t, bool) override { ++stats.light_enables; }
     void on_clip_plane(uint32_t) override { ++stats.clip_plane_sets; }
     void on_begin_scene() override { ++stats.scenes; }
+    HRESULT BeginScene() override
+    {
+        if (call_log)
+            call_log->push_back("BeginScene");
+        return DeviceState::BeginScene();
+    }
+    HRESULT EndScene() override
+    {
+        if (call_log)
+            call_log->push_back("EndScene");
+        return DeviceState::EndScene();
+    }
     void release_bindings();
     void destroy_if_unused();
     HRESULT draw_error();

@@ -705,6 +705,7 @@ HRESULT Device::GetDepthStencilSurface(IDirect3DSurface9** out)
 HRESULT Device::Clear(uint32_t count, const D3DRECT* rects, uint32_t flags, D3DCOLOR color, float z,
                       uint32_t stencil)
 {
+    log_call("Clear", flags);
     if ((count != 0) != (rects != nullptr) || flags == 0 ||
         (flags & ~(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)))
         return D3DERR_INVALIDCALL;
@@ -745,6 +746,11 @@ void Device::on_render_state(D3DRENDERSTATETYPE state, uint32_t)
 {
     ++stats.render_state_sets[state];
     ++stats.render_state_sends;
+    if (call_log) {
+        uint32_t value = 0;
+        GetRenderState(state, &value);
+        log_call(("SetRenderState " + std::to_string(state)).c_str(), value);
+    }
 }
 
 void Device::on_stage_state(uint32_t stage, D3DTEXTURESTAGESTATETYPE type, uint32_t)
@@ -941,6 +947,7 @@ uint32_t Device::stream_vertex_count() const
 HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE type, uint32_t start_vertex,
                               uint32_t primitive_count)
 {
+    log_call("DrawPrimitive", start_vertex);
     uint32_t n = 0;
     if (FAILED(check_draw(type, primitive_count, n)))
         return D3DERR_INVALIDCALL;
@@ -958,6 +965,7 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, int32_t base_vertex,
                                      uint32_t num_vertices, uint32_t start_index,
                                      uint32_t primitive_count)
 {
+    log_call("DrawIndexedPrimitive", start_index);
     uint32_t n = 0;
     if (FAILED(check_draw(type, primitive_count, n)))
         return D3DERR_INVALIDCALL;
@@ -1027,6 +1035,12 @@ NullDeviceStats* null_device_stats(IDirect3DDevice9* dev)
 {
     auto* d = null_device(dev);
     return d ? &d->stats : nullptr;
+}
+
+void null_device_log_calls(IDirect3DDevice9* dev, std::vector<std::string>* log)
+{
+    if (auto* d = null_device(dev))
+        d->call_log = log;
 }
 
 void null_device_reset_stats(IDirect3DDevice9* dev)

@@ -7,6 +7,7 @@
 
 #include <bit>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -864,6 +865,38 @@ TEST_F(NullDeviceTest, InspectionIgnoresOtherObjects)
     null_device_force_level(nullptr, D3DERR_DEVICELOST); // no-op
     ASSERT_NE(null_d3d9_caps(d3d), nullptr);
     EXPECT_EQ(null_d3d9_caps(d3d)->MaxUserClipPlanes, 6u);
+    null_device_log_calls(nullptr, nullptr); // no-op
+}
+
+TEST_F(NullDeviceTest, CallLogKeepsTheOrderOfCallsRefusedOnesToo)
+{
+    std::vector<std::string> log;
+    dev->BeginScene(); // before logging: not in the log
+    null_device_log_calls(dev, &log);
+    dev->BeginScene(); // refused: a scene is open
+    dev->SetRenderState(D3DRS_ZENABLE, 0);
+    D3DMATRIX m{};
+    m._11 = m._22 = m._33 = m._44 = 1.0f;
+    dev->SetTransform(D3DTS_VIEW, &m);
+    dev->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
+    dev->DrawPrimitive(D3DPT_TRIANGLELIST, 5, 1); // refused: no stream
+    dev->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 3, 6, 1);
+    dev->EndScene();
+    const std::vector<std::string> want = {
+        "BeginScene",
+        "SetRenderState " + std::to_string(D3DRS_ZENABLE) + " 0",
+        "SetTransform " + std::to_string(D3DTS_VIEW),
+        "Clear " + std::to_string(D3DCLEAR_TARGET),
+        "DrawPrimitive 5",
+        "DrawIndexedPrimitive 6",
+        "EndScene",
+    };
+    EXPECT_EQ(log, want);
+    // Stopped: the log is left as it was.
+    null_device_log_calls(dev, nullptr);
+    dev->BeginScene();
+    dev->EndScene();
+    EXPECT_EQ(log.size(), want.size());
 }
 
 } // namespace

@@ -1,0 +1,3 @@
+#include "en3d/GlowFx.h"
+
+void GlowFx::request_recreate(int) {}

@@ -1,0 +1,3 @@
+#include "en3d/ModelDefaults.h"
+
+ModelDefaults model_defaults{};
