@@ -6,10 +6,10 @@
 #include "en/GameFlowSeams.h"
 #include "en/GameSettings.h"
 #include "en/GameSys.h"
-#include "en/SettingsSeams.h"
 #include "en/SoundSeams.h"
 #include "en/Startup.h"
 #include "en/UserFolder.h"
+#include "en/services/SceneServices.h"
 #include "en3d/Sys3D.h"
 #include "en3d/SysenDevice.h"
 #include "en3d/VideoConfig.h"
@@ -63,7 +63,7 @@ int run(const char* command_line)
 
     game_settings.apply(nullptr);
     if (settings_missing)
-        game_settings.read_adapter_info(settings_seams::current_camera());
+        game_settings.read_adapter_info(scene_services().current_camera());
     game_settings.check_graphics();
     sys3d.create_depth_buffer(1024, 1024);
 

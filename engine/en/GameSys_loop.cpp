@@ -13,10 +13,10 @@
 #include "en/KeyState.h"
 #include "en/MenuSeams.h"
 #include "en/Mousecr.h"
-#include "en/SettingsSeams.h"
 #include "en/SoundSeams.h"
 #include "en/Ui2dSeams.h"
 #include "en/WorldSeams.h"
+#include "en/services/SceneServices.h"
 #include "ilib/Mem.h"
 #include "win32/Clock.h"
 #include "win32/Sync.h"
@@ -288,7 +288,7 @@ void GameSys::advance()
         sound_seams::sound_fx_pause_all();
         return;
     }
-    frame_update(settings_seams::current_camera());
+    frame_update(scene_services().current_camera());
     game_flow_seams::game_tick();
     menu_seams::tick(0);
 }

@@ -5,9 +5,10 @@
 
 #include "dinput/DInput.h"
 #include "en/DisplayModes.h"
+#include "en/EngineDevice.h"
 #include "en/GameSettings.h"
-#include "en/InputSeams.h"
 #include "en/KeyToChar.h"
+#include "en/Mousecr.h"
 #include "win32/Clock.h"
 
 Input input;
@@ -150,7 +151,7 @@ void Input::clamp_y()
 
 void Input::move_cursor()
 {
-    input_seams::move_cursor(x + origin_x, y + origin_y);
+    mousecr.set_pos(x + origin_x, y + origin_y);
 }
 
 void Input::handle_mouse(uint32_t ofs, uint32_t data, uint32_t time)
@@ -162,7 +163,7 @@ void Input::handle_mouse(uint32_t ofs, uint32_t data, uint32_t time)
         int32_t& pos = is_x ? x : y;
         int32_t& delta = is_x ? dx : dy;
         int32_t& total = is_x ? total_dx : total_dy;
-        if (input_seams::device_windowed()) {
+        if (engine_device.windowed()) {
             int cx = 0, cy = 0, cw = 0, ch = 0;
             if (!plat::dinput_cursor_client(cx, cy, cw, ch))
                 return;
@@ -262,13 +263,13 @@ void Input::new_frame()
 
 void Input::hide_cursor()
 {
-    input_seams::set_cursor_hidden(true);
+    mousecr.hidden = 1;
     move_cursor();
 }
 
 void Input::show_cursor()
 {
-    input_seams::set_cursor_hidden(false);
+    mousecr.hidden = 0;
     move_cursor();
 }
 
@@ -313,7 +314,7 @@ void Input::reset_limits()
     y_max = display_h() - 1;
     z_min = 0;
     z_max = 100;
-    if (!input_seams::device_windowed()) {
+    if (!engine_device.windowed()) {
         clamp_mode = 0;
         clamp_x();
         clamp_y();

@@ -1,11 +1,12 @@
 #include "en/Mousecr.h"
 
-#include "en/CursorSeams.h"
+#include "en/EngineDevice.h"
 #include "ilib/Db.h"
 #include "ilib/File.h"
 #include "ilib/Mem.h"
 #include "ilib/Misc.h"
 #include "win32/FileIo.h"
+#include "win32/MsgBox.h"
 
 #include <algorithm>
 #include <climits>
@@ -63,20 +64,17 @@ int Mousecr::init(int slots_wanted)
         images.close();
         return 0;
     }
-    surface.clear();
-    if (cursor_seams::create_surface())
-        surface.assign(surface_size * surface_size, 0);
+    surface.assign(surface_size * surface_size, 0);
 
     slots.assign(slot_count, SaveSlot{});
     balance = 0;
-    // Full screen hides the system cursor; a window or the device's flag keeps it.
-    if (cursor_seams::device.windowed || (cursor_seams::device.flags & 1)) {
-        system_cursor(true);
-        if (cursor_seams::device.display_count < 0)
+    // Full screen hides the system cursor, where the device draws the game's;
+    // a window keeps it.
+    if (engine_device.windowed()) {
+        if (system_cursor(true) < 0)
             system_cursor(true);
     } else {
-        system_cursor(false);
-        if (cursor_seams::device.display_count >= 0)
+        if (system_cursor(false) >= 0)
             system_cursor(false);
     }
     initialised = 1;
@@ -144,7 +142,7 @@ void Mousecr::free()
 {
     if (!initialised)
         return;
-    cursor_seams::show_cursor(false);
+    engine_device.show_cursor(false);
     while (balance > 0)
         system_cursor(false);
     while (balance < 0)
@@ -168,10 +166,10 @@ void Mousecr::free()
     shape = 0;
 }
 
-void Mousecr::system_cursor(bool show)
+int Mousecr::system_cursor(bool show)
 {
-    cursor_seams::system_show_cursor(show);
     balance += show ? 1 : -1;
+    return plat::show_system_cursor(show);
 }
 
 void Mousecr::set_shape(int n)
@@ -210,19 +208,16 @@ void Mousecr::set_shape(int n)
     place(px, py);
 
     if (dds) {
-        surface.clear();
-        if (cursor_seams::create_surface()) {
-            surface.assign(surface_size * surface_size, 0);
-            cursor_seams::load_dds(surface.data(), std::clamp(width, 0, surface_size),
-                                   std::clamp(height, 0, surface_size), image, size);
-        }
+        clear_surface();
+        engine_device.load_cursor_dds(surface.data(), std::clamp(width, 0, surface_size),
+                                      std::clamp(height, 0, surface_size), image, size);
     } else {
         clear_surface();
         if (image && size >= 4)
             draw_image();
     }
     if (!surface.empty())
-        cursor_seams::set_cursor_image(surface.data(), hot_x, hot_y);
+        engine_device.set_cursor_image(surface.data(), hot_x, hot_y);
     if (visible())
         show_if_visible();
 }
@@ -267,9 +262,9 @@ bool Mousecr::visible() const
 void Mousecr::show_if_visible()
 {
     // In a window the device cursor follows the system cursor by itself.
-    if (!cursor_seams::device.windowed)
-        cursor_seams::set_cursor_position(left + hot_x, top + hot_y);
-    cursor_seams::show_cursor(true);
+    if (!engine_device.windowed())
+        engine_device.set_cursor_position(left + hot_x, top + hot_y);
+    engine_device.show_cursor(true);
 }
 
 void Mousecr::select_shape(int n)
@@ -318,7 +313,7 @@ void Mousecr::set_pos(int32_t x, int32_t y)
     if (visible())
         show_if_visible();
     else
-        cursor_seams::show_cursor(false);
+        engine_device.show_cursor(false);
     busy = 0;
 }
 

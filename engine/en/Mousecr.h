@@ -39,7 +39,7 @@ public:
     int32_t hot_x = 0, hot_y = 0, width = 0, height = 0;
     uint8_t busy = 0;
     const uint8_t* image = nullptr;
-    std::vector<uint32_t> surface; // 32 x 32 ARGB; empty when it could not be made
+    std::vector<uint32_t> surface; // 32 x 32 ARGB while initialised
     const uint8_t* default_image = nullptr;
     int32_t default_hot_x = 0, default_hot_y = 0;
     uint8_t clip_active = 0, clip_started = 0;
@@ -88,7 +88,7 @@ private:
     bool visible() const;
     void place(int32_t x, int32_t y);
     void show_if_visible();
-    void system_cursor(bool show);
+    int system_cursor(bool show); // the system's new show count
 };
 
 extern Mousecr mousecr;

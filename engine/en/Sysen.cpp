@@ -5,9 +5,9 @@
 #include "en/Input.h"
 #include "en/Mousecr.h"
 #include "en/SceneSeams.h"
-#include "en/SettingsSeams.h"
 #include "en/SoundSeams.h"
 #include "en/Ui2dSeams.h"
+#include "en/services/SceneServices.h"
 #include "ilib/Mem.h"
 #include "ilib/Reslx.h"
 #include "window/Window.h"
@@ -180,7 +180,7 @@ int Sysen::change_mode(bool windowed, int mode_index, bool recreate)
     ui2d_seams::view_stop();
     engine_device.set_display_mode(windowed, mode_index, recreate);
     engine_device.attach_buffers();
-    if (Camera* camera = settings_seams::current_camera())
+    if (Camera* camera = scene_services().current_camera())
         scene_seams::camera_rebind(camera);
     ui2d_seams::view_start();
     input.free();

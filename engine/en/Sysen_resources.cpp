@@ -16,12 +16,12 @@
 #include "en/PathSeams.h"
 #include "en/SceneSeams.h"
 #include "en/SeamTrace.h"
-#include "en/SettingsSeams.h"
 #include "en/SoundSeams.h"
 #include "en/Sysen.h"
 #include "en/TableSeams.h"
 #include "en/Ui2dSeams.h"
 #include "en/UserFolder.h"
+#include "en/services/SceneServices.h"
 #include "ilib/AsyncFile.h"
 #include "ilib/CodePage.h"
 #include "ilib/ErrorHandler.h"
@@ -235,7 +235,7 @@ void current_camera_position(D3DVECTOR* out)
     if (!out)
         return;
     float p[3];
-    scene_seams::camera_position(settings_seams::current_camera(), p);
+    scene_seams::camera_position(scene_services().current_camera(), p);
     out->x = p[0], out->y = p[1], out->z = p[2];
 }
 

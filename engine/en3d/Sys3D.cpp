@@ -4,6 +4,7 @@
 #include "en3d/Sys3D.h"
 
 #include "en/DisplayModes.h"
+#include "en/GameSys.h"
 #include "en3d/DrawStateSeams.h"
 #include "en3d/Sys3DSeams.h"
 #include "en3d/VideoConfig.h"
@@ -192,7 +193,7 @@ void Sys3D::reset()
         DeviceRestorer* next = r->next;
         if (r->callback)
             r->callback(r->user, 1, r->value);
-        sys3d_seams::hooks.sysen_refresh();
+        game_sys.refresh();
         r = next;
     }
 

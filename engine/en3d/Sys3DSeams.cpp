@@ -4,7 +4,6 @@ namespace sys3d_seams {
 
 namespace {
 
-void no_refresh() {}
 VShader* no_vshader()
 {
     return nullptr;
@@ -22,20 +21,10 @@ uint8_t no_hdr(IDirect3D9*, const D3DCAPS9&, D3DFORMAT)
 void nothing() {}
 void glow_nothing(int) {}
 void detail_nothing(float, int16_t, int16_t) {}
-uint32_t no_style(plat::WindowHandle)
-{
-    return 0;
-}
-RECT no_frame(uint32_t, uint32_t)
-{
-    return RECT{0, 0, 0, 0};
-}
-void no_place(plat::WindowHandle, uint32_t, uint32_t, const RECT&) {}
 
 constexpr Hooks defaults = {
-    no_refresh,      no_vshader,      vshader_nothing, vshader_nothing, no_pshader,
-    pshader_nothing, pshader_nothing, no_hdr,          nothing,         nothing,
-    glow_nothing,    detail_nothing,  no_style,        no_frame,        no_place,
+    no_vshader, vshader_nothing, vshader_nothing, no_pshader,   pshader_nothing, pshader_nothing,
+    no_hdr,     nothing,         nothing,         glow_nothing, detail_nothing,
 };
 
 } // namespace

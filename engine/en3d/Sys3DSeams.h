@@ -1,9 +1,7 @@
-// What the device layer calls in systems that are built later: the shell's
-// screen refresh, the vertex- and pixel-shader managers, the HDR chain and
-// the glow, the model-detail defaults, the D3DX texture probes and the main
-// window's style and placement. Each is a stand-in with a neutral default
-// (no manager, no HDR, probes fail, no window frame); tests install what a
-// built system would answer.
+// What the device layer calls in systems that are built later: the vertex-
+// and pixel-shader managers, the HDR chain and the glow and the model-detail
+// defaults. Each is a stand-in with a neutral default (no manager, no HDR);
+// tests install what a built system would answer.
 #pragma once
 
 #include "d3d9/D3D9.h"
@@ -17,9 +15,6 @@ namespace sys3d_seams {
 
 struct Hooks
 {
-    // The shell: refreshes the cursor layer and the game screen.
-    void (*sysen_refresh)();
-
     // Vertex-shader manager: made when the device has vertex shaders.
     VShader* (*vshader_create)();
     void (*vshader_destroy)(VShader* manager); // device reset: releases its shaders
@@ -38,14 +33,6 @@ struct Hooks
 
     // Model reader: minimum detail radius and the two detail values.
     void (*set_model_detail_defaults)(float radius, int16_t a, int16_t b);
-
-    // The main window: its style word, the frame that a style adds around a
-    // client rectangle (left, top, right, bottom thicknesses), and the new
-    // style and outer rectangle.
-    uint32_t (*window_style)(plat::WindowHandle window);
-    RECT (*window_frame)(uint32_t style, uint32_t ex_style);
-    void (*place_window)(plat::WindowHandle window, uint32_t style, uint32_t ex_style,
-                         const RECT& outer);
 };
 
 extern Hooks hooks;

@@ -8,11 +8,11 @@
 
 #include "en/DisplayModes.h"
 #include "en/GameSys.h"
-#include "en3d/Sys3DSeams.h"
 #include "en3d/VideoConfig.h"
 #include "ilib/ErrorHandler.h"
 #include "ilib/Misc.h"
 #include "ilib/Text400.h"
+#include "window/Window.h"
 
 #include <cctype>
 #include <cstring>
@@ -20,12 +20,13 @@
 
 namespace {
 
-constexpr uint32_t ws_popup = 0x80000000u;
-constexpr uint32_t ws_visible = 0x10000000u;
-constexpr uint32_t ws_clipchildren = 0x02000000u;
-constexpr uint32_t ws_windowed_bits =
-    0x92CA0000u; // popup, visible, clip children, caption, system menu, minimise box
-constexpr uint32_t ws_ex_appwindow = 0x00040000u;
+using plat::ws_clipchildren;
+using plat::ws_ex_appwindow;
+using plat::ws_popup;
+using plat::ws_visible;
+constexpr uint32_t ws_windowed_bits = ws_popup | ws_visible | ws_clipchildren | plat::ws_caption |
+                                      plat::ws_sysmenu | plat::ws_minimizebox;
+static_assert(ws_windowed_bits == 0x92CA0000u);
 
 template <class T> void release(T*& object)
 {
@@ -265,11 +266,10 @@ void Sys3D::place_window(RECT client, RECT screen, bool windowed)
     plat::WindowHandle window = game_sys.window;
     if (!window)
         return;
-    const sys3d_seams::Hooks& h = sys3d_seams::hooks;
-    uint32_t style = windowed ? (h.window_style(window) | ws_windowed_bits)
+    uint32_t style = windowed ? (plat::get_window_style(window) | ws_windowed_bits)
                               : (ws_popup | ws_visible | ws_clipchildren);
     uint32_t ex_style = ws_ex_appwindow;
-    RECT frame = h.window_frame(style, ex_style); // thickness of each side
+    const plat::Rect frame = plat::window_frame(window, style, ex_style); // each side's thickness
     RECT r = client;
     int32_t screen_w = screen.right - screen.left;
     int32_t screen_h = screen.bottom - screen.top;
@@ -313,7 +313,8 @@ void Sys3D::place_window(RECT client, RECT screen, bool windowed)
             r.left = 0;
         }
     }
-    h.place_window(window, style, ex_style, r);
+    plat::set_window_placement(window, style, ex_style,
+                               plat::Rect{r.left, r.top, r.right, r.bottom});
 }
 
 uint32_t Sys3D::multisample_levels(uint32_t type)

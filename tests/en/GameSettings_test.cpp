@@ -1,9 +1,10 @@
 #include "en/GameSettings.h"
 
 #include "en/GameSys.h"
-#include "en/SettingsSeams.h"
 #include "en/UserFolder.h"
 #include "ilib/File.h"
+#include "support/RecordingDevice.h"
+#include "support/RecordingScene.h"
 
 #include "support/TempDir.h"
 
@@ -16,8 +17,6 @@
 #include <string>
 
 namespace {
-
-namespace seams = settings_seams;
 
 std::string read_bytes(const std::string& path)
 {
@@ -42,7 +41,9 @@ class GameSettingsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        seams::reset_all();
+        install_recording_engine_device();
+        install_scene_services(&scene);
+        install_table_services(&tables);
         std::memcpy(saved_folder_, user_folder, sizeof saved_folder_);
         std::snprintf(user_folder, sizeof user_folder, "%s/", dir.path().c_str());
         s.reset();
@@ -52,8 +53,13 @@ protected:
         std::memcpy(user_folder, saved_folder_, sizeof saved_folder_);
         game_sys.saved_music_volume = -1.0f;
         game_sys.saved_sound_volume = -1.0f;
-        seams::reset_all();
+        install_scene_services(nullptr);
+        install_table_services(nullptr);
+        reset_engine_device();
     }
+
+    RecordingScene scene;
+    RecordingTables tables;
 
     std::string config_path() const { return dir / "CONFIG.DAT"; }
     bool same_state(const GameSettings& a, const GameSettings& b) const
@@ -310,8 +316,8 @@ TEST_F(GameSettingsTest, PresetsSetTheirRows)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.preset);
-        seams::reset_all();
-        seams::device_caps.max_anisotropy = 4;
+        install_recording_engine_device().caps.max_anisotropy = 4;
+        scene.video_filter = -1;
         s.reset();
         s.set_preset(c.preset, nullptr);
         EXPECT_EQ(+s.cfg.preset, c.preset);
@@ -319,7 +325,7 @@ TEST_F(GameSettingsTest, PresetsSetTheirRows)
         EXPECT_EQ(+s.gs.effects_level, c.effects);
         EXPECT_EQ(+s.cfg.filter_mode, c.filter);
         EXPECT_EQ(+s.cfg.anisotropy, c.anisotropy);
-        EXPECT_EQ(seams::device_state.video_filter, c.video_filter);
+        EXPECT_EQ(scene.video_filter, c.video_filter);
         EXPECT_EQ(+s.cfg.world_view_option, c.world_view);
         EXPECT_EQ(+s.cfg.view_distance, c.distance);
         EXPECT_EQ(+s.cfg.half_view_distance, c.distance / 2);
@@ -336,7 +342,7 @@ TEST_F(GameSettingsTest, PresetsSetTheirRows)
         EXPECT_EQ(+s.cfg.effect_level, c.effect_level);
         EXPECT_EQ(+s.cfg.effect_a, c.effect_a);
         if (c.filter == 2) {
-            EXPECT_EQ(seams::device_state.samplers[7].anisotropy, c.anisotropy);
+            EXPECT_EQ(recording_device.samplers[7].anisotropy, c.anisotropy);
         }
     }
 
@@ -353,10 +359,8 @@ TEST_F(GameSettingsTest, PresetsSetTheirRows)
 
 TEST_F(GameSettingsTest, RoomTexturesOfTheWrongKindAreCleared)
 {
-    const uint8_t kinds[] = {0, 1, 4, 1, 0, 4};
-    seams::texture_table.count = 6;
-    seams::texture_table.kinds = kinds;
-    seams::texture_table.room_types = 2;
+    tables.texture_kinds = {0, 1, 4, 1, 0, 4};
+    tables.room_types = 2;
     auto set = [&](int t, int32_t wall, int32_t floor, int32_t ceiling) {
         s.gs.room_textures[t][0] = wall;
         s.gs.room_textures[t][1] = floor;
@@ -374,7 +378,7 @@ TEST_F(GameSettingsTest, RoomTexturesOfTheWrongKindAreCleared)
     }
 
     // More room types than triples: the last triple is the last checked.
-    seams::texture_table.room_types = 40;
+    tables.room_types = 40;
     set(31, 5, 5, 5);
     s.check_unlock_lists();
     EXPECT_EQ(+s.gs.room_textures[31][0], 5);

@@ -13,7 +13,11 @@
 #include "support/TempDir.h"
 #include "win32/MsgBox.h"
 
+#include "window/Window.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <cstdio>
 #include <cstring>
@@ -308,25 +312,11 @@ TEST_F(Sys3DTest, LoweredBackBufferCountIsTriedOnce)
 
 TEST_F(Sys3DTest, WindowedLargerThanTheDesktopIsScaledToFit)
 {
-    struct Placed
-    {
-        int calls = 0;
-        uint32_t style = 0, ex_style = 0;
-        RECT r{};
-    };
-    static Placed placed;
-    placed = Placed{};
-    int window_stand_in = 0;
-    game_sys.window = &window_stand_in;
-    sys3d_seams::hooks.window_style = [](plat::WindowHandle) { return 0x00000001u; };
-    sys3d_seams::hooks.window_frame = [](uint32_t, uint32_t) { return RECT{4, 30, 4, 4}; };
-    sys3d_seams::hooks.place_window = [](plat::WindowHandle, uint32_t style, uint32_t ex,
-                                         const RECT& r) {
-        ++placed.calls;
-        placed.style = style;
-        placed.ex_style = ex;
-        placed.r = r;
-    };
+    plat::WindowHandle window = plat::create_window("placement", 1280, 1024, nullptr);
+    ASSERT_NE(window, nullptr) << "the off-screen video back end serves without a display";
+    game_sys.window = window;
+    // The frame the window manager adds (none off screen) is outside the client area.
+    const plat::Rect frame = plat::window_frame(window, 0x92CA0000u, 0x00040000u);
 
     ASSERT_TRUE(s->init_direct3d());
     *null_d3d9_desktop_mode(s->d3d) = {1024, 768, 60, D3DFMT_X8R8G8B8};
@@ -338,34 +328,30 @@ TEST_F(Sys3DTest, WindowedLargerThanTheDesktopIsScaledToFit)
     EXPECT_TRUE(s->present_params.Windowed);
     EXPECT_EQ(s->present_params.FullScreen_RefreshRateInHz, 0u);
 
-    // 90 % of 1024 x 768 is 921 x 691; the height limits: s = 657 / 1024.
-    ASSERT_EQ(placed.calls, 1);
-    EXPECT_EQ(placed.style, 0x92CA0001u);
-    EXPECT_EQ(placed.ex_style, 0x00040000u);
-    EXPECT_EQ(placed.r.left, 101 - 4);
-    EXPECT_EQ(placed.r.top, 55 - 30);
-    EXPECT_EQ(placed.r.right, 922 + 4);
-    EXPECT_EQ(placed.r.bottom, 712 + 4);
+    // 90 % of 1024 x 768 is 921 x 691 with the frame; the height limits.
+    const int fw = frame.left + frame.right, fh = frame.top + frame.bottom;
+    const float scale = std::min(float(921 - fw) / 1280.0f, float(691 - fh) / 1024.0f);
+    const int w = int(1280.0f * scale), h = int(1024.0f * scale);
+    plat::Rect placed{};
+    ASSERT_TRUE(plat::get_window_rect(window, placed));
+    EXPECT_EQ(placed.right - placed.left, w);
+    EXPECT_EQ(placed.bottom - placed.top, h);
+    EXPECT_EQ(placed.left, (1024 - w) / 2) << "centred on the desktop";
+    EXPECT_EQ(placed.top, std::max((768 - h) / 2 - frame.top, 0) + frame.top);
+    EXPECT_EQ(plat::get_window_style(window), 0x92CA0000u);
 
-    // Full screen: the popup style and the mode's rectangle.
+    // Full screen: the popup style and the mode's rectangle at the corner.
     ASSERT_TRUE(s->set_display_mode(false, 2));
-    ASSERT_EQ(placed.calls, 2);
-    EXPECT_EQ(placed.style, 0x92000000u);
-    EXPECT_EQ(placed.r.left, -4);
-    EXPECT_EQ(placed.r.top, -30);
-    EXPECT_EQ(placed.r.right, 1028);
-    EXPECT_EQ(placed.r.bottom, 772);
-}
+    ASSERT_TRUE(plat::get_window_rect(window, placed));
+    EXPECT_EQ(plat::get_window_style(window), 0x92000000u);
+    EXPECT_EQ(placed.left, 0);
+    EXPECT_EQ(placed.top, 0);
+    EXPECT_EQ(placed.right, 1024);
+    EXPECT_EQ(placed.bottom, 768);
 
-TEST_F(Sys3DTest, WindowIsNotTouchedWithoutOne)
-{
-    static int calls = 0;
-    calls = 0;
-    sys3d_seams::hooks.place_window = [](plat::WindowHandle, uint32_t, uint32_t, const RECT&) {
-        ++calls;
-    };
-    ASSERT_TRUE(s->init());
-    EXPECT_EQ(calls, 0);
+    s->release_device();
+    game_sys.window = nullptr;
+    plat::destroy_window(window);
 }
 
 TEST_F(Sys3DTest, PresentingKeepsTheChainPosition)
@@ -470,9 +456,6 @@ TEST(Sys3DPlain, RestoreListLinks)
 TEST_F(Sys3DTest, ResetRunsTheRestoreListBothWays)
 {
     ASSERT_TRUE(s->init());
-    static int refreshes = 0;
-    refreshes = 0;
-    sys3d_seams::hooks.sysen_refresh = [] { ++refreshes; };
 
     Owner a{'a', {}}, b{'b', {}}, c{'c', {}};
     a.restorer.init(restore_callback, &a, 1);
@@ -489,7 +472,6 @@ TEST_F(Sys3DTest, ResetRunsTheRestoreListBothWays)
     s->reset();
 
     EXPECT_EQ(restore_log, "c03 b02 a01 a11 b12 c13 ");
-    EXPECT_EQ(refreshes, 3);
     EXPECT_EQ(stats().resets, 1u);
     // The back buffer and depth surface were given up before the reset.
     EXPECT_EQ(stats().reset_held_own_surfaces, 0u);
