@@ -37,6 +37,13 @@ uint16_t get16(const uint8_t* p)
     return v;
 }
 
+// Positions come from the mouse and sizes from the image files: whatever they
+// hold, the sums stay within 32 bits.
+int32_t saturated(int64_t v)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
 bool is_dds(const uint8_t* img, int32_t size)
 {
     return size >= 4 && std::memcmp(img, "DDS ", 4) == 0;
@@ -127,13 +134,13 @@ int Mousecr::load_shapes()
         s.image = images.read_at(pos);
         if (!s.image)
             continue; // a record outside the file: a shape without image
-        int32_t span = file_size - pos;
+        int64_t span = int64_t(file_size) - pos;
         for (int32_t p : positions)
-            if (p - pos > 0 && p - pos < span)
-                span = p - pos;
+            if (int64_t(p) - pos > 0 && int64_t(p) - pos < span)
+                span = int64_t(p) - pos;
         // The image starts behind the record's length field and never runs past
         // the record.
-        s.image_size = std::min(images.buffer_size, span - 4);
+        s.image_size = saturated(std::min<int64_t>(images.buffer_size, span - 4));
     }
     return 1;
 }
@@ -177,7 +184,7 @@ void Mousecr::set_shape(int n)
     // 0 and below -1 name no shape: there is no entry to read for them.
     if (!initialised || n > shape_count || n == 0 || n < -1)
         return;
-    const int32_t px = left + hot_x, py = top + hot_y;
+    const int32_t px = saturated(int64_t(left) + hot_x), py = saturated(int64_t(top) + hot_y);
 
     int32_t size;
     if (n == -1) {
@@ -248,10 +255,10 @@ void Mousecr::draw_image()
 
 void Mousecr::place(int32_t x, int32_t y)
 {
-    left = x - hot_x;
-    right = left + width - 1;
-    top = y - hot_y;
-    bottom = top + height - 1;
+    left = saturated(int64_t(x) - hot_x);
+    right = saturated(int64_t(left) + width - 1);
+    top = saturated(int64_t(y) - hot_y);
+    bottom = saturated(int64_t(top) + height - 1);
 }
 
 bool Mousecr::visible() const
@@ -263,7 +270,8 @@ void Mousecr::show_if_visible()
 {
     // In a window the device cursor follows the system cursor by itself.
     if (!engine_device.windowed())
-        engine_device.set_cursor_position(left + hot_x, top + hot_y);
+        engine_device.set_cursor_position(saturated(int64_t(left) + hot_x),
+                                          saturated(int64_t(top) + hot_y));
     engine_device.show_cursor(true);
 }
 

@@ -15,6 +15,11 @@ class Mousecr
 {
 public:
     static constexpr int surface_size = 32;
+    // The shapes the game selects: the pointer, the busy pointer, and from 3
+    // to the last the pointers of the build and land tools.
+    static constexpr int shape_pointer = 1;
+    static constexpr int shape_busy = 2;
+    static constexpr int shape_last_tool = 8;
 
     struct Shape
     {

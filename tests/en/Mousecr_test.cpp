@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -393,6 +394,58 @@ TEST_F(MousecrTest, InputHidingAndShowingReachTheCursorAtTheMousePosition)
 
     mousecr.image = nullptr;
     input.origin_x = input.origin_y = 0;
+}
+
+TEST_F(MousecrTest, TheDemoPackHoldsEveryShapeTheGameSelects)
+{
+    ScopedChdir in_pack{TAVRIN_DEMO_PACK_DIR};
+    ASSERT_EQ(cursor.init(1), 1);
+    ASSERT_GE(cursor.shape_count, Mousecr::shape_last_tool);
+    for (int n = Mousecr::shape_pointer; n <= Mousecr::shape_last_tool; ++n) {
+        SCOPED_TRACE(n);
+        const int sets = recording_device.image_sets;
+        cursor.set_shape(n);
+        EXPECT_EQ(cursor.shape, n);
+        EXPECT_GT(cursor.width, 0);
+        EXPECT_GT(cursor.height, 0);
+        EXPECT_LE(cursor.width, Mousecr::surface_size);
+        EXPECT_EQ(recording_device.image_sets, sets + 1);
+        EXPECT_GE(cursor.hot_x, 0);
+        EXPECT_LT(cursor.hot_x, cursor.width) << "the hot spot lies on the image";
+        EXPECT_LT(cursor.hot_y, cursor.height);
+    }
+}
+
+TEST_F(MousecrTest, ExtremeTablesAndPositionsStayWithinThirtyTwoBits)
+{
+    // A DDS claiming the largest sizes, hot spots at both ends of their
+    // fields, and image positions at both ends of 32 bits.
+    const std::string records[] = {dds(INT32_MAX, INT32_MAX), palettised(3, 2, {1, 2, 3, 4, 5, 6})};
+    std::string images;
+    for (const std::string& r : records)
+        images += le32(static_cast<int32_t>(r.size())) + r;
+    const int32_t second = static_cast<int32_t>(records[0].size()) + 4;
+    write_files(shape_table({shape_row(-99, 999, 0), shape_row(0, 0, INT32_MIN),
+                             shape_row(999, -99, second), shape_row(0, 0, INT32_MAX)}));
+    dir.write("resource/i_cursor.res", images);
+    ASSERT_EQ(cursor.init(1), 1);
+    ASSERT_EQ(cursor.shape_count, 4);
+    EXPECT_EQ(cursor.shapes[1].image, nullptr) << "a position before the file holds no image";
+    EXPECT_EQ(cursor.shapes[3].image, nullptr);
+
+    const int32_t positions[][2] = {
+        {INT32_MAX, INT32_MAX}, {INT32_MIN, INT32_MIN}, {0, 0}, {INT32_MIN, INT32_MAX}};
+    for (int shape : {1, 3}) {
+        cursor.set_shape(shape);
+        for (const auto& p : positions) {
+            SCOPED_TRACE(testing::Message() << shape << ": " << p[0] << ", " << p[1]);
+            cursor.set_pos(p[0], p[1]);
+            EXPECT_LE(cursor.left, cursor.right);
+            EXPECT_LE(cursor.top, cursor.bottom);
+            cursor.set_shape(shape == 1 ? 3 : 1); // the pointer kept across a change
+            cursor.set_shape(shape);
+        }
+    }
 }
 
 } // namespace
