@@ -4,6 +4,7 @@
 #include "d3d9/Backends.h"
 #include "d3d9/D3D9.h"
 #include "d3d9/gl/GlHooks.h"
+#include "support/GlDriver.h"
 #include "support/PresentParams.h"
 #include "window/Window.h"
 
@@ -26,15 +27,6 @@ extern "C" const char* __lsan_default_suppressions()
 }
 
 namespace {
-
-void keep_gl_driver_loaded()
-{
-    static const char* const libs[] = {"libEGL_mesa.so.0", "libGLX_mesa.so.0",
-                                       "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
-                                       "/usr/lib/aarch64-linux-gnu/dri/swrast_dri.so"};
-    for (const char* lib : libs)
-        dlopen(lib, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
-}
 
 constexpr uint32_t size = 64;
 
