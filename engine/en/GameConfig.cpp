@@ -13,6 +13,7 @@
 #include "win32/FileIo.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -28,6 +29,15 @@ template <typename T> T clamped(T value, int lo, int hi)
     if (value > hi)
         return static_cast<T>(hi);
     return value;
+}
+
+// A float read from the file, inside its range; what is no number at all
+// (NaN) takes the default. Nothing later converts an unchecked value.
+float clamped_float(float value, float lo, float hi, float fallback)
+{
+    if (std::isnan(value))
+        return fallback;
+    return std::clamp(value, lo, hi);
 }
 
 // The user folder and the name; false when it does not fit.
@@ -213,7 +223,14 @@ int GameConfig::save_file(const char* name)
         cfg.sound_volume = game_sys.saved_sound_volume;
     }
     File file;
-    file.create_safe(path, 0, 0);
+    // A folder that takes no file keeps the old one; saving is not worth a box.
+    if (!file.create_safe(path, 0, 0)) {
+        if (background) {
+            cfg.music_volume = 0.0f;
+            cfg.sound_volume = 0.0f;
+        }
+        return 0;
+    }
     int result = write(file);
     if (result)
         result = file.commit();
@@ -244,6 +261,13 @@ void GameConfig::clamp_engine(GameConfigRecord& r)
     r.vertex_shading = clamped(r.vertex_shading, 0, 2);
     r.effect_level = clamped(r.effect_level, 0, effect_level_count - 1);
     r.detail_shading = clamped(r.detail_shading, 0, 2);
+    r.music_volume = clamped_float(r.music_volume, 0.0f, 100.0f, 50.0f);
+    r.sound_volume = clamped_float(r.sound_volume, 0.0f, 100.0f, 50.0f);
+    r.third_volume = clamped_float(r.third_volume, 0.0f, 100.0f, 39.0f);
+    r.mouse_value = clamped_float(r.mouse_value, 0.0f, max_sensitivity, 1.5f);
+    r.camera_input_b = clamped_float(r.camera_input_b, 0.0f, max_sensitivity, 1.5f);
+    r.gamma = clamped_float(r.gamma, 0.0f, 2.0f, 1.0f);
+    r.shading_scale = clamped_float(r.shading_scale, 0.6f, 2.0f, 0.8f);
 }
 
 // Setters.

@@ -8,6 +8,7 @@
 #include "ilib/File.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 GameSettings game_settings;
@@ -286,6 +287,8 @@ void GameSettings::check_unlock_lists()
 
 void GameSettings::clamp_game(GameSettingsRecord& r)
 {
+    r.room_brightness =
+        std::isnan(r.room_brightness) ? 0.0f : std::clamp(r.room_brightness, 0.0f, 1.0f);
     r.detail_level = clamped(r.detail_level, 0, detail_level_count - 1);
     r.effects_level = clamped(r.effects_level, 0, effects_level_count - 1);
     r.room_shading = clamped(r.room_shading, 0, 3);

@@ -93,6 +93,8 @@ int File::create_safe(const char* name, int errors, int block)
     handle = plat::file_create(temp_path_);
     if (handle == plat::invalid_file) {
         temp_path_[0] = 0;
+        if (!show_errors)
+            return 0;
         error_handler.fatal("Error creating file %s", path);
     }
     return 1;

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -160,6 +161,10 @@ TEST_F(GameSettingsTest, FileRoundTripsByteForByte)
     put_at<uint8_t>(b, 583, 1);
     put_at<uint8_t>(b, 631, 0);
     put_at<uint8_t>(b, 640, 0);
+    const std::pair<size_t, float> floats[] = {{11, 60.5f}, {15, 0.25f}, {19, 99.0f}, {31, 2.5f},
+                                               {35, 0.75f}, {81, 1.25f}, {93, 1.5f},  {170, 0.5f}};
+    for (const auto& [offset, value] : floats)
+        put_at<float>(b, offset, value);
     dir.write("CONFIG.DAT", b);
 
     ASSERT_EQ(s.load_file("CONFIG.DAT"), 1);
@@ -234,6 +239,36 @@ TEST_F(GameSettingsTest, ValuesThatIndexTablesAreClamped)
     }
 }
 
+TEST_F(GameSettingsTest, FloatsReadFromTheFileAreClamped)
+{
+    struct Case
+    {
+        size_t offset;
+        float bad, expected;
+    };
+    const float nan = __builtin_nanf("");
+    const Case cases[] = {
+        {11, 3e38f, 100.0f},  {11, -5.0f, 0.0f},  {11, nan, 50.0f},   {15, nan, 50.0f},
+        {15, 101.0f, 100.0f}, {19, -3e38f, 0.0f}, {31, 3e38f, 10.0f}, {31, nan, 1.5f},
+        {31, -1.0f, 0.0f},    {35, 1e9f, 10.0f},  {81, 3e38f, 2.0f},  {81, nan, 1.0f},
+        {81, -2.0f, 0.0f},    {93, 0.0f, 0.6f},   {93, nan, 0.8f},    {170, nan, 0.0f},
+        {170, 3e38f, 1.0f},   {170, -1.0f, 0.0f},
+    };
+    ASSERT_EQ(s.save(), 1);
+    const std::string good = read_bytes(config_path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.offset << ": " << c.bad);
+        std::string b = good;
+        put_at<float>(b, c.offset, c.bad);
+        dir.write("CONFIG.DAT", b);
+        GameSettings loaded;
+        ASSERT_EQ(loaded.load_file("CONFIG.DAT"), 1);
+        ASSERT_EQ(loaded.save(), 1);
+        EXPECT_EQ(get_at<float>(read_bytes(config_path()), c.offset), c.expected);
+        loaded.apply(nullptr); // nothing converts an unchecked value
+    }
+}
+
 TEST_F(GameSettingsTest, LongNamesStayTerminated)
 {
     s.set_name("A group name far longer than thirty characters", "Longer than eight");
@@ -263,6 +298,14 @@ TEST_F(GameSettingsTest, FailedSaveKeepsTheOldFile)
     EXPECT_EQ(broken.save(), 0);
     EXPECT_EQ(read_bytes(config_path()), old);
     EXPECT_FALSE(std::filesystem::exists(config_path() + ".tmp"));
+
+    // A folder where no file can be made (here the temporary name is taken
+    // by a folder, which stops the owner too): quietly nothing, the old file
+    // kept.
+    std::filesystem::create_directory(config_path() + ".tmp");
+    EXPECT_EQ(s.save(), 0);
+    EXPECT_EQ(read_bytes(config_path()), old);
+    std::filesystem::remove(config_path() + ".tmp");
 
     // A user folder that is gone: no file, no fatal box.
     std::snprintf(user_folder, sizeof user_folder, "%s/gone/", dir.path().c_str());
