@@ -224,7 +224,7 @@ int GameConfig::save_file(const char* name)
     }
     File file;
     // A folder that takes no file keeps the old one; saving is not worth a box.
-    if (!file.create_safe(path, 0, 0)) {
+    if (!file.try_create_safe(path, 0)) {
         if (background) {
             cfg.music_volume = 0.0f;
             cfg.sound_volume = 0.0f;
