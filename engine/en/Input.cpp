@@ -72,6 +72,15 @@ void Input::init()
     wheel_granularity_ = plat::wheel_notch;
     suspended = false;
     initialised = true;
+    hold_mouse();
+}
+
+void Input::hold_mouse()
+{
+    // Full screen reads raw deltas with the pointer held, so the position
+    // never drifts from the cursor the device draws; a window keeps
+    // absolute positions.
+    plat::dinput_set_relative_mouse(!engine_device.windowed());
 }
 
 void Input::free()
@@ -79,6 +88,7 @@ void Input::free()
     if (!initialised)
         return;
     initialised = false;
+    plat::dinput_set_relative_mouse(false);
     plat::dinput_close_joysticks();
     for (Joystick& j : joysticks)
         j.device = 0;
@@ -92,6 +102,7 @@ void Input::unacquire()
         return;
     suspended = true;
     if (initialised) {
+        plat::dinput_set_relative_mouse(false); // the pointer is the system's again
         plat::dinput_unacquire(plat::Device::mouse);
         plat::dinput_unacquire(plat::Device::keyboard);
     }
@@ -106,6 +117,7 @@ void Input::acquire()
         plat::dinput_acquire(plat::Device::mouse);
         plat::dinput_acquire(plat::Device::keyboard);
         lock_keys_stale = true;
+        hold_mouse();
     }
 }
 
