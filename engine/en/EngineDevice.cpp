@@ -1,5 +1,7 @@
 #include "en/EngineDevice.h"
 
+#include <cstring>
+
 namespace {
 
 bool no()
@@ -43,13 +45,61 @@ bool no_capture(uint8_t*, int32_t, int32_t)
 {
     return false;
 }
+void no_caps(DeviceCaps* out)
+{
+    std::memset(out, 0, sizeof *out);
+}
+void no_filter(int, uint8_t, uint8_t, uint8_t, int32_t) {}
+void no_gamma(float, float, float) {}
+void no_switch(bool) {}
+void no_cursor_image(const uint32_t*, int32_t, int32_t) {}
+void no_cursor_position(int32_t, int32_t) {}
+bool no_dds(uint32_t*, int32_t, int32_t, const uint8_t*, int32_t)
+{
+    return false;
+}
 
-const EngineDevice defaults = {
-    no,       nothing,         no_palette, no_buffers, nothing,     nothing,
-    nothing,  nothing,         nothing,    no,         no,          no,
-    no_count, nothing,         nothing,    nothing,    device_fine, nothing,
-    no_mode,  no_set_mode,     nothing,    nothing,    nothing,     no_video,
-    no_size,  no_display_mode, no_save,    no_capture};
+constexpr EngineDevice defaults = {
+    .init_device = no,
+    .release_device = nothing,
+    .bind_display = no_palette,
+    .attach_buffers = no_buffers,
+    .release_buffers = nothing,
+    .release_display = nothing,
+    .textures_init = nothing,
+    .textures_free = nothing,
+    .textures_compact = nothing,
+    .hdr_supported = no,
+    .ready = no,
+    .windowed = no,
+    .back_buffer_count = no_count,
+    .present = nothing,
+    .gamma_neutral = nothing,
+    .gamma_apply = nothing,
+    .check_device = device_fine,
+    .reset = nothing,
+    .mode_differs = no_mode,
+    .set_display_mode = no_set_mode,
+    .frame_stats_begin = nothing,
+    .frame_stats_end = nothing,
+    .save_video_settings = nothing,
+    .video_settings = no_video,
+    .set_video_size = no_size,
+    .find_display_mode = no_display_mode,
+    .save_screen = no_save,
+    .capture_rows = no_capture,
+    .caps = no_caps,
+    .set_stage_filter = no_filter,
+    .set_gamma = no_gamma,
+    .try_shadow_targets = no,
+    .try_bump_texture = no,
+    .set_hdr = no_switch,
+    .hdr_on = no,
+    .set_cursor_image = no_cursor_image,
+    .set_cursor_position = no_cursor_position,
+    .show_cursor = no_switch,
+    .load_cursor_dds = no_dds,
+};
 
 } // namespace
 

@@ -1,12 +1,44 @@
-// What the system object asks of the 3D device layer, which is built above
-// this library: the device's life, the screen display and its palette, the
-// screen and depth buffers, the texture manager, presenting and the gamma
-// ramp. The device layer installs its own at start-up
+// What the system object, the settings and the mouse cursor ask of the 3D
+// device layer, which is built above this library: the device's life, the
+// screen display and its palette, the screen and depth buffers, the texture
+// manager, presenting, the capabilities and samplers, the gamma ramp, HDR
+// and the hardware cursor. The device layer installs its own at start-up
 // (install_engine_device, en3d/SysenDevice.h); until then there is no
-// device and every question says so.
+// device and every question says so. Fill it with designated initialisers:
+// two entries of one type then cannot change places unseen.
 #pragma once
 
 #include <cstdint>
+
+// What the device offers, as the settings read it; all 0 without a device.
+struct DeviceCaps
+{
+    char adapter_description[128];
+    uint32_t texture_memory_bytes;
+    int32_t ps_major, ps_minor; // pixel-shader version
+    int32_t vs_major, vs_minor; // vertex-shader version
+    int32_t simultaneous_textures;
+    int32_t blend_stages;
+    int32_t max_anisotropy;
+    uint8_t aniso_min, aniso_mag; // anisotropic filters offered
+    uint8_t linear_min, linear_mag, linear_mip;
+    uint8_t stencil;
+    uint8_t shadow_render_target; // shadow maps can be rendered to textures
+    uint8_t shadow_mode3;         // what shadow mode 3 needs on top
+    uint8_t bump_env;             // bump-environment texture operations
+    uint8_t light_maps;
+    uint8_t hdr;
+    uint8_t detail_shader_flag; // the detail-shading shader flag can be set
+};
+
+// Sampler filter values as the device takes them.
+enum DeviceFilter : uint8_t
+{
+    device_filter_none = 0,
+    device_filter_point = 1,
+    device_filter_linear = 2,
+    device_filter_anisotropic = 3
+};
 
 struct EngineDevice
 {
@@ -49,6 +81,33 @@ struct EngineDevice
     // The device's current render target copied bottom-up into rows of
     // row_bytes (video capture); false when it cannot be read.
     bool (*capture_rows)(uint8_t* out, int32_t row_bytes, int32_t rows);
+
+    // ---- the settings
+
+    // The capabilities of the device (or of the adapter before there is one).
+    void (*caps)(DeviceCaps* out);
+    // The common filter group of a texture stage; the device lowers what it lacks.
+    void (*set_stage_filter)(int stage, uint8_t mag, uint8_t min, uint8_t mip, int32_t anisotropy);
+    // Brightness, contrast and gamma; the ramp is applied when the device is ready.
+    void (*set_gamma)(float brightness, float contrast, float gamma);
+    // True when a 1024 x 1024 shadow-map target and its depth surface can be made.
+    bool (*try_shadow_targets)();
+    // True when a 256 x 256 bump texture (V8U8) can be made.
+    bool (*try_bump_texture)();
+    void (*set_hdr)(bool on);
+    bool (*hdr_on)();
+
+    // ---- the hardware cursor
+
+    // A 32 x 32 ARGB image (row after row) becomes the cursor with that hot spot.
+    void (*set_cursor_image)(const uint32_t* pixels, int32_t hot_x, int32_t hot_y);
+    // Moves the device cursor at once.
+    void (*set_cursor_position)(int32_t x, int32_t y);
+    void (*show_cursor)(bool show);
+    // A DDS image of size bytes into the top-left width x height area of a 32 x
+    // 32 ARGB image, without filtering or colour key; false when it cannot.
+    bool (*load_cursor_dds)(uint32_t* pixels, int32_t width, int32_t height, const uint8_t* bytes,
+                            int32_t size);
 };
 
 extern EngineDevice engine_device;

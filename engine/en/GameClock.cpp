@@ -13,6 +13,7 @@
 
 #include "win32/Clock.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -132,9 +133,18 @@ float GameClock::minutes_since(float from) const
 
 bool GameClock::record_valid() const
 {
+    auto in = [](int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; };
+    auto below = [](int32_t v, int32_t modulus) { return v >= 0 && v < modulus; };
+    // A day shorter than an hour is no day the game makes; the clock rolls
+    // over at 1440 whatever the record says.
+    constexpr float shortest_day = 60.0f;
     // The fast-forward step may leave the minute at exactly the day's end.
-    return month_day >= 1 && month_day <= 31 && month >= 1 && month <= 12 &&
-           std::isfinite(day_length) && day_length > 0.0f && day_length <= day_end &&
+    return in(month_day, 1, 31) && in(month, 1, 12) && in(day, 0, INT32_MAX - 1) &&
+           in(years_passed, 0, INT32_MAX - 1) && in(weekday, 0, 6) && in(year_day, 0, 366) &&
+           below(day_mod30, 30) && below(month_mod30, 30) && below(year_mod30, 30) &&
+           below(year_mod10, 10) && below(month_mod6, 6) && below(month_mod12, 12) &&
+           std::isfinite(day_length) && day_length >= shortest_day && day_length <= day_end &&
+           std::isfinite(day_start) && day_start >= 0.0f && day_start <= day_end - 1.0f &&
            std::isfinite(minute) && minute >= 0.0f && minute <= day_length;
 }
 

@@ -1,18 +1,20 @@
 #include "en/GameConfig.h"
 
 #include "en/CpuUsage.h"
+#include "en/EngineDevice.h"
 #include "en/GameSys.h"
-#include "en/SettingsSeams.h"
 #include "en/UserFolder.h"
+#include "en/services/EffectServices.h"
+#include "en/services/SceneServices.h"
+#include "en/services/SoundServices.h"
 #include "ilib/File.h"
 #include "ilib/Misc.h"
 #include "ilib/Text400.h"
 #include "win32/FileIo.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
-
-namespace seams = settings_seams;
 
 namespace {
 
@@ -29,6 +31,15 @@ template <typename T> T clamped(T value, int lo, int hi)
     return value;
 }
 
+// A float read from the file, inside its range; what is no number at all
+// (NaN) takes the default. Nothing later converts an unchecked value.
+float clamped_float(float value, float lo, float hi, float fallback)
+{
+    if (std::isnan(value))
+        return fallback;
+    return std::clamp(value, lo, hi);
+}
+
 // The user folder and the name; false when it does not fit.
 bool user_path(char (&out)[File::path_size], const char* name)
 {
@@ -36,9 +47,17 @@ bool user_path(char (&out)[File::path_size], const char* name)
     return n >= 0 && n < static_cast<int>(sizeof out);
 }
 
-bool adapter_is_geforce3()
+DeviceCaps device_caps()
 {
-    return find_substring(lower_copy(seams::device_caps.adapter_description), "geforce3") >= 0;
+    DeviceCaps caps;
+    engine_device.caps(&caps);
+    caps.adapter_description[sizeof caps.adapter_description - 1] = 0;
+    return caps;
+}
+
+bool adapter_is_geforce3(const DeviceCaps& caps)
+{
+    return find_substring(lower_copy(caps.adapter_description), "geforce3") >= 0;
 }
 
 int shader_version(uint8_t major, uint8_t minor)
@@ -160,8 +179,8 @@ void GameConfig::apply(Camera* camera)
     apply_shading(camera);
     apply_water(camera);
     apply_detail_shading();
-    seams::pixel_shaders_release();
-    seams::vertex_shaders_destroy();
+    scene_services().pixel_shaders_release();
+    scene_services().vertex_shaders_destroy();
     apply_sound();
 }
 
@@ -204,7 +223,14 @@ int GameConfig::save_file(const char* name)
         cfg.sound_volume = game_sys.saved_sound_volume;
     }
     File file;
-    file.create_safe(path, 0, 0);
+    // A folder that takes no file keeps the old one; saving is not worth a box.
+    if (!file.try_create_safe(path, 0)) {
+        if (background) {
+            cfg.music_volume = 0.0f;
+            cfg.sound_volume = 0.0f;
+        }
+        return 0;
+    }
     int result = write(file);
     if (result)
         result = file.commit();
@@ -235,6 +261,13 @@ void GameConfig::clamp_engine(GameConfigRecord& r)
     r.vertex_shading = clamped(r.vertex_shading, 0, 2);
     r.effect_level = clamped(r.effect_level, 0, effect_level_count - 1);
     r.detail_shading = clamped(r.detail_shading, 0, 2);
+    r.music_volume = clamped_float(r.music_volume, 0.0f, 100.0f, 50.0f);
+    r.sound_volume = clamped_float(r.sound_volume, 0.0f, 100.0f, 50.0f);
+    r.third_volume = clamped_float(r.third_volume, 0.0f, 100.0f, 39.0f);
+    r.mouse_value = clamped_float(r.mouse_value, 0.0f, max_sensitivity, 1.5f);
+    r.camera_input_b = clamped_float(r.camera_input_b, 0.0f, max_sensitivity, 1.5f);
+    r.gamma = clamped_float(r.gamma, 0.0f, 2.0f, 1.0f);
+    r.shading_scale = clamped_float(r.shading_scale, 0.6f, 2.0f, 0.8f);
 }
 
 // Setters.
@@ -244,7 +277,7 @@ void GameConfig::set_mode(int mode, int anisotropy)
     bool changed = cfg.filter_mode != mode;
     cfg.filter_mode = static_cast<uint8_t>(mode);
     if (mode == 2 && anisotropy != -1) {
-        int a = std::clamp(std::min(anisotropy, seams::device_caps.max_anisotropy), 0, 255);
+        int a = std::clamp(std::min(anisotropy, device_caps().max_anisotropy), 0, 255);
         changed = changed || cfg.anisotropy != a;
         cfg.anisotropy = static_cast<uint8_t>(a);
     }
@@ -293,7 +326,7 @@ void GameConfig::set_byte4(int difficulty)
 
 int GameConfig::shader_option_limit() const
 {
-    const seams::DeviceCaps& caps = seams::device_caps;
+    const DeviceCaps caps = device_caps();
     return shader_version(caps.ps_major, caps.ps_minor) < 14 ? 0 : 2;
 }
 
@@ -301,31 +334,31 @@ int GameConfig::shader_option_limit() const
 
 void GameConfig::apply_filter()
 {
-    const seams::DeviceCaps& caps = seams::device_caps;
+    const DeviceCaps caps = device_caps();
     uint8_t mag, min, mip;
     int32_t anisotropy = 1;
     switch (cfg.filter_mode) {
     case 0:
-        mag = min = seams::filter_linear;
-        mip = seams::filter_point;
+        mag = min = device_filter_linear;
+        mip = device_filter_point;
         break;
     case 1:
-        mag = min = mip = seams::filter_linear;
+        mag = min = mip = device_filter_linear;
         break;
     case 2:
-        min = caps.aniso_min ? seams::filter_anisotropic : seams::filter_linear;
-        mag = caps.aniso_mag ? seams::filter_anisotropic : seams::filter_linear;
-        mip = seams::filter_linear;
+        min = caps.aniso_min ? device_filter_anisotropic : device_filter_linear;
+        mag = caps.aniso_mag ? device_filter_anisotropic : device_filter_linear;
+        mip = device_filter_linear;
         anisotropy = std::max<int32_t>(cfg.anisotropy, 1);
         break;
     case 3:
-        mag = min = mip = seams::filter_point;
+        mag = min = mip = device_filter_point;
         break;
     default:
         return;
     }
     for (int stage = 0; stage < 8; stage++)
-        seams::set_filter_modes(stage, mag, min, mip, anisotropy);
+        engine_device.set_stage_filter(stage, mag, min, mip, anisotropy);
 }
 
 void GameConfig::apply_gamma()
@@ -336,13 +369,14 @@ void GameConfig::apply_gamma()
     float contrast = low ? 1.2f : 1.0f;
     float base = low ? 1.2f : 1.0f;
     float gamma = std::clamp(cfg.gamma + base - 1.0f, 0.5f, 2.0f);
-    seams::set_gamma(brightness, contrast, gamma);
+    engine_device.set_gamma(brightness, contrast, gamma);
 }
 
 void GameConfig::apply_shading(Camera*)
 {
-    seams::vertex_shading(cfg.vertex_shading != 0 ? 1 : 0, cfg.vertex_shading == 2 ? 1 : 2);
-    seams::shader_globals(cfg.shading_scale, cfg.shading_value);
+    scene_services().vertex_shading(cfg.vertex_shading != 0 ? 1 : 0,
+                                    cfg.vertex_shading == 2 ? 1 : 2);
+    scene_services().shader_globals(cfg.shading_scale, cfg.shading_value);
 }
 
 void GameConfig::apply_water(Camera* camera)
@@ -365,10 +399,10 @@ void GameConfig::apply_water(Camera* camera)
         break;
     }
     if (camera) {
-        seams::camera_set_water_shadow(camera, water_shadow);
+        scene_services().camera_set_water_shadow(camera, water_shadow);
         settle_shadow_mode(camera);
     }
-    seams::water_rebuild_all();
+    effect_services().water_rebuild_all();
 }
 
 void GameConfig::apply_detail_shading()
@@ -380,23 +414,25 @@ void GameConfig::apply_detail_shading()
         f[0] = f[3] = 1;
         f[2] = cfg.detail_shading != 1 ? 1 : 0;
     }
-    uint8_t flag = seams::device_caps.detail_shader_flag && cfg.detail_shading != 0 ? 1 : 0;
-    if (flag != seams::detail_shader_flag()) {
-        seams::set_detail_shader_flag(flag);
-        seams::pixel_shaders_release();
-        seams::vertex_shaders_destroy();
+    SceneServices& scene = scene_services();
+    uint8_t flag = device_caps().detail_shader_flag && cfg.detail_shading != 0 ? 1 : 0;
+    if (flag != scene.detail_shader_flag()) {
+        scene.set_detail_shader_flag(flag);
+        scene.pixel_shaders_release();
+        scene.vertex_shaders_destroy();
     }
 }
 
 void GameConfig::apply_sound()
 {
-    seams::music_set_volume(cfg.music_volume * 0.6f);
-    seams::sound_fx_set_volume(cfg.sound_volume);
+    sound_services().music_change_volume(cfg.music_volume * 0.6f);
+    sound_services().sound_fx_set_volume(cfg.sound_volume);
 }
 
 void GameConfig::settle_shadow_mode(Camera* camera)
 {
-    if (!seams::camera_room_shadow(camera) && !seams::camera_water_shadow(camera))
+    SceneServices& scene = scene_services();
+    if (!scene.camera_room_shadow(camera) && !scene.camera_water_shadow(camera))
         cfg.shadow_mode = 0;
 }
 
@@ -404,13 +440,13 @@ void GameConfig::settle_shadow_mode(Camera* camera)
 
 bool GameConfig::shadow_maps_possible()
 {
-    return seams::device_caps.shadow_render_target && seams::try_shadow_targets();
+    return device_caps().shadow_render_target && engine_device.try_shadow_targets();
 }
 
 void GameConfig::check_graphics()
 {
-    const seams::DeviceCaps& caps = seams::device_caps;
-    bool geforce3 = adapter_is_geforce3();
+    const DeviceCaps caps = device_caps();
+    bool geforce3 = adapter_is_geforce3(caps);
 
     if (cfg.shadow_mode == 2 || cfg.shadow_mode == 3) {
         if (cfg.shadow_mode == 3 && !caps.shadow_mode3)
@@ -422,7 +458,7 @@ void GameConfig::check_graphics()
         cfg.shadow_mode = 0;
 
     bool shadow_maps = cfg.shadow_mode == 2 || cfg.shadow_mode == 3;
-    if (!caps.bump_env || !seams::try_bump_texture() || caps.blend_stages < 2 ||
+    if (!caps.bump_env || !engine_device.try_bump_texture() || caps.blend_stages < 2 ||
         (shadow_maps && geforce3))
         cfg.bump_water = 0;
 
@@ -436,18 +472,18 @@ void GameConfig::check_graphics()
 
     if (!caps.hdr) {
         cfg.hdr = 0;
-        seams::set_hdr_off();
+        engine_device.set_hdr(false);
     } else if (cfg.hdr) {
-        if (!seams::device_state.hdr_on)
-            seams::set_hdr_on();
-        seams::set_hdr_setup(cfg.hdr_option, cfg.hdr_values[0], cfg.hdr_values[1],
-                             cfg.hdr_values[2]);
+        if (!engine_device.hdr_on())
+            engine_device.set_hdr(true);
+        scene_services().hdr_setup(cfg.hdr_option, cfg.hdr_values[0], cfg.hdr_values[1],
+                                   cfg.hdr_values[2]);
     }
 }
 
 void GameConfig::read_adapter_info(Camera* camera)
 {
-    const seams::DeviceCaps& caps = seams::device_caps;
+    const DeviceCaps caps = device_caps();
     uint32_t mb = caps.texture_memory_bytes / 1024 / 1024;
 
     int ps = shader_version(caps.ps_major, caps.ps_minor);
@@ -464,20 +500,20 @@ void GameConfig::read_adapter_info(Camera* camera)
 
 void GameConfig::set_bump_water_checked(int on)
 {
-    const seams::DeviceCaps& caps = seams::device_caps;
+    const DeviceCaps caps = device_caps();
     if (!on) {
         cfg.bump_water = 0;
         return;
     }
     bool shadow_maps = cfg.shadow_mode == 2 || cfg.shadow_mode == 3;
-    if (caps.bump_env && seams::try_bump_texture() && caps.blend_stages >= 2 &&
-        !(shadow_maps && adapter_is_geforce3()))
+    if (caps.bump_env && engine_device.try_bump_texture() && caps.blend_stages >= 2 &&
+        !(shadow_maps && adapter_is_geforce3(caps)))
         cfg.bump_water = 1;
 }
 
 void GameConfig::set_shadow_mode_checked(int mode)
 {
-    const seams::DeviceCaps& caps = seams::device_caps;
+    const DeviceCaps caps = device_caps();
     bool allowed = mode == 0 || (mode == 1 && caps.stencil) ||
                    (mode == 2 && shadow_maps_possible()) ||
                    (mode == 3 && caps.shadow_mode3 && shadow_maps_possible());
@@ -487,6 +523,6 @@ void GameConfig::set_shadow_mode_checked(int mode)
 
 int GameConfig::texture_stage_class() const
 {
-    int stages = seams::device_caps.blend_stages;
+    int stages = device_caps().blend_stages;
     return stages <= 2 ? 1 : stages == 3 ? 2 : 3;
 }

@@ -76,6 +76,9 @@ static_assert(sizeof(GameConfigRecord) == 166, "the engine part of CONFIG.DAT is
 class GameConfig
 {
 public:
+    // The mouse sensitivity (and the camera value the options menu sets with
+    // it) read from a file stops here.
+    static constexpr float max_sensitivity = 10.0f;
     static constexpr int record_size = sizeof(GameConfigRecord);
     static constexpr int preset_count = 4;
     static constexpr int effect_level_count = 6;

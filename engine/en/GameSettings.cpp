@@ -1,12 +1,15 @@
 #include "en/GameSettings.h"
 
-#include "en/SettingsSeams.h"
+#include "en/services/FloorServices.h"
+#include "en/services/ItemServices.h"
+#include "en/services/RoomServices.h"
+#include "en/services/SceneServices.h"
+#include "en/services/TableServices.h"
 #include "ilib/File.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
-
-namespace seams = settings_seams;
 
 GameSettings game_settings;
 
@@ -145,10 +148,15 @@ void GameSettings::apply(Camera* camera)
     GameConfig::apply(camera);
     rebuild_room_lighting(camera);
     apply_view_mode(camera);
-    seams::items_switch_lights(cfg.item_lights);
-    if (seams::has_current_floor()) {
-        seams::floor_mark_refresh();
-        seams::rooms_mark_refresh();
+    item_services().items_switch_lights(cfg.item_lights);
+    mark_light_refresh();
+}
+
+void GameSettings::mark_light_refresh()
+{
+    if (floor_services().has_current_floor()) {
+        floor_services().floor_mark_refresh();
+        room_services().rooms_mark_refresh();
     }
 }
 
@@ -166,7 +174,7 @@ void GameSettings::apply_preset(int preset, Camera* camera)
         set_mode(1, -1);
     else
         set_mode(2, 1 << row.anisotropy_exponent);
-    seams::set_video_filter(camera, row.video_filter == 0 ? -1 : row.video_filter);
+    scene_services().set_video_filter(camera, row.video_filter == 0 ? -1 : row.video_filter);
     cfg.world_view_option = static_cast<uint8_t>(row.world_view);
     cfg.view_distance = row.view_distance;
     cfg.half_view_distance = row.view_distance / 2;
@@ -213,24 +221,26 @@ void GameSettings::rebuild_room_lighting(Camera* camera)
     if (!camera)
         return;
     int mode = gs.room_shading;
-    seams::camera_set_room_shadow(camera, mode >= 1 && mode <= 3 ? 1 : 0);
+    SceneServices& scene = scene_services();
+    scene.camera_set_room_shadow(camera, mode >= 1 && mode <= 3 ? 1 : 0);
     settle_shadow_mode(camera);
-    if (seams::has_current_floor()) {
-        seams::floor_rebuild_light();
-        seams::rooms_refresh_light();
+    if (floor_services().has_current_floor()) {
+        floor_services().floor_rebuild_light();
+        room_services().rooms_refresh_light();
     }
-    seams::pixel_shaders_release();
-    seams::vertex_shaders_destroy();
+    scene.pixel_shaders_release();
+    scene.vertex_shaders_destroy();
 }
 
 void GameSettings::apply_view_mode(Camera* camera)
 {
-    int level = seams::has_current_floor() ? gs.indoor_effect : gs.outdoor_effect;
+    SceneServices& scene = scene_services();
+    int level = floor_services().has_current_floor() ? gs.indoor_effect : gs.outdoor_effect;
     select_mode(level);
     if (camera)
-        seams::camera_set_shadow_map_size(camera, level <= 1 ? 512 : level <= 3 ? 1024 : 2048);
-    seams::pixel_shaders_release();
-    seams::vertex_shaders_destroy();
+        scene.camera_set_shadow_map_size(camera, level <= 1 ? 512 : level <= 3 ? 1024 : 2048);
+    scene.pixel_shaders_release();
+    scene.vertex_shaders_destroy();
 }
 
 void GameSettings::set_light_option(int on)
@@ -238,7 +248,7 @@ void GameSettings::set_light_option(int on)
     if (cfg.item_lights == on)
         return;
     cfg.item_lights = static_cast<uint8_t>(on);
-    seams::items_switch_lights(cfg.item_lights);
+    item_services().items_switch_lights(cfg.item_lights);
 }
 
 void GameSettings::set_float_option(float brightness)
@@ -246,10 +256,7 @@ void GameSettings::set_float_option(float brightness)
     if (gs.room_brightness == brightness)
         return;
     gs.room_brightness = brightness;
-    if (seams::has_current_floor()) {
-        seams::floor_mark_refresh();
-        seams::rooms_mark_refresh();
-    }
+    mark_light_refresh();
 }
 
 void GameSettings::set_name(const char* group_name, const char* short_name)
@@ -264,15 +271,15 @@ void GameSettings::set_name(const char* group_name, const char* short_name)
 
 void GameSettings::check_unlock_lists()
 {
-    const seams::TextureTable& table = seams::texture_table;
-    int room_types = std::min(table.room_types, room_texture_triples - 2);
+    TableServices& tables = table_services();
+    const int32_t count = tables.texture_count();
+    int room_types = std::min(tables.room_type_count(), room_texture_triples - 2);
     for (int k = 1; k <= room_types; k++) {
         for (int part = 0; part < 3; part++) {
             int32_t n = gs.room_textures[k + 1][part];
             if (n == 0)
                 continue;
-            if (n < 0 || n > table.count ||
-                (table.kinds && table.kinds[n - 1] != room_texture_kinds[part]))
+            if (n < 0 || n > count || tables.texture_kind(n) != room_texture_kinds[part])
                 gs.room_textures[k + 1][part] = 0;
         }
     }
@@ -280,6 +287,8 @@ void GameSettings::check_unlock_lists()
 
 void GameSettings::clamp_game(GameSettingsRecord& r)
 {
+    r.room_brightness =
+        std::isnan(r.room_brightness) ? 0.0f : std::clamp(r.room_brightness, 0.0f, 1.0f);
     r.detail_level = clamped(r.detail_level, 0, detail_level_count - 1);
     r.effects_level = clamped(r.effects_level, 0, effects_level_count - 1);
     r.room_shading = clamped(r.room_shading, 0, 3);

@@ -72,6 +72,8 @@ public:
 
 private:
     void rebuild_room_lighting(Camera* camera);
+    // The current floor, its rooms and their areas marked for a light refresh.
+    void mark_light_refresh();
     static void clamp_game(GameSettingsRecord& r);
 };
 

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+class Input;
+
 class GameSys : public Sysen
 {
 public:
@@ -58,6 +60,9 @@ public:
                               plat::LParam lparam) override;
     int create_window() override;
     void handle_frame_input() override;
+    // The frame's key as the loops, the menus and the dialogs compare it: the
+    // character of the key pressed (27 Escape, 13 Enter), 0 for none.
+    static int32_t current_key(const Input& in);
 
     int init(void* instance_handle);
     int load_dialogs();

@@ -68,8 +68,8 @@ bool frame_due()
 
 bool resume_key(const Input& in)
 {
-    return (in.ev_key != 0 && in.ev_key != key_ignored_in_pause) ||
-           in.click_count(second_button) > 0;
+    const int32_t key = GameSys::current_key(in);
+    return (key != 0 && key != key_ignored_in_pause) || in.click_count(second_button) > 0;
 }
 
 } // namespace
@@ -239,6 +239,13 @@ void GameSys::process_menu_hooks()
         menu_services().frame_hook(m);
 }
 
+int32_t GameSys::current_key(const Input& in)
+{
+    // The scan code of '+' on the game's layout is 27 as well: the character
+    // tells the keys apart.
+    return in.ev_char;
+}
+
 void GameSys::handle_frame_input()
 {
     if (fast_forward)
@@ -252,9 +259,11 @@ void GameSys::handle_frame_input()
         }
         return;
     }
-    if (ui2d_services().dialog_query_root() && input.ev_key != key_escape &&
-        input.ev_key != key_enter)
+    if (ui2d_services().dialog_query_root() && current_key(input) != key_escape &&
+        current_key(input) != key_enter) {
         input.ev_key = 0;
+        input.ev_char = 0;
+    }
     const bool tutorial_took = game_flow_services().tutorial_input();
     if (!tutorial_took)
         game_flow_services().shortcuts();
@@ -264,7 +273,7 @@ void GameSys::handle_frame_input()
     const bool in_world = screen == screen_game || screen == screen_own;
     if (modal_menus == 0 && in_world)
         world_services().view_input_update();
-    if (in_world && input.ev_key == key_escape)
+    if (in_world && current_key(input) == key_escape)
         menu_services().show(escape_menu);
 
     key_state.reset();
@@ -397,7 +406,8 @@ void GameSys::modal_loop()
             drew = true;
             input.poll();
             input.process();
-            if (input.click_count(second_button) > 0 || input.ev_key == key_escape || video_ended) {
+            if (input.click_count(second_button) > 0 || current_key(input) == key_escape ||
+                video_ended) {
                 sound_services().video_close();
                 done = true;
             }

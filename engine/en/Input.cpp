@@ -5,9 +5,10 @@
 
 #include "dinput/DInput.h"
 #include "en/DisplayModes.h"
+#include "en/EngineDevice.h"
 #include "en/GameSettings.h"
-#include "en/InputSeams.h"
 #include "en/KeyToChar.h"
+#include "en/Mousecr.h"
 #include "win32/Clock.h"
 
 Input input;
@@ -71,6 +72,15 @@ void Input::init()
     wheel_granularity_ = plat::wheel_notch;
     suspended = false;
     initialised = true;
+    hold_mouse();
+}
+
+void Input::hold_mouse()
+{
+    // Full screen reads raw deltas with the pointer held, so the position
+    // never drifts from the cursor the device draws; a window keeps
+    // absolute positions.
+    plat::dinput_set_relative_mouse(!engine_device.windowed());
 }
 
 void Input::free()
@@ -78,6 +88,7 @@ void Input::free()
     if (!initialised)
         return;
     initialised = false;
+    plat::dinput_set_relative_mouse(false);
     plat::dinput_close_joysticks();
     for (Joystick& j : joysticks)
         j.device = 0;
@@ -91,6 +102,7 @@ void Input::unacquire()
         return;
     suspended = true;
     if (initialised) {
+        plat::dinput_set_relative_mouse(false); // the pointer is the system's again
         plat::dinput_unacquire(plat::Device::mouse);
         plat::dinput_unacquire(plat::Device::keyboard);
     }
@@ -105,6 +117,7 @@ void Input::acquire()
         plat::dinput_acquire(plat::Device::mouse);
         plat::dinput_acquire(plat::Device::keyboard);
         lock_keys_stale = true;
+        hold_mouse();
     }
 }
 
@@ -150,7 +163,7 @@ void Input::clamp_y()
 
 void Input::move_cursor()
 {
-    input_seams::move_cursor(x + origin_x, y + origin_y);
+    mousecr.set_pos(x + origin_x, y + origin_y);
 }
 
 void Input::handle_mouse(uint32_t ofs, uint32_t data, uint32_t time)
@@ -162,7 +175,7 @@ void Input::handle_mouse(uint32_t ofs, uint32_t data, uint32_t time)
         int32_t& pos = is_x ? x : y;
         int32_t& delta = is_x ? dx : dy;
         int32_t& total = is_x ? total_dx : total_dy;
-        if (input_seams::device_windowed()) {
+        if (engine_device.windowed()) {
             int cx = 0, cy = 0, cw = 0, ch = 0;
             if (!plat::dinput_cursor_client(cx, cy, cw, ch))
                 return;
@@ -262,13 +275,13 @@ void Input::new_frame()
 
 void Input::hide_cursor()
 {
-    input_seams::set_cursor_hidden(true);
+    mousecr.hidden = 1;
     move_cursor();
 }
 
 void Input::show_cursor()
 {
-    input_seams::set_cursor_hidden(false);
+    mousecr.hidden = 0;
     move_cursor();
 }
 
@@ -313,7 +326,7 @@ void Input::reset_limits()
     y_max = display_h() - 1;
     z_min = 0;
     z_max = 100;
-    if (!input_seams::device_windowed()) {
+    if (!engine_device.windowed()) {
         clamp_mode = 0;
         clamp_x();
         clamp_y();

@@ -52,6 +52,8 @@ public:
     void free();
     void unacquire();
     void acquire();
+    // Relative mouse motion in full screen, absolute positions in a window.
+    void hold_mouse();
     bool poll();
     void flush();
     void new_frame();

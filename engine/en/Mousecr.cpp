@@ -1,11 +1,12 @@
 #include "en/Mousecr.h"
 
-#include "en/CursorSeams.h"
+#include "en/EngineDevice.h"
 #include "ilib/Db.h"
 #include "ilib/File.h"
 #include "ilib/Mem.h"
 #include "ilib/Misc.h"
 #include "win32/FileIo.h"
+#include "win32/MsgBox.h"
 
 #include <algorithm>
 #include <climits>
@@ -36,6 +37,13 @@ uint16_t get16(const uint8_t* p)
     return v;
 }
 
+// Positions come from the mouse and sizes from the image files: whatever they
+// hold, the sums stay within 32 bits.
+int32_t saturated(int64_t v)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
 bool is_dds(const uint8_t* img, int32_t size)
 {
     return size >= 4 && std::memcmp(img, "DDS ", 4) == 0;
@@ -63,20 +71,17 @@ int Mousecr::init(int slots_wanted)
         images.close();
         return 0;
     }
-    surface.clear();
-    if (cursor_seams::create_surface())
-        surface.assign(surface_size * surface_size, 0);
+    surface.assign(surface_size * surface_size, 0);
 
     slots.assign(slot_count, SaveSlot{});
     balance = 0;
-    // Full screen hides the system cursor; a window or the device's flag keeps it.
-    if (cursor_seams::device.windowed || (cursor_seams::device.flags & 1)) {
-        system_cursor(true);
-        if (cursor_seams::device.display_count < 0)
+    // Full screen hides the system cursor, where the device draws the game's;
+    // a window keeps it.
+    if (engine_device.windowed()) {
+        if (system_cursor(true) < 0)
             system_cursor(true);
     } else {
-        system_cursor(false);
-        if (cursor_seams::device.display_count >= 0)
+        if (system_cursor(false) >= 0)
             system_cursor(false);
     }
     initialised = 1;
@@ -129,13 +134,13 @@ int Mousecr::load_shapes()
         s.image = images.read_at(pos);
         if (!s.image)
             continue; // a record outside the file: a shape without image
-        int32_t span = file_size - pos;
+        int64_t span = int64_t(file_size) - pos;
         for (int32_t p : positions)
-            if (p - pos > 0 && p - pos < span)
-                span = p - pos;
+            if (int64_t(p) - pos > 0 && int64_t(p) - pos < span)
+                span = int64_t(p) - pos;
         // The image starts behind the record's length field and never runs past
         // the record.
-        s.image_size = std::min(images.buffer_size, span - 4);
+        s.image_size = saturated(std::min<int64_t>(images.buffer_size, span - 4));
     }
     return 1;
 }
@@ -144,7 +149,7 @@ void Mousecr::free()
 {
     if (!initialised)
         return;
-    cursor_seams::show_cursor(false);
+    engine_device.show_cursor(false);
     while (balance > 0)
         system_cursor(false);
     while (balance < 0)
@@ -168,10 +173,10 @@ void Mousecr::free()
     shape = 0;
 }
 
-void Mousecr::system_cursor(bool show)
+int Mousecr::system_cursor(bool show)
 {
-    cursor_seams::system_show_cursor(show);
     balance += show ? 1 : -1;
+    return plat::show_system_cursor(show);
 }
 
 void Mousecr::set_shape(int n)
@@ -179,7 +184,7 @@ void Mousecr::set_shape(int n)
     // 0 and below -1 name no shape: there is no entry to read for them.
     if (!initialised || n > shape_count || n == 0 || n < -1)
         return;
-    const int32_t px = left + hot_x, py = top + hot_y;
+    const int32_t px = saturated(int64_t(left) + hot_x), py = saturated(int64_t(top) + hot_y);
 
     int32_t size;
     if (n == -1) {
@@ -210,19 +215,16 @@ void Mousecr::set_shape(int n)
     place(px, py);
 
     if (dds) {
-        surface.clear();
-        if (cursor_seams::create_surface()) {
-            surface.assign(surface_size * surface_size, 0);
-            cursor_seams::load_dds(surface.data(), std::clamp(width, 0, surface_size),
-                                   std::clamp(height, 0, surface_size), image, size);
-        }
+        clear_surface();
+        engine_device.load_cursor_dds(surface.data(), std::clamp(width, 0, surface_size),
+                                      std::clamp(height, 0, surface_size), image, size);
     } else {
         clear_surface();
         if (image && size >= 4)
             draw_image();
     }
     if (!surface.empty())
-        cursor_seams::set_cursor_image(surface.data(), hot_x, hot_y);
+        engine_device.set_cursor_image(surface.data(), hot_x, hot_y);
     if (visible())
         show_if_visible();
 }
@@ -253,10 +255,10 @@ void Mousecr::draw_image()
 
 void Mousecr::place(int32_t x, int32_t y)
 {
-    left = x - hot_x;
-    right = left + width - 1;
-    top = y - hot_y;
-    bottom = top + height - 1;
+    left = saturated(int64_t(x) - hot_x);
+    right = saturated(int64_t(left) + width - 1);
+    top = saturated(int64_t(y) - hot_y);
+    bottom = saturated(int64_t(top) + height - 1);
 }
 
 bool Mousecr::visible() const
@@ -267,9 +269,10 @@ bool Mousecr::visible() const
 void Mousecr::show_if_visible()
 {
     // In a window the device cursor follows the system cursor by itself.
-    if (!cursor_seams::device.windowed)
-        cursor_seams::set_cursor_position(left + hot_x, top + hot_y);
-    cursor_seams::show_cursor(true);
+    if (!engine_device.windowed())
+        engine_device.set_cursor_position(saturated(int64_t(left) + hot_x),
+                                          saturated(int64_t(top) + hot_y));
+    engine_device.show_cursor(true);
 }
 
 void Mousecr::select_shape(int n)
@@ -318,7 +321,7 @@ void Mousecr::set_pos(int32_t x, int32_t y)
     if (visible())
         show_if_visible();
     else
-        cursor_seams::show_cursor(false);
+        engine_device.show_cursor(false);
     busy = 0;
 }
 

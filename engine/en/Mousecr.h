@@ -15,6 +15,11 @@ class Mousecr
 {
 public:
     static constexpr int surface_size = 32;
+    // The shapes the game selects: the pointer, the busy pointer, and from 3
+    // to the last the pointers of the build and land tools.
+    static constexpr int shape_pointer = 1;
+    static constexpr int shape_busy = 2;
+    static constexpr int shape_last_tool = 8;
 
     struct Shape
     {
@@ -39,7 +44,7 @@ public:
     int32_t hot_x = 0, hot_y = 0, width = 0, height = 0;
     uint8_t busy = 0;
     const uint8_t* image = nullptr;
-    std::vector<uint32_t> surface; // 32 x 32 ARGB; empty when it could not be made
+    std::vector<uint32_t> surface; // 32 x 32 ARGB while initialised
     const uint8_t* default_image = nullptr;
     int32_t default_hot_x = 0, default_hot_y = 0;
     uint8_t clip_active = 0, clip_started = 0;
@@ -88,7 +93,7 @@ private:
     bool visible() const;
     void place(int32_t x, int32_t y);
     void show_if_visible();
-    void system_cursor(bool show);
+    int system_cursor(bool show); // the system's new show count
 };
 
 extern Mousecr mousecr;

@@ -145,8 +145,10 @@ int32_t select_vector_math_dll()
         show_box(format_text("Module optimized for CPU has been selected. Please restart %1s",
                              product_title));
     } else {
+        // The file the player copies is this system's shared object beside
+        // the program, not the name the game asks the module loader for.
         show_box(format_text("Please copy %1s to %2s and restart %3s", variant_path.c_str(),
-                             vector_math_active, product_title));
+                             active_path.c_str(), product_title));
     }
     return 1;
 }

@@ -3,6 +3,7 @@
 #include "en/DeviceHooks.h"
 
 #include "win32/Dir.h"
+#include "win32/MsgBox.h"
 #include "win32/Path.h"
 
 #include <cstdio>
@@ -28,6 +29,13 @@ void append_and_create(char* text, const char* name)
     plat::create_folder(text);
 }
 
+constexpr const char* user_names = "\\My Games\\Tavrin\\";
+
+bool fits(const std::string& docs)
+{
+    return docs.size() + std::strlen(user_names) <= static_cast<size_t>(user_folder_size);
+}
+
 } // namespace
 
 void make_user_folder(plat::WindowHandle)
@@ -35,6 +43,18 @@ void make_user_folder(plat::WindowHandle)
     std::memset(user_folder, 0, sizeof user_folder);
     // The documents folder is asked to exist, as the shell would create it.
     std::string docs = plat::documents_folder();
+    if (!fits(docs)) {
+        // A cut path would name some other folder: the settings go to one
+        // that can hold them, and the player is told where.
+        std::string fallback = plat::fallback_documents_folder();
+        if (!fits(fallback))
+            fallback = "/tmp";
+        std::string note = "tavrin: the documents folder's path is too long for the user folder (" +
+                           std::to_string(docs.size()) + " characters); using " + fallback +
+                           " instead\n";
+        plat::debug_output(note.c_str());
+        docs = fallback;
+    }
     std::snprintf(user_folder, sizeof user_folder, "%s", docs.c_str());
     plat::create_folder(user_folder);
     append(user_folder, "\\");

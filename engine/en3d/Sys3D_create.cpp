@@ -20,12 +20,13 @@
 
 namespace {
 
-constexpr uint32_t ws_popup = 0x80000000u;
-constexpr uint32_t ws_visible = 0x10000000u;
-constexpr uint32_t ws_clipchildren = 0x02000000u;
-constexpr uint32_t ws_windowed_bits =
-    0x92CA0000u; // popup, visible, clip children, caption, system menu, minimise box
-constexpr uint32_t ws_ex_appwindow = 0x00040000u;
+using plat::ws_clipchildren;
+using plat::ws_ex_appwindow;
+using plat::ws_popup;
+using plat::ws_visible;
+constexpr uint32_t ws_windowed_bits = ws_popup | ws_visible | ws_clipchildren | plat::ws_caption |
+                                      plat::ws_sysmenu | plat::ws_minimizebox;
+static_assert(ws_windowed_bits == 0x92CA0000u);
 
 template <class T> void release(T*& object)
 {
@@ -319,9 +320,10 @@ void Sys3D::place_window(RECT client, RECT screen, bool windowed)
         return;
     const uint32_t style = window_style(plat::get_window_style(window), windowed);
     const uint32_t ex_style = ws_ex_appwindow;
-    const plat::Rect f = plat::window_frame(style, ex_style); // thickness of each side
+    const plat::Rect f = plat::window_frame(window, style, ex_style); // thickness of each side
     const RECT r = window_rect(client, screen, windowed, RECT{f.left, f.top, f.right, f.bottom});
-    plat::place_window(window, style, ex_style, plat::Rect{r.left, r.top, r.right, r.bottom});
+    plat::set_window_placement(window, style, ex_style,
+                               plat::Rect{r.left, r.top, r.right, r.bottom});
 }
 
 uint32_t Sys3D::multisample_levels(uint32_t type)

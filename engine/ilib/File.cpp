@@ -3,10 +3,12 @@
 #include "ErrorHandler.h"
 
 #include "win32/FileIo.h"
+#include "win32/Path.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 constexpr const char* retry_text = "Error reading file %s, Retry ?";
@@ -55,8 +57,18 @@ int File::open_with(int (*how)(const char*), const char* name, int errors, int b
     show_errors = errors;
     block_mode = block ? 1 : 0;
     handle = how(name);
-    if (handle == plat::invalid_file)
-        error_handler.fatal(failure, path);
+    if (handle == plat::invalid_file) {
+        // A relative name was looked for in the current (install) folder:
+        // the player is told which one.
+        const bool relative = name[0] != '/' && name[0] != '\\' && !(name[0] && name[1] == ':');
+        if (!relative)
+            error_handler.fatal(failure, path);
+        std::string in_folder = failure;
+        if (!in_folder.empty() && in_folder.back() == '.')
+            in_folder.pop_back();
+        in_folder += " (looked in %s).";
+        error_handler.fatal(in_folder.c_str(), path, plat::current_folder().c_str());
+    }
     return 1;
 }
 
@@ -96,6 +108,20 @@ int File::create_safe(const char* name, int errors, int block)
         error_handler.fatal("Error creating file %s", path);
     }
     return 1;
+}
+
+int File::try_create_safe(const char* name, int block)
+{
+    close();
+    if (too_long(name))
+        return 0;
+    char temp[sizeof temp_path_];
+    std::snprintf(temp, sizeof temp, "%s%s", name, temp_suffix);
+    plat::FileHandle probe = plat::file_create(temp);
+    if (probe == plat::invalid_file)
+        return 0;
+    plat::file_close(probe);
+    return create_safe(name, 0, block);
 }
 
 int File::commit()

@@ -41,6 +41,9 @@ public:
     // commit puts it in the target's place. Closing without commit throws
     // the temporary file away and leaves the target as it was.
     int create_safe(const char* name, int show_errors, int block_mode);
+    // As create_safe without errors shown, but a temporary file that cannot
+    // be created returns 0 and changes nothing, where create_safe is fatal.
+    int try_create_safe(const char* name, int block_mode);
     // Ends a create_safe: 1 when the target now holds the new bytes. On
     // failure the target is untouched; with show errors set it is fatal.
     int commit();

@@ -99,6 +99,16 @@ void null_device_log_calls(IDirect3DDevice9* dev, std::vector<std::string>* log)
 // The statistics of a null device, or null for another device.
 NullDeviceStats* null_device_stats(IDirect3DDevice9* dev);
 void null_device_reset_stats(IDirect3DDevice9* dev);
+// The hardware cursor of a null device: the image surface it holds (no
+// reference given), the hot spot, the last position and the visibility.
+struct NullCursorRecord
+{
+    IDirect3DSurface9* image;
+    uint32_t hot_x, hot_y;
+    int32_t x, y;
+    bool shown;
+};
+bool null_device_cursor(IDirect3DDevice9* dev, NullCursorRecord* out);
 // What TestCooperativeLevel answers from now on: D3D_OK,
 // D3DERR_DEVICELOST (Present and Reset fail too) or D3DERR_DEVICENOTRESET
 // (a Reset then succeeds and the device is usable again).

@@ -520,3 +520,19 @@ bool dinput_joystick_state(int slot, JoyState& out)
 }
 
 } // namespace plat
+
+namespace plat {
+
+bool dinput_set_relative_mouse(bool on)
+{
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+        return false;
+    return SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE) == 0;
+}
+
+bool dinput_relative_mouse()
+{
+    return SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetRelativeMouseMode() == SDL_TRUE;
+}
+
+} // namespace plat

@@ -68,6 +68,13 @@ LockKeys dinput_lock_keys();
 // without a window.
 bool dinput_cursor_client(int& x, int& y, int& client_w, int& client_h);
 
+// Relative mouse motion for full screen: unbounded raw deltas, the system
+// pointer hidden and held in the window. Off in a window, where the
+// position follows the system pointer. False when the video back end
+// cannot (no window, or a back end without relative motion).
+bool dinput_set_relative_mouse(bool on);
+bool dinput_relative_mouse();
+
 // Joysticks: the extended joystick state as the device reports it.
 struct JoyState
 {

@@ -85,10 +85,14 @@ void debug_output(const char* text)
     std::fflush(stderr);
 }
 
-void show_system_cursor(bool show)
+int show_system_cursor(bool show)
 {
-    if (SDL_WasInit(SDL_INIT_VIDEO))
-        SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+    static std::atomic<int> count{0};
+    const int now = count += show ? 1 : -1;
+    // Only a crossing of the threshold changes what the window shows.
+    if (SDL_WasInit(SDL_INIT_VIDEO) && (now >= 0) != (now - (show ? 1 : -1) >= 0))
+        SDL_ShowCursor(now >= 0 ? SDL_ENABLE : SDL_DISABLE);
+    return now;
 }
 
 int message_box(WindowHandle owner, const char* text, const char* caption, uint32_t style)

@@ -25,7 +25,10 @@ int headless_answer(uint32_t style);
 // The debugger output: standard error here.
 void debug_output(const char* text);
 
-// Shows or hides the system mouse cursor when a window system is up.
-void show_system_cursor(bool show);
+// Shows (+1) or hides (-1) the system mouse cursor once and returns the new
+// show count; the cursor is shown while the count is 0 or above (on the
+// window when a window system is up). A cursor image a device set is shown
+// by the device's own ShowCursor.
+int show_system_cursor(bool show);
 
 } // namespace plat

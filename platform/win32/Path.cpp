@@ -114,6 +114,18 @@ std::string documents_folder()
     return strip(h);
 }
 
+std::string fallback_documents_folder()
+{
+    const char* home = std::getenv("HOME");
+    std::string h = (home && *home) ? home : "";
+    while (h.size() > 1 && h.back() == '/')
+        h.pop_back();
+    struct stat st;
+    if (!h.empty() && ::stat(h.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        return h;
+    return "/tmp";
+}
+
 std::string program_path()
 {
     char buf[4096];
@@ -121,6 +133,26 @@ std::string program_path()
     if (n <= 0)
         return std::string();
     return std::string(buf, static_cast<size_t>(n));
+}
+
+} // namespace plat
+
+namespace plat {
+
+std::string current_folder()
+{
+    char buf[4096];
+    return ::getcwd(buf, sizeof buf) ? std::string(buf) : std::string();
+}
+
+bool change_to_program_folder()
+{
+    const std::string program = program_path();
+    const size_t slash = program.rfind('/');
+    if (slash == std::string::npos)
+        return false;
+    const std::string folder = slash == 0 ? "/" : program.substr(0, slash);
+    return ::chdir(folder.c_str()) == 0;
 }
 
 } // namespace plat

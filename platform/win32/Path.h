@@ -21,8 +21,16 @@ bool names_equal_nocase(std::string_view a, std::string_view b);
 // TAVRIN_USER_DIR when set, else XDG_DOCUMENTS_DIR, else ~/Documents,
 // else the home folder.
 std::string documents_folder();
+// Where the user folder goes when the documents folder's path is too long
+// for it: the home folder, else the temporary folder.
+std::string fallback_documents_folder();
 
 // Full path of the running program file.
 std::string program_path();
+// The folder relative paths are resolved in; empty when it cannot be read.
+std::string current_folder();
+// Makes the folder that holds the program the current one: the install
+// folder that the data paths are relative to. False when it cannot.
+bool change_to_program_folder();
 
 } // namespace plat

@@ -1,4 +1,5 @@
 #include "window/DialogBox.h"
+#include "window/Video.h"
 
 #include "window/BitmapFont.h"
 
@@ -345,7 +346,7 @@ int DialogBox::run(const char* caption, int width, int height, const DialogContr
     set_controls(controls, count);
     proc_ = proc;
     user_ = user;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    if (!start_video())
         return -1;
     SDL_Window* window =
         SDL_CreateWindow(caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

@@ -1,4 +1,5 @@
 #include "window/Window.h"
+#include "window/Video.h"
 
 #include "dinput/DInput.h"
 #include "win32/Clock.h"
@@ -21,7 +22,7 @@ struct Window
 {
     SDL_Window* sdl = nullptr;
     WindowProc proc = nullptr;
-    uint32_t style = 0;
+    uint32_t style = ws_caption | ws_sysmenu | ws_minimizebox | ws_clipchildren | ws_visible;
 };
 
 struct State
@@ -411,7 +412,7 @@ WindowHandle create_window(const char* title, int width, int height, WindowProc 
     State& s = state();
     if (s.window)
         return nullptr;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    if (!start_video())
         return nullptr;
     Uint32 flags = headless() ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     const bool opengl = g_opengl < 0 ? !headless() : g_opengl > 0;
@@ -495,6 +496,58 @@ bool get_client_rect(WindowHandle hwnd, Rect& out)
         return false;
     SDL_GetWindowSize(w->sdl, &out.right, &out.bottom);
     return true;
+}
+
+bool get_window_rect(WindowHandle hwnd, Rect& out)
+{
+    out = Rect{0, 0, 0, 0};
+    Window* w = static_cast<Window*>(hwnd);
+    if (!w || w != state().window)
+        return false;
+    int x = 0, y = 0, cw = 0, ch = 0;
+    SDL_GetWindowPosition(w->sdl, &x, &y);
+    SDL_GetWindowSize(w->sdl, &cw, &ch);
+    out = Rect{x, y, x + cw, y + ch};
+    return true;
+}
+
+uint32_t get_window_style(WindowHandle hwnd)
+{
+    Window* w = static_cast<Window*>(hwnd);
+    if (!w || w != state().window)
+        return 0;
+    return w->style;
+}
+
+Rect window_frame(WindowHandle hwnd, uint32_t style, uint32_t)
+{
+    Rect frame{0, 0, 0, 0};
+    Window* w = static_cast<Window*>(hwnd);
+    if ((style & ws_caption) != ws_caption || !w || w != state().window)
+        return frame;
+    // The window manager reports the frame only of a bordered window; one
+    // that has none yet (or a driver without frames) counts as frameless.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(w->sdl, &top, &left, &bottom, &right) == 0)
+        frame = Rect{left, top, right, bottom};
+    return frame;
+}
+
+void set_window_placement(WindowHandle hwnd, uint32_t style, uint32_t ex_style, const Rect& outer)
+{
+    Window* w = static_cast<Window*>(hwnd);
+    if (!w || w != state().window)
+        return;
+    const Rect frame = window_frame(hwnd, style, ex_style);
+    w->style = style;
+    SDL_SetWindowBordered(w->sdl, (style & ws_caption) == ws_caption ? SDL_TRUE : SDL_FALSE);
+    const int cw = outer.right - outer.left - frame.left - frame.right;
+    const int ch = outer.bottom - outer.top - frame.top - frame.bottom;
+    if (cw > 0 && ch > 0)
+        SDL_SetWindowSize(w->sdl, cw, ch);
+    SDL_SetWindowPosition(w->sdl, outer.left + frame.left, outer.top + frame.top);
+    if ((style & ws_visible) && !headless())
+        SDL_ShowWindow(w->sdl);
 }
 
 void set_capture(WindowHandle hwnd)
@@ -614,29 +667,6 @@ int16_t get_async_key_state(int vk)
 WindowHandle get_focus()
 {
     return state().window;
-}
-
-uint32_t get_window_style(WindowHandle hwnd)
-{
-    Window* w = static_cast<Window*>(hwnd);
-    return w && w == state().window ? w->style : 0;
-}
-
-Rect window_frame(uint32_t, uint32_t)
-{
-    return Rect{0, 0, 0, 0};
-}
-
-void place_window(WindowHandle hwnd, uint32_t style, uint32_t, const Rect& outer)
-{
-    Window* w = static_cast<Window*>(hwnd);
-    if (!w || w != state().window)
-        return;
-    w->style = style;
-    constexpr uint32_t ws_popup = 0x80000000u;
-    SDL_SetWindowBordered(w->sdl, (style & ws_popup) ? SDL_FALSE : SDL_TRUE);
-    SDL_SetWindowSize(w->sdl, outer.right - outer.left, outer.bottom - outer.top);
-    SDL_SetWindowPosition(w->sdl, outer.left, outer.top);
 }
 
 } // namespace plat

@@ -34,6 +34,30 @@ SDL_Window* sdl_window_of(WindowHandle hwnd);
 void destroy_window(WindowHandle hwnd);
 bool set_window_text(WindowHandle hwnd, const char* title);
 bool get_client_rect(WindowHandle hwnd, Rect& out);
+// The window's place on the desktop: the client area's left and top and its
+// right and bottom, exclusive.
+bool get_window_rect(WindowHandle hwnd, Rect& out);
+
+// Window style words, with the values of the system the game was made for.
+constexpr uint32_t ws_popup = 0x80000000u;
+constexpr uint32_t ws_visible = 0x10000000u;
+constexpr uint32_t ws_clipchildren = 0x02000000u;
+constexpr uint32_t ws_caption = 0x00C00000u;
+constexpr uint32_t ws_sysmenu = 0x00080000u;
+constexpr uint32_t ws_minimizebox = 0x00020000u;
+constexpr uint32_t ws_ex_appwindow = 0x00040000u;
+
+// The style word last given to the window (a captioned one at creation); 0
+// without a window.
+uint32_t get_window_style(WindowHandle hwnd);
+// The frame a style adds around the client area: the thickness of each side.
+// A style without a caption has none; with one, the window manager's frame
+// of the window, 0 where it reports none.
+Rect window_frame(WindowHandle hwnd, uint32_t style, uint32_t ex_style);
+// Gives the window a style and an outer rectangle (client area grown by
+// window_frame) and shows it: the client area gets the rectangle's size less
+// the frame, its top-left corner the rectangle's plus the frame.
+void set_window_placement(WindowHandle hwnd, uint32_t style, uint32_t ex_style, const Rect& outer);
 void set_capture(WindowHandle hwnd);
 void release_capture();
 
@@ -59,15 +83,5 @@ int16_t get_async_key_state(int vk);
 
 // The window that takes the keys: the one window while it exists.
 WindowHandle get_focus();
-
-// The style word the window was last placed with (0 before that or for
-// another handle).
-uint32_t get_window_style(WindowHandle hwnd);
-// What a style adds around the client area on each side: nothing, as the
-// window is placed by its client area.
-Rect window_frame(uint32_t style, uint32_t ex_style);
-// Gives the window its style and outer rectangle: its size and, when
-// windowed, its position.
-void place_window(WindowHandle hwnd, uint32_t style, uint32_t ex_style, const Rect& outer);
 
 } // namespace plat

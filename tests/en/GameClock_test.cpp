@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <cstring>
 #include <string>
 
@@ -237,6 +239,24 @@ TEST_F(GameClockTest, BadRecordsAreRefused)
         {"minute not a number", [](GameClock& c) { c.minute = __builtin_nanf(""); }},
         {"day length 0", [](GameClock& c) { c.day_length = 0.0f; }},
         {"day length 2000", [](GameClock& c) { c.day_length = 2000.0f; }},
+        {"day length 3e38", [](GameClock& c) { c.day_length = 3e38f; }},
+        {"day length of a minute", [](GameClock& c) { c.day_length = 1.0f; }},
+        {"day start not a number", [](GameClock& c) { c.day_start = __builtin_nanf(""); }},
+        {"day start 3e38", [](GameClock& c) { c.day_start = 3e38f; }},
+        {"day start 1440", [](GameClock& c) { c.day_start = 1440.0f; }},
+        {"day start below 0", [](GameClock& c) { c.day_start = -1.0f; }},
+        {"day number below 0", [](GameClock& c) { c.day = -5; }},
+        {"day number at the end of 32 bits", [](GameClock& c) { c.day = INT32_MAX; }},
+        {"day counter 30", [](GameClock& c) { c.day_mod30 = 30; }},
+        {"month counter -1", [](GameClock& c) { c.month_mod30 = -1; }},
+        {"year counter 30", [](GameClock& c) { c.year_mod30 = 30; }},
+        {"year counter 10", [](GameClock& c) { c.year_mod10 = 10; }},
+        {"month counter 6", [](GameClock& c) { c.month_mod6 = 6; }},
+        {"month counter 12", [](GameClock& c) { c.month_mod12 = 12; }},
+        {"weekday 7", [](GameClock& c) { c.weekday = 7; }},
+        {"day of the year 400", [](GameClock& c) { c.year_day = 400; }},
+        {"years passed below 0", [](GameClock& c) { c.years_passed = -1; }},
+        {"years passed at the end of 32 bits", [](GameClock& c) { c.years_passed = INT32_MAX; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

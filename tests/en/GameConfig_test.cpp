@@ -2,7 +2,8 @@
 
 #include "en/CpuUsage.h"
 #include "en/GameSettings.h"
-#include "en/SettingsSeams.h"
+#include "support/RecordingDevice.h"
+#include "support/RecordingServices.h"
 
 #include <gtest/gtest.h>
 
@@ -11,23 +12,23 @@
 
 namespace {
 
-namespace seams = settings_seams;
-
 class GameConfigTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        seams::reset_all();
+        install_recording_engine_device();
         saved_rate_ = cpu_usage.clock_rate;
     }
     void TearDown() override
     {
         cpu_usage.clock_rate = saved_rate_;
-        seams::reset_all();
+        reset_engine_device();
     }
 
     GameSettings s;
+    RecordingServices services;
+    RecordingSceneServices& scene = services.scene;
 
 private:
     uint64_t saved_rate_ = 0;
@@ -75,12 +76,12 @@ TEST_F(GameConfigTest, HardwareScoreChoosesThePreset)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.score);
         s.reset();
-        seams::device_caps.ps_major = c.ps_major;
-        seams::device_caps.ps_minor = c.ps_minor;
-        seams::device_caps.vs_major = c.vs_major;
-        seams::device_caps.vs_minor = c.vs_minor;
-        seams::device_caps.texture_memory_bytes = c.mb * 1024 * 1024;
-        seams::device_caps.simultaneous_textures = c.textures;
+        recording_device.caps.ps_major = c.ps_major;
+        recording_device.caps.ps_minor = c.ps_minor;
+        recording_device.caps.vs_major = c.vs_major;
+        recording_device.caps.vs_minor = c.vs_minor;
+        recording_device.caps.texture_memory_bytes = c.mb * 1024 * 1024;
+        recording_device.caps.simultaneous_textures = c.textures;
         s.read_adapter_info(nullptr);
         EXPECT_EQ(+s.cfg.hardware_score, c.score);
         EXPECT_EQ(+s.cfg.preset, c.preset);
@@ -91,7 +92,7 @@ TEST_F(GameConfigTest, HardwareScoreChoosesThePreset)
 
 TEST_F(GameConfigTest, GraphicsCheckTurnsOffWhatTheDeviceLacks)
 {
-    using Caps = seams::DeviceCaps;
+    using Caps = RecordingDevice;
     struct Case
     {
         const char* name;
@@ -100,42 +101,43 @@ TEST_F(GameConfigTest, GraphicsCheckTurnsOffWhatTheDeviceLacks)
     };
     const Case cases[] = {
         {"all there", [](Caps&) {}, 3, 1, 1, 2, 1},
-        {"no mode 3", [](Caps& c) { c.shadow_mode3 = 0; }, 2, 1, 1, 2, 1},
-        {"targets fail", [](Caps& c) { c.shadow_targets_create = 0; }, 1, 1, 1, 2, 1},
-        {"no render target", [](Caps& c) { c.shadow_render_target = 0; }, 1, 1, 1, 2, 1},
-        {"no stencil", [](Caps& c) { c.stencil = 0; }, 0, 1, 1, 2, 1},
-        {"no bump ops", [](Caps& c) { c.bump_env = 0; }, 3, 0, 1, 2, 1},
-        {"bump texture fails", [](Caps& c) { c.bump_texture_create = 0; }, 3, 0, 1, 2, 1},
-        {"one stage", [](Caps& c) { c.blend_stages = 1; }, 3, 0, 1, 2, 1},
+        {"no mode 3", [](Caps& c) { c.caps.shadow_mode3 = 0; }, 2, 1, 1, 2, 1},
+        {"targets fail", [](Caps& c) { c.shadow_targets = false; }, 1, 1, 1, 2, 1},
+        {"no render target", [](Caps& c) { c.caps.shadow_render_target = 0; }, 1, 1, 1, 2, 1},
+        {"no stencil", [](Caps& c) { c.caps.stencil = 0; }, 0, 1, 1, 2, 1},
+        {"no bump ops", [](Caps& c) { c.caps.bump_env = 0; }, 3, 0, 1, 2, 1},
+        {"bump texture fails", [](Caps& c) { c.bump_texture = false; }, 3, 0, 1, 2, 1},
+        {"one stage", [](Caps& c) { c.caps.blend_stages = 1; }, 3, 0, 1, 2, 1},
         {"geforce3 with shadow maps",
-         [](Caps& c) { std::strcpy(c.adapter_description, "NVIDIA GeForce3 Ti 200"); }, 3, 0, 1, 2,
-         1},
+         [](Caps& c) { std::strcpy(c.caps.adapter_description, "NVIDIA GeForce3 Ti 200"); }, 3, 0,
+         1, 2, 1},
         {"geforce3 without shadow maps",
          [](Caps& c) {
-             std::strcpy(c.adapter_description, "NVIDIA GEFORCE3");
-             c.shadow_targets_create = 0;
+             std::strcpy(c.caps.adapter_description, "NVIDIA GEFORCE3");
+             c.shadow_targets = false;
          },
          1, 1, 1, 2, 1},
-        {"no light maps", [](Caps& c) { c.light_maps = 0; }, 3, 1, 0, 2, 1},
-        {"one anisotropic filter", [](Caps& c) { c.aniso_min = 0; }, 3, 1, 1, 2, 1},
+        {"no light maps", [](Caps& c) { c.caps.light_maps = 0; }, 3, 1, 0, 2, 1},
+        {"one anisotropic filter", [](Caps& c) { c.caps.aniso_min = 0; }, 3, 1, 1, 2, 1},
         {"no anisotropic filter",
          [](Caps& c) {
-             c.aniso_min = 0;
-             c.aniso_mag = 0;
+             c.caps.aniso_min = 0;
+             c.caps.aniso_mag = 0;
          },
          3, 1, 1, 1, 1},
         {"no linear mip either",
          [](Caps& c) {
-             c.aniso_min = 0;
-             c.aniso_mag = 0;
-             c.linear_mip = 0;
+             c.caps.aniso_min = 0;
+             c.caps.aniso_mag = 0;
+             c.caps.linear_mip = 0;
          },
          3, 1, 1, 0, 1},
-        {"no hdr", [](Caps& c) { c.hdr = 0; }, 3, 1, 1, 2, 0},
+        {"no hdr", [](Caps& c) { c.caps.hdr = 0; }, 3, 1, 1, 2, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        seams::reset_all();
+        install_recording_engine_device();
+        scene.clear_answers();
         s.reset();
         s.cfg.shadow_mode = 3;
         s.cfg.bump_water = 1;
@@ -143,18 +145,18 @@ TEST_F(GameConfigTest, GraphicsCheckTurnsOffWhatTheDeviceLacks)
         s.cfg.filter_mode = 2;
         s.cfg.hdr = 1;
         s.cfg.hdr_option = 2;
-        seams::device_state.hdr_on = 1;
-        c.lack(seams::device_caps);
+        recording_device.hdr_on = true;
+        c.lack(recording_device);
         s.check_graphics();
         EXPECT_EQ(+s.cfg.shadow_mode, c.shadow);
         EXPECT_EQ(+s.cfg.bump_water, c.bump);
         EXPECT_EQ(+s.cfg.light_maps, c.light_maps);
         EXPECT_EQ(+s.cfg.filter_mode, c.filter);
         EXPECT_EQ(+s.cfg.hdr, c.hdr);
-        EXPECT_EQ(seams::device_state.hdr_on, c.hdr);
+        EXPECT_EQ(recording_device.hdr_on, c.hdr != 0);
         if (c.hdr) {
-            EXPECT_EQ(seams::device_state.hdr_option, 2);
-            EXPECT_FLOAT_EQ(seams::device_state.hdr_values[2], 0.4f);
+            EXPECT_EQ(scene.hdr_option, 2);
+            EXPECT_FLOAT_EQ(scene.hdr_values[2], 0.4f);
         }
     }
 }
@@ -169,24 +171,23 @@ TEST_F(GameConfigTest, FilterModesReachEveryStage)
         int32_t stored_anisotropy, device_anisotropy;
     };
     const Case cases[] = {
-        {0, -1, 1, seams::filter_linear, seams::filter_linear, seams::filter_point, 0, 1},
-        {1, -1, 1, seams::filter_linear, seams::filter_linear, seams::filter_linear, 0, 1},
-        {2, 8, 1, seams::filter_anisotropic, seams::filter_anisotropic, seams::filter_linear, 4, 4},
-        {2, 16, 0, seams::filter_anisotropic, seams::filter_linear, seams::filter_linear, 4, 4},
-        {2, 0, 1, seams::filter_anisotropic, seams::filter_anisotropic, seams::filter_linear, 0, 1},
-        {3, -1, 1, seams::filter_point, seams::filter_point, seams::filter_point, 0, 1},
+        {0, -1, 1, device_filter_linear, device_filter_linear, device_filter_point, 0, 1},
+        {1, -1, 1, device_filter_linear, device_filter_linear, device_filter_linear, 0, 1},
+        {2, 8, 1, device_filter_anisotropic, device_filter_anisotropic, device_filter_linear, 4, 4},
+        {2, 16, 0, device_filter_anisotropic, device_filter_linear, device_filter_linear, 4, 4},
+        {2, 0, 1, device_filter_anisotropic, device_filter_anisotropic, device_filter_linear, 0, 1},
+        {3, -1, 1, device_filter_point, device_filter_point, device_filter_point, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
-        seams::reset_all();
-        seams::device_caps.max_anisotropy = 4;
-        seams::device_caps.aniso_min = c.aniso_min;
+        install_recording_engine_device().caps.max_anisotropy = 4;
+        recording_device.caps.aniso_min = c.aniso_min;
         s.cfg.filter_mode = 9;
         s.cfg.anisotropy = 0;
         s.set_mode(c.mode, c.anisotropy);
         EXPECT_EQ(+s.cfg.filter_mode, c.mode);
         EXPECT_EQ(+s.cfg.anisotropy, c.stored_anisotropy);
-        for (const seams::SamplerState& st : seams::device_state.samplers) {
+        for (const RecordingDevice::Sampler& st : recording_device.samplers) {
             EXPECT_EQ(st.mag, c.mag);
             EXPECT_EQ(st.min, c.min);
             EXPECT_EQ(st.mip, c.mip);
@@ -211,9 +212,9 @@ TEST_F(GameConfigTest, GammaDependsOnThePresetAndStaysInRange)
         s.cfg.preset = c.preset;
         s.cfg.gamma = c.setting;
         s.apply_gamma();
-        EXPECT_FLOAT_EQ(seams::device_state.brightness, c.brightness);
-        EXPECT_FLOAT_EQ(seams::device_state.contrast, c.contrast);
-        EXPECT_FLOAT_EQ(seams::device_state.gamma, c.gamma);
+        EXPECT_FLOAT_EQ(recording_device.brightness, c.brightness);
+        EXPECT_FLOAT_EQ(recording_device.contrast, c.contrast);
+        EXPECT_FLOAT_EQ(recording_device.gamma, c.gamma);
     }
 }
 
@@ -234,7 +235,7 @@ TEST_F(GameConfigTest, DetailShadingSetsTheShaderFeatures)
         EXPECT_EQ(+s.cfg.ps_features[1], 7);
         EXPECT_EQ(+s.cfg.ps_features[2], c.f3);
         EXPECT_EQ(+s.cfg.ps_features[3], c.f4);
-        EXPECT_EQ(seams::detail_shader_flag(), c.flag);
+        EXPECT_EQ(scene.detail_flag, c.flag);
     }
 }
 
@@ -255,20 +256,20 @@ TEST_F(GameConfigTest, EffectLevelsCarryTheirValues)
 
 TEST_F(GameConfigTest, OptionsMenuLimitsFollowTheDevice)
 {
-    seams::device_caps.ps_major = 1;
-    seams::device_caps.ps_minor = 3;
+    recording_device.caps.ps_major = 1;
+    recording_device.caps.ps_minor = 3;
     EXPECT_EQ(s.shader_option_limit(), 0);
-    seams::device_caps.ps_minor = 4;
+    recording_device.caps.ps_minor = 4;
     EXPECT_EQ(s.shader_option_limit(), 2);
 
     s.reset();
-    seams::device_caps.stencil = 0;
+    recording_device.caps.stencil = 0;
     s.set_shadow_mode_checked(1);
     EXPECT_EQ(+s.cfg.shadow_mode, 1); // refused: kept
     s.set_shadow_mode_checked(0);
     EXPECT_EQ(+s.cfg.shadow_mode, 0);
-    seams::device_caps.stencil = 1;
-    seams::device_caps.shadow_mode3 = 0;
+    recording_device.caps.stencil = 1;
+    recording_device.caps.shadow_mode3 = 0;
     s.set_shadow_mode_checked(3);
     EXPECT_EQ(+s.cfg.shadow_mode, 0);
     s.set_shadow_mode_checked(2);
@@ -276,7 +277,7 @@ TEST_F(GameConfigTest, OptionsMenuLimitsFollowTheDevice)
 
     const int stage_classes[][2] = {{1, 1}, {2, 1}, {3, 2}, {8, 3}};
     for (const auto& c : stage_classes) {
-        seams::device_caps.blend_stages = c[0];
+        recording_device.caps.blend_stages = c[0];
         EXPECT_EQ(s.texture_stage_class(), c[1]);
     }
 }

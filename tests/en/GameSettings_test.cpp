@@ -1,9 +1,10 @@
 #include "en/GameSettings.h"
 
 #include "en/GameSys.h"
-#include "en/SettingsSeams.h"
 #include "en/UserFolder.h"
 #include "ilib/File.h"
+#include "support/RecordingDevice.h"
+#include "support/RecordingServices.h"
 
 #include "support/TempDir.h"
 
@@ -14,10 +15,9 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 
 namespace {
-
-namespace seams = settings_seams;
 
 std::string read_bytes(const std::string& path)
 {
@@ -42,7 +42,7 @@ class GameSettingsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        seams::reset_all();
+        install_recording_engine_device();
         std::memcpy(saved_folder_, user_folder, sizeof saved_folder_);
         std::snprintf(user_folder, sizeof user_folder, "%s/", dir.path().c_str());
         s.reset();
@@ -52,8 +52,12 @@ protected:
         std::memcpy(user_folder, saved_folder_, sizeof saved_folder_);
         game_sys.saved_music_volume = -1.0f;
         game_sys.saved_sound_volume = -1.0f;
-        seams::reset_all();
+        reset_engine_device();
     }
+
+    RecordingServices services;
+    RecordingSceneServices& scene = services.scene;
+    RecordingTableServices& tables = services.table;
 
     std::string config_path() const { return dir / "CONFIG.DAT"; }
     bool same_state(const GameSettings& a, const GameSettings& b) const
@@ -154,6 +158,10 @@ TEST_F(GameSettingsTest, FileRoundTripsByteForByte)
     put_at<uint8_t>(b, 583, 1);
     put_at<uint8_t>(b, 631, 0);
     put_at<uint8_t>(b, 640, 0);
+    const std::pair<size_t, float> floats[] = {{11, 60.5f}, {15, 0.25f}, {19, 99.0f}, {31, 2.5f},
+                                               {35, 0.75f}, {81, 1.25f}, {93, 1.5f},  {170, 0.5f}};
+    for (const auto& [offset, value] : floats)
+        put_at<float>(b, offset, value);
     dir.write("CONFIG.DAT", b);
 
     ASSERT_EQ(s.load_file("CONFIG.DAT"), 1);
@@ -228,6 +236,36 @@ TEST_F(GameSettingsTest, ValuesThatIndexTablesAreClamped)
     }
 }
 
+TEST_F(GameSettingsTest, FloatsReadFromTheFileAreClamped)
+{
+    struct Case
+    {
+        size_t offset;
+        float bad, expected;
+    };
+    const float nan = __builtin_nanf("");
+    const Case cases[] = {
+        {11, 3e38f, 100.0f},  {11, -5.0f, 0.0f},  {11, nan, 50.0f},   {15, nan, 50.0f},
+        {15, 101.0f, 100.0f}, {19, -3e38f, 0.0f}, {31, 3e38f, 10.0f}, {31, nan, 1.5f},
+        {31, -1.0f, 0.0f},    {35, 1e9f, 10.0f},  {81, 3e38f, 2.0f},  {81, nan, 1.0f},
+        {81, -2.0f, 0.0f},    {93, 0.0f, 0.6f},   {93, nan, 0.8f},    {170, nan, 0.0f},
+        {170, 3e38f, 1.0f},   {170, -1.0f, 0.0f},
+    };
+    ASSERT_EQ(s.save(), 1);
+    const std::string good = read_bytes(config_path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.offset << ": " << c.bad);
+        std::string b = good;
+        put_at<float>(b, c.offset, c.bad);
+        dir.write("CONFIG.DAT", b);
+        GameSettings loaded;
+        ASSERT_EQ(loaded.load_file("CONFIG.DAT"), 1);
+        ASSERT_EQ(loaded.save(), 1);
+        EXPECT_EQ(get_at<float>(read_bytes(config_path()), c.offset), c.expected);
+        loaded.apply(nullptr); // nothing converts an unchecked value
+    }
+}
+
 TEST_F(GameSettingsTest, LongNamesStayTerminated)
 {
     s.set_name("A group name far longer than thirty characters", "Longer than eight");
@@ -257,6 +295,14 @@ TEST_F(GameSettingsTest, FailedSaveKeepsTheOldFile)
     EXPECT_EQ(broken.save(), 0);
     EXPECT_EQ(read_bytes(config_path()), old);
     EXPECT_FALSE(std::filesystem::exists(config_path() + ".tmp"));
+
+    // A folder where no file can be made (here the temporary name is taken
+    // by a folder, which stops the owner too): quietly nothing, the old file
+    // kept.
+    std::filesystem::create_directory(config_path() + ".tmp");
+    EXPECT_EQ(s.save(), 0);
+    EXPECT_EQ(read_bytes(config_path()), old);
+    std::filesystem::remove(config_path() + ".tmp");
 
     // A user folder that is gone: no file, no fatal box.
     std::snprintf(user_folder, sizeof user_folder, "%s/gone/", dir.path().c_str());
@@ -310,8 +356,8 @@ TEST_F(GameSettingsTest, PresetsSetTheirRows)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.preset);
-        seams::reset_all();
-        seams::device_caps.max_anisotropy = 4;
+        install_recording_engine_device().caps.max_anisotropy = 4;
+        scene.video_filter = -1;
         s.reset();
         s.set_preset(c.preset, nullptr);
         EXPECT_EQ(+s.cfg.preset, c.preset);
@@ -319,7 +365,7 @@ TEST_F(GameSettingsTest, PresetsSetTheirRows)
         EXPECT_EQ(+s.gs.effects_level, c.effects);
         EXPECT_EQ(+s.cfg.filter_mode, c.filter);
         EXPECT_EQ(+s.cfg.anisotropy, c.anisotropy);
-        EXPECT_EQ(seams::device_state.video_filter, c.video_filter);
+        EXPECT_EQ(scene.video_filter, c.video_filter);
         EXPECT_EQ(+s.cfg.world_view_option, c.world_view);
         EXPECT_EQ(+s.cfg.view_distance, c.distance);
         EXPECT_EQ(+s.cfg.half_view_distance, c.distance / 2);
@@ -336,7 +382,7 @@ TEST_F(GameSettingsTest, PresetsSetTheirRows)
         EXPECT_EQ(+s.cfg.effect_level, c.effect_level);
         EXPECT_EQ(+s.cfg.effect_a, c.effect_a);
         if (c.filter == 2) {
-            EXPECT_EQ(seams::device_state.samplers[7].anisotropy, c.anisotropy);
+            EXPECT_EQ(recording_device.samplers[7].anisotropy, c.anisotropy);
         }
     }
 
@@ -353,10 +399,8 @@ TEST_F(GameSettingsTest, PresetsSetTheirRows)
 
 TEST_F(GameSettingsTest, RoomTexturesOfTheWrongKindAreCleared)
 {
-    const uint8_t kinds[] = {0, 1, 4, 1, 0, 4};
-    seams::texture_table.count = 6;
-    seams::texture_table.kinds = kinds;
-    seams::texture_table.room_types = 2;
+    tables.texture_kinds = {0, 1, 4, 1, 0, 4};
+    tables.room_types = 2;
     auto set = [&](int t, int32_t wall, int32_t floor, int32_t ceiling) {
         s.gs.room_textures[t][0] = wall;
         s.gs.room_textures[t][1] = floor;
@@ -374,7 +418,7 @@ TEST_F(GameSettingsTest, RoomTexturesOfTheWrongKindAreCleared)
     }
 
     // More room types than triples: the last triple is the last checked.
-    seams::texture_table.room_types = 40;
+    tables.room_types = 40;
     set(31, 5, 5, 5);
     s.check_unlock_lists();
     EXPECT_EQ(+s.gs.room_textures[31][0], 5);

@@ -1,8 +1,14 @@
 #include "en/GameSys.h"
 
+#include "en/Input.h"
 #include "ilib/ErrorHandler.h"
 #include "ilib/Mem.h"
+#include "window/Window.h"
 #include "window/WindowMsg.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -44,3 +50,51 @@ TEST(GameSys, VirtualSlotsDispatchToTheMostDerived)
 }
 
 } // namespace
+
+namespace {
+
+void push_sdl_key(Uint32 type, SDL_Scancode sc)
+{
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.scancode = sc;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+}
+
+} // namespace
+
+TEST(GameSys, TheFrameKeyIsTheCharacterOfRealKeyEvents)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    plat::WindowHandle hwnd = plat::create_window("Tavrin", 640, 480, nullptr);
+    ASSERT_NE(hwnd, nullptr);
+    Input in;
+    in.init();
+    struct Case
+    {
+        SDL_Scancode key;
+        int32_t character, scan;
+    };
+    // '+' sits where the scan code is 27, the character of Escape.
+    const Case cases[] = {
+        {SDL_SCANCODE_ESCAPE, 27, 0x01},
+        {SDL_SCANCODE_RIGHTBRACKET, '+', 0x1B},
+        {SDL_SCANCODE_RETURN, 13, 0x1C},
+        {SDL_SCANCODE_3, '3', 0x04},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.character);
+        push_sdl_key(SDL_KEYDOWN, c.key);
+        push_sdl_key(SDL_KEYUP, c.key);
+        plat::Msg m;
+        while (plat::peek_message(m, true)) {
+        }
+        in.poll();
+        ASSERT_TRUE(in.process());
+        EXPECT_EQ(GameSys::current_key(in), c.character);
+        EXPECT_EQ(in.ev_key, c.scan) << "the event keeps its scan code";
+        in.process(); // the release
+    }
+    in.free();
+    plat::destroy_window(hwnd);
+}

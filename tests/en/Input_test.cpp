@@ -7,6 +7,14 @@
 #include "dinput/DInput.h"
 #include "en/DisplayModes.h"
 #include "en/GameSettings.h"
+#include "support/RecordingDevice.h"
+#include "support/Xvfb.h"
+#include "window/Window.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -308,3 +316,52 @@ TEST_F(InputTest, JoystickControlsQueueEvents)
 }
 
 } // namespace
+
+TEST(InputDeathTest, FullScreenHoldsThePointerAndAWindowKeepsItFree)
+{
+    Xvfb server;
+    if (!server.ok())
+        GTEST_SKIP() << "no Xvfb to give real window-system events";
+    // In a child: the video back end is chosen once per process.
+    EXPECT_EXIT(
+        {
+            ::unsetenv("SDL_VIDEODRIVER");
+            ::unsetenv("TAVRIN_HEADLESS");
+            plat::WindowHandle hwnd = plat::create_window("Tavrin", 640, 480, nullptr);
+            if (!hwnd)
+                std::_Exit(2);
+            plat::Msg m;
+            for (int i = 0; i < 20; ++i)
+                while (plat::peek_message(m, true)) {
+                }
+            install_recording_engine_device();
+            display_modes.select(2);
+            game_settings.cfg.mouse_value = 1.0f;
+            Input in;
+            in.init();
+            const bool held = plat::dinput_relative_mouse();
+            // A real motion event of the server's kind, far past the screen:
+            // the delta arrives whole.
+            SDL_Event e{};
+            e.type = SDL_MOUSEMOTION;
+            e.motion.xrel = 5000;
+            SDL_PushEvent(&e);
+            while (plat::peek_message(m, true)) {
+            }
+            in.poll();
+            const bool whole = in.total_dx == 5000;
+            in.unacquire();
+            const bool let_go = !plat::dinput_relative_mouse();
+            in.acquire();
+            const bool held_again = plat::dinput_relative_mouse();
+            in.free();
+            recording_device.windowed = true;
+            in.init();
+            const bool free_in_window = !plat::dinput_relative_mouse();
+            in.free();
+            std::fprintf(stderr, "%d%d%d%d%d\n", held, whole, let_go, held_again, free_in_window);
+            std::fflush(stderr);
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "11111");
+}

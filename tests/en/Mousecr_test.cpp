@@ -1,12 +1,16 @@
 #include "en/Mousecr.h"
 
-#include "en/CursorSeams.h"
+#include "en/Input.h"
+
+#include "support/RecordingDevice.h"
+#include "win32/MsgBox.h"
 
 #include "ilib/ArchiveBytes.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -14,7 +18,6 @@
 
 namespace {
 
-namespace seams = cursor_seams;
 using archive_bytes::le32;
 
 std::string le16(uint16_t v)
@@ -72,9 +75,25 @@ std::vector<uint8_t> oversized_pixels()
     return p;
 }
 
+// The system cursor's show count, read by showing and hiding it once.
+int system_count()
+{
+    const int count = plat::show_system_cursor(true) - 1;
+    plat::show_system_cursor(false);
+    return count;
+}
+
+void set_system_count(int count)
+{
+    while (system_count() < count)
+        plat::show_system_cursor(true);
+    while (system_count() > count)
+        plat::show_system_cursor(false);
+}
+
 uint32_t pixel(int x, int y)
 {
-    return seams::handed.image[y * seams::surface_size + x];
+    return recording_device.image[y * RecordingDevice::cursor_side + x];
 }
 
 class MousecrTest : public testing::Test
@@ -82,13 +101,14 @@ class MousecrTest : public testing::Test
 protected:
     void SetUp() override
     {
-        seams::reset_all();
+        install_recording_engine_device();
         write_files();
     }
     void TearDown() override
     {
         cursor.free();
-        seams::reset_all();
+        set_system_count(0);
+        reset_engine_device();
     }
 
     // Shapes: 1 pointer 3 x 2, 2 busy 2 x 2, 3 oversized 40 x 35, 4 DDS
@@ -131,9 +151,9 @@ TEST_F(MousecrTest, InitReadsTheShapesAndHandsThePointerThroughThePalette)
     EXPECT_EQ(cursor.shapes[0].image_size, 10);
 
     cursor.set_shape(1);
-    EXPECT_EQ(seams::handed.image_sets, 1);
-    EXPECT_EQ(seams::handed.hot_x, 1);
-    EXPECT_EQ(seams::handed.hot_y, 1);
+    EXPECT_EQ(recording_device.image_sets, 1);
+    EXPECT_EQ(recording_device.hot_x, 1);
+    EXPECT_EQ(recording_device.hot_y, 1);
     EXPECT_EQ(cursor.width, 3);
     EXPECT_EQ(cursor.height, 2);
     EXPECT_EQ(pixel(0, 0), argb(1));
@@ -150,8 +170,8 @@ TEST_F(MousecrTest, BusyShapeKeepsTheHotSpotWhereThePointerIs)
     ASSERT_EQ(cursor.init(1), 1);
     cursor.set_shape(1);
     cursor.set_pos(100, 100);
-    EXPECT_EQ(seams::handed.x, 100);
-    EXPECT_EQ(seams::handed.y, 100);
+    EXPECT_EQ(recording_device.x, 100);
+    EXPECT_EQ(recording_device.y, 100);
     EXPECT_EQ(cursor.left, 99);
     EXPECT_EQ(cursor.right, 101);
 
@@ -160,11 +180,11 @@ TEST_F(MousecrTest, BusyShapeKeepsTheHotSpotWhereThePointerIs)
     EXPECT_EQ(cursor.left, 95);
     EXPECT_EQ(cursor.top, 93);
     EXPECT_EQ(cursor.bottom, 94);
-    EXPECT_EQ(seams::handed.hot_x, 5);
-    EXPECT_EQ(seams::handed.hot_y, 7);
-    EXPECT_EQ(seams::handed.x, 100);
-    EXPECT_EQ(seams::handed.y, 100);
-    EXPECT_EQ(seams::handed.shown, 1);
+    EXPECT_EQ(recording_device.hot_x, 5);
+    EXPECT_EQ(recording_device.hot_y, 7);
+    EXPECT_EQ(recording_device.x, 100);
+    EXPECT_EQ(recording_device.y, 100);
+    EXPECT_TRUE(recording_device.shown);
     EXPECT_EQ(pixel(1, 1), argb(9));
     EXPECT_EQ(pixel(2, 0), 0u) << "the larger pointer before it is cleared away";
 }
@@ -183,10 +203,10 @@ TEST_F(MousecrTest, ImagesLargerThanTheSurfaceAreClipped)
     cursor.set_shape(4);
     EXPECT_EQ(cursor.width, 64);
     EXPECT_EQ(cursor.height, 16);
-    EXPECT_EQ(seams::handed.dds_loads, 1);
-    EXPECT_EQ(seams::handed.dds_width, 32);
-    EXPECT_EQ(seams::handed.dds_height, 16);
-    EXPECT_EQ(seams::handed.image_sets, 2);
+    EXPECT_EQ(recording_device.dds_loads, 1);
+    EXPECT_EQ(recording_device.dds_width, 32);
+    EXPECT_EQ(recording_device.dds_height, 16);
+    EXPECT_EQ(recording_device.image_sets, 2);
 }
 
 TEST_F(MousecrTest, ImagesThatDoNotHoldTheirPixelsDrawOnlyWhatTheyHold)
@@ -200,9 +220,9 @@ TEST_F(MousecrTest, ImagesThatDoNotHoldTheirPixelsDrawOnlyWhatTheyHold)
     // A record outside the file gives a shape without image: moves do nothing.
     cursor.set_shape(5);
     EXPECT_EQ(cursor.image, nullptr);
-    const int moves = seams::handed.moves;
+    const int moves = recording_device.moves;
     cursor.set_pos(10, 10);
-    EXPECT_EQ(seams::handed.moves, moves);
+    EXPECT_EQ(recording_device.moves, moves);
 }
 
 TEST_F(MousecrTest, ShapeSelection)
@@ -216,14 +236,14 @@ TEST_F(MousecrTest, ShapeSelection)
         cursor.set_shape(n);
         EXPECT_EQ(cursor.shape, 1);
     }
-    const int sets = seams::handed.image_sets;
+    const int sets = recording_device.image_sets;
     cursor.select_shape(1);
-    EXPECT_EQ(seams::handed.image_sets, sets) << "the current shape again does nothing";
+    EXPECT_EQ(recording_device.image_sets, sets) << "the current shape again does nothing";
     cursor.select_shape(0);
     EXPECT_EQ(cursor.shape, 0);
-    const int moves = seams::handed.moves;
+    const int moves = recording_device.moves;
     cursor.set_pos(3, 3);
-    EXPECT_EQ(seams::handed.moves, moves);
+    EXPECT_EQ(recording_device.moves, moves);
 
     // The default shape, re-selected when it is current.
     const std::string img = palettised(1, 1, {42});
@@ -242,31 +262,31 @@ TEST_F(MousecrTest, HiddenExclusionWindowedAndClip)
     cursor.set_shape(1);
     cursor.hidden = 1;
     cursor.set_pos(20, 20);
-    EXPECT_EQ(seams::handed.shown, 0);
+    EXPECT_FALSE(recording_device.shown);
     cursor.hidden = 0;
     cursor.set_pos(20, 20);
-    EXPECT_EQ(seams::handed.shown, 1);
+    EXPECT_TRUE(recording_device.shown);
 
     cursor.exclusion_active = 1;
     cursor.excl_left = 21, cursor.excl_top = 20;
     cursor.excl_right = cursor.excl_bottom = 30;
     cursor.set_pos(20, 20); // rectangle 19..21 touches the border
-    EXPECT_EQ(seams::handed.shown, 0);
+    EXPECT_FALSE(recording_device.shown);
     cursor.set_pos(10, 10);
-    EXPECT_EQ(seams::handed.shown, 1);
+    EXPECT_TRUE(recording_device.shown);
     cursor.exclusion_active = 0;
 
-    seams::device.windowed = 1;
+    recording_device.windowed = true;
     cursor.set_pos(50, 60);
-    EXPECT_EQ(seams::handed.x, 10) << "a window leaves the device cursor where it is";
-    EXPECT_EQ(seams::handed.shown, 1);
-    seams::device.windowed = 0;
+    EXPECT_EQ(recording_device.x, 10) << "a window leaves the device cursor where it is";
+    EXPECT_TRUE(recording_device.shown);
+    recording_device.windowed = false;
 
     cursor.set_clip_rect(10, 10, 50, 50);
     cursor.set_clip_active(1);
     cursor.set_pos(0, 100);
-    EXPECT_EQ(seams::handed.x, 10);
-    EXPECT_EQ(seams::handed.y, 50);
+    EXPECT_EQ(recording_device.x, 10);
+    EXPECT_EQ(recording_device.y, 50);
     cursor.set_pos(30, 20);
     EXPECT_EQ(cursor.clip_box_left, 10);
     EXPECT_EQ(cursor.clip_box_top, 20);
@@ -280,36 +300,27 @@ TEST_F(MousecrTest, SystemCursorCountComesBackAfterFree)
 {
     struct Case
     {
-        uint8_t windowed;
-        uint32_t flags;
+        bool windowed;
         int32_t count_before, balance;
     };
     const Case cases[] = {
-        {0, 0, 0, -1}, {0, 0, 1, -2}, {1, 0, -1, 1}, {1, 0, -2, 2}, {0, 1, 0, 1},
+        {false, 0, -1},
+        {false, 1, -2},
+        {true, -1, 1},
+        {true, -2, 2},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << int(c.windowed) << " " << c.count_before);
-        seams::device.windowed = c.windowed;
-        seams::device.flags = c.flags;
-        seams::device.display_count = c.count_before;
+        SCOPED_TRACE(testing::Message() << c.windowed << " " << c.count_before);
+        recording_device.windowed = c.windowed;
+        set_system_count(c.count_before);
         ASSERT_EQ(cursor.init(1), 1);
         EXPECT_EQ(cursor.balance, c.balance);
         ASSERT_EQ(cursor.init(1), 1); // re-initialisation frees first
         EXPECT_EQ(cursor.balance, c.balance);
         cursor.free();
-        EXPECT_EQ(seams::device.display_count, c.count_before);
-        EXPECT_EQ(seams::handed.shown, 0);
+        EXPECT_EQ(system_count(), c.count_before);
+        EXPECT_FALSE(recording_device.shown);
     }
-}
-
-TEST_F(MousecrTest, SurfaceThatCannotBeMadeLeavesTheDeviceImage)
-{
-    seams::device.can_create = 0;
-    ASSERT_EQ(cursor.init(1), 1);
-    cursor.set_shape(1);
-    cursor.set_shape(4);
-    EXPECT_EQ(seams::handed.image_sets, 0);
-    EXPECT_EQ(seams::handed.dds_loads, 0);
 }
 
 TEST_F(MousecrTest, BadFilesFailTheInitCleanly)
@@ -334,7 +345,7 @@ TEST_F(MousecrTest, BadFilesFailTheInitCleanly)
         EXPECT_EQ(cursor.shapes, nullptr);
         cursor.set_shape(1);
         EXPECT_EQ(cursor.shape, 0);
-        EXPECT_EQ(seams::device.display_count, 0);
+        EXPECT_EQ(system_count(), 0);
     }
 }
 
@@ -362,6 +373,79 @@ TEST_F(MousecrDeathTest, MissingFileEndsTheProgram)
 {
     std::remove((dir / "resource/i_cursor.res").c_str());
     EXPECT_EXIT(cursor.init(1), testing::ExitedWithCode(254), "");
+}
+
+TEST_F(MousecrTest, InputHidingAndShowingReachTheCursorAtTheMousePosition)
+{
+    static const uint8_t image[4] = {};
+    mousecr.image = image; // a shape is selected, so moves reach the device
+    input.x = 100, input.y = 50;
+    input.origin_x = 7, input.origin_y = 3;
+
+    input.hide_cursor();
+    EXPECT_EQ(mousecr.hidden, 1);
+    EXPECT_FALSE(recording_device.shown);
+
+    input.show_cursor();
+    EXPECT_EQ(mousecr.hidden, 0);
+    EXPECT_TRUE(recording_device.shown);
+    EXPECT_EQ(recording_device.x, 107) << "the hot spot goes to the mouse position";
+    EXPECT_EQ(recording_device.y, 53);
+
+    mousecr.image = nullptr;
+    input.origin_x = input.origin_y = 0;
+}
+
+TEST_F(MousecrTest, TheDemoPackHoldsEveryShapeTheGameSelects)
+{
+    ScopedChdir in_pack{TAVRIN_DEMO_PACK_DIR};
+    ASSERT_EQ(cursor.init(1), 1);
+    ASSERT_GE(cursor.shape_count, Mousecr::shape_last_tool);
+    for (int n = Mousecr::shape_pointer; n <= Mousecr::shape_last_tool; ++n) {
+        SCOPED_TRACE(n);
+        const int sets = recording_device.image_sets;
+        cursor.set_shape(n);
+        EXPECT_EQ(cursor.shape, n);
+        EXPECT_GT(cursor.width, 0);
+        EXPECT_GT(cursor.height, 0);
+        EXPECT_LE(cursor.width, Mousecr::surface_size);
+        EXPECT_EQ(recording_device.image_sets, sets + 1);
+        EXPECT_GE(cursor.hot_x, 0);
+        EXPECT_LT(cursor.hot_x, cursor.width) << "the hot spot lies on the image";
+        EXPECT_LT(cursor.hot_y, cursor.height);
+    }
+}
+
+TEST_F(MousecrTest, ExtremeTablesAndPositionsStayWithinThirtyTwoBits)
+{
+    // A DDS claiming the largest sizes, hot spots at both ends of their
+    // fields, and image positions at both ends of 32 bits.
+    const std::string records[] = {dds(INT32_MAX, INT32_MAX), palettised(3, 2, {1, 2, 3, 4, 5, 6})};
+    std::string images;
+    for (const std::string& r : records)
+        images += le32(static_cast<int32_t>(r.size())) + r;
+    const int32_t second = static_cast<int32_t>(records[0].size()) + 4;
+    write_files(shape_table({shape_row(-99, 999, 0), shape_row(0, 0, INT32_MIN),
+                             shape_row(999, -99, second), shape_row(0, 0, INT32_MAX)}));
+    dir.write("resource/i_cursor.res", images);
+    ASSERT_EQ(cursor.init(1), 1);
+    ASSERT_EQ(cursor.shape_count, 4);
+    EXPECT_EQ(cursor.shapes[1].image, nullptr) << "a position before the file holds no image";
+    EXPECT_EQ(cursor.shapes[3].image, nullptr);
+
+    const int32_t positions[][2] = {
+        {INT32_MAX, INT32_MAX}, {INT32_MIN, INT32_MIN}, {0, 0}, {INT32_MIN, INT32_MAX}};
+    for (int shape : {1, 3}) {
+        cursor.set_shape(shape);
+        for (const auto& p : positions) {
+            SCOPED_TRACE(testing::Message() << shape << ": " << p[0] << ", " << p[1]);
+            cursor.set_pos(p[0], p[1]);
+            EXPECT_LE(cursor.left, cursor.right);
+            EXPECT_LE(cursor.top, cursor.bottom);
+            cursor.set_shape(shape == 1 ? 3 : 1); // the pointer kept across a change
+            cursor.set_shape(shape);
+        }
+    }
 }
 
 } // namespace

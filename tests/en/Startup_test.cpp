@@ -287,7 +287,9 @@ TEST_F(Selection, FailedSwitchAsksForTheCopyByHand)
 
     EXPECT_EQ(select_vector_math_dll(), 1);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "Please copy " + path(want) + " to R3U_87.DLL and restart Tavrin");
+    EXPECT_EQ(boxes[0].text, "Please copy " + path(want) + " to " + path(vector_math_active) +
+                                 " and restart Tavrin");
+    EXPECT_NE(boxes[0].text.find("/libr3u_87.so "), std::string::npos);
     EXPECT_EQ(boxes[0].caption, "Tavrin");
     EXPECT_EQ(bytes_of(path(vector_math_active)), old_bytes);
 }

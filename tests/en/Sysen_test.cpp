@@ -261,7 +261,7 @@ TEST_F(ResourcesTest, StartAndStopRunInTheirFixedOrders)
     // The demo pack's own words and cursors.
     EXPECT_STREQ(basic_texts.am(), "am");
     EXPECT_STREQ(basic_texts.date_text_alt(24, 12, 2009), "24.12.2009");
-    EXPECT_EQ(mousecr.shape_count, 2);
+    EXPECT_EQ(mousecr.shape_count, Mousecr::shape_last_tool);
     const std::vector<std::string> start = {"device.init",
                                             "display.bind",
                                             "buffers.attach",

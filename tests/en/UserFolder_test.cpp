@@ -6,32 +6,40 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 namespace {
 
-class ScopedUserDir
+class ScopedEnv
 {
 public:
-    explicit ScopedUserDir(const std::string& dir)
+    ScopedEnv(const char* name, const std::string& value) : name_(name)
     {
-        if (const char* v = std::getenv("TAVRIN_USER_DIR"))
+        if (const char* v = std::getenv(name))
             old_ = v, had_ = true;
-        ::setenv("TAVRIN_USER_DIR", dir.c_str(), 1);
+        ::setenv(name, value.c_str(), 1);
     }
-    ~ScopedUserDir()
+    ~ScopedEnv()
     {
         if (had_)
-            ::setenv("TAVRIN_USER_DIR", old_.c_str(), 1);
+            ::setenv(name_, old_.c_str(), 1);
         else
-            ::unsetenv("TAVRIN_USER_DIR");
+            ::unsetenv(name_);
     }
 
 private:
+    const char* name_;
     std::string old_;
     bool had_ = false;
+};
+
+class ScopedUserDir : public ScopedEnv
+{
+public:
+    explicit ScopedUserDir(const std::string& dir) : ScopedEnv("TAVRIN_USER_DIR", dir) {}
 };
 
 TEST(UserFolder, MadeBelowTheDocumentsFolderLevelByLevel)
@@ -49,14 +57,30 @@ TEST(UserFolder, MadeBelowTheDocumentsFolderLevelByLevel)
     EXPECT_EQ(std::string(user_folder), docs + "\\My Games\\Tavrin\\");
 }
 
-TEST(UserFolder, AnOverlongDocumentsFolderStaysWithinTheText)
+TEST(UserFolder, AnOverlongDocumentsFolderFallsBackToTheHomeFolder)
 {
     TempDir tmp;
-    std::string docs = tmp.path() + "/" + std::string(300, 'd');
+    ScopedEnv home("HOME", tmp.path());
+    // Too long by itself, and too long by the user folder's names only.
+    const size_t names = std::string("\\My Games\\Tavrin\\").size();
+    for (size_t length : {size_t(300), user_folder_size - names + 1}) {
+        SCOPED_TRACE(length);
+        std::string docs = tmp.path() + "/" + std::string(length - tmp.path().size() - 1, 'd');
+        ScopedUserDir env(docs);
+        testing::internal::CaptureStderr();
+        make_user_folder(nullptr);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::string(user_folder), tmp.path() + "\\My Games\\Tavrin\\");
+        EXPECT_TRUE(std::filesystem::is_directory(tmp / "My Games/Tavrin"));
+        EXPECT_NE(said.find("too long"), std::string::npos) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << "one line";
+    }
+    // Exactly at the limit it is kept.
+    std::string docs =
+        tmp.path() + "/" + std::string(user_folder_size - names - tmp.path().size() - 1, 'e');
     ScopedUserDir env(docs);
     make_user_folder(nullptr);
-    EXPECT_EQ(std::string(user_folder).size(), static_cast<size_t>(user_folder_size));
-    EXPECT_EQ(user_folder[user_folder_size], 0);
+    EXPECT_EQ(std::string(user_folder), docs + "\\My Games\\Tavrin\\");
 }
 
 struct DeviceLog

@@ -12,7 +12,11 @@
 #include "support/TempDir.h"
 #include "win32/MsgBox.h"
 
+#include "window/Window.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <cstdio>
 #include <cstring>
@@ -291,8 +295,12 @@ TEST_F(Sys3DTest, LoweredBackBufferCountIsTriedOnce)
 
 TEST_F(Sys3DTest, WindowedLargerThanTheDesktopIsScaledToFit)
 {
-    int window_stand_in = 0;
-    game_sys.window = &window_stand_in; // not the platform's window: left alone
+    plat::WindowHandle window = plat::create_window("placement", 1280, 1024, nullptr);
+    ASSERT_NE(window, nullptr) << "the off-screen video back end serves without a display";
+    game_sys.window = window;
+    // The frame the window manager adds (none off screen) is outside the client area.
+    const plat::Rect frame = plat::window_frame(window, 0x92CA0000u, 0x00040000u);
+
     ASSERT_TRUE(s->init_direct3d());
     *null_d3d9_desktop_mode(s->d3d) = {1024, 768, 60, D3DFMT_X8R8G8B8};
     video_config.reset();
@@ -303,24 +311,30 @@ TEST_F(Sys3DTest, WindowedLargerThanTheDesktopIsScaledToFit)
     EXPECT_TRUE(s->present_params.Windowed);
     EXPECT_EQ(s->present_params.FullScreen_RefreshRateInHz, 0u);
 
-    // 90 % of 1024 x 768 is 921 x 691; the height limits: s = 657 / 1024.
-    const RECT frame{4, 30, 4, 4};
-    const RECT screen{0, 0, 1024, 768};
-    EXPECT_EQ(Sys3D::window_style(0x00000001u, true), 0x92CA0001u);
-    RECT r = Sys3D::window_rect(RECT{0, 0, 1280, 1024}, screen, true, frame);
-    EXPECT_EQ(r.left, 101 - 4);
-    EXPECT_EQ(r.top, 55 - 30);
-    EXPECT_EQ(r.right, 922 + 4);
-    EXPECT_EQ(r.bottom, 712 + 4);
+    // 90 % of 1024 x 768 is 921 x 691 with the frame; the height limits.
+    const int fw = frame.left + frame.right, fh = frame.top + frame.bottom;
+    const float scale = std::min(float(921 - fw) / 1280.0f, float(691 - fh) / 1024.0f);
+    const int w = int(1280.0f * scale), h = int(1024.0f * scale);
+    plat::Rect placed{};
+    ASSERT_TRUE(plat::get_window_rect(window, placed));
+    EXPECT_EQ(placed.right - placed.left, w);
+    EXPECT_EQ(placed.bottom - placed.top, h);
+    EXPECT_EQ(placed.left, (1024 - w) / 2) << "centred on the desktop";
+    EXPECT_EQ(placed.top, std::max((768 - h) / 2 - frame.top, 0) + frame.top);
+    EXPECT_EQ(plat::get_window_style(window), 0x92CA0000u);
 
-    // Full screen: the popup style and the mode's rectangle.
+    // Full screen: the popup style and the mode's rectangle at the corner.
     ASSERT_TRUE(s->set_display_mode(false, 2));
-    EXPECT_EQ(Sys3D::window_style(0x00000001u, false), 0x92000000u);
-    r = Sys3D::window_rect(RECT{0, 0, 1024, 768}, screen, false, frame);
-    EXPECT_EQ(r.left, -4);
-    EXPECT_EQ(r.top, -30);
-    EXPECT_EQ(r.right, 1028);
-    EXPECT_EQ(r.bottom, 772);
+    ASSERT_TRUE(plat::get_window_rect(window, placed));
+    EXPECT_EQ(plat::get_window_style(window), 0x92000000u);
+    EXPECT_EQ(placed.left, 0);
+    EXPECT_EQ(placed.top, 0);
+    EXPECT_EQ(placed.right, 1024);
+    EXPECT_EQ(placed.bottom, 768);
+
+    s->release_device();
+    game_sys.window = nullptr;
+    plat::destroy_window(window);
 }
 
 TEST_F(Sys3DTest, PresentingKeepsTheChainPosition)

@@ -439,6 +439,20 @@ TEST_F(FileTest, DamagedChunksFailAndAskTheHeaderQuestion)
     EXPECT_EQ(f.tell(), 2);
 }
 
+TEST_F(FileDeathTest, AMissingRelativeFileNamesTheFolderItWasLookedFor)
+{
+    TempDir dir;
+    ScopedChdir in_dir{dir.path()};
+    EXPECT_EXIT(
+        {
+            File f;
+            f.open("RESOURCE\\MISSING.RES", 0, 0);
+        },
+        testing::ExitedWithCode(254),
+        "Error opening file RESOURCE.MISSING\\.RES \\(looked in .*" + dir.path().substr(1) +
+            "\\)\\.");
+}
+
 TEST_F(FileDeathTest, OpenCreateAppendAndShownErrorsAreFatal)
 {
     std::string missing = path("missing.dat");

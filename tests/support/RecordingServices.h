@@ -6,7 +6,9 @@
 
 #include "en/services/EffectServices.h"
 #include "en/services/FirmServices.h"
+#include "en/services/FloorServices.h"
 #include "en/services/GameFlowServices.h"
+#include "en/services/ItemServices.h"
 #include "en/services/MenuServices.h"
 #include "en/services/PathServices.h"
 #include "en/services/RoomServices.h"
@@ -249,6 +251,93 @@ public:
         inner_.camera_position(camera, out);
     }
 
+    uint8_t camera_room_shadow(Camera* camera) override
+    {
+        log_.add("scene.camera_room_shadow");
+        return inner_.camera_room_shadow(camera);
+    }
+    void camera_set_room_shadow(Camera* camera, uint8_t on) override
+    {
+        log_.add("scene.camera_set_room_shadow");
+        inner_.camera_set_room_shadow(camera, on);
+    }
+    uint8_t camera_water_shadow(Camera* camera) override
+    {
+        log_.add("scene.camera_water_shadow");
+        return inner_.camera_water_shadow(camera);
+    }
+    void camera_set_water_shadow(Camera* camera, uint8_t on) override
+    {
+        log_.add("scene.camera_set_water_shadow");
+        inner_.camera_set_water_shadow(camera, on);
+    }
+    void camera_set_shadow_map_size(Camera* camera, int32_t size) override
+    {
+        log_.add("scene.camera_set_shadow_map_size");
+        inner_.camera_set_shadow_map_size(camera, size);
+    }
+    void pixel_shaders_release() override
+    {
+        log_.add("scene.pixel_shaders_release");
+        inner_.pixel_shaders_release();
+    }
+    void vertex_shaders_destroy() override
+    {
+        log_.add("scene.vertex_shaders_destroy");
+        inner_.vertex_shaders_destroy();
+    }
+    void vertex_shading(uint8_t on, int light_model) override
+    {
+        log_.add("scene.vertex_shading");
+        inner_.vertex_shading(on, light_model);
+    }
+    void shader_globals(float scale, float value) override
+    {
+        log_.add("scene.shader_globals");
+        inner_.shader_globals(scale, value);
+    }
+
+    // What the settings handed the scene, kept for the test.
+    uint8_t detail_flag = 0;
+    uint8_t hdr_option = 0;
+    float hdr_values[3] = {};
+    int hdr_setups = 0;
+    int video_filter = -1;
+
+    // The kept values back at their start.
+    void clear_answers()
+    {
+        detail_flag = 0;
+        hdr_option = 0;
+        hdr_values[0] = hdr_values[1] = hdr_values[2] = 0;
+        hdr_setups = 0;
+        video_filter = -1;
+    }
+    void set_video_filter(Camera* camera, int level) override
+    {
+        log_.add("scene.set_video_filter");
+        video_filter = level;
+        inner_.set_video_filter(camera, level);
+    }
+    uint8_t detail_shader_flag() override
+    {
+        log_.add("scene.detail_shader_flag");
+        return detail_flag;
+    }
+    void set_detail_shader_flag(uint8_t flag) override
+    {
+        log_.add("scene.set_detail_shader_flag");
+        detail_flag = flag;
+    }
+    void hdr_setup(uint8_t option, float v1, float v2, float v3) override
+    {
+        log_.add("scene.hdr_setup");
+        hdr_option = option;
+        hdr_values[0] = v1, hdr_values[1] = v2, hdr_values[2] = v3;
+        ++hdr_setups;
+        inner_.hdr_setup(option, v1, v2, v3);
+    }
+
 private:
     ServiceLog& log_;
     SceneServices& inner_;
@@ -439,6 +528,12 @@ public:
         value = r.value;
     }
 
+    void water_rebuild_all() override
+    {
+        log_.add("effect.water_rebuild_all");
+        inner_.water_rebuild_all();
+    }
+
 private:
     ServiceLog& log_;
     EffectServices& inner_;
@@ -586,6 +681,17 @@ public:
         inner_.unload();
     }
 
+    // The texture table's kinds (record n at [n - 1]) and the room types.
+    std::vector<int32_t> texture_kinds;
+    int32_t room_types = 0;
+
+    int32_t texture_count() override { return static_cast<int32_t>(texture_kinds.size()); }
+    int32_t texture_kind(int32_t n) override
+    {
+        return n >= 1 && n <= texture_count() ? texture_kinds[static_cast<size_t>(n - 1)] : -1;
+    }
+    int32_t room_type_count() override { return room_types; }
+
 private:
     ServiceLog& log_;
     TableServices& inner_;
@@ -640,6 +746,17 @@ public:
     {
         log_.add("room.layouts_refresh_ratings");
         inner_.layouts_refresh_ratings();
+    }
+
+    void rooms_refresh_light() override
+    {
+        log_.add("room.rooms_refresh_light");
+        inner_.rooms_refresh_light();
+    }
+    void rooms_mark_refresh() override
+    {
+        log_.add("room.rooms_mark_refresh");
+        inner_.rooms_mark_refresh();
     }
 
 private:
@@ -893,6 +1010,50 @@ private:
     MenuServices& inner_;
 };
 
+// Records every call to the floor services, then hands it on.
+class RecordingFloorServices final : public FloorServices
+{
+public:
+    RecordingFloorServices(ServiceLog& log, FloorServices& inner) : log_(log), inner_(inner) {}
+
+    bool has_current_floor() override
+    {
+        log_.add("floor.has_current_floor");
+        return inner_.has_current_floor();
+    }
+    void floor_rebuild_light() override
+    {
+        log_.add("floor.floor_rebuild_light");
+        inner_.floor_rebuild_light();
+    }
+    void floor_mark_refresh() override
+    {
+        log_.add("floor.floor_mark_refresh");
+        inner_.floor_mark_refresh();
+    }
+
+private:
+    ServiceLog& log_;
+    FloorServices& inner_;
+};
+
+// Records every call to the item services, then hands it on.
+class RecordingItemServices final : public ItemServices
+{
+public:
+    RecordingItemServices(ServiceLog& log, ItemServices& inner) : log_(log), inner_(inner) {}
+
+    void items_switch_lights(uint8_t on) override
+    {
+        log_.add("item.items_switch_lights");
+        inner_.items_switch_lights(on);
+    }
+
+private:
+    ServiceLog& log_;
+    ItemServices& inner_;
+};
+
 // Every recorder installed over the current services while it lives.
 class RecordingServices
 {
@@ -914,6 +1075,8 @@ public:
         install_game_flow_services(&game_flow);
         install_save_services(&save);
         install_menu_services(&menu);
+        install_floor_services(&floor);
+        install_item_services(&item);
     }
     ~RecordingServices()
     {
@@ -930,6 +1093,8 @@ public:
         install_game_flow_services(&game_flow_inner_);
         install_save_services(&save_inner_);
         install_menu_services(&menu_inner_);
+        install_floor_services(&floor_inner_);
+        install_item_services(&item_inner_);
     }
     RecordingServices(const RecordingServices&) = delete;
     RecordingServices& operator=(const RecordingServices&) = delete;
@@ -949,6 +1114,8 @@ private:
     GameFlowServices& game_flow_inner_ = game_flow_services();
     SaveServices& save_inner_ = save_services();
     MenuServices& menu_inner_ = menu_services();
+    FloorServices& floor_inner_ = floor_services();
+    ItemServices& item_inner_ = item_services();
 
 public:
     RecordingSoundServices sound{log, sound_inner_};
@@ -964,4 +1131,6 @@ public:
     RecordingGameFlowServices game_flow{log, game_flow_inner_};
     RecordingSaveServices save{log, save_inner_};
     RecordingMenuServices menu{log, menu_inner_};
+    RecordingFloorServices floor{log, floor_inner_};
+    RecordingItemServices item{log, item_inner_};
 };

@@ -109,6 +109,8 @@ public:
     // Row r of an entry: material, texture stage and animation value.
     virtual void uv_animation_row(int entry, int row, int& material, int& stage,
                                   int32_t& value) = 0;
+    // Every water object rebuilt for the current quality.
+    virtual void water_rebuild_all() = 0;
 };
 
 // The installed one; the null one by default.

@@ -40,6 +40,7 @@ public:
     {
         material = stage = value = 0;
     }
+    void water_rebuild_all() override {}
 };
 
 NullEffectServices null_services;

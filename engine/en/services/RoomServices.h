@@ -11,6 +11,10 @@ public:
 
     // Refreshes the ratings of every layout.
     virtual void layouts_refresh_ratings() = 0;
+    // Every room and room area on the current floor refreshes its light.
+    virtual void rooms_refresh_light() = 0;
+    // ... or is marked for a light refresh.
+    virtual void rooms_mark_refresh() = 0;
 };
 
 // The installed one; the null one by default.

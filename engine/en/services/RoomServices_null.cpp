@@ -6,6 +6,8 @@ class NullRoomServices final : public RoomServices
 {
 public:
     void layouts_refresh_ratings() override {}
+    void rooms_refresh_light() override {}
+    void rooms_mark_refresh() override {}
 };
 
 NullRoomServices null_services;

@@ -16,6 +16,12 @@ public:
     virtual void load_level(int level) = 0;
     // Every registered table.
     virtual void unload() = 0;
+    // The records of the texture table.
+    virtual int32_t texture_count() = 0;
+    // The kind of texture record n (1-based); -1 none.
+    virtual int32_t texture_kind(int32_t n) = 0;
+    // The records of the room-type table.
+    virtual int32_t room_type_count() = 0;
 };
 
 // The installed one; the null one by default.

@@ -9,6 +9,9 @@ public:
     void register_unit_animations(int) override {}
     void load_level(int) override {}
     void unload() override {}
+    int32_t texture_count() override { return 0; }
+    int32_t texture_kind(int32_t) override { return -1; }
+    int32_t room_type_count() override { return 0; }
 };
 
 NullTableServices null_services;

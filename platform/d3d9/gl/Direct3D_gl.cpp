@@ -6,6 +6,7 @@
 #include "d3d9/D3D9Defaults.h"
 #include "d3d9/gl/DeviceGl.h"
 #include "d3d9/gl/GlHooks.h"
+#include "window/Video.h"
 #include "window/Window.h"
 
 #include <SDL.h>
@@ -253,7 +254,7 @@ void d3d9_gl_force_cooperative_level(IDirect3DDevice9* device, HRESULT hr)
 IDirect3D9* d3d9_create_gl()
 {
     // The device draws into the window layer's SDL window: video must start.
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    if (!plat::start_video())
         return nullptr;
     auto* d3d = new d3d9gl::GlDirect3D();
     d3d->own_video = true;

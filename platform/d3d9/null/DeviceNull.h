@@ -239,6 +239,12 @@ struct Stream
 class Device final : public Counted<DeviceState>
 {
 public:
+    // The cursor image held, its hot spot and position, for the inspection calls.
+    IDirect3DSurface9* cursor_image() const { return cursor_; }
+    void cursor_place(uint32_t* hot_x, uint32_t* hot_y, int32_t* x, int32_t* y) const
+    {
+        *hot_x = cursor_hot_x_, *hot_y = cursor_hot_y_, *x = cursor_x_, *y = cursor_y_;
+    }
     Device(D3D9* d3d, uint32_t adapter, D3DDEVTYPE type, plat::WindowHandle focus, uint32_t flags,
            const D3DCAPS9& caps);
     ~Device() override;
@@ -400,6 +406,8 @@ private:
     IDirect3DIndexBuffer9* indices_ = nullptr;
     std::vector<std::array<float, 4>> vs_const_, ps_const_;
     IDirect3DSurface9* cursor_ = nullptr;
+    uint32_t cursor_hot_x_ = 0, cursor_hot_y_ = 0;
+    int32_t cursor_x_ = 0, cursor_y_ = 0;
 };
 
 class D3D9 final : public Counted<IDirect3D9>

@@ -334,16 +334,22 @@ HRESULT Device::GetBackBuffer(uint32_t swap_chain, uint32_t index, D3DBACKBUFFER
     return hand_out(static_cast<IDirect3DSurface9*>(back_buffer_), out);
 }
 
-HRESULT Device::SetCursorProperties(uint32_t, uint32_t, IDirect3DSurface9* image)
+HRESULT Device::SetCursorProperties(uint32_t hot_x, uint32_t hot_y, IDirect3DSurface9* image)
 {
     Surface* s = to_surface(image);
     if (!s || s->format() != D3DFMT_A8R8G8B8)
         return D3DERR_INVALIDCALL;
     hold(cursor_, image);
+    cursor_hot_x_ = hot_x;
+    cursor_hot_y_ = hot_y;
     return D3D_OK;
 }
 
-void Device::SetCursorPosition(int32_t, int32_t, uint32_t) {}
+void Device::SetCursorPosition(int32_t x, int32_t y, uint32_t)
+{
+    cursor_x_ = x;
+    cursor_y_ = y;
+}
 
 // --- Resources
 
@@ -1041,6 +1047,18 @@ void null_device_log_calls(IDirect3DDevice9* dev, std::vector<std::string>* log)
 {
     if (auto* d = null_device(dev))
         d->call_log = log;
+}
+
+bool null_device_cursor(IDirect3DDevice9* dev, NullCursorRecord* out)
+{
+    auto* d = null_device(dev);
+    if (!d)
+        return false;
+    out->image = d->cursor_image();
+    d->cursor_place(&out->hot_x, &out->hot_y, &out->x, &out->y);
+    out->shown = d->ShowCursor(true);
+    d->ShowCursor(out->shown); // puts the visibility back
+    return true;
 }
 
 void null_device_reset_stats(IDirect3DDevice9* dev)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -72,6 +73,33 @@ TEST(NamesEqualNocase, AsciiOnly)
     EXPECT_TRUE(plat::names_equal_nocase("Cursor.RES", "cursor.res"));
     EXPECT_FALSE(plat::names_equal_nocase("cursor.res", "cursor.re"));
     EXPECT_FALSE(plat::names_equal_nocase("a", "b"));
+}
+
+TEST(ProgramFolder, StartingFromAnotherFolderMovesToTheProgramsOwn)
+{
+    TempDir elsewhere;
+    ScopedChdir from{elsewhere.path()};
+    ASSERT_EQ(plat::current_folder(), std::filesystem::canonical(elsewhere.path()).string());
+    ASSERT_TRUE(plat::change_to_program_folder());
+    const std::filesystem::path program = plat::program_path();
+    EXPECT_EQ(plat::current_folder(), program.parent_path().string());
+    // Relative data paths are now found beside the program.
+    EXPECT_TRUE(std::filesystem::exists(program.filename()));
+}
+
+TEST(DocumentsFolder, TheFallbackIsTheHomeFolder)
+{
+    TempDir home;
+    const char* old = std::getenv("HOME");
+    const std::string saved = old ? old : "";
+    ::setenv("HOME", (home.path() + "/").c_str(), 1);
+    EXPECT_EQ(plat::fallback_documents_folder(), home.path());
+    ::setenv("HOME", (home.path() + "/gone").c_str(), 1);
+    EXPECT_EQ(plat::fallback_documents_folder(), "/tmp");
+    if (old)
+        ::setenv("HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("HOME");
 }
 
 } // namespace
