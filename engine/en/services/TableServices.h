@@ -4,6 +4,8 @@
 // one answers (none, 0, false).
 #pragma once
 
+#include <cstdint>
+
 class TableServices
 {
 public:
