@@ -88,9 +88,13 @@ void CommBase::log_text(LogCallback callback, const char* format, va_list args)
     callback(text);
 }
 
-bool CommBase::queue_message(CommConnection& c, const void* bytes, uint32_t length)
+CommBase::Queued CommBase::queue_message(CommConnection& c, const void* bytes, uint32_t length)
 {
-    return frame_.encode(c.queue, static_cast<const uint8_t*>(bytes), length);
+    if (c.queue.queued >= max_queued)
+        return Queued::full;
+    if (!frame_.encode(c.queue, static_cast<const uint8_t*>(bytes), length))
+        return Queued::too_long;
+    return Queued::yes;
 }
 
 void CommBase::flush(CommConnection& c, plat::Socket s, int32_t player, int reason)

@@ -1,6 +1,8 @@
 // The frames of one connection that wait to be sent, oldest first. Frames
 // are built in place in a node at the tail; sent nodes go to a free list
-// and are taken again for frames that fit them.
+// and are taken again for frames that fit them. Frames that fit behind the
+// last one share its node. The free list keeps a few nodes only, so that a
+// queue that drained holds little.
 //
 // A plain record: it lives inside connection records that are copied and
 // cleared as bytes, so it has no constructor; clear it before use.
@@ -21,10 +23,14 @@ struct QueueNode
 struct SendQueue
 {
     static constexpr uint32_t node_size = 2092;
+    // Sent nodes kept for later frames; the rest are freed.
+    static constexpr uint32_t max_spare = 16;
 
     QueueNode* first;
     QueueNode* last;
     QueueNode* spare;
+    uint32_t queued;      // unsent bytes of the queued frames
+    uint32_t spare_count; // nodes on the free list
 
     void clear();
     // Appends a frame of n bytes, copied from bytes when given; returns its
