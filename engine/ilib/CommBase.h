@@ -31,6 +31,11 @@ public:
     // that lets more pile up has stopped reading and is closed.
     static constexpr uint32_t max_queued = 256 * 1024;
 
+    // Sends of one connection whose completion has not yet run, at most:
+    // further frames wait in the queue, so the send nodes in flight, and
+    // with them the free lists, stay small.
+    static constexpr uint32_t max_sends_in_flight = 8;
+
     // Flush reasons; each names the send in the log texts.
     static constexpr int reason_write = 0;
     static constexpr int reason_connect = 1;

@@ -70,14 +70,24 @@ void SendQueue::pop()
     if (!first)
         last = nullptr;
     queued -= node->length - node->sent;
-    if (spare_count >= max_spare) {
-        MEM_DEL(node);
-        return;
-    }
     node->length = node->sent = 0;
     node->next = spare;
     spare = node;
     ++spare_count;
+    // Drained: keep a few nodes for the next frames, give the rest back.
+    while (!first && spare_count > max_spare) {
+        QueueNode* next = spare->next;
+        MEM_DEL(spare);
+        spare = next;
+        --spare_count;
+    }
+}
+
+void SendQueue::consume(uint32_t n)
+{
+    advance(n);
+    if (first && first->sent >= first->length)
+        pop();
 }
 
 void SendQueue::advance(uint32_t n)

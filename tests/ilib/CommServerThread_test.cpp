@@ -249,8 +249,9 @@ TEST_F(ThreadedServer, EventsLeftByAStepOutOfTimeAreServedByTheNextSteps)
         const std::string m = "m" + std::to_string(i);
         ASSERT_EQ(client.write(m.data(), static_cast<uint16_t>(m.size())), 1);
     }
+    // Alertable: the client's sends go on as their completions run.
     for (int i = 0; i < 5000 && server.queued_messages() < 100; ++i)
-        plat::sleep_ms(1);
+        plat::sleep_ex(1, true);
     ASSERT_EQ(server.queued_messages(), 100);
     g_slow_ms = 1; // 32 messages outlast any budget
     ASSERT_TRUE(run([&] { return !g_main.messages.empty(); }));
@@ -271,7 +272,7 @@ TEST_F(ThreadedServer, TheListToTheMainThreadIsBoundedAndSaysWhenFull)
     for (int i = 0; i < 50; ++i)
         client.write("full?", 5); // refused once the worker dropped it
     for (int i = 0; i < 5000 && logged("[event list full") == 0; ++i)
-        plat::sleep_ms(1);
+        plat::sleep_ex(1, true);
     EXPECT_EQ(
         logged("[event list full, 8 messages waiting, closing player " + std::to_string(id) + "]"),
         1);
