@@ -137,12 +137,12 @@ void count_message(CommClient* client, const uint8_t*, int)
     ++static_cast<Counted*>(client->owner())->messages;
 }
 
-// 200 clients are served 300 messages each while one peer never reads.
+// 200 clients are served 600 messages each while one peer never reads.
 void BM_StalledPeerAmong200(benchmark::State& state)
 {
     constexpr int clients_per_list = 50;
     constexpr int list_count = 4;
-    constexpr int rounds = 300;
+    constexpr int rounds = 600; // about 600 KB to each, past the stalled queue's bound
     for (auto _ : state) {
         poll_fd_array server_list;
         CommServer server;
@@ -189,11 +189,11 @@ void BM_StalledPeerAmong200(benchmark::State& state)
                 server.write(id, message.data(), message_size);
             for (int i = 0; i < 20000; ++i) {
                 pump();
-                most = std::max(most, mem_bytes() - base);
                 if (std::all_of(counted.begin(), counted.end(),
                                 [&](const Counted& c) { return c.messages > r; }))
                     break;
             }
+            most = std::max(most, mem_bytes() - base);
         }
         state.counters["most held MB"] = static_cast<double>(most) / (1024.0 * 1024.0);
         state.counters["stalled closed"] = server.is_player(stalled) ? 0 : 1;

@@ -227,14 +227,17 @@ TEST_F(ThreadedServer, AStartWhoseListenFailsLeavesNoThread)
     other.init(0, nullptr, 1, ss, 0, nullptr);
     holder.set_bind_address(comm_test::loopback());
     ASSERT_EQ(holder.listen(&other, 0, nullptr, nullptr, nullptr, nullptr, frame_mode_plain), 1);
-    plat::Event* slot_event = list.handle(list.thread_slot(&server));
     EXPECT_EQ(server.start(&list, holder.port(), on_connect, on_message, on_disconnect, 0,
                            frame_mode_plain),
               0);
     EXPECT_EQ(server.running(), 0);
     EXPECT_EQ(logged("bind error"), 1);
-    EXPECT_NE(list.handle(list.thread_slot(&server)), nullptr);
-    EXPECT_NE(list.handle(list.thread_slot(&server)), slot_event);
+    // The slot holds a working plain event again (the allocator may give it
+    // the address the old one had).
+    plat::Event* renewed = list.handle(list.thread_slot(&server));
+    ASSERT_NE(renewed, nullptr);
+    renewed->set();
+    EXPECT_EQ(plat::wait_single(renewed, 0), plat::wait_object_0);
     holder.close();
     other.free();
 }
