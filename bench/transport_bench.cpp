@@ -1,17 +1,25 @@
 // Throughput of the TCP transport over the loopback: 100,000 messages of
 // 1045 bytes (the firm exchange's longest) from a client to a server on one
 // thread, in plain frames and in packed frames with messages that pack well
-// and ones that do not.
+// and ones that do not, with the heap allocations made per message. Then
+// the memory a server holds while it serves 200 clients and one peer that
+// never reads.
+#include "support/AllocCount.h"
+
 #include "ilib/CommClient.h"
 #include "ilib/CommServer.h"
+#include "ilib/Mem.h"
 #include "ilib/poll_fd_array.h"
 
 #include "winsock/WinSock.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -66,6 +74,7 @@ void transport(benchmark::State& state, int mode, bool packs)
         list.wait(5);
     const std::string message = make_message(packs);
 
+    alloc_count::start();
     for (auto _ : state) {
         received = {};
         int written = 0;
@@ -82,6 +91,10 @@ void transport(benchmark::State& state, int mode, bool packs)
         if (received.bytes != int64_t{message_count} * message_size)
             state.SkipWithError("bytes lost");
     }
+    const int64_t allocations = alloc_count::stop();
+    state.counters["allocs/message"] =
+        static_cast<double>(allocations) /
+        (static_cast<double>(message_count) * static_cast<double>(state.iterations()));
     state.counters["messages/s"] = benchmark::Counter(static_cast<double>(message_count) *
                                                           static_cast<double>(state.iterations()),
                                                       benchmark::Counter::kIsRate);
@@ -106,8 +119,97 @@ void BM_PackedIncompressible(benchmark::State& state)
     transport(state, 2, false);
 }
 
+int64_t mem_bytes()
+{
+    int64_t n = 0;
+    for (const Mem::Block* b = mem.first_block(); b; b = b->next)
+        n += b->size;
+    return n;
+}
+
+struct Counted
+{
+    int64_t messages = 0;
+};
+
+void count_message(CommClient* client, const uint8_t*, int)
+{
+    ++static_cast<Counted*>(client->owner())->messages;
+}
+
+// 200 clients are served 600 messages each while one peer never reads.
+void BM_StalledPeerAmong200(benchmark::State& state)
+{
+    constexpr int clients_per_list = 50;
+    constexpr int list_count = 4;
+    constexpr int rounds = 600; // about 600 KB to each, past the stalled queue's bound
+    for (auto _ : state) {
+        poll_fd_array server_list;
+        CommServer server;
+        CommServer* servers[] = {&server};
+        server_list.init(0, nullptr, 1, servers, 0, nullptr);
+        server.set_bind_address(plat::ws_inet_addr("127.0.0.1"));
+        if (server.listen(&server_list, 0, nullptr, nullptr, nullptr, nullptr, 1) != 1) {
+            state.SkipWithError("no listen");
+            return;
+        }
+        std::vector<std::unique_ptr<CommClient>> clients;
+        std::vector<std::unique_ptr<poll_fd_array>> lists;
+        std::vector<Counted> counted(list_count * clients_per_list);
+        for (int l = 0; l < list_count; ++l) {
+            std::vector<CommClient*> mine;
+            for (int i = 0; i < clients_per_list; ++i) {
+                clients.push_back(std::make_unique<CommClient>());
+                mine.push_back(clients.back().get());
+            }
+            lists.push_back(std::make_unique<poll_fd_array>());
+            lists.back()->init(clients_per_list, mine.data(), 0, nullptr, 0, nullptr);
+            for (int i = 0; i < clients_per_list; ++i)
+                mine[i]->connect(lists.back().get(), "127.0.0.1", server.port(), count_message,
+                                 &counted[l * clients_per_list + i], 1);
+        }
+        auto pump = [&] {
+            server_list.wait(0);
+            for (auto& l : lists)
+                l->wait(0);
+        };
+        for (int i = 0; i < 5000 && server.connection_count() < list_count * clients_per_list; ++i)
+            pump();
+        plat::Socket peer = plat::ws_socket();
+        plat::ws_set_receive_buffer(peer, 4096);
+        plat::ws_connect(peer, plat::ws_inet_addr("127.0.0.1"), server.port());
+        for (int i = 0; i < 5000 && server.connection_count() <= list_count * clients_per_list; ++i)
+            pump();
+        const int32_t stalled = server.player_at(server.connection_count() - 1);
+        const int64_t base = mem_bytes();
+        int64_t most = 0;
+        const std::string message = make_message(true);
+        for (int r = 0; r < rounds; ++r) {
+            for (int32_t id = server.first_player(); id; id = server.next_player(id))
+                server.write(id, message.data(), message_size);
+            for (int i = 0; i < 20000; ++i) {
+                pump();
+                if (std::all_of(counted.begin(), counted.end(),
+                                [&](const Counted& c) { return c.messages > r; }))
+                    break;
+            }
+            most = std::max(most, mem_bytes() - base);
+        }
+        state.counters["most held MB"] = static_cast<double>(most) / (1024.0 * 1024.0);
+        state.counters["stalled closed"] = server.is_player(stalled) ? 0 : 1;
+        plat::ws_close(peer);
+        for (auto& c : clients)
+            c->close_all();
+        server.close();
+        for (auto& l : lists)
+            l->free();
+        server_list.free();
+    }
+}
+
 BENCHMARK(BM_Plain)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Packed)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PackedIncompressible)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StalledPeerAmong200)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -88,22 +88,26 @@ void CommBase::log_text(LogCallback callback, const char* format, va_list args)
     callback(text);
 }
 
-bool CommBase::queue_message(CommConnection& c, const void* bytes, uint32_t length)
+CommBase::Queued CommBase::queue_message(CommConnection& c, const void* bytes, uint32_t length)
 {
-    return frame_.encode(c.queue, static_cast<const uint8_t*>(bytes), length);
+    if (c.queue.queued >= max_queued)
+        return Queued::full;
+    if (!frame_.encode(c.queue, static_cast<const uint8_t*>(bytes), length))
+        return Queued::too_long;
+    return Queued::yes;
 }
 
 void CommBase::flush(CommConnection& c, plat::Socket s, int32_t player, int reason)
 {
     const char* what = reason_text(reason);
     for (;;) {
-        if (c.busy)
+        if (c.busy || c.pending_sends >= max_sends_in_flight)
             return;
         uint32_t n = 0;
         const uint8_t* frame = c.queue.head(&n);
         if (!frame)
             return;
-        // Frames are never longer than a node holds: writes refuse longer messages.
+        // At most one send node's worth; the rest of the queue node goes next.
         if (n > SendNode::data_size)
             n = SendNode::data_size;
         SendNode* node = new_node(false, s, player);
@@ -116,7 +120,7 @@ void CommBase::flush(CommConnection& c, plat::Socket s, int32_t player, int reas
         if (node->intact())
             node->last_error = error;
         if (r == 0) {
-            c.queue.pop();
+            c.queue.consume(n);
             if (sent < n)
                 log(201, "[%s, finish partially, queue out partial message]", what);
             else
@@ -127,7 +131,7 @@ void CommBase::flush(CommConnection& c, plat::Socket s, int32_t player, int reas
             continue;
         }
         if (error == plat::wsa_io_pending) {
-            c.queue.pop();
+            c.queue.consume(n);
             log(202, "[%s, pend success]", what);
             c.last_send = plat::get_tick_count();
             c.pending_bytes += n;
@@ -326,6 +330,12 @@ void CommBase::on_send_done(SendNode* node, uint32_t error)
     const int32_t player = node->player;
     CommConnection* c = connection_of(node);
     release_node(node);
+    if (c) {
+        c->pending_bytes -= length;
+        c->pending_sends -= 1;
+        if (static_cast<int32_t>(c->pending_sends) < 1)
+            c->pending_bytes = c->pending_sends = 0;
+    }
     if (error == 0) {
         ++send_completions_;
         if (stored_error != 0)
@@ -333,10 +343,6 @@ void CommBase::on_send_done(SendNode* node, uint32_t error)
         if (c) {
             c->busy = 0;
             c->last_completion = plat::get_tick_count();
-            c->pending_bytes -= length;
-            c->pending_sends -= 1;
-            if (static_cast<int32_t>(c->pending_sends) < 1)
-                c->pending_bytes = c->pending_sends = 0;
             flush(*c, s, player, reason_completion);
         }
     } else if (is_reset(error)) {

@@ -3,6 +3,11 @@
 // their free lists and completions), delivery of received bytes, numbered
 // log texts and the scratch ring.
 //
+// Owner callbacks may close, disconnect or wait alertably. While one runs
+// (or while a call of ours is under way further up the stack) closes and
+// disconnects are only noted; they take effect when the outermost of our
+// calls returns, so no record is freed under a caller that still holds it.
+//
 // Nodes the platform still holds are on a live list. When their connection
 // goes they are detached (they match no connection); when their owner
 // closes they are orphaned and only free themselves at completion, so a late
@@ -20,6 +25,16 @@ class CommBase
 {
 public:
     using LogCallback = void (*)(const char* text);
+
+    // Unsent bytes a connection's queue holds at most: the longest frame
+    // fits 125 times, the firm exchange's longest message 249 times. A peer
+    // that lets more pile up has stopped reading and is closed.
+    static constexpr uint32_t max_queued = 256 * 1024;
+
+    // Sends of one connection whose completion has not yet run, at most:
+    // further frames wait in the queue, so the send nodes in flight, and
+    // with them the free lists, stay small.
+    static constexpr uint32_t max_sends_in_flight = 8;
 
     // Flush reasons; each names the send in the log texts.
     static constexpr int reason_write = 0;
@@ -65,8 +80,14 @@ protected:
     // One message (modes 1 and 2) or one read (modes 0 and 3) for the owner.
     virtual void deliver(int32_t player, const uint8_t* bytes, int length) = 0;
 
-    // Queues one message as a frame; false when it is too long for one.
-    bool queue_message(CommConnection& c, const void* bytes, uint32_t length);
+    enum class Queued
+    {
+        yes,
+        too_long, // longer than a frame of this mode holds
+        full,     // the queue holds max_queued already: the peer stopped reading
+    };
+    // Queues one message as a frame.
+    Queued queue_message(CommConnection& c, const void* bytes, uint32_t length);
     // Starts sends for queued frames until one is outstanding or refused.
     void flush(CommConnection& c, plat::Socket s, int32_t player, int reason);
     // Hands received bytes on (framed in modes 1 and 2). True when this was
@@ -89,6 +110,47 @@ protected:
     // A completion whose owner closed: drop the node's reference.
     static void drop_orphan(SendNode* node);
 
+    // Marks one of our calls as under way; the outermost one, at its end,
+    // carries out the closes noted meanwhile.
+    class Entry
+    {
+    public:
+        explicit Entry(CommBase& b) : b_(b) { ++b_.entry_depth_; }
+        ~Entry()
+        {
+            if (--b_.entry_depth_ == 0 && b_.callback_depth_ == 0)
+                b_.run_deferred();
+        }
+        Entry(const Entry&) = delete;
+        Entry& operator=(const Entry&) = delete;
+
+    private:
+        CommBase& b_;
+    };
+    // Marks an owner callback as running.
+    class OwnerCall
+    {
+    public:
+        explicit OwnerCall(CommBase& b) : b_(b) { ++b_.callback_depth_; }
+        ~OwnerCall() { --b_.callback_depth_; }
+        OwnerCall(const OwnerCall&) = delete;
+        OwnerCall& operator=(const OwnerCall&) = delete;
+
+    private:
+        CommBase& b_;
+    };
+    // True while closes must wait: a call of ours or an owner callback runs.
+    bool deferring() const { return entry_depth_ > 0 || callback_depth_ > 0; }
+    // Carries out the closes and disconnects noted while deferring; what
+    // the callbacks it calls ask for is noted and served in the same run.
+    void run_deferred()
+    {
+        ++entry_depth_;
+        apply_deferred();
+        --entry_depth_;
+    }
+    virtual void apply_deferred() = 0;
+
     CommFrame frame_;
     ScratchRing scratch_;
     int32_t send_multiplier_ = 1;
@@ -100,6 +162,8 @@ protected:
     int32_t send_bytes_ = 0;
     int32_t receive_nodes_ = 0;
     int32_t receive_bytes_ = 0;
+    int32_t entry_depth_ = 0;
+    int32_t callback_depth_ = 0;
 
 private:
     struct DeliverContext

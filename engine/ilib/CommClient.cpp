@@ -32,6 +32,9 @@ CommClient::~CommClient()
 int CommClient::connect(poll_fd_array* list, const char* host, uint16_t port,
                         MessageCallback callback, void* owner, int mode)
 {
+    // Inside its own delivery the old connection cannot go yet.
+    if (deferring())
+        return 0;
     close_all();
     message_callback_ = callback;
     owner_ = owner;
@@ -151,10 +154,19 @@ int CommClient::write(const void* bytes, uint16_t length)
         return 0;
     }
     CommConnection& c = connections_[0];
-    if (state_ == state_connected && c.reset)
+    if ((state_ == state_connected && c.reset) || c.bad)
         return 0;
-    if (!queue_message(c, bytes, length)) {
+    switch (queue_message(c, bytes, length)) {
+    case Queued::yes:
+        break;
+    case Queued::too_long:
         log(106, "[cannot write, message of %d bytes too long]", static_cast<int>(length));
+        return 0;
+    case Queued::full:
+        log(201, "[server stopped reading, %u bytes waiting, closing connection]", c.queue.queued);
+        c.bad = 1;
+        c.queue.drop_all();
+        disconnect();
         return 0;
     }
     if (state_ == state_connected)
@@ -167,20 +179,39 @@ int CommClient::disconnect()
     if (connection_count_ == 0)
         return 0;
     CommConnection& c = connections_[0];
-    if (c.delivery & CommConnection::delivering) {
-        c.delivery |= CommConnection::disconnect_asked;
-        return 1;
+    c.delivery |= CommConnection::disconnect_asked;
+    if (!deferring()) {
+        Entry entry(*this); // disconnects at its end
     }
-    log(302, "[disconnecting from server]");
-    plat::ws_close(socket_);
-    remove_connection();
     return 1;
+}
+
+void CommClient::apply_deferred()
+{
+    if (close_asked_) {
+        close_now();
+        return;
+    }
+    if (connection_count_ > 0 && (connections_[0].delivery & CommConnection::disconnect_asked)) {
+        log(302, "[disconnecting from server]");
+        plat::ws_close(socket_);
+        remove_connection();
+    }
 }
 
 void CommClient::close_all()
 {
     if (!active_ && connection_count_ == 0)
         return;
+    close_asked_ = true;
+    if (!deferring())
+        run_deferred();
+}
+
+void CommClient::close_now()
+{
+    close_asked_ = false;
+
     if (connection_count_ > 0) {
         state_ = state_disconnected;
         connections_[0].free();
@@ -208,8 +239,19 @@ void CommClient::close_all()
 
 int CommClient::on_event()
 {
-    if (!active_ || connection_count_ == 0)
+    if (!active_ || connection_count_ == 0 || close_asked_)
         return 0;
+    int r = 0;
+    {
+        Entry entry(*this);
+        r = handle_event();
+    }
+    // A close or disconnect the delivery asked for ended the connection.
+    return r == 0 && connection_count_ == 0 ? -1 : r;
+}
+
+int CommClient::handle_event()
+{
     plat::NetworkEvents ne{};
     if (plat::ws_enum_network_events(socket_, event_, &ne) != 0)
         return 0;
@@ -241,10 +283,9 @@ int CommClient::on_event()
             if (n < 0)
                 e = plat::ws_last_error();
         }
-        bool end = false;
         if (n > 0) {
             ++reads_;
-            end = receive_bytes(*c, 0, buffer, n);
+            receive_bytes(*c, 0, buffer, n);
         } else if (n == 0) {
             if (!(events & plat::fd_close)) {
                 events |= plat::fd_close;
@@ -267,10 +308,8 @@ int CommClient::on_event()
             log(103, "[read returns fail, errno is %d]", e);
         }
         scratch_.release(buffer);
-        if (end) {
-            disconnect();
-            return -1;
-        }
+        if (c->delivery & CommConnection::disconnect_asked)
+            return -1; // ends when this call does
     }
 
     if (state_ == state_connected && !(events & plat::fd_close))
@@ -279,7 +318,7 @@ int CommClient::on_event()
     if (events & plat::fd_close) {
         // Inside a delivery of this connection (a callback that waited):
         // the delivery ends it when it returns.
-        if (c->delivery & CommConnection::delivering) {
+        if (entry_depth_ > 1 || callback_depth_ > 0) {
             c->delivery |= CommConnection::disconnect_asked;
             return 0;
         }
@@ -300,6 +339,8 @@ CommConnection* CommClient::connection_of(const SendNode* node)
 
 void CommClient::deliver(int32_t, const uint8_t* bytes, int length)
 {
-    if (message_callback_)
-        message_callback_(this, bytes, length);
+    if (!message_callback_)
+        return;
+    OwnerCall call(*this);
+    message_callback_(this, bytes, length);
 }

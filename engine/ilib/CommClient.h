@@ -5,8 +5,9 @@
 //
 // The connection's event sits in the client's slot of an event wait list;
 // the list's dispatch calls on_event. Everything runs on the owner's thread.
-// A disconnect asked for while received data is handed out waits until
-// that delivery ends.
+// A disconnect or close asked for while received data is handed out (the
+// message callback may also wait alertably) waits until the outermost
+// delivery ends.
 #pragma once
 
 #include "ilib/CommBase.h"
@@ -37,7 +38,9 @@ public:
     // a dotted IPv4 address.
     int connect(poll_fd_array* list, const char* host, uint16_t port, MessageCallback callback,
                 void* owner, int mode);
-    // 1 when the message was queued (and sent when connected), else 0.
+    // 1 when the message was queued (and sent when connected), else 0. A
+    // queue that already holds max_queued bytes means the server stopped
+    // reading: 0, and the connection is closed.
     int write(const void* bytes, uint16_t length);
     // 0 when there is no connection, else 1.
     int disconnect();
@@ -56,13 +59,17 @@ public:
 protected:
     CommConnection* connection_of(const SendNode* node) override;
     void deliver(int32_t player, const uint8_t* bytes, int length) override;
+    void apply_deferred() override;
 
 private:
+    int handle_event();
+    void close_now();
     void add_connection(plat::Socket s, uint32_t address, uint16_t port);
     void remove_connection();
     void set_state(int32_t state);
 
     int32_t active_ = 0;
+    bool close_asked_ = false;
     MessageCallback message_callback_ = nullptr;
     void* owner_ = nullptr;
     int32_t connection_count_ = 0;

@@ -97,8 +97,9 @@ int CommServer::listen(poll_fd_array* list, uint16_t port, ConnectCallback on_co
 
 void CommServer::on_accept()
 {
-    if (listen_socket_ == plat::invalid_socket)
+    if (listen_socket_ == plat::invalid_socket || close_asked_)
         return;
+    Entry entry(*this);
     plat::NetworkEvents ne{};
     if (plat::ws_enum_network_events(listen_socket_, listen_event_, &ne) != 0)
         return;
@@ -123,10 +124,9 @@ void CommServer::on_accept()
     const int32_t index = add_connection(s);
     const int32_t id = ids_[index];
     log(302, "[a connection start, player id : %d]", id);
-    if (records_[index]->delivery & CommConnection::disconnect_asked) {
-        disconnect(id);
+    // Closed by its own connect callback: it goes when this call ends.
+    if (records_[index]->delivery & CommConnection::disconnect_asked)
         return;
-    }
     for (int32_t i = 0; i < 16 * receive_multiplier_; ++i) {
         int error = 0;
         if (!post_receive(id, s, &error)) {
@@ -160,10 +160,10 @@ int32_t CommServer::add_connection(plat::Socket s)
     ids_[index] = id;
     ++count_;
     // A disconnect asked for by the callback waits until the connection is set up.
-    c->delivery |= CommConnection::delivering;
-    if (connect_callback_)
+    if (connect_callback_) {
+        OwnerCall call(*this);
         connect_callback_(this, id, index);
-    c->delivery &= static_cast<uint8_t>(~CommConnection::delivering);
+    }
     return index;
 }
 
@@ -171,9 +171,12 @@ void CommServer::remove_connection(int32_t index)
 {
     const int32_t id = ids_[index];
     CommConnection* c = records_[index];
-    c->delivery |= CommConnection::delivering;
-    if (disconnect_callback_)
+    // What the callback asks for waits, so index still names this connection.
+    c->delivery |= CommConnection::disconnect_asked;
+    if (disconnect_callback_) {
+        OwnerCall call(*this);
         disconnect_callback_(this, id, index, 0);
+    }
     c->free();
     detach_nodes(sockets_[index]);
     free_player(id);
@@ -203,22 +206,38 @@ void CommServer::close_connection(int32_t index)
 
 void CommServer::on_disconnect()
 {
-    int32_t i = 0;
-    while (i < count_) {
+    if (close_asked_)
+        return;
+    Entry entry(*this);
+    // Noted here, removed when this call ends (or, inside a delivery, when
+    // the outermost delivery ends).
+    for (int32_t i = 0; i < count_; ++i) {
         plat::NetworkEvents ne{};
         if (plat::ws_enum_network_events(sockets_[i], connection_event_, &ne) == 0 &&
             (ne.events & plat::fd_close)) {
             CommConnection* c = records_[i];
-            if (c->delivery & CommConnection::delivering) {
-                c->delivery |= CommConnection::disconnect_asked;
-                ++i;
-                continue;
-            }
-            log(302, "[client disconnect, %d]", ne.error_code[plat::fd_close_bit]);
-            close_connection(i); // the last connection moves into i
-            continue;
+            if (!(c->delivery & CommConnection::disconnect_asked))
+                log(302, "[client disconnect, %d]", ne.error_code[plat::fd_close_bit]);
+            c->delivery |= CommConnection::disconnect_asked;
         }
-        ++i;
+    }
+}
+
+void CommServer::apply_deferred()
+{
+    if (closing_)
+        return;
+    for (;;) {
+        if (close_asked_) {
+            close_now();
+            return;
+        }
+        int32_t i = count_ - 1;
+        while (i >= 0 && !(records_[i]->delivery & CommConnection::disconnect_asked))
+            --i;
+        if (i < 0)
+            return;
+        close_connection(i);
     }
 }
 
@@ -252,15 +271,15 @@ void CommServer::receive_completion(uint32_t error, uint32_t bytes, plat::Overla
 
 void CommServer::on_receive_done(uint32_t error, uint32_t bytes, ReceiveNode* node)
 {
+    Entry entry(*this);
     const int32_t id = node->player;
     const plat::Socket s = node->socket;
     CommConnection* c = record_of(id, s);
-    bool end = false;
     if (error == 0 && bytes > 0) {
         log(501, "[async receive message finish]");
         ++receive_completions_;
         if (c)
-            end = receive_bytes(*c, id, node->data, static_cast<int>(bytes));
+            receive_bytes(*c, id, node->data, static_cast<int>(bytes));
     } else if ((error == 0 && bytes == 0) || is_reset(error)) {
         if (c) {
             if (!c->reset)
@@ -273,11 +292,8 @@ void CommServer::on_receive_done(uint32_t error, uint32_t bytes, ReceiveNode* no
     release_node(node);
     if (!c)
         return;
-    if (end) {
-        disconnect(id);
-        return;
-    }
-    if (!c->reset && !c->bad) {
+    // A connection that is to go takes no more receives.
+    if (!c->reset && !c->bad && !(c->delivery & CommConnection::disconnect_asked)) {
         int e = 0;
         post_receive(id, s, &e);
     }
@@ -299,8 +315,10 @@ CommConnection* CommServer::connection_of(const SendNode* node)
 
 void CommServer::deliver(int32_t player, const uint8_t* bytes, int length)
 {
-    if (message_callback_)
-        message_callback_(this, player, bytes, length);
+    if (!message_callback_)
+        return;
+    OwnerCall call(*this);
+    message_callback_(this, player, bytes, length);
 }
 
 int CommServer::write(int32_t player, const void* bytes, uint16_t length)
@@ -313,10 +331,23 @@ int CommServer::write(int32_t player, const void* bytes, uint16_t length)
     if (r->index < 0 || r->index >= count_)
         return 0;
     CommConnection& c = *records_[r->index];
-    if (c.reset)
+    if (c.reset || c.bad)
         return 0;
-    if (!queue_message(c, bytes, length)) {
+    switch (queue_message(c, bytes, length)) {
+    case Queued::yes:
+        break;
+    case Queued::too_long:
         log(106, "[cannot write, message of %d bytes too long]", static_cast<int>(length));
+        return 0;
+    case Queued::full:
+        log(201, "[player %d stopped reading, %u bytes waiting, closing connection]", player,
+            c.queue.queued);
+        c.bad = 1;
+        c.queue.drop_all();
+        c.delivery |= CommConnection::disconnect_asked;
+        // The owner may be walking its players: the close comes with the next wait.
+        if (!deferring() && connection_event_)
+            connection_event_->set();
         return 0;
     }
     flush(c, sockets_[r->index], player, reason_write);
@@ -329,39 +360,45 @@ int CommServer::disconnect(int32_t player)
     if (!r || r->index < 0 || r->index >= count_)
         return 0;
     CommConnection* c = records_[r->index];
-    if (c->delivery & CommConnection::delivering) {
-        c->delivery |= CommConnection::disconnect_asked;
-        return 1;
+    if (!(c->delivery & CommConnection::disconnect_asked))
+        log(302, "[disconnecting player %d]", player);
+    c->delivery |= CommConnection::disconnect_asked;
+    if (!deferring()) {
+        Entry entry(*this); // removes it at its end
     }
-    log(302, "[disconnecting player %d]", player);
-    close_connection(r->index);
     return 1;
 }
 
 int CommServer::disconnect_all()
 {
     log(302, "[disconnecting all players]");
-    for (int32_t i = count_ - 1; i >= 0; --i) {
-        if (i >= count_)
-            continue;
-        CommConnection* c = records_[i];
-        if (c->delivery & CommConnection::delivering) {
-            c->delivery |= CommConnection::disconnect_asked;
-            continue;
-        }
-        close_connection(i);
+    for (int32_t i = count_ - 1; i >= 0; --i)
+        records_[i]->delivery |= CommConnection::disconnect_asked;
+    if (!deferring()) {
+        Entry entry(*this);
     }
     return 1;
 }
 
 void CommServer::close()
 {
-    if (!running_)
+    if (!running_ || closing_)
         return;
+    close_asked_ = true;
+    if (!deferring())
+        run_deferred();
+}
+
+void CommServer::close_now()
+{
+    closing_ = true;
+    ++entry_depth_;
     for (int32_t i = count_ - 1; i >= 0; --i) {
-        records_[i]->delivery |= CommConnection::delivering;
-        if (disconnect_callback_)
+        records_[i]->delivery |= CommConnection::disconnect_asked;
+        if (disconnect_callback_) {
+            OwnerCall call(*this);
             disconnect_callback_(this, ids_[i], i, 1);
+        }
     }
     if (records_table_)
         MEM_DEL(records_table_);
@@ -407,6 +444,8 @@ void CommServer::close()
     orphan_nodes();
     free_spare_nodes();
     running_ = 0;
+    --entry_depth_;
+    close_asked_ = closing_ = false;
 }
 
 // Player table

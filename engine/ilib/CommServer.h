@@ -8,6 +8,10 @@
 // on_accept and on_disconnect. A player id is reused only 600 seconds after
 // it was freed. The server takes at most max_connections at once; further
 // ones are accepted and closed at once.
+//
+// Owner callbacks may write, disconnect any player, close the server or
+// wait alertably: a disconnect or close asked for while a callback runs
+// takes effect when the outermost delivery returns.
 #pragma once
 
 #include "ilib/CommBase.h"
@@ -47,7 +51,9 @@ public:
     // nothing is opened and the server is not running).
     int listen(poll_fd_array* list, uint16_t port, ConnectCallback on_connect,
                MessageCallback on_message, DisconnectCallback on_disconnect, void* owner, int mode);
-    // 1 when queued, else 0.
+    // 1 when queued, else 0. A player whose queue already holds max_queued
+    // bytes has stopped reading: 0, and the connection is closed in the
+    // next wait (or when the running delivery returns).
     int write(int32_t player, const void* bytes, uint16_t length);
     // 0 for an unknown id, else 1.
     int disconnect(int32_t player);
@@ -87,8 +93,10 @@ public:
 protected:
     CommConnection* connection_of(const SendNode* node) override;
     void deliver(int32_t player, const uint8_t* bytes, int length) override;
+    void apply_deferred() override;
 
 private:
+    void close_now();
     int32_t add_connection(plat::Socket s);
     void remove_connection(int32_t index);
     void close_connection(int32_t index);
@@ -106,6 +114,8 @@ private:
     void append(int32_t id, int32_t* first, int32_t* last);
 
     int32_t running_ = 0;
+    bool close_asked_ = false;
+    bool closing_ = false;
     int32_t backlog_ = 128;
     ConnectCallback connect_callback_ = nullptr;
     MessageCallback message_callback_ = nullptr;

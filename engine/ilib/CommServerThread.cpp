@@ -174,6 +174,7 @@ int CommServerThread::start(poll_fd_array* list, uint16_t port, ConnectCallback 
     start_failed_.store(0);
     send_total_.store(0);
     receive_total_.store(0);
+    queued_messages_.store(0);
     commands_.store(nullptr);
     events_.store(nullptr);
     free_.store(nullptr);
@@ -262,6 +263,7 @@ void CommServerThread::worker_main()
         return;
     }
     port_ = server.port();
+    dropped_ = 0;
     start_failed_.store(0);
     to_main_->set();
     while (!stop_request_.load()) {
@@ -319,6 +321,21 @@ void CommServerThread::worker_message(CommServer* server, int32_t player, const 
                                       int length)
 {
     auto* self = static_cast<CommServerThread*>(server->owner());
+    if (self->queued_messages_.load() >= self->event_limit_.load()) {
+        // The main thread is this far behind: rather than grow without end,
+        // drop this peer (its disconnect still gets through).
+        if (self->dropped_ != player && server->log_callback() && server->log_level() > 201) {
+            char text[96];
+            std::snprintf(text, sizeof text,
+                          "[event list full, %d messages waiting, closing player %d]",
+                          self->queued_messages_.load(), player);
+            server->log_callback()(text);
+        }
+        self->dropped_ = player;
+        server->disconnect(player);
+        return;
+    }
+    ++self->queued_messages_;
     self->post_event(kind_message, player, bytes, static_cast<uint32_t>(length));
 }
 
@@ -363,6 +380,9 @@ void CommServerThread::step(uint32_t budget_ms)
         if (++handled % 32 == 0 && plat::get_tick_count() - start > budget_ms)
             break;
     }
+    // Left over for lack of time: the next wait of the main list comes back.
+    if (running_ && pending_first_)
+        to_main_->set();
 }
 
 void CommServerThread::handle(Node* node)
@@ -384,6 +404,7 @@ void CommServerThread::handle(Node* node)
             remove_player(id);
         break;
     case kind_message:
+        --queued_messages_;
         if (is_player(id) && message_callback_)
             message_callback_(this, id, node->data, node->length);
         break;
@@ -477,14 +498,15 @@ void CommServerThread::remove_player(int32_t id)
     PlayerRecord* r = player(id);
     if (!r)
         return;
-    const int32_t index = r->index;
     removing_ = id;
     if (disconnect_callback_)
-        disconnect_callback_(this, id, index, 0);
+        disconnect_callback_(this, id, r->index, 0);
     removing_ = 0;
     r = player(id);
     if (!r)
         return;
+    // The callback may have removed others, moving this one.
+    const int32_t index = r->index;
     r->in_use = 0;
     r->time = plat::calendar_time();
     if (r->prev)

@@ -39,6 +39,10 @@ public:
     static constexpr uint8_t kind_log_callback = 6;
 
     static constexpr uint32_t max_message = 2048;
+    // Messages the worker hands on before the main thread has taken them,
+    // at most (about 2 MB of nodes). Past it the worker says so in its log
+    // and closes the connection whose message found no room.
+    static constexpr int32_t default_event_limit = 1024;
 
     struct Node
     {
@@ -85,6 +89,9 @@ public:
     void set_backlog(int32_t backlog) { backlog_ = backlog; }
     void set_bind_address(uint32_t address) { bind_address_ = address; }
     void set_max_connections(int32_t n) { max_connections_ = n; }
+    void set_event_limit(int32_t n) { event_limit_ = n > 0 ? n : 1; }
+    // Messages handed on by the worker and not yet served on the main thread.
+    int32_t queued_messages() const { return queued_messages_.load(); }
 
     PlayerRecord* player(int32_t id) const;
     bool is_player(int32_t id) const { return player(id) != nullptr; }
@@ -96,7 +103,8 @@ public:
     int32_t player_at(int32_t index) const;
 
     // Handles the worker's events, stopping after a multiple of 32 of them
-    // once more than budget_ms passed; the rest wait for the next step.
+    // once more than budget_ms passed; the rest wait for the next step,
+    // which the next wait of the main list runs without new traffic.
     virtual void step(uint32_t budget_ms);
 
     int32_t running() const { return running_; }
@@ -136,6 +144,9 @@ private:
     int32_t backlog_ = 128;
     uint32_t bind_address_ = plat::inaddr_any;
     int32_t max_connections_ = 300;
+    std::atomic<int32_t> event_limit_{default_event_limit};
+    std::atomic<int32_t> queued_messages_{0};
+    int32_t dropped_ = 0; // worker: the player last dropped for want of room
     int mode_ = 1;
     ConnectCallback connect_callback_ = nullptr;
     MessageCallback message_callback_ = nullptr;

@@ -94,4 +94,9 @@ void ReceiveStore::unlock()
         MEM_DEL(side);
     side = nullptr;
     side_capacity = 0;
+    if (read_offset == write_offset && capacity > keep_bytes) {
+        MEM_DEL(buffer);
+        buffer = nullptr;
+        capacity = read_offset = write_offset = 0;
+    }
 }

@@ -17,6 +17,9 @@ struct ReceiveStore
     static constexpr int32_t grow_slack = 2092;
     // Most bytes (unread and waiting) a store takes before it refuses more.
     static constexpr int32_t max_bytes = 1 << 20;
+    // A main buffer above this is given back once it has been read empty,
+    // so that a burst leaves no lasting weight.
+    static constexpr int32_t keep_bytes = 16384;
 
     int32_t capacity;
     int32_t read_offset;

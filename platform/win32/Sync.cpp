@@ -4,11 +4,11 @@
 #include <pthread.h>
 #include <sys/eventfd.h>
 #include <sys/syscall.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <deque>
 #include <unordered_map>
 #include <utility>
 
@@ -25,11 +25,18 @@ std::mutex& sync_mutex()
 InputWaitSource g_input;
 } // namespace
 
+// One queued completion routine: a plain call, or a function when fn is set.
+struct ApcEntry
+{
+    ApcCall call{};
+    std::function<void()> fn;
+};
+
 struct ThreadState
 {
     uint32_t tid = 0;
     int wake_fd = -1;
-    std::deque<std::function<void()>> apcs;
+    Fifo<ApcEntry> apcs;
 
     ThreadState()
         : tid(static_cast<uint32_t>(::syscall(SYS_gettid))),
@@ -122,7 +129,8 @@ uint32_t current_thread_id()
     return this_thread_state().tid;
 }
 
-bool queue_apc(uint32_t thread_id, std::function<void()> routine)
+namespace {
+bool queue_entry(uint32_t thread_id, ApcEntry&& entry)
 {
     std::lock_guard<std::mutex> g(sync_mutex());
     auto it = registry().find(thread_id);
@@ -131,14 +139,34 @@ bool queue_apc(uint32_t thread_id, std::function<void()> routine)
     std::shared_ptr<ThreadState> t = it->second.lock();
     if (!t)
         return false;
-    t->apcs.push_back(std::move(routine));
+    t->apcs.push_back(std::move(entry));
     t->wake();
     return true;
 }
 
+void run_plain(const ApcCall& call)
+{
+    reinterpret_cast<ApcRoutine>(call.arg[0])(call.arg[1]);
+}
+} // namespace
+
+bool queue_apc(uint32_t thread_id, std::function<void()> routine)
+{
+    ApcEntry e;
+    e.fn = std::move(routine);
+    return queue_entry(thread_id, std::move(e));
+}
+
+bool queue_apc(uint32_t thread_id, const ApcCall& call)
+{
+    ApcEntry e;
+    e.call = call;
+    return queue_entry(thread_id, std::move(e));
+}
+
 bool queue_apc(uint32_t thread_id, ApcRoutine routine, uintptr_t data)
 {
-    return queue_apc(thread_id, std::function<void()>([routine, data] { routine(data); }));
+    return queue_apc(thread_id, ApcCall{run_plain, {reinterpret_cast<uintptr_t>(routine), data}});
 }
 
 void set_input_wait_source(const InputWaitSource& source)
@@ -160,11 +188,20 @@ uint32_t wait_multiple(Waitable* const* handles, int n, bool wait_all, uint32_t 
     std::unique_lock<std::mutex> lock(sync_mutex());
     for (;;) {
         if (alertable && !self.apcs.empty()) {
-            std::deque<std::function<void()>> run;
-            run.swap(self.apcs);
-            lock.unlock();
-            for (auto& f : run)
-                f();
+            // The routines queued so far, taken one at a time from the front:
+            // a routine that waits alertably runs the next ones there, still
+            // in order. Routines queued meanwhile wait for the next wait.
+            for (size_t left = self.apcs.size(); left > 0 && !self.apcs.empty(); --left) {
+                ApcEntry e = std::move(self.apcs.front());
+                self.apcs.pop_front();
+                lock.unlock();
+                if (e.fn)
+                    e.fn();
+                else
+                    e.call.routine(e.call);
+                e.fn = nullptr;
+                lock.lock();
+            }
             return wait_io_completion;
         }
         if (wait_all && n > 0) {
@@ -193,23 +230,31 @@ uint32_t wait_multiple(Waitable* const* handles, int n, bool wait_all, uint32_t 
                 return static_cast<uint32_t>(n);
         }
 
-        int wait_ms = -1;
+        // The time left in nanoseconds: rounded to milliseconds it would end
+        // the wait early, and the caller would go round again and again
+        // through the last millisecond.
+        int64_t wait_ns = -1;
         if (!forever) {
-            auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now());
-            if (left.count() <= 0)
+            wait_ns = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - clock::now())
+                          .count();
+            if (wait_ns <= 0)
                 return wait_timeout;
-            wait_ms = static_cast<int>(left.count());
         }
+        constexpr int64_t input_poll_ns = 2'000'000;
         if (input.pending && input.fd < 0)
-            wait_ms = wait_ms < 0 ? 2 : std::min(wait_ms, 2);
+            wait_ns = wait_ns < 0 ? input_poll_ns : std::min(wait_ns, input_poll_ns);
+        timespec ts{};
+        if (wait_ns >= 0) {
+            ts.tv_sec = static_cast<time_t>(wait_ns / 1'000'000'000);
+            ts.tv_nsec = static_cast<long>(wait_ns % 1'000'000'000);
+        }
 
         for (int i = 0; i < n; ++i)
             WaitList::add(handles[i], &self);
         lock.unlock();
 
         pollfd fds[2] = {{self.wake_fd, POLLIN, 0}, {input.fd, POLLIN, 0}};
-        ::poll(fds, input.fd >= 0 ? 2 : 1, wait_ms);
+        ::ppoll(fds, input.fd >= 0 ? 2 : 1, wait_ns >= 0 ? &ts : nullptr, nullptr);
         self.drain();
 
         lock.lock();

@@ -14,9 +14,55 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace plat {
+
+// A first-in first-out ring that keeps its storage: once it has held its
+// most, pushing and popping allocate nothing.
+template <typename T> class Fifo
+{
+public:
+    bool empty() const { return count_ == 0; }
+    size_t size() const { return count_; }
+    T& front() { return items_[head_]; }
+    T& at(size_t i) { return items_[(head_ + i) % items_.size()]; }
+    void push_back(T item)
+    {
+        if (count_ == items_.size())
+            grow();
+        at(count_) = std::move(item);
+        ++count_;
+    }
+    // Leaves the slot empty, so that what it held is released now.
+    void pop_front()
+    {
+        items_[head_] = T{};
+        head_ = (head_ + 1) % items_.size();
+        --count_;
+    }
+    void clear()
+    {
+        while (count_ > 0)
+            pop_front();
+        head_ = 0;
+    }
+
+private:
+    void grow()
+    {
+        std::vector<T> items(items_.empty() ? 8 : items_.size() * 2);
+        for (size_t i = 0; i < count_; ++i)
+            items[i] = std::move(at(i));
+        items_.swap(items);
+        head_ = 0;
+    }
+
+    std::vector<T> items_;
+    size_t head_ = 0;
+    size_t count_ = 0;
+};
 
 struct ThreadState;
 
@@ -104,11 +150,22 @@ uint32_t current_thread_id();
 
 using ApcRoutine = void (*)(uintptr_t data);
 
+// A completion routine and four words for it, queued without allocating.
+struct ApcCall
+{
+    void (*routine)(const ApcCall& call);
+    uintptr_t arg[4];
+};
+
 // Queues a completion routine to a thread; false when that thread is gone.
+// A thread runs its routines in the order they were queued, also when one
+// of them waits alertably itself (that wait runs the next ones).
 bool queue_apc(uint32_t thread_id, ApcRoutine routine, uintptr_t data);
+bool queue_apc(uint32_t thread_id, const ApcCall& call);
 bool queue_apc(uint32_t thread_id, std::function<void()> routine);
 
-// Waits for one or all of n handles (n <= max_wait_objects).
+// Waits for one or all of n handles (n <= max_wait_objects). A wait that
+// times out has lasted at least timeout_ms.
 uint32_t wait_multiple(Waitable* const* handles, int n, bool wait_all, uint32_t timeout_ms,
                        bool alertable, bool with_input = false);
 

@@ -10,7 +10,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -61,8 +60,9 @@ struct SockRec
     bool accept_enabled = true;
     bool close_reported = false;
 
-    std::deque<Op> recvs;
-    std::deque<Op> sends;
+    // Rings that keep their room, so that steady traffic allocates nothing.
+    Fifo<Op> recvs;
+    Fifo<Op> sends;
 };
 
 // One lock guards every socket; the watcher thread takes it for each batch
@@ -78,7 +78,10 @@ struct Layer
     std::thread watcher;
     uint32_t next_serial = 1;
     std::unordered_map<int, std::unique_ptr<SockRec>> socks;
-    std::unordered_map<Event*, int> waiting; // sockets with recorded events, by event
+    // Sockets with recorded events, by event. Counts stay at 0 rather than
+    // go, so that recording an event allocates nothing; ws_close_event
+    // takes the event's entry out.
+    std::unordered_map<Event*, int> waiting;
 
     ~Layer() { stop_watcher(); }
     void stop_watcher();
@@ -96,14 +99,27 @@ SockRec* find(Layer& l, Socket s)
     return it == l.socks.end() ? nullptr : it->second.get();
 }
 
+void run_completion(const ApcCall& call)
+{
+    auto routine = reinterpret_cast<CompletionRoutine>(call.arg[0]);
+    routine(static_cast<uint32_t>(call.arg[2]), static_cast<uint32_t>(call.arg[3]),
+            reinterpret_cast<Overlapped*>(call.arg[1]), 0);
+}
+
 void complete(Op& op, int error, uint32_t bytes)
 {
-    CompletionRoutine routine = op.routine;
-    Overlapped* ov = op.overlapped;
     // A thread that has ended takes no completion; its operation is lost
     // with it.
-    queue_apc(op.thread,
-              [routine, ov, error, bytes] { routine(static_cast<uint32_t>(error), bytes, ov, 0); });
+    queue_apc(op.thread, ApcCall{run_completion,
+                                 {reinterpret_cast<uintptr_t>(op.routine),
+                                  reinterpret_cast<uintptr_t>(op.overlapped),
+                                  static_cast<uint32_t>(error), bytes}});
+}
+
+bool has_waiting(Layer& l, Event* event)
+{
+    auto it = l.waiting.find(event);
+    return it != l.waiting.end() && it->second > 0;
 }
 
 void record(Layer& l, SockRec& r, int bit, int error)
@@ -122,8 +138,8 @@ void clear_recorded(Layer& l, SockRec& r)
 {
     if (r.recorded && r.event) {
         auto it = l.waiting.find(r.event);
-        if (it != l.waiting.end() && --it->second <= 0)
-            l.waiting.erase(it);
+        if (it != l.waiting.end() && it->second > 0)
+            --it->second;
     }
     r.recorded = 0;
 }
@@ -147,12 +163,12 @@ int unread_bytes(int fd)
 
 void fail_all_ops(SockRec& r, int error)
 {
-    for (Op& op : r.recvs)
-        complete(op, error, 0);
-    r.recvs.clear();
-    for (Op& op : r.sends)
-        complete(op, error, 0);
-    r.sends.clear();
+    for (Fifo<Op>* ops : {&r.recvs, &r.sends}) {
+        while (!ops->empty()) {
+            complete(ops->front(), error, 0);
+            ops->pop_front();
+        }
+    }
 }
 
 // After a non-blocking recv or send failed: false when the socket has no
@@ -773,7 +789,7 @@ int ws_enum_network_events(Socket s, Event* event, NetworkEvents* out)
     for (int i = 0; i < fd_max_events; ++i)
         out->error_code[i] = (r->recorded & (1u << i)) ? r->errors[i] : 0;
     clear_recorded(l, *r);
-    if (event && l.waiting.find(event) == l.waiting.end())
+    if (event && !has_waiting(l, event))
         event->reset();
     return 0;
 }

@@ -174,4 +174,61 @@ TEST_F(CommNet, AllSendNodesComeBackOnceTheWritesAreDone)
     EXPECT_EQ(client[0].send_completions() > 0, true);
 }
 
+// The client's message callback closes or disconnects, also after waiting
+// alertably while more of the same connection arrives.
+TEST_F(CommNet, ClientCallbacksThatCloseOrDisconnectTakeEffectWhenTheyReturn)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(CommNet&, CommClient*)> act;
+        int32_t active_after; // the client's active flag afterwards
+    };
+    const Case cases[] = {
+        {"close", [](CommNet&, CommClient* c) { c->close_all(); }, 0},
+        {"disconnect", [](CommNet&, CommClient* c) { c->disconnect(); }, 1},
+        {"close, then wait",
+         [](CommNet& t, CommClient* c) {
+             c->close_all();
+             for (int i = 0; i < 10; ++i)
+                 t.list.wait(1);
+             EXPECT_EQ(c->connection_count(), 1); // still there until this returns
+         },
+         0},
+        {"wait, then disconnect",
+         [](CommNet& t, CommClient* c) {
+             for (int i = 0; i < 10; ++i)
+                 t.list.wait(1);
+             c->disconnect();
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        client[0].close_all();
+        server.close();
+        server_seen = {};
+        client_seen[0] = {};
+        ASSERT_EQ(listen(frame_mode_plain), 1);
+        const int32_t id = connect_and_wait(0, frame_mode_plain);
+        int calls = 0;
+        client_seen[0].client_after_message = [&](CommClient* cl) {
+            if (calls++ == 0)
+                c.act(*this, cl);
+        };
+        for (int i = 0; i < 6; ++i)
+            ASSERT_EQ(server_write(id, "message " + std::to_string(i)), 1);
+        ASSERT_TRUE(run([&] { return client[0].state() == CommClient::state_failed; }));
+        EXPECT_EQ(client[0].connection_count(), 0);
+        EXPECT_EQ(client[0].active(), c.active_after);
+        EXPECT_EQ(write(0, "after"), 0);
+        // The messages seen were whole and in order.
+        for (size_t i = 0; i < client_seen[0].messages.size(); ++i)
+            EXPECT_EQ(client_seen[0].messages[i].second, "message " + std::to_string(i));
+        ASSERT_TRUE(run([&] { return server_seen.gone.size() == 1; }));
+        EXPECT_EQ(server_seen.gone[0].first, id);
+        client_seen[0].client_after_message = nullptr;
+    }
+}
+
 } // namespace

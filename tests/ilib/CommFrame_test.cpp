@@ -354,7 +354,7 @@ TEST(FrameRoundTrip, AReentrantReadIsCutAfterTheCallbackReturns)
     EXPECT_EQ(r.got[2], noise(2000));
 }
 
-TEST(ScratchRing, SlotsComeRoundAndLargeBuffersUseTheHeap)
+TEST(ScratchRing, FreeSlotsComeRoundTakenOnesAreSkippedAndLargeBuffersUseTheHeap)
 {
     auto ring = std::make_unique<ScratchRing>();
     uint8_t* a = ring->get(10);
@@ -363,14 +363,24 @@ TEST(ScratchRing, SlotsComeRoundAndLargeBuffersUseTheHeap)
     uint8_t* c = ring->get(4000); // two slots
     EXPECT_EQ(c, b + ScratchRing::slot_size);
     EXPECT_EQ(ring->index(), 4);
-    ring->get(1);
-    ring->get(1);
+    uint8_t* d = ring->get(1);
+    uint8_t* e = ring->get(1);
     EXPECT_EQ(ring->index(), 6);
+    // Every run of two is taken: a buffer handed to a callback that waits
+    // must not be handed out again under it.
+    uint8_t* f = ring->get(4000);
+    EXPECT_TRUE(f < a || f >= a + ScratchRing::slot_count * ScratchRing::slot_size);
+    ring->release(f);
+    ring->release(a);
+    ring->release(b);
     EXPECT_EQ(ring->get(4000), a); // would pass the last slot: starts again
+    uint8_t* g = ring->get(1);     // the last slot is still free
+    EXPECT_EQ(g, e + ScratchRing::slot_size);
+    for (uint8_t* p : {a, c, d, e, g})
+        ring->release(p);
     uint8_t* heap = ring->get(5000);
     heap[4999] = 1;
     ring->release(heap);
-    ring->release(a); // a slot: nothing to free
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +26,12 @@ struct Seen
     std::vector<std::pair<int32_t, int32_t>> gone; // (player, closing)
     // Set to make the client's message callback ask for a disconnect.
     bool disconnect_on_message = false;
+    // Run by the server's callbacks after they noted what they saw.
+    std::function<void(CommServer*, int32_t)> after_connect;
+    std::function<void(CommServer*, int32_t)> after_message;
+    std::function<void(CommServer*, int32_t)> after_disconnect;
+    // Run by the client's message callback.
+    std::function<void(CommClient*)> client_after_message;
 
     std::string all_bytes() const
     {
@@ -42,17 +50,38 @@ inline Seen& seen_of(CommServer* s)
 inline void server_connect(CommServer* s, int32_t id, int32_t)
 {
     seen_of(s).connected.push_back(id);
+    if (seen_of(s).after_connect)
+        seen_of(s).after_connect(s, id);
 }
 
 inline void server_message(CommServer* s, int32_t id, const uint8_t* bytes, int n)
 {
     seen_of(s).messages.emplace_back(
         id, std::string(reinterpret_cast<const char*>(bytes), static_cast<size_t>(n)));
+    if (seen_of(s).after_message)
+        seen_of(s).after_message(s, id);
 }
 
 inline void server_disconnect(CommServer* s, int32_t id, int32_t, int32_t closing)
 {
     seen_of(s).gone.emplace_back(id, closing);
+    if (seen_of(s).after_disconnect)
+        seen_of(s).after_disconnect(s, id);
+}
+
+// Every live player is reachable both ways and owns a socket; the count
+// matches the used list.
+inline void expect_consistent(const CommServer& s)
+{
+    int32_t n = 0;
+    for (int32_t id = s.first_player(); id && n <= s.connection_count(); id = s.next_player(id)) {
+        ++n;
+        const CommServer::PlayerRecord* r = s.find_player(id);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(s.player_at(r->index), id);
+        EXPECT_NE(s.socket_of(id), plat::invalid_socket);
+    }
+    EXPECT_EQ(n, s.connection_count());
 }
 
 inline void client_message(CommClient* c, const uint8_t* bytes, int n)
@@ -63,6 +92,8 @@ inline void client_message(CommClient* c, const uint8_t* bytes, int n)
     if (seen.disconnect_on_message) {
         EXPECT_EQ(c->disconnect(), 1);
     }
+    if (seen.client_after_message)
+        seen.client_after_message(c);
 }
 
 // A message as bytes of the test's own making.
@@ -76,7 +107,7 @@ inline std::string text_message(size_t n, char seed)
 
 class CommNet : public ::testing::Test
 {
-protected:
+public: // callbacks under test reach the bench through it
     static constexpr int client_count = 3;
 
     void SetUp() override

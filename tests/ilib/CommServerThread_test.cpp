@@ -4,6 +4,7 @@
 #include "ilib/CommServer.h"
 #include "ilib/CommServerThread.h"
 
+#include "win32/Clock.h"
 #include "win32/Sync.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@ struct MainSeen
     std::vector<uint32_t> budgets;
 };
 MainSeen g_main;
+uint32_t g_slow_ms = 0; // the main thread's message callback takes this long
 
 void on_connect(CommServerThread*, int32_t id, int32_t)
 {
@@ -38,6 +40,8 @@ void on_message(CommServerThread*, int32_t id, const uint8_t* bytes, int n)
     g_main.messages.emplace_back(
         id, std::string(reinterpret_cast<const char*>(bytes), static_cast<size_t>(n)));
     g_main.threads.push_back(plat::current_thread_id());
+    if (g_slow_ms)
+        plat::sleep_ms(g_slow_ms);
 }
 
 void on_disconnect(CommServerThread*, int32_t id, int32_t, int32_t closing)
@@ -69,6 +73,7 @@ protected:
     void SetUp() override
     {
         g_main = {};
+        g_slow_ms = 0;
         g_client_got.clear();
         comm_test::clear_log();
         CommClient* cs[] = {&client};
@@ -222,16 +227,64 @@ TEST_F(ThreadedServer, AStartWhoseListenFailsLeavesNoThread)
     other.init(0, nullptr, 1, ss, 0, nullptr);
     holder.set_bind_address(comm_test::loopback());
     ASSERT_EQ(holder.listen(&other, 0, nullptr, nullptr, nullptr, nullptr, frame_mode_plain), 1);
-    plat::Event* slot_event = list.handle(list.thread_slot(&server));
     EXPECT_EQ(server.start(&list, holder.port(), on_connect, on_message, on_disconnect, 0,
                            frame_mode_plain),
               0);
     EXPECT_EQ(server.running(), 0);
     EXPECT_EQ(logged("bind error"), 1);
-    EXPECT_NE(list.handle(list.thread_slot(&server)), nullptr);
-    EXPECT_NE(list.handle(list.thread_slot(&server)), slot_event);
+    // The slot holds a working plain event again (the allocator may give it
+    // the address the old one had).
+    plat::Event* renewed = list.handle(list.thread_slot(&server));
+    ASSERT_NE(renewed, nullptr);
+    renewed->set();
+    EXPECT_EQ(plat::wait_single(renewed, 0), plat::wait_object_0);
     holder.close();
     other.free();
+}
+
+// Events left over when a step ran out of time are served by the next
+// waits, with no new traffic to signal them.
+TEST_F(ThreadedServer, EventsLeftByAStepOutOfTimeAreServedByTheNextSteps)
+{
+    ASSERT_EQ(start(frame_mode_plain), 1);
+    const int32_t id = connect_client(frame_mode_plain);
+    for (int i = 0; i < 100; ++i) {
+        const std::string m = "m" + std::to_string(i);
+        ASSERT_EQ(client.write(m.data(), static_cast<uint16_t>(m.size())), 1);
+    }
+    // Alertable: the client's sends go on as their completions run.
+    for (int i = 0; i < 5000 && server.queued_messages() < 100; ++i)
+        plat::sleep_ex(1, true);
+    ASSERT_EQ(server.queued_messages(), 100);
+    g_slow_ms = 1; // 32 messages outlast any budget
+    ASSERT_TRUE(run([&] { return !g_main.messages.empty(); }));
+    EXPECT_LT(g_main.messages.size(), 100u); // that step stopped early
+    ASSERT_TRUE(run([&] { return g_main.messages.size() == 100; }));
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(g_main.messages[i], std::make_pair(id, "m" + std::to_string(i)));
+    EXPECT_EQ(server.queued_messages(), 0);
+}
+
+// The worker hands on at most its limit of messages; past it it says so and
+// drops that connection, whose disconnect still reaches the owner.
+TEST_F(ThreadedServer, TheListToTheMainThreadIsBoundedAndSaysWhenFull)
+{
+    server.set_event_limit(8);
+    ASSERT_EQ(start(frame_mode_plain), 1);
+    const int32_t id = connect_client(frame_mode_plain);
+    for (int i = 0; i < 50; ++i)
+        client.write("full?", 5); // refused once the worker dropped it
+    for (int i = 0; i < 5000 && logged("[event list full") == 0; ++i)
+        plat::sleep_ex(1, true);
+    EXPECT_EQ(
+        logged("[event list full, 8 messages waiting, closing player " + std::to_string(id) + "]"),
+        1);
+    EXPECT_LE(server.queued_messages(), 8);
+    ASSERT_TRUE(run([&] { return g_main.gone.size() == 1; }));
+    EXPECT_EQ(g_main.gone[0], std::make_pair(id, 0));
+    EXPECT_EQ(g_main.messages.size(), 8u);
+    EXPECT_FALSE(server.is_player(id));
+    EXPECT_TRUE(run([&] { return client.state() == CommClient::state_failed; }));
 }
 
 } // namespace

@@ -1,10 +1,16 @@
 #include "CommNet.h"
 
+#include "support/AllocCount.h"
+
 #include "ilib/CommServer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -301,6 +307,338 @@ TEST_F(CommNet, ReceivesStillPostedWhenTheServerGoesTouchNothingFreed)
         plat::sleep_ex(2, true);
     client[0].close_all();
     own.free();
+}
+
+// Owner callbacks that close the server or disconnect players, this one or
+// others, also from a disconnect callback and across a nested wait.
+TEST_F(CommNet, CallbacksThatCloseOrDisconnectLeaveAConsistentTable)
+{
+    enum class Trigger
+    {
+        message,    // client 0 writes; the server's message callback acts
+        disconnect, // client 0 leaves; the server's disconnect callback acts
+        connect,    // client 2 arrives; the server's connect callback acts
+    };
+    struct Case
+    {
+        const char* name;
+        Trigger trigger;
+        // ids: players of clients 0, 1, 2 (client 2's is 0 until it connects).
+        std::function<void(CommNet&, CommServer*, const int32_t* ids)> act;
+        std::vector<int> gone; // clients whose players end
+        bool closed;           // the server closed
+    };
+    const Case cases[] = {
+        {"message closes the server",
+         Trigger::message,
+         [](CommNet&, CommServer* s, const int32_t*) { s->close(); },
+         {0, 1, 2},
+         true},
+        {"message disconnects another",
+         Trigger::message,
+         [](CommNet&, CommServer* s, const int32_t* ids) { EXPECT_EQ(s->disconnect(ids[1]), 1); },
+         {1},
+         false},
+        {"message disconnects itself and the last",
+         Trigger::message,
+         [](CommNet&, CommServer* s, const int32_t* ids) {
+             s->disconnect(ids[0]);
+             s->disconnect(ids[2]);
+             s->disconnect(ids[2]);
+         },
+         {0, 2},
+         false},
+        {"message disconnects everyone",
+         Trigger::message,
+         [](CommNet&, CommServer* s, const int32_t*) { s->disconnect_all(); },
+         {0, 1, 2},
+         false},
+        {"message disconnects another, then waits",
+         Trigger::message,
+         [](CommNet& t, CommServer* s, const int32_t* ids) {
+             s->disconnect(ids[1]);
+             t.write(2, "meanwhile");
+             for (int i = 0; i < 20; ++i)
+                 t.list.wait(1);
+             EXPECT_TRUE(s->is_player(ids[1])); // goes when this delivery returns
+         },
+         {1},
+         false},
+        {"disconnect callback disconnects the last",
+         Trigger::disconnect,
+         [](CommNet&, CommServer* s, const int32_t* ids) { s->disconnect(ids[2]); },
+         {0, 2},
+         false},
+        {"disconnect callback closes the server",
+         Trigger::disconnect,
+         [](CommNet&, CommServer* s, const int32_t*) { s->close(); },
+         {0, 1, 2},
+         true},
+        {"connect callback disconnects the first",
+         Trigger::connect,
+         [](CommNet&, CommServer* s, const int32_t* ids) { s->disconnect(ids[0]); },
+         {0},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (CommClient& cl : client)
+            cl.close_all();
+        server.close();
+        server_seen = {};
+        ASSERT_EQ(listen(frame_mode_plain), 1);
+        int32_t ids[3] = {connect_and_wait(0, frame_mode_plain),
+                          connect_and_wait(1, frame_mode_plain), 0};
+        if (c.trigger != Trigger::connect)
+            ids[2] = connect_and_wait(2, frame_mode_plain);
+        int acted = 0;
+        auto act = [&](CommServer* s, int32_t id) {
+            if (acted++ == 0 && (c.trigger == Trigger::connect || id == ids[0]))
+                c.act(*this, s, ids);
+            else
+                --acted;
+        };
+        if (c.trigger == Trigger::message) {
+            server_seen.after_message = act;
+            ASSERT_EQ(write(0, "go"), 1);
+        } else if (c.trigger == Trigger::disconnect) {
+            server_seen.after_disconnect = act;
+            client[0].disconnect();
+        } else {
+            server_seen.after_connect = act;
+            ids[2] = connect_and_wait(2, frame_mode_plain);
+        }
+        std::vector<int32_t> expected_gone;
+        for (int i : c.gone)
+            expected_gone.push_back(ids[i]);
+        ASSERT_TRUE(run([&] {
+            bool clients_done = std::all_of(c.gone.begin(), c.gone.end(), [&](int i) {
+                return client[i].state() == CommClient::state_failed;
+            });
+            return acted == 1 && clients_done && server_seen.gone.size() >= expected_gone.size();
+        }));
+        for (int i = 0; i < 10; ++i)
+            list.wait(1);
+
+        // Each player that went was told once, with the closing flag of its end.
+        std::multiset<int32_t> told;
+        for (const auto& g : server_seen.gone) {
+            told.insert(g.first);
+            EXPECT_EQ(g.second,
+                      c.closed && !(c.trigger == Trigger::disconnect && g.first == ids[0]));
+        }
+        EXPECT_EQ(told, std::multiset<int32_t>(expected_gone.begin(), expected_gone.end()));
+        EXPECT_EQ(server.running(), c.closed ? 0 : 1);
+        comm_test::expect_consistent(server);
+        for (int i = 0; i < 3; ++i) {
+            const bool went = std::find(c.gone.begin(), c.gone.end(), i) != c.gone.end();
+            EXPECT_EQ(server.is_player(ids[i]), !went) << "client " << i;
+            if (went)
+                continue;
+            // A player that stayed is still served both ways.
+            EXPECT_EQ(client[i].state(), CommClient::state_connected);
+            const size_t before = client_seen[i].messages.size();
+            EXPECT_EQ(server_write(ids[i], "still here"), 1);
+            EXPECT_TRUE(run([&] { return client_seen[i].messages.size() > before; }));
+        }
+        server_seen.after_message = server_seen.after_connect = server_seen.after_disconnect =
+            nullptr;
+    }
+}
+
+// A callback that waits alertably while other connections send packed
+// messages still holds its own message intact.
+struct HeldMessage
+{
+    CommNet* test = nullptr;
+    int32_t holder = 0;
+    std::string copy;
+    const uint8_t* bytes = nullptr;
+    int length = 0;
+    bool held_intact = false;
+    int others = 0;
+    int other_bad = 0;
+};
+HeldMessage g_held;
+
+void holding_message(CommServer*, int32_t id, const uint8_t* bytes, int n)
+{
+    const std::string m(reinterpret_cast<const char*>(bytes), static_cast<size_t>(n));
+    if (id != g_held.holder || !g_held.copy.empty()) {
+        ++g_held.others;
+        g_held.other_bad += m != text_message(1500, m[0]);
+        return;
+    }
+    g_held.copy = m;
+    CommNet& t = *g_held.test;
+    for (int i = 0; i < 12; ++i) {
+        t.write(1, text_message(1500, 'a'));
+        t.write(2, text_message(1500, 'b'));
+    }
+    for (int i = 0; i < 1500 && g_held.others < 24; ++i)
+        t.list.wait(1);
+    g_held.held_intact =
+        std::string(reinterpret_cast<const char*>(bytes), static_cast<size_t>(n)) == g_held.copy;
+}
+
+TEST_F(CommNet, APackedMessageStaysIntactWhileItsCallbackWaits)
+{
+    g_held = {};
+    g_held.test = this;
+    ASSERT_EQ(server.listen(&list, 0, comm_test::server_connect, holding_message,
+                            comm_test::server_disconnect, &server_seen, frame_mode_packed),
+              1);
+    g_held.holder = connect_and_wait(0, frame_mode_packed);
+    connect_and_wait(1, frame_mode_packed);
+    connect_and_wait(2, frame_mode_packed);
+    ASSERT_EQ(write(0, text_message(1500, 'h')), 1);
+    ASSERT_TRUE(run([&] { return g_held.others >= 24; }));
+    EXPECT_EQ(g_held.copy, text_message(1500, 'h'));
+    EXPECT_TRUE(g_held.held_intact);
+    EXPECT_EQ(g_held.other_bad, 0);
+    EXPECT_EQ(server.connection_count(), 3);
+}
+
+// A peer that connects with a small window and never reads.
+plat::Socket stalled_peer(uint16_t port)
+{
+    plat::Socket s = plat::ws_socket();
+    plat::ws_set_receive_buffer(s, 4096);
+    plat::ws_connect(s, comm_test::loopback(), port);
+    return s;
+}
+
+TEST_F(CommNet, APeerThatStopsReadingIsClosedAndMemoryStaysBounded)
+{
+    ASSERT_EQ(listen(frame_mode_plain), 1);
+    int32_t ids[3];
+    for (int i = 0; i < 3; ++i)
+        ids[i] = connect_and_wait(i, frame_mode_plain);
+    const int64_t base = comm_test::mem_bytes();
+    plat::Socket peer = stalled_peer(server.port());
+    ASSERT_TRUE(run([&] { return server_seen.connected.size() == 4; }));
+    const int32_t stalled = server_seen.connected.back();
+
+    const std::string m = text_message(1045, 'w');
+    int refused_at = -1;
+    int64_t most = 0;
+    constexpr int rounds = 1000; // about 1 MB to each
+    for (int r = 0; r < rounds; ++r) {
+        for (int32_t id : ids)
+            ASSERT_EQ(server_write(id, m), 1);
+        if (refused_at < 0 && server.is_player(stalled) && server_write(stalled, m) == 0)
+            refused_at = r;
+        list.wait(0);
+        // The other clients keep up.
+        ASSERT_TRUE(run([&] {
+            return std::all_of(std::begin(client_seen), std::end(client_seen),
+                               [&](const auto& c) { return c.messages.size() + 32 > size_t(r); });
+        }));
+        most = std::max(most, comm_test::mem_bytes() - base);
+    }
+    ASSERT_TRUE(run([&] {
+        return client_seen[0].messages.size() == rounds &&
+               client_seen[1].messages.size() == rounds && client_seen[2].messages.size() == rounds;
+    }));
+    EXPECT_GT(refused_at, 0);
+    EXPECT_FALSE(server.is_player(stalled));
+    EXPECT_EQ(
+        std::count(server_seen.gone.begin(), server_seen.gone.end(), std::make_pair(stalled, 0)),
+        1);
+    EXPECT_EQ(logged("stopped reading"), 1);
+    // The stalled queue's bound (a 1045-byte frame fills a node of its own,
+    // so memory is about twice the bytes), and what the others hold.
+    EXPECT_LT(most, 2 * int64_t{CommServer::max_queued} + 384 * 1024) << "most held: " << most;
+    comm_test::expect_consistent(server);
+    plat::ws_close(peer);
+}
+
+TEST_F(CommNet, MemoryOfAQueueThatDrainedReturnsToASmallBound)
+{
+    ASSERT_EQ(listen(frame_mode_plain), 1);
+    plat::Socket peer = stalled_peer(server.port());
+    ASSERT_TRUE(run([&] { return server_seen.connected.size() == 1; }));
+    const int32_t id = server_seen.connected.back();
+    for (int i = 0; i < 5; ++i)
+        list.wait(1);
+    const int64_t base = comm_test::mem_bytes();
+    const std::string m = text_message(1045, 'd');
+    constexpr int burst = 110; // below the queue's bound, above what the sockets hold
+    for (int i = 0; i < burst; ++i)
+        ASSERT_EQ(server_write(id, m), 1);
+    const int64_t peak = comm_test::mem_bytes() - base;
+    std::vector<uint8_t> buffer(4096);
+    size_t got = 0;
+    ASSERT_TRUE(run([&] {
+        int n = 0;
+        while ((n = plat::ws_recv(peer, buffer.data(), static_cast<int>(buffer.size()))) > 0)
+            got += static_cast<size_t>(n);
+        return got == size_t{burst} * (m.size() + 4);
+    }));
+    for (int i = 0; i < 5; ++i)
+        list.wait(1);
+    const int64_t after = comm_test::mem_bytes() - base;
+    EXPECT_GT(peak, 20 * 1024); // the burst did queue
+    // The queue's few spare nodes, and the send nodes the server keeps for all.
+    EXPECT_LE(after, int64_t{SendQueue::max_spare} * 2200 + 32 * int64_t{sizeof(SendNode) + 40})
+        << "peak " << peak;
+    plat::ws_close(peer);
+}
+
+// Steady traffic both ways allocates nothing per message.
+int64_t g_counted = 0;
+void counting_server_message(CommServer* s, int32_t id, const uint8_t* bytes, int n)
+{
+    ++g_counted;
+    s->write(id, bytes, static_cast<uint16_t>(n)); // echoed
+}
+int64_t g_echoes = 0;
+void counting_client_message(CommClient*, const uint8_t*, int)
+{
+    ++g_echoes;
+}
+
+TEST_F(CommNet, SteadyTrafficMakesNoHeapAllocationPerMessage)
+{
+    for (int mode : {frame_mode_plain, frame_mode_packed}) {
+        SCOPED_TRACE(mode);
+        client[0].close_all();
+        server.close();
+        server.set_log_level(0);
+        client[0].set_log_level(0);
+        ASSERT_EQ(server.listen(&list, 0, nullptr, counting_server_message, nullptr, nullptr, mode),
+                  1);
+        ASSERT_NE(client[0].connect(&list, "127.0.0.1", server.port(), counting_client_message,
+                                    nullptr, mode),
+                  0);
+        for (int i = 0; i < 2000 && (client[0].state() != CommClient::state_connected ||
+                                     server.connection_count() == 0);
+             ++i)
+            list.wait(1);
+        const std::string m = text_message(1045, 's');
+        auto exchange = [&](int64_t count) {
+            const int64_t target = g_echoes + count;
+            int64_t written = 0;
+            for (int i = 0; i < 200000 && g_echoes < target; ++i) {
+                while (written < count && written - (g_echoes - (target - count)) < 32) {
+                    client[0].write(m.data(), static_cast<uint16_t>(m.size()));
+                    ++written;
+                }
+                list.wait(1);
+            }
+            return g_echoes >= target;
+        };
+        g_counted = g_echoes = 0;
+        ASSERT_TRUE(exchange(500)); // warm: free lists and rings at their size
+        alloc_count::start();
+        const bool done = exchange(2000);
+        const int64_t allocations = alloc_count::stop();
+        ASSERT_TRUE(done);
+        // Not one per message: at most a rare growth of a ring or a queue.
+        EXPECT_LT(allocations, 2000 / 50) << allocations << " allocations for 2000 round trips";
+        server.set_log_level(1000);
+        client[0].set_log_level(1000);
+    }
 }
 
 } // namespace

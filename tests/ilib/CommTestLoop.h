@@ -2,6 +2,7 @@
 // (any thread), bounded pumping of event wait lists, the loopback address.
 #pragma once
 
+#include "ilib/Mem.h"
 #include "ilib/poll_fd_array.h"
 
 #include "winsock/WinSock.h"
@@ -56,6 +57,15 @@ inline bool pump(std::initializer_list<poll_fd_array*> lists, const std::functio
         for (poll_fd_array* l : lists)
             l->wait(2);
     return done();
+}
+
+// Bytes the memory manager holds now.
+inline int64_t mem_bytes()
+{
+    int64_t n = 0;
+    for (const Mem::Block* b = mem.first_block(); b; b = b->next)
+        n += b->size;
+    return n;
 }
 
 inline uint32_t loopback()

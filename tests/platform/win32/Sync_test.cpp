@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -42,6 +44,50 @@ TEST(AlertableWait, NonAlertableWaitLeavesCompletionsQueued)
     EXPECT_EQ(ran, 0);
     EXPECT_EQ(plat::sleep_ex(1000, true), plat::wait_io_completion);
     EXPECT_EQ(ran, 1);
+}
+
+// Routines run in the order they were queued, also when one of them waits
+// alertably and another routine is queued meanwhile.
+std::vector<int> g_ran;
+void record_apc(uintptr_t n)
+{
+    g_ran.push_back(static_cast<int>(n));
+    if (n == 1) {
+        plat::queue_apc(plat::current_thread_id(), record_apc, 4); // arrives during 1
+        EXPECT_EQ(plat::sleep_ex(0, true), plat::wait_io_completion);
+    }
+}
+
+TEST(AlertableWait, RoutinesRunInQueueOrderAlsoUnderANestedWait)
+{
+    g_ran.clear();
+    const uint32_t self = plat::current_thread_id();
+    for (uintptr_t n : {1, 2, 3})
+        ASSERT_TRUE(plat::queue_apc(self, record_apc, n));
+    EXPECT_EQ(plat::sleep_ex(0, true), plat::wait_io_completion);
+    while (plat::sleep_ex(0, true) == plat::wait_io_completion) {
+    }
+    EXPECT_EQ(g_ran, (std::vector<int>{1, 2, 3, 4}));
+}
+
+// A wait that times out has lasted its whole time-out: rounded down, the
+// last millisecond would end it early and its caller would spin.
+TEST(AlertableWait, ATimedOutWaitLastsAtLeastItsTimeOut)
+{
+    plat::Event never;
+    for (uint32_t ms : {1u, 2u, 3u, 7u}) {
+        SCOPED_TRACE(ms);
+        for (bool alertable : {false, true}) {
+            for (int i = 0; i < 5; ++i) {
+                const auto start = std::chrono::steady_clock::now();
+                EXPECT_EQ(plat::wait_single(&never, ms, alertable), plat::wait_timeout);
+                EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(ms));
+            }
+        }
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(plat::sleep_ex(ms, true), 0u);
+        EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(ms));
+    }
 }
 
 TEST(Events, AutoResetIsConsumedManualResetStays)
