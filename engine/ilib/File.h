@@ -1,7 +1,8 @@
 // A file for binary reading and writing. Failing to open or create a file
 // ends the program (test for a file that may be missing first); with show
-// errors set a failed read asks "Retry ?" and a failed write ends the
-// program, otherwise both just return 0.
+// errors set a read error asks "Retry ?" (the end of the file does not: no
+// retry changes it) and a failed write ends the program, otherwise both
+// just return 0.
 //
 // Block mode puts a 16-bit length before every block written, so records
 // whose layout grew stay readable both ways: a shorter stored block is
@@ -95,4 +96,5 @@ private:
     int read_retry(void* buffer, int32_t n);
 
     char temp_path_[path_size + 8] = {}; // set while a create_safe is open
+    bool at_end_ = false;                // the last raw read or skip met the end of the file
 };
