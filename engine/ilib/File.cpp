@@ -108,6 +108,8 @@ int File::commit()
     ok = ok && plat::file_move(temp_path_, path);
     if (!ok)
         plat::file_delete(temp_path_);
+    // The rename is only safe once the folder that records it is on the disk.
+    ok = ok && plat::folder_flush(path);
     temp_path_[0] = 0;
     if (!ok)
         return write_failed();

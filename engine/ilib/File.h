@@ -42,8 +42,10 @@ public:
     // commit puts it in the target's place. Closing without commit throws
     // the temporary file away and leaves the target as it was.
     int create_safe(const char* name, int show_errors, int block_mode);
-    // Ends a create_safe: 1 when the target now holds the new bytes. On
-    // failure the target is untouched; with show errors set it is fatal.
+    // Ends a create_safe: 1 when the target now holds the new bytes, and
+    // both they and the rename are on the disk. On failure the target is
+    // untouched (unless the disk failed syncing its folder); with show
+    // errors set it is fatal.
     int commit();
 
     void close();

@@ -36,6 +36,12 @@ int32_t file_seek(FileHandle h, int32_t distance, int origin);
 uint32_t file_size(FileHandle h);
 // Puts the written bytes on the disk.
 bool file_flush(FileHandle h);
+// Puts the folder that holds path on the disk, so that a file made or
+// renamed there survives a crash. False only when the disk failed; a file
+// system that cannot sync folders has nothing more to do.
+bool folder_flush(const char* path);
+// Told the host path of every folder that folder_flush syncs (for tests).
+void set_folder_flush_observer(void (*observer)(const char* host_folder));
 bool file_close(FileHandle h);
 
 bool file_delete(const char* path);

@@ -14,6 +14,11 @@ namespace plat {
 // stay absolute; everything else is relative to the current folder.
 std::string resolve_path(std::string_view path);
 
+// The resolver keeps the names of each folder it has searched while the
+// folder's modification time is unchanged. Every call of this layer that creates,
+// renames or deletes a file or folder calls this; nothing else needs to.
+void forget_folder_listings();
+
 // True when two names are equal without regard to ASCII case.
 bool names_equal_nocase(std::string_view a, std::string_view b);
 

@@ -2,6 +2,7 @@
 
 #include "support/Bytes.h"
 #include "support/TempDir.h"
+#include "win32/FileIo.h"
 #include "win32/MsgBox.h"
 
 #include <gtest/gtest.h>
@@ -437,6 +438,46 @@ TEST_F(FileTest, SafeCreateReplacesTheTargetOnlyOnCommit)
     File plain;
     plain.create(path("plain.dat").c_str(), 0, 0);
     EXPECT_EQ(plain.commit(), 0); // not a safe create
+}
+
+TEST_F(FileTest, ACommitPutsTheRenameOnTheDisk)
+{
+    // The folder that records the rename is synced once the rename is done,
+    // for a target by a full path and by a Windows path below the current
+    // folder alike.
+    static std::vector<std::string> synced;
+    synced.clear();
+    plat::set_folder_flush_observer([](const char* folder) { synced.push_back(folder); });
+    dir.write("Save/keep.txt", "");
+    struct Case
+    {
+        std::string target;
+        std::string folder;
+        std::string file;
+    } cases[] = {
+        {path("PROFILE.DAT"), dir.path(), path("PROFILE.DAT")},
+        {"SAVE\\Slot.sav", "Save", path("Save/Slot.sav")},
+    };
+    ScopedChdir here(dir.path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        synced.clear();
+        File f;
+        f.create_safe(c.target.c_str(), 1, 0);
+        f.write("new", 3);
+        EXPECT_TRUE(synced.empty()); // nothing before the rename
+        ASSERT_EQ(f.commit(), 1);
+        EXPECT_EQ(synced, std::vector<std::string>{c.folder});
+        EXPECT_EQ(contents(c.file), "new");
+    }
+    // A commit that fails renames nothing and syncs nothing.
+    synced.clear();
+    std::filesystem::create_directory(path("busy.dat"));
+    File f;
+    f.create_safe(path("busy.dat").c_str(), 0, 0);
+    EXPECT_EQ(f.commit(), 0);
+    EXPECT_TRUE(synced.empty());
+    plat::set_folder_flush_observer(nullptr);
 }
 
 TEST_F(FileTest, AFailedCommitKeepsTheTarget)
