@@ -1,7 +1,8 @@
 // Reading every entry of a 200 MB archive of mixed entry sizes: through the
 // archive reader, through the background loader, and the same byte ranges
 // with plain pread. All three read the same file, warm in the page cache,
-// in one run; bytes per second are compared.
+// in one run; bytes per second of wall time are compared (the loader works on a thread of
+// its own, so its owner's CPU time says nothing).
 #include "ilib/AsyncFile.h"
 #include "ilib/Reslx.h"
 
@@ -13,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -26,7 +28,6 @@
 namespace {
 
 constexpr int64_t archive_bytes = 200LL << 20;
-constexpr int loader_window = 4; // requests in flight at once
 
 struct Archive
 {
@@ -101,7 +102,7 @@ void BM_Pread(benchmark::State& state)
     ::close(fd);
     state.SetBytesProcessed(state.iterations() * archive_bytes);
 }
-BENCHMARK(BM_Pread)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pread)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ReslxReadEntry(benchmark::State& state)
 {
@@ -125,7 +126,7 @@ void BM_ReslxReadEntry(benchmark::State& state)
     }
     state.SetBytesProcessed(state.iterations() * archive_bytes);
 }
-BENCHMARK(BM_ReslxReadEntry)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReslxReadEntry)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_LoaderReadEntry(benchmark::State& state)
 {
@@ -140,42 +141,32 @@ void BM_LoaderReadEntry(benchmark::State& state)
         state.SkipWithError("no loader thread");
         return;
     }
-    AsyncFile requests[loader_window];
-    std::vector<uint8_t> buffers[loader_window];
-    for (auto& b : buffers)
-        b.resize(size_t(a.largest));
+    // Every entry is asked for at once, as a level's loading does, and the owner looks in short
+    // sleeps whether the last is done. All read into one buffer of the largest entry's size,
+    // as the plain reads do: the bytes are not looked at, and fresh memory for each entry
+    // would measure the memory, not the reads.
+    std::vector<AsyncFile> requests(size_t(res.count));
+    std::vector<uint8_t> buffer(size_t(a.largest));
     for (auto _ : state) {
-        int64_t sum = 0;
-        int32_t next = 1;
-        int32_t finished = 0;
-        bool busy[loader_window] = {};
-        while (finished < res.count) {
-            for (int k = 0; k < loader_window; ++k) {
-                if (busy[k] && requests[k].done) {
-                    if (requests[k].error != AsyncFile::error_none) {
-                        state.SkipWithError("entry not read");
-                        finished = res.count;
-                        break;
-                    }
-                    sum += requests[k].buffer[0];
-                    busy[k] = false;
-                    ++finished;
-                }
-                if (!busy[k] && next <= res.count) {
-                    requests[k].file_open_from_res_index(&res, next++);
-                    requests[k].read(buffers[k].data(), 0, -1, nullptr, nullptr);
-                    busy[k] = true;
-                }
-            }
-            std::this_thread::yield();
+        for (int32_t i = 0; i < res.count; ++i) {
+            requests[size_t(i)].file_open_from_res_index(&res, i + 1);
+            requests[size_t(i)].read(buffer.data(), 0, -1, nullptr, nullptr);
         }
-        benchmark::DoNotOptimize(sum);
+        while (!requests.back().done)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        int64_t bytes = 0;
+        for (const AsyncFile& r : requests)
+            bytes += r.done && r.error == AsyncFile::error_none ? r.bytes_read : 0;
+        if (bytes != archive_bytes) {
+            state.SkipWithError("entry not read");
+            break;
+        }
     }
     for (auto& r : requests)
         r.close();
     async_io.shutdown();
     state.SetBytesProcessed(state.iterations() * archive_bytes);
 }
-BENCHMARK(BM_LoaderReadEntry)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoaderReadEntry)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -254,6 +254,22 @@ int File::read(void* buffer, int32_t n)
     }
 }
 
+int File::read_at(void* buffer, int32_t n, int32_t position)
+{
+    if (handle == plat::invalid_file || n < 0 || position < 0)
+        return 0;
+    for (;;) {
+        uint32_t done = 0;
+        bool ok = plat::file_read_at(handle, buffer, static_cast<uint32_t>(n),
+                                     static_cast<uint32_t>(position), &done);
+        if (ok && done == static_cast<uint32_t>(n))
+            return 1;
+        // A short read met the end of the file: no retry changes that.
+        if (!show_errors || ok || !ask_retry(tell()))
+            return 0;
+    }
+}
+
 // Reads n bytes, asking "Retry ?" on a read error when errors are shown.
 int File::read_retry(void* buffer, int32_t n)
 {

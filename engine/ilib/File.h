@@ -55,6 +55,9 @@ public:
     // block mode, the whole stored block) to succeed.
     int write(const void* buffer, int32_t n);
     int read(void* buffer, int32_t n);
+    // n bytes from position, as a plain read (no block length) that leaves
+    // the file's position where it was; the same retry rule as read.
+    int read_at(void* buffer, int32_t n, int32_t position);
 
     // count items of size bytes; the read reshapes stored items of another
     // count or size to the caller's. 1 on success, 0 on failure.

@@ -115,6 +115,14 @@ bool file_read(FileHandle h, void* buffer, uint32_t n, uint32_t* done)
                     [&](uint32_t total, uint32_t left) { return ::read(h, p + total, left); });
 }
 
+bool file_read_at(FileHandle h, void* buffer, uint32_t n, uint32_t position, uint32_t* done)
+{
+    char* p = static_cast<char*>(buffer);
+    return transfer(n, done, 0, [&](uint32_t total, uint32_t left) {
+        return ::pread(h, p + total, left, off_t(position) + total);
+    });
+}
+
 bool file_write(FileHandle h, const void* buffer, uint32_t n, uint32_t* done)
 {
     const char* p = static_cast<const char*>(buffer);

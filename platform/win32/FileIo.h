@@ -30,6 +30,8 @@ FileHandle file_open_rw(const char* path);
 // done gets the bytes moved; false only when the call itself failed.
 bool file_read(FileHandle h, void* buffer, uint32_t n, uint32_t* done);
 bool file_write(FileHandle h, const void* buffer, uint32_t n, uint32_t* done);
+// A read at a position, leaving the file's own position where it was.
+bool file_read_at(FileHandle h, void* buffer, uint32_t n, uint32_t position, uint32_t* done);
 
 // The new position, or -1 (bad origin, before the start, beyond 31 bits).
 int32_t file_seek(FileHandle h, int32_t distance, int origin);

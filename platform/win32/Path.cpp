@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
@@ -156,9 +157,19 @@ std::string match_component(const std::string& dir, const std::string& name)
 
 } // namespace
 
+namespace {
+std::atomic<uint64_t> g_folder_changes{0};
+}
+
 void forget_folder_listings()
 {
+    g_folder_changes.fetch_add(1, std::memory_order_relaxed);
     listing_cache().drop();
+}
+
+uint64_t folder_changes()
+{
+    return g_folder_changes.load(std::memory_order_relaxed);
 }
 
 std::string resolve_path(std::string_view path)

@@ -5,6 +5,7 @@
 // keep the case that was asked for, so a created file takes that name.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,9 @@ std::string resolve_path(std::string_view path);
 // folder's modification time is unchanged. Every call of this layer that creates,
 // renames or deletes a file or folder calls this; nothing else needs to.
 void forget_folder_listings();
+// How many such changes this layer has made so far: a handle opened by path
+// still names the file at that path while the count stays the same.
+uint64_t folder_changes();
 
 // True when two names are equal without regard to ASCII case.
 bool names_equal_nocase(std::string_view a, std::string_view b);
