@@ -5,13 +5,11 @@
 // its own, so its owner's CPU time says nothing).
 #include "ilib/AsyncFile.h"
 #include "ilib/Reslx.h"
+#include "win32/FileIo.h"
 
 #include "support/TempDir.h"
 
 #include <benchmark/benchmark.h>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -82,16 +80,19 @@ Archive& archive()
     return a;
 }
 
+// pread itself, through the platform layer's thin loop around it.
 void BM_Pread(benchmark::State& state)
 {
     const Archive& a = archive();
-    int fd = ::open(a.path.c_str(), O_RDONLY | O_CLOEXEC);
+    plat::FileHandle fd = plat::file_open(a.path.c_str());
     std::vector<uint8_t> buffer(size_t(a.largest));
     for (auto _ : state) {
         int64_t sum = 0;
         for (size_t i = 0; i < a.sizes.size(); ++i) {
-            ssize_t got = ::pread(fd, buffer.data(), size_t(a.sizes[i]), a.offsets[i]);
-            if (got != a.sizes[i]) {
+            uint32_t got = 0;
+            if (!plat::file_read_at(fd, buffer.data(), uint32_t(a.sizes[i]), uint32_t(a.offsets[i]),
+                                    &got) ||
+                got != uint32_t(a.sizes[i])) {
                 state.SkipWithError("short read");
                 break;
             }
@@ -99,7 +100,7 @@ void BM_Pread(benchmark::State& state)
         }
         benchmark::DoNotOptimize(sum);
     }
-    ::close(fd);
+    plat::file_close(fd);
     state.SetBytesProcessed(state.iterations() * archive_bytes);
 }
 BENCHMARK(BM_Pread)->Unit(benchmark::kMillisecond)->UseRealTime();
