@@ -1,6 +1,7 @@
 // PAKKOR: command line, the build of an archive and its entries.
 // The archive is written into a temporary file beside the output and renamed over it only
-// when complete, so a failed build never leaves a broken archive under the output name.
+// when complete, so a failed build never leaves a broken archive under the output name. An
+// output that is a symbolic link keeps being one: the file it names is replaced.
 #include "pakkor.h"
 
 #include <algorithm>
@@ -230,6 +231,43 @@ bool duplicate_question(const std::vector<ListedFile>& list)
     return true;
 }
 
+// The file the archive replaces: out itself, or the file that a symbolic link (or a chain of
+// them) at out finally names, so that the link stays a link.
+std::string final_target(const std::string& out)
+{
+    std::string path = out;
+    for (int depth = 0; depth < 40; ++depth) {
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return path;
+        std::vector<char> text(size_t(st.st_size > 0 ? st.st_size : 255) + 1);
+        ssize_t n = ::readlink(path.c_str(), text.data(), text.size() - 1);
+        if (n <= 0)
+            return path;
+        std::string link(text.data(), size_t(n));
+        size_t slash = path.rfind('/');
+        path =
+            link[0] == '/' || slash == std::string::npos ? link : path.substr(0, slash + 1) + link;
+    }
+    return path;
+}
+
+// Whether an archive can be written at target: a folder there cannot be replaced, and a file
+// or folder without any write permission is left alone, whoever runs the tool.
+bool writable_place(const std::string& target)
+{
+    struct stat st;
+    if (::stat(target.c_str(), &st) == 0 &&
+        (S_ISDIR(st.st_mode) || (st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0))
+        return false;
+    size_t slash = target.rfind('/');
+    std::string folder = slash == std::string::npos ? "."
+                         : slash == 0               ? "/"
+                                                    : target.substr(0, slash);
+    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & 0222) != 0 &&
+           ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
 mode_t creation_mode()
 {
     mode_t mask = ::umask(0);
@@ -268,10 +306,16 @@ int build(const char* spec, const char* out)
         return 1;
     }
 
-    struct stat st;
-    bool out_is_folder = ::stat(out, &st) == 0 && S_ISDIR(st.st_mode);
-    std::string temp = std::string(out) + ".XXXXXX";
-    int fd = out_is_folder ? -1 : ::mkstemp(temp.data());
+    // Nothing is written before the question is answered: abandoning leaves all as it was.
+    std::string target = final_target(out);
+    if (!writable_place(target)) {
+        std::printf("Output file opening error.");
+        return 1;
+    }
+    if (options.r && !duplicate_question(list))
+        return 1;
+    std::string temp = target + ".XXXXXX";
+    int fd = ::mkstemp(temp.data());
     if (fd < 0) {
         std::printf("Output file opening error.");
         return 1;
@@ -286,27 +330,20 @@ int build(const char* spec, const char* out)
     std::vector<ResIndexEntry> index(size_t(count) + 1);
     std::memset(index.data(), 0, index.size() * sizeof(ResIndexEntry));
     int64_t pos = header_size(count);
-    if (options.r && !duplicate_question(list)) {
-        // Abandoned: an empty archive, the sentinel alone.
-        count = 0;
-        index.resize(1);
-        pos = header_size(0);
-    } else {
-        std::vector<char> buf(COPY_BLOCK);
-        OutBuffer data(fd, pos);
-        for (size_t i = 0; i < list.size(); ++i) {
-            AddResult result = add_file(list[i], index[i], data, pos, buf);
-            if (result == read_failed)
-                std::printf("Error reading file %s.", list[i].path);
-            if (result == too_large)
-                print_too_large();
-            if (result != added)
-                return fail(1);
-        }
-        if (!data.flush()) {
-            std::printf("Error writing file %s.", out);
+    std::vector<char> buf(COPY_BLOCK);
+    OutBuffer data(fd, pos);
+    for (size_t i = 0; i < list.size(); ++i) {
+        AddResult result = add_file(list[i], index[i], data, pos, buf);
+        if (result == read_failed)
+            std::printf("Error reading file %s.", list[i].path);
+        if (result == too_large)
+            print_too_large();
+        if (result != added)
             return fail(1);
-        }
+    }
+    if (!data.flush()) {
+        std::printf("Error writing file %s.", out);
+        return fail(1);
     }
     index.back().offset = int32_t(pos);
 
@@ -318,7 +355,7 @@ int build(const char* spec, const char* out)
         std::printf("Error writing file %s.", out);
         return fail(1);
     }
-    if (::close(fd) != 0 || ::rename(temp.c_str(), out) != 0) {
+    if (::close(fd) != 0 || ::rename(temp.c_str(), target.c_str()) != 0) {
         ::unlink(temp.c_str());
         std::printf("Error writing file %s.", out);
         return 1;

@@ -1,7 +1,8 @@
 // Unpacking an archive into the current folder. The whole index is checked against the file
 // before anything is written, and no stored name may lead outside the current folder: names
 // with "..", a leading separator or a drive letter are refused, and folder parts must name
-// folders that exist (matched without regard to case, symbolic links not followed).
+// folders that exist (matched without regard to case, symbolic links not followed). No entry
+// is written over the archive itself.
 #include "pakkor.h"
 
 #include <algorithm>
@@ -99,6 +100,24 @@ std::string output_path(const std::string& name)
     return join(native, file);
 }
 
+// Whether writing path would write over the archive being read: the same file (a link to it
+// included), or the same name without regard to case, as names are treated here.
+bool is_the_archive(const std::string& path, const char* archive, const struct stat& archive_st)
+{
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && st.st_dev == archive_st.st_dev &&
+        st.st_ino == archive_st.st_ino)
+        return true;
+    auto plain = [](std::string p) {
+        for (char& c : p)
+            c = c == '\\' ? '/' : c;
+        while (p.compare(0, 2, "./") == 0)
+            p.erase(0, 2);
+        return lower(p);
+    };
+    return plain(path) == plain(archive);
+}
+
 bool pread_all(int fd, char* buf, size_t len, int64_t at)
 {
     return transfer_all(len, [&](size_t done, size_t n) {
@@ -186,7 +205,7 @@ int unpack_archive(const char* archive, const char* ext)
         if (ext)
             name = name + "." + ext;
         std::string path = output_path(name);
-        CopyResult result = path.empty()
+        CopyResult result = path.empty() || is_the_archive(path, archive, st)
                                 ? write_failed
                                 : copy_entry(in, index[i].offset, index[i + 1].offset, path);
         if (result == read_failed)

@@ -140,6 +140,8 @@ public:
     plat::Event ended_event;
     std::atomic<uint32_t> stop{0};
     plat::FileHandle loader_file = plat::invalid_file;
+    char loader_path[AsyncFile::path_size] = {}; // the file loader_file has open
+    uint64_t loader_changes = 0;                 // the platform's folder changes when it was opened
 
     AsyncIo() = default;
     ~AsyncIo() { shutdown(); }
@@ -163,8 +165,10 @@ public:
     void enqueue(AsyncFile* request);
     void dequeue(AsyncFile* request);
 
-    // One read as the loader does it, on the given handle (closed first).
-    static AsyncOutcome perform(AsyncFile& request, plat::FileHandle& handle);
+    // One read as the loader does it, on the given handle: closed and the
+    // request's file opened first, unless keep_open finds one open already.
+    static AsyncOutcome perform(AsyncFile& request, plat::FileHandle& handle,
+                                bool keep_open = false);
     // The block read on an open handle.
     static AsyncOutcome read_block_from(AsyncFile& request, plat::FileHandle handle);
     // The request's error for an outcome.

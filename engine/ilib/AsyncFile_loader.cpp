@@ -3,7 +3,9 @@
 #include "AsyncFile.h"
 
 #include "win32/Clock.h"
+#include "win32/Path.h"
 
+#include <cstdio>
 #include <cstring>
 
 AsyncIo async_io;
@@ -50,11 +52,14 @@ AsyncOutcome AsyncIo::read_block_from(AsyncFile& request, plat::FileHandle handl
     return {AsyncFile::error_none, total};
 }
 
-AsyncOutcome AsyncIo::perform(AsyncFile& request, plat::FileHandle& handle)
+AsyncOutcome AsyncIo::perform(AsyncFile& request, plat::FileHandle& handle, bool keep_open)
 {
-    if (handle != plat::invalid_file)
-        plat::file_close(handle);
-    handle = plat::file_open(request.path);
+    const bool reused = keep_open && handle != plat::invalid_file;
+    if (!reused) {
+        if (handle != plat::invalid_file)
+            plat::file_close(handle);
+        handle = plat::file_open(request.path);
+    }
     if (handle == plat::invalid_file)
         return {system_error(), 0};
     if (request.block_read)
@@ -79,12 +84,20 @@ AsyncOutcome AsyncIo::perform(AsyncFile& request, plat::FileHandle& handle)
     if (request.read_length < 0 || start < 0 || start > INT32_MAX ||
         (request.read_length > 0 && !request.buffer))
         return {AsyncFile::error_other, 0};
-    if (start != 0 && plat::file_seek(handle, static_cast<int32_t>(start), plat::seek_begin) < 0)
-        return {system_error(), 0};
     uint32_t got = 0;
     const uint32_t want = static_cast<uint32_t>(request.read_length);
-    if (!plat::file_read(handle, request.buffer, want, &got))
-        return {system_error(), 0};
+    if (reused) {
+        // A handle kept from the last request: one positioned read.
+        if (!plat::file_read_at(handle, request.buffer, want, static_cast<uint32_t>(start), &got))
+            return {system_error(), 0};
+    } else {
+        // A fresh handle reads as any file does, a pipe too.
+        if (start != 0 &&
+            plat::file_seek(handle, static_cast<int32_t>(start), plat::seek_begin) < 0)
+            return {system_error(), 0};
+        if (!plat::file_read(handle, request.buffer, want, &got))
+            return {system_error(), 0};
+    }
     // Fewer bytes than asked is a failed request, not a short success.
     if (got < want)
         return {AsyncFile::error_other, static_cast<int32_t>(got)};
@@ -220,10 +233,6 @@ void AsyncIo::finish_current(AsyncOutcome outcome)
         // After this the owner may free the request: it is not touched again.
         r->complete(code);
     }
-    if (loader_file != plat::invalid_file) {
-        plat::file_close(loader_file);
-        loader_file = plat::invalid_file;
-    }
     done_event.set();
     if (stop)
         stop_event.set();
@@ -248,9 +257,26 @@ void AsyncIo::serve_current()
     if (!r)
         return;
     // Only the loader clears current, and the owner waits for done: r stays.
-    AsyncOutcome outcome = perform(*r, loader_file);
+    // Requests that follow one another on the same file (the entries of an
+    // archive) share one open handle: no new path look-up and open each.
+    // A file made, renamed or deleted through the platform layer meanwhile
+    // may have put another file at the path: then it is opened again.
+    bool same_file = loader_file != plat::invalid_file && std::strcmp(loader_path, r->path) == 0 &&
+                     loader_changes == plat::folder_changes();
+    if (!same_file) {
+        std::snprintf(loader_path, sizeof loader_path, "%s", r->path);
+        loader_changes = plat::folder_changes();
+    }
+    AsyncOutcome outcome = perform(*r, loader_file, same_file && !r->block_read);
     finish_current(outcome);
     take_next();
+    // Kept only while the next request is already waiting for it.
+    plat::CsLock c(current_lock);
+    if (loader_file != plat::invalid_file &&
+        (!current || current->block_read || std::strcmp(current->path, loader_path) != 0)) {
+        plat::file_close(loader_file);
+        loader_file = plat::invalid_file;
+    }
 }
 
 void AsyncIo::loader_main()

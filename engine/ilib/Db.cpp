@@ -143,13 +143,15 @@ int Db::open(const char* path, int preload, int field_list)
     const int32_t h = header_length();
     const int32_t r = row_length();
     if (field_list) {
+        // A header length of 32 leaves no descriptor block at all: no fields.
         std::vector<uint8_t> area(static_cast<size_t>(h - header_size));
-        if (!read(area.data(), h - header_size))
+        if (!area.empty() && !read(area.data(), h - header_size))
             return refuse(path, "the field descriptors cannot be read");
-        fields = count_fields(area.data(), h - header_size);
+        fields = area.empty() ? 0 : count_fields(area.data(), h - header_size);
         descriptors =
             static_cast<DbField*>(MEM_GET(static_cast<uint32_t>(fields ? fields * 32 : 1)));
-        std::memcpy(descriptors, area.data(), static_cast<size_t>(fields) * 32);
+        if (fields)
+            std::memcpy(descriptors, area.data(), static_cast<size_t>(fields) * 32);
         if (const char* why = check_fields(descriptors, fields))
             return refuse(path, why);
     }
@@ -189,7 +191,8 @@ int Db::open_memory(const void* image, int32_t size, int field_list)
         fields = count_fields(p + header_size, h - header_size);
         descriptors =
             static_cast<DbField*>(MEM_GET(static_cast<uint32_t>(fields ? fields * 32 : 1)));
-        std::memcpy(descriptors, p + header_size, static_cast<size_t>(fields) * 32);
+        if (fields)
+            std::memcpy(descriptors, p + header_size, static_cast<size_t>(fields) * 32);
         if (const char* why = check_fields(descriptors, fields))
             return refuse("in memory", why);
     }

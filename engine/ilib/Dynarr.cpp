@@ -4,6 +4,7 @@
 #include "File.h"
 #include "Mem.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -14,6 +15,25 @@ bool fits_block(int64_t elements, uint32_t element_size)
 {
     return elements >= 0 && uint64_t(elements) * element_size <= UINT32_MAX &&
            elements <= INT32_MAX;
+}
+
+// A saved grow step is taken as at least one element and at most what keeps
+// one step of growth near a megabyte: a damaged step must not make the next
+// add or remove resize by hundreds of megabytes.
+constexpr uint32_t max_step_bytes = 1u << 20;
+
+int32_t clamp_grow_step(int32_t step, uint32_t element_size)
+{
+    int64_t most = element_size ? std::max<int64_t>(1, max_step_bytes / element_size) : 1;
+    return int32_t(std::clamp<int64_t>(step, 1, most));
+}
+
+// Bytes the file still holds behind its present position; 0 when unknown.
+int64_t bytes_left(File& file)
+{
+    int32_t pos = file.tell();
+    int32_t size = file.size();
+    return pos >= 0 && size >= pos ? int64_t(size) - pos : 0;
 }
 
 // A string field matches the key when it starts with it and the key is
@@ -352,8 +372,18 @@ int Dynarr::load_array(File& file)
     if (h.element_size != int32_t(element_size_) || h.count < 0 || h.capacity < h.count ||
         !fits_block(h.capacity, element_size_))
         return 0;
+    // Nothing is allocated for what the file cannot hold: the elements must
+    // be in it, and a capacity beyond them is taken only as far as the array
+    // itself would have grown (two grow steps past its count) or as far as
+    // the rest of the file could fill it.
+    int32_t grow = clamp_grow_step(h.grow_step, element_size_);
+    int64_t left = bytes_left(file);
+    int64_t spare_elements = left / std::max<uint32_t>(element_size_, 1);
+    if (int64_t(h.count) * element_size_ > left ||
+        (h.capacity > int64_t(h.count) + 2 * int64_t(grow) + 1 && h.capacity > spare_elements))
+        return 0;
 
-    grow_step_ = h.grow_step;
+    grow_step_ = grow;
     key_offset_ = h.key_offset;
     key_type_ = h.key_type;
     // The header's count only counts once the elements are in.

@@ -109,8 +109,10 @@ public:
     void set_key(int32_t offset, int32_t type);
 
     // 1 on success, 0 when a read or write failed. load refuses (0, array untouched) a header
-    // of another element size, a negative count, a capacity below the count or a block that
-    // would not fit in 32 bits.
+    // of another element size, a negative count, a capacity below the count, a block that
+    // would not fit in 32 bits, elements the file does not hold, or a capacity more than two
+    // grow steps past the count that the rest of the file could not fill. A saved grow step
+    // is clamped to 1..(one megabyte of elements).
     int save(File& file) const;
     int load(File& file);
 

@@ -134,6 +134,8 @@ int File::commit()
     ok = ok && plat::file_move(temp_path_, path);
     if (!ok)
         plat::file_delete(temp_path_);
+    // The rename is only safe once the folder that records it is on the disk.
+    ok = ok && plat::folder_flush(path);
     temp_path_[0] = 0;
     if (!ok)
         return write_failed();
@@ -177,11 +179,15 @@ int32_t File::size()
 
 // Raw transfers. A read must move every byte asked for: a short read at the
 // end of the file is a failure, never a half-filled buffer taken as good.
+// It is no read error, though: no retry can change it, so it asks nothing.
 
 int File::read_raw(void* buffer, uint32_t n)
 {
     uint32_t done = 0;
-    return plat::file_read(handle, buffer, n, &done) && done == n;
+    bool ok = plat::file_read(handle, buffer, n, &done);
+    if (ok && done < n)
+        at_end_ = true;
+    return ok && done == n;
 }
 
 int File::write_raw(const void* buffer, uint32_t n)
@@ -204,8 +210,10 @@ int File::skip(uint32_t n)
 {
     int32_t pos = tell();
     int32_t end = size();
-    if (pos < 0 || end < 0 || n > static_cast<uint32_t>(end - std::min(pos, end)))
+    if (pos < 0 || end < 0 || n > static_cast<uint32_t>(end - std::min(pos, end))) {
+        at_end_ = true;
         return 0;
+    }
     return seek(static_cast<int32_t>(n), plat::seek_current) >= 0;
 }
 
@@ -242,6 +250,7 @@ int File::read(void* buffer, int32_t n)
     int32_t start = tell();
     for (;;) {
         bool ok = true;
+        at_end_ = false;
         if (block_mode) {
             uint8_t len[2];
             ok = read_raw(len, 2);
@@ -253,6 +262,7 @@ int File::read(void* buffer, int32_t n)
                 int32_t pos = tell();
                 int32_t end = size();
                 ok = pos >= 0 && end >= pos && stored <= static_cast<uint32_t>(end - pos);
+                at_end_ = !ok;
                 uint32_t take = std::min(stored, static_cast<uint32_t>(n));
                 ok = ok && read_raw(out, take);
                 if (ok && stored > take)
@@ -265,19 +275,36 @@ int File::read(void* buffer, int32_t n)
         }
         if (ok)
             return 1;
-        if (!show_errors || !ask_retry(start))
+        if (!show_errors || at_end_ || !ask_retry(start))
             return 0;
     }
 }
 
-// Reads n bytes, asking "Retry ?" on failure when errors are shown.
+int File::read_at(void* buffer, int32_t n, int32_t position)
+{
+    if (handle == plat::invalid_file || n < 0 || position < 0)
+        return 0;
+    for (;;) {
+        uint32_t done = 0;
+        bool ok = plat::file_read_at(handle, buffer, static_cast<uint32_t>(n),
+                                     static_cast<uint32_t>(position), &done);
+        if (ok && done == static_cast<uint32_t>(n))
+            return 1;
+        // A short read met the end of the file: no retry changes that.
+        if (!show_errors || ok || !ask_retry(tell()))
+            return 0;
+    }
+}
+
+// Reads n bytes, asking "Retry ?" on a read error when errors are shown.
 int File::read_retry(void* buffer, int32_t n)
 {
     int32_t start = tell();
     for (;;) {
+        at_end_ = false;
         if (read_raw(buffer, static_cast<uint32_t>(n)))
             return 1;
-        if (!show_errors || !ask_retry(start))
+        if (!show_errors || at_end_ || !ask_retry(start))
             return 0;
     }
 }
@@ -320,7 +347,7 @@ int File::read_items_retry(void* buffer, int32_t count, int32_t size)
         return read_retry(out, static_cast<int32_t>(want));
 
     // The stored count and size; items that claim more bytes than the file
-    // holds fail like a short read, so the player may still retry.
+    // holds fail like a short read, with no question.
     int64_t stored_count = 0, stored_size = 0;
     int32_t start = tell();
     for (;;) {
@@ -340,6 +367,8 @@ int File::read_items_retry(void* buffer, int32_t count, int32_t size)
         if (stored_count >= 0 && stored_size >= 0 && pos >= 0 && end >= pos &&
             stored_count * stored_size <= end - pos)
             break;
+        if (pos >= 0 && end >= 0)
+            return 0; // the file was read; it just does not hold them
         if (!show_errors || !ask_retry(start))
             return 0;
     }

@@ -1,7 +1,8 @@
 // A file for binary reading and writing. Failing to open or create a file
 // ends the program (test for a file that may be missing first); with show
-// errors set a failed read asks "Retry ?" and a failed write ends the
-// program, otherwise both just return 0.
+// errors set a read error asks "Retry ?" (the end of the file does not: no
+// retry changes it) and a failed write ends the program, otherwise both
+// just return 0.
 //
 // Block mode puts a 16-bit length before every block written, so records
 // whose layout grew stay readable both ways: a shorter stored block is
@@ -44,8 +45,10 @@ public:
     // As create_safe without errors shown, but a temporary file that cannot
     // be created returns 0 and changes nothing, where create_safe is fatal.
     int try_create_safe(const char* name, int block_mode);
-    // Ends a create_safe: 1 when the target now holds the new bytes. On
-    // failure the target is untouched; with show errors set it is fatal.
+    // Ends a create_safe: 1 when the target now holds the new bytes, and
+    // both they and the rename are on the disk. On failure the target is
+    // untouched (unless the disk failed syncing its folder); with show
+    // errors set it is fatal.
     int commit();
 
     void close();
@@ -55,6 +58,9 @@ public:
     // block mode, the whole stored block) to succeed.
     int write(const void* buffer, int32_t n);
     int read(void* buffer, int32_t n);
+    // n bytes from position, as a plain read (no block length) that leaves
+    // the file's position where it was; the same retry rule as read.
+    int read_at(void* buffer, int32_t n, int32_t position);
 
     // count items of size bytes; the read reshapes stored items of another
     // count or size to the caller's. 1 on success, 0 on failure.
@@ -98,4 +104,5 @@ private:
     int read_retry(void* buffer, int32_t n);
 
     char temp_path_[path_size + 8] = {}; // set while a create_safe is open
+    bool at_end_ = false;                // the last raw read or skip met the end of the file
 };

@@ -1,10 +1,10 @@
 #include "Filetxt.h"
 
 #include "Mem.h"
+#include "Misc.h"
 
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 namespace {
 constexpr char cr = 13;
@@ -187,7 +187,7 @@ bool Filetxt::skip_token()
 bool Filetxt::expect(const char* word)
 {
     const char* t = token(0);
-    if (!t || ::strcasecmp(t, word) != 0)
+    if (!t || !Misc::text_equals_nocase(t, word))
         return false;
     token(1);
     return true;

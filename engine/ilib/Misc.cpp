@@ -295,6 +295,16 @@ bool Misc::text_equals_nocase(const char* a, const char* b)
     }
 }
 
+int32_t Misc::compare_nocase(const char* a, const char* b)
+{
+    for (;; ++a, ++b) {
+        auto x = static_cast<unsigned char>(lower_char(*a));
+        auto y = static_cast<unsigned char>(lower_char(*b));
+        if (x != y || !x)
+            return int32_t(x) - int32_t(y);
+    }
+}
+
 int32_t Misc::text_hash(const char* text, int n)
 {
     if (!text)

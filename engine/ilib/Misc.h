@@ -118,6 +118,9 @@ public:
     static bool field_equals(const char* text, const char* key);
     static bool text_equals(const char* a, const char* b);
     static bool text_equals_nocase(const char* a, const char* b);
+    // Order of two texts with ASCII letters folded to lower case, as unsigned
+    // bytes: negative, zero or positive.
+    static int32_t compare_nocase(const char* a, const char* b);
     // n: characters to hash, -1 the whole text.
     static int32_t text_hash(const char* text, int n);
 

@@ -248,7 +248,7 @@ uint8_t* ResArchive::read_entry(int32_t number)
         }
         if (static_cast<uint32_t>(size) > target_size)
             return nullptr;
-        if (seek(at, plat::seek_begin) < 0 || !File::read(target, size))
+        if (!read_at(target, size, at))
             return nullptr;
         return target;
     }
@@ -258,11 +258,15 @@ uint8_t* ResArchive::read_entry(int32_t number)
         if (static_cast<uint32_t>(size) > data_capacity)
             return nullptr;
     } else if (!data || static_cast<uint32_t>(size) > data_capacity) {
-        data = static_cast<uint8_t*>(MEM_RESIZE(data, size > 0 ? static_cast<uint32_t>(size) : 1));
+        // The old contents need not survive: no copy of them.
+        if (data)
+            MEM_DEL(data);
+        data = static_cast<uint8_t*>(MEM_GET(size > 0 ? static_cast<uint32_t>(size) : 1));
         data_capacity = static_cast<uint32_t>(size);
     }
     last_read = -1;
-    if (seek(at, plat::seek_begin) < 0 || !File::read(data, size))
+    // One positioned read an entry: no seek before it, no position asked.
+    if (!read_at(data, size, at))
         return nullptr;
     last_read = i;
     return data;

@@ -1,5 +1,6 @@
 #include "Transl.h"
 
+#include "ErrorHandler.h"
 #include "File.h"
 #include "Mem.h"
 #include "Misc.h"
@@ -75,28 +76,39 @@ void Transl::load()
     if (char* mark = static_cast<char*>(std::memchr(buffer, end_mark, size_t(size))))
         end = mark;
 
-    int32_t bars = static_cast<int32_t>(std::count(buffer, end, '|'));
-    if (bars > 0)
-        entries = static_cast<Entry*>(MEM_GET_CLEAR(uint32_t(sizeof(Entry) * bars)));
-
-    // One entry a line; a line needs a source, one '|' and then a '~'.
-    for (char* p = buffer; p < end;) {
-        char* eol = p;
-        while (eol < end && !line_end(*eol))
-            ++eol;
-        char* bar = std::find(p, eol, '|');
-        char* tilde = std::find(p, eol, '~');
-        if (bar != p && bar < tilde && tilde < eol && std::find(bar + 1, tilde, '|') == tilde &&
-            entry_count < bars) {
+    // One entry a line; a line needs a source, one '|' and then a '~'. The
+    // lines are walked twice: once to count the entries the content really
+    // holds (the '|' count alone can claim far more), once to cut them out.
+    auto walk = [&](auto&& take) {
+        for (char* p = buffer; p < end;) {
+            char* eol = p;
+            while (eol < end && !line_end(*eol))
+                ++eol;
+            char* bar = std::find(p, eol, '|');
+            char* tilde = std::find(p, eol, '~');
+            if (bar != p && bar < tilde && tilde < eol && std::find(bar + 1, tilde, '|') == tilde)
+                take(p, bar, tilde);
+            p = eol;
+            if (p < end && *p == cr)
+                ++p;
+            if (p < end && *p == lf)
+                ++p;
+        }
+    };
+    int64_t count = 0;
+    walk([&](char*, char*, char*) { ++count; });
+    if (count > 0) {
+        // Sized in 64 bits: a file of short entries can ask for more than
+        // a 32-bit block, which is as good as out of memory.
+        uint64_t bytes = uint64_t(count) * sizeof(Entry);
+        if (bytes > UINT32_MAX)
+            error_handler.out_of_memory();
+        entries = static_cast<Entry*>(MEM_GET_CLEAR(uint32_t(bytes)));
+        walk([&](char* source, char* bar, char* tilde) {
             *bar = 0;
             *tilde = 0;
-            entries[entry_count++] = Entry{p, bar + 1};
-        }
-        p = eol;
-        if (p < end && *p == cr)
-            ++p;
-        if (p < end && *p == lf)
-            ++p;
+            entries[entry_count++] = Entry{source, bar + 1};
+        });
     }
 
     std::sort(entries, entries + entry_count,

@@ -4,13 +4,13 @@
 #include "ErrorHandler.h"
 #include "Filetxt.h"
 #include "Mem.h"
+#include "Misc.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 BasicTexts basic_texts;
 
@@ -112,6 +112,16 @@ int32_t number_of(const char* p, int32_t n, int32_t max)
 }
 
 const char* empty_text = "";
+
+// Bytes of n records; an array that 32 bits cannot size is as good as out
+// of memory.
+uint32_t record_bytes(int64_t n)
+{
+    uint64_t bytes = uint64_t(n) * sizeof(TxtRes::Record);
+    if (n < 0 || n > INT32_MAX || bytes > UINT32_MAX)
+        error_handler.out_of_memory();
+    return uint32_t(bytes);
+}
 } // namespace
 
 int32_t TxtRes::pool_blocks()
@@ -133,14 +143,18 @@ void TxtRes::load(const char* name)
 
     next_line(&p, end, &line, &n);
     int32_t stated = next_line(&p, end, &line, &n) ? number_of(line, n, 10) : 0;
-    // The stated count only sizes the array; every line holds one byte or more.
-    int32_t capacity = std::clamp(stated, 0, f.length);
-    if (capacity > 0)
-        records = static_cast<Record*>(MEM_GET_CLEAR(uint32_t(sizeof(Record) * capacity)));
-    pool.ensure_block();
-
     while (next_line(&p, end, &line, &n) && line[0] != '#') {
     }
+
+    // The stated count only sizes the array, and only as far as the text
+    // lines that follow could fill it: a larger one is not believed.
+    int64_t lines = 0;
+    for (const char *q = p, *b = nullptr; next_line(&q, end, &b, &n) && n > 0;)
+        ++lines;
+    int64_t capacity = std::clamp<int64_t>(stated, 0, lines);
+    if (capacity > 0)
+        records = static_cast<Record*>(MEM_GET_CLEAR(record_bytes(capacity)));
+    pool.ensure_block();
 
     while (next_line(&p, end, &line, &n)) {
         if (n > line_max) {
@@ -164,8 +178,8 @@ void TxtRes::load(const char* name)
         if (name_length < 1 || name_length > group_name_size - 1)
             continue;
         if (record_count == capacity) {
-            int32_t grown = capacity + std::max(capacity, 16);
-            uint32_t bytes = uint32_t(sizeof(Record) * grown);
+            int64_t grown = capacity + std::max<int64_t>(capacity, 16);
+            uint32_t bytes = record_bytes(grown);
             records = static_cast<Record*>(records ? MEM_RESIZE(records, bytes) : MEM_GET(bytes));
             capacity = grown;
         }
@@ -180,7 +194,7 @@ void TxtRes::load(const char* name)
     }
 
     std::sort(records, records + record_count, [](const Record& a, const Record& b) {
-        int c = strcasecmp(a.group, b.group);
+        int c = Misc::compare_nocase(a.group, b.group);
         return c != 0 ? c < 0 : a.number < b.number;
     });
     build_groups();
@@ -193,13 +207,14 @@ void TxtRes::load(const char* name)
 void TxtRes::build_groups()
 {
     for (int32_t i = 0; i < record_count; ++i) {
-        if (group_count > 0 && strcasecmp(groups[group_count - 1].name, records[i].group) == 0) {
+        if (group_count > 0 &&
+            Misc::compare_nocase(groups[group_count - 1].name, records[i].group) == 0) {
             ++groups[group_count - 1].count;
             continue;
         }
         if (group_count == group_capacity) {
             group_capacity += group_grow;
-            uint32_t bytes = uint32_t(sizeof(Group) * group_capacity);
+            uint32_t bytes = uint32_t(sizeof(Group) * size_t(group_capacity));
             groups = static_cast<Group*>(groups ? MEM_RESIZE(groups, bytes) : MEM_GET(bytes));
         }
         Group& g = groups[group_count++];
@@ -218,7 +233,7 @@ const TxtRes::Group* TxtRes::find_group(const char* name) const
     int32_t hi = group_count - 1;
     while (lo <= hi) {
         int32_t mid = (lo + hi) / 2;
-        int c = strcasecmp(name, groups[mid].name);
+        int c = Misc::compare_nocase(name, groups[mid].name);
         if (c == 0)
             return &groups[mid];
         if (c > 0)

@@ -264,6 +264,7 @@ bool file_copy(const char* from, const char* to, bool fail_if_exists)
     }
     int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (fail_if_exists ? O_EXCL : O_TRUNC);
     int out = ::open(dst.c_str(), flags, st.st_mode & 0777);
+    forget_folder_listings();
     if (out < 0) {
         ::close(in);
         return false;
@@ -297,8 +298,10 @@ bool file_copy(const char* from, const char* to, bool fail_if_exists)
     if (::close(out) != 0)
         ok = false;
     ::close(in);
-    if (!ok)
+    if (!ok) {
         ::unlink(dst.c_str());
+        forget_folder_listings();
+    }
     return ok;
 }
 
@@ -306,7 +309,9 @@ void create_folder(const char* path)
 {
     if (!path || !*path)
         return;
-    ::mkdir(resolve_path(path).c_str(), 0755);
+    std::string host = resolve_path(path);
+    ::mkdir(host.c_str(), 0755);
+    forget_folder_listings();
 }
 
 } // namespace plat

@@ -27,10 +27,14 @@ FileHandle open_path(const char* path, int flags)
         return invalid_file;
     }
     std::string host = resolve_path(path);
+    // A file that is made changes its folder's listing.
+    bool made = (flags & O_CREAT) && ::access(host.c_str(), F_OK) != 0;
     int fd;
     do {
         fd = ::open(host.c_str(), flags | O_CLOEXEC, 0666);
     } while (fd < 0 && errno == EINTR);
+    if (made)
+        forget_folder_listings();
     if (fd < 0) {
         fail(errno);
         return invalid_file;
@@ -111,6 +115,14 @@ bool file_read(FileHandle h, void* buffer, uint32_t n, uint32_t* done)
                     [&](uint32_t total, uint32_t left) { return ::read(h, p + total, left); });
 }
 
+bool file_read_at(FileHandle h, void* buffer, uint32_t n, uint32_t position, uint32_t* done)
+{
+    char* p = static_cast<char*>(buffer);
+    return transfer(n, done, 0, [&](uint32_t total, uint32_t left) {
+        return ::pread(h, p + total, left, off_t(position) + total);
+    });
+}
+
 bool file_write(FileHandle h, const void* buffer, uint32_t n, uint32_t* done)
 {
     const char* p = static_cast<const char*>(buffer);
@@ -170,6 +182,43 @@ bool file_flush(FileHandle h)
     return true;
 }
 
+namespace {
+void (*g_folder_flush_observer)(const char*) = nullptr;
+}
+
+void set_folder_flush_observer(void (*observer)(const char* host_folder))
+{
+    g_folder_flush_observer = observer;
+}
+
+bool folder_flush(const char* path)
+{
+    if (!path || !*path) {
+        fail(ENOENT);
+        return false;
+    }
+    std::string host = resolve_path(path);
+    size_t slash = host.find_last_of('/');
+    std::string folder = slash == std::string::npos ? "."
+                         : slash == 0               ? "/"
+                                                    : host.substr(0, slash);
+    if (g_folder_flush_observer)
+        g_folder_flush_observer(folder.c_str());
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        fail(errno);
+        return errno != EIO;
+    }
+    int r = ::fsync(fd);
+    int e = errno;
+    ::close(fd);
+    if (r != 0) {
+        fail(e);
+        return e != EIO;
+    }
+    return true;
+}
+
 bool file_close(FileHandle h)
 {
     if (::close(h) != 0) {
@@ -191,7 +240,9 @@ bool file_delete(const char* path)
         fail(EISDIR);
         return false;
     }
-    if (::unlink(host.c_str()) != 0) {
+    int r = ::unlink(host.c_str());
+    forget_folder_listings();
+    if (r != 0) {
         fail(errno);
         return false;
     }
@@ -211,7 +262,9 @@ bool file_move(const char* from, const char* to)
         fail(EISDIR);
         return false;
     }
-    if (::rename(src.c_str(), dst.c_str()) != 0) {
+    int r = ::rename(src.c_str(), dst.c_str());
+    forget_folder_listings();
+    if (r != 0) {
         fail(errno);
         return false;
     }

@@ -30,12 +30,20 @@ FileHandle file_open_rw(const char* path);
 // done gets the bytes moved; false only when the call itself failed.
 bool file_read(FileHandle h, void* buffer, uint32_t n, uint32_t* done);
 bool file_write(FileHandle h, const void* buffer, uint32_t n, uint32_t* done);
+// A read at a position, leaving the file's own position where it was.
+bool file_read_at(FileHandle h, void* buffer, uint32_t n, uint32_t position, uint32_t* done);
 
 // The new position, or -1 (bad origin, before the start, beyond 31 bits).
 int32_t file_seek(FileHandle h, int32_t distance, int origin);
 uint32_t file_size(FileHandle h);
 // Puts the written bytes on the disk.
 bool file_flush(FileHandle h);
+// Puts the folder that holds path on the disk, so that a file made or
+// renamed there survives a crash. False only when the disk failed; a file
+// system that cannot sync folders has nothing more to do.
+bool folder_flush(const char* path);
+// Told the host path of every folder that folder_flush syncs (for tests).
+void set_folder_flush_observer(void (*observer)(const char* host_folder));
 bool file_close(FileHandle h);
 
 bool file_delete(const char* path);

@@ -31,12 +31,15 @@ std::string create_private_folder(const std::string& parent, const char* stem)
     // mkdtemp makes the folder with rights 0700.
     if (!::mkdtemp(pattern.data()))
         return std::string();
+    forget_folder_listings();
     return pattern + "/";
 }
 
 bool remove_folder(const std::string& path)
 {
-    return ::rmdir(path.c_str()) == 0;
+    bool ok = ::rmdir(path.c_str()) == 0;
+    forget_folder_listings();
+    return ok;
 }
 
 FileHandle create_temp_file(const char* path)
@@ -48,6 +51,7 @@ FileHandle create_temp_file(const char* path)
     do {
         fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     } while (fd < 0 && errno == EINTR);
+    forget_folder_listings();
     return fd < 0 ? invalid_file : fd;
 }
 

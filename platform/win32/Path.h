@@ -5,6 +5,7 @@
 // keep the case that was asked for, so a created file takes that name.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,14 @@ namespace plat {
 // The host path for a Windows-style path. Absolute host paths (leading '/')
 // stay absolute; everything else is relative to the current folder.
 std::string resolve_path(std::string_view path);
+
+// The resolver keeps the names of each folder it has searched while the
+// folder's modification time is unchanged. Every call of this layer that creates,
+// renames or deletes a file or folder calls this; nothing else needs to.
+void forget_folder_listings();
+// How many such changes this layer has made so far: a handle opened by path
+// still names the file at that path while the count stays the same.
+uint64_t folder_changes();
 
 // True when two names are equal without regard to ASCII case.
 bool names_equal_nocase(std::string_view a, std::string_view b);

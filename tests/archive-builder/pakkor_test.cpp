@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -29,9 +30,12 @@ struct RunResult
     std::string out;
 };
 
-// Runs pakkor in dir; stdin is the given text, or empty (end of input at once).
+// Runs pakkor in dir; stdin is the given text, or empty (end of input at once). With
+// at_question, the input is held back until the tool asks its first question, and at_question
+// runs first, while the tool waits for the answer.
 RunResult run_pakkor(const std::string& dir, const std::vector<std::string>& args,
-                     const std::string& input = "")
+                     const std::string& input = "",
+                     const std::function<void()>& at_question = nullptr)
 {
     int in_pipe[2], out_pipe[2];
     if (::pipe(in_pipe) != 0 || ::pipe(out_pipe) != 0)
@@ -56,12 +60,22 @@ RunResult run_pakkor(const std::string& dir, const std::vector<std::string>& arg
     }
     ::close(in_pipe[0]);
     ::close(out_pipe[1]);
+    std::string out;
+    char buf[4096];
+    if (at_question) {
+        // The question ends with its answer choices; the tool then reads its input.
+        while (out.find("[Yes/No/All]") == std::string::npos) {
+            ssize_t got = ::read(out_pipe[0], buf, sizeof buf);
+            if (got <= 0)
+                break;
+            out.append(buf, size_t(got));
+        }
+        at_question();
+    }
     if (!input.empty()) {
         EXPECT_EQ(::write(in_pipe[1], input.data(), input.size()), ssize_t(input.size()));
     }
     ::close(in_pipe[1]);
-    std::string out;
-    char buf[4096];
     for (ssize_t got; (got = ::read(out_pipe[0], buf, sizeof buf)) > 0;)
         out.append(buf, size_t(got));
     ::close(out_pipe[0]);
@@ -512,37 +526,110 @@ TEST(Pakkor, OutputThatCannotBeCreated)
     EXPECT_EQ(tree_of(dir.path()), (std::set<std::string>{"a.txt", "folder.res"}));
 }
 
-// A data file that is listed but cannot be read: unreadable, or (for root) a link to a
-// kernel file whose size promises more bytes than it gives.
-bool make_unreadable(const TempDir& dir, const std::string& name)
+TEST(Pakkor, AnOutputThatCannotBeWrittenInPlaceIsLeftAlone)
 {
-    if (::geteuid() != 0) {
-        dir.write(name, "secret");
-        return ::chmod((dir / name).c_str(), 0) == 0;
+    // Whoever runs the tool, root too: a file or folder without write permission is not
+    // replaced.
+    struct Case
+    {
+        const char* what;
+        std::string out;
+        std::string chmod_path;
+        mode_t mode;
+    } cases[] = {
+        {"read-only archive", "out.res", "out.res", 0444},
+        {"folder without write permission", "ro/out.res", "ro", 0555},
+        {"read-only archive behind a link", "link.res", "out.res", 0444},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        dir.write("a.txt", "a");
+        dir.write("out.res", "old");
+        dir.write("ro/out.res", "old");
+        fs::create_symlink("out.res", dir / "link.res");
+        ASSERT_EQ(::chmod((dir / c.chmod_path).c_str(), c.mode), 0);
+        std::set<std::string> before = tree_of(dir.path());
+        RunResult r = run_pakkor(dir.path(), {"*.txt", c.out});
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.out, building + "Output file opening error.");
+        EXPECT_EQ(read_bytes(dir / c.out), "old");
+        EXPECT_EQ(tree_of(dir.path()), before);
+        ::chmod((dir / c.chmod_path).c_str(), 0755);
     }
-    for (const char* k : {"/sys/kernel/mm/transparent_hugepage/enabled", "/sys/kernel/profiling",
-                          "/sys/devices/system/cpu/online", "/sys/kernel/uevent_seqnum"}) {
-        struct stat st;
-        if (::stat(k, &st) != 0 || !S_ISREG(st.st_mode))
-            continue;
-        if (int64_t(read_bytes(k).size()) < int64_t(st.st_size))
-            return ::symlink(k, (dir / name).c_str()) == 0;
+}
+
+TEST(Pakkor, AnOutputLinkStaysALinkToTheNewArchive)
+{
+    struct Case
+    {
+        const char* what;
+        std::string link_text;
+        std::string target; // below the test folder
+    } cases[] = {
+        {"relative link", "real/out.res", "real/out.res"},
+        {"link to a link", "second.res", "real/out.res"},
+        {"link to a file not there yet", "real/new.res", "real/new.res"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        dir.write("a.txt", "alpha");
+        dir.write("real/out.res", "old");
+        fs::create_symlink("real/out.res", dir / "second.res");
+        fs::create_symlink(c.link_text, dir / "link.res");
+        RunResult r = run_pakkor(dir.path(), {"*.txt", "link.res"});
+        EXPECT_EQ(r.code, 0);
+        EXPECT_TRUE(fs::is_symlink(dir / "link.res"));
+        EXPECT_EQ(fs::read_symlink(dir / "link.res"), c.link_text);
+        EXPECT_TRUE(fs::is_symlink(dir / "second.res"));
+        auto entries = load_archive(dir / c.target);
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(entries[0].data, "alpha");
+        std::set<std::string> tree = {"a.txt", "link.res", "second.res", "real", "real/out.res"};
+        tree.insert(c.target);
+        EXPECT_EQ(tree_of(dir.path()), tree);
     }
-    return false;
 }
 
 TEST(Pakkor, ReadErrorKeepsTheOldArchive)
 {
-    TempDir dir;
-    dir.write("a.txt", "a");
-    dir.write("out.res", "old");
-    if (!make_unreadable(dir, "b.txt"))
-        GTEST_SKIP() << "no way to make an unreadable file here";
-    RunResult r = run_pakkor(dir.path(), {"*.txt", "out.res"});
-    EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.out, building + "Error reading file b.txt.");
-    EXPECT_EQ(read_bytes(dir / "out.res"), "old");
-    EXPECT_EQ(tree_of(dir.path()), (std::set<std::string>{"a.txt", "b.txt", "out.res"}));
+    // The data file is listed, then made unreadable while the tool waits at the duplicate
+    // question: a folder in its place fails the read for root too; no read permission fails
+    // it for everyone else.
+    struct Case
+    {
+        const char* what;
+        void (*spoil)(const std::string& file);
+        bool needs_user;
+    } cases[] = {
+        {"folder in the file's place",
+         [](const std::string& file) {
+             fs::remove(file);
+             fs::create_directory(file);
+         },
+         false},
+        {"no read permission", [](const std::string& file) { ::chmod(file.c_str(), 0); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needs_user && ::geteuid() == 0)
+            continue; // root reads any file
+        TempDir dir;
+        dir.write("a.txt", "a");
+        dir.write("b.txt", "b");
+        dir.write("sub/b.txt", "b2");
+        dir.write("out.res", "old");
+        std::string file = dir / "b.txt";
+        RunResult r =
+            run_pakkor(dir.path(), {"*.txt", "out.res", "-R"}, "a", [&] { c.spoil(file); });
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.out, building + "\nDuplicate file \"b\" found, continue ? [Yes/No/All]" +
+                             "Error reading file b.txt.");
+        EXPECT_EQ(read_bytes(dir / "out.res"), "old");
+        EXPECT_EQ(tree_of(dir.path()),
+                  (std::set<std::string>{"a.txt", "b.txt", "out.res", "sub", "sub/b.txt"}));
+    }
 }
 
 TEST(Pakkor, PathLongerThanAListSlotIsCutAndFails)
@@ -600,19 +687,24 @@ TEST(Pakkor, DuplicateQuestionAnswers)
         dir.write("sub/other.txt", "3");
         dir.write("sub2/readme.dat", "4");
         dir.write("sub2/Other.dat", "5"); // differs in case: no question
+        dir.write("out.res", "old");
+        std::set<std::string> before = tree_of(dir.path());
         RunResult r = run_pakkor(dir.path(), {"*.*", "out.res", "-R", "-P"}, c.input);
-        EXPECT_EQ(r.code, 0);
         EXPECT_EQ(count_of(r.out, question), c.questions);
         EXPECT_EQ(count_of(r.out, "Duplicate"), c.questions);
-        EXPECT_NE(r.out.find("Building completed."), std::string::npos);
-        auto entries = load_archive(dir / "out.res");
-        std::vector<std::string> names = names_of(entries);
-        if (!c.names.empty())
-            names.erase(names.begin() + 3); // SUB2\OTHER
-        EXPECT_EQ(names, c.names);
         if (c.names.empty()) {
-            EXPECT_EQ(read_bytes(dir / "out.res").size(), 42u);
+            // Abandoned: the old archive as it was, nothing written, nothing completed.
+            EXPECT_EQ(r.code, 1);
+            EXPECT_EQ(r.out.find("Building completed."), std::string::npos);
+            EXPECT_EQ(read_bytes(dir / "out.res"), "old");
+            EXPECT_EQ(tree_of(dir.path()), before);
+            continue;
         }
+        EXPECT_EQ(r.code, 0);
+        EXPECT_NE(r.out.find("Building completed."), std::string::npos);
+        std::vector<std::string> names = names_of(load_archive(dir / "out.res"));
+        names.erase(names.begin() + 3); // SUB2\OTHER
+        EXPECT_EQ(names, c.names);
     }
 }
 
@@ -676,6 +768,49 @@ TEST(Pakkor, UnpackOverwritesAFileOfTheSameNameInAnyCase)
     EXPECT_EQ(run_pakkor(dir.path(), {"data.res", "-U"}).code, 0);
     EXPECT_EQ(tree_of(dir.path()), (std::set<std::string>{"data.res", "readme"}));
     EXPECT_EQ(read_bytes(dir / "readme"), "new");
+}
+
+TEST(Pakkor, UnpackNeverWritesOverItsOwnArchive)
+{
+    // The entry that would land on the archive is refused; those before it are written.
+    struct Case
+    {
+        const char* what;
+        std::string archive; // its name in the folder
+        std::string entry;
+        std::string ext;
+        std::string shown;
+    } cases[] = {
+        {"the same name", "DATA.RES", "DATA.RES", "", "DATA.RES"},
+        {"the name in another case", "data.res", "DATA.RES", "", "DATA.RES"},
+        {"the name with the extension", "Data.res", "DATA", "res", "DATA.res"},
+        {"a folder part", "sub/data.res", "SUB\\DATA.RES", "", "SUB\\DATA.RES"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        fs::create_directory(dir / "sub");
+        std::string bytes = make_archive({{"FIRST", "1"}, {c.entry, "evil"}, {"LAST", "3"}});
+        dir.write(c.archive, bytes);
+        std::vector<std::string> args = {c.archive, "-U"};
+        if (!c.ext.empty())
+            args.push_back(c.ext);
+        RunResult r = run_pakkor(dir.path(), args);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.out, building + "Error writing file " + c.shown + ".");
+        EXPECT_EQ(read_bytes(dir / c.archive), bytes);
+        std::string first = c.ext.empty() ? "FIRST" : "FIRST." + c.ext;
+        EXPECT_EQ(tree_of(dir.path()), (std::set<std::string>{c.archive, "sub", first}));
+    }
+    // The archive reached through a link of another name is the archive too.
+    TempDir dir;
+    std::string bytes = make_archive({{"OTHER.RES", "evil"}});
+    dir.write("data.res", bytes);
+    fs::create_hard_link(dir / "data.res", dir / "other.res");
+    RunResult r = run_pakkor(dir.path(), {"data.res", "-U"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, building + "Error writing file OTHER.RES.");
+    EXPECT_EQ(read_bytes(dir / "data.res"), bytes);
 }
 
 TEST(Pakkor, UnpackRefusesNamesLeavingTheCurrentFolder)

@@ -199,6 +199,31 @@ TEST_F(DbTest, DamagedTablesAreRefused)
     EXPECT_EQ(std::string(db.row(3), 18), row_text(three_rows[2]));
 }
 
+TEST_F(DbTest, AHeaderWithoutDescriptorBlockGivesNoFields)
+{
+    // H = 32: the rows follow the header at once and there is nothing to
+    // copy as descriptors, also when the field list is asked for.
+    std::string header(32, '\0');
+    header.replace(4, 4, archive_bytes::le32(2));
+    header.replace(8, 2, archive_bytes::le16(32));
+    header.replace(10, 2, archive_bytes::le16(3));
+    const std::string bytes = header + " ab cd" + std::string(1, 26);
+    const std::string file = put("bare.dbf", bytes);
+    for (int how = 0; how < 3; ++how) {
+        SCOPED_TRACE(how);
+        Db db;
+        int ok = how < 2 ? db.open(file.c_str(), how, 1)
+                         : db.open_memory(bytes.data(), static_cast<int32_t>(bytes.size()), 1);
+        ASSERT_EQ(ok, 1);
+        EXPECT_EQ(db.field_count(), 0);
+        EXPECT_EQ(db.field_at(0), nullptr);
+        EXPECT_EQ(db.field_offset("NAME"), -1);
+        ASSERT_NE(db.row(2), nullptr);
+        EXPECT_EQ(std::string(db.row(2), 2), "cd");
+        EXPECT_TRUE(Boxes::texts.empty());
+    }
+}
+
 TEST_F(DbTest, WritersMakeTablesThatReadBack)
 {
     const std::string image = archive_bytes::db(two_fields, three_rows);

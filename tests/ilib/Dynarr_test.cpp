@@ -362,8 +362,11 @@ TEST_F(DynarrFile, RefusedAndTruncatedFormsLeaveNoOverrun)
         {"other element size", header(4, 4, 1, 2, 8) + two + two, true},
         {"block past 32 bits", header(0x7FFFFFFF, 4, 0, 0, 4), true},
         {"short header", header(4, 4, 1, 2, 4).substr(0, 20), true},
-        {"short elements", header(4, 4, 1, 2, 4) + le32(1), false},
-        {"no elements", header(4, 4, 1, 2, 4), false},
+        {"short elements", header(4, 4, 1, 2, 4) + le32(1), true},
+        {"no elements", header(4, 4, 1, 2, 4), true},
+        // 36 bytes that claim room for 200,000,000 elements.
+        {"capacity the file cannot hold", header(200000000, 4, 1, 1, 4) + le32(1), true},
+        {"count the file cannot hold", header(100000000, 4, 1, 100000000, 4) + two, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -374,7 +377,11 @@ TEST_F(DynarrFile, RefusedAndTruncatedFormsLeaveNoOverrun)
         a.add(&v);
         File f;
         f.open(p.c_str(), 0, 0);
+        int32_t blocks = mem.block_count();
         EXPECT_EQ(a.load(f), 0);
+        if (c.keeps_array) {
+            EXPECT_EQ(mem.block_count(), blocks);
+        }
         if (c.keeps_array) {
             EXPECT_EQ(ints(a), std::vector<int32_t>{77});
             EXPECT_EQ(a.capacity(), 3);
@@ -383,6 +390,68 @@ TEST_F(DynarrFile, RefusedAndTruncatedFormsLeaveNoOverrun)
         }
         EXPECT_GE(a.capacity(), a.count());
         a.add(&v); // still usable
+    }
+}
+
+TEST_F(DynarrFile, SavedSpareCapacityWithinReachLoads)
+{
+    // What the array leaves behind itself: room up to two grow steps past
+    // its count, and any capacity the rest of the file could fill.
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        int32_t capacity;
+    } cases[] = {
+        {"two steps and one past the count", header(23, 10, 1, 2, 4) + le32(1) + le32(2), 23},
+        {"the rest of the file could fill it",
+         header(40, 1, 1, 2, 4) + le32(1) + le32(2) + std::string(160, 'x'), 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string p = path("spare.dat");
+        write_bytes(p, c.bytes);
+        Dynarr a(4, 3);
+        File f;
+        f.open(p.c_str(), 0, 0);
+        ASSERT_EQ(a.load(f), 1);
+        EXPECT_EQ(a.capacity(), c.capacity);
+        EXPECT_EQ(ints(a), (std::vector<int32_t>{1, 2}));
+    }
+}
+
+TEST_F(DynarrFile, SavedGrowStepIsClampedBeforeItSizesABlock)
+{
+    // 64 M elements of 8 bytes per step would be 512 MB on the next add.
+    struct Case
+    {
+        const char* what;
+        int32_t grow;
+        int32_t step; // as loaded
+    } cases[] = {
+        {"huge", 64 * 1024 * 1024, (1 << 20) / 8},
+        {"zero", 0, 1},
+        {"negative", -5, 1},
+        {"ordinary", 6, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string p = path("grow.dat");
+        write_bytes(p, header(2, c.grow, 1, 2, 8) + std::string(16, '\1'));
+        Dynarr a(8, 3);
+        File f;
+        f.open(p.c_str(), 0, 0);
+        ASSERT_EQ(a.load(f), 1);
+        EXPECT_EQ(a.grow_step(), c.step);
+        int64_t most = int64_t(2 + c.step) * 8;
+        a.add(nullptr);
+        EXPECT_EQ(a.capacity(), 2 + c.step);
+        EXPECT_LE(int64_t(mem.get_mem_size(a.data())), most);
+        a.remove(3);
+        a.remove(2);
+        EXPECT_EQ(a.count(), 1);
+        EXPECT_GE(a.capacity(), a.count());
+        EXPECT_LE(a.capacity(), 2 + c.step);
     }
 }
 

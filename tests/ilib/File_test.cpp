@@ -2,11 +2,15 @@
 
 #include "support/Bytes.h"
 #include "support/TempDir.h"
+#include "win32/FileIo.h"
 #include "win32/MsgBox.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -239,20 +243,40 @@ TEST_F(FileTest, DamagedAndShortFilesFailCleanly)
     EXPECT_TRUE(Boxes::texts.empty()); // errors were not shown
 }
 
-TEST_F(FileTest, AFailedReadAsksAndRetriesFromItsStart)
+// Makes the file's handle fail every read (a handle open only for writing
+// reads nothing), at the position it had; heal puts a readable one back.
+struct BrokenHandle
 {
-    // The file is one byte short; while the box is up the missing byte
-    // arrives, and Yes reads again from where the read started.
-    static std::string p;
-    p = path("late.bin");
-    std::string rec = pattern(10);
-    dir.write("late.bin", bytes({0xAA, 0xBB}) + bytes({10, 0}) + rec.substr(0, 9));
-    Boxes::answers = {plat::id_yes};
-    Boxes::on_box = [] { std::ofstream(p, std::ios::binary | std::ios::app) << char(1 + 9 * 7); };
+    explicit BrokenHandle(File& f) : file(f), readable(::dup(f.handle))
+    {
+        off_t at = ::lseek(f.handle, 0, SEEK_CUR);
+        int w = ::open(f.path, O_WRONLY | O_CLOEXEC);
+        ::dup2(w, f.handle);
+        ::close(w);
+        ::lseek(f.handle, at, SEEK_SET);
+    }
+    ~BrokenHandle() { ::close(readable); }
+    void heal() const { ::dup2(readable, file.handle); }
 
+    File& file;
+    int readable;
+};
+
+TEST_F(FileTest, AReadErrorAsksAndRetriesFromItsStart)
+{
+    // The read fails while the handle is broken; while the box is up it
+    // heals, and Yes reads again from where the read started.
+    std::string p = path("flaky.bin");
+    std::string rec = pattern(10);
+    dir.write("flaky.bin", bytes({0xAA, 0xBB}) + bytes({10, 0}) + rec);
     File f;
     f.open(p.c_str(), 1, 1);
     EXPECT_EQ(f.read_word(), 0xBBAA);
+    static BrokenHandle* broken;
+    BrokenHandle b(f);
+    broken = &b;
+    Boxes::answers = {plat::id_yes};
+    Boxes::on_box = [] { broken->heal(); };
     char buf[10] = {};
     EXPECT_TRUE(f.read(buf, 10));
     EXPECT_EQ(std::string(buf, 10), rec);
@@ -262,36 +286,72 @@ TEST_F(FileTest, AFailedReadAsksAndRetriesFromItsStart)
     // No gives up with failure.
     Boxes::on_box = nullptr;
     Boxes::texts.clear();
+    f.seek(2, 0);
+    BrokenHandle again(f);
     EXPECT_FALSE(f.read(buf, 10));
     EXPECT_EQ(Boxes::texts.size(), 1u);
 }
 
-TEST_F(FileTest, AFailedItemReadAsksAndRetries)
+TEST_F(FileTest, AnItemReadErrorAsksAndRetries)
 {
-    static std::string p;
-    p = path("items-late.bin");
+    std::string p = path("items.bin");
     std::string items = pattern(12);
-    static std::string tail;
-    tail = items.substr(10);
-    dir.write("items-late.bin", bytes({3, 0, 4, 0}) + items.substr(0, 10));
-    Boxes::answers = {plat::id_yes, plat::id_no};
-    Boxes::on_box = [] {
-        if (Boxes::texts.size() == 1)
-            std::ofstream(p, std::ios::binary | std::ios::app) << tail;
-    };
-    File f;
-    f.open(p.c_str(), 1, 1);
-    char buf[12] = {};
-    EXPECT_EQ(f.read_items_retry(buf, 3, 4), 1);
-    EXPECT_EQ(std::string(buf, 12), items);
-    EXPECT_EQ(Boxes::texts.size(), 1u);
+    dir.write("items.bin", bytes({3, 0, 4, 0}) + items);
+    for (int block : {1, 0}) {
+        SCOPED_TRACE(block);
+        Boxes::texts.clear();
+        File f;
+        f.open(p.c_str(), 1, block);
+        if (!block)
+            f.seek(4, 0);
+        static BrokenHandle* broken;
+        BrokenHandle b(f);
+        broken = &b;
+        Boxes::answers = {plat::id_yes};
+        Boxes::on_box = [] { broken->heal(); };
+        char buf[12] = {};
+        EXPECT_EQ(f.read_items_retry(buf, 3, 4), 1);
+        EXPECT_EQ(std::string(buf, 12), items);
+        EXPECT_EQ(Boxes::texts.size(), 1u);
+    }
+}
 
-    // Plain mode too; No returns failure.
-    File g;
-    g.open(p.c_str(), 1, 0);
-    g.seek(0, 2);
-    EXPECT_EQ(g.read_items_retry(buf, 1, 4), 0);
-    EXPECT_EQ(Boxes::texts.size(), 2u);
+TEST_F(FileTest, TheEndOfTheFileAsksNothing)
+{
+    // No retry can add bytes that are not there: each fails at once, with
+    // errors shown, and the file stays usable from where it was put.
+    struct Case
+    {
+        const char* what;
+        std::string file;
+        int block;
+        int items;
+    } cases[] = {
+        {"plain read at the end", pattern(6), 0, 0},
+        {"block length past the end", bytes({100, 0}) + pattern(10), 1, 0},
+        {"block length 0 and too few bytes", bytes({0, 0}) + pattern(6), 1, 0},
+        {"block length cut off", bytes({10}), 1, 0},
+        {"nothing at all", "", 1, 0},
+        {"plain items at the end", pattern(10), 0, 1},
+        {"items past the end", bytes({4, 0, 4, 0}) + pattern(10), 1, 1},
+        {"item header cut off", bytes({4, 0}), 1, 1},
+        {"long-form items past the end",
+         bytes({0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x0F, 0xFF, 0xFF, 0xFF, 0x0F}), 1, 1},
+        {"more stored items than read, cut off", bytes({6, 0, 4, 0}) + pattern(20), 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Boxes::texts.clear();
+        Boxes::answers = {plat::id_yes, plat::id_yes, plat::id_yes};
+        dir.write("short.bin", c.file);
+        File f;
+        f.open(path("short.bin").c_str(), 1, c.block);
+        char buf[16];
+        EXPECT_EQ(c.items ? f.read_items_retry(buf, 4, 4) : f.read(buf, 10), 0);
+        EXPECT_TRUE(Boxes::texts.empty());
+        f.seek(0, 0);
+        EXPECT_EQ(f.tell(), 0);
+    }
 }
 
 TEST_F(FileTest, SeekTellSizeAndRemove)
@@ -378,6 +438,46 @@ TEST_F(FileTest, SafeCreateReplacesTheTargetOnlyOnCommit)
     File plain;
     plain.create(path("plain.dat").c_str(), 0, 0);
     EXPECT_EQ(plain.commit(), 0); // not a safe create
+}
+
+TEST_F(FileTest, ACommitPutsTheRenameOnTheDisk)
+{
+    // The folder that records the rename is synced once the rename is done,
+    // for a target by a full path and by a Windows path below the current
+    // folder alike.
+    static std::vector<std::string> synced;
+    synced.clear();
+    plat::set_folder_flush_observer([](const char* folder) { synced.push_back(folder); });
+    dir.write("Save/keep.txt", "");
+    struct Case
+    {
+        std::string target;
+        std::string folder;
+        std::string file;
+    } cases[] = {
+        {path("PROFILE.DAT"), dir.path(), path("PROFILE.DAT")},
+        {"SAVE\\Slot.sav", "Save", path("Save/Slot.sav")},
+    };
+    ScopedChdir here(dir.path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        synced.clear();
+        File f;
+        f.create_safe(c.target.c_str(), 1, 0);
+        f.write("new", 3);
+        EXPECT_TRUE(synced.empty()); // nothing before the rename
+        ASSERT_EQ(f.commit(), 1);
+        EXPECT_EQ(synced, std::vector<std::string>{c.folder});
+        EXPECT_EQ(contents(c.file), "new");
+    }
+    // A commit that fails renames nothing and syncs nothing.
+    synced.clear();
+    std::filesystem::create_directory(path("busy.dat"));
+    File f;
+    f.create_safe(path("busy.dat").c_str(), 0, 0);
+    EXPECT_EQ(f.commit(), 0);
+    EXPECT_TRUE(synced.empty());
+    plat::set_folder_flush_observer(nullptr);
 }
 
 TEST_F(FileTest, AFailedCommitKeepsTheTarget)

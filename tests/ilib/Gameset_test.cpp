@@ -82,6 +82,30 @@ TEST_F(GamesetTest, SetsAreListedByFileNameAndTheirTablesRead)
     EXPECT_EQ(sets.set_list, nullptr);
 }
 
+TEST_F(GamesetTest, AStoredNameThatLeavesTheSetFolderIsRefused)
+{
+    // Each would reopen a file other than RESOURCE\<name>.SET.
+    const char* names[] = {"..\\EVIL", "../EVIL", "C:EVIL", "SUB\\X", "SUB/X", "..", "A..B"};
+    dir.write("EVIL.SET", archive_bytes::resx({{"HEADER", header_table("EVIL", "outside")}}));
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        dir.write("RESOURCE/ZZ.SET", archive_bytes::resx({{"HEADER", header_table(name, "bad")}}));
+        ScopedChdir here(dir.path());
+        Gameset sets;
+        sets.init();
+        ASSERT_EQ(sets.set_count, 3);
+        EXPECT_STREQ(sets.set_list[2].name, "");
+        EXPECT_STREQ(sets.set_list[2].description, "");
+        EXPECT_EQ(sets.find_set(name), 0);
+        EXPECT_EQ(sets.open_set(3), 0);
+        EXPECT_EQ(sets.set_open, 0);
+        // The other sets still open.
+        ASSERT_EQ(sets.open_set(sets.find_set("STD")), 1);
+        EXPECT_EQ(sets.get_table("SDATE")->row_count(), 3);
+        sets.free();
+    }
+}
+
 TEST_F(GamesetDeathTest, AnAbsentTableIsFatal)
 {
     ScopedChdir here(dir.path());

@@ -1,5 +1,7 @@
 #include "ilib/Transl.h"
 
+#include "ilib/Mem.h"
+
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -95,6 +97,16 @@ TEST_F(TranslTest, BadLinesAreSkipped)
         SCOPED_TRACE(c.text);
         EXPECT_EQ(tr(c.text), c.want);
     }
+}
+
+TEST_F(TranslTest, TheEntryArrayHoldsTheEntriesNotEveryBar)
+{
+    // 100,000 '|' on a line that is no entry: one entry, one slot.
+    load("Hotel|Hotell~\r\n" + std::string(100000, '|') + "\r\nRoom|Rum~\r\n");
+    ASSERT_EQ(table.entry_count, 2);
+    EXPECT_LE(mem.get_mem_size(table.entries), 2 * sizeof(Transl::Entry));
+    EXPECT_EQ(tr("Room"), "Rum");
+    EXPECT_EQ(tr("Hotel"), "Hotell");
 }
 
 TEST_F(TranslTest, EmptyFileLoadsNoEntries)

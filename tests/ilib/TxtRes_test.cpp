@@ -1,5 +1,7 @@
 #include "ilib/TxtRes.h"
 
+#include "ilib/Mem.h"
+
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -142,6 +144,18 @@ TEST_F(TxtResTest, BadLinesLoadWhatIsSound)
         for (const auto& [n, text] : c.want)
             EXPECT_EQ(r.get_raw("G", n), text) << "text " << n;
     }
+}
+
+TEST_F(TxtResTest, TheRecordArrayHoldsNoMoreThanTheTextLines)
+{
+    // A count of a billion and a long header line: the array is sized by
+    // the two text lines, not by the count nor by the file's length.
+    std::string file = txr({"1|G|1|one", "2|G|2|two"}, 999999999);
+    file.insert(file.find("header line"), std::string(100000, 'h') + "\r\n");
+    load(file);
+    ASSERT_EQ(res.record_count, 2);
+    EXPECT_LE(mem.get_mem_size(res.records), 2 * sizeof(TxtRes::Record));
+    EXPECT_STREQ(res.get_raw("G", 2), "two");
 }
 
 TEST_F(TxtResTest, LineOf511LoadsAnd512IsFatal)

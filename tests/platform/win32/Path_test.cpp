@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "win32/Dir.h"
+#include "win32/FileIo.h"
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
@@ -48,6 +52,71 @@ TEST(ResolvePath, ExactMatchWinsOverOtherCase)
     ScopedChdir cd(dir.path());
     EXPECT_EQ(plat::resolve_path("DATA.RES"), "DATA.RES");
     EXPECT_EQ(plat::resolve_path("data.res"), "data.res");
+}
+
+// A folder whose listing the resolver may keep: its time lies well past.
+void age_folder(const std::string& path)
+{
+    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() -
+                                               std::chrono::hours(1));
+}
+
+TEST(ResolvePath, AKeptListingGoesWithEveryChangeThroughTheLayer)
+{
+    // After each change the folder's time is put back: only the layer's own
+    // dropping of the listing can make the change visible.
+    struct Case
+    {
+        const char* what;
+        void (*change)();
+        const char* asked;
+        const char* expected;
+    } cases[] = {
+        {"create", [] { plat::file_close(plat::file_create("Data\\Made.txt")); }, "DATA\\MADE.TXT",
+         "Data/Made.txt"},
+        {"append to a new file", [] { plat::file_close(plat::file_append("Data\\Log.txt")); },
+         "data\\LOG.TXT", "Data/Log.txt"},
+        {"rename", [] { plat::file_move("Data\\old.txt", "Data\\Moved.txt"); }, "DATA\\moved.TXT",
+         "Data/Moved.txt"},
+        {"delete", [] { plat::file_delete("Data\\Old.txt"); }, "DATA\\OLD.TXT", "Data/OLD.TXT"},
+        {"folder", [] { plat::create_folder("Data\\Sub"); }, "DATA\\SUB", "Data/Sub"},
+        {"copy", [] { plat::file_copy("Data\\old.txt", "Data\\Copy.txt", true); }, "DATA\\COPY.TXT",
+         "Data/Copy.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        dir.write("Data/old.txt", "x");
+        ScopedChdir cd(dir.path());
+        age_folder("Data");
+        auto was = std::filesystem::last_write_time("Data");
+        EXPECT_EQ(plat::resolve_path("DATA\\OLD.TXT"), "Data/old.txt"); // now kept
+        c.change();
+        std::filesystem::last_write_time("Data", was);
+        EXPECT_EQ(plat::resolve_path(c.asked), c.expected);
+    }
+}
+
+TEST(ResolvePath, AKeptListingGoesWhenTheFolderTimeChanges)
+{
+    TempDir dir;
+    dir.write("Data/old.txt", "x");
+    ScopedChdir cd(dir.path());
+    age_folder("Data");
+    EXPECT_EQ(plat::resolve_path("DATA\\NEW.TXT"), "Data/NEW.TXT");
+    // Made behind the layer's back: the folder's time tells.
+    dir.write("Data/New.txt", "y");
+    EXPECT_EQ(plat::resolve_path("DATA\\NEW.TXT"), "Data/New.txt");
+    std::filesystem::remove(dir / "Data/New.txt");
+    EXPECT_EQ(plat::resolve_path("DATA\\NEW.TXT"), "Data/NEW.TXT");
+    // A folder replaced by another of the same name and time.
+    age_folder("Data");
+    EXPECT_EQ(plat::resolve_path("data\\OLD.TXT"), "Data/old.txt");
+    auto was = std::filesystem::last_write_time("Data");
+    std::filesystem::rename("Data", "Gone");
+    dir.write("Data/OLD.txt", "z");
+    std::filesystem::last_write_time("Data", was);
+    EXPECT_EQ(plat::resolve_path("data\\old.TXT"), "Data/OLD.txt");
 }
 
 TEST(ResolvePath, AbsolutePathsStayAbsolute)
