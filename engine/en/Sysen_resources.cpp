@@ -45,7 +45,7 @@ class EngineLifetime
 public:
     virtual ~EngineLifetime() = default;
 };
-EngineLifetime engine_lifetime;
+[[maybe_unused]] EngineLifetime engine_lifetime;
 
 } // namespace
 

@@ -3,6 +3,10 @@
 // and JPEG through the library.
 #pragma once
 
+// jpeglib.h needs size_t and FILE declared before it.
+#include <cstddef>
+#include <cstdio>
+
 #include <jpeglib.h>
 
 #include <cstdint>
