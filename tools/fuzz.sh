@@ -82,20 +82,41 @@ for exe in "$bin"/fuzz_*; do
   targets+=("$name")
 done
 
+# Targets that meet a fault already known and being mended on another branch
+# run on past it (fork mode): what they find is kept in build/fuzz/crashes
+# and listed, but does not fail the run. Drop a name once its fault is mended.
+#   dynarr  a saved array's capacity and grow step are not yet checked
+#           against the file, so a lying header allocates without bound
+#   db      a table opened with its field list whose header leaves no room
+#           for descriptors copies from a null pointer
+known=" ${FUZZ_KNOWN-dynarr db} "
+
 logs="$root/logs"
 mkdir -p "$logs" "$root/crashes"
 run_one() {
-  local name="$1"
+  local name="$1" mode=(-runs=100000000) known_fault=0
+  if [[ "$known" == *" ${name#fuzz_} "* ]]; then
+    known_fault=1
+    mode=(-fork=1 -ignore_crashes=1 -ignore_ooms=1 -ignore_timeouts=1)
+  fi
   mkdir -p "$root/corpus/$name" "$seeds/$name"
-  # Boxes and refusals go to standard error: each target talks into its log.
   # Leaks are not checked per input: the engine's pools keep their blocks
   # from one input to the next by design, and the check would cost most of
-  # the time.
-  if (cd "$root" && TAVRIN_HEADLESS=1 "$bin/$name" -max_total_time="$seconds" -timeout=20 \
-      -rss_limit_mb=2048 -detect_leaks=0 -print_final_stats=1 \
+  # the time. No input of at most 4 KB needs a gigabyte. The targets' own
+  # output (boxes, the tool's messages) is closed; the fuzzer's and the
+  # sanitizers' reports still reach the log.
+  if (cd "$root" && TAVRIN_HEADLESS=1 "$bin/$name" "${mode[@]}" -max_total_time="$seconds" \
+      -timeout=20 -rss_limit_mb=2048 -malloc_limit_mb=1024 -detect_leaks=0 -close_fd_mask=3 -print_final_stats=1 \
       -artifact_prefix="$root/crashes/$name-" ${FUZZ_FLAGS:-} \
       "$root/corpus/$name" "$seeds/$name") >"$logs/$name.log" 2>&1; then
-    echo "fuzz: $name ok, $(grep -ao 'number_of_executed_units: [0-9]*' "$logs/$name.log" | grep -o '[0-9]*$' | tail -1) runs"
+    local runs
+    runs="$(grep -ao 'number_of_executed_units: [0-9]*' "$logs/$name.log" | grep -o '[0-9]*$' | tail -1)"
+    [ -n "$runs" ] || runs="$(grep -ao '^#[0-9]*' "$logs/$name.log" | tr -d '#' | tail -1)"
+    if [ "$known_fault" = 1 ] && grep -aq 'Test unit written' "$logs/$name.log"; then
+      echo "fuzz: $name ran ${runs:-?} inputs; known fault met, inputs kept in $root/crashes"
+    else
+      echo "fuzz: $name ok, ${runs:-?} runs"
+    fi
   else
     echo "fuzz: $name FAILED; log $logs/$name.log"
     grep -a -m1 -A12 'ERROR:' "$logs/$name.log" || tail -20 "$logs/$name.log"

@@ -133,7 +133,9 @@ void write_mesh(Plane& plane, const SpriteMesh& mesh)
     if (plane.vertex_format != 1)
         plane.convert_format(1); // the records below are format-1 records
     for (const SpriteMaterial& sm : mesh.materials) {
-        PlaneMaterial& m = plane.materials[plane.add_materials(1)];
+        // add_materials may move the table: index it only afterwards.
+        const int32_t k = plane.add_materials(1);
+        PlaneMaterial& m = plane.materials[k];
         m.options = static_cast<int32_t>(sm.option_flags);
         m.shading_kind = static_cast<int32_t>(sm.shading_mode);
         m.blend_mode = static_cast<int32_t>(sm.blend_mode);
