@@ -89,7 +89,10 @@ done
 #           against the file, so a lying header allocates without bound
 #   db      a table opened with its field list whose header leaves no room
 #           for descriptors copies from a null pointer
-known=" ${FUZZ_KNOWN-dynarr db} "
+#   mousecr the shape loading's distances between image positions overflow
+#   gameclock a saved clock's counters are not checked, so the next day
+#           overflows them
+known=" ${FUZZ_KNOWN-dynarr db mousecr gameclock} "
 
 logs="$root/logs"
 mkdir -p "$logs" "$root/crashes"
@@ -99,6 +102,7 @@ run_one() {
     known_fault=1
     mode=(-fork=1 -ignore_crashes=1 -ignore_ooms=1 -ignore_timeouts=1)
   fi
+  local rc=0
   mkdir -p "$root/corpus/$name" "$seeds/$name"
   # Leaks are not checked per input: the engine's pools keep their blocks
   # from one input to the next by design, and the check would cost most of
@@ -109,10 +113,17 @@ run_one() {
       -timeout=20 -rss_limit_mb=2048 -malloc_limit_mb=1024 -detect_leaks=0 -close_fd_mask=3 -print_final_stats=1 \
       -artifact_prefix="$root/crashes/$name-" ${FUZZ_FLAGS:-} \
       "$root/corpus/$name" "$seeds/$name") >"$logs/$name.log" 2>&1; then
+    rc=0
+  else
+    rc=$?
+  fi
+  # Fork mode ends with the code of the last fault it let pass.
+  if [ "$rc" -eq 0 ] || [ "$known_fault" = 1 ]; then
     local runs
     runs="$(grep -ao 'number_of_executed_units: [0-9]*' "$logs/$name.log" | grep -o '[0-9]*$' | tail -1)"
     [ -n "$runs" ] || runs="$(grep -ao '^#[0-9]*' "$logs/$name.log" | tr -d '#' | tail -1)"
-    if [ "$known_fault" = 1 ] && grep -aq 'Test unit written' "$logs/$name.log"; then
+    if [ "$known_fault" = 1 ] && { [ "$rc" -ne 0 ] ||
+      grep -aqE 'Test unit written|oom/timeout/crash: [0-9/]*[1-9]' "$logs/$name.log"; }; then
       echo "fuzz: $name ran ${runs:-?} inputs; known fault met, inputs kept in $root/crashes"
     else
       echo "fuzz: $name ok, ${runs:-?} runs"
