@@ -5,19 +5,20 @@
 # (default 60), at most FUZZ_PARALLEL (default 3) at a time. FUZZ_TARGETS
 # (names without "fuzz_") picks some. The corpus of each target is kept in
 # build/fuzz/corpus between runs; an input that failed lands in
-# build/fuzz/crashes. Ends non-zero when a target failed.
+# build/fuzz/crashes (FUZZ_BUILD names another build folder, FUZZ_JOBS the
+# build's jobs). Ends non-zero when a target failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 parallel="${FUZZ_PARALLEL:-3}"
 bash tools/setup.sh
 
-build=build/fuzz
+build="${FUZZ_BUILD:-build/fuzz}"
 werror=OFF
 if [ -n "${CI:-}" ]; then werror=ON; fi
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTAVRIN_FUZZ=ON -DTAVRIN_TESTS=OFF -DTAVRIN_WERROR="$werror" >/dev/null
-cmake --build "$build" --target fuzz_all
+cmake --build "$build" -j "${FUZZ_JOBS:-$(nproc)}" --target fuzz_all
 
 root="$(pwd)/$build"
 bin="$root/tests/fuzz"
