@@ -6,6 +6,15 @@ target_compile_options(tavrin_options INTERFACE -Wall -Wextra -fno-omit-frame-po
 if(TAVRIN_WERROR)
   target_compile_options(tavrin_options INTERFACE -Werror)
 endif()
+# Fuzz builds: every library carries the fuzzer's coverage counters; only the
+# fuzz targets link the fuzzer itself (tests/fuzz).
+if(TAVRIN_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "TAVRIN_FUZZ needs clang (CXX=clang++); tools/fuzz.sh sets it up")
+  endif()
+  set(TAVRIN_SANITIZE ON)
+  target_compile_options(tavrin_options INTERFACE -fsanitize=fuzzer-no-link)
+endif()
 if(TAVRIN_SANITIZE)
   target_compile_options(tavrin_options INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)

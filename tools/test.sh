@@ -17,4 +17,11 @@ fi
 cmake -S . -B build/test -G Ninja \
   -DCMAKE_BUILD_TYPE=Debug -DTAVRIN_SANITIZE=ON -DTAVRIN_TESTS=ON -DTAVRIN_WERROR="$werror"
 cmake --build build/test
+# CI also builds the fuzz targets and runs each for a few seconds; the tests
+# still run when one of them failed, and the script then ends non-zero.
+fuzz_rc=0
+if [ -n "${CI:-}" ]; then
+  FUZZ_PARALLEL=4 bash tools/fuzz.sh 3 || fuzz_rc=$?
+fi
 ctest --test-dir build/test --output-on-failure -j "$(nproc)" --timeout 300
+exit "$fuzz_rc"

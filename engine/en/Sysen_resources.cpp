@@ -43,7 +43,7 @@ class EngineLifetime
 public:
     virtual ~EngineLifetime() = default;
 };
-EngineLifetime engine_lifetime;
+[[maybe_unused]] EngineLifetime engine_lifetime;
 
 } // namespace
 

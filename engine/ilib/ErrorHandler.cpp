@@ -64,6 +64,12 @@ void ErrorHandler::fatal_text(const char* text)
         debug_line(text);
         end_program();
     }
+    // A hook that leaves by an exception (the fuzz targets' does) ends the
+    // report: the next one is a report of its own again.
+    struct EndReport
+    {
+        ~EndReport() { g_busy = false; }
+    } end_report;
     if (on_fatal)
         on_fatal();
     if (before_box)

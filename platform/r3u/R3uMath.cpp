@@ -31,10 +31,10 @@ namespace {
 #endif
 }
 
-constexpr unsigned edx1_fpu = 1u << 0;
-constexpr unsigned edx1_sse = 1u << 25;
-constexpr unsigned edx1_sse2 = 1u << 26;
-constexpr unsigned edx81_3dnow = 1u << 31;
+[[maybe_unused]] constexpr unsigned edx1_fpu = 1u << 0;
+[[maybe_unused]] constexpr unsigned edx1_sse = 1u << 25;
+[[maybe_unused]] constexpr unsigned edx1_sse2 = 1u << 26;
+[[maybe_unused]] constexpr unsigned edx81_3dnow = 1u << 31;
 
 D3DVECTOR transform(const D3DVECTOR& p, const D3DMATRIX& m, float w)
 {

@@ -307,6 +307,32 @@ TEST_F(SpriteTest, QuadsOfAnUntexturedFrame)
     EXPECT_FLOAT_EQ(mesh.vertices[0].x, 32.0f);
 }
 
+TEST_F(SpriteTest, BuildsIntoAPlaneWhoseMaterialTableMustGrow)
+{
+    auto s = read(lines({
+        "sprite sign { }",
+        "frame { anim_time 0 rect 0 0 10 20 alpha 128 }",
+        "frame { anim_time 0 offset 1 2 alpha_op 2 }",
+        "frame { anim_time 0 alpha_op 4 }",
+    }));
+    ASSERT_NE(s, nullptr);
+    const D3DMATRIX m = identity();
+    SpriteMesh mesh;
+    s->build_plane_plain(nullptr, 0, 3, &m, 0, 1.0f, &mesh);
+    ASSERT_GE(mesh.materials.size(), 2u);
+    // A new plane has no material table; one with room for one must move it.
+    for (int room : {0, 1}) {
+        SCOPED_TRACE(room);
+        Plane plane;
+        if (room)
+            plane.add_materials(room);
+        s->build_plane_plain(&plane, 0, 3, &m, 0, 1.0f);
+        ASSERT_EQ(plane.material_count, int32_t(mesh.materials.size()));
+        for (size_t i = 0; i < mesh.materials.size(); ++i)
+            EXPECT_EQ(plane.materials[i].blend_mode, int32_t(mesh.materials[i].blend_mode));
+    }
+}
+
 class SpriteTextureTest : public NullSys3DTest
 {
 protected:

@@ -288,7 +288,6 @@ struct GlRasterState
     RECT scissor_rect = {0, 0, 0, 0};
     uint32_t clip_mask = 0;
     bool point_sprite = false;
-    bool operator==(const GlRasterState&) const = default;
 };
 
 class GlDevice final : public Counted<DeviceState>

@@ -1,0 +1,26 @@
+// Image files (BMP, TGA, DDS, JPEG) loaded from the install folder into
+// textures of a device that draws nothing, as the texture manager loads
+// them: as a plain texture with its own size and format, and as a cube.
+#include "FuzzSupport.h"
+
+#include "d3dx9/D3DX9TexLoad.h"
+#include "support/NullSys3D.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    fuzz::set_up();
+    static NullSys3D device;
+    if (!device.dev)
+        std::abort();
+    const std::string path = fuzz::put("TEXTURES/FUZZ.IMG", data, size);
+    IDirect3DTexture9* texture = nullptr;
+    if (D3DXCreateTextureFromFileExA(device.dev, path.c_str(), 0, 0, 0, 0, D3DFMT_UNKNOWN,
+                                     D3DPOOL_MANAGED, 0, 0, 0, nullptr, nullptr,
+                                     &texture) == D3D_OK &&
+        texture)
+        texture->Release();
+    IDirect3DCubeTexture9* cube = nullptr;
+    if (D3DXCreateCubeTextureFromFileA(device.dev, path.c_str(), &cube) == D3D_OK && cube)
+        cube->Release();
+    return 0;
+}

@@ -1,0 +1,12 @@
+// The older archive (13-byte entries), opened from the install folder.
+#include "FuzzArchive.h"
+
+#include "ilib/Resx.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    fuzz::set_up();
+    fuzz::put("RESOURCE/FUZZ.RES", data, size);
+    fuzz::guarded([] { fuzz::walk_archive<Resx>("RESOURCE\\FUZZ.RES"); });
+    return 0;
+}

@@ -1,0 +1,234 @@
+// Writes the first inputs of the fuzz targets with our own writers, one
+// folder per target below the given folder:
+//   fuzz_seeds OUT           the saved forms the engine writes
+//   fuzz_seeds join OUT A..  files laid one after the other as fuzz::split cuts them
+// The archives, sets, text resources and cursor files come from pakkor and
+// mkpack (tools/fuzz.sh).
+#include "en/GameClock.h"
+#include "en/GameConfig.h"
+#include "en/GameSettings.h"
+#include "en/UserFolder.h"
+#include "en3d/Plane.h"
+#include "support/ImageFiles.h"
+#include "en3d/VideoConfig.h"
+#include "ilib/CommFrame.h"
+#include "ilib/Dynarr.h"
+#include "ilib/Dynarrb.h"
+#include "ilib/File.h"
+#include "ilib/Rle.h"
+#include "ilib/SendQueue.h"
+#include "support/Bytes.h"
+#include "support/NullSys3D.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string g_out;
+
+void write(const std::string& target, const std::string& name, const std::string& bytes)
+{
+    fs::create_directories(g_out + "/" + target);
+    std::ofstream(g_out + "/" + target + "/" + name, std::ios::binary) << bytes;
+}
+
+std::string path_in(const std::string& target, const std::string& name)
+{
+    fs::create_directories(g_out + "/" + target);
+    return g_out + "/" + target + "/" + name;
+}
+
+std::string le32(uint32_t v)
+{
+    std::string s(4, 0);
+    std::memcpy(s.data(), &v, 4);
+    return s;
+}
+
+void saved_arrays()
+{
+    struct Item
+    {
+        int32_t id;
+        char name[12];
+    };
+    Dynarr a(sizeof(Item), 4);
+    for (int i = 1; i <= 5; ++i) {
+        Item it{i, {}};
+        std::snprintf(it.name, sizeof it.name, "item%d", i);
+        a.add(&it);
+    }
+    Dynarrb b(sizeof(Item), 4, 0);
+    for (int i = 1; i <= 4; ++i)
+        b.add(nullptr);
+    b.remove(2);
+    const std::string pa = path_in("fuzz_dynarr", "dynarr.dat");
+    const std::string pb = path_in("fuzz_dynarr", "dynarrb.dat");
+    {
+        File f;
+        f.create(pa.c_str(), 0, 0);
+        a.save(f);
+    }
+    File f;
+    f.create(pb.c_str(), 0, 0);
+    b.save(f);
+}
+
+void settings()
+{
+    // The user folder is where the writers put their files.
+    const std::string user = g_out + "/user";
+    fs::create_directories(user);
+    ::setenv("TAVRIN_USER_DIR", user.c_str(), 1);
+    make_user_folder(nullptr);
+    const std::string saved = user + "/My Games/Tavrin";
+    GameSettings s;
+    s.reset();
+    s.set_defaults();
+    s.set_name("Tavrin Group", "TAV");
+    s.save_file("CONFIG.DAT");
+    GameConfig c;
+    c.reset();
+    c.set_defaults();
+    c.save_file("ENGINE.DAT");
+    VideoConfig v;
+    v.save_file("VCONFIG.DAT");
+    fs::create_directories(g_out + "/fuzz_settings");
+    fs::create_directories(g_out + "/fuzz_videoconfig");
+    fs::copy_file(saved + "/CONFIG.DAT", g_out + "/fuzz_settings/config.dat");
+    fs::copy_file(saved + "/ENGINE.DAT", g_out + "/fuzz_settings/engine.dat");
+    fs::copy_file(saved + "/VCONFIG.DAT", g_out + "/fuzz_videoconfig/vconfig.dat");
+    fs::remove_all(user);
+
+    game_clock.init(2003, 5, 14, 600.0f, 0, 360.0f, 1440.0f);
+    const std::string p = path_in("fuzz_gameclock", "clock.sav");
+    File f;
+    f.create(p.c_str(), 0, 0);
+    game_clock.save(f);
+}
+
+void run_lengths()
+{
+    const std::string plain = "aaaaaaaabcd\x1b\x1b\x1b" + std::string(300, 'z') + pattern(40);
+    for (uint8_t escape : {uint8_t(0x1b), uint8_t(0)}) {
+        std::string coded(size_t(Rle::encoded_size(plain.data(), int32_t(plain.size()), escape)),
+                          '\0');
+        Rle::encode(plain.data(), int32_t(plain.size()), coded.data(), escape);
+        write("fuzz_rle", "escape" + std::to_string(escape), std::string(1, char(escape)) + coded);
+    }
+}
+
+void frames()
+{
+    for (int mode : {frame_mode_plain, frame_mode_packed}) {
+        CommFrame frame;
+        frame.init(mode);
+        SendQueue queue;
+        queue.clear();
+        std::string stream;
+        for (const std::string& m : {std::string("HELLO"), std::string(400, 'x') + pattern(100),
+                                     pattern(1500, 3), std::string(1, '\0')}) {
+            frame.encode(queue, reinterpret_cast<const uint8_t*>(m.data()), uint32_t(m.size()));
+            uint32_t n = 0;
+            const uint8_t* p = queue.head(&n);
+            stream.append(reinterpret_cast<const char*>(p), n);
+            queue.pop();
+        }
+        queue.free();
+        frame.free();
+        const char whole = char(mode == frame_mode_packed ? 1 : 0);
+        write("fuzz_commframe", "mode" + std::to_string(mode), std::string(1, whole) + stream);
+        write("fuzz_commframe", "mode" + std::to_string(mode) + "_pieces",
+              std::string(1, char(whole | (7 << 1))) + stream);
+    }
+}
+
+void planes()
+{
+    // Writing makes the plane's device buffers first.
+    NullSys3D device;
+    Plane p(1, 0);
+    p.init(4, 2, 2, 1);
+    p.set_triangle(0, 0, 0, 1, 2);
+    p.set_triangle(1, 1, 1, 2, 3);
+    const std::string path = path_in("fuzz_plane", "v50.pln");
+    {
+        File f;
+        f.create(path.c_str(), 0, 0);
+        p.write_v50(f);
+    }
+    std::ifstream in(path, std::ios::binary);
+    const std::string v50((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Skinned data begins with its version and frame count; the rest here is
+    // the static body, enough for the fuzzer to find its way from.
+    for (uint32_t version : {0u, 50u, 500u, 501u})
+        write("fuzz_plane_skinned", "v" + std::to_string(version),
+              le32(version) + le32(1) + v50.substr(4));
+}
+
+void images()
+{
+    using namespace image_files;
+    write("fuzz_image", "rgba.tga", tga(4, 3));
+    write("fuzz_image", "rgb.tga", tga(3, 2, 24));
+    write("fuzz_image", "dxt1.dds", dds_dxt1(8, 4));
+    write("fuzz_image", "a8r8g8b8.dds",
+          dds_header(4, 0, 0x41, 0, 32, 0xff0000, 0xff00, 0xff, 0xff000000u) +
+              std::string(64, '\x7f'));
+    write("fuzz_image", "grey.jpg", jpeg(8, 8));
+    // BMP: 2 x 2 at 24 bits, rows padded to 4 bytes, bottom-up.
+    std::string bmp = "BM" + le32(14 + 40 + 16) + le32(0) + le32(54);
+    bmp += le32(40) + le32(2) + le32(2) + std::string("\x01\x00\x18\x00", 4) + le32(0) + le32(16) +
+           le32(2835) + le32(2835) + le32(0) + le32(0);
+    bmp += std::string("\x00\x00\xff\x00\xff\x00\x00\x00", 8) +
+           std::string("\xff\x00\x00\xff\xff\xff\x00\x00", 8);
+    write("fuzz_image", "rgb.bmp", bmp);
+    // BMP: 4 x 2 at 8 bits, run-length coded, two palette colours.
+    std::string rle = std::string("\x04\x01\x00\x00", 4) + std::string("\x02\x00\x02\x01", 4) +
+                      std::string("\x00\x01", 2);
+    std::string bmp8 = "BM" + le32(14 + 40 + 8 + uint32_t(rle.size())) + le32(0) + le32(62);
+    bmp8 += le32(40) + le32(4) + le32(2) + std::string("\x01\x00\x08\x00", 4) + le32(1) +
+            le32(uint32_t(rle.size())) + le32(2835) + le32(2835) + le32(2) + le32(0);
+    bmp8 += le32(0x000000ff) + le32(0x0000ff00) + rle;
+    write("fuzz_image", "rle8.bmp", bmp8);
+}
+
+int join(int argc, char** argv)
+{
+    std::string out;
+    for (int i = 3; i < argc; ++i) {
+        std::ifstream in(argv[i], std::ios::binary);
+        const std::string b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        out += (i + 1 < argc ? le32(uint32_t(b.size())) : std::string()) + b;
+    }
+    std::ofstream(argv[2], std::ios::binary) << out;
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc >= 4 && std::strcmp(argv[1], "join") == 0)
+        return join(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: fuzz_seeds OUT | fuzz_seeds join OUT FILE...\n");
+        return 2;
+    }
+    g_out = argv[1];
+    saved_arrays();
+    settings();
+    run_lengths();
+    frames();
+    planes();
+    images();
+    return 0;
+}

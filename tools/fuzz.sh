@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets (tests/fuzz) with clang, AddressSanitizer,
+# UndefinedBehaviorSanitizer and libFuzzer, seeds them from what our own
+# writers, mkpack and pakkor write, and runs each for the given seconds
+# (default 60), at most FUZZ_PARALLEL (default 3) at a time. FUZZ_TARGETS
+# (names without "fuzz_") picks some. The corpus of each target is kept in
+# build/fuzz/corpus between runs; an input that failed lands in
+# build/fuzz/crashes (FUZZ_BUILD names another build folder, FUZZ_JOBS the
+# build's jobs). Ends non-zero when a target failed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${1:-60}"
+parallel="${FUZZ_PARALLEL:-3}"
+bash tools/setup.sh
+
+build="${FUZZ_BUILD:-build/fuzz}"
+werror=OFF
+if [ -n "${CI:-}" ]; then werror=ON; fi
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DTAVRIN_FUZZ=ON -DTAVRIN_TESTS=OFF -DTAVRIN_WERROR="$werror" >/dev/null
+cmake --build "$build" -j "${FUZZ_JOBS:-$(nproc)}" --target fuzz_all
+
+root="$(pwd)/$build"
+bin="$root/tests/fuzz"
+seeds="$root/seeds"
+rm -rf "$seeds" && mkdir -p "$seeds"
+
+# The saved forms the engine writes.
+"$bin/fuzz_seeds" "$seeds"
+
+# The demo pack's files as mkpack writes them.
+data=data/resource
+pack="$seeds/pack"
+mkdir -p "$pack"
+"$root/tools/mkpack" palette "$data/PAL_STD.txt" "$pack/PAL_STD.RES"
+"$root/tools/mkpack" text "$data/T_BASIC.txt" "$pack/T_BASIC.TXR"
+"$root/tools/mkpack" cursor "$data/CURSORS.txt" "$pack/CURSOR.RES" "$pack/I_CURSOR.RES"
+"$root/tools/mkpack" set "$pack/STD.SET" "HEADER=$data/STD/HEADER.txt"
+seed() { mkdir -p "$seeds/$1" && cp "$2" "$seeds/$1/"; }
+seed fuzz_resx "$pack/STD.SET"
+seed fuzz_gameset "$pack/STD.SET"
+seed fuzz_db "$pack/CURSOR.RES"
+seed fuzz_resdb "$pack/I_CURSOR.RES"
+seed fuzz_txtres "$pack/T_BASIC.TXR"
+mkdir -p "$seeds/fuzz_mousecr"
+"$bin/fuzz_seeds" join "$seeds/fuzz_mousecr/cursors" \
+  "$pack/CURSOR.RES" "$pack/I_CURSOR.RES" "$pack/PAL_STD.RES"
+
+# Archives as pakkor writes them: of the text files, and of the images.
+pakkor="$root/archive-builder/pakkor"
+(cd "$pack" && "$pakkor" "*.*" "$seeds/pack.res" -E -S >/dev/null)
+(cd "$seeds/fuzz_image" && "$pakkor" "*.*" "$seeds/images.res" -E -S >/dev/null)
+for t in fuzz_reslx fuzz_pakkor_unpack fuzz_texdir; do
+  seed "$t" "$seeds/pack.res"
+  seed "$t" "$seeds/images.res"
+done
+
+# Text files in the forms their readers take.
+mkdir -p "$seeds/fuzz_transl" "$seeds/fuzz_codepage" "$seeds/fuzz_textcollection" \
+  "$seeds/fuzz_spritedef"
+printf 'Yes|Ja~ the answer\r\nNo|Nein~\r\nHotel \x82|H\xf4tel~\r\n' >"$seeds/fuzz_transl/translat"
+printf 'english\r\n1252\r\n1\r\n\r\n' >"$seeds/fuzz_codepage/latin"
+printf 'japanese\r\n932\r\n3\r\n81-9f,e0-fc\r\n' >"$seeds/fuzz_codepage/lead"
+printf '\r\n0\r\n2\r\n\r\n' >"$seeds/fuzz_codepage/wide"
+printf '[MENU][TITLE]\r\nTavrin\r\n~\r\n[MENU][START]\r\nStart a new game\r\nor go on\r\n~\r\n' \
+  >"$seeds/fuzz_textcollection/menu"
+printf '%s\r\n' 'sprite man {' '  animated yes bitmap_dir 4 pixel_length 0.25' \
+  '  animation wave 1000 loop' '  animation sit' '}' \
+  'frame { animation wave anim_time 0 texture SHEET rect 0 0 16 32 hotspot 8 32 }' \
+  'frame { rect_nextx 0 color 10 20 30 }' 'frame { anim_time 500 rect_xy 0 32 alpha 128 }' \
+  'frame { direction 2 texture other offset 1 2 alpha_op 2 }' \
+  'sprite clock { bitmap_dir 1 animated yes animation tick 1000' '}' \
+  'frame { animation tick linear_frame 1 }' 'frame { linear_frame 0 }' \
+  >"$seeds/fuzz_spritedef/sprites"
+
+targets=()
+for exe in "$bin"/fuzz_*; do
+  name="$(basename "$exe")"
+  [ "$name" = fuzz_seeds ] && continue
+  if [ -n "${FUZZ_TARGETS:-}" ] && ! [[ " $FUZZ_TARGETS " == *" ${name#fuzz_} "* ]]; then
+    continue
+  fi
+  targets+=("$name")
+done
+
+# Targets named in FUZZ_KNOWN meet a fault already known: they run on past it
+# (fork mode), and what they find is kept in build/fuzz/crashes and listed
+# without failing the run.
+known=" ${FUZZ_KNOWN-} "
+
+logs="$root/logs"
+mkdir -p "$logs" "$root/crashes"
+run_one() {
+  local name="$1" mode=(-runs=100000000) known_fault=0
+  if [[ "$known" == *" ${name#fuzz_} "* ]]; then
+    known_fault=1
+    mode=(-fork=1 -ignore_crashes=1 -ignore_ooms=1 -ignore_timeouts=1)
+  fi
+  local rc=0
+  mkdir -p "$root/corpus/$name" "$seeds/$name"
+  # Leaks are not checked per input: the engine's pools keep their blocks
+  # from one input to the next by design, and the check would cost most of
+  # the time. No input of at most 4 KB needs a gigabyte. The targets' own
+  # output (boxes, the tool's messages) is closed; the fuzzer's and the
+  # sanitizers' reports still reach the log.
+  if (cd "$root" && TAVRIN_HEADLESS=1 "$bin/$name" "${mode[@]}" -max_total_time="$seconds" \
+      -timeout=20 -rss_limit_mb=2048 -malloc_limit_mb=1024 -detect_leaks=0 -close_fd_mask=3 -print_final_stats=1 \
+      -artifact_prefix="$root/crashes/$name-" ${FUZZ_FLAGS:-} \
+      "$root/corpus/$name" "$seeds/$name") >"$logs/$name.log" 2>&1; then
+    rc=0
+  else
+    rc=$?
+  fi
+  # Fork mode ends with the code of the last fault it let pass.
+  if [ "$rc" -eq 0 ] || [ "$known_fault" = 1 ]; then
+    local runs
+    runs="$(grep -ao 'number_of_executed_units: [0-9]*' "$logs/$name.log" | grep -o '[0-9]*$' | tail -1)"
+    [ -n "$runs" ] || runs="$(grep -ao '^#[0-9]*' "$logs/$name.log" | tr -d '#' | tail -1)"
+    if [ "$known_fault" = 1 ] && { [ "$rc" -ne 0 ] ||
+      grep -aqE 'Test unit written|oom/timeout/crash: [0-9/]*[1-9]' "$logs/$name.log"; }; then
+      echo "fuzz: $name ran ${runs:-?} inputs; known fault met, inputs kept in $root/crashes"
+    else
+      echo "fuzz: $name ok, ${runs:-?} runs"
+    fi
+  else
+    echo "fuzz: $name FAILED; log $logs/$name.log"
+    grep -a -m1 -A12 'ERROR:' "$logs/$name.log" || tail -20 "$logs/$name.log"
+    return 1
+  fi
+}
+
+failed=0
+running=0
+for name in "${targets[@]}"; do
+  run_one "$name" &
+  running=$((running + 1))
+  if [ "$running" -ge "$parallel" ]; then
+    wait -n || failed=$((failed + 1))
+    running=$((running - 1))
+  fi
+done
+while [ "$running" -gt 0 ]; do
+  wait -n || failed=$((failed + 1))
+  running=$((running - 1))
+done
+echo "fuzz: ${#targets[@]} targets for ${seconds}s each, $failed with a fault"
+[ "$failed" -eq 0 ]
