@@ -1,4 +1,4 @@
-#include "Angle8.h"
+#include "ilib/Angle8.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "AngleF.h"
+#include "ilib/AngleF.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 // The request side of the background reads; the loader is AsyncFile_loader.cpp.
-#include "AsyncFile.h"
+#include "ilib/AsyncFile.h"
 
-#include "ErrorHandler.h"
-#include "Misc.h"
-#include "Reslx.h"
+#include "ilib/ErrorHandler.h"
+#include "ilib/Misc.h"
+#include "ilib/Reslx.h"
 
 #include <cstdio>
 #include <cstring>

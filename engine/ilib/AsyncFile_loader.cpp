@@ -1,6 +1,6 @@
 // The manager of the background reads and its loader thread. Lock order:
 // the current lock before the queue lock, wherever both are held.
-#include "AsyncFile.h"
+#include "ilib/AsyncFile.h"
 
 #include "win32/Clock.h"
 #include "win32/Path.h"

@@ -1,6 +1,6 @@
-#include "Blob.h"
+#include "ilib/Blob.h"
 
-#include "Mem.h"
+#include "ilib/Mem.h"
 
 #include <cstring>
 

@@ -1,9 +1,9 @@
-#include "CodePage.h"
+#include "ilib/CodePage.h"
 
-#include "CodePage_modes.h"
-#include "ErrorHandler.h"
-#include "Filetxt.h"
-#include "Misc.h"
+#include "ilib/CodePage_modes.h"
+#include "ilib/ErrorHandler.h"
+#include "ilib/Filetxt.h"
+#include "ilib/Misc.h"
 
 #include <cstring>
 

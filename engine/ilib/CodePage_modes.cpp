@@ -1,4 +1,4 @@
-#include "CodePage_modes.h"
+#include "ilib/CodePage_modes.h"
 
 #include <cstring>
 

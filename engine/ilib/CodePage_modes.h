@@ -2,7 +2,7 @@
 // start-up state built from column 0. For CodePage.cpp only.
 #pragma once
 
-#include "CodePage.h"
+#include "ilib/CodePage.h"
 
 extern const CodePageOps code_page_mode_ops[4];
 

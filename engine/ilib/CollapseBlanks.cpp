@@ -1,4 +1,4 @@
-#include "CollapseBlanks.h"
+#include "ilib/CollapseBlanks.h"
 
 #include <cstring>
 

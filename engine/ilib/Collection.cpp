@@ -1,6 +1,6 @@
-#include "Collection.h"
+#include "ilib/Collection.h"
 
-#include "Mem.h"
+#include "ilib/Mem.h"
 
 #include <cstring>
 

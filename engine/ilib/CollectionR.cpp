@@ -1,6 +1,6 @@
-#include "CollectionR.h"
+#include "ilib/CollectionR.h"
 
-#include "Mem.h"
+#include "ilib/Mem.h"
 
 #include <cstring>
 

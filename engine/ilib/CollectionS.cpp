@@ -1,4 +1,4 @@
-#include "CollectionS.h"
+#include "ilib/CollectionS.h"
 
 void CollectionS::init(uint32_t item_size, uint32_t grow_count, Compare compare)
 {

@@ -3,7 +3,7 @@
 // equal, positive after.
 #pragma once
 
-#include "Collection.h"
+#include "ilib/Collection.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
-#include "Date.h"
+#include "ilib/Date.h"
 
-#include "Misc.h"
-#include "Text400.h"
+#include "ilib/Misc.h"
+#include "ilib/Text400.h"
 #include "win32/Clock.h"
 #include "win32/Dir.h"
 

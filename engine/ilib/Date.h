@@ -5,7 +5,7 @@
 // it. Weekday 1 is Monday.
 //
 // The words of the texts (the "DATE" texts, weekday names, AM and PM) come
-// from the basic texts through the seam in Date_seams.cpp. Text results
+// from the basic texts (DateWords.cpp). Text results
 // live in static texts overwritten by the next call. Main thread only.
 #pragma once
 

@@ -1,6 +1,6 @@
 // The date and clock texts take their words from the basic texts.
-#include "Date.h"
-#include "TxtRes.h"
+#include "ilib/Date.h"
+#include "ilib/TxtRes.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "Db.h"
+#include "ilib/Db.h"
 
-#include "ErrorHandler.h"
-#include "Mem.h"
+#include "ilib/ErrorHandler.h"
+#include "ilib/Mem.h"
 
 #include "win32/FileIo.h"
 

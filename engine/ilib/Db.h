@@ -11,7 +11,7 @@
 // from a table held whole in memory.
 #pragma once
 
-#include "File.h"
+#include "ilib/File.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
-#include "Dynarr.h"
+#include "ilib/Dynarr.h"
 
-#include "ErrorHandler.h"
-#include "File.h"
-#include "Mem.h"
+#include "ilib/ErrorHandler.h"
+#include "ilib/File.h"
+#include "ilib/Mem.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // The folder listing that fills a Dynarr with file entries.
-#include "Dynarr.h"
+#include "ilib/Dynarr.h"
 
 #include "win32/Dir.h"
 

@@ -1,8 +1,8 @@
-#include "Dynarrb.h"
+#include "ilib/Dynarrb.h"
 
-#include "ErrorHandler.h"
-#include "File.h"
-#include "Mem.h"
+#include "ilib/ErrorHandler.h"
+#include "ilib/File.h"
+#include "ilib/Mem.h"
 
 #include <cstring>
 #include <vector>

@@ -9,7 +9,7 @@
 // {int32 index, int32 time}, oldest first, as one File::write.
 #pragma once
 
-#include "Dynarr.h"
+#include "ilib/Dynarr.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "ErrorHandler.h"
+#include "ilib/ErrorHandler.h"
 
 #include "win32/MsgBox.h"
 #include "win32/Sync.h"

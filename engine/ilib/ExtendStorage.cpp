@@ -1,6 +1,6 @@
-#include "ExtendStorage.h"
+#include "ilib/ExtendStorage.h"
 
-#include "ErrorHandler.h"
+#include "ilib/ErrorHandler.h"
 
 #include "win32/FileIo.h"
 #include "win32/FileMapping.h"

@@ -1,6 +1,6 @@
-#include "File.h"
+#include "ilib/File.h"
 
-#include "ErrorHandler.h"
+#include "ilib/ErrorHandler.h"
 
 #include "win32/FileIo.h"
 #include "win32/Path.h"

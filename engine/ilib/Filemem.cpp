@@ -1,8 +1,8 @@
-#include "Filemem.h"
+#include "ilib/Filemem.h"
 
-#include "ErrorHandler.h"
-#include "File.h"
-#include "Mem.h"
+#include "ilib/ErrorHandler.h"
+#include "ilib/File.h"
+#include "ilib/Mem.h"
 
 #include <algorithm>
 #include <cstdio>

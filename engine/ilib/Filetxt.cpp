@@ -1,7 +1,7 @@
-#include "Filetxt.h"
+#include "ilib/Filetxt.h"
 
-#include "Mem.h"
-#include "Misc.h"
+#include "ilib/Mem.h"
+#include "ilib/Misc.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -6,7 +6,7 @@
 // are no quotes and no comments. Nothing ever moves past the end mark.
 #pragma once
 
-#include "File.h"
+#include "ilib/File.h"
 
 #include <cstdint>
 

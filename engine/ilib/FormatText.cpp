@@ -1,6 +1,6 @@
-#include "FormatText.h"
+#include "ilib/FormatText.h"
 
-#include "CodePage.h"
+#include "ilib/CodePage.h"
 
 #include <cmath>
 #include <cstdio>

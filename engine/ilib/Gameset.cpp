@@ -1,9 +1,9 @@
-#include "Gameset.h"
+#include "ilib/Gameset.h"
 
-#include "Dynarr.h"
-#include "ErrorHandler.h"
-#include "Mem.h"
-#include "Misc.h"
+#include "ilib/Dynarr.h"
+#include "ilib/ErrorHandler.h"
+#include "ilib/Mem.h"
+#include "ilib/Misc.h"
 
 #include <cstdio>
 #include <cstring>

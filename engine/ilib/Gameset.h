@@ -6,8 +6,8 @@
 // stay valid only until the next table is taken or the set is closed.
 #pragma once
 
-#include "Db.h"
-#include "Resx.h"
+#include "ilib/Db.h"
+#include "ilib/Resx.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "HandleCollection.h"
+#include "ilib/HandleCollection.h"
 
 void HandleCollection::setup(uint32_t record_size, uint32_t grow_count)
 {

@@ -2,8 +2,8 @@
 // order in which they are shown or processed (positions 0..count - 1).
 #pragma once
 
-#include "Collection.h"
-#include "CollectionR.h"
+#include "ilib/Collection.h"
+#include "ilib/CollectionR.h"
 
 #include <cstdint>
 

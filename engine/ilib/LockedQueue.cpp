@@ -1,4 +1,4 @@
-#include "LockedQueue.h"
+#include "ilib/LockedQueue.h"
 
 void LockedQueue::init()
 {

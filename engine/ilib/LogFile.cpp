@@ -1,6 +1,6 @@
-#include "LogFile.h"
+#include "ilib/LogFile.h"
 
-#include "ErrorHandler.h"
+#include "ilib/ErrorHandler.h"
 
 #include "win32/Dir.h"
 #include "win32/MsgBox.h"

@@ -9,7 +9,7 @@
 // A line is at most 511 bytes; a longer text is cut, never split.
 #pragma once
 
-#include "File.h"
+#include "ilib/File.h"
 
 #include "win32/Clock.h"
 #include "win32/Sync.h"

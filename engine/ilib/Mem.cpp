@@ -1,6 +1,6 @@
-#include "Mem.h"
+#include "ilib/Mem.h"
 
-#include "ErrorHandler.h"
+#include "ilib/ErrorHandler.h"
 #include "win32/Sync.h"
 
 #include <cstdlib>

@@ -1,8 +1,8 @@
 // Misc: the global object, fixed-width fields and plain texts; the other
 // parts are in Misc_*.cpp by aspect.
-#include "Misc.h"
+#include "ilib/Misc.h"
 
-#include "Misc_local.h"
+#include "ilib/Misc_local.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // Misc: plain arrays of fixed-size elements.
-#include "Misc.h"
+#include "ilib/Misc.h"
 
 #include <cstring>
 

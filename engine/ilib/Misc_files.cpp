@@ -1,7 +1,7 @@
 // Misc: files, time and memory.
-#include "Misc.h"
+#include "ilib/Misc.h"
 
-#include "Misc_local.h"
+#include "ilib/Misc_local.h"
 #include "win32/Clock.h"
 #include "win32/Dir.h"
 #include "win32/Win32Types.h"

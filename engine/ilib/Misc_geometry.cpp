@@ -1,7 +1,7 @@
 // Misc: the square spiral, gaps between rectangles and directions.
-#include "Misc.h"
+#include "ilib/Misc.h"
 
-#include "Misc_local.h"
+#include "ilib/Misc_local.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Misc: numbers to text, rounding, clamping and integer arithmetic.
-#include "Misc.h"
+#include "ilib/Misc.h"
 
-#include "Misc_local.h"
-#include "Text400.h"
+#include "ilib/Misc_local.h"
+#include "ilib/Text400.h"
 
 #include <algorithm>
 #include <cassert>

@@ -1,5 +1,5 @@
 // Misc: the random numbers and chances.
-#include "Misc.h"
+#include "ilib/Misc.h"
 
 #include "win32/Clock.h"
 

@@ -1,4 +1,4 @@
-#include "Ping.h"
+#include "ilib/Ping.h"
 
 #include "sys/IcmpSocket.h"
 #include "win32/Clock.h"

@@ -1,7 +1,7 @@
-#include "Plasma.h"
+#include "ilib/Plasma.h"
 
-#include "Mem.h"
-#include "Misc.h"
+#include "ilib/Mem.h"
+#include "ilib/Misc.h"
 
 #include <algorithm>
 #include <cmath>

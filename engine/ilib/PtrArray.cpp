@@ -1,4 +1,4 @@
-#include "PtrArray.h"
+#include "ilib/PtrArray.h"
 
 #include <cstring>
 

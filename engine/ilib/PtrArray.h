@@ -5,7 +5,7 @@
 // over a list visit 1..count (or count down to 1) and skip null slots.
 #pragma once
 
-#include "Dynarrb.h"
+#include "ilib/Dynarrb.h"
 
 #include <cstdint>
 

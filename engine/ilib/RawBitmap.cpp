@@ -1,6 +1,6 @@
-#include "RawBitmap.h"
+#include "ilib/RawBitmap.h"
 
-#include "Mem.h"
+#include "ilib/Mem.h"
 
 namespace {
 // A negative side would give a block too small for its own header.

@@ -1,7 +1,7 @@
-#include "Resdb.h"
+#include "ilib/Resdb.h"
 
-#include "Db.h"
-#include "Mem.h"
+#include "ilib/Db.h"
+#include "ilib/Mem.h"
 
 #include "win32/FileIo.h"
 

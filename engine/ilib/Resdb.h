@@ -5,7 +5,7 @@
 // The returned pointer belongs to the reader until the next read or close.
 #pragma once
 
-#include "File.h"
+#include "ilib/File.h"
 
 #include <cstdint>
 

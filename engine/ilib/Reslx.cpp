@@ -1,7 +1,7 @@
-#include "Reslx.h"
+#include "ilib/Reslx.h"
 
-#include "ErrorHandler.h"
-#include "Mem.h"
+#include "ilib/ErrorHandler.h"
+#include "ilib/Mem.h"
 
 #include "win32/FileIo.h"
 

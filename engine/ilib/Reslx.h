@@ -11,7 +11,7 @@
 // next read or close.
 #pragma once
 
-#include "File.h"
+#include "ilib/File.h"
 
 #include <cstdint>
 

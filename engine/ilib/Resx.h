@@ -3,7 +3,7 @@
 // archives of record tables. It reads and checks exactly as Reslx does.
 #pragma once
 
-#include "Reslx.h"
+#include "ilib/Reslx.h"
 
 class Resx : public ResArchive
 {

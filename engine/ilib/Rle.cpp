@@ -1,7 +1,7 @@
-#include "Rle.h"
+#include "ilib/Rle.h"
 
-#include "File.h"
-#include "Filemem.h"
+#include "ilib/File.h"
+#include "ilib/Filemem.h"
 
 #include <cstring>
 

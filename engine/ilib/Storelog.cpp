@@ -1,7 +1,7 @@
-#include "Storelog.h"
+#include "ilib/Storelog.h"
 
-#include "File.h"
-#include "Mem.h"
+#include "ilib/File.h"
+#include "ilib/Mem.h"
 
 #include <algorithm>
 #include <cstdarg>

@@ -1,6 +1,6 @@
-#include "StringBlocks.h"
+#include "ilib/StringBlocks.h"
 
-#include "Mem.h"
+#include "ilib/Mem.h"
 
 #include <cstring>
 #include <functional>

@@ -1,6 +1,6 @@
-#include "StringPool.h"
+#include "ilib/StringPool.h"
 
-#include "TextIter.h"
+#include "ilib/TextIter.h"
 
 #include <cstring>
 

@@ -5,8 +5,8 @@
 // the pool is freed.
 #pragma once
 
-#include "CollectionS.h"
-#include "StringBlocks.h"
+#include "ilib/CollectionS.h"
+#include "ilib/StringBlocks.h"
 
 class StringPool : private StringBlocks
 {

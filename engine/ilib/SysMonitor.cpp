@@ -1,4 +1,4 @@
-#include "SysMonitor.h"
+#include "ilib/SysMonitor.h"
 
 #include "sys/ProcessInfo.h"
 #include "win32/Clock.h"

@@ -1,6 +1,6 @@
-#include "Text400.h"
+#include "ilib/Text400.h"
 
-#include "Misc.h"
+#include "ilib/Misc.h"
 
 #include <cctype>
 #include <cstring>

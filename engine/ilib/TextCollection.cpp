@@ -1,8 +1,8 @@
-#include "TextCollection.h"
+#include "ilib/TextCollection.h"
 
-#include "Filemem.h"
-#include "Mem.h"
-#include "StringPool.h"
+#include "ilib/Filemem.h"
+#include "ilib/Mem.h"
+#include "ilib/StringPool.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -9,8 +9,8 @@
 // characters. Anything between records up to the next "[" is skipped.
 #pragma once
 
-#include "CollectionS.h"
-#include "StringBlocks.h"
+#include "ilib/CollectionS.h"
+#include "ilib/StringBlocks.h"
 
 #include <cstdint>
 

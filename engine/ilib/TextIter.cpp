@@ -1,4 +1,4 @@
-#include "TextIter.h"
+#include "ilib/TextIter.h"
 
 #include <cstring>
 

@@ -8,7 +8,7 @@
 // bytes as the table does. A null iterator reads as an empty text.
 #pragma once
 
-#include "CodePage.h"
+#include "ilib/CodePage.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,9 +1,9 @@
-#include "Transl.h"
+#include "ilib/Transl.h"
 
-#include "ErrorHandler.h"
-#include "File.h"
-#include "Mem.h"
-#include "Misc.h"
+#include "ilib/ErrorHandler.h"
+#include "ilib/File.h"
+#include "ilib/Mem.h"
+#include "ilib/Misc.h"
 
 #include <algorithm>
 #include <cstring>

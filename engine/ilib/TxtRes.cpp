@@ -1,10 +1,10 @@
-#include "TxtRes.h"
+#include "ilib/TxtRes.h"
 
-#include "Date.h"
-#include "ErrorHandler.h"
-#include "Filetxt.h"
-#include "Mem.h"
-#include "Misc.h"
+#include "ilib/Date.h"
+#include "ilib/ErrorHandler.h"
+#include "ilib/Filetxt.h"
+#include "ilib/Mem.h"
+#include "ilib/Misc.h"
 
 #include <algorithm>
 #include <cmath>

@@ -11,7 +11,7 @@
 // are left out; a number outside its group gives the empty text.
 #pragma once
 
-#include "FormatText.h"
+#include "ilib/FormatText.h"
 
 #include <cstdint>
 

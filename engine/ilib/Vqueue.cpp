@@ -1,6 +1,6 @@
-#include "Vqueue.h"
+#include "ilib/Vqueue.h"
 
-#include "Mem.h"
+#include "ilib/Mem.h"
 
 #include <cstring>
 #include <utility>

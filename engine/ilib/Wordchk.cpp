@@ -1,8 +1,8 @@
-#include "Wordchk.h"
+#include "ilib/Wordchk.h"
 
-#include "Filetxt.h"
-#include "Mem.h"
-#include "TextIter.h"
+#include "ilib/Filetxt.h"
+#include "ilib/Mem.h"
+#include "ilib/TextIter.h"
 
 #include <cstring>
 #include <vector>

@@ -8,7 +8,7 @@
 // node holding exactly its children.
 #pragma once
 
-#include "StringBlocks.h"
+#include "ilib/StringBlocks.h"
 
 #include <cstdint>
 
