@@ -1,6 +1,6 @@
 #include "en/CpuUsage.h"
 
-#include "en/DeviceHooks.h"
+#include "en/EngineDevice.h"
 #include "en/GameSys.h"
 
 #include "ilib/Date.h"
@@ -476,7 +476,7 @@ int CpuUsage::write_report(const char* file_name)
         if (frame_ms >= 1.0f)
             avg += format(" (%.1f fps)", 1000.0f / frame_ms);
         lines.push_back(avg);
-        static const char* const count_names[DeviceHooks::frame_count_number] = {
+        static const char* const count_names[EngineDevice::frame_count_number] = {
             "Triangle per frame: ",
             "DrawPrimitive calls per frame: ",
             "State change calls per frame: ",
@@ -488,9 +488,9 @@ int CpuUsage::write_report(const char* file_name)
             "Scene Sector Rendered: ",
             "Scene Actor Tested: ",
             "Scene Actor Rendered: "};
-        int32_t counts[DeviceHooks::frame_count_number] = {};
-        device_hooks.last_frame_counts(counts);
-        for (int i = 0; i < DeviceHooks::frame_count_number; ++i)
+        int32_t counts[EngineDevice::frame_count_number] = {};
+        engine_device.last_frame_counts(counts);
+        for (int i = 0; i < EngineDevice::frame_count_number; ++i)
             lines.push_back(format("%s%d", count_names[i], counts[i]));
         lines.push_back(dash_line);
     }

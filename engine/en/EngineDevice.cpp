@@ -59,6 +59,17 @@ bool no_dds(uint32_t*, int32_t, int32_t, const uint8_t*, int32_t)
     return false;
 }
 
+int32_t no_level()
+{
+    return 0;
+}
+
+void no_counts(int32_t out[EngineDevice::frame_count_number])
+{
+    for (int i = 0; i < EngineDevice::frame_count_number; ++i)
+        out[i] = 0;
+}
+
 constexpr EngineDevice defaults = {
     .init_device = no,
     .release_device = nothing,
@@ -99,6 +110,13 @@ constexpr EngineDevice defaults = {
     .set_cursor_position = no_cursor_position,
     .show_cursor = no_switch,
     .load_cursor_dds = no_dds,
+    .device_level = no_level,
+    .screen_has_surface = no,
+    .push_unlocked = nothing,
+    .pop_unlocked = nothing,
+    .present_to_first_buffer = nothing,
+    .present_all_buffers = nothing,
+    .last_frame_counts = no_counts,
 };
 
 } // namespace

@@ -42,6 +42,8 @@ enum DeviceFilter : uint8_t
 
 struct EngineDevice
 {
+    static constexpr int frame_count_number = 11;
+
     bool (*init_device)();
     void (*release_device)();
     // Binds the screen display to the device and reads the palette file.
@@ -108,6 +110,17 @@ struct EngineDevice
     // 32 ARGB image, without filtering or colour key; false when it cannot.
     bool (*load_cursor_dds)(uint32_t* pixels, int32_t width, int32_t height, const uint8_t* bytes,
                             int32_t size);
+
+    // ---- the screen hand-over around boxes and the profiler's report
+
+    int32_t (*device_level)(); // 0 none, 1, 2, above 2 device and screen up
+    bool (*screen_has_surface)();
+    void (*push_unlocked)();
+    void (*pop_unlocked)();
+    void (*present_to_first_buffer)();
+    void (*present_all_buffers)();
+    // The last frame's draw counts, in the report's order.
+    void (*last_frame_counts)(int32_t out[frame_count_number]);
 };
 
 extern EngineDevice engine_device;

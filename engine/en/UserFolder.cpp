@@ -1,6 +1,6 @@
 #include "en/UserFolder.h"
 
-#include "en/DeviceHooks.h"
+#include "en/EngineDevice.h"
 
 #include "win32/Dir.h"
 #include "win32/MsgBox.h"
@@ -64,20 +64,20 @@ void make_user_folder(plat::WindowHandle)
 
 void before_box_hook()
 {
-    int32_t level = device_hooks.device_level();
+    int32_t level = engine_device.device_level();
     if (level < 2)
         return;
-    if (level >= 3 && device_hooks.screen_has_surface())
-        device_hooks.push_unlocked();
-    device_hooks.present_to_first_buffer();
+    if (level >= 3 && engine_device.screen_has_surface())
+        engine_device.push_unlocked();
+    engine_device.present_to_first_buffer();
 }
 
 void after_box_hook()
 {
-    int32_t level = device_hooks.device_level();
+    int32_t level = engine_device.device_level();
     if (level < 2)
         return;
-    device_hooks.present_all_buffers();
-    if (level >= 3 && device_hooks.screen_has_surface())
-        device_hooks.pop_unlocked();
+    engine_device.present_all_buffers();
+    if (level >= 3 && engine_device.screen_has_surface())
+        engine_device.pop_unlocked();
 }

@@ -2,7 +2,6 @@
 
 #include "d3dx9/D3DX9TexLoad.h"
 #include "d3dx9/D3DX9TexSave.h"
-#include "en/DeviceHooks.h"
 #include "en/EngineDevice.h"
 #include "en3d/Sys3D.h"
 #include "en3d/TexDir.h"
@@ -391,10 +390,10 @@ void present_all_buffers()
     if (sys3d.level >= 3)
         sys3d.present_all_buffers();
 }
-void last_frame_counts(int32_t out[DeviceHooks::frame_count_number])
+void last_frame_counts(int32_t out[EngineDevice::frame_count_number])
 {
-    static_assert(Sys3D::stat_count == DeviceHooks::frame_count_number);
-    for (int i = 0; i < DeviceHooks::frame_count_number; ++i)
+    static_assert(Sys3D::stat_count == EngineDevice::frame_count_number);
+    for (int i = 0; i < EngineDevice::frame_count_number; ++i)
         out[i] = static_cast<int32_t>(sys3d.stats_last[i]);
 }
 
@@ -442,8 +441,6 @@ void install_engine_device()
         .set_cursor_position = set_cursor_position,
         .show_cursor = show_cursor,
         .load_cursor_dds = load_cursor_dds,
-    };
-    device_hooks = DeviceHooks{
         .device_level = device_level,
         .screen_has_surface = screen_has_surface,
         .push_unlocked = push_unlocked,

@@ -1,6 +1,6 @@
 #include "en/UserFolder.h"
 
-#include "en/DeviceHooks.h"
+#include "en/EngineDevice.h"
 
 #include "support/TempDir.h"
 
@@ -92,12 +92,12 @@ struct DeviceLog
 
 TEST(UserFolder, BoxHooksHandTheScreenOverByDeviceLevel)
 {
-    device_hooks.device_level = [] { return DeviceLog::level; };
-    device_hooks.screen_has_surface = [] { return DeviceLog::surface; };
-    device_hooks.push_unlocked = [] { DeviceLog::calls += "push "; };
-    device_hooks.pop_unlocked = [] { DeviceLog::calls += "pop "; };
-    device_hooks.present_to_first_buffer = [] { DeviceLog::calls += "first "; };
-    device_hooks.present_all_buffers = [] { DeviceLog::calls += "all "; };
+    engine_device.device_level = [] { return DeviceLog::level; };
+    engine_device.screen_has_surface = [] { return DeviceLog::surface; };
+    engine_device.push_unlocked = [] { DeviceLog::calls += "push "; };
+    engine_device.pop_unlocked = [] { DeviceLog::calls += "pop "; };
+    engine_device.present_to_first_buffer = [] { DeviceLog::calls += "first "; };
+    engine_device.present_all_buffers = [] { DeviceLog::calls += "all "; };
 
     struct Case
     {
@@ -122,7 +122,7 @@ TEST(UserFolder, BoxHooksHandTheScreenOverByDeviceLevel)
         after_box_hook();
         EXPECT_EQ(DeviceLog::calls, c.calls);
     }
-    reset_device_hooks();
+    reset_engine_device();
 }
 
 TEST(UserFolder, SoundIsOnAtLoad)
