@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <cstring>
 #include <mutex>
-#include <source_location>
 
 class Mem
 {
@@ -77,31 +76,31 @@ extern Mem mem;
 #define MEM_DEL(block) mem.del((block), __FILE__, __LINE__)
 
 // Typed blocks of count elements of T, reporting the caller's place.
+// (The caller's place comes from the compiler's built-ins: clang 14 has no
+// std::source_location with this standard library.)
 template <class T>
-T* mem_resize(T* p, int64_t count, std::source_location at = std::source_location::current())
+T* mem_resize(T* p, int64_t count, const char* file = __builtin_FILE(), int line = __builtin_LINE())
 {
-    const int line = int(at.line());
-    return static_cast<T*>(mem.resize(p, Mem::array_bytes(count, sizeof(T), at.file_name(), line),
-                                      at.file_name(), line));
+    return static_cast<T*>(
+        mem.resize(p, Mem::array_bytes(count, sizeof(T), file, line), file, line));
 }
 
 // A new block of alloc elements holding the first count of p.
 template <class T>
-T* mem_copy(const T* p, int64_t count, int64_t alloc,
-            std::source_location at = std::source_location::current())
+T* mem_copy(const T* p, int64_t count, int64_t alloc, const char* file = __builtin_FILE(),
+            int line = __builtin_LINE())
 {
-    const int line = int(at.line());
-    T* out = static_cast<T*>(
-        mem.get(Mem::array_bytes(alloc, sizeof(T), at.file_name(), line), at.file_name(), line));
+    T* out = static_cast<T*>(mem.get(Mem::array_bytes(alloc, sizeof(T), file, line), file, line));
     if (count > 0)
         std::memcpy(out, p, static_cast<size_t>(count < alloc ? count : alloc) * sizeof(T));
     return out;
 }
 
-template <class T> void mem_free(T*& p, std::source_location at = std::source_location::current())
+template <class T>
+void mem_free(T*& p, const char* file = __builtin_FILE(), int line = __builtin_LINE())
 {
     if (p) {
-        mem.del(p, at.file_name(), int(at.line()));
+        mem.del(p, file, line);
         p = nullptr;
     }
 }

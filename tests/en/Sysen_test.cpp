@@ -251,7 +251,8 @@ TEST_F(ResourcesTest, StartAndStopRunInTheirFixedOrders)
 {
     watches = {
         {"ui2d.fonts_init_all", "the basic texts", [] { return basic_texts.loaded == 1; }},
-        {"ui2d.help_load", "the cursor", [] { return mousecr.shape_count == 2; }},
+        {"ui2d.help_load", "the cursor",
+         [] { return mousecr.shape_count == Mousecr::shape_last_tool; }},
         {"effect.tex_effects_init", "the standard set", [] { return gameset.set_open == 1; }},
     };
     ASSERT_EQ(game_sys.start_resources(), 1);
