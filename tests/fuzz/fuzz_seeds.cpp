@@ -9,7 +9,6 @@
 #include "en/GameSettings.h"
 #include "en/UserFolder.h"
 #include "en3d/Plane.h"
-#include "support/ImageFiles.h"
 #include "en3d/VideoConfig.h"
 #include "ilib/CommFrame.h"
 #include "ilib/Dynarr.h"
@@ -18,6 +17,7 @@
 #include "ilib/Rle.h"
 #include "ilib/SendQueue.h"
 #include "support/Bytes.h"
+#include "support/ImageFiles.h"
 #include "support/NullSys3D.h"
 
 #include <cstdio>
