@@ -4,7 +4,6 @@
 #include "FuzzSupport.h"
 
 #include "en3d/Plane.h"
-#include "en3d/PlaneSeams.h"
 #include "en3d/TextureMgr.h"
 #include "ilib/File.h"
 #include "ilib/Filemem.h"
@@ -39,6 +38,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     });
     texture_mgr.free();
-    plane_hooks.reset();
     return 0;
 }

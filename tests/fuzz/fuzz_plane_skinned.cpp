@@ -1,49 +1,19 @@
 // Skinned plane data of every version (0, 50, 500, 501), read at once with
 // and without skinning and stepwise, as a model's meshes are read, with a
-// skin that takes the influences as the hooks hand them over.
+// skin that takes the influences the reader hands over.
 #include "FuzzSupport.h"
 
 #include "en3d/Plane.h"
-#include "en3d/PlaneSeams.h"
+#include "en3d/Skin.h"
 #include "en3d/TextureMgr.h"
 #include "ilib/Filemem.h"
-
-#include <vector>
-
-namespace {
-
-// The influences the reader hands over, per vertex.
-std::vector<std::vector<std::pair<int, float>>> g_skin;
-
-void install_skin()
-{
-    g_skin.clear();
-    plane_hooks.skin_clear = [](Skin*) { g_skin.clear(); };
-    plane_hooks.skin_add_vertices = [](Skin*, int n) {
-        const int first = int(g_skin.size());
-        g_skin.resize(g_skin.size() + size_t(n));
-        return first;
-    };
-    plane_hooks.skin_add_bone = [](Skin*, int v, int bone, const D3DVECTOR&, const D3DVECTOR&,
-                                   float w) { g_skin.at(size_t(v)).emplace_back(bone, w); };
-    plane_hooks.skin_influence_count = [](const Skin*, int v) {
-        return int(g_skin.at(size_t(v)).size());
-    };
-    plane_hooks.skin_influence = [](const Skin*, int v, int k, int& bone, float& w) {
-        bone = g_skin.at(size_t(v)).at(size_t(k)).first;
-        w = g_skin.at(size_t(v)).at(size_t(k)).second;
-    };
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::set_up();
     const std::string path = fuzz::put("RESOURCE/FUZZ.SKN", data, size);
-    alignas(16) static char skin_storage[64];
-    Skin* skin = reinterpret_cast<Skin*>(skin_storage);
-    install_skin();
+    Skin skin_object;
+    Skin* skin = &skin_object;
     for (int skinning = 0; skinning < 2; ++skinning) {
         fuzz::guarded([&] {
             Filemem f;
@@ -66,6 +36,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Plane::free_skinned_read_buffers(state);
     });
     texture_mgr.free();
-    plane_hooks.reset();
     return 0;
 }
