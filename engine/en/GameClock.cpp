@@ -139,8 +139,11 @@ bool GameClock::record_valid() const
     // over at 1440 whatever the record says.
     constexpr float shortest_day = 60.0f;
     // The fast-forward step may leave the minute at exactly the day's end.
-    return in(month_day, 1, 31) && in(month, 1, 12) && in(day, 0, INT32_MAX - 1) &&
-           in(years_passed, 0, INT32_MAX - 1) && in(weekday, 0, 6) && in(year_day, 0, 366) &&
+    // The day is a day of the calendar, and no more years can have passed
+    // than the calendar holds: days run on from there without overflowing.
+    constexpr int32_t calendar_years = 9999;
+    return in(month_day, 1, 31) && in(month, 1, 12) && in(day, Date::first_day, Date::last_day) &&
+           in(years_passed, 0, calendar_years) && in(weekday, 0, 6) && in(year_day, 0, 366) &&
            below(day_mod30, 30) && below(month_mod30, 30) && below(year_mod30, 30) &&
            below(year_mod10, 10) && below(month_mod6, 6) && below(month_mod12, 12) &&
            std::isfinite(day_length) && day_length >= shortest_day && day_length <= day_end &&

@@ -247,6 +247,7 @@ TEST_F(GameClockTest, BadRecordsAreRefused)
         {"day start below 0", [](GameClock& c) { c.day_start = -1.0f; }},
         {"day number below 0", [](GameClock& c) { c.day = -5; }},
         {"day number at the end of 32 bits", [](GameClock& c) { c.day = INT32_MAX; }},
+        {"day number past the calendar", [](GameClock& c) { c.day = Date::last_day + 1; }},
         {"day counter 30", [](GameClock& c) { c.day_mod30 = 30; }},
         {"month counter -1", [](GameClock& c) { c.month_mod30 = -1; }},
         {"year counter 30", [](GameClock& c) { c.year_mod30 = 30; }},
@@ -257,6 +258,7 @@ TEST_F(GameClockTest, BadRecordsAreRefused)
         {"day of the year 400", [](GameClock& c) { c.year_day = 400; }},
         {"years passed below 0", [](GameClock& c) { c.years_passed = -1; }},
         {"years passed at the end of 32 bits", [](GameClock& c) { c.years_passed = INT32_MAX; }},
+        {"years passed past the calendar", [](GameClock& c) { c.years_passed = 10000; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
