@@ -106,6 +106,7 @@ constexpr EngineDevice defaults = {
     .try_bump_texture = no,
     .set_hdr = no_switch,
     .hdr_on = no,
+    .release_shaders = nothing,
     .set_cursor_image = no_cursor_image,
     .set_cursor_position = no_cursor_position,
     .show_cursor = no_switch,

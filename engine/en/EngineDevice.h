@@ -98,6 +98,9 @@ struct EngineDevice
     bool (*try_bump_texture)();
     void (*set_hdr)(bool on);
     bool (*hdr_on)();
+    // Drops the built pixel and vertex shaders, to be built again for the
+    // new settings.
+    void (*release_shaders)();
 
     // ---- the hardware cursor
 

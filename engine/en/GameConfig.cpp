@@ -179,8 +179,7 @@ void GameConfig::apply(Camera* camera)
     apply_shading(camera);
     apply_water(camera);
     apply_detail_shading();
-    scene_services().pixel_shaders_release();
-    scene_services().vertex_shaders_destroy();
+    engine_device.release_shaders();
     apply_sound();
 }
 
@@ -418,8 +417,7 @@ void GameConfig::apply_detail_shading()
     uint8_t flag = device_caps().detail_shader_flag && cfg.detail_shading != 0 ? 1 : 0;
     if (flag != scene.detail_shader_flag()) {
         scene.set_detail_shader_flag(flag);
-        scene.pixel_shaders_release();
-        scene.vertex_shaders_destroy();
+        engine_device.release_shaders();
     }
 }
 

@@ -1,5 +1,7 @@
 #include "en/GameSettings.h"
 
+#include "en/EngineDevice.h"
+
 #include "en/services/FloorServices.h"
 #include "en/services/ItemServices.h"
 #include "en/services/RoomServices.h"
@@ -228,8 +230,7 @@ void GameSettings::rebuild_room_lighting(Camera* camera)
         floor_services().floor_rebuild_light();
         room_services().rooms_refresh_light();
     }
-    scene.pixel_shaders_release();
-    scene.vertex_shaders_destroy();
+    engine_device.release_shaders();
 }
 
 void GameSettings::apply_view_mode(Camera* camera)
@@ -239,8 +240,7 @@ void GameSettings::apply_view_mode(Camera* camera)
     select_mode(level);
     if (camera)
         scene.camera_set_shadow_map_size(camera, level <= 1 ? 512 : level <= 3 ? 1024 : 2048);
-    scene.pixel_shaders_release();
-    scene.vertex_shaders_destroy();
+    engine_device.release_shaders();
 }
 
 void GameSettings::set_light_option(int on)

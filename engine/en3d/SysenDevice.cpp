@@ -3,9 +3,11 @@
 #include "d3dx9/D3DX9TexLoad.h"
 #include "d3dx9/D3DX9TexSave.h"
 #include "en/EngineDevice.h"
+#include "en3d/PShader.h"
 #include "en3d/Sys3D.h"
 #include "en3d/TexDir.h"
 #include "en3d/TextureMgr.h"
+#include "en3d/VShader.h"
 #include "en3d/VgaBuf.h"
 #include "en3d/Vgalock.h"
 #include "en3d/VideoConfig.h"
@@ -289,6 +291,14 @@ bool hdr_on()
     return sys3d.hdr_on != 0;
 }
 
+void release_shaders()
+{
+    if (sys3d.pshader)
+        sys3d.pshader->release_all();
+    if (sys3d.vshader)
+        sys3d.vshader->destroy();
+}
+
 // ---- the hardware cursor
 
 constexpr int cursor_side = 32;
@@ -437,6 +447,7 @@ void install_engine_device()
         .try_bump_texture = try_bump_texture,
         .set_hdr = set_hdr,
         .hdr_on = hdr_on,
+        .release_shaders = release_shaders,
         .set_cursor_image = set_cursor_image,
         .set_cursor_position = set_cursor_position,
         .show_cursor = show_cursor,

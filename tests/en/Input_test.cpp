@@ -16,6 +16,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+// The X11 video back end's D-Bus connection keeps a buffer until exit; that
+// is not ours.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libdbus-1\n";
+}
+
 namespace {
 
 using plat::Device;

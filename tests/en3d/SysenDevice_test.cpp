@@ -12,6 +12,7 @@
 #include "en3d/Sys3D.h"
 #include "en3d/VideoConfig.h"
 #include "platform/d3d9/gl/GlTestVideo.h"
+#include "support/Recording3D.h"
 #include "support/TempDir.h"
 #include "win32/MsgBox.h"
 #include "window/Window.h"
@@ -221,3 +222,18 @@ INSTANTIATE_TEST_SUITE_P(Backends, SysenDeviceTest,
                          [](const testing::TestParamInfo<D3D9Backend>& info) {
                              return info.param == D3D9Backend::null ? "null" : "gl";
                          });
+
+TEST_P(SysenDeviceTest, ANewViewModeDropsTheBuiltShaders)
+{
+    RecordingVShader vshader;
+    RecordingPShader pshader;
+    VShader* saved_v = sys3d.vshader;
+    PShader* saved_p = sys3d.pshader;
+    sys3d.vshader = &vshader;
+    sys3d.pshader = &pshader;
+    settings.apply_view_mode(nullptr);
+    sys3d.vshader = saved_v;
+    sys3d.pshader = saved_p;
+    EXPECT_EQ(vshader.destroys, 1);
+    EXPECT_EQ(pshader.release_alls, 1);
+}

@@ -276,16 +276,6 @@ public:
         log_.add("scene.camera_set_shadow_map_size");
         inner_.camera_set_shadow_map_size(camera, size);
     }
-    void pixel_shaders_release() override
-    {
-        log_.add("scene.pixel_shaders_release");
-        inner_.pixel_shaders_release();
-    }
-    void vertex_shaders_destroy() override
-    {
-        log_.add("scene.vertex_shaders_destroy");
-        inner_.vertex_shaders_destroy();
-    }
     void vertex_shading(uint8_t on, int light_model) override
     {
         log_.add("scene.vertex_shading");

@@ -39,10 +39,6 @@ public:
     virtual void camera_set_shadow_map_size(Camera* camera, int32_t size) = 0;
     // The camera's video filter; -1 off.
     virtual void set_video_filter(Camera* camera, int level) = 0;
-    // Drops the built pixel shaders for rebuilding.
-    virtual void pixel_shaders_release() = 0;
-    // Drops the built vertex shaders for rebuilding.
-    virtual void vertex_shaders_destroy() = 0;
     // Vertex shading and its light model.
     virtual void vertex_shading(uint8_t on, int light_model) = 0;
     // The two shading values of the shaders' globals.

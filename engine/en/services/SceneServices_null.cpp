@@ -21,8 +21,6 @@ public:
     void camera_set_water_shadow(Camera*, uint8_t) override {}
     void camera_set_shadow_map_size(Camera*, int32_t) override {}
     void set_video_filter(Camera*, int) override {}
-    void pixel_shaders_release() override {}
-    void vertex_shaders_destroy() override {}
     void vertex_shading(uint8_t, int) override {}
     void shader_globals(float, float) override {}
     uint8_t detail_shader_flag() override { return 0; }
