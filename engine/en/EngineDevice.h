@@ -1,8 +1,9 @@
 // What the system object, the settings and the mouse cursor ask of the 3D
 // device layer, which is built above this library: the device's life, the
 // screen display and its palette, the screen and depth buffers, the texture
-// manager, presenting, the capabilities and samplers, the gamma ramp, HDR
-// and the hardware cursor. The device layer installs its own at start-up
+// manager, presenting, the capabilities and samplers, the gamma ramp, HDR,
+// the shaders, the hardware cursor, the screen hand-over around boxes and
+// the profiler's counts. The device layer installs its own at start-up
 // (install_engine_device, en3d/SysenDevice.h); until then there is no
 // device and every question says so. Fill it with designated initialisers:
 // two entries of one type then cannot change places unseen.
