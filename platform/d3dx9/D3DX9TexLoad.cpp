@@ -301,10 +301,11 @@ HRESULT make_cube(IDirect3DDevice9* device, const uint8_t* data, size_t size, ui
         return hr;
     if (plan.w != plan.h)
         return refuse("cube faces must be square");
+    // A plain image is the same on every face: it is built once.
+    const int built = img.faces == 6 ? 6 : 1;
     std::vector<Level> faces[6];
-    for (int f = 0; f < 6; f++)
-        if (!build_face(img, img.faces == 6 ? f : 0, plan.w, plan.h, plan.levels, plan.format,
-                        faces[f]))
+    for (int f = 0; f < built; f++)
+        if (!build_face(img, f, plan.w, plan.h, plan.levels, plan.format, faces[f]))
             return refuse("image cannot be converted");
     IDirect3DCubeTexture9* tex = nullptr;
     HRESULT hr = device->CreateCubeTexture(plan.w, uint32_t(plan.levels), usage, plan.format, pool,
@@ -322,7 +323,7 @@ HRESULT make_cube(IDirect3DDevice9* device, const uint8_t* data, size_t size, ui
                 last_error = "texture lock failed";
                 return hr;
             }
-            copy_rows(faces[f][size_t(l)], locked);
+            copy_rows(faces[f < built ? f : 0][size_t(l)], locked);
             tex->UnlockRect(face, uint32_t(l));
         }
     *out = tex;
