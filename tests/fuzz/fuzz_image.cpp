@@ -9,8 +9,8 @@
 
 #include "d3dx9/D3DX9TexLoad.h"
 #include "d3dx9/ImageDecode.h"
-
 #include "support/NullSys3D.h"
+
 #include <algorithm>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
