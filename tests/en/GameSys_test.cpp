@@ -70,6 +70,14 @@ TEST(GameSys, TheFrameKeyIsTheCharacterOfRealKeyEvents)
     ASSERT_NE(hwnd, nullptr);
     Input in;
     in.init();
+    // Key events an earlier test left in the window system's queue or the
+    // device buffer would answer for the first case.
+    plat::Msg stale;
+    while (plat::peek_message(stale, true)) {
+    }
+    in.poll();
+    while (in.process()) {
+    }
     struct Case
     {
         SDL_Scancode key;
