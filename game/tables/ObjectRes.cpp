@@ -76,6 +76,9 @@ int32_t BlockPool::size() const
 
 ObjectRes::~ObjectRes()
 {
+    // A table gone leaves no entry behind in the levels.
+    for (int level = 0; level < levels; level++)
+        level_remove(this, level);
     // The kinds and classes have unloaded already; free what a refused
     // load or a build left behind.
     pool.free_all();
@@ -336,6 +339,11 @@ void ObjectRes::read_string(Filetxt& txt, char* destination, int limit)
 
 namespace {
 
+template <class T> void store(T* destination, T v)
+{
+    std::memcpy(destination, &v, sizeof v);
+}
+
 // The token's decimal value as the C library reads it, kept within 32 bits.
 int64_t token_value(const char* t)
 {
@@ -357,7 +365,7 @@ void ObjectRes::read_u8(Filetxt& txt, uint8_t* destination)
     const int64_t v = token_value(next_token(txt));
     if (v < 0 || v > 255)
         report("%d is not in range between 0 and 255.", static_cast<int>(v));
-    *destination = static_cast<uint8_t>(v);
+    store(destination, static_cast<uint8_t>(v));
 }
 
 void ObjectRes::read_s8(Filetxt& txt, int8_t* destination)
@@ -365,7 +373,7 @@ void ObjectRes::read_s8(Filetxt& txt, int8_t* destination)
     const int64_t v = token_value(next_token(txt));
     if (v < -128 || v > 127)
         report("%d is not in range between -128 and 127.", static_cast<int>(v));
-    *destination = static_cast<int8_t>(v);
+    store(destination, static_cast<int8_t>(v));
 }
 
 void ObjectRes::read_u16(Filetxt& txt, uint16_t* destination)
@@ -373,7 +381,7 @@ void ObjectRes::read_u16(Filetxt& txt, uint16_t* destination)
     const int64_t v = token_value(next_token(txt));
     if (v < 0 || v > 65535)
         report("%d is not in range between 0 and 65535.", static_cast<int>(v));
-    *destination = static_cast<uint16_t>(v);
+    store(destination, static_cast<uint16_t>(v));
 }
 
 void ObjectRes::read_s16(Filetxt& txt, int16_t* destination)
@@ -381,7 +389,17 @@ void ObjectRes::read_s16(Filetxt& txt, int16_t* destination)
     const int64_t v = token_value(next_token(txt));
     if (v < -32768 || v > 32767)
         report("%d is not in range between -32768 and 32767.", static_cast<int>(v));
-    *destination = static_cast<int16_t>(v);
+    store(destination, static_cast<int16_t>(v));
+}
+
+void ObjectRes::read_int(Filetxt& txt, int32_t* destination)
+{
+    store(destination, read_int_plain(txt));
+}
+
+void ObjectRes::read_float(Filetxt& txt, float* destination)
+{
+    store(destination, read_float_plain(txt));
 }
 
 float ObjectRes::read_float_plain(Filetxt& txt)

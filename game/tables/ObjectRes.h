@@ -197,14 +197,15 @@ public:
     // At most limit characters into destination (limit + 1 bytes, cleared).
     void read_string(Filetxt& txt, char* destination, int limit);
     int32_t read_int_plain(Filetxt& txt);
-    void read_int(Filetxt& txt, int32_t* destination) { *destination = read_int_plain(txt); }
+    // Destinations may be fields of packed records: the readers store bytewise.
+    void read_int(Filetxt& txt, int32_t* destination);
     void read_int_to(Filetxt& txt, int32_t* destination) { read_int(txt, destination); }
     void read_u8(Filetxt& txt, uint8_t* destination);
     void read_s8(Filetxt& txt, int8_t* destination);
     void read_u16(Filetxt& txt, uint16_t* destination);
     void read_s16(Filetxt& txt, int16_t* destination);
     float read_float_plain(Filetxt& txt);
-    void read_float(Filetxt& txt, float* destination) { *destination = read_float_plain(txt); }
+    void read_float(Filetxt& txt, float* destination);
 
     // Registry of the three load levels.
     static void create_registry();
