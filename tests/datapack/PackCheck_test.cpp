@@ -2,53 +2,21 @@
 // and each kind of fault is reported, naming the file, with every fault of
 // a manifest reported at once.
 #include "PackCheck.h"
-#include "ResxWriter.h"
-
+#include "ilib/ArchiveBytes.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
 namespace {
 
-std::string le32(uint32_t v)
-{
-    std::string s(4, 0);
-    std::memcpy(s.data(), &v, 4);
-    return s;
-}
+using archive_bytes::reslx;
+using archive_bytes::resx;
 
-// An indexed archive of one member: count, 38-byte entries with a closing
-// one, then the data.
-std::string indexed_archive(const std::string& name, const std::string& data)
-{
-    const uint32_t data_at = 4 + 38 * 2;
-    std::string a = le32(1);
-    std::string entry(34, 0);
-    std::memcpy(entry.data(), name.data(), name.size());
-    a += entry + le32(data_at);
-    a += std::string(34, 0) + le32(data_at + static_cast<uint32_t>(data.size()));
-    return a + data;
-}
-
-// A dBase table of one 4-character text field and no rows.
-std::string empty_table()
-{
-    std::string head(32, 0);
-    head[0] = 3;
-    head[8] = 65; // header length: 32 + one descriptor + the field end
-    head[10] = 5; // row length: deletion byte + 4
-    std::string field(32, 0);
-    std::memcpy(field.data(), "NAME", 4);
-    field[11] = 'C';
-    field[12] = 1;
-    field[16] = 4;
-    return head + field + "\r\x1a";
-}
+// A table of one text field and no rows.
+const std::string empty_table = archive_bytes::db({{"NAME", 'C', 4, 0}}, {});
 
 const std::string camera = "{CAMERA}\r\n[MF_MAXV]85\r\n[MF_MINV]20\r\n~\r\n[AFTER]1\r\n";
 
@@ -58,10 +26,9 @@ protected:
     void SetUp() override
     {
         dir.write("RESOURCE/T_GAME.TXR", "head\r\n1\r\n#\r\n1|CUSTOMER|1|%1 %2\r\n\x1a");
-        dir.write("RESOURCE/GAMEPLAY.RES", mkpack::older_archive({{"CAMERA", camera}}));
-        dir.write("RESOURCE/STD.SET",
-                  mkpack::older_archive({{"TASK", empty_table()}, {"JUNK", "not a table"}}));
-        dir.write("RESOURCE/sql.res", indexed_archive("UNIT", "INSERT INTO\r\nUNLOCK TABLES\r\n"));
+        dir.write("RESOURCE/GAMEPLAY.RES", resx({{"CAMERA", camera}}));
+        dir.write("RESOURCE/STD.SET", resx({{"TASK", empty_table}, {"JUNK", "not a table"}}));
+        dir.write("RESOURCE/sql.res", reslx({{"UNIT", "INSERT INTO\r\nUNLOCK TABLES\r\n"}}));
     }
 
     std::vector<std::string> check(const std::string& manifest)
@@ -109,7 +76,7 @@ TEST_F(PackCheckTree, EachFaultIsReportedNamingTheFile)
          "GAMEPLAY.RES has no member TUTOR001"},
         {nullptr, "", "indexed RESOURCE\\GAMEPLAY.RES", "GAMEPLAY.RES is not an indexed archive"},
         {nullptr, "", "older RESOURCE\\sql.res", "sql.res is not an older archive"},
-        {"RESOURCE/sql.res", indexed_archive("UNIT", "INSERT INTO\nUNLOCK TABLES\r\n"),
+        {"RESOURCE/sql.res", reslx({{"UNIT", "INSERT INTO\nUNLOCK TABLES\r\n"}}),
          "indexed RESOURCE\\sql.res UNIT:text", "sql.res member UNIT line 1: an LF without CR"},
         {nullptr, "", "set RESOURCE\\STD.SET ROOM", "STD.SET has no table ROOM"},
         {nullptr, "", "set RESOURCE\\STD.SET JUNK", "STD.SET table JUNK is no table"},
