@@ -1,0 +1,3 @@
+#include "tables/TaskRes.h"
+
+TaskRes task_res;

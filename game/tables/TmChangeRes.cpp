@@ -1,0 +1,3 @@
+#include "tables/TmChangeRes.h"
+
+TmChangeRes tm_change_res;
