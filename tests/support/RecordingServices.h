@@ -995,6 +995,15 @@ public:
 
     bool debug_tangent_switch() override { return tangent_switch; }
 
+    // The texture menu's restriction byte, set by the test.
+    uint8_t texture_restricted = 0;
+
+    uint8_t texture_restriction(int menu) override
+    {
+        log_.add("menu.texture_restriction", std::to_string(menu).c_str());
+        return texture_restricted;
+    }
+
 private:
     ServiceLog& log_;
     MenuServices& inner_;
