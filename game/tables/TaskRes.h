@@ -24,6 +24,9 @@ struct TaskRow
 };
 static_assert(sizeof(TaskRow) == 252, "task records are 252 bytes");
 
+#pragma pack(pop)
+
+// A group's summary; plain int32 fields, so no packing is needed.
 struct TaskGroup
 {
     int32_t rows[79]; // record numbers, in row order
@@ -31,7 +34,6 @@ struct TaskGroup
     int32_t weight_sum;
 };
 static_assert(sizeof(TaskGroup) == 324, "a task group summary is 324 bytes");
-#pragma pack(pop)
 
 class TaskRes final : public RecordTable<TaskRow, ObjectResSet>
 {
