@@ -682,6 +682,12 @@ public:
     }
     int32_t room_type_count() override { return room_types; }
 
+    int32_t find_unit_animation(const char* name) override
+    {
+        log_.add("table.find_unit_animation", name);
+        return inner_.find_unit_animation(name);
+    }
+
 private:
     ServiceLog& log_;
     TableServices& inner_;
@@ -994,6 +1000,12 @@ public:
     bool tangent_switch = false;
 
     bool debug_tangent_switch() override { return tangent_switch; }
+
+    bool get_menu(int menu, uint8_t& restriction) override
+    {
+        log_.add("menu.get_menu");
+        return inner_.get_menu(menu, restriction);
+    }
 
 private:
     ServiceLog& log_;
