@@ -137,7 +137,8 @@ bool firm_type_allows_style(int32_t firm_type, uint8_t style)
 
 bool texture_choice_restricted()
 {
-    return menu_services().texture_restriction(26) != 0;
+    uint8_t restriction = 0;
+    return menu_services().get_menu(26, restriction) && restriction != 0;
 }
 
 bool TextureRow::allows(int32_t room_type) const

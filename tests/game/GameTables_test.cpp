@@ -1,6 +1,8 @@
 #include "TestTables.h"
 
+#include "rooms/RoomTables.h"
 #include "tables/CacheBuild.h"
+#include "tables/GameTableServices.h"
 #include "tables/GameTables.h"
 #include "tables/TextureRes.h"
 #include "units/UnitTables.h"
@@ -160,6 +162,44 @@ TEST_F(GameTablesTest, TheCacheBuildWritesEveryCacheAndTheGameReadsThemInOrder)
     EXPECT_EQ(ObjectRes::level_count(2), 0);
     EXPECT_EQ(texture_res.loaded, 0);
     EXPECT_EQ(sql_unit_res.unit_anim, nullptr);
+}
+
+TEST_F(GameTablesTest, TheEngineReachesTheTablesThroughTheirServices)
+{
+    write_install(dir);
+    test_tables::open_standard_set();
+    ObjectRes::create_registry();
+    register_unit_animations(1);
+    build_level_caches(1);
+    ObjectRes::destroy_registry();
+
+    TableServices& tables = game_table_services;
+    tables.create_registry();
+    tables.register_unit_animations(1);
+    tables.load_level(1);
+    EXPECT_EQ(tables.find_unit_animation("Walk"), 1);
+    EXPECT_EQ(tables.find_unit_animation("run"), 0);
+
+    // The texture and room tables as their level leaves them.
+    for (int32_t surface : {4, 0, 1}) {
+        auto* r = reinterpret_cast<TextureRow*>(texture_res.append(nullptr, 0, 0));
+        r->surface = surface;
+    }
+    room_res.append(nullptr, 0, 0);
+    room_res.append(nullptr, 0, 0);
+    EXPECT_EQ(tables.texture_count(), 3);
+    EXPECT_EQ(tables.texture_kind(1), 4);
+    EXPECT_EQ(tables.texture_kind(3), 1);
+    EXPECT_EQ(tables.texture_kind(0), -1);
+    EXPECT_EQ(tables.texture_kind(4), -1);
+    EXPECT_EQ(tables.room_type_count(), 2);
+    texture_res.free_buffer();
+    room_res.free_buffer();
+
+    tables.unload(); // every level, and the registry with it
+    EXPECT_FALSE(ObjectRes::registry_exists());
+    EXPECT_EQ(m_type_res.count, 0);
+    EXPECT_EQ(tables.find_unit_animation("walk"), 0);
 }
 
 #ifdef TAVRIN_TABLEBUILD

@@ -208,11 +208,11 @@ TEST_F(TextureTest, SteppingFindsTheNextAllowedRowAndAlwaysEnds)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "from " << c.from << " step " << c.step << " surface "
                                         << c.surface << " restricted " << int(c.restricted));
-        services.menu.texture_restricted = c.restricted;
+        services.menu.texture_menu_restriction = c.restricted;
         EXPECT_EQ(texture_res.step_allowed_row(c.from, c.firm_type, c.room_type, c.surface, c.step),
                   c.expected);
     }
-    EXPECT_EQ(services.log.texts_of("menu.texture_restriction").front(), "26");
+    EXPECT_EQ(services.log.texts_of("menu.get_menu").front(), "26");
 
     // With no rows at all the step ends at once.
     write_tables({}, {});

@@ -30,12 +30,14 @@ public:
     virtual void frame_hook(int menu) = 0;
     // The byte that screen 3's menu flips.
     virtual uint8_t screen3_pause_toggle() = 0;
-    // The byte of the texture menu (26) that limits the texture choice to
-    // the firm type's styles and the room type; 0 while it does not exist.
-    virtual uint8_t texture_restriction(int menu) = 0;
 
     // The debug panel's tangent switch: tangents rebuilt every pass.
     virtual bool debug_tangent_switch() = 0;
+
+    // True when the menu exists; its restriction byte in restriction (menu
+    // 26's restricts the texture choice to the firm type's styles and the
+    // room type). No menu, no restriction.
+    virtual bool get_menu(int menu, uint8_t& restriction) = 0;
 };
 
 // The installed one; the null one by default.

@@ -16,9 +16,14 @@ public:
     void set_refresh(int) override {}
     void frame_hook(int) override {}
     uint8_t screen3_pause_toggle() override { return 0; }
-    uint8_t texture_restriction(int) override { return 0; }
 
     bool debug_tangent_switch() override { return false; }
+
+    bool get_menu(int, uint8_t& restriction) override
+    {
+        restriction = 0;
+        return false;
+    }
 };
 
 NullMenuServices null_services;
