@@ -134,6 +134,8 @@ TEST_F(StageAStartDeathTest, EachFileStartUpNeedsEndsItNamingTheFile)
     } cases[] = {
         {"RESOURCE/PAL_STD.RES", "PAL_STD\\.RES"},
         {"RESOURCE/T_BASIC.TXR", "T_BASIC\\.TXR"},
+        {"RESOURCE/CURSOR.RES", "RESOURCE\\\\CURSOR\\.RES"},
+        {"RESOURCE/I_CURSOR.RES", "I_CURSOR\\.RES"},
         {"RESOURCE/STD.SET", "STD\\.SET"},
         {"RESOURCE/m_type.bin", "m_type\\.bin"},
     };
