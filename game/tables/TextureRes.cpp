@@ -17,14 +17,6 @@ SetTRes set_t_res;
 
 namespace {
 
-// A trimmed column of the row, kept until the end of the level.
-const char* word_at(const char* row, int n)
-{
-    char text[65];
-    Misc::field_copy(text, row, n);
-    return text[0] ? ObjectRes::intern_name(text) : nullptr;
-}
-
 // A number from the column start up to the first character that is no digit.
 int32_t leading_number(const char* row, int n)
 {
@@ -43,28 +35,6 @@ bool allows_in(const void* types, int32_t room_type)
             return true;
     }
     return false;
-}
-
-// A record image with its name slots cleared: they mean nothing in a cache.
-template <class R> bool io_without_slots(File& file, R& r, bool writing)
-{
-    if (!writing) {
-        if (!SaveBlock::read_exact(file, &r, sizeof r))
-            return false;
-        r.clear_slots();
-        return true;
-    }
-    R image = r;
-    image.clear_slots();
-    return SaveBlock::write(file, &image, sizeof image) != 0;
-}
-
-template <class W> W& words_of(std::vector<W>& words, int32_t number)
-{
-    const size_t n = number > 0 ? static_cast<size_t>(number) : 0;
-    if (words.size() <= n)
-        words.resize(n + 1, W{});
-    return words[n];
 }
 
 // Steps from a by step through rows 1..count, wrapping at both ends, and
@@ -87,6 +57,13 @@ int32_t step_rows(int32_t count, int32_t a, int32_t step, Qualifies qualifies)
 }
 
 } // namespace
+
+const char* row_word(const char* row, int width)
+{
+    char text[65];
+    Misc::field_copy(text, row, width);
+    return text[0] ? ObjectRes::intern_name(text) : nullptr;
+}
 
 int16_t room_type_of_word(const char* word)
 {
@@ -196,7 +173,7 @@ void TextureRes::parse_row(const char* row, TextureRow& r)
     r.style = style_of_word(word);
     auto& words = words_of(words_, r.head.number);
     for (int i = 0; i < TextureRow::room_words; ++i)
-        words[static_cast<size_t>(i)] = word_at(row + 92 + 8 * i, 8);
+        words[static_cast<size_t>(i)] = row_word(row + 92 + 8 * i, 8);
 }
 
 void TextureRes::link_row2(TextureRow& r)
@@ -250,14 +227,14 @@ void SetTRes::unload()
 void SetTRes::parse_row(const char* row, SetTRow& r)
 {
     Words& w = words_of(words_, r.head.number);
-    w.ceiling = word_at(row, 32);
-    w.wall = word_at(row + 32, 32);
-    w.floor = word_at(row + 64, 32);
+    w.ceiling = row_word(row, 32);
+    w.wall = row_word(row + 32, 32);
+    w.floor = row_word(row + 64, 32);
     Misc::field_copy(r.label, row + 96, 32);
     map_high_chars(r.label, static_cast<int32_t>(std::strlen(r.label)));
-    w.style = word_at(row + 128, 8);
+    w.style = row_word(row + 128, 8);
     for (int i = 0; i < TextureRow::room_words; ++i)
-        w.room[static_cast<size_t>(i)] = word_at(row + 136 + 8 * i, 8);
+        w.room[static_cast<size_t>(i)] = row_word(row + 136 + 8 * i, 8);
 }
 
 void SetTRes::link_row1(SetTRow& r)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "tables/RecordTable.h"
+#include "tables/SaveBlock.h"
 
 #include <array>
 #include <cstdint>
@@ -33,6 +34,34 @@ bool firm_type_allows_style(int32_t firm_type, uint8_t style);
 // Whether the texture menu limits the choice to the firm type's styles and
 // the room type; not while the menu does not exist.
 bool texture_choice_restricted();
+
+// The trimmed column of a row, kept until the end of the load level; null
+// when blank.
+const char* row_word(const char* row, int width);
+
+// The words a row's parser keeps for its links, by record number.
+template <class W> W& words_of(std::vector<W>& words, int32_t number)
+{
+    const size_t n = number > 0 ? static_cast<size_t>(number) : 0;
+    if (words.size() <= n)
+        words.resize(n + 1, W{});
+    return words[n];
+}
+
+// A record's cache image with its name slots cleared: they mean nothing in
+// a cache. R names its slots in clear_slots.
+template <class R> bool io_without_slots(File& file, R& r, bool writing)
+{
+    if (!writing) {
+        if (!SaveBlock::read_exact(file, &r, sizeof r))
+            return false;
+        r.clear_slots();
+        return true;
+    }
+    R image = r;
+    image.clear_slots();
+    return SaveBlock::write(file, &image, sizeof image) != 0;
+}
 
 #pragma pack(push, 1)
 struct TextureRow

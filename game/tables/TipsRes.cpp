@@ -7,40 +7,12 @@
 #include "ilib/Misc.h"
 #include "ilib/Transl.h"
 
+#include <cstddef>
 #include <cstring>
 
 TipsRes tips_res;
 
 namespace {
-
-const char* word_at(const char* row, int n)
-{
-    char text[33];
-    Misc::field_copy(text, row, n);
-    return text[0] ? ObjectRes::intern_name(text) : nullptr;
-}
-
-template <class R> bool io_without_slot(File& file, R& r, bool writing, size_t slot)
-{
-    const uint32_t zero = 0;
-    if (!writing) {
-        if (!SaveBlock::read_exact(file, &r, sizeof r))
-            return false;
-        std::memcpy(reinterpret_cast<uint8_t*>(&r) + slot, &zero, 4);
-        return true;
-    }
-    R image = r;
-    std::memcpy(reinterpret_cast<uint8_t*>(&image) + slot, &zero, 4);
-    return SaveBlock::write(file, &image, sizeof image) != 0;
-}
-
-const char*& word_of(std::vector<const char*>& words, int32_t number)
-{
-    const size_t n = number > 0 ? static_cast<size_t>(number) : 0;
-    if (words.size() <= n)
-        words.resize(n + 1, nullptr);
-    return words[n];
-}
 
 // In a scenario a type fits only the room types it allows: type 11 one of
 // the room types 11 to 14, any other type its own room type when it has one.
@@ -70,6 +42,16 @@ bool tip_shown(int32_t type, int32_t number)
     return reinterpret_cast<const uint8_t*>(game_settings.gs.tips_shown)[at] != 0;
 }
 
+void TipsTypeRow::clear_slots()
+{
+    std::memset(reinterpret_cast<uint8_t*>(this) + offsetof(TipsTypeRow, room_type_name), 0, 4);
+}
+
+void TipRow::clear_slots()
+{
+    std::memset(reinterpret_cast<uint8_t*>(this) + offsetof(TipRow, type_name), 0, 4);
+}
+
 // ---- "tipstype"
 
 void TipsTypeRes::parse_row(const char* row, TipsTypeRow& r)
@@ -81,17 +63,17 @@ void TipsTypeRes::parse_row(const char* row, TipsTypeRow& r)
     // The settings keep 30 shown flags per type.
     if (r.tip_count > max_tips)
         report("Exceed %d tips in one tip type.", max_tips);
-    word_of(words_, r.head.number) = word_at(row + 66, 8);
+    words_of(words_, r.head.number) = row_word(row + 66, 8);
 }
 
 void TipsTypeRes::link_row2(TipsTypeRow& r)
 {
-    r.room_type = room_type_of_word(word_of(words_, r.head.number));
+    r.room_type = room_type_of_word(words_of(words_, r.head.number));
 }
 
 bool TipsTypeRes::io_row(File& file, TipsTypeRow& r, bool writing)
 {
-    return io_without_slot(file, r, writing, offsetof(TipsTypeRow, room_type_name));
+    return io_without_slots(file, r, writing);
 }
 
 // ---- "tips"
@@ -117,7 +99,7 @@ TipsRes::~TipsRes()
 
 void TipsRes::parse_row(const char* row, TipRow& r)
 {
-    word_of(words_, r.head.number) = word_at(row, 32);
+    words_of(words_, r.head.number) = row_word(row, 32);
     r.tip_number = misc.field_to_int(row + 32, 2);
     r.value_a = misc.field_to_int(row + 34, 2);
     r.value_b = misc.field_to_int(row + 36, 1);
@@ -127,13 +109,13 @@ void TipsRes::parse_row(const char* row, TipRow& r)
 
 void TipsRes::link_row2(TipRow& r)
 {
-    const char* code = word_of(words_, r.head.number);
+    const char* code = words_of(words_, r.head.number);
     r.type = code && tips_type ? tips_type->find(code) : 0;
 }
 
 bool TipsRes::io_row(File& file, TipRow& r, bool writing)
 {
-    return io_without_slot(file, r, writing, offsetof(TipRow, type_name));
+    return io_without_slots(file, r, writing);
 }
 
 int32_t TipsRes::record_of(const TipRow* tip) const

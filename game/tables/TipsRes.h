@@ -17,6 +17,8 @@ struct TipsTypeRow
     int32_t tip_count;       // 67: at most 30
     uint32_t room_type_name; // 71: kept by the table; 0 in caches
     int32_t room_type;       // 75: above 0, a room type the scenario must allow
+
+    void clear_slots();
 };
 static_assert(sizeof(TipsTypeRow) == 79, "tip type records are 79 bytes");
 
@@ -30,6 +32,8 @@ struct TipRow
     int32_t value_b;    // 51
     char text[201];     // 55
     uint8_t rest[55];   // 256: not read from the rows
+
+    void clear_slots();
 };
 static_assert(sizeof(TipRow) == 311, "tip records are 311 bytes");
 #pragma pack(pop)

@@ -35,19 +35,14 @@ std::string num(int v, int width)
     return std::string(static_cast<size_t>(width) - std::min<size_t>(s.size(), width), ' ') + s;
 }
 
-void write_actions(const TempDir& dir, const std::vector<Action>& actions)
+void write_actions(const std::vector<Action>& actions)
 {
     std::vector<std::string> rows;
     for (const Action& a : actions)
         rows.push_back(pad(a.name, 32) + num(a.max_uses, 4) + num(a.min_duration, 4) +
                        num(a.max_duration, 4) + num(a.min_interval, 4) + num(a.weight, 3) +
                        num(a.group, 2) + pad(a.text, 192));
-    const std::string header =
-        archive_bytes::db({{"NAME", 'C', 8, 0}, {"DESC", 'C', 60, 0}}, {pad("STD", 68)});
-    dir.write("RESOURCE/STD.SET",
-              archive_bytes::resx(
-                  {{"HEADER", header}, {"TASK", archive_bytes::db({{"ROW", 'C', 245, 0}}, rows)}}));
-    test_tables::open_standard_set();
+    write_standard_set({{"TASK", 245, rows}});
 }
 
 class TaskTest : public testing::Test
@@ -67,10 +62,10 @@ using TaskDeathTest = TaskTest;
 
 TEST_F(TaskTest, RowsAndTheirGroupSummaryComeBackFromTheCache)
 {
-    write_actions(dir, {{"Sleep", 3, 60, 480, 720, 5, 0, "Sleeps in a bed.  "},
-                        {"eat", 2, 10, 30, 120, 10, 2, "Eats at a table"},
-                        {"Swim", 1, 20, 40, 60, 7, 1, "Swims"},
-                        {"DRINK", 9, 5, 5, 15, 25, 2, ""}});
+    write_actions({{"Sleep", 3, 60, 480, 720, 5, 0, "Sleeps in a bed.  "},
+                   {"eat", 2, 10, 30, 120, 10, 2, "Eats at a table"},
+                   {"Swim", 1, 20, 40, 60, 7, 1, "Swims"},
+                   {"DRINK", 9, 5, 5, 15, 25, 2, ""}});
     build_and_reload({&task_res});
     ASSERT_EQ(task_res.count, 4);
 
@@ -101,7 +96,7 @@ TEST_F(TaskTest, RowsAndTheirGroupSummaryComeBackFromTheCache)
     EXPECT_EQ(task_res.group(3), nullptr);
 
     // An empty table still carries its (empty) summary.
-    write_actions(dir, {});
+    write_actions({});
     build_and_reload({&task_res});
     EXPECT_EQ(task_res.count, 0);
     EXPECT_EQ(task_res.group(2)->count, 0);
@@ -109,7 +104,7 @@ TEST_F(TaskTest, RowsAndTheirGroupSummaryComeBackFromTheCache)
 
 TEST_F(TaskTest, ACacheWithoutTheWholeSummaryIsRefused)
 {
-    write_actions(dir, {{"eat", 2, 10, 30, 120, 10, 2, "Eats"}});
+    write_actions({{"eat", 2, 10, 30, 120, 10, 2, "Eats"}});
     build_and_reload({&task_res});
     ObjectRes::destroy_registry();
     const std::string bin = dir / "RESOURCE/task.bin";
@@ -143,11 +138,11 @@ TEST_F(TaskDeathTest, RowsOutsideTheSummaryAreRefused)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
-        write_actions(dir, c.rows);
+        write_actions(c.rows);
         EXPECT_EXIT(build_and_reload({&task_res}), testing::ExitedWithCode(254), c.message);
     }
     full.pop_back(); // 79 fit
-    write_actions(dir, full);
+    write_actions(full);
     build_and_reload({&task_res});
     EXPECT_EQ(task_res.group(1)->count, 79);
     EXPECT_EQ(task_res.group(1)->rows[78], 79);

@@ -102,14 +102,7 @@ protected:
             trows.push_back(texture_row(x));
         for (const Set& x : s)
             srows.push_back(set_row(x));
-        const std::string header =
-            archive_bytes::db({{"NAME", 'C', 8, 0}, {"DESC", 'C', 60, 0}}, {pad("STD", 68)});
-        dir.write(
-            "RESOURCE/STD.SET",
-            archive_bytes::resx({{"HEADER", header},
-                                 {"TEXTURE", archive_bytes::db({{"ROW", 'C', 332, 0}}, trows)},
-                                 {"SET_T", archive_bytes::db({{"ROW", 'C', 376, 0}}, srows)}}));
-        test_tables::open_standard_set();
+        write_standard_set({{"TEXTURE", 332, trows}, {"SET_T", 376, srows}});
     }
 
     // Firm types 1 (no style flags) and 2 (MODERN and CLASSIC: 0x6).

@@ -60,14 +60,7 @@ protected:
         for (const Tip& t : tips)
             rows.push_back(pad(t.type, 32) + num(t.number, 2) + num(t.a, 2) + num(t.b, 1) +
                            pad(t.text, 200));
-        const std::string header =
-            archive_bytes::db({{"NAME", 'C', 8, 0}, {"DESC", 'C', 60, 0}}, {pad("STD", 68)});
-        dir.write(
-            "RESOURCE/STD.SET",
-            archive_bytes::resx({{"HEADER", header},
-                                 {"TIPSTYPE", archive_bytes::db({{"ROW", 'C', 74, 0}}, trows)},
-                                 {"TIPS", archive_bytes::db({{"ROW", 'C', 237, 0}}, rows)}}));
-        test_tables::open_standard_set();
+        write_standard_set({{"TIPSTYPE", 74, trows}, {"TIPS", 237, rows}});
     }
 
     static void mark_shown(int type, int number)

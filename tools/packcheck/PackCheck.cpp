@@ -44,18 +44,6 @@ const uint8_t* member(ResArchive& archive, const std::string& name, int32_t* siz
     return number ? archive.read_entry(number) : nullptr;
 }
 
-std::unique_ptr<ResArchive> open_archive(const std::string& path, bool indexed)
-{
-    std::unique_ptr<ResArchive> a;
-    if (indexed)
-        a = std::make_unique<Reslx>();
-    else
-        a = std::make_unique<Resx>();
-    if (!a->open(path.c_str(), 1, 0))
-        a.reset();
-    return a;
-}
-
 } // namespace
 
 void PackCheck::check_manifest(const std::string& text, const std::string& name)
@@ -83,6 +71,22 @@ bool PackCheck::exists(const std::string& path)
         return true;
     problem(path + " is missing");
     return false;
+}
+
+std::unique_ptr<ResArchive> PackCheck::open_checked(const std::string& path, bool indexed)
+{
+    if (!exists(path))
+        return nullptr;
+    std::unique_ptr<ResArchive> a;
+    if (indexed)
+        a = std::make_unique<Reslx>();
+    else
+        a = std::make_unique<Resx>();
+    if (!a->open(path.c_str(), 1, 0)) {
+        problem(path + std::string(" is not an ") + (indexed ? "indexed" : "older") + " archive");
+        a.reset();
+    }
+    return a;
 }
 
 void PackCheck::check_line(const std::vector<std::string>& words)
@@ -155,13 +159,9 @@ void PackCheck::check_text(const std::string& path, const std::string& bytes, si
 void PackCheck::check_archive(const std::vector<std::string>& words, bool indexed)
 {
     const std::string& path = words[1];
-    if (!exists(path))
+    const auto archive = open_checked(path, indexed);
+    if (!archive)
         return;
-    const auto archive = open_archive(path, indexed);
-    if (!archive) {
-        problem(path + std::string(" is not an ") + (indexed ? "indexed" : "older") + " archive");
-        return;
-    }
     for (size_t i = 2; i < words.size(); ++i) {
         std::string name = words[i];
         const size_t colon = name.find(':');
@@ -182,13 +182,9 @@ void PackCheck::check_archive(const std::vector<std::string>& words, bool indexe
 void PackCheck::check_set(const std::vector<std::string>& words)
 {
     const std::string& path = words[1];
-    if (!exists(path))
+    const auto archive = open_checked(path, false);
+    if (!archive)
         return;
-    const auto archive = open_archive(path, false);
-    if (!archive) {
-        problem(path + " is not an older archive");
-        return;
-    }
     for (size_t i = 2; i < words.size(); ++i) {
         int32_t size = 0;
         const uint8_t* image = member(*archive, words[i], &size);
@@ -207,13 +203,9 @@ void PackCheck::check_settings(const std::vector<std::string>& words)
         return;
     }
     const std::string& path = words[1];
-    if (!exists(path))
+    const auto archive = open_checked(path, false);
+    if (!archive)
         return;
-    const auto archive = open_archive(path, false);
-    if (!archive) {
-        problem(path + " is not an older archive");
-        return;
-    }
     // Keys of the section in every member; a "~" line ends a member.
     std::vector<std::string> keys;
     for (int32_t n = 1; n <= archive->count; ++n) {

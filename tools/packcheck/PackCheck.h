@@ -12,7 +12,10 @@
 //   levels LEVEL...                 the table levels load from their caches
 #pragma once
 
+#include "ilib/Reslx.h"
+
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,6 +39,8 @@ private:
     void check_set(const std::vector<std::string>& words);
     void check_settings(const std::vector<std::string>& words);
     bool exists(const std::string& path);
+    // The archive when it is there and of that kind; null after its problem.
+    std::unique_ptr<ResArchive> open_checked(const std::string& path, bool indexed);
     void problem(const std::string& text);
 
     std::string where_;
