@@ -130,6 +130,15 @@ void ObjectRes::reserve(int32_t n)
             Mem::array_bytes(capacity, static_cast<size_t>(record_size()), __FILE__, __LINE__)));
 }
 
+void ObjectRes::reserve_cleared(int32_t n)
+{
+    free_buffer();
+    capacity = std::max(n, 0);
+    if (capacity > 0)
+        records = static_cast<uint8_t*>(MEM_GET_CLEAR(
+            Mem::array_bytes(capacity, static_cast<size_t>(record_size()), __FILE__, __LINE__)));
+}
+
 void ObjectRes::free_buffer()
 {
     if (records)

@@ -161,6 +161,8 @@ public:
     int add_name_index();
 
     void reserve(int32_t n);
+    // As reserve, with every record cleared.
+    void reserve_cleared(int32_t n);
     void free_buffer();
     void grow(int32_t n);
     void build_indexes(int32_t n);

@@ -81,9 +81,7 @@ void ObjectResSet::load_source()
 {
     Db* db = gameset.get_table(upper(table_name()).c_str());
     const int32_t rows = std::max(db->row_count(), 0);
-    reserve(rows);
-    if (rows > 0)
-        std::memset(records, 0, size_t(rows) * static_cast<size_t>(record_size()));
+    reserve_cleared(rows);
     parse_rows(*this, *db, false);
 }
 

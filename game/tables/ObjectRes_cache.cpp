@@ -15,6 +15,7 @@ Dynarr* ObjectRes::registry_[levels] = {};
 namespace {
 
 constexpr int32_t registry_grow_step = 30;
+constexpr uint32_t cache_read_ahead = 64 * 1024;
 
 bool valid_level(int level)
 {
@@ -159,10 +160,11 @@ void ObjectRes::load_cache_or_fail()
 bool ObjectRes::load_bin()
 {
     const char* path = cache_path();
-    if (!Misc::file_exists(path))
-        return false;
     File file;
-    file.open(path, 0, 0);
+    if (!file.try_open(path, 0))
+        return false;
+    // One pass over the file in large reads, not one read per block.
+    file.read_ahead(cache_read_ahead);
     bool ok = io_header(file, false) && load_bin_records(file);
     file.close();
     if (!ok) {
@@ -183,9 +185,7 @@ bool ObjectRes::load_bin_records(File& file)
         return false;
     if (n < 0 || n > max_cached_records)
         return false;
-    reserve(n);
-    if (n > 0)
-        std::memset(records, 0, size_t(n) * static_cast<size_t>(record_size()));
+    reserve_cleared(n);
     build_indexes(n);
     // The table's own index count rules, whatever the file says.
     for (int i = 0; i < index_count; i++) {

@@ -5,6 +5,7 @@
 #include "ilib/File.h"
 
 #include <cstring>
+#include <vector>
 
 bool SaveBlock::read_length(File& file, int16_t* length)
 {
@@ -38,10 +39,16 @@ int SaveBlock::read(File& file, void* destination, int32_t n)
 
 int SaveBlock::read_exact(File& file, void* destination, int32_t n)
 {
-    int16_t stored;
-    if (!read_length(file, &stored) || n <= 0 || stored != n)
+    // Length and bytes in one read: a record image is read for every record
+    // of every cache. Any other length fails the read all the same.
+    if (n <= 0 || n > 32767)
         return 0;
-    return file.read(destination, n);
+    thread_local std::vector<uint8_t> block;
+    block.resize(static_cast<size_t>(n) + 2);
+    if (!file.read(block.data(), n + 2) || (block[0] | (block[1] << 8)) != n)
+        return 0;
+    std::memcpy(destination, block.data() + 2, static_cast<size_t>(n));
+    return 1;
 }
 
 int SaveBlock::read_pooled(ObjectRes& table, File& file, void** where, int32_t n)
