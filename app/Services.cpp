@@ -13,17 +13,17 @@
 #include "en/services/TownServices.h"
 #include "en/services/Ui2dServices.h"
 #include "en/services/WorldServices.h"
+#include "tables/GameTableServices.h"
 
 void install_services()
 {
-    // Lower systems first, as they are built on one another. No supplier
-    // exists yet: each line puts the null services in place, and its
-    // system's own object replaces the nullptr when that system is built.
+    // Lower systems first, as they are built on one another. A nullptr puts
+    // the null services in place until its system's own object exists.
     install_scene_services(nullptr);
     install_effect_services(nullptr);
     install_ui2d_services(nullptr);
     install_sound_services(nullptr);
-    install_table_services(nullptr);
+    install_table_services(&game_table_services);
     install_world_services(nullptr);
     install_path_services(nullptr);
     install_room_services(nullptr);

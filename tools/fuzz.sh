@@ -46,6 +46,11 @@ mkdir -p "$seeds/fuzz_mousecr"
 "$bin/fuzz_seeds" join "$seeds/fuzz_mousecr/cursors" \
   "$pack/CURSOR.RES" "$pack/I_CURSOR.RES" "$pack/PAL_STD.RES"
 
+# A texture change definition (the cache part left empty).
+mkdir -p "$seeds/fuzz_tmchange"
+printf 'Code SCREEN\r\nChangeNumber 1 MaterialID 1\r\nChangeCode ON TextureType Bitmap TextureName on ChangeCodeEnd\r\nChangeCode Blink TextureType BitmapAnime TimerType Local\r\nFrameTextureNameAndTime a 100 FrameTextureNameAndTime b 0\r\nChangeCodeEnd\r\nChangeNumberEnd\r\nEnd\r\n' >"$seeds/tmchange.txt"
+"$bin/fuzz_seeds" join "$seeds/fuzz_tmchange/screen" "$seeds/tmchange.txt" /dev/null
+
 # Archives as pakkor writes them: of the text files, and of the images.
 pakkor="$root/archive-builder/pakkor"
 (cd "$pack" && "$pakkor" "*.*" "$seeds/pack.res" -E -S >/dev/null)

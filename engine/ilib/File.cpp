@@ -57,6 +57,7 @@ int File::open_with(int (*how)(const char*), const char* name, int errors, int b
     show_errors = errors;
     block_mode = block ? 1 : 0;
     handle = how(name);
+    at_start_ = how == plat::file_open || how == plat::file_create;
     if (handle == plat::invalid_file) {
         // A relative name was looked for in the current (install) folder:
         // the player is told which one.
@@ -124,6 +125,22 @@ int File::try_create_safe(const char* name, int block)
     return create_safe(name, 0, block);
 }
 
+int File::try_open(const char* name, int block)
+{
+    close();
+    if (too_long(name))
+        return 0;
+    const plat::FileHandle h = plat::file_open(name);
+    if (h == plat::invalid_file)
+        return 0;
+    std::snprintf(path, sizeof path, "%s", name);
+    show_errors = 0;
+    block_mode = block ? 1 : 0;
+    handle = h;
+    at_start_ = true;
+    return 1;
+}
+
 int File::commit()
 {
     if (handle == plat::invalid_file || !temp_path_[0])
@@ -144,6 +161,8 @@ int File::commit()
 
 void File::close()
 {
+    ahead_.reset();
+    ahead_pos_ = ahead_end_ = ahead_size_ = 0;
     if (handle != plat::invalid_file) {
         plat::file_close(handle);
         handle = -1;
@@ -164,12 +183,33 @@ int File::remove(const char* name)
 
 int32_t File::seek(int32_t distance, int origin)
 {
-    return plat::file_seek(handle, distance, origin);
+    at_start_ = false;
+    if (!ahead_size_)
+        return plat::file_seek(handle, distance, origin);
+    // The handle stands past the unread bytes, which a seek drops.
+    if (origin == plat::seek_current)
+        distance -= static_cast<int32_t>(ahead_end_ - ahead_pos_);
+    ahead_pos_ = ahead_end_ = 0;
+    const int32_t pos = plat::file_seek(handle, distance, origin);
+    ahead_file_pos_ = pos >= 0 ? pos : plat::file_seek(handle, 0, plat::seek_current);
+    return pos;
 }
 
 int32_t File::tell()
 {
+    if (ahead_size_)
+        return ahead_file_pos_ - static_cast<int32_t>(ahead_end_ - ahead_pos_);
     return plat::file_seek(handle, 0, plat::seek_current);
+}
+
+void File::read_ahead(uint32_t bytes)
+{
+    if (handle == plat::invalid_file || ahead_size_)
+        return;
+    ahead_file_pos_ = at_start_ ? 0 : plat::file_seek(handle, 0, plat::seek_current);
+    ahead_size_ = std::max<uint32_t>(bytes, 1);
+    ahead_.reset(new uint8_t[ahead_size_]);
+    ahead_pos_ = ahead_end_ = 0;
 }
 
 int32_t File::size()
@@ -183,6 +223,29 @@ int32_t File::size()
 
 int File::read_raw(void* buffer, uint32_t n)
 {
+    at_start_ = false;
+    if (ahead_size_) {
+        auto* out = static_cast<uint8_t*>(buffer);
+        uint32_t done = 0;
+        while (done < n) {
+            if (ahead_pos_ == ahead_end_) {
+                uint32_t got = 0;
+                const bool ok = plat::file_read(handle, ahead_.get(), ahead_size_, &got);
+                ahead_end_ = ok ? got : 0;
+                ahead_pos_ = 0;
+                ahead_file_pos_ += static_cast<int32_t>(ahead_end_);
+                if (ahead_end_ == 0)
+                    break;
+            }
+            const uint32_t take = std::min(n - done, ahead_end_ - ahead_pos_);
+            std::memcpy(out + done, ahead_.get() + ahead_pos_, take);
+            ahead_pos_ += take;
+            done += take;
+        }
+        if (done < n)
+            at_end_ = true;
+        return done == n;
+    }
     uint32_t done = 0;
     bool ok = plat::file_read(handle, buffer, n, &done);
     if (ok && done < n)
@@ -192,6 +255,7 @@ int File::read_raw(void* buffer, uint32_t n)
 
 int File::write_raw(const void* buffer, uint32_t n)
 {
+    at_start_ = false;
     uint32_t done = 0;
     if (plat::file_write(handle, buffer, n, &done) && done == n)
         return 1;

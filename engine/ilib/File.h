@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 class File
 {
@@ -45,6 +46,9 @@ public:
     // As create_safe without errors shown, but a temporary file that cannot
     // be created returns 0 and changes nothing, where create_safe is fatal.
     int try_create_safe(const char* name, int block_mode);
+    // As open without errors shown, but a file that cannot be opened
+    // returns 0 and leaves the object closed, where open is fatal.
+    int try_open(const char* name, int block_mode);
     // Ends a create_safe: 1 when the target now holds the new bytes, and
     // both they and the rename are on the disk. On failure the target is
     // untouched (unless the disk failed syncing its folder); with show
@@ -53,6 +57,11 @@ public:
 
     void close();
     bool is_open() const { return handle != -1; }
+
+    // From now on until close, reads of a file opened for reading take
+    // their bytes from a buffer of that many, filled a whole buffer at a
+    // time: for files read in many small pieces, such as table caches.
+    void read_ahead(uint32_t bytes);
 
     // One block; non-zero on success. A read must get all n bytes (or, in
     // block mode, the whole stored block) to succeed.
@@ -103,6 +112,12 @@ private:
     int skip(uint32_t n);
     int read_retry(void* buffer, int32_t n);
 
+    std::unique_ptr<uint8_t[]> ahead_; // read-ahead bytes, the unread ones from ahead_pos_
+    uint32_t ahead_end_ = 0;           // bytes held
+    uint32_t ahead_pos_ = 0;
+    uint32_t ahead_size_ = 0;            // bytes a refill asks for; 0 without read-ahead
+    int32_t ahead_file_pos_ = 0;         // the handle's position after the last refill
+    bool at_start_ = false;              // opened and not moved since: the position is 0
     char temp_path_[path_size + 8] = {}; // set while a create_safe is open
     bool at_end_ = false;                // the last raw read or skip met the end of the file
 };

@@ -10,6 +10,7 @@
 #include "en/UserFolder.h"
 #include "en3d/Plane.h"
 #include "en3d/VideoConfig.h"
+#include "game/TestTables.h"
 #include "ilib/CommFrame.h"
 #include "ilib/Dynarr.h"
 #include "ilib/Dynarrb.h"
@@ -19,6 +20,8 @@
 #include "support/Bytes.h"
 #include "support/ImageFiles.h"
 #include "support/NullSys3D.h"
+#include "support/TempDir.h"
+#include "tables/TextureRes.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -201,6 +204,51 @@ void images()
     write("fuzz_image", "rle8.bmp", bmp8);
 }
 
+// Table caches as the cache build writes them, and SQL dumps.
+void tables()
+{
+    using test_tables::three_rows;
+    const TempDir dir;
+    const ScopedChdir in_dir(dir.path());
+    dir.write("RESOURCE/STD.SET", test_tables::standard_set(three_rows));
+    archive_bytes::Entries members;
+    for (const auto& r : three_rows)
+        members.push_back({r.name + ".BMP", r.code + "bits"});
+    dir.write("DATA/testbitmap.res", archive_bytes::reslx(members));
+    test_tables::open_standard_set();
+    auto build = [&](ObjectRes& table, const std::string& name) {
+        table.rebuild_indexes();
+        table.sort_name_index();
+        table.sort_extra_indexes();
+        if (table.count ? table.save_bin() : table.save_bin_empty()) {
+            std::ifstream in(table.cache_path(), std::ios::binary);
+            write("fuzz_table_cache", name,
+                  std::string((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>()));
+        }
+    };
+    TestSetRes set;
+    set.build_from_source();
+    build(set, "set.bin");
+    TestArchiveRes archive;
+    archive.build_from_source();
+    build(archive, "archive.bin");
+    TextureRes texture;
+    for (int i = 0; i < 3; i++) {
+        auto* r = reinterpret_cast<TextureRow*>(texture.append(nullptr, 0, 0));
+        std::snprintf(r->head.name, sizeof r->head.name, "TEX%d", i);
+    }
+    build(texture, "texture.bin");
+    TestSetRes empty;
+    build(empty, "empty.bin");
+    gameset.free();
+
+    write("fuzz_sql_dump", "rows", test_tables::sql_dump(three_rows));
+    write("fuzz_sql_dump", "quotes",
+          "INSERT INTO t VALUES\r\n('it''s, (so)',1,'a\\'b'),\r\n('x',2,'')\r\n"
+          "INSERT INTO t VALUES\r\n('y',3,'z')\r\nUNLOCK TABLES;\r\n");
+}
+
 int join(int argc, char** argv)
 {
     std::string out;
@@ -223,12 +271,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: fuzz_seeds OUT | fuzz_seeds join OUT FILE...\n");
         return 2;
     }
-    g_out = argv[1];
+    g_out = fs::absolute(argv[1]).string();
     saved_arrays();
     settings();
     run_lengths();
     frames();
     planes();
     images();
+    tables();
     return 0;
 }

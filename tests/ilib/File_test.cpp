@@ -630,3 +630,56 @@ TEST_F(FileDeathTest, OpenCreateAppendAndShownErrorsAreFatal)
 }
 
 } // namespace
+
+namespace {
+
+// Read-ahead changes how often the file is read, never what a read gives.
+TEST_F(FileTest, ReadAheadGivesTheSameBytesPositionsAndEnds)
+{
+    const std::string bytes_in = pattern(1000);
+    const std::string p = dir / "ahead.bin";
+    std::ofstream(p, std::ios::binary) << bytes_in;
+    for (uint32_t buffer : {1u, 7u, 64u, 4096u}) {
+        SCOPED_TRACE(buffer);
+        File f;
+        f.open(p.c_str(), 0, 0);
+        char head[10];
+        ASSERT_EQ(f.read(head, 10), 1); // before read-ahead starts
+        f.read_ahead(buffer);
+        std::string got(head, 10);
+        char piece[13];
+        while (got.size() + sizeof piece <= bytes_in.size()) {
+            ASSERT_EQ(f.read(piece, sizeof piece), 1);
+            got.append(piece, sizeof piece);
+            ASSERT_EQ(f.tell(), static_cast<int32_t>(got.size()));
+        }
+        EXPECT_EQ(got, bytes_in.substr(0, got.size()));
+        EXPECT_EQ(f.read(piece, sizeof piece), 0); // fewer bytes left than asked
+        EXPECT_EQ(f.seek(-20, 1), 980);
+        EXPECT_EQ(f.read_short(),
+                  static_cast<int16_t>(uint8_t(bytes_in[980]) | uint8_t(bytes_in[981]) << 8));
+        EXPECT_EQ(f.seek(5, 0), 5);
+        ASSERT_EQ(f.read(piece, 3), 1);
+        EXPECT_EQ(std::string(piece, 3), bytes_in.substr(5, 3));
+        EXPECT_EQ(f.tell(), 8);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FileTest, TryOpenRefusesAMissingFileQuietly)
+{
+    File f;
+    EXPECT_EQ(f.try_open(path("missing.bin").c_str(), 0), 0);
+    EXPECT_FALSE(f.is_open());
+    EXPECT_TRUE(Boxes::texts.empty());
+    std::ofstream(path("here.bin"), std::ios::binary) << "abc";
+    ASSERT_EQ(f.try_open(path("here.bin").c_str(), 0), 1);
+    char b[3];
+    EXPECT_EQ(f.read(b, 3), 1);
+    EXPECT_EQ(std::string(b, 3), "abc");
+}
+
+} // namespace

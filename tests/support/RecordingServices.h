@@ -682,6 +682,12 @@ public:
     }
     int32_t room_type_count() override { return room_types; }
 
+    int32_t find_unit_animation(const char* name) override
+    {
+        log_.add("table.find_unit_animation", name);
+        return inner_.find_unit_animation(name);
+    }
+
 private:
     ServiceLog& log_;
     TableServices& inner_;
@@ -994,6 +1000,20 @@ public:
     bool tangent_switch = false;
 
     bool debug_tangent_switch() override { return tangent_switch; }
+
+    // Menu 26 as the test makes it: its restriction byte; below 0 the
+    // question is handed on.
+    int texture_menu_restriction = -1;
+
+    bool get_menu(int menu, uint8_t& restriction) override
+    {
+        log_.add("menu.get_menu", std::to_string(menu).c_str());
+        if (menu == 26 && texture_menu_restriction >= 0) {
+            restriction = static_cast<uint8_t>(texture_menu_restriction);
+            return true;
+        }
+        return inner_.get_menu(menu, restriction);
+    }
 
 private:
     ServiceLog& log_;

@@ -4,14 +4,19 @@
 //   mkpack text <source> <out>             LF lines become CR LF (8-bit text)
 //   mkpack cursor <source> <table> <images> the cursor shape table (dBase III)
 //                                          and the image record file
-//   mkpack set <out> <TABLE=source>...     a set archive (older archive format)
-//                                          of dBase III tables
+//   mkpack set <out> <TABLE=source|folder>... a set archive (older archive
+//                                          format) of dBase III tables
+//   mkpack resx <out> [NAME=file]...       an older archive of member files
 // Every integer it writes is little-endian.
 #include "MkpackIo.h"
+#include "ResxWriter.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -170,32 +175,34 @@ std::string table_from_source(const std::string& source)
     return db_table(fields, rows);
 }
 
-// Older archive: int16 count, (count + 1) entries of a 9-byte name and an
-// int32 offset, the last one marking the end, then the entries' bytes.
+// A set archive of the named tables. A folder argument adds each of its
+// "<TABLE>.txt" sources under the upper-cased file name, as the game looks
+// tables up.
 int set(const std::string& out, int argc, char** argv)
 {
     std::vector<std::pair<std::string, std::string>> entries;
     for (int i = 0; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (std::filesystem::is_directory(arg)) {
+            std::vector<std::filesystem::path> sources;
+            for (const auto& e : std::filesystem::directory_iterator(arg))
+                if (e.path().extension() == ".txt")
+                    sources.push_back(e.path());
+            std::sort(sources.begin(), sources.end());
+            for (const auto& source : sources) {
+                std::string name = source.stem().string();
+                for (char& c : name)
+                    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+                entries.emplace_back(name, table_from_source(source.string()));
+            }
+            continue;
+        }
         const size_t eq = arg.find('=');
-        if (eq == std::string::npos || eq == 0 || eq > 8)
-            fail("entries are NAME=source with names of 8 characters at most: " + arg);
+        if (eq == std::string::npos)
+            fail("entries are NAME=source or a folder of sources: " + arg);
         entries.emplace_back(arg.substr(0, eq), table_from_source(arg.substr(eq + 1)));
     }
-    uint32_t offset = static_cast<uint32_t>(2 + 13 * (entries.size() + 1));
-    std::string index, data;
-    auto entry = [&](const std::string& name) {
-        std::string e(9, 0);
-        std::memcpy(e.data(), name.data(), name.size());
-        index += e + le32(offset);
-    };
-    for (const auto& [name, bytes] : entries) {
-        entry(name);
-        data += bytes;
-        offset += static_cast<uint32_t>(bytes.size());
-    }
-    entry("");
-    write_file(out, le16(static_cast<uint16_t>(entries.size())) + index + data);
+    write_file(out, older_archive(entries));
     return 0;
 }
 
@@ -212,6 +219,8 @@ int main(int argc, char** argv)
         return cursor(argv[2], argv[3], argv[4]);
     if (command == "set" && argc >= 4)
         return set(argv[2], argc - 3, argv + 3);
-    std::cerr << "usage: mkpack palette|text|cursor|set ...\n";
+    if (command == "resx")
+        return resx_command(argc, argv);
+    std::cerr << "usage: mkpack palette|text|cursor|set|resx ...\n";
     return 2;
 }

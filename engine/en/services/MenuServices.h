@@ -33,6 +33,11 @@ public:
 
     // The debug panel's tangent switch: tangents rebuilt every pass.
     virtual bool debug_tangent_switch() = 0;
+
+    // True when the menu exists; its restriction byte in restriction (menu
+    // 26's restricts the texture choice to the firm type's styles and the
+    // room type). No menu, no restriction.
+    virtual bool get_menu(int menu, uint8_t& restriction) = 0;
 };
 
 // The installed one; the null one by default.

@@ -18,6 +18,12 @@ public:
     uint8_t screen3_pause_toggle() override { return 0; }
 
     bool debug_tangent_switch() override { return false; }
+
+    bool get_menu(int, uint8_t& restriction) override
+    {
+        restriction = 0;
+        return false;
+    }
 };
 
 NullMenuServices null_services;

@@ -24,6 +24,10 @@ public:
     virtual int32_t texture_kind(int32_t n) = 0;
     // The records of the room-type table.
     virtual int32_t room_type_count() = 0;
+
+    // The record number of the unit animation of that name, without regard
+    // to case; 0 none. The effects' animation groups name their animations.
+    virtual int32_t find_unit_animation(const char* name) = 0;
 };
 
 // The installed one; the null one by default.

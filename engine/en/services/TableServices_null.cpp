@@ -12,6 +12,8 @@ public:
     int32_t texture_count() override { return 0; }
     int32_t texture_kind(int32_t) override { return -1; }
     int32_t room_type_count() override { return 0; }
+
+    int32_t find_unit_animation(const char*) override { return 0; }
 };
 
 NullTableServices null_services;

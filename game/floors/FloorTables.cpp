@@ -1,0 +1,21 @@
+#include "floors/FloorTables.h"
+
+FloorRes floor_res;
+
+void FloorRes::open()
+{
+    if (loaded)
+        return;
+    open_sub(floor_bitmap);
+}
+
+void FloorRes::unload()
+{
+    drop_sub(floor_bitmap);
+    ObjectResText::unload();
+}
+
+FloorRes::~FloorRes()
+{
+    FloorRes::unload();
+}

@@ -1,0 +1,66 @@
+// The definition tables of this folder: "EndCon", "message", "goal", "award", "SCENARIO_SCR",
+// "sandbox". Records are read in place. A parser that reads nothing yet leaves its records blank:
+// their fields come with the code that uses them.
+#pragma once
+
+#include "tables/RecordTable.h"
+
+class Filetxt;
+
+using EndConRecord = PlainRecord<243>;
+class EndConRes final : public RecordTable<EndConRecord, ObjectResSet>
+{
+public:
+    const char* table_name() override { return "EndCon"; }
+    void parse_row(const char*, EndConRecord&) override {}
+};
+
+using MessageRecord = PlainRecord<55>;
+class MessageRes final : public RecordTable<MessageRecord, ObjectResSet>
+{
+public:
+    const char* table_name() override { return "message"; }
+    void parse_row(const char*, MessageRecord&) override {}
+};
+
+using GoalRecord = PlainRecord<35>;
+class GoalRes final : public RecordTable<GoalRecord, ObjectResSet>
+{
+public:
+    const char* table_name() override { return "goal"; }
+    void parse_row(const char*, GoalRecord&) override {}
+};
+
+using AwardRecord = PlainRecord<227>;
+class AwardRes final : public RecordTable<AwardRecord, ObjectResSet>
+{
+public:
+    const char* table_name() override { return "award"; }
+    void parse_row(const char*, AwardRecord&) override {}
+};
+
+using ScenarioRecord = PlainRecord<330>;
+class ScenarioRes final : public RecordTable<ScenarioRecord, ObjectResText>
+{
+public:
+    const char* table_name() override { return "SCENARIO_SCR"; }
+    const char* folder() override { return "RESOURCE\\"; }
+    void parse_row(Filetxt&, ScenarioRecord&) override {}
+};
+
+using SandboxRecord = PlainRecord<238>;
+class SandboxRes final : public RecordTable<SandboxRecord, ObjectResText>
+{
+public:
+    const char* table_name() override { return "sandbox"; }
+    const char* folder() override { return "RESOURCE\\"; }
+    void parse_row(Filetxt&, SandboxRecord&) override {}
+};
+
+// The main tables.
+extern EndConRes end_con_res;
+extern MessageRes message_res;
+extern GoalRes goal_res;
+extern AwardRes award_res;
+extern ScenarioRes scenario_res;
+extern SandboxRes sandbox_res;

@@ -1,0 +1,3 @@
+#include "rooms/RoomTables.h"
+
+RoomRes room_res;

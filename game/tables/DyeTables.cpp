@@ -1,0 +1,4 @@
+#include "tables/DyeTables.h"
+
+DyeColorRes dye_color_res;
+LightTimeRes light_time_res;

@@ -1,0 +1,3 @@
+#include "tables/GameMusicRes.h"
+
+GameMusicRes game_music_res;

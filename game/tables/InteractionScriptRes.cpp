@@ -1,0 +1,3 @@
+#include "tables/InteractionScriptRes.h"
+
+InteractionScriptRes interaction_script_res;

@@ -1,0 +1,130 @@
+// The pack checker on small install trees made here: a sound tree passes,
+// and each kind of fault is reported, naming the file, with every fault of
+// a manifest reported at once.
+#include "PackCheck.h"
+#include "ilib/ArchiveBytes.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using archive_bytes::reslx;
+using archive_bytes::resx;
+
+// A table of one text field and no rows.
+const std::string empty_table = archive_bytes::db({{"NAME", 'C', 4, 0}}, {});
+
+const std::string camera = "{CAMERA}\r\n[MF_MAXV]85\r\n[MF_MINV]20\r\n~\r\n[AFTER]1\r\n";
+
+class PackCheckTree : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        dir.write("RESOURCE/T_GAME.TXR", "head\r\n1\r\n#\r\n1|CUSTOMER|1|%1 %2\r\n\x1a");
+        dir.write("RESOURCE/GAMEPLAY.RES", resx({{"CAMERA", camera}}));
+        dir.write("RESOURCE/STD.SET", resx({{"TASK", empty_table}, {"JUNK", "not a table"}}));
+        dir.write("RESOURCE/sql.res", reslx({{"UNIT", "INSERT INTO\r\nUNLOCK TABLES\r\n"}}));
+    }
+
+    std::vector<std::string> check(const std::string& manifest)
+    {
+        PackCheck c;
+        c.check_manifest(manifest, "stage-t.txt");
+        return c.problems;
+    }
+
+    TempDir dir;
+    ScopedChdir in_dir{dir.path()};
+};
+
+TEST_F(PackCheckTree, ASoundTreeHasNoProblem)
+{
+    EXPECT_TRUE(check("# the stage\n"
+                      "file RESOURCE\\t_game.txr\n"
+                      "text RESOURCE\\T_GAME.TXR 20\n"
+                      "older RESOURCE\\GAMEPLAY.RES CAMERA:text\n"
+                      "indexed RESOURCE\\SQL.RES UNIT:text\n"
+                      "set RESOURCE\\STD.SET TASK\n"
+                      "settings RESOURCE\\GAMEPLAY.RES CAMERA MF_MAXV MF_MINV  # both keys\n")
+                    .empty());
+}
+
+TEST_F(PackCheckTree, EachFaultIsReportedNamingTheFile)
+{
+    struct Case
+    {
+        const char* file; // written before the check; null: none
+        std::string bytes;
+        const char* line;
+        const char* problem;
+    } cases[] = {
+        {nullptr, "", "file RESOURCE\\PAL_STD.RES", "RESOURCE\\PAL_STD.RES is missing"},
+        {"RESOURCE/A.TXT", "one\ntwo\r\n", "text RESOURCE\\A.TXT",
+         "A.TXT line 1: an LF without CR"},
+        {"RESOURCE/A.TXT", "one\r\ntwo\rthree\r\n", "text RESOURCE\\A.TXT",
+         "A.TXT line 2: a CR without LF"},
+        {"RESOURCE/A.TXT", "one\r\n\x81\r\n", "text RESOURCE\\A.TXT",
+         "A.TXT line 2: a character outside code page 1252"},
+        {"RESOURCE/A.TXT", "12345\r\n123456\r\n", "text RESOURCE\\A.TXT 5",
+         "A.TXT line 2: longer than 5 characters"},
+        {nullptr, "", "older RESOURCE\\GAMEPLAY.RES TUTOR001",
+         "GAMEPLAY.RES has no member TUTOR001"},
+        {nullptr, "", "indexed RESOURCE\\GAMEPLAY.RES", "GAMEPLAY.RES is not an indexed archive"},
+        {nullptr, "", "older RESOURCE\\sql.res", "sql.res is not an older archive"},
+        {"RESOURCE/sql.res", reslx({{"UNIT", "INSERT INTO\nUNLOCK TABLES\r\n"}}),
+         "indexed RESOURCE\\sql.res UNIT:text", "sql.res member UNIT line 1: an LF without CR"},
+        {nullptr, "", "set RESOURCE\\STD.SET ROOM", "STD.SET has no table ROOM"},
+        {nullptr, "", "set RESOURCE\\STD.SET JUNK", "STD.SET table JUNK is no table"},
+        {nullptr, "", "settings RESOURCE\\GAMEPLAY.RES CAMERA MF_ZOOMRATE_INT",
+         "section CAMERA lacks the key MF_ZOOMRATE_INT"},
+        // A key after the end line, or in another section, is not the section's.
+        {nullptr, "", "settings RESOURCE\\GAMEPLAY.RES CAMERA AFTER", "lacks the key AFTER"},
+        {nullptr, "", "settings RESOURCE\\GAMEPLAY.RES OTHER MF_MAXV", "lacks the key MF_MAXV"},
+        {nullptr, "", "levels 1 2", "no table loader"},
+        {nullptr, "", "folder RESOURCE", "unknown requirement \"folder\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        SetUp();
+        if (c.file)
+            dir.write(c.file, c.bytes);
+        const std::vector<std::string> problems = check(std::string("\n") + c.line + "\n");
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_NE(problems[0].find("stage-t.txt:2: "), std::string::npos) << problems[0];
+        EXPECT_NE(problems[0].find(c.problem), std::string::npos) << problems[0];
+    }
+}
+
+TEST_F(PackCheckTree, EveryProblemOfAManifestIsListed)
+{
+    const std::vector<std::string> problems = check("file RESOURCE\\ONE.RES\n"
+                                                    "set RESOURCE\\STD.SET TASK ROOM TOWN\n"
+                                                    "file RESOURCE\\TWO.RES\n");
+    ASSERT_EQ(problems.size(), 4u);
+    EXPECT_NE(problems[0].find("ONE.RES"), std::string::npos);
+    EXPECT_NE(problems[1].find("ROOM"), std::string::npos);
+    EXPECT_NE(problems[2].find("TOWN"), std::string::npos);
+    EXPECT_NE(problems[3].find("TWO.RES"), std::string::npos);
+}
+
+TEST_F(PackCheckTree, TheLevelsAreLoadedThroughTheGivenLoader)
+{
+    PackCheck c;
+    std::vector<int> asked;
+    c.load_levels = [&](const std::vector<int>& levels, std::string& why) {
+        asked = levels;
+        why = "RESOURCE\\task.bin is missing";
+        return false;
+    };
+    c.check_manifest("levels 1 2\n", "stage-t.txt");
+    EXPECT_EQ(asked, std::vector<int>({1, 2}));
+    ASSERT_EQ(c.problems.size(), 1u);
+    EXPECT_NE(c.problems[0].find("RESOURCE\\task.bin is missing"), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,150 @@
+// The whole program on the demo pack's stage (a) files, headless and under
+// a private X server: start-up reaches an empty window through the tables'
+// services in the pinned order, and each file start-up cannot do without
+// ends it with a message naming that file.
+#include "Entry.h"
+#include "Services.h"
+#include "en/GameSys.h"
+#include "ilib/Misc.h"
+#include "r3u/R3u.h"
+#include "support/RecordingServices.h"
+#include "support/TestInstall.h"
+#include "support/Xvfb.h"
+#include "tables/ObjectRes.h"
+#include "units/UnitTables.h"
+#include "win32/Module.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+void post_close_request();
+
+namespace {
+
+constexpr int frames_before_close = 3;
+
+class StageAStart : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        pack.write("SKIPAVI.SYS");
+        for (const char* m : {"R3U_87.DLL", "R3U_SSE.DLL", "R3U_K3D.DLL", "R3U_X87.DLL"}) {
+            const std::string file = plat::module_file_name(m);
+            pack.remove(file);
+            fs::create_symlink(std::string(TAVRIN_TEST_MODULE_DIR) + "/" + file, pack / file);
+        }
+        plat::set_module_folder(pack.path().c_str());
+        ::setenv("TAVRIN_USER_DIR", (pack / "user").c_str(), 1);
+        game_sys.quit = 0;
+        game_sys.close_requested = 0;
+        install_services();
+        services.emplace();
+        services->log.on_call = [this](const std::string& call) {
+            if (call == "game_flow.game_step" && ++steps == frames_before_close)
+                post_close_request();
+            // What the tables hold while the game runs.
+            if (call == "game_flow.game_run")
+                animations_loaded = m_type_res.loaded;
+        };
+    }
+    void TearDown() override
+    {
+        services.reset();
+        r3u_unload();
+        plat::set_module_folder("");
+        ::unsetenv("TAVRIN_USER_DIR");
+    }
+
+    int run()
+    {
+        const char* args[] = {"tavrin"};
+        return tavrin_entry(1, args);
+    }
+    size_t position(const std::string& call) { return services->log.position(call); }
+
+    TestInstall pack{TAVRIN_DEMO_PACK_DIR};
+    ScopedChdir in_pack{pack.path()};
+    std::optional<RecordingServices> services;
+    int steps = 0;
+    uint8_t animations_loaded = 0;
+};
+
+using StageAStartDeathTest = StageAStart;
+
+TEST_F(StageAStart, HeadlessTheGameRunsOnTheTablesAndEndsWithZero)
+{
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(steps, frames_before_close + 1);
+    EXPECT_EQ(animations_loaded, 1); // level 1 from its cache
+
+    // The tables start inside the engine resources and stop inside them.
+    const std::vector<std::string> order = {
+        "scene.reset_scene",     "table.create_registry",     "table.register_unit_animations",
+        "table.load_level",      "ui2d.dialog_res_sets_load", "game_flow.game_init",
+        "game_flow.game_deinit", "effect.effects_lists_free", "table.unload",
+        "sound.sound3d_shutdown"};
+    for (size_t i = 0; i < order.size(); ++i) {
+        SCOPED_TRACE(order[i]);
+        ASSERT_LT(position(order[i]), services->log.calls.size());
+        if (i > 0) {
+            EXPECT_LT(position(order[i - 1]), position(order[i]));
+        }
+    }
+    EXPECT_EQ(services->log.count("table.unload"), 1);
+    EXPECT_FALSE(ObjectRes::registry_exists());
+    EXPECT_EQ(m_type_res.loaded, 0);
+}
+
+TEST_F(StageAStartDeathTest, UnderAnXServerTheWindowOpensAndClosesWithZero)
+{
+    Xvfb server;
+    if (!server.ok())
+        GTEST_SKIP() << "no Xvfb to open a window on";
+    // In a child: the video back end is chosen once per process. A box
+    // would wait for a click; the alarm ends such a run as a failure.
+    EXPECT_EXIT(
+        {
+            ::unsetenv("SDL_VIDEODRIVER");
+            ::unsetenv("TAVRIN_HEADLESS");
+            ::alarm(120);
+            const int result = run();
+            std::fprintf(stderr, "steps %d loaded %d\n", steps, animations_loaded);
+            std::fflush(stderr);
+            std::_Exit(result);
+        },
+        testing::ExitedWithCode(0), "steps 4 loaded 1");
+}
+
+TEST_F(StageAStartDeathTest, EachFileStartUpNeedsEndsItNamingTheFile)
+{
+    const struct
+    {
+        const char* file;
+        const char* message;
+    } cases[] = {
+        {"RESOURCE/PAL_STD.RES", "PAL_STD\\.RES"},
+        {"RESOURCE/T_BASIC.TXR", "T_BASIC\\.TXR"},
+        {"RESOURCE/CURSOR.RES", "RESOURCE\\\\CURSOR\\.RES"},
+        {"RESOURCE/I_CURSOR.RES", "I_CURSOR\\.RES"},
+        {"RESOURCE/STD.SET", "STD\\.SET"},
+        {"RESOURCE/m_type.bin", "m_type\\.bin"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_TRUE(pack.remove(c.file));
+        EXPECT_EXIT(run(), testing::ExitedWithCode(254), c.message);
+        fs::create_symlink(fs::path(TAVRIN_DEMO_PACK_DIR) / c.file, pack / c.file);
+    }
+}
+
+} // namespace

@@ -1,0 +1,239 @@
+#include "PackCheck.h"
+
+#include "ilib/Db.h"
+#include "ilib/Reslx.h"
+#include "ilib/Resx.h"
+#include "win32/Path.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+std::vector<std::string> words_of(const std::string& line)
+{
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    for (std::string w; in >> w;)
+        words.push_back(w);
+    return words;
+}
+
+std::string read_bytes(const std::string& host_path)
+{
+    std::ifstream in(host_path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Bytes that code page 1252 leaves undefined.
+bool outside_code_page(unsigned char c)
+{
+    return c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D;
+}
+
+// The member's bytes, or null when the archive lacks it.
+const uint8_t* member(ResArchive& archive, const std::string& name, int32_t* size)
+{
+    const int32_t number = archive.find(name.c_str());
+    *size = number ? archive.size_of(number) : 0;
+    return number ? archive.read_entry(number) : nullptr;
+}
+
+} // namespace
+
+void PackCheck::check_manifest(const std::string& text, const std::string& name)
+{
+    std::istringstream in(text);
+    int n = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++n;
+        where_ = name + ":" + std::to_string(n);
+        const size_t hash = line.find('#');
+        const std::vector<std::string> words = words_of(line.substr(0, hash));
+        if (!words.empty())
+            check_line(words);
+    }
+}
+
+void PackCheck::problem(const std::string& text)
+{
+    problems.push_back(where_ + ": " + text);
+}
+
+bool PackCheck::exists(const std::string& path)
+{
+    if (std::filesystem::is_regular_file(plat::resolve_path(path)))
+        return true;
+    problem(path + " is missing");
+    return false;
+}
+
+std::unique_ptr<ResArchive> PackCheck::open_checked(const std::string& path, bool indexed)
+{
+    if (!exists(path))
+        return nullptr;
+    std::unique_ptr<ResArchive> a;
+    if (indexed)
+        a = std::make_unique<Reslx>();
+    else
+        a = std::make_unique<Resx>();
+    if (!a->open(path.c_str(), 1, 0)) {
+        problem(path + std::string(" is not an ") + (indexed ? "indexed" : "older") + " archive");
+        a.reset();
+    }
+    return a;
+}
+
+void PackCheck::check_line(const std::vector<std::string>& words)
+{
+    const std::string& kind = words[0];
+    if (kind == "levels") {
+        std::vector<int> levels;
+        for (size_t i = 1; i < words.size(); ++i)
+            levels.push_back(std::atoi(words[i].c_str()));
+        std::string why;
+        if (!load_levels)
+            problem("no table loader to check the levels with");
+        else if (!load_levels(levels, why))
+            problem("the table levels do not load from their caches: " + why);
+        return;
+    }
+    if (words.size() < 2) {
+        problem("a " + kind + " line names no file");
+        return;
+    }
+    const std::string& path = words[1];
+    if (kind == "file") {
+        exists(path);
+    } else if (kind == "text") {
+        const size_t limit = words.size() > 2 ? std::strtoul(words[2].c_str(), nullptr, 10) : 0;
+        if (exists(path))
+            check_text(path, read_bytes(plat::resolve_path(path)), limit);
+    } else if (kind == "older" || kind == "indexed") {
+        check_archive(words, kind == "indexed");
+    } else if (kind == "set") {
+        check_set(words);
+    } else if (kind == "settings") {
+        check_settings(words);
+    } else {
+        problem("unknown requirement \"" + kind + "\"");
+    }
+}
+
+void PackCheck::check_text(const std::string& path, const std::string& bytes, size_t limit)
+{
+    size_t end = bytes.size();
+    if (end > 0 && bytes[end - 1] == '\x1a')
+        --end;
+    size_t line = 1, length = 0;
+    for (size_t i = 0; i < end; ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        const std::string at = path + " line " + std::to_string(line);
+        if (c == '\r' && (i + 1 >= end || bytes[i + 1] != '\n')) {
+            problem(at + ": a CR without LF");
+            return;
+        }
+        if (c == '\n' && (i == 0 || bytes[i - 1] != '\r')) {
+            problem(at + ": an LF without CR");
+            return;
+        }
+        if (c == 0 || outside_code_page(c)) {
+            problem(at + ": a character outside code page 1252");
+            return;
+        }
+        if (c == '\n') {
+            ++line;
+            length = 0;
+        } else if (c != '\r' && ++length == limit + 1 && limit > 0) {
+            problem(at + ": longer than " + std::to_string(limit) + " characters");
+            return;
+        }
+    }
+}
+
+void PackCheck::check_archive(const std::vector<std::string>& words, bool indexed)
+{
+    const std::string& path = words[1];
+    const auto archive = open_checked(path, indexed);
+    if (!archive)
+        return;
+    for (size_t i = 2; i < words.size(); ++i) {
+        std::string name = words[i];
+        const size_t colon = name.find(':');
+        const bool text = colon != std::string::npos && name.substr(colon + 1) == "text";
+        name = name.substr(0, colon);
+        int32_t size = 0;
+        const uint8_t* bytes = member(*archive, name, &size);
+        if (!bytes) {
+            problem(path + " has no member " + name);
+            continue;
+        }
+        if (text)
+            check_text(path + " member " + name,
+                       std::string(reinterpret_cast<const char*>(bytes), size_t(size)), 0);
+    }
+}
+
+void PackCheck::check_set(const std::vector<std::string>& words)
+{
+    const std::string& path = words[1];
+    const auto archive = open_checked(path, false);
+    if (!archive)
+        return;
+    for (size_t i = 2; i < words.size(); ++i) {
+        int32_t size = 0;
+        const uint8_t* image = member(*archive, words[i], &size);
+        Db table;
+        if (!image)
+            problem(path + " has no table " + words[i]);
+        else if (!table.open_memory(image, size, 1))
+            problem(path + " table " + words[i] + " is no table");
+    }
+}
+
+void PackCheck::check_settings(const std::vector<std::string>& words)
+{
+    if (words.size() < 3) {
+        problem("a settings line names no section");
+        return;
+    }
+    const std::string& path = words[1];
+    const auto archive = open_checked(path, false);
+    if (!archive)
+        return;
+    // Keys of the section in every member; a "~" line ends a member.
+    std::vector<std::string> keys;
+    for (int32_t n = 1; n <= archive->count; ++n) {
+        const uint8_t* bytes = archive->read_entry(n);
+        if (!bytes)
+            continue;
+        const std::string text(reinterpret_cast<const char*>(bytes), size_t(archive->size_of(n)));
+        check_text(path + " member " + archive->name_at(n - 1), text, 289);
+        std::istringstream in(text);
+        bool in_section = false;
+        for (std::string line; std::getline(in, line);) {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            if (line.empty() || line[0] == '\t' || line[0] == ' ' || line[0] == '/')
+                continue;
+            if (line[0] == '~')
+                break;
+            if (line[0] == '{') {
+                const size_t close = line.rfind('}');
+                in_section = close != std::string::npos && line.substr(1, close - 1) == words[2];
+            } else if (line[0] == '[' && in_section) {
+                keys.push_back(line.substr(1, line.find(']') - 1));
+            } else if (line[0] != '[') {
+                break;
+            }
+        }
+    }
+    for (size_t i = 3; i < words.size(); ++i)
+        if (std::find(keys.begin(), keys.end(), words[i]) == keys.end())
+            problem(path + " section " + words[2] + " lacks the key " + words[i]);
+}

@@ -1,0 +1,47 @@
+// Checks an install tree against a stage manifest with the game's own
+// readers and collects every problem rather than stopping at the first.
+// Runs in the install folder: manifest paths are the game's Windows paths.
+//
+// Manifest lines ('#' starts a comment):
+//   file PATH                       exists
+//   text PATH [LIMIT]               CR LF lines of at most LIMIT characters, code page 1252
+//   older PATH [MEMBER[:text]]...   an older archive holding these members
+//   indexed PATH [MEMBER[:text]]... an indexed archive holding these members
+//   set PATH [TABLE]...             an older archive whose members are tables
+//   settings PATH SECTION KEY...    a settings archive whose section holds every key
+//   levels LEVEL...                 the table levels load from their caches
+#pragma once
+
+#include "ilib/Reslx.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class PackCheck
+{
+public:
+    // Loads the table levels from the caches; false with the reason in
+    // `why`. Supplied by the program that links the game's tables.
+    using LevelLoader = std::function<bool(const std::vector<int>& levels, std::string& why)>;
+
+    LevelLoader load_levels;
+    std::vector<std::string> problems;
+
+    // Every line of the manifest; `name` places the problems.
+    void check_manifest(const std::string& text, const std::string& name);
+
+private:
+    void check_line(const std::vector<std::string>& words);
+    void check_text(const std::string& path, const std::string& bytes, size_t limit);
+    void check_archive(const std::vector<std::string>& words, bool indexed);
+    void check_set(const std::vector<std::string>& words);
+    void check_settings(const std::vector<std::string>& words);
+    bool exists(const std::string& path);
+    // The archive when it is there and of that kind; null after its problem.
+    std::unique_ptr<ResArchive> open_checked(const std::string& path, bool indexed);
+    void problem(const std::string& text);
+
+    std::string where_;
+};

@@ -1,0 +1,72 @@
+// packcheck <install folder> <manifest>...: checks the install tree against
+// the stage manifests and lists every problem; exit 1 when there is one.
+#include "PackCheck.h"
+
+#include "tables/GameTables.h"
+#include "tables/ObjectRes.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+// Every table of the levels read from its cache as the game reads it; the
+// caches that do not read are named.
+bool load_levels(const std::vector<int>& levels, std::string& why)
+{
+    ObjectRes::create_registry();
+    register_unit_animations(1);
+    register_game_tables();
+    for (int level : levels) {
+        // An open may register sub-tables: the count is read again.
+        for (int32_t n = 1; n <= ObjectRes::level_count(level); ++n)
+            ObjectRes::level_get(n, level)->open();
+        for (int32_t n = 1; n <= ObjectRes::level_count(level); ++n) {
+            ObjectRes* t = ObjectRes::level_get(n, level);
+            t->before_load();
+            if (!t->load_bin())
+                why += std::string(why.empty() ? "" : ", ") + t->cache_path();
+        }
+    }
+    ObjectRes::destroy_registry();
+    return why.empty();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: packcheck <install folder> <manifest>...\n");
+        return 2;
+    }
+    // Damaged archives are reported on standard error, never in a box.
+    setenv("TAVRIN_HEADLESS", "1", 1);
+    std::vector<std::string> manifests;
+    for (int i = 2; i < argc; ++i) {
+        std::ifstream in(argv[i], std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "packcheck: cannot read %s\n", argv[i]);
+            return 2;
+        }
+        manifests.emplace_back(std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>());
+    }
+    std::error_code ec;
+    std::filesystem::current_path(argv[1], ec);
+    if (ec) {
+        std::fprintf(stderr, "packcheck: no install folder %s\n", argv[1]);
+        return 2;
+    }
+    PackCheck check;
+    check.load_levels = load_levels;
+    for (size_t i = 0; i < manifests.size(); ++i)
+        check.check_manifest(manifests[i], std::filesystem::path(argv[i + 2]).filename());
+    for (const std::string& p : check.problems)
+        std::fprintf(stderr, "packcheck: %s\n", p.c_str());
+    std::printf("packcheck: %zu problem(s)\n", check.problems.size());
+    return check.problems.empty() ? 0 : 1;
+}
