@@ -98,18 +98,7 @@ void write_install(const TempDir& dir, bool with_dump = true)
                        {"UNITANIM", "INSERT INTO `unitanim` VALUES\r\nUNLOCK TABLES;\r\n"}}));
 }
 
-class GameTablesTest : public ::testing::Test
-{
-protected:
-    TempDir dir;
-    ScopedChdir in_dir{dir.path()};
-
-    void TearDown() override
-    {
-        ObjectRes::destroy_registry();
-        gameset.free();
-    }
-};
+using GameTablesTest = test_tables::InstallFolderTest;
 
 TEST_F(GameTablesTest, TheCacheBuildWritesEveryCacheAndTheGameReadsThemInOrder)
 {

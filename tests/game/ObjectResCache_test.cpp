@@ -14,6 +14,7 @@
 
 namespace {
 
+using test_tables::index_order;
 using test_tables::Row;
 using test_tables::three_rows;
 
@@ -25,26 +26,9 @@ std::string upper(std::string s)
     return s;
 }
 
-std::vector<uint16_t> index_order(const ObjectRes& table, int index)
-{
-    const uint16_t* n = table.indexes[index - 1].numbers;
-    return std::vector<uint16_t>(n, n + table.count);
-}
-
-// Every test runs in a fresh install folder with a fresh registry.
-class TableCacheTest : public ::testing::Test
+class TableCacheTest : public test_tables::InstallFolderTest
 {
 protected:
-    TempDir dir;
-    ScopedChdir in_dir{dir.path()};
-
-    void SetUp() override { ObjectRes::create_registry(); }
-    void TearDown() override
-    {
-        ObjectRes::destroy_registry();
-        gameset.free();
-    }
-
     void write_sources(const std::vector<Row>& rows)
     {
         dir.write("RESOURCE/STD.SET", test_tables::standard_set(rows));

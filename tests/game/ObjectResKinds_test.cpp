@@ -15,19 +15,9 @@ namespace {
 
 using test_tables::Row;
 
-class TableKindTest : public ::testing::Test
+class TableKindTest : public test_tables::InstallFolderTest
 {
 protected:
-    TempDir dir;
-    ScopedChdir in_dir{dir.path()};
-
-    void SetUp() override { ObjectRes::create_registry(); }
-    void TearDown() override
-    {
-        ObjectRes::destroy_registry();
-        gameset.free();
-    }
-
     void put_dump(const std::string& dump)
     {
         dir.write("RESOURCE/sql.res", archive_bytes::reslx({{"TESTSQL", dump}}));

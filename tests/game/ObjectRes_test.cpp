@@ -9,6 +9,7 @@
 
 namespace {
 
+using test_tables::index_order;
 using test_tables::Row;
 using test_tables::three_rows;
 
@@ -27,12 +28,6 @@ void fill(ObjectRes& table, const std::vector<Row>& rows, bool index = true)
         table.sort_name_index();
         table.sort_extra_indexes();
     }
-}
-
-std::vector<uint16_t> index_order(const ObjectRes& table, int index)
-{
-    const uint16_t* n = table.indexes[index - 1].numbers;
-    return std::vector<uint16_t>(n, n + table.count);
 }
 
 TEST(ObjectResTest, AnEmptyTableFindsNothingAndHasNoIndexArrays)

@@ -10,6 +10,10 @@
 #include "ilib/Gameset.h"
 #include "ilib/Misc.h"
 
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -202,5 +206,31 @@ inline void open_standard_set()
     gameset.init();
     gameset.open_set(gameset.find_set("STD"));
 }
+
+} // namespace test_tables
+
+namespace test_tables {
+
+// The record numbers of an index in its order.
+inline std::vector<uint16_t> index_order(const ObjectRes& table, int index)
+{
+    const uint16_t* n = table.indexes[index - 1].numbers;
+    return std::vector<uint16_t>(n, n + table.count);
+}
+
+// Every test runs in a fresh install folder with a fresh registry.
+class InstallFolderTest : public ::testing::Test
+{
+protected:
+    TempDir dir;
+    ScopedChdir in_dir{dir.path()};
+
+    void SetUp() override { ObjectRes::create_registry(); }
+    void TearDown() override
+    {
+        ObjectRes::destroy_registry();
+        gameset.free();
+    }
+};
 
 } // namespace test_tables
