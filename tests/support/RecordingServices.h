@@ -419,6 +419,16 @@ public:
         log_.add("effect.model_load", folder);
         return inner_.model_load(folder, name, key);
     }
+    const ModelDirEntry* model_dir_find(const char* path) override
+    {
+        log_.add("effect.model_dir_find", path);
+        return inner_.model_dir_find(path);
+    }
+    Reslx* model_dir_get_entry(int32_t archive) override
+    {
+        log_.add("effect.model_dir_get_entry");
+        return inner_.model_dir_get_entry(archive);
+    }
     Model* model_acquire(int16_t slot) override
     {
         log_.add("effect.model_acquire");
