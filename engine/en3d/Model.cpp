@@ -296,7 +296,7 @@ void Model::sphere_from_sprite()
     std::memcpy(box, out, sizeof box);
 }
 
-bool Model::read_sprite_text(const uint8_t* data, int32_t size, const char*)
+bool Model::read_sprite_text(const uint8_t* data, int32_t size)
 {
     Filetxt text;
     if (!text.open_memory(data, size)) {
@@ -351,7 +351,7 @@ void Model::load(const char* model_path, int16_t model_kind, uint8_t hw, int16_t
         return;
     }
     if (kind == kind_sprite) {
-        if (!read_sprite_text(main.mem.start, main.mem.bytes, model_path)) {
+        if (!read_sprite_text(main.mem.start, main.mem.bytes)) {
             report_failed(model_path);
             return;
         }
@@ -546,8 +546,7 @@ void Model::load_step()
         if (!finished(f)) {
             return;
         }
-        const bool ok =
-            read_fine(f) && read_sprite_text(f->buffer, f->bytes_read, nullptr) && sprite;
+        const bool ok = read_fine(f) && read_sprite_text(f->buffer, f->bytes_read) && sprite;
         if (ok) {
             loaded = 1;
         }

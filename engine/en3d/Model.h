@@ -101,7 +101,7 @@ private:
     void sphere_from_plane();
     void sphere_from_skin();
     void sphere_from_sprite();
-    bool read_sprite_text(const uint8_t* data, int32_t size, const char* file);
+    bool read_sprite_text(const uint8_t* data, int32_t size);
     // Stepwise: the states of one detail level and of the companions.
     void step_level(int level, int step);
     void step_level_read(int level, bool first);

@@ -6,8 +6,10 @@
 //                                          and the image record file
 //   mkpack set <out> <TABLE=source>...     a set archive (older archive format)
 //                                          of dBase III tables
+//   mkpack model <folder>                  the demo models (ModelWriter.cpp)
 // Every integer it writes is little-endian.
 #include "MkpackIo.h"
+#include "ModelWriter.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -212,6 +214,8 @@ int main(int argc, char** argv)
         return cursor(argv[2], argv[3], argv[4]);
     if (command == "set" && argc >= 4)
         return set(argv[2], argc - 3, argv + 3);
-    std::cerr << "usage: mkpack palette|text|cursor|set ...\n";
+    if (command == "model")
+        return model_command(argc, argv);
+    std::cerr << "usage: mkpack palette|text|cursor|set|model ...\n";
     return 2;
 }
