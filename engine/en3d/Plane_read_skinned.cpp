@@ -19,6 +19,7 @@
 #include "ilib/Mem.h"
 #include "win32/Clock.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -54,7 +55,7 @@ int32_t Plane::reserve_strip(int32_t n, int32_t k)
     strip_info = static_cast<uint16_t>(strip_info + k);
     const int32_t needed = strip_index_count + grow;
     if (needed > strip_index_capacity) {
-        strip_index_capacity = needed + 256;
+        strip_index_capacity = needed + std::max(256, strip_index_count); // grows by doubling
         strip_indices = mem_resize(strip_indices, strip_index_capacity);
     }
     if (at < strip_index_count) {

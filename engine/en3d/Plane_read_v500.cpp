@@ -164,7 +164,7 @@ private:
         s.texture_indices[s.current_material] = tex;
         s.strip_length = n;
         s.vertex_count = nv;
-        s.first_vertex = p.add_vertices(nv, 0);
+        s.first_vertex = p.add_vertices(nv, p.vertex_count); // grows by doubling
         return true;
     }
 
@@ -260,7 +260,7 @@ private:
                 if (!r.int32(n) || !r.int32(nv) || !material_fits(r, *l, n, nv, 32)) {
                     return false;
                 }
-                const int32_t first = l->add_vertices(nv, 0);
+                const int32_t first = l->add_vertices(nv, l->vertex_count);
                 if (!read_plane_strip(r, *l, i, n > 0 ? n + 2 : 0, first, nv)) {
                     return false;
                 }
