@@ -419,4 +419,37 @@ TEST_F(ModelTest, ClonesAndPlanesGivenByTheCaller)
     EXPECT_FLOAT_EQ(computed.sphere[3], std::sqrt(14.0f));
 }
 
+TEST_F(ModelTest, SpritesBecomeAFlatPlaneWithTheirBounds)
+{
+    dir.write("SIGN.SPR", "sprite sign {\r\n  animated yes bitmap_dir 1 pixel_length 0.5\r\n  "
+                          "animation wave 1000 loop\r\n}\r\n"
+                          "frame { animation wave anim_time 0 texture SHEET rect 0 0 16 16 "
+                          "hotspot 8 16 }\r\n");
+    const std::string path = dir / "SIGN.SPR";
+    for (bool stepwise : {false, true}) {
+        SCOPED_TRACE(stepwise);
+        Model m;
+        if (stepwise)
+            load_stepwise(m, path, Model::kind_sprite, 0);
+        else
+            m.load(path.c_str(), Model::kind_sprite, 0, 0);
+        ASSERT_EQ(m.loaded, 1);
+        ASSERT_NE(m.sprite, nullptr);
+        EXPECT_EQ(m.plane->vertex_count, 4);
+        EXPECT_EQ(m.plane->primitive_count, 2);
+        EXPECT_EQ(m.sphere_from_vertices, 0);
+        // The rectangle (-8, -16) to (8, 0), unscaled for the sphere.
+        EXPECT_FLOAT_EQ(m.sphere[3], std::sqrt(320.0f));
+        const float box[6] = {-4, -8, 1, 4, 0, 1};
+        for (int i = 0; i < 6; ++i)
+            EXPECT_FLOAT_EQ(m.box[i], box[i]) << i;
+    }
+    // A text that is no sprite leaves the model empty.
+    dir.write("NONE.SPR", "nothing here\r\n");
+    Model bad;
+    bad.load((dir / "NONE.SPR").c_str(), Model::kind_sprite, 0, 0);
+    EXPECT_EQ(bad.loaded, 0);
+    EXPECT_EQ(bad.plane, nullptr);
+}
+
 } // namespace
