@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -166,6 +167,28 @@ TEST_F(SectorPlaneTest, APlaneWithoutStripsWritesNoStripSection)
     EXPECT_EQ(q.has_strips, 0);
     EXPECT_EQ(q.strip_index_count, 0);
     EXPECT_EQ(q.primitive_count, 1);
+}
+
+TEST_F(SectorPlaneTest, TangentVerticesReadWhereTheDeviceDrawsThemOrNot)
+{
+    const uint8_t saved = sys3d.tangent_format_allowed;
+    std::unique_ptr<Plane> p(make_plane(5, 4, 2, 1));
+    for (int i = 0; i < 4; ++i)
+        fill_vertex(*p, i);
+    const std::string data = written(*p);
+    for (uint8_t allowed : {1, 0}) {
+        SCOPED_TRACE(int(allowed));
+        sys3d.tangent_format_allowed = allowed;
+        Plane q;
+        ASSERT_EQ(read_sector(q, data), 1);
+        EXPECT_EQ(q.vertex_format, allowed ? 5 : 2);
+        ASSERT_EQ(q.vertex_count, 4);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_FLOAT_EQ(position(q, i).y, float(2 * i));
+            EXPECT_EQ(colour(q, i), colour(*p, i));
+        }
+    }
+    sys3d.tangent_format_allowed = saved;
 }
 
 TEST_F(SectorPlaneTest, AFailedWriteSaysSo)
