@@ -52,15 +52,38 @@ public:
     Filemem& file;
 };
 
-// 4 floats alpha, red, green, blue to a colour word.
-bool read_colour4(PlaneReader& r, uint32_t& out);
-
 // A float channel 0..1 to a byte; out-of-range and NaN values clamp instead
 // of overflowing.
 inline uint32_t colour_byte(float c)
 {
     return c > 0.0f ? (c >= 1.0f ? 255u : uint32_t(c * 255.0f)) : 0u;
 }
+
+// The vertex-colour rule of a material whose vertices bring colours: they
+// matter when a vertex after the first differs from it, or when the first
+// is not exactly white. colour gives each vertex's word (alpha 255).
+class VertexColours
+{
+public:
+    uint32_t colour(int32_t i, const float rgb[3])
+    {
+        if (i == 0) {
+            first[0] = rgb[0], first[1] = rgb[1], first[2] = rgb[2];
+        } else if (!marked) {
+            const bool same = first[0] == rgb[0] && first[1] == rgb[1] && first[2] == rgb[2];
+            marked = !same || rgb[0] != 1.0f || rgb[1] != 1.0f || rgb[2] != 1.0f;
+        }
+        return 0xFF000000u | colour_byte(rgb[0]) << 16 | colour_byte(rgb[1]) << 8 |
+               colour_byte(rgb[2]);
+    }
+    bool marked = false;
+
+private:
+    float first[3] = {};
+};
+
+// 4 floats alpha, red, green, blue to a colour word.
+bool read_colour4(PlaneReader& r, uint32_t& out);
 
 // One texture-table entry (a 20-byte name, an embedded size, the embedded
 // image): a texture the manager holds, one it loads by name, or one made

@@ -221,8 +221,7 @@ private:
     {
         PlaneMaterial& mat = p.materials[s.first_material + s.current_material];
         const bool hardware = p.vertex_format == 7;
-        float first_rgb[3] = {};
-        bool marked = false;
+        VertexColours colours;
         for (int32_t i = 0; i < s.vertex_count; ++i) {
             float uv[2], rgb[3] = {};
             int32_t e = 0, k = 0;
@@ -231,18 +230,8 @@ private:
                 int64_t(e) * 4 + int64_t(k) * 32 > r.left() || !r.skip(int64_t(e) * 4)) {
                 return false;
             }
-            uint32_t colour = plane_default_vertex_colour;
-            if (with_colours) {
-                colour = 0xFF000000u | colour_byte(rgb[0]) << 16 | colour_byte(rgb[1]) << 8 |
-                         colour_byte(rgb[2]);
-                if (i == 0) {
-                    std::memcpy(first_rgb, rgb, sizeof rgb);
-                } else if (!marked) {
-                    const bool same =
-                        first_rgb[0] == rgb[0] && first_rgb[1] == rgb[1] && first_rgb[2] == rgb[2];
-                    marked = !same || rgb[0] != 1.0f || rgb[1] != 1.0f || rgb[2] != 1.0f;
-                }
-            }
+            const uint32_t colour =
+                with_colours ? colours.colour(i, rgb) : plane_default_vertex_colour;
             const int32_t sv = s.first_skin_vertex + i;
             for (int32_t b = 0; b < k; ++b) {
                 int32_t bone = 0;
@@ -266,7 +255,7 @@ private:
                 d.color = colour;
             }
         }
-        if (with_colours && marked) {
+        if (with_colours && colours.marked) {
             mat.options |= 1 << 12;
         } else if (with_colours) {
             mat.set_ambient(plane_default_vertex_colour);

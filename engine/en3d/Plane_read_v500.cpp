@@ -180,30 +180,19 @@ private:
     bool material_vertices()
     {
         PlaneMaterial& mat = p.materials[s.first_material + s.current_material];
-        float first_rgb[3] = {};
-        bool marked = false;
+        VertexColours colours;
         for (int32_t i = 0; i < s.vertex_count; ++i) {
             Vertex32 v{};
             float rgb[3] = {};
             if (!r.take(&v, sizeof v) || (with_colours && !r.take(rgb, sizeof rgb))) {
                 return false;
             }
-            uint32_t colour = plane_default_vertex_colour;
-            if (with_colours) {
-                colour = 0xFF000000u | colour_byte(rgb[0]) << 16 | colour_byte(rgb[1]) << 8 |
-                         colour_byte(rgb[2]);
-                if (i == 0) {
-                    std::memcpy(first_rgb, rgb, sizeof rgb);
-                } else if (!marked) {
-                    const bool same =
-                        first_rgb[0] == rgb[0] && first_rgb[1] == rgb[1] && first_rgb[2] == rgb[2];
-                    marked = !same || rgb[0] != 1.0f || rgb[1] != 1.0f || rgb[2] != 1.0f;
-                }
-            }
+            const uint32_t colour =
+                with_colours ? colours.colour(i, rgb) : plane_default_vertex_colour;
             put_vertex(static_cast<PlaneVertex1*>(p.vertex_array(1))[s.first_vertex + i], v,
                        colour);
         }
-        if (marked) {
+        if (colours.marked) {
             mat.options |= 1 << 12;
         } else {
             mat.set_ambient(plane_default_vertex_colour);

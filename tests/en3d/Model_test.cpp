@@ -70,6 +70,15 @@ int load_stepwise(Model& m, const std::string& path, int16_t kind, int16_t varia
     return steps;
 }
 
+// A load at once or stepwise.
+void load_either(Model& m, const std::string& path, int16_t kind, int16_t variants, bool stepwise)
+{
+    if (stepwise)
+        load_stepwise(m, path, kind, variants);
+    else
+        m.load(path.c_str(), kind, 0, variants);
+}
+
 class ModelTest : public PlaneTest
 {
 protected:
@@ -161,10 +170,7 @@ TEST_F(ModelTest, DetailLevelFilesByVariantFlags)
         for (bool stepwise : {false, true}) {
             SCOPED_TRACE(testing::Message() << c.variants << (stepwise ? " stepwise" : ""));
             Model m;
-            if (stepwise)
-                load_stepwise(m, models + "BOX.SMO", Model::kind_static, c.variants);
-            else
-                m.load((models + "BOX.SMO").c_str(), Model::kind_static, 0, c.variants);
+            load_either(m, models + "BOX.SMO", Model::kind_static, c.variants, stepwise);
             ASSERT_EQ(m.loaded, 1);
             EXPECT_EQ(m.plane->lod_count, int(c.levels.size()));
             EXPECT_FLOAT_EQ(m.plane->lod_radius, 1000.0f); // radius 1.7 is below it
@@ -241,10 +247,7 @@ TEST_F(ModelTest, AlternateAndShadowVolumeCompanions)
         SCOPED_TRACE(stepwise);
         boxes_shown = 0;
         Model m;
-        if (stepwise)
-            load_stepwise(m, path, Model::kind_static, 0x300);
-        else
-            m.load(path.c_str(), Model::kind_static, 0, 0x300);
+        load_either(m, path, Model::kind_static, 0x300, stepwise);
         ASSERT_EQ(m.loaded, 1);
         const Plane* alt = m.plane->skinned_plane();
         ASSERT_NE(alt, nullptr);
@@ -311,10 +314,7 @@ TEST_F(ModelTest, AModelThatDoesNotReadStaysEmpty)
         SCOPED_TRACE(stepwise);
         boxes_shown = 0;
         Model m;
-        if (stepwise)
-            load_stepwise(m, path, Model::kind_static, 0x03);
-        else
-            m.load(path.c_str(), Model::kind_static, 0, 0x03);
+        load_either(m, path, Model::kind_static, 0x03, stepwise);
         ASSERT_EQ(m.loaded, 1);
         EXPECT_EQ(m.plane->lod_planes[0], nullptr);
         EXPECT_NE(m.plane->lod_planes[1], nullptr);
@@ -345,10 +345,7 @@ TEST_F(ModelTest, SkinnedStripWithItsBones)
     for (bool stepwise : {false, true}) {
         SCOPED_TRACE(stepwise);
         Model m;
-        if (stepwise)
-            load_stepwise(m, models + "STRIP.AM1", Model::kind_skinned, 0);
-        else
-            m.load((models + "STRIP.AM1").c_str(), Model::kind_skinned, 0, 0);
+        load_either(m, models + "STRIP.AM1", Model::kind_skinned, 0, stepwise);
         ASSERT_EQ(m.loaded, 1);
         ASSERT_NE(m.skin, nullptr);
         EXPECT_EQ(m.plane->frame_count, 2);
@@ -429,10 +426,7 @@ TEST_F(ModelTest, SpritesBecomeAFlatPlaneWithTheirBounds)
     for (bool stepwise : {false, true}) {
         SCOPED_TRACE(stepwise);
         Model m;
-        if (stepwise)
-            load_stepwise(m, path, Model::kind_sprite, 0);
-        else
-            m.load(path.c_str(), Model::kind_sprite, 0, 0);
+        load_either(m, path, Model::kind_sprite, 0, stepwise);
         ASSERT_EQ(m.loaded, 1);
         ASSERT_NE(m.sprite, nullptr);
         EXPECT_EQ(m.plane->vertex_count, 4);

@@ -20,13 +20,6 @@ namespace {
 
 using namespace plane_test;
 
-int read_once(Plane& p, const std::string& bytes)
-{
-    Filemem f;
-    f.attach_memory(bytes.data(), int32_t(bytes.size()), 0, 0);
-    return p.read(f, 0);
-}
-
 int read_sector(Plane& p, const std::string& bytes)
 {
     Filemem f;
@@ -88,7 +81,7 @@ void fill_material_fields(PlaneMaterial& m, int k)
 TEST_F(SectorPlaneTest, RoundTripsFramesMaterialsVerticesTrianglesAndStrips)
 {
     Plane p;
-    ASSERT_EQ(read_once(p, smo_file(two_material_record(501))), 1);
+    ASSERT_EQ(read_plane_bytes(p, smo_file(two_material_record(501))), 1);
     for (int k = 0; k < p.material_count; ++k)
         fill_material_fields(p.materials[k], k);
     p.materials[1].set_texture(3, wood);
@@ -127,7 +120,7 @@ TEST_F(SectorPlaneTest, RoundTripsFramesMaterialsVerticesTrianglesAndStrips)
 TEST_F(SectorPlaneTest, RunTimeReferencesAreWrittenAsZerosAndNeverRead)
 {
     Plane p;
-    ASSERT_EQ(read_once(p, smo_file(two_material_record(500))), 1);
+    ASSERT_EQ(read_plane_bytes(p, smo_file(two_material_record(500))), 1);
     p.materials[0].effect_slots = static_cast<uint32_t*>(MEM_GET_CLEAR(20));
     std::string data = written(p);
     MEM_DEL(p.materials[0].effect_slots);
@@ -194,7 +187,7 @@ TEST_F(SectorPlaneTest, TangentVerticesReadWhereTheDeviceDrawsThemOrNot)
 TEST_F(SectorPlaneTest, AFailedWriteSaysSo)
 {
     Plane p;
-    ASSERT_EQ(read_once(p, smo_file(two_material_record(500))), 1);
+    ASSERT_EQ(read_plane_bytes(p, smo_file(two_material_record(500))), 1);
     File closed;
     EXPECT_EQ(p.write(closed), 0);
 }
@@ -202,7 +195,7 @@ TEST_F(SectorPlaneTest, AFailedWriteSaysSo)
 TEST_F(SectorPlaneTest, RefusesBadLayoutsLeavingAnEmptyPlane)
 {
     Plane p;
-    ASSERT_EQ(read_once(p, smo_file(two_material_record(500))), 1);
+    ASSERT_EQ(read_plane_bytes(p, smo_file(two_material_record(500))), 1);
     const std::string good = written(p);
     auto at_tag = [&](const char* t) { return good.find(t); };
     auto replaced = [&](size_t at, const std::string& with) {
@@ -273,14 +266,14 @@ TEST_F(SectorPlaneTest, TheVersion50WriterIsReadBackAsTheSameTriangles)
 {
     NullSys3D device; // the writer makes the device buffers first
     Plane p;
-    ASSERT_EQ(read_once(p, smo_file(two_material_record(500))), 1);
+    ASSERT_EQ(read_plane_bytes(p, smo_file(two_material_record(500))), 1);
     const std::string path = dir / "V50.SMO";
     File f;
     ASSERT_TRUE(f.create(path.c_str(), 0, 0));
     ASSERT_EQ(p.write_v50(f), 1);
     f.close();
     Plane q;
-    ASSERT_EQ(read_once(q, contents(path)), 1);
+    ASSERT_EQ(read_plane_bytes(q, contents(path)), 1);
     EXPECT_EQ(corners(q), corners(p));
     EXPECT_EQ(q.material_count, p.material_count);
 }

@@ -6,6 +6,8 @@
 
 #include "PlaneTestPlanes.h"
 
+#include "ilib/Filemem.h"
+
 #include <array>
 #include <string>
 #include <vector>
@@ -41,6 +43,14 @@ struct SmoRecord
     int32_t end_tag = 0;
     bool with_end = true;
 };
+
+// Plane data read at once from memory.
+inline int read_plane_bytes(Plane& p, const std::string& bytes)
+{
+    Filemem f;
+    f.attach_memory(bytes.data(), int32_t(bytes.size()), 0, 0);
+    return p.read(f, 0);
+}
 
 inline void smo_vertex(Data& d, int m, int i)
 {
