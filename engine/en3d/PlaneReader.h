@@ -3,6 +3,7 @@
 // past the data), colour conversion and the texture-table entry.
 #pragma once
 
+#include "en3d/Plane.h"
 #include "ilib/Filemem.h"
 
 #include <cstdint>
@@ -80,6 +81,62 @@ public:
 
 private:
     float first[3] = {};
+};
+
+// What the readers in steps share: a table of steps, each done in one go;
+// before a step marked as a check point a timed call gives up its slice
+// once 5 ms have passed since it began, keeping the file position to
+// resume at. Derived provides steps (its table), current() (the step to run
+// next), finished (the step id that ends the read), enter() (called before
+// each step; may move current on), stored_result() (for a current without a
+// step), done(result) and resume().
+template <class Derived> class SteppedReader
+{
+public:
+    struct Step
+    {
+        uint8_t id;
+        bool (Derived::*work)();
+        uint8_t next;
+        bool check_point;
+    };
+
+    explicit SteppedReader(bool timed) : timed_(timed), start_(timed ? Plane::read_clock() : 0) {}
+
+    // 1 read, 0 refused, -1 the slice ended first.
+    int run(Filemem& file)
+    {
+        Derived& d = static_cast<Derived&>(*this);
+        for (;;) {
+            d.enter();
+            const Step* step = nullptr;
+            for (const Step& k : Derived::steps) {
+                if (k.id == d.current()) {
+                    step = &k;
+                }
+            }
+            if (!step) {
+                return d.stored_result();
+            }
+            if (step->check_point && timed_ && Plane::read_clock() - start_ >= 5) {
+                d.resume() = file.tell();
+                return -1;
+            }
+            if (!(d.*step->work)()) {
+                return d.done(0);
+            }
+            if (step->next == Derived::finished) {
+                return d.done(1);
+            }
+            d.current() = step->next;
+        }
+    }
+
+protected:
+    const bool timed_;
+
+private:
+    const uint32_t start_;
 };
 
 // 4 floats alpha, red, green, blue to a colour word.

@@ -107,52 +107,29 @@ using State = PlaneSkinnedReadState;
 // read runs it untimed; the stepwise read gives up its slice at the check
 // points before each material's head, strip and vertices and before the
 // texture table once 5 ms have passed since the call began.
-class SkinnedPhases
+class SkinnedPhases : public SteppedReader<SkinnedPhases>
 {
 public:
     SkinnedPhases(Plane& p, Filemem& f, Skin* skin, State& s, int with_colours, int env_async,
                   bool timed)
-        : p(p), file(f), r(f), skin(skin), s(s), with_colours(with_colours), env_async(env_async),
-          timed(timed), start(timed ? Plane::read_clock() : 0)
+        : SteppedReader(timed), p(p), file(f), r(f), skin(skin), s(s), with_colours(with_colours),
+          env_async(env_async)
     {}
 
-    int run()
-    {
-        for (;;) {
-            if (s.phase == State::phase_material_head && s.current_material >= s.material_count) {
-                after_materials();
-                s.phase = State::phase_textures;
-            }
-            const Step* step = nullptr;
-            for (const Step& k : steps) {
-                if (k.phase == s.phase) {
-                    step = &k;
-                }
-            }
-            if (!step) {
-                return s.result;
-            }
-            if (step->check_point && slice_over()) {
-                return -1;
-            }
-            if (!(this->*step->work)()) {
-                return done(0);
-            }
-            if (step->next == State::phase_done) {
-                return done(1);
-            }
-            s.phase = step->next;
-        }
-    }
+    int run() { return SteppedReader::run(file); }
 
 private:
-    bool slice_over()
+    friend class SteppedReader<SkinnedPhases>;
+    static constexpr uint8_t finished = State::phase_done;
+    uint8_t& current() { return s.phase; }
+    int32_t& resume() { return s.resume_position; }
+    int stored_result() const { return s.result; }
+    void enter()
     {
-        if (!timed || Plane::read_clock() - start < 5) {
-            return false;
+        if (s.phase == State::phase_material_head && s.current_material >= s.material_count) {
+            after_materials();
+            s.phase = State::phase_textures;
         }
-        s.resume_position = file.tell();
-        return true;
     }
     int done(int result)
     {
@@ -310,13 +287,6 @@ private:
         return true;
     }
 
-    struct Step
-    {
-        uint8_t phase;
-        bool (SkinnedPhases::*work)();
-        uint8_t next;
-        bool check_point;
-    };
     static constexpr Step steps[] = {
         {State::phase_start, &SkinnedPhases::head, State::phase_material_head, false},
         {State::phase_material_head, &SkinnedPhases::material_head, State::phase_material_strip,
@@ -335,8 +305,6 @@ private:
     State& s;
     const int with_colours;
     const int env_async;
-    const bool timed;
-    const uint32_t start;
 };
 
 // Frame count, vertex format, skin and frame mode of a skinned plane;

@@ -60,49 +60,28 @@ void put_vertex(PlaneVertex1& d, const Vertex32& s, uint32_t colour)
 // read runs it untimed; the stepwise read gives up its slice at the check
 // points before each material's head, strip and vertices and before the
 // texture table once 5 ms have passed since the call began.
-class StaticSteps
+class StaticSteps : public SteppedReader<StaticSteps>
 {
 public:
     StaticSteps(Plane& p, Filemem& f, State& s, int with_colours, bool timed)
-        : p(p), file(f), r(f), s(s), with_colours(with_colours), timed(timed),
-          start(timed ? Plane::read_clock() : 0)
+        : SteppedReader(timed), p(p), file(f), r(f), s(s), with_colours(with_colours)
     {}
 
-    int run()
-    {
-        for (;;) {
-            if (s.step == State::step_material_head && s.current_material >= s.material_count) {
-                p.set_use_strips(true);
-                s.current_texture = 0;
-                s.step = State::step_textures;
-            }
-            const Step* step = nullptr;
-            for (const Step& k : steps) {
-                if (k.step == s.step) {
-                    step = &k;
-                }
-            }
-            if (step->check_point && slice_over()) {
-                return -1;
-            }
-            if (!(this->*step->work)()) {
-                return done(0);
-            }
-            if (step->next == State::step_start) {
-                return done(1);
-            }
-            s.step = step->next;
-        }
-    }
+    int run() { return SteppedReader::run(file); }
 
 private:
-    bool slice_over()
+    friend class SteppedReader<StaticSteps>;
+    static constexpr uint8_t finished = State::step_start;
+    uint8_t& current() { return s.step; }
+    int32_t& resume() { return s.resume_position; }
+    int stored_result() const { return s.result; }
+    void enter()
     {
-        if (!timed || Plane::read_clock() - start < 5) {
-            return false;
+        if (s.step == State::step_material_head && s.current_material >= s.material_count) {
+            p.set_use_strips(true);
+            s.current_texture = 0;
+            s.step = State::step_textures;
         }
-        s.resume_position = file.tell();
-        return true;
     }
     int done(int result)
     {
@@ -154,7 +133,7 @@ private:
         }
         mat.init();
         mat.set_diffuse(plane_default_vertex_colour);
-        if (timed) {
+        if (timed_) {
             mat.set_ambient(c[0]);
             mat.set_specular(c[2], 32.0f);
         } else {
@@ -274,7 +253,7 @@ private:
 
     bool sections()
     {
-        const int later = timed ? s.async_textures : 0;
+        const int later = timed_ ? s.async_textures : 0;
         const PlaneSectionTables tables{s.textures, s.texture_count, file.path, later, later, true};
         if (!read_plane_sections(r, p, nullptr, tables, s.first_material, s.material_count)) {
             return false;
@@ -292,13 +271,6 @@ private:
         return true;
     }
 
-    struct Step
-    {
-        uint8_t step;
-        bool (StaticSteps::*work)();
-        uint8_t next;
-        bool check_point;
-    };
     static constexpr Step steps[] = {
         {State::step_start, &StaticSteps::head, State::step_material_head, false},
         {State::step_material_head, &StaticSteps::material_head, State::step_material_strip, true},
@@ -316,8 +288,6 @@ private:
     Reader r;
     State& s;
     const int with_colours;
-    const bool timed;
-    const uint32_t start;
 };
 
 } // namespace

@@ -71,26 +71,14 @@ std::vector<Triangle> triangles(const Plane& p)
     return out;
 }
 
-class StaticReadTest : public PlaneTest
+class StaticReadTest : public StaticPlaneTest
 {
 protected:
-    void SetUp() override
-    {
-        PlaneTest::SetUp();
-        wood = texture_mgr.create_basic();
-        wood->set_name("WOOD");
-        stone = texture_mgr.create_basic();
-        stone->set_name("STONE");
-    }
     void TearDown() override
     {
         Plane::read_clock = plat::get_tick_count;
-        texture_mgr.release(wood);
-        texture_mgr.release(stone);
-        PlaneTest::TearDown();
+        StaticPlaneTest::TearDown();
     }
-    TextureBasic* wood = nullptr;
-    TextureBasic* stone = nullptr;
 };
 
 TEST_F(StaticReadTest, ReadsMaterialsStripsVerticesAndDetailLevels)

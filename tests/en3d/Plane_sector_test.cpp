@@ -27,25 +27,9 @@ int read_sector(Plane& p, const std::string& bytes)
     return p.read_from_file(f, 0);
 }
 
-class SectorPlaneTest : public PlaneTest
+class SectorPlaneTest : public StaticPlaneTest
 {
 protected:
-    void SetUp() override
-    {
-        PlaneTest::SetUp();
-        wood = texture_mgr.create_basic();
-        wood->set_name("WOOD");
-        stone = texture_mgr.create_basic();
-        stone->set_name("STONE");
-        wood->kind = stone->kind = Texture::kind_plain;
-    }
-    void TearDown() override
-    {
-        texture_mgr.release(wood);
-        texture_mgr.release(stone);
-        PlaneTest::TearDown();
-    }
-
     // What the writer puts in a file, read back as bytes.
     std::string written(Plane& p, int expected = 1)
     {
@@ -58,8 +42,6 @@ protected:
     }
 
     TempDir dir;
-    TextureBasic* wood = nullptr;
-    TextureBasic* stone = nullptr;
 };
 
 void fill_material_fields(PlaneMaterial& m, int k)

@@ -6,6 +6,7 @@
 
 #include "PlaneTestPlanes.h"
 
+#include "en3d/Texture.h"
 #include "ilib/Filemem.h"
 
 #include <array>
@@ -42,6 +43,30 @@ struct SmoRecord
     Data sections; // without the end tag
     int32_t end_tag = 0;
     bool with_end = true;
+};
+
+// The plane tests with the two textures the records name, "WOOD" and
+// "STONE", held by the texture manager.
+class StaticPlaneTest : public PlaneTest
+{
+protected:
+    void SetUp() override
+    {
+        PlaneTest::SetUp();
+        wood = texture_mgr.create_basic();
+        wood->set_name("WOOD");
+        stone = texture_mgr.create_basic();
+        stone->set_name("STONE");
+        wood->kind = stone->kind = Texture::kind_plain;
+    }
+    void TearDown() override
+    {
+        texture_mgr.release(wood);
+        texture_mgr.release(stone);
+        PlaneTest::TearDown();
+    }
+    TextureBasic* wood = nullptr;
+    TextureBasic* stone = nullptr;
 };
 
 // Plane data read at once from memory.
