@@ -3,8 +3,11 @@
 // past the data), colour conversion and the texture-table entry.
 #pragma once
 
+#include "en/GameSys.h"
 #include "en3d/Plane.h"
+#include "en3d/TextureMgr.h"
 #include "ilib/Filemem.h"
+#include "ilib/Mem.h"
 
 #include <cstdint>
 #include <vector>
@@ -180,6 +183,46 @@ struct PlaneSectionTables
 // entry cut short (and, for a static plane, a missing end tag).
 bool read_plane_sections(PlaneReader& r, Plane& p, Skin* skin, const PlaneSectionTables& tables,
                          int32_t first, int32_t m_count);
+
+// The texture table of a read in steps (either read state): the entries
+// from the current one on, each given to the materials whose texture number
+// names it; the table keeps a reference per entry. False on an entry cut
+// short.
+template <class State> bool read_texture_table(PlaneReader& r, Plane& p, State& s)
+{
+    if (s.texture_count > 0 && !s.textures) {
+        s.textures = static_cast<Texture**>(
+            MEM_GET_CLEAR(static_cast<uint32_t>(s.texture_count) * sizeof(Texture*)));
+    }
+    for (; s.current_texture < s.texture_count; ++s.current_texture) {
+        const int32_t e = s.current_texture;
+        if (!read_texture_entry(r, s.async_textures, s.textures[e], s.texture_name,
+                                &s.embedded_size)) {
+            return false;
+        }
+        if (Texture* t = s.textures[e]) {
+            for (int32_t m = 0; m < s.material_count; ++m) {
+                if (s.texture_indices[m] == e) {
+                    p.materials[s.first_material + m].set_texture(0, t);
+                }
+            }
+        }
+        game_sys.refresh();
+    }
+    return true;
+}
+
+// Gives back a read state's texture references and frees both its tables.
+template <class State> void free_read_tables(State& s)
+{
+    if (s.textures) {
+        for (int32_t i = 0; i < s.texture_count; ++i) {
+            texture_mgr.release(s.textures[i]);
+        }
+        mem_free(s.textures);
+    }
+    mem_free(s.texture_indices);
+}
 
 // ---- what the readers of versions 0 and 50 share (static and skinned)
 

@@ -263,29 +263,7 @@ private:
         p.set_use_strips(true);
     }
 
-    bool textures()
-    {
-        if (s.texture_count > 0 && !s.textures) {
-            s.textures = static_cast<Texture**>(
-                MEM_GET_CLEAR(static_cast<uint32_t>(s.texture_count) * sizeof(Texture*)));
-        }
-        for (int32_t e = 0; e < s.texture_count; ++e) {
-            s.current_texture = e;
-            if (!read_texture_entry(r, s.async_textures, s.textures[e], s.texture_name,
-                                    &s.embedded_size)) {
-                return false;
-            }
-            if (Texture* t = s.textures[e]) {
-                for (int32_t m = 0; m < s.material_count; ++m) {
-                    if (s.texture_indices[m] == e) {
-                        p.materials[s.first_material + m].set_texture(0, t);
-                    }
-                }
-            }
-            game_sys.refresh();
-        }
-        return true;
-    }
+    bool textures() { return read_texture_table(r, p, s); }
 
     static constexpr Step steps[] = {
         {State::phase_start, &SkinnedPhases::head, State::phase_material_head, false},
@@ -390,17 +368,7 @@ PlaneSkinnedReadState& Plane::clear_skinned_read_state(PlaneSkinnedReadState& st
 
 void Plane::free_skinned_read_buffers(PlaneSkinnedReadState& state)
 {
-    if (state.textures) {
-        for (int32_t i = 0; i < state.texture_count; ++i) {
-            texture_mgr.release(state.textures[i]);
-        }
-        MEM_DEL(state.textures);
-        state.textures = nullptr;
-    }
-    if (state.texture_indices) {
-        MEM_DEL(state.texture_indices);
-        state.texture_indices = nullptr;
-    }
+    free_read_tables(state);
 }
 
 int Plane::reset_skinned_read_state(PlaneSkinnedReadState& state)

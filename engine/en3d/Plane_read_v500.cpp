@@ -181,29 +181,7 @@ private:
         return true;
     }
 
-    bool textures()
-    {
-        if (s.texture_count > 0 && !s.textures) {
-            s.textures = static_cast<Texture**>(
-                MEM_GET_CLEAR(static_cast<uint32_t>(s.texture_count) * sizeof(Texture*)));
-        }
-        for (; s.current_texture < s.texture_count; ++s.current_texture) {
-            const int32_t e = s.current_texture;
-            if (!read_texture_entry(r, s.async_textures, s.textures[e], s.texture_name,
-                                    &s.embedded_size)) {
-                return false;
-            }
-            if (Texture* t = s.textures[e]) {
-                for (int32_t m = 0; m < s.material_count; ++m) {
-                    if (s.texture_indices[m] == e) {
-                        p.materials[s.first_material + m].set_texture(0, t);
-                    }
-                }
-            }
-            game_sys.refresh();
-        }
-        return true;
-    }
+    bool textures() { return read_texture_table(r, p, s); }
 
     bool sorting()
     {
@@ -313,13 +291,7 @@ PlaneReadState& Plane::clear_read_state(PlaneReadState& state)
 
 void Plane::free_read_buffers(PlaneReadState& state)
 {
-    if (state.textures) {
-        for (int32_t i = 0; i < state.texture_count; ++i) {
-            texture_mgr.release(state.textures[i]);
-        }
-        mem_free(state.textures);
-    }
-    mem_free(state.texture_indices);
+    free_read_tables(state);
 }
 
 void Plane::reset_read_state(PlaneReadState& state)
