@@ -7,10 +7,13 @@
 #include "en3d/ModelDefaults.h"
 #include "en3d/SceneServices3d.h"
 #include "en3d/Skin.h"
+#include "ilib/ArchiveBytes.h"
 #include "ilib/AsyncFile.h"
 #include "ilib/ErrorHandler.h"
+#include "ilib/Reslx.h"
 #include "support/Bytes.h"
 #include "support/NullSys3D.h"
+#include "support/RecordingServices.h"
 #include "support/TempDir.h"
 
 #include <algorithm>
@@ -414,6 +417,46 @@ TEST_F(ModelTest, ClonesAndPlanesGivenByTheCaller)
     // Vertices (i, 2i, 3i) for i = 0..2: centre (1, 2, 3).
     EXPECT_FLOAT_EQ(computed.sphere[1], 2.0f);
     EXPECT_FLOAT_EQ(computed.sphere[3], std::sqrt(14.0f));
+}
+
+TEST_F(ModelTest, FilesTheModelDirectoryArchivesComeFromTheArchive)
+{
+    // The archive holds the model as GEM.SMO and its second level; no loose
+    // file of either exists. The bone file is archived too.
+    dir.write("MODELS.RES", archive_bytes::reslx({{"GEM.SMO", contents(models + "BOX.SMO")},
+                                                  {"GEM#2.SMO", contents(models + "BOX#2.SMO")},
+                                                  {"GEM.AM3", contents(models + "STRIP.AM3")}}));
+    Reslx archive;
+    ASSERT_TRUE(archive.open((dir / "MODELS.RES").c_str(), 0, 0));
+    RecordingServices services;
+    ModelDirEntry gem{}, level{};
+    gem.archive[0] = 3; // .smo
+    gem.member[0] = 1;
+    gem.archive[3] = 3; // .am3
+    gem.member[3] = 3;
+    level.archive[0] = 3;
+    level.member[0] = 2;
+    services.effect.model_dir = [&](const char* path) -> const ModelDirEntry* {
+        const std::string p = path;
+        if (p.find("GEM#2.SMO") != std::string::npos)
+            return &level;
+        return p.find("GEM.") != std::string::npos ? &gem : nullptr;
+    };
+    services.effect.model_archive = [&](int32_t n) { return n == 3 ? &archive : nullptr; };
+    const std::string path = dir / "GEM.SMO";
+    for (bool stepwise : {false, true}) {
+        SCOPED_TRACE(stepwise);
+        Model m;
+        load_either(m, path, Model::kind_static, 0x03, stepwise);
+        ASSERT_EQ(m.loaded, 1);
+        EXPECT_FLOAT_EQ(largest_coordinate(*m.plane), 1.0f);
+        ASSERT_NE(m.plane->lod_planes[0], nullptr);
+        EXPECT_FLOAT_EQ(largest_coordinate(*m.plane->lod_planes[0]), 2.0f);
+        EXPECT_EQ(m.plane->lod_planes[1], nullptr); // neither archived nor loose
+        EXPECT_EQ(m.read_bone_tree_file((dir / "GEM.AM3").c_str()), 1);
+        EXPECT_EQ(m.bone_tree->count, 2);
+    }
+    EXPECT_GT(services.log.count("effect.model_dir_get_entry"), 0);
 }
 
 TEST_F(ModelTest, SpritesBecomeAFlatPlaneWithTheirBounds)
