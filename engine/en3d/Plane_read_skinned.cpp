@@ -19,6 +19,7 @@
 #include "ilib/Mem.h"
 #include "win32/Clock.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -29,369 +30,6 @@ namespace {
 constexpr int32_t max_frames = 255;
 
 using Reader = PlaneReader;
-
-// 4 floats alpha, red, green, blue.
-bool read_colour4(Reader& r, uint32_t& out)
-{
-    float c[4];
-    if (!r.take(c, sizeof c)) {
-        return false;
-    }
-    out = colour_byte(c[0]) << 24 | colour_byte(c[1]) << 16 | colour_byte(c[2]) << 8 |
-          colour_byte(c[3]);
-    return true;
-}
-
-void cut_extension(char* name)
-{
-    if (char* dot = std::strrchr(name, '.')) {
-        *dot = 0;
-    }
-}
-
-// The reader's tables as the sections see them: the resolved texture of each
-// entry (none past the table), the model's name for the error boxes, and
-// the asynchronous switch of the default reflection's load.
-struct Tables
-{
-    const PlaneSkinnedReadState& state;
-    const char* model;
-    int env_async;
-    int32_t size() const { return state.textures ? state.texture_count : 0; }
-    Texture* at(int32_t i) const { return i >= 0 && i < size() ? state.textures[i] : nullptr; }
-};
-
-Texture* load_named(const char* name, int kind, int async_textures = 0)
-{
-    return texture_mgr.load(name, kind, async_textures, 0);
-}
-
-bool is_glowing(const PlaneMaterial& m)
-{
-    const int k = m.shading_kind;
-    if (k == 12 || k == 13 || k == 17 || k == 18) {
-        return (m.material_flags & 0x18) == 0x18;
-    }
-    return (m.material_flags & 0x08) != 0;
-}
-
-void section_transparency(PlaneMaterial& m, int32_t t)
-{
-    m.alpha_source = static_cast<int16_t>(t);
-    if (t == -1) {
-        return;
-    }
-    m.shading_kind = 0x20000;
-    if (t == 1 || (m.textures[0] && m.textures[0]->alpha_bits() == 1)) {
-        m.pass = 1;
-        m.blend_mode = 1;
-    } else {
-        m.options |= 0x100;
-        m.pass = 2;
-        m.blend_mode = 10;
-    }
-}
-
-void section_specular(PlaneMaterial& m, int32_t t, uint8_t mask)
-{
-    if (t != -1) {
-        m.power = 50.0f;
-        m.shading_kind = 19;
-        m.set_texture(1, m.textures[0]);
-        m.set_texture(2, m.textures[0]);
-        if (m.blend_mode == 0) {
-            m.blend_mode = 30;
-        } else if (m.blend_mode == 10) {
-            m.blend_mode = 31;
-        }
-    }
-    if (mask) {
-        m.options = (m.options & ~0xF) | 2;
-    }
-}
-
-void section_light_map(PlaneMaterial& m, int16_t l, int16_t r, const char* name,
-                       const Tables& tables)
-{
-    if (l >= 0) {
-        m.material_flags |= 0x01;
-    }
-    if (l < 1 || l > tables.size()) {
-        m.lightmap_index = -1;
-    } else {
-        m.shading_kind = 20;
-        m.set_texture(1, tables.at(l - 1));
-        m.lightmap_index = static_cast<int16_t>(l - 1);
-    }
-    m.material_flags = static_cast<uint8_t>((m.material_flags & ~0x02) | ((r & 1) ? 0x02 : 0));
-    if (!(r & 1) || !sys3d.reflections_on) {
-        return;
-    }
-    char cut[21] = {};
-    std::memcpy(cut, name, 20);
-    cut_extension(cut);
-    Texture* t = cut[0] ? load_named(cut, 1) : nullptr;
-    if (!t) {
-        return;
-    }
-    const int k = m.shading_kind;
-    if (k == 9 || k == 48 || k == 50) {
-        m.shading_kind = 50;
-        m.set_texture(2, t);
-    } else if (k == 20) {
-        m.shading_kind = 16;
-        m.set_texture(4, tables.at(m.lightmap_index));
-        m.set_texture(1, t);
-    } else {
-        m.shading_kind = 14;
-        m.set_texture(1, t);
-    }
-    texture_mgr.release(t);
-}
-
-void section_mirror(Plane& p, PlaneMaterial& m, int16_t f)
-{
-    m.material_flags = static_cast<uint8_t>((m.material_flags & ~0x04) | ((f & 1) ? 0x04 : 0));
-    if (!(f & 1)) {
-        return;
-    }
-    if (m.shading_kind == 14) {
-        m.shading_kind = 15;
-    } else {
-        m.shading_kind = 38;
-        m.set_texture(1, m.textures[0]);
-        m.set_texture(2, m.textures[0]);
-    }
-    m.tint = 0xFFFFFFFF;
-    p.flags |= Plane::flag_tint;
-}
-
-void alpha_blend_variant(PlaneMaterial& m)
-{
-    if (m.blend_mode == 20 || m.blend_mode == 0) {
-        m.blend_mode = m.blend_mode == 20 ? 21 : 10;
-        m.options |= 0x100;
-        m.pass = 2;
-    }
-}
-
-// Section 6: reflection and specular maps; a, sc, sf, sm, cc, rf, rm, rt.
-void section_maps(Plane& p, Skin* skin, PlaneMaterial& m, const int32_t v[8], const Tables& tables,
-                  bool& converted)
-{
-    const int32_t a = v[0], sc = v[1], sf = v[2], cc = v[4], rf = v[5], rt = v[7];
-    int32_t sm = v[3], rm = v[6];
-    if (sc == -1) {
-        if (p.vertex_format == 5) {
-            return;
-        }
-        if (rf) {
-            if (!sys3d.reflections_on) {
-                return;
-            }
-            if (rt == -1) {
-                if (Texture* env = load_named("env-reflection", 2)) {
-                    m.set_texture(1, env);
-                    texture_mgr.release(env);
-                } else {
-                    error_handler.error_box("Default reflection texture %s not found",
-                                            "env-reflection");
-                }
-            } else {
-                m.set_texture(1, tables.at(rt));
-            }
-            if (rm == -1) {
-                error_handler.error_box("No reflection map assigned!");
-                return;
-            }
-            Texture* mask = tables.at(rm);
-            m.set_texture(2, mask);
-            if (!mask) {
-                error_handler.error_box("Reflection mask texture not found (diffuse:%s)(model:%s)",
-                                        m.textures[0] ? m.textures[0]->name : "", tables.model);
-            }
-            const int k = m.shading_kind;
-            if (k == 20 || k == 16) {
-                m.shading_kind = 16;
-                m.set_texture(4, tables.at(m.lightmap_index));
-            } else if (k == 38) {
-                m.shading_kind = 15;
-            } else if (k != 15) {
-                m.shading_kind = 14;
-            }
-        }
-        if (m.textures[0]) {
-            // At most 64 characters.
-            char name[Texture::name_size + 3] = {};
-            std::memcpy(name, m.textures[0]->name, std::strlen(m.textures[0]->name));
-            std::strcat(name, "_L");
-            name[Texture::name_size] = 0;
-            if (Texture* lm = load_named(name, 1)) {
-                p.flags |= Plane::flag_tint;
-                p.flags2 |= 0x02;
-                m.material_flags |= 0x10;
-                const int k = m.shading_kind;
-                if (k == 14 || k == 15 || k == 16) {
-                    m.shading_kind = k == 16 ? 18 : 17;
-                    m.set_texture(3, lm);
-                } else if (k == 20) {
-                    m.shading_kind = 13;
-                    m.set_texture(2, lm);
-                } else {
-                    m.shading_kind = 12;
-                    m.set_texture(1, lm);
-                }
-                if (m.material_flags & 0x04) {
-                    m.material_flags |= 0x08;
-                    p.flags |= Plane::flag_tint;
-                    p.flags2 |= 0x01;
-                }
-                texture_mgr.release(lm);
-            }
-        }
-        if (a) {
-            alpha_blend_variant(m);
-        }
-        return;
-    }
-    if (!sys3d.specular_maps_on || (!converted && p.vertex_format == 5)) {
-        return;
-    }
-    if (rf) {
-        rm = sc;
-    }
-    if (sf) {
-        sm = sc;
-        if (cc == -1) {
-            m.specular = 0xFFEEEEEE;
-            m.tint = 0xFFEEEEEE;
-            p.flags |= Plane::flag_tint;
-        } else if (cc != 0) {
-            error_handler.error_box("not support specular color standalone texture");
-            return;
-        }
-    }
-    if (sm != -1 && sm != sc) {
-        error_handler.error_box("not support specular mask standalone texture");
-        return;
-    }
-    m.set_texture(1, tables.at(sc));
-    m.blend_mode = 20;
-    m.shading_kind = sm == -1 ? 47 : 48;
-    if (rm != -1) {
-        if (rt == -1) {
-            Texture* env = load_named("env-reflection", 2, tables.env_async);
-            if (!env) {
-                m.shading_kind = 47;
-                return;
-            }
-            m.set_texture(2, env);
-            texture_mgr.release(env);
-        } else {
-            m.set_texture(2, tables.at(rt));
-        }
-        m.shading_kind = 50;
-    } else if (sm == -1) {
-        return;
-    }
-    if (a) {
-        alpha_blend_variant(m);
-    }
-    if (!converted) {
-        converted = true;
-        p.convert_format(5, skin);
-        if (p.vertex_format == 5 && sys3d.specular_maps_on) {
-            p.flags |= Plane::flag_bump;
-        }
-    }
-}
-
-// The sections after the texture table; an unknown id (or the end of the
-// data) ends them. False on an entry cut short.
-bool read_sections(Reader& r, Plane& p, Skin* skin, const Tables& tables, int32_t first,
-                   int32_t m_count)
-{
-    bool converted = false;
-    for (;;) {
-        int32_t id = 0;
-        if (!r.int32(id)) {
-            return true;
-        }
-        if (id < 1 || id > 8 || id == 4) {
-            return true;
-        }
-        for (int32_t i = 0; i < m_count; ++i) {
-            PlaneMaterial& m = p.materials[first + i];
-            int32_t a = 0, b = 0;
-            int16_t h = 0, z = 0;
-            switch (id) {
-            case 1:
-                if (!r.int32(a) || !r.int32(b)) {
-                    return false;
-                }
-                section_transparency(m, a);
-                break;
-            case 2: {
-                uint8_t mask = 0;
-                if (!r.int32(a) || !r.int32(b) || !r.take(&mask, 1)) {
-                    return false;
-                }
-                section_specular(m, a, mask);
-                break;
-            }
-            case 3: {
-                int16_t l = 0, rr = 0;
-                char name[20] = {};
-                if (!r.int16(l) || !r.int16(rr) || ((rr & 1) && !r.take(name, 20))) {
-                    return false;
-                }
-                section_light_map(m, l, rr, name, tables);
-                break;
-            }
-            case 5:
-                if (!r.int16(h)) {
-                    return false;
-                }
-                section_mirror(p, m, h);
-                break;
-            case 6: {
-                int32_t v[8];
-                if (!r.take(v, sizeof v)) {
-                    return false;
-                }
-                section_maps(p, skin, m, v, tables, converted);
-                break;
-            }
-            case 7:
-                if (!r.int32(a) || !r.int16(h)) {
-                    return false;
-                }
-                if (a && h) {
-                    m.shading_kind = 56;
-                    m.blend_mode = 43;
-                    m.pass = 3;
-                    m.material_flags |= 0x08;
-                    p.flags |= Plane::flag_tint;
-                    p.flags2 |= 0x01;
-                    for (int32_t j = 0; j < p.material_count; ++j) {
-                        if (is_glowing(p.materials[j])) {
-                            p.materials[j].tint |= 0xFF000000u;
-                        }
-                    }
-                }
-                break;
-            case 8:
-                if (!r.int32(a) || !r.int16(h) || !r.int16(z)) {
-                    return false;
-                }
-                if (a != -1 && h) {
-                    m.blend_mode = z ? 12 : 11;
-                }
-                break;
-            }
-        }
-    }
-}
 
 } // namespace
 
@@ -417,7 +55,7 @@ int32_t Plane::reserve_strip(int32_t n, int32_t k)
     strip_info = static_cast<uint16_t>(strip_info + k);
     const int32_t needed = strip_index_count + grow;
     if (needed > strip_index_capacity) {
-        strip_index_capacity = needed + 256;
+        strip_index_capacity = needed + std::max(256, strip_index_count); // grows by doubling
         strip_indices = mem_resize(strip_indices, strip_index_capacity);
     }
     if (at < strip_index_count) {
@@ -469,52 +107,29 @@ using State = PlaneSkinnedReadState;
 // read runs it untimed; the stepwise read gives up its slice at the check
 // points before each material's head, strip and vertices and before the
 // texture table once 5 ms have passed since the call began.
-class SkinnedPhases
+class SkinnedPhases : public SteppedReader<SkinnedPhases>
 {
 public:
     SkinnedPhases(Plane& p, Filemem& f, Skin* skin, State& s, int with_colours, int env_async,
                   bool timed)
-        : p(p), file(f), r(f), skin(skin), s(s), with_colours(with_colours), env_async(env_async),
-          timed(timed), start(timed ? Plane::read_clock() : 0)
+        : SteppedReader(timed), p(p), file(f), r(f), skin(skin), s(s), with_colours(with_colours),
+          env_async(env_async)
     {}
 
-    int run()
-    {
-        for (;;) {
-            if (s.phase == State::phase_material_head && s.current_material >= s.material_count) {
-                after_materials();
-                s.phase = State::phase_textures;
-            }
-            const Step* step = nullptr;
-            for (const Step& k : steps) {
-                if (k.phase == s.phase) {
-                    step = &k;
-                }
-            }
-            if (!step) {
-                return s.result;
-            }
-            if (step->check_point && slice_over()) {
-                return -1;
-            }
-            if (!(this->*step->work)()) {
-                return done(0);
-            }
-            if (step->next == State::phase_done) {
-                return done(1);
-            }
-            s.phase = step->next;
-        }
-    }
+    int run() { return SteppedReader::run(file); }
 
 private:
-    bool slice_over()
+    friend class SteppedReader<SkinnedPhases>;
+    static constexpr uint8_t finished = State::phase_done;
+    uint8_t& current() { return s.phase; }
+    int32_t& resume() { return s.resume_position; }
+    int stored_result() const { return s.result; }
+    void enter()
     {
-        if (!timed || Plane::read_clock() - start < 5) {
-            return false;
+        if (s.phase == State::phase_material_head && s.current_material >= s.material_count) {
+            after_materials();
+            s.phase = State::phase_textures;
         }
-        s.resume_position = file.tell();
-        return true;
     }
     int done(int result)
     {
@@ -575,48 +190,15 @@ private:
 
     bool strip()
     {
-        const int32_t strip_n = s.strip_index_count;
-        if (strip_n == 0) {
-            return true;
-        }
-        std::vector<uint16_t> idx(static_cast<size_t>(strip_n));
-        if (!r.take(idx.data(), int64_t(strip_n) * 2)) {
-            return false;
-        }
-        for (uint16_t& i : idx) {
-            if (i >= s.vertex_count) {
-                return false;
-            }
-            i = static_cast<uint16_t>(i + s.first_vertex);
-        }
-        const int32_t mat = s.first_material + s.current_material;
-        s.strip_position = p.reserve_strip(mat, strip_n - 2);
-        std::memcpy(p.strip_indices + s.strip_position, idx.data(), idx.size() * 2);
-        auto counts = [&](int32_t k) {
-            return idx[k - 2] != idx[k - 1] && idx[k - 1] != idx[k] && idx[k - 2] != idx[k];
-        };
-        int32_t n = 0;
-        for (int32_t k = 2; k < strip_n; ++k) {
-            n += counts(k);
-        }
-        int32_t t = p.add_triangles(n, 0);
-        for (int32_t k = 2; k < strip_n; ++k) {
-            if (!counts(k)) {
-                continue;
-            }
-            const bool odd = (k - 2) & 1;
-            p.set_triangle(t++, static_cast<uint16_t>(mat), idx[odd ? k - 1 : k - 2],
-                           idx[odd ? k - 2 : k - 1], idx[k]);
-        }
-        return true;
+        return read_plane_strip(r, p, s.first_material + s.current_material, s.strip_index_count,
+                                s.first_vertex, s.vertex_count);
     }
 
     bool material_vertices()
     {
         PlaneMaterial& mat = p.materials[s.first_material + s.current_material];
         const bool hardware = p.vertex_format == 7;
-        float first_rgb[3] = {};
-        bool marked = false;
+        VertexColours colours;
         for (int32_t i = 0; i < s.vertex_count; ++i) {
             float uv[2], rgb[3] = {};
             int32_t e = 0, k = 0;
@@ -625,18 +207,8 @@ private:
                 int64_t(e) * 4 + int64_t(k) * 32 > r.left() || !r.skip(int64_t(e) * 4)) {
                 return false;
             }
-            uint32_t colour = plane_default_vertex_colour;
-            if (with_colours) {
-                colour = 0xFF000000u | colour_byte(rgb[0]) << 16 | colour_byte(rgb[1]) << 8 |
-                         colour_byte(rgb[2]);
-                if (i == 0) {
-                    std::memcpy(first_rgb, rgb, sizeof rgb);
-                } else if (!marked) {
-                    const bool same =
-                        first_rgb[0] == rgb[0] && first_rgb[1] == rgb[1] && first_rgb[2] == rgb[2];
-                    marked = !same || rgb[0] != 1.0f || rgb[1] != 1.0f || rgb[2] != 1.0f;
-                }
-            }
+            const uint32_t colour =
+                with_colours ? colours.colour(i, rgb) : plane_default_vertex_colour;
             const int32_t sv = s.first_skin_vertex + i;
             for (int32_t b = 0; b < k; ++b) {
                 int32_t bone = 0;
@@ -660,7 +232,7 @@ private:
                 d.color = colour;
             }
         }
-        if (with_colours && marked) {
+        if (with_colours && colours.marked) {
             mat.options |= 1 << 12;
         } else if (with_colours) {
             mat.set_ambient(plane_default_vertex_colour);
@@ -672,8 +244,9 @@ private:
 
     bool sections()
     {
-        const Tables tables{s, file.path, env_async};
-        if (!read_sections(r, p, skin, tables, s.first_material, s.material_count)) {
+        const PlaneSectionTables tables{s.textures, s.texture_count, file.path, env_async, 0,
+                                        false};
+        if (!read_plane_sections(r, p, skin, tables, s.first_material, s.material_count)) {
             return false;
         }
         game_sys.refresh();
@@ -690,37 +263,8 @@ private:
         p.set_use_strips(true);
     }
 
-    bool textures()
-    {
-        if (s.texture_count > 0 && !s.textures) {
-            s.textures = static_cast<Texture**>(
-                MEM_GET_CLEAR(static_cast<uint32_t>(s.texture_count) * sizeof(Texture*)));
-        }
-        for (int32_t e = 0; e < s.texture_count; ++e) {
-            s.current_texture = e;
-            if (!read_texture_entry(r, s.async_textures, s.textures[e], s.texture_name,
-                                    &s.embedded_size)) {
-                return false;
-            }
-            if (Texture* t = s.textures[e]) {
-                for (int32_t m = 0; m < s.material_count; ++m) {
-                    if (s.texture_indices[m] == e) {
-                        p.materials[s.first_material + m].set_texture(0, t);
-                    }
-                }
-            }
-            game_sys.refresh();
-        }
-        return true;
-    }
+    bool textures() { return read_texture_table(r, p, s); }
 
-    struct Step
-    {
-        uint8_t phase;
-        bool (SkinnedPhases::*work)();
-        uint8_t next;
-        bool check_point;
-    };
     static constexpr Step steps[] = {
         {State::phase_start, &SkinnedPhases::head, State::phase_material_head, false},
         {State::phase_material_head, &SkinnedPhases::material_head, State::phase_material_strip,
@@ -739,8 +283,6 @@ private:
     State& s;
     const int with_colours;
     const int env_async;
-    const bool timed;
-    const uint32_t start;
 };
 
 // Frame count, vertex format, skin and frame mode of a skinned plane;
@@ -826,17 +368,7 @@ PlaneSkinnedReadState& Plane::clear_skinned_read_state(PlaneSkinnedReadState& st
 
 void Plane::free_skinned_read_buffers(PlaneSkinnedReadState& state)
 {
-    if (state.textures) {
-        for (int32_t i = 0; i < state.texture_count; ++i) {
-            texture_mgr.release(state.textures[i]);
-        }
-        MEM_DEL(state.textures);
-        state.textures = nullptr;
-    }
-    if (state.texture_indices) {
-        MEM_DEL(state.texture_indices);
-        state.texture_indices = nullptr;
-    }
+    free_read_tables(state);
 }
 
 int Plane::reset_skinned_read_state(PlaneSkinnedReadState& state)

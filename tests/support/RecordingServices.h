@@ -419,6 +419,19 @@ public:
         log_.add("effect.model_load", folder);
         return inner_.model_load(folder, name, key);
     }
+    // The model directory's answers when the test gives them (else handed on).
+    std::function<const ModelDirEntry*(const char*)> model_dir;
+    std::function<Reslx*(int32_t)> model_archive;
+    const ModelDirEntry* model_dir_find(const char* path) override
+    {
+        log_.add("effect.model_dir_find", path);
+        return model_dir ? model_dir(path) : inner_.model_dir_find(path);
+    }
+    Reslx* model_dir_get_entry(int32_t archive) override
+    {
+        log_.add("effect.model_dir_get_entry");
+        return model_archive ? model_archive(archive) : inner_.model_dir_get_entry(archive);
+    }
     Model* model_acquire(int16_t slot) override
     {
         log_.add("effect.model_acquire");

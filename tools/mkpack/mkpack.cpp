@@ -7,8 +7,10 @@
 //   mkpack set <out> <TABLE=source|folder>... a set archive (older archive
 //                                          format) of dBase III tables
 //   mkpack resx <out> [NAME=file]...       an older archive of member files
+//   mkpack model <folder>                  the demo models (ModelWriter.cpp)
 // Every integer it writes is little-endian.
 #include "MkpackIo.h"
+#include "ModelWriter.h"
 #include "ResxWriter.h"
 
 #include <algorithm>
@@ -221,6 +223,8 @@ int main(int argc, char** argv)
         return set(argv[2], argc - 3, argv + 3);
     if (command == "resx")
         return resx_command(argc, argv);
-    std::cerr << "usage: mkpack palette|text|cursor|set|resx ...\n";
+    if (command == "model")
+        return model_command(argc, argv);
+    std::cerr << "usage: mkpack palette|text|cursor|set|resx|model ...\n";
     return 2;
 }

@@ -9,6 +9,7 @@
 
 class Camera;
 class Model;
+class Reslx;
 // ---- records of the texture-effect and texture-control tables
 
 constexpr int texture_effect_variant_count = 5;
@@ -43,6 +44,16 @@ struct TextureControl
 {
     uint32_t period; // ms
     uint32_t offset; // ms
+};
+
+// A model-directory entry: per file kind (.smo, .am1, .am2, .am3, .amt,
+// .spr are kinds 1 to 6) the number of the archive that holds the file (0:
+// not archived) and its member number there.
+struct ModelDirEntry
+{
+    static constexpr int kinds = 6;
+    int32_t archive[kinds];
+    int32_t member[kinds];
 };
 
 class EffectServices
@@ -80,6 +91,14 @@ public:
     virtual Model* model_acquire(int16_t slot) = 0;
     // Drops a reference.
     virtual void model_release(int16_t slot) = 0;
+
+    // The model-directory entry of a path's file name when an archive holds
+    // the file kind of the path's extension; none otherwise (the plain file
+    // is read).
+    virtual const ModelDirEntry* model_dir_find(const char* path) = 0;
+
+    // The open archive of that number; none for 0 or when absent.
+    virtual Reslx* model_dir_get_entry(int32_t archive) = 0;
 
     // Texture-effect record n (1-based), or none outside the table.
     virtual const TextureEffect* texture_effect(uint32_t number) = 0;
