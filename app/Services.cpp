@@ -13,16 +13,16 @@
 #include "en/services/TownServices.h"
 #include "en/services/Ui2dServices.h"
 #include "en/services/WorldServices.h"
+#include "ensound/SoundSupplier.h"
 
 void install_services()
 {
-    // Lower systems first, as they are built on one another. No supplier
-    // exists yet: each line puts the null services in place, and its
-    // system's own object replaces the nullptr when that system is built.
+    // Lower systems first, as they are built on one another. A nullptr
+    // puts the null services in place until that system is built.
     install_scene_services(nullptr);
     install_effect_services(nullptr);
     install_ui2d_services(nullptr);
-    install_sound_services(nullptr);
+    install_sound_services(&sound_supplier);
     install_table_services(nullptr);
     install_world_services(nullptr);
     install_path_services(nullptr);

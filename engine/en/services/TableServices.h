@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+struct GameMusicRecord;
+
 class TableServices
 {
 public:
@@ -24,6 +26,10 @@ public:
     virtual int32_t texture_kind(int32_t n) = 0;
     // The records of the room-type table.
     virtual int32_t room_type_count() = 0;
+    // The records of the music table "gmusic".
+    virtual int32_t game_music_count() = 0;
+    // Music record n (1-based); none outside 1..count.
+    virtual const GameMusicRecord* game_music_record(int32_t n) = 0;
 };
 
 // The installed one; the null one by default.

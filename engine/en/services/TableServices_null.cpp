@@ -12,6 +12,8 @@ public:
     int32_t texture_count() override { return 0; }
     int32_t texture_kind(int32_t) override { return -1; }
     int32_t room_type_count() override { return 0; }
+    int32_t game_music_count() override { return 0; }
+    const GameMusicRecord* game_music_record(int32_t) override { return nullptr; }
 };
 
 NullTableServices null_services;
