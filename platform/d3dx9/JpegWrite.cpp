@@ -28,12 +28,8 @@ void no_message(j_common_ptr) {}
 bool compress(FILE* file, unsigned char** mem, unsigned long* mem_size, const JpegImage& image,
               char* error, size_t error_size)
 {
-    if (image.width == 0 || image.height == 0 || !image.fill || image.width > JPEG_MAX_DIMENSION ||
-        image.height > JPEG_MAX_DIMENSION) {
-        if (error && error_size)
-            std::snprintf(error, error_size, "Bogus JPEG image size");
+    if (!image.fill)
         return false;
-    }
     jpeg_compress_struct c;
     JpegError err;
     std::memset(&c, 0, sizeof c);
@@ -41,7 +37,7 @@ bool compress(FILE* file, unsigned char** mem, unsigned long* mem_size, const Jp
     err.mgr.error_exit = error_exit;
     err.mgr.output_message = no_message;
     // Sized from the width: any width the library takes fits.
-    uint8_t* volatile row = static_cast<uint8_t*>(std::malloc(size_t(image.width) * 3));
+    uint8_t* volatile row = static_cast<uint8_t*>(std::malloc(size_t(image.width) * 3 + 3));
     if (!row)
         return false;
     if (setjmp(err.jump)) {
