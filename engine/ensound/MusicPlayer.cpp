@@ -47,6 +47,7 @@ void MusicTrack::start_playing(float start_fade)
     if (!stream || !source)
         return;
     stream->seek(0);
+    stream->update(0); // the first blocks, so the source has something to play
     source->set_position({0.0f, 0.0f, 0.0f});
     source->set_relative(1);
     source->play();

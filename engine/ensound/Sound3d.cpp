@@ -451,6 +451,9 @@ void SoundSource::unqueue_processed(int32_t n)
 void SoundSource::release()
 {
     stop();
+    // A looping source gives nothing back.
+    if (looping)
+        set_looping(0);
     // OpenAL marks the buffers of a source that never played as processed
     // only once it has played and stopped.
     if (state() == initial) {

@@ -91,6 +91,8 @@ void SoundFx::stop_and_unqueue(SoundSource* source)
     if (!source)
         return;
     source->stop();
+    if (source->looping)
+        source->set_looping(0); // a looping source gives nothing back
     source->unqueue_processed(source->queued_count());
 }
 
