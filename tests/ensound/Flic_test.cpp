@@ -1,6 +1,7 @@
 #include "ensound/Flc.h"
 #include "ensound/FlicDecoder.h"
 
+#include "support/SoundFiles.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -11,54 +12,18 @@
 
 namespace {
 
-void put(std::string& s, uint32_t v, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
+using sound_files::bytes;
+using sound_files::flic;
+using sound_files::put;
 
 std::string sub(uint16_t type, const std::string& data)
 {
-    std::string s;
-    put(s, uint32_t(6 + data.size()), 4);
-    put(s, type, 2);
-    return s + data;
+    return sound_files::flic_sub(type, data);
 }
 
 std::string frame(const std::vector<std::string>& subs)
 {
-    std::string body;
-    for (const std::string& s : subs)
-        body += s;
-    std::string f;
-    put(f, uint32_t(16 + body.size()), 4);
-    put(f, flic_frame, 2);
-    put(f, uint32_t(subs.size()), 2);
-    f.append(8, '\0');
-    return f + body;
-}
-
-std::string flic(int w, int h, const std::vector<std::string>& chunks, int bits = 8)
-{
-    std::string s;
-    put(s, 0, 4);
-    put(s, 0xAF12, 2);
-    put(s, uint32_t(chunks.size()), 2);
-    put(s, uint32_t(w), 2);
-    put(s, uint32_t(h), 2);
-    put(s, uint32_t(bits), 2);
-    s.resize(128, '\0');
-    for (const std::string& c : chunks)
-        s += c;
-    return s;
-}
-
-std::string bytes(std::initializer_list<int> list)
-{
-    std::string s;
-    for (int b : list)
-        s.push_back(static_cast<char>(b));
-    return s;
+    return sound_files::flic_frame(subs);
 }
 
 std::vector<std::string> errors;

@@ -7,6 +7,7 @@
 
 #include "en/GameSettings.h"
 #include "en/UserFolder.h"
+#include "support/SoundFiles.h"
 
 #include <AL/al.h>
 #include <gtest/gtest.h>
@@ -18,41 +19,7 @@
 
 namespace sound_test {
 
-inline void put(std::string& s, uint32_t v, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
-
-// A RIFF WAVE image; format, channels and bits as given, ms of a 440 Hz tone.
-inline std::string wav(int ms = 100, int format = 1, int channels = 1, int bits = 16,
-                       int rate = 22050)
-{
-    std::string pcm;
-    const int frames = rate * ms / 1000;
-    for (int i = 0; i < frames; ++i) {
-        const double v = std::sin(2.0 * 3.14159265 * 440.0 * i / rate);
-        for (int c = 0; c < channels; ++c) {
-            if (bits == 16)
-                put(pcm, static_cast<uint16_t>(static_cast<int16_t>(v * 12000)), 2);
-            else
-                put(pcm, static_cast<uint8_t>(128 + v * 100), 1);
-        }
-    }
-    std::string s = "RIFF";
-    put(s, uint32_t(36 + pcm.size()), 4);
-    s += "WAVEfmt ";
-    put(s, 16, 4);
-    put(s, uint32_t(format), 2);
-    put(s, uint32_t(channels), 2);
-    put(s, uint32_t(rate), 4);
-    put(s, uint32_t(rate * channels * bits / 8), 4);
-    put(s, uint32_t(channels * bits / 8), 2);
-    put(s, uint32_t(bits), 2);
-    s += "data";
-    put(s, uint32_t(pcm.size()), 4);
-    return s + pcm;
-}
+using sound_files::wav;
 
 inline float source_float(const SoundSource* s, ALenum what)
 {
