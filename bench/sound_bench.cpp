@@ -100,8 +100,8 @@ std::string make_flc()
         for (int k = 0; k < 5; ++k)
             run += bytes({64, (y + k * 40) & 0xFF});
     }
-    chunks.push_back(
-        flic_frame({flic_sub(4, bytes({1, 0, 0, 0}) + std::string(768, 20)), flic_sub(15, run)}));
+    chunks.push_back(flic_frame_chunk(
+        {flic_sub_chunk(4, bytes({1, 0, 0, 0}) + std::string(768, 20)), flic_sub_chunk(15, run)}));
     for (int f = 1; f < 300; ++f) {
         std::string delta = bytes({200, 0});
         for (int y = 0; y < 200; ++y) {
@@ -112,7 +112,7 @@ std::string make_flc()
                     delta += bytes({(f + y + i) & 0xFF, (f * 3 + k) & 0xFF});
             }
         }
-        chunks.push_back(flic_frame({flic_sub(7, delta)}));
+        chunks.push_back(flic_frame_chunk({flic_sub_chunk(7, delta)}));
     }
     return flic(320, 200, chunks);
 }

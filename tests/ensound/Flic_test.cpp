@@ -18,12 +18,12 @@ using sound_files::put;
 
 std::string sub(uint16_t type, const std::string& data)
 {
-    return sound_files::flic_sub(type, data);
+    return sound_files::flic_sub_chunk(type, data);
 }
 
 std::string frame(const std::vector<std::string>& subs)
 {
-    return sound_files::flic_frame(subs);
+    return sound_files::flic_frame_chunk(subs);
 }
 
 std::vector<std::string> errors;

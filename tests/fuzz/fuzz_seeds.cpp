@@ -210,15 +210,15 @@ void sounds()
     write("fuzz_wav", "stereo8.wav", wav(20, 1, 2, 8));
     write("fuzz_flic", "chunks.flc",
           flic(8, 4,
-               {flic_frame({flic_sub(4, bytes({1, 0, 0, 2, 255, 0, 0, 0, 0, 255})),
-                            flic_sub(16, std::string(32, 1))}),
-                flic_frame({flic_sub(12, bytes({1, 0, 1, 0, 1, 1, 2, 7, 7})),
-                            flic_sub(11, bytes({1, 0, 3, 1, 10, 20, 30}))}),
-                flic_frame({flic_sub(
+               {flic_frame_chunk({flic_sub_chunk(4, bytes({1, 0, 0, 2, 255, 0, 0, 0, 0, 255})),
+                                  flic_sub_chunk(16, std::string(32, 1))}),
+                flic_frame_chunk({flic_sub_chunk(12, bytes({1, 0, 1, 0, 1, 1, 2, 7, 7})),
+                                  flic_sub_chunk(11, bytes({1, 0, 3, 1, 10, 20, 30}))}),
+                flic_frame_chunk({flic_sub_chunk(
                     7, bytes({2, 0, 0xFF, 0xFF, 1, 0, 1, 1, 5, 6, 9, 0x80, 1, 0, 0, 0xFF, 3, 4}))}),
-                flic_frame(
-                    {flic_sub(15, bytes({1, 8, 9, 2, -4, 1, 2, 3, 4, 4, 5, 1, 3, 6, 1, 8, 7}))}),
-                flic_frame({flic_sub(13, "")})}));
+                flic_frame_chunk({flic_sub_chunk(
+                    15, bytes({1, 8, 9, 2, -4, 1, 2, 3, 4, 4, 5, 1, 3, 6, 1, 8, 7}))}),
+                flic_frame_chunk({flic_sub_chunk(13, "")})}));
 }
 
 int join(int argc, char** argv)

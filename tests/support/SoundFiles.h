@@ -55,7 +55,7 @@ inline std::string bytes(std::initializer_list<int> list)
 }
 
 // A sub-chunk of a frame: its size, its type, its data.
-inline std::string flic_sub(uint16_t type, const std::string& data)
+inline std::string flic_sub_chunk(uint16_t type, const std::string& data)
 {
     std::string s;
     put(s, uint32_t(6 + data.size()), 4);
@@ -64,7 +64,7 @@ inline std::string flic_sub(uint16_t type, const std::string& data)
 }
 
 // A frame chunk (type 0xF1FA) of sub-chunks.
-inline std::string flic_frame(const std::vector<std::string>& subs)
+inline std::string flic_frame_chunk(const std::vector<std::string>& subs)
 {
     std::string body;
     for (const std::string& s : subs)
