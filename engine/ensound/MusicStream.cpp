@@ -2,23 +2,12 @@
 
 #include "ensound/Sound3d.h"
 
-#include "ilib/File.h"
-#include "ilib/Misc.h"
-
 #include <algorithm>
 
 bool MusicStream::open(const char* path, SoundSource** slot)
 {
     close();
-    if (!path || !Misc::file_exists(path))
-        return false;
-    File file;
-    file.open(path, 0, 0);
-    const int32_t bytes = file.size();
-    if (bytes <= 0)
-        return false;
-    image_.resize(size_t(bytes));
-    if (!file.read(image_.data(), bytes) || !wav_.parse(image_.data(), uint32_t(bytes))) {
+    if (!wav_.load_file(path, image_)) {
         close();
         return false;
     }

@@ -1,7 +1,6 @@
 #include "ensound/Sound3d.h"
 #include "ensound/WavImage.h"
 
-#include "ilib/File.h"
 #include "ilib/Misc.h"
 #include "ilib/Reslx.h"
 #include "ilib/Resx.h"
@@ -38,17 +37,11 @@ bool SoundBuffer::load_memory(const void* image, uint32_t image_size)
 
 bool SoundBuffer::load_file(const char* path)
 {
-    if (!path || !Misc::file_exists(path))
+    std::vector<uint8_t> image;
+    WavImage wav;
+    if (!wav.load_file(path, image))
         return false;
-    File file;
-    file.open(path, 0, 0);
-    const int32_t bytes = file.size();
-    if (bytes <= 0)
-        return false;
-    std::vector<uint8_t> image(static_cast<size_t>(bytes));
-    if (!file.read(image.data(), bytes))
-        return false;
-    return load_memory(image.data(), uint32_t(bytes));
+    return set_data(wav.data, int32_t(wav.size), wav.channels, wav.frequency, wav.bits);
 }
 
 bool SoundBuffer::load(const char* archive, const char* entry, int kind)

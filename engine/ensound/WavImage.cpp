@@ -1,5 +1,8 @@
 #include "ensound/WavImage.h"
 
+#include "ilib/File.h"
+#include "ilib/Misc.h"
+
 #include <cstring>
 
 namespace {
@@ -62,4 +65,23 @@ bool WavImage::read(const void* image, uint32_t image_size)
         at = body + step;
     }
     return false;
+}
+
+bool WavImage::load_file(const char* path, std::vector<uint8_t>& image)
+{
+    *this = WavImage{};
+    image.clear();
+    if (!path || !Misc::file_exists(path))
+        return false;
+    File file;
+    file.open(path, 0, 0);
+    const int32_t bytes = file.size();
+    if (bytes <= 0)
+        return false;
+    image.resize(static_cast<size_t>(bytes));
+    if (!file.read(image.data(), bytes)) {
+        image.clear();
+        return false;
+    }
+    return parse(image.data(), uint32_t(bytes));
 }

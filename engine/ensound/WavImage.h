@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 struct WavImage
 {
@@ -14,6 +15,8 @@ struct WavImage
     int32_t bits = 0;
 
     bool parse(const void* image, uint32_t image_size);
+    // Reads a WAV file whole into image and parses it; data points into image.
+    bool load_file(const char* path, std::vector<uint8_t>& image);
     // Bytes of one second.
     uint32_t bytes_per_second() const
     {
