@@ -13,6 +13,7 @@
 #include "en3d/Camera.h"
 #include "en3d/VgaBuf.h"
 #include "ilib/ArchiveBytes.h"
+#include "support/Bytes.h"
 #include "support/SoundFiles.h"
 #include "support/TempDir.h"
 

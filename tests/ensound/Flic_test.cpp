@@ -1,6 +1,7 @@
 #include "ensound/Flc.h"
 #include "ensound/FlicDecoder.h"
 
+#include "support/Bytes.h"
 #include "support/SoundFiles.h"
 #include "support/TempDir.h"
 
@@ -12,7 +13,6 @@
 
 namespace {
 
-using sound_files::bytes;
 using sound_files::flic;
 using sound_files::put;
 

@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -44,14 +43,6 @@ inline std::string wav(int ms = 100, int format = 1, int channels = 1, int bits 
     s += "data";
     put(s, uint32_t(pcm.size()), 4);
     return s + pcm;
-}
-
-inline std::string bytes(std::initializer_list<int> list)
-{
-    std::string s;
-    for (int b : list)
-        s.push_back(static_cast<char>(b));
-    return s;
 }
 
 // A sub-chunk of a frame: its size, its type, its data.
