@@ -510,6 +510,9 @@ bool TFFrame_Seek(FlicAnimation* a, uint16_t frame)
 {
     if (!a)
         return false;
+    // A looping animation never reaches a frame past its count.
+    if (frame > a->frame_count)
+        return fail("Decoding error in TFFrame_Seek()");
     if (frame < a->frame)
         FlicDecoder::rewind(a);
     while (a->frame < frame)

@@ -134,6 +134,12 @@ TEST_F(Flic, EndOfAnimationLoopAndSeek)
     EXPECT_TRUE(TFFrame_Seek(player.animation, 1)); // below: rewinds first
     EXPECT_EQ(pixels(), "aaaa");
     EXPECT_EQ(player.animation->frame, 1);
+    // Past the last frame a looping animation would never get there.
+    errors.clear();
+    EXPECT_FALSE(TFFrame_Seek(player.animation, 3));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "Decoding error in TFFrame_Seek()");
+    EXPECT_EQ(player.animation->frame, 1);
 }
 
 TEST_F(Flic, ANonFrameChunkCountsAsAFrame)
