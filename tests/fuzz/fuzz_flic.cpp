@@ -25,6 +25,11 @@ void play(Flc& flc)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::set_up();
+    // A frame is width x height bytes as the header says; frames of more
+    // than 4 M pixels only measure the allocator.
+    if (size >= 12 &&
+        uint32_t(data[8] | data[9] << 8) * uint32_t(data[10] | data[11] << 8) > (4u << 20))
+        return 0;
     fuzz::guarded([&] {
         Flc flc;
         if (flc.open_memory(data, uint32_t(size)))
