@@ -14,6 +14,7 @@
 #include "en/services/Ui2dServices.h"
 #include "en/services/WorldServices.h"
 #include "en3d/SceneServices3d.h"
+#include "ensound/SoundSupplier.h"
 #include "tables/GameTableServices.h"
 
 void install_services()
@@ -23,7 +24,7 @@ void install_services()
     install_scene_services(&scene_services_3d);
     install_effect_services(nullptr);
     install_ui2d_services(nullptr);
-    install_sound_services(nullptr);
+    install_sound_services(&sound_supplier);
     install_table_services(&game_table_services);
     install_world_services(nullptr);
     install_path_services(nullptr);

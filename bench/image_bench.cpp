@@ -3,6 +3,7 @@
 // DXT5 and an A8R8G8B8 DDS with full mip chains.
 #include "d3d9/D3D9.h"
 #include "d3dx9/ImageDecode.h"
+#include "d3dx9/JpegWrite.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,35 +21,19 @@ constexpr int side = 1024;
 
 std::vector<uint8_t> make_jpeg()
 {
-    jpeg_compress_struct c;
-    jpeg_error_mgr err;
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* mem = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &mem, &size);
-    c.image_width = side;
-    c.image_height = side;
-    c.input_components = 3;
-    c.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 85, TRUE);
-    jpeg_start_compress(&c, TRUE);
-    std::vector<uint8_t> row(side * 3);
-    while (c.next_scanline < c.image_height) {
-        int y = int(c.next_scanline);
+    plat::JpegImage image;
+    image.width = side;
+    image.height = side;
+    image.quality = 85;
+    image.fill = [](uint32_t y, uint8_t* row, void*) {
         for (int x = 0; x < side; x++) {
-            row[size_t(x) * 3] = uint8_t(128 + 100 * std::sin(x * 0.02 + y * 0.01));
-            row[size_t(x) * 3 + 1] = uint8_t((x ^ y) & 0xFF);
-            row[size_t(x) * 3 + 2] = uint8_t(128 + 100 * std::cos(y * 0.03));
+            row[size_t(x) * 3] = uint8_t(128 + 100 * std::sin(x * 0.02 + int(y) * 0.01));
+            row[size_t(x) * 3 + 1] = uint8_t((uint32_t(x) ^ y) & 0xFF);
+            row[size_t(x) * 3 + 2] = uint8_t(128 + 100 * std::cos(int(y) * 0.03));
         }
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&c, &r, 1);
-    }
-    jpeg_finish_compress(&c);
-    std::vector<uint8_t> out(mem, mem + size);
-    jpeg_destroy_compress(&c);
-    std::free(mem);
+    };
+    std::vector<uint8_t> out;
+    plat::jpeg_write_memory(out, image);
     return out;
 }
 

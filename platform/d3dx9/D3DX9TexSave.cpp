@@ -1,14 +1,12 @@
 #include "d3dx9/D3DX9TexSave.h"
 
+#include "d3dx9/JpegWrite.h"
 #include "win32/Path.h"
 
-#include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include <jpeglib.h>
 
 namespace {
 
@@ -116,45 +114,25 @@ bool write_bmp(FILE* f, const std::vector<uint8_t>& rgb, uint32_t w, uint32_t h)
     return ok;
 }
 
-struct JpegError
+struct RgbRows
 {
-    jpeg_error_mgr mgr;
-    std::jmp_buf jump;
+    const uint8_t* rgb;
+    uint32_t width;
 };
-
-[[noreturn]] void jpeg_fail(j_common_ptr cinfo)
-{
-    std::longjmp(reinterpret_cast<JpegError*>(cinfo->err)->jump, 1);
-}
 
 bool write_jpeg(FILE* f, const std::vector<uint8_t>& rgb, uint32_t w, uint32_t h)
 {
-    jpeg_compress_struct c;
-    JpegError err;
-    std::memset(&c, 0, sizeof c);
-    c.err = jpeg_std_error(&err.mgr);
-    err.mgr.error_exit = jpeg_fail;
-    // Nothing with a destructor lives between setjmp and the longjmp.
-    if (setjmp(err.jump)) {
-        jpeg_destroy_compress(&c);
-        return false;
-    }
-    jpeg_create_compress(&c);
-    jpeg_stdio_dest(&c, f);
-    c.image_width = w;
-    c.image_height = h;
-    c.input_components = 3;
-    c.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 90, TRUE);
-    jpeg_start_compress(&c, TRUE);
-    while (c.next_scanline < c.image_height) {
-        JSAMPROW row = const_cast<uint8_t*>(&rgb[size_t(c.next_scanline) * w * 3]);
-        jpeg_write_scanlines(&c, &row, 1);
-    }
-    jpeg_finish_compress(&c);
-    jpeg_destroy_compress(&c);
-    return true;
+    RgbRows rows{rgb.data(), w};
+    plat::JpegImage image;
+    image.width = w;
+    image.height = h;
+    image.quality = 90;
+    image.context = &rows;
+    image.fill = [](uint32_t y, uint8_t* row, void* context) {
+        const auto* r = static_cast<const RgbRows*>(context);
+        std::memcpy(row, r->rgb + size_t(y) * r->width * 3, size_t(r->width) * 3);
+    };
+    return plat::jpeg_write_file(f, image);
 }
 
 } // namespace

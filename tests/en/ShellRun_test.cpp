@@ -4,6 +4,7 @@
 #include "Services.h"
 #include "en/GameSys.h"
 #include "en/UserFolder.h"
+#include "ensound/Sound3d.h"
 #include "ilib/AsyncFile.h"
 #include "r3u/R3u.h"
 #include "support/RecordingServices.h"
@@ -120,6 +121,21 @@ TEST_F(ShellRun, WithoutTheSkipMarkerBothVideosAreTriedAndSkipped)
     EXPECT_EQ(log().count("sound.video_open"), 2);
     EXPECT_EQ(log().count("sound.delete_source"), 2);
     EXPECT_LT(position("sound.video_open"), position("game_flow.game_init"));
+}
+
+TEST_F(ShellRun, WithSoundTheDeviceIsOpenWhileTheGameRunsAndClosedAfter)
+{
+    bool on_while_running = false;
+    const auto step = log().on_call;
+    log().on_call = [&, step](const std::string& call) {
+        if (call == "game_flow.game_step")
+            on_while_running = sound3d.on() && sound3d.listener != nullptr;
+        step(call);
+    };
+    EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(on_while_running);
+    EXPECT_FALSE(sound3d.on());
+    EXPECT_EQ(sound3d.source_count, 0);
 }
 
 TEST_F(ShellRunDeathTest, MissingStartFilesEndWithAMessageNamingTheFile)

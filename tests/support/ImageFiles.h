@@ -3,14 +3,13 @@
 // in a std::string; as_bytes gives them as a byte vector.
 #pragma once
 
+#include "d3dx9/JpegWrite.h"
+
 #include <concepts>
 #include <cstdint>
-#include <cstdio> // jpeglib.h needs FILE
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-#include <jpeglib.h>
 
 namespace image_files {
 
@@ -174,35 +173,27 @@ inline std::string dds_dxt1(uint32_t side, uint32_t mips)
 // A w x h JPEG of one colour.
 inline std::string jpeg(int w, int h, uint32_t rgb = 0x808080, int quality = 75)
 {
-    jpeg_compress_struct c;
-    jpeg_error_mgr err;
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* mem = nullptr;
-    unsigned long mem_size = 0;
-    jpeg_mem_dest(&c, &mem, &mem_size);
-    c.image_width = static_cast<JDIMENSION>(w);
-    c.image_height = static_cast<JDIMENSION>(h);
-    c.input_components = 3;
-    c.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, quality, TRUE);
-    jpeg_start_compress(&c, TRUE);
-    std::vector<uint8_t> row(static_cast<size_t>(w) * 3);
-    for (size_t x = 0; x < row.size(); x += 3) {
-        row[x] = static_cast<uint8_t>(rgb >> 16);
-        row[x + 1] = static_cast<uint8_t>(rgb >> 8);
-        row[x + 2] = static_cast<uint8_t>(rgb);
-    }
-    while (c.next_scanline < c.image_height) {
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&c, &r, 1);
-    }
-    jpeg_finish_compress(&c);
-    std::string out(reinterpret_cast<const char*>(mem), mem_size);
-    jpeg_destroy_compress(&c);
-    std::free(mem);
-    return out;
+    plat::JpegImage image;
+    image.width = static_cast<uint32_t>(w);
+    image.height = static_cast<uint32_t>(h);
+    image.quality = quality;
+    struct Colour
+    {
+        uint32_t rgb;
+        uint32_t width;
+    } colour{rgb, image.width};
+    image.context = &colour;
+    image.fill = [](uint32_t, uint8_t* row, void* context) {
+        const auto* c = static_cast<const Colour*>(context);
+        for (uint32_t x = 0; x < c->width; ++x) {
+            row[x * 3] = static_cast<uint8_t>(c->rgb >> 16);
+            row[x * 3 + 1] = static_cast<uint8_t>(c->rgb >> 8);
+            row[x * 3 + 2] = static_cast<uint8_t>(c->rgb);
+        }
+    };
+    std::vector<uint8_t> out;
+    plat::jpeg_write_memory(out, image);
+    return std::string(out.begin(), out.end());
 }
 
 } // namespace image_files

@@ -21,10 +21,12 @@
 #include "en/services/WorldServices.h"
 
 #include "d3dx9/D3DX9Math.h"
+#include "ensound/GameMusicRecord.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -141,6 +143,21 @@ public:
     {
         log_.add("sound.sound_table_free");
         inner_.sound_table_free();
+    }
+    int16_t sound_find(const char* name) override
+    {
+        log_.add("sound.sound_find", name);
+        return inner_.sound_find(name);
+    }
+    bool sound_is_ts_name(const char* name) override
+    {
+        log_.add("sound.sound_is_ts_name", name);
+        return inner_.sound_is_ts_name(name);
+    }
+    int16_t sound_play(const char* name) override
+    {
+        log_.add("sound.sound_play", name);
+        return inner_.sound_play(name);
     }
     bool video_open(const char* file, uint32_t source) override
     {
@@ -699,6 +716,18 @@ public:
     {
         log_.add("table.find_unit_animation", name);
         return inner_.find_unit_animation(name);
+    // The music table's records (record n at [n - 1]).
+    std::vector<GameMusicRecord> game_music;
+
+    int32_t game_music_count() override
+    {
+        log_.add("table.game_music_count");
+        return static_cast<int32_t>(game_music.size());
+    }
+    const GameMusicRecord* game_music_record(int32_t n) override
+    {
+        return n >= 1 && n <= game_music_count() ? &game_music[static_cast<size_t>(n - 1)]
+                                                 : nullptr;
     }
 
 private:
@@ -716,6 +745,14 @@ public:
     {
         log_.add("world.view_input_update");
         inner_.view_input_update();
+    }
+
+    // The floor the view is on; 0 none.
+    int32_t floor = 0;
+    int32_t viewed_floor() override
+    {
+        log_.add("world.viewed_floor");
+        return floor;
     }
 
 private:
@@ -738,6 +775,14 @@ public:
     {
         log_.add("town.frame_customers");
         inner_.frame_customers();
+    }
+
+    // The current town's record number; 0 none.
+    int32_t town = 0;
+    int32_t current_town() override
+    {
+        log_.add("town.current_town");
+        return town;
     }
 
 private:
@@ -830,6 +875,15 @@ public:
     {
         log_.add("firm.update_ratings");
         inner_.update_ratings();
+    }
+
+    // Firm type by firm number; a firm not listed has none.
+    std::map<int32_t, int32_t> firm_types;
+    int32_t firm_type(int32_t firm) override
+    {
+        log_.add("firm.firm_type");
+        const auto it = firm_types.find(firm);
+        return it == firm_types.end() ? 0 : it->second;
     }
 
 private:
@@ -1053,6 +1107,15 @@ public:
     {
         log_.add("floor.floor_mark_refresh");
         inner_.floor_mark_refresh();
+    }
+
+    // Owning firm by floor number; a floor not listed has none.
+    std::map<int32_t, int32_t> owners;
+    int32_t floor_owner(int32_t floor) override
+    {
+        log_.add("floor.floor_owner");
+        const auto it = owners.find(floor);
+        return it == owners.end() ? 0 : it->second;
     }
 
 private:

@@ -23,6 +23,8 @@ public:
     virtual void client_set_host(const char* host) = 0;
     // Every firm's ratings, from the last firm to the first.
     virtual void update_ratings() = 0;
+    // Firm type record number of firm n; 0 when none.
+    virtual int32_t firm_type(int32_t firm) = 0;
 };
 
 // The installed one; the null one by default.

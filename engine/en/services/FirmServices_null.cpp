@@ -11,6 +11,7 @@ public:
     void client_close() override {}
     void client_set_host(const char*) override {}
     void update_ratings() override {}
+    int32_t firm_type(int32_t) override { return 0; }
 };
 
 NullFirmServices null_services;

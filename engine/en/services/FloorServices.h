@@ -15,6 +15,8 @@ public:
     virtual void floor_rebuild_light() = 0;
     // The current floor is marked for a light refresh.
     virtual void floor_mark_refresh() = 0;
+    // Number of the firm that owns floor n; 0 when none.
+    virtual int32_t floor_owner(int32_t floor) = 0;
 };
 
 // The installed one; the null one by default.

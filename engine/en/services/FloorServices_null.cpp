@@ -8,6 +8,7 @@ public:
     bool has_current_floor() override { return false; }
     void floor_rebuild_light() override {}
     void floor_mark_refresh() override {}
+    int32_t floor_owner(int32_t) override { return 0; }
 };
 
 NullFloorServices null_floor;

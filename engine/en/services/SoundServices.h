@@ -34,6 +34,12 @@ public:
     // The "SOUND" table of the game set.
     virtual void sound_table_load() = 0;
     virtual void sound_table_free() = 0;
+    // Row number of the named sound in the sound table; 0 when none.
+    virtual int16_t sound_find(const char* name) = 0;
+    // True for a name that begins with "TS_", in any case.
+    virtual bool sound_is_ts_name(const char* name) = 0;
+    // Plays the named sound at the listener; its channel, 0 when nothing played.
+    virtual int16_t sound_play(const char* name) = 0;
     // The one video being played; true when it opened.
     virtual bool video_open(const char* file, uint32_t source) = 0;
     virtual bool video_is_open() = 0;

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+struct GameMusicRecord;
+
 class TableServices
 {
 public:
@@ -28,6 +30,10 @@ public:
     // The record number of the unit animation of that name, without regard
     // to case; 0 none. The effects' animation groups name their animations.
     virtual int32_t find_unit_animation(const char* name) = 0;
+    // The records of the music table "gmusic".
+    virtual int32_t game_music_count() = 0;
+    // Music record n (1-based); none outside 1..count.
+    virtual const GameMusicRecord* game_music_record(int32_t n) = 0;
 };
 
 // The installed one; the null one by default.

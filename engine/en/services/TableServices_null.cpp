@@ -14,6 +14,8 @@ public:
     int32_t room_type_count() override { return 0; }
 
     int32_t find_unit_animation(const char*) override { return 0; }
+    int32_t game_music_count() override { return 0; }
+    const GameMusicRecord* game_music_record(int32_t) override { return nullptr; }
 };
 
 NullTableServices null_services;

@@ -4,6 +4,8 @@
 // one answers (none, 0, false).
 #pragma once
 
+#include <cstdint>
+
 class TownServices
 {
 public:
@@ -13,6 +15,8 @@ public:
     virtual void frame_step() = 0;
     // Every town's customer frame step.
     virtual void frame_customers() = 0;
+    // Record number of the current town; 0 when no town is current.
+    virtual int32_t current_town() = 0;
 };
 
 // The installed one; the null one by default.

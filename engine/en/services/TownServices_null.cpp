@@ -7,6 +7,7 @@ class NullTownServices final : public TownServices
 public:
     void frame_step() override {}
     void frame_customers() override {}
+    int32_t current_town() override { return 0; }
 };
 
 NullTownServices null_services;

@@ -3,6 +3,8 @@
 // one answers (none, 0, false).
 #pragma once
 
+#include <cstdint>
+
 class WorldServices
 {
 public:
@@ -10,6 +12,8 @@ public:
 
     // Per-frame dispatch of the current input mode.
     virtual void view_input_update() = 0;
+    // Number of the floor the view is focused on; 0 when none.
+    virtual int32_t viewed_floor() = 0;
 };
 
 // The installed one; the null one by default.

@@ -6,6 +6,7 @@ class NullWorldServices final : public WorldServices
 {
 public:
     void view_input_update() override {}
+    int32_t viewed_floor() override { return 0; }
 };
 
 NullWorldServices null_services;
