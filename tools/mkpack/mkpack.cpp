@@ -6,8 +6,12 @@
 //                                          and the image record file
 //   mkpack set <out> <TABLE=source>...     a set archive (older archive format)
 //                                          of dBase III tables
+//   mkpack anim <source> <out base>        bone file (.AM3) and animation source (.AM2)
+//   mkpack morph <source> <out base>       morph file (.MDA) and morph animation (.MA)
 // Every integer it writes is little-endian.
+#include "AnimWriter.h"
 #include "MkpackIo.h"
+#include "MorphWriter.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -212,6 +216,10 @@ int main(int argc, char** argv)
         return cursor(argv[2], argv[3], argv[4]);
     if (command == "set" && argc >= 4)
         return set(argv[2], argc - 3, argv + 3);
+    if (command == "anim")
+        return anim_command(argc, argv);
+    if (command == "morph")
+        return morph_command(argc, argv);
     std::cerr << "usage: mkpack palette|text|cursor|set ...\n";
     return 2;
 }
