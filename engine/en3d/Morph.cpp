@@ -580,6 +580,16 @@ void Morph::apply(Plane& mesh, const Skin* skin)
             if (last_update >= end) {
                 return;
             }
+            // The blend's last stretch up to its end, so that a weighted
+            // blend reaches its weights whichever frames it was drawn in.
+            const uint32_t from = std::max(last_update, start);
+            if (duration > 0 && end > from) {
+                const float c = float(end - from) / float(duration);
+                for (size_t i = 0; i < current_positions.size(); ++i) {
+                    add_scaled(current_positions[i], position_delta[i], c);
+                    add_scaled(current_normals[i], normal_delta[i], c);
+                }
+            }
             current_target = pending_target;
             if (current_target != 0) {
                 current_positions = targets[size_t(current_target - 1)].positions;
