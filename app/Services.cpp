@@ -13,13 +13,14 @@
 #include "en/services/TownServices.h"
 #include "en/services/Ui2dServices.h"
 #include "en/services/WorldServices.h"
+#include "en3d/SceneServices3d.h"
 
 void install_services()
 {
-    // Lower systems first, as they are built on one another. No supplier
-    // exists yet: each line puts the null services in place, and its
-    // system's own object replaces the nullptr when that system is built.
-    install_scene_services(nullptr);
+    // Lower systems first, as they are built on one another. A nullptr
+    // puts the null services in place until that system's own supplier is
+    // built.
+    install_scene_services(&scene_services_3d);
     install_effect_services(nullptr);
     install_ui2d_services(nullptr);
     install_sound_services(nullptr);
