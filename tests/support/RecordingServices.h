@@ -429,6 +429,19 @@ public:
         log_.add("effect.model_release");
         inner_.model_release(slot);
     }
+    bool model_dir_find(const char* path, ModelDirEntry& out) override
+    {
+        log_.add("effect.model_dir_find", path);
+        for (const auto& [listed, entry] : archived) {
+            if (listed == path) {
+                out = entry;
+                return true;
+            }
+        }
+        return inner_.model_dir_find(path, out);
+    }
+    // The model directory's archived files by path, set by the test.
+    std::vector<std::pair<std::string, ModelDirEntry>> archived;
 
     // Answers of the 3D code's questions, set by the test (not logged).
     struct UvRow

@@ -39,6 +39,13 @@ struct TextureEffect
     TextureEffectVariant variants[texture_effect_variant_count];
 };
 
+// Where the model directory keeps a file: the archive and its member.
+struct ModelDirEntry
+{
+    char archive[261];
+    char member[33];
+};
+
 struct TextureControl
 {
     uint32_t period; // ms
@@ -80,6 +87,11 @@ public:
     virtual Model* model_acquire(int16_t slot) = 0;
     // Drops a reference.
     virtual void model_release(int16_t slot) = 0;
+
+    // The archive member the model directory lists for a file path (folder,
+    // name and extension); false when no archive holds it, so the file is
+    // read from the disk.
+    virtual bool model_dir_find(const char* path, ModelDirEntry& out) = 0;
 
     // Texture-effect record n (1-based), or none outside the table.
     virtual const TextureEffect* texture_effect(uint32_t number) = 0;
