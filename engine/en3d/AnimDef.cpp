@@ -278,7 +278,7 @@ void AnimDef::load_from_readers(Filemem* source, int32_t, Filemem* bone_file, in
 
 void AnimDef::unload(bool keep_header)
 {
-    if (level == 0 && step == step_idle) {
+    if (level == 0 && step == step_idle && linked_count == 0 && records.empty() && tracks.empty()) {
         return;
     }
     if (keep_header) {

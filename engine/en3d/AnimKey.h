@@ -67,6 +67,7 @@ template <class Key> struct KeyTrack
 
 struct AnimTrack : KeyTrack<AnimKey>
 {
+    using KeyTrack<AnimKey>::keys_at;
     // The same search starting from the cursor (the key found last time, -1
     // none), which it updates.
     float keys_at(float t, const AnimKey*& k0, const AnimKey*& k1, int32_t& cursor) const;
