@@ -46,6 +46,17 @@ mkdir -p "$seeds/fuzz_mousecr"
 "$bin/fuzz_seeds" join "$seeds/fuzz_mousecr/cursors" \
   "$pack/CURSOR.RES" "$pack/I_CURSOR.RES" "$pack/PAL_STD.RES"
 
+# Animations and morphs as mkpack writes them; the cache as the converter does.
+anim="$seeds/anim"
+mkdir -p "$anim" "$seeds/fuzz_anim_source" "$seeds/fuzz_morph_anim"
+"$root/tools/mkpack" anim data/anims/STRIP.anm "$anim/STRIP"
+"$root/tools/mkpack" morph data/morphs/FACE.mph "$anim/FACE"
+(cd "$anim" && "$root/tools/animconv" >/dev/null)
+"$bin/fuzz_seeds" join "$seeds/fuzz_anim_source/strip" "$anim/STRIP.AM3" "$anim/STRIP.AM2"
+seed fuzz_anim_cache "$anim/STRIP.AMT"
+seed fuzz_morph "$anim/FACE.MDA"
+"$bin/fuzz_seeds" join "$seeds/fuzz_morph_anim/face" "$anim/FACE.MDA" "$anim/FACE.MA"
+
 # Archives as pakkor writes them: of the text files, and of the images.
 pakkor="$root/archive-builder/pakkor"
 (cd "$pack" && "$pakkor" "*.*" "$seeds/pack.res" -E -S >/dev/null)
