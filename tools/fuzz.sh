@@ -37,6 +37,24 @@ mkdir -p "$pack"
 "$root/tools/mkpack" cursor "$data/CURSORS.txt" "$pack/CURSOR.RES" "$pack/I_CURSOR.RES"
 "$root/tools/mkpack" set "$pack/STD.SET" "HEADER=$data/STD/HEADER.txt"
 seed() { mkdir -p "$seeds/$1" && cp "$2" "$seeds/$1/"; }
+# The demo models: plane records of every static version, a skinned one,
+# its bone file, and whole models with their detail files, each led by the
+# control part that picks its kind.
+models="$seeds/models"
+mkdir -p "$models"
+"$root/tools/mkpack" model "$models"
+for f in BOX.SMO BOX_V0.SMO BOX_V50.SMO BOX_V501.SMO PLANE.SMO; do seed fuzz_plane "$models/$f"; done
+seed fuzz_plane_skinned "$models/STRIP.AM1"
+seed fuzz_bonetree "$models/STRIP.AM3"
+printf '\x00\x00' >"$models/static.ctl"
+printf '\x01\x01' >"$models/skinned.ctl"
+mkdir -p "$seeds/fuzz_model"
+"$bin/fuzz_seeds" join "$seeds/fuzz_model/box" "$models/static.ctl" "$models/BOX.SMO" \
+  "$models/BOX#2.SMO" "$models/BOX#3.SMO" "$models/BOX#4.SMO" "$models/BOX#5.SMO" \
+  "$models/BOX#2.SMO" "$models/PLANE.SMO"
+"$bin/fuzz_seeds" join "$seeds/fuzz_model/strip" "$models/skinned.ctl" "$models/STRIP.AM1" \
+  "$models/STRIP.AM1" "$models/STRIP.AM1" "$models/STRIP.AM1" "$models/STRIP.AM1" \
+  "$models/STRIP.AM1" "$models/BOX.SMO"
 seed fuzz_resx "$pack/STD.SET"
 seed fuzz_gameset "$pack/STD.SET"
 seed fuzz_db "$pack/CURSOR.RES"

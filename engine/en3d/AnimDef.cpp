@@ -30,41 +30,40 @@ Paths::Paths(const char* folder, const char* name)
     std::snprintf(bones, sizeof bones, "%s%s.AM3", folder, name);
 }
 
-bool archived(const char* path, ModelDirEntry* out)
+bool archived(const char* path, Kind kind, Archived* out)
 {
-    ModelDirEntry e{};
-    if (!effect_services().model_dir_find(path, e)) {
+    const ModelDirEntry* e = effect_services().model_dir_find(path);
+    if (!e || !e->archive[kind - 1]) {
+        return false;
+    }
+    Archived a;
+    a.archive = effect_services().model_dir_get_entry(e->archive[kind - 1]);
+    a.member = e->member[kind - 1];
+    if (!a.archive) {
         return false;
     }
     if (out) {
-        *out = e;
+        *out = a;
     }
     return true;
 }
 
-bool exists(const char* path)
+bool exists(const char* path, Kind kind)
 {
-    return archived(path, nullptr) || plat::file_exists(path);
+    return archived(path, kind, nullptr) || plat::file_exists(path);
 }
 
-bool open_whole(const char* path, Filemem& out, std::vector<uint8_t>& hold)
+bool open_whole(const char* path, Kind kind, Filemem& out, std::vector<uint8_t>& hold)
 {
-    ModelDirEntry e{};
-    if (archived(path, &e)) {
-        if (!plat::file_exists(e.archive)) {
+    Archived a;
+    if (archived(path, kind, &a)) {
+        const uint8_t* data = a.archive->read_entry(a.member);
+        const int32_t size = a.archive->size_of(a.member);
+        if (!data || size < 0) {
             return false;
         }
-        Reslx archive;
-        if (!archive.open(e.archive, 0, 0)) {
-            return false;
-        }
-        const int32_t number = archive.find(e.member);
-        const uint8_t* data = number ? archive.read_entry(number) : nullptr;
-        if (!data) {
-            return false;
-        }
-        hold.assign(data, data + archive.size_of(number));
-        out.attach_memory(hold.data(), int32_t(hold.size()), 0, 0);
+        hold.assign(data, data + size);
+        out.attach_memory(hold.data(), size, 0, 0);
         std::snprintf(out.path, sizeof out.path, "%s", path);
         return true;
     }
@@ -161,14 +160,14 @@ void AnimDef::load(const char* folder_name, const char* file_name, bool header_o
         load_step();
     }
     const Paths p(folder_name, file_name);
-    if (!exists(p.source)) {
+    if (!exists(p.source, kind_source)) {
         error_handler.fatal("Error loading Animation : %1s", p.source);
     }
     store_names(folder_name, file_name);
     std::vector<uint8_t> hold;
     Filemem source;
     if (header_only) {
-        if (!open_whole(p.source, source, hold) || !read_header(source, true)) {
+        if (!open_whole(p.source, kind_source, source, hold) || !read_header(source, true)) {
             error_handler.error_box("Error loading Animation : %1s", p.source);
             return;
         }
@@ -177,32 +176,32 @@ void AnimDef::load(const char* folder_name, const char* file_name, bool header_o
         return;
     }
     const bool cache_valid = anim_settings.use_cache &&
-                             (archived(p.cache, nullptr) ||
+                             (archived(p.cache, kind_cache, nullptr) ||
                               (plat::file_exists(p.cache) && cache_newer(p.cache, p.source) &&
                                (!plat::file_exists(p.bones) || cache_newer(p.cache, p.bones))));
     if (cache_valid) {
         std::vector<uint8_t> cache_hold;
         Filemem cache;
-        if (open_whole(p.cache, cache, cache_hold) && read_cache(cache)) {
+        if (open_whole(p.cache, kind_cache, cache, cache_hold) && read_cache(cache)) {
             build_sorted_index();
             level = 2;
             std::vector<uint8_t> bone_hold;
             Filemem bone_file;
-            if (open_whole(p.bones, bone_file, bone_hold)) {
+            if (open_whole(p.bones, kind_bones, bone_file, bone_hold)) {
                 read_bones(bone_file);
             }
             return;
         }
         // A cache that does not fit is no cache: the source is read instead.
     }
-    if (!open_whole(p.source, source, hold) || !read_source(source)) {
+    if (!open_whole(p.source, kind_source, source, hold) || !read_source(source)) {
         error_handler.error_box("Error loading Animation : %1s", p.source);
         unload(false);
         return;
     }
     std::vector<uint8_t> bone_hold;
     Filemem bone_file;
-    const bool have_bones = open_whole(p.bones, bone_file, bone_hold);
+    const bool have_bones = open_whole(p.bones, kind_bones, bone_file, bone_hold);
     if (have_bones) {
         read_bones(bone_file);
     }
@@ -249,14 +248,14 @@ void AnimDef::load_from_readers(Filemem* source, int32_t, Filemem* bone_file, in
     }
     const bool cache_valid =
         anim_settings.use_cache &&
-        (archived(p.cache, nullptr) ||
+        (archived(p.cache, kind_cache, nullptr) ||
          (plat::file_exists(p.cache) &&
           (!source || !source->path[0] || cache_newer(p.cache, source->path)) &&
           (!bone_file || !bone_file->path[0] || cache_newer(p.cache, bone_file->path))));
     if (cache_valid) {
         std::vector<uint8_t> hold;
         Filemem cache;
-        if (open_whole(p.cache, cache, hold) && read_cache(cache)) {
+        if (open_whole(p.cache, kind_cache, cache, hold) && read_cache(cache)) {
             build_sorted_index();
             level = 2;
             if (bone_file) {

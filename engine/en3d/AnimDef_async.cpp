@@ -9,6 +9,7 @@
 #include "ilib/AsyncFile.h"
 #include "ilib/ErrorHandler.h"
 #include "ilib/Filemem.h"
+#include "ilib/Reslx.h"
 #include "win32/Dir.h"
 
 #include <cstring>
@@ -19,13 +20,13 @@ using namespace anim_files;
 
 // A started read of the file from its archive or the disk; null when it
 // is in neither place.
-AsyncFile* start_read(const char* path)
+AsyncFile* start_read(const char* path, Kind kind)
 {
-    ModelDirEntry e{};
+    Archived a;
     auto* r = new AsyncFile;
     bool opened = false;
-    if (archived(path, &e)) {
-        opened = plat::file_exists(e.archive) && r->open_in_archive(e.archive, e.member);
+    if (archived(path, kind, &a)) {
+        opened = r->file_open_from_res_index(a.archive, a.member);
     } else if (plat::file_exists(path)) {
         opened = r->open(path, 0);
     }
@@ -85,12 +86,12 @@ void AnimDef::start_source_job(const char* source, const char* bone_file)
 {
     drop(source_reader);
     drop(bone_reader);
-    source_reader = start_read(source);
+    source_reader = start_read(source, kind_source);
     if (!source_reader) {
         error_handler.fatal("Error loading Animation : %1s", source);
     }
     // Without a bone file (in the archive or on the disk) there is no bone reader.
-    bone_reader = start_read(bone_file);
+    bone_reader = start_read(bone_file, kind_bones);
     step = step_source_wait;
 }
 
@@ -100,12 +101,13 @@ void AnimDef::load_step()
     const Paths p(folder, name);
     switch (step) {
     case step_start: {
-        const bool cache_valid = anim_settings.use_cache &&
-                                 ((archived(p.cache, nullptr) && archived(p.bones, nullptr)) ||
-                                  (plat::file_exists(p.cache) && cache_newer(p.cache, p.source) &&
-                                   (!plat::file_exists(p.bones) || cache_newer(p.cache, p.bones))));
-        if (cache_valid && (cache_reader = start_read(p.cache)) != nullptr) {
-            bone_reader = start_read(p.bones);
+        const bool cache_valid =
+            anim_settings.use_cache &&
+            ((archived(p.cache, kind_cache, nullptr) && archived(p.bones, kind_bones, nullptr)) ||
+             (plat::file_exists(p.cache) && cache_newer(p.cache, p.source) &&
+              (!plat::file_exists(p.bones) || cache_newer(p.cache, p.bones))));
+        if (cache_valid && (cache_reader = start_read(p.cache, kind_cache)) != nullptr) {
+            bone_reader = start_read(p.bones, kind_bones);
             step = step_cache_wait;
             return;
         }

@@ -6,7 +6,7 @@
 #include <vector>
 
 class Filemem;
-struct ModelDirEntry;
+class Reslx;
 
 namespace anim_files {
 
@@ -19,13 +19,27 @@ struct Paths
     Paths(const char* folder, const char* name);
 };
 
-// The archive member the model directory lists for the path.
-bool archived(const char* path, ModelDirEntry* out);
+// The model directory's numbers of the three kinds of file.
+enum Kind
+{
+    kind_source = 3,
+    kind_bones = 4,
+    kind_cache = 5,
+};
+
+struct Archived
+{
+    Reslx* archive = nullptr;
+    int32_t member = 0;
+};
+
+// The archive and member the model directory lists for the path.
+bool archived(const char* path, Kind kind, Archived* out);
 // In an archive or on the disk.
-bool exists(const char* path);
+bool exists(const char* path, Kind kind);
 // The whole file in memory (hold keeps an archived member's bytes); false
 // when it is in neither place or cannot be read.
-bool open_whole(const char* path, Filemem& out, std::vector<uint8_t>& hold);
+bool open_whole(const char* path, Kind kind, Filemem& out, std::vector<uint8_t>& hold);
 // The cache file is newer than the other, or the other is not on the disk.
 bool cache_newer(const char* cache, const char* than);
 

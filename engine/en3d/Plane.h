@@ -27,16 +27,46 @@ class Skin;
 class Texture;
 
 // The stepwise static reader's state, cleared to zero before the first step.
-// Versions read at once leave started at 0 and only set result and
-// resume_position; the device layer's stepwise body keeps its phase in
-// started.
+// Versions read at once leave step at 0 and only set result and
+// resume_position. The two tables are owned (from Mem) and live until
+// Plane::free_read_buffers or Plane::reset_read_state.
 struct PlaneReadState
 {
+    enum : uint8_t
+    {
+        step_start = 0, // also: finished
+        step_material_head = 1,
+        step_material_strip = 2,
+        step_material_vertices = 3,
+        step_textures = 4,
+        step_sorting = 5,
+        step_levels = 6,
+        step_sections = 7,
+    };
+
     uint8_t async_textures;
-    uint8_t started;
+    uint8_t step;
     uint8_t result;
     int32_t version;
     int32_t resume_position;
+    int32_t material_count;
+    int32_t texture_count;
+    int32_t level_count;
+    float header[4]; // x, y, z and the size s
+    int32_t* texture_indices;
+    int32_t first_material;
+    int32_t current_material;
+    int32_t strip_length; // of the current material
+    int32_t vertex_count; // of the current material
+    int32_t first_vertex;
+    int32_t first_triangle;
+    int32_t strip_position;
+    int32_t triangle_count;
+    int32_t current_texture;
+    char texture_name[21];
+    int32_t embedded_size;
+    Texture** textures; // one reference per entry, texture_count of them
+    int32_t current_level;
 };
 
 // The stepwise skinned reader's state, cleared to zero before the first
@@ -278,10 +308,15 @@ public:
     // Stepwise: 1, 0, or -1 while not finished (the caller puts the file
     // back at state.resume_position before the next call).
     int read_step(Filemem& file, PlaneReadState& state, int async_textures);
-    // The device layer's static data of versions 500 and 501 (vertex
-    // colours with 501), whole and stepwise.
-    int read_static_data(Filemem&, int, int) { return 0; }
-    int read_static_data_step(Filemem&, PlaneReadState&, int) { return 0; }
+    // Static plane data of versions 500 and 501 (vertex colours with 501),
+    // whole and stepwise (at most 5 ms a call; -1 while not finished). A
+    // refused read leaves the plane empty, without detail levels.
+    int read_static_data(Filemem& file, int async_textures, int with_colours);
+    int read_static_data_step(Filemem& file, PlaneReadState& state, int with_colours);
+    static PlaneReadState& clear_read_state(PlaneReadState& state);
+    // Gives back the table's texture references and frees both tables.
+    static void free_read_buffers(PlaneReadState& state);
+    static void reset_read_state(PlaneReadState& state);
     // Skinned plane data; frame count first, then versions 500 and 501.
     int read_skinned(Filemem& file, Skin* skin, int skinning, int async_textures);
     int read_skinned_data(Filemem& file, Skin* skin, int async_textures, int with_colours,
@@ -396,6 +431,11 @@ public:
     // Gives back the table's texture references and frees both tables.
     static void free_skinned_read_buffers(PlaneSkinnedReadState& state);
     static int reset_skinned_read_state(PlaneSkinnedReadState& state);
+    // The tagged layout of world-sector files: 1 written, 0 a write failed;
+    // 1 read, 0 refused (a wrong tag, data cut short, a count or index the
+    // data does not hold), which leaves the plane empty.
+    int write(File& file);
+    int read_from_file(Filemem& file, int async_textures);
     // Static plane data of version 50 (vertex format 1 only); 1 written.
     int write_v50(File& file);
     int save_v50(File& file) { return write_v50(file); }

@@ -19,6 +19,17 @@ bool PlaneReader::colour(uint32_t& out)
     return true;
 }
 
+bool read_colour4(PlaneReader& r, uint32_t& out)
+{
+    float c[4];
+    if (!r.take(c, sizeof c)) {
+        return false;
+    }
+    out = colour_byte(c[0]) << 24 | colour_byte(c[1]) << 16 | colour_byte(c[2]) << 8 |
+          colour_byte(c[3]);
+    return true;
+}
+
 bool read_texture_entry(PlaneReader& r, int async_textures, Texture*& out, char* name_out,
                         int32_t* embedded_out)
 {
@@ -63,6 +74,43 @@ bool read_texture_entry(PlaneReader& r, int async_textures, Texture*& out, char*
     object->Release();
     t->set_name(name);
     out = t;
+    return true;
+}
+
+bool read_plane_strip(PlaneReader& r, Plane& p, int32_t material, int32_t strip_n,
+                      int32_t first_vertex, int32_t vertex_count)
+{
+    if (strip_n == 0) {
+        return true;
+    }
+    std::vector<uint16_t> idx(static_cast<size_t>(strip_n));
+    if (strip_n < 3 || !r.take(idx.data(), int64_t(strip_n) * 2)) {
+        return false;
+    }
+    for (uint16_t& i : idx) {
+        if (i >= vertex_count) {
+            return false;
+        }
+        i = static_cast<uint16_t>(i + first_vertex);
+    }
+    const int32_t at = p.reserve_strip(material, strip_n - 2);
+    std::memcpy(p.strip_indices + at, idx.data(), idx.size() * 2);
+    auto counts = [&](int32_t k) {
+        return idx[k - 2] != idx[k - 1] && idx[k - 1] != idx[k] && idx[k - 2] != idx[k];
+    };
+    int32_t n = 0;
+    for (int32_t k = 2; k < strip_n; ++k) {
+        n += counts(k);
+    }
+    int32_t t = p.add_triangles(n, 0);
+    for (int32_t k = 2; k < strip_n; ++k) {
+        if (!counts(k)) {
+            continue;
+        }
+        const bool odd = (k - 2) & 1;
+        p.set_triangle(t++, static_cast<uint16_t>(material), idx[odd ? k - 1 : k - 2],
+                       idx[odd ? k - 2 : k - 1], idx[k]);
+    }
     return true;
 }
 

@@ -52,6 +52,9 @@ public:
     Filemem& file;
 };
 
+// 4 floats alpha, red, green, blue to a colour word.
+bool read_colour4(PlaneReader& r, uint32_t& out);
+
 // A float channel 0..1 to a byte; out-of-range and NaN values clamp instead
 // of overflowing.
 inline uint32_t colour_byte(float c)
@@ -66,6 +69,37 @@ inline uint32_t colour_byte(float c)
 // and embedded, when given, receive the entry's cut name and size.
 bool read_texture_entry(PlaneReader& r, int async_textures, Texture*& out, char* name = nullptr,
                         int32_t* embedded = nullptr);
+
+// A material's strip of strip_n indices (0: none), relative to its first
+// vertex: stored in the plane's strip store and walked into triangles of
+// that material. False when it does not fit the data or names a vertex the
+// material does not have.
+bool read_plane_strip(PlaneReader& r, Plane& p, int32_t material, int32_t strip_n,
+                      int32_t first_vertex, int32_t vertex_count);
+
+// What the sections after a texture table see: the resolved texture of each
+// entry (none past the table), the model's name for the error boxes, the
+// load flags of the default reflection (specular-map branch) and of the
+// second texture's cube name, and the plane's kind. Static planes have the
+// flat-normal section 3, the second texture as 4 and must end the sections
+// with a tag outside 1..8; skinned planes take the second texture as 3 and
+// end at 4 or at the end of the data.
+struct PlaneSectionTables
+{
+    Texture* const* textures;
+    int32_t count;
+    const char* model;
+    int env_async;
+    int second_async;
+    bool static_plane;
+    int32_t size() const { return textures ? count : 0; }
+    Texture* at(int32_t i) const;
+};
+
+// The sections for materials first .. first + m_count - 1 of p; false on an
+// entry cut short (and, for a static plane, a missing end tag).
+bool read_plane_sections(PlaneReader& r, Plane& p, Skin* skin, const PlaneSectionTables& tables,
+                         int32_t first, int32_t m_count);
 
 // ---- what the readers of versions 0 and 50 share (static and skinned)
 

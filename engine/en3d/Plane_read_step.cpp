@@ -1,11 +1,11 @@
 // The stepwise static reader. Versions 0, 50 and 100 are small enough to be
-// read in one call; 500 and 501 go to the device layer's stepwise body.
+// read in one call; 500 and 501 are read in slices.
 #include "en3d/Plane.h"
 #include "ilib/Filemem.h"
 
 int Plane::read_step(Filemem& file, PlaneReadState& state, int async_textures)
 {
-    if (!state.started) {
+    if (state.step == PlaneReadState::step_start) {
         state.async_textures = static_cast<uint8_t>(async_textures);
         init(0, 0, 0, 1);
         convert_format(1);

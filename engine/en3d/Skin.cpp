@@ -22,6 +22,29 @@ bool in_table(const std::vector<SkinVertex>& table, int vertex)
 Skin::~Skin()
 {
     clear();
+    for (Skin*& l : lods) {
+        delete l;
+        l = nullptr;
+    }
+    delete alternate_skin;
+}
+
+Skin* Skin::copy_as_lod(int level)
+{
+    if (level < 1 || level > 4) {
+        return nullptr;
+    }
+    delete lods[level - 1];
+    lods[level - 1] = new Skin;
+    return lods[level - 1];
+}
+
+void Skin::set_alternate(Skin* skin)
+{
+    if (skin != alternate_skin) {
+        delete alternate_skin;
+        alternate_skin = skin;
+    }
 }
 
 void Skin::clear()

@@ -60,12 +60,26 @@ public:
     int influence_count(int vertex) const;
     const SkinInfluence& influence(int vertex, int k) const;
 
+    // The skins of detail levels 1 to 4 and of the "#S" plane, owned.
+    // copy_as_lod gives the level a new skin (deleting the one it had);
+    // none outside 1 to 4. set_alternate takes the skin over.
+    Skin* copy_as_lod(int level);
+    Skin* lod(int level) const { return level >= 1 && level <= 4 ? lods[level - 1] : nullptr; }
+    void set_lod_count(int count) { lod_count = count; }
+    int get_lod_count() const { return lod_count; }
+    void set_alternate(Skin* skin);
+    Skin* alternate() const { return alternate_skin; }
+
     // Positions and normals of the plane's vertices from the bone frames.
     void deform(Plane* plane);
     // The reach values after a read.
     void compute_range();
 
 private:
+    Skin* lods[4] = {};
+    int lod_count = 0;
+    Skin* alternate_skin = nullptr;
+
     static int add_to(std::vector<SkinVertex>& table, int n);
     static void add_bone_to(std::vector<SkinVertex>& table, int vertex, int bone,
                             const D3DVECTOR& offset, const D3DVECTOR& normal, float weight);

@@ -6,6 +6,7 @@
 #include "en3d/SceneServices3d.h"
 #include "ilib/Filemem.h"
 #include "ilib/Misc.h"
+#include "ilib/Reslx.h"
 #include "support/Bytes.h"
 #include "support/RecordingServices.h"
 
@@ -214,10 +215,14 @@ TEST_F(AnimDefTest, ArchivedCacheIsAlwaysUsed)
     const std::string cmd = "cd '" + staging.path() +
                             "' && '" TAVRIN_PAKKOR "' '*.*' ANIMS.RES -P < /dev/null > /dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    Reslx archive;
+    ASSERT_EQ(archive.open((staging / "ANIMS.RES").c_str(), 0, 0), 1);
     ModelDirEntry e{};
-    std::snprintf(e.archive, sizeof e.archive, "%s", (staging / "ANIMS.RES").c_str());
-    std::snprintf(e.member, sizeof e.member, "PAIRC");
-    effects.archived.push_back({folder + "PAIR.AMT", e});
+    e.archive[4] = 1; // the cache kind
+    e.member[4] = archive.find("PAIRC");
+    ASSERT_NE(e.member[4], 0);
+    effects.archives.push_back(&archive);
+    effects.directory.push_back({folder + "PAIR.AMT", e});
     // Even with a newer source on the disk.
     std::filesystem::last_write_time(
         dir / "PAIR.AM2", std::filesystem::file_time_type::clock::now() + std::chrono::hours(1));

@@ -194,7 +194,7 @@ TEST_F(PlaneTest, ReadStepReadsEarlyVersionsAtOnce)
         f.attach_memory(c.data.data(), int32_t(c.data.size()), 0, 0);
         EXPECT_EQ(p.read_step(f, st, 1), c.result);
         EXPECT_EQ(st.result, c.result);
-        EXPECT_EQ(st.started, 0);
+        EXPECT_EQ(st.step, 0);
         EXPECT_EQ(st.async_textures, 1);
         EXPECT_EQ(st.resume_position, f.tell());
         EXPECT_EQ(p.vertex_format, 1);
@@ -210,8 +210,8 @@ TEST_F(PlaneTest, ReadStepReadsEarlyVersionsAtOnce)
 
 TEST_F(PlaneTest, ReadStepHandsLaterVersionsToTheStaticReader)
 {
-    // The device layer's static reader takes 500 and 501; it reads nothing
-    // yet, so the read fails with the version noted.
+    // 500 and 501 go to the sliced reader, which refuses a header cut short;
+    // the version stays noted.
     for (int version : {500, 501}) {
         SCOPED_TRACE(version);
         Data d;

@@ -167,6 +167,24 @@ void planes()
     }
     std::ifstream in(path, std::ios::binary);
     const std::string v50((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The world-sector layout, with and without strips.
+    const std::string sector = path_in("fuzz_plane_sector", "plain.pln");
+    {
+        File f;
+        f.create(sector.c_str(), 0, 0);
+        p.write(f);
+    }
+    p.reserve_strip(0, 1);
+    p.strip_indices[0] = 0;
+    p.strip_indices[1] = 1;
+    p.strip_indices[2] = 2;
+    p.set_use_strips(true);
+    const std::string stripped = path_in("fuzz_plane_sector", "strips.pln");
+    {
+        File f;
+        f.create(stripped.c_str(), 0, 0);
+        p.write(f);
+    }
     // Skinned data begins with its version and frame count; the rest here is
     // the static body, enough for the fuzzer to find its way from.
     for (uint32_t version : {0u, 50u, 500u, 501u})

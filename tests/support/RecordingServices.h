@@ -419,6 +419,28 @@ public:
         log_.add("effect.model_load", folder);
         return inner_.model_load(folder, name, key);
     }
+    const ModelDirEntry* model_dir_find(const char* path) override
+    {
+        log_.add("effect.model_dir_find", path);
+        for (const auto& [listed, entry] : directory) {
+            if (listed == path) {
+                return &entry;
+            }
+        }
+        return inner_.model_dir_find(path);
+    }
+    Reslx* model_dir_get_entry(int32_t archive) override
+    {
+        log_.add("effect.model_dir_get_entry");
+        if (archive >= 1 && size_t(archive) <= archives.size()) {
+            return archives[size_t(archive - 1)];
+        }
+        return inner_.model_dir_get_entry(archive);
+    }
+    // The model directory as the test sets it: entries by path, and the
+    // open archives numbered from 1.
+    std::vector<std::pair<std::string, ModelDirEntry>> directory;
+    std::vector<Reslx*> archives;
     Model* model_acquire(int16_t slot) override
     {
         log_.add("effect.model_acquire");
@@ -429,19 +451,6 @@ public:
         log_.add("effect.model_release");
         inner_.model_release(slot);
     }
-    bool model_dir_find(const char* path, ModelDirEntry& out) override
-    {
-        log_.add("effect.model_dir_find", path);
-        for (const auto& [listed, entry] : archived) {
-            if (listed == path) {
-                out = entry;
-                return true;
-            }
-        }
-        return inner_.model_dir_find(path, out);
-    }
-    // The model directory's archived files by path, set by the test.
-    std::vector<std::pair<std::string, ModelDirEntry>> archived;
 
     // Answers of the 3D code's questions, set by the test (not logged).
     struct UvRow

@@ -6,11 +6,13 @@
 //                                          and the image record file
 //   mkpack set <out> <TABLE=source>...     a set archive (older archive format)
 //                                          of dBase III tables
+//   mkpack model <folder>                  the demo models (ModelWriter.cpp)
 //   mkpack anim <source> <out base>        bone file (.AM3) and animation source (.AM2)
 //   mkpack morph <source> <out base>       morph file (.MDA) and morph animation (.MA)
 // Every integer it writes is little-endian.
 #include "AnimWriter.h"
 #include "MkpackIo.h"
+#include "ModelWriter.h"
 #include "MorphWriter.h"
 
 #include <cstdint>
@@ -216,10 +218,12 @@ int main(int argc, char** argv)
         return cursor(argv[2], argv[3], argv[4]);
     if (command == "set" && argc >= 4)
         return set(argv[2], argc - 3, argv + 3);
+    if (command == "model")
+        return model_command(argc, argv);
     if (command == "anim")
         return anim_command(argc, argv);
     if (command == "morph")
         return morph_command(argc, argv);
-    std::cerr << "usage: mkpack palette|text|cursor|set ...\n";
+    std::cerr << "usage: mkpack palette|text|cursor|set|model|anim|morph ...\n";
     return 2;
 }

@@ -9,6 +9,7 @@
 
 class Camera;
 class Model;
+class Reslx;
 // ---- records of the texture-effect and texture-control tables
 
 constexpr int texture_effect_variant_count = 5;
@@ -39,17 +40,20 @@ struct TextureEffect
     TextureEffectVariant variants[texture_effect_variant_count];
 };
 
-// Where the model directory keeps a file: the archive and its member.
-struct ModelDirEntry
-{
-    char archive[261];
-    char member[33];
-};
-
 struct TextureControl
 {
     uint32_t period; // ms
     uint32_t offset; // ms
+};
+
+// A model-directory entry: per file kind (.smo, .am1, .am2, .am3, .amt,
+// .spr are kinds 1 to 6) the number of the archive that holds the file (0:
+// not archived) and its member number there.
+struct ModelDirEntry
+{
+    static constexpr int kinds = 6;
+    int32_t archive[kinds];
+    int32_t member[kinds];
 };
 
 class EffectServices
@@ -88,10 +92,13 @@ public:
     // Drops a reference.
     virtual void model_release(int16_t slot) = 0;
 
-    // The archive member the model directory lists for a file path (folder,
-    // name and extension); false when no archive holds it, so the file is
-    // read from the disk.
-    virtual bool model_dir_find(const char* path, ModelDirEntry& out) = 0;
+    // The model-directory entry of a path's file name when an archive holds
+    // the file kind of the path's extension; none otherwise (the plain file
+    // is read).
+    virtual const ModelDirEntry* model_dir_find(const char* path) = 0;
+
+    // The open archive of that number; none for 0 or when absent.
+    virtual Reslx* model_dir_get_entry(int32_t archive) = 0;
 
     // Texture-effect record n (1-based), or none outside the table.
     virtual const TextureEffect* texture_effect(uint32_t number) = 0;

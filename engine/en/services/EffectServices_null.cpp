@@ -23,7 +23,8 @@ public:
     int16_t model_load(const char*, const char*, const char*) override { return 0; }
     Model* model_acquire(int16_t) override { return nullptr; }
     void model_release(int16_t) override {}
-    bool model_dir_find(const char*, ModelDirEntry&) override { return false; }
+    const ModelDirEntry* model_dir_find(const char*) override { return nullptr; }
+    Reslx* model_dir_get_entry(int32_t) override { return nullptr; }
 
     const TextureEffect* texture_effect(uint32_t) override { return nullptr; }
     float eval_wave_table1(uint32_t, int, int) override { return 0.0f; }

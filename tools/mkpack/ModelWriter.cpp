@@ -1,0 +1,313 @@
+// The demo pack's models, written field by field from their geometry:
+//   BOX.SMO        a box of half-size 1, one material per face (version 500),
+//                  with BOX#2 .. BOX#5.SMO (detail levels 1 to 4: boxes of
+//                  half-size 2 to 5)
+//   BOX_V0.SMO, BOX_V50.SMO, BOX_V501.SMO  the same box in the other versions
+//   PLANE.SMO      a flat 2 x 2 square with vertex colours (version 501) and
+//                  one detail level of its own
+//   STRIP.AM1      a strip of three rows of two vertices on two bones
+//                  (version 500), STRIP.AM3 its bones "bip01" > "bip01 spine1"
+// Face f of a box has vertices 4 f .. 4 f + 3 and the strip (0, 1, 2, 3).
+#include "ModelWriter.h"
+
+#include "MkpackIo.h"
+
+#include <array>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace mkpack;
+
+struct Out
+{
+    std::string b;
+    Out& i32(int32_t v)
+    {
+        b += le32(static_cast<uint32_t>(v));
+        return *this;
+    }
+    Out& u16(uint16_t v)
+    {
+        b += le16(v);
+        return *this;
+    }
+    Out& f32(float f)
+    {
+        uint32_t v = 0;
+        std::memcpy(&v, &f, 4);
+        b += le32(v);
+        return *this;
+    }
+    Out& name(const std::string& n, size_t size)
+    {
+        std::string s = n;
+        s.resize(size, '\0');
+        b += s;
+        return *this;
+    }
+};
+
+using Vec3 = std::array<float, 3>;
+
+struct Vertex
+{
+    Vec3 pos, normal, rgb;
+    float u, v;
+};
+
+// One material: its vertices and the strip over them.
+struct Part
+{
+    std::vector<Vertex> vertices;
+    std::vector<uint16_t> strip;
+    int32_t texture;
+};
+
+std::vector<Part> box(float h)
+{
+    // Per face: normal, and the two axes the face spans.
+    const Vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    std::vector<Part> parts;
+    for (const Vec3& n : normals) {
+        const int axis = n[0] != 0 ? 0 : n[1] != 0 ? 1 : 2;
+        const int a = (axis + 1) % 3, b = (axis + 2) % 3;
+        Part p;
+        p.texture = 0;
+        for (int k = 0; k < 4; ++k) {
+            Vertex v{};
+            v.pos[size_t(axis)] = n[size_t(axis)] * h;
+            v.pos[size_t(a)] = (k & 1) ? h : -h;
+            v.pos[size_t(b)] = (k & 2) ? h : -h;
+            v.normal = n;
+            v.rgb = {1, 1, 1};
+            v.u = (k & 1) ? 1.0f : 0.0f;
+            v.v = (k & 2) ? 1.0f : 0.0f;
+            p.vertices.push_back(v);
+        }
+        p.strip = {0, 1, 2, 3};
+        parts.push_back(p);
+    }
+    return parts;
+}
+
+// Triangles of a strip as the readers walk it, relative to the part.
+std::vector<std::array<uint16_t, 3>> triangles_of(const std::vector<uint16_t>& s)
+{
+    std::vector<std::array<uint16_t, 3>> out;
+    for (size_t k = 2; k < s.size(); ++k) {
+        const uint16_t a = s[k - 2], b = s[k - 1], c = s[k];
+        if (a == b || b == c || a == c)
+            continue;
+        if ((k - 2) % 2)
+            out.push_back({b, a, c});
+        else
+            out.push_back({a, b, c});
+    }
+    return out;
+}
+
+void colour4(Out& o, float a, float r, float g, float b)
+{
+    o.f32(a).f32(r).f32(g).f32(b);
+}
+
+void vertex32(Out& o, const Vertex& v)
+{
+    o.f32(v.normal[0]).f32(v.normal[1]).f32(v.normal[2]);
+    o.f32(v.pos[0]).f32(v.pos[1]).f32(v.pos[2]);
+    o.f32(v.u).f32(v.v);
+}
+
+// Version 500 or 501; levels are records of their own in the same file.
+std::string smo_5xx(int version, const std::vector<Part>& parts, const std::string& texture,
+                    const std::vector<std::vector<Part>>& levels, float size)
+{
+    Out o;
+    o.i32(version).i32(int32_t(parts.size())).i32(1).i32(int32_t(levels.size()));
+    o.f32(0).f32(0).f32(0).f32(size);
+    for (const Part& p : parts) {
+        o.i32(int32_t(p.strip.size()) - 2).i32(int32_t(p.vertices.size()));
+        colour4(o, 1, 0.5f, 0.5f, 0.5f); // ambient
+        colour4(o, 1, 1, 1, 1);          // not used
+        colour4(o, 1, 0.8f, 0.8f, 0.8f); // specular
+        colour4(o, 0, 0, 0, 0);          // emissive
+        colour4(o, 0, 0, 0, 0);          // not used
+        o.i32(p.texture);
+        for (uint16_t i : p.strip)
+            o.u16(i);
+        for (const Vertex& v : p.vertices) {
+            vertex32(o, v);
+            if (version == 501)
+                o.f32(v.rgb[0]).f32(v.rgb[1]).f32(v.rgb[2]);
+        }
+    }
+    o.name(texture, 20).i32(0);
+    for (const auto& level : levels) {
+        for (const Part& p : level) {
+            o.i32(int32_t(p.strip.size()) - 2).i32(int32_t(p.vertices.size()));
+            for (uint16_t i : p.strip)
+                o.u16(i);
+            for (const Vertex& v : p.vertices)
+                vertex32(o, v);
+        }
+    }
+    o.i32(0); // no sections
+    return o.b;
+}
+
+void rgb(Out& o, float r, float g, float b)
+{
+    o.f32(r).f32(g).f32(b);
+}
+
+std::string smo_50(const std::vector<Part>& parts, const std::string& texture)
+{
+    Out o;
+    o.i32(50).i32(int32_t(parts.size())).i32(1).i32(0);
+    for (const Part& p : parts) {
+        const auto tris = triangles_of(p.strip);
+        o.i32(int32_t(tris.size())).i32(int32_t(p.vertices.size()));
+        rgb(o, 0.5f, 0.5f, 0.5f);
+        rgb(o, 1, 1, 1);
+        rgb(o, 0.8f, 0.8f, 0.8f);
+        o.i32(p.texture);
+        for (const auto& t : tris)
+            o.u16(t[0]).u16(t[1]).u16(t[2]);
+        for (const Vertex& v : p.vertices)
+            vertex32(o, v);
+    }
+    o.name(texture, 20).i32(0);
+    return o.b;
+}
+
+// Version 0: one vertex pool and one pool of texture coordinates for all.
+std::string smo_0(const std::vector<Part>& parts, const std::string& texture)
+{
+    std::vector<Vertex> pool;
+    Out body;
+    for (const Part& p : parts) {
+        const auto first = uint16_t(pool.size());
+        const auto tris = triangles_of(p.strip);
+        body.i32(int32_t(tris.size()));
+        rgb(body, 0.5f, 0.5f, 0.5f);
+        rgb(body, 1, 1, 1);
+        rgb(body, 0.8f, 0.8f, 0.8f);
+        body.i32(p.texture);
+        for (const auto& t : tris)
+            for (uint16_t c : t)
+                body.u16(uint16_t(first + c)).u16(uint16_t(first + c));
+        pool.insert(pool.end(), p.vertices.begin(), p.vertices.end());
+    }
+    Out o;
+    o.i32(0).i32(int32_t(parts.size())).i32(1).i32(int32_t(pool.size()));
+    o.i32(int32_t(pool.size())).i32(0);
+    o.b += body.b;
+    o.name(texture, 20).i32(0);
+    for (const Vertex& v : pool)
+        o.f32(v.u).f32(v.v);
+    for (const Vertex& v : pool) {
+        o.f32(v.pos[0]).f32(v.pos[1]).f32(v.pos[2]);
+        o.f32(v.normal[0]).f32(v.normal[1]).f32(v.normal[2]);
+    }
+    return o.b;
+}
+
+// The flat square: 3 x 3 vertices in rows, one strip of two rows at a time
+// joined by repeated indices; the colour runs red to blue along x.
+Part square(float h, int rows)
+{
+    Part p;
+    p.texture = 0;
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < rows; ++x) {
+            Vertex v{};
+            const float fx = float(x) / float(rows - 1), fy = float(y) / float(rows - 1);
+            v.pos = {(2 * fx - 1) * h, (2 * fy - 1) * h, 0};
+            v.normal = {0, 0, 1};
+            v.rgb = {1 - fx, 0.5f, fx};
+            v.u = fx;
+            v.v = fy;
+            p.vertices.push_back(v);
+        }
+    for (int y = 0; y + 1 < rows; ++y) {
+        if (y > 0) { // degenerate join, even length kept
+            p.strip.push_back(uint16_t(y * rows + rows - 1));
+            p.strip.push_back(uint16_t(y * rows));
+        }
+        for (int x = 0; x < rows; ++x) {
+            p.strip.push_back(uint16_t(y * rows + x));
+            p.strip.push_back(uint16_t((y + 1) * rows + x));
+        }
+    }
+    return p;
+}
+
+// The skinned strip: rows at z = 0, 1, 2; the bottom row on bone 0, the
+// top on bone 1, the middle half on each.
+std::string am1_strip()
+{
+    Out o;
+    o.i32(500).i32(2);
+    o.i32(1).i32(1).i32(0);
+    o.f32(0).f32(0).f32(1).f32(3); // centre and diameter
+    const std::vector<uint16_t> strip = {0, 1, 2, 3, 4, 5};
+    o.i32(int32_t(strip.size()) - 2).i32(6);
+    colour4(o, 1, 0.5f, 0.5f, 0.5f);
+    colour4(o, 1, 1, 1, 1);
+    colour4(o, 1, 0.8f, 0.8f, 0.8f);
+    colour4(o, 0, 0, 0, 0);
+    o.i32(0);
+    for (uint16_t i : strip)
+        o.u16(i);
+    for (int i = 0; i < 6; ++i) {
+        const int row = i / 2;
+        const float x = (i % 2) ? 0.5f : -0.5f;
+        o.f32(float(i % 2)).f32(float(row) / 2.0f);
+        const int count = row == 1 ? 2 : 1;
+        o.i32(0).i32(count);
+        for (int k = 0; k < count; ++k) {
+            const int bone = row == 2 || k == 1 ? 1 : 0;
+            const float weight = count == 2 ? 0.5f : 1.0f;
+            // Position in the bone's space: bone 1 sits at z = 1.
+            o.i32(bone).f32(weight).f32(x).f32(0).f32(float(row - bone));
+            o.f32(0).f32(-1).f32(0);
+        }
+    }
+    o.name("STRIP.TGA", 20).i32(0);
+    o.i32(0); // no sections
+    return o.b;
+}
+
+std::string am3_strip()
+{
+    Out o;
+    o.i32(2);
+    o.i32(0).name("bip01", 50).i32(1).i32(1);
+    o.i32(1).name("bip01 spine1", 50).i32(0);
+    return o.b;
+}
+
+} // namespace
+
+int model_command(int argc, char** argv)
+{
+    if (argc != 3)
+        fail("usage: mkpack model <folder>");
+    const std::string dir = std::string(argv[2]) + "/";
+    const auto unit = box(1.0f);
+    write_file(dir + "BOX.SMO", smo_5xx(500, unit, "BOX.TGA", {}, 1.0f));
+    for (int l = 1; l <= 4; ++l)
+        write_file(dir + "BOX#" + std::to_string(l + 1) + ".SMO",
+                   smo_5xx(500, box(float(1 + l)), "BOX.TGA", {}, float(1 + l)));
+    write_file(dir + "BOX_V0.SMO", smo_0(unit, "BOX.TGA"));
+    write_file(dir + "BOX_V50.SMO", smo_50(unit, "BOX.TGA"));
+    write_file(dir + "BOX_V501.SMO", smo_5xx(501, unit, "BOX.TGA", {}, 1.0f));
+    write_file(dir + "PLANE.SMO",
+               smo_5xx(501, {square(1.0f, 3)}, "PLANE.TGA", {{square(1.0f, 2)}}, 1.0f));
+    write_file(dir + "STRIP.AM1", am1_strip());
+    write_file(dir + "STRIP.AM3", am3_strip());
+    return 0;
+}

@@ -1,0 +1,5 @@
+// mkpack model <folder>: the demo models (a box, a flat plane, a two-bone
+// skinned strip with its bone file).
+#pragma once
+
+int model_command(int argc, char** argv);
