@@ -178,6 +178,24 @@ D3DVECTOR minus(const D3DVECTOR& a, const D3DVECTOR& b)
     return {a.x - b.x, a.y - b.y, a.z - b.z};
 }
 
+// folder + file + extension read whole: a missing file ends the program
+// with the message, one that the reader refuses shows it.
+template <class Read>
+void read_file(const char* folder, const char* file, const char* extension, const char* message,
+               Read read)
+{
+    char path[300];
+    std::snprintf(path, sizeof path, "%s%s%s", folder, file, extension);
+    if (!plat::file_exists(path)) {
+        error_handler.fatal(message, path);
+    }
+    Filemem f;
+    f.load(path, 0, 0);
+    if (!read(f)) {
+        error_handler.error_box(message, path);
+    }
+}
+
 } // namespace
 
 void Morph::release()
@@ -206,16 +224,8 @@ void Morph::load(const char* morph_name, const char* folder, const char* file,
         return;
     }
     Misc::field_copy(name, morph_name ? morph_name : "", name_size - 1);
-    char path[300];
-    std::snprintf(path, sizeof path, "%s%s.MDA", folder, file);
-    if (!plat::file_exists(path)) {
-        error_handler.fatal("Error loading Morph Data : %1s", path);
-    }
-    Filemem f;
-    f.load(path, 0, 0);
-    if (!read(f, matrix)) {
-        error_handler.error_box("Error loading Morph Data : %1s", path);
-    }
+    read_file(folder, file, ".MDA", "Error loading Morph Data : %1s",
+              [&](Filemem& f) { return read(f, matrix); });
 }
 
 bool Morph::read(Filemem& file, const D3DMATRIX* matrix)
@@ -344,16 +354,8 @@ void Morph::copy_from(const Morph& other, const D3DMATRIX* matrix)
 
 void Morph::append_file(const char* folder, const char* file, const D3DMATRIX* matrix)
 {
-    char path[300];
-    std::snprintf(path, sizeof path, "%s%s.MDA", folder, file);
-    if (!plat::file_exists(path)) {
-        error_handler.fatal("Error loading Morph Data : %1s", path);
-    }
-    Filemem f;
-    f.load(path, 0, 0);
-    if (!append_read(f, matrix)) {
-        error_handler.error_box("Error loading Morph Data : %1s", path);
-    }
+    read_file(folder, file, ".MDA", "Error loading Morph Data : %1s",
+              [&](Filemem& f) { return append_read(f, matrix); });
 }
 
 bool Morph::append_read(Filemem& file, const D3DMATRIX* matrix)
@@ -635,4 +637,14 @@ void Morph::apply(Plane& mesh, const Skin* skin)
     }
     last_update = t;
     mesh.invalidate(Plane::changed_vertices);
+}
+
+void MorphAnim::load(const char* folder, const char* name, const Morph& morph)
+{
+    if (loaded) {
+        return;
+    }
+    loaded = 1;
+    read_file(folder, name, ".MA", "Error loading Morph Animation : %1s",
+              [&](Filemem& f) { return read(f, morph); });
 }

@@ -1,12 +1,9 @@
 #include "en/GameSys.h"
 #include "en3d/Morph.h"
 #include "en3d/PlaneReader.h"
-#include "ilib/ErrorHandler.h"
 #include "ilib/Filemem.h"
-#include "win32/Dir.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -18,24 +15,6 @@ void MorphAnim::release()
 {
     tracks.clear();
     duration = 0.0f;
-}
-
-void MorphAnim::load(const char* folder, const char* name, const Morph& morph)
-{
-    if (loaded) {
-        return;
-    }
-    loaded = 1;
-    char path[300];
-    std::snprintf(path, sizeof path, "%s%s.MA", folder, name);
-    if (!plat::file_exists(path)) {
-        error_handler.fatal("Error loading Morph Animation : %1s", path);
-    }
-    Filemem f;
-    f.load(path, 0, 0);
-    if (!read(f, morph)) {
-        error_handler.error_box("Error loading Morph Animation : %1s", path);
-    }
 }
 
 bool MorphAnim::read(Filemem& file, const Morph& morph)

@@ -60,14 +60,7 @@ void expect_same(const AnimDef& a, const AnimDef& b)
         EXPECT_EQ(a.records[size_t(i)].end, b.records[size_t(i)].end);
     }
     EXPECT_EQ(a.sorted, b.sorted);
-    ASSERT_EQ(a.tracks.size(), b.tracks.size());
-    for (size_t t = 0; t < a.tracks.size(); ++t) {
-        SCOPED_TRACE(t);
-        ASSERT_EQ(a.tracks[t].count(), b.tracks[t].count());
-        EXPECT_EQ(std::memcmp(a.tracks[t].keys.data(), b.tracks[t].keys.data(),
-                              a.tracks[t].keys.size() * sizeof(AnimKey)),
-                  0);
-    }
+    anim_test::expect_same_keys(a, b);
     EXPECT_EQ(a.material_count, b.material_count);
     EXPECT_EQ(a.colour_tracks.size(), b.colour_tracks.size());
     EXPECT_EQ(a.attachments.size(), b.attachments.size());

@@ -20,6 +20,7 @@
 
 namespace {
 
+using anim_test::expect_same_keys;
 using anim_test::turning_pair;
 using anim_test::write_recipe;
 using plane_test::Data;
@@ -39,18 +40,6 @@ void expect_key(const AnimKey& k, float time, float angle_z, D3DVECTOR t, float 
     EXPECT_NEAR(k.translation.x, t.x, tol);
     EXPECT_NEAR(k.translation.y, t.y, tol);
     EXPECT_NEAR(k.translation.z, t.z, tol);
-}
-
-void expect_same_keys(const AnimDef& a, const AnimDef& b)
-{
-    ASSERT_EQ(a.tracks.size(), b.tracks.size());
-    for (size_t t = 0; t < a.tracks.size(); ++t) {
-        SCOPED_TRACE(t);
-        ASSERT_EQ(a.tracks[t].count(), b.tracks[t].count());
-        EXPECT_EQ(std::memcmp(a.tracks[t].keys.data(), b.tracks[t].keys.data(),
-                              a.tracks[t].keys.size() * sizeof(AnimKey)),
-                  0);
-    }
 }
 
 class AnimDefTest : public ::testing::Test

@@ -2,11 +2,13 @@
 // (the independent writer the engine's readers are checked against).
 #pragma once
 
+#include "en3d/AnimDef.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace anim_test {
@@ -44,5 +46,18 @@ inline const char* turning_pair = "header 7 9\n"
                                   "alpha 1 1000 0\n"
                                   "attach -1 Hand\n"
                                   "attach 1 Hat\n";
+
+// The same tracks holding the same keys, bit for bit.
+inline void expect_same_keys(const AnimDef& a, const AnimDef& b)
+{
+    ASSERT_EQ(a.tracks.size(), b.tracks.size());
+    for (size_t t = 0; t < a.tracks.size(); ++t) {
+        SCOPED_TRACE(t);
+        ASSERT_EQ(a.tracks[t].count(), b.tracks[t].count());
+        EXPECT_EQ(std::memcmp(a.tracks[t].keys.data(), b.tracks[t].keys.data(),
+                              a.tracks[t].keys.size() * sizeof(AnimKey)),
+                  0);
+    }
+}
 
 } // namespace anim_test

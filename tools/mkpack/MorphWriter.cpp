@@ -24,16 +24,12 @@ using namespace mkpack;
 
 std::string f32(float f)
 {
-    uint32_t v;
-    std::memcpy(&v, &f, 4);
-    return le32(v);
+    return le_float(f);
 }
 
 std::string name50(const std::string& name)
 {
-    std::string s = name.substr(0, 50);
-    s.resize(50, '\0');
-    return s;
+    return fixed_name(name, 50);
 }
 
 std::string after_word(const std::string& line)
