@@ -156,7 +156,7 @@ struct AnimFolder
         dir = fs::temp_directory_path() / ("tavrin-anim-bench-" + std::to_string(::getpid()));
         fs::create_directories(dir);
         for (int i = 0; i < n; ++i)
-            write_anim(dir / ("A" + std::to_string(i)));
+            write_anim(dir / (std::string("A") + std::to_string(i)));
     }
     ~AnimFolder()
     {
@@ -183,7 +183,7 @@ void BM_BackgroundLoad200(benchmark::State& state)
         std::vector<std::unique_ptr<AnimDef>> defs;
         for (int i = 0; i < 200; ++i) {
             defs.push_back(std::make_unique<AnimDef>());
-            defs.back()->set_source(prefix.c_str(), ("A" + std::to_string(i)).c_str());
+            defs.back()->set_source(prefix.c_str(), (std::string("A") + std::to_string(i)).c_str());
         }
         // One step of each pending job per pass, as the frame loop does.
         bool pending = true;
