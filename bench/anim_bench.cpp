@@ -148,6 +148,13 @@ void write_anim(const fs::path& base)
     std::ofstream(base.string() + ".AM3", std::ios::binary) << am3.b;
 }
 
+std::string anim_name(int i)
+{
+    std::string s(1, 'A');
+    s.append(std::to_string(i));
+    return s;
+}
+
 struct AnimFolder
 {
     fs::path dir;
@@ -156,7 +163,7 @@ struct AnimFolder
         dir = fs::temp_directory_path() / ("tavrin-anim-bench-" + std::to_string(::getpid()));
         fs::create_directories(dir);
         for (int i = 0; i < n; ++i)
-            write_anim(dir / (std::string("A") + std::to_string(i)));
+            write_anim(dir / anim_name(i));
     }
     ~AnimFolder()
     {
@@ -183,7 +190,7 @@ void BM_BackgroundLoad200(benchmark::State& state)
         std::vector<std::unique_ptr<AnimDef>> defs;
         for (int i = 0; i < 200; ++i) {
             defs.push_back(std::make_unique<AnimDef>());
-            defs.back()->set_source(prefix.c_str(), (std::string("A") + std::to_string(i)).c_str());
+            defs.back()->set_source(prefix.c_str(), anim_name(i).c_str());
         }
         // One step of each pending job per pass, as the frame loop does.
         bool pending = true;
