@@ -21,6 +21,9 @@ namespace {
 constexpr int file_name_bytes = 50;
 constexpr int64_t vertex_record_bytes = 28;
 constexpr int64_t target_record_bytes = 52;
+// Every target holds every morphed vertex: more target vertices than this
+// (far beyond any face) is a damaged file, not a morph.
+constexpr int64_t max_target_vertices = int64_t(1) << 22;
 
 uint32_t now()
 {
@@ -247,6 +250,10 @@ bool Morph::read_parts(Filemem& file, const D3DMATRIX* matrix, bool append)
 {
     MorphFile in;
     if (!parse_morph_file(file, vertex_base, in)) {
+        return false;
+    }
+    const int64_t target_count = append ? int64_t(targets.size()) : int64_t(in.targets.size());
+    if (target_count * int64_t(vertex_indices.size() + in.indices.size()) > max_target_vertices) {
         return false;
     }
     const size_t old = vertex_indices.size();

@@ -525,6 +525,18 @@ TEST_F(MorphTest, DamagedFilesAreRefusedWhole)
         EXPECT_FALSE(read_morph(m, c.bytes));
         EXPECT_EQ(m.loaded, 0);
     }
+    // A small file can ask for every target to hold every vertex: 1,500
+    // empty targets over 3,000 vertices are far more than any face.
+    MorphSpec wide;
+    wide.parts = {{3000, {}}};
+    for (int32_t i = 0; i < 3000; ++i)
+        wide.parts[0].morphed.push_back(i);
+    wide.targets.assign(1500, MorphSpec::Target{"T", {{}}});
+    Morph huge;
+    EXPECT_FALSE(read_morph(huge, mda(wide)));
+    EXPECT_EQ(huge.loaded, 0);
+    wide.targets.resize(100);
+    EXPECT_TRUE(read_morph(huge, mda(wide)));
 
     Morph m;
     ASSERT_TRUE(read_morph(m, good));
