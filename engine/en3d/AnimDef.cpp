@@ -277,7 +277,8 @@ void AnimDef::load_from_readers(Filemem* source, int32_t, Filemem* bone_file, in
 
 void AnimDef::unload(bool keep_header)
 {
-    if (level == 0 && step == step_idle && linked_count == 0 && records.empty() && tracks.empty()) {
+    if (level == 0 && step == step_idle && linked_count == 0 && records.empty() && tracks.empty() &&
+        !bones) {
         return;
     }
     if (keep_header) {

@@ -13,6 +13,7 @@
 #include "win32/Dir.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -79,6 +80,9 @@ bool parse_morph_file(Filemem& f, int32_t vertex_base, MorphFile& out)
             int32_t index = 0;
             D3DVECTOR pos, nrm;
             if (!r.int32(index) || !read_vector(r, pos) || !read_vector(r, nrm)) {
+                return false;
+            }
+            if (base + index > INT32_MAX || base + index < INT32_MIN) {
                 return false;
             }
             out.indices.push_back(int32_t(base + index));
@@ -384,9 +388,19 @@ void Morph::append(const Morph& other, const D3DMATRIX* matrix)
     if (!loaded || !other.loaded) {
         return;
     }
+    // Vertex numbers past what a 32-bit number holds address no mesh.
+    const int64_t new_base = int64_t(vertex_base) + other.vertex_base;
+    for (int32_t index : other.vertex_indices) {
+        if (int64_t(index) + vertex_base > INT32_MAX || int64_t(index) + vertex_base < INT32_MIN) {
+            return;
+        }
+    }
+    if (new_base > INT32_MAX || new_base < INT32_MIN) {
+        return;
+    }
     const int32_t old_base = vertex_base;
     const size_t old = vertex_indices.size();
-    vertex_base += other.vertex_base;
+    vertex_base = int32_t(new_base);
     for (int32_t index : other.vertex_indices) {
         vertex_indices.push_back(index + old_base);
     }

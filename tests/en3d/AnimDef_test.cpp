@@ -588,6 +588,17 @@ TEST_F(AnimDefTest, DamagedSourcesLeaveNothing)
         AnimDef d;
         EXPECT_FALSE(read_source(d, c.bytes));
     }
+    // A bone tree read before a source that does not fit goes with the definition.
+    {
+        write_recipe(dir, "PAIR", turning_pair);
+        const std::string bones = contents(dir / "PAIR.AM3");
+        Filemem b;
+        b.attach_memory(bones.data(), int32_t(bones.size()), 0, 0);
+        AnimDef d;
+        d.read_bones(b);
+        ASSERT_NE(d.bones, nullptr);
+        EXPECT_FALSE(read_source(d, good.substr(0, 9)));
+    }
     // Through the load: the definition stays empty.
     dir.write("BAD.AM2", good.substr(0, good.size() - 2));
     AnimDef d;

@@ -538,6 +538,21 @@ TEST_F(MorphTest, DamagedFilesAreRefusedWhole)
     wide.targets.resize(100);
     EXPECT_TRUE(read_morph(huge, mda(wide)));
 
+    // Vertex numbers that would pass what 32 bits hold: the append is refused.
+    MorphSpec far;
+    far.parts = {{0x60000000, {5}}};
+    far.targets = {{"A", {{}}}};
+    Morph first, joined;
+    ASSERT_TRUE(read_morph(first, mda(far)));
+    joined.copy_from(first, nullptr);
+    joined.append(first, nullptr);
+    EXPECT_EQ(joined.vertex_base, 0x60000000);
+    EXPECT_EQ(joined.morphed_count(), 1);
+    Filemem again;
+    const std::string bytes = mda(far);
+    again.attach_memory(bytes.data(), int32_t(bytes.size()), 0, 0);
+    EXPECT_FALSE(first.append_read(again, nullptr));
+
     Morph m;
     ASSERT_TRUE(read_morph(m, good));
     const std::string anim = ma(100, {{"Up", {{0, 1}, {50, 0}}}});
