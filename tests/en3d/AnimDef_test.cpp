@@ -473,6 +473,37 @@ TEST_F(AnimDefTest, ApplyPosesBonesAtTheRightTime)
     EXPECT_NEAR(small->frames[1].local._41, 0, 1e-6f);
 }
 
+TEST_F(AnimDefTest, BoneMapsCarryPosesBetweenTrees)
+{
+    const std::string folder = write_recipe(dir, "PAIR", turning_pair);
+    // The model's skeleton names the same bones in another order, with one
+    // of its own between them.
+    write_recipe(dir, "MODEL", "bone 0 child\nbone 1 Extra\nbone 2 ROOT\nchild 2 0\n");
+    AnimDef d;
+    d.load(folder.c_str(), "PAIR", false);
+    BoneTree model;
+    const std::string bytes = contents(dir / "MODEL.AM3");
+    Filemem f;
+    f.attach_memory(bytes.data(), int32_t(bytes.size()), 0, 0);
+    ASSERT_EQ(model.read(f), 1);
+    ASSERT_TRUE(model.needs_map(*d.bones));
+    int32_t map[2] = {};
+    model.build_map(map, *d.bones);
+    EXPECT_EQ(map[0], 2);
+    EXPECT_EQ(map[1], 0);
+    auto m = mesh(3, 2);
+    m->frames[1].local._41 = -7;
+    d.apply(*m, 1, 0, 1000, false, map, nullptr, 0, nullptr, nullptr);
+    AnimKey root, child;
+    root.set_from_matrix(0, m->frames[2].local);
+    child.set_from_matrix(0, m->frames[0].local);
+    expect_key(root, 0, pi / 2, {1, 0, 0});
+    expect_key(child, 0, 0, {0, 1, 0});
+    EXPECT_EQ(m->frames[1].local._41, -7); // the model's own bone is left alone
+    // The same tree needs no map.
+    EXPECT_FALSE(d.bones->needs_map(*d.bones));
+}
+
 TEST_F(AnimDefTest, CursorsBelongToTheDefinitionThatWroteThem)
 {
     std::vector<AnimKey> many;
