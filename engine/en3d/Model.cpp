@@ -196,6 +196,16 @@ void report_failed(const char* path)
 
 } // namespace
 
+// Code that must wait for a stepwise load steps it in alertable sleeps, so
+// that the reader's completions run.
+void Model::finish_load()
+{
+    while (loading_state) {
+        plat::sleep_ex(5, true);
+        load_step();
+    }
+}
+
 Model::~Model()
 {
     cancel_load();
@@ -325,10 +335,7 @@ bool Model::read_sprite_text(const uint8_t* data, int32_t size)
 
 void Model::load(const char* model_path, int16_t model_kind, uint8_t hw, int16_t variant_flags)
 {
-    while (loading_state) {
-        plat::sleep_ex(5, true);
-        load_step();
-    }
+    finish_load();
     if (loaded) {
         return;
     }
@@ -453,10 +460,7 @@ void Model::load(const char* model_path, int16_t model_kind, uint8_t hw, int16_t
 
 void Model::load_clone(const char* model_path, int16_t model_kind, const Plane& source)
 {
-    while (loading_state) {
-        plat::sleep_ex(5, true);
-        load_step();
-    }
+    finish_load();
     if (loaded) {
         return;
     }

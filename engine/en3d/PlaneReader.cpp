@@ -102,7 +102,7 @@ bool read_plane_strip(PlaneReader& r, Plane& p, int32_t material, int32_t strip_
     for (int32_t k = 2; k < strip_n; ++k) {
         n += counts(k);
     }
-    int32_t t = p.add_triangles(n, 0);
+    int32_t t = p.add_triangles(n, p.primitive_count); // grows by doubling
     for (int32_t k = 2; k < strip_n; ++k) {
         if (!counts(k)) {
             continue;

@@ -3,7 +3,11 @@
 // past the data), colour conversion and the texture-table entry.
 #pragma once
 
+#include "en/GameSys.h"
+#include "en3d/Plane.h"
+#include "en3d/TextureMgr.h"
 #include "ilib/Filemem.h"
+#include "ilib/Mem.h"
 
 #include <cstdint>
 #include <vector>
@@ -52,15 +56,94 @@ public:
     Filemem& file;
 };
 
-// 4 floats alpha, red, green, blue to a colour word.
-bool read_colour4(PlaneReader& r, uint32_t& out);
-
 // A float channel 0..1 to a byte; out-of-range and NaN values clamp instead
 // of overflowing.
 inline uint32_t colour_byte(float c)
 {
     return c > 0.0f ? (c >= 1.0f ? 255u : uint32_t(c * 255.0f)) : 0u;
 }
+
+// The vertex-colour rule of a material whose vertices bring colours: they
+// matter when a vertex after the first differs from it, or when the first
+// is not exactly white. colour gives each vertex's word (alpha 255).
+class VertexColours
+{
+public:
+    uint32_t colour(int32_t i, const float rgb[3])
+    {
+        if (i == 0) {
+            first[0] = rgb[0], first[1] = rgb[1], first[2] = rgb[2];
+        } else if (!marked) {
+            const bool same = first[0] == rgb[0] && first[1] == rgb[1] && first[2] == rgb[2];
+            marked = !same || rgb[0] != 1.0f || rgb[1] != 1.0f || rgb[2] != 1.0f;
+        }
+        return 0xFF000000u | colour_byte(rgb[0]) << 16 | colour_byte(rgb[1]) << 8 |
+               colour_byte(rgb[2]);
+    }
+    bool marked = false;
+
+private:
+    float first[3] = {};
+};
+
+// What the readers in steps share: a table of steps, each done in one go;
+// before a step marked as a check point a timed call gives up its slice
+// once 5 ms have passed since it began, keeping the file position to
+// resume at. Derived provides steps (its table), current() (the step to run
+// next), finished (the step id that ends the read), enter() (called before
+// each step; may move current on), stored_result() (for a current without a
+// step), done(result) and resume().
+template <class Derived> class SteppedReader
+{
+public:
+    struct Step
+    {
+        uint8_t id;
+        bool (Derived::*work)();
+        uint8_t next;
+        bool check_point;
+    };
+
+    explicit SteppedReader(bool timed) : timed_(timed), start_(timed ? Plane::read_clock() : 0) {}
+
+    // 1 read, 0 refused, -1 the slice ended first.
+    int run(Filemem& file)
+    {
+        Derived& d = static_cast<Derived&>(*this);
+        for (;;) {
+            d.enter();
+            const Step* step = nullptr;
+            for (const Step& k : Derived::steps) {
+                if (k.id == d.current()) {
+                    step = &k;
+                }
+            }
+            if (!step) {
+                return d.stored_result();
+            }
+            if (step->check_point && timed_ && Plane::read_clock() - start_ >= 5) {
+                d.resume() = file.tell();
+                return -1;
+            }
+            if (!(d.*step->work)()) {
+                return d.done(0);
+            }
+            if (step->next == Derived::finished) {
+                return d.done(1);
+            }
+            d.current() = step->next;
+        }
+    }
+
+protected:
+    const bool timed_;
+
+private:
+    const uint32_t start_;
+};
+
+// 4 floats alpha, red, green, blue to a colour word.
+bool read_colour4(PlaneReader& r, uint32_t& out);
 
 // One texture-table entry (a 20-byte name, an embedded size, the embedded
 // image): a texture the manager holds, one it loads by name, or one made
@@ -100,6 +183,46 @@ struct PlaneSectionTables
 // entry cut short (and, for a static plane, a missing end tag).
 bool read_plane_sections(PlaneReader& r, Plane& p, Skin* skin, const PlaneSectionTables& tables,
                          int32_t first, int32_t m_count);
+
+// The texture table of a read in steps (either read state): the entries
+// from the current one on, each given to the materials whose texture number
+// names it; the table keeps a reference per entry. False on an entry cut
+// short.
+template <class State> bool read_texture_table(PlaneReader& r, Plane& p, State& s)
+{
+    if (s.texture_count > 0 && !s.textures) {
+        s.textures = static_cast<Texture**>(
+            MEM_GET_CLEAR(static_cast<uint32_t>(s.texture_count) * sizeof(Texture*)));
+    }
+    for (; s.current_texture < s.texture_count; ++s.current_texture) {
+        const int32_t e = s.current_texture;
+        if (!read_texture_entry(r, s.async_textures, s.textures[e], s.texture_name,
+                                &s.embedded_size)) {
+            return false;
+        }
+        if (Texture* t = s.textures[e]) {
+            for (int32_t m = 0; m < s.material_count; ++m) {
+                if (s.texture_indices[m] == e) {
+                    p.materials[s.first_material + m].set_texture(0, t);
+                }
+            }
+        }
+        game_sys.refresh();
+    }
+    return true;
+}
+
+// Gives back a read state's texture references and frees both its tables.
+template <class State> void free_read_tables(State& s)
+{
+    if (s.textures) {
+        for (int32_t i = 0; i < s.texture_count; ++i) {
+            texture_mgr.release(s.textures[i]);
+        }
+        mem_free(s.textures);
+    }
+    mem_free(s.texture_indices);
+}
 
 // ---- what the readers of versions 0 and 50 share (static and skinned)
 

@@ -19,6 +19,7 @@
 #include "ilib/Mem.h"
 #include "win32/Clock.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -54,7 +55,7 @@ int32_t Plane::reserve_strip(int32_t n, int32_t k)
     strip_info = static_cast<uint16_t>(strip_info + k);
     const int32_t needed = strip_index_count + grow;
     if (needed > strip_index_capacity) {
-        strip_index_capacity = needed + 256;
+        strip_index_capacity = needed + std::max(256, strip_index_count); // grows by doubling
         strip_indices = mem_resize(strip_indices, strip_index_capacity);
     }
     if (at < strip_index_count) {
@@ -106,52 +107,29 @@ using State = PlaneSkinnedReadState;
 // read runs it untimed; the stepwise read gives up its slice at the check
 // points before each material's head, strip and vertices and before the
 // texture table once 5 ms have passed since the call began.
-class SkinnedPhases
+class SkinnedPhases : public SteppedReader<SkinnedPhases>
 {
 public:
     SkinnedPhases(Plane& p, Filemem& f, Skin* skin, State& s, int with_colours, int env_async,
                   bool timed)
-        : p(p), file(f), r(f), skin(skin), s(s), with_colours(with_colours), env_async(env_async),
-          timed(timed), start(timed ? Plane::read_clock() : 0)
+        : SteppedReader(timed), p(p), file(f), r(f), skin(skin), s(s), with_colours(with_colours),
+          env_async(env_async)
     {}
 
-    int run()
-    {
-        for (;;) {
-            if (s.phase == State::phase_material_head && s.current_material >= s.material_count) {
-                after_materials();
-                s.phase = State::phase_textures;
-            }
-            const Step* step = nullptr;
-            for (const Step& k : steps) {
-                if (k.phase == s.phase) {
-                    step = &k;
-                }
-            }
-            if (!step) {
-                return s.result;
-            }
-            if (step->check_point && slice_over()) {
-                return -1;
-            }
-            if (!(this->*step->work)()) {
-                return done(0);
-            }
-            if (step->next == State::phase_done) {
-                return done(1);
-            }
-            s.phase = step->next;
-        }
-    }
+    int run() { return SteppedReader::run(file); }
 
 private:
-    bool slice_over()
+    friend class SteppedReader<SkinnedPhases>;
+    static constexpr uint8_t finished = State::phase_done;
+    uint8_t& current() { return s.phase; }
+    int32_t& resume() { return s.resume_position; }
+    int stored_result() const { return s.result; }
+    void enter()
     {
-        if (!timed || Plane::read_clock() - start < 5) {
-            return false;
+        if (s.phase == State::phase_material_head && s.current_material >= s.material_count) {
+            after_materials();
+            s.phase = State::phase_textures;
         }
-        s.resume_position = file.tell();
-        return true;
     }
     int done(int result)
     {
@@ -220,8 +198,7 @@ private:
     {
         PlaneMaterial& mat = p.materials[s.first_material + s.current_material];
         const bool hardware = p.vertex_format == 7;
-        float first_rgb[3] = {};
-        bool marked = false;
+        VertexColours colours;
         for (int32_t i = 0; i < s.vertex_count; ++i) {
             float uv[2], rgb[3] = {};
             int32_t e = 0, k = 0;
@@ -230,18 +207,8 @@ private:
                 int64_t(e) * 4 + int64_t(k) * 32 > r.left() || !r.skip(int64_t(e) * 4)) {
                 return false;
             }
-            uint32_t colour = plane_default_vertex_colour;
-            if (with_colours) {
-                colour = 0xFF000000u | colour_byte(rgb[0]) << 16 | colour_byte(rgb[1]) << 8 |
-                         colour_byte(rgb[2]);
-                if (i == 0) {
-                    std::memcpy(first_rgb, rgb, sizeof rgb);
-                } else if (!marked) {
-                    const bool same =
-                        first_rgb[0] == rgb[0] && first_rgb[1] == rgb[1] && first_rgb[2] == rgb[2];
-                    marked = !same || rgb[0] != 1.0f || rgb[1] != 1.0f || rgb[2] != 1.0f;
-                }
-            }
+            const uint32_t colour =
+                with_colours ? colours.colour(i, rgb) : plane_default_vertex_colour;
             const int32_t sv = s.first_skin_vertex + i;
             for (int32_t b = 0; b < k; ++b) {
                 int32_t bone = 0;
@@ -265,7 +232,7 @@ private:
                 d.color = colour;
             }
         }
-        if (with_colours && marked) {
+        if (with_colours && colours.marked) {
             mat.options |= 1 << 12;
         } else if (with_colours) {
             mat.set_ambient(plane_default_vertex_colour);
@@ -296,37 +263,8 @@ private:
         p.set_use_strips(true);
     }
 
-    bool textures()
-    {
-        if (s.texture_count > 0 && !s.textures) {
-            s.textures = static_cast<Texture**>(
-                MEM_GET_CLEAR(static_cast<uint32_t>(s.texture_count) * sizeof(Texture*)));
-        }
-        for (int32_t e = 0; e < s.texture_count; ++e) {
-            s.current_texture = e;
-            if (!read_texture_entry(r, s.async_textures, s.textures[e], s.texture_name,
-                                    &s.embedded_size)) {
-                return false;
-            }
-            if (Texture* t = s.textures[e]) {
-                for (int32_t m = 0; m < s.material_count; ++m) {
-                    if (s.texture_indices[m] == e) {
-                        p.materials[s.first_material + m].set_texture(0, t);
-                    }
-                }
-            }
-            game_sys.refresh();
-        }
-        return true;
-    }
+    bool textures() { return read_texture_table(r, p, s); }
 
-    struct Step
-    {
-        uint8_t phase;
-        bool (SkinnedPhases::*work)();
-        uint8_t next;
-        bool check_point;
-    };
     static constexpr Step steps[] = {
         {State::phase_start, &SkinnedPhases::head, State::phase_material_head, false},
         {State::phase_material_head, &SkinnedPhases::material_head, State::phase_material_strip,
@@ -345,8 +283,6 @@ private:
     State& s;
     const int with_colours;
     const int env_async;
-    const bool timed;
-    const uint32_t start;
 };
 
 // Frame count, vertex format, skin and frame mode of a skinned plane;
@@ -432,17 +368,7 @@ PlaneSkinnedReadState& Plane::clear_skinned_read_state(PlaneSkinnedReadState& st
 
 void Plane::free_skinned_read_buffers(PlaneSkinnedReadState& state)
 {
-    if (state.textures) {
-        for (int32_t i = 0; i < state.texture_count; ++i) {
-            texture_mgr.release(state.textures[i]);
-        }
-        MEM_DEL(state.textures);
-        state.textures = nullptr;
-    }
-    if (state.texture_indices) {
-        MEM_DEL(state.texture_indices);
-        state.texture_indices = nullptr;
-    }
+    free_read_tables(state);
 }
 
 int Plane::reset_skinned_read_state(PlaneSkinnedReadState& state)

@@ -60,49 +60,28 @@ void put_vertex(PlaneVertex1& d, const Vertex32& s, uint32_t colour)
 // read runs it untimed; the stepwise read gives up its slice at the check
 // points before each material's head, strip and vertices and before the
 // texture table once 5 ms have passed since the call began.
-class StaticSteps
+class StaticSteps : public SteppedReader<StaticSteps>
 {
 public:
     StaticSteps(Plane& p, Filemem& f, State& s, int with_colours, bool timed)
-        : p(p), file(f), r(f), s(s), with_colours(with_colours), timed(timed),
-          start(timed ? Plane::read_clock() : 0)
+        : SteppedReader(timed), p(p), file(f), r(f), s(s), with_colours(with_colours)
     {}
 
-    int run()
-    {
-        for (;;) {
-            if (s.step == State::step_material_head && s.current_material >= s.material_count) {
-                p.set_use_strips(true);
-                s.current_texture = 0;
-                s.step = State::step_textures;
-            }
-            const Step* step = nullptr;
-            for (const Step& k : steps) {
-                if (k.step == s.step) {
-                    step = &k;
-                }
-            }
-            if (step->check_point && slice_over()) {
-                return -1;
-            }
-            if (!(this->*step->work)()) {
-                return done(0);
-            }
-            if (step->next == State::step_start) {
-                return done(1);
-            }
-            s.step = step->next;
-        }
-    }
+    int run() { return SteppedReader::run(file); }
 
 private:
-    bool slice_over()
+    friend class SteppedReader<StaticSteps>;
+    static constexpr uint8_t finished = State::step_start;
+    uint8_t& current() { return s.step; }
+    int32_t& resume() { return s.resume_position; }
+    int stored_result() const { return s.result; }
+    void enter()
     {
-        if (!timed || Plane::read_clock() - start < 5) {
-            return false;
+        if (s.step == State::step_material_head && s.current_material >= s.material_count) {
+            p.set_use_strips(true);
+            s.current_texture = 0;
+            s.step = State::step_textures;
         }
-        s.resume_position = file.tell();
-        return true;
     }
     int done(int result)
     {
@@ -154,7 +133,7 @@ private:
         }
         mat.init();
         mat.set_diffuse(plane_default_vertex_colour);
-        if (timed) {
+        if (timed_) {
             mat.set_ambient(c[0]);
             mat.set_specular(c[2], 32.0f);
         } else {
@@ -164,7 +143,7 @@ private:
         s.texture_indices[s.current_material] = tex;
         s.strip_length = n;
         s.vertex_count = nv;
-        s.first_vertex = p.add_vertices(nv, 0);
+        s.first_vertex = p.add_vertices(nv, p.vertex_count); // grows by doubling
         return true;
     }
 
@@ -180,30 +159,19 @@ private:
     bool material_vertices()
     {
         PlaneMaterial& mat = p.materials[s.first_material + s.current_material];
-        float first_rgb[3] = {};
-        bool marked = false;
+        VertexColours colours;
         for (int32_t i = 0; i < s.vertex_count; ++i) {
             Vertex32 v{};
             float rgb[3] = {};
             if (!r.take(&v, sizeof v) || (with_colours && !r.take(rgb, sizeof rgb))) {
                 return false;
             }
-            uint32_t colour = plane_default_vertex_colour;
-            if (with_colours) {
-                colour = 0xFF000000u | colour_byte(rgb[0]) << 16 | colour_byte(rgb[1]) << 8 |
-                         colour_byte(rgb[2]);
-                if (i == 0) {
-                    std::memcpy(first_rgb, rgb, sizeof rgb);
-                } else if (!marked) {
-                    const bool same =
-                        first_rgb[0] == rgb[0] && first_rgb[1] == rgb[1] && first_rgb[2] == rgb[2];
-                    marked = !same || rgb[0] != 1.0f || rgb[1] != 1.0f || rgb[2] != 1.0f;
-                }
-            }
+            const uint32_t colour =
+                with_colours ? colours.colour(i, rgb) : plane_default_vertex_colour;
             put_vertex(static_cast<PlaneVertex1*>(p.vertex_array(1))[s.first_vertex + i], v,
                        colour);
         }
-        if (marked) {
+        if (colours.marked) {
             mat.options |= 1 << 12;
         } else {
             mat.set_ambient(plane_default_vertex_colour);
@@ -213,29 +181,7 @@ private:
         return true;
     }
 
-    bool textures()
-    {
-        if (s.texture_count > 0 && !s.textures) {
-            s.textures = static_cast<Texture**>(
-                MEM_GET_CLEAR(static_cast<uint32_t>(s.texture_count) * sizeof(Texture*)));
-        }
-        for (; s.current_texture < s.texture_count; ++s.current_texture) {
-            const int32_t e = s.current_texture;
-            if (!read_texture_entry(r, s.async_textures, s.textures[e], s.texture_name,
-                                    &s.embedded_size)) {
-                return false;
-            }
-            if (Texture* t = s.textures[e]) {
-                for (int32_t m = 0; m < s.material_count; ++m) {
-                    if (s.texture_indices[m] == e) {
-                        p.materials[s.first_material + m].set_texture(0, t);
-                    }
-                }
-            }
-            game_sys.refresh();
-        }
-        return true;
-    }
+    bool textures() { return read_texture_table(r, p, s); }
 
     bool sorting()
     {
@@ -260,7 +206,7 @@ private:
                 if (!r.int32(n) || !r.int32(nv) || !material_fits(r, *l, n, nv, 32)) {
                     return false;
                 }
-                const int32_t first = l->add_vertices(nv, 0);
+                const int32_t first = l->add_vertices(nv, l->vertex_count);
                 if (!read_plane_strip(r, *l, i, n > 0 ? n + 2 : 0, first, nv)) {
                     return false;
                 }
@@ -285,7 +231,7 @@ private:
 
     bool sections()
     {
-        const int later = timed ? s.async_textures : 0;
+        const int later = timed_ ? s.async_textures : 0;
         const PlaneSectionTables tables{s.textures, s.texture_count, file.path, later, later, true};
         if (!read_plane_sections(r, p, nullptr, tables, s.first_material, s.material_count)) {
             return false;
@@ -303,13 +249,6 @@ private:
         return true;
     }
 
-    struct Step
-    {
-        uint8_t step;
-        bool (StaticSteps::*work)();
-        uint8_t next;
-        bool check_point;
-    };
     static constexpr Step steps[] = {
         {State::step_start, &StaticSteps::head, State::step_material_head, false},
         {State::step_material_head, &StaticSteps::material_head, State::step_material_strip, true},
@@ -327,8 +266,6 @@ private:
     Reader r;
     State& s;
     const int with_colours;
-    const bool timed;
-    const uint32_t start;
 };
 
 } // namespace
@@ -354,13 +291,7 @@ PlaneReadState& Plane::clear_read_state(PlaneReadState& state)
 
 void Plane::free_read_buffers(PlaneReadState& state)
 {
-    if (state.textures) {
-        for (int32_t i = 0; i < state.texture_count; ++i) {
-            texture_mgr.release(state.textures[i]);
-        }
-        mem_free(state.textures);
-    }
-    mem_free(state.texture_indices);
+    free_read_tables(state);
 }
 
 void Plane::reset_read_state(PlaneReadState& state)

@@ -14,6 +14,7 @@
 #include "en3d/VertexFormat.h"
 #include "ilib/File.h"
 #include "ilib/Filemem.h"
+#include "ilib/Mem.h"
 
 #include <cstring>
 #include <vector>
@@ -236,6 +237,13 @@ int Plane::read_from_file(Filemem& file, int async_textures)
         }
     }
     convert_format(static_cast<int8_t>(format));
+    if (vertex_format != format) {
+        // The device does not draw the stored format (tangent vertices):
+        // the records are read as stored and converted after.
+        mem_free(vertices[vertex_format - 1]);
+        vertex_format = static_cast<int8_t>(format);
+        vertex_capacity = 0;
+    }
     const int64_t stride = vertex_format_info(format).stride;
     int32_t options = 0, v_count = 0;
     if (!expect_tag(r, tag("PVTX")) || !r.int32(options) || !r.count(v_count, stride) ||
@@ -247,6 +255,9 @@ int Plane::read_from_file(Filemem& file, int async_textures)
     if (!r.take(static_cast<uint8_t*>(vertex_array(format)) + first_vertex * stride,
                 v_count * stride)) {
         return refuse();
+    }
+    if (format == 5 && !sys3d.tangent_format_allowed) {
+        convert_format(2);
     }
     int32_t primitive_option = 0, n = 0;
     if (!expect_tag(r, tag("PTRI")) || !r.int32(primitive_option) || !r.count(n, 8) ||

@@ -210,8 +210,11 @@ TEST_F(AnimDefTest, ArchivedCacheIsAlwaysUsed)
     e.archive[4] = 1; // the cache kind
     e.member[4] = archive.find("PAIRC");
     ASSERT_NE(e.member[4], 0);
-    effects.archives.push_back(&archive);
-    effects.directory.push_back({folder + "PAIR.AMT", e});
+    const std::string cache_path = folder + "PAIR.AMT";
+    effects.model_dir = [&](const char* path) -> const ModelDirEntry* {
+        return path == cache_path ? &e : nullptr;
+    };
+    effects.model_archive = [&](int32_t n) { return n == 1 ? &archive : nullptr; };
     // Even with a newer source on the disk.
     std::filesystem::last_write_time(
         dir / "PAIR.AM2", std::filesystem::file_time_type::clock::now() + std::chrono::hours(1));

@@ -7,10 +7,13 @@
 #include "en3d/ModelDefaults.h"
 #include "en3d/SceneServices3d.h"
 #include "en3d/Skin.h"
+#include "ilib/ArchiveBytes.h"
 #include "ilib/AsyncFile.h"
 #include "ilib/ErrorHandler.h"
+#include "ilib/Reslx.h"
 #include "support/Bytes.h"
 #include "support/NullSys3D.h"
+#include "support/RecordingServices.h"
 #include "support/TempDir.h"
 
 #include <algorithm>
@@ -68,6 +71,15 @@ int load_stepwise(Model& m, const std::string& path, int16_t kind, int16_t varia
         ++steps;
     }
     return steps;
+}
+
+// A load at once or stepwise.
+void load_either(Model& m, const std::string& path, int16_t kind, int16_t variants, bool stepwise)
+{
+    if (stepwise)
+        load_stepwise(m, path, kind, variants);
+    else
+        m.load(path.c_str(), kind, 0, variants);
 }
 
 class ModelTest : public PlaneTest
@@ -161,10 +173,7 @@ TEST_F(ModelTest, DetailLevelFilesByVariantFlags)
         for (bool stepwise : {false, true}) {
             SCOPED_TRACE(testing::Message() << c.variants << (stepwise ? " stepwise" : ""));
             Model m;
-            if (stepwise)
-                load_stepwise(m, models + "BOX.SMO", Model::kind_static, c.variants);
-            else
-                m.load((models + "BOX.SMO").c_str(), Model::kind_static, 0, c.variants);
+            load_either(m, models + "BOX.SMO", Model::kind_static, c.variants, stepwise);
             ASSERT_EQ(m.loaded, 1);
             EXPECT_EQ(m.plane->lod_count, int(c.levels.size()));
             EXPECT_FLOAT_EQ(m.plane->lod_radius, 1000.0f); // radius 1.7 is below it
@@ -241,10 +250,7 @@ TEST_F(ModelTest, AlternateAndShadowVolumeCompanions)
         SCOPED_TRACE(stepwise);
         boxes_shown = 0;
         Model m;
-        if (stepwise)
-            load_stepwise(m, path, Model::kind_static, 0x300);
-        else
-            m.load(path.c_str(), Model::kind_static, 0, 0x300);
+        load_either(m, path, Model::kind_static, 0x300, stepwise);
         ASSERT_EQ(m.loaded, 1);
         const Plane* alt = m.plane->skinned_plane();
         ASSERT_NE(alt, nullptr);
@@ -311,10 +317,7 @@ TEST_F(ModelTest, AModelThatDoesNotReadStaysEmpty)
         SCOPED_TRACE(stepwise);
         boxes_shown = 0;
         Model m;
-        if (stepwise)
-            load_stepwise(m, path, Model::kind_static, 0x03);
-        else
-            m.load(path.c_str(), Model::kind_static, 0, 0x03);
+        load_either(m, path, Model::kind_static, 0x03, stepwise);
         ASSERT_EQ(m.loaded, 1);
         EXPECT_EQ(m.plane->lod_planes[0], nullptr);
         EXPECT_NE(m.plane->lod_planes[1], nullptr);
@@ -345,10 +348,7 @@ TEST_F(ModelTest, SkinnedStripWithItsBones)
     for (bool stepwise : {false, true}) {
         SCOPED_TRACE(stepwise);
         Model m;
-        if (stepwise)
-            load_stepwise(m, models + "STRIP.AM1", Model::kind_skinned, 0);
-        else
-            m.load((models + "STRIP.AM1").c_str(), Model::kind_skinned, 0, 0);
+        load_either(m, models + "STRIP.AM1", Model::kind_skinned, 0, stepwise);
         ASSERT_EQ(m.loaded, 1);
         ASSERT_NE(m.skin, nullptr);
         EXPECT_EQ(m.plane->frame_count, 2);
@@ -417,6 +417,76 @@ TEST_F(ModelTest, ClonesAndPlanesGivenByTheCaller)
     // Vertices (i, 2i, 3i) for i = 0..2: centre (1, 2, 3).
     EXPECT_FLOAT_EQ(computed.sphere[1], 2.0f);
     EXPECT_FLOAT_EQ(computed.sphere[3], std::sqrt(14.0f));
+}
+
+TEST_F(ModelTest, FilesTheModelDirectoryArchivesComeFromTheArchive)
+{
+    // The archive holds the model as GEM.SMO and its second level; no loose
+    // file of either exists. The bone file is archived too.
+    dir.write("MODELS.RES", archive_bytes::reslx({{"GEM.SMO", contents(models + "BOX.SMO")},
+                                                  {"GEM#2.SMO", contents(models + "BOX#2.SMO")},
+                                                  {"GEM.AM3", contents(models + "STRIP.AM3")}}));
+    Reslx archive;
+    ASSERT_TRUE(archive.open((dir / "MODELS.RES").c_str(), 0, 0));
+    RecordingServices services;
+    ModelDirEntry gem{}, level{};
+    gem.archive[0] = 3; // .smo
+    gem.member[0] = 1;
+    gem.archive[3] = 3; // .am3
+    gem.member[3] = 3;
+    level.archive[0] = 3;
+    level.member[0] = 2;
+    services.effect.model_dir = [&](const char* path) -> const ModelDirEntry* {
+        const std::string p = path;
+        if (p.find("GEM#2.SMO") != std::string::npos)
+            return &level;
+        return p.find("GEM.") != std::string::npos ? &gem : nullptr;
+    };
+    services.effect.model_archive = [&](int32_t n) { return n == 3 ? &archive : nullptr; };
+    const std::string path = dir / "GEM.SMO";
+    for (bool stepwise : {false, true}) {
+        SCOPED_TRACE(stepwise);
+        Model m;
+        load_either(m, path, Model::kind_static, 0x03, stepwise);
+        ASSERT_EQ(m.loaded, 1);
+        EXPECT_FLOAT_EQ(largest_coordinate(*m.plane), 1.0f);
+        ASSERT_NE(m.plane->lod_planes[0], nullptr);
+        EXPECT_FLOAT_EQ(largest_coordinate(*m.plane->lod_planes[0]), 2.0f);
+        EXPECT_EQ(m.plane->lod_planes[1], nullptr); // neither archived nor loose
+        EXPECT_EQ(m.read_bone_tree_file((dir / "GEM.AM3").c_str()), 1);
+        EXPECT_EQ(m.bone_tree->count, 2);
+    }
+    EXPECT_GT(services.log.count("effect.model_dir_get_entry"), 0);
+}
+
+TEST_F(ModelTest, SpritesBecomeAFlatPlaneWithTheirBounds)
+{
+    dir.write("SIGN.SPR", "sprite sign {\r\n  animated yes bitmap_dir 1 pixel_length 0.5\r\n  "
+                          "animation wave 1000 loop\r\n}\r\n"
+                          "frame { animation wave anim_time 0 texture SHEET rect 0 0 16 16 "
+                          "hotspot 8 16 }\r\n");
+    const std::string path = dir / "SIGN.SPR";
+    for (bool stepwise : {false, true}) {
+        SCOPED_TRACE(stepwise);
+        Model m;
+        load_either(m, path, Model::kind_sprite, 0, stepwise);
+        ASSERT_EQ(m.loaded, 1);
+        ASSERT_NE(m.sprite, nullptr);
+        EXPECT_EQ(m.plane->vertex_count, 4);
+        EXPECT_EQ(m.plane->primitive_count, 2);
+        EXPECT_EQ(m.sphere_from_vertices, 0);
+        // The rectangle (-8, -16) to (8, 0), unscaled for the sphere.
+        EXPECT_FLOAT_EQ(m.sphere[3], std::sqrt(320.0f));
+        const float box[6] = {-4, -8, 1, 4, 0, 1};
+        for (int i = 0; i < 6; ++i)
+            EXPECT_FLOAT_EQ(m.box[i], box[i]) << i;
+    }
+    // A text that is no sprite leaves the model empty.
+    dir.write("NONE.SPR", "nothing here\r\n");
+    Model bad;
+    bad.load((dir / "NONE.SPR").c_str(), Model::kind_sprite, 0, 0);
+    EXPECT_EQ(bad.loaded, 0);
+    EXPECT_EQ(bad.plane, nullptr);
 }
 
 } // namespace

@@ -16,13 +16,6 @@ namespace {
 
 using namespace plane_test;
 
-int read_once(Plane& p, const std::string& bytes)
-{
-    Filemem f;
-    f.attach_memory(bytes.data(), int32_t(bytes.size()), 0, 0);
-    return p.read(f, 0);
-}
-
 uint32_t fake_clock = 0;
 
 // Reads stepwise, putting the file back at the resume position between
@@ -78,26 +71,14 @@ std::vector<Triangle> triangles(const Plane& p)
     return out;
 }
 
-class StaticReadTest : public PlaneTest
+class StaticReadTest : public StaticPlaneTest
 {
 protected:
-    void SetUp() override
-    {
-        PlaneTest::SetUp();
-        wood = texture_mgr.create_basic();
-        wood->set_name("WOOD");
-        stone = texture_mgr.create_basic();
-        stone->set_name("STONE");
-    }
     void TearDown() override
     {
         Plane::read_clock = plat::get_tick_count;
-        texture_mgr.release(wood);
-        texture_mgr.release(stone);
-        PlaneTest::TearDown();
+        StaticPlaneTest::TearDown();
     }
-    TextureBasic* wood = nullptr;
-    TextureBasic* stone = nullptr;
 };
 
 TEST_F(StaticReadTest, ReadsMaterialsStripsVerticesAndDetailLevels)
@@ -120,7 +101,7 @@ TEST_F(StaticReadTest, ReadsMaterialsStripsVerticesAndDetailLevels)
         SCOPED_TRACE(testing::Message() << c.version << (c.stepwise ? " stepwise" : " at once"));
         const std::string data = smo_file(two_material_record(c.version));
         Plane p;
-        ASSERT_EQ(c.stepwise ? read_stepwise(p, data) : read_once(p, data), 1);
+        ASSERT_EQ(c.stepwise ? read_stepwise(p, data) : read_plane_bytes(p, data), 1);
         EXPECT_EQ(p.vertex_format, 1);
         EXPECT_EQ(p.frame_mode, 4);
         EXPECT_EQ(p.frame_count, 1);
@@ -179,7 +160,7 @@ TEST_F(StaticReadTest, NoDetailLevelsLeaveThePlanesLevelsAlone)
     SmoRecord rec = two_material_record(500);
     rec.levels.clear();
     Plane p;
-    ASSERT_EQ(read_once(p, smo_file(rec)), 1);
+    ASSERT_EQ(read_plane_bytes(p, smo_file(rec)), 1);
     EXPECT_EQ(p.lod_count, 0);
     EXPECT_EQ(p.lod_planes[0], nullptr);
 }
@@ -263,7 +244,7 @@ TEST_F(StaticReadTest, SectionsOfStaticPlanes)
         for (bool stepwise : {false, true}) {
             Plane p;
             const std::string data = smo_file(rec);
-            ASSERT_EQ(stepwise ? read_stepwise(p, data) : read_once(p, data), 1);
+            ASSERT_EQ(stepwise ? read_stepwise(p, data) : read_plane_bytes(p, data), 1);
             c.check(p, wood, stone);
             EXPECT_TRUE(p.lod_planes[0]->materials[0].equals(p.materials[0]));
         }
@@ -277,14 +258,14 @@ TEST_F(StaticReadTest, SectionsEndAtAnyTagOutsideOneToEightAndMustEnd)
         SmoRecord rec = two_material_record(501);
         rec.end_tag = end;
         Plane p;
-        EXPECT_EQ(read_once(p, smo_file(rec)), 1);
+        EXPECT_EQ(read_plane_bytes(p, smo_file(rec)), 1);
     }
     SmoRecord rec = two_material_record(501);
     rec.with_end = false;
     for (bool stepwise : {false, true}) {
         Plane p;
         const std::string data = smo_file(rec);
-        EXPECT_EQ(stepwise ? read_stepwise(p, data) : read_once(p, data), 0);
+        EXPECT_EQ(stepwise ? read_stepwise(p, data) : read_plane_bytes(p, data), 0);
         expect_left(p, 0);
     }
 }
@@ -333,7 +314,7 @@ TEST_F(StaticReadTest, RefusesBadRecordsLeavingAnEmptyPlane)
         SCOPED_TRACE(c.what);
         for (bool stepwise : {false, true}) {
             Plane p;
-            EXPECT_EQ(stepwise ? read_stepwise(p, c.data) : read_once(p, c.data), 0);
+            EXPECT_EQ(stepwise ? read_stepwise(p, c.data) : read_plane_bytes(p, c.data), 0);
             expect_left(p, 0);
         }
     }
@@ -347,7 +328,7 @@ TEST_F(StaticReadTest, SurvivesTruncatedAndRandomData)
     for (size_t n = 0; n < good.size(); ++n) {
         SCOPED_TRACE(n);
         Plane p;
-        EXPECT_EQ(read_once(p, good.substr(0, n)), 0);
+        EXPECT_EQ(read_plane_bytes(p, good.substr(0, n)), 0);
         expect_left(p, 0);
         Plane q;
         EXPECT_EQ(read_stepwise(q, good.substr(0, n)), 0);
@@ -359,7 +340,7 @@ TEST_F(StaticReadTest, SurvivesTruncatedAndRandomData)
         for (int k = 0, flips = 1 + int(rng() % 4); k < flips; ++k)
             bad[rng() % bad.size()] = char(rng());
         Plane p;
-        const int r = read_once(p, bad);
+        const int r = read_plane_bytes(p, bad);
         expect_left(p, r);
         Plane q;
         EXPECT_EQ(read_stepwise(q, bad), r);
@@ -415,7 +396,7 @@ TEST_F(StaticReadTest, StepwiseGivesTheSamePlaneAsOneShot)
     rec.sections.b += char(0);
     const std::string data = smo_file(rec);
     Plane once;
-    ASSERT_EQ(read_once(once, data), 1);
+    ASSERT_EQ(read_plane_bytes(once, data), 1);
     const Snapshot want(once);
     ASSERT_EQ(want.levels.size(), 2u);
 

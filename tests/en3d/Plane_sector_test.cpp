@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,13 +20,6 @@ namespace {
 
 using namespace plane_test;
 
-int read_once(Plane& p, const std::string& bytes)
-{
-    Filemem f;
-    f.attach_memory(bytes.data(), int32_t(bytes.size()), 0, 0);
-    return p.read(f, 0);
-}
-
 int read_sector(Plane& p, const std::string& bytes)
 {
     Filemem f;
@@ -33,25 +27,9 @@ int read_sector(Plane& p, const std::string& bytes)
     return p.read_from_file(f, 0);
 }
 
-class SectorPlaneTest : public PlaneTest
+class SectorPlaneTest : public StaticPlaneTest
 {
 protected:
-    void SetUp() override
-    {
-        PlaneTest::SetUp();
-        wood = texture_mgr.create_basic();
-        wood->set_name("WOOD");
-        stone = texture_mgr.create_basic();
-        stone->set_name("STONE");
-        wood->kind = stone->kind = Texture::kind_plain;
-    }
-    void TearDown() override
-    {
-        texture_mgr.release(wood);
-        texture_mgr.release(stone);
-        PlaneTest::TearDown();
-    }
-
     // What the writer puts in a file, read back as bytes.
     std::string written(Plane& p, int expected = 1)
     {
@@ -64,8 +42,6 @@ protected:
     }
 
     TempDir dir;
-    TextureBasic* wood = nullptr;
-    TextureBasic* stone = nullptr;
 };
 
 void fill_material_fields(PlaneMaterial& m, int k)
@@ -87,7 +63,7 @@ void fill_material_fields(PlaneMaterial& m, int k)
 TEST_F(SectorPlaneTest, RoundTripsFramesMaterialsVerticesTrianglesAndStrips)
 {
     Plane p;
-    ASSERT_EQ(read_once(p, smo_file(two_material_record(501))), 1);
+    ASSERT_EQ(read_plane_bytes(p, smo_file(two_material_record(501))), 1);
     for (int k = 0; k < p.material_count; ++k)
         fill_material_fields(p.materials[k], k);
     p.materials[1].set_texture(3, wood);
@@ -126,7 +102,7 @@ TEST_F(SectorPlaneTest, RoundTripsFramesMaterialsVerticesTrianglesAndStrips)
 TEST_F(SectorPlaneTest, RunTimeReferencesAreWrittenAsZerosAndNeverRead)
 {
     Plane p;
-    ASSERT_EQ(read_once(p, smo_file(two_material_record(500))), 1);
+    ASSERT_EQ(read_plane_bytes(p, smo_file(two_material_record(500))), 1);
     p.materials[0].effect_slots = static_cast<uint32_t*>(MEM_GET_CLEAR(20));
     std::string data = written(p);
     MEM_DEL(p.materials[0].effect_slots);
@@ -168,10 +144,32 @@ TEST_F(SectorPlaneTest, APlaneWithoutStripsWritesNoStripSection)
     EXPECT_EQ(q.primitive_count, 1);
 }
 
+TEST_F(SectorPlaneTest, TangentVerticesReadWhereTheDeviceDrawsThemOrNot)
+{
+    const uint8_t saved = sys3d.tangent_format_allowed;
+    std::unique_ptr<Plane> p(make_plane(5, 4, 2, 1));
+    for (int i = 0; i < 4; ++i)
+        fill_vertex(*p, i);
+    const std::string data = written(*p);
+    for (uint8_t allowed : {1, 0}) {
+        SCOPED_TRACE(int(allowed));
+        sys3d.tangent_format_allowed = allowed;
+        Plane q;
+        ASSERT_EQ(read_sector(q, data), 1);
+        EXPECT_EQ(q.vertex_format, allowed ? 5 : 2);
+        ASSERT_EQ(q.vertex_count, 4);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_FLOAT_EQ(position(q, i).y, float(2 * i));
+            EXPECT_EQ(colour(q, i), colour(*p, i));
+        }
+    }
+    sys3d.tangent_format_allowed = saved;
+}
+
 TEST_F(SectorPlaneTest, AFailedWriteSaysSo)
 {
     Plane p;
-    ASSERT_EQ(read_once(p, smo_file(two_material_record(500))), 1);
+    ASSERT_EQ(read_plane_bytes(p, smo_file(two_material_record(500))), 1);
     File closed;
     EXPECT_EQ(p.write(closed), 0);
 }
@@ -179,7 +177,7 @@ TEST_F(SectorPlaneTest, AFailedWriteSaysSo)
 TEST_F(SectorPlaneTest, RefusesBadLayoutsLeavingAnEmptyPlane)
 {
     Plane p;
-    ASSERT_EQ(read_once(p, smo_file(two_material_record(500))), 1);
+    ASSERT_EQ(read_plane_bytes(p, smo_file(two_material_record(500))), 1);
     const std::string good = written(p);
     auto at_tag = [&](const char* t) { return good.find(t); };
     auto replaced = [&](size_t at, const std::string& with) {
@@ -250,14 +248,14 @@ TEST_F(SectorPlaneTest, TheVersion50WriterIsReadBackAsTheSameTriangles)
 {
     NullSys3D device; // the writer makes the device buffers first
     Plane p;
-    ASSERT_EQ(read_once(p, smo_file(two_material_record(500))), 1);
+    ASSERT_EQ(read_plane_bytes(p, smo_file(two_material_record(500))), 1);
     const std::string path = dir / "V50.SMO";
     File f;
     ASSERT_TRUE(f.create(path.c_str(), 0, 0));
     ASSERT_EQ(p.write_v50(f), 1);
     f.close();
     Plane q;
-    ASSERT_EQ(read_once(q, contents(path)), 1);
+    ASSERT_EQ(read_plane_bytes(q, contents(path)), 1);
     EXPECT_EQ(corners(q), corners(p));
     EXPECT_EQ(q.material_count, p.material_count);
 }

@@ -6,6 +6,9 @@
 
 #include "PlaneTestPlanes.h"
 
+#include "en3d/Texture.h"
+#include "ilib/Filemem.h"
+
 #include <array>
 #include <string>
 #include <vector>
@@ -41,6 +44,38 @@ struct SmoRecord
     int32_t end_tag = 0;
     bool with_end = true;
 };
+
+// The plane tests with the two textures the records name, "WOOD" and
+// "STONE", held by the texture manager.
+class StaticPlaneTest : public PlaneTest
+{
+protected:
+    void SetUp() override
+    {
+        PlaneTest::SetUp();
+        wood = texture_mgr.create_basic();
+        wood->set_name("WOOD");
+        stone = texture_mgr.create_basic();
+        stone->set_name("STONE");
+        wood->kind = stone->kind = Texture::kind_plain;
+    }
+    void TearDown() override
+    {
+        texture_mgr.release(wood);
+        texture_mgr.release(stone);
+        PlaneTest::TearDown();
+    }
+    TextureBasic* wood = nullptr;
+    TextureBasic* stone = nullptr;
+};
+
+// Plane data read at once from memory.
+inline int read_plane_bytes(Plane& p, const std::string& bytes)
+{
+    Filemem f;
+    f.attach_memory(bytes.data(), int32_t(bytes.size()), 0, 0);
+    return p.read(f, 0);
+}
 
 inline void smo_vertex(Data& d, int m, int i)
 {

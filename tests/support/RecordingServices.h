@@ -419,28 +419,19 @@ public:
         log_.add("effect.model_load", folder);
         return inner_.model_load(folder, name, key);
     }
+    // The model directory's answers when the test gives them (else handed on).
+    std::function<const ModelDirEntry*(const char*)> model_dir;
+    std::function<Reslx*(int32_t)> model_archive;
     const ModelDirEntry* model_dir_find(const char* path) override
     {
         log_.add("effect.model_dir_find", path);
-        for (const auto& [listed, entry] : directory) {
-            if (listed == path) {
-                return &entry;
-            }
-        }
-        return inner_.model_dir_find(path);
+        return model_dir ? model_dir(path) : inner_.model_dir_find(path);
     }
     Reslx* model_dir_get_entry(int32_t archive) override
     {
         log_.add("effect.model_dir_get_entry");
-        if (archive >= 1 && size_t(archive) <= archives.size()) {
-            return archives[size_t(archive - 1)];
-        }
-        return inner_.model_dir_get_entry(archive);
+        return model_archive ? model_archive(archive) : inner_.model_dir_get_entry(archive);
     }
-    // The model directory as the test sets it: entries by path, and the
-    // open archives numbered from 1.
-    std::vector<std::pair<std::string, ModelDirEntry>> directory;
-    std::vector<Reslx*> archives;
     Model* model_acquire(int16_t slot) override
     {
         log_.add("effect.model_acquire");
