@@ -27,12 +27,7 @@ namespace {
 
 using namespace mkpack;
 
-std::string f32(float f)
-{
-    return le_float(f);
-}
-
-std::string name50(const std::string& name)
+std::string name_field(const std::string& name)
 {
     return fixed_name(name, 50);
 }
@@ -146,7 +141,7 @@ int anim_command(int argc, char** argv)
 
     std::string am3 = le32(uint32_t(bones.size()));
     for (const auto& [index, name] : bones) {
-        am3 += le32(uint32_t(index)) + name50(name);
+        am3 += le32(uint32_t(index)) + name_field(name);
         const std::vector<int>& kids = children[index];
         am3 += le32(uint32_t(kids.size()));
         for (int c : kids)
@@ -157,14 +152,15 @@ int anim_command(int argc, char** argv)
     std::string am2 = le32(uint32_t(track_count)) + le32(uint32_t(anims.size()));
     am2 += le32(uint32_t(header[0])) + le32(uint32_t(header[1]));
     for (const Anim& an : anims)
-        am2 += name50(an.name) + le32(uint32_t(an.value)) + f32(an.start) + f32(an.end);
+        am2 +=
+            name_field(an.name) + le32(uint32_t(an.value)) + le_float(an.start) + le_float(an.end);
     for (int t = 0; t < track_count; ++t) {
         const std::vector<Key>& keys = tracks[t];
         am2 += le32(uint32_t(keys.size()));
         for (const Key& k : keys) {
-            am2 += f32(k.time);
+            am2 += le_float(k.time);
             for (float v : k.m)
-                am2 += f32(v);
+                am2 += le_float(v);
         }
     }
     if (!materials.empty() || !attachments.empty()) {
@@ -175,15 +171,15 @@ int anim_command(int argc, char** argv)
             am2 += le32(uint32_t(mat.colours.size()));
             for (const auto& c : mat.colours)
                 for (float v : c)
-                    am2 += f32(v);
+                    am2 += le_float(v);
             am2 += le32(uint32_t(mat.alphas.size()));
             for (const auto& c : mat.alphas)
                 for (float v : c)
-                    am2 += f32(v);
+                    am2 += le_float(v);
         }
         am2 += le32(uint32_t(attachments.size()));
         for (const auto& [bone, name] : attachments)
-            am2 += le32(0) + le32(uint32_t(bone)) + name50(name) + std::string(1, '\0');
+            am2 += le32(0) + le32(uint32_t(bone)) + name_field(name) + std::string(1, '\0');
     }
     am2 += le32(0);
 

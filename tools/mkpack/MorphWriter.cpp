@@ -22,12 +22,7 @@ namespace {
 
 using namespace mkpack;
 
-std::string f32(float f)
-{
-    return le_float(f);
-}
-
-std::string name50(const std::string& name)
+std::string name_field(const std::string& name)
 {
     return fixed_name(name, 50);
 }
@@ -91,7 +86,7 @@ int morph_command(int argc, char** argv)
                                &f[3], &f[4], &f[5]) == 7) {
             parts.back().vertices += le32(uint32_t(a));
             for (int i = 0; i < 6; ++i)
-                parts.back().vertices += f32(f[i]);
+                parts.back().vertices += le_float(f[i]);
             ++parts.back().n;
         } else if (w == "target") {
             targets.push_back({after_word(l), {}});
@@ -104,7 +99,7 @@ int morph_command(int argc, char** argv)
             Block& b = targets.back().blocks.back();
             b.records += le32(uint32_t(a));
             for (float v : f)
-                b.records += f32(v);
+                b.records += le_float(v);
             ++b.n;
         } else if (w == "duration" && std::sscanf(l.c_str(), "duration %f", &duration) == 1) {
             animated = true;
@@ -112,7 +107,7 @@ int morph_command(int argc, char** argv)
             tracks.push_back({after_word(l), "", 0});
         } else if (w == "wkey" && !tracks.empty() &&
                    std::sscanf(l.c_str(), "wkey %f %f", &f[0], &f[1]) == 2) {
-            tracks.back().keys += f32(f[0]) + f32(f[1]);
+            tracks.back().keys += le_float(f[0]) + le_float(f[1]);
             ++tracks.back().n;
         } else {
             fail("bad morph line: " + l);
@@ -125,16 +120,16 @@ int morph_command(int argc, char** argv)
     for (const Target& t : targets) {
         if (t.blocks.size() != parts.size())
             fail("target " + t.name + ": one block per part wanted");
-        mda += name50(t.name);
+        mda += name_field(t.name);
         for (const Block& b : t.blocks)
             mda += le32(uint32_t(b.n)) + b.records;
     }
     const std::string base = argv[3];
     write_file(base + ".MDA", mda);
     if (animated) {
-        std::string ma = le32(uint32_t(tracks.size())) + f32(duration);
+        std::string ma = le32(uint32_t(tracks.size())) + le_float(duration);
         for (const Track& t : tracks)
-            ma += name50(t.name) + le32(uint32_t(t.n)) + t.keys;
+            ma += name_field(t.name) + le32(uint32_t(t.n)) + t.keys;
         write_file(base + ".MA", ma);
     }
     return 0;
