@@ -69,6 +69,17 @@ mkdir -p "$seeds/fuzz_tmchange"
 printf 'Code SCREEN\r\nChangeNumber 1 MaterialID 1\r\nChangeCode ON TextureType Bitmap TextureName on ChangeCodeEnd\r\nChangeCode Blink TextureType BitmapAnime TimerType Local\r\nFrameTextureNameAndTime a 100 FrameTextureNameAndTime b 0\r\nChangeCodeEnd\r\nChangeNumberEnd\r\nEnd\r\n' >"$seeds/tmchange.txt"
 "$bin/fuzz_seeds" join "$seeds/fuzz_tmchange/screen" "$seeds/tmchange.txt" /dev/null
 
+# Animations and morphs as mkpack writes them; the cache as the converter does.
+anim="$seeds/anim"
+mkdir -p "$anim" "$seeds/fuzz_anim_source" "$seeds/fuzz_morph_anim"
+"$root/tools/mkpack" anim data/anims/STRIP.anm "$anim/STRIP"
+"$root/tools/mkpack" morph data/morphs/FACE.mph "$anim/FACE"
+(cd "$anim" && "$root/tools/animconv" >/dev/null)
+"$bin/fuzz_seeds" join "$seeds/fuzz_anim_source/strip" "$anim/STRIP.AM3" "$anim/STRIP.AM2"
+seed fuzz_anim_cache "$anim/STRIP.AMT"
+seed fuzz_morph "$anim/FACE.MDA"
+"$bin/fuzz_seeds" join "$seeds/fuzz_morph_anim/face" "$anim/FACE.MDA" "$anim/FACE.MA"
+
 # Archives as pakkor writes them: of the text files, and of the images.
 pakkor="$root/archive-builder/pakkor"
 (cd "$pack" && "$pakkor" "*.*" "$seeds/pack.res" -E -S >/dev/null)

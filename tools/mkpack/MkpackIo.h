@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -69,6 +70,21 @@ inline std::string le32(uint32_t v)
     std::string s(4, 0);
     for (int i = 0; i < 4; ++i)
         s[static_cast<size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    return s;
+}
+
+inline std::string le_float(float f)
+{
+    uint32_t v;
+    std::memcpy(&v, &f, 4);
+    return le32(v);
+}
+
+// A name field of size bytes: cut to fit, zero-padded.
+inline std::string fixed_name(const std::string& name, size_t size)
+{
+    std::string s = name.substr(0, size);
+    s.resize(size, '\0');
     return s;
 }
 

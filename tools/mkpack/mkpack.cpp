@@ -8,9 +8,13 @@
 //                                          format) of dBase III tables
 //   mkpack resx <out> [NAME=file]...       an older archive of member files
 //   mkpack model <folder>                  the demo models (ModelWriter.cpp)
+//   mkpack anim <source> <out base>        bone file (.AM3) and animation source (.AM2)
+//   mkpack morph <source> <out base>       morph file (.MDA) and morph animation (.MA)
 // Every integer it writes is little-endian.
+#include "AnimWriter.h"
 #include "MkpackIo.h"
 #include "ModelWriter.h"
+#include "MorphWriter.h"
 #include "ResxWriter.h"
 
 #include <algorithm>
@@ -225,6 +229,10 @@ int main(int argc, char** argv)
         return resx_command(argc, argv);
     if (command == "model")
         return model_command(argc, argv);
-    std::cerr << "usage: mkpack palette|text|cursor|set|resx|model ...\n";
+    if (command == "anim")
+        return anim_command(argc, argv);
+    if (command == "morph")
+        return morph_command(argc, argv);
+    std::cerr << "usage: mkpack palette|text|cursor|set|resx|model|anim|morph ...\n";
     return 2;
 }
