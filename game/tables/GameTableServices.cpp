@@ -1,6 +1,7 @@
 #include "tables/GameTableServices.h"
 
 #include "rooms/RoomTables.h"
+#include "tables/GameMusicRes.h"
 #include "tables/GameTables.h"
 #include "tables/ObjectRes.h"
 #include "tables/TextureRes.h"
@@ -47,4 +48,14 @@ int32_t GameTableServices::room_type_count()
 int32_t GameTableServices::find_unit_animation(const char* name)
 {
     return m_type_res.find(name);
+}
+
+int32_t GameTableServices::game_music_count()
+{
+    return game_music_res.count;
+}
+
+const GameMusicRecord* GameTableServices::game_music_record(int32_t n)
+{
+    return game_music_res.row(n);
 }

@@ -18,6 +18,8 @@ public:
     int32_t texture_kind(int32_t n) override;
     int32_t room_type_count() override;
     int32_t find_unit_animation(const char* name) override;
+    int32_t game_music_count() override;
+    const GameMusicRecord* game_music_record(int32_t n) override;
 };
 
 extern GameTableServices game_table_services;

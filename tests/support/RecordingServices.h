@@ -716,6 +716,8 @@ public:
     {
         log_.add("table.find_unit_animation", name);
         return inner_.find_unit_animation(name);
+    }
+
     // The music table's records (record n at [n - 1]).
     std::vector<GameMusicRecord> game_music;
 
