@@ -51,5 +51,8 @@ function(tavrin_add_test name)
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "TAVRIN_HEADLESS=1;ASAN_OPTIONS=allocator_may_return_null=1;ALSOFT_DRIVERS=null")
+    # One variable only: this CMake flattens the property list, so a second
+    # entry would not reach the test. Programs that need more set it
+    # themselves (the sound tests choose OpenAL's null output).
+    PROPERTIES ENVIRONMENT "TAVRIN_HEADLESS=1")
 endfunction()
