@@ -266,37 +266,38 @@ void tables()
     write("fuzz_sql_dump", "quotes",
           "INSERT INTO t VALUES\r\n('it''s, (so)',1,'a\\'b'),\r\n('x',2,'')\r\n"
           "INSERT INTO t VALUES\r\n('y',3,'z')\r\nUNLOCK TABLES;\r\n");
-    // Samples of each form the sound table takes, and animations with every chunk type.
-    void sounds()
-    {
-        using namespace sound_files;
-        write("fuzz_wav", "mono16.wav", wav(20));
-        write("fuzz_wav", "stereo8.wav", wav(20, 1, 2, 8));
-        write("fuzz_flic", "chunks.flc",
-              flic(8, 4,
-                   {flic_frame_chunk({flic_sub_chunk(4, bytes({1, 0, 0, 2, 255, 0, 0, 0, 0, 255})),
-                                      flic_sub_chunk(16, std::string(32, 1))}),
-                    flic_frame_chunk({flic_sub_chunk(12, bytes({1, 0, 1, 0, 1, 1, 2, 7, 7})),
-                                      flic_sub_chunk(11, bytes({1, 0, 3, 1, 10, 20, 30}))}),
-                    flic_frame_chunk({flic_sub_chunk(7, bytes({2, 0, 0xFF, 0xFF, 1, 0, 1, 1, 5, 6,
-                                                               9, 0x80, 1, 0, 0, 0xFF, 3, 4}))}),
-                    flic_frame_chunk({flic_sub_chunk(
-                        15, bytes({1, 8, 9, 2, -4, 1, 2, 3, 4, 4, 5, 1, 3, 6, 1, 8, 7}))}),
-                    flic_frame_chunk({flic_sub_chunk(13, "")})}));
-    }
+}
 
-    int join(int argc, char** argv)
-    {
-        std::string out;
-        for (int i = 3; i < argc; ++i) {
-            std::ifstream in(argv[i], std::ios::binary);
-            const std::string b((std::istreambuf_iterator<char>(in)),
-                                std::istreambuf_iterator<char>());
-            out += (i + 1 < argc ? le32(uint32_t(b.size())) : std::string()) + b;
-        }
-        std::ofstream(argv[2], std::ios::binary) << out;
-        return 0;
+// Samples of each form the sound table takes, and animations with every chunk type.
+void sounds()
+{
+    using namespace sound_files;
+    write("fuzz_wav", "mono16.wav", wav(20));
+    write("fuzz_wav", "stereo8.wav", wav(20, 1, 2, 8));
+    write("fuzz_flic", "chunks.flc",
+          flic(8, 4,
+               {flic_frame_chunk({flic_sub_chunk(4, bytes({1, 0, 0, 2, 255, 0, 0, 0, 0, 255})),
+                                  flic_sub_chunk(16, std::string(32, 1))}),
+                flic_frame_chunk({flic_sub_chunk(12, bytes({1, 0, 1, 0, 1, 1, 2, 7, 7})),
+                                  flic_sub_chunk(11, bytes({1, 0, 3, 1, 10, 20, 30}))}),
+                flic_frame_chunk({flic_sub_chunk(
+                    7, bytes({2, 0, 0xFF, 0xFF, 1, 0, 1, 1, 5, 6, 9, 0x80, 1, 0, 0, 0xFF, 3, 4}))}),
+                flic_frame_chunk({flic_sub_chunk(
+                    15, bytes({1, 8, 9, 2, -4, 1, 2, 3, 4, 4, 5, 1, 3, 6, 1, 8, 7}))}),
+                flic_frame_chunk({flic_sub_chunk(13, "")})}));
+}
+
+int join(int argc, char** argv)
+{
+    std::string out;
+    for (int i = 3; i < argc; ++i) {
+        std::ifstream in(argv[i], std::ios::binary);
+        const std::string b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        out += (i + 1 < argc ? le32(uint32_t(b.size())) : std::string()) + b;
     }
+    std::ofstream(argv[2], std::ios::binary) << out;
+    return 0;
+}
 
 } // namespace
 
