@@ -26,13 +26,28 @@ FileHandle open_path(const char* path, int flags)
         fail(ENOENT);
         return invalid_file;
     }
-    std::string host = resolve_path(path);
-    // A file that is made changes its folder's listing.
-    bool made = (flags & O_CREAT) && ::access(host.c_str(), F_OK) != 0;
-    int fd;
-    do {
-        fd = ::open(host.c_str(), flags | O_CLOEXEC, 0666);
-    } while (fd < 0 && errno == EINTR);
+    int fd = -1;
+    bool made = false;
+    if (!(flags & O_CREAT)) {
+        // Most paths are spelled as stored: opened as they stand, they cost
+        // no look-up of each folder. Only a miss is matched without regard
+        // to case (the match prefers the exact name, so a hit is its answer).
+        std::string exact(path);
+        for (char& c : exact)
+            if (c == '\\')
+                c = '/';
+        do {
+            fd = ::open(exact.c_str(), flags | O_CLOEXEC);
+        } while (fd < 0 && errno == EINTR);
+    }
+    if (fd < 0) {
+        std::string host = resolve_path(path);
+        // A file that is made changes its folder's listing.
+        made = (flags & O_CREAT) && ::access(host.c_str(), F_OK) != 0;
+        do {
+            fd = ::open(host.c_str(), flags | O_CLOEXEC, 0666);
+        } while (fd < 0 && errno == EINTR);
+    }
     if (made)
         forget_folder_listings();
     if (fd < 0) {

@@ -124,6 +124,17 @@ TEST(FileIoTest, WindowsPathsMatchWithoutRegardToCase)
     ASSERT_NE(h, plat::invalid_file);
     plat::file_close(h);
     EXPECT_TRUE(std::filesystem::exists(dir / "Save/New.Dat"));
+
+    // Where names differ only in case, the one spelled as asked is opened,
+    // whether its path is written with Windows or Linux separators.
+    dir.write("Save/slot1.dat", "other");
+    for (const char* asked : {"Save\\slot1.dat", "Save/slot1.dat"}) {
+        SCOPED_TRACE(asked);
+        h = plat::file_open((dir / asked).c_str());
+        ASSERT_NE(h, plat::invalid_file);
+        EXPECT_EQ(plat::file_size(h), 5u);
+        plat::file_close(h);
+    }
 }
 
 TEST(FileIoTest, MoveReplacesAndDeleteRemoves)
