@@ -179,6 +179,7 @@ TEST_F(VgaBufTest, ScreenGuardNestsAndRestores)
     EXPECT_EQ(input.x, 50);
     EXPECT_EQ(input.y, 60);
     screen_buf.unlock();
+    mousecr.hidden = 0; // the cursor tests that follow expect it shown
 
     // Before the device is up only the cursor steps run.
     sys3d.level = 1;
