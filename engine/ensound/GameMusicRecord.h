@@ -21,6 +21,9 @@ struct GameMusicRecord
     uint32_t conditions;     // 81: bit 0 the town code applies, bit 1 the firm type code
 
     static constexpr uint32_t town_applies = 1, firm_type_applies = 2;
+
+    // The build's text references, which mean nothing in a cache.
+    void clear_slots() { town_text = firm_type_text = 0; }
 };
 #pragma pack(pop)
 static_assert(sizeof(GameMusicRecord) == 85, "music records are 85 bytes");

@@ -60,15 +60,7 @@ void GameMusicRes::link_row2(GameMusicRecord& r)
 
 bool GameMusicRes::io_row(File& file, GameMusicRecord& r, bool writing)
 {
-    if (!writing) {
-        if (!SaveBlock::read_exact(file, &r, sizeof r))
-            return false;
-        r.town_text = r.firm_type_text = 0;
-        return true;
-    }
-    GameMusicRecord image = r;
-    image.town_text = image.firm_type_text = 0;
-    return SaveBlock::write(file, &image, sizeof image) != 0;
+    return io_without_slots(file, r, writing);
 }
 
 void GameMusicRes::unload()
