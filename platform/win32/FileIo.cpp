@@ -20,6 +20,15 @@ void fail(int e)
     g_last_errno = e;
 }
 
+int open_retrying(const std::string& host, int flags)
+{
+    int fd;
+    do {
+        fd = ::open(host.c_str(), flags | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
 FileHandle open_path(const char* path, int flags)
 {
     if (!path || !*path) {
@@ -36,17 +45,13 @@ FileHandle open_path(const char* path, int flags)
         for (char& c : exact)
             if (c == '\\')
                 c = '/';
-        do {
-            fd = ::open(exact.c_str(), flags | O_CLOEXEC);
-        } while (fd < 0 && errno == EINTR);
+        fd = open_retrying(exact, flags);
     }
     if (fd < 0) {
         std::string host = resolve_path(path);
         // A file that is made changes its folder's listing.
         made = (flags & O_CREAT) && ::access(host.c_str(), F_OK) != 0;
-        do {
-            fd = ::open(host.c_str(), flags | O_CLOEXEC, 0666);
-        } while (fd < 0 && errno == EINTR);
+        fd = open_retrying(host, flags);
     }
     if (made)
         forget_folder_listings();
