@@ -28,8 +28,7 @@ void register_unit_animations(int level)
 
 void register_game_tables()
 {
-    ObjectRes::register_table(&first_name_res, 2);
-    ObjectRes::register_table(&last_name_res, 2);
+    names.init();
     ObjectRes::register_table(&end_con_res, 2);
     ObjectRes::register_table(&message_res, 2);
     ObjectRes::register_table(&country_res, 2);
