@@ -1,28 +1,50 @@
-// The definition tables of this folder: "adclass", "adtype", "admedia".
-// Records are read in place. A parser that reads nothing yet leaves its
-// records blank: their fields come with the code that uses them.
+// The advertising tables: "admedia" (the media a firm advertises in),
+// "adclass" (classes of advertisement) and "adtype" (types, each of one
+// class). The media table owns the other two; the classes load first,
+// since a type looks its class up while its row is read.
 #pragma once
 
 #include "tables/RecordTable.h"
 
-using AdClassRecord = PlainRecord<68>;
-class AdClassRes final : public RecordTable<AdClassRecord, ObjectResSet>
+#include <cstdint>
+
+#pragma pack(push, 1)
+struct AdMediaRow
+{
+    RecordHeader head; // 0: name = the medium's text
+};
+static_assert(sizeof(AdMediaRow) == 35, "advertising medium records are 35 bytes");
+
+struct AdClassRow
+{
+    RecordHeader head; // 0: name = the class code
+    char text[33];     // 35
+};
+static_assert(sizeof(AdClassRow) == 68, "advertising class records are 68 bytes");
+
+struct AdTypeRow
+{
+    RecordHeader head; // 0: name = the type's text
+    uint16_t ad_class; // 35: "adclass" record, 0 when not found
+};
+static_assert(sizeof(AdTypeRow) == 37, "advertising type records are 37 bytes");
+#pragma pack(pop)
+
+class AdClassRes final : public RecordTable<AdClassRow, ObjectResSet>
 {
 public:
     const char* table_name() override { return "adclass"; }
-    void parse_row(const char*, AdClassRecord&) override {}
+    void parse_row(const char* row, AdClassRow& r) override;
 };
 
-using AdTypeRecord = PlainRecord<37>;
-class AdTypeRes final : public RecordTable<AdTypeRecord, ObjectResSet>
+class AdTypeRes final : public RecordTable<AdTypeRow, ObjectResSet>
 {
 public:
     const char* table_name() override { return "adtype"; }
-    void parse_row(const char*, AdTypeRecord&) override {}
+    void parse_row(const char* row, AdTypeRow& r) override;
 };
 
-using AdMediaRecord = PlainRecord<35>;
-class AdMediaRes : public RecordTable<AdMediaRecord, ObjectResSet>
+class AdMediaRes : public RecordTable<AdMediaRow, ObjectResSet>
 {
 public:
     AdClassRes* ad_class = nullptr;
@@ -31,7 +53,11 @@ public:
     void open() override;
     void unload() override;
     ~AdMediaRes() override;
-    void parse_row(const char*, AdMediaRecord&) override {}
+    void parse_row(const char* row, AdMediaRow& r) override;
+
+    // The slot in which a firm keeps a medium's effect (the low 16 bits of
+    // the code); 0 for none.
+    static uint16_t slot_for_medium(uint32_t medium);
 };
 
 // The main tables.
