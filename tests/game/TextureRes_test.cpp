@@ -111,7 +111,7 @@ protected:
         firm_res.firm_type = new FirmTypeRes;
         FirmTypeRes& f = *firm_res.firm_type;
         f.reserve(2);
-        std::memset(f.records, 0, 2 * sizeof(FirmTypeRecord));
+        std::memset(f.records, 0, 2 * sizeof(FirmTypeRow));
         f.count = 2;
         const uint32_t flags = 0x6;
         std::memcpy(reinterpret_cast<uint8_t*>(f.row(2)) + 80, &flags, 4);
