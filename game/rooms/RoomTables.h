@@ -11,6 +11,9 @@ class RoomRes final : public RecordTable<RoomRecord, ObjectResSet>
 public:
     const char* table_name() override { return "room"; }
     void parse_row(const char*, RoomRecord&) override {}
+    // The room type's title in lower case, by which messages name it; none
+    // until the rows are read.
+    const char* type_key(int32_t) const { return nullptr; }
 };
 
 // The main tables.

@@ -10,6 +10,7 @@
 #include "en/UserFolder.h"
 #include "en3d/Plane.h"
 #include "en3d/VideoConfig.h"
+#include "game/FirmBitmapBytes.h"
 #include "game/TestTables.h"
 #include "ilib/CommFrame.h"
 #include "ilib/Dynarr.h"
@@ -268,6 +269,38 @@ void tables()
           "INSERT INTO t VALUES\r\n('y',3,'z')\r\nUNLOCK TABLES;\r\n");
 }
 
+// Seeds of the firm, unit, light-time and interaction script readers: a
+// member and no cache, the parts as the targets split them.
+void definition_texts()
+{
+    auto first = [](const std::string& part) { return le32(uint32_t(part.size())) + part; };
+    write("fuzz_firm_bitmap", "map", first(firm_bitmap_bytes({"#.#", "..#", "###"})));
+    write("fuzz_inscr", "bed",
+          first("Code Bed InteractionStageBegin IfInteractionState ItemState1 3 "
+                "UnitAnimation Random Sit 1 Lie 2 RandomEnd UnitMove 1 2 3 "
+                "ElseIfInteractionState Default UnitAnimation Sit UnitAniIdle CountDownDisable 1 2 "
+                "InteractionStateEnd NextInteractionStage InteractionFlag Destructor "
+                "UnitGrid UNHIDE UnitAction OpenEye ActionEnd InteractionStageEnd"));
+    const std::string texts[] = {
+        "Code NIGHT ZoneCount 2 ZoneStartTime 2230 ZoneStartColor 1 2 3 ZoneEndTime 630 "
+        "ZoneEndColor 4 5 6 ZoneStartTime 700 ZoneStartColor 0 0 0 ZoneEndTime 700 "
+        "ZoneEndColor 9 9 9",
+        "BONESCALEVERSION 1 Code TALL BoneCount 1 BoneId 3 BoneScale 1 1 1 BoneTranslate 0 0 1 "
+        "BoneRotate 0 0 0",
+        "MODELTEXTUREVERSION 1 Code M.SMO MaterialCount 2 MaterialIndex 0 TextureCount 2 a b "
+        "MaterialIndex 3 TextureCount 1 c",
+        "FIRMVERSION 1\r\nCode INN\r\nType HOTEL\r\nName Inn\r\nSetupCost 1 DailyExpense 2 "
+        "LandWidth 3 LandHeight 4 FirmMap M\r\nFirmBase B\r\nFirmTop T\r\nFloorCount 1\r\n"
+        "Floor F\r\nLiftCount 1 LiftX1 1 LiftY1 2 LiftX2 3 LiftY2 4 LiftBodyX1 1 LiftBodyY1 2 "
+        "LiftBodyX2 3 LiftBodyY2 4 LiftDegree 90\r\nLiftBody L\r\nLiftDoor D\r\n"
+        "LiftStartFloor 0 LiftEndFloor 1 OutDoorCount 0 FirmEntranceCount 0 "
+        "UnitPathPointCount 1 ( 1 2 3 ) EnterFirmPathIndex 0\r\n",
+    };
+    for (int i = 0; i < 4; ++i)
+        write("fuzz_table_texts", "text" + std::to_string(i),
+              std::string(1, char(i)) + first(texts[i]));
+}
+
 // Samples of each form the sound table takes, and animations with every chunk type.
 void sounds()
 {
@@ -317,6 +350,7 @@ int main(int argc, char** argv)
     planes();
     images();
     tables();
+    definition_texts();
     sounds();
     return 0;
 }

@@ -1,0 +1,119 @@
+// The keyword-text tables of the firms, units and light times: the input's
+// first byte picks the table, the next part is one text member, parsed as
+// the cache build parses it, cached and read back; the rest is read as a
+// cache of that table.
+#include "FuzzSupport.h"
+
+#include "ilib/ArchiveBytes.h"
+
+#include "tables/DyeTables.h"
+#include "tables/FirmDefTables.h"
+#include "tables/UnitModelTables.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+std::unique_ptr<ObjectResText> make(uint8_t pick)
+{
+    switch (pick % 4) {
+    case 0:
+        return std::make_unique<LightTimeRes>();
+    case 1:
+        return std::make_unique<BoneScaleRes>();
+    case 2:
+        return std::make_unique<ModelTextureRes>();
+    default:
+        return std::make_unique<FirmRes>();
+    }
+}
+
+// Whatever was read is looked at.
+void walk(ObjectResText& t)
+{
+    for (int32_t n = 1; n <= t.count; ++n) {
+        uint8_t r, g, b;
+        if (dynamic_cast<LightTimeRes*>(&t))
+            for (int32_t m = 0; m < 1440; m += 7)
+                LightTimeZone::colour_at(n, m, &r, &g, &b);
+        if (auto* bones = dynamic_cast<BoneScaleRes*>(&t)) {
+            BoneScaleEntry e;
+            for (int32_t i = 0; bones->bone_entry(n, i, &e); ++i) {
+            }
+        }
+        if (auto* m = dynamic_cast<ModelTextureRes*>(&t))
+            for (int k = 0; k < 4; ++k)
+                if (const char* const* names = m->texture_names(n, k))
+                    for (int32_t i = 0; i < m->row(n)->materials[k].texture_count; ++i)
+                        (void)std::strlen(names[i]);
+        if (auto* f = dynamic_cast<FirmRes*>(&t)) {
+            const FirmParts* p = f->parts(n);
+            const FirmDefRow& d = *f->row(n);
+            volatile float sum = 0;
+            for (uint32_t i = 0; p && i < d.path_count; ++i)
+                sum = sum + p->path[i].x;
+            for (uint32_t i = 0; p && i < d.lift_count; ++i)
+                sum = sum + p->lifts[i].angle;
+        }
+    }
+}
+
+void drop(ObjectResText& t)
+{
+    t.loaded = 1;
+    t.unload();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    fuzz::set_up();
+    for (const char* f : {"/FIRM", "/UNIT"})
+        std::filesystem::create_directories(fuzz::root_dir() + f);
+    if (size < 1)
+        return 0;
+    const uint8_t pick = data[0];
+    const std::vector<std::string> parts = fuzz::split(data + 1, size - 1, 2);
+    ObjectRes::create_registry();
+    {
+        std::unique_ptr<ObjectResText> t = make(pick);
+        std::string res = t->source_path();
+        for (char& c : res)
+            if (c == '\\')
+                c = '/';
+        fuzz::put(res, archive_bytes::reslx({{"T.TXT", parts[0]}}));
+        fuzz::guarded([&] {
+            t->build_from_source();
+            t->for_each_link1();
+            t->for_each_link2();
+            t->rebuild_indexes();
+            t->sort_name_index();
+            if (t->count > 0 ? t->save_bin() : t->save_bin_empty()) {
+                drop(*t);
+                t->before_load();
+                if (t->load_bin())
+                    walk(*t);
+            }
+        });
+        drop(*t);
+    }
+    {
+        std::unique_ptr<ObjectResText> t = make(pick);
+        std::string bin = t->cache_path();
+        for (char& c : bin)
+            if (c == '\\')
+                c = '/';
+        fuzz::put(bin, parts[1]);
+        fuzz::guarded([&] {
+            t->before_load();
+            if (t->load_bin())
+                walk(*t);
+        });
+        drop(*t);
+    }
+    ObjectRes::destroy_registry();
+    return 0;
+}
