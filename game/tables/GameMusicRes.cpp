@@ -18,13 +18,18 @@ bool starts_with(const char* text, const char* mark)
 }
 
 // "#ANY#" 0, "#NONE#" -1, else the record the table finds (0 unknown).
-int16_t code_of(const char* text, ObjectRes& table)
+int16_t code_of(const char* text, ObjectRes* table)
 {
     if (starts_with(text, "#ANY#"))
         return 0;
     if (starts_with(text, "#NONE#"))
         return -1;
-    return static_cast<int16_t>(table.find(text));
+    return table ? static_cast<int16_t>(table->find(text)) : 0;
+}
+
+int16_t code_of(const char* text, ObjectRes& table)
+{
+    return code_of(text, &table);
 }
 
 } // namespace
@@ -53,7 +58,9 @@ void GameMusicRes::link_row2(GameMusicRecord& r)
         r.conditions |= GameMusicRecord::town_applies;
     }
     if (t.firm_type && *t.firm_type) {
-        r.firm_type = code_of(t.firm_type, firm_res);
+        // The code names a firm type, not a firm definition.
+        r.firm_type = firm_res.firm_type ? code_of(t.firm_type, *firm_res.firm_type)
+                                         : code_of(t.firm_type, nullptr);
         r.conditions |= GameMusicRecord::firm_type_applies;
     }
 }

@@ -4,6 +4,7 @@
 #include "TableBuild.h"
 #include "TestTables.h"
 
+#include "tables/FirmDefTables.h"
 #include "tables/GameMusicRes.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +84,19 @@ TEST_F(GameMusicTest, RowsKeepTheirFileAndTurnTheirTextsIntoCodes)
         EXPECT_EQ(uint32_t{r.town_text}, 0u);
         EXPECT_EQ(uint32_t{r.firm_type_text}, 0u);
     }
+}
+
+TEST_F(GameMusicTest, AFirmTypeTextNamesARowOfTheFirmTypes)
+{
+    write_standard_set(
+        {{"GMUSIC",
+          85,
+          {row_text({"inn.wma", 0, "", "HOTEL"}), row_text({"x.wma", 0, "", "DEMOINN"})}},
+         {"FIRMTYPE", 106, {pad("LAND", 106), pad("HOTEL", 106)}},
+         {"ROOM", 32, {}}});
+    build_and_reload({&firm_res, &game_music_res});
+    EXPECT_EQ(+game_music_res.row(1)->firm_type, 2);
+    EXPECT_EQ(+game_music_res.row(2)->firm_type, 0); // a firm definition's code is no type
 }
 
 } // namespace
