@@ -42,8 +42,8 @@ void AdMediaRes::open()
 
 void AdMediaRes::unload()
 {
-    drop_sub(ad_type);
     drop_sub(ad_class);
+    drop_sub(ad_type);
     RecordTable::unload();
 }
 
