@@ -103,25 +103,26 @@ struct Profiles
                            pad(std::to_string(18 + i), 3) + pad(std::to_string(40 + i), 3));
         for (int i = 0; i < 60; ++i)
             souvenirs.push_back(pad("S" + std::to_string(i), 32) + pad("Gift", 32) +
-                                pad(i % 2 ? "BUSINESS" : "ANY", 16) + (i % 3 ? "YYYYYY" : "Y     "));
+                                pad(i % 2 ? "BUSINESS" : "ANY", 16) +
+                                (i % 3 ? "YYYYYY" : "Y     "));
         auto db = [](int width, const std::vector<std::string>& rows) {
             return archive_bytes::db({{"ROW", 'C', width, 0}}, rows);
         };
         dir.write("RESOURCE/STD.SET",
-                  archive_bytes::resx({{"HEADER", archive_bytes::db({{"NAME", 'C', 8, 0}, {"DESC", 'C', 60, 0}},
-                                                                    {pad("STD", 68)})},
-                                       {"FIRSNAME", db(33, first)},
-                                       {"LASTNAME", db(33, last)},
-                                       {"JOB", db(47, jobs)},
-                                       {"SOUVEUIR", db(86, souvenirs)},
-                                       {"TOWN", db(32, {pad("", 32)})},
-                                       {"WEATHER", db(32, {})}}));
+                  archive_bytes::resx(
+                      {{"HEADER", archive_bytes::db({{"NAME", 'C', 8, 0}, {"DESC", 'C', 60, 0}},
+                                                    {pad("STD", 68)})},
+                       {"FIRSNAME", db(33, first)},
+                       {"LASTNAME", db(33, last)},
+                       {"JOB", db(47, jobs)},
+                       {"SOUVEUIR", db(86, souvenirs)},
+                       {"TOWN", db(32, {pad("", 32)})},
+                       {"WEATHER", db(32, {})}}));
         dir.write("RESOURCE/T_GAME.TXR", "Texts\r\n1\r\n#\r\n1|CUSTOMER|1|%1s %2s\r\n");
         gameset.init();
         gameset.open_set(gameset.find_set("STD"));
         load_game_texts();
-        ObjectRes* tables[] = {&first_name_res, &last_name_res, &job_res, &souvenir_res,
-                               &town_res};
+        ObjectRes* tables[] = {&first_name_res, &last_name_res, &job_res, &souvenir_res, &town_res};
         ObjectRes::create_registry();
         for (ObjectRes* t : tables)
             ObjectRes::register_table(t, 2);
