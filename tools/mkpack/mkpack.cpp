@@ -10,8 +10,10 @@
 //   mkpack model <folder>                  the demo models (ModelWriter.cpp)
 //   mkpack anim <source> <out base>        bone file (.AM3) and animation source (.AM2)
 //   mkpack morph <source> <out base>       morph file (.MDA) and morph animation (.MA)
+//   mkpack bmp <grid> <out>                a 24-bit bitmap of a '#'/'.' grid
 // Every integer it writes is little-endian.
 #include "AnimWriter.h"
+#include "BmpWriter.h"
 #include "MkpackIo.h"
 #include "ModelWriter.h"
 #include "MorphWriter.h"
@@ -233,6 +235,8 @@ int main(int argc, char** argv)
         return anim_command(argc, argv);
     if (command == "morph")
         return morph_command(argc, argv);
-    std::cerr << "usage: mkpack palette|text|cursor|set|resx|model|anim|morph ...\n";
+    if (command == "bmp")
+        return bmp_command(argc, argv);
+    std::cerr << "usage: mkpack palette|text|cursor|set|resx|model|anim|morph|bmp ...\n";
     return 2;
 }
