@@ -27,7 +27,7 @@ const char* extension_of(const char* selector, int16_t& kind)
         kind = Model::kind_static;
         return ".SMO";
     }
-    if (std::memcmp(selector, ".SPR", 5) == 0) {
+    if (std::strncmp(selector, ".SPR", 5) == 0) {
         kind = Model::kind_sprite;
         return ".SPR";
     }
@@ -437,10 +437,13 @@ bool NamePairMap::find(const char* model_name, const char* anim_name, DefEntry**
     if (!initialised_ || !pool_) {
         return false;
     }
+    // An empty name interns as none; any other name must be in the pool.
+    const bool model_empty = !model_name || !*model_name;
+    const bool anim_empty = !anim_name || !*anim_name;
     DefEntry key;
-    key.model_name = pool_->find(model_name ? model_name : "");
-    key.anim_name = pool_->find(anim_name ? anim_name : "");
-    const bool known = key.model_name && key.anim_name;
+    key.model_name = model_empty ? nullptr : pool_->find(model_name);
+    key.anim_name = anim_empty ? nullptr : pool_->find(anim_name);
+    const bool known = (model_empty || key.model_name) && (anim_empty || key.anim_name);
     DefEntry* k = &key;
     uint32_t pos = 0;
     const bool found = known && entries_.find(&k, &pos);

@@ -5,12 +5,12 @@
 #include "en3d/Actor.h"
 #include "en3d/Camera.h"
 #include "en3d/Frame.h"
+#include "en3d/Light.h"
+#include "en3d/Math3D.h"
 #include "en3d/Plane.h"
 #include "en3d/SceneSector.h"
 
 #include <cmath>
-
-class Light;
 
 namespace actor_detail {
 
@@ -78,19 +78,19 @@ inline void frame_changed(Frame& f)
 // ---- the camera, as the actor reads it
 inline bool shadow_camera(const Camera* c)
 {
-    return c->shadow_map != 0;
+    return c->shadow_map != 0 || c->in_shadow_pass != 0;
 }
-inline int32_t shadow_range(const Camera*)
+inline int32_t shadow_range(const Camera* c)
 {
-    return 0;
+    return c->shadow_caster_range;
 }
 inline const D3DVECTOR& camera_position(const Camera* c)
 {
-    return c->position;
+    return c->get_position();
 }
 inline float view_angle_1(const Camera* c)
 {
-    return c->view.yaw;
+    return c->view.heading;
 }
 inline float view_angle_2(const Camera* c)
 {
@@ -101,34 +101,37 @@ inline float view_value_3(const Camera* c)
     return c->view.roll;
 }
 // 0 outside, 1 crossing, 2 inside.
-inline int sphere_test(Camera*, const D3DVECTOR&, float)
+inline int sphere_test(Camera* c, const D3DVECTOR& centre, float radius)
 {
-    return 2;
+    return c->test_sphere(centre, radius);
 }
-inline bool sphere_occluded(const Camera*, const D3DVECTOR&, float)
+inline bool sphere_occluded(const Camera* c, const D3DVECTOR& centre, float radius)
 {
-    return false;
+    return c->sphere_occluded(Sphere3{centre, radius}, 0.0f);
 }
-inline bool far_test_on(const Camera*)
+inline bool far_test_on(const Camera* c)
 {
-    return false;
+    return c->distance_cull != 0;
 }
-inline bool sphere_within_far(const Camera*, const D3DVECTOR&, float)
+inline bool sphere_within_far(Camera* c, const D3DVECTOR& centre, float radius)
 {
-    return true;
+    return c->sphere_within_cull_distance(Sphere3{centre, radius});
 }
 inline float distance_bias(const Camera*)
 {
     return 0.0f;
 }
-// Signed distance of a point from the near plane.
+// Signed distance of a point from the near plane (frustum plane 0).
 inline float near_distance(Camera* c, const D3DVECTOR& p)
 {
-    const D3DVECTOR& e = c->position;
-    const float dx = p.x - e.x, dy = p.y - e.y, dz = p.z - e.z;
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
+    const D3DXPLANE& n = c->frustum_planes[0];
+    return n.a * p.x + n.b * p.y + n.c * p.z + n.d;
 }
-inline void count_visible_owner(Camera*) {}
+inline void count_visible_owner(Camera* c)
+{
+    ++c->drawn_counted;
+}
+// The object glow's counter of glowing materials comes with the glow.
 inline void count_glow(Camera*) {}
 // The scene renderer's global mode: 2 while the glow texture renders.
 inline int render_mode()
@@ -137,38 +140,53 @@ inline int render_mode()
 }
 
 // ---- the sector
-inline bool dynamic_lighting(const SceneSector*)
+// Sectors with lights of their own light their actors.
+inline bool dynamic_lighting(const SceneSector* s)
 {
-    return false;
+    return !s->lights.empty();
 }
-inline int sector_light_count(const SceneSector*)
+inline int sector_light_count(const SceneSector* s)
 {
-    return 0;
+    return s->light_count();
 }
 inline void remove_from_sector(Actor& a)
 {
+    a.sector->remove_actor(&a);
     a.set_sector(nullptr);
 }
-inline Light* sector_light(const SceneSector*, int)
+inline Light* sector_light(const SceneSector* s, int n)
 {
-    return nullptr;
+    return s->get_light(n);
 }
-inline void sector_lights_off(SceneSector*) {}
+inline void sector_lights_off(SceneSector* s)
+{
+    s->lights_off();
+}
 
 // ---- lights
-inline bool light_enabled(const Light*)
+inline bool light_enabled(const Light* l)
 {
-    return false;
+    return l && l->is_enabled();
 }
-inline uint8_t light_type(const Light*)
+inline uint8_t light_type(const Light* l)
 {
-    return 0;
+    return l ? static_cast<uint8_t>(l->type) : 0;
 }
 // False for a light without a frame.
-inline bool light_position(const Light*, D3DVECTOR&)
+inline bool light_position(const Light* l, D3DVECTOR& out)
 {
-    return false;
+    if (!l || !l->frame) {
+        return false;
+    }
+    l->frame->update(true);
+    out = {l->frame->world._41, l->frame->world._42, l->frame->world._43};
+    return true;
 }
-inline void light_turn_on(Light*) {}
+inline void light_turn_on(Light* l)
+{
+    if (l) {
+        l->turn_on();
+    }
+}
 
 } // namespace actor_detail

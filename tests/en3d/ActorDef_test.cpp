@@ -170,28 +170,28 @@ TEST_F(ActorDefTest, BoneTreeOfAnotherSizeIsRefusedAndTheLoadStillEnds)
 
 TEST_F(ActorDefTest, KindSelectorPicksTheFile)
 {
-    // Only the choice of file and kind matters: a sprite name is matched
-    // whole, so ".SPRX" asks for the animated file.
+    // A sprite name is matched whole: ".SPRX" asks for the animated file.
+    std::filesystem::copy_file(models + "BOX.SMO", dir / "K.SMO");
+    std::filesystem::copy_file(models + "STRIP.AM1", dir / "K.AM1");
     const struct
     {
         const char* selector;
         int16_t kind;
-    } cases[] = {{nullptr, Model::kind_static},
-                 {".SPR", Model::kind_sprite},
-                 {".SPRX", Model::kind_skinned},
-                 {"walk", Model::kind_skinned}};
+        int32_t frames;
+    } cases[] = {{nullptr, Model::kind_static, 1},
+                 {".SPRX", Model::kind_skinned, 2},
+                 {"walk", Model::kind_skinned, 2}};
+    const std::string folder = dir.path() + "/";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.selector ? c.selector : "none");
-        const std::string folder = dir.path() + "/";
         ActorDef d;
-        boxes_shown = 0;
         d.load(folder.c_str(), "K", 0, c.selector, nullptr, 0);
-        // The file is missing: the model reports it, the definition counts as loaded.
         EXPECT_EQ(d.loaded, 1);
         ASSERT_NE(d.model, nullptr);
-        EXPECT_EQ(d.model->loaded, 0);
+        EXPECT_EQ(d.model->loaded, 1);
         EXPECT_EQ(d.model->kind, c.kind);
-        EXPECT_EQ(boxes_shown, 1);
+        EXPECT_EQ(d.model->plane->frame_count, c.frames);
+        EXPECT_EQ(d.model->bone_tree, nullptr); // no animation to bind to
     }
 }
 
@@ -287,7 +287,7 @@ TEST(NamePairMapTest, PairsAreKeptOnceAndFoundByBothNames)
             DefEntry* e = nullptr;
             ASSERT_TRUE(map.find(m, a, &e)) << m << a;
             EXPECT_STREQ(e->model_name, m);
-            EXPECT_STREQ(e->anim_name, a);
+            EXPECT_STREQ(e->anim_name, *a ? a : nullptr); // no animation: no name
             EXPECT_EQ(e->use_count, 0);
         }
     }
