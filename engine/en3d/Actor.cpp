@@ -4,6 +4,7 @@
 #include "en3d/ActorDef.h"
 #include "en3d/Actor_local.h"
 #include "en3d/AnimKey.h"
+#include "en3d/Billboard.h"
 #include "en3d/GameObject.h"
 #include "en3d/Math3D.h"
 #include "en3d/Model.h"
@@ -257,10 +258,15 @@ void Actor::deinit()
         frame = nullptr;
     }
     if (def_mode != def_shared && def) {
-        // The billboard of mode 1 goes with the billboard code.
         def->destroy();
         delete def;
         def = nullptr;
+    }
+    if (def_mode == def_billboard && follow_source) {
+        // Its plane belonged to the definition, gone above.
+        auto* b = static_cast<Billboard*>(follow_source);
+        b->free_plane(true);
+        delete b;
     }
     follow_source = nullptr;
     for (int i = 0; i < morph_count; ++i) {
@@ -442,11 +448,12 @@ void Actor::get_bounding_sphere(D3DVECTOR& c, float& r, bool world) const
         c.z *= scale;
     }
     if ((def_mode == def_billboard || def_mode == def_emitter) && follow_source) {
-        // Both sources start with their position vector.
-        const auto* p = static_cast<const D3DVECTOR*>(follow_source);
-        c.x += p->x;
-        c.y += p->y;
-        c.z += p->z;
+        const D3DVECTOR& p = def_mode == def_billboard
+                                 ? static_cast<const Billboard*>(follow_source)->position
+                                 : *static_cast<const D3DVECTOR*>(follow_source);
+        c.x += p.x;
+        c.y += p.y;
+        c.z += p.z;
     } else {
         vecmath::point_transform(c, placing_matrix(*this));
     }

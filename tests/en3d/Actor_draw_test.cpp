@@ -297,3 +297,46 @@ TEST_F(ActorDrawTest, FewerThanEightLightsLeaveTheSectorsOwnSetUp)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ActorDrawTest, GroupedPartsDrawEveryMaterialOfThePassBeyondTwenty)
+{
+    // Three parts of eight materials: 24 runs, more than a fixed table of 20.
+    std::vector<ActorDef*> parts;
+    for (int k = 0; k < 3; ++k) {
+        auto d = std::make_unique<ActorDef>();
+        Plane* p = plane_test::make_plane(1, 10, 8, 8, 2);
+        for (int32_t i = 0; i < p->material_count; ++i) {
+            p->materials[i].pass = 1;
+        }
+        p->sort_by_material(true);
+        p->update_alpha_flag();
+        p->create_buffers(); // as the model reader leaves them
+        d->create_from_plane(p, nullptr);
+        parts.push_back(d.get());
+        defs.push_back(std::move(d));
+    }
+    Actor& m = multi({parts[0], parts[1], parts[2]});
+    sys3d.vertex_buffer_usage = sys3d.index_buffer_usage = D3DUSAGE_WRITEONLY;
+    sys3d.create_dynamic_buffers();
+    RecordingVShader vshader;
+    vshader.current_record = &vshader.record;
+    sys3d.vshader = &vshader;
+    dev->BeginScene();
+    reset_stats();
+    m.render(camera, 1);
+    const uint32_t draws = stats().draw_calls;
+    dev->EndScene();
+    EXPECT_EQ(draws, 24u);
+    // Pass 2 has nothing of theirs.
+    dev->BeginScene();
+    reset_stats();
+    m.render(camera, 2);
+    EXPECT_EQ(stats().draw_calls, 0u);
+    dev->EndScene();
+    sys3d.release_dynamic_buffers();
+    sys3d.vshader = nullptr;
+}
+
+} // namespace

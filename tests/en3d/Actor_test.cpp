@@ -2,6 +2,7 @@
 // sphere and box, rotation from a matrix, scene links, teardown and the
 // global switch table.
 #include "ActorTestKit.h"
+#include "en3d/Billboard.h"
 #include "en3d/Math3D.h"
 #include "en3d/VecMath.h"
 
@@ -147,6 +148,24 @@ TEST_F(ActorTest, EmitterActorsAddTheirSourcePosition)
     expect_near(c, 101, 1, 1);
     a.def_mode = Actor::def_shared; // the test's definition stays the test's
     a.follow_source = nullptr;
+}
+
+TEST_F(ActorTest, BillboardActorsFollowTheBillboardAndTakeItAlong)
+{
+    auto* b = new Billboard;
+    b->position = {0, 50, 0};
+    auto a = std::make_unique<Actor>();
+    a->def = make_def(1, 1.0f, {1, 0, 0}).release();
+    a->def_mode = Actor::def_billboard;
+    a->follow_source = b;
+    a->build_parts();
+    D3DVECTOR c;
+    float r = 0;
+    a->get_bounding_sphere(c, r, true);
+    expect_near(c, 1, 50, 0);
+    a->deinit(); // deletes the definition and the billboard (the sanitizer sees a leak)
+    EXPECT_EQ(a->def, nullptr);
+    EXPECT_EQ(a->follow_source, nullptr);
 }
 
 TEST_F(ActorTest, BoundingBoxCornersMoveOnlyInWorldSpace)
