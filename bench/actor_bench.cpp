@@ -138,7 +138,7 @@ void draw_500(benchmark::State& state, bool batched)
     }
     Camera camera;
     PendingBatchList list;
-    uint64_t state_changes = 0, draws = 0, frames = 0;
+    uint64_t state_changes = 0, transforms = 0, draws = 0, frames = 0;
     for (auto _ : state) {
         null_device_reset_stats(env.dev);
         env.dev->BeginScene();
@@ -152,14 +152,15 @@ void draw_500(benchmark::State& state, bool batched)
         }
         env.dev->EndScene();
         const NullDeviceStats& st = *null_device_stats(env.dev);
-        state_changes += st.render_state_sends + st.stage_state_sends + st.sampler_state_sends +
-                         st.transform_sets;
+        state_changes += st.render_state_sends + st.stage_state_sends + st.sampler_state_sends;
+        transforms += st.transform_sets;
         draws += st.draw_calls;
         ++frames;
     }
     const double n = double(frames ? frames : 1);
     state.counters["draw_calls_per_frame"] = double(draws) / n;
     state.counters["state_changes_per_frame"] = double(state_changes) / n;
+    state.counters["transforms_per_frame"] = double(transforms) / n;
 }
 
 void BM_Draw500OneByOne(benchmark::State& state)

@@ -250,6 +250,30 @@ TEST_F(ActorTest, OwnedDefinitionGoesWithTheActor)
     EXPECT_EQ(a->def, nullptr);
 }
 
+TEST_F(ActorTest, DefinitionWithoutAModelGivesAnActorThatDrawsNothing)
+{
+    ActorDef empty; // as a failed load leaves it
+    Actor& a = actor(&empty);
+    EXPECT_EQ(a.main_plane, nullptr);
+    EXPECT_FALSE(a.is_ready());
+    EXPECT_EQ(a.test_visible(camera, 1), 0);
+    a.render(camera, 1);
+    Plane** list = nullptr;
+    int count = -1;
+    Frame* f = nullptr;
+    a.collect(camera, 1, list, count, f);
+    EXPECT_EQ(count, 0);
+    // Appearance and part operations find no plane to change.
+    a.set_alpha(10, 0);
+    a.set_translucent(1, 0x80FFFFFF);
+    a.set_texture_effect(1, Actor::all_parts);
+    a.set_part_value(0, 1, true);
+    a.set_bone_scale(0, 2, 2, 2, 1);
+    a.attach_anim(nullptr, "walk", 0, 1, 1, 100);
+    a.deinit();
+    EXPECT_EQ(a.frame, nullptr);
+}
+
 TEST_F(ActorTest, SwitchTableStartsOnAndIgnoresKeysOutsideIt)
 {
     EXPECT_EQ(actor_switch_get(5), 1);
