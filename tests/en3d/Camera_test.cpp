@@ -15,8 +15,10 @@ TEST(CameraTest, UserClipPlanesStayWithinTheirSixSlots)
     Camera c;
     for (int i = 0; i < 8; ++i)
         c.add_clip_plane({0, 0, 1, float(i)});
-    ASSERT_EQ(c.added_clip_plane_count, Camera::max_clip_planes);
-    EXPECT_EQ(c.added_clip_planes[5].d, 5.0f);
+    ASSERT_EQ(c.get_clip_plane_count(), Camera::max_clip_planes);
+    D3DXPLANE p;
+    c.get_clip_plane(5, p);
+    EXPECT_EQ(p.d, 5.0f);
 
     const struct
     {
@@ -26,14 +28,13 @@ TEST(CameraTest, UserClipPlanesStayWithinTheirSixSlots)
     for (const auto& k : cases) {
         SCOPED_TRACE(k.slot);
         Camera d;
-        d.set_clip_plane(k.slot, true, {1, 0, 0, 2}, {0, 1, 0, 3});
-        int enabled = 0;
-        for (const Camera::ClipSlot& s : d.clip_slots)
-            enabled += s.enabled;
-        EXPECT_EQ(enabled, k.kept ? 1 : 0);
+        d.set_device_clip_plane(k.slot, true, {1, 0, 0, 2}, {0, 1, 0, 3});
+        EXPECT_EQ(d.device_clip_mask, k.kept ? 1 << k.slot : 0);
         if (k.kept) {
-            EXPECT_EQ(d.clip_slots[k.slot].world.d, 2.0f);
-            EXPECT_EQ(d.clip_slots[k.slot].shader.d, 3.0f);
+            EXPECT_EQ(d.device_clip_world[k.slot].d, 2.0f);
+            EXPECT_EQ(d.device_clip_shader[k.slot].d, 3.0f);
+            d.set_device_clip_plane(k.slot, false, {}, {});
+            EXPECT_EQ(d.device_clip_mask, 0);
         }
     }
 }

@@ -328,12 +328,12 @@ TEST_F(PlaneTest, SelectLodByDistance)
         int want;
     } cases[] = {{80, 4}, {79.9f, 3}, {40, 3}, {39.9f, 2}, {20, 2}, {10, 1}, {9.9f, 0}, {0, 0}};
     for (const Case& c : cases) {
-        view.camera.position = {c.distance, 0, 0};
+        view.camera.eye = {c.distance, 0, 0};
         EXPECT_EQ(p->select_lod(camera), c.want) << c.distance;
     }
     view.camera.level_mode = 1;
     view.camera.forced_level = 2;
-    view.camera.position = {0, 0, 0};
+    view.camera.eye = {0, 0, 0};
     EXPECT_EQ(p->select_lod(camera), 2);
     p->set_lod_levels(0, 10.0f);
     EXPECT_EQ(p->select_lod(camera), 0);
@@ -342,8 +342,9 @@ TEST_F(PlaneTest, SelectLodByDistance)
     p->set_lod_levels(4, 10.0f);
     p->frame_mode = 4;
     Actor actor;
-    actor.sphere_centre = {100, 0, 0};
-    actor.sphere_radius = 1;
+    actor.multi_part = 1;
+    actor.centre = {100, 0, 0};
+    actor.radius = 1;
     p->actor = &actor;
     EXPECT_EQ(p->select_lod(camera), 4);
     p->actor = nullptr;
