@@ -199,11 +199,15 @@ public:
         log_.add("sound.capture_on");
         return inner_.capture_on();
     }
-    void capture_add_frame(const uint8_t* rows, int32_t row_bytes, int32_t rows_count,
-                           int32_t time_stamp) override
+    uint8_t* capture_frame_buffer(int32_t* row_bytes, int32_t* rows) override
+    {
+        log_.add("sound.capture_frame_buffer");
+        return inner_.capture_frame_buffer(row_bytes, rows);
+    }
+    void capture_add_frame(int32_t time_stamp) override
     {
         log_.add("sound.capture_add_frame");
-        inner_.capture_add_frame(rows, row_bytes, rows_count, time_stamp);
+        inner_.capture_add_frame(time_stamp);
     }
 
 private:
