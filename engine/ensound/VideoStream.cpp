@@ -69,7 +69,7 @@ void VideoStream::open(const char* name, SoundSource** slot)
             ok = false;
         } else {
             if (!runtime_module)
-                runtime_module = plat::load_module("wmvcore.dll");
+                runtime_module = plat::load_module(runtime_name);
             create = runtime_module ? reinterpret_cast<wm::CreateSyncReader>(
                                           plat::module_proc(runtime_module, "WMCreateSyncReader"))
                                     : nullptr;

@@ -35,6 +35,8 @@ public:
     // The runtime is bound once a run; once missing it is not tried again.
     static inline bool runtime_missing = false;
     static inline plat::ModuleHandle runtime_module = nullptr;
+    // The runtime's module name (tests name one that is not there).
+    static inline const char* runtime_name = "wmvcore.dll";
     // Where readers come from when set (benchmarks and tests); else the runtime.
     static inline wm::CreateSyncReader reader_factory = nullptr;
     // The tick and the sleep the stream runs on; the system's when null.

@@ -8,6 +8,7 @@
 #include "ilib/Misc.h"
 #include "support/RecordingServices.h"
 #include "support/TempDir.h"
+#include "win32/Module.h"
 
 #include <cstring>
 #include <set>
@@ -34,6 +35,7 @@ protected:
         MusicTrack::clock = test_clock;
         VideoStream::clock = test_clock;
         VideoStream::sleep = [](uint32_t) {};
+        plat::set_module_folder(TAVRIN_MEDIA_DIR);
         test_now = 1000;
         SoundOn::SetUp();
         player.init();
@@ -45,6 +47,7 @@ protected:
         MusicTrack::clock = nullptr;
         VideoStream::clock = nullptr;
         VideoStream::sleep = nullptr;
+        plat::set_module_folder("");
         SoundOn::TearDown();
     }
     void updates(int n, uint32_t step_ms = 1)
