@@ -760,6 +760,11 @@ public:
         log_.add("world.viewed_floor");
         return floor;
     }
+    void view_update(int32_t mode) override
+    {
+        log_.add("world.view_update");
+        inner_.view_update(mode);
+    }
 
 private:
     ServiceLog& log_;
@@ -890,6 +895,13 @@ public:
         log_.add("firm.firm_type");
         const auto it = firm_types.find(firm);
         return it == firm_types.end() ? 0 : it->second;
+    }
+    // The current hotel's name; null for none.
+    const char* hotel_name = nullptr;
+    const char* current_hotel_name() override
+    {
+        log_.add("firm.current_hotel_name");
+        return hotel_name;
     }
 
 private:
