@@ -26,7 +26,7 @@ std::string save_name(const char* save_path)
     if (slash != std::string::npos)
         s.erase(0, slash + 1);
     const size_t dot = s.find_last_of('.');
-    if (dot != std::string::npos && dot > 0)
+    if (dot != std::string::npos)
         s.erase(dot);
     return s;
 }
