@@ -27,6 +27,7 @@ constexpr int max_side = 4096;
 constexpr AVRational hundred_ns{1, 10000000};
 // Decoded samples held for one stream while the other catches up.
 constexpr size_t max_pending = 512;
+constexpr size_t max_pending_bytes = size_t(64) << 20;
 
 std::string utf8_of(const char16_t* text)
 {
@@ -133,6 +134,7 @@ struct Track
     uint16_t number = 0;
     AVCodecContext* codec = nullptr;
     std::deque<Decoded> pending;
+    size_t pending_bytes = 0;
     bool ended = false;
 };
 
@@ -268,6 +270,7 @@ public:
             if (t->codec)
                 avcodec_flush_buffers(t->codec);
             t->pending.clear();
+            t->pending_bytes = 0;
             t->ended = false;
         }
         file_ended_ = false;
@@ -287,6 +290,7 @@ public:
                 return no_more_samples;
             Decoded d = std::move(t->pending.front());
             t->pending.pop_front();
+            t->pending_bytes -= d.bytes.size();
             if (d.time < range_start_)
                 continue;
             auto* b = new MemBuffer;
@@ -391,7 +395,7 @@ private:
                     need = true;
             bool full = false;
             for (Track* t : {&video_, &audio_})
-                if (t->pending.size() >= max_pending)
+                if (t->pending.size() >= max_pending || t->pending_bytes >= max_pending_bytes)
                     full = true;
             if (!need || full)
                 break;
@@ -475,6 +479,7 @@ private:
         } else if (!convert_sound(d.bytes, d.duration)) {
             return;
         }
+        t.pending_bytes += d.bytes.size();
         t.pending.push_back(std::move(d));
     }
 

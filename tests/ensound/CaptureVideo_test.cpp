@@ -1,8 +1,17 @@
 #include "ensound/SoundSupplier.h"
 #include "ensound/VideoCap.h"
 
+#include "ensound/CaptureVideo.h"
+
+#include "en/DisplayModes.h"
 #include "en/GameSys.h"
+#include "en/UserFolder.h"
+#include "en/services/SoundServices.h"
+#include "en3d/PixelFormat.h"
+#include "en3d/SysenDevice.h"
+#include "en3d/VgaBuf.h"
 #include "platform/media/MediaFiles.h"
+#include "support/NullSys3D.h"
 #include "support/TempDir.h"
 #include "win32/Module.h"
 
@@ -166,6 +175,44 @@ TEST_F(Capture, TheSupplierHandsTheGrabTheRecordingsOwnBuffer)
     video_cap.stop();
     EXPECT_FALSE(sound_supplier.capture_on());
     EXPECT_EQ(media_files::decode(dir / "V000.WMV").frames, 1);
+}
+
+TEST_F(Capture, ARecordingGrabsEachDrawnFrameIntoItsOwnBuffer)
+{
+    NullSys3D device;
+    install_engine_device();
+    install_sound_services(&sound_supplier);
+    char saved[sizeof user_folder];
+    std::memcpy(saved, user_folder, sizeof saved);
+    std::snprintf(user_folder, sizeof user_folder, "%s/", dir.path().c_str());
+    display_modes.select(0);
+    set_pixel_format(7);
+    ASSERT_TRUE(capture_video.open_folder("NEWGAME"));
+    CaptureVideoEntry* e = capture_video.add_new(capture_video.next_file_name());
+    ASSERT_NE(e, nullptr);
+    game_sys.capture_frame_number = 9;
+    e->start_recording();
+    ASSERT_TRUE(video_cap.active());
+    EXPECT_EQ(game_sys.capture_frame_number, 0u);
+    EXPECT_EQ(video_cap.frame_width, display_modes.current().width);
+    EXPECT_EQ(video_cap.bytes_per_pixel, 4);
+    ASSERT_NE(capture_buf.surface, nullptr);
+    VideoCap::recording = 1;
+    for (int i = 0; i < 3; ++i)
+        game_sys.capture_frame();
+    EXPECT_EQ(game_sys.capture_frame_number, 3u);
+    video_cap.stop();
+    capture_buf.free_surface();
+    game_sys.capture_frame(); // nothing records: nothing grabbed
+    EXPECT_EQ(game_sys.capture_frame_number, 3u);
+    EXPECT_EQ(
+        media_files::decode(e->video_path().empty() ? "" : dir / "VIDEO/INTERFACE/NEWGAME/V000.WMV")
+            .frames,
+        3);
+    capture_video.clear();
+    capture_video.folder.clear();
+    install_sound_services(nullptr);
+    std::memcpy(user_folder, saved, sizeof saved);
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 #include "win32/MsgBox.h"
 
 #include <deque>
+#include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -136,6 +138,12 @@ wm::MediaType sound_type(uint16_t channels, uint16_t bits, uint32_t rate)
     t.format_type = wm::format_wave_format_ex;
     t.audio = {1, channels, rate, 0, 0, bits};
     return t;
+}
+
+std::string read_file(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 uint32_t fake_now = 5000;
@@ -483,6 +491,44 @@ TEST_F(VideoFile, SoundOnlyWmaPlaysToItsEnd)
         r = stream.update(0);
     }
     EXPECT_EQ(r, 3);
+}
+
+TEST_F(VideoFile, DamagedOrTruncatedClipsOpenAsNothingOrEndPlayback)
+{
+    media_files::Options o;
+    o.frames = 10;
+    o.audio_ms = 300;
+    ASSERT_TRUE(media_files::write(dir / "BARS.WMV", o));
+    const std::string good = read_file(dir / "BARS.WMV");
+    std::vector<std::string> bad;
+    for (size_t cut : {size_t(0), size_t(16), size_t(100), size_t(1000), good.size() / 3,
+                       good.size() / 2, good.size() - 10})
+        bad.push_back(good.substr(0, cut));
+    std::mt19937 random(31);
+    for (int i = 0; i < 12; ++i) {
+        std::string b = good;
+        for (int k = 0; k < 40; ++k)
+            b[random() % b.size()] = char(random());
+        bad.push_back(b);
+    }
+    for (size_t i = 0; i < bad.size(); ++i) {
+        SCOPED_TRACE(i);
+        dir.write("BAD.WMV", bad[i]);
+        stream.open((dir / "BAD.WMV").c_str(), &source);
+        int32_t r = 0;
+        int updates = 0;
+        for (; updates < 300; ++updates) {
+            fake_now += 40;
+            r = stream.update(uint32_t(updates) * 40u);
+            ASSERT_GE(r, 0);
+            ASSERT_LE(r, 4);
+            if (r == 0 || r == 3 || r == 4)
+                break;
+        }
+        EXPECT_LT(updates, 300);
+        EXPECT_TRUE(r == 0 ? !stream.opened || !stream.reader : stream.opened);
+        stream.close();
+    }
 }
 
 } // namespace
