@@ -342,19 +342,15 @@ uint8_t GameSys::set_speed(float factor)
 
 void GameSys::capture_frame()
 {
-    const DisplayMode& mode = display_modes.current();
-    const int32_t row_bytes = mode.width * 4;
-    const int32_t rows = mode.height;
-    if (row_bytes <= 0 || rows <= 0)
+    // The grab fills the recording's own frame buffer: one copy a frame.
+    int32_t row_bytes = 0, rows = 0;
+    uint8_t* frame = sound_services().capture_frame_buffer(&row_bytes, &rows);
+    if (!frame || row_bytes <= 0 || rows <= 0)
         return;
-    auto* image = static_cast<uint8_t*>(
-        MEM_GET(static_cast<uint32_t>(row_bytes) * static_cast<uint32_t>(rows)));
-    if (engine_device.capture_rows(image, row_bytes, rows)) {
-        sound_services().capture_add_frame(image, row_bytes, rows,
-                                           static_cast<int32_t>(capture_frame_number * 100 / 3));
+    if (engine_device.capture_rows(frame, row_bytes, rows)) {
+        sound_services().capture_add_frame(static_cast<int32_t>(capture_frame_number * 100 / 3));
         ++capture_frame_number;
     }
-    MEM_DEL(image);
 }
 
 void GameSys::draw_video_frame()

@@ -178,9 +178,35 @@ bool save_screen(const char* file, bool bmp)
     return SUCCEEDED(hr);
 }
 
-bool capture_rows(uint8_t*, int32_t, int32_t)
+bool capture_rows(uint8_t* out, int32_t row_bytes, int32_t rows)
 {
-    return false;
+    IDirect3DSurface9* grab = capture_buf.surface;
+    if (!sys3d.device || !grab || !out || row_bytes <= 0 || rows <= 0)
+        return false;
+    IDirect3DSurface9* target = nullptr;
+    if (FAILED(sys3d.device->GetRenderTarget(0, &target)) || !target)
+        return false;
+    capture_buf.push_unlocked();
+    bool copied = SUCCEEDED(sys3d.device->GetRenderTargetData(target, grab));
+    target->Release();
+    D3DLOCKED_RECT locked{};
+    if (copied && SUCCEEDED(grab->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
+        D3DSURFACE_DESC desc{};
+        grab->GetDesc(&desc);
+        const auto* src = static_cast<const uint8_t*>(locked.pBits);
+        const int32_t n = std::min(rows, static_cast<int32_t>(desc.Height));
+        const auto bytes = static_cast<size_t>(
+            std::min(row_bytes, static_cast<int32_t>(locked.Pitch > 0 ? locked.Pitch : 0)));
+        // The surface's top row is the frame's last.
+        for (int32_t y = 0; y < n; ++y)
+            std::memcpy(out + static_cast<size_t>(rows - 1 - y) * static_cast<size_t>(row_bytes),
+                        src + static_cast<size_t>(y) * static_cast<size_t>(locked.Pitch), bytes);
+        grab->UnlockRect();
+    } else {
+        copied = false;
+    }
+    capture_buf.pop_unlocked();
+    return copied;
 }
 
 // ---- the settings

@@ -1,7 +1,7 @@
 #include "ensound/MusicPlayer.h"
 
-#include "ensound/MusicStream.h"
 #include "ensound/Sound3d.h"
+#include "ensound/VideoStream.h"
 
 #include "ilib/Misc.h"
 #include "win32/Clock.h"
@@ -21,10 +21,11 @@ void MusicTrack::open(const char* name)
     char path[64];
     std::snprintf(path, sizeof path, "MUSIC\\%s", file_name);
     if (!stream)
-        stream = new MusicStream;
+        stream = new VideoStream;
     if (!source)
         source = sound3d.new_source();
-    if (stream->open(path, &source)) {
+    stream->open(path, &source);
+    if (stream->opened) {
         fade = 100.0f;
         fading = 1;
         return;

@@ -8,14 +8,14 @@
 
 #include <cstdint>
 
-class MusicStream;
+class VideoStream;
 class SoundSource;
 
 class MusicTrack
 {
 public:
     char file_name[33] = {};
-    MusicStream* stream = nullptr;
+    VideoStream* stream = nullptr;
     SoundSource* source = nullptr;
     int32_t loop = 0;
     uint8_t fading = 0;

@@ -4,9 +4,12 @@
 #include "ensound/Sound3d.h"
 #include "ensound/SoundFx.h"
 #include "ensound/SoundTable.h"
+#include "ensound/VideoCap.h"
+#include "ensound/VideoStream.h"
 
 #include "en/services/SceneServices.h"
 #include "en3d/Camera.h"
+#include "en3d/Texture.h"
 
 SoundSupplier sound_supplier;
 
@@ -96,4 +99,61 @@ bool SoundSupplier::sound_is_ts_name(const char* name)
 int16_t SoundSupplier::sound_play(const char* name)
 {
     return sound_fx.play(name);
+}
+
+bool SoundSupplier::video_open(const char* file, uint32_t source)
+{
+    video_source_ = source != 0 ? sound3d.find_source(source) : nullptr;
+    video_stream.open(file, &video_source_);
+    return video_stream.opened != 0;
+}
+
+bool SoundSupplier::video_is_open()
+{
+    return video_stream.opened != 0;
+}
+
+void SoundSupplier::video_close()
+{
+    video_stream.close();
+    video_source_ = nullptr;
+}
+
+int32_t SoundSupplier::video_update(uint32_t ms)
+{
+    return video_stream.update(ms);
+}
+
+int32_t SoundSupplier::video_width()
+{
+    return video_stream.has_picture() ? video_stream.width : 0;
+}
+
+int32_t SoundSupplier::video_height()
+{
+    return video_stream.has_picture() ? video_stream.height : 0;
+}
+
+void* SoundSupplier::video_texture()
+{
+    return video_stream.has_picture() ? static_cast<Texture*>(video_stream.picture) : nullptr;
+}
+
+bool SoundSupplier::capture_on()
+{
+    return VideoCap::recording && video_cap.active();
+}
+
+uint8_t* SoundSupplier::capture_frame_buffer(int32_t* row_bytes, int32_t* rows)
+{
+    if (!video_cap.active() || !video_cap.frame_data)
+        return nullptr;
+    *row_bytes = video_cap.frame_width * video_cap.bytes_per_pixel;
+    *rows = video_cap.frame_height;
+    return video_cap.frame_data;
+}
+
+void SoundSupplier::capture_add_frame(int32_t time_stamp)
+{
+    video_cap.add_frame(nullptr, time_stamp);
 }

@@ -3,11 +3,12 @@
 #include "ensound/GameMusic.h"
 #include "ensound/GameMusicRecord.h"
 #include "ensound/MusicPlayer.h"
-#include "ensound/MusicStream.h"
+#include "ensound/VideoStream.h"
 
 #include "ilib/Misc.h"
 #include "support/RecordingServices.h"
 #include "support/TempDir.h"
+#include "win32/Module.h"
 
 #include <cstring>
 #include <set>
@@ -32,6 +33,9 @@ protected:
         dir.write("MUSIC/TWO.WAV", wav(400));
         dir.write("MUSIC/SONG.WMA", "not a wave");
         MusicTrack::clock = test_clock;
+        VideoStream::clock = test_clock;
+        VideoStream::sleep = [](uint32_t) {};
+        plat::set_module_folder(TAVRIN_MEDIA_DIR);
         test_now = 1000;
         SoundOn::SetUp();
         player.init();
@@ -41,6 +45,9 @@ protected:
     {
         player.shutdown();
         MusicTrack::clock = nullptr;
+        VideoStream::clock = nullptr;
+        VideoStream::sleep = nullptr;
+        plat::set_module_folder("");
         SoundOn::TearDown();
     }
     void updates(int n, uint32_t step_ms = 1)
@@ -140,17 +147,23 @@ TEST_F(Music, ChangingATrackVolumeMovesFromTheCurrentFade)
 
 TEST_F(Music, AStreamQueuesAheadAndEndsAtItsLength)
 {
-    MusicStream stream;
+    VideoStream stream;
     SoundSource* source = sound3d.new_source();
-    ASSERT_TRUE(stream.open("MUSIC\\ONE.WAV", &source));
-    EXPECT_EQ(stream.duration_ms(), 400u);
-    EXPECT_EQ(stream.update(0), 2);
-    EXPECT_EQ(source->queued_count(), 2); // 400 ms in blocks of 250
-    EXPECT_EQ(stream.update(400), 3);
+    stream.open("MUSIC\\ONE.WAV", &source);
+    ASSERT_TRUE(stream.opened);
+    EXPECT_FALSE(stream.has_picture());
+    EXPECT_EQ(stream.update(0), 1);
+    EXPECT_GT(source->queued_count(), 0);
+    test_now += 1000;
+    int32_t r = 1;
+    for (int i = 0; i < 100 && r == 1; ++i)
+        r = stream.update(1000);
+    EXPECT_EQ(r, 3);
     SoundSource* none = nullptr;
-    ASSERT_TRUE(stream.open("MUSIC\\TWO.WAV", &none));
-    EXPECT_EQ(stream.update(0), 3); // nothing to play on
-    EXPECT_FALSE(stream.open("MUSIC\\SONG.WMA", &source));
+    stream.open("MUSIC\\TWO.WAV", &none);
+    EXPECT_EQ(stream.update(0), 0); // nothing to play on
+    stream.open("MUSIC\\SONG.WMA", &source);
+    EXPECT_FALSE(stream.opened);
     EXPECT_EQ(stream.update(0), 0);
 }
 

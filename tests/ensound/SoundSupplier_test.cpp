@@ -66,7 +66,7 @@ TEST_F(Supplier, WithTheNoSoundSwitchEveryAnswerIsNone)
     s.music_change_volume(40.0f);
     s.music_update();
     s.music_shutdown();
-    // The video operations keep their null answers.
+    // A missing video opens as nothing; nothing records.
     EXPECT_FALSE(s.video_open("INTRO.WMV", 0));
     EXPECT_FALSE(s.capture_on());
 }

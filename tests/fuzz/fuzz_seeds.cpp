@@ -18,6 +18,7 @@
 #include "ilib/File.h"
 #include "ilib/Rle.h"
 #include "ilib/SendQueue.h"
+#include "platform/media/MediaFiles.h"
 #include "support/Bytes.h"
 #include "support/ImageFiles.h"
 #include "support/NullSys3D.h"
@@ -318,6 +319,29 @@ void sounds()
                 flic_frame_chunk({flic_sub_chunk(
                     15, bytes({1, 8, 9, 2, -4, 1, 2, 3, 4, 4, 5, 1, 3, 6, 1, 8, 7}))}),
                 flic_frame_chunk({flic_sub_chunk(13, "")})}));
+    // Short clips FFmpeg makes: picture and sound, and sound only.
+    TempDir tmp;
+    media_files::Options clip;
+    clip.width = 64;
+    clip.height = 48;
+    clip.frames = 6;
+    clip.audio_ms = 200;
+    media_files::Options song = clip;
+    song.frames = 0;
+    for (const auto& [name, o] : {std::pair{"clip.wmv", clip}, std::pair{"song.wma", song}}) {
+        const std::string p = tmp / name;
+        if (media_files::write(p, o)) {
+            std::ifstream in(p, std::ios::binary);
+            write("fuzz_video", name,
+                  std::string((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>()));
+        }
+    }
+    write("fuzz_video", "sheet.txt",
+          "Photo Number = 1\nDuzav Name = Grand Palace\nPhoto Width = 1024\nPhoto Height = 768\n"
+          "Photo Room Number = 0\nPhoto Occupancy = 0\nPhoto Staff Number = 0\n"
+          "Photo Satisfaction = 0.000000\nPhoto guest room = 0\nPhoto restaurant = 0\n"
+          "Photo place = \nPhoto class = 0.000000\nPhoto Description\ntwo\nlines\n<end>\n");
 }
 
 int join(int argc, char** argv)

@@ -199,11 +199,15 @@ public:
         log_.add("sound.capture_on");
         return inner_.capture_on();
     }
-    void capture_add_frame(const uint8_t* rows, int32_t row_bytes, int32_t rows_count,
-                           int32_t time_stamp) override
+    uint8_t* capture_frame_buffer(int32_t* row_bytes, int32_t* rows) override
+    {
+        log_.add("sound.capture_frame_buffer");
+        return inner_.capture_frame_buffer(row_bytes, rows);
+    }
+    void capture_add_frame(int32_t time_stamp) override
     {
         log_.add("sound.capture_add_frame");
-        inner_.capture_add_frame(rows, row_bytes, rows_count, time_stamp);
+        inner_.capture_add_frame(time_stamp);
     }
 
 private:
@@ -817,6 +821,11 @@ public:
         log_.add("world.viewed_floor");
         return floor;
     }
+    void view_update(int32_t mode) override
+    {
+        log_.add("world.view_update");
+        inner_.view_update(mode);
+    }
 
 private:
     ServiceLog& log_;
@@ -947,6 +956,13 @@ public:
         log_.add("firm.firm_type");
         const auto it = firm_types.find(firm);
         return it == firm_types.end() ? 0 : it->second;
+    }
+    // The current hotel's name; null for none.
+    const char* hotel_name = nullptr;
+    const char* current_hotel_name() override
+    {
+        log_.add("firm.current_hotel_name");
+        return hotel_name;
     }
 
 private:

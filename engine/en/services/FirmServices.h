@@ -25,6 +25,9 @@ public:
     virtual void update_ratings() = 0;
     // Firm type record number of firm n; 0 when none.
     virtual int32_t firm_type(int32_t firm) = 0;
+    // The current hotel's name as the hotel list keeps it; null when the
+    // game has no current hotel.
+    virtual const char* current_hotel_name() = 0;
 };
 
 // The installed one; the null one by default.

@@ -12,6 +12,7 @@ public:
     void client_set_host(const char*) override {}
     void update_ratings() override {}
     int32_t firm_type(int32_t) override { return 0; }
+    const char* current_hotel_name() override { return nullptr; }
 };
 
 NullFirmServices null_services;

@@ -51,11 +51,13 @@ public:
     virtual int32_t video_height() = 0;
     // The texture the video decodes into.
     virtual void* video_texture() = 0;
-    // Whether the video capture runs.
+    // Whether a recording is running and wants frames.
     virtual bool capture_on() = 0;
-    // Writes the rows as the next captured frame.
-    virtual void capture_add_frame(const uint8_t* rows, int32_t row_bytes, int32_t rows_count,
-                                   int32_t time_stamp) = 0;
+    // The recording's frame buffer with its row size and row count, for the
+    // grab to fill bottom row first; null when nothing records.
+    virtual uint8_t* capture_frame_buffer(int32_t* row_bytes, int32_t* rows) = 0;
+    // Writes the frame buffer as the frame at that time (ms).
+    virtual void capture_add_frame(int32_t time_stamp) = 0;
 };
 
 // The installed one; the null one by default.

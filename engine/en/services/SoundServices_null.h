@@ -31,5 +31,6 @@ public:
     int32_t video_height() override { return 0; }
     void* video_texture() override { return nullptr; }
     bool capture_on() override { return false; }
-    void capture_add_frame(const uint8_t*, int32_t, int32_t, int32_t) override {}
+    uint8_t* capture_frame_buffer(int32_t*, int32_t*) override { return nullptr; }
+    void capture_add_frame(int32_t) override {}
 };

@@ -14,6 +14,8 @@ public:
     virtual void view_input_update() = 0;
     // Number of the floor the view is focused on; 0 when none.
     virtual int32_t viewed_floor() = 0;
+    // Brings the current world view up to date (mode 1 before a photo).
+    virtual void view_update(int32_t mode) = 0;
 };
 
 // The installed one; the null one by default.

@@ -7,6 +7,7 @@ class NullWorldServices final : public WorldServices
 public:
     void view_input_update() override {}
     int32_t viewed_floor() override { return 0; }
+    void view_update(int32_t) override {}
 };
 
 NullWorldServices null_services;
