@@ -23,11 +23,11 @@ bool Portal::in_camera(Camera*) const
 {
     return false;
 }
-bool Portal::all_in_front(const ClipPlane*, int) const
+bool Portal::all_in_front(const D3DXPLANE*, int) const
 {
     return true;
 }
-bool Portal::clip_planes(const SceneSector*, Camera*, const ClipPlane*, int, ClipPlane*, int&) const
+bool Portal::clip_planes(const SceneSector*, Camera*, const D3DXPLANE*, int, D3DXPLANE*, int&) const
 {
     return false;
 }

@@ -52,11 +52,11 @@ public:
     bool faces(const SceneSector* s, Camera* camera) const;
     bool in_camera(Camera* camera) const;
     // False when the box lies wholly behind one of the planes.
-    bool all_in_front(const ClipPlane* planes, int n) const;
+    bool all_in_front(const D3DXPLANE* planes, int n) const;
     // The clip planes of the sector behind, narrowed to the outline; false
     // (out untouched) when the view cannot pass or n_in is above six.
-    bool clip_planes(const SceneSector* s, Camera* camera, const ClipPlane* in, int n_in,
-                     ClipPlane* out, int& n_out) const;
+    bool clip_planes(const SceneSector* s, Camera* camera, const D3DXPLANE* in, int n_in,
+                     D3DXPLANE* out, int& n_out) const;
     // A copy of the camera narrowed to the opening by four clip planes.
     bool pass(const SceneSector* s, Camera* camera, Camera* copy) const;
 };
