@@ -1,5 +1,6 @@
 #include "en3d/Camera.h"
 
+#include "en3d/Fog.h"
 #include "en3d/Frame.h"
 #include "en3d/Math3D.h"
 #include "en3d/Reorder.h"
@@ -93,6 +94,19 @@ void Camera::create_frame()
     shadow_map_size = 1024;
     depth_shadow_mode = 1;
     matrices_dirty = 1;
+    if (sys3d.device) {
+        D3DMATERIAL9 m{};
+        m.Diffuse = {1.0f, 1.0f, 1.0f, 1.0f};
+        m.Ambient = {1.0f, 1.0f, 1.0f, 1.0f};
+        sys3d.device->SetMaterial(&m);
+        if (!sys3d.shadow_depth_buffer.object) {
+            sys3d.create_shadow_depth_buffer(shadow_map_size, shadow_map_size);
+        }
+    }
+    if (!fog) {
+        fog = new Fog;
+        fog->init();
+    }
 }
 
 void Camera::release()
@@ -103,6 +117,11 @@ void Camera::release()
         frame->detach();
         delete frame;
         frame = nullptr;
+    }
+    if (fog) {
+        fog->release();
+        delete fog;
+        fog = nullptr;
     }
 }
 
@@ -647,6 +666,9 @@ void Camera::set_fog_range(float start, float end)
 {
     fog_start = start;
     fog_end = end;
+    if (fog) {
+        fog->set_colour_range(fog_color, start, end);
+    }
 }
 
 void Camera::set_fog_params(float density, float high, float low)
@@ -654,16 +676,19 @@ void Camera::set_fog_params(float density, float high, float low)
     fog_density = density;
     fog_high = high;
     fog_low = low;
+    if (fog && scene) {
+        const D3DVECTOR lo{scene->bounds[0], scene->bounds[1], scene->bounds[2]};
+        const D3DVECTOR hi{scene->bounds[3], scene->bounds[4], scene->bounds[5]};
+        fog->set_height_params(fog_color, density, low, high, lo, hi);
+    }
 }
 
 void Camera::set_fog_color(const Color& c)
 {
     fog_color = (uint32_t(c.a) << 24) | (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b;
+    set_fog_range(fog_start, fog_end);
+    set_fog_params(fog_density, fog_high, fog_low);
 }
-
-void Camera::apply_fog(int32_t) {}
-
-void Camera::disable_fog() {}
 
 uint32_t Camera::get_shading_flags() const
 {
@@ -697,74 +722,6 @@ void Camera::set_frustum_device_clip_planes(bool enable)
     for (int n = 0; n < 6; ++n) {
         set_device_clip_plane(n, enable, frustum_planes[n], clip_space_planes[n]);
     }
-}
-
-void Camera::begin_scene_states() {}
-
-void Camera::apply_clip_planes() {}
-
-void Camera::end_scene_states() {}
-
-void Camera::draw(int32_t) {}
-
-HRESULT Camera::render(int32_t)
-{
-    return D3D_OK;
-}
-
-void Camera::render_with_shadows(int32_t) {}
-
-void Camera::render_shadow_maps() {}
-
-void Camera::render_shadow_map(Light*) {}
-
-void Camera::render_scene_with_shadows(int32_t) {}
-
-HRESULT Camera::render_late_pass()
-{
-    return D3D_OK;
-}
-
-void Camera::update_reflections() {}
-
-bool Camera::reflections_due() const
-{
-    return false;
-}
-
-void Camera::draw_batched() {}
-
-void Camera::set_batching(bool) {}
-
-bool Camera::set_glow(uint8_t)
-{
-    return false;
-}
-
-void Camera::create_screen_grab() {}
-
-void Camera::enable_screen_grab(bool) {}
-
-void* Camera::get_screen_grab_texture() const
-{
-    return nullptr;
-}
-
-Camera* Camera::begin_screen_grab()
-{
-    return nullptr;
-}
-
-Camera* Camera::end_screen_grab()
-{
-    return nullptr;
-}
-
-void Camera::update_adaptive_distance() {}
-
-bool Camera::light_casts_shadow(const Light*) const
-{
-    return false;
 }
 
 void Camera::set_level_limits(int32_t first, int32_t second)
