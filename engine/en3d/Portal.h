@@ -6,11 +6,11 @@
 
 #include "d3d9/D3D9Types.h"
 #include "d3dx9/D3DX9Math.h"
-#include "en3d/Camera.h"
 #include "en3d/Math3D.h"
 
 #include <cstdint>
 
+class Camera;
 class SceneSector;
 
 class Portal
