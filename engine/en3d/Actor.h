@@ -21,6 +21,7 @@ class Reorder;
 class Scene;
 class SceneSector;
 struct AnimKey;
+struct SpriteColorOverride;
 
 // One of the eight lights an actor keeps on in a sector with many.
 struct ActorLightChoice
@@ -125,7 +126,7 @@ public:
     DeinitCallback deinit_callback = nullptr;
     AnimCallback anim_callback = nullptr;
     PreAnimCallback pre_anim_callback = nullptr;
-    uint32_t* part_colour_overrides[max_parts] = {};
+    SpriteColorOverride* part_colour_overrides[max_parts] = {};
     int32_t part_override_counts[max_parts] = {};
     uint8_t group_b_on = 0;
     uint8_t group_a_on = 0;
@@ -256,7 +257,7 @@ public:
     void set_part(int n, ActorDef* d);
     void remove_part(int n);
     void resize_part_overrides(int n, int count);
-    void set_part_override(int n, int index, uint32_t entry);
+    void set_part_override(int n, int index, const SpriteColorOverride& entry);
     void set_bone_scale(int bone, float sx, float sy, float sz, int compensate);
     void set_bone_offset(int bone, float x, float y, float z);
     void set_bone_angles(int bone, float a1, float a2, float a3);
@@ -286,8 +287,7 @@ public:
 private:
     void rebuild_rotation();
     void append_morph(Morph* m);
-    // The planes an appearance operation works on.
-    template <typename F> void for_each_plane(int part, F&& f);
+    // The definition plane of the main plane (part -1) or of part n.
     Plane* def_plane_of(int part) const;
 };
 

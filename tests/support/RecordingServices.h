@@ -548,6 +548,17 @@ public:
         value = r.value;
     }
 
+    int32_t textran_find_record(const char* model_name) override
+    {
+        log_.add("effect.textran_find_record");
+        return inner_.textran_find_record(model_name);
+    }
+    int32_t textran_find_animation(int32_t record, int model_kind, const char* anim_name) override
+    {
+        log_.add("effect.textran_find_animation");
+        return inner_.textran_find_animation(record, model_kind, anim_name);
+    }
+
     void water_rebuild_all() override
     {
         log_.add("effect.water_rebuild_all");

@@ -30,8 +30,10 @@ struct TextureEffectStage
 
 struct TextureEffectVariant
 {
+    uint16_t material;    // 1-based material of the plane it applies to
     uint16_t stage_count; // at most texture_effect_stage_count
     uint16_t base_alpha;
+    char textures[texture_effect_stage_count][33]; // loaded into the material's slots
     TextureEffectStage stages[texture_effect_stage_count];
 };
 
@@ -128,6 +130,13 @@ public:
     // Row r of an entry: material, texture stage and animation value.
     virtual void uv_animation_row(int entry, int row, int& material, int& stage,
                                   int32_t& value) = 0;
+    // The texture-transform record named like a model (case-insensitive):
+    // its number, 0 none.
+    virtual int32_t textran_find_record(const char* model_name) = 0;
+    // The UV-animation value of a record for a model kind and an animation
+    // name, 0 none.
+    virtual int32_t textran_find_animation(int32_t record, int model_kind,
+                                           const char* anim_name) = 0;
     // Every water object rebuilt for the current quality.
     virtual void water_rebuild_all() = 0;
 };

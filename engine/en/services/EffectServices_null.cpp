@@ -42,6 +42,8 @@ public:
     {
         material = stage = value = 0;
     }
+    int32_t textran_find_record(const char*) override { return 0; }
+    int32_t textran_find_animation(int32_t, int, const char*) override { return 0; }
     void water_rebuild_all() override {}
 };
 

@@ -1,0 +1,239 @@
+// Multi-part actors: shared bone frames, the sphere over the parts, part
+// replacement and removal, colour-override tables, private bone frames;
+// animation attachment and its clock; the evaluation cache; morph tables.
+#include "ActorTestKit.h"
+#include "en3d/AnimDef.h"
+#include "en3d/Morph.h"
+#include "en3d/SceneServices3d.h"
+#include "en3d/SpriteDef.h"
+#include "ilib/AsyncFile.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace actor_test;
+
+namespace {
+
+const std::string models = std::string(TAVRIN_DEMO_PACK_DIR) + "/MODEL/";
+const std::string anims = std::string(TAVRIN_DEMO_PACK_DIR) + "/ANIM/";
+
+class ActorPartsTest : public ActorTest
+{};
+
+TEST_F(ActorPartsTest, PartsShareTheFirstPartsFramesAndSpanTheSphere)
+{
+    ActorDef* a = def(1, 1.0f, {0, 0, 0}, 3);
+    ActorDef* b = def(1, 2.0f, {4, 0, 0}, 3);
+    b->model->box[3] = 9;
+    Actor& m = multi({a, b});
+    ASSERT_NE(m.part_planes[0], nullptr);
+    ASSERT_NE(m.part_planes[1], nullptr);
+    EXPECT_EQ(m.bone_count, 3);
+    EXPECT_EQ(m.part_planes[0]->frames, m.bones);
+    EXPECT_EQ(m.part_planes[1]->frames, m.bones);
+    EXPECT_EQ(m.part_planes[1]->adjust_frames, m.bone_scale_frames);
+    EXPECT_EQ(m.part_planes[0]->owns_frames, 0); // the actor frees them
+    EXPECT_EQ(m.bones[0].parent, m.frame);
+    expect_near(m.centre, 2, 0, 0);
+    EXPECT_FLOAT_EQ(m.radius, 4.0f); // 2 + part b's radius 2
+    EXPECT_FLOAT_EQ(m.box_max.x, 9.0f);
+    EXPECT_EQ(m.get_bone_count(), 3);
+}
+
+TEST_F(ActorPartsTest, RemovingAndReplacingPartsRecomputesTheSphere)
+{
+    ActorDef* a = def(1, 1.0f, {0, 0, 0}, 2);
+    ActorDef* b = def(1, 1.0f, {6, 0, 0}, 2);
+    Actor& m = multi({a, b});
+    m.remove_part(1);
+    EXPECT_EQ(m.part_planes[1], nullptr);
+    expect_near(m.centre, 0, 0, 0);
+    EXPECT_FLOAT_EQ(m.radius, 1.0f);
+    m.set_part(1, b);
+    ASSERT_NE(m.part_planes[1], nullptr);
+    EXPECT_EQ(m.part_planes[1]->frames, m.bones);
+    expect_near(m.centre, 3, 0, 0);
+    EXPECT_FLOAT_EQ(m.radius, 4.0f);
+    m.set_part(1, nullptr); // no definition: the part goes
+    EXPECT_EQ(m.part_planes[1], nullptr);
+    expect_near(m.centre, 0, 0, 0);
+    m.remove_part(0); // the only part
+    expect_near(m.centre, 0, 0, 0);
+    EXPECT_FLOAT_EQ(m.radius, 0.0f);
+    m.set_part(10, a); // out of range: ignored
+    m.remove_part(-1);
+    EXPECT_EQ(m.part_defs[0], nullptr);
+}
+
+TEST_F(ActorPartsTest, OverrideTablesGrowShrinkAndRefuseOutsideIndexes)
+{
+    Actor& m = multi({def()});
+    m.resize_part_overrides(2, 3);
+    ASSERT_NE(m.part_colour_overrides[2], nullptr);
+    for (int i = 0; i < 3; ++i) {
+        m.set_part_override(2, i, SpriteColorOverride{int8_t(i), uint8_t(10 + i), 0, 0});
+    }
+    m.set_part_override(2, 3, SpriteColorOverride{9, 9, 9, 9}); // past the count
+    m.set_part_override(2, -1, SpriteColorOverride{9, 9, 9, 9});
+    m.set_part_override(11, 0, SpriteColorOverride{9, 9, 9, 9});
+    m.resize_part_overrides(2, 5);
+    EXPECT_EQ(m.part_override_counts[2], 5);
+    EXPECT_EQ(m.part_colour_overrides[2][2].red, 12);
+    EXPECT_EQ(m.part_colour_overrides[2][3].red, 0); // new entries are zero
+    // Shrinking keeps the first entries and zeroes nothing before them.
+    m.resize_part_overrides(2, 2);
+    EXPECT_EQ(m.part_override_counts[2], 2);
+    EXPECT_EQ(m.part_colour_overrides[2][0].red, 10);
+    EXPECT_EQ(m.part_colour_overrides[2][1].red, 11);
+    m.resize_part_overrides(2, 0);
+    EXPECT_EQ(m.part_colour_overrides[2], nullptr);
+    EXPECT_EQ(m.part_override_counts[2], 0);
+    m.resize_part_overrides(-3, 4); // ignored
+}
+
+TEST_F(ActorPartsTest, BoneOffsetFirstInsertsScaleFramesOfOne)
+{
+    Actor& m = multi({def(1, 1.0f, {0, 0, 0}, 2)});
+    Frame* bone = &m.bones[1];
+    Frame* parent = bone->parent;
+    m.eval_stamp = 9;
+    m.set_bone_offset(1, 1, 2, 3);
+    EXPECT_EQ(m.bones_private, 1);
+    EXPECT_EQ(bone->parent, &m.bone_scale_frames[1]);
+    EXPECT_EQ(m.bone_scale_frames[1].parent, parent);
+    EXPECT_EQ(m.bone_inverse_frames[1].parent, bone);
+    EXPECT_FLOAT_EQ(m.bone_scale_frames[1].local._11, 1.0f);
+    EXPECT_FLOAT_EQ(m.bone_scale_frames[1].local._42, 2.0f);
+    EXPECT_EQ(m.eval_stamp, 0u);
+    m.set_bone_scale(1, 2, 4, 5, 1);
+    EXPECT_FLOAT_EQ(m.bone_scale_frames[1].local._22, 4.0f);
+    EXPECT_FLOAT_EQ(m.bone_inverse_frames[1].local._22, 0.25f);
+    EXPECT_EQ(m.bone_inverse_frames[1].inherit_mode, Frame::inherit_carried);
+    m.set_bone_scale(1, 2, 4, 5, 0);
+    EXPECT_FLOAT_EQ(m.bone_inverse_frames[1].local._22, 1.0f);
+    EXPECT_EQ(m.bone_inverse_frames[1].inherit_mode, Frame::inherit_world);
+    m.set_bone_scale(7, 1, 1, 1, 0); // no such bone
+}
+
+TEST_F(ActorPartsTest, AnimationTimeWaitsForItsStartAndFollowsTheSpeed)
+{
+    Actor& a = actor(def());
+    game_sys.total_game_time = 1000;
+    a.set_anim_index(3, 2000, 1);
+    EXPECT_EQ(a.anim_index, 3);
+    a.advance_anim_time(1500);
+    EXPECT_EQ(a.anim_time, 0u);
+    a.advance_anim_time(1999);
+    EXPECT_EQ(a.anim_time, 0u);
+    a.advance_anim_time(2100);
+    EXPECT_EQ(a.anim_time, 101u); // from the last update at 1999
+    a.set_anim_speed(0.5f);
+    a.set_anim_speed(-2.0f); // refused
+    EXPECT_FLOAT_EQ(a.get_anim_speed(), 0.5f);
+    a.advance_anim_time(2300);
+    EXPECT_EQ(a.anim_time, 201u);
+}
+
+class ActorAnimTest : public ActorTest
+{
+protected:
+    AnimDef anim;
+    ActorDef strip;
+
+    void SetUp() override
+    {
+        ActorTest::SetUp();
+        async_io.mode = 0;
+        async_io.init();
+        scene_services_3d.bone_names_init();
+        anim.load(anims.c_str(), "STRIP", false);
+        strip.load(models.c_str(), "STRIP", 0, "STRIP", &anim, 0);
+    }
+    void TearDown() override
+    {
+        ActorTest::TearDown();
+        strip.destroy();
+        anim.unload(false);
+        scene_services_3d.bone_names_free();
+        async_io.shutdown();
+        async_io.mode = -1;
+    }
+};
+
+TEST_F(ActorAnimTest, AttachLooksTheAnimationUpAndBlendsFromThePose)
+{
+    Actor& a = actor(&strip);
+    EXPECT_EQ(a.kind, Model::kind_skinned);
+    ASSERT_NE(a.key_cursors, nullptr);
+    ASSERT_NE(a.blend_states, nullptr);
+    static int callbacks = 0;
+    static int32_t rest = 0;
+    int32_t linked = 0;
+    anim.lookup("REST", rest, linked);
+    ASSERT_GT(rest, 0);
+    callbacks = 0;
+    a.set_anim_callback([](Actor*, AnimDef*, int16_t number, int16_t) {
+        EXPECT_EQ(number, rest);
+        ++callbacks;
+    });
+    game_sys.total_game_time = 500;
+    a.attach_anim(&anim, "REST", 400, 1, 1, 250);
+    EXPECT_EQ(a.anim, &anim);
+    EXPECT_EQ(a.anim_index, rest);
+    EXPECT_EQ(a.anim_time, 100u);
+    EXPECT_EQ(a.anim_loop, 1);
+    EXPECT_EQ(a.blend_on, 1);
+    EXPECT_EQ(a.blend_time, 250u);
+    EXPECT_EQ(callbacks, 1);
+    a.set_anim_callback(nullptr);
+    a.attach_anim(&anim, "bend", 500, 0, 0, 0);
+    EXPECT_EQ(a.blend_on, 0);
+}
+
+TEST_F(ActorAnimTest, OneEvaluationPerClockValueAndLevel)
+{
+    Actor& a = actor(&strip);
+    a.attach_anim(&anim, "bend", 0, 1, 0, 0);
+    static int evaluations = 0;
+    evaluations = 0;
+    a.set_pre_anim_callback([](Actor*, Camera*) { ++evaluations; });
+    game_sys.total_game_time = 100;
+    Plane** list = nullptr;
+    int count = 0;
+    Frame* f = nullptr;
+    a.collect(camera, 1, list, count, f);
+    a.collect(camera, 2, list, count, f);
+    EXPECT_EQ(evaluations, 1);
+    EXPECT_EQ(a.eval_stamp, 100u);
+    a.set_position({1, 0, 0}); // forces the next one
+    a.collect(camera, 1, list, count, f);
+    EXPECT_EQ(evaluations, 2);
+    game_sys.total_game_time = 150;
+    a.collect(camera, 1, list, count, f);
+    EXPECT_EQ(evaluations, 3);
+    EXPECT_EQ(a.anim_time, 150u);
+}
+
+TEST_F(ActorAnimTest, MorphTableGrowsByTwoAndFindsByNameIgnoringCase)
+{
+    Actor& a = actor(def());
+    Morph source;
+    std::strcpy(source.name, "Face");
+    for (int i = 0; i < 5; ++i) {
+        a.add_morph_copy(source, nullptr);
+    }
+    EXPECT_EQ(a.get_morph_count(), 5);
+    EXPECT_EQ(a.morph_capacity, 6);
+    EXPECT_EQ(a.find_morph("FACE"), a.morphs[0]);
+    EXPECT_EQ(a.find_morph("hands"), nullptr);
+    a.set_morph_target("hands", "smile"); // no such morph: nothing
+    a.attach_morph_anim("hands", anims.c_str(), "FACE");
+    a.deinit();
+    EXPECT_EQ(a.morphs, nullptr);
+    EXPECT_EQ(a.morph_count, 0);
+    EXPECT_EQ(a.morph_capacity, 0);
+}
+
+} // namespace
