@@ -249,6 +249,8 @@ public:
     uint8_t alpha_override = 0;
     uint8_t grab_active = 0;
     ScreenGrabFx* grab = nullptr;
+    // ORed into every draw of the camera; a screen grab keeps its switch here.
+    uint32_t extra_flags = 0;
     Callback on_before_reflections = nullptr;
     FogColorCallback on_fog_color = nullptr;
     ShadowViewCallback on_shadow_view = nullptr;

@@ -61,6 +61,9 @@ struct SunRecord
     float colour[4];
 };
 
+// The glow effect's pass while it renders (2: the glow mask pass), else 0.
+extern int32_t scene_glow_pass;
+
 class Scene
 {
 public:
@@ -209,6 +212,9 @@ public:
     uint16_t draw_stamp = 0;
 
 private:
+    // Clip planes, scene-light suspension and sector lights around a sector's draw.
+    void enter_sector(Camera* camera, SceneSector* s);
+    void leave_sector(Camera* camera, SceneSector* s);
     void drop_tree();
     SceneTreeNode* build_node(std::vector<SceneSector*>& scratch, std::size_t first,
                               std::size_t end, std::size_t& next);

@@ -119,6 +119,7 @@ public:
     uint8_t ignores_scene_lights = 0;
     uint8_t enabled = 1;
     int32_t batch_slot = 0;
+    std::vector<int32_t> light_batch_slots; // each light's slot in the batcher's light cache
     int32_t group_counters[3] = {};
     std::vector<Plane*> planes; // registered, not owned
 };

@@ -1,8 +1,98 @@
 #include "en3d/SceneServices3d.h"
 
 #include "en3d/BoneTree.h"
+#include "en3d/Camera.h"
+#include "en3d/Scene.h"
+#include "en3d/VgaBuf.h"
 
 SceneServices3d scene_services_3d;
+
+namespace {
+
+// The engine's own scene, the main camera's render list.
+Scene engine_scene;
+
+void bind_to_screen(Camera* c)
+{
+    c->set_viewport(screen_buf.surface, depth_buf.surface, 0, 0, screen_buf.get_width() - 1,
+                    screen_buf.get_height() - 1);
+}
+
+} // namespace
+
+Scene* SceneServices3d::default_scene()
+{
+    return &engine_scene;
+}
+
+void SceneServices3d::reset_scene()
+{
+    engine_scene.reset();
+}
+
+void SceneServices3d::create_camera()
+{
+    if (camera) {
+        return;
+    }
+    camera = new Camera;
+    camera->create_frame();
+    bind_to_screen(camera);
+    camera->set_render_list(&engine_scene);
+}
+
+void SceneServices3d::release_camera_and_scene()
+{
+    if (camera) {
+        camera->release();
+        delete camera;
+        camera = nullptr;
+    }
+    engine_scene.release();
+}
+
+void SceneServices3d::camera_rebind(Camera* c)
+{
+    if (c) {
+        bind_to_screen(c);
+    }
+}
+
+void SceneServices3d::camera_position(Camera* c, float out[3])
+{
+    if (!c) {
+        out[0] = out[1] = out[2] = 0.0f;
+        return;
+    }
+    const D3DVECTOR& p = c->get_position();
+    out[0] = p.x;
+    out[1] = p.y;
+    out[2] = p.z;
+}
+
+uint8_t SceneServices3d::camera_room_shadow(Camera* c)
+{
+    return c ? c->room_shadow : 0;
+}
+
+void SceneServices3d::camera_set_room_shadow(Camera* c, uint8_t on)
+{
+    if (c) {
+        c->room_shadow = on;
+    }
+}
+
+uint8_t SceneServices3d::camera_water_shadow(Camera* c)
+{
+    return c ? c->water_shadow : 0;
+}
+
+void SceneServices3d::camera_set_water_shadow(Camera* c, uint8_t on)
+{
+    if (c) {
+        c->water_shadow = on;
+    }
+}
 
 void SceneServices3d::bone_names_init()
 {

@@ -1,15 +1,35 @@
-// The 3D engine's side of the scene services: what it makes real so far
-// (the bone names); the rest keep the null answers.
+// The 3D engine's side of the scene services: the engine's default scene
+// and its main camera (made at start, bound to the screen and depth
+// buffers, released at stop), the camera's shadow switches, and the bone
+// names. The shader-side operations keep the null answers until the
+// device has vertex shaders.
 #pragma once
 
 #include "en/services/SceneServices_null.h"
 
+class Scene;
+
 class SceneServices3d : public NullSceneServices
 {
 public:
+    void reset_scene() override;
+    void create_camera() override;
+    void release_camera_and_scene() override;
+    Camera* current_camera() override { return camera; }
+    void camera_rebind(Camera* c) override;
+    void camera_position(Camera* c, float out[3]) override;
+    uint8_t camera_room_shadow(Camera* c) override;
+    void camera_set_room_shadow(Camera* c, uint8_t on) override;
+    uint8_t camera_water_shadow(Camera* c) override;
+    void camera_set_water_shadow(Camera* c, uint8_t on) override;
     // The bone-name table with its six fixed names, and emptied at stop.
     void bone_names_init() override;
     void bone_names_free() override;
+
+    Scene* default_scene();
+
+private:
+    Camera* camera = nullptr;
 };
 
 // The one the shell installs.

@@ -5,6 +5,9 @@
 #include "Entry.h"
 #include "Services.h"
 #include "en/GameSys.h"
+#include "en3d/Camera.h"
+#include "en3d/Scene.h"
+#include "en3d/SceneServices3d.h"
 #include "ilib/Misc.h"
 #include "r3u/R3u.h"
 #include "support/RecordingServices.h"
@@ -53,8 +56,13 @@ protected:
             if (call == "game_flow.game_step" && ++steps == frames_before_close)
                 post_close_request();
             // What the tables hold while the game runs.
-            if (call == "game_flow.game_run")
+            if (call == "game_flow.game_run") {
                 animations_loaded = m_type_res.loaded;
+                Camera* c = scene_services_3d.current_camera();
+                camera_while_running = c != nullptr;
+                camera_bound = c && c->scene == scene_services_3d.default_scene() &&
+                               c->has_targets() && c->width > 0 && c->height > 0;
+            }
         };
     }
     void TearDown() override
@@ -77,6 +85,7 @@ protected:
     std::optional<RecordingServices> services;
     int steps = 0;
     uint8_t animations_loaded = 0;
+    bool camera_while_running = false, camera_bound = false;
 };
 
 using StageAStartDeathTest = StageAStart;
@@ -103,6 +112,30 @@ TEST_F(StageAStart, HeadlessTheGameRunsOnTheTablesAndEndsWithZero)
     EXPECT_EQ(services->log.count("table.unload"), 1);
     EXPECT_FALSE(ObjectRes::registry_exists());
     EXPECT_EQ(m_type_res.loaded, 0);
+}
+
+TEST_F(StageAStart, TheCameraAndSceneAreMadeFirstAndReleasedLast)
+{
+    ASSERT_EQ(run(), 0);
+    // Made before the 2D view and the tables; released after the 2D view,
+    // and once more as the display goes.
+    const std::vector<std::string> order = {
+        "scene.reset_scene",     "scene.create_camera", "ui2d.view_start",
+        "table.create_registry", "ui2d.view_stop",      "scene.release_camera_and_scene",
+        "sound.sound3d_shutdown"};
+    for (size_t i = 0; i < order.size(); ++i) {
+        SCOPED_TRACE(order[i]);
+        ASSERT_LT(position(order[i]), services->log.calls.size());
+        if (i > 0) {
+            EXPECT_LT(position(order[i - 1]), position(order[i]));
+        }
+    }
+    EXPECT_EQ(services->log.count("scene.create_camera"), 1);
+    EXPECT_EQ(services->log.count("scene.release_camera_and_scene"), 2);
+    EXPECT_TRUE(camera_while_running);
+    EXPECT_TRUE(camera_bound); // the screen buffers and the engine's scene
+    EXPECT_EQ(scene_services_3d.current_camera(), nullptr);
+    EXPECT_EQ(scene_services_3d.default_scene()->sector_count(), 0);
 }
 
 TEST_F(StageAStartDeathTest, UnderAnXServerTheWindowOpensAndClosesWithZero)

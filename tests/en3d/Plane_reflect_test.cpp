@@ -683,11 +683,13 @@ TEST_F(PlaneMirrorTest, StencilMarksTheMirrorThenTheMirroredSceneFillsIt)
 TEST_F(PlaneMirrorTest, NothingWithoutAMirrorStencilOrScene)
 {
     Plane& p = mirror_room();
-    // Begin-scene fails: nothing after it.
+    // Begin-scene fails: nothing after it (the mirror camera's fog switches
+    // the device fog off as it is made).
     ASSERT_EQ(dev->BeginScene(), D3D_OK);
     events.clear();
     p.render_mirror(camera);
-    EXPECT_TRUE(events == std::vector<std::string>{"BeginScene"});
+    EXPECT_TRUE(events == (std::vector<std::string>{rs_event(D3DRS_FOGENABLE, 0), "BeginScene"}))
+        << testing::PrintToString(events);
     ASSERT_EQ(dev->EndScene(), D3D_OK);
 
     // No stencil bits, or no material of blend mode 26: nothing at all.

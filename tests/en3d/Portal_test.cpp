@@ -18,6 +18,7 @@ struct FixedCamera : Camera
         view.focus = eye;
         for (D3DXPLANE& p : frustum_planes)
             p = D3DXPLANE(0, 0, 0, 1000.0f);
+        frustum_box = Box3{{-1000, -1000, -1000}, {1000, 1000, 1000}};
         matrices_locked = 1;
     }
 };

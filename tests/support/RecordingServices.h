@@ -707,15 +707,19 @@ public:
         return inner_.draw_layer_quad(x0, y0, x1, y1, layer, colour, texture, blend, colour_op,
                                       alpha_op, filter, sx0, sy0, sx1, sy1, angle);
     }
+    // Handed out by effect_view_create instead of the inner answer when set;
+    // the test owns it, and effect_view_destroy leaves it alone.
+    Camera* effect_view = nullptr;
     Camera* effect_view_create() override
     {
         log_.add("ui2d.effect_view_create");
-        return inner_.effect_view_create();
+        return effect_view ? effect_view : inner_.effect_view_create();
     }
     void effect_view_destroy(Camera* v) override
     {
         log_.add("ui2d.effect_view_destroy");
-        inner_.effect_view_destroy(v);
+        if (!v || v != effect_view)
+            inner_.effect_view_destroy(v);
     }
     int effect_view_add_model(Camera* v, int16_t x, int16_t y, Actor* actor, float ax, float ay,
                               float az, float scale) override
