@@ -669,6 +669,56 @@ public:
     D3DMATRIX view2d_projection_matrix() override { return projection; }
     D3DMATRIX view2d_view_matrix() override { return view; }
 
+    const Ui2dSprite* find_sprite(Ui2dSpriteSet set, const char* name) override
+    {
+        log_.add("ui2d.find_sprite", name);
+        return inner_.find_sprite(set, name);
+    }
+    int draw_sprite(int16_t x, int16_t y, int layer, const char* name, Ui2dSpriteSet set,
+                    uint32_t colour, int16_t blend, int16_t colour_op, int16_t alpha_op,
+                    int16_t filter, int16_t sx0, int16_t sy0, int16_t sx1, int16_t sy1, float angle,
+                    int16_t x1, int16_t y1) override
+    {
+        log_.add("ui2d.draw_sprite", name);
+        return inner_.draw_sprite(x, y, layer, name, set, colour, blend, colour_op, alpha_op,
+                                  filter, sx0, sy0, sx1, sy1, angle, x1, y1);
+    }
+    int draw_layer_quad(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int layer, uint32_t colour,
+                        Texture* texture, int16_t blend, int16_t colour_op, int16_t alpha_op,
+                        int16_t filter, int16_t sx0, int16_t sy0, int16_t sx1, int16_t sy1,
+                        float angle) override
+    {
+        log_.add("ui2d.draw_layer_quad");
+        return inner_.draw_layer_quad(x0, y0, x1, y1, layer, colour, texture, blend, colour_op,
+                                      alpha_op, filter, sx0, sy0, sx1, sy1, angle);
+    }
+    Camera* effect_view_create() override
+    {
+        log_.add("ui2d.effect_view_create");
+        return inner_.effect_view_create();
+    }
+    void effect_view_destroy(Camera* v) override
+    {
+        log_.add("ui2d.effect_view_destroy");
+        inner_.effect_view_destroy(v);
+    }
+    int effect_view_add_model(Camera* v, int16_t x, int16_t y, Actor* actor, float ax, float ay,
+                              float az, float scale) override
+    {
+        log_.add("ui2d.effect_view_add_model");
+        return inner_.effect_view_add_model(v, x, y, actor, ax, ay, az, scale);
+    }
+    bool effect_view_is_ready(Camera* v) override
+    {
+        log_.add("ui2d.effect_view_is_ready");
+        return inner_.effect_view_is_ready(v);
+    }
+    void effect_view_begin_frame(Camera* v) override
+    {
+        log_.add("ui2d.effect_view_begin_frame");
+        inner_.effect_view_begin_frame(v);
+    }
+
 private:
     ServiceLog& log_;
     Ui2dServices& inner_;

@@ -7,6 +7,30 @@
 #include "d3d9/D3D9Types.h"
 #include <cstdint>
 
+class Actor;
+class Camera;
+class Texture;
+
+// A named sprite of a bitmap resource: a rectangle of a texture.
+struct Ui2dSprite
+{
+    char name[9];
+    char texture[33];
+    // Inclusive texture pixels; -1 means the texture's own edge.
+    int16_t left, top, right, bottom;
+    // The table's one-character column: the sprite's quarter turns.
+    int16_t flag;
+    int16_t width, height;
+};
+
+// The bitmap resources the lower layers name.
+enum class Ui2dSpriteSet : int32_t
+{
+    tutorial = 0,  // "TUTORIN", loaded with the game's data
+    interface = 1, // frames, highlight bars, pop-ups
+    flares = 2,    // lens flares
+};
+
 class Ui2dServices
 {
 public:
@@ -49,6 +73,37 @@ public:
     virtual D3DMATRIX view2d_projection_matrix() = 0;
     // The 2D view's view matrix (identity without a view).
     virtual D3DMATRIX view2d_view_matrix() = 0;
+
+    // The sprite of that name in a bitmap resource; none when missing.
+    virtual const Ui2dSprite* find_sprite(Ui2dSpriteSet set, const char* name) = 0;
+    // A named sprite on a layer of the global view; x1, y1 -1 keep its size,
+    // the source rectangle is relative to the sprite (-1 = its edge).
+    // 1 when drawn.
+    virtual int draw_sprite(int16_t x, int16_t y, int layer, const char* name, Ui2dSpriteSet set,
+                            uint32_t colour, int16_t blend, int16_t colour_op, int16_t alpha_op,
+                            int16_t filter, int16_t sx0, int16_t sy0, int16_t sx1, int16_t sy1,
+                            float angle, int16_t x1, int16_t y1) = 0;
+    // A quad of screen pixels x0..x1, y0..y1 on a layer of the global view,
+    // textured from the source rectangle (-1 = the texture's edge) or plain
+    // without a texture. The colour is a colour record (0xAABBGGRR). 1 when
+    // drawn.
+    virtual int draw_layer_quad(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int layer,
+                                uint32_t colour, Texture* texture, int16_t blend, int16_t colour_op,
+                                int16_t alpha_op, int16_t filter, int16_t sx0, int16_t sy0,
+                                int16_t sx1, int16_t sy1, float angle) = 0;
+
+    // A private 2D view of the screen effects, started; none when there is
+    // no 2D layer. It is a camera: its owner sets viewport and passes.
+    virtual Camera* effect_view_create() = 0;
+    // Stops and deletes it; none does nothing.
+    virtual void effect_view_destroy(Camera* view) = 0;
+    // Enters the actor, scaled and turned, at screen point (x, y) of the
+    // view for its next frame. 1 when entered.
+    virtual int effect_view_add_model(Camera* view, int16_t x, int16_t y, Actor* actor,
+                                      float angle_x, float angle_y, float angle_z, float scale) = 0;
+    virtual bool effect_view_is_ready(Camera* view) = 0;
+    // Renders the view into the current render target and empties it.
+    virtual void effect_view_begin_frame(Camera* view) = 0;
 };
 
 // The installed one; the null one by default.
