@@ -134,7 +134,12 @@ void TextBlock::layout_line(TextLayoutParams& p, TextLayoutCursor& l) const
     l.align_x = 0;
     const TextLayoutCursor line_start = l;
     TextLayoutCursor space_start = l, prev_space_start = l, word_start = l, last_fit = l;
-    enum { outside, in_word, in_spaces } state = outside;
+    enum
+    {
+        outside,
+        in_word,
+        in_spaces
+    } state = outside;
     const bool wrap = p.flags & (flag_char_wrap | flag_word_wrap);
     const bool word_wrap = p.flags & flag_word_wrap;
     bool overflow = false;
@@ -494,9 +499,8 @@ void TextBlock::draw_cursor(int layer, TextBlockPoint at, bool input_method)
 {
     if (input_method && (plat::get_tick_count() / 500) & 1)
         return;
-    view2d.draw_quad(int16_t(at.x - 1), int16_t(at.y), int16_t(at.x),
-                     int16_t(at.y + line_height()), layer, record_of(colour), nullptr, 3,
-                     (flags & flag_font_blend) ? 1 : 0, 2, 0);
+    view2d.draw_quad(int16_t(at.x - 1), int16_t(at.y), int16_t(at.x), int16_t(at.y + line_height()),
+                     layer, record_of(colour), nullptr, 3, (flags & flag_font_blend) ? 1 : 0, 2, 0);
 }
 
 namespace {
