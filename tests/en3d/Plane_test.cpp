@@ -342,8 +342,9 @@ TEST_F(PlaneTest, SelectLodByDistance)
     p->set_lod_levels(4, 10.0f);
     p->frame_mode = 4;
     Actor actor;
-    actor.sphere_centre = {100, 0, 0};
-    actor.sphere_radius = 1;
+    actor.multi_part = 1;
+    actor.centre = {100, 0, 0};
+    actor.radius = 1;
     p->actor = &actor;
     EXPECT_EQ(p->select_lod(camera), 4);
     p->actor = nullptr;
