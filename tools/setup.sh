@@ -11,6 +11,7 @@ packages=(
   libgl-dev libegl-dev libgl1-mesa-dev libegl1-mesa-dev libgl1-mesa-dri
   xvfb xauth
   imagemagick
+  libfreetype-dev fonts-dejavu-core
 )
 
 missing=()

@@ -10,8 +10,10 @@
 //   mkpack model <folder>                  the demo models (ModelWriter.cpp)
 //   mkpack anim <source> <out base>        bone file (.AM3) and animation source (.AM2)
 //   mkpack morph <source> <out base>       morph file (.MDA) and morph animation (.MA)
+//   mkpack font <list> <install> <faces>   fonts: "FONT\\<name>.FIN" and "INT8X6\\<name>.tga"
 // Every integer it writes is little-endian.
 #include "AnimWriter.h"
+#include "FontWriter.h"
 #include "MkpackIo.h"
 #include "ModelWriter.h"
 #include "MorphWriter.h"
@@ -233,6 +235,8 @@ int main(int argc, char** argv)
         return anim_command(argc, argv);
     if (command == "morph")
         return morph_command(argc, argv);
-    std::cerr << "usage: mkpack palette|text|cursor|set|resx|model|anim|morph ...\n";
+    if (command == "font")
+        return font_command(argc, argv);
+    std::cerr << "usage: mkpack palette|text|cursor|set|resx|model|anim|morph|font ...\n";
     return 2;
 }
