@@ -1,6 +1,6 @@
 // 2,000 quads and sprites a frame spread over the ten layers, laid in and
-// flushed on the null device: time a frame, with the draw calls and the
-// state changes the flush makes.
+// flushed on the null device: time a frame, with the vertices, and the draw
+// calls and state changes the flush makes.
 #include "d3d9/NullDevice.h"
 #include "en2d/BmpRes.h"
 #include "en2d/View2D.h"
@@ -26,12 +26,15 @@ void Frame2D(benchmark::State& state)
     sprite.bottom = 63;
     const Color white{255, 255, 255, 255}, grey{128, 128, 128, 200};
     const int items = int(state.range(0));
+    // 1: quads, sprites and three sheets interleaved in every layer (a new
+    // material run nearly every item); 0: all sprites of one sheet.
+    const bool mixed = state.range(1) != 0;
     uint64_t draws = 0, states = 0, vertices = 0;
     for (auto _ : state) {
         for (int i = 0; i < items; ++i) {
             const int layer = 1 + i % 10;
             const auto x = int16_t((i * 37) % 600), y = int16_t((i * 53) % 440);
-            if (i % 2)
+            if (!mixed || i % 2)
                 rec.view.draw_sprite_def(x, y, layer, &sprite, sheets[0], white, 3, 0, 2, 0, -1, -1,
                                          -1, -1, 0.0f);
             else if (i % 4 == 0)
@@ -55,6 +58,6 @@ void Frame2D(benchmark::State& state)
     for (Texture* t : sheets)
         texture_mgr.release(t);
 }
-BENCHMARK(Frame2D)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Frame2D)->Args({2000, 1})->Args({2000, 0})->Unit(benchmark::kMicrosecond);
 
 } // namespace
