@@ -77,8 +77,7 @@ void Help::load(const char* name)
 
 void Help::free()
 {
-    if (!loaded)
-        return;
+    // A table read without load (a parse of its own) goes too.
     mem_free(entries);
     mem_free(pool);
     pool_size = 0;
