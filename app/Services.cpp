@@ -13,6 +13,7 @@
 #include "en/services/TownServices.h"
 #include "en/services/Ui2dServices.h"
 #include "en/services/WorldServices.h"
+#include "en2d/Ui2dServices2d.h"
 #include "en3d/SceneServices3d.h"
 #include "ensound/SoundSupplier.h"
 #include "tables/GameTableServices.h"
@@ -23,7 +24,7 @@ void install_services()
     // the null services in place until its system's own object exists.
     install_scene_services(&scene_services_3d);
     install_effect_services(nullptr);
-    install_ui2d_services(nullptr);
+    install_ui2d_services(&ui2d_services_2d);
     install_sound_services(&sound_supplier);
     install_table_services(&game_table_services);
     install_world_services(nullptr);

@@ -64,6 +64,14 @@ mkdir -p "$seeds/fuzz_mousecr"
 "$bin/fuzz_seeds" join "$seeds/fuzz_mousecr/cursors" \
   "$pack/CURSOR.RES" "$pack/I_CURSOR.RES" "$pack/PAL_STD.RES"
 
+# The system font as mkpack renders it, its empty extension archive and no
+# glyph table.
+printf 'FUZZ DejaVuSans-Bold.ttf 13 32 255\n' >"$seeds/fonts.txt"
+"$root/tools/mkpack" font "$seeds/fonts.txt" "$pack" /usr/share/fonts/truetype/dejavu
+"$root/tools/mkpack" resx "$pack/CEN_12.RES"
+mkdir -p "$seeds/fuzz_font"
+"$bin/fuzz_seeds" join "$seeds/fuzz_font/system" "$pack/FONT/FUZZ.FIN" "$pack/CEN_12.RES" /dev/null
+
 # A texture change definition (the cache part left empty).
 mkdir -p "$seeds/fuzz_tmchange"
 printf 'Code SCREEN\r\nChangeNumber 1 MaterialID 1\r\nChangeCode ON TextureType Bitmap TextureName on ChangeCodeEnd\r\nChangeCode Blink TextureType BitmapAnime TimerType Local\r\nFrameTextureNameAndTime a 100 FrameTextureNameAndTime b 0\r\nChangeCodeEnd\r\nChangeNumberEnd\r\nEnd\r\n' >"$seeds/tmchange.txt"

@@ -12,6 +12,7 @@ packages=(
   xvfb xauth
   imagemagick
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
+  libfreetype-dev fonts-dejavu-core
 )
 
 missing=()

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+class Db;
+
 using SpriteRecord = Ui2dSprite;
 
 class BmpRes
@@ -29,6 +31,9 @@ public:
     const SpriteRecord* find_sprite(const char* name) const;
     // Record n, 1-based; none out of range.
     const SpriteRecord* get_sprite(int32_t n) const;
+    // The sprites of an open table; false (nothing loaded) when its rows
+    // are too short for the columns.
+    bool read_rows(Db& db);
 };
 
 extern BmpRes bmp_res_tutorial;

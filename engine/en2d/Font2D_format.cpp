@@ -41,12 +41,11 @@ uint32_t with_alpha_of(uint32_t rgb, uint32_t alpha_from)
 
 } // namespace
 
-int16_t Font2D::draw_formatted(int16_t left, int16_t top, int16_t right, int16_t bottom,
-                               int layer, const char* text, uint32_t colour,
-                               int16_t extra_spacing, int16_t first_line, int16_t draw,
-                               int16_t opt1, int16_t opt2, int16_t opt3, float sx, float sy,
-                               uint8_t kind, int16_t max_glyphs, SWordTable* swt,
-                               int16_t colour_index_arg)
+int16_t Font2D::draw_formatted(int16_t left, int16_t top, int16_t right, int16_t bottom, int layer,
+                               const char* text, uint32_t colour, int16_t extra_spacing,
+                               int16_t first_line, int16_t draw, int16_t opt1, int16_t opt2,
+                               int16_t opt3, float sx, float sy, uint8_t kind, int16_t max_glyphs,
+                               SWordTable* swt, int16_t colour_index_arg)
 {
     if (!loaded || !text)
         return 0;
@@ -153,10 +152,10 @@ int16_t Font2D::draw_formatted(int16_t left, int16_t top, int16_t right, int16_t
             uint32_t c = p.current();
             if (kind == 1 && c == '_') {
                 span = !span;
-                col = span ? with_alpha_of(span_colours[colour_index > 10 || colour_index < 0
-                                                            ? 0
-                                                            : colour_index],
-                                           colour)
+                col = span ? with_alpha_of(
+                                 span_colours[colour_index > 10 || colour_index < 0 ? 0
+                                                                                    : colour_index],
+                                 colour)
                            : colour;
                 x += sp;
                 p.advance();
@@ -195,16 +194,36 @@ int16_t Font2D::draw_formatted(int16_t left, int16_t top, int16_t right, int16_t
                     col = colour;
                     c = '#';
                     break;
-                case 'A': set(0xFF15406A); continue;
-                case 'B': set(0xFFABBF51); continue;
-                case 'G': set(0xFF45BA5A); continue;
-                case 'I': set(0xFFEF47EB); continue;
-                case 'K': set(0xFF000000); continue;
-                case 'O': set(0xFF3182F4); continue;
-                case 'P': set(0xFF9E20A2); continue;
-                case 'R': set(0xFF0000FF); continue;
-                case 'W': set(0xFFFFFFFF); continue;
-                case 'F': flashing = true; continue;
+                case 'A':
+                    set(0xFF15406A);
+                    continue;
+                case 'B':
+                    set(0xFFABBF51);
+                    continue;
+                case 'G':
+                    set(0xFF45BA5A);
+                    continue;
+                case 'I':
+                    set(0xFFEF47EB);
+                    continue;
+                case 'K':
+                    set(0xFF000000);
+                    continue;
+                case 'O':
+                    set(0xFF3182F4);
+                    continue;
+                case 'P':
+                    set(0xFF9E20A2);
+                    continue;
+                case 'R':
+                    set(0xFF0000FF);
+                    continue;
+                case 'W':
+                    set(0xFFFFFFFF);
+                    continue;
+                case 'F':
+                    flashing = true;
+                    continue;
                 case 'N':
                     col = colour;
                     flashing = false;
@@ -281,8 +300,8 @@ int16_t Font2D::draw_formatted(int16_t left, int16_t top, int16_t right, int16_t
                     } else if (!flashing || shown_phase) {
                         const int32_t gw = rnd(double(g->width) * sx);
                         const int32_t x0 = x + (a - gw) / 2;
-                        const int32_t y0 = y + rnd(double(g->top) * sy) +
-                                           (is_extension_glyph(g) ? ext_offset : 0);
+                        const int32_t y0 =
+                            y + rnd(double(g->top) * sy) + (is_extension_glyph(g) ? ext_offset : 0);
                         font2d::quad(layer, int16_t(x0), int16_t(y0), int16_t(x0 + gw - 1),
                                      int16_t(y0 + rnd(double(g->height) * sy) - 1), col, texture,
                                      g->x0, g->y0, g->x1, g->y1, opt1, opt2, opt3);
@@ -319,20 +338,19 @@ int16_t Font2D::draw_formatted_shadowed(int16_t left, int16_t top, int16_t right
                                         int16_t opt2, int16_t opt3, float sx, float sy,
                                         uint8_t kind, int16_t max_glyphs, SWordTable* swt)
 {
-    const int16_t a = draw_formatted(int16_t(left + 1), int16_t(top + 1),
-                                     right >= 0 ? int16_t(right + 1) : right, int16_t(bottom + 1),
-                                     layer, text, shadow_colour, extra_spacing, first_line, draw,
-                                     opt1, opt2, opt3, sx, sy, 3, max_glyphs, swt, 0);
-    const int16_t b = draw_formatted(left, top, right, bottom, layer, text, colour, extra_spacing,
-                                     first_line, draw, opt1, opt2, opt3, sx, sy, kind, max_glyphs,
-                                     swt, 0);
+    const int16_t a =
+        draw_formatted(int16_t(left + 1), int16_t(top + 1), right >= 0 ? int16_t(right + 1) : right,
+                       int16_t(bottom + 1), layer, text, shadow_colour, extra_spacing, first_line,
+                       draw, opt1, opt2, opt3, sx, sy, 3, max_glyphs, swt, 0);
+    const int16_t b =
+        draw_formatted(left, top, right, bottom, layer, text, colour, extra_spacing, first_line,
+                       draw, opt1, opt2, opt3, sx, sy, kind, max_glyphs, swt, 0);
     return int16_t(a == 1 && b == 1);
 }
 
-void Font2D::count_lines(int16_t left, int16_t top, int16_t right, int16_t bottom,
-                         const char* text, int16_t extra_spacing, int16_t& total,
-                         int16_t& first_box, float sx, float sy, int16_t first_line,
-                         SWordTable* swt, uint8_t kind)
+void Font2D::count_lines(int16_t left, int16_t top, int16_t right, int16_t bottom, const char* text,
+                         int16_t extra_spacing, int16_t& total, int16_t& first_box, float sx,
+                         float sy, int16_t first_line, SWordTable* swt, uint8_t kind)
 {
     total = 0;
     first_box = 0;
@@ -340,8 +358,8 @@ void Font2D::count_lines(int16_t left, int16_t top, int16_t right, int16_t botto
         return;
     const char* at = text;
     while (!is_end(TextIter(at).current())) {
-        if (!draw_formatted(left, top, right, bottom, 10, at, 0xFFFFFFFF, extra_spacing,
-                            first_line, 0, 1, 2, 0, sx, sy, kind, -1, swt, 0))
+        if (!draw_formatted(left, top, right, bottom, 10, at, 0xFFFFFFFF, extra_spacing, first_line,
+                            0, 1, 2, 0, sx, sy, kind, -1, swt, 0))
             break;
         if (first_box == 0)
             first_box = int16_t(font_results.lines - first_line + 1);
@@ -353,8 +371,7 @@ void Font2D::count_lines(int16_t left, int16_t top, int16_t right, int16_t botto
 }
 
 int16_t Font2D::draw_char(int16_t x, int16_t y, int layer, uint16_t code, uint32_t colour,
-                          int16_t opt1, int16_t opt2, int16_t opt3, int16_t scale, int16_t,
-                          int16_t)
+                          int16_t opt1, int16_t opt2, int16_t opt3, int16_t scale, int16_t, int16_t)
 {
     if (!loaded)
         return 0;

@@ -39,9 +39,9 @@ int bytes_of(D3DFORMAT f)
 } // namespace
 
 int Font2D::load_from_texture(const char* font_name, int16_t grid_width, int16_t grid_height,
-                              const char* archive, int16_t extension_offset,
-                              int16_t cells_per_row, uint16_t first, uint16_t last,
-                              int16_t grid_margin, int16_t spacing, int16_t reduction)
+                              const char* archive, int16_t extension_offset, int16_t cells_per_row,
+                              uint16_t first, uint16_t last, int16_t grid_margin, int16_t spacing,
+                              int16_t reduction)
 {
     release();
     std::snprintf(name, kept_name + 1, "%s", font_name ? font_name : "");
@@ -172,8 +172,9 @@ void Font2D::save_glyph_cache(uint8_t skip_table)
     table.write_int(int32_t(code_of(cache_oldest)));
     for (int32_t i = 0; i < glyph_count; ++i) {
         const FontGlyph& g = glyphs[i];
-        FontTableRecord r{uint32_t(g.code), g.top,   g.x0, g.y0, g.x1, g.y1, g.width, g.height,
-                          code_of(g.newer), code_of(g.older)};
+        FontTableRecord r{
+            uint32_t(g.code), g.top,           g.x0, g.y0, g.x1, g.y1, g.width, g.height,
+            code_of(g.newer), code_of(g.older)};
         table.write(&r, sizeof(r));
     }
     table.close();

@@ -176,8 +176,8 @@ int16_t Font2D::draw_text(int16_t x, int16_t y, int layer, const char* text, uin
             if (a > 0) {
                 const int32_t gw = rnd(double(g->width) * sx);
                 const int32_t x0 = pen + (a - gw) / 2;
-                const int32_t y0 = y + rnd(double(g->top) * sy) + 2 +
-                                   (is_extension_glyph(g) ? ext_offset : 0);
+                const int32_t y0 =
+                    y + rnd(double(g->top) * sy) + 2 + (is_extension_glyph(g) ? ext_offset : 0);
                 font2d::quad(layer, int16_t(x0), int16_t(y0), int16_t(x0 + gw - 1),
                              int16_t(y0 + rnd(double(g->height) * sy) - 1), colour, texture, g->x0,
                              g->y0, g->x1, g->y1, opt1, opt2, opt3);
@@ -233,10 +233,9 @@ void Font2D::draw_vcentered(int16_t x, int16_t top, int16_t bottom, int layer, c
     draw_text(x, y, layer, text, colour, right, upper, opt1, opt2, opt3, sx, sy, swt);
 }
 
-void Font2D::draw_text_shadowed(int16_t x, int16_t y, int layer, const char* text,
-                                uint32_t colour, uint32_t shadow_colour, int16_t right,
-                                int16_t upper, int16_t opt1, int16_t opt2, int16_t opt3, float sx,
-                                float sy, SWordTable* swt)
+void Font2D::draw_text_shadowed(int16_t x, int16_t y, int layer, const char* text, uint32_t colour,
+                                uint32_t shadow_colour, int16_t right, int16_t upper, int16_t opt1,
+                                int16_t opt2, int16_t opt3, float sx, float sy, SWordTable* swt)
 {
     draw_text(int16_t(x + 1), int16_t(y + 1), layer, text, shadow_colour,
               right >= 0 ? int16_t(right + 1) : right, upper, opt1, opt2, opt3, sx, sy, swt);
@@ -257,9 +256,9 @@ void Font2D::draw_centered_shadowed(int16_t left, int16_t top, int16_t right, in
 }
 
 void Font2D::draw_paragraph(int16_t left, int16_t top, int16_t right, int16_t bottom, int layer,
-                            const char* text, uint32_t colour, int16_t extra_spacing,
-                            int16_t upper, int16_t opt1, int16_t opt2, int16_t opt3, float sx,
-                            float sy, int16_t align, SWordTable* swt)
+                            const char* text, uint32_t colour, int16_t extra_spacing, int16_t upper,
+                            int16_t opt1, int16_t opt2, int16_t opt3, float sx, float sy,
+                            int16_t align, SWordTable* swt)
 {
     if (!loaded || !text)
         return;
@@ -279,9 +278,9 @@ void Font2D::draw_paragraph(int16_t left, int16_t top, int16_t right, int16_t bo
         // The pending line: its first character, the end of what is drawn,
         // and the x where the drawn part ends.
         TextIter line_start;
-        TextIter break_at;     // first space of the latest run
-        int32_t break_x = 0;   // pen x before that space
-        TextIter resume;       // just after the latest space that fit
+        TextIter break_at;   // first space of the latest run
+        int32_t break_x = 0; // pen x before that space
+        TextIter resume;     // just after the latest space that fit
         bool in_spaces = false;
         int32_t x = left;
 

@@ -15,6 +15,8 @@ class BmpRes;
 class Plane;
 class Scene;
 class Texture;
+struct PlaneMaterial;
+struct PlaneVertex4;
 struct Ui2dSprite;
 using SpriteRecord = Ui2dSprite;
 
@@ -78,6 +80,11 @@ public:
     int clear_layers();
     // The per-frame flush: rendered when ready, else discarded.
     int prepare();
+    // The screen effects' flush of a private view: its pass switches apply.
+    int begin_frame();
+    // The matrices the layers are drawn with, brought up to date.
+    const D3DMATRIX& current_view_matrix();
+    const D3DMATRIX& current_projection_matrix();
     int set_clip_rect(int x0, int y0, int x1, int y1);
     int begin_clip(int x0, int y0, int x1, int y1);
     int get_viewport(int& x0, int& y0, int& x1, int& y1) const;
@@ -159,8 +166,41 @@ protected:
     virtual bool on_stop() { return true; }
 
 private:
+    static constexpr int max_models = 64;
+
+    // What one drawing operation was given room for in a layer.
+    struct Added
+    {
+        Plane* plane = nullptr;
+        uint16_t material = 0;
+        int32_t first_vertex = 0, first_primitive = 0;
+        PlaneVertex4* vertices = nullptr;
+        void triangle(int32_t i, int a, int b, int c) const;
+    };
+    bool reserve(int layer, int32_t nv, int32_t nt, const PlaneMaterial& m, Added& out);
+    void segment_quad(const Added& a, int32_t first, float x0, float y0, float x1, float y1,
+                      float width, uint32_t colour, const float (&uv)[4]);
+    // The sprite's source rectangle with the caller's relative one applied.
+    static bool sprite_source(const SpriteRecord* s, const Texture* t, int16_t& sx0, int16_t& sy0,
+                              int16_t& sx1, int16_t& sy1);
+
+    void compute_matrices();
+    void apply_to_device();
+    void set_viewport_rect(int x0, int y0, int x1, int y1);
+    void clear_models();
+
     Plane* layers_[layer_count] = {};
-    int32_t viewport_[4] = {0, 0, 0, 0};
+    float slab_[layer_count][2] = {};
+    // Where the camera looks from and its matrices: screen pixels map to
+    // world points one to one.
+    D3DVECTOR pos2d_{0.0f, 0.0f, 0.0f};
+    D3DMATRIX view2d_matrix_{};
+    D3DMATRIX proj2d_matrix_{};
+    bool started_ = false;
+    bool matrices_stale_ = true;
+    // Actors entered into layer 1 until the next flush.
+    Actor* models_[max_models] = {};
+    int model_count_ = 0;
 };
 
 // The interface's view, and the bitmap resources it draws from.

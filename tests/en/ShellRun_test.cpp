@@ -35,8 +35,10 @@ class ShellRun : public testing::Test
 protected:
     void SetUp() override
     {
-        fs::copy(std::string(TAVRIN_DEMO_PACK_DIR) + "/RESOURCE", dir / "RESOURCE",
-                 fs::copy_options::recursive);
+        // The resources, and the system font the start-up loads.
+        for (const char* folder : {"RESOURCE", "FONT", "INT8X6"})
+            fs::copy(std::string(TAVRIN_DEMO_PACK_DIR) + "/" + folder, dir / folder,
+                     fs::copy_options::recursive);
         dir.write("SKIPAVI.SYS");
         for (const char* m : {"R3U_87.DLL", "R3U_SSE.DLL", "R3U_K3D.DLL", "R3U_X87.DLL"}) {
             const std::string file = plat::module_file_name(m);

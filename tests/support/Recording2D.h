@@ -9,6 +9,8 @@
 #include "en3d/Plane.h"
 #include "en3d/PlaneMaterial.h"
 #include "en3d/PlaneVertex.h"
+#include "en3d/Texture.h"
+#include "en3d/TextureMgr.h"
 #include "support/NullSys3D.h"
 
 #include <vector>
@@ -102,6 +104,21 @@ public:
         return n;
     }
 
+    // A ready texture of the manager, named so that sprites find it; the
+    // caller holds one reference (texture_mgr.release).
+    Texture* texture(const char* name, uint32_t w, uint32_t h)
+    {
+        TextureBasic* t = texture_mgr.create_basic();
+        IDirect3DTexture9* d3d_texture = nullptr;
+        if (device.dev->CreateTexture(w, h, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &d3d_texture,
+                                      nullptr) == D3D_OK) {
+            t->set_base(d3d_texture, int32_t(w), int32_t(h), 1, Texture::kind_plain);
+            d3d_texture->Release();
+        }
+        t->set_name(name);
+        return t;
+    }
+
     NullSys3D device;
     View2D& view = view2d;
     int started = 0;
@@ -115,6 +132,7 @@ private:
         const int m = mode >= 0 && mode < 6 ? mode : 0;
         o.width = sizes[m][0];
         o.height = sizes[m][1];
+        o.dynamic_buffers = true; // the layer planes are dynamic
         return o;
     }
 };

@@ -11,9 +11,11 @@
 //   mkpack anim <source> <out base>        bone file (.AM3) and animation source (.AM2)
 //   mkpack morph <source> <out base>       morph file (.MDA) and morph animation (.MA)
 //   mkpack bmp <grid> <out>                a 24-bit bitmap of a '#'/'.' grid
+//   mkpack font <list> <install> <faces>   fonts: "FONT\\<name>.FIN" and "INT8X6\\<name>.tga"
 // Every integer it writes is little-endian.
 #include "AnimWriter.h"
 #include "BmpWriter.h"
+#include "FontWriter.h"
 #include "MkpackIo.h"
 #include "ModelWriter.h"
 #include "MorphWriter.h"
@@ -237,6 +239,8 @@ int main(int argc, char** argv)
         return morph_command(argc, argv);
     if (command == "bmp")
         return bmp_command(argc, argv);
-    std::cerr << "usage: mkpack palette|text|cursor|set|resx|model|anim|morph|bmp ...\n";
+    if (command == "font")
+        return font_command(argc, argv);
+    std::cerr << "usage: mkpack palette|text|cursor|set|resx|model|anim|morph|bmp|font ...\n";
     return 2;
 }
