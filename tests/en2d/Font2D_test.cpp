@@ -299,6 +299,25 @@ TEST_F(FontTest, AGlyphTableWithMoreRecordsThanTheTableHoldsIsCut)
     EXPECT_EQ(font.glyph_count, 2);
 }
 
+TEST_F(FontTest, AShortGlyphTableThenAnExtensionBlockKeepsLookUpsInsideTheTable)
+{
+    // One record restored, then a block that leaves no free cell: the table
+    // shrinks to what is in use and static codes past it are not read.
+    write_font("short", 32, 55);
+    tmp.write("RESOURCE/short.fnt",
+              le16(1) + le32(0) + le32(0) + le32('A') + std::string(14, '\1') + le32(0) + le32(0));
+    ASSERT_EQ(font.load("short", nullptr, 0, 1, 0), 1);
+    ASSERT_EQ(font.glyph_count, 1);
+    const std::string block =
+        ext_block(64, 12, 0x8140, 0x8140, {{0, 2, 2, 0}}, glyph_bitmap({"##", "##"}));
+    ASSERT_TRUE(font.add_extension_block(reinterpret_cast<const uint8_t*>(block.data()),
+                                         int32_t(block.size())));
+    EXPECT_EQ(font.glyph_capacity, 1);
+    EXPECT_NE(font.find_glyph('A'), nullptr);
+    EXPECT_EQ(font.find_glyph('C'), nullptr);
+    EXPECT_EQ(font.find_glyph(0x8140), nullptr); // no record or cell to take
+}
+
 TEST_F(FontTest, FontSetSharesFontsByNameAndRefusesASecondEntryName)
 {
     write_font("shared");
