@@ -35,8 +35,9 @@ class ShellRun : public testing::Test
 protected:
     void SetUp() override
     {
-        fs::copy(std::string(TAVRIN_DEMO_PACK_DIR) + "/RESOURCE", dir / "RESOURCE",
-                 fs::copy_options::recursive);
+        for (const char* folder : {"RESOURCE", "FONT", "INT8X6"})
+            fs::copy(std::string(TAVRIN_DEMO_PACK_DIR) + "/" + folder, dir / folder,
+                     fs::copy_options::recursive);
         dir.write("SKIPAVI.SYS");
         for (const char* m : {"R3U_87.DLL", "R3U_SSE.DLL", "R3U_K3D.DLL", "R3U_X87.DLL"}) {
             const std::string file = plat::module_file_name(m);
@@ -148,6 +149,7 @@ TEST_F(ShellRunDeathTest, MissingStartFilesEndWithAMessageNamingTheFile)
         {"RESOURCE/PAL_STD.RES", "PAL_STD\\.RES"},
         {"RESOURCE/T_BASIC.TXR", "T_BASIC\\.TXR"},
         {"RESOURCE/STD.SET", "STD\\.SET"},
+        {"FONT/font_verdana_10_bold.FIN", "font_verdana_10_bold\\.FIN"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
