@@ -91,7 +91,7 @@ void Help::parse(const char* path)
 {
     // A missing or unreadable file reports nothing: the table stays empty.
     File f;
-    if (!f.open(path, 0, 0)) {
+    if (!path || !Misc::file_exists(path) || !f.open(path, 0, 0)) {
         parse_image(nullptr, 0);
         return;
     }

@@ -3,6 +3,7 @@
 #include "d3dx9/D3DX9Math.h"
 #include "en/DisplayModes.h"
 #include "en3d/Actor.h"
+#include "en3d/Color.h"
 #include "en3d/Plane.h"
 #include "en3d/Scene.h"
 #include "en3d/Sys3D.h"
@@ -110,19 +111,17 @@ int32_t View2D::screen_height()
 
 int View2D::start()
 {
-    CameraView v{};
+    CameraView v = CameraView::defaults();
     v.kind = 1;
-    v.yaw = first_angle;
+    v.heading = first_angle;
     v.pitch = -first_angle;
-    v.further[0] = layer_near + 2.0f; // distance
-    v.further[1] = 1.0f;              // orthographic scale
+    v.distance = layer_near + 2.0f;
+    v.ortho_scale = 1.0f;
     copy_view(v);
-    position = {0.0f, 0.0f, 0.0f};
+    pos2d_ = {0.0f, 0.0f, 0.0f};
     const int32_t w = screen_width(), h = screen_height();
-    viewport_[0] = 0;
-    viewport_[1] = 0;
-    viewport_[2] = w - 1;
-    viewport_[3] = h - 1;
+    set_viewport(sys3d.back_buffer, sys3d.depth_surface, 0, 0, w - 1, h - 1);
+    set_pass(0, 0, background);
     matrices_stale_ = true;
     if (!on_start())
         return 0;
@@ -175,27 +174,27 @@ bool View2D::is_ready() const
 {
     if (!started_ || !sys3d.device)
         return false;
-    if (viewport_[2] < viewport_[0] || viewport_[3] < viewport_[1])
+    if (right < left || bottom < top)
         return false;
     return sys3d.device->TestCooperativeLevel() == D3D_OK;
 }
 
 void View2D::compute_matrices()
 {
-    const float vw = float(viewport_[2] - viewport_[0] + 1);
-    const float vh = float(viewport_[3] - viewport_[1] + 1);
-    const float d = view.further[0];
+    const float vw = float(right - left + 1);
+    const float vh = float(bottom - top + 1);
+    const float d = view.distance;
     // Looks along +z from z = -d with world +y pointing down the screen.
     D3DXMATRIX m;
     D3DXMatrixIdentity(&m);
     m._22 = -1.0f;
-    m._41 = -position.x;
-    m._42 = position.y;
+    m._41 = -pos2d_.x;
+    m._42 = pos2d_.y;
     m._43 = d;
-    view_matrix = m;
+    view2d_matrix_ = m;
     D3DXMATRIX p;
     D3DXMatrixOrthoLH(&p, vw, vh, layer_near, layer_far);
-    projection_matrix = p;
+    proj2d_matrix_ = p;
     matrices_stale_ = false;
 }
 
@@ -203,14 +202,14 @@ const D3DMATRIX& View2D::current_view_matrix()
 {
     if (matrices_stale_)
         compute_matrices();
-    return view_matrix;
+    return view2d_matrix_;
 }
 
 const D3DMATRIX& View2D::current_projection_matrix()
 {
     if (matrices_stale_)
         compute_matrices();
-    return projection_matrix;
+    return proj2d_matrix_;
 }
 
 void View2D::apply_to_device()
@@ -219,27 +218,27 @@ void View2D::apply_to_device()
         compute_matrices();
     Sys3D& s = sys3d;
     D3DVIEWPORT9 vp{};
-    vp.X = static_cast<uint32_t>(std::max(viewport_[0], 0));
-    vp.Y = static_cast<uint32_t>(std::max(viewport_[1], 0));
-    vp.Width = static_cast<uint32_t>(viewport_[2] - viewport_[0] + 1);
-    vp.Height = static_cast<uint32_t>(viewport_[3] - viewport_[1] + 1);
+    vp.X = static_cast<uint32_t>(std::max(left, 0));
+    vp.Y = static_cast<uint32_t>(std::max(top, 0));
+    vp.Width = static_cast<uint32_t>(right - left + 1);
+    vp.Height = static_cast<uint32_t>(bottom - top + 1);
     vp.MinZ = 0.0f;
     vp.MaxZ = 1.0f;
     s.device->SetViewport(&vp);
-    s.view_matrix = view_matrix;
-    s.projection_matrix = projection_matrix;
-    s.set_transform(D3DTS_VIEW, view_matrix);
-    s.set_transform(D3DTS_PROJECTION, projection_matrix);
+    s.view_matrix = view2d_matrix_;
+    s.projection_matrix = proj2d_matrix_;
+    s.set_transform(D3DTS_VIEW, view2d_matrix_);
+    s.set_transform(D3DTS_PROJECTION, proj2d_matrix_);
 }
 
 int View2D::render_layers()
 {
     apply_to_device();
     Sys3D& s = sys3d;
-    if (clear_target_ || clear_depth_) {
+    if (clear_target || clear_depth) {
         const uint32_t flags =
-            (clear_target_ ? D3DCLEAR_TARGET : 0) | (clear_depth_ ? D3DCLEAR_ZBUFFER : 0);
-        s.device->Clear(0, nullptr, flags, clear_colour_, 1.0f, 0);
+            (clear_target ? D3DCLEAR_TARGET : 0) | (clear_depth ? D3DCLEAR_ZBUFFER : 0);
+        s.device->Clear(0, nullptr, flags, color_to_argb(background), 1.0f, 0);
     }
     const bool in_scene = s.device->BeginScene() == D3D_OK;
     // The farthest slab first: layer 1 covers layer 10.
@@ -292,8 +291,8 @@ int View2D::set_clip_rect(int x0, int y0, int x1, int y1)
         x1 = w - 1;
     if (y1 >= h)
         y1 = h - 1;
-    position.x = float(x0 + x1 + 1) / 2.0f - float(w / 2);
-    position.y = float(y0 + y1 + 1) / 2.0f - float(h / 2);
+    pos2d_.x = float(x0 + x1 + 1) / 2.0f - float(w / 2);
+    pos2d_.y = float(y0 + y1 + 1) / 2.0f - float(h / 2);
     set_viewport_rect(x0, y0, x1, y1);
     return 1;
 }
@@ -309,35 +308,25 @@ int View2D::begin_clip(int x0, int y0, int x1, int y1)
     y0 = std::clamp(y0, 0, std::max(h - 1, 0));
     x1 = std::clamp(x1, x0 - 1, w - 1);
     y1 = std::clamp(y1, y0 - 1, h - 1);
-    position.x = (float(x0 + x1 + 1) - float(w)) / 2.0f;
-    position.y = (float(y0 + y1 + 1) - float(h)) / 2.0f;
+    pos2d_.x = (float(x0 + x1 + 1) - float(w)) / 2.0f;
+    pos2d_.y = (float(y0 + y1 + 1) - float(h)) / 2.0f;
     set_viewport_rect(x0, y0, x1, y1);
     return 1;
 }
 
 void View2D::set_viewport_rect(int x0, int y0, int x1, int y1)
 {
-    viewport_[0] = x0;
-    viewport_[1] = y0;
-    viewport_[2] = x1;
-    viewport_[3] = y1;
+    set_viewport(target, depth_target, x0, y0, x1, y1);
     matrices_stale_ = true;
 }
 
 int View2D::get_viewport(int& x0, int& y0, int& x1, int& y1) const
 {
-    x0 = viewport_[0];
-    y0 = viewport_[1];
-    x1 = viewport_[2];
-    y1 = viewport_[3];
+    x0 = left;
+    y0 = top;
+    x1 = right;
+    y1 = bottom;
     return 1;
-}
-
-void View2D::set_pass(bool clear_target, bool clear_depth, uint32_t colour)
-{
-    clear_target_ = clear_target;
-    clear_depth_ = clear_depth;
-    clear_colour_ = colour;
 }
 
 int View2D::scale_rect(int16_t x0, int16_t y0, int16_t x1, int16_t y1, float& sx, float& sy,
@@ -409,8 +398,8 @@ int View2D::add_model(int16_t x, int16_t y, int, Actor** holder, float ax, float
     if (!actor || !started_)
         return 1;
     actor->set_scale(scale);
-    const float vw = float(viewport_[2] - viewport_[0] + 1);
-    const float vh = float(viewport_[3] - viewport_[1] + 1);
+    const float vw = float(right - left + 1);
+    const float vh = float(bottom - top + 1);
     const float z = (slab_[0][0] + slab_[0][1]) / 2.0f;
     actor->set_position_xyz(float(x) - vw / 2.0f, float(y) - vh / 2.0f, z);
     actor->set_angles(ax, ay, az);

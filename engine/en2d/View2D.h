@@ -82,8 +82,6 @@ public:
     int prepare();
     // The screen effects' flush of a private view: its pass switches apply.
     int begin_frame();
-    // Clear switches of the view's render (none for the interface's view).
-    void set_pass(bool clear_target, bool clear_depth, uint32_t colour);
     // The matrices the layers are drawn with, brought up to date.
     const D3DMATRIX& current_view_matrix();
     const D3DMATRIX& current_projection_matrix();
@@ -193,11 +191,13 @@ private:
 
     Plane* layers_[layer_count] = {};
     float slab_[layer_count][2] = {};
-    int32_t viewport_[4] = {0, 0, -1, -1};
+    // Where the camera looks from and its matrices: screen pixels map to
+    // world points one to one.
+    D3DVECTOR pos2d_{0.0f, 0.0f, 0.0f};
+    D3DMATRIX view2d_matrix_{};
+    D3DMATRIX proj2d_matrix_{};
     bool started_ = false;
     bool matrices_stale_ = true;
-    bool clear_target_ = false, clear_depth_ = false;
-    uint32_t clear_colour_ = 0;
     // Actors entered into layer 1 until the next flush.
     Actor* models_[max_models] = {};
     int model_count_ = 0;

@@ -22,9 +22,11 @@ class Actor;
 class Camera;
 class File;
 class Filemem;
+class Light;
 class SceneSector;
 class Skin;
 class Texture;
+struct ShadowVolume;
 
 // The stepwise static reader's state, cleared to zero before the first step.
 // Versions read at once leave step at 0 and only set result and
@@ -195,7 +197,7 @@ public:
     Plane* link_back;
     uint8_t flags;
     uint8_t flags2;
-    uint16_t* shadow_data;
+    uint16_t* shadow_data; // weld map of the shadow-volume builder, or none
     uint32_t stencil_mark;
     int32_t reflection_mode;
     int8_t min_setting_a;
@@ -230,6 +232,13 @@ public:
     void set_line(int32_t n, uint16_t material, uint16_t a, uint16_t b);
     void set_point(int32_t n, uint16_t material, uint16_t a);
     uint32_t invalidate(uint32_t mask);
+    // Stencil marks and shadow volumes (ShadowVolume.cpp). An actor's plane
+    // answers its actor's switch.
+    void set_stencil_mark(int32_t value) { stencil_mark = static_cast<uint32_t>(value); }
+    int32_t get_stencil_mark() const;
+    // The stencil shadow volume of the plane for the light, extruded 300 +
+    // extra_length away from it, in buffers shared by every plane.
+    ShadowVolume build_shadow_volume(const Light& light, float extra_length);
     void set_owner(Actor* owner);
     Plane* set_sector(SceneSector* s)
     {

@@ -147,7 +147,7 @@ D3DMATERIAL9& PlaneMaterial::to_d3d_material(D3DMATERIAL9& out) const
 
 uint32_t PlaneMaterial::reflect_flags(const Camera* camera) const
 {
-    if (!(camera && camera->reflect)) {
+    if (!(camera && camera->get_reflections())) {
         return 0;
     }
     return (blend_mode == 30 || blend_mode == 31 || shading_kind == 14) ? 0x1000 : 0;

@@ -330,7 +330,7 @@ void restore_camera_matrices(Camera* camera)
     vshader_mark_stale(stale_projection | stale_view);
 }
 
-void set_stencil_mark(const Plane& p, Camera* camera)
+void send_stencil_mark(const Plane& p, Camera* camera)
 {
     Sys3D& s = sys3d;
     if (s.stencil_bits < 4 || !(camera && camera->scene && camera->scene->get_option_bit4()) ||
@@ -685,7 +685,7 @@ void Plane::draw_with(Camera* camera, int pass, PlaneMaterial* given, const Draw
         set_world_transform(*this, camera, mode.kind == DrawMode::full, true);
     }
     bind_buffers();
-    set_stencil_mark(*this, camera);
+    send_stencil_mark(*this, camera);
     const uint32_t plane_flags =
         shading_flags(camera) | (camera ? camera->get_shading_flags() : 0u);
 

@@ -53,11 +53,6 @@ void set_projection(const D3DMATRIX& m)
     sys3d.projection_matrix = m;
 }
 
-ClipPlane clip_plane(const D3DXPLANE& p)
-{
-    return {p.a, p.b, p.c, p.d};
-}
-
 D3DVECTOR position_of(const Plane& p, int32_t vertex)
 {
     int32_t stride = 0;
@@ -82,8 +77,7 @@ bool make_mirror(const D3DVECTOR& p0, const D3DVECTOR& p1, const D3DVECTOR& p2, 
 
 // The main camera's look direction reflected, and the heading and pitch of
 // a view along it.
-D3DVECTOR reflected_look(const Camera* camera, const D3DXMATRIX& reflection, float& yaw,
-                         float& pitch)
+D3DVECTOR reflected_look(Camera* camera, const D3DXMATRIX& reflection, float& yaw, float& pitch)
 {
     const D3DMATRIX world = camera->get_world_matrix();
     D3DVECTOR at;
@@ -107,16 +101,16 @@ void set_option_bit4(Camera* camera, bool on)
 
 // A camera set up as the main one, looking at the mirrored point along the
 // reflected direction.
-Camera* mirror_camera(const Camera* main, const D3DXMATRIX& reflection, float yaw, float pitch,
+Camera* mirror_camera(Camera* main, const D3DXMATRIX& reflection, float yaw, float pitch,
                       bool stencil_mirror)
 {
     Camera* mirrored = Camera::create();
     mirrored->copy_setup(*main, stencil_mirror);
     CameraView view = main->get_view();
-    D3DXVECTOR3 point(view.point);
+    D3DXVECTOR3 point(view.focus);
     D3DXVec3TransformCoord(&point, &point, &reflection);
-    view.point = point;
-    view.yaw = yaw;
+    view.focus = point;
+    view.heading = yaw;
     view.pitch = pitch;
     view.roll = 0.0f;
     mirrored->copy_view(view);
@@ -303,8 +297,8 @@ bool Plane::render_reflection(int m, Camera* camera, IDirect3DTexture9* target,
     } else {
         D3DXPLANE clip = mirror;
         clip.d += 0.0001f;
-        const ClipPlane world = clip_plane(clip);
-        ClipPlane shader = world;
+        const D3DXPLANE world = clip;
+        D3DXPLANE shader = world;
         const D3DXMATRIX& P = main_projection;
         if (sys3d.vshader && P._11 != 0.0f && P._22 != 0.0f && P._43 != 0.0f) {
             // Shaders clip in clip space: the plane through the mirrored
@@ -316,7 +310,7 @@ bool Plane::render_reflection(int m, Camera* camera, IDirect3DTexture9* target,
             D3DXPlaneFromPointNormal(&c, &at, &n);
             shader = {c.a / P._11, c.b / P._22, c.d / P._43, c.c - (c.d / P._43) * P._33};
         }
-        mirrored->set_clip_plane(0, true, world, shader);
+        mirrored->set_device_clip_plane(0, true, world, shader);
     }
     set_view(view);
     set_projection(projection);
@@ -327,7 +321,7 @@ bool Plane::render_reflection(int m, Camera* camera, IDirect3DTexture9* target,
         clear |= D3DCLEAR_STENCIL;
     }
     dev->Clear(0, nullptr, clear, 0xFF000000u, 1.0f, 0);
-    mirrored->add_clip_plane(clip_plane(mirror));
+    mirrored->add_clip_plane(mirror);
     sys3d.set_reflection_pass(true);
 
     mirrored->set_level_limits(part_values[0], part_values[1]);
@@ -431,7 +425,7 @@ void Plane::render_mirror(Camera* camera)
     set_view(times(reflection, main_view));
     vshader_mark_stale(0x40);
     dev->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
-    mirrored->add_clip_plane(clip_plane(mirror));
+    mirrored->add_clip_plane(mirror);
     sys3d.set_rs(rs_cullmode, D3DCULL_CCW);
     mirrored->set_level_filter(true);
     mirrored->set_reference_height(p0.z);

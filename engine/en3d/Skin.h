@@ -52,35 +52,63 @@ public:
         add_bone_to(vertices_3, vertex, bone, offset, normal, weight);
     }
     // Scales the weights of vertex n to a sum of 1.
-    void normalize_vertex(int vertex);
+    void normalize_vertex(int vertex) { normalize_in(vertices, vertex); }
+    void normalize_vertex_2(int vertex) { normalize_in(vertices_2, vertex); }
+    void normalize_vertex_3(int vertex) { normalize_in(vertices_3, vertex); }
 
     int vertex_count() const { return static_cast<int>(vertices.size()); }
     // Influences of vertex n of table A (0 outside the table) and influence
     // k of it (all zero outside).
     int influence_count(int vertex) const;
     const SkinInfluence& influence(int vertex, int k) const;
+    // Highest bone number of table A plus one; 0 for an empty table.
+    int bone_count() const;
+    int max_influences() const;
 
-    // The skins of detail levels 1 to 4 and of the "#S" plane, owned.
-    // copy_as_lod gives the level a new skin (deleting the one it had);
-    // none outside 1 to 4. set_alternate takes the skin over.
-    Skin* copy_as_lod(int level);
-    Skin* lod(int level) const { return level >= 1 && level <= 4 ? lods[level - 1] : nullptr; }
-    void set_lod_count(int count) { lod_count = count; }
-    int get_lod_count() const { return lod_count; }
-    void set_alternate(Skin* skin);
-    Skin* alternate() const { return alternate_skin; }
+    // Clears the tables, deletes the sub-skins (4 down to 1) and leaves the owner.
+    void destroy();
+    // The skin of a detail level's copy (slots 1 to 4), owned. A new skin
+    // when none is given; the skin in the slot is deleted first.
+    Skin* set_sub_skin(int slot, Skin* skin);
+    void delete_sub_skin(int slot);
+    Skin* get_sub_skin(int slot) const
+    {
+        return slot >= 1 && slot <= 4 ? sub_skins[slot - 1] : nullptr;
+    }
+    // Moves the skin into the owner's slot, emptying its old owner's slot.
+    void attach(Skin* new_owner, int slot);
+    Skin* get_owner() const { return owner; }
+    void set_level(uint8_t l) { level = l; }
+    uint8_t get_level() const { return level; }
+    // The skin that moves with this one, owned; the old one's back link is cleared.
+    void set_linked(Skin* skin);
+    Skin* get_linked() const { return linked; }
+    Skin* get_linked_by() const { return linked_by; }
+
+    // The model reader's names for the same links.
+    Skin* copy_as_lod(int l) { return l >= 1 && l <= 4 ? set_sub_skin(l, nullptr) : nullptr; }
+    Skin* lod(int l) const { return get_sub_skin(l); }
+    void set_lod_count(int count) { set_level(static_cast<uint8_t>(count)); }
+    int get_lod_count() const { return level; }
+    void set_alternate(Skin* skin) { set_linked(skin); }
+    Skin* alternate() const { return linked; }
 
     // Positions and normals of the plane's vertices from the bone frames.
     void deform(Plane* plane);
-    // The reach values after a read.
+    // The reach estimate after a read.
     void compute_range();
+    float reach = 0.0f;
 
 private:
-    Skin* lods[4] = {};
-    int lod_count = 0;
-    Skin* alternate_skin = nullptr;
+    Skin* sub_skins[4] = {};
+    uint8_t level = 0;
+    Skin* owner = nullptr;
+    int owner_slot = 0;
+    Skin* linked = nullptr;
+    Skin* linked_by = nullptr;
 
     static int add_to(std::vector<SkinVertex>& table, int n);
     static void add_bone_to(std::vector<SkinVertex>& table, int vertex, int bone,
                             const D3DVECTOR& offset, const D3DVECTOR& normal, float weight);
+    static void normalize_in(std::vector<SkinVertex>& table, int vertex);
 };

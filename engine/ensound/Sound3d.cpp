@@ -22,19 +22,14 @@ constexpr int pool_step = 32;
 constexpr const char* product_title = "Tavrin";
 constexpr float degrees_per_radian = 1.0f / 0.017453292f;
 
-// The view's distance lies in the first of its further values.
 float view_distance(const CameraView& view)
 {
-    return view.further[0];
+    return view.distance;
 }
 
 CameraView default_view()
 {
-    CameraView v{};
-    v.further[0] = 100.0f; // distance
-    v.further[1] = 1.0f;   // field of view
-    v.further[2] = 1.0f;   // orthographic scale
-    return v;
+    return CameraView::defaults();
 }
 
 // Position of name in a pool sorted by OpenAL name (unsigned compare).
@@ -503,10 +498,10 @@ void SoundListener::set_orientation(const D3DVECTOR& forward, const D3DVECTOR& u
 
 void SoundListener::set_from_camera(const CameraView& view)
 {
-    const float a = view.yaw, b = view.pitch, d = view_distance(view);
+    const float a = view.heading, b = view.pitch, d = view_distance(view);
     const D3DVECTOR forward{std::cos(b) * std::cos(a), std::cos(b) * std::sin(a), -std::sin(b)};
     const D3DVECTOR up{std::sin(b) * std::cos(a), std::sin(b) * std::sin(a), std::cos(b)};
     set_orientation(forward, up);
     set_position(
-        {view.point.x - d * forward.x, view.point.y - d * forward.y, view.point.z - d * forward.z});
+        {view.focus.x - d * forward.x, view.focus.y - d * forward.y, view.focus.z - d * forward.z});
 }

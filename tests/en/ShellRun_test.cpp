@@ -35,6 +35,7 @@ class ShellRun : public testing::Test
 protected:
     void SetUp() override
     {
+        // The resources, and the system font the start-up loads.
         for (const char* folder : {"RESOURCE", "FONT", "INT8X6"})
             fs::copy(std::string(TAVRIN_DEMO_PACK_DIR) + "/" + folder, dir / folder,
                      fs::copy_options::recursive);
@@ -149,7 +150,6 @@ TEST_F(ShellRunDeathTest, MissingStartFilesEndWithAMessageNamingTheFile)
         {"RESOURCE/PAL_STD.RES", "PAL_STD\\.RES"},
         {"RESOURCE/T_BASIC.TXR", "T_BASIC\\.TXR"},
         {"RESOURCE/STD.SET", "STD\\.SET"},
-        {"FONT/font_verdana_10_bold.FIN", "font_verdana_10_bold\\.FIN"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

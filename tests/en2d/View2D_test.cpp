@@ -105,7 +105,7 @@ TEST(View2DTest, ClipRectanglesKeepEveryPixelInPlace)
     rec.view.begin_clip(0, 0, 639, 479);
     rec.view.get_viewport(x0, y0, x1, y1);
     EXPECT_EQ(x1 - x0 + 1, 640);
-    EXPECT_EQ(rec.view.position.x, 0.0f);
+    EXPECT_EQ(rec.view.current_view_matrix()._41, 0.0f);
 }
 
 TEST(View2DTest, ClipRectanglesAreClampedToTheBackBuffer)

@@ -166,7 +166,7 @@ TEST_F(PlaneMaterialTest, ReflectFlagsNeedTheCameraSwitch)
     } cases[] = {{30, 1, true, 0x1000}, {31, 1, true, 0x1000}, {0, 14, true, 0x1000},
                  {29, 1, true, 0},      {30, 1, false, 0},     {0, 14, false, 0}};
     for (const Case& c : cases) {
-        view.camera.reflect = c.reflecting;
+        view.camera.reflections = c.reflecting;
         a.blend_mode = c.blend;
         a.shading_kind = c.kind;
         EXPECT_EQ(a.reflect_flags(camera), c.want) << c.blend << " " << c.kind;

@@ -396,8 +396,8 @@ TEST_F(PlaneDrawTest, WorldTransformOfEachKindOfPlane)
 {
     ui2d.projection = scale_matrix(2.0f, 3.0f);
     ui2d.view = scale_matrix(5.0f, -1.0f);
-    camera->projection_matrix = translation(0, 0, 9);
-    camera->view_matrix = translation(0, 8, 0);
+    camera->device_projection = translation(0, 0, 9);
+    camera->device_view = translation(0, 8, 0);
     const D3DMATRIX placed = translation(1, 2, 3);
     const D3DMATRIX bone = translation(4, 5, 6);
     D3DMATRIX screen_proj = translation(0, 0, 0);
@@ -591,7 +591,7 @@ TEST_F(PlaneDrawTest, StencilMarkOfTheMirrorScene)
 
 TEST_F(PlaneDrawTest, MirrorSetsTheReflectionPointInCameraSpace)
 {
-    camera->inverse_world_matrix = translation(10, 0, 0);
+    camera->inverse_world = translation(10, 0, 0);
     std::unique_ptr<Plane> p(make_plane(1, 4, 2, 1));
     p->centre = {1, 2, 3};
     sys3d.reflection_point = {0, 0, 0};
@@ -619,7 +619,8 @@ TEST_F(PlaneDrawTest, FogFollowsTheAppliedFeatureFlags)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.flags << " " << c.range);
         std::unique_ptr<Plane> p(make_plane(1, 4, 2, 1));
-        camera->shading_flags = c.flags;
+        camera->fog_enabled = 1; // the flags come in as the fog mode
+        camera->fog_mode = static_cast<int32_t>(c.flags);
         camera->fog_applied = camera->fog_disabled = 0;
         if (c.range)
             p->draw_range(camera, 1, 0, nullptr, c.set_transforms);

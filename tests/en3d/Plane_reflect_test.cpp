@@ -2,6 +2,7 @@
 // the mirrored camera, the reflection's view, projection and clip plane,
 // the shared depth buffer, the texture matrix, and the device put back as it
 // was on every way out; the stencil mirror's order of states and draws.
+#include "en3d/Frame.h"
 #include "en3d/Plane.h"
 
 #include "NullSys3DFixture.h"
@@ -33,9 +34,9 @@ struct Seen
     int renders = 0;
     bool stencil_setup = false; // the mirror took the main camera's fog
     CameraView view{};
-    std::vector<ClipPlane> added_planes;
+    std::vector<D3DXPLANE> added_planes;
     int clip_slot = -1;
-    ClipPlane clip_world{}, clip_shader{};
+    D3DXPLANE clip_world{}, clip_shader{};
     int32_t limits[2] = {-1, -1};
     bool filter_at_render = false;
     float height_at_render = 0.0f;
@@ -52,10 +53,12 @@ Seen seen;
 // The main camera and its scene; the test sets their fields.
 TestView test_view;
 RecordingCamera* const camera = &test_view.camera;
-uint8_t& fog_on = test_view.camera.fog_enabled;
-D3DMATRIX& camera_world = test_view.camera.world_matrix;
-D3DMATRIX& camera_view = test_view.camera.view_matrix;
-D3DMATRIX& camera_projection = test_view.camera.projection_matrix;
+int32_t& fog_on = test_view.camera.fog_enabled;
+// The main camera's frame holds the world matrix the test gives it; its
+// matrices stay as set while nothing marks them dirty.
+D3DMATRIX& camera_world = (test_view.camera.frame = new Frame)->world;
+D3DMATRIX& camera_view = test_view.camera.device_view;
+D3DMATRIX& camera_projection = test_view.camera.device_projection;
 CameraView& main_view = test_view.camera.view;
 float& projection_distance = test_view.camera.projection_distance;
 IDirect3DDevice9* null_dev = nullptr;
@@ -133,7 +136,7 @@ protected:
         D3DXMATRIX p;
         D3DXMatrixPerspectiveFovLH(&p, 0.8f, 1.25f, 1.0f, 1000.0f);
         camera_projection = p;
-        main_view = {0, {2, 3, 4}, 0.5f, 0.25f, 0.125f, {100.0f, 1.0f, 1.0f}};
+        main_view = {0, {2, 3, 4}, 0.5f, 0.25f, 0.125f, 100.0f, 1.0f, 1.0f};
         test_view.scene.on_render = record_render;
 
         sys3d.create_depth_buffer(256, 256);
@@ -180,14 +183,13 @@ protected:
         events.push_back("scene");
         seen.stencil_setup = c->fog_enabled != 0;
         seen.view = c->view;
-        seen.added_planes.assign(c->added_clip_planes,
-                                 c->added_clip_planes + c->added_clip_plane_count);
+        seen.added_planes.assign(c->clip_planes, c->clip_planes + c->clip_plane_count);
         seen.clip_slot = -1;
         for (int i = Camera::max_clip_planes - 1; i >= 0; --i) {
-            if (c->clip_slots[i].enabled) {
+            if (c->device_clip_mask & (1 << i)) {
                 seen.clip_slot = i;
-                seen.clip_world = c->clip_slots[i].world;
-                seen.clip_shader = c->clip_slots[i].shader;
+                seen.clip_world = c->device_clip_world[i];
+                seen.clip_shader = c->device_clip_shader[i];
             }
         }
         seen.limits[0] = c->level_limits[0];
@@ -321,12 +323,12 @@ TEST_F(PlaneReflectTest, CameraAboveOrOnTheMirrorRendersBehindItDoesNot)
         EXPECT_EQ(seen.clear_at_render.stencil, 0u);
         // The mirrored camera: the point reflected, looking up out of the mirror.
         EXPECT_EQ(seen.view.kind, 0);
-        EXPECT_FLOAT_EQ(seen.view.point.x, 2.0f);
-        EXPECT_FLOAT_EQ(seen.view.point.y, 3.0f);
-        EXPECT_FLOAT_EQ(seen.view.point.z, -4.0f);
+        EXPECT_FLOAT_EQ(seen.view.focus.x, 2.0f);
+        EXPECT_FLOAT_EQ(seen.view.focus.y, 3.0f);
+        EXPECT_FLOAT_EQ(seen.view.focus.z, -4.0f);
         EXPECT_FLOAT_EQ(seen.view.pitch, -1.5707963f);
         EXPECT_EQ(seen.view.roll, 0.0f);
-        EXPECT_EQ(seen.view.further[0], 100.0f);
+        EXPECT_EQ(seen.view.distance, 100.0f);
         // The view reflected through z = 0, the projection unchanged.
         D3DMATRIX want = identity();
         want._33 = -1.0f;
@@ -668,7 +670,7 @@ TEST_F(PlaneMirrorTest, StencilMarksTheMirrorThenTheMirroredSceneFillsIt)
     expect_matrix(sys3d.view_matrix, camera_view);
     // The mirrored camera: set up with fog, clipped by the mirror, filtered at its height.
     EXPECT_TRUE(seen.stencil_setup);
-    EXPECT_FLOAT_EQ(seen.view.point.z, -2.0f);
+    EXPECT_FLOAT_EQ(seen.view.focus.z, -2.0f);
     ASSERT_EQ(seen.added_planes.size(), 1u);
     EXPECT_FLOAT_EQ(seen.added_planes[0].d, -1.0f);
     EXPECT_TRUE(seen.filter_at_render);

@@ -328,12 +328,12 @@ TEST_F(PlaneTest, SelectLodByDistance)
         int want;
     } cases[] = {{80, 4}, {79.9f, 3}, {40, 3}, {39.9f, 2}, {20, 2}, {10, 1}, {9.9f, 0}, {0, 0}};
     for (const Case& c : cases) {
-        view.camera.position = {c.distance, 0, 0};
+        view.camera.eye = {c.distance, 0, 0};
         EXPECT_EQ(p->select_lod(camera), c.want) << c.distance;
     }
     view.camera.level_mode = 1;
     view.camera.forced_level = 2;
-    view.camera.position = {0, 0, 0};
+    view.camera.eye = {0, 0, 0};
     EXPECT_EQ(p->select_lod(camera), 2);
     p->set_lod_levels(0, 10.0f);
     EXPECT_EQ(p->select_lod(camera), 0);

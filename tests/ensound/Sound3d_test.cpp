@@ -207,10 +207,10 @@ TEST_F(SoundOn, TheListenerStandsAtTheEyeOfTheCameraView)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.turn);
         CameraView v{};
-        v.point = c.target;
-        v.yaw = c.turn;
+        v.focus = c.target;
+        v.heading = c.turn;
         v.pitch = c.tilt;
-        v.further[0] = c.distance;
+        v.distance = c.distance;
         sound3d.listener->set_from_camera(v);
         const float f[3] = {std::cos(c.tilt) * std::cos(c.turn),
                             std::cos(c.tilt) * std::sin(c.turn), -std::sin(c.tilt)};

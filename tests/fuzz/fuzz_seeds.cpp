@@ -299,6 +299,29 @@ int join(int argc, char** argv)
     return 0;
 }
 
+// A help file of each record kind, and a sprite table.
+void help_and_sprites()
+{
+    write("fuzz_help", "help.res",
+          "INTRO\r\nThe title\r\nFirst line\r\nsecond~\r\n"
+          "1 2 3 4 5 6 7 8 9 10 11 12 100 100 199 149 -1 -1\r\nArea\r\nText\x0bmore~\r\n\x1a");
+    std::string row = "HL_L1   IF_A.TGA";
+    row.resize(40, ' ');
+    write("fuzz_bmpres", "sprites.dbf",
+          archive_bytes::db({{"NAME", 'C', 8, 0},
+                             {"TEXTURE", 'C', 32, 0},
+                             {"LEFT", 'N', 4, 0},
+                             {"TOP", 'N', 4, 0},
+                             {"RIGHT", 'N', 4, 0},
+                             {"BOTTOM", 'N', 4, 0},
+                             {"FLAG", 'C', 1, 0},
+                             {"WIDTH", 'N', 4, 0},
+                             {"HEIGHT", 'N', 4, 0}},
+                            {row + "   0   0   9   9"
+                                   "1"
+                                   "  10  10"}));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -318,5 +341,6 @@ int main(int argc, char** argv)
     images();
     tables();
     sounds();
+    help_and_sprites();
     return 0;
 }

@@ -1,0 +1,200 @@
+// The 2D layer on the gl back end: a bitmap and a line of the system font
+// drawn through the view, read back pixel by pixel, and the picture kept as
+// "view2d_gl.bmp" in the test's folder. Skips where no OpenGL context exists.
+#include "en2d/Font2D.h"
+#include "en2d/View2D.h"
+
+#include "d3d9/Backends.h"
+#include "d3dx9/D3DX9TexSave.h"
+#include "en/DisplayModes.h"
+#include "en/EngineDevice.h"
+#include "en/GameSys.h"
+#include "en3d/Color.h"
+#include "en3d/Sys3D.h"
+#include "en3d/SysenDevice.h"
+#include "en3d/TexDir.h"
+#include "en3d/Texture.h"
+#include "en3d/TextureMgr.h"
+#include "en3d/VideoConfig.h"
+#include "platform/d3d9/gl/GlTestVideo.h"
+#include "support/TempDir.h"
+#include "win32/MsgBox.h"
+#include "window/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libLLVM\nleak:swrast_dri\nleak:libgallium\nleak:libEGL_mesa\nleak:libGLX_mesa\n"
+           "leak:libglapi\nleak:libdrm\nleak:libxcb\nleak:libX11\nleak:libEGL\n";
+}
+
+namespace {
+
+int quiet_box(const char*, const char*, uint32_t style)
+{
+    return plat::default_answer(style);
+}
+
+class View2DGlTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        saved_config_ = video_config;
+        video_config = VideoConfig{VideoConfig::zero_fill};
+        video_config.windowed = 1;
+        plat::set_box_answer_hook(quiet_box);
+        use_offscreen_gl_video();
+        window_ = plat::create_window("2d test", 640, 480, nullptr);
+        if (!window_)
+            GTEST_SKIP() << "no SDL window with OpenGL";
+        game_sys.window = window_;
+        d3d9_force_backend(D3D9Backend::gl);
+        install_engine_device();
+        if (!engine_device.init_device())
+            GTEST_SKIP() << "the gl back end cannot make a device here";
+        started_ = true;
+        // The screen size the view maps with is the back buffer's.
+        for (int m = 0; m < DisplayModes::count; ++m)
+            if (display_modes.get(m)->width == int32_t(sys3d.present_params.BackBufferWidth) &&
+                display_modes.get(m)->height == int32_t(sys3d.present_params.BackBufferHeight))
+                display_modes.select(m);
+        shot_ = (std::filesystem::current_path() / "view2d_gl.bmp").string();
+        here_ = std::make_unique<ScopedChdir>(TAVRIN_DEMO_PACK_DIR);
+        tex_dir.init();
+        for (const char* ext : {".DDS", ".TGA", ".BMP", ".JPG"})
+            tex_dir.add_extension(ext);
+        tex_dir.add_folder("INT8X6", true, nullptr, false);
+        tex_dir.rescan(true);
+        texture_mgr.mip_levels = 1;
+    }
+    void TearDown() override
+    {
+        if (started_) {
+            view2d.stop();
+            system_font.release();
+            texture_mgr.free();
+            tex_dir.free();
+            engine_device.release_device();
+        }
+        reset_engine_device();
+        d3d9_force_backend(D3D9Backend::automatic);
+        game_sys.window = nullptr;
+        if (window_)
+            plat::destroy_window(window_);
+        plat::set_window_opengl(false);
+        here_.reset();
+        plat::set_box_answer_hook(nullptr);
+        video_config = saved_config_;
+        display_modes.select(0);
+    }
+
+    // A texture of one colour (0xAARRGGBB), w x h.
+    Texture* solid(uint32_t argb, uint32_t w, uint32_t h)
+    {
+        TextureBasic* t = texture_mgr.create_basic();
+        IDirect3DTexture9* d = nullptr;
+        if (sys3d.device->CreateTexture(w, h, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &d,
+                                        nullptr) != D3D_OK)
+            return t;
+        D3DLOCKED_RECT r{};
+        if (d->LockRect(0, &r, nullptr, 0) == D3D_OK) {
+            for (uint32_t y = 0; y < h; ++y)
+                for (uint32_t x = 0; x < w; ++x)
+                    std::memcpy(static_cast<uint8_t*>(r.pBits) + y * uint32_t(r.Pitch) + 4 * x,
+                                &argb, 4);
+            d->UnlockRect(0);
+        }
+        t->set_base(d, int32_t(w), int32_t(h), 1, Texture::kind_plain);
+        d->Release();
+        return t;
+    }
+
+    std::vector<uint32_t> read_back(IDirect3DSurface9* rt, uint32_t& w)
+    {
+        D3DSURFACE_DESC d{};
+        rt->GetDesc(&d);
+        w = d.Width;
+        std::vector<uint32_t> px;
+        IDirect3DSurface9* mem = nullptr;
+        if (FAILED(sys3d.device->CreateOffscreenPlainSurface(d.Width, d.Height, d.Format,
+                                                             D3DPOOL_SYSTEMMEM, &mem, nullptr)))
+            return px;
+        D3DLOCKED_RECT r{};
+        if (sys3d.device->GetRenderTargetData(rt, mem) == D3D_OK &&
+            mem->LockRect(&r, nullptr, D3DLOCK_READONLY) == D3D_OK) {
+            px.resize(size_t(d.Width) * d.Height);
+            for (uint32_t y = 0; y < d.Height; ++y)
+                std::memcpy(&px[size_t(y) * d.Width],
+                            static_cast<uint8_t*>(r.pBits) + y * uint32_t(r.Pitch), d.Width * 4);
+            mem->UnlockRect();
+        }
+        mem->Release();
+        return px;
+    }
+
+    plat::WindowHandle window_ = nullptr;
+    bool started_ = false;
+    std::unique_ptr<ScopedChdir> here_;
+    std::string shot_; // in the test's own folder
+    VideoConfig saved_config_{VideoConfig::zero_fill};
+};
+
+TEST_F(View2DGlTest, ABitmapAndALineOfTextLandOnTheirPixels)
+{
+    ASSERT_EQ(system_font.load("font_verdana_10_bold", "CEN_12", 2, 1, 0), 1);
+    ASSERT_EQ(view2d.start(), 1);
+    ASSERT_TRUE(view2d.is_ready());
+    Texture* red = solid(0xFFFF0000u, 8, 8);
+    const Color white{255, 255, 255, 255};
+    // The 8 x 8 bitmap stretched over 16 x 16 pixels.
+    ASSERT_EQ(view2d.draw_texture(20, 20, 5, red, white, 0, 0, 0, -1, -1, -1, -1, 0.0f, 35, 35), 1);
+    system_font.draw_text(20, 60, 1, "Tavrin 2D", color_raw_u32(white), 600, 0, 1, 2, 0, 1.0f, 1.0f,
+                          nullptr);
+
+    IDirect3DSurface9* back = nullptr;
+    ASSERT_EQ(sys3d.device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back), D3D_OK);
+    sys3d.device->SetRenderTarget(0, back);
+    sys3d.device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
+    view2d.prepare();
+    uint32_t w = 0;
+    const std::vector<uint32_t> px = read_back(back, w);
+    EXPECT_EQ(D3DXSaveSurfaceToFileA(shot_.c_str(), D3DXIFF_BMP, back, nullptr, nullptr), D3D_OK);
+    back->Release();
+    ASSERT_FALSE(px.empty());
+    auto at = [&](int x, int y) { return px[size_t(y) * w + size_t(x)] & 0xFFFFFFu; };
+
+    // The bitmap covers exactly 20..35 on both axes.
+    for (int y = 20; y <= 35; ++y)
+        for (int x = 20; x <= 35; ++x)
+            ASSERT_EQ(at(x, y), 0xFF0000u) << x << "," << y;
+    for (int i = 19; i <= 36; ++i) {
+        EXPECT_EQ(at(19, i), 0u) << i;
+        EXPECT_EQ(at(36, i), 0u) << i;
+        EXPECT_EQ(at(i, 19), 0u) << i;
+        EXPECT_EQ(at(i, 36), 0u) << i;
+    }
+    // The text's glyphs light pixels in its line and nowhere else.
+    int lit = 0, stray = 0;
+    for (int y = 0; y < View2D::screen_height(); ++y)
+        for (int x = 0; x < View2D::screen_width(); ++x) {
+            if (at(x, y) == 0 || (x >= 20 && x <= 35 && y >= 20 && y <= 35))
+                continue;
+            if (y >= 56 && y < 60 + system_font.line_height + 4 && x >= 18 && x < 200)
+                ++lit;
+            else
+                ++stray;
+        }
+    EXPECT_GT(lit, 30);
+    EXPECT_EQ(stray, 0);
+    texture_mgr.release(red);
+}
+
+} // namespace
