@@ -79,8 +79,8 @@ TEST_F(FontDrawTest, HashCodesColourRemoveOrDrawTheirCharacters)
         uint32_t first_colour; // as stored in the vertex: 0xAARRGGBB
     };
     const Case cases[] = {
-        {"##", 1, 0xFFFFFFFF},        {"#Zx", 1, 0xFFFFFFFF},   {"#CFF0000A", 1, 0xFFFF0000},
-        {"#CGG0000A", 7, 0xFFFFFFFF},                           // not six hex digits: drawn
+        {"##", 1, 0xFFFFFFFF},        {"#Zx", 1, 0xFFFFFFFF},
+        {"#CFF0000A", 1, 0xFFFF0000}, {"#CGG0000A", 7, 0xFFFFFFFF}, // not six hex digits: drawn
         {"#RA#NB", 2, 0xFFFF0000},    {"#U#LA", 1, 0xFFFFFFFF}, // an underline never closed draws
                                                                 // none
     };
