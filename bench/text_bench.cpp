@@ -22,8 +22,8 @@ using namespace font_fixture;
 
 std::string sample_text(size_t chars)
 {
-    const std::string words[] = {"The ", "#Rguests ", "#Nof ", "the ", "lakeside ",
-                                 "inn ", "enjoy ", "breakfast ", "by ", "the ", "water. "};
+    const std::string words[] = {"The ",   "#Rguests ",  "#Nof ", "the ", "lakeside ", "inn ",
+                                 "enjoy ", "breakfast ", "by ",   "the ", "water. "};
     std::string s;
     for (size_t i = 0; s.size() < chars; ++i)
         s += words[i % 11];

@@ -48,6 +48,7 @@ void Font2D::reset_fields()
     cell_height = line_height = space_width = 0;
     char_spacing = width_reduction = colour_index = 0;
     glyph_count = 0;
+    table_size_ = 0;
     ext_pixels_size = 0;
     ext_low = 0xFFFF;
     ext_high = 0;
@@ -118,6 +119,7 @@ int Font2D::load(const char* font_name, const char* archive, int16_t extension_o
     space_width = header.space_width;
     glyph_count = static_cast<int16_t>(count);
     glyphs = static_cast<FontGlyph*>(MEM_GET_CLEAR(sizeof(FontGlyph) * count));
+    table_size_ = count;
     int16_t largest_y0 = 0;
     for (int32_t i = 0; i < count; ++i) {
         FontFileGlyph row;
@@ -189,9 +191,9 @@ FontGlyph* Font2D::find_glyph(uint16_t code)
     if (!glyphs)
         return nullptr;
     if (code >= first_code && code <= last_code) {
-        FontGlyph* g = &glyphs[code - first_code];
-        if (g->width > 0 && code - first_code < glyph_count)
-            return g;
+        const int32_t i = code - first_code;
+        if (i < glyph_count && i < table_size_ && glyphs[i].width > 0)
+            return &glyphs[i];
     }
     for (int32_t i = 0; i < glyph_count; ++i)
         if (glyphs[i].code == code)
@@ -213,7 +215,9 @@ bool Font2D::restore_glyph_table(const uint8_t* image, int32_t size)
     std::memcpy(&oldest, image + 6, 4);
     // Never more records than the table holds, nor than the file carries.
     const int32_t static_count = last_code - first_code + 1;
-    const int32_t room = static_count > glyph_capacity ? static_count : glyph_capacity;
+    int32_t room = static_count > glyph_capacity ? static_count : glyph_capacity;
+    if (room > table_size_)
+        room = table_size_;
     int32_t n = stored;
     if (n > room)
         n = room;

@@ -215,6 +215,8 @@ public:
                       int16_t opt2, int16_t opt3, int16_t scale, int16_t a, int16_t b);
 
 private:
+    int32_t table_size_ = 0; // records allocated for glyphs
+
     void reset_fields();
     int finish_load(const char* archive, bool any_archive);
     bool grow_map(uint16_t low, uint16_t high);

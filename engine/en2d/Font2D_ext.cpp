@@ -175,6 +175,7 @@ bool Font2D::add_extension_block(const uint8_t* block, int32_t size)
             MEM_DEL(old);
         }
         glyphs = table;
+        table_size_ = int32_t(records);
     }
 
     grow_map(header.first_code, header.last_code);
@@ -263,7 +264,7 @@ FontGlyph* Font2D::cache_glyph(uint16_t code)
         cache_y = int16_t(cache_y + ext_cell_height);
     }
     FontGlyph* g;
-    if (cache_y + entry->height < th && glyph_count < glyph_capacity) {
+    if (cache_y + entry->height < th && glyph_count < glyph_capacity && glyph_count < table_size_) {
         g = &glyphs[glyph_count++];
     } else {
         g = cache_oldest;

@@ -66,6 +66,7 @@ int Font2D::load_from_texture(const char* font_name, int16_t grid_width, int16_t
     const int32_t count = last - first + 1;
     glyphs = static_cast<FontGlyph*>(MEM_GET_CLEAR(sizeof(FontGlyph) * uint32_t(count)));
     glyph_count = int16_t(count);
+    table_size_ = count;
     int32_t cx = grid_margin, cy = grid_margin, in_row = 0;
     int32_t smallest_top = 0x7FFF, largest_bottom = -1;
     max_glyph_width = max_glyph_height = 0;

@@ -10,6 +10,7 @@
 #include "ilib/StringPool.h"
 #include "support/ImageFiles.h"
 #include "support/TempDir.h"
+#include "support/TestInstall.h"
 #include "win32/MsgBox.h"
 
 #include <gtest/gtest.h>
@@ -297,6 +298,47 @@ TEST_F(FontTest, AGlyphTableWithMoreRecordsThanTheTableHoldsIsCut)
     tmp.write("RESOURCE/fnt.fnt", table.substr(0, 10 + 26 * 2 + 5));
     ASSERT_EQ(font.load("fnt", nullptr, 0, 1, 0), 1);
     EXPECT_EQ(font.glyph_count, 2);
+}
+
+TEST_F(FontTest, AShortGlyphTableThenAnExtensionBlockKeepsLookUpsInsideTheTable)
+{
+    // One record restored, then a block that leaves no free cell: the table
+    // shrinks to what is in use and static codes past it are not read.
+    write_font("short", 32, 55);
+    tmp.write("RESOURCE/short.fnt",
+              le16(1) + le32(0) + le32(0) + le32('A') + std::string(14, '\1') + le32(0) + le32(0));
+    ASSERT_EQ(font.load("short", nullptr, 0, 1, 0), 1);
+    ASSERT_EQ(font.glyph_count, 1);
+    const std::string block =
+        ext_block(64, 12, 0x8140, 0x8140, {{0, 2, 2, 0}}, glyph_bitmap({"##", "##"}));
+    ASSERT_TRUE(font.add_extension_block(reinterpret_cast<const uint8_t*>(block.data()),
+                                         int32_t(block.size())));
+    EXPECT_EQ(font.glyph_capacity, 1);
+    EXPECT_NE(font.find_glyph('A'), nullptr);
+    EXPECT_EQ(font.find_glyph('C'), nullptr);
+    EXPECT_EQ(font.find_glyph(0x8140), nullptr); // no record or cell to take
+}
+
+TEST_F(FontTest, TheDemoPacksSystemFontLoadsAndMeasuresByItsOwnRows)
+{
+    TestInstall pack(TAVRIN_DEMO_PACK_DIR);
+    ScopedChdir there(pack.path());
+    tex_dir.add_folder("INT8X6", true, nullptr, false);
+    tex_dir.rescan(true);
+    ASSERT_EQ(font.load("font_verdana_10_bold", "CEN_12", 2, 1, 0), 1);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(font.first_code, 32);
+    EXPECT_EQ(font.last_code, 255);
+    EXPECT_TRUE(font.texture->is_ready());
+    EXPECT_EQ(font.ext_low, 0xFFFF); // the archive is empty
+    // The width of a word is its glyphs' advances with the spacing between.
+    int expected = 0;
+    for (const char* p = "Tavrin"; *p; ++p)
+        expected += font.find_glyph(uint8_t(*p))->width + 1;
+    EXPECT_EQ(font.measure("Tavrin", -1, 0, 0, 1.f, nullptr, 0, nullptr, nullptr, 0), expected - 1);
+    EXPECT_GT(font.space_width, 0);
+    EXPECT_GE(font.line_height, 13);
+    font.release();
 }
 
 TEST_F(FontTest, FontSetSharesFontsByNameAndRefusesASecondEntryName)

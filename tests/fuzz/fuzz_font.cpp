@@ -44,10 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             for (uint32_t code = font.ext_low; code <= font.ext_high && code < font.ext_low + 600u;
                  ++code)
                 font.find_glyph(uint16_t(code));
-        font.measure("Text to measure, twice over.", -1, 40, 1, 1.0f, nullptr, 0, nullptr,
-                     nullptr, 0);
-        font.draw_formatted(0, 0, 60, 200, 10, "#CFF0000red ##words _^3span_", 0xFFFFFFFF, 1, 0,
-                            0, 1, 2, 0, 1.0f, 1.0f, 2, -1, nullptr, 0);
+        font.measure("Text to measure, twice over.", -1, 40, 1, 1.0f, nullptr, 0, nullptr, nullptr,
+                     0);
+        font.draw_formatted(0, 0, 60, 200, 10, "#CFF0000red ##words _^3span_", 0xFFFFFFFF, 1, 0, 0,
+                            1, 2, 0, 1.0f, 1.0f, 2, -1, nullptr, 0);
     });
     font.release();
     texture_mgr.purge(0);
