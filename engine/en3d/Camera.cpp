@@ -692,7 +692,7 @@ void Camera::set_fog_color(const Color& c)
 
 uint32_t Camera::get_shading_flags() const
 {
-    uint32_t f = fog_enabled ? static_cast<uint32_t>(fog_mode) : 0u;
+    uint32_t f = (fog_enabled ? static_cast<uint32_t>(fog_mode) : 0u) | extra_flags;
     if (reflections) {
         f |= 0x20;
     }

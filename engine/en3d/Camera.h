@@ -295,6 +295,10 @@ public:
     float depth_scale = 0.0f;
     float projection_distance = 1.0f; // near distance of the oblique reflection projection
     int32_t counted_planes = 0;
+    // Actors: definition batches count actors drawn only for the glow, and
+    // an owner's view distance takes this bias.
+    int32_t glow_count = 0;
+    float distance_bias = 0.0f;
 
 private:
     void compute_frustum();

@@ -117,6 +117,7 @@ public:
     Actor* last_actor = nullptr;
     std::vector<Light*> lights;
     uint8_t ignores_scene_lights = 0;
+    uint8_t dynamic_lighting = 0; // the actors in it choose their lights each frame
     uint8_t enabled = 1;
     int32_t batch_slot = 0;
     std::vector<int32_t> light_batch_slots; // each light's slot in the batcher's light cache

@@ -1,6 +1,8 @@
 #include "en3d/Skin.h"
 
+#include "en3d/Frame.h"
 #include "en3d/Plane.h"
+#include "en3d/VertexFormat.h"
 #include "r3u/R3u.h"
 
 #include <algorithm>
@@ -194,6 +196,85 @@ const SkinInfluence& Skin::influence(int vertex, int k) const
     return vertices[static_cast<size_t>(vertex)].influence[k];
 }
 
-void Skin::deform(Plane*) {}
+void Skin::deform(Plane* plane)
+{
+    if (!plane) {
+        return;
+    }
+    auto update_bones = [&] {
+        for (int i = 0; i < plane->frame_count; ++i) {
+            plane->frames[i].update(true);
+        }
+    };
+    if (plane->vertex_format == 7) {
+        // The vertex shader blends these; only the bone frames move.
+        update_bones();
+        return;
+    }
+    if (plane->vertex_buffer) {
+        plane->vertex_buffer->Release();
+        plane->vertex_buffer = nullptr;
+    }
+    if (plane->index_buffer) {
+        plane->index_buffer->Release();
+        plane->index_buffer = nullptr;
+    }
+    int32_t stride = 0;
+    auto* base = static_cast<uint8_t*>(plane->get_vertex(&stride));
+    if (!base || !plane->frames || plane->frame_count <= 0 || vertices.empty()) {
+        return;
+    }
+    const VertexFormatInfo& info = vertex_format_info(plane->vertex_format);
+    D3DVECTOR scratch{};
+    D3DVECTOR* normals = &scratch;
+    int32_t normal_stride = 0;
+    if (!info.no_normal && info.normal_offset) {
+        normals = reinterpret_cast<D3DVECTOR*>(base + info.normal_offset);
+        normal_stride = stride;
+    }
+    update_bones();
+    const int32_t count = std::min(static_cast<int32_t>(vertices.size()), plane->vertex_count);
+    const auto frame_stride = static_cast<int32_t>(sizeof(Frame));
+    skin_deform(count, reinterpret_cast<D3DVECTOR*>(base), stride, normals, normal_stride,
+                vertices.data(), static_cast<int32_t>(sizeof(SkinVertex)), &plane->frames[0].world,
+                frame_stride, plane->frame_count);
+    if (plane->vertex_format == 5) {
+        const int32_t n = plane->vertex_count;
+        if (!vertices_2.empty()) {
+            skin_deform(std::min(static_cast<int32_t>(vertices_2.size()), n), &scratch, 0,
+                        reinterpret_cast<D3DVECTOR*>(base + 36), stride, vertices_2.data(),
+                        static_cast<int32_t>(sizeof(SkinVertex)), &plane->frames[0].world,
+                        frame_stride, plane->frame_count);
+        }
+        if (!vertices_3.empty()) {
+            skin_deform(std::min(static_cast<int32_t>(vertices_3.size()), n), &scratch, 0,
+                        reinterpret_cast<D3DVECTOR*>(base + 60), stride, vertices_3.data(),
+                        static_cast<int32_t>(sizeof(SkinVertex)), &plane->frames[0].world,
+                        frame_stride, plane->frame_count);
+        }
+    }
+    plane->world_space = 1;
+    const int8_t changed = plane->changed;
+    plane->invalidate(2);
+    plane->changed = changed;
+}
 
-void Skin::compute_range() {}
+void Skin::compute_range()
+{
+    int highest = -1;
+    float r2 = 0.0f;
+    for (const SkinVertex& v : vertices) {
+        for (int k = 0; k < v.count; ++k) {
+            const SkinInfluence& in = v.influence[k];
+            if (!(in.weight > 0.0f)) {
+                continue;
+            }
+            highest = std::max(highest, static_cast<int>(in.bone));
+            const D3DVECTOR& p = in.position;
+            r2 = std::max(r2, p.x * p.x + p.y * p.y + p.z * p.z);
+        }
+    }
+    const int n = std::max(1, highest + 1);
+    centre = {0.0f, 0.0f, 0.0f};
+    reach = std::sqrt(r2) * std::log2(static_cast<float>(n));
+}

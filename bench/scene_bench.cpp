@@ -1,0 +1,186 @@
+// The scene's per-frame work on the null device: visibility of 20,000
+// actor spheres in 200 sectors found by the sector tree, software skinning
+// of 100 actors of 2,000 vertices beside a plain loop of the same
+// arithmetic, and batching of 5,000 planes' ranges in 40 materials.
+#include "en3d/Camera.h"
+#include "en3d/Frame.h"
+#include "en3d/Plane.h"
+#include "en3d/Reorder.h"
+#include "en3d/Scene.h"
+#include "en3d/SceneSector.h"
+#include "en3d/Skin.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+// 20 x 10 sectors of 100 units, 100 actor spheres in each.
+void BM_Visibility(benchmark::State& state)
+{
+    Scene scene;
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> u(0.0f, 100.0f);
+    std::vector<std::vector<Sphere3>> spheres;
+    for (int y = 0; y < 10; ++y) {
+        for (int x = 0; x < 20; ++x) {
+            SceneSector* s = scene.new_sector();
+            s->batch_slot = y * 20 + x; // the bench's own index of its spheres
+            const float x0 = x * 100.0f - 1000.0f, y0 = y * 100.0f - 500.0f;
+            s->set_box({{x0, y0, 0}, {x0 + 100, y0 + 100, 50}});
+            std::vector<Sphere3> in;
+            for (int i = 0; i < 100; ++i)
+                in.push_back({{x0 + u(rng), y0 + u(rng), u(rng) / 4}, 2.0f});
+            spheres.push_back(in);
+        }
+    }
+    Camera camera;
+    camera.create_frame();
+    camera.set_viewport(nullptr, nullptr, 0, 0, 1023, 767);
+    camera.set_render_list(&scene);
+    CameraView v = CameraView::defaults();
+    v.distance = 600.0f;
+    v.pitch = 0.5f;
+    camera.copy_view(v);
+    int64_t seen = 0, sectors = 0;
+    for (auto _ : state) {
+        scene.update_visibility(&camera);
+        sectors += scene.visible_count();
+        for (SceneSector* s : scene.visible) {
+            const auto& in = spheres[static_cast<size_t>(s->batch_slot)];
+            for (const Sphere3& sp : in)
+                seen += camera.test_sphere(sp.centre, sp.radius) != 0;
+        }
+        v.heading += 0.01f;
+        camera.copy_view(v);
+    }
+    state.counters["sectors/frame"] =
+        benchmark::Counter(static_cast<double>(sectors) / state.iterations());
+    state.counters["actors seen/frame"] =
+        benchmark::Counter(static_cast<double>(seen) / state.iterations());
+}
+BENCHMARK(BM_Visibility)->Unit(benchmark::kMicrosecond);
+
+constexpr int skin_vertices = 2000;
+constexpr int skin_actors = 100;
+
+struct SkinnedActor
+{
+    std::unique_ptr<Plane> plane;
+    Skin skin;
+};
+
+std::vector<std::unique_ptr<SkinnedActor>> make_actors()
+{
+    std::vector<std::unique_ptr<SkinnedActor>> out;
+    for (int a = 0; a < skin_actors; ++a) {
+        auto s = std::make_unique<SkinnedActor>();
+        s->plane = std::make_unique<Plane>(1, 0);
+        s->plane->init(skin_vertices, 1, 1, 4);
+        s->skin.add_vertices(skin_vertices);
+        for (int i = 0; i < skin_vertices; ++i) {
+            s->skin.add_bone(i, i % 4, {1, float(i), 0}, {0, 0, 1}, 0.6f);
+            s->skin.add_bone(i, (i + 1) % 4, {0, float(i), 1}, {0, 1, 0}, 0.4f);
+        }
+        for (int f = 0; f < 4; ++f) {
+            s->plane->frames[f].local = matrix_identity();
+            s->plane->frames[f].local._41 = float(f);
+        }
+        out.push_back(std::move(s));
+    }
+    return out;
+}
+
+void BM_Skinning(benchmark::State& state)
+{
+    auto actors = make_actors();
+    for (auto _ : state) {
+        for (auto& a : actors) {
+            a->plane->frames[0].dirty = 1;
+            a->skin.deform(a->plane.get());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * skin_actors * skin_vertices);
+    state.counters["vertices/frame"] = skin_actors * skin_vertices;
+}
+BENCHMARK(BM_Skinning)->Unit(benchmark::kMicrosecond);
+
+// The same blend written out plainly, for comparison.
+void BM_SkinningReferenceLoop(benchmark::State& state)
+{
+    auto actors = make_actors();
+    for (auto _ : state) {
+        for (auto& a : actors) {
+            int32_t stride = 0;
+            auto* base = static_cast<uint8_t*>(a->plane->get_vertex(&stride));
+            const Frame* bones = a->plane->frames;
+            for (int i = 0; i < skin_vertices; ++i) {
+                const SkinVertex& sv = a->skin.vertices[static_cast<size_t>(i)];
+                float p[3] = {0, 0, 0}, n[3] = {0, 0, 0};
+                for (int k = 0; k < sv.count; ++k) {
+                    const SkinInfluence& in = sv.influence[k];
+                    const D3DMATRIX& m = bones[in.bone].world;
+                    const float w = in.weight;
+                    const D3DVECTOR& q = in.position;
+                    const D3DVECTOR& r = in.normal;
+                    p[0] += w * (q.x * m._11 + q.y * m._21 + q.z * m._31 + m._41);
+                    p[1] += w * (q.x * m._12 + q.y * m._22 + q.z * m._32 + m._42);
+                    p[2] += w * (q.x * m._13 + q.y * m._23 + q.z * m._33 + m._43);
+                    n[0] += w * (r.x * m._11 + r.y * m._21 + r.z * m._31);
+                    n[1] += w * (r.x * m._12 + r.y * m._22 + r.z * m._32);
+                    n[2] += w * (r.x * m._13 + r.y * m._23 + r.z * m._33);
+                }
+                std::memcpy(base + i * stride, p, sizeof p);
+                std::memcpy(base + i * stride + 12, n, sizeof n);
+            }
+            benchmark::DoNotOptimize(base);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * skin_actors * skin_vertices);
+}
+BENCHMARK(BM_SkinningReferenceLoop)->Unit(benchmark::kMicrosecond);
+
+void BM_Batching(benchmark::State& state)
+{
+    constexpr int planes = 5000, materials = 40;
+    Reorder r;
+    r.acquire_pools();
+    std::vector<int32_t> slots(materials, 0);
+    std::vector<PlaneMaterial> mats(materials);
+    for (int m = 0; m < materials; ++m) {
+        mats[static_cast<size_t>(m)].init();
+        mats[static_cast<size_t>(m)].blend_mode = m;
+        mats[static_cast<size_t>(m)].pass = 1;
+    }
+    const uint16_t idx[6] = {0, 1, 2, 2, 1, 3};
+    for (auto _ : state) {
+        r.begin_frame();
+        for (int p = 0; p < planes; ++p) {
+            const int m = (p * 7) % materials;
+            r.select_list(p % 3);
+            slots[static_cast<size_t>(m)] =
+                r.find_or_add_material(slots[static_cast<size_t>(m)], mats[static_cast<size_t>(m)]);
+            Reorder::BatchKey& k = r.batch_key();
+            k = {};
+            k.light_set = p % 5;
+            k.vertex_format = 1;
+            k.material = slots[static_cast<size_t>(m)];
+            k.primitive_type = 4;
+            r.find_or_add_batch(0);
+            r.add_triangle_range(idx, 4, 0, 4, idx, 0, 6, 2, nullptr, 0);
+        }
+        r.end_frame();
+        r.flush(nullptr, nullptr, 1);
+    }
+    state.counters["planes/frame"] = planes;
+    state.counters["batches/frame"] = r.last_flush().batches;
+    state.counters["material changes/frame"] = r.last_flush().material_changes;
+}
+BENCHMARK(BM_Batching)->Unit(benchmark::kMicrosecond);
+
+} // namespace
