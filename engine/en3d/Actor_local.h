@@ -8,6 +8,7 @@
 #include "en3d/Light.h"
 #include "en3d/Math3D.h"
 #include "en3d/Plane.h"
+#include "en3d/Scene.h"
 #include "en3d/SceneSector.h"
 
 #include <cmath>
@@ -117,9 +118,9 @@ inline bool sphere_within_far(Camera* c, const D3DVECTOR& centre, float radius)
 {
     return c->sphere_within_cull_distance(Sphere3{centre, radius});
 }
-inline float distance_bias(const Camera*)
+inline float distance_bias(const Camera* c)
 {
-    return 0.0f;
+    return c->distance_bias;
 }
 // Signed distance of a point from the near plane (frustum plane 0).
 inline float near_distance(Camera* c, const D3DVECTOR& p)
@@ -131,19 +132,20 @@ inline void count_visible_owner(Camera* c)
 {
     ++c->drawn_counted;
 }
-// The object glow's counter of glowing materials comes with the glow.
-inline void count_glow(Camera*) {}
-// The scene renderer's global mode: 2 while the glow texture renders.
+inline void count_glow(Camera* c)
+{
+    ++c->glow_count;
+}
+// 2 while the glow texture renders.
 inline int render_mode()
 {
-    return 0;
+    return scene_glow_pass;
 }
 
 // ---- the sector
-// Sectors with lights of their own light their actors.
 inline bool dynamic_lighting(const SceneSector* s)
 {
-    return !s->lights.empty();
+    return s->dynamic_lighting != 0;
 }
 inline int sector_light_count(const SceneSector* s)
 {
