@@ -3,6 +3,7 @@
 #include "en2d/Font2D.h"
 
 #include "FontFixture.h"
+#include "en/DisplayModes.h"
 #include "en2d/SWordTable.h"
 #include "en2d/View2D.h"
 #include "ilib/CodePage.h"
@@ -95,9 +96,8 @@ TEST_F(FontTextTest, APictureAloneMeasuresThirtyAndTwentyInsideAText)
 
 TEST_F(FontTextTest, ALineTooWideForItsRightEdgeEndsInThreeDots)
 {
-    const int16_t screen = int16_t(View2D::screen_width());
-    if (screen < 200)
-        GTEST_SKIP() << "no screen size without a display mode";
+    display_modes.select(0); // the right edge is clipped to the screen's
+    ASSERT_GE(View2D::screen_width(), 200);
     // "AAAA" is 23 wide: from x 10 it ends at 32.
     EXPECT_EQ(font.draw_text(10, 0, 1, "AAAA", 0xFFFFFFFF, 32, 0, 1, 2, 0, 1.f, 1.f, nullptr), 33);
     const int16_t end =
