@@ -237,6 +237,7 @@ TEST_F(ActorDrawTest, ShadowBytesOnlyWithinTheRange)
 TEST_F(ActorDrawTest, EightLightsOfTheSectorChosenEnabledFirstThenNearest)
 {
     SceneSector sector;
+    sector.dynamic_lighting = 1;
     std::vector<std::unique_ptr<Light>> lights;
     for (int i = 0; i < 10; ++i) {
         lights.push_back(std::make_unique<Light>());
@@ -281,6 +282,7 @@ TEST_F(ActorDrawTest, EightLightsOfTheSectorChosenEnabledFirstThenNearest)
 TEST_F(ActorDrawTest, FewerThanEightLightsLeaveTheSectorsOwnSetUp)
 {
     SceneSector sector;
+    sector.dynamic_lighting = 1;
     Light l;
     l.set_type(Light::type_directional);
     l.enabled = 1;
