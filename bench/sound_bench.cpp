@@ -63,15 +63,15 @@ void Sound3dChannels(benchmark::State& state)
         sound_fx.play_index(1, {float(i) * 50.0f, float(i % 3) * 40.0f, 0.0f});
     sound_fx.range_culling = 1;
     sound_fx.range = 1e6f;
-    CameraView view{};
-    view.further[0] = 300.0f;
+    CameraView view = CameraView::defaults();
+    view.distance = 300.0f;
     uint64_t calls = 0;
     int64_t frames = 0;
     for (auto _ : state) {
         const uint64_t before = Sound3d::al_calls;
         for (int f = 0; f < frames_per_run; ++f) {
-            view.point = {std::sin(f * 0.01f) * 500.0f, std::cos(f * 0.01f) * 500.0f, 20.0f};
-            view.yaw = f * 0.002f;
+            view.focus = {std::sin(f * 0.01f) * 500.0f, std::cos(f * 0.01f) * 500.0f, 20.0f};
+            view.heading = f * 0.002f;
             view.pitch = 0.6f;
             sound3d.listener->set_from_camera(view);
             sound_fx.update();
