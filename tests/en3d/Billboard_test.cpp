@@ -239,12 +239,12 @@ TEST_F(BillboardTest, PullAndFollowDisplaceTheDrawnPosition)
 
     // With follow factors 1 the billboard moves with the camera.
     std::unique_ptr<Billboard> sky(world(0, 4, 2, 0, {1, 1, 1}, {5, 6, 7}));
-    cam.look(0, 0, {30, -40, 0});
-    const D3DVECTOR eye = cam.c.get_position();
-    const D3DVECTOR at = sky->camera_offset(&cam.c);
-    const D3DVECTOR e = cam.c.get_position();
-    (void)eye;
-    expect_near({at.x - e.x, at.y - e.y, at.z - e.z}, 5, 6, 7);
+    for (const D3DVECTOR& focus : {D3DVECTOR{30, -40, 0}, D3DVECTOR{-500, 20, 60}}) {
+        cam.look(0.4f, 0.2f, focus);
+        const D3DVECTOR at = sky->camera_offset(&cam.c);
+        const D3DVECTOR e = cam.c.get_position();
+        expect_near({at.x - e.x, at.y - e.y, at.z - e.z}, 5, 6, 7);
+    }
 }
 
 // A screen billboard at p with its frame's projection given by the camera.
