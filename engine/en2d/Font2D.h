@@ -211,6 +211,21 @@ public:
     void count_lines(int16_t left, int16_t top, int16_t right, int16_t bottom, const char* text,
                      int16_t extra_spacing, int16_t& total, int16_t& first_box, float sx, float sy,
                      int16_t first_line, SWordTable* swt, uint8_t kind);
+    // One line laid into the billboard's plane (Font2D_billboard.cpp); the
+    // material option goes to the first glyph. The pen x after the text, minus 1.
+    int16_t draw_to_billboard(int16_t x, int16_t y, const char* text, Billboard* billboard,
+                              uint32_t colour, int16_t upper, int16_t material_option,
+                              int16_t unused_a, int16_t unused_b, float sx, float sy,
+                              SWordTable* swt);
+    // draw_formatted into the billboard's plane: kind 1 knows only "_", kinds
+    // 2 and 3 remove their codes without colours; large pictures are 40 wide.
+    int16_t draw_formatted_to_billboard(int16_t left, int16_t top, int16_t right, int16_t bottom,
+                                        const char* text, Billboard* billboard, uint32_t colour,
+                                        int16_t unused, int16_t extra_spacing, int16_t first_line,
+                                        int16_t draw, int16_t material_option, int16_t unused_a,
+                                        int16_t unused_b, float sx, float sy, uint8_t kind,
+                                        int16_t max_glyphs, SWordTable* swt,
+                                        uint8_t large_pictures);
     int16_t draw_char(int16_t x, int16_t y, int layer, uint16_t code, uint32_t colour, int16_t opt1,
                       int16_t opt2, int16_t opt3, int16_t scale, int16_t a, int16_t b);
 

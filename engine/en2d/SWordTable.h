@@ -24,6 +24,12 @@ struct SWordRecord
                      uint32_t colour, int16_t blend, int16_t opt1, int16_t opt2, int16_t opt3,
                      int16_t sx0, int16_t sy0, int16_t sx1, int16_t sy1, float angle, int16_t x1,
                      int16_t y1) const;
+    // The same sprite added to the billboard's plane as a sprite quad; 0 when
+    // nothing was added (bitmaps the billboards cannot name included).
+    int draw_picture_to_billboard(Billboard* billboard, int16_t x0, int16_t y0,
+                                  const char* unused_name, BmpRes* bitmaps, uint32_t colour,
+                                  int16_t blend_kind, int16_t sx0, int16_t sy0, int16_t sx1,
+                                  int16_t sy1, int16_t rotation, int16_t x1, int16_t y1) const;
     // The sprite's name for the clock's millisecond time.
     void sprite_name(uint32_t now_ms, char out[24]) const;
 };

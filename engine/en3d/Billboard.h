@@ -6,6 +6,7 @@
 #pragma once
 
 #include "d3d9/D3D9Types.h"
+#include "en/services/Ui2dServices.h"
 
 #include <cstdint>
 
@@ -53,7 +54,8 @@ public:
     int add_first_glyph(const Quad& q);
     void add_glyph(const Quad& q);
     // 1 when added; 0 when the sprite or its texture is missing or not ready.
-    int add_sprite(int32_t x, int32_t y, const char* sprite_name, void* bitmap_resource,
+    // A right or bottom of -32768 takes the sprite's own size.
+    int add_sprite(int32_t x, int32_t y, const char* sprite_name, Ui2dSpriteSet sprite_set,
                    uint32_t colour, int16_t blend_kind, int16_t pixel_left, int16_t pixel_top,
                    int16_t pixel_right, int16_t pixel_bottom, int16_t rotation, int32_t q_right,
                    int32_t q_bottom);
@@ -76,5 +78,9 @@ public:
 private:
     void orient(Camera* camera);
     void project(Camera* camera, const D3DVECTOR& p, float& x, float& y, float& depth) const;
+    D3DVECTOR offset_from(const D3DVECTOR& eye) const;
+    // Projects, applies the offset limits and moves the plane's frame there.
+    void place_on_screen(Camera* camera);
+    int add_material(Texture* texture, int16_t blend_kind);
     void add_quad(const Quad& q, int material);
 };

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
@@ -684,9 +685,14 @@ public:
     D3DMATRIX view2d_projection_matrix() override { return projection; }
     D3DMATRIX view2d_view_matrix() override { return view; }
 
+    // Sprites answered by find_sprite before the inner answer, by name.
+    std::vector<Ui2dSprite> sprites;
     const Ui2dSprite* find_sprite(Ui2dSpriteSet set, const char* name) override
     {
         log_.add("ui2d.find_sprite", name);
+        for (const Ui2dSprite& s : sprites)
+            if (name && std::strcmp(s.name, name) == 0)
+                return &s;
         return inner_.find_sprite(set, name);
     }
     int draw_sprite(int16_t x, int16_t y, int layer, const char* name, Ui2dSpriteSet set,
