@@ -10,6 +10,7 @@
 #include "en3d/Reorder.h"
 #include "en3d/Scene.h"
 #include "en3d/SceneSector.h"
+#include "en3d/ScreenGrabFx.h"
 #include "en3d/Sys3D.h"
 #include "en3d/Texture.h"
 
@@ -403,21 +404,48 @@ bool Camera::set_glow(uint8_t)
     return false;
 }
 
-void Camera::create_screen_grab() {}
+void Camera::create_screen_grab()
+{
+    if (!grab) {
+        grab = new ScreenGrabFx;
+        grab->setup(width, height);
+    }
+}
 
-void Camera::enable_screen_grab(bool) {}
+void Camera::enable_screen_grab(bool on)
+{
+    if (on && !grab) {
+        create_screen_grab();
+    }
+    // Switching off a camera that never grabbed makes nothing.
+    if (grab) {
+        grab->set_switch(on ? 1 : 0);
+    }
+}
 
 void* Camera::get_screen_grab_texture() const
 {
-    return nullptr;
+    return grab ? grab->grab_tex : nullptr;
 }
 
 Camera* Camera::begin_screen_grab()
 {
-    return nullptr;
+    if (!grab || !grab->get_switch() || grab_active) {
+        return this;
+    }
+    grab_active = 1;
+    return this;
 }
 
 Camera* Camera::end_screen_grab()
 {
-    return nullptr;
+    if (!grab || !grab->get_switch()) {
+        return this;
+    }
+    if (grab->is_active()) {
+        grab->draw();
+        grab->after_draw();
+    }
+    grab_active = 0;
+    return this;
 }
