@@ -13,6 +13,7 @@
 #include "en3d/ScreenGrabFx.h"
 #include "en3d/Sys3D.h"
 #include "en3d/Texture.h"
+#include "en3d/VShader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +35,7 @@ void set_device_transforms(Camera& c)
     sys3d.view_matrix = c.device_view;
     sys3d.set_transform(D3DTS_PROJECTION, c.device_projection);
     sys3d.projection_matrix = c.device_projection;
+    vshader_mark_stale(VShader::stale_view | VShader::stale_projection);
     if (sys3d.device) {
         sys3d.device->SetViewport(&c.device_viewport);
     }
@@ -173,6 +175,8 @@ void prepare_frame(Camera& c, bool with_shadows)
             c.update_reflections();
         }
     }
+    // The reflections drew with their own cameras: every constant is resent.
+    vshader_mark_stale(~0u);
     if (c.fog) {
         c.fog->refresh();
     }
@@ -428,9 +432,13 @@ void* Camera::get_screen_grab_texture() const
     return grab ? grab->grab_tex : nullptr;
 }
 
+// Both answer none while there is no grabbed texture to work with.
 Camera* Camera::begin_screen_grab()
 {
-    if (!grab || !grab->get_switch() || grab_active) {
+    if (!grab || !grab->grab_tex) {
+        return nullptr;
+    }
+    if (!grab->get_switch() || grab_active) {
         return this;
     }
     grab_active = 1;
@@ -439,7 +447,10 @@ Camera* Camera::begin_screen_grab()
 
 Camera* Camera::end_screen_grab()
 {
-    if (!grab || !grab->get_switch()) {
+    if (!grab || !grab->grab_tex) {
+        return nullptr;
+    }
+    if (!grab->get_switch()) {
         return this;
     }
     if (grab->is_active()) {

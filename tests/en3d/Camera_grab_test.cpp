@@ -60,15 +60,15 @@ TEST_F(CameraGrab, OnlyAGrabSwitchedOnIsDrawnAtTheEnd)
     services.ui2d.effect_view = &view;
     Camera c;
     c.set_viewport(nullptr, nullptr, 0, 0, 63, 47);
-    EXPECT_EQ(c.begin_screen_grab(), &c); // no grab: nothing
+    EXPECT_EQ(c.begin_screen_grab(), nullptr); // no grab: nothing
     EXPECT_EQ(c.grab_active, 0);
-    EXPECT_EQ(c.end_screen_grab(), &c);
+    EXPECT_EQ(c.end_screen_grab(), nullptr);
 
     c.enable_screen_grab(true);
-    c.begin_screen_grab();
+    EXPECT_EQ(c.begin_screen_grab(), &c);
     EXPECT_EQ(c.grab_active, 1);
     reset_stats();
-    c.end_screen_grab();
+    EXPECT_EQ(c.end_screen_grab(), &c);
     EXPECT_EQ(c.grab_active, 0);
     EXPECT_EQ(stats().stretch_rects, 1u);
     EXPECT_EQ(count("ui2d.effect_view_add_model"), 1u);
