@@ -5,6 +5,7 @@
 #include "en3d/Math3D.h"
 #include "en3d/Reorder.h"
 #include "en3d/Scene.h"
+#include "en3d/ScreenGrabFx.h"
 #include "en3d/Sys3D.h"
 #include "en3d/VecMath.h"
 #include "r3u/R3u.h"
@@ -123,6 +124,9 @@ void Camera::release()
         delete fog;
         fog = nullptr;
     }
+    delete grab; // its destructor gives back the textures, view and quad
+    grab = nullptr;
+    grab_active = 0;
 }
 
 void Camera::on_frame_changed(void* camera)

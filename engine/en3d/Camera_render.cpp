@@ -10,8 +10,10 @@
 #include "en3d/Reorder.h"
 #include "en3d/Scene.h"
 #include "en3d/SceneSector.h"
+#include "en3d/ScreenGrabFx.h"
 #include "en3d/Sys3D.h"
 #include "en3d/Texture.h"
+#include "en3d/VShader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +35,7 @@ void set_device_transforms(Camera& c)
     sys3d.view_matrix = c.device_view;
     sys3d.set_transform(D3DTS_PROJECTION, c.device_projection);
     sys3d.projection_matrix = c.device_projection;
+    vshader_mark_stale(VShader::stale_view | VShader::stale_projection);
     if (sys3d.device) {
         sys3d.device->SetViewport(&c.device_viewport);
     }
@@ -172,6 +175,8 @@ void prepare_frame(Camera& c, bool with_shadows)
             c.update_reflections();
         }
     }
+    // The reflections drew with their own cameras: every constant is resent.
+    vshader_mark_stale(~0u);
     if (c.fog) {
         c.fog->refresh();
     }
@@ -403,21 +408,55 @@ bool Camera::set_glow(uint8_t)
     return false;
 }
 
-void Camera::create_screen_grab() {}
+void Camera::create_screen_grab()
+{
+    if (!grab) {
+        grab = new ScreenGrabFx;
+        grab->setup(width, height);
+    }
+}
 
-void Camera::enable_screen_grab(bool) {}
+void Camera::enable_screen_grab(bool on)
+{
+    if (on && !grab) {
+        create_screen_grab();
+    }
+    // Switching off a camera that never grabbed makes nothing.
+    if (grab) {
+        grab->set_switch(on ? 1 : 0);
+    }
+}
 
 void* Camera::get_screen_grab_texture() const
 {
-    return nullptr;
+    return grab ? grab->grab_tex : nullptr;
 }
 
+// Both answer none while there is no grabbed texture to work with.
 Camera* Camera::begin_screen_grab()
 {
-    return nullptr;
+    if (!grab || !grab->grab_tex) {
+        return nullptr;
+    }
+    if (!grab->get_switch() || grab_active) {
+        return this;
+    }
+    grab_active = 1;
+    return this;
 }
 
 Camera* Camera::end_screen_grab()
 {
-    return nullptr;
+    if (!grab || !grab->grab_tex) {
+        return nullptr;
+    }
+    if (!grab->get_switch()) {
+        return this;
+    }
+    if (grab->is_active()) {
+        grab->draw();
+        grab->after_draw();
+    }
+    grab_active = 0;
+    return this;
 }

@@ -319,8 +319,8 @@ bool Light::same_settings(const Light& other) const
 bool Light::shadow_skipped(const Camera* camera) const
 {
     const GameConfigRecord& c = game_settings.cfg;
-    (void)camera;
-    return c.effect_level == 0 || shadow_level == 0 || shadow_level > c.effect_a;
+    return c.effect_level == 0 || (camera && camera->no_shadows) || shadow_level == 0 ||
+           shadow_level > c.effect_a;
 }
 
 namespace {

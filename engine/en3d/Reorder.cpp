@@ -1,10 +1,17 @@
 #include "en3d/Reorder.h"
 
 #include "en3d/Camera.h"
+#include "en3d/Frame.h"
 #include "en3d/Light.h"
+#include "en3d/Math3D.h"
+#include "en3d/Plane_draw.h"
 #include "en3d/Scene.h"
 #include "en3d/SceneSector.h"
 #include "en3d/Sys3D.h"
+#include "en3d/VShader.h"
+#include "en3d/VecMath.h"
+#include "en3d/VertexFormat.h"
+#include "ilib/ErrorHandler.h"
 
 #include <algorithm>
 #include <cstring>
@@ -107,6 +114,126 @@ template <class C, class Same> int32_t find_slot(std::vector<C>& cache, int32_t 
         }
     }
     return 0;
+}
+
+// ---- drawing of the ranges
+
+constexpr int bone_group = 24;
+
+void set_world(const D3DMATRIX& m)
+{
+    Sys3D& s = sys3d;
+    s.world_matrix = m;
+    s.world_matrix_state = 2;
+    s.set_transform(D3DTS_WORLD, m);
+    vshader_mark_stale(VShader::stale_world);
+}
+
+// Format 7 is skinned by the vertex shader: three transposed rows a bone,
+// from register 13 on; the others take the range's frame as world.
+void range_transform(int format, Frame* frames, int32_t bones)
+{
+    if (format != 7) {
+        if (frames) {
+            frames[0].update(true);
+            set_world(frames[0].world);
+        } else {
+            set_world(matrix_identity());
+        }
+        return;
+    }
+    if (!frames || !vshader_current()) {
+        return;
+    }
+    float rows[bone_group * 12];
+    for (int32_t first = 0; first < bones; first += bone_group) {
+        const int32_t n = std::min<int32_t>(bones - first, bone_group);
+        for (int32_t i = 0; i < n; ++i) {
+            D3DMATRIX t = frames[first + i].world;
+            vecmath::matrix_transpose(t);
+            std::memcpy(&rows[i * 12], &t.m[0][0], 12 * sizeof(float));
+        }
+        sys3d.vshader->set_constants(13, first * 3, n * 3, rows);
+    }
+}
+
+bool set_stream(IDirect3DVertexBuffer9* vb, int format)
+{
+    const HRESULT hr = sys3d.device->SetStreamSource(0, vb, 0, vertex_format_info(format).stride);
+    if (FAILED(hr)) {
+        error_handler.error_box("Cannot set vertex buffer (%s)", d3d_error_text(hr));
+        return false;
+    }
+    return true;
+}
+
+bool set_indices(IDirect3DIndexBuffer9* ib)
+{
+    const HRESULT hr = sys3d.device->SetIndices(ib);
+    if (FAILED(hr)) {
+        error_handler.error_box("Cannot set index buffer (%s)", d3d_error_text(hr));
+        return false;
+    }
+    return true;
+}
+
+void count_primitives(int type, int32_t n)
+{
+    if (type == 4 || type == 5) {
+        sys3d.stats_frame[0] += static_cast<uint32_t>(n);
+    }
+}
+
+// True when a draw call was made.
+bool draw_range(const Reorder::PlainRange& r, int format, int type)
+{
+    Sys3D& s = sys3d;
+    range_transform(format, r.frames, r.bone_count);
+    if (r.vertex_buffer) {
+        if (!set_stream(r.vertex_buffer, format)) {
+            return false;
+        }
+        s.device->DrawPrimitive(d3d_primitive_type(type), static_cast<uint32_t>(r.first_vertex),
+                                static_cast<uint32_t>(r.primitives));
+        count_primitives(type, r.primitives);
+        return true;
+    }
+    if (!r.vertices) {
+        return false;
+    }
+    const auto* base = static_cast<const uint8_t*>(r.vertices) +
+                       static_cast<std::size_t>(r.first_vertex) * vertex_format_info(format).stride;
+    s.write_vertices(format, base, static_cast<uint32_t>(r.vertex_count));
+    s.draw_primitives(type, 0, static_cast<uint32_t>(r.primitives));
+    return true;
+}
+
+bool draw_range(const Reorder::IndexedRange& r, int format, int type)
+{
+    Sys3D& s = sys3d;
+    range_transform(format, r.frames, r.bone_count);
+    if (r.vertex_buffer && r.index_buffer) {
+        if (!set_stream(r.vertex_buffer, format) || !set_indices(r.index_buffer)) {
+            return false;
+        }
+        s.device->DrawIndexedPrimitive(
+            d3d_primitive_type(type), 0, static_cast<uint32_t>(r.low_vertex),
+            static_cast<uint32_t>(r.vertex_count), static_cast<uint32_t>(r.first_index),
+            static_cast<uint32_t>(r.primitives));
+        count_primitives(type, r.primitives);
+        return true;
+    }
+    if (!r.vertices || !r.indices || r.vertex_count <= 0) {
+        return false;
+    }
+    const auto* base = static_cast<const uint8_t*>(r.vertices) +
+                       static_cast<std::size_t>(r.low_vertex) * vertex_format_info(format).stride;
+    s.write_vertices(format, base, static_cast<uint32_t>(r.vertex_count));
+    // Rebased so that the lowest index is the first written vertex.
+    s.write_indices(r.indices + r.first_index, static_cast<uint32_t>(r.index_count),
+                    static_cast<uint32_t>(-r.low_vertex));
+    s.draw_indexed(type, 0, static_cast<uint32_t>(r.primitives));
+    return true;
 }
 
 } // namespace
@@ -408,9 +535,13 @@ void Reorder::add_indexed_range(IDirect3DVertexBuffer9* vertices, int32_t vertex
 void Reorder::flush(Scene* scene, Camera* camera, int pass)
 {
     stats = FlushStats{};
+    Sys3D& s = sys3d;
     const int32_t now = frame_now();
     for (List& l : lists) {
         l.cursor = 0;
+    }
+    if (s.device) {
+        set_world(matrix_identity());
     }
     const Batch* previous = nullptr;
     const CachedLightSet* lit = nullptr;
@@ -419,9 +550,9 @@ void Reorder::flush(Scene* scene, Camera* camera, int pass)
             return;
         }
         for (int32_t i = 0; i < set->count; ++i) {
-            const int32_t s = set->lights[i];
-            if (s >= 1 && s <= static_cast<int32_t>(light_cache.size())) {
-                Light* l = light_cache[static_cast<std::size_t>(s - 1)].light;
+            const int32_t n = set->lights[i];
+            if (n >= 1 && n <= static_cast<int32_t>(light_cache.size())) {
+                Light* l = light_cache[static_cast<std::size_t>(n - 1)].light;
                 if (l && on && l->is_enabled()) {
                     l->turn_on();
                 } else if (l && !on) {
@@ -435,9 +566,9 @@ void Reorder::flush(Scene* scene, Camera* camera, int pass)
         bool any = false;
         for (const List& l : lists) {
             if (l.cursor < static_cast<int32_t>(l.batches.size())) {
-                const int32_t s = l.batches[static_cast<std::size_t>(l.cursor)].key.light_set;
-                if (!any || s < smallest) {
-                    smallest = s;
+                const int32_t n = l.batches[static_cast<std::size_t>(l.cursor)].key.light_set;
+                if (!any || n < smallest) {
+                    smallest = n;
                     any = true;
                 }
             }
@@ -459,9 +590,9 @@ void Reorder::flush(Scene* scene, Camera* camera, int pass)
                 }
                 if (!previous || previous->key.light_set != b.key.light_set) {
                     lights_of(lit, false);
-                    const int32_t s = b.key.light_set;
-                    lit = s >= 1 && s <= static_cast<int32_t>(light_set_cache.size())
-                              ? &light_set_cache[static_cast<std::size_t>(s - 1)]
+                    const int32_t n = b.key.light_set;
+                    lit = n >= 1 && n <= static_cast<int32_t>(light_set_cache.size())
+                              ? &light_set_cache[static_cast<std::size_t>(n - 1)]
                               : nullptr;
                     lights_of(lit, true);
                     if (scene && lit && lit->ignores_scene_lights != scene->lights_suspended) {
@@ -475,25 +606,63 @@ void Reorder::flush(Scene* scene, Camera* camera, int pass)
                     ++stats.light_set_changes;
                 }
                 if (!previous || previous->key.feature_flags != b.key.feature_flags) {
-                    sys3d.set_shading_flags((camera ? camera->get_shading_flags() : 0u) |
-                                            b.key.feature_flags);
+                    s.set_shading_flags((camera ? camera->get_shading_flags() : 0u) |
+                                        b.key.feature_flags);
                     ++stats.flag_changes;
                 }
-                if (!previous || previous->key.material != b.key.material) {
-                    sys3d.set_blend_mode(static_cast<uint32_t>(mat->material.blend_mode));
-                    sys3d.set_shading_mode(static_cast<uint32_t>(mat->material.shading_kind));
-                    sys3d.set_filter_group(static_cast<uint32_t>(mat->material.filter_group));
-                    sys3d.set_material_flags(mat->material.material_flags);
+                const bool new_material = !previous || previous->key.material != b.key.material;
+                if (new_material) {
+                    const PlaneMaterial& pm = mat->material;
+                    plane_draw::set_d3d_material(pm);
+                    plane_draw::set_stage_textures(pm);
+                    s.set_blend_mode(static_cast<uint32_t>(pm.blend_mode));
+                    s.set_shading_mode(static_cast<uint32_t>(pm.shading_kind));
+                    s.set_texture_control(
+                        static_cast<uint32_t>(static_cast<uint16_t>(pm.texture_control)));
+                    s.set_filter_group(static_cast<uint32_t>(pm.filter_group));
+                    s.set_material_flags(static_cast<uint32_t>(pm.options));
                     ++stats.material_changes;
                 }
+                previous = &b;
+                ++stats.batches;
+                if (!s.device) {
+                    continue;
+                }
+                const int format = b.key.vertex_format;
+                const int type = static_cast<int>(b.key.primitive_type);
+                bool applied = false;
+                // Once a batch, right before its first draw.
+                auto apply = [&] {
+                    if (applied) {
+                        return;
+                    }
+                    applied = true;
+                    s.request_vertex_format(format);
+                    s.apply_states();
+                    if (vshader_current()) {
+                        s.vshader->set_material_scale(1.0f);
+                    }
+                    if (new_material && camera) {
+                        const uint32_t f = s.applied.feature_flags;
+                        if ((f & (0x0E | dff_fog_off)) && !(f & dff_shadow_render)) {
+                            camera->apply_fog(s.fog_stage_applied);
+                        } else {
+                            camera->disable_fog();
+                        }
+                    }
+                };
                 for (const PlainRange* r = b.first_plain; r; r = r->next) {
-                    stats.draws += r->vertex_count > 0;
+                    if (r->vertex_count > 0) {
+                        apply();
+                        stats.draws += draw_range(*r, format, type);
+                    }
                 }
                 for (const IndexedRange* r = b.first_indexed; r; r = r->next) {
-                    stats.draws += r->index_count > 0;
+                    if (r->index_count > 0) {
+                        apply();
+                        stats.draws += draw_range(*r, format, type);
+                    }
                 }
-                ++stats.batches;
-                previous = &b;
             }
         }
     }

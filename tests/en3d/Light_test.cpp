@@ -312,7 +312,7 @@ TEST_F(Lights, ACopyMatchesItsSourceAndNeverReleasesItsShadowMaps)
     EXPECT_TRUE(copy.same_settings(*dir));
 }
 
-TEST_F(Lights, ShadowSkippedByLevelAndDetail)
+TEST_F(Lights, ShadowSkippedByLevelDetailAndTheCamerasSwitch)
 {
     GameConfigRecord& c = game_settings.cfg;
     const GameConfigRecord saved = c;
@@ -320,14 +320,18 @@ TEST_F(Lights, ShadowSkippedByLevelAndDetail)
     {
         int32_t level, detail, light_level;
         bool skipped;
+        uint8_t no_shadows = 0;
     };
-    const Case cases[] = {{3, 20, 1, false}, {3, 20, 20, false}, {3, 20, 21, true},
-                          {3, 20, 0, true},  {0, 20, 1, true},   {1, 10, 10, false}};
-    Camera camera;
+    const Case cases[] = {{3, 20, 1, false},   {3, 20, 20, false},  {3, 20, 21, true},
+                          {3, 20, 0, true},    {0, 20, 1, true},    {1, 10, 10, false},
+                          {3, 20, 1, true, 1}, {1, 10, 10, true, 1}};
     for (const Case& k : cases) {
-        SCOPED_TRACE(testing::Message() << k.level << " " << k.detail << " " << k.light_level);
+        SCOPED_TRACE(testing::Message() << k.level << " " << k.detail << " " << k.light_level << " "
+                                        << int(k.no_shadows));
         c.effect_level = k.level;
         c.effect_a = k.detail;
+        Camera camera;
+        camera.no_shadows = k.no_shadows;
         Light* l = make(Light::type_directional);
         l->shadow_level = k.light_level;
         EXPECT_EQ(l->shadow_skipped(&camera), k.skipped);
