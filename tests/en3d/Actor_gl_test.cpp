@@ -2,9 +2,9 @@
 // texture of their own, lit by one directional light of the scene and drawn
 // through a real camera; the pixels are read back and the pictures kept as
 // "actor_gl_*.bmp" in the test's folder. Skips where no OpenGL context exists.
-// Both stay disabled until the actors' draws reach the back buffer on this
-// device: the draw calls succeed with sound buffers and states, yet no pixel
-// changes (the same transforms with hand-made buffers do draw).
+// Both stay disabled until lit draws reach the back buffer on this device:
+// with lighting on, the box's indexed draws succeed and leave no pixel; the
+// same buffers and states with lighting off do draw.
 #include "en3d/Actor.h"
 
 #include "d3d9/Backends.h"
