@@ -968,14 +968,14 @@ void Scene::render_reflections(Camera* camera)
     }
 }
 
-void Scene::select_sun(Camera* camera)
+void choose_sun(SunRecord& sun, Camera& camera, const std::vector<Light*>& lights)
 {
     sun = SunRecord{};
     sun.best_distance = sun.second_distance = 999999.0f;
-    const D3DMATRIX& w = camera->get_world_matrix();
+    const D3DMATRIX& w = camera.get_world_matrix();
     const D3DVECTOR at{w._31, w._32, w._33};
     for (Light* l : lights) {
-        if (l->type != Light::type_directional || !l->is_enabled()) {
+        if (!l || l->type != Light::type_directional || !l->is_enabled()) {
             continue;
         }
         l->update();
@@ -999,6 +999,11 @@ void Scene::select_sun(Camera* camera)
         sun.colour[3] = l->colour.a / 255.0f;
         sun.best_distance = d;
     }
+}
+
+void Scene::select_sun(Camera* camera)
+{
+    choose_sun(sun, *camera, lights);
 }
 
 void Scene::destroy()

@@ -61,6 +61,10 @@ struct SunRecord
     float colour[4];
 };
 
+// Starts sun afresh and lets the enabled directional lights of the list
+// compete: the one most across the camera's view direction wins.
+void choose_sun(SunRecord& sun, Camera& camera, const std::vector<Light*>& lights);
+
 // The glow effect's pass while it renders (2: the glow mask pass), else 0.
 extern int32_t scene_glow_pass;
 

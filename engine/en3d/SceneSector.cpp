@@ -484,38 +484,12 @@ void SceneSector::queue_batches(Reorder* batcher, Camera* camera, int pass)
 void SceneSector::select_sun(Camera* camera)
 {
     SunRecord& sun = *scene_services_3d.default_scene()->sun_record();
-    sun = SunRecord{};
-    sun.best_distance = sun.second_distance = 999999.0f;
     if (!camera) {
+        sun = SunRecord{};
+        sun.best_distance = sun.second_distance = 999999.0f;
         return;
     }
-    const D3DMATRIX& w = camera->get_world_matrix();
-    const D3DVECTOR at{w._31, w._32, w._33};
-    for (Light* l : lights) {
-        if (!l || l->type != Light::type_directional || !l->is_enabled()) {
-            continue;
-        }
-        l->update();
-        const D3DVECTOR dir{l->d3d.Direction.x, l->d3d.Direction.y, l->d3d.Direction.z};
-        const float d = std::fabs(dir.x * at.x + dir.y * at.y + dir.z * at.z);
-        if (d >= sun.best_distance) {
-            sun.second_distance = std::min(sun.second_distance, d);
-            continue;
-        }
-        if (sun.count == 0) {
-            sun.count = 1;
-            ++sun.counter;
-        } else {
-            sun.second_distance = sun.best_distance;
-            sun.counter = std::min(sun.counter + 1, 2);
-        }
-        sun.direction = dir;
-        sun.colour[0] = l->colour.r / 255.0f;
-        sun.colour[1] = l->colour.g / 255.0f;
-        sun.colour[2] = l->colour.b / 255.0f;
-        sun.colour[3] = l->colour.a / 255.0f;
-        sun.best_distance = d;
-    }
+    choose_sun(sun, *camera, lights);
 }
 
 void SceneSector::suspend_lights(Scene* scene)
