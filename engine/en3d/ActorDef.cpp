@@ -52,8 +52,9 @@ int ActorDef::kind() const
     return model ? model->kind : 0;
 }
 
-ActorDef* ActorDef::load(const char* folder, const char* name, uint8_t hw_skinning,
-                         const char* kind_selector, AnimDef* a, int32_t variant_flags)
+template <class Read>
+ActorDef* ActorDef::load_with(const char* folder, const char* name, const char* kind_selector,
+                              AnimDef* a, Read read)
 {
     while (!load_done()) {
         plat::sleep_ex(5, true);
@@ -67,7 +68,7 @@ ActorDef* ActorDef::load(const char* folder, const char* name, uint8_t hw_skinni
     char path[Model::path_size];
     std::snprintf(path, sizeof path, "%s%s%s", folder, name, ext);
     model = new Model;
-    model->load(path, k, hw_skinning, static_cast<int16_t>(variant_flags));
+    read(*model, path, k);
     if (kind_selector) {
         anim = a;
         attach_bones(folder, name, a);
@@ -78,30 +79,19 @@ ActorDef* ActorDef::load(const char* folder, const char* name, uint8_t hw_skinni
     return this;
 }
 
+ActorDef* ActorDef::load(const char* folder, const char* name, uint8_t hw_skinning,
+                         const char* kind_selector, AnimDef* a, int32_t variant_flags)
+{
+    return load_with(folder, name, kind_selector, a, [&](Model& m, const char* path, int16_t k) {
+        m.load(path, k, hw_skinning, static_cast<int16_t>(variant_flags));
+    });
+}
+
 ActorDef* ActorDef::load_clone(const char* folder, const char* name, const char* kind_selector,
                                AnimDef* a, const Plane& source)
 {
-    while (!load_done()) {
-        plat::sleep_ex(5, true);
-        load_step();
-    }
-    if (loaded) {
-        return this;
-    }
-    int16_t k = 0;
-    const char* ext = extension_of(kind_selector, k);
-    char path[Model::path_size];
-    std::snprintf(path, sizeof path, "%s%s%s", folder, name, ext);
-    model = new Model;
-    model->load_clone(path, k, source);
-    if (kind_selector) {
-        anim = a;
-        attach_bones(folder, name, a);
-    }
-    batches_built = 0;
-    lookup_texture_transform();
-    loaded = 1;
-    return this;
+    return load_with(folder, name, kind_selector, a,
+                     [&](Model& m, const char* path, int16_t k) { m.load_clone(path, k, source); });
 }
 
 void ActorDef::start_load(const char* folder, const char* name, uint8_t hw_skinning,

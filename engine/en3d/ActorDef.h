@@ -104,6 +104,10 @@ public:
 
 private:
     int bind_bones(AnimDef* a);
+    // The shared steps of load and load_clone around read(model, path, kind).
+    template <class Read>
+    ActorDef* load_with(const char* folder, const char* name, const char* kind_selector, AnimDef* a,
+                        Read read);
 };
 
 // One loaded pair of model and animation shared by name.
