@@ -1,5 +1,6 @@
 #include "Services.h"
 
+#include "dialog/Ui2dServicesDialog.h"
 #include "en/services/EffectServices.h"
 #include "en/services/FirmServices.h"
 #include "en/services/GameFlowServices.h"
@@ -13,8 +14,8 @@
 #include "en/services/TownServices.h"
 #include "en/services/Ui2dServices.h"
 #include "en/services/WorldServices.h"
-#include "en2d/Ui2dServices2d.h"
 #include "en3d/SceneServices3d.h"
+#include "enfx/EffectServicesFx.h"
 #include "ensound/SoundSupplier.h"
 #include "tables/GameTableServices.h"
 
@@ -23,8 +24,8 @@ void install_services()
     // Lower systems first, as they are built on one another. A nullptr puts
     // the null services in place until its system's own object exists.
     install_scene_services(&scene_services_3d);
-    install_effect_services(nullptr);
-    install_ui2d_services(&ui2d_services_2d);
+    install_effect_services(&effect_services_fx);
+    install_ui2d_services(&ui2d_services_dialog);
     install_sound_services(&sound_supplier);
     install_table_services(&game_table_services);
     install_world_services(nullptr);

@@ -1,0 +1,13 @@
+// The dialog system's side of the 2D services: the dialog manager and its
+// resource sets, on top of the 2D layer's operations.
+#pragma once
+
+#include "en2d/Ui2dServices2d.h"
+
+class Ui2dServicesDialog : public Ui2dServices2d
+{
+public:
+};
+
+// The one the shell installs.
+extern Ui2dServicesDialog ui2d_services_dialog;

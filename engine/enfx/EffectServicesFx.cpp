@@ -1,0 +1,3 @@
+#include "enfx/EffectServicesFx.h"
+
+EffectServicesFx effect_services_fx;
