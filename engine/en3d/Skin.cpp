@@ -233,13 +233,16 @@ void Skin::deform(Plane* plane)
         normal_stride = stride;
     }
     update_bones();
-    const int32_t count = std::min(static_cast<int32_t>(vertices.size()), plane->vertex_count);
+    // A plane that shares its source's vertices is deformed in the source's
+    // array, so the source bounds the count.
+    const Plane* owner = plane->shares_source && plane->source ? plane->source : plane;
+    const int32_t count = std::min(static_cast<int32_t>(vertices.size()), owner->vertex_count);
     const auto frame_stride = static_cast<int32_t>(sizeof(Frame));
     skin_deform(count, reinterpret_cast<D3DVECTOR*>(base), stride, normals, normal_stride,
                 vertices.data(), static_cast<int32_t>(sizeof(SkinVertex)), &plane->frames[0].world,
                 frame_stride, plane->frame_count);
     if (plane->vertex_format == 5) {
-        const int32_t n = plane->vertex_count;
+        const int32_t n = owner->vertex_count;
         if (!vertices_2.empty()) {
             skin_deform(std::min(static_cast<int32_t>(vertices_2.size()), n), &scratch, 0,
                         reinterpret_cast<D3DVECTOR*>(base + 36), stride, vertices_2.data(),

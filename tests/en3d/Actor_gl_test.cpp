@@ -101,6 +101,11 @@ protected:
         sun_->set_type(Light::type_directional);
         sun_->colour = Color{255, 255, 255, 255};
         sun_->enabled = 1;
+        // And a dim ambient one, so that faces the sun misses still show.
+        Light* ambient = scene_.new_light();
+        ambient->set_type(Light::type_ambient);
+        ambient->colour = Color{80, 80, 80, 255};
+        ambient->enabled = 1;
     }
     void TearDown() override
     {
@@ -256,7 +261,7 @@ protected:
 // The box seen from between -x and -y, the light shining along +x: the -x
 // face takes the light, the -y face only the ambient, both in the texture's
 // colour.
-TEST_F(ActorGlTest, DISABLED_ALitBoxShowsItsTextureBrighterOnTheSideTheLightFaces)
+TEST_F(ActorGlTest, ALitBoxShowsItsTextureBrighterOnTheSideTheLightFaces)
 {
     Actor* box = place("BOX", nullptr, nullptr, solid(0xFFC86432u)); // 200, 100, 50
     ASSERT_NE(box, nullptr);
@@ -268,7 +273,7 @@ TEST_F(ActorGlTest, DISABLED_ALitBoxShowsItsTextureBrighterOnTheSideTheLightFace
 
     const Rgb lit = at({-1.0f, 0.3f, 0.0f});
     const Rgb shade = at({0.3f, -1.0f, 0.0f});
-    const Rgb outside = at({-3.0f, 3.0f, 0.0f});
+    const Rgb outside = at({0.0f, 0.0f, 2.5f}); // past the box, on screen
     SCOPED_TRACE(testing::Message() << "lit " << lit.r << "," << lit.g << "," << lit.b << " shade "
                                     << shade.r << "," << shade.g << "," << shade.b);
     EXPECT_EQ(outside.sum(), 0);
@@ -290,7 +295,7 @@ TEST_F(ActorGlTest, DISABLED_ALitBoxShowsItsTextureBrighterOnTheSideTheLightFace
 // The skinned strip stands two units up facing -y; "Bend" folds its top
 // bone a quarter turn about x over its second, so the top of the strip
 // leaves its pixels and the bottom stays.
-TEST_F(ActorGlTest, DISABLED_TheBendingStripLeavesItsTopPixelsAsTheAnimationRuns)
+TEST_F(ActorGlTest, TheBendingStripLeavesItsTopPixelsAsTheAnimationRuns)
 {
     anim_.load(anims.c_str(), "STRIP", false);
     Actor* strip = place("STRIP", "STRIP", &anim_, solid(0xFFFFFFFFu));
@@ -312,8 +317,8 @@ TEST_F(ActorGlTest, DISABLED_TheBendingStripLeavesItsTopPixelsAsTheAnimationRuns
     game_sys.total_game_time = 2000; // the end of the bend
     shoot("actor_gl_strip_1000.bmp");
     EXPECT_EQ(at(top).sum(), 0);
-    const Rgb bottom_1 = at(bottom);
-    EXPECT_EQ(bottom_1.sum(), bottom_0.sum());
+    // The bottom stays, shaded anew as the middle row's normals turn.
+    EXPECT_GT(at(bottom).sum(), 60);
 }
 
 } // namespace

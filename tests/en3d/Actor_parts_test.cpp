@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <string>
 
 using namespace actor_test;
@@ -214,6 +216,36 @@ TEST_F(ActorAnimTest, OneEvaluationPerClockValueAndLevel)
     a.collect(camera, 1, list, count, f);
     EXPECT_EQ(evaluations, 3);
     EXPECT_EQ(a.anim_time, 150u);
+}
+
+// The actor's plane shares the model's vertices; gathering it for drawing
+// skins them to the bones' pose: upright at the start of the bend, the top
+// row folded a quarter turn about x (to y = -1, z = 1) at its end.
+TEST_F(ActorAnimTest, GatheringASkinnedActorMovesTheSharedVerticesToItsBones)
+{
+    Actor& a = actor(&strip);
+    game_sys.total_game_time = 1000;
+    a.attach_anim(&anim, "Bend", 1000, 0, 0, 0);
+    Plane** list = nullptr;
+    int count = 0;
+    Frame* f = nullptr;
+    auto top_row = [&] {
+        a.collect(camera, 1, list, count, f);
+        int32_t stride = 0;
+        auto* base = static_cast<const uint8_t*>(a.main_plane->get_vertex(&stride));
+        EXPECT_NE(base, nullptr);
+        D3DVECTOR v{};
+        if (base)
+            std::memcpy(&v, base + 4 * stride, sizeof v);
+        return v;
+    };
+    const D3DVECTOR start = top_row();
+    EXPECT_NEAR(start.y, 0.0f, 1e-4f);
+    EXPECT_NEAR(start.z, 2.0f, 1e-4f);
+    game_sys.total_game_time = 2000;
+    const D3DVECTOR end = top_row();
+    EXPECT_NEAR(std::fabs(end.y), 1.0f, 1e-3f);
+    EXPECT_NEAR(end.z, 1.0f, 1e-3f);
 }
 
 TEST_F(ActorAnimTest, MorphTableGrowsByTwoAndFindsByNameIgnoringCase)

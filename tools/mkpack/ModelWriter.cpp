@@ -79,7 +79,9 @@ std::vector<Part> box(float h)
         for (int k = 0; k < 4; ++k) {
             Vertex v{};
             v.pos[size_t(axis)] = n[size_t(axis)] * h;
-            v.pos[size_t(a)] = (k & 1) ? h : -h;
+            // Mirrored on the negative faces, so that every face runs
+            // counter-clockwise seen from outside.
+            v.pos[size_t(a)] = ((k & 1) ? h : -h) * n[size_t(axis)];
             v.pos[size_t(b)] = (k & 2) ? h : -h;
             v.normal = n;
             v.rgb = {1, 1, 1};
@@ -232,14 +234,16 @@ Part square(float h, int rows)
             v.v = fy;
             p.vertices.push_back(v);
         }
+    // The upper row first, so that the triangles run counter-clockwise seen
+    // from above.
     for (int y = 0; y + 1 < rows; ++y) {
         if (y > 0) { // degenerate join, even length kept
-            p.strip.push_back(uint16_t(y * rows + rows - 1));
-            p.strip.push_back(uint16_t(y * rows));
+            p.strip.push_back(uint16_t((y - 1) * rows + rows - 1));
+            p.strip.push_back(uint16_t((y + 1) * rows));
         }
         for (int x = 0; x < rows; ++x) {
-            p.strip.push_back(uint16_t(y * rows + x));
             p.strip.push_back(uint16_t((y + 1) * rows + x));
+            p.strip.push_back(uint16_t(y * rows + x));
         }
     }
     return p;
