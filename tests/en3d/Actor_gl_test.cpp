@@ -1,47 +1,21 @@
 // Actors on the gl back end: the demo pack's box and skinned strip, given a
-// texture of their own, lit by one directional light of the scene and drawn
-// through a real camera; the pixels are read back and the pictures kept as
-// "actor_gl_*.bmp" in the test's folder. Skips where no OpenGL context exists.
-// Both stay disabled until lit draws reach the back buffer on this device:
-// with lighting on, the box's indexed draws succeed and leave no pixel; the
-// same buffers and states with lighting off do draw.
+// texture of their own, lit by the scene's sun and drawn through a real
+// camera; the pictures are kept as "actor_gl_*.bmp" in the test's folder.
 #include "en3d/Actor.h"
 
-#include "d3d9/Backends.h"
-#include "d3dx9/D3DX9TexSave.h"
-#include "en/EngineDevice.h"
-#include "en/GameSys.h"
+#include "GlSceneFixture.h"
 #include "en3d/ActorDef.h"
 #include "en3d/AnimDef.h"
-#include "en3d/Camera.h"
-#include "en3d/Light.h"
 #include "en3d/Model.h"
 #include "en3d/Plane.h"
-#include "en3d/Scene.h"
-#include "en3d/SceneServices3d.h"
-#include "en3d/Sys3D.h"
-#include "en3d/SysenDevice.h"
-#include "en3d/Texture.h"
-#include "en3d/TextureMgr.h"
-#include "en3d/VideoConfig.h"
-#include "ilib/AsyncFile.h"
-#include "platform/d3d9/gl/GlTestVideo.h"
-#include "win32/MsgBox.h"
-#include "window/Window.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
-#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
-
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libLLVM\nleak:swrast_dri\nleak:libgallium\nleak:libEGL_mesa\nleak:libGLX_mesa\n"
-           "leak:libglapi\nleak:libdrm\nleak:libxcb\nleak:libX11\nleak:libEGL\n";
-}
 
 namespace {
 
@@ -49,123 +23,22 @@ const std::string models = std::string(TAVRIN_DEMO_PACK_DIR) + "/MODEL/";
 const std::string anims = std::string(TAVRIN_DEMO_PACK_DIR) + "/ANIM/";
 constexpr float quarter = 1.57079633f;
 
-int quiet_box(const char*, const char*, uint32_t style)
-{
-    return plat::default_answer(style);
-}
+using gl_scene::Rgb;
 
-struct Rgb
-{
-    int r, g, b;
-    int sum() const { return r + g + b; }
-};
-
-class ActorGlTest : public testing::Test
+class ActorGlTest : public gl_scene::GlSceneTest
 {
 protected:
-    void SetUp() override
+    void release_scene() override
     {
-        saved_config_ = video_config;
-        video_config = VideoConfig{VideoConfig::zero_fill};
-        video_config.windowed = 1;
-        plat::set_box_answer_hook(quiet_box);
-        use_offscreen_gl_video();
-        window_ = plat::create_window("3d test", 640, 480, nullptr);
-        if (!window_)
-            GTEST_SKIP() << "no SDL window with OpenGL";
-        game_sys.window = window_;
-        d3d9_force_backend(D3D9Backend::gl);
-        install_engine_device();
-        if (!engine_device.init_device())
-            GTEST_SKIP() << "the gl back end cannot make a device here";
-        started_ = true;
-        async_io.mode = 0;
-        async_io.init();
-        scene_services_3d.bone_names_init();
-        game_sys.total_game_time = 0;
-        game_sys.total_real_time = 0;
-
-        ASSERT_EQ(sys3d.device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back_), D3D_OK);
-        sys3d.device->GetDepthStencilSurface(&depth_);
-        D3DSURFACE_DESC d{};
-        back_->GetDesc(&d);
-        width_ = d.Width;
-        height_ = d.Height;
-        camera_.create_frame();
-        camera_.set_viewport(back_, depth_, 0, 0, int32_t(width_) - 1, int32_t(height_) - 1);
-        camera_.set_render_list(&scene_);
-        camera_.set_pass(1, 1, Color{0, 0, 0, 255});
-
-        // One white light; its heading and pitch aim it as a camera's would.
-        sun_ = scene_.new_light();
-        sun_->set_type(Light::type_directional);
-        sun_->colour = Color{255, 255, 255, 255};
-        sun_->enabled = 1;
-        // And a dim ambient one, so that faces the sun misses still show.
-        Light* ambient = scene_.new_light();
-        ambient->set_type(Light::type_ambient);
-        ambient->colour = Color{80, 80, 80, 255};
-        ambient->enabled = 1;
-    }
-    void TearDown() override
-    {
-        if (started_) {
-            for (Actor* a : scene_actors_)
-                scene_.remove_actor(a);
-            for (auto& a : actors_)
-                a->deinit();
-            actors_.clear();
-            for (auto& d : defs_)
-                d->destroy();
-            defs_.clear();
-            anim_.unload(false);
-            scene_.delete_all_lights();
-            camera_.release();
-            if (back_)
-                back_->Release();
-            if (depth_)
-                depth_->Release();
-            for (Texture* t : textures_)
-                texture_mgr.release(t);
-            textures_.clear();
-            texture_mgr.free();
-            scene_services_3d.bone_names_free();
-            async_io.shutdown();
-            async_io.mode = -1;
-            engine_device.release_device();
-        }
-        reset_engine_device();
-        d3d9_force_backend(D3D9Backend::automatic);
-        game_sys.window = nullptr;
-        if (window_)
-            plat::destroy_window(window_);
-        plat::set_window_opengl(false);
-        plat::set_box_answer_hook(nullptr);
-        video_config = saved_config_;
-        game_sys.total_game_time = 0;
-        game_sys.total_real_time = 0;
-    }
-
-    // A texture of one colour (0xAARRGGBB).
-    Texture* solid(uint32_t argb)
-    {
-        TextureBasic* t = texture_mgr.create_basic();
-        textures_.push_back(t);
-        IDirect3DTexture9* d = nullptr;
-        if (sys3d.device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &d,
-                                        nullptr) != D3D_OK)
-            return t;
-        D3DLOCKED_RECT r{};
-        if (d->LockRect(0, &r, nullptr, 0) == D3D_OK) {
-            for (uint32_t y = 0; y < 4; ++y)
-                for (uint32_t x = 0; x < 4; ++x)
-                    std::memcpy(static_cast<uint8_t*>(r.pBits) + y * uint32_t(r.Pitch) + 4 * x,
-                                &argb, 4);
-            d->UnlockRect(0);
-        }
-        t->set_base(d, 4, 4, 1, Texture::kind_plain);
-        d->Release();
-        return t;
+        for (Actor* a : scene_actors_)
+            scene_.remove_actor(a);
+        for (auto& a : actors_)
+            a->deinit();
+        actors_.clear();
+        for (auto& d : defs_)
+            d->destroy();
+        defs_.clear();
+        anim_.unload(false);
     }
 
     // A free actor of the scene from a demo model, every material on the texture.
@@ -187,75 +60,10 @@ protected:
         return actor;
     }
 
-    void look(const D3DVECTOR& focus, float heading, float pitch, float distance)
-    {
-        CameraView v = CameraView::defaults();
-        v.focus = focus;
-        v.heading = heading;
-        v.pitch = pitch;
-        v.distance = distance;
-        camera_.copy_view(v);
-        camera_.update_matrices();
-    }
-
-    // One frame through the camera, read back and kept under the name.
-    void shoot(const char* name)
-    {
-        ++game_sys.total_real_time;
-        sys3d.device->SetRenderTarget(0, back_);
-        sys3d.device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
-        ASSERT_EQ(camera_.render(0), D3D_OK);
-        pixels_.clear();
-        IDirect3DSurface9* mem = nullptr;
-        D3DSURFACE_DESC d{};
-        back_->GetDesc(&d);
-        ASSERT_EQ(sys3d.device->CreateOffscreenPlainSurface(d.Width, d.Height, d.Format,
-                                                            D3DPOOL_SYSTEMMEM, &mem, nullptr),
-                  D3D_OK);
-        D3DLOCKED_RECT r{};
-        if (sys3d.device->GetRenderTargetData(back_, mem) == D3D_OK &&
-            mem->LockRect(&r, nullptr, D3DLOCK_READONLY) == D3D_OK) {
-            pixels_.resize(size_t(d.Width) * d.Height);
-            for (uint32_t y = 0; y < d.Height; ++y)
-                std::memcpy(&pixels_[size_t(y) * d.Width],
-                            static_cast<uint8_t*>(r.pBits) + y * uint32_t(r.Pitch), d.Width * 4);
-            mem->UnlockRect();
-        }
-        mem->Release();
-        const std::string shot = (std::filesystem::current_path() / name).string();
-        EXPECT_EQ(D3DXSaveSurfaceToFileA(shot.c_str(), D3DXIFF_BMP, back_, nullptr, nullptr),
-                  D3D_OK);
-        ASSERT_FALSE(pixels_.empty());
-    }
-
-    // The read-back colour where a world point lands.
-    Rgb at(const D3DVECTOR& p)
-    {
-        int32_t x = -1, y = -1;
-        EXPECT_TRUE(camera_.world_to_screen(p, x, y)) << p.x << "," << p.y << "," << p.z;
-        if (x < 0 || y < 0 || uint32_t(x) >= width_ || uint32_t(y) >= height_ || pixels_.empty()) {
-            ADD_FAILURE() << "off screen: " << x << "," << y;
-            return {0, 0, 0};
-        }
-        const uint32_t c = pixels_[size_t(y) * width_ + size_t(x)];
-        return {int((c >> 16) & 0xFF), int((c >> 8) & 0xFF), int(c & 0xFF)};
-    }
-
-    plat::WindowHandle window_ = nullptr;
-    bool started_ = false;
-    VideoConfig saved_config_{VideoConfig::zero_fill};
-    IDirect3DSurface9* back_ = nullptr;
-    IDirect3DSurface9* depth_ = nullptr;
-    uint32_t width_ = 0, height_ = 0;
-    Scene scene_;
-    Camera camera_;
-    Light* sun_ = nullptr;
     AnimDef anim_;
     std::vector<std::unique_ptr<ActorDef>> defs_;
     std::vector<std::unique_ptr<Actor>> actors_;
     std::vector<Actor*> scene_actors_;
-    std::vector<Texture*> textures_;
-    std::vector<uint32_t> pixels_;
 };
 
 // The box seen from between -x and -y, the light shining along +x: the -x
