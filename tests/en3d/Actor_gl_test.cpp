@@ -19,52 +19,12 @@
 
 namespace {
 
-const std::string models = std::string(TAVRIN_DEMO_PACK_DIR) + "/MODEL/";
-const std::string anims = std::string(TAVRIN_DEMO_PACK_DIR) + "/ANIM/";
 constexpr float quarter = 1.57079633f;
 
 using gl_scene::Rgb;
 
 class ActorGlTest : public gl_scene::GlSceneTest
-{
-protected:
-    void release_scene() override
-    {
-        for (Actor* a : scene_actors_)
-            scene_.remove_actor(a);
-        for (auto& a : actors_)
-            a->deinit();
-        actors_.clear();
-        for (auto& d : defs_)
-            d->destroy();
-        defs_.clear();
-        anim_.unload(false);
-    }
-
-    // A free actor of the scene from a demo model, every material on the texture.
-    Actor* place(const char* name, const char* kind, AnimDef* a, Texture* tex)
-    {
-        defs_.push_back(std::make_unique<ActorDef>());
-        ActorDef* d = defs_.back().get();
-        if (!d->load(models.c_str(), name, 0, kind, a, 0) || !d->model || !d->model->plane)
-            return nullptr;
-        Plane* p = d->model->plane;
-        for (int32_t i = 0; i < p->material_count; ++i)
-            p->materials[i].set_texture(0, tex);
-        actors_.push_back(std::make_unique<Actor>());
-        Actor* actor = actors_.back().get();
-        actor->def = d;
-        actor->build_parts();
-        scene_.add_actor(actor);
-        scene_actors_.push_back(actor);
-        return actor;
-    }
-
-    AnimDef anim_;
-    std::vector<std::unique_ptr<ActorDef>> defs_;
-    std::vector<std::unique_ptr<Actor>> actors_;
-    std::vector<Actor*> scene_actors_;
-};
+{};
 
 // The box seen from between -x and -y, the light shining along +x: the -x
 // face takes the light, the -y face only the ambient, both in the texture's
@@ -105,7 +65,7 @@ TEST_F(ActorGlTest, ALitBoxShowsItsTextureBrighterOnTheSideTheLightFaces)
 // leaves its pixels and the bottom stays.
 TEST_F(ActorGlTest, TheBendingStripLeavesItsTopPixelsAsTheAnimationRuns)
 {
-    anim_.load(anims.c_str(), "STRIP", false);
+    anim_.load(gl_scene::anims.c_str(), "STRIP", false);
     Actor* strip = place("STRIP", "STRIP", &anim_, solid(0xFFFFFFFFu));
     ASSERT_NE(strip, nullptr);
     ASSERT_EQ(strip->kind, Model::kind_skinned);

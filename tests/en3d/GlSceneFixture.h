@@ -8,8 +8,13 @@
 #include "d3dx9/D3DX9TexSave.h"
 #include "en/EngineDevice.h"
 #include "en/GameSys.h"
+#include "en3d/Actor.h"
+#include "en3d/ActorDef.h"
+#include "en3d/AnimDef.h"
 #include "en3d/Camera.h"
 #include "en3d/Light.h"
+#include "en3d/Model.h"
+#include "en3d/Plane.h"
 #include "en3d/Scene.h"
 #include "en3d/SceneServices3d.h"
 #include "en3d/Sys3D.h"
@@ -26,10 +31,14 @@
 
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace gl_scene {
+
+const std::string models = std::string(TAVRIN_DEMO_PACK_DIR) + "/MODEL/";
+const std::string anims = std::string(TAVRIN_DEMO_PACK_DIR) + "/ANIM/";
 
 inline int quiet_box(const char*, const char*, uint32_t style)
 {
@@ -92,10 +101,39 @@ protected:
     // What the test added to the scene goes before the device.
     virtual void release_scene() {}
 
+    // A free actor of the scene from a demo model, every material on the
+    // texture.
+    Actor* place(const char* name, const char* kind, AnimDef* a, Texture* tex)
+    {
+        defs_.push_back(std::make_unique<ActorDef>());
+        ActorDef* d = defs_.back().get();
+        if (!d->load(models.c_str(), name, 0, kind, a, 0) || !d->model || !d->model->plane)
+            return nullptr;
+        Plane* p = d->model->plane;
+        for (int32_t i = 0; i < p->material_count; ++i)
+            p->materials[i].set_texture(0, tex);
+        actors_.push_back(std::make_unique<Actor>());
+        Actor* actor = actors_.back().get();
+        actor->def = d;
+        actor->build_parts();
+        scene_.add_actor(actor);
+        scene_actors_.push_back(actor);
+        return actor;
+    }
+
     void TearDown() override
     {
         if (started_) {
             release_scene();
+            for (Actor* a : scene_actors_)
+                scene_.remove_actor(a);
+            for (auto& a : actors_)
+                a->deinit();
+            actors_.clear();
+            for (auto& d : defs_)
+                d->destroy();
+            defs_.clear();
+            anim_.unload(false);
             scene_.delete_all_lights();
             camera_.release();
             if (back_)
@@ -157,12 +195,16 @@ protected:
     }
 
     // One frame through the camera, read back and kept under the name.
-    void shoot(const char* name)
+    // What the test draws after the camera's frame, before the read-back.
+    virtual void after_render() {}
+
+    void shoot(const char* name, int32_t with_billboards = 0)
     {
         ++game_sys.total_real_time;
         sys3d.device->SetRenderTarget(0, back_);
         sys3d.device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
-        ASSERT_EQ(camera_.render(0), D3D_OK);
+        ASSERT_EQ(camera_.render(with_billboards), D3D_OK);
+        after_render();
         pixels_.clear();
         IDirect3DSurface9* mem = nullptr;
         D3DSURFACE_DESC d{};
@@ -210,6 +252,10 @@ protected:
     Light* sun_ = nullptr;
     std::vector<Texture*> textures_;
     std::vector<uint32_t> pixels_;
+    AnimDef anim_;
+    std::vector<std::unique_ptr<ActorDef>> defs_;
+    std::vector<std::unique_ptr<Actor>> actors_;
+    std::vector<Actor*> scene_actors_;
 };
 
 } // namespace gl_scene
