@@ -1,6 +1,7 @@
 // Actors on the gl back end: the demo pack's box and skinned strip, given a
 // texture of their own, lit by the scene's sun and drawn through a real
-// camera; the pictures are kept as "actor_gl_*.bmp" in the test's folder.
+// camera; the pictures are kept as "actor_gl_*.png" in the test
+// output folder.
 #include "en3d/Actor.h"
 
 #include "GlSceneFixture.h"
@@ -37,7 +38,7 @@ TEST_F(ActorGlTest, ALitBoxShowsItsTextureBrighterOnTheSideTheLightFaces)
     sun_->pitch = 0.0f;
     sun_->mark_dirty();
     look({0, 0, 0}, quarter / 2, -0.5f, 6.0f);
-    shoot("actor_gl_box.bmp");
+    shoot("actor_gl_box.png");
 
     const Rgb lit = at({-1.0f, 0.3f, 0.0f});
     const Rgb shade = at({0.3f, -1.0f, 0.0f});
@@ -56,7 +57,7 @@ TEST_F(ActorGlTest, ALitBoxShowsItsTextureBrighterOnTheSideTheLightFaces)
     // The light turned round lights the other face instead.
     sun_->heading = quarter;
     sun_->mark_dirty();
-    shoot("actor_gl_box_turned.bmp");
+    shoot("actor_gl_box_turned.png");
     EXPECT_LT(at({-1.0f, 0.3f, 0.0f}).sum() + 60, at({0.3f, -1.0f, 0.0f}).sum());
 }
 
@@ -77,13 +78,13 @@ TEST_F(ActorGlTest, TheBendingStripLeavesItsTopPixelsAsTheAnimationRuns)
     const D3DVECTOR top{0, 0, 1.85f}, bottom{0, 0, 0.25f};
     game_sys.total_game_time = 1000;
     strip->attach_anim(&anim_, "Bend", 1000, 0, 0, 0);
-    shoot("actor_gl_strip_0.bmp");
+    shoot("actor_gl_strip_0.png");
     const Rgb top_0 = at(top), bottom_0 = at(bottom);
     EXPECT_GT(top_0.sum(), 60);
     EXPECT_GT(bottom_0.sum(), 60);
 
     game_sys.total_game_time = 2000; // the end of the bend
-    shoot("actor_gl_strip_1000.bmp");
+    shoot("actor_gl_strip_1000.png");
     EXPECT_EQ(at(top).sum(), 0);
     // The bottom stays, shaded anew as the middle row's normals turn.
     EXPECT_GT(at(bottom).sum(), 60);

@@ -1,11 +1,10 @@
 // A gl device with a real camera over a scene, for tests that draw and
 // read the back buffer back: one white directional light (the sun) and a dim
-// ambient one, pictures kept under the test's names in its folder. Skips
-// where no OpenGL context exists.
+// ambient one; the pictures are kept as PNG files in the test output folder.
+// Skips where no OpenGL context exists.
 #pragma once
 
 #include "d3d9/Backends.h"
-#include "d3dx9/D3DX9TexSave.h"
 #include "en/EngineDevice.h"
 #include "en/GameSys.h"
 #include "en3d/Actor.h"
@@ -24,6 +23,7 @@
 #include "en3d/VideoConfig.h"
 #include "ilib/AsyncFile.h"
 #include "platform/d3d9/gl/GlTestVideo.h"
+#include "support/PngFile.h"
 #include "win32/MsgBox.h"
 #include "window/Window.h"
 
@@ -222,10 +222,11 @@ protected:
             mem->UnlockRect();
         }
         mem->Release();
-        const std::string shot = (std::filesystem::current_path() / name).string();
-        EXPECT_EQ(D3DXSaveSurfaceToFileA(shot.c_str(), D3DXIFF_BMP, back_, nullptr, nullptr),
-                  D3D_OK);
         ASSERT_FALSE(pixels_.empty());
+        const std::filesystem::path out(TAVRIN_TEST_OUTPUT_DIR);
+        std::error_code ec;
+        std::filesystem::create_directories(out, ec);
+        EXPECT_TRUE(png_file::write((out / name).string(), d.Width, d.Height, pixels_)) << name;
     }
 
     // The read-back colour where a world point lands.

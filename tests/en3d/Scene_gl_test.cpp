@@ -1,7 +1,7 @@
 // A scene of two rooms on the gl back end: the camera stands in the first,
 // whose floor is red, and looks through a doorway into the second, with a
 // yellow wall at its far end, a blue billboard before it and a floor that is
-// green or a stencil mirror. The pictures are kept as "scene_gl_*.bmp" in
+// green or a stencil mirror. The pictures are kept as "scene_gl_*.png" in
 // the test's folder.
 #include "en3d/Scene.h"
 
@@ -113,7 +113,7 @@ TEST_F(SceneGlTest, TheSecondRoomShowsThroughTheDoorwayWithItsBillboardAndReflec
         const char* shot;
         bool mirror;
     };
-    const Case cases[] = {{0, "scene_gl_rooms.bmp", false}, {26, "scene_gl_mirror.bmp", true}};
+    const Case cases[] = {{0, "scene_gl_rooms.png", false}, {26, "scene_gl_mirror.png", true}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.shot);
         build(k.floor_mode);
