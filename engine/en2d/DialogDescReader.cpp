@@ -1,0 +1,1 @@
+#include "en2d/DialogDesc.h"
