@@ -7,6 +7,8 @@
 class Ui2dServicesDialog : public Ui2dServices2d
 {
 public:
+    bool dialog_root_left_held() override;
+    void dialog_bring_to_front(uint32_t id) override;
 };
 
 // The one the shell installs.
