@@ -26,7 +26,8 @@ struct DialogDescExtra
     Border ex_borders[set_count];
 };
 
-struct DialogDesc
+// The record's fields, plain data; DialogDesc adds ownership.
+struct DialogDescFields
 {
     static constexpr int state_count = 4;
     static constexpr int font_state_count = 3;
@@ -85,7 +86,10 @@ struct DialogDesc
     float actorDir[3] = {};
     float actorScale = 0;
     const char* soundGroup = nullptr;
+};
 
+struct DialogDesc : DialogDescFields
+{
     DialogDesc() = default;
     ~DialogDesc() { destroy(); }
     DialogDesc(const DialogDesc& other) { copy(other); }

@@ -44,6 +44,8 @@ public:
     // the default one); true when it was read.
     bool load();
     bool load(const char* path);
+    // Frees, then an empty store ready for names and descriptions.
+    void init();
     void free();
     // One set file, in place; true. One already being read (directly or
     // through others), or one nested past the depth cap, is refused with an
@@ -81,8 +83,6 @@ public:
     DialogSoundSet sounds;
 
 private:
-    void init_kinds();
-
     StringPool pool_;
     CollectionS descs_;
     // Normalised paths of the set files being read, outermost first.
