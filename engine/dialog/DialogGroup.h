@@ -63,5 +63,6 @@ public:
     uint32_t member_count() const { return members.count(); }
 
 private:
-    bool on_key_event(const KeyStateEvent& e, bool (DialogObject::*handler)(const KeyStateEvent&));
+    // The focus member's answer to a key event; one it leaves loses the focus.
+    bool focus_takes(const KeyStateEvent& e, bool (DialogObject::*handler)(const KeyStateEvent&));
 };

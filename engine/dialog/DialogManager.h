@@ -114,8 +114,11 @@ private:
     // The object of a kind for a description; none outside 1..15.
     static DialogObject* make_object(int32_t kind);
     void dispatch(const KeyStateEvent& e);
+    // The child list the object is entered in; none when its parent went.
+    HandleCollection* list_of(const DialogObject& o);
 
     bool ready_ = false;
+    int nesting_ = 0;
 };
 
 extern DialogManager dialog_manager;

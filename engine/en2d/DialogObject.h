@@ -300,6 +300,8 @@ protected:
     // The zone bits for a pointer inside the rectangle.
     uint32_t zone_bits(int32_t x, int32_t y) const;
     bool held_for(int button, uint32_t ms);
+    // A query that plays the event sound first.
+    bool sound_query(int button, uint32_t mask);
     // Whether the left button is held anywhere under the dialogs' root.
     static bool root_left_held();
 };

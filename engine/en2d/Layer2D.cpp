@@ -1,5 +1,8 @@
 #include "en2d/Layer2D.h"
 
+#include "en2d/View2D.h"
+#include "en3d/Plane.h"
+
 int Layer2D::current_layer = Layer2D::top_layer;
 
 void Layer2D::set_top()
@@ -7,12 +10,20 @@ void Layer2D::set_top()
     current_layer = top_layer;
 }
 
-bool Layer2D::has_room(int)
+bool Layer2D::has_room(int layer)
 {
-    return true;
+    const Plane* plane = view2d.layer(layer);
+    if (!plane)
+        return true;
+    return plane->vertex_count * 2 < max_vertices * 2 &&
+           plane->primitive_count * 6 < (max_triangles + 1) * 6;
 }
 
 int Layer2D::find_free_layer()
 {
+    while (current_layer > 1 && !has_room(current_layer))
+        --current_layer;
+    if (current_layer < 1)
+        current_layer = 1;
     return current_layer;
 }
