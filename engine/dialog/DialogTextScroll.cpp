@@ -374,7 +374,9 @@ void DialogTextScroll::relayout()
         o.set_geometry(a, tl, br, x, y, pw, ph, dialog_parts::pack(o.border[0], o.border[1]),
                        dialog_parts::pack(o.border[2], o.border[3]));
     };
-    place(text, 0x55, int32_t(scroll[0]), int32_t(scroll[1]), tw, th);
+    // The text block measures nothing in a box below 1 x 1: an empty text
+    // keeps a box of one pixel so that a later text can be measured.
+    place(text, 0x55, int32_t(scroll[0]), int32_t(scroll[1]), std::max(tw, 1), std::max(th, 1));
 
     hbar.set_shown_enabled(horizontal);
     left.set_shown_enabled(horizontal);

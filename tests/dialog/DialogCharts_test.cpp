@@ -49,8 +49,7 @@ std::vector<Quad> quads(const Recording2D& rec)
 }
 
 // Entries 10, 0, -5, 30 in four colours on an inner width of 100.
-template <class Chart>
-void fill(Chart& c, float full_scale)
+template <class Chart> void fill(Chart& c, float full_scale)
 {
     c.set_entry_count(4);
     const float values[] = {10, 0, -5, 30};
@@ -258,12 +257,24 @@ TEST(DialogLineGraphTest, RangeAndPointsFollowTheValues)
         float low, high;
         float lo, hi;
     } cases[] = {
-        {"flat: hi = lo + 1", {5, 5, 5}, DialogLineGraph::default_low,
-         DialogLineGraph::default_high, 5, 6},
-        {"large values keep a hundredth of headroom", {1000, 1004, 1002},
-         DialogLineGraph::default_low, DialogLineGraph::default_high, 1000, 1010},
-        {"all negative", {-4, -2, -3}, DialogLineGraph::default_low, DialogLineGraph::default_high,
-         -4, 1.1754944e-38f},
+        {"flat: hi = lo + 1",
+         {5, 5, 5},
+         DialogLineGraph::default_low,
+         DialogLineGraph::default_high,
+         5,
+         6},
+        {"large values keep a hundredth of headroom",
+         {1000, 1004, 1002},
+         DialogLineGraph::default_low,
+         DialogLineGraph::default_high,
+         1000,
+         1010},
+        {"all negative",
+         {-4, -2, -3},
+         DialogLineGraph::default_low,
+         DialogLineGraph::default_high,
+         -4,
+         1.1754944e-38f},
         {"limits", {10, 20, 30}, 0, 100, 0, 100},
         {"a value beyond the limits widens them", {10, 150, 30}, 0, 100, 0, 150},
     };

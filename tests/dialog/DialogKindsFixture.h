@@ -15,8 +15,8 @@ inline uint32_t pack(int32_t x, int32_t y)
     return uint32_t(uint16_t(x)) | uint32_t(uint16_t(y)) << 16;
 }
 
-inline void place(DialogObject& o, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
-                  int16_t bl = 0, int16_t bt = 0, int16_t br = 0, int16_t bb = 0)
+inline void place(DialogObject& o, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t bl = 0,
+                  int16_t bt = 0, int16_t br = 0, int16_t bb = 0)
 {
     o.set_geometry(0x55, pack(x1, y1), pack(x2, y2), 0, 0, x2 - x1, y2 - y1, pack(bl, bt),
                    pack(br, bb));
