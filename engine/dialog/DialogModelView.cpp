@@ -7,6 +7,8 @@
 #include "en3d/Plane.h"
 #include "en3d/PlaneMaterial.h"
 
+#include <algorithm>
+
 namespace {
 
 bool named(const char* s)
@@ -124,8 +126,16 @@ void DialogActorView::add_to_scene()
         return;
     D3DVECTOR at;
     actor->get_position(at);
-    const int16_t sx = int16_t(int32_t(at.x) + View2D::screen_width() / 2);
-    const int16_t sy = int16_t(int32_t(at.y) + View2D::screen_height() / 2);
+    // A description's offset may be any float: the screen point is kept to
+    // 16 bits before it is made whole.
+    auto screen = [](float v, int32_t size) {
+        float p = v + float(size / 2);
+        if (!(p > -32768.0f)) // NaN too
+            p = -32768.0f;
+        return int16_t(std::min(p, 32767.0f));
+    };
+    const int16_t sx = screen(at.x, View2D::screen_width());
+    const int16_t sy = screen(at.y, View2D::screen_height());
     view2d.add_model(sx, sy, 0, &actor, direction[0], direction[1], direction[2], scale);
     // The view placed it at whole pixels in its models' depth: keep that
     // depth and the exact place.

@@ -80,6 +80,76 @@ TEST(DialogKindsTest, TheManagerMakesFindsDrawsAndRemovesEveryKind)
     dialog_manager.clear();
 }
 
+TEST(DialogKindsTest, ExtremeDescriptionNumbersNeverBreakAKind)
+{
+    // What a description file may hold: any int32 offset and size, any
+    // int16 border, value, page, limits and bar sizes.
+    const struct
+    {
+        const char* what;
+        DialogDesc::Point offset, size, offset2, size2;
+        DialogDesc::Border border, border2;
+    } cases[] = {
+        {"negative size", {0, 0}, {-300, -200}, {5, 5}, {5, 5}, {0, 0, 0, 0}, {0, 0, 100, 100}},
+        {"borders wider than the object",
+         {10, 10},
+         {20, 20},
+         {0, 0},
+         {0, 0},
+         {30000, 30000, 30000, 30000},
+         {-32768, -32768, 32767, 32767}},
+        {"negative borders and bar sizes",
+         {0, 0},
+         {100, 50},
+         {-7, -7},
+         {-5, -5},
+         {-32768, -32768, -32768, -32768},
+         {-32768, -32768, -32768, -32768}},
+        {"large offsets and sizes",
+         {1000000, -1000000},
+         {1000000, 1000000},
+         {1000000, -1000000},
+         {1000000, 1000000},
+         {1, 1, 1, 1},
+         {32767, 32767, -32768, -32768}},
+        {"zero everything", {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}},
+    };
+    Recording2D rec;
+    ASSERT_EQ(rec.started, 1);
+    dialog_manager.init();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int32_t kind = 4; kind <= 15; ++kind) {
+            SCOPED_TRACE(kind);
+            DialogDesc d;
+            d.kind = kind;
+            d.flags |= DialogObject::flag_mouse;
+            d.offset = c.offset;
+            d.size = c.size;
+            d.offset2 = c.offset2;
+            d.size2 = c.size2;
+            d.border = c.border;
+            d.border2 = c.border2;
+            DialogDescExtra& x = d.make_extra();
+            for (auto& b : x.ex_borders)
+                b = {c.border.left, c.border.top, c.border.right, c.border.bottom};
+            const uint32_t id = dialog_manager.create_desc_in_root(d);
+            DialogObject* o = nullptr;
+            ASSERT_TRUE(dialog_manager.find(id, o));
+            o->on_mouse_move(move(0, 0, 50, 50));
+            o->on_mouse_down(down(50, 50));
+            o->on_mouse_move(move(50, 50, 5000, -5000, 1010));
+            o->on_mouse_up(up(5000, -5000));
+            o->relayout();
+            dialog_manager.draw();
+            DialogDesc out;
+            o->get_desc(out);
+            dialog_manager.remove(id);
+        }
+    }
+    dialog_manager.clear();
+}
+
 TEST(DialogKindsTest, ClearDeletesKindsWithTheirDataThroughTheBase)
 {
     Recording2D rec;
