@@ -1,0 +1,189 @@
+#include "en2d/DetMask.h"
+
+#include "ilib/Filetxt.h"
+#include "ilib/Misc.h"
+
+#include <algorithm>
+
+DetMaskTable det_mask_table;
+
+namespace {
+
+// An optional sign and leading digits; anything else reads as 0.
+int32_t token_int(const char* s)
+{
+    if (!s)
+        return 0;
+    bool negative = false;
+    if (*s == '-' || *s == '+')
+        negative = *s++ == '-';
+    int64_t v = 0;
+    while (*s >= '0' && *s <= '9') {
+        v = v * 10 + (*s++ - '0');
+        if (v > INT32_MAX)
+            v = int64_t(INT32_MAX) + 1; // only zero or non-zero matters past here
+    }
+    return int32_t(negative ? -std::min<int64_t>(v, INT32_MAX) : std::min<int64_t>(v, INT32_MAX));
+}
+
+} // namespace
+
+void DetMask::clear_runs()
+{
+    width = height = 0;
+    plane_count = 0;
+    runs.clear();
+}
+
+bool DetMask::test(int16_t x, int16_t y) const
+{
+    if (x < 0 || x >= width || y < 0 || y >= height)
+        return false;
+    if (runs.empty() || plane_count == 0)
+        return true;
+    int32_t sum = 0;
+    for (int j = 0; j < plane_count; ++j) {
+        sum += run_length(y, j);
+        if (x < sum)
+            return run_value(y, j) != 0;
+    }
+    return false;
+}
+
+bool DetMask::load()
+{
+    if (name.empty() || !Misc::file_exists(name.c_str()))
+        return false;
+    Filetxt f;
+    if (!f.open(name.c_str()))
+        return false;
+    return load_text(f.text, f.length);
+}
+
+bool DetMask::load_text(const char* bytes, int32_t n)
+{
+    clear_runs();
+    Filetxt f;
+    if (!bytes || n < 0 || !f.open_memory(bytes, n))
+        return false;
+    const char* t = f.token(1);
+    if (!t)
+        return false;
+    const int32_t w = token_int(t);
+    t = f.token(1);
+    if (!t)
+        return false;
+    const int32_t h = token_int(t);
+    // Sizes beyond a 16-bit count, or none at all, give an empty mask that
+    // tests false everywhere.
+    if (w <= 0 || h <= 0 || w > INT16_MAX || h > INT16_MAX)
+        return true;
+    width = int16_t(w);
+    height = int16_t(h);
+    plane_count = 1;
+    runs.assign(size_t(h) * 2, 0);
+
+    bool tokens_left = true;
+    for (int r = 0; r < h; ++r) {
+        int j = 0;
+        runs[pair(r, 0) + 1] = 0;
+        for (int32_t c = 0; c < w;) {
+            uint8_t v = 0;
+            int32_t same = 1; // pixels of value v to add at once
+            if (tokens_left) {
+                t = f.token(1);
+                if (t)
+                    v = token_int(t) != 0;
+                else
+                    tokens_left = false;
+            }
+            if (!tokens_left)
+                same = w - c; // the rest of the row reads as 0
+            while (same > 0) {
+                const size_t p = pair(r, j);
+                if (runs[p + 1] && (runs[p] != v || runs[p + 1] >= max_run)) {
+                    ++j;
+                    if (plane_count < j + 1) {
+                        plane_count = j + 1;
+                        runs.resize(size_t(h) * 2 * size_t(plane_count), 0);
+                    }
+                }
+                const size_t q = pair(r, j);
+                if (!runs[q + 1]) {
+                    runs[q] = v;
+                    runs[q + 1] = 0;
+                }
+                const int32_t take = std::min<int32_t>(same, max_run - runs[q + 1]);
+                runs[q + 1] = uint8_t(runs[q + 1] + take);
+                same -= take;
+                c += take;
+            }
+        }
+    }
+    return true;
+}
+
+size_t DetMaskTable::search(const char* file_name, bool& found) const
+{
+    auto it = std::lower_bound(masks.begin(), masks.end(), file_name,
+                               [](const DetMask* m, const char* key) {
+                                   return Misc::compare_nocase(m->name.c_str(), key) < 0;
+                               });
+    found = it != masks.end() && Misc::compare_nocase((*it)->name.c_str(), file_name) == 0;
+    return size_t(it - masks.begin());
+}
+
+DetMask* DetMaskTable::acquire(const char* file_name)
+{
+    if (!file_name || !*file_name)
+        return nullptr;
+    bool found = false;
+    const size_t at = search(file_name, found);
+    if (found) {
+        masks[at]->add_ref();
+        return masks[at];
+    }
+    if (!Misc::file_exists(file_name))
+        return nullptr;
+    auto* m = new DetMask(file_name);
+    masks.insert(masks.begin() + std::ptrdiff_t(at), m);
+    m->load();
+    return m;
+}
+
+DetMask* DetMaskTable::find(const char* file_name)
+{
+    if (!file_name)
+        return nullptr;
+    bool found = false;
+    const size_t at = search(file_name, found);
+    if (!found)
+        return nullptr;
+    masks[at]->add_ref();
+    return masks[at];
+}
+
+void DetMaskTable::release(DetMask* mask)
+{
+    if (mask)
+        mask->release_ref();
+}
+
+void DetMaskTable::release_by_name(const char* file_name)
+{
+    if (!file_name)
+        return;
+    bool found = false;
+    const size_t at = search(file_name, found);
+    if (found)
+        masks[at]->release_ref();
+}
+
+void DetMaskTable::clear()
+{
+    while (!masks.empty()) {
+        delete masks.back();
+        masks.pop_back();
+    }
+    masks.shrink_to_fit();
+}

@@ -1,0 +1,39 @@
+// An ordered list of objects that are not owned, with insertion before or
+// after an element, removal, and two walks from the last element to the
+// first. Indexes are 1-based; 0 means none.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// What a list element answers on the two walks.
+class WidgetListItem
+{
+public:
+    virtual ~WidgetListItem() = default;
+    virtual void list_draw() = 0;
+    // The element's answer, given the answer so far.
+    virtual bool list_any(bool so_far) = 0;
+};
+
+class WidgetList
+{
+public:
+    std::vector<WidgetListItem*> items;
+
+    WidgetList() = default;
+    WidgetList(const WidgetList&) = delete;
+    WidgetList& operator=(const WidgetList&) = delete;
+
+    int32_t count() const { return int32_t(items.size()); }
+    WidgetListItem* get(int32_t index) const;
+    // The last occurrence; 0 when absent.
+    int32_t index_of(const WidgetListItem* item) const;
+    // Nothing when the reference is not in the list.
+    void insert_before(WidgetListItem* item, const WidgetListItem* reference);
+    void insert_after(WidgetListItem* item, const WidgetListItem* reference);
+    void remove(const WidgetListItem* item);
+    void clear();
+    void draw_all();
+    bool any();
+};
