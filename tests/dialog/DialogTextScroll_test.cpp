@@ -168,6 +168,31 @@ TEST_F(DialogTextScrollTest, DraggingTheThumbToTheEndShowsTheLastLine)
     EXPECT_EQ(ts.pressed[0], 0);
 }
 
+TEST_F(DialogTextScrollTest, SelectingBeyondTheViewScrollsTheCursorIntoSight)
+{
+    make("a long single line of text that is far too wide for the view", false);
+    ts.set_flags_on(DialogObject::flag_keyboard);
+    ASSERT_TRUE(ts.text.is_keyboard_active());
+    ts.clear_all_events();
+    ts.on_mouse_move(move(104, 104, 104, 104, 2000));
+    ts.on_mouse_down(down(104, 104, 2000));
+    EXPECT_EQ(ts.focus, DialogTextScroll::part_text);
+    EXPECT_EQ(ts.scroll[0], 0.0f);
+    ts.on_mouse_move(move(104, 104, 260, 104, 2010));
+    ASSERT_LT(ts.scroll[0], 0.0f);
+    // The cursor stands inside the view, at its right edge.
+    const TextBlockPoint c = ts.text.point_of(ts.text.cursor());
+    EXPECT_EQ(int(ts.scroll[0]) + c.x, 99);
+    // Typing alone does not scroll.
+    ts.on_mouse_up(up(260, 104, 2100));
+    const float before = ts.scroll[0];
+    KeyStateEvent k{};
+    k.kind = KeyState::ev_text;
+    k.text = "x";
+    ts.on_char(k);
+    EXPECT_EQ(ts.scroll[0], before);
+}
+
 TEST_F(DialogTextScrollTest, ANewTextAndARelayoutRemoveTheBarsAndClampTheScroll)
 {
     make(words(40), true);
