@@ -312,3 +312,51 @@ TEST(Layer2DChoice, FullLayersArePassedOverUntilTheNextPass)
     rec.view.clear_layers();
     Layer2D::set_top();
 }
+
+TEST_F(DialogManagerTest, AModalObjectOnTopTakesWheelsAndPressesMeantForWhatLiesBehind)
+{
+    const uint32_t window = make_window();
+    DialogObject* left = store.object(child(window, "Left"));
+    store.add(1, "Modal", 0, 0, 640, 480, mouse_flags | DialogObject::flag_block_input);
+    store.add(1, "Shade", 0, 0, 640, 480, 0x062002F6);
+    DialogObject* modal = store.object(dialog_manager.create_from_desc("modal", 0));
+    ASSERT_TRUE(left && modal);
+    const KeyStateEvent wheel = mouse_event(KeyState::ev_wheel, 120, 120, 1000);
+    EXPECT_TRUE(dialog_manager.root.on_wheel(wheel));
+    frame({move_to(120, 120, 1000), press(0, 120, 120, 1000), release(0, 120, 120, 1050)});
+    EXPECT_TRUE(modal->left_released());
+    EXPECT_FALSE(left->left_released());
+    EXPECT_FALSE(left->mouse_over());
+
+    // Without it the wheel reaches no base object: none takes it.
+    dialog_manager.remove(modal->get_id());
+    EXPECT_FALSE(dialog_manager.root.on_wheel(wheel));
+    // A shade that does not take the mouse lets the pointer through.
+    dialog_manager.create_from_desc("shade", 0);
+    frame({move_to(121, 120, 2000), press(0, 121, 120, 2000), release(0, 121, 120, 2050)});
+    EXPECT_TRUE(left->left_released());
+}
+
+TEST_F(DialogManagerTest, DraggingMovesTheMemberButNotTheGroupItIsHeldIn)
+{
+    constexpr uint32_t movable =
+        mouse_flags | DialogObject::flag_move_x | DialogObject::flag_move_y;
+    store.add(2, "Frame", 100, 100, 200, 150, movable, {"Knob"});
+    store.add(1, "Knob", 10, 10, 20, 20, movable);
+    const uint32_t frame_id = dialog_manager.create_from_desc("frame", 0);
+    DialogObject* group = store.object(frame_id);
+    DialogObject* knob = store.object(child(frame_id, "Knob"));
+    ASSERT_TRUE(group && knob);
+    frame({move_to(115, 115, 1000), press(0, 115, 115, 1000)});
+    frame({move_to(125, 120, 1050, 10, 5)});
+    EXPECT_EQ(knob->rect.x1, 120);
+    EXPECT_EQ(knob->rect.y1, 115);
+    EXPECT_EQ(group->rect.x1, 100) << "a member holds the button";
+    frame({release(0, 125, 120, 1100)});
+    // Pressed on the group itself, the group moves and takes its members along.
+    frame({move_to(250, 200, 2000), press(0, 250, 200, 2000)});
+    frame({move_to(240, 190, 2050, -10, -10)});
+    EXPECT_EQ(group->rect.x1, 90);
+    EXPECT_EQ(knob->rect.x1, 110);
+    EXPECT_EQ(knob->rect.y1, 105);
+}
