@@ -1,11 +1,12 @@
 // A dialog store for tests: the dialog supplier installed, the resource
-// sets initialised and the manager's root made over the current display
-// mode; descriptions, bitmap entries, texts and sounds are added in the
-// test. Events are built here as the key state queues them.
+// sets initialised and the manager's root made over the 640 x 480 mode;
+// descriptions, bitmap entries, texts and sounds are added in the test.
+// Events are built here as the key state queues them.
 #pragma once
 
 #include "dialog/DialogManager.h"
 #include "dialog/Ui2dServicesDialog.h"
+#include "en/DisplayModes.h"
 #include "en/KeyState.h"
 #include "en/services/Ui2dServices.h"
 #include "en2d/DialogDesc.h"
@@ -21,6 +22,7 @@ public:
     DialogStore()
     {
         install_ui2d_services(&ui2d_services_dialog);
+        display_modes.select(0); // the root covers 640 x 480
         error_handler.before_box = [] { ++boxes(); };
         boxes() = 0;
         dialog_res_sets.init();
