@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,16 @@ TEST(DialogObject, RelayoutPlacesTheRectangleByAttachAndAlignBits)
         EXPECT_EQ(o.rect.y1, c.y1) << std::hex << c.align;
         EXPECT_EQ(o.rect.x2, c.x2) << std::hex << c.align;
         EXPECT_EQ(o.rect.y2, c.y2) << std::hex << c.align;
+    }
+    // Description numbers of any size only wrap to 16 bits.
+    for (int32_t big : {INT32_MAX, INT32_MIN}) {
+        for (uint32_t align : {0x55u, 0x00u, 0xAAu, 0xFFu}) {
+            DialogObject o;
+            o.set_geometry(align, pt(-32768, -32768), pt(32767, 32767), big, big, big, big,
+                           pt(32767, 32767), pt(32767, 32767));
+            o.resize_by(pt(-32768, -32768), pt(32767, 32767));
+            o.move_by(big, big);
+        }
     }
     DialogObject o;
     o.set_geometry(0x00, pt(100, 50), pt(300, 250), 0, 0, 41, 30, 0, 0);
