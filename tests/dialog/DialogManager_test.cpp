@@ -360,3 +360,42 @@ TEST_F(DialogManagerTest, DraggingMovesTheMemberButNotTheGroupItIsHeldIn)
     EXPECT_EQ(knob->rect.x1, 110);
     EXPECT_EQ(knob->rect.y1, 105);
 }
+
+TEST_F(DialogManagerTest, ACroppingGroupDrawsItsMembersInsideItsRectangleOnly)
+{
+    Recording2D rec{0};
+    ASSERT_TRUE(rec.started);
+    store.add(2, "Clip", 600, 100, 100, 50, mouse_flags | DialogObject::flag_crop_child, {"Sub"});
+    store.add(2, "Sub", 0, 0, 10, 10);
+    const uint32_t clip = dialog_manager.create_from_desc("clip", 0);
+    DialogGroup* sub = store.object<DialogGroup>(child(clip, "Sub"));
+    ASSERT_NE(sub, nullptr);
+    static int seen[4];
+    seen[0] = seen[1] = seen[2] = seen[3] = -1;
+    sub->draw_hook = [](DialogGroup&) { view2d.get_viewport(seen[0], seen[1], seen[2], seen[3]); };
+    dialog_manager.draw();
+    // The screen's right edge cuts the group: 600..639 by 100..149.
+    EXPECT_EQ(seen[0], 600);
+    EXPECT_EQ(seen[1], 100);
+    EXPECT_EQ(seen[2], 639);
+    EXPECT_EQ(seen[3], 149);
+    int v[4];
+    view2d.get_viewport(v[0], v[1], v[2], v[3]);
+    EXPECT_EQ(v[2], 639) << "the whole screen again after the members";
+    EXPECT_EQ(v[3], 479);
+}
+
+TEST_F(DialogManagerTest, AMemberRemovedWhileItHoldsTheButtonLeavesTheGroupSound)
+{
+    const uint32_t window = make_window();
+    const uint32_t left = child(window, "Left");
+    DialogGroup* group = store.object<DialogGroup>(window);
+    frame({move_to(120, 120, 1000), press(0, 120, 120, 1000)});
+    ASSERT_EQ(group->pressed[0], store.object(left)->get_child_slot());
+    dialog_manager.remove(left);
+    frame({move_to(125, 120, 1050, 5, 0), release(0, 125, 120, 1100)});
+    EXPECT_TRUE(group->left_released());
+    EXPECT_EQ(group->pressed[0], 0u);
+    EXPECT_EQ(group->member_count(), 2u);
+    EXPECT_FALSE(dialog_manager.root_left_held());
+}
