@@ -221,6 +221,23 @@ TEST_F(DialogResSetsTest, AnEntryWithoutATextureNeverLoadsOneNorShowsABox)
     EXPECT_EQ(boxes, 0);
 }
 
+TEST_F(DialogResSetsTest, AMissingTextureIsReportedAtTheFirstUseAndLeavesTheEntryEmpty)
+{
+    sets.init();
+    BitmapInfo2* e = nullptr;
+    ASSERT_TRUE(sets.find_bitmap("no_such_picture.tga", 0, e));
+    EXPECT_EQ(e->acquire(), 1);
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(e->texture, nullptr);
+    EXPECT_EQ(e->right, 0); // no whole-texture rectangle without a texture
+    EXPECT_EQ(e->acquire(), 2);
+    EXPECT_EQ(boxes, 1); // only the first use looks
+    e->release();
+    e->release();
+    EXPECT_EQ(e->acquire(), 1);
+    EXPECT_EQ(boxes, 2); // a later first use looks again
+}
+
 TEST_F(DialogResSetsTest, SoundsByGroupAndMouseEvent)
 {
     EXPECT_EQ(DialogSoundSet::event_mask("MOUSE_DOWN"), 0x0F);
