@@ -4,6 +4,7 @@
 // ring, the load ends; a file it names that is missing ends the input.
 #include "FuzzSupport.h"
 
+#include "en2d/DialogDesc.h"
 #include "en2d/DialogResSets.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
