@@ -1,16 +1,21 @@
 #include "en2d/WidgetList.h"
 
-#include <cstddef>
+#include <cstring>
 
 WidgetListItem* WidgetList::get(int32_t index) const
 {
-    return index >= 1 && index <= count() ? items[size_t(index - 1)] : nullptr;
+    const void* e = items.element(index);
+    if (!e)
+        return nullptr;
+    WidgetListItem* p = nullptr;
+    std::memcpy(&p, e, sizeof p);
+    return p;
 }
 
 int32_t WidgetList::index_of(const WidgetListItem* item) const
 {
     for (int32_t i = count(); i >= 1; --i)
-        if (items[size_t(i - 1)] == item)
+        if (get(i) == item)
             return i;
     return 0;
 }
@@ -19,27 +24,26 @@ void WidgetList::insert_before(WidgetListItem* item, const WidgetListItem* refer
 {
     const int32_t at = index_of(reference);
     if (at)
-        items.insert(items.begin() + (at - 1), item);
+        items.insert_at(at, &item);
 }
 
 void WidgetList::insert_after(WidgetListItem* item, const WidgetListItem* reference)
 {
     const int32_t at = index_of(reference);
     if (at)
-        items.insert(items.begin() + at, item);
+        items.insert_at(at + 1, &item);
 }
 
 void WidgetList::remove(const WidgetListItem* item)
 {
     const int32_t at = index_of(item);
     if (at)
-        items.erase(items.begin() + (at - 1));
+        items.remove(at);
 }
 
 void WidgetList::clear()
 {
-    items.clear();
-    items.shrink_to_fit();
+    items.clear(1);
 }
 
 void WidgetList::draw_all()

@@ -3,8 +3,9 @@
 // first. Indexes are 1-based; 0 means none.
 #pragma once
 
+#include "ilib/Dynarr.h"
+
 #include <cstdint>
-#include <vector>
 
 // What a list element answers on the two walks.
 class WidgetListItem
@@ -19,13 +20,15 @@ public:
 class WidgetList
 {
 public:
-    std::vector<WidgetListItem*> items;
+    Dynarr items{sizeof(WidgetListItem*), 5, 0}; // of WidgetListItem*
 
     WidgetList() = default;
+    ~WidgetList() { clear(); }
     WidgetList(const WidgetList&) = delete;
     WidgetList& operator=(const WidgetList&) = delete;
 
-    int32_t count() const { return int32_t(items.size()); }
+    int32_t count() const { return items.count(); }
+
     WidgetListItem* get(int32_t index) const;
     // The last occurrence; 0 when absent.
     int32_t index_of(const WidgetListItem* item) const;

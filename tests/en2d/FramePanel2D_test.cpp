@@ -231,6 +231,17 @@ TEST_F(FramePanel2DTest, ShownPanelsListMostRecentFirstAndAClickRaises)
 
 TEST_F(FramePanel2DTest, DragFollowsTheMouseInsideItsLimits)
 {
+    struct KeepLimits
+    {
+        int32_t v[4] = {input.x_min, input.y_min, input.x_max, input.y_max};
+        ~KeepLimits()
+        {
+            input.x_min = v[0];
+            input.y_min = v[1];
+            input.x_max = v[2];
+            input.y_max = v[3];
+        }
+    } keep;
     input.x_min = input.y_min = 0;
     input.x_max = 639;
     input.y_max = 479;

@@ -213,7 +213,9 @@ TEST(WidgetListTest, InsertsAroundReferencesAndWalksBackwards)
     std::string log;
     Visit a("A", &log), b("B", &log), c("C", &log), d("D", &log), e("E", &log);
     WidgetList list;
-    list.items = {&a, &b};
+    WidgetListItem* first[2] = {&a, &b};
+    list.items.add(&first[0]);
+    list.items.add(&first[1]);
     list.insert_before(&c, &b);
     list.insert_after(&d, &a);
     list.insert_after(&e, nullptr); // not in the list: nothing
