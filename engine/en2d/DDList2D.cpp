@@ -147,11 +147,13 @@ int DDList2D::setup(int16_t x, int16_t y, int16_t width, int16_t height, int16_t
     text_width = width;
     align = alignment;
     list_box = {list_left, list_right, list_top, list_bottom};
+    const int16_t had = capacity;
     if (rows >= 0 && rows <= slots) {
         visible_rows = max_visible_rows = rows;
         capacity = slots;
     }
-    if (!items)
+    // A second setup with another count must not leave the old slots.
+    if (!items || capacity != had)
         make_items(capacity);
     button_right = on_right;
     text_colour = text;

@@ -126,6 +126,16 @@ TEST_F(DDList2DTest, SetupAndLayoutPlaceHeaderListAndButtons)
     EXPECT_EQ(bad.capacity, 0);
     EXPECT_EQ(bad.visible_rows, 0);
     EXPECT_EQ(bad.add_item("x"), 0);
+    // Set up again with more slots: every one of them can be filled.
+    DDList2D again;
+    for (int16_t slots : {3, 6}) {
+        again.setup(0, 0, 50, 10, 2, slots, 0, 0, 0, 0, 0, nullptr, nullptr, 0, 0, 1, -1, -1, -1,
+                    -1, nullptr, nullptr);
+        again.item_count = 0;
+        for (int i = 0; i < slots; ++i)
+            EXPECT_EQ(again.add_item("entry"), 1);
+    }
+    EXPECT_STREQ(again.item(5), "entry");
 }
 
 TEST_F(DDList2DTest, EntriesFillTheSlotsAndAreCut)

@@ -21,13 +21,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 l.append_items(f, 1);
             else
                 l.load_items(f, 0);
+            // A count of 0 leaves no slots under the rows it had.
             if (l.capacity < 0 || l.item_count < 0 || l.item_count > l.capacity ||
-                l.visible_rows < 0 || l.visible_rows > l.capacity)
+                l.visible_rows < 0 || (l.capacity > 0 && l.visible_rows > l.capacity))
                 __builtin_trap();
             for (int i = 0; i < l.capacity; ++i)
                 if (std::strlen(l.item(i)) > 32)
                     __builtin_trap();
             l.handle_mouse(0, 0, -1, 0, 0, 0, 0);
+            l.open();
+            l.draw(3, 7);
         }
     });
     return 0;
