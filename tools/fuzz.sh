@@ -88,6 +88,29 @@ seed fuzz_anim_cache "$anim/STRIP.AMT"
 seed fuzz_morph "$anim/FACE.MDA"
 "$bin/fuzz_seeds" join "$seeds/fuzz_morph_anim/face" "$anim/FACE.MDA" "$anim/FACE.MA"
 
+# The dialog store: a description file as mkpack writes it with a bitmap
+# and a sound table, and set files that name it, a missing file, or
+# themselves.
+dlg="$seeds/dlg"
+mkdir -p "$dlg" "$seeds/fuzz_dlgdesc" "$seeds/fuzz_dlgset"
+printf '%s\n' 'DialogGroup Main' '{' '  attach all flagUp mouse sound' '  child { Label Bar }' \
+  '  extra { textureEx2 a borderEx8 1 2 3 4 }' '}' '# a comment' 'DialogText Label' \
+  '{ offset 1,2 size=3 4 fontColor 255 0 0 255 text Hi textGroup G textLabel K }' \
+  'Label Bar { size2 5 6 actorPos 1.5 2 3 }' >"$dlg/src.dlg"
+"$root/tools/mkpack" dlg "$dlg/src.dlg" "$dlg/main.dlg"
+printf '%s\n' 'NAME C 64' 'TEXTURE C 32' 'LEFT N 4' 'TOP N 4' 'RIGHT N 4' 'BOTTOM N 4' '-' \
+  'pic|ui.tga|   0|   0|  16|  16' >"$dlg/bitmaps.txt"
+"$root/tools/mkpack" db "$dlg/bitmaps.txt" "$dlg/bitmaps.dbf"
+printf '%s\n' 'GROUP C 48' 'EVENT C 32' 'SOUND C 48' '-' 'A|MOUSE_DOWN|down' 'A|MOUSE_UP|up' \
+  >"$dlg/sounds.txt"
+"$root/tools/mkpack" db "$dlg/sounds.txt" "$dlg/sounds.dbf"
+"$bin/fuzz_seeds" join "$seeds/fuzz_dlgdesc/bitmaps" "$dlg/main.dlg" "$dlg/bitmaps.dbf"
+"$bin/fuzz_seeds" join "$seeds/fuzz_dlgdesc/sounds" "$dlg/main.dlg" "$dlg/sounds.dbf"
+printf 'dialog in.dlg\r\nSET self.set\r\nwidget x\r\nset in.set\r\n' >"$dlg/in.set"
+"$bin/fuzz_seeds" join "$seeds/fuzz_dlgset/ring" "$dlg/in.set" "$dlg/main.dlg"
+printf 'set back.set\r\n' >"$dlg/back.set"
+"$bin/fuzz_seeds" join "$seeds/fuzz_dlgset/back" "$dlg/back.set" "$dlg/main.dlg"
+
 # Archives as pakkor writes them: of the text files, and of the images.
 pakkor="$root/archive-builder/pakkor"
 (cd "$pack" && "$pakkor" "*.*" "$seeds/pack.res" -E -S >/dev/null)

@@ -145,6 +145,8 @@ int Button2D::setup_rect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t
 {
     rect = {x1, y1, x2, y2};
     on_motion();
+    draw_callback = nullptr;
+    press_sound = 0;
     latched = latched_;
     pressed = pressed_;
     scaled = scaled_;

@@ -1,9 +1,11 @@
 #include "en2d/DetMask.h"
 
 #include "ilib/Filetxt.h"
+#include "ilib/Mem.h"
 #include "ilib/Misc.h"
 
 #include <algorithm>
+#include <cstring>
 
 DetMaskTable det_mask_table;
 
@@ -28,18 +30,33 @@ int32_t token_int(const char* s)
 
 } // namespace
 
+DetMask::DetMask(const char* file_name)
+{
+    const size_t n = file_name ? std::strlen(file_name) : 0;
+    name = mem_resize<char>(nullptr, int64_t(n) + 1);
+    if (n)
+        std::memcpy(name, file_name, n);
+    name[n] = '\0';
+}
+
+DetMask::~DetMask()
+{
+    mem_free(runs);
+    mem_free(name);
+}
+
 void DetMask::clear_runs()
 {
     width = height = 0;
     plane_count = 0;
-    runs.clear();
+    mem_free(runs);
 }
 
 bool DetMask::test(int16_t x, int16_t y) const
 {
     if (x < 0 || x >= width || y < 0 || y >= height)
         return false;
-    if (runs.empty() || plane_count == 0)
+    if (!runs || plane_count == 0)
         return true;
     int32_t sum = 0;
     for (int j = 0; j < plane_count; ++j) {
@@ -52,10 +69,10 @@ bool DetMask::test(int16_t x, int16_t y) const
 
 bool DetMask::load()
 {
-    if (name.empty() || !Misc::file_exists(name.c_str()))
+    if (!name[0] || !Misc::file_exists(name))
         return false;
     Filetxt f;
-    if (!f.open(name.c_str()))
+    if (!f.open(name))
         return false;
     return load_text(f.text, f.length);
 }
@@ -81,7 +98,9 @@ bool DetMask::load_text(const char* bytes, int32_t n)
     width = int16_t(w);
     height = int16_t(h);
     plane_count = 1;
-    runs.assign(size_t(h) * 2, 0);
+    const size_t plane_bytes = size_t(h) * 2;
+    runs = mem_resize<uint8_t>(nullptr, int64_t(plane_bytes));
+    std::memset(runs, 0, plane_bytes);
 
     bool tokens_left = true;
     for (int r = 0; r < h; ++r) {
@@ -105,7 +124,8 @@ bool DetMask::load_text(const char* bytes, int32_t n)
                     ++j;
                     if (plane_count < j + 1) {
                         plane_count = j + 1;
-                        runs.resize(size_t(h) * 2 * size_t(plane_count), 0);
+                        runs = mem_resize(runs, int64_t(plane_bytes) * plane_count);
+                        std::memset(runs + plane_bytes * size_t(j), 0, plane_bytes);
                     }
                 }
                 const size_t q = pair(r, j);
@@ -123,14 +143,18 @@ bool DetMask::load_text(const char* bytes, int32_t n)
     return true;
 }
 
-size_t DetMaskTable::search(const char* file_name, bool& found) const
+int32_t DetMaskTable::search(const char* file_name, bool& found) const
 {
-    auto it = std::lower_bound(masks.begin(), masks.end(), file_name,
-                               [](const DetMask* m, const char* key) {
-                                   return Misc::compare_nocase(m->name.c_str(), key) < 0;
-                               });
-    found = it != masks.end() && Misc::compare_nocase((*it)->name.c_str(), file_name) == 0;
-    return size_t(it - masks.begin());
+    int32_t lo = 0, hi = count;
+    while (lo < hi) {
+        const int32_t mid = (lo + hi) / 2;
+        if (Misc::compare_nocase(masks[mid]->name, file_name) < 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    found = lo < count && Misc::compare_nocase(masks[lo]->name, file_name) == 0;
+    return lo;
 }
 
 DetMask* DetMaskTable::acquire(const char* file_name)
@@ -138,7 +162,7 @@ DetMask* DetMaskTable::acquire(const char* file_name)
     if (!file_name || !*file_name)
         return nullptr;
     bool found = false;
-    const size_t at = search(file_name, found);
+    const int32_t at = search(file_name, found);
     if (found) {
         masks[at]->add_ref();
         return masks[at];
@@ -146,7 +170,13 @@ DetMask* DetMaskTable::acquire(const char* file_name)
     if (!Misc::file_exists(file_name))
         return nullptr;
     auto* m = new DetMask(file_name);
-    masks.insert(masks.begin() + std::ptrdiff_t(at), m);
+    if (count >= capacity) {
+        capacity = count + 16;
+        masks = mem_resize(masks, capacity);
+    }
+    std::memmove(masks + at + 1, masks + at, size_t(count - at) * sizeof *masks);
+    masks[at] = m;
+    ++count;
     m->load();
     return m;
 }
@@ -156,7 +186,7 @@ DetMask* DetMaskTable::find(const char* file_name)
     if (!file_name)
         return nullptr;
     bool found = false;
-    const size_t at = search(file_name, found);
+    const int32_t at = search(file_name, found);
     if (!found)
         return nullptr;
     masks[at]->add_ref();
@@ -174,16 +204,15 @@ void DetMaskTable::release_by_name(const char* file_name)
     if (!file_name)
         return;
     bool found = false;
-    const size_t at = search(file_name, found);
+    const int32_t at = search(file_name, found);
     if (found)
         masks[at]->release_ref();
 }
 
 void DetMaskTable::clear()
 {
-    while (!masks.empty()) {
-        delete masks.back();
-        masks.pop_back();
-    }
-    masks.shrink_to_fit();
+    while (count > 0)
+        delete masks[--count];
+    mem_free(masks);
+    capacity = 0;
 }

@@ -4,9 +4,8 @@
 // file name through one table and stay loaded until the table is cleared.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <string>
-#include <vector>
 
 class DetMask
 {
@@ -15,14 +14,17 @@ public:
 
     int32_t use_count = 1;
     int16_t width = 0, height = 0;
-    std::string name;
+    char* name = nullptr; // owned copy of the file name
     int32_t plane_count = 0;
     // Plane j holds the j-th run of every row: the pair of row r lies at
-    // pair index r + height * j (value byte, then length byte).
-    std::vector<uint8_t> runs;
+    // pair index r + height * j (value byte, then length byte). Owned;
+    // null when nothing was loaded.
+    uint8_t* runs = nullptr;
 
-    DetMask() = default;
-    explicit DetMask(const char* file_name) : name(file_name ? file_name : "") {}
+    explicit DetMask(const char* file_name);
+    ~DetMask();
+    DetMask(const DetMask&) = delete;
+    DetMask& operator=(const DetMask&) = delete;
 
     // Whether (x, y), relative to the top-left corner, answers.
     bool test(int16_t x, int16_t y) const;
@@ -44,7 +46,8 @@ private:
 class DetMaskTable
 {
 public:
-    std::vector<DetMask*> masks; // owned, sorted by name without regard to case
+    DetMask** masks = nullptr; // owned, sorted by name without regard to case
+    int32_t count = 0, capacity = 0;
 
     DetMaskTable() = default;
     ~DetMaskTable() { clear(); }
@@ -59,11 +62,10 @@ public:
     void release(DetMask* mask);
     void release_by_name(const char* file_name);
     void clear();
-    int32_t count() const { return int32_t(masks.size()); }
 
 private:
     // Index of the mask or of where it would go; found says which.
-    size_t search(const char* file_name, bool& found) const;
+    int32_t search(const char* file_name, bool& found) const;
 };
 
 extern DetMaskTable det_mask_table;

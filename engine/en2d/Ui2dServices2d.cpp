@@ -6,8 +6,6 @@
 #include "en2d/View2D.h"
 #include "en3d/Color.h"
 
-Ui2dServices2d ui2d_services_2d;
-
 namespace {
 
 Color record(uint32_t raw)

@@ -1,11 +1,12 @@
 // The 2D layer's side of the 2D services: the view, fonts, help texts,
 // sprites and the screen effects' private views. The dialog operations
-// keep their null answers until the dialog system's supplier takes over.
+// (and the frame's dialog draw behind layer_reset) are the dialog system's
+// supplier's, which derives from this one.
 #pragma once
 
-#include "en/services/Ui2dServices_null.h"
+#include "en/services/Ui2dServices.h"
 
-class Ui2dServices2d : public NullUi2dServices
+class Ui2dServices2d : public Ui2dServices
 {
 public:
     void view_start() override;
@@ -40,6 +41,3 @@ public:
     bool effect_view_is_ready(Camera* view) override;
     void effect_view_begin_frame(Camera* view) override;
 };
-
-// The one the shell installs.
-extern Ui2dServices2d ui2d_services_2d;

@@ -4,7 +4,10 @@
 // ends it with a message naming that file.
 #include "Entry.h"
 #include "Services.h"
+#include "dialog/DialogManager.h"
 #include "en/GameSys.h"
+#include "en2d/DialogDesc.h"
+#include "en2d/DialogResSets.h"
 #include "en3d/Camera.h"
 #include "en3d/Scene.h"
 #include "en3d/SceneServices3d.h"
@@ -62,6 +65,7 @@ protected:
                 camera_while_running = c != nullptr;
                 camera_bound = c && c->scene == scene_services_3d.default_scene() &&
                                c->has_targets() && c->width > 0 && c->height > 0;
+                look_at_dialogs();
             }
         };
     }
@@ -80,12 +84,35 @@ protected:
     }
     size_t position(const std::string& call) { return services->log.position(call); }
 
+    // The dialog store of the pack and what the manager makes of it. The
+    // backdrop is the menus' to create; made here, it is the one dialog,
+    // a group over the whole screen.
+    void look_at_dialogs()
+    {
+        dialogs_before = dialog_manager.object_count();
+        DialogDesc* desc = nullptr;
+        store_has_backdrop = dialog_res_sets.find_desc("MainDummy", desc) && desc->kind == 2 &&
+                             (desc->flags & DialogObject::flag_mouse) != 0;
+        store_descs = dialog_res_sets.desc_count();
+        const uint32_t id = dialog_manager.create_from_desc("MainDummy", 0);
+        DialogGroup* group = nullptr;
+        if (dialog_manager.find_group(id, group)) {
+            backdrop_rect = group->rect;
+            root_rect = dialog_manager.root.rect;
+        }
+        dialogs_with_backdrop = dialog_manager.object_count();
+        dialog_manager.remove(id);
+    }
+
     TestInstall pack{TAVRIN_DEMO_PACK_DIR};
     ScopedChdir in_pack{pack.path()};
     std::optional<RecordingServices> services;
     int steps = 0;
     uint8_t animations_loaded = 0;
     bool camera_while_running = false, camera_bound = false;
+    uint32_t dialogs_before = 99, dialogs_with_backdrop = 0, store_descs = 0;
+    bool store_has_backdrop = false;
+    DialogRect backdrop_rect, root_rect;
 };
 
 using StageAStartDeathTest = StageAStart;
@@ -112,6 +139,26 @@ TEST_F(StageAStart, HeadlessTheGameRunsOnTheTablesAndEndsWithZero)
     EXPECT_EQ(services->log.count("table.unload"), 1);
     EXPECT_FALSE(ObjectRes::registry_exists());
     EXPECT_EQ(m_type_res.loaded, 0);
+}
+
+TEST_F(StageAStart, TheDialogStoreLoadsAndTheBackdropIsTheOnlyDialog)
+{
+    ASSERT_EQ(run(), 0);
+    EXPECT_TRUE(store_has_backdrop);
+    EXPECT_EQ(store_descs, 1u);
+    EXPECT_EQ(dialogs_before, 0u);
+    EXPECT_EQ(dialogs_with_backdrop, 1u);
+    EXPECT_EQ(backdrop_rect.x1, 0);
+    EXPECT_EQ(backdrop_rect.y1, 0);
+    EXPECT_GT(root_rect.x2, 0);
+    EXPECT_EQ(backdrop_rect.x2, root_rect.x2);
+    EXPECT_EQ(backdrop_rect.y2, root_rect.y2);
+    // The frames drew the dialogs and fed them their input.
+    EXPECT_GT(services->log.count("ui2d.layer_reset"), 0);
+    EXPECT_GT(services->log.count("ui2d.dialog_process"), 0);
+    // Freed with the shell.
+    EXPECT_FALSE(dialog_res_sets.is_loaded());
+    EXPECT_EQ(dialog_manager.object_count(), 0u);
 }
 
 TEST_F(StageAStart, TheCameraAndSceneAreMadeFirstAndReleasedLast)
@@ -171,6 +218,11 @@ TEST_F(StageAStartDeathTest, EachFileStartUpNeedsEndsItNamingTheFile)
         {"RESOURCE/I_CURSOR.RES", "I_CURSOR\\.RES"},
         {"RESOURCE/STD.SET", "STD\\.SET"},
         {"RESOURCE/m_type.bin", "m_type\\.bin"},
+        {"RESOURCE/interface/DLGDESC.SET", "DLGDESC\\.SET"},
+        {"RESOURCE/interface/main.dlg", "main\\.dlg"},
+        {"RESOURCE/interface/fonts.dbf", "fonts\\.dbf"},
+        {"RESOURCE/interface/bitmaps.dbf", "bitmaps\\.dbf"},
+        {"RESOURCE/interface/texts.txt", "texts\\.txt"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);

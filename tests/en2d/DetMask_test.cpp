@@ -6,6 +6,7 @@
 #include "support/TempDir.h"
 
 #include <cstring>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -13,16 +14,17 @@
 
 namespace {
 
-DetMask from_text(const std::string& text)
+std::unique_ptr<DetMask> from_text(const std::string& text)
 {
-    DetMask m("t.msk");
-    m.load_text(text.data(), int32_t(text.size()));
+    auto m = std::make_unique<DetMask>("t.msk");
+    m->load_text(text.data(), int32_t(text.size()));
     return m;
 }
 
 TEST(DetMaskTest, RowsBecomeRunPlanes)
 {
-    const DetMask m = from_text("3 2\r\n0 1 1\r\n1 0 0\r\n");
+    const auto p = from_text("3 2\r\n0 1 1\r\n1 0 0\r\n");
+    const DetMask& m = *p;
     ASSERT_EQ(m.width, 3);
     ASSERT_EQ(m.height, 2);
     ASSERT_EQ(m.plane_count, 2);
@@ -52,7 +54,8 @@ TEST(DetMaskTest, LongStretchesSplitAt254AndMissingTokensReadAsZero)
     for (int i = 0; i < 300; ++i)
         text += " 1";
     text += " 1 1"; // the second row runs out after two pixels
-    const DetMask m = from_text(text);
+    const auto p = from_text(text);
+    const DetMask& m = *p;
     ASSERT_EQ(m.plane_count, 3);
     EXPECT_EQ(m.run_length(0, 0), 254);
     EXPECT_EQ(m.run_length(0, 1), 46);
@@ -72,7 +75,8 @@ TEST(DetMaskTest, TokensReadAsLeadingIntegers)
 {
     // "-3" and "7x" answer, "x7" and "0" do not; separators are any of
     // blank, tab, comma, colon and '='.
-    const DetMask m = from_text("4,1:-3\t7x=x7 0");
+    const auto p = from_text("4,1:-3\t7x=x7 0");
+    const DetMask& m = *p;
     EXPECT_TRUE(m.test(0, 0));
     EXPECT_TRUE(m.test(1, 0));
     EXPECT_FALSE(m.test(2, 0));
@@ -94,7 +98,7 @@ TEST(DetMaskTest, BadSizesGiveAnEmptyMask)
         EXPECT_EQ(m.load_text(c.text, int32_t(std::strlen(c.text))), c.loaded);
         EXPECT_EQ(m.width, 0);
         EXPECT_EQ(m.height, 0);
-        EXPECT_TRUE(m.runs.empty());
+        EXPECT_EQ(m.runs, nullptr);
         EXPECT_FALSE(m.test(0, 0));
     }
 }
@@ -122,7 +126,7 @@ TEST_F(DetMaskTableTest, OneMaskPerNameWhateverTheCase)
     lower.replace(lower.size() - 9, 9, "round.msk");
     EXPECT_EQ(table.acquire(lower.c_str()), m);
     EXPECT_EQ(m->use_count, 2);
-    EXPECT_EQ(table.count(), 1);
+    EXPECT_EQ(table.count, 1);
     EXPECT_TRUE(m->test(0, 0));
     EXPECT_EQ(table.find(a.c_str()), m);
     EXPECT_EQ(m->use_count, 3);
@@ -134,7 +138,7 @@ TEST_F(DetMaskTableTest, OneMaskPerNameWhateverTheCase)
     table.release(m);
     EXPECT_EQ(table.find(a.c_str()), m);
     table.clear();
-    EXPECT_EQ(table.count(), 0);
+    EXPECT_EQ(table.count, 0);
     EXPECT_EQ(table.find(a.c_str()), nullptr);
 }
 
@@ -142,16 +146,14 @@ TEST_F(DetMaskTableTest, MissingFilesAddNothingAndTheTableStaysSorted)
 {
     EXPECT_EQ(table.acquire((dir / "none.msk").c_str()), nullptr);
     EXPECT_EQ(table.acquire(nullptr), nullptr);
-    EXPECT_EQ(table.count(), 0);
+    EXPECT_EQ(table.count, 0);
     const char* names[] = {"c.msk", "A.msk", "b.msk", "empty.msk"};
     for (const char* n : names)
         ASSERT_NE(table.acquire(file(n, std::string(n) == "empty.msk" ? "" : "1 1 1").c_str()),
                   nullptr);
-    ASSERT_EQ(table.count(), 4);
-    for (int i = 1; i < table.count(); ++i)
-        EXPECT_LT(
-            Misc::compare_nocase(table.masks[i - 1]->name.c_str(), table.masks[i]->name.c_str()),
-            0);
+    ASSERT_EQ(table.count, 4);
+    for (int i = 1; i < table.count; ++i)
+        EXPECT_LT(Misc::compare_nocase(table.masks[i - 1]->name, table.masks[i]->name), 0);
     // The empty file's mask is kept but never answers.
     DetMask* e = table.find((dir / "empty.msk").c_str());
     ASSERT_NE(e, nullptr);

@@ -5,6 +5,7 @@
 #include "FontFixture.h"
 #include "en2d/DialogDesc.h"
 #include "en2d/Font2D.h"
+#include "en2d/Layer2D.h"
 #include "ilib/CodePage.h"
 #include "support/CodePageMode.h"
 #include "support/Recording2D.h"
@@ -45,8 +46,7 @@ protected:
     {
         t.fonts[0] = &entry;
         t.set_active_set(0);
-        t.rect = {20, 30, 120, 90};
-        t.relayout();
+        t.set_geometry(0x55, 20 | 30 << 16, 120 | 90 << 16, 0, 0, 100, 60, 0, 0);
         t.set_flags_on(DialogObject::flag_enabled | DialogObject::flag_parent_enabled | keyboard |
                        extra_flags);
         t.clear_flags(TextBlock::flag_word_wrap);
@@ -368,6 +368,7 @@ TEST(DialogTextDraw, AnEditableObjectDrawsItsCursorAndAHiddenOneNothing)
     code_page.reset();
     Recording2D rec{0};
     ASSERT_TRUE(rec.started);
+    Layer2D::set_top();
     Font2D font;
     make_memory_font(font, 1);
     DialogFontEntry entry;
@@ -376,22 +377,21 @@ TEST(DialogTextDraw, AnEditableObjectDrawsItsCursorAndAHiddenOneNothing)
         DialogText t;
         t.fonts[0] = &entry;
         t.set_active_set(0);
-        t.rect = {20, 30, 120, 90};
-        t.relayout();
+        t.set_geometry(0x55, 20 | 30 << 16, 120 | 90 << 16, 0, 0, 100, 60, 0, 0);
         t.block.set_align(TextBlock::align_left | TextBlock::align_top);
         t.set_text("ab");
         t.block.move_cursor(2);
 
         t.draw();
-        const int text_vertices = rec.vertex_count(1);
+        const int text_vertices = rec.vertex_count(Layer2D::top_layer);
         EXPECT_EQ(rec.total_vertices(), text_vertices) << "no cursor without keyboard";
 
         rec.view.clear_layers();
         t.set_flags_on(keyboard);
         t.draw();
-        ASSERT_EQ(rec.vertex_count(1), text_vertices + 4);
+        ASSERT_EQ(rec.vertex_count(Layer2D::top_layer), text_vertices + 4);
         const TextBlockPoint at = t.point_of(2);
-        const Recording2D::Vertex corner = rec.vertices(1)[size_t(text_vertices)];
+        const Recording2D::Vertex corner = rec.vertices(Layer2D::top_layer)[size_t(text_vertices)];
         EXPECT_FLOAT_EQ(corner.x + 0.5f, float(20 + at.x - 1));
         EXPECT_FLOAT_EQ(corner.y + 0.5f, float(30 + at.y));
 

@@ -8,12 +8,15 @@
 #include "ilib/ArchiveBytes.h"
 #include "ilib/Db.h"
 #include "support/Recording2D.h"
+#include "support/Ui2dServices2dOnly.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 namespace {
+
+Ui2dServices2dOnly ui2d_services_2d;
 
 TEST(Ui2dServices2dTest, TheGlobalViewAnswersThroughTheServices)
 {

@@ -743,6 +743,16 @@ public:
         log_.add("ui2d.effect_view_begin_frame");
         inner_.effect_view_begin_frame(v);
     }
+    bool dialog_root_left_held() override
+    {
+        log_.add("ui2d.dialog_root_left_held");
+        return inner_.dialog_root_left_held();
+    }
+    void dialog_bring_to_front(uint32_t id) override
+    {
+        log_.add("ui2d.dialog_bring_to_front");
+        inner_.dialog_bring_to_front(id);
+    }
 
 private:
     ServiceLog& log_;

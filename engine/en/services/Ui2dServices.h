@@ -104,6 +104,11 @@ public:
     virtual bool effect_view_is_ready(Camera* view) = 0;
     // Renders the view into the current render target and empties it.
     virtual void effect_view_begin_frame(Camera* view) = 0;
+
+    // Whether the left button is held anywhere under the dialogs' root.
+    virtual bool dialog_root_left_held() = 0;
+    // Moves a dialog object, and each group above it, to the front of its list.
+    virtual void dialog_bring_to_front(uint32_t id) = 0;
 };
 
 // The installed one; the null one by default.

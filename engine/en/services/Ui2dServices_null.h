@@ -49,4 +49,6 @@ public:
     }
     bool effect_view_is_ready(Camera*) override { return false; }
     void effect_view_begin_frame(Camera*) override {}
+    bool dialog_root_left_held() override { return false; }
+    void dialog_bring_to_front(uint32_t) override {}
 };
