@@ -24,12 +24,13 @@ uint32_t pack(int32_t x, int32_t y)
 }
 
 // One axis of the relayout: the attach point in the anchor, the offset,
-// then the extent from the attach point.
+// then the extent from the attach point. Sums are taken wide and end in
+// 16 bits, so description numbers of any size only wrap.
 void lay_axis(uint32_t align, uint32_t attach_lo, uint32_t attach_hi, uint32_t grow_pos,
               uint32_t grow_neg, int32_t a1, int32_t a2, int32_t off, int32_t w, int16_t& o1,
               int16_t& o2)
 {
-    int32_t v1, v2;
+    int64_t v1, v2;
     if ((align & attach_lo) && (align & attach_hi)) {
         v1 = a1;
         v2 = a2;
@@ -48,7 +49,7 @@ void lay_axis(uint32_t align, uint32_t attach_lo, uint32_t attach_hi, uint32_t g
         v1 -= w;
     } else {
         v1 -= w / 2;
-        v2 += w - w / 2;
+        v2 += int64_t(w) - w / 2;
     }
     o1 = static_cast<int16_t>(v1);
     o2 = static_cast<int16_t>(v2);

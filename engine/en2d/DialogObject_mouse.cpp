@@ -5,6 +5,7 @@
 #include "win32/Clock.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -16,6 +17,11 @@ bool valid_button(int b)
 uint32_t pack(int32_t x, int32_t y)
 {
     return (uint32_t(x) & 0xFFFF) | (uint32_t(y) << 16);
+}
+
+int32_t clamp32(int64_t v)
+{
+    return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
 bool exactly_one(uint32_t word, uint32_t a, uint32_t b)
@@ -130,19 +136,20 @@ bool DialogObject::drag(int32_t dx, int32_t dy)
 void DialogObject::move_by(int32_t dx, int32_t dy)
 {
     if (dx != 0 || dy != 0)
-        set_position(offset[0] + dx, offset[1] + dy);
+        set_position(clamp32(int64_t(offset[0]) + dx), clamp32(int64_t(offset[1]) + dy));
 }
 
 void DialogObject::resize_by(uint32_t left_top, uint32_t right_bottom)
 {
     const int32_t dl = int16_t(left_top & 0xFFFF), dt = int16_t(left_top >> 16);
     const int32_t dr = int16_t(right_bottom & 0xFFFF), db = int16_t(right_bottom >> 16);
-    const int32_t min_w = border[0] + border[2] + 50;
-    const int32_t min_h = border[1] + border[3] + 50;
-    int32_t x = offset[0], y = offset[1], w = size[0], h = size[1];
+    const int64_t min_w = int64_t(border[0]) + border[2] + 50;
+    const int64_t min_h = int64_t(border[1]) + border[3] + 50;
+    // Wide sums: sizes from descriptions may be anything.
+    int64_t x = offset[0], y = offset[1], w = size[0], h = size[1];
     // A centred object grows on both sides.
     if (dl != 0) {
-        const int32_t g = std::max(-dl, min_w - w);
+        const int64_t g = std::max<int64_t>(-dl, min_w - w);
         w += g;
         if (align & 0x1)
             x -= g;
@@ -150,7 +157,7 @@ void DialogObject::resize_by(uint32_t left_top, uint32_t right_bottom)
             w += g;
     }
     if (dr != 0) {
-        const int32_t g = std::max(dr, min_w - w);
+        const int64_t g = std::max<int64_t>(dr, min_w - w);
         w += g;
         if (align & 0x2)
             x += g;
@@ -158,7 +165,7 @@ void DialogObject::resize_by(uint32_t left_top, uint32_t right_bottom)
             w += g;
     }
     if (dt != 0) {
-        const int32_t g = std::max(-dt, min_h - h);
+        const int64_t g = std::max<int64_t>(-dt, min_h - h);
         h += g;
         if (align & 0x4)
             y -= g;
@@ -166,7 +173,7 @@ void DialogObject::resize_by(uint32_t left_top, uint32_t right_bottom)
             h += g;
     }
     if (db != 0) {
-        const int32_t g = std::max(db, min_h - h);
+        const int64_t g = std::max<int64_t>(db, min_h - h);
         h += g;
         if (align & 0x8)
             y += g;
@@ -174,8 +181,8 @@ void DialogObject::resize_by(uint32_t left_top, uint32_t right_bottom)
             h += g;
     }
     if (dl != 0 || dr != 0 || dt != 0 || db != 0) {
-        set_position(x, y);
-        set_size(w, h);
+        set_position(clamp32(x), clamp32(y));
+        set_size(clamp32(w), clamp32(h));
     }
 }
 

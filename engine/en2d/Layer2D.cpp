@@ -15,8 +15,7 @@ bool Layer2D::has_room(int layer)
     const Plane* plane = view2d.layer(layer);
     if (!plane)
         return true;
-    return plane->vertex_count * 2 < max_vertices * 2 &&
-           plane->primitive_count * 6 < (max_triangles + 1) * 6;
+    return plane->vertex_count < max_vertices && plane->primitive_count <= max_triangles;
 }
 
 int Layer2D::find_free_layer()
