@@ -152,8 +152,12 @@ int read_light_file(Filetxt& file, const char* file_name, bool special, std::vec
     }
     for (LightSet& set : sets) {
         for (int32_t j = 0; j < lights && !r.failed(); ++j) {
-            LightSetEntry spare{};
-            read_entry(r, special, set, j < kept ? set.lights[j] : spare);
+            // Lights past the ninth are read and dropped, name and all.
+            LightSet spare{};
+            if (j < kept)
+                read_entry(r, special, set, set.lights[j]);
+            else
+                read_entry(r, special, spare, spare.lights[0]);
         }
         if (r.failed())
             return 0;

@@ -30,7 +30,7 @@ struct ScatterParams
 };
 static_assert(sizeof(ScatterParams) == 100);
 
-#pragma pack(push, 1)
+// In memory only: no file holds these records whole.
 struct LightSetEntry
 {
     uint8_t kind; // 0 ambient, 1 directional
@@ -39,7 +39,6 @@ struct LightSetEntry
     float angle2;    // radians
     float angle1;
 };
-static_assert(sizeof(LightSetEntry) == 26);
 
 struct LightSet
 {
@@ -58,8 +57,6 @@ struct DayPeriod
     float start;  // minute of the day
     float length; // minutes of the blend into the set
 };
-static_assert(sizeof(DayPeriod) == 10);
-#pragma pack(pop)
 
 // What the day file gives.
 struct DayFile
