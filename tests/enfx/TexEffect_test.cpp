@@ -46,8 +46,8 @@ std::string v1_stage(const std::string& waves, const std::string& frames = "0",
 
 std::string v1_effect(const std::string& name, const std::string& stage)
 {
-    return "Version 1.0\r\nLayers 1 Name " + name +
-           "\r\nMat 2 Stages 1 Alpha 200 Val 0.5\r\n" + stage;
+    return "Version 1.0\r\nLayers 1 Name " + name + "\r\nMat 2 Stages 1 Alpha 200 Val 0.5\r\n" +
+           stage;
 }
 
 // The same script with another layer count.
@@ -88,15 +88,15 @@ protected:
 TEST_F(TexEffectTest, WaveNamesAndStageValues)
 {
     const std::pair<const char*, int32_t> waves[] = {
-        {"Linear", 0}, {"sin", 1},    {"COS", 2},   {"cOs", 2},  {"Tan", 3},
-        {"SIN^2", 4},  {"Cos^2", 5},  {"1/x^2", 6}, {"Sine", 0}, {"Cos^22", 0},
+        {"Linear", 0}, {"sin", 1},   {"COS", 2},   {"cOs", 2},  {"Tan", 3},
+        {"SIN^2", 4},  {"Cos^2", 5}, {"1/x^2", 6}, {"Sine", 0}, {"Cos^22", 0},
     };
     for (const auto& [name, kind] : waves)
         EXPECT_EQ(TextureEffectRes::wave_kind(name), kind) << name;
     EXPECT_EQ(TextureEffectRes::wave_kind(nullptr), 0);
     const std::pair<const char*, int32_t> values[] = {
-        {"disable", 1},    {"MODULATE", 4},     {"lerp", 26}, {"current", 1},
-        {"complement", 18}, {"alphareplicate", 32}, {"temp", 5}, {"force_dword", 0x7fffffff},
+        {"disable", 1},     {"MODULATE", 4},        {"lerp", 26}, {"current", 1},
+        {"complement", 18}, {"alphareplicate", 32}, {"temp", 5},  {"force_dword", 0x7fffffff},
         {"bogus", 0},
     };
     for (const auto& [name, value] : values)
@@ -121,15 +121,15 @@ TEST_F(TexEffectTest, WaveValuesOverAPeriod)
         {0, 0, 0, 100, 0.0f},
         {1, 2, 1, 250, 2.0f},
         {2, 2, 1, 500, -2.0f},
-        {4, 3, 1, 500, 3.0f},  // sin^2 peaks once a period
+        {4, 3, 1, 500, 3.0f}, // sin^2 peaks once a period
         {4, 3, 1, 0, 0.0f},
-        {5, 3, 1, 0, 3.0f},    // cos^2 peaks twice
+        {5, 3, 1, 0, 3.0f}, // cos^2 peaks twice
         {5, 3, 1, 500, 3.0f},
         {5, 3, 1, 250, 0.0f},
         {6, 2, 1, 500, 2.0f},
         {6, 2, 1, 0, 0.0f},
-        {1, 2, 0, 250, 0.0f},  // no frequency
-        {9, 2, 1, 250, 0.0f},  // no such kind
+        {1, 2, 0, 250, 0.0f}, // no frequency
+        {9, 2, 1, 250, 0.0f}, // no such kind
         // Past 1000 a second there is no whole-millisecond period.
         {0, 0, 1500, 7, 0.0f},
         {1, 1, 2000, 7, 0.0f},
@@ -144,10 +144,11 @@ TEST_F(TexEffectTest, WaveValuesOverAPeriod)
 
 TEST_F(TexEffectTest, Version1StageReadsEveryField)
 {
-    const std::string waves = "AlphaChangeType Sin AlphaChangePara1 12.9 AlphaChangePara2 1 "
-                              "AlphaChangePara3 7\r\n"
-                              "UShiftType Cos UShiftPara1 0.5 UShiftPara2 2 USpeed 3 UClamp true\r\n"
-                              "VSpeed 4 VClamp false\r\n";
+    const std::string waves =
+        "AlphaChangeType Sin AlphaChangePara1 12.9 AlphaChangePara2 1 "
+        "AlphaChangePara3 7\r\n"
+        "UShiftType Cos UShiftPara1 0.5 UShiftPara2 2 USpeed 3 UClamp true\r\n"
+        "VSpeed 4 VClamp false\r\n";
     const TextureEffectRecord& e = add(v1_effect("Pool", v1_stage(waves)));
     EXPECT_TRUE(boxes.empty());
     EXPECT_STREQ(e.name, "Pool");
@@ -197,8 +198,9 @@ TEST_F(TexEffectTest, Version1OptionalKeywordsAndFrames)
     std::string stage = "AA1 texture AA2 current AOp modulate\r\n"
                         "CA1 texture CA2 diffuse COp add SV disable\r\n"
                         "SPF 40 FC 3 Tex fire\r\n" +
-                        still_waves + "Bump true M0 1 M1 2 M2 3 M3 4 LS 5 LO 6\r\n"
-                                      "Refl false Proj true\r\nUO 0 VO 0 US 1 VS 1\r\n";
+                        still_waves +
+                        "Bump true M0 1 M1 2 M2 3 M3 4 LS 5 LO 6\r\n"
+                        "Refl false Proj true\r\nUO 0 VO 0 US 1 VS 1\r\n";
     const TextureEffectRecord& e = add(v1_effect("Fire", stage));
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(e.result_arg[0][0], 1);
@@ -225,10 +227,10 @@ TEST_F(TexEffectTest, Version1OptionalKeywordsAndFrames)
 
 TEST_F(TexEffectTest, Version2GrammarFillsTheNamedStageSlot)
 {
-    const std::string text = crlf({"Version 2.0", "Layers 1 Name Scroll", "Mat 1 Stages 1",
-                                   "Stage 2 Tex sand", "UShiftType Sin UShiftPara1 1",
-                                   "UShiftPara2 2 USpeed 0 UClamp true",
-                                   "VSpeed 0.5 VClamp true", "UO 0 VO 0 US 1 VS 1"});
+    const std::string text =
+        crlf({"Version 2.0", "Layers 1 Name Scroll", "Mat 1 Stages 1", "Stage 2 Tex sand",
+              "UShiftType Sin UShiftPara1 1", "UShiftPara2 2 USpeed 0 UClamp true",
+              "VSpeed 0.5 VClamp true", "UO 0 VO 0 US 1 VS 1"});
     const TextureEffectRecord& e = add(text);
     EXPECT_TRUE(boxes.empty());
     EXPECT_STREQ(e.texture[0][1], "sand");
@@ -269,9 +271,9 @@ TEST_F(TexEffectTest, ArchiveLoadNumbersFindAndVisibility)
 {
     TempDir dir;
     ScopedChdir cd(dir.path());
-    const std::string scroll = crlf({"Version 2.0", "Layers 1 Name Scroll", "Mat 1 Stages 1",
-                                     "Stage 1 Tex sand", "USpeed 4 UClamp true",
-                                     "VSpeed 0 VClamp true", "UO 0 VO 0 US 1 VS 1"});
+    const std::string scroll =
+        crlf({"Version 2.0", "Layers 1 Name Scroll", "Mat 1 Stages 1", "Stage 1 Tex sand",
+              "USpeed 4 UClamp true", "VSpeed 0 VClamp true", "UO 0 VO 0 US 1 VS 1"});
     dir.write("RESOURCE/texteff.res",
               archive_bytes::reslx({{"b.tef", v1_effect("Pool", v1_stage(still_waves))},
                                     {"a.tef", scroll},
@@ -333,12 +335,10 @@ TEST_F(TexEffectTest, ArchiveLoadNumbersFindAndVisibility)
 
 TEST_F(TexEffectTest, ServicesEvaluateTheEffectLookedUpLast)
 {
-    const std::string a =
-        v1_effect("A", v1_stage("UShiftType Linear USpeed 2 UClamp true\r\n"
-                                "VShiftType Linear VSpeed 0 VClamp true\r\n"));
-    const std::string b =
-        v1_effect("B", v1_stage("UShiftType Linear USpeed 4 UClamp true\r\n"
-                                "VShiftType Linear VSpeed 1 VClamp true\r\n"));
+    const std::string a = v1_effect("A", v1_stage("UShiftType Linear USpeed 2 UClamp true\r\n"
+                                                  "VShiftType Linear VSpeed 0 VClamp true\r\n"));
+    const std::string b = v1_effect("B", v1_stage("UShiftType Linear USpeed 4 UClamp true\r\n"
+                                                  "VShiftType Linear VSpeed 1 VClamp true\r\n"));
     add(a);
     add(b);
     EffectServicesFx fx;
