@@ -66,7 +66,7 @@ void Water::create_tile()
     if (!s)
         return;
     Plane* p = new Plane(1, 1);
-    p->init(0, 0, 1, 0);
+    p->init(0, 0, 0, 1);
     const int32_t m = p->add_materials(1);
     material_slots[static_cast<size_t>(current_tile)] = m;
     const Box3& b = s->box;

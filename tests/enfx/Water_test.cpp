@@ -7,6 +7,7 @@
 #include "en/GameSys.h"
 #include "en/services/WorldServices.h"
 #include "en3d/Plane.h"
+#include "en3d/PlaneMaterial.h"
 #include "en3d/PlaneVertex.h"
 #include "en3d/Scene.h"
 #include "en3d/SceneSector.h"
@@ -112,6 +113,15 @@ TEST_F(WaterTest, SetUpMakesTilesAndKeepsOwnTextureNames)
     EXPECT_FLOAT_EQ(vertex(w, 1, 0, 0).pos.x, 1600.0f) << "tiles share their border column";
     EXPECT_EQ(vertex(w, 0, 5, 5).pos.z, level);
     EXPECT_FALSE(wet(w, 0, 5, 5));
+    // One material per tile: alpha-blended, pass 2, the pool's untinted blend.
+    const Plane* p = w.tile_plane(1);
+    ASSERT_EQ(p->material_count, 1);
+    EXPECT_EQ(w.material_slots[1], 0);
+    EXPECT_EQ(p->materials[0].pass, 2);
+    EXPECT_EQ(p->materials[0].blend_mode, 10);
+    EXPECT_EQ(p->primitive_count, 2 * 50 * 50);
+    EXPECT_EQ(vertex(w, 1, 3, 3).color & 0x00FFFFFFu, (65u << 16) | (80u << 8) | 51u)
+        << "light mode 0: the untinted colour";
     EXPECT_EQ(w.add_tile_sector(sector(0, 0, tile_span, tile_span)), 0) << "tile taken";
     EXPECT_EQ(w.add_tile_sector(sector(5 * tile_span, 0, 6 * tile_span, tile_span)), 0);
     EXPECT_EQ(w.add_tile_sector(nullptr), 0);
