@@ -836,6 +836,13 @@ public:
         log_.add("world.view_update");
         inner_.view_update(mode);
     }
+    // The world view's current view.
+    int32_t view = 0;
+    int32_t current_view() override
+    {
+        log_.add("world.current_view");
+        return view;
+    }
 
 private:
     ServiceLog& log_;
