@@ -8,6 +8,10 @@
 #include "en3d/Camera.h"
 #include "en3d/Scene.h"
 #include "en3d/SceneServices3d.h"
+#include "enfx/AnimRes.h"
+#include "enfx/AnimScr.h"
+#include "enfx/ModelDir.h"
+#include "enfx/ModelRes.h"
 #include "ilib/Misc.h"
 #include "r3u/R3u.h"
 #include "support/RecordingServices.h"
@@ -62,6 +66,8 @@ protected:
                 camera_while_running = c != nullptr;
                 camera_bound = c && c->scene == scene_services_3d.default_scene() &&
                                c->has_targets() && c->width > 0 && c->height > 0;
+                models_loaded = model_dir.loaded() && model_res.loaded() && anim_scr.loaded() &&
+                                anim_res.loaded();
             }
         };
     }
@@ -86,6 +92,7 @@ protected:
     int steps = 0;
     uint8_t animations_loaded = 0;
     bool camera_while_running = false, camera_bound = false;
+    bool models_loaded = false;
 };
 
 using StageAStartDeathTest = StageAStart;
@@ -112,6 +119,44 @@ TEST_F(StageAStart, HeadlessTheGameRunsOnTheTablesAndEndsWithZero)
     EXPECT_EQ(services->log.count("table.unload"), 1);
     EXPECT_FALSE(ObjectRes::registry_exists());
     EXPECT_EQ(m_type_res.loaded, 0);
+}
+
+TEST_F(StageAStart, TheEffectsStartAndStopAroundTheTablesAndSounds)
+{
+    ASSERT_EQ(run(), 0);
+    // The models before the scripts that attach them; the animation groups
+    // after the tables and sounds they look up; the stop the other way round.
+    const std::vector<std::string> order = {"effect.tex_effects_init",
+                                            "effect.model_dirs_init",
+                                            "effect.particles_models_anims_init",
+                                            "table.create_registry",
+                                            "table.load_level",
+                                            "sound.sound_table_load",
+                                            "effect.animation_res_init",
+                                            "effect.effects_lists_init",
+                                            "game_flow.game_init",
+                                            "game_flow.game_deinit",
+                                            "effect.effects_lists_free",
+                                            "sound.sound_table_free",
+                                            "effect.animation_res_free",
+                                            "table.unload",
+                                            "effect.particles_models_anims_free",
+                                            "effect.model_dirs_free",
+                                            "effect.tex_effects_free"};
+    for (size_t i = 0; i < order.size(); ++i) {
+        SCOPED_TRACE(order[i]);
+        ASSERT_LT(position(order[i]), services->log.calls.size());
+        EXPECT_EQ(services->log.count(order[i]), 1);
+        if (i > 0) {
+            EXPECT_LT(position(order[i - 1]), position(order[i]));
+        }
+    }
+    // The supplier's resources were up while the game ran, and are gone.
+    EXPECT_TRUE(models_loaded);
+    EXPECT_FALSE(model_dir.loaded());
+    EXPECT_FALSE(model_res.loaded());
+    EXPECT_FALSE(anim_scr.loaded());
+    EXPECT_FALSE(anim_res.loaded());
 }
 
 TEST_F(StageAStart, TheCameraAndSceneAreMadeFirstAndReleasedLast)
