@@ -838,6 +838,16 @@ public:
         log_.add("world.view_update");
         inner_.view_update(mode);
     }
+    // The current view's camera position; none while has_view is false.
+    bool has_view = false;
+    float view_position[3] = {};
+    bool view_camera_position(float out[3]) override
+    {
+        if (!has_view)
+            return false;
+        std::copy(view_position, view_position + 3, out);
+        return true;
+    }
 
 private:
     ServiceLog& log_;
