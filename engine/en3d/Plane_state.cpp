@@ -222,22 +222,22 @@ int Plane::set_uv_animation(const char* name, int flag)
 
 void Plane::apply_uv_animation(int material) const
 {
-    for (int stage = 0; stage < 8; ++stage) {
-        sys3d.set_stage_uv_animation(stage, 0);
+    for (int stage = 0; stage < draw_stage_count; ++stage) {
+        sys3d.set_stage_animation(stage, nullptr);
     }
     if (uv_animation <= 0 || material < 0) {
-        sys3d.set_uv_animation_phase(0);
         return;
     }
+    // The curves run from the time the animation was given to the plane.
+    sys3d.set_stage_animation_start(static_cast<uint32_t>(uv_animation_phase));
     const int rows = effect_services().uv_animation_row_count(uv_animation);
     for (int r = 0; r < rows; ++r) {
         int m = 0, stage = 0;
-        int32_t value = 0;
-        effect_services().uv_animation_row(uv_animation, r, m, stage, value);
-        if (m == material && stage >= 0 && stage < 8) {
-            sys3d.set_stage_uv_animation(stage, value);
+        const TexTran* animation = nullptr;
+        effect_services().uv_animation_row(uv_animation, r, m, stage, animation);
+        if (m == material && stage >= 0 && stage < draw_stage_count) {
+            sys3d.set_stage_animation(stage, animation);
         }
-        sys3d.set_uv_animation_phase(uv_animation_phase);
     }
 }
 

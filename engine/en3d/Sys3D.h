@@ -397,12 +397,8 @@ public:
     int32_t device_mode = 0;
     int32_t blend_override_value = 0;
     uint8_t advanced_shading = 1;
-    // The UV-animation value of each stage and the animation phase, set by
-    // the plane draw for the current material.
-    int32_t uv_animation_values[draw_stage_count] = {};
-    int32_t uv_animation_phase = 0;
-    void set_stage_uv_animation(int stage, int32_t value);
-    void set_uv_animation_phase(int32_t phase) { uv_animation_phase = phase; }
+    // The game time the pending stage animations count from.
+    void set_stage_animation_start(uint32_t t) { anim_start_time = t; }
     // ---- end of what the plane draws use ----
 
     // ---- what the plane reflections use ----

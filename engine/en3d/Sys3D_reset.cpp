@@ -21,7 +21,6 @@ void Sys3D::reset_draw_state()
         light_slots[i] = nullptr;
         ttf_override[i] = 0;
         anim_applied[i] = anim_pending[i] = nullptr;
-        uv_animation_values[i] = 0;
     }
     light_slots_used = 0;
     anim_start_time = 0;
@@ -36,5 +35,4 @@ void Sys3D::reset_draw_state()
     device_mode = 0;
     blend_override_value = 0;
     advanced_shading = 1;
-    uv_animation_phase = 0;
 }

@@ -40,9 +40,3 @@ void Sys3D::remove_stage_animations()
         anim_applied[s] = nullptr;
     }
 }
-
-void Sys3D::set_stage_uv_animation(int stage, int32_t value)
-{
-    if (stage >= 0 && stage < draw_stage_count)
-        uv_animation_values[stage] = value;
-}

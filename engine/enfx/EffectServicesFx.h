@@ -23,6 +23,27 @@ public:
     Reslx* model_dir_get_entry(int32_t archive) override;
 
     // texture effects, flares and halos
+    void tex_effects_init() override;
+    void tex_effects_free() override;
+    void process_flares_and_halos(Camera* camera) override;
+    const TextureEffect* texture_effect(uint32_t number) override;
+    // The waves of the effect that texture_effect gave last.
+    float eval_wave_table1(uint32_t t, int variant, int stage) override;
+    float eval_wave_table2(uint32_t t, int variant, int stage) override;
+    int32_t eval_wave_table3(uint32_t t, int variant, int stage) override;
+    int effect_stage_count(int effect, int sub) override;
+    int32_t effect_frame_count(int effect, int sub, int stage) override;
+    const char* effect_base_name(int effect, int sub, int stage) override;
+    float effect_frame_duration(int effect, int sub, int stage, int frame) override;
+    const TextureControl* texture_control(uint32_t number) override;
+    int texture_control_is_shown(int record, int effect) override;
+    int uv_animation_find(const char* name, int flag) override;
+    int uv_animation_row_count(int entry) override;
+    void uv_animation_row(int entry, int row, int& material, int& stage,
+                          const TexTran*& animation) override;
+    int32_t textran_find_record(const char* model_name) override;
+    int32_t textran_find_animation(int32_t record, int model_kind, const char* anim_name) override;
+    int32_t current_effect = 0;
 
     // light system and water
 };

@@ -2,6 +2,7 @@
 
 #include "en3d/SceneSector.h"
 #include "en3d/Skin.h"
+#include "en3d/TexTran.h"
 #include "support/RecordingServices.h"
 
 #include "en3d/Math3D.h"
@@ -182,21 +183,21 @@ TEST_F(PlaneTest, UvAnimationRowsOfTheMaterialReachTheStages)
 {
     RecordingServices services;
     RecordingEffectServices& effects = services.effect;
-    effects.uv_entries = {{"A", {}}, {"B", {{0, 1, 11}, {1, 2, 22}, {0, 3, 33}}}};
+    const TexTran one, two, three, stray;
+    effects.uv_entries = {{"A", {}}, {"B", {{0, 1, &one}, {1, 2, &two}, {0, 3, &three}}}};
     PlanePtr p(make_plane(1, 3, 1, 2));
     p->uv_animation = 2;
     p->uv_animation_phase = 9;
-    std::fill(std::begin(sys3d.uv_animation_values), std::end(sys3d.uv_animation_values), -1);
-    sys3d.uv_animation_phase = -1;
+    // A stage left over from the previous material is taken off.
+    sys3d.set_stage_animation(5, &stray);
     p->apply_uv_animation(0);
-    const int32_t want[8] = {0, 11, 0, 33, 0, 0, 0, 0};
+    const TexTran* want[8] = {nullptr, &one, nullptr, &three, nullptr, nullptr, nullptr, nullptr};
     for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(sys3d.uv_animation_values[i], want[i]) << i;
-    EXPECT_EQ(sys3d.uv_animation_phase, 9);
+        EXPECT_EQ(sys3d.anim_pending[i], want[i]) << i;
+    EXPECT_EQ(sys3d.anim_start_time, 9u);
     p->apply_uv_animation(-1);
-    for (int32_t v : sys3d.uv_animation_values)
-        EXPECT_EQ(v, 0);
-    EXPECT_EQ(sys3d.uv_animation_phase, 0);
+    for (const TexTran* a : sys3d.anim_pending)
+        EXPECT_EQ(a, nullptr);
 }
 
 // ---- draw feature flags

@@ -469,7 +469,7 @@ public:
     struct UvRow
     {
         int material, stage;
-        int32_t value;
+        const TexTran* animation;
     };
 
     // Texture-effect and texture-control records, 1-based.
@@ -541,16 +541,18 @@ public:
                    ? static_cast<int>(uv_entries[static_cast<size_t>(entry) - 1].second.size())
                    : 0;
     }
-    void uv_animation_row(int entry, int row, int& material, int& stage, int32_t& value) override
+    void uv_animation_row(int entry, int row, int& material, int& stage,
+                          const TexTran*& animation) override
     {
-        material = stage = value = 0;
+        material = stage = 0;
+        animation = nullptr;
         if (row < 0 || row >= uv_animation_row_count(entry))
             return;
         const UvRow& r =
             uv_entries[static_cast<size_t>(entry) - 1].second[static_cast<size_t>(row)];
         material = r.material;
         stage = r.stage;
-        value = r.value;
+        animation = r.animation;
     }
 
     int32_t textran_find_record(const char* model_name) override
@@ -835,6 +837,16 @@ public:
     {
         log_.add("world.view_update");
         inner_.view_update(mode);
+    }
+    // The current view's camera position; none while has_view is false.
+    bool has_view = false;
+    float view_position[3] = {};
+    bool view_camera_position(float out[3]) override
+    {
+        if (!has_view)
+            return false;
+        std::copy(view_position, view_position + 3, out);
+        return true;
     }
     // The world view's current view.
     int32_t view = 0;

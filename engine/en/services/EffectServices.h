@@ -10,6 +10,7 @@
 class Camera;
 class Model;
 class Reslx;
+class TexTran;
 // ---- records of the texture-effect and texture-control tables
 
 constexpr int texture_effect_variant_count = 5;
@@ -127,13 +128,14 @@ public:
     virtual int uv_animation_find(const char* name, int flag) = 0;
     // The rows of an entry.
     virtual int uv_animation_row_count(int entry) = 0;
-    // Row r of an entry: material, texture stage and animation value.
+    // Row r of an entry: material, texture stage and the stage's animation
+    // (none outside the entry).
     virtual void uv_animation_row(int entry, int row, int& material, int& stage,
-                                  int32_t& value) = 0;
+                                  const TexTran*& animation) = 0;
     // The texture-transform record named like a model (case-insensitive):
     // its number, 0 none.
     virtual int32_t textran_find_record(const char* model_name) = 0;
-    // The UV-animation value of a record for a model kind and an animation
+    // The UV-animation entry of a record for a model kind and an animation
     // name, 0 none.
     virtual int32_t textran_find_animation(int32_t record, int model_kind,
                                            const char* anim_name) = 0;

@@ -40,9 +40,10 @@ public:
     int texture_control_is_shown(int, int) override { return 1; }
     int uv_animation_find(const char*, int) override { return 0; }
     int uv_animation_row_count(int) override { return 0; }
-    void uv_animation_row(int, int, int& material, int& stage, int32_t& value) override
+    void uv_animation_row(int, int, int& material, int& stage, const TexTran*& animation) override
     {
-        material = stage = value = 0;
+        material = stage = 0;
+        animation = nullptr;
     }
     int32_t textran_find_record(const char*) override { return 0; }
     int32_t textran_find_animation(int32_t, int, const char*) override { return 0; }

@@ -8,6 +8,7 @@ public:
     void view_input_update() override {}
     int32_t viewed_floor() override { return 0; }
     void view_update(int32_t) override {}
+    bool view_camera_position(float*) override { return false; }
     int32_t current_view() override { return 0; }
 };
 
