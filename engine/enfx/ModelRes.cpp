@@ -4,6 +4,7 @@
 #include "enfx/AnimRes.h"
 #include "enfx/ResWait.h"
 #include "enfx/RowText.h"
+#include "enfx/TexEffect.h"
 
 #include "en/Input.h"
 #include "en/services/EffectServices.h"
@@ -33,6 +34,11 @@ ModelSlot::~ModelSlot() = default;
 
 namespace {
 
+int32_t texture_effect_named(const char* file)
+{
+    return texture_effect_res.find(file);
+}
+
 void system_refresh()
 {
     input.poll();
@@ -57,7 +63,7 @@ int file_order(const ModelSlot& s, char kind, const std::string& file, const std
 } // namespace
 
 void (*ModelRes::refresh)() = system_refresh;
-int32_t (*ModelRes::effect_by_name)(const char*) = nullptr;
+int32_t (*ModelRes::effect_by_name)(const char*) = texture_effect_named;
 
 ModelRes::ModelRes() = default;
 ModelRes::~ModelRes()

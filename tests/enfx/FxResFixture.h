@@ -107,6 +107,8 @@ protected:
     Sounds sounds;
     ModelTypes model_types;
 
+    int32_t (*effect_by_name)(const char*) = ModelRes::effect_by_name;
+
     void SetUp() override
     {
         boxes.clear();
@@ -121,7 +123,7 @@ protected:
         anim_scr.free();
         model_res.free();
         model_dir.free();
-        ModelRes::effect_by_name = nullptr;
+        ModelRes::effect_by_name = effect_by_name;
         gameset.free();
         install_effect_services(nullptr);
         install_table_services(nullptr);
