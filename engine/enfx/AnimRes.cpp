@@ -161,7 +161,9 @@ int32_t AnimRes::acquire(int32_t number)
     const std::string what = std::string(e->folder) + e->name + ".AM2";
     if (!res_wait::until_idle([&] { return e->state == AnimEntry::idle; },
                               [&] { load_step(number); }, what.c_str())) {
+        // The entry stays empty for this holder.
         cancel(number);
+        return ++e->refs;
     }
     ++e->refs;
     if (e->refs == 1 && !e->def) {

@@ -222,3 +222,101 @@ TEST_F(ModelResTest, TheTextureEffectNamedLikeTheFileSetsItsMaterials)
 }
 
 } // namespace
+
+namespace {
+
+// A group whose one member plays ANIM\STRIP and names a script whose
+// attached model is MODEL\STRIP.AM1 with its own animation in MODEL\ANIM\.
+class GroupLoadTest : public FxResPackTest
+{
+protected:
+    int32_t script = 0;
+
+    void SetUp() override
+    {
+        FxResPackTest::SetUp();
+        std::filesystem::create_directories("MODEL/ANIM");
+        std::filesystem::copy_file("ANIM/STRIP.AM2", "MODEL/ANIM/STRIP.AM2");
+        std::filesystem::copy_file("ANIM/STRIP.AM3", "MODEL/ANIM/STRIP.AM3");
+        std::string member = pad("", 100) + pad("STRIP", 32) + pad("Wave", 32) + pad("hold", 32);
+        member.resize(221, ' ');
+        write_set({{"ANIMATE", 44, {pad("human", 32) + pad("HUM", 8)}}, {"HUM", 221, {member}}});
+        model_res.init();
+        anim_scr.add("s v Code hold AttachModel STRIP.AM1 At palm\nL r END", 99, "test");
+        anim_scr.sort();
+        script = anim_scr.find("hold");
+        ASSERT_EQ(script, 1);
+        anim_res.init();
+    }
+    void TearDown() override
+    {
+        anim_scr.free();
+        FxResPackTest::TearDown();
+    }
+
+    // Every animation entry's and the attached model's references.
+    void expect_all_held(int32_t refs)
+    {
+        // The script and the model slot it loads each hold the model's own
+        // animation.
+        const int32_t own = anim_scr.get(script)->model_anim;
+        for (int32_t e = 1; e <= anim_res.count(); ++e) {
+            EXPECT_EQ(anim_res.get_slot(e)->refs, e == own ? 2 * refs : refs)
+                << anim_res.get_slot(e)->folder;
+            EXPECT_EQ(anim_res.get_slot(e)->def != nullptr, refs > 0);
+        }
+        const ModelSlot& m = *model_res.get(anim_scr.get(script)->model_slot);
+        EXPECT_EQ(m.refs, refs);
+        EXPECT_EQ(m.def != nullptr, refs > 0);
+    }
+};
+
+TEST_F(GroupLoadTest, TakingTheGroupAtOnceTakesItsAnimationsAndAttachedModels)
+{
+    AnimGrp& g = *anim_res.group(1);
+    ASSERT_EQ(g.members.size(), 1u);
+    EXPECT_EQ(g.members[0].script, script);
+    EXPECT_EQ(g.acquire(), 1);
+    // The member's ANIM\STRIP and the attached model's MODEL\ANIM\STRIP.
+    ASSERT_EQ(anim_res.count(), 2);
+    expect_all_held(1);
+    const ModelSlot& m = *model_res.get(anim_scr.get(script)->model_slot);
+    EXPECT_EQ(m.def->kind(), Model::kind_skinned);
+    EXPECT_EQ(g.release(), 0);
+    expect_all_held(0);
+}
+
+TEST_F(GroupLoadTest, TakingTheGroupStepwiseEndsHoldingTheSame)
+{
+    AnimGrp& g = *anim_res.group(1);
+    g.add_ref();
+    for (int i = 0; i < 100000 && !g.is_ready(); ++i) {
+        res_wait::nap(1);
+        g.load_step();
+    }
+    ASSERT_TRUE(g.is_ready());
+    ASSERT_EQ(anim_res.count(), 2);
+    expect_all_held(1);
+    EXPECT_EQ(g.release(), 0);
+    expect_all_held(0);
+}
+
+TEST_F(GroupLoadTest, AGroupedModelSlotLoadsWithItsGroupsFirstAnimation)
+{
+    // A slot of its own (the script registered STRIP without a group).
+    std::filesystem::copy_file("MODEL/STRIP.AM1", "MODEL/WAVER.AM1");
+    std::filesystem::copy_file("MODEL/STRIP.AM3", "MODEL/WAVER.AM3");
+    const int32_t n = model_res.register_model("MODEL\\", "WAVER.AM1", 1);
+    model_res.set_slot_info(n, 1, 0, 0, 0);
+    model_res.acquire(n);
+    const ModelSlot& s = *model_res.get(n);
+    ASSERT_TRUE(s.def);
+    const AnimEntry& first = *anim_res.get_slot(anim_res.group(1)->members[0].entry);
+    EXPECT_EQ(s.def->anim, first.def.get());
+    EXPECT_EQ(anim_res.group(1)->refs, 1);
+    model_res.release(n);
+    EXPECT_EQ(anim_res.group(1)->refs, 0);
+    EXPECT_FALSE(first.def);
+}
+
+} // namespace
