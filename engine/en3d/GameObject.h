@@ -10,12 +10,37 @@
 
 class Camera;
 
+// The camera's distances for game objects: the object view distance and the
+// near and far unit view distances with the switch that picks between them.
+// The main view sets them; every camera reads the same ones.
+struct ObjectViewDistances
+{
+    float object = 0.0f;
+    float unit_near = 0.0f;
+    float unit_far = 0.0f;
+    bool unit_far_on = false;
+};
+extern ObjectViewDistances object_view_distances;
+
+// Objects of kind 7 are shown only while this is on.
+extern bool kind7_shown;
+
 class GameObject
 {
 public:
     // Kinds the engine itself looks at.
     static constexpr int32_t kind_real_time = -1; // its actors run on the real-time clock
-    static constexpr int32_t kind_unit = 8;       // the camera counts visible ones
+    static constexpr int32_t kind_item = 1;
+    static constexpr int32_t kind_particles = 2;
+    static constexpr int32_t kind_switched = 7; // shown by the global switch, never distance culled
+    static constexpr int32_t kind_unit = 8;     // the camera counts visible ones
+    static constexpr int32_t kind_floor_sector = 13;
+    static constexpr int32_t kind_room_sector = 15;
+    static constexpr int32_t kind_area_sector = 17;
+    static constexpr int32_t kind_cursor = 19;
+    static constexpr int32_t kind_place = 20;
+    static constexpr int32_t kind_first_person = 23; // shown only in the first-person view
+    static constexpr int32_t first_person_view = 5;
 
     int32_t kind = 0;
     D3DVECTOR position{0.0f, 0.0f, 0.0f};
@@ -48,9 +73,10 @@ public:
     virtual void set_angle3(float angle) { angle3 = angle; }
     virtual float get_scale() const { return scale; }
     virtual void set_scale(float s) { scale = s; }
-    // Non-zero when distance culling applies, with the distance.
+    // Non-zero when distance culling applies; the distance is written
+    // either way.
     virtual int view_distance(const Camera* camera, float& distance);
-    virtual bool is_shown() const { return true; }
+    virtual bool is_shown() const;
     // After each plane collection of the object's actor.
     virtual void reserved18() {}
     // The outcome of the actor's visibility test; the result replaces it.
@@ -61,4 +87,12 @@ public:
     // Ends an object: the root's deinit runs (subclasses have already
     // released theirs).
     void destroy() { GameObject::deinit(); }
+
+    // The signed angle, -pi..pi, from the heading to the point in the x/y
+    // plane; a missing position or heading is the object's own.
+    float angle_to_xy(const D3DVECTOR& point, const D3DVECTOR* from = nullptr,
+                      const float* heading = nullptr) const;
+    // The same in the x/z plane against the second angle.
+    float angle_to_xz(const D3DVECTOR& point, const D3DVECTOR* from = nullptr,
+                      const float* angle = nullptr) const;
 };

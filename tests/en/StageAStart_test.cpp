@@ -11,6 +11,10 @@
 #include "en3d/Camera.h"
 #include "en3d/Scene.h"
 #include "en3d/SceneServices3d.h"
+#include "enfx/AnimRes.h"
+#include "enfx/AnimScr.h"
+#include "enfx/ModelDir.h"
+#include "enfx/ModelRes.h"
 #include "ilib/Misc.h"
 #include "r3u/R3u.h"
 #include "support/RecordingServices.h"
@@ -66,6 +70,8 @@ protected:
                 camera_bound = c && c->scene == scene_services_3d.default_scene() &&
                                c->has_targets() && c->width > 0 && c->height > 0;
                 look_at_dialogs();
+                models_loaded = model_dir.loaded() && model_res.loaded() && anim_scr.loaded() &&
+                                anim_res.loaded();
             }
         };
     }
@@ -113,6 +119,7 @@ protected:
     uint32_t dialogs_before = 99, dialogs_with_backdrop = 0, store_descs = 0;
     bool store_has_backdrop = false;
     DialogRect backdrop_rect, root_rect;
+    bool models_loaded = false;
 };
 
 using StageAStartDeathTest = StageAStart;
@@ -159,6 +166,42 @@ TEST_F(StageAStart, TheDialogStoreLoadsAndTheBackdropIsTheOnlyDialog)
     // Freed with the shell.
     EXPECT_FALSE(dialog_res_sets.is_loaded());
     EXPECT_EQ(dialog_manager.object_count(), 0u);
+TEST_F(StageAStart, TheEffectsStartAndStopAroundTheTablesAndSounds)
+{
+    ASSERT_EQ(run(), 0);
+    // The models before the scripts that attach them; the animation groups
+    // after the tables and sounds they look up; the stop the other way round.
+    const std::vector<std::string> order = {"effect.tex_effects_init",
+                                            "effect.model_dirs_init",
+                                            "effect.particles_models_anims_init",
+                                            "table.create_registry",
+                                            "table.load_level",
+                                            "sound.sound_table_load",
+                                            "effect.animation_res_init",
+                                            "effect.effects_lists_init",
+                                            "game_flow.game_init",
+                                            "game_flow.game_deinit",
+                                            "effect.effects_lists_free",
+                                            "sound.sound_table_free",
+                                            "effect.animation_res_free",
+                                            "table.unload",
+                                            "effect.particles_models_anims_free",
+                                            "effect.model_dirs_free",
+                                            "effect.tex_effects_free"};
+    for (size_t i = 0; i < order.size(); ++i) {
+        SCOPED_TRACE(order[i]);
+        ASSERT_LT(position(order[i]), services->log.calls.size());
+        EXPECT_EQ(services->log.count(order[i]), 1);
+        if (i > 0) {
+            EXPECT_LT(position(order[i - 1]), position(order[i]));
+        }
+    }
+    // The supplier's resources were up while the game ran, and are gone.
+    EXPECT_TRUE(models_loaded);
+    EXPECT_FALSE(model_dir.loaded());
+    EXPECT_FALSE(model_res.loaded());
+    EXPECT_FALSE(anim_scr.loaded());
+    EXPECT_FALSE(anim_res.loaded());
 }
 
 TEST_F(StageAStart, TheCameraAndSceneAreMadeFirstAndReleasedLast)

@@ -379,6 +379,30 @@ void help_and_sprites()
                                    "  10  10"}));
 }
 
+// Seeds of the texture-effect, texture-control and UV-animation scripts.
+void texture_scripts()
+{
+    write("fuzz_texeffect", "stage",
+          "Version 1.0\r\nLayers 1 Name Pool\r\nMat 1 Stages 1 Alpha 200 Val 0\r\n"
+          "AA1 texture AA2 current AlphaArg3 diffuse AOp modulate CA1 texture CA2 diffuse "
+          "COp modulate ResultArg temp SV disable SPF 40 FC 2 Tex water "
+          "LayerSecondsPerFrameCustomBegin 10 20 End AlphaChangeType Sin AlphaChangePara1 12 "
+          "AlphaChangePara2 1 UShiftType Cos UShiftPara1 1 UShiftPara2 2 USpeed 0 UClamp true "
+          "VShiftType Linear VSpeed 4 VClamp false Bump true M 1 M 0 M 0 M 1 L 1 L 0 "
+          "Refl false Proj false UO 0 VO 0 US 1 VS 1\r\n");
+    write("fuzz_texeffect", "v2",
+          "Version 2.0\r\nLayers 1 Name Scroll\r\nMat 1 Stages 1\r\nStage 1 Tex sand "
+          "USpeed 4 UClamp true VShiftType Sin VShiftPara1 1 VShiftPara2 3 VSpeed 0 "
+          "VClamp true UO 0 VO 0 US 1 VS 1\r\n");
+    write("fuzz_textctrl", "lamp", "Name lamp Cycle 1000 Offset 250\r\n");
+    write("fuzz_textran", "door",
+          "[HEADER]\r\nVersion 1.1\r\n[MODEL]\r\n; a comment\r\nName DOOR\r\nKind S\r\n"
+          "[CURVE]\r\n{ CONST 0 1 }\r\n{ LINEAR 0 0 1 1000 }\r\n{ SIN 0 1 2 1000 0 }\r\n"
+          "{ COS 0 1 2 1000 0 }\r\n{ CONST2 0 1 500 }\r\n{ COMPOSE 1 2 4 }\r\n[/CURVE]\r\n"
+          "[ANIMUV]\r\n( Tex knob )\r\n{ 1 0 1 5 1 0 WRAP CLAMP }\r\n"
+          "{ 1 0 0 0 0 0 0 0 }\r\n{ 2 1 3 9 1 1 MIRROR BORDER }\r\n[/ANIMUV]\r\n");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -400,5 +424,6 @@ int main(int argc, char** argv)
     definition_texts();
     sounds();
     help_and_sprites();
+    texture_scripts();
     return 0;
 }

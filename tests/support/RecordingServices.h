@@ -858,6 +858,13 @@ public:
         std::copy(view_position, view_position + 3, out);
         return true;
     }
+    // The world view's current view.
+    int32_t view = 0;
+    int32_t current_view() override
+    {
+        log_.add("world.current_view");
+        return view;
+    }
 
 private:
     ServiceLog& log_;

@@ -18,6 +18,8 @@ public:
     virtual void view_update(int32_t mode) = 0;
     // The camera position of the world view's current view; false without one.
     virtual bool view_camera_position(float out[3]) = 0;
+    // Index of the world view's current view (5 = first person); 0 when none.
+    virtual int32_t current_view() = 0;
 };
 
 // The installed one; the null one by default.

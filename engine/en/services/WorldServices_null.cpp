@@ -9,6 +9,7 @@ public:
     int32_t viewed_floor() override { return 0; }
     void view_update(int32_t) override {}
     bool view_camera_position(float*) override { return false; }
+    int32_t current_view() override { return 0; }
 };
 
 NullWorldServices null_services;
