@@ -46,6 +46,13 @@ public:
     int32_t current_effect = 0;
 
     // light system and water
+    // The water slots, then the lens flares and halos.
+    void effects_lists_init() override;
+    void effects_lists_free() override;
+    void update_lights(Camera* camera) override;
+    void process_water_and_particles(Camera* camera) override;
+    void light_new_day() override;
+    void water_rebuild_all() override;
 };
 
 // The one the shell installs.

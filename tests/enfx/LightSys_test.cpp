@@ -7,8 +7,11 @@
 #include "en3d/Billboard.h"
 #include "en3d/Camera.h"
 #include "en3d/Light.h"
+#include "en3d/Math3D.h"
 #include "en3d/Plane.h"
+#include "en3d/PlaneVertex.h"
 #include "en3d/Scene.h"
+#include "en3d/SceneSector.h"
 #include "ilib/ArchiveBytes.h"
 #include "ilib/Filetxt.h"
 #include "support/NullSys3D.h"
@@ -487,6 +490,49 @@ TEST_F(LightSysTest, WorldNamesStayInsideTheMapFolder)
         EXPECT_TRUE(ls.periods.empty());
         EXPECT_EQ(Boxes::texts.size(), 1u);
     }
+}
+
+// A square wall across x = at, 100 units each way in y and z.
+Plane* wall(float at)
+{
+    auto* p = new Plane(1, 0);
+    p->init(4, 2, 1, 1);
+    auto* v = static_cast<PlaneVertex1*>(p->get_vertex());
+    const float yz[4][2] = {{-100, -100}, {100, -100}, {100, 100}, {-100, 100}};
+    for (int i = 0; i < 4; ++i) {
+        v[i] = {};
+        v[i].pos = {at, yz[i][0], yz[i][1]};
+        v[i].normal = {1, 0, 0};
+    }
+    p->set_triangle(0, 0, 0, 1, 2);
+    p->set_triangle(1, 0, 0, 2, 3);
+    return p;
+}
+
+TEST_F(LightSysTest, PointsBehindASectorPlaneAreHidden)
+{
+    Camera camera;
+    camera.set_render_list(&scene);
+    CameraView view = CameraView::defaults();
+    view.focus = {0, 0, 0};
+    view.distance = 100;
+    camera.view = view;
+    D3DMATRIX orbit;
+    matrix_orbit_view(orbit, view.heading, view.pitch, view.roll, 0.0f);
+    const D3DVECTOR eye{-100 * orbit._31, -100 * orbit._32, -100 * orbit._33};
+    ASSERT_NEAR(std::fabs(eye.x), 100.0f, 1e-3f) << "the default view looks along x";
+    const float towards = eye.x > 0 ? 1.0f : -1.0f;
+    const D3DVECTOR point{-towards * 50.0f, 0, 0};
+
+    EXPECT_TRUE(ls.point_visible(&camera, point)) << "an empty scene hides nothing";
+    SceneSector* s = scene.new_sector();
+    s->set_box(Box3{{-300, -300, -300}, {300, 300, 300}});
+    EXPECT_TRUE(ls.point_visible(&camera, point)) << "a sector without a plane";
+    s->set_plane(wall(towards * 20.0f), {towards * 20.0f, 0, 0}, 150.0f);
+    EXPECT_FALSE(ls.point_visible(&camera, point)) << "the wall stands between";
+    s->set_plane(wall(towards * 200.0f), {towards * 200.0f, 0, 0}, 150.0f);
+    EXPECT_TRUE(ls.point_visible(&camera, point)) << "the wall stands behind the eye";
+    EXPECT_TRUE(ls.point_visible(nullptr, point));
 }
 
 } // namespace
