@@ -1,5 +1,7 @@
 #include "enfx/EffectServicesFx.h"
+#include "enfx/TexEffect.h"
 #include "enfx/TexTranRes.h"
+#include "enfx/TextCtrl.h"
 
 #include "ilib/ArchiveBytes.h"
 #include "support/TempDir.h"
@@ -7,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -241,6 +244,45 @@ TEST_F(TexTranResTest, InitReadsTheArchiveThenLooseFilesDepthFirst)
     fx.tex_effects_free();
     EXPECT_EQ(tex_tran_res.record_count(), 0);
     EXPECT_EQ(fx.uv_animation_find("Charlie", 0), 0);
+}
+
+} // namespace
+
+namespace {
+
+// A source file of the demo pack, with CR LF line ends as the pack installs it.
+std::string demo_source(const std::string& rel)
+{
+    std::ifstream in(std::string(TAVRIN_DATA_DIR) + "/" + rel, std::ios::binary);
+    std::string s, line;
+    while (std::getline(in, line))
+        s += line + "\r\n";
+    return s;
+}
+
+TEST(DemoTextureScripts, ReadWithoutAnError)
+{
+    boxes.clear();
+    plat::set_box_answer_hook(record_box);
+    const std::string effect = demo_source("resource/text/texteff/DEMOWATER.txt");
+    const std::string control = demo_source("resource/text/textctrl/LAMP.txt");
+    const std::string uv = demo_source("resource/text/textran/DEMOSIGN.txt");
+    ASSERT_FALSE(effect.empty());
+    TextureEffectRecord e;
+    EXPECT_TRUE(TextureEffectRes::parse(effect.data(), int32_t(effect.size()), "DEMOWATER", e));
+    EXPECT_STREQ(e.name, "DEMOWATER");
+    EXPECT_EQ(e.u_wave[0][0], tex_wave_sin);
+    EXPECT_STREQ(e.texture[0][0], "DEMOWATER");
+    TextCtrlRecord c;
+    EXPECT_TRUE(TextCtrlRes::parse(control.data(), int32_t(control.size()), "LAMP", c));
+    EXPECT_EQ(c.cycle, 4000);
+    TexTranRes res;
+    EXPECT_TRUE(res.add_file(uv.data(), int32_t(uv.size()), "DEMOSIGN"));
+    ASSERT_EQ(res.entry_count(), 1);
+    EXPECT_STREQ(res.entry(1)->texture, "SIGNFACE");
+    EXPECT_EQ(res.entry(1)->binding_count(), 1);
+    EXPECT_TRUE(boxes.empty());
+    plat::set_box_answer_hook(nullptr);
 }
 
 } // namespace
