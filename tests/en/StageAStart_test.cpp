@@ -166,6 +166,8 @@ TEST_F(StageAStart, TheDialogStoreLoadsAndTheBackdropIsTheOnlyDialog)
     // Freed with the shell.
     EXPECT_FALSE(dialog_res_sets.is_loaded());
     EXPECT_EQ(dialog_manager.object_count(), 0u);
+}
+
 TEST_F(StageAStart, TheEffectsStartAndStopAroundTheTablesAndSounds)
 {
     ASSERT_EQ(run(), 0);
