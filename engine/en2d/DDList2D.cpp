@@ -25,7 +25,7 @@ void copy_cut(char* out, size_t size, const char* in)
 {
     std::memset(out, 0, size);
     if (in)
-        std::strncpy(out, in, size - 1);
+        std::memcpy(out, in, strnlen(in, size - 1));
 }
 
 void delete_button(Button2D*& b)

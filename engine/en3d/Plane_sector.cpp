@@ -107,7 +107,7 @@ bool write_material(File& file, const PlaneMaterial& m)
         }
         if (kind) {
             char name[texture_name_bytes] = {};
-            std::strncpy(name, t->name, Texture::name_size);
+            std::memcpy(name, t->name, strnlen(t->name, Texture::name_size));
             if (!file.write(name, sizeof name)) {
                 return false;
             }

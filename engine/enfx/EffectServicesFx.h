@@ -3,9 +3,9 @@
 // flares, halos and water.
 #pragma once
 
-#include "en/services/EffectServices_null.h"
+#include "en/services/EffectServices.h"
 
-class EffectServicesFx : public NullEffectServices
+class EffectServicesFx : public EffectServices
 {
 public:
     // models and animations

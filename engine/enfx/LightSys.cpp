@@ -44,10 +44,19 @@ void set_sun_dir(ScatterParams& s)
     s.v[ScatterParams::sun_dir + 2] = -std::cos(a);
 }
 
+// Cut to the field, the rest zeroed.
+template <size_t N>
+void copy_field(char (&out)[N], const char* in)
+{
+    const size_t n = in ? strnlen(in, N - 1) : 0;
+    if (n)
+        std::memcpy(out, in, n);
+    std::memset(out + n, 0, N - n);
+}
+
 void copy_name(char (&out)[LightSet::name_size], const char* in)
 {
-    std::strncpy(out, in, LightSet::name_size - 1);
-    out[LightSet::name_size - 1] = 0;
+    copy_field(out, in);
 }
 
 } // namespace
@@ -184,9 +193,9 @@ int LightSys::find_special_set(const char* name) const
 
 void LightSys::set_day(const DayFile& day)
 {
-    std::strncpy(sky_model, day.sky_model, sizeof sky_model - 1);
-    std::strncpy(day_name2, day.name2, sizeof day_name2 - 1);
-    std::strncpy(day_name3, day.name3, sizeof day_name3 - 1);
+    copy_field(sky_model, day.sky_model);
+    copy_field(day_name2, day.name2);
+    copy_field(day_name3, day.name3);
     day_value1 = day.value1;
     day_value2 = day.value2;
     day_value3 = day.value3;
