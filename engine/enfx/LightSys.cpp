@@ -45,8 +45,7 @@ void set_sun_dir(ScatterParams& s)
 }
 
 // Cut to the field, the rest zeroed.
-template <size_t N>
-void copy_field(char (&out)[N], const char* in)
+template <size_t N> void copy_field(char (&out)[N], const char* in)
 {
     const size_t n = in ? strnlen(in, N - 1) : 0;
     if (n)
