@@ -8,7 +8,6 @@
 #include "dialog/DialogSlider.h"
 
 #include "DialogKindsFixture.h"
-#include "d3d9/Backends.h"
 #include "en/DisplayModes.h"
 #include "en/EngineDevice.h"
 #include "en/GameSys.h"
@@ -27,10 +26,8 @@
 #include "en3d/TextureMgr.h"
 #include "en3d/VideoConfig.h"
 #include "ilib/Mem.h"
-#include "platform/d3d9/gl/GlTestVideo.h"
+#include "support/GlEngineDevice.h"
 #include "support/TempDir.h"
-#include "win32/MsgBox.h"
-#include "window/Window.h"
 
 #include <gtest/gtest.h>
 
@@ -48,30 +45,13 @@ namespace {
 
 using namespace dialog_kinds;
 
-int quiet_box(const char*, const char*, uint32_t style)
-{
-    return plat::default_answer(style);
-}
-
 class DialogGlTest : public testing::Test
 {
 protected:
     void SetUp() override
     {
-        saved_config_ = video_config;
-        video_config = VideoConfig{VideoConfig::zero_fill};
-        video_config.windowed = 1;
-        plat::set_box_answer_hook(quiet_box);
-        use_offscreen_gl_video();
-        window_ = plat::create_window("dialog test", 640, 480, nullptr);
-        if (!window_)
-            GTEST_SKIP() << "no SDL window with OpenGL";
-        game_sys.window = window_;
-        d3d9_force_backend(D3D9Backend::gl);
-        install_engine_device();
-        if (!engine_device.init_device())
-            GTEST_SKIP() << "the gl back end cannot make a device here";
-        started_ = true;
+        if (const std::string why = gl_.open("dialog test"); !why.empty())
+            GTEST_SKIP() << why;
         for (int m = 0; m < DisplayModes::count; ++m)
             if (display_modes.get(m)->width == int32_t(sys3d.present_params.BackBufferWidth) &&
                 display_modes.get(m)->height == int32_t(sys3d.present_params.BackBufferHeight))
@@ -86,7 +66,7 @@ protected:
     }
     void TearDown() override
     {
-        if (started_) {
+        if (gl_.started()) {
             dialog_manager.clear();
             dialog_res_sets.free();
             for (Texture* t : textures_)
@@ -95,17 +75,9 @@ protected:
             system_font.release();
             texture_mgr.free();
             tex_dir.free();
-            engine_device.release_device();
         }
-        reset_engine_device();
-        d3d9_force_backend(D3D9Backend::automatic);
-        game_sys.window = nullptr;
-        if (window_)
-            plat::destroy_window(window_);
-        plat::set_window_opengl(false);
+        gl_.close();
         here_.reset();
-        plat::set_box_answer_hook(nullptr);
-        video_config = saved_config_;
         display_modes.select(0);
     }
 
@@ -165,11 +137,9 @@ protected:
         return px;
     }
 
-    plat::WindowHandle window_ = nullptr;
-    bool started_ = false;
+    GlEngineDevice gl_;
     std::unique_ptr<ScopedChdir> here_;
     std::vector<Texture*> textures_;
-    VideoConfig saved_config_{VideoConfig::zero_fill};
 };
 
 TEST_F(DialogGlTest, ButtonSliderBarChartAndTextBoxLandOnTheirPixels)

@@ -4,7 +4,6 @@
 // Skips where no OpenGL context exists.
 #pragma once
 
-#include "d3d9/Backends.h"
 #include "en/EngineDevice.h"
 #include "en/GameSys.h"
 #include "en3d/Actor.h"
@@ -22,10 +21,8 @@
 #include "en3d/TextureMgr.h"
 #include "en3d/VideoConfig.h"
 #include "ilib/AsyncFile.h"
-#include "platform/d3d9/gl/GlTestVideo.h"
+#include "support/GlEngineDevice.h"
 #include "support/PngFile.h"
-#include "win32/MsgBox.h"
-#include "window/Window.h"
 
 #include <gtest/gtest.h>
 
@@ -40,11 +37,6 @@ namespace gl_scene {
 const std::string models = std::string(TAVRIN_DEMO_PACK_DIR) + "/MODEL/";
 const std::string anims = std::string(TAVRIN_DEMO_PACK_DIR) + "/ANIM/";
 
-inline int quiet_box(const char*, const char*, uint32_t style)
-{
-    return plat::default_answer(style);
-}
-
 struct Rgb
 {
     int r, g, b;
@@ -56,20 +48,8 @@ class GlSceneTest : public testing::Test
 protected:
     void SetUp() override
     {
-        saved_config_ = video_config;
-        video_config = VideoConfig{VideoConfig::zero_fill};
-        video_config.windowed = 1;
-        plat::set_box_answer_hook(quiet_box);
-        use_offscreen_gl_video();
-        window_ = plat::create_window("3d test", 640, 480, nullptr);
-        if (!window_)
-            GTEST_SKIP() << "no SDL window with OpenGL";
-        game_sys.window = window_;
-        d3d9_force_backend(D3D9Backend::gl);
-        install_engine_device();
-        if (!engine_device.init_device())
-            GTEST_SKIP() << "the gl back end cannot make a device here";
-        started_ = true;
+        if (const std::string why = gl_.open("3d test"); !why.empty())
+            GTEST_SKIP() << why;
         async_io.mode = 0;
         async_io.init();
         scene_services_3d.bone_names_init();
@@ -123,7 +103,7 @@ protected:
 
     void TearDown() override
     {
-        if (started_) {
+        if (gl_.started()) {
             release_scene();
             for (Actor* a : scene_actors_)
                 scene_.remove_actor(a);
@@ -147,16 +127,8 @@ protected:
             scene_services_3d.bone_names_free();
             async_io.shutdown();
             async_io.mode = -1;
-            engine_device.release_device();
         }
-        reset_engine_device();
-        d3d9_force_backend(D3D9Backend::automatic);
-        game_sys.window = nullptr;
-        if (window_)
-            plat::destroy_window(window_);
-        plat::set_window_opengl(false);
-        plat::set_box_answer_hook(nullptr);
-        video_config = saved_config_;
+        gl_.close();
         game_sys.total_game_time = 0;
         game_sys.total_real_time = 0;
     }
@@ -242,9 +214,7 @@ protected:
         return {int((c >> 16) & 0xFF), int((c >> 8) & 0xFF), int(c & 0xFF)};
     }
 
-    plat::WindowHandle window_ = nullptr;
-    bool started_ = false;
-    VideoConfig saved_config_{VideoConfig::zero_fill};
+    GlEngineDevice gl_;
     IDirect3DSurface9* back_ = nullptr;
     IDirect3DSurface9* depth_ = nullptr;
     uint32_t width_ = 0, height_ = 0;
