@@ -98,7 +98,8 @@ void read_wave_block(TexScriptReader& r, const char*& kw, const char* type_word,
     }
 }
 
-void read_version1(TexScriptReader& r, TextureEffectRecord& e)
+// The record's head: its layer count and name.
+void read_head(TexScriptReader& r, TextureEffectRecord& e)
 {
     r.skip();
     e.layer_count = static_cast<int16_t>(r.integer());
@@ -106,16 +107,30 @@ void read_version1(TexScriptReader& r, TextureEffectRecord& e)
     r.name(e.name, sizeof e.name);
     if (e.layer_count < 0 || e.layer_count > tex_effect_layers)
         r.fail("bad layer count");
+}
+
+// A layer's material and stage count; -1 after a bad count.
+int32_t read_layer_head(TexScriptReader& r, TextureEffectRecord& e, int l)
+{
+    r.skip();
+    e.layer_material[l] = static_cast<int16_t>(r.integer());
+    r.skip();
+    const int32_t stages = r.integer();
+    if (stages < 0 || stages > tex_effect_stages) {
+        r.fail("bad stage count");
+        return -1;
+    }
+    e.layer_stage_count[l] = static_cast<int16_t>(stages);
+    return stages;
+}
+
+void read_version1(TexScriptReader& r, TextureEffectRecord& e)
+{
+    read_head(r, e);
     for (int l = 0; l < e.layer_count && !r.failed(); ++l) {
-        r.skip();
-        e.layer_material[l] = static_cast<int16_t>(r.integer());
-        r.skip();
-        const int32_t stages = r.integer();
-        if (stages < 0 || stages > tex_effect_stages) {
-            r.fail("bad stage count");
+        const int32_t stages = read_layer_head(r, e, l);
+        if (stages < 0)
             return;
-        }
-        e.layer_stage_count[l] = static_cast<int16_t>(stages);
         r.skip();
         e.layer_alpha[l] = static_cast<int16_t>(r.integer());
         r.skip();
@@ -209,22 +224,11 @@ void read_version1(TexScriptReader& r, TextureEffectRecord& e)
 
 void read_version2(TexScriptReader& r, TextureEffectRecord& e)
 {
-    r.skip();
-    e.layer_count = static_cast<int16_t>(r.integer());
-    r.skip();
-    r.name(e.name, sizeof e.name);
-    if (e.layer_count < 0 || e.layer_count > tex_effect_layers)
-        r.fail("bad layer count");
+    read_head(r, e);
     for (int l = 0; l < e.layer_count && !r.failed(); ++l) {
-        r.skip();
-        e.layer_material[l] = static_cast<int16_t>(r.integer());
-        r.skip();
-        const int32_t stages = r.integer();
-        if (stages < 0 || stages > tex_effect_stages) {
-            r.fail("bad stage count");
+        const int32_t stages = read_layer_head(r, e, l);
+        if (stages < 0)
             return;
-        }
-        e.layer_stage_count[l] = static_cast<int16_t>(stages);
         for (int n = 0; n < stages && !r.failed(); ++n) {
             r.skip();
             const int32_t slot = r.integer() - 1;
