@@ -637,36 +637,23 @@ void Water::pass_velocities(int32_t t, float c2, float damping)
             const PlaneVertex2* up = !last_row                ? &v[k + w]
                                      : vn && hn > 1 && i < wn ? &vn[wn + i]
                                                               : nullptr;
-            float sum = 0.0f;
             bool boundary = false;
-            const PlaneVertex2& left = v[k - 1];
-            if (wet(left)) {
-                if (!last_col && wet(*right))
-                    sum += left.pos.z + right->pos.z;
-                else if (last_col && right)
-                    sum += left.pos.z + right->pos.z;
-                else {
-                    sum += left.pos.z + rest;
+            // The heights on both sides along one axis; a dry or missing
+            // side stands at rest and makes the cell a boundary. Past the
+            // tile's last row or column the neighbour tile counts as wet.
+            auto both_sides = [&](const PlaneVertex2& before, const PlaneVertex2* after,
+                                  bool last) {
+                if (wet(before)) {
+                    if (after && (last || wet(*after)))
+                        return before.pos.z + after->pos.z;
                     boundary = true;
+                    return before.pos.z + rest;
                 }
-            } else {
-                sum += rest + (right ? right->pos.z : rest);
                 boundary = true;
-            }
-            const PlaneVertex2& down = v[k - w];
-            if (wet(down)) {
-                if (!last_row && wet(*up))
-                    sum += down.pos.z + up->pos.z;
-                else if (last_row && up)
-                    sum += down.pos.z + up->pos.z;
-                else {
-                    sum += down.pos.z + rest;
-                    boundary = true;
-                }
-            } else {
-                sum += rest + (up ? up->pos.z : rest);
-                boundary = true;
-            }
+                return rest + (after ? after->pos.z : rest);
+            };
+            const float sum =
+                both_sides(v[k - 1], right, last_col) + both_sides(v[k - w], up, last_row);
             const float a = (sum - 4.0f * v[k].pos.z) * c2;
             float& speed = vel[static_cast<size_t>(k)];
             speed = (speed + a) * (boundary ? 1.0f : damping);
