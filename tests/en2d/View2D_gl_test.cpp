@@ -69,47 +69,9 @@ protected:
     }
 
     // A texture of one colour (0xAARRGGBB), w x h.
-    Texture* solid(uint32_t argb, uint32_t w, uint32_t h)
+    static Texture* solid(uint32_t argb, uint32_t w, uint32_t h)
     {
-        TextureBasic* t = texture_mgr.create_basic();
-        IDirect3DTexture9* d = nullptr;
-        if (sys3d.device->CreateTexture(w, h, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &d,
-                                        nullptr) != D3D_OK)
-            return t;
-        D3DLOCKED_RECT r{};
-        if (d->LockRect(0, &r, nullptr, 0) == D3D_OK) {
-            for (uint32_t y = 0; y < h; ++y)
-                for (uint32_t x = 0; x < w; ++x)
-                    std::memcpy(static_cast<uint8_t*>(r.pBits) + y * uint32_t(r.Pitch) + 4 * x,
-                                &argb, 4);
-            d->UnlockRect(0);
-        }
-        t->set_base(d, int32_t(w), int32_t(h), 1, Texture::kind_plain);
-        d->Release();
-        return t;
-    }
-
-    std::vector<uint32_t> read_back(IDirect3DSurface9* rt, uint32_t& w)
-    {
-        D3DSURFACE_DESC d{};
-        rt->GetDesc(&d);
-        w = d.Width;
-        std::vector<uint32_t> px;
-        IDirect3DSurface9* mem = nullptr;
-        if (FAILED(sys3d.device->CreateOffscreenPlainSurface(d.Width, d.Height, d.Format,
-                                                             D3DPOOL_SYSTEMMEM, &mem, nullptr)))
-            return px;
-        D3DLOCKED_RECT r{};
-        if (sys3d.device->GetRenderTargetData(rt, mem) == D3D_OK &&
-            mem->LockRect(&r, nullptr, D3DLOCK_READONLY) == D3D_OK) {
-            px.resize(size_t(d.Width) * d.Height);
-            for (uint32_t y = 0; y < d.Height; ++y)
-                std::memcpy(&px[size_t(y) * d.Width],
-                            static_cast<uint8_t*>(r.pBits) + y * uint32_t(r.Pitch), d.Width * 4);
-            mem->UnlockRect();
-        }
-        mem->Release();
-        return px;
+        return GlEngineDevice::solid_texture(argb, w, h);
     }
 
     GlEngineDevice gl_;
@@ -135,7 +97,7 @@ TEST_F(View2DGlTest, ABitmapAndALineOfTextLandOnTheirPixels)
     sys3d.device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
     view2d.prepare();
     uint32_t w = 0;
-    const std::vector<uint32_t> px = read_back(back, w);
+    const std::vector<uint32_t> px = GlEngineDevice::read_back(back, w);
     EXPECT_EQ(D3DXSaveSurfaceToFileA(shot_.c_str(), D3DXIFF_BMP, back, nullptr, nullptr), D3D_OK);
     back->Release();
     ASSERT_FALSE(px.empty());

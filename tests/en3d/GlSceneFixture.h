@@ -136,22 +136,8 @@ protected:
     // A texture of one colour (0xAARRGGBB).
     Texture* solid(uint32_t argb)
     {
-        TextureBasic* t = texture_mgr.create_basic();
+        TextureBasic* t = GlEngineDevice::solid_texture(argb, 4, 4);
         textures_.push_back(t);
-        IDirect3DTexture9* d = nullptr;
-        if (sys3d.device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &d,
-                                        nullptr) != D3D_OK)
-            return t;
-        D3DLOCKED_RECT r{};
-        if (d->LockRect(0, &r, nullptr, 0) == D3D_OK) {
-            for (uint32_t y = 0; y < 4; ++y)
-                for (uint32_t x = 0; x < 4; ++x)
-                    std::memcpy(static_cast<uint8_t*>(r.pBits) + y * uint32_t(r.Pitch) + 4 * x,
-                                &argb, 4);
-            d->UnlockRect(0);
-        }
-        t->set_base(d, 4, 4, 1, Texture::kind_plain);
-        d->Release();
         return t;
     }
 
@@ -166,10 +152,10 @@ protected:
         camera_.update_matrices();
     }
 
-    // One frame through the camera, read back and kept under the name.
     // What the test draws after the camera's frame, before the read-back.
     virtual void after_render() {}
 
+    // One frame through the camera, read back and kept under the name.
     void shoot(const char* name, int32_t with_billboards = 0)
     {
         ++game_sys.total_real_time;
@@ -177,28 +163,13 @@ protected:
         sys3d.device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
         ASSERT_EQ(camera_.render(with_billboards), D3D_OK);
         after_render();
-        pixels_.clear();
-        IDirect3DSurface9* mem = nullptr;
-        D3DSURFACE_DESC d{};
-        back_->GetDesc(&d);
-        ASSERT_EQ(sys3d.device->CreateOffscreenPlainSurface(d.Width, d.Height, d.Format,
-                                                            D3DPOOL_SYSTEMMEM, &mem, nullptr),
-                  D3D_OK);
-        D3DLOCKED_RECT r{};
-        if (sys3d.device->GetRenderTargetData(back_, mem) == D3D_OK &&
-            mem->LockRect(&r, nullptr, D3DLOCK_READONLY) == D3D_OK) {
-            pixels_.resize(size_t(d.Width) * d.Height);
-            for (uint32_t y = 0; y < d.Height; ++y)
-                std::memcpy(&pixels_[size_t(y) * d.Width],
-                            static_cast<uint8_t*>(r.pBits) + y * uint32_t(r.Pitch), d.Width * 4);
-            mem->UnlockRect();
-        }
-        mem->Release();
+        uint32_t w = 0;
+        pixels_ = GlEngineDevice::read_back(back_, w);
         ASSERT_FALSE(pixels_.empty());
         const std::filesystem::path out(TAVRIN_TEST_OUTPUT_DIR);
         std::error_code ec;
         std::filesystem::create_directories(out, ec);
-        EXPECT_TRUE(png_file::write((out / name).string(), d.Width, d.Height, pixels_)) << name;
+        EXPECT_TRUE(png_file::write((out / name).string(), width_, height_, pixels_)) << name;
     }
 
     // The read-back colour where a world point lands.

@@ -6,13 +6,18 @@
 #include "d3d9/Backends.h"
 #include "en/EngineDevice.h"
 #include "en/GameSys.h"
+#include "en3d/Sys3D.h"
+#include "en3d/Texture.h"
+#include "en3d/TextureMgr.h"
 #include "en3d/VideoConfig.h"
 #include "platform/d3d9/gl/GlTestVideo.h"
 #include "win32/MsgBox.h"
 #include "window/Window.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <vector>
 
 class GlEngineDevice
 {
@@ -55,6 +60,53 @@ public:
     }
 
     bool started() const { return started_; }
+
+    // A texture of one colour (0xAARRGGBB), w x h, from the texture manager;
+    // without a picture when the device refuses one. The caller releases it.
+    static TextureBasic* solid_texture(uint32_t argb, uint32_t w, uint32_t h)
+    {
+        TextureBasic* t = texture_mgr.create_basic();
+        IDirect3DTexture9* d = nullptr;
+        if (sys3d.device->CreateTexture(w, h, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &d,
+                                        nullptr) != D3D_OK)
+            return t;
+        D3DLOCKED_RECT r{};
+        if (d->LockRect(0, &r, nullptr, 0) == D3D_OK) {
+            for (uint32_t y = 0; y < h; ++y)
+                for (uint32_t x = 0; x < w; ++x)
+                    std::memcpy(static_cast<uint8_t*>(r.pBits) + y * uint32_t(r.Pitch) + 4 * x,
+                                &argb, 4);
+            d->UnlockRect(0);
+        }
+        t->set_base(d, int32_t(w), int32_t(h), 1, Texture::kind_plain);
+        d->Release();
+        return t;
+    }
+
+    // A render target's pixels, 0xAARRGGBB, top row first, w a row; empty
+    // when they cannot be read.
+    static std::vector<uint32_t> read_back(IDirect3DSurface9* rt, uint32_t& w)
+    {
+        D3DSURFACE_DESC d{};
+        rt->GetDesc(&d);
+        w = d.Width;
+        std::vector<uint32_t> px;
+        IDirect3DSurface9* mem = nullptr;
+        if (FAILED(sys3d.device->CreateOffscreenPlainSurface(d.Width, d.Height, d.Format,
+                                                             D3DPOOL_SYSTEMMEM, &mem, nullptr)))
+            return px;
+        D3DLOCKED_RECT r{};
+        if (sys3d.device->GetRenderTargetData(rt, mem) == D3D_OK &&
+            mem->LockRect(&r, nullptr, D3DLOCK_READONLY) == D3D_OK) {
+            px.resize(size_t(d.Width) * d.Height);
+            for (uint32_t y = 0; y < d.Height; ++y)
+                std::memcpy(&px[size_t(y) * d.Width],
+                            static_cast<uint8_t*>(r.pBits) + y * uint32_t(r.Pitch), d.Width * 4);
+            mem->UnlockRect();
+        }
+        mem->Release();
+        return px;
+    }
 
 private:
     static int quiet_box(const char*, const char*, uint32_t style)
