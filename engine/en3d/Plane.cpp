@@ -505,7 +505,7 @@ int32_t Plane::add_triangles(int32_t n, int32_t spare)
 
 void* Plane::get_vertex(int32_t* stride) const
 {
-    const Plane* p = shares_source && source ? source : this;
+    const Plane* p = &geometry();
     const uint32_t s = stride_of(p->vertex_format);
     if (stride) {
         *stride = static_cast<int32_t>(s);

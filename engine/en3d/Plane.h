@@ -226,6 +226,9 @@ public:
     int32_t add_materials(int32_t n);
     int32_t add_vertices(int32_t n, int32_t spare);
     int32_t add_triangles(int32_t n, int32_t spare);
+    // The plane whose geometry this one draws: its source while it shares
+    // the source's data, else itself.
+    const Plane& geometry() const { return shares_source && source ? *source : *this; }
     // Vertex 0 of the current format's array (the source's while sharing).
     void* get_vertex(int32_t* stride = nullptr) const;
     void set_triangle(int32_t n, uint16_t material, uint16_t a, uint16_t b, uint16_t c);

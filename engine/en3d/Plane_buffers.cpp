@@ -173,7 +173,7 @@ void Plane::bind_buffers()
         sys3d.request_vertex_format(vertex_format);
         return;
     }
-    const Plane& g = shares_source && source ? *source : *this;
+    const Plane& g = geometry();
     const void* vdata = g.vertex_array(g.vertex_format);
     if (vdata && g.vertex_count > 0) {
         sys3d.write_vertices(vertex_format, vdata, static_cast<uint32_t>(g.vertex_count));

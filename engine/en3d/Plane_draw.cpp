@@ -150,7 +150,7 @@ void Plane::refresh_tangents(int pass)
 
 bool Plane::is_drawable() const
 {
-    const Plane& p = shares_source && source ? *source : *this;
+    const Plane& p = geometry();
     if (p.vertex_count <= 0 || p.primitive_count <= 0) {
         return false;
     }

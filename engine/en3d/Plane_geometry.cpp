@@ -194,7 +194,7 @@ bool Plane::append_plane(const Plane& other, bool keep_coordinates, int material
 {
     // A sharing clone's geometry is its source's.
     const Plane& g = other.shares_source && other.source ? *other.source : other;
-    const Plane& own = shares_source && source ? *source : *this;
+    const Plane& own = geometry();
     // Corner numbers are 16-bit and 0xFFFF is no vertex.
     if (int64_t(own.vertex_count) + g.vertex_count > 0xFFFF) {
         return false;

@@ -42,7 +42,7 @@ D3DVECTOR& add_influence(D3DVECTOR& sum, const D3DVECTOR& local, uint16_t reg, f
 int Plane::hit_test(float& t, const D3DVECTOR& start, const D3DVECTOR& end, uint8_t two_sided) const
 {
     // A sharing clone tests its source's geometry through its own frames.
-    const Plane& g = shares_source && source ? *source : *this;
+    const Plane& g = geometry();
     const int format = g.vertex_format;
     if (g.primitive_count <= 0 || g.vertex_count <= 0 || format <= 0 || format > 9 || format == 6 ||
         format == 8) {

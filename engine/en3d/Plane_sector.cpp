@@ -155,7 +155,7 @@ bool expect_tag(PlaneReader& r, int32_t wanted)
 
 int Plane::write(File& file)
 {
-    const Plane& g = shares_source && source ? *source : *this;
+    const Plane& g = geometry();
     bool ok = true;
     auto put = [&](const void* data, int64_t n) {
         ok = ok && (n == 0 || file.write(data, static_cast<int32_t>(n)) != 0);

@@ -65,7 +65,7 @@ void transform(const D3DMATRIX& m, const D3DVECTOR& in, float out[3], float w)
 
 int Plane::write_v50(File& file)
 {
-    const Plane& g = shares_source && source ? *source : *this;
+    const Plane& g = geometry();
     if (vertex_format != 1 || !g.vertex_array(1)) {
         return 0;
     }

@@ -124,7 +124,7 @@ ShadowVolume Plane::build_shadow_volume(const Light& light, float extra_length)
         return out;
     }
     // A shared clone reads its source's geometry for the time of the build.
-    const Plane& g = shares_source && source ? *source : *this;
+    const Plane& g = geometry();
     const int32_t n = g.vertex_count;
     const int32_t t = g.primitive_count;
     if (n < 3 && !(shares_source && source)) {

@@ -235,7 +235,7 @@ void Skin::deform(Plane* plane)
     update_bones();
     // A plane that shares its source's vertices is deformed in the source's
     // array, so the source bounds the count.
-    const Plane* owner = plane->shares_source && plane->source ? plane->source : plane;
+    const Plane* owner = &plane->geometry();
     const int32_t count = std::min(static_cast<int32_t>(vertices.size()), owner->vertex_count);
     const auto frame_stride = static_cast<int32_t>(sizeof(Frame));
     skin_deform(count, reinterpret_cast<D3DVECTOR*>(base), stride, normals, normal_stride,
