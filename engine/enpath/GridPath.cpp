@@ -1,0 +1,505 @@
+#include "enpath/GridPath.h"
+
+#include "enpath/GridPathTests.h"
+
+#include <algorithm>
+#include <ostream>
+
+namespace {
+
+GridPath::WidthCallback width_callback = nullptr;
+GridPath::HeightCallback height_callback = nullptr;
+GridPath::SpareCallback spare_callback = nullptr;
+GridPath::FlagsCallback flags_callback = nullptr;
+
+float f_of(const GridPathNode* n)
+{
+    return n->g + n->h;
+}
+
+int32_t distance_sq(GridCell a, GridCell b)
+{
+    const int32_t dx = a.x - b.x;
+    const int32_t dy = a.y - b.y;
+    return dx * dx + dy * dy;
+}
+
+} // namespace
+
+GridPath* GridPath::current = nullptr;
+
+void GridPathRequest::reset()
+{
+    src = {};
+    dst = {};
+    width = 1;
+    max_cost = 0xFFFFFFFFu;
+    radius = 0;
+    node_limit = 0xFFFFFFFFu;
+    heuristic = gridpath_distance;
+    step_cost = gridpath_step_cost;
+    passable = gridpath_walkable;
+    passable_region = gridpath_region_any;
+}
+
+void GridPathResult::reset()
+{
+    request.reset();
+    for (GridPathPoint& p : points)
+        p = {-1, -1, 0};
+    count = 0;
+    last_recalc = 0;
+}
+
+void GridPathResult::clear()
+{
+    count = 0;
+    last_recalc = 0;
+}
+
+bool GridPathResult::push_back(GridCell cell, uint8_t recalc)
+{
+    if (count >= max_points)
+        return false;
+    points[count++] = {cell.x, cell.y, recalc};
+    return true;
+}
+
+GridPathPoint GridPathResult::pop_back()
+{
+    if (count == 0)
+        return {-1, -1, 0};
+    const GridPathPoint p = points[--count];
+    last_recalc = p.recalc;
+    return p;
+}
+
+void GridPathResult::dump(std::ostream& out) const
+{
+    out << "src:\t(" << request.src.x << "," << request.src.y << ")\tdst:\t(" << request.dst.x
+        << "," << request.dst.y << ")\twidth:\t" << request.width << '\n';
+    // The points are packed: their fields are read by value.
+    for (uint32_t i = 0; i < count; ++i) {
+        const int x = points[i].x;
+        const int y = points[i].y;
+        out << "x:\t" << x << "\ty:\t" << y << "\trecalc:\t" << int{points[i].recalc} << '\n';
+    }
+}
+
+void GridPathResult::splice(GridPathResult& out, const GridPathResult& other, uint32_t a,
+                            uint32_t b) const
+{
+    // Built as a walk from the start, then stored goal end first.
+    std::vector<GridPathPoint> walk;
+    for (uint32_t i = 0; i < a && i < other.count; ++i)
+        walk.push_back(other.point_from_end(i));
+    for (uint32_t i = 0; i < count; ++i) {
+        GridPathPoint p = point_from_end(i);
+        if (i + 1 == count)
+            p.recalc = 1;
+        walk.push_back(p);
+    }
+    for (uint32_t i = b + 1; i < other.count; ++i)
+        walk.push_back(other.point_from_end(i));
+
+    GridPathResult joined;
+    joined.request = other.request;
+    joined.request.width = std::min(request.width, other.request.width);
+    joined.clear();
+    // Past 500 the points nearest the start are kept.
+    const size_t keep = std::min<size_t>(walk.size(), max_points);
+    for (size_t i = keep; i-- > 0;)
+        joined.push_back(walk[i].cell(), walk[i].recalc);
+    out = joined;
+}
+
+void GridPath::set_grid_callback_a(WidthCallback callback)
+{
+    width_callback = callback;
+}
+
+void GridPath::set_grid_callback_b(HeightCallback callback)
+{
+    height_callback = callback;
+}
+
+void GridPath::set_grid_callback_c(SpareCallback callback)
+{
+    spare_callback = callback;
+}
+
+void GridPath::set_grid_callback_d(FlagsCallback callback)
+{
+    flags_callback = callback;
+}
+
+int32_t GridPath::width_cells() const
+{
+    return width_callback ? width_callback(floor_) : 0;
+}
+
+int32_t GridPath::height_cells() const
+{
+    return height_callback ? height_callback(floor_) : 0;
+}
+
+uint16_t GridPath::cell_flags(int32_t x, int32_t y) const
+{
+    uint16_t word = 0;
+    if (flags_callback) {
+        if (const uint16_t* p = flags_callback(&word, floor_, x, y))
+            return *p;
+    }
+    return 0;
+}
+
+void GridPath::rebuild()
+{
+    cells_.clear();
+    height_ = std::max(0, height_cells());
+    width_ = std::max(0, width_cells());
+    cells_.reserve(static_cast<size_t>(width_) * height_);
+    for (int32_t y = 0; y < height_; ++y)
+        for (int32_t x = 0; x < width_; ++x)
+            cells_.push_back({static_cast<int16_t>(x), static_cast<int16_t>(y), nullptr, 0});
+    nodes_.clear();
+    nodes_.reserve(cells_.size());
+    for (GridPathCell& c : cells_)
+        nodes_.push_back({&c, 0.0f, 0.0f, nullptr, 0, 0, 0, 0, -1});
+    heap_.clear();
+    heap_.reserve(nodes_.size());
+    closed_count_ = 0;
+}
+
+bool GridPath::contains(GridCell cell) const
+{
+    return cell.x >= 0 && cell.y >= 0 && cell.x < width_ && cell.y < height_;
+}
+
+GridPathCell* GridPath::cell_at(int32_t x, int32_t y)
+{
+    if (x < 0 || y < 0 || x >= width_ || y >= height_ || cells_.empty())
+        return nullptr;
+    return &cells_[static_cast<size_t>(y) * width_ + x];
+}
+
+void GridPath::clip_box(int32_t x, int32_t y, int32_t r, GridCell& lo, GridCell& hi) const
+{
+    lo.x = static_cast<int16_t>(std::max(0, x - r));
+    lo.y = static_cast<int16_t>(std::max(0, y - r));
+    hi.x = static_cast<int16_t>(std::min(width_ - 1, x + r));
+    hi.y = static_cast<int16_t>(std::min(height_ - 1, y + r));
+}
+
+bool GridPath::square_free(int32_t x, int32_t y, int32_t h) const
+{
+    if (x < 0 || x >= width_ || y < 0 || y >= height_)
+        return false;
+    GridCell lo, hi;
+    clip_box(x, y, h, lo, hi);
+    for (int32_t cy = lo.y; cy <= hi.y; ++cy)
+        for (int32_t cx = lo.x; cx <= hi.x; ++cx) {
+            const uint16_t f = cell_flags(cx, cy);
+            if ((f & PATH_CELL_EXISTS) && (!(f & PATH_CELL_WALKABLE) || (f & PATH_CELL_OCCUPIED)))
+                return false;
+        }
+    return true;
+}
+
+GridCell GridPath::nearest_free_cell(GridCell cell, int32_t h, int32_t max_ring) const
+{
+    const int32_t x = cell.x;
+    const int32_t y = cell.y;
+    auto free_at = [&](int32_t cx, int32_t cy) { return square_free(cx, cy, h); };
+    auto at = [](int32_t cx, int32_t cy) {
+        return GridCell{static_cast<int16_t>(cx), static_cast<int16_t>(cy)};
+    };
+    for (int32_t i = 0; i <= max_ring; ++i) {
+        for (int32_t j = 0; j <= i; ++j) {
+            if (free_at(x + j, y - i))
+                return at(x + j, y - i);
+            if (free_at(x - j, y - i))
+                return at(x - j, y - i);
+        }
+        for (int32_t k = y - i + 1; k <= y + i - 1; ++k) {
+            if (free_at(x + i, k))
+                return at(x + i, k);
+            if (free_at(x - i, k))
+                return at(x - i, k);
+        }
+        for (int32_t j = 0; j <= i; ++j) {
+            if (free_at(x + j, y + i))
+                return at(x + j, y + i);
+            if (free_at(x - j, y + i))
+                return at(x - j, y + i);
+        }
+    }
+    return {};
+}
+
+int32_t GridPath::clearance(int32_t x, int32_t y) const
+{
+    GridCell lo, hi;
+    clip_box(x, y, 3, lo, hi);
+    for (int32_t radius = 1; radius <= 2; ++radius)
+        for (int32_t cx = lo.x; cx <= hi.x; ++cx)
+            for (int32_t cy = lo.y; cy <= hi.y; ++cy) {
+                const uint16_t f = cell_flags(cx, cy);
+                if (!(f & PATH_CELL_EXISTS))
+                    return 2 * radius;
+                const int32_t d = (cx - x) * (cx - x) + (cy - y) * (cy - y);
+                if (d <= radius * radius && !(f & PATH_CELL_WALKABLE))
+                    return 2 * radius;
+            }
+    return 5;
+}
+
+GridPathNode* GridPath::get_node(int32_t index)
+{
+    if (index < 0 || static_cast<size_t>(index) >= nodes_.size())
+        return nullptr;
+    GridPathNode* n = &nodes_[index];
+    if (n->stamp != stamp_) {
+        n->g = 0.0f;
+        n->h = 0.0f;
+        n->parent = nullptr;
+        n->closed = 0;
+        n->open = 0;
+        n->depth = 0;
+        n->heap_index = -1;
+        n->stamp = stamp_;
+    }
+    return n;
+}
+
+// The open heap keeps each node's position, so a better g moves the node up
+// from where it is without a scan. Equal keys never pass each other going
+// up; going down the left child wins a tie.
+void GridPath::heap_up(int32_t i)
+{
+    GridPathNode* n = heap_[i];
+    const float f = f_of(n);
+    while (i > 0) {
+        const int32_t parent = (i - 1) / 2;
+        if (!(f_of(heap_[parent]) > f))
+            break;
+        heap_[i] = heap_[parent];
+        heap_[i]->heap_index = i;
+        i = parent;
+    }
+    heap_[i] = n;
+    n->heap_index = i;
+}
+
+void GridPath::heap_push(GridPathNode* node)
+{
+    heap_.push_back(node);
+    heap_up(static_cast<int32_t>(heap_.size()) - 1);
+}
+
+GridPathNode* GridPath::heap_pop()
+{
+    GridPathNode* top = heap_.front();
+    top->heap_index = -1;
+    GridPathNode* last = heap_.back();
+    heap_.pop_back();
+    if (heap_.empty())
+        return top;
+    const int32_t size = static_cast<int32_t>(heap_.size());
+    const float f = f_of(last);
+    int32_t i = 0;
+    for (;;) {
+        const int32_t left = 2 * i + 1;
+        if (left >= size)
+            break;
+        int32_t child = left;
+        if (left + 1 < size && f_of(heap_[left + 1]) < f_of(heap_[left]))
+            child = left + 1;
+        if (f <= f_of(heap_[child]))
+            break;
+        heap_[i] = heap_[child];
+        heap_[i]->heap_index = i;
+        i = child;
+    }
+    heap_[i] = last;
+    last->heap_index = i;
+    return top;
+}
+
+bool GridPath::push_walk(GridPathResult& result, GridPathNode* end, GridCell src, bool extra_goal,
+                         GridCell goal)
+{
+    // Count the walk first: past 500 points the far end is dropped, so the
+    // unit walks the part nearest to it and plans again from there.
+    const size_t bound = nodes_.size();
+    size_t length = extra_goal ? 1 : 0;
+    size_t steps = 0;
+    for (GridPathNode* n = end;
+         n && n->cell && !(GridCell{n->cell->x, n->cell->y} == src) && steps < bound;
+         n = n->parent, ++steps)
+        ++length;
+    size_t skip = length > GridPathResult::max_points ? length - GridPathResult::max_points : 0;
+    const bool cut = skip > 0;
+    if (extra_goal) {
+        if (skip > 0)
+            --skip;
+        else
+            result.push_back(goal, 0);
+    }
+    steps = 0;
+    for (GridPathNode* n = end;
+         n && n->cell && !(GridCell{n->cell->x, n->cell->y} == src) && steps < bound;
+         n = n->parent, ++steps) {
+        if (skip > 0) {
+            --skip;
+            continue;
+        }
+        result.push_back({n->cell->x, n->cell->y}, 0);
+    }
+    if (cut && result.count > 0)
+        result.points[0].recalc = 1;
+    return cut;
+}
+
+void GridPath::search(const GridPathRequest& request, GridPathResult& result)
+{
+    result.clear();
+    ++stamp_;
+    heap_.clear();
+    closed_count_ = 0;
+    if (!request.dst.is_set())
+        return;
+    // A cell outside the grid has no node: nothing to search.
+    if (!contains(request.src) || !contains(request.dst) || nodes_.empty())
+        return;
+
+    GridPathNode* start = get_node(request.src.y * width_ + request.src.x);
+    GridPathNode* goal = get_node(request.dst.y * width_ + request.dst.x);
+    start->g = 0.0f;
+    start->h = request.heuristic(*start, *goal, request) * 1.002f;
+
+    const int32_t allowance = std::max(least_budget, tick_budget - spent_);
+    const uint32_t cap = request.node_limit < static_cast<uint32_t>(tick_budget)
+                             ? request.node_limit
+                             : static_cast<uint32_t>(tick_budget);
+    const int32_t budget = static_cast<int32_t>(std::min<int64_t>(allowance, cap));
+    GridPathNode* best = start;
+    int32_t expansions = 0;
+    const int64_t radius_sq = static_cast<int64_t>(request.radius) * request.radius;
+    const float max_cost = static_cast<float>(request.max_cost);
+
+    heap_push(start);
+    start->open = 1;
+    while (!heap_.empty() && expansions < budget) {
+        GridPathNode* cur = heap_pop();
+        cur->open = 0;
+        const GridCell at{cur->cell->x, cur->cell->y};
+        if (at == request.dst || distance_sq(at, request.dst) <= radius_sq) {
+            push_walk(result, cur, request.src, false, {});
+            result.request = request;
+            result.request.node_limit = static_cast<uint32_t>(expansions);
+            result.request.dst = at;
+            result.request.width = -1;
+            result.request.max_cost = static_cast<uint32_t>(cur->g + cur->h);
+            spent_ += expansions;
+            return;
+        }
+        if (cur->g + cur->h > max_cost)
+            break;
+
+        // Up, right, down, left; cells off the grid are left out.
+        GridPathNode* around[4];
+        int count = 0;
+        if (at.y > 0)
+            around[count++] = get_node((at.y - 1) * width_ + at.x);
+        if (at.x + 1 < width_)
+            around[count++] = get_node(at.y * width_ + at.x + 1);
+        if (at.y + 1 < height_)
+            around[count++] = get_node((at.y + 1) * width_ + at.x);
+        if (at.x > 0)
+            around[count++] = get_node(at.y * width_ + at.x - 1);
+        for (int j = 0; j < count; ++j) {
+            GridPathNode* n = around[j];
+            if (n == cur->parent || !request.passable(*cur, *n, request))
+                continue;
+            const float g = cur->g + request.step_cost(*cur, *n, request);
+            if (n->g <= g && (n->open || n->closed))
+                continue;
+            n->parent = cur;
+            n->g = g;
+            n->depth = cur->depth + 1;
+            n->h = request.heuristic(*n, *goal, request) * 1.001f;
+            if (n->g + 8.0f * n->h < best->g + 8.0f * best->h)
+                best = n;
+            if (n->closed) {
+                n->closed = 0;
+                --closed_count_;
+            }
+            if (n->open) {
+                heap_up(n->heap_index);
+            } else {
+                n->open = 1;
+                heap_push(n);
+            }
+        }
+        cur->closed = 1;
+        ++closed_count_;
+        ++expansions;
+    }
+
+    spent_ += expansions;
+    if (closed_count_ == 0) {
+        result.request.node_limit = static_cast<uint32_t>(expansions);
+        result.request.max_cost = 0;
+        return;
+    }
+    result.request = request;
+    if (best == start) {
+        result.request.node_limit = static_cast<uint32_t>(expansions);
+        result.request.max_cost = 0;
+        return;
+    }
+    const GridCell best_at{best->cell->x, best->cell->y};
+    result.request.dst = best_at;
+    const bool tick_ran_out = !(best_at == request.dst) && expansions >= allowance;
+    if (tick_ran_out)
+        result.request.dst = request.dst;
+    push_walk(result, best, request.src, tick_ran_out, request.dst);
+    result.request.node_limit = static_cast<uint32_t>(expansions);
+    if (result.count > 0) {
+        if (expansions < allowance)
+            result.point_from_end(result.count / 2).recalc = 1;
+        else if (result.count >= 3)
+            result.points[0].recalc = 1;
+    }
+    result.request.max_cost = static_cast<uint32_t>(best->g + best->h);
+}
+
+void GridPath::find_path(const GridPathRequest& request, GridPathResult& result)
+{
+    result.clear();
+    if (!request.src.is_set() || !request.dst.is_set())
+        return;
+    if (!contains(request.src) || nodes_.empty()) {
+        result.request.dst = request.src;
+        return;
+    }
+    if (!contains(request.dst))
+        return;
+
+    search(request, result);
+
+    const int64_t radius_sq = static_cast<int64_t>(request.radius) * request.radius;
+    if (result.is_valid() && result.count >= 2 &&
+        distance_sq(result.points[0].cell(), request.dst) > radius_sq) {
+        const uint32_t k = (2 * result.count) / 3 - 1;
+        if (k > 0 && k < result.count) {
+            result.point_from_end(k).recalc = 1;
+            result.points[0].recalc = 1;
+        }
+    }
+    if (result.is_valid())
+        result.request.dst = request.dst;
+    else
+        result.request = request;
+}

@@ -1,0 +1,245 @@
+// The path grid of one floor: A* over the floor's cells with a budget of node
+// expansions per tick, answering a unit's request with at most 500 way
+// points. The grid knows no floors: it reads them through four callbacks
+// registered once, and the cell tests of a request read cells through
+// GridPath::current, which every caller sets around its searches
+// (GridPathScope).
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <vector>
+
+class Floor;
+struct GridPathRegion;
+
+// The flag word of a floor cell as the path finder sees it.
+enum : uint16_t
+{
+    PATH_CELL_EXISTS = 0x001,
+    PATH_CELL_OCCUPIED = 0x002,
+    PATH_CELL_RESERVED = 0x004, // never set by a floor; blocks every test that reads it
+    PATH_CELL_WALKABLE = 0x008,
+    PATH_CELL_POOL_RIM = 0x010,
+    PATH_CELL_IN_ROOM = 0x020,
+    PATH_CELL_POOL_WATER = 0x080,
+    PATH_CELL_PATH_STATE2 = 0x100,
+};
+
+// A cell pair; (-1, -1) is unset.
+struct GridCell
+{
+    int16_t x = -1;
+    int16_t y = -1;
+
+    bool is_set() const { return x != -1 || y != -1; }
+    friend bool operator==(GridCell a, GridCell b) = default;
+};
+
+struct GridPathCell
+{
+    int16_t x;
+    int16_t y;
+    GridPathRegion* region; // null unless the coarse layer was built
+    uint32_t spare;
+};
+
+// The search record of one cell, valid only under its stamp.
+struct GridPathNode
+{
+    GridPathCell* cell;
+    float g;
+    float h;
+    GridPathNode* parent;
+    uint8_t closed;
+    uint8_t open;
+    int32_t stamp;
+    int32_t depth;
+    int32_t heap_index; // position in the open heap while open
+};
+
+struct GridPathRequest;
+
+using GridPathCost = float (*)(const GridPathNode& from, const GridPathNode& to,
+                               const GridPathRequest& request);
+using GridPathTest = bool (*)(const GridPathNode& from, const GridPathNode& to,
+                              const GridPathRequest& request);
+
+struct GridPathRequest
+{
+    GridCell src;
+    GridCell dst;
+    int32_t width;
+    uint32_t max_cost;
+    int32_t radius;
+    uint32_t node_limit; // 3000 and above mean 3000
+    GridPathCost heuristic;
+    GridPathCost step_cost;
+    GridPathTest passable;
+    GridPathTest passable_region;
+
+    GridPathRequest() { reset(); }
+    void reset();
+};
+
+#pragma pack(push, 1)
+struct GridPathPoint
+{
+    int16_t x;
+    int16_t y;
+    uint8_t recalc;
+
+    GridCell cell() const { return {x, y}; }
+};
+#pragma pack(pop)
+static_assert(sizeof(GridPathPoint) == 5);
+
+// Way points are stored from the goal end: points[0] is the last point of
+// the walk, points[count - 1] the first step after the start.
+struct GridPathResult
+{
+    static constexpr uint32_t max_points = 500;
+
+    GridPathRequest request;
+    GridPathPoint points[max_points];
+    uint32_t count;
+    uint8_t last_recalc;
+
+    GridPathResult() { reset(); }
+    void reset();
+    void clear();
+    // False when the result is full: a walk never holds more than 500 points.
+    bool push_back(GridCell cell, uint8_t recalc);
+    uint32_t size() const { return count; }
+    GridPathPoint& point_from_end(uint32_t i) { return points[count - 1 - i]; }
+    const GridPathPoint& point_from_end(uint32_t i) const { return points[count - 1 - i]; }
+    bool is_valid() const { return count > 0 && request.width != 0; }
+    bool ends_at_goal() const { return count > 0 && points[0].cell() == request.dst; }
+    GridPathPoint pop_back();
+    GridPathPoint last_point() const { return points[count - 1]; }
+    bool has_last_recalc() const { return last_recalc != 0 && request.dst.is_set(); }
+
+    void dump(std::ostream& out) const;
+    // out = the other path's positions 0 .. a - 1, this path, then the other
+    // path's positions b + 1 onward; the request is the other's with the
+    // smaller width.
+    void splice(GridPathResult& out, const GridPathResult& other, uint32_t a, uint32_t b) const;
+
+    // Straightens the walk in place with the request's passable test.
+    void smooth(const GridPathRequest& request);
+};
+
+class GridPath
+{
+public:
+    using WidthCallback = int32_t (*)(Floor* floor);
+    using HeightCallback = int32_t (*)(Floor* floor);
+    using SpareCallback = int32_t (*)(Floor* floor, int32_t, int32_t, int32_t, int32_t, int32_t);
+    using FlagsCallback = uint16_t* (*)(uint16_t* out, Floor* floor, int32_t x, int32_t y);
+
+    static constexpr int32_t tick_budget = 3000;
+    static constexpr int32_t least_budget = 30;
+
+    static void set_grid_callback_a(WidthCallback callback);
+    static void set_grid_callback_b(HeightCallback callback);
+    static void set_grid_callback_c(SpareCallback callback);
+    static void set_grid_callback_d(FlagsCallback callback);
+
+    // The grid that cell tests, line tests and the coarse layer read.
+    static GridPath* current;
+
+    GridPath() = default;
+    virtual ~GridPath() = default;
+    GridPath(const GridPath&) = delete;
+    GridPath& operator=(const GridPath&) = delete;
+
+    void set_floor(Floor* floor) { floor_ = floor; }
+    void rebuild();
+
+    int32_t width_cells() const;
+    int32_t height_cells() const;
+    uint16_t cell_flags(int32_t x, int32_t y) const;
+    int32_t width() const { return width_; }
+    int32_t height() const { return height_; }
+    bool contains(GridCell cell) const;
+    // The cell record of (x, y); null outside the grid.
+    GridPathCell* cell_at(int32_t x, int32_t y);
+
+    void clip_box(int32_t x, int32_t y, int32_t r, GridCell& lo, GridCell& hi) const;
+    bool square_free(int32_t x, int32_t y, int32_t h) const;
+    GridCell nearest_free_cell(GridCell cell, int32_t h, int32_t max_ring) const;
+    // 2 × radius for the first radius (1, then 2) that meets a missing or
+    // unwalkable cell in the 7 × 7 box around the cell, 5 when none does.
+    int32_t clearance(int32_t x, int32_t y) const;
+
+    void search(const GridPathRequest& request, GridPathResult& result);
+    void find_path(const GridPathRequest& request, GridPathResult& result);
+    void new_frame() { spent_ = 0; }
+    int32_t expansions_spent() const { return spent_; }
+
+    // The node of a cell index, reset when it carries an older stamp.
+    GridPathNode* get_node(int32_t index);
+
+    // Visits the cell records under a straight line between two cells, in
+    // world units (64 a cell, a cell's centre at 64 × cell + 32), from one
+    // cell-border crossing to the next.
+    template <class Visit> void line_walk_world(GridCell from, GridCell to, Visit&& visit);
+
+private:
+    void heap_push(GridPathNode* node);
+    GridPathNode* heap_pop();
+    void heap_up(int32_t i);
+    // Pushes the walk that ends at `end`, its far end first, cut to the
+    // 500 points nearest the start; true when it had to be cut.
+    bool push_walk(GridPathResult& result, GridPathNode* end, GridCell src, bool extra_goal,
+                   GridCell goal);
+
+    int32_t width_ = 0;
+    int32_t height_ = 0;
+    std::vector<GridPathCell> cells_;
+    std::vector<GridPathNode> nodes_;
+    int32_t stamp_ = 0;
+    std::vector<GridPathNode*> heap_;
+    int32_t closed_count_ = 0;
+    int32_t spent_ = 0;
+    Floor* floor_ = nullptr;
+};
+
+// Sets GridPath::current for a scope and puts the previous one back.
+class GridPathScope
+{
+public:
+    explicit GridPathScope(GridPath* grid) : saved_(GridPath::current) { GridPath::current = grid; }
+    ~GridPathScope() { GridPath::current = saved_; }
+    GridPathScope(const GridPathScope&) = delete;
+    GridPathScope& operator=(const GridPathScope&) = delete;
+
+private:
+    GridPath* saved_;
+};
+
+template <class Visit> void GridPath::line_walk_world(GridCell from, GridCell to, Visit&& visit)
+{
+    constexpr int32_t cell_size = 64;
+    const double x0 = from.x * cell_size + cell_size / 2;
+    const double y0 = from.y * cell_size + cell_size / 2;
+    const double dx = (to.x - from.x) * cell_size;
+    const double dy = (to.y - from.y) * cell_size;
+    int32_t cx = from.x;
+    int32_t cy = from.y;
+    const int32_t step_x = dx > 0 ? 1 : dx < 0 ? -1 : 0;
+    const int32_t step_y = dy > 0 ? 1 : dy < 0 ? -1 : 0;
+    if (GridPathCell* c = cell_at(cx, cy))
+        visit(*c);
+    while (cx != to.x || cy != to.y) {
+        // The next border along each axis, as a fraction of the line.
+        const double tx = step_x ? ((cx + (step_x > 0 ? 1 : 0)) * cell_size - x0) / dx : 2.0;
+        const double ty = step_y ? ((cy + (step_y > 0 ? 1 : 0)) * cell_size - y0) / dy : 2.0;
+        if (tx <= ty)
+            cx += step_x;
+        if (ty <= tx)
+            cy += step_y;
+        if (GridPathCell* c = cell_at(cx, cy))
+            visit(*c);
+    }
+}
