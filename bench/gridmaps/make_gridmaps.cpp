@@ -1,0 +1,23 @@
+// Writes the committed benchmark floors and their start/goal pairs:
+//   make_gridmaps <output folder>
+#include "gridmaps/GridMaps.h"
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_gridmaps <output folder>\n");
+        return 2;
+    }
+    const std::string folder = argv[1];
+    uint32_t seed = 1;
+    for (const gridmaps::MapSpec& spec : gridmaps::committed_maps()) {
+        const gridmaps::Map map = spec.make(spec.size, seed++);
+        gridmaps::write_map(map, folder + "/" + spec.name + ".map");
+        gridmaps::write_pairs(gridmaps::pick_pairs(map, 1000, seed++),
+                              folder + "/" + spec.name + ".pairs");
+        std::printf("%s\n", spec.name.c_str());
+    }
+    return 0;
+}
