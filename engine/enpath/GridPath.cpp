@@ -258,71 +258,59 @@ GridPathNode* GridPath::get_node(int32_t index)
 {
     if (index < 0 || static_cast<size_t>(index) >= nodes_.size())
         return nullptr;
-    GridPathNode* n = &nodes_[index];
-    if (n->stamp != stamp_) {
-        n->g = 0.0f;
-        n->h = 0.0f;
-        n->parent = nullptr;
-        n->closed = 0;
-        n->open = 0;
-        n->depth = 0;
-        n->heap_index = -1;
-        n->stamp = stamp_;
-    }
-    return n;
+    return node_at(index);
 }
 
 // The open heap keeps each node's position, so a better g moves the node up
-// from where it is without a scan. Equal keys never pass each other going
-// up; going down the left child wins a tie.
+// from where it is without a scan, and each entry's key beside it, so the
+// heap's comparisons stay in one array. Equal keys never pass each other
+// going up; going down the left child wins a tie.
 void GridPath::heap_up(int32_t i)
 {
-    GridPathNode* n = heap_[i];
-    const float f = f_of(n);
+    const HeapEntry e{f_of(heap_[i].node), heap_[i].node};
     while (i > 0) {
         const int32_t parent = (i - 1) / 2;
-        if (!(f_of(heap_[parent]) > f))
+        if (!(heap_[parent].f > e.f))
             break;
         heap_[i] = heap_[parent];
-        heap_[i]->heap_index = i;
+        heap_[i].node->heap_index = i;
         i = parent;
     }
-    heap_[i] = n;
-    n->heap_index = i;
+    heap_[i] = e;
+    e.node->heap_index = i;
 }
 
 void GridPath::heap_push(GridPathNode* node)
 {
-    heap_.push_back(node);
+    heap_.push_back({0.0f, node});
     heap_up(static_cast<int32_t>(heap_.size()) - 1);
 }
 
 GridPathNode* GridPath::heap_pop()
 {
-    GridPathNode* top = heap_.front();
+    GridPathNode* top = heap_.front().node;
     top->heap_index = -1;
-    GridPathNode* last = heap_.back();
+    const HeapEntry last = heap_.back();
     heap_.pop_back();
     if (heap_.empty())
         return top;
     const int32_t size = static_cast<int32_t>(heap_.size());
-    const float f = f_of(last);
     int32_t i = 0;
     for (;;) {
         const int32_t left = 2 * i + 1;
         if (left >= size)
             break;
         int32_t child = left;
-        if (left + 1 < size && f_of(heap_[left + 1]) < f_of(heap_[left]))
+        if (left + 1 < size && heap_[left + 1].f < heap_[left].f)
             child = left + 1;
-        if (f <= f_of(heap_[child]))
+        if (last.f <= heap_[child].f)
             break;
         heap_[i] = heap_[child];
-        heap_[i]->heap_index = i;
+        heap_[i].node->heap_index = i;
         i = child;
     }
     heap_[i] = last;
-    last->heap_index = i;
+    last.node->heap_index = i;
     return top;
 }
 
@@ -411,13 +399,13 @@ void GridPath::search(const GridPathRequest& request, GridPathResult& result)
         GridPathNode* around[4];
         int count = 0;
         if (at.y > 0)
-            around[count++] = get_node((at.y - 1) * width_ + at.x);
+            around[count++] = node_at((at.y - 1) * width_ + at.x);
         if (at.x + 1 < width_)
-            around[count++] = get_node(at.y * width_ + at.x + 1);
+            around[count++] = node_at(at.y * width_ + at.x + 1);
         if (at.y + 1 < height_)
-            around[count++] = get_node((at.y + 1) * width_ + at.x);
+            around[count++] = node_at((at.y + 1) * width_ + at.x);
         if (at.x > 0)
-            around[count++] = get_node(at.y * width_ + at.x - 1);
+            around[count++] = node_at(at.y * width_ + at.x - 1);
         for (int j = 0; j < count; ++j) {
             GridPathNode* n = around[j];
             if (n == cur->parent || !request.passable(*cur, *n, request))

@@ -186,6 +186,20 @@ public:
     template <class Visit> void line_walk_world(GridCell from, GridCell to, Visit&& visit);
 
 private:
+    struct HeapEntry
+    {
+        float f;
+        GridPathNode* node;
+    };
+
+    // The node of an index known to be inside the grid.
+    GridPathNode* node_at(int32_t index)
+    {
+        GridPathNode* n = &nodes_[index];
+        if (n->stamp != stamp_)
+            *n = {n->cell, 0.0f, 0.0f, nullptr, 0, 0, stamp_, 0, -1};
+        return n;
+    }
     void heap_push(GridPathNode* node);
     GridPathNode* heap_pop();
     void heap_up(int32_t i);
@@ -199,7 +213,7 @@ private:
     std::vector<GridPathCell> cells_;
     std::vector<GridPathNode> nodes_;
     int32_t stamp_ = 0;
-    std::vector<GridPathNode*> heap_;
+    std::vector<HeapEntry> heap_;
     int32_t closed_count_ = 0;
     int32_t spent_ = 0;
     Floor* floor_ = nullptr;

@@ -56,6 +56,12 @@ bool square_holds(const GridPathNode& to, const GridPathRequest& request, Rule r
     if (!grid)
         return false;
     const int32_t h = half_size(request);
+    if (h == 0) {
+        // A walker one cell wide: the cell alone, unless it is the start.
+        if (exempt_start && to.cell->x == request.src.x && to.cell->y == request.src.y)
+            return true;
+        return rule.holds(grid->cell_flags(to.cell->x, to.cell->y));
+    }
     GridCell lo, hi;
     grid->clip_box(to.cell->x, to.cell->y, h, lo, hi);
     return box_holds(*grid, lo, hi, request, h, rule, exempt_start);
