@@ -1,5 +1,6 @@
 #include "enpath/GridPath.h"
 
+#include "enpath/GridMap.h"
 #include "enpath/GridPathTests.h"
 
 #include <algorithm>
@@ -11,11 +12,6 @@ GridPath::WidthCallback width_callback = nullptr;
 GridPath::HeightCallback height_callback = nullptr;
 GridPath::SpareCallback spare_callback = nullptr;
 GridPath::FlagsCallback flags_callback = nullptr;
-
-float f_of(const GridPathNode* n)
-{
-    return n->g + n->h;
-}
 
 int32_t distance_sq(GridCell a, GridCell b)
 {
@@ -113,6 +109,25 @@ void GridPathResult::splice(GridPathResult& out, const GridPathResult& other, ui
     out = joined;
 }
 
+void GridPathResult::offset_copy(const GridPathResult& other)
+{
+    const int32_t last_dx = request.dst.x - other.request.dst.x;
+    const int32_t last_dy = request.dst.y - other.request.dst.y;
+    const int32_t dx = request.src.x - other.request.src.x;
+    const int32_t dy = request.src.y - other.request.src.y;
+    const GridMap* map = GridMap::current;
+    clear();
+    for (uint32_t i = 0; i < other.count; ++i) {
+        int32_t x = other.points[i].x + (i == 0 ? last_dx : dx);
+        int32_t y = other.points[i].y + (i == 0 ? last_dy : dy);
+        if (map && map->created()) {
+            x = std::clamp<int32_t>(x, 0, map->width() - 1);
+            y = std::clamp<int32_t>(y, 0, map->height() - 1);
+        }
+        push_back({static_cast<int16_t>(x), static_cast<int16_t>(y)}, other.points[i].recalc);
+    }
+}
+
 void GridPath::set_grid_callback_a(WidthCallback callback)
 {
     width_callback = callback;
@@ -153,8 +168,15 @@ uint16_t GridPath::cell_flags(int32_t x, int32_t y) const
     return 0;
 }
 
+GridPath::~GridPath()
+{
+    free_regions();
+}
+
 void GridPath::rebuild()
 {
+    // The regions point into the cells.
+    free_regions();
     cells_.clear();
     height_ = std::max(0, height_cells());
     width_ = std::max(0, width_cells());
@@ -208,33 +230,8 @@ bool GridPath::square_free(int32_t x, int32_t y, int32_t h) const
 
 GridCell GridPath::nearest_free_cell(GridCell cell, int32_t h, int32_t max_ring) const
 {
-    const int32_t x = cell.x;
-    const int32_t y = cell.y;
-    auto free_at = [&](int32_t cx, int32_t cy) { return square_free(cx, cy, h); };
-    auto at = [](int32_t cx, int32_t cy) {
-        return GridCell{static_cast<int16_t>(cx), static_cast<int16_t>(cy)};
-    };
-    for (int32_t i = 0; i <= max_ring; ++i) {
-        for (int32_t j = 0; j <= i; ++j) {
-            if (free_at(x + j, y - i))
-                return at(x + j, y - i);
-            if (free_at(x - j, y - i))
-                return at(x - j, y - i);
-        }
-        for (int32_t k = y - i + 1; k <= y + i - 1; ++k) {
-            if (free_at(x + i, k))
-                return at(x + i, k);
-            if (free_at(x - i, k))
-                return at(x - i, k);
-        }
-        for (int32_t j = 0; j <= i; ++j) {
-            if (free_at(x + j, y + i))
-                return at(x + j, y + i);
-            if (free_at(x - j, y + i))
-                return at(x - j, y + i);
-        }
-    }
-    return {};
+    return nearest_in_rings(cell, max_ring,
+                            [&](int32_t cx, int32_t cy) { return square_free(cx, cy, h); });
 }
 
 int32_t GridPath::clearance(int32_t x, int32_t y) const
@@ -261,55 +258,51 @@ GridPathNode* GridPath::get_node(int32_t index)
     return node_at(index);
 }
 
-// The open heap keeps each node's position, so a better g moves the node up
-// from where it is without a scan, and each entry's key beside it, so the
-// heap's comparisons stay in one array. Equal keys never pass each other
-// going up; going down the left child wins a tie.
-void GridPath::heap_up(int32_t i)
+void GridPathHeap::up(int32_t i)
 {
-    const HeapEntry e{f_of(heap_[i].node), heap_[i].node};
+    const Entry e{entries_[i].node->g + entries_[i].node->h, entries_[i].node};
     while (i > 0) {
         const int32_t parent = (i - 1) / 2;
-        if (!(heap_[parent].f > e.f))
+        if (!(entries_[parent].f > e.f))
             break;
-        heap_[i] = heap_[parent];
-        heap_[i].node->heap_index = i;
+        entries_[i] = entries_[parent];
+        entries_[i].node->heap_index = i;
         i = parent;
     }
-    heap_[i] = e;
+    entries_[i] = e;
     e.node->heap_index = i;
 }
 
-void GridPath::heap_push(GridPathNode* node)
+void GridPathHeap::push(GridPathNode* node)
 {
-    heap_.push_back({0.0f, node});
-    heap_up(static_cast<int32_t>(heap_.size()) - 1);
+    entries_.push_back({0.0f, node});
+    up(static_cast<int32_t>(entries_.size()) - 1);
 }
 
-GridPathNode* GridPath::heap_pop()
+GridPathNode* GridPathHeap::pop()
 {
-    GridPathNode* top = heap_.front().node;
+    GridPathNode* top = entries_.front().node;
     top->heap_index = -1;
-    const HeapEntry last = heap_.back();
-    heap_.pop_back();
-    if (heap_.empty())
+    const Entry last = entries_.back();
+    entries_.pop_back();
+    if (entries_.empty())
         return top;
-    const int32_t size = static_cast<int32_t>(heap_.size());
+    const int32_t size = static_cast<int32_t>(entries_.size());
     int32_t i = 0;
     for (;;) {
         const int32_t left = 2 * i + 1;
         if (left >= size)
             break;
         int32_t child = left;
-        if (left + 1 < size && heap_[left + 1].f < heap_[left].f)
+        if (left + 1 < size && entries_[left + 1].f < entries_[left].f)
             child = left + 1;
-        if (last.f <= heap_[child].f)
+        if (last.f <= entries_[child].f)
             break;
-        heap_[i] = heap_[child];
-        heap_[i].node->heap_index = i;
+        entries_[i] = entries_[child];
+        entries_[i].node->heap_index = i;
         i = child;
     }
-    heap_[i] = last;
+    entries_[i] = last;
     last.node->heap_index = i;
     return top;
 }
@@ -376,10 +369,10 @@ void GridPath::search(const GridPathRequest& request, GridPathResult& result)
     const int64_t radius_sq = static_cast<int64_t>(request.radius) * request.radius;
     const float max_cost = static_cast<float>(request.max_cost);
 
-    heap_push(start);
+    heap_.push(start);
     start->open = 1;
     while (!heap_.empty() && expansions < budget) {
-        GridPathNode* cur = heap_pop();
+        GridPathNode* cur = heap_.pop();
         cur->open = 0;
         const GridCell at{cur->cell->x, cur->cell->y};
         if (at == request.dst || distance_sq(at, request.dst) <= radius_sq) {
@@ -424,10 +417,10 @@ void GridPath::search(const GridPathRequest& request, GridPathResult& result)
                 --closed_count_;
             }
             if (n->open) {
-                heap_up(n->heap_index);
+                heap_.update(n);
             } else {
                 n->open = 1;
-                heap_push(n);
+                heap_.push(n);
             }
         }
         cur->closed = 1;

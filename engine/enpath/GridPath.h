@@ -11,7 +11,6 @@
 #include <vector>
 
 class Floor;
-struct GridPathRegion;
 
 // The flag word of a floor cell as the path finder sees it.
 enum : uint16_t
@@ -36,6 +35,18 @@ struct GridCell
     friend bool operator==(GridCell a, GridCell b) = default;
 };
 
+// A region of the coarse layer: connected free cells of one 25 × 25 block.
+struct GridPathRegion
+{
+    int16_t x; // the representative cell
+    int16_t y;
+    // Contacts with the neighbour region of layer l in direction d at
+    // l + 5 × d: d 0 the same block, 1 the block below, 2 the block to the
+    // right; kept on the region above or to the left, counted up to 127.
+    int8_t links[15];
+    uint8_t layer;
+};
+
 struct GridPathCell
 {
     int16_t x;
@@ -56,6 +67,32 @@ struct GridPathNode
     int32_t stamp;
     int32_t depth;
     int32_t heap_index; // position in the open heap while open
+};
+
+// The open set of a search: a binary min-heap on g + h that keeps each
+// node's position, so a better g moves the node up from where it is, and
+// each entry's key beside it. Equal keys never pass each other going up;
+// going down the left child wins a tie.
+class GridPathHeap
+{
+public:
+    void clear() { entries_.clear(); }
+    void reserve(size_t n) { entries_.reserve(n); }
+    bool empty() const { return entries_.empty(); }
+    void push(GridPathNode* node);
+    GridPathNode* pop();
+    // The node's g + h fell.
+    void update(GridPathNode* node) { up(node->heap_index); }
+
+private:
+    struct Entry
+    {
+        float f;
+        GridPathNode* node;
+    };
+    void up(int32_t i);
+
+    std::vector<Entry> entries_;
 };
 
 struct GridPathRequest;
@@ -125,6 +162,12 @@ struct GridPathResult
     // smaller width.
     void splice(GridPathResult& out, const GridPathResult& other, uint32_t a, uint32_t b) const;
 
+    // Clears this result and fills it with the other's walk moved onto this
+    // result's cells: its last point by the difference of the two dst
+    // cells, the others by that of the two src cells, clamped to the value
+    // grid (GridMap::current) when there is one.
+    void offset_copy(const GridPathResult& other);
+
     // Straightens the walk in place with the request's passable test.
     void smooth(const GridPathRequest& request);
 };
@@ -149,7 +192,7 @@ public:
     static GridPath* current;
 
     GridPath() = default;
-    virtual ~GridPath() = default;
+    virtual ~GridPath();
     GridPath(const GridPath&) = delete;
     GridPath& operator=(const GridPath&) = delete;
 
@@ -177,6 +220,20 @@ public:
     void new_frame() { spent_ = 0; }
     int32_t expansions_spent() const { return spent_; }
 
+    // The coarse layer: blocks of 25 × 25 cells, at most 5 regions each,
+    // built from GridMap::current's blocking flags, and an A* over them
+    // that answers one way point (a representative cell) a region.
+    static constexpr int32_t block_size = 25;
+    static constexpr int32_t block_layers = 5;
+    void build_regions();
+    void search_regions(const GridPathRequest& request, GridPathResult& result);
+    // The region in a slot (block × 5 + layer), or none.
+    GridPathRegion* region_in_slot(int32_t slot) const;
+    int32_t blocks_across() const { return (width_ + block_size - 1) / block_size; }
+    int32_t blocks_down() const { return (height_ + block_size - 1) / block_size; }
+    // Contacts between the regions of two slots; 0 when they do not touch.
+    int32_t region_contacts(int32_t slot_a, int32_t slot_b) const;
+
     // The node of a cell index, reset when it carries an older stamp.
     GridPathNode* get_node(int32_t index);
 
@@ -186,12 +243,6 @@ public:
     template <class Visit> void line_walk_world(GridCell from, GridCell to, Visit&& visit);
 
 private:
-    struct HeapEntry
-    {
-        float f;
-        GridPathNode* node;
-    };
-
     // The node of an index known to be inside the grid.
     GridPathNode* node_at(int32_t index)
     {
@@ -200,11 +251,12 @@ private:
             *n = {n->cell, 0.0f, 0.0f, nullptr, 0, 0, stamp_, 0, -1};
         return n;
     }
-    void heap_push(GridPathNode* node);
-    GridPathNode* heap_pop();
-    void heap_up(int32_t i);
     // Pushes the walk that ends at `end`, its far end first, cut to the
     // 500 points nearest the start; true when it had to be cut.
+    void free_regions();
+    int32_t slot_of(int32_t x, int32_t y, const GridPathRegion& region) const;
+    int8_t* link_entry(int32_t slot_a, int32_t slot_b) const;
+    GridPathNode* region_node(int32_t slot);
     bool push_walk(GridPathResult& result, GridPathNode* end, GridCell src, bool extra_goal,
                    GridCell goal);
 
@@ -213,11 +265,43 @@ private:
     std::vector<GridPathCell> cells_;
     std::vector<GridPathNode> nodes_;
     int32_t stamp_ = 0;
-    std::vector<HeapEntry> heap_;
+    GridPathHeap heap_;
     int32_t closed_count_ = 0;
+    std::vector<GridPathRegion*> regions_;
+    std::vector<GridPathNode> region_nodes_; // cell: the representative cell's record
+    int32_t region_stamp_ = 0;
+    GridPathHeap region_heap_;
+    int32_t region_closed_ = 0;
     int32_t spent_ = 0;
     Floor* floor_ = nullptr;
 };
+
+// The ring order of a nearest-free-cell search, shared by both grids: the
+// first cell around `at` (rings 0 to max_ring) for which free_at holds.
+template <class FreeAt> GridCell nearest_in_rings(GridCell at, int32_t max_ring, FreeAt&& free_at)
+{
+    const int32_t x = at.x;
+    const int32_t y = at.y;
+    auto found = [&](int32_t cx, int32_t cy, GridCell& out) {
+        if (!free_at(cx, cy))
+            return false;
+        out = {static_cast<int16_t>(cx), static_cast<int16_t>(cy)};
+        return true;
+    };
+    GridCell out{};
+    for (int32_t i = 0; i <= max_ring; ++i) {
+        for (int32_t j = 0; j <= i; ++j)
+            if (found(x + j, y - i, out) || found(x - j, y - i, out))
+                return out;
+        for (int32_t k = y - i + 1; k <= y + i - 1; ++k)
+            if (found(x + i, k, out) || found(x - i, k, out))
+                return out;
+        for (int32_t j = 0; j <= i; ++j)
+            if (found(x + j, y + i, out) || found(x - j, y + i, out))
+                return out;
+    }
+    return {};
+}
 
 // Sets GridPath::current for a scope and puts the previous one back.
 class GridPathScope
