@@ -394,6 +394,24 @@ void texture_scripts()
           "Version 2.0\r\nLayers 1 Name Scroll\r\nMat 1 Stages 1\r\nStage 1 Tex sand "
           "USpeed 4 UClamp true VShiftType Sin VShiftPara1 1 VShiftPara2 3 VSpeed 0 "
           "VClamp true UO 0 VO 0 US 1 VS 1\r\n");
+    {
+        auto f32 = [](float f) {
+            uint32_t v;
+            std::memcpy(&v, &f, 4);
+            return le32(v);
+        };
+        auto node = [&](float x, float y, float r, char set, uint32_t spawn) {
+            return std::string(1, '\0') + f32(x) + f32(y) + f32(0) + f32(r) + set + le32(spawn);
+        };
+        write("fuzz_pathnodes", "two.roa",
+              le32(2) + node(0, 0, 4, 0, 1) + node(100, 0, 6, 2, 2) + le32(1) + le32(1) + le32(2) +
+                  f32(100) + f32(4) + std::string(1, 1) + "c" + le32(3) + std::string(1, 1) +
+                  le32(0));
+        write("fuzz_pathnodes", "roads.txt",
+              "CreatePathNode { x 0 y 0 z 0 radius 4 links 1 SpawnType UNIT a b NodeSet 3 }\r\n"
+              "CreatePathNode { x 100 y 0 z 0 radius 6 links 1 ExtraPosX 1 ExtraPosY 2 }\r\n"
+              "CreatePathLink { a 1 b 2 length 90 width 3 ExtraPara 99 }\r\n");
+    }
     write("fuzz_textctrl", "lamp", "Name lamp Cycle 1000 Offset 250\r\n");
     write("fuzz_textran", "door",
           "[HEADER]\r\nVersion 1.1\r\n[MODEL]\r\n; a comment\r\nName DOOR\r\nKind S\r\n"

@@ -1,0 +1,148 @@
+// The graph of roads and walkways of one world sector: nodes are round
+// areas where walkers and vehicles stand or turn, links straight corridors
+// between two nodes. Read from a sector's ".roa" member or from the text
+// form of CreatePathNode / CreatePathLink records; road objects add nodes
+// and links at run time. Numbers and pointers stay valid until the graph is
+// emptied. Directions, sides and ground distances ignore z.
+#pragma once
+
+#include "d3d9/D3D9Types.h"
+
+#include <cstdint>
+
+class BlockArray;
+class Dynarr;
+class Filemem;
+class Filetxt;
+struct PathLink;
+
+struct PathNodeExtra
+{
+    float heading;
+    float x, y, z;
+};
+
+// What a search of the graph keeps in a node.
+struct PathNodeSearch
+{
+    int32_t search_id;
+    struct PathNode* parent;
+    struct PathNode** children;
+    struct PathNode* next; // the open and closed lists' chain
+    float position[3];
+    int16_t child_count;
+    int16_t child_capacity;
+    uint8_t spare;
+    uint8_t closed;
+    int32_t g;
+    int32_t f;
+    int32_t h;
+    int16_t level;
+    int16_t highest_level;
+};
+
+struct PathNode
+{
+    int32_t number;
+    D3DVECTOR position;
+    D3DVECTOR box_min;
+    D3DVECTOR box_max;
+    int8_t type;
+    uint8_t node_set;
+    int16_t link_count;
+    int16_t link_capacity;
+    PathLink** links;
+    PathNode** neighbours; // entry i: the node at the other end of links[i]
+    PathNodeSearch search;
+    float radius;
+    int32_t* spawn; // 1 walkers, 2 vehicles; none
+    PathNodeExtra* extra;
+
+    void reset();
+    void release();
+    // Zeroes the search block; the children array is kept for the next search.
+    void reset_search();
+    // The box: the position and radius on all three axes.
+    void box_from_radius();
+};
+
+struct PathLink
+{
+    int32_t number;
+    PathNode* a;
+    PathNode* b;
+    float length;
+    float width;         // half-width of the corridor
+    D3DVECTOR side;      // unit left normal in the ground plane
+    D3DVECTOR direction; // unit, A to B, in the ground plane
+    uint8_t extra_param;
+    int8_t lane_class;
+    uint8_t use_count;
+    uint8_t intersection_kind;
+    int32_t intersection_number;
+    int32_t owner;
+};
+
+class PathNodesp
+{
+public:
+    static constexpr int32_t node_sets = 20;
+    static constexpr int32_t spawn_walker = 1;
+    static constexpr int32_t spawn_vehicle = 2;
+    static constexpr int32_t roa_node_bytes = 22;
+    static constexpr int32_t roa_link_bytes = 27;
+
+    Dynarr* nodes = nullptr;
+    Dynarr* links = nullptr;
+    BlockArray* tree = nullptr; // the spatial tree, built by the first query
+    int32_t search_counter = 0;
+    float longest_link = 0.0f;
+    uint8_t* node_set_flags = nullptr;
+
+    PathNodesp() = default;
+    ~PathNodesp() { free(); }
+    PathNodesp(const PathNodesp&) = delete;
+    PathNodesp& operator=(const PathNodesp&) = delete;
+
+    void construct();
+    void init_lists();
+
+    // 1 when the image was taken; 0 for a damaged one, which adds nothing.
+    int read_roa(Filemem& in);
+    // 1 when written; 0 after an error (reported through the base library).
+    int write_roa(const char* name) const;
+    // 1 when read; 0 when the text was refused, which adds nothing.
+    int load(Filetxt& in);
+
+    int32_t node_count() const;
+    int32_t link_count() const;
+    PathNode* get_node(int32_t number) const;
+    PathLink* get_link(int32_t number) const;
+    int32_t node_position(int32_t number, float& x, float& y, float& z) const;
+
+    int32_t add_node();
+    int32_t add_link(PathNode* a, PathNode* b);
+    void connect(PathNode* a, PathNode* b, PathLink* link);
+    PathLink* find_link(const PathNode* node, const PathNode* other) const;
+    int32_t find_link_by_nodes(int32_t a, int32_t b) const;
+    PathNode* next_spawn_node(int32_t n, int32_t key) const;
+    void set_node_set_enabled(int32_t set, uint8_t flag);
+    bool node_set_enabled(const PathNode& node) const;
+    // A walker or vehicle enters or leaves a link; the count stays in 0..255.
+    static void use_link(PathLink* link);
+    static void release_link(PathLink* link);
+
+    void empty();
+    void free();
+
+    // The spatial tree goes when nodes or links are added after it was
+    // built; the next query builds it again.
+    void drop_tree();
+
+private:
+    // Appends a link record with ends a and b, its direction and side from
+    // the width it is given.
+    PathLink* append_link(PathNode* a, PathNode* b, float width);
+    // Drops the nodes and links past these counts (a refused read).
+    void truncate(int32_t node_count, int32_t link_count);
+};
