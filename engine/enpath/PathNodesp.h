@@ -83,6 +83,45 @@ struct PathLink
     int32_t owner;
 };
 
+// A best candidate of a nearest-node query: d2 ranks it (to a node's
+// position, or to a link's segment on the ground); gap is -1 inside the
+// node's circle, 0 inside the link's corridor, else the distance to the
+// circle's or the corridor's edge.
+struct PathNodeQuery
+{
+    PathNode* node = nullptr;
+    PathLink* link = nullptr;
+    float d2 = 0.0f;
+    float gap = 0.0f;
+};
+
+// A cell of the graph's binary tree of boxes; a leaf holds one node.
+struct PathNodeTreeCell
+{
+    PathNodeTreeCell* parent;
+    PathNodeTreeCell* first;
+    PathNodeTreeCell* second;
+    int32_t axis; // 0 x, 1 y, 2 z
+    D3DVECTOR bounds_min;
+    D3DVECTOR bounds_max;
+    D3DVECTOR centre;
+    PathNode* node;
+
+    // A walker of radius r, within 60 of a node's height.
+    void find_nearest(const class PathNodesp& graph, const D3DVECTOR& position, float r,
+                      PathNodeQuery& query) const;
+    // Nodes with spawn value key, at any height.
+    void find_nearest_with_key(const class PathNodesp& graph, int32_t key,
+                               const D3DVECTOR& position, PathNodeQuery& query) const;
+    // Appends the nodes of enabled sets whose leaf's bounds touch the box.
+    void collect_in_box(const class PathNodesp& graph, const D3DVECTOR& box_min,
+                        const D3DVECTOR& box_max, Dynarr& out) const;
+};
+
+float box_distance_sq(const D3DVECTOR& point, const D3DVECTOR& box_min, const D3DVECTOR& box_max);
+// In the ground plane; a link whose ends share x and y is as far as A.
+float segment_distance_sq_2d(const D3DVECTOR& a, const D3DVECTOR& b, const D3DVECTOR& p);
+
 class PathNodesp
 {
 public:
@@ -138,11 +177,26 @@ public:
     // The spatial tree goes when nodes or links are added after it was
     // built; the next query builds it again.
     void drop_tree();
+    void build_tree();
+    void clear_tree();
+    // The root cell, or none before the tree is built.
+    const PathNodeTreeCell* tree_root() const;
+
+    // The walker query from a start d2 and a gap of 1e9; 0 for none.
+    int32_t nearest_node_number(const D3DVECTOR& position, float d2, float walker_radius);
+    // The same from d2 1e6 and gap 1000, with the best link (none when the
+    // best is a node).
+    int32_t nearest_node_for_walker(const D3DVECTOR& position, float walker_radius,
+                                    PathLink** link);
+    // The spawn-key query over the caller's state, which it updates.
+    void nearest_node(int32_t key, const D3DVECTOR& position, float& d2, float& gap,
+                      PathNode*& best, PathLink** link);
 
 private:
     // Appends a link record with ends a and b, its direction and side from
     // the width it is given.
     PathLink* append_link(PathNode* a, PathNode* b, float width);
+    PathNodeTreeCell* build_cell(PathNode** first, PathNode** end);
     // Drops the nodes and links past these counts (a refused read).
     void truncate(int32_t node_count, int32_t link_count);
 };
