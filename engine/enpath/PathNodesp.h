@@ -13,6 +13,7 @@
 class BlockArray;
 class Dynarr;
 class Filemem;
+class PathNodeList;
 class Filetxt;
 struct PathLink;
 
@@ -62,6 +63,16 @@ struct PathNode
     void release();
     // Zeroes the search block; the children array is kept for the next search.
     void reset_search();
+
+    // A search reaches the node.
+    void begin_search(int32_t id, PathNode* parent);
+    // Moves the node from its parent's children to the new parent's.
+    void set_parent(PathNode* parent);
+    // The costs of the node's search subtree from its own (g + h, or g - h
+    // for a flee search).
+    void propagate_costs();
+    void propagate_flee_costs();
+    bool not_worse_than(const PathNode& other) const;
     // The box: the position and radius on all three axes.
     void box_from_radius();
 };
@@ -122,6 +133,13 @@ float box_distance_sq(const D3DVECTOR& point, const D3DVECTOR& box_min, const D3
 // In the ground plane; a link whose ends share x and y is as far as A.
 float segment_distance_sq_2d(const D3DVECTOR& a, const D3DVECTOR& b, const D3DVECTOR& p);
 
+// The integer ground distance of two positions, wide enough for any two
+// and clamped to the 32-bit range.
+int32_t ground_distance_int(const D3DVECTOR& a, const D3DVECTOR& b);
+// Negative, zero or positive as entry a orders before, with or after b:
+// the higher highest level later, then the lower f first.
+int32_t compare_search_keys(int32_t f_a, int16_t highest_a, int32_t f_b, int16_t highest_b);
+
 class PathNodesp
 {
 public:
@@ -173,6 +191,21 @@ public:
 
     void empty();
     void free();
+
+    // A best-first search from start to goal for a walker of radius r,
+    // expanding at most budget nodes: 1 and the whole path, or 0 and the
+    // path toward the node nearest the goal (empty when that is the start).
+    int search(PathNode* start, PathNode* goal, int32_t id, PathNodeList& list, float r,
+               int32_t budget);
+    // Attaches both positions to nodes and searches between them.
+    int find_node_path(const D3DVECTOR& from, const D3DVECTOR& to, PathNodeList& list, float r,
+                       int32_t budget, PathNode** goal);
+    // A node at least `distance` farther from the threat than the position,
+    // on its far side: 2 found, 1 the best found so far, 0 no start node.
+    int find_flee_point(const D3DVECTOR& position, const D3DVECTOR& threat, D3DVECTOR& out,
+                        float distance, float r, int32_t budget);
+    // The id of a new search.
+    int32_t next_search_id();
 
     // The spatial tree goes when nodes or links are added after it was
     // built; the next query builds it again.

@@ -1,0 +1,391 @@
+#include "enpath/PathNodeList.h"
+#include "enpath/PathNodesp.h"
+
+#include "ilib/Mem.h"
+#include "ilib/Misc.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace {
+
+int32_t key_compare(const PathNode& a, const PathNode& b)
+{
+    return compare_search_keys(a.search.f, a.search.highest_level, b.search.f,
+                               b.search.highest_level);
+}
+
+// The open list: chained through search.next in ascending key order; a node
+// goes in front of the first entry it is not worse than.
+struct OpenList
+{
+    PathNode* head = nullptr;
+
+    void insert(PathNode* u)
+    {
+        PathNode** at = &head;
+        while (*at && !u->not_worse_than(**at))
+            at = &(*at)->search.next;
+        u->search.next = *at;
+        *at = u;
+    }
+    void remove(PathNode* u)
+    {
+        for (PathNode** at = &head; *at; at = &(*at)->search.next)
+            if (*at == u) {
+                *at = u->search.next;
+                u->search.next = nullptr;
+                return;
+            }
+    }
+    PathNode* take()
+    {
+        PathNode* t = head;
+        head = t->search.next;
+        t->search.next = nullptr;
+        return t;
+    }
+};
+
+// Fills the list with the chain that ends at `end`.
+void fill_path(PathNodeList& list, PathNode* start, PathNode* end)
+{
+    list.set_ends(start, end);
+    for (PathNode* n = end->search.parent; n && n->search.parent; n = n->search.parent)
+        list.append(n);
+}
+
+// The subtree's costs from the node's, walked without recursion.
+template <bool flee> void propagate(PathNode* root)
+{
+    PathNode* v = root;
+    int16_t next_child = 0;
+    for (;;) {
+        if (next_child < v->search.child_count) {
+            PathNode* c = v->search.children[next_child];
+            c->search.g = v->search.g + ground_distance_int(c->position, v->position);
+            c->search.f = flee ? c->search.g - c->search.h : c->search.g + c->search.h;
+            c->search.highest_level = std::max(c->search.level, v->search.highest_level);
+            v = c;
+            next_child = 0;
+            continue;
+        }
+        if (v == root)
+            return;
+        PathNode* p = v->search.parent;
+        int16_t k = 0;
+        while (k < p->search.child_count && p->search.children[k] != v)
+            ++k;
+        v = p;
+        next_child = static_cast<int16_t>(k + 1);
+    }
+}
+
+} // namespace
+
+int32_t ground_distance_int(const D3DVECTOR& a, const D3DVECTOR& b)
+{
+    const float dx = b.x - a.x;
+    const float dy = b.y - a.y;
+    const double sum = static_cast<double>(dx * dx + dy * dy);
+    if (!(sum >= 0.0))
+        return 0;
+    if (sum <= INT32_MAX)
+        return Misc::isqrt(static_cast<int32_t>(sum));
+    // Past the 32-bit range the square root is taken wide.
+    const double root = std::floor(std::sqrt(std::trunc(sum)));
+    return root >= INT32_MAX ? INT32_MAX : static_cast<int32_t>(root);
+}
+
+int32_t compare_search_keys(int32_t f_a, int16_t highest_a, int32_t f_b, int16_t highest_b)
+{
+    if (highest_a != highest_b)
+        return highest_a - highest_b;
+    const int64_t d = static_cast<int64_t>(f_a) - f_b;
+    return d < 0 ? -1 : d > 0 ? 1 : 0;
+}
+
+bool PathNode::not_worse_than(const PathNode& other) const
+{
+    return key_compare(*this, other) <= 0;
+}
+
+void PathNode::begin_search(int32_t id, PathNode* parent)
+{
+    search.search_id = id;
+    search.parent = nullptr;
+    search.next = nullptr;
+    search.position[0] = position.x;
+    search.position[1] = position.y;
+    search.position[2] = position.z;
+    if (search.child_capacity < link_count) {
+        search.children = mem_resize(search.children, link_count);
+        search.child_capacity = link_count;
+    }
+    search.child_count = 0;
+    search.closed = 0;
+    set_parent(parent);
+}
+
+void PathNode::set_parent(PathNode* p)
+{
+    if (p == search.parent)
+        return;
+    if (PathNode* old = search.parent) {
+        for (int16_t i = old->search.child_count; i-- > 0;)
+            if (old->search.children[i] == this) {
+                std::copy(old->search.children + i + 1,
+                          old->search.children + old->search.child_count, old->search.children + i);
+                --old->search.child_count;
+                break;
+            }
+    }
+    search.parent = p;
+    if (p) {
+        if (p->search.child_count >= p->search.child_capacity) {
+            p->search.child_capacity = static_cast<int16_t>(
+                std::max<int32_t>(p->search.child_capacity + 4, p->link_count));
+            p->search.children = mem_resize(p->search.children, p->search.child_capacity);
+        }
+        p->search.children[p->search.child_count++] = this;
+    }
+}
+
+void PathNode::propagate_costs()
+{
+    propagate<false>(this);
+}
+
+void PathNode::propagate_flee_costs()
+{
+    propagate<true>(this);
+}
+
+int32_t PathNodesp::next_search_id()
+{
+    if (search_counter == 0) {
+        for (int32_t i = 1; i <= node_count(); ++i)
+            get_node(i)->search.search_id = 0;
+        search_counter = 1;
+    }
+    return search_counter++;
+}
+
+int PathNodesp::search(PathNode* start, PathNode* goal, int32_t id, PathNodeList& list, float r,
+                       int32_t budget)
+{
+    start->begin_search(id, nullptr);
+    start->search.g = 0;
+    start->search.h = ground_distance_int(start->position, goal->position);
+    start->search.f = start->search.h;
+    start->search.highest_level = std::max<int16_t>(start->search.level, 0);
+    OpenList open;
+    open.insert(start);
+    PathNode* closed = nullptr;
+
+    while (open.head && budget > 0) {
+        --budget;
+        PathNode* t = open.take();
+        if (t == goal) {
+            fill_path(list, start, goal);
+            return 1;
+        }
+        for (int16_t i = 0; i < t->link_count; ++i) {
+            PathNode* v = t->neighbours[i];
+            const PathLink* l = t->links[i];
+            if (v == t->search.parent || v->radius < r || l->width < r || !node_set_enabled(*v))
+                continue;
+            const int32_t step = ground_distance_int(v->position, t->position);
+            if (v->search.search_id == id) {
+                const int32_t g = t->search.g + step;
+                const int32_t f = g + v->search.h;
+                const int16_t highest = std::max(v->search.level, t->search.highest_level);
+                if (compare_search_keys(f, highest, v->search.f, v->search.highest_level) < 0) {
+                    v->set_parent(t);
+                    v->search.g = g;
+                    v->search.f = f;
+                    v->search.highest_level = highest;
+                    if (!v->search.closed) {
+                        open.remove(v);
+                        open.insert(v);
+                    }
+                    if (v->search.child_count > 0)
+                        v->propagate_costs();
+                }
+            } else {
+                v->begin_search(id, t);
+                v->search.g = t->search.g + step;
+                v->search.h = ground_distance_int(goal->position, v->position);
+                v->search.f = v->search.g + v->search.h;
+                v->search.highest_level = std::max(v->search.level, t->search.highest_level);
+                open.insert(v);
+            }
+        }
+        t->search.closed = 1;
+        t->search.next = closed;
+        closed = t;
+    }
+
+    // Not reached: head for the node nearest the goal, by h + g / 16.
+    PathNode* best = nullptr;
+    int64_t best_value = 0;
+    for (PathNode* chain : {closed, open.head})
+        for (PathNode* n = chain; n; n = n->search.next) {
+            const int64_t value = static_cast<int64_t>(n->search.h) + n->search.g / 16;
+            if (!best || value < best_value) {
+                best = n;
+                best_value = value;
+            }
+        }
+    if (best && best->search.parent)
+        fill_path(list, start, best);
+    else
+        list.clear_stored();
+    return 0;
+}
+
+int PathNodesp::find_node_path(const D3DVECTOR& from, const D3DVECTOR& to, PathNodeList& list,
+                               float r, int32_t budget, PathNode** goal_out)
+{
+    if (!nodes)
+        return 0;
+    PathLink* goal_link = nullptr;
+    const int32_t s = nearest_node_for_walker(from, r, nullptr);
+    const int32_t g = nearest_node_for_walker(to, r, &goal_link);
+    if (s == 0 || g == 0) {
+        if (goal_out)
+            *goal_out = nullptr;
+        return 0;
+    }
+    PathNode* start = get_node(s);
+    PathNode* goal = get_node(g);
+    auto inside = [](const D3DVECTOR& p, const PathNode* n) {
+        const float dx = p.x - n->position.x, dy = p.y - n->position.y, dz = p.z - n->position.z;
+        return dx * dx + dy * dy + dz * dz < n->radius * n->radius;
+    };
+    auto done = [&](PathNode* a, PathNode* b) {
+        list.set_ends(a, b);
+        if (goal_out)
+            *goal_out = b;
+        return 1;
+    };
+    if (start == goal)
+        return done(start, goal);
+    if (inside(from, goal))
+        return done(goal, goal);
+    if (inside(to, start))
+        return done(start, start);
+
+    const int found = search(start, goal, next_search_id(), list, r, budget);
+    if (!found) {
+        if (goal_out)
+            *goal_out = list.count() > 0 ? list.node_at(list.count()) : nullptr;
+        return 0;
+    }
+    const int32_t n = list.count();
+    PathNode* last = list.node_at(n);
+    PathNode* prev = list.node_at(n - 1);
+    // On a link that keeps to its line, the path stops before the goal.
+    if (goal_link && goal_link->a->type != 0 && goal_link->a->type == goal_link->b->type &&
+        last == goal && (goal_link->a == prev || goal_link->b == last))
+        list.remove_at(n);
+    if (goal_out)
+        *goal_out = list.node_at(list.count());
+    return 1;
+}
+
+int PathNodesp::find_flee_point(const D3DVECTOR& position, const D3DVECTOR& threat, D3DVECTOR& out,
+                                float distance, float r, int32_t budget)
+{
+    const int32_t s = nearest_node_for_walker(position, r, nullptr);
+    if (s == 0)
+        return 0;
+    const int32_t id = next_search_id();
+    PathNode* start = get_node(s);
+    start->begin_search(id, nullptr);
+
+    const D3DVECTOR away{position.x - threat.x, position.y - threat.y, position.z - threat.z};
+    const float len = std::sqrt(away.x * away.x + away.y * away.y + away.z * away.z);
+    const float wanted = distance + len;
+    auto weight = [&](const PathNode* x) {
+        const D3DVECTOR d{x->position.x - position.x, x->position.y - position.y,
+                          x->position.z - position.z};
+        const float dl = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+        // A node at the position itself, or no threat direction: weight 1.
+        if (len == 0.0f || dl == 0.0f)
+            return 1.0f;
+        return ((d.x * away.x + d.y * away.y + d.z * away.z) / dl / len - 1.0f) * 1.5f + 1.0f;
+    };
+    auto flee_h = [&](const PathNode* x) {
+        return static_cast<int32_t>(static_cast<float>(ground_distance_int(threat, x->position)) *
+                                    weight(x));
+    };
+    start->search.g = 0;
+    start->search.h = flee_h(start);
+    start->search.f = -start->search.h;
+    start->search.highest_level = std::max<int16_t>(start->search.level, 0);
+    OpenList open;
+    open.insert(start);
+    PathNode* closed = nullptr;
+
+    while (open.head && budget > 0) {
+        --budget;
+        PathNode* t = open.take();
+        const float along = (t->position.x - position.x) * away.x +
+                            (t->position.y - position.y) * away.y +
+                            (t->position.z - position.z) * away.z;
+        if (static_cast<float>(ground_distance_int(threat, t->position)) >= wanted && along > 0) {
+            out = t->position;
+            return 2;
+        }
+        for (int16_t i = 0; i < t->link_count; ++i) {
+            PathNode* v = t->neighbours[i];
+            const PathLink* l = t->links[i];
+            if (v == t->search.parent || v->radius < r || l->width < r || !node_set_enabled(*v))
+                continue;
+            const int32_t step = ground_distance_int(v->position, t->position);
+            if (v->search.search_id == id) {
+                const int32_t g = t->search.g + step;
+                const int32_t f = g - v->search.h;
+                const int16_t highest = std::max(v->search.level, t->search.highest_level);
+                if (compare_search_keys(f, highest, v->search.f, v->search.highest_level) < 0) {
+                    v->set_parent(t);
+                    v->search.g = g;
+                    v->search.f = f;
+                    v->search.highest_level = highest;
+                    if (!v->search.closed) {
+                        open.remove(v);
+                        open.insert(v);
+                    }
+                    if (v->search.child_count > 0)
+                        v->propagate_flee_costs();
+                }
+            } else {
+                v->begin_search(id, t);
+                v->search.g = t->search.g + step;
+                v->search.h = flee_h(v);
+                v->search.f = v->search.g - v->search.h;
+                v->search.highest_level = std::max(v->search.level, t->search.highest_level);
+                open.insert(v);
+            }
+        }
+        t->search.closed = 1;
+        t->search.next = closed;
+        closed = t;
+    }
+
+    PathNode* best = nullptr;
+    int64_t best_value = 0;
+    for (PathNode* chain : {closed, open.head})
+        for (PathNode* n = chain; n; n = n->search.next) {
+            const int64_t value =
+                n->search.g / 16 - static_cast<int64_t>(ground_distance_int(threat, n->position));
+            if (!best || value < best_value) {
+                best = n;
+                best_value = value;
+            }
+        }
+    out = best ? best->position : start->position;
+    return 1;
+}
