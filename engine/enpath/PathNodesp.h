@@ -14,6 +14,7 @@ class BlockArray;
 class Dynarr;
 class Filemem;
 class PathNodeList;
+class RoutePointList;
 class Filetxt;
 struct PathLink;
 
@@ -206,6 +207,21 @@ public:
                         float distance, float r, int32_t budget);
     // The id of a new search.
     int32_t next_search_id();
+
+    // Appends route points from p toward q for a walker of radius r: 1 when
+    // the route reaches q's node, 0 otherwise; out is the node it heads for.
+    // The points after index first are straightened.
+    int find_route(const D3DVECTOR& p, const D3DVECTOR& q, RoutePointList& points, float r,
+                   int32_t budget, PathNode** out, int32_t first);
+    // The points that keep the walker inside the node circles and link
+    // corridors of a node path, on a lane drawn once for the walk.
+    void make_route_points(const PathNodeList& path, RoutePointList& points, D3DVECTOR p,
+                           D3DVECTOR q, float r, PathNode* start, PathLink* start_link,
+                           PathNode* goal);
+    // How far a walker gets from x0 along the unit direction d, at most
+    // wanted; the width of the last link it followed.
+    float free_travel_distance(const D3DVECTOR& x0, const D3DVECTOR& d, float wanted, float r,
+                               float* width);
 
     // The spatial tree goes when nodes or links are added after it was
     // built; the next query builds it again.
