@@ -407,6 +407,15 @@ void texture_scripts()
               le32(2) + node(0, 0, 4, 0, 1) + node(100, 0, 6, 2, 2) + le32(1) + le32(1) + le32(2) +
                   f32(100) + f32(4) + std::string(1, 1) + "c" + le32(3) + std::string(1, 1) +
                   le32(0));
+        auto i32 = [](int32_t v) { return le32(static_cast<uint32_t>(v)); };
+        auto point = [&](float x, float y, int32_t lx, int32_t ly, int32_t rx, int32_t ry) {
+            return f32(x) + f32(y) + f32(0) + i32(lx) + i32(ly) + i32(0) + i32(rx) + i32(ry) +
+                   i32(0);
+        };
+        write("fuzz_pathpoints", "route",
+              std::string("\x03\x00\x24\x00", 4) + point(0, 0, 0, 0, 0, 0) +
+                  point(30, 0, 30, 0, 30, 0) + point(20, -1, 20, 4, 20, -6) +
+                  point(10, 3, 10, 8, 10, -2));
         write("fuzz_pathnodes", "roads.txt",
               "CreatePathNode { x 0 y 0 z 0 radius 4 links 1 SpawnType UNIT a b NodeSet 3 }\r\n"
               "CreatePathNode { x 100 y 0 z 0 radius 6 links 1 ExtraPosX 1 ExtraPosY 2 }\r\n"
