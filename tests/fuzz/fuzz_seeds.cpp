@@ -416,6 +416,23 @@ void texture_scripts()
               std::string("\x03\x00\x24\x00", 4) + point(0, 0, 0, 0, 0, 0) +
                   point(30, 0, 30, 0, 30, 0) + point(20, -1, 20, 4, 20, -6) +
                   point(10, 3, 10, 8, 10, -2));
+        // Two plane triangles sharing an edge, over a 2 × 2 height grid.
+        std::string mesh = i32(0) + i32(4);
+        for (int32_t v : {0, 0, 0, 100, 0, 0, 100, 100, 10, 0, 100, 10})
+            mesh += i32(v);
+        mesh += i32(2);
+        for (int32_t t = 0; t < 2; ++t) {
+            mesh += i32(t == 0 ? 1 : 0) + std::string(28, '\0') + i32(3);
+            for (int32_t c : t == 0 ? std::vector<int32_t>{1, 2, 3} : std::vector<int32_t>{1, 3, 4})
+                mesh += i32(c);
+        }
+        mesh += i32(1) + i32(1) + i32(3) + i32(2) + i32(1);
+        mesh += i32(2) + i32(0) + i32(0) + i32(3) + i32(3) + i32(50) + i32(50);
+        for (int k = 0; k < 9; ++k)
+            mesh += std::string("\x05\x00", 2);
+        mesh += i32(0);
+        write("fuzz_navmesh", "two", mesh);
+        write("fuzz_navmesh", "empty", std::string(20, '\0'));
         write("fuzz_pathnodes", "roads.txt",
               "CreatePathNode { x 0 y 0 z 0 radius 4 links 1 SpawnType UNIT a b NodeSet 3 }\r\n"
               "CreatePathNode { x 100 y 0 z 0 radius 6 links 1 ExtraPosX 1 ExtraPosY 2 }\r\n"
