@@ -1,5 +1,6 @@
 #include "enpath/GridMap.h"
 
+#include "enpath/MeshGeometry.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -73,8 +74,8 @@ float GridMap::sample(float wx, float wy) const
 {
     const float gx = wx / GridMapCell::cell_size;
     const float gy = wy / GridMapCell::cell_size;
-    const int32_t fx = static_cast<int32_t>(gx);
-    const int32_t fy = static_cast<int32_t>(gy);
+    const int32_t fx = clamp_to_int(gx);
+    const int32_t fy = clamp_to_int(gy);
     const float tx = gx - fx;
     const float ty = gy - fy;
     const int32_t nx = std::min<int32_t>(fx + 1, width_ - 1);

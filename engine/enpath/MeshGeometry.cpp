@@ -23,8 +23,8 @@ IntVec2 vec2_sub(IntVec2 a, IntVec2 b)
 
 IntVec2 vec2_scale(IntVec2 a, float f)
 {
-    return {static_cast<int32_t>(static_cast<float>(a.x) * f),
-            static_cast<int32_t>(static_cast<float>(a.y) * f)};
+    return {clamp_to_int(static_cast<double>(static_cast<float>(a.x) * f)),
+            clamp_to_int(static_cast<double>(static_cast<float>(a.y) * f))};
 }
 
 int64_t vec2_dot(IntVec2 a, IntVec2 b)

@@ -5,6 +5,19 @@
 
 #include <cstdint>
 
+// A number held to the 32-bit range before it becomes an integer (NaN is
+// 0): values from files and far positions must not overflow the cast.
+inline int32_t clamp_to_int(double v)
+{
+    if (!(v == v))
+        return 0;
+    if (v >= 2147483647.0)
+        return INT32_MAX;
+    if (v <= -2147483648.0)
+        return INT32_MIN;
+    return static_cast<int32_t>(v);
+}
+
 struct IntVec2
 {
     int32_t x, y;

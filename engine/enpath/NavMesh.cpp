@@ -2,6 +2,7 @@
 
 #include "d3dx9/D3DX9Math.h"
 #include "enpath/BlockArray.h"
+#include "enpath/MeshGeometry.h"
 #include "ilib/Dynarr.h"
 #include "ilib/File.h"
 #include "ilib/Filemem.h"
@@ -172,8 +173,8 @@ float NavTriangle::height_at(float x, float y) const
         mesh->cell_height > 0) {
         const float gx = x / static_cast<float>(mesh->cell_width);
         const float gy = y / static_cast<float>(mesh->cell_height);
-        int32_t ix = static_cast<int32_t>(gx);
-        int32_t iy = static_cast<int32_t>(gy);
+        int32_t ix = clamp_to_int(gx);
+        int32_t iy = clamp_to_int(gy);
         if (mesh->subgrids) {
             const int32_t w = mesh->grid_width(), h = mesh->grid_height();
             ix = std::clamp(ix, 0, w - 1);

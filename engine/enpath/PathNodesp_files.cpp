@@ -1,5 +1,6 @@
 #include "enpath/PathNodesp.h"
 
+#include "enpath/MeshGeometry.h"
 #include "ilib/Dynarr.h"
 #include "ilib/File.h"
 #include "ilib/Filemem.h"
@@ -7,6 +8,7 @@
 #include "ilib/Mem.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
@@ -56,6 +58,14 @@ bool read_block(Filemem& in, int32_t record_bytes, std::vector<uint8_t>& out, in
         return false;
     out.resize(static_cast<size_t>(count) * record_bytes);
     return count == 0 || in.read(out.data(), static_cast<int32_t>(out.size())) != 0;
+}
+
+// The leading integer of a token, held to the 32-bit range (atoi's overflow
+// is undefined).
+int32_t int_value(const char* token)
+{
+    const long long v = std::strtoll(token, nullptr, 10);
+    return static_cast<int32_t>(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
 }
 
 bool is_key(const char* token, const char* key)
@@ -168,7 +178,7 @@ int PathNodesp::load(Filetxt& in)
         int32_t counts[7] = {};
         for (int i = 0; i < 7; ++i) {
             const char* t = next();
-            counts[i] = t ? std::atoi(t) : 0;
+            counts[i] = t ? int_value(t) : 0;
         }
         if (!nodes)
             nodes = new Dynarr(sizeof(PathNode*), 20, std::max(0, counts[2]));
@@ -221,7 +231,7 @@ int PathNodesp::load(Filetxt& in)
             node->position = {static_cast<float>(v[0]), static_cast<float>(v[1]),
                               static_cast<float>(v[2])};
             node->radius = static_cast<float>(v[3]);
-            const int32_t declared = std::clamp(static_cast<int32_t>(v[4]), 0, 0x7FFF);
+            const int32_t declared = std::clamp(clamp_to_int(v[4]), 0, 0x7FFF);
             if (declared > 0) {
                 node->link_capacity = static_cast<int16_t>(declared);
                 node->links = mem_resize(node->links, declared);
@@ -249,7 +259,7 @@ int PathNodesp::load(Filetxt& in)
             }
             if (is_key(key, "NodeSet")) {
                 const char* val = next();
-                const int32_t set = val ? std::atoi(val) : 0;
+                const int32_t set = val ? int_value(val) : 0;
                 if (set < 0 || set >= node_sets)
                     return refuse();
                 node->node_set = static_cast<uint8_t>(set);
@@ -304,11 +314,11 @@ int PathNodesp::load(Filetxt& in)
             const char* key = next();
             if (is_key(key, "ExtraPara")) {
                 const char* val = next();
-                extra = val ? std::atoi(val) : 0;
+                extra = val ? int_value(val) : 0;
                 next();
             }
-            PathNode* a = get_node(static_cast<int32_t>(v[0]));
-            PathNode* b = get_node(static_cast<int32_t>(v[1]));
+            PathNode* a = get_node(clamp_to_int(v[0]));
+            PathNode* b = get_node(clamp_to_int(v[1]));
             if (!a || !b)
                 continue; // a link to a node not read
             PathLink* link = append_link(a, b, static_cast<float>(v[3]));

@@ -1,6 +1,7 @@
 #include "enpath/PathNodeList.h"
 #include "enpath/PathNodesp.h"
 
+#include "enpath/MeshGeometry.h"
 #include "ilib/Mem.h"
 #include "ilib/Misc.h"
 
@@ -318,8 +319,8 @@ int PathNodesp::find_flee_point(const D3DVECTOR& position, const D3DVECTOR& thre
         return ((d.x * away.x + d.y * away.y + d.z * away.z) / dl / len - 1.0f) * 1.5f + 1.0f;
     };
     auto flee_h = [&](const PathNode* x) {
-        return static_cast<int32_t>(static_cast<float>(ground_distance_int(threat, x->position)) *
-                                    weight(x));
+        return clamp_to_int(static_cast<double>(ground_distance_int(threat, x->position)) *
+                            weight(x));
     };
     start->search.g = 0;
     start->search.h = flee_h(start);

@@ -17,8 +17,7 @@ PathPoint plain(float x, float y, float z)
     p.target[0] = x;
     p.target[1] = y;
     p.target[2] = z;
-    const int32_t ix = static_cast<int32_t>(x), iy = static_cast<int32_t>(y),
-                  iz = static_cast<int32_t>(z);
+    const int32_t ix = clamp_to_int(x), iy = clamp_to_int(y), iz = clamp_to_int(z);
     p.left[0] = p.right[0] = ix;
     p.left[1] = p.right[1] = iy;
     p.left[2] = p.right[2] = iz;
@@ -221,9 +220,9 @@ int32_t PathPointList::unpack(const void* block, int32_t size)
     PathPoint start;
     std::memcpy(&start, in + packed_head, point);
     auto at = [&](int32_t i) { return in + packed_head + point + static_cast<int64_t>(s) * i; };
-    const int32_t sx = static_cast<int32_t>(start.target[0]);
-    const int32_t sy = static_cast<int32_t>(start.target[1]);
-    const int32_t sz = static_cast<int32_t>(start.target[2]);
+    const int32_t sx = clamp_to_int(start.target[0]);
+    const int32_t sy = clamp_to_int(start.target[1]);
+    const int32_t sz = clamp_to_int(start.target[2]);
     if (n == 0) {
         set_route_int(sx, sy, sz, sx, sy, sz);
         points_->clear(0);
@@ -231,8 +230,8 @@ int32_t PathPointList::unpack(const void* block, int32_t size)
     }
     PathPoint first;
     std::memcpy(&first, at(0), point);
-    set_route_int(sx, sy, sz, static_cast<int32_t>(first.target[0]),
-                  static_cast<int32_t>(first.target[1]), static_cast<int32_t>(first.target[2]));
+    set_route_int(sx, sy, sz, clamp_to_int(first.target[0]), clamp_to_int(first.target[1]),
+                  clamp_to_int(first.target[2]));
     for (int32_t i = 1; i < n; ++i) {
         PathPoint p;
         std::memcpy(&p, at(i), point);
