@@ -154,7 +154,7 @@ bool sweep_cylinder_cylinder(float& t, Cylinder3 a, D3DVECTOR d, Cylinder3 b);
 // nothing.
 
 // The oriented box moving into the box face by face; with check_start, a
-// centre or corner already inside the box gives t = 0.
+// start that already meets the box gives t = 0.
 bool sweep_oriented_box_pass(float& t, const OrientedBox& moving, D3DVECTOR d, Box3 box,
                              bool check_start);
 bool sweep_oriented_box_box(float& t, const OrientedBox& a, D3DVECTOR d, Box3 b);
