@@ -176,6 +176,11 @@ TEST(CollisionOrientedBoxTest, SweepAgainstBox)
         {"face onto the box's edge", slab, {-3, -3, 0}, true, (3 * root2 - 1) / (3 * root2)},
         {"face, stopping short of the edge", slab, {-2, -2, 0}, false, 0},
         {"over the top", upright({-5, 5, 13}, 2, 2, 2, 0), {20, 0, 0}, false, 0},
+        {"crosswise through it, moving away",
+         upright({15, 5, 5}, 40, 1, 1, 0),
+         {0, 0, 20},
+         true,
+         0.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
