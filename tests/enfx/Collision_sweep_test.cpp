@@ -400,4 +400,72 @@ TEST(CollisionSweepTest, RandomSweepsAgreeWithOverlaps)
     }
 }
 
+// Shapes with zero or tiny sizes, boxes inverted on an axis and motion
+// along single axes: every answer is a miss or a t within 0..1, never NaN.
+TEST(CollisionSweepTest, RandomNearDegenerateShapesStayFinite)
+{
+    std::mt19937 rng(30144);
+    const float sizes[] = {0.0f, 1e-20f, 1e-6f, 0.5f, 2.0f};
+    std::uniform_int_distribution<int> pick(0, 4);
+    std::uniform_int_distribution<int> coin(0, 1);
+    std::uniform_real_distribution<float> pos(-3.0f, 3.0f);
+    auto sz = [&] { return sizes[pick(rng)]; };
+    auto vec = [&] {
+        // Whole coordinates often, so that shapes meet exactly on bounds.
+        auto c = [&] { return coin(rng) ? std::round(pos(rng)) : pos(rng); };
+        return D3DVECTOR{c(), c(), c()};
+    };
+    for (int n = 0; n < 2000; ++n) {
+        const D3DVECTOR p = vec();
+        D3DVECTOR d = vec();
+        if (coin(rng))
+            d = {coin(rng) ? d.x : 0.0f, coin(rng) ? d.y : 0.0f, coin(rng) ? d.z : 0.0f};
+        const D3DVECTOR lo = vec();
+        const Box3 box{lo, {lo.x + sz() * (coin(rng) ? 1 : -1), lo.y + sz(), lo.z + sz()}};
+        const Sphere3 sphere{p, sz()};
+        const Cylinder3 cyl{p, sz(), sz()};
+        const Cylinder3 fixed{vec(), sz(), sz()};
+        const float angle = pos(rng);
+        const OrientedBox ob{{{sz() * std::cos(angle), sz() * std::sin(angle), 0},
+                              {-sz() * std::sin(angle), sz() * std::cos(angle), 0},
+                              {0, 0, sz()}},
+                             vec()};
+        struct Run
+        {
+            const char* what;
+            bool hit;
+            float t;
+        };
+        float t[11];
+        for (float& v : t)
+            v = untouched;
+        const Run runs[] = {
+            {"sphere, box", sweep_sphere_box(t[0], sphere, d, box), t[0]},
+            {"sphere, cylinder", sweep_sphere_cylinder(t[1], sphere, d, fixed), t[1]},
+            {"sphere, oriented box", sweep_sphere_oriented_box(t[2], sphere, d, ob), t[2]},
+            {"cylinder, box", sweep_cylinder_box(t[3], cyl, d, box), t[3]},
+            {"cylinder, oriented box", sweep_cylinder_oriented_box(t[4], cyl, d, ob), t[4]},
+            {"cylinder, cylinder", sweep_cylinder_cylinder(t[5], cyl, d, fixed), t[5]},
+            {"ring", sweep_sphere_ring(t[6], p, d, 0, 0, 0, sz(), sz()), t[6]},
+            {"oriented box, box", sweep_oriented_box_box(t[7], ob, d, box), t[7]},
+            {"box, oriented box", sweep_box_oriented_box(t[8], box, d, ob), t[8]},
+            {"oriented box, cylinder", sweep_oriented_box_cylinder(t[9], ob, d, fixed), t[9]},
+            {"oriented box, sphere", sweep_oriented_box_sphere(t[10], ob, d, sphere), t[10]},
+        };
+        for (const Run& r : runs) {
+            SCOPED_TRACE(testing::Message() << n << " " << r.what);
+            if (r.hit)
+                ASSERT_TRUE(r.t >= 0.0f && r.t <= 1.0f) << r.t;
+            else
+                ASSERT_EQ(r.t, untouched);
+        }
+        // The overlaps only answer; under the sanitizers that is the check.
+        (void)overlap_sphere_box(sphere, box);
+        (void)overlap_cylinder_box(cyl, box);
+        (void)overlap_oriented_box_box(ob, box);
+        (void)overlap_sector_box(
+            CylinderSector{cyl, {D3DXPLANE(1, 0, 0, 0), D3DXPLANE(0, 0, 0, 0)}}, box);
+    }
+}
+
 } // namespace
