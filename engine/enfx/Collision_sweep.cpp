@@ -97,18 +97,32 @@ struct RingGap
     bool polish(double& t, double guess) const
     {
         constexpr double step = 1.0 / 256.0;
+        // lo stays apart (gap > 0), hi touching (gap <= 0).
         double lo = guess;
         double hi = guess;
         if (at(guess) > 0.0) {
-            while (hi < 1.0 && at(hi) > 0.0)
-                hi = std::min(1.0, hi + step);
-            if (at(hi) > 0.0)
-                return false;
-            lo = std::max(guess, hi - step);
+            for (;;) {
+                const double next = std::min(1.0, lo + step);
+                if (at(next) <= 0.0) {
+                    hi = next;
+                    break;
+                }
+                if (next >= 1.0)
+                    return false;
+                lo = next;
+            }
         } else {
-            while (lo > 0.0 && at(lo) <= 0.0)
-                lo = std::max(0.0, lo - step);
-            hi = std::min(guess, lo + step);
+            for (;;) {
+                const double next = std::max(0.0, hi - step);
+                if (at(next) > 0.0) {
+                    lo = next;
+                    break;
+                }
+                // The start is apart, so this ends at 0 at the latest.
+                if (next <= 0.0)
+                    return false;
+                hi = next;
+            }
         }
         for (int i = 0; i < 40; ++i) {
             const double mid = 0.5 * (lo + hi);
