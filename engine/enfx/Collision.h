@@ -101,3 +101,71 @@ int16_t solve_quadratic_pair(float& root1, float& root2, float a, float b, float
 float smallest_quartic_root(float a, float b, float c, float d, float e, float lo, float hi);
 // Eight Newton steps from t0; the best of them.
 float refine_quartic_root(float a, float b, float c, float d, float e, float t0);
+
+// Static overlap tests. Every bound is inclusive unless said otherwise.
+
+// An upright cylinder cut by two planes: the part on the front side of both.
+struct CylinderSector
+{
+    Cylinder3 cylinder;
+    D3DXPLANE plane[2];
+};
+
+bool overlap_cylinder_cylinder(Cylinder3 a, Cylinder3 b);
+bool overlap_cylinder_sphere(Cylinder3 cyl, Sphere3 sphere);
+bool overlap_cylinder_box(Cylinder3 cyl, Box3 box);
+bool overlap_sphere_sphere(Sphere3 a, Sphere3 b);
+// True when the point of the box nearest the centre lies within the radius.
+bool overlap_sphere_box(Sphere3 sphere, Box3 box);
+bool overlap_sector_cylinder(const CylinderSector& sector, Cylinder3 cyl);
+bool overlap_sector_sphere(const CylinderSector& sector, Sphere3 sphere);
+bool overlap_sector_box(const CylinderSector& sector, Box3 box);
+
+// Swept spheres and upright cylinders. The reversed forms (a box or an
+// oriented box moving against a sphere, a box against a cylinder) sweep the
+// static shape backwards instead.
+
+// The plane is seen from its front side only and must have a unit normal; a
+// sphere within its radius of the plane at the start gives t = 0.
+bool sweep_sphere_plane(float& t, Sphere3 sphere, D3DVECTOR d, D3DXPLANE plane);
+// The sphere's surface against the horizontal circle at height z around
+// (x, y); without motion, contact (t = 0) only when the sphere already
+// touches the circle.
+bool sweep_sphere_ring(float& t, D3DVECTOR centre, D3DVECTOR d, float x, float y, float z,
+                       float ring_radius, float sphere_radius);
+// The smallest t over the box's faces, edges and corners; t = 0 when the
+// centre starts within the radius of the box.
+bool sweep_sphere_box(float& t, Sphere3 sphere, D3DVECTOR d, Box3 box);
+bool sweep_sphere_oriented_box(float& t, Sphere3 sphere, D3DVECTOR d, const OrientedBox& box);
+bool sweep_sphere_cylinder(float& t, Sphere3 sphere, D3DVECTOR d, Cylinder3 cyl);
+bool sweep_cylinder_box(float& t, Cylinder3 cyl, D3DVECTOR d, Box3 box);
+// Exact when the oriented box's third edge is vertical: the cylinder keeps
+// its height along the box's third axis.
+bool sweep_cylinder_oriented_box(float& t, Cylinder3 cyl, D3DVECTOR d, const OrientedBox& box);
+bool sweep_box_cylinder(float& t, Box3 box, D3DVECTOR d, Cylinder3 cyl);
+bool sweep_oriented_box_cylinder(float& t, const OrientedBox& box, D3DVECTOR d, Cylinder3 cyl);
+bool sweep_cylinder_sphere(float& t, Cylinder3 cyl, D3DVECTOR d, Sphere3 sphere);
+bool sweep_oriented_box_sphere(float& t, const OrientedBox& box, D3DVECTOR d, Sphere3 sphere);
+bool sweep_box_sphere(float& t, Box3 box, D3DVECTOR d, Sphere3 sphere);
+// Cylinders whose ends only touch do not count as meeting.
+bool sweep_cylinder_cylinder(float& t, Cylinder3 a, D3DVECTOR d, Cylinder3 b);
+
+// Oriented boxes. A box with a zero-length edge has no frame and touches
+// nothing.
+
+// The oriented box moving into the box face by face; with check_start, a
+// centre or corner already inside the box gives t = 0.
+bool sweep_oriented_box_pass(float& t, const OrientedBox& moving, D3DVECTOR d, Box3 box,
+                             bool check_start);
+bool sweep_oriented_box_box(float& t, const OrientedBox& a, D3DVECTOR d, Box3 b);
+bool sweep_box_oriented_box(float& t, Box3 a, D3DVECTOR d, const OrientedBox& b);
+bool sweep_oriented_boxes(float& t, const OrientedBox& a, D3DVECTOR d, const OrientedBox& b);
+// The oriented box moving onto one face rectangle of the box (0, 0, 0) to
+// size; the face plane's normal is one of +-x, +-y, +-z, pointing out.
+bool sweep_oriented_box_face(float& t, const OrientedBox& box, D3DVECTOR d, D3DXPLANE face,
+                             D3DVECTOR size);
+bool oriented_box_meets_face(const OrientedBox& box, D3DXPLANE face, D3DVECTOR size);
+// One way only: the box holds the oriented box's centre or meets one of its
+// edges.
+bool oriented_box_meets_box(const OrientedBox& box, Box3 other);
+bool overlap_oriented_box_box(const OrientedBox& box, Box3 other);
