@@ -32,9 +32,9 @@ void triangles_near(const NavMeshSlot& s, int16_t level, const D3DVECTOR& p, int
         return;
     }
     float below_height = 0.0f;
-    path_services().navmesh_find_triangle_near(
-        mesh, p.x - static_cast<float>(s.x_offset), p.y - static_cast<float>(s.y_offset), p.z,
-        0.0f, above, above_height, below, below_height, 0);
+    path_services().navmesh_find_triangle_near(mesh, p.x - static_cast<float>(s.x_offset),
+                                               p.y - static_cast<float>(s.y_offset), p.z, 0.0f,
+                                               above, above_height, below, below_height, 0);
 }
 
 } // namespace

@@ -32,8 +32,7 @@ public:
     TestNavMesh(int32_t c, int32_t r, int32_t size, float z, float slope_x, float slope_y)
         : cols(c), rows(r), cell(size), z0(z), gx(slope_x), gy(slope_y),
           block(static_cast<size_t>(2 * c * r), 0), region(block.size(), 0)
-    {
-    }
+    {}
 
     NavMesh* handle() { return reinterpret_cast<NavMesh*>(this); }
     static TestNavMesh* of(NavMesh* m) { return reinterpret_cast<TestNavMesh*>(m); }
@@ -213,8 +212,8 @@ public:
     int navmesh_slot_next_triangle_in_box(const NavMeshSlot* table, int32_t count,
                                           const D3DVECTOR& box_min, const D3DVECTOR& box_max,
                                           const D3DMATRIX* matrix, int16_t level,
-                                          const NavMeshSlot*& slot, int32_t& triangle,
-                                          uint8_t mode, uint8_t) override
+                                          const NavMeshSlot*& slot, int32_t& triangle, uint8_t mode,
+                                          uint8_t) override
     {
         log("next_triangle_in_box");
         int32_t first = 0, after = 0;
@@ -277,7 +276,7 @@ public:
             return;
         }
         const TestNavMesh& m = *TestNavMesh::of(mesh);
-        height = m.height(to.x - s.x_offset_f, to.y - s.y_offset_f);
+        height = m.height(to.x - s->x_offset_f, to.y - s->y_offset_f);
         normal = m.normal();
         if (vector_slope(normal) > 0.472f) {
             normal = {0.0f, 0.0f, 1.0f};
@@ -293,9 +292,9 @@ public:
         const NavMeshSlot* own = mesh && given ? slot_of(table, count, mesh) : nullptr;
         if (own && own->mesh(level)) {
             const TestNavMesh& m = *TestNavMesh::of(own->mesh(level));
-            const int32_t reached = walk(m, triangle, from.x - own->x_offset_f,
-                                         from.y - own->y_offset_f, to.x - own->x_offset_f,
-                                         to.y - own->y_offset_f);
+            const int32_t reached =
+                walk(m, triangle, from.x - own->x_offset_f, from.y - own->y_offset_f,
+                     to.x - own->x_offset_f, to.y - own->y_offset_f);
             if (reached) {
                 triangle = reached;
                 mesh = own->mesh(level);
@@ -306,8 +305,8 @@ public:
         int32_t t = 0;
         const bool was = record;
         record = false;
-        const int at = navmesh_slot_find_at(table, count, to.x, to.y, to.z, radius, level, found,
-                                            t, 0);
+        const int at =
+            navmesh_slot_find_at(table, count, to.x, to.y, to.z, radius, level, found, t, 0);
         record = was;
         if (!at || (given && found == own)) {
             return 0;
@@ -340,8 +339,8 @@ public:
                              int32_t y1) override
     {
         log("segment_exit");
-        return segment_exit(*TestNavMesh::of(mesh), neighbour, exit_x, exit_y, triangle, x0, y0,
-                            x1, y1);
+        return segment_exit(*TestNavMesh::of(mesh), neighbour, exit_x, exit_y, triangle, x0, y0, x1,
+                            y1);
     }
     void navmesh_label_regions(NavMesh* mesh) override
     {
@@ -371,9 +370,9 @@ public:
             ++label;
         }
     }
-    void navmesh_find_triangle_near(NavMesh* mesh, float x, float y, float z, float,
-                                    int32_t& above, float& above_height, int32_t& below,
-                                    float& below_height, uint8_t include_blocked) override
+    void navmesh_find_triangle_near(NavMesh* mesh, float x, float y, float z, float, int32_t& above,
+                                    float& above_height, int32_t& below, float& below_height,
+                                    uint8_t include_blocked) override
     {
         log("find_triangle_near");
         near(*TestNavMesh::of(mesh), x, y, z, above, above_height, below, below_height,
@@ -402,8 +401,7 @@ private:
         }
     }
 
-    static const NavMeshSlot* slot_of(const NavMeshSlot* table, int32_t count,
-                                      const NavMesh* mesh)
+    static const NavMeshSlot* slot_of(const NavMeshSlot* table, int32_t count, const NavMesh* mesh)
     {
         for (int32_t i = 0; i < count; ++i) {
             if (table[i].first == mesh || table[i].second == mesh) {
@@ -494,8 +492,10 @@ private:
         if (t_exit > 1) {
             return 0;
         }
-        exit_x = x0 + static_cast<int32_t>(static_cast<float>(x1 - x0) * static_cast<float>(t_exit));
-        exit_y = y0 + static_cast<int32_t>(static_cast<float>(y1 - y0) * static_cast<float>(t_exit));
+        exit_x =
+            x0 + static_cast<int32_t>(static_cast<float>(x1 - x0) * static_cast<float>(t_exit));
+        exit_y =
+            y0 + static_cast<int32_t>(static_cast<float>(y1 - y0) * static_cast<float>(t_exit));
         return 1;
     }
 };
