@@ -66,7 +66,7 @@ inline D3DVECTOR position_of(const Actor& a)
 class PhysicsFixture : public ::testing::Test
 {
 protected:
-    RecordingPathServices path;
+    FlatMeshPathServices path;
     Actors actors;
     PhysicsWorld& world = physics_world;
 

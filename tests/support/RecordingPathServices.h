@@ -102,7 +102,7 @@ public:
     bool blocked(int32_t t) const { return block[static_cast<size_t>(t - 1)] == navmesh_blocked; }
 };
 
-class RecordingPathServices final : public PathServices
+class FlatMeshPathServices final : public PathServices
 {
 public:
     std::vector<std::string> calls;
@@ -110,10 +110,10 @@ public:
     std::vector<std::unique_ptr<TestNavMesh>> meshes;
     std::vector<NavMeshSlot> slots;
 
-    RecordingPathServices() { slots.reserve(navmesh_slot_capacity); }
-    ~RecordingPathServices() override { install_path_services(nullptr); }
-    RecordingPathServices(const RecordingPathServices&) = delete;
-    RecordingPathServices& operator=(const RecordingPathServices&) = delete;
+    FlatMeshPathServices() { slots.reserve(navmesh_slot_capacity); }
+    ~FlatMeshPathServices() override { install_path_services(nullptr); }
+    FlatMeshPathServices(const FlatMeshPathServices&) = delete;
+    FlatMeshPathServices& operator=(const FlatMeshPathServices&) = delete;
 
     void install() { install_path_services(this); }
 
