@@ -129,15 +129,19 @@ bool overlap_sector_box(const CylinderSector& sector, Box3 box);
 // sphere within its radius of the plane at the start gives t = 0.
 bool sweep_sphere_plane(float& t, Sphere3 sphere, D3DVECTOR d, D3DXPLANE plane);
 // The sphere's surface against the horizontal circle at height z around
-// (x, y); without motion, contact (t = 0) only when the sphere already
-// touches the circle.
+// (x, y); t = 0 when the sphere already touches the circle, and without
+// motion nothing else does.
 bool sweep_sphere_ring(float& t, D3DVECTOR centre, D3DVECTOR d, float x, float y, float z,
                        float ring_radius, float sphere_radius);
 // The smallest t over the box's faces, edges and corners; t = 0 when the
 // centre starts within the radius of the box.
 bool sweep_sphere_box(float& t, Sphere3 sphere, D3DVECTOR d, Box3 box);
 bool sweep_sphere_oriented_box(float& t, Sphere3 sphere, D3DVECTOR d, const OrientedBox& box);
+// The earliest of the side, the caps and the rims, whichever side the
+// sphere comes from.
 bool sweep_sphere_cylinder(float& t, Sphere3 sphere, D3DVECTOR d, Cylinder3 cyl);
+// t = 0 when the two already overlap; otherwise the earliest of the top or
+// bottom, the side faces and the vertical edges.
 bool sweep_cylinder_box(float& t, Cylinder3 cyl, D3DVECTOR d, Box3 box);
 // Exact when the oriented box's third edge is vertical: the cylinder keeps
 // its height along the box's third axis.
@@ -154,7 +158,7 @@ bool sweep_cylinder_cylinder(float& t, Cylinder3 a, D3DVECTOR d, Cylinder3 b);
 // nothing.
 
 // The oriented box moving into the box face by face; with check_start, a
-// centre or corner already inside the box gives t = 0.
+// start that already meets the box gives t = 0.
 bool sweep_oriented_box_pass(float& t, const OrientedBox& moving, D3DVECTOR d, Box3 box,
                              bool check_start);
 bool sweep_oriented_box_box(float& t, const OrientedBox& a, D3DVECTOR d, Box3 b);

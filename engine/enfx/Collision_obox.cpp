@@ -122,14 +122,11 @@ bool sweep_oriented_box_pass(float& t, const OrientedBox& moving, D3DVECTOR d, B
 {
     if (has_zero_edge(moving) || box_is_empty(box))
         return false;
-    if (check_start) {
-        bool inside = box_contains(box, moving.centre);
-        for (int k = 0; k < 8 && !inside; ++k)
-            inside = box_contains(box, corner_of(moving, k));
-        if (inside) {
-            t = 0.0f;
-            return true;
-        }
+    // Boxes lying crosswise overlap with no corner inside either: the edges
+    // tell. Run in both frames, this decides any overlap at the start.
+    if (check_start && oriented_box_meets_box(moving, box)) {
+        t = 0.0f;
+        return true;
     }
     const D3DVECTOR size{box.max.x - box.min.x, box.max.y - box.min.y, box.max.z - box.min.z};
     OrientedBox local = moving;

@@ -6,6 +6,7 @@
 
 #include "en3d/VecMath.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -74,6 +75,64 @@ bool into_frame(InFrame& out, const OrientedBox& box, const D3DVECTOR& p, const 
     return true;
 }
 
+// The sphere's distance from the ring, less its radius, along the step
+// (negative while they overlap). The quartic's root is only an estimate;
+// the contact is settled on this directly.
+struct RingGap
+{
+    D3DVECTOR w0, d;
+    float rc, rs;
+
+    double at(double t) const
+    {
+        const double x = w0.x + d.x * t;
+        const double y = w0.y + d.y * t;
+        const double z = w0.z + d.z * t;
+        const double off = std::sqrt(x * x + y * y) - rc;
+        return off * off + z * z - double(rs) * rs;
+    }
+
+    // The sign change nearest the estimate, by bounded steps and bisection;
+    // false when the sphere never reaches the ring after it.
+    bool polish(double& t, double guess) const
+    {
+        constexpr double step = 1.0 / 256.0;
+        // lo stays apart (gap > 0), hi touching (gap <= 0).
+        double lo = guess;
+        double hi = guess;
+        if (at(guess) > 0.0) {
+            for (;;) {
+                const double next = std::min(1.0, lo + step);
+                if (at(next) <= 0.0) {
+                    hi = next;
+                    break;
+                }
+                if (next >= 1.0)
+                    return false;
+                lo = next;
+            }
+        } else {
+            for (;;) {
+                const double next = std::max(0.0, hi - step);
+                if (at(next) > 0.0) {
+                    lo = next;
+                    break;
+                }
+                // The start is apart, so this ends at 0 at the latest.
+                if (next <= 0.0)
+                    return false;
+                hi = next;
+            }
+        }
+        for (int i = 0; i < 40; ++i) {
+            const double mid = 0.5 * (lo + hi);
+            (at(mid) > 0.0 ? lo : hi) = mid;
+        }
+        t = hi;
+        return true;
+    }
+};
+
 } // namespace
 
 bool sweep_sphere_plane(float& t, Sphere3 sphere, D3DVECTOR d, D3DXPLANE plane)
@@ -103,9 +162,8 @@ bool sweep_sphere_ring(float& t, D3DVECTOR centre, D3DVECTOR d, float x, float y
     if (rc == 0.0f || rs == 0.0f)
         return false;
     const D3DVECTOR w0{centre.x - x, centre.y - y, centre.z - z};
-    // Already touching: the distance to the ring's nearest point.
-    const float off = std::sqrt(w0.x * w0.x + w0.y * w0.y) - rc;
-    if (off * off + w0.z * w0.z <= rs * rs) {
+    const RingGap gap{w0, d, rc, rs};
+    if (gap.at(0.0) <= 0.0) {
         t = 0.0f;
         return true;
     }
@@ -122,9 +180,10 @@ bool sweep_sphere_ring(float& t, D3DVECTOR centre, D3DVECTOR d, float x, float y
     const float a1 = 2.0f * a * b - 8.0f * rc * rc * vecmath::dot_product(wh, dh);
     const float a0 = a * a - 4.0f * rc * rc * vecmath::dot_product(wh, wh);
     const float root = smallest_quartic_root(a4, a3, a2, a1, a0, 0.0f, 1.0f);
-    if (!(root >= 0.0f && root <= 1.0f))
+    double contact;
+    if (!(root >= 0.0f && root <= 1.0f) || !gap.polish(contact, root))
         return false;
-    t = root;
+    t = static_cast<float>(contact);
     return true;
 }
 
@@ -211,25 +270,31 @@ bool sweep_sphere_cylinder(float& t, Sphere3 sphere, D3DVECTOR d, Cylinder3 cyl)
         t = tf;
         return true;
     }
+    // Caps, and the rims from any side: a sphere that comes down beside the
+    // cylinder may first touch its bottom rim.
     const D3DXPLANE caps[2] = {{0.0f, 0.0f, 1.0f, -(k.z + half)}, {0.0f, 0.0f, -1.0f, k.z - half}};
     const float heights[2] = {k.z + half, k.z - half};
+    const float z_lo = std::min(c.z, c.z + d.z) - rs;
+    const float z_hi = std::max(c.z, c.z + d.z) + rs;
+    bool found = false;
+    float best = 0.0f;
     for (int i = 0; i < 2; ++i) {
         float tp;
-        if (!sweep_sphere_plane(tp, sphere, d, caps[i]))
-            continue;
-        const D3DVECTOR q = at(c, d, tp);
-        const float dx = q.x - k.x;
-        const float dy = q.y - k.y;
-        if (dx * dx + dy * dy <= rc * rc) {
-            t = tp;
-            return true;
+        if (sweep_sphere_plane(tp, sphere, d, caps[i])) {
+            const D3DVECTOR q = at(c, d, tp);
+            const float dx = q.x - k.x;
+            const float dy = q.y - k.y;
+            if (dx * dx + dy * dy <= rc * rc)
+                keep_first(found, best, tp);
         }
-        if (sweep_sphere_ring(tp, c, d, k.x, k.y, heights[i], rc, rs)) {
-            t = tp;
-            return true;
-        }
+        if (within(heights[i], z_lo, z_hi) &&
+            sweep_sphere_ring(tp, c, d, k.x, k.y, heights[i], rc, rs))
+            keep_first(found, best, tp);
     }
-    return false;
+    if (!found)
+        return false;
+    t = best;
+    return true;
 }
 
 bool sweep_cylinder_box(float& t, Cylinder3 cyl, D3DVECTOR d, Box3 box)
