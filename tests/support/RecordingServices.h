@@ -945,6 +945,75 @@ public:
         log_.add("path.navmesh_free_table");
         inner_.navmesh_free_table();
     }
+    // The mesh look-ups are too frequent to log; they go straight on.
+    const NavMeshSlot* navmesh_slots() override { return inner_.navmesh_slots(); }
+    int32_t navmesh_slot_count() override { return inner_.navmesh_slot_count(); }
+    int navmesh_slot_find_at(const NavMeshSlot* slots, int32_t count, float x, float y, float z,
+                             float radius, int16_t level, const NavMeshSlot*& slot,
+                             int32_t& triangle, uint8_t include_blocked) override
+    {
+        return inner_.navmesh_slot_find_at(slots, count, x, y, z, radius, level, slot, triangle,
+                                           include_blocked);
+    }
+    int navmesh_slot_next_triangle_in_box(const NavMeshSlot* slots, int32_t count,
+                                          const D3DVECTOR& box_min, const D3DVECTOR& box_max,
+                                          const D3DMATRIX* matrix, int16_t level,
+                                          const NavMeshSlot*& slot, int32_t& triangle,
+                                          uint8_t mode, uint8_t option) override
+    {
+        return inner_.navmesh_slot_next_triangle_in_box(slots, count, box_min, box_max, matrix,
+                                                        level, slot, triangle, mode, option);
+    }
+    void navmesh_locate(const NavMeshSlot* slots, int32_t count, D3DVECTOR& normal, float& height,
+                        NavMesh*& mesh, int32_t& triangle, int16_t level, const D3DVECTOR& from,
+                        const D3DVECTOR& to, float radius, uint8_t fresh) override
+    {
+        inner_.navmesh_locate(slots, count, normal, height, mesh, triangle, level, from, to,
+                              radius, fresh);
+    }
+    int16_t navmesh_locate_nearest(const NavMeshSlot* slots, int32_t count, NavMesh*& mesh,
+                                   int32_t& triangle, int16_t level, const D3DVECTOR& from,
+                                   const D3DVECTOR& to, float radius) override
+    {
+        return inner_.navmesh_locate_nearest(slots, count, mesh, triangle, level, from, to,
+                                             radius);
+    }
+    float navmesh_height_at(NavMesh* mesh, int32_t triangle, float x, float y) override
+    {
+        return inner_.navmesh_height_at(mesh, triangle, x, y);
+    }
+    int navmesh_normal_at(NavMesh* mesh, int32_t triangle, D3DVECTOR& normal, int32_t x,
+                          int32_t y) override
+    {
+        return inner_.navmesh_normal_at(mesh, triangle, normal, x, y);
+    }
+    int32_t navmesh_triangle_at(NavMesh* mesh, float x, float y, float radius) override
+    {
+        return inner_.navmesh_triangle_at(mesh, x, y, radius);
+    }
+    int navmesh_segment_exit(NavMesh* mesh, int32_t& neighbour, int32_t& exit_x, int32_t& exit_y,
+                             int32_t triangle, int32_t x0, int32_t y0, int32_t x1,
+                             int32_t y1) override
+    {
+        return inner_.navmesh_segment_exit(mesh, neighbour, exit_x, exit_y, triangle, x0, y0, x1,
+                                           y1);
+    }
+    void navmesh_label_regions(NavMesh* mesh) override { inner_.navmesh_label_regions(mesh); }
+    void navmesh_find_triangle_near(NavMesh* mesh, float x, float y, float z, float radius,
+                                    int32_t& above, float& above_height, int32_t& below,
+                                    float& below_height, uint8_t include_blocked) override
+    {
+        inner_.navmesh_find_triangle_near(mesh, x, y, z, radius, above, above_height, below,
+                                          below_height, include_blocked);
+    }
+    int32_t navmesh_block_state(NavMesh* mesh, int32_t triangle) override
+    {
+        return inner_.navmesh_block_state(mesh, triangle);
+    }
+    void navmesh_set_block_state(NavMesh* mesh, int32_t triangle, int32_t state) override
+    {
+        inner_.navmesh_set_block_state(mesh, triangle, state);
+    }
 
 private:
     ServiceLog& log_;
