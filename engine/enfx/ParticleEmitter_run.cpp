@@ -1,6 +1,8 @@
 // Run time of particle systems: neutral until the run time is built.
 #include "enfx/ParticleTemplate.h"
 
+#include "en3d/Plane.h"
+
 bool Particle::update(float, const D3DVECTOR&, const D3DVECTOR&, int, const D3DMATRIX&)
 {
     return false;
@@ -44,4 +46,18 @@ bool ParticleEmitter::is_visible(Camera*)
 
 void ParticleEmitter::share_sequences(ParticleEmitter*) {}
 
-void ParticleEmitter::release(bool) {}
+// Only a template's own part until the run time is built.
+void ParticleEmitter::release(bool keep_plane)
+{
+    if (!initialised)
+        return;
+    if (owns_sequences && sequences) {
+        clear_sequences();
+        delete sequences;
+    }
+    sequences = nullptr;
+    if (!keep_plane)
+        delete plane;
+    plane = nullptr;
+    initialised = 0;
+}
