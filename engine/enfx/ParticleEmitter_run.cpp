@@ -13,11 +13,11 @@ void Particle::release()
     alive = 0;
 }
 
-void EventSequence::update(float, const D3DVECTOR&, const D3DVECTOR&, float, Frame*,
-                           const D3DMATRIX&, int, int16_t, int16_t, SceneSector*, SequenceState&)
+void EventSequence::update(float, const D3DVECTOR&, D3DVECTOR, float, Frame*, const D3DMATRIX&, int,
+                           int16_t, int16_t, SceneSector*, SequenceState&)
 {}
 
-void EventSequence::draw(Plane*, Camera*, const D3DMATRIX&, int16_t, int16_t, float, SequenceState&)
+void EventSequence::draw(Plane&, Camera*, const D3DMATRIX&, int16_t, int16_t, float, SequenceState&)
 {}
 
 void ParticleEmitter::update(float, Camera*) {}

@@ -18,7 +18,7 @@ class Frame;
 class Model;
 class Plane;
 class SceneSector;
-class SequenceState;
+struct SequenceState;
 class Texture;
 
 // One EVENTSEQUENCE block: how its particles are emitted and its events,
@@ -94,10 +94,10 @@ public:
 
     // ---- run time (ParticleEmitter_run.cpp)
     // movement: the emitter's movement since the last frame (follow modes).
-    void update(float dt, const D3DVECTOR& position, const D3DVECTOR& movement, float angle,
-                Frame* frame, const D3DMATRIX& world, int follow_mode, int16_t source_blend,
-                int16_t dest_blend, SceneSector* sector, SequenceState& state);
-    void draw(Plane* plane, Camera* camera, const D3DMATRIX& world, int16_t source_blend,
+    void update(float dt, const D3DVECTOR& position, D3DVECTOR movement, float angle, Frame* frame,
+                const D3DMATRIX& m, int follow_mode, int16_t source_blend, int16_t dest_blend,
+                SceneSector* sector, SequenceState& state);
+    void draw(Plane& plane, Camera* camera, const D3DMATRIX& m, int16_t source_blend,
               int16_t dest_blend, float dt, SequenceState& state);
 
 private:
