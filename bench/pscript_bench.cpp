@@ -1,6 +1,6 @@
 // Compiling 100 particle scripts into one template, our four scripts in
-// turn, each with a system name of its own; the figure is microseconds a
-// script.
+// turn, each with a system name of its own; per_script is the time one
+// compile takes.
 #include "enfx/ParticleTemplate.h"
 
 #include <benchmark/benchmark.h>
@@ -47,8 +47,8 @@ void BM_CompileScripts(benchmark::State& state)
     }
     if (failed || texts.size() != size_t(scripts))
         state.SkipWithError("a script did not compile");
-    state.counters["us_per_script"] =
-        benchmark::Counter(double(state.iterations()) * scripts / 1e6,
+    state.counters["per_script"] =
+        benchmark::Counter(double(state.iterations()) * scripts,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_CompileScripts)->Unit(benchmark::kMillisecond);
