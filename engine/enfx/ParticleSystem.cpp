@@ -369,6 +369,7 @@ void EventSequence::update(float dt, const D3DVECTOR& position, const D3DVECTOR&
     matrix_rotation_z(rz, angle);
     const D3DVECTOR axis = turned(rotation_axis, rz);
 
+    int32_t survivors = 0;
     for (int32_t i = state.slot_count(); i >= 1; --i) {
         Particle& p = *state.slot(i);
         if (!p.used || !p.alive)
@@ -377,6 +378,7 @@ void EventSequence::update(float dt, const D3DVECTOR& position, const D3DVECTOR&
             state.slot_died(p);
             continue;
         }
+        ++survivors;
         if (texture_frames > 1 && !model_particles) {
             const float t = p.texture_time + dt;
             if (t >= texture_period) {
@@ -405,6 +407,7 @@ void EventSequence::update(float dt, const D3DVECTOR& position, const D3DVECTOR&
         }
         run_events(p);
     }
+    state.has_live = survivors > 0 ? 1 : 0;
 
     if (state.stopping ||
         static_cast<double>(state.start_time) + time_delay > game_sys.total_game_time)
