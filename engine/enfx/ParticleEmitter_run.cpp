@@ -162,8 +162,8 @@ void ParticleEmitter::update(float dt, Camera* camera)
             continue;
         if (seq->model_particles)
             seq->turn_models(camera, angle, dt, state);
-        else
-            seq->draw(plane, camera, world, source_blend, dest_blend, dt, state);
+        else if (plane)
+            seq->draw(*plane, camera, world, source_blend, dest_blend, dt, state);
     }
 }
 

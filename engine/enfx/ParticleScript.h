@@ -77,11 +77,14 @@ public:
     int32_t add_token(const char* text, int32_t line) override;
     void clear_tokens() override;
     static int32_t classify(const char* text);
+    // A number cut toward zero into 32 bits (out of range: the nearest
+    // end, not a number: 0), as the compiler stores numbers in fields.
+    static int32_t to_int(float v);
 
     int32_t count() const { return tokens_.count(); }
     // Token n (1-based), or none.
     const EventSystemToken* token(int32_t n) const;
-    int32_t cursor() const { return tokens_.current(); }
+    int32_t cursor() const { return cursor_; }
     void set_cursor(int32_t n);
     // The token at the cursor, or none.
     const EventSystemToken* current() const { return token(cursor()); }
@@ -114,6 +117,7 @@ private:
     bool expect(int32_t kind, const char* message);
 
     Dynarr tokens_;
+    int32_t cursor_ = 0;
     bool failed_ = false;
     char error_[message_size] = {};
 };

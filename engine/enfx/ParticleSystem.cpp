@@ -352,12 +352,11 @@ void EventSequence::set_material_words(PlaneMaterial& m, int16_t source_blend,
     m.options &= ~0xF00;
 }
 
-void EventSequence::update(float dt, const D3DVECTOR& position, const D3DVECTOR& movement,
-                           float angle, Frame* frame, const D3DMATRIX& world, int follow_mode,
+void EventSequence::update(float dt, const D3DVECTOR& position, D3DVECTOR d, float angle,
+                           Frame* frame, const D3DMATRIX& world, int follow_mode,
                            int16_t source_blend, int16_t dest_blend, SceneSector* sector,
                            SequenceState& state)
 {
-    D3DVECTOR d = movement;
     if (follow_mode == 2) {
         D3DMATRIX inverse;
         if (vecmath::matrix_inverse(inverse, world))
@@ -462,11 +461,12 @@ void EventSequence::update(float dt, const D3DVECTOR& position, const D3DVECTOR&
     }
 }
 
-void EventSequence::draw(Plane* plane, Camera* camera, const D3DMATRIX& world, int16_t source_blend,
+void EventSequence::draw(Plane& target, Camera* camera, const D3DMATRIX& world, int16_t source_blend,
                          int16_t dest_blend, float dt, SequenceState& state)
 {
+    Plane* plane = &target;
     const int32_t n = state.in_use();
-    if (n < 1 || !plane || !camera)
+    if (n < 1 || !camera)
         return;
     Texture* tex =
         texture_name[0] ? texture_mgr.load(texture_name, TextureMgr::load_plain, 0, 0) : nullptr;

@@ -95,10 +95,10 @@ public:
 
     // ---- run time (ParticleEmitter_run.cpp)
     // movement: the emitter's movement since the last frame (follow modes).
-    void update(float dt, const D3DVECTOR& position, const D3DVECTOR& movement, float angle,
-                Frame* frame, const D3DMATRIX& world, int follow_mode, int16_t source_blend,
-                int16_t dest_blend, SceneSector* sector, SequenceState& state);
-    void draw(Plane* plane, Camera* camera, const D3DMATRIX& world, int16_t source_blend,
+    void update(float dt, const D3DVECTOR& position, D3DVECTOR movement, float angle, Frame* frame,
+                const D3DMATRIX& m, int follow_mode, int16_t source_blend, int16_t dest_blend,
+                SceneSector* sector, SequenceState& state);
+    void draw(Plane& plane, Camera* camera, const D3DMATRIX& m, int16_t source_blend,
               int16_t dest_blend, float dt, SequenceState& state);
     // Model particles face the camera or their motion instead of being drawn.
     void turn_models(Camera* camera, float angle, float dt, SequenceState& state);

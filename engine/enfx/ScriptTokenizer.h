@@ -43,6 +43,9 @@ public:
     virtual void clear_tokens();
 
 private:
+    // The over-long word's report, shortened to fit one error box.
+    static void report_long_word(const char* script, const char* word, int32_t length);
+
     StringBlocks strings_;
 };
 
@@ -75,14 +78,14 @@ public:
     int32_t add_token(const char* text, int32_t line) override;
     void clear_tokens() override;
 
-    // The kind of a token text; a quoted string loses its quotes in place.
-    // bad is set for a string without its closing quote.
-    static int32_t classify(char* text, bool& bad);
+    // The kind of a token text; unclosed is set for a string without its
+    // closing quote.
+    static int32_t classify(const char* text, bool& unclosed);
 
     int32_t count() const { return tokens_.count(); }
     // Token n (1-based), or none.
     const EventSystemToken* token(int32_t n) const;
-    int32_t cursor() const { return tokens_.current(); }
+    int32_t cursor() const { return cursor_; }
     void set_cursor(int32_t n);
     int32_t newlines() const { return newline_count_; }
 
@@ -95,10 +98,10 @@ public:
     // Advances, then peek; none at the end (an error).
     const EventSystemToken* next();
 
-    bool failed() const { return error_ != nullptr || bad_token_ != nullptr; }
+    bool failed() const { return error_ != nullptr || bad_token_ != 0; }
     const char* error() const { return error_; }
     // The string token without its closing quote, when that was the error.
-    const EventSystemToken* bad_token() const { return bad_token_; }
+    const EventSystemToken* bad_token() const { return token(bad_token_); }
     void clear_error();
 
 private:
@@ -109,7 +112,8 @@ private:
     bool read_component(float& out);
 
     Dynarr tokens_;
+    int32_t cursor_ = 0;
     int32_t newline_count_ = 0;
     const char* error_ = nullptr;
-    const EventSystemToken* bad_token_ = nullptr;
+    int32_t bad_token_ = 0; // its index
 };
