@@ -41,6 +41,13 @@ protected:
     {
         dir.write("RESOURCE/PSCRIPT.RES", archive_bytes::reslx(entries));
     }
+    // The particle resource with the models and scripts, as the engine
+    // starts them; the models need the standard set.
+    void start_resources()
+    {
+        write_set({});
+        effect_services_fx.particles_models_anims_init();
+    }
     void TearDown() override
     {
         pemi_res.free();
@@ -51,7 +58,7 @@ protected:
 TEST_F(PEmiResTest, NamesAreFoundInAnyCaseWithoutChangingTheCallersText)
 {
     write_scripts({{"FIRE.TXT", steady}, {"SMOKE.TXT", steady}});
-    effect_services_fx.particles_models_anims_init();
+    start_resources();
     ASSERT_EQ(pemi_res.get_count(), 2);
     char name[] = "smoke.txt";
     EXPECT_EQ(pemi_res.find(name, false), 2);
@@ -140,6 +147,7 @@ protected:
     Scene scene;
     SceneSector* sector = nullptr;
     LookingCamera camera{&scene};
+    ObjectViewDistances saved_distances;
 
     void SetUp() override
     {
@@ -147,10 +155,12 @@ protected:
         misc.set_seed(777);
         game_sys.total_game_time = 1000;
         game_sys.frame_game_time = frame_ms;
+        saved_distances = object_view_distances;
+        object_view_distances.object = 5000.0f;
         sector = scene.new_sector();
         sector->set_box(Box3{{-1000, -1000, -1000}, {1000, 1000, 1000}});
         write_scripts({{"FIRE.TXT", steady}, {"SMOKE.TXT", steady}});
-        effect_services_fx.particles_models_anims_init();
+        start_resources();
         effect_services_fx.effects_lists_init();
     }
     void TearDown() override
@@ -161,6 +171,7 @@ protected:
             scene.delete_sector(scene.get_sector(1));
         game_sys.total_game_time = 0;
         game_sys.frame_game_time = 0;
+        object_view_distances = saved_distances;
         PEmiResTest::TearDown();
     }
 
@@ -303,13 +314,17 @@ TEST_F(EmitterListTest, AnUnseenEmitterStepsOnlyAfterItsIndexedWait)
     // Two emitters far behind the camera, so that their quads are not seen.
     const int32_t a = create("FIRE.TXT", 0, 0, {-800, 0, 0});
     const int32_t b = create("SMOKE.TXT", 0, 0, {-800, 0, 0});
+    // One before the camera is seen and steps every frame.
+    const int32_t seen = create("FIRE.TXT", 0, 0, {100, 0, 0});
     frames(2);
     ASSERT_GT(emitter(a).system.plane->vertex_count, 0);
     ASSERT_FALSE(emitter(a).system.is_visible(&camera.c));
+    ASSERT_TRUE(emitter(seen).system.is_visible(&camera.c));
     const uint32_t first[3] = {0, emitter(a).last_step_time, emitter(b).last_step_time};
     int32_t waited[3] = {0, 0, 0};
     for (int f = 0; f < 30 * 12 && (!waited[1] || !waited[2]); ++f) {
         frame(&camera.c);
+        ASSERT_EQ(emitter(seen).last_step_time, game_sys.total_game_time);
         for (int32_t n : {a, b}) {
             if (!waited[n] && emitter(n).last_step_time != first[n])
                 waited[n] = int32_t(emitter(n).last_step_time - first[n]);

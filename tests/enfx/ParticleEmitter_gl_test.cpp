@@ -57,6 +57,8 @@ TEST_F(ParticleGlTest, AQuadFacesTheCameraFromEverySideItIsSeen)
                                                    0.0f, 0, 0, nullptr);
     ASSERT_EQ(n, 1);
     game_sys.frame_game_time = 33;
+    const ObjectViewDistances distances = object_view_distances;
+    object_view_distances.object = 1000.0f;
 
     // From the side and from above: a square of about the particle's size.
     struct View
@@ -89,6 +91,7 @@ TEST_F(ParticleGlTest, AQuadFacesTheCameraFromEverySideItIsSeen)
         EXPECT_EQ(at({up.x * 2.0f, up.y * 2.0f, up.z * 2.0f}).sum(), 0);
     }
     game_sys.frame_game_time = 0;
+    object_view_distances = distances;
 }
 
 } // namespace

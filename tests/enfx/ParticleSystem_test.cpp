@@ -44,6 +44,8 @@ struct EmitterRun
         compiled = tpl.compile(text.c_str());
         copy.init();
         copy.share_sequences(&tpl);
+        copy.source_blend = tpl.source_blend;
+        copy.dest_blend = tpl.dest_blend;
         copy.follow_mode = static_cast<uint8_t>(follow_mode);
         copy.show(nullptr);
     }
@@ -93,7 +95,8 @@ TEST_F(ParticleSystemTest, AHalfRateSpawnsOneParticleAboutEveryTwoSeconds)
     ASSERT_TRUE(r.compiled) << ParticleEmitter::last_message();
     std::vector<int> spawn_frames;
     size_t seen = 0;
-    for (int f = 1; f <= 30 * 10; ++f) {
+    // The remainder passes 1 after 61 frames; five of them.
+    for (int f = 1; f <= 61 * 5; ++f) {
         r.frame();
         if (r.live().size() != seen) {
             seen = r.live().size();
@@ -103,7 +106,7 @@ TEST_F(ParticleSystemTest, AHalfRateSpawnsOneParticleAboutEveryTwoSeconds)
     ASSERT_EQ(spawn_frames.size(), 5u);
     for (size_t i = 0; i < spawn_frames.size(); ++i) {
         const int gap = spawn_frames[i] - (i ? spawn_frames[i - 1] : 0);
-        EXPECT_NEAR(gap, 60, 2) << "spawn " << i;
+        EXPECT_NEAR(gap, 61, 1) << "spawn " << i;
     }
 }
 
@@ -260,9 +263,10 @@ TEST_F(ParticleSystemTest, ColourChannelsStepInWholeUnits)
         int want;
     };
     // At 1/30 s a rate of 20 is 0.67 a frame: a rising channel never moves,
-    // a falling one drops one a frame; 60 is two a frame either way.
-    const Case cases[] = {{20.0f, 10, 100}, {-20.0f, 10, 90},  {60.0f, 10, 120},
-                          {-60.0f, 10, 80}, {3000.0f, 2, 255}, {-3000.0f, 2, 0}};
+    // a falling one drops one a frame; 45 is 1.5 a frame, cut to one up
+    // and two down.
+    const Case cases[] = {{20.0f, 10, 100}, {-20.0f, 10, 90}, {45.0f, 10, 110},
+                          {-45.0f, 10, 80}, {3000.0f, 2, 255}, {-3000.0f, 2, 0}};
     const D3DMATRIX rz = matrix_identity();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rate);
