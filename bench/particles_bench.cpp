@@ -58,8 +58,8 @@ struct Field
             e->init();
             e->share_sequences(&tpl);
             e->follow_mode = 0;
-            e->current_position = e->previous_position = {float(i % 20) * 10.0f,
-                                                          float(i / 20) * 10.0f, 0.0f};
+            e->current_position =
+                e->previous_position = {float(i % 20) * 10.0f, float(i / 20) * 10.0f, 0.0f};
             e->show(nullptr);
             copies.push_back(std::move(e));
         }

@@ -47,6 +47,8 @@ protected:
 TEST_F(ParticleGlTest, AQuadFacesTheCameraFromEverySideItIsSeen)
 {
     misc.set_seed(99);
+    // Particles draw in the translucent pass's last group, as in the world.
+    scene_.set_multipass(1);
     SceneSector* sector = scene_.new_sector();
     sector->set_box(Box3{{-50, -50, -50}, {50, 50, 50}});
     tpl_ = std::make_unique<ParticleEmitter>();

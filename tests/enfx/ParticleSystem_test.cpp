@@ -265,7 +265,7 @@ TEST_F(ParticleSystemTest, ColourChannelsStepInWholeUnits)
     // At 1/30 s a rate of 20 is 0.67 a frame: a rising channel never moves,
     // a falling one drops one a frame; 45 is 1.5 a frame, cut to one up
     // and two down.
-    const Case cases[] = {{20.0f, 10, 100}, {-20.0f, 10, 90}, {45.0f, 10, 110},
+    const Case cases[] = {{20.0f, 10, 100}, {-20.0f, 10, 90},  {45.0f, 10, 110},
                           {-45.0f, 10, 80}, {3000.0f, 2, 255}, {-3000.0f, 2, 0}};
     const D3DMATRIX rz = matrix_identity();
     for (const Case& c : cases) {
