@@ -5,7 +5,7 @@
 #include "enfx/ParticleEmitterList.h"
 #include "enfx/ParticleSystem.h"
 
-#include "FxResFixture.h"
+#include "FxResPack.h"
 #include "en/GameSys.h"
 #include "en3d/Actor.h"
 #include "en3d/Camera.h"
@@ -19,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -346,6 +348,96 @@ TEST_F(EmitterListTest, WithoutACameraOrItsSceneNothingIsStepped)
     }
     frame(&camera.c);
     EXPECT_EQ(emitter(n).last_step_time, game_sys.total_game_time);
+}
+
+} // namespace
+
+namespace {
+
+// The demo pack's own scripts, with its box model for the model particles.
+class PackScriptsTest : public fxres_test::FxResPackTest
+{
+protected:
+    Scene scene;
+    SceneSector* sector = nullptr;
+    LookingCamera camera{&scene};
+    ObjectViewDistances saved_distances;
+
+    void SetUp() override
+    {
+        FxResPackTest::SetUp();
+        std::filesystem::create_directories("RESOURCE");
+        std::filesystem::copy_file(std::string(TAVRIN_DEMO_PACK_DIR) + "/RESOURCE/PSCRIPT.RES",
+                                   "RESOURCE/PSCRIPT.RES");
+        write_set({});
+        misc.set_seed(31337);
+        game_sys.total_game_time = 1000;
+        game_sys.frame_game_time = frame_ms;
+        saved_distances = object_view_distances;
+        object_view_distances.object = 5000.0f;
+        sector = scene.new_sector();
+        sector->set_box(Box3{{-1000, -1000, -1000}, {1000, 1000, 1000}});
+        effect_services_fx.particles_models_anims_init();
+        effect_services_fx.effects_lists_init();
+    }
+    void TearDown() override
+    {
+        effect_services_fx.effects_lists_free();
+        effect_services_fx.particles_models_anims_free();
+        while (scene.sector_count() > 0)
+            scene.delete_sector(scene.get_sector(1));
+        object_view_distances = saved_distances;
+        game_sys.total_game_time = 0;
+        game_sys.frame_game_time = 0;
+        FxResPackTest::TearDown();
+    }
+
+    int actors_in_sector() const
+    {
+        int n = 0;
+        for (Actor* a = sector->first(); a; a = a->sector_next)
+            ++n;
+        return n;
+    }
+};
+
+TEST_F(PackScriptsTest, EveryScriptOfThePackRunsAndTheBoxesComeAndGoAsActors)
+{
+    const char* const names[] = {"fire.txt", "fountain.txt", "sparkles.txt", "boxes.txt"};
+    int32_t emitters[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(names[i]);
+        const int32_t entry = pemi_res.find(names[i], true);
+        ASSERT_GT(entry, 0);
+        ParticleEmitter* t = pemi_res.system_of(entry);
+        ASSERT_NE(t, nullptr);
+        EXPECT_GT(t->sequence_count(), 0) << ParticleEmitter::last_message();
+        emitters[i] = particle_emitter_list.create(sector, t, {0, 0, 0}, {50, 10.0f * i, 0}, 1,
+                                                   0.0f, 0, 0, nullptr);
+    }
+    // Four emitter actors; the burst adds its eight boxes.
+    EXPECT_EQ(actors_in_sector(), 4);
+    int most_actors = 0;
+    // Past the sparkles' half-second delay.
+    for (int f = 0; f < 20; ++f) {
+        game_sys.total_game_time += frame_ms;
+        effect_services_fx.process_water_and_particles(&camera.c);
+        most_actors = std::max(most_actors, actors_in_sector());
+    }
+    for (int i = 0; i < 3; ++i)
+        EXPECT_GT(particle_emitter_list.get(emitters[i])->system.plane->vertex_count, 0)
+            << names[i];
+    EXPECT_EQ(most_actors, 4 + 8);
+    const ActiveEmitter& boxes = *particle_emitter_list.get(emitters[3]);
+    EXPECT_EQ(boxes.system.plane->vertex_count, 0) << "model particles draw as actors";
+    for (int f = 0; f < 30 * 3; ++f) {
+        game_sys.total_game_time += frame_ms;
+        effect_services_fx.process_water_and_particles(&camera.c);
+    }
+    // The burst is over: its boxes have left the scene, kept for reuse.
+    EXPECT_EQ(actors_in_sector(), 4);
+    EXPECT_EQ(boxes.system.live_count(), 0);
+    EXPECT_EQ(boxes.system.states[0].in_use(), 8);
 }
 
 } // namespace
