@@ -4,6 +4,7 @@
 #include "enfx/PEmiRes.h"
 #include "enfx/ParticleEmitterList.h"
 #include "enfx/ParticleSystem.h"
+#include "enfx/Water.h"
 
 #include "FxResPack.h"
 #include "en/GameSys.h"
@@ -129,6 +130,22 @@ TEST_F(PEmiResTest, AnUnusedTemplateIsFreedAfterItsIdleFramesAndMadeAgainOnUse)
     EXPECT_TRUE(pemi_res.get_system(1));
     ASSERT_NE(pemi_res.system_of(1), nullptr);
     EXPECT_EQ(pemi_res.system_of(1)->sequence_count(), 1);
+}
+
+TEST_F(PEmiResTest, AWaterKeepsUpToTwoParticleSystemsByName)
+{
+    write_scripts({{"FIRE.TXT", steady}, {"SMOKE.TXT", steady}, {"MIST.TXT", steady}});
+    pemi_res.init();
+    Water w;
+    EXPECT_EQ(w.add_particle_system("nothing"), 0);
+    EXPECT_EQ(w.add_particle_system("smoke"), 1);
+    EXPECT_EQ(w.add_particle_system("Fire"), 1);
+    EXPECT_EQ(w.add_particle_system("mist"), 0) << "two at most";
+    EXPECT_EQ(w.particle_count, 2);
+    EXPECT_EQ(w.particle_systems[0], 2);
+    EXPECT_EQ(w.particle_systems[1], 1);
+    EXPECT_NE(pemi_res.system_of(2), nullptr) << "compiled on demand";
+    EXPECT_EQ(pemi_res.system_of(3), nullptr);
 }
 
 // A camera whose eye stands at x = -100, looking along +x at the origin.
