@@ -23,6 +23,7 @@
 #include "ilib/Angle8.h"
 #include "ilib/Misc.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -122,8 +123,11 @@ float heading_of(const D3DVECTOR& v)
 
 int whole_degrees(float radians)
 {
-    const int d = static_cast<int>(radians / 0.0174532925199f) % 360;
-    return d < 0 ? d + 360 : d;
+    const float d = std::fmod(radians / 0.0174532925199f, 360.0f);
+    if (std::isnan(d))
+        return 0;
+    const int w = static_cast<int>(d);
+    return w < 0 ? w + 360 : w;
 }
 
 // Writes an angle only when its whole degree changes: each write rebuilds
@@ -411,13 +415,20 @@ void EventSequence::update(float dt, const D3DVECTOR& position, D3DVECTOR d, flo
     if (state.stopping ||
         static_cast<double>(state.start_time) + time_delay > game_sys.total_game_time)
         return;
-    const float x = pick(emit_rate) * dt;
+    // No frame spawns more than the limit, so a count past it changes
+    // nothing; bounding it keeps the conversions defined for any script.
+    const float bound = static_cast<float>(std::max(particle_limit, 0)) + 1.0f;
+    float x = pick(emit_rate) * dt;
+    x = std::isnan(x) ? 0.0f : std::clamp(x, -bound, bound);
     int32_t n = static_cast<int32_t>(x);
     state.emission_remainder += x - static_cast<float>(n);
     if (state.emission_remainder > 1.0f) {
+        state.emission_remainder = std::min(state.emission_remainder, bound);
         const int32_t whole = static_cast<int32_t>(state.emission_remainder);
         n += whole;
         state.emission_remainder -= static_cast<float>(whole);
+    } else if (!(state.emission_remainder > -bound)) {
+        state.emission_remainder = 0.0f;
     }
     if (n <= 0)
         return;
@@ -465,7 +476,8 @@ void EventSequence::draw(Plane& target, Camera* camera, const D3DMATRIX& world, 
                          int16_t dest_blend, float dt, SequenceState& state)
 {
     Plane* plane = &target;
-    const int32_t n = state.in_use();
+    // Vertex numbers are 16-bit: quads past them are not drawn.
+    const int32_t n = std::min(state.in_use(), (0x10000 - plane->vertex_count) / 4);
     if (n < 1 || !camera)
         return;
     Texture* tex =
