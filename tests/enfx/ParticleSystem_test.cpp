@@ -366,6 +366,47 @@ TEST_F(ParticleSystemTest, QuadsFaceTheCameraInOneMaterialOfTheSequence)
     }
 }
 
+TEST_F(ParticleSystemTest, EachFollowCameraTurnsTheQuadIntoItsPlane)
+{
+    // The camera turned to a heading of 0.7; the normal of the plane each
+    // quad must lie in.
+    LookingCamera cam;
+    CameraView view = CameraView::defaults();
+    view.heading = 0.7f;
+    cam.c.copy_view(view);
+    cam.c.update_matrices();
+    const D3DVECTOR along_heading{std::cos(0.7f), std::sin(0.7f), 0.0f};
+    struct Case
+    {
+        const char* properties;
+        D3DVECTOR normal;
+    };
+    const Case cases[] = {
+        {"FOLLOWCAMERA = 0\nORIENTATION = XYZ(1, 0, 0)", {1, 0, 0}},
+        {"FOLLOWCAMERA = 0\nORIENTATION = XYZ(0, 0, 1)", {0, 0, 1}},
+        {"FOLLOWCAMERA = 2", along_heading},
+        {"FOLLOWCAMERA = 4\nORIENTATION = XYZ(0, 0, 1)", along_heading},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.properties);
+        EmitterRun r(
+            script(std::string("LIFETIME = 100\nEMITRATE = 30\nNUMPARTICLES = 1\n") + c.properties,
+                   "INITIAL SIZE = 2"));
+        ASSERT_TRUE(r.compiled) << ParticleEmitter::last_message();
+        for (int f = 0; f < 3; ++f)
+            r.frame(&cam.c);
+        ASSERT_EQ(r.copy.plane->vertex_count, 4);
+        const Particle& p = *r.live()[0];
+        const auto* v = static_cast<const PlaneVertex4*>(r.copy.plane->vertex_array(4));
+        for (int k = 0; k < 4; ++k) {
+            const D3DVECTOR d{v[k].pos.x - p.world_position.x, v[k].pos.y - p.world_position.y,
+                              v[k].pos.z - p.world_position.z};
+            EXPECT_NEAR(d.x * c.normal.x + d.y * c.normal.y + d.z * c.normal.z, 0.0f, 1e-4f) << k;
+            EXPECT_NEAR(std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z), std::sqrt(2.0f), 1e-4f) << k;
+        }
+    }
+}
+
 TEST_F(ParticleSystemTest, VelocityQuadsOfParticlesAtRestAreGivenBack)
 {
     // Stretched along a zero velocity there is no quad; a moving one has.
