@@ -180,25 +180,29 @@ int ActiveEmitter::process(Camera* camera)
     }
     if (attach_state && attached_actor) {
         Frame* f = attach_frame ? attach_frame : attached_actor->get_frame();
-        if (system.follow_mode == 0) {
-            // World particles stay where they were made.
-            attach_state = 0;
-        } else if (f && system.actor) {
+        D3DVECTOR w = offset;
+        if (f) {
             f->update(true);
-            D3DVECTOR w = offset;
             vecmath::point_transform(w, f->world);
+        }
+        if (system.follow_mode == 0) {
+            // World particles stay where they were made: the emitter takes
+            // the attach point once and lets go.
+            attach_state = 0;
+        } else if (system.actor) {
             if (system.follow_mode == 2) {
                 system.actor->set_position(offset);
-                if (system.actor->frame)
+                if (system.actor->frame && f)
                     system.actor->frame->set_parent(f);
             } else {
                 system.actor->set_position(w);
             }
-            system.previous_position = system.current_position;
-            system.current_position = w;
-            if (attached_actor->sector && system.actor->sector != attached_actor->sector)
-                attached_actor->sector->add_actor(system.actor);
         }
+        system.previous_position = system.current_position;
+        system.current_position = w;
+        if (system.actor && attached_actor->sector &&
+            system.actor->sector != attached_actor->sector)
+            attached_actor->sector->add_actor(system.actor);
     }
     const uint32_t frame_ms = game_sys.frame_game_time;
     if (last_step_time == 0 || system.is_visible(camera)) {

@@ -313,7 +313,7 @@ TEST_F(EmitterListTest, FollowModeZeroDropsItsAttachmentOnTheFirstFrameAndStaysP
         bool attached_after;
         float x_after;
     };
-    for (const Case c : {Case{0, false, 5.0f}, Case{1, true, 80.0f}}) {
+    for (const Case c : {Case{0, false, 50.0f}, Case{1, true, 80.0f}}) {
         SCOPED_TRACE(c.mode);
         const int32_t n = create("FIRE.TXT", 0, 0, {5, 0, 0}, c.mode);
         emitter(n).attach_actor(&carrier, nullptr);
@@ -326,6 +326,28 @@ TEST_F(EmitterListTest, FollowModeZeroDropsItsAttachmentOnTheFirstFrameAndStaysP
     }
     sector->remove_actor(&carrier);
     carrier.deinit();
+}
+
+TEST_F(EmitterListTest, AnEmitterWithATargetStartsAtTheTargetTurnedByItsHeading)
+{
+    Actor target;
+    target.build_parts();
+    target.set_position({10, 0, 0});
+    target.set_angle_1(1.5707963f);
+    const int32_t n = particle_emitter_list.create(sector, system("FIRE.TXT"), {1, 0, 0}, {0, 0, 0},
+                                                   1, 0.0f, 0, 0, nullptr);
+    emitter(n).set_target(&target);
+    frame(&camera.c);
+    const ParticleEmitter& e = emitter(n).system;
+    EXPECT_NEAR(e.current_position.x, 10.0f, 1e-4f);
+    EXPECT_NEAR(e.current_position.y, 1.0f, 1e-4f);
+    EXPECT_NEAR(e.angle, 1.5707963f, 1e-6f);
+    D3DVECTOR at{};
+    e.actor->get_position(at);
+    EXPECT_NEAR(at.x, 10.0f, 1e-4f);
+    EXPECT_NEAR(at.y, 1.0f, 1e-4f);
+    particle_emitter_list.remove(n);
+    target.deinit();
 }
 
 TEST_F(EmitterListTest, AnUnseenEmitterStepsOnlyAfterItsIndexedWait)
