@@ -480,3 +480,75 @@ TEST_F(PackScriptsTest, EveryScriptOfThePackRunsAndTheBoxesComeAndGoAsActors)
 }
 
 } // namespace
+
+namespace {
+
+class ModelParticleTest : public fxres_test::FxResPackTest
+{
+protected:
+    void SetUp() override
+    {
+        FxResPackTest::SetUp();
+        write_set({});
+        model_res.init();
+        misc.set_seed(5);
+        game_sys.total_game_time = 1000;
+    }
+    void TearDown() override
+    {
+        game_sys.total_game_time = 0;
+        FxResPackTest::TearDown();
+    }
+};
+
+TEST_F(ModelParticleTest, ABoxParticleIsTurnedByTheOrientationItIsSpawnedWith)
+{
+    constexpr float q = 1.5707963f;
+    struct Case
+    {
+        const char* properties;
+        float first, second, third;
+    };
+    const Case cases[] = {
+        {"ORIENTATION = XYZ(1, 0, 0)", 0.0f, 0.0f, 0.0f},
+        {"ORIENTATION = XYZ(-1, 0, 0)", 2 * q, 0.0f, 0.0f},
+        {"ORIENTATION = XYZ(0, 1, 0)", q, 0.0f, 0.0f},
+        {"ORIENTATION = XYZ(0, 0, 1)", 0.0f, -q, 0.0f},
+        {"ORIENTATION = XYZ(1, 1, 0)", q / 2, 0.0f, 0.0f},
+        {"ORIENTATION = XYZ(1, -1, 0)", -q / 2, 0.0f, 0.0f},
+        {"ORIENTATION = XYZ(1, 0, 1)", 0.0f, -q / 2, 0.0f},
+        {"ORIENTATION = XYZ(1, 0, 0)\nORIR = 90", 0.0f, 0.0f, q},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.properties);
+        const std::string text = "ParticleSystem \"boxes\" 1.00 {\nEventSequence \"s\" {\n"
+                                 "ISSMO = 1\nMODEL = \"BOX.SMO\"\nLIFETIME = 10\nEMITRATE = 30\n"
+                                 "NUMPARTICLES = 1\n" +
+                                 std::string(c.properties) + "\nINITIAL SIZE = 0.5\n}\n}\n";
+        ParticleEmitter tpl;
+        tpl.init();
+        ASSERT_TRUE(tpl.compile(text.c_str())) << ParticleEmitter::last_message();
+        ParticleEmitter copy;
+        copy.init();
+        copy.share_sequences(&tpl);
+        copy.follow_mode = 0;
+        copy.show(nullptr);
+        for (int f = 0; f < 3; ++f) {
+            game_sys.total_game_time += frame_ms;
+            copy.update(1.0f / 30.0f, nullptr);
+        }
+        ASSERT_EQ(copy.live_count(), 1);
+        const Particle* p = copy.states[0].slot(1);
+        ASSERT_NE(p->model_actor, nullptr);
+        ASSERT_NE(p->model_actor->def, nullptr) << "the box of the model resource";
+        EXPECT_NEAR(p->model_actor->angles[0], c.first, 1e-5f);
+        EXPECT_NEAR(p->model_actor->angles[1], c.second, 1e-5f);
+        EXPECT_NEAR(p->model_actor->angles[2], c.third, 1e-5f);
+        EXPECT_NEAR(p->model_actor->scale, 0.5f, 1e-6f);
+        copy.release();
+    }
+    // Every template gave its model slot back.
+    EXPECT_EQ(model_res.get(model_res.find_index("MODEL\\BOX"))->refs, 0);
+}
+
+} // namespace
