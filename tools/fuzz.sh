@@ -141,6 +141,9 @@ printf '%s\r\n' 'sprite man {' '  animated yes bitmap_dir 4 pixel_length 0.25' \
   'frame { animation tick linear_frame 1 }' 'frame { linear_frame 0 }' \
   >"$seeds/fuzz_spritedef/sprites"
 
+# Our own particle scripts.
+for f in data/resource/psys/*.txt; do seed fuzz_pscript "$f"; done
+
 targets=()
 for exe in "$bin"/fuzz_*; do
   name="$(basename "$exe")"
