@@ -120,6 +120,9 @@ for t in fuzz_reslx fuzz_pakkor_unpack fuzz_texdir; do
   seed "$t" "$seeds/images.res"
 done
 
+# Our own particle scripts, run by emitters.
+for f in data/resource/psys/*.txt; do seed fuzz_particles "$f"; done
+
 # Text files in the forms their readers take.
 mkdir -p "$seeds/fuzz_transl" "$seeds/fuzz_codepage" "$seeds/fuzz_textcollection" \
   "$seeds/fuzz_spritedef"

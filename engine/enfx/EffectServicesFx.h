@@ -46,7 +46,7 @@ public:
     int32_t current_effect = 0;
 
     // light system and water
-    // The water slots, then the lens flares and halos.
+    // The water slots, the emitter list, then the lens flares and halos.
     void effects_lists_init() override;
     void effects_lists_free() override;
     void update_lights(Camera* camera) override;

@@ -5,6 +5,7 @@
 #include "enfx/AnimScr.h"
 #include "enfx/ModelDir.h"
 #include "enfx/ModelRes.h"
+#include "enfx/PEmiRes.h"
 
 #include "en3d/ActorDef.h"
 
@@ -25,6 +26,7 @@ void EffectServicesFx::model_dirs_free()
 void EffectServicesFx::particles_models_anims_init()
 {
     // Scripts register their attached models: the models come first.
+    pemi_res.init();
     model_res.init();
     anim_scr.init();
 }
@@ -32,6 +34,8 @@ void EffectServicesFx::particles_models_anims_init()
 void EffectServicesFx::particles_models_anims_free()
 {
     anim_scr.free();
+    // Templates give their model slots back before the models go.
+    pemi_res.free();
     model_res.free();
 }
 

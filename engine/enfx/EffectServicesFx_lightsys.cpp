@@ -4,11 +4,14 @@
 #include "enfx/HaloSys.h"
 #include "enfx/LFlare.h"
 #include "enfx/LightSys.h"
+#include "enfx/PEmiRes.h"
+#include "enfx/ParticleEmitterList.h"
 #include "enfx/Water.h"
 
 void EffectServicesFx::effects_lists_init()
 {
     water_array.clear_slots();
+    particle_emitter_list.init();
     lflare_list.init();
     halo_sys.init();
 }
@@ -18,6 +21,7 @@ void EffectServicesFx::effects_lists_free()
     halo_sys.clear();
     lflare_list.clear();
     water_array.clear();
+    particle_emitter_list.free();
     water_array.clear_slots();
 }
 
@@ -26,9 +30,12 @@ void EffectServicesFx::update_lights(Camera*)
     light_sys.process();
 }
 
-void EffectServicesFx::process_water_and_particles(Camera*)
+void EffectServicesFx::process_water_and_particles(Camera* camera)
 {
     water_array.process();
+    pemi_res.purge_unused();
+    if (particle_emitter_list.has_emitters())
+        particle_emitter_list.process(camera);
 }
 
 void EffectServicesFx::light_new_day()

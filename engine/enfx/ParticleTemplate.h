@@ -17,8 +17,9 @@ class Camera;
 class Frame;
 class Model;
 class Plane;
+struct PlaneMaterial;
 class SceneSector;
-struct SequenceState;
+class SequenceState;
 class Texture;
 
 // One EVENTSEQUENCE block: how its particles are emitted and its events,
@@ -99,6 +100,16 @@ public:
                 SceneSector* sector, SequenceState& state);
     void draw(Plane& plane, Camera* camera, const D3DMATRIX& m, int16_t source_blend,
               int16_t dest_blend, float dt, SequenceState& state);
+    // Model particles face the camera or their motion instead of being drawn.
+    void turn_models(Camera* camera, float angle, float dt, SequenceState& state);
+    struct SpawnContext;
+    // A new slot (fresh, reset already) or a dead one taken again.
+    void spawn(Particle& p, bool fresh, const D3DVECTOR& at, const SpawnContext& c,
+               SequenceState& state);
+    // The model of model particles, from the model resource, on first use.
+    void take_model();
+    // The blend, texture-operation and pass words of a particle material.
+    void set_material_words(PlaneMaterial& m, int16_t source_blend, int16_t dest_blend) const;
 
 private:
     Dynarr events_; // ParticleTrack pointers
@@ -166,6 +177,10 @@ public:
     // Frees states, sequences or the share, the actor and (unless kept) the
     // plane; initialised 0.
     void release(bool keep_plane = false);
+    void free_states();
+    // Frees an owned list, or drops the share of the template (whose idle
+    // countdown starts again when its last user goes).
+    void drop_sequences();
 
 private:
     bool read_system_block();

@@ -7,11 +7,13 @@
 #include "en3d/PlaneVertex.h"
 #include "en3d/SceneSector.h"
 #include "en3d/VecMath.h"
+#include "enfx/PEmiRes.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <string>
 #include <strings.h>
 
 namespace {
@@ -514,6 +516,18 @@ void Water::droplet_at_cell(int32_t x, int32_t y, float angle, float radius_cell
     add_droplet(
         {min.x + static_cast<float>(x) * fcell, min.y + static_cast<float>(y) * fcell, 0.0f}, angle,
         radius_cells * fcell, strength, shape);
+}
+
+int Water::add_particle_system(const char* name)
+{
+    if (!name || particle_count >= 2)
+        return 0;
+    const std::string file = std::string(name) + ".TXT";
+    const int32_t n = pemi_res.find(file.c_str(), true);
+    if (n == 0)
+        return 0;
+    particle_systems[particle_count++] = n;
+    return 1;
 }
 
 void Water::random_droplet()

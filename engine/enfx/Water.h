@@ -71,6 +71,9 @@ public:
     void droplet_at_cell(int32_t x, int32_t y, float angle, float radius_cells, float strength,
                          int shape);
     void random_droplet();
+    // The particle system name + ".TXT", compiled on demand; at most two.
+    // 1 kept, 0 when unknown or both places are taken.
+    int add_particle_system(const char* name);
     void process();
     static uint8_t vertex_alpha(const Plane* plane, int32_t index);
 
