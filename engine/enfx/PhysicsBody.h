@@ -101,8 +101,7 @@ public:
     // R diag(d) R^T on the upper 3 x 3 of an identity.
     static D3DMATRIX& world_inertia(const D3DVECTOR& d, const D3DMATRIX& r, D3DMATRIX& out);
     // The same with 1/d; a zero entry of d stays 0 (no inertia, no inverse).
-    static D3DMATRIX& world_inverse_inertia(const D3DVECTOR& d, const D3DMATRIX& r,
-                                            D3DMATRIX& out);
+    static D3DMATRIX& world_inverse_inertia(const D3DVECTOR& d, const D3DMATRIX& r, D3DMATRIX& out);
     // A solid box of mass m and edges in world units.
     static D3DVECTOR& box_inertia(float mass, const D3DVECTOR& edges, D3DVECTOR& out);
 

@@ -7,9 +7,9 @@
 // object; only the main thread uses it.
 #pragma once
 
+#include "en3d/Math3D.h"
 #include "enfx/PhysicsBody.h"
 #include "enfx/WorldSectors.h"
-#include "en3d/Math3D.h"
 
 #include <cstdint>
 
@@ -69,8 +69,8 @@ public:
     // The triangle's own normal, or (0, 0, 1) without one.
     void ground_normal_at(D3DVECTOR& normal, NavMesh* mesh, int32_t triangle, float x,
                           float y) const;
-    int16_t locate_nearest(NavMesh*& mesh, int32_t& triangle, int16_t level,
-                           const D3DVECTOR& from, const D3DVECTOR& to, int32_t value) const;
+    int16_t locate_nearest(NavMesh*& mesh, int32_t& triangle, int16_t level, const D3DVECTOR& from,
+                           const D3DVECTOR& to, int32_t value) const;
     // 1 when the move keeps ground under it (mesh and triangle follow it).
     int16_t check_pass_through(NavMesh*& mesh, int32_t& triangle, int16_t level,
                                const D3DVECTOR& from, const D3DVECTOR& to) const;
@@ -85,8 +85,8 @@ public:
                            NavMesh*& out_mesh);
     // Marks every triangle with all corners in the box (placed by matrix
     // when given); blocking refuses, changing nothing, under a body.
-    int32_t mark_ground_in_box(const Box3& box, const D3DMATRIX* matrix, int32_t level,
-                               int8_t mark, uint8_t option);
+    int32_t mark_ground_in_box(const Box3& box, const D3DMATRIX* matrix, int32_t level, int8_t mark,
+                               uint8_t option);
 
     // The solver hook: leaves the body unchanged.
     static void solve_body(PhysicsBody& body, PhysicsWorld& world, uint32_t now, float elapsed_ms,

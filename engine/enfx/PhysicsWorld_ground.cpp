@@ -48,8 +48,7 @@ void PhysicsWorld::ground_at(D3DVECTOR& normal, float& height, NavMesh* mesh, in
     normal = up;
     PathServices& path = path_services();
     const NavMeshSlot* slot =
-        mesh && triangle ? slot_of(path.navmesh_slots(), path.navmesh_slot_count(), mesh)
-                         : nullptr;
+        mesh && triangle ? slot_of(path.navmesh_slots(), path.navmesh_slot_count(), mesh) : nullptr;
     if (!slot) {
         height = off_mesh_low_ground ? off_mesh_low_height : 0.0f;
         return;
@@ -71,8 +70,7 @@ void PhysicsWorld::ground_normal_at(D3DVECTOR& normal, NavMesh* mesh, int32_t tr
     normal = up;
     PathServices& path = path_services();
     const NavMeshSlot* slot =
-        mesh && triangle ? slot_of(path.navmesh_slots(), path.navmesh_slot_count(), mesh)
-                         : nullptr;
+        mesh && triangle ? slot_of(path.navmesh_slots(), path.navmesh_slot_count(), mesh) : nullptr;
     if (!slot) {
         return;
     }
@@ -92,8 +90,7 @@ int16_t PhysicsWorld::locate_nearest(NavMesh*& mesh, int32_t& triangle, int16_t 
 int16_t PhysicsWorld::check_pass_through(NavMesh*& mesh, int32_t& triangle, int16_t level,
                                          const D3DVECTOR& from, const D3DVECTOR& to) const
 {
-    if (pass_through_check_off || !mesh ||
-        (from.x == to.x && from.y == to.y && from.z == to.z)) {
+    if (pass_through_check_off || !mesh || (from.x == to.x && from.y == to.y && from.z == to.z)) {
         return 1;
     }
     PathServices& path = path_services();

@@ -27,8 +27,7 @@ public:
     void init(PhysicsBodyList* list);
     void clear() { count = 0; }
     // Nothing when the pair is registered already; a full table refuses.
-    void add(NavMesh* first, NavMesh* second, int32_t x_offset, int32_t y_offset,
-             const Box3& box);
+    void add(NavMesh* first, NavMesh* second, int32_t x_offset, int32_t y_offset, const Box3& box);
     // The last slot of the pair goes; later slots move down.
     void remove(NavMesh* first, NavMesh* second);
     // Ground under (x, y, z), or at most ground_allowance above it, in the

@@ -958,8 +958,8 @@ public:
     int navmesh_slot_next_triangle_in_box(const NavMeshSlot* slots, int32_t count,
                                           const D3DVECTOR& box_min, const D3DVECTOR& box_max,
                                           const D3DMATRIX* matrix, int16_t level,
-                                          const NavMeshSlot*& slot, int32_t& triangle,
-                                          uint8_t mode, uint8_t option) override
+                                          const NavMeshSlot*& slot, int32_t& triangle, uint8_t mode,
+                                          uint8_t option) override
     {
         return inner_.navmesh_slot_next_triangle_in_box(slots, count, box_min, box_max, matrix,
                                                         level, slot, triangle, mode, option);
@@ -968,15 +968,14 @@ public:
                         NavMesh*& mesh, int32_t& triangle, int16_t level, const D3DVECTOR& from,
                         const D3DVECTOR& to, float radius, uint8_t fresh) override
     {
-        inner_.navmesh_locate(slots, count, normal, height, mesh, triangle, level, from, to,
-                              radius, fresh);
+        inner_.navmesh_locate(slots, count, normal, height, mesh, triangle, level, from, to, radius,
+                              fresh);
     }
     int16_t navmesh_locate_nearest(const NavMeshSlot* slots, int32_t count, NavMesh*& mesh,
                                    int32_t& triangle, int16_t level, const D3DVECTOR& from,
                                    const D3DVECTOR& to, float radius) override
     {
-        return inner_.navmesh_locate_nearest(slots, count, mesh, triangle, level, from, to,
-                                             radius);
+        return inner_.navmesh_locate_nearest(slots, count, mesh, triangle, level, from, to, radius);
     }
     float navmesh_height_at(NavMesh* mesh, int32_t triangle, float x, float y) override
     {

@@ -54,26 +54,24 @@ public:
     virtual int32_t navmesh_slot_count() = 0;
     // 1 with the slot holding (x, y) and its triangle under (or just over) z; 0: none, 0.
     virtual int navmesh_slot_find_at(const NavMeshSlot* slots, int32_t count, float x, float y,
-                                     float z, float radius, int16_t level,
-                                     const NavMeshSlot*& slot, int32_t& triangle,
-                                     uint8_t include_blocked) = 0;
+                                     float z, float radius, int16_t level, const NavMeshSlot*& slot,
+                                     int32_t& triangle, uint8_t include_blocked) = 0;
     // 1 with the next triangle after (slot, triangle) in the box (mode 1: all corners); 0: none.
     virtual int navmesh_slot_next_triangle_in_box(const NavMeshSlot* slots, int32_t count,
                                                   const D3DVECTOR& box_min,
-                                                  const D3DVECTOR& box_max,
-                                                  const D3DMATRIX* matrix, int16_t level,
-                                                  const NavMeshSlot*& slot, int32_t& triangle,
-                                                  uint8_t mode, uint8_t option) = 0;
+                                                  const D3DVECTOR& box_max, const D3DMATRIX* matrix,
+                                                  int16_t level, const NavMeshSlot*& slot,
+                                                  int32_t& triangle, uint8_t mode,
+                                                  uint8_t option) = 0;
     // Height and normal at `to`, searching first when fresh or unknown; none: 0 and (0, 0, 1).
     virtual void navmesh_locate(const NavMeshSlot* slots, int32_t count, D3DVECTOR& normal,
                                 float& height, NavMesh*& mesh, int32_t& triangle, int16_t level,
                                 const D3DVECTOR& from, const D3DVECTOR& to, float radius,
                                 uint8_t fresh) = 0;
     // Non-zero with the mesh and triangle under `to` when a mover can get there; 0 keeps them.
-    virtual int16_t navmesh_locate_nearest(const NavMeshSlot* slots, int32_t count,
-                                           NavMesh*& mesh, int32_t& triangle, int16_t level,
-                                           const D3DVECTOR& from, const D3DVECTOR& to,
-                                           float radius) = 0;
+    virtual int16_t navmesh_locate_nearest(const NavMeshSlot* slots, int32_t count, NavMesh*& mesh,
+                                           int32_t& triangle, int16_t level, const D3DVECTOR& from,
+                                           const D3DVECTOR& to, float radius) = 0;
     // The surface height of a triangle at (x, y) in mesh coordinates.
     virtual float navmesh_height_at(NavMesh* mesh, int32_t triangle, float x, float y) = 0;
     // The triangle's unit normal at (x, y) in mesh coordinates; 1.
@@ -88,10 +86,9 @@ public:
     // Numbers the connected regions of the open triangles again.
     virtual void navmesh_label_regions(NavMesh* mesh) = 0;
     // Of the triangles holding (x, y): the lowest above z and the highest at or below it.
-    virtual void navmesh_find_triangle_near(NavMesh* mesh, float x, float y, float z,
-                                            float radius, int32_t& above, float& above_height,
-                                            int32_t& below, float& below_height,
-                                            uint8_t include_blocked) = 0;
+    virtual void navmesh_find_triangle_near(NavMesh* mesh, float x, float y, float z, float radius,
+                                            int32_t& above, float& above_height, int32_t& below,
+                                            float& below_height, uint8_t include_blocked) = 0;
     // A triangle's block state (navmesh_blocked = not walkable); 0 for none.
     virtual int32_t navmesh_block_state(NavMesh* mesh, int32_t triangle) = 0;
     // Writes a triangle's block state; the caller relabels the regions.

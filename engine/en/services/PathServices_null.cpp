@@ -19,8 +19,7 @@ public:
     }
     int navmesh_slot_next_triangle_in_box(const NavMeshSlot*, int32_t, const D3DVECTOR&,
                                           const D3DVECTOR&, const D3DMATRIX*, int16_t,
-                                          const NavMeshSlot*&, int32_t&, uint8_t,
-                                          uint8_t) override
+                                          const NavMeshSlot*&, int32_t&, uint8_t, uint8_t) override
     {
         return 0;
     }
