@@ -472,8 +472,8 @@ void EventSequence::update(float dt, const D3DVECTOR& position, D3DVECTOR d, flo
     }
 }
 
-void EventSequence::draw(Plane& target, Camera* camera, const D3DMATRIX& world, int16_t source_blend,
-                         int16_t dest_blend, float dt, SequenceState& state)
+void EventSequence::draw(Plane& target, Camera* camera, const D3DMATRIX& world,
+                         int16_t source_blend, int16_t dest_blend, float dt, SequenceState& state)
 {
     Plane* plane = &target;
     // Vertex numbers are 16-bit: quads past them are not drawn.
