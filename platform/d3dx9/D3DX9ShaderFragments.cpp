@@ -254,9 +254,11 @@ bool check_body(const Fragment& f, std::string& errors)
             ok = false;
         }
     }
+    AsmOptions literal = opt;
+    literal.plain_registers = true;
     for (const FragDef& d : f.defs) {
         std::string msg;
-        if (!assemble_line("def c0, " + d.values, opt, resolve, scratch, msg)) {
+        if (!assemble_line("def c0, " + d.values, literal, nullptr, scratch, msg)) {
             errors += f.name + ": def " + d.name + ": " + msg + "\n";
             ok = false;
         }
@@ -624,10 +626,12 @@ bool FragmentLinker::link(uint32_t version, const std::vector<const Fragment*>& 
     opt.plain_registers = false;
     opt.mova_to_mov = v11;
     bool ok = true;
+    AsmOptions literal = opt;
+    literal.plain_registers = true;
     for (const Literal& l : literals) {
         std::string msg;
-        if (!assemble_line("def c" + std::to_string(l.reg) + ", " + l.values, opt, nullptr, tokens,
-                           msg)) {
+        if (!assemble_line("def c" + std::to_string(l.reg) + ", " + l.values, literal, nullptr,
+                           tokens, msg)) {
             errors += "link: literal \"" + l.name + "\": " + msg + "\n";
             ok = false;
         }
