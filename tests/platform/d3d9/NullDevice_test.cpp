@@ -121,8 +121,13 @@ TEST(NullAdapter, ChecksAcceptTheFormatsTheEngineLooksFor)
         {0, D3DRTYPE_TEXTURE, D3DFMT_DXT5, true},
         {0, D3DRTYPE_TEXTURE, D3DFMT_R8G8B8, false},
         {0, D3DRTYPE_TEXTURE, D3DFMT_P8, false},
-        {D3DUSAGE_RENDERTARGET, D3DRTYPE_TEXTURE, D3DFMT_A16B16G16R16F, false},
-        {D3DUSAGE_RENDERTARGET, D3DRTYPE_TEXTURE, D3DFMT_G16R16, false},
+        {D3DUSAGE_RENDERTARGET, D3DRTYPE_TEXTURE, D3DFMT_A16B16G16R16F, true},
+        {D3DUSAGE_RENDERTARGET, D3DRTYPE_TEXTURE, D3DFMT_A32B32G32R32F, true},
+        {D3DUSAGE_RENDERTARGET, D3DRTYPE_TEXTURE, D3DFMT_G16R16F, true},
+        {D3DUSAGE_RENDERTARGET, D3DRTYPE_TEXTURE, D3DFMT_G32R32F, true},
+        {D3DUSAGE_RENDERTARGET, D3DRTYPE_TEXTURE, D3DFMT_G16R16, true},
+        {D3DUSAGE_RENDERTARGET | D3DUSAGE_QUERY_FILTER, D3DRTYPE_TEXTURE, D3DFMT_G16R16F, false},
+        {0, D3DRTYPE_TEXTURE, D3DFMT_A16B16G16R16F, false},
         {D3DUSAGE_RENDERTARGET | D3DUSAGE_QUERY_FILTER, D3DRTYPE_TEXTURE, D3DFMT_A8R8G8B8, true},
         {0, D3DRTYPE_CUBETEXTURE, D3DFMT_X8R8G8B8, true},
     };
@@ -145,13 +150,14 @@ TEST(NullAdapter, ChecksAcceptTheFormatsTheEngineLooksFor)
     d3d->Release();
 }
 
-TEST(NullAdapter, ReportsFixedFunctionCapsWithoutShaders)
+TEST(NullAdapter, ReportsFixedFunctionCapsAndShaders20)
 {
     IDirect3D9* d3d = d3d9_create_null();
     D3DCAPS9 c{};
     ASSERT_EQ(d3d->GetDeviceCaps(0, D3DDEVTYPE_HAL, &c), D3D_OK);
-    EXPECT_EQ(c.VertexShaderVersion, 0u);
-    EXPECT_EQ(c.PixelShaderVersion, 0u);
+    EXPECT_EQ(c.VertexShaderVersion, D3DVS_VERSION(2, 0));
+    EXPECT_EQ(c.MaxVertexShaderConst, 256u);
+    EXPECT_EQ(c.PixelShaderVersion, D3DPS_VERSION(2, 0));
     EXPECT_EQ(c.MaxSimultaneousTextures, 8u);
     EXPECT_EQ(c.MaxTextureBlendStages, 8u);
     EXPECT_EQ(c.MaxUserClipPlanes, 6u);
