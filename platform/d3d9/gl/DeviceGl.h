@@ -472,6 +472,7 @@ private:
     bool make_shader(const uint32_t* function, d3d9sh::Stage stage, GlShaderCode& code);
     void upload_shader_constants(FfProgram& p);
     void bind_shader_textures(const FfProgram& p);
+    void forget_programs(uint32_t serial);
     GLuint readable_texture(GlSurface* s, GLuint& temp);
 
     GlDirect3D* d3d_;

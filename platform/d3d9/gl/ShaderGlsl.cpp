@@ -302,14 +302,16 @@ bool Translator::emit(const Instruction& ins)
             return fail("texld from an undeclared sampler s" + num(unit));
         const std::string c = s(0);
         const std::string sampler = "u_s" + num(unit);
+        // Coordinates pass through d3d_tc: a w of 0 or an infinite value
+        // must not reach the sampler as NaN (the software rasterizer faults).
+        const std::string xy = c + (cube ? ".xyz" : ".xy");
         std::string v;
         if (ins.controls == texld_project)
-            v = cube ? "texture(" + sampler + ", " + c + ".xyz / " + c + ".w)"
-                     : "texture(" + sampler + ", " + c + ".xy / " + c + ".w)";
+            v = "texture(" + sampler + ", d3d_tc(" + xy + " / " + c + ".w))";
         else if (ins.controls == texld_bias)
-            v = "texture(" + sampler + ", " + c + (cube ? ".xyz" : ".xy") + ", " + c + ".w)";
+            v = "texture(" + sampler + ", d3d_tc(" + xy + "), d3d_tc(" + c + ".w))";
         else
-            v = "texture(" + sampler + ", " + c + (cube ? ".xyz" : ".xy") + ")";
+            v = "texture(" + sampler + ", d3d_tc(" + xy + "))";
         write(ins, v);
         return true;
     }
@@ -488,6 +490,10 @@ bool Translator::run(std::string& out)
          "}\n"
          "vec4 d3d_nrm(vec4 v) { float d = dot(v.xyz, v.xyz); return d == 0.0 ? v : v * "
          "inversesqrt(d); }\n";
+    if (!vs_)
+        s += "float d3d_tc(float c) { return isnan(c) ? 0.0 : clamp(c, -1e6, 1e6); }\n"
+             "vec2 d3d_tc(vec2 c) { return vec2(d3d_tc(c.x), d3d_tc(c.y)); }\n"
+             "vec3 d3d_tc(vec3 c) { return vec3(d3d_tc(c.x), d3d_tc(c.y), d3d_tc(c.z)); }\n";
     if (vs_)
         s += "vec4 d3d_lit(vec4 s) {\n"
              "    vec4 r = vec4(1.0, 0.0, 0.0, 1.0);\n"
@@ -765,17 +771,20 @@ FfProgram* ShaderProgramCache::get(const ShaderStage& vs, const ShaderStage& ps,
     return raw;
 }
 
-void ShaderProgramCache::forget(uint32_t serial)
+bool ShaderProgramCache::forget(uint32_t serial)
 {
+    bool dropped = false;
     for (auto it = programs_.begin(); it != programs_.end();) {
         if (it->second.vs_serial == serial || it->second.ps_serial == serial) {
             if (it->second.program && gl.DeleteProgram)
                 gl.DeleteProgram(it->second.program->program);
             it = programs_.erase(it);
+            dropped = true;
         } else {
             ++it;
         }
     }
+    return dropped;
 }
 
 void ShaderProgramCache::clear()

@@ -62,8 +62,9 @@ class ShaderProgramCache
 public:
     ~ShaderProgramCache() { clear(); }
     FfProgram* get(const ShaderStage& vs, const ShaderStage& ps, const FfKey& key);
-    // Drops every program of a shader object that goes away.
-    void forget(uint32_t serial);
+    // Drops every program of a shader object that goes away; true when
+    // there was one.
+    bool forget(uint32_t serial);
     void clear();
     size_t size() const { return programs_.size(); }
 

@@ -258,6 +258,16 @@ void GlDevice::upload_shader_constants(FfProgram& p)
         gl.Uniform4fv(p.ps_c, GLsizei(p.ps_float_count), &ps_f_[0][0]);
 }
 
+void GlDevice::forget_programs(uint32_t serial)
+{
+    make_current();
+    // A name GL hands out again must not pass for the program in use.
+    if (shader_cache_.forget(serial)) {
+        gl.UseProgram(0);
+        used_program_ = 0;
+    }
+}
+
 void GlDevice::forget(GlVertexShader* vs)
 {
     if (vs_ == vs) {
@@ -268,8 +278,7 @@ void GlDevice::forget(GlVertexShader* vs)
         program_ = nullptr;
         program_vs_serial_ = 0;
     }
-    make_current();
-    shader_cache_.forget(vs->code.serial);
+    forget_programs(vs->code.serial);
 }
 
 void GlDevice::forget(GlPixelShader* ps)
@@ -282,8 +291,7 @@ void GlDevice::forget(GlPixelShader* ps)
         program_ = nullptr;
         program_ps_serial_ = 0;
     }
-    make_current();
-    shader_cache_.forget(ps->code.serial);
+    forget_programs(ps->code.serial);
 }
 
 } // namespace d3d9gl

@@ -7,6 +7,7 @@
 #include "d3d9/gl/GlHooks.h"
 #include "platform/d3d9/ShaderStream.h"
 #include "platform/d3d9/gl/GlTestVideo.h"
+#include "platform/d3d9/gl/ShippedShaders.h"
 #include "support/PresentParams.h"
 #include "window/Window.h"
 
@@ -596,6 +597,8 @@ TEST_F(GlShaderTest, TexturesAreSampledLoadedProjectedAndKilled)
     const std::vector<Case> cases = {
         {"texld", sampler_2d, 0, {0.25f, 0.75f, 0, 1}, {0, 0, 1, 1}},
         {"texldp divides by w", sampler_2d, texld_project, {1.5f, 0.5f, 0, 2}, {0, 1, 0, 1}},
+        // 1/0 is clamped to a far texel centre: the read stays a read.
+        {"texldp with w 0", sampler_2d, texld_project, {0.25f, 0.25f, 0, 0}, {1, 0, 0, 1}},
         {"texld from a cube", sampler_cube, 0, {1, 0.1f, 0.1f, 1}, {0.2f, 0.4f, 0.6f, 1}},
         {"texkill on a negative coordinate",
          sampler_2d,
@@ -815,6 +818,46 @@ TEST_F(GlShaderTest, ClipPlanesUnderAVertexProgramAreInClipSpace)
     float_target();
     draw_quad({1, 1, 1, 1});
     expect_near4(centre(rt), {1, 1, 1, 1});
+}
+
+TEST_F(GlShaderTest, EveryShippedProgramIsValidAndLinks)
+{
+    const char* env = std::getenv("TAVRIN_SHADER_DATA_DIR");
+    const std::filesystem::path dir = env ? env : TAVRIN_SHADER_DATA_DIR;
+    std::string errors;
+    const std::vector<ShippedShader> programs = shipped_shaders(dir, errors);
+    EXPECT_EQ(errors, "");
+    if (programs.empty())
+        GTEST_SKIP() << "no shader sources under " << dir;
+    ASSERT_NE(float_target(), nullptr);
+    for (const ShippedShader& sh : programs) {
+        SCOPED_TRACE(sh.name);
+        // A fragment linked alone may read temporaries that others write.
+        const std::string mojo = mojoshader_check(sh.tokens);
+        if (!sh.vertex || mojo.find("used uninitialized") == std::string::npos) {
+            EXPECT_EQ(mojo, "");
+        }
+        // Each with a translated and with a generated other stage.
+        for (bool generated : {false, true}) {
+            if (sh.vertex) {
+                IDirect3DVertexShader9* vs = nullptr;
+                ASSERT_EQ(dev_->CreateVertexShader(sh.tokens.data(), &vs), D3D_OK);
+                dev_->SetVertexShader(vs);
+                dev_->SetPixelShader(generated ? nullptr : show_t0());
+                draw_quad();
+                dev_->SetVertexShader(nullptr);
+                vs->Release();
+            } else {
+                IDirect3DPixelShader9* ps = nullptr;
+                ASSERT_EQ(dev_->CreatePixelShader(sh.tokens.data(), &ps), D3D_OK);
+                dev_->SetPixelShader(ps);
+                dev_->SetVertexShader(generated ? nullptr : pass_through());
+                draw_quad();
+                dev_->SetPixelShader(nullptr);
+                ps->Release();
+            }
+        }
+    }
 }
 
 } // namespace
