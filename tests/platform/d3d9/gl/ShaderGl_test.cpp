@@ -861,3 +861,160 @@ TEST_F(GlShaderTest, EveryShippedProgramIsValidAndLinks)
 }
 
 } // namespace
+
+namespace {
+
+D3DMATRIX mat_mul(const D3DMATRIX& a, const D3DMATRIX& b)
+{
+    D3DMATRIX r{};
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            for (int k = 0; k < 4; ++k)
+                r.m[i][j] += a.m[i][k] * b.m[k][j];
+    return r;
+}
+
+TEST_F(GlShaderTest, ALitSceneThroughAVertexProgramMatchesTheFixedPath)
+{
+    // A bumped grid lit by one directional light, drawn once by the generated
+    // stages and once by a vs_2_0 lighting program over the same vertices.
+    struct LitVertex
+    {
+        float x, y, z, nx, ny, nz;
+    };
+    const D3DVERTEXELEMENT9 elements[] = {
+        {0, 0, D3DDECLTYPE_FLOAT3, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_POSITION, 0},
+        {0, 12, D3DDECLTYPE_FLOAT3, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_NORMAL, 0},
+        {0xFF, 0, D3DDECLTYPE_UNUSED, D3DDECLMETHOD_DEFAULT, 0, 0},
+    };
+    IDirect3DVertexDeclaration9* decl = nullptr;
+    ASSERT_EQ(dev_->CreateVertexDeclaration(elements, &decl), D3D_OK);
+    own(decl);
+    constexpr int n = 9;
+    auto vertex = [](int i, int j) {
+        const float x = -1.2f + 2.4f * float(i) / (n - 1), y = -1.2f + 2.4f * float(j) / (n - 1);
+        const float nx = std::sin(3 * x) * 0.9f, ny = std::cos(2 * y) * 0.7f;
+        const float len = std::sqrt(nx * nx + ny * ny + 1);
+        return LitVertex{x, y, 0.3f * x * y, nx / len, ny / len, -1 / len};
+    };
+    std::vector<LitVertex> tris;
+    for (int i = 0; i + 1 < n; ++i)
+        for (int j = 0; j + 1 < n; ++j)
+            for (auto [a, b] : {std::pair{0, 0}, {1, 0}, {0, 1}, {1, 0}, {1, 1}, {0, 1}})
+                tris.push_back(vertex(i + a, j + b));
+
+    D3DMATRIX world{}, view{}, proj{};
+    const float co = std::cos(0.3f), si = std::sin(0.3f);
+    world._11 = co, world._12 = si, world._21 = -si, world._22 = co, world._33 = 1, world._44 = 1;
+    view._11 = view._22 = view._33 = view._44 = 1;
+    view._43 = 3;
+    const float zn = 1, zf = 10, ys = 1 / std::tan(0.5f);
+    proj._11 = ys, proj._22 = ys, proj._33 = zf / (zf - zn), proj._34 = 1;
+    proj._43 = -zn * zf / (zf - zn);
+    dev_->SetTransform(D3DTS_WORLD, &world);
+    dev_->SetTransform(D3DTS_VIEW, &view);
+    dev_->SetTransform(D3DTS_PROJECTION, &proj);
+
+    D3DLIGHT9 light{};
+    light.Type = D3DLIGHT_DIRECTIONAL;
+    const float dir[3] = {0.3f, -0.4f, 1}, dlen = std::sqrt(0.09f + 0.16f + 1);
+    light.Direction = {dir[0] / dlen, dir[1] / dlen, dir[2] / dlen};
+    light.Diffuse = {0.8f, 0.7f, 0.6f, 1};
+    light.Ambient = {0.1f, 0.05f, 0.0f, 1};
+    D3DMATERIAL9 mat{};
+    mat.Diffuse = {0.9f, 1, 0.8f, 1};
+    mat.Ambient = {0.5f, 0.5f, 0.5f, 1};
+    mat.Emissive = {0.02f, 0, 0.05f, 0};
+    const float global[3] = {0x20 / 255.0f, 0x20 / 255.0f, 0x20 / 255.0f};
+    dev_->SetLight(0, &light);
+    dev_->LightEnable(0, true);
+    dev_->SetMaterial(&mat);
+    dev_->SetRenderState(D3DRS_AMBIENT, 0x00202020);
+    dev_->SetRenderState(D3DRS_LIGHTING, 1);
+
+    IDirect3DSurface9* back = nullptr;
+    ASSERT_EQ(dev_->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back), D3D_OK);
+    own(back);
+    auto draw = [&] {
+        dev_->SetRenderTarget(0, back);
+        dev_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000040, 1.0f, 0);
+        dev_->SetVertexDeclaration(decl);
+        EXPECT_EQ(dev_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, uint32_t(tris.size() / 3), tris.data(),
+                                        sizeof(LitVertex)),
+                  D3D_OK);
+        std::vector<uint32_t> px(back_size * back_size);
+        IDirect3DSurface9* mem = nullptr;
+        dev_->CreateOffscreenPlainSurface(back_size, back_size, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM,
+                                          &mem, nullptr);
+        D3DLOCKED_RECT lr{};
+        if (mem && dev_->GetRenderTargetData(back, mem) == D3D_OK &&
+            mem->LockRect(&lr, nullptr, D3DLOCK_READONLY) == D3D_OK) {
+            for (uint32_t y = 0; y < back_size; ++y)
+                std::memcpy(&px[y * back_size], static_cast<uint8_t*>(lr.pBits) + y * lr.Pitch,
+                            back_size * 4);
+            mem->UnlockRect();
+        }
+        if (mem)
+            mem->Release();
+        return px;
+    };
+    const std::vector<uint32_t> fixed = draw();
+
+    // The program: position through world-view-projection, the normal
+    // through the world, N.L against the light's reversed direction.
+    const D3DMATRIX wvp = mat_mul(mat_mul(world, view), proj);
+    float k[11][4] = {};
+    for (int i = 0; i < 4; ++i)
+        for (int r = 0; r < 4; ++r)
+            k[i][r] = wvp.m[r][i];
+    for (int i = 0; i < 3; ++i)
+        for (int r = 0; r < 3; ++r)
+            k[4 + i][r] = world.m[r][i];
+    for (int i = 0; i < 3; ++i)
+        k[7][i] = -dir[i] / dlen;
+    const float ld[3] = {light.Diffuse.r, light.Diffuse.g, light.Diffuse.b};
+    const float md[3] = {mat.Diffuse.r, mat.Diffuse.g, mat.Diffuse.b};
+    const float la[3] = {light.Ambient.r, light.Ambient.g, light.Ambient.b};
+    const float ma[3] = {mat.Ambient.r, mat.Ambient.g, mat.Ambient.b};
+    const float me[3] = {mat.Emissive.r, mat.Emissive.g, mat.Emissive.b};
+    for (int i = 0; i < 3; ++i) {
+        k[8][i] = ld[i] * md[i];
+        k[9][i] = me[i] + ma[i] * (global[i] + la[i]);
+    }
+    k[9][3] = mat.Diffuse.a;
+    dev_->SetVertexShaderConstantF(0, &k[0][0], 11);
+    IDirect3DVertexShader9* vs = vertex_shader(
+        Stream(vs20)
+            .dcl(dcl_usage_token(D3DDECLUSAGE_POSITION, 0), D(reg_input, 0))
+            .dcl(dcl_usage_token(D3DDECLUSAGE_NORMAL, 0), D(reg_input, 1))
+            .op(op_m4x4, {D(reg_rastout, rastout_position), S(reg_input, 0), c(0)})
+            .op(op_m3x3, {D(reg_temp, 0, mask_x | mask_y | mask_z), S(reg_input, 1), c(4)})
+            .op(op_dp3, {D(reg_temp, 1, mask_x), S(reg_temp, 0), c(7)})
+            .op(op_max, {D(reg_temp, 1, mask_x), S(reg_temp, 1, rep(0)), c(10, rep(0))})
+            .op(op_mad, {D(reg_attrout, 0), S(reg_temp, 1, rep(0)), c(8), c(9)})
+            .done());
+    ASSERT_NE(vs, nullptr);
+    dev_->SetVertexShader(vs);
+    const std::vector<uint32_t> programmed = draw();
+    dev_->SetVertexShader(nullptr);
+
+    int covered = 0, worst = 0, lo = 255, hi = 0;
+    for (size_t i = 0; i < fixed.size(); ++i) {
+        if ((fixed[i] & 0xFFFFFF) != 0x000040)
+            ++covered;
+        for (int sh : {0, 8, 16}) {
+            const int a = int(fixed[i] >> sh & 0xFF), b = int(programmed[i] >> sh & 0xFF);
+            worst = std::max(worst, std::abs(a - b));
+        }
+        const int g = int(fixed[i] >> 8 & 0xFF);
+        if ((fixed[i] & 0xFFFFFF) != 0x000040) {
+            lo = std::min(lo, g);
+            hi = std::max(hi, g);
+        }
+    }
+    EXPECT_GT(covered, int(fixed.size() / 2)); // the grid fills most of the view
+    EXPECT_GT(hi - lo, 40);                    // and its shading varies
+    EXPECT_LE(worst, 2);
+}
+
+} // namespace
