@@ -162,7 +162,7 @@ bool Reader::source_type_allowed(const Instruction& ins, RegType type, unsigned 
 
 bool Reader::read_dst(Instruction& ins, bool for_dcl)
 {
-    uint32_t tok;
+    uint32_t tok = 0;
     if (!take(tok))
         return false;
     if (!(tok & 0x80000000u))
@@ -191,7 +191,7 @@ bool Reader::read_dst(Instruction& ins, bool for_dcl)
 
 bool Reader::read_src(Instruction& ins, SrcParam& s, unsigned index)
 {
-    uint32_t tok;
+    uint32_t tok = 0;
     if (!take(tok))
         return false;
     if (!(tok & 0x80000000u))
@@ -222,7 +222,7 @@ bool Reader::read_src(Instruction& ins, SrcParam& s, unsigned index)
         s.rel_component = 0;
         return true;
     }
-    uint32_t rel;
+    uint32_t rel = 0;
     if (!take(rel))
         return false;
     if (!(rel & 0x80000000u))
@@ -308,7 +308,7 @@ bool Reader::read_instruction(uint32_t tok)
 
     switch (ins.info->kind) {
     case OperandKind::dcl: {
-        uint32_t d;
+        uint32_t d = 0;
         if (!take(d))
             return false;
         if (!(d & 0x80000000u))
