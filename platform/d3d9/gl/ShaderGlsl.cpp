@@ -388,8 +388,14 @@ bool Translator::emit(const Instruction& ins)
         return true;
     case op_callnz: {
         const uint32_t b = ins.src[1].num;
-        max_bool_ = std::max(max_bool_, b + 1);
-        line("if (u_vs_b[" + num(b) + "] != 0) l_" + num(ins.src[0].num) + "();");
+        std::string cond;
+        if (defbs_.count(b)) {
+            cond = defbs_[b] ? "true" : "false";
+        } else {
+            max_bool_ = std::max(max_bool_, b + 1);
+            cond = "u_vs_b[" + num(b) + "] != 0";
+        }
+        line("if (" + cond + ") l_" + num(ins.src[0].num) + "();");
         return true;
     }
     case op_ret: // ends main or the current subroutine

@@ -1018,3 +1018,60 @@ TEST_F(GlShaderTest, ALitSceneThroughAVertexProgramMatchesTheFixedPath)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GlShaderTest, DeclarationsFeedColoursAndShortsByUsage)
+{
+    // A D3DCOLOR colour reads as (r, g, b, a); SHORT2 as (x, y, 0, 1).
+    struct PackedVertex
+    {
+        float x, y, z;
+        D3DCOLOR colour;
+        int16_t s[2];
+    };
+    const D3DVERTEXELEMENT9 elements[] = {
+        {0, 0, D3DDECLTYPE_FLOAT3, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_POSITION, 0},
+        {0, 12, D3DDECLTYPE_D3DCOLOR, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_COLOR, 0},
+        {0, 16, D3DDECLTYPE_SHORT2, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_TEXCOORD, 2},
+        {0xFF, 0, D3DDECLTYPE_UNUSED, D3DDECLMETHOD_DEFAULT, 0, 0},
+    };
+    IDirect3DVertexDeclaration9* decl = nullptr;
+    ASSERT_EQ(dev_->CreateVertexDeclaration(elements, &decl), D3D_OK);
+    own(decl);
+    const PackedVertex v[4] = {{-1, 1, 0.5f, 0x80FF4000, {-3, 300}},
+                               {1, 1, 0.5f, 0x80FF4000, {-3, 300}},
+                               {-1, -1, 0.5f, 0x80FF4000, {-3, 300}},
+                               {1, -1, 0.5f, 0x80FF4000, {-3, 300}}};
+    IDirect3DSurface9* rt = float_target();
+    ASSERT_NE(rt, nullptr);
+    dev_->SetPixelShader(show_t0());
+    struct Case
+    {
+        const char* what;
+        uint32_t usage, index;
+        Vec4 want;
+    };
+    const Case cases[] = {
+        {"D3DCOLOR", D3DDECLUSAGE_COLOR, 0, {1, 64.0f / 255.0f, 0, 128.0f / 255.0f}},
+        {"SHORT2", D3DDECLUSAGE_TEXCOORD, 2, {-3, 300, 0, 1}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        IDirect3DVertexShader9* vs =
+            vertex_shader(Stream(vs20)
+                              .dcl(dcl_usage_token(D3DDECLUSAGE_POSITION, 0), D(reg_input, 0))
+                              .dcl(dcl_usage_token(k.usage, k.index), D(reg_input, 3))
+                              .op(op_mov, {D(reg_rastout, rastout_position), S(reg_input, 0)})
+                              .op(op_mov, {D(reg_texcrdout, 0), S(reg_input, 3)})
+                              .done());
+        ASSERT_NE(vs, nullptr);
+        dev_->SetVertexShader(vs);
+        dev_->SetVertexDeclaration(decl);
+        float_target();
+        ASSERT_EQ(dev_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(PackedVertex)), D3D_OK);
+        expect_near4(centre(rt), k.want);
+    }
+}
+
+} // namespace
