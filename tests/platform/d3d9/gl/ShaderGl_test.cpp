@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -1072,6 +1073,115 @@ TEST_F(GlShaderTest, DeclarationsFeedColoursAndShortsByUsage)
         ASSERT_EQ(dev_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(PackedVertex)), D3D_OK);
         expect_near4(centre(rt), k.want);
     }
+}
+
+} // namespace
+
+namespace {
+
+float half_to_float(uint16_t h)
+{
+    const uint32_t sign = uint32_t(h >> 15) << 31, exp = (h >> 10) & 0x1F, man = h & 0x3FF;
+    uint32_t bits;
+    if (exp == 0)
+        return (h >> 15 ? -1.0f : 1.0f) * std::ldexp(float(man), -24);
+    if (exp == 31)
+        bits = sign | 0x7F800000u | (man << 13);
+    else
+        bits = sign | ((exp + 112) << 23) | (man << 13);
+    float f;
+    std::memcpy(&f, &bits, 4);
+    return f;
+}
+
+TEST_F(GlShaderTest, ShadersDrawIntoFloatAndTwoChannelTargets)
+{
+    struct Case
+    {
+        D3DFORMAT format;
+        uint32_t bytes; // of a texel
+        int channels;
+    };
+    const Case cases[] = {
+        {D3DFMT_A16B16G16R16F, 8, 4}, {D3DFMT_G16R16F, 4, 2},        {D3DFMT_G32R32F, 8, 2},
+        {D3DFMT_G16R16, 4, 2},        {D3DFMT_A32B32G32R32F, 16, 4},
+    };
+    const float value[4] = {0.25f, -1.5f, 1000.0f, 0.125f};
+    dev_->SetPixelShaderConstantF(0, value, 1);
+    dev_->SetVertexShader(pass_through());
+    dev_->SetPixelShader(pixel_shader(Stream(ps20).op(op_mov, {D(reg_colorout, 0), c(0)}).done()));
+    for (const Case& k : cases) {
+        SCOPED_TRACE(int(k.format));
+        EXPECT_EQ(d3d_->CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, D3DUSAGE_RENDERTARGET,
+                                          D3DRTYPE_TEXTURE, k.format),
+                  D3D_OK);
+        IDirect3DTexture9* t = nullptr;
+        ASSERT_EQ(dev_->CreateTexture(target_size, target_size, 1, D3DUSAGE_RENDERTARGET, k.format,
+                                      D3DPOOL_DEFAULT, &t, nullptr),
+                  D3D_OK);
+        own(t);
+        IDirect3DSurface9* rt = nullptr;
+        t->GetSurfaceLevel(0, &rt);
+        own(rt);
+        dev_->SetRenderTarget(0, rt);
+        dev_->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
+        draw_quad();
+        IDirect3DSurface9* mem = nullptr;
+        ASSERT_EQ(dev_->CreateOffscreenPlainSurface(target_size, target_size, k.format,
+                                                    D3DPOOL_SYSTEMMEM, &mem, nullptr),
+                  D3D_OK);
+        own(mem);
+        ASSERT_EQ(dev_->GetRenderTargetData(rt, mem), D3D_OK);
+        D3DLOCKED_RECT lr{};
+        ASSERT_EQ(mem->LockRect(&lr, nullptr, D3DLOCK_READONLY), D3D_OK);
+        const uint8_t* p = static_cast<const uint8_t*>(lr.pBits) + (target_size / 2) * lr.Pitch +
+                           (target_size / 2) * k.bytes;
+        for (int i = 0; i < k.channels; ++i) {
+            SCOPED_TRACE(i);
+            const uint32_t size = k.bytes / uint32_t(k.channels);
+            float got;
+            if (k.format == D3DFMT_G16R16) {
+                uint16_t u;
+                std::memcpy(&u, p + i * size, 2);
+                got = float(u) / 65535.0f;
+                EXPECT_NEAR(got, std::clamp(value[i], 0.0f, 1.0f), 1.0f / 65535.0f);
+                continue;
+            }
+            if (size == 2) {
+                uint16_t h;
+                std::memcpy(&h, p + i * size, 2);
+                got = half_to_float(h);
+            } else {
+                std::memcpy(&got, p + i * size, 4);
+            }
+            EXPECT_NEAR(got, value[i], std::fabs(value[i]) / 1000.0f);
+        }
+        mem->UnlockRect();
+    }
+    // The depth-texture probe stays unavailable: shadows take the G16R16 path.
+    EXPECT_EQ(d3d_->CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, D3DUSAGE_DEPTHSTENCIL,
+                                      D3DRTYPE_TEXTURE, D3DFMT_D24X8),
+              D3DERR_NOTAVAILABLE);
+    EXPECT_EQ(d3d_->CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, D3DUSAGE_DEPTHSTENCIL,
+                                      D3DRTYPE_SURFACE, D3DFMT_D24X8),
+              D3D_OK);
+}
+
+TEST_F(GlShaderTest, BlendOpMaxKeepsTheLargerOfProgramAndTarget)
+{
+    IDirect3DSurface9* rt = float_target(); // mid grey
+    ASSERT_NE(rt, nullptr);
+    const float value[4] = {0.25f, 0.75f, 0.5f, 1};
+    dev_->SetPixelShaderConstantF(0, value, 1);
+    dev_->SetVertexShader(pass_through());
+    dev_->SetPixelShader(pixel_shader(Stream(ps20).op(op_mov, {D(reg_colorout, 0), c(0)}).done()));
+    dev_->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+    dev_->SetRenderState(D3DRS_BLENDOP, D3DBLENDOP_MAX);
+    dev_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
+    dev_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
+    draw_quad();
+    const float grey = 128.0f / 255.0f;
+    expect_near4(centre(rt), {grey, 0.75f, grey, 1});
 }
 
 } // namespace
