@@ -37,6 +37,12 @@ mkdir -p "$pack"
 "$root/tools/mkpack" cursor "$data/CURSORS.txt" "$pack/CURSOR.RES" "$pack/I_CURSOR.RES"
 "$root/tools/mkpack" set "$pack/STD.SET" "HEADER=$data/STD/HEADER.txt"
 seed() { mkdir -p "$seeds/$1" && cp "$2" "$seeds/$1/"; }
+# Our pixel programs as the shader assembler writes them.
+mkdir -p "$seeds/fuzz_shadertokens"
+find data/shader/ps -name '*.psa' 2>/dev/null | while read -r psa; do
+  out="$seeds/fuzz_shadertokens/$(echo "${psa#data/shader/ps/}" | tr '/' '_').pso"
+  "$root/tools/shaderasm" ps "$psa" "$out" >/dev/null 2>&1 || true
+done
 # The demo models: plane records of every static version, a skinned one,
 # its bone file, and whole models with their detail files, each led by the
 # control part that picks its kind.

@@ -94,6 +94,7 @@ private:
     std::vector<uint16_t> blocks_;
     std::vector<uint32_t> labels_defined_;
     std::vector<uint32_t> labels_called_;
+    bool code_seen_ = false;
 };
 
 bool Reader::check_register(RegType type, uint32_t num)
@@ -161,7 +162,7 @@ bool Reader::source_type_allowed(const Instruction& ins, RegType type, unsigned 
 
 bool Reader::read_dst(Instruction& ins, bool for_dcl)
 {
-    uint32_t tok;
+    uint32_t tok = 0;
     if (!take(tok))
         return false;
     if (!(tok & 0x80000000u))
@@ -190,7 +191,7 @@ bool Reader::read_dst(Instruction& ins, bool for_dcl)
 
 bool Reader::read_src(Instruction& ins, SrcParam& s, unsigned index)
 {
-    uint32_t tok;
+    uint32_t tok = 0;
     if (!take(tok))
         return false;
     if (!(tok & 0x80000000u))
@@ -221,7 +222,7 @@ bool Reader::read_src(Instruction& ins, SrcParam& s, unsigned index)
         s.rel_component = 0;
         return true;
     }
-    uint32_t rel;
+    uint32_t rel = 0;
     if (!take(rel))
         return false;
     if (!(rel & 0x80000000u))
@@ -307,7 +308,7 @@ bool Reader::read_instruction(uint32_t tok)
 
     switch (ins.info->kind) {
     case OperandKind::dcl: {
-        uint32_t d;
+        uint32_t d = 0;
         if (!take(d))
             return false;
         if (!(d & 0x80000000u))
@@ -354,6 +355,14 @@ bool Reader::read_instruction(uint32_t tok)
             return fail("centroid outside a declaration");
         break;
     }
+    // Constants are defined ahead of the code that reads them.
+    const bool definition = ins.info->kind == OperandKind::def ||
+                            ins.info->kind == OperandKind::defi ||
+                            ins.info->kind == OperandKind::defb;
+    if (definition && code_seen_)
+        return fail("constant defined after the first instruction");
+    if (!definition && ins.info->kind != OperandKind::dcl)
+        code_seen_ = true;
     if (sized && pos_ != end_)
         return fail("instruction length " + std::to_string(ins.length) + " does not match");
     if (!sized)
