@@ -170,16 +170,23 @@ HRESULT D3DXAssembleShader(const char* source, uint32_t length, const D3DXMACRO*
             }
         return false;
     };
+    // Literal constants go first, wherever they are written: the devices take
+    // no def after the code has begun.
     std::vector<uint32_t> tokens{version};
     std::vector<uint32_t> ctab = build_ctab(consts, version);
     tokens.insert(tokens.end(), ctab.begin(), ctab.end());
+    std::vector<uint32_t> code;
     for (size_t i = 1; i < lines.size(); ++i) {
-        if (first_word(lines[i].text, nullptr) == "const")
+        const std::string_view word = first_word(lines[i].text, nullptr);
+        if (word == "const")
             continue;
+        const bool literal =
+            equal_nocase(word, "def") || equal_nocase(word, "defi") || equal_nocase(word, "defb");
         std::string error;
-        if (!assemble_line(lines[i].text, opt, resolve, tokens, error))
+        if (!assemble_line(lines[i].text, opt, resolve, literal ? tokens : code, error))
             messages += where(lines[i], error);
     }
+    tokens.insert(tokens.end(), code.begin(), code.end());
     tokens.push_back(end_token);
     if (messages.empty()) {
         std::string error;

@@ -77,7 +77,9 @@
 //     end
 //
 // Errors of both formats go into the errors buffer as "<name>(<line>):
-// <message>" lines; nothing is assembled or gathered then.
+// <message>" lines ("link: <message>" for the linker); nothing is assembled,
+// gathered or linked then. def, defi and defb lines of a program may stand
+// anywhere: they are laid out ahead of the code.
 #pragma once
 
 #include "d3d9/D3D9.h"

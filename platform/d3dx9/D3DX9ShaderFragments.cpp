@@ -280,8 +280,12 @@ std::string fragment_text(const Fragment& f)
         s += "temp " + t + "\n";
     for (const auto& c : f.consts) {
         s += "const " + c.type_word + " " + c.decl.name;
-        if (c.decl.array)
-            s += "[" + std::to_string(c.decl.elements) + "]";
+        if (c.decl.array) {
+            // Appended piece by piece: GCC 12 at -O3 warns falsely on "[" + to_string().
+            s += '[';
+            s += std::to_string(c.decl.elements);
+            s += ']';
+        }
         s += "\n";
     }
     for (const auto& d : f.defs)

@@ -108,6 +108,9 @@ TEST(D3DXAssemble, InstructionsReadBackThroughTheTokenReader)
         {"ps_2_0\ndef c1, 0.5, -1, 0, 2\nmad_sat r0.xy, -c1.x, c1.wzyx, r1_abs\nmov oC0, r0",
          "def c1, 0.500000, -1.000000, 0.000000, 2.000000; mad_sat r0.xy, -c1.x, c1.wzyx, "
          "r1_abs; mov oC0, r0"},
+        // Literals move ahead of the code, as the devices want them.
+        {"ps_2_0\nmov r0, c1\ndef c1, 1, 1, 1, 1\nmov oC0, r0",
+         "def c1, 1.000000, 1.000000, 1.000000, 1.000000; mov r0, c1; mov oC0, r0"},
         {"ps_2_0\ncmp r0, -r1, c0, c1\ndp2add r2.x, r0, c2, c3.w\ntexkill r0\nmov oC0, r2.x",
          "cmp r0, -r1, c0, c1; dp2add r2.x, r0, c2, c3.w; texkill r0; mov oC0, r2.x"},
         {"vs_2_0\ndcl_position v0\ndcl_texcoord3 v1\nm4x4 oPos, v0, c0\nmov oT3.xy, v1",
