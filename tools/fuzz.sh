@@ -37,6 +37,12 @@ mkdir -p "$pack"
 "$root/tools/mkpack" cursor "$data/CURSORS.txt" "$pack/CURSOR.RES" "$pack/I_CURSOR.RES"
 "$root/tools/mkpack" set "$pack/STD.SET" "HEADER=$data/STD/HEADER.txt"
 seed() { mkdir -p "$seeds/$1" && cp "$2" "$seeds/$1/"; }
+# Our pixel programs as the shader assembler writes them.
+mkdir -p "$seeds/fuzz_shadertokens"
+find data/shader/ps -name '*.psa' 2>/dev/null | while read -r psa; do
+  out="$seeds/fuzz_shadertokens/$(echo "${psa#data/shader/ps/}" | tr '/' '_').pso"
+  "$root/tools/shaderasm" ps "$psa" "$out" >/dev/null 2>&1 || true
+done
 # The demo models: plane records of every static version, a skinned one,
 # its bone file, and whole models with their detail files, each led by the
 # control part that picks its kind.
@@ -143,6 +149,22 @@ printf '%s\r\n' 'sprite man {' '  animated yes bitmap_dir 4 pixel_length 0.25' \
 
 # Our own particle scripts.
 for f in data/resource/psys/*.txt; do seed fuzz_pscript "$f"; done
+# The shipped shader programs: fragment sources as written, a fragment test
+# archive of our own, and the pixel programs as sources and as shaderasm
+# assembles them.
+mkdir -p "$seeds/fuzz_fragments" "$seeds/fuzz_shaderctab"
+printf '%s\n' 'fragment transform' 'in pos position0' 'temp obj_position' \
+  'const float4x4 worldviewproj' 'const float4 bones[MAX_BONE_COUNT * 3]' 'def half 0.5, 0.5, 0, 1' \
+  'out oPos' 'code' 'mova a0.x, pos.x' 'm4x4 oPos, pos, worldviewproj' \
+  'add obj_position, pos, bones[a0.x + 2]' 'end' 'fragment lights' 'const int account' \
+  'temp sum' 'code' 'loop aL, account' 'add sum, sum, bones[aL]' 'endloop' 'mov oD0, sum' 'end' \
+  >"$seeds/fuzz_fragments/own.vsf"
+for f in data/shader/vs20/*.vsf; do [ -f "$f" ] && seed fuzz_fragments "$f"; done
+while IFS= read -r -d '' f; do
+  seed fuzz_shaderctab "$f"
+  out="$seeds/fuzz_shaderctab/$(basename "$f" .psa).pso"
+  "$root/tools/shaderasm" ps "$f" "$out" || rm -f "$out"
+done < <(find data/shader/ps -name '*.psa' -print0 2>/dev/null)
 
 targets=()
 for exe in "$bin"/fuzz_*; do

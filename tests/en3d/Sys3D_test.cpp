@@ -83,6 +83,11 @@ private:
 
 TEST_F(Sys3DTest, StartsAtTheFallbackSizeBeforeTheSettingsAreRead)
 {
+    // An adapter without shaders (the null one reports 2.0 by default).
+    D3DCAPS9& caps = adapter_caps();
+    caps.VertexShaderVersion = 0;
+    caps.MaxVertexShaderConst = 0;
+    caps.PixelShaderVersion = 0;
     ASSERT_TRUE(s->init());
     EXPECT_EQ(s->level, 3);
     EXPECT_EQ(s->engine_initialised, 1);
