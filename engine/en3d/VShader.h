@@ -178,8 +178,10 @@ public:
     static inline float shading_value = 0.0f;
     static inline uint8_t detail_flag = 0;
     static inline uint8_t special_lighting = 1;
-    // Shaders built so far, for the benchmarks and tests.
+    // Shaders built and constant registers written so far, for the
+    // benchmarks and tests.
     uint32_t builds = 0;
+    uint64_t registers_sent = 0;
 
     // ---- what the device layer calls
     // The built shader of a draw state, or none (fixed-function).

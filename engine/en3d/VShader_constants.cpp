@@ -93,6 +93,7 @@ void VShader::write(const VShaderRecord& r, int kind, int first, int n, const vo
     }
     const uint32_t start = static_cast<uint32_t>(reg + first);
     const uint32_t count = static_cast<uint32_t>(n);
+    registers_sent += count;
     switch (k.set) {
     case vs_set_bool: {
         // The data holds four values a register; a bool register takes the first.
