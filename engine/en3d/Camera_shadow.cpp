@@ -286,6 +286,8 @@ void Camera::render_shadow_map(Light* light)
     s->copy_view(v);
 
     shadow_caster_range = static_cast<int32_t>((shadow_range_factor + 0.5f) * size * 8.0f);
+    // The actors test the range of the camera they are drawn for: the light's.
+    s->shadow_caster_range = shadow_caster_range;
 
     RenderTarget<IDirect3DSurface9>& depth = sys3d.shadow_depth_buffer;
     if (!depth.object || depth.width != size || depth.height != size) {

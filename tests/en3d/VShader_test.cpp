@@ -2,6 +2,7 @@
 // shader, the fragment lists it links, the table's reuse and in-place
 // rebuilds, and the constants it writes. Shaders are linked for real from
 // the demo pack's fragment archive.
+#include "GlSceneFixture.h"
 #include "NullSys3DFixture.h"
 #include "en3d/Camera.h"
 #include "en3d/Light.h"
@@ -426,6 +427,70 @@ TEST(VShaderVersion1, NarrowsBoneAndLightKinds)
     EXPECT_EQ(v2.bone_count, 40);
     EXPECT_EQ(vshader_kinds[vk_hardware_bone_matrix].count, 120);
     EXPECT_EQ(vshader_kinds[vk_point_light_position].count, 8);
+}
+
+// The demo pack's strip loaded for hardware skinning draws through a linked
+// vertex shader on gl; "Bend" folds its top bone away as in the processor
+// path, so the top of the strip leaves its pixels and the bottom stays.
+class VShaderGlTest : public gl_scene::GlSceneTest
+{
+protected:
+    std::filesystem::path saved_dir_;
+
+    void SetUp() override
+    {
+        saved_dir_ = std::filesystem::current_path();
+        std::filesystem::current_path(TAVRIN_DEMO_PACK_DIR);
+        gl_scene::GlSceneTest::SetUp();
+    }
+    void TearDown() override
+    {
+        gl_scene::GlSceneTest::TearDown();
+        std::filesystem::current_path(saved_dir_);
+    }
+};
+
+TEST_F(VShaderGlTest, ASkinnedStripSkinsOnTheVertexShader)
+{
+    if (!sys3d.vshader) {
+        GTEST_SKIP() << "the device has no vertex shaders";
+    }
+    anim_.load(gl_scene::anims.c_str(), "STRIP", false);
+    defs_.push_back(std::make_unique<ActorDef>());
+    ActorDef* d = defs_.back().get();
+    ASSERT_TRUE(d->load(gl_scene::models.c_str(), "STRIP", 1, "STRIP", &anim_, 0));
+    ASSERT_NE(d->model, nullptr);
+    Plane* p = d->model->plane;
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->vertex_format, 7);
+    Texture* white = solid(0xFFFFFFFFu);
+    for (int32_t i = 0; i < p->material_count; ++i) {
+        p->materials[i].set_texture(0, white);
+    }
+    actors_.push_back(std::make_unique<Actor>());
+    Actor* strip = actors_.back().get();
+    strip->def = d;
+    strip->build_parts();
+    scene_.add_actor(strip);
+    scene_actors_.push_back(strip);
+
+    constexpr float quarter = 1.57079633f;
+    sun_->heading = quarter;
+    sun_->pitch = 0.0f;
+    sun_->mark_dirty();
+    look({0, 0, 1}, quarter, 0.0f, 8.0f);
+    const D3DVECTOR top{0, 0, 1.85f}, bottom{0, 0, 0.25f};
+    game_sys.total_game_time = 1000;
+    strip->attach_anim(&anim_, "Bend", 1000, 0, 0, 0);
+    shoot("vshader_gl_strip_0.png");
+    EXPECT_GT(sys3d.vshader->builds, 0u);
+    EXPECT_GT(at(top).sum(), 60);
+    EXPECT_GT(at(bottom).sum(), 60);
+
+    game_sys.total_game_time = 2000;
+    shoot("vshader_gl_strip_1000.png");
+    EXPECT_EQ(at(top).sum(), 0);
+    EXPECT_GT(at(bottom).sum(), 60);
 }
 
 } // namespace
