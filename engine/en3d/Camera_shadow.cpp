@@ -324,6 +324,12 @@ void Camera::render_shadow_map(Light* light)
     set_device_matrices(s->device_view, s->device_projection);
     dev->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFFFFFFFFu, 1.0f, 0);
 
+    // The shaders of the pass read this camera's shadow state, not the light's.
+    VShader* vs = sys3d.vshader;
+    Camera* held = vs ? vs->camera : nullptr;
+    if (vs) {
+        vs->camera = this;
+    }
     s->matrices_locked = 1;
     dev->BeginScene();
     if (s->scene && s->scene->is_ready()) {
@@ -331,6 +337,9 @@ void Camera::render_shadow_map(Light* light)
     }
     dev->EndScene();
     s->matrices_locked = 0;
+    if (vs) {
+        vs->camera = held;
+    }
 
     dev->SetRenderTarget(0, saved_target);
     dev->SetDepthStencilSurface(saved_depth);

@@ -57,10 +57,8 @@ TEST_F(ShadowMapGlTest, ATexelUnderTheCasterIsDarkerThanBesideIt)
     sun_->pitch = 1.2f;
     sun_->mark_dirty();
     sun_->update();
-    // The camera's draw names itself to the vertex shaders around its passes.
-    sys3d.vshader->camera = &camera_;
     camera_.render_shadow_map(sun_);
-    sys3d.vshader->camera = nullptr;
+    EXPECT_EQ(sys3d.vshader->camera, nullptr);
     ASSERT_NE(sun_->shadow_map, nullptr);
 
     IDirect3DTexture9* map = static_cast<TextureTarget*>(sun_->shadow_map)->texture;
