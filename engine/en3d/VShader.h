@@ -7,6 +7,7 @@
 
 #include "d3d9/D3D9.h"
 #include "en3d/DrawState.h"
+#include "en3d/ScatterParams.h"
 
 #include <cstdint>
 
@@ -103,18 +104,6 @@ enum VShaderKindId : int
 // light kinds when its builder is made; a 2.x builder puts them back.
 extern VShaderConstantKind vshader_kinds[vshader_kind_count];
 
-// Atmospheric scattering values, copied whole (100 bytes); the light system
-// fills them by the time of day and keeps the sun angle in element 24.
-struct ScatterParams
-{
-    float v[25];
-
-    // Elements 0 to 23 to their defaults; 24 is left alone.
-    void init();
-    void reset() { init(); }
-};
-static_assert(sizeof(ScatterParams) == 100);
-
 // One built shader, also the search key of a draw state.
 struct VShaderRecord : VShaderEntry
 {
@@ -203,8 +192,8 @@ public:
 
     bool has_current() const { return current != nullptr; }
     void mark_stale(uint32_t bits) { dirty |= bits; }
-    // The plane draws' per-material extinction scale (element 23, not dirty).
-    void set_material_scale(float scale) { scatter.v[23] = scale; }
+    // The plane draws' per-material extinction scale (not dirty).
+    void set_material_scale(float scale) { scatter.v[ScatterParams::extinction] = scale; }
     void set_scatter_params(const ScatterParams& source);
 
     // ---- the builder's steps
