@@ -41,6 +41,15 @@ void set_device_transforms(Camera& c)
     }
 }
 
+// The vertex shaders read the camera being drawn (shadow constants and the
+// depth-map switch) between these two.
+void set_shader_camera(Camera* c)
+{
+    if (sys3d.vshader) {
+        sys3d.vshader->camera = c;
+    }
+}
+
 void reset_shader_caches()
 {
     sys3d.vs_switches = 0;
@@ -228,10 +237,12 @@ HRESULT Camera::render(int32_t with_billboards)
         return D3DERR_INVALIDCALL;
     }
     matrices_locked = 1;
+    set_shader_camera(this);
     scene->render(this);
     if (with_billboards == 1) {
         scene->draw_billboards(this);
     }
+    set_shader_camera(nullptr);
     const HRESULT hr = sys3d.device->EndScene();
     previous_view = view;
     matrices_locked = 0;
@@ -251,10 +262,12 @@ void Camera::render_with_shadows(int32_t with_billboards)
         return;
     }
     prepare_frame(*this, true);
+    set_shader_camera(this);
     if (!shadow_gate || shadow_gate(this)) {
         render_shadow_maps();
     }
     render_scene_with_shadows(with_billboards);
+    set_shader_camera(nullptr);
     previous_view = view;
 }
 
@@ -269,9 +282,6 @@ void Camera::render_shadow_maps()
         }
     }
 }
-
-// Shadow maps come with the vertex shaders; until then no light casts one.
-void Camera::render_shadow_map(Light*) {}
 
 void Camera::render_scene_with_shadows(int32_t with_billboards)
 {

@@ -18,12 +18,6 @@ constexpr float degrees_to_radians = 0.017453292f;
 // Set and period numbers are 16-bit.
 constexpr int32_t max_records = std::numeric_limits<int16_t>::max();
 
-constexpr float scatter_defaults[24] = {
-    0.0138f, 0.0113f, 0.008f,  6.95e-6f, 1.18e-5f, 2.44e-5f, 2e-5f,   3e-5f,
-    4e-5f,   3.7e-5f, 4.4e-5f, 6.5e-5f,  0.0f,     0.0628f,  -0.998f, 0.8764f,
-    0.8328f, 0.7375f, 100.0f,  0.2f,     0.01f,    0.3f,     0.8f,    1.0f,
-};
-
 // Token reading that remembers the first failure: after it every read
 // answers 0 and nothing more is shown.
 class Reader
@@ -121,11 +115,6 @@ void read_entry(Reader& r, bool special, LightSet& set, LightSetEntry& e)
 }
 
 } // namespace
-
-void ScatterParams::init()
-{
-    std::copy(std::begin(scatter_defaults), std::end(scatter_defaults), v);
-}
 
 int read_light_file(Filetxt& file, const char* file_name, bool special, std::vector<LightSet>& sets,
                     int16_t& light_count)

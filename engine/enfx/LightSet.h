@@ -6,29 +6,12 @@
 // until then stays, the rest keeps its defaults.
 #pragma once
 
+#include "en3d/ScatterParams.h"
+
 #include <cstdint>
 #include <vector>
 
 class Filetxt;
-
-// The atmospheric-scattering values the vertex shaders take: 25 floats.
-// The light system writes 12..24; 24 holds its sun angle in degrees.
-struct ScatterParams
-{
-    static constexpr int count = 25;
-    static constexpr int sun_dir = 12;
-    static constexpr int sun_colour = 15;
-    static constexpr int sun_intensity = 18;
-    static constexpr int rayleigh = 19; // 19..23: the five blended factors
-    static constexpr int sun_angle = 24;
-
-    float v[count];
-
-    // Elements 0 to 23 to their defaults; 24 is left as it is.
-    void init();
-    void reset() { init(); }
-};
-static_assert(sizeof(ScatterParams) == 100);
 
 // In memory only: no file holds these records whole.
 struct LightSetEntry
