@@ -39,6 +39,7 @@ public:
 
     int32_t current = -1;             // -1 none
     Record* current_record = nullptr; // none without a current shader
+    int32_t dot3_light = -1;          // light slot of the dot3 light, -1 none
 
     // The built shader for a draw, or none.
     virtual const VShaderEntry* get_shader(uint8_t vertex_format, uint32_t blend_mode,
