@@ -68,8 +68,8 @@ float glow_gauss(float x, float mean, float deviation)
 {
     const float d = x - mean;
     const float e = static_cast<float>(std::exp(-(d * d) / (2.0f * deviation * deviation)));
-    const float k =
-        static_cast<float>(1.0 / std::sqrt(static_cast<double>(6.2831855f * deviation * deviation)));
+    const float k = static_cast<float>(
+        1.0 / std::sqrt(static_cast<double>(6.2831855f * deviation * deviation)));
     return e * k;
 }
 
@@ -250,8 +250,8 @@ void GlowFx::create_depth_surface(int32_t w, int32_t h)
     release_surface(depth);
     depth_width = depth_height = 0;
     const HRESULT hr = sys3d.device->CreateDepthStencilSurface(
-        static_cast<uint32_t>(w), static_cast<uint32_t>(h), sys3d.depth_format,
-        D3DMULTISAMPLE_NONE, 0, TRUE, &depth, nullptr);
+        static_cast<uint32_t>(w), static_cast<uint32_t>(h), sys3d.depth_format, D3DMULTISAMPLE_NONE,
+        0, 1, &depth, nullptr);
     if (FAILED(hr)) {
         depth = nullptr;
         error_handler.error_box("CreateDepthStencilSurface fails (%s)", d3d_error_text(hr));

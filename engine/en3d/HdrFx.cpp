@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <utility>
 
 HdrFx hdr_fx;
@@ -86,8 +87,8 @@ float HdrFx::gauss(float x, float mean, float deviation)
 {
     const float d = x - mean;
     const float e = static_cast<float>(std::exp(-(d * d) / (2.0f * deviation * deviation)));
-    const float k =
-        static_cast<float>(1.0 / std::sqrt(static_cast<double>(6.2831855f * deviation * deviation)));
+    const float k = static_cast<float>(
+        1.0 / std::sqrt(static_cast<double>(6.2831855f * deviation * deviation)));
     return e * k;
 }
 
@@ -184,13 +185,7 @@ void HdrFx::set_luminance(uint8_t on)
         return;
     }
     D3DDISPLAYMODE mode{};
-    IDirect3DSwapChain9* chain = nullptr;
-    if (SUCCEEDED(sys3d.device->GetSwapChain(0, &chain)) && chain) {
-        chain->GetDisplayMode(&mode);
-        chain->Release();
-    } else {
-        sys3d.device->GetDisplayMode(0, &mode);
-    }
+    sys3d.device->GetDisplayMode(0, &mode);
     const D3DCAPS9& caps = sys3d.caps;
     const D3DFORMAT f = first_format(sys3d.d3d, caps, mode.Format, D3DUSAGE_RENDERTARGET,
                                      {D3DFMT_G32R32F, D3DFMT_G16R16F});
@@ -266,14 +261,12 @@ void HdrFx::clear_textures()
     if (!hblur_tex) {
         return;
     }
-    Texture* const all[] = {scene_tex,   bright_tex,  reduced_tex,    hblur_tex,
-                            bloom_tex,   lum_tex[0],  lum_tex[1],     lum_tex[2],
-                            lum_tex[3],  lum_tex[4],  lum_tex[5],     adapted_tex,
-                            previous_adapted_tex,     fixed_lum_tex};
+    Texture* const all[] = {scene_tex,  bright_tex,  reduced_tex,          hblur_tex,    bloom_tex,
+                            lum_tex[0], lum_tex[1],  lum_tex[2],           lum_tex[3],   lum_tex[4],
+                            lum_tex[5], adapted_tex, previous_adapted_tex, fixed_lum_tex};
     const uint32_t black = 0xFF000000u;
-    const uint32_t colours[] = {black,       black, black, black, black, black, black,
-                                black,       black, black, black, 0xFF000080u,
-                                0xFF000080u, 0xFF808080u};
+    const uint32_t colours[] = {black, black, black, black, black,       black,       black,
+                                black, black, black, black, 0xFF000080u, 0xFF000080u, 0xFF808080u};
     clear_targets(all, colours, static_cast<int>(std::size(all)));
 }
 
@@ -315,8 +308,10 @@ void HdrFx::compute_offsets()
         int n = 0;
         for (int j = -2; j <= 1; ++j) {
             for (int k = -2; k <= 1; ++k, ++n) {
-                down_sample_offsets2[n][0] = (static_cast<float>(j) + 0.5f) / static_cast<float>(bw);
-                down_sample_offsets2[n][1] = (static_cast<float>(k) + 0.5f) / static_cast<float>(bh);
+                down_sample_offsets2[n][0] =
+                    (static_cast<float>(j) + 0.5f) / static_cast<float>(bw);
+                down_sample_offsets2[n][1] =
+                    (static_cast<float>(k) + 0.5f) / static_cast<float>(bh);
                 down_sample_offsets2[n][2] = down_sample_offsets2[n][3] = 0.0f;
             }
         }

@@ -5,8 +5,8 @@
 #include "en/GameSys.h"
 #include "en3d/Camera.h"
 #include "en3d/Color.h"
-#include "en3d/HdrFx.h"
 #include "en3d/GlowFx.h"
+#include "en3d/HdrFx.h"
 #include "en3d/Light.h"
 #include "en3d/Scene.h"
 #include "en3d/Sys3D.h"
@@ -248,8 +248,9 @@ const char* receiver_file(int32_t mode)
         if (!per_pixel_on()) {
             return "shmf2.pso";
         }
-        return m == 15 ? "cubemap+shadow+dye.pso"
-                       : m == 17 ? "cubemap+shadow+lightmap.pso" : "cubemap+shadow.pso";
+        return m == 15   ? "cubemap+shadow+dye.pso"
+               : m == 17 ? "cubemap+shadow+lightmap.pso"
+                         : "cubemap+shadow.pso";
     }
     if (in(m, 0x10000, 0x1FFFF)) {
         return (m & 0xF) <= 4 && (m & 0xF0) <= 0x40 ? "none.pso" : nullptr;
@@ -350,11 +351,6 @@ void set_ps_vector(uint32_t reg, const float v[4])
     }
 }
 
-bool mode_in(int32_t mode, std::initializer_list<int32_t> list)
-{
-    return std::find(list.begin(), list.end(), mode) != list.end();
-}
-
 } // namespace
 
 void dot3_light_vector(float out[4])
@@ -383,7 +379,7 @@ PShader::~PShader()
 const char* PShader::shadow_folder() const
 {
     return camera && (sys3d.g16r16_targets || camera->depth_shadow_mode) ? "shadowmf/"
-                                                                          : "shadowmi/";
+                                                                         : "shadowmi/";
 }
 
 PShader::Choice PShader::choose(uint8_t vertex_format, uint32_t shading_mode,
@@ -617,8 +613,8 @@ PShaderEntry* PShader::load(const Choice& c, const std::string& file)
         }
     } else {
         ID3DXConstantTable* table = nullptr;
-        if (SUCCEEDED(D3DXGetShaderConstantTableSized(tokens.data(),
-                                                      static_cast<uint32_t>(bytes), &table))) {
+        if (SUCCEEDED(D3DXGetShaderConstantTableSized(tokens.data(), static_cast<uint32_t>(bytes),
+                                                      &table))) {
             e->constants = table;
             table->SetDefaults(sys3d.device);
         }
