@@ -4,9 +4,10 @@
 #include "en/GameSettings.h"
 #include "en/Sysen.h"
 #include "en3d/Camera.h"
-#include "en3d/GlowFx.h"
 #include "en3d/Fog.h"
+#include "en3d/GlowFx.h"
 #include "en3d/Light.h"
+#include "en3d/PShader.h"
 #include "en3d/Plane.h"
 #include "en3d/Reorder.h"
 #include "en3d/Scene.h"
@@ -28,6 +29,14 @@ constexpr int32_t shadow_rank_limits[6] = {0, 10, 20, 30, 30, 0};
 int shading_level()
 {
     return game_settings.cfg.effect_level;
+}
+
+// The pixel-shader manager picks its shadow folder and textures by the camera being drawn.
+void set_pixel_shader_camera(Camera* c)
+{
+    if (sys3d.pshader) {
+        sys3d.pshader->set_camera(c);
+    }
 }
 
 void set_device_transforms(Camera& c)
@@ -238,10 +247,12 @@ HRESULT Camera::render(int32_t with_billboards)
         return D3DERR_INVALIDCALL;
     }
     matrices_locked = 1;
+    set_pixel_shader_camera(this);
     scene->render(this);
     if (with_billboards == 1) {
         scene->draw_billboards(this);
     }
+    set_pixel_shader_camera(nullptr);
     const HRESULT hr = sys3d.device->EndScene();
     previous_view = view;
     matrices_locked = 0;
@@ -295,10 +306,12 @@ void Camera::render_scene_with_shadows(int32_t with_billboards)
     set_device_transforms(*this);
     if (scene && sys3d.device && SUCCEEDED(sys3d.device->BeginScene())) {
         matrices_locked = 1;
+        set_pixel_shader_camera(this);
         scene->render(this);
         if (with_billboards == 1) {
             scene->draw_billboards(this);
         }
+        set_pixel_shader_camera(nullptr);
         sys3d.device->EndScene();
         matrices_locked = 0;
     }
