@@ -138,6 +138,23 @@ printf '%s\r\n' 'sprite man {' '  animated yes bitmap_dir 4 pixel_length 0.25' \
   'frame { animation tick linear_frame 1 }' 'frame { linear_frame 0 }' \
   >"$seeds/fuzz_spritedef/sprites"
 
+# The shipped shader programs: fragment sources as written, a fragment test
+# archive of our own, and the pixel programs as sources and as shaderasm
+# assembles them.
+mkdir -p "$seeds/fuzz_fragments" "$seeds/fuzz_shaderctab"
+printf '%s\n' 'fragment transform' 'in pos position0' 'temp obj_position' \
+  'const float4x4 worldviewproj' 'const float4 bones[MAX_BONE_COUNT * 3]' 'def half 0.5, 0.5, 0, 1' \
+  'out oPos' 'code' 'mova a0.x, pos.x' 'm4x4 oPos, pos, worldviewproj' \
+  'add obj_position, pos, bones[a0.x + 2]' 'end' 'fragment lights' 'const int account' \
+  'temp sum' 'code' 'loop aL, account' 'add sum, sum, bones[aL]' 'endloop' 'mov oD0, sum' 'end' \
+  >"$seeds/fuzz_fragments/own.vsf"
+for f in data/shader/vs20/*.vsf; do [ -f "$f" ] && seed fuzz_fragments "$f"; done
+while IFS= read -r -d '' f; do
+  seed fuzz_shaderctab "$f"
+  out="$seeds/fuzz_shaderctab/$(basename "$f" .psa).pso"
+  "$root/tools/shaderasm" ps "$f" "$out" || rm -f "$out"
+done < <(find data/shader/ps -name '*.psa' -print0 2>/dev/null)
+
 targets=()
 for exe in "$bin"/fuzz_*; do
   name="$(basename "$exe")"

@@ -6,6 +6,7 @@
 
 #include "d3d9/D3D9.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -121,3 +122,16 @@ bool null_buffer_last_lock(IUnknown* buffer, NullLockRecord* out);
 // test to change before it creates a device.
 D3DCAPS9* null_d3d9_caps(IDirect3D9* d3d);
 D3DDISPLAYMODE* null_d3d9_desktop_mode(IDirect3D9* d3d);
+
+// The shader constants of one stage of a null device as last written: 256
+// float registers for vertex shaders and 32 for pixel shaders, 16 integer
+// and 16 boolean registers each (a boolean is kept as 0 or 1).
+struct NullShaderConstants
+{
+    std::vector<std::array<float, 4>> floats;
+    std::array<std::array<int32_t, 4>, 16> ints{};
+    std::array<int32_t, 16> bools{};
+};
+// Null for another device.
+const NullShaderConstants* null_device_vertex_constants(IDirect3DDevice9* dev);
+const NullShaderConstants* null_device_pixel_constants(IDirect3DDevice9* dev);

@@ -21,15 +21,17 @@
 //
 // type is one of bool, int, float, float2, float3, float4, float3x3,
 // float4x3, float3x4, float4x4, sampler, sampler2D, samplerCUBE; [elements]
-// is optional; the register is bN, iN, cN or sN. The register count is
+// is optional; the register is bN, iN, cN or sN (bool and int constants
+// may sit in cN, where ps_2_0 keeps them: it has no bN or iN, and the
+// setters then write 1.0/0.0 and the integer as floats). The register count is
 // elements times the registers of one element (a matrix takes one register
 // per column: float4x3 takes 3, float4x4 4). An example:
 //
 //     ps_2_0
 //     const float4 dot3LightDiffuse c0
 //     const float HBloomWeights[9] c1      // c1..c9, one float each in .x
-//     const bool bHemiLighting b0
-//     const int specularMethod i0
+//     const bool bHemiLighting c10
+//     const int specularMethod c11
 //     const sampler2D base s0
 //     dcl t0.xy
 //     dcl_2d s0

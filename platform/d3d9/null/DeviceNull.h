@@ -215,16 +215,19 @@ private:
     std::vector<D3DVERTEXELEMENT9> elements_; // end marker included
 };
 
-// Shaders keep no program: the null device runs nothing.
+// Shaders keep their checked tokens; the null device runs nothing.
 template <class Base> class Shader final : public Counted<Base>, public ResourceBase
 {
 public:
-    explicit Shader(Device* dev) : ResourceBase(dev) {}
+    Shader(Device* dev, std::vector<uint32_t> tokens)
+        : ResourceBase(dev), tokens_(std::move(tokens))
+    {}
     HRESULT QueryInterface(const IID& iid, void** out) override;
     HRESULT GetDevice(IDirect3DDevice9** out) override;
     HRESULT GetFunction(void* data, uint32_t* size) override;
 
 private:
+    std::vector<uint32_t> tokens_; // up to and including the end token
 };
 
 class D3D9;
@@ -404,7 +407,11 @@ private:
     IDirect3DPixelShader9* ps_ = nullptr;
     std::array<Stream, 16> streams_{};
     IDirect3DIndexBuffer9* indices_ = nullptr;
-    std::vector<std::array<float, 4>> vs_const_, ps_const_;
+
+public:
+    NullShaderConstants vs_consts, ps_consts;
+
+private:
     IDirect3DSurface9* cursor_ = nullptr;
     uint32_t cursor_hot_x_ = 0, cursor_hot_y_ = 0;
     int32_t cursor_x_ = 0, cursor_y_ = 0;

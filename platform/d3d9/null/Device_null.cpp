@@ -4,6 +4,7 @@
 #include "d3d9/null/DeviceNull.h"
 
 #include "d3d9/PixelConvert.h"
+#include "d3d9/ShaderTokens.h"
 
 #include <algorithm>
 #include <bit>
@@ -139,8 +140,8 @@ Device::Device(D3D9* d3d, uint32_t adapter, D3DDEVTYPE type, plat::WindowHandle 
 {
     caps_ = caps;
     d3d_->AddRef();
-    vs_const_.assign(256, {});
-    ps_const_.assign(32, {});
+    vs_consts.floats.assign(256, {});
+    ps_consts.floats.assign(32, {});
 }
 
 Device::~Device() = default;
@@ -570,32 +571,44 @@ HRESULT Device::CreateVertexDeclaration(const D3DVERTEXELEMENT9* elements,
     return D3D_OK;
 }
 
-HRESULT Device::CreateVertexShader(const uint32_t* function, IDirect3DVertexShader9** out)
+namespace {
+
+// The tokens of a stream the reader accepts for the stage, or none.
+std::vector<uint32_t> checked_tokens(const uint32_t* function, d3d9sh::Stage stage)
+{
+    d3d9sh::ShaderProgram program;
+    if (!function || !d3d9sh::read_shader(function, d3d9sh::max_stream_tokens, program) ||
+        program.stage != stage)
+        return {};
+    return std::vector<uint32_t>(function, function + program.token_count);
+}
+
+template <class Base>
+HRESULT make_shader(Device* dev, const uint32_t* function, d3d9sh::Stage stage, Base** out)
 {
     if (!out)
         return D3DERR_INVALIDCALL;
     *out = nullptr;
-    if (!function)
+    std::vector<uint32_t> tokens = checked_tokens(function, stage);
+    if (tokens.empty())
         return D3DERR_INVALIDCALL;
-    auto* s = new (std::nothrow) Shader<IDirect3DVertexShader9>(this);
+    auto* s = new (std::nothrow) Shader<Base>(dev, std::move(tokens));
     if (!s)
         return E_OUTOFMEMORY;
     *out = s;
     return D3D_OK;
 }
 
+} // namespace
+
+HRESULT Device::CreateVertexShader(const uint32_t* function, IDirect3DVertexShader9** out)
+{
+    return make_shader(this, function, d3d9sh::Stage::vertex, out);
+}
+
 HRESULT Device::CreatePixelShader(const uint32_t* function, IDirect3DPixelShader9** out)
 {
-    if (!out)
-        return D3DERR_INVALIDCALL;
-    *out = nullptr;
-    if (!function)
-        return D3DERR_INVALIDCALL;
-    auto* s = new (std::nothrow) Shader<IDirect3DPixelShader9>(this);
-    if (!s)
-        return E_OUTOFMEMORY;
-    *out = s;
-    return D3D_OK;
+    return make_shader(this, function, d3d9sh::Stage::pixel, out);
 }
 
 // --- Surface copies
@@ -885,11 +898,21 @@ HRESULT set_constants(std::vector<std::array<float, 4>>& regs, uint32_t start, c
     return D3D_OK;
 }
 
-// Integer and boolean registers: 16 of each, checked and not kept.
-HRESULT check_constants(uint32_t start, const int32_t* data, uint32_t count)
+HRESULT set_ints(NullShaderConstants& c, uint32_t start, const int32_t* data, uint32_t count)
 {
-    if (!data || start > 16 || count > 16 - start)
+    if (!data || start > c.ints.size() || count > c.ints.size() - start)
         return D3DERR_INVALIDCALL;
+    for (uint32_t i = 0; i < count; ++i)
+        std::copy(data + 4 * i, data + 4 * i + 4, c.ints[start + i].begin());
+    return D3D_OK;
+}
+
+HRESULT set_bools(NullShaderConstants& c, uint32_t start, const int32_t* data, uint32_t count)
+{
+    if (!data || start > c.bools.size() || count > c.bools.size() - start)
+        return D3DERR_INVALIDCALL;
+    for (uint32_t i = 0; i < count; ++i)
+        c.bools[start + i] = data[i] != 0;
     return D3D_OK;
 }
 
@@ -897,32 +920,32 @@ HRESULT check_constants(uint32_t start, const int32_t* data, uint32_t count)
 
 HRESULT Device::SetVertexShaderConstantF(uint32_t start, const float* data, uint32_t count)
 {
-    return set_constants(vs_const_, start, data, count);
+    return set_constants(vs_consts.floats, start, data, count);
 }
 
 HRESULT Device::SetVertexShaderConstantI(uint32_t start, const int32_t* data, uint32_t count)
 {
-    return check_constants(start, data, count);
+    return set_ints(vs_consts, start, data, count);
 }
 
 HRESULT Device::SetVertexShaderConstantB(uint32_t start, const int32_t* data, uint32_t count)
 {
-    return check_constants(start, data, count);
+    return set_bools(vs_consts, start, data, count);
 }
 
 HRESULT Device::SetPixelShaderConstantF(uint32_t start, const float* data, uint32_t count)
 {
-    return set_constants(ps_const_, start, data, count);
+    return set_constants(ps_consts.floats, start, data, count);
 }
 
 HRESULT Device::SetPixelShaderConstantI(uint32_t start, const int32_t* data, uint32_t count)
 {
-    return check_constants(start, data, count);
+    return set_ints(ps_consts, start, data, count);
 }
 
 HRESULT Device::SetPixelShaderConstantB(uint32_t start, const int32_t* data, uint32_t count)
 {
-    return check_constants(start, data, count);
+    return set_bools(ps_consts, start, data, count);
 }
 
 // --- Draws
@@ -1092,4 +1115,16 @@ bool null_buffer_last_lock(IUnknown* buffer, NullLockRecord* out)
         return true;
     }
     return false;
+}
+
+const NullShaderConstants* null_device_vertex_constants(IDirect3DDevice9* dev)
+{
+    d3d9null::Device* d = null_device(dev);
+    return d ? &d->vs_consts : nullptr;
+}
+
+const NullShaderConstants* null_device_pixel_constants(IDirect3DDevice9* dev)
+{
+    d3d9null::Device* d = null_device(dev);
+    return d ? &d->ps_consts : nullptr;
 }

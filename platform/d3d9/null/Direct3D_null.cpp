@@ -1,6 +1,6 @@
 // The null back end's adapter: one adapter with a synthetic mode list (the
 // engine's display sizes), the formats it accepts and the capabilities of
-// a fixed-function device without shaders.
+// a device with vertex and pixel shaders 2.0.
 #include "d3d9/Backends.h"
 #include "d3d9/D3D9Defaults.h"
 #include "d3d9/null/DeviceNull.h"
@@ -18,8 +18,21 @@ constexpr D3D9ModeSize mode_sizes[] = {{640, 480},  {800, 600},   {1024, 768},
 
 bool render_target_format_ok(D3DFORMAT fmt)
 {
-    return fmt == D3DFMT_X8R8G8B8 || fmt == D3DFMT_A8R8G8B8 || fmt == D3DFMT_R5G6B5 ||
-           fmt == D3DFMT_A8;
+    switch (fmt) {
+    case D3DFMT_X8R8G8B8:
+    case D3DFMT_A8R8G8B8:
+    case D3DFMT_R5G6B5:
+    case D3DFMT_A8:
+    // The HDR chain's and the shadow maps' targets.
+    case D3DFMT_A16B16G16R16F:
+    case D3DFMT_A32B32G32R32F:
+    case D3DFMT_G16R16F:
+    case D3DFMT_G32R32F:
+    case D3DFMT_G16R16:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool filterable(D3DFORMAT fmt)
@@ -45,6 +58,9 @@ D3DCAPS9 phase_one_caps()
     c.TextureOpCaps = (D3DTEXOPCAPS_LERP << 1) - 1;
     c.TextureOpCaps &= ~(D3DTEXOPCAPS_BUMPENVMAP | D3DTEXOPCAPS_BUMPENVMAPLUMINANCE);
     c.MaxStreams = 16;
+    c.VertexShaderVersion = D3DVS_VERSION(2, 0);
+    c.MaxVertexShaderConst = 256;
+    c.PixelShaderVersion = D3DPS_VERSION(2, 0);
     return c;
 }
 

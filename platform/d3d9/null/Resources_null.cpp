@@ -5,6 +5,7 @@
 #include "d3d9/ResourceDesc.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 namespace d3d9null {
@@ -445,11 +446,17 @@ template <class Base> HRESULT Shader<Base>::GetDevice(IDirect3DDevice9** out)
     return get_device(dev_, out);
 }
 
-template <class Base> HRESULT Shader<Base>::GetFunction(void*, uint32_t* size)
+template <class Base> HRESULT Shader<Base>::GetFunction(void* data, uint32_t* size)
 {
     if (!size)
         return D3DERR_INVALIDCALL;
-    *size = 0;
+    const uint32_t bytes = static_cast<uint32_t>(tokens_.size() * 4);
+    if (data) {
+        if (*size < bytes)
+            return D3DERR_MOREDATA;
+        std::memcpy(data, tokens_.data(), bytes);
+    }
+    *size = bytes;
     return D3D_OK;
 }
 

@@ -44,8 +44,8 @@ TEST_F(D3DX9TexTest, ShadowMapProbesOfDeviceCreation)
         D3DFORMAT got;
     } cases[] = {
         {D3DFMT_A8R8G8B8, true, D3DFMT_A8R8G8B8},
-        {D3DFMT_G16R16, true, D3DFMT_A8R8G8B8},
-        {D3DFMT_A16B16G16R16F, true, D3DFMT_A8R8G8B8},
+        {D3DFMT_G16R16, true, D3DFMT_G16R16},
+        {D3DFMT_A16B16G16R16F, true, D3DFMT_A16B16G16R16F},
         {D3DFMT_D24X8, false, D3DFMT_D24X8},
     };
     for (const Case& c : cases) {
@@ -113,7 +113,7 @@ TEST_F(D3DX9TexTest, CreateTextureSubstitutesFormatsTheDeviceLacks)
               D3D_OK);
     D3DSURFACE_DESC d{};
     rt->GetLevelDesc(0, &d);
-    EXPECT_EQ(d.Format, D3DFMT_A8R8G8B8);
+    EXPECT_EQ(d.Format, D3DFMT_G16R16F); // no R16F target: the nearest float one
     EXPECT_EQ(d.Usage, uint32_t(D3DUSAGE_RENDERTARGET));
     EXPECT_EQ(d.Height, 384u);
     rt->Release();

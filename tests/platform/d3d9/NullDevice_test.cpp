@@ -1,6 +1,7 @@
 #include "d3d9/Backends.h"
 #include "d3d9/D3D9.h"
 #include "d3d9/NullDevice.h"
+#include "d3d9/ShaderTokens.h"
 #include "support/PresentParams.h"
 
 #include <gtest/gtest.h>
@@ -121,8 +122,13 @@ TEST(NullAdapter, ChecksAcceptTheFormatsTheEngineLooksFor)
         {0, D3DRTYPE_TEXTURE, D3DFMT_DXT5, true},
         {0, D3DRTYPE_TEXTURE, D3DFMT_R8G8B8, false},
         {0, D3DRTYPE_TEXTURE, D3DFMT_P8, false},
-        {D3DUSAGE_RENDERTARGET, D3DRTYPE_TEXTURE, D3DFMT_A16B16G16R16F, false},
-        {D3DUSAGE_RENDERTARGET, D3DRTYPE_TEXTURE, D3DFMT_G16R16, false},
+        {D3DUSAGE_RENDERTARGET, D3DRTYPE_TEXTURE, D3DFMT_A16B16G16R16F, true},
+        {D3DUSAGE_RENDERTARGET, D3DRTYPE_TEXTURE, D3DFMT_A32B32G32R32F, true},
+        {D3DUSAGE_RENDERTARGET, D3DRTYPE_TEXTURE, D3DFMT_G16R16F, true},
+        {D3DUSAGE_RENDERTARGET, D3DRTYPE_TEXTURE, D3DFMT_G32R32F, true},
+        {D3DUSAGE_RENDERTARGET, D3DRTYPE_TEXTURE, D3DFMT_G16R16, true},
+        {D3DUSAGE_RENDERTARGET | D3DUSAGE_QUERY_FILTER, D3DRTYPE_TEXTURE, D3DFMT_G16R16F, false},
+        {0, D3DRTYPE_TEXTURE, D3DFMT_A16B16G16R16F, false},
         {D3DUSAGE_RENDERTARGET | D3DUSAGE_QUERY_FILTER, D3DRTYPE_TEXTURE, D3DFMT_A8R8G8B8, true},
         {0, D3DRTYPE_CUBETEXTURE, D3DFMT_X8R8G8B8, true},
     };
@@ -145,13 +151,14 @@ TEST(NullAdapter, ChecksAcceptTheFormatsTheEngineLooksFor)
     d3d->Release();
 }
 
-TEST(NullAdapter, ReportsFixedFunctionCapsWithoutShaders)
+TEST(NullAdapter, ReportsFixedFunctionCapsAndShaders20)
 {
     IDirect3D9* d3d = d3d9_create_null();
     D3DCAPS9 c{};
     ASSERT_EQ(d3d->GetDeviceCaps(0, D3DDEVTYPE_HAL, &c), D3D_OK);
-    EXPECT_EQ(c.VertexShaderVersion, 0u);
-    EXPECT_EQ(c.PixelShaderVersion, 0u);
+    EXPECT_EQ(c.VertexShaderVersion, D3DVS_VERSION(2, 0));
+    EXPECT_EQ(c.MaxVertexShaderConst, 256u);
+    EXPECT_EQ(c.PixelShaderVersion, D3DPS_VERSION(2, 0));
     EXPECT_EQ(c.MaxSimultaneousTextures, 8u);
     EXPECT_EQ(c.MaxTextureBlendStages, 8u);
     EXPECT_EQ(c.MaxUserClipPlanes, 6u);
@@ -897,6 +904,120 @@ TEST_F(NullDeviceTest, CallLogKeepsTheOrderOfCallsRefusedOnesToo)
     dev->BeginScene();
     dev->EndScene();
     EXPECT_EQ(log.size(), want.size());
+}
+
+TEST_F(NullDeviceTest, ShadersKeepTheirCheckedTokens)
+{
+    using namespace d3d9sh;
+    const uint32_t ps[] = {D3DPS_VERSION(2, 0),
+                           comment_token(1),
+                           0x12345678u,
+                           instruction_token(op_mov, 2),
+                           dst_token(reg_colorout, 0),
+                           src_token(reg_const, 3),
+                           end_token,
+                           0xDEADBEEFu}; // past the end: not kept
+    IDirect3DPixelShader9* p = nullptr;
+    ASSERT_EQ(dev->CreatePixelShader(ps, &p), D3D_OK);
+    uint32_t size = 0;
+    ASSERT_EQ(p->GetFunction(nullptr, &size), D3D_OK);
+    EXPECT_EQ(size, 7u * 4);
+    std::vector<uint32_t> back(size / 4);
+    uint32_t small = 8;
+    EXPECT_EQ(p->GetFunction(back.data(), &small), D3DERR_MOREDATA);
+    ASSERT_EQ(p->GetFunction(back.data(), &size), D3D_OK);
+    EXPECT_EQ(back, std::vector<uint32_t>(ps, ps + 7));
+    p->Release();
+
+    // Refused streams make no shader: truncated, a comment past the end, an
+    // unknown opcode, a register past its file, the other stage's version.
+    struct Case
+    {
+        const char* what;
+        std::vector<uint32_t> tokens;
+        bool vertex;
+    } cases[] = {
+        {"no end",
+         {D3DPS_VERSION(2, 0), instruction_token(op_mov, 2), dst_token(reg_temp, 0)},
+         false},
+        {"comment over the end token", {D3DPS_VERSION(2, 0), comment_token(2), end_token}, false},
+        {"unknown opcode", {D3DPS_VERSION(2, 0), instruction_token(77, 0), end_token}, false},
+        {"register out of range",
+         {D3DPS_VERSION(2, 0), instruction_token(op_mov, 2), dst_token(reg_temp, 40),
+          src_token(reg_const, 0), end_token},
+         false},
+        {"version 3", {D3DPS_VERSION(3, 0), end_token}, false},
+        {"pixel code as a vertex shader", {D3DPS_VERSION(2, 0), end_token}, true},
+        {"vertex code as a pixel shader", {D3DVS_VERSION(2, 0), end_token}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint32_t> t = c.tokens;
+        // Without a length the reader walks on: what follows is no token.
+        t.resize(t.size() + 4, 0xFFFFFFFFu);
+        if (c.vertex) {
+            IDirect3DVertexShader9* v = reinterpret_cast<IDirect3DVertexShader9*>(1);
+            EXPECT_EQ(dev->CreateVertexShader(t.data(), &v), D3DERR_INVALIDCALL);
+            EXPECT_EQ(v, nullptr);
+        } else {
+            IDirect3DPixelShader9* q = reinterpret_cast<IDirect3DPixelShader9*>(1);
+            EXPECT_EQ(dev->CreatePixelShader(t.data(), &q), D3DERR_INVALIDCALL);
+            EXPECT_EQ(q, nullptr);
+        }
+    }
+    const uint32_t vs[] = {D3DVS_VERSION(1, 1), end_token};
+    IDirect3DVertexShader9* v = nullptr;
+    ASSERT_EQ(dev->CreateVertexShader(vs, &v), D3D_OK);
+    v->Release();
+}
+
+TEST_F(NullDeviceTest, ShaderConstantsOfBothStagesReadBack)
+{
+    const NullShaderConstants* vc = null_device_vertex_constants(dev);
+    const NullShaderConstants* pc = null_device_pixel_constants(dev);
+    ASSERT_NE(vc, nullptr);
+    ASSERT_NE(pc, nullptr);
+    EXPECT_EQ(vc->floats.size(), 256u);
+    EXPECT_EQ(pc->floats.size(), 32u);
+    const float f[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    const int32_t i[8] = {1, -2, 3, 4, 5, 6, 7, 8};
+    const int32_t b[3] = {0, 5, 1};
+    EXPECT_EQ(dev->SetVertexShaderConstantF(254, f, 2), D3D_OK);
+    EXPECT_EQ(dev->SetPixelShaderConstantF(0, f + 4, 1), D3D_OK);
+    EXPECT_EQ(dev->SetVertexShaderConstantI(14, i, 2), D3D_OK);
+    EXPECT_EQ(dev->SetPixelShaderConstantI(0, i + 4, 1), D3D_OK);
+    EXPECT_EQ(dev->SetVertexShaderConstantB(13, b, 3), D3D_OK);
+    EXPECT_EQ(dev->SetPixelShaderConstantB(1, b + 1, 1), D3D_OK);
+    EXPECT_EQ(vc->floats[255], (std::array<float, 4>{5, 6, 7, 8}));
+    EXPECT_EQ(pc->floats[0], (std::array<float, 4>{5, 6, 7, 8}));
+    EXPECT_EQ(vc->ints[14], (std::array<int32_t, 4>{1, -2, 3, 4}));
+    EXPECT_EQ(pc->ints[0], (std::array<int32_t, 4>{5, 6, 7, 8}));
+    EXPECT_EQ(vc->bools[14], 1); // kept as 0 or 1
+    EXPECT_EQ(vc->bools[15], 1);
+    EXPECT_EQ(pc->bools[1], 1);
+
+    // Writes past a register file change nothing.
+    struct Case
+    {
+        const char* what;
+        HRESULT hr;
+    } cases[] = {
+        {"vertex float", dev->SetVertexShaderConstantF(255, f, 2)},
+        {"pixel float", dev->SetPixelShaderConstantF(32, f, 1)},
+        {"vertex int", dev->SetVertexShaderConstantI(15, i, 2)},
+        {"pixel int", dev->SetPixelShaderConstantI(16, i, 1)},
+        {"vertex bool", dev->SetVertexShaderConstantB(16, b, 1)},
+        {"pixel bool", dev->SetPixelShaderConstantB(14, b, 3)},
+        {"no data", dev->SetVertexShaderConstantF(0, nullptr, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.hr, D3DERR_INVALIDCALL);
+    }
+    EXPECT_EQ(vc->floats[255], (std::array<float, 4>{5, 6, 7, 8}));
+    EXPECT_EQ(vc->ints[15], (std::array<int32_t, 4>{5, 6, 7, 8}));
+    EXPECT_EQ(pc->bools[14], 0);
+    EXPECT_EQ(null_device_vertex_constants(nullptr), nullptr);
 }
 
 } // namespace
