@@ -7,12 +7,18 @@
 #include "d3d9/ShaderTokens.h"
 #include "en/GameSettings.h"
 #include "en3d/Camera.h"
+#include "en3d/GlowFx.h"
 #include "en3d/HdrFx.h"
+#include "en3d/Light.h"
 #include "en3d/PShader.h"
+#include "en3d/VShader.h"
 #include "support/TempDir.h"
 
+#include <array>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -358,6 +364,241 @@ TEST(ShaderParams, EachTableNamesItsConstantsAndFindsThemWithoutCase)
     }
     for (int pass : {0, 1, 6, 11})
         EXPECT_EQ(make_hdr_params(pass), nullptr) << pass;
+}
+
+} // namespace
+
+namespace {
+
+// The shipped programs from the demo pack: every category's constants as
+// the null device keeps them.
+class PShaderPackTest : public PShaderTest
+{
+protected:
+    void SetUp() override
+    {
+        PShaderTest::SetUp();
+        std::filesystem::current_path(TAVRIN_DEMO_PACK_DIR);
+        sys3d.applied.texture_factor = 0x80402010u; // a 0x80, r 0x40, g 0x20, b 0x10
+    }
+
+    std::array<float, 4> c(int reg) const { return null_device_pixel_constants(dev)->floats[reg]; }
+
+    void expect_vector(int reg, std::array<float, 4> want)
+    {
+        const std::array<float, 4> got = c(reg);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(got[static_cast<size_t>(i)], want[static_cast<size_t>(i)], 1e-6f)
+                << "c" << reg << " component " << i;
+    }
+
+    const PShaderEntry* shader(uint8_t format, uint32_t mode, uint32_t flags)
+    {
+        const PShaderEntry* e = ps.get_shader(format, 0, mode, flags);
+        EXPECT_NE(e, nullptr) << "mode " << mode;
+        return e;
+    }
+};
+
+TEST_F(PShaderPackTest, ClipAndGlowBlurWriteTheirRegisters)
+{
+    dev->SetRenderState(D3DRS_CLIPPLANEENABLE, 1);
+    const PShaderEntry* clip = shader(7, 20, 0);
+    ASSERT_NE(clip, nullptr);
+    ps.set_params(clip, true);
+    expect_vector(0, {16.0f, 32.0f, 16.0f, 128.0f}); // bytes 0, 1, 0, 3 unscaled
+    ps.set_params(clip, false);
+    expect_vector(0, {1.0f, 1.0f, 1.0f, 1.0f});
+
+    ps.set_glow_strength(0.9f);
+    const PShaderEntry* blur = shader(4, 0x3000101, 0);
+    ASSERT_NE(blur, nullptr);
+    ps.set_params(blur, false);
+    const float steps[4] = {8, 6, 4, 2};
+    for (int r = 0; r < 4; ++r) {
+        const float w = 0.9f * steps[r] / 36.0f;
+        expect_vector(r, {w, w, w, w});
+    }
+}
+
+TEST_F(PShaderPackTest, Dot3LooksTakeTheDot3LightAndTheWhiteSpecularSwitch)
+{
+    VShader vs;
+    Light light;
+    light.d3d.Diffuse = {0.25f, 0.5f, 0.75f, 0.3f};
+    sys3d.vshader = &vs;
+    vs.dot3_light = 3;
+    sys3d.light_slots[3] = &light;
+    switches(1, 1, 0);
+    const PShaderEntry* dot3 = shader(5, 50, 0); // dot3-v2, stored as 48
+    ASSERT_NE(dot3, nullptr);
+    ps.set_params(dot3, true);
+    expect_vector(0, {0.25f, 0.5f, 0.75f, 1.0f}); // dot3LightDiffuse, w stays 1
+    EXPECT_EQ(c(1)[0], 0.0f);                     // bHemiLighting
+    EXPECT_EQ(c(2)[0], 1.0f);                     // bUseWhiteSpecular
+    ps.set_params(dot3, false);
+    EXPECT_EQ(c(2)[0], 0.0f);
+
+    // Without a light in the slot: 1, 0, 0, 1.
+    sys3d.light_slots[3] = nullptr;
+    ps.set_params(dot3, false);
+    expect_vector(0, {1.0f, 0.0f, 0.0f, 1.0f});
+
+    // The receiving dot3 look takes the specular method too.
+    Camera camera;
+    ps.set_camera(&camera);
+    sys3d.light_slots[3] = &light;
+    game_settings.cfg.ps_features[3] = 1;
+    const PShaderEntry* receiver = shader(5, 48, 0x4000); // shmf11-2
+    ASSERT_NE(receiver, nullptr);
+    EXPECT_EQ(receiver->category, PShader::cat_shadow_receiver);
+    ps.set_params(receiver, true);
+    expect_vector(1, {0.25f, 0.5f, 0.75f, 1.0f});
+    EXPECT_EQ(c(2)[0], 0.0f); // bHemiLighting
+    EXPECT_EQ(c(3)[0], 1.0f); // bUseWhiteSpecular
+    EXPECT_EQ(c(4)[0], 1.0f); // specularMethod
+    game_settings.cfg.ps_features[3] = 0;
+    ps.set_params(receiver, true);
+    EXPECT_EQ(c(4)[0], 0.0f);
+    ps.set_camera(nullptr);
+    sys3d.light_slots[3] = nullptr;
+    sys3d.vshader = nullptr;
+}
+
+TEST_F(PShaderPackTest, CubeLooksAndReceiversTakeTheDrawColour)
+{
+    const std::array<float, 4> rgba = {0x40 / 255.0f, 0x20 / 255.0f, 0x10 / 255.0f, 0x80 / 255.0f};
+    switches(1, 0, 1);
+    const PShaderEntry* cube = shader(7, 14, 0);
+    ASSERT_NE(cube, nullptr);
+    ps.set_params(cube, true);
+    expect_vector(0, rgba); // tFactorColor
+    ps.set_params(cube, false);
+    expect_vector(0, {1.0f, 1.0f, 1.0f, 1.0f});
+    const PShaderEntry* dye = shader(7, 15, 0);
+    ASSERT_NE(dye, nullptr);
+    ps.set_params(dye, false);
+    expect_vector(0, rgba); // dyeColor, whatever the flag
+    sys3d.light_map_requested = sys3d.light_map_allowed = 1;
+    const PShaderEntry* lightmap = shader(7, 17, 0);
+    ASSERT_NE(lightmap, nullptr);
+    EXPECT_EQ(lightmap->mode, 17);
+    ps.set_params(lightmap, false);
+    expect_vector(0, rgba); // lightMapBlendColor
+
+    // Receivers of plain modes get the colour in c0, scaled, with a camera.
+    Camera camera;
+    ps.set_camera(&camera);
+    const PShaderEntry* plain = shader(1, 20, 0x4000);
+    ASSERT_NE(plain, nullptr);
+    ps.set_params(plain, true);
+    expect_vector(0, {0x10 / 255.0f, 0x20 / 255.0f, 0x10 / 255.0f, 0x80 / 255.0f});
+    ps.set_params(plain, false);
+    expect_vector(0, {1.0f, 1.0f, 1.0f, 1.0f});
+    const PShaderEntry* mirror = shader(1, 54, 0x4000);
+    ASSERT_NE(mirror, nullptr);
+    ps.set_params(mirror, false);
+    EXPECT_FLOAT_EQ(c(1)[0], 0x80 / 255.0f); // reflectivity
+    ps.set_camera(nullptr);
+}
+
+TEST_F(PShaderPackTest, BlurShadersTakeTheirTables)
+{
+    for (int i = 0; i < 9; ++i) {
+        glow_shared.h_weights[i] = 0.1f * static_cast<float>(i + 1);
+        glow_shared.h_offsets[i] = static_cast<float>(i - 4) / 256.0f;
+    }
+    const PShaderEntry* h = shader(4, 58, 0);
+    ASSERT_NE(h, nullptr);
+    ps.set_params(h, false);
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_FLOAT_EQ(c(i)[0], glow_shared.h_weights[i]) << i;
+        EXPECT_FLOAT_EQ(c(9 + i)[0], glow_shared.h_offsets[i]) << i;
+    }
+}
+
+TEST_F(PShaderPackTest, HdrPassesTakeTheChainsValues)
+{
+    HdrFx& h = hdr_fx;
+    h.bright_pass_threshold = 0.7f;
+    h.down_sample_offsets[2][0] = 0.125f;
+    h.h_bloom_weights[3] = 0.5f;
+    h.h_bloom_offsets[8] = 0.03125f;
+    h.lum_offsets[4][8][1] = 0.0625f;
+    h.exposure = 0.6f;
+    h.gaussian_scalar = 0.4f;
+    h.bloom_on = 1;
+
+    h.pass = 2;
+    const PShaderEntry* bright = shader(4, 40, 0x8000);
+    ASSERT_NE(bright, nullptr);
+    ps.set_params(bright, false);
+    EXPECT_FLOAT_EQ(c(0)[0], 0.7f);
+    EXPECT_FLOAT_EQ(c(3)[0], 0.125f); // tcDownSampleOffsets[2] in c1..c4
+
+    h.pass = 4;
+    const PShaderEntry* blur = shader(4, 42, 0x8000);
+    ASSERT_NE(blur, nullptr);
+    ps.set_params(blur, false);
+    EXPECT_FLOAT_EQ(c(3)[0], 0.5f);
+    EXPECT_FLOAT_EQ(c(17)[0], 0.03125f);
+
+    h.pass = 8;
+    h.lum_step = 4;
+    const PShaderEntry* down = shader(4, 44, 0x8000);
+    ASSERT_NE(down, nullptr);
+    ps.set_params(down, false);
+    EXPECT_FLOAT_EQ(c(8)[1], 0.0625f); // the set of the source's offsets
+
+    h.pass = 9;
+    const PShaderEntry* adapt = shader(4, 44, 0x8000);
+    ASSERT_NE(adapt, nullptr);
+    EXPECT_NE(adapt, down);
+    game_sys.frame_real_time = 40;
+    ps.set_params(adapt, false);
+    EXPECT_FLOAT_EQ(c(0)[0], 0.04f);
+    game_sys.frame_real_time = 0;
+    ps.set_params(adapt, false);
+    EXPECT_FLOAT_EQ(c(0)[0], 0.2f);
+
+    h.pass = 10;
+    const PShaderEntry* tone = shader(4, 45, 0x8000);
+    ASSERT_NE(tone, nullptr);
+    ps.set_params(tone, false);
+    EXPECT_FLOAT_EQ(c(0)[0], 0.6f);
+    EXPECT_FLOAT_EQ(c(1)[0], 0.4f);
+    EXPECT_FLOAT_EQ(c(2)[0], 1.0f);
+    // Every constant of the tone map found its item.
+    for (int32_t i = 0; i < tone->params->item_count; ++i)
+        EXPECT_NE(tone->params->get(i)->handle, nullptr) << tone->params->get(i)->name;
+
+    h.lum_step = 0;
+    h.pass = 0;
+    h.init(); // back to the chain's defaults for the other tests
+    h.state = 0;
+}
+
+TEST_F(PShaderPackTest, EveryShippedProgramLoads)
+{
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::recursive_directory_iterator("SHADER")) {
+        if (e.path().extension() == ".pso")
+            names.push_back(e.path().string());
+    }
+    EXPECT_GE(names.size(), 79u);
+    for (const std::string& n : names) {
+        std::ifstream in(n, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        ASSERT_EQ(bytes.size() % 4, 0u) << n;
+        const auto* tokens = reinterpret_cast<const uint32_t*>(bytes.data());
+        std::string error;
+        EXPECT_TRUE(d3d9sh::validate_shader(tokens, bytes.size() / 4, &error))
+            << n << ": " << error;
+        IDirect3DPixelShader9* s = nullptr;
+        EXPECT_EQ(dev->CreatePixelShader(tokens, &s), D3D_OK) << n;
+        if (s)
+            s->Release();
+    }
 }
 
 } // namespace
