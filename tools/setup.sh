@@ -13,6 +13,7 @@ packages=(
   imagemagick
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
   libfreetype-dev fonts-dejavu-core
+  libmojoshader-dev
 )
 
 missing=()

@@ -79,7 +79,7 @@ inline void frame_changed(Frame& f)
 // ---- the camera, as the actor reads it
 inline bool shadow_camera(const Camera* c)
 {
-    return c->shadow_map != 0 || c->in_shadow_pass != 0;
+    return c->in_shadow_pass != 0;
 }
 inline int32_t shadow_range(const Camera* c)
 {

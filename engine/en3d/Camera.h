@@ -177,7 +177,8 @@ public:
     HRESULT render(int32_t with_billboards);
     void render_with_shadows(int32_t with_billboards);
     void render_shadow_maps();
-    // One light's shadow map; none until the device has shaders.
+    // One light's shadow map (and its filtered copy), drawn from the light
+    // with an orthographic camera of its own.
     void render_shadow_map(Light* light);
     void render_scene_with_shadows(int32_t with_billboards);
     HRESULT render_late_pass();
@@ -293,9 +294,6 @@ public:
     int32_t level_limits[2] = {0, 0};
     uint8_t level_filter = 0;
     float reference_height = 0.0f;
-    // Set while the camera renders a shadow map; stays 0 until the device has shaders.
-    uint8_t shadow_map = 0;
-    uint8_t second_shadow_mode = 0;
     uint8_t direct_matrix = 0;
     float depth_scale = 0.0f;
     float projection_distance = 1.0f; // near distance of the oblique reflection projection

@@ -31,14 +31,6 @@ int shading_level()
     return game_settings.cfg.effect_level;
 }
 
-// The pixel-shader manager picks its shadow folder and textures by the camera being drawn.
-void set_pixel_shader_camera(Camera* c)
-{
-    if (sys3d.pshader) {
-        sys3d.pshader->set_camera(c);
-    }
-}
-
 void set_device_transforms(Camera& c)
 {
     sys3d.set_transform(D3DTS_VIEW, c.device_view);
@@ -48,6 +40,19 @@ void set_device_transforms(Camera& c)
     vshader_mark_stale(VShader::stale_view | VShader::stale_projection);
     if (sys3d.device) {
         sys3d.device->SetViewport(&c.device_viewport);
+    }
+}
+
+// The vertex shaders read the camera being drawn (shadow constants and the
+// depth-map switch) between these two.
+void set_shader_camera(Camera* c)
+{
+    if (sys3d.vshader) {
+        sys3d.vshader->camera = c;
+    }
+    // The pixel-shader manager picks its shadow folder and textures by it.
+    if (sys3d.pshader) {
+        sys3d.pshader->set_camera(c);
     }
 }
 
@@ -247,12 +252,12 @@ HRESULT Camera::render(int32_t with_billboards)
         return D3DERR_INVALIDCALL;
     }
     matrices_locked = 1;
-    set_pixel_shader_camera(this);
+    set_shader_camera(this);
     scene->render(this);
     if (with_billboards == 1) {
         scene->draw_billboards(this);
     }
-    set_pixel_shader_camera(nullptr);
+    set_shader_camera(nullptr);
     const HRESULT hr = sys3d.device->EndScene();
     previous_view = view;
     matrices_locked = 0;
@@ -272,10 +277,12 @@ void Camera::render_with_shadows(int32_t with_billboards)
         return;
     }
     prepare_frame(*this, true);
+    set_shader_camera(this);
     if (!shadow_gate || shadow_gate(this)) {
         render_shadow_maps();
     }
     render_scene_with_shadows(with_billboards);
+    set_shader_camera(nullptr);
     previous_view = view;
 }
 
@@ -291,9 +298,6 @@ void Camera::render_shadow_maps()
     }
 }
 
-// Shadow maps come with the vertex shaders; until then no light casts one.
-void Camera::render_shadow_map(Light*) {}
-
 void Camera::render_scene_with_shadows(int32_t with_billboards)
 {
     if (fog) {
@@ -306,12 +310,10 @@ void Camera::render_scene_with_shadows(int32_t with_billboards)
     set_device_transforms(*this);
     if (scene && sys3d.device && SUCCEEDED(sys3d.device->BeginScene())) {
         matrices_locked = 1;
-        set_pixel_shader_camera(this);
         scene->render(this);
         if (with_billboards == 1) {
             scene->draw_billboards(this);
         }
-        set_pixel_shader_camera(nullptr);
         sys3d.device->EndScene();
         matrices_locked = 0;
     }

@@ -215,7 +215,7 @@ bool kind_matches(int32_t kind, int32_t filter)
 bool shadow_rule(const Plane& p, Camera* camera, bool& lights_suspended)
 {
     lights_suspended = false;
-    if (!(camera && camera->shadow_map)) {
+    if (!(camera && camera->in_shadow_pass)) {
         return true;
     }
     if (p.min_setting_a == 0 || p.min_setting_a > game_settings.cfg.effect_a) {
@@ -412,7 +412,7 @@ void send_shader_constants(const Plane& p, Camera* camera)
         p.upload_bones();
     }
     if (p.vertex_format != 8 || !p.frames || !sys3d.vshader || !camera ||
-        !(camera->shadow_map || camera->second_shadow_mode)) {
+        !(camera->in_shadow_pass || camera->shadow_receiving)) {
         return;
     }
     for (int f = 0; f < 2; ++f) {

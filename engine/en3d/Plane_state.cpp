@@ -244,11 +244,11 @@ void Plane::apply_uv_animation(int material) const
 uint32_t Plane::shading_flags(const Camera* camera) const
 {
     uint32_t f = 0;
-    if ((camera && camera->shadow_map)) {
+    if (camera && camera->in_shadow_pass) {
         if (min_setting_a != 0 && game_settings.cfg.effect_a >= min_setting_a) {
             f |= 0x2000;
         }
-    } else if ((camera && camera->second_shadow_mode)) {
+    } else if (camera && camera->shadow_receiving) {
         if (min_setting_b != 0 && game_settings.cfg.effect_b >= min_setting_b) {
             f |= 0x4000;
         }

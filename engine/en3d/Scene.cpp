@@ -13,6 +13,7 @@
 #include "en3d/Reorder.h"
 #include "en3d/SceneSector.h"
 #include "en3d/Sys3D.h"
+#include "en3d/VShader.h"
 #include "en3d/VecMath.h"
 
 #include <algorithm>
@@ -394,6 +395,7 @@ void Scene::set_light_set(Light* light)
     // The sun's slot goes to the vertex shaders; without them there is nobody to tell.
     if (sys3d.vshader) {
         sun_light = light;
+        sys3d.vshader->dot3_light = light ? light->slot : -1;
     }
 }
 

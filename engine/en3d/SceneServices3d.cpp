@@ -4,6 +4,7 @@
 #include "en3d/Camera.h"
 #include "en3d/HdrFx.h"
 #include "en3d/Scene.h"
+#include "en3d/VShader.h"
 #include "en3d/VgaBuf.h"
 
 SceneServices3d scene_services_3d;
@@ -122,4 +123,33 @@ void SceneServices3d::hdr_setup(uint8_t option, float exposure, float threshold,
     hdr_fx.bright_pass_threshold = threshold;
     hdr_fx.gaussian_scalar = scalar;
     hdr_fx.setup_bloom();
+}
+
+void SceneServices3d::camera_set_shadow_map_size(Camera* c, int32_t size)
+{
+    if (c) {
+        c->shadow_map_size = size;
+    }
+}
+
+void SceneServices3d::vertex_shading(uint8_t on, int light_model)
+{
+    VShader::shading_on = on;
+    VShader::light_model = light_model;
+}
+
+void SceneServices3d::shader_globals(float scale, float value)
+{
+    VShader::shading_scale = scale;
+    VShader::shading_value = value;
+}
+
+uint8_t SceneServices3d::detail_shader_flag()
+{
+    return VShader::detail_flag;
+}
+
+void SceneServices3d::set_detail_shader_flag(uint8_t flag)
+{
+    VShader::detail_flag = flag;
 }

@@ -1,8 +1,8 @@
 // The 3D engine's side of the scene services: the engine's default scene
 // and its main camera (made at start, bound to the screen and depth
-// buffers, released at stop), the camera's shadow switches, and the bone
-// names, and the HDR chain's start, stop and values. The vertex-shader
-// operations keep the null answers until the device has vertex shaders.
+// buffers, released at stop), the camera's shadow switches and shadow-map
+// size, the vertex shaders' settings, the bone names, and the HDR chain's
+// start, stop and values.
 #pragma once
 
 #include "en/services/SceneServices_null.h"
@@ -22,6 +22,11 @@ public:
     void camera_set_room_shadow(Camera* c, uint8_t on) override;
     uint8_t camera_water_shadow(Camera* c) override;
     void camera_set_water_shadow(Camera* c, uint8_t on) override;
+    void camera_set_shadow_map_size(Camera* c, int32_t size) override;
+    void vertex_shading(uint8_t on, int light_model) override;
+    void shader_globals(float scale, float value) override;
+    uint8_t detail_shader_flag() override;
+    void set_detail_shader_flag(uint8_t flag) override;
     // The bone-name table with its six fixed names, and emptied at stop.
     void bone_names_init() override;
     void bone_names_free() override;

@@ -94,6 +94,7 @@ private:
     std::vector<uint16_t> blocks_;
     std::vector<uint32_t> labels_defined_;
     std::vector<uint32_t> labels_called_;
+    bool code_seen_ = false;
 };
 
 bool Reader::check_register(RegType type, uint32_t num)
@@ -354,6 +355,14 @@ bool Reader::read_instruction(uint32_t tok)
             return fail("centroid outside a declaration");
         break;
     }
+    // Constants are defined ahead of the code that reads them.
+    const bool definition = ins.info->kind == OperandKind::def ||
+                            ins.info->kind == OperandKind::defi ||
+                            ins.info->kind == OperandKind::defb;
+    if (definition && code_seen_)
+        return fail("constant defined after the first instruction");
+    if (!definition && ins.info->kind != OperandKind::dcl)
+        code_seen_ = true;
     if (sized && pos_ != end_)
         return fail("instruction length " + std::to_string(ins.length) + " does not match");
     if (!sized)

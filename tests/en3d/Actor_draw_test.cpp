@@ -101,7 +101,7 @@ TEST_F(ActorDrawTest, ShadowCameraLeavesTheFadeAlone)
     owner.distance_answer = 1;
     owner.distance = 50;
     Actor& a = owned(100);
-    view.camera.shadow_map = 1;
+    view.camera.in_shadow_pass = 1;
     // No shadow range: not a caster, and the owner is not asked.
     EXPECT_EQ(frame(a), 0);
     EXPECT_EQ(owner.culled_calls, 0);
@@ -323,7 +323,7 @@ TEST_F(ActorDrawTest, GroupedPartsDrawEveryMaterialOfThePassBeyondTwenty)
     sys3d.vertex_buffer_usage = sys3d.index_buffer_usage = D3DUSAGE_WRITEONLY;
     sys3d.create_dynamic_buffers();
     RecordingVShader vshader;
-    vshader.current_record = &vshader.record;
+    vshader.current = &vshader.record;
     sys3d.vshader = &vshader;
     dev->BeginScene();
     reset_stats();

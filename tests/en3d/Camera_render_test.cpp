@@ -16,7 +16,7 @@ class CameraRender : public NullSys3DTest
 TEST_F(CameraRender, AFrameMarksEveryShaderConstantStale)
 {
     RecordingVShader vshader;
-    vshader.current_record = &vshader.record;
+    vshader.current = &vshader.record;
     sys3d.vshader = &vshader;
     Scene scene;
     Camera c;
@@ -25,14 +25,14 @@ TEST_F(CameraRender, AFrameMarksEveryShaderConstantStale)
     c.set_render_list(&scene);
     for (const bool shadows : {false, true}) {
         SCOPED_TRACE(shadows);
-        vshader.record.stale = 0;
+        vshader.dirty = 0;
         if (shadows) {
             c.render_scene_with_shadows(0);
         } else {
             c.render(0);
         }
         const uint32_t want = shadows ? VShader::stale_view | VShader::stale_projection : ~0u;
-        EXPECT_EQ(vshader.record.stale, want);
+        EXPECT_EQ(vshader.dirty, want);
     }
     c.release();
     sys3d.vshader = nullptr;

@@ -403,14 +403,14 @@ TEST_F(DrawState, VertexShaderEntryOrFixedFunction)
 {
     static VShaderEntry entry = {3, nullptr, nullptr};
     RecordingVShader vshader;
-    vshader.current = 99;
+    vshader.dirty = 0;
     vshader.entry = [](uint8_t format) { return format == 7 ? &entry : nullptr; };
     sys3d.vshader = &vshader;
     draw(0, 1, 0, 0, 0, 7);
     EXPECT_EQ(sys3d.vs_applied, 3);
     EXPECT_EQ(sys3d.applied.shaders_on, 1);
     EXPECT_EQ(sys3d.vs_switches, 1);
-    EXPECT_EQ(vshader.current, -1);
+    EXPECT_EQ(vshader.dirty, ~0u);
     reset_stats();
     draw(0, 1, 0, 0, 0, 1);
     EXPECT_EQ(sys3d.vs_applied, -1);

@@ -107,7 +107,7 @@ protected:
             seen->lights_off_at_draw += view.scene.lights_suspended;
         };
         // A builder without shaders, whose current record takes the stale bits.
-        vshader.current_record = &vshader.record;
+        vshader.current = &vshader.record;
         sys3d.vshader = &vshader;
         dev->BeginScene();
         reset_stats();
@@ -318,7 +318,7 @@ TEST_F(PlaneDrawTest, ShadowMapPassDrawsOnlyPlanesItsSettingAllows)
         int effect_a;
         bool drawn;
     } cases[] = {{0, 5, false}, {2, 1, false}, {2, 2, true}, {2, 3, true}};
-    camera->shadow_map = 1;
+    camera->in_shadow_pass = 1;
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.min_a) << " " << c.effect_a);
         std::unique_ptr<Plane> p(make_plane(1, 4, 2, 1));
@@ -434,7 +434,7 @@ TEST_F(PlaneDrawTest, WorldTransformOfEachKindOfPlane)
         camera->direct_matrix = c.direct;
         s.projection.clear();
         s.view.clear();
-        vshader.record.stale = 0;
+        vshader.dirty = 0;
         dev->SetTransform(D3DTS_PROJECTION, &placed);
         sys3d.world_matrix_state = 0;
         p->draw(camera, 1);
@@ -447,8 +447,8 @@ TEST_F(PlaneDrawTest, WorldTransformOfEachKindOfPlane)
         EXPECT_EQ(same(s.view[0], screen_view), c.screen);
         // The camera's own matrices come back after a screen plane.
         EXPECT_TRUE(same(transform(D3DTS_PROJECTION), c.screen ? translation(0, 0, 9) : placed));
-        EXPECT_EQ(vshader.record.stale & 0xC0u, c.screen ? 0xC0u : 0u);
-        EXPECT_EQ(vshader.record.stale & 0x100u, 0x100u);
+        EXPECT_EQ(vshader.dirty & 0xC0u, c.screen ? 0xC0u : 0u);
+        EXPECT_EQ(vshader.dirty & 0x100u, 0x100u);
         if (c.format == 8) {
             EXPECT_TRUE(same(transform(D3DTS_WORLD1), bone));
         }
@@ -633,7 +633,7 @@ TEST_F(PlaneDrawTest, FogFollowsTheAppliedFeatureFlags)
 
 TEST_F(PlaneDrawTest, PerRunRequestsOfLightMapShaderScaleAndBlendOverride)
 {
-    const float& scale = vshader.record.material_scale;
+    const float& scale = vshader.scatter.v[23];
     camera->depth_scale = 4000.0f;
     sys3d.blend_override_value = 7;
     auto p = plane_with_materials({0, 1}, 2);
@@ -766,7 +766,7 @@ TEST_F(PlaneDrawTest, FirstMaterialDrawInTheShadowPassRestoresTheLights)
     auto p = plane_with_materials({0, 1, 1}, 2);
     p->sort_by_material(true);
     p->draw(camera, 1); // binds the buffers
-    camera->shadow_map = 1;
+    camera->in_shadow_pass = 1;
     game_settings.cfg.effect_a = 1;
     p->min_setting_a = 1;
     s.lights_off_at_draw = 0;

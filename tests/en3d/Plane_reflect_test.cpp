@@ -499,7 +499,8 @@ TEST_F(PlaneReflectTest, WithoutClipPlanesTheMirrorBecomesTheNearPlane)
 TEST_F(PlaneReflectTest, ShaderClipPlaneIsInTheReflectionsClipSpace)
 {
     RecordingVShader vshader;
-    vshader.current_record = &vshader.record;
+    vshader.current = &vshader.record;
+    vshader.dirty = 0;
     sys3d.vshader = &vshader;
     Plane& p = floor_at(0.0f);
     D3DMATRIX tm;
@@ -507,7 +508,7 @@ TEST_F(PlaneReflectTest, ShaderClipPlaneIsInTheReflectionsClipSpace)
     release_seen();
     sys3d.vshader = nullptr;
     // The shader's view and projection constants are stale after the pass.
-    EXPECT_EQ(vshader.record.stale, 0xC0u);
+    EXPECT_EQ(vshader.dirty, 0xC0u);
     // Through the mirrored view (z negated) the offset plane is (0, 0, -1, 0.0001).
     const D3DMATRIX& P = camera_projection;
     const float d = 0.0001f;

@@ -225,8 +225,8 @@ TEST_F(PlaneTest, ShadingFlags)
     };
     Plane p;
     for (const Case& c : cases) {
-        view.camera.shadow_map = c.shadow_map;
-        view.camera.second_shadow_mode = c.second;
+        view.camera.in_shadow_pass = c.shadow_map;
+        view.camera.shadow_receiving = c.second;
         p.min_setting_a = c.a;
         p.min_setting_b = c.b;
         p.flags = c.flags;
@@ -303,7 +303,7 @@ TEST_F(PlaneTest, BonesUploadInBatchesOfForty)
     p->frames[40].world = translation(7, 8, 9);
     p->upload_bones();
     EXPECT_TRUE(calls.empty()); // no vertex shader current
-    vshader.current_record = &vshader.record;
+    vshader.current = &vshader.record;
     p->upload_bones();
     sys3d.vshader = nullptr;
     ASSERT_EQ(calls.size(), 2u);

@@ -269,7 +269,7 @@ TEST_F(ReorderTest, SkinnedRangesSendTheirBonesInGroupsOf24)
     sys3d.vertex_buffer_usage = sys3d.index_buffer_usage = D3DUSAGE_WRITEONLY;
     sys3d.create_dynamic_buffers();
     RecordingVShader vshader;
-    vshader.current_record = &vshader.record;
+    vshader.current = &vshader.record;
     sys3d.vshader = &vshader;
     std::vector<Frame> bones(30);
     for (int i = 0; i < 30; ++i) {

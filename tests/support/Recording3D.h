@@ -120,7 +120,8 @@ public:
         int kind, first, count;
         std::vector<float> data;
     };
-    Record record;
+    // What tests make current (has_current) and read back.
+    VShaderRecord record{};
     std::vector<Constants> constants;
     // The entry get_shader answers (none without it).
     std::function<const VShaderEntry*(uint8_t vertex_format)> entry;

@@ -10,8 +10,10 @@
 #include "d3d9/Counted.h"
 #include "d3d9/D3D9.h"
 #include "d3d9/DeviceState.h"
+#include "d3d9/ShaderTokens.h"
 #include "d3d9/gl/FixedFunction_gl.h"
 #include "d3d9/gl/GlApi.h"
+#include "d3d9/gl/ShaderGlsl.h"
 
 #include <array>
 #include <cstdint>
@@ -211,6 +213,41 @@ public:
     std::vector<D3DVERTEXELEMENT9> elements; // end marker included
 };
 
+// A shader object: its tokens as created, decoded once; each pair of stages
+// it takes part in is translated and linked on first use.
+struct GlShaderCode
+{
+    std::vector<uint32_t> tokens;
+    d3d9sh::ShaderProgram program;
+    uint32_t serial = 0;
+};
+
+class GlVertexShader final : public Counted<IDirect3DVertexShader9>
+{
+public:
+    GlVertexShader(GlDevice* d, GlShaderCode code);
+    ~GlVertexShader() override;
+    HRESULT QueryInterface(const IID& iid, void** out) override;
+    HRESULT GetDevice(IDirect3DDevice9** out) override;
+    HRESULT GetFunction(void* data, uint32_t* size) override;
+
+    GlDevice* dev;
+    GlShaderCode code;
+};
+
+class GlPixelShader final : public Counted<IDirect3DPixelShader9>
+{
+public:
+    GlPixelShader(GlDevice* d, GlShaderCode code);
+    ~GlPixelShader() override;
+    HRESULT QueryInterface(const IID& iid, void** out) override;
+    HRESULT GetDevice(IDirect3DDevice9** out) override;
+    HRESULT GetFunction(void* data, uint32_t* size) override;
+
+    GlDevice* dev;
+    GlShaderCode code;
+};
+
 // One vertex attribute as the draw binds it.
 struct VertexAttrib
 {
@@ -385,13 +422,15 @@ public:
     void forget(GlVertexBuffer* vb);
     void forget(GlIndexBuffer* ib);
     void forget(GlVertexDeclaration* d);
+    void forget(GlVertexShader* vs);
+    void forget(GlPixelShader* ps);
     // The context is current on this thread from creation on; resources
     // call this before touching GL in case a test switched threads.
     void make_current();
 
     // What Present shows, read back without swapping (tests): rows top-down.
     bool read_window(std::vector<uint32_t>& px, int& w, int& h);
-    size_t program_count() const { return cache_.size(); }
+    size_t program_count() const { return cache_.size() + shader_cache_.size(); }
 
 private:
     friend class GlDirect3D;
@@ -429,6 +468,10 @@ private:
     void bind_textures(const FfKey& key);
     void update_sampler(uint32_t stage);
     bool attach(GLuint fbo, GLenum point, GlSurface* s);
+    // Shader paths (Shaders_gl.cpp, Device_gl_draw.cpp).
+    bool make_shader(const uint32_t* function, d3d9sh::Stage stage, GlShaderCode& code);
+    void upload_shader_constants(FfProgram& p);
+    void bind_shader_textures(const FfProgram& p);
     GLuint readable_texture(GlSurface* s, GLuint& temp);
 
     GlDirect3D* d3d_;
@@ -479,6 +522,21 @@ private:
     uint32_t active_lights_[8] = {};
     uint32_t active_light_count_ = 0;
     FfCache cache_;
+
+    // Shaders: bound objects (not referenced), their constants, and the
+    // programs of every pair of stages in use.
+    GlVertexShader* vs_ = nullptr;
+    GlPixelShader* ps_ = nullptr;
+    uint32_t program_vs_serial_ = 0, program_ps_serial_ = 0; // of program_
+    uint32_t next_shader_serial_ = 1;
+    float vs_f_[256][4] = {};
+    int32_t vs_i_[16][4] = {};
+    int32_t vs_b_[16] = {};
+    float ps_f_[32][4] = {};
+    int32_t ps_i_[16][4] = {};
+    int32_t ps_b_[16] = {};
+    uint32_t constant_revision_ = 1;
+    ShaderProgramCache shader_cache_;
 };
 
 } // namespace d3d9gl

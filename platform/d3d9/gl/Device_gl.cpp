@@ -61,6 +61,7 @@ GlDevice::~GlDevice()
 {
     make_current();
     cache_.clear();
+    shader_cache_.clear();
     delete back_buffer_;
     back_buffer_ = nullptr;
     delete auto_depth_;
@@ -202,6 +203,13 @@ void GlDevice::set_defaults()
     stream_ = nullptr;
     stream_offset_ = stream_stride_ = 0;
     indices_ = nullptr;
+    vs_ = nullptr;
+    ps_ = nullptr;
+    std::memset(vs_f_, 0, sizeof vs_f_);
+    std::memset(vs_i_, 0, sizeof vs_i_);
+    std::memset(vs_b_, 0, sizeof vs_b_);
+    std::memset(ps_f_, 0, sizeof ps_f_);
+    ++constant_revision_;
     target_ = back_buffer_;
     depth_ = auto_depth_;
     reset_viewport_to_target();
@@ -609,21 +617,6 @@ HRESULT GlDevice::CreateVertexDeclaration(const D3DVERTEXELEMENT9* elements,
         return D3DERR_INVALIDCALL;
     *out = new GlVertexDeclaration(this, elements, n + 1);
     return D3D_OK;
-}
-
-HRESULT GlDevice::CreateVertexShader(const uint32_t*, IDirect3DVertexShader9** out)
-{
-    // No shader versions are reported: the engine keeps to the fixed pipeline.
-    if (out)
-        *out = nullptr;
-    return D3DERR_INVALIDCALL;
-}
-
-HRESULT GlDevice::CreatePixelShader(const uint32_t*, IDirect3DPixelShader9** out)
-{
-    if (out)
-        *out = nullptr;
-    return D3DERR_INVALIDCALL;
 }
 
 // ---------------------------------------------------------------------------
@@ -1182,58 +1175,6 @@ HRESULT GlDevice::GetIndices(IDirect3DIndexBuffer9** out)
     if (indices_)
         indices_->AddRef();
     return D3D_OK;
-}
-
-HRESULT GlDevice::SetVertexShader(IDirect3DVertexShader9* shader)
-{
-    return shader ? D3DERR_INVALIDCALL : D3D_OK;
-}
-
-HRESULT GlDevice::GetVertexShader(IDirect3DVertexShader9** out)
-{
-    if (!out)
-        return D3DERR_INVALIDCALL;
-    *out = nullptr;
-    return D3D_OK;
-}
-
-HRESULT GlDevice::SetPixelShader(IDirect3DPixelShader9* shader)
-{
-    return shader ? D3DERR_INVALIDCALL : D3D_OK;
-}
-
-HRESULT GlDevice::GetPixelShader(IDirect3DPixelShader9** out)
-{
-    if (!out)
-        return D3DERR_INVALIDCALL;
-    *out = nullptr;
-    return D3D_OK;
-}
-
-// Without shaders the constants have nowhere to go; the calls only check.
-HRESULT GlDevice::SetVertexShaderConstantF(uint32_t, const float* data, uint32_t)
-{
-    return data ? D3D_OK : D3DERR_INVALIDCALL;
-}
-HRESULT GlDevice::SetVertexShaderConstantI(uint32_t, const int32_t* data, uint32_t)
-{
-    return data ? D3D_OK : D3DERR_INVALIDCALL;
-}
-HRESULT GlDevice::SetVertexShaderConstantB(uint32_t, const int32_t* data, uint32_t)
-{
-    return data ? D3D_OK : D3DERR_INVALIDCALL;
-}
-HRESULT GlDevice::SetPixelShaderConstantF(uint32_t, const float* data, uint32_t)
-{
-    return data ? D3D_OK : D3DERR_INVALIDCALL;
-}
-HRESULT GlDevice::SetPixelShaderConstantI(uint32_t, const int32_t* data, uint32_t)
-{
-    return data ? D3D_OK : D3DERR_INVALIDCALL;
-}
-HRESULT GlDevice::SetPixelShaderConstantB(uint32_t, const int32_t* data, uint32_t)
-{
-    return data ? D3D_OK : D3DERR_INVALIDCALL;
 }
 
 // ---------------------------------------------------------------------------

@@ -624,6 +624,26 @@ void GlDevice::bind_textures(const FfKey& key)
     }
 }
 
+void GlDevice::bind_shader_textures(const FfProgram& p)
+{
+    for (uint32_t s = 0; s < d3d9_max_texture_stages; ++s) {
+        if (!((p.ps_samplers >> s) & 1))
+            continue;
+        const GLenum want = (p.ps_cube_samplers >> s) & 1 ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+        GLuint name = 0;
+        // A texture of the other kind reads as none.
+        if (texture_target(textures_[s], name) != want)
+            name = 0;
+        if (bound_tex_[s] != name) {
+            gl.ActiveTexture(GL_TEXTURE0 + s);
+            gl.BindTexture(want, name);
+            bound_tex_[s] = name;
+        }
+        if (sampler_dirty_[s])
+            update_sampler(s);
+    }
+}
+
 bool GlDevice::prepare_draw(const uint8_t* up, uint32_t up_stride, uint32_t up_bytes)
 {
     if (!target_)
@@ -641,9 +661,17 @@ bool GlDevice::prepare_draw(const uint8_t* up, uint32_t up_stride, uint32_t up_b
     if (key_dirty_) {
         FfKey k;
         build_key(k);
-        if (!program_ || std::memcmp(&k, &key_, sizeof k) != 0) {
+        const uint32_t vs = vs_ ? vs_->code.serial : 0, ps = ps_ ? ps_->code.serial : 0;
+        if (vs || ps)
+            shader_draw_key(k, vs != 0, ps != 0, tss_);
+        if (!program_ || std::memcmp(&k, &key_, sizeof k) != 0 || vs != program_vs_serial_ ||
+            ps != program_ps_serial_) {
             key_ = k;
-            program_ = cache_.get(k);
+            program_ = vs || ps ? shader_cache_.get({vs_ ? &vs_->code.program : nullptr, vs},
+                                                    {ps_ ? &ps_->code.program : nullptr, ps}, k)
+                                : cache_.get(k);
+            program_vs_serial_ = vs;
+            program_ps_serial_ = ps;
             // The light slots of the new key may differ.
             ++revision_[ug_lights];
         }
@@ -656,8 +684,10 @@ bool GlDevice::prepare_draw(const uint8_t* up, uint32_t up_stride, uint32_t up_b
         used_program_ = program_->program;
     }
     upload_uniforms(*program_);
+    upload_shader_constants(*program_);
     apply_raster_state();
     bind_textures(key_);
+    bind_shader_textures(*program_);
     GLuint vb;
     uint32_t offset, stride;
     if (up) {

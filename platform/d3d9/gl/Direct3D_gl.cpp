@@ -160,7 +160,8 @@ HRESULT GlDirect3D::CheckDeviceFormat(uint32_t adapter, D3DDEVTYPE type, D3DFORM
         return D3DERR_NOTAVAILABLE;
     if ((usage & D3DUSAGE_RENDERTARGET) && !render_target_format(check_fmt))
         return D3DERR_NOTAVAILABLE;
-    if (rtype == D3DRTYPE_CUBETEXTURE && g->depth)
+    // Depth formats are surfaces only: no depth texture can be sampled.
+    if ((rtype == D3DRTYPE_CUBETEXTURE || rtype == D3DRTYPE_TEXTURE) && g->depth)
         return D3DERR_NOTAVAILABLE;
     if (rtype == D3DRTYPE_VOLUMETEXTURE || rtype == D3DRTYPE_VOLUME)
         return D3DERR_NOTAVAILABLE;
@@ -199,6 +200,10 @@ void GlDirect3D::fill_caps(D3DCAPS9& c)
     // Every operation of the combiner is emulated, bump mapping included.
     c.TextureOpCaps = 0x3FFFFFF;
     c.MaxStreams = 1;
+    // Shader model 2 through the translator.
+    c.VertexShaderVersion = D3DVS_VERSION(2, 0);
+    c.MaxVertexShaderConst = 256;
+    c.PixelShaderVersion = D3DPS_VERSION(2, 0);
 }
 
 HRESULT GlDirect3D::GetDeviceCaps(uint32_t adapter, D3DDEVTYPE type, D3DCAPS9* caps)

@@ -537,17 +537,8 @@ GLuint link_program(const char* vs, const char* fs)
     return p;
 }
 
-FfProgram* FfCache::get(const FfKey& key)
+std::unique_ptr<FfProgram> make_program(GLuint p)
 {
-    std::string k(reinterpret_cast<const char*>(&key), sizeof key);
-    auto it = programs_.find(k);
-    if (it != programs_.end())
-        return it->second.get();
-    const std::string vs = ff_vertex_source(key);
-    const std::string fs = ff_fragment_source(key);
-    GLuint p = link_program(vs.c_str(), fs.c_str());
-    if (!p)
-        return nullptr;
     auto prog = std::make_unique<FfProgram>();
     prog->program = p;
     auto loc = [p](const char* name) { return gl.GetUniformLocation(p, name); };
@@ -588,6 +579,31 @@ FfProgram* FfCache::get(const FfKey& key)
         if (l >= 0)
             gl.Uniform1i(l, i);
     }
+    for (int i = 0; i < 16; ++i) {
+        const std::string name = "u_s" + std::to_string(i);
+        const GLint l = gl.GetUniformLocation(p, name.c_str());
+        if (l >= 0)
+            gl.Uniform1i(l, i);
+    }
+    prog->vs_c = loc("u_vs_c");
+    prog->vs_i = loc("u_vs_i");
+    prog->vs_b = loc("u_vs_b");
+    prog->ps_c = loc("u_ps_c");
+    return prog;
+}
+
+FfProgram* FfCache::get(const FfKey& key)
+{
+    std::string k(reinterpret_cast<const char*>(&key), sizeof key);
+    auto it = programs_.find(k);
+    if (it != programs_.end())
+        return it->second.get();
+    const std::string vs = ff_vertex_source(key);
+    const std::string fs = ff_fragment_source(key);
+    GLuint p = link_program(vs.c_str(), fs.c_str());
+    if (!p)
+        return nullptr;
+    std::unique_ptr<FfProgram> prog = make_program(p);
     FfProgram* raw = prog.get();
     programs_.emplace(std::move(k), std::move(prog));
     return raw;

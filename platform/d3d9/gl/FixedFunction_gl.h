@@ -23,8 +23,10 @@ enum AttribLocation : GLuint
     attrib_psize = 3,
     attrib_diffuse = 4,
     attrib_specular = 5,
-    attrib_texcoord0 = 6, // to 13
-    attrib_count = 14,
+    attrib_texcoord0 = 6,      // to 13
+    attrib_blend_indices = 14, // vertex shaders only
+    attrib_tangent = 15,
+    attrib_count = 16,
 };
 
 enum TexKind : uint8_t
@@ -90,6 +92,11 @@ struct FfProgram
     GLint mat_diffuse, mat_ambient, mat_specular, mat_emissive, mat_power, global_ambient;
     GLint tex_matrix, bump_mat, bump_lum, tfactor, stage_const;
     GLint fog, fog_color, alpha_ref, point, point_scale;
+    // Constants of translated stages (-1 for a generated stage).
+    GLint vs_c = -1, vs_i = -1, vs_b = -1, ps_c = -1;
+    uint32_t vs_float_count = 0, ps_float_count = 0;
+    uint32_t constant_revision = 0;
+    uint16_t ps_samplers = 0, ps_cube_samplers = 0; // s# a translated pixel stage reads
 };
 
 // Program text for a key (exposed for tests and failure logs).
@@ -112,5 +119,8 @@ private:
 // Compiles and links a vertex and a fragment program; 0 on failure (the
 // log goes to standard error).
 GLuint link_program(const char* vs, const char* fs);
+// A record of linked program p with its uniforms located and its texture
+// units assigned.
+std::unique_ptr<FfProgram> make_program(GLuint p);
 
 } // namespace d3d9gl

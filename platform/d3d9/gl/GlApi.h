@@ -97,6 +97,8 @@ namespace d3d9gl {
     X(PFNGLUSEPROGRAMPROC, UseProgram)                                                             \
     X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation)                                             \
     X(PFNGLUNIFORM1IPROC, Uniform1i)                                                               \
+    X(PFNGLUNIFORM1IVPROC, Uniform1iv)                                                             \
+    X(PFNGLUNIFORM4IVPROC, Uniform4iv)                                                             \
     X(PFNGLUNIFORM1FPROC, Uniform1f)                                                               \
     X(PFNGLUNIFORM1FVPROC, Uniform1fv)                                                             \
     X(PFNGLUNIFORM2FPROC, Uniform2f)                                                               \

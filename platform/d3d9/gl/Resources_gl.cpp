@@ -821,6 +821,12 @@ VertexLayout layout_from_declaration(const std::vector<D3DVERTEXELEMENT9>& eleme
         case D3DDECLUSAGE_BLENDWEIGHT:
             loc = attrib_weight;
             break;
+        case D3DDECLUSAGE_BLENDINDICES:
+            loc = attrib_blend_indices;
+            break;
+        case D3DDECLUSAGE_TANGENT:
+            loc = attrib_tangent;
+            break;
         case D3DDECLUSAGE_NORMAL:
             loc = attrib_normal;
             l.has_normal = true;

@@ -250,8 +250,9 @@ TEST_F(GlDeviceTest, DefaultsAndDeviceQueries)
 
     D3DCAPS9 caps{};
     ASSERT_EQ(dev_->GetDeviceCaps(&caps), D3D_OK);
-    EXPECT_EQ(caps.VertexShaderVersion, 0u);
-    EXPECT_EQ(caps.PixelShaderVersion, 0u);
+    EXPECT_EQ(caps.VertexShaderVersion, D3DVS_VERSION(2, 0));
+    EXPECT_EQ(caps.MaxVertexShaderConst, 256u);
+    EXPECT_EQ(caps.PixelShaderVersion, D3DPS_VERSION(2, 0));
     EXPECT_EQ(caps.MaxSimultaneousTextures, 8u);
     EXPECT_EQ(caps.MaxUserClipPlanes, 6u);
     EXPECT_TRUE(caps.TextureOpCaps & D3DTEXOPCAPS_DOTPRODUCT3);
