@@ -71,6 +71,28 @@ public:
         return 1;
     }
     bool effect_view_is_ready(Camera*) override { return true; }
+    // The global view's quads and size.
+    struct LayerQuad
+    {
+        int16_t x0, y0, x1, y1;
+        int layer;
+        uint32_t colour;
+        Texture* texture;
+        int16_t blend, colour_op, alpha_op, filter, sx0, sy0, sx1, sy1;
+    };
+    std::vector<LayerQuad> layer_quads;
+    int32_t screen_width = 640, screen_height = 480;
+    int32_t view_width() override { return screen_width; }
+    int32_t view_height() override { return screen_height; }
+    int draw_layer_quad(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int layer, uint32_t colour,
+                        Texture* texture, int16_t blend, int16_t colour_op, int16_t alpha_op,
+                        int16_t filter, int16_t sx0, int16_t sy0, int16_t sx1, int16_t sy1,
+                        float) override
+    {
+        layer_quads.push_back({x0, y0, x1, y1, layer, colour, texture, blend, colour_op, alpha_op,
+                               filter, sx0, sy0, sx1, sy1});
+        return 1;
+    }
     void effect_view_begin_frame(Camera*) override { ++frames; }
 
     // The plane of an effect's quad actor, from the effect under test.

@@ -321,3 +321,112 @@ TEST_F(GlowTest, WithoutItsTexturesTheGlowOnlyDrawsTheCamera)
 }
 
 } // namespace
+
+#include "en3d/QuadChainFx.h"
+#include "en3d/VShader.h"
+
+namespace {
+
+TEST(QuadChainOverlay, TheColourFollowsTheScatteringValuesWithinAByte)
+{
+    struct Case
+    {
+        float s[3];
+        uint32_t colour; // 0xAABBGGRR
+    };
+    const Case cases[] = {
+        {{0.8764f, 0.8328f, 0.7375f}, 0x80969696u}, // usual values: 150 each
+        {{1.0f, 1.9f, 0.0f}, 0x80963232u},          // 150 - 100 for 1 and 1.9
+        {{2.0f, 5.0f, -1.0f}, 0x80FA0000u},         // 2 and above clamp at 0; -1 gives 250
+        {{-3.0f, 0.0f, 0.0f}, 0x809696FFu},         // and 255 at the top
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(QuadChainFx::overlay_colour(c.s), c.colour);
+    EXPECT_EQ(QuadChainFx::overlay_colour(nullptr), 0x80969696u); // no vertex shaders
+}
+
+class QuadChainTest : public NullSys3DTest
+{
+protected:
+    Camera view;
+    EffectViewRecorder layer{&view};
+    QuadChainFx chain;
+
+    void SetUp() override
+    {
+        NullSys3DTest::SetUp();
+        dev->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &sys3d.back_buffer);
+        layer.plane_of = [this](Actor* a) -> const Plane* {
+            return a == chain.quad.actor ? chain.quad.plane : nullptr;
+        };
+    }
+    void TearDown() override
+    {
+        chain.destroy();
+        if (sys3d.back_buffer) {
+            sys3d.back_buffer->Release();
+            sys3d.back_buffer = nullptr;
+        }
+        NullSys3DTest::TearDown();
+    }
+};
+
+TEST_F(QuadChainTest, ADrawSetsUpThenBrightPassBlursAndOverlays)
+{
+    QuadChainFx never;
+    never.destroy(); // never set up: nothing to do
+    EXPECT_EQ(never.ready, 0);
+
+    reset_stats();
+    chain.draw();
+    ASSERT_EQ(chain.ready, 1);
+    EXPECT_EQ(chain.t4->width, 512);
+    EXPECT_EQ(chain.t0->width, 256);
+    EXPECT_EQ(stats().stretch_rects, 2u);
+    ASSERT_EQ(layer.quads.size(), 3u);
+    struct Want
+    {
+        uint32_t shading;
+        Texture* slot;
+        Texture* target;
+    };
+    const Want want[] = {
+        {32, chain.t0, chain.t1},
+        {0x3010001, chain.t1, chain.t2},
+        {0x3010003, chain.t2, chain.t3},
+    };
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(layer.quads[i].shading, want[i].shading);
+        EXPECT_EQ(layer.quads[i].slots[0], want[i].slot);
+        EXPECT_EQ(layer.quads[i].slots[3], want[i].slot);
+        IDirect3DSurface9* t = target_surface(want[i].target);
+        EXPECT_EQ(layer.quads[i].target, t);
+        if (t)
+            t->Release();
+    }
+    // The second material is off in the bright pass and on in the blurs.
+    EXPECT_EQ(chain.quad.material(1)->shading_kind, 0x3010004u);
+    EXPECT_EQ(chain.quad.material(1)->pass, 1);
+
+    ASSERT_EQ(layer.layer_quads.size(), 1u);
+    const EffectViewRecorder::LayerQuad& o = layer.layer_quads[0];
+    EXPECT_EQ(o.x1, 639);
+    EXPECT_EQ(o.y1, 479);
+    EXPECT_EQ(o.layer, 10);
+    EXPECT_EQ(o.texture, chain.t3);
+    EXPECT_EQ(o.sx1, 255);
+    EXPECT_EQ(o.sy1, 191);
+    EXPECT_EQ(o.colour, 0x80969696u);
+
+    IDirect3DSurface9* now = nullptr;
+    dev->GetRenderTarget(0, &now);
+    EXPECT_EQ(now, sys3d.back_buffer);
+    if (now)
+        now->Release();
+    chain.destroy();
+    EXPECT_EQ(chain.ready, 0);
+    EXPECT_EQ(chain.t3, nullptr);
+}
+
+} // namespace
