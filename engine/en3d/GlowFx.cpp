@@ -289,8 +289,16 @@ void GlowFx::mask_pass(Camera* camera, int32_t argument, IDirect3DSurface9* mask
     const int32_t mh = mask ? mask->height : screen_height;
     camera->set_viewport(nullptr, nullptr, 0, 0, mw - 1, mh - 1);
 
+    // The planes hand the phase to the device as the blend override, and
+    // no draw of the mask takes a pixel shader.
+    const int32_t override_value = s.blend_override_value;
+    const uint32_t extra = camera->extra_flags;
+    s.blend_override_value = glow_mask;
+    camera->extra_flags |= 0x10000u;
     scene_glow_pass = glow_mask;
     camera->render(argument);
+    camera->extra_flags = extra;
+    s.blend_override_value = override_value;
 
     camera->clear_depth = clear_depth;
     camera->set_viewport(nullptr, nullptr, l, t, r, b);

@@ -27,6 +27,8 @@ protected:
         uint32_t colour_write, lighting, separate_alpha, alpha_blend;
         int32_t fog_enabled, right, bottom;
         uint8_t clear_depth;
+        int32_t blend_override;
+        uint32_t extra_flags;
     };
     static inline std::vector<Seen>* seen = nullptr;
     static inline int glowing_per_draw = 0;
@@ -53,7 +55,7 @@ protected:
             seen->push_back({scene_glow_pass, s.rs_cache[rs_colorwriteenable],
                              s.rs_cache[rs_lighting], s.rs_cache[rs_separatealphablendenable],
                              s.rs_cache[rs_alphablendenable], c->fog_enabled, c->right, c->bottom,
-                             c->clear_depth});
+                             c->clear_depth, s.blend_override_value, c->extra_flags});
         });
         camera.set_viewport(sys3d.back_buffer, nullptr, 0, 0, 639, 479);
         glow = new GlowFx;
@@ -258,6 +260,12 @@ TEST_F(GlowTest, TheMaskPassPutsItsStatesBackExactly)
         EXPECT_EQ(mask.separate_alpha, c.separate_known ? 0u : state_unknown);
         EXPECT_EQ(mask.fog_enabled, 0);
         EXPECT_EQ(mask.clear_depth, 0);
+        EXPECT_EQ(mask.blend_override, glow_mask);
+        EXPECT_EQ(mask.extra_flags & 0x10000u, 0x10000u);
+        EXPECT_EQ(draws[0].blend_override, 0);
+        EXPECT_EQ(draws[0].extra_flags & 0x10000u, 0u);
+        EXPECT_EQ(sys3d.blend_override_value, 0);
+        EXPECT_EQ(camera.extra_flags, 0u);
         EXPECT_EQ(mask.right, 639); // the mask is the back buffer's size
         EXPECT_EQ(mask.bottom, 479);
 
