@@ -2,6 +2,7 @@
 
 #include "en3d/Fog.h"
 #include "en3d/Frame.h"
+#include "en3d/GlowFx.h"
 #include "en3d/Math3D.h"
 #include "en3d/Reorder.h"
 #include "en3d/Scene.h"
@@ -126,6 +127,8 @@ void Camera::release()
     }
     delete grab; // its destructor gives back the textures, view and quad
     grab = nullptr;
+    delete glow;
+    glow = nullptr;
     grab_active = 0;
 }
 

@@ -170,7 +170,10 @@ public:
     void end_scene_states();
 
     // ---- render driver
+    // Through the camera's glow when it has one, else draw_scene.
     void draw(int32_t with_billboards);
+    // The shadowed path at shading levels 1 to 4, else render.
+    void draw_scene(int32_t with_billboards);
     HRESULT render(int32_t with_billboards);
     void render_with_shadows(int32_t with_billboards);
     void render_shadow_maps();
@@ -184,6 +187,8 @@ public:
     void draw_batched();
     void set_batching(bool on);
     bool set_glow(uint8_t on);
+    // The HDR switch: every draw of the camera carries feature flag 0x8000.
+    void set_hdr(uint8_t on) { alpha_override = on; }
     void create_screen_grab();
     void enable_screen_grab(bool on);
     void* get_screen_grab_texture() const;

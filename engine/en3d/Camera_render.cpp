@@ -5,7 +5,9 @@
 #include "en/Sysen.h"
 #include "en3d/Camera.h"
 #include "en3d/Fog.h"
+#include "en3d/GlowFx.h"
 #include "en3d/Light.h"
+#include "en3d/PShader.h"
 #include "en3d/Plane.h"
 #include "en3d/Reorder.h"
 #include "en3d/Scene.h"
@@ -47,6 +49,10 @@ void set_shader_camera(Camera* c)
 {
     if (sys3d.vshader) {
         sys3d.vshader->camera = c;
+    }
+    // The pixel-shader manager picks its shadow folder and textures by it.
+    if (sys3d.pshader) {
+        sys3d.pshader->set_camera(c);
     }
 }
 
@@ -141,6 +147,15 @@ bool Camera::light_casts_shadow(const Light* light) const
 }
 
 void Camera::draw(int32_t with_billboards)
+{
+    if (glow) {
+        glow->render(this, with_billboards);
+        return;
+    }
+    draw_scene(with_billboards);
+}
+
+void Camera::draw_scene(int32_t with_billboards)
 {
     const int level = shading_level();
     if (level >= 1 && level <= 4) {
@@ -412,10 +427,12 @@ void Camera::set_batching(bool on)
     }
 }
 
-bool Camera::set_glow(uint8_t)
+bool Camera::set_glow(uint8_t on)
 {
-    // The glow effect comes with the glow issue.
-    return false;
+    if (!glow) {
+        glow = new GlowFx;
+    }
+    return glow->set_enabled(on != 0);
 }
 
 void Camera::create_screen_grab()

@@ -2,6 +2,7 @@
 
 #include "en3d/BoneTree.h"
 #include "en3d/Camera.h"
+#include "en3d/HdrFx.h"
 #include "en3d/Scene.h"
 #include "en3d/VShader.h"
 #include "en3d/VgaBuf.h"
@@ -103,6 +104,25 @@ void SceneServices3d::bone_names_init()
 void SceneServices3d::bone_names_free()
 {
     bone_names.clear();
+}
+
+void SceneServices3d::hdr_init()
+{
+    hdr_fx.init();
+}
+
+void SceneServices3d::hdr_release()
+{
+    hdr_fx.release();
+}
+
+void SceneServices3d::hdr_setup(uint8_t option, float exposure, float threshold, float scalar)
+{
+    hdr_fx.exposure = exposure;
+    hdr_fx.set_option(option);
+    hdr_fx.bright_pass_threshold = threshold;
+    hdr_fx.gaussian_scalar = scalar;
+    hdr_fx.setup_bloom();
 }
 
 void SceneServices3d::camera_set_shadow_map_size(Camera* c, int32_t size)

@@ -1,7 +1,8 @@
 // The 3D engine's side of the scene services: the engine's default scene
 // and its main camera (made at start, bound to the screen and depth
 // buffers, released at stop), the camera's shadow switches and shadow-map
-// size, the vertex shaders' settings, and the bone names.
+// size, the vertex shaders' settings, the bone names, and the HDR chain's
+// start, stop and values.
 #pragma once
 
 #include "en/services/SceneServices_null.h"
@@ -29,6 +30,11 @@ public:
     // The bone-name table with its six fixed names, and emptied at stop.
     void bone_names_init() override;
     void bone_names_free() override;
+    // The HDR chain: set-up requested at start, everything freed at stop,
+    // and the configuration's values.
+    void hdr_init() override;
+    void hdr_release() override;
+    void hdr_setup(uint8_t option, float exposure, float threshold, float scalar) override;
 
     Scene* default_scene();
 

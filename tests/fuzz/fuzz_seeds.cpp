@@ -8,6 +8,7 @@
 #include "en/GameConfig.h"
 #include "en/GameSettings.h"
 #include "en/UserFolder.h"
+#include "d3dx9/D3DX9Shader.h"
 #include "en3d/Plane.h"
 #include "en3d/VideoConfig.h"
 #include "game/FirmBitmapBytes.h"
@@ -449,6 +450,30 @@ void texture_scripts()
 
 } // namespace
 
+// Pixel-shader files: programs with and without a constant table, from our
+// assembler.
+void pixel_shaders()
+{
+    const char* const programs[] = {
+        "ps_2_0\ndcl t0.xy\ndcl_2d s0\ntexld r0, t0, s0\nmov oC0, r0\n",
+        "ps_2_0\nconst float fExposure c0\nconst float fGaussianScalar c1\n"
+        "const bool bEnableBloom c2\nconst sampler2D scene s0\ndcl t0.xy\ndcl_2d s0\n"
+        "texld r0, t0, s0\nmul r0, r0, c0.x\nmad r0, r0, c1.x, c2.x\nmov oC0, r0\n",
+    };
+    int n = 0;
+    for (const char* text : programs) {
+        ID3DXBuffer* code = nullptr;
+        if (SUCCEEDED(D3DXAssembleShader(text, static_cast<uint32_t>(std::strlen(text)), nullptr,
+                                         nullptr, 0, &code, nullptr)) &&
+            code) {
+            write("fuzz_pshader", "program" + std::to_string(n++) + ".pso",
+                  std::string(static_cast<const char*>(code->GetBufferPointer()),
+                              code->GetBufferSize()));
+            code->Release();
+        }
+    }
+}
+
 int main(int argc, char** argv)
 {
     if (argc >= 4 && std::strcmp(argv[1], "join") == 0)
@@ -469,5 +494,6 @@ int main(int argc, char** argv)
     sounds();
     help_and_sprites();
     texture_scripts();
+    pixel_shaders();
     return 0;
 }
