@@ -105,16 +105,17 @@ void textbook_search(benchmark::State& state, std::string name, int bucket, doub
 }
 
 const bool registered = [] {
-    for (const gridmaps::MapSpec& spec : gridmaps::committed_maps())
+    for (const gridmaps::MapRecipe& recipe : gridmaps::committed_maps())
         for (int b = 0; b < 4; ++b) {
-            const std::string suffix = spec.name + "/" + gridmaps::bucket_name(b);
-            benchmark::RegisterBenchmark(("GridPath/" + suffix).c_str(), grid_search, spec.name, b)
+            const std::string suffix = recipe.name + "/" + gridmaps::bucket_name(b);
+            benchmark::RegisterBenchmark(("GridPath/" + suffix).c_str(), grid_search, recipe.name,
+                                         b)
                 ->Unit(benchmark::kMicrosecond);
-            benchmark::RegisterBenchmark(("Textbook/" + suffix).c_str(), textbook_search, spec.name,
-                                         b, 1.001)
+            benchmark::RegisterBenchmark(("Textbook/" + suffix).c_str(), textbook_search,
+                                         recipe.name, b, 1.001)
                 ->Unit(benchmark::kMicrosecond);
             benchmark::RegisterBenchmark(("TextbookUnweighted/" + suffix).c_str(), textbook_search,
-                                         spec.name, b, 1.0)
+                                         recipe.name, b, 1.0)
                 ->Unit(benchmark::kMicrosecond);
         }
     return true;

@@ -300,7 +300,7 @@ inline std::vector<Pair> read_pairs(const std::string& path)
 }
 
 // The committed set: one name per map, with how it is made.
-struct MapSpec
+struct MapRecipe
 {
     std::string name;
     Map (*make)(int size, uint32_t seed);
@@ -316,7 +316,7 @@ template <int percent> Map random_of(int s, uint32_t seed)
     return scattered(s, percent, seed);
 }
 
-inline std::vector<MapSpec> committed_maps()
+inline std::vector<MapRecipe> committed_maps()
 {
     struct Size
     {
@@ -332,15 +332,15 @@ inline std::vector<MapSpec> committed_maps()
         {128, "maze3", maze_of<3>, "random30", random_of<30>},
         {256, "maze4", maze_of<4>, "random35", random_of<35>},
     };
-    std::vector<MapSpec> specs;
+    std::vector<MapRecipe> recipes;
     for (const Size& z : sizes) {
         const std::string s = "_" + std::to_string(z.size);
-        specs.push_back({"rooms" + s, rooms, z.size});
-        specs.push_back({z.maze_name + s, z.maze, z.size});
-        specs.push_back({z.random_name + s, z.random, z.size});
-        specs.push_back({"furnished" + s, furnished, z.size});
+        recipes.push_back({"rooms" + s, rooms, z.size});
+        recipes.push_back({z.maze_name + s, z.maze, z.size});
+        recipes.push_back({z.random_name + s, z.random, z.size});
+        recipes.push_back({"furnished" + s, furnished, z.size});
     }
-    return specs;
+    return recipes;
 }
 
 } // namespace gridmaps

@@ -12,12 +12,12 @@ int main(int argc, char** argv)
     }
     const std::string folder = argv[1];
     uint32_t seed = 1;
-    for (const gridmaps::MapSpec& spec : gridmaps::committed_maps()) {
-        const gridmaps::Map map = spec.make(spec.size, seed++);
-        gridmaps::write_map(map, folder + "/" + spec.name + ".map");
+    for (const gridmaps::MapRecipe& recipe : gridmaps::committed_maps()) {
+        const gridmaps::Map map = recipe.make(recipe.size, seed++);
+        gridmaps::write_map(map, folder + "/" + recipe.name + ".map");
         gridmaps::write_pairs(gridmaps::pick_pairs(map, 1000, seed++),
-                              folder + "/" + spec.name + ".pairs");
-        std::printf("%s\n", spec.name.c_str());
+                              folder + "/" + recipe.name + ".pairs");
+        std::printf("%s\n", recipe.name.c_str());
     }
     return 0;
 }

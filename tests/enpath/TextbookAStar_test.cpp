@@ -10,16 +10,16 @@ namespace {
 // those costs.
 TEST(TextbookAStarTest, FindsTheOptimalCostsOfDijkstra)
 {
-    for (const gridmaps::MapSpec& spec : gridmaps::committed_maps()) {
-        if (spec.size > 64)
+    for (const gridmaps::MapRecipe& recipe : gridmaps::committed_maps()) {
+        if (recipe.size > 64)
             continue;
-        const gridmaps::Map map = spec.make(spec.size, 7);
+        const gridmaps::Map map = recipe.make(recipe.size, 7);
         gridmaps::TextbookAStar astar(map);
         for (const gridmaps::Pair& p : gridmaps::pick_pairs(map, 40, 11)) {
             const auto answer = astar.search(p.sx, p.sy, p.gx, p.gy, 1.0);
-            EXPECT_DOUBLE_EQ(answer.cost, p.cost) << spec.name;
+            EXPECT_DOUBLE_EQ(answer.cost, p.cost) << recipe.name;
             // The weighted one may be a little worse, never better.
-            EXPECT_GE(astar.search(p.sx, p.sy, p.gx, p.gy).cost, p.cost) << spec.name;
+            EXPECT_GE(astar.search(p.sx, p.sy, p.gx, p.gy).cost, p.cost) << recipe.name;
         }
     }
 }
