@@ -2,10 +2,12 @@
 
 #include "enfx/AnimRes.h"
 #include "enfx/ModelRes.h"
+#include "enfx/PEmiRes.h"
 #include "enfx/ResWait.h"
 #include "enfx/RowText.h"
 
 #include "ilib/ErrorHandler.h"
+#include "ilib/Misc.h"
 #include "ilib/Reslx.h"
 #include "win32/Dir.h"
 
@@ -271,8 +273,10 @@ bool AnimScr::parse_script(const char* text, size_t length, const char* where, A
     if (!p.model.empty()) {
         script.model_slot = model_res.register_model("MODEL\\", p.model.c_str(), 0);
     }
-    // The emitters' particle systems belong to the particle resource; until
-    // it exists the scripts keep only the names.
+    if (script.emitter_flag != 0)
+        for (int i = 0; i < 2; ++i)
+            if (!Misc::text_equals_nocase(script.emitters[i].name, "none"))
+                script.emitter_entries[i] = pemi_res.find(script.emitter_file(i).c_str(), true);
     return true;
 }
 

@@ -49,8 +49,9 @@ struct AnimScript
     int32_t model_anim = 0; // animation entry of the attached model, 0 none
     char attach_name[33] = {};
     char attach_letter = 0;
-    // The particle systems of the two emitters (the particle resource's).
-    void* emitter_handles[2] = {};
+    // The particle-resource entries of the two emitters, 0 for none: an
+    // entry outlives a template freed while nothing used it.
+    int32_t emitter_entries[2] = {};
     // What the emitters are looked up by: name + "_default.TXT" or name + ".TXT".
     std::string emitter_file(int i) const;
 };

@@ -58,6 +58,28 @@ protected:
     }
 };
 
+TEST_F(PEmiResTest, AnimationScriptsBindTheirEmittersByName)
+{
+    write_scripts({{"SMOKE_DEFAULT.TXT", steady}, {"FIRE.TXT", steady}});
+    start_resources();
+    AnimScript s;
+    const std::string text = "h h EmitterFlag 1 Suffix 1\n"
+                             "E1 smoke A 1 B 2 C 3 X 0 Y 0 Z 0 P 0 Q 0\n"
+                             "E2 none A 0 B 0 C 0 X 0 Y 0 Z 0 P 0 Q 0 END";
+    ASSERT_TRUE(AnimScr::parse_script(text.data(), text.size(), "a.txt", s));
+    EXPECT_EQ(s.emitter_entries[0], pemi_res.find("SMOKE_DEFAULT.TXT", false));
+    EXPECT_NE(s.emitter_entries[0], 0);
+    EXPECT_NE(pemi_res.system_of(s.emitter_entries[0]), nullptr); // compiled on binding
+    EXPECT_EQ(s.emitter_entries[1], 0);
+
+    const std::string unknown = "h h EmitterFlag 1 Suffix 0\n"
+                                "E1 ash A 1 B 2 X 0 Y 0 Z 0 P 0 Q 0\n"
+                                "E2 fire A 0 B 0 X 0 Y 0 Z 0 P 0 Q 0 END";
+    ASSERT_TRUE(AnimScr::parse_script(unknown.data(), unknown.size(), "b.txt", s));
+    EXPECT_EQ(s.emitter_entries[0], 0);
+    EXPECT_EQ(s.emitter_entries[1], pemi_res.find("fire.txt", false));
+}
+
 TEST_F(PEmiResTest, NamesAreFoundInAnyCaseWithoutChangingTheCallersText)
 {
     write_scripts({{"FIRE.TXT", steady}, {"SMOKE.TXT", steady}});
