@@ -10,6 +10,8 @@
 #include "en3d/Math3D.h"
 #include "en3d/Plane.h"
 #include "en3d/Scene.h"
+#include "en3d/Sys3D.h"
+#include "en3d/VShader.h"
 #include "ilib/ErrorHandler.h"
 
 #include <algorithm>
@@ -435,4 +437,6 @@ void LightSys::create_sky_billboards(Camera* camera)
             scene->sky_plane_2->tint = 0x00FFFFFFu | (uint32_t(colour_byte(alpha)) << 24);
     }
     make_billboard(sun, camera, sun_at, 400.0f, "sun01");
+    if (sys3d.vshader)
+        sys3d.vshader->set_scatter_params(current.scatter);
 }

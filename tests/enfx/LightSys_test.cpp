@@ -12,6 +12,8 @@
 #include "en3d/PlaneVertex.h"
 #include "en3d/Scene.h"
 #include "en3d/SceneSector.h"
+#include "en3d/Sys3D.h"
+#include "en3d/VShader.h"
 #include "ilib/ArchiveBytes.h"
 #include "ilib/Filetxt.h"
 #include "support/NullSys3D.h"
@@ -437,6 +439,13 @@ TEST_F(LightSysTest, SkyBillboardsAndTheSecondSkyPlane)
     EXPECT_NEAR(ls.sun->position.z, eye_z + 1500.0f, 1e-3f) << "sun angle 0: the sun overhead";
     EXPECT_NEAR(ls.moon->position.z, eye_z - 1500.0f, 1e-3f);
     EXPECT_EQ(scene.billboards.size(), 2u);
+    // With vertex shaders, they get the blended scattering values.
+    VShader shaders;
+    sys3d.vshader = &shaders;
+    ls.create_sky_billboards(&camera);
+    sys3d.vshader = nullptr;
+    EXPECT_FLOAT_EQ(shaders.scatter.v[14], -1.0f);
+    EXPECT_FLOAT_EQ(shaders.scatter.v[ScatterParams::sun_angle], 0.0f);
 
     struct Case
     {
