@@ -51,6 +51,30 @@ template <class T> void release_ref(T*& object)
     object = nullptr;
 }
 
+// The device's render target, depth surface and viewport, put back after
+// a pass that draws into a map.
+struct SavedTargets
+{
+    IDirect3DSurface9* target = nullptr;
+    IDirect3DSurface9* depth = nullptr;
+    D3DVIEWPORT9 viewport{};
+
+    void save(IDirect3DDevice9* dev)
+    {
+        dev->GetRenderTarget(0, &target);
+        dev->GetDepthStencilSurface(&depth);
+        dev->GetViewport(&viewport);
+    }
+    void restore(IDirect3DDevice9* dev)
+    {
+        dev->SetRenderTarget(0, target);
+        dev->SetDepthStencilSurface(depth);
+        dev->SetViewport(&viewport);
+        release_ref(target);
+        release_ref(depth);
+    }
+};
+
 // Creates the light's textures for this size and format, or drops them.
 // False when the light has no shadow texture afterwards.
 bool prepare_light_maps(Camera& m, Light& light, int32_t size)
@@ -125,12 +149,8 @@ void draw_filter(Light& light, const Camera& m)
     if (!filtered || !map) {
         return;
     }
-    IDirect3DSurface9* saved_target = nullptr;
-    IDirect3DSurface9* saved_depth = nullptr;
-    D3DVIEWPORT9 saved_viewport{};
-    dev->GetRenderTarget(0, &saved_target);
-    dev->GetDepthStencilSurface(&saved_depth);
-    dev->GetViewport(&saved_viewport);
+    SavedTargets saved;
+    saved.save(dev);
 
     IDirect3DSurface9* level = nullptr;
     filtered->GetSurfaceLevel(0, &level);
@@ -234,12 +254,8 @@ void draw_filter(Light& light, const Camera& m)
     dev->EndScene();
     Camera& main = const_cast<Camera&>(m);
     set_device_matrices(main.get_view_matrix(), main.get_projection_matrix());
-    dev->SetRenderTarget(0, saved_target);
-    dev->SetDepthStencilSurface(saved_depth);
-    dev->SetViewport(&saved_viewport);
+    saved.restore(dev);
     release_ref(level);
-    release_ref(saved_target);
-    release_ref(saved_depth);
     for (int s = 0; s < 4; ++s) {
         sys3d.set_samp_addressu(s, D3DTADDRESS_WRAP);
         sys3d.set_samp_addressv(s, D3DTADDRESS_WRAP);
@@ -306,12 +322,8 @@ void Camera::render_shadow_map(Light* light)
     light->shadow_projection = s->get_projection_matrix();
 
     IDirect3DDevice9* dev = sys3d.device;
-    IDirect3DSurface9* saved_target = nullptr;
-    IDirect3DSurface9* saved_depth = nullptr;
-    D3DVIEWPORT9 saved_viewport{};
-    dev->GetRenderTarget(0, &saved_target);
-    dev->GetDepthStencilSurface(&saved_depth);
-    dev->GetViewport(&saved_viewport);
+    SavedTargets saved;
+    saved.save(dev);
     IDirect3DSurface9* level = nullptr;
     target_texture(light->shadow_map)->GetSurfaceLevel(0, &level);
     dev->SetRenderTarget(0, level);
@@ -341,13 +353,9 @@ void Camera::render_shadow_map(Light* light)
         vs->camera = held;
     }
 
-    dev->SetRenderTarget(0, saved_target);
-    dev->SetDepthStencilSurface(saved_depth);
+    saved.restore(dev);
     set_device_matrices(get_view_matrix(), get_projection_matrix());
-    dev->SetViewport(&saved_viewport);
     release_ref(level);
-    release_ref(saved_target);
-    release_ref(saved_depth);
     light->shadow_rendered = 0;
     in_shadow_pass = 0;
     shadow_receiving = 0;
