@@ -20,6 +20,18 @@
 
 namespace {
 
+// At most eight lights a draw: a plain insertion sort.
+template <class T, class Less> void insertion_sort(T* items, int n, Less less)
+{
+    for (int i = 1; i < n; ++i) {
+        const T item = items[i];
+        int j = i;
+        for (; j > 0 && less(item, items[j - 1]); --j)
+            items[j] = items[j - 1];
+        items[j] = item;
+    }
+}
+
 D3DMATRIX identity()
 {
     D3DXMATRIX m;
@@ -344,11 +356,11 @@ void VShader::upload_lights(VShaderRecord& r)
         }
         // Equal distances keep the slot order, so the choice is stable
         // from draw to draw.
-        std::sort(points, points + np, [](const Keyed& a, const Keyed& b) {
+        insertion_sort(points, np, [](const Keyed& a, const Keyed& b) {
             return a.key < b.key || (a.key == b.key && a.slot < b.slot);
         });
         if (nd >= 2 && (dirty & stale_directional)) {
-            std::sort(directionals, directionals + nd, [](const Keyed& a, const Keyed& b) {
+            insertion_sort(directionals, nd, [](const Keyed& a, const Keyed& b) {
                 return a.key > b.key || (a.key == b.key && a.slot < b.slot);
             });
         }

@@ -327,7 +327,9 @@ void EventSequence::take_model()
 {
     // MODEL\ and the file name, found among the loaded models or loaded.
     char path[6 + name_size] = "MODEL\\";
-    std::strncat(path, model_name, name_size - 1);
+    const size_t n = strnlen(model_name, name_size - 1);
+    std::memcpy(path + 6, model_name, n);
+    path[6 + n] = 0;
     int32_t slot = model_res.find_index(path);
     if (slot < 1) {
         slot = model_res.register_model("MODEL\\", model_name, 0);

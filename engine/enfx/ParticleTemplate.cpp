@@ -18,9 +18,20 @@ using PS = ParticleScript;
 
 char last_message_text[ParticleEmitter::message_size] = "";
 
+// Copies at most n characters of text into a field of size bytes, cut to
+// fit and always ended.
+void copy_cut(char* out, size_t size, const char* text, size_t n)
+{
+    if (size == 0)
+        return;
+    const size_t len = std::min(strnlen(text, n), size - 1);
+    std::memcpy(out, text, len);
+    out[len] = 0;
+}
+
 void set_last_message(const char* text)
 {
-    std::snprintf(last_message_text, sizeof last_message_text, "%s", text);
+    copy_cut(last_message_text, sizeof last_message_text, text, sizeof last_message_text);
 }
 
 // A string token's text without its quotes (an unclosed string also loses
@@ -43,12 +54,12 @@ void unquote(const char* text, char* out, size_t size, bool trim)
         while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1])))
             --e;
     }
-    std::snprintf(out, size, "%.*s", static_cast<int>(e - b), text + b);
+    copy_cut(out, size, text + b, e - b);
 }
 
 void copy_name(char* field, size_t size, const char* name)
 {
-    std::snprintf(field, size, "%s", name ? name : "");
+    copy_cut(field, size, name ? name : "", size);
 }
 
 bool keyword_is(const EventSystemToken* t, const char* keyword)
