@@ -30,9 +30,9 @@ struct Key
 };
 // Lit and fogged meshes, other shading modes, cube maps, skinned models,
 // shadow receivers, point sprites and one fixed-function state.
-constexpr Key keys[] = {{1, 1, 0x1000}, {1, 2, 0x1000}, {1, 1, 0x1002}, {1, 1, 0x0004},
+constexpr Key keys[] = {{1, 1, 0x1000},  {1, 2, 0x1000}, {1, 1, 0x1002}, {1, 1, 0x0004},
                         {1, 14, 0x1000}, {7, 1, 0x0000}, {7, 1, 0x0002}, {1, 1, 0x4000},
-                        {4, 1, 0x0100}, {2, 1, 0x1000}, {1, 1, 0x0000}, {5, 1, 0x0001}};
+                        {4, 1, 0x0100},  {2, 1, 0x1000}, {1, 1, 0x0000}, {5, 1, 0x0001}};
 constexpr int key_count = sizeof keys / sizeof keys[0];
 
 void BM_TwelveDrawStates(benchmark::State& state)

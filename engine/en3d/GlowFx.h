@@ -67,11 +67,11 @@ public:
     Texture* mask = nullptr;
     IDirect3DSurface9* depth = nullptr;
     int32_t depth_width = 0, depth_height = 0;
-    Texture* tex_a = nullptr; // the reduced mask
-    Texture* tex_b = nullptr; // the reduced image
-    Texture* tex_c = nullptr; // the combined glow
-    Texture* tex_d = nullptr; // after the horizontal blur
-    Texture* tex_e = nullptr; // after the vertical blur
+    Texture* tex_a = nullptr;      // the reduced mask
+    Texture* tex_b = nullptr;      // the reduced image
+    Texture* tex_c = nullptr;      // the combined glow
+    Texture* tex_d = nullptr;      // after the horizontal blur
+    Texture* tex_e = nullptr;      // after the vertical blur
     uint32_t colour = 0x64FAFAFAu; // the composite quad's plane colour
     uint8_t composite_on = 0;
     // A target that could not be made: the effect draws only the camera.

@@ -75,8 +75,7 @@ public:
     static bool check_support(IDirect3D9* d3d, const D3DCAPS9& caps, D3DFORMAT format);
     static D3DFORMAT pick_filter_format(IDirect3D9* d3d, const D3DCAPS9& caps, D3DFORMAT format);
     static D3DFORMAT pick_target_format(IDirect3D9* d3d, const D3DCAPS9& caps, D3DFORMAT format);
-    static D3DFORMAT pick_luminance_format(IDirect3D9* d3d, const D3DCAPS9& caps,
-                                           D3DFORMAT format);
+    static D3DFORMAT pick_luminance_format(IDirect3D9* d3d, const D3DCAPS9& caps, D3DFORMAT format);
     static float gauss(float x, float mean, float deviation);
 
     void init();
@@ -103,8 +102,8 @@ public:
 private:
     void setup();
     // One quad pass into a texture's level 0 (or the given surface).
-    void draw_pass(int32_t number, IDirect3DSurface9* target, int32_t w, int32_t h,
-                   uint32_t blend, uint32_t shading, uint32_t filter_group, Texture* slot0,
+    void draw_pass(int32_t number, IDirect3DSurface9* target, int32_t w, int32_t h, uint32_t blend,
+                   uint32_t shading, uint32_t filter_group, Texture* slot0,
                    Texture* slot1 = nullptr, Texture* slot2 = nullptr);
     void release_textures();
 };

@@ -95,8 +95,8 @@ struct PShaderEntry
 {
     int32_t identity; // the entry's index in the manager's table
     IDirect3DPixelShader9* shader;
-    int32_t mode = 0;     // shading mode after the remapping
-    int32_t category = 0; // 1..18
+    int32_t mode = 0;                        // shading mode after the remapping
+    int32_t category = 0;                    // 1..18
     ID3DXConstantTable* constants = nullptr; // none for HDR shaders
     ShaderParams* params = nullptr;          // HDR shaders only
 };

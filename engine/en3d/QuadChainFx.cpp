@@ -156,8 +156,7 @@ void QuadChainFx::draw()
     dev->SetDepthStencilSurface(depth);
 
     const VShader* vs = sys3d.vshader;
-    const uint32_t colour =
-        overlay_colour(vs ? &vs->scatter.v[sun_colour] : nullptr);
+    const uint32_t colour = overlay_colour(vs ? &vs->scatter.v[sun_colour] : nullptr);
     Ui2dServices& ui = ui2d_services();
     const int16_t w = static_cast<int16_t>(ui.view_width() - 1);
     const int16_t h = static_cast<int16_t>(ui.view_height() - 1);

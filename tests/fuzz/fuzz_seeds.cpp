@@ -4,11 +4,11 @@
 //   fuzz_seeds join OUT A..  files laid one after the other as fuzz::split cuts them
 // The archives, sets, text resources and cursor files come from pakkor and
 // mkpack (tools/fuzz.sh).
+#include "d3dx9/D3DX9Shader.h"
 #include "en/GameClock.h"
 #include "en/GameConfig.h"
 #include "en/GameSettings.h"
 #include "en/UserFolder.h"
-#include "d3dx9/D3DX9Shader.h"
 #include "en3d/Plane.h"
 #include "en3d/VideoConfig.h"
 #include "game/FirmBitmapBytes.h"
