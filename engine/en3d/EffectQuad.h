@@ -11,7 +11,7 @@ class Actor;
 class ActorDef;
 class Camera;
 class Plane;
-class PlaneMaterial;
+struct PlaneMaterial;
 class Texture;
 
 struct EffectQuad
