@@ -887,7 +887,7 @@ void PShader::set_receiver_params(const PShaderEntry& e, bool tint)
     if (!camera->is_ready() || !camera->scene) {
         return;
     }
-    auto bind = [&s](int stage, Texture* t) {
+    auto bind = [&](int stage, Texture* t) {
         IDirect3DBaseTexture9* base = t ? t->base : nullptr;
         if (s.stage_texture[stage] != base) {
             s.stage_texture[stage] = base;

@@ -70,5 +70,5 @@ private:
     int16_t width_ = 0;
     int16_t height_ = 0;
     uint8_t created_ = 0;
-    int16_t spare_ = -1;
+    [[maybe_unused]] int16_t spare_ = -1;
 };

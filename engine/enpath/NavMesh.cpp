@@ -20,7 +20,6 @@ namespace {
 
 constexpr int32_t header_bytes = 128;
 constexpr int32_t big_block = 2048;
-constexpr int32_t small_block = 128;
 
 // Reads a member without passing its end: every read is checked against
 // the bytes left, and the first short one spoils the whole read.
