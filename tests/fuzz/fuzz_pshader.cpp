@@ -8,10 +8,13 @@
 #include "en3d/Sys3D.h"
 #include "support/NullSys3D.h"
 
+#include <filesystem>
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::set_up();
     static NullSys3D* env = [] {
+        std::filesystem::create_directories(fuzz::root_dir() + "/SHADER");
         NullSys3D::Options o;
         o.adjust_caps = [](D3DCAPS9& caps) { caps.PixelShaderVersion = 0xFFFF0200u; };
         return new NullSys3D(o);
