@@ -9,6 +9,7 @@
 #include "en3d/Color.h"
 #include "en3d/Light.h"
 #include "en3d/PlaneVertex.h"
+#include "en3d/SavedTargets.h"
 #include "en3d/Scene.h"
 #include "en3d/Sys3D.h"
 #include "en3d/Texture.h"
@@ -50,30 +51,6 @@ template <class T> void release_ref(T*& object)
     }
     object = nullptr;
 }
-
-// The device's render target, depth surface and viewport, put back after
-// a pass that draws into a map.
-struct SavedTargets
-{
-    IDirect3DSurface9* target = nullptr;
-    IDirect3DSurface9* depth = nullptr;
-    D3DVIEWPORT9 viewport{};
-
-    void save(IDirect3DDevice9* dev)
-    {
-        dev->GetRenderTarget(0, &target);
-        dev->GetDepthStencilSurface(&depth);
-        dev->GetViewport(&viewport);
-    }
-    void restore(IDirect3DDevice9* dev)
-    {
-        dev->SetRenderTarget(0, target);
-        dev->SetDepthStencilSurface(depth);
-        dev->SetViewport(&viewport);
-        release_ref(target);
-        release_ref(depth);
-    }
-};
 
 // Creates the light's textures for this size and format, or drops them.
 // False when the light has no shadow texture afterwards.

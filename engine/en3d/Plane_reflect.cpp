@@ -5,6 +5,7 @@
 // mirror. Every way out leaves the device's targets, viewport and
 // transforms as they were, and gives back every surface reference taken.
 #include "en3d/Plane.h"
+#include "en3d/SavedTargets.h"
 
 #include "d3dx9/D3DX9Math.h"
 #include "en3d/Camera.h"
@@ -117,32 +118,6 @@ Camera* mirror_camera(Camera* main, const D3DXMATRIX& reflection, float yaw, flo
     mirrored->update_matrices();
     return mirrored;
 }
-
-// The device's targets and viewport, saved and put back.
-struct SavedTargets
-{
-    IDirect3DSurface9* target = nullptr;
-    IDirect3DSurface9* depth = nullptr;
-    D3DVIEWPORT9 viewport{};
-
-    void save(IDirect3DDevice9* dev)
-    {
-        dev->GetRenderTarget(0, &target);
-        dev->GetDepthStencilSurface(&depth);
-        dev->GetViewport(&viewport);
-    }
-    // A new render target resets the viewport: the viewport goes back last.
-    void restore(IDirect3DDevice9* dev)
-    {
-        if (target) {
-            dev->SetRenderTarget(0, target);
-        }
-        dev->SetDepthStencilSurface(depth);
-        dev->SetViewport(&viewport);
-        release_com(target);
-        release_com(depth);
-    }
-};
 
 } // namespace
 
