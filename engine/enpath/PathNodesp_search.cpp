@@ -83,6 +83,64 @@ template <bool flee> void propagate(PathNode* root)
     }
 }
 
+// The node of the closed chain, then the open one, with the least value; a
+// later node wins only with a strictly smaller one.
+template <class Value> PathNode* least_of(PathNode* closed, PathNode* open, Value&& value)
+{
+    PathNode* best = nullptr;
+    int64_t best_value = 0;
+    for (PathNode* chain : {closed, open})
+        for (PathNode* n = chain; n; n = n->search.next) {
+            const int64_t v = value(n);
+            if (!best || v < best_value) {
+                best = n;
+                best_value = v;
+            }
+        }
+    return best;
+}
+
+// Reaches the neighbours of t: a node met again is improved when its key
+// gets better, a new one enters with h_of's estimate. The flee search
+// orders by g - h, the others by g + h.
+template <bool flee, class Estimate>
+void expand(const PathNodesp& graph, PathNode* t, int32_t id, float r, OpenList& open,
+            Estimate&& h_of)
+{
+    auto f_of = [](int32_t g, int32_t h) { return flee ? g - h : g + h; };
+    for (int16_t i = 0; i < t->link_count; ++i) {
+        PathNode* v = t->neighbours[i];
+        const PathLink* l = t->links[i];
+        if (v == t->search.parent || v->radius < r || l->width < r || !graph.node_set_enabled(*v))
+            continue;
+        const int32_t step = ground_distance_int(v->position, t->position);
+        if (v->search.search_id == id) {
+            const int32_t g = t->search.g + step;
+            const int32_t f = f_of(g, v->search.h);
+            const int16_t highest = std::max(v->search.level, t->search.highest_level);
+            if (compare_search_keys(f, highest, v->search.f, v->search.highest_level) < 0) {
+                v->set_parent(t);
+                v->search.g = g;
+                v->search.f = f;
+                v->search.highest_level = highest;
+                if (!v->search.closed) {
+                    open.remove(v);
+                    open.insert(v);
+                }
+                if (v->search.child_count > 0)
+                    propagate<flee>(v);
+            }
+        } else {
+            v->begin_search(id, t);
+            v->search.g = t->search.g + step;
+            v->search.h = h_of(v);
+            v->search.f = f_of(v->search.g, v->search.h);
+            v->search.highest_level = std::max(v->search.level, t->search.highest_level);
+            open.insert(v);
+        }
+    }
+}
+
 } // namespace
 
 int32_t ground_distance_int(const D3DVECTOR& a, const D3DVECTOR& b)
@@ -192,53 +250,18 @@ int PathNodesp::search(PathNode* start, PathNode* goal, int32_t id, PathNodeList
             fill_path(list, start, goal);
             return 1;
         }
-        for (int16_t i = 0; i < t->link_count; ++i) {
-            PathNode* v = t->neighbours[i];
-            const PathLink* l = t->links[i];
-            if (v == t->search.parent || v->radius < r || l->width < r || !node_set_enabled(*v))
-                continue;
-            const int32_t step = ground_distance_int(v->position, t->position);
-            if (v->search.search_id == id) {
-                const int32_t g = t->search.g + step;
-                const int32_t f = g + v->search.h;
-                const int16_t highest = std::max(v->search.level, t->search.highest_level);
-                if (compare_search_keys(f, highest, v->search.f, v->search.highest_level) < 0) {
-                    v->set_parent(t);
-                    v->search.g = g;
-                    v->search.f = f;
-                    v->search.highest_level = highest;
-                    if (!v->search.closed) {
-                        open.remove(v);
-                        open.insert(v);
-                    }
-                    if (v->search.child_count > 0)
-                        v->propagate_costs();
-                }
-            } else {
-                v->begin_search(id, t);
-                v->search.g = t->search.g + step;
-                v->search.h = ground_distance_int(goal->position, v->position);
-                v->search.f = v->search.g + v->search.h;
-                v->search.highest_level = std::max(v->search.level, t->search.highest_level);
-                open.insert(v);
-            }
-        }
+        expand<false>(*this, t, id, r, open, [&](const PathNode* v) {
+            return ground_distance_int(goal->position, v->position);
+        });
         t->search.closed = 1;
         t->search.next = closed;
         closed = t;
     }
 
     // Not reached: head for the node nearest the goal, by h + g / 16.
-    PathNode* best = nullptr;
-    int64_t best_value = 0;
-    for (PathNode* chain : {closed, open.head})
-        for (PathNode* n = chain; n; n = n->search.next) {
-            const int64_t value = static_cast<int64_t>(n->search.h) + n->search.g / 16;
-            if (!best || value < best_value) {
-                best = n;
-                best_value = value;
-            }
-        }
+    PathNode* best = least_of(closed, open.head, [](const PathNode* n) {
+        return static_cast<int64_t>(n->search.h) + n->search.g / 16;
+    });
     if (best && best->search.parent)
         fill_path(list, start, best);
     else
@@ -340,53 +363,15 @@ int PathNodesp::find_flee_point(const D3DVECTOR& position, const D3DVECTOR& thre
             out = t->position;
             return 2;
         }
-        for (int16_t i = 0; i < t->link_count; ++i) {
-            PathNode* v = t->neighbours[i];
-            const PathLink* l = t->links[i];
-            if (v == t->search.parent || v->radius < r || l->width < r || !node_set_enabled(*v))
-                continue;
-            const int32_t step = ground_distance_int(v->position, t->position);
-            if (v->search.search_id == id) {
-                const int32_t g = t->search.g + step;
-                const int32_t f = g - v->search.h;
-                const int16_t highest = std::max(v->search.level, t->search.highest_level);
-                if (compare_search_keys(f, highest, v->search.f, v->search.highest_level) < 0) {
-                    v->set_parent(t);
-                    v->search.g = g;
-                    v->search.f = f;
-                    v->search.highest_level = highest;
-                    if (!v->search.closed) {
-                        open.remove(v);
-                        open.insert(v);
-                    }
-                    if (v->search.child_count > 0)
-                        v->propagate_flee_costs();
-                }
-            } else {
-                v->begin_search(id, t);
-                v->search.g = t->search.g + step;
-                v->search.h = flee_h(v);
-                v->search.f = v->search.g - v->search.h;
-                v->search.highest_level = std::max(v->search.level, t->search.highest_level);
-                open.insert(v);
-            }
-        }
+        expand<true>(*this, t, id, r, open, flee_h);
         t->search.closed = 1;
         t->search.next = closed;
         closed = t;
     }
 
-    PathNode* best = nullptr;
-    int64_t best_value = 0;
-    for (PathNode* chain : {closed, open.head})
-        for (PathNode* n = chain; n; n = n->search.next) {
-            const int64_t value =
-                n->search.g / 16 - static_cast<int64_t>(ground_distance_int(threat, n->position));
-            if (!best || value < best_value) {
-                best = n;
-                best_value = value;
-            }
-        }
+    PathNode* best = least_of(closed, open.head, [&](const PathNode* n) {
+        return n->search.g / 16 - static_cast<int64_t>(ground_distance_int(threat, n->position));
+    });
     out = best ? best->position : start->position;
     return 1;
 }
