@@ -207,10 +207,7 @@ GridPathCell* GridPath::cell_at(int32_t x, int32_t y)
 
 void GridPath::clip_box(int32_t x, int32_t y, int32_t r, GridCell& lo, GridCell& hi) const
 {
-    lo.x = static_cast<int16_t>(std::max(0, x - r));
-    lo.y = static_cast<int16_t>(std::max(0, y - r));
-    hi.x = static_cast<int16_t>(std::min(width_ - 1, x + r));
-    hi.y = static_cast<int16_t>(std::min(height_ - 1, y + r));
+    clip_box_to(width_, height_, x, y, r, lo, hi);
 }
 
 bool GridPath::square_free(int32_t x, int32_t y, int32_t h) const

@@ -276,6 +276,16 @@ private:
     Floor* floor_ = nullptr;
 };
 
+// The square of half-size r around (x, y), clipped to a grid of w × h cells.
+inline void clip_box_to(int32_t w, int32_t h, int32_t x, int32_t y, int32_t r, GridCell& lo,
+                        GridCell& hi)
+{
+    lo.x = static_cast<int16_t>(x - r < 0 ? 0 : x - r);
+    lo.y = static_cast<int16_t>(y - r < 0 ? 0 : y - r);
+    hi.x = static_cast<int16_t>(x + r > w - 1 ? w - 1 : x + r);
+    hi.y = static_cast<int16_t>(y + r > h - 1 ? h - 1 : y + r);
+}
+
 // The ring order of a nearest-free-cell search, shared by both grids: the
 // first cell around `at` (rings 0 to max_ring) for which free_at holds.
 template <class FreeAt> GridCell nearest_in_rings(GridCell at, int32_t max_ring, FreeAt&& free_at)
