@@ -20,8 +20,15 @@ cmake --build build/test
 # CI also builds the fuzz targets and runs each for a few seconds; the tests
 # still run when one of them failed, and the script then ends non-zero.
 fuzz_rc=0
+fuzz_log=build/fuzz-run.log
 if [ -n "${CI:-}" ]; then
-  FUZZ_PARALLEL=4 bash tools/fuzz.sh 3 || fuzz_rc=$?
+  mkdir -p build
+  FUZZ_PARALLEL=4 bash tools/fuzz.sh 3 2>&1 | tee "$fuzz_log" || fuzz_rc=$?
 fi
 ctest --test-dir build/test --output-on-failure -j "$(nproc)" --timeout 300
+# The fuzz run's faults again, so that they stand at the end of a long log.
+if [ "$fuzz_rc" -ne 0 ]; then
+  echo "test: the fuzz run failed (exit $fuzz_rc); its faults:" >&2
+  grep -a -A14 'FAILED\|ERROR:\|error:\|Error [0-9]' "$fuzz_log" | tail -60 >&2 || tail -40 "$fuzz_log" >&2
+fi
 exit "$fuzz_rc"
