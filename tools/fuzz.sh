@@ -222,19 +222,25 @@ run_one() {
   fi
 }
 
-failed=0
+# Each target leaves its result in a file: the count does not hang on what
+# "wait -n" reports, which only paces the runs.
+rm -f "$logs"/*.rc
 running=0
 for name in "${targets[@]}"; do
-  run_one "$name" &
+  (run_one "$name" && echo 0 >"$logs/$name.rc" || echo 1 >"$logs/$name.rc") &
   running=$((running + 1))
   if [ "$running" -ge "$parallel" ]; then
-    wait -n || failed=$((failed + 1))
+    wait -n || true
     running=$((running - 1))
   fi
 done
-while [ "$running" -gt 0 ]; do
-  wait -n || failed=$((failed + 1))
-  running=$((running - 1))
+wait
+failed=0
+for name in "${targets[@]}"; do
+  if [ "$(cat "$logs/$name.rc" 2>/dev/null)" != 0 ]; then
+    failed=$((failed + 1))
+    echo "fuzz: $name gave no clean result"
+  fi
 done
 echo "fuzz: ${#targets[@]} targets for ${seconds}s each, $failed with a fault"
 [ "$failed" -eq 0 ]
