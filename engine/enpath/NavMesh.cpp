@@ -334,8 +334,8 @@ bool NavMesh::read(Filemem& in)
         }
     }
 
-    // A triangle record is at least its 40 bytes of fields and 3 corners.
-    const int32_t t = r.count(4 * (10 + 3));
+    // A triangle record is at least its 36 bytes of fields and 3 corners.
+    const int32_t t = r.count(4 * (9 + 3));
     if (!r.ok())
         return false;
     if (t > 0) {
