@@ -482,17 +482,28 @@ int NavMesh::segment_exit(int32_t& neighbour, int32_t& exit_x, int32_t& exit_y, 
     if (!t)
         return 2;
     float t_enter = no_distance, t_exit = -no_distance;
-    const IntVec2 s0{x0, y0}, s1{x1, y1};
-    const int64_t mx = static_cast<int64_t>(x1) - x0, my = static_cast<int64_t>(y1) - y0;
+    // The crossing of the segment's line with each edge, as segment_intersect_int
+    // gives it, in 128 bits: a member's corners and a far position may lie
+    // more than 32 bits apart, and products of such differences overflow 64.
+    using Wide = __int128;
+    const Wide mx = Wide(x1) - x0, my = Wide(y1) - y0;
     for (int32_t i = 0; i < t->corner_count; ++i) {
         const NavPoint* a = t->corners[i];
         const NavPoint* b = t->corners[(i + 1) % t->corner_count];
-        int64_t p = 0, q = 0, r = 0;
-        if (!segment_intersect_int(s0, s1, {a->x, a->y}, {b->x, b->y}, p, q, r) || r < 0 || r > p)
+        const Wide ex = Wide(b->x) - a->x, ey = Wide(b->y) - a->y;
+        const Wide ax = Wide(a->x) - x0, ay = Wide(a->y) - y0;
+        Wide p = my * ex - mx * ey;
+        Wide q = ay * ex - ax * ey;
+        Wide r = mx * ay - my * ax;
+        if (p < 0) {
+            p = -p;
+            q = -q;
+            r = -r;
+        }
+        if (p == 0 || r < 0 || r > p)
             continue;
-        const float at = static_cast<float>(static_cast<double>(q) / static_cast<double>(p));
-        const int64_t side =
-            mx * (static_cast<int64_t>(b->y) - a->y) - my * (static_cast<int64_t>(b->x) - a->x);
+        const auto at = static_cast<float>(static_cast<double>(q) / static_cast<double>(p));
+        const Wide side = mx * ey - my * ex;
         if (side < 0) {
             t_enter = at;
         } else {
@@ -507,9 +518,14 @@ int NavMesh::segment_exit(int32_t& neighbour, int32_t& exit_x, int32_t& exit_y, 
         return 2;
     if (t_exit > 1.0f)
         return 0;
-    const IntVec2 exit = vec2_add(s0, vec2_scale(vec2_sub(s1, s0), t_exit));
-    exit_x = exit.x;
-    exit_y = exit.y;
+    // (x0, y0) plus the move scaled by t_exit, each product truncated.
+    auto along = [t_exit](int32_t from, int32_t to) {
+        const float d = static_cast<float>(static_cast<int64_t>(to) - from);
+        return clamp_to_int(static_cast<double>(from) +
+                            static_cast<double>(clamp_to_int(static_cast<double>(d * t_exit))));
+    };
+    exit_x = along(x0, x1);
+    exit_y = along(y0, y1);
     return 1;
 }
 
@@ -532,8 +548,8 @@ int NavMesh::segment_exit_3d(int32_t& neighbour, D3DVECTOR& exit, int32_t number
             r < 0.0f || r > p)
             continue;
         const float at = q / p;
-        const float side =
-            mx * static_cast<float>(b->y - a->y) - my * static_cast<float>(b->x - a->x);
+        const float side = mx * static_cast<float>(static_cast<int64_t>(b->y) - a->y) -
+                           my * static_cast<float>(static_cast<int64_t>(b->x) - a->x);
         if (side < 0.0f) {
             t_enter = std::min(t_enter, at);
         } else if (!left_once || at > t_exit) {
