@@ -186,9 +186,9 @@ public:
                               int32_t wanted, float& best);
 
     // Unit placement over a slot table (world coordinates; usually the
-    // global one, navmesh_slots::table()). 1 when a mover
-    // at start on the given triangle can stand at the target; then mesh and
-    // triangle are those at the target. 0 keeps them.
+    // global one, navmesh_slots::table()). 1 when a mover at start on the
+    // given triangle can stand at the target; then mesh and triangle are
+    // those at the target. 0 keeps them.
     static int locate_nearest(const NavMeshSlot* slots, int32_t count, NavMesh*& mesh,
                               int32_t& number, int16_t selector, const D3DVECTOR& start,
                               const D3DVECTOR& target, float radius);

@@ -70,7 +70,6 @@ public:
     StampedWalk(const StampedWalk&) = delete;
     StampedWalk& operator=(const StampedWalk&) = delete;
 
-    int32_t stamp() const { return stamp_; }
     bool seen(const NavTriangle* t) const { return t->visit_stamp == stamp_; }
     void mark(NavTriangle* t)
     {
@@ -223,8 +222,9 @@ bool NavTriangle::contains(float x, float y, float radius, uint8_t include_block
 {
     if (!include_blocked && is_blocked(this))
         return false;
-    if (x < static_cast<float>(box[0]) || x > static_cast<float>(box[3]) ||
-        y < static_cast<float>(box[1]) || y > static_cast<float>(box[4]))
+    // Written so that a position that is not a number lies outside.
+    if (!(x >= static_cast<float>(box[0]) && x <= static_cast<float>(box[3]) &&
+          y >= static_cast<float>(box[1]) && y <= static_cast<float>(box[4])))
         return false;
     for (int32_t i = 0; i < corner_count; ++i) {
         const NavPoint* a = corners[i];
@@ -243,7 +243,7 @@ bool NavTriangle::contains(float x, float y, float radius, uint8_t include_block
 
 bool NavTriangle::clearance_ok(float x, float y, int32_t stamp, float radius)
 {
-    if (visit_stamp == stamp)
+    if (stamp != 0 && visit_stamp == stamp)
         return true;
     StampedWalk walk(this);
     int32_t edge = 0;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -56,6 +57,7 @@ TEST_F(NavMeshQueryTest, TriangleAtTakesTheLastCollectedOpenTriangle)
         {"on a corner", 100, 0, 1},
         {"outside the boxes", 150, 50, 0},
         {"inside the box, outside both", -0.5f, 50, 0},
+        {"not a number", std::nanf(""), 50, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(mesh.triangle_at(c.x, c.y, 0), c.want) << c.what;
