@@ -96,6 +96,12 @@ bool grid_size_ok(int32_t points_across, int32_t points_down)
     return points_across >= 2 && points_down >= 2 && points_across <= 32767 && points_down <= 32767;
 }
 
+// Corner differences of a member's coordinates may not fit 32 bits.
+float diff(int32_t a, int32_t b)
+{
+    return static_cast<float>(static_cast<int64_t>(a) - b);
+}
+
 void put32(std::vector<uint8_t>& out, int32_t v)
 {
     const uint32_t u = static_cast<uint32_t>(v);
@@ -187,19 +193,17 @@ float NavTriangle::height_at(float x, float y) const
     const NavPoint* p1 = corners[0];
     const NavPoint* p2 = corners[1];
     const NavPoint* p3 = corners[2];
-    const float e0x = static_cast<float>(p1->x - p2->x), e0y = static_cast<float>(p1->y - p2->y);
-    const float e2x = static_cast<float>(p3->x - p2->x), e2y = static_cast<float>(p3->y - p2->y);
+    const float e0x = diff(p1->x, p2->x), e0y = diff(p1->y, p2->y);
+    const float e2x = diff(p3->x, p2->x), e2y = diff(p3->y, p2->y);
     const float dx = x - static_cast<float>(p2->x), dy = y - static_cast<float>(p2->y);
     const float det = e0x * e2y - e0y * e2x;
     if (det != 0) {
         const float s = dx * e2y - dy * e2x;
         const float t = e0x * dy - dx * e0y;
-        return (s * static_cast<float>(p1->z - p2->z) + t * static_cast<float>(p3->z - p2->z)) /
-                   det +
-               static_cast<float>(p2->z);
+        return (s * diff(p1->z, p2->z) + t * diff(p3->z, p2->z)) / det + static_cast<float>(p2->z);
     }
     if (e0x != 0 || e0y != 0)
-        return static_cast<float>(p1->z - p2->z) * (dx * e0x + dy * e0y) / (e0x * e0x + e0y * e0y) +
+        return diff(p1->z, p2->z) * (dx * e0x + dy * e0y) / (e0x * e0x + e0y * e0y) +
                static_cast<float>(p2->z);
     return static_cast<float>(p2->z);
 }
@@ -334,8 +338,8 @@ bool NavMesh::read(Filemem& in)
         }
     }
 
-    // A triangle record is at least its 40 bytes of fields and 3 corners.
-    const int32_t t = r.count(4 * (10 + 3));
+    // A triangle record is at least its 36 bytes of fields and 3 corners.
+    const int32_t t = r.count(4 * (9 + 3));
     if (!r.ok())
         return false;
     if (t > 0) {
@@ -387,12 +391,13 @@ bool NavMesh::read(Filemem& in)
     cell_height = r.i32();
     if (!r.ok() || !grid_size_ok(across, down) || cell_width <= 0 || cell_height <= 0)
         return false;
+    const int64_t values = static_cast<int64_t>(across) * down;
+    // The heights must be there before a grid of their size is made.
+    if ((mode == 1 || mode == 2) && !r.need(values * (mode == 1 ? 4 : 2)))
+        return false;
     grid = new Plasma;
     grid->create(static_cast<int16_t>(across - 1), static_cast<int16_t>(down - 1), 0);
-    const int64_t values = static_cast<int64_t>(across) * down;
     if (mode == 1 || mode == 2) {
-        if (!r.need(values * (mode == 1 ? 4 : 2)))
-            return false;
         for (int32_t y = 0; y < down; ++y)
             for (int32_t x = 0; x < across; ++x)
                 grid->set(static_cast<int16_t>(x), static_cast<int16_t>(y),

@@ -1,5 +1,6 @@
 #include "enpath/NavMesh.h"
 
+#include "PfdWriter.h"
 #include "ilib/Filemem.h"
 #include "ilib/Plasma.h"
 #include "support/Bytes.h"
@@ -13,51 +14,6 @@
 #include <vector>
 
 namespace {
-
-// A ".pfd" member written value by value from the format's table.
-class Pfd
-{
-public:
-    Pfd& i32(int32_t v)
-    {
-        for (int i = 0; i < 4; ++i)
-            bytes_ += static_cast<char>(static_cast<uint32_t>(v) >> (8 * i));
-        return *this;
-    }
-    Pfd& i16(int16_t v)
-    {
-        bytes_ += static_cast<char>(v & 0xFF);
-        bytes_ += static_cast<char>((v >> 8) & 0xFF);
-        return *this;
-    }
-    Pfd& headers(int32_t n)
-    {
-        i32(n);
-        bytes_ += std::string(static_cast<size_t>(n) * 128, 'h');
-        return *this;
-    }
-    Pfd& points(std::vector<std::array<int32_t, 3>> pts)
-    {
-        i32(static_cast<int32_t>(pts.size()));
-        for (auto& p : pts)
-            i32(p[0]).i32(p[1]).i32(p[2]);
-        return *this;
-    }
-    Pfd& triangle(int32_t kind, std::vector<int32_t> corners)
-    {
-        i32(kind);
-        for (int i = 0; i < 7; ++i)
-            i32(0);
-        i32(static_cast<int32_t>(corners.size()));
-        for (int32_t c : corners)
-            i32(c);
-        return *this;
-    }
-    const std::string& str() const { return bytes_; }
-
-private:
-    std::string bytes_;
-};
 
 // Two plane triangles over a 100-unit square rising to 10 along y, linked
 // both ways across their shared edge.
@@ -76,13 +32,6 @@ Pfd two_triangles(int32_t headers = 0, int32_t back_edge = 1)
         .i32(back_edge)
         .i32(0);
     return m;
-}
-
-int load(NavMesh& mesh, const std::string& bytes)
-{
-    Filemem in;
-    in.attach_memory(bytes.data(), static_cast<int32_t>(bytes.size()), 0, 0);
-    return mesh.load(in);
 }
 
 TEST(NavMeshTest, TheEmptyMemberAndTwoLinkedTriangles)
@@ -289,6 +238,26 @@ TEST(NavMeshTest, RegionsAreSplitByBlockedTriangles)
     mesh.triangle(2)->block_state = NavTriangle::blocked_with_clearance;
     mesh.label_regions();
     EXPECT_EQ(mesh.triangle(1)->region, 0);
+}
+
+} // namespace
+
+namespace {
+
+// Triangle records take 48 bytes with three corners: a member of unlinked
+// triangles without a grid has no more than that per triangle.
+TEST(NavMeshTest, UnlinkedTrianglesWithoutAGridLoad)
+{
+    Pfd m;
+    m.headers(0).points({{0, 0, 0}, {100, 0, 0}, {0, 100, 0}}).i32(8);
+    for (int i = 0; i < 8; ++i)
+        m.triangle(1, {1, 2, 3});
+    m.i32(0).i32(0);
+    NavMesh mesh;
+    ASSERT_EQ(load(mesh, m.str()), 1);
+    EXPECT_EQ(mesh.triangle_count(), 8);
+    NavMesh cut;
+    EXPECT_EQ(load(cut, m.str().substr(0, m.str().size() - 1)), 0);
 }
 
 } // namespace
