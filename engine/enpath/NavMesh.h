@@ -13,6 +13,7 @@ class BlockArray;
 class Dynarr;
 class Filemem;
 class NavMesh;
+class PathPointList;
 class Plasma;
 
 struct NavPoint
@@ -133,4 +134,58 @@ public:
 private:
     bool read(Filemem& in);
     void free_grids();
+
+public:
+    // Search and building.
+
+    // The route from start to goal over the triangles, smoothed for a mover
+    // of the radius: 1 when the goal's triangle was reached within the
+    // budget; otherwise 0 with a route toward the best triangle reached.
+    int find_path(float sx, float sy, float sz, float gx, float gy, float gz, PathPointList& list,
+                  float radius, int32_t start_triangle, int32_t budget, float lane_offset,
+                  float lane_width, float unused);
+    int search(NavTriangle* start, float sx, float sy, float gx, float gy, int32_t id,
+               PathPointList& list, float radius, int32_t budget, int32_t weight);
+    int32_t next_search_id();
+
+    // Messages of the builder: a printf-style format with int arguments.
+    using BuildLog = void (*)(const char* format, ...);
+    // Fills the closed chains of the path lines (secondary lines when the
+    // selector is not 0) and the outlines with triangles: 1, or 0 after an
+    // error message.
+    int build(int selector, BuildLog log);
+    void link_new_triangles(int32_t n);
+    int merge_convex(bool coplanar_only);
+
+    int32_t add_point(int32_t x, int32_t y, int32_t z);
+    int32_t find_point(int32_t x, int32_t y, int32_t radius) const;
+    int32_t point_position(const NavPoint* point) const;
+    int get_point(int32_t position, int32_t& x, int32_t& y, int32_t& z) const;
+    void set_point(int32_t position, int32_t x, int32_t y, int32_t z);
+    int point_is_free(int32_t position) const;
+    void remove_point(int32_t position);
+    // Lines by kind: path, assist, secondary.
+    enum LineKind
+    {
+        path_kind,
+        assist_kind,
+        secondary_kind
+    };
+    int32_t add_line(LineKind kind, int32_t from, int32_t to);
+    int32_t line_count(LineKind kind) const;
+    void remove_line(LineKind kind, int32_t position);
+    int line_points(LineKind kind, int32_t position, int32_t& from, int32_t& to) const;
+    void reverse_line(LineKind kind, int32_t position);
+    int32_t add_path_line(int32_t from, int32_t to) { return add_line(path_kind, from, to); }
+    int32_t add_assist_line(int32_t from, int32_t to) { return add_line(assist_kind, from, to); }
+    int32_t add_secondary_line(int32_t from, int32_t to)
+    {
+        return add_line(secondary_kind, from, to);
+    }
+    int32_t add_outline();
+    int32_t add_outline_corner(int32_t position, int32_t x, int32_t y, int32_t z);
+    int32_t outline_count() const;
+    int32_t outline_corner_count(int32_t position) const;
+    int outline_corner(int32_t position, int32_t i, int32_t& x, int32_t& y, int32_t& z) const;
+    void remove_outline(int32_t position);
 };
