@@ -6,6 +6,7 @@
 #pragma once
 
 #include "d3d9/D3D9Types.h"
+#include "enpath/MeshGeometry.h"
 
 #include <cstdint>
 
@@ -15,6 +16,7 @@ class Filemem;
 class NavMesh;
 class PathPointList;
 class Plasma;
+struct NavMeshSlot;
 
 struct NavPoint
 {
@@ -83,6 +85,39 @@ struct NavTriangle
     NavTriangle* neighbour(int32_t i) const;
     int32_t edge_to(const NavTriangle* t) const;
     int link(int32_t i, NavTriangle* t, int32_t j);
+
+    // True when (x, y) lies in the triangle and a disc of the radius around it
+    // stays on walkable ground; blocked triangles hold nothing unless included.
+    bool contains(float x, float y, float radius, uint8_t include_blocked) const;
+    // The disc test beyond the first triangle; stamps mark triangles already passed.
+    bool clearance_ok(float x, float y, int32_t stamp, float radius);
+    // Smallest squared distance to an edge; 1e10 without corners.
+    float edge_distance_sq(float x, float y) const;
+    // 1 when the disc around (x, y) is clear; 0 with the wall that blocks it,
+    // turned away from (x0, y0).
+    int clearance_wall(float x0, float y0, float x, float y, FloatVec2& wall_start,
+                       FloatVec2& wall_end, float radius, uint8_t include_blocked);
+    int clearance_wall_step(float x0, float y0, float x, float y, FloatVec2& wall_start,
+                            FloatVec2& wall_end, int32_t stamp, float radius);
+};
+
+// A node of the triangle tree: a box over the triangles below it, split on
+// the axis where their centres spread most; leaves hold one triangle.
+struct NavTreeNode
+{
+    NavTreeNode* parent;
+    NavTreeNode* left;
+    NavTreeNode* right;
+    int32_t axis; // 0 x, 1 y, 2 z
+    int32_t box[6];
+    int32_t centre[3];
+    NavTriangle* triangle;
+
+    // Appends the triangles whose boxes meet the closed box (x and y only).
+    void collect_in_box(const int32_t lo[2], const int32_t hi[2], Dynarr& list) const;
+    void collect_in_box_3d(const int32_t lo[3], const int32_t hi[3], Dynarr& list) const;
+    // Lowers best (squared edge distance) and its triangle below this node.
+    void nearest(IntVec2 p, int32_t& best, NavTriangle*& best_triangle) const;
 };
 
 class NavMesh
@@ -116,6 +151,54 @@ public:
     int32_t grid_width() const;
     int32_t grid_height() const;
 
+    // Triangle queries, in the mesh's own coordinates. The tree is built on
+    // first use and kept until the mesh is emptied.
+    void build_tree();
+    NavTreeNode* tree_root() const;
+    // The open triangle holding the point, the one collected last; 0 when none.
+    int32_t triangle_at(float x, float y, float radius);
+    // The holding triangle whose surface lies within 16 of z, else the last
+    // grid-surface one; 0 when none.
+    int32_t triangle_at_height(float x, float y, float z, float radius);
+    // Of the triangles holding the point: the lowest above z and the highest
+    // at or below it (0 when none), with their surface heights.
+    void find_triangle_near(float x, float y, float z, float radius, int32_t& above,
+                            float& above_height, int32_t& below, float& below_height,
+                            uint8_t include_blocked);
+    // The triangle nearest by edge distance; 0 without triangles.
+    int32_t nearest_triangle(int32_t x, int32_t y);
+    // The same among squared distances below the bound; 0 when none.
+    int32_t nearest_triangle_within(int32_t x, int32_t y, int32_t bound);
+    // 0: the segment ends inside; 1: it leaves at the exit point, into the
+    // neighbour (0 at a border); 2: it lies before or after the triangle.
+    int segment_exit(int32_t& neighbour, int32_t& exit_x, int32_t& exit_y, int32_t number,
+                     int32_t x0, int32_t y0, int32_t x1, int32_t y1) const;
+    int segment_exit_3d(int32_t& neighbour, D3DVECTOR& exit, int32_t number, const D3DVECTOR& start,
+                        const D3DVECTOR& end) const;
+    // Walks from start toward the target over open triangles: 0 stuck at
+    // the start, 1 the target moved to where the walk stops, 2 reached.
+    int walk_probe(float x, float y, float z, float& target_x, float& target_y, float& target_z,
+                   float radius, int32_t start_number);
+    // 1 with a triangle exactly `wanted` neighbour steps away holding the point.
+    int find_at_depth(int32_t& out, int32_t number, float x, float y, float radius, int32_t depth,
+                      int32_t wanted);
+    // Lowers best (edge distance) over the triangles within `wanted` steps.
+    void nearest_within_depth(int32_t& out, int32_t number, float x, float y, int32_t depth,
+                              int32_t wanted, float& best);
+
+    // Unit placement over a slot table (world coordinates; usually the
+    // global one, navmesh_slots::table()). 1 when a mover
+    // at start on the given triangle can stand at the target; then mesh and
+    // triangle are those at the target. 0 keeps them.
+    static int locate_nearest(const NavMeshSlot* slots, int32_t count, NavMesh*& mesh,
+                              int32_t& number, int16_t selector, const D3DVECTOR& start,
+                              const D3DVECTOR& target, float radius);
+    // Height and normal at the target on the current triangle, searching
+    // first when forced or unplaced; none: height 0, normal (0, 0, 1).
+    static void locate(const NavMeshSlot* slots, int32_t count, D3DVECTOR& normal, float& height,
+                       NavMesh*& mesh, int32_t& number, int16_t selector, const D3DVECTOR& start,
+                       const D3DVECTOR& target, float radius, uint8_t force);
+
     BlockArray* points = nullptr;
     BlockArray* path_lines = nullptr;
     BlockArray* assist_lines = nullptr;
@@ -134,6 +217,9 @@ public:
 private:
     bool read(Filemem& in);
     void free_grids();
+    // The candidates whose boxes touch the 2 × 2 box around the point;
+    // false when the mesh has none.
+    bool collect_candidates(float x, float y);
 
 public:
     // Search and building.
