@@ -233,6 +233,11 @@ public:
     int search(NavTriangle* start, float sx, float sy, float gx, float gy, int32_t id,
                PathPointList& list, float radius, int32_t budget, int32_t weight);
     int32_t next_search_id();
+    // A route in world coordinates over the mesh of a registered slot, with
+    // its length: 1 when it is at least 10 long. The list must be empty.
+    static int find_world_path(NavMesh* mesh, const D3DVECTOR& start, const D3DVECTOR& destination,
+                               float radius, int32_t start_triangle, PathPointList& list,
+                               float& length);
 
     // Messages of the builder: a printf-style format with int arguments.
     using BuildLog = void (*)(const char* format, ...);
