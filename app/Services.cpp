@@ -16,6 +16,7 @@
 #include "en/services/WorldServices.h"
 #include "en3d/SceneServices3d.h"
 #include "enfx/EffectServicesFx.h"
+#include "enpath/EnpathServices.h"
 #include "ensound/SoundSupplier.h"
 #include "tables/GameTableServices.h"
 
@@ -29,7 +30,7 @@ void install_services()
     install_sound_services(&sound_supplier);
     install_table_services(&game_table_services);
     install_world_services(nullptr);
-    install_path_services(nullptr);
+    install_path_services(&enpath_services);
     install_room_services(nullptr);
     install_firm_services(nullptr);
     install_town_services(nullptr);

@@ -88,7 +88,7 @@ struct NavTriangle
 
     // True when (x, y) lies in the triangle and a disc of the radius around it
     // stays on walkable ground; blocked triangles hold nothing unless included.
-    bool contains(float x, float y, float radius, uint8_t include_blocked) const;
+    bool contains(float x, float y, float radius, uint8_t include_blocked);
     // The disc test beyond the first triangle; stamps mark triangles already passed.
     bool clearance_ok(float x, float y, int32_t stamp, float radius);
     // Smallest squared distance to an edge; 1e10 without corners.
