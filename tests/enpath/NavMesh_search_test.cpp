@@ -1,0 +1,276 @@
+#include "enpath/BlockArray.h"
+#include "enpath/NavMesh.h"
+#include "enpath/NavMeshSlot.h"
+#include "enpath/PathPointList.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <vector>
+
+namespace {
+
+// A floor of w × h squares of 100 units, each cut from its lower left to
+// its upper right corner: triangle 2k + 1 below the cut, 2k + 2 above, for
+// square k = x + w·y. Neighbours are linked both ways.
+void grid_mesh(NavMesh& mesh, int32_t w, int32_t h)
+{
+    for (int32_t y = 0; y <= h; ++y)
+        for (int32_t x = 0; x <= w; ++x)
+            mesh.add_point(100 * x, 100 * y, 0);
+    mesh.triangles = new BlockArray;
+    mesh.triangles->init_ordered(sizeof(NavTriangle), 2048);
+    auto p = [&](int32_t x, int32_t y) { return mesh.point(1 + x + (w + 1) * y); };
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            NavPoint* lower[3] = {p(x, y), p(x + 1, y), p(x + 1, y + 1)};
+            NavPoint* upper[3] = {p(x, y), p(x + 1, y + 1), p(x, y + 1)};
+            for (NavPoint** c : {lower, upper}) {
+                const int32_t n = mesh.triangles->add(nullptr);
+                NavTriangle* t = mesh.triangle(n);
+                t->set_corners(c, 3, 1);
+                t->number = n;
+                t->mesh = &mesh;
+            }
+        }
+    for (int32_t i = 1; i <= mesh.triangle_count(); ++i)
+        for (int32_t j = 1; j <= mesh.triangle_count(); ++j) {
+            NavTriangle* a = mesh.triangle(i);
+            NavTriangle* b = mesh.triangle(j);
+            for (int32_t e = 1; e <= 3 && i != j; ++e)
+                for (int32_t f = 1; f <= 3; ++f)
+                    if (a->corner(e) == b->corner(f % 3 + 1) &&
+                        a->corner(e % 3 + 1) == b->corner(f))
+                        a->link(e, b, f);
+        }
+    mesh.label_regions();
+}
+
+int32_t lower(int32_t w, int32_t x, int32_t y)
+{
+    return 2 * (x + w * y) + 1;
+}
+
+// The triangles from the one the search ended on back to its start.
+std::vector<int32_t> chain_of(const NavMesh& mesh, int32_t end)
+{
+    std::vector<int32_t> out;
+    for (const NavTriangle* t = mesh.triangle(end); t; t = t->search.parent)
+        out.push_back(t->number);
+    return out;
+}
+
+TEST(NavMeshSearchTest, RoutesOverAStripOfTriangles)
+{
+    NavMesh mesh;
+    grid_mesh(mesh, 4, 1);
+    PathPointList list;
+
+    // One triangle: the start and the goal, nothing crossed.
+    EXPECT_EQ(mesh.find_path(10, 50, 0, 20, 80, 0, list, 0, 0, 500, 0, 0, 0), 1);
+    ASSERT_EQ(list.count(), 1);
+    EXPECT_FLOAT_EQ(list.get(0)->target[0], 10);
+    EXPECT_FLOAT_EQ(list.get(1)->target[0], 20);
+    EXPECT_FLOAT_EQ(list.get(1)->target[1], 80);
+
+    // Along the strip: every edge on the way, in walking order, pulled onto
+    // the straight line by the smoothing.
+    EXPECT_EQ(mesh.find_path(10, 50, 0, 390, 50, 0, list, 0, 0, 500, 0, 0, 0), 1);
+    ASSERT_GE(list.count(), 2);
+    EXPECT_FLOAT_EQ(list.destination()->target[0], 390);
+    float last_x = 10;
+    for (int32_t i = 1; i <= list.count(); ++i) {
+        EXPECT_GT(list.get(i)->target[0], last_x) << i;
+        EXPECT_NEAR(list.get(i)->target[1], 50, 1) << i;
+        last_x = list.get(i)->target[0];
+    }
+
+    // A goal off whole numbers is still reached.
+    EXPECT_EQ(mesh.find_path(10, 50, 0, 150.5f, 80.25f, 0, list, 0, 0, 500, 0, 0, 0), 1);
+    EXPECT_FLOAT_EQ(list.destination()->target[0], 150);
+
+    // The search ids start over from 1 on a fresh counter.
+    mesh.search_counter = 0;
+    EXPECT_EQ(mesh.next_search_id(), 1);
+    EXPECT_EQ(mesh.next_search_id(), 2);
+}
+
+TEST(NavMeshSearchTest, ACutSearchLeadsTowardTheBestTriangleReached)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t budget;
+        int32_t blocked; // triangle made blocked, 0 none
+        float gx, gy;
+        int32_t end_x, end_y; // destination where the route leaves the best triangle
+        int32_t crossed;      // edges on the route
+    };
+    // Start (10, 50) in the upper triangle of square 0.
+    const Case cases[] = {
+        // Two triangles away with budget 1: the start's neighbour below the
+        // cut has the least g / 16 + h; the line to the goal leaves it at x 100.
+        {"budget", 1, 0, 150, 80, 100, 52, 1},
+        // The upper triangle of square 2 walls off the goal below it.
+        {"unreachable", 500, 6, 290, 10, 200, 27, 3},
+        // No passes at all: the start's own exit toward the goal, on its cut.
+        {"no budget", 0, 0, 150, 80, 70, 70, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NavMesh mesh;
+        grid_mesh(mesh, 3, 1);
+        if (c.blocked)
+            mesh.triangle(c.blocked)->block_state = NavTriangle::blocked;
+        PathPointList list;
+        EXPECT_EQ(mesh.find_path(10, 50, 0, c.gx, c.gy, 0, list, 0, 0, c.budget, 0, 0, 0), 0);
+        ASSERT_EQ(list.count(), c.crossed + 1);
+        EXPECT_EQ(list.destination()->left[0], c.end_x);
+        EXPECT_EQ(list.destination()->left[1], c.end_y);
+    }
+}
+
+TEST(NavMeshSearchTest, LevelsComeBeforeCostAndClearanceBeforeMinusOneTriangles)
+{
+    // 3 × 2 squares from square (0, 0) to square (2, 0): straight through
+    // square (1, 0), unless its level is higher than the way round above.
+    for (int16_t level : {1, 4}) {
+        SCOPED_TRACE(level);
+        NavMesh mesh;
+        grid_mesh(mesh, 3, 2);
+        const int32_t middle = lower(3, 1, 0);
+        mesh.triangle(middle)->search.level = level;
+        mesh.triangle(middle + 1)->search.level = level;
+        PathPointList list;
+        ASSERT_EQ(mesh.find_path(50, 20, 0, 250, 20, 0, list, 0, 0, 500, 0, 0, 0), 1);
+        const std::vector<int32_t> chain = chain_of(mesh, lower(3, 2, 0));
+        const bool through_middle = std::set<int32_t>(chain.begin(), chain.end()).count(middle) > 0;
+        EXPECT_EQ(through_middle, level == 1);
+        // The level-4 square is left out of every key on the way.
+        for (int32_t t : chain)
+            EXPECT_EQ(mesh.triangle(t)->search.highest_level, 1) << t;
+    }
+
+    // A strip whose middle triangles are -1: crossed below radius 200.
+    struct Case
+    {
+        float radius;
+        int found;
+    };
+    for (const Case& c : {Case{0, 1}, Case{150, 1}, Case{199.9f, 1}, Case{200, 0}, Case{300, 0}}) {
+        SCOPED_TRACE(c.radius);
+        NavMesh mesh;
+        grid_mesh(mesh, 3, 1);
+        mesh.triangle(3)->block_state = NavTriangle::blocked_with_clearance;
+        mesh.triangle(4)->block_state = NavTriangle::blocked_with_clearance;
+        PathPointList list;
+        EXPECT_EQ(mesh.find_path(10, 50, 0, 290, 10, 0, list, c.radius, 2, 500, 0, 0, 0), c.found);
+    }
+}
+
+TEST(NavMeshSearchTest, TheSearchTreeKeepsItsCostsAfterImprovements)
+{
+    // Many ways of nearly equal cost: triangles are met again and improved
+    // after they have children. Each g must be its parent's g plus the step.
+    NavMesh mesh;
+    grid_mesh(mesh, 12, 12);
+    mesh.size_weight = 1;
+    PathPointList list;
+    ASSERT_EQ(mesh.find_path(30, 1150, 0, 1170, 20, 0, list, 0, 0, 100000, 0, 0, 0), 1);
+    const int32_t id = mesh.search_counter - 1;
+    const NavTriangle* start = mesh.triangle(lower(12, 0, 11) + 1);
+    int32_t members = 0;
+    for (int32_t i = 1; i <= mesh.triangle_count(); ++i) {
+        const NavTriangle* t = mesh.triangle(i);
+        if (t->search.search_id != id)
+            continue;
+        ++members;
+        const NavTriangle* p = t->search.parent;
+        if (!p) {
+            EXPECT_EQ(t, start);
+            continue;
+        }
+        const int32_t ref_x = p == start ? 30 : p->search.centre_x;
+        const int32_t ref_y = p == start ? 1150 : p->search.centre_y;
+        const int32_t step = static_cast<int32_t>(
+            std::sqrt(double(t->search.centre_x - ref_x) * (t->search.centre_x - ref_x) +
+                      double(t->search.centre_y - ref_y) * (t->search.centre_y - ref_y)));
+        // Pushed-down costs measure from the parent's centre, even the start's.
+        const int32_t from_centre =
+            static_cast<int32_t>(std::sqrt(double(t->search.centre_x - p->search.centre_x) *
+                                               (t->search.centre_x - p->search.centre_x) +
+                                           double(t->search.centre_y - p->search.centre_y) *
+                                               (t->search.centre_y - p->search.centre_y)));
+        EXPECT_TRUE(t->search.g == p->search.g + step || t->search.g == p->search.g + from_centre)
+            << i;
+        EXPECT_GE(t->search.highest_level, p->search.highest_level);
+        bool listed = false;
+        for (int16_t k = 0; k < p->search.child_count; ++k)
+            listed |= p->search.children[k] == t;
+        EXPECT_TRUE(listed) << i;
+    }
+    EXPECT_GT(members, 20);
+}
+
+TEST(NavMeshSearchTest, StartTrianglesAndEmptyMeshes)
+{
+    NavMesh none;
+    PathPointList list;
+    list.set_route(1, 2, 3, 4, 5, 6);
+    EXPECT_EQ(none.find_path(0, 0, 0, 10, 10, 0, list, 0, 0, 500, 0, 0, 0), 0);
+    EXPECT_EQ(list.count(), 0);
+
+    // A start off the mesh begins at the nearest triangle.
+    NavMesh mesh;
+    grid_mesh(mesh, 2, 1);
+    EXPECT_EQ(mesh.find_path(-50, 50, 0, 150, 20, 0, list, 0, 0, 500, 0, 0, 0), 1);
+    EXPECT_FLOAT_EQ(list.get(0)->target[0], -50);
+    EXPECT_FLOAT_EQ(list.destination()->target[0], 150);
+    EXPECT_EQ(mesh.find_path(10, 50, 0, 150, 20, 0, list, 0, 99, 500, 0, 0, 0), 0);
+    EXPECT_EQ(list.count(), 0);
+}
+
+TEST(NavMeshSearchTest, WorldPathsGoThroughTheMeshSlot)
+{
+    navmesh_slots::clear_table();
+    NavMesh mesh;
+    grid_mesh(mesh, 4, 1);
+    const float box[6] = {1000, 2000, -10, 1400, 2100, 10};
+    ASSERT_EQ(navmesh_slots::add(&mesh, nullptr, 1000, 2000, box), 1);
+
+    PathPointList list;
+    float length = -1;
+    EXPECT_EQ(NavMesh::find_world_path(&mesh, {1010, 2050, 0}, {1390, 2050, 0}, 0, 0, list, length),
+              1);
+    EXPECT_FLOAT_EQ(list.get(0)->target[0], 1010);
+    EXPECT_FLOAT_EQ(list.destination()->target[0], 1390);
+    EXPECT_NEAR(length, 380, 1);
+
+    // A list in use, the same place twice or no mesh: nothing is touched.
+    const int32_t before = list.count();
+    EXPECT_EQ(NavMesh::find_world_path(&mesh, {1010, 2050, 0}, {1300, 2050, 0}, 0, 0, list, length),
+              0);
+    EXPECT_EQ(list.count(), before);
+    PathPointList fresh;
+    length = 7;
+    EXPECT_EQ(
+        NavMesh::find_world_path(&mesh, {1010, 2050, 0}, {1010, 2050, 0}, 0, 0, fresh, length), 0);
+    EXPECT_EQ(length, 7);
+    EXPECT_EQ(NavMesh::find_world_path(nullptr, {0, 0, 0}, {1, 1, 0}, 0, 0, fresh, length), 0);
+
+    // Outside the slot's box, too short, or cut off: an empty list, length 0.
+    for (D3DVECTOR dest : {D3DVECTOR{1500, 2050, 0}, D3DVECTOR{1015, 2052, 0}}) {
+        EXPECT_EQ(NavMesh::find_world_path(&mesh, {1010, 2050, 0}, dest, 0, 0, fresh, length), 0);
+        EXPECT_EQ(fresh.count(), 0);
+        EXPECT_EQ(length, 0);
+    }
+    mesh.triangle(4)->block_state = NavTriangle::blocked;
+    mesh.triangle(3)->block_state = NavTriangle::blocked;
+    EXPECT_EQ(
+        NavMesh::find_world_path(&mesh, {1010, 2050, 0}, {1390, 2050, 0}, 0, 0, fresh, length), 0);
+    EXPECT_EQ(fresh.count(), 0);
+    navmesh_slots::clear_table();
+}
+
+} // namespace
