@@ -241,21 +241,24 @@ int32_t Builder::pick_vertex(int32_t a, int32_t b)
     for (const Candidate& c : table)
         if (acceptable(c.v))
             return c.v;
-    int32_t best = -1;
-    int64_t best_d = 0;
+    // The nearest acceptable vertex of all, the first in table order among
+    // equals: tried in ascending distance, without those tried above.
+    std::vector<bool> tried(vertices_.size());
+    for (const Candidate& c : table)
+        tried[static_cast<size_t>(c.v)] = true;
+    std::vector<Candidate> rest;
     for (size_t i = 0; i < vertices_.size(); ++i) {
         const int32_t v = static_cast<int32_t>(i);
-        if (!left_of(at(v)))
-            continue;
-        const int64_t d = segment_distance_sq_int(at(v), pa, pb);
-        if (best >= 0 && d >= best_d)
-            continue;
-        if (acceptable(v)) {
-            best = v;
-            best_d = d;
-        }
+        const IntVec2 p = at(v);
+        if (!tried[i] && left_of(p))
+            rest.push_back({segment_distance_sq_int(p, pa, pb), v});
     }
-    return best;
+    std::stable_sort(rest.begin(), rest.end(),
+                     [](const Candidate& x, const Candidate& y) { return x.d < y.d; });
+    for (const Candidate& c : rest)
+        if (acceptable(c.v))
+            return c.v;
+    return -1;
 }
 
 int Builder::run(int selector)
