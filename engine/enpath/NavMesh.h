@@ -279,4 +279,19 @@ public:
     int32_t outline_corner_count(int32_t position) const;
     int outline_corner(int32_t position, int32_t i, int32_t& x, int32_t& y, int32_t& z) const;
     void remove_outline(int32_t position);
+    int path_line_is_free(int32_t position) const;
+    int line_coords(LineKind kind, int32_t position, int32_t& x1, int32_t& y1, int32_t& z1,
+                    int32_t& x2, int32_t& y2, int32_t& z2) const;
+    // Pick kinds, tried in this order.
+    static constexpr int pick_points = 1, pick_path_lines = 2, pick_assist_lines = 4,
+                         pick_secondary_lines = 8;
+    // The first point or line of the kinds within the radius: its kind's bit
+    // and its position, or 0.
+    int pick(float radius, float x, float y, int32_t& position, int kinds) const;
+
+    // Lays the points of `in`, moved by the offset, over the triangles from
+    // the start triangle: every place a segment crosses an edge becomes a
+    // point of `out`, with the surface height there.
+    void drape_route(PathPointList& out, const PathPointList& in, int32_t dx, int32_t dy,
+                     int32_t start_triangle) const;
 };

@@ -781,3 +781,63 @@ void NavMesh::remove_outline(int32_t position)
     if (position >= 1 && position <= outline_count())
         outlines->remove_at(position);
 }
+
+int NavMesh::path_line_is_free(int32_t position) const
+{
+    return position >= 1 && position <= line_count(path_kind) ? 1 : 0;
+}
+
+int NavMesh::line_coords(LineKind kind, int32_t position, int32_t& x1, int32_t& y1, int32_t& z1,
+                         int32_t& x2, int32_t& y2, int32_t& z2) const
+{
+    if (position < 1 || position > line_count(kind))
+        return 0;
+    const auto* l = static_cast<const NavLine*>(lines_of(*this, kind)->at(position));
+    x1 = l->from->x;
+    y1 = l->from->y;
+    z1 = l->from->z;
+    x2 = l->to->x;
+    y2 = l->to->y;
+    z2 = l->to->z;
+    return 1;
+}
+
+int NavMesh::pick(float radius, float x, float y, int32_t& position, int kinds) const
+{
+    const double r2 = static_cast<double>(radius) * radius;
+    auto near = [&](double px, double py) {
+        const double dx = px - x, dy = py - y;
+        return dx * dx + dy * dy <= r2;
+    };
+    if (kinds & pick_points)
+        for (int32_t i = 1; i <= point_count(); ++i)
+            if (near(point(i)->x, point(i)->y)) {
+                position = i;
+                return pick_points;
+            }
+    const std::pair<int, LineKind> lines[] = {{pick_path_lines, path_kind},
+                                              {pick_assist_lines, assist_kind},
+                                              {pick_secondary_lines, secondary_kind}};
+    for (const auto& [bit, kind] : lines) {
+        if (!(kinds & bit))
+            continue;
+        for (int32_t i = 1; i <= line_count(kind); ++i) {
+            const auto* l = static_cast<const NavLine*>(lines_of(*this, kind)->at(i));
+            const double ax = l->from->x, ay = l->from->y;
+            const double bx = l->to->x - ax, by = l->to->y - ay;
+            const double len_sq = bx * bx + by * by;
+            bool hit;
+            if (len_sq == 0) {
+                hit = near(ax, ay);
+            } else {
+                const double t = ((x - ax) * bx + (y - ay) * by) / len_sq;
+                hit = t >= 0 && t <= 1 && near(std::trunc(ax + t * bx), std::trunc(ay + t * by));
+            }
+            if (hit) {
+                position = i;
+                return bit;
+            }
+        }
+    }
+    return 0;
+}

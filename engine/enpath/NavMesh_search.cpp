@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -388,4 +389,77 @@ int NavMesh::find_world_path(NavMesh* mesh, const D3DVECTOR& start, const D3DVEC
     empty_list(list);
     length = 0;
     return 0;
+}
+
+void NavMesh::drape_route(PathPointList& out, const PathPointList& in, int32_t dx, int32_t dy,
+                          int32_t start_triangle) const
+{
+    auto shifted = [&](int32_t i) {
+        const PathPoint* p = in.get(i);
+        return IntVec2{saturate(int64_t{clamp_to_int(p->target[0])} + dx),
+                       saturate(int64_t{clamp_to_int(p->target[1])} + dy)};
+    };
+    if (in.count() < 1)
+        return;
+    const IntVec2 s = shifted(0), first = shifted(1);
+    out.set_route_int(s.x, s.y, clamp_to_int(in.get(0)->target[2]), first.x, first.y,
+                      clamp_to_int(in.get(1)->target[2]));
+    int32_t current = triangle(start_triangle) ? start_triangle : 0;
+    bool placed = false;
+    auto place = [&](IntVec2 p) {
+        if (placed) {
+            const PathPoint* d = out.destination();
+            out.add_edge(d->left[0], d->left[1], d->left[2], d->left[0], d->left[1], d->left[2]);
+        }
+        out.set_destination_int(
+            p.x, p.y,
+            clamp_to_int(height_at(current, static_cast<float>(p.x), static_cast<float>(p.y))));
+        placed = true;
+    };
+    // Traces one straight segment; false when the walk has to stop.
+    auto trace = [&](IntVec2 from, IntVec2 to) {
+        for (int32_t steps = 0; current && steps <= triangle_count(); ++steps) {
+            int32_t next = 0, ex = 0, ey = 0;
+            const int r = segment_exit(next, ex, ey, current, from.x, from.y, to.x, to.y);
+            if (r == 0) {
+                place(to);
+                return true;
+            }
+            if (r == 2 || (ex == from.x && ey == from.y))
+                return false;
+            place({ex, ey});
+            from = {ex, ey};
+            current = next;
+        }
+        return false;
+    };
+    IntVec2 from = s, to = first;
+    for (int32_t i = 2; i <= in.count() + 1; ++i) {
+        if (i <= in.count()) {
+            const IntVec2 after = shifted(i);
+            const IntVec2 a = vec2_sub(to, from), b = vec2_sub(after, to);
+            const int64_t cross = static_cast<int64_t>(a.x) * b.y - static_cast<int64_t>(a.y) * b.x;
+            // The same direction: one segment on to the later point.
+            if (cross == 0 && vec2_dot(a, b) > 0) {
+                to = after;
+                continue;
+            }
+            if (!trace(from, to))
+                break;
+            from = to;
+            to = after;
+        } else {
+            trace(from, to);
+        }
+    }
+    // The walk's points were stacked nearest first; turn them to walking
+    // order on their whole-number ends.
+    const int32_t n = out.count();
+    for (int32_t lo = 1, hi = n - 1; lo < hi; ++lo, --hi)
+        std::swap(*out.get(lo), *out.get(hi));
+    for (int32_t i = 1; i < n; ++i) {
+        PathPoint* p = out.get(i);
+        for (int k = 0; k < 3; ++k)
+            p->target[k] = static_cast<float>(p->left[k]);
+    }
 }

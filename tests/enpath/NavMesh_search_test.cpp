@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <set>
 #include <vector>
@@ -271,6 +272,92 @@ TEST(NavMeshSearchTest, WorldPathsGoThroughTheMeshSlot)
         NavMesh::find_world_path(&mesh, {1010, 2050, 0}, {1390, 2050, 0}, 0, 0, fresh, length), 0);
     EXPECT_EQ(fresh.count(), 0);
     navmesh_slots::clear_table();
+}
+
+} // namespace
+
+namespace {
+
+TEST(NavMeshSearchTest, DrapedRoutesStopAtEveryEdgeTheyCross)
+{
+    NavMesh mesh;
+    grid_mesh(mesh, 4, 1);
+    // Along the strip at y 50 the route crosses every cut and every side
+    // of a square; a point on the way in the same direction changes nothing;
+    // the offset moves the input onto the mesh.
+    struct Case
+    {
+        const char* name;
+        std::vector<std::array<float, 2>> points; // the start, then the points to pass
+        int32_t dx;
+        std::vector<int32_t> xs; // x of the route's points after the start, y stays 50
+    };
+    const std::vector<int32_t> all = {50, 100, 150, 200, 250, 300, 350, 390};
+    const Case cases[] = {
+        {"straight", {{10, 50}, {390, 50}}, 0, all},
+        {"joined", {{10, 50}, {120, 50}, {260, 50}, {390, 50}}, 0, all},
+        {"offset", {{1010, 50}, {1390, 50}}, -1000, all},
+        {"off the mesh", {{10, 50}, {450, 50}}, 0, {50, 100, 150, 200, 250, 300, 350, 400}},
+        {"back again", {{10, 50}, {120, 50}, {60, 50}}, 0, {50, 100, 120, 100, 60}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PathPointList in;
+        in.set_route(c.points[0][0], c.points[0][1], 3, c.points.back()[0], c.points.back()[1], 3);
+        // Added from the last to the first: the last added is passed first.
+        for (size_t i = c.points.size() - 1; i-- > 1;) {
+            PathPoint p{};
+            p.target[0] = c.points[i][0];
+            p.target[1] = c.points[i][1];
+            in.add(p);
+        }
+        ASSERT_EQ(in.count(), static_cast<int32_t>(c.points.size()) - 1);
+        PathPointList out;
+        mesh.drape_route(out, in, c.dx, 0, 2);
+        ASSERT_EQ(out.count(), static_cast<int32_t>(c.xs.size()));
+        EXPECT_FLOAT_EQ(out.get(0)->target[0], c.points[0][0] + static_cast<float>(c.dx));
+        for (int32_t i = 1; i <= out.count(); ++i) {
+            EXPECT_FLOAT_EQ(out.get(i)->target[0], static_cast<float>(c.xs[size_t(i) - 1])) << i;
+            EXPECT_FLOAT_EQ(out.get(i)->target[1], 50) << i;
+        }
+    }
+}
+
+TEST(NavMeshBuildTest, PickFindsPointsBeforeLines)
+{
+    NavMesh mesh;
+    mesh.add_point(0, 0, 0);
+    mesh.add_point(100, 0, 0);
+    mesh.add_point(100, 0, 5); // same place as point 2
+    mesh.add_path_line(1, 2);
+    mesh.add_assist_line(2, 3);
+    mesh.add_secondary_line(2, 1);
+    int32_t at = -1;
+    // Within 10 of point 1 and 2 from the line: kinds 3 take the point.
+    EXPECT_EQ(mesh.pick(10, 6, 2, at, 3), NavMesh::pick_points);
+    EXPECT_EQ(at, 1);
+    EXPECT_EQ(mesh.pick(10, 6, 2, at, NavMesh::pick_path_lines), NavMesh::pick_path_lines);
+    EXPECT_EQ(at, 1);
+    // Beside the line's middle; past its end the foot is off the line.
+    EXPECT_EQ(mesh.pick(5, 50, 4, at, NavMesh::pick_path_lines), NavMesh::pick_path_lines);
+    EXPECT_EQ(mesh.pick(5, 50, 6, at, NavMesh::pick_path_lines), 0);
+    EXPECT_EQ(mesh.pick(5, -3, 0, at, NavMesh::pick_path_lines), 0);
+    // A line whose ends share x and y is hit near that place.
+    EXPECT_EQ(mesh.pick(5, 103, 0, at, NavMesh::pick_assist_lines), NavMesh::pick_assist_lines);
+    EXPECT_EQ(at, 1);
+    EXPECT_EQ(mesh.pick(5, 50, 1, at, NavMesh::pick_secondary_lines),
+              NavMesh::pick_secondary_lines);
+    EXPECT_EQ(mesh.pick(5, 50, 50, at, 15), 0);
+
+    int32_t x1, y1, z1, x2, y2, z2;
+    ASSERT_EQ(mesh.line_coords(NavMesh::assist_kind, 1, x1, y1, z1, x2, y2, z2), 1);
+    EXPECT_EQ(z2, 5);
+    EXPECT_EQ(mesh.line_coords(NavMesh::assist_kind, 2, x1, y1, z1, x2, y2, z2), 0);
+    EXPECT_EQ(mesh.path_line_is_free(1), 1);
+    EXPECT_EQ(mesh.path_line_is_free(2), 0);
+    EXPECT_EQ(mesh.point_is_free(3), 0);
+    mesh.remove_line(NavMesh::assist_kind, 1);
+    EXPECT_EQ(mesh.point_is_free(3), 1);
 }
 
 } // namespace
