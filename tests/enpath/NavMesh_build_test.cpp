@@ -219,6 +219,10 @@ TEST(NavMeshBuildTest, ConcaveShapesAndHolesAreCoveredExactly)
          {{{0, 0}, {300, 0}, {300, 300}, {0, 300}},
           {{100, 100}, {100, 200}, {200, 200}, {200, 100}}},
          2 * (300 * 300 - 100 * 100)},
+        // Nothing right of or above the origin: the index is one bucket.
+        {"below the origin",
+         {{{-500, -400}, {-100, -400}, {-100, -1}, {-300, -200}, {-500, -1}}},
+         2 * (400 * 399) - 400 * 199},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
