@@ -239,7 +239,8 @@ void empty_list(PathPointList& list)
 
 int32_t NavMesh::next_search_id()
 {
-    if (search_counter == 0) {
+    // Run out of ids: start over, so that no old id is met again.
+    if (search_counter == 0 || search_counter == INT32_MAX) {
         for (int32_t i = 1; i <= triangle_count(); ++i)
             triangle(i)->search.search_id = 0;
         search_counter = 1;

@@ -95,6 +95,10 @@ TEST(NavMeshSearchTest, RoutesOverAStripOfTriangles)
     mesh.search_counter = 0;
     EXPECT_EQ(mesh.next_search_id(), 1);
     EXPECT_EQ(mesh.next_search_id(), 2);
+    mesh.triangle(3)->search.search_id = INT32_MAX - 1;
+    mesh.search_counter = INT32_MAX;
+    EXPECT_EQ(mesh.next_search_id(), 1);
+    EXPECT_EQ(mesh.triangle(3)->search.search_id, 0);
 }
 
 TEST(NavMeshSearchTest, ACutSearchLeadsTowardTheBestTriangleReached)
