@@ -294,4 +294,12 @@ public:
     // point of `out`, with the surface height there.
     void drape_route(PathPointList& out, const PathPointList& in, int32_t dx, int32_t dy,
                      int32_t start_triangle) const;
+    // Walks the points of `in` (moved by the offset into the slot's
+    // coordinates) from where they pass the start, on the first mesh of the
+    // slot and on into neighbouring slots; each stop (a point reached, a
+    // wall met) goes after the destination of `out`, in world coordinates.
+    static void follow_route_across_slots(const NavMeshSlot* slots, int32_t count,
+                                          int32_t slot_index, int32_t start_triangle,
+                                          PathPointList& out, const PathPointList& in, int32_t dx,
+                                          int32_t dy, const D3DVECTOR& start, float radius);
 };

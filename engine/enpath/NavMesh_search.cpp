@@ -464,3 +464,118 @@ void NavMesh::drape_route(PathPointList& out, const PathPointList& in, int32_t d
             p->target[k] = static_cast<float>(p->left[k]);
     }
 }
+
+void NavMesh::follow_route_across_slots(const NavMeshSlot* slots, int32_t count, int32_t slot_index,
+                                        int32_t start_triangle, PathPointList& out,
+                                        const PathPointList& in, int32_t dx, int32_t dy,
+                                        const D3DVECTOR& start, float radius)
+{
+    if (slot_index < 0 || slot_index >= count || in.count() < 1)
+        return;
+    const NavMeshSlot* slot = &slots[slot_index];
+    NavMesh* mesh = slot->mesh(1);
+    if (!mesh || !mesh->triangle(start_triangle))
+        return;
+    int32_t current = start_triangle;
+    // Slot coordinates of the input's points.
+    int64_t shift_x = dx, shift_y = dy;
+    auto point_of = [&](int32_t i) {
+        const PathPoint* p = in.get(i);
+        return IntVec2{saturate(clamp_to_int(p->target[0]) + shift_x),
+                       saturate(clamp_to_int(p->target[1]) + shift_y)};
+    };
+    auto stop_at = [&](IntVec2 p) {
+        const float h = mesh->height_at(current, static_cast<float>(p.x), static_cast<float>(p.y));
+        PathPoint world{};
+        world.target[0] = static_cast<float>(int64_t{p.x} + slot->x_offset);
+        world.target[1] = static_cast<float>(int64_t{p.y} + slot->y_offset);
+        world.target[2] = h;
+        for (int k = 0; k < 3; ++k)
+            world.left[k] = world.right[k] = clamp_to_int(world.target[k]);
+        out.push_final(world);
+        return h;
+    };
+    // Into the open triangle of another slot at the world point whose
+    // surface lies nearest the height; false when there is none.
+    auto change_slot = [&](IntVec2 p, float height, IntVec2& moved) {
+        const float wx = static_cast<float>(int64_t{p.x} + slot->x_offset);
+        const float wy = static_cast<float>(int64_t{p.y} + slot->y_offset);
+        const NavMeshSlot* best = nullptr;
+        int32_t best_triangle = 0;
+        float best_gap = 0;
+        for (int32_t k = 0; k < count; ++k) {
+            NavMesh* other = slots[k].mesh(1);
+            if (&slots[k] == slot || !other)
+                continue;
+            int32_t above = 0, below = 0;
+            float above_h = 0, below_h = 0;
+            other->find_triangle_near(wx - slots[k].x_offset_f, wy - slots[k].y_offset_f, height,
+                                      radius, above, above_h, below, below_h, 1);
+            for (auto [number, h] : {std::pair{above, above_h}, std::pair{below, below_h}})
+                if (number && (!best || std::abs(h - height) < best_gap)) {
+                    best = &slots[k];
+                    best_triangle = number;
+                    best_gap = std::abs(h - height);
+                }
+        }
+        if (!best || best->mesh(1)->triangle(best_triangle)->block_state == NavTriangle::blocked)
+            return false;
+        const int64_t mx = int64_t{slot->x_offset} - best->x_offset;
+        const int64_t my = int64_t{slot->y_offset} - best->y_offset;
+        moved = {saturate(p.x + mx), saturate(p.y + my)};
+        shift_x += mx;
+        shift_y += my;
+        slot = best;
+        mesh = best->mesh(1);
+        current = best_triangle;
+        return true;
+    };
+    // Traces one segment; false when the walk ends.
+    auto trace = [&](IntVec2 from, IntVec2 to) {
+        const int32_t limit = 4 * mesh->triangle_count() + 4;
+        for (int32_t steps = 0; steps <= limit; ++steps) {
+            int32_t next = 0, ex = 0, ey = 0;
+            const int r = mesh->segment_exit(next, ex, ey, current, from.x, from.y, to.x, to.y);
+            if (r == 0) {
+                stop_at(to);
+                return true;
+            }
+            if (r == 2 || (ex == from.x && ey == from.y))
+                return false;
+            const IntVec2 exit{ex, ey};
+            const NavTriangle* t = mesh->triangle(next);
+            if (t && t->block_state != NavTriangle::blocked) {
+                from = exit;
+                current = next;
+                continue;
+            }
+            const float h = stop_at(exit);
+            if (t)
+                return false;
+            IntVec2 moved;
+            const int64_t before_x = shift_x, before_y = shift_y;
+            if (!change_slot(exit, h, moved))
+                return false;
+            from = moved;
+            to = {saturate(to.x + (shift_x - before_x)), saturate(to.y + (shift_y - before_y))};
+        }
+        return false;
+    };
+    const IntVec2 s{clamp_to_int(start.x), clamp_to_int(start.y)};
+    bool started = false;
+    for (int32_t i = 1; i <= in.count(); ++i) {
+        const IntVec2 a = point_of(i - 1), b = point_of(i);
+        if (!started) {
+            const FloatVec2 fa{static_cast<float>(a.x), static_cast<float>(a.y)};
+            const FloatVec2 fb{static_cast<float>(b.x), static_cast<float>(b.y)};
+            if (segment_distance_sq_float(fa, fb, {start.x, start.y}) >= 9.0f)
+                continue;
+            started = true;
+            if (!trace(s, b))
+                return;
+            continue;
+        }
+        if (!trace(a, b))
+            return;
+    }
+}

@@ -365,3 +365,59 @@ TEST(NavMeshBuildTest, PickFindsPointsBeforeLines)
 }
 
 } // namespace
+
+namespace {
+
+TEST(NavMeshSearchTest, FollowedRoutesCrossIntoTheNeighbouringSlot)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t blocked_in_a, blocked_in_b; // triangle numbers, 0 none
+        std::vector<float> xs;              // x of the stops after the start, y stays 50
+    };
+    const Case cases[] = {
+        {"across", 0, 0, {10, 200, 350}},
+        {"blocked beyond the border", 0, 2, {10, 200}},
+        // The second square's upper triangle in the first slot.
+        {"blocked inside", 4, 0, {10, 100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        navmesh_slots::clear_table();
+        NavMesh a, b;
+        grid_mesh(a, 2, 1);
+        grid_mesh(b, 2, 1);
+        if (c.blocked_in_a)
+            a.triangle(c.blocked_in_a)->block_state = NavTriangle::blocked;
+        if (c.blocked_in_b)
+            b.triangle(c.blocked_in_b)->block_state = NavTriangle::blocked;
+        const float box_a[6] = {0, 0, -10, 200, 100, 10};
+        const float box_b[6] = {200, 0, -10, 400, 100, 10};
+        ASSERT_EQ(navmesh_slots::add(&a, nullptr, 0, 0, box_a), 1);
+        ASSERT_EQ(navmesh_slots::add(&b, nullptr, 200, 0, box_b), 1);
+
+        // The first segment is far from the start and skipped; the second
+        // ends at the start.
+        PathPointList in;
+        in.set_route(-500, 50, 0, 350, 50, 0);
+        PathPoint p{};
+        p.target[0] = 10;
+        p.target[1] = 50;
+        in.add(p);
+        p.target[0] = -400;
+        in.add(p);
+        PathPointList out;
+        out.set_route(10, 50, 0, 10, 50, 0);
+        NavMesh::follow_route_across_slots(navmesh_slots::table(), navmesh_slots::count(), 0, 2,
+                                           out, in, 0, 0, {10, 50, 0}, 0);
+        ASSERT_EQ(out.count(), static_cast<int32_t>(c.xs.size()) + 1);
+        for (size_t i = 0; i < c.xs.size(); ++i) {
+            EXPECT_FLOAT_EQ(out.get(static_cast<int32_t>(i) + 2)->target[0], c.xs[i]) << i;
+            EXPECT_FLOAT_EQ(out.get(static_cast<int32_t>(i) + 2)->target[1], 50) << i;
+        }
+    }
+    navmesh_slots::clear_table();
+}
+
+} // namespace
