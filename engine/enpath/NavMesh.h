@@ -14,6 +14,7 @@ class BlockArray;
 class Dynarr;
 class Filemem;
 class NavMesh;
+class PathPointList;
 class Plasma;
 struct NavMeshSlot;
 
@@ -222,4 +223,83 @@ private:
 
 public:
     // Search and building.
+
+    // The route from start to goal over the triangles, smoothed for a mover
+    // of the radius: 1 when the goal's triangle was reached within the
+    // budget; otherwise 0 with a route toward the best triangle reached.
+    int find_path(float sx, float sy, float sz, float gx, float gy, float gz, PathPointList& list,
+                  float radius, int32_t start_triangle, int32_t budget, float lane_offset,
+                  float lane_width, float unused);
+    int search(NavTriangle* start, float sx, float sy, float gx, float gy, int32_t id,
+               PathPointList& list, float radius, int32_t budget, int32_t weight);
+    int32_t next_search_id();
+    // A route in world coordinates over the mesh of a registered slot, with
+    // its length: 1 when it is at least 10 long. The list must be empty.
+    static int find_world_path(NavMesh* mesh, const D3DVECTOR& start, const D3DVECTOR& destination,
+                               float radius, int32_t start_triangle, PathPointList& list,
+                               float& length);
+
+    // Messages of the builder: a printf-style format with int arguments.
+    using BuildLog = void (*)(const char* format, ...);
+    // Fills the closed chains of the path lines (secondary lines when the
+    // selector is not 0) and the outlines with triangles: 1, or 0 after an
+    // error message.
+    int build(int selector, BuildLog log);
+    void link_new_triangles(int32_t n);
+    int merge_convex(bool coplanar_only);
+
+    int32_t add_point(int32_t x, int32_t y, int32_t z);
+    int32_t find_point(int32_t x, int32_t y, int32_t radius) const;
+    int32_t point_position(const NavPoint* point) const;
+    int get_point(int32_t position, int32_t& x, int32_t& y, int32_t& z) const;
+    void set_point(int32_t position, int32_t x, int32_t y, int32_t z);
+    int point_is_free(int32_t position) const;
+    void remove_point(int32_t position);
+    // Lines by kind: path, assist, secondary.
+    enum LineKind
+    {
+        path_kind,
+        assist_kind,
+        secondary_kind
+    };
+    int32_t add_line(LineKind kind, int32_t from, int32_t to);
+    int32_t line_count(LineKind kind) const;
+    void remove_line(LineKind kind, int32_t position);
+    int line_points(LineKind kind, int32_t position, int32_t& from, int32_t& to) const;
+    void reverse_line(LineKind kind, int32_t position);
+    int32_t add_path_line(int32_t from, int32_t to) { return add_line(path_kind, from, to); }
+    int32_t add_assist_line(int32_t from, int32_t to) { return add_line(assist_kind, from, to); }
+    int32_t add_secondary_line(int32_t from, int32_t to)
+    {
+        return add_line(secondary_kind, from, to);
+    }
+    int32_t add_outline();
+    int32_t add_outline_corner(int32_t position, int32_t x, int32_t y, int32_t z);
+    int32_t outline_count() const;
+    int32_t outline_corner_count(int32_t position) const;
+    int outline_corner(int32_t position, int32_t i, int32_t& x, int32_t& y, int32_t& z) const;
+    void remove_outline(int32_t position);
+    int path_line_is_free(int32_t position) const;
+    int line_coords(LineKind kind, int32_t position, int32_t& x1, int32_t& y1, int32_t& z1,
+                    int32_t& x2, int32_t& y2, int32_t& z2) const;
+    // Pick kinds, tried in this order.
+    static constexpr int pick_points = 1, pick_path_lines = 2, pick_assist_lines = 4,
+                         pick_secondary_lines = 8;
+    // The first point or line of the kinds within the radius: its kind's bit
+    // and its position, or 0.
+    int pick(float radius, float x, float y, int32_t& position, int kinds) const;
+
+    // Lays the points of `in`, moved by the offset, over the triangles from
+    // the start triangle: every place a segment crosses an edge becomes a
+    // point of `out`, with the surface height there.
+    void drape_route(PathPointList& out, const PathPointList& in, int32_t dx, int32_t dy,
+                     int32_t start_triangle) const;
+    // Walks the points of `in` (moved by the offset into the slot's
+    // coordinates) from where they pass the start, on the first mesh of the
+    // slot and on into neighbouring slots; each stop (a point reached, a
+    // wall met) goes after the destination of `out`, in world coordinates.
+    static void follow_route_across_slots(const NavMeshSlot* slots, int32_t count,
+                                          int32_t slot_index, int32_t start_triangle,
+                                          PathPointList& out, const PathPointList& in, int32_t dx,
+                                          int32_t dy, const D3DVECTOR& start, float radius);
 };
