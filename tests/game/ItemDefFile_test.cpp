@@ -42,116 +42,6 @@ int record_box(const char* text, const char*, uint32_t)
     return 1;
 }
 
-// Every key of the format once, and every block.
-const std::string full =
-    "ITEMVERSION 120\r\n"
-    "ItemClass CHAIR\r\n"
-    "ItemType Chair type\r\n"
-    "Code DEMO\\SUB\\CHAIR01\r\n"
-    "Model chair01.SMO\r\n"
-    "AttachBoneName bip01 R Hand\r\n"
-    "Description A chair.\\nTwo lines.\r\n"
-    "Remark anything at all\r\n"
-    "ModelLevel 3\r\n"
-    "ModelName chair01_b.SMO\r\n"
-    "AnimName sit\r\n"
-    "ModelName chair01_c.SMO\r\n"
-    "NoModel\r\n"
-    "BlurVertexCtr 2\r\n"
-    "BlurTextureName blur01\r\n"
-    "V1X 1 V1Y 2 V1Z 3\r\n"
-    "V2X 4 V2Y 5 V2Z 6.5\r\n"
-    "DisplayName FOLDER\\Oak\\nchair\r\n"
-    "Tall 42.5\r\n"
-    "CameraZoom 1.5\r\n"
-    "Quality 77\r\n"
-    "Cost 150\r\n"
-    "MonthlyMaintenanceCost 12\r\n"
-    "HasEmitter 1\r\n"
-    "EmitterAttachBoneName bip01 Head\r\n"
-    "EmitterName smoke\r\n"
-    "EmitterX 1 EmitterY 2 EmitterZ 3\r\n"
-    "EmitterModelRecno 025x9\r\n"
-    "EmitterDirection 45\r\n"
-    "EmitterLockType -2\r\n"
-    "EmitterNamePrefix fire\r\n"
-    "EmitterNameSuffix _a\r\n"
-    "EmitterX 4 EmitterY 5 EmitterZ 6\r\n"
-    "Dir 1.5 EmitterLockType 1\r\n"
-    "EmitterName none\r\n"
-    "EmitterX 0 EmitterY 0 EmitterZ 0 Dir 0 EmitterLockType 0\r\n"
-    "EmitterName NONE\r\n"
-    "EmitterX 0 EmitterY 0 EmitterZ 7 Dir 0 EmitterLockType 0\r\n"
-    "NeedCollision 1\r\n"
-    "CanTransparent 3\r\n"
-    "ModifyCamera 1\r\n"
-    "HasDye 3\r\n"
-    "NoNeedCheckWithWallItem 1\r\n"
-    "NoNeedCheckWithCeilingItem 1\r\n"
-    "HasAntiPortal 1\r\n"
-    "AntiPortalPercentage 60\r\n"
-    "EnlargeSceneSector 1\r\n"
-    "RandomStartAnimation 1\r\n"
-    "ItemUsage AI\r\n"
-    "Sound door_shut\r\n"
-    "Sound2 DOOR_OPEN\r\n"
-    "Sound3 nosuch\r\n"
-    "CollisionType Box3d Box3dInfX -1 Box3dInfY -2 Box3dInfZ 0 Box3dSupX 1 Box3dSupY 2 "
-    "Box3dSupZ 3\r\n"
-    "InteractCount 2\r\n"
-    "InteractX1 0 InteractY1 -1 InteractX2 1 InteractY2 -1.5 InteractDir 90 InteractGroup 1 "
-    "InteractType SIT InteractScript ChairSit\r\n"
-    "InteractX1 2 InteractY1 3 InteractX2 4 InteractY2 5 InteractDir -90 InteractGroup 32 "
-    "InteractType STAND InteractScript ChairStand\r\n"
-    "PickableItemCount 2\r\n"
-    "PickableItemCode CUP01 PickableItemHDir 180 PickableItemX 1 PickableItemY 2\r\n"
-    "PickableItemCode None PickableItemX 3 PickableItemY 4\r\n"
-    "PickableGroupCount 1\r\n"
-    "PickableGroupCode PLATES PickableGroupX 5 PickableGroupY 6 PickableGroupHDir 90\r\n"
-    "RestrictAreaCount 2\r\n"
-    "RestrictAreaX1 0 RestrictAreaY1 0.5 RestrictAreaX2 1 RestrictAreaY2 1 RestrictAreaType 3\r\n"
-    "RestrictAreaX1 2 RestrictAreaY1 2 RestrictAreaX2 3 RestrictAreaY2 4 RestrictAreaType 4\r\n"
-    "PhysicalUpdateValueBegin\r\n"
-    "BMIUpdateValue 0.5\r\n"
-    "Unknown 7\r\n"
-    "MaleUpperBodyStrengthUpdateValue 1 MaleMiddleBodyStrengthUpdateValue 2\r\n"
-    "MaleLowerBodyStrengthUpdateValue 3 MaleFlexibilityUpdateValue 4\r\n"
-    "FemaleUpperBodyStrengthUpdateValue 5 FemaleMiddleBodyStrengthUpdateValue 6\r\n"
-    "FemaleLowerBodyStrengthUpdateValue 7 FemaleFlexibilityUpdateValue -1.5\r\n"
-    "PhysicalUpdateValueEnd\r\n"
-    "TextureMaterialChange SCREEN01\r\n"
-    "HasLight 0\r\n"
-    "light_type 2 Red 255 Green 128 Blue 0 Alpha 200 HD 90 VD 45\r\n"
-    "X 1 Y 2 Z 3 ATT0 0.5 ATT1 0.25 ATT2 0.125 Radius 300\r\n"
-    "ModifyEffect LINEAR_ATTENUATION \r\n"
-    "HasPath 1\r\n"
-    "HasSurroundingPath 1\r\n"
-    "HasSelfIllumination -5\r\n"
-    "MessageName chair message\r\n"
-    "ShadowMapCastingLevel 2\r\n"
-    "ShadowMapReceivingLevel 3\r\n"
-    "LoadLod 25s\r\n"
-    "RoadLaneEnabled 1\r\n"
-    "RoadLanePointCount 3\r\n"
-    "WALKER P 1 2 3 E\r\n"
-    "car P 4 5 6 E\r\n"
-    "TRAM P 7 8 9 E\r\n"
-    "RoadLaneTrafficLightCount 2\r\n"
-    "CAR L 7 8 9 90 E\r\n"
-    "BUS L 1 1 1 0 E\r\n"
-    "RoadLaneCount 2\r\n"
-    "RoadLaneSetAlwaysOn 1\r\n"
-    "RoadLaneSetTrafficLightCount 2 ( 1 ) ( 2 )\r\n"
-    "RoadLanePointCount 1 ( 1 2 ) 0.5\r\n"
-    "LanePoints 2 ( 2 3 ) 0 ( 3 1 ) 2.5\r\n"
-    "Style classic\r\n"
-    "LightTimeCode NIGHT\r\n"
-    "DefaultAction Sit\r\n"
-    "NeedUnlock 1\r\n"
-    "ExtraGuestRoomItem 1\r\n"
-    "Junk\r\n"
-    "end\r\n";
-
 // The least a text holds; body keys go before "END".
 std::string minimal(const std::string& number, const std::string& code, const std::string& body)
 {
@@ -372,7 +262,7 @@ void expect_full_definition(const ItemDef& r)
 
 TEST_F(ItemDefFileTest, EveryKeyAndBlockIsParsedWithItsCodes)
 {
-    const ItemDef& r = parse(full);
+    const ItemDef& r = parse(item_test::full_pro);
     expect_full_definition(r);
     const ItemDefParts& p = r.parts();
     EXPECT_STREQ(p.class_code, "CHAIR");
@@ -393,7 +283,7 @@ TEST_F(ItemDefFileTest, EveryKeyAndBlockIsParsedWithItsCodes)
 
 TEST_F(ItemDefFileTest, EveryFieldComesBackFromTheCache)
 {
-    build({full, minimal("5", "PLAIN", "")});
+    build({item_test::full_pro, minimal("5", "PLAIN", "")});
     ASSERT_EQ(item_res.count, 2);
     expect_full_definition(def("demo\\sub\\chair01"));
 
@@ -565,7 +455,7 @@ protected:
     void SetUp() override
     {
         ItemDefFileTest::SetUp();
-        build({minimal("7", "FIRST", ""), full});
+        build({minimal("7", "FIRST", ""), item_test::full_pro});
         cache = read_bytes("ITEM/item.bin");
         ObjectRes::destroy_registry();
         ObjectRes::create_registry();
