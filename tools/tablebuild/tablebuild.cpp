@@ -51,8 +51,10 @@ int main(int argc, char** argv)
     setenv("TAVRIN_HEADLESS", "1", 1);
     error_handler.init();
     open_standard_set();
-    // Item definitions name their sounds by "SOUND" row.
-    sound_table.load();
+    // Item definitions name their sounds by "SOUND" row; a set without the
+    // table gives them none.
+    if (gameset.archive.find("SOUND"))
+        sound_table.load();
 
     ObjectRes::create_registry();
     register_unit_animations(1);
