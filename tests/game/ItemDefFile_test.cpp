@@ -67,6 +67,8 @@ protected:
     }
     void TearDown() override
     {
+        // A test that parses alone opened the table outside any level.
+        item_res.unload();
         sound_table.free();
         plat::set_box_answer_hook(nullptr);
         InstallFolderTest::TearDown();
