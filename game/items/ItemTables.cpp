@@ -1,7 +1,6 @@
 #include "items/ItemTables.h"
 
 ItemMlRes item_ml_res;
-ItemGridRes item_grid_res;
 ItemRes item_res;
 ItemSetRes item_set_res;
 ItemPickGrpRes item_pick_grp_res;

@@ -3,6 +3,7 @@
 // leaves its records blank: their fields come with the code that uses them.
 #pragma once
 
+#include "items/ItemGrid.h"
 #include "tables/RecordTable.h"
 
 class Filetxt;
@@ -37,15 +38,6 @@ class ItemMlRes final : public RecordTable<ItemMlRecord, ObjectResSet>
 public:
     const char* table_name() override { return "itemml"; }
     void parse_row(const char*, ItemMlRecord&) override {}
-};
-
-using ItemGridRecord = PlainRecord<43>;
-class ItemGridRes final : public RecordTable<ItemGridRecord, ObjectResText>
-{
-public:
-    const char* table_name() override { return "itemgrid"; }
-    const char* folder() override { return "ITEM\\"; }
-    void parse_row(Filetxt&, ItemGridRecord&) override {}
 };
 
 using ItemRecord = PlainRecord<653>;
@@ -85,7 +77,6 @@ public:
 
 // The main tables.
 extern ItemMlRes item_ml_res;
-extern ItemGridRes item_grid_res;
 extern ItemRes item_res;
 extern ItemSetRes item_set_res;
 extern ItemPickGrpRes item_pick_grp_res;
