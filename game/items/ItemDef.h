@@ -43,7 +43,7 @@ struct ItemPickable
 };
 static_assert(sizeof(ItemPickable) == 20, "pickable records are 20 bytes");
 
-struct ItemLight
+struct ItemLightBlock
 {
     enum : uint8_t
     {
@@ -67,7 +67,7 @@ struct ItemLight
     float att2;          // 34
     float radius;        // 38
 };
-static_assert(sizeof(ItemLight) == 42, "light blocks are 42 bytes");
+static_assert(sizeof(ItemLightBlock) == 42, "light blocks are 42 bytes");
 
 struct ItemRoadPoint
 {
@@ -141,7 +141,7 @@ struct ItemLaneArrays
     int32_t* lights = nullptr;
 };
 
-struct ItemRoad
+struct ItemRoadParts
 {
     ItemRoadBlock* block = nullptr; // null: the definition has no road lanes
     ItemRoadPoint* points = nullptr;
@@ -163,8 +163,8 @@ struct ItemRestrictAreas
 };
 
 // What a definition's reference slots stand for. Blocks come from the
-// table's pool; names from its name stores. Transient names (the codes,
-// the model file and folder) last until the end of the load level.
+// table's pool, names from the persistent name store, so both last until
+// the table is unloaded. The codes are read by the link step only.
 struct ItemDefParts
 {
     static constexpr int levels = 4;
@@ -195,8 +195,8 @@ struct ItemDefParts
     ItemInteract* interacts = nullptr; // interact_count of them
     ItemPickable* pickables = nullptr; // pickable_count
     ItemPickable* groups = nullptr;    // group_count
-    ItemLight* light = nullptr;
-    ItemRoad road;
+    ItemLightBlock* light = nullptr;
+    ItemRoadParts road;
     ItemRestrictAreas restrict_areas;
 };
 
@@ -329,8 +329,8 @@ struct ItemDef
     const ItemInteract* interact(int32_t i) const;
     const ItemPickable* pickable(int32_t i) const;
     const ItemPickable* group(int32_t i) const;
-    const ItemLight* light() const { return parts().light; }
-    const ItemRoad& road() const { return parts().road; }
+    const ItemLightBlock* light() const { return parts().light; }
+    const ItemRoadParts& road() const { return parts().road; }
     const ItemRestrictAreas& restrict_areas() const { return parts().restrict_areas; }
     bool has_flag(uint8_t f) const { return (flags & f) != 0; }
 
