@@ -105,7 +105,7 @@ void Item::init(int32_t d)
     model_variant = class_value(0);
     scale = 1.0f;
     effects_suppressed = 0;
-    use_effect_on[0] = use_effect_on[1] = 0;
+    use_effect_flags[0] = use_effect_flags[1] = 0;
 }
 
 void Item::init_from_record(const Item& layout_item, const Room& r)
@@ -130,7 +130,7 @@ void Item::init_from_record(const Item& layout_item, const Room& r)
     model_loaded = model_word236 = model_job_state = hidden = texture_control = 0;
     traffic_value = 0.0f;
     std::memset(emitters, 0, sizeof emitters);
-    effects_suppressed = use_effect_on[0] = use_effect_on[1] = spare283 = 0;
+    effects_suppressed = use_effect_flags[0] = use_effect_flags[1] = spare283 = 0;
 
     def_number = layout_item.def_number;
     room_area = layout_item.room_area;
@@ -702,7 +702,7 @@ int Item::save(File& file)
     c.put_flag(anim_name != nullptr);
     c.put(model_loaded), c.put(model_word236), c.put(model_job_state), c.put(hidden);
     c.put(texture_control), c.put(traffic_value), c.put(emitters);
-    c.put(effects_suppressed), c.put(use_effect_on), c.put(spare283);
+    c.put(effects_suppressed), c.put(use_effect_flags), c.put(spare283);
     c.put(sound), c.put(sound_channel);
     // World, sector, scene and the sector links are rebuilt on placing.
     for (int i = 0; i < 5; ++i) {
@@ -838,7 +838,7 @@ int Item::load(File& file)
     r.skip(4 + 4 + 4 + 4); // name word, model job words
     r.get(hidden), r.get(texture_control), r.get(traffic_value);
     r.skip(sizeof emitters);
-    r.get(effects_suppressed), r.get(use_effect_on), r.get(spare283);
+    r.get(effects_suppressed), r.get(use_effect_flags), r.get(spare283);
     r.get(sound), r.get(sound_channel);
 
     dye = std::move(new_dye);

@@ -112,7 +112,7 @@ public:
     float traffic_value = 0.0f;
     int32_t emitters[emitter_count] = {}; // definition, use and spawned effects
     uint8_t effects_suppressed = 0;
-    uint8_t use_effect_on[2] = {};
+    uint8_t use_effect_flags[2] = {};
     uint8_t spare283 = 0;
     int32_t sound = 0;
     int32_t sound_channel = 0;

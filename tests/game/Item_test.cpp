@@ -290,7 +290,7 @@ TEST_F(ItemSectorTest, SceneOfTakesTheFirstThatExists)
     Room* room = add<Room>(room_array, item.room);
     Floor* floor = add<Floor>(floor_array, item.floor);
     Firm* firm = add<Firm>(firm_array, item.firm);
-    room->areas.push_back({7, &area_scene});
+    room->areas.push_back({7, &area_scene, 0});
     item.room_area = 7;
     room->scene = &room_scene;
     floor->scene = &floor_scene;
@@ -592,7 +592,7 @@ protected:
         item.anim_name = std::make_unique<char[]>(Item::anim_name_size);
         std::strcpy(item.anim_name.get(), "default");
         item.hidden = 1, item.texture_control = 5, item.traffic_value = 0.125f;
-        item.effects_suppressed = 1, item.use_effect_on[1] = 1, item.spare283 = 4;
+        item.effects_suppressed = 1, item.use_effect_flags[1] = 1, item.spare283 = 4;
         item.sound = 22, item.sound_channel = 23;
         // Run-time state the record does not carry over.
         item.light_number = 15;
@@ -651,7 +651,7 @@ TEST_F(ItemSaveTest, RoundTrip)
     EXPECT_EQ(loaded.hidden, 1);
     EXPECT_EQ(loaded.texture_control, 5);
     EXPECT_EQ(loaded.traffic_value, 0.125f);
-    EXPECT_EQ(loaded.use_effect_on[1], 1);
+    EXPECT_EQ(loaded.use_effect_flags[1], 1);
     EXPECT_EQ(loaded.spare283, 4);
     EXPECT_EQ(loaded.sound_channel, 23);
 
