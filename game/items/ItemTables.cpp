@@ -1,10 +1,205 @@
 #include "items/ItemTables.h"
 
+#include "rooms/RoomTables.h"
+#include "tables/DyeTables.h"
+#include "tables/SaveBlock.h"
+#include "tables/TextureRes.h"
+#include "tables/TmChangeRes.h"
+
+#include "ilib/ErrorHandler.h"
+#include "ilib/Misc.h"
+#include "ilib/Transl.h"
+
+#include <cctype>
+#include <cstring>
+
 ItemMlRes item_ml_res;
 ItemGridRes item_grid_res;
 ItemRes item_res;
 ItemSetRes item_set_res;
 ItemPickGrpRes item_pick_grp_res;
+
+namespace {
+
+// Columns without their trailing blanks, cut to fit.
+template <size_t N> void copy_columns(char (&out)[N], const char* row, int width)
+{
+    Misc::field_copy(out, row, width);
+}
+
+void lower_case(char* text)
+{
+    for (; *text; ++text)
+        *text = static_cast<char>(std::tolower(static_cast<unsigned char>(*text)));
+}
+
+} // namespace
+
+// ---- "itemityp"
+
+void ItemInteractTypeRes::parse_row(const char* row, ItemInteractTypeRow& r)
+{
+    copy_columns(r.head.name, row, 32);
+    char kind[9];
+    copy_columns(kind, row + 32, 8);
+    static const char* const kinds[] = {"NONE", "STAFF", "ADDSTAFF"};
+    r.staff_kind = ItemInteractTypeRow::no_staff;
+    for (uint8_t k = 0; k < 3; ++k)
+        if (Misc::compare_nocase(kind, kinds[k]) == 0)
+            r.staff_kind = k;
+}
+
+// ---- "itemclas"
+
+void ItemClassRes::parse_row(const char* row, ItemClassRow& r)
+{
+    copy_columns(r.head.name, row, 8);
+    copy_columns(r.display_name, row + 8, 32);
+    map_high_chars(r.display_name, static_cast<int32_t>(std::strlen(r.display_name)));
+    std::memcpy(r.display_lower, r.display_name, sizeof r.display_lower);
+    lower_case(r.display_lower);
+    const int32_t maintenance = misc.field_to_int(row + 40, 2);
+    std::memcpy(&r.maintenance, &maintenance, 4);
+    r.requirement = static_cast<int8_t>(row[42] - '0');
+}
+
+// ---- "itemtype"
+
+bool ItemTypeRes::cache_usable()
+{
+    return room_res.cache_loaded && is_bin_fresh();
+}
+
+void ItemTypeRes::unload()
+{
+    RecordTable::unload();
+    codes_.clear();
+    order_index = 0;
+}
+
+int ItemTypeRes::add_indexes()
+{
+    order_index = add_index(compare_order, compare_order_key);
+    return 1;
+}
+
+namespace {
+
+int compare_rows(const ItemTypeRow& a, const ItemTypeRow& b)
+{
+    uint16_t ca, cb;
+    std::memcpy(&ca, &a.class_id, 2);
+    std::memcpy(&cb, &b.class_id, 2);
+    if (ca != cb)
+        return ca < cb ? -1 : 1;
+    int32_t oa, ob;
+    std::memcpy(&oa, &a.order, 4);
+    std::memcpy(&ob, &b.order, 4);
+    if (oa != ob)
+        return oa < ob ? -1 : 1;
+    return Misc::compare_nocase(a.head.name, b.head.name);
+}
+
+const ItemTypeRow* type_row_of(const void* number)
+{
+    uint16_t n;
+    std::memcpy(&n, number, 2);
+    return reinterpret_cast<const ItemTypeRow*>(ObjectRes::current_table->record(n));
+}
+
+} // namespace
+
+int ItemTypeRes::compare_order(const void* a, const void* b)
+{
+    const ItemTypeRow* ra = type_row_of(a);
+    const ItemTypeRow* rb = type_row_of(b);
+    if (!ra || !rb)
+        return ra ? 1 : rb ? -1 : 0;
+    return compare_rows(*ra, *rb);
+}
+
+int ItemTypeRes::compare_order_key(const void* key, const void* number)
+{
+    const ItemTypeRow* r = type_row_of(number);
+    if (!r)
+        return 1;
+    return compare_rows(*static_cast<const ItemTypeRow*>(key), *r);
+}
+
+int32_t ItemTypeRes::in_order(int32_t position) const
+{
+    if (order_index < 2 || order_index > index_count || position < 1 || position > count ||
+        !indexes_ready)
+        return 0;
+    return indexes[order_index - 1].numbers[position - 1];
+}
+
+void ItemTypeRes::parse_row(const char* row, ItemTypeRow& r)
+{
+    Codes& c = words_of(codes_, r.head.number);
+    c.class_code = row_word(row, 8);
+    copy_columns(r.name_copy, row + 8, 32);
+    std::memcpy(r.head.name, r.name_copy, sizeof r.head.name);
+    copy_columns(r.display_name, row + 40, 32);
+    map_high_chars(r.display_name, static_cast<int32_t>(std::strlen(r.display_name)));
+    std::memcpy(r.sort_name, r.display_name[0] ? r.display_name : r.name_copy, sizeof r.sort_name);
+    lower_case(r.sort_name);
+    const int32_t order = misc.field_to_int(row + 72, 3);
+    std::memcpy(&r.order, &order, 4);
+    r.placement = row[75];
+    r.flags = 0;
+    for (int b = 0; b < 3; ++b)
+        if (row[76 + b] == 'Y')
+            r.flags = static_cast<uint8_t>(r.flags | (1 << b));
+    r.column79 = row[79] == 'Y' ? 1 : 0;
+    r.number = static_cast<uint8_t>(misc.field_to_int(row + 80, 2));
+    r.requirement = static_cast<int8_t>(row[82] - '0');
+    c.light_time_code = row_word(row + 83, 32);
+    for (int i = 0; i < ItemTypeRow::room_kinds; ++i) {
+        char word[9];
+        copy_columns(word, row + 115 + 8 * i, 8);
+        const int16_t kind = room_type_of_word(word);
+        std::memcpy(reinterpret_cast<uint8_t*>(&r) + offsetof(ItemTypeRow, rooms) + 2 * i, &kind,
+                    2);
+    }
+}
+
+void ItemTypeRes::link_row2(ItemTypeRow& r)
+{
+    const Codes& c = words_of(codes_, r.head.number);
+    const int16_t class_id = item_res.item_class && c.class_code
+                                 ? static_cast<int16_t>(item_res.item_class->find(c.class_code))
+                                 : int16_t(0);
+    std::memcpy(&r.class_id, &class_id, 2);
+    if (!class_id) {
+        error_handler.error_box("Invalid item class code: %s", c.class_code ? c.class_code : "");
+        return;
+    }
+    const int16_t model_list = static_cast<int16_t>(item_ml_res.find(r.head.name));
+    std::memcpy(&r.model_list, &model_list, 2);
+    const int16_t light_time = c.light_time_code
+                                   ? static_cast<int16_t>(light_time_res.find(c.light_time_code))
+                                   : int16_t(0);
+    std::memcpy(&r.light_time, &light_time, 2);
+}
+
+bool ItemTypeRes::io_row(File& file, ItemTypeRow& r, bool writing)
+{
+    return io_without_slots(file, r, writing);
+}
+
+// ---- "itemml"
+
+void ItemMlRes::parse_row(const char* row, ItemMlRow& r)
+{
+    copy_columns(r.head.name, row, 32);
+    for (int i = 0; i < ItemMlRow::positions; ++i) {
+        const char c = row[32 + i];
+        r.values[i] = c >= '0' && c <= '9' ? static_cast<uint8_t>(c - '0') : 0;
+    }
+}
+
+// ---- "item"
 
 void ItemRes::open()
 {
@@ -17,13 +212,85 @@ void ItemRes::open()
 
 void ItemRes::unload()
 {
-    drop_sub(item_type);
-    drop_sub(item_class);
+    // The ring's model uses are released by the model cache.
+    for (Keep& k : keep_ring)
+        k = Keep{};
+    keep_next = 0;
     drop_sub(item_interact_type);
+    drop_sub(item_class);
+    drop_sub(item_type);
     ObjectResText::unload();
+    parts_.clear();
 }
 
 ItemRes::~ItemRes()
 {
     ItemRes::unload();
+}
+
+bool ItemRes::cache_usable()
+{
+    return item_grid_res.cache_loaded && tm_change_res.cache_loaded && is_bin_fresh();
+}
+
+const ItemDefParts& ItemRes::parts(int32_t n) const
+{
+    static const ItemDefParts none;
+    return n >= 1 && n <= count && static_cast<size_t>(n) < parts_.size()
+               ? parts_[static_cast<size_t>(n)]
+               : none;
+}
+
+ItemDefParts& ItemRes::parts_for(int32_t n)
+{
+    return words_of(parts_, n);
+}
+
+void ItemRes::release_row(ItemDef& r)
+{
+    if (r.head.number < 1 || static_cast<size_t>(r.head.number) >= parts_.size())
+        return;
+    ItemDefParts& p = parts_[r.head.number];
+    for (int i = 0; i < ItemDefParts::levels; ++i)
+        p.level_models[i] = p.level_anims[i] = nullptr;
+    for (int i = 0; i < ItemDefParts::emitters; ++i)
+        p.emitter_names[i] = nullptr;
+    p.description = nullptr;
+    p.default_action = nullptr;
+}
+
+bool ItemRes::io_row(File& file, ItemDef& r, bool writing)
+{
+    (void)file;
+    (void)r;
+    (void)writing;
+    return false;
+}
+
+void ItemRes::scan_pro_files(const char*) {}
+void ItemRes::scan_pro_archives(const char*) {}
+
+// ---- ItemDef
+
+const ItemDefParts& ItemDef::parts() const
+{
+    return item_res.parts(head.number);
+}
+
+const ItemInteract* ItemDef::interact(int32_t i) const
+{
+    const ItemDefParts& p = parts();
+    return p.interacts && i >= 0 && i < interact_count ? &p.interacts[i] : nullptr;
+}
+
+const ItemPickable* ItemDef::pickable(int32_t i) const
+{
+    const ItemDefParts& p = parts();
+    return p.pickables && i >= 0 && i < pickable_count ? &p.pickables[i] : nullptr;
+}
+
+const ItemPickable* ItemDef::group(int32_t i) const
+{
+    const ItemDefParts& p = parts();
+    return p.groups && i >= 0 && i < group_count ? &p.groups[i] : nullptr;
 }

@@ -1,42 +1,154 @@
 // The definition tables of this folder: "itemityp", "itemclas", "itemtype", "itemml", "itemgrid",
-// "item", "itemset", "itempickgrp". Records are read in place. A parser that reads nothing yet
-// leaves its records blank: their fields come with the code that uses them.
+// "item", "itemset", "itempickgrp". Records are read in place. "item" owns the interaction type,
+// class and type tables and keeps the last model uses of 128 definitions. A parser that reads
+// nothing yet leaves its records blank: their fields come with the code that uses them.
 #pragma once
 
+#include "items/ItemDef.h"
 #include "tables/RecordTable.h"
 
+#include <cstdint>
+#include <vector>
+
+class File;
 class Filetxt;
 
-using ItemInteractTypeRecord = PlainRecord<36>;
-class ItemInteractTypeRes final : public RecordTable<ItemInteractTypeRecord, ObjectResSet>
+#pragma pack(push, 1)
+struct ItemInteractTypeRow
+{
+    enum : uint8_t
+    {
+        no_staff = 0,
+        staff = 1,
+        add_staff = 2,
+    };
+    RecordHeader head;  // 0: name = the type's name
+    uint8_t staff_kind; // 35
+};
+static_assert(sizeof(ItemInteractTypeRow) == 36, "itemityp records are 36 bytes");
+
+struct ItemClassRow
+{
+    RecordHeader head;       // 0: name = the class code
+    char display_name[33];   // 35
+    char display_lower[33];  // 68
+    int32_t lowest_quality;  // 101
+    int32_t highest_quality; // 105
+    int32_t maintenance;     // 109: percent of the cost a month
+    int8_t requirement;      // 113: default requirement code
+    uint8_t summary_a;       // 114
+    uint8_t summary_b;       // 115
+};
+static_assert(sizeof(ItemClassRow) == 116, "itemclas records are 116 bytes");
+
+struct ItemTypeRow
+{
+    static constexpr int room_kinds = 30;
+    // Allowed room kinds that are no room record.
+    static constexpr int16_t room_any = -1;
+    static constexpr int16_t room_floor = -2;
+    static constexpr int16_t room_ground = -3;
+    static constexpr int16_t room_exterior = -4;
+
+    RecordHeader head;             // 0: name = the type's name
+    uint32_t class_code_slot;      // 35: slot, 0
+    int16_t class_id;              // 39: "itemclas" record
+    char name_copy[33];            // 41
+    char display_name[33];         // 74
+    char sort_name[33];            // 107: lower case
+    char placement;                // 140: 'C', 'W', 'I', 'D', 'O' or another letter
+    uint8_t column79;              // 141: 1 for 'Y' in column 79
+    uint8_t flags;                 // 142: bits 0..2 for 'Y' in columns 76..78
+    int32_t order;                 // 143: build-menu order within the class
+    uint8_t number;                // 147
+    int8_t requirement;            // 148: default requirement code
+    uint32_t light_time_code_slot; // 149: slot, 0
+    int16_t light_time;            // 153: "lighttime" record
+    int16_t rooms[room_kinds];     // 155
+    int32_t definition_count;      // 215
+    float cost_sum;                // 219
+    float average_cost;            // 223
+    int32_t lowest_quality;        // 227
+    int32_t highest_quality;       // 231
+    int16_t model_list;            // 235: "itemml" record
+    uint8_t summary;               // 237
+
+    void clear_slots()
+    {
+        class_code_slot = 0;
+        light_time_code_slot = 0;
+    }
+};
+static_assert(sizeof(ItemTypeRow) == 238, "itemtype records are 238 bytes");
+
+struct ItemMlRow
+{
+    static constexpr int positions = 6;
+    RecordHeader head;         // 0: name = the item type's name
+    uint8_t values[positions]; // 35
+
+    // The variant for the position; 0 outside 0..5.
+    uint8_t value(int32_t position) const
+    {
+        return position >= 0 && position < positions ? values[position] : 0;
+    }
+};
+static_assert(sizeof(ItemMlRow) == 41, "itemml records are 41 bytes");
+#pragma pack(pop)
+
+using ItemInteractTypeRecord = ItemInteractTypeRow;
+class ItemInteractTypeRes final : public RecordTable<ItemInteractTypeRow, ObjectResSet>
 {
 public:
     const char* table_name() override { return "itemityp"; }
-    void parse_row(const char*, ItemInteractTypeRecord&) override {}
+    void parse_row(const char* row, ItemInteractTypeRow& r) override;
 };
 
-using ItemClassRecord = PlainRecord<116>;
-class ItemClassRes final : public RecordTable<ItemClassRecord, ObjectResSet>
+using ItemClassRecord = ItemClassRow;
+class ItemClassRes final : public RecordTable<ItemClassRow, ObjectResSet>
 {
 public:
     const char* table_name() override { return "itemclas"; }
-    void parse_row(const char*, ItemClassRecord&) override {}
+    void parse_row(const char* row, ItemClassRow& r) override;
 };
 
-using ItemTypeRecord = PlainRecord<238>;
-class ItemTypeRes final : public RecordTable<ItemTypeRecord, ObjectResSet>
+using ItemTypeRecord = ItemTypeRow;
+class ItemTypeRes final : public RecordTable<ItemTypeRow, ObjectResSet>
 {
 public:
+    int32_t order_index = 0; // the extra index by class, order and name
+
     const char* table_name() override { return "itemtype"; }
-    void parse_row(const char*, ItemTypeRecord&) override {}
+    bool cache_usable() override;
+    void before_load() override { codes_.clear(); }
+    void unload() override;
+    int add_indexes() override;
+    void parse_row(const char* row, ItemTypeRow& r) override;
+    void link_row2(ItemTypeRow& r) override;
+    bool io_row(File& file, ItemTypeRow& r, bool writing) override;
+
+    // The order index's callbacks: class id (unsigned 16-bit), order
+    // number, then name without regard to case. The key is an ItemTypeRow.
+    static int compare_order(const void* a, const void* b);
+    static int compare_order_key(const void* key, const void* number);
+    // Record numbers in build-menu order, position 1..count; 0 outside.
+    int32_t in_order(int32_t position) const;
+
+private:
+    struct Codes
+    {
+        const char* class_code = nullptr;
+        const char* light_time_code = nullptr;
+    };
+    std::vector<Codes> codes_; // by record number, until the links ran
 };
 
-using ItemMlRecord = PlainRecord<41>;
-class ItemMlRes final : public RecordTable<ItemMlRecord, ObjectResSet>
+using ItemMlRecord = ItemMlRow;
+class ItemMlRes final : public RecordTable<ItemMlRow, ObjectResSet>
 {
 public:
     const char* table_name() override { return "itemml"; }
-    void parse_row(const char*, ItemMlRecord&) override {}
+    void parse_row(const char* row, ItemMlRow& r) override;
 };
 
 using ItemGridRecord = PlainRecord<43>;
@@ -48,13 +160,26 @@ public:
     void parse_row(Filetxt&, ItemGridRecord&) override {}
 };
 
-using ItemRecord = PlainRecord<653>;
-class ItemRes : public RecordTable<ItemRecord, ObjectResText>
+using ItemRecord = ItemDef;
+class ItemRes : public RecordTable<ItemDef, ObjectResText>
 {
 public:
+    static constexpr int room_kinds = 14;
+    static constexpr int keep_size = 128;
+
+    struct Keep
+    {
+        int32_t definition = 0; // item definition number; 0 for an empty entry
+        int32_t level = 0;
+    };
+
+    int32_t room_kind_counts[room_kinds] = {}; // entry k - 1 for room kind k
     ItemInteractTypeRes* item_interact_type = nullptr;
-    ItemClassRes* item_class = nullptr;
     ItemTypeRes* item_type = nullptr;
+    ItemClassRes* item_class = nullptr;
+    Keep keep_ring[keep_size] = {};
+    int32_t keep_next = 0;
+
     const char* table_name() override { return "item"; }
     const char* folder() override { return "ITEM\\"; }
     const char* loose_folder() override { return "ITEM\\OBJECT\\"; }
@@ -62,7 +187,30 @@ public:
     void open() override;
     void unload() override;
     ~ItemRes() override;
-    void parse_row(Filetxt&, ItemRecord&) override {}
+    bool cache_usable() override;
+    void before_load() override { parts_.clear(); }
+    void parse_row(Filetxt& text, ItemDef& r) override;
+    void link_row2(ItemDef&) override {}
+    bool io_row(File& file, ItemDef& r, bool writing) override;
+    void release_row(ItemDef& r) override;
+
+    // The parts of record n; an empty set outside the records held.
+    const ItemDefParts& parts(int32_t n) const;
+    // Writable parts of record n (1..count), made on first use.
+    ItemDefParts& parts_for(int32_t n);
+
+    // The build path from loose files: every "*.pro" text below the folder,
+    // and every "*_pro.res" archive below it, one record per text.
+    void scan_pro_files(const char* folder);
+    void scan_pro_archives(const char* folder);
+
+    // Queries.
+
+    // Model cache.
+
+private:
+    friend class ItemDefParser;
+    std::vector<ItemDefParts> parts_; // by record number
 };
 
 using ItemSetRecord = PlainRecord<487>;

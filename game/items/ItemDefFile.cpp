@@ -1,0 +1,5 @@
+#include "items/ItemTables.h"
+
+#include "ilib/Filetxt.h"
+
+void ItemRes::parse_row(Filetxt&, ItemDef&) {}
