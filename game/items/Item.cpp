@@ -9,7 +9,9 @@
 #include "ilib/Angle8.h"
 #include "ilib/AngleF.h"
 #include "ilib/File.h"
+#include "items/ItemArray.h"
 #include "items/ItemDef.h"
+#include "items/ItemGrid.h"
 #include "items/ItemTables.h"
 #include "rooms/Layout.h"
 #include "rooms/Room.h"
@@ -24,11 +26,10 @@ constexpr int32_t type_road_car = 189;
 constexpr int32_t type_road_car_b = 191;
 constexpr int32_t class_road = 56;
 
-// Quarter turns of an 8-bit angle.
-constexpr uint8_t turn_0 = 0;
-constexpr uint8_t turn_90 = 64;
-constexpr uint8_t turn_180 = 128;
-constexpr uint8_t turn_270 = 192;
+constexpr uint8_t turn_0 = ItemDef::dir_0;
+constexpr uint8_t turn_90 = ItemDef::dir_90;
+constexpr uint8_t turn_180 = ItemDef::dir_180;
+constexpr uint8_t turn_270 = ItemDef::dir_270;
 
 uint8_t angle8_of(float radians)
 {
@@ -37,29 +38,16 @@ uint8_t angle8_of(float radians)
     return a.value();
 }
 
-// Until the definition queries land.
-struct ItemGridDef;
-const ItemGridDef* grid_of(const ItemDef*)
+// The definition's use grid; null when it names none.
+const ItemGridDef* grid_of(const ItemDef* d)
 {
-    return nullptr;
-}
-int grid_cell(const ItemGridDef&, int32_t, int32_t)
-{
-    return 3;
-}
-float extent_x(const ItemDef& d, uint8_t dir)
-{
-    return ((dir & 0x7F) == 0 ? d.box[3] : d.box[4]) / 32.0f;
-}
-float extent_y(const ItemDef& d, uint8_t dir)
-{
-    return ((dir & 0x7F) == 0 ? d.box[4] : d.box[3]) / 32.0f;
+    return d ? item_grid_res.row(d->grid_row) : nullptr;
 }
 
 // The item of a list number; null where the number names none.
-Item* item_by_number(int32_t)
+Item* item_by_number(int32_t n)
 {
-    return nullptr;
+    return item_array.get(n);
 }
 
 } // namespace
@@ -392,7 +380,7 @@ bool Item::is_available()
 
 bool Item::type_flag()
 {
-    return false;
+    return item_res.is_standing_item(def_number);
 }
 
 void Item::refresh_children()
@@ -472,7 +460,7 @@ int Item::use_state(int32_t x, int32_t y) const
     default:
         break;
     }
-    return grid_cell(*grid, u, v);
+    return grid->cell(u, v);
 }
 
 int Item::area_rect(int32_t n, int32_t floor_number, int32_t& x1, int32_t& y1, int32_t& x2,
@@ -547,8 +535,8 @@ bool half_extents(const Item& item, float& hx, float& hy)
         return false;
     }
     const uint8_t dir = angle8_of(item.angle1);
-    hx = extent_x(*d, dir) * 16.0f;
-    hy = extent_y(*d, dir) * 16.0f;
+    hx = d->extent_x(dir, 1.0f) * 16.0f;
+    hy = d->extent_y(dir, 1.0f) * 16.0f;
     return true;
 }
 

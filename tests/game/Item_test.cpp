@@ -3,12 +3,16 @@
 // footprints turned with it, and its saved record.
 #include "items/Item.h"
 
+#include "TableBuild.h"
+
 #include "en3d/Camera.h"
 #include "en3d/SceneSector.h"
 #include "firms/Firm.h"
 #include "floors/Floor.h"
 #include "ilib/File.h"
+#include "items/ItemArray.h"
 #include "items/ItemDef.h"
+#include "items/ItemGrid.h"
 #include "items/ItemTables.h"
 #include "rooms/Layout.h"
 #include "rooms/Room.h"
@@ -67,6 +71,29 @@ struct Box
     float upper_z = 10.0f;
 };
 
+template <class T> T* add(PtrArray& list, int32_t& number)
+{
+    number = list.add_new();
+    return list.get_as<T>(number);
+}
+Floor* add_floor(int32_t& number)
+{
+    return add<Floor>(floor_array, number);
+}
+
+// A definition of that class and type; its 1-based number.
+int32_t add_def(int16_t class_id, int16_t type_id, const Box& box = {})
+{
+    auto* d = reinterpret_cast<ItemDef*>(item_res.append(nullptr, 0, 0));
+    d->class_id = class_id;
+    d->type_id = type_id;
+    d->box[2] = box.lower_z;
+    d->box[3] = box.upper_x;
+    d->box[4] = box.upper_y;
+    d->box[5] = box.upper_z;
+    return item_res.count;
+}
+
 class ItemTest : public ::testing::Test
 {
 protected:
@@ -81,21 +108,10 @@ protected:
         floor_array.free();
         firm_array.free();
         layout_array.free();
+        item_array.clear();
         pass_floor_number = 0;
     }
 
-    // A definition of that class and type; its 1-based number.
-    int32_t add_def(int16_t class_id, int16_t type_id, const Box& box = {})
-    {
-        auto* d = reinterpret_cast<ItemDef*>(item_res.append(nullptr, 0, 0));
-        d->class_id = class_id;
-        d->type_id = type_id;
-        d->box[2] = box.lower_z;
-        d->box[3] = box.upper_x;
-        d->box[4] = box.upper_y;
-        d->box[5] = box.upper_z;
-        return item_res.count;
-    }
     // One restrict area on definition n, in world units around the item.
     void add_area(int32_t n, float x1, float y1, float x2, float y2)
     {
@@ -105,11 +121,6 @@ protected:
         a.block = &area_block;
         a.x1 = area_x1.data(), a.y1 = area_y1.data();
         a.x2 = area_x2.data(), a.y2 = area_y2.data();
-    }
-    template <class T> static T* add(PtrArray& list, int32_t& number)
-    {
-        number = list.add_new();
-        return list.get_as<T>(number);
     }
 };
 
@@ -211,6 +222,21 @@ TEST_F(ItemSectorTest, SectorListsKeepTheirOrderAsItemsLeave)
     EXPECT_EQ(a.sector_link.previous, nullptr);
     EXPECT_EQ(c.sector_link.sector, nullptr);
     EXPECT_EQ(c.sector_list, 0);
+}
+
+TEST_F(ItemSectorTest, ACarriedItemFollowsItsHolderInstead)
+{
+    ProbeItem item;
+    item.def_number = add_def(1, 1);
+    item.holder = item_array.add_item(item.def_number);
+    item.set_world(&world);
+    item.set_position(50.0f, 50.0f, 0.0f);
+    EXPECT_EQ(item.loads, 0);
+    EXPECT_EQ(item.sector_link.sector, &active);
+
+    item.holder += 1; // names no item: as good as none
+    item.set_position(55.0f, 50.0f, 0.0f);
+    EXPECT_EQ(item.loads, 1);
 }
 
 TEST_F(ItemSectorTest, TheSameWorldAgainChangesNothing)
@@ -356,6 +382,31 @@ TEST_F(ItemTest, ViewDistanceAndPasses)
     }
 }
 
+TEST_F(ItemTest, NotOppositeTo)
+{
+    Item item;
+    const int32_t n = item_array.add_item(add_def(1, 1));
+    Item* other = item_array.get(n);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(item.not_opposite_to(0), 0);
+    EXPECT_EQ(item.not_opposite_to(n + 1), 0);
+    struct Row
+    {
+        float a, b;
+        int answer;
+    };
+    const Row rows[] = {
+        {90.0f, 270.0f, 0}, {270.0f, 90.0f, 0}, {0.0f, 180.0f, 0},  {45.0f, 225.0f, 0},
+        {0.0f, 90.0f, 1},   {0.0f, 0.0f, 1},    {10.0f, 180.0f, 1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(::testing::Message() << r.a << " " << r.b);
+        item.angle1 = r.a * pi / 180.0f;
+        other->angle1 = r.b * pi / 180.0f;
+        EXPECT_EQ(item.not_opposite_to(n), r.answer);
+    }
+}
+
 // ---- rectangles and footprints
 
 TEST_F(ItemTest, AreaRectTurnsWithTheItem)
@@ -427,6 +478,68 @@ TEST_F(ItemTest, UseStateWithoutGridIsThreeEverywhere)
             EXPECT_EQ(item.use_state(x, y), 3);
         }
     }
+}
+
+class ItemUseGridTest : public test_tables::InstallFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        InstallFolderTest::SetUp();
+        // Top row first: (0, 1) = 1, (1, 1) = 2, (0, 0) = 4, (1, 0) = 0.
+        dir.write("ITEM/itemgrid.res",
+                  archive_bytes::reslx(
+                      {{"G.TXT", "Code SQUARE\r\nGridWidth 2\r\nGridHeight 2\r\n1 2\r\n4 0\r\n"}}));
+        build_and_reload({&item_grid_res});
+        item_res.loaded = 1;
+    }
+    void TearDown() override
+    {
+        item_res.unload();
+        floor_array.free();
+        InstallFolderTest::TearDown();
+        item_grid_res.unload();
+    }
+};
+
+TEST_F(ItemUseGridTest, UseStateReadsTheGridTurnedWithTheItem)
+{
+    ASSERT_EQ(item_grid_res.count, 1);
+    Item item;
+    item.def_number = add_def(1, 1);
+    item_res.row(item.def_number)->grid_row = 1;
+    ASSERT_TRUE(item.has_use_grid());
+    item.set_rect_fields(5, 10, 6, 11);
+    int32_t floor_number = 0;
+    Floor* floor = add_floor(floor_number);
+
+    struct Row
+    {
+        float item_degrees;
+        float floor_degrees;
+        int codes[4]; // cells (5, 10), (6, 10), (5, 11), (6, 11)
+    };
+    const Row rows[] = {
+        {0.0f, 0.0f, {4, 0, 1, 2}},   {90.0f, 0.0f, {1, 4, 2, 0}},   {180.0f, 0.0f, {2, 1, 0, 4}},
+        {270.0f, 0.0f, {0, 2, 4, 1}}, {180.0f, 90.0f, {1, 4, 2, 0}}, // relative to the floor
+        {45.0f, 0.0f, {4, 4, 4, 4}}, // off the quarter turns: the first cell
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(::testing::Message() << r.item_degrees << " on " << r.floor_degrees);
+        item.angle1 = r.item_degrees * pi / 180.0f;
+        floor->angle = r.floor_degrees * pi / 180.0f;
+        item.floor = r.floor_degrees != 0.0f ? floor_number : 0;
+        EXPECT_EQ(item.use_state(5, 10), r.codes[0]);
+        EXPECT_EQ(item.use_state(6, 10), r.codes[1]);
+        EXPECT_EQ(item.use_state(5, 11), r.codes[2]);
+        EXPECT_EQ(item.use_state(6, 11), r.codes[3]);
+    }
+
+    // A rectangle larger than its grid reads 3 beyond it.
+    item.angle1 = 0.0f;
+    item.floor = 0;
+    item.set_rect_fields(5, 10, 7, 11);
+    EXPECT_EQ(item.use_state(7, 10), 3);
 }
 
 TEST_F(ItemTest, FootprintsOverlapWithTheirMargin)
