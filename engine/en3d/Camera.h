@@ -247,6 +247,7 @@ public:
     SceneSector* current_sector = nullptr;
     uint8_t no_shadows = 0;
     uint8_t in_shadow_pass = 0;
+    uint8_t floor_pass = 0; // items off the pass floor are left out
     uint8_t shadow_receiving = 0;
     int32_t shadow_map_size = 0;
     int32_t shadow_caster_range = 0;

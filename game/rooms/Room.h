@@ -1,11 +1,23 @@
-// A room of a firm's floor, as the tables see it: its list number, its name
-// and its room type ("room" record). The rooms themselves come with the
-// rooms subsystem; until then the list holds what its callers add.
+// A room of a firm's floor, as the tables and the items see it: its list
+// number, name, room type ("room" record), floor, cell rectangle, scene and
+// areas. The rooms themselves come with the rooms subsystem; until then the
+// list holds what its callers add.
 #pragma once
 
 #include "ilib/PtrArray.h"
 
 #include <cstdint>
+#include <vector>
+
+class SceneSector;
+
+// A marked-out part of a room with its own scene.
+class RoomArea
+{
+public:
+    int32_t number = 0;
+    SceneSector* scene = nullptr;
+};
 
 class Room
 {
@@ -13,6 +25,22 @@ public:
     int32_t number = 0;
     char name[101] = {};
     int32_t room_type = 0;
+    int32_t floor = 0;
+    int32_t x1 = 0; // cell rectangle, inclusive
+    int32_t y1 = 0;
+    int32_t x2 = 0;
+    int32_t y2 = 0;
+    SceneSector* scene = nullptr;
+    std::vector<RoomArea> areas;
+
+    // The area of that number; null when the room has none.
+    RoomArea* find_area(int32_t n);
+    // Its own scene, else its floor's.
+    SceneSector* get_scene() const;
+    // A layout item's cells and direction in this room's placement.
+    void check_placement_at(int32_t x1, int32_t y1, int32_t x2, int32_t y2, float direction,
+                            int32_t& out_x1, int32_t& out_y1, int32_t& out_x2, int32_t& out_y2,
+                            float& out_angle) const;
 };
 
 // The global room list, 1-based.

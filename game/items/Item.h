@@ -1,0 +1,248 @@
+// One placed item: a game object with an item definition, a place in the
+// world (world, sector, scene, firm, floor, room, area, layout, cells), an
+// actor for its model and the attachments its definition asks for. The
+// concrete item classes derive from it; every one has the 74 operations
+// below (the root's 22, then the item's 52), in this order.
+//
+// The saved body is the fields from the object kind on, 316 bytes in a
+// fixed layout (`body_size`); pointer words there only say whether a block
+// follows, so they are written 1 or 0 and rebuilt on load.
+#pragma once
+
+#include "en3d/GameObject.h"
+#include "world/World.h"
+
+#include <cstdint>
+#include <memory>
+
+class Actor;
+class File;
+class Firm;
+class Item;
+class Floor;
+class Layout;
+class Room;
+class SceneSector;
+class UsageRecord;
+struct InteractionRef;
+struct ItemDef;
+
+// The dye of a dyed item: dye number (0 = none) and its colour.
+struct ItemDyeRecord
+{
+    uint16_t number = 0;
+    uint16_t red = 0;
+    uint16_t green = 0;
+    uint16_t blue = 0;
+};
+static_assert(sizeof(ItemDyeRecord) == 8);
+
+// One pickable slot of an item, also the slots of its pick groups.
+struct PickableEntry
+{
+    uint16_t default_def = 0; // the definition the slot returns to
+    uint16_t current_def = 0; // 0 = empty
+    int32_t item = 0;         // the item in the slot
+    int32_t unit = 0;         // the unit that took it
+};
+static_assert(sizeof(PickableEntry) == 12);
+
+// One pick group of an item with its slots.
+struct PickGroupEntry
+{
+    uint16_t holder_def = 0; // low 16 bits of the holder's definition number
+    uint8_t group = 0;       // 1-based
+    uint8_t slot_count = 0;
+    std::unique_ptr<PickableEntry[]> slots;
+};
+
+class Item : public GameObject
+{
+public:
+    static constexpr int32_t body_size = 316;
+    static constexpr int32_t anim_name_size = 33;
+    static constexpr int32_t emitter_count = 6;
+
+    // Saved body, in body order.
+    int32_t def_number = 0; // 1-based "item" record
+    int32_t number = 0;     // own number in the item list; 0 outside it
+    int32_t firm = 0;       // the numbers name nothing when out of range
+    int32_t layout = 0;
+    int32_t room_area = 0;
+    int32_t floor = 0;
+    int32_t room = 0;
+    int32_t item_set = 0;
+    int32_t layout_placed = 0; // 0: area rectangles from the cell rectangle
+    int32_t near_cull = 0;     // culled at the near unit distance
+    int32_t light_number = 0;  // entry in the lens-flare list
+    int32_t place = 0;         // place on the town map
+    uint32_t occupied_groups = 0;
+    uint32_t reserved_groups = 0;
+    uint8_t idle_state = 0;
+    uint8_t current_group = 0;
+    uint8_t group_stack[3] = {};
+    uint8_t selected_group = 0;
+    std::unique_ptr<ItemDyeRecord> dye;
+    int32_t holder = 0; // the item that carries this one
+    uint8_t pickables_built = 0;
+    uint16_t pickable_count = 0;
+    uint16_t pick_group_count = 0;
+    std::unique_ptr<PickableEntry[]> pickables;
+    std::unique_ptr<PickGroupEntry[]> pick_groups;
+    uint8_t spare115[66] = {}; // the classes' own; saved as it stands
+    int32_t rect_x1 = 0;       // cell rectangle, inclusive
+    int32_t rect_x2 = 0;
+    int32_t rect_y1 = 0;
+    int32_t rect_y2 = 0;
+    int32_t creation_day = 0;
+    uint8_t spare201[8] = {}; // cleared on load
+    uint8_t picked_up = 0;
+    uint8_t spare210 = 0;
+    uint8_t cells_marked = 0;
+    Actor* actor = nullptr;
+    int32_t model_variant = 0;
+    int32_t anim_id = 0;
+    uint32_t anim_start = 0;
+    std::unique_ptr<char[]> anim_name; // anim_name_size bytes
+    int32_t model_loaded = 0;
+    int32_t model_word236 = 0;
+    int32_t model_job_state = 0;
+    int32_t hidden = 0;
+    int32_t texture_control = 0;
+    float traffic_value = 0.0f;
+    int32_t emitters[emitter_count] = {}; // definition, use and spawned effects
+    uint8_t effects_suppressed = 0;
+    uint8_t use_effect_on[2] = {};
+    uint8_t spare283 = 0;
+    int32_t sound = 0;
+    int32_t sound_channel = 0;
+    World* world = nullptr;
+    SceneSector* scene = nullptr;
+    WorldLink sector_link;
+    int32_t sector_list = 0; // 1 or 2: which of the sector's lists; 0 unlinked
+
+    Item() = default;
+    // The `delete` operation: each class's destructor runs its own deinit,
+    // so every deinit must be safe to run again.
+    ~Item() override;
+
+    // The root's operations that items replace.
+    void deinit() override;
+    void set_position(float x, float y, float z) override;
+    void relocate(float x, float y, float z) override;
+    void set_direction(float angle) override;
+    void set_scale(float s) override;
+    int view_distance(const Camera* camera, float& distance) override;
+    bool visible_in_pass(const Camera* camera, int pass) override;
+
+    // The item's own operations, in table order.
+    virtual void init(int32_t def);
+    virtual void refresh_attachments();
+    virtual void refresh_children();
+    virtual bool type_flag();
+    virtual bool is_available();
+    virtual UsageRecord* linked_object() { return nullptr; }
+    virtual void add_staff() {}
+    virtual void on_firm_closed() {}
+    virtual void on_firm_opened() {}
+    virtual void replace_staff() {}
+    virtual void on_use_anim(int32_t, int32_t, int32_t) {}
+    virtual int apply_settings(uint32_t flags);
+    virtual int copy_settings_from(Item* item, uint32_t flags);
+    virtual int32_t pick_interaction(int32_t) { return 0; }
+    virtual int32_t pick_interaction_any() { return 0; }
+    virtual int32_t price() { return 0; }
+    virtual int32_t set_price(int32_t) { return 0; }
+    virtual void on_use_changed(int32_t) {}
+    virtual void store_pick_mask(InteractionRef*) {}
+    virtual void script_command(uint8_t, const uint8_t*) {}
+    virtual void play_default_anim();
+    virtual bool has_pickables() { return true; }
+    virtual bool has_pick_groups() { return true; }
+    virtual void refresh_appearance() {}
+    virtual void create_effects();
+    virtual void release_effects();
+    virtual void update_effects();
+    virtual void prune_effects();
+    virtual void set_effects_scene(SceneSector* scene);
+    virtual void create_light();
+    virtual void wait_model_ready();
+    virtual void model_job_step();
+    virtual void model_job_cancel();
+    virtual void release_actor();
+    virtual void set_model_level(int32_t variant);
+    virtual void load_model();
+    virtual void request_model();
+    virtual void model_step();
+    virtual bool model_idle();
+    virtual void cancel_model();
+    virtual void unload_model();
+    virtual void on_model_placed() {}
+    virtual void on_model_unload() {}
+    virtual void on_scene_changed(SceneSector*) {}
+    virtual void spare_hook1() {}
+    virtual void spare_hook2() {}
+    virtual void spare_hook3(int32_t) {}
+    virtual void spare_hook4(int32_t) {}
+    virtual void restore_anim();
+    // The body, then dye, pickables, groups with their slots and the
+    // animation name where there are any; 1 on success, 0 on a failed
+    // write or read (the item keeps what was read up to there).
+    virtual int save(File& file);
+    virtual int load(File& file);
+
+    // Life cycle.
+    void destroy();
+    // Makes this item the room's copy of a layout item.
+    void init_from_record(const Item& layout_item, const Room& room);
+
+    // Placement.
+    void set_world(World* w);
+    void refresh_scene_pos();
+    void set_sector(WorldSector* sector);
+    SceneSector* scene_of();
+    void set_scene(SceneSector* s);
+    void detach_scene(SceneSector* s);
+    void set_rect_fields(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+
+    // State.
+    void set_highlight(bool on);
+    void set_hidden(bool on);
+    void enable_effects(bool on);
+    bool should_load() const;
+    bool should_unload() const;
+    bool holder_exists() const;
+
+    // Queries.
+    const ItemDef* def() const;
+    int32_t type_id() const;
+    bool type_id_is(int32_t id) const { return type_id() == id; }
+    int32_t class_id() const;
+    bool is_swing_door_any() const;
+    bool is_saveable() const;
+    int not_opposite_to(int32_t item_number) const;
+    bool has_use_grid() const;
+    int use_state(int32_t x, int32_t y) const;
+    int area_rect(int32_t n, int32_t floor_number, int32_t& x1, int32_t& y1, int32_t& x2,
+                  int32_t& y2) const;
+    bool overlaps_item(const Item& other) const;
+    bool overlaps_item2(const Item& other) const;
+    bool rect_inside(const Item& other) const;
+    bool footprint_inside(const Item& other) const;
+    // Entry of the definition's texture-change set applied to the actor
+    // (with the definition queries).
+    void apply_texture_change(int32_t group, const char* entry);
+
+    // The places the numbers name; null where they name nothing.
+    Firm* firm_of() const;
+    Floor* floor_of() const;
+    Room* room_of() const;
+    Layout* layout_of() const;
+
+    // Model and actor.
+    int32_t class_value(int32_t position) const;
+    int32_t class_value_1() const { return class_value(1); }
+
+    // Effects, light, sound and dye.
+    void stop_sound();
+};
