@@ -79,7 +79,7 @@ void Item::init(int32_t d)
     model_variant = class_value(0);
     scale = 1.0f;
     effects_suppressed = 0;
-    use_effect_on[0] = use_effect_on[1] = 0;
+    use_effect_flags[0] = use_effect_flags[1] = 0;
 }
 
 void Item::init_from_record(const Item& layout_item, const Room& r)
@@ -104,7 +104,7 @@ void Item::init_from_record(const Item& layout_item, const Room& r)
     model_loaded = model_word236 = model_job_state = hidden = texture_control = 0;
     traffic_value = 0.0f;
     std::memset(emitters, 0, sizeof emitters);
-    effects_suppressed = use_effect_on[0] = use_effect_on[1] = spare283 = 0;
+    effects_suppressed = use_effect_flags[0] = use_effect_flags[1] = spare283 = 0;
 
     def_number = layout_item.def_number;
     room_area = layout_item.room_area;

@@ -43,7 +43,7 @@ struct ItemPickable
 };
 static_assert(sizeof(ItemPickable) == 20, "pickable records are 20 bytes");
 
-struct ItemLight
+struct ItemLightBlock
 {
     enum : uint8_t
     {
@@ -67,7 +67,7 @@ struct ItemLight
     float att2;          // 34
     float radius;        // 38
 };
-static_assert(sizeof(ItemLight) == 42, "light blocks are 42 bytes");
+static_assert(sizeof(ItemLightBlock) == 42, "light blocks are 42 bytes");
 
 struct ItemRoadPoint
 {
@@ -141,7 +141,7 @@ struct ItemLaneArrays
     int32_t* lights = nullptr;
 };
 
-struct ItemRoad
+struct ItemRoadParts
 {
     ItemRoadBlock* block = nullptr; // null: the definition has no road lanes
     ItemRoadPoint* points = nullptr;
@@ -195,8 +195,8 @@ struct ItemDefParts
     ItemInteract* interacts = nullptr; // interact_count of them
     ItemPickable* pickables = nullptr; // pickable_count
     ItemPickable* groups = nullptr;    // group_count
-    ItemLight* light = nullptr;
-    ItemRoad road;
+    ItemLightBlock* light = nullptr;
+    ItemRoadParts road;
     ItemRestrictAreas restrict_areas;
 };
 
@@ -329,8 +329,8 @@ struct ItemDef
     const ItemInteract* interact(int32_t i) const;
     const ItemPickable* pickable(int32_t i) const;
     const ItemPickable* group(int32_t i) const;
-    const ItemLight* light() const { return parts().light; }
-    const ItemRoad& road() const { return parts().road; }
+    const ItemLightBlock* light() const { return parts().light; }
+    const ItemRoadParts& road() const { return parts().road; }
     const ItemRestrictAreas& restrict_areas() const { return parts().restrict_areas; }
     bool has_flag(uint8_t f) const { return (flags & f) != 0; }
 
