@@ -338,6 +338,10 @@ struct ItemDef
 
     // Model cache.
     // Levels are 0 (the main model) to 4; a level outside counts as 0.
+    static int32_t level_index(int32_t level)
+    {
+        return level >= 0 && level <= max_levels ? level : 0;
+    }
     // The model table entry of a level: the main model unless the level
     // names a file of its own.
     int32_t model_entry(int32_t level) const;

@@ -22,7 +22,7 @@ constexpr int32_t level_count = ItemDef::max_levels + 1;
 // Levels outside 0..4 have no counters of their own: they use the main one.
 int32_t level_of(int32_t level)
 {
-    return level >= 0 && level < level_count ? level : 0;
+    return ItemDef::level_index(level);
 }
 
 // Load states of a level.
