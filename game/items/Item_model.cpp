@@ -228,7 +228,7 @@ void Item::restore_anim()
 
 void Item::play_default_anim()
 {
-    play_anim("default", 1, false);
+    play_anim("default", 1, true);
 }
 
 void Item::play_anim(const char* name, uint8_t mode, bool recollect)
