@@ -21,6 +21,8 @@ public:
     float angle = 0.0f;   // radians, a quarter turn
     D3DVECTOR position{}; // the grid's corner (0, 0); z is the height
     SceneSector* scene = nullptr;
+    uint8_t lighting_on = 0;
+    uint8_t lighting_dirty = 0;
     int32_t grid_width = 0; // cells
     int32_t grid_height = 0;
 

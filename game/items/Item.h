@@ -231,6 +231,9 @@ public:
     bool overlaps_item2(const Item& other) const;
     bool rect_inside(const Item& other) const;
     bool footprint_inside(const Item& other) const;
+    // Entry of the definition's texture-change set applied to the actor
+    // (with the definition queries).
+    void apply_texture_change(int32_t group, const char* entry);
 
     // The places the numbers name; null where they name nothing.
     Firm* firm_of() const;

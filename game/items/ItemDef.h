@@ -335,6 +335,40 @@ struct ItemDef
     bool has_flag(uint8_t f) const { return (flags & f) != 0; }
 
     // Queries.
+    // Directions are one-byte angles; only 0, 64, 128 and 192 are turns.
+    static constexpr uint8_t dir_0 = 0;
+    static constexpr uint8_t dir_90 = 64;
+    static constexpr uint8_t dir_180 = 128;
+    static constexpr uint8_t dir_270 = 192;
+
+    // Its own display name, else its type's display name, else its type's
+    // name; "" without a type.
+    const char* display_name() const;
+    bool is_class_9_48_or_type_156() const;
+    // A type placed 'O' that is a TV type or has no interaction position.
+    bool is_open_kind() const;
+    // The footprint in cells along x and y at the direction: the box's upper
+    // x and y, swapped unless the direction is 0 or 180 degrees.
+    float extent_x(uint8_t direction, float scale) const;
+    float extent_y(uint8_t direction, float scale) const;
+    // Whether position n (1-based) exists and has interaction type k.
+    bool interaction_is_kind(int32_t n, int32_t k) const;
+    bool interaction_is_kind1(int32_t n) const { return interaction_is_kind(n, 1); }
+    bool interaction_is_kind2(int32_t n) const { return interaction_is_kind(n, 2); }
+    bool interaction_is_kind4(int32_t n) const { return interaction_is_kind(n, 4); }
+    bool interaction_is_kind3568(int32_t n) const;
+    bool interaction_not_kind4(int32_t n) const { return !interaction_is_kind4(n); }
+    bool interaction_not_kind4b(int32_t n) const { return !interaction_is_kind4(n); }
+    bool has_interaction_kind(int32_t k) const;
+    bool has_interaction_kind2() const { return has_interaction_kind(2); }
+    bool has_interaction_kind3() const { return has_interaction_kind(3); }
+    bool has_interaction_kind4() const { return has_interaction_kind(4); }
+    // Its own light time number unless -1, else its type's.
+    int32_t light_time() const;
+    // Placement checks against wall and ceiling items, by class and type
+    // lists, unless the definition opts out.
+    bool check_with_wall_items() const;
+    bool check_with_ceiling_items() const;
 
     // Model cache.
 };

@@ -14,7 +14,6 @@
 #include <cstring>
 
 ItemMlRes item_ml_res;
-ItemGridRes item_grid_res;
 ItemRes item_res;
 ItemSetRes item_set_res;
 ItemPickGrpRes item_pick_grp_res;

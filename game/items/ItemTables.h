@@ -5,6 +5,7 @@
 #pragma once
 
 #include "items/ItemDef.h"
+#include "items/ItemGrid.h"
 #include "tables/RecordTable.h"
 
 #include <cstdint>
@@ -151,15 +152,6 @@ public:
     void parse_row(const char* row, ItemMlRow& r) override;
 };
 
-using ItemGridRecord = PlainRecord<43>;
-class ItemGridRes final : public RecordTable<ItemGridRecord, ObjectResText>
-{
-public:
-    const char* table_name() override { return "itemgrid"; }
-    const char* folder() override { return "ITEM\\"; }
-    void parse_row(Filetxt&, ItemGridRecord&) override {}
-};
-
 using ItemRecord = ItemDef;
 class ItemRes : public RecordTable<ItemDef, ObjectResText>
 {
@@ -205,6 +197,40 @@ public:
     void scan_pro_archives(const char* folder);
 
     // Queries.
+    // Item type t and item class c; null when none.
+    const ItemTypeRow* type_row(int32_t t) const { return item_type ? item_type->row(t) : nullptr; }
+    const ItemClassRow* class_row(int32_t c) const
+    {
+        return item_class ? item_class->row(c) : nullptr;
+    }
+
+    // False for the placement codes of wall, ceiling and other non-standing
+    // types; otherwise whether the box rises above the floor.
+    bool is_standing_item(int32_t def) const;
+    bool is_placeable(int32_t def) const;
+    bool is_class25_or_66_81(int32_t def) const;
+    static bool class_uses_group2(int32_t class_id);
+    static bool is_class89(int32_t class_id) { return class_id == 89; }
+    static bool type_uses_group4(int32_t type_id);
+    static bool is_tv_type(int32_t type_id) { return type_uses_group4(type_id); }
+    static bool is_type_344_345(int32_t type_id) { return type_id == 344 || type_id == 345; }
+    static bool is_type_49_50(int32_t type_id) { return type_id == 49 || type_id == 50; }
+    static bool is_type_110_111(int32_t type_id) { return type_id == 110 || type_id == 111; }
+    static bool is_type_105_111(int32_t type_id) { return type_id >= 105 && type_id <= 111; }
+    static bool is_type_384_392_397(int32_t type_id);
+    static bool is_type_235_424(int32_t type_id) { return type_id == 235 || type_id == 424; }
+    // A type of the lamps' class 25 other than 235 and 424.
+    bool is_light_type(int32_t type_id) const;
+    // How much room kind k requires the type or class: a code 0..7; 0 for
+    // an id that names no record.
+    int32_t type_requirement(int32_t type_id, int32_t room_kind) const;
+    int32_t class_requirement(int32_t class_id, int32_t room_kind) const;
+    // The build menu's next variant of definition d: stepping by step
+    // through the name index, with wrap, the next of d's type that firm
+    // type firm_type's styles allow and the profile has unlocked (and,
+    // for modes 1 and 16, holds as an extra guest-room item); d itself when
+    // none; 0 for a d that is not in the index.
+    int32_t next_of_same_type(int32_t d, int32_t firm_type, int32_t step, int32_t mode) const;
 
     // Model cache.
 
@@ -233,7 +259,6 @@ public:
 
 // The main tables.
 extern ItemMlRes item_ml_res;
-extern ItemGridRes item_grid_res;
 extern ItemRes item_res;
 extern ItemSetRes item_set_res;
 extern ItemPickGrpRes item_pick_grp_res;

@@ -1,0 +1,22 @@
+// The player profile, as the item queries use it: the codes of the items
+// the player has unlocked and of the extra items. The profile subsystem
+// fills the rest.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class Profile
+{
+public:
+    std::vector<std::string> unlocked_items; // item definition codes
+    std::vector<std::string> extra_items;
+
+    // Whether the list holds the code of that "item" record, without
+    // regard to case; false for a number that names no record.
+    bool has_item(int32_t item_def) const;
+    bool has_extra_item(int32_t item_def) const;
+};
+
+extern Profile profile;
