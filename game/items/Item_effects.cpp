@@ -57,15 +57,6 @@ void stop_emitting(ActiveEmitter& e)
     e.expiry_time = game_sys.total_game_time;
 }
 
-// The definition's light time, else its item type's.
-int32_t light_time_of(const ItemDef& d)
-{
-    if (d.light_time_number != -1)
-        return d.light_time_number;
-    const ItemTypeRow* t = item_res.item_type ? item_res.item_type->row(d.type_id) : nullptr;
-    return t ? t->light_time : 0;
-}
-
 } // namespace
 
 // ---- particle effects
@@ -359,7 +350,7 @@ void Item::update_glow()
     if (!actor)
         return;
     const ItemDef* d = item_res.row(def_number);
-    const int32_t zone = d ? light_time_of(*d) : 0;
+    const int32_t zone = d ? d->light_time() : 0;
     if (zone <= 0)
         return;
     uint8_t r = 0, g = 0, b = 0;
