@@ -2,8 +2,10 @@
 // one sound and the glow of its model by the time of day.
 #include "items/Item.h"
 
+#include "floors/Floor.h"
 #include "items/ItemDef.h"
 #include "items/ItemTables.h"
+#include "rooms/Room.h"
 #include "tables/DyeTables.h"
 
 #include "en/GameClock.h"
@@ -251,7 +253,15 @@ void Item::create_light()
     mark_light_dirty();
 }
 
-void Item::mark_light_dirty() {}
+void Item::mark_light_dirty()
+{
+    // Rooms and room areas keep no lighting flag of their own yet; an item
+    // outside any room marks its floor.
+    if (room_of())
+        return;
+    if (Floor* f = floor_of())
+        f->lighting_dirty = 1;
+}
 
 void Item::release_light()
 {
