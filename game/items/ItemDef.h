@@ -163,8 +163,8 @@ struct ItemRestrictAreas
 };
 
 // What a definition's reference slots stand for. Blocks come from the
-// table's pool; names from its name stores. Transient names (the codes,
-// the model file and folder) last until the end of the load level.
+// table's pool, names from the persistent name store, so both last until
+// the table is unloaded. The codes are read by the link step only.
 struct ItemDefParts
 {
     static constexpr int levels = 4;

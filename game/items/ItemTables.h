@@ -181,6 +181,9 @@ public:
     ~ItemRes() override;
     bool cache_usable() override;
     void before_load() override { parts_.clear(); }
+    // The archive and loose archives of the kind, then loose "*.pro" texts.
+    void load_source() override;
+    void free_records() override;
     void parse_row(Filetxt& text, ItemDef& r) override;
     void link_row2(ItemDef&) override {}
     bool io_row(File& file, ItemDef& r, bool writing) override;
@@ -195,6 +198,8 @@ public:
     // and every "*_pro.res" archive below it, one record per text.
     void scan_pro_files(const char* folder);
     void scan_pro_archives(const char* folder);
+    // "modern" 1, "classic" 2, "western" 3, "oriental" 4, any other text 0.
+    static uint8_t parse_style(const char* text);
 
     // Queries.
     // Item type t and item class c; null when none.
