@@ -82,6 +82,10 @@ mkdir -p "$seeds/fuzz_font"
 mkdir -p "$seeds/fuzz_tmchange"
 printf 'Code SCREEN\r\nChangeNumber 1 MaterialID 1\r\nChangeCode ON TextureType Bitmap TextureName on ChangeCodeEnd\r\nChangeCode Blink TextureType BitmapAnime TimerType Local\r\nFrameTextureNameAndTime a 100 FrameTextureNameAndTime b 0\r\nChangeCodeEnd\r\nChangeNumberEnd\r\nEnd\r\n' >"$seeds/tmchange.txt"
 "$bin/fuzz_seeds" join "$seeds/fuzz_tmchange/screen" "$seeds/tmchange.txt" /dev/null
+# A use grid (the cache part left empty).
+mkdir -p "$seeds/fuzz_itemgrid"
+printf 'Code CHAIR\r\nGridWidth 3\r\nGridHeight 2\r\n1 2 3\r\n4 0 0\r\n' >"$seeds/itemgrid.txt"
+"$bin/fuzz_seeds" join "$seeds/fuzz_itemgrid/chair" "$seeds/itemgrid.txt" /dev/null
 
 # Animations and morphs as mkpack writes them; the cache as the converter does.
 anim="$seeds/anim"

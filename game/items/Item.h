@@ -242,8 +242,24 @@ public:
     Layout* layout_of() const;
 
     // Model and actor.
+    // The model variant of "itemml" for a position (0 init, 1 units); 0
+    // when the item's type names no row.
     int32_t class_value(int32_t position) const;
     int32_t class_value_1() const { return class_value(1); }
+    // The actor of the current variant's model, set up for drawing; none
+    // when the model did not load.
+    void build_actor();
+    // The model's sphere, or the definition's own shape, on the actor.
+    void setup_collision();
+    // Starts the named animation (play mode 1 loops); with recollect the
+    // actor collects its planes again.
+    void play_anim(const char* name, uint8_t mode, bool recollect);
+    // Game time left of the current animation; 0 without one.
+    uint32_t anim_time_left() const;
+    // The sound "<code after its last \>_<animation>", or none.
+    void play_anim_sound(const char* anim);
+    void alloc_anim_name();
+    void free_anim_name();
 
     // Effects, light, sound and dye.
     // The sound that an ended one-shot leaves, so that it is not played again.

@@ -6,6 +6,8 @@
 
 #include "en/GameSys.h"
 
+#include <cstddef>
+#include <cstring>
 #include <strings.h>
 
 ItemArray item_array;
@@ -104,7 +106,11 @@ template <class F> void each_used_type(int32_t item_class, F f)
 
 bool item_type_allows_room(const ItemTypeRow& type, int32_t room_kind)
 {
-    for (int16_t r : type.rooms)
+    // The record is packed: its entries are copied out, never referred to.
+    int16_t rooms[ItemTypeRow::room_kinds];
+    std::memcpy(rooms, reinterpret_cast<const char*>(&type) + offsetof(ItemTypeRow, rooms),
+                sizeof rooms);
+    for (int16_t r : rooms)
         if (r == ItemTypeRow::room_any || r == room_kind)
             return true;
     return false;

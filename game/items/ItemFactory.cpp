@@ -5,17 +5,6 @@
 
 namespace {
 
-// Until the definition queries land.
-bool is_tv_type(int32_t type)
-{
-    return type == 51 || type == 61 || type == 63 || type == 339;
-}
-bool is_light_type(int32_t type)
-{
-    const ItemTypeRow* t = item_res.item_type ? item_res.item_type->row(type) : nullptr;
-    return t && t->class_id == 25 && type != 235 && type != 424;
-}
-
 bool any_of(int32_t type, std::initializer_list<int32_t> types)
 {
     for (int32_t t : types)
@@ -58,7 +47,7 @@ Item* create_special(int32_t cls, int32_t type)
             return new ItemClass15();
         if (type == 229)
             return new ItemClass15b();
-        return is_tv_type(type) ? new ItemTv() : nullptr;
+        return item_res.is_tv_type(type) ? new ItemTv() : nullptr;
     case 16:
     case 24:
         return new ItemLiftDoor();
@@ -69,7 +58,7 @@ Item* create_special(int32_t cls, int32_t type)
     case 22:
         return type == 86 ? new ItemClass22() : nullptr;
     case 25:
-        if (is_light_type(type))
+        if (item_res.is_light_type(type))
             return new ItemLight();
         return new ItemClass25();
     case 26:

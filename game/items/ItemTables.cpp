@@ -12,6 +12,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <vector>
 
 ItemMlRes item_ml_res;
 ItemRes item_res;
@@ -211,10 +212,7 @@ void ItemRes::open()
 
 void ItemRes::unload()
 {
-    // The ring's model uses are released by the model cache.
-    for (Keep& k : keep_ring)
-        k = Keep{};
-    keep_next = 0;
+    release_kept_models();
     drop_sub(item_interact_type);
     drop_sub(item_class);
     drop_sub(item_type);
@@ -258,16 +256,224 @@ void ItemRes::release_row(ItemDef& r)
     p.default_action = nullptr;
 }
 
-bool ItemRes::io_row(File& file, ItemDef& r, bool writing)
+void ItemRes::free_records()
 {
-    (void)file;
-    (void)r;
-    (void)writing;
-    return false;
+    RecordTable::free_records();
+    parts_.clear();
 }
 
-void ItemRes::scan_pro_files(const char*) {}
-void ItemRes::scan_pro_archives(const char*) {}
+namespace {
+
+// The record's image as cached: every slot 0, whatever memory holds.
+void clear_slots(ItemDef& r)
+{
+    r.class_code_slot = r.type_code_slot = 0;
+    r.model_folder_slot = r.model_file_slot = 0;
+    r.display_name_slot = r.message_name_slot = r.description_slot = 0;
+    for (int i = 0; i < ItemDef::max_levels; ++i)
+        r.level_model_slots[i] = r.level_anim_slots[i] = 0;
+    r.road_slot = 0;
+    for (int i = 0; i < ItemDef::emitters; ++i)
+        r.emitter_name_slots[i] = r.emitter_prefix_slots[i] = r.emitter_suffix_slots[i] = 0;
+    r.light_slot = 0;
+    r.interacts_slot = r.pickables_slot = r.groups_slot = r.restrict_slot = 0;
+    r.texture_change_code_slot = r.light_time_code_slot = r.default_action_slot = 0;
+}
+
+// Entries without slots.
+void clear_entry_slots(void*, int32_t) {}
+void clear_entry_slots(ItemInteract* a, int32_t n)
+{
+    for (int32_t i = 0; i < n; ++i)
+        a[i].type_code = a[i].script_code = 0;
+}
+void clear_entry_slots(ItemPickable* a, int32_t n)
+{
+    for (int32_t i = 0; i < n; ++i)
+        a[i].code = 0;
+}
+void clear_entry_slots(ItemRoadLane* a, int32_t n)
+{
+    for (int32_t i = 0; i < n; ++i)
+        a[i].from = a[i].to = a[i].speed = a[i].lights = 0;
+}
+
+void clear_entry_slots(ItemRoadBlock* b, int32_t)
+{
+    b->points = b->lanes = b->lights = 0;
+}
+void clear_entry_slots(ItemRestrictBlock* b, int32_t)
+{
+    b->x1 = b->y1 = b->x2 = b->y2 = b->type = 0;
+}
+
+// An array of count entries: none for a count of 0 or less, else all of them.
+template <class T> bool write_entries(File& file, const T* entries, int32_t count)
+{
+    if (count <= 0 || !entries)
+        return SaveBlock::write_array(file, nullptr, 0, sizeof(T)) != 0;
+    std::vector<T> image(entries, entries + count);
+    clear_entry_slots(image.data(), count);
+    return SaveBlock::write_array(file, image.data(), count, sizeof(T)) != 0;
+}
+
+template <class T> bool read_entries(ObjectRes& table, File& file, T*& entries, int32_t count)
+{
+    void* where = nullptr;
+    if (!SaveBlock::read_array(table, file, &where, count > 0 ? count : 0, sizeof(T)))
+        return false;
+    entries = static_cast<T*>(where);
+    // A count needs its entries, and entries their count.
+    if ((count > 0) != (entries != nullptr))
+        return false;
+    clear_entry_slots(entries, count);
+    return true;
+}
+
+template <class T> bool write_block(File& file, const T* block)
+{
+    if (!block)
+        return SaveBlock::write(file, nullptr, 0) != 0;
+    T image = *block;
+    clear_entry_slots(&image, 1);
+    return SaveBlock::write(file, &image, sizeof image) != 0;
+}
+
+template <class T> bool read_block(ObjectRes& table, File& file, T*& block)
+{
+    void* where = nullptr;
+    if (!SaveBlock::read_pooled(table, file, &where, sizeof(T)))
+        return false;
+    block = static_cast<T*>(where);
+    return true;
+}
+
+bool in_range(int32_t v, int32_t low, int32_t high)
+{
+    return v >= low && v <= high;
+}
+
+} // namespace
+
+bool ItemRes::io_row(File& file, ItemDef& r, bool writing)
+{
+    // Reading, the record's position is its number; the framework checks
+    // the stored number after this.
+    const int32_t n = writing ? r.head.number
+                              : static_cast<int32_t>((reinterpret_cast<uint8_t*>(&r) - records) /
+                                                     static_cast<int32_t>(sizeof(ItemDef))) +
+                                    1;
+    if (writing) {
+        const ItemDefParts& p = parts(n);
+        ItemDef image = r;
+        clear_slots(image);
+        const ItemRoadParts& road = p.road;
+        const ItemRestrictAreas& areas = p.restrict_areas;
+        bool ok = SaveBlock::write(file, &image, sizeof image) &&
+                  SaveBlock::write_string(file, p.display_name) &&
+                  SaveBlock::write_string(file, p.message_name) &&
+                  SaveBlock::write_string(file, p.description) &&
+                  SaveBlock::write_string_array(file, p.level_models, ItemDefParts::levels) &&
+                  SaveBlock::write_string_array(file, p.level_anims, ItemDefParts::levels) &&
+                  write_block(file, road.block) &&
+                  SaveBlock::write_string_array(file, p.emitter_names, ItemDefParts::emitters) &&
+                  SaveBlock::write_string_array(file, p.emitter_prefixes, ItemDefParts::emitters) &&
+                  SaveBlock::write_string_array(file, p.emitter_suffixes, ItemDefParts::emitters) &&
+                  write_block(file, p.light) &&
+                  write_entries(file, p.interacts, r.interact_count) &&
+                  write_entries(file, p.pickables, r.pickable_count) &&
+                  write_entries(file, p.groups, r.group_count) && write_block(file, areas.block) &&
+                  SaveBlock::write_name(file, p.model_file) &&
+                  SaveBlock::write_name(file, p.model_folder) &&
+                  SaveBlock::write_string(file, p.default_action);
+        if (ok && road.block) {
+            const ItemRoadBlock& b = *road.block;
+            ok = write_entries(file, road.points, b.point_count) &&
+                 write_entries(file, road.lanes, b.lane_count) &&
+                 write_entries(file, road.lights, b.light_count);
+            for (int32_t j = 0; ok && j < b.lane_count; ++j) {
+                const ItemRoadLane& lane = road.lanes[j];
+                const ItemLaneArrays& a = road.lane_arrays[j];
+                ok = write_entries(file, a.from, lane.point_count) &&
+                     write_entries(file, a.to, lane.point_count) &&
+                     write_entries(file, a.speed, lane.point_count) &&
+                     write_entries(file, a.lights, lane.light_count);
+            }
+        }
+        if (ok && areas.block) {
+            const int32_t c = areas.block->count;
+            ok = write_entries(file, areas.x1, c) && write_entries(file, areas.y1, c) &&
+                 write_entries(file, areas.x2, c) && write_entries(file, areas.y2, c) &&
+                 write_entries(file, areas.type, c);
+        }
+        return ok;
+    }
+
+    if (!SaveBlock::read_exact(file, &r, sizeof r))
+        return false;
+    clear_slots(r);
+    if (!in_range(r.model_levels, 0, ItemDef::max_levels) ||
+        !in_range(r.blur_vertex_count, 0, ItemDef::max_blur_vertices) ||
+        !in_range(r.pickable_count, 0, ItemDef::max_pickables) ||
+        !in_range(r.group_count, 0, ItemDef::max_pickables))
+        return false;
+    ItemDefParts& p = parts_for(n);
+    p = ItemDefParts{};
+    ItemRoadParts& road = p.road;
+    ItemRestrictAreas& areas = p.restrict_areas;
+    if (!SaveBlock::read_string(file, &p.display_name) ||
+        !SaveBlock::read_string(file, &p.message_name) ||
+        !SaveBlock::read_string(file, &p.description) ||
+        !SaveBlock::read_string_array(file, p.level_models, ItemDefParts::levels) ||
+        !SaveBlock::read_string_array(file, p.level_anims, ItemDefParts::levels) ||
+        !read_block(*this, file, road.block) ||
+        !SaveBlock::read_string_array(file, p.emitter_names, ItemDefParts::emitters) ||
+        !SaveBlock::read_string_array(file, p.emitter_prefixes, ItemDefParts::emitters) ||
+        !SaveBlock::read_string_array(file, p.emitter_suffixes, ItemDefParts::emitters) ||
+        !read_block(*this, file, p.light) ||
+        !read_entries(*this, file, p.interacts, r.interact_count) ||
+        !read_entries(*this, file, p.pickables, r.pickable_count) ||
+        !read_entries(*this, file, p.groups, r.group_count) ||
+        !read_block(*this, file, areas.block) || !SaveBlock::read_string(file, &p.model_file) ||
+        !SaveBlock::read_string(file, &p.model_folder) ||
+        !SaveBlock::read_string(file, &p.default_action))
+        return false;
+    if (road.block) {
+        ItemRoadBlock& b = *road.block;
+        clear_entry_slots(&b, 1);
+        if (b.point_count < 0 || b.lane_count < 0 || b.light_count < 0 ||
+            !read_entries(*this, file, road.points, b.point_count) ||
+            !read_entries(*this, file, road.lanes, b.lane_count) ||
+            !read_entries(*this, file, road.lights, b.light_count))
+            return false;
+        if (b.lane_count > 0) {
+            void* where = nullptr;
+            alloc_block(&where, b.lane_count * static_cast<int32_t>(sizeof(ItemLaneArrays)));
+            road.lane_arrays = static_cast<ItemLaneArrays*>(where);
+            for (int32_t j = 0; j < b.lane_count; ++j)
+                road.lane_arrays[j] = ItemLaneArrays{};
+        }
+        for (int32_t j = 0; j < b.lane_count; ++j) {
+            const ItemRoadLane& lane = road.lanes[j];
+            ItemLaneArrays& a = road.lane_arrays[j];
+            if (lane.point_count < 0 || lane.light_count < 0 ||
+                !read_entries(*this, file, a.from, lane.point_count) ||
+                !read_entries(*this, file, a.to, lane.point_count) ||
+                !read_entries(*this, file, a.speed, lane.point_count) ||
+                !read_entries(*this, file, a.lights, lane.light_count))
+                return false;
+        }
+    }
+    if (areas.block) {
+        clear_entry_slots(areas.block, 1);
+        const int32_t c = areas.block->count;
+        if (c < 0 || !read_entries(*this, file, areas.x1, c) ||
+            !read_entries(*this, file, areas.y1, c) || !read_entries(*this, file, areas.x2, c) ||
+            !read_entries(*this, file, areas.y2, c) || !read_entries(*this, file, areas.type, c))
+            return false;
+    }
+    return true;
+}
 
 // ---- ItemDef
 

@@ -181,6 +181,9 @@ public:
     ~ItemRes() override;
     bool cache_usable() override;
     void before_load() override { parts_.clear(); }
+    // The archive and loose archives of the kind, then loose "*.pro" texts.
+    void load_source() override;
+    void free_records() override;
     void parse_row(Filetxt& text, ItemDef& r) override;
     void link_row2(ItemDef&) override {}
     bool io_row(File& file, ItemDef& r, bool writing) override;
@@ -195,6 +198,8 @@ public:
     // and every "*_pro.res" archive below it, one record per text.
     void scan_pro_files(const char* folder);
     void scan_pro_archives(const char* folder);
+    // "modern" 1, "classic" 2, "western" 3, "oriental" 4, any other text 0.
+    static uint8_t parse_style(const char* text);
 
     // Queries.
     // Item type t and item class c; null when none.
@@ -233,6 +238,15 @@ public:
     int32_t next_of_same_type(int32_t d, int32_t firm_type, int32_t step, int32_t mode) const;
 
     // Model cache.
+    // The main model's entry, registered from the model folder and file.
+    void after_load_row(ItemDef& r) override;
+    // One use of definition d's level given back; the last use of a
+    // definition is kept in the ring instead.
+    int32_t release_model(int32_t definition, int32_t level);
+    // Puts a use into the ring, giving back the one it pushes out; 1.
+    int32_t keep_model(int32_t definition, int32_t level);
+    // Gives back every use the ring holds and empties it.
+    void release_kept_models();
 
 private:
     friend class ItemDefParser;

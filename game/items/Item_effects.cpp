@@ -2,8 +2,10 @@
 // one sound and the glow of its model by the time of day.
 #include "items/Item.h"
 
+#include "floors/Floor.h"
 #include "items/ItemDef.h"
 #include "items/ItemTables.h"
+#include "rooms/Room.h"
 #include "tables/DyeTables.h"
 
 #include "en/GameClock.h"
@@ -55,15 +57,6 @@ void stop_emitting(ActiveEmitter& e)
 {
     e.system.stop();
     e.expiry_time = game_sys.total_game_time;
-}
-
-// The definition's light time, else its item type's.
-int32_t light_time_of(const ItemDef& d)
-{
-    if (d.light_time_number != -1)
-        return d.light_time_number;
-    const ItemTypeRow* t = item_res.item_type ? item_res.item_type->row(d.type_id) : nullptr;
-    return t ? t->light_time : 0;
 }
 
 } // namespace
@@ -260,7 +253,15 @@ void Item::create_light()
     mark_light_dirty();
 }
 
-void Item::mark_light_dirty() {}
+void Item::mark_light_dirty()
+{
+    // Rooms and room areas keep no lighting flag of their own yet; an item
+    // outside any room marks its floor.
+    if (room_of())
+        return;
+    if (Floor* f = floor_of())
+        f->lighting_dirty = 1;
+}
 
 void Item::release_light()
 {
@@ -359,7 +360,7 @@ void Item::update_glow()
     if (!actor)
         return;
     const ItemDef* d = item_res.row(def_number);
-    const int32_t zone = d ? light_time_of(*d) : 0;
+    const int32_t zone = d ? d->light_time() : 0;
     if (zone <= 0)
         return;
     uint8_t r = 0, g = 0, b = 0;

@@ -12,6 +12,7 @@
 #include "en3d/Plane.h"
 #include "en3d/VideoConfig.h"
 #include "game/FirmBitmapBytes.h"
+#include "game/ItemTestData.h"
 #include "game/TestTables.h"
 #include "ilib/CommFrame.h"
 #include "ilib/Dynarr.h"
@@ -322,6 +323,7 @@ void definition_texts()
     for (int i = 0; i < 4; ++i)
         write("fuzz_table_texts", "text" + std::to_string(i),
               std::string(1, char(i)) + first(texts[i]));
+    write("fuzz_itempro", "full", first(item_test::full_pro));
 }
 
 // Samples of each form the sound table takes, and animations with every chunk type.

@@ -11,6 +11,7 @@
 #include "tables/ObjectRes.h"
 #include "units/UnitTables.h"
 
+#include "ensound/SoundTable.h"
 #include "ilib/ErrorHandler.h"
 #include "ilib/Gameset.h"
 
@@ -50,6 +51,8 @@ int main(int argc, char** argv)
     setenv("TAVRIN_HEADLESS", "1", 1);
     error_handler.init();
     open_standard_set();
+    // Item definitions name their sounds by "SOUND" row.
+    sound_table.load();
 
     ObjectRes::create_registry();
     register_unit_animations(1);
@@ -69,6 +72,7 @@ int main(int argc, char** argv)
         error_handler.fatal("Error reading the table file %s.", "RESOURCE\\unitanim.bin");
     const int tables = ObjectRes::level_count(1) + ObjectRes::level_count(2);
     ObjectRes::destroy_registry();
+    sound_table.free();
     gameset.free();
 
     std::printf("tablebuild: %d caches written, %d tables read back\n", written, tables);
