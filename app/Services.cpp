@@ -4,6 +4,7 @@
 #include "en/services/EffectServices.h"
 #include "en/services/FirmServices.h"
 #include "en/services/GameFlowServices.h"
+#include "en/services/ItemServices.h"
 #include "en/services/MenuServices.h"
 #include "en/services/PathServices.h"
 #include "en/services/RoomServices.h"
@@ -18,6 +19,7 @@
 #include "enfx/EffectServicesFx.h"
 #include "enpath/EnpathServices.h"
 #include "ensound/SoundSupplier.h"
+#include "items/GameItemServices.h"
 #include "tables/GameTableServices.h"
 
 void install_services()
@@ -29,6 +31,7 @@ void install_services()
     install_ui2d_services(&ui2d_services_dialog);
     install_sound_services(&sound_supplier);
     install_table_services(&game_table_services);
+    install_item_services(&game_item_services);
     install_world_services(nullptr);
     install_path_services(&enpath_services);
     install_room_services(nullptr);

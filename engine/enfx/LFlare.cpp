@@ -203,7 +203,10 @@ void LFlareList::remove(int32_t number)
 {
     if (number < 1 || number > count())
         return;
-    objects.erase(objects.begin() + (number - 1));
+    // Owners keep their object's number: the others must not move down.
+    objects[static_cast<size_t>(number - 1)].reset();
+    while (!objects.empty() && !objects.back())
+        objects.pop_back();
 }
 
 void LFlareList::clear()
@@ -216,6 +219,8 @@ void LFlareList::process()
 {
     for (int32_t n = count(); n >= 1; --n) {
         LFlareObj* o = get(n);
+        if (!o)
+            continue;
         o->process();
         if (o->light_count() == 0)
             remove(n);

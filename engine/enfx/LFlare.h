@@ -73,11 +73,13 @@ public:
     // A new object, initialised; returns its number (the new count).
     virtual int32_t create();
     virtual void process();
+    // The other objects keep their numbers; the count drops only by the
+    // empty slots at the end.
     void remove(int32_t number);
     // System stop.
     void clear();
     int32_t count() const { return static_cast<int32_t>(objects.size()); }
-    // 1-based; none outside the list.
+    // 1-based; none outside the list or for a removed object.
     LFlareObj* get(int32_t number) const;
 
     std::vector<std::unique_ptr<LFlareObj>> objects;

@@ -141,6 +141,19 @@ void Dynarrb::remove(int32_t index)
     std::memset(at(index), 0, element_size_);
 }
 
+bool Dynarrb::free_at_time_zero(int32_t index)
+{
+    if (free_end_ <= free_first_ || free_list_[free_end_ - 1].index != index)
+        return false;
+    int32_t to = free_first_;
+    while (to < free_end_ - 1 && free_list_[to].time == 0)
+        ++to;
+    std::memmove(free_list_ + to + 1, free_list_ + to,
+                 size_t(free_end_ - 1 - to) * sizeof(FreeEntry));
+    free_list_[to] = FreeEntry{index, 0};
+    return true;
+}
+
 void Dynarrb::clear(int shrink)
 {
     Dynarr::clear(shrink);

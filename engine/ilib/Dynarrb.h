@@ -60,6 +60,9 @@ public:
     void set_clock_fn_u(ClockFnU fn);
     // When set, freed indexes are reused at once, newest first, whatever the delay.
     void set_reuse_at_once(bool on) { reuse_at_once_ = on; }
+    // When the newest free entry is index: it counts as freed at time 0 and moves in front
+    // of the first queued entry whose time is not 0. False when it is not the newest.
+    bool free_at_time_zero(int32_t index);
 
     uint32_t reuse_delay() const { return reuse_delay_; }
     uint8_t clock_type() const { return clock_type_; }

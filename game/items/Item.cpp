@@ -8,9 +8,15 @@
 #include "floors/Floor.h"
 #include "ilib/Angle8.h"
 #include "ilib/AngleF.h"
+#include "ilib/File.h"
+#include "items/ItemArray.h"
+#include "items/ItemDef.h"
+#include "items/ItemGrid.h"
+#include "items/ItemTables.h"
 #include "rooms/Layout.h"
 #include "rooms/Room.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -20,8 +26,10 @@ constexpr int32_t type_road_car = 189;
 constexpr int32_t type_road_car_b = 191;
 constexpr int32_t class_road = 56;
 
-// Half a turn of an 8-bit angle.
-constexpr uint8_t turn_180 = 128;
+constexpr uint8_t turn_0 = ItemDef::dir_0;
+constexpr uint8_t turn_90 = ItemDef::dir_90;
+constexpr uint8_t turn_180 = ItemDef::dir_180;
+constexpr uint8_t turn_270 = ItemDef::dir_270;
 
 uint8_t angle8_of(float radians)
 {
@@ -30,10 +38,16 @@ uint8_t angle8_of(float radians)
     return a.value();
 }
 
-// The item of a list number; null where the number names none.
-Item* item_by_number(int32_t)
+// The definition's use grid; null when it names none.
+const ItemGridDef* grid_of(const ItemDef* d)
 {
-    return nullptr;
+    return d ? item_grid_res.row(d->grid_row) : nullptr;
+}
+
+// The item of a list number; null where the number names none.
+Item* item_by_number(int32_t n)
+{
+    return item_array.get(n);
 }
 
 } // namespace
@@ -57,7 +71,7 @@ void Item::deinit()
         sector_link.sector->remove_object(this);
     }
     unload_model();
-    dye.reset();
+    itemdye_release();
     pickables.reset();
     pickable_count = 0;
     pickables_built = 0;
@@ -79,7 +93,7 @@ void Item::init(int32_t d)
     model_variant = class_value(0);
     scale = 1.0f;
     effects_suppressed = 0;
-    use_effect_on[0] = use_effect_on[1] = 0;
+    use_effect_flags[0] = use_effect_flags[1] = 0;
 }
 
 void Item::init_from_record(const Item& layout_item, const Room& r)
@@ -104,7 +118,7 @@ void Item::init_from_record(const Item& layout_item, const Room& r)
     model_loaded = model_word236 = model_job_state = hidden = texture_control = 0;
     traffic_value = 0.0f;
     std::memset(emitters, 0, sizeof emitters);
-    effects_suppressed = use_effect_on[0] = use_effect_on[1] = spare283 = 0;
+    effects_suppressed = use_effect_flags[0] = use_effect_flags[1] = spare283 = 0;
 
     def_number = layout_item.def_number;
     room_area = layout_item.room_area;
@@ -366,7 +380,7 @@ bool Item::is_available()
 
 bool Item::type_flag()
 {
-    return false;
+    return item_res.is_standing_item(def_number);
 }
 
 void Item::refresh_children()
@@ -378,17 +392,19 @@ void Item::refresh_children()
 
 const ItemDef* Item::def() const
 {
-    return nullptr;
+    return item_res.row(def_number);
 }
 
 int32_t Item::type_id() const
 {
-    return 0;
+    const ItemDef* d = def();
+    return d ? d->type_id : 0;
 }
 
 int32_t Item::class_id() const
 {
-    return 0;
+    const ItemDef* d = def();
+    return d ? d->class_id : 0;
 }
 
 bool Item::is_swing_door_any() const
@@ -415,27 +431,149 @@ int Item::not_opposite_to(int32_t n) const
 
 bool Item::has_use_grid() const
 {
-    return false;
+    return grid_of(def()) != nullptr;
 }
 
-int Item::use_state(int32_t, int32_t) const
+int Item::use_state(int32_t x, int32_t y) const
 {
-    return 3;
+    const ItemGridDef* grid = grid_of(def());
+    if (!grid) {
+        return 3;
+    }
+    const Floor* f = floor_of();
+    const Angle8 rel = Angle8(angle8_of(angle1)).sub(Angle8(f ? angle8_of(f->angle) : 0));
+    int32_t u = 0;
+    int32_t v = 0;
+    switch (rel.value()) {
+    case turn_0:
+        u = x - rect_x1, v = y - rect_y1;
+        break;
+    case turn_90:
+        u = y - rect_y1, v = rect_x2 - x;
+        break;
+    case turn_180:
+        u = rect_x2 - x, v = rect_y2 - y;
+        break;
+    case turn_270:
+        u = rect_y2 - y, v = x - rect_x1;
+        break;
+    default:
+        break;
+    }
+    return grid->cell(u, v);
 }
 
-int Item::area_rect(int32_t, int32_t, int32_t&, int32_t&, int32_t&, int32_t&) const
+int Item::area_rect(int32_t n, int32_t floor_number, int32_t& x1, int32_t& y1, int32_t& x2,
+                    int32_t& y2) const
 {
+    const ItemDef* d = def();
+    if (!d) {
+        return 0;
+    }
+    const ItemRestrictAreas& areas = d->restrict_areas();
+    if (n < 0 || n >= areas.count() || !areas.x1 || !areas.y1 || !areas.x2 || !areas.y2) {
+        return 0;
+    }
+    const float ax1 = areas.x1[n];
+    const float ay1 = areas.y1[n];
+    const float ax2 = areas.x2[n];
+    const float ay2 = areas.y2[n];
+    float cx = position.x;
+    float cy = position.y;
+    if (layout_of() && !layout_placed) {
+        cx = static_cast<float>(rect_x1 + rect_x2 + 1) * Floor::cell_size / 2.0f;
+        cy = static_cast<float>(rect_y1 + rect_y2 + 1) * Floor::cell_size / 2.0f;
+    }
+    // Corners stay at the centre for a direction off the quarter turns.
+    float px = cx;
+    float py = cy;
+    float qx = cx;
+    float qy = cy;
+    switch (angle8_of(angle1)) {
+    case turn_0:
+        px = cx + ax1, py = cy + ay1, qx = cx + ax2, qy = cy + ay2;
+        break;
+    case turn_90:
+        px = cx - ay2, py = cy + ax1, qx = cx - ay1, qy = cy + ax2;
+        break;
+    case turn_180:
+        px = cx - ax2, py = cy - ay2, qx = cx - ax1, qy = cy - ay1;
+        break;
+    case turn_270:
+        px = cx + ay1, py = cy - ax2, qx = cx + ay2, qy = cy - ax1;
+        break;
+    default:
+        break;
+    }
+    int32_t gx1 = 0;
+    int32_t gy1 = 0;
+    int32_t gx2 = 0;
+    int32_t gy2 = 0;
+    if (const Floor* f = floor_array.get_as<Floor>(floor_number)) {
+        f->world_to_grid(px, py, gx1, gy1);
+        f->world_to_grid(qx, qy, gx2, gy2);
+    } else {
+        gx1 = static_cast<int32_t>(std::floor(px / Floor::cell_size));
+        gy1 = static_cast<int32_t>(std::floor(py / Floor::cell_size));
+        gx2 = static_cast<int32_t>(std::floor(qx / Floor::cell_size));
+        gy2 = static_cast<int32_t>(std::floor(qy / Floor::cell_size));
+    }
+    x1 = std::min(gx1, gx2);
+    y1 = std::min(gy1, gy2);
+    x2 = std::max(gx1, gx2) - 1;
+    y2 = std::max(gy1, gy2) - 1;
     return 1;
 }
 
-bool Item::overlaps_item(const Item&) const
+namespace {
+
+// Half the footprint along x and y at the item's own direction.
+bool half_extents(const Item& item, float& hx, float& hy)
 {
-    return false;
+    const ItemDef* d = item.def();
+    if (!d) {
+        return false;
+    }
+    const uint8_t dir = angle8_of(item.angle1);
+    hx = d->extent_x(dir, 1.0f) * 16.0f;
+    hy = d->extent_y(dir, 1.0f) * 16.0f;
+    return true;
 }
 
-bool Item::overlaps_item2(const Item&) const
+// The lower bound of one range lies within the other.
+bool ranges_meet(float lo_a, float hi_a, float lo_b, float hi_b)
 {
-    return false;
+    return (lo_a >= lo_b && lo_a <= hi_b) || (lo_b >= lo_a && lo_b <= hi_a);
+}
+
+} // namespace
+
+bool Item::overlaps_item(const Item& o) const
+{
+    constexpr float margin = 0.1f;
+    float ax = 0.0f;
+    float ay = 0.0f;
+    float bx = 0.0f;
+    float by = 0.0f;
+    if (!half_extents(*this, ax, ay) || !half_extents(o, bx, by)) {
+        return false;
+    }
+    if (!ranges_meet(position.y - ay + margin, position.y + ay - margin, o.position.y - by + margin,
+                     o.position.y + by - margin)) {
+        return false;
+    }
+    return ranges_meet(position.x - ax + margin, position.x + ax - margin,
+                       o.position.x - bx + margin, o.position.x + bx - margin);
+}
+
+bool Item::overlaps_item2(const Item& o) const
+{
+    if (!overlaps_item(o)) {
+        return false;
+    }
+    const ItemDef* a = def();
+    const ItemDef* b = o.def();
+    return ranges_meet(a->box[2], a->box[5], b->box[2], b->box[5]);
 }
 
 bool Item::rect_inside(const Item& o) const
@@ -444,9 +582,17 @@ bool Item::rect_inside(const Item& o) const
            rect_y2 <= o.rect_y2;
 }
 
-bool Item::footprint_inside(const Item&) const
+bool Item::footprint_inside(const Item& o) const
 {
-    return false;
+    float ax = 0.0f;
+    float ay = 0.0f;
+    float bx = 0.0f;
+    float by = 0.0f;
+    if (!half_extents(*this, ax, ay) || !half_extents(o, bx, by)) {
+        return false;
+    }
+    return position.x - ax >= o.position.x - bx && position.x + ax <= o.position.x + bx &&
+           position.y - ay >= o.position.y - by && position.y + ay <= o.position.y + by;
 }
 
 Firm* Item::firm_of() const
@@ -471,12 +617,223 @@ Layout* Item::layout_of() const
 
 // ---- save and load
 
-int Item::save(File&)
+namespace {
+
+// Body offsets of the fields the save touches by name.
+namespace at {
+constexpr int dye = 94;
+constexpr int pickable_count = 103;
+constexpr int group_count = 105;
+constexpr int pickables = 107;
+constexpr int groups = 111;
+constexpr int anim_name = 228;
+} // namespace at
+
+constexpr int group_entry_size = 8;
+
+// Packs and unpacks the body field by field, little-endian as the file.
+class BodyCursor
 {
+public:
+    explicit BodyCursor(uint8_t* bytes) : bytes_(bytes) {}
+    int offset() const { return pos_; }
+
+    template <class T> void put(const T& v)
+    {
+        std::memcpy(bytes_ + pos_, &v, sizeof v);
+        pos_ += static_cast<int>(sizeof v);
+    }
+    template <class T> void get(T& v)
+    {
+        std::memcpy(&v, bytes_ + pos_, sizeof v);
+        pos_ += static_cast<int>(sizeof v);
+    }
+    // A pointer word: only whether a block follows.
+    void put_flag(bool set) { put(static_cast<uint32_t>(set ? 1 : 0)); }
+    bool get_flag()
+    {
+        uint32_t w = 0;
+        get(w);
+        return w != 0;
+    }
+    void skip(int n) { pos_ += n; }
+
+private:
+    uint8_t* bytes_;
+    int pos_ = 0;
+};
+
+} // namespace
+
+int Item::save(File& file)
+{
+    uint8_t body[body_size] = {};
+    BodyCursor c(body);
+    c.put(kind);
+    c.put(position.x), c.put(position.y), c.put(position.z);
+    c.put(angle1), c.put(angle2), c.put(angle3), c.put(scale);
+    c.put(def_number), c.put(number), c.put(firm), c.put(layout), c.put(room_area);
+    c.put(floor), c.put(room), c.put(item_set), c.put(layout_placed), c.put(near_cull);
+    c.put(light_number), c.put(place), c.put(occupied_groups), c.put(reserved_groups);
+    c.put(idle_state), c.put(current_group), c.put(group_stack), c.put(selected_group);
+    c.put_flag(dye != nullptr);
+    c.put(holder), c.put(pickables_built);
+    const uint16_t pcount = pickables ? pickable_count : 0;
+    const uint16_t gcount = pick_groups ? pick_group_count : 0;
+    c.put(pcount), c.put(gcount);
+    c.put_flag(pcount > 0), c.put_flag(gcount > 0);
+    c.put(spare115);
+    c.put(rect_x1), c.put(rect_x2), c.put(rect_y1), c.put(rect_y2), c.put(creation_day);
+    c.put(spare201), c.put(picked_up), c.put(spare210), c.put(cells_marked);
+    c.put_flag(false); // the actor is rebuilt
+    c.put(model_variant), c.put(anim_id), c.put(anim_start);
+    c.put_flag(anim_name != nullptr);
+    c.put(model_loaded), c.put(model_word236), c.put(model_job_state), c.put(hidden);
+    c.put(texture_control), c.put(traffic_value), c.put(emitters);
+    c.put(effects_suppressed), c.put(use_effect_flags), c.put(spare283);
+    c.put(sound), c.put(sound_channel);
+    // World, sector, scene and the sector links are rebuilt on placing.
+    for (int i = 0; i < 5; ++i) {
+        c.put_flag(false);
+    }
+    c.put(sector_list);
+    if (!file.write(body, body_size)) {
+        return 0;
+    }
+    if (dye && !file.write(dye.get(), sizeof(ItemDyeRecord))) {
+        return 0;
+    }
+    if (pcount > 0 &&
+        !file.write(pickables.get(), int32_t(pcount) * int32_t(sizeof(PickableEntry)))) {
+        return 0;
+    }
+    if (gcount > 0) {
+        auto entries = std::make_unique<uint8_t[]>(size_t(gcount) * group_entry_size);
+        for (int32_t g = 0; g < gcount; ++g) {
+            const PickGroupEntry& e = pick_groups[g];
+            BodyCursor ec(entries.get() + g * group_entry_size);
+            ec.put(e.holder_def), ec.put(e.group), ec.put(e.slot_count);
+            ec.put_flag(e.slots != nullptr);
+        }
+        if (!file.write(entries.get(), int32_t(gcount) * group_entry_size)) {
+            return 0;
+        }
+        for (int32_t g = 0; g < gcount; ++g) {
+            const PickGroupEntry& e = pick_groups[g];
+            if (e.slots && !file.write(e.slots.get(),
+                                       int32_t(e.slot_count) * int32_t(sizeof(PickableEntry)))) {
+                return 0;
+            }
+        }
+    }
+    if (anim_name && !file.write(anim_name.get(), anim_name_size)) {
+        return 0;
+    }
     return 1;
 }
 
-int Item::load(File&)
+int Item::load(File& file)
 {
+    // Everything is read first and taken only once all of it has come, so
+    // a failed read leaves the item as it was.
+    uint8_t body[body_size] = {};
+    if (!file.read(body, body_size)) {
+        return 0;
+    }
+    BodyCursor c(body);
+    c.skip(at::pickable_count);
+    uint16_t pcount = 0;
+    uint16_t gcount = 0;
+    c.get(pcount), c.get(gcount);
+    uint32_t w = 0;
+    auto word_at = [&](int offset) {
+        std::memcpy(&w, body + offset, sizeof w);
+        return w != 0;
+    };
+
+    std::unique_ptr<ItemDyeRecord> new_dye;
+    if (word_at(at::dye)) {
+        new_dye = std::make_unique<ItemDyeRecord>();
+        if (!file.read(new_dye.get(), sizeof(ItemDyeRecord))) {
+            return 0;
+        }
+    }
+    std::unique_ptr<PickableEntry[]> new_pickables;
+    if (word_at(at::pickables) && pcount > 0) {
+        new_pickables = std::make_unique<PickableEntry[]>(pcount);
+        if (!file.read(new_pickables.get(), int32_t(pcount) * int32_t(sizeof(PickableEntry)))) {
+            return 0;
+        }
+    } else {
+        pcount = 0;
+    }
+    std::unique_ptr<PickGroupEntry[]> new_groups;
+    if (word_at(at::groups) && gcount > 0) {
+        auto entries = std::make_unique<uint8_t[]>(size_t(gcount) * group_entry_size);
+        if (!file.read(entries.get(), int32_t(gcount) * group_entry_size)) {
+            return 0;
+        }
+        new_groups = std::make_unique<PickGroupEntry[]>(gcount);
+        for (int32_t g = 0; g < gcount; ++g) {
+            PickGroupEntry& e = new_groups[g];
+            BodyCursor ec(entries.get() + g * group_entry_size);
+            ec.get(e.holder_def), ec.get(e.group), ec.get(e.slot_count);
+            if (ec.get_flag() && e.slot_count > 0) {
+                e.slots = std::make_unique<PickableEntry[]>(e.slot_count);
+            }
+        }
+        for (int32_t g = 0; g < gcount; ++g) {
+            PickGroupEntry& e = new_groups[g];
+            if (e.slots &&
+                !file.read(e.slots.get(), int32_t(e.slot_count) * int32_t(sizeof(PickableEntry)))) {
+                return 0;
+            }
+        }
+    } else {
+        gcount = 0;
+    }
+    std::unique_ptr<char[]> new_name;
+    if (word_at(at::anim_name)) {
+        new_name = std::make_unique<char[]>(anim_name_size);
+        if (!file.read(new_name.get(), anim_name_size)) {
+            return 0;
+        }
+        new_name[anim_name_size - 1] = 0;
+    }
+
+    // The run-time fields (actor, model job, light, emitters, world,
+    // sector, scene and links) stay as this item has them: the saved ones
+    // named objects of the game that was saved.
+    BodyCursor r(body);
+    r.get(kind);
+    r.get(position.x), r.get(position.y), r.get(position.z);
+    r.get(angle1), r.get(angle2), r.get(angle3), r.get(scale);
+    r.get(def_number), r.get(number), r.get(firm), r.get(layout), r.get(room_area);
+    r.get(floor), r.get(room), r.get(item_set), r.get(layout_placed), r.get(near_cull);
+    r.skip(4); // light number
+    r.get(place), r.get(occupied_groups), r.get(reserved_groups);
+    r.get(idle_state), r.get(current_group), r.get(group_stack), r.get(selected_group);
+    r.skip(4); // dye word
+    r.get(holder), r.get(pickables_built);
+    r.skip(2 + 2 + 4 + 4); // counts and block words
+    r.get(spare115);
+    r.get(rect_x1), r.get(rect_x2), r.get(rect_y1), r.get(rect_y2), r.get(creation_day);
+    r.skip(sizeof spare201);
+    std::memset(spare201, 0, sizeof spare201);
+    r.get(picked_up), r.get(spare210), r.get(cells_marked);
+    r.skip(4); // actor
+    r.get(model_variant), r.get(anim_id), r.get(anim_start);
+    r.skip(4 + 4 + 4 + 4); // name word, model job words
+    r.get(hidden), r.get(texture_control), r.get(traffic_value);
+    r.skip(sizeof emitters);
+    r.get(effects_suppressed), r.get(use_effect_flags), r.get(spare283);
+    r.get(sound), r.get(sound_channel);
+
+    dye = std::move(new_dye);
+    pickables = std::move(new_pickables);
+    pickable_count = pcount;
+    pick_groups = std::move(new_groups);
+    pick_group_count = gcount;
+    anim_name = std::move(new_name);
     return 1;
 }

@@ -21,6 +21,8 @@ class Firm;
 class Item;
 class Floor;
 class Layout;
+class Light;
+class ParticleEmitter;
 class Room;
 class SceneSector;
 class UsageRecord;
@@ -112,7 +114,7 @@ public:
     float traffic_value = 0.0f;
     int32_t emitters[emitter_count] = {}; // definition, use and spawned effects
     uint8_t effects_suppressed = 0;
-    uint8_t use_effect_on[2] = {};
+    uint8_t use_effect_flags[2] = {};
     uint8_t spare283 = 0;
     int32_t sound = 0;
     int32_t sound_channel = 0;
@@ -240,9 +242,66 @@ public:
     Layout* layout_of() const;
 
     // Model and actor.
+    // The model variant of "itemml" for a position (0 init, 1 units); 0
+    // when the item's type names no row.
     int32_t class_value(int32_t position) const;
     int32_t class_value_1() const { return class_value(1); }
+    // The actor of the current variant's model, set up for drawing; none
+    // when the model did not load.
+    void build_actor();
+    // The model's sphere, or the definition's own shape, on the actor.
+    void setup_collision();
+    // Starts the named animation (play mode 1 loops); with recollect the
+    // actor collects its planes again.
+    void play_anim(const char* name, uint8_t mode, bool recollect);
+    // Game time left of the current animation; 0 without one.
+    uint32_t anim_time_left() const;
+    // The sound "<code after its last \>_<animation>", or none.
+    void play_anim_sound(const char* anim);
+    void alloc_anim_name();
+    void free_anim_name();
 
     // Effects, light, sound and dye.
-    void stop_sound();
+    // The sound that an ended one-shot leaves, so that it is not played again.
+    static constexpr int32_t sound_done = -1;
+    // Use effect n (1 or 2): started (an emitter number, or 0) and stopped,
+    // at once or left to fade (1 when there was an emitter).
+    int32_t start_use_effect(int32_t n, bool restart);
+    int32_t stop_use_effect(int32_t n, bool at_once);
+    bool use_effect_on(int32_t n) const;
+    // A particle system a unit starts at the item, in one of two slots; a
+    // third replaces the older. The emitter number, or 0.
+    int32_t spawn_effect(ParticleEmitter* system, const D3DVECTOR& offset, float direction,
+                         uint32_t a, uint32_t b, int32_t attach);
+    // The spawned effects stop emitting and end by themselves.
+    void release_spawned_effects();
+    void release_light();
+    bool has_light() const;
+    // The scene light of the item's lens-flare object, or none.
+    Light* light() const;
+    void mark_light_dirty();
+    // Sound row s on the item's channel: 1 when in hearing range, 0 when
+    // already playing or out of range (then it starts when in range).
+    int32_t play_sound(int32_t s);
+    void stop_sound(bool forget = true);
+    // The sound while its channel still plays it, else 0.
+    int32_t current_sound();
+    bool in_hearing_range() const;
+    void update_ambient_sound();
+    void update_glow();
+    // The dye record: made on the first dye, kept until deinit.
+    bool itemdye_has() const { return dye != nullptr; }
+    int32_t itemdye_current() const { return dye ? dye->number : 0; }
+    // Dye number n of "dyecolor", 0 for white; the current number and
+    // numbers outside the table change nothing.
+    void itemdye_apply(int32_t n);
+    // False without a record; values are clamped to 0..255.
+    bool itemdye_set_colour(int32_t r, int32_t g, int32_t b);
+    bool itemdye_get_colour(int32_t& r, int32_t& g, int32_t& b) const;
+    void itemdye_create();
+    void itemdye_release();
+    // The colour into the dyeable materials of the actor's mesh.
+    void itemdye_apply_colours();
+    // Definition effect k (0..3) made for the actor; its emitter number or 0.
+    int32_t create_def_effect(int32_t k);
 };

@@ -371,6 +371,34 @@ struct ItemDef
     bool check_with_ceiling_items() const;
 
     // Model cache.
+    // Levels are 0 (the main model) to 4; a level outside counts as 0.
+    static int32_t level_index(int32_t level)
+    {
+        return level >= 0 && level <= max_levels ? level : 0;
+    }
+    // The model table entry of a level: the main model unless the level
+    // names a file of its own.
+    int32_t model_entry(int32_t level) const;
+    // True when the level's model entry holds a loaded model.
+    bool model_loaded(int32_t level) const;
+    // One more use of the level, loaded before it returns; the use count.
+    int32_t load_model(int32_t level);
+    // One more use of the level, loaded by poll_models; the use count.
+    int32_t request_model(int32_t level);
+    // One step of every pending load.
+    void poll_models();
+    bool model_ready(int32_t level) const;
+    // Abandons the pending loads nobody uses any more.
+    void drop_model_state(int32_t level);
+    // One use less; the level's use count.
+    int32_t release_model(int32_t level);
+    // The animation entry of an animated level, found or made; 0 otherwise.
+    int32_t level_anim_entry(int32_t level);
+
+private:
+    void prepare_model(int32_t level, int32_t entry);
+    void find_emitters();
+    void report_unloaded(int32_t level) const;
 };
 static_assert(sizeof(ItemDef) == 653, "item records are 653 bytes");
 static_assert(offsetof(ItemDef, blur_vertices) == 228, "blur vertices at 228");

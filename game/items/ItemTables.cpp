@@ -212,10 +212,7 @@ void ItemRes::open()
 
 void ItemRes::unload()
 {
-    // The ring's model uses are released by the model cache.
-    for (Keep& k : keep_ring)
-        k = Keep{};
-    keep_next = 0;
+    release_kept_models();
     drop_sub(item_interact_type);
     drop_sub(item_class);
     drop_sub(item_type);

@@ -238,6 +238,15 @@ public:
     int32_t next_of_same_type(int32_t d, int32_t firm_type, int32_t step, int32_t mode) const;
 
     // Model cache.
+    // The main model's entry, registered from the model folder and file.
+    void after_load_row(ItemDef& r) override;
+    // One use of definition d's level given back; the last use of a
+    // definition is kept in the ring instead.
+    int32_t release_model(int32_t definition, int32_t level);
+    // Puts a use into the ring, giving back the one it pushes out; 1.
+    int32_t keep_model(int32_t definition, int32_t level);
+    // Gives back every use the ring holds and empties it.
+    void release_kept_models();
 
 private:
     friend class ItemDefParser;

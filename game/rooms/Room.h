@@ -17,6 +17,7 @@ class RoomArea
 public:
     int32_t number = 0;
     SceneSector* scene = nullptr;
+    uint8_t lighting_dirty = 0;
 };
 
 class Room
@@ -31,6 +32,7 @@ public:
     int32_t x2 = 0;
     int32_t y2 = 0;
     SceneSector* scene = nullptr;
+    uint8_t lighting_dirty = 0;
     std::vector<RoomArea> areas;
 
     // The area of that number; null when the room has none.

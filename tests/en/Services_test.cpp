@@ -24,6 +24,7 @@ void call_each()
     game_flow_services().check_end();
     save_services().set_last_error("text");
     menu_services().show(4);
+    item_services().items_switch_lights(0);
 }
 
 const std::vector<std::string> each = {"sound.music_init",
@@ -38,7 +39,8 @@ const std::vector<std::string> each = {"sound.music_init",
                                        "firm.client_set_host",
                                        "game_flow.check_end",
                                        "save.set_last_error",
-                                       "menu.show"};
+                                       "menu.show",
+                                       "item.items_switch_lights"};
 
 TEST(Services, RecordersHandOnToWhatWasInstalledAndPutItBack)
 {

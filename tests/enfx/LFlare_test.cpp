@@ -130,6 +130,26 @@ TEST_F(LFlareTest, LightsAndTheListsRemoval)
     EXPECT_EQ(lflare_list.count(), 0);
 }
 
+// Owners keep the numbers of their objects: a removal moves no other one.
+TEST_F(LFlareTest, RemovalKeepsTheOtherNumbers)
+{
+    Light a, b, c;
+    Light* lights[] = {&a, &b, &c};
+    for (Light* l : lights)
+        lflare_list.get(lflare_list.create())->add_light(l);
+    lflare_list.remove(1);
+    EXPECT_EQ(lflare_list.get(1), nullptr);
+    EXPECT_EQ(lflare_list.get(2)->get_light(1), &b);
+    EXPECT_EQ(lflare_list.get(3)->get_light(1), &c);
+    lflare_list.process(); // passes over the empty slot
+    EXPECT_EQ(lflare_list.count(), 3);
+    lflare_list.remove(3);
+    EXPECT_EQ(lflare_list.count(), 2);
+    lflare_list.remove(2); // the empty slots at the end go with it
+    EXPECT_EQ(lflare_list.count(), 0);
+    EXPECT_EQ(lflare_list.create(), 1);
+}
+
 class FlareUi : public NullUi2dServices
 {
 public:

@@ -133,6 +133,31 @@ TEST(Dynarrb, DelayedReuseTakesTheOldestOnceItIsOldEnough)
     }
 }
 
+TEST(Dynarrb, IndexFreedAtTimeZeroGoesBehindTheOtherZeroesAndBeforeTheWaiting)
+{
+    Dynarrb a(4, 8, 300000);
+    a.set_clock_counter(&g_clock);
+    fill(a, 5);
+    g_clock = 1000;
+    a.remove(4);
+    ASSERT_TRUE(a.free_at_time_zero(4));
+    a.remove(2);
+    a.remove(3);
+    EXPECT_FALSE(a.free_at_time_zero(2)); // not the newest: stays as it was
+    ASSERT_TRUE(a.free_at_time_zero(3));
+    EXPECT_EQ(free_indexes(a), (std::vector<int32_t>{4, 3, 2}));
+    EXPECT_EQ(a.free_entries()[1].time, 0u);
+    EXPECT_EQ(a.free_entries()[2].time, 1000u);
+    EXPECT_FALSE(a.free_at_time_zero(7));
+
+    g_clock = 299999;
+    EXPECT_EQ(a.add(nullptr), 6); // time 0 too waits out the delay
+    g_clock = 300000;
+    EXPECT_EQ(a.add(nullptr), 4);
+    EXPECT_EQ(a.add(nullptr), 3);
+    EXPECT_EQ(a.add(nullptr), 7); // 2 still waits
+}
+
 TEST(Dynarrb, ClockThatWentBackIsComparedAsItsTypeSays)
 {
     // Freed at 10, read at 5: a signed clock is 5 units short, an unsigned
