@@ -7,6 +7,7 @@
 
 #include "items/ItemGrid.h"
 
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -35,6 +36,7 @@ void drop(ItemGridRes& t)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::set_up();
+    std::filesystem::create_directories(fuzz::root_dir() + "/ITEM");
     const std::vector<std::string> parts = fuzz::split(data, size, 2);
     ObjectRes::create_registry();
     // The cell readers go through the global table.
