@@ -255,12 +255,16 @@ void Item::create_light()
 
 void Item::mark_light_dirty()
 {
-    // Rooms and room areas keep no lighting flag of their own yet; an item
-    // outside any room marks its floor.
-    if (room_of())
-        return;
-    if (Floor* f = floor_of())
+    // The smallest place whose lighting the light falls in is recomputed.
+    if (Room* r = room_of()) {
+        RoomArea* a = room_area ? r->find_area(room_area) : nullptr;
+        if (a)
+            a->lighting_dirty = 1;
+        else
+            r->lighting_dirty = 1;
+    } else if (Floor* f = floor_of()) {
         f->lighting_dirty = 1;
+    }
 }
 
 void Item::release_light()

@@ -24,6 +24,7 @@
 #include "ensound/SoundTable.h"
 #include "floors/Floor.h"
 #include "ilib/ArchiveBytes.h"
+#include "rooms/Room.h"
 #include "support/SoundFiles.h"
 
 #include <gtest/gtest.h>
@@ -363,15 +364,44 @@ TEST_F(ItemLightTest, NoLightWithoutSwitchActorBlockOrScene)
     }
 }
 
-TEST_F(ItemLightTest, LightChangesMarkTheFloorsLighting)
+TEST_F(ItemLightTest, LightChangesMarkTheLightingOfTheSmallestPlace)
 {
     auto* f = static_cast<Floor*>(floor_array.get(floor_array.add_new()));
+    auto* r = static_cast<Room*>(room_array.get(room_array.add_new()));
+    r->areas.push_back(RoomArea{});
+    r->areas.back().number = 2;
+    RoomArea& area = r->areas.back();
+    const struct
+    {
+        const char* where;
+        int32_t room, room_area;
+        const uint8_t *marked, *others[2];
+    } cases[] = {
+        {"floor", 0, 0, &f->lighting_dirty, {&r->lighting_dirty, &area.lighting_dirty}},
+        {"room", r->number, 0, &r->lighting_dirty, {&f->lighting_dirty, &area.lighting_dirty}},
+        {"room without that area",
+         r->number,
+         3,
+         &r->lighting_dirty,
+         {&f->lighting_dirty, &area.lighting_dirty}},
+        {"area", r->number, 2, &area.lighting_dirty, {&f->lighting_dirty, &r->lighting_dirty}},
+    };
     item.floor = f->number;
-    item.create_light();
-    EXPECT_EQ(f->lighting_dirty, 1);
-    f->lighting_dirty = 0;
-    item.release_light();
-    EXPECT_EQ(f->lighting_dirty, 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        item.room = c.room;
+        item.room_area = c.room_area;
+        for (int step = 0; step < 2; ++step) {
+            f->lighting_dirty = r->lighting_dirty = area.lighting_dirty = 0;
+            if (step == 0)
+                item.create_light();
+            else
+                item.release_light();
+            EXPECT_EQ(*c.marked, 1);
+            EXPECT_EQ(*c.others[0] + *c.others[1], 0);
+        }
+    }
+    room_array.free();
 }
 
 // The settings' switch reaches every item of the list through the
