@@ -22,6 +22,7 @@
 #include "ensound/SoundFx.h"
 #include "ensound/SoundTable.h"
 
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -73,11 +74,16 @@ int32_t Item::create_def_effect(int32_t k)
         return 0;
     if (!pemi_res.get_system(script))
         return 0;
-    const float* at = d->emitter_positions[k];
+    // Records are packed: the offset is copied out, never pointed into.
+    D3DVECTOR at;
+    std::memcpy(&at,
+                reinterpret_cast<const char*>(d) + offsetof(ItemDef, emitter_positions) +
+                    k * sizeof at,
+                sizeof at);
     const int8_t lock = d->emitter_lock_types[k];
-    const int32_t n = particle_emitter_list.create(
-        actor->sector, pemi_res.system_of(script), D3DVECTOR{at[0], at[1], at[2]}, position, lock,
-        d->emitter_directions[k] * degrees_to_radians, 0, 0, nullptr);
+    const int32_t n =
+        particle_emitter_list.create(actor->sector, pemi_res.system_of(script), at, position, lock,
+                                     d->emitter_directions[k] * degrees_to_radians, 0, 0, nullptr);
     if (n && lock != 0) {
         if (ActiveEmitter* e = particle_emitter_list.get(n))
             e->attach_actor(actor, nullptr);

@@ -58,10 +58,12 @@ public:
         dir.write("RESOURCE/PSCRIPT.RES",
                   archive_bytes::reslx({{"SMOKE.TXT", steady}, {"FIRE.TXT", steady}}));
         pemi_res.init();
+        // The item's record is the second: packed records lie unaligned.
+        tables.add_def("DEMO\\FIRST");
         tables.add_def("DEMO\\LAMP");
         actor.frame = &actor_frame;
         sector.add_actor(&actor);
-        item.def_number = 1;
+        item.def_number = 2;
         item.position = {100.0f, 200.0f, 0.0f};
         item.actor = &actor;
         item.scene = &sector;
@@ -81,7 +83,7 @@ public:
         tables.take_back();
         InstallFolderTest::TearDown();
     }
-    ItemDef& def() { return tables.defs[0]; }
+    ItemDef& def() { return tables.defs[1]; }
     // Definition effect k: script, variant mask, lock type, offset, degrees.
     void set_effect(int k, int32_t script, uint16_t mask, int8_t lock = 0, float dx = 0.0f,
                     float degrees = 0.0f)
@@ -279,7 +281,7 @@ protected:
         block.att1 = 0.2f;
         block.att2 = 0.3f;
         block.radius = 250.0f;
-        item_res.parts_for(1).light = &block;
+        item_res.parts_for(2).light = &block;
         game_settings.cfg.item_lights = 1;
     }
     void TearDown() override
@@ -347,7 +349,7 @@ TEST_F(ItemLightTest, NoLightWithoutSwitchActorBlockOrScene)
     } cases[] = {
         {"switch", [](ItemLightTest&) { game_settings.cfg.item_lights = 0; }},
         {"actor", [](ItemLightTest& t) { t.item.actor = nullptr; }},
-        {"block", [](ItemLightTest&) { item_res.parts_for(1).light = nullptr; }},
+        {"block", [](ItemLightTest&) { item_res.parts_for(2).light = nullptr; }},
         {"scene", [](ItemLightTest& t) { t.item.scene = nullptr; }},
     };
     for (const auto& c : cases) {
@@ -359,7 +361,7 @@ TEST_F(ItemLightTest, NoLightWithoutSwitchActorBlockOrScene)
         EXPECT_TRUE(sector.lights.empty());
         game_settings.cfg.item_lights = 1;
         item.actor = &actor;
-        item_res.parts_for(1).light = &block;
+        item_res.parts_for(2).light = &block;
         item.scene = &sector;
     }
 }
@@ -411,7 +413,7 @@ TEST_F(ItemLightTest, TheSettingsSwitchCreatesAndReleasesEveryLight)
     install_item_services(&game_item_services);
     game_settings.cfg.item_lights = 0;
     for (int i = 0; i < 3; ++i) {
-        Item* it = item_array.get(item_array.add_item(1));
+        Item* it = item_array.get(item_array.add_item(2));
         it->actor = &actor;
         it->scene = &sector;
     }
