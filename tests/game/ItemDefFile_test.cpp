@@ -298,6 +298,25 @@ TEST_F(ItemDefFileTest, EveryFieldComesBackFromTheCache)
     EXPECT_EQ(+plain.emitter_model_masks[0], 0);
 }
 
+TEST_F(ItemDefFileTest, LooseTextsAndArchivesBelowTheObjectFolderAreRead)
+{
+    dir.write("ITEM/OBJECT/A.pro", minimal("1", "LOOSE_A", ""));
+    dir.write("ITEM/OBJECT/notes.txt", minimal("1", "NOT_READ", ""));
+    dir.write("ITEM/OBJECT/SUB/B.pro", minimal("2", "LOOSE_B", ""));
+    dir.write("ITEM/OBJECT/SUB/more_pro.res",
+              archive_bytes::reslx({{"C.PRO", minimal("3", "PACKED_C", "")}}));
+    build({minimal("4", "MAIN", "")});
+    ASSERT_EQ(item_res.count, 4);
+    for (const char* code : {"MAIN", "LOOSE_A", "LOOSE_B", "PACKED_C"}) {
+        SCOPED_TRACE(code);
+        const int32_t n = item_res.find(code);
+        ASSERT_NE(n, 0);
+        EXPECT_EQ(+item_res.row(n)->head.number, n);
+        EXPECT_STREQ(item_res.parts(n).model_file, "m.SMO");
+    }
+    EXPECT_EQ(item_res.find("NOT_READ"), 0);
+}
+
 TEST_F(ItemDefFileTest, TheHeadGivesNameFolderAndBone)
 {
     const struct
