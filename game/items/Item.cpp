@@ -71,7 +71,7 @@ void Item::deinit()
         sector_link.sector->remove_object(this);
     }
     unload_model();
-    dye.reset();
+    itemdye_release();
     pickables.reset();
     pickable_count = 0;
     pickables_built = 0;

@@ -58,14 +58,23 @@ const ItemDef* def_of(const Item& it)
     return item_res.row(it.def_number);
 }
 
-// The animations of the variant's model; none for a model without.
-AnimDef* anim_group(const ItemDef* d, int32_t variant)
+bool has_anims(const AnimDef* a)
 {
-    if (!d) {
-        return nullptr;
+    return a && !a->records.empty();
+}
+
+// The animations of the variant's model; none for a model without. The
+// model's own come first: its bones were matched to them.
+AnimDef* anim_group(const Item& it)
+{
+    if (it.actor && it.actor->def && has_anims(it.actor->def->anim)) {
+        return it.actor->def->anim;
     }
-    const AnimEntry* e = anim_res.get_slot(d->level_anim_entries[ItemDef::level_index(variant)]);
-    return e && e->def && !e->def->records.empty() ? e->def.get() : nullptr;
+    const ItemDef* d = item_res.row(it.def_number);
+    const AnimEntry* e =
+        d ? anim_res.get_slot(d->level_anim_entries[ItemDef::level_index(it.model_variant)])
+          : nullptr;
+    return e && has_anims(e->def.get()) ? e->def.get() : nullptr;
 }
 
 // The items this one carries: its pickables, then its groups' slots.
@@ -135,7 +144,7 @@ void Item::build_actor()
     const ModelSlot* s = model_res.get(d->model_entry(model_variant));
     actor = new Actor;
     actor->def = s->def.get();
-    actor->anim = anim_group(d, model_variant);
+    actor->anim = anim_group(*this);
     actor->build_parts();
     actor->owner = this;
     kind = kind_item;
@@ -201,7 +210,7 @@ void Item::setup_collision()
 void Item::restore_anim()
 {
     const ItemDef* d = def_of(*this);
-    AnimDef* group = anim_group(d, model_variant);
+    AnimDef* group = anim_group(*this);
     if (!group || !actor) {
         return;
     }
@@ -228,7 +237,7 @@ void Item::restore_anim()
 
 void Item::play_default_anim()
 {
-    play_anim("default", 1, false);
+    play_anim("default", 1, true);
 }
 
 void Item::play_anim(const char* name, uint8_t mode, bool recollect)
@@ -238,7 +247,7 @@ void Item::play_anim(const char* name, uint8_t mode, bool recollect)
     std::snprintf(anim_name.get(), anim_name_size, "%.32s", name ? name : "");
     anim_id = 0;
     if (actor) {
-        if (AnimDef* group = anim_group(def_of(*this), model_variant)) {
+        if (AnimDef* group = anim_group(*this)) {
             anim_id = group->lookup_index(anim_name.get());
             actor->attach_anim(group, anim_name.get(), anim_start, mode, 0, 0);
             play_anim_sound(anim_name.get());

@@ -20,6 +20,7 @@
 #include "ilib/File.h"
 #include "ilib/Rle.h"
 #include "ilib/SendQueue.h"
+#include "items/Item.h"
 #include "platform/media/MediaFiles.h"
 #include "support/Bytes.h"
 #include "support/ImageFiles.h"
@@ -121,6 +122,26 @@ void settings()
     File f;
     f.create(p.c_str(), 0, 0);
     game_clock.save(f);
+
+    // An item with every block, and a plain one.
+    Item item;
+    item.def_number = 3;
+    item.dye = std::make_unique<ItemDyeRecord>(ItemDyeRecord{2, 10, 20, 30});
+    item.pickable_count = 2;
+    item.pickables = std::make_unique<PickableEntry[]>(2);
+    item.pick_group_count = 2;
+    item.pick_groups = std::make_unique<PickGroupEntry[]>(2);
+    item.pick_groups[0].slot_count = 3;
+    item.pick_groups[0].slots = std::make_unique<PickableEntry[]>(3);
+    item.pick_groups[1].slot_count = 1;
+    item.anim_name = std::make_unique<char[]>(Item::anim_name_size);
+    std::strcpy(item.anim_name.get(), "default");
+    for (const char* name : {"full.sav", "plain.sav"}) {
+        File out;
+        out.create(path_in("fuzz_item_record", name).c_str(), 0, 1);
+        item.save(out);
+        item.deinit();
+    }
 }
 
 void run_lengths()

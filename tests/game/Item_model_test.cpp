@@ -565,3 +565,45 @@ TEST_F(ItemModelJobTest, AModelThatDoesNotLoadLeavesNoActor)
 }
 
 } // namespace
+
+namespace {
+
+uint32_t fake_now = 0;
+uint32_t fast_clock()
+{
+    return fake_now += 1000;
+}
+void no_nap(uint32_t) {}
+
+// A load that never ends: the waits give up after their cap, the item
+// goes without an actor, and what it took is given back.
+TEST_F(ItemModelJobTest, WaitsForALoadThatNeverEndsGiveUp)
+{
+    const int32_t d = add_def("DEMO\\STUCK", "BOX.SMO");
+    auto it = make_item(d);
+    it->request_model();
+    it->model_step();
+    it->model_step();
+    ASSERT_EQ(it->model_job_state, 2);
+    def(d).level_states[0] = 3; // a state no poll moves on
+    const auto clock = res_wait::clock;
+    const auto nap = res_wait::nap;
+    res_wait::clock = fast_clock;
+    res_wait::nap = no_nap;
+    it->load_model();
+    res_wait::clock = clock;
+    res_wait::nap = nap;
+    EXPECT_EQ(it->actor, nullptr);
+    EXPECT_TRUE(it->model_idle());
+    ASSERT_EQ(item_model_test::boxes.size(), 1u);
+    EXPECT_NE(item_model_test::boxes[0].find("did not finish"), std::string::npos);
+    it.reset();
+    EXPECT_EQ(held(d), 0);
+    // The ring keeps the definition's last use; given back, the stuck load is dropped.
+    item_res.release_kept_models();
+    EXPECT_EQ(+def(d).level_uses[0], 0);
+    EXPECT_EQ(+def(d).level_states[0], 0);
+    EXPECT_EQ(model_refs(def(d).model_entry(0)), 0);
+}
+
+} // namespace

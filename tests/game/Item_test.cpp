@@ -3,8 +3,10 @@
 // footprints turned with it, and its saved record.
 #include "items/Item.h"
 
+#include "ItemModelFixture.h"
 #include "TableBuild.h"
 
+#include "en3d/Actor.h"
 #include "en3d/Camera.h"
 #include "en3d/SceneSector.h"
 #include "firms/Firm.h"
@@ -301,6 +303,62 @@ TEST_F(ItemSectorTest, UnsavedItemsGoToTheSecondList)
     }
     EXPECT_EQ(inactive.first[0], nullptr);
     EXPECT_EQ(inactive.first[1], nullptr);
+}
+
+// With real models: the sector's flag loads and drops the actor.
+class ItemSectorModelTest : public item_model_test::ItemModelTest
+{
+protected:
+    World world;
+    SceneSector scene_a;
+    SceneSector scene_b;
+    WorldSector active;
+    WorldSector inactive;
+
+    void SetUp() override
+    {
+        ItemModelTest::SetUp();
+        active.x2 = inactive.x1 = 100.0f;
+        inactive.x2 = 200.0f;
+        active.y2 = inactive.y2 = 100.0f;
+        active.active = 1;
+        active.scene = &scene_a;
+        inactive.scene = &scene_b;
+        world.sectors = {&active, &inactive};
+    }
+    void TearDown() override
+    {
+        item_array.clear();
+        ItemModelTest::TearDown();
+    }
+};
+
+TEST_F(ItemSectorModelTest, TheModelComesAndGoesWithTheSectorsFlag)
+{
+    const int32_t d = add_def("DEMO\\SHOWN", "BOX.SMO");
+    {
+        Item item;
+        item.init(d);
+        item.set_world(&world);
+        item.set_position(50.0f, 50.0f, 0.0f);
+        ASSERT_NE(item.actor, nullptr);
+        EXPECT_EQ(item.model_loaded, 1);
+        EXPECT_EQ(item.actor->sector, &scene_a);
+        EXPECT_EQ(item.scene, &scene_a);
+
+        item.set_position(150.0f, 50.0f, 0.0f);
+        EXPECT_EQ(item.actor, nullptr);
+        EXPECT_EQ(item.model_loaded, 0);
+        EXPECT_EQ(scene_a.first_actor, nullptr);
+
+        item.set_position(50.0f, 50.0f, 0.0f);
+        ASSERT_NE(item.actor, nullptr);
+        EXPECT_EQ(item.actor->sector, &scene_a);
+        EXPECT_EQ(scene_a.first_actor, item.actor);
+    }
+    // Gone with the item.
+    EXPECT_EQ(scene_a.first_actor, nullptr);
+    EXPECT_EQ(active.first[0], nullptr);
 }
 
 // ---- the scene an item belongs to

@@ -1,0 +1,165 @@
+// Item models on the null device: 1,000 items over 50 definitions (half a
+// static box, half the skinned strip) placed by their model jobs, one step
+// per item a frame, until every job has ended; with the definitions' models
+// loaded afresh each time (cold) and kept by the ring of last uses (warm).
+// Also the frame of 1,000 items whose jobs have ended.
+#include "items/Item.h"
+#include "items/ItemTables.h"
+
+#include "enfx/AnimRes.h"
+#include "enfx/ModelRes.h"
+#include "enfx/ResWait.h"
+
+#include "en3d/SceneSector.h"
+#include "en3d/SceneServices3d.h"
+#include "floors/Floor.h"
+#include "ilib/AsyncFile.h"
+#include "support/NullSys3D.h"
+#include "support/TempDir.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int definitions = 50;
+constexpr int items = 1000;
+
+class Scene
+{
+public:
+    TempDir dir;
+    ScopedChdir in_dir{dir.path()};
+    NullSys3D device;
+    SceneSector sector;
+    int32_t floor_number = 0;
+    std::vector<std::unique_ptr<Item>> list;
+
+    Scene()
+    {
+        const std::string pack = TAVRIN_DEMO_PACK_DIR;
+        std::filesystem::create_directories("ITEM/DEMO/ANIM");
+        for (const char* f : {"BOX.SMO", "STRIP.AM1", "STRIP.AM3"}) {
+            std::filesystem::copy_file(pack + "/MODEL/" + f, std::string("ITEM/DEMO/") + f);
+        }
+        for (const char* f : {"STRIP.AM2", "STRIP.AM3"}) {
+            std::filesystem::copy_file(pack + "/ANIM/" + f, std::string("ITEM/DEMO/ANIM/") + f);
+        }
+        async_io.mode = 0;
+        async_io.init();
+        scene_services_3d.bone_names_init();
+        ObjectRes::create_registry();
+        item_res.open();
+        item_res.loaded = 1;
+        for (int i = 0; i < definitions; ++i) {
+            auto* d = reinterpret_cast<ItemDef*>(item_res.append(nullptr, 0, 0));
+            std::snprintf(d->head.name, sizeof d->head.name, "DEMO\\ITEM%02d", i);
+            d->item_number = i + 1;
+            d->lod_mask = ItemDef::lod_all;
+            ItemDefParts& p = item_res.parts_for(d->head.number);
+            p.model_folder = "ITEM\\DEMO\\";
+            p.model_file = i % 2 ? "STRIP.AM1" : "BOX.SMO";
+            item_res.after_load_row(*d);
+        }
+        floor_number = floor_array.add_new();
+        floor_array.get_as<Floor>(floor_number)->scene = &sector;
+        for (int i = 0; i < items; ++i) {
+            auto it = std::make_unique<Item>();
+            it->init(i % definitions + 1);
+            it->floor = floor_number;
+            it->position = {float(i % 40) * 32.0f, float(i / 40) * 32.0f, 0.0f};
+            list.push_back(std::move(it));
+        }
+    }
+    ~Scene()
+    {
+        list.clear();
+        floor_array.free();
+        item_res.unload();
+        ObjectRes::destroy_registry();
+        anim_res.free();
+        model_res.free();
+        scene_services_3d.bone_names_free();
+        async_io.shutdown();
+        async_io.mode = -1;
+    }
+
+    // One frame: every item's job one step; whether any job still runs.
+    bool frame()
+    {
+        bool running = false;
+        for (auto& it : list) {
+            it->model_step();
+            running = running || !it->model_idle();
+        }
+        return running;
+    }
+};
+
+void place_all(benchmark::State& state, bool warm)
+{
+    Scene s;
+    double frames = 0, frame_ms = 0, worst_ms = 0;
+    for (auto _ : state) {
+        for (auto& it : s.list) {
+            it->request_model();
+        }
+        bool running = true;
+        while (running) {
+            const auto t0 = std::chrono::steady_clock::now();
+            running = s.frame();
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                    .count();
+            frames += 1;
+            frame_ms += ms;
+            worst_ms = std::max(worst_ms, ms);
+            if (running) {
+                res_wait::nap(1); // the loader's reads complete between frames
+            }
+        }
+        state.PauseTiming();
+        for (auto& it : s.list) {
+            it->unload_model();
+        }
+        if (!warm) {
+            item_res.release_kept_models();
+        }
+        state.ResumeTiming();
+    }
+    state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
+    state.counters["ms_a_frame"] = frames > 0 ? frame_ms / frames : 0.0;
+    state.counters["worst_ms"] = worst_ms;
+}
+
+void BM_ItemModelJobsCold(benchmark::State& state)
+{
+    place_all(state, false);
+}
+BENCHMARK(BM_ItemModelJobsCold)->Unit(benchmark::kMillisecond);
+
+void BM_ItemModelJobsWarm(benchmark::State& state)
+{
+    place_all(state, true);
+}
+BENCHMARK(BM_ItemModelJobsWarm)->Unit(benchmark::kMillisecond);
+
+void BM_ItemModelFramePlaced(benchmark::State& state)
+{
+    Scene s;
+    for (auto& it : s.list) {
+        it->load_model();
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(s.frame());
+    }
+}
+BENCHMARK(BM_ItemModelFramePlaced)->Unit(benchmark::kMicrosecond);
+
+} // namespace
