@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -159,6 +160,48 @@ TEST_F(ModelTest, EveryStaticVersionOfTheBoxReadsAsTheSameBox)
         EXPECT_EQ(stepped.files[0], nullptr); // closed at the end
         EXPECT_EQ(stepped.static_state, nullptr);
     }
+}
+
+// A recipe's box between two corners: every triangle on a face of the box,
+// facing out, the faces covering its whole surface.
+TEST_F(ModelTest, ARecipeBoxSpansItsCornersFacingOut)
+{
+    dir.write("boxes.mdl", "# a desk\nbox DESK.SMO 0 -8 4 96 32 40 DESK.TGA\n");
+    const std::string cmd =
+        std::string(TAVRIN_MKPACK) + " model '" + dir.path() + "' '" + dir / "boxes.mdl" + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    Model m;
+    m.load((dir / "DESK.SMO").c_str(), Model::kind_static, 0, 0);
+    ASSERT_EQ(m.loaded, 1);
+    ASSERT_NE(m.plane, nullptr);
+    const Plane& p = *m.plane;
+    ASSERT_EQ(p.primitive_count, 12);
+    const float lo[3] = {0, -8, 4}, hi[3] = {96, 32, 40};
+    float area = 0;
+    const auto* v = static_cast<const PlaneVertex1*>(p.vertex_array(1));
+    for (int32_t t = 0; t < p.primitive_count; ++t) {
+        const PlaneVertex1& a = v[p.indices[t].a];
+        const PlaneVertex1& b = v[p.indices[t].b];
+        const PlaneVertex1& c = v[p.indices[t].c];
+        const float n[3] = {a.normal.x, a.normal.y, a.normal.z};
+        const int axis = n[0] != 0 ? 0 : n[1] != 0 ? 1 : 2;
+        for (const PlaneVertex1* x : {&a, &b, &c}) {
+            const float pos[3] = {x->pos.x, x->pos.y, x->pos.z};
+            EXPECT_FLOAT_EQ(pos[axis], n[axis] > 0 ? hi[axis] : lo[axis]);
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_GE(pos[i], lo[i]);
+                EXPECT_LE(pos[i], hi[i]);
+            }
+        }
+        const D3DVECTOR e1{b.pos.x - a.pos.x, b.pos.y - a.pos.y, b.pos.z - a.pos.z};
+        const D3DVECTOR e2{c.pos.x - a.pos.x, c.pos.y - a.pos.y, c.pos.z - a.pos.z};
+        const D3DVECTOR cr{e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z,
+                           e1.x * e2.y - e1.y * e2.x};
+        // Counter-clockwise seen from outside: the cross product points out.
+        EXPECT_GT(cr.x * n[0] + cr.y * n[1] + cr.z * n[2], 0.0f) << t;
+        area += std::sqrt(cr.x * cr.x + cr.y * cr.y + cr.z * cr.z) / 2;
+    }
+    EXPECT_FLOAT_EQ(area, 2 * (96 * 40 + 96 * 36 + 40 * 36));
 }
 
 TEST_F(ModelTest, DetailLevelFilesByVariantFlags)

@@ -13,6 +13,8 @@
 #include "MkpackIo.h"
 
 #include <array>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -66,23 +68,25 @@ struct Part
     int32_t texture;
 };
 
-std::vector<Part> box(float h)
+// A box between two corners.
+std::vector<Part> box_between(const Vec3& lo, const Vec3& hi)
 {
     // Per face: normal, and the two axes the face spans.
     const Vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
     std::vector<Part> parts;
     for (const Vec3& n : normals) {
         const int axis = n[0] != 0 ? 0 : n[1] != 0 ? 1 : 2;
-        const int a = (axis + 1) % 3, b = (axis + 2) % 3;
+        const size_t x = size_t(axis), a = size_t((axis + 1) % 3), b = size_t((axis + 2) % 3);
+        const bool positive = n[x] > 0;
         Part p;
         p.texture = 0;
         for (int k = 0; k < 4; ++k) {
             Vertex v{};
-            v.pos[size_t(axis)] = n[size_t(axis)] * h;
+            v.pos[x] = positive ? hi[x] : lo[x];
             // Mirrored on the negative faces, so that every face runs
             // counter-clockwise seen from outside.
-            v.pos[size_t(a)] = ((k & 1) ? h : -h) * n[size_t(axis)];
-            v.pos[size_t(b)] = (k & 2) ? h : -h;
+            v.pos[a] = ((k & 1) != 0) == positive ? hi[a] : lo[a];
+            v.pos[b] = (k & 2) ? hi[b] : lo[b];
             v.normal = n;
             v.rgb = {1, 1, 1};
             v.u = (k & 1) ? 1.0f : 0.0f;
@@ -93,6 +97,11 @@ std::vector<Part> box(float h)
         parts.push_back(p);
     }
     return parts;
+}
+
+std::vector<Part> box(float h)
+{
+    return box_between({-h, -h, -h}, {h, h, h});
 }
 
 // Triangles of a strip as the readers walk it, relative to the part.
@@ -125,11 +134,12 @@ void vertex32(Out& o, const Vertex& v)
 
 // Version 500 or 501; levels are records of their own in the same file.
 std::string smo_5xx(int version, const std::vector<Part>& parts, const std::string& texture,
-                    const std::vector<std::vector<Part>>& levels, float size)
+                    const std::vector<std::vector<Part>>& levels, float size,
+                    const Vec3& centre = {})
 {
     Out o;
     o.i32(version).i32(int32_t(parts.size())).i32(1).i32(int32_t(levels.size()));
-    o.f32(0).f32(0).f32(0).f32(size);
+    o.f32(centre[0]).f32(centre[1]).f32(centre[2]).f32(size);
     for (const Part& p : parts) {
         o.i32(int32_t(p.strip.size()) - 2).i32(int32_t(p.vertices.size()));
         colour4(o, 1, 0.5f, 0.5f, 0.5f); // ambient
@@ -296,11 +306,37 @@ std::string am3_strip()
 
 } // namespace
 
+// Recipe lines "box NAME x1 y1 z1 x2 y2 z2 TEXTURE": a box between the
+// two corners, version 500, with the sphere around it.
+void recipe_models(const std::string& dir, const std::string& recipe)
+{
+    for (const std::string& l : content_lines(read_file(recipe))) {
+        char name[64] = {}, texture[32] = {};
+        Vec3 lo{}, hi{};
+        if (std::sscanf(l.c_str(), "box %63s %f %f %f %f %f %f %31s", name, &lo[0], &lo[1], &lo[2],
+                        &hi[0], &hi[1], &hi[2], texture) != 8 ||
+            std::strlen(texture) > 19)
+            fail("bad model line: " + l);
+        float r = 0;
+        Vec3 centre{};
+        for (size_t i = 0; i < 3; ++i) {
+            r += (hi[i] - lo[i]) * (hi[i] - lo[i]) / 4;
+            centre[i] = (lo[i] + hi[i]) / 2;
+        }
+        write_file(dir + name,
+                   smo_5xx(500, box_between(lo, hi), texture, {}, std::sqrt(r), centre));
+    }
+}
+
 int model_command(int argc, char** argv)
 {
-    if (argc != 3)
-        fail("usage: mkpack model <folder>");
+    if (argc != 3 && argc != 4)
+        fail("usage: mkpack model <folder> [recipe]");
     const std::string dir = std::string(argv[2]) + "/";
+    if (argc == 4) {
+        recipe_models(dir, argv[3]);
+        return 0;
+    }
     const auto unit = box(1.0f);
     write_file(dir + "BOX.SMO", smo_5xx(500, unit, "BOX.TGA", {}, 1.0f));
     for (int l = 1; l <= 4; ++l)

@@ -7,7 +7,7 @@
 //   mkpack set <out> <TABLE=source|folder>... a set archive (older archive
 //                                          format) of dBase III tables
 //   mkpack resx <out> [NAME=file]...       an older archive of member files
-//   mkpack model <folder>                  the demo models (ModelWriter.cpp)
+//   mkpack model <folder> [recipe]         the demo models, or a recipe's boxes (ModelWriter.cpp)
 //   mkpack anim <source> <out base>        bone file (.AM3) and animation source (.AM2)
 //   mkpack morph <source> <out base>       morph file (.MDA) and morph animation (.MA)
 //   mkpack bmp <grid> <out>                a 24-bit bitmap of a '#'/'.' grid
