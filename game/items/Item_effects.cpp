@@ -22,6 +22,7 @@
 #include "ensound/SoundFx.h"
 #include "ensound/SoundTable.h"
 
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -73,11 +74,16 @@ int32_t Item::create_def_effect(int32_t k)
         return 0;
     if (!pemi_res.get_system(script))
         return 0;
-    const float* at = d->emitter_positions[k];
+    // Records are packed: the offset is copied out, never pointed into.
+    D3DVECTOR at;
+    std::memcpy(&at,
+                reinterpret_cast<const char*>(d) + offsetof(ItemDef, emitter_positions) +
+                    k * sizeof at,
+                sizeof at);
     const int8_t lock = d->emitter_lock_types[k];
-    const int32_t n = particle_emitter_list.create(
-        actor->sector, pemi_res.system_of(script), D3DVECTOR{at[0], at[1], at[2]}, position, lock,
-        d->emitter_directions[k] * degrees_to_radians, 0, 0, nullptr);
+    const int32_t n =
+        particle_emitter_list.create(actor->sector, pemi_res.system_of(script), at, position, lock,
+                                     d->emitter_directions[k] * degrees_to_radians, 0, 0, nullptr);
     if (n && lock != 0) {
         if (ActiveEmitter* e = particle_emitter_list.get(n))
             e->attach_actor(actor, nullptr);
@@ -255,12 +261,16 @@ void Item::create_light()
 
 void Item::mark_light_dirty()
 {
-    // Rooms and room areas keep no lighting flag of their own yet; an item
-    // outside any room marks its floor.
-    if (room_of())
-        return;
-    if (Floor* f = floor_of())
+    // The smallest place whose lighting the light falls in is recomputed.
+    if (Room* r = room_of()) {
+        RoomArea* a = room_area ? r->find_area(room_area) : nullptr;
+        if (a)
+            a->lighting_dirty = 1;
+        else
+            r->lighting_dirty = 1;
+    } else if (Floor* f = floor_of()) {
         f->lighting_dirty = 1;
+    }
 }
 
 void Item::release_light()

@@ -24,6 +24,7 @@
 #include "ensound/SoundTable.h"
 #include "floors/Floor.h"
 #include "ilib/ArchiveBytes.h"
+#include "rooms/Room.h"
 #include "support/SoundFiles.h"
 
 #include <gtest/gtest.h>
@@ -57,10 +58,12 @@ public:
         dir.write("RESOURCE/PSCRIPT.RES",
                   archive_bytes::reslx({{"SMOKE.TXT", steady}, {"FIRE.TXT", steady}}));
         pemi_res.init();
+        // The item's record is the second: packed records lie unaligned.
+        tables.add_def("DEMO\\FIRST");
         tables.add_def("DEMO\\LAMP");
         actor.frame = &actor_frame;
         sector.add_actor(&actor);
-        item.def_number = 1;
+        item.def_number = 2;
         item.position = {100.0f, 200.0f, 0.0f};
         item.actor = &actor;
         item.scene = &sector;
@@ -80,7 +83,7 @@ public:
         tables.take_back();
         InstallFolderTest::TearDown();
     }
-    ItemDef& def() { return tables.defs[0]; }
+    ItemDef& def() { return tables.defs[1]; }
     // Definition effect k: script, variant mask, lock type, offset, degrees.
     void set_effect(int k, int32_t script, uint16_t mask, int8_t lock = 0, float dx = 0.0f,
                     float degrees = 0.0f)
@@ -278,7 +281,7 @@ protected:
         block.att1 = 0.2f;
         block.att2 = 0.3f;
         block.radius = 250.0f;
-        item_res.parts_for(1).light = &block;
+        item_res.parts_for(2).light = &block;
         game_settings.cfg.item_lights = 1;
     }
     void TearDown() override
@@ -346,7 +349,7 @@ TEST_F(ItemLightTest, NoLightWithoutSwitchActorBlockOrScene)
     } cases[] = {
         {"switch", [](ItemLightTest&) { game_settings.cfg.item_lights = 0; }},
         {"actor", [](ItemLightTest& t) { t.item.actor = nullptr; }},
-        {"block", [](ItemLightTest&) { item_res.parts_for(1).light = nullptr; }},
+        {"block", [](ItemLightTest&) { item_res.parts_for(2).light = nullptr; }},
         {"scene", [](ItemLightTest& t) { t.item.scene = nullptr; }},
     };
     for (const auto& c : cases) {
@@ -358,20 +361,49 @@ TEST_F(ItemLightTest, NoLightWithoutSwitchActorBlockOrScene)
         EXPECT_TRUE(sector.lights.empty());
         game_settings.cfg.item_lights = 1;
         item.actor = &actor;
-        item_res.parts_for(1).light = &block;
+        item_res.parts_for(2).light = &block;
         item.scene = &sector;
     }
 }
 
-TEST_F(ItemLightTest, LightChangesMarkTheFloorsLighting)
+TEST_F(ItemLightTest, LightChangesMarkTheLightingOfTheSmallestPlace)
 {
     auto* f = static_cast<Floor*>(floor_array.get(floor_array.add_new()));
+    auto* r = static_cast<Room*>(room_array.get(room_array.add_new()));
+    r->areas.push_back(RoomArea{});
+    r->areas.back().number = 2;
+    RoomArea& area = r->areas.back();
+    const struct
+    {
+        const char* where;
+        int32_t room, room_area;
+        const uint8_t *marked, *others[2];
+    } cases[] = {
+        {"floor", 0, 0, &f->lighting_dirty, {&r->lighting_dirty, &area.lighting_dirty}},
+        {"room", r->number, 0, &r->lighting_dirty, {&f->lighting_dirty, &area.lighting_dirty}},
+        {"room without that area",
+         r->number,
+         3,
+         &r->lighting_dirty,
+         {&f->lighting_dirty, &area.lighting_dirty}},
+        {"area", r->number, 2, &area.lighting_dirty, {&f->lighting_dirty, &r->lighting_dirty}},
+    };
     item.floor = f->number;
-    item.create_light();
-    EXPECT_EQ(f->lighting_dirty, 1);
-    f->lighting_dirty = 0;
-    item.release_light();
-    EXPECT_EQ(f->lighting_dirty, 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        item.room = c.room;
+        item.room_area = c.room_area;
+        for (int step = 0; step < 2; ++step) {
+            f->lighting_dirty = r->lighting_dirty = area.lighting_dirty = 0;
+            if (step == 0)
+                item.create_light();
+            else
+                item.release_light();
+            EXPECT_EQ(*c.marked, 1);
+            EXPECT_EQ(*c.others[0] + *c.others[1], 0);
+        }
+    }
+    room_array.free();
 }
 
 // The settings' switch reaches every item of the list through the
@@ -381,7 +413,7 @@ TEST_F(ItemLightTest, TheSettingsSwitchCreatesAndReleasesEveryLight)
     install_item_services(&game_item_services);
     game_settings.cfg.item_lights = 0;
     for (int i = 0; i < 3; ++i) {
-        Item* it = item_array.get(item_array.add_item(1));
+        Item* it = item_array.get(item_array.add_item(2));
         it->actor = &actor;
         it->scene = &sector;
     }
