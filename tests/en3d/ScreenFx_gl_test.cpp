@@ -8,9 +8,9 @@
 #include "en2d/View2D.h"
 #include "en3d/GlowFx.h"
 #include "en3d/HdrFx.h"
-#include "en3d/PShader.h"
 #include "en3d/PlaneMaterial.h"
 #include "en3d/QuadChainFx.h"
+#include "en3d/SceneSector.h"
 #include "support/Ui2dServices2dOnly.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +27,7 @@ protected:
     std::filesystem::path saved_dir_;
     Ui2dServices2dOnly layer_;
     Actor* box_ = nullptr;
+    SceneSector* room_ = nullptr;
 
     void SetUp() override
     {
@@ -44,10 +45,21 @@ protected:
         view2d.start();
         box_ = place("BOX", nullptr, nullptr, solid(0xFFFFFFFFu));
         ASSERT_NE(box_, nullptr);
+        // In a sector: the glow's mask pass draws the sectors' actors only.
+        scene_.remove_actor(box_);
+        room_ = scene_.new_sector();
+        room_->set_box({{-20, -20, -20}, {20, 20, 20}});
+        room_->add_actor(box_);
+        scene_.build_sector_tree();
         look({0, 0, 0}, 0.4f, 0.5f, 9.0f);
     }
     void release_scene() override
     {
+        if (room_) {
+            room_->remove_actor(box_);
+            scene_.delete_sector(room_);
+            room_ = nullptr;
+        }
         hdr_fx.release();
         view2d.stop();
     }
@@ -59,12 +71,18 @@ protected:
         std::filesystem::current_path(saved_dir_);
     }
 
-    // The box's materials draw in the glow pass as well.
+    // The box's materials draw in the glow pass as well (the actor's own
+    // copies are the ones drawn).
     void make_box_glow()
     {
-        Plane* p = box_->def->model->plane;
-        for (int32_t i = 0; i < p->material_count; ++i)
-            p->materials[i].material_flags |= PlaneMaterial::flag_glow_pass;
+        for (Plane* p : {box_->def->model->plane, box_->main_plane}) {
+            p->flags2 |= 0x01; // a plane with glowing materials
+            for (int32_t i = 0; i < p->material_count; ++i)
+                p->materials[i].material_flags |= PlaneMaterial::flag_glow_pass;
+        }
+        // The definition's batches copy the materials again.
+        box_->def->batches_built = 0;
+        box_->def->build_batches();
     }
 
     // The summed channels at a pixel of the last picture.
@@ -74,11 +92,11 @@ protected:
         return int((c >> 16) & 0xFF) + int((c >> 8) & 0xFF) + int(c & 0xFF);
     }
 
-    // The box's screen rectangle in the last picture: every pixel brighter
-    // than the background's black.
+    // The rectangle of the last picture's pixels brighter than over, and
+    // the column of its top row's first one (the box's top corner).
     struct Box
     {
-        uint32_t x0 = ~0u, y0 = ~0u, x1 = 0, y1 = 0;
+        uint32_t x0 = ~0u, y0 = ~0u, x1 = 0, y1 = 0, top_x = 0;
         bool empty() const { return x1 < x0; }
     };
     Box lit_area(int over) const
@@ -87,6 +105,8 @@ protected:
         for (uint32_t y = 0; y < height_; ++y)
             for (uint32_t x = 0; x < width_; ++x)
                 if (brightness(x, y) > over) {
+                    if (y < b.y0)
+                        b.top_x = x;
                     b.x0 = std::min(b.x0, x);
                     b.y0 = std::min(b.y0, y);
                     b.x1 = std::max(b.x1, x);
@@ -94,6 +114,51 @@ protected:
                 }
         return b;
     }
+
+    // A frame of the plain camera: the box's area and its pixels.
+    void plain_frame()
+    {
+        frame([&] { camera_.render(0); });
+        plain_ = lit_area(30);
+        ASSERT_FALSE(plain_.empty());
+        ASSERT_GT(plain_.x0, gap);
+        ASSERT_GT(plain_.y0, gap);
+        plain_pixels_ = pixels_;
+    }
+    // Beside the box's middle and above its top corner, black in the
+    // plain picture.
+    struct Point
+    {
+        uint32_t x, y;
+    };
+    static constexpr uint32_t gap = 6;
+    Point beside() const { return {plain_.x0 - gap, (plain_.y0 + plain_.y1) / 2}; }
+    Point above() const { return {plain_.top_x, plain_.y0 - gap}; }
+    int plain_brightness(Point p) const
+    {
+        const uint32_t c = plain_pixels_[size_t(p.y) * width_ + p.x];
+        return int((c >> 16) & 0xFF) + int((c >> 8) & 0xFF) + int(c & 0xFF);
+    }
+    int brightness(Point p) const { return brightness(p.x, p.y); }
+    // The effect's light reaches past the box, but not farther than its
+    // blur (some 40 pixels), so the picture stayed in place.
+    void expect_spread_around_the_box(Point probe, const char* what)
+    {
+        EXPECT_EQ(plain_brightness(probe), 0);
+        EXPECT_GT(brightness(probe), 15) << "no " << what << " beside the box";
+        const Box lit = lit_area(30);
+        ASSERT_FALSE(lit.empty()) << what << ": black";
+        EXPECT_LE(lit.x0, plain_.x0);
+        EXPECT_GE(lit.x0 + 48, plain_.x0);
+        EXPECT_LE(lit.y0, plain_.y0);
+        EXPECT_GE(lit.y0 + 48, plain_.y0);
+        EXPECT_LE(lit.x1, plain_.x1 + 48);
+        EXPECT_LE(lit.y1, plain_.y1 + 48);
+        EXPECT_EQ(brightness(4, 4), 0);
+    }
+
+    Box plain_;
+    std::vector<uint32_t> plain_pixels_;
 
     void save(const char* name)
     {
@@ -117,17 +182,11 @@ protected:
     }
 };
 
-// A pixel row through the box's middle, left of it: how far each effect
-// reaches beyond the box's own pixels.
 TEST_F(ScreenFxGlTest, TheHdrChainTonesTheSceneAndBloomsTheBoxIntoItsNeighbourhood)
 {
     if (!sys3d.hdr_supported)
         GTEST_SKIP() << "the device cannot run the HDR chain";
-    frame([&] { camera_.render(0); });
-    const Box plain = lit_area(30);
-    ASSERT_FALSE(plain.empty());
-    const std::vector<uint32_t> plain_pixels = pixels_;
-
+    plain_frame();
     hdr_fx.init();
     hdr_fx.set_option(1);
     hdr_fx.bright_pass_threshold = 0.2f;
@@ -137,32 +196,56 @@ TEST_F(ScreenFxGlTest, TheHdrChainTonesTheSceneAndBloomsTheBoxIntoItsNeighbourho
     ASSERT_EQ(hdr_fx.state, 2);
     ASSERT_TRUE(hdr_fx.usable());
     EXPECT_EQ(hdr_fx.pass, 0);
-
-    const Box toned = lit_area(30);
-    ASSERT_FALSE(toned.empty()) << "the tone map wrote black";
-    const uint32_t cx = (plain.x0 + plain.x1) / 2, cy = (plain.y0 + plain.y1) / 2;
-    EXPECT_GT(brightness(cx, cy), 150);
-    // Every pass drew over the whole of its target: the picture stays where
-    // the camera put it, with the bloom around it (at an eighth of the
-    // size, nine taps reach some 36 pixels).
-    EXPECT_LE(toned.x0, plain.x0);
-    EXPECT_GE(toned.x0 + 48, plain.x0);
-    EXPECT_LE(toned.x1, plain.x1 + 48);
-    EXPECT_LE(toned.y1, plain.y1 + 48);
-    const uint32_t gap = 6;
-    ASSERT_GT(plain.x0, gap);
-    const uint32_t left = plain.x0 - gap;
-    EXPECT_LT(plain_pixels[size_t(cy) * width_ + left] & 0xFFu, 8u);
-    EXPECT_GT(brightness(left, cy), 15) << "no bloom beside the box";
+    const Point middle{(plain_.x0 + plain_.x1) / 2, (plain_.y0 + plain_.y1) / 2};
+    EXPECT_GT(brightness(middle), 150);
+    expect_spread_around_the_box(beside(), "bloom");
 
     // With the luminance measured and adapted the picture is lit as well.
     hdr_fx.set_luminance(1);
     if (hdr_fx.luminance_on) {
         frame([&] { hdr_fx.render(&camera_, 1); });
         save("hdr_gl_scene_luminance.png");
-        EXPECT_GT(brightness(cx, cy), 150) << "the adapted luminance darkened the picture";
-        EXPECT_LT(brightness(4, 4), 30);
+        EXPECT_GT(brightness(middle), 150) << "the adapted luminance darkened the picture";
+        expect_spread_around_the_box(beside(), "bloom");
     }
+}
+
+TEST_F(ScreenFxGlTest, TheObjectGlowBrightensAroundAGlowingBox)
+{
+    if (!sys3d.glow_support)
+        GTEST_SKIP() << "the device has no glow support";
+    plain_frame();
+    ASSERT_TRUE(camera_.set_glow(1));
+    GlowFx::set_period(1);
+    // A box that does not glow leaves the picture as it was.
+    frame([&] { camera_.draw(0); });
+    EXPECT_EQ(camera_.glow_count, 0);
+    EXPECT_EQ(pixels_, plain_pixels_);
+
+    make_box_glow();
+    frame([&] { camera_.draw(0); });
+    save("glow_gl_object.png");
+    EXPECT_GT(camera_.glow_count, 0);
+    EXPECT_EQ(scene_glow_pass, 0);
+    expect_spread_around_the_box(beside(), "glow");
+}
+
+TEST_F(ScreenFxGlTest, TheScreenGlowOverlayBrightensAroundTheBrightTop)
+{
+    if (!sys3d.glow_support)
+        GTEST_SKIP() << "the device has no glow support";
+    plain_frame();
+    QuadChainFx chain;
+    frame([&] {
+        camera_.render(0);
+        chain.draw();
+        // The overlay is a quad of the 2D layer's, drawn with its frame.
+        layer_.view_prepare();
+    });
+    save("glow_gl_screen.png");
+    chain.destroy();
+    // Only the lit top is bright enough to glow.
+    expect_spread_around_the_box(above(), "glow");
 }
 
 } // namespace
