@@ -77,6 +77,7 @@ Plane* floor_plane(float half, Texture* tex)
     p->set_triangle(1, 0, 2, 1, 3);
     p->materials[0].set_texture(0, tex);
     p->materials[0].shading_kind = 1; // lit, and a shadow receiver
+    p->min_setting_b = 1;
     p->sort_by_material(true);
     return p;
 }
@@ -168,6 +169,7 @@ public:
     {
         game_settings.cfg.effect_level = m == Mode::shadows ? 3 : 0;
         game_settings.cfg.effect_a = 30;
+        game_settings.cfg.effect_b = 30;
         if (m == Mode::hdr) {
             hdr_fx.init();
             hdr_fx.set_option(1);
