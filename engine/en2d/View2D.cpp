@@ -196,25 +196,27 @@ void View2D::compute_matrices()
     D3DXMatrixOrthoLH(&p, vw, vh, layer_near, layer_far);
     proj2d_matrix_ = p;
     matrices_stale_ = false;
+    matrices_width_ = right - left + 1;
+    matrices_height_ = bottom - top + 1;
 }
 
 const D3DMATRIX& View2D::current_view_matrix()
 {
-    if (matrices_stale_)
+    if (!matrices_fit())
         compute_matrices();
     return view2d_matrix_;
 }
 
 const D3DMATRIX& View2D::current_projection_matrix()
 {
-    if (matrices_stale_)
+    if (!matrices_fit())
         compute_matrices();
     return proj2d_matrix_;
 }
 
 void View2D::apply_to_device()
 {
-    if (matrices_stale_)
+    if (!matrices_fit())
         compute_matrices();
     Sys3D& s = sys3d;
     D3DVIEWPORT9 vp{};

@@ -198,6 +198,14 @@ private:
     D3DMATRIX proj2d_matrix_{};
     bool started_ = false;
     bool matrices_stale_ = true;
+    // The viewport size the matrices were made for: a size set through the
+    // camera's own viewport makes them again.
+    int32_t matrices_width_ = 0, matrices_height_ = 0;
+    bool matrices_fit() const
+    {
+        return !matrices_stale_ && matrices_width_ == right - left + 1 &&
+               matrices_height_ == bottom - top + 1;
+    }
     // Actors entered into layer 1 until the next flush.
     Actor* models_[max_models] = {};
     int model_count_ = 0;

@@ -22,17 +22,10 @@ void EffectQuad::build(int32_t w, int32_t h, float v_max, int materials, float c
     destroy();
     width = w;
     height = h;
-    plane = new Plane(4, 0);
-    plane->init(0, 0, 0, 1);
-    actor = new Actor();
-    def = new ActorDef();
-    const float sphere[4] = {centre_x, centre_y, 0.0f, 1000.0f};
-    def->create_from_plane(plane, sphere);
-    actor->def = def;
-    actor->build_parts();
-
-    const int32_t first = plane->add_vertices(4, 31);
-    auto* v = static_cast<PlaneVertex4*>(plane->vertex_array(4)) + first;
+    geometry = new Plane(4, 0);
+    geometry->init(0, 0, 0, 1);
+    const int32_t first = geometry->add_vertices(4, 31);
+    auto* v = static_cast<PlaneVertex4*>(geometry->vertex_array(4)) + first;
     const float fw = static_cast<float>(w), fh = static_cast<float>(h);
     v[0] = PlaneVertex4{{-0.5f, -0.5f, 0.0f}, default_colour, 0.0f, 0.0f};
     v[1] = PlaneVertex4{{fw - 0.5f, -0.5f, 0.0f}, default_colour, 1.0f, 0.0f};
@@ -40,16 +33,30 @@ void EffectQuad::build(int32_t w, int32_t h, float v_max, int materials, float c
     v[3] = PlaneVertex4{{-0.5f, fh - 0.5f, 0.0f}, default_colour, 0.0f, v_max};
     const uint16_t f = static_cast<uint16_t>(first);
     for (int i = 0; i < materials; ++i) {
-        const int32_t m = plane->add_materials(1);
-        plane->materials[m].init();
-        const int32_t t = plane->add_triangles(2, 0);
-        plane->set_triangle(t, static_cast<uint16_t>(m), f, static_cast<uint16_t>(f + 3),
-                            static_cast<uint16_t>(f + 1));
-        plane->set_triangle(t + 1, static_cast<uint16_t>(m), static_cast<uint16_t>(f + 1),
-                            static_cast<uint16_t>(f + 3), static_cast<uint16_t>(f + 2));
+        const int32_t m = geometry->add_materials(1);
+        geometry->materials[m].init();
+        const int32_t t = geometry->add_triangles(2, 0);
+        geometry->set_triangle(t, static_cast<uint16_t>(m), f, static_cast<uint16_t>(f + 3),
+                               static_cast<uint16_t>(f + 1));
+        geometry->set_triangle(t + 1, static_cast<uint16_t>(m), static_cast<uint16_t>(f + 1),
+                               static_cast<uint16_t>(f + 3), static_cast<uint16_t>(f + 2));
     }
-    plane->invalidate(0xFFFFFFFFu);
-    plane->sort_by_material(true);
+    geometry->invalidate(0xFFFFFFFFu);
+    geometry->sort_by_material(true);
+    // The actor's copy binds these buffers; nothing else would make them.
+    if (sys3d.device) {
+        geometry->create_buffers();
+    }
+
+    // The actor draws a copy of the finished plane with materials of its
+    // own: the passes set their modes and textures on that copy.
+    def = new ActorDef();
+    const float sphere[4] = {centre_x, centre_y, 0.0f, 1000.0f};
+    def->create_from_plane(geometry, sphere);
+    actor = new Actor();
+    actor->def = def;
+    actor->build_parts();
+    plane = actor->main_plane;
 }
 
 void EffectQuad::destroy()
@@ -66,11 +73,12 @@ void EffectQuad::destroy()
         delete def;
         def = nullptr;
         if (!plane_taken) {
-            delete plane;
+            delete geometry;
         }
     } else {
-        delete plane;
+        delete geometry;
     }
+    geometry = nullptr;
     plane = nullptr;
     width = height = 0;
 }

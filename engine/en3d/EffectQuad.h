@@ -16,7 +16,10 @@ class Texture;
 
 struct EffectQuad
 {
+    // The actor's plane, the one that draws; its materials and colour are
+    // the quad's. The vertices and triangles are in geometry, the model's.
     Plane* plane = nullptr;
+    Plane* geometry = nullptr;
     ActorDef* def = nullptr;
     Actor* actor = nullptr;
     int32_t width = 0, height = 0;

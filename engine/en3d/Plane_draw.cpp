@@ -615,6 +615,27 @@ void draw_run(Plane& p, Camera* camera, const Plane::Run& run, const PlaneMateri
     }
 }
 
+// A camera pass counts the glowing materials it meets: the glow draws its
+// mask only when there are some.
+void count_glowing(const Plane& p, Camera* camera, int pass, const Plane::DrawMode& mode)
+{
+    if (!camera || pass == 3 || camera->in_shadow_pass) {
+        return;
+    }
+    if (mode.kind == Plane::DrawMode::range) {
+        if (mode.material >= 0 && mode.material < p.material_count &&
+            in_pass(p.materials[mode.material], 3)) {
+            ++camera->glow_count;
+        }
+        return;
+    }
+    for (int32_t i = 0; i < p.material_count; ++i) {
+        if (in_pass(p.materials[i], 3)) {
+            ++camera->glow_count;
+        }
+    }
+}
+
 bool some_material_matches(const Plane& p, int32_t filter)
 {
     for (int32_t i = 0; i < p.material_count; ++i) {
@@ -641,6 +662,7 @@ void Plane::draw_with(Camera* camera, int pass, PlaneMaterial* given, const Draw
     if (pass == 2 && opaque == 1) {
         return;
     }
+    count_glowing(*this, camera, pass, mode);
     if (filtering && !some_material_matches(*this, mode.kind_filter)) {
         return;
     }

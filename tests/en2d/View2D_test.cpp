@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 const Color red{255, 0, 0, 255};
@@ -106,6 +108,26 @@ TEST(View2DTest, ClipRectanglesKeepEveryPixelInPlace)
     rec.view.get_viewport(x0, y0, x1, y1);
     EXPECT_EQ(x1 - x0 + 1, 640);
     EXPECT_EQ(rec.view.current_view_matrix()._41, 0.0f);
+}
+
+TEST(View2DTest, AViewportSetThroughTheCameraRemakesTheMatrices)
+{
+    // The screen effects size their private views as plain cameras, one
+    // render texture after another.
+    Recording2D rec;
+    Camera& camera = rec.view;
+    for (const auto& [w, h] : {std::pair{160, 128}, std::pair{640, 480}, std::pair{243, 243}}) {
+        SCOPED_TRACE(w);
+        camera.set_viewport(nullptr, nullptr, 0, 0, w - 1, h - 1);
+        float px, py;
+        // The corners of a quad placed at (0, 0) and sized w x h.
+        to_pixel(rec.view, -float(w) / 2.0f, -float(h) / 2.0f, px, py);
+        EXPECT_NEAR(px, 0.0f, 1e-3f);
+        EXPECT_NEAR(py, 0.0f, 1e-3f);
+        to_pixel(rec.view, float(w) / 2.0f, float(h) / 2.0f, px, py);
+        EXPECT_NEAR(px, float(w), 1e-3f);
+        EXPECT_NEAR(py, float(h), 1e-3f);
+    }
 }
 
 TEST(View2DTest, ClipRectanglesAreClampedToTheBackBuffer)

@@ -482,6 +482,40 @@ TEST_F(PlaneDrawTest, CountersLevelLimitsAndTextureControls)
     EXPECT_FALSE(empty->is_drawable());
 }
 
+TEST_F(PlaneDrawTest, GlowingMaterialsCountForTheCamerasGlow)
+{
+    const struct
+    {
+        int pass;
+        uint8_t flags;
+        int draw_pass;
+        uint8_t shadow;
+        int counted;
+    } cases[] = {
+        {1, 0, 1, 0, 0},    {1, 0x08, 1, 0, 1},
+        {1, 0x08, 2, 0, 1}, {3, 0, 1, 0, 1}, // drawn only in the mask, still counted
+        {1, 0x08, 3, 0, 0},                  // the mask pass itself
+        {1, 0x08, 1, 1, 0},                  // a shadow map
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "pass " << c.pass << " flags " << int(c.flags) << " drawn in "
+                     << c.draw_pass << " shadow " << int(c.shadow));
+        std::unique_ptr<Plane> p(make_plane(1, 4, 2, 2));
+        p->set_triangle(1, 1, 1, 2, 3);
+        p->materials[0].pass = c.pass;
+        p->materials[0].material_flags = c.flags;
+        p->materials[1].pass = 2;
+        p->opaque = 0;
+        p->min_setting_a = 1;
+        camera->in_shadow_pass = c.shadow;
+        camera->glow_count = 0;
+        p->draw(camera, c.draw_pass);
+        EXPECT_EQ(camera->glow_count, c.counted);
+        camera->in_shadow_pass = 0;
+    }
+}
+
 TEST_F(PlaneDrawTest, TangentSwitchRebuildsTheBasisOfWorldSpacePlanes)
 {
     for (bool on : {false, true}) {
