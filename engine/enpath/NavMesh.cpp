@@ -90,6 +90,9 @@ void drop(BlockArray*& a)
     a = nullptr;
 }
 
+// The most points of a grid whose heights the file does not hold.
+constexpr int64_t flat_grid_points_max = 2048 * 2048;
+
 // Grid sizes a height grid can hold: at least one cell, int16 extents.
 bool grid_size_ok(int32_t points_across, int32_t points_down)
 {
@@ -392,8 +395,11 @@ bool NavMesh::read(Filemem& in)
     if (!r.ok() || !grid_size_ok(across, down) || cell_width <= 0 || cell_height <= 0)
         return false;
     const int64_t values = static_cast<int64_t>(across) * down;
-    // The heights must be there before a grid of their size is made.
+    // The heights must be there before a grid of their size is made; a flat
+    // grid brings none, so a few bytes must not claim gigabytes for it.
     if ((mode == 1 || mode == 2) && !r.need(values * (mode == 1 ? 4 : 2)))
+        return false;
+    if (mode != 1 && mode != 2 && values > flat_grid_points_max)
         return false;
     grid = new Plasma;
     grid->create(static_cast<int16_t>(across - 1), static_cast<int16_t>(down - 1), 0);

@@ -151,6 +151,12 @@ TEST(NavMeshTest, GridHeightsTakeTheCellsDiagonalAndItsSubGrid)
     NavMesh flat;
     ASSERT_EQ(load(flat, grid_mesh(3, 2, 2, {}).str()), 1);
     EXPECT_FLOAT_EQ(flat.height_at(1, 150, 50), 0);
+    // A flat grid holds no heights, so its size is not backed by the file.
+    NavMesh huge;
+    EXPECT_EQ(load(huge, grid_mesh(3, 32766, 32766, {}).str()), 0);
+    EXPECT_EQ(huge.triangle_count(), 0);
+    EXPECT_EQ(load(huge, grid_mesh(3, 2047, 2047, {}).str()), 1);
+    EXPECT_EQ(huge.grid_width(), 2047);
 
     NavMesh sub;
     ASSERT_EQ(load(sub, grid_mesh(2, 3, 2, std::vector<int16_t>(12, 1), true).str()), 1);
