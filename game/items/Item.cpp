@@ -623,7 +623,6 @@ namespace {
 namespace at {
 constexpr int dye = 94;
 constexpr int pickable_count = 103;
-constexpr int group_count = 105;
 constexpr int pickables = 107;
 constexpr int groups = 111;
 constexpr int anim_name = 228;
