@@ -6,7 +6,6 @@
 #include "ilib/ErrorHandler.h"
 #include "ilib/Filetxt.h"
 #include "ilib/Misc.h"
-#include "win32/Dir.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -711,31 +710,10 @@ void ItemRes::parse_row(Filetxt& text, ItemDef& r)
     ItemDefParser(*this, text, r, p).parse();
 }
 
-namespace {
-
-std::vector<std::string> names_in(const std::string& folder, const char* pattern, bool folders)
-{
-    std::vector<std::string> names;
-    plat::FindData data;
-    plat::FindHandle h = plat::find_first_file((folder + pattern).c_str(), &data);
-    if (!h)
-        return names;
-    do {
-        const bool is_dir = (data.attributes & plat::file_attribute_directory) != 0;
-        if (is_dir != folders || !std::strcmp(data.name, ".") || !std::strcmp(data.name, ".."))
-            continue;
-        names.emplace_back(data.name);
-    } while (plat::find_next_file(h, &data));
-    plat::find_close(h);
-    return names;
-}
-
-} // namespace
-
 void ItemRes::scan_pro_files(const char* folder)
 {
     const std::string base(folder);
-    for (const std::string& name : names_in(base, "*.pro", false)) {
+    for (const std::string& name : list_folder(base, "*.pro", false)) {
         if (count >= capacity)
             grow(capacity + 200);
         count++;
@@ -747,7 +725,7 @@ void ItemRes::scan_pro_files(const char* folder)
         text.open((base + name).c_str());
         parse_source(text, r);
     }
-    for (const std::string& sub : names_in(base, "*", true))
+    for (const std::string& sub : list_folder(base, "*", true))
         scan_pro_files((base + sub + "\\").c_str());
 }
 

@@ -14,6 +14,8 @@
 #include "ilib/StringBlocks.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class File;
 class Filetxt;
@@ -268,3 +270,6 @@ private:
 // Path texts of the kinds: folder + name + extension, at most 255 characters.
 const char* table_path(char (&out)[256], const char* folder, const char* name,
                        const char* extension);
+
+// The names in a folder matching a pattern: files, or subfolders without "." and "..".
+std::vector<std::string> list_folder(const std::string& folder, const char* pattern, bool folders);

@@ -137,9 +137,6 @@ void ObjectResText::load_source()
         scan_loose(loose);
 }
 
-namespace {
-
-// The names in a folder matching a pattern: files or subfolders, in name order.
 std::vector<std::string> list_folder(const std::string& folder, const char* pattern, bool folders)
 {
     std::vector<std::string> names;
@@ -156,8 +153,6 @@ std::vector<std::string> list_folder(const std::string& folder, const char* patt
     plat::find_close(h);
     return names;
 }
-
-} // namespace
 
 void ObjectResText::scan_loose(const char* folder)
 {
