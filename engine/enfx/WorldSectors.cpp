@@ -56,16 +56,7 @@ void WorldSectors::add(NavMesh* first, NavMesh* second, int32_t x_offset, int32_
     if (count >= capacity) {
         return;
     }
-    NavMeshSlot& s = slots[count++];
-    s.first = first;
-    s.second = second;
-    s.x_offset = x_offset;
-    s.y_offset = y_offset;
-    s.x_offset_f = static_cast<float>(x_offset);
-    s.y_offset_f = static_cast<float>(y_offset);
-    s.z_offset_f = 0.0f;
-    s.box_min = box.min;
-    s.box_max = box.max;
+    slots[count++].place(first, second, x_offset, y_offset, box.min, box.max);
 }
 
 void WorldSectors::remove(NavMesh* first, NavMesh* second)

@@ -153,16 +153,8 @@ int add(NavMesh* first, NavMesh* second, int32_t x_offset, int32_t y_offset, con
                      navmesh_slot_capacity, x_offset, y_offset);
         return 0;
     }
-    NavMeshSlot& s = slot_table[slot_count++];
-    s.first = first;
-    s.second = second;
-    s.x_offset = x_offset;
-    s.y_offset = y_offset;
-    s.x_offset_f = static_cast<float>(x_offset);
-    s.y_offset_f = static_cast<float>(y_offset);
-    s.z_offset_f = 0.0f;
-    s.box_min = {box[0], box[1], box[2]};
-    s.box_max = {box[3], box[4], box[5]};
+    slot_table[slot_count++].place(first, second, x_offset, y_offset, {box[0], box[1], box[2]},
+                                   {box[3], box[4], box[5]});
     return 1;
 }
 

@@ -27,6 +27,21 @@ struct NavMeshSlot
     float x_offset_f, y_offset_f, z_offset_f; // the same offsets as floats; z 0
     D3DVECTOR box_min, box_max;
 
+    // Holds the meshes of a sector placed at (x, y) with its world box.
+    void place(NavMesh* first_mesh, NavMesh* second_mesh, int32_t x, int32_t y,
+               const D3DVECTOR& min, const D3DVECTOR& max)
+    {
+        first = first_mesh;
+        second = second_mesh;
+        x_offset = x;
+        y_offset = y;
+        x_offset_f = static_cast<float>(x);
+        y_offset_f = static_cast<float>(y);
+        z_offset_f = 0.0f;
+        box_min = min;
+        box_max = max;
+    }
+
     // A non-zero level takes the first mesh (the second when there is no
     // first); level 0 the second (the first when there is no second).
     NavMesh* mesh(int16_t level) const
