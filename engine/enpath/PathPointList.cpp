@@ -4,6 +4,7 @@
 #include "ilib/Dynarr.h"
 #include "ilib/Misc.h"
 
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 
@@ -194,6 +195,9 @@ void PathPointList::scale(float xy, float z)
 int32_t PathPointList::pack(void* block) const
 {
     const int32_t n = count();
+    // The count is an int16: a longer list would come back cut short.
+    if (n > INT16_MAX)
+        return 0;
     const int32_t size = packed_head + static_cast<int32_t>(sizeof(PathPoint)) * (1 + n);
     if (!block)
         return size;

@@ -44,7 +44,7 @@ public:
 
     // The packed form: int16 count, int16 point size (36), the start, then
     // the points destination first. Writes nothing without a block; returns
-    // the size either way.
+    // the size either way, 0 for a list of more points than the count holds.
     int32_t pack(void* block) const;
     // Reads a packed block of `size` bytes: the bytes consumed, or 0 for a
     // block that does not hold what it says (the list is left as it was).

@@ -108,6 +108,19 @@ TEST(PathPointListTest, PackedBlocksRoundTripAndBadOnesChangeNothing)
     EXPECT_EQ(back.count(), 0);
 }
 
+TEST(PathPointListTest, AListLongerThanThePackedCountHoldsIsNotPacked)
+{
+    PathPointList longest;
+    longest.set_route_int(0, 0, 0, 40000, 0, 0);
+    // The destination is a point too.
+    for (int32_t x = 1; x < INT16_MAX; ++x)
+        longest.add_edge(x, -1, 0, x, 1, 0);
+    ASSERT_EQ(longest.count(), INT16_MAX);
+    EXPECT_EQ(longest.pack(nullptr), 4 + 36 * (1 + INT16_MAX));
+    longest.add_edge(INT16_MAX, -1, 0, INT16_MAX, 1, 0);
+    EXPECT_EQ(longest.pack(nullptr), 0);
+}
+
 TEST(PathPointListTest, SmoothingPutsPortalsOnTheStraightLine)
 {
     PathPointList list;
