@@ -4,8 +4,8 @@
 #include "ilib/Dynarr.h"
 #include "ilib/Misc.h"
 
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace {
