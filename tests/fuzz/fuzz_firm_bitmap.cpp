@@ -2,6 +2,7 @@
 // as the cache build reads it, cached and read back; the second part is
 // read as a cache of its own. Every mask read is walked whole.
 #include "FuzzSupport.h"
+#include "FuzzTable.h"
 
 #include "ilib/ArchiveBytes.h"
 
@@ -23,12 +24,6 @@ void walk(FirmBitmapRes& t)
     }
 }
 
-void drop(FirmBitmapRes& t)
-{
-    t.loaded = 1;
-    t.unload();
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -42,26 +37,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fuzz::put("FIRM/firmbitmap.res", archive_bytes::reslx({{"MAP.FIR", parts[0]}}));
         fuzz::guarded([&] {
             t.build_from_source();
-            t.rebuild_indexes();
-            t.sort_name_index();
-            if (t.count > 0 ? t.save_bin() : t.save_bin_empty()) {
-                drop(t);
-                t.before_load();
-                if (t.load_bin())
-                    walk(t);
-            }
+            fuzz::cache_round_trip(t, walk);
         });
-        drop(t);
+        fuzz::drop_table(t);
     }
     {
         FirmBitmapRes t;
-        fuzz::put("FIRM/firmbitmap.bin", parts[1]);
-        fuzz::guarded([&] {
-            t.before_load();
-            if (t.load_bin())
-                walk(t);
-        });
-        drop(t);
+        fuzz::read_cache(t, "FIRM/firmbitmap.bin", parts[1], walk);
     }
     ObjectRes::destroy_registry();
     return 0;

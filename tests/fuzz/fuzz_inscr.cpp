@@ -3,6 +3,7 @@
 // read as a cache of its own. Every stage, state and action of what was
 // read is matched and picked from.
 #include "FuzzSupport.h"
+#include "FuzzTable.h"
 
 #include "ilib/ArchiveBytes.h"
 
@@ -36,12 +37,6 @@ void walk(InteractionScriptRes& t)
     }
 }
 
-void drop(InteractionScriptRes& t)
-{
-    t.loaded = 1;
-    t.unload();
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -57,26 +52,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             t.build_from_source();
             t.for_each_link1();
             t.for_each_link2();
-            t.rebuild_indexes();
-            t.sort_name_index();
-            if (t.count > 0 ? t.save_bin() : t.save_bin_empty()) {
-                drop(t);
-                t.before_load();
-                if (t.load_bin())
-                    walk(t);
-            }
+            fuzz::cache_round_trip(t, walk);
         });
-        drop(t);
+        fuzz::drop_table(t);
     }
     {
         InteractionScriptRes t;
-        fuzz::put("SCRIPT/inscr.bin", parts[1]);
-        fuzz::guarded([&] {
-            t.before_load();
-            if (t.load_bin())
-                walk(t);
-        });
-        drop(t);
+        fuzz::read_cache(t, "SCRIPT/inscr.bin", parts[1], walk);
     }
     ObjectRes::destroy_registry();
     return 0;

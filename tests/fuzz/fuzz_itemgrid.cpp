@@ -2,6 +2,7 @@
 // build parses it, cached and read back; the second part is read as a cache
 // of its own. Every cell of what was read is asked for, and some outside.
 #include "FuzzSupport.h"
+#include "FuzzTable.h"
 
 #include "ilib/ArchiveBytes.h"
 
@@ -24,13 +25,6 @@ void walk(const ItemGridRes& t)
     }
 }
 
-// The table goes whole, whether or not its records were read.
-void drop(ItemGridRes& t)
-{
-    t.loaded = 1;
-    t.unload();
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -44,23 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::put("ITEM/itemgrid.res", archive_bytes::reslx({{"GRID.TXT", parts[0]}}));
     fuzz::guarded([&] {
         t.build_from_source();
-        t.rebuild_indexes();
-        t.sort_name_index();
-        if (t.count > 0 ? t.save_bin() : t.save_bin_empty()) {
-            drop(t);
-            t.before_load();
-            if (t.load_bin())
-                walk(t);
-        }
+        fuzz::cache_round_trip(t, walk);
     });
-    drop(t);
-    fuzz::put("ITEM/itemgrid.bin", parts[1]);
-    fuzz::guarded([&] {
-        t.before_load();
-        if (t.load_bin())
-            walk(t);
-    });
-    drop(t);
+    fuzz::drop_table(t);
+    fuzz::read_cache(t, "ITEM/itemgrid.bin", parts[1], walk);
     ObjectRes::destroy_registry();
     return 0;
 }

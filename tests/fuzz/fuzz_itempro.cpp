@@ -3,6 +3,7 @@
 // back; the second part is read as a cache of its own. Every block and name
 // of what was read is walked.
 #include "FuzzSupport.h"
+#include "FuzzTable.h"
 
 #include "ilib/ArchiveBytes.h"
 
@@ -72,30 +73,16 @@ void walk(ItemRes& t)
     }
 }
 
-// The table goes whole, whether or not its records were read.
-void drop(ItemRes& t)
-{
-    t.loaded = 1;
-    t.unload();
-}
-
 void build_and_read(const std::string& text)
 {
     ItemRes t;
     fuzz::put("ITEM/item.res", archive_bytes::reslx({{"DEF.PRO", text}}));
     fuzz::guarded([&] {
         t.build_from_source();
-        t.rebuild_indexes();
-        t.sort_name_index();
         walk(t);
-        if (t.count > 0 ? t.save_bin() : t.save_bin_empty()) {
-            drop(t);
-            t.before_load();
-            if (t.load_bin())
-                walk(t);
-        }
+        fuzz::cache_round_trip(t, walk);
     });
-    drop(t);
+    fuzz::drop_table(t);
 }
 
 } // namespace
@@ -116,13 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         build_and_read(parts[0].substr(0, parts[0].size() * (size % 7 + 1) / 8));
     {
         ItemRes t;
-        fuzz::put("ITEM/item.bin", parts[1]);
-        fuzz::guarded([&] {
-            t.before_load();
-            if (t.load_bin())
-                walk(t);
-        });
-        drop(t);
+        fuzz::read_cache(t, "ITEM/item.bin", parts[1], walk);
     }
     ObjectRes::destroy_registry();
     return 0;

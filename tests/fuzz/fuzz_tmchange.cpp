@@ -3,6 +3,7 @@
 // is read as a cache of its own. Every entry, code and frame of what was
 // read is walked, at a few running times.
 #include "FuzzSupport.h"
+#include "FuzzTable.h"
 
 #include "ilib/ArchiveBytes.h"
 
@@ -36,13 +37,6 @@ void walk(TmChangeRes& t)
     }
 }
 
-// The table goes whole, whether or not its records were read.
-void drop(TmChangeRes& t)
-{
-    t.loaded = 1;
-    t.unload();
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -55,26 +49,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fuzz::put("RESOURCE/tmchange.res", archive_bytes::reslx({{"DEF.TXT", parts[0]}}));
         fuzz::guarded([&] {
             t.build_from_source();
-            t.rebuild_indexes();
-            t.sort_name_index();
-            if (t.count > 0 ? t.save_bin() : t.save_bin_empty()) {
-                drop(t);
-                t.before_load();
-                if (t.load_bin())
-                    walk(t);
-            }
+            fuzz::cache_round_trip(t, walk);
         });
-        drop(t);
+        fuzz::drop_table(t);
     }
     {
         TmChangeRes t;
-        fuzz::put("RESOURCE/tmchange.bin", parts[1]);
-        fuzz::guarded([&] {
-            t.before_load();
-            if (t.load_bin())
-                walk(t);
-        });
-        drop(t);
+        fuzz::read_cache(t, "RESOURCE/tmchange.bin", parts[1], walk);
     }
     ObjectRes::destroy_registry();
     return 0;
