@@ -12,7 +12,6 @@
 #include "tables/FirmDefTables.h"
 
 #include "ilib/ArchiveBytes.h"
-#include "win32/MsgBox.h"
 
 #include <gtest/gtest.h>
 
@@ -22,14 +21,6 @@
 namespace {
 
 using test_tables::pad;
-
-std::vector<std::string> boxes;
-
-int record_box(const char* text, const char*, uint32_t)
-{
-    boxes.push_back(text);
-    return 1;
-}
 
 const std::string inn = "FIRMVERSION 1\r\n"
                         "Code DEMOINN\r\n"
@@ -74,20 +65,9 @@ std::string firm_type(const std::string& code, const std::string& styles, const 
     return pad(code, 32) + " 12" + "  7" + "100" + styles + pad(room, 8) + weights;
 }
 
-class FirmDefTest : public test_tables::InstallFolderTest
+class FirmDefTest : public test_tables::BoxRecordingTest
 {
 protected:
-    void SetUp() override
-    {
-        InstallFolderTest::SetUp();
-        boxes.clear();
-        plat::set_box_answer_hook(record_box);
-    }
-    void TearDown() override
-    {
-        plat::set_box_answer_hook(nullptr);
-        InstallFolderTest::TearDown();
-    }
     void build(const std::vector<std::string>& firms, const std::vector<std::string>& types,
                const archive_bytes::Entries& bitmaps)
     {

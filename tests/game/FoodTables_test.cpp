@@ -8,8 +8,6 @@
 #include "tables/AdTables.h"
 #include "tables/FoodTables.h"
 
-#include "win32/MsgBox.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,28 +17,9 @@ namespace {
 
 using test_tables::pad;
 
-std::vector<std::string> boxes;
-
-int record_box(const char* text, const char*, uint32_t)
-{
-    boxes.push_back(text);
-    return 1;
-}
-
-class FoodTablesTest : public test_tables::InstallFolderTest
+class FoodTablesTest : public test_tables::BoxRecordingTest
 {
 protected:
-    void SetUp() override
-    {
-        InstallFolderTest::SetUp();
-        boxes.clear();
-        plat::set_box_answer_hook(record_box);
-    }
-    void TearDown() override
-    {
-        plat::set_box_answer_hook(nullptr);
-        InstallFolderTest::TearDown();
-    }
     void build(std::vector<SetTable> tables)
     {
         for (const char* t : {"ITEMITYP", "ITEMCLAS", "ITEMTYPE", "CUISINE", "FOODTYPE", "FOOD",

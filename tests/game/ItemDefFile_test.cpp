@@ -12,7 +12,6 @@
 
 #include "ensound/SoundTable.h"
 #include "ilib/Filetxt.h"
-#include "win32/MsgBox.h"
 
 #include <gtest/gtest.h>
 
@@ -26,20 +25,12 @@ namespace {
 
 constexpr float rad = 0.017453292f;
 
-std::vector<std::string> boxes;
-
 std::string read_bytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
-}
-
-int record_box(const char* text, const char*, uint32_t)
-{
-    boxes.push_back(text);
-    return 1;
 }
 
 // The least a text holds; body keys go before "END".
@@ -52,14 +43,12 @@ std::string minimal(const std::string& number, const std::string& code, const st
 const char* const light_block = "HasLight 1 light_type 1 Red 1 Green 2 Blue 3 Alpha 4 H 0.5 V "
                                 "0.25 X 0 Y 0 Z 0 ATT0 0 ATT1 0 ATT2 0 Radius 0\r\n";
 
-class ItemDefFileTest : public test_tables::InstallFolderTest
+class ItemDefFileTest : public test_tables::BoxRecordingTest
 {
 protected:
     void SetUp() override
     {
-        InstallFolderTest::SetUp();
-        boxes.clear();
-        plat::set_box_answer_hook(record_box);
+        BoxRecordingTest::SetUp();
         const std::string rows[] = {"door_open", "door_shut"};
         const char* texts[] = {rows[0].c_str(), rows[1].c_str()};
         const int32_t sizes[] = {int32_t(rows[0].size()), int32_t(rows[1].size())};
@@ -70,8 +59,7 @@ protected:
         // A test that parses alone opened the table outside any level.
         item_res.unload();
         sound_table.free();
-        plat::set_box_answer_hook(nullptr);
-        InstallFolderTest::TearDown();
+        BoxRecordingTest::TearDown();
     }
     void write_definitions(const std::vector<std::string>& texts)
     {

@@ -7,8 +7,6 @@
 #include "rooms/RoomTables.h"
 #include "tables/DyeTables.h"
 
-#include "win32/MsgBox.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,28 +16,9 @@ namespace {
 
 using item_test::TypeRow;
 
-std::vector<std::string> boxes;
-
-int record_box(const char* text, const char*, uint32_t)
-{
-    boxes.push_back(text);
-    return 1;
-}
-
-class ItemTablesTest : public test_tables::InstallFolderTest
+class ItemTablesTest : public test_tables::BoxRecordingTest
 {
 protected:
-    void SetUp() override
-    {
-        InstallFolderTest::SetUp();
-        boxes.clear();
-        plat::set_box_answer_hook(record_box);
-    }
-    void TearDown() override
-    {
-        plat::set_box_answer_hook(nullptr);
-        InstallFolderTest::TearDown();
-    }
     void build(const item_test::ItemSet& set)
     {
         item_test::write_item_set(set);

@@ -11,6 +11,7 @@
 #include "ilib/Misc.h"
 
 #include "support/TempDir.h"
+#include "win32/MsgBox.h"
 
 #include <gtest/gtest.h>
 
@@ -230,6 +231,38 @@ protected:
     {
         ObjectRes::destroy_registry();
         gameset.free();
+    }
+};
+
+// An install folder whose message boxes are kept in `boxes`, each answered 1.
+class BoxRecordingTest : public InstallFolderTest
+{
+protected:
+    std::vector<std::string> boxes;
+
+    void SetUp() override
+    {
+        InstallFolderTest::SetUp();
+        current() = this;
+        plat::set_box_answer_hook(record);
+    }
+    void TearDown() override
+    {
+        plat::set_box_answer_hook(nullptr);
+        current() = nullptr;
+        InstallFolderTest::TearDown();
+    }
+
+private:
+    static BoxRecordingTest*& current()
+    {
+        static BoxRecordingTest* test = nullptr;
+        return test;
+    }
+    static int record(const char* text, const char*, uint32_t)
+    {
+        current()->boxes.push_back(text);
+        return 1;
     }
 };
 
