@@ -17,6 +17,8 @@ public:
     int16_t firm_type = 0; // record of "firm"
     int32_t state = 0;
     SceneSector* scene = nullptr;
+
+    // (istaff)
 };
 
 // Every firm, 1-based.

@@ -32,6 +32,10 @@ public:
     void grid_to_world(int32_t cx, int32_t cy, float& wx, float& wy) const;
     // The world point of a (fractional) cell corner.
     void grid_to_world_xz(float cx, float cy, float& wx, float& wy) const;
+
+    // (ipos)
+
+    // (istaff)
 };
 
 // Every floor, 1-based.

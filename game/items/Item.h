@@ -304,4 +304,10 @@ public:
     void itemdye_apply_colours();
     // Definition effect k (0..3) made for the actor; its emitter number or 0.
     int32_t create_def_effect(int32_t k);
+
+    // Pickables and groups (ipick).
+
+    // Interaction positions, waiting points and facing items (ipos).
+
+    // Staff and usage (istaff).
 };

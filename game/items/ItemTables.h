@@ -6,6 +6,8 @@
 
 #include "items/ItemDef.h"
 #include "items/ItemGrid.h"
+#include "items/ItemPickGroup.h"
+#include "items/ItemSet.h"
 #include "tables/RecordTable.h"
 
 #include <cstdint>
@@ -251,24 +253,6 @@ public:
 private:
     friend class ItemDefParser;
     std::vector<ItemDefParts> parts_; // by record number
-};
-
-using ItemSetRecord = PlainRecord<487>;
-class ItemSetRes final : public RecordTable<ItemSetRecord, ObjectResText>
-{
-public:
-    const char* table_name() override { return "itemset"; }
-    const char* folder() override { return "ITEM\\"; }
-    void parse_row(Filetxt&, ItemSetRecord&) override {}
-};
-
-using ItemPickGrpRecord = PlainRecord<40>;
-class ItemPickGrpRes final : public RecordTable<ItemPickGrpRecord, ObjectResText>
-{
-public:
-    const char* table_name() override { return "itempickgrp"; }
-    const char* folder() override { return "ITEM\\"; }
-    void parse_row(Filetxt&, ItemPickGrpRecord&) override {}
 };
 
 // The main tables.

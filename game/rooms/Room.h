@@ -43,6 +43,12 @@ public:
     void check_placement_at(int32_t x1, int32_t y1, int32_t x2, int32_t y2, float direction,
                             int32_t& out_x1, int32_t& out_y1, int32_t& out_x2, int32_t& out_y2,
                             float& out_angle) const;
+
+    // (ipos)
+
+    // (istaff)
+
+    // (ilink)
 };
 
 // The global room list, 1-based.

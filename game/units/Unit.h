@@ -14,6 +14,14 @@ public:
 
     // Turns the unit's head towards its look-at point for this frame.
     void update_look_at() {}
+
+    // (ipick)
+
+    // (ipos)
+
+    // (istaff)
+
+    // (wsector)
 };
 
 // Every unit, 1-based.
