@@ -16,13 +16,6 @@ public:
     void update_look_at() {}
 
     // (ipick)
-    // The unit's two needs and what its two hands carry; items clear them
-    // when a pickable the unit holds is deleted.
-    int32_t needs[2] = {};
-    int32_t carried[2] = {};
-    // Index or hand 0 or 1; others are ignored.
-    void set_need(int32_t index, int32_t value);
-    void set_carried(int32_t hand, int32_t value);
 
     // (ipos)
 
