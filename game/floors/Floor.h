@@ -7,8 +7,10 @@
 #include "ilib/PtrArray.h"
 
 #include <cstdint>
+#include <vector>
 
 class SceneSector;
+class Unit;
 
 class Floor
 {
@@ -36,6 +38,14 @@ public:
     // (ipos)
 
     // (istaff)
+    // Units counted on each cell, row by row; grown as cells are marked.
+    std::vector<int16_t> unit_counters;
+    // The unit's counters: one more on its cell, one fewer where it holds
+    // them, or all it holds moved to (cx, cy).
+    void mark_unit_footprint(Unit& u);
+    void unmark_unit_footprint(Unit& u);
+    void move_unit_footprint(Unit& u, int32_t cx, int32_t cy, int32_t radius);
+    int32_t units_on(int32_t cx, int32_t cy) const;
 };
 
 // Every floor, 1-based.

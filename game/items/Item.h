@@ -310,4 +310,14 @@ public:
     // Interaction positions, waiting points and facing items (ipos).
 
     // Staff and usage (istaff).
+    // Over the members of the item's set, in set order (0 without a set):
+    // seats of item class 2 free and taken, and one free seat at random.
+    int32_t set_free_class2_count() const;
+    int32_t set_used_class2_count() const;
+    int32_t set_random_free_class2() const;
+    // Empties the first seat slot, among the set's members of type 2, that
+    // serves the unit and holds a free item.
+    void clear_seat_pickable(int32_t unit);
+    // A random position of interaction type 26; 0 when none.
+    int32_t random_interaction_of_kind26() const;
 };
