@@ -21,6 +21,23 @@ public:
     // (ipick)
 
     // (ipos)
+    // One row of the unit's animation set: the animation code it answers,
+    // the animation's name and the play mode the unit uses for it.
+    struct AnimRow
+    {
+        int32_t code = 0;
+        char name[33] = {};
+        uint8_t play_mode = 0;
+    };
+    int32_t anim_code = 0; // the animation code the unit plays now
+    std::vector<AnimRow> anim_rows;
+
+    // The row (1-based) of the animation set for the code; 0 when none.
+    int32_t find_anim_row(int32_t code) const;
+    // Row r of the animation set; null out of range.
+    const AnimRow* anim_row(int32_t r) const;
+    // The play mode the unit uses for the code; 0 without a row.
+    uint8_t release_hand_for(int32_t code) const;
 
     // (istaff)
     int32_t type_row = 0; // unit type row, 0 = none
