@@ -7,8 +7,31 @@
 #include "ilib/PtrArray.h"
 
 #include <cstdint>
+#include <vector>
 
+class Item;
 class SceneSector;
+class Unit;
+
+// One cell of a floor's grid. Byte 1 holds the item counters (bits 0 to 2
+// and bits 3 and 4), byte 4 the units (low four bits) and an occupancy
+// counter (high four bits).
+struct FloorGridCell
+{
+    static constexpr uint8_t item_bits = 0x1F;
+    static constexpr uint8_t item_count_mask = 0x07;
+    static constexpr uint8_t unit_mask = 0x0F;
+
+    uint8_t byte0 = 0;
+    uint8_t items = 0; // byte 1
+    uint8_t byte2 = 0;
+    uint8_t byte3 = 0;
+    uint8_t units = 0; // byte 4
+
+    bool has_item() const { return (items & item_bits) != 0; }
+    // An item or a waiting unit may use the cell: no item and no unit on it.
+    bool is_free() const { return !has_item() && (units & unit_mask) == 0; }
+};
 
 class Floor
 {
@@ -34,8 +57,29 @@ public:
     void grid_to_world_xz(float cx, float cy, float& wx, float& wy) const;
 
     // (ipos)
+    std::vector<FloorGridCell> cells; // grid_width x grid_height, row by row
+    std::vector<int32_t> items;       // item numbers of the floor's items
+
+    // Sizes the grid and clears every cell.
+    void set_grid_size(int32_t width, int32_t height);
+    // The cell, or null outside the grid.
+    FloorGridCell* get_grid_cell(int32_t x, int32_t y);
+    const FloorGridCell* get_grid_cell(int32_t x, int32_t y) const;
+    // The n-th item (1-based) of the floor; null where it names none.
+    Item* get_item(int32_t n) const;
+    int32_t item_count() const { return static_cast<int32_t>(items.size()); }
+    // Raise or lower the item counter of every cell of the rectangle that
+    // lies on the grid; nothing when the item does not exist.
+    void mark_item_cells(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t item_number);
+    void unmark_item_cells(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t item_number);
 
     // (istaff)
+    // The unit's counters in the cells' unit bits: one more on its cell, one
+    // fewer where it holds them, or all it holds moved to (cx, cy).
+    void mark_unit_footprint(Unit& u);
+    void unmark_unit_footprint(Unit& u);
+    void move_unit_footprint(Unit& u, int32_t cx, int32_t cy, int32_t radius);
+    int32_t units_on(int32_t cx, int32_t cy) const;
 };
 
 // Every floor, 1-based.

@@ -151,12 +151,12 @@ public:
     virtual void on_use_anim(int32_t, int32_t, int32_t) {}
     virtual int apply_settings(uint32_t flags);
     virtual int copy_settings_from(Item* item, uint32_t flags);
-    virtual int32_t pick_interaction(int32_t) { return 0; }
-    virtual int32_t pick_interaction_any() { return 0; }
+    virtual int32_t pick_interaction(int32_t type);
+    virtual int32_t pick_interaction_any(int32_t type);
     virtual int32_t price() { return 0; }
     virtual int32_t set_price(int32_t) { return 0; }
     virtual void on_use_changed(int32_t) {}
-    virtual void store_pick_mask(InteractionRef*) {}
+    virtual void store_pick_mask(InteractionRef* record);
     virtual void script_command(uint8_t, const uint8_t*) {}
     virtual void play_default_anim();
     virtual bool has_pickables() { return true; }
@@ -350,6 +350,110 @@ public:
     static bool itempick_stacks_on(int32_t holder_def);
 
     // Interaction positions, waiting points and facing items (ipos).
+    // Positions are numbered 1..interact_count(); groups 1..32 are bit g - 1
+    // of the occupied and reserved masks. Queries give 0 (false) for a
+    // position or group out of range.
+    static constexpr int32_t max_groups = 32;
+    // A choice among positions collects at most this many.
+    static constexpr int32_t max_pick_candidates = 16;
+    // The random facing searches collect at most this many items.
+    static constexpr int32_t max_facing_candidates = 10;
+    // The idle/die byte of swinging doors.
+    static constexpr uint8_t state_idle = 0;
+    static constexpr uint8_t state_die = 1;
+
+    int32_t interact_count() const;
+    bool interaction_has_kind(int32_t n, int32_t type) const;
+    // The cells position n covers on that floor, inclusive; 1, with the
+    // outputs untouched when the floor does not exist or n names nothing.
+    int interact_rect(int32_t n, int32_t floor_number, int32_t& x1, int32_t& y1, int32_t& x2,
+                      int32_t& y2) const;
+    // The way a unit faces at position n: 0, 90, 180 or 270 degrees.
+    int32_t interact_direction(int32_t n) const;
+    // Position n can be used now: it exists, its group is not occupied, the
+    // item is not picked up and, for the items that need one, the line
+    // between the position and the item is clear.
+    bool interact_target(int32_t n) const;
+    bool group_free(int32_t g) const;
+    bool group_occupied(int32_t g) const;
+    void set_group_occupied(int32_t g);
+    void clear_group_occupied(int32_t g);
+    bool group_unreserved(int32_t g) const;
+    bool group_reserved(int32_t g) const;
+    void set_group_reserved(int32_t g);
+    void clear_group_reserved(int32_t g);
+    // The group of position n; 0 out of range.
+    int32_t interaction_group(int32_t n) const;
+    bool interaction_occupied(int32_t n) const;
+    bool interact_free(int32_t n) const;
+    bool interaction_reserved(int32_t n) const;
+    int reserve_interaction(int32_t n);
+    int unreserve_interaction(int32_t n);
+    // Occupying and releasing tell the item's class (on_use_changed);
+    // releasing also returns the item to its default animation.
+    int occupy_interaction(int32_t n);
+    int release_interaction(int32_t n);
+    // Some occupied or reserved group has a position whose interaction type
+    // keeps the item busy (every staff kind but "ADDSTAFF").
+    bool is_in_use() const;
+    int32_t pick_interaction_group1() { return pick_interaction(1); }
+
+    // The group stack: up to three groups in the order they were entered.
+    void push_group(int32_t g);
+    int32_t pop_group();
+    int32_t remove_group(int32_t g);
+    bool has_group(int32_t g) const;
+    int32_t group_count() const;
+    void set_current_group(int32_t g) { current_group = static_cast<uint8_t>(g); }
+    void enter_interaction_group(int32_t n);
+    int32_t leave_interaction_group(int32_t n);
+    bool interaction_in_stack(int32_t n) const;
+    bool interaction_is_current(int32_t n) const;
+    bool interaction_in_current_group(int32_t n) const;
+    void set_selected_group(int32_t g) { selected_group = static_cast<uint8_t>(g); }
+    void select_interaction_group(int32_t n);
+    bool interaction_is_selected(int32_t n) const;
+
+    // The item plays the animation that goes with what the unit (by number)
+    // plays at position n; flag 0 returns it to its default animation.
+    void hand_over_animation(int32_t n, int32_t flag, int32_t unit);
+
+    // The first member of the item's set (in member order) with a free
+    // position of the interaction type; its item number, 0 when none.
+    int32_t set_first_free_class11();
+    int32_t set_first_free_of_class(int32_t item_class, int32_t interaction_type);
+    int32_t set_first_free_of_type(int32_t type_id, int32_t interaction_type);
+
+    // Where a unit waits for position n: the centre of the free cell
+    // farthest from it (at least 3 cells) in the line behind it. 1 when
+    // found; the facing (degrees) is set whenever the floor exists.
+    int approach_point(int32_t n, float& wx, float& wy, int32_t& facing) const;
+    // In the line behind position n: the nearest usable item of the class,
+    // the farthest of the type id; 0 when none.
+    int32_t facing_item_of_class(int32_t n, int32_t item_class) const;
+    int32_t facing_item_of_type(int32_t n, int32_t type_id) const;
+    // One of the answers over all positions, at random; 0 when none.
+    int32_t random_facing_item_of_class(int32_t item_class) const;
+    int32_t random_facing_item_of_type(int32_t type_id) const;
+
+    // Swinging doors: item type ids 67, 69 and 71 to 75.
+    bool is_swing_door() const;
+    // Stored for every item; a swinging door marks its cells and plays
+    // "F_IDLE" in the idle state, releases them and plays "F_DIE" in the
+    // die state.
+    void set_idle_state(uint8_t state);
+    uint8_t get_idle_state() const { return idle_state; }
+    bool idle_state_is(uint8_t value) const { return idle_state == value; }
 
     // Staff and usage (istaff).
+    // Over the members of the item's set, in set order (0 without a set):
+    // seats of item class 2 free and taken, and one free seat at random.
+    int32_t set_free_class2_count() const;
+    int32_t set_used_class2_count() const;
+    int32_t set_random_free_class2() const;
+    // Empties the first seat slot, among the set's members of type 2, that
+    // serves the unit and holds a free item.
+    void clear_seat_pickable(int32_t unit);
+    // A random position of interaction type 26; 0 when none.
+    int32_t random_interaction_of_kind26() const;
 };

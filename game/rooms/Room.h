@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+class Item;
 class SceneSector;
 
 // A marked-out part of a room with its own scene.
@@ -18,6 +19,13 @@ public:
     int32_t number = 0;
     SceneSector* scene = nullptr;
     uint8_t lighting_dirty = 0;
+    // (ipos)
+    int32_t x1 = 0; // cell rectangle, inclusive
+    int32_t y1 = 0;
+    int32_t x2 = 0;
+    int32_t y2 = 0;
+
+    bool holds(int32_t x, int32_t y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
 };
 
 class Room
@@ -45,6 +53,14 @@ public:
                             float& out_angle) const;
 
     // (ipos)
+    std::vector<int32_t> items; // item numbers of the room's items
+
+    // The n-th item (1-based) of the room; null where it names none.
+    Item* get_item(int32_t n) const;
+    int32_t item_count() const { return static_cast<int32_t>(items.size()); }
+    bool holds(int32_t x, int32_t y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
+    // The number of the area whose rectangle holds the cell; 0 for none.
+    int32_t area_at(int32_t x, int32_t y) const;
 
     // (istaff)
 
@@ -53,3 +69,8 @@ public:
 
 // The global room list, 1-based.
 extern PtrArray room_array;
+
+// (ipos)
+// The first room of the list on that floor whose rectangle holds the cell;
+// 0 when none.
+int32_t room_at_cell(int32_t floor, int32_t x, int32_t y);
