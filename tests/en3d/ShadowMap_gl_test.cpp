@@ -17,7 +17,7 @@ class ShadowMapGlTest : public gl_scene::GlSceneTest
 {
 protected:
     std::filesystem::path saved_dir_;
-    int32_t saved_level_ = 0;
+    int32_t saved_level_ = 0, saved_a_ = 0, saved_b_ = 0;
     uint8_t saved_g16r16_ = 0;
 
     void SetUp() override
@@ -26,11 +26,15 @@ protected:
         std::filesystem::current_path(TAVRIN_DEMO_PACK_DIR);
         gl_scene::GlSceneTest::SetUp();
         saved_level_ = game_settings.cfg.effect_level;
+        saved_a_ = game_settings.cfg.effect_a;
+        saved_b_ = game_settings.cfg.effect_b;
         saved_g16r16_ = sys3d.g16r16_targets;
     }
     void TearDown() override
     {
         game_settings.cfg.effect_level = saved_level_;
+        game_settings.cfg.effect_a = saved_a_;
+        game_settings.cfg.effect_b = saved_b_;
         sys3d.g16r16_targets = saved_g16r16_;
         gl_scene::GlSceneTest::TearDown();
         std::filesystem::current_path(saved_dir_);
