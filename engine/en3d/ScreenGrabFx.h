@@ -4,12 +4,11 @@
 // of that view's camera. Textures are square: width x width.
 #pragma once
 
+#include "en3d/EffectQuad.h"
+
 #include <cstdint>
 
-class Actor;
-class ActorDef;
 class Camera;
-class Plane;
 class Texture;
 
 class ScreenGrabFx
@@ -23,9 +22,7 @@ public:
     uint8_t ready = 0;
     int32_t switch_value = 0; // 0 off
     Camera* view = nullptr;   // the private 2D view, none without a 2D layer
-    Actor* quad = nullptr;    // the quad's actor, with its definition and plane
-    ActorDef* quad_def = nullptr;
-    Plane* quad_plane = nullptr;
+    EffectQuad quad;          // the grabbed size, its one material on the texture
     Texture* grab_tex = nullptr;
     Texture* aux_tex = nullptr; // never used by the drawing
     int32_t width = -1, height = -1;

@@ -11,6 +11,7 @@
 #include "en3d/PlaneMaterial.h"
 #include "en3d/QuadChainFx.h"
 #include "en3d/SceneSector.h"
+#include "en3d/ScreenGrabFx.h"
 #include "support/Ui2dServices2dOnly.h"
 
 #include <gtest/gtest.h>
@@ -246,6 +247,31 @@ TEST_F(ScreenFxGlTest, TheScreenGlowOverlayBrightensAroundTheBrightTop)
     chain.destroy();
     // Only the lit top is bright enough to glow.
     expect_spread_around_the_box(above(), "glow");
+}
+
+// The grab copies the picture into its square texture and draws its top
+// three quarters back over the whole view: the box comes back where it was
+// across, stretched down by the texture's rows shown.
+TEST_F(ScreenFxGlTest, TheScreenGrabDrawsThePictureBack)
+{
+    plain_frame();
+    camera_.enable_screen_grab(true);
+    ASSERT_NE(camera_.grab, nullptr);
+    ASSERT_NE(camera_.grab->view, nullptr);
+    frame([&] {
+        camera_.render(0);
+        ASSERT_EQ(camera_.begin_screen_grab(), &camera_);
+        ASSERT_EQ(camera_.end_screen_grab(), &camera_);
+    });
+    save("grab_gl_screen.png");
+    const Box back = lit_area(30);
+    ASSERT_FALSE(back.empty()) << "the grab drew nothing";
+    EXPECT_NEAR(double(back.x0), double(plain_.x0), 2.0);
+    EXPECT_NEAR(double(back.x1), double(plain_.x1), 2.0);
+    const double stretch = double(height_) / (0.75 * double(width_));
+    EXPECT_NEAR(double(back.y0), plain_.y0 * stretch, 3.0);
+    EXPECT_NEAR(double(back.y1), plain_.y1 * stretch, 3.0);
+    camera_.enable_screen_grab(false);
 }
 
 } // namespace

@@ -43,7 +43,8 @@ TEST_F(ScreenGrab, SetupMakesASquareTextureAndAQuadOfTheGrabbedSize)
     EXPECT_EQ(grab.grab_tex->width, 800);
     EXPECT_EQ(grab.grab_tex->height, 800);
 
-    const Plane* p = grab.quad_plane;
+    ASSERT_TRUE(grab.quad.built());
+    const Plane* p = grab.quad.geometry;
     ASSERT_NE(p, nullptr);
     ASSERT_EQ(p->vertex_count, 4);
     ASSERT_EQ(p->primitive_count, 2);
@@ -56,7 +57,9 @@ TEST_F(ScreenGrab, SetupMakesASquareTextureAndAQuadOfTheGrabbedSize)
     EXPECT_FLOAT_EQ(v[2].v, 0.75f);
     EXPECT_FLOAT_EQ(v[3].v, 0.75f);
     EXPECT_EQ(v[1].color, 0xFFF0F0F0u);
-    const PlaneMaterial& m = p->materials[0];
+    // The actor's copy, the plane that draws, holds the material.
+    ASSERT_NE(grab.quad.material(0), nullptr);
+    const PlaneMaterial& m = *grab.quad.material(0);
     EXPECT_EQ(m.pass, 1);
     EXPECT_EQ(m.blend_mode, 3);
     EXPECT_EQ(m.shading_kind, 0x10022);
@@ -135,8 +138,8 @@ TEST_F(ScreenGrab, ReleaseGivesEverythingBackAndIsHarmlessTwice)
     grab.release();
     EXPECT_EQ(grab.ready, 0);
     EXPECT_EQ(grab.grab_tex, nullptr);
-    EXPECT_EQ(grab.quad, nullptr);
-    EXPECT_EQ(grab.quad_plane, nullptr);
+    EXPECT_FALSE(grab.quad.built());
+    EXPECT_EQ(grab.quad.geometry, nullptr);
     // The grab's own and the quad's four slot references are gone.
     EXPECT_EQ(tex->refs, held - 5);
     grab.release();
@@ -157,7 +160,7 @@ TEST_F(ScreenGrab, TextureSettersTakeOverTheCallersReference)
     grab.set_texture(mine);
     EXPECT_EQ(grab.grab_tex, mine);
     EXPECT_EQ(grab.width, 64); // sizes are left alone
-    EXPECT_EQ(grab.quad_plane->materials[0].textures[2], mine);
+    EXPECT_EQ(grab.quad.material(0)->textures[2], mine);
 
     // A second aux texture gives the first one back.
     TextureTarget* first = texture_mgr.create_target();
