@@ -58,7 +58,8 @@ const ItemInteract* position_of(const Item& item, int32_t n)
 int32_t Item::interact_count() const
 {
     const ItemDef* d = def();
-    return d ? std::max(d->interact_count, 0) : 0;
+    const int32_t count = d ? d->interact_count : 0; // a copy: the record is packed
+    return count > 0 ? count : 0;
 }
 
 bool Item::interaction_has_kind(int32_t n, int32_t type) const
