@@ -58,7 +58,8 @@ const ItemInteract* position_of(const Item& item, int32_t n)
 int32_t Item::interact_count() const
 {
     const ItemDef* d = def();
-    return d ? std::max(d->interact_count, 0) : 0;
+    const int32_t c = d ? d->interact_count : 0;
+    return c > 0 ? c : 0;
 }
 
 bool Item::interaction_has_kind(int32_t n, int32_t type) const
