@@ -106,16 +106,15 @@ TEST_F(ItemStaffTest, NobodyIsHiredWithoutFloorFirmOrUnitType)
         {"floor of no firm", [](ItemStaffTest& t, ItemClass84&) { t.floor->firm = 0; }, 23},
         {"no unit type of the class", [](ItemStaffTest&, ItemClass84&) {}, 55},
         {"no such position", [](ItemStaffTest&, ItemClass84&) {}, -1},
-        {"no unit type rows",
-         [](ItemStaffTest&, ItemClass84&) { unit_type_rows.clear(); }, 23},
+        {"no unit type rows", [](ItemStaffTest&, ItemClass84&) { unit_type_rows.clear(); }, 23},
     };
     for (const Case& c : cases) {
         ItemClass84* item = make<ItemClass84>(paid);
         const int32_t fn = floor->firm;
         const auto rows = unit_type_rows;
         c.spoil(*this, *item);
-        const int32_t n = c.unit_class == -1 ? item->hire_staff_at(9, 23)
-                                             : item->hire_staff_at(2, c.unit_class);
+        const int32_t n =
+            c.unit_class == -1 ? item->hire_staff_at(9, 23) : item->hire_staff_at(2, c.unit_class);
         EXPECT_EQ(n, 0) << c.what;
         if (c.unit_class == 23) {
             item->add_staff();
@@ -263,7 +262,7 @@ TEST_F(ItemStaffTest, WhoMayLeave)
         bool leaves;
     };
     const Case cases[] = {
-        {0, 0, true}, {a, 0, true}, {b, 0, true}, {0, b, false},
+        {0, 0, true}, {a, 0, true},  {b, 0, true},   {0, b, false},
         {a, b, true}, {a, a, false}, {99, 0, false},
     };
     for (const Case& c : cases) {
@@ -299,7 +298,8 @@ TEST_F(ItemStaffTest, PartnerPlaceIsAnotherPositionOfTheStaffGroup)
     item->hire_staff_at(3, 23);
     EXPECT_EQ(item->partner_place(), 4); // group 2: positions 3 and 4
 
-    const int32_t alone = add_def(84, 0, {position(1, 1, 0, 0, 32, 32), position(33, 2, 0, 32, 32, 64)});
+    const int32_t alone =
+        add_def(84, 0, {position(1, 1, 0, 0, 32, 32), position(33, 2, 0, 32, 32, 64)});
     ItemClass84* single = make<ItemClass84>(alone);
     single->hire_staff_at(2, 23);
     EXPECT_EQ(single->partner_place(), 0); // nothing else in its group
@@ -385,7 +385,7 @@ TEST_F(ItemStaffTest, GuestAnimationAtPositionOneMovesTheStaffAtTwo)
 
     item->on_use_anim(1, 7, 4);
     EXPECT_EQ(at2->anim_state, 7);
-    EXPECT_EQ(at2->play_mode, 4); // the guest's mode, not the hand-over's
+    EXPECT_EQ(at2->play_mode, 4);  // the guest's mode, not the hand-over's
     EXPECT_EQ(at2->carried[1], 0); // a hand state: its hands are released
     EXPECT_EQ(at3->anim_state, 1);
 }
