@@ -5,6 +5,7 @@
 #include "ilib/PtrArray.h"
 
 #include <cstdint>
+#include <vector>
 
 class SceneSector;
 
@@ -19,6 +20,21 @@ public:
     SceneSector* scene = nullptr;
 
     // (istaff)
+    struct StaffRecord
+    {
+        int32_t key = 0;
+        int32_t unit = 0;
+    };
+    std::vector<StaffRecord> staff; // the roster
+    int32_t last_staff_key = 0;
+
+    bool is_open() const { return state == state_open; }
+    // A new staff unit of the unit type row, enrolled; its number, 0 when the
+    // row names no unit type.
+    int32_t hire_staff(int32_t type_row);
+    // Takes the record of that key off the roster; nothing when none has it.
+    void dismiss_staff(int32_t key);
+    bool has_staff_unit(int32_t unit) const;
 };
 
 // Every firm, 1-based.

@@ -11,6 +11,7 @@
 
 class Item;
 class SceneSector;
+class Unit;
 
 // One cell of a floor's grid. Byte 1 holds the item counters (bits 0 to 2
 // and bits 3 and 4), byte 4 the units (low four bits) and an occupancy
@@ -73,6 +74,12 @@ public:
     void unmark_item_cells(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t item_number);
 
     // (istaff)
+    // The unit's counters in the cells' unit bits: one more on its cell, one
+    // fewer where it holds them, or all it holds moved to (cx, cy).
+    void mark_unit_footprint(Unit& u);
+    void unmark_unit_footprint(Unit& u);
+    void move_unit_footprint(Unit& u, int32_t cx, int32_t cy, int32_t radius);
+    int32_t units_on(int32_t cx, int32_t cy) const;
 };
 
 // Every floor, 1-based.

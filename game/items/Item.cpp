@@ -12,6 +12,7 @@
 #include "items/ItemArray.h"
 #include "items/ItemDef.h"
 #include "items/ItemGrid.h"
+#include "items/ItemPickGroup.h"
 #include "items/ItemTables.h"
 #include "rooms/Layout.h"
 #include "rooms/Room.h"
@@ -72,11 +73,8 @@ void Item::deinit()
     }
     unload_model();
     itemdye_release();
-    pickables.reset();
-    pickable_count = 0;
-    pickables_built = 0;
-    pick_groups.reset();
-    pick_group_count = 0;
+    itempick_release();
+    PickableItemGroup::release(*this);
     anim_name.reset();
     stop_sound();
     sound = 0;
@@ -94,6 +92,8 @@ void Item::init(int32_t d)
     scale = 1.0f;
     effects_suppressed = 0;
     use_effect_flags[0] = use_effect_flags[1] = 0;
+    itempick_init();
+    PickableItemGroup::init(*this);
 }
 
 void Item::init_from_record(const Item& layout_item, const Room& r)
@@ -164,6 +164,8 @@ void Item::set_position(float x, float y, float z)
     if (actor) {
         actor->set_position(position);
     }
+    itempick_replace_all();
+    PickableItemGroup::replace_all(*this);
 }
 
 void Item::set_direction(float angle)
@@ -172,6 +174,8 @@ void Item::set_direction(float angle)
     if (actor) {
         actor->set_angle_1(angle);
     }
+    itempick_replace_all();
+    PickableItemGroup::replace_all(*this);
 }
 
 void Item::set_scale(float s)
@@ -385,6 +389,8 @@ bool Item::type_flag()
 
 void Item::refresh_children()
 {
+    itempick_refresh_all();
+    PickableItemGroup::refresh_all(*this);
     play_default_anim();
 }
 

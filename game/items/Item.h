@@ -306,6 +306,48 @@ public:
     int32_t create_def_effect(int32_t k);
 
     // Pickables and groups (ipick).
+    // Pickable i is 1-based; an i outside 1..count gives none, 0 or false.
+    // Builds the definition's pickables once; run by init.
+    void itempick_init();
+    // Every pickable item leaves the item list, last first; the array goes.
+    void itempick_release();
+    // Every slot gets its default definition back and is put back by its
+    // unit (when the has_pickables slot says the item has them).
+    void itempick_refresh_all();
+    // Every pickable placed again, last first (after a move or turn).
+    void itempick_replace_all();
+    PickableEntry* itempick_get(int32_t i) const;
+    int32_t itempick_code(int32_t i) const;
+    int32_t itempick_default(int32_t i) const;
+    int32_t itempick_item_of(int32_t i) const;
+    // The slot holds an item that no unit has taken.
+    bool itempick_present(int32_t i) const;
+    // The slot's item becomes one of definition d (0 empties it); true.
+    bool itempick_set(int32_t i, int32_t d);
+    // The pickable item's model variant for a position of "itemml".
+    void itempick_set_model_level(int32_t i, int32_t position);
+    // The pickable item at its place on this item.
+    void itempick_place(int32_t i);
+    // A unit took pickable i (hidden) or put it back (shown).
+    void itempick_set_holder(int32_t i, int32_t unit);
+    void itempick_clear_holder(int32_t i, bool keep_anim);
+
+    // One entry of a pickable or a group slot.
+    // Default and current definition d and a new item of it (none for 0).
+    static void itempick_entry_init(PickableEntry& e, int32_t d);
+    // The item leaves the list; its unit's needs and carried items clear.
+    static void itempick_entry_release(PickableEntry& e);
+    // When the unit and the item exist: the unit holds it, it is hidden.
+    static void itempick_entry_set_holder(PickableEntry& e, int32_t unit);
+    // When the item exists: no unit holds it and it shows; unless kept, its
+    // actor fades in again.
+    static void itempick_entry_clear_holder(PickableEntry& e, bool keep_anim);
+    // A new item of definition d in place of the current one (none for 0);
+    // nothing when d is the current one.
+    static void itempick_entry_change_code(PickableEntry& e, int32_t d);
+    static bool itempick_entry_is_free(const PickableEntry& e);
+    // Holders whose pickables stand on top of them (tables and the like).
+    static bool itempick_stacks_on(int32_t holder_def);
 
     // Interaction positions, waiting points and facing items (ipos).
     // Positions are numbered 1..interact_count(); groups 1..32 are bit g - 1
@@ -404,4 +446,14 @@ public:
     bool idle_state_is(uint8_t value) const { return idle_state == value; }
 
     // Staff and usage (istaff).
+    // Over the members of the item's set, in set order (0 without a set):
+    // seats of item class 2 free and taken, and one free seat at random.
+    int32_t set_free_class2_count() const;
+    int32_t set_used_class2_count() const;
+    int32_t set_random_free_class2() const;
+    // Empties the first seat slot, among the set's members of type 2, that
+    // serves the unit and holds a free item.
+    void clear_seat_pickable(int32_t unit);
+    // A random position of interaction type 26; 0 when none.
+    int32_t random_interaction_of_kind26() const;
 };

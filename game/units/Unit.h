@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+class Floor;
+
 class Unit : public GameObject
 {
 public:
@@ -38,9 +40,71 @@ public:
     uint8_t release_hand_for(int32_t code) const;
 
     // (istaff)
+    int32_t type_row = 0; // unit type row, 0 = none
+    int32_t floor = 0;    // floor number, 0 = none
+    int32_t cell_x = 0;   // its cell on that floor
+    int32_t cell_y = 0;
+    float facing = 0.0f; // stored facing, radians
+    uint8_t hidden = 0;
+    int32_t serving = 0;     // the unit it serves
+    int32_t work_item = 0;   // the staffed item it works at
+    int32_t action_kind = 0; // current action, 0 = none
+    int32_t order_count = 0; // orders waiting in its queue
+    int32_t anim_state = 0;  // animation row
+    int32_t play_mode = 0;
+    int32_t staff_key = 0; // its staff record in its firm
+    int32_t idle_grade = 0;
+    int32_t needs[2] = {};
+    int32_t carried[2] = {};
+    uint8_t hand2_waiting = 0; // the second hand awaits an item
+    // The per-cell counters it holds on its floor, all on one cell.
+    int32_t cell_marks = 0;
+    int32_t mark_x = 0;
+    int32_t mark_y = 0;
+
+    // The unit class of its type row; 0 without one.
+    int32_t unit_class() const;
+    // Also keeps its cell in step with its floor.
+    void set_position(float x, float y, float z) override;
+    // Onto the floor (its scene) and its cell counters onto that floor.
+    void set_floor(const Floor* f);
+    void set_floor_index(int32_t floor_number);
+    void set_hidden(bool on) { hidden = on ? 1 : 0; }
+    // The unit in, or out of, its floor's per-cell counters and its footprint.
+    void join_floor_cells();
+    void leave_floor_cells();
+    void mark_footprint();
+    void unmark_footprint();
+    // A random idle grade, 2 to 9, for its standing animation.
+    void pick_random_grade(int32_t, int32_t);
+    void stop_sound() {}
+    void finish_pending() {}
+    void stop_path_search() {}
+    virtual bool is_idle_slot() { return action_kind == 0 && order_count == 0; }
+    void set_need(int32_t index, int32_t value);
+    void set_carried(int32_t hand, int32_t value);
+    bool hand2_busy() const { return carried[1] != 0 || hand2_waiting != 0; }
+    // Animation row `state`; mode -1 plays mode 1, 0 mode 5, any other 7.
+    // Units in state 15 keep their state, and in 16 for the hand states.
+    void release_hands(int32_t state, int32_t flag, int32_t mode);
 
     // (wsector)
 };
 
 // Every unit, 1-based.
 extern PtrArray unit_array;
+
+// (istaff)
+// A unit type row as the items read it: its unit class and that class's size in cells.
+struct UnitTypeInfo
+{
+    int16_t unit_class = 0;
+    float cells_x = 1.0f;
+    float cells_y = 1.0f;
+};
+// The unit type rows, row n at n - 1; the unit tables fill them.
+extern std::vector<UnitTypeInfo> unit_type_rows;
+// Row n; null outside the rows.
+const UnitTypeInfo* unit_type_info(int32_t row);
+// A random unit type row of the class; 0 when the class has none.
+int32_t random_unit_row_of_class(int32_t unit_class);
