@@ -9,6 +9,7 @@
 #include "items/Item.h"
 #include "items/ItemArray.h"
 #include "items/ItemDef.h"
+#include "items/ItemSet.h"
 #include "items/ItemTables.h"
 #include "rooms/Room.h"
 #include "units/Unit.h"
@@ -75,6 +76,8 @@ protected:
     }
     void TearDown() override
     {
+        item_set_array.clear();
+        item_set_res.unload();
         item_array.clear();
         // The lent type table goes back before the item table drops its own.
         item_res.item_interact_type = nullptr;

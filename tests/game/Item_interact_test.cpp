@@ -6,6 +6,7 @@
 
 #include "ItemPlaceFixture.h"
 
+#include "items/ItemSet.h"
 #include "tables/InteractionScriptRes.h"
 
 #include <gtest/gtest.h>
@@ -503,22 +504,60 @@ TEST_F(ItemInteractTest, ClearLineLooksAtTheItemsOfItsRoom)
 TEST_F(ItemInteractTest, PickMaskMarksTheSlotsWhoseItemIsThereAndFree)
 {
     Item item;
-    const int32_t plate = item_array.add_item(add_def(5, 5));
     const Unit& holder = add_unit();
     item.pickable_count = 4;
     item.pickables = std::make_unique<PickableEntry[]>(4);
-    item.pickables[0].item = plate; // there
-    item.pickables[1].item = 0;     // empty
-    item.pickables[2].item = plate; // held
+    item.pickables[0].current_def = 1; // there
+    item.pickables[1].current_def = 0; // empty
+    item.pickables[2].current_def = 1; // held
     item.pickables[2].unit = holder.number;
-    item.pickables[3].item = plate; // a unit number that names nobody
-    item.pickables[3].unit = holder.number + 5;
+    item.pickables[3].current_def = 2;
     InteractionRef r{};
     r.pickable_mask = 0x100;
     item.store_pick_mask(&r);
     const uint32_t mask = r.pickable_mask; // a copy: the record is packed
     EXPECT_EQ(mask, 0x109u);
     item.store_pick_mask(nullptr);
+}
+
+// ---- the item's set
+
+TEST_F(ItemInteractTest, SetSearchesTakeTheFirstMemberWithAFreePlace)
+{
+    const Spot kind2 = cell_at(0, -1, 90, 1, 2);
+    Item& counter = place_at(add_def(5, 5), 10, 10);
+    Item& no_place = place_at(add_def(11, 40, {cell_at(0, -1, 90, 1, 3)}), 11, 10);
+    Item& taken = place_at(add_def(11, 40, {kind2}), 12, 10);
+    taken.occupy_interaction(1);
+    Item& other_class = place_at(add_def(12, 41, {kind2}), 13, 10);
+    Item& first = place_at(add_def(11, 40, {kind2}), 14, 10);
+    Item& own_type = place_at(add_def(11, 42, {kind2}), 15, 10);
+
+    EXPECT_EQ(counter.set_first_free_class11(), 0); // in no set
+    const int32_t n = item_set_array.add_set_plain();
+    ItemSet& set = *item_set_array.get(n);
+    const Item* members[] = {&counter, &no_place, &taken, &other_class, &first, &own_type};
+    for (int32_t i = 0; i < 6; ++i) {
+        set.set_item(i, members[i]->number);
+    }
+    set.items[7] = first.number + 100; // a member that is gone
+    counter.item_set = n;
+    EXPECT_EQ(counter.set_first_free_class11(), first.number);
+    EXPECT_EQ(counter.set_first_free_of_class(11, 2), first.number);
+    EXPECT_EQ(counter.set_first_free_of_class(11, 3), no_place.number);
+    EXPECT_EQ(counter.set_first_free_of_class(12, 2), other_class.number);
+    EXPECT_EQ(counter.set_first_free_of_type(42, 2), own_type.number);
+    EXPECT_EQ(counter.set_first_free_of_type(41, 3), 0);
+    taken.release_interaction(1);
+    EXPECT_EQ(counter.set_first_free_class11(), taken.number);
+
+    // Its record's member count bounds the search.
+    item_set_res.loaded = 1;
+    auto* row = reinterpret_cast<ItemSetRow*>(item_set_res.append(nullptr, 0, 0));
+    row->member_count = 2;
+    set.def_number = item_set_res.count;
+    EXPECT_EQ(counter.set_first_free_of_class(11, 2), 0);
+    EXPECT_EQ(counter.set_first_free_of_class(11, 3), no_place.number);
 }
 
 } // namespace
