@@ -1,5 +1,5 @@
 // The per-cell unit counters of a floor: the low four bits of each cell's
-// occupancy byte.
+// occupancy byte. A unit holds all of its counters on one cell.
 #include "floors/Floor.h"
 #include "units/Unit.h"
 
@@ -17,16 +17,18 @@ void add_units(FloorGridCell& c, int32_t d)
 
 void Floor::mark_unit_footprint(Unit& u)
 {
-    const int32_t cx = u.cell_marks ? u.mark_x : u.cell_x;
-    const int32_t cy = u.cell_marks ? u.mark_y : u.cell_y;
-    FloorGridCell* c = get_grid_cell(cx, cy);
+    // Counters held elsewhere come along to the unit's cell.
+    FloorGridCell* c = get_grid_cell(u.cell_x, u.cell_y);
     if (!c) {
         return;
     }
+    if (u.cell_marks > 0 && (u.mark_x != u.cell_x || u.mark_y != u.cell_y)) {
+        move_unit_footprint(u, u.cell_x, u.cell_y, 0);
+    }
     add_units(*c, 1);
     ++u.cell_marks;
-    u.mark_x = cx;
-    u.mark_y = cy;
+    u.mark_x = u.cell_x;
+    u.mark_y = u.cell_y;
 }
 
 void Floor::unmark_unit_footprint(Unit& u)

@@ -7,9 +7,8 @@ Profile profile;
 
 namespace {
 
-bool holds(const std::vector<std::string>& codes, int32_t item_def)
+bool holds(const std::vector<std::string>& codes, const char* name)
 {
-    const char* name = item_res.record_name(item_def);
     if (!name) {
         return false;
     }
@@ -25,10 +24,20 @@ bool holds(const std::vector<std::string>& codes, int32_t item_def)
 
 bool Profile::has_item(int32_t item_def) const
 {
-    return holds(unlocked_items, item_def);
+    return holds(unlocked_items, item_res.record_name(item_def));
 }
 
 bool Profile::has_extra_item(int32_t item_def) const
 {
-    return holds(extra_items, item_def);
+    return holds(extra_items, item_res.record_name(item_def));
+}
+
+bool Profile::has_item_set(int32_t item_set) const
+{
+    return holds(unlocked_item_sets, item_set_res.record_name(item_set));
+}
+
+bool Profile::has_extra_item_set(int32_t item_set) const
+{
+    return holds(extra_item_sets, item_set_res.record_name(item_set));
 }

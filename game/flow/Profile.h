@@ -1,6 +1,6 @@
 // The player profile, as the item queries use it: the codes of the items
-// the player has unlocked and of the extra items. The profile subsystem
-// fills the rest.
+// and item sets the player has unlocked and of the extra ones. The profile
+// subsystem fills the rest.
 #pragma once
 
 #include <cstdint>
@@ -12,11 +12,16 @@ class Profile
 public:
     std::vector<std::string> unlocked_items; // item definition codes
     std::vector<std::string> extra_items;
+    std::vector<std::string> unlocked_item_sets; // item set codes
+    std::vector<std::string> extra_item_sets;
 
     // Whether the list holds the code of that "item" record, without
     // regard to case; false for a number that names no record.
     bool has_item(int32_t item_def) const;
     bool has_extra_item(int32_t item_def) const;
+    // The same for an "itemset" record.
+    bool has_item_set(int32_t item_set) const;
+    bool has_extra_item_set(int32_t item_set) const;
 };
 
 extern Profile profile;

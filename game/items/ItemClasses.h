@@ -62,8 +62,17 @@ public:
     bool staff_may_leave(int32_t unit, bool allow_last) const;
     // The first member in position n's group that serves nobody; 0 when none.
     int32_t free_staff_for(int32_t n) const;
-    // Where position n puts a unit of that type row: its world point and facing (radians).
-    bool staff_place_of(int32_t n, int32_t type_row, float& x, float& y, float& facing) const;
+    // Where position n puts a unit of that type row: its world point, its
+    // facing (radians) and the position's first cell.
+    struct StaffPlace
+    {
+        float x = 0.0f;
+        float y = 0.0f;
+        float facing = 0.0f;
+        int32_t cell_x = 0;
+        int32_t cell_y = 0;
+    };
+    bool staff_place_of(int32_t n, int32_t type_row, StaffPlace& place) const;
 
 protected:
     ItemGridBase() = default;

@@ -4,7 +4,6 @@
 #include "floors/Floor.h"
 #include "ilib/File.h"
 #include "items/ItemClasses.h"
-#include "items/ItemDef.h"
 #include "units/Unit.h"
 
 #include <cstring>
@@ -84,13 +83,11 @@ void ItemGridBase::on_firm_opened()
         if (was_hidden) {
             u->unmark_footprint();
         }
-        float x = 0.0f;
-        float y = 0.0f;
-        float facing = 0.0f;
-        if (staff_place_of(staff[i].place, u->type_row, x, y, facing)) {
-            u->set_position(x, y, u->position.z);
-            u->set_direction(facing);
-            u->facing = facing;
+        StaffPlace place;
+        if (staff_place_of(staff[i].place, u->type_row, place)) {
+            u->set_position(place.x, place.y, u->position.z);
+            u->set_direction(place.facing);
+            u->facing = place.facing;
         }
         u->pick_random_grade(0, -1);
         u->stop_sound();
@@ -113,15 +110,13 @@ void ItemGridBase::replace_staff()
         if (was_hidden) {
             u->unmark_footprint();
         }
-        float x = 0.0f;
-        float y = 0.0f;
-        float facing = 0.0f;
-        if (!staff_place_of(staff[i].place, u->type_row, x, y, facing)) {
+        StaffPlace place;
+        if (!staff_place_of(staff[i].place, u->type_row, place)) {
             continue;
         }
-        u->set_position(x, y, u->position.z);
-        u->set_direction(facing);
-        u->facing = facing;
+        u->set_position(place.x, place.y, u->position.z);
+        u->set_direction(place.facing);
+        u->facing = place.facing;
         u->pick_random_grade(0, -1);
         u->stop_sound();
         if (f && was_hidden) {
@@ -129,9 +124,9 @@ void ItemGridBase::replace_staff()
             f->unmark_unit_footprint(*u);
             u->mark_footprint();
         } else if (f) {
-            f->move_unit_footprint(*u, u->cell_x, u->cell_y, 1);
+            f->move_unit_footprint(*u, place.cell_x, place.cell_y, 1);
         }
-        u->set_position(x, y, u->position.z);
+        u->set_position(place.x, place.y, u->position.z);
     }
 }
 
@@ -157,17 +152,27 @@ void ItemGridBase::unload_model()
 
 int32_t ItemGridBase::partner_place()
 {
+    // The first other position in the group of the first member's own.
+    if (staff_count == 0) {
+        return 0;
+    }
+    const int32_t own = staff[0].place;
+    const int32_t g = interaction_group(own);
+    if (g == 0) {
+        return 0;
+    }
+    for (int32_t n = 1; n <= interact_count(); ++n) {
+        if (n != own && interaction_group(n) == g) {
+            return n;
+        }
+    }
     return 0;
 }
 
 int32_t ItemGridBase::free_staff_place(int32_t interact_type) const
 {
-    const ItemDef* d = def();
-    if (!d) {
-        return 0;
-    }
-    for (int32_t n = 1; n <= d->interact_count; ++n) {
-        if (!d->interaction_is_kind(n, interact_type)) {
+    for (int32_t n = 1; n <= interact_count(); ++n) {
+        if (!interaction_has_kind(n, interact_type)) {
             continue;
         }
         bool used = false;
@@ -181,45 +186,148 @@ int32_t ItemGridBase::free_staff_place(int32_t interact_type) const
     return 0;
 }
 
-bool ItemGridBase::staff_place_of(int32_t, int32_t, float&, float&, float&) const
+bool ItemGridBase::staff_place_of(int32_t n, int32_t type_row, StaffPlace& place) const
 {
-    return false;
+    const Floor* f = floor_of();
+    const UnitTypeInfo* t = unit_type_info(type_row);
+    if (!f || !t || n < 1 || n > interact_count()) {
+        return false;
+    }
+    int32_t x1 = 0;
+    int32_t y1 = 0;
+    int32_t x2 = 0;
+    int32_t y2 = 0;
+    interact_rect(n, floor, x1, y1, x2, y2);
+    f->grid_to_world_xz(static_cast<float>(x1) + t->cells_x / 2.0f,
+                        static_cast<float>(y1) + t->cells_y / 2.0f, place.x, place.y);
+    place.facing = static_cast<float>(interact_direction(n)) * 0.017453292f;
+    place.cell_x = x1;
+    place.cell_y = y1;
+    return true;
 }
 
-int32_t ItemGridBase::hire_staff_at(int32_t, int32_t)
+int32_t ItemGridBase::hire_staff_at(int32_t n, int32_t unit_class)
 {
-    return 0;
+    if (staff_count >= max_staff) {
+        return 0;
+    }
+    Floor* f = floor_of();
+    Firm* owner = f ? firm_array.get_as<Firm>(f->firm) : nullptr;
+    if (!owner) {
+        return 0;
+    }
+    const int32_t row = random_unit_row_of_class(unit_class);
+    StaffPlace place;
+    if (row == 0 || !staff_place_of(n, row, place)) {
+        return 0;
+    }
+    const int32_t number_hired = owner->hire_staff(row);
+    Unit* u = unit_by_number(number_hired);
+    if (!u) {
+        return 0;
+    }
+    u->set_floor(f);
+    u->set_position(place.x, place.y, f->height);
+    u->set_direction(place.facing);
+    u->facing = place.facing;
+    u->set_floor_index(f->number);
+    u->pick_random_grade(0, -1);
+    staff[staff_count++] = {number_hired, n};
+    if (!owner->is_open()) {
+        on_firm_closed();
+    }
+    return number_hired;
 }
 
-void ItemGridBase::dismiss_all_staff()
+namespace {
+
+// The firm of the item's floor takes the unit's staff record back.
+void dismiss_through(const Floor& f, int32_t unit)
 {
-    if (Floor* f = floor_of()) {
-        Firm* firm = firm_array.get_as<Firm>(f->firm);
-        for (int32_t i = 0; i < staff_count; ++i) {
-            const Unit* u = unit_by_number(staff[i].unit);
-            if (firm && u) {
-                firm->dismiss_staff(u->staff_key);
-            }
-        }
-        for (StaffEntry& e : staff) {
-            e = {};
-        }
-        staff_count = 0;
-        staff_word = 0;
+    Firm* owner = firm_array.get_as<Firm>(f.firm);
+    const Unit* u = unit_by_number(unit);
+    if (owner && u) {
+        owner->dismiss_staff(u->staff_key);
     }
 }
 
-void ItemGridBase::dismiss_last_staff() {}
+} // namespace
 
-void ItemGridBase::dismiss_staff_unit(int32_t) {}
-
-bool ItemGridBase::staff_may_leave(int32_t, bool) const
+void ItemGridBase::dismiss_all_staff()
 {
+    const Floor* f = floor_of();
+    if (!f) {
+        return;
+    }
+    for (int32_t i = 0; i < staff_count; ++i) {
+        dismiss_through(*f, staff[i].unit);
+    }
+    for (StaffEntry& e : staff) {
+        e = {};
+    }
+    staff_count = 0;
+    staff_word = 0;
+}
+
+void ItemGridBase::dismiss_last_staff()
+{
+    const Floor* f = floor_of();
+    if (!f || staff_count == 0) {
+        return;
+    }
+    dismiss_through(*f, staff[staff_count - 1].unit);
+    staff[--staff_count] = {};
+}
+
+void ItemGridBase::dismiss_staff_unit(int32_t unit)
+{
+    const Floor* f = floor_of();
+    if (!f) {
+        return;
+    }
+    for (int32_t i = 0; i < staff_count; ++i) {
+        if (staff[i].unit != unit) {
+            continue;
+        }
+        dismiss_through(*f, unit);
+        for (int32_t j = i + 1; j < staff_count; ++j) {
+            staff[j - 1] = staff[j];
+        }
+        staff[--staff_count] = {};
+        return;
+    }
+}
+
+bool ItemGridBase::staff_may_leave(int32_t unit, bool allow_last) const
+{
+    if (staff_count <= 1 && !allow_last) {
+        return false;
+    }
+    if (staff_count == 0) {
+        return false;
+    }
+    const int32_t wanted = unit ? unit : staff[staff_count - 1].unit;
+    for (int32_t i = 0; i < staff_count; ++i) {
+        if (staff[i].unit == wanted) {
+            Unit* u = unit_by_number(wanted);
+            return u && u->is_idle_slot();
+        }
+    }
     return false;
 }
 
-int32_t ItemGridBase::free_staff_for(int32_t) const
+int32_t ItemGridBase::free_staff_for(int32_t n) const
 {
+    const int32_t g = interaction_group(n);
+    if (g == 0) {
+        return 0;
+    }
+    for (int32_t i = 0; i < staff_count; ++i) {
+        const Unit* u = unit_by_number(staff[i].unit);
+        if (u && interaction_group(staff[i].place) == g && !unit_by_number(u->serving)) {
+            return staff[i].unit;
+        }
+    }
     return 0;
 }
 

@@ -1,7 +1,10 @@
 #include "items/ItemTables.h"
 
+#include "items/ItemGrid.h"
+#include "rooms/Room.h"
 #include "rooms/RoomTables.h"
 #include "tables/DyeTables.h"
+#include "tables/InteractionScriptRes.h"
 #include "tables/SaveBlock.h"
 #include "tables/TextureRes.h"
 #include "tables/TmChangeRes.h"
@@ -10,6 +13,7 @@
 #include "ilib/Misc.h"
 #include "ilib/Transl.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <vector>
@@ -498,4 +502,209 @@ const ItemPickable* ItemDef::group(int32_t i) const
 {
     const ItemDefParts& p = parts();
     return p.groups && i >= 0 && i < group_count ? &p.groups[i] : nullptr;
+}
+
+// ---- links and statistics
+
+void ItemRes::mark_class_summary(ItemClassRow& c, uint8_t style, uint8_t need_unlock,
+                                 uint8_t extra_guest_room)
+{
+    uint8_t a = c.summary_a | ItemClassRow::a_has_definition;
+    if (style == ItemDef::style_none)
+        a |= ItemClassRow::a_style_none;
+    else if (style == ItemDef::style_modern)
+        a |= ItemClassRow::a_style_modern;
+    else if (style == ItemDef::style_classic)
+        a |= ItemClassRow::a_style_classic;
+    a |= need_unlock ? ItemClassRow::a_needs_unlock : ItemClassRow::a_no_unlock;
+    if (extra_guest_room)
+        a |= ItemClassRow::a_extra_guest_room;
+    else
+        c.summary_b |= ItemClassRow::b_not_extra_guest_room;
+    c.summary_a = a;
+}
+
+void ItemRes::mark_type_summary(ItemTypeRow& t, ItemClassRow* c, uint8_t style, uint8_t need_unlock,
+                                uint8_t extra_guest_room)
+{
+    uint8_t s = t.summary | ItemTypeRow::has_definition;
+    if (c && !(t.flags & ItemTypeRow::flag1))
+        c->summary_a |= ItemClassRow::a_type_flag1_clear;
+    if (style == ItemDef::style_none)
+        s |= ItemTypeRow::style_none;
+    else if (style == ItemDef::style_modern)
+        s |= ItemTypeRow::style_modern;
+    else if (style == ItemDef::style_classic)
+        s |= ItemTypeRow::style_classic;
+    s |= need_unlock ? ItemTypeRow::needs_unlock : ItemTypeRow::no_unlock;
+    s |= extra_guest_room ? ItemTypeRow::extra_guest_room : ItemTypeRow::not_extra_guest_room;
+    t.summary = s;
+}
+
+namespace {
+
+bool is_none(const char* code)
+{
+    return code && Misc::compare_nocase(code, "None") == 0;
+}
+
+int32_t find_in(const ObjectRes* table, const char* code)
+{
+    return table && code && *code ? table->find(code) : 0;
+}
+
+} // namespace
+
+void ItemRes::link_row2(ItemDef& r)
+{
+    const ItemDefParts& p = parts(r.head.number);
+    const int16_t class_id = static_cast<int16_t>(find_in(item_class, p.class_code));
+    r.class_id = class_id;
+    if (!class_id) {
+        error_handler.error_box("Cannot find item class_id, invalid class code: %s",
+                                p.class_code ? p.class_code : "");
+        return;
+    }
+    ItemClassRow& c = *item_class->row(class_id);
+    mark_class_summary(c, r.style, r.need_unlock, r.extra_guest_room);
+    // Whole money units a month: the quotient is truncated.
+    r.maintenance = static_cast<int32_t>(int64_t(r.cost) * int64_t(c.maintenance) / 100);
+
+    const int16_t type_id = static_cast<int16_t>(find_in(item_type, p.type_code));
+    r.type_id = type_id;
+    if (!type_id) {
+        error_handler.error_box("Cannot find item type_id, invalid type code: %s",
+                                p.type_code ? p.type_code : "");
+        return;
+    }
+    ItemTypeRow& t = *item_type->row(type_id);
+    mark_type_summary(t, &c, r.style, r.need_unlock, r.extra_guest_room);
+    t.definition_count = t.definition_count + 1;
+    t.cost_sum = t.cost_sum + static_cast<float>(r.cost);
+
+    r.grid_row = item_grid_res.find(r.head.name);
+    for (int32_t i = 0; p.interacts && i < r.interact_count; ++i) {
+        const size_t k = static_cast<size_t>(i);
+        ItemInteract& a = p.interacts[i];
+        a.type = k < p.interact_type_codes.size()
+                     ? find_in(item_interact_type, p.interact_type_codes[k])
+                     : 0;
+        a.script = k < p.interact_script_codes.size()
+                       ? find_in(&interaction_script_res, p.interact_script_codes[k])
+                       : 0;
+    }
+    for (int32_t i = 0; p.pickables && i < r.pickable_count; ++i) {
+        const size_t k = static_cast<size_t>(i);
+        const char* code = k < p.pickable_codes.size() ? p.pickable_codes[k] : nullptr;
+        p.pickables[i].number = is_none(code) ? 0 : find_in(this, code);
+    }
+    for (int32_t i = 0; p.groups && i < r.group_count; ++i) {
+        const size_t k = static_cast<size_t>(i);
+        const char* code = k < p.group_codes.size() ? p.group_codes[k] : nullptr;
+        p.groups[i].number = is_none(code) ? 0 : find_in(&item_pick_grp_res, code);
+    }
+    if (p.texture_change_code)
+        r.texture_change = find_in(&tm_change_res, p.texture_change_code);
+    if (!p.light_time_code)
+        r.light_time_number = -1;
+    else if (is_none(p.light_time_code))
+        r.light_time_number = 0;
+    else
+        r.light_time_number = find_in(&light_time_res, p.light_time_code);
+}
+
+ItemDef* ItemRes::add_user_type(Filetxt& text, int32_t pack)
+{
+    // The link step looks codes up in this table while the new record is
+    // counted but not yet indexed: the name index would be searched past
+    // the records it holds. Without it the look-ups read every record; the
+    // append builds it anew.
+    free_indexes();
+    ItemDef* r = reinterpret_cast<ItemDef*>(append_parsed(text, 1, 1));
+    r->user_pack = pack;
+    return r;
+}
+
+int32_t ItemRes::quality_for(int32_t cost, float average)
+{
+    if (average == 0.0f)
+        return 20;
+    const float q = (static_cast<float>(cost) - average) * 70.0f / average + 50.0f;
+    // Truncated toward zero and kept within 20..100; the clamp first keeps
+    // the conversion defined for any cost.
+    return static_cast<int32_t>(std::clamp(q, 20.0f, 100.0f));
+}
+
+void ItemRes::compute_averages()
+{
+    if (!item_type)
+        return;
+    for (int32_t n = item_type->count; n >= 1; --n) {
+        ItemTypeRow& t = *item_type->row(n);
+        if (t.definition_count != 0)
+            t.average_cost = t.cost_sum / static_cast<float>(t.definition_count);
+    }
+}
+
+namespace {
+
+template <class Row> void widen_quality_range(Row& row, int32_t q)
+{
+    if (row.lowest_quality == 0 || row.lowest_quality > q)
+        row.lowest_quality = q;
+    if (row.highest_quality < q)
+        row.highest_quality = q;
+}
+
+} // namespace
+
+void ItemRes::compute_quality()
+{
+    for (int32_t n = count; n >= 1; --n) {
+        ItemDef& d = *row(n);
+        ItemTypeRow* t = item_type ? item_type->row(d.type_id) : nullptr;
+        ItemClassRow* c = item_class ? item_class->row(d.class_id) : nullptr;
+        // A definition whose type did not link has no average to rate against.
+        if (!t)
+            continue;
+        const int32_t q = quality_for(d.cost, t->average_cost);
+        d.quality = q;
+        if (c)
+            widen_quality_range(*c, q);
+        widen_quality_range(*t, q);
+    }
+}
+
+void ItemRes::count_room_kinds()
+{
+    for (int32_t& k : room_kind_counts)
+        k = 0;
+    if (!item_type)
+        return;
+    for (int32_t n = item_type->count; n >= 1; --n) {
+        const ItemTypeRow& t = *item_type->row(n);
+        if (t.definition_count == 0)
+            continue;
+        bool marks[room_kinds] = {};
+        auto mark_kind = [&marks](int32_t k) {
+            if (k == ItemTypeRow::room_any) {
+                for (bool& m : marks)
+                    m = true;
+            } else if (k >= 1 && k <= room_kinds) {
+                marks[k - 1] = true;
+            }
+        };
+        for (int i = 0; i < ItemTypeRow::room_kinds; ++i) {
+            const int16_t r = t.rooms[i];
+            if (r > room_kinds) {
+                for (int8_t base : Room::base_kinds_of_type(r))
+                    mark_kind(base);
+            } else {
+                mark_kind(r);
+            }
+        }
+        for (int k = 0; k < room_kinds; ++k)
+            if (marks[k])
+                ++room_kind_counts[k];
+    }
 }

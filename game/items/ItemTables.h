@@ -32,6 +32,19 @@ static_assert(sizeof(ItemInteractTypeRow) == 36, "itemityp records are 36 bytes"
 
 struct ItemClassRow
 {
+    // Summary flags of the definitions and sets of the class.
+    enum : uint8_t
+    {
+        a_has_definition = 0x01,
+        a_type_flag1_clear = 0x02, // one of its types lacks type flag bit 1
+        a_style_none = 0x04,
+        a_style_modern = 0x08,
+        a_style_classic = 0x10,
+        a_needs_unlock = 0x20,
+        a_no_unlock = 0x40,
+        a_extra_guest_room = 0x80,
+        b_not_extra_guest_room = 0x01,
+    };
     RecordHeader head;       // 0: name = the class code
     char display_name[33];   // 35
     char display_lower[33];  // 68
@@ -52,6 +65,20 @@ struct ItemTypeRow
     static constexpr int16_t room_floor = -2;
     static constexpr int16_t room_ground = -3;
     static constexpr int16_t room_exterior = -4;
+
+    // Summary flags of the definitions and sets of the type.
+    enum : uint8_t
+    {
+        has_definition = 0x01,
+        style_none = 0x02,
+        style_modern = 0x04,
+        style_classic = 0x08,
+        needs_unlock = 0x10,
+        no_unlock = 0x20,
+        extra_guest_room = 0x40,
+        not_extra_guest_room = 0x80,
+    };
+    static constexpr uint8_t flag1 = 0x02; // of `flags`: column 77
 
     RecordHeader head;             // 0: name = the type's name
     uint32_t class_code_slot;      // 35: slot, 0
@@ -187,7 +214,10 @@ public:
     void load_source() override;
     void free_records() override;
     void parse_row(Filetxt& text, ItemDef& r) override;
-    void link_row2(ItemDef&) override {}
+    // Turns the definition's codes into record numbers and adds it to its
+    // class's and type's statistics. An unknown class or type code is shown
+    // and ends the step there; other unknown codes give 0.
+    void link_row2(ItemDef& r) override;
     bool io_row(File& file, ItemDef& r, bool writing) override;
     void release_row(ItemDef& r) override;
 
@@ -195,6 +225,25 @@ public:
     const ItemDefParts& parts(int32_t n) const;
     // Writable parts of record n (1..count), made on first use.
     ItemDefParts& parts_for(int32_t n);
+
+    // Definition statistics.
+    // Marks the summary flags of class c (and of type t and, by t's flag
+    // bit 1, class c again) for a definition or set of that style and flags.
+    static void mark_class_summary(ItemClassRow& c, uint8_t style, uint8_t need_unlock,
+                                   uint8_t extra_guest_room);
+    static void mark_type_summary(ItemTypeRow& t, ItemClassRow* c, uint8_t style,
+                                  uint8_t need_unlock, uint8_t extra_guest_room);
+    // A definition text of user data pack `pack`, parsed, linked and indexed;
+    // the new record.
+    ItemDef* add_user_type(Filetxt& text, int32_t pack);
+    // After the tables and the user data packs, in this order: every used
+    // type's average cost; every definition's quality with its class's and
+    // type's quality ranges; the number of used types per room kind 1..14.
+    void compute_averages();
+    void compute_quality();
+    void count_room_kinds();
+    // The quality a cost gets against its type's average cost.
+    static int32_t quality_for(int32_t cost, float average);
 
     // The build path from loose files: every "*.pro" text below the folder,
     // and every "*_pro.res" archive below it, one record per text.

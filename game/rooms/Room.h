@@ -65,6 +65,12 @@ public:
     // (istaff)
 
     // (ilink)
+    // The base room kinds of room type record t: the room kinds that may
+    // hold that kind as a room area, -1 standing for every kind; none for a
+    // record the table does not hold.
+    static const std::vector<int8_t>& base_kinds_of_type(int32_t room_type);
+    // The lists by record number, until the room table's rows are read.
+    static std::vector<std::vector<int8_t>> type_base_kinds;
 };
 
 // The global room list, 1-based.
