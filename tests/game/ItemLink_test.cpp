@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -389,12 +390,23 @@ TEST_F(ItemStatisticsTest, QualityRatesTheCostAgainstItsTypesAverage)
     add_type(4, 400.0f);
     add_type(2, 0.0f); // free definitions only
     add_type(0, 0.0f); // no definition: no average
+    add_type(1, 1.0f);
     const struct
     {
         int32_t type, cost, quality;
     } cases[] = {
-        {1, 150, 85}, {1, 0, 20},  {1, 400, 100}, {1, 100, 50}, {1, 101, 50},
-        {1, 70, 29},  {1, 71, 29}, {2, 0, 20},    {2, 99, 20},
+        {1, 150, 85},
+        {1, 0, 20},
+        {1, 400, 100},
+        {1, 100, 50},
+        {1, 101, 50},
+        {1, 70, 29},
+        {1, 71, 29},
+        {2, 0, 20},
+        {2, 99, 20},
+        // Costs come from the texts: the extremes stay within the range.
+        {4, INT32_MAX, 100},
+        {4, INT32_MIN, 20},
     };
     for (const auto& c : cases)
         add_def(c.type, c.cost);
