@@ -13,7 +13,6 @@
 #include "ilib/Filetxt.h"
 #include "ilib/Misc.h"
 
-#include <cstdio>
 #include <cstring>
 
 ItemSetArray item_set_array;
