@@ -37,3 +37,48 @@ void WorldSector::remove_object(Item* item)
     link = {};
     item->sector_list = 0;
 }
+
+// Stand-in bodies of the world's calls.
+
+#include "en3d/SceneSector.h"
+#include "ilib/File.h"
+
+#include <cstdio>
+
+void WorldSector::init(const char* n, const Box3& b, int32_t ox, int32_t oy)
+{
+    std::snprintf(name, sizeof name, "%s", n);
+    box = b;
+    origin_x = ox;
+    origin_y = oy;
+}
+
+WorldSector* WorldSector::activate(const Box3*, int)
+{
+    if (load_state == inactive)
+        load_state = active_state;
+    return this;
+}
+
+void WorldSector::deactivate()
+{
+    load_state = inactive;
+}
+
+int WorldSector::save(File&) const
+{
+    return 1;
+}
+
+int WorldSector::load(File&)
+{
+    return 1;
+}
+
+SceneSector* WorldSector::scene_sector_holding(const D3DVECTOR& p) const
+{
+    for (SceneSector* s : scene_sectors)
+        if (box_contains(s->pick_box, p))
+            return s;
+    return nullptr;
+}

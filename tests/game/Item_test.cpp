@@ -128,29 +128,31 @@ protected:
 
 // ---- world sectors
 
+// A world sector over x1..x2, y 0..100 with one scene sector over all of it.
+void place_sector(WorldSector& s, float x1, float x2, uint8_t on, SceneSector& scene)
+{
+    s.box = {{x1, 0.0f, -5000.0f}, {x2, 100.0f, 10000.0f}};
+    s.x1 = x1, s.x2 = x2, s.y1 = 0.0f, s.y2 = 100.0f;
+    s.active = on;
+    s.scene = &scene;
+    scene.pick_box = s.box;
+    s.scene_sectors = {&scene};
+}
+
 class ItemSectorTest : public ItemTest
 {
 protected:
     World world;
     SceneSector scene_a;
     SceneSector scene_b;
-    WorldSector active;
-    WorldSector inactive;
+    WorldSector& active = *world.get_sector(world.add_sectors(2));
+    WorldSector& inactive = *world.get_sector(2);
 
     void SetUp() override
     {
         ItemTest::SetUp();
-        active = make(0.0f, 100.0f, 1, &scene_a);
-        inactive = make(100.0f, 200.0f, 0, &scene_b);
-        world.sectors = {&active, &inactive};
-    }
-    static WorldSector make(float x1, float x2, uint8_t on, SceneSector* scene)
-    {
-        WorldSector s;
-        s.x1 = x1, s.x2 = x2, s.y1 = 0.0f, s.y2 = 100.0f;
-        s.active = on;
-        s.scene = scene;
-        return s;
+        place_sector(active, 0.0f, 100.0f, 1, scene_a);
+        place_sector(inactive, 100.0f, 200.0f, 0, scene_b);
     }
 };
 
@@ -312,19 +314,14 @@ protected:
     World world;
     SceneSector scene_a;
     SceneSector scene_b;
-    WorldSector active;
-    WorldSector inactive;
+    WorldSector& active = *world.get_sector(world.add_sectors(2));
+    WorldSector& inactive = *world.get_sector(2);
 
     void SetUp() override
     {
         ItemModelTest::SetUp();
-        active.x2 = inactive.x1 = 100.0f;
-        inactive.x2 = 200.0f;
-        active.y2 = inactive.y2 = 100.0f;
-        active.active = 1;
-        active.scene = &scene_a;
-        inactive.scene = &scene_b;
-        world.sectors = {&active, &inactive};
+        place_sector(active, 0.0f, 100.0f, 1, scene_a);
+        place_sector(inactive, 100.0f, 200.0f, 0, scene_b);
     }
     void TearDown() override
     {
