@@ -312,10 +312,9 @@ int read_points(Filemem& file, const GroundSite& site, SectorGround& ground, Gri
 
     const int16_t scene_n = int16_t(std::min<size_t>(head.scenes.size(), 32767));
     const int16_t texture_n = int16_t(std::min<size_t>(head.textures.size(), 32767));
-    auto in_table = [](int16_t& number, int16_t count) {
-        if (number < 0 || number > count) {
-            number = 0;
-        }
+    // The records are packed: fields go by value, never by reference.
+    auto in_table = [](int16_t number, int16_t count) {
+        return number < 0 || number > count ? int16_t(0) : number;
     };
     const int rows = head.rows;
     const int columns = head.columns;
@@ -323,10 +322,10 @@ int read_points(Filemem& file, const GroundSite& site, SectorGround& ground, Gri
     for (int r = 0; r <= rows; ++r) {
         for (int c = 0; c <= columns; ++c) {
             Cell& cell = read[size_t(r) * size_t(columns + 1) + size_t(c)];
-            in_table(cell.scene, scene_n);
+            cell.scene = in_table(cell.scene, scene_n);
             if constexpr (std::is_same_v<Cell, GridCell>) {
-                in_table(cell.texture1, texture_n);
-                in_table(cell.texture2, texture_n);
+                cell.texture1 = in_table(cell.texture1, texture_n);
+                cell.texture2 = in_table(cell.texture2, texture_n);
                 std::memset(cell.texture1_name, 0, sizeof cell.texture1_name);
                 std::memset(cell.texture2_name, 0, sizeof cell.texture2_name);
                 if (cell.texture1) {
@@ -338,8 +337,8 @@ int read_points(Filemem& file, const GroundSite& site, SectorGround& ground, Gri
                                 sizeof cell.texture2_name);
                 }
             } else {
-                for (int16_t& t : cell.textures) {
-                    in_table(t, texture_n);
+                for (int i = 0; i < 4; ++i) {
+                    cell.textures[i] = in_table(cell.textures[i], texture_n);
                 }
                 clean_layers(cell);
             }
@@ -455,8 +454,7 @@ int SectorGround::read_grid_header(Filemem& file)
     return 1;
 }
 
-int SectorGround::load_ground(ResArchive& archive, const char* archive_path,
-                              const GroundSite& site)
+int SectorGround::load_ground(ResArchive& archive, const char* archive_path, const GroundSite& site)
 {
     const std::string base = upper(site.sector_name);
     int32_t member = archive.find((base + ".GR2").c_str());
@@ -510,10 +508,10 @@ const char* SectorGround::ground_texture_at(const GroundSite& site, float x, flo
     if (texture_index.empty() || site.cell_size <= 0) {
         return "";
     }
-    const int r = std::clamp(int((x - float(site.origin_x)) / float(site.cell_size)), 0,
-                             int(index_rows));
-    const int c = std::clamp(int((y - float(site.origin_y)) / float(site.cell_size)), 0,
-                             int(index_columns));
+    const int r =
+        std::clamp(int((x - float(site.origin_x)) / float(site.cell_size)), 0, int(index_rows));
+    const int c =
+        std::clamp(int((y - float(site.origin_y)) / float(site.cell_size)), 0, int(index_columns));
     const int16_t i = texture_index[size_t(r) * size_t(index_columns + 1) + size_t(c)];
     if (i < 0 || size_t(i) >= textures.size()) {
         return "";

@@ -285,9 +285,9 @@ Plane* merge_terrain_plane(Plane* target, const Plane& source, const GroundSite&
     return target;
 }
 
-void build_grid_plane(Plane& source, Texture* lightmap, const std::vector<const GridPatch*>& patches,
-                      const GridLoad& load, const SectorGround& ground, const GroundSite& site,
-                      float lightmap_span)
+void build_grid_plane(Plane& source, Texture* lightmap,
+                      const std::vector<const GridPatch*>& patches, const GridLoad& load,
+                      const SectorGround& ground, const GroundSite& site, float lightmap_span)
 {
     if (patches.empty()) {
         source.clear();

@@ -89,9 +89,9 @@ Plane* merge_terrain_plane(Plane* target, const Plane& source, const GroundSite&
 
 // The source plane of one scene sector's patches of a ".gri": a lattice
 // over the patches' rows and columns, one material and two triangles a patch.
-void build_grid_plane(Plane& source, Texture* lightmap, const std::vector<const GridPatch*>& patches,
-                      const GridLoad& load, const SectorGround& ground, const GroundSite& site,
-                      float lightmap_span);
+void build_grid_plane(Plane& source, Texture* lightmap,
+                      const std::vector<const GridPatch*>& patches, const GridLoad& load,
+                      const SectorGround& ground, const GroundSite& site, float lightmap_span);
 
 // The whole build for either grid kind; writes the plane cache at
 // cache_path (none: no cache). Returns the number of planes registered.
