@@ -70,6 +70,7 @@ protected:
     {
         Texture* t = texture_mgr.create_basic();
         t->set_name(name);
+        t->kind = Texture::kind_plain; // as a loaded one has
         textures.push_back(t);
         return t;
     }
