@@ -5,7 +5,7 @@ void World::find_sector_at(WorldSector*& sector, SceneSector*& scene, const D3DV
     for (WorldSector* s : sectors) {
         if (s->covers(p.x, p.y)) {
             sector = s;
-            scene = s->scene;
+            scene = s->scene_sector_holding(p);
             return;
         }
     }
