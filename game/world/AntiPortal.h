@@ -7,6 +7,9 @@
 
 #include <cstdint>
 
+class WorldSector;
+struct SceneOccluder;
+
 struct AntiPortal
 {
     D3DVECTOR corners[4] = {}; // perimeter order
@@ -22,3 +25,8 @@ struct AntiPortal
     // point on an edge is inside.
     bool blocks_segment(const D3DVECTOR& start, const D3DVECTOR& end) const;
 };
+
+// The scene's occluder records of a sector's anti-portals name their sector
+// and the kind.
+void set_occluder_owner(SceneOccluder& occluder, const WorldSector* sector);
+const WorldSector* occluder_owner(const SceneOccluder& occluder);

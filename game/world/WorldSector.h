@@ -10,6 +10,7 @@
 #include "d3d9/D3D9Types.h"
 #include "en3d/Math3D.h"
 #include "world/AntiPortal.h"
+#include "world/SectorGrid.h"
 
 #include <array>
 #include <cstdint>
@@ -26,11 +27,11 @@ class Place;
 class Plane;
 class Reslx;
 class RoadIntersectList;
+class Scene;
 class SceneSector;
 class Unit;
 class World;
 struct ModelSlot;
-struct SectorGround;
 struct SectorTreeNode;
 // The token script's parsed records (SectorScript.h).
 struct SceneSectorRecord;
@@ -55,13 +56,6 @@ template <class T> struct WorldList
     T* tail = nullptr;
 };
 
-// The ground's own record (grids, texture tables, texture index grid,
-// terrain planes); made and freed by the ground code.
-struct SectorGroundDelete
-{
-    void operator()(SectorGround* ground) const;
-};
-
 class WorldSector
 {
 public:
@@ -73,6 +67,7 @@ public:
     static constexpr int32_t animated_vertex_limit = 9830;
     static constexpr int32_t animated_index_limit = 13107;
     static constexpr uint32_t stream_budget_ms = 5;
+    static constexpr int32_t occluder_kind = 1; // the scene's records of anti-portals
 
     enum LoadState : uint8_t
     {
@@ -211,12 +206,10 @@ public:
     // classes are applied only when that count equals the graph's.
     int load(File& file);
 
-    // ---- the ground's entry points (the ground code defines them): read
-    // the plane cache or build the terrain from the open archive's grid;
-    // then drop what only the build needed; at release free the rest.
-    void load_ground(Reslx& archive);
-    void free_ground_build_data();
-    void free_ground();
+    // The scene of the sector's world; none while the world has none.
+    Scene* world_scene() const;
+    // What the ground code needs of the sector, after the scene-sector pass.
+    GroundSite ground_site() const;
 
     // The sector archive's path, "MAP\<world>\<world>_<sector>.res".
     std::string archive_path() const;
@@ -239,7 +232,7 @@ public:
     std::vector<int32_t> road_items;
     std::vector<SceneSector*> scene_sectors; // in the world's scene, which owns them
     std::vector<std::array<char, name_size + 1>> scene_sector_names;
-    std::unique_ptr<SectorGround, SectorGroundDelete> ground;
+    SectorGround ground;
     std::vector<AntiPortal> anti_portals;
     WorldList<Unit> units;
     WorldList<Item> objects[2]; // the saveable list, the scenery list

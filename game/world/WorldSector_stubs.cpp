@@ -17,31 +17,6 @@ int WorldSector::read_water_lines(Filetxt&, int)
 {
     return 1;
 }
-int WorldSector::read_portals(Filetxt&)
-{
-    return 1;
-}
-int WorldSector::read_anti_portal(Filetxt&)
-{
-    return 1;
-}
-int WorldSector::read_anti_portal_local(Filetxt&)
-{
-    return 1;
-}
-int WorldSector::add_anti_portal()
-{
-    anti_portals.emplace_back();
-    return anti_portal_count() - 1;
-}
-AntiPortal* WorldSector::anti_portal(int n)
-{
-    return n >= 0 && n < anti_portal_count() ? &anti_portals[static_cast<size_t>(n)] : nullptr;
-}
-bool WorldSector::segment_blocked(const D3DVECTOR&, const D3DVECTOR&, int32_t) const
-{
-    return false;
-}
 void WorldSector::create_scene_sector(const SceneSectorRecord&) {}
 void WorldSector::create_light(const LightRecord&) {}
 int32_t WorldSector::create_object(const ObjectRecord&)
