@@ -5,18 +5,6 @@
 #include "enpath/PathNodesp.h"
 #include "grounds/Place.h"
 
-int WorldSector::read_places(Filetxt&)
-{
-    return 1;
-}
-int WorldSector::read_place_record(Filetxt&)
-{
-    return 1;
-}
-int WorldSector::read_water_lines(Filetxt&, int)
-{
-    return 1;
-}
 void WorldSector::create_scene_sector(const SceneSectorRecord&) {}
 void WorldSector::create_light(const LightRecord&) {}
 int32_t WorldSector::create_object(const ObjectRecord&)
