@@ -52,13 +52,10 @@ void Place::set_position(float x, float y, float z, const Box3& b)
     if (!world) {
         return;
     }
-    const float cx = (b.min.x + b.max.x) * 0.5f;
-    const float cy = (b.min.y + b.max.y) * 0.5f;
-    for (WorldSector* s : world->sectors) {
-        if (s->covers(cx, cy)) {
-            s->add_place(this);
-            return;
-        }
+    int32_t n = 0;
+    WorldSector** found = world->sectors_at(b, n);
+    if (n > 0) {
+        found[0]->add_place(this);
     }
 }
 

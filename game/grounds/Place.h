@@ -39,7 +39,7 @@ public:
     // Out of its sector's list; the world is its container.
     void attach(World* w);
     // Stores the position and the box; joins the first sector of its world
-    // whose box holds the box's centre.
+    // whose box overlaps the box.
     void set_position(float x, float y, float z, const Box3& b);
 };
 

@@ -128,14 +128,13 @@ protected:
 
 // ---- world sectors
 
-// A sector over x1 <= x < x2, 0 <= y < 100 with one scene sector over the
-// same ground.
-void place_sector(WorldSector& sector, SceneSector& scene, float x1, float x2, bool on)
+// A world sector over x1..x2, y 0..100 with one scene sector over all of it.
+void place_sector(WorldSector& s, float x1, float x2, uint8_t on, SceneSector& scene)
 {
-    sector.box = {{x1, 0.0f, -5000.0f}, {x2, 100.0f, 10000.0f}};
-    sector.load_state = on ? WorldSector::active : WorldSector::inactive;
-    scene.pick_box = sector.box;
-    sector.scene_sectors = {&scene};
+    s.box = {{x1, 0.0f, -5000.0f}, {x2, 100.0f, 10000.0f}};
+    s.load_state = on ? WorldSector::active : WorldSector::inactive;
+    scene.pick_box = s.box;
+    s.scene_sectors = {&scene};
 }
 
 class ItemSectorTest : public ItemTest
@@ -144,15 +143,14 @@ protected:
     World world;
     SceneSector scene_a;
     SceneSector scene_b;
-    WorldSector active;
-    WorldSector inactive;
+    WorldSector& active = *world.get_sector(world.add_sectors(2));
+    WorldSector& inactive = *world.get_sector(2);
 
     void SetUp() override
     {
         ItemTest::SetUp();
-        place_sector(active, scene_a, 0.0f, 100.0f, true);
-        place_sector(inactive, scene_b, 100.0f, 200.0f, false);
-        world.sectors = {&active, &inactive};
+        place_sector(active, 0.0f, 100.0f, 1, scene_a);
+        place_sector(inactive, 100.0f, 200.0f, 0, scene_b);
     }
 };
 
@@ -314,15 +312,14 @@ protected:
     World world;
     SceneSector scene_a;
     SceneSector scene_b;
-    WorldSector active;
-    WorldSector inactive;
+    WorldSector& active = *world.get_sector(world.add_sectors(2));
+    WorldSector& inactive = *world.get_sector(2);
 
     void SetUp() override
     {
         ItemModelTest::SetUp();
-        place_sector(active, scene_a, 0.0f, 100.0f, true);
-        place_sector(inactive, scene_b, 100.0f, 200.0f, false);
-        world.sectors = {&active, &inactive};
+        place_sector(active, 0.0f, 100.0f, 1, scene_a);
+        place_sector(inactive, 100.0f, 200.0f, 0, scene_b);
     }
     void TearDown() override
     {
