@@ -294,12 +294,17 @@ int WorldSector::load_content()
     }
     SectorScriptMaker maker(*this);
     const SectorScript reader{origin_x, origin_y};
-    const SectorScriptHeader header = reader.read_scene_sectors(script, maker);
+    // The scene sectors widen by the block size of this script's header,
+    // which the pass only hands back at its end: read the header first.
+    SectorScriptHandler header_only;
+    const SectorScriptHeader header = reader.read_scene_sectors(script, header_only);
     grid_rows = static_cast<int16_t>(header.rows);
     grid_columns = static_cast<int16_t>(header.columns);
     if (header.block_size) {
         world->block_size = static_cast<uint16_t>(header.block_size);
     }
+    script.rewind();
+    reader.read_scene_sectors(script, maker);
     game_sys.refresh();
     ground.load_ground(archive.res, archive.path.c_str(), ground_site());
     script.rewind();
@@ -331,10 +336,7 @@ void WorldSector::load_mesh(WorldArchive& archive)
     mesh_2 = mesh.get();
     Filemem in;
     in.attach_memory(data, size, 0, 0);
-    if (!mesh->load(in)) {
-        error_handler.error_box("%s: member %s unreadable", archive.path.c_str(),
-                                WorldArchive::member_name(name, ".pfd").c_str());
-    }
+    mesh->load(in); // a damaged mesh is reported and left empty, still placed
     const float b[6] = {box.min.x, box.min.y, box.min.z, box.max.x, box.max.y, box.max.z};
     mesh_registered =
         static_cast<uint8_t>(navmesh_slots::add(mesh.get(), mesh_2, origin_x, origin_y, b));
@@ -466,6 +468,13 @@ void WorldSector::release()
     deactivate();
     unload_content();
     remove_all_units();
+    // Nothing that outlives the sector may point at it.
+    while (Item* i = objects[0].head) {
+        remove_object(i);
+    }
+    while (Place* p = places.head) {
+        remove_place(p);
+    }
     roads.reset();
     if (intersections) {
         intersections->free();
