@@ -291,8 +291,8 @@ protected:
         saved_def = tables.add_def("CHAIR", 1, 1).head.number;
         scenery_def = tables.add_def("ROCK", 56, 190).head.number;
         const std::string portal =
-            lines({"Anti-Portal 1", "x", "((0, 0, 0),", "(10, 0, 0),", "(0, 0, 10),",
-                   "(10, 0, 10)),", "a", "b", "c", "d", "e", "f"});
+            lines({"Anti-Portal 1", "((0, 0, 0),", "(10, 0, 0),", "(0, 0, 10),", "(10, 0, 10)),",
+                   "a", "b", "c", "d", "e", "f"});
         const std::string stg =
             script_header(64, 32, 256) + scene_sector_record("Ground", 0, 1000, 0, 2000) +
             scene_sector_record("Hill", 1000, 2000, 0, 2000) +
