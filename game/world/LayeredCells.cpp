@@ -37,7 +37,7 @@ void set_alpha(Plane& plane, int32_t v, uint8_t alpha)
 
 void cell_triangles(Plane& plane, uint16_t material, int r, int c, const int32_t corner[4])
 {
-    const int32_t t = plane.add_triangles(2, 0);
+    const int32_t t = plane.add_triangles(2, 1024);
     // Corners: 0 (r, c), 1 (r, c + 1), 2 (r + 1, c), 3 (r + 1, c + 1).
     const auto v00 = uint16_t(corner[0]), v01 = uint16_t(corner[1]), v10 = uint16_t(corner[2]),
                v11 = uint16_t(corner[3]);
@@ -50,10 +50,11 @@ void cell_triangles(Plane& plane, uint16_t material, int r, int c, const int32_t
     }
 }
 
-PlaneMaterial& new_material(Plane& plane, int32_t& number)
+// A fresh material with the ground's ambient colour.
+PlaneMaterial ground_material()
 {
-    number = plane.add_materials(1);
-    PlaneMaterial& m = plane.materials[number];
+    PlaneMaterial m;
+    m.init();
     m.set_ambient(default_colour);
     return m;
 }
@@ -198,13 +199,19 @@ void build_layer_plane(Plane& source, Texture* lightmap, int first_row, int firs
     };
     // These fix the order in which the textures draw: cell materials equal
     // to them fold into them when merged.
-    for (size_t i = 0; i < ground.textures.size(); ++i) {
-        int32_t m = 0;
-        make_opaque(new_material(source, m), texture_of(int16_t(i + 1)), lightmap);
-    }
-    for (size_t i = 0; i < ground.textures.size(); ++i) {
-        int32_t m = 0;
-        make_overlay(new_material(source, m), texture_of(int16_t(i + 1)), lightmap);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (size_t i = 0; i < ground.textures.size(); ++i) {
+            PlaneMaterial m = ground_material();
+            if (pass == 0) {
+                make_opaque(m, texture_of(int16_t(i + 1)), lightmap);
+            } else {
+                make_overlay(m, texture_of(int16_t(i + 1)), lightmap);
+            }
+            // Standard materials stay one a texture even where two are equal.
+            const int32_t n = source.add_materials(1);
+            source.materials[n].copy(m);
+            m.release_textures();
+        }
     }
 
     bool logged = false;
@@ -227,8 +234,7 @@ void build_layer_plane(Plane& source, Texture* lightmap, int first_row, int firs
             corner[1].vertex[0] = V(r, c + 1);
             corner[2].vertex[0] = V(r + 1, c);
             corner[3].vertex[0] = V(r + 1, c + 1);
-            int32_t base = 0;
-            PlaneMaterial& m = new_material(source, base);
+            PlaneMaterial m = ground_material();
             m.blend_mode = blend_opaque;
             m.filter_group = 1;
             int32_t v[4];
@@ -248,10 +254,12 @@ void build_layer_plane(Plane& source, Texture* lightmap, int first_row, int firs
                     v[k] = vertex_with_alpha(source, corner[k], uint8_t(alpha[1][k]));
                 }
             }
+            const int32_t base = intern_material(source, m);
             cell_triangles(source, uint16_t(base), r, c, v);
             for (int j = 2; j < n; ++j) {
-                int32_t over = 0;
-                make_overlay(new_material(source, over), texture_of(layer[j]), lightmap);
+                PlaneMaterial overlay = ground_material();
+                make_overlay(overlay, texture_of(layer[j]), lightmap);
+                const int32_t over = intern_material(source, overlay);
                 for (int k = 0; k < 4; ++k) {
                     v[k] = vertex_with_alpha(source, corner[k], uint8_t(alpha[j][k]));
                 }

@@ -117,6 +117,23 @@ Texture* TextureSet::get(const char* name)
     return t;
 }
 
+int32_t intern_material(Plane& plane, PlaneMaterial& m)
+{
+    int32_t found = -1;
+    for (int32_t j = plane.material_count - 1; j >= 0; --j) {
+        if (plane.materials[j].equals(m)) {
+            found = j;
+            break;
+        }
+    }
+    if (found < 0) {
+        found = plane.add_materials(1);
+        plane.materials[found].copy(m);
+    }
+    m.release_textures();
+    return found;
+}
+
 bool lightmaps_usable()
 {
     if (lightmaps_override >= 0) {
@@ -325,11 +342,12 @@ void build_grid_plane(Plane& source, Texture* lightmap,
     }
 
     TextureSet textures;
+    int32_t t = source.add_triangles(int32_t(2 * patches.size()), 0);
     for (const GridPatch* p : patches) {
         const int r = p->row, c = p->column;
         const GridCell& g = load.cell(r, c);
-        const int32_t m = source.add_materials(1);
-        PlaneMaterial& mat = source.materials[m];
+        PlaneMaterial mat;
+        mat.init();
         mat.set_ambient(default_colour);
         mat.blend_mode = blend_opaque;
         mat.filter_group = 1;
@@ -344,9 +362,10 @@ void build_grid_plane(Plane& source, Texture* lightmap,
         } else {
             mat.shading_kind = second ? mode_two : mode_one;
         }
-        const int32_t t = source.add_triangles(2, 0);
+        const int32_t m = intern_material(source, mat);
         triangles_of_cell(source, t, uint16_t(m), r, c, V(r, c), V(r + 1, c), V(r, c + 1),
                           V(r + 1, c + 1));
+        t += 2;
     }
 }
 

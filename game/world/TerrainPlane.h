@@ -65,6 +65,11 @@ private:
     std::vector<std::pair<std::string, Texture*>> held_;
 };
 
+// The number of the plane's material equal to m (searched from the last),
+// else of a new copy of it; m gives its texture references back. Cells with
+// equal materials share one, as the merge would fold them anyway.
+int32_t intern_material(Plane& plane, PlaneMaterial& m);
+
 // The device can draw lightmaps.
 bool lightmaps_usable();
 // The settings' specular switch and a sky other than "none".
