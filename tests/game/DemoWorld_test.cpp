@@ -4,6 +4,7 @@
 // slot, and a second activation reads the plane cache instead of building.
 #include "en/UserFolder.h"
 #include "en3d/Plane.h"
+#include "grounds/Place.h"
 #include "en3d/Scene.h"
 #include "en3d/SceneSector.h"
 #include "enfx/LightSys.h"
@@ -119,6 +120,13 @@ TEST_F(DemoWorldTest, LoadsAndItsSectorActivatesWithItsGroundOnceBuiltThenFromTh
     EXPECT_STREQ(s->name, "S00");
     EXPECT_FLOAT_EQ(s->box.min.x, 0.0f);
     EXPECT_FLOAT_EQ(s->box.max.y, 8192.0f);
+    // Its place: the building site in the middle of the sector.
+    ASSERT_NE(s->places.head, nullptr);
+    EXPECT_EQ(s->places.head, s->places.tail);
+    EXPECT_STREQ(s->places.head->name, "DEMOLAND1");
+    EXPECT_EQ(s->places.head->place_kind, 1);
+    EXPECT_FLOAT_EQ(s->places.head->box.min.x, 2048.0f);
+    EXPECT_FLOAT_EQ(s->places.head->box.max.y, 6144.0f);
     ASSERT_NE(w->scene, nullptr);
     EXPECT_EQ(w->scene->sky_plane, nullptr);
     EXPECT_FALSE(light_sys.sets.empty());
