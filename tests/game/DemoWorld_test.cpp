@@ -2,7 +2,18 @@
 // read-only (the plane cache goes to the user folder): the world loads, its
 // sector S00 activates with one terrain plane on "Ground" and one mesh
 // slot, and a second activation reads the plane cache instead of building.
+// On the gl device a frame of its ground is drawn, read back and kept as a
+// PNG in the test output folder.
+#include "en/GameSys.h"
 #include "en/UserFolder.h"
+#include "en3d/Camera.h"
+#include "en3d/Sys3D.h"
+#include "en3d/SysenDevice.h"
+#include "en3d/TextureMgr.h"
+#include "en3d/TexDir.h"
+#include "ilib/AsyncFile.h"
+#include "support/GlEngineDevice.h"
+#include "support/PngFile.h"
 #include "en3d/Plane.h"
 #include "grounds/Place.h"
 #include "en3d/Scene.h"
@@ -173,6 +184,98 @@ TEST_F(DemoWorldTest, LoadsAndItsSectorActivatesWithItsGroundOnceBuiltThenFromTh
     for (const std::string& b : boxes()) {
         ADD_FAILURE() << "box: " << b;
     }
+}
+
+// The ground seen from above on the gl device: the grass texture's greens.
+class DemoWorldGlTest : public DemoWorldTest
+{
+protected:
+    GlEngineDevice gl;
+    IDirect3DSurface9* back = nullptr;
+    IDirect3DSurface9* depth = nullptr;
+
+    void SetUp() override
+    {
+        DemoWorldTest::SetUp();
+        if (const std::string why = gl.open("demo world"); !why.empty()) {
+            GTEST_SKIP() << why;
+        }
+        async_io.mode = 0;
+        async_io.init();
+        tex_dir.init();
+        texture_mgr.init();
+    }
+    void TearDown() override
+    {
+        if (gl.started()) {
+            world_array.free_all();
+            if (back) {
+                back->Release();
+            }
+            if (depth) {
+                depth->Release();
+            }
+            texture_mgr.free();
+            tex_dir.free();
+            async_io.shutdown();
+            async_io.mode = -1;
+        }
+        gl.close();
+        DemoWorldTest::TearDown();
+    }
+};
+
+TEST_F(DemoWorldGlTest, AFrameOfTheGroundShowsTheGrass)
+{
+    World* w = load_demo_world();
+    ASSERT_NE(w, nullptr);
+    stream_around(*w, 4096.0f, 4096.0f);
+    ASSERT_EQ(w->get_sector(1)->load_state, WorldSector::active);
+    SceneSector* ground = ground_of(*w->get_sector(1));
+    ASSERT_NE(ground, nullptr);
+    ASSERT_NE(ground->plane, nullptr);
+    ASSERT_NE(ground->plane->materials[0].textures[0], nullptr) << "demo_grass is found";
+
+    ASSERT_EQ(sys3d.device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back), D3D_OK);
+    sys3d.device->GetDepthStencilSurface(&depth);
+    D3DSURFACE_DESC d{};
+    back->GetDesc(&d);
+    Camera camera;
+    camera.create_frame();
+    camera.set_viewport(back, depth, 0, 0, int32_t(d.Width) - 1, int32_t(d.Height) - 1);
+    camera.set_render_list(w->scene);
+    camera.set_pass(1, 1, Color{0, 0, 0, 255});
+    camera.set_clip(10.0f, 50000.0f, 50000.0f);
+    CameraView v = CameraView::defaults();
+    v.focus = {4096.0f, 4096.0f, 0.0f};
+    v.pitch = 1.2f;
+    v.distance = 3000.0f;
+    camera.copy_view(v);
+    camera.update_matrices();
+
+    ++game_sys.total_real_time;
+    sys3d.device->SetRenderTarget(0, back);
+    sys3d.device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
+    ASSERT_EQ(camera.render(0), D3D_OK);
+    uint32_t width = 0;
+    const std::vector<uint32_t> pixels = GlEngineDevice::read_back(back, width);
+    ASSERT_FALSE(pixels.empty());
+    const fs::path out(TAVRIN_TEST_OUTPUT_DIR);
+    std::error_code ec;
+    fs::create_directories(out, ec);
+    EXPECT_TRUE(png_file::write((out / "demo_world_ground.png").string(), d.Width, d.Height,
+                                pixels));
+
+    int32_t x = -1, y = -1;
+    ASSERT_TRUE(camera.world_to_screen({4096.0f, 4096.0f, 0.0f}, x, y));
+    ASSERT_GE(x, 0);
+    ASSERT_GE(y, 0);
+    const uint32_t c = pixels[size_t(y) * width + size_t(x)];
+    const int r = int((c >> 16) & 0xFF), g = int((c >> 8) & 0xFF), b = int(c & 0xFF);
+    EXPECT_GT(g, 20) << "the ground is drawn";
+    EXPECT_GT(g, r) << "and green";
+    EXPECT_GT(g, b);
+    camera.release();
 }
 
 } // namespace
