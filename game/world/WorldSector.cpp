@@ -514,6 +514,11 @@ int WorldSector::remove_scene_sector(int i)
     }
     SceneSector* s = scene_sectors[static_cast<size_t>(i - 1)];
     if (Scene* scene = world_scene(); scene && s && s->scene == scene) {
+        // The scene sector deletes its batch actor without taking its
+        // planes down first.
+        if (s->sector_actor) {
+            s->sector_actor->deinit();
+        }
         scene->delete_sector(s);
     }
     scene_sectors.erase(scene_sectors.begin() + (i - 1));
