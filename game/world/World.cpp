@@ -545,22 +545,27 @@ int32_t WorldArray::save(File& file) const
 
 int32_t WorldArray::load_saved(File& file)
 {
-    const int32_t was_initialised = initialised;
     initialised = 1;
     free_all();
-    initialised = was_initialised;
+    initialised = 1;
+    // A refused save leaves no half-read worlds behind.
+    auto refuse = [this] {
+        initialised = 1;
+        free_all();
+        init_state();
+        return 0;
+    };
     int32_t flag = 0;
     int32_t index = 0;
     int32_t slots = 0;
     if (!file.read(&flag, 4) || !file.read(&index, 4) || !file.read(&slots, 4) || slots < 0 ||
         slots > INT16_MAX)
-        return 0;
-    initialised = flag;
+        return refuse();
     std::vector<int32_t> empty;
     for (int32_t i = 1; i <= slots; i++) {
         int16_t present = 0;
         if (!file.read(&present, 2))
-            return 0;
+            return refuse();
         World* w = nullptr;
         if (present) {
             w = new World();
@@ -570,15 +575,19 @@ int32_t WorldArray::load_saved(File& file)
         if (!present)
             empty.push_back(i);
         else if (!w->load_saved(file))
-            return 0;
+            return refuse();
     }
     // Empty slots keep their numbers; the saved free list then replaces the
     // one their removal queued.
     for (int32_t i : empty)
         worlds.remove(i);
     if (!worlds.load_free_list(file))
-        return 0;
-    if (index >= 1 && index <= slots)
+        return refuse();
+    // The saved flag is always set where worlds exist: a loaded array is
+    // initialised, so that free_all takes its worlds.
+    (void)flag;
+    initialised = 1;
+    if (!is_empty_slot(index))
         set_current(index);
     return 1;
 }
