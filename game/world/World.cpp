@@ -417,7 +417,7 @@ void World::step_sectors()
 
 int32_t World::save(File& file) const
 {
-    if (!file.write_short(number) || !file.write(name, name_size) ||
+    if (!file.write(&number, 2) || !file.write(name, name_size) ||
         !file.write(second_name, name_size))
         return 0;
     for (const WorldSector* s : sectors_)
@@ -531,11 +531,12 @@ void WorldArray::free_all()
 int32_t WorldArray::save(File& file) const
 {
     const int32_t slots = slot_count();
-    if (!file.write_int(initialised) || !file.write_int(current_index) || !file.write_int(slots))
+    if (!file.write(&initialised, 4) || !file.write(&current_index, 4) || !file.write(&slots, 4))
         return 0;
     for (int32_t i = 1; i <= slots; i++) {
         const World* w = get(i);
-        if (!file.write_short(w ? 1 : 0))
+        const int16_t present = w ? 1 : 0;
+        if (!file.write(&present, 2))
             return 0;
         if (w && !w->save(file))
             return 0;
