@@ -6,6 +6,7 @@
 #include "ensound/GameMusic.h"
 #include "ilib/Filetxt.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -65,6 +66,13 @@ private:
     int64_t start_ = 0;
 };
 
+// A file value moved by the origin, held inside the int32 range.
+int32_t plus_origin(int32_t v, int32_t origin)
+{
+    const int64_t r = int64_t(v) + origin;
+    return static_cast<int32_t>(std::clamp<int64_t>(r, INT32_MIN, INT32_MAX));
+}
+
 } // namespace
 
 SectorScriptHeader SectorScript::read_scene_sectors(Filetxt& text,
@@ -84,6 +92,7 @@ SectorScriptHeader SectorScript::read_scene_sectors(Filetxt& text,
     skip(text, 1);
     line(text, ignored, 255);
     skip(text, 1);
+    handler.on_header(header);
     while (const char* t = text.token(1)) {
         if (equals(t, "CreateSceneSector")) {
             SceneSectorRecord r;
@@ -140,10 +149,10 @@ void SectorScript::read_scene_sector(Filetxt& text, SceneSectorRecord& out) cons
     out = SceneSectorRecord{};
     skip(text, 2);
     line(text, out.name, SceneSectorRecord::name_size, true);
-    out.min_x = pair_int(text) + origin_x;
-    out.max_x = pair_int(text) + origin_x;
-    out.min_y = pair_int(text) + origin_y;
-    out.max_y = pair_int(text) + origin_y;
+    out.min_x = plus_origin(pair_int(text), origin_x);
+    out.max_x = plus_origin(pair_int(text), origin_x);
+    out.min_y = plus_origin(pair_int(text), origin_y);
+    out.max_y = plus_origin(pair_int(text), origin_y);
     skip(text, 4); // the z pairs: the scene sector spans -600..6000
     for (int i = 0; i < 6; i++)
         line(text, ignored, 255);
