@@ -12,6 +12,7 @@
 #include "grounds/Place.h"
 #include "ilib/File.h"
 #include "items/Item.h"
+#include "items/ItemClasses.h"
 #include "services/ScreenServices.h"
 #include "units/Unit.h"
 
@@ -411,6 +412,69 @@ TEST_F(SectorActivationTest, ProgressRunsThroughTheHalfAndNinetyPercentMarks)
     EXPECT_NE(std::find(screen.percents.begin(), screen.percents.end(), 30), screen.percents.end());
     EXPECT_NE(std::find(screen.percents.begin(), screen.percents.end(), 38), screen.percents.end());
     EXPECT_TRUE(std::is_sorted(screen.percents.begin(), screen.percents.end()));
+}
+
+// ---- roads
+
+class SectorRoadsTest : public SectorFixture
+{
+protected:
+    void SetUp() override
+    {
+        SectorFixture::SetUp();
+        tables.add_def("ROAD", 56, 188);
+        give_scene();
+    }
+    std::string script() const
+    {
+        return script_header(8, 8, 128) + scene_sector_record("Ground", 0, 1000, 0, 1000) +
+               object_record("ROAD", 100, 100) + object_record("ROAD", 200, 100);
+    }
+    // The bytes of a graph of two nodes and one link of road item 2.
+    std::string roads() const
+    {
+        PathNodesp g;
+        g.construct();
+        g.init_lists();
+        g.add_node();
+        g.add_node();
+        g.get_link(g.add_link(g.get_node(1), g.get_node(2)))->owner = 2;
+        g.write_roa((dir / "roads.roa").c_str());
+        return contents(dir / "roads.roa");
+    }
+};
+
+TEST_F(SectorRoadsTest, WithoutAGraphTheRoadItemsMakeAnEmptyOne)
+{
+    write_archive("S1", {{"S1.stg", script()}});
+    WorldSector& s = add_sector("S1", 0, 0, 4096, 4096);
+    EXPECT_EQ(s.roads, nullptr);
+    s.activate(nullptr, 0);
+    ASSERT_NE(s.roads, nullptr);
+    EXPECT_EQ(s.roads->link_count(), 0);
+    ASSERT_EQ(s.road_items.size(), 2u);
+    for (int n = 1; n <= 2; ++n) {
+        ASSERT_NE(s.get_object(n), nullptr);
+        EXPECT_EQ(s.get_object(n)->type_id(), WorldSector::road_item_type);
+    }
+    s.deactivate();
+    EXPECT_TRUE(s.road_items.empty());
+}
+
+TEST_F(SectorRoadsTest, TheGraphIsReadAtCreationAndTiedToTheRoadItemsAtActivation)
+{
+    write_archive("S1", {{"S1.stg", script()}, {"S1.roa", roads()}});
+    WorldSector& s = add_sector("S1", 0, 0, 4096, 4096);
+    ASSERT_NE(s.roads, nullptr);
+    EXPECT_EQ(s.roads->link_count(), 1);
+    s.activate(nullptr, 0);
+    ASSERT_EQ(s.road_items.size(), 2u);
+    auto* second = dynamic_cast<ItemRoad*>(s.get_object(2));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->nodes, (std::vector<int32_t>{1, 2}));
+    EXPECT_TRUE(dynamic_cast<ItemRoad*>(s.get_object(1))->nodes.empty());
+    s.deactivate();
+    EXPECT_EQ(s.roads->link_count(), 1) << "the graph stays with the sector";
 }
 
 // ---- the saved record
