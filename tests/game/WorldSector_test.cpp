@@ -8,6 +8,8 @@
 #include "en3d/Actor.h"
 #include "en3d/Light.h"
 #include "en3d/SceneSector.h"
+#include "enfx/PEmiRes.h"
+#include "enfx/ParticleEmitterList.h"
 #include "enpath/PathNodesp.h"
 #include "grounds/Place.h"
 #include "ilib/File.h"
@@ -412,6 +414,36 @@ TEST_F(SectorActivationTest, ProgressRunsThroughTheHalfAndNinetyPercentMarks)
     EXPECT_NE(std::find(screen.percents.begin(), screen.percents.end(), 30), screen.percents.end());
     EXPECT_NE(std::find(screen.percents.begin(), screen.percents.end(), 38), screen.percents.end());
     EXPECT_TRUE(std::is_sorted(screen.percents.begin(), screen.percents.end()));
+}
+
+TEST_F(SectorFixture, ParticlesStartInTheSceneSectorAtTheirPlaceAndStopWithIt)
+{
+    const std::string steady = "ParticleSystem \"test\" 1.00 {\nEventSequence \"s\" {\n"
+                               "LIFETIME = 0.5\nEMITRATE = 30\nNUMPARTICLES = 20\n"
+                               "INITIAL SIZE = 1\n}\n}\n";
+    dir.write("RESOURCE/PSCRIPT.RES", archive_bytes::reslx({{"FIRE.TXT", steady}}));
+    pemi_res.init();
+    auto particle = [](const std::string& name, float x) {
+        return lines({"CreateParticle 1 {", name + ";", "X " + std::to_string(x), "Y 50", "Z 0",
+                      "HD 0", "end"});
+    };
+    // World coordinates: the one at 5000 is in no scene sector.
+    write_archive(
+        "S1", {{"S1.stg",
+                script_header(8, 8, 128) + scene_sector_record("Ground", 0, 1000, 0, 1000) +
+                    particle("FIRE", 4200) + particle("FIRE", 9000) + particle("SMOKE", 4200)}});
+    give_scene();
+    WorldSector& s = add_sector("S1", 4096, 0, 8192, 4096);
+    s.activate(nullptr, 0);
+    ASSERT_EQ(particle_emitter_list.emitter_count(), 1);
+    const ActiveEmitter* e = particle_emitter_list.get(1);
+    ASSERT_NE(e, nullptr);
+    ASSERT_NE(e->system.actor, nullptr);
+    EXPECT_EQ(e->system.actor->sector, s.get_scene_sector(1));
+    s.deactivate();
+    EXPECT_EQ(particle_emitter_list.emitter_count(), 0);
+    particle_emitter_list.free();
+    pemi_res.free();
 }
 
 // ---- roads
