@@ -331,7 +331,7 @@ int32_t WorldSector::create_object(const ObjectRecord& r, int32_t type)
                               static_cast<int32_t>(std::fabs(c.y)));
         }
         reach = static_cast<int32_t>(static_cast<float>(reach) * 1.414f);
-        reach = static_cast<int32_t>(static_cast<float>(reach) * item->get_scale());
+        reach = static_cast<int32_t>(static_cast<float>(reach) * r.scale);
         std::vector<SceneSector*> found;
         scene->find_sectors(point_box(r.position), found);
         for (SceneSector* s : found) {

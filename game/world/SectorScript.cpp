@@ -92,6 +92,7 @@ SectorScriptHeader SectorScript::read_scene_sectors(Filetxt& text,
     skip(text, 1);
     line(text, ignored, 255);
     skip(text, 1);
+    handler.on_header(header);
     while (const char* t = text.token(1)) {
         if (equals(t, "CreateSceneSector")) {
             SceneSectorRecord r;

@@ -103,6 +103,8 @@ class SectorScriptHandler
 {
 public:
     virtual ~SectorScriptHandler() = default;
+    // The scene-sector pass's header, before its records.
+    virtual void on_header(const SectorScriptHeader&) {}
     virtual void on_scene_sector(const SceneSectorRecord&) {}
     // create is 0 in the check pass, 1 in the create pass.
     virtual void on_light(const LightRecord&, int32_t /*create*/) {}

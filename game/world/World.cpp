@@ -417,7 +417,7 @@ void World::step_sectors()
 
 int32_t World::save(File& file) const
 {
-    if (!file.write_short(number) || !file.write(name, name_size) ||
+    if (!file.write(&number, 2) || !file.write(name, name_size) ||
         !file.write(second_name, name_size))
         return 0;
     for (const WorldSector* s : sectors_)
@@ -531,11 +531,12 @@ void WorldArray::free_all()
 int32_t WorldArray::save(File& file) const
 {
     const int32_t slots = slot_count();
-    if (!file.write_int(initialised) || !file.write_int(current_index) || !file.write_int(slots))
+    if (!file.write(&initialised, 4) || !file.write(&current_index, 4) || !file.write(&slots, 4))
         return 0;
     for (int32_t i = 1; i <= slots; i++) {
         const World* w = get(i);
-        if (!file.write_short(w ? 1 : 0))
+        const int16_t present = w ? 1 : 0;
+        if (!file.write(&present, 2))
             return 0;
         if (w && !w->save(file))
             return 0;
@@ -545,22 +546,27 @@ int32_t WorldArray::save(File& file) const
 
 int32_t WorldArray::load_saved(File& file)
 {
-    const int32_t was_initialised = initialised;
     initialised = 1;
     free_all();
-    initialised = was_initialised;
+    initialised = 1;
+    // A refused save leaves no half-read worlds behind.
+    auto refuse = [this] {
+        initialised = 1;
+        free_all();
+        init_state();
+        return 0;
+    };
     int32_t flag = 0;
     int32_t index = 0;
     int32_t slots = 0;
     if (!file.read(&flag, 4) || !file.read(&index, 4) || !file.read(&slots, 4) || slots < 0 ||
         slots > INT16_MAX)
-        return 0;
-    initialised = flag;
+        return refuse();
     std::vector<int32_t> empty;
     for (int32_t i = 1; i <= slots; i++) {
         int16_t present = 0;
         if (!file.read(&present, 2))
-            return 0;
+            return refuse();
         World* w = nullptr;
         if (present) {
             w = new World();
@@ -570,15 +576,19 @@ int32_t WorldArray::load_saved(File& file)
         if (!present)
             empty.push_back(i);
         else if (!w->load_saved(file))
-            return 0;
+            return refuse();
     }
     // Empty slots keep their numbers; the saved free list then replaces the
     // one their removal queued.
     for (int32_t i : empty)
         worlds.remove(i);
     if (!worlds.load_free_list(file))
-        return 0;
-    if (index >= 1 && index <= slots)
+        return refuse();
+    // The saved flag is always set where worlds exist: a loaded array is
+    // initialised, so that free_all takes its worlds.
+    (void)flag;
+    initialised = 1;
+    if (!is_empty_slot(index))
         set_current(index);
     return 1;
 }

@@ -141,7 +141,7 @@ public:
     // Flag, current index, slot count, then each slot (int16 present flag
     // and the world) and the free list. 1 on success.
     int32_t save(File& file) const;
-    // Frees what is there first; a short file leaves the worlds read so far.
+    // Frees what is there first; a short or bad file leaves no worlds (0).
     int32_t load_saved(File& file);
 };
 

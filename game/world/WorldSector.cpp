@@ -91,6 +91,15 @@ class SectorScriptMaker : public SectorScriptHandler
 public:
     explicit SectorScriptMaker(WorldSector& s) : sector(s) {}
 
+    // Before the scene sectors, which widen by the block size.
+    void on_header(const SectorScriptHeader& h) override
+    {
+        sector.grid_rows = static_cast<int16_t>(h.rows);
+        sector.grid_columns = static_cast<int16_t>(h.columns);
+        if (h.block_size && sector.world) {
+            sector.world->block_size = static_cast<uint16_t>(h.block_size);
+        }
+    }
     void on_scene_sector(const SceneSectorRecord& r) override { sector.create_scene_sector(r); }
     void on_light(const LightRecord& r, int32_t create) override
     {
@@ -294,16 +303,6 @@ int WorldSector::load_content()
     }
     SectorScriptMaker maker(*this);
     const SectorScript reader{origin_x, origin_y};
-    // The scene sectors widen by the block size of this script's header,
-    // which the pass only hands back at its end: read the header first.
-    SectorScriptHandler header_only;
-    const SectorScriptHeader header = reader.read_scene_sectors(script, header_only);
-    grid_rows = static_cast<int16_t>(header.rows);
-    grid_columns = static_cast<int16_t>(header.columns);
-    if (header.block_size) {
-        world->block_size = static_cast<uint16_t>(header.block_size);
-    }
-    script.rewind();
     reader.read_scene_sectors(script, maker);
     game_sys.refresh();
     ground.load_ground(archive.res, archive.path.c_str(), ground_site());
@@ -514,6 +513,11 @@ int WorldSector::remove_scene_sector(int i)
     }
     SceneSector* s = scene_sectors[static_cast<size_t>(i - 1)];
     if (Scene* scene = world_scene(); scene && s && s->scene == scene) {
+        // The scene sector deletes its batch actor without taking its
+        // planes down first.
+        if (s->sector_actor) {
+            s->sector_actor->deinit();
+        }
         scene->delete_sector(s);
     }
     scene_sectors.erase(scene_sectors.begin() + (i - 1));

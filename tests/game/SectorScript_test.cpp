@@ -28,6 +28,14 @@ public:
     std::vector<ParticleRecord> particles;
     std::vector<int32_t> creates; // the flag of each record, in order
     int32_t run_ends = 0;
+    std::vector<SectorScriptHeader> headers;
+    size_t scene_sectors_before_header = 0;
+
+    void on_header(const SectorScriptHeader& h) override
+    {
+        headers.push_back(h);
+        scene_sectors_before_header = scene_sectors.size();
+    }
 
     void on_scene_sector(const SceneSectorRecord& r) override { scene_sectors.push_back(r); }
     void on_light(const LightRecord& r, int32_t c) override
@@ -115,6 +123,9 @@ TEST_F(SectorScriptTest, TheSceneSectorPassReadsTheHeaderAndEveryBoxWithTheOrigi
     EXPECT_EQ(h.rows, 64);
     EXPECT_EQ(h.columns, 32);
     EXPECT_EQ(h.block_size, 256);
+    ASSERT_EQ(records.headers.size(), 1u);
+    EXPECT_EQ(records.headers[0].block_size, 256) << "handed before the records";
+    EXPECT_EQ(records.scene_sectors_before_header, 0u);
     ASSERT_EQ(records.scene_sectors.size(), 2u) << "only scene-sector records";
     EXPECT_TRUE(records.lights.empty());
     const SceneSectorRecord& g = records.scene_sectors[0];

@@ -8,10 +8,13 @@
 #include "en3d/Actor.h"
 #include "en3d/Light.h"
 #include "en3d/SceneSector.h"
+#include "enfx/PEmiRes.h"
+#include "enfx/ParticleEmitterList.h"
 #include "enpath/PathNodesp.h"
 #include "grounds/Place.h"
 #include "ilib/File.h"
 #include "items/Item.h"
+#include "items/ItemClasses.h"
 #include "services/ScreenServices.h"
 #include "units/Unit.h"
 
@@ -411,6 +414,99 @@ TEST_F(SectorActivationTest, ProgressRunsThroughTheHalfAndNinetyPercentMarks)
     EXPECT_NE(std::find(screen.percents.begin(), screen.percents.end(), 30), screen.percents.end());
     EXPECT_NE(std::find(screen.percents.begin(), screen.percents.end(), 38), screen.percents.end());
     EXPECT_TRUE(std::is_sorted(screen.percents.begin(), screen.percents.end()));
+}
+
+TEST_F(SectorFixture, ParticlesStartInTheSceneSectorAtTheirPlaceAndStopWithIt)
+{
+    const std::string steady = "ParticleSystem \"test\" 1.00 {\nEventSequence \"s\" {\n"
+                               "LIFETIME = 0.5\nEMITRATE = 30\nNUMPARTICLES = 20\n"
+                               "INITIAL SIZE = 1\n}\n}\n";
+    dir.write("RESOURCE/PSCRIPT.RES", archive_bytes::reslx({{"FIRE.TXT", steady}}));
+    pemi_res.init();
+    auto particle = [](const std::string& name, float x) {
+        return lines({"CreateParticle 1 {", name + ";", "X " + std::to_string(x), "Y 50", "Z 0",
+                      "HD 0", "end"});
+    };
+    // World coordinates: the one at 5000 is in no scene sector.
+    write_archive(
+        "S1", {{"S1.stg",
+                script_header(8, 8, 128) + scene_sector_record("Ground", 0, 1000, 0, 1000) +
+                    particle("FIRE", 4200) + particle("FIRE", 9000) + particle("SMOKE", 4200)}});
+    give_scene();
+    WorldSector& s = add_sector("S1", 4096, 0, 8192, 4096);
+    s.activate(nullptr, 0);
+    ASSERT_EQ(particle_emitter_list.emitter_count(), 1);
+    const ActiveEmitter* e = particle_emitter_list.get(1);
+    ASSERT_NE(e, nullptr);
+    ASSERT_NE(e->system.actor, nullptr);
+    EXPECT_EQ(e->system.actor->sector, s.get_scene_sector(1));
+    s.deactivate();
+    EXPECT_EQ(particle_emitter_list.emitter_count(), 0);
+    particle_emitter_list.free();
+    pemi_res.free();
+}
+
+// ---- roads
+
+class SectorRoadsTest : public SectorFixture
+{
+protected:
+    void SetUp() override
+    {
+        SectorFixture::SetUp();
+        tables.add_def("ROAD", 56, 188);
+        give_scene();
+    }
+    std::string script() const
+    {
+        return script_header(8, 8, 128) + scene_sector_record("Ground", 0, 1000, 0, 1000) +
+               object_record("ROAD", 100, 100) + object_record("ROAD", 200, 100);
+    }
+    // The bytes of a graph of two nodes and one link of road item 2.
+    std::string roads() const
+    {
+        PathNodesp g;
+        g.construct();
+        g.init_lists();
+        g.add_node();
+        g.add_node();
+        g.get_link(g.add_link(g.get_node(1), g.get_node(2)))->owner = 2;
+        g.write_roa((dir / "roads.roa").c_str());
+        return contents(dir / "roads.roa");
+    }
+};
+
+TEST_F(SectorRoadsTest, WithoutAGraphTheRoadItemsMakeAnEmptyOne)
+{
+    write_archive("S1", {{"S1.stg", script()}});
+    WorldSector& s = add_sector("S1", 0, 0, 4096, 4096);
+    EXPECT_EQ(s.roads, nullptr);
+    s.activate(nullptr, 0);
+    ASSERT_NE(s.roads, nullptr);
+    EXPECT_EQ(s.roads->link_count(), 0);
+    ASSERT_EQ(s.road_items.size(), 2u);
+    for (int n = 1; n <= 2; ++n) {
+        ASSERT_NE(s.get_object(n), nullptr);
+        EXPECT_EQ(s.get_object(n)->type_id(), WorldSector::road_item_type);
+    }
+    s.deactivate();
+    EXPECT_TRUE(s.road_items.empty());
+}
+
+TEST_F(SectorRoadsTest, TheGraphIsReadAtCreationAndTiedToTheRoadItemsAtActivation)
+{
+    write_archive("S1", {{"S1.stg", script()}, {"S1.roa", roads()}});
+    WorldSector& s = add_sector("S1", 0, 0, 4096, 4096);
+    ASSERT_NE(s.roads, nullptr);
+    EXPECT_EQ(s.roads->link_count(), 1);
+    s.activate(nullptr, 0);
+    ASSERT_EQ(s.road_items.size(), 2u);
+    auto* second = dynamic_cast<ItemRoad*>(s.get_object(2));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->nodes, (std::vector<int32_t>{1, 2}));
+    EXPECT_TRUE(dynamic_cast<ItemRoad*>(s.get_object(1))->nodes.empty());
+    s.deactivate();
+    EXPECT_EQ(s.roads->link_count(), 1) << "the graph stays with the sector";
 }
 
 // ---- the saved record
