@@ -129,6 +129,21 @@ TEST_F(WorldLoadTest, EachNodeGivesASectorWithTheTurnedRectanglesBox)
     EXPECT_EQ(world.sector_count(), static_cast<int32_t>(std::size(cases)));
 }
 
+TEST_F(WorldLoadTest, OriginsOfFarSectorsStayInRange)
+{
+    write_world("TW", wor(1, 1, node("A", 1e37f, -1e37f, 2, 2) + node("B", 3e38f, 0, 1e38f, 2)),
+                {"A", "B"});
+    world.load(0, "TW", nullptr);
+    ASSERT_EQ(world.sector_count(), 2);
+    EXPECT_EQ(world.get_sector(1)->origin_x, INT32_MAX);
+    EXPECT_EQ(world.get_sector(1)->origin_y, INT32_MIN);
+    // Far enough to overflow: the box is infinite, the origin is held.
+    EXPECT_EQ(world.get_sector(2)->origin_x, 0) << "inf - inf";
+    int32_t n = 0;
+    world.sectors_at(world.bounds, n);
+    EXPECT_EQ(world.sector_tree().size(), 3u);
+}
+
 TEST_F(WorldLoadTest, AMissingArchiveOrDescriptionIsReportedAndLeavesTheWorldEmpty)
 {
     world.load(0, "NOPE", nullptr);
