@@ -354,13 +354,20 @@ protected:
             out.push_back(s->load_state);
         return out;
     }
-    // The percentage set after each popped range.
+    // The percentage set after each range that closes back to the outer
+    // one (a sector's activation may open ranges of its own inside).
     std::vector<int32_t> after_pops() const
     {
         std::vector<int32_t> out;
-        for (size_t i = 0; i + 1 < screen.calls.size(); i++)
-            if (screen.calls[i] == "pop" && screen.calls[i + 1].rfind("percent ", 0) == 0)
+        int depth = 0;
+        for (size_t i = 0; i < screen.calls.size(); i++) {
+            const std::string& c = screen.calls[i];
+            if (c.rfind("push ", 0) == 0)
+                depth++;
+            else if (c == "pop" && --depth == 0 && i + 1 < screen.calls.size() &&
+                     screen.calls[i + 1].rfind("percent ", 0) == 0)
                 out.push_back(std::stoi(screen.calls[i + 1].substr(8)));
+        }
         return out;
     }
 };
