@@ -38,6 +38,7 @@ public:
     void init(int32_t v, int32_t k, const char* text);
     // Out of its sector's list; the world is its container.
     void attach(World* w);
+    using GameObject::set_position;
     // Stores the position and the box; joins the first sector of its world
     // whose box overlaps the box.
     void set_position(float x, float y, float z, const Box3& b);

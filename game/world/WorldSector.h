@@ -25,12 +25,12 @@ class NavMesh;
 class PathNodesp;
 class Place;
 class Plane;
-class Reslx;
 class RoadIntersectList;
 class Scene;
 class SceneSector;
 class Unit;
 class World;
+class WorldArchive;
 struct ModelSlot;
 struct SectorTreeNode;
 // The token script's parsed records (SectorScript.h).
@@ -156,11 +156,15 @@ public:
     void remove_place(Place* place);
 
     // ---- what the token script's records make (scene-sector pass and
-    // create pass). create_object gives the item type whose model it took
-    // for batching (0 none): the script releases those at its end.
+    // create pass).
     void create_scene_sector(const SceneSectorRecord& record);
     void create_light(const LightRecord& record);
-    int32_t create_object(const ObjectRecord& record);
+    // The item definition of the name, 0 after the error box.
+    static int32_t find_object_type(const char* type_name);
+    // The item of definition type; the definition whose model it took for
+    // the batches (0 none), which the script gives back at its end.
+    int32_t create_object(const ObjectRecord& record, int32_t type);
+    static void release_object_model(int32_t type);
     void create_water(const WaterRecord& record);
     void create_particle(const ParticleRecord& record);
 
@@ -242,11 +246,12 @@ public:
     uint8_t budget_spent = 0;
 
 private:
-    void open_archive(Reslx& archive) const;
-    void read_roads(Reslx& archive);
-    void load_object_models(int lo, int hi);
-    void load_unit_models(int lo, int hi);
+    void read_roads(WorldArchive& archive);
+    void load_object_models(int32_t start, int32_t end);
+    void load_unit_models(int32_t start, int32_t end);
     void link_roads();
-    void load_mesh(Reslx& archive);
+    void load_mesh(WorldArchive& archive);
     void drop_mesh();
+    void remove_waters();
+    static void remove_emitters_in(SceneSector* scene);
 };

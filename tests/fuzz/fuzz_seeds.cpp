@@ -464,6 +464,20 @@ void texture_scripts()
               "CreatePathLink { a 1 b 2 length 90 width 3 ExtraPara 99 }\r\n");
     }
     write("fuzz_textctrl", "lamp", "Name lamp Cycle 1000 Offset 250\r\n");
+    // A sector's text members, led by the byte that picks the reader.
+    write("fuzz_sector_texts", "portals",
+          std::string(1, '\0') + "Portals\r\nAnti-Portal 1\r\n((0, 0, 0),\r\n(10, 0, 0),\r\n"
+                                 "(0, 0, 10),\r\n(10, 0, 10)),\r\na\r\nb\r\nc\r\nd\r\ne\r\nf\r\n");
+    write("fuzz_sector_texts", "places",
+          std::string(1, '\1') + "Places;\r\nCreatePlace Place 1 {\r\nPlaceName LOT;\r\n"
+                                 "Kind BEACH;\r\nX 10\r\nY 20\r\nZ 0\r\nHeading 90\r\nWidth 400\r\n"
+                                 "Depth 200\r\nHeight 30\r\nFirm Type Name BEACH;\r\n}\r\n");
+    write("fuzz_sector_texts", "water_lines",
+          std::string(1, '\3') +
+              "CreateWaterWaveLineList Line 1 { Points 2\r\n"
+              "X 1 Y 2 Z 3 A 4 B 5 Object 1\r\nObjX 10 ObjY 20 ObjZ 3 ObjHD 0.5 "
+              "WwavePath BUOY WwaveTextCtrl WAVES\r\nX 1 Y 2 Z 3 A 4 B 5 Object 0\r\n"
+              "WwaveTextCtrl FOAM\r\n}\r\n");
     write("fuzz_textran", "door",
           "[HEADER]\r\nVersion 1.1\r\n[MODEL]\r\n; a comment\r\nName DOOR\r\nKind S\r\n"
           "[CURVE]\r\n{ CONST 0 1 }\r\n{ LINEAR 0 0 1 1000 }\r\n{ SIN 0 1 2 1000 0 }\r\n"
