@@ -12,6 +12,7 @@ class SectorGround;
 class Texture;
 struct GridLoad;
 struct GroundSite;
+struct LayeredGridCell;
 
 namespace terrain {
 
@@ -28,7 +29,7 @@ int32_t vertex_with_alpha(Plane& plane, VertexVariants& variants, uint8_t alpha)
 // The drawing alpha of each layer at each corner, from the cell's layer
 // weights: a[j][k] for layers j = 1 .. n - 1 (layer 0 has none), clamped to
 // 255. Returns the layer count n with the cell's textures in drawing order.
-int drawing_alphas(const struct LayeredGridCell& cell, int16_t textures[4], int32_t alphas[4][4]);
+int drawing_alphas(const LayeredGridCell& cell, int16_t textures[4], int32_t alphas[4][4]);
 
 // The source plane of one scene sector's cells of a ".gr2".
 void build_layer_plane(Plane& source, Texture* lightmap, int first_row, int first_column,

@@ -38,10 +38,10 @@ struct GridCell
     int16_t texture1; // 11: 1-based into the texture names; 0 none
     int16_t texture2; // 13
     uint8_t unused_15;
-    char texture1_name[32]; // filled by the reader
-    char texture2_name[32];
+    char texture1_name[33]; // filled by the reader
+    char texture2_name[33];
 };
-static_assert(sizeof(GridCell) == 80);
+static_assert(sizeof(GridCell) == 82);
 
 // One point of a ".gr2": 32 bytes.
 struct LayeredGridCell

@@ -10,6 +10,8 @@
 #include "en3d/Math3D.h"
 
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 class Plane;
@@ -17,6 +19,7 @@ class PlaneCacheWriter;
 class SectorGround;
 class Texture;
 struct GridLoad;
+struct GridPatch;
 struct GroundSite;
 struct PlaneMaterial;
 
@@ -46,6 +49,27 @@ constexpr float specular_power = 20.0f;
 constexpr uint32_t specular_colour = 0xFFFFFFFF;
 constexpr float border_normal_z = 0.7f;
 
+// The ground's textures by name, each loaded once for a build and held
+// until the set goes.
+class TextureSet
+{
+public:
+    TextureSet() = default;
+    ~TextureSet();
+    TextureSet(const TextureSet&) = delete;
+    TextureSet& operator=(const TextureSet&) = delete;
+    // None for an empty name or a texture the manager does not find.
+    Texture* get(const char* name);
+
+private:
+    std::vector<std::pair<std::string, Texture*>> held_;
+};
+
+// The number of the plane's material equal to m (searched from the last),
+// else of a new copy of it; m gives its texture references back. Cells with
+// equal materials share one, as the merge would fold them anyway.
+int32_t intern_material(Plane& plane, PlaneMaterial& m);
+
 // The device can draw lightmaps.
 bool lightmaps_usable();
 // The settings' specular switch and a sky other than "none".
@@ -68,11 +92,11 @@ bool adapt_terrain_materials(Plane& plane);
 Plane* merge_terrain_plane(Plane* target, const Plane& source, const GroundSite& site,
                            const GridLoad& load, Box3& box, bool blended_last);
 
-// The source plane of one scene sector's patches of a ".gri" over rows
-// first_row..last_row and columns first_column..last_column.
-void build_grid_plane(Plane& source, Texture* lightmap, int first_row, int first_column,
-                      int last_row, int last_column, const GridLoad& load,
-                      const SectorGround& ground, float lightmap_span);
+// The source plane of one scene sector's patches of a ".gri": a lattice
+// over the patches' rows and columns, one material and two triangles a patch.
+void build_grid_plane(Plane& source, Texture* lightmap,
+                      const std::vector<const GridPatch*>& patches, const GridLoad& load,
+                      const SectorGround& ground, const GroundSite& site, float lightmap_span);
 
 // The whole build for either grid kind; writes the plane cache at
 // cache_path (none: no cache). Returns the number of planes registered.

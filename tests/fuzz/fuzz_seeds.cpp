@@ -10,14 +10,17 @@
 #include "en/GameSettings.h"
 #include "en/UserFolder.h"
 #include "en3d/Plane.h"
+#include "en3d/SceneSector.h"
 #include "en3d/VideoConfig.h"
 #include "game/FirmBitmapBytes.h"
+#include "game/GroundFiles.h"
 #include "game/ItemTestData.h"
 #include "game/TestTables.h"
 #include "ilib/CommFrame.h"
 #include "ilib/Dynarr.h"
 #include "ilib/Dynarrb.h"
 #include "ilib/File.h"
+#include "ilib/Filemem.h"
 #include "ilib/Rle.h"
 #include "ilib/SendQueue.h"
 #include "items/Item.h"
@@ -28,6 +31,9 @@
 #include "support/SoundFiles.h"
 #include "support/TempDir.h"
 #include "tables/TextureRes.h"
+#include "world/PlaneCache.h"
+#include "world/SectorGrid.h"
+#include "world/TerrainPlane.h"
 #include "world/World.h"
 
 #include <cstdio>
@@ -547,6 +553,43 @@ void world_map()
     write("fuzz_worldmap", "saved", std::string(1, '\2') + bytes);
 }
 
+// Grids as our test writer makes them, and the plane cache the terrain
+// build writes from one, each behind fuzz_ground's kind byte.
+void grounds()
+{
+    ground_files::Grid grid(4, 4);
+    grid.height(2, 2, 300);
+    grid.set16(1, 1, 13, 2);
+    write("fuzz_ground", "gri", std::string(1, '\0') + grid.bytes());
+    ground_files::Grid layered(3, 3, true);
+    layered.set16(1, 1, 13, 2);
+    layered.set16(1, 1, 15, 1);
+    write("fuzz_ground", "gr2", std::string(1, '\1') + layered.bytes());
+
+    TempDir dir;
+    SceneSector scene;
+    scene.box = {{0.0f, 0.0f, -600.0f}, {1024.0f, 1024.0f, 6000.0f}};
+    GroundSite site;
+    site.sector_name = "S00";
+    site.cell_size = 128;
+    site.rows = 4;
+    site.columns = 4;
+    site.scene_sectors = {{&scene, "Ground"}};
+    SectorGround ground;
+    ground.load.prepare(4, 4, false);
+    const std::string bytes = grid.bytes();
+    Filemem file;
+    file.attach_memory(bytes.data(), int32_t(bytes.size()), 0, 0);
+    const std::string cache = dir / "S00.pln";
+    if (ground.read_grid(file, site, ground.load) &&
+        terrain::build_terrain(site, ground, ground.load, cache.c_str())) {
+        std::ifstream in(cache, std::ios::binary);
+        write("fuzz_ground", "pln",
+              std::string(1, '\2') + std::string(std::istreambuf_iterator<char>(in),
+                                                 std::istreambuf_iterator<char>()));
+    }
+}
+
 int main(int argc, char** argv)
 {
     if (argc >= 4 && std::strcmp(argv[1], "join") == 0)
@@ -569,5 +612,6 @@ int main(int argc, char** argv)
     texture_scripts();
     pixel_shaders();
     world_map();
+    grounds();
     return 0;
 }

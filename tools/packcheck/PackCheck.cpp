@@ -6,6 +6,7 @@
 #include "win32/Path.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -120,6 +121,8 @@ void PackCheck::check_line(const std::vector<std::string>& words)
         check_set(words);
     } else if (kind == "settings") {
         check_settings(words);
+    } else if (kind == "world") {
+        check_world(words[1]);
     } else {
         problem("unknown requirement \"" + kind + "\"");
     }
@@ -236,4 +239,36 @@ void PackCheck::check_settings(const std::vector<std::string>& words)
     for (size_t i = 3; i < words.size(); ++i)
         if (std::find(keys.begin(), keys.end(), words[i]) == keys.end())
             problem(path + " section " + words[2] + " lacks the key " + words[i]);
+}
+
+void PackCheck::check_world(const std::string& name)
+{
+    std::string upper = name;
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string folder = "MAP\\" + name + "\\" + name + "_";
+    check_archive({"indexed", folder + name + ".res", upper + ".WOR:text", upper + ".PFD",
+                   upper + ".DAY:text"},
+                  true);
+    const auto archive = open_checked(folder + name + ".res", true);
+    if (!archive)
+        return;
+    int32_t size = 0;
+    const uint8_t* wor = member(*archive, upper + ".WOR", &size);
+    if (!wor)
+        return;
+    if (!list_sectors) {
+        problem("no map reader to list the sectors of " + name + " with");
+        return;
+    }
+    const auto sectors =
+        list_sectors(std::string(reinterpret_cast<const char*>(wor), size_t(size)));
+    if (sectors.empty())
+        problem(name + ".WOR names no sector");
+    for (const std::string& sector : sectors) {
+        std::string member_name = sector;
+        for (char& c : member_name)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        check_archive({"indexed", folder + sector + ".res", member_name + ".STG:text"}, true);
+    }
 }

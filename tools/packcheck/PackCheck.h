@@ -10,6 +10,9 @@
 //   set PATH [TABLE]...             an older archive whose members are tables
 //   settings PATH SECTION KEY...    a settings archive whose section holds every key
 //   levels LEVEL...                 the table levels load from their caches
+//   world NAME                      MAP\NAME\NAME_NAME.res holds NAME.WOR, .PFD and .DAY
+//                                   (the texts CR LF), and every sector its .wor names
+//                                   has its archive MAP\NAME\NAME_SECTOR.res with SECTOR.STG
 #pragma once
 
 #include "ilib/Reslx.h"
@@ -27,6 +30,10 @@ public:
     using LevelLoader = std::function<bool(const std::vector<int>& levels, std::string& why)>;
 
     LevelLoader load_levels;
+    // The sector names of a world description (<world>.wor's bytes), read
+    // as the game reads them. Supplied by the program that links the map.
+    using SectorLister = std::function<std::vector<std::string>(const std::string& wor)>;
+    SectorLister list_sectors;
     std::vector<std::string> problems;
 
     // Every line of the manifest; `name` places the problems.
@@ -38,6 +45,7 @@ private:
     void check_archive(const std::vector<std::string>& words, bool indexed);
     void check_set(const std::vector<std::string>& words);
     void check_settings(const std::vector<std::string>& words);
+    void check_world(const std::string& name);
     bool exists(const std::string& path);
     // The archive when it is there and of that kind; null after its problem.
     std::unique_ptr<ResArchive> open_checked(const std::string& path, bool indexed);
