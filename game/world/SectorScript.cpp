@@ -82,13 +82,13 @@ SectorScriptHeader SectorScript::read_scene_sectors(Filetxt& text,
     char ignored[256];
     skip(text, 3);
     line(text, ignored, 255);
-    header.rows = std::atoi(ignored);
+    header.rows = to_int(ignored);
     skip(text, 1);
     line(text, ignored, 255);
-    header.columns = std::atoi(ignored);
+    header.columns = to_int(ignored);
     skip(text, 1);
     line(text, ignored, 255);
-    header.block_size = std::atoi(ignored);
+    header.block_size = to_int(ignored);
     skip(text, 1);
     line(text, ignored, 255);
     skip(text, 1);
@@ -112,10 +112,10 @@ SectorScriptHeader SectorScript::run(Filetxt& text, int32_t create,
         char value[256];
         skip(text, 3);
         line(text, value, 255);
-        header.rows = std::atoi(value);
+        header.rows = to_int(value);
         skip(text, 1);
         line(text, value, 255);
-        header.columns = std::atoi(value);
+        header.columns = to_int(value);
         skip(text, 1);
     }
     while (const char* t = text.token(1)) {

@@ -39,6 +39,18 @@ D3DVECTOR centre_of(const Box3& b)
     return {(b.min.x + b.max.x) * 0.5f, (b.min.y + b.max.y) * 0.5f, (b.min.z + b.max.z) * 0.5f};
 }
 
+// The integer part, toward zero, held inside the int32 range (0 for NaN).
+int32_t truncated(float v)
+{
+    if (!(v == v))
+        return 0;
+    if (v >= 2147483520.0f)
+        return INT32_MAX;
+    if (v <= -2147483648.0f)
+        return INT32_MIN;
+    return static_cast<int32_t>(v);
+}
+
 float axis_of(const D3DVECTOR& v, int32_t axis)
 {
     return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
@@ -109,7 +121,7 @@ void World::add_node(const NodeRecord& node)
     box.max = {node.centre.x + hx, node.centre.y + hy, 10000.0f};
     const int32_t i = add_sectors(1);
     WorldSector* sector = get_sector(i);
-    sector->init(node.name, box, static_cast<int32_t>(box.min.x), static_cast<int32_t>(box.min.y));
+    sector->init(node.name, box, truncated(box.min.x), truncated(box.min.y));
 }
 
 int32_t World::add_sectors(int32_t n)

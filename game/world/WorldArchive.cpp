@@ -5,6 +5,7 @@
 #include "ilib/Misc.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,9 +19,8 @@ void skip(Filetxt& text, int32_t tokens)
         text.skip_token();
 }
 
-int32_t value_int(Filetxt& text)
+int32_t to_int(const char* t)
 {
-    const char* t = text.token(1);
     if (!t)
         return 0;
     // Saturated: a huge number must not overflow into garbage.
@@ -32,10 +32,21 @@ int32_t value_int(Filetxt& text)
     return static_cast<int32_t>(v);
 }
 
+float to_float(const char* t)
+{
+    // "nan" and "inf" parse, and overflow gives inf: neither is a map value.
+    const float v = t ? std::strtof(t, nullptr) : 0.0f;
+    return std::isfinite(v) ? v : 0.0f;
+}
+
+int32_t value_int(Filetxt& text)
+{
+    return to_int(text.token(1));
+}
+
 float value_float(Filetxt& text)
 {
-    const char* t = text.token(1);
-    return t ? std::strtof(t, nullptr) : 0.0f;
+    return to_float(text.token(1));
 }
 
 int32_t pair_int(Filetxt& text)
@@ -161,10 +172,10 @@ void WorReader::read_header(Filetxt& text, WorHeader& out)
     char value[256];
     map_text::skip(text, 3);
     text.read_line(value, 255);
-    out.width = std::strtof(value, nullptr);
+    out.width = map_text::to_float(value);
     map_text::skip(text, 1);
     text.read_line(value, 255);
-    out.depth = std::strtof(value, nullptr);
+    out.depth = map_text::to_float(value);
     map_text::skip(text, 1);
 }
 

@@ -22,6 +22,9 @@ namespace map_text {
 constexpr float degrees = 0.01745329238474369f;
 
 void skip(Filetxt& text, int32_t tokens);
+// A text as a number: saturated to int32, non-finite floats 0, junk 0.
+int32_t to_int(const char* text);
+float to_float(const char* text);
 // The next token as a number; 0 when absent or not a number.
 int32_t value_int(Filetxt& text);
 float value_float(Filetxt& text);

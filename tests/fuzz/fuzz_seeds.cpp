@@ -518,6 +518,41 @@ void pixel_shaders()
     }
 }
 
+// The world map's target: a description, a sector script, a saved array.
+void world_map()
+{
+    const std::string wor = "World 1 Width 2\r\nDepth 2\r\nBegin\r\n"
+                            "CreateNode 1 {\r\nlabel S00;\r\nName S00;\r\nx\r\ny\r\n"
+                            "X 128 Y 128 Z 0\r\nHD 0\r\nW 256\r\nD 256\r\nH 10\r\n}\r\n";
+    write("fuzz_worldmap", "wor", std::string(1, '\0') + wor);
+    const std::string stg =
+        "Sector 1 Rows 64\r\nColumns 64\r\nBlockSize 128\r\nSpare 0\r\nEnd\r\n"
+        "CreateSceneSector 1 {\r\nGround;\r\nMinX 0\r\nMaxX 8192\r\n"
+        "MinY 0\r\nMaxY 8192\r\nMinZ 0\r\nMaxZ 0\r\na\r\nb\r\nc\r\nd\r\ne\r\n}\r\n"
+        "CreateLight 1 {\r\nGround;\r\nc\r\nKind 1\r\nR 1 G 2 B 3 A 4\r\n"
+        "HD 90\r\nVD 45\r\nX 1 Y 2 Z 3\r\nA0 1 A1 0 A2 0\r\nRange 300\r\n"
+        "Atten linear;\r\nGroup 1\r\n}\r\n"
+        "CreateObject 1 {\r\nl;\r\nT ;\r\nS ;\r\nN tree;\r\nX 1 Y 2 Z 3\r\n"
+        "HD 90\r\nVD 10 R 1 SX 1 SY 2 SZ 3\r\nG x;\r\nK y\r\nT\r\nScale 2\r\n}\r\n";
+    write("fuzz_worldmap", "stg", std::string(1, '\1') + stg);
+    const std::string file = path_in("fuzz_worldmap", "saved.tmp");
+    {
+        WorldArray worlds;
+        worlds.init_state();
+        worlds.add_new();
+        worlds.add_new();
+        worlds.remove(1);
+        File f;
+        f.create(file.c_str(), 1, 0);
+        worlds.save(f);
+        f.close();
+    }
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    fs::remove(file);
+    write("fuzz_worldmap", "saved", std::string(1, '\2') + bytes);
+}
+
 // Grids as our test writer makes them, and the plane cache the terrain
 // build writes from one, each behind fuzz_ground's kind byte.
 void grounds()
@@ -555,41 +590,6 @@ void grounds()
     }
 }
 
-// The world map's target: a description, a sector script, a saved array.
-void world_map()
-{
-    const std::string wor = "World 1 Width 2\r\nDepth 2\r\nBegin\r\n"
-                            "CreateNode 1 {\r\nlabel S00;\r\nName S00;\r\nx\r\ny\r\n"
-                            "X 128 Y 128 Z 0\r\nHD 0\r\nW 256\r\nD 256\r\nH 10\r\n}\r\n";
-    write("fuzz_worldmap", "wor", std::string(1, '\0') + wor);
-    const std::string stg =
-        "Sector 1 Rows 64\r\nColumns 64\r\nBlockSize 128\r\nSpare 0\r\nEnd\r\n"
-        "CreateSceneSector 1 {\r\nGround;\r\nMinX 0\r\nMaxX 8192\r\n"
-        "MinY 0\r\nMaxY 8192\r\nMinZ 0\r\nMaxZ 0\r\na\r\nb\r\nc\r\nd\r\ne\r\n}\r\n"
-        "CreateLight 1 {\r\nGround;\r\nc\r\nKind 1\r\nR 1 G 2 B 3 A 4\r\n"
-        "HD 90\r\nVD 45\r\nX 1 Y 2 Z 3\r\nA0 1 A1 0 A2 0\r\nRange 300\r\n"
-        "Atten linear;\r\nGroup 1\r\n}\r\n"
-        "CreateObject 1 {\r\nl;\r\nT ;\r\nS ;\r\nN tree;\r\nX 1 Y 2 Z 3\r\n"
-        "HD 90\r\nVD 10 R 1 SX 1 SY 2 SZ 3\r\nG x;\r\nK y\r\nT\r\nScale 2\r\n}\r\n";
-    write("fuzz_worldmap", "stg", std::string(1, '\1') + stg);
-    const std::string file = path_in("fuzz_worldmap", "saved.tmp");
-    {
-        WorldArray worlds;
-        worlds.init_state();
-        worlds.add_new();
-        worlds.add_new();
-        worlds.remove(1);
-        File f;
-        f.create(file.c_str(), 1, 0);
-        worlds.save(f);
-        f.close();
-    }
-    std::ifstream in(file, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-    fs::remove(file);
-    write("fuzz_worldmap", "saved", std::string(1, '\2') + bytes);
-}
-
 int main(int argc, char** argv)
 {
     if (argc >= 4 && std::strcmp(argv[1], "join") == 0)
@@ -611,7 +611,7 @@ int main(int argc, char** argv)
     help_and_sprites();
     texture_scripts();
     pixel_shaders();
-    grounds();
     world_map();
+    grounds();
     return 0;
 }

@@ -85,8 +85,9 @@ TEST_F(WorldArchiveTest, NamesThatWouldLeaveTheMapFolderAreRefused)
 
 TEST(MapTextTest, PairsLinesAndAngles)
 {
-    const std::string s = crlf({"K 12 K abc K 99999999999 K -99999999999 K 2.5x", "Name  S00;",
-                                "HD 180 hd 90 H 2", "Key  rest of it", "last"});
+    const std::string s =
+        crlf({"K 12 K abc K 99999999999 K -99999999999 K 2.5x", "F nan F inf F -1e40 F 1e-3",
+              "Name  S00;", "HD 180 hd 90 H 2", "Key  rest of it", "last"});
     Filetxt t;
     t.open_memory(s.data(), static_cast<int32_t>(s.size()));
     EXPECT_EQ(map_text::pair_int(t), 12);
@@ -94,6 +95,9 @@ TEST(MapTextTest, PairsLinesAndAngles)
     EXPECT_EQ(map_text::pair_int(t), INT32_MAX);
     EXPECT_EQ(map_text::pair_int(t), INT32_MIN);
     EXPECT_FLOAT_EQ(map_text::pair_float(t), 2.5f);
+    for (int i = 0; i < 3; i++)
+        EXPECT_EQ(map_text::pair_float(t), 0.0f) << "not a finite number";
+    EXPECT_FLOAT_EQ(map_text::pair_float(t), 1e-3f);
     char out[8];
     map_text::key_line(t, out, 7, true);
     EXPECT_STREQ(out, "S00") << "the last character is dropped";

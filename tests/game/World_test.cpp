@@ -129,6 +129,21 @@ TEST_F(WorldLoadTest, EachNodeGivesASectorWithTheTurnedRectanglesBox)
     EXPECT_EQ(world.sector_count(), static_cast<int32_t>(std::size(cases)));
 }
 
+TEST_F(WorldLoadTest, OriginsOfFarSectorsStayInRange)
+{
+    write_world("TW", wor(1, 1, node("A", 1e37f, -1e37f, 2, 2) + node("B", 3e38f, 0, 1e38f, 2)),
+                {"A", "B"});
+    world.load(0, "TW", nullptr);
+    ASSERT_EQ(world.sector_count(), 2);
+    EXPECT_EQ(world.get_sector(1)->origin_x, INT32_MAX);
+    EXPECT_EQ(world.get_sector(1)->origin_y, INT32_MIN);
+    // Far enough to overflow: the box is infinite, the origin is held.
+    EXPECT_EQ(world.get_sector(2)->origin_x, 0) << "inf - inf";
+    int32_t n = 0;
+    world.sectors_at(world.bounds, n);
+    EXPECT_EQ(world.sector_tree().size(), 3u);
+}
+
 TEST_F(WorldLoadTest, AMissingArchiveOrDescriptionIsReportedAndLeavesTheWorldEmpty)
 {
     world.load(0, "NOPE", nullptr);
@@ -339,13 +354,20 @@ protected:
             out.push_back(s->load_state);
         return out;
     }
-    // The percentage set after each popped range.
+    // The percentage set after each range that closes back to the outer
+    // one (a sector's activation may open ranges of its own inside).
     std::vector<int32_t> after_pops() const
     {
         std::vector<int32_t> out;
-        for (size_t i = 0; i + 1 < screen.calls.size(); i++)
-            if (screen.calls[i] == "pop" && screen.calls[i + 1].rfind("percent ", 0) == 0)
+        int depth = 0;
+        for (size_t i = 0; i < screen.calls.size(); i++) {
+            const std::string& c = screen.calls[i];
+            if (c.rfind("push ", 0) == 0)
+                depth++;
+            else if (c == "pop" && --depth == 0 && i + 1 < screen.calls.size() &&
+                     screen.calls[i + 1].rfind("percent ", 0) == 0)
                 out.push_back(std::stoi(screen.calls[i + 1].substr(8)));
+        }
         return out;
     }
 };
