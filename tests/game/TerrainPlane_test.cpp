@@ -1,12 +1,17 @@
 #include "GroundFixture.h"
 
+#include "en/UserFolder.h"
+#include "ilib/ArchiveBytes.h"
+#include "ilib/Reslx.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <set>
 
@@ -254,6 +259,78 @@ TEST(TerrainMaterialRulesTest, ModesAndStagesByLightmapsAndSpecular)
     texture_mgr.release(b);
     terrain::lightmaps_override = -1;
     terrain::specular_override = -1;
+}
+
+} // namespace
+
+namespace {
+
+// The whole ground of an activation through the sector's archive: the
+// member chosen, a refused grid, the plane cache written and read back.
+class SectorGroundLoadTest : public GroundTest
+{
+protected:
+    TempDir dir;
+    ScopedChdir in_dir{dir.path()};
+    std::string saved_user = user_folder;
+
+    void SetUp() override
+    {
+        GroundTest::SetUp();
+        std::snprintf(user_folder, sizeof user_folder, "%s", "USER\\");
+        site.rows = 2;
+        site.columns = 2;
+    }
+    void TearDown() override
+    {
+        std::snprintf(user_folder, sizeof user_folder, "%s", saved_user.c_str());
+        GroundTest::TearDown();
+    }
+    int load_from(const archive_bytes::Entries& members)
+    {
+        dir.write("S00.res", archive_bytes::reslx(members));
+        Reslx archive;
+        if (!archive.open("S00.res", 0, 0)) {
+            ADD_FAILURE() << "the archive does not open";
+            return -1;
+        }
+        return ground.load_ground(archive, "S00.res", site);
+    }
+    std::string cache() const { return dir / "USER/CACHE/MAP/TESTW/S00.pln"; }
+};
+
+TEST_F(SectorGroundLoadTest, TheLayeredGridWinsAndTheCacheServesTheNextActivation)
+{
+    Grid layered(2, 2, true);
+    Grid plain;
+    plain.height(1, 1, 500);
+    ASSERT_EQ(load_from({{"S00.GR2", layered.bytes()}, {"S00.GRI", plain.bytes()}}), 1);
+    EXPECT_EQ(load.layered, 1);
+    ASSERT_NE(scenes[0]->plane, nullptr);
+    EXPECT_EQ(position(*scenes[0]->plane, vertex_at(*scenes[0]->plane, 1100.0f, 2100.0f)).z, 0.0f);
+    ASSERT_TRUE(std::filesystem::is_regular_file(cache()));
+    ground.end_load();
+    EXPECT_TRUE(load.patches.empty());
+
+    // Next activation: fresh scene sectors, the cache newer than the archive.
+    const auto archive_time = std::filesystem::last_write_time(dir / "S00.res");
+    std::filesystem::last_write_time(cache(), archive_time + std::chrono::seconds(5));
+    scenes[0]->set_plane(nullptr, {0.0f, 0.0f, 0.0f}, 0.0f);
+    ASSERT_EQ(load_from({{"S00.GR2", layered.bytes()}, {"S00.GRI", plain.bytes()}}), 1);
+    EXPECT_TRUE(load.patches.empty()) << "nothing was read but the cache";
+    ASSERT_NE(scenes[0]->plane, nullptr);
+    EXPECT_EQ(scenes[0]->plane->vertex_count, 9);
+}
+
+TEST_F(SectorGroundLoadTest, ARefusedGridLeavesTheSectorWithoutGroundOrCache)
+{
+    Grid grid(3, 2); // not the script's size
+    EXPECT_EQ(load_from({{"S00.GRI", grid.bytes()}}), 0);
+    EXPECT_EQ(scenes[0]->plane, nullptr);
+    EXPECT_FALSE(std::filesystem::exists(cache()));
+    // Neither member: empty grids, nothing built.
+    EXPECT_EQ(load_from({{"S00.STG", "x"}}), 1);
+    EXPECT_EQ(scenes[0]->plane, nullptr);
 }
 
 } // namespace
