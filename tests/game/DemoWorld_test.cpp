@@ -7,19 +7,19 @@
 #include "en/GameSys.h"
 #include "en/UserFolder.h"
 #include "en3d/Camera.h"
+#include "en3d/Plane.h"
+#include "en3d/Scene.h"
+#include "en3d/SceneSector.h"
 #include "en3d/Sys3D.h"
 #include "en3d/SysenDevice.h"
-#include "en3d/TextureMgr.h"
 #include "en3d/TexDir.h"
+#include "en3d/TextureMgr.h"
+#include "enfx/LightSys.h"
+#include "enpath/NavMeshSlot.h"
+#include "grounds/Place.h"
 #include "ilib/AsyncFile.h"
 #include "support/GlEngineDevice.h"
 #include "support/PngFile.h"
-#include "en3d/Plane.h"
-#include "grounds/Place.h"
-#include "en3d/Scene.h"
-#include "en3d/SceneSector.h"
-#include "enfx/LightSys.h"
-#include "enpath/NavMeshSlot.h"
 #include "support/TempDir.h"
 #include "support/TestInstall.h"
 #include "win32/MsgBox.h"
@@ -263,8 +263,8 @@ TEST_F(DemoWorldGlTest, AFrameOfTheGroundShowsTheGrass)
     const fs::path out(TAVRIN_TEST_OUTPUT_DIR);
     std::error_code ec;
     fs::create_directories(out, ec);
-    EXPECT_TRUE(png_file::write((out / "demo_world_ground.png").string(), d.Width, d.Height,
-                                pixels));
+    EXPECT_TRUE(
+        png_file::write((out / "demo_world_ground.png").string(), d.Width, d.Height, pixels));
 
     int32_t x = -1, y = -1;
     ASSERT_TRUE(camera.world_to_screen({4096.0f, 4096.0f, 0.0f}, x, y));
