@@ -168,4 +168,24 @@ TEST(PackCheckWorld, EachWorldArchiveHoldsItsMembersAndEachSectorItsScript)
     EXPECT_TRUE(has("W_S2.res has no member S2.STG"));
     EXPECT_TRUE(has("W_S3.res is missing"));
     EXPECT_FALSE(has("W_S1"));
+
+    // Lines read trimmed must end with ";": the sector name would lose a
+    // real character.
+    dir.write("MAP/W/W_W.res", reslx({{"W.WOR", "CreateNode 1 {\r\nlabel S1;\r\nName S1\r\n"},
+                                      {"W.PFD", std::string(20, '\0')},
+                                      {"W.DAY", "x\r\n"}}));
+    dir.write(
+        "MAP/W/W_S1.res",
+        reslx({{"S1.STG", "CreateSceneSector 1 {\r\nGround\r\n"},
+               {"S1.PLA", "CreatePlace 1 {\r\nName P;\r\nKind B;\r\nX 0\r\n\r\n\r\nF none;\r\n"}}));
+    PackCheck c;
+    c.list_sectors = [](const std::string&) { return std::vector<std::string>{"S1"}; };
+    c.check_manifest("world W\n", "stage-t.txt");
+    std::string all;
+    for (const std::string& p : c.problems)
+        all += p + "\n";
+    EXPECT_NE(all.find("W.WOR line 3: a line read trimmed"), std::string::npos) << all;
+    EXPECT_NE(all.find("S1.STG line 2: a line read trimmed"), std::string::npos) << all;
+    EXPECT_EQ(all.find("S1.PLA"), std::string::npos) << all;
+    EXPECT_EQ(c.problems.size(), 2u) << all;
 }

@@ -12,12 +12,14 @@
 //   levels LEVEL...                 the table levels load from their caches
 //   world NAME                      MAP\NAME\NAME_NAME.res holds NAME.WOR, .PFD and .DAY
 //                                   (the texts CR LF), and every sector its .wor names
-//                                   has its archive MAP\NAME\NAME_SECTOR.res with SECTOR.STG
+//                                   has its archive MAP\NAME\NAME_SECTOR.res with SECTOR.STG;
+//                                   the lines those readers take trimmed end with ";"
 #pragma once
 
 #include "ilib/Reslx.h"
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +48,10 @@ private:
     void check_set(const std::vector<std::string>& words);
     void check_settings(const std::vector<std::string>& words);
     void check_world(const std::string& name);
+    // After each line starting with the keyword, the lines at the offsets
+    // (the ones a reader takes trimmed) end with ";".
+    void check_trimmed(const std::string& where, const std::string& bytes, const char* keyword,
+                       std::initializer_list<size_t> offsets);
     bool exists(const std::string& path);
     // The archive when it is there and of that kind; null after its problem.
     std::unique_ptr<ResArchive> open_checked(const std::string& path, bool indexed);
