@@ -37,7 +37,7 @@ void set_alpha(Plane& plane, int32_t v, uint8_t alpha)
 
 void cell_triangles(Plane& plane, uint16_t material, int r, int c, const int32_t corner[4])
 {
-    const int32_t t = plane.add_triangles(2, 1024);
+    const int32_t t = plane.add_triangles(2, std::max<int32_t>(64, plane.primitive_count));
     // Corners: 0 (r, c), 1 (r, c + 1), 2 (r + 1, c), 3 (r + 1, c + 1).
     const auto v00 = uint16_t(corner[0]), v01 = uint16_t(corner[1]), v10 = uint16_t(corner[2]),
                v11 = uint16_t(corner[3]);
@@ -102,7 +102,8 @@ int32_t vertex_with_alpha(Plane& plane, VertexVariants& variants, uint8_t alpha)
     if (source < 0 || plane.vertex_count >= 65535) {
         return source;
     }
-    const int32_t v = plane.add_vertices(1, 64);
+    // Room grows with the plane, so that many copies cost a few moves.
+    const int32_t v = plane.add_vertices(1, std::max<int32_t>(64, plane.vertex_count));
     int32_t stride = 0;
     auto* base = static_cast<uint8_t*>(plane.get_vertex(&stride));
     std::memcpy(base + int64_t(v) * stride, base + int64_t(source) * stride, size_t(stride));
