@@ -6,6 +6,7 @@
 #include "ilib/Filetxt.h"
 #include "ilib/Reslx.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -63,7 +64,13 @@ void LightSys::load_day(const char* world, const char* archive)
     Reslx res;
     if (!res.open(path, 0, 0))
         return;
-    const int32_t n = res.find(member);
+    // Map archives keep their members' names in upper case.
+    int32_t n = res.find(member);
+    if (!n) {
+        for (char* c = member; *c; ++c)
+            *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
+        n = res.find(member);
+    }
     const int32_t size = n ? res.size_of(n) : 0;
     const uint8_t* bytes = n ? res.read_entry(n) : nullptr;
     if (!bytes || size < 0) {

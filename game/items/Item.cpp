@@ -346,12 +346,14 @@ void Item::enable_effects(bool on)
 
 bool Item::should_load() const
 {
-    return !holder_exists() && sector_link.sector && sector_link.sector->active && !model_loaded;
+    return !holder_exists() && sector_link.sector && sector_link.sector->is_active() &&
+           !model_loaded;
 }
 
 bool Item::should_unload() const
 {
-    return !holder_exists() && sector_link.sector && !sector_link.sector->active && model_loaded;
+    return !holder_exists() && sector_link.sector && !sector_link.sector->is_active() &&
+           model_loaded;
 }
 
 bool Item::holder_exists() const

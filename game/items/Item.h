@@ -120,7 +120,7 @@ public:
     int32_t sound_channel = 0;
     World* world = nullptr;
     SceneSector* scene = nullptr;
-    WorldLink sector_link;
+    WorldLink<Item> sector_link;
     int32_t sector_list = 0; // 1 or 2: which of the sector's lists; 0 unlinked
 
     Item() = default;

@@ -128,3 +128,64 @@ TEST_F(PackCheckTree, TheLevelsAreLoadedThroughTheGivenLoader)
 }
 
 } // namespace
+
+// A world: its archive with its three members, each sector its archive and
+// token script. The sectors come from a stand-in lister: one name a line.
+TEST(PackCheckWorld, EachWorldArchiveHoldsItsMembersAndEachSectorItsScript)
+{
+    TempDir dir;
+    ScopedChdir in_dir{dir.path()};
+    auto check = [](const std::string& manifest) {
+        PackCheck c;
+        c.list_sectors = [](const std::string& wor) {
+            std::vector<std::string> names;
+            size_t at = 0;
+            for (size_t end; (end = wor.find("\r\n", at)) != std::string::npos; at = end + 2)
+                names.push_back(wor.substr(at, end - at));
+            return names;
+        };
+        c.check_manifest(manifest, "stage-t.txt");
+        return c.problems;
+    };
+    dir.write(
+        "MAP/W/W_W.res",
+        reslx({{"W.WOR", "S1\r\nS2\r\n"}, {"W.PFD", std::string(20, '\0')}, {"W.DAY", "x\r\n"}}));
+    dir.write("MAP/W/W_S1.res", reslx({{"S1.STG", "Sector\r\n"}}));
+    dir.write("MAP/W/W_S2.res", reslx({{"S2.STG", "Sector\r\n"}}));
+    EXPECT_TRUE(check("world W\n").empty());
+
+    dir.write("MAP/W/W_S2.res", reslx({{"S2.GRI", "x"}}));
+    dir.write("MAP/W/W_W.res", reslx({{"W.WOR", "S1\r\nS2\r\nS3\r\n"}, {"W.DAY", "x\n"}}));
+    const std::vector<std::string> problems = check("world W\n");
+    auto has = [&](const std::string& part) {
+        for (const std::string& p : problems)
+            if (p.find(part) != std::string::npos)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(has("has no member W.PFD"));
+    EXPECT_TRUE(has("W.DAY line 1: an LF without CR"));
+    EXPECT_TRUE(has("W_S2.res has no member S2.STG"));
+    EXPECT_TRUE(has("W_S3.res is missing"));
+    EXPECT_FALSE(has("W_S1"));
+
+    // Lines read trimmed must end with ";": the sector name would lose a
+    // real character.
+    dir.write("MAP/W/W_W.res", reslx({{"W.WOR", "CreateNode 1 {\r\nlabel S1;\r\nName S1\r\n"},
+                                      {"W.PFD", std::string(20, '\0')},
+                                      {"W.DAY", "x\r\n"}}));
+    dir.write(
+        "MAP/W/W_S1.res",
+        reslx({{"S1.STG", "CreateSceneSector 1 {\r\nGround\r\n"},
+               {"S1.PLA", "CreatePlace 1 {\r\nName P;\r\nKind B;\r\nX 0\r\n\r\n\r\nF none;\r\n"}}));
+    PackCheck c;
+    c.list_sectors = [](const std::string&) { return std::vector<std::string>{"S1"}; };
+    c.check_manifest("world W\n", "stage-t.txt");
+    std::string all;
+    for (const std::string& p : c.problems)
+        all += p + "\n";
+    EXPECT_NE(all.find("W.WOR line 3: a line read trimmed"), std::string::npos) << all;
+    EXPECT_NE(all.find("S1.STG line 2: a line read trimmed"), std::string::npos) << all;
+    EXPECT_EQ(all.find("S1.PLA"), std::string::npos) << all;
+    EXPECT_EQ(c.problems.size(), 2u) << all;
+}

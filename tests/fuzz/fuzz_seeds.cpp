@@ -10,14 +10,17 @@
 #include "en/GameSettings.h"
 #include "en/UserFolder.h"
 #include "en3d/Plane.h"
+#include "en3d/SceneSector.h"
 #include "en3d/VideoConfig.h"
 #include "game/FirmBitmapBytes.h"
+#include "game/GroundFiles.h"
 #include "game/ItemTestData.h"
 #include "game/TestTables.h"
 #include "ilib/CommFrame.h"
 #include "ilib/Dynarr.h"
 #include "ilib/Dynarrb.h"
 #include "ilib/File.h"
+#include "ilib/Filemem.h"
 #include "ilib/Rle.h"
 #include "ilib/SendQueue.h"
 #include "items/Item.h"
@@ -28,6 +31,10 @@
 #include "support/SoundFiles.h"
 #include "support/TempDir.h"
 #include "tables/TextureRes.h"
+#include "world/PlaneCache.h"
+#include "world/SectorGrid.h"
+#include "world/TerrainPlane.h"
+#include "world/World.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -469,6 +476,20 @@ void texture_scripts()
               "CreatePathLink { a 1 b 2 length 90 width 3 ExtraPara 99 }\r\n");
     }
     write("fuzz_textctrl", "lamp", "Name lamp Cycle 1000 Offset 250\r\n");
+    // A sector's text members, led by the byte that picks the reader.
+    write("fuzz_sector_texts", "portals",
+          std::string(1, '\0') + "Portals\r\nAnti-Portal 1\r\n((0, 0, 0),\r\n(10, 0, 0),\r\n"
+                                 "(0, 0, 10),\r\n(10, 0, 10)),\r\na\r\nb\r\nc\r\nd\r\ne\r\nf\r\n");
+    write("fuzz_sector_texts", "places",
+          std::string(1, '\1') + "Places;\r\nCreatePlace Place 1 {\r\nPlaceName LOT;\r\n"
+                                 "Kind BEACH;\r\nX 10\r\nY 20\r\nZ 0\r\nHeading 90\r\nWidth 400\r\n"
+                                 "Depth 200\r\nHeight 30\r\nFirm Type Name BEACH;\r\n}\r\n");
+    write("fuzz_sector_texts", "water_lines",
+          std::string(1, '\3') +
+              "CreateWaterWaveLineList Line 1 { Points 2\r\n"
+              "X 1 Y 2 Z 3 A 4 B 5 Object 1\r\nObjX 10 ObjY 20 ObjZ 3 ObjHD 0.5 "
+              "WwavePath BUOY WwaveTextCtrl WAVES\r\nX 1 Y 2 Z 3 A 4 B 5 Object 0\r\n"
+              "WwaveTextCtrl FOAM\r\n}\r\n");
     write("fuzz_textran", "door",
           "[HEADER]\r\nVersion 1.1\r\n[MODEL]\r\n; a comment\r\nName DOOR\r\nKind S\r\n"
           "[CURVE]\r\n{ CONST 0 1 }\r\n{ LINEAR 0 0 1 1000 }\r\n{ SIN 0 1 2 1000 0 }\r\n"
@@ -503,6 +524,78 @@ void pixel_shaders()
     }
 }
 
+// The world map's target: a description, a sector script, a saved array.
+void world_map()
+{
+    const std::string wor = "World 1 Width 2\r\nDepth 2\r\nBegin\r\n"
+                            "CreateNode 1 {\r\nlabel S00;\r\nName S00;\r\nx\r\ny\r\n"
+                            "X 128 Y 128 Z 0\r\nHD 0\r\nW 256\r\nD 256\r\nH 10\r\n}\r\n";
+    write("fuzz_worldmap", "wor", std::string(1, '\0') + wor);
+    const std::string stg =
+        "Sector 1 Rows 64\r\nColumns 64\r\nBlockSize 128\r\nSpare 0\r\nEnd\r\n"
+        "CreateSceneSector 1 {\r\nGround;\r\nMinX 0\r\nMaxX 8192\r\n"
+        "MinY 0\r\nMaxY 8192\r\nMinZ 0\r\nMaxZ 0\r\na\r\nb\r\nc\r\nd\r\ne\r\n}\r\n"
+        "CreateLight 1 {\r\nGround;\r\nc\r\nKind 1\r\nR 1 G 2 B 3 A 4\r\n"
+        "HD 90\r\nVD 45\r\nX 1 Y 2 Z 3\r\nA0 1 A1 0 A2 0\r\nRange 300\r\n"
+        "Atten linear;\r\nGroup 1\r\n}\r\n"
+        "CreateObject 1 {\r\nl;\r\nT ;\r\nS ;\r\nN tree;\r\nX 1 Y 2 Z 3\r\n"
+        "HD 90\r\nVD 10 R 1 SX 1 SY 2 SZ 3\r\nG x;\r\nK y\r\nT\r\nScale 2\r\n}\r\n";
+    write("fuzz_worldmap", "stg", std::string(1, '\1') + stg);
+    const std::string file = path_in("fuzz_worldmap", "saved.tmp");
+    {
+        WorldArray worlds;
+        worlds.init_state();
+        worlds.add_new();
+        worlds.add_new();
+        worlds.remove(1);
+        File f;
+        f.create(file.c_str(), 1, 0);
+        worlds.save(f);
+        f.close();
+    }
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    fs::remove(file);
+    write("fuzz_worldmap", "saved", std::string(1, '\2') + bytes);
+}
+
+// Grids as our test writer makes them, and the plane cache the terrain
+// build writes from one, each behind fuzz_ground's kind byte.
+void grounds()
+{
+    ground_files::Grid grid(4, 4);
+    grid.height(2, 2, 300);
+    grid.set16(1, 1, 13, 2);
+    write("fuzz_ground", "gri", std::string(1, '\0') + grid.bytes());
+    ground_files::Grid layered(3, 3, true);
+    layered.set16(1, 1, 13, 2);
+    layered.set16(1, 1, 15, 1);
+    write("fuzz_ground", "gr2", std::string(1, '\1') + layered.bytes());
+
+    TempDir dir;
+    SceneSector scene;
+    scene.box = {{0.0f, 0.0f, -600.0f}, {1024.0f, 1024.0f, 6000.0f}};
+    GroundSite site;
+    site.sector_name = "S00";
+    site.cell_size = 128;
+    site.rows = 4;
+    site.columns = 4;
+    site.scene_sectors = {{&scene, "Ground"}};
+    SectorGround ground;
+    ground.load.prepare(4, 4, false);
+    const std::string bytes = grid.bytes();
+    Filemem file;
+    file.attach_memory(bytes.data(), int32_t(bytes.size()), 0, 0);
+    const std::string cache = dir / "S00.pln";
+    if (ground.read_grid(file, site, ground.load) &&
+        terrain::build_terrain(site, ground, ground.load, cache.c_str())) {
+        std::ifstream in(cache, std::ios::binary);
+        write("fuzz_ground", "pln",
+              std::string(1, '\2') + std::string(std::istreambuf_iterator<char>(in),
+                                                 std::istreambuf_iterator<char>()));
+    }
+}
+
 int main(int argc, char** argv)
 {
     if (argc >= 4 && std::strcmp(argv[1], "join") == 0)
@@ -524,5 +617,7 @@ int main(int argc, char** argv)
     help_and_sprites();
     texture_scripts();
     pixel_shaders();
+    world_map();
+    grounds();
     return 0;
 }

@@ -128,29 +128,29 @@ protected:
 
 // ---- world sectors
 
+// A world sector over x1..x2, y 0..100 with one scene sector over all of it.
+void place_sector(WorldSector& s, float x1, float x2, uint8_t on, SceneSector& scene)
+{
+    s.box = {{x1, 0.0f, -5000.0f}, {x2, 100.0f, 10000.0f}};
+    s.load_state = on ? WorldSector::active : WorldSector::inactive;
+    scene.pick_box = s.box;
+    s.scene_sectors = {&scene};
+}
+
 class ItemSectorTest : public ItemTest
 {
 protected:
     World world;
     SceneSector scene_a;
     SceneSector scene_b;
-    WorldSector active;
-    WorldSector inactive;
+    WorldSector& active = *world.get_sector(world.add_sectors(2));
+    WorldSector& inactive = *world.get_sector(2);
 
     void SetUp() override
     {
         ItemTest::SetUp();
-        active = make(0.0f, 100.0f, 1, &scene_a);
-        inactive = make(100.0f, 200.0f, 0, &scene_b);
-        world.sectors = {&active, &inactive};
-    }
-    static WorldSector make(float x1, float x2, uint8_t on, SceneSector* scene)
-    {
-        WorldSector s;
-        s.x1 = x1, s.x2 = x2, s.y1 = 0.0f, s.y2 = 100.0f;
-        s.active = on;
-        s.scene = scene;
-        return s;
+        place_sector(active, 0.0f, 100.0f, 1, scene_a);
+        place_sector(inactive, 100.0f, 200.0f, 0, scene_b);
     }
 };
 
@@ -162,7 +162,7 @@ TEST_F(ItemSectorTest, FollowsTheActiveFlagOfTheSectorUnderIt)
 
     item.set_position(50.0f, 50.0f, 0.0f);
     EXPECT_EQ(item.sector_link.sector, &active);
-    EXPECT_EQ(active.first[0], &item);
+    EXPECT_EQ(active.objects[0].head, &item);
     EXPECT_EQ(item.sector_list, 1);
     EXPECT_EQ(item.loads, 1);
     EXPECT_TRUE(item.model_loaded);
@@ -174,14 +174,14 @@ TEST_F(ItemSectorTest, FollowsTheActiveFlagOfTheSectorUnderIt)
 
     item.set_position(150.0f, 50.0f, 0.0f);
     EXPECT_EQ(item.sector_link.sector, &inactive);
-    EXPECT_EQ(active.first[0], nullptr);
-    EXPECT_EQ(inactive.first[0], &item);
+    EXPECT_EQ(active.objects[0].head, nullptr);
+    EXPECT_EQ(inactive.objects[0].head, &item);
     EXPECT_EQ(item.unloads, 1);
     EXPECT_FALSE(item.model_loaded);
 
     item.set_position(50.0f, 50.0f, 0.0f);
     EXPECT_EQ(item.loads, 2);
-    EXPECT_EQ(inactive.first[0], nullptr);
+    EXPECT_EQ(inactive.objects[0].head, nullptr);
 
     // Off every sector: it stays in the last one.
     item.set_position(500.0f, 50.0f, 0.0f);
@@ -212,7 +212,7 @@ TEST_F(ItemSectorTest, SectorListsKeepTheirOrderAsItemsLeave)
         i->set_position(10.0f, 10.0f, 0.0f);
     }
     // Newest first.
-    EXPECT_EQ(active.first[0], &c);
+    EXPECT_EQ(active.objects[0].head, &c);
     EXPECT_EQ(c.sector_link.next, &b);
     EXPECT_EQ(b.sector_link.next, &a);
 
@@ -220,7 +220,7 @@ TEST_F(ItemSectorTest, SectorListsKeepTheirOrderAsItemsLeave)
     EXPECT_EQ(c.sector_link.next, &a);
     EXPECT_EQ(a.sector_link.previous, &c);
     c.set_world(nullptr);
-    EXPECT_EQ(active.first[0], &a);
+    EXPECT_EQ(active.objects[0].head, &a);
     EXPECT_EQ(a.sector_link.previous, nullptr);
     EXPECT_EQ(c.sector_link.sector, nullptr);
     EXPECT_EQ(c.sector_list, 0);
@@ -250,7 +250,7 @@ TEST_F(ItemSectorTest, TheSameWorldAgainChangesNothing)
     item.set_world(&world);
     EXPECT_EQ(item.world, &world);
     EXPECT_EQ(item.sector_link.sector, &active);
-    EXPECT_EQ(active.first[0], &item);
+    EXPECT_EQ(active.objects[0].head, &item);
 }
 
 TEST_F(ItemSectorTest, DeinitLeavesEverythingAndMayRunAgain)
@@ -266,7 +266,7 @@ TEST_F(ItemSectorTest, DeinitLeavesEverythingAndMayRunAgain)
     item->sound = 4;
 
     item->deinit();
-    EXPECT_EQ(active.first[0], nullptr);
+    EXPECT_EQ(active.objects[0].head, nullptr);
     EXPECT_EQ(item->world, nullptr);
     EXPECT_EQ(item->scene, nullptr);
     EXPECT_EQ(item->dye, nullptr);
@@ -299,10 +299,10 @@ TEST_F(ItemSectorTest, UnsavedItemsGoToTheSecondList)
         item.set_world(&world);
         item.set_position(150.0f, 10.0f, 0.0f);
         EXPECT_EQ(item.sector_list, r.saved ? 1 : 2);
-        EXPECT_EQ(inactive.first[r.saved ? 0 : 1], &item);
+        EXPECT_EQ(inactive.objects[r.saved ? 0 : 1].head, &item);
     }
-    EXPECT_EQ(inactive.first[0], nullptr);
-    EXPECT_EQ(inactive.first[1], nullptr);
+    EXPECT_EQ(inactive.objects[0].head, nullptr);
+    EXPECT_EQ(inactive.objects[1].head, nullptr);
 }
 
 // With real models: the sector's flag loads and drops the actor.
@@ -312,19 +312,14 @@ protected:
     World world;
     SceneSector scene_a;
     SceneSector scene_b;
-    WorldSector active;
-    WorldSector inactive;
+    WorldSector& active = *world.get_sector(world.add_sectors(2));
+    WorldSector& inactive = *world.get_sector(2);
 
     void SetUp() override
     {
         ItemModelTest::SetUp();
-        active.x2 = inactive.x1 = 100.0f;
-        inactive.x2 = 200.0f;
-        active.y2 = inactive.y2 = 100.0f;
-        active.active = 1;
-        active.scene = &scene_a;
-        inactive.scene = &scene_b;
-        world.sectors = {&active, &inactive};
+        place_sector(active, 0.0f, 100.0f, 1, scene_a);
+        place_sector(inactive, 100.0f, 200.0f, 0, scene_b);
     }
     void TearDown() override
     {
@@ -358,7 +353,7 @@ TEST_F(ItemSectorModelTest, TheModelComesAndGoesWithTheSectorsFlag)
     }
     // Gone with the item.
     EXPECT_EQ(scene_a.first_actor, nullptr);
-    EXPECT_EQ(active.first[0], nullptr);
+    EXPECT_EQ(active.objects[0].head, nullptr);
 }
 
 // ---- the scene an item belongs to

@@ -14,6 +14,8 @@
 //   mkpack font <list> <install> <faces>   fonts: "FONT\\<name>.FIN" and "INT8X6\\<name>.tga"
 //   mkpack db <source> <out>               one dBase III table (.dbf) of a table source
 //   mkpack dlg <source> <out>              a dialog description file (DlgWriter.h)
+//   mkpack world <recipe> <out folder>     a world map's members, light sets and
+//                                          ground textures (WorldWriter.h)
 // Every integer it writes is little-endian.
 #include "AnimWriter.h"
 #include "BmpWriter.h"
@@ -24,6 +26,7 @@
 #include "ModelWriter.h"
 #include "MorphWriter.h"
 #include "ResxWriter.h"
+#include "WorldWriter.h"
 
 #include <algorithm>
 #include <cctype>
@@ -168,7 +171,9 @@ int main(int argc, char** argv)
         return dlg_command(argv[2], argv[3]);
     if (command == "font")
         return font_command(argc, argv);
-    std::cerr
-        << "usage: mkpack palette|text|cursor|set|resx|model|anim|morph|bmp|font|db|dlg ...\n";
+    if (command == "world")
+        return world_command(argc, argv);
+    std::cerr << "usage: mkpack "
+                 "palette|text|cursor|set|resx|model|anim|morph|bmp|font|db|dlg|world ...\n";
     return 2;
 }

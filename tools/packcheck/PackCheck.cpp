@@ -6,9 +6,12 @@
 #include "win32/Path.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <sstream>
@@ -44,7 +47,51 @@ const uint8_t* member(ResArchive& archive, const std::string& name, int32_t* siz
     return number ? archive.read_entry(number) : nullptr;
 }
 
+// Lines of a CR LF text, without their line ends.
+std::vector<std::string> text_lines(const std::string& bytes)
+{
+    std::vector<std::string> out;
+    std::istringstream in(bytes);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        out.push_back(line);
+    }
+    return out;
+}
+
+bool starts_with_word(const std::string& line, const char* word)
+{
+    std::istringstream in(line);
+    std::string first;
+    in >> first;
+    if (first.size() != std::strlen(word))
+        return false;
+    for (size_t i = 0; i < first.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(first[i])) !=
+            std::tolower(static_cast<unsigned char>(word[i])))
+            return false;
+    return true;
+}
+
 } // namespace
+
+void PackCheck::check_trimmed(const std::string& where, const std::string& bytes,
+                              const char* keyword, std::initializer_list<size_t> offsets)
+{
+    const std::vector<std::string> lines = text_lines(bytes);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (!starts_with_word(lines[i], keyword))
+            continue;
+        for (size_t k : offsets) {
+            const size_t at = i + k;
+            if (at >= lines.size() || lines[at].empty() || lines[at].back() != ';') {
+                problem(where + " line " + std::to_string(at + 1) +
+                        ": a line read trimmed does not end with \";\"");
+            }
+        }
+    }
+}
 
 void PackCheck::check_manifest(const std::string& text, const std::string& name)
 {
@@ -120,6 +167,8 @@ void PackCheck::check_line(const std::vector<std::string>& words)
         check_set(words);
     } else if (kind == "settings") {
         check_settings(words);
+    } else if (kind == "world") {
+        check_world(words[1]);
     } else {
         problem("unknown requirement \"" + kind + "\"");
     }
@@ -236,4 +285,52 @@ void PackCheck::check_settings(const std::vector<std::string>& words)
     for (size_t i = 3; i < words.size(); ++i)
         if (std::find(keys.begin(), keys.end(), words[i]) == keys.end())
             problem(path + " section " + words[2] + " lacks the key " + words[i]);
+}
+
+void PackCheck::check_world(const std::string& name)
+{
+    std::string upper = name;
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string folder = "MAP\\" + name + "\\" + name + "_";
+    check_archive({"indexed", folder + name + ".res", upper + ".WOR:text", upper + ".PFD",
+                   upper + ".DAY:text"},
+                  true);
+    const auto archive = open_checked(folder + name + ".res", true);
+    if (!archive)
+        return;
+    int32_t size = 0;
+    const uint8_t* wor = member(*archive, upper + ".WOR", &size);
+    if (!wor)
+        return;
+    if (!list_sectors) {
+        problem("no map reader to list the sectors of " + name + " with");
+        return;
+    }
+    const std::string wor_text(reinterpret_cast<const char*>(wor), size_t(size));
+    // The reader drops the last character of these lines: the label and the name.
+    check_trimmed(folder + name + ".res member " + upper + ".WOR", wor_text, "CreateNode", {1, 2});
+    const auto sectors = list_sectors(wor_text);
+    if (sectors.empty())
+        problem(name + ".WOR names no sector");
+    for (const std::string& sector : sectors) {
+        std::string member_name = sector;
+        for (char& c : member_name)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        const std::string path = folder + sector + ".res";
+        check_archive({"indexed", path, member_name + ".STG:text"}, true);
+        const auto sector_archive = open_checked(path, true);
+        if (!sector_archive)
+            continue;
+        int32_t n = 0;
+        if (const uint8_t* stg = member(*sector_archive, member_name + ".STG", &n))
+            check_trimmed(path + " member " + member_name + ".STG",
+                          std::string(reinterpret_cast<const char*>(stg), size_t(n)),
+                          "CreateSceneSector", {1});
+        if (const uint8_t* pla = member(*sector_archive, member_name + ".PLA", &n)) {
+            const std::string text(reinterpret_cast<const char*>(pla), size_t(n));
+            check_text(path + " member " + member_name + ".PLA", text, 0);
+            check_trimmed(path + " member " + member_name + ".PLA", text, "CreatePlace", {1, 2});
+        }
+    }
 }

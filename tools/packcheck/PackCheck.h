@@ -10,11 +10,16 @@
 //   set PATH [TABLE]...             an older archive whose members are tables
 //   settings PATH SECTION KEY...    a settings archive whose section holds every key
 //   levels LEVEL...                 the table levels load from their caches
+//   world NAME                      MAP\NAME\NAME_NAME.res holds NAME.WOR, .PFD and .DAY
+//                                   (the texts CR LF), and every sector its .wor names
+//                                   has its archive MAP\NAME\NAME_SECTOR.res with SECTOR.STG;
+//                                   the lines those readers take trimmed end with ";"
 #pragma once
 
 #include "ilib/Reslx.h"
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +32,10 @@ public:
     using LevelLoader = std::function<bool(const std::vector<int>& levels, std::string& why)>;
 
     LevelLoader load_levels;
+    // The sector names of a world description (<world>.wor's bytes), read
+    // as the game reads them. Supplied by the program that links the map.
+    using SectorLister = std::function<std::vector<std::string>(const std::string& wor)>;
+    SectorLister list_sectors;
     std::vector<std::string> problems;
 
     // Every line of the manifest; `name` places the problems.
@@ -38,6 +47,11 @@ private:
     void check_archive(const std::vector<std::string>& words, bool indexed);
     void check_set(const std::vector<std::string>& words);
     void check_settings(const std::vector<std::string>& words);
+    void check_world(const std::string& name);
+    // After each line starting with the keyword, the lines at the offsets
+    // (the ones a reader takes trimmed) end with ";".
+    void check_trimmed(const std::string& where, const std::string& bytes, const char* keyword,
+                       std::initializer_list<size_t> offsets);
     bool exists(const std::string& path);
     // The archive when it is there and of that kind; null after its problem.
     std::unique_ptr<ResArchive> open_checked(const std::string& path, bool indexed);

@@ -2,8 +2,10 @@
 // the stage manifests and lists every problem; exit 1 when there is one.
 #include "PackCheck.h"
 
+#include "ilib/Filetxt.h"
 #include "tables/GameTables.h"
 #include "tables/ObjectRes.h"
+#include "world/WorldArchive.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +37,21 @@ bool load_levels(const std::vector<int>& levels, std::string& why)
     return why.empty();
 }
 
+// The sector names of a world description, read by the world's own reader.
+std::vector<std::string> list_sectors(const std::string& wor)
+{
+    std::vector<std::string> names;
+    Filetxt text;
+    if (!text.open_memory(wor.data(), static_cast<int32_t>(wor.size())))
+        return names;
+    WorHeader header;
+    WorReader::read_header(text, header);
+    NodeRecord node;
+    while (WorReader::next_node(text, node))
+        names.emplace_back(node.name);
+    return names;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -63,6 +80,7 @@ int main(int argc, char** argv)
     }
     PackCheck check;
     check.load_levels = load_levels;
+    check.list_sectors = list_sectors;
     for (size_t i = 0; i < manifests.size(); ++i)
         check.check_manifest(manifests[i], std::filesystem::path(argv[i + 2]).filename());
     for (const std::string& p : check.problems)

@@ -1,0 +1,93 @@
+#include "grounds/Place.h"
+
+#include "world/World.h"
+
+#include "ilib/File.h"
+
+#include <cstring>
+#include <strings.h>
+
+PlaceList place_list;
+
+int32_t place_kind_from_name(const char* name)
+{
+    if (!name) {
+        return 0;
+    }
+    if (strcasecmp(name, "BUILDING") == 0) {
+        return 1;
+    }
+    return strcasecmp(name, "BEACH") == 0 ? 2 : 0;
+}
+
+Place::~Place()
+{
+    if (sector_link.sector) {
+        sector_link.sector->remove_place(this);
+    }
+}
+
+void Place::init(int32_t v, int32_t k, const char* text)
+{
+    value = v;
+    place_kind = k;
+    std::memset(name, 0, sizeof(name));
+    if (text) {
+        std::strncpy(name, text, name_size);
+    }
+}
+
+void Place::attach(World* w)
+{
+    if (sector_link.sector) {
+        sector_link.sector->remove_place(this);
+    }
+    world = w;
+}
+
+void Place::set_position(float x, float y, float z, const Box3& b)
+{
+    GameObject::set_position(x, y, z);
+    box = b;
+    if (!world) {
+        return;
+    }
+    int32_t n = 0;
+    WorldSector** found = world->sectors_at(b, n);
+    if (n > 0) {
+        found[0]->add_place(this);
+    }
+}
+
+int32_t PlaceList::add_new()
+{
+    places_.push_back(std::make_unique<Place>());
+    const int32_t n = count();
+    places_.back()->number = n;
+    return n;
+}
+
+Place* PlaceList::get(int32_t n) const
+{
+    return n >= 1 && n <= count() ? places_[static_cast<size_t>(n - 1)].get() : nullptr;
+}
+
+void PlaceList::clear()
+{
+    places_.clear();
+}
+
+void RoadIntersectList::build(PathNodesp&) {}
+void RoadIntersectList::bind_lights(WorldSector&) {}
+void RoadIntersectList::reset_counters(WorldSector&) {}
+
+// The stand-in holds no intersections: its record is a count of 0.
+int RoadIntersectList::save(File& file) const
+{
+    return file.write_int(0) ? 1 : 0;
+}
+
+int RoadIntersectList::load(File& file)
+{
+    return file.read_int() == 0 ? 1 : 0;
+}

@@ -1,0 +1,68 @@
+// Records the loading screen's calls for tests ("push 40", "pop",
+// "percent 40") and acts as a loading screen with a range stack: a test
+// opens the outer range [lo, hi]; push opens [present percentage, end].
+// Installed for its lifetime.
+#pragma once
+
+#include "services/ScreenServices.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+class RecordingScreenServices final : public ScreenServices
+{
+public:
+    std::vector<std::string> calls;
+    std::vector<std::pair<int32_t, int32_t>> ranges; // open ranges, innermost last
+    int32_t percent = 0;
+
+    RecordingScreenServices() { install_screen_services(this); }
+    ~RecordingScreenServices() override { install_screen_services(nullptr); }
+    RecordingScreenServices(const RecordingScreenServices&) = delete;
+    RecordingScreenServices& operator=(const RecordingScreenServices&) = delete;
+
+    // The outermost range, as the loading screen opens it before a load.
+    void open_range(int32_t lo, int32_t hi)
+    {
+        ranges = {{lo, hi}};
+        percent = lo;
+    }
+
+    bool loading_get_range(int32_t& lo, int32_t& hi) override
+    {
+        if (ranges.empty())
+            return false;
+        lo = ranges.back().first;
+        hi = ranges.back().second;
+        return true;
+    }
+    void loading_push_range(int32_t end) override
+    {
+        calls.push_back("push " + std::to_string(end));
+        if (ranges.size() < 3)
+            ranges.emplace_back(percent, end);
+    }
+    void loading_pop_range() override
+    {
+        calls.push_back("pop");
+        if (ranges.size() > 1)
+            ranges.pop_back();
+    }
+    void loading_set_percent(int32_t p, int32_t) override
+    {
+        calls.push_back("percent " + std::to_string(p));
+        percent = p;
+    }
+
+    // The percentages set, in order.
+    std::vector<int32_t> percents() const
+    {
+        std::vector<int32_t> out;
+        for (const std::string& c : calls)
+            if (c.rfind("percent ", 0) == 0)
+                out.push_back(std::stoi(c.substr(8)));
+        return out;
+    }
+};

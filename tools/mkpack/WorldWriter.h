@@ -1,0 +1,21 @@
+// mkpack world: a world map from its recipe (data/world/*.world), written
+// into a staging folder for pakkor:
+//   <out>/<WORLD>/       <WORLD>.WOR, .PFD (an empty mesh), .DAY
+//   <out>/<SECTOR>/      <SECTOR>.STG, .GRI, .PFD, .PLA for each sector
+//   <out>/lights/        common.lgt/.sca and special.lgt/.sca when the recipe has sets
+//   <out>/textures/      <name>.tga for each ground texture recipe
+// Texts are CR LF; every line a reader takes trimmed ends with ";".
+//
+// Recipe lines (distances in the map's file units unless told; # comments):
+//   world NAME W H                      size in blocks of 4096 world units
+//   day SET START LENGTH SKY            one period of the day cycle
+//   sector NAME CX CY WIDTH DEPTH HEADING   centre and size (x 32 in the world), degrees
+//   grid SECTOR ROWS COLUMNS BLOCK REPEAT TEXTURE SCENE   a flat grid, every cell ground
+//   scenesector SECTOR NAME MINX MAXX MINY MAXY           sector coordinates
+//   mesh SECTOR                         its walk mesh: the sector's square, two triangles
+//   place SECTOR NAME KIND X Y WIDTH DEPTH                world units, centred at X, Y
+//   light FILE SET KIND R G B A HEADING PITCH             FILE common or special
+//   texture NAME WIDTH HEIGHT R G B R2 G2 B2              a two-colour checker of 8-pixel squares
+#pragma once
+
+int world_command(int argc, char** argv);
