@@ -8,61 +8,19 @@
 #include "items/ItemArray.h"
 #include "items/ItemTables.h"
 #include "tables/FirmDefTables.h"
+#include "world/WorldArchive.h"
 #include "world/WorldSector.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
 
-namespace sector_text {
-
-void read_trimmed(Filetxt& text, char* buffer, int32_t n)
-{
-    text.read_line(buffer, n);
-    if (const size_t k = std::strlen(buffer)) {
-        buffer[k - 1] = 0;
-    }
-}
-
-int32_t token_int(Filetxt& text)
-{
-    const char* t = text.token(1);
-    return t ? static_cast<int32_t>(std::strtol(t, nullptr, 10)) : 0;
-}
-
-double token_real(Filetxt& text)
-{
-    const char* t = text.token(1);
-    return t ? std::strtod(t, nullptr) : 0.0;
-}
-
-int32_t pair_int(Filetxt& text)
-{
-    text.token(1);
-    return token_int(text);
-}
-
-double pair_real(Filetxt& text)
-{
-    text.token(1);
-    return token_real(text);
-}
-
-} // namespace sector_text
-
-using namespace sector_text;
+using namespace map_text;
 
 namespace {
 
 constexpr const char* place_keyword = "CreatePlace";
 constexpr const char* water_line_keyword = "CreateWaterWaveLineList";
-
-void skip_tokens(Filetxt& text, int n)
-{
-    for (int i = 0; i < n; ++i) {
-        text.token(1);
-    }
-}
 
 bool token_is(const char* t, const char* word)
 {
@@ -81,29 +39,28 @@ Box3 PlaceRecord::box() const
 void read_place_fields(Filetxt& text, PlaceRecord& out)
 {
     out = {};
-    skip_tokens(text, 4);
-    read_trimmed(text, out.name, PlaceRecord::text_size);
-    text.token(1);
-    read_trimmed(text, out.kind_name, PlaceRecord::text_size);
+    skip(text, 4);
+    line(text, out.name, PlaceRecord::text_size, true);
+    key_line(text, out.kind_name, PlaceRecord::text_size, true);
     out.x = pair_int(text);
     out.y = pair_int(text);
     out.z = pair_int(text);
-    out.heading = static_cast<float>(pair_real(text) * degrees);
-    out.width = static_cast<float>(pair_real(text));
-    out.depth = static_cast<float>(pair_real(text));
-    out.height = static_cast<float>(pair_real(text));
-    skip_tokens(text, 3);
-    read_trimmed(text, out.firm_type_name, PlaceRecord::text_size);
-    text.token(1);
+    out.heading = pair_float(text) * degrees;
+    out.width = pair_float(text);
+    out.depth = pair_float(text);
+    out.height = pair_float(text);
+    skip(text, 3);
+    line(text, out.firm_type_name, PlaceRecord::text_size, true);
+    skip(text, 1);
 }
 
 void read_water_line_fields(Filetxt& text, const std::function<void(const WaterLineObject&)>& each)
 {
-    skip_tokens(text, 4);
-    const int32_t n = token_int(text);
+    skip(text, 4);
+    const int32_t n = value_int(text);
     const char* t = text.token(1); // the first point's first label
     for (int32_t i = 0; i < n && t; ++i) {
-        token_int(text); // x, y, z, a and b are not used
+        value_int(text); // x, y, z, a and b are not used
         for (int k = 0; k < 4; ++k) {
             pair_int(text);
         }
@@ -111,10 +68,10 @@ void read_water_line_fields(Filetxt& text, const std::function<void(const WaterL
         t = text.token(1);
         WaterLineObject object;
         if (has_object) {
-            object.x = static_cast<float>(token_real(text));
-            object.y = static_cast<float>(pair_real(text));
-            object.z = static_cast<float>(pair_real(text));
-            object.heading = static_cast<float>(pair_real(text));
+            object.x = value_float(text);
+            object.y = pair_float(text);
+            object.z = pair_float(text);
+            object.heading = pair_float(text);
             t = text.token(1);
             if (token_is(t, "WwavePath")) {
                 if (const char* name = text.token(1)) {

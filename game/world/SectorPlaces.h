@@ -13,21 +13,6 @@
 
 class Filetxt;
 
-namespace sector_text {
-
-constexpr double degrees = 0.01745329238474369;
-
-// The rest of the line, at most n characters, less its last one.
-void read_trimmed(Filetxt& text, char* buffer, int32_t n);
-// The next token as a number; 0 at the end or when it is not one.
-int32_t token_int(Filetxt& text);
-double token_real(Filetxt& text);
-// A label token, then its value.
-int32_t pair_int(Filetxt& text);
-double pair_real(Filetxt& text);
-
-} // namespace sector_text
-
 struct PlaceRecord
 {
     static constexpr int text_size = 64;

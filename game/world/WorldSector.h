@@ -120,11 +120,6 @@ public:
     // One step of the road intersections (per game tick).
     void step_roads();
     bool is_active() const { return load_state == active || load_state == marked_for_keeping; }
-    // Whether the sector's box holds the point in x and y (min inclusive).
-    bool covers(float x, float y) const
-    {
-        return x >= box.min.x && x < box.max.x && y >= box.min.y && y < box.max.y;
-    }
 
     // ---- scene sectors, 1-based, in the world's scene
     int add_scene_sector();
@@ -229,8 +224,8 @@ public:
     int16_t grid_rows = 0;
     int16_t grid_columns = 0;
     std::unique_ptr<NavMesh> mesh;
-    NavMesh* mesh_2 = nullptr; // always the first; both go to the slot table
-    uint8_t mesh_registered = 0;
+    NavMesh* mesh_2 = nullptr;   // the first again; both go to the slot table together
+    uint8_t mesh_registered = 0; // the slot table took them
     std::unique_ptr<PathNodesp> roads;
     std::unique_ptr<RoadIntersectList> intersections;
     std::vector<int32_t> road_items;
@@ -242,8 +237,6 @@ public:
     WorldList<Item> objects[2]; // the saveable list, the scenery list
     WorldList<Place> places;
     uint8_t stream_stage = stream_idle;
-    uint32_t stream_start = 0; // the step's start time
-    uint8_t budget_spent = 0;
 
 private:
     void read_roads(WorldArchive& archive);

@@ -484,6 +484,8 @@ void texture_scripts()
           std::string(1, '\1') + "Places;\r\nCreatePlace Place 1 {\r\nPlaceName LOT;\r\n"
                                  "Kind BEACH;\r\nX 10\r\nY 20\r\nZ 0\r\nHeading 90\r\nWidth 400\r\n"
                                  "Depth 200\r\nHeight 30\r\nFirm Type Name BEACH;\r\n}\r\n");
+    write("fuzz_sector_texts", "record",
+          std::string(1, '\4') + le32(0) + le32(3) + std::string("\x04\x00\xfd\xff\x02\x00", 6));
     write("fuzz_sector_texts", "water_lines",
           std::string(1, '\3') +
               "CreateWaterWaveLineList Line 1 { Points 2\r\n"
