@@ -229,21 +229,22 @@ void World::load_sky(const char* sky_name)
         scene->set_sky_plane_2(nullptr);
         return;
     }
-    auto* plane = new QuadPlane();
+    QuadPlane quads;
     const bool single = single_sky_flag != 0;
-    plane->setup(single);
+    quads.setup(single);
     const int32_t faces = single ? 1 : 6;
-    const int32_t first = plane->add_materials(faces);
+    const int32_t first = quads.add_materials(faces);
     for (int32_t k = 0; k < faces; k++) {
         char texture[16];
         if (single)
             std::snprintf(texture, sizeof texture, "SKY1");
         else
             std::snprintf(texture, sizeof texture, "SKY1%d", static_cast<int>(k + 1));
-        PlaneMaterial& m = plane->materials[first + k];
-        m.set_texture(0, texture_mgr.load(texture, single ? 2 : 1, 0, 1));
+        quads.materials[first + k].set_texture(0, texture_mgr.load(texture, single ? 2 : 1, 0, 1));
     }
-    plane->build(1000.0f, static_cast<uint16_t>(first), 63);
+    quads.build(1000.0f, static_cast<uint16_t>(first), 63);
+    // The scene deletes its sky planes as planes: it gets a plain copy.
+    Plane* plane = Plane::clone(quads, 0);
     plane->invalidate(0xFFFFFFFFu);
     plane->sort_by_material(true);
     scene->set_sky_plane(plane);

@@ -2,6 +2,7 @@
 
 #include "WorldTestKit.h"
 
+#include "en3d/Plane.h"
 #include "en3d/Scene.h"
 #include "en3d/SceneSector.h"
 #include "enfx/LightSys.h"
@@ -484,6 +485,23 @@ TEST_F(WorldSceneTest, MakingAWorldCurrentBuildsItsSceneAndTakesThePreviousOnes)
     EXPECT_FALSE(world_array.is_empty_slot(i));
     EXPECT_TRUE(world_array.is_empty_slot(0));
     EXPECT_TRUE(world_array.is_empty_slot(99));
+}
+
+TEST_F(WorldSceneTest, ANamedSkyWithoutModelsIsSixQuadsOrOne)
+{
+    write_scene_world("TW", "skydome.smo");
+    for (uint8_t single : {0, 1}) {
+        SCOPED_TRACE(single);
+        World::single_sky_flag = single;
+        World w;
+        w.load(0, "TW", nullptr);
+        w.create_scene();
+        ASSERT_NE(w.scene->sky_plane, nullptr);
+        EXPECT_EQ(w.scene->sky_plane->material_count, single ? 1 : 6);
+        EXPECT_EQ(w.scene->sky_plane_2, nullptr) << "a second layer only from model files";
+        w.release_scene();
+    }
+    World::single_sky_flag = 0;
 }
 
 TEST_F(WorldSceneTest, AMissingMeshIsReportedAndTheMeshStaysEmpty)
