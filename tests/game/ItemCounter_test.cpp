@@ -282,6 +282,11 @@ TEST_F(ItemCounterTest, CounterHiresItsClass8StaffAndNamesItsWorkItem)
     Unit* u = unit(counter->staff[0].unit);
     EXPECT_EQ(u->unit_class(), 8);
     EXPECT_EQ(u->work_item, counter->number);
+    // Its deinit leaves the staff; deleting the counter dismisses them.
+    counter->deinit();
+    EXPECT_EQ(firm->staff.size(), 1u);
+    item_array.remove_item_now(counter->number);
+    EXPECT_TRUE(firm->staff.empty());
 
     ItemClass1* off_floor = make<ItemClass1>(counter_def);
     off_floor->floor = 0;
