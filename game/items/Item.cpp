@@ -636,6 +636,14 @@ constexpr int anim_name = 228;
 
 constexpr int group_entry_size = 8;
 
+// Whether the body's pointer word at the offset says a block follows.
+bool word_at_flag(const uint8_t* body, int offset)
+{
+    uint32_t w = 0;
+    std::memcpy(&w, body + offset, sizeof w);
+    return w != 0;
+}
+
 // Packs and unpacks the body field by field, little-endian as the file.
 class BodyCursor
 {
@@ -750,6 +758,12 @@ int Item::load(File& file)
     uint16_t pcount = 0;
     uint16_t gcount = 0;
     c.get(pcount), c.get(gcount);
+    // No definition lists more than 32 pickables or groups, and no group
+    // more than 32 slots: larger counts are not a record this game wrote.
+    if ((word_at_flag(body, at::pickables) && pcount > ItemDef::max_pickables) ||
+        (word_at_flag(body, at::groups) && gcount > ItemDef::max_pickables)) {
+        return 0;
+    }
     uint32_t w = 0;
     auto word_at = [&](int offset) {
         std::memcpy(&w, body + offset, sizeof w);
@@ -783,6 +797,9 @@ int Item::load(File& file)
             PickGroupEntry& e = new_groups[g];
             BodyCursor ec(entries.get() + g * group_entry_size);
             ec.get(e.holder_def), ec.get(e.group), ec.get(e.slot_count);
+            if (e.slot_count > PickableGroupRow::max_slots) {
+                return 0;
+            }
             if (ec.get_flag() && e.slot_count > 0) {
                 e.slots = std::make_unique<PickableEntry[]>(e.slot_count);
             }

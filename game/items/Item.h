@@ -322,6 +322,10 @@ public:
     int32_t itempick_item_of(int32_t i) const;
     // The slot holds an item that no unit has taken.
     bool itempick_present(int32_t i) const;
+    // Slot i has a current definition and no unit holds its item.
+    bool itempick_is_free(int32_t i) const { return itempick_present(i); }
+    // The pickables whose holding unit no longer exists (or never did).
+    int32_t itempick_count_free() const;
     // The slot's item becomes one of definition d (0 empties it); true.
     bool itempick_set(int32_t i, int32_t d);
     // The pickable item's model variant for a position of "itemml".

@@ -8,6 +8,7 @@
 #include "ilib/Misc.h"
 #include "items/ItemArray.h"
 #include "items/ItemDef.h"
+#include "items/ItemSet.h"
 #include "items/ItemTables.h"
 #include "rooms/Room.h"
 #include "tables/InteractionScriptRes.h"
@@ -24,6 +25,8 @@ constexpr float full_turn = 6.2832f;
 constexpr float radians_per_degree = 0.017453292f;
 // Items of this type id need a clear line to a position.
 constexpr int32_t type_clear_line = 35;
+// The set members searched for a free position of interaction type 2.
+constexpr int32_t class_set_member = 11;
 
 uint8_t angle8_of(float radians)
 {
@@ -58,8 +61,8 @@ const ItemInteract* position_of(const Item& item, int32_t n)
 int32_t Item::interact_count() const
 {
     const ItemDef* d = def();
-    const int32_t c = d ? d->interact_count : 0;
-    return c > 0 ? c : 0;
+    const int32_t count = d ? d->interact_count : 0; // a copy: the record is packed
+    return count > 0 ? count : 0;
 }
 
 bool Item::interaction_has_kind(int32_t n, int32_t type) const
@@ -547,33 +550,60 @@ void Item::hand_over_animation(int32_t n, int32_t flag, int32_t unit_number)
 
 // ---- the item's set
 
+namespace {
+
+// The first member of the item's set, in member order, that matches and
+// offers a free position of the interaction type.
+template <class Match> int32_t first_free_member(const Item& item, int32_t type, Match match)
+{
+    const ItemSet* set = item_set_array.get(item.item_set);
+    if (!set) {
+        return 0;
+    }
+    const ItemSetRow* row = item_set_res.row(set->def_number);
+    const int32_t count = row ? row->member_count : ItemSet::max_members;
+    for (int32_t i = 0; i < count && i < ItemSet::max_members; ++i) {
+        Item* m = item_array.get(set->items[i]);
+        if (m && match(*m) && m->pick_interaction(type) != 0) {
+            return m->number;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
 int32_t Item::set_first_free_class11()
 {
-    return 0;
+    return first_free_member(*this, 2,
+                             [](const Item& m) { return m.class_id() == class_set_member; });
 }
 
-int32_t Item::set_first_free_of_class(int32_t, int32_t)
+int32_t Item::set_first_free_of_class(int32_t item_class, int32_t interaction_type)
 {
-    return 0;
+    return first_free_member(*this, interaction_type,
+                             [item_class](const Item& m) { return m.class_id() == item_class; });
 }
 
-int32_t Item::set_first_free_of_type(int32_t, int32_t)
+int32_t Item::set_first_free_of_type(int32_t type, int32_t interaction_type)
 {
-    return 0;
+    return first_free_member(*this, interaction_type,
+                             [type](const Item& m) { return m.type_id() == type; });
 }
 
 // ---- the scripts' view of the item
 
 void Item::store_pick_mask(InteractionRef* record)
 {
-    if (!record || !pickables) {
+    if (!record) {
         return;
     }
     const int32_t count = std::min<int32_t>(pickable_count, 32);
+    uint32_t mask = record->pickable_mask;
     for (int32_t i = 1; i <= count; ++i) {
-        const PickableEntry& e = pickables[i - 1];
-        if (item_array.get(e.item) && !unit_array.get(e.unit)) {
-            record->pickable_mask |= 1u << (i - 1);
+        if (itempick_present(i)) {
+            mask |= 1u << (i - 1);
         }
     }
+    record->pickable_mask = mask;
 }

@@ -227,6 +227,15 @@ bool Item::itempick_present(int32_t i) const
     return e && itempick_entry_is_free(*e);
 }
 
+int32_t Item::itempick_count_free() const
+{
+    int32_t n = 0;
+    for (int32_t i = 0; pickables && i < pickable_count; ++i)
+        if (!unit_array.get_as<Unit>(pickables[i].unit))
+            ++n;
+    return n;
+}
+
 bool Item::itempick_set(int32_t i, int32_t d)
 {
     PickableEntry* e = itempick_get(i);
