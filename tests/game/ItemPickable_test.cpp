@@ -11,6 +11,8 @@
 #include "items/ItemDef.h"
 #include "items/ItemTables.h"
 #include "units/Unit.h"
+#include "world/World.h"
+#include "world/WorldSector.h"
 
 #include "support/TempDir.h"
 
@@ -171,6 +173,28 @@ TEST_F(PickableTest, APickableTakesTheHoldersPlaceNumbers)
     EXPECT_EQ(p.floor, 4);
     EXPECT_EQ(p.room, 5);
     EXPECT_EQ(p.room_area, 6);
+}
+
+TEST_F(PickableTest, PickablesGoWithTheirHolderFromWorldToWorld)
+{
+    World world;
+    WorldSector here;
+    here.x2 = here.y2 = 1000.0f; // inactive: nothing loads a model
+    world.sectors = {&here};
+    const int32_t cup = add_def();
+    const int32_t h = item_array.add_item(add_def({{cup, 1.0f, 1.0f}}));
+    Item& holder = item(h);
+    holder.set_world(&world);
+    holder.set_position(10.0f, 10.0f, 0.0f);
+    Item& c = held(holder, 1);
+    EXPECT_EQ(c.world, &world);
+    EXPECT_EQ(c.sector_link.sector, &here);
+
+    // Leaving the world takes the pickable out of the sector as well.
+    holder.set_world(nullptr);
+    EXPECT_EQ(c.world, nullptr);
+    EXPECT_EQ(c.sector_link.sector, nullptr);
+    EXPECT_EQ(here.first[0], nullptr);
 }
 
 TEST_F(PickableTest, HoldersThatCarryOnTop)
