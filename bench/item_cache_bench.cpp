@@ -78,8 +78,13 @@ public:
         archive_bytes::Entries set = {
             {"HEADER", archive_bytes::db({{"NAME", 'C', 8, 0}, {"DESC", 'C', 60, 0}},
                                          {std::string("STD") + std::string(65, ' ')})}};
-        for (const char* name : {"ITEMITYP", "ITEMCLAS", "ITEMTYPE"})
-            set.push_back({name, archive_bytes::db({{"ROW", 'C', 32, 0}}, {})});
+        // The class and type every definition names, so that they link.
+        set.push_back({"ITEMITYP", archive_bytes::db({{"ROW", 'C', 40, 0}}, {})});
+        set.push_back({"ITEMCLAS", archive_bytes::db({{"ROW", 'C', 43, 0}},
+                                                     {"CHAIR" + std::string(35, ' ') + "100"})});
+        set.push_back(
+            {"ITEMTYPE", archive_bytes::db({{"ROW", 'C', 355, 0}},
+                                           {"CHAIR   Chair type" + std::string(337, ' ')})});
         dir.write("RESOURCE/STD.SET", archive_bytes::resx(set));
         archive_bytes::Entries members;
         for (int n = 1; n <= definitions; ++n)

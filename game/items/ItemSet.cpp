@@ -139,7 +139,7 @@ void ItemSetRes::link_row2(ItemSetRow& r)
     ItemRes::mark_type_summary(*types->row(type_id), &cr, r.style, r.need_unlock,
                                r.extra_guest_room);
 
-    const int32_t n = std::min<int32_t>(r.member_count, ItemSetRow::max_members);
+    const int32_t n = r.members_held();
     for (int32_t i = 0; i < n; ++i) {
         const std::string& code =
             static_cast<size_t>(i) < c.members.size() ? c.members[static_cast<size_t>(i)] : "";
@@ -307,7 +307,7 @@ void ItemSet::set_rect(int32_t rx1, int32_t ry1, int32_t rx2, int32_t ry2)
     }
     set_position(x, y, z);
     const ItemSetRow* r = item_set_res.row(def_number);
-    const int32_t n = r ? std::min<int32_t>(r->member_count, max_members) : 0;
+    const int32_t n = r ? r->members_held() : 0;
     for (int32_t i = 0; i < n; ++i)
         place_member(i);
 }
@@ -355,7 +355,7 @@ void ItemSet::place_member(int32_t i)
 void ItemSet::load_models()
 {
     const ItemSetRow* r = item_set_res.row(def_number);
-    const int32_t n = r ? std::min<int32_t>(r->member_count, max_members) : 0;
+    const int32_t n = r ? r->members_held() : 0;
     for (int32_t i = 0; i < n; ++i)
         if (Item* item = item_array.get(items[i]))
             item->load_model();

@@ -51,10 +51,16 @@ struct ItemSetRow
     uint8_t need_unlock;                // 485
     uint8_t extra_guest_room;           // 486
 
+    // The members the record holds: its count within 0..16.
+    int32_t members_held() const
+    {
+        const int32_t n = member_count;
+        return n < 0 ? 0 : n > max_members ? max_members : n;
+    }
     // The member, 0-based; null outside the record's count.
     const ItemSetMember* member(int32_t i) const
     {
-        return i >= 0 && i < member_count && i < max_members ? &members[i] : nullptr;
+        return i >= 0 && i < members_held() ? &members[i] : nullptr;
     }
 };
 static_assert(sizeof(ItemSetRow) == 487, "itemset records are 487 bytes");

@@ -361,6 +361,12 @@ void definition_texts()
         write("fuzz_table_texts", "text" + std::to_string(i),
               std::string(1, char(i)) + first(texts[i]));
     write("fuzz_itempro", "full", first(item_test::full_pro));
+    write("fuzz_itemset", "pair",
+          first("ITEMSETVERSION 7\r\nItemSetClass CHAIR\r\nItemSetType Chair type\r\n"
+                "Code PAIR\r\nName Pair\r\nWidth 3\r\nHeight 2\r\nStyle modern\r\n"
+                "ItemCount 2\r\nItemCode A ItemLocX1 0 ItemLocY1 0 ItemLocZ1 0 ItemDir 0\r\n"
+                "ItemCode B ItemLocX1 2 ItemLocY1 1 ItemLocZ1 5 ItemDir 90\r\n"
+                "NeedUnlock 1 ExtraGuestRoomItem 1 Other END\r\n"));
 }
 
 // Samples of each form the sound table takes, and animations with every chunk type.

@@ -1,8 +1,10 @@
 // tablebuild: writes the binary caches of the game's definition tables
 // from the table sources of an install folder, with the game's own tables:
 // the unit animations (level 1), then the game's tables (level 2) and the
-// unit animation rows that come with the units, each level built whole.
-// It then reads every cache back as the game does. A source or cache error
+// unit animation rows that come with the units, each level built whole, so
+// that the caches hold their records linked: codes of other tables as record
+// numbers, and the item classes' and types' statistics of their definitions
+// and sets. It then reads every cache back as the game does. A source or cache error
 // ends it with the game's message and a non-zero exit.
 //
 //   tablebuild <install folder>
