@@ -8,7 +8,6 @@
 #include "items/ItemClasses.h"
 #include "items/ItemDef.h"
 #include "tables/InteractionScriptRes.h"
-#include "units/Unit.h"
 
 namespace {
 
@@ -217,27 +216,12 @@ int ItemClass25::load(File& file)
 
 // ---- class 36
 
-namespace {
-
-// Pickable i (1-based) exists and no unit that still exists holds it.
-bool pickable_free(const Item& item, int32_t i)
-{
-    const PickableEntry* e = item.itempick_get(i);
-    return e && !unit_array.get(e->unit);
-}
-
-} // namespace
-
 bool ItemClass36::is_available()
 {
     if (!Item::is_available()) {
         return false;
     }
-    int32_t free_count = 0;
-    for (int32_t i = 1; i <= pickable_count; ++i) {
-        free_count += pickable_free(*this, i) ? 1 : 0;
-    }
-    return free_count >= pickable_count;
+    return itempick_count_free() >= pickable_count;
 }
 
 void ItemClass36::store_pick_mask(InteractionRef* record)
@@ -245,8 +229,8 @@ void ItemClass36::store_pick_mask(InteractionRef* record)
     if (!record) {
         return;
     }
-    record->item_states[0] = static_cast<uint8_t>((pickable_free(*this, 1) ? 0x01 : 0) |
-                                                  (pickable_free(*this, 2) ? 0x10 : 0));
+    record->item_states[0] =
+        static_cast<uint8_t>((itempick_is_free(1) ? 0x01 : 0) | (itempick_is_free(2) ? 0x10 : 0));
     Item::store_pick_mask(record);
 }
 

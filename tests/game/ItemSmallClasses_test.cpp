@@ -292,6 +292,7 @@ TEST_F(SmallClassTest, Class36IsFreeOnlyWhileNoUnitHoldsAPickable)
     EXPECT_TRUE(item.is_available()); // no pickables
     item.pickable_count = 2;
     item.pickables = std::make_unique<PickableEntry[]>(2);
+    item.pickables[0].current_def = item.pickables[1].current_def = 1;
     EXPECT_TRUE(item.is_available());
 
     const int32_t u = unit_array.add_new();
@@ -304,7 +305,8 @@ TEST_F(SmallClassTest, Class36IsFreeOnlyWhileNoUnitHoldsAPickable)
                  {u, 0, false, 0x10},
                  {0, u, false, 0x01},
                  {u, u, false, 0x00},
-                 {u + 5, 0, true, 0x11}};
+                 // A unit gone leaves the item usable; its slot stays taken for the scripts.
+                 {u + 5, 0, true, 0x10}};
     for (const auto& c : cases) {
         item.pickables[0].unit = c.unit1;
         item.pickables[1].unit = c.unit2;
