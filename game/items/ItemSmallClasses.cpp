@@ -36,6 +36,9 @@ void ItemClass7::refresh_children()
 
 void ItemClass7::store_pick_mask(InteractionRef* record)
 {
+    if (!record) {
+        return;
+    }
     record->item_states[0] =
         static_cast<uint8_t>((flag1 != 0 ? 0x01 : 0) | (flag2 != 0 ? 0x10 : 0));
     Item::store_pick_mask(record);
@@ -215,11 +218,19 @@ int ItemClass25::load(File& file)
 
 bool ItemClass36::is_available()
 {
-    return Item::is_available();
+    if (!Item::is_available()) {
+        return false;
+    }
+    return itempick_count_free() >= pickable_count;
 }
 
 void ItemClass36::store_pick_mask(InteractionRef* record)
 {
+    if (!record) {
+        return;
+    }
+    record->item_states[0] =
+        static_cast<uint8_t>((itempick_is_free(1) ? 0x01 : 0) | (itempick_is_free(2) ? 0x10 : 0));
     Item::store_pick_mask(record);
 }
 
@@ -237,6 +248,9 @@ int ItemClass36::load(File& file)
 
 void ItemClass71::store_pick_mask(InteractionRef* record)
 {
+    if (!record) {
+        return;
+    }
     record->item_states[0] =
         static_cast<uint8_t>((record->item_states[0] & 0xF0) | (misc.random(10) & 0x0F));
     Item::store_pick_mask(record);

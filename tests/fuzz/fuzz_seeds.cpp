@@ -24,6 +24,7 @@
 #include "ilib/Rle.h"
 #include "ilib/SendQueue.h"
 #include "items/Item.h"
+#include "items/ItemClasses.h"
 #include "platform/media/MediaFiles.h"
 #include "support/Bytes.h"
 #include "support/ImageFiles.h"
@@ -42,6 +43,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -148,6 +150,41 @@ void settings()
         out.create(path_in("fuzz_item_record", name).c_str(), 0, 1);
         item.save(out);
         item.deinit();
+    }
+
+    // The classes with blocks of their own, behind the byte that picks them.
+    ItemClass1 counter;
+    counter.staff_count = 1;
+    counter.staff[0] = {4, 1};
+    counter.waiting_count = 2;
+    counter.waiting[0] = {7, 1};
+    counter.waiting[1] = {8, 0};
+    ItemClass2 seat;
+    seat.taken = 1;
+    ItemClass7 flags;
+    flags.flag1 = 1;
+    ItemClass15 device;
+    device.state = 1;
+    ItemClass25 lamp;
+    ItemClass84 paid;
+    paid.price_value = 50;
+    paid.usage.init(3);
+    const std::pair<uint8_t, Item*> classes[] = {{0, &counter}, {1, &seat}, {2, &flags},
+                                                 {3, &device},  {4, &lamp}, {8, &paid}};
+    for (const auto& [pick, it] : classes) {
+        const std::string p = path_in("fuzz_item_class_block", "class.tmp");
+        {
+            File out;
+            out.create(p.c_str(), 0, 1);
+            it->save(out);
+        }
+        std::ifstream in(p, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+        in.close();
+        fs::remove(p);
+        write("fuzz_item_class_block", "class" + std::to_string(pick) + ".sav",
+              std::string(1, char(pick)) + bytes);
     }
 }
 

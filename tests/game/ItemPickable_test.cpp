@@ -178,9 +178,8 @@ TEST_F(PickableTest, APickableTakesTheHoldersPlaceNumbers)
 TEST_F(PickableTest, PickablesGoWithTheirHolderFromWorldToWorld)
 {
     World world;
-    WorldSector here;
-    here.x2 = here.y2 = 1000.0f; // inactive: nothing loads a model
-    world.sectors = {&here};
+    WorldSector& here = *world.get_sector(world.add_sectors(1));
+    here.box = {{0.0f, 0.0f, -5000.0f}, {1000.0f, 1000.0f, 10000.0f}}; // inactive: no models
     const int32_t cup = add_def();
     const int32_t h = item_array.add_item(add_def({{cup, 1.0f, 1.0f}}));
     Item& holder = item(h);
@@ -194,7 +193,7 @@ TEST_F(PickableTest, PickablesGoWithTheirHolderFromWorldToWorld)
     holder.set_world(nullptr);
     EXPECT_EQ(c.world, nullptr);
     EXPECT_EQ(c.sector_link.sector, nullptr);
-    EXPECT_EQ(here.first[0], nullptr);
+    EXPECT_EQ(here.objects[0].head, nullptr);
 }
 
 TEST_F(PickableTest, HoldersThatCarryOnTop)
