@@ -19,7 +19,6 @@ public:
     int32_t state = 0;
     SceneSector* scene = nullptr;
 
-    // (istaff)
     struct StaffRecord
     {
         int32_t key = 0;

@@ -56,7 +56,6 @@ public:
     // The world point of a (fractional) cell corner.
     void grid_to_world_xz(float cx, float cy, float& wx, float& wy) const;
 
-    // (ipos)
     std::vector<FloorGridCell> cells; // grid_width x grid_height, row by row
     std::vector<int32_t> items;       // item numbers of the floor's items
 
@@ -73,7 +72,6 @@ public:
     void mark_item_cells(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t item_number);
     void unmark_item_cells(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t item_number);
 
-    // (istaff)
     // The unit's counters in the cells' unit bits: one more on its cell, one
     // fewer where it holds them, or all it holds moved to (cx, cy).
     void mark_unit_footprint(Unit& u);

@@ -305,7 +305,7 @@ public:
     // Definition effect k (0..3) made for the actor; its emitter number or 0.
     int32_t create_def_effect(int32_t k);
 
-    // Pickables and groups (ipick).
+    // Pickables and groups.
     // Pickable i is 1-based; an i outside 1..count gives none, 0 or false.
     // Builds the definition's pickables once; run by init.
     void itempick_init();
@@ -353,7 +353,7 @@ public:
     // Holders whose pickables stand on top of them (tables and the like).
     static bool itempick_stacks_on(int32_t holder_def);
 
-    // Interaction positions, waiting points and facing items (ipos).
+    // Interaction positions, waiting points and facing items.
     // Positions are numbered 1..interact_count(); groups 1..32 are bit g - 1
     // of the occupied and reserved masks. Queries give 0 (false) for a
     // position or group out of range.
@@ -449,7 +449,7 @@ public:
     uint8_t get_idle_state() const { return idle_state; }
     bool idle_state_is(uint8_t value) const { return idle_state == value; }
 
-    // Staff and usage (istaff).
+    // Staff and usage.
     // Over the members of the item's set, in set order (0 without a set):
     // seats of item class 2 free and taken, and one free seat at random.
     int32_t set_free_class2_count() const;

@@ -19,7 +19,6 @@ public:
     int32_t number = 0;
     SceneSector* scene = nullptr;
     uint8_t lighting_dirty = 0;
-    // (ipos)
     int32_t x1 = 0; // cell rectangle, inclusive
     int32_t y1 = 0;
     int32_t x2 = 0;
@@ -52,7 +51,6 @@ public:
                             int32_t& out_x1, int32_t& out_y1, int32_t& out_x2, int32_t& out_y2,
                             float& out_angle) const;
 
-    // (ipos)
     std::vector<int32_t> items; // item numbers of the room's items
 
     // The n-th item (1-based) of the room; null where it names none.
@@ -62,9 +60,6 @@ public:
     // The number of the area whose rectangle holds the cell; 0 for none.
     int32_t area_at(int32_t x, int32_t y) const;
 
-    // (istaff)
-
-    // (ilink)
     // The base room kinds of room type record t: the room kinds that may
     // hold that kind as a room area, -1 standing for every kind; none for a
     // record the table does not hold.
@@ -76,7 +71,6 @@ public:
 // The global room list, 1-based.
 extern PtrArray room_array;
 
-// (ipos)
 // The first room of the list on that floor whose rectangle holds the cell;
 // 0 when none.
 int32_t room_at_cell(int32_t floor, int32_t x, int32_t y);

@@ -22,9 +22,6 @@ public:
     // Turns the unit's head towards its look-at point for this frame.
     void update_look_at() {}
 
-    // (ipick)
-
-    // (ipos)
     // One row of the unit's animation set: the animation code it answers,
     // the animation's name and the play mode the unit uses for it.
     struct AnimRow
@@ -43,7 +40,6 @@ public:
     // The play mode the unit uses for the code; 0 without a row.
     uint8_t release_hand_for(int32_t code) const;
 
-    // (istaff)
     int32_t type_row = 0; // unit type row, 0 = none
     int32_t floor = 0;    // floor number, 0 = none
     int32_t cell_x = 0;   // its cell on that floor
@@ -92,7 +88,6 @@ public:
     // Units in state 15 keep their state, and in 16 for the hand states.
     void release_hands(int32_t state, int32_t flag, int32_t mode);
 
-    // (wsector)
     // Its place in its world sector's unit list, its actor and the scene
     // sector that actor stands in.
     WorldLink<Unit> sector_link;
@@ -116,7 +111,6 @@ public:
 // Every unit, 1-based.
 extern PtrArray unit_array;
 
-// (istaff)
 // A unit type row as the items read it: its unit class and that class's size in cells.
 struct UnitTypeInfo
 {
