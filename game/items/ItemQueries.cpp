@@ -232,37 +232,16 @@ int32_t ItemRes::class_requirement(int32_t c, int32_t k) const
 int32_t ItemRes::next_of_same_type(int32_t d, int32_t firm_type, int32_t step, int32_t mode) const
 {
     const ItemDef* from = row(d);
-    if (!from || index_count < 1 || !indexes[0].numbers)
+    if (!from)
         return 0;
-    const uint16_t* names = indexes[0].numbers;
-    int32_t start = 0;
-    for (int32_t p = count; p >= 1 && !start; --p)
-        if (names[p - 1] == d)
-            start = p;
-    if (!start)
-        return 0;
-    // A step other than 1 may cycle without coming back to the start: the
-    // walk ends after as many steps as there are records.
-    int32_t p = start;
-    for (int32_t walked = 0; walked < count; ++walked) {
-        p += step;
-        if (p > count)
-            p = 1;
-        else if (p < 1)
-            p = count;
-        if (p == start)
-            break;
-        const int32_t n = names[p - 1];
+    return step_in_name_order(d, step, [&](int32_t n) {
         const ItemDef* c = row(n);
         if (!c || c->type_id != from->type_id || !firm_type_allows_style(firm_type, c->style))
-            continue;
+            return false;
         if (c->need_unlock && !profile.has_item(n))
-            continue;
-        if ((mode == 1 || mode == 16) && c->extra_guest_room && !profile.has_extra_item(n))
-            continue;
-        return n;
-    }
-    return d;
+            return false;
+        return !((mode == 1 || mode == 16) && c->extra_guest_room && !profile.has_extra_item(n));
+    });
 }
 
 // ---- on an item

@@ -202,38 +202,17 @@ const char* ItemSetRes::type_name(int32_t s) const
 int32_t ItemSetRes::next_set(int32_t s, int32_t firm_type, int32_t step, int32_t room_kind) const
 {
     const ItemSetRow* from = row(s);
-    if (!from || index_count < 1 || !indexes[0].numbers || !indexes_ready)
+    if (!from || !indexes_ready)
         return 0;
-    const uint16_t* names = indexes[0].numbers;
-    int32_t start = 0;
-    for (int32_t p = count; p >= 1 && !start; --p)
-        if (names[p - 1] == s)
-            start = p;
-    if (!start)
-        return 0;
-    // A step that cycles without coming back to the start ends after as
-    // many steps as there are records.
-    int32_t p = start;
-    for (int32_t walked = 0; walked < count; ++walked) {
-        p += step;
-        if (p > count)
-            p = 1;
-        else if (p < 1)
-            p = count;
-        if (p == start)
-            break;
-        const int32_t n = names[p - 1];
+    return step_in_name_order(s, step, [&](int32_t n) {
         const ItemSetRow* c = row(n);
         if (!c || c->type_id != from->type_id || !firm_type_allows_style(firm_type, c->style))
-            continue;
+            return false;
         if (c->need_unlock && !profile.has_item_set(n))
-            continue;
-        if ((room_kind == 1 || room_kind == 16) && c->extra_guest_room &&
-            !profile.has_extra_item_set(n))
-            continue;
-        return n;
-    }
-    return s;
+            return false;
+        return !((room_kind == 1 || room_kind == 16) && c->extra_guest_room &&
+                 !profile.has_extra_item_set(n));
+    });
 }
 
 // ---- a placed set

@@ -158,6 +158,36 @@ public:
     uint8_t* find_record(const char* name) const;
     // Number found through extra index 2..index_count; 0 otherwise.
     int32_t find_in_index(const void* key, int index) const;
+    // From record n, steps of `step` places through the name index, with
+    // wrap, to the first record that accept(number) takes; n when the walk
+    // comes back to n first; 0 when n is not in the index.
+    template <class Accept> int32_t step_in_name_order(int32_t n, int32_t step, Accept accept) const
+    {
+        if (index_count < 1 || !indexes[0].numbers)
+            return 0;
+        const uint16_t* names = indexes[0].numbers;
+        int32_t start = 0;
+        for (int32_t p = count; p >= 1 && !start; --p)
+            if (names[p - 1] == n)
+                start = p;
+        if (!start)
+            return 0;
+        // A step that cycles without coming back to the start ends after as
+        // many steps as there are records.
+        int32_t p = start;
+        for (int32_t walked = 0; walked < count; ++walked) {
+            p += step;
+            if (p > count)
+                p = 1;
+            else if (p < 1)
+                p = count;
+            if (p == start)
+                break;
+            if (accept(int32_t(names[p - 1])))
+                return names[p - 1];
+        }
+        return n;
+    }
     // The new index's number; 0 when four exist.
     int add_index(Compare compare, FindCompare find_compare);
     int add_name_index();

@@ -2,6 +2,7 @@
 // counter's set, the seat and counter places that line up with a guest,
 // the served items in the counter's pickable slots, the staff it hires and
 // its saved blocks.
+#include "ItemSaveFile.h"
 #include "ItemStaffFixture.h"
 
 #include "items/ItemSet.h"
@@ -294,24 +295,11 @@ TEST_F(ItemCounterTest, CounterHiresItsClass8StaffAndNamesItsWorkItem)
     EXPECT_EQ(off_floor->staff_count, 0);
 }
 
-class ItemCounterSaveTest : public ItemCounterTest
+class ItemCounterSaveTest : public ItemCounterTest, public ItemSaveFile
 {
 public:
-    TempDir dir;
-    std::string path() const { return dir / "counter.sav"; }
+    ItemCounterSaveTest() : ItemSaveFile("counter.sav") {}
 
-    void write(Item& item)
-    {
-        File f;
-        f.create(path().c_str(), 0, 1);
-        ASSERT_EQ(item.save(f), 1);
-    }
-    int read(Item& item)
-    {
-        File f;
-        f.open(path().c_str(), 0, 1);
-        return item.load(f);
-    }
     // The length words of the blocks after the body (with its pickables).
     std::vector<uint16_t> tail_lengths(int blocks)
     {

@@ -3,6 +3,7 @@
 // texture keys, the night lamp, the answers of the pair and pickable
 // classes, and their saved blocks.
 #include "ItemListFixture.h"
+#include "ItemSaveFile.h"
 #include "TableBuild.h"
 
 #include "items/ItemClasses.h"
@@ -366,24 +367,11 @@ TEST_F(SmallClassTest, Class81PairIsFreeWhileItsFirstGroupIs)
 
 // ---- saved blocks
 
-class SmallClassSaveTest : public SmallClassTest
+class SmallClassSaveTest : public SmallClassTest, public ItemSaveFile
 {
 public:
-    TempDir dir;
-    std::string path() const { return dir / "small.sav"; }
+    SmallClassSaveTest() : ItemSaveFile("small.sav") {}
 
-    void write(Item& item)
-    {
-        File f;
-        f.create(path().c_str(), 0, 1);
-        ASSERT_EQ(item.save(f), 1);
-    }
-    int read(Item& item)
-    {
-        File f;
-        f.open(path().c_str(), 0, 1);
-        return item.load(f);
-    }
     // Every block length word of the file.
     std::vector<uint16_t> lengths()
     {

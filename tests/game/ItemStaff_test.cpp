@@ -2,6 +2,7 @@
 // hiding and showing the staff with the firm, putting them back after a
 // move, dismissing them, the detail window's and the order queue's
 // questions, the saved staff block, and the paid item of class 84.
+#include "ItemSaveFile.h"
 #include "ItemStaffFixture.h"
 
 #include "ilib/File.h"
@@ -392,24 +393,11 @@ TEST_F(ItemStaffTest, GuestAnimationAtPositionOneMovesTheStaffAtTwo)
 
 // ---- the saved blocks
 
-class ItemStaffSaveTest : public ItemStaffTest
+class ItemStaffSaveTest : public ItemStaffTest, public ItemSaveFile
 {
 protected:
-    TempDir dir;
-    std::string path() const { return dir / "staff.sav"; }
+    ItemStaffSaveTest() : ItemSaveFile("staff.sav") {}
 
-    void write(Item& item)
-    {
-        File f;
-        f.create(path().c_str(), 0, 1);
-        ASSERT_EQ(item.save(f), 1);
-    }
-    int read(Item& item)
-    {
-        File f;
-        f.open(path().c_str(), 0, 1);
-        return item.load(f);
-    }
     // The block lengths after the 316-byte body: 2 + 316, then 2 + n each.
     std::vector<uint16_t> block_lengths()
     {
