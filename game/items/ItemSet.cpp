@@ -294,8 +294,10 @@ void ItemSet::place_member(int32_t i)
 {
     const ItemSetRow* r = item_set_res.row(def_number);
     const ItemSetMember* m = r ? r->member(i) : nullptr;
+    if (!m)
+        return;
     Item* item = item_array.get(items[i]);
-    const ItemDef* d = m ? item_res.row(m->def) : nullptr;
+    const ItemDef* d = item_res.row(m->def);
     if (!item || !d)
         return;
     const Floor* f = floor_array.get_as<Floor>(floor);
