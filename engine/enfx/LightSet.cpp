@@ -3,6 +3,7 @@
 // rest of its line.
 #include "enfx/LightSet.h"
 
+#include "ilib/Degrees.h"
 #include "ilib/ErrorHandler.h"
 #include "ilib/Filetxt.h"
 
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr float degrees_to_radians = 0.017453292f;
 // Set and period numbers are 16-bit.
 constexpr int32_t max_records = std::numeric_limits<int16_t>::max();
 
@@ -110,8 +110,8 @@ void read_entry(Reader& r, bool special, LightSet& set, LightSetEntry& e)
     e.kind = static_cast<uint8_t>(r.integer());
     for (float& c : e.colour)
         c = static_cast<float>(r.integer());
-    e.angle1 = r.number() * degrees_to_radians;
-    e.angle2 = r.number() * degrees_to_radians;
+    e.angle1 = r.number() * radians_per_degree;
+    e.angle2 = r.number() * radians_per_degree;
 }
 
 } // namespace
@@ -170,7 +170,7 @@ int read_scatter_file(Filetxt& file, const char* file_name, std::vector<LightSet
         for (int i = 0; i < 12; ++i)
             s[order[i]] = values[i];
         s[ScatterParams::sun_intensity] = 100.0f;
-        const float a = s[ScatterParams::sun_angle] * degrees_to_radians;
+        const float a = s[ScatterParams::sun_angle] * radians_per_degree;
         s[ScatterParams::sun_dir] = std::sin(a);
         s[ScatterParams::sun_dir + 1] = 0.0f;
         s[ScatterParams::sun_dir + 2] = -std::cos(a);

@@ -12,6 +12,7 @@
 #include "en3d/Scene.h"
 #include "en3d/Sys3D.h"
 #include "en3d/VShader.h"
+#include "ilib/Degrees.h"
 #include "ilib/ErrorHandler.h"
 
 #include <algorithm>
@@ -25,7 +26,6 @@ namespace {
 
 constexpr float focused_angle1 = 0.6981317f; // 40 degrees
 constexpr float focused_angle2 = 1.0471976f; // 60 degrees
-constexpr float degrees_to_radians = 0.017453292f;
 constexpr float sky_distance = 1500.0f;
 
 // The blended scatter elements: 19..23 and 15..17.
@@ -41,7 +41,7 @@ uint8_t colour_byte(float c)
 
 void set_sun_dir(ScatterParams& s)
 {
-    const float a = s.v[ScatterParams::sun_angle] * degrees_to_radians;
+    const float a = s.v[ScatterParams::sun_angle] * radians_per_degree;
     s.v[ScatterParams::sun_dir] = std::sin(a);
     s.v[ScatterParams::sun_dir + 2] = -std::cos(a);
 }

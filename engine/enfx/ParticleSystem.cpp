@@ -6,6 +6,7 @@
 
 #include "enfx/ModelRes.h"
 #include "enfx/ParticleTemplate.h"
+#include "ilib/Degrees.h"
 
 #include "en/GameSys.h"
 #include "en3d/Actor.h"
@@ -123,7 +124,7 @@ float heading_of(const D3DVECTOR& v)
 
 int whole_degrees(float radians)
 {
-    const float d = std::fmod(radians / 0.0174532925199f, 360.0f);
+    const float d = std::fmod(radians / radians_per_degree, 360.0f);
     if (std::isnan(d))
         return 0;
     const int w = static_cast<int>(d);

@@ -3,6 +3,7 @@
 #include "en/GameSettings.h"
 #include "en/UserFolder.h"
 #include "en3d/Camera.h"
+#include "ilib/Degrees.h"
 #include "ilib/ErrorHandler.h"
 #include "ilib/Mem.h"
 #include "win32/MsgBox.h"
@@ -20,7 +21,7 @@ namespace {
 
 constexpr int pool_step = 32;
 constexpr const char* product_title = "Tavrin";
-constexpr float degrees_per_radian = 1.0f / 0.017453292f;
+constexpr float degrees_per_radian = 1.0f / radians_per_degree;
 
 float view_distance(const CameraView& view)
 {

@@ -3,6 +3,7 @@
 #include "items/ItemTables.h"
 
 #include "ensound/SoundTable.h"
+#include "ilib/Degrees.h"
 #include "ilib/ErrorHandler.h"
 #include "ilib/Filetxt.h"
 #include "ilib/Misc.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr float degrees_to_radians = 0.017453292f;
 // A cached block holds at most this many bytes: longer arrays could never
 // be written, and the counts come from outside.
 constexpr int32_t max_block = 32767;
@@ -142,7 +142,7 @@ private:
     }
     int32_t integer() { return table_.read_int_plain(text_); }
     float real() { return table_.read_float_plain(text_); }
-    float degrees() { return real() * degrees_to_radians; }
+    float degrees() { return real() * radians_per_degree; }
     float real_after(const char* key)
     {
         expect(key);

@@ -1,5 +1,6 @@
 #include "items/ItemPickGroup.h"
 
+#include "ilib/Degrees.h"
 #include "items/Item.h"
 #include "items/ItemArray.h"
 #include "items/ItemDef.h"
@@ -14,12 +15,6 @@
 #include "ilib/Misc.h"
 
 #include <cstring>
-
-namespace {
-
-constexpr float degrees_to_radians = 0.017453292f;
-
-} // namespace
 
 // ---- the table
 
@@ -110,8 +105,8 @@ void ItemPickGrpRes::parse_row(Filetxt& text, PickableGroupRow& r)
         expect(text, "PickableItemY");
         read_float(text, &s.y);
         expect(text, "PickableItemHDir");
-        const float degrees = read_float_plain(text) * degrees_to_radians;
-        std::memcpy(&s.direction, &degrees, sizeof degrees);
+        const float radians = read_float_plain(text) * radians_per_degree;
+        std::memcpy(&s.direction, &radians, sizeof radians);
     }
     words_of(slots_, r.head.number) = slots;
 }

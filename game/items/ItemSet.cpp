@@ -2,6 +2,7 @@
 
 #include "floors/Floor.h"
 #include "flow/Profile.h"
+#include "ilib/Degrees.h"
 #include "items/Item.h"
 #include "items/ItemArray.h"
 #include "items/ItemTables.h"
@@ -18,8 +19,6 @@
 ItemSetArray item_set_array;
 
 namespace {
-
-constexpr float degrees_to_radians = 0.017453292f;
 
 bool is(const char* token, const char* key)
 {
@@ -96,7 +95,7 @@ void ItemSetRes::parse_row(Filetxt& text, ItemSetRow& r)
                 expect(text, "ItemLocZ1");
                 read_int(text, &m.z);
                 expect(text, "ItemDir");
-                const float d = read_float_plain(text) * degrees_to_radians;
+                const float d = read_float_plain(text) * radians_per_degree;
                 std::memcpy(&m.direction, &d, 4);
             }
         } else if (is(t, "Style")) {

@@ -3,6 +3,7 @@
 #include "items/Item.h"
 
 #include "floors/Floor.h"
+#include "ilib/Degrees.h"
 #include "items/ItemDef.h"
 #include "items/ItemTables.h"
 #include "rooms/Room.h"
@@ -27,7 +28,6 @@
 
 namespace {
 
-constexpr float degrees_to_radians = 0.017453292f;
 constexpr float hearing_range_sq = 320.0f * 320.0f;
 
 // The model variant's bit in an effect's variant mask; none outside 0..5.
@@ -83,7 +83,7 @@ int32_t Item::create_def_effect(int32_t k)
     const int8_t lock = d->emitter_lock_types[k];
     const int32_t n =
         particle_emitter_list.create(actor->sector, pemi_res.system_of(script), at, position, lock,
-                                     d->emitter_directions[k] * degrees_to_radians, 0, 0, nullptr);
+                                     d->emitter_directions[k] * radians_per_degree, 0, 0, nullptr);
     if (n && lock != 0) {
         if (ActiveEmitter* e = particle_emitter_list.get(n))
             e->attach_actor(actor, nullptr);

@@ -5,6 +5,7 @@
 
 #include "floors/Floor.h"
 #include "ilib/Angle8.h"
+#include "ilib/Degrees.h"
 #include "ilib/Misc.h"
 #include "items/ItemArray.h"
 #include "items/ItemDef.h"
@@ -22,7 +23,6 @@ namespace {
 
 // The turn and the degree step of the definition texts, as the data uses them.
 constexpr float full_turn = 6.2832f;
-constexpr float radians_per_degree = 0.017453292f;
 // Items of this type id need a clear line to a position.
 constexpr int32_t type_clear_line = 35;
 // The set members searched for a free position of interaction type 2.

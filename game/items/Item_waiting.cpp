@@ -5,6 +5,7 @@
 
 #include "floors/Floor.h"
 #include "ilib/Angle8.h"
+#include "ilib/Degrees.h"
 #include "ilib/Misc.h"
 #include "items/ItemArray.h"
 #include "items/ItemDef.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr float radians_per_degree = 0.017453292f;
 // The line reaches this many cells from the position.
 constexpr int32_t strip_reach = 20;
 // A unit waits at least this many cells from the position.

@@ -1,6 +1,7 @@
 #include "tables/FirmDefTables.h"
 
 #include "floors/FloorTables.h"
+#include "ilib/Degrees.h"
 #include "items/ItemTables.h"
 #include "rooms/RoomTables.h"
 #include "tables/SaveBlock.h"
@@ -17,8 +18,6 @@
 FirmRes firm_res;
 
 namespace {
-
-constexpr float degrees_to_radians = 0.017453292f;
 
 template <class T> T* pooled_array(ObjectRes& table, int32_t n)
 {
@@ -279,7 +278,7 @@ void FirmRes::parse_row(Filetxt& text, FirmDefRow& r)
         FirmLift& l = p.lifts[i];
         for (int k = 0; k < 8; ++k)
             (k < 4 ? l.shaft[k] : l.body[k - 4]) = int_after(*this, text, corners[k]);
-        l.angle = static_cast<float>(int_after(*this, text, "LiftDegree")) * degrees_to_radians;
+        l.angle = static_cast<float>(int_after(*this, text, "LiftDegree")) * radians_per_degree;
         c.lift_bodies.push_back(line_after(*this, text, "LiftBody", 255));
         c.lift_doors.push_back(line_after(*this, text, "LiftDoor", 255));
         expect(text, "LiftStartFloor");
@@ -305,7 +304,7 @@ void FirmRes::parse_row(Filetxt& text, FirmDefRow& r)
         e.y = float_after(*this, text, "FirmEntranceOffsetY");
         e.z = float_after(*this, text, "FirmEntranceOffsetZ");
         e.angle =
-            static_cast<float>(int_after(*this, text, "FirmEntranceDegree")) * degrees_to_radians;
+            static_cast<float>(int_after(*this, text, "FirmEntranceDegree")) * radians_per_degree;
     }
 
     r.path_count = read_count(*this, text, "UnitPathPointCount", sizeof(FirmPathPoint));

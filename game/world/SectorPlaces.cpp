@@ -2,6 +2,7 @@
 
 #include "enfx/TextCtrl.h"
 #include "grounds/Place.h"
+#include "ilib/Degrees.h"
 #include "ilib/ErrorHandler.h"
 #include "ilib/Filetxt.h"
 #include "items/Item.h"
@@ -45,7 +46,7 @@ void read_place_fields(Filetxt& text, PlaceRecord& out)
     out.x = pair_int(text);
     out.y = pair_int(text);
     out.z = pair_int(text);
-    out.heading = pair_float(text) * degrees;
+    out.heading = pair_float(text) * radians_per_degree;
     out.width = pair_float(text);
     out.depth = pair_float(text);
     out.height = pair_float(text);

@@ -1,5 +1,6 @@
 #include "world/SectorScript.h"
 
+#include "ilib/Degrees.h"
 #include "services/ScreenServices.h"
 #include "world/WorldArchive.h"
 
@@ -208,13 +209,13 @@ void SectorScript::read_object(Filetxt& text, ObjectRecord& out) const
     if (key && (equals(key, "V") || equals(key, "VD"))) {
         const bool deg = equals(key, "VD");
         const float v = value_float(text);
-        out.pitch = deg ? v * degrees : v;
+        out.pitch = deg ? v * radians_per_degree : v;
         key = text.token(1);
     }
     if (key && (equals(key, "R") || equals(key, "RD"))) {
         const bool deg = equals(key, "RD");
         const float v = value_float(text);
-        out.roll = deg ? v * degrees : v;
+        out.roll = deg ? v * radians_per_degree : v;
         text.token(1); // the extents' key
     }
     out.extents[0] = value_int(text);

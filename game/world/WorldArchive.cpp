@@ -1,5 +1,6 @@
 #include "world/WorldArchive.h"
 
+#include "ilib/Degrees.h"
 #include "ilib/ErrorHandler.h"
 #include "ilib/Filetxt.h"
 #include "ilib/Misc.h"
@@ -82,7 +83,7 @@ float angle(Filetxt& text, const char* degree_key)
     const char* key = text.token(1);
     const bool in_degrees = key && equals(key, degree_key);
     const float v = value_float(text);
-    return in_degrees ? v * degrees : v;
+    return in_degrees ? v * radians_per_degree : v;
 }
 
 bool equals(const char* a, const char* b)

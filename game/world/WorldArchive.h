@@ -18,9 +18,6 @@ class Filetxt;
 // trimmed drops the line's last character. Numbers that do not parse read 0.
 namespace map_text {
 
-// Degrees to radians as the map files convert them.
-constexpr float degrees = 0.01745329238474369f;
-
 void skip(Filetxt& text, int32_t tokens);
 // A text as a number: saturated to int32, non-finite floats 0, junk 0.
 int32_t to_int(const char* text);

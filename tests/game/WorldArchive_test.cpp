@@ -1,6 +1,7 @@
 #include "world/WorldArchive.h"
 
 #include "WorldTestKit.h"
+#include "ilib/Degrees.h"
 
 #include "ilib/Filetxt.h"
 
@@ -101,8 +102,8 @@ TEST(MapTextTest, PairsLinesAndAngles)
     char out[8];
     map_text::key_line(t, out, 7, true);
     EXPECT_STREQ(out, "S00") << "the last character is dropped";
-    EXPECT_FLOAT_EQ(map_text::angle(t, "HD"), 180 * map_text::degrees);
-    EXPECT_FLOAT_EQ(map_text::angle(t, "HD"), 90 * map_text::degrees) << "any case";
+    EXPECT_FLOAT_EQ(map_text::angle(t, "HD"), 180 * radians_per_degree);
+    EXPECT_FLOAT_EQ(map_text::angle(t, "HD"), 90 * radians_per_degree) << "any case";
     EXPECT_FLOAT_EQ(map_text::angle(t, "HD"), 2.0f);
     map_text::key_line(t, out, 7);
     EXPECT_STREQ(out, "rest of") << "cut to the field";
