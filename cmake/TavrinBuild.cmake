@@ -49,6 +49,9 @@ function(tavrin_add_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main tavrin_options)
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
+  # Each test runs in its own process: a fixed-address program starts without
+  # the two million pointer fix-ups a position-independent one needs.
+  target_link_options(${name} PRIVATE -no-pie)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     # One variable only: this CMake flattens the property list, so a second

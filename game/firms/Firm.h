@@ -34,6 +34,22 @@ public:
     // Takes the record of that key off the roster; nothing when none has it.
     void dismiss_staff(int32_t key);
     bool has_staff_unit(int32_t unit) const;
+
+    // (camman)
+
+    // (vinput)
+
+    // (wview)
+
+    // (itable)
+
+    // (idesk)
+
+    // (idoor)
+
+    // (iroad)
+
+    // (ileis)
 };
 
 // Every firm, 1-based.

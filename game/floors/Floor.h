@@ -78,6 +78,22 @@ public:
     void unmark_unit_footprint(Unit& u);
     void move_unit_footprint(Unit& u, int32_t cx, int32_t cy, int32_t radius);
     int32_t units_on(int32_t cx, int32_t cy) const;
+
+    // (camman)
+
+    // (vinput)
+
+    // (wview)
+
+    // (itable)
+
+    // (idesk)
+
+    // (idoor)
+
+    // (iroad)
+
+    // (ileis)
 };
 
 // Every floor, 1-based.

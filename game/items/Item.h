@@ -460,4 +460,14 @@ public:
     void clear_seat_pickable(int32_t unit);
     // A random position of interaction type 26; 0 when none.
     int32_t random_interaction_of_kind26() const;
+
+    // (itable)
+
+    // (idesk)
+
+    // (idoor)
+
+    // (iroad)
+
+    // (ileis)
 };

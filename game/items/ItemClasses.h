@@ -5,6 +5,14 @@
 #pragma once
 
 #include "items/Item.h"
+#include "items/ItemCounters.h"
+#include "items/ItemDining.h"
+#include "items/ItemDoors.h"
+#include "items/ItemGridBase.h"
+#include "items/ItemKinds.h"
+#include "items/ItemLeisure.h"
+#include "items/ItemLights.h"
+#include "items/ItemRoads.h"
 #include "items/UsageRecord.h"
 
 #include <algorithm>
@@ -12,81 +20,6 @@
 #include <vector>
 
 class Unit;
-
-// One staff member of a staffed item: its unit and the interaction position
-// (1-based) it works at.
-struct StaffEntry
-{
-    int32_t unit = 0;
-    int32_t place = 0;
-};
-
-// An item that hires its staff through the firm of its floor, keeps them at
-// their places, hides them while the firm is closed and dismisses them when
-// it goes. Each class hires in its `add_staff`; until it does, nobody.
-class ItemGridBase : public Item
-{
-public:
-    static constexpr int32_t max_staff = 2;
-    static constexpr int32_t block_size = 24;
-
-    // Saved as one block, packed from the first entry.
-    StaffEntry staff[max_staff] = {};
-    int32_t staff_count = 0;
-    int32_t staff_word = 0; // always 0
-
-    ~ItemGridBase() override;
-    void deinit() override;
-    void init(int32_t def) override;
-    void refresh_children() override;
-    bool is_available() override;
-    void on_firm_closed() override;
-    void on_firm_opened() override;
-    void replace_staff() override;
-    void load_model() override;
-    void unload_model() override;
-    // The block is refused when its count exceeds the entries.
-    int save(File& file) override;
-    int load(File& file) override;
-    // The other position of the definition in the group of the first staff
-    // member's own position; 0 without staff or such a position.
-    virtual int32_t partner_place();
-
-    // The first position of that interaction type no staff member uses; 0 when none.
-    int32_t free_staff_place(int32_t interact_type) const;
-    // Hires one member of the unit class for position n through the floor's
-    // firm; the new unit's number, 0 when nobody was hired.
-    int32_t hire_staff_at(int32_t n, int32_t unit_class);
-    void dismiss_all_staff();
-    // The member hired last; the item must have staff.
-    void dismiss_last_staff();
-    // That unit when it is listed; the later entries move up.
-    void dismiss_staff_unit(int32_t unit);
-    // Whether the detail window may dismiss the unit (0: the one hired last).
-    bool staff_may_leave(int32_t unit, bool allow_last) const;
-    // The first member in position n's group that serves nobody; 0 when none.
-    int32_t free_staff_for(int32_t n) const;
-    // Where position n puts a unit of that type row: its world point, its
-    // facing (radians) and the position's first cell.
-    struct StaffPlace
-    {
-        float x = 0.0f;
-        float y = 0.0f;
-        float facing = 0.0f;
-        int32_t cell_x = 0;
-        int32_t cell_y = 0;
-    };
-    bool staff_place_of(int32_t n, int32_t type_row, StaffPlace& place) const;
-
-protected:
-    ItemGridBase() = default;
-};
-
-class ItemDiningTable : public Item
-{
-protected:
-    ItemDiningTable() = default;
-};
 
 // Counters, seats and tables.
 
@@ -154,34 +87,7 @@ public:
     int save(File& file) override;
     int load(File& file) override;
 };
-class ItemDiningTableB : public ItemDiningTable
-{};
-class ItemCoffeeTable : public ItemDiningTable
-{};
-class ItemRestaurantTable : public ItemDiningTable
-{};
-class ItemBilliardTable : public Item
-{};
 
-// Staffed stands and desks.
-class ItemClass6 : public ItemGridBase
-{};
-class ItemClass10 : public ItemGridBase
-{};
-class ItemClass93 : public ItemGridBase
-{};
-class ItemFrontDesk : public ItemGridBase
-{};
-class ItemClass30 : public ItemGridBase
-{};
-class ItemClass39 : public ItemGridBase
-{};
-class ItemClass80 : public ItemGridBase
-{};
-class ItemClass15b : public ItemGridBase
-{};
-class ItemClass54 : public ItemGridBase
-{};
 // A staffed item guests pay to use: one staff member of unit class 23,
 // a price and a usage record.
 class ItemClass84 : public ItemGridBase
@@ -206,55 +112,7 @@ public:
     int load(File& file) override;
 };
 
-// Doors.
-class ItemDoor : public Item
-{};
-class ItemLiftDoor : public Item
-{};
-class ItemLobbyDoor : public ItemGridBase
-{};
-
-// Lamps and screens.
-class ItemLight : public Item
-{};
-class ItemClass22 : public Item
-{};
-class ItemTv : public Item
-{};
-class ItemClass53 : public Item
-{};
-
-// Roads and road vehicles.
-class ItemRoad : public Item
-{
-public:
-    std::vector<int32_t> nodes;   // road node numbers of its sector's graph
-    std::vector<int32_t> entries; // items standing on its links
-
-    // Unless the road has the node already.
-    void add_node(int32_t node)
-    {
-        if (std::find(nodes.begin(), nodes.end(), node) == nodes.end()) {
-            nodes.push_back(node);
-        }
-    }
-    void add_entry(int32_t item_number) { entries.push_back(item_number); }
-    // Places the road's traffic items along its type's path nodes.
-    void create_traffic() {}
-    // Adds its type's path nodes, tagged with the number, to its sector's
-    // road graph.
-    void process_traffic(int32_t) {}
-};
-// Items standing on a road link between two road nodes.
-class ItemClass56b : public Item
-{
-public:
-    int32_t road_nodes[2] = {};
-};
-
 // Small kinds.
-class ItemBath : public Item
-{};
 // Two flags its interaction scripts set; its default animation waits for both to clear.
 class ItemClass7 : public Item
 {
@@ -344,14 +202,6 @@ public:
     // Two positions, the first one's group not occupied.
     virtual bool pair_free();
 };
-class ItemKindA : public Item
-{};
-class ItemKindB : public ItemGridBase
-{};
-class ItemKindC : public Item
-{};
-class ItemKindD : public Item
-{};
 class ItemClass28 : public Item
 {};
 class ItemClass29 : public Item
@@ -369,6 +219,4 @@ class ItemClass31b : public Item
 class ItemClass116 : public Item
 {};
 class ItemOutdoorFacility : public Item
-{};
-class ItemStage : public Item
 {};

@@ -66,6 +66,22 @@ public:
     static const std::vector<int8_t>& base_kinds_of_type(int32_t room_type);
     // The lists by record number, until the room table's rows are read.
     static std::vector<std::vector<int8_t>> type_base_kinds;
+
+    // (camman)
+
+    // (vinput)
+
+    // (wview)
+
+    // (itable)
+
+    // (idesk)
+
+    // (idoor)
+
+    // (iroad)
+
+    // (ileis)
 };
 
 // The global room list, 1-based.

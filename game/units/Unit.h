@@ -106,6 +106,22 @@ public:
     bool attach_job_idle() const { return true; }
     void attach_job_step() {}
     void cancel_model_job() {}
+
+    // (camman)
+
+    // (vinput)
+
+    // (wview)
+
+    // (itable)
+
+    // (idesk)
+
+    // (idoor)
+
+    // (iroad)
+
+    // (ileis)
 };
 
 // Every unit, 1-based.

@@ -238,6 +238,11 @@ public:
     WorldList<Place> places;
     uint8_t stream_stage = stream_idle;
 
+public:
+    // (wview)
+
+    // (iroad)
+
 private:
     void read_roads(WorldArchive& archive);
     void load_object_models(int32_t start, int32_t end);

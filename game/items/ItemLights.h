@@ -1,0 +1,11 @@
+// Lamps and the light switch.
+#pragma once
+
+#include "items/Item.h"
+
+#include <cstdint>
+
+class ItemLight : public Item
+{};
+class ItemClass22 : public Item
+{};
