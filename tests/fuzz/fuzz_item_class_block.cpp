@@ -6,32 +6,30 @@
 #include "ilib/File.h"
 #include "items/ItemClasses.h"
 
+#include <iterator>
 #include <memory>
 
 namespace {
 
+template <class T> std::unique_ptr<Item> make()
+{
+    return std::make_unique<T>();
+}
+
+using Maker = std::unique_ptr<Item> (*)();
+constexpr Maker makers[] = {
+    make<ItemClass1>,  make<ItemClass2>,  make<ItemClass7>,  make<ItemClass15>, make<ItemClass25>,
+    make<ItemClass36>, make<ItemClass71>, make<ItemClass81>, make<ItemClass84>,
+    // (itable)
+    // (idesk)
+    // (idoor)
+    // (iroad)
+    // (ileis)
+};
+
 std::unique_ptr<Item> make_class(uint8_t pick)
 {
-    switch (pick % 9) {
-    case 0:
-        return std::make_unique<ItemClass1>();
-    case 1:
-        return std::make_unique<ItemClass2>();
-    case 2:
-        return std::make_unique<ItemClass7>();
-    case 3:
-        return std::make_unique<ItemClass15>();
-    case 4:
-        return std::make_unique<ItemClass25>();
-    case 5:
-        return std::make_unique<ItemClass36>();
-    case 6:
-        return std::make_unique<ItemClass71>();
-    case 7:
-        return std::make_unique<ItemClass81>();
-    default:
-        return std::make_unique<ItemClass84>();
-    }
+    return makers[pick % std::size(makers)]();
 }
 
 // The counts a loaded class must keep within its fields.
