@@ -22,13 +22,17 @@ constexpr int32_t max_side = 4096;
 std::u16string read_profile()
 {
     plat::FileHandle f = plat::file_open(profile_file);
-    if (!f)
+    if (f == plat::invalid_file)
         return {};
     const uint32_t size = plat::file_size(f);
+    // Checked before anything is allocated for it (an unreadable size is 0xFFFFFFFF).
+    if (size == 0 || size >= (1u << 20)) {
+        plat::file_close(f);
+        return {};
+    }
     std::vector<uint8_t> bytes(static_cast<size_t>(size) + 2, 0);
     uint32_t done = 0;
-    const bool read = size > 0 && size < (1u << 20) &&
-                      plat::file_read(f, bytes.data(), size, &done) && done == size;
+    const bool read = plat::file_read(f, bytes.data(), size, &done) && done == size;
     plat::file_close(f);
     if (!read)
         return {};

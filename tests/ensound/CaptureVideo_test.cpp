@@ -11,6 +11,7 @@
 #include "en3d/SysenDevice.h"
 #include "en3d/VgaBuf.h"
 #include "platform/media/MediaFiles.h"
+#include "support/AllocCount.h"
 #include "support/NullSys3D.h"
 #include "support/TempDir.h"
 #include "win32/Module.h"
@@ -150,7 +151,11 @@ TEST_F(Capture, WithoutAUsableProfileNothingIsCapturedAndNoFileIsLeft)
             dir.write("320x240.prx",
                       std::string(reinterpret_cast<const char*>(text.data()), text.size() * 2));
         }
+        alloc_count::start();
         video_cap.start((dir / "V000.WMV").c_str(), 30, 7, 640, 480);
+        alloc_count::stop();
+        // A missing profile once took a buffer for an unreadable size (4 GB).
+        EXPECT_LT(alloc_count::largest.load(), size_t(1) << 24);
         EXPECT_FALSE(video_cap.active());
         EXPECT_EQ(video_cap.frame_data, nullptr);
         EXPECT_EQ(video_cap.module, nullptr);

@@ -22,17 +22,22 @@ namespace alloc_count {
 
 inline std::atomic<bool> counting{false};
 inline std::atomic<int64_t> allocations{0};
+inline std::atomic<size_t> largest{0}; // bytes of the largest one counted
 
-inline void note()
+inline void note(size_t n)
 {
-    if (counting.load(std::memory_order_relaxed))
-        allocations.fetch_add(1, std::memory_order_relaxed);
+    if (!counting.load(std::memory_order_relaxed))
+        return;
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    size_t seen = largest.load(std::memory_order_relaxed);
+    while (n > seen && !largest.compare_exchange_weak(seen, n, std::memory_order_relaxed)) {
+    }
 }
 
 #if TAVRIN_ALLOC_HOOKS
-inline void on_malloc(const volatile void*, size_t)
+inline void on_malloc(const volatile void*, size_t n)
 {
-    note();
+    note(n);
 }
 inline void on_free(const volatile void*) {}
 inline void install()
@@ -48,6 +53,7 @@ inline void start()
 {
     install();
     allocations.store(0);
+    largest.store(0);
     counting.store(true);
 }
 
@@ -68,17 +74,17 @@ void __libc_free(void* p);
 
 void* malloc(size_t n) noexcept
 {
-    alloc_count::note();
+    alloc_count::note(n);
     return __libc_malloc(n);
 }
 void* calloc(size_t count, size_t n) noexcept
 {
-    alloc_count::note();
+    alloc_count::note(count * n);
     return __libc_calloc(count, n);
 }
 void* realloc(void* p, size_t n) noexcept
 {
-    alloc_count::note();
+    alloc_count::note(n);
     return __libc_realloc(p, n);
 }
 void free(void* p) noexcept
