@@ -49,13 +49,23 @@ function(tavrin_add_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main tavrin_options)
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
-  # Each test runs in its own process: a fixed-address program starts without
+  # Each suite runs in its own process: a fixed-address program starts without
   # the two million pointer fix-ups a position-independent one needs.
   target_link_options(${name} PRIVATE -no-pie)
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    # One variable only: this CMake flattens the property list, so a second
-    # entry would not reach the test. Programs that need more set it
-    # themselves (the sound tests choose OpenAL's null output).
-    PROPERTIES ENVIRONMENT "TAVRIN_HEADLESS=1")
+  tavrin_discover_suites(${name})
+endfunction()
+
+# One ctest test per GoogleTest suite of the program, named program.Suite
+# and listed when ctest starts (cmake/AddTestSuites.cmake). Every test runs
+# with TAVRIN_HEADLESS=1.
+function(tavrin_discover_suites name)
+  set(base "${CMAKE_CURRENT_BINARY_DIR}/${name}")
+  file(GENERATE OUTPUT "${base}_suites_include.cmake" CONTENT
+"set(program [=[$<TARGET_FILE:${name}>]=])
+set(work_dir [=[${CMAKE_CURRENT_BINARY_DIR}]=])
+set(list_file [=[${base}_suites.cmake]=])
+set(prefix [=[${name}.]=])
+include([=[${CMAKE_SOURCE_DIR}/cmake/AddTestSuites.cmake]=])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${base}_suites_include.cmake")
 endfunction()

@@ -16,7 +16,10 @@ bash tools/setup.sh
 build="${FUZZ_BUILD:-build/fuzz}"
 werror=OFF
 if [ -n "${CI:-}" ]; then werror=ON; fi
+# -O1 with line tables: the fuzzer's usual build, and a quicker one than -O2 -g.
+fuzz_flags="-O1 -gline-tables-only -DNDEBUG"
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="$fuzz_flags" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$fuzz_flags" \
   -DTAVRIN_FUZZ=ON -DTAVRIN_TESTS=OFF -DTAVRIN_WERROR="$werror" >/dev/null
 cmake --build "$build" -j "${FUZZ_JOBS:-$(nproc)}" --target fuzz_all
 

@@ -52,6 +52,7 @@ protected:
         // must not end this one before its first frame.
         game_sys.quit = 0;
         game_sys.close_requested = 0;
+        no_sound = 0; // an earlier run's "-sound 0"
         install_services();
         services.emplace();
         log().on_call = [this](const std::string& call) {
