@@ -82,6 +82,9 @@ public:
     // (camman)
 
     // (vinput)
+    // Neither the cell nor one of its four neighbours is a wall, a pillar
+    // or a ledge (kinds 1, 2 and 13 in byte 0); cells off the grid pass.
+    bool can_stand_at(int32_t cx, int32_t cy) const;
 
     // (wview)
 
