@@ -40,6 +40,25 @@ public:
     // (vinput)
 
     // (wview)
+    int32_t town = 0;
+    float position[3] = {}; // x, y, z
+    std::vector<int32_t> floors;         // inside floors by level, level 1 first
+    std::vector<int32_t> outdoor_floors; // outdoor floors by level
+    int32_t shown_level = 0;             // inside level shown, 0 none
+    int32_t shown_outdoor_level = 0;
+    int32_t previous_level = 0;
+    int32_t previous_outdoor_level = 0;
+    SceneSector* building = nullptr; // the exterior building sector
+    // Firm type codes 1 to 6 are hotels; 7 and 8 are not shown as buildings.
+    static bool is_duzav_kind(int32_t type) { return type >= 1 && type <= 6; }
+    static bool is_type7_or_8(int32_t type) { return type == 7 || type == 8; }
+    // The floor number of a level (1-based); 0 outside the list.
+    int32_t get_floor(int32_t level) const;
+    int32_t get_outdoor_floor(int32_t level) const;
+    // Shows an inside or outdoor level, the shown one becoming the previous.
+    void set_state(int32_t level);
+    void set_state2(int32_t level);
+    void rebuild_entrances();
 
     // (itable)
 

@@ -112,6 +112,7 @@ public:
     // (vinput)
 
     // (wview)
+    int32_t town = 0; // the unit's own town
 
     // (itable)
 
