@@ -80,6 +80,8 @@ public:
     int32_t units_on(int32_t cx, int32_t cy) const;
 
     // (camman)
+    // The floor's water surface, whose drawn flag the view's camera clears.
+    struct WaterSurface* surface = nullptr;
 
     // (vinput)
 

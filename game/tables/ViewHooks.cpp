@@ -13,3 +13,9 @@ void actor_collect_hook(Actor* actor, Camera*, int, Plane**, int, Frame*)
         unit->update_look_at();
     }
 }
+
+void view_water_hook(Camera*) {}
+
+void view_scatter_colour_hook(Camera*, Color*) {}
+
+void view_shadow_hook(Camera*, Camera*, CameraView*) {}
