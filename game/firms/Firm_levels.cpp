@@ -1,12 +1,14 @@
 #include "firms/Firm.h"
 
+#include <cstddef>
+
 namespace {
 
 int32_t level_floor(const std::vector<int32_t>& list, int32_t level)
 {
     if (level < 1 || level > static_cast<int32_t>(list.size()))
         return 0;
-    return list[static_cast<size_t>(level - 1)];
+    return list[static_cast<std::size_t>(level - 1)];
 }
 
 } // namespace
