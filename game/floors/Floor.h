@@ -84,6 +84,9 @@ public:
     struct WaterSurface* surface = nullptr;
 
     // (vinput)
+    // Neither the cell nor one of its four neighbours is a wall, a pillar
+    // or a ledge (kinds 1, 2 and 13 in byte 0); cells off the grid pass.
+    bool can_stand_at(int32_t cx, int32_t cy) const;
 
     // (wview)
     int32_t table_kind = 0;   // floor-table kind: 0 inside, 1 and 2 outdoor
@@ -92,8 +95,7 @@ public:
     void on_focus();
     void on_unfocus();
     void set_display_mode(int32_t mode) { display_mode = mode; }
-    // Whether a unit may stand on the cell; false outside the grid.
-    bool can_stand_at(int32_t cx, int32_t cy) const;
+
 
     // (itable)
 

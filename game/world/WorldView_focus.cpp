@@ -13,6 +13,7 @@
 #include "en3d/SceneSector.h"
 #include "ensound/GameMusic.h"
 #include "firms/Firm.h"
+#include "firms/FirmType.h"
 #include "floors/Floor.h"
 #include "grounds/Place.h"
 #include "grounds/Town.h"
@@ -65,7 +66,7 @@ Firm* firm_of_floor(const Floor* f)
 bool in_hotel(const Floor* f)
 {
     const Firm* firm = firm_of_floor(f);
-    return firm && Firm::is_duzav_kind(firm->firm_type);
+    return firm && FirmType::is_duzav_kind(firm->type_code);
 }
 
 bool is_outdoor_kind(int32_t kind)
@@ -112,8 +113,8 @@ struct Levels
 
 Levels next_levels(const Firm& firm, int32_t step)
 {
-    int32_t inside = firm.shown_level;
-    int32_t outdoor = firm.shown_outdoor_level;
+    int32_t inside = firm.inside_level;
+    int32_t outdoor = firm.outdoor_level;
     const auto inside_count = static_cast<int32_t>(firm.floors.size());
     const auto outdoor_count = static_cast<int32_t>(firm.outdoor_floors.size());
     if (inside != 0) {
@@ -141,7 +142,7 @@ Levels next_levels(const Firm& firm, int32_t step)
             outdoor = 1;
         }
     }
-    return {inside, outdoor, inside != firm.shown_level || outdoor != firm.shown_outdoor_level};
+    return {inside, outdoor, inside != firm.inside_level || outdoor != firm.outdoor_level};
 }
 
 } // namespace
@@ -239,9 +240,10 @@ int32_t WorldView::step_floor(int32_t step)
     firm->set_state(l.inside);
     firm->set_state2(l.outdoor);
     firm->rebuild_entrances();
-    set_focus_floor(l.inside     ? firm->get_floor(l.inside)
-                    : l.outdoor ? firm->get_outdoor_floor(l.outdoor)
-                                : 0);
+    const Floor* next = l.inside ? firm->get_floor(l.inside)
+                        : l.outdoor ? firm->get_outdoor_floor(l.outdoor)
+                                    : nullptr;
+    set_focus_floor(next ? next->number : 0);
     menu_services().hide(menu_floor_list);
     menu_services().hide(menu_floor_tools);
     return 1;
@@ -265,7 +267,7 @@ int32_t WorldView::view_duzav_outside(bool refresh)
     CameraView t;
     m.get_target_state(t);
     if (firm)
-        t.focus = {firm->position[0], firm->position[1], firm->position[2]};
+        t.focus = firm->position;
     t.heading = deg45;
     t.pitch = deg50;
     t.distance = camera_limits.max_zoom_ext;
@@ -401,10 +403,10 @@ int32_t WorldView::duzav_at_camera() const
     for (int32_t i = firm_array.count(); i >= 1; --i) {
         const Firm* f = firm_array.get_as<Firm>(i);
         if (!f || !f->building || f->building->scene != camera3d->scene ||
-            Firm::is_type7_or_8(f->firm_type))
+            FirmType::is_type7_or_8(f->type_code))
             continue;
-        const double dx = static_cast<double>(f->position[0]) - c.x;
-        const double dy = static_cast<double>(f->position[1]) - c.y;
+        const double dx = static_cast<double>(f->position.x) - c.x;
+        const double dy = static_cast<double>(f->position.y) - c.y;
         const double d = dx * dx + dy * dy;
         if (d > duzav_reach_sq)
             continue;

@@ -245,6 +245,26 @@ TEST_F(InputTest, PositionAndWheelStayInsideTheLimits)
     EXPECT_EQ(in->y_max, 767);
 }
 
+// In a window the pointer's client position maps onto the screen; a pointer
+// captured outside the window stays on its edge, and the client's edges are
+// the screen's, which the view's edge panning needs.
+TEST(InputWindowTest, ClientPositionsStayOnTheScreen)
+{
+    struct Case
+    {
+        int32_t c, client, screen, want;
+    };
+    const Case cases[] = {
+        {0, 640, 1024, 0},      {639, 640, 1024, 1023},   {320, 640, 1024, 512},
+        {-40, 640, 1024, 0},    {900, 640, 1024, 1023},   {1023, 1024, 1024, 1023},
+        {500, 1024, 1024, 500}, {1300, 1280, 1024, 1023}, {5, 0, 1024, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.c << " of " << k.client << " on " << k.screen);
+        EXPECT_EQ(Input::client_to_screen(k.c, k.client, k.screen), k.want);
+    }
+}
+
 TEST_F(InputTest, FullRingDropsEvents)
 {
     for (int i = 0; i < 25; ++i) {
