@@ -14,6 +14,7 @@
 #include "floors/Floor.h"
 #include "ilib/File.h"
 #include "ilib/Misc.h"
+#include "tables/ViewHooks.h"
 #include "units/Unit.h"
 #include "world/CamLimits.h"
 #include "world/CamMan.h"
@@ -99,6 +100,9 @@ void WorldView::reset()
     if (World* w = world_array.current; w && w->scene)
         camera3d->set_render_list(w->scene);
     camera3d->set_clip(near_clip, initial_far, ortho_far);
+    camera3d->set_reflection_callback(view_water_hook);
+    camera3d->set_fog_color_callback(view_scatter_colour_hook);
+    camera3d->set_shadow_view_callback(view_shadow_hook);
     camera3d->set_pass(1, 1, Color{41, 81, 132, 255});
 
     const float distance = static_cast<float>(game_settings.cfg.view_distance);
