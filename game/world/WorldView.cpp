@@ -418,9 +418,12 @@ void WorldView::update(bool draw)
     if (r != 0)
         camera3d->copy_view(cm.current);
 
-    if (World* w = world_array.current; w && w->scene && w->scene != camera3d->scene)
-        camera3d->set_render_list(w->scene);
-    light_sys.create_sky_billboards(camera3d);
+    // The sun and moon belong to the world's scene; none without one.
+    if (World* w = world_array.current; w && w->scene) {
+        if (w->scene != camera3d->scene)
+            camera3d->set_render_list(w->scene);
+        light_sys.create_sky_billboards(camera3d);
+    }
 
     if (!draw || !camera3d->is_ready())
         return;
