@@ -3,6 +3,7 @@
 // list the helpers fill is emptied again on tear-down.
 #pragma once
 
+#include "build/FloorEdit.h"
 #include "en/GameClock.h"
 #include "en/GameSettings.h"
 #include "en/GameSys.h"
@@ -45,6 +46,8 @@ protected:
     {
         world_view.free_cameras();
         view_input.free_tools();
+        delete view_input.floor_edit; // a test may have made one itself
+        view_input.floor_edit = nullptr;
         view_input.mode = 0;
         unit_array.free();
         floor_array.free();
