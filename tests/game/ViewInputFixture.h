@@ -43,6 +43,8 @@ inline void clear_input()
     input.modifiers = 0;
     input.last_key = 0;
     std::memset(input.key_table, 0, sizeof input.key_table);
+    input.ev_mouse = false;
+    input.ev_kind = 0;
     for (ButtonRecord& b : input.buttons)
         b = ButtonRecord{};
     dialog_manager.root.buttons[0] = 0;
