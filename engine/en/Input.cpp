@@ -386,6 +386,9 @@ void Input::pop_origin(const int saved[2])
 void Input::on_key(int scan, uint32_t data, uint32_t time)
 {
     bool pressed = (data & 0x80) != 0;
+    // The held keys by scan code, for the world view's keyboard controls.
+    if (scan >= 0 && scan < 256)
+        key_table[scan] = pressed ? 0x80 : 0;
     auto hold = [&](uint16_t bit) {
         if (pressed)
             modifiers |= bit;

@@ -59,6 +59,9 @@ public:
     bool floor_hit(const D3DVECTOR& p) const;
 
     // (wview)
+    int32_t town = 0;
+    D3DVECTOR position{};
+    SceneSector* building = nullptr; // the exterior building sector
 
     // (itable)
 

@@ -89,6 +89,13 @@ public:
     bool can_stand_at(int32_t cx, int32_t cy) const;
 
     // (wview)
+    int32_t table_kind = 0;   // floor-table kind: 0 inside, 1 and 2 outdoor
+    int32_t display_mode = 0;
+    // The world view's focus arrives and leaves; the focused floor loads in slices.
+    void on_focus();
+    void on_unfocus();
+    void set_display_mode(int32_t mode) { display_mode = mode; }
+
 
     // (itable)
 

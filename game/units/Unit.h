@@ -129,6 +129,7 @@ public:
     void set_alt_shading(bool on);
 
     // (wview)
+    int32_t town = 0; // the unit's own town
 
     // (itable)
 

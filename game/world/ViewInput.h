@@ -82,8 +82,12 @@ public:
     // The floor edit's plain mode; 0 without one.
     int32_t floor_edit_plain_mode() const;
 
-    // The saved mode (4 bytes). A mode outside 0..7 loads as 2.
+    // The saved mode: one little-endian int32. A mode outside 0..7 loads as
+    // 2; loading goes through set_mode.
+    void write_section(uint8_t (&out)[saved_size]) const;
+    void read_section(const uint8_t (&in)[saved_size]);
     int32_t save(File& file) const;
+    // 0 on a short file, the mode unchanged.
     int32_t load(File& file);
 
     // ---- picking
@@ -128,15 +132,22 @@ public:
     bool is_walkable(float x, float y) const;
 
 private:
+    void clear_deltas();
+    // The overview's and the top-down map's clicks: unit detail, floor edit,
+    // hotels, land edit; not 0 when one took the click.
+    int32_t overview_clicks(bool double_press);
     // Right-button and wheel input of the overview and top-down modes:
     // rotation counts and the zoom direction.
     void read_orbit_input(bool& has_dx, bool& has_dy, int32_t& zoom_direction) const;
     // Follow modes: zoom direction from the wheel and Page Up / Page Down.
     int32_t follow_zoom_direction() const;
-    // Follow modes: a left click picks a unit or orders a walk.
-    void follow_click();
-    // Distance towards the preferred one, then the obstruction test.
-    void finish_follow(CameraView& t, float max_distance);
+    // Follow modes: with a left click, picks a unit or orders a walk.
+    void follow_click(int32_t clicks);
+    // The follow modes' distance: zoom, drift towards the preferred one and
+    // the bounds 500 to max_distance.
+    void follow_distance(CameraView& t, float max_distance) const;
+    // Camera mode 1: pulled in front of obstacles, else jumps to t.
+    void finish_follow(CameraView& t);
 };
 
 // The firm whose floors hold the point, last firm first; null when none.

@@ -12,6 +12,8 @@
 
 class CamMan;
 class File;
+class Firm;
+class Floor;
 class QuadChainFx;
 
 class WorldView
@@ -119,6 +121,13 @@ public:
     int32_t read_section(const uint8_t* data, size_t size);
     int32_t save(File& file) const;
     int32_t load(File& file);
+
+private:
+    // Leaves for the hotel outside view unless the unit's aim stays in the
+    // focused hotel, then shows f's level in its firm.
+    void enter_floor(Floor& f, Firm* firm, bool same_hotel_stays);
+    // The target focus moved to (x, y), and to z when given.
+    void aim_at(float x, float y, const float* z);
 };
 
 extern WorldView world_view;

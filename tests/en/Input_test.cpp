@@ -136,6 +136,23 @@ TEST_F(InputTest, InsertTogglesAndArrowsAreTracked)
     EXPECT_FALSE(in->process());
 }
 
+// The key table holds the keys down now, modifiers and arrows included.
+TEST_F(InputTest, TheKeyTableFollowsPressesAndReleases)
+{
+    key(0x4B, true);
+    key(0x2A, true);
+    key(0xCB, true);
+    in->poll();
+    EXPECT_EQ(in->key_table[0x4B], 0x80);
+    EXPECT_EQ(in->key_table[0x2A], 0x80);
+    EXPECT_EQ(in->key_table[0xCB], 0x80);
+    EXPECT_EQ(in->key_table[0x4D], 0);
+    key(0x4B, false);
+    in->poll();
+    EXPECT_EQ(in->key_table[0x4B], 0);
+    EXPECT_EQ(in->key_table[0x2A], 0x80);
+}
+
 TEST_F(InputTest, DevicesMergeBySequence)
 {
     key(0x1E, true, 5);

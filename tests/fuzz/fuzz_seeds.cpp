@@ -37,6 +37,7 @@
 #include "world/SectorGrid.h"
 #include "world/TerrainPlane.h"
 #include "world/World.h"
+#include "world/WorldView.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -664,6 +665,24 @@ void camera()
     write("fuzz_camera", "settings", text);
 }
 
+// The world view's saved section: the seven views after a reset, and with
+// a view switched and a unit followed.
+void world_view_section()
+{
+    uint8_t section[WorldView::saved_size];
+    world_view.reset();
+    world_view.write_section(section);
+    write("fuzz_worldview", "reset.sec",
+          std::string(reinterpret_cast<char*>(section), sizeof section));
+    world_view.set_view(4);
+    world_view.set_view(5);
+    world_view.follow_unit = 3;
+    world_view.write_section(section);
+    write("fuzz_worldview", "views.sec",
+          std::string(reinterpret_cast<char*>(section), sizeof section));
+    world_view.free_cameras();
+}
+
 int main(int argc, char** argv)
 {
     if (argc >= 4 && std::strcmp(argv[1], "join") == 0)
@@ -688,5 +707,6 @@ int main(int argc, char** argv)
     world_map();
     grounds();
     camera();
+    world_view_section();
     return 0;
 }
