@@ -293,7 +293,10 @@ int CamMan::avoid_obstruction(CameraView& s, Scene& scene)
             if (p == 0 || !segment_sphere_hit(Segment3{end, focus}, sphere) || !part) {
                 continue;
             }
-            const int32_t alpha_floor = static_cast<int32_t>((100 - p) / 100.0f * 255.0f);
+            // A percentage outside 0..100 from a table still gives a byte
+            // (or -1: fade away).
+            const float floor_value = (100.0f - static_cast<float>(p)) / 100.0f * 255.0f;
+            const auto alpha_floor = static_cast<int32_t>(std::clamp(floor_value, -1.0f, 255.0f));
             const bool hits[2] = {part->hit_test(f, end, focus, 0) != 0,
                                   part->hit_test(f, focus, end, 0) != 0};
             for (int test = 0; test < 2; ++test) {
@@ -307,17 +310,13 @@ int CamMan::avoid_obstruction(CameraView& s, Scene& scene)
                     a->set_lod(2, (alpha << 24) | white);
                     continue;
                 }
-                Plane* shown_part = main_part(*a);
-                if (!shown_part) {
-                    continue;
-                }
-                const uint32_t tint = shown_part->tint;
+                const uint32_t tint = part->tint;
                 const int32_t alpha = static_cast<int32_t>(tint >> 24);
                 if (alpha <= 1) {
-                    shown_part->tint = tint & white;
+                    part->tint = tint & white;
                     a->shown = 0;
                 } else if (alpha > alpha_floor) {
-                    shown_part->tint = (tint & white) | (static_cast<uint32_t>(alpha - 1) << 24);
+                    part->tint = (tint & white) | (static_cast<uint32_t>(alpha - 1) << 24);
                 }
             }
         }

@@ -525,6 +525,7 @@ TEST_F(CamObstructionTest, ItemsInTheWayFadeAndLeavePicking)
         {"50, both tests: 127 first, then nothing lower", 50, true, 127, 127, 1},
         {"50, the inner test only: 32, stays", 50, false, 32, 32, 1},
         {"100, the inner test only: 32, then down to nothing", 100, false, 32, 0, 1},
+        {"150 from a broken table: as 100", 150, true, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
