@@ -21,6 +21,7 @@
 #include "ensound/SoundSupplier.h"
 #include "items/GameItemServices.h"
 #include "tables/GameTableServices.h"
+#include "world/GameWorldServices.h"
 
 void install_services()
 {
@@ -32,7 +33,7 @@ void install_services()
     install_sound_services(&sound_supplier);
     install_table_services(&game_table_services);
     install_item_services(&game_item_services);
-    install_world_services(nullptr);
+    install_world_services(&game_world_services);
     install_path_services(&enpath_services);
     install_room_services(nullptr);
     install_firm_services(nullptr);

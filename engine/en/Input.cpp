@@ -50,6 +50,20 @@ Input::~Input()
     free();
 }
 
+int32_t Input::client_to_screen(int32_t c, int32_t client_size, int32_t screen_size)
+{
+    if (client_size <= 1 || screen_size <= 1)
+        return 0;
+    // A captured pointer reports points outside the client area; they stay
+    // on its edge, and the client's last pixel is the screen's last, so the
+    // view's edge panning fires in a window of any size.
+    if (c < 0)
+        c = 0;
+    if (c > client_size - 1)
+        c = client_size - 1;
+    return static_cast<int32_t>(int64_t(c) * (screen_size - 1) / (client_size - 1));
+}
+
 void Input::init()
 {
     int cx = 0, cy = 0, cw = 0, ch = 0;
@@ -180,7 +194,7 @@ void Input::handle_mouse(uint32_t ofs, uint32_t data, uint32_t time)
             if (!plat::dinput_cursor_client(cx, cy, cw, ch))
                 return;
             int c = is_x ? cx : cy, size = is_x ? cw : ch, disp = is_x ? display_w() : display_h();
-            int32_t now = size ? static_cast<int32_t>(int64_t(c) * disp / size) : 0;
+            int32_t now = client_to_screen(c, size, disp);
             if (now != pos) {
                 delta = now - pos;
                 total += delta;
@@ -372,6 +386,9 @@ void Input::pop_origin(const int saved[2])
 void Input::on_key(int scan, uint32_t data, uint32_t time)
 {
     bool pressed = (data & 0x80) != 0;
+    // The held keys by scan code, for the world view's keyboard controls.
+    if (scan >= 0 && scan < 256)
+        key_table[scan] = pressed ? 0x80 : 0;
     auto hold = [&](uint16_t bit) {
         if (pressed)
             modifiers |= bit;

@@ -92,6 +92,9 @@ public:
     void* held_target(int button) const;
     int key_repeat_count() const;
     int wheel_granularity() const { return wheel_granularity_; }
+    // A window's client coordinate on the screen's axis: held inside the
+    // client area, its first and last pixels the screen's first and last.
+    static int32_t client_to_screen(int32_t c, int32_t client_size, int32_t screen_size);
 
     void on_key(int scan, uint32_t data, uint32_t time);
     void push_event(int kind, uint32_t time, int key);

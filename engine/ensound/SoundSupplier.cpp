@@ -7,8 +7,6 @@
 #include "ensound/VideoCap.h"
 #include "ensound/VideoStream.h"
 
-#include "en/services/SceneServices.h"
-#include "en3d/Camera.h"
 #include "en3d/Texture.h"
 
 SoundSupplier sound_supplier;
@@ -64,10 +62,7 @@ void SoundSupplier::sound_fx_set_volume(float percent)
 
 void SoundSupplier::sound_fx_update()
 {
-    // The ear follows the camera in use.
-    if (sound3d.listener)
-        if (Camera* camera = scene_services().current_camera())
-            sound3d.listener->set_from_camera(camera->get_view());
+    // The world view places the ear each frame (its update_mode).
     sound_fx.update();
 }
 

@@ -2,11 +2,13 @@
 // scene. The firms subsystem fills the rest.
 #pragma once
 
+#include "d3d9/D3D9Types.h"
 #include "ilib/PtrArray.h"
 
 #include <cstdint>
 #include <vector>
 
+class Floor;
 class SceneSector;
 
 class Firm
@@ -38,8 +40,28 @@ public:
     // (camman)
 
     // (vinput)
+    int32_t type_code = 0; // its firm type's code: 1..6 hotels, 7, 8 (FirmType)
+    // The inside and outdoor levels shown now and shown before, 0 none.
+    int32_t inside_level = 0;
+    int32_t previous_inside_level = 0;
+    int32_t outdoor_level = 0;
+    int32_t previous_outdoor_level = 0;
+    std::vector<int32_t> floors;         // inside floor numbers, level 1 first
+    std::vector<int32_t> outdoor_floors; // outdoor floor numbers, level 1 first
+    // Remembers the shown level as previous, then shows the new one.
+    void set_state(int32_t level);
+    void set_state2(int32_t level);
+    // The floor of a level (1-based); null outside the list.
+    Floor* get_floor(int32_t level) const;
+    Floor* get_outdoor_floor(int32_t level) const;
+    void rebuild_entrances() {}
+    // True when the point lies on one of its floors.
+    bool floor_hit(const D3DVECTOR& p) const;
 
     // (wview)
+    int32_t town = 0;
+    D3DVECTOR position{};
+    SceneSector* building = nullptr; // the exterior building sector
 
     // (itable)
 

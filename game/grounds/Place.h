@@ -31,6 +31,9 @@ public:
     Box3 box{};
     int32_t firm_type = 0;
     WorldLink<Place> sector_link;
+    // Its land in land cells of 1024 units.
+    int32_t land_width = 0;
+    int32_t land_depth = 0;
 
     Place() { kind = kind_place; }
     ~Place() override;

@@ -72,6 +72,8 @@ public:
     // (vinput)
 
     // (wview)
+    // The room area of that number in any room, with its room; null when none.
+    static RoomArea* find_area_anywhere(int32_t n, Room** room);
 
     // (itable)
 

@@ -4,6 +4,7 @@
 
 #include "en3d/GameObject.h"
 #include "ilib/PtrArray.h"
+#include "units/OrderQueue.h"
 #include "world/WorldSector.h"
 
 #include <cstdint>
@@ -110,8 +111,25 @@ public:
     // (camman)
 
     // (vinput)
+    // A unit type row's collision shape in the unit's own space: kind 0 none,
+    // 1 sphere (centre, radius), 2 box (min corner, max corner), 3 upright
+    // cylinder (centre, radius, height).
+    struct CollisionShape
+    {
+        int32_t kind = 0;
+        float values[6] = {};
+    };
+    // The shapes of the unit type rows, row n at n - 1; the unit tables fill them.
+    static inline std::vector<CollisionShape> type_collisions;
+    // Its row's shape; null without one.
+    const CollisionShape* collision_shape() const;
+    int32_t item = 0; // the item a unit of class 10 stands for
+    OrderQueue orders;
+    // Highlight shading of its actor, for the unit modes' highlight.
+    void set_alt_shading(bool on);
 
     // (wview)
+    int32_t town = 0; // the unit's own town
 
     // (itable)
 

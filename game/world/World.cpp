@@ -398,9 +398,10 @@ void World::stream_sectors(const Box3* load_boxes, const Box3* keep_boxes, int32
     int32_t hi = 0;
     const bool ranged = screen_services().loading_get_range(lo, hi);
     int32_t k = 0;
-    // Activation may not change the sector list; a copy keeps the walk safe.
-    const std::vector<WorldSector*> order = sectors_;
-    for (WorldSector* s : order) {
+    // By index: activation may not change the sector list, and a walk by
+    // index stays safe if it does; a copy would allocate every frame.
+    for (size_t i = 0; i < sectors_.size(); i++) {
+        WorldSector* s = sectors_[i];
         if (s->load_state == WorldSector::marked_for_loading) {
             s->load_state = WorldSector::inactive;
             k++;

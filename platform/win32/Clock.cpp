@@ -6,8 +6,19 @@
 
 namespace plat {
 
+namespace {
+TickSource tick_override = nullptr;
+}
+
+void set_tick_override(TickSource source)
+{
+    tick_override = source;
+}
+
 uint32_t get_tick_count()
 {
+    if (tick_override)
+        return tick_override();
     using namespace std::chrono;
     auto ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
     return static_cast<uint32_t>(ms);

@@ -10,6 +10,11 @@ namespace plat {
 // Milliseconds since an arbitrary start; wraps at 2^32.
 uint32_t get_tick_count();
 
+// For tests: while set, get_tick_count answers this function's value
+// instead of the clock; nullptr puts the clock back.
+using TickSource = uint32_t (*)();
+void set_tick_override(TickSource source);
+
 // Calendar seconds since 1970, as the 32-bit value the game stores.
 int32_t calendar_time();
 

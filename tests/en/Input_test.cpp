@@ -136,6 +136,23 @@ TEST_F(InputTest, InsertTogglesAndArrowsAreTracked)
     EXPECT_FALSE(in->process());
 }
 
+// The key table holds the keys down now, modifiers and arrows included.
+TEST_F(InputTest, TheKeyTableFollowsPressesAndReleases)
+{
+    key(0x4B, true);
+    key(0x2A, true);
+    key(0xCB, true);
+    in->poll();
+    EXPECT_EQ(in->key_table[0x4B], 0x80);
+    EXPECT_EQ(in->key_table[0x2A], 0x80);
+    EXPECT_EQ(in->key_table[0xCB], 0x80);
+    EXPECT_EQ(in->key_table[0x4D], 0);
+    key(0x4B, false);
+    in->poll();
+    EXPECT_EQ(in->key_table[0x4B], 0);
+    EXPECT_EQ(in->key_table[0x2A], 0x80);
+}
+
 TEST_F(InputTest, DevicesMergeBySequence)
 {
     key(0x1E, true, 5);
@@ -243,6 +260,26 @@ TEST_F(InputTest, PositionAndWheelStayInsideTheLimits)
     in->poll();
     EXPECT_EQ(in->x_max, 1023);
     EXPECT_EQ(in->y_max, 767);
+}
+
+// In a window the pointer's client position maps onto the screen; a pointer
+// captured outside the window stays on its edge, and the client's edges are
+// the screen's, which the view's edge panning needs.
+TEST(InputWindowTest, ClientPositionsStayOnTheScreen)
+{
+    struct Case
+    {
+        int32_t c, client, screen, want;
+    };
+    const Case cases[] = {
+        {0, 640, 1024, 0},      {639, 640, 1024, 1023},   {320, 640, 1024, 512},
+        {-40, 640, 1024, 0},    {900, 640, 1024, 1023},   {1023, 1024, 1024, 1023},
+        {500, 1024, 1024, 500}, {1300, 1280, 1024, 1023}, {5, 0, 1024, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.c << " of " << k.client << " on " << k.screen);
+        EXPECT_EQ(Input::client_to_screen(k.c, k.client, k.screen), k.want);
+    }
 }
 
 TEST_F(InputTest, FullRingDropsEvents)

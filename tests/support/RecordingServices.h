@@ -1220,12 +1220,12 @@ public:
     }
     void show(int menu) override
     {
-        log_.add("menu.show");
+        log_.add("menu.show", std::to_string(menu).c_str());
         inner_.show(menu);
     }
     void hide(int menu) override
     {
-        log_.add("menu.hide");
+        log_.add("menu.hide", std::to_string(menu).c_str());
         inner_.hide(menu);
     }
     bool visible(int menu) override

@@ -1,0 +1,5 @@
+#include "floors/Floor.h"
+
+void Floor::on_focus() {}
+
+void Floor::on_unfocus() {}

@@ -1,0 +1,3 @@
+#include "flow/Tutorial.h"
+
+Tutorial tutorial;

@@ -1,0 +1,20 @@
+// The tutorial as the game's other code asks it: the running chapter
+// (1 to 9, 0 none), its step word and its lock byte. The tutorial fills
+// the rest.
+#pragma once
+
+#include <cstdint>
+
+class Tutorial
+{
+public:
+    int32_t chapter = 0;
+    int32_t step = 0;
+    uint8_t lock = 0;
+
+    bool is_active() const { return chapter >= 1 && chapter <= 9; }
+    // A running chapter whose step holds the player's hand.
+    bool is_locked() const { return is_active() && step != 0 && lock != 0; }
+};
+
+extern Tutorial tutorial;

@@ -1,0 +1,28 @@
+// What the game asks of the detail windows: which firm, item or unit the
+// firm detail (menu 30), item detail (menu 27) and unit detail (menu 28)
+// windows show. Showing and hiding the menus goes through the menu
+// services. The interface installs its own in install_services(); until
+// then the null one answers (nothing is shown).
+#pragma once
+
+#include <cstdint>
+
+class DetailServices
+{
+public:
+    virtual ~DetailServices() = default;
+
+    // The firm detail window's firm.
+    virtual void firm_detail_set_firm(int32_t firm) = 0;
+    // The item detail window's item.
+    virtual void item_detail_set_item(int32_t item) = 0;
+    // The unit detail window's unit number field.
+    virtual void unit_detail_set_unit(int32_t unit) = 0;
+    // Fills the unit detail window's staff part from the firm's staff record.
+    virtual void unit_detail_show_staff(int32_t firm, int32_t staff_key) = 0;
+};
+
+// The installed one; the null one by default.
+DetailServices& detail_services();
+// nullptr puts the null one back.
+void install_detail_services(DetailServices* services);

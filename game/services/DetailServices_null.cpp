@@ -1,0 +1,27 @@
+#include "services/DetailServices.h"
+
+namespace {
+
+class NullDetailServices final : public DetailServices
+{
+public:
+    void firm_detail_set_firm(int32_t) override {}
+    void item_detail_set_item(int32_t) override {}
+    void unit_detail_set_unit(int32_t) override {}
+    void unit_detail_show_staff(int32_t, int32_t) override {}
+};
+
+NullDetailServices null_services;
+DetailServices* installed = &null_services;
+
+} // namespace
+
+DetailServices& detail_services()
+{
+    return *installed;
+}
+
+void install_detail_services(DetailServices* services)
+{
+    installed = services ? services : &null_services;
+}

@@ -1,0 +1,230 @@
+// The world view over the demo world DEMOW on the built pack, headless:
+// from a reset with the overview and its input mode, frames that zoom, turn
+// and pan the camera keep it over the ground with S00 active; the sectors
+// stream with the view distance and stay until 4000 units farther. On the
+// gl device a frame of the overview is drawn, read back and kept as a PNG
+// in the test output folder.
+#include "en/GameSettings.h"
+#include "en/GameSys.h"
+#include "en/UserFolder.h"
+#include "en3d/Camera.h"
+#include "en3d/Scene.h"
+#include "en3d/Sys3D.h"
+#include "en3d/SysenDevice.h"
+#include "en3d/TexDir.h"
+#include "en3d/TextureMgr.h"
+#include "ilib/AsyncFile.h"
+#include "support/GlEngineDevice.h"
+#include "support/PngFile.h"
+#include "support/TempDir.h"
+#include "support/TestInstall.h"
+#include "world/CamLimits.h"
+#include "world/CamMan.h"
+#include "world/ViewInput.h"
+#include "world/World.h"
+#include "world/WorldSector.h"
+#include "world/WorldView.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class WorldViewDemoTest : public ::testing::Test
+{
+protected:
+    TestInstall pack{TAVRIN_DEMO_PACK_DIR};
+    TempDir user;
+    std::string saved_folder = fs::current_path().string();
+    int32_t saved_distance = game_settings.cfg.view_distance;
+    World* world = nullptr;
+
+    void SetUp() override
+    {
+        ::setenv("TAVRIN_USER_DIR", user.path().c_str(), 1);
+        make_user_folder(nullptr);
+        fs::current_path(pack.path());
+        game_settings.cfg.view_distance = 8000;
+        game_sys.frame_real_time = 20;
+        world_array.init_state();
+        const int32_t i = world_array.add_new();
+        world = world_array.get(i);
+        world->load(0, "DEMOW", nullptr);
+        world_array.set_current(i);
+        // The game start: the overview with its input mode.
+        world_view.reset();
+        world_view.set_view(WorldView::view_overview);
+        view_input.set_mode(ViewInput::mode_overview_map);
+        CameraView v = world_view.camera(3)->target;
+        v.focus = {4096.0f, 4096.0f, 0.0f};
+        world_view.camera(3)->init_states(v, v);
+    }
+    void TearDown() override
+    {
+        world_view.free_cameras();
+        view_input.mode = 0;
+        world_array.free_all();
+        game_settings.cfg.view_distance = saved_distance;
+        fs::current_path(saved_folder);
+        ::unsetenv("TAVRIN_USER_DIR");
+    }
+
+    WorldSector& s00() { return *world->get_sector(1); }
+    static void frame(bool draw = false)
+    {
+        world_view.update_mode();
+        world_view.update(draw);
+    }
+    // What the view input writes each frame: a new target for the overview.
+    static void steer(float zoom, float turn, float pan_x, float pan_y)
+    {
+        CamMan& m = *world_view.camera(world_view.current_view());
+        CameraView t = m.target;
+        t.distance += zoom;
+        t.heading += turn;
+        t.focus.x += pan_x;
+        t.focus.y += pan_y;
+        m.set_target_state(t);
+    }
+};
+
+TEST_F(WorldViewDemoTest, ScriptedFramesZoomTurnAndPanOverTheGround)
+{
+    frame();
+    ASSERT_EQ(s00().load_state, WorldSector::active);
+    const CameraView first = world_view.camera3d->get_view();
+    EXPECT_FLOAT_EQ(first.distance, 2000.0f);
+    EXPECT_EQ(world_view.camera3d->scene, world->scene);
+    const float ground = first.focus.z;
+
+    for (int i = 0; i < 5; ++i) {
+        steer(-200.0f, 0.0f, 0.0f, 0.0f);
+        frame();
+    }
+    EXPECT_FLOAT_EQ(world_view.camera3d->get_view().distance, 1000.0f);
+    for (int i = 0; i < 10; ++i) {
+        steer(0.0f, 0.1f, 0.0f, 0.0f);
+        frame();
+    }
+    EXPECT_NEAR(world_view.camera3d->get_view().heading, first.heading + 1.0f, 1e-4f);
+    for (int i = 0; i < 5; ++i) {
+        steer(0.0f, 0.0f, 100.0f, -50.0f);
+        frame();
+    }
+    const CameraView last = world_view.camera3d->get_view();
+    EXPECT_FLOAT_EQ(last.focus.x, 4596.0f);
+    EXPECT_FLOAT_EQ(last.focus.y, 3846.0f);
+    EXPECT_EQ(s00().load_state, WorldSector::active);
+
+    // Panning on runs into the ground band 3500 inside the scene's edge.
+    for (int i = 0; i < 40; ++i) {
+        steer(0.0f, 0.0f, 100.0f, 0.0f);
+        frame();
+    }
+    EXPECT_FLOAT_EQ(world_view.camera3d->get_view().focus.x, world->scene->bounds[3] - 3500.0f);
+    EXPECT_EQ(s00().load_state, WorldSector::active);
+    // The focus sits on the ground wherever it goes.
+    EXPECT_LT(std::fabs(world_view.camera3d->get_view().focus.z - ground), 1000.0f);
+    EXPECT_TRUE(world_view.camera3d->is_fog_enabled());
+}
+
+TEST_F(WorldViewDemoTest, SectorsLoadWithinTheViewDistanceAndStayUntilFourThousandFarther)
+{
+    // The free view has no clamps: its focus goes where it is put.
+    world_view.set_view(WorldView::view_free);
+    auto put = [](float x) {
+        CameraView v = world_view.camera(2)->target;
+        v.focus = {x, 4096.0f, 0.0f};
+        world_view.camera(2)->init_states(v, v);
+        frame();
+    };
+    const float edge = s00().box.max.x;
+    put(4096.0f);
+    ASSERT_EQ(s00().load_state, WorldSector::active);
+    put(edge + 11000.0f); // beyond the view distance, within the keep box
+    EXPECT_EQ(s00().load_state, WorldSector::active);
+    put(edge + 12500.0f);
+    EXPECT_EQ(s00().load_state, WorldSector::inactive);
+    put(edge + 11000.0f); // kept boxes do not load
+    EXPECT_EQ(s00().load_state, WorldSector::inactive);
+    put(edge + 7900.0f);
+    EXPECT_EQ(s00().load_state, WorldSector::active);
+}
+
+// The overview drawn on the gl device through the world view's own frame.
+class WorldViewDemoGlTest : public WorldViewDemoTest
+{
+protected:
+    GlEngineDevice gl;
+    IDirect3DSurface9* back = nullptr;
+    IDirect3DSurface9* depth = nullptr;
+
+    void SetUp() override
+    {
+        // The device reads its shaders from the install folder.
+        fs::current_path(pack.path());
+        if (const std::string why = gl.open("world view"); !why.empty()) {
+            GTEST_SKIP() << why;
+        }
+        async_io.mode = 0;
+        async_io.init();
+        tex_dir.init();
+        texture_mgr.init();
+        WorldViewDemoTest::SetUp();
+    }
+    void TearDown() override
+    {
+        if (gl.started()) {
+            WorldViewDemoTest::TearDown();
+            if (back)
+                back->Release();
+            if (depth)
+                depth->Release();
+            texture_mgr.free();
+            tex_dir.free();
+            async_io.shutdown();
+            async_io.mode = -1;
+        }
+        gl.close();
+    }
+};
+
+TEST_F(WorldViewDemoGlTest, AFrameOfTheOverviewIsDrawnAndKept)
+{
+    ASSERT_EQ(sys3d.device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back), D3D_OK);
+    sys3d.device->GetDepthStencilSurface(&depth);
+    D3DSURFACE_DESC d{};
+    back->GetDesc(&d);
+    world_view.camera3d->set_viewport(back, depth, 0, 0, int32_t(d.Width) - 1,
+                                      int32_t(d.Height) - 1);
+    frame();
+    ASSERT_EQ(s00().load_state, WorldSector::active);
+    ++game_sys.total_real_time;
+    sys3d.device->SetRenderTarget(0, back);
+    frame(true);
+
+    uint32_t width = 0;
+    const std::vector<uint32_t> pixels = GlEngineDevice::read_back(back, width);
+    ASSERT_FALSE(pixels.empty());
+    const fs::path out(TAVRIN_TEST_OUTPUT_DIR);
+    std::error_code ec;
+    fs::create_directories(out, ec);
+    EXPECT_TRUE(
+        png_file::write((out / "world_view_overview.png").string(), d.Width, d.Height, pixels));
+
+    // The focus is in the middle of the screen, on the grass.
+    const uint32_t c = pixels[size_t(d.Height / 2) * width + size_t(d.Width / 2)];
+    const int r = int((c >> 16) & 0xFF), g = int((c >> 8) & 0xFF), b = int(c & 0xFF);
+    EXPECT_GT(g, 20) << "the ground is drawn";
+    EXPECT_GT(g, r);
+    EXPECT_GT(g, b);
+}
+
+} // namespace
