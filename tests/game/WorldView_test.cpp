@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -561,6 +562,27 @@ TEST_F(WorldViewTest, ALoadedViewOutsideTheViewsBecomesTheOverview)
     EXPECT_EQ(world_view.ready, 1);
     EXPECT_EQ(world_view.view, 0);
     EXPECT_FLOAT_EQ(view_camera(3).target.distance, 2000.0f);
+}
+
+TEST_F(WorldViewTest, ASectionOfGarbageLoadsIntoViewsThatRunFrames)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (float word : {nan, inf, -inf, 3.0e38f, -1.0f}) {
+        SCOPED_TRACE(word);
+        uint8_t section[WorldView::saved_size];
+        for (size_t i = 0; i + 4 <= sizeof section; i += 4)
+            std::memcpy(section + i, &word, 4);
+        section[sizeof section - 1] = 0xFF;
+        ASSERT_EQ(world_view.read_section(section, sizeof section), 1);
+        for (int32_t v = 0; v < WorldView::view_count; ++v) {
+            world_view.blend_to_view(v);
+            world_view.update_mode();
+            world_view.update(false);
+            world_view.is_far();
+            EXPECT_EQ(world_view.view, v);
+        }
+    }
 }
 
 } // namespace
