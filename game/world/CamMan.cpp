@@ -252,6 +252,10 @@ int CamMan::avoid_obstruction(CameraView& s, Scene& scene)
         end = point_back(focus, at, len);
     };
 
+    // Room for every sector once, so that no frame grows the list.
+    if (found_.capacity() < static_cast<size_t>(scene.sector_count())) {
+        found_.reserve(static_cast<size_t>(scene.sector_count()));
+    }
     scene.find_sectors(segment_bounds(focus, end), found_);
     for (SceneSector* sector : found_) {
         if (!sector) {
@@ -266,7 +270,8 @@ int CamMan::avoid_obstruction(CameraView& s, Scene& scene)
             if (!a->owner || a->owner->kind != GameObject::kind_item) {
                 continue;
             }
-            const ItemDef* def = static_cast<const Item*>(a->owner)->def();
+            const auto* item = dynamic_cast<const Item*>(a->owner);
+            const ItemDef* def = item ? item->def() : nullptr;
             if (!def) {
                 continue;
             }

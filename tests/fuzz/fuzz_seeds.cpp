@@ -32,6 +32,7 @@
 #include "support/SoundFiles.h"
 #include "support/TempDir.h"
 #include "tables/TextureRes.h"
+#include "world/CamMan.h"
 #include "world/PlaneCache.h"
 #include "world/SectorGrid.h"
 #include "world/TerrainPlane.h"
@@ -636,6 +637,34 @@ void grounds()
     }
 }
 
+// A camera manager's record in the middle of a glide, and the demo pack's
+// camera settings one value a line.
+void camera()
+{
+    CamMan cam;
+    CameraView a = CameraView::defaults(), b = CameraView::defaults();
+    b.focus = {4096.0f, 4096.0f, 0.0f};
+    b.heading = 3.0f;
+    a.heading = -3.0f;
+    b.distance = 2500.0f;
+    cam.init_states(a, b);
+    cam.mode = CamMan::mode_eased;
+    cam.progress = 0.25f;
+    cam.preferred_distance = 2500.0f;
+    uint8_t rec[CamMan::record_size];
+    cam.save_record(rec);
+    write("fuzz_camera", "record",
+          std::string(1, '\0') + std::string(reinterpret_cast<const char*>(rec), sizeof rec));
+    std::ifstream in("data/resource/gameplay/CAMERA.txt");
+    std::string text(1, '\1'), line;
+    while (std::getline(in, line)) {
+        if (line.size() > 1 && line[0] == '[') {
+            text += line.substr(line.find(']') + 1) + "\n";
+        }
+    }
+    write("fuzz_camera", "settings", text);
+}
+
 // The world view's saved section: the seven views after a reset, and with
 // a view switched and a unit followed.
 void world_view_section()
@@ -677,6 +706,7 @@ int main(int argc, char** argv)
     pixel_shaders();
     world_map();
     grounds();
+    camera();
     world_view_section();
     return 0;
 }
