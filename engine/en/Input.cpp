@@ -146,6 +146,7 @@ void Input::read_lock_keys()
     if (k.scroll)
         modifiers |= 0x100;
     arrows = 0;
+    std::memset(key_table, 0, sizeof key_table); // keys released while away stay up
 }
 
 namespace {

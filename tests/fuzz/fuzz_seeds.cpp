@@ -36,6 +36,7 @@
 #include "world/PlaneCache.h"
 #include "world/SectorGrid.h"
 #include "world/TerrainPlane.h"
+#include "world/ViewInput.h"
 #include "world/World.h"
 #include "world/WorldView.h"
 
@@ -683,6 +684,19 @@ void world_view_section()
     world_view.free_cameras();
 }
 
+// The saved input mode of each mode.
+void view_input_modes()
+{
+    for (int32_t m = 0; m < ViewInput::mode_count; ++m) {
+        ViewInput vi;
+        vi.mode = m;
+        File f;
+        const std::string p = path_in("fuzz_view_input_mode", "mode" + std::to_string(m) + ".sav");
+        f.create(p.c_str(), 0, 0);
+        vi.save(f);
+    }
+}
+
 int main(int argc, char** argv)
 {
     if (argc >= 4 && std::strcmp(argv[1], "join") == 0)
@@ -708,5 +722,6 @@ int main(int argc, char** argv)
     grounds();
     camera();
     world_view_section();
+    view_input_modes();
     return 0;
 }

@@ -1,13 +1,19 @@
 // The world view over the demo world DEMOW on the built pack, headless:
-// from a reset with the overview and its input mode, frames that zoom, turn
-// and pan the camera keep it over the ground with S00 active; the sectors
+// from a reset with the overview and its input mode, scripted input frames
+// (wheel, right-button drag, arrow) zoom, turn and pan the camera over the
+// ground with S00 active; the sectors
 // stream with the view distance and stay until 4000 units farther. On the
 // gl device a frame of the overview is drawn, read back and kept as a PNG
 // in the test output folder.
+#include "dialog/DialogManager.h"
+#include "en/DisplayModes.h"
 #include "en/GameSettings.h"
 #include "en/GameSys.h"
+#include "en/Input.h"
 #include "en/UserFolder.h"
+#include "en2d/WheelOwner.h"
 #include "en3d/Camera.h"
+#include "en3d/QuadChainFx.h"
 #include "en3d/Scene.h"
 #include "en3d/Sys3D.h"
 #include "en3d/SysenDevice.h"
@@ -37,13 +43,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr float deg = 0.01745329238474369f;
+
 class WorldViewDemoTest : public ::testing::Test
 {
 protected:
     TestInstall pack{TAVRIN_DEMO_PACK_DIR};
     TempDir user;
     std::string saved_folder = fs::current_path().string();
-    int32_t saved_distance = game_settings.cfg.view_distance;
+    GameConfigRecord saved_config = game_settings.cfg;
+    CameraLimits saved_limits = camera_limits;
     World* world = nullptr;
 
     void SetUp() override
@@ -52,7 +61,21 @@ protected:
         make_user_folder(nullptr);
         fs::current_path(pack.path());
         game_settings.cfg.view_distance = 8000;
+        game_settings.cfg.mouse_value = 1.5f;    // zoom speed
+        game_settings.cfg.camera_input_b = 1.5f; // scroll speed
+        game_settings.cfg.camera_input_c = 1.5f; // rotation speed
+        game_settings.cfg.camera_input_a = 0.0f; // no camera lock
         game_sys.frame_real_time = 20;
+        game_sys.frame_game_time = 20;
+        // The pack's CAMERA values.
+        camera_limits.min_pitch = 10.0f * deg;
+        camera_limits.max_pitch = 85.0f * deg;
+        camera_limits.min_zoom_ext = 600.0f;
+        camera_limits.max_zoom_ext = 6000.0f;
+        camera_limits.zoom_rate_ext = 200.0f;
+        display_modes.select(2);
+        dialog_manager.root.flags = DialogManager::root_flags;
+        clear_input();
         world_array.init_state();
         const int32_t i = world_array.add_new();
         world = world_array.get(i);
@@ -69,29 +92,33 @@ protected:
     void TearDown() override
     {
         world_view.free_cameras();
+        view_input.free_tools();
         view_input.mode = 0;
         world_array.free_all();
-        game_settings.cfg.view_distance = saved_distance;
+        game_settings.cfg = saved_config;
+        camera_limits = saved_limits;
+        clear_input();
         fs::current_path(saved_folder);
         ::unsetenv("TAVRIN_USER_DIR");
     }
 
     WorldSector& s00() { return *world->get_sector(1); }
+    static void clear_input()
+    {
+        input.x = 512;
+        input.y = 384;
+        input.dx = input.dy = input.dz = 0;
+        input.right = 0;
+        input.arrows = 0;
+        input.modifiers = 0;
+        wheel_owned_by_interface = 0;
+    }
+    // The shell's input step, then the game step.
     static void frame(bool draw = false)
     {
+        view_input.update();
         world_view.update_mode();
         world_view.update(draw);
-    }
-    // What the view input writes each frame: a new target for the overview.
-    static void steer(float zoom, float turn, float pan_x, float pan_y)
-    {
-        CamMan& m = *world_view.camera(world_view.current_view());
-        CameraView t = m.target;
-        t.distance += zoom;
-        t.heading += turn;
-        t.focus.x += pan_x;
-        t.focus.y += pan_y;
-        m.set_target_state(t);
     }
 };
 
@@ -104,34 +131,44 @@ TEST_F(WorldViewDemoTest, ScriptedFramesZoomTurnAndPanOverTheGround)
     EXPECT_EQ(world_view.camera3d->scene, world->scene);
     const float ground = first.focus.z;
 
-    for (int i = 0; i < 5; ++i) {
-        steer(-200.0f, 0.0f, 0.0f, 0.0f);
+    // Three wheel notches in: 200 a notch at zoom speed 1.5.
+    for (int i = 0; i < 3; ++i) {
+        input.dz = 120;
         frame();
     }
-    EXPECT_FLOAT_EQ(world_view.camera3d->get_view().distance, 1000.0f);
-    for (int i = 0; i < 10; ++i) {
-        steer(0.0f, 0.1f, 0.0f, 0.0f);
-        frame();
-    }
-    EXPECT_NEAR(world_view.camera3d->get_view().heading, first.heading + 1.0f, 1e-4f);
-    for (int i = 0; i < 5; ++i) {
-        steer(0.0f, 0.0f, 100.0f, -50.0f);
-        frame();
-    }
-    const CameraView last = world_view.camera3d->get_view();
-    EXPECT_FLOAT_EQ(last.focus.x, 4596.0f);
-    EXPECT_FLOAT_EQ(last.focus.y, 3846.0f);
-    EXPECT_EQ(s00().load_state, WorldSector::active);
+    clear_input();
+    frame();
+    EXPECT_FLOAT_EQ(world_view.camera3d->get_view().distance, 1100.0f);
 
-    // Panning on runs into the ground band 3500 inside the scene's edge.
-    for (int i = 0; i < 40; ++i) {
-        steer(0.0f, 0.0f, 100.0f, 0.0f);
+    // A right-button drag turns the camera.
+    for (int i = 0; i < 5; ++i) {
+        input.right = 2;
+        input.dx = 20;
         frame();
     }
-    EXPECT_FLOAT_EQ(world_view.camera3d->get_view().focus.x, world->scene->bounds[3] - 3500.0f);
+    clear_input();
+    frame();
+    const float turned = world_view.camera3d->get_view().heading - first.heading;
+    EXPECT_LT(turned, -0.1f);
+
+    // The Up arrow pans along the heading for a second.
+    for (int i = 0; i < 50; ++i) {
+        input.arrows = 0x4;
+        frame();
+    }
+    clear_input();
+    frame();
+    const CameraView panned = world_view.camera3d->get_view();
+    const float moved = std::hypot(panned.focus.x - first.focus.x, panned.focus.y - first.focus.y);
+    EXPECT_GT(moved, 100.0f);
     EXPECT_EQ(s00().load_state, WorldSector::active);
-    // The focus sits on the ground wherever it goes.
-    EXPECT_LT(std::fabs(world_view.camera3d->get_view().focus.z - ground), 1000.0f);
+    // The focus stays on the ground and inside the band 3500 off the scene's edge.
+    EXPECT_LT(std::fabs(panned.focus.z - ground), 1000.0f);
+    const float* b = world->scene->bounds;
+    EXPECT_GE(panned.focus.x, b[0] + 3500.0f);
+    EXPECT_LE(panned.focus.x, b[3] - 3500.0f);
+    EXPECT_GE(panned.focus.y, b[1] + 3500.0f);
+    EXPECT_LE(panned.focus.y, b[4] - 3500.0f);
     EXPECT_TRUE(world_view.camera3d->is_fog_enabled());
 }
 
@@ -225,6 +262,15 @@ TEST_F(WorldViewDemoGlTest, AFrameOfTheOverviewIsDrawnAndKept)
     EXPECT_GT(g, 20) << "the ground is drawn";
     EXPECT_GT(g, r);
     EXPECT_GT(g, b);
+
+    // With the screen glow option the frame makes its glow chain once.
+    EXPECT_EQ(world_view.quad_fx, nullptr);
+    game_settings.cfg.world_view_option = 1;
+    frame(true);
+    QuadChainFx* glow = world_view.quad_fx;
+    EXPECT_NE(glow, nullptr);
+    frame(true);
+    EXPECT_EQ(world_view.quad_fx, glow);
 }
 
 } // namespace

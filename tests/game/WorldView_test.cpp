@@ -4,9 +4,11 @@
 #include "WorldViewFixture.h"
 
 #include "ensound/Sound3d.h"
+#include "world/GameWorldServices.h"
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -258,8 +260,8 @@ TEST_F(WorldViewTrackTest, TheWalkViewTurnsTowardsTheUnitAtThirtyDegreesASecondT
     // 100 ms frames: 3 degrees each; the full turn of 90 degrees takes 3 seconds.
     const Row rows[] = {
         {0.0f, 90.0f, 90.0f},
-        {10.0f, 280.0f, 280.0f},  // the short way down, through 0
-        {350.0f, 80.0f, 80.0f},   // the short way up, through 360
+        {10.0f, 280.0f, 280.0f}, // the short way down, through 0
+        {350.0f, 80.0f, 80.0f},  // the short way up, through 360
         {45.0f, 45.0f, 45.0f},
     };
     game_sys.frame_real_time = 100;
@@ -561,6 +563,62 @@ TEST_F(WorldViewTest, ALoadedViewOutsideTheViewsBecomesTheOverview)
     EXPECT_EQ(world_view.ready, 1);
     EXPECT_EQ(world_view.view, 0);
     EXPECT_FLOAT_EQ(view_camera(3).target.distance, 2000.0f);
+}
+
+TEST_F(WorldViewTest, TheWorldServicesAnswerFromTheWorldView)
+{
+    install_world_services(&game_world_services);
+    WorldServices& w = world_services();
+    world_view.set_view(5);
+    EXPECT_EQ(w.current_view(), 5);
+    CameraView v = target();
+    v.focus = {1.0f, 2.0f, 3.0f};
+    jump_to(v);
+    float at[3] = {};
+    ASSERT_TRUE(w.view_camera_position(at));
+    EXPECT_FLOAT_EQ(at[0], 1.0f);
+    EXPECT_FLOAT_EQ(at[2], 3.0f);
+
+    // The focused floor only while it exists.
+    world_view.focus_floor = 4;
+    EXPECT_EQ(w.viewed_floor(), 0);
+    Floor& f = add_floor(0, 0, 2, 2);
+    world_view.focus_floor = f.number;
+    EXPECT_EQ(w.viewed_floor(), f.number);
+
+    // The photo's update brings the camera to the view's record.
+    world_view.focus_floor = 0;
+    v.focus.x = 99.0f;
+    jump_to(v);
+    current().progress = 0.0f;
+    w.view_update(1);
+    EXPECT_FLOAT_EQ(world_view.camera3d->get_view().focus.x, 99.0f);
+
+    world_view.free_cameras();
+    EXPECT_EQ(w.current_view(), 0);
+    EXPECT_FALSE(w.view_camera_position(at));
+    install_world_services(nullptr);
+}
+
+TEST_F(WorldViewTest, ASectionOfGarbageLoadsIntoViewsThatRunFrames)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (float word : {nan, inf, -inf, 3.0e38f, -1.0f}) {
+        SCOPED_TRACE(word);
+        uint8_t section[WorldView::saved_size];
+        for (size_t i = 0; i + 4 <= sizeof section; i += 4)
+            std::memcpy(section + i, &word, 4);
+        section[sizeof section - 1] = 0xFF;
+        ASSERT_EQ(world_view.read_section(section, sizeof section), 1);
+        for (int32_t v = 0; v < WorldView::view_count; ++v) {
+            world_view.blend_to_view(v);
+            world_view.update_mode();
+            world_view.update(false);
+            world_view.is_far();
+            EXPECT_EQ(world_view.view, v);
+        }
+    }
 }
 
 } // namespace
