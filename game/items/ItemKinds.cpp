@@ -78,8 +78,10 @@ void ItemKindC::disturb_pool()
 {
     Item::refresh_attachments();
     const uint32_t t = game_sys.total_game_time;
-    // Widened, so that a time near the counter's end never wraps into "due".
-    if (t % cycle >= active || uint64_t{t} < uint64_t{last_disturb} + interval) {
+    // The time since, modulo the counter: it stays right across the
+    // counter's wrap, and a last time ahead of the clock does not hold the
+    // item still until the clock catches up.
+    if (t % cycle >= active || t - last_disturb < interval) {
         return;
     }
     last_disturb = t;
