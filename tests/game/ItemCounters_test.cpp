@@ -258,6 +258,13 @@ TEST_F(CounterTest, GuestsAnimationGoesToTheClerkOfItsGroupOfFive)
             EXPECT_EQ(u->anim_mode, moved ? 6 : 0) << c.position << " unit " << u->number;
         }
     }
+    // A guest leaving position 7 tells the clerk at 10.
+    at5->anim_state = at10->anim_state = 1;
+    ASSERT_EQ(d->occupy_interaction(7), 1);
+    ASSERT_EQ(d->release_interaction(7), 1);
+    EXPECT_EQ(at10->anim_state, 2);
+    EXPECT_EQ(at10->anim_mode, 1);
+    EXPECT_EQ(at5->anim_state, 1);
 }
 
 TEST_F(CounterTest, ChangingTheModeHiresTheSameNumberAgain)
@@ -464,11 +471,11 @@ TEST_F(CounterTest, FixedAnswers)
         item->def_number = def;
         EXPECT_TRUE(item->type_flag());
     }
-    // A desk is unused until a guest occupies a group that keeps it busy.
+    // A desk nobody uses may change its mode; a guest at it makes it used.
     ItemFrontDesk* d = desk(5);
     EXPECT_TRUE(d->is_unused());
-    d->set_group_occupied(1);
-    EXPECT_EQ(d->is_unused(), !d->is_in_use());
+    d->occupy_interaction(2);
+    EXPECT_FALSE(d->is_unused());
 }
 
 // ---- saved blocks
