@@ -1,16 +1,13 @@
 #include "grounds/Pool.h"
 
-PoolList pool_list;
+#include "enfx/Water.h"
 
-int32_t PoolList::add_new()
-{
-    pools_.push_back(std::make_unique<Pool>());
-    const int32_t n = count();
-    pools_.back()->number = n;
-    return n;
-}
+PtrArray pool_array(8, 0, PtrArray::kind_of<Pool>());
 
-Pool* PoolList::get(int32_t n) const
+void Pool::disturb_water(float x, float y, float z, float angle, float radius, float strength,
+                         int32_t shape)
 {
-    return n >= 1 && n <= count() ? pools_[static_cast<size_t>(n - 1)].get() : nullptr;
+    if (Water* w = water_array.get(water)) {
+        w->add_droplet({x, y, z}, angle, radius, strength, shape);
+    }
 }

@@ -1,13 +1,12 @@
-// The town's pools, as the camera uses them: each pool's box, the scene
-// sector of its water with the water's geometry, and its water surface.
-// The grounds subsystem fills the rest.
+// A pool of the grounds, as the items and the camera use it: its number,
+// its box, the scene sector of its water and its water surfaces. The
+// grounds subsystem fills the rest.
 #pragma once
 
 #include "en3d/Math3D.h"
+#include "ilib/PtrArray.h"
 
 #include <cstdint>
-#include <memory>
-#include <vector>
 
 class SceneSector;
 
@@ -25,20 +24,13 @@ public:
     Box3 box{};
     SceneSector* water_sector = nullptr;
     WaterSurface* surface = nullptr;
+    int32_t water = 0; // its surface in water_array; 0 none
+
+    // A droplet on the surface at the point (z unused), with the angle,
+    // radius, strength and shape its water takes; nothing without a surface.
+    void disturb_water(float x, float y, float z, float angle, float radius, float strength,
+                       int32_t shape);
 };
 
-// Every pool of the town, 1-based.
-class PoolList
-{
-public:
-    int32_t add_new();
-    // None out of range.
-    Pool* get(int32_t n) const;
-    int32_t count() const { return static_cast<int32_t>(pools_.size()); }
-    void clear() { pools_.clear(); }
-
-private:
-    std::vector<std::unique_ptr<Pool>> pools_;
-};
-
-extern PoolList pool_list;
+// Every pool, 1-based.
+extern PtrArray pool_array;

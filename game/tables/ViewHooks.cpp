@@ -71,8 +71,8 @@ void actor_collect_hook(Actor* actor, Camera*, int, Plane**, int, Frame*)
 
 void view_water_hook(Camera*)
 {
-    for (int32_t n = 1; n <= pool_list.count(); ++n) {
-        const Pool* pool = pool_list.get(n);
+    for (int32_t n = 1; n <= pool_array.count(); ++n) {
+        const Pool* pool = pool_array.get_as<Pool>(n);
         if (pool && pool->surface) {
             pool->surface->frame_flag = 0;
         }

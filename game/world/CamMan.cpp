@@ -322,8 +322,8 @@ int CamMan::avoid_obstruction(CameraView& s, Scene& scene)
         }
     }
 
-    for (int32_t n = pool_list.count(); n >= 1; --n) {
-        const Pool* pool = pool_list.get(n);
+    for (int32_t n = pool_array.count(); n >= 1; --n) {
+        const Pool* pool = pool_array.get_as<Pool>(n);
         if (!pool || !pool->water_sector || !pool->water_sector->plane) {
             continue;
         }

@@ -18,10 +18,13 @@ template <class T> std::unique_ptr<Item> make()
 
 using Maker = std::unique_ptr<Item> (*)();
 constexpr Maker makers[] = {
-    make<ItemClass1>,  make<ItemClass2>,  make<ItemClass7>,  make<ItemClass15>, make<ItemClass25>,
+    make<ItemClass1>, make<ItemClass2>, make<ItemClass7>, make<ItemClass15>, make<ItemClass25>,
     make<ItemClass36>, make<ItemClass71>, make<ItemClass81>, make<ItemClass84>,
     // (itable)
     // (idesk)
+    make<ItemClass6>, make<ItemClass10>, make<ItemClass93>, make<ItemFrontDesk>, make<ItemClass30>,
+    make<ItemClass39>, make<ItemClass80>, make<ItemClass15b>, make<ItemClass54>, make<ItemKindA>,
+    make<ItemKindB>, make<ItemKindC>, make<ItemKindD>,
     // (idoor)
     // (iroad)
     // (ileis)

@@ -396,7 +396,7 @@ protected:
     CamMan cam;
     const Box3 big{{-20000, -20000, -20000}, {20000, 20000, 20000}};
 
-    ~CamObstructionTest() override { pool_list.clear(); }
+    ~CamObstructionTest() override { pool_array.free(); }
 
     // A wall square across the way from the view's focus to its eye, at
     // distance d from the focus, facing the focus.
@@ -564,13 +564,13 @@ TEST_F(CamObstructionTest, PoolWaterPullsTheCameraIn)
     SceneSector* other = waters.sector(big, wall_on_the_way(v, 500));
     world.sector(big);
 
-    const int32_t far_pool = pool_list.add_new();
-    pool_list.get(far_pool)->water_sector = water;
-    pool_list.get(far_pool)->box = big;
-    const int32_t off_pool = pool_list.add_new();
-    pool_list.get(off_pool)->water_sector = other;
-    pool_list.get(off_pool)->box = {{-9000, -9000, -9000}, {-8000, -8000, -8000}};
-    pool_list.add_new(); // no water at all
+    const int32_t far_pool = pool_array.add_new();
+    pool_array.get_as<Pool>(far_pool)->water_sector = water;
+    pool_array.get_as<Pool>(far_pool)->box = big;
+    const int32_t off_pool = pool_array.add_new();
+    pool_array.get_as<Pool>(off_pool)->water_sector = other;
+    pool_array.get_as<Pool>(off_pool)->box = {{-9000, -9000, -9000}, {-8000, -8000, -8000}};
+    pool_array.add_new(); // no water at all
     EXPECT_EQ(cam.avoid_obstruction(v, world.scene), 1);
     EXPECT_NEAR(v.distance, 995.0f, 0.5f) << "the pool off the way is skipped";
 }

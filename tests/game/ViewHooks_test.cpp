@@ -41,7 +41,7 @@ protected:
         light_sys.current.scatter = saved_scatter;
         world_view.view = 0;
         world_view.focus_floor = 0;
-        pool_list.clear();
+        pool_array.free();
         floor_array.free();
         camera.release();
     }
@@ -59,9 +59,9 @@ TEST_F(ViewHooksTest, TheWaterHookClearsEveryDrawnFlag)
 {
     WaterSurface a, b, on_floor, other_floor;
     a.frame_flag = b.frame_flag = on_floor.frame_flag = other_floor.frame_flag = 1;
-    pool_list.get(pool_list.add_new())->surface = &a;
-    pool_list.add_new(); // a pool without water
-    pool_list.get(pool_list.add_new())->surface = &b;
+    pool_array.get_as<Pool>(pool_array.add_new())->surface = &a;
+    pool_array.add_new(); // a pool without water
+    pool_array.get_as<Pool>(pool_array.add_new())->surface = &b;
     const int32_t f = floor_array.add_new();
     floor_array.get_as<Floor>(f)->surface = &on_floor;
     floor_array.get_as<Floor>(floor_array.add_new())->surface = &other_floor;
