@@ -53,7 +53,11 @@ int road_of(const WorldSector& sector, const PathLink& l, ItemRoad*& road)
 float half_length(const Item& item)
 {
     const ItemDef* d = item.def();
-    return d ? std::max(std::fabs(d->box[0]), d->box[3]) / 2.0f : 0.0f;
+    if (!d) {
+        return 0.0f;
+    }
+    const float lower = d->box[0], upper = d->box[3];
+    return std::max(std::fabs(lower), upper) / 2.0f;
 }
 
 } // namespace
@@ -320,8 +324,8 @@ float ItemClass56b::advance(float distance)
     float rest = 0.0f;
     if (link_length <= 0.0f || progress + fraction >= 1.0f) {
         // An empty link is passed at once with the whole distance.
-        rest = link_length > 0.0f ? distance * (progress + fraction - 1.0f) / fraction : distance;
         curve->evaluate(1.0f, p, t);
+        rest = std::max(0.0f, distance - distance_3d(position, p));
         const int8_t old_lane = l->lane_class;
         const uint8_t old_key = l->extra_param;
         nodes[previous] = nodes[from];
@@ -679,7 +683,7 @@ int ItemClass56b::save(File& file)
     if (curve && !file.write(curve.get(), sizeof(CurvePoints))) {
         return 0;
     }
-    const int32_t w = world ? world->number : 0;
+    const int32_t w = world ? world->array_index : 0;
     return file.write(&w, world_block_size) ? 1 : 0;
 }
 
