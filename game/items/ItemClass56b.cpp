@@ -460,8 +460,10 @@ bool ItemClass56b::crossing_at(const PathLink& l, float reach, float& distance) 
             if (!other || other == this || other->link != in->number) {
                 continue;
             }
+            // Both measured to their fronts (the box's lower x), so two cars
+            // waiting at one junction do not wait for each other.
             const float its = in->length - other->travelled + other->box_lower_x();
-            if (its > crossing_range || its >= reach) {
+            if (its > crossing_range || its >= reach + box_lower_x()) {
                 continue;
             }
             const float dot = std::clamp(
@@ -545,18 +547,26 @@ ItemClass56b::Obstacle ItemClass56b::find_curve(float limit) const
     const PathLink* current = link_between(nodes[from], nodes[to]);
     const PathLink* next = link_between(nodes[to], nodes[after]);
     float base = current ? std::max(0.0f, current->length - travelled) : 0.0f;
+    // The direction of the last link that has one: links without one (no
+    // length on the ground) turn nothing.
+    const auto has_direction = [](const PathLink* l) {
+        return l->direction.x != 0.0f || l->direction.y != 0.0f;
+    };
+    D3DVECTOR heading = current ? current->direction : D3DVECTOR{};
     for (int32_t k = 0; current && next && base <= limit && k < search_links; ++k) {
-        const float dot = std::clamp(current->direction.x * next->direction.x +
-                                         current->direction.y * next->direction.y,
-                                     -1.0f, 1.0f);
-        const float sine = std::sin(std::acos(dot));
-        // A straight way on, or a link without a direction, is no curve.
-        if (sine > 1e-6f && next->length > 0.0f) {
-            const float radius = next->length / 2.0f / sine;
-            const float d = base + 100.0f * radius / (2.0f * braking);
-            if (best.kind == no_obstacle || d < best.distance) {
-                best = {sharp_curve, d};
+        if (has_direction(next)) {
+            const float dot = std::clamp(
+                heading.x * next->direction.x + heading.y * next->direction.y, -1.0f, 1.0f);
+            const float sine = std::sin(std::acos(dot));
+            // A straight way on is no curve.
+            if ((heading.x != 0.0f || heading.y != 0.0f) && sine > 1e-6f) {
+                const float radius = next->length / 2.0f / sine;
+                const float d = base + 100.0f * radius / (2.0f * braking);
+                if (best.kind == no_obstacle || d < best.distance) {
+                    best = {sharp_curve, d};
+                }
             }
+            heading = next->direction;
         }
         base += next->length;
         // Beyond the chosen link only while the way is single.

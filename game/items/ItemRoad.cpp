@@ -1,5 +1,6 @@
 #include "items/ItemArray.h"
 #include "items/ItemDef.h"
+#include "items/ItemKinds.h"
 #include "items/ItemRoads.h"
 #include "items/ItemTables.h"
 
@@ -164,6 +165,9 @@ void ItemRoad::create_lights()
         light->set_world(world);
         if (sector_link.sector) {
             sector_link.sector->add_object(light);
+        }
+        if (auto* signal = dynamic_cast<ItemKindD*>(light)) {
+            signal->signal_kind = static_cast<uint8_t>(t.type);
         }
         light->set_position(p.x, p.y, p.z);
         Angle8 turn;

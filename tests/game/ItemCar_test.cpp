@@ -233,6 +233,39 @@ TEST_F(CarTest, ACarWaitsShortOfAJunctionThatAnotherCarReachesFirst)
     }
 }
 
+TEST_F(CarTest, CarsMeetingAtAJunctionPassItOneAfterTheOther)
+{
+    struct Case
+    {
+        float main_at, side_at; // travelled on their links of 1000
+    };
+    // Far off, and both waiting at the junction already.
+    float y = 0.0f;
+    for (const Case& c : {Case{0.0f, 100.0f}, Case{948.0f, 950.0f}}) {
+        SCOPED_TRACE(c.main_at);
+        y += 10000.0f;
+        const std::vector<int32_t> way = straight(4, 1000.0f, 0.0f, y);
+        const int32_t side = node(1000, y - 1000);
+        link(side, way[1]);
+        ItemClass56b* main_road = c.main_at > 0 ? parked(way[0], way[1], c.main_at) : car(way[0]);
+        ItemClass56b* side_road = parked(side, way[1], c.side_at); // the nearer
+        main_road->cruise_speed = side_road->cruise_speed = 250.0f;
+        int main_past = 0, side_past = 0;
+        for (int frame = 1; frame <= 400 && !(main_past && side_past); ++frame) {
+            drive({main_road, side_road}, 0.1f);
+            if (!main_past && main_road->nodes[ItemClass56b::from] == way[1]) {
+                main_past = frame;
+            }
+            if (!side_past && side_road->nodes[ItemClass56b::from] == way[1]) {
+                side_past = frame;
+            }
+        }
+        ASSERT_GT(side_past, 0) << "neither waits for the other for ever";
+        ASSERT_GT(main_past, 0);
+        EXPECT_LT(side_past, main_past) << "the nearer goes first";
+    }
+}
+
 TEST_F(CarTest, ACarTakesACurveAtMostAtTheSquareRootOf100TimesItsRadius)
 {
     const int32_t a = node(0, 0), bend = node(1000, 0), b = node(1000, 1000), c = node(1000, 2000);
@@ -269,10 +302,16 @@ TEST_F(CarTest, EmptyLinksArePassedAtOnceAndLoopsOfThemEndTheFrame)
     link(c, node(3000, 0));
     ItemClass56b* through = car(a);
     through->cruise_speed = 250.0f;
-    drive({through}, 12.0f);
+    float slowest = 1e9f;
+    for (int i = 0; i < 120; ++i) {
+        drive({through}, 0.1f);
+        if (i >= 60) {
+            slowest = std::min(slowest, through->speed);
+        }
+    }
     EXPECT_GT(x_of(through), 2000.0f);
     EXPECT_TRUE(std::isfinite(through->position.y));
-    EXPECT_NEAR(through->speed, 250.0f, 1e-3) << "no curve where a link has no direction";
+    EXPECT_EQ(slowest, 250.0f) << "no curve where a link has no direction";
 
     // A ring of links that all have length 0.
     const int32_t r1 = node(0, 9000), r2 = node(0, 9000), r3 = node(0, 9000);

@@ -4,6 +4,8 @@
 // own lists.
 #include "RoadFixture.h"
 
+#include "items/ItemKinds.h"
+
 #include "ilib/Angle8.h"
 
 #include <gtest/gtest.h>
@@ -178,6 +180,9 @@ TEST_F(RoadItemTest, TrafficLightsAreItemsOfTheirKindAtTheirPlace)
         ASSERT_NE(light, nullptr);
         EXPECT_EQ(light->def_number, defs[n - 1]) << n;
         EXPECT_EQ(light->sector_link.sector, sector);
+        auto* signal = dynamic_cast<ItemKindD*>(light);
+        ASSERT_NE(signal, nullptr);
+        EXPECT_EQ(signal->signal_kind, s.lights[static_cast<size_t>(n - 1)].type) << n;
     }
     Item* first = r->light_item(1);
     EXPECT_NEAR(first->position.x, 80, 1e-3);
