@@ -702,27 +702,17 @@ int ItemClass56b::load(File& file)
     if (!Item::load(file)) {
         return 0;
     }
+    // Read whole before anything is taken, so a refused read leaves the
+    // car's driving state as it was.
     CarBlock b{};
     if (!file.read(&b, block_size)) {
         return 0;
     }
-    progress = b.progress;
-    link_length = b.link_length;
-    travelled = b.travelled;
-    speed = b.speed;
-    cruise_speed = b.cruise_speed;
-    std::memcpy(nodes, b.nodes, sizeof nodes);
-    link = b.link;
-    out_of_view_time = b.out_of_view_time;
-    step_word = b.step_word;
-    // Link counters are not saved: it registers again on its first step.
-    registrations = 0;
-    reregister = 1;
-    curve.reset();
+    std::unique_ptr<CurvePoints> read_curve;
     if (b.curve_word) {
-        curve = std::make_unique<CurvePoints>();
-        curve->clear();
-        if (!file.read(curve.get(), sizeof(CurvePoints))) {
+        read_curve = std::make_unique<CurvePoints>();
+        read_curve->clear();
+        if (!file.read(read_curve.get(), sizeof(CurvePoints))) {
             return 0;
         }
     }
@@ -730,12 +720,28 @@ int ItemClass56b::load(File& file)
     if (!file.read(&w, world_block_size)) {
         return 0;
     }
-    if (!usable(cruise_speed, min_cruise, max_cruise)) {
-        cruise_speed = min_cruise;
+    progress = b.progress;
+    link_length = b.link_length;
+    travelled = b.travelled;
+    speed = b.speed;
+    cruise_speed = usable(b.cruise_speed, min_cruise, max_cruise) ? b.cruise_speed : min_cruise;
+    std::memcpy(nodes, b.nodes, sizeof nodes);
+    link = b.link;
+    out_of_view_time = b.out_of_view_time;
+    step_word = b.step_word;
+    // Link counters are not saved: it registers again on its first step.
+    registrations = 0;
+    reregister = 1;
+    if (read_curve) {
+        curve = std::move(read_curve);
+    } else {
+        // A car always drives with one.
+        curve = std::make_unique<CurvePoints>();
+        curve->clear();
     }
     bool sound = usable(progress, 0.0f, 1.0f) && usable(speed, 0.0f, max_cruise) &&
                  std::isfinite(link_length) && std::isfinite(travelled);
-    for (int k = 0; curve && k < CurvePoints::count; ++k) {
+    for (int k = 0; k < CurvePoints::count; ++k) {
         for (float v : {curve->points[k].x, curve->points[k].y, curve->points[k].z,
                         curve->tangents[k].x, curve->tangents[k].y, curve->tangents[k].z}) {
             sound = sound && std::isfinite(v);
@@ -743,11 +749,6 @@ int ItemClass56b::load(File& file)
     }
     if (!sound) {
         reset();
-    }
-    if (!curve) {
-        // A car always drives with one.
-        curve = std::make_unique<CurvePoints>();
-        curve->clear();
     }
     if (w > 0 && !world_array.is_empty_slot(w)) {
         set_world(world_array.get(w));

@@ -18,12 +18,13 @@ template <class T> std::unique_ptr<Item> make()
 
 using Maker = std::unique_ptr<Item> (*)();
 constexpr Maker makers[] = {
-    make<ItemClass1>,  make<ItemClass2>,  make<ItemClass7>,  make<ItemClass15>, make<ItemClass25>,
+    make<ItemClass1>, make<ItemClass2>, make<ItemClass7>, make<ItemClass15>, make<ItemClass25>,
     make<ItemClass36>, make<ItemClass71>, make<ItemClass81>, make<ItemClass84>,
     // (itable)
     // (idesk)
     // (idoor)
     // (iroad)
+    make<ItemClass56b>,
     // (ileis)
 };
 
@@ -41,6 +42,15 @@ bool counts_fit(Item& item)
     }
     if (auto* c = dynamic_cast<ItemClass1*>(&item)) {
         if (c->waiting_count < 0 || c->waiting_count > ItemClass1::max_waiting)
+            return false;
+    }
+    // (iroad)
+    if (auto* c = dynamic_cast<ItemClass56b*>(&item)) {
+        // Loaded or refused, the driving values stay usable.
+        if (c->curve && !(c->progress >= 0.0f && c->progress <= 1.0f))
+            return false;
+        if (c->curve && !(c->cruise_speed >= ItemClass56b::min_cruise &&
+                          c->cruise_speed <= ItemClass56b::max_cruise))
             return false;
     }
     return true;
