@@ -480,6 +480,32 @@ TEST_F(CarSaveTest, ACarComesBackWithItsWayCurveAndWorld)
     world_array.remove(slot);
 }
 
+TEST_F(CarSaveTest, TheBlocksAfterTheItemAreTheCarTheCurveAndTheWorld)
+{
+    ItemClass56b* with_curve = car(node(0, 0));
+    std::unique_ptr<ItemClass56b> without(fresh()); // never initialised: no curve
+    struct Case
+    {
+        ItemClass56b* car;
+        uintmax_t blocks; // each with its 16-bit length
+    };
+    for (const Case& c :
+         {Case{with_curve, 2 + 59 + 2 + 100 + 2 + 4}, Case{without.get(), 2 + 59 + 2 + 4}}) {
+        file.write(*c.car);
+        const auto whole = std::filesystem::file_size(file.path());
+        {
+            File f;
+            f.create(file.path().c_str(), 0, 1);
+            ASSERT_EQ(c.car->Item::save(f), 1);
+        }
+        EXPECT_EQ(whole - std::filesystem::file_size(file.path()), c.blocks);
+    }
+    file.write(*without);
+    std::unique_ptr<ItemClass56b> back(fresh());
+    ASSERT_EQ(file.read(*back), 1);
+    EXPECT_NE(back->curve, nullptr) << "a loaded car drives with a curve record";
+}
+
 TEST_F(CarSaveTest, ALoadedCarRegistersAgainOnceOnItsLink)
 {
     const std::vector<int32_t> way = straight(3, 1000.0f);
