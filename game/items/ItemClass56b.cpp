@@ -482,7 +482,8 @@ bool ItemClass56b::crossing_at(const PathLink& l, float reach, float& distance) 
 }
 
 void ItemClass56b::search_links_from(const PathLink& l, float base, float braking_distance,
-                                     float limit, int32_t& budget, Obstacle& best) const
+                                     float limit, int32_t& budget, Obstacle& best,
+                                     const PathLink* only) const
 {
     if (!l.b || base > limit || --budget < 0) {
         return;
@@ -491,7 +492,7 @@ void ItemClass56b::search_links_from(const PathLink& l, float base, float brakin
     const PathLink* current = link ? road_graph()->get_link(link) : nullptr;
     for (int16_t i = 0; i < l.b->link_count; ++i) {
         const PathLink* next = l.b->links[i];
-        if (!next || next->a != l.b) {
+        if (!next || next->a != l.b || (only && next != only)) {
             continue;
         }
         Obstacle here;
@@ -537,7 +538,9 @@ ItemClass56b::Obstacle ItemClass56b::find_obstacle(float braking_distance, float
         return {crossing_car, d};
     }
     int32_t budget = search_links;
-    search_links_from(*own, -travelled, braking_distance, limit, budget, best);
+    // Past its to-node the car follows the link it has chosen.
+    search_links_from(*own, -travelled, braking_distance, limit, budget, best,
+                      link_between(nodes[to], nodes[after]));
     return best;
 }
 

@@ -153,6 +153,7 @@ private:
     // (own_link: the car's own, measured from its place).
     bool car_on_link(const PathLink& l, float base, bool own_link, float& distance) const;
     bool crossing_at(const PathLink& l, float reach, float& distance) const;
+    // Into every link leaving l's end, or only into `only` there.
     void search_links_from(const PathLink& l, float base, float braking_distance, float limit,
-                           int32_t& budget, Obstacle& best) const;
+                           int32_t& budget, Obstacle& best, const PathLink* only = nullptr) const;
 };

@@ -157,6 +157,21 @@ TEST_F(CarTest, ACarBehindAnotherKeepsA20UnitGapAndNeverPassesIt)
     }
 }
 
+TEST_F(CarTest, ACarAtAForkIsNotHeldByACarOnTheWayItDoesNotTake)
+{
+    const std::vector<int32_t> way = straight(4, 1000.0f);
+    const int32_t aside = node(1000, 1000);
+    link(way[1], aside);
+    link(aside, node(1000, 2000));
+    parked(way[1], aside, 60.0f); // just past the fork, standing
+    ItemClass56b* c = car(way[0], way[1]);
+    c->set_node(ItemClass56b::after, way[2]);
+    c->cruise_speed = 250.0f;
+    drive({c}, 8.0f);
+    EXPECT_GT(x_of(c), 1100.0f);
+    EXPECT_NEAR(c->position.y, 0.0f, 1e-2);
+}
+
 TEST_F(CarTest, ACarStopsBeforeALinkWhoseRoadIsMissing)
 {
     const std::vector<int32_t> way = straight(4, 1000.0f);
