@@ -385,6 +385,22 @@ TEST_F(CarTest, ACarWhoseWayHasGoneOrThatFindsNoneIsReset)
     }
 }
 
+TEST_F(CarTest, RefreshMovesTheNodeListOnByOneNode)
+{
+    const std::vector<int32_t> way = straight(5, 1000.0f);
+    ItemClass56b* c = car(way[0], way[1]);
+    c->set_node(ItemClass56b::after, way[2]);
+    const CurvePoints before = *c->curve;
+    c->refresh();
+    EXPECT_EQ(std::vector<int32_t>(c->nodes, c->nodes + 4),
+              (std::vector<int32_t>{way[0], way[1], way[2], 0}));
+    EXPECT_EQ(c->link, graph().get_link(2)->number);
+    EXPECT_EQ(c->link_length, 1000.0f);
+    EXPECT_EQ(c->progress, 0.0f);
+    EXPECT_EQ(c->curve->points[1].x, before.points[2].x);
+    EXPECT_EQ(c->curve->valid[3], 0);
+}
+
 TEST_F(CarTest, ASpawnPointIsFreeOutsideBothCarsHalfLengthsAndTheMargin)
 {
     world.scene = new Scene();
