@@ -15,7 +15,7 @@
 namespace {
 
 using road_test::RoadFixture;
-using road_test::RoadSpec;
+using road_test::RoadLayout;
 
 constexpr float pi = 3.14159265f;
 
@@ -39,7 +39,7 @@ protected:
     // A two-point road with one lane from the first point to the second.
     int32_t segment(ItemRoadPoint a, ItemRoadPoint b)
     {
-        RoadSpec s;
+        RoadLayout s;
         s.points = {a, b};
         s.lanes = {{1, {1}, {2}, {}}};
         return road_definition(s);
@@ -93,7 +93,7 @@ TEST_F(RoadItemTest, PointsWithinThreeUnitsOnTheGroundShareANodeWhateverTheirHei
 
 TEST_F(RoadItemTest, OneLaneGroupFlowsFreelyAndMakesNoIntersection)
 {
-    RoadSpec s;
+    RoadLayout s;
     s.points = {point(0, 0), point(100, 0), point(200, 0)};
     s.lanes = {{3, {1, 2}, {2, 3}, {0.0f, 55.0f}}};
     ItemRoad* r = build(road_definition(s), {0, 0, 0}, 0, 7);
@@ -115,7 +115,7 @@ TEST_F(RoadItemTest, OneLaneGroupFlowsFreelyAndMakesNoIntersection)
 
 TEST_F(RoadItemTest, SeveralLaneGroupsMakeAnIntersectionWhereOnlyKind99FlowsFreely)
 {
-    RoadSpec s;
+    RoadLayout s;
     s.points = {point(0, 0), point(100, 0), point(50, -50),
                 point(50, 50, 0, ItemRoadPoint::walker)};
     s.lanes = {{1, {1}, {2}, {-3.0f}}, {2, {3}, {4}, {}}, {99, {2}, {1}, {}}};
@@ -141,7 +141,7 @@ TEST_F(RoadItemTest, SeveralLaneGroupsMakeAnIntersectionWhereOnlyKind99FlowsFree
 
 TEST_F(RoadItemTest, LanesNamingPointsTheRoadDoesNotHaveAreSkipped)
 {
-    RoadSpec s;
+    RoadLayout s;
     s.points = {point(0, 0), point(100, 0)};
     s.lanes = {{1, {1, 0, 2, 3, -1, 2}, {2, 1, 9, 1, 1, 1}, {}}};
     build(road_definition(s), {0, 0, 0});
@@ -163,7 +163,7 @@ TEST_F(RoadItemTest, TrafficLightsAreItemsOfTheirKindAtTheirPlace)
 {
     ItemDef& car_light = tables.add_def("TP_TRAFFIC_CAR", 56, 194);
     ItemDef& walker_light = tables.add_def("TP_TRAFFIC_WALKER", 56, 194);
-    RoadSpec s;
+    RoadLayout s;
     s.points = {point(0, 0), point(100, 0)};
     s.lights = {{20, 0, 30, pi / 2, ItemTrafficLight::car},
                 {0, 10, 0, pi, ItemTrafficLight::walker},

@@ -27,7 +27,7 @@
 namespace road_test {
 
 // A road definition's lane points, lane groups and traffic lights.
-struct RoadSpec
+struct RoadLayout
 {
     struct Lane
     {
@@ -148,14 +148,14 @@ protected:
         }
     }
 
-    // A definition of the class and type with the road parts of the spec.
-    int32_t road_definition(const RoadSpec& spec, const char* name = "ROADDEF")
+    // A definition of the class and type with the road parts of the layout.
+    int32_t road_definition(const RoadLayout& layout, const char* name = "ROADDEF")
     {
         ItemDef& d = tables.add_def(name, 56, 188);
         Lent& lent = lent_.emplace_back();
-        lent.points = spec.points;
-        lent.lights = spec.lights;
-        for (const RoadSpec::Lane& l : spec.lanes) {
+        lent.points = layout.points;
+        lent.lights = layout.lights;
+        for (const RoadLayout::Lane& l : layout.lanes) {
             ItemRoadLane lane{};
             lane.number = l.kind;
             lane.point_count = static_cast<int32_t>(l.from.size());
@@ -166,7 +166,7 @@ protected:
             speed.resize(l.from.size(), 0.0f);
             lent.speed.push_back(speed);
         }
-        for (size_t j = 0; j < spec.lanes.size(); ++j) {
+        for (size_t j = 0; j < layout.lanes.size(); ++j) {
             lent.arrays.push_back(
                 {lent.from[j].data(), lent.to[j].data(), lent.speed[j].data(), nullptr});
         }
