@@ -77,6 +77,18 @@ void PlaceList::clear()
     places_.clear();
 }
 
+int32_t RoadIntersectList::add_new()
+{
+    list_.push_back(std::make_unique<RoadIntersect>());
+    list_.back()->number = count();
+    return count();
+}
+
+RoadIntersect* RoadIntersectList::get(int32_t n) const
+{
+    return n >= 1 && n <= count() ? list_[static_cast<size_t>(n - 1)].get() : nullptr;
+}
+
 void RoadIntersectList::build(PathNodesp&) {}
 void RoadIntersectList::bind_lights(WorldSector&) {}
 void RoadIntersectList::reset_counters(WorldSector&) {}

@@ -5,6 +5,7 @@
 
 #include "en3d/GameObject.h"
 #include "en3d/Math3D.h"
+#include "grounds/RoadIntersect.h"
 #include "world/WorldSector.h"
 
 #include <cstdint>
@@ -74,8 +75,16 @@ public:
     void bind_lights(WorldSector& sector);
     void reset_counters(WorldSector& sector);
     void on_sector_step(WorldSector&) {}
-    void free() {}
+    void free() { list_.clear(); }
+    // A new intersection; its number.
+    int32_t add_new();
+    // None out of range.
+    RoadIntersect* get(int32_t n) const;
+    int32_t count() const { return static_cast<int32_t>(list_.size()); }
     // The list's own save record.
     int save(File& file) const;
     int load(File& file);
+
+private:
+    std::vector<std::unique_ptr<RoadIntersect>> list_;
 };

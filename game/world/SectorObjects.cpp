@@ -348,7 +348,7 @@ int32_t WorldSector::create_object(const ObjectRecord& r, int32_t type)
     }
     if (item->type_id() == road_item_type) {
         if (auto* road = dynamic_cast<ItemRoad*>(item)) {
-            road->create_traffic();
+            road->create_lights();
         }
     }
     return taken;
@@ -548,10 +548,10 @@ void WorldSector::link_road_items()
             continue;
         }
         if (link->a) {
-            road->add_node(link->a->number);
+            road->add_node_once(link->a->number);
         }
         if (link->b) {
-            road->add_node(link->b->number);
+            road->add_node_once(link->b->number);
         }
     }
     for (int32_t n = item_array.count(); n >= 1; --n) {
@@ -560,14 +560,14 @@ void WorldSector::link_road_items()
             continue;
         }
         const auto* entry = dynamic_cast<const ItemClass56b*>(i);
-        if (!entry || !entry->road_nodes[0] || !entry->road_nodes[1]) {
+        const int32_t a = entry ? entry->nodes[ItemClass56b::from] : 0;
+        const int32_t b = entry ? entry->nodes[ItemClass56b::to] : 0;
+        if (!a || !b) {
             continue;
         }
-        const PathLink* link = roads->find_link(roads->get_node(entry->road_nodes[0]),
-                                                roads->get_node(entry->road_nodes[1]));
+        const PathLink* link = roads->find_link(roads->get_node(a), roads->get_node(b));
         if (!link) {
-            sector_log("%s: item %d stands on no road link from node %d to %d", name, n,
-                       entry->road_nodes[0], entry->road_nodes[1]);
+            sector_log("%s: item %d stands on no road link from node %d to %d", name, n, a, b);
             continue;
         }
         if (link->owner == 0) {

@@ -375,7 +375,7 @@ void WorldSector::link_roads()
         if (i->type_id() == road_item_type) {
             const int n = add_road_item(i->number);
             if (auto* road = dynamic_cast<ItemRoad*>(i)) {
-                road->process_traffic(n);
+                road->build_path_graph(n);
             }
         }
     }
@@ -475,6 +475,7 @@ void WorldSector::release()
         remove_place(p);
     }
     roads.reset();
+    road_lanes.clear();
     if (intersections) {
         intersections->free();
         intersections.reset();

@@ -242,6 +242,24 @@ public:
     // (wview)
 
     // (iroad)
+    // What a road's lane gives its link beyond the graph's own fields.
+    struct RoadLane
+    {
+        float speed = 0.0f;    // 0: the graph's speed stands
+        uint8_t free_flow = 0; // no signal stops it
+    };
+    std::vector<RoadLane> road_lanes; // entry l - 1 for link l
+    // Entry of link l, made on first use; none for l below 1.
+    RoadLane* road_lane(int32_t l)
+    {
+        if (l < 1) {
+            return nullptr;
+        }
+        if (road_lanes.size() < static_cast<size_t>(l)) {
+            road_lanes.resize(static_cast<size_t>(l));
+        }
+        return &road_lanes[static_cast<size_t>(l - 1)];
+    }
 
 private:
     void read_roads(WorldArchive& archive);

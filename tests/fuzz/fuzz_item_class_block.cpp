@@ -27,6 +27,7 @@ constexpr Maker makers[] = {
     make<ItemKindB>, make<ItemKindC>, make<ItemKindD>,
     // (idoor)
     // (iroad)
+    make<ItemClass56b>,
     // (ileis)
 };
 
@@ -44,6 +45,15 @@ bool counts_fit(Item& item)
     }
     if (auto* c = dynamic_cast<ItemClass1*>(&item)) {
         if (c->waiting_count < 0 || c->waiting_count > ItemClass1::max_waiting)
+            return false;
+    }
+    // (iroad)
+    if (auto* c = dynamic_cast<ItemClass56b*>(&item)) {
+        // Loaded or refused, the driving values stay usable.
+        if (c->curve && !(c->progress >= 0.0f && c->progress <= 1.0f))
+            return false;
+        if (c->curve && !(c->cruise_speed >= ItemClass56b::min_cruise &&
+                          c->cruise_speed <= ItemClass56b::max_cruise))
             return false;
     }
     return true;

@@ -228,7 +228,7 @@ protected:
     {
         const int32_t n = item_array.add_item(entry_def);
         auto* e = dynamic_cast<ItemClass56b*>(item_array.get(n));
-        e->road_nodes[0] = a, e->road_nodes[1] = b;
+        e->nodes[ItemClass56b::from] = a, e->nodes[ItemClass56b::to] = b;
         sector->add_object(e);
         return n;
     }
@@ -251,8 +251,8 @@ TEST_F(RoadItemsTest, RoadsTakeTheNodesOfTheirLinksAndTheItemsOnThem)
     entry(2, 3); // a link of no road
     entry(0, 3); // no first node
     const int32_t elsewhere = item_array.add_item(entry_def);
-    dynamic_cast<ItemClass56b*>(item_array.get(elsewhere))->road_nodes[0] = 3;
-    dynamic_cast<ItemClass56b*>(item_array.get(elsewhere))->road_nodes[1] = 4;
+    dynamic_cast<ItemClass56b*>(item_array.get(elsewhere))->nodes[ItemClass56b::from] = 3;
+    dynamic_cast<ItemClass56b*>(item_array.get(elsewhere))->nodes[ItemClass56b::to] = 4;
 
     sector->link_road_items();
     EXPECT_EQ(first->nodes, (std::vector<int32_t>{1, 2}));
