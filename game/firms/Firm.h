@@ -8,6 +8,7 @@
 #include <vector>
 
 class SceneSector;
+class Unit;
 
 class Firm
 {
@@ -46,6 +47,10 @@ public:
     // (idesk)
 
     // (idoor)
+    std::vector<int32_t> units; // unit numbers of the firm's units
+    int32_t unit_count() const { return static_cast<int32_t>(units.size()); }
+    // The n-th unit (1-based); null where it names none.
+    Unit* get_unit(int32_t n) const;
 
     // (iroad)
 
