@@ -56,7 +56,13 @@ ItemLobbyDoor::~ItemLobbyDoor()
 
 void ItemLobbyDoor::deinit()
 {
-    // The staffed item's deinit would dismiss the greeter.
+    // The greeter stays with the firm: the list lets go of it unasked, so
+    // that the staffed item's deinit, which runs after this one when the
+    // door is deleted, dismisses nobody.
+    for (StaffEntry& e : staff) {
+        e = {};
+    }
+    staff_count = 0;
     Item::deinit();
 }
 
