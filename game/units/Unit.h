@@ -119,7 +119,6 @@ public:
 
     // (idoor)
     int32_t customer = 0;  // its customer group; 0 for staff
-    int32_t anim_mode = 0; // the mode its item gave with its animation (idesk's; goes at merge)
     int32_t get_customer() const { return customer; }
     // The room whose rectangle holds its cell on its floor; 0 when none.
     int32_t room_at_position() const;
