@@ -464,6 +464,8 @@ public:
     // (itable)
 
     // (idesk)
+    // No unit uses the item now.
+    bool is_unused() const { return !is_in_use(); }
 
     // (idoor)
     // Units pass: true for every item but a swinging door that is not opened.
