@@ -18,11 +18,12 @@ template <class T> std::unique_ptr<Item> make()
 
 using Maker = std::unique_ptr<Item> (*)();
 constexpr Maker makers[] = {
-    make<ItemClass1>,  make<ItemClass2>,  make<ItemClass7>,  make<ItemClass15>, make<ItemClass25>,
+    make<ItemClass1>, make<ItemClass2>, make<ItemClass7>, make<ItemClass15>, make<ItemClass25>,
     make<ItemClass36>, make<ItemClass71>, make<ItemClass81>, make<ItemClass84>,
     // (itable)
     // (idesk)
     // (idoor)
+    make<ItemDoor>, make<ItemLiftDoor>, make<ItemLobbyDoor>,
     // (iroad)
     // (ileis)
 };
@@ -43,6 +44,14 @@ bool counts_fit(Item& item)
         if (c->waiting_count < 0 || c->waiting_count > ItemClass1::max_waiting)
             return false;
     }
+    // (idoor) a door state outside its values loads as closed
+    if (auto* d = dynamic_cast<ItemDoor*>(&item); d && d->door_state > ItemDoor::state_opening)
+        return false;
+    if (auto* d = dynamic_cast<ItemLiftDoor*>(&item); d && d->door_state > 1)
+        return false;
+    if (auto* d = dynamic_cast<ItemLobbyDoor*>(&item);
+        d && d->door_state > ItemLobbyDoor::state_opening)
+        return false;
     return true;
 }
 
