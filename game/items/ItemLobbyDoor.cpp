@@ -184,13 +184,14 @@ void ItemLobbyDoor::zone_check()
     }
     for (int32_t i = m->unit_count(); i >= 1; --i) {
         const Unit* u = m->get_unit(i);
-        if (!u || u->get_customer() == 0 || u->floor != floor || u->room_at_position() != 0) {
+        if (!u || u->get_customer() == 0 || u->floor != floor) {
             continue;
         }
         int32_t cx = 0;
         int32_t cy = 0;
         f->world_to_grid(u->position.x, u->position.y, cx, cy);
-        if (in_zone(cx, cy)) {
+        // The room search, the dearest test, only for a unit in the zone.
+        if (in_zone(cx, cy) && u->room_at_position() == 0) {
             if (door_state != state_open) {
                 open();
             }
