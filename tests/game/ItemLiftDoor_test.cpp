@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -173,6 +174,46 @@ TEST_F(LiftDoorTest, StandsOnlyWhileClosedAndCopiesItsTextureOnBitTwo)
     d->set_floor_number(12, true); // no actor: nothing to show
     EXPECT_EQ(d->in_service, 1);
     EXPECT_EQ(d->floor_number, 12);
+}
+
+TEST_F(LiftDoorTest, TheLiftAsksForFreeCellsAndWhereItsRidersStand)
+{
+    ItemLiftDoor* d = door(5, 5, 8, 6);
+    EXPECT_TRUE(d->cells_free());
+    // Items' marks do not count; a unit or an occupancy count anywhere on
+    // the rectangle does.
+    floor->mark_item_cells(5, 5, 8, 6, d->number);
+    EXPECT_TRUE(d->cells_free());
+    for (const auto& [x, y, bits, free] :
+         {std::tuple{5, 5, 0x01, false}, std::tuple{8, 6, 0x10, false},
+          std::tuple{9, 6, 0x11, true}, std::tuple{6, 4, 0x01, true}}) {
+        floor->get_grid_cell(x, y)->units = static_cast<uint8_t>(bits);
+        EXPECT_EQ(d->cells_free(), free) << x << "," << y;
+        floor->get_grid_cell(x, y)->units = 0;
+    }
+
+    // Position 1's first cell as a world point, and its direction.
+    ItemLiftDoor* with_place = make<ItemLiftDoor>(
+        add_def(16, 9, {position(1, 1, 16.0f, 48.0f, 48.0f, 80.0f, 90.0f)}), 320.0f, 320.0f, 0.0f);
+    float wx = -1.0f;
+    float wy = -1.0f;
+    int32_t dir = -1;
+    EXPECT_EQ(with_place->first_interaction_point(wx, wy, dir), 90);
+    EXPECT_EQ(dir, 90);
+    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    ASSERT_TRUE(with_place->interact_rect(1, floor->number, x1, y1, x2, y2));
+    float cx = 0.0f, cy = 0.0f;
+    floor->grid_to_world(x1, y1, cx, cy);
+    EXPECT_FLOAT_EQ(wx, cx);
+    EXPECT_FLOAT_EQ(wy, cy);
+    // Without a position, or off its floor, the outputs stay.
+    wx = wy = -1.0f;
+    dir = -1;
+    EXPECT_EQ(d->first_interaction_point(wx, wy, dir), 0);
+    with_place->floor = 0;
+    EXPECT_EQ(with_place->first_interaction_point(wx, wy, dir), 0);
+    EXPECT_EQ(wx, -1.0f);
+    EXPECT_EQ(dir, -1);
 }
 
 class LiftDoorSaveTest : public LiftDoorTest, public ItemSaveFile
