@@ -10,6 +10,7 @@
 
 class Floor;
 class SceneSector;
+class Unit;
 
 class Firm
 {
@@ -68,6 +69,10 @@ public:
     // (idesk)
 
     // (idoor)
+    std::vector<int32_t> units; // unit numbers of the firm's units
+    int32_t unit_count() const { return static_cast<int32_t>(units.size()); }
+    // The n-th unit (1-based); null where it names none.
+    Unit* get_unit(int32_t n) const;
 
     // (iroad)
 

@@ -468,6 +468,14 @@ public:
     bool is_unused() const { return !is_in_use(); }
 
     // (idoor)
+    // Units pass: true for every item but a swinging door that is not opened.
+    bool door_passable() const;
+    // No cell of the item's rectangle holds a unit or an occupancy count.
+    bool cells_free() const;
+    // The first cell of position 1 as a world point, and the position's
+    // direction (degrees), which is also returned; 0 and the outputs
+    // untouched without the position or the floor.
+    int32_t first_interaction_point(float& wx, float& wy, int32_t& direction) const;
 
     // (iroad)
 

@@ -139,6 +139,10 @@ public:
     int32_t use_flags = 0; // the flags its item gave with its animation
 
     // (idoor)
+    int32_t customer = 0; // its customer group; 0 for staff
+    int32_t get_customer() const { return customer; }
+    // The room whose rectangle holds its cell on its floor; 0 when none.
+    int32_t room_at_position() const;
 
     // (iroad)
 

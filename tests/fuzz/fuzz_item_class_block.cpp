@@ -26,6 +26,7 @@ constexpr Maker makers[] = {
     make<ItemClass39>, make<ItemClass80>, make<ItemClass15b>, make<ItemClass54>, make<ItemKindA>,
     make<ItemKindB>, make<ItemKindC>, make<ItemKindD>,
     // (idoor)
+    make<ItemDoor>, make<ItemLiftDoor>, make<ItemLobbyDoor>,
     // (iroad)
     make<ItemClass56b>,
     // (ileis)
@@ -56,6 +57,14 @@ bool counts_fit(Item& item)
                           c->cruise_speed <= ItemClass56b::max_cruise))
             return false;
     }
+    // (idoor) a door state outside its values loads as closed
+    if (auto* d = dynamic_cast<ItemDoor*>(&item); d && d->door_state > ItemDoor::state_opening)
+        return false;
+    if (auto* d = dynamic_cast<ItemLiftDoor*>(&item); d && d->door_state > 1)
+        return false;
+    if (auto* d = dynamic_cast<ItemLobbyDoor*>(&item);
+        d && d->door_state > ItemLobbyDoor::state_opening)
+        return false;
     return true;
 }
 

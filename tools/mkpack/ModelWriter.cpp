@@ -304,24 +304,69 @@ std::string am3_strip()
     return o.b;
 }
 
+// A box skinned whole on one bone "bip01" at the origin (version 500).
+std::string am1_box(const std::vector<Part>& parts, const std::string& texture, float size,
+                    const Vec3& centre)
+{
+    Out o;
+    o.i32(500).i32(1);
+    o.i32(int32_t(parts.size())).i32(1).i32(0);
+    o.f32(centre[0]).f32(centre[1]).f32(centre[2]).f32(size);
+    for (const Part& p : parts) {
+        o.i32(int32_t(p.strip.size()) - 2).i32(int32_t(p.vertices.size()));
+        colour4(o, 1, 0.5f, 0.5f, 0.5f);
+        colour4(o, 1, 1, 1, 1);
+        colour4(o, 1, 0.8f, 0.8f, 0.8f);
+        colour4(o, 0, 0, 0, 0);
+        o.i32(p.texture);
+        for (uint16_t i : p.strip)
+            o.u16(i);
+        for (const Vertex& v : p.vertices) {
+            o.f32(v.u).f32(v.v);
+            o.i32(0).i32(1);
+            o.i32(0).f32(1.0f).f32(v.pos[0]).f32(v.pos[1]).f32(v.pos[2]);
+            o.f32(v.normal[0]).f32(v.normal[1]).f32(v.normal[2]);
+        }
+    }
+    o.name(texture, 20).i32(0);
+    o.i32(0); // no sections
+    return o.b;
+}
+
+std::string am3_one_bone()
+{
+    Out o;
+    o.i32(1);
+    o.i32(0).name("bip01", 50).i32(0);
+    return o.b;
+}
+
 } // namespace
 
 // Recipe lines "box NAME x1 y1 z1 x2 y2 z2 TEXTURE": a box between the
-// two corners, version 500, with the sphere around it.
+// two corners, version 500, with the sphere around it; "bonebox NAME ..."
+// the same box skinned on one bone: NAME.AM1 and its bones NAME.AM3.
 void recipe_models(const std::string& dir, const std::string& recipe)
 {
     for (const std::string& l : content_lines(read_file(recipe))) {
-        char name[64] = {}, texture[32] = {};
+        char kind[16] = {}, name[64] = {}, texture[32] = {};
         Vec3 lo{}, hi{};
-        if (std::sscanf(l.c_str(), "box %63s %f %f %f %f %f %f %31s", name, &lo[0], &lo[1], &lo[2],
-                        &hi[0], &hi[1], &hi[2], texture) != 8 ||
-            std::strlen(texture) > 19)
+        if (std::sscanf(l.c_str(), "%15s %63s %f %f %f %f %f %f %31s", kind, name, &lo[0], &lo[1],
+                        &lo[2], &hi[0], &hi[1], &hi[2], texture) != 9 ||
+            std::strlen(texture) > 19 ||
+            (std::strcmp(kind, "box") != 0 && std::strcmp(kind, "bonebox") != 0))
             fail("bad model line: " + l);
         float r = 0;
         Vec3 centre{};
         for (size_t i = 0; i < 3; ++i) {
             r += (hi[i] - lo[i]) * (hi[i] - lo[i]) / 4;
             centre[i] = (lo[i] + hi[i]) / 2;
+        }
+        if (std::strcmp(kind, "bonebox") == 0) {
+            write_file(dir + name + ".AM1",
+                       am1_box(box_between(lo, hi), texture, std::sqrt(r), centre));
+            write_file(dir + name + ".AM3", am3_one_bone());
+            continue;
         }
         write_file(dir + name,
                    smo_5xx(500, box_between(lo, hi), texture, {}, std::sqrt(r), centre));
