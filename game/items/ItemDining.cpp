@@ -208,7 +208,9 @@ int32_t Item::place_for_unit(int32_t unit, int32_t type) const
     }
     const int32_t seats = set_seat_count(*this);
     const Unit* u = unit_array.get_as<Unit>(unit);
-    // Positions i where the unit sits; only the first counts per match below.
+    // Position j belongs to the seat of a position i the unit sits at: with
+    // four seats their two lowest bits agree, with two the parity of i
+    // differs from bit 1 of j - 1.
     auto belongs = [&](int32_t j) {
         if (seats != 4 && seats != 2) {
             return true;
