@@ -80,7 +80,8 @@ public:
     void set_lights(bool on);
     std::vector<int32_t> staff; // unit numbers of the room's staff
     // The serving rooms (restaurant, bar, café) send an idle staff member
-    // of the room to the item, unless one is on its way there already.
+    // of the room to the item (an order to go there), unless one is on its
+    // way there already.
     void summon_staff_to_item(int32_t item);
 
     // (idesk)

@@ -11,7 +11,7 @@ void Room::summon_staff_to_item(int32_t item)
         if (!u) {
             continue;
         }
-        if (u->target_item == item) {
+        if (u->called_to == item && !u->is_idle_slot()) {
             return; // one is on its way
         }
         if (!idle && u->is_idle_slot()) {
@@ -19,6 +19,7 @@ void Room::summon_staff_to_item(int32_t item)
         }
     }
     if (idle) {
-        idle->target_item = item;
+        idle->called_to = item;
+        ++idle->order_count;
     }
 }

@@ -115,6 +115,11 @@ public:
 
     // (itable)
     int32_t target_item = 0; // the item it heads for
+    // Leaves its target (a table's meal ends, a counter seat is free again)
+    // for the new one: a table not laid is laid, a free seat is taken. A
+    // laid table or a taken seat is refused and nothing changes.
+    void set_target_item(int32_t item);
+    int32_t called_to = 0; // the item its room last called it to
     // Its party: the leader's number (its own when it leads, 0 for none),
     // whether the party still waits for a room, and the members it knows.
     int32_t party_leader = 0;

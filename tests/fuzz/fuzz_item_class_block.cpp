@@ -18,9 +18,11 @@ template <class T> std::unique_ptr<Item> make()
 
 using Maker = std::unique_ptr<Item> (*)();
 constexpr Maker makers[] = {
-    make<ItemClass1>,  make<ItemClass2>,  make<ItemClass7>,  make<ItemClass15>, make<ItemClass25>,
+    make<ItemClass1>, make<ItemClass2>, make<ItemClass7>, make<ItemClass15>, make<ItemClass25>,
     make<ItemClass36>, make<ItemClass71>, make<ItemClass81>, make<ItemClass84>,
     // (itable)
+    make<ItemDiningTableB>, make<ItemCoffeeTable>, make<ItemRestaurantTable>, make<ItemLight>,
+    make<ItemClass22>,
     // (idesk)
     // (idoor)
     // (iroad)
@@ -41,6 +43,14 @@ bool counts_fit(Item& item)
     }
     if (auto* c = dynamic_cast<ItemClass1*>(&item)) {
         if (c->waiting_count < 0 || c->waiting_count > ItemClass1::max_waiting)
+            return false;
+    }
+    if (auto* l = dynamic_cast<ItemLight*>(&item)) {
+        auto within = [](float v, float lo, float hi) { return v >= lo && v <= hi; };
+        if (!within(l->brightness, 0.0f, 1.0f) || !within(l->radius, 0.0f, 500.0f) ||
+            l->attenuation1 != ItemLight::attenuation1_value ||
+            l->attenuation2 != ItemLight::attenuation2_value ||
+            !within(l->vertical_offset, -ItemLight::max_offset, ItemLight::max_offset))
             return false;
     }
     return true;

@@ -536,6 +536,7 @@ TEST_F(DiningTest, TablesCallTheirRoomsStaffUntilCleared)
     const Case cases[] = {{47, 4, true},  {47, 3, false}, {48, 3, true},
                           {48, 2, false}, {46, 2, true},  {46, 4, false}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " kind " << c.kind);
         Room& room = add_room(c.kind);
         Unit* busy = add_unit(1, 1);
         busy->action_kind = 3;
@@ -548,22 +549,61 @@ TEST_F(DiningTest, TablesCallTheirRoomsStaffUntilCleared)
         t->room = room.number;
 
         t->refresh_attachments(); // clean: nobody called
-        EXPECT_EQ(first->target_item, 0);
-        t->lay();
-        t->finish_meal();
-        t->refresh_attachments();
-        t->refresh_attachments(); // one is on its way: no second
-        EXPECT_EQ(busy->target_item, 0);
-        EXPECT_EQ(first->target_item, c.calls ? t->number : 0) << c.type << " " << c.kind;
-        EXPECT_EQ(second->target_item, 0);
+        EXPECT_EQ(first->called_to, 0);
+        for (int meal = 0; meal < 2; ++meal) {
+            t->lay();
+            t->finish_meal();
+            t->refresh_attachments();
+            t->refresh_attachments(); // one is on its way: no second
+            EXPECT_EQ(busy->called_to, 0);
+            EXPECT_EQ(first->called_to, c.calls ? t->number : 0);
+            EXPECT_EQ(first->order_count, c.calls ? 1 : 0);
+            EXPECT_EQ(second->called_to, 0);
 
-        // The staff clears it; no more calls.
-        first->target_item = 0;
-        const uint8_t reset[1] = {1};
-        t->script_command(1, reset);
-        t->refresh_attachments();
-        EXPECT_EQ(first->target_item, 0) << c.type;
+            // The staff clears it; no more calls.
+            const uint8_t reset[1] = {1};
+            t->script_command(1, reset);
+            first->order_count = 0;
+            t->refresh_attachments();
+            EXPECT_EQ(first->order_count, 0);
+            EXPECT_EQ(second->called_to, 0);
+        }
     }
+}
+
+TEST_F(DiningTest, TakingATableLaysItAndLeavingItEndsTheMeal)
+{
+    auto* t = table<ItemRestaurantTable>(46, {bench});
+    auto* other = table<ItemDiningTableB>(47, {});
+    ItemClass2* seat = make<ItemClass2>(add_def(2, 3, {}));
+    Unit* a = add_unit(1, 1);
+    Unit* b = add_unit(1, 2);
+
+    a->set_target_item(t->number);
+    EXPECT_EQ(a->target_item, t->number);
+    EXPECT_TRUE(t->is_laid());
+    const int32_t first_seat = t->seat_in_order(0);
+    a->set_target_item(t->number); // the same again: nothing happens
+    EXPECT_TRUE(t->is_clean());
+    EXPECT_EQ(t->seat_in_order(0), first_seat);
+
+    // A laid table is no new target; the unit keeps its own.
+    b->set_target_item(other->number);
+    b->set_target_item(t->number);
+    EXPECT_EQ(b->target_item, other->number);
+    EXPECT_TRUE(other->is_laid());
+
+    a->set_target_item(seat->number);
+    EXPECT_FALSE(t->is_laid());
+    EXPECT_FALSE(t->is_clean());
+    EXPECT_EQ(seat->taken, 1);
+    b->set_target_item(seat->number); // taken
+    EXPECT_EQ(b->target_item, other->number);
+    a->set_target_item(0);
+    EXPECT_EQ(seat->taken, 0);
+    EXPECT_EQ(a->target_item, 0);
+    a->set_target_item(999); // no such item: a plain target
+    EXPECT_EQ(a->target_item, 999);
 }
 
 // ---- tableware from the detail window
