@@ -88,6 +88,7 @@ public:
     // (itable)
 
     // (idesk)
+    int32_t pool = 0; // its pool; 0 none
 
     // (idoor)
 

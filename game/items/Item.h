@@ -465,6 +465,8 @@ public:
     // (itable)
 
     // (idesk)
+    // No unit uses the item now.
+    bool is_unused() const { return !is_in_use(); }
 
     // (idoor)
 

@@ -76,6 +76,8 @@ public:
     // (itable)
 
     // (idesk)
+    int32_t kind_code = 0; // the code of its room kind; 0 none
+    int32_t pool = 0;      // its pool; 0 none
 
     // (idoor)
 

@@ -116,6 +116,9 @@ public:
     // (itable)
 
     // (idesk)
+    int32_t desk_item = 0; // the reception counter it works at
+    int32_t anim_mode = 0; // the mode its item gave with its animation
+    int32_t use_flags = 0; // the flags its item gave with its animation
 
     // (idoor)
 
