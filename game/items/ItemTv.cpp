@@ -87,7 +87,7 @@ int32_t ItemTv::channel_for(int32_t kind, int32_t r)
 int32_t ItemTv::room_kind() const
 {
     if (Room* r = room_of()) {
-        return r->find_area(room_area) ? r->area_kind(room_area) : r->kind;
+        return r->find_area(room_area) ? r->area_kind(room_area) : r->kind_code;
     }
     const Floor* f = floor_of();
     const Firm* firm = f ? firm_array.get_as<Firm>(f->firm) : nullptr;
@@ -135,7 +135,7 @@ void ItemTv::refresh_attachments()
     Room* r = room_of();
     if (firm && r) {
         const bool follows = r->find_area(room_area) ? follows_by_area_kind(r->area_kind(room_area))
-                                                     : follows_by_room_kind(r->kind);
+                                                     : follows_by_room_kind(r->kind_code);
         if (follows) {
             if (channel == 0 && firm->is_open()) {
                 switch_on();

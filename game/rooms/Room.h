@@ -84,7 +84,6 @@ public:
     // (iroad)
 
     // (ileis)
-    uint8_t kind = 0; // room kind byte
     // The kind of each area, by its place in areas; 0 past the end.
     std::vector<int32_t> area_kinds;
     // The kind of the area of that number; 0 when the room has none.
