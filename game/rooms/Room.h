@@ -74,6 +74,14 @@ public:
     // (wview)
 
     // (itable)
+    // Its lights; a new room's are on. set_lights brings every lamp of the
+    // room in step with the flag.
+    uint8_t lights_on = 1;
+    void set_lights(bool on);
+    std::vector<int32_t> staff; // unit numbers of the room's staff
+    // The serving rooms (restaurant, bar, café) send an idle staff member
+    // of the room to the item, unless one is on its way there already.
+    void summon_staff_to_item(int32_t item);
 
     // (idesk)
     int32_t kind_code = 0; // the code of its room kind; 0 none
