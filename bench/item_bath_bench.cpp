@@ -33,4 +33,3 @@ void BM_WaveStep20Baths(benchmark::State& state)
 BENCHMARK(BM_WaveStep20Baths)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-

@@ -140,12 +140,8 @@ public:
     // (iroad)
 
     // (ileis)
-    int32_t target_item = 0; // the item it heads for
-    uint8_t party_leader = 0;
-    uint8_t room_wanted = 0; // its party has no room yet
+    // Makes the item the one it heads for (0: none).
     void set_target_item(int32_t item_number);
-    bool is_leader() const { return party_leader != 0; }
-    bool waits_for_room() const { return room_wanted != 0; }
 };
 
 // Every unit, 1-based.

@@ -49,8 +49,8 @@ protected:
     int32_t guest(bool leader = false, bool waits = false)
     {
         Unit& u = add_unit();
-        u.party_leader = leader ? 1 : 0;
-        u.room_wanted = waits ? 1 : 0;
+        u.party_leader = leader ? u.number : 0;
+        u.party_waits_room = waits ? 1 : 0;
         return u.number;
     }
     static Unit& unit(int32_t n) { return *unit_array.get_as<Unit>(n); }
