@@ -56,6 +56,8 @@ public:
     // (iroad)
 
     // (ileis)
+    int32_t type_class = 0; // of its firm type; read through type_class_value
+    int32_t type_class_value() const { return type_class; }
 };
 
 // Every firm, 1-based.

@@ -13,6 +13,7 @@
 #include "world/World.h"
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 class Actor;
@@ -486,4 +487,18 @@ public:
     // (iroad)
 
     // (ileis)
+    // A performance prop keeps its prop row and its stage's item number in
+    // the first eight spare body bytes (body offsets 115 and 119), so that an
+    // item of any class can be a prop; they are saved with the body.
+    int32_t prop_row() const { return spare_word(0); }
+    int32_t prop_stage() const { return spare_word(4); }
+    void set_prop_row(int32_t row) { set_spare_word(0, row); }
+    void set_prop_stage(int32_t stage) { set_spare_word(4, stage); }
+    int32_t spare_word(int at) const
+    {
+        int32_t v = 0;
+        std::memcpy(&v, spare115 + at, sizeof v);
+        return v;
+    }
+    void set_spare_word(int at, int32_t v) { std::memcpy(spare115 + at, &v, sizeof v); }
 };

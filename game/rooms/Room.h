@@ -93,6 +93,10 @@ public:
     // (iroad)
 
     // (ileis)
+    // The kind of each area, by its place in areas; 0 past the end.
+    std::vector<int32_t> area_kinds;
+    // The kind of the area of that number; 0 when the room has none.
+    int32_t area_kind(int32_t area_number) const;
 };
 
 // The global room list, 1-based.

@@ -4,8 +4,10 @@
 #include "FuzzSupport.h"
 
 #include "ilib/File.h"
+#include "ilib/Dynarr.h"
 #include "items/ItemClasses.h"
 
+#include <cstring>
 #include <iterator>
 #include <memory>
 
@@ -27,6 +29,7 @@ constexpr Maker makers[] = {
     // (idoor)
     // (iroad)
     // (ileis)
+    make<ItemBath>, make<ItemTv>, make<ItemClass53>, make<ItemStage>, make<ItemBilliardTable>,
 };
 
 std::unique_ptr<Item> make_class(uint8_t pick)
@@ -52,6 +55,26 @@ bool counts_fit(Item& item)
             l->attenuation2 != ItemLight::attenuation2_value ||
             !within(l->vertical_offset, -ItemLight::max_offset, ItemLight::max_offset))
             return false;
+    }
+    // (ileis)
+    if (auto* t = dynamic_cast<ItemBilliardTable*>(&item)) {
+        const int32_t last_turn = t->team1_count > 0 ? t->team1_count - 1 : 0;
+        if (t->team1_count < 0 || t->team1_count > ItemBilliardTable::side_size ||
+            t->team2_count < 0 || t->team2_count > ItemBilliardTable::side_size ||
+            t->current_player < 0 || t->current_player > last_turn)
+            return false;
+    }
+    if (auto* tv = dynamic_cast<ItemTv*>(&item)) {
+        if (tv->channel >= ItemTv::channel_count)
+            return false;
+    }
+    if (auto* s = dynamic_cast<ItemStage*>(&item)) {
+        for (int32_t n = 1; n <= s->prop_count(); ++n) {
+            int32_t v = 0;
+            std::memcpy(&v, s->props->element(n), sizeof v);
+            if (v <= 0)
+                return false;
+        }
     }
     return true;
 }
