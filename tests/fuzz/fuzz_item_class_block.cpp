@@ -3,8 +3,8 @@
 // as a saved game is read, then written again and read back.
 #include "FuzzSupport.h"
 
-#include "ilib/File.h"
 #include "ilib/Dynarr.h"
+#include "ilib/File.h"
 #include "items/ItemClasses.h"
 
 #include <cstring>
@@ -20,16 +20,30 @@ template <class T> std::unique_ptr<Item> make()
 
 using Maker = std::unique_ptr<Item> (*)();
 constexpr Maker makers[] = {
-    make<ItemClass1>, make<ItemClass2>, make<ItemClass7>, make<ItemClass15>, make<ItemClass25>,
-    make<ItemClass36>, make<ItemClass71>, make<ItemClass81>, make<ItemClass84>,
+    make<ItemClass1>,
+    make<ItemClass2>,
+    make<ItemClass7>,
+    make<ItemClass15>,
+    make<ItemClass25>,
+    make<ItemClass36>,
+    make<ItemClass71>,
+    make<ItemClass81>,
+    make<ItemClass84>,
     // (itable)
-    make<ItemDiningTableB>, make<ItemCoffeeTable>, make<ItemRestaurantTable>, make<ItemLight>,
+    make<ItemDiningTableB>,
+    make<ItemCoffeeTable>,
+    make<ItemRestaurantTable>,
+    make<ItemLight>,
     make<ItemClass22>,
     // (idesk)
     // (idoor)
     // (iroad)
     // (ileis)
-    make<ItemBath>, make<ItemTv>, make<ItemClass53>, make<ItemStage>, make<ItemBilliardTable>,
+    make<ItemBath>,
+    make<ItemTv>,
+    make<ItemClass53>,
+    make<ItemStage>,
+    make<ItemBilliardTable>,
 };
 
 std::unique_ptr<Item> make_class(uint8_t pick)
