@@ -62,14 +62,6 @@ bool counts_fit(Item& item)
         if (c->waiting_count < 0 || c->waiting_count > ItemClass1::max_waiting)
             return false;
     }
-    if (auto* l = dynamic_cast<ItemLight*>(&item)) {
-        auto within = [](float v, float lo, float hi) { return v >= lo && v <= hi; };
-        if (!within(l->brightness, 0.0f, 1.0f) || !within(l->radius, 0.0f, 500.0f) ||
-            l->attenuation1 != ItemLight::attenuation1_value ||
-            l->attenuation2 != ItemLight::attenuation2_value ||
-            !within(l->vertical_offset, -ItemLight::max_offset, ItemLight::max_offset))
-            return false;
-    }
     // (ileis)
     if (auto* t = dynamic_cast<ItemBilliardTable*>(&item)) {
         const int32_t last_turn = t->team1_count > 0 ? t->team1_count - 1 : 0;
@@ -93,6 +85,20 @@ bool counts_fit(Item& item)
     return true;
 }
 
+// The values a loaded lamp must keep within its setters' ranges (a lamp
+// that failed to load keeps the constructor's zeros).
+bool floats_fit(Item& item)
+{
+    auto* l = dynamic_cast<ItemLight*>(&item);
+    if (!l)
+        return true;
+    auto within = [](float v, float lo, float hi) { return v >= lo && v <= hi; };
+    return within(l->brightness, 0.0f, 1.0f) && within(l->radius, 0.0f, 500.0f) &&
+           l->attenuation1 == ItemLight::attenuation1_value &&
+           l->attenuation2 == ItemLight::attenuation2_value &&
+           within(l->vertical_offset, -ItemLight::max_offset, ItemLight::max_offset);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -114,6 +120,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
         if (!loaded)
             return;
+        if (!floats_fit(*item))
+            std::abort();
         {
             File f;
             f.create(again.c_str(), 0, 1);
@@ -123,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::unique_ptr<Item> copy = make_class(data[0]);
         File f;
         f.open(again.c_str(), 0, 1);
-        if (!copy->load(f) || !counts_fit(*copy))
+        if (!copy->load(f) || !counts_fit(*copy) || !floats_fit(*copy))
             std::abort();
     });
     return 0;
