@@ -65,6 +65,12 @@ public:
     SceneSector* building = nullptr; // the exterior building sector
 
     // (itable)
+    int32_t group = 0; // its hotel group in group_array
+    // Money kept by account; amount moves from account `from` into `to`.
+    // Accounts outside 0..account_count - 1 take nothing.
+    static constexpr int32_t account_count = 8;
+    int64_t accounts[account_count] = {};
+    void move_between_accounts(int32_t to, int32_t from, int32_t amount);
 
     // (idesk)
 
@@ -77,6 +83,8 @@ public:
     // (iroad)
 
     // (ileis)
+    int32_t type_class = 0; // of its firm type; read through type_class_value
+    int32_t type_class_value() const { return type_class; }
 };
 
 // Every firm, 1-based.

@@ -107,6 +107,12 @@ public:
     // (iroad)
 
     // (ileis)
+    uint8_t kind = 0; // 1: the kind whose rooms-less screens count as kind -3
+    // A new item of the prepared one's definition at its place and direction,
+    // listed by the floor; its number, 0 when it cannot be placed.
+    int32_t place_item(const Item& prepared, int32_t flag);
+    // Off the floor's list and out of the item list.
+    void remove_item(Item& item);
 };
 
 // Every floor, 1-based.

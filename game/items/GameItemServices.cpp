@@ -2,6 +2,8 @@
 
 #include "items/Item.h"
 #include "items/ItemArray.h"
+#include "items/ItemLights.h"
+#include "items/ItemTables.h"
 
 GameItemServices game_item_services;
 
@@ -15,5 +17,13 @@ void GameItemServices::items_switch_lights(uint8_t on)
             item->create_light();
         else
             item->release_light();
+    }
+    // Every lamp brings its light and its shade in step; one without a light stops glowing.
+    for (int32_t n = item_array.count(); n >= 1; --n) {
+        Item* item = item_array.get(n);
+        if (!item || !item_res.is_light_type(item->type_id()))
+            continue;
+        if (auto* lamp = dynamic_cast<ItemLight*>(item))
+            lamp->update_light(true);
     }
 }

@@ -7,7 +7,7 @@ class GameItemServices final : public ItemServices
 {
 public:
     // Every item, from the last number down: on creates its light (its
-    // create_light slot), off releases it.
+    // create_light slot), off releases it; then every lamp updates its light.
     void items_switch_lights(uint8_t on) override;
 };
 

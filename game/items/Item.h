@@ -13,6 +13,7 @@
 #include "world/World.h"
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 class Actor;
@@ -462,6 +463,20 @@ public:
     int32_t random_interaction_of_kind26() const;
 
     // (itable)
+    // Dining tables and the seats of their set: seats of item class 11 hold
+    // one place, benches of class 8 and type 25 two.
+    // The member holding seat n, and which side of a bench it is (1 or 2;
+    // left as it was for a bench whose seats start at 2 or 4); 0 and side 0
+    // when no member reaches seat n.
+    int32_t set_seat_item(int32_t n, int32_t& side) const;
+    // The rank (1-based) among the positions of interaction type 3, 5, 6 or
+    // 8 of the one whose cells hold the unit's cell; 0 when none.
+    int32_t unit_interaction_slot(int32_t unit) const;
+    // A companion of the unit sitting across the table from it; 0 when none.
+    int32_t facing_partner(int32_t unit) const;
+    // One of the first four positions of interaction type `type` that
+    // belong to the unit's seat, at random; 0 when none.
+    int32_t place_for_unit(int32_t unit, int32_t type) const;
 
     // (idesk)
     // No unit uses the item now.
@@ -480,4 +495,18 @@ public:
     // (iroad)
 
     // (ileis)
+    // A performance prop keeps its prop row and its stage's item number in
+    // the first eight spare body bytes (body offsets 115 and 119), so that an
+    // item of any class can be a prop; they are saved with the body.
+    int32_t prop_row() const { return spare_word(0); }
+    int32_t prop_stage() const { return spare_word(4); }
+    void set_prop_row(int32_t row) { set_spare_word(0, row); }
+    void set_prop_stage(int32_t stage) { set_spare_word(4, stage); }
+    int32_t spare_word(int at) const
+    {
+        int32_t v = 0;
+        std::memcpy(&v, spare115 + at, sizeof v);
+        return v;
+    }
+    void set_spare_word(int at, int32_t v) { std::memcpy(spare115 + at, &v, sizeof v); }
 };

@@ -76,6 +76,15 @@ public:
     static RoomArea* find_area_anywhere(int32_t n, Room** room);
 
     // (itable)
+    // Its lights; a new room's are on. set_lights brings every lamp of the
+    // room in step with the flag.
+    uint8_t lights_on = 1;
+    void set_lights(bool on);
+    std::vector<int32_t> staff; // unit numbers of the room's staff
+    // The serving rooms (restaurant, bar, café) send an idle staff member
+    // of the room to the item (an order to go there), unless one is on its
+    // way there already.
+    void summon_staff_to_item(int32_t item);
 
     // (idesk)
     int32_t kind_code = 0; // the code of its room kind; 0 none
@@ -86,6 +95,10 @@ public:
     // (iroad)
 
     // (ileis)
+    // The kind of each area, by its place in areas; 0 past the end.
+    std::vector<int32_t> area_kinds;
+    // The kind of the area of that number; 0 when the room has none.
+    int32_t area_kind(int32_t area_number) const;
 };
 
 // The global room list, 1-based.

@@ -132,6 +132,26 @@ public:
     int32_t town = 0; // the unit's own town
 
     // (itable)
+    int32_t target_item = 0; // the item it heads for
+    // Leaves its target (a table's meal ends, a counter seat is free again)
+    // for the new one: a table not laid is laid, a free seat is taken. A
+    // laid table or a taken seat is refused and nothing changes.
+    void set_target_item(int32_t item);
+    int32_t called_to = 0; // the item its room last called it to
+    // Its party: the leader's number (its own when it leads, 0 for none),
+    // whether the party still waits for a room, and the members it knows.
+    int32_t party_leader = 0;
+    uint8_t party_waits_room = 0;
+    std::vector<int32_t> party;
+    bool is_leader() const { return party_leader != 0 && party_leader == number; }
+    int32_t leader() const { return party_leader; }
+    bool waits_for_room() const { return party_waits_room != 0; }
+    int32_t room_item_count() const { return static_cast<int32_t>(party.size()); }
+    // Member n (1-based); 0 outside.
+    int32_t customer_room_item(int32_t n) const
+    {
+        return n >= 1 && n <= room_item_count() ? party[static_cast<size_t>(n - 1)] : 0;
+    }
 
     // (idesk)
     int32_t desk_item = 0; // the reception counter it works at

@@ -3,9 +3,11 @@
 // as a saved game is read, then written again and read back.
 #include "FuzzSupport.h"
 
+#include "ilib/Dynarr.h"
 #include "ilib/File.h"
 #include "items/ItemClasses.h"
 
+#include <cstring>
 #include <iterator>
 #include <memory>
 
@@ -21,6 +23,11 @@ constexpr Maker makers[] = {
     make<ItemClass1>, make<ItemClass2>, make<ItemClass7>, make<ItemClass15>, make<ItemClass25>,
     make<ItemClass36>, make<ItemClass71>, make<ItemClass81>, make<ItemClass84>,
     // (itable)
+    make<ItemDiningTableB>,
+    make<ItemCoffeeTable>,
+    make<ItemRestaurantTable>,
+    make<ItemLight>,
+    make<ItemClass22>,
     // (idesk)
     make<ItemClass6>, make<ItemClass10>, make<ItemClass93>, make<ItemFrontDesk>, make<ItemClass30>,
     make<ItemClass39>, make<ItemClass80>, make<ItemClass15b>, make<ItemClass54>, make<ItemKindA>,
@@ -30,6 +37,11 @@ constexpr Maker makers[] = {
     // (iroad)
     make<ItemClass56b>,
     // (ileis)
+    make<ItemBath>,
+    make<ItemTv>,
+    make<ItemClass53>,
+    make<ItemStage>,
+    make<ItemBilliardTable>,
 };
 
 std::unique_ptr<Item> make_class(uint8_t pick)
@@ -65,7 +77,41 @@ bool counts_fit(Item& item)
     if (auto* d = dynamic_cast<ItemLobbyDoor*>(&item);
         d && d->door_state > ItemLobbyDoor::state_opening)
         return false;
+    // (ileis)
+    if (auto* t = dynamic_cast<ItemBilliardTable*>(&item)) {
+        const int32_t last_turn = t->team1_count > 0 ? t->team1_count - 1 : 0;
+        if (t->team1_count < 0 || t->team1_count > ItemBilliardTable::side_size ||
+            t->team2_count < 0 || t->team2_count > ItemBilliardTable::side_size ||
+            t->current_player < 0 || t->current_player > last_turn)
+            return false;
+    }
+    if (auto* tv = dynamic_cast<ItemTv*>(&item)) {
+        if (tv->channel >= ItemTv::channel_count)
+            return false;
+    }
+    if (auto* s = dynamic_cast<ItemStage*>(&item)) {
+        for (int32_t n = 1; n <= s->prop_count(); ++n) {
+            int32_t v = 0;
+            std::memcpy(&v, s->props->element(n), sizeof v);
+            if (v <= 0)
+                return false;
+        }
+    }
     return true;
+}
+
+// The values a loaded lamp must keep within its setters' ranges (a lamp
+// that failed to load keeps the constructor's zeros).
+bool floats_fit(Item& item)
+{
+    auto* l = dynamic_cast<ItemLight*>(&item);
+    if (!l)
+        return true;
+    auto within = [](float v, float lo, float hi) { return v >= lo && v <= hi; };
+    return within(l->brightness, 0.0f, 1.0f) && within(l->radius, 0.0f, 500.0f) &&
+           l->attenuation1 == ItemLight::attenuation1_value &&
+           l->attenuation2 == ItemLight::attenuation2_value &&
+           within(l->vertical_offset, -ItemLight::max_offset, ItemLight::max_offset);
 }
 
 } // namespace
@@ -89,6 +135,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
         if (!loaded)
             return;
+        if (!floats_fit(*item))
+            std::abort();
         {
             File f;
             f.create(again.c_str(), 0, 1);
@@ -98,7 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::unique_ptr<Item> copy = make_class(data[0]);
         File f;
         f.open(again.c_str(), 0, 1);
-        if (!copy->load(f) || !counts_fit(*copy))
+        if (!copy->load(f) || !counts_fit(*copy) || !floats_fit(*copy))
             std::abort();
     });
     return 0;

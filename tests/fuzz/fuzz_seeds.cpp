@@ -172,8 +172,24 @@ void settings()
     ItemClass84 paid;
     paid.price_value = 50;
     paid.usage.init(3);
-    const std::pair<uint8_t, Item*> classes[] = {{0, &counter}, {1, &seat}, {2, &flags},
-                                                 {3, &device},  {4, &lamp}, {8, &paid}};
+    ItemDiningTableB dining;
+    dining.laid = 1;
+    dining.seat_order[0] = 2;
+    dining.seat_order[1] = 1;
+    dining.set_entry(1, 5);
+    ItemRestaurantTable restaurant;
+    restaurant.needs_clearing = 1;
+    restaurant.glasses = 1;
+    restaurant.set_seat(2, 3);
+    ItemLight light_item;
+    light_item.set_brightness(0.5f);
+    light_item.set_radius(200.0f);
+    light_item.set_attenuation1(0.02f);
+    light_item.set_attenuation2(0.000001f);
+    light_item.vertical_offset = 4.0f;
+    const std::pair<uint8_t, Item*> classes[] = {
+        {0, &counter}, {1, &seat},   {2, &flags},       {3, &device},     {4, &lamp},
+        {8, &paid},    {9, &dining}, {11, &restaurant}, {12, &light_item}};
     for (const auto& [pick, it] : classes) {
         const std::string p = path_in("fuzz_item_class_block", "class.tmp");
         {
