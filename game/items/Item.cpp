@@ -680,6 +680,18 @@ private:
 
 } // namespace
 
+int Item::save_empty_block(File& file)
+{
+    const uint8_t none = 0;
+    return file.write(&none, 0) ? 1 : 0;
+}
+
+int Item::load_empty_block(File& file)
+{
+    uint8_t none = 0;
+    return file.read(&none, 0) ? 1 : 0;
+}
+
 int Item::save(File& file)
 {
     uint8_t body[body_size] = {};

@@ -193,6 +193,9 @@ public:
     // write or read (the item keeps what was read up to there).
     virtual int save(File& file);
     virtual int load(File& file);
+    // The empty block that a class without fields of its own saves and loads.
+    static int save_empty_block(File& file);
+    static int load_empty_block(File& file);
 
     // Life cycle.
     void destroy();

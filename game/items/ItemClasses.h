@@ -8,6 +8,7 @@
 #include "items/ItemCounters.h"
 #include "items/ItemDining.h"
 #include "items/ItemDoors.h"
+#include "items/ItemFlagPair.h"
 #include "items/ItemGridBase.h"
 #include "items/ItemKinds.h"
 #include "items/ItemLeisure.h"
@@ -114,23 +115,9 @@ public:
 
 // Small kinds.
 // Two flags its interaction scripts set; its default animation waits for both to clear.
-class ItemClass7 : public Item
+class ItemClass7 : public ItemFlagPair
 {
 public:
-    static constexpr int32_t block_size = 2;
-
-    uint8_t flag1 = 0;
-    uint8_t flag2 = 0;
-
-    void refresh_children() override;
-    void on_use_changed(int32_t) override {}
-    void store_pick_mask(InteractionRef* record) override;
-    // Code 2 sets flag data[0] (1 or 2) to data[1].
-    void script_command(uint8_t code, const uint8_t* data) override;
-    void play_default_anim() override;
-    int save(File& file) override;
-    int load(File& file) override;
-
     bool type_is_24() const { return type_id() == 24; }
     bool type_in_21_23() const { return type_id() >= 21 && type_id() <= 23; }
     // 2 for types 21..23, 1 for type 24, while all its groups are taken; else 0.

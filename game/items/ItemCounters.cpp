@@ -16,18 +16,6 @@ Unit* unit_by_number(int32_t n)
     return unit_array.get_as<Unit>(n);
 }
 
-int save_empty(File& file)
-{
-    const uint8_t none = 0;
-    return file.write(&none, 0) ? 1 : 0;
-}
-
-int load_empty(File& file)
-{
-    uint8_t none = 0;
-    return file.read(&none, 0) ? 1 : 0;
-}
-
 // One member of the unit class at the first free place of the interaction
 // type; the new unit's number, 0 when nobody was hired.
 int32_t hire_at_free_place(ItemGridBase& item, int32_t interact_type, int32_t unit_class)
@@ -104,12 +92,12 @@ void ItemClass6::on_use_anim(int32_t n, int32_t row, int32_t mode)
 
 int ItemClass6::save(File& file)
 {
-    return ItemGridBase::save(file) && save_empty(file) ? 1 : 0;
+    return ItemGridBase::save(file) && save_empty_block(file) ? 1 : 0;
 }
 
 int ItemClass6::load(File& file)
 {
-    return ItemGridBase::load(file) && load_empty(file) ? 1 : 0;
+    return ItemGridBase::load(file) && load_empty_block(file) ? 1 : 0;
 }
 
 // ---- class 10
@@ -141,12 +129,12 @@ void ItemClass10::on_use_anim(int32_t n, int32_t row, int32_t mode)
 
 int ItemClass10::save(File& file)
 {
-    return ItemGridBase::save(file) && save_empty(file) ? 1 : 0;
+    return ItemGridBase::save(file) && save_empty_block(file) ? 1 : 0;
 }
 
 int ItemClass10::load(File& file)
 {
-    return ItemGridBase::load(file) && load_empty(file) ? 1 : 0;
+    return ItemGridBase::load(file) && load_empty_block(file) ? 1 : 0;
 }
 
 // ---- class 93
@@ -338,12 +326,12 @@ void ItemClass30::on_use_anim(int32_t n, int32_t row, int32_t mode)
 
 int ItemClass30::save(File& file)
 {
-    return ItemGridBase::save(file) && save_empty(file) ? 1 : 0;
+    return ItemGridBase::save(file) && save_empty_block(file) ? 1 : 0;
 }
 
 int ItemClass30::load(File& file)
 {
-    return ItemGridBase::load(file) && load_empty(file) ? 1 : 0;
+    return ItemGridBase::load(file) && load_empty_block(file) ? 1 : 0;
 }
 
 // ---- class 39
@@ -390,12 +378,12 @@ void ItemClass39::on_use_anim(int32_t n, int32_t row, int32_t mode)
 
 int ItemClass39::save(File& file)
 {
-    return ItemGridBase::save(file) && save_empty(file) ? 1 : 0;
+    return ItemGridBase::save(file) && save_empty_block(file) ? 1 : 0;
 }
 
 int ItemClass39::load(File& file)
 {
-    return ItemGridBase::load(file) && load_empty(file) ? 1 : 0;
+    return ItemGridBase::load(file) && load_empty_block(file) ? 1 : 0;
 }
 
 // ---- class 80
@@ -482,12 +470,12 @@ void ItemClass15b::on_use_anim(int32_t n, int32_t row, int32_t flags)
 
 int ItemClass15b::save(File& file)
 {
-    return ItemGridBase::save(file) && save_empty(file) ? 1 : 0;
+    return ItemGridBase::save(file) && save_empty_block(file) ? 1 : 0;
 }
 
 int ItemClass15b::load(File& file)
 {
-    return ItemGridBase::load(file) && load_empty(file) ? 1 : 0;
+    return ItemGridBase::load(file) && load_empty_block(file) ? 1 : 0;
 }
 
 // ---- class 54
@@ -500,10 +488,10 @@ void ItemClass54::add_staff()
 
 int ItemClass54::save(File& file)
 {
-    return ItemGridBase::save(file) && save_empty(file) ? 1 : 0;
+    return ItemGridBase::save(file) && save_empty_block(file) ? 1 : 0;
 }
 
 int ItemClass54::load(File& file)
 {
-    return ItemGridBase::load(file) && load_empty(file) ? 1 : 0;
+    return ItemGridBase::load(file) && load_empty_block(file) ? 1 : 0;
 }

@@ -106,18 +106,6 @@ void put_nibble(uint8_t* bytes, int32_t seat, int32_t value)
     b = seat % 2 ? static_cast<uint8_t>((b & 0xF0) | v) : static_cast<uint8_t>((b & 0x0F) | v << 4);
 }
 
-int save_empty(File& file)
-{
-    const uint8_t none = 0;
-    return file.write(&none, 0) ? 1 : 0;
-}
-
-int load_empty(File& file)
-{
-    uint8_t none = 0;
-    return file.read(&none, 0) ? 1 : 0;
-}
-
 } // namespace
 
 // ---- seats of the set
@@ -506,12 +494,12 @@ void ItemDiningTableB::script_command(uint8_t code, const uint8_t*)
 
 int ItemDiningTableB::save(File& file)
 {
-    return ItemDiningTable::save(file) && save_empty(file) ? 1 : 0;
+    return ItemDiningTable::save(file) && save_empty_block(file) ? 1 : 0;
 }
 
 int ItemDiningTableB::load(File& file)
 {
-    return ItemDiningTable::load(file) && load_empty(file) ? 1 : 0;
+    return ItemDiningTable::load(file) && load_empty_block(file) ? 1 : 0;
 }
 
 // ---- the coffee table
@@ -549,12 +537,12 @@ void ItemCoffeeTable::script_command(uint8_t code, const uint8_t* data)
 
 int ItemCoffeeTable::save(File& file)
 {
-    return ItemDiningTable::save(file) && save_empty(file) ? 1 : 0;
+    return ItemDiningTable::save(file) && save_empty_block(file) ? 1 : 0;
 }
 
 int ItemCoffeeTable::load(File& file)
 {
-    return ItemDiningTable::load(file) && load_empty(file) ? 1 : 0;
+    return ItemDiningTable::load(file) && load_empty_block(file) ? 1 : 0;
 }
 
 // ---- the restaurant table

@@ -13,22 +13,6 @@
 
 #include <cstring>
 
-namespace {
-
-int save_empty(File& file)
-{
-    const uint8_t none = 0;
-    return file.write(&none, 0) ? 1 : 0;
-}
-
-int load_empty(File& file)
-{
-    uint8_t none = 0;
-    return file.read(&none, 0) ? 1 : 0;
-}
-
-} // namespace
-
 // ---- kind A
 
 bool ItemKindA::group_free()
@@ -38,12 +22,12 @@ bool ItemKindA::group_free()
 
 int ItemKindA::save(File& file)
 {
-    return Item::save(file) && save_empty(file) ? 1 : 0;
+    return Item::save(file) && save_empty_block(file) ? 1 : 0;
 }
 
 int ItemKindA::load(File& file)
 {
-    return Item::load(file) && load_empty(file) ? 1 : 0;
+    return Item::load(file) && load_empty_block(file) ? 1 : 0;
 }
 
 // ---- kind B
@@ -58,12 +42,12 @@ void ItemKindB::add_staff()
 
 int ItemKindB::save(File& file)
 {
-    return ItemGridBase::save(file) && save_empty(file) ? 1 : 0;
+    return ItemGridBase::save(file) && save_empty_block(file) ? 1 : 0;
 }
 
 int ItemKindB::load(File& file)
 {
-    return ItemGridBase::load(file) && load_empty(file) ? 1 : 0;
+    return ItemGridBase::load(file) && load_empty_block(file) ? 1 : 0;
 }
 
 // ---- kind C

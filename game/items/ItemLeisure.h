@@ -2,6 +2,7 @@
 #pragma once
 
 #include "items/Item.h"
+#include "items/ItemFlagPair.h"
 
 #include "d3d9/D3D9Types.h"
 
@@ -102,24 +103,11 @@ public:
 
 // A screen that is always lit, with the screens of its pickables; two flags
 // its scripts set.
-class ItemClass53 : public Item
+class ItemClass53 : public ItemFlagPair
 {
 public:
-    static constexpr int32_t block_size = 2;
-
-    uint8_t flag1 = 0;
-    uint8_t flag2 = 0;
-
     void refresh_attachments() override;
-    void refresh_children() override;
-    void on_use_changed(int32_t) override {}
-    void store_pick_mask(InteractionRef* record) override;
-    // Code 2 sets flag data[0] (1 or 2) to data[1].
-    void script_command(uint8_t code, const uint8_t* data) override;
-    void play_default_anim() override;
     void refresh_appearance() override { show_screen(); }
-    int save(File& file) override;
-    int load(File& file) override;
 
     void show_screen();
 };

@@ -9,59 +9,7 @@
 #include "items/ItemDef.h"
 #include "tables/InteractionScriptRes.h"
 
-namespace {
-
-// The empty block of a class with no fields of its own.
-int save_empty(File& file)
-{
-    const uint8_t none = 0;
-    return file.write(&none, 0) ? 1 : 0;
-}
-
-int load_empty(File& file)
-{
-    uint8_t none = 0;
-    return file.read(&none, 0) ? 1 : 0;
-}
-
-} // namespace
-
 // ---- class 7
-
-void ItemClass7::refresh_children()
-{
-    flag1 = flag2 = 0;
-    Item::refresh_children();
-}
-
-void ItemClass7::store_pick_mask(InteractionRef* record)
-{
-    if (!record) {
-        return;
-    }
-    record->item_states[0] =
-        static_cast<uint8_t>((flag1 != 0 ? 0x01 : 0) | (flag2 != 0 ? 0x10 : 0));
-    Item::store_pick_mask(record);
-}
-
-void ItemClass7::script_command(uint8_t code, const uint8_t* data)
-{
-    if (code != 2 || !data) {
-        return;
-    }
-    if (data[0] == 1) {
-        flag1 = data[1];
-    } else if (data[0] == 2) {
-        flag2 = data[1];
-    }
-}
-
-void ItemClass7::play_default_anim()
-{
-    if (flag1 == 0 && flag2 == 0) {
-        Item::play_default_anim();
-    }
-}
 
 int32_t ItemClass7::full_use_kind() const
 {
@@ -73,29 +21,6 @@ int32_t ItemClass7::full_use_kind() const
         return 2;
     }
     return type_is_24() ? 1 : 0;
-}
-
-int ItemClass7::save(File& file)
-{
-    if (!Item::save(file)) {
-        return 0;
-    }
-    const uint8_t block[block_size] = {flag1, flag2};
-    return file.write(block, block_size) ? 1 : 0;
-}
-
-int ItemClass7::load(File& file)
-{
-    if (!Item::load(file)) {
-        return 0;
-    }
-    uint8_t block[block_size] = {};
-    if (!file.read(block, block_size)) {
-        return 0;
-    }
-    flag1 = block[0];
-    flag2 = block[1];
-    return 1;
 }
 
 // ---- class 15
@@ -206,12 +131,12 @@ void ItemClass25::night_light_check()
 
 int ItemClass25::save(File& file)
 {
-    return Item::save(file) && save_empty(file) ? 1 : 0;
+    return Item::save(file) && save_empty_block(file) ? 1 : 0;
 }
 
 int ItemClass25::load(File& file)
 {
-    return Item::load(file) && load_empty(file) ? 1 : 0;
+    return Item::load(file) && load_empty_block(file) ? 1 : 0;
 }
 
 // ---- class 36
@@ -236,12 +161,12 @@ void ItemClass36::store_pick_mask(InteractionRef* record)
 
 int ItemClass36::save(File& file)
 {
-    return Item::save(file) && save_empty(file) ? 1 : 0;
+    return Item::save(file) && save_empty_block(file) ? 1 : 0;
 }
 
 int ItemClass36::load(File& file)
 {
-    return Item::load(file) && load_empty(file) ? 1 : 0;
+    return Item::load(file) && load_empty_block(file) ? 1 : 0;
 }
 
 // ---- class 71
@@ -258,12 +183,12 @@ void ItemClass71::store_pick_mask(InteractionRef* record)
 
 int ItemClass71::save(File& file)
 {
-    return Item::save(file) && save_empty(file) ? 1 : 0;
+    return Item::save(file) && save_empty_block(file) ? 1 : 0;
 }
 
 int ItemClass71::load(File& file)
 {
-    return Item::load(file) && load_empty(file) ? 1 : 0;
+    return Item::load(file) && load_empty_block(file) ? 1 : 0;
 }
 
 // ---- class 81
@@ -281,10 +206,10 @@ bool ItemClass81::pair_free()
 
 int ItemClass81::save(File& file)
 {
-    return Item::save(file) && save_empty(file) ? 1 : 0;
+    return Item::save(file) && save_empty_block(file) ? 1 : 0;
 }
 
 int ItemClass81::load(File& file)
 {
-    return Item::load(file) && load_empty(file) ? 1 : 0;
+    return Item::load(file) && load_empty_block(file) ? 1 : 0;
 }

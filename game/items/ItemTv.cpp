@@ -203,41 +203,6 @@ void ItemClass53::refresh_attachments()
     refresh_appearance();
 }
 
-void ItemClass53::refresh_children()
-{
-    flag1 = flag2 = 0;
-    Item::refresh_children();
-}
-
-void ItemClass53::store_pick_mask(InteractionRef* record)
-{
-    if (!record) {
-        return;
-    }
-    record->item_states[0] =
-        static_cast<uint8_t>((flag1 != 0 ? 0x01 : 0) | (flag2 != 0 ? 0x10 : 0));
-    Item::store_pick_mask(record);
-}
-
-void ItemClass53::script_command(uint8_t code, const uint8_t* data)
-{
-    if (code != 2 || !data) {
-        return;
-    }
-    if (data[0] == 1) {
-        flag1 = data[1];
-    } else if (data[0] == 2) {
-        flag2 = data[1];
-    }
-}
-
-void ItemClass53::play_default_anim()
-{
-    if (flag1 == 0 && flag2 == 0) {
-        Item::play_default_anim();
-    }
-}
-
 void ItemClass53::show_screen()
 {
     if (has_screen(*this)) {
@@ -253,27 +218,4 @@ void ItemClass53::show_screen()
         screen_on(*p);
         p->apply_texture_change(1, "On");
     }
-}
-
-int ItemClass53::save(File& file)
-{
-    if (!Item::save(file)) {
-        return 0;
-    }
-    const uint8_t block[block_size] = {flag1, flag2};
-    return file.write(block, block_size) ? 1 : 0;
-}
-
-int ItemClass53::load(File& file)
-{
-    if (!Item::load(file)) {
-        return 0;
-    }
-    uint8_t block[block_size] = {};
-    if (!file.read(block, block_size)) {
-        return 0;
-    }
-    flag1 = block[0];
-    flag2 = block[1];
-    return 1;
 }
