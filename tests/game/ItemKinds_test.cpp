@@ -359,19 +359,6 @@ class KindSaveTest : public KindTest, public ItemSaveFile
 {
 public:
     KindSaveTest() : ItemSaveFile("kinds.sav") {}
-
-    std::vector<uint16_t> lengths()
-    {
-        std::FILE* f = std::fopen(path().c_str(), "rb");
-        std::vector<uint16_t> out;
-        uint8_t len[2];
-        while (std::fread(len, 1, 2, f) == 2) {
-            out.push_back(static_cast<uint16_t>(len[0] | len[1] << 8));
-            std::fseek(f, out.back(), SEEK_CUR);
-        }
-        std::fclose(f);
-        return out;
-    }
 };
 
 TEST_F(KindSaveTest, BlocksRoundTrip)

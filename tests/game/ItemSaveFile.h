@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 class ItemSaveFile
 {
@@ -27,6 +30,21 @@ public:
         File f;
         f.open(path_.c_str(), 0, 1);
         return item.load(f);
+    }
+    // The length word of every block in the file.
+    std::vector<uint16_t> lengths() const
+    {
+        std::vector<uint16_t> out;
+        std::FILE* f = std::fopen(path_.c_str(), "rb");
+        if (!f)
+            return out;
+        uint8_t len[2];
+        while (std::fread(len, 1, 2, f) == 2) {
+            out.push_back(static_cast<uint16_t>(len[0] | len[1] << 8));
+            std::fseek(f, out.back(), SEEK_CUR);
+        }
+        std::fclose(f);
+        return out;
     }
 
 private:

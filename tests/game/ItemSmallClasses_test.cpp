@@ -371,20 +371,6 @@ class SmallClassSaveTest : public SmallClassTest, public ItemSaveFile
 {
 public:
     SmallClassSaveTest() : ItemSaveFile("small.sav") {}
-
-    // Every block length word of the file.
-    std::vector<uint16_t> lengths()
-    {
-        std::FILE* f = std::fopen(path().c_str(), "rb");
-        std::vector<uint16_t> out;
-        uint8_t len[2];
-        while (std::fread(len, 1, 2, f) == 2) {
-            out.push_back(static_cast<uint16_t>(len[0] | len[1] << 8));
-            std::fseek(f, out.back(), SEEK_CUR);
-        }
-        std::fclose(f);
-        return out;
-    }
 };
 
 TEST_F(SmallClassSaveTest, EachClassWritesItsBlock)
