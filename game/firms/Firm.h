@@ -38,9 +38,6 @@ public:
     void dismiss_staff(int32_t key);
     bool has_staff_unit(int32_t unit) const;
 
-    // (camman)
-
-    // (vinput)
     int32_t type_code = 0; // its firm type's code: 1..6 hotels, 7, 8 (FirmType)
     // The inside and outdoor levels shown now and shown before, 0 none.
     int32_t inside_level = 0;
@@ -59,12 +56,10 @@ public:
     // True when the point lies on one of its floors.
     bool floor_hit(const D3DVECTOR& p) const;
 
-    // (wview)
     int32_t town = 0;
     D3DVECTOR position{};
     SceneSector* building = nullptr; // the exterior building sector
 
-    // (itable)
     int32_t group = 0; // its hotel group in group_array
     // Money kept by account; amount moves from account `from` into `to`.
     // Accounts outside 0..account_count - 1 take nothing.
@@ -72,17 +67,11 @@ public:
     int64_t accounts[account_count] = {};
     void move_between_accounts(int32_t to, int32_t from, int32_t amount);
 
-    // (idesk)
-
-    // (idoor)
     std::vector<int32_t> units; // unit numbers of the firm's units
     int32_t unit_count() const { return static_cast<int32_t>(units.size()); }
     // The n-th unit (1-based); null where it names none.
     Unit* get_unit(int32_t n) const;
 
-    // (iroad)
-
-    // (ileis)
     int32_t type_class = 0; // of its firm type; read through type_class_value
     int32_t type_class_value() const { return type_class; }
 };

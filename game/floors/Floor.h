@@ -79,34 +79,22 @@ public:
     void move_unit_footprint(Unit& u, int32_t cx, int32_t cy, int32_t radius);
     int32_t units_on(int32_t cx, int32_t cy) const;
 
-    // (camman)
     // The floor's water surface, whose drawn flag the view's camera clears.
     struct WaterSurface* surface = nullptr;
 
-    // (vinput)
     // Neither the cell nor one of its four neighbours is a wall, a pillar
     // or a ledge (kinds 1, 2 and 13 in byte 0); cells off the grid pass.
     bool can_stand_at(int32_t cx, int32_t cy) const;
 
-    // (wview)
-    int32_t table_kind = 0;   // floor-table kind: 0 inside, 1 and 2 outdoor
+    int32_t table_kind = 0; // floor-table kind: 0 inside, 1 and 2 outdoor
     int32_t display_mode = 0;
     // The world view's focus arrives and leaves; the focused floor loads in slices.
     void on_focus();
     void on_unfocus();
     void set_display_mode(int32_t mode) { display_mode = mode; }
 
-
-    // (itable)
-
-    // (idesk)
     int32_t pool = 0; // its pool; 0 none
 
-    // (idoor)
-
-    // (iroad)
-
-    // (ileis)
     uint8_t kind = 0; // 1: the kind whose rooms-less screens count as kind -3
     // A new item of the prepared one's definition at its place and direction,
     // listed by the floor; its number, 0 when it cannot be placed.

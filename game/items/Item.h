@@ -465,7 +465,6 @@ public:
     // A random position of interaction type 26; 0 when none.
     int32_t random_interaction_of_kind26() const;
 
-    // (itable)
     // Dining tables and the seats of their set: seats of item class 11 hold
     // one place, benches of class 8 and type 25 two.
     // The member holding seat n, and which side of a bench it is (1 or 2;
@@ -481,11 +480,9 @@ public:
     // belong to the unit's seat, at random; 0 when none.
     int32_t place_for_unit(int32_t unit, int32_t type) const;
 
-    // (idesk)
     // No unit uses the item now.
     bool is_unused() const { return !is_in_use(); }
 
-    // (idoor)
     // Units pass: true for every item but a swinging door that is not opened.
     bool door_passable() const;
     // No cell of the item's rectangle holds a unit or an occupancy count.
@@ -495,9 +492,6 @@ public:
     // untouched without the position or the floor.
     int32_t first_interaction_point(float& wx, float& wy, int32_t& direction) const;
 
-    // (iroad)
-
-    // (ileis)
     // A performance prop keeps its prop row and its stage's item number in
     // the first eight spare body bytes (body offsets 115 and 119), so that an
     // item of any class can be a prop; they are saved with the body.

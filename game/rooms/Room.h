@@ -67,15 +67,9 @@ public:
     // The lists by record number, until the room table's rows are read.
     static std::vector<std::vector<int8_t>> type_base_kinds;
 
-    // (camman)
-
-    // (vinput)
-
-    // (wview)
     // The room area of that number in any room, with its room; null when none.
     static RoomArea* find_area_anywhere(int32_t n, Room** room);
 
-    // (itable)
     // Its lights; a new room's are on. set_lights brings every lamp of the
     // room in step with the flag.
     uint8_t lights_on = 1;
@@ -86,15 +80,9 @@ public:
     // way there already.
     void summon_staff_to_item(int32_t item);
 
-    // (idesk)
     int32_t kind_code = 0; // the code of its room kind; 0 none
     int32_t pool = 0;      // its pool; 0 none
 
-    // (idoor)
-
-    // (iroad)
-
-    // (ileis)
     // The kind of each area, by its place in areas; 0 past the end.
     std::vector<int32_t> area_kinds;
     // The kind of the area of that number; 0 when the room has none.

@@ -108,9 +108,6 @@ public:
     void attach_job_step() {}
     void cancel_model_job() {}
 
-    // (camman)
-
-    // (vinput)
     // A unit type row's collision shape in the unit's own space: kind 0 none,
     // 1 sphere (centre, radius), 2 box (min corner, max corner), 3 upright
     // cylinder (centre, radius, height).
@@ -128,10 +125,8 @@ public:
     // Highlight shading of its actor, for the unit modes' highlight.
     void set_alt_shading(bool on);
 
-    // (wview)
     int32_t town = 0; // the unit's own town
 
-    // (itable)
     int32_t target_item = 0; // the item it heads for
     // Leaves its target (a table's meal ends, a counter seat is free again)
     // for the new one: a table not laid is laid, a free seat is taken. A
@@ -153,20 +148,14 @@ public:
         return n >= 1 && n <= room_item_count() ? party[static_cast<size_t>(n - 1)] : 0;
     }
 
-    // (idesk)
     int32_t desk_item = 0; // the reception counter it works at
     int32_t anim_mode = 0; // the mode its item gave with its animation
     int32_t use_flags = 0; // the flags its item gave with its animation
 
-    // (idoor)
     int32_t customer = 0; // its customer group; 0 for staff
     int32_t get_customer() const { return customer; }
     // The room whose rectangle holds its cell on its floor; 0 when none.
     int32_t room_at_position() const;
-
-    // (iroad)
-
-    // (ileis)
 };
 
 // Every unit, 1-based.

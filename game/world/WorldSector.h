@@ -239,9 +239,6 @@ public:
     uint8_t stream_stage = stream_idle;
 
 public:
-    // (wview)
-
-    // (iroad)
     // What a road's lane gives its link beyond the graph's own fields.
     struct RoadLane
     {

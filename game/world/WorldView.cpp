@@ -190,8 +190,7 @@ void WorldView::default_state(CameraView& out, int32_t n)
         out.distance = 0.0f;
         break;
     case view_rotating:
-        out.focus = {camera_limits.rotating_x, camera_limits.rotating_y,
-                     camera_limits.rotating_z};
+        out.focus = {camera_limits.rotating_x, camera_limits.rotating_y, camera_limits.rotating_z};
         out.pitch = camera_limits.rotating_pitch;
         out.heading = camera_limits.rotating_yaw;
         out.distance = camera_limits.rotating_distance;
@@ -397,7 +396,8 @@ void WorldView::update(bool draw)
 
     // Tracking may have switched the view.
     CamMan& cm = cameras[view];
-    const bool fog = (focus_floor == 0 || view == view_floor_walk) && camera3d->get_view().kind != 1;
+    const bool fog =
+        (focus_floor == 0 || view == view_floor_walk) && camera3d->get_view().kind != 1;
     camera3d->set_fog_enabled(fog);
 
     const int r = cm.update();
@@ -428,8 +428,8 @@ void WorldView::update(bool draw)
     if (!draw || !camera3d->is_ready())
         return;
     const GameConfigRecord& c = game_settings.cfg;
-    const bool bloom = c.hdr != 0 && hdr_fx.state != 0 && hdr_fx.usable() &&
-                       engine_device.hdr_on && engine_device.hdr_on();
+    const bool bloom = c.hdr != 0 && hdr_fx.state != 0 && hdr_fx.usable() && engine_device.hdr_on &&
+                       engine_device.hdr_on();
     if (bloom) {
         hdr_fx.set_option(c.hdr_option);
         hdr_fx.exposure = c.hdr_values[0];

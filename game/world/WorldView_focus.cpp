@@ -240,7 +240,7 @@ int32_t WorldView::step_floor(int32_t step)
     firm->set_state(l.inside);
     firm->set_state2(l.outdoor);
     firm->rebuild_entrances();
-    const Floor* next = l.inside ? firm->get_floor(l.inside)
+    const Floor* next = l.inside    ? firm->get_floor(l.inside)
                         : l.outdoor ? firm->get_outdoor_floor(l.outdoor)
                                     : nullptr;
     set_focus_floor(next ? next->number : 0);
@@ -562,8 +562,10 @@ int32_t WorldView::clamp_to_place(int32_t n)
     CamMan& m = cameras[view];
     CameraView t;
     m.get_target_state(t);
-    t.focus.x = std::min(std::max(t.focus.x, at.x), at.x + static_cast<float>(p->land_width) * land_cell);
-    t.focus.y = std::min(std::max(t.focus.y, at.y), at.y + static_cast<float>(p->land_depth) * land_cell);
+    t.focus.x =
+        std::min(std::max(t.focus.x, at.x), at.x + static_cast<float>(p->land_width) * land_cell);
+    t.focus.y =
+        std::min(std::max(t.focus.y, at.y), at.y + static_cast<float>(p->land_depth) * land_cell);
     t.focus.z = at.z;
     m.set_target_state(t);
     return 1;

@@ -20,28 +20,15 @@ template <class T> std::unique_ptr<Item> make()
 
 using Maker = std::unique_ptr<Item> (*)();
 constexpr Maker makers[] = {
-    make<ItemClass1>, make<ItemClass2>, make<ItemClass7>, make<ItemClass15>, make<ItemClass25>,
-    make<ItemClass36>, make<ItemClass71>, make<ItemClass81>, make<ItemClass84>,
-    // (itable)
-    make<ItemDiningTableB>,
-    make<ItemCoffeeTable>,
-    make<ItemRestaurantTable>,
-    make<ItemLight>,
-    make<ItemClass22>,
-    // (idesk)
-    make<ItemClass6>, make<ItemClass10>, make<ItemClass93>, make<ItemFrontDesk>, make<ItemClass30>,
-    make<ItemClass39>, make<ItemClass80>, make<ItemClass15b>, make<ItemClass54>, make<ItemKindA>,
-    make<ItemKindB>, make<ItemKindC>, make<ItemKindD>,
-    // (idoor)
-    make<ItemDoor>, make<ItemLiftDoor>, make<ItemLobbyDoor>,
-    // (iroad)
-    make<ItemClass56b>,
-    // (ileis)
-    make<ItemBath>,
-    make<ItemTv>,
-    make<ItemClass53>,
-    make<ItemStage>,
-    make<ItemBilliardTable>,
+    make<ItemClass1>,   make<ItemClass2>,       make<ItemClass7>,      make<ItemClass15>,
+    make<ItemClass25>,  make<ItemClass36>,      make<ItemClass71>,     make<ItemClass81>,
+    make<ItemClass84>,  make<ItemDiningTableB>, make<ItemCoffeeTable>, make<ItemRestaurantTable>,
+    make<ItemLight>,    make<ItemClass22>,      make<ItemClass6>,      make<ItemClass10>,
+    make<ItemClass93>,  make<ItemFrontDesk>,    make<ItemClass30>,     make<ItemClass39>,
+    make<ItemClass80>,  make<ItemClass15b>,     make<ItemClass54>,     make<ItemKindA>,
+    make<ItemKindB>,    make<ItemKindC>,        make<ItemKindD>,       make<ItemDoor>,
+    make<ItemLiftDoor>, make<ItemLobbyDoor>,    make<ItemClass56b>,    make<ItemBath>,
+    make<ItemTv>,       make<ItemClass53>,      make<ItemStage>,       make<ItemBilliardTable>,
 };
 
 std::unique_ptr<Item> make_class(uint8_t pick)
@@ -60,7 +47,6 @@ bool counts_fit(Item& item)
         if (c->waiting_count < 0 || c->waiting_count > ItemClass1::max_waiting)
             return false;
     }
-    // (iroad)
     if (auto* c = dynamic_cast<ItemClass56b*>(&item)) {
         // Loaded or refused, the driving values stay usable.
         if (c->curve && !(c->progress >= 0.0f && c->progress <= 1.0f))
@@ -69,7 +55,7 @@ bool counts_fit(Item& item)
                           c->cruise_speed <= ItemClass56b::max_cruise))
             return false;
     }
-    // (idoor) a door state outside its values loads as closed
+    // A door state outside its values loads as closed.
     if (auto* d = dynamic_cast<ItemDoor*>(&item); d && d->door_state > ItemDoor::state_opening)
         return false;
     if (auto* d = dynamic_cast<ItemLiftDoor*>(&item); d && d->door_state > 1)
@@ -77,7 +63,6 @@ bool counts_fit(Item& item)
     if (auto* d = dynamic_cast<ItemLobbyDoor*>(&item);
         d && d->door_state > ItemLobbyDoor::state_opening)
         return false;
-    // (ileis)
     if (auto* t = dynamic_cast<ItemBilliardTable*>(&item)) {
         const int32_t last_turn = t->team1_count > 0 ? t->team1_count - 1 : 0;
         if (t->team1_count < 0 || t->team1_count > ItemBilliardTable::side_size ||
