@@ -396,21 +396,6 @@ class LampSaveTest : public LampTest, public ItemSaveFile
 {
 public:
     LampSaveTest() : ItemSaveFile("lamp.sav") {}
-
-    std::vector<uint16_t> lengths()
-    {
-        std::FILE* f = std::fopen(path().c_str(), "rb");
-        std::vector<uint16_t> out;
-        uint8_t len[2];
-        while (f && std::fread(len, 1, 2, f) == 2) {
-            out.push_back(static_cast<uint16_t>(len[0] | len[1] << 8));
-            std::fseek(f, out.back(), SEEK_CUR);
-        }
-        if (f) {
-            std::fclose(f);
-        }
-        return out;
-    }
 };
 
 TEST_F(LampSaveTest, LampsAndSwitchesRoundTrip)

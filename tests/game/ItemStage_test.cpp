@@ -274,20 +274,7 @@ class StageSaveTest : public StageTest
 protected:
     ItemSaveFile file{"STAGE.SAV"};
 
-    std::vector<uint16_t> lengths() const
-    {
-        std::vector<uint16_t> out;
-        std::FILE* f = std::fopen(file.path().c_str(), "rb");
-        uint8_t len[2];
-        while (f && std::fread(len, 1, 2, f) == 2) {
-            out.push_back(static_cast<uint16_t>(len[0] | len[1] << 8));
-            std::fseek(f, out.back(), SEEK_CUR);
-        }
-        if (f) {
-            std::fclose(f);
-        }
-        return out;
-    }
+    std::vector<uint16_t> lengths() const { return file.lengths(); }
 };
 
 TEST_F(StageSaveTest, ShowAndPropsRoundTrip)
