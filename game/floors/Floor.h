@@ -101,6 +101,9 @@ public:
     int32_t place_item(const Item& prepared, int32_t flag);
     // Off the floor's list and out of the item list.
     void remove_item(Item& item);
+
+    // (ipaint)
+    // (ipool)
 };
 
 // Every floor, 1-based.

@@ -506,4 +506,7 @@ public:
         return v;
     }
     void set_spare_word(int at, int32_t v) { std::memcpy(spare115 + at, &v, sizeof v); }
+
+    // (ipaint)
+    // (ipool)
 };

@@ -6,6 +6,7 @@
 
 #include "items/Item.h"
 #include "items/ItemCounters.h"
+#include "items/ItemDecor.h"
 #include "items/ItemDining.h"
 #include "items/ItemDoors.h"
 #include "items/ItemFlagPair.h"
@@ -13,6 +14,7 @@
 #include "items/ItemKinds.h"
 #include "items/ItemLeisure.h"
 #include "items/ItemLights.h"
+#include "items/ItemOutdoorFacility.h"
 #include "items/ItemRoads.h"
 #include "items/UsageRecord.h"
 
@@ -196,14 +198,4 @@ class ItemClass29 : public Item
 class ItemClass33 : public Item
 {};
 class ItemClass89 : public Item
-{};
-class ItemPainting : public Item
-{};
-class ItemClass31 : public Item
-{};
-class ItemClass31b : public Item
-{};
-class ItemClass116 : public Item
-{};
-class ItemOutdoorFacility : public Item
 {};

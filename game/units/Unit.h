@@ -156,6 +156,8 @@ public:
     int32_t get_customer() const { return customer; }
     // The room whose rectangle holds its cell on its floor; 0 when none.
     int32_t room_at_position() const;
+
+    // (ipool)
 };
 
 // Every unit, 1-based.

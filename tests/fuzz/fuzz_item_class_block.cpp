@@ -29,6 +29,8 @@ constexpr Maker makers[] = {
     make<ItemKindB>,    make<ItemKindC>,        make<ItemKindD>,       make<ItemDoor>,
     make<ItemLiftDoor>, make<ItemLobbyDoor>,    make<ItemClass56b>,    make<ItemBath>,
     make<ItemTv>,       make<ItemClass53>,      make<ItemStage>,       make<ItemBilliardTable>,
+    // (ipaint)
+    // (ipool)
 };
 
 std::unique_ptr<Item> make_class(uint8_t pick)
