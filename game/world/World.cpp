@@ -168,17 +168,25 @@ void World::create_scene()
     if (has_scene)
         return;
     scene = new Scene();
-    scene->reset();
-    const float box[6] = {bounds.min.x, bounds.min.y, bounds.min.z,
-                          bounds.max.x, bounds.max.y, bounds.max.z};
-    scene->free_all(box);
-    if (game_settings.cfg.shadow_mode != 0)
-        scene->set_option_bit4(true);
-    scene->set_multipass(1);
-    load_path_data();
-    game_sys.refresh();
-    light_sys.load(name, scene, nullptr);
-    load_sky(light_sys.sky_model);
+    try {
+        scene->reset();
+        const float box[6] = {bounds.min.x, bounds.min.y, bounds.min.z,
+                              bounds.max.x, bounds.max.y, bounds.max.z};
+        scene->free_all(box);
+        if (game_settings.cfg.shadow_mode != 0)
+            scene->set_option_bit4(true);
+        scene->set_multipass(1);
+        load_path_data();
+        game_sys.refresh();
+        light_sys.load(name, scene, nullptr);
+        load_sky(light_sys.sky_model);
+    } catch (...) {
+        // Where a fatal report is caught rather than ending the game, the
+        // half-made scene goes with everything already put into it.
+        has_scene = 1;
+        release_scene();
+        throw;
+    }
     has_scene = 1;
 }
 
