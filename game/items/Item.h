@@ -150,6 +150,12 @@ public:
     virtual void on_firm_opened() {}
     virtual void replace_staff() {}
     virtual void on_use_anim(int32_t, int32_t, int32_t) {}
+    // What apply_settings and copy_settings_from take over, by flag bit; one
+    // set of flags serves every class.
+    static constexpr uint32_t settings_light = 1u << 1;   // a lamp's light values
+    static constexpr uint32_t settings_texture = 1u << 2; // the texture number
+    static constexpr uint32_t settings_dye = 1u << 3;
+    static constexpr uint32_t settings_offset = 1u << 4; // the height on the wall
     virtual int apply_settings(uint32_t flags);
     virtual int copy_settings_from(Item* item, uint32_t flags);
     virtual int32_t pick_interaction(int32_t type);

@@ -143,7 +143,7 @@ void ItemLight::create_light()
 
 int ItemLight::apply_settings(uint32_t flags)
 {
-    const bool updated = (flags & 1) != 0 && update_light(false);
+    const bool updated = (flags & settings_light) != 0 && update_light(false);
     const int own = Item::apply_settings(flags);
     return updated || own ? 1 : 0;
 }
@@ -155,14 +155,14 @@ int ItemLight::copy_settings_from(Item* item, uint32_t flags)
         return 0;
     }
     bool copied = false;
-    if (flags & 1) {
+    if (flags & settings_light) {
         set_brightness(other->brightness);
         set_radius(other->radius);
         set_attenuation1(other->attenuation1);
         set_attenuation2(other->attenuation2);
         copied = true;
     }
-    if (flags & 4) {
+    if (flags & settings_offset) {
         set_vertical_offset(other->vertical_offset);
         copied = true;
     }

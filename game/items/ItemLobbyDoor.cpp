@@ -250,7 +250,7 @@ int ItemLobbyDoor::copy_settings_from(Item* item, uint32_t flags)
         return 0;
     }
     int done = 0;
-    if (flags & 4) {
+    if (flags & settings_texture) {
         if (auto* other = dynamic_cast<ItemLobbyDoor*>(item)) {
             set_texture(other->texture_number, true);
             done = 1;

@@ -23,7 +23,7 @@ uint16_t clamp_component(int32_t v)
 
 int Item::apply_settings(uint32_t flags)
 {
-    if (flags & 8)
+    if (flags & settings_dye)
         itemdye_apply(itemdye_current());
     return 1;
 }
@@ -32,7 +32,7 @@ int Item::copy_settings_from(Item* item, uint32_t flags)
 {
     if (!item)
         return 0;
-    if (flags & 8)
+    if (flags & settings_dye)
         itemdye_apply(item->itemdye_current());
     return 1;
 }

@@ -159,7 +159,7 @@ TEST_F(DoorTextureTest, TheLobbyDoorShowsItsTextureNumber)
     ItemLobbyDoor other;
     other.set_texture(0, false);
     clear();
-    EXPECT_EQ(lobby.copy_settings_from(&other, 4), 1);
+    EXPECT_EQ(lobby.copy_settings_from(&other, Item::settings_texture), 1);
     EXPECT_EQ(lobby.texture_number, 0);
     EXPECT_EQ(shown(), (Names{"1_0", "-", "-"}));
     lobby.actor = nullptr;

@@ -166,9 +166,9 @@ TEST_F(LiftDoorTest, StandsOnlyWhileClosedAndCopiesItsTextureOnBitTwo)
     other->texture_number = -4;
     EXPECT_EQ(d->copy_settings_from(other, 0), 1);
     EXPECT_EQ(d->texture_number, 0);
-    EXPECT_EQ(d->copy_settings_from(other, 4), 1);
+    EXPECT_EQ(d->copy_settings_from(other, Item::settings_texture), 1);
     EXPECT_EQ(d->texture_number, -4);
-    EXPECT_EQ(d->copy_settings_from(nullptr, 4), 0);
+    EXPECT_EQ(d->copy_settings_from(nullptr, Item::settings_texture), 0);
 
     d->set_in_service(true, false);
     d->set_floor_number(12, true); // no actor: nothing to show

@@ -287,26 +287,28 @@ TEST_F(LampTest, SettingsAppliedAndCopied)
     to.create_light();
     ItemLight& wall_lamp = lamp(wall, false);
 
-    EXPECT_EQ(to.copy_settings_from(nullptr, 1), 0);
+    EXPECT_EQ(to.copy_settings_from(nullptr, Item::settings_light), 0);
     Item plain;
-    EXPECT_EQ(to.copy_settings_from(&plain, 1), 0);
+    EXPECT_EQ(to.copy_settings_from(&plain, Item::settings_light), 0);
 
-    // Flag 1 copies the light's settings through the setters: the small
-    // lamp stops at 300.
-    EXPECT_EQ(to.copy_settings_from(&from, 1), 1);
+    // The light flag copies the light's settings through the setters: the
+    // small lamp stops at 300. The offset flag alone leaves them.
+    EXPECT_EQ(to.copy_settings_from(&from, Item::settings_offset), 1);
+    EXPECT_EQ(to.get_brightness(), 1.0f);
+    EXPECT_EQ(to.copy_settings_from(&from, Item::settings_light), 1);
     EXPECT_EQ(to.get_brightness(), 0.25f);
     EXPECT_EQ(to.get_radius(), 300.0f);
     EXPECT_EQ(to.vertical_offset, 0.0f);
     EXPECT_EQ(to.light()->intensity, 1.0f); // not pushed yet
-    EXPECT_EQ(to.apply_settings(1), 1);
+    EXPECT_EQ(to.apply_settings(Item::settings_light), 1);
     EXPECT_EQ(to.light()->intensity, 0.25f);
     EXPECT_EQ(to.light()->range, 300.0f);
 
-    // Flag 4 copies the offset, for a wall lamp only.
-    EXPECT_EQ(wall_lamp.copy_settings_from(&from, 4), 1);
+    // The offset flag copies the offset, for a wall lamp only.
+    EXPECT_EQ(wall_lamp.copy_settings_from(&from, Item::settings_offset), 1);
     EXPECT_EQ(wall_lamp.vertical_offset, 12.0f);
     EXPECT_EQ(wall_lamp.get_brightness(), 1.0f);
-    EXPECT_EQ(to.copy_settings_from(&from, 4), 1);
+    EXPECT_EQ(to.copy_settings_from(&from, Item::settings_offset), 1);
     EXPECT_EQ(to.vertical_offset, 0.0f);
 }
 

@@ -158,14 +158,14 @@ TEST_F(ItemDyeTest, SettingsCopyTheOtherItemsDye)
     other.itemdye_apply(2);
     EXPECT_EQ(item.copy_settings_from(&other, 0), 1);
     EXPECT_FALSE(item.itemdye_has());
-    EXPECT_EQ(item.copy_settings_from(&other, 8), 1);
+    EXPECT_EQ(item.copy_settings_from(&other, Item::settings_dye), 1);
     EXPECT_EQ(item.itemdye_current(), 2);
     EXPECT_EQ(colour(), (Colour{90, 160, 255}));
-    EXPECT_EQ(item.copy_settings_from(nullptr, 8), 0);
+    EXPECT_EQ(item.copy_settings_from(nullptr, Item::settings_dye), 0);
     EXPECT_EQ(item.itemdye_current(), 2);
 
     item.itemdye_set_colour(1, 1, 1);
-    EXPECT_EQ(item.apply_settings(8), 1); // its own number again: nothing to change
+    EXPECT_EQ(item.apply_settings(Item::settings_dye), 1); // its own number again: nothing to change
     EXPECT_EQ(colour(), (Colour{1, 1, 1}));
 }
 
