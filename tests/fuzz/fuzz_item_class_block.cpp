@@ -20,16 +20,16 @@ template <class T> std::unique_ptr<Item> make()
 
 using Maker = std::unique_ptr<Item> (*)();
 constexpr Maker makers[] = {
-    make<ItemClass1>,   make<ItemClass2>,       make<ItemClass7>,      make<ItemClass15>,
-    make<ItemClass25>,  make<ItemClass36>,      make<ItemClass71>,     make<ItemClass81>,
-    make<ItemClass84>,  make<ItemDiningTableB>, make<ItemCoffeeTable>, make<ItemRestaurantTable>,
-    make<ItemLight>,    make<ItemClass22>,      make<ItemClass6>,      make<ItemClass10>,
-    make<ItemClass93>,  make<ItemFrontDesk>,    make<ItemClass30>,     make<ItemClass39>,
-    make<ItemClass80>,  make<ItemClass15b>,     make<ItemClass54>,     make<ItemKindA>,
-    make<ItemKindB>,    make<ItemKindC>,        make<ItemKindD>,       make<ItemDoor>,
-    make<ItemLiftDoor>, make<ItemLobbyDoor>,    make<ItemClass56b>,    make<ItemBath>,
-    make<ItemTv>,       make<ItemClass53>,      make<ItemStage>,       make<ItemBilliardTable>,
+    make<ItemClass1>, make<ItemClass2>, make<ItemClass7>, make<ItemClass15>, make<ItemClass25>,
+    make<ItemClass36>, make<ItemClass71>, make<ItemClass81>, make<ItemClass84>,
+    make<ItemDiningTableB>, make<ItemCoffeeTable>, make<ItemRestaurantTable>, make<ItemLight>,
+    make<ItemClass22>, make<ItemClass6>, make<ItemClass10>, make<ItemClass93>, make<ItemFrontDesk>,
+    make<ItemClass30>, make<ItemClass39>, make<ItemClass80>, make<ItemClass15b>, make<ItemClass54>,
+    make<ItemKindA>, make<ItemKindB>, make<ItemKindC>, make<ItemKindD>, make<ItemDoor>,
+    make<ItemLiftDoor>, make<ItemLobbyDoor>, make<ItemClass56b>, make<ItemBath>, make<ItemTv>,
+    make<ItemClass53>, make<ItemStage>, make<ItemBilliardTable>,
     // (ipaint)
+    make<ItemPainting>, make<ItemClass116>, make<ItemClass31>,
     // (ipool)
 };
 
@@ -76,6 +76,13 @@ bool counts_fit(Item& item)
         if (tv->channel >= ItemTv::channel_count)
             return false;
     }
+    // An unknown controller mode loads as off; a painting's offset stays in range.
+    if (auto* c = dynamic_cast<ItemClass31*>(&item); c && c->mode > ItemClass31::mode_click)
+        return false;
+    if (auto* p = dynamic_cast<ItemPainting*>(&item);
+        p && !(p->vertical_offset >= -ItemPainting::max_offset &&
+               p->vertical_offset <= ItemPainting::max_offset))
+        return false;
     if (auto* s = dynamic_cast<ItemStage*>(&item)) {
         for (int32_t n = 1; n <= s->prop_count(); ++n) {
             int32_t v = 0;

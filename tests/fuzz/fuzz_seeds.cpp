@@ -187,9 +187,18 @@ void settings()
     light_item.set_attenuation1(0.02f);
     light_item.set_attenuation2(0.000001f);
     light_item.vertical_offset = 4.0f;
+    ItemPainting painting;
+    painting.texture_number = 3;
+    painting.vertical_offset = -6.0f;
+    ItemClass116 tile;
+    tile.tile_number = 4;
+    ItemClass31 controller;
+    controller.mode = ItemClass31::mode_click;
+    controller.linked_screen = 2;
     const std::pair<uint8_t, Item*> classes[] = {
-        {0, &counter}, {1, &seat},   {2, &flags},       {3, &device},     {4, &lamp},
-        {8, &paid},    {9, &dining}, {11, &restaurant}, {12, &light_item}};
+        {0, &counter},     {1, &seat},      {2, &flags},  {3, &device},
+        {4, &lamp},        {8, &paid},      {9, &dining}, {11, &restaurant},
+        {12, &light_item}, {36, &painting}, {37, &tile},  {38, &controller}};
     for (const auto& [pick, it] : classes) {
         const std::string p = path_in("fuzz_item_class_block", "class.tmp");
         {
