@@ -31,6 +31,7 @@ constexpr Maker makers[] = {
     make<ItemTv>,       make<ItemClass53>,      make<ItemStage>,       make<ItemBilliardTable>,
     // (ipaint)
     // (ipool)
+    make<ItemOutdoorFacility>, make<ItemClass28>, make<ItemClass33>,
 };
 
 std::unique_ptr<Item> make_class(uint8_t pick)
