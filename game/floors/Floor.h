@@ -104,6 +104,9 @@ public:
 
     // (ipaint)
     // (ipool)
+    // Takes 16 from the occupancy byte (byte 4) of every cell of the
+    // inclusive rectangle that lies on the grid; a counter at 0 stays 0.
+    void release_cells(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 };
 
 // Every floor, 1-based.

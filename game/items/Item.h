@@ -519,4 +519,12 @@ public:
     // number, 0 when none (always outside a room).
     int32_t find_room_item_type113();
     // (ipool)
+    // Pickable slots 1 and 2 are the places a guest puts things down; a
+    // slot beyond the item's count is no place, and holds nothing.
+    // The item has pickables and slot 1 or 2 is an empty place.
+    bool has_free_pickable_place() const;
+    // No pickables, or slots 1 and 2 both hold nothing.
+    bool pickable_places_empty() const;
+    // Slots 1 and 2 emptied, when the item has pickables.
+    void itempick_clear_first_two();
 };

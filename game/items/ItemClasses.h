@@ -191,11 +191,52 @@ public:
     // Two positions, the first one's group not occupied.
     virtual bool pair_free();
 };
+// Claimed by one unit at a time: the unit's claimed item and the item's
+// bound unit name each other.
 class ItemClass28 : public Item
-{};
+{
+public:
+    static constexpr int32_t block_size = 4;
+
+    int32_t bound_unit = 0; // unit number, 0 none
+
+    void refresh_children() override;
+    bool is_available() override;
+    int save(File& file) override;
+    int load(File& file) override;
+
+    // Unbinding (0) clears the reference of the unit that was bound when it
+    // still names this item; binding another unit leaves the old one's as it is.
+    void set_bound_unit(int32_t unit);
+};
+
+// Usable only while its first two pickable places are empty.
 class ItemClass29 : public Item
-{};
+{
+public:
+    bool is_available() override;
+    void on_use_changed(int32_t) override {}
+    int save(File& file) override;
+    int load(File& file) override;
+};
+
+// A value and a link to another item (0 none), which build mode works on
+// in its place; kept and saved, nothing more.
 class ItemClass33 : public Item
-{};
+{
+public:
+    static constexpr int32_t block_size = 8;
+
+    int32_t value = 0;
+    int32_t linked_item = 0;
+
+    int save(File& file) override;
+    int load(File& file) override;
+};
+
 class ItemClass89 : public Item
-{};
+{
+public:
+    int save(File& file) override;
+    int load(File& file) override;
+};

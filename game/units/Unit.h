@@ -158,6 +158,11 @@ public:
     int32_t room_at_position() const;
 
     // (ipool)
+    int32_t claimed_item = 0; // the class-28 item it has claimed
+    // Claims another class-28 item (0: none), keeping both sides naming each
+    // other: the old item lets go when it is bound to this unit, the new
+    // one takes the unit when it is bound to none.
+    void set_claimed_item(int32_t item);
 };
 
 // Every unit, 1-based.

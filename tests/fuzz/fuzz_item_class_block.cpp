@@ -31,6 +31,7 @@ constexpr Maker makers[] = {
     // (ipaint)
     make<ItemPainting>, make<ItemClass116>, make<ItemClass31>,
     // (ipool)
+    make<ItemOutdoorFacility>, make<ItemClass28>, make<ItemClass33>,
 };
 
 std::unique_ptr<Item> make_class(uint8_t pick)
