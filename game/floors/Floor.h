@@ -102,8 +102,6 @@ public:
     // Off the floor's list and out of the item list.
     void remove_item(Item& item);
 
-    // (ipaint)
-    // (ipool)
     // Takes 16 from the occupancy byte (byte 4) of every cell of the
     // inclusive rectangle that lies on the grid; a counter at 0 stays 0.
     void release_cells(int32_t x1, int32_t y1, int32_t x2, int32_t y2);

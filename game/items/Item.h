@@ -513,12 +513,10 @@ public:
     }
     void set_spare_word(int at, int32_t v) { std::memcpy(spare115 + at, &v, sizeof v); }
 
-    // (ipaint)
     // The last item of type 113 in the room that shares this item's room
     // area, remembered as the screen of a controller of type 114; its
     // number, 0 when none (always outside a room).
     int32_t find_room_item_type113();
-    // (ipool)
     // Pickable slots 1 and 2 are the places a guest puts things down; a
     // slot beyond the item's count is no place, and holds nothing.
     // The item has pickables and slot 1 or 2 is an empty place.

@@ -89,11 +89,11 @@ int ItemPainting::copy_settings_from(Item* item, uint32_t flags)
         return 0;
     }
     bool copied = false;
-    if (flags & copy_texture) {
+    if (flags & settings_texture) {
         set_texture(static_cast<int8_t>(other->texture_number), true);
         copied = true;
     }
-    if (flags & copy_offset) {
+    if (flags & settings_offset) {
         set_vertical_offset(other->vertical_offset);
         copied = true;
     }

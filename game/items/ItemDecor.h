@@ -13,9 +13,6 @@ class ItemPainting : public Item
 public:
     static constexpr int32_t block_size = 8;
     static constexpr float max_offset = 20.0f;
-    // copy_settings_from: bit 2 the texture, bit 4 the offset.
-    static constexpr uint32_t copy_texture = 1u << 2;
-    static constexpr uint32_t copy_offset = 1u << 4;
 
     int32_t texture_number = 0;
     float vertical_offset = 0.0f; // -max_offset..max_offset

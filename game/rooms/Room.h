@@ -87,9 +87,6 @@ public:
     std::vector<int32_t> area_kinds;
     // The kind of the area of that number; 0 when the room has none.
     int32_t area_kind(int32_t area_number) const;
-
-    // (ipaint)
-    // (ipool)
 };
 
 // The global room list, 1-based.

@@ -157,7 +157,6 @@ public:
     // The room whose rectangle holds its cell on its floor; 0 when none.
     int32_t room_at_position() const;
 
-    // (ipool)
     int32_t claimed_item = 0; // the class-28 item it has claimed
     // Claims another class-28 item (0: none), keeping both sides naming each
     // other: the old item lets go when it is bound to this unit, the new

@@ -20,18 +20,17 @@ template <class T> std::unique_ptr<Item> make()
 
 using Maker = std::unique_ptr<Item> (*)();
 constexpr Maker makers[] = {
-    make<ItemClass1>, make<ItemClass2>, make<ItemClass7>, make<ItemClass15>, make<ItemClass25>,
-    make<ItemClass36>, make<ItemClass71>, make<ItemClass81>, make<ItemClass84>,
-    make<ItemDiningTableB>, make<ItemCoffeeTable>, make<ItemRestaurantTable>, make<ItemLight>,
-    make<ItemClass22>, make<ItemClass6>, make<ItemClass10>, make<ItemClass93>, make<ItemFrontDesk>,
-    make<ItemClass30>, make<ItemClass39>, make<ItemClass80>, make<ItemClass15b>, make<ItemClass54>,
-    make<ItemKindA>, make<ItemKindB>, make<ItemKindC>, make<ItemKindD>, make<ItemDoor>,
-    make<ItemLiftDoor>, make<ItemLobbyDoor>, make<ItemClass56b>, make<ItemBath>, make<ItemTv>,
-    make<ItemClass53>, make<ItemStage>, make<ItemBilliardTable>,
-    // (ipaint)
-    make<ItemPainting>, make<ItemClass116>, make<ItemClass31>,
-    // (ipool)
-    make<ItemOutdoorFacility>, make<ItemClass28>, make<ItemClass33>,
+    make<ItemClass1>,   make<ItemClass2>,       make<ItemClass7>,      make<ItemClass15>,
+    make<ItemClass25>,  make<ItemClass36>,      make<ItemClass71>,     make<ItemClass81>,
+    make<ItemClass84>,  make<ItemDiningTableB>, make<ItemCoffeeTable>, make<ItemRestaurantTable>,
+    make<ItemLight>,    make<ItemClass22>,      make<ItemClass6>,      make<ItemClass10>,
+    make<ItemClass93>,  make<ItemFrontDesk>,    make<ItemClass30>,     make<ItemClass39>,
+    make<ItemClass80>,  make<ItemClass15b>,     make<ItemClass54>,     make<ItemKindA>,
+    make<ItemKindB>,    make<ItemKindC>,        make<ItemKindD>,       make<ItemDoor>,
+    make<ItemLiftDoor>, make<ItemLobbyDoor>,    make<ItemClass56b>,    make<ItemBath>,
+    make<ItemTv>,       make<ItemClass53>,      make<ItemStage>,       make<ItemBilliardTable>,
+    make<ItemPainting>, make<ItemClass116>,     make<ItemClass31>,     make<ItemOutdoorFacility>,
+    make<ItemClass28>,  make<ItemClass33>,
 };
 
 std::unique_ptr<Item> make_class(uint8_t pick)

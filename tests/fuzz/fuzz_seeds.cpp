@@ -195,10 +195,18 @@ void settings()
     ItemClass31 controller;
     controller.mode = ItemClass31::mode_click;
     controller.linked_screen = 2;
+    ItemOutdoorFacility pool_tile;
+    pool_tile.place_mask = 0x80000001u;
+    pool_tile.tile_number = 7;
+    ItemClass28 claimable;
+    claimable.bound_unit = 5;
+    ItemClass33 linked;
+    linked.value = 9;
+    linked.linked_item = 2;
     const std::pair<uint8_t, Item*> classes[] = {
-        {0, &counter},     {1, &seat},      {2, &flags},  {3, &device},
-        {4, &lamp},        {8, &paid},      {9, &dining}, {11, &restaurant},
-        {12, &light_item}, {36, &painting}, {37, &tile},  {38, &controller}};
+        {0, &counter}, {1, &seat},        {2, &flags},       {3, &device},      {4, &lamp},
+        {8, &paid},    {9, &dining},      {11, &restaurant}, {12, &light_item}, {36, &painting},
+        {37, &tile},   {38, &controller}, {39, &pool_tile},  {40, &claimable},  {41, &linked}};
     for (const auto& [pick, it] : classes) {
         const std::string p = path_in("fuzz_item_class_block", "class.tmp");
         {

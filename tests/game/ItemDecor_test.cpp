@@ -97,9 +97,9 @@ TEST_F(DecorTest, CopyingSettingsTakesWhatTheFlagsNameFromAnotherPainting)
         float offset, z;
     } cases[] = {
         {0, 3, 1.0f, 0.0f},
-        {ItemPainting::copy_texture, -7, 1.0f, 0.0f},
-        {ItemPainting::copy_offset, 3, 12.0f, 62.0f},
-        {ItemPainting::copy_texture | ItemPainting::copy_offset, -7, 12.0f, 62.0f},
+        {Item::settings_texture, -7, 1.0f, 0.0f},
+        {Item::settings_offset, 3, 12.0f, 62.0f},
+        {Item::settings_texture | Item::settings_offset, -7, 12.0f, 62.0f},
         {~0u, -7, 12.0f, 62.0f},
     };
     for (const Case& c : cases) {
@@ -436,7 +436,7 @@ TEST_F(DecorTextureTest, PaintingsAndTilesShowTheirNumbers)
 
     // A copied texture is shown at once.
     auto& copy = add_item<ItemPainting>(add_def(13, 42), copy_m);
-    copy.copy_settings_from(&p, ItemPainting::copy_texture);
+    copy.copy_settings_from(&p, Item::settings_texture);
     EXPECT_EQ(copy_m.shown(), "1_-3");
     forget_models();
 }
