@@ -17,13 +17,10 @@
 #include "ilib/Misc.h"
 #include "ilib/Reslx.h"
 #include "win32/Dir.h"
-#include "win32/Path.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
-
-#include <sys/stat.h>
 
 UserDataList user_data_list;
 
@@ -134,10 +131,24 @@ bool base_is(const char* name, const char* base)
     return n == std::strlen(base) && Misc::compare_nocase(std::string(name, n).c_str(), base) == 0;
 }
 
-bool is_linked_folder(const std::string& path)
+// The files or the folders (without "." and "..") of a folder; linked
+// folders, which may lead back up the tree, are not listed.
+std::vector<std::string> list_entries(const std::string& folder, bool folders)
 {
-    struct stat st;
-    return ::lstat(plat::resolve_path(path).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+    std::vector<std::string> names;
+    plat::FindData data;
+    plat::FindHandle h = plat::find_first_file((folder + "*").c_str(), &data);
+    for (bool more = h != nullptr; more; more = plat::find_next_file(h, &data)) {
+        const bool is_folder = (data.attributes & plat::file_attribute_directory) != 0;
+        if (is_folder != folders || !std::strcmp(data.name, ".") || !std::strcmp(data.name, ".."))
+            continue;
+        if (is_folder && (data.attributes & plat::file_attribute_reparse_point))
+            continue;
+        names.emplace_back(data.name);
+    }
+    if (h)
+        plat::find_close(h);
+    return names;
 }
 
 // Reads one pack's members into the tables; any refusal leaves by PackRefused.
@@ -146,13 +157,22 @@ class PackReader
 public:
     PackReader(int32_t number, const char* path) : number_(number), path_(path) {}
 
-    const char* member() const { return member_; }
+    // The member being read when the pack was given up.
+    const char* member() const
+    {
+        return bitmaps_ && bitmaps_->info_name[0] ? bitmaps_->info_name : member_;
+    }
 
     void read()
     {
+        // The bitmap loaders name their member in their table.
+        bitmaps_ = floor_res.floor_bitmap;
+        clear_info(bitmaps_);
         floor_res.load_user_archive(path_);
+        bitmaps_ = firm_res.firm_bitmap;
+        clear_info(bitmaps_);
         firm_res.load_user_archive(path_);
-        member_[0] = 0;
+        bitmaps_ = nullptr;
         if (!archive_.open(path_, 0, 0))
             throw PackRefused{};
         first_pass();
@@ -164,6 +184,12 @@ public:
     }
 
 private:
+    static void clear_info(ObjectRes* t)
+    {
+        if (t)
+            t->info_name[0] = 0;
+    }
+
     // The member's data as a text; the first token tells its table.
     const char* open_text(int32_t j, Filetxt& text)
     {
@@ -193,10 +219,16 @@ private:
         return image;
     }
 
-    void name_member(int32_t j, ObjectRes* table)
+    // The stored name need not end within its field.
+    std::string entry_name(int32_t j) const
     {
         const ReslxEntry* e = archive_.get_entry(j);
-        std::snprintf(member_, sizeof member_, "%.*s", int(sizeof e->name), e->name);
+        return std::string(e->name, strnlen(e->name, sizeof e->name));
+    }
+
+    void name_member(int32_t j, ObjectRes* table)
+    {
+        std::snprintf(member_, sizeof member_, "%s", entry_name(j).c_str());
         if (table)
             std::snprintf(table->info_name, sizeof table->info_name, "%s", member_);
     }
@@ -214,7 +246,8 @@ private:
     {
         bool items = false;
         for (int32_t j = 1; j <= archive_.count; ++j) {
-            const char* name = archive_.get_entry(j)->name;
+            const std::string entry = entry_name(j);
+            const char* name = entry.c_str();
             if (has_extension(name, ".PRO")) {
                 name_member(j, nullptr);
                 Filetxt text;
@@ -249,7 +282,8 @@ private:
     {
         bool sets = false;
         for (int32_t j = 1; j <= archive_.count; ++j) {
-            const char* name = archive_.get_entry(j)->name;
+            const std::string entry = entry_name(j);
+            const char* name = entry.c_str();
             if (has_extension(name, ".PRO")) {
                 name_member(j, nullptr);
                 Filetxt text;
@@ -271,6 +305,7 @@ private:
 
     int32_t number_;
     const char* path_;
+    ObjectRes* bitmaps_ = nullptr;
     Reslx archive_;
     char member_[40] = {};
     char first_[Filetxt::token_size + 1] = {};
@@ -296,7 +331,7 @@ bool UserDataPack::load(const char* pack_path)
     } catch (const PackRefused&) {
         marks.restore();
         error_handler.error_box("User data pack %s is damaged (%s) and is skipped.", pack_path,
-                                reader.member()[0] ? reader.member() : "archive");
+                                reader.member()[0] ? reader.member() : "bitmaps");
         return false;
     }
     return true;
@@ -317,7 +352,7 @@ void UserDataList::scan()
 
 void UserDataList::scan_folder(const std::string& at)
 {
-    for (const std::string& name : list_folder(at, "*", false)) {
+    for (const std::string& name : list_entries(at, false)) {
         if (!has_extension(name.c_str(), ".res"))
             continue;
         const std::string path = at + name;
@@ -333,12 +368,8 @@ void UserDataList::scan_folder(const std::string& at)
         std::memcpy(p.path, path.c_str(), path.size() + 1);
         p.load(p.path);
     }
-    for (const std::string& name : list_folder(at, "*", true)) {
-        const std::string sub = at + name;
-        // A linked folder may lead back up the tree.
-        if (!is_linked_folder(sub))
-            scan_folder(sub + "\\");
-    }
+    for (const std::string& name : list_entries(at, true))
+        scan_folder(at + name + "\\");
 }
 
 void UserDataList::clear()
