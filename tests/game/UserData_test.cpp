@@ -2,8 +2,8 @@
 // install folder: every member kind reaching its table through the tables'
 // own readers, the scan's order and numbering, and damaged packs refused
 // whole, with one box naming them, leaving the tables as they were.
-#include "FirmBitmapBytes.h"
 #include "ItemTestData.h"
+#include "UserPackBytes.h"
 
 #include "floors/FloorTables.h"
 #include "flow/Game.h"
@@ -26,63 +26,8 @@
 
 namespace {
 
+using namespace user_pack;
 using test_tables::pad;
-
-std::string pro(const std::string& code, int number = ItemDef::user_item_number)
-{
-    return "ITEMVERSION " + std::to_string(number) +
-           "\r\nItemClass CHAIR\r\nItemType Chair type\r\nCode " + code +
-           "\r\nModel m.SMO\r\nAttachBoneName none\r\nRemark x\r\nCost 120\r\nEND\r\n";
-}
-
-std::string set_text(const std::string& code, const std::string& member)
-{
-    return "ITEMSETVERSION 1\r\nItemSetClass CHAIR\r\nItemSetType Chair type\r\nCode " + code +
-           "\r\nName Pair\r\nWidth 2\r\nHeight 1\r\nItemCount 1\r\nItemCode " + member +
-           " ItemLocX1 0 ItemLocY1 0 ItemLocZ1 0 ItemDir 0\r\nEND\r\n";
-}
-
-const std::string guest = "MODELTEXTUREVERSION 1\r\nCode GUEST_M.SMO\r\nMaterialCount 1\r\n"
-                          "MaterialIndex 2 TextureCount 1 shirt_a\r\n";
-
-std::string texture_row(const std::string& code)
-{
-    return pad(pad(code, 32) + pad("Label", 32) + pad("floor", 8) + pad("64", 4) + pad("64", 4) +
-                   pad("100", 4) + pad("common", 8) + pad("ANY", 8),
-               332);
-}
-
-std::string set_t_row(const std::string& floor)
-{
-    return pad(pad("", 32) + pad("", 32) + pad(floor, 32) + pad("Set", 32) + pad("common", 8) +
-                   pad("ANY", 8),
-               376);
-}
-
-std::string texture_db(const std::vector<std::string>& rows)
-{
-    return archive_bytes::db({{"ROW", 'C', 332, 0}}, rows);
-}
-
-std::string set_t_db(const std::vector<std::string>& rows)
-{
-    return archive_bytes::db({{"ROW", 'C', 376, 0}}, rows);
-}
-
-// A pack with one member of every kind the game reads.
-archive_bytes::Entries full_pack(const std::string& tag)
-{
-    return {{"SET.PRO", set_text("USERSET" + tag, "USERCHAIR" + tag)},
-            {"CHAIR.PRO", pro("USERCHAIR" + tag)},
-            {"MT.PRO", "MODELTEXTUREVERSION 1 Code GUEST_M.SMO MaterialCount 1 "
-                       "MaterialIndex 2 TextureCount 1 shirt_" +
-                           tag},
-            {"TEXTURE.DBF", texture_db({texture_row("USERFLR" + tag)})},
-            {"SET_T.DBF", set_t_db({set_t_row("USERFLR" + tag)})},
-            {"MAP" + tag + ".FIR", firm_bitmap_bytes({"##", "#."})},
-            {"F" + tag + ".FLR", "floor"},
-            {"OTHER.TXT", "ignored"}};
-}
 
 class UserDataTest : public test_tables::BoxRecordingTest
 {
@@ -91,21 +36,9 @@ protected:
     {
         BoxRecordingTest::SetUp();
         model_dir.init();
-        write_standard_set({{"ITEMITYP", 40, {}},
-                            {"ITEMCLAS", 43, {item_test::class_row("CHAIR")}},
-                            {"ITEMTYPE", 355, {item_test::type_row("CHAIR", "Chair type").text()}},
-                            {"ITEMML", 38, {}},
-                            {"ROOM", 32, {}},
-                            {"FIRMTYPE", 106, {}},
-                            {"TEXTURE", 332, {texture_row("FLR_PLAIN")}},
-                            {"SET_T", 376, {set_t_row("FLR_PLAIN")}}});
-        dir.write("ITEM/item.res", archive_bytes::reslx({{"A.PRO", pro("ARMCHAIR", 1)}}));
-        dir.write("UNIT/modeltexture.res", archive_bytes::reslx({{"T.TXT", guest}}));
-        dir.write("FIRM/firm.res", archive_bytes::reslx({}));
-        dir.write("FIRM/firmbitmap.res",
-                  archive_bytes::reslx({{"SHIP.FIR", firm_bitmap_bytes({"#"})}}));
-        dir.write("FLOOR/floor.res", archive_bytes::reslx({}));
-        dir.write("FLOOR/floorbitmap.res", archive_bytes::reslx({{"BASE.FLR", "x"}}));
+        for (const auto& [path, bytes] : install_files())
+            dir.write(path, bytes);
+        test_tables::open_standard_set();
         reload();
     }
     // The tables as their caches give them at a game start.
