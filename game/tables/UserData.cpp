@@ -316,22 +316,22 @@ private:
 
 bool UserDataPack::load(const char* pack_path)
 {
-    // Checked first: the bitmap loaders end the program on an archive they
-    // cannot open. A refused archive has had its box, which names it.
-    {
-        Reslx probe;
-        if (!probe.open(pack_path, 0, 0))
-            return false;
-    }
     PackMarks marks;
     PackReader reader(number, pack_path);
     try {
         const FatalTrap trap;
+        // Checked first: the bitmap loaders end the program on an archive
+        // they cannot open. A refused archive has had its box, naming it.
+        {
+            Reslx probe;
+            if (!probe.open(pack_path, 0, 0))
+                return false;
+        }
         reader.read();
     } catch (const PackRefused&) {
         marks.restore();
         error_handler.error_box("User data pack %s is damaged (%s) and is skipped.", pack_path,
-                                reader.member()[0] ? reader.member() : "bitmaps");
+                                reader.member()[0] ? reader.member() : "archive");
         return false;
     }
     return true;
