@@ -243,11 +243,14 @@ BENCHMARK_TEMPLATE(BM_AppendUserPack, append_deferred)
 // order in which a pack's second pass meets them anyway.
 const char* write_pack(const Pack& p)
 {
+    auto member = [](char kind, size_t i) {
+        return std::string(1, kind) + std::to_string(i) + ".PRO";
+    };
     archive_bytes::Entries members;
     for (size_t i = 0; i < p.definitions.size(); ++i)
-        members.push_back({"D" + std::to_string(i) + ".PRO", p.definitions[i]});
+        members.push_back({member('D', i), p.definitions[i]});
     for (size_t i = 0; i < p.sets.size(); ++i)
-        members.push_back({"S" + std::to_string(i) + ".PRO", p.sets[i]});
+        members.push_back({member('S', i), p.sets[i]});
     install().dir.write("USERDATA/pack.res", archive_bytes::reslx(members));
     return "USERDATA\\pack.res";
 }
