@@ -6,6 +6,7 @@
 #include "tables/ObjectResKinds.h"
 #include "tables/TextureRes.h"
 #include "tables/UnitModelTables.h"
+#include "units/UnitTables.h"
 
 #include "en2d/DialogResSets.h"
 #include "en3d/TexDir.h"
@@ -110,10 +111,12 @@ public:
     {
         for (TableMark& m : marks_)
             m.restore();
+        unit_model_set_res.user_models.resize(unit_models_);
     }
 
 private:
     TableMark marks_[9];
+    size_t unit_models_ = unit_model_set_res.user_models.size();
 };
 
 bool has_extension(const char* name, const char* ext)
@@ -259,6 +262,9 @@ private:
                     items = true;
                     auto* r = reinterpret_cast<ItemDef*>(item_res.append_parsed(text, 1, 0));
                     r->user_pack = number_;
+                } else if (Misc::compare_nocase(first, "UNITMODELVERSION") == 0) {
+                    name_member(j, &unit_model_set_res);
+                    unit_model_set_res.add_user_models(text);
                 } else if (Misc::compare_nocase(first, "MODELTEXTUREVERSION") == 0) {
                     name_member(j, &model_texture_res);
                     model_texture_res.add_user_rows(text);

@@ -15,6 +15,7 @@
 #include "tables/TextureRes.h"
 #include "tables/UnitModelTables.h"
 #include "tables/UserData.h"
+#include "units/UnitTables.h"
 
 #include "ilib/Gameset.h"
 
@@ -54,6 +55,7 @@ std::vector<std::string> images()
     for (ObjectRes* t : pack_tables())
         out.emplace_back(reinterpret_cast<const char*>(t->records),
                          size_t(t->count) * size_t(t->record_size()));
+    out.push_back(std::to_string(unit_model_set_res.user_models.size()));
     return out;
 }
 

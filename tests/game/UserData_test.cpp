@@ -14,6 +14,7 @@
 #include "tables/TextureRes.h"
 #include "tables/UnitModelTables.h"
 #include "tables/UserData.h"
+#include "units/UnitTables.h"
 
 #include "enfx/ModelDir.h"
 #include "ilib/ArchiveBytes.h"
@@ -46,7 +47,7 @@ protected:
     {
         ObjectRes::destroy_registry();
         build_and_reload({&room_res, &item_ml_res, &item_res, &item_set_res, &model_texture_res,
-                          &texture_res, &set_t_res, &floor_res, &firm_res});
+                          &texture_res, &set_t_res, &floor_res, &firm_res, &unit_model_set_res});
     }
     void TearDown() override
     {
@@ -118,6 +119,11 @@ TEST_F(UserDataTest, EveryMemberKindReachesItsTableAndIsFoundByName)
     EXPECT_EQ(texture_res.count, 2);
     EXPECT_EQ(texture_res.find("userflr1"), 2);
     EXPECT_EQ(set_t_res.count, 2);
+    const auto& models = unit_model_set_res.user_models;
+    ASSERT_EQ(models.size(), 2u);
+    EXPECT_EQ(models[0].set_code, "GUESTS");
+    EXPECT_EQ(models[0].model, "m_1.SMO");
+    EXPECT_EQ(models[1].model, "f_1.SMO");
 
     ASSERT_EQ(firm_res.firm_bitmap->count, 2);
     const int32_t map = firm_res.firm_bitmap->find("USERDATA\\MAP1.FIR");
@@ -210,6 +216,11 @@ TEST_F(UserDataTest, ADamagedPackIsRefusedWholeAndTheNextOneStillLoads)
                                       "MODELTEXTUREVERSION 1 Code GUEST_M.SMO "
                                       "MaterialCount 1 MaterialIndex 2 TextureCount 4 a")),
          "User data pack USERDATA\\a.res is damaged (MT.PRO)", 1},
+        {"unit model text",
+         archive_bytes::reslx(replace("UM.PRO", "UNITMODELVERSION 1 Code GUESTS ModelCount 2 "
+                                                "a.SMO " +
+                                                    std::string(300, 'n'))),
+         "User data pack USERDATA\\a.res is damaged (UM.PRO)", 1},
         {"texture table", archive_bytes::reslx(replace("TEXTURE.DBF", "not a table")),
          "User data pack USERDATA\\a.res is damaged (TEXTURE.DBF)", 2},
         {"SET_T table", archive_bytes::reslx(replace("SET_T.DBF", std::string(40, '\x03'))),
@@ -233,6 +244,7 @@ TEST_F(UserDataTest, ADamagedPackIsRefusedWholeAndTheNextOneStillLoads)
             << boxes.front() << "|" << boxes.back();
         EXPECT_EQ(images(), before);
         EXPECT_EQ(texture_names("GUEST_M.SMO"), textures_before);
+        EXPECT_TRUE(unit_model_set_res.user_models.empty());
 
         // The game goes on: a good pack after it loads, and keeps its number.
         user_data_list.clear();
@@ -251,6 +263,8 @@ TEST_F(UserDataTest, ADamagedPackIsRefusedWholeAndTheNextOneStillLoads)
         EXPECT_NE(item_set_res.find("USERSETY"), 0);
         EXPECT_EQ(texture_res.find("USERFLRX"), 0);
         EXPECT_EQ(texture_names("GUEST_M.SMO"), (std::vector<std::string>{"shirt_a", "shirt_Y"}));
+        ASSERT_EQ(unit_model_set_res.user_models.size(), 2u);
+        EXPECT_EQ(unit_model_set_res.user_models[0].model, "m_Y.SMO");
         user_data_list.clear();
         std::filesystem::remove(dir.path() + "/USERDATA/b.res");
     }

@@ -66,6 +66,8 @@ inline archive_bytes::Entries full_pack(const std::string& tag)
             {"MT.PRO", "MODELTEXTUREVERSION 1 Code GUEST_M.SMO MaterialCount 1 "
                        "MaterialIndex 2 TextureCount 1 shirt_" +
                            tag},
+            {"UM.PRO",
+             "UNITMODELVERSION 1 Code GUESTS ModelCount 2 m_" + tag + ".SMO f_" + tag + ".SMO"},
             {"TEXTURE.DBF", texture_db({texture_row("USERFLR" + tag)})},
             {"SET_T.DBF", set_t_db({set_t_row("USERFLR" + tag)})},
             {"MAP" + tag + ".FIR", firm_bitmap_bytes({"##", "#."})},
