@@ -4,14 +4,18 @@
 // appends everything and indexes once before the next search. Both leave
 // the tables byte for byte the same (checked once before timing). Then the
 // three statistics steps of the game's data load over 5,000 definitions of
-// 424 item types.
+// 424 item types. Last, a whole pack archive of the same members read from
+// the disk both ways: the pack loader's (deferred) and member by member
+// through the tables' own user appends.
 #include "items/ItemTables.h"
 #include "rooms/Room.h"
 #include "tables/CacheBuild.h"
+#include "tables/UserData.h"
 
 #include "ilib/ArchiveBytes.h"
 #include "ilib/Filetxt.h"
 #include "ilib/Gameset.h"
+#include "ilib/Reslx.h"
 
 #include "support/TempDir.h"
 
@@ -230,6 +234,85 @@ BENCHMARK_TEMPLATE(BM_AppendUserPack, append_each)
     ->Arg(1000)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_AppendUserPack, append_deferred)
+    ->Arg(100)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond);
+
+// The pack as an archive below USERDATA: definitions before sets, the
+// order in which a pack's second pass meets them anyway.
+const char* write_pack(const Pack& p)
+{
+    auto member = [](char kind, size_t i) {
+        return std::string(1, kind) + std::to_string(i) + ".PRO";
+    };
+    archive_bytes::Entries members;
+    for (size_t i = 0; i < p.definitions.size(); ++i)
+        members.push_back({member('D', i), p.definitions[i]});
+    for (size_t i = 0; i < p.sets.size(); ++i)
+        members.push_back({member('S', i), p.sets[i]});
+    install().dir.write("USERDATA/pack.res", archive_bytes::reslx(members));
+    return "USERDATA\\pack.res";
+}
+
+// The pack loader: no index while a table is appended to, one sort after.
+void load_deferred(const char* path)
+{
+    UserDataPack pack;
+    pack.number = 1;
+    pack.load(path);
+}
+
+// The same members, each through the table's own append and re-index.
+void load_each(const char* path)
+{
+    Reslx a;
+    if (!a.open(path, 0, 0))
+        return;
+    for (int pass = 1; pass <= 2; ++pass) {
+        for (int32_t j = 1; j <= a.count; ++j) {
+            const uint8_t* data = a.read_entry(j);
+            Filetxt t;
+            t.open_memory(data, a.size_of(j));
+            const bool set = std::strncmp(a.get_entry(j)->name, "S", 1) == 0;
+            if (pass == 1 && !set)
+                item_res.add_user_type(t, 1);
+            else if (pass == 2 && set)
+                item_set_res.add_user_row(t);
+        }
+    }
+}
+
+template <void (*Load)(const char*)> void BM_LoadUserPack(benchmark::State& state)
+{
+    const ScopedChdir in(install().dir.path());
+    const Pack p = make_pack(int(state.range(0)));
+    const char* path = write_pack(p);
+    reload();
+    load_each(path);
+    const std::string each = tables_image();
+    reload();
+    load_deferred(path);
+    if (each != tables_image()) {
+        state.SkipWithError("the two ways left different tables");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        reload();
+        state.ResumeTiming();
+        Load(path);
+        benchmark::DoNotOptimize(item_res.count);
+    }
+    state.counters["definitions"] = double(p.definitions.size());
+    state.counters["sets"] = double(p.sets.size());
+}
+BENCHMARK_TEMPLATE(BM_LoadUserPack, load_each)
+    ->Arg(100)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_LoadUserPack, load_deferred)
     ->Arg(100)
     ->Arg(500)
     ->Arg(1000)

@@ -145,7 +145,9 @@ void ModelDir::scan_folder(size_t i)
     for (bool more = h != nullptr; more; more = plat::find_next_file(h, &data)) {
         const std::string name = data.name;
         if (data.attributes & plat::file_attribute_directory) {
-            if (name != "." && name != "..") {
+            // A linked folder may lead back up the tree.
+            if (name != "." && name != ".." &&
+                !(data.attributes & plat::file_attribute_reparse_point)) {
                 found.emplace_back(name, true);
             }
             continue;
@@ -189,6 +191,11 @@ void ModelDir::index_archive(size_t i)
 {
     Folder& f = folders_[i];
     if (f.index_state != 0) {
+        return;
+    }
+    // A path the file layer cannot open would end the program there.
+    if (f.path.size() >= size_t(::File::path_size)) {
+        f.index_state = 2;
         return;
     }
     auto archive = std::make_unique<Reslx>();

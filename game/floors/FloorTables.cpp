@@ -19,3 +19,9 @@ FloorRes::~FloorRes()
 {
     FloorRes::unload();
 }
+
+void FloorRes::load_user_archive(const char* path)
+{
+    if (floor_bitmap)
+        floor_bitmap->load(path, 1);
+}

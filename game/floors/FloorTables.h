@@ -29,6 +29,8 @@ public:
     void unload() override;
     ~FloorRes() override;
     void parse_row(Filetxt&, FloorRecord&) override {}
+    // The ".FLR" members of a user data pack into "floorbitmap", indexed after.
+    void load_user_archive(const char* path);
 };
 
 // The main tables.

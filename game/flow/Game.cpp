@@ -4,6 +4,7 @@
 #include "tables/GameTables.h"
 #include "tables/ObjectRes.h"
 #include "tables/TaskRes.h"
+#include "tables/UserData.h"
 
 void Game::load_data()
 {
@@ -12,6 +13,7 @@ void Game::load_data()
         ObjectRes::create_registry();
     register_game_tables();
     ObjectRes::load_level(2);
+    user_data_list.scan();
     // The user data packs append their definitions before this point and
     // the profile's unlock lists are checked against the tables: the
     // statistics count what they added.
@@ -22,6 +24,7 @@ void Game::load_data()
 
 void Game::free_data()
 {
+    user_data_list.clear();
     ObjectRes::unload_all();
     ObjectRes::destroy_registry();
 }

@@ -6,6 +6,9 @@
 
 #include "tables/RecordTable.h"
 
+#include <string>
+#include <vector>
+
 class Filetxt;
 
 using UnitClothesTypeRecord = PlainRecord<35>;
@@ -74,9 +77,24 @@ using UnitModelSetRecord = PlainRecord<63>;
 class UnitModelSetRes final : public RecordTable<UnitModelSetRecord, ObjectResText>
 {
 public:
+    // A model name a user data pack adds to the unit model set of a code.
+    struct UserModel
+    {
+        std::string set_code;
+        std::string model;
+    };
+    static constexpr int max_model_name = 255;
+
     const char* table_name() override { return "unitmodelset"; }
     const char* folder() override { return "UNIT\\"; }
     void parse_row(Filetxt&, UnitModelSetRecord&) override {}
+    void unload() override;
+
+    // Reads a "UNITMODELVERSION" text of a user data pack: "Code",
+    // "ModelCount" and that many model names, kept for the set of that code.
+    void add_user_models(Filetxt& text);
+
+    std::vector<UserModel> user_models; // in the order the packs gave them
 };
 
 using UnitClothesRecord = PlainRecord<61>;

@@ -145,6 +145,9 @@ FindHandle find_first_file(const char* pattern, FindData* data)
                 (st.st_mode & S_IWUSR) ? file_attribute_normal : file_attribute_readonly;
             hit.size = static_cast<uint32_t>(st.st_size);
         }
+        struct stat link;
+        if (::lstat(full.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
+            hit.attributes |= file_attribute_reparse_point;
         hit.last_write_time = to_file_time(st.st_mtim);
         state->hits.push_back(hit);
     }

@@ -20,6 +20,9 @@ namespace plat {
 constexpr uint32_t file_attribute_readonly = 0x01;
 constexpr uint32_t file_attribute_directory = 0x10;
 constexpr uint32_t file_attribute_normal = 0x80;
+// A symbolic link, to a file or a folder: walkers of trees do not enter
+// linked folders, which may lead back up the tree.
+constexpr uint32_t file_attribute_reparse_point = 0x400;
 
 // A Windows file time: 100 ns units since 1 January 1601 (UTC), low half first.
 struct FileTime

@@ -5,6 +5,9 @@
 
 #include "ilib/Reslx.h"
 
+#include <filesystem>
+#include <string>
+
 namespace {
 
 using fxres_test::FxResTest;
@@ -121,6 +124,22 @@ TEST_F(ModelDirTest, ADamagedArchiveIsReportedAndSkipped)
     model_dir.reset_flags(true);
     EXPECT_FALSE(fxres_test::boxes.empty());
     EXPECT_NE(model_dir.find("ANIM\\walk.AM2"), nullptr);
+}
+
+TEST_F(ModelDirTest, LinkedFoldersAndOverlongArchivePathsArePassedOver)
+{
+    // A link back up the tree, and an archive whose path no file may have.
+    const std::string deep = "unit/" + std::string(100, 'd') + "/" + std::string(100, 'e') + "/" +
+                             std::string(100, 'f') + "/";
+    dir.write(deep + "far.res", archive_bytes::reslx({{"FAR.AM1", "far"}}));
+    dir.write("unit/units.res", archive_bytes::reslx({{"GUEST.AM1", "guest"}}));
+    std::filesystem::create_directory_symlink(dir.path() + "/unit", dir.path() + "/unit/loop");
+    model_dir.reset_flags(true);
+    EXPECT_EQ(read("UNIT\\guest.AM1", 2), "guest");
+    EXPECT_EQ(model_dir.find("UNIT\far.AM1"), nullptr);
+    for (const ModelDir::Folder& f : model_dir.folders())
+        EXPECT_EQ(f.path.find("loop"), std::string::npos) << f.path;
+    EXPECT_TRUE(fxres_test::boxes.empty());
 }
 
 } // namespace

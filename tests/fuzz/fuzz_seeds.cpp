@@ -16,6 +16,7 @@
 #include "game/GroundFiles.h"
 #include "game/ItemTestData.h"
 #include "game/TestTables.h"
+#include "game/UserPackBytes.h"
 #include "ilib/CommFrame.h"
 #include "ilib/Dynarr.h"
 #include "ilib/Dynarrb.h"
@@ -404,6 +405,7 @@ void definition_texts()
         write("fuzz_table_texts", "text" + std::to_string(i),
               std::string(1, char(i)) + first(texts[i]));
     write("fuzz_itempro", "full", first(item_test::full_pro));
+    write("fuzz_userdata", "pack", archive_bytes::reslx(user_pack::full_pack("1")));
     write("fuzz_itemset", "pair",
           first("ITEMSETVERSION 7\r\nItemSetClass CHAIR\r\nItemSetType Chair type\r\n"
                 "Code PAIR\r\nName Pair\r\nWidth 3\r\nHeight 2\r\nStyle modern\r\n"

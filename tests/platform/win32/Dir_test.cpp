@@ -132,6 +132,27 @@ TEST(FindFile, ReportsAttributesSizesAndTimes)
     EXPECT_EQ(plat::find_first_file(nullptr, &data), nullptr);
 }
 
+TEST(FindFile, MarksLinksToFoldersAndFiles)
+{
+    TempDir dir;
+    dir.write("sub/x", "1");
+    std::filesystem::create_directory_symlink(dir / "sub", dir / "sub/up");
+    std::filesystem::create_symlink(dir / "sub/x", dir / "sub/y");
+    ScopedChdir cd(dir.path());
+
+    std::vector<plat::FindData> hits;
+    ASSERT_EQ(search("sub\\*", &hits), (std::vector<std::string>{".", "..", "up", "x", "y"}));
+    const uint32_t link = plat::file_attribute_reparse_point;
+    const uint32_t folder = plat::file_attribute_directory;
+    EXPECT_EQ(hits[2].attributes & (link | folder), link | folder);
+    EXPECT_EQ(hits[3].attributes & link, 0u);
+    EXPECT_EQ(hits[4].attributes & (link | folder), link);
+    EXPECT_EQ(hits[4].size, 1u);
+    std::vector<plat::FindData> top;
+    ASSERT_EQ(search("*", &top), (std::vector<std::string>{".", "..", "sub"}));
+    EXPECT_EQ(top[2].attributes & link, 0u);
+}
+
 TEST(FileTests, ExistsAndTimes)
 {
     TempDir dir;
