@@ -46,6 +46,7 @@ void ErrorHandler::init()
     on_fatal = nullptr;
     before_box = nullptr;
     after_box = nullptr;
+    catcher = nullptr;
     main_thread_ = plat::current_thread_id();
     std::set_new_handler(new_handler);
 }
@@ -70,6 +71,8 @@ void ErrorHandler::fatal_text(const char* text)
     {
         ~EndReport() { g_busy = false; }
     } end_report;
+    if (catcher)
+        catcher(text);
     if (on_fatal)
         on_fatal();
     if (before_box)
@@ -121,6 +124,11 @@ void ErrorHandler::error_box(const char* format, ...)
     // Off the main thread the text goes to the debugger output only.
     if (main_thread_ != 0 && plat::current_thread_id() != main_thread_) {
         debug_line(text);
+        return;
+    }
+    if (catcher) {
+        debug_line(text);
+        catcher(text);
         return;
     }
     if (g_busy.exchange(true))

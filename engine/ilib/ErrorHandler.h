@@ -16,6 +16,11 @@ public:
     Hook on_fatal = nullptr;   // first thing a fatal report does
     Hook before_box = nullptr; // just before any box is shown
     Hook after_box = nullptr;  // just after any box is closed
+    // While set, an error box gives its text here instead of showing, and a
+    // fatal report gives its text here before on_fatal: a caller that reads
+    // many files can then name the file in one report of its own.
+    using Catcher = void (*)(const char* text);
+    Catcher catcher = nullptr;
 
     static constexpr int text_size = 256;
 

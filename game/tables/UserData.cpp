@@ -19,9 +19,12 @@
 #include "ilib/Reslx.h"
 #include "win32/Dir.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 UserDataList user_data_list;
 
@@ -31,6 +34,35 @@ namespace {
 // a member, and the pack is given up instead of the program.
 struct PackRefused
 {};
+
+// The reports the readers gave while a pack was read, in order; the first
+// explains a refusal.
+std::vector<std::string> caught_reports;
+
+// Keeps the readers' reports from showing for as long as it lives.
+class ReportCatch
+{
+public:
+    ReportCatch() : old_(error_handler.catcher)
+    {
+        error_handler.catcher = [](const char* text) { caught_reports.emplace_back(text); };
+    }
+    ~ReportCatch() { error_handler.catcher = old_; }
+    ReportCatch(const ReportCatch&) = delete;
+    ReportCatch& operator=(const ReportCatch&) = delete;
+
+private:
+    ErrorHandler::Catcher old_;
+};
+
+// Shows the reports as they would have shown, each once, in order.
+void show_reports(const std::vector<std::string>& reports)
+{
+    for (size_t i = 0; i < reports.size(); ++i)
+        if (std::find(reports.begin(), reports.begin() + long(i), reports[i]) ==
+            reports.begin() + long(i))
+            error_handler.error_box("%s", reports[i].c_str());
+}
 
 // Turns fatal reports into PackRefused for as long as it lives.
 class FatalTrap
@@ -324,36 +356,55 @@ bool UserDataPack::load(const char* pack_path)
 {
     PackMarks marks;
     PackReader reader(number, pack_path);
+    bool refused = false;
+    caught_reports.clear();
     try {
+        const ReportCatch quiet;
         const FatalTrap trap;
         // Checked first: the bitmap loaders end the program on an archive
-        // they cannot open. A refused archive has had its box, naming it.
-        {
-            Reslx probe;
-            if (!probe.open(pack_path, 0, 0))
-                return false;
-        }
+        // they cannot open.
+        Reslx probe;
+        if (!probe.open(pack_path, 0, 0))
+            throw PackRefused{};
+        probe.close();
         reader.read();
     } catch (const PackRefused&) {
-        marks.restore();
-        error_handler.error_box("User data pack %s is damaged (%s) and is skipped.", pack_path,
-                                reader.member()[0] ? reader.member() : "archive");
-        return false;
+        refused = true;
     }
-    return true;
+    std::vector<std::string> reports;
+    reports.swap(caught_reports);
+    if (!refused) {
+        show_reports(reports);
+        return true;
+    }
+    marks.restore();
+    // One box for the pack, with the reader's reason.
+    error_handler.error_box("User data pack %s is damaged (%s) and is skipped. %s", pack_path,
+                            reader.member()[0] ? reader.member() : "archive",
+                            reports.empty() ? "" : reports.front().c_str());
+    return false;
 }
 
 void UserDataList::scan()
 {
     if (!plat::dir_exists(folder))
         return;
-    model_dir.add("userdata", 1);
-    model_dir.reset_flags(false);
-    tex_dir.add_folder("userdata", false, nullptr, false);
-    if (plat::dir_exists("userdata\\interface"))
-        tex_dir.add_folder("userdata\\interface", true, "INTERFACE", false);
-    tex_dir.rescan(false);
+    // The directories index the packs too: what they say of a pack that is
+    // then refused is said in the pack's own box.
+    caught_reports.clear();
+    {
+        const ReportCatch quiet;
+        model_dir.add("userdata", 1);
+        model_dir.reset_flags(false);
+        tex_dir.add_folder("userdata", false, nullptr, false);
+        if (plat::dir_exists("userdata\\interface"))
+            tex_dir.add_folder("userdata\\interface", true, "INTERFACE", false);
+        tex_dir.rescan(false);
+    }
+    directory_reports_.swap(caught_reports);
     scan_folder(folder);
+    show_reports(directory_reports_);
+    directory_reports_.clear();
 }
 
 void UserDataList::scan_folder(const std::string& at)
@@ -372,10 +423,24 @@ void UserDataList::scan_folder(const std::string& at)
             continue;
         }
         std::memcpy(p.path, path.c_str(), path.size() + 1);
-        p.load(p.path);
+        if (!p.load(p.path))
+            forget_reports_naming(p.path);
     }
     for (const std::string& name : list_entries(at, true))
         scan_folder(at + name + "\\");
+}
+
+void UserDataList::forget_reports_naming(const char* path)
+{
+    // The directories spell the folder their own way.
+    auto names = [path](const std::string& r) {
+        const char* end = path + std::strlen(path);
+        return std::search(r.begin(), r.end(), path, end, [](char a, char b) {
+                   return std::tolower(static_cast<unsigned char>(a)) ==
+                          std::tolower(static_cast<unsigned char>(b));
+               }) != r.end();
+    };
+    std::erase_if(directory_reports_, names);
 }
 
 void UserDataList::clear()

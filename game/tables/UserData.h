@@ -43,6 +43,11 @@ public:
 
 private:
     void scan_folder(const std::string& folder);
+    void forget_reports_naming(const char* path);
+
+    // What the model and texture directories reported at the scan's start;
+    // shown at its end, but for what concerns a refused pack.
+    std::vector<std::string> directory_reports_;
 
     std::vector<std::unique_ptr<UserDataPack>> packs_;
 };

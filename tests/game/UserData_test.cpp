@@ -200,35 +200,34 @@ TEST_F(UserDataTest, ADamagedPackIsRefusedWholeAndTheNextOneStillLoads)
     {
         const char* name;
         std::string bytes;
-        const char* box; // what the last box says
-        // A reader's refusal has a box of its own first: the model
-        // directory's for an archive, the table reader's for a table.
-        size_t boxes;
+        const char* box; // what the one box says
     } cases[] = {
-        {"archive", bad_archive, "Damaged resource file USERDATA\\a.res", 2},
+        {"archive", bad_archive,
+         "User data pack USERDATA\\a.res is damaged (archive) and is skipped. Damaged resource "
+         "file USERDATA\\a.res"},
         {"item text", archive_bytes::reslx(replace("CHAIR.PRO", "ITEMVERSION 1\r\nItemClass")),
-         "User data pack USERDATA\\a.res is damaged (CHAIR.PRO)", 1},
+         "User data pack USERDATA\\a.res is damaged (CHAIR.PRO)"},
         {"item set text",
          archive_bytes::reslx(replace("SET.PRO", "ITEMSETVERSION 1 ItemSetClass CHAIR")),
-         "User data pack USERDATA\\a.res is damaged (SET.PRO)", 1},
+         "User data pack USERDATA\\a.res is damaged (SET.PRO)"},
         {"model texture text",
          archive_bytes::reslx(replace("MT.PRO",
                                       "MODELTEXTUREVERSION 1 Code GUEST_M.SMO "
                                       "MaterialCount 1 MaterialIndex 2 TextureCount 4 a")),
-         "User data pack USERDATA\\a.res is damaged (MT.PRO)", 1},
+         "User data pack USERDATA\\a.res is damaged (MT.PRO)"},
         {"unit model text",
          archive_bytes::reslx(replace("UM.PRO", "UNITMODELVERSION 1 Code GUESTS ModelCount 2 "
                                                 "a.SMO " +
                                                     std::string(300, 'n'))),
-         "User data pack USERDATA\\a.res is damaged (UM.PRO)", 1},
+         "User data pack USERDATA\\a.res is damaged (UM.PRO)"},
         {"texture table", archive_bytes::reslx(replace("TEXTURE.DBF", "not a table")),
-         "User data pack USERDATA\\a.res is damaged (TEXTURE.DBF)", 2},
+         "User data pack USERDATA\\a.res is damaged (TEXTURE.DBF)"},
         {"SET_T table", archive_bytes::reslx(replace("SET_T.DBF", std::string(40, '\x03'))),
-         "User data pack USERDATA\\a.res is damaged (SET_T.DBF)", 2},
+         "User data pack USERDATA\\a.res is damaged (SET_T.DBF)"},
         {"interface table", archive_bytes::reslx(with_member("DLG.DBF", "zz")),
-         "User data pack USERDATA\\a.res is damaged (DLG.DBF)", 2},
+         "User data pack USERDATA\\a.res is damaged (DLG.DBF)"},
         {"firm bitmap", archive_bytes::reslx(replace("MAPX.FIR", "BM")),
-         "User data pack USERDATA\\a.res is damaged (MAPX.FIR)", 1},
+         "User data pack USERDATA\\a.res is damaged (MAPX.FIR)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -239,9 +238,8 @@ TEST_F(UserDataTest, ADamagedPackIsRefusedWholeAndTheNextOneStillLoads)
         boxes.clear();
         model_dir.init();
         user_data_list.scan();
-        ASSERT_EQ(boxes.size(), c.boxes);
-        EXPECT_NE(boxes.back().find(c.box), std::string::npos)
-            << boxes.front() << "|" << boxes.back();
+        ASSERT_EQ(boxes.size(), 1u) << boxes.front() << "|" << boxes.back();
+        EXPECT_NE(boxes[0].find(c.box), std::string::npos) << boxes[0];
         EXPECT_EQ(images(), before);
         EXPECT_EQ(texture_names("GUEST_M.SMO"), textures_before);
         EXPECT_TRUE(unit_model_set_res.user_models.empty());
@@ -253,7 +251,9 @@ TEST_F(UserDataTest, ADamagedPackIsRefusedWholeAndTheNextOneStillLoads)
         boxes.clear();
         model_dir.init();
         user_data_list.scan();
-        EXPECT_EQ(boxes.size(), c.boxes);
+        // The damaged pack is still there and says so again, once.
+        ASSERT_EQ(boxes.size(), 1u) << boxes.front() << "|" << boxes.back();
+        EXPECT_NE(boxes[0].find(c.box), std::string::npos) << boxes[0];
         ASSERT_EQ(user_data_list.count(), 2);
         const int32_t y = item_res.find("USERCHAIRY");
         ASSERT_NE(y, 0);

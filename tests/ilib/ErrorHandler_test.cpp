@@ -27,6 +27,7 @@ protected:
         error_handler.on_fatal = nullptr;
         error_handler.before_box = nullptr;
         error_handler.after_box = nullptr;
+        error_handler.catcher = nullptr;
         plat::set_box_answer_hook(nullptr);
         ScreenGuard::unlock_screen = nullptr;
         ScreenGuard::lock_screen = nullptr;
@@ -143,6 +144,38 @@ TEST_F(ErrorHandlerTest, QuestionBoxAnswersAndStyles)
     testing::internal::GetCapturedStderr();
     // The screen guard wrapped every box.
     EXPECT_EQ(Record::calls, "BABABABABA");
+}
+
+TEST_F(ErrorHandlerTest, ACatcherTakesTheTextsInsteadOfTheBoxes)
+{
+    static int boxes = 0;
+    boxes = 0;
+    plat::set_box_answer_hook([](const char*, const char*, uint32_t) {
+        ++boxes;
+        return plat::id_ok;
+    });
+    static std::string caught;
+    caught.clear();
+    error_handler.catcher = [](const char* text) { caught += std::string(text) + "|"; };
+    error_handler.before_box = Record::before;
+    // A fatal report gives its text before its hook, which may leave.
+    struct Left
+    {};
+    error_handler.on_fatal = [] { throw Left{}; };
+    testing::internal::CaptureStderr();
+    error_handler.error_box("bad member %d", 3);
+    EXPECT_THROW(error_handler.fatal("bad table %s", "T"), Left);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(caught, "bad member 3|bad table T|");
+    EXPECT_EQ(boxes, 0);
+    EXPECT_EQ(Record::calls, "");
+
+    // Without it boxes show again, and the fatal guard is clear.
+    error_handler.catcher = nullptr;
+    testing::internal::CaptureStderr();
+    error_handler.error_box("shown");
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(boxes, 1);
 }
 
 } // namespace
