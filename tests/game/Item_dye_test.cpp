@@ -165,7 +165,8 @@ TEST_F(ItemDyeTest, SettingsCopyTheOtherItemsDye)
     EXPECT_EQ(item.itemdye_current(), 2);
 
     item.itemdye_set_colour(1, 1, 1);
-    EXPECT_EQ(item.apply_settings(Item::settings_dye), 1); // its own number again: nothing to change
+    EXPECT_EQ(item.apply_settings(Item::settings_dye),
+              1); // its own number again: nothing to change
     EXPECT_EQ(colour(), (Colour{1, 1, 1}));
 }
 
