@@ -200,33 +200,40 @@ std::string tables_image()
            image(item_set_res);
 }
 
-bool same_tables(const Pack& p)
+// The two ways leave the same tables.
+template <class Each, class Deferred> bool same_tables(Each each, Deferred deferred)
 {
     reload();
-    append_each(p);
-    const std::string each = tables_image();
+    each();
+    const std::string image = tables_image();
     reload();
-    append_deferred(p);
-    return each == tables_image();
+    deferred();
+    return image == tables_image();
+}
+
+// Times one way from freshly reloaded tables.
+template <class Way> void time_from_reload(benchmark::State& state, const Pack& p, Way way)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        reload();
+        state.ResumeTiming();
+        way();
+        benchmark::DoNotOptimize(item_res.count);
+    }
+    state.counters["definitions"] = double(p.definitions.size());
+    state.counters["sets"] = double(p.sets.size());
 }
 
 template <void (*Append)(const Pack&)> void BM_AppendUserPack(benchmark::State& state)
 {
     const ScopedChdir in(install().dir.path());
     const Pack p = make_pack(int(state.range(0)));
-    if (!same_tables(p)) {
+    if (!same_tables([&p] { append_each(p); }, [&p] { append_deferred(p); })) {
         state.SkipWithError("the two ways left different tables");
         return;
     }
-    for (auto _ : state) {
-        state.PauseTiming();
-        reload();
-        state.ResumeTiming();
-        Append(p);
-        benchmark::DoNotOptimize(item_res.count);
-    }
-    state.counters["definitions"] = double(p.definitions.size());
-    state.counters["sets"] = double(p.sets.size());
+    time_from_reload(state, p, [&p] { Append(p); });
 }
 BENCHMARK_TEMPLATE(BM_AppendUserPack, append_each)
     ->Arg(100)
@@ -288,24 +295,11 @@ template <void (*Load)(const char*)> void BM_LoadUserPack(benchmark::State& stat
     const ScopedChdir in(install().dir.path());
     const Pack p = make_pack(int(state.range(0)));
     const char* path = write_pack(p);
-    reload();
-    load_each(path);
-    const std::string each = tables_image();
-    reload();
-    load_deferred(path);
-    if (each != tables_image()) {
+    if (!same_tables([path] { load_each(path); }, [path] { load_deferred(path); })) {
         state.SkipWithError("the two ways left different tables");
         return;
     }
-    for (auto _ : state) {
-        state.PauseTiming();
-        reload();
-        state.ResumeTiming();
-        Load(path);
-        benchmark::DoNotOptimize(item_res.count);
-    }
-    state.counters["definitions"] = double(p.definitions.size());
-    state.counters["sets"] = double(p.sets.size());
+    time_from_reload(state, p, [path] { Load(path); });
 }
 BENCHMARK_TEMPLATE(BM_LoadUserPack, load_each)
     ->Arg(100)
