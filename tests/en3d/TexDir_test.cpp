@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -79,6 +80,20 @@ TEST_F(TexDirTest, LaterFolderWinsAndDiscoveredFoldersCountAsLater)
     EXPECT_STREQ(dir.groups[0].folders[2].path, "A\\SUB");
     EXPECT_EQ(find("wall"), "B\\wall.BMP");
     EXPECT_EQ(find("floor"), "A\\SUB\\floor.JPG");
+}
+
+TEST_F(TexDirTest, LinkedFoldersAreNotEntered)
+{
+    tmp.write("A/wall.tga");
+    tmp.write("A/SUB/floor.jpg");
+    std::filesystem::create_directory_symlink(tmp.path() + "/A", tmp.path() + "/A/SUB/up");
+    dir.add_folder("A", true, nullptr, false);
+    dir.rescan(true);
+    // Entering the link would index A again below itself, to the path limit.
+    ASSERT_EQ(dir.groups[0].folders.size(), 2u);
+    EXPECT_EQ(dir.groups[0].loose.size(), 2u);
+    EXPECT_EQ(find("wall"), "A\\wall.TGA");
+    EXPECT_EQ(find("nothing", true), "(none)"); // the disk search passes it too
 }
 
 TEST_F(TexDirTest, ArchiveMemberBeatsLooseFileWhateverTheOrder)
