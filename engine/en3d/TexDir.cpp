@@ -90,12 +90,6 @@ bool is_dir(const plat::FindData& d)
     return (d.attributes & plat::file_attribute_directory) != 0;
 }
 
-// A folder the walks enter: not a linked one, which may lead back up the tree.
-bool walks_into(const plat::FindData& d)
-{
-    return is_dir(d) && (d.attributes & plat::file_attribute_reparse_point) == 0;
-}
-
 // Copies text of len characters into a buffer of cap bytes; false when it does not fit.
 bool copy_text(char* out, size_t cap, const char* text, size_t len)
 {
@@ -273,7 +267,7 @@ void TexDir::scan_folder(Group& group, int32_t folder)
     list_folder(path.c_str(), [&](const plat::FindData& d, const char* name, size_t len) {
         const NameParts p = split_name(name, len);
         if (is_dir(d)) {
-            items += recursive && walks_into(d) ? 1 : 0;
+            items += recursive && plat::enters_folder(d) ? 1 : 0;
         } else if (compare_nocase(name + p.ext, p.ext_len, ".RES", 4) == 0) {
             ++items;
         } else if (p.base_len <= max_name && extension_bit(name + p.ext, p.ext_len)) {
@@ -310,7 +304,7 @@ void TexDir::scan_folder(Group& group, int32_t folder)
     list_folder(path.c_str(), [&](const plat::FindData& d, const char* name, size_t len) {
         const NameParts p = split_name(name, len);
         const bool archive = !is_dir(d) && compare_nocase(name + p.ext, p.ext_len, ".RES", 4) == 0;
-        if (archive || walks_into(d)) {
+        if (archive || plat::enters_folder(d)) {
             found.push_back({path + "\\" + std::string(name, len), archive});
         }
     });
@@ -484,7 +478,7 @@ const char* TexDir::search_disk(const char* name, const char* folder, char* resu
     }
     std::vector<std::string> subfolders;
     list_folder(folder, [&](const plat::FindData& fd, const char* n, size_t len) {
-        if (walks_into(fd)) {
+        if (plat::enters_folder(fd)) {
             subfolders.push_back(std::string(folder) + "\\" + std::string(n, len));
         }
     });

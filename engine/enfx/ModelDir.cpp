@@ -145,9 +145,7 @@ void ModelDir::scan_folder(size_t i)
     for (bool more = h != nullptr; more; more = plat::find_next_file(h, &data)) {
         const std::string name = data.name;
         if (data.attributes & plat::file_attribute_directory) {
-            // A linked folder may lead back up the tree.
-            if (name != "." && name != ".." &&
-                !(data.attributes & plat::file_attribute_reparse_point)) {
+            if (plat::enters_folder(data)) {
                 found.emplace_back(name, true);
             }
             continue;

@@ -175,11 +175,8 @@ std::vector<std::string> list_entries(const std::string& folder, bool folders)
     plat::FindHandle h = plat::find_first_file((folder + "*").c_str(), &data);
     for (bool more = h != nullptr; more; more = plat::find_next_file(h, &data)) {
         const bool is_folder = (data.attributes & plat::file_attribute_directory) != 0;
-        if (is_folder != folders || !std::strcmp(data.name, ".") || !std::strcmp(data.name, ".."))
-            continue;
-        if (is_folder && (data.attributes & plat::file_attribute_reparse_point))
-            continue;
-        names.emplace_back(data.name);
+        if (folders ? plat::enters_folder(data) : !is_folder)
+            names.emplace_back(data.name);
     }
     if (h)
         plat::find_close(h);

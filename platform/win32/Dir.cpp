@@ -108,6 +108,13 @@ bool wildcard_match(std::string_view pattern, std::string_view name)
     return p == pattern.size();
 }
 
+bool enters_folder(const FindData& data)
+{
+    const std::string_view name = data.name;
+    return (data.attributes & file_attribute_directory) != 0 &&
+           (data.attributes & file_attribute_reparse_point) == 0 && name != "." && name != "..";
+}
+
 FindHandle find_first_file(const char* pattern, FindData* data)
 {
     if (!pattern || !data)

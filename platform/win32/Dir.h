@@ -20,8 +20,7 @@ namespace plat {
 constexpr uint32_t file_attribute_readonly = 0x01;
 constexpr uint32_t file_attribute_directory = 0x10;
 constexpr uint32_t file_attribute_normal = 0x80;
-// A symbolic link, to a file or a folder: walkers of trees do not enter
-// linked folders, which may lead back up the tree.
+// A symbolic link, to a file or a folder.
 constexpr uint32_t file_attribute_reparse_point = 0x400;
 
 // A Windows file time: 100 ns units since 1 January 1601 (UTC), low half first.
@@ -38,6 +37,10 @@ struct FindData
     uint32_t size = 0; // low 32 bits of the file size; 0 for folders
     char name[max_path] = {};
 };
+
+// A folder a walk of the tree enters: not "." or "..", and not a linked
+// folder, which may lead back up the tree.
+bool enters_folder(const FindData& data);
 
 struct FindState;
 using FindHandle = FindState*; // null: no search

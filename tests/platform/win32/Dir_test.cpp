@@ -148,9 +148,13 @@ TEST(FindFile, MarksLinksToFoldersAndFiles)
     EXPECT_EQ(hits[3].attributes & link, 0u);
     EXPECT_EQ(hits[4].attributes & (link | folder), link);
     EXPECT_EQ(hits[4].size, 1u);
+    // A walk enters none of the dots and not the linked folder.
+    for (const plat::FindData& h : hits)
+        EXPECT_FALSE(plat::enters_folder(h)) << h.name;
     std::vector<plat::FindData> top;
     ASSERT_EQ(search("*", &top), (std::vector<std::string>{".", "..", "sub"}));
     EXPECT_EQ(top[2].attributes & link, 0u);
+    EXPECT_TRUE(plat::enters_folder(top[2]));
 }
 
 TEST(FileTests, ExistsAndTimes)
