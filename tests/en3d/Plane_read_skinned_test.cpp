@@ -2,11 +2,11 @@
 
 #include "en3d/Skin.h"
 #include "ilib/Filemem.h"
+#include "support/TestRandom.h"
 #include "win32/Clock.h"
 
 #include <cstring>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -323,7 +323,7 @@ TEST_F(SkinnedReadTest, SurvivesTruncatedAndRandomData)
     for (int k = 0; k < 8; ++k)
         s.i32(k % 2 ? -1 : 0);
     s.i32(7).i32(1).u16(1).i32(8).i32(0).u16(1).u16(1);
-    std::mt19937 rng(99);
+    TestRandom rng(99);
     for (int version : {500, 501}) {
         const std::string good = skinned(version, 2, white(5, 3), s);
         ASSERT_EQ(
@@ -775,7 +775,7 @@ TEST_F(SkinnedReadTest, EarlyAndStepwiseReadersSurviveTruncatedAndRandomData)
     sys3d.hw_skinning = 1;
     sys3d.max_bones = 40;
     sys3d.reflections_on = 1;
-    std::mt19937 rng(7);
+    TestRandom rng(7);
     const std::string inputs[] = {skinned_v0(2), skinned_v50(2), stepped_plane()};
     for (const std::string& good : inputs) {
         for (int stepwise : {0, 1}) {

@@ -1,9 +1,9 @@
 #include "PlaneTestPlanes.h"
 
 #include "ilib/Filemem.h"
+#include "support/TestRandom.h"
 
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -225,7 +225,7 @@ TEST_F(PlaneTest, ReadStepHandsLaterVersionsToTheStaticReader)
 
 TEST_F(PlaneTest, ReadersSurviveTruncatedAndRandomData)
 {
-    std::mt19937 rng(1234);
+    TestRandom rng(1234);
     for (const std::string& good : {version0(), version50()}) {
         for (size_t n = 0; n < good.size(); ++n) {
             SCOPED_TRACE(n);

@@ -2,12 +2,12 @@
 
 #include "en3d/Texture.h"
 #include "ilib/Filemem.h"
+#include "support/TestRandom.h"
 #include "win32/Clock.h"
 
 #include <algorithm>
 #include <functional>
 #include <memory>
-#include <random>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -334,7 +334,7 @@ TEST_F(StaticReadTest, SurvivesTruncatedAndRandomData)
         EXPECT_EQ(read_stepwise(q, good.substr(0, n)), 0);
         expect_left(q, 0);
     }
-    std::mt19937 rng(77);
+    TestRandom rng(77);
     for (int round = 0; round < 1500; ++round) {
         std::string bad = good;
         for (int k = 0, flips = 1 + int(rng() % 4); k < flips; ++k)

@@ -1,10 +1,10 @@
 #include "enfx/Collision.h"
+#include "support/TestRandom.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <random>
 
 namespace {
 
@@ -264,10 +264,10 @@ TEST(CollisionOrientedBoxTest, DegenerateBoxesNeverTouch)
 // ones overlap at no sampled time before it (nor at all on a miss).
 TEST(CollisionOrientedBoxTest, RandomSweepsAgreeWithOverlap)
 {
-    std::mt19937 rng(30142);
-    std::uniform_real_distribution<float> pos(-8.0f, 8.0f);
-    std::uniform_real_distribution<float> size(0.5f, 4.0f);
-    std::uniform_real_distribution<float> angle(0.0f, 3.1415926f);
+    TestRandom rng(30142);
+    auto pos = [](TestRandom& r) { return r.real(-8.0f, 8.0f); };
+    auto size = [](TestRandom& r) { return r.real(0.5f, 4.0f); };
+    auto angle = [](TestRandom& r) { return r.real(0.0f, 3.1415926f); };
     int hits = 0;
     for (int n = 0; n < 400; ++n) {
         const D3DVECTOR lo{pos(rng) * 0.3f, pos(rng) * 0.3f, pos(rng) * 0.3f};
@@ -337,10 +337,10 @@ float separation(const OrientedBox& a, const Box3& b)
 
 TEST(CollisionOrientedBoxTest, RandomOverlapsAgreeWithSeparatingAxes)
 {
-    std::mt19937 rng(30143);
-    std::uniform_real_distribution<float> pos(-3.0f, 3.0f);
-    std::uniform_real_distribution<float> size(0.2f, 3.0f);
-    std::uniform_real_distribution<float> angle(0.0f, 6.2831853f);
+    TestRandom rng(30143);
+    auto pos = [](TestRandom& r) { return r.real(-3.0f, 3.0f); };
+    auto size = [](TestRandom& r) { return r.real(0.2f, 3.0f); };
+    auto angle = [](TestRandom& r) { return r.real(0.0f, 6.2831853f); };
     int overlaps = 0;
     int tested = 0;
     for (int n = 0; n < 2000; ++n) {

@@ -1,11 +1,11 @@
 #include "enfx/Collision.h"
 
 #include "en3d/VecMath.h"
+#include "support/TestRandom.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <random>
 
 namespace {
 
@@ -354,9 +354,9 @@ void check_against_overlap(const char* name, Shape moving, D3DVECTOR d, Sweep sw
 
 TEST(CollisionSweepTest, RandomSweepsAgreeWithOverlaps)
 {
-    std::mt19937 rng(30141);
-    std::uniform_real_distribution<float> pos(-8.0f, 8.0f);
-    std::uniform_real_distribution<float> size(0.3f, 3.0f);
+    TestRandom rng(30141);
+    auto pos = [](TestRandom& r) { return r.real(-8.0f, 8.0f); };
+    auto size = [](TestRandom& r) { return r.real(0.3f, 3.0f); };
     for (int n = 0; n < 400; ++n) {
         const D3DVECTOR lo{pos(rng) * 0.3f, pos(rng) * 0.3f, pos(rng) * 0.3f};
         const Box3 box{lo, {lo.x + size(rng), lo.y + size(rng), lo.z + size(rng)}};
@@ -404,11 +404,11 @@ TEST(CollisionSweepTest, RandomSweepsAgreeWithOverlaps)
 // along single axes: every answer is a miss or a t within 0..1, never NaN.
 TEST(CollisionSweepTest, RandomNearDegenerateShapesStayFinite)
 {
-    std::mt19937 rng(30144);
+    TestRandom rng(30144);
     const float sizes[] = {0.0f, 1e-20f, 1e-6f, 0.5f, 2.0f};
-    std::uniform_int_distribution<int> pick(0, 4);
-    std::uniform_int_distribution<int> coin(0, 1);
-    std::uniform_real_distribution<float> pos(-3.0f, 3.0f);
+    auto pick = [](TestRandom& r) { return r.range(0, 4); };
+    auto coin = [](TestRandom& r) { return r.range(0, 1); };
+    auto pos = [](TestRandom& r) { return r.real(-3.0f, 3.0f); };
     auto sz = [&] { return sizes[pick(rng)]; };
     auto vec = [&] {
         // Whole coordinates often, so that shapes meet exactly on bounds.

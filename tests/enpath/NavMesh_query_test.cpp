@@ -4,13 +4,13 @@
 #include "enfx/PhysicsWorld.h"
 #include "enpath/BlockArray.h"
 #include "enpath/NavMeshSlot.h"
+#include "support/TestRandom.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <random>
 #include <vector>
 
 namespace {
@@ -302,10 +302,9 @@ TEST_F(NavMeshQueryTest, NearestTriangleMatchesEveryTriangleTried)
 {
     NavMesh mesh;
     ASSERT_TRUE(strip(8, 50, 70).load_into(mesh));
-    std::mt19937 rng(34);
-    std::uniform_int_distribution<int32_t> coord(-300, 700);
+    TestRandom rng(34);
     for (int i = 0; i < 200; ++i) {
-        const int32_t x = coord(rng), y = coord(rng);
+        const int32_t x = rng.range(-300, 700), y = rng.range(-300, 700);
         int32_t best = INT32_MAX;
         for (int32_t t = 1; t <= mesh.triangle_count(); ++t)
             best = std::min(best, static_cast<int32_t>(mesh.triangle(t)->edge_distance_sq(

@@ -8,12 +8,12 @@
 #include "platform/media/MediaFiles.h"
 #include "support/NullSys3D.h"
 #include "support/TempDir.h"
+#include "support/TestRandom.h"
 #include "win32/Module.h"
 #include "win32/MsgBox.h"
 
 #include <deque>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -504,7 +504,7 @@ TEST_F(VideoFile, DamagedOrTruncatedClipsOpenAsNothingOrEndPlayback)
     for (size_t cut : {size_t(0), size_t(16), size_t(100), size_t(1000), good.size() / 3,
                        good.size() / 2, good.size() - 10})
         bad.push_back(good.substr(0, cut));
-    std::mt19937 random(31);
+    TestRandom random(31);
     for (int i = 0; i < 12; ++i) {
         std::string b = good;
         for (int k = 0; k < 40; ++k)

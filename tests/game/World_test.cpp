@@ -9,6 +9,7 @@
 #include "enpath/NavMesh.h"
 #include "ilib/File.h"
 #include "support/RecordingScreenServices.h"
+#include "support/TestRandom.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,6 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -212,9 +212,9 @@ protected:
 
 TEST_F(WorldTreeTest, QueriesEqualABruteForceScanOfSeededSectors)
 {
-    std::mt19937 random(1234);
-    std::uniform_real_distribution<float> at(0.0f, 50000.0f);
-    std::uniform_real_distribution<float> size(10.0f, 3000.0f);
+    TestRandom random(1234);
+    auto at = [&](TestRandom& r) { return r.real(0.0f, 50000.0f); };
+    auto size = [&](TestRandom& r) { return r.real(10.0f, 3000.0f); };
     for (int i = 0; i < 1000; i++) {
         if (i % 10 == 9) {
             // Copies of an earlier sector's centre, with another size.

@@ -2,6 +2,7 @@
 
 #include "ilib/Mem.h"
 #include "support/CollectionItems.h"
+#include "support/TestRandom.h"
 
 #include <gtest/gtest.h>
 
@@ -93,11 +94,11 @@ TEST_F(CollectionSTest, AddKeepsItemsSortedAndUnique)
 TEST_F(CollectionSTest, AgreesWithAnOrderedSet)
 {
     std::set<int32_t> model;
-    std::srand(7);
+    TestRandom rng(7);
     for (int i = 0; i < 600; ++i) {
-        int32_t v = std::rand() % 400;
+        int32_t v = rng.range(0, 399);
         if (i % 5 == 4 && c.count() > 0) {
-            uint32_t at = uint32_t(std::rand()) % c.count();
+            uint32_t at = rng.below(c.count());
             int32_t gone = 0;
             ASSERT_TRUE(c.get_at(at, &gone));
             ASSERT_TRUE(c.remove_at(at));

@@ -4,6 +4,7 @@
 #include "ArchiveBytes.h"
 #include "support/Bytes.h"
 #include "support/TempDir.h"
+#include "support/TestRandom.h"
 #include "win32/MsgBox.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -124,7 +124,7 @@ TEST_F(ReslxTest, NamesMatchExactlyWithCase)
 TEST_F(ReslxTest, SearchFindsEveryNameOfALargeShuffledIndex)
 {
     Entries entries;
-    std::mt19937 rng(7);
+    TestRandom rng(7);
     std::set<std::string> names;
     while (names.size() < 700) {
         std::string n;
@@ -134,7 +134,7 @@ TEST_F(ReslxTest, SearchFindsEveryNameOfALargeShuffledIndex)
     }
     for (const std::string& n : names)
         entries.push_back({n, n});
-    std::shuffle(entries.begin(), entries.end(), rng);
+    rng.shuffle(entries.begin(), entries.end());
     std::string file = put("big.res", archive_bytes::reslx(entries));
 
     Reslx res;

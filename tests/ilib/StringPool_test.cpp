@@ -1,12 +1,12 @@
 #include "ilib/StringPool.h"
 
 #include "ilib/CodePage.h"
+#include "support/TestRandom.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -54,7 +54,7 @@ TEST_F(StringPoolTest, SortedLookupOverManyNamesInAnyOrder)
     for (int i = 0; i < 500; ++i)
         names.push_back("name_" + std::to_string(i * 7919 % 1000));
     std::vector<std::string> order = names;
-    std::shuffle(order.begin(), order.end(), std::mt19937(5));
+    TestRandom(5).shuffle(order.begin(), order.end());
     std::vector<const char*> pooled;
     for (const std::string& n : order)
         pooled.push_back(pool.intern(n.c_str()));

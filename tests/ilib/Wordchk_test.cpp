@@ -3,11 +3,11 @@
 #include "ilib/CodePage.h"
 #include "ilib/Mem.h"
 #include "support/TempDir.h"
+#include "support/TestRandom.h"
 #include "win32/MsgBox.h"
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 #include <vector>
 
@@ -91,7 +91,7 @@ TEST_F(WordchkTest, TreeAgreesWithAPlainSearch)
     // Words over a spread of byte values, so that children are added below,
     // inside and beyond the range of their siblings, and nodes split often.
     const std::string alphabet = "abcdefghijklmnopqrstuvwxyz0123456789-!\x7F\x80\xC0\xFF\x01";
-    std::mt19937 rng(1234);
+    TestRandom rng(1234);
     std::vector<std::string> words;
     for (int i = 0; i < 400; ++i) {
         std::string s;

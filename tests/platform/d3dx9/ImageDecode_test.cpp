@@ -9,11 +9,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <random>
 #include <vector>
 
 #include "support/Bytes.h"
 #include "support/TempDir.h"
+#include "support/TestRandom.h"
 
 #include <jpeglib.h>
 
@@ -446,7 +446,7 @@ TEST(ImageDecode, SurvivesTruncatedAndRandomData)
     rle.insert(rle.end(), {0x8F, 1, 2, 3});
     seeds.push_back(rle);
 
-    std::mt19937 rng(12345);
+    TestRandom rng(12345);
     DecodedImage img;
     std::string error;
     for (const Bytes& seed : seeds) {
