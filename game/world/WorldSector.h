@@ -187,6 +187,8 @@ public:
                                const D3DMATRIX& placement);
 
     // ---- model streaming
+    // Started by the units as they ask for their models while the sector
+    // is active (item models load with the activation itself).
     void start_model_streaming();
     void stop_models();
 

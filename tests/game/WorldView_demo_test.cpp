@@ -322,37 +322,53 @@ protected:
         }
         gl.close();
     }
+
+    // The world view's camera on the back buffer.
+    void draw_to_back_buffer()
+    {
+        ASSERT_EQ(sys3d.device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back), D3D_OK);
+        sys3d.device->GetDepthStencilSurface(&depth);
+        back->GetDesc(&desc);
+        world_view.camera3d->set_viewport(back, depth, 0, 0, int32_t(desc.Width) - 1,
+                                          int32_t(desc.Height) - 1);
+        sys3d.device->SetRenderTarget(0, back);
+    }
+    // The frame drawn last, read back and kept under the name.
+    void shoot(const char* name)
+    {
+        uint32_t width = 0;
+        pixels = GlEngineDevice::read_back(back, width);
+        ASSERT_FALSE(pixels.empty());
+        const fs::path out(TAVRIN_TEST_OUTPUT_DIR);
+        std::error_code ec;
+        fs::create_directories(out, ec);
+        EXPECT_TRUE(png_file::write((out / name).string(), desc.Width, desc.Height, pixels));
+    }
+    // Red, green and blue of the pixel at (x, y) of the last shot.
+    std::array<int, 3> rgb(uint32_t x, uint32_t y) const
+    {
+        const uint32_t c = pixels[size_t(y) * desc.Width + x];
+        return {int((c >> 16) & 0xFF), int((c >> 8) & 0xFF), int(c & 0xFF)};
+    }
+
+    D3DSURFACE_DESC desc{};
+    std::vector<uint32_t> pixels;
 };
 
 TEST_F(WorldViewDemoGlTest, AFrameOfTheOverviewIsDrawnAndKept)
 {
-    ASSERT_EQ(sys3d.device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back), D3D_OK);
-    sys3d.device->GetDepthStencilSurface(&depth);
-    D3DSURFACE_DESC d{};
-    back->GetDesc(&d);
-    world_view.camera3d->set_viewport(back, depth, 0, 0, int32_t(d.Width) - 1,
-                                      int32_t(d.Height) - 1);
+    draw_to_back_buffer();
     frame();
     ASSERT_EQ(s00().load_state, WorldSector::active);
     ++game_sys.total_real_time;
-    sys3d.device->SetRenderTarget(0, back);
     frame(true);
-
-    uint32_t width = 0;
-    const std::vector<uint32_t> pixels = GlEngineDevice::read_back(back, width);
-    ASSERT_FALSE(pixels.empty());
-    const fs::path out(TAVRIN_TEST_OUTPUT_DIR);
-    std::error_code ec;
-    fs::create_directories(out, ec);
-    EXPECT_TRUE(
-        png_file::write((out / "world_view_overview.png").string(), d.Width, d.Height, pixels));
+    shoot("world_view_overview.png");
 
     // The focus is in the middle of the screen, on the grass.
-    const uint32_t c = pixels[size_t(d.Height / 2) * width + size_t(d.Width / 2)];
-    const int r = int((c >> 16) & 0xFF), g = int((c >> 8) & 0xFF), b = int(c & 0xFF);
-    EXPECT_GT(g, 20) << "the ground is drawn";
-    EXPECT_GT(g, r);
-    EXPECT_GT(g, b);
+    const auto c = rgb(desc.Width / 2, desc.Height / 2);
+    EXPECT_GT(c[1], 20) << "the ground is drawn";
+    EXPECT_GT(c[1], c[0]);
+    EXPECT_GT(c[1], c[2]);
 
     // With the screen glow option the frame makes its glow chain once.
     EXPECT_EQ(world_view.quad_fx, nullptr);
@@ -368,12 +384,7 @@ TEST_F(WorldViewDemoGlTest, AFrameOfTheOverviewIsDrawnAndKept)
 // the pack's front desk at the focus, drawn through the world view.
 TEST_F(WorldViewDemoGlTest, TheTownShowsItsSkyTheGroundAndAPlacedItem)
 {
-    ASSERT_EQ(sys3d.device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back), D3D_OK);
-    sys3d.device->GetDepthStencilSurface(&depth);
-    D3DSURFACE_DESC d{};
-    back->GetDesc(&d);
-    world_view.camera3d->set_viewport(back, depth, 0, 0, int32_t(d.Width) - 1,
-                                      int32_t(d.Height) - 1);
+    draw_to_back_buffer();
     load_pack_items();
     frame();
     ASSERT_NE(place_desk(4096.0f, 4096.0f), nullptr);
@@ -382,30 +393,19 @@ TEST_F(WorldViewDemoGlTest, TheTownShowsItsSkyTheGroundAndAPlacedItem)
     v.pitch = 15.0f * deg;
     v.distance = 700.0f;
     world_view.camera(3)->init_states(v, v);
-    sys3d.device->SetRenderTarget(0, back);
     for (int i = 0; i < 3; ++i) {
         ++game_sys.total_real_time;
         frame(true);
     }
+    shoot("world_view_town.png");
 
-    uint32_t width = 0;
-    const std::vector<uint32_t> pixels = GlEngineDevice::read_back(back, width);
-    ASSERT_FALSE(pixels.empty());
-    const fs::path out(TAVRIN_TEST_OUTPUT_DIR);
-    std::error_code ec;
-    fs::create_directories(out, ec);
-    EXPECT_TRUE(png_file::write((out / "world_view_town.png").string(), d.Width, d.Height, pixels));
-    auto rgb = [&](uint32_t x, uint32_t y) {
-        const uint32_t c = pixels[size_t(y) * width + x];
-        return std::array<int, 3>{int((c >> 16) & 0xFF), int((c >> 8) & 0xFF), int(c & 0xFF)};
-    };
-    const auto sky = rgb(d.Width / 2, 4);
+    const auto sky = rgb(desc.Width / 2, 4);
     EXPECT_GT(sky[2], 180) << "the sky's own blue, not the clear colour";
     EXPECT_GT(sky[2], sky[0]);
-    const auto ground = rgb(d.Width / 2, d.Height - 4);
+    const auto ground = rgb(desc.Width / 2, desc.Height - 4);
     EXPECT_GT(ground[1], ground[0]) << "the grass";
     EXPECT_GT(ground[1], ground[2]);
-    const auto desk = rgb(d.Width / 2, d.Height / 2);
+    const auto desk = rgb(desc.Width / 2, desc.Height / 2);
     EXPECT_GT(desk[0], 120) << "the desk's orange at the focus";
     EXPECT_GT(desk[0], desk[1]);
     EXPECT_GT(desk[1], desk[2]);
