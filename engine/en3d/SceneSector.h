@@ -20,6 +20,7 @@ class Portal;
 class Reorder;
 class Scene;
 struct SceneTreeNode;
+class WorldSector;
 
 class SceneSector
 {
@@ -99,6 +100,7 @@ public:
     // ---- fields
     Scene* scene = nullptr;
     SceneTreeNode* tree_node = nullptr;
+    WorldSector* owner = nullptr; // the world's sector that made it, in a world's scene
     Box3 box{};
     Box3 pick_box{}; // the owner's; the scene never reads it
     Plane* plane = nullptr;

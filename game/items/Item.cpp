@@ -116,6 +116,7 @@ void Item::init_from_record(const Item& layout_item, const Room& r)
     model_variant = anim_id = 0;
     anim_start = 0;
     model_loaded = model_word236 = model_job_state = hidden = texture_control = 0;
+    texture_control_name[0] = 0;
     traffic_value = 0.0f;
     std::memset(emitters, 0, sizeof emitters);
     effects_suppressed = use_effect_flags[0] = use_effect_flags[1] = spare283 = 0;

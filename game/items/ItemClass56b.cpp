@@ -502,7 +502,9 @@ void ItemClass56b::search_links_from(const PathLink& l, float base, float brakin
         }
         if (current && current->lane_class > 0 && next->lane_class <= 0) {
             const float stop = end + box_lower_x();
-            if ((next->lane_class == 0 || stop > braking_distance - end) && stop > 0.0f &&
+            // A stop already reached counts only off a lane of value 1.
+            const bool reached_ignored = stop <= 0.0f && current->lane_class == 1;
+            if ((next->lane_class == 0 || stop > braking_distance - end) && !reached_ignored &&
                 (here.kind == no_obstacle || stop < here.distance)) {
                 here = {stop_ahead, stop};
             }

@@ -179,7 +179,8 @@ void ItemDoor::set_state(uint8_t state)
         return;
     }
     // Doors that do not swing are always passable: they keep their cells
-    // as the floor placed them and play no state animations.
+    // as the floor placed them. Every door plays its closing and closed
+    // animations.
     const bool swings = is_swing_door();
     if (swings) {
         for (Rect r : {rect_footprint, rect_open_leaf, rect_swing}) {
@@ -191,9 +192,6 @@ void ItemDoor::set_state(uint8_t state)
         }
     }
     door_state = state;
-    if (!swings) {
-        return;
-    }
     if (state == state_closing) {
         play_anim("Closing", 0, false);
     } else if (state == state_default) {

@@ -4,9 +4,13 @@
 #include "PackCheck.h"
 #include "ilib/ArchiveBytes.h"
 #include "support/TempDir.h"
+#include "support/TestInstall.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -188,4 +192,70 @@ TEST(PackCheckWorld, EachWorldArchiveHoldsItsMembersAndEachSectorItsScript)
     EXPECT_NE(all.find("S1.STG line 2: a line read trimmed"), std::string::npos) << all;
     EXPECT_EQ(all.find("S1.PLA"), std::string::npos) << all;
     EXPECT_EQ(c.problems.size(), 2u) << all;
+}
+
+// The models of an archive or a folder through the given reader: one that
+// does not read and each texture named that the pack lacks are reported;
+// files that are no models are passed over.
+TEST(PackCheckModels, EachModelThatDoesNotReadOrNamesAMissingTextureIsReported)
+{
+    TempDir dir;
+    ScopedChdir in_dir{dir.path()};
+    dir.write("ITEM/DEMO/demo.res",
+              reslx({{"DESK.SMO", "desk"}, {"DOOR.AM1", "door"}, {"NOTE.TXT", "not a model"}}));
+    dir.write("MODEL/BOX.SMO", "box");
+    dir.write("MODEL/BAD.smo", "bad");
+    std::vector<std::string> read;
+    auto check = [&](const std::string& manifest) {
+        PackCheck c;
+        c.model_textures = [&](const std::string& name, const std::string& bytes,
+                               std::vector<std::string>& missing) {
+            read.push_back(name);
+            if (bytes == "bad")
+                return false;
+            if (bytes == "desk")
+                missing = {"DEMOITEM", "GONE"};
+            return true;
+        };
+        c.check_manifest(manifest, "stage-t.txt");
+        return c.problems;
+    };
+    const std::vector<std::string> problems =
+        check("models ITEM\\DEMO\\demo.res\nmodels MODEL\nmodels SKY\n");
+    EXPECT_EQ(read, std::vector<std::string>({"DESK.SMO", "DOOR.AM1", "BAD.smo", "BOX.SMO"}));
+    ASSERT_EQ(problems.size(), 4u);
+    EXPECT_NE(problems[0].find("stage-t.txt:1: ITEM\\DEMO\\demo.res model DESK.SMO names the "
+                               "texture DEMOITEM, which the pack lacks"),
+              std::string::npos)
+        << problems[0];
+    EXPECT_NE(problems[1].find("model DESK.SMO names the texture GONE"), std::string::npos);
+    EXPECT_NE(problems[2].find("stage-t.txt:2: MODEL model BAD.smo does not read"),
+              std::string::npos)
+        << problems[2];
+    EXPECT_NE(problems[3].find("stage-t.txt:3: SKY is missing"), std::string::npos) << problems[3];
+
+    // Without a reader every such line says so.
+    PackCheck bare;
+    bare.check_manifest("models MODEL\n", "stage-t.txt");
+    ASSERT_EQ(bare.problems.size(), 1u);
+    EXPECT_NE(bare.problems[0].find("no model reader"), std::string::npos);
+}
+
+// The checker itself on a copy of the built pack whose demo items' texture
+// is gone: every model naming it is reported and the check fails.
+TEST(PackCheckModels, ThePackWithoutTheDemoItemsTextureFails)
+{
+    TestInstall pack{TAVRIN_DEMO_PACK_DIR};
+    const std::string manifest = pack / "models.txt";
+    pack.write("models.txt", "models ITEM\\DEMO\\demo.res\nmodels MODEL\n");
+    const std::string run = std::string(TAVRIN_PACKCHECK) + " '" + pack.path() + "' '" + manifest +
+                            "' > '" + (pack / "out.txt") + "' 2>&1";
+    EXPECT_EQ(std::system(run.c_str()), 0) << "the pack as built";
+    ASSERT_TRUE(pack.remove("TEXTURE/ITEM/DEMOITEM.TGA"));
+    EXPECT_NE(std::system(run.c_str()), 0);
+    std::ifstream in(pack / "out.txt");
+    const std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(out.find("model FDESK01.SMO names the texture DEMOITEM, which the pack lacks"),
+              std::string::npos)
+        << out;
 }

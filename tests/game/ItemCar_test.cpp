@@ -224,6 +224,36 @@ TEST_F(CarTest, LaneStopsAheadOfALinkOfLaneValue1)
     }
 }
 
+// A lane stop the car has already reached (at a distance of 0 or less) is
+// passed over only off a link of lane value 1; off a link of a higher
+// value the car still stops.
+TEST_F(CarTest, AReachedLaneStopIsIgnoredOnlyOffALinkOfLaneValue1)
+{
+    struct Case
+    {
+        int8_t own;
+        bool stops;
+    };
+    const Case cases[] = {{1, false}, {2, true}};
+    float y = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(+c.own);
+        y += 5000.0f;
+        const std::vector<int32_t> way = straight(3, 1000.0f, 0.0f, y);
+        graph().get_link(graph().link_count() - 1)->lane_class = c.own;
+        graph().get_link(graph().link_count())->lane_class = 0;
+        // Its front already past the next link's start.
+        ItemClass56b* car_on = parked(way[0], way[1], 990.0f);
+        car_on->cruise_speed = 300.0f;
+        drive({car_on}, 20.0f);
+        if (c.stops) {
+            EXPECT_LT(x_of(car_on), 1000.0f);
+        } else {
+            EXPECT_GT(x_of(car_on), 1000.0f);
+        }
+    }
+}
+
 TEST_F(CarTest, ACarWaitsShortOfAJunctionThatAnotherCarReachesFirst)
 {
     struct Case

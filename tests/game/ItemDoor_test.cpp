@@ -193,6 +193,12 @@ TEST_F(SwingDoorTest, DoorsOffTheQuarterTurnsAndPlainDoorsBlockNoSwingCells)
     EXPECT_FALSE(plain->is_closed());
     plain->refresh_attachments(); // never closes by itself
     EXPECT_EQ(plain->door_state, ItemDoor::state_opened);
+    // Its closing and closed animations play as any door's do.
+    plain->set_state(ItemDoor::state_closing);
+    EXPECT_STREQ(plain->anim_name.get(), "Closing");
+    plain->set_state(ItemDoor::state_default);
+    EXPECT_STREQ(plain->anim_name.get(), "Default");
+    expect_marks(*plain, ItemDoor::state_default);
 }
 
 TEST_F(SwingDoorTest, AnOpenedDoorClosesWhenNobodyUsesItAndItsSwingCellsAreClear)

@@ -7,6 +7,7 @@
 #include "en/GameClock.h"
 #include "en/GameSettings.h"
 #include "en/GameSys.h"
+#include "en3d/GameObject.h"
 #include "firms/Firm.h"
 #include "floors/Floor.h"
 #include "grounds/Place.h"
@@ -59,6 +60,7 @@ protected:
         game_sys.frame_real_time = saved_frame;
         game_clock.minute = saved_minute;
         game_settings.cfg.view_distance = saved_distance;
+        object_view_distances = {};
     }
 
     static CamMan& view_camera(int32_t v) { return *world_view.camera(v); }

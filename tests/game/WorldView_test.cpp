@@ -3,6 +3,8 @@
 // far plane and sound listener, and the saved section.
 #include "WorldViewFixture.h"
 
+#include "en3d/GameObject.h"
+#include "en3d/SceneServices3d.h"
 #include "ensound/Sound3d.h"
 #include "world/GameWorldServices.h"
 
@@ -619,6 +621,46 @@ TEST_F(WorldViewTest, ASectionOfGarbageLoadsIntoViewsThatRunFrames)
             EXPECT_EQ(world_view.view, v);
         }
     }
+}
+
+// The reset and every frame give the cameras their distances: objects fade
+// out past the settings' view distance, units past the detail distances
+// 2500 and 4000; each reset notes whether the shadow mode changed.
+TEST_F(WorldViewTest, TheCamerasTakeTheirDistancesAndEachResetNotesTheShadowMode)
+{
+    EXPECT_EQ(object_view_distances.object, 8000.0f);
+    EXPECT_EQ(object_view_distances.unit_near, 2500.0f);
+    EXPECT_EQ(object_view_distances.unit_far, 4000.0f);
+    game_settings.cfg.view_distance = 11000;
+    world_view.update_mode();
+    EXPECT_EQ(object_view_distances.object, 11000.0f);
+    EXPECT_EQ(world_view.camera3d->get_level_limit(0), 2500);
+    EXPECT_EQ(world_view.camera3d->get_level_limit(1), 4000);
+
+    // No shadows stay no shadows through the settings' apply.
+    const uint8_t saved = game_settings.cfg.shadow_mode;
+    game_settings.cfg.shadow_mode = 0;
+    world_view.reset();
+    world_view.reset();
+    EXPECT_EQ(game_settings.shadow_mode_changed, 0);
+    game_settings.cfg.shadow_mode = 1;
+    world_view.reset();
+    EXPECT_EQ(game_settings.shadow_mode_changed, 1);
+    game_settings.cfg.shadow_mode = saved;
+}
+
+// While the world view is up its camera is the one in use, which the
+// engine's frame update and every rebinding of the screen take; freed, the
+// start-up camera (none here) is in use again.
+TEST(WorldViewCameraTest, TheWorldViewsCameraIsInUseUntilItIsFreed)
+{
+    install_scene_services(&scene_services_3d);
+    world_view.reset();
+    EXPECT_EQ(scene_services().current_camera(), world_view.camera3d);
+    world_view.free_cameras();
+    EXPECT_EQ(scene_services().current_camera(), nullptr);
+    install_scene_services(nullptr);
+    object_view_distances = {};
 }
 
 } // namespace

@@ -262,10 +262,20 @@ public:
         log_.add("scene.current_camera");
         return inner_.current_camera();
     }
+    void set_current_camera(Camera* camera) override
+    {
+        log_.add("scene.set_current_camera");
+        inner_.set_current_camera(camera);
+    }
     void camera_rebind(Camera* camera) override
     {
         log_.add("scene.camera_rebind");
         inner_.camera_rebind(camera);
+    }
+    void rebind_cameras() override
+    {
+        log_.add("scene.rebind_cameras");
+        inner_.rebind_cameras();
     }
     void camera_position(Camera* camera, float out[3]) override
     {

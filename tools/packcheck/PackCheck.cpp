@@ -60,6 +60,17 @@ std::vector<std::string> text_lines(const std::string& bytes)
     return out;
 }
 
+// A model file's name: ".SMO" (static) or ".AM1" (skinned), in any case.
+bool is_model_name(const std::string& name)
+{
+    if (name.size() < 4)
+        return false;
+    std::string ext = name.substr(name.size() - 4);
+    for (char& c : ext)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return ext == ".SMO" || ext == ".AM1";
+}
+
 bool starts_with_word(const std::string& line, const char* word)
 {
     std::istringstream in(line);
@@ -169,6 +180,8 @@ void PackCheck::check_line(const std::vector<std::string>& words)
         check_settings(words);
     } else if (kind == "world") {
         check_world(words[1]);
+    } else if (kind == "models") {
+        check_models(path);
     } else {
         problem("unknown requirement \"" + kind + "\"");
     }
@@ -332,5 +345,47 @@ void PackCheck::check_world(const std::string& name)
             check_text(path + " member " + member_name + ".PLA", text, 0);
             check_trimmed(path + " member " + member_name + ".PLA", text, "CreatePlace", {1, 2});
         }
+    }
+}
+
+void PackCheck::check_models(const std::string& path)
+{
+    if (!model_textures) {
+        problem("no model reader to check the models of " + path + " with");
+        return;
+    }
+    std::vector<std::pair<std::string, std::string>> models; // name, bytes
+    const std::string host = plat::resolve_path(path);
+    if (std::filesystem::is_directory(host)) {
+        std::vector<std::filesystem::path> files;
+        for (const auto& e : std::filesystem::directory_iterator(host))
+            if (e.is_regular_file() && is_model_name(e.path().filename().string()))
+                files.push_back(e.path());
+        std::sort(files.begin(), files.end());
+        for (const auto& f : files)
+            models.emplace_back(f.filename().string(), read_bytes(f.string()));
+    } else {
+        const auto archive = open_checked(path, true);
+        if (!archive)
+            return;
+        for (int32_t n = 1; n <= archive->count; ++n) {
+            const std::string name = archive->name_at(n - 1);
+            const uint8_t* bytes = is_model_name(name) ? archive->read_entry(n) : nullptr;
+            if (bytes)
+                models.emplace_back(name, std::string(reinterpret_cast<const char*>(bytes),
+                                                      size_t(archive->size_of(n))));
+        }
+    }
+    if (models.empty())
+        problem(path + " holds no model");
+    for (const auto& [name, bytes] : models) {
+        std::vector<std::string> missing;
+        if (!model_textures(name, bytes, missing)) {
+            problem(path + " model " + name + " does not read");
+            continue;
+        }
+        for (const std::string& texture : missing)
+            problem(path + " model " + name + " names the texture " + texture +
+                    ", which the pack lacks");
     }
 }

@@ -14,6 +14,8 @@
 //                                   (the texts CR LF), and every sector its .wor names
 //                                   has its archive MAP\NAME\NAME_SECTOR.res with SECTOR.STG;
 //                                   the lines those readers take trimmed end with ";"
+//   models PATH                     every model (.SMO, .AM1) of the indexed archive or the
+//                                   folder reads, and every texture it names is in the pack
 #pragma once
 
 #include "ilib/Reslx.h"
@@ -36,6 +38,13 @@ public:
     // as the game reads them. Supplied by the program that links the map.
     using SectorLister = std::function<std::vector<std::string>(const std::string& wor)>;
     SectorLister list_sectors;
+    // Reads a model (name with its extension, bytes) as the game does;
+    // false when it does not read, else the texture names of its entries
+    // that the texture directory lacks go to `missing`. Supplied by the
+    // program that links the model readers.
+    using ModelTextures = std::function<bool(const std::string& name, const std::string& bytes,
+                                             std::vector<std::string>& missing)>;
+    ModelTextures model_textures;
     std::vector<std::string> problems;
 
     // Every line of the manifest; `name` places the problems.
@@ -48,6 +57,7 @@ private:
     void check_set(const std::vector<std::string>& words);
     void check_settings(const std::vector<std::string>& words);
     void check_world(const std::string& name);
+    void check_models(const std::string& path);
     // After each line starting with the keyword, the lines at the offsets
     // (the ones a reader takes trimmed) end with ";".
     void check_trimmed(const std::string& where, const std::string& bytes, const char* keyword,
