@@ -1,7 +1,10 @@
 // The scene's per-frame work on the null device: visibility of 20,000
 // actor spheres in 200 sectors found by the sector tree, software skinning
 // of 100 actors of 2,000 vertices beside a plain loop of the same
-// arithmetic, and batching of 5,000 planes' ranges in 40 materials.
+// arithmetic, a skinned crowd of 100 and 1,000 actors deformed and drawn
+// frame after frame with the device buffers it creates counted, and
+// batching of 5,000 planes' ranges in 40 materials.
+#include "d3d9/NullDevice.h"
 #include "en3d/Camera.h"
 #include "en3d/Frame.h"
 #include "en3d/Plane.h"
@@ -9,6 +12,8 @@
 #include "en3d/Scene.h"
 #include "en3d/SceneSector.h"
 #include "en3d/Skin.h"
+#include "en3d/Sys3D.h"
+#include "support/NullSys3D.h"
 
 #include <benchmark/benchmark.h>
 
@@ -144,6 +149,69 @@ void BM_SkinningReferenceLoop(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * skin_actors * skin_vertices);
 }
 BENCHMARK(BM_SkinningReferenceLoop)->Unit(benchmark::kMicrosecond);
+
+// Guests of one model: each its own plane of 2,000 vertices and 1,000
+// triangles on four bones, one shared skin, deformed and drawn every frame
+// as the actors do. Steady state creates no device buffer.
+void BM_SkinnedCrowd(benchmark::State& state)
+{
+    NullSys3D env;
+    if (!env.ok()) {
+        state.SkipWithError("no null device");
+        return;
+    }
+    sys3d.reset_draw_state();
+    sys3d.vertex_buffer_usage = sys3d.index_buffer_usage = D3DUSAGE_WRITEONLY;
+    const int count = static_cast<int>(state.range(0));
+    constexpr int triangles = skin_vertices / 2;
+    Skin skin;
+    skin.add_vertices(skin_vertices);
+    for (int i = 0; i < skin_vertices; ++i) {
+        skin.add_bone(i, i % 4, {1, float(i), 0}, {0, 0, 1}, 0.6f);
+        skin.add_bone(i, (i + 1) % 4, {0, float(i), 1}, {0, 1, 0}, 0.4f);
+    }
+    std::vector<std::unique_ptr<Plane>> crowd;
+    for (int a = 0; a < count; ++a) {
+        auto p = std::make_unique<Plane>(1, 0);
+        p->init(skin_vertices, triangles, 1, 4);
+        for (int t = 0; t < triangles; ++t) {
+            p->set_triangle(t, 0, static_cast<uint16_t>(2 * t), static_cast<uint16_t>(2 * t + 1),
+                            static_cast<uint16_t>((2 * t + 2) % skin_vertices));
+        }
+        for (int f = 0; f < 4; ++f) {
+            p->frames[f].local = matrix_identity();
+            p->frames[f].local._41 = float(f + a);
+        }
+        p->create_buffers(); // as the model reader leaves them
+        crowd.push_back(std::move(p));
+    }
+    Camera camera;
+    auto frame = [&] {
+        env.dev->BeginScene();
+        for (auto& p : crowd) {
+            p->frames[0].dirty = 1;
+            skin.deform(p.get());
+            p->draw(&camera, 1);
+        }
+        env.dev->EndScene();
+    };
+    frame();
+    null_device_reset_stats(env.dev);
+    for (auto _ : state) {
+        frame();
+    }
+    const NullDeviceStats& st = *null_device_stats(env.dev);
+    const double frames = double(state.iterations() ? state.iterations() : 1);
+    if (st.draw_errors != 0 || st.draw_calls != uint64_t(count) * state.iterations()) {
+        state.SkipWithError("a guest was not drawn");
+    }
+    state.counters["buffers_created_per_frame"] = double(st.buffers_created) / frames;
+    state.counters["draws_per_frame"] = double(st.draw_calls) / frames;
+    state.counters["buffers_live"] = double(null_device_live_default_resources(env.dev));
+    crowd.clear();
+    sys3d.restore_head = sys3d.restore_tail = nullptr;
+}
+BENCHMARK(BM_SkinnedCrowd)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void BM_Batching(benchmark::State& state)
 {
