@@ -167,6 +167,7 @@ protected:
     {
         const std::vector<Recorded> got = recorded_pass2();
         const std::vector<Recorded> want = walked_pass2();
+        ASSERT_FALSE(want.empty());
         ASSERT_EQ(got.size(), want.size());
         for (std::size_t i = 0; i < got.size(); ++i) {
             EXPECT_EQ(got[i].actors, want[i].actors) << "hand-over " << i;
@@ -228,40 +229,50 @@ TEST_F(SceneWalkTest, ChangesBetweenThePassesAreSeenByPassTwo)
     struct Case
     {
         const char* what;
-        std::function<void(SceneWalkTest&)> change;
+        std::function<void()> change;
+    };
+    // Each change is made to the sector whose actors were just handed over,
+    // whose walk is done, and to the sector after it.
+    const auto walked = [] { return recorded.front().actors.front()->sector; };
+    const auto next_of = [this](SceneSector* s) {
+        for (std::size_t i = 0; i + 1 < sectors.size(); ++i) {
+            if (sectors[i] == s) {
+                return sectors[i + 1];
+            }
+        }
+        return sectors[0];
     };
     const Case cases[] = {
-        {"an actor moves to another sector",
-         [](SceneWalkTest& t) {
-             for (auto& a : t.actors) {
-                 if (a->visible && a->sector == t.sectors[1]) {
-                     t.sectors[2]->add_actor(a.get());
+        {"a visible actor moves to another sector",
+         [&] {
+             SceneSector* s = walked();
+             next_of(s)->add_actor(s->first());
+         }},
+        {"a visible actor comes into the walked sector",
+         [&] {
+             SceneSector* s = walked();
+             SceneSector* from = next_of(s);
+             for (Actor* a = from->first(); a; a = a->sector_next) {
+                 if (a->visible) {
+                     s->add_actor(a);
                      return;
                  }
              }
          }},
-        {"an actor leaves its sector",
-         [](SceneWalkTest& t) {
-             for (auto& a : t.actors) {
-                 if (a->visible && a->sector) {
-                     a->sector->remove_actor(a.get());
-                     return;
-                 }
-             }
-         }},
-        {"a refused actor is tested again and becomes visible",
-         [](SceneWalkTest& t) {
-             for (std::size_t i = 0; i < t.actors.size(); ++i) {
-                 Actor& a = *t.actors[i];
-                 auto* o = static_cast<TestOwner*>(a.owner);
-                 if (!a.visible && o && !o->in_pass && a.shown && a.sector) {
+        {"an actor leaves its sector", [&] { walked()->remove_actor(walked()->first()); }},
+        {"a refused actor of the walked sector is tested again and becomes visible",
+         [&] {
+             for (Actor* a = walked()->first(); a; a = a->sector_next) {
+                 auto* o = static_cast<TestOwner*>(a->owner);
+                 if (!a->visible && o && !o->in_pass && a->shown) {
                      o->in_pass = true;
-                     if (a.test_visible(&t.cam, 1) && a.visible) {
+                     if (a->test_visible(&cam, 1) && a->visible) {
                          return;
                      }
                      o->in_pass = false;
                  }
              }
+             ADD_FAILURE() << "no refused actor became visible";
          }},
     };
     for (const Case& c : cases) {
@@ -274,7 +285,7 @@ TEST_F(SceneWalkTest, ChangesBetweenThePassesAreSeenByPassTwo)
         recorded.clear();
         scene.render(&cam); // a frame before: every sector has a record
         recorded.clear();
-        between_passes = [this, &c] { c.change(*this); };
+        between_passes = c.change;
         scene.render(&cam);
         EXPECT_FALSE(between_passes);
         expect_same_as_walked();
