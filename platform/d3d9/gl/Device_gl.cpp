@@ -38,6 +38,29 @@ void main()
 }
 )";
 
+// The same with an identity ramp, whose tables give back what they are
+// given: the back buffer's values, rounded as the ramp pass rounds them,
+// without the three table reads a pixel.
+const char* present_copy_fs = R"(#version 330 core
+uniform sampler2D u_src;
+in vec2 uv;
+out vec4 o_color;
+void main()
+{
+    o_color = vec4(floor(clamp(texture(u_src, uv).rgb, 0.0, 1.0) * 255.0 + 0.5) / 255.0, 1.0);
+}
+)";
+
+bool identity_ramp(const D3DGAMMARAMP& r)
+{
+    for (uint32_t i = 0; i < 256; ++i) {
+        const uint32_t v = i * 257;
+        if (r.red[i] != v || r.green[i] != v || r.blue[i] != v)
+            return false;
+    }
+    return true;
+}
+
 bool has_stencil(D3DFORMAT f)
 {
     return f == D3DFMT_D24S8 || f == D3DFMT_D24X4S4;
@@ -82,6 +105,8 @@ GlDevice::~GlDevice()
         gl.DeleteSamplers(d3d9_max_texture_stages, samplers_);
     if (present_program_)
         gl.DeleteProgram(present_program_);
+    if (present_copy_program_)
+        gl.DeleteProgram(present_copy_program_);
     if (ramp_tex_)
         gl.DeleteTextures(1, &ramp_tex_);
     if (cursor_) {
@@ -131,6 +156,11 @@ bool GlDevice::start(D3DPRESENT_PARAMETERS& pp)
     gl.UseProgram(present_program_);
     gl.Uniform1i(gl.GetUniformLocation(present_program_, "u_src"), 0);
     gl.Uniform1i(gl.GetUniformLocation(present_program_, "u_ramp"), 1);
+    present_copy_program_ = link_program(present_vs, present_copy_fs);
+    if (!present_copy_program_)
+        return false;
+    gl.UseProgram(present_copy_program_);
+    gl.Uniform1i(gl.GetUniformLocation(present_copy_program_, "u_src"), 0);
     gl.GenTextures(1, &ramp_tex_);
     gl.BindTexture(GL_TEXTURE_2D, ramp_tex_);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
@@ -326,6 +356,7 @@ bool GlDevice::draw_window(int& dw, int& dh)
         gl.BindTexture(GL_TEXTURE_2D, ramp_tex_);
         gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
         gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 256, 1, GL_RGB, GL_UNSIGNED_SHORT, rgb);
+        ramp_identity_ = identity_ramp(gamma_);
         ramp_dirty_ = false;
     }
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -337,15 +368,18 @@ bool GlDevice::draw_window(int& dw, int& dh)
     gl.Disable(GL_CULL_FACE);
     gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     gl.PolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    gl.Viewport(0, 0, dw, dh);
-    gl.ClearColor(0, 0, 0, 1);
-    gl.Clear(GL_COLOR_BUFFER_BIT);
-    // Keep the back buffer's aspect inside the window.
+    // Keep the back buffer's aspect inside the window; the bars beside it
+    // are black. A back buffer that fills the window covers every pixel.
     const double sx = double(dw) / pp_.BackBufferWidth, sy = double(dh) / pp_.BackBufferHeight;
     const double s = std::min(sx, sy);
     const int w = int(pp_.BackBufferWidth * s), h = int(pp_.BackBufferHeight * s);
+    if (w != dw || h != dh) {
+        gl.Viewport(0, 0, dw, dh);
+        gl.ClearColor(0, 0, 0, 1);
+        gl.Clear(GL_COLOR_BUFFER_BIT);
+    }
     gl.Viewport((dw - w) / 2, (dh - h) / 2, w, h);
-    gl.UseProgram(present_program_);
+    gl.UseProgram(ramp_identity_ ? present_copy_program_ : present_program_);
     gl.ActiveTexture(GL_TEXTURE0);
     gl.BindSampler(0, 0);
     gl.BindTexture(GL_TEXTURE_2D, back_buffer_->tex);

@@ -7,6 +7,7 @@
 #include "d3dx9/D3DX9TexSave.h"
 #include "platform/d3d9/gl/GlTestVideo.h"
 #include "support/PresentParams.h"
+#include "support/TestRandom.h"
 #include "window/Window.h"
 
 #include <gtest/gtest.h>
@@ -229,6 +230,45 @@ TEST_F(GlDeviceTest, PresentShowsTheBackBufferUprightThroughTheGammaRamp)
     EXPECT_TRUE(near_colour(px[60 * size + 4], 0xFF00FF, 0));
     // The back buffer itself is untouched.
     EXPECT_TRUE(near_colour(pixel(4, 4), 0xFF0000, 0));
+    EXPECT_EQ(dev_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+}
+
+TEST_F(GlDeviceTest, AnIdentityRampShowsWhatTheRampPassShows)
+{
+    // Random pixels, four by four; the window through an exact identity
+    // ramp (its own pass) and through a ramp one step off identity in a
+    // table entry that rounds to the same value (the ramp pass) agree with
+    // each other and with the back buffer, pixel for pixel.
+    TestRandom rnd(4802);
+    for (uint32_t y = 0; y < size; y += 4) {
+        for (uint32_t x = 0; x < size; x += 4) {
+            const D3DRECT r{int32_t(x), int32_t(y), int32_t(x + 4), int32_t(y + 4)};
+            ASSERT_EQ(
+                dev_->Clear(1, &r, D3DCLEAR_TARGET, 0xFF000000u | (rnd.next() & 0xFFFFFF), 1.0f, 0),
+                D3D_OK);
+        }
+    }
+    const std::vector<uint32_t> back = read(back_);
+    ASSERT_EQ(back.size(), size_t(size) * size);
+    D3DGAMMARAMP ramp{};
+    for (int i = 0; i < 256; ++i) {
+        ramp.red[i] = ramp.green[i] = ramp.blue[i] = uint16_t(i * 257);
+    }
+    std::vector<uint32_t> shown[2];
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k == 0 ? "identity" : "one step off");
+        if (k == 1) {
+            ramp.green[100] = uint16_t(100 * 257 + 1);
+        }
+        dev_->SetGammaRamp(0, D3DSGR_CALIBRATE, &ramp);
+        int w = 0, h = 0;
+        ASSERT_TRUE(d3d9_gl_read_window(dev_, &shown[k], &w, &h));
+        ASSERT_EQ(shown[k].size(), back.size());
+        for (size_t i = 0; i < back.size(); ++i) {
+            ASSERT_EQ(shown[k][i], back[i] & 0xFFFFFF) << "pixel " << i;
+        }
+    }
+    EXPECT_EQ(shown[0], shown[1]);
     EXPECT_EQ(dev_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
 }
 
