@@ -38,9 +38,9 @@ void main()
 }
 )";
 
-// The same with an identity ramp, whose tables give back what they are
-// given: the back buffer's values, rounded as the ramp pass rounds them,
-// without the three table reads a pixel.
+// The same for a ramp that gives every value back as it is: the back
+// buffer's values, rounded as the ramp pass rounds them, without the three
+// table reads a pixel.
 const char* present_copy_fs = R"(#version 330 core
 uniform sampler2D u_src;
 in vec2 uv;
@@ -51,12 +51,17 @@ void main()
 }
 )";
 
+// Whether every entry of the ramp, written to the 8-bit window, is its own
+// index (the engine's ramp at its neutral settings truncates a few entries
+// one below i * 257). No entry falls half-way between two window values.
 bool identity_ramp(const D3DGAMMARAMP& r)
 {
-    for (uint32_t i = 0; i < 256; ++i) {
-        const uint32_t v = i * 257;
-        if (r.red[i] != v || r.green[i] != v || r.blue[i] != v)
-            return false;
+    const uint16_t* tables[3] = {r.red, r.green, r.blue};
+    for (const uint16_t* t : tables) {
+        for (uint32_t i = 0; i < 256; ++i) {
+            if ((uint32_t(t[i]) * 510 + 65535) / 131070 != i)
+                return false;
+        }
     }
     return true;
 }

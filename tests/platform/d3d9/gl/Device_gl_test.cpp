@@ -233,42 +233,59 @@ TEST_F(GlDeviceTest, PresentShowsTheBackBufferUprightThroughTheGammaRamp)
     EXPECT_EQ(dev_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
 }
 
-TEST_F(GlDeviceTest, AnIdentityRampShowsWhatTheRampPassShows)
+TEST_F(GlDeviceTest, ARampThatChangesNothingShowsTheBackBufferAsTheRampPassWould)
 {
-    // Random pixels, four by four; the window through an exact identity
-    // ramp (its own pass) and through a ramp one step off identity in a
-    // table entry that rounds to the same value (the ramp pass) agree with
-    // each other and with the back buffer, pixel for pixel.
+    // Random pixels, four by four, shown through ramps: exact identity, the
+    // engine's neutral ramp (float steps truncated, some entries one below
+    // i * 257) and ramps one step either side of changing a value. Each
+    // window pixel is the ramp entry of its back-buffer value rounded to
+    // 8 bits, as the ramp pass computes it.
     TestRandom rnd(4802);
     for (uint32_t y = 0; y < size; y += 4) {
         for (uint32_t x = 0; x < size; x += 4) {
             const D3DRECT r{int32_t(x), int32_t(y), int32_t(x + 4), int32_t(y + 4)};
-            ASSERT_EQ(
-                dev_->Clear(1, &r, D3DCLEAR_TARGET, 0xFF000000u | (rnd.next() & 0xFFFFFF), 1.0f, 0),
-                D3D_OK);
+            const uint32_t c = (x / 4 + y / 4 * 16) % 2 ? 0x006400 : (rnd.next() & 0xFFFFFF);
+            ASSERT_EQ(dev_->Clear(1, &r, D3DCLEAR_TARGET, 0xFF000000u | c, 1.0f, 0), D3D_OK);
         }
     }
     const std::vector<uint32_t> back = read(back_);
     ASSERT_EQ(back.size(), size_t(size) * size);
-    D3DGAMMARAMP ramp{};
+    D3DGAMMARAMP identity{};
     for (int i = 0; i < 256; ++i) {
-        ramp.red[i] = ramp.green[i] = ramp.blue[i] = uint16_t(i * 257);
+        identity.red[i] = identity.green[i] = identity.blue[i] = uint16_t(i * 257);
     }
-    std::vector<uint32_t> shown[2];
-    for (int k = 0; k < 2; ++k) {
-        SCOPED_TRACE(k == 0 ? "identity" : "one step off");
-        if (k == 1) {
-            ramp.green[100] = uint16_t(100 * 257 + 1);
-        }
-        dev_->SetGammaRamp(0, D3DSGR_CALIBRATE, &ramp);
+    D3DGAMMARAMP neutral{};
+    for (int i = 0; i < 256; ++i) {
+        const float v = static_cast<float>(i) / 255.0f * 65535.0f;
+        neutral.red[i] = neutral.green[i] = neutral.blue[i] = static_cast<uint16_t>(v);
+    }
+    D3DGAMMARAMP kept = identity, moved = identity; // green 100 (0x64) stays, moves to 101
+    kept.green[100] = uint16_t(100 * 257 + 128);
+    moved.green[100] = uint16_t(100 * 257 + 129);
+    const struct
+    {
+        const char* what;
+        const D3DGAMMARAMP& ramp;
+    } cases[] = {{"identity", identity}, {"neutral", neutral}, {"kept", kept}, {"moved", moved}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dev_->SetGammaRamp(0, D3DSGR_CALIBRATE, &c.ramp);
+        std::vector<uint32_t> shown;
         int w = 0, h = 0;
-        ASSERT_TRUE(d3d9_gl_read_window(dev_, &shown[k], &w, &h));
-        ASSERT_EQ(shown[k].size(), back.size());
+        ASSERT_TRUE(d3d9_gl_read_window(dev_, &shown, &w, &h));
+        ASSERT_EQ(shown.size(), back.size());
         for (size_t i = 0; i < back.size(); ++i) {
-            ASSERT_EQ(shown[k][i], back[i] & 0xFFFFFF) << "pixel " << i;
+            uint32_t want = 0;
+            for (int shift : {16, 8, 0}) {
+                const uint32_t v = (back[i] >> shift) & 0xFF;
+                const uint16_t* t = shift == 16  ? c.ramp.red
+                                    : shift == 8 ? c.ramp.green
+                                                 : c.ramp.blue;
+                want |= ((uint32_t(t[v]) * 510 + 65535) / 131070) << shift;
+            }
+            ASSERT_EQ(shown[i], want) << "pixel " << i;
         }
     }
-    EXPECT_EQ(shown[0], shown[1]);
     EXPECT_EQ(dev_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
 }
 
