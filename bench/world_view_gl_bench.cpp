@@ -2,9 +2,10 @@
 // (Mesa's llvmpipe) in a 1024 x 768 window under Xvfb, frame after frame as
 // the game does it (the world view's update with drawing, then the present):
 // the ground alone, and the ground with 100 placed items. Beside them the
-// idle frame: the engine's present of an empty frame against the device's
-// own clear and present made directly. Real time a frame; the counter gives
-// frames a second. Run it alone: llvmpipe uses every core.
+// idle frame: the world view's frame over an empty scene against the
+// device's own clear and present made directly, and the present alone.
+// Real time a frame; the counter gives frames a second. Run it alone:
+// llvmpipe uses every core.
 #include "d3d9/Backends.h"
 #include "en/DisplayModes.h"
 #include "en/EngineDevice.h"
@@ -233,7 +234,6 @@ void report(benchmark::State& state)
 {
     state.counters["fps"] =
         benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["draw_calls"] = double(sys3d.stats_last[0]);
 }
 
 void BM_WorldViewGround(benchmark::State& state)
@@ -272,21 +272,6 @@ void BM_WorldViewGroundAnd100Items(benchmark::State& state)
 }
 BENCHMARK(BM_WorldViewGroundAnd100Items)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The engine's empty frame: its present with nothing drawn.
-void BM_IdleFrameEngine(benchmark::State& state)
-{
-    GlWorld* w = the_world();
-    if (!ready(state, w)) {
-        return;
-    }
-    for (auto _ : state) {
-        sys3d.device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
-        engine_device.present();
-    }
-    report(state);
-}
-BENCHMARK(BM_IdleFrameEngine)->Unit(benchmark::kMillisecond)->UseRealTime();
-
 // The world view's frame over an empty scene: its camera's clear and
 // states, then the present.
 void BM_IdleFrameWorldView(benchmark::State& state)
@@ -310,20 +295,35 @@ void BM_IdleFrameWorldView(benchmark::State& state)
 }
 BENCHMARK(BM_IdleFrameWorldView)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The baseline: the device's own clear and present, made directly.
-void BM_IdleFrameDeviceClearPresent(benchmark::State& state)
+// The baseline: the device's own clear (target, depth and stencil, as the
+// camera clears) and present, made directly; and each of the two alone.
+void device_idle(benchmark::State& state, bool clear, bool present)
 {
     GlWorld* w = the_world();
     if (!ready(state, w)) {
         return;
     }
     for (auto _ : state) {
-        sys3d.device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
-        sys3d.device->Present(nullptr, nullptr, nullptr, nullptr);
+        if (clear) {
+            sys3d.device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL,
+                                0xFF000000u, 1.0f, 0);
+        }
+        if (present) {
+            sys3d.device->Present(nullptr, nullptr, nullptr, nullptr);
+        }
     }
     report(state);
 }
+void BM_IdleFrameDeviceClearPresent(benchmark::State& state)
+{
+    device_idle(state, true, true);
+}
+void BM_IdleFrameDevicePresentOnly(benchmark::State& state)
+{
+    device_idle(state, false, true);
+}
 BENCHMARK(BM_IdleFrameDeviceClearPresent)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_IdleFrameDevicePresentOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

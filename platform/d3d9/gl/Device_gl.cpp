@@ -38,34 +38,6 @@ void main()
 }
 )";
 
-// The same for a ramp that gives every value back as it is: the back
-// buffer's values, rounded as the ramp pass rounds them, without the three
-// table reads a pixel.
-const char* present_copy_fs = R"(#version 330 core
-uniform sampler2D u_src;
-in vec2 uv;
-out vec4 o_color;
-void main()
-{
-    o_color = vec4(floor(clamp(texture(u_src, uv).rgb, 0.0, 1.0) * 255.0 + 0.5) / 255.0, 1.0);
-}
-)";
-
-// Whether every entry of the ramp, written to the 8-bit window, is its own
-// index (the engine's ramp at its neutral settings truncates a few entries
-// one below i * 257). No entry falls half-way between two window values.
-bool identity_ramp(const D3DGAMMARAMP& r)
-{
-    const uint16_t* tables[3] = {r.red, r.green, r.blue};
-    for (const uint16_t* t : tables) {
-        for (uint32_t i = 0; i < 256; ++i) {
-            if ((uint32_t(t[i]) * 510 + 65535) / 131070 != i)
-                return false;
-        }
-    }
-    return true;
-}
-
 bool has_stencil(D3DFORMAT f)
 {
     return f == D3DFMT_D24S8 || f == D3DFMT_D24X4S4;
@@ -110,8 +82,6 @@ GlDevice::~GlDevice()
         gl.DeleteSamplers(d3d9_max_texture_stages, samplers_);
     if (present_program_)
         gl.DeleteProgram(present_program_);
-    if (present_copy_program_)
-        gl.DeleteProgram(present_copy_program_);
     if (ramp_tex_)
         gl.DeleteTextures(1, &ramp_tex_);
     if (cursor_) {
@@ -161,11 +131,6 @@ bool GlDevice::start(D3DPRESENT_PARAMETERS& pp)
     gl.UseProgram(present_program_);
     gl.Uniform1i(gl.GetUniformLocation(present_program_, "u_src"), 0);
     gl.Uniform1i(gl.GetUniformLocation(present_program_, "u_ramp"), 1);
-    present_copy_program_ = link_program(present_vs, present_copy_fs);
-    if (!present_copy_program_)
-        return false;
-    gl.UseProgram(present_copy_program_);
-    gl.Uniform1i(gl.GetUniformLocation(present_copy_program_, "u_src"), 0);
     gl.GenTextures(1, &ramp_tex_);
     gl.BindTexture(GL_TEXTURE_2D, ramp_tex_);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
@@ -361,7 +326,6 @@ bool GlDevice::draw_window(int& dw, int& dh)
         gl.BindTexture(GL_TEXTURE_2D, ramp_tex_);
         gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
         gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 256, 1, GL_RGB, GL_UNSIGNED_SHORT, rgb);
-        ramp_identity_ = identity_ramp(gamma_);
         ramp_dirty_ = false;
     }
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -373,18 +337,15 @@ bool GlDevice::draw_window(int& dw, int& dh)
     gl.Disable(GL_CULL_FACE);
     gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     gl.PolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    // Keep the back buffer's aspect inside the window; the bars beside it
-    // are black. A back buffer that fills the window covers every pixel.
+    gl.Viewport(0, 0, dw, dh);
+    gl.ClearColor(0, 0, 0, 1);
+    gl.Clear(GL_COLOR_BUFFER_BIT);
+    // Keep the back buffer's aspect inside the window.
     const double sx = double(dw) / pp_.BackBufferWidth, sy = double(dh) / pp_.BackBufferHeight;
     const double s = std::min(sx, sy);
     const int w = int(pp_.BackBufferWidth * s), h = int(pp_.BackBufferHeight * s);
-    if (w != dw || h != dh) {
-        gl.Viewport(0, 0, dw, dh);
-        gl.ClearColor(0, 0, 0, 1);
-        gl.Clear(GL_COLOR_BUFFER_BIT);
-    }
     gl.Viewport((dw - w) / 2, (dh - h) / 2, w, h);
-    gl.UseProgram(ramp_identity_ ? present_copy_program_ : present_program_);
+    gl.UseProgram(present_program_);
     gl.ActiveTexture(GL_TEXTURE0);
     gl.BindSampler(0, 0);
     gl.BindTexture(GL_TEXTURE_2D, back_buffer_->tex);

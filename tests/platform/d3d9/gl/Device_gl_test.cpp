@@ -7,7 +7,6 @@
 #include "d3dx9/D3DX9TexSave.h"
 #include "platform/d3d9/gl/GlTestVideo.h"
 #include "support/PresentParams.h"
-#include "support/TestRandom.h"
 #include "window/Window.h"
 
 #include <gtest/gtest.h>
@@ -230,62 +229,6 @@ TEST_F(GlDeviceTest, PresentShowsTheBackBufferUprightThroughTheGammaRamp)
     EXPECT_TRUE(near_colour(px[60 * size + 4], 0xFF00FF, 0));
     // The back buffer itself is untouched.
     EXPECT_TRUE(near_colour(pixel(4, 4), 0xFF0000, 0));
-    EXPECT_EQ(dev_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
-}
-
-TEST_F(GlDeviceTest, ARampThatChangesNothingShowsTheBackBufferAsTheRampPassWould)
-{
-    // Random pixels, four by four, shown through ramps: exact identity, the
-    // engine's neutral ramp (float steps truncated, some entries one below
-    // i * 257) and ramps one step either side of changing a value. Each
-    // window pixel is the ramp entry of its back-buffer value rounded to
-    // 8 bits, as the ramp pass computes it.
-    TestRandom rnd(4802);
-    for (uint32_t y = 0; y < size; y += 4) {
-        for (uint32_t x = 0; x < size; x += 4) {
-            const D3DRECT r{int32_t(x), int32_t(y), int32_t(x + 4), int32_t(y + 4)};
-            const uint32_t c = (x / 4 + y / 4 * 16) % 2 ? 0x006400 : (rnd.next() & 0xFFFFFF);
-            ASSERT_EQ(dev_->Clear(1, &r, D3DCLEAR_TARGET, 0xFF000000u | c, 1.0f, 0), D3D_OK);
-        }
-    }
-    const std::vector<uint32_t> back = read(back_);
-    ASSERT_EQ(back.size(), size_t(size) * size);
-    D3DGAMMARAMP identity{};
-    for (int i = 0; i < 256; ++i) {
-        identity.red[i] = identity.green[i] = identity.blue[i] = uint16_t(i * 257);
-    }
-    D3DGAMMARAMP neutral{};
-    for (int i = 0; i < 256; ++i) {
-        const float v = static_cast<float>(i) / 255.0f * 65535.0f;
-        neutral.red[i] = neutral.green[i] = neutral.blue[i] = static_cast<uint16_t>(v);
-    }
-    D3DGAMMARAMP kept = identity, moved = identity; // green 100 (0x64) stays, moves to 101
-    kept.green[100] = uint16_t(100 * 257 + 128);
-    moved.green[100] = uint16_t(100 * 257 + 129);
-    const struct
-    {
-        const char* what;
-        const D3DGAMMARAMP& ramp;
-    } cases[] = {{"identity", identity}, {"neutral", neutral}, {"kept", kept}, {"moved", moved}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        dev_->SetGammaRamp(0, D3DSGR_CALIBRATE, &c.ramp);
-        std::vector<uint32_t> shown;
-        int w = 0, h = 0;
-        ASSERT_TRUE(d3d9_gl_read_window(dev_, &shown, &w, &h));
-        ASSERT_EQ(shown.size(), back.size());
-        for (size_t i = 0; i < back.size(); ++i) {
-            uint32_t want = 0;
-            for (int shift : {16, 8, 0}) {
-                const uint32_t v = (back[i] >> shift) & 0xFF;
-                const uint16_t* t = shift == 16  ? c.ramp.red
-                                    : shift == 8 ? c.ramp.green
-                                                 : c.ramp.blue;
-                want |= ((uint32_t(t[v]) * 510 + 65535) / 131070) << shift;
-            }
-            ASSERT_EQ(shown[i], want) << "pixel " << i;
-        }
-    }
     EXPECT_EQ(dev_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
 }
 
