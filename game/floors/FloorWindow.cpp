@@ -19,6 +19,9 @@ int32_t Floor::add_window()
         window_capacity += window_grow_step;
         windows = static_cast<FloorWindow*>(
             MEM_RESIZE(windows, static_cast<size_t>(window_capacity) * sizeof(FloorWindow)));
+        // The spare records are saved too: they hold nothing.
+        std::memset(&windows[window_count], 0,
+                    static_cast<size_t>(window_capacity - window_count) * sizeof(FloorWindow));
     }
     std::memset(&windows[window_count], 0, sizeof(FloorWindow));
     return ++window_count;
