@@ -5,6 +5,8 @@
 
 #include "firms/Performance.h"
 #include "floors/FloorTables.h"
+#include "floors/GameFloorServices.h"
+#include "world/WorldView.h"
 #include "items/ItemLeisure.h"
 #include "support/TempDir.h"
 #include "tables/TextureRes.h"
@@ -337,6 +339,33 @@ TEST_F(FloorSaveTest, ARefusedLoadKeepsTheFloorAsItWas)
     }
     OutdoorFloor yard;
     EXPECT_EQ(load(yard, good), 0) << "no 8-byte block after the record";
+}
+
+} // namespace
+
+namespace {
+
+using namespace floor_test;
+
+class FloorServicesTest : public FloorFixture
+{
+};
+
+TEST_F(FloorServicesTest, TheEngineReachesTheFocusFloorAndOwners)
+{
+    install_floor_services(&game_floor_services);
+    world_view.focus_floor = 0;
+    EXPECT_FALSE(floor_services().has_current_floor());
+    world_view.focus_floor = floor->number;
+    EXPECT_TRUE(floor_services().has_current_floor());
+    floor->sector_lights_dirty = 0;
+    floor_services().floor_mark_refresh();
+    EXPECT_EQ(floor->sector_lights_dirty, 1);
+    floor_services().floor_rebuild_light();
+    EXPECT_EQ(floor_services().floor_owner(floor->number), firm->number);
+    EXPECT_EQ(floor_services().floor_owner(999), 0);
+    world_view.focus_floor = 0;
+    install_floor_services(nullptr);
 }
 
 } // namespace
