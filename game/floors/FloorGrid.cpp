@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -179,47 +180,46 @@ void Floor::step_field(FloorGridCell::Field f, int32_t x1, int32_t y1, int32_t x
     }
 }
 
-void Floor::mark_item_cells(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t item)
+namespace {
+
+// The item's cell flags step item_cover (bit 0) and item_block (bit 1); an
+// item without a cell grid, or none, blocks every cell.
+void step_item_marks(Floor& f, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t item,
+                     bool up)
 {
     const Item* it = item_array.get(item);
-    if (it && it->has_use_grid()) {
-        int32_t cx1 = x1, cy1 = y1, cx2 = x2, cy2 = y2;
-        if (clip(*this, cx1, cy1, cx2, cy2)) {
-            for (int32_t y = cy1; y <= cy2; ++y)
-                for (int32_t x = cx1; x <= cx2; ++x) {
-                    const int v = it->use_state(x, y);
-                    FloorGridCell* c = get_grid_cell(x, y);
-                    if (v & 1)
-                        c->raise(FloorGridCell::item_cover);
-                    if (v & 2)
-                        c->raise(FloorGridCell::item_block);
-                }
-        }
-    } else {
-        step_field(FloorGridCell::item_block, x1, y1, x2, y2, true);
+    if (!it || !it->has_use_grid()) {
+        for (int32_t y = std::max(y1, 0); y <= std::min(y2, f.height - 1); ++y)
+            for (int32_t x = std::max(x1, 0); x <= std::min(x2, f.width - 1); ++x) {
+                FloorGridCell* c = f.get_grid_cell(x, y);
+                up ? c->raise(FloorGridCell::item_block) : c->lower(FloorGridCell::item_block);
+            }
+        return;
     }
+    if (!clip(f, x1, y1, x2, y2))
+        return;
+    for (int32_t y = y1; y <= y2; ++y)
+        for (int32_t x = x1; x <= x2; ++x) {
+            const int v = it->use_state(x, y);
+            FloorGridCell* c = f.get_grid_cell(x, y);
+            for (const auto& [bit, field] :
+                 {std::pair{1, FloorGridCell::item_cover}, std::pair{2, FloorGridCell::item_block}})
+                if (v & bit)
+                    up ? c->raise(field) : c->lower(field);
+        }
+}
+
+} // namespace
+
+void Floor::mark_item_cells(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t item)
+{
+    step_item_marks(*this, x1, y1, x2, y2, item, true);
     request_minimap_redraw();
 }
 
 void Floor::unmark_item_cells(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t item)
 {
-    const Item* it = item_array.get(item);
-    if (it && it->has_use_grid()) {
-        int32_t cx1 = x1, cy1 = y1, cx2 = x2, cy2 = y2;
-        if (clip(*this, cx1, cy1, cx2, cy2)) {
-            for (int32_t y = cy1; y <= cy2; ++y)
-                for (int32_t x = cx1; x <= cx2; ++x) {
-                    const int v = it->use_state(x, y);
-                    FloorGridCell* c = get_grid_cell(x, y);
-                    if (v & 1)
-                        c->lower(FloorGridCell::item_cover);
-                    if (v & 2)
-                        c->lower(FloorGridCell::item_block);
-                }
-        }
-    } else {
-        step_field(FloorGridCell::item_block, x1, y1, x2, y2, false);
-    }
+    step_item_marks(*this, x1, y1, x2, y2, item, false);
     request_minimap_redraw();
 }
 

@@ -138,13 +138,19 @@ inline bool FloorGridCell::lower(Field f)
 
 inline bool FloorGridCell::blocks_walking() const
 {
-    if (is_wall() && get(door) == 0) {
-        const uint8_t open = get(open_rooms);
-        if (b[0] == kind_wall || open == 0 || open != get(in_room) + get(area_cover))
-            return true;
-    }
-    if (get(item_block) != 0 || b[0] == kind_obstacle || b[0] == kind_void || is_window())
+    const uint8_t k = b[0];
+    const bool window =
+        static_cast<uint8_t>(k - kind_window_first) <= kind_window_last - kind_window_first;
+    // Item block, obstacle, void, window; pool basin or other part; path part.
+    if ((b[1] & 0x18) || k == kind_obstacle || k == kind_void || window)
         return true;
-    const uint8_t p = get(pool);
-    return p == pool_basin || p == pool_other || get(path) == 4;
+    const uint8_t p = (b[5] >> 4) & 7;
+    if (p == pool_basin || p == pool_other || (b[6] & 7) == 4)
+        return true;
+    const bool wall = k == kind_wall || (b[1] & 0xE0) || (b[3] & 0x1C);
+    if (!wall || (b[2] & 0x18))
+        return false;
+    // A wall line only of open rooms does not block.
+    const uint8_t open = b[5] & 0x0F;
+    return k == kind_wall || open == 0 || open != (b[2] & 7) + (b[3] >> 5);
 }

@@ -40,19 +40,17 @@ uint16_t Floor::cell_flags(int32_t x, int32_t y) const
     const FloorGridCell* c = get_grid_cell(x, y);
     if (!c)
         return 0;
+    // Read straight from the bytes: the path finder asks for every cell
+    // it looks at.
+    const uint8_t* b = c->b;
+    const uint8_t pool = (b[5] >> 4) & 7;
     uint16_t f = PATH_CELL_EXISTS;
-    if (c->b[4] != 0)
-        f |= PATH_CELL_OCCUPIED;
-    if (!c->blocks_walking())
-        f |= PATH_CELL_WALKABLE;
-    if (c->is_pool_basin())
-        f |= PATH_CELL_POOL_RIM;
-    if (c->get(FloorGridCell::in_room) != 0)
-        f |= PATH_CELL_IN_ROOM;
-    if (c->is_pool_deck())
-        f |= PATH_CELL_POOL_WATER;
-    if (c->is_path_state2())
-        f |= PATH_CELL_PATH_STATE2;
+    f |= b[4] ? PATH_CELL_OCCUPIED : 0;
+    f |= c->blocks_walking() ? 0 : PATH_CELL_WALKABLE;
+    f |= pool == FloorGridCell::pool_basin ? PATH_CELL_POOL_RIM : 0;
+    f |= (b[2] & 0x07) ? PATH_CELL_IN_ROOM : 0;
+    f |= pool == FloorGridCell::pool_deck ? PATH_CELL_POOL_WATER : 0;
+    f |= (b[6] & 0x07) == 2 ? PATH_CELL_PATH_STATE2 : 0;
     return f;
 }
 
