@@ -2,9 +2,21 @@
 // end. The engine start has made the table registry and read level 1.
 #pragma once
 
+#include <cstdint>
+
 class Game
 {
 public:
+    static constexpr int32_t help_text_size = 1024;
+    // The sentence the build-mode interface shows at the cursor: why the
+    // last check refused.
+    static char help_text[help_text_size + 1];
+    // Copies at most help_text_size characters; null empties it.
+    static void set_help_text(const char* text);
+    // The in-use sentence of code 5..10 of section "HELPMESSAGE"; other
+    // codes change nothing.
+    static void show_in_use_help(int32_t code);
+
     // The game texts, the definition tables of level 2 in their order read
     // from their caches, then the item statistics that need every table and
     // every appended definition: average costs, qualities, room-kind counts.

@@ -101,7 +101,7 @@ public:
     int32_t creation_day = 0;
     uint8_t spare201[8] = {}; // cleared on load
     uint8_t picked_up = 0;
-    uint8_t spare210 = 0;
+    uint8_t cells_reserved = 0;
     uint8_t cells_marked = 0;
     Actor* actor = nullptr;
     int32_t model_variant = 0;

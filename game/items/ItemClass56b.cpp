@@ -3,6 +3,7 @@
 #include "items/ItemRoads.h"
 
 #include "floors/Floor.h"
+#include "floors/FloorList.h"
 #include "grounds/TrafficSys.h"
 #include "world/World.h"
 #include "world/WorldSector.h"
@@ -606,7 +607,7 @@ bool ItemClass56b::visible_in_pass(const Camera* camera, int)
     if (!camera || !camera->floor_pass) {
         return true;
     }
-    if (floor_array.get(pass_floor_number)) {
+    if (floor_list.get(pass_floor_number)) {
         return false;
     }
     const int setting = game_settings.gs.outdoor_effect;

@@ -22,7 +22,7 @@ uint8_t relative_direction(const Item& item)
         return own.value();
     }
     Angle8 turn;
-    turn.from_radians(f->angle);
+    turn.from_radians(f->direction);
     return own.sub(turn).value();
 }
 
@@ -86,7 +86,7 @@ bool Item::cells_free() const
     for (int32_t y = rect_y1; y <= rect_y2; ++y) {
         for (int32_t x = rect_x1; x <= rect_x2; ++x) {
             const FloorGridCell* c = f->get_grid_cell(x, y);
-            if (c && c->units != 0) {
+            if (c && c->b[4] != 0) {
                 return false;
             }
         }
@@ -215,7 +215,7 @@ bool ItemDoor::can_close() const
     for (int32_t y = y1; y <= y2; ++y) {
         for (int32_t x = x1; x <= x2; ++x) {
             const FloorGridCell* c = f->get_grid_cell(x, y);
-            if (c && c->units != 0) {
+            if (c && c->b[4] != 0) {
                 return false;
             }
         }

@@ -13,6 +13,7 @@
 #include "enfx/LightSys.h"
 #include "ensound/Sound3d.h"
 #include "floors/Floor.h"
+#include "floors/FloorList.h"
 #include "ilib/File.h"
 #include "ilib/Misc.h"
 #include "tables/ViewHooks.h"
@@ -53,7 +54,7 @@ bool valid_view(int32_t v)
 
 Floor* floor_of(int32_t n)
 {
-    return n > 0 ? floor_array.get_as<Floor>(n) : nullptr;
+    return n > 0 ? floor_list.get(n) : nullptr;
 }
 
 Unit* unit_of(int32_t n)
@@ -63,7 +64,7 @@ Unit* unit_of(int32_t n)
 
 bool is_inside(const Floor* f)
 {
-    return f && f->table_kind == 0;
+    return f && f->is_indoor();
 }
 
 void put32(uint8_t* p, uint32_t v)

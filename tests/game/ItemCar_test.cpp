@@ -6,6 +6,8 @@
 #include "RoadFixture.h"
 
 #include "floors/Floor.h"
+#include "floors/FloorList.h"
+#include "support/TestFloor.h"
 
 #include "en/GameSettings.h"
 #include "en3d/Camera.h"
@@ -483,9 +485,9 @@ TEST_F(CarTest, CarsShowByTheTrafficSettingAndTheCameraDistance)
     camera.floor_pass = 1;
     game_settings.gs.outdoor_effect = 4;
     const int32_t kept_floor = pass_floor_number;
-    pass_floor_number = floor_array.add_new();
+    pass_floor_number = add_test_floor();
     EXPECT_FALSE(c->visible_in_pass(&camera, 0)) << "while a building floor is drawn";
-    floor_array.free();
+    floor_list.free();
     pass_floor_number = kept_floor;
     game_settings.gs.outdoor_effect = kept;
 }

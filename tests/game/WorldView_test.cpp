@@ -211,12 +211,10 @@ TEST_F(WorldViewTest, FocusModesSwitchViewAndInputMode)
     EXPECT_EQ(world_view.view, 3);
     EXPECT_EQ(view_input.mode, ViewInput::mode_overview_map);
     Floor& f = add_floor(0, 0, 4, 4);
-    f.display_mode = 3;
     world_view.focus_floor = f.number;
     world_view.set_focus_mode(WorldView::focus_floor_walk);
     EXPECT_EQ(world_view.view, 5);
     EXPECT_EQ(view_input.mode, ViewInput::mode_floor_walk);
-    EXPECT_EQ(f.display_mode, 0);
 }
 
 // The followed unit stands on a sector of a world, as every unit in the game does.
@@ -327,10 +325,9 @@ TEST_F(WorldViewTest, UpdateKeepsTheFocusOnTheFloorOrThePlace)
 {
     Floor& f = add_floor(0, 0, 10, 5);
     f.position = {1000.0f, 2000.0f, 300.0f};
-    f.height = 300.0f;
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    f.grid_to_world_xz(0.0f, 0.0f, x0, y0);
-    f.grid_to_world_xz(10.0f, 5.0f, x1, y1);
+    f.grid_point_to_world(0.0f, 0.0f, x0, y0);
+    f.grid_point_to_world(10.0f, 5.0f, x1, y1);
     world_view.focus_floor = f.number;
     world_view.set_view(3);
     CameraView v = view_camera(3).target;

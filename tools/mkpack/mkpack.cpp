@@ -11,6 +11,7 @@
 //   mkpack anim <source> <out base>        bone file (.AM3) and animation source (.AM2)
 //   mkpack morph <source> <out base>       morph file (.MDA) and morph animation (.MA)
 //   mkpack bmp <grid> <out>                a 24-bit bitmap of a '#'/'.' grid
+//   mkpack bitmap <grid> <out>             a floor's 24-bit cell bitmap of a letter grid
 //   mkpack font <list> <install> <faces>   fonts: "FONT\\<name>.FIN" and "INT8X6\\<name>.tga"
 //   mkpack db <source> <out>               one dBase III table (.dbf) of a table source
 //   mkpack dlg <source> <out>              a dialog description file (DlgWriter.h)
@@ -165,6 +166,8 @@ int main(int argc, char** argv)
         return morph_command(argc, argv);
     if (command == "bmp")
         return bmp_command(argc, argv);
+    if (command == "bitmap")
+        return bitmap_command(argc, argv);
     if (command == "db" && argc == 4)
         return db_command(argv[2], argv[3]);
     if (command == "dlg" && argc == 4)
@@ -174,6 +177,6 @@ int main(int argc, char** argv)
     if (command == "world")
         return world_command(argc, argv);
     std::cerr << "usage: mkpack "
-                 "palette|text|cursor|set|resx|model|anim|morph|bmp|font|db|dlg|world ...\n";
+                 "palette|text|cursor|set|resx|model|anim|morph|bmp|bitmap|font|db|dlg|world ...\n";
     return 2;
 }
