@@ -126,7 +126,7 @@ uint32_t DialogManager::help_target()
 
 void DialogManager::focus_dialog(DialogObject* object)
 {
-    root.set_focus_member(object);
+    root.set_input_child(object);
 }
 
 uint32_t DialogManager::create_from_desc(const char* desc_name, uint32_t parent_id)

@@ -49,6 +49,8 @@ public:
     bool wants_keyboard();
     void draw();
     uint32_t help_target();
+    // The keyboard goes to this dialog under the root (the root's input
+    // child); a group's own input child takes it from there.
     void focus_dialog(DialogObject* object);
 
     // Creation: the new object's id, or 0 when nothing was created.
