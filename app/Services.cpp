@@ -20,6 +20,7 @@
 #include "enpath/EnpathServices.h"
 #include "ensound/SoundSupplier.h"
 #include "items/GameItemServices.h"
+#include "menu/i_menusupplier.h"
 #include "tables/GameTableServices.h"
 #include "world/GameWorldServices.h"
 
@@ -40,5 +41,5 @@ void install_services()
     install_town_services(nullptr);
     install_game_flow_services(nullptr);
     install_save_services(nullptr);
-    install_menu_services(nullptr);
+    install_menu_services(&menu_supplier);
 }
