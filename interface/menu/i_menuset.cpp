@@ -50,27 +50,6 @@ constexpr CreateStep create_order[] = {
     {65, Parent::root, true},      {1, Parent::root, true},
 };
 
-// Windows inside the container and the minimap inside the bottom bar go
-// before their parents.
-constexpr int release_order[] = {
-    1,  65, 17, 63, 62, 61, 58, 57, 56, 55, 54, 53, 52,     51, 49, 46, 47, 48, 41, 40, 43, 42,
-    45, 44, 13, 12, 11, 5,  9,  8,  10, 7,  6,  3,  4,      15, 14, 21, 22, 23, 24, 25, 26, 31,
-    32, 33, 34, 38, 37, 36, 35, 28, 27, 29, 30, 39, resort, 20, 2,  19, 18, 16, 59, 60, 66, 64,
-};
-
-constexpr int update_order[] = {
-    16, 18, 19, 2,  20, 29, 27, 28, 30, 35, 36, 37, 38, 39, 34, 23, 24, 25, 26, 31, 32,
-    33, 4,  6,  7,  10, 8,  9,  5,  11, 12, 13, 14, 15, 21, 22, 46, 47, 48, 49, 44, 45,
-    42, 43, 40, 41, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63, 17, 65, 64,
-};
-
-// The file screens come early: they take the keys before the windows.
-constexpr int process_order[] = {
-    1,  16, 18, 19, 2,  20, 44, 45, 42, 43, 40, 41, 29, 27, 28, 30, 35, 36, 37, 38, 39,
-    34, 23, 24, 25, 26, 31, 32, 33, 4,  6,  7,  10, 8,  9,  5,  11, 12, 13, 14, 15, 21,
-    22, 46, 47, 48, 49, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63, 17, 65, 64,
-};
-
 // A plain member's dialog: its own even when nothing was made.
 void create_plain(Menu& m, const char* desc_name)
 {

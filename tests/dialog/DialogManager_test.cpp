@@ -1,4 +1,4 @@
-#include "DialogStore.h"
+#include "support/DialogStore.h"
 
 #include "en2d/DialogText.h"
 #include "en2d/Layer2D.h"
