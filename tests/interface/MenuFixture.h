@@ -183,6 +183,7 @@ protected:
         }
         town_res.rebuild_indexes();
         town_res.sort_name_index();
+        town_res.loaded = 1; // so that the unload frees them
     }
     // The named object of the dialogs (depth first), none when missing.
     static DialogObject* named(const char* name) { return find_named(&dialog_manager.root, name); }

@@ -152,7 +152,8 @@ private:
     {
         for (int shift = 0; shift < 2; ++shift)
             for (int scan = 1; scan < 0x80; ++scan)
-                if (key_to_char(scan, shift ? 0x1 : 0, 0, key_translate | key_any_pad) == c)
+                if (key_to_char(scan, shift ? 0x1 : 0, 0,
+                                key_translate | key_any_shift | key_any_pad) == c)
                     return {scan, shift != 0};
         return {-1, false};
     }
