@@ -1,6 +1,7 @@
 // packcheck <install folder> <manifest>...: checks the install tree against
 // the stage manifests and lists every problem; exit 1 when there is one.
 #include "PackCheck.h"
+#include "PackDialogs.h"
 
 #include "ilib/Filetxt.h"
 #include "tables/GameTables.h"
@@ -79,6 +80,8 @@ int main(int argc, char** argv)
         return 2;
     }
     PackCheck check;
+    PackDialogs dialogs;
+    check.dialogs = &dialogs;
     check.load_levels = load_levels;
     check.list_sectors = list_sectors;
     for (size_t i = 0; i < manifests.size(); ++i)
