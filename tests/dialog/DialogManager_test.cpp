@@ -273,6 +273,16 @@ TEST_F(DialogManagerTest, ADescriptionNamingItselfAsAChildIsCutOffWithABox)
     EXPECT_LE(dialog_manager.object_count(), 33u);
     dialog_manager.remove(id);
     EXPECT_EQ(dialog_manager.object_count(), 0u);
+
+    // Twice below itself: cut off at once, not a tree that doubles with
+    // each level down to the cap.
+    store.add(2, "Fork", 0, 0, 10, 10, mouse_flags, {"Fork", "Fork"});
+    DialogStore::boxes() = 0;
+    const uint32_t fork = dialog_manager.create_from_desc("Fork", 0);
+    EXPECT_NE(fork, 0u);
+    EXPECT_EQ(dialog_manager.object_count(), 1u);
+    EXPECT_EQ(DialogStore::boxes(), 2);
+    dialog_manager.remove(fork);
 }
 
 TEST_F(DialogManagerTest, ClearDeletesEverythingAndInitMakesTheRootAgain)
