@@ -44,10 +44,7 @@ public:
     Store()
     {
         tex_dir.init();
-        for (const char* ext : {".DDS", ".TGA", ".BMP", ".JPG"})
-            tex_dir.add_extension(ext);
-        tex_dir.add_folder("INT8X6", true, nullptr, false);
-        tex_dir.rescan(true);
+        texture_mgr.init(); // the pack's interface folders, as the game scans them
         texture_mgr.mip_levels = 1;
         install_ui2d_services(&ui2d_services_dialog);
         install_menu_services(&menu_supplier);

@@ -3,6 +3,7 @@
 #include "dialog/DialogManager.h"
 
 #include <cstdint>
+#include <type_traits>
 
 namespace {
 
@@ -65,6 +66,20 @@ MenuSet::MenuSet()
     for (int n : release_order)
         if (n != popup_number)
             visit(n, [](Menu& m) { m.release(); });
+    auto ticked = [this](auto& m) {
+        using T = std::remove_reference_t<decltype(m)>;
+        if constexpr (!std::is_same_v<decltype(&T::tick), void (Menu::*)(void*)>)
+            tick_members_.push_back(&m);
+    };
+    visit(1, ticked);
+    for (int n : update_order)
+        visit(n, ticked);
+    for (int n : process_order)
+        visit(n, [this](auto& m) {
+            using T = std::remove_reference_t<decltype(m)>;
+            if constexpr (!std::is_same_v<decltype(&T::process), void (Menu::*)()>)
+                process_members_.push_back(&m);
+        });
 }
 
 MenuSet::~MenuSet()
@@ -109,18 +124,18 @@ void MenuSet::update_all()
 
 void MenuSet::tick_all(void* context)
 {
-    demo_interface.tick(context);
-    for (int n : update_order)
-        visit(n, [context](Menu& m) { m.tick(context); });
+    for (Menu* m : tick_members_)
+        m->tick(context);
 }
 
 void MenuSet::process_all()
 {
-    for (int n : process_order) {
-        if (n == popup_number)
+    // The shared popup answers through its poll, after every other screen.
+    for (Menu* m : process_members_) {
+        if (m == &popup)
             popup.poll_result();
         else
-            visit(n, [](Menu& m) { m.process(); });
+            m->process();
     }
 }
 

@@ -75,6 +75,7 @@
 #include "screens/i_tutorialinterface.h"
 
 #include <cstdint>
+#include <vector>
 
 class MenuSet
 {
@@ -189,6 +190,13 @@ public:
     // Runs f on the member of number n (the container under resort_member);
     // false for any other number.
     template <class F> bool visit(int n, F&& f);
+
+private:
+    // The members of the tick and process orders whose class has a tick or
+    // a process of its own, looked up once: the passes run every frame, and
+    // the base's steps do nothing.
+    std::vector<Menu*> tick_members_;
+    std::vector<Menu*> process_members_;
 };
 
 template <class F> bool MenuSet::visit(int n, F&& f)

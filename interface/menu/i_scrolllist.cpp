@@ -45,6 +45,23 @@ int32_t height_of(DialogObject* o)
     return h;
 }
 
+// Each geometry change lays the whole group out again: only real changes.
+void resize(DialogObject* o, int32_t w, int32_t h)
+{
+    int32_t ow = 0, oh = 0;
+    o->get_size(ow, oh);
+    if (ow != w || oh != h)
+        o->set_size(w, h);
+}
+
+void move(DialogObject* o, int32_t x, int32_t y)
+{
+    int32_t ox = 0, oy = 0;
+    o->get_position(ox, oy);
+    if (ox != x || oy != y)
+        o->set_position(x, y);
+}
+
 void grow_width(DialogObject* o, int32_t by)
 {
     int32_t w = 0, h = 0;
@@ -229,7 +246,7 @@ void ScrollList::relayout()
     if (!p || !s || !bar)
         return;
     const int32_t h = used_rows * row_height;
-    s->set_size(row_width, h);
+    resize(s, row_width, h);
     int32_t pw = 0, ph = 0, sw = 0, sh = 0;
     p->get_size(pw, ph);
     s->get_size(sw, sh);
@@ -247,7 +264,7 @@ void ScrollList::relayout()
         across->get_value(ax, ay);
         x = sw > pw ? cut16(-(ax * float(sw - pw) / float(sw))) : 0;
     }
-    s->set_position(x, y);
+    move(s, x, y);
     show_rows_in_window(rows, used_rows, y, row_height, ph);
 }
 
@@ -536,7 +553,7 @@ void ScrollListB::relayout()
     int32_t pw = 0, ph = 0;
     p->get_size(pw, ph);
     const int32_t h = used_rows * row_height;
-    s->set_size(pw, h);
+    resize(s, pw, h);
     bar->set_limits(0.0f, 0.0f, 0.0f, float(h));
     bar->set_page(0.0f, float(row_height));
     float vx = 0.0f, vy = 0.0f;
@@ -559,7 +576,7 @@ void ScrollListB::relayout()
     } else {
         y = 0;
     }
-    s->set_position(x, y);
+    move(s, x, y);
     show_rows_in_window(rows, used_rows, y, row_height, ph);
 }
 
