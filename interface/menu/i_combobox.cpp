@@ -45,24 +45,13 @@ void reset_combo_box_texts()
 
 bool ComboBoxRecord::create(uint32_t parent)
 {
-    if (!dialog_name)
+    if (!create_row_dialog(dialog_name, parent))
         return false;
-    dialog = dialog_manager.create_from_desc(dialog_name, parent);
-    flags |= flag_own_dialog;
-    if (!dialog) {
-        release();
-        return false;
-    }
     ListRecord::create(parent);
-    auto control = [&](const char* suffix) {
-        char name[300];
-        std::snprintf(name, sizeof name, "%s%s", dialog_name, suffix);
-        return find_in(dialog, name);
-    };
-    texture_control = control("Texture");
-    selected_texture_control = control("TextureSelected");
-    picture_control = control("Texture2");
-    text_control = control("Text");
+    texture_control = named_control(dialog_name, "Texture");
+    selected_texture_control = named_control(dialog_name, "TextureSelected");
+    picture_control = named_control(dialog_name, "Texture2");
+    text_control = named_control(dialog_name, "Text");
     return true;
 }
 

@@ -84,23 +84,33 @@ void ListRecord::set_size(int32_t w, int32_t h)
         o->set_size(w, h);
 }
 
+bool ListRecord::create_row_dialog(const char* name, uint32_t parent)
+{
+    if (!name)
+        return false;
+    dialog = dialog_manager.create_from_desc(name, parent);
+    flags |= flag_own_dialog;
+    if (dialog)
+        return true;
+    release();
+    return false;
+}
+
+uint32_t ListRecord::named_control(const char* name, const char* suffix) const
+{
+    char full[300];
+    std::snprintf(full, sizeof full, "%s%s", name ? name : "", suffix);
+    return find_in(dialog, full);
+}
+
 // ---- NamedRecord
 
 bool NamedRecord::create(uint32_t parent)
 {
-    if (!dialog_name)
+    if (!create_row_dialog(dialog_name, parent))
         return false;
-    dialog = dialog_manager.create_from_desc(dialog_name, parent);
-    flags |= flag_own_dialog;
-    if (!dialog) {
-        release();
-        return false;
-    }
-    char name[300];
-    std::snprintf(name, sizeof name, "%sTexture", dialog_name);
-    texture_control = find_in(dialog, name);
-    std::snprintf(name, sizeof name, "%sText", dialog_name);
-    text_control = find_in(dialog, name);
+    texture_control = named_control(dialog_name, "Texture");
+    text_control = named_control(dialog_name, "Text");
     return true;
 }
 

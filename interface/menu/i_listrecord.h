@@ -56,6 +56,11 @@ public:
 protected:
     // The width or height rule on one object (axis 0 or 1).
     static void resize_axis(uint32_t control, int axis, int32_t value, bool relative);
+    // A row class's dialog from its description name: false without a name,
+    // and false after a release when nothing was made.
+    bool create_row_dialog(const char* name, uint32_t parent);
+    // The control of the dialog named by the description name and a suffix.
+    uint32_t named_control(const char* name, const char* suffix) const;
 };
 
 class NamedRecord : public ListRecord

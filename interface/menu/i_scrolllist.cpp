@@ -69,35 +69,103 @@ void grow_width(DialogObject* o, int32_t by)
     o->set_size(w + by, h);
 }
 
-// Rows outside the window [-y - pitch, -y + window height] are hidden. The
-// row's own dialog is shown or hidden: a row does not come to the front
-// here, it only leaves and enters the window.
-void show_rows_in_window(const std::vector<ListRecord*>& rows, int32_t used, int32_t y,
-                         int32_t pitch, int32_t window)
+} // namespace
+
+// ---- ScrollRows
+
+ScrollRows::~ScrollRows()
 {
-    for (int32_t i = 0; i < used && i < static_cast<int32_t>(rows.size()); ++i) {
-        DialogObject* o = Menu::object_of(rows[static_cast<size_t>(i)]->dialog);
+    ScrollRows::release_rows();
+}
+
+void ScrollRows::bind(RowFactory factory, uint32_t parent_group, uint32_t up, uint32_t down)
+{
+    row_factory = factory;
+    parent = parent_group;
+    up_button = up;
+    down_button = down;
+    space = find_in(parent, space_name);
+}
+
+void ScrollRows::release_rows()
+{
+    row_factory = nullptr;
+    parent = space = up_button = down_button = 0;
+    used_rows = 0;
+    row_width = row_height = 0;
+    for (ListRecord* r : rows) {
+        r->release();
+        delete r;
+    }
+    rows.clear();
+    Menu::release();
+}
+
+void ScrollRows::add_one(bool odd_look)
+{
+    ListRecord* row = nullptr;
+    if (used_rows < static_cast<int32_t>(rows.size())) {
+        row = rows[static_cast<size_t>(used_rows)];
+    } else if (row_factory) {
+        row = row_factory(*this);
+        if (row) {
+            row->create(space);
+            row->get_size(row_width, row_height);
+            row->set_index(used_rows);
+            row->set_position(0, static_cast<int16_t>(used_rows * row_height));
+            if (odd_look)
+                row->set_style(ListRecord::style_odd_look);
+            rows.push_back(row);
+        }
+    }
+    if (row)
+        row->show();
+    ++used_rows;
+}
+
+void ScrollRows::remove_one()
+{
+    if (used_rows <= 0)
+        return;
+    --used_rows;
+    if (used_rows < static_cast<int32_t>(rows.size()))
+        rows[static_cast<size_t>(used_rows)]->hide();
+}
+
+bool ScrollRows::get_row(int32_t i, ListRecord*& out) const
+{
+    out = i >= 0 && i < static_cast<int32_t>(rows.size()) ? rows[static_cast<size_t>(i)] : nullptr;
+    return out != nullptr;
+}
+
+// A row's own dialog is shown or hidden: it does not come to the front, it
+// only leaves and enters the window.
+void ScrollRows::show_rows_in_window(int32_t y, int32_t window) const
+{
+    for (int32_t i = 0; i < used_rows && i < static_cast<int32_t>(rows.size()); ++i) {
+        DialogObject* o = object_of(rows[static_cast<size_t>(i)]->dialog);
         if (!o)
             continue;
         int32_t rx = 0, ry = 0;
         o->get_position(rx, ry);
-        if (ry < -y - pitch || ry > -y + window)
+        if (ry < -y - row_height || ry > -y + window)
             o->hide();
         else
             o->show();
     }
 }
 
-void delete_rows(std::vector<ListRecord*>& rows)
+void ScrollRows::show()
 {
-    for (ListRecord* r : rows) {
-        r->release();
-        delete r;
-    }
-    rows.clear();
+    Menu::show();
+    show_control(parent);
 }
 
-} // namespace
+void ScrollRows::hide()
+{
+    Menu::hide();
+    hide_control(parent);
+}
 
 // ---- ScrollList
 
@@ -123,15 +191,11 @@ bool ScrollList::init(RowFactory factory, uint32_t parent_group, uint32_t vertic
                       uint32_t down, uint32_t horizontal, uint32_t left, uint32_t right)
 {
     clear();
-    row_factory = factory;
-    parent = parent_group;
+    bind(factory, parent_group, up, down);
     vslider = vertical;
-    up_button = up;
-    down_button = down;
     hslider = horizontal;
     left_button = left;
     right_button = right;
-    space = find_in(parent, space_name);
     style = 0;
     vslider_hidden = 0;
     vslider_width = 0;
@@ -141,56 +205,20 @@ bool ScrollList::init(RowFactory factory, uint32_t parent_group, uint32_t vertic
 
 void ScrollList::clear()
 {
-    row_factory = nullptr;
-    parent = space = vslider = up_button = down_button = 0;
-    hslider = left_button = right_button = 0;
-    used_rows = 0;
-    row_width = row_height = 0;
-    delete_rows(rows);
-    Menu::release();
-}
-
-void ScrollList::add_one()
-{
-    ListRecord* row = nullptr;
-    if (used_rows < static_cast<int32_t>(rows.size())) {
-        row = rows[static_cast<size_t>(used_rows)];
-    } else if (row_factory) {
-        row = row_factory(*this);
-        if (row) {
-            row->create(space);
-            row->get_size(row_width, row_height);
-            row->set_index(used_rows);
-            row->set_position(0, static_cast<int16_t>(used_rows * row_height));
-            if (style & style_odd_rows)
-                row->set_style(ListRecord::style_odd_look);
-            rows.push_back(row);
-        }
-    }
-    if (row)
-        row->show();
-    ++used_rows;
-}
-
-void ScrollList::remove_one()
-{
-    if (used_rows <= 0)
-        return;
-    --used_rows;
-    if (used_rows < static_cast<int32_t>(rows.size()))
-        rows[static_cast<size_t>(used_rows)]->hide();
+    vslider = hslider = left_button = right_button = 0;
+    release_rows();
 }
 
 void ScrollList::add_row()
 {
-    add_one();
+    add_one(style & style_odd_rows);
     relayout();
 }
 
 void ScrollList::add_rows(int32_t n)
 {
     for (int32_t i = 0; i < n; ++i)
-        add_one();
+        add_one(style & style_odd_rows);
     relayout();
 }
 
@@ -214,12 +242,6 @@ void ScrollList::set_row_count(int32_t n)
         add_rows(n - used_rows);
     else if (n < used_rows)
         remove_rows(used_rows - n);
-}
-
-bool ScrollList::get_row(int32_t i, ListRecord*& out) const
-{
-    out = i >= 0 && i < static_cast<int32_t>(rows.size()) ? rows[static_cast<size_t>(i)] : nullptr;
-    return out != nullptr;
 }
 
 void ScrollList::scroll_to_row(int32_t n)
@@ -265,7 +287,7 @@ void ScrollList::relayout()
         x = sw > pw ? cut16(-(ax * float(sw - pw) / float(sw))) : 0;
     }
     move(s, x, y);
-    show_rows_in_window(rows, used_rows, y, row_height, ph);
+    show_rows_in_window(y, ph);
 }
 
 void ScrollList::fit_rows_to_slider()
@@ -394,18 +416,6 @@ void ScrollList::process()
         input.dz = 0;
 }
 
-void ScrollList::show()
-{
-    Menu::show();
-    show_control(parent);
-}
-
-void ScrollList::hide()
-{
-    Menu::hide();
-    hide_control(parent);
-}
-
 // ---- ScrollListB
 
 ScrollListB::~ScrollListB()
@@ -417,58 +427,21 @@ bool ScrollListB::init(RowFactory factory, uint32_t parent_group, uint32_t slide
                        uint32_t up, uint32_t down)
 {
     clear();
-    row_factory = factory;
-    parent = parent_group;
+    bind(factory, parent_group, up, down);
     slider = slider_control;
-    up_button = up;
-    down_button = down;
-    space = find_in(parent, space_name);
     return true;
 }
 
 void ScrollListB::clear()
 {
-    row_factory = nullptr;
-    parent = space = slider = up_button = down_button = 0;
-    used_rows = 0;
-    row_width = row_height = 0;
-    delete_rows(rows);
+    slider = 0;
     selected = -1;
-    Menu::release();
-}
-
-void ScrollListB::add_one()
-{
-    ListRecord* row = nullptr;
-    if (used_rows < static_cast<int32_t>(rows.size())) {
-        row = rows[static_cast<size_t>(used_rows)];
-    } else if (row_factory) {
-        row = row_factory(*this);
-        if (row) {
-            row->create(space);
-            row->get_size(row_width, row_height);
-            row->set_index(used_rows);
-            row->set_position(0, static_cast<int16_t>(used_rows * row_height));
-            rows.push_back(row);
-        }
-    }
-    if (row)
-        row->show();
-    ++used_rows;
-}
-
-void ScrollListB::remove_one()
-{
-    if (used_rows <= 0)
-        return;
-    --used_rows;
-    if (used_rows < static_cast<int32_t>(rows.size()))
-        rows[static_cast<size_t>(used_rows)]->hide();
+    release_rows();
 }
 
 void ScrollListB::add_row()
 {
-    add_one();
+    add_one(false);
     relayout();
     if (selected == -1)
         select(0);
@@ -477,7 +450,7 @@ void ScrollListB::add_row()
 void ScrollListB::add_rows(int32_t n)
 {
     for (int32_t i = 0; i < n; ++i)
-        add_one();
+        add_one(false);
     relayout();
     if (selected == -1)
         select(0);
@@ -507,12 +480,6 @@ void ScrollListB::set_row_count(int32_t n)
         add_rows(n - used_rows);
     else if (n < used_rows)
         remove_rows(used_rows - n);
-}
-
-bool ScrollListB::get_row(int32_t i, ListRecord*& out) const
-{
-    out = i >= 0 && i < static_cast<int32_t>(rows.size()) ? rows[static_cast<size_t>(i)] : nullptr;
-    return out != nullptr;
 }
 
 bool ScrollListB::selected_row(ListRecord*& out) const
@@ -577,7 +544,7 @@ void ScrollListB::relayout()
         y = 0;
     }
     move(s, x, y);
-    show_rows_in_window(rows, used_rows, y, row_height, ph);
+    show_rows_in_window(y, ph);
 }
 
 void ScrollListB::tick(void* context)
@@ -625,18 +592,6 @@ void ScrollListB::process()
     }
     if (flags & flag_relayout)
         relayout();
-}
-
-void ScrollListB::show()
-{
-    Menu::show();
-    show_control(parent);
-}
-
-void ScrollListB::hide()
-{
-    Menu::hide();
-    hide_control(parent);
 }
 
 // ---- ScrollPanel

@@ -21,7 +21,46 @@ class DialogSlider;
 // deletes it.
 using RowFactory = ListRecord* (*)(Menu& list);
 
-class ScrollList : public Menu
+// What both lists keep of their rows: the factory, every row made (those
+// past the count in use stay hidden for reuse), the window and the space
+// that moves in it, the arrow buttons and the row pitch.
+class ScrollRows : public Menu
+{
+public:
+    RowFactory row_factory = nullptr;
+    std::vector<ListRecord*> rows;
+    uint32_t parent = 0, space = 0, up_button = 0, down_button = 0;
+    int32_t used_rows = 0;                 // the rows in use
+    int32_t row_width = 0, row_height = 0; // of the row made last: the pitch
+
+    ~ScrollRows() override;
+
+    int32_t row_count() const { return used_rows; }
+    // Row i, a hidden spare one too.
+    bool get_row(int32_t i, ListRecord*& out) const;
+    void show_up_button() { show_control(up_button); }
+    void hide_up_button() { hide_control(up_button); }
+    void show_down_button() { show_control(down_button); }
+    void hide_down_button() { hide_control(down_button); }
+    // The list's own flag and its window.
+    void show() override;
+    void hide() override;
+
+protected:
+    // The factory and the controls; the space is found below the window.
+    void bind(RowFactory factory, uint32_t parent_group, uint32_t up, uint32_t down);
+    // Unbound, every row released and deleted, and the base released.
+    void release_rows();
+    // One more row in use: a spare one, or a new one from the factory made
+    // in the space below the others.
+    void add_one(bool odd_look);
+    void remove_one();
+    // The rows in use inside the window [-y - pitch, -y + height] shown,
+    // the others hidden.
+    void show_rows_in_window(int32_t y, int32_t window) const;
+};
+
+class ScrollList : public ScrollRows
 {
 public:
     static constexpr uint32_t style_vertical_bar = 0x1;   // shows and hides its vertical controls
@@ -31,14 +70,9 @@ public:
     static constexpr uint32_t repeat_every_ms = 50;
     static constexpr uint32_t repeat_gap_ms = 100; // a longer pause restarts the repeat
 
-    RowFactory row_factory = nullptr;
-    std::vector<ListRecord*> rows; // rows past row_count stay hidden for reuse
     uint32_t style = 0;
-    uint32_t parent = 0, space = 0;
-    uint32_t vslider = 0, up_button = 0, down_button = 0;
+    uint32_t vslider = 0;
     uint32_t hslider = 0, left_button = 0, right_button = 0;
-    int32_t used_rows = 0;                 // the rows in use
-    int32_t row_width = 0, row_height = 0; // of the row made last: the pitch
     uint8_t vslider_hidden = 0;
     int32_t vslider_width = 0;
     uint8_t widened = 0;
@@ -56,9 +90,6 @@ public:
     void remove_row();
     void remove_rows(int32_t n);
     void set_row_count(int32_t n);
-    int32_t row_count() const { return used_rows; }
-    // Row i, a hidden spare one too.
-    bool get_row(int32_t i, ListRecord*& out) const;
     // Row n at the top.
     void scroll_to_row(int32_t n);
     void relayout();
@@ -66,40 +97,27 @@ public:
     void fit_rows_to_slider();
     void show_slider() { show_control(vslider); }
     void hide_slider() { hide_control(vslider); }
-    void show_up_button() { show_control(up_button); }
-    void hide_up_button() { hide_control(up_button); }
-    void show_down_button() { show_control(down_button); }
-    void hide_down_button() { hide_control(down_button); }
     bool is_dirty() const { return (flags & flag_relayout) != 0; }
 
     void release() override { clear(); }
     void tick(void* context) override;
     void process() override;
-    void show() override;
-    void hide() override;
 
     // The auto-repeat of held arrow buttons, one clock for every list.
     static void reset_repeat_clock();
     static bool repeat_due(uint32_t now);
 
 private:
-    // The body of add_row and remove_row, without the layout.
-    void add_one();
-    void remove_one();
     // One axis of process: steps the slider by the arrows (and the wheel);
     // true when the list wants laying out again.
     bool scroll_axis(int axis, uint32_t slider, uint32_t minus, uint32_t plus, float step,
                      int32_t wheel);
 };
 
-class ScrollListB : public Menu
+class ScrollListB : public ScrollRows
 {
 public:
-    RowFactory row_factory = nullptr;
-    std::vector<ListRecord*> rows;
-    uint32_t parent = 0, space = 0, slider = 0, up_button = 0, down_button = 0;
-    int32_t used_rows = 0; // the rows in use
-    int32_t row_width = 0, row_height = 0;
+    uint32_t slider = 0;
     int32_t selected = -1; // none
 
     ScrollListB() = default;
@@ -113,8 +131,6 @@ public:
     void remove_row();
     void remove_rows(int32_t n);
     void set_row_count(int32_t n);
-    int32_t row_count() const { return used_rows; }
-    bool get_row(int32_t i, ListRecord*& out) const;
     int32_t get_selected() const { return selected; }
     bool selected_row(ListRecord*& out) const;
     bool selected_row_dialog(DialogObject*& out) const;
@@ -123,20 +139,10 @@ public:
     void relayout();
     void show_slider() { show_control(slider); }
     void hide_slider() { hide_control(slider); }
-    void show_up_button() { show_control(up_button); }
-    void hide_up_button() { hide_control(up_button); }
-    void show_down_button() { show_control(down_button); }
-    void hide_down_button() { hide_control(down_button); }
 
     void release() override { clear(); }
     void tick(void* context) override;
     void process() override;
-    void show() override;
-    void hide() override;
-
-private:
-    void add_one();
-    void remove_one();
 };
 
 // One tall control (the content) scrolled inside a view by a slider and two
