@@ -3,10 +3,12 @@
 // hotel focus and the 3D code's tangent switch reach the menus of the set,
 // and every operation answers from the menu it names.
 #include "MenuFixture.h"
+#include "support/TestFloor.h"
 
 #include "firms/Firm.h"
 #include "firms/FirmClient.h"
 #include "floors/Floor.h"
+#include "floors/FloorList.h"
 #include "menu/i_menusupplier.h"
 #include "tables/TextureRes.h"
 #include "world/ViewInput.h"
@@ -151,8 +153,8 @@ TEST_F(MenuSupplierTest, TheHotelFocusClosesTheDetailWindowsAndLists)
     const int32_t hotel = firm_array.add_new();
     Firm& f = *firm_array.get_as<Firm>(hotel);
     f.type_code = 2;
-    const int32_t floor = floor_array.add_new();
-    floor_array.get_as<Floor>(floor)->firm = hotel;
+    const int32_t floor = add_test_floor();
+    floor_list.get(floor)->firm = hotel;
     f.floors.push_back(floor);
     const std::vector<int> closed = {27, 28, 29, 30, 31, 32, 33, 47, 51};
     for (int n : closed)
@@ -163,7 +165,7 @@ TEST_F(MenuSupplierTest, TheHotelFocusClosesTheDetailWindowsAndLists)
         EXPECT_FALSE(visible(n)) << n;
     EXPECT_TRUE(visible(12));
     world_view.focus_floor = 0;
-    floor_array.free();
+    floor_list.free();
     firm_array.free();
 }
 

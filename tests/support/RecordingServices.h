@@ -46,8 +46,9 @@ public:
         calls.emplace_back(call);
         if (text)
             texts.emplace_back(call, text);
+        // A copy: the callback may log more calls and move the list.
         if (on_call)
-            on_call(calls.back());
+            on_call(std::string(call));
     }
     void clear()
     {
