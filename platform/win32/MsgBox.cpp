@@ -1,5 +1,7 @@
 #include "win32/MsgBox.h"
 
+#include "window/Window.h"
+
 #include <SDL.h>
 
 #include <atomic>
@@ -46,6 +48,16 @@ int default_index(uint32_t style, int count)
         i = 2;
     return i < count ? i : 0;
 }
+// A box nobody can see: its text goes to standard error, and the answer is
+// the installed hook's or the default button's, alike headless and where a
+// display cannot show the box.
+int unseen_answer(const char* text, const char* caption, uint32_t style)
+{
+    std::fprintf(stderr, "[%s] %s\n", caption, text);
+    std::fflush(stderr);
+    BoxAnswerHook hook = g_answer_hook.load();
+    return hook ? hook(text, caption, style) : default_answer(style);
+}
 } // namespace
 
 bool is_headless()
@@ -67,16 +79,6 @@ int default_answer(uint32_t style)
 {
     ButtonSet b = buttons_for(style);
     return b.ids[default_index(style, b.count)];
-}
-
-// A question repeated by a retry loop would never end headless.
-int headless_answer(uint32_t style)
-{
-    ButtonSet b = buttons_for(style);
-    for (int i = 0; i < b.count; ++i)
-        if (b.ids[i] == id_no || b.ids[i] == id_cancel)
-            return b.ids[i];
-    return default_answer(style);
 }
 
 void debug_output(const char* text)
@@ -101,12 +103,8 @@ int message_box(WindowHandle owner, const char* text, const char* caption, uint3
         text = "";
     if (!caption)
         caption = "";
-    if (is_headless()) {
-        std::fprintf(stderr, "[%s] %s\n", caption, text);
-        std::fflush(stderr);
-        BoxAnswerHook hook = g_answer_hook.load();
-        return hook ? hook(text, caption, style) : headless_answer(style);
-    }
+    if (is_headless())
+        return unseen_answer(text, caption, style);
 
     ButtonSet set = buttons_for(style);
     int def = default_index(style, set.count);
@@ -133,17 +131,14 @@ int message_box(WindowHandle owner, const char* text, const char* caption, uint3
     }
     SDL_MessageBoxData data{};
     data.flags = flags;
-    data.window = static_cast<SDL_Window*>(owner);
+    data.window = sdl_window_of(owner);
     data.title = caption;
     data.message = text;
     data.numbuttons = set.count;
     data.buttons = buttons;
     int answer = 0;
-    if (SDL_ShowMessageBox(&data, &answer) != 0 || answer < 0) {
-        // No box could be shown: say it on standard error and take the default.
-        std::fprintf(stderr, "[%s] %s\n", caption, text);
-        return set.ids[def];
-    }
+    if (SDL_ShowMessageBox(&data, &answer) != 0 || answer < 0)
+        return unseen_answer(text, caption, style);
     return answer;
 }
 

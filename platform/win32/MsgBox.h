@@ -1,7 +1,8 @@
-// Modal message boxes. With a display they are real SDL2 boxes; headless
-// (no display, or TAVRIN_HEADLESS=1) the text goes to standard error and the
-// answer comes from an installed hook, by default the box's No or Cancel
-// button where it has one (nobody is there to retry for), else its default.
+// Modal message boxes. With a display they are real SDL2 boxes, over the
+// owner window when there is one. A box nobody can see (headless: no
+// display, or TAVRIN_HEADLESS=1; or one the display cannot show) prints its
+// text to standard error and takes the answer of an installed hook, by
+// default the box's default button.
 #pragma once
 
 #include "win32/Win32Types.h"
@@ -13,14 +14,13 @@ bool is_headless();
 // Shows a box with Windows style bits; returns the id_ answer.
 int message_box(WindowHandle owner, const char* text, const char* caption, uint32_t style);
 
-// The answer a headless box takes; null restores the headless default.
+// The answer a box nobody sees takes; null restores the default button.
 using BoxAnswerHook = int (*)(const char* text, const char* caption, uint32_t style);
 void set_box_answer_hook(BoxAnswerHook hook);
 
-// The default button's answer for a style.
+// The default button's answer for a style: the first button unless the
+// style names the second or third.
 int default_answer(uint32_t style);
-// What a headless box answers with no hook installed.
-int headless_answer(uint32_t style);
 
 // The debugger output: standard error here.
 void debug_output(const char* text);

@@ -47,7 +47,7 @@ inline std::vector<std::string> boxes;
 inline int collect_box(const char* text, const char*, uint32_t style)
 {
     boxes.emplace_back(text ? text : "");
-    return plat::headless_answer(style);
+    return plat::default_answer(style);
 }
 
 // Whether some box so far contains the text.
