@@ -4,6 +4,7 @@
 #include "dinput/DInput.h"
 #include "win32/Clock.h"
 #include "win32/Sync.h"
+#include "window/StopRequest.h"
 #include "window/TextConvert.h"
 
 #include <SDL.h>
@@ -384,9 +385,14 @@ void fill(State& s)
     SDL_Event e;
     while (s.queue.empty() &&
            SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+        note_window_event(e);
         dinput_feed(e);
         translate(s, e);
     }
+    // A stop signal or a window destroyed from outside ends the game as the
+    // player's close does.
+    if (s.queue.empty() && take_stop_request())
+        push(s, wm_close, 0, 0);
 }
 
 bool input_pending()
@@ -426,6 +432,7 @@ WindowHandle create_window(const char* title, int width, int height, WindowProc 
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    watch_window_loss(sdl);
     auto* w = new Window{sdl, proc};
     {
         std::lock_guard<std::mutex> g(s.lock);
@@ -474,7 +481,8 @@ void destroy_window(WindowHandle hwnd)
         s.queue.clear();
     }
     SDL_StopTextInput();
-    SDL_DestroyWindow(w->sdl);
+    destroy_watched_window(w->sdl);
+    watch_window_loss(nullptr);
     delete w;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
