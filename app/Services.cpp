@@ -3,6 +3,7 @@
 #include "dialog/Ui2dServicesDialog.h"
 #include "en/services/EffectServices.h"
 #include "en/services/FirmServices.h"
+#include "en/services/FloorServices.h"
 #include "en/services/GameFlowServices.h"
 #include "en/services/ItemServices.h"
 #include "en/services/MenuServices.h"
@@ -20,6 +21,8 @@
 #include "enpath/EnpathServices.h"
 #include "ensound/SoundSupplier.h"
 #include "items/GameItemServices.h"
+#include "services/DetailServices.h"
+#include "services/ScreenServices.h"
 #include "tables/GameTableServices.h"
 #include "world/GameWorldServices.h"
 
@@ -35,10 +38,13 @@ void install_services()
     install_item_services(&game_item_services);
     install_world_services(&game_world_services);
     install_path_services(&enpath_services);
+    install_floor_services(nullptr);
     install_room_services(nullptr);
     install_firm_services(nullptr);
     install_town_services(nullptr);
     install_game_flow_services(nullptr);
     install_save_services(nullptr);
     install_menu_services(nullptr);
+    install_detail_services(nullptr);
+    install_screen_services(nullptr);
 }
