@@ -1,18 +1,29 @@
 #include "win32/MsgBox.h"
 
-#include "window/Window.h"
-
 #include <SDL.h>
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 namespace plat {
 
 namespace {
 std::atomic<BoxAnswerHook> g_answer_hook{nullptr};
+thread_local bool t_last_unseen = false;
+
+// The window layer's window, the owner a box may be shown over.
+std::mutex g_owner_lock;
+WindowHandle g_owner = nullptr;
+SDL_Window* g_owner_window = nullptr;
+
+SDL_Window* owner_window(WindowHandle owner)
+{
+    std::lock_guard<std::mutex> g(g_owner_lock);
+    return owner && owner == g_owner ? g_owner_window : nullptr;
+}
 
 struct ButtonSet
 {
@@ -53,6 +64,7 @@ int default_index(uint32_t style, int count)
 // display cannot show the box.
 int unseen_answer(const char* text, const char* caption, uint32_t style)
 {
+    t_last_unseen = true;
     std::fprintf(stderr, "[%s] %s\n", caption, text);
     std::fflush(stderr);
     BoxAnswerHook hook = g_answer_hook.load();
@@ -68,6 +80,18 @@ bool is_headless()
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
     return !(x && *x) && !(w && *w);
+}
+
+bool last_box_unseen()
+{
+    return t_last_unseen;
+}
+
+void set_box_owner_window(WindowHandle owner, SDL_Window* window)
+{
+    std::lock_guard<std::mutex> g(g_owner_lock);
+    g_owner = window ? owner : nullptr;
+    g_owner_window = window;
 }
 
 void set_box_answer_hook(BoxAnswerHook hook)
@@ -103,6 +127,7 @@ int message_box(WindowHandle owner, const char* text, const char* caption, uint3
         text = "";
     if (!caption)
         caption = "";
+    t_last_unseen = false;
     if (is_headless())
         return unseen_answer(text, caption, style);
 
@@ -131,7 +156,7 @@ int message_box(WindowHandle owner, const char* text, const char* caption, uint3
     }
     SDL_MessageBoxData data{};
     data.flags = flags;
-    data.window = sdl_window_of(owner);
+    data.window = owner_window(owner);
     data.title = caption;
     data.message = text;
     data.numbuttons = set.count;

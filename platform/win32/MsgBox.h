@@ -7,12 +7,22 @@
 
 #include "win32/Win32Types.h"
 
+struct SDL_Window;
+
 namespace plat {
 
 bool is_headless();
 
 // Shows a box with Windows style bits; returns the id_ answer.
 int message_box(WindowHandle owner, const char* text, const char* caption, uint32_t style);
+// Whether the last box this thread asked was answered without being seen
+// (by the hook or the default button): a loop that asks again and again
+// can tell that nobody is there to end it.
+bool last_box_unseen();
+
+// The window layer names its window here, so that a box it owns is shown
+// over it; a null window forgets it.
+void set_box_owner_window(WindowHandle owner, SDL_Window* window);
 
 // The answer a box nobody sees takes; null restores the default button.
 using BoxAnswerHook = int (*)(const char* text, const char* caption, uint32_t style);

@@ -3,6 +3,7 @@
 
 #include "dinput/DInput.h"
 #include "win32/Clock.h"
+#include "win32/MsgBox.h"
 #include "win32/Sync.h"
 #include "window/StopRequest.h"
 #include "window/TextConvert.h"
@@ -448,6 +449,7 @@ WindowHandle create_window(const char* title, int width, int height, WindowProc 
     }
     SDL_StartTextInput();
     set_input_wait_source(InputWaitSource{input_pending, -1});
+    set_box_owner_window(w, sdl);
     if (proc)
         proc(w, wm_create, 0, 0);
     return w;
@@ -475,6 +477,7 @@ void destroy_window(WindowHandle hwnd)
     if (w->proc)
         w->proc(w, wm_destroy, 0, 0);
     set_input_wait_source(InputWaitSource{});
+    set_box_owner_window(nullptr, nullptr);
     {
         std::lock_guard<std::mutex> g(s.lock);
         s.window = nullptr;
