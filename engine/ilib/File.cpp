@@ -58,19 +58,23 @@ int File::open_with(int (*how)(const char*), const char* name, int errors, int b
     block_mode = block ? 1 : 0;
     handle = how(name);
     at_start_ = how == plat::file_open || how == plat::file_create;
-    if (handle == plat::invalid_file) {
-        // A relative name was looked for in the current (install) folder:
-        // the player is told which one.
-        const bool relative = name[0] != '/' && name[0] != '\\' && !(name[0] && name[1] == ':');
-        if (!relative)
-            error_handler.fatal(failure, path);
-        std::string in_folder = failure;
-        if (!in_folder.empty() && in_folder.back() == '.')
-            in_folder.pop_back();
-        in_folder += " (looked in %s).";
-        error_handler.fatal(in_folder.c_str(), path, plat::current_folder().c_str());
-    }
+    if (handle == plat::invalid_file)
+        missing(failure, path);
     return 1;
+}
+
+void File::missing(const char* failure, const char* name)
+{
+    // A relative name was looked for in the current (install) folder: the
+    // player is told which one.
+    const bool relative = name[0] != '/' && name[0] != '\\' && !(name[0] && name[1] == ':');
+    if (!relative)
+        error_handler.fatal(failure, name);
+    std::string in_folder = failure;
+    if (!in_folder.empty() && in_folder.back() == '.')
+        in_folder.pop_back();
+    in_folder += " (looked in %s).";
+    error_handler.fatal(in_folder.c_str(), name, plat::current_folder().c_str());
 }
 
 int File::open(const char* name, int errors, int block)

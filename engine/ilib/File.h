@@ -91,6 +91,11 @@ public:
 
     static int remove(const char* name);
 
+    // Ends the program for a file that is not there: failure (a format
+    // with one %s) filled with the name, and for a relative name the folder
+    // it was looked for in.
+    [[noreturn]] static void missing(const char* failure, const char* name);
+
     // Asks "Error reading/writing the header of file %s, Retry ?"; on Yes
     // seeks to position and returns 1, on No returns 0.
     int retry_header(int32_t position);
