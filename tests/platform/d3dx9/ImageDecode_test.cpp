@@ -342,6 +342,61 @@ TEST(ImageDecode, BmpRunLengthEightAndFourBits)
     }
 }
 
+// Uncompressed 4-bit pixels: two to a byte, the first in the high nibble,
+// rows padded to 32 bits (a nibble past the width is padding, whatever it
+// holds), bottom up or top down.
+TEST(ImageDecode, BmpUncompressedFourBits)
+{
+    const std::initializer_list<uint32_t> pal = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF};
+    // Top row 1 2 3 0 1, bottom row 3 3 2 1 0.
+    const Bytes top = {0x12, 0x30, 0x1F, 0x00}, bottom = {0x33, 0x21, 0x0F, 0x00};
+    const uint32_t rows[2][5] = {{1, 2, 3, 0, 1}, {3, 3, 2, 1, 0}};
+    for (bool top_down : {false, true}) {
+        SCOPED_TRACE(top_down ? "top down" : "bottom up");
+        Bytes pixels = top_down ? top : bottom;
+        const Bytes& second = top_down ? bottom : top;
+        pixels.insert(pixels.end(), second.begin(), second.end());
+        DecodedImage img;
+        std::string error;
+        ASSERT_TRUE(decode(bmp_indexed(4, 0, 5, top_down ? -2 : 2, pal, pixels), img, error))
+            << error;
+        EXPECT_EQ(img.format, uint32_t(D3DFMT_X8R8G8B8));
+        ASSERT_EQ(img.width, 5);
+        ASSERT_EQ(img.height, 2);
+        for (int y = 0; y < 2; y++)
+            for (int x = 0; x < 5; x++)
+                EXPECT_EQ(texel32(img, x, y), 0xFF000000u | *(pal.begin() + rows[y][x]))
+                    << x << "," << y;
+    }
+
+    const std::initializer_list<uint32_t> two = {0x000000, 0xFF0000};
+    struct Case
+    {
+        const char* what;
+        Bytes file;
+        const char* why;
+    } cases[] = {
+        {"index past the palette in a low nibble", bmp_indexed(4, 0, 2, 1, two, {0x13, 0, 0, 0}),
+         "index"},
+        {"index past the palette in a high nibble", bmp_indexed(4, 0, 1, 1, two, {0x20, 0, 0, 0}),
+         "index"},
+        {"rows cut short", bmp_indexed(4, 0, 9, 2, two, Bytes(12, 0)), "truncated"},
+        {"more colours than 4 bits hold",
+         bmp_indexed(4, 0, 1, 1,
+                     std::initializer_list<uint32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13,
+                                                     14, 15, 16},
+                     {0, 0, 0, 0}),
+         "palette"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DecodedImage img;
+        std::string error;
+        EXPECT_FALSE(decode(c.file, img, error));
+        EXPECT_NE(error.find(c.why), std::string::npos) << error;
+    }
+}
+
 TEST(ImageDecode, BmpRefusesBadRunsAndSizesWithoutOverflow)
 {
     const std::initializer_list<uint32_t> pal = {0x000000, 0xFF0000};
@@ -410,6 +465,37 @@ TEST(ImageDecode, BmpWrittenByImageMagickDecodes)
         }
 }
 
+// A few colours as a common tool writes them: 4 bits a pixel, uncompressed.
+TEST(ImageDecode, FourBitBmpWrittenByImageMagickDecodes)
+{
+    TempDir dir;
+    const std::string file = dir / "four.bmp";
+    if (!run("convert -size 5x3 xc:'#FF0000' -fill '#0000FF' +antialias -draw 'point 1,0' -fill "
+             "'#00FF00' -draw 'point 4,2' -type Palette BMP3:" +
+             file)) {
+        GTEST_SKIP() << "ImageMagick's convert is not installed (tools/setup.sh installs it)";
+    }
+    const std::string bytes = contents(file);
+    ASSERT_GE(bytes.size(), 54u);
+    Bytes b(bytes.begin(), bytes.end());
+    EXPECT_EQ(b[28], 4); // 4 bits
+    EXPECT_EQ(b[30], 0); // uncompressed
+    DecodedImage img;
+    std::string error;
+    ASSERT_TRUE(decode(b, img, error)) << error;
+    ASSERT_EQ(img.width, 5);
+    ASSERT_EQ(img.height, 3);
+    for (int y = 0; y < 3; y++)
+        for (int x = 0; x < 5; x++) {
+            uint32_t want = 0xFFFF0000u;
+            if (x == 1 && y == 0)
+                want = 0xFF0000FFu;
+            if (x == 4 && y == 2)
+                want = 0xFF00FF00u;
+            EXPECT_EQ(texel32(img, x, y), want) << x << "," << y;
+        }
+}
+
 TEST(ImageDecode, JpegDecodesAndRefusesTruncation)
 {
     Bytes file = jpeg(16, 8);
@@ -441,6 +527,7 @@ TEST(ImageDecode, SurvivesTruncatedAndRandomData)
         jpeg(8, 8),
         bmp_indexed(8, 1, 4, 2, {0, 0xFF}, {3, 1, 0, 0, 0, 3, 1, 0, 1, 0, 0, 1}),
         bmp_indexed(4, 2, 4, 2, {0, 0xFF}, {4, 0x10, 0, 0, 0, 3, 0x01, 0x10, 0, 1}),
+        bmp_indexed(4, 0, 5, 2, {0, 0xFF, 0xFF00}, {0x12, 0x01, 0x20, 0, 0x21, 0x10, 0x10, 0}),
         dds(8, 4, 4, 0x4, D3DFMT_DXT5, 0, {0, 0, 0, 0}, 0, 5 * 16)};
     Bytes rle = tga_header(10, 4, 4, 24, 0);
     rle.insert(rle.end(), {0x8F, 1, 2, 3});
