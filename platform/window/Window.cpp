@@ -573,6 +573,19 @@ void release_capture()
         SDL_CaptureMouse(SDL_FALSE);
 }
 
+void release_pointer()
+{
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+        return;
+    // The window layer's own state is not touched: its lock may be held
+    // by the code that stopped.
+    SDL_SetRelativeMouseMode(SDL_FALSE);
+    if (SDL_Window* grabbed = SDL_GetGrabbedWindow())
+        SDL_SetWindowGrab(grabbed, SDL_FALSE);
+    SDL_CaptureMouse(SDL_FALSE);
+    SDL_ShowCursor(SDL_ENABLE);
+}
+
 bool peek_message(Msg& out, bool remove)
 {
     State& s = state();
