@@ -433,67 +433,57 @@ TEST(ImageDecode, BmpRefusesBadRunsAndSizesWithoutOverflow)
     EXPECT_EQ(texel32(img, 0, 1), 0xFF000000u);
 }
 
-// Palettised files as a common tool writes them, run-length coded.
+// Palettised files as a common tool writes them: run-length coded with 8
+// bits a pixel, and a few colours uncompressed at 4 bits. Each is a red
+// ground with one blue pixel on the top row and a green run on the last.
 TEST(ImageDecode, BmpWrittenByImageMagickDecodes)
 {
-    TempDir dir;
-    const std::string file = dir / "rle.bmp";
-    // 7 x 3: a red ground, a blue pixel, a green row end; 8 bits, RLE8.
-    if (!run("convert -size 7x3 xc:'#FF0000' -fill '#0000FF' +antialias -draw 'point 2,0' -fill "
-             "'#00FF00' -draw 'line 4,2 6,2' -type Palette -compress RLE BMP3:" +
-             file)) {
-        GTEST_SKIP() << "ImageMagick's convert is not installed (tools/setup.sh installs it)";
-    }
-    const std::string bytes = contents(file);
-    ASSERT_GE(bytes.size(), 54u);
-    Bytes b(bytes.begin(), bytes.end());
-    EXPECT_EQ(b[28], 8); // 8 bits
-    EXPECT_EQ(b[30], 1); // RLE8
-    DecodedImage img;
-    std::string error;
-    ASSERT_TRUE(decode(b, img, error)) << error;
-    ASSERT_EQ(img.width, 7);
-    ASSERT_EQ(img.height, 3);
-    for (int y = 0; y < 3; y++)
-        for (int x = 0; x < 7; x++) {
-            uint32_t want = 0xFFFF0000u;
-            if (x == 2 && y == 0)
-                want = 0xFF0000FFu;
-            if (y == 2 && x >= 4)
-                want = 0xFF00FF00u;
-            EXPECT_EQ(texel32(img, x, y), want) << x << "," << y;
+    struct Case
+    {
+        const char* what;
+        const char* compress; // convert's option
+        int width;
+        int blue_x, green_from;
+        int bits, compression;
+    } cases[] = {
+        {"RLE8", "-compress RLE ", 7, 2, 4, 8, 1},
+        {"4 bits uncompressed", "", 5, 1, 4, 4, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string file = dir / "palette.bmp";
+        const int w = c.width;
+        const std::string size = std::to_string(w) + "x3";
+        const std::string blue = std::to_string(c.blue_x) + ",0";
+        const std::string green =
+            std::to_string(c.green_from) + ",2 " + std::to_string(w - 1) + ",2";
+        if (!run("convert -size " + size +
+                 " xc:'#FF0000' -fill '#0000FF' +antialias -draw 'point " + blue +
+                 "' -fill '#00FF00' -draw 'line " + green + "' -type Palette " + c.compress +
+                 "BMP3:" + file)) {
+            GTEST_SKIP() << "ImageMagick's convert is not installed (tools/setup.sh installs it)";
         }
-}
-
-// A few colours as a common tool writes them: 4 bits a pixel, uncompressed.
-TEST(ImageDecode, FourBitBmpWrittenByImageMagickDecodes)
-{
-    TempDir dir;
-    const std::string file = dir / "four.bmp";
-    if (!run("convert -size 5x3 xc:'#FF0000' -fill '#0000FF' +antialias -draw 'point 1,0' -fill "
-             "'#00FF00' -draw 'point 4,2' -type Palette BMP3:" +
-             file)) {
-        GTEST_SKIP() << "ImageMagick's convert is not installed (tools/setup.sh installs it)";
+        const std::string bytes = contents(file);
+        ASSERT_GE(bytes.size(), 54u);
+        Bytes b(bytes.begin(), bytes.end());
+        EXPECT_EQ(b[28], c.bits);
+        EXPECT_EQ(b[30], c.compression);
+        DecodedImage img;
+        std::string error;
+        ASSERT_TRUE(decode(b, img, error)) << error;
+        ASSERT_EQ(img.width, w);
+        ASSERT_EQ(img.height, 3);
+        for (int y = 0; y < 3; y++)
+            for (int x = 0; x < w; x++) {
+                uint32_t want = 0xFFFF0000u;
+                if (x == c.blue_x && y == 0)
+                    want = 0xFF0000FFu;
+                if (y == 2 && x >= c.green_from)
+                    want = 0xFF00FF00u;
+                EXPECT_EQ(texel32(img, x, y), want) << x << "," << y;
+            }
     }
-    const std::string bytes = contents(file);
-    ASSERT_GE(bytes.size(), 54u);
-    Bytes b(bytes.begin(), bytes.end());
-    EXPECT_EQ(b[28], 4); // 4 bits
-    EXPECT_EQ(b[30], 0); // uncompressed
-    DecodedImage img;
-    std::string error;
-    ASSERT_TRUE(decode(b, img, error)) << error;
-    ASSERT_EQ(img.width, 5);
-    ASSERT_EQ(img.height, 3);
-    for (int y = 0; y < 3; y++)
-        for (int x = 0; x < 5; x++) {
-            uint32_t want = 0xFFFF0000u;
-            if (x == 1 && y == 0)
-                want = 0xFF0000FFu;
-            if (x == 4 && y == 2)
-                want = 0xFF00FF00u;
-            EXPECT_EQ(texel32(img, x, y), want) << x << "," << y;
-        }
 }
 
 TEST(ImageDecode, JpegDecodesAndRefusesTruncation)
