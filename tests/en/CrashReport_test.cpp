@@ -98,14 +98,19 @@ struct Ended
     int status = 0;
 };
 
-// Runs body in a child process and waits for it, at most limit_s seconds.
-template <typename Body> Ended run_child(Body body, int limit_s = 60)
+// Runs body in a child process and waits for it, at most limit_s seconds;
+// beside runs in this process meanwhile. (No thread of this process may run
+// while it forks: the child would inherit the locks it held.)
+template <typename Body, typename Beside = void (*)()>
+Ended run_child(
+    Body body, int limit_s = 60, Beside beside = [] {})
 {
     pid_t pid = ::fork();
     if (pid == 0) {
         body();
         ::_exit(0);
     }
+    beside();
     Ended e;
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(limit_s);
     while (std::chrono::steady_clock::now() < until) {
@@ -275,31 +280,30 @@ TEST(CrashReport, ACrashGivesThePointerBackBeforeTheDialogOpens)
     std::filesystem::permissions(dir / "tavrin-bugreport", std::filesystem::perms::owner_all);
     int held = -1, in_dialog = -1;
     bool dialog = false;
-    std::thread game_side([&] {
-        if (!wait_for(dir / "held"))
-            return;
-        held = pointer_hold::others_grab();
-        std::ofstream(dir / "crash").flush();
-        dialog = wait_for(dir / "dialog");
-        if (dialog)
-            in_dialog = pointer_hold::others_grab();
+    auto other_program = [&] {
+        if (wait_for(dir / "held")) {
+            held = pointer_hold::others_grab();
+            std::ofstream(dir / "crash").flush();
+            dialog = wait_for(dir / "dialog");
+            if (dialog)
+                in_dialog = pointer_hold::others_grab();
+        }
         std::ofstream(dir / "go").flush();
-    });
-    Ended e = run_child([&] {
-        ::unsetenv("SDL_VIDEODRIVER");
-        ::unsetenv("TAVRIN_HEADLESS");
-        plat::WindowHandle hwnd = plat::create_window("Tavrin", 320, 240, nullptr);
-        if (!hwnd || !pointer_hold::hold(hwnd))
-            ::_exit(2);
-        crash_report.arm(program.c_str());
-        std::ofstream(dir / "held").flush();
-        if (wait_for(dir / "crash"))
-            null_write();
-        ::_exit(3);
-    });
-    for (const char* mark : {"held", "dialog", "go"}) // a child that stopped early ends the waits
-        std::ofstream(dir / mark).flush();
-    game_side.join();
+    };
+    const Ended e = run_child(
+        [&] {
+            ::unsetenv("SDL_VIDEODRIVER");
+            ::unsetenv("TAVRIN_HEADLESS");
+            plat::WindowHandle hwnd = plat::create_window("Tavrin", 320, 240, nullptr);
+            if (!hwnd || !pointer_hold::hold(hwnd))
+                ::_exit(2);
+            crash_report.arm(program.c_str());
+            std::ofstream(dir / "held").flush();
+            if (wait_for(dir / "crash"))
+                null_write();
+            ::_exit(3);
+        },
+        60, other_program);
     ASSERT_TRUE(e.finished);
     ASSERT_TRUE(WIFSIGNALED(e.status)) << "the game could not hold the pointer";
     EXPECT_EQ(WTERMSIG(e.status), SIGSEGV);

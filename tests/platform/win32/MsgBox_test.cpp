@@ -10,12 +10,15 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
-#include <atomic>
 #include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -138,33 +141,50 @@ void press_key(Display* dpy, Window w, KeySym key)
     XFlush(dpy);
 }
 
+// The player: presses Escape on the box whenever it is up (a key sent
+// before it listens is lost), and says on the pipe each time it does.
+[[noreturn]] void play(int said)
+{
+    Display* dpy = XOpenDisplay(nullptr);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (dpy && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        if (Window box = find_window(dpy, DefaultRootWindow(dpy), "Owned box")) {
+            // Said first: the answer may end this process before it says more.
+            const char pressed = 1;
+            if (::write(said, &pressed, 1) == 1)
+                press_key(dpy, box, XK_Escape);
+        }
+    }
+    std::_Exit(0);
+}
+
 int answer_owned_box()
 {
+    ::alarm(90); // a box that never gets its key ends the test, not the run
     ::unsetenv("SDL_VIDEODRIVER");
     ::unsetenv("TAVRIN_HEADLESS");
+    // The player is a process of its own, started while this one has no
+    // other thread: SDL shows the box from a fork of this process, and a
+    // fork taken while another thread runs may inherit a lock it held.
+    int said[2];
+    if (::pipe(said) != 0)
+        return 2;
+    const pid_t player = ::fork();
+    if (player == 0) {
+        ::close(said[0]);
+        play(said[1]);
+    }
+    ::close(said[1]);
     plat::WindowHandle hwnd = plat::create_window("Tavrin", 320, 240, nullptr);
     if (!hwnd || !plat::sdl_window_of(hwnd))
         return 2;
-    std::atomic<bool> answered{false}, done{false};
-    std::thread player([&] {
-        Display* dpy = XOpenDisplay(nullptr);
-        if (!dpy)
-            return;
-        // Until the box returns: a key sent before it listens is lost.
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!done && std::chrono::steady_clock::now() < until) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            if (Window box = find_window(dpy, DefaultRootWindow(dpy), "Owned box")) {
-                press_key(dpy, box, XK_Escape);
-                answered = true;
-            }
-        }
-        XCloseDisplay(dpy);
-    });
     const int answer = plat::message_box(hwnd, "Shown?", "Owned box", plat::mb_yesno);
-    done = true;
-    player.join();
-    std::fprintf(stderr, "answer %d seen %d\n", answer, answered.load() ? 1 : 0);
+    ::kill(player, SIGKILL);
+    ::waitpid(player, nullptr, 0);
+    char pressed = 0;
+    const bool answered = ::read(said[0], &pressed, 1) == 1;
+    std::fprintf(stderr, "answer %d seen %d\n", answer, answered ? 1 : 0);
     return answer == plat::id_no && answered ? 0 : 1;
 }
 
