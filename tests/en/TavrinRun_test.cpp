@@ -179,15 +179,29 @@ std::string window_title(Display* dpy, Window w)
     return title;
 }
 
+// An X error the test caused (a window gone by the time it is named); the
+// library's own handler would end the test program.
+int x_error = 0;
+int note_x_error(Display*, XErrorEvent* e)
+{
+    x_error = e->error_code;
+    return 0;
+}
+
+// The shown top-level window of that title: SDL may replace a window while
+// it sets it up, and the one it gave up is gone a moment later.
 Window find_top_window(Display* dpy, const char* title)
 {
     Window root = 0, parent = 0, *children = nullptr;
     unsigned int n = 0;
     Window found = 0;
     if (XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &children, &n)) {
-        for (unsigned int i = 0; i < n && !found; ++i)
-            if (window_title(dpy, children[i]) == title)
+        for (unsigned int i = 0; i < n && !found; ++i) {
+            XWindowAttributes a{};
+            if (window_title(dpy, children[i]) == title &&
+                XGetWindowAttributes(dpy, children[i], &a) && a.map_state == IsViewable)
                 found = children[i];
+        }
         if (children)
             XFree(children);
     }
@@ -204,6 +218,7 @@ TEST_F(TavrinRun, UnderXAWindowDestroyedFromOutsideEndsItAsAClose)
     start(server.display(), {"-sound", "0"}, false);
     Display* dpy = XOpenDisplay(server.display().c_str());
     ASSERT_NE(dpy, nullptr);
+    XSetErrorHandler(note_x_error);
     Window w = 0;
     for (auto until = clock_type::now() + std::chrono::seconds(120);
          !w && clock_type::now() < until;) {
@@ -213,11 +228,22 @@ TEST_F(TavrinRun, UnderXAWindowDestroyedFromOutsideEndsItAsAClose)
     if (!w)
         XCloseDisplay(dpy);
     ASSERT_NE(w, 0u) << read_text(err_path);
-    // Into its frames, drawing to the window.
+    // Into its frames, drawing to the window; then the window it draws to
+    // now goes.
     std::this_thread::sleep_for(std::chrono::seconds(2));
-    XDestroyWindow(dpy, w);
-    XSync(dpy, False);
+    bool destroyed = false;
+    for (int tries = 0; tries < 50 && !destroyed; ++tries) {
+        if ((w = find_top_window(dpy, "Tavrin")) != 0) {
+            x_error = 0;
+            XDestroyWindow(dpy, w);
+            XSync(dpy, False);
+            destroyed = x_error == 0;
+        }
+        if (!destroyed)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
     XCloseDisplay(dpy);
+    ASSERT_TRUE(destroyed) << read_text(err_path);
     const int status = wait_for_end();
     const std::string err = read_text(err_path);
     ASSERT_TRUE(WIFEXITED(status)) << status << "\n" << err;
