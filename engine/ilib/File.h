@@ -1,8 +1,8 @@
 // A file for binary reading and writing. Failing to open or create a file
 // ends the program (test for a file that may be missing first); with show
 // errors set a read error asks "Retry ?" (the end of the file does not: no
-// retry changes it; nor, after a few times, does a box nobody sees) and a
-// failed write ends the program, otherwise both just return 0.
+// retry changes it; and a box nobody sees stops retrying after a few times)
+// and a failed write ends the program, otherwise both just return 0.
 //
 // Block mode puts a 16-bit length before every block written, so records
 // whose layout grew stay readable both ways: a shorter stored block is
