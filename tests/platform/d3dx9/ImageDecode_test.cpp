@@ -368,33 +368,6 @@ TEST(ImageDecode, BmpUncompressedFourBits)
                 EXPECT_EQ(texel32(img, x, y), 0xFF000000u | *(pal.begin() + rows[y][x]))
                     << x << "," << y;
     }
-
-    const std::initializer_list<uint32_t> two = {0x000000, 0xFF0000};
-    struct Case
-    {
-        const char* what;
-        Bytes file;
-        const char* why;
-    } cases[] = {
-        {"index past the palette in a low nibble", bmp_indexed(4, 0, 2, 1, two, {0x13, 0, 0, 0}),
-         "index"},
-        {"index past the palette in a high nibble", bmp_indexed(4, 0, 1, 1, two, {0x20, 0, 0, 0}),
-         "index"},
-        {"rows cut short", bmp_indexed(4, 0, 9, 2, two, Bytes(12, 0)), "truncated"},
-        {"more colours than 4 bits hold",
-         bmp_indexed(4, 0, 1, 1,
-                     std::initializer_list<uint32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13,
-                                                     14, 15, 16},
-                     {0, 0, 0, 0}),
-         "palette"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        DecodedImage img;
-        std::string error;
-        EXPECT_FALSE(decode(c.file, img, error));
-        EXPECT_NE(error.find(c.why), std::string::npos) << error;
-    }
 }
 
 TEST(ImageDecode, BmpRefusesBadRunsAndSizesWithoutOverflow)
@@ -408,6 +381,15 @@ TEST(ImageDecode, BmpRefusesBadRunsAndSizesWithoutOverflow)
     } cases[] = {
         {"index past the palette", bmp_indexed(8, 1, 2, 1, pal, {2, 7, 0, 1}), "index"},
         {"rle4 index past the palette", bmp_indexed(4, 2, 2, 1, pal, {2, 0x12, 0, 1}), "index"},
+        {"4-bit index past the palette in a low nibble",
+         bmp_indexed(4, 0, 2, 1, pal, {0x13, 0, 0, 0}), "index"},
+        {"4-bit index past the palette in a high nibble",
+         bmp_indexed(4, 0, 1, 1, pal, {0x20, 0, 0, 0}), "index"},
+        {"4-bit rows cut short", bmp_indexed(4, 0, 9, 2, pal, Bytes(12, 0)), "truncated"},
+        {"more colours than 4 bits hold",
+         bmp_indexed(4, 0, 1, 1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16},
+                     {0, 0, 0, 0}),
+         "palette"},
         {"no end of bitmap", bmp_indexed(8, 1, 2, 1, pal, {2, 1}), "truncated"},
         {"absolute stretch cut", bmp_indexed(8, 1, 4, 1, pal, {0, 4, 1, 1}), "truncated"},
         {"rle4 with 8 bits", bmp_indexed(8, 2, 2, 1, pal, {2, 1, 0, 1}), "compression"},
