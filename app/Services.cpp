@@ -23,6 +23,8 @@
 #include "floors/GameFloorServices.h"
 #include "items/GameItemServices.h"
 #include "menu/i_menusupplier.h"
+#include "services/DetailServices.h"
+#include "services/ScreenServices.h"
 #include "tables/GameTableServices.h"
 #include "world/GameWorldServices.h"
 
@@ -45,4 +47,6 @@ void install_services()
     install_game_flow_services(nullptr);
     install_save_services(nullptr);
     install_menu_services(&menu_supplier);
+    install_detail_services(nullptr);
+    install_screen_services(nullptr);
 }

@@ -1,8 +1,8 @@
 // A file for binary reading and writing. Failing to open or create a file
 // ends the program (test for a file that may be missing first); with show
 // errors set a read error asks "Retry ?" (the end of the file does not: no
-// retry changes it) and a failed write ends the program, otherwise both
-// just return 0.
+// retry changes it; and a box nobody sees stops retrying after a few times)
+// and a failed write ends the program, otherwise both just return 0.
 //
 // Block mode puts a 16-bit length before every block written, so records
 // whose layout grew stay readable both ways: a shorter stored block is
@@ -91,6 +91,11 @@ public:
 
     static int remove(const char* name);
 
+    // Ends the program for a file that is not there: failure (a format
+    // with one %s) filled with the name, and for a relative name the folder
+    // it was looked for in.
+    [[noreturn]] static void missing(const char* failure, const char* name);
+
     // Asks "Error reading/writing the header of file %s, Retry ?"; on Yes
     // seeks to position and returns 1, on No returns 0.
     int retry_header(int32_t position);
@@ -108,7 +113,9 @@ private:
     int write_raw(const void* buffer, uint32_t n);
     int write_failed();
     int read_raw(void* buffer, uint32_t n);
-    int ask_retry(int32_t position);
+    // The loop's retry questions; unseen counts the unseen Yes answers.
+    int ask_retry(int32_t position, int& unseen);
+    int ask_header_retry(int32_t position, int& unseen);
     int skip(uint32_t n);
     int read_retry(void* buffer, int32_t n);
 

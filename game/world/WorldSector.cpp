@@ -23,11 +23,11 @@
 #include "ilib/ErrorHandler.h"
 #include "ilib/Filemem.h"
 #include "ilib/Filetxt.h"
+#include "ilib/Misc.h"
 
 #include <algorithm>
 #include <cstring>
 #include <set>
-#include <strings.h>
 
 namespace {
 
@@ -554,7 +554,7 @@ const char* WorldSector::get_scene_sector_name(int i) const
 SceneSector* WorldSector::find_scene_sector(const char* text) const
 {
     for (size_t i = 0; text && i < scene_sector_names.size() && i < scene_sectors.size(); ++i) {
-        if (strcasecmp(scene_sector_names[i].data(), text) == 0) {
+        if (Misc::compare_nocase(scene_sector_names[i].data(), text) == 0) {
             return scene_sectors[i];
         }
     }
