@@ -59,12 +59,6 @@ void OutdoorFloor::item_cell_rect(D3DVECTOR& pos, float angle, float scale, floa
     drop_onto_ground(pos);
 }
 
-void OutdoorFloor::build_sector(FloorSector*)
-{
-    // Outdoor floors build no geometry of their own; their tiles only take
-    // their places, which come with the floors' 3D view.
-}
-
 bool OutdoorFloor::drop_onto_ground(D3DVECTOR&) const
 {
     // The ground's planes come with the floors' 3D view: until then nothing
