@@ -280,7 +280,8 @@ void Floor::make_reflection_texture()
     if (reflection_texture)
         return;
     const int8_t option = reflection_option();
-    if (option < 0)
+    // Render targets need the device.
+    if (option < 0 || !sys3d.device)
         return;
     TextureTarget* t = texture_mgr.create_target();
     const int32_t size = reflection_size(option);
