@@ -18,6 +18,7 @@
 #include "items/ItemSet.h"
 #include "items/ItemTables.h"
 #include "rooms/Room.h"
+#include "world/WorldSector.h"
 
 #include "ilib/Angle8.h"
 #include "ilib/Dynarr.h"
@@ -103,6 +104,8 @@ void Floor::setup_from_row(int32_t row_number)
 
 void Floor::clear()
 {
+    // The scene of the floor's sector, while the world sector still names it.
+    Scene* scene = world_sector ? world_sector->world_scene() : nullptr;
     set_world_sector(nullptr);
     hide();
     detach_own_item();
@@ -124,7 +127,7 @@ void Floor::clear()
         item_array.remove_item(own_item);
     own_item = 0;
     if (sector) {
-        delete_sector_from_scene(true);
+        delete_sector_from_scene(scene);
         ambient_light = directional_light = nullptr;
         reflection_texture = nullptr;
         pool = pathway = 0;

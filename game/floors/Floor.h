@@ -26,6 +26,7 @@ class Item;
 class ItemSet;
 class Light;
 class Room;
+class Scene;
 class SceneSector;
 class WorldSector;
 struct FloorRow;
@@ -422,9 +423,9 @@ protected:
     // The tiles follow the floor's position and world sector.
     void move_tiles();
     void pass_world_sector(WorldSector* s);
-    // The scene sector out of its scene (with any_scene, the current
-    // world's when the world sector has none); sector and lights none.
-    void delete_sector_from_scene(bool any_scene);
+    // The scene sector out of the scene (none: the current world's); no
+    // tile keeps it; sector and lights none.
+    void delete_sector_from_scene(Scene* scene);
     // Counter steps over a rectangle clipped to the grid.
     void step_field(FloorGridCell::Field f, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                     bool up);

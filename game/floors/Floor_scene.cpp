@@ -109,10 +109,9 @@ void Floor::enable_sector()
         sector->set_enabled(1);
 }
 
-void Floor::delete_sector_from_scene(bool any_scene)
+void Floor::delete_sector_from_scene(Scene* scene)
 {
-    Scene* scene = world_sector ? world_sector->world_scene() : nullptr;
-    if (!scene && any_scene && world_array.current && world_array.current->has_scene)
+    if (!scene && world_array.current && world_array.current->has_scene)
         scene = world_array.current->scene;
     if (scene && sector) {
         // No tile may keep the sector after it is gone.
@@ -341,7 +340,7 @@ void Floor::leave_scene()
         for (int32_t n = item_array.count(); n >= 1; --n)
             if (Item* it = item_array.get(n); it && it->scene == sector)
                 it->detach_scene(nullptr);
-        delete_sector_from_scene(false);
+        delete_sector_from_scene(scene);
     }
     for (int32_t n = room_count(); n >= 1; --n)
         if (Room* r = get_room(n))
