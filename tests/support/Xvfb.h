@@ -38,7 +38,10 @@ public:
             // Up when its socket is there (a few seconds at most).
             for (int i = 0; i < 100 && pid_ > 0; ++i) {
                 if (::stat(socket.c_str(), &st) == 0) {
+                    if (const char* old = std::getenv("DISPLAY"))
+                        saved_display_ = old, had_display_ = true;
                     ::setenv("DISPLAY", display_.c_str(), 1);
+                    pointed_ = true;
                     return;
                 }
                 int status = 0;
@@ -65,8 +68,19 @@ private:
             ::waitpid(pid_, nullptr, 0);
         }
         pid_ = -1;
+        // The later tests of the program see the display they had.
+        if (pointed_) {
+            if (had_display_)
+                ::setenv("DISPLAY", saved_display_.c_str(), 1);
+            else
+                ::unsetenv("DISPLAY");
+            pointed_ = false;
+        }
     }
 
     std::string display_;
+    std::string saved_display_;
+    bool had_display_ = false;
+    bool pointed_ = false;
     pid_t pid_ = -1;
 };
