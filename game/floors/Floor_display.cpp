@@ -156,9 +156,8 @@ void retexture(Floor& f, int surface, Texture* tex, float fu, float fv, bool res
                 v[i].u *= fu;
                 v[i].v *= fv;
             }
+            // The next draw refills the device buffer.
             p->invalidate(Plane::changed_vertices);
-            if (sys3d.device)
-                p->create_buffers();
         }
         p->invalidate(Plane::changed_materials);
     });
@@ -393,11 +392,8 @@ void Floor::apply_brightness()
             for_each_tile([&](FloorSector& t) {
                 for (int n : {FloorSector::floor_tiles, FloorSector::ceiling_tiles,
                               FloorSector::wall_faces}) {
-                    if (Plane* p = t.mesh(n)) {
+                    if (Plane* p = t.mesh(n))
                         sector->light_plane(p, light_base);
-                        if (sys3d.device)
-                            p->create_buffers();
-                    }
                 }
             });
         sector_lights_dirty = 0;

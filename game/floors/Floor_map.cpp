@@ -15,6 +15,11 @@ constexpr uint32_t pool_colour = 0xFF008000u;
 constexpr uint32_t path_colour = 0xFF000080u;
 constexpr uint32_t unit_colour = 0xFFFF0000u;
 
+bool has(const FloorGridCell& c, FloorGridCell::Field f)
+{
+    return (c.b[f.byte] & f.mask()) != 0;
+}
+
 // The picture row of grid row y.
 uint32_t* picture_row(uint32_t* picture, int32_t pitch, int32_t height, int32_t y)
 {
@@ -28,26 +33,26 @@ void Floor::draw_map(uint32_t* picture, int32_t pitch) const
 {
     if (!picture || !cells)
         return;
-    for (int32_t y = height - 1; y >= 0; --y) {
-        uint32_t* out = picture_row(picture, pitch, height, y);
-        const FloorGridCell* c = cells + static_cast<ptrdiff_t>(y) * width;
-        for (int32_t x = 0; x < width; ++x, ++c) {
-            if (c->get(FloorGridCell::door) != 0 || c->get(FloorGridCell::lift_door) != 0) {
-                out[x] = door_colour;
-            } else if (c->is_wall() || c->is_window()) {
-                out[x] = wall_colour;
-            } else if (c->get(FloorGridCell::item_block) != 0) {
-                out[x] = item_colour;
-            } else {
-                const uint8_t pool_state = c->get(FloorGridCell::pool);
-                const uint8_t path_state = c->get(FloorGridCell::path);
-                if (pool_state == FloorGridCell::pool_basin)
-                    out[x] = basin_colour;
-                else if (pool_state > FloorGridCell::pool_reserved)
-                    out[x] = pool_colour;
-                else if (path_state > 1)
-                    out[x] = path_colour;
-            }
+    const int32_t w_cells = width, h_cells = height;
+    // Each cell's colour picked by selects, the last rule first so that the
+    // first rule that holds wins; a cell no rule takes keeps its pixel.
+    for (int32_t y = h_cells - 1; y >= 0; --y) {
+        uint32_t* out = picture_row(picture, pitch, h_cells, y);
+        const FloorGridCell* c = cells + static_cast<ptrdiff_t>(y) * w_cells;
+        for (int32_t x = 0; x < w_cells; ++x, ++c) {
+            const uint32_t pool_state = c->get(FloorGridCell::pool);
+            const uint32_t path_state = c->get(FloorGridCell::path);
+            const bool door = has(*c, FloorGridCell::door) || has(*c, FloorGridCell::lift_door);
+            const bool wall = c->is_wall() || c->is_window();
+            const bool blocked = has(*c, FloorGridCell::item_block);
+            uint32_t colour = out[x];
+            colour = path_state > 1 ? path_colour : colour;
+            colour = pool_state > FloorGridCell::pool_basin ? pool_colour : colour;
+            colour = pool_state == FloorGridCell::pool_basin ? basin_colour : colour;
+            colour = blocked ? item_colour : colour;
+            colour = wall ? wall_colour : colour;
+            colour = door ? door_colour : colour;
+            out[x] = colour;
         }
     }
 }
@@ -56,11 +61,11 @@ void Floor::draw_unit_dots(uint32_t* picture, int32_t pitch) const
 {
     if (!picture || !cells)
         return;
-    for (int32_t y = height - 1; y >= 0; --y) {
-        uint32_t* out = picture_row(picture, pitch, height, y);
-        const FloorGridCell* c = cells + static_cast<ptrdiff_t>(y) * width;
-        for (int32_t x = 0; x < width; ++x, ++c)
-            if (c->get(FloorGridCell::units) != 0)
-                out[x] = unit_colour;
+    const int32_t w_cells = width, h_cells = height;
+    for (int32_t y = h_cells - 1; y >= 0; --y) {
+        uint32_t* out = picture_row(picture, pitch, h_cells, y);
+        const FloorGridCell* c = cells + static_cast<ptrdiff_t>(y) * w_cells;
+        for (int32_t x = 0; x < w_cells; ++x, ++c)
+            out[x] = has(*c, FloorGridCell::units) ? unit_colour : out[x];
     }
 }

@@ -13,7 +13,6 @@
 #include "en3d/ActorDef.h"
 #include "en3d/Plane.h"
 #include "en3d/PlaneVertex.h"
-#include "en3d/Sys3D.h"
 #include "en3d/TextureMgr.h"
 #include "items/ItemDef.h"
 #include "items/ItemTables.h"
@@ -21,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 
 namespace {
@@ -67,34 +67,57 @@ Coord coord(int32_t c, int32_t size, int32_t cells_without)
             1.0f / static_cast<float>(cells_without)};
 }
 
-// Appends quads of two triangles to one mesh of one material, never past
-// the index limit (what does not fit is left out and counted).
+// Appends quads of two triangles to one emptied mesh of one material,
+// never past the index limit (what does not fit is left out and counted).
+// Room is taken in growing chunks and the counts trimmed at the end, so
+// that a refill of the same size reallocates nothing.
 class QuadFill
 {
 public:
+    static constexpr int32_t max_quads = vertex_limit / 4;
+
     explicit QuadFill(Plane& p) : p_(p) {}
     int32_t dropped = 0;
 
     // The four new vertices of the mesh's format, none when the mesh is full.
     template <class V> V* quad(const uint8_t (&tris)[6])
     {
-        if (p_.vertex_count + 4 > vertex_limit) {
+        if (quads_ == max_quads) {
             ++dropped;
             return nullptr;
         }
-        // Geometric growth: a tile's surface is filled in one go.
-        const int32_t first = p_.add_vertices(4, std::max<int32_t>(60, p_.vertex_count));
-        const int32_t t = p_.add_triangles(2, std::max<int32_t>(30, p_.primitive_count));
-        const auto b = static_cast<uint16_t>(first);
-        p_.set_triangle(t, 0, static_cast<uint16_t>(b + tris[0]),
-                        static_cast<uint16_t>(b + tris[1]), static_cast<uint16_t>(b + tris[2]));
-        p_.set_triangle(t + 1, 0, static_cast<uint16_t>(b + tris[3]),
-                        static_cast<uint16_t>(b + tris[4]), static_cast<uint16_t>(b + tris[5]));
-        return static_cast<V*>(p_.vertex_array(p_.vertex_format)) + first;
+        if (quads_ == reserved_)
+            reserve();
+        const auto b = static_cast<uint16_t>(quads_ * 4);
+        PlanePrimitive* t = p_.indices + static_cast<ptrdiff_t>(quads_) * 2;
+        t[0] = {static_cast<uint16_t>(b + tris[0]), static_cast<uint16_t>(b + tris[1]),
+                static_cast<uint16_t>(b + tris[2])};
+        t[1] = {static_cast<uint16_t>(b + tris[3]), static_cast<uint16_t>(b + tris[4]),
+                static_cast<uint16_t>(b + tris[5])};
+        p_.primitive_materials[quads_ * 2] = p_.primitive_materials[quads_ * 2 + 1] = 0;
+        return static_cast<V*>(vertices_) + static_cast<ptrdiff_t>(quads_++) * 4;
+    }
+    // The mesh holds exactly the quads made.
+    void finish()
+    {
+        p_.vertex_count = quads_ * 4;
+        p_.primitive_count = quads_ * 2;
     }
 
 private:
+    void reserve()
+    {
+        const int32_t more = std::min(std::max<int32_t>(64, reserved_), max_quads - reserved_);
+        p_.add_vertices(more * 4, 0);
+        p_.add_triangles(more * 2, 0);
+        reserved_ += more;
+        vertices_ = p_.vertex_array(p_.vertex_format);
+    }
+
     Plane& p_;
+    int32_t quads_ = 0;
+    int32_t reserved_ = 0;
+    void* vertices_ = nullptr;
 };
 
 constexpr uint8_t tris_even[6] = {0, 1, 2, 0, 2, 3};
@@ -402,6 +425,7 @@ void Floor::build_sector(FloorSector* tile)
             build.wall_tops(fill, textures[n]);
             break;
         }
+        fill.finish();
         if (fill.dropped)
             std::fprintf(stderr, "Floor %d: a tile's surface %d is full; %d quads left out\n",
                          number, n, fill.dropped);
@@ -409,9 +433,10 @@ void Floor::build_sector(FloorSector* tile)
             t.release_surface(n);
             continue;
         }
+        // The device buffers follow at the mesh's first draw: a tile out of
+        // view uploads nothing, a tile built in a slice costs the slice no upload.
         p->invalidate(0xFFFFFFFFu);
-        if (sys3d.device)
-            p->create_buffers();
+        p->update_alpha_flag();
     }
     if (reflection_texture)
         floor_display::reflect_tile(*this, t, true, gloss());

@@ -5,6 +5,7 @@
 #include "FloorViewFixture.h"
 
 #include "en3d/Light.h"
+#include "floors/GameFloorServices.h"
 #include "floors/Lift.h"
 #include "items/ItemSet.h"
 #include "world/CamMan.h"
@@ -243,6 +244,23 @@ TEST_F(FloorDisplayTest, TheReflectionMarksWhatIsDrawnIntoIt)
     EXPECT_EQ(floor->sector->plane_count(), 0);
     EXPECT_NE(floor->reflection_texture, nullptr) << "only hiding and clearing give it back";
     floor->free_reflection_texture();
+}
+
+TEST_F(FloorDisplayTest, TheSettingsReachTheFocusFloorsReflection)
+{
+    glossy(40);
+    FloorSector& t = built_in_scene();
+    install_floor_services(&game_floor_services);
+    world_view.focus_floor = floor->number;
+    game_settings.gs.room_shading = 3;
+    floor_services().floor_rebuild_light();
+    ASSERT_NE(floor->reflection_texture, nullptr);
+    EXPECT_EQ(floor->reflection_texture->width, 1024);
+    EXPECT_EQ(t.mesh(FloorSector::floor_tiles)->materials[0].shading_kind, 0x36);
+    game_settings.gs.room_shading = 0;
+    floor_services().floor_rebuild_light();
+    EXPECT_EQ(t.mesh(FloorSector::floor_tiles)->materials[0].shading_kind, 1);
+    install_floor_services(nullptr);
 }
 
 TEST_F(FloorDisplayTest, TheEditorsHighlight)

@@ -322,4 +322,33 @@ TEST_F(FloorSceneTest, TheViewsFocusShowsTheFloorAndAsksForTheMinimap)
     EXPECT_EQ(floor->shown, 1) << "leaving the focus does nothing";
 }
 
+TEST_F(FloorSceneTest, AnOutdoorFloorDropsItemsOntoTheGround)
+{
+    // A ground quad at height 55 over 0..1000 in the world's scene sector.
+    auto* ground = new Plane(1, 0);
+    ground->init(0, 0, 0, 1);
+    const int32_t m = ground->add_materials(1);
+    const int32_t v = ground->add_vertices(4, 0);
+    auto* p = static_cast<PlaneVertex1*>(ground->vertex_array(1)) + v;
+    const float xy[4][2] = {{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}};
+    for (int i = 0; i < 4; ++i)
+        p[i] = PlaneVertex1{{xy[i][0], xy[i][1], 55.0f}, {0, 0, 1}, 0xFFFFFFFFu, 0, 0};
+    const int32_t t = ground->add_triangles(2, 0);
+    ground->set_triangle(t, static_cast<uint16_t>(m), 0, 1, 2);
+    ground->set_triangle(t + 1, static_cast<uint16_t>(m), 0, 2, 3);
+    outdoor->set_plane(ground, {500.0f, 500.0f, 55.0f}, 800.0f);
+    OutdoorFloor yard;
+    D3DVECTOR at{300.0f, 400.0f, 0.0f};
+    EXPECT_FALSE(yard.drop_onto_ground(at)) << "no current world";
+    World* saved = world_array.current;
+    world_array.current = &world;
+    EXPECT_TRUE(yard.drop_onto_ground(at));
+    EXPECT_FLOAT_EQ(at.z, 55.0f);
+    EXPECT_FLOAT_EQ(at.x, 300.0f);
+    D3DVECTOR off{3000.0f, 400.0f, 7.0f};
+    EXPECT_FALSE(yard.drop_onto_ground(off)) << "no plane under it";
+    EXPECT_EQ(off.z, 7.0f);
+    world_array.current = saved;
+}
+
 } // namespace

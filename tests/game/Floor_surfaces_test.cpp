@@ -297,7 +297,12 @@ TEST_F(FloorSurfacesTest, MaterialsTexturesAndTheFloorActorsMarks)
     EXPECT_EQ(a.shadow_level, 0);
     EXPECT_EQ(a.shadow_level_2, 10);
     EXPECT_EQ(t.actors[FloorSector::ceiling_tiles]->stencil_mark, 0);
-    EXPECT_NE(t.mesh(FloorSector::floor_tiles)->vertex_buffer, nullptr) << "buffers built";
+    // The buffers come with the first draw.
+    Plane& mesh = *t.mesh(FloorSector::floor_tiles);
+    EXPECT_NE(mesh.dirty & Plane::changed_vertices, 0u);
+    mesh.create_buffers();
+    EXPECT_NE(mesh.vertex_buffer, nullptr);
+    EXPECT_NE(mesh.index_buffer, nullptr);
 }
 
 TEST_F(FloorSurfacesTest, BuildingAgainRefillsInPlaceAndDropsWhatCameOutEmpty)
