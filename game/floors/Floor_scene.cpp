@@ -58,6 +58,17 @@ Unit* unit_at(int32_t n)
     return unit_array.get_as<Unit>(n);
 }
 
+// Every unit whose floor is f, from the last to the first; fn may answer
+// false to stop.
+template <class Fn> void each_unit_on(const Floor& f, Fn fn)
+{
+    for (int32_t n = unit_array.count(); n >= 1; --n) {
+        Unit* u = unit_at(n);
+        if (u && u->floor == f.number && !fn(*u))
+            return;
+    }
+}
+
 Light* make_light(SceneSector& s, uint32_t type, uint32_t colour)
 {
     Light* l = s.new_light();
@@ -161,13 +172,11 @@ void Floor::show_now()
         p->activate();
     if (Pathway* w = pathway_array.get_as<Pathway>(pathway))
         w->activate();
-    for (int32_t n = unit_array.count(); n >= 1; --n) {
-        Unit* u = unit_at(n);
-        if (!u || u->floor != number)
-            continue;
-        u->set_floor(world_sector);
-        u->finish_pending();
-    }
+    each_unit_on(*this, [&](Unit& u) {
+        u.set_floor(world_sector);
+        u.finish_pending();
+        return true;
+    });
     shown = 1;
 }
 
@@ -196,13 +205,11 @@ void Floor::show()
     for (int32_t n = room_count(); n >= 1; --n)
         if (Room* r = get_room(n))
             room_display::show(*r);
-    for (int32_t n = unit_array.count(); n >= 1; --n) {
-        Unit* u = unit_at(n);
-        if (!u || u->floor != number)
-            continue;
-        u->set_floor(world_sector);
-        u->request_model();
-    }
+    each_unit_on(*this, [&](Unit& u) {
+        u.set_floor(world_sector);
+        u.request_model();
+        return true;
+    });
     shown = 1;
 }
 
@@ -255,23 +262,19 @@ void Floor::load_sliced()
     }
     if (out_of_time())
         return;
-    for (int32_t n = unit_array.count(); n >= 1; --n) {
-        Unit* u = unit_at(n);
-        if (!u || u->floor != number)
-            continue;
+    each_unit_on(*this, [&](Unit& u) {
         bool worked = true;
-        if (!u->model_job_idle())
-            u->model_job_step();
-        else if (!u->parts_job_idle())
-            u->parts_job_step(1);
-        else if (!u->attach_job_idle())
-            while (!u->attach_job_idle())
-                u->attach_job_step();
+        if (!u.model_job_idle())
+            u.model_job_step();
+        else if (!u.parts_job_idle())
+            u.parts_job_step(1);
+        else if (!u.attach_job_idle())
+            while (!u.attach_job_idle())
+                u.attach_job_step();
         else
             worked = false;
-        if (worked && out_of_time())
-            return;
-    }
+        return !(worked && out_of_time());
+    });
 }
 
 // ---- hiding

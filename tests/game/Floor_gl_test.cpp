@@ -3,6 +3,7 @@
 // window of a private X server: the frame, kept as "floor_inn_walls.png" in
 // the test output folder, shows the brick of its front, the plaster of its
 // back wall with the grass through its window band, and its floor boards.
+#include "PackTables.h"
 #include "dialog/DialogManager.h"
 #include "en/DisplayModes.h"
 #include "en/GameSettings.h"
@@ -105,7 +106,7 @@ public:
         world_view.reset();
         world_view.set_view(WorldView::view_overview);
         view_input.set_mode(ViewInput::mode_overview_map);
-        load_pack_tables();
+        pack_tables::load();
         return {};
     }
     void close()
@@ -119,14 +120,7 @@ public:
         view_input.free_tools();
         view_input.mode = 0;
         world_array.free_all();
-        effect_services_fx.animation_res_free();
-        ObjectRes::destroy_registry();
-        effect_services_fx.particles_models_anims_free();
-        scene_services_3d.bone_names_free();
-        effect_services_fx.model_dirs_free();
-        effect_services_fx.tex_effects_free();
-        gameset.free();
-        install_effect_services(nullptr);
+        pack_tables::free();
         object_view_distances = {};
         if (back)
             back->Release();
@@ -144,23 +138,6 @@ public:
         gl.close();
     }
 
-    // The pack's tables from their caches, as the game's data load makes them.
-    static void load_pack_tables()
-    {
-        install_effect_services(&effect_services_fx);
-        gameset.init();
-        gameset.open_set(gameset.find_set("STD"));
-        effect_services_fx.tex_effects_init();
-        effect_services_fx.model_dirs_init();
-        scene_services_3d.bone_names_init();
-        effect_services_fx.particles_models_anims_init();
-        effect_services_fx.animation_res_init();
-        ObjectRes::create_registry();
-        register_unit_animations(1);
-        ObjectRes::load_level(1);
-        register_game_tables();
-        ObjectRes::load_level(2);
-    }
     static void frame(bool draw)
     {
         input.x = 512, input.y = 384;
