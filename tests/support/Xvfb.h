@@ -43,8 +43,11 @@ public:
             stop();
             return;
         }
-        display_ = ":" + number;
+        display_ = std::string(":").append(number);
+        if (const char* old = std::getenv("DISPLAY"))
+            saved_display_ = old, had_display_ = true;
         ::setenv("DISPLAY", display_.c_str(), 1);
+        pointed_ = true;
     }
     ~Xvfb() { stop(); }
     Xvfb(const Xvfb&) = delete;
@@ -83,8 +86,19 @@ private:
             ::waitpid(pid_, nullptr, 0);
         }
         pid_ = -1;
+        // The later tests of the program see the display they had.
+        if (pointed_) {
+            if (had_display_)
+                ::setenv("DISPLAY", saved_display_.c_str(), 1);
+            else
+                ::unsetenv("DISPLAY");
+            pointed_ = false;
+        }
     }
 
     std::string display_;
+    std::string saved_display_;
+    bool had_display_ = false;
+    bool pointed_ = false;
     pid_t pid_ = -1;
 };
