@@ -192,11 +192,6 @@ int32_t PathNodesp::find_link_by_nodes(int32_t a, int32_t b) const
     return 0;
 }
 
-bool PathNodesp::node_set_enabled(const PathNode& node) const
-{
-    return node_set_flags && node.node_set < node_sets && node_set_flags[node.node_set] != 0;
-}
-
 PathNode* PathNodesp::next_spawn_node(int32_t n, int32_t key) const
 {
     const int32_t count = node_count();
