@@ -227,6 +227,18 @@ public:
     float free_travel_distance(const D3DVECTOR& x0, const D3DVECTOR& d, float wanted, float r,
                                float* width);
 
+    // The node of the highest number whose ground offset from p, taken as
+    // dx * dx + dy * dy in floats, is at most d2; none when there is none.
+    // Inside a ground batch a grid of the nodes' ground positions answers,
+    // taking in each node added since the last call once; outside one every
+    // node is read.
+    PathNode* last_node_within(const D3DVECTOR& p, float d2);
+    // A ground batch: between begin and end no node moves, so the grid of
+    // last_node_within stays true. Batches nest; the grid goes at the end of
+    // the outermost one.
+    void begin_ground_batch() { ++ground_batches_; }
+    void end_ground_batch();
+
     // The spatial tree goes when nodes or links are added after it was
     // built; the next query builds it again.
     void drop_tree();
@@ -262,6 +274,11 @@ private:
     PathNodeTreeCell* build_cell(PathNode** first, PathNode** end);
     // Drops the nodes and links past these counts (a refused read).
     void truncate(int32_t node_count, int32_t link_count);
+    void drop_ground();
+
+    struct GroundGrid;
+    GroundGrid* ground_ = nullptr;
+    int32_t ground_batches_ = 0;
 
     // The searches' open heap and each node's place in it (by node number),
     // kept from search to search so that a search allocates nothing.
