@@ -53,14 +53,6 @@ void GridPathResult::clear()
     last_recalc = 0;
 }
 
-bool GridPathResult::push_back(GridCell cell, uint8_t recalc)
-{
-    if (count >= max_points)
-        return false;
-    points[count++] = {cell.x, cell.y, recalc};
-    return true;
-}
-
 GridPathPoint GridPathResult::pop_back()
 {
     if (count == 0)

@@ -147,7 +147,13 @@ struct GridPathResult
     void reset();
     void clear();
     // False when the result is full: a walk never holds more than 500 points.
-    bool push_back(GridCell cell, uint8_t recalc);
+    bool push_back(GridCell cell, uint8_t recalc)
+    {
+        if (count >= max_points)
+            return false;
+        points[count++] = {cell.x, cell.y, recalc};
+        return true;
+    }
     uint32_t size() const { return count; }
     GridPathPoint& point_from_end(uint32_t i) { return points[count - 1 - i]; }
     const GridPathPoint& point_from_end(uint32_t i) const { return points[count - 1 - i]; }
@@ -301,8 +307,8 @@ private:
                          GridPathResult& result);
     // Pushes the walk that ends at `end`, its far end first, cut to the
     // 500 points nearest the start; true when it had to be cut.
-    template <class Space>
-    bool push_walk(Space space, GridPathResult& result, typename Space::Node end, GridCell src,
+    template <class Walk>
+    bool push_walk(Walk walk, GridPathResult& result, typename Walk::Node end, GridCell src,
                    bool extra_goal, GridCell goal);
 
     int32_t width_ = 0;

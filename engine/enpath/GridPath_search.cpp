@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -39,10 +40,20 @@ struct NodeSpace
             *n = {n->cell, 0.0f, 0.0f, nullptr, 0, 0, stamp, 0, -1};
         return n;
     }
+    // What the walk back from an end reads.
+    struct Walk
+    {
+        using Node = GridPathNode*;
+        static constexpr Node none = nullptr;
+        static GridCell cell(Node n) { return {n->cell->x, n->cell->y}; }
+        static bool has_cell(Node n) { return n->cell != nullptr; }
+        static Node parent(Node n) { return n->parent; }
+    };
+    static Walk walk() { return {}; }
+
     // The callbacks may read any node they are given: reset when collected.
     static void touch(Node) {}
     static GridCell cell(Node n) { return {n->cell->x, n->cell->y}; }
-    static bool has_cell(Node n) { return n->cell != nullptr; }
     static float& g(Node n) { return n->g; }
     static float& h(Node n) { return n->h; }
     static Node parent(Node n) { return n->parent; }
@@ -122,7 +133,16 @@ template <class Flags, bool one_cell> struct CellSpace
         }
     }
     GridCell cell(Node n) const { return {cells[n].x, cells[n].y}; }
-    static bool has_cell(Node) { return true; }
+    struct Walk
+    {
+        using Node = int32_t;
+        static constexpr Node none = -1;
+        const Cell* cells;
+        GridCell cell(Node n) const { return {cells[n].x, cells[n].y}; }
+        static bool has_cell(Node) { return true; }
+        Node parent(Node n) const { return cells[n].parent; }
+    };
+    Walk walk() const { return {cells}; }
     float& g(Node n) { return cells[n].g; }
     float& h(Node n) { return cells[n].h; }
     Node parent(Node n) const { return cells[n].parent; }
@@ -224,16 +244,16 @@ template <class Flags, bool one_cell> struct CellSpace
 
 } // namespace
 
-template <class Space>
-bool GridPath::push_walk(Space space, GridPathResult& result, typename Space::Node end,
-                         GridCell src, bool extra_goal, GridCell goal)
+template <class Walk>
+bool GridPath::push_walk(Walk space, GridPathResult& result, typename Walk::Node end, GridCell src,
+                         bool extra_goal, GridCell goal)
 {
     // Count the walk first: past 500 points the far end is dropped, so the
     // unit walks the part nearest to it and plans again from there.
-    using Node = typename Space::Node;
+    using Node = typename Walk::Node;
     const size_t bound = nodes_.size();
     auto walks = [&](Node n, size_t steps) {
-        return n != Space::none && Space::has_cell(n) && !(space.cell(n) == src) && steps < bound;
+        return n != Walk::none && Walk::has_cell(n) && !(space.cell(n) == src) && steps < bound;
     };
     size_t length = extra_goal ? 1 : 0;
     size_t steps = 0;
@@ -295,7 +315,7 @@ void GridPath::run_search(Space s, const GridPathRequest& request, GridPathResul
         const GridCell at = s.cell(cur);
         if (at == dst || distance_sq(at, dst) <= radius_sq) {
             closed_count_ = closed;
-            push_walk(s, result, cur, request.src, false, {});
+            push_walk(s.walk(), result, cur, request.src, false, {});
             result.request = request;
             result.request.node_limit = static_cast<uint32_t>(expansions);
             result.request.dst = at;
@@ -373,7 +393,7 @@ void GridPath::run_search(Space s, const GridPathRequest& request, GridPathResul
     const bool tick_ran_out = !(best_at == request.dst) && expansions >= allowance;
     if (tick_ran_out)
         result.request.dst = request.dst;
-    push_walk(s, result, best, request.src, tick_ran_out, request.dst);
+    push_walk(s.walk(), result, best, request.src, tick_ran_out, request.dst);
     result.request.node_limit = static_cast<uint32_t>(expansions);
     if (result.count > 0) {
         if (expansions < allowance)
@@ -391,15 +411,16 @@ void GridPath::run_cell_search(Flags flags, const GridPathStepRule& rule,
     const int32_t half = gridpath_half_size(request);
     const uint32_t stamp = static_cast<uint32_t>(stamp_);
     const int32_t src = request.src.y * width_ + request.src.x;
-    auto run = [&](auto s) { run_search(s, request, result); };
     if (half == 0 && rule.square && !rule.both && !rule.off_path && !rule.same_blocks)
-        run(CellSpace<Flags, true>{search_cells_.data(), cell_heap_.data(), heap_pos_.data(),
-                                   request, rule, flags, width_, height_, half, stamp, src,
-                                   rule.square_rule, rule.exempt_start});
+        run_search(CellSpace<Flags, true>{search_cells_.data(), cell_heap_.data(), heap_pos_.data(),
+                                          request, rule, flags, width_, height_, half, stamp, src,
+                                          rule.square_rule, rule.exempt_start},
+                   request, result);
     else
-        run(CellSpace<Flags, false>{search_cells_.data(), cell_heap_.data(), heap_pos_.data(),
-                                    request, rule, flags, width_, height_, half, stamp, src,
-                                    rule.square_rule, rule.exempt_start});
+        run_search(CellSpace<Flags, false>{search_cells_.data(), cell_heap_.data(),
+                                           heap_pos_.data(), request, rule, flags, width_, height_,
+                                           half, stamp, src, rule.square_rule, rule.exempt_start},
+                   request, result);
 }
 
 void GridPath::search(const GridPathRequest& request, GridPathResult& result)
@@ -424,6 +445,5 @@ void GridPath::search(const GridPathRequest& request, GridPathResult& result)
             run_cell_search(CallbackFlags{this}, rule, request, result);
         return;
     }
-    NodeSpace s{nodes_, heap_, request, stamp_};
-    run_search(s, request, result);
+    run_search(NodeSpace{nodes_, heap_, request, stamp_}, request, result);
 }
