@@ -1,7 +1,8 @@
 // The path grid of one floor: A* over the floor's cells with a budget of node
 // expansions per tick, answering a unit's request with at most 500 way
 // points. The grid knows no floors: it reads them through four callbacks
-// registered once, and the cell tests of a request read cells through
+// registered once (and, where a floor hands one over, a flat array of its
+// cells' flags), and the cell tests of a request read cells through
 // GridPath::current, which every caller sets around its searches
 // (GridPathScope).
 #pragma once
@@ -259,7 +260,9 @@ public:
     // Contacts between the regions of two slots; 0 when they do not touch.
     int32_t region_contacts(int32_t slot_a, int32_t slot_b) const;
 
-    // The node of a cell index, reset when it carries an older stamp.
+    // The node of a cell index, reset when it carries an older stamp. The
+    // node records keep the state of searches through the request's
+    // callbacks; those with built-in functions keep theirs apart.
     GridPathNode* get_node(int32_t index);
 
     // Visits the cell records under a straight line between two cells, in
