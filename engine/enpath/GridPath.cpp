@@ -256,16 +256,7 @@ GridPathNode* GridPath::get_node(int32_t index)
 void GridPathHeap::up(int32_t i)
 {
     const Entry e{entries_[i].node->g + entries_[i].node->h, entries_[i].node};
-    while (i > 0) {
-        const int32_t parent = (i - 1) / 2;
-        if (!(entries_[parent].f > e.f))
-            break;
-        entries_[i] = entries_[parent];
-        entries_[i].node->heap_index = i;
-        i = parent;
-    }
-    entries_[i] = e;
-    e.node->heap_index = i;
+    gridpath_heap_up(entries_.data(), i, e, [this](int32_t k, const Entry& x) { place(k, x); });
 }
 
 void GridPathHeap::push(GridPathNode* node)
@@ -280,25 +271,9 @@ GridPathNode* GridPathHeap::pop()
     top->heap_index = -1;
     const Entry last = entries_.back();
     entries_.pop_back();
-    if (entries_.empty())
-        return top;
-    const int32_t size = static_cast<int32_t>(entries_.size());
-    int32_t i = 0;
-    for (;;) {
-        const int32_t left = 2 * i + 1;
-        if (left >= size)
-            break;
-        int32_t child = left;
-        if (left + 1 < size && entries_[left + 1].f < entries_[left].f)
-            child = left + 1;
-        if (last.f <= entries_[child].f)
-            break;
-        entries_[i] = entries_[child];
-        entries_[i].node->heap_index = i;
-        i = child;
-    }
-    entries_[i] = last;
-    last.node->heap_index = i;
+    if (!entries_.empty())
+        gridpath_heap_down(entries_.data(), static_cast<int32_t>(entries_.size()), last,
+                           [this](int32_t k, const Entry& x) { place(k, x); });
     return top;
 }
 

@@ -70,6 +70,43 @@ struct GridPathNode
     int32_t heap_index; // position in the open heap while open
 };
 
+// The moves of the grid's open heaps, over entries with a key f: up while
+// the parent's key is greater, so equal keys never pass each other; down
+// toward the smaller child, the left one on a tie, while its key is
+// smaller. place (i, entry) stores an entry and notes where it went.
+template <class Entry, class Place>
+void gridpath_heap_up(const Entry* heap, int32_t i, const Entry e, Place&& place)
+{
+    while (i > 0) {
+        const int32_t parent = (i - 1) / 2;
+        if (!(heap[parent].f > e.f))
+            break;
+        place(i, heap[parent]);
+        i = parent;
+    }
+    place(i, e);
+}
+
+// last, taken from the end, goes down from the top of the heap of size entries.
+template <class Entry, class Place>
+void gridpath_heap_down(const Entry* heap, int32_t size, const Entry last, Place&& place)
+{
+    int32_t i = 0;
+    for (;;) {
+        const int32_t left = 2 * i + 1;
+        if (left >= size)
+            break;
+        int32_t child = left;
+        if (left + 1 < size && heap[left + 1].f < heap[left].f)
+            child = left + 1;
+        if (last.f <= heap[child].f)
+            break;
+        place(i, heap[child]);
+        i = child;
+    }
+    place(i, last);
+}
+
 // The open set of a search: a binary min-heap on g + h that keeps each
 // node's position, so a better g moves the node up from where it is, and
 // each entry's key beside it. Equal keys never pass each other going up;
@@ -92,6 +129,11 @@ private:
         GridPathNode* node;
     };
     void up(int32_t i);
+    void place(int32_t i, const Entry& e)
+    {
+        entries_[static_cast<size_t>(i)] = e;
+        e.node->heap_index = i;
+    }
 
     std::vector<Entry> entries_;
 };

@@ -200,15 +200,8 @@ template <class Flags, bool one_cell> struct CellSpace
     void up(int32_t i)
     {
         const int32_t n = heap[i].cell;
-        const Entry e{cells[n].g + cells[n].h, n};
-        while (i > 0) {
-            const int32_t parent = (i - 1) / 2;
-            if (!(heap[parent].f > e.f))
-                break;
-            place(i, heap[parent]);
-            i = parent;
-        }
-        place(i, e);
+        gridpath_heap_up(heap, i, Entry{cells[n].g + cells[n].h, n},
+                         [this](int32_t k, const Entry& e) { place(k, e); });
     }
     void push(Node n)
     {
@@ -219,23 +212,9 @@ template <class Flags, bool one_cell> struct CellSpace
     {
         const Node top = heap[0].cell;
         const Entry last = heap[--heap_size];
-        if (heap_size == 0)
-            return top;
-        const int32_t size = heap_size;
-        int32_t i = 0;
-        for (;;) {
-            const int32_t left = 2 * i + 1;
-            if (left >= size)
-                break;
-            int32_t child = left;
-            if (left + 1 < size && heap[left + 1].f < heap[left].f)
-                child = left + 1;
-            if (last.f <= heap[child].f)
-                break;
-            place(i, heap[child]);
-            i = child;
-        }
-        place(i, last);
+        if (heap_size > 0)
+            gridpath_heap_down(heap, heap_size, last,
+                               [this](int32_t k, const Entry& e) { place(k, e); });
         return top;
     }
     void update(Node n) { up(heap_pos[n]); }
