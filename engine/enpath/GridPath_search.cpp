@@ -26,7 +26,6 @@ int32_t distance_sq(GridCell a, GridCell b)
 struct NodeSpace
 {
     using Node = GridPathNode*;
-    static constexpr Node none = nullptr;
 
     std::vector<GridPathNode>& nodes;
     GridPathHeap& heap;
@@ -99,7 +98,6 @@ template <class Flags, bool one_cell> struct CellSpace
     using Node = int32_t;
     using Cell = GridPath::SearchCell;
     using Entry = GridPath::CellEntry;
-    static constexpr Node none = -1;
     static constexpr uint32_t open_bit = 1;
     static constexpr uint32_t closed_bit = 2;
 
