@@ -182,8 +182,8 @@ const bool registered = [] {
 
 // One tick: 500, 2,000 or 10,000 units on one floor plan again and share
 // its budget; every search past the tick's 3,000 expansions still gets 30.
-// Reported: the tick's expansions and the share of units whose walk reaches
-// its goal.
+// Reported: the tick's expansions and the share of units whose search
+// reaches its goal (the others walk toward it and plan again).
 void BM_TickOfUnits(benchmark::State& state)
 {
     const Floorset& set = floorset("rooms_128");
@@ -205,7 +205,7 @@ void BM_TickOfUnits(benchmark::State& state)
             req.src = at(p.sx, p.sy);
             req.dst = at(p.gx, p.gy);
             floor.grid.find_path(req, result);
-            reached += result.ends_at_goal() ? 1 : 0;
+            reached += result.request.width == -1 ? 1 : 0; // the goal was reached
         }
         expansions = floor.grid.expansions_spent();
     }
