@@ -310,7 +310,7 @@ int File::write(const void* buffer, int32_t n)
     return write_raw(buffer, static_cast<uint32_t>(n));
 }
 
-int File::read(void* buffer, int32_t n)
+int File::read_any(void* buffer, int32_t n)
 {
     if (handle == plat::invalid_file || n < 0)
         return 0;

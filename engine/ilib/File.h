@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 class File
@@ -66,7 +67,19 @@ public:
     // One block; non-zero on success. A read must get all n bytes (or, in
     // block mode, the whole stored block) to succeed.
     int write(const void* buffer, int32_t n);
-    int read(void* buffer, int32_t n);
+    int read(void* buffer, int32_t n)
+    {
+        // Most reads of a read-ahead file are served from its buffer.
+        if (ahead_size_ && !block_mode && n >= 0 && ahead_end_ - ahead_pos_ >= uint32_t(n) &&
+            handle != -1) {
+            std::memcpy(buffer, ahead_.get() + ahead_pos_, static_cast<size_t>(n));
+            ahead_pos_ += static_cast<uint32_t>(n);
+            at_start_ = false;
+            at_end_ = false;
+            return 1;
+        }
+        return read_any(buffer, n);
+    }
     // n bytes from position, as a plain read (no block length) that leaves
     // the file's position where it was; the same retry rule as read.
     int read_at(void* buffer, int32_t n, int32_t position);
@@ -113,6 +126,7 @@ private:
     int write_raw(const void* buffer, uint32_t n);
     int write_failed();
     int read_raw(void* buffer, uint32_t n);
+    int read_any(void* buffer, int32_t n);
     // The loop's retry questions; unseen counts the unseen Yes answers.
     int ask_retry(int32_t position, int& unseen);
     int ask_header_retry(int32_t position, int& unseen);

@@ -79,10 +79,14 @@ void ItemArray::process()
 {
     // Items that an update adds are not visited before the next frame; an
     // item that an update removes is skipped.
+    if (++passes_ == 0)
+        ++passes_;
+    update_pass_ = passes_;
     for (int32_t n = count(); n >= 1; --n) {
         if (Item* item = get(n))
             item->refresh_attachments();
     }
+    update_pass_ = 0;
 }
 
 // ---- item class and item type queries

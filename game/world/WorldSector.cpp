@@ -371,6 +371,8 @@ void WorldSector::link_roads()
     roads = std::make_unique<PathNodesp>();
     roads->construct();
     roads->init_lists();
+    // The roads only add nodes: their merging looks up a grid of them.
+    roads->begin_ground_batch();
     for (Item* i = objects[1].head; i; i = i->sector_link.next) {
         if (i->type_id() == road_item_type) {
             const int n = add_road_item(i->number);
@@ -379,6 +381,7 @@ void WorldSector::link_roads()
             }
         }
     }
+    roads->end_ground_batch();
 }
 
 // ---- deactivation

@@ -3,6 +3,7 @@
 #include "ilib/ErrorHandler.h"
 #include "support/Bytes.h"
 #include "support/TempDir.h"
+#include "support/TestRandom.h"
 #include "win32/FileIo.h"
 #include "win32/MsgBox.h"
 
@@ -13,6 +14,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -766,6 +768,38 @@ TEST_F(FileTest, ReadAheadGivesTheSameBytesPositionsAndEnds)
         ASSERT_EQ(f.read(piece, 3), 1);
         EXPECT_EQ(std::string(piece, 3), bytes_in.substr(5, 3));
         EXPECT_EQ(f.tell(), 8);
+    }
+}
+
+// Reads served from the read-ahead buffer against the same reads from a
+// file without one: seeded sizes, seeks and both block modes.
+TEST_F(FileTest, ReadsFromTheReadAheadBufferAnswerAsFromTheFile)
+{
+    TestRandom rng(4907);
+    for (int round = 0; round < 40; ++round) {
+        std::string bytes(static_cast<size_t>(rng.range(0, 3000)), '\0');
+        for (char& c : bytes)
+            c = static_cast<char>(rng.below(256));
+        const std::string p = dir / "sweep.bin";
+        std::ofstream(p, std::ios::binary) << bytes;
+        const uint8_t mode = rng.below(4) == 0 ? 1 : 0;
+        File plain, ahead;
+        plain.open(p.c_str(), 0, mode);
+        ahead.open(p.c_str(), 0, mode);
+        ahead.read_ahead(static_cast<uint32_t>(rng.range(1, 300)));
+        SCOPED_TRACE(testing::Message() << "round " << round << " mode " << int{mode});
+        for (int k = 0; k < 200; ++k) {
+            if (rng.below(10) == 0) {
+                const int32_t to = rng.range(0, static_cast<int32_t>(bytes.size()) + 5);
+                ASSERT_EQ(ahead.seek(to, 0), plain.seek(to, 0));
+            }
+            const int32_t n = rng.below(8) == 0 ? rng.range(-1, 600) : rng.range(0, 40);
+            std::string a(static_cast<size_t>(std::max(n, 0)) + 1, 'a');
+            std::string b = a;
+            ASSERT_EQ(ahead.read(a.data(), n), plain.read(b.data(), n)) << "read " << k;
+            ASSERT_EQ(a, b) << "read " << k;
+            ASSERT_EQ(ahead.tell(), plain.tell()) << "read " << k;
+        }
     }
 }
 
