@@ -183,7 +183,10 @@ public:
     void free_grid();
     FloorGridCell* get_grid_cell(int32_t x, int32_t y) const
     {
-        if (!cells || x < 0 || y < 0 || x >= width || y >= height)
+        // One unsigned compare a side: the grid loops ask for every cell.
+        const uint32_t w = width > 0 ? static_cast<uint32_t>(width) : 0u;
+        const uint32_t h = height > 0 ? static_cast<uint32_t>(height) : 0u;
+        if (!cells || static_cast<uint32_t>(x) >= w || static_cast<uint32_t>(y) >= h)
             return nullptr;
         return cells + static_cast<ptrdiff_t>(y) * width + x;
     }
@@ -332,9 +335,18 @@ public:
     static int32_t grid_width(Floor* floor);
     static int32_t grid_height(Floor* floor);
     static int32_t grid_query_none(Floor*, int32_t, int32_t, int32_t, int32_t, int32_t);
-    static uint16_t* grid_cell_flags(uint16_t* out, Floor* floor, int32_t x, int32_t y);
-    // The flags of one cell, as grid_cell_flags gives them.
-    uint16_t cell_flags(int32_t x, int32_t y) const;
+    // The flags of one cell, as grid_cell_flags gives them; 0 outside the
+    // grid. Inline: the path finder and the grid loops ask for every cell.
+    uint16_t cell_flags(int32_t x, int32_t y) const
+    {
+        const FloorGridCell* c = get_grid_cell(x, y);
+        return c ? c->path_flags() : 0;
+    }
+    static uint16_t* grid_cell_flags(uint16_t* out, Floor* floor, int32_t x, int32_t y)
+    {
+        *out = floor ? floor->cell_flags(x, y) : 0;
+        return out;
+    }
 
     // ---- sector tiles (FloorSector.cpp)
     static int32_t sector_count_for(int32_t n) { return n <= 0 ? 0 : (n - 1) / tile_cells + 1; }

@@ -5,6 +5,15 @@
 
 #include "enpath/GridPath.h"
 
+// The cell's flag word is the path grid's.
+static_assert(FloorGridCell::flag_exists == PATH_CELL_EXISTS &&
+              FloorGridCell::flag_occupied == PATH_CELL_OCCUPIED &&
+              FloorGridCell::flag_walkable == PATH_CELL_WALKABLE &&
+              FloorGridCell::flag_pool_rim == PATH_CELL_POOL_RIM &&
+              FloorGridCell::flag_in_room == PATH_CELL_IN_ROOM &&
+              FloorGridCell::flag_pool_water == PATH_CELL_POOL_WATER &&
+              FloorGridCell::flag_path_state2 == PATH_CELL_PATH_STATE2);
+
 void Floor::create_path_grid()
 {
     free_path_grid();
@@ -33,29 +42,4 @@ int32_t Floor::grid_height(Floor* floor)
 int32_t Floor::grid_query_none(Floor*, int32_t, int32_t, int32_t, int32_t, int32_t)
 {
     return 0;
-}
-
-uint16_t Floor::cell_flags(int32_t x, int32_t y) const
-{
-    const FloorGridCell* c = get_grid_cell(x, y);
-    if (!c)
-        return 0;
-    // Read straight from the bytes: the path finder asks for every cell
-    // it looks at.
-    const uint8_t* b = c->b;
-    const uint8_t pool = (b[5] >> 4) & 7;
-    uint16_t f = PATH_CELL_EXISTS;
-    f |= b[4] ? PATH_CELL_OCCUPIED : 0;
-    f |= c->blocks_walking() ? 0 : PATH_CELL_WALKABLE;
-    f |= pool == FloorGridCell::pool_basin ? PATH_CELL_POOL_RIM : 0;
-    f |= (b[2] & 0x07) ? PATH_CELL_IN_ROOM : 0;
-    f |= pool == FloorGridCell::pool_deck ? PATH_CELL_POOL_WATER : 0;
-    f |= (b[6] & 0x07) == 2 ? PATH_CELL_PATH_STATE2 : 0;
-    return f;
-}
-
-uint16_t* Floor::grid_cell_flags(uint16_t* out, Floor* floor, int32_t x, int32_t y)
-{
-    *out = floor ? floor->cell_flags(x, y) : 0;
-    return out;
 }

@@ -3,6 +3,7 @@
 // runs, the pool marks, the unit footprints and the path finder's flags.
 #include "support/FloorBitmapBytes.h"
 #include "support/TestFloor.h"
+#include "support/TestRandom.h"
 
 #include "floors/Floor.h"
 #include "floors/FloorList.h"
@@ -21,6 +22,61 @@
 namespace {
 
 using Cell = FloorGridCell;
+
+// The walking rule and the path finder's flag word read field by field, as
+// the rule states them: what the byte-level forms must answer for every
+// possible cell.
+bool rule_blocks_walking(const Cell& c)
+{
+    const bool wall =
+        c.kind() == Cell::kind_wall || c.get(Cell::room_wall) != 0 || c.get(Cell::area_wall) != 0;
+    const uint8_t open = c.get(Cell::open_rooms);
+    if (wall && c.get(Cell::door) == 0 &&
+        (c.kind() == Cell::kind_wall || open == 0 ||
+         open != c.get(Cell::in_room) + c.get(Cell::area_cover)))
+        return true;
+    if (c.get(Cell::item_block) != 0 || c.kind() == Cell::kind_obstacle ||
+        c.kind() == Cell::kind_void || c.is_window())
+        return true;
+    const uint8_t pool = c.get(Cell::pool);
+    return pool == Cell::pool_basin || pool == Cell::pool_other || c.get(Cell::path) == 4;
+}
+
+uint16_t rule_flags(const Cell& c)
+{
+    uint16_t f = Cell::flag_exists;
+    if (c.get(Cell::units) != 0 || c.get(Cell::reserved) != 0)
+        f |= Cell::flag_occupied;
+    if (!rule_blocks_walking(c))
+        f |= Cell::flag_walkable;
+    if (c.get(Cell::pool) == Cell::pool_basin)
+        f |= Cell::flag_pool_rim;
+    if (c.get(Cell::in_room) != 0)
+        f |= Cell::flag_in_room;
+    if (c.get(Cell::pool) == Cell::pool_deck)
+        f |= Cell::flag_pool_water;
+    if (c.get(Cell::path) == 2)
+        f |= Cell::flag_path_state2;
+    return f;
+}
+
+// A byte that is often 0, often one of a few low values and sometimes
+// anything: plain cells, cells near the rule's edges and noise alike.
+uint8_t sweep_byte(TestRandom& random)
+{
+    switch (random.below(4)) {
+    case 0:
+        return 0;
+    case 1:
+        return static_cast<uint8_t>(1u << random.below(8));
+    case 2: {
+        const uint32_t low = random.below(16);
+        return static_cast<uint8_t>(low | random.below(16) << 4);
+    }
+    default:
+        return static_cast<uint8_t>(random.next());
+    }
+}
 
 class FloorGridTest : public ::testing::Test
 {
@@ -372,6 +428,46 @@ TEST_F(FloorGridTest, ThePathFinderReadsFlagsThroughTheCallbacks)
     EXPECT_NE(floor->path_grid, nullptr) << "made again, one grid";
     floor->free_path_grid();
     EXPECT_EQ(floor->path_grid, nullptr);
+}
+
+TEST_F(FloorGridTest, TheFlagWordAndTheWalkingRuleAnswerAsTheRuleReadsOnASeededSweep)
+{
+    // Cells of every byte value, the spare bits included (a damaged grid
+    // may carry them), over a grid, with coordinates beside it.
+    constexpr int32_t w = 61;
+    constexpr int32_t h = 37;
+    set_test_floor_grid(*floor, w, h);
+    for (uint32_t seed : {1u, 2u, 3u, 50u}) {
+        SCOPED_TRACE(seed);
+        TestRandom random(seed);
+        for (int32_t round = 0; round < 20; ++round) {
+            for (int32_t i = 0; i < w * h; ++i) {
+                Cell& c = floor->cells[i];
+                for (uint8_t& byte : c.b)
+                    byte = sweep_byte(random);
+                if (random.coin())
+                    c.set_kind(static_cast<uint8_t>(random.below(15)));
+            }
+            int32_t wrong = 0;
+            for (int32_t y = -1; y <= h; ++y)
+                for (int32_t x = -1; x <= w; ++x) {
+                    const Cell* c = floor->get_grid_cell(x, y);
+                    const uint16_t expected = c ? rule_flags(*c) : 0;
+                    uint16_t out = 0xFFFF;
+                    const uint16_t got = *Floor::grid_cell_flags(&out, floor, x, y);
+                    const bool rule_differs =
+                        got != expected || (c && c->blocks_walking() != rule_blocks_walking(*c));
+                    if (rule_differs && ++wrong <= 5)
+                        ADD_FAILURE() << "cell " << x << "," << y << " of round " << round << ": "
+                                      << got << " for " << expected;
+                }
+            ASSERT_EQ(wrong, 0);
+        }
+    }
+    uint16_t out = 0xFFFF;
+    EXPECT_EQ(*Floor::grid_cell_flags(&out, nullptr, 0, 0), 0);
+    EXPECT_EQ(*Floor::grid_cell_flags(&out, floor, INT32_MIN, 0), 0);
+    EXPECT_EQ(*Floor::grid_cell_flags(&out, floor, 0, INT32_MAX), 0);
 }
 
 } // namespace
