@@ -154,6 +154,15 @@ void BM_SaveAndLoadFloor(benchmark::State& state)
 }
 BENCHMARK(BM_SaveAndLoadFloor)->Unit(benchmark::kMillisecond);
 
+// A new file of the folder, open for writing and reading in place.
+void open_in_place(File& file, const TempDir& dir, const char* name)
+{
+    const std::string path = dir.path() + "/" + name;
+    file.create(path.c_str(), 1, 0);
+    file.close();
+    file.open_rw(path.c_str(), 1, 0);
+}
+
 // The same inside one save file: written over and read back in place, as a
 // floor among the others of a save, without making the file anew each time
 // (a file cut back to nothing over blocks not yet on the disk waits for
@@ -162,11 +171,8 @@ void BM_SaveAndLoadFloorInPlace(benchmark::State& state)
 {
     FloorBenchWorld w(256, 256);
     TempDir dir;
-    const std::string path = dir.path() + "/floor.sav";
     File file;
-    file.create(path.c_str(), 1, 0);
-    file.close();
-    file.open_rw(path.c_str(), 1, 0);
+    open_in_place(file, dir, "floor.sav");
     for (auto _ : state) {
         file.seek(0, plat::seek_begin);
         const int saved = w.floor->save(file);
@@ -199,12 +205,9 @@ void BM_FileRoundTripOfFloorBytes(benchmark::State& state)
 {
     FloorBenchWorld w(256, 256);
     TempDir dir;
-    const std::string path = dir.path() + "/cells.sav";
     const int32_t n = 256 * 256 * static_cast<int32_t>(sizeof(FloorGridCell));
     File file;
-    file.create(path.c_str(), 1, 0);
-    file.close();
-    file.open_rw(path.c_str(), 1, 0);
+    open_in_place(file, dir, "cells.sav");
     for (auto _ : state) {
         file.seek(0, plat::seek_begin);
         const int wrote = file.write(w.floor->cells, n);
