@@ -4,11 +4,13 @@
 // swinging doors changing state on a 128 x 128 floor.
 #include "firms/Firm.h"
 #include "floors/Floor.h"
+#include "floors/FloorList.h"
 #include "items/ItemArray.h"
 #include "items/ItemClasses.h"
 #include "items/ItemDef.h"
 #include "items/ItemTables.h"
 #include "rooms/Room.h"
+#include "support/TestFloor.h"
 #include "units/Unit.h"
 
 #include "en/GameSys.h"
@@ -54,9 +56,9 @@ struct World
         firm = firm_array.get_as<Firm>(fn);
         firm->number = fn;
         firm->state = Firm::state_open;
-        floor = floor_array.get_as<Floor>(floor_array.add_new());
+        floor = floor_list.get(add_test_floor());
         floor->firm = fn;
-        floor->set_grid_size(grid, grid);
+        set_test_floor_grid(*floor, grid, grid);
         for (int32_t y = 0; y < grid; y += 8) {
             for (int32_t x = 0; x < grid / 2; x += 8) {
                 Room* r = room_array.get_as<Room>(room_array.add_new());
@@ -76,7 +78,7 @@ struct World
         type_table.count = 0;
         unit_array.free();
         room_array.free();
-        floor_array.free();
+        floor_list.free();
         firm_array.free();
         game_sys.total_game_time = 0;
     }
@@ -161,7 +163,7 @@ void BM_ProcessDoorsLampsAndTables(benchmark::State& state)
         w.floor->mark_item_cells(x, y, x + 1, y + 2, d->number);
         if (i % 2 == 0) {
             d->set_state(ItemDoor::state_opened);
-            w.floor->get_grid_cell(x + 2, y + 3)->units = 1;
+            w.floor->get_grid_cell(x + 2, y + 3)->b[4] = 1;
         }
     }
     for (int32_t i = 0; i < 300; ++i) {

@@ -127,6 +127,14 @@ printf 'dialog in.dlg\r\nSET self.set\r\nwidget x\r\nset in.set\r\n' >"$dlg/in.s
 "$bin/fuzz_seeds" join "$seeds/fuzz_dlgset/ring" "$dlg/in.set" "$dlg/main.dlg"
 printf 'set back.set\r\n' >"$dlg/back.set"
 "$bin/fuzz_seeds" join "$seeds/fuzz_dlgset/back" "$dlg/back.set" "$dlg/main.dlg"
+# The menus on our own descriptions, in both layouts, with a script of
+# events: clicks on the arrows and exit, typed keys, a notice.
+mkdir -p "$seeds/fuzz_menu_descs"
+"$root/tools/mkpack" dlg data/interface/dialogs/main.dlg "$dlg/menus.dlg"
+printf '\x00\x05\x05\x01\x05\x01\x02\x05\x04\x21\x04\x02\x06\x01\x05\x04\x03\x80' >"$dlg/events"
+printf '\x01\x05\x03\x05\x00\x06\x00\x04\x01\x04\x1c' >"$dlg/events_1280"
+"$bin/fuzz_seeds" join "$seeds/fuzz_menu_descs/main" "$dlg/menus.dlg" "$dlg/events"
+"$bin/fuzz_seeds" join "$seeds/fuzz_menu_descs/main_1280" "$dlg/menus.dlg" "$dlg/events_1280"
 
 # Archives as pakkor writes them: of the text files, and of the images.
 pakkor="$root/archive-builder/pakkor"

@@ -5,6 +5,7 @@
 #include "en3d/ActorDef.h"
 #include "firms/Firm.h"
 #include "floors/Floor.h"
+#include "floors/FloorList.h"
 #include "ilib/File.h"
 #include "items/ItemArray.h"
 #include "items/ItemClasses.h"

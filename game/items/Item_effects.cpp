@@ -269,7 +269,7 @@ void Item::mark_light_dirty()
         else
             r->lighting_dirty = 1;
     } else if (Floor* f = floor_of()) {
-        f->lighting_dirty = 1;
+        f->sector_lights_dirty = 1;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "tables/TextureRes.h"
 #include "units/UnitTables.h"
 
+#include "enfx/PEmiRes.h"
 #include "ilib/File.h"
 #include "ilib/Filetxt.h"
 #include "ilib/Misc.h"
@@ -291,11 +292,11 @@ uint32_t action_of(const char* token, uint32_t* target)
     return 0;
 }
 
-// The particle scripts belong to the effects layer, which is not in the
-// game yet: no name is known.
-int32_t find_particle_script(const char*)
+// The particle script of that name ("X.TXT"): its entry number in the
+// particle resource, 0 when it has none.
+int32_t find_particle_script(const char* name)
 {
-    return 0;
+    return pemi_res.find(name, true);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "world/LayeredCells.h"
 #include "world/PlaneCache.h"
 #include "world/SectorGrid.h"
+#include "world/WorldSector.h"
 
 #include <algorithm>
 #include <cmath>
@@ -207,6 +208,9 @@ bool adapt_terrain_materials(Plane& plane)
             make_specular(m);
         }
     }
+    if (specular) {
+        plane.set_specular(true);
+    }
     return usable;
 }
 
@@ -216,7 +220,9 @@ Plane* merge_terrain_plane(Plane* target, const Plane& source, const GroundSite&
     if (!target) {
         target = new Plane(source.vertex_format, 0);
         target->init(0, 0, 0, 1);
+        target->set_owner_sector(site.owner);
         target->set_stencil_mark(1);
+        target->set_pass_level(WorldSector::scenery_pass_level);
     }
     if (target->vertex_count + source.vertex_count > 65535) {
         std::fprintf(stderr, "Ground of sector %s: a terrain plane is full; cells left out\n",
@@ -463,6 +469,7 @@ int build_terrain(const GroundSite& site, SectorGround& ground, GridLoad& load,
                                               : mode_one_specular;
                 make_specular(m);
             }
+            plane->set_specular(true);
         }
         plane->invalidate(0xFFFFFFFF);
         plane->sort_by_material(true);

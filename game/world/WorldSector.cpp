@@ -502,7 +502,9 @@ int WorldSector::add_scene_sector()
     if (!scene) {
         return 0;
     }
-    scene_sectors.push_back(scene->new_sector());
+    SceneSector* s = scene->new_sector();
+    s->owner = this;
+    scene_sectors.push_back(s);
     scene_sector_names.emplace_back();
     return scene_sector_count();
 }
@@ -574,6 +576,7 @@ GroundSite WorldSector::ground_site() const
     GroundSite site;
     site.world_name = world ? world->name : "";
     site.sector_name = name;
+    site.owner = const_cast<WorldSector*>(this);
     site.origin_x = origin_x;
     site.origin_y = origin_y;
     site.box_min_x = box.min.x;

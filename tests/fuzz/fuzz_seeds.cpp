@@ -12,6 +12,9 @@
 #include "en3d/Plane.h"
 #include "en3d/SceneSector.h"
 #include "en3d/VideoConfig.h"
+#include "floors/Floor.h"
+#include "floors/Lift.h"
+#include "floors/Stair.h"
 #include "game/FirmBitmapBytes.h"
 #include "game/GroundFiles.h"
 #include "game/ItemTestData.h"
@@ -28,6 +31,7 @@
 #include "items/ItemClasses.h"
 #include "platform/media/MediaFiles.h"
 #include "support/Bytes.h"
+#include "support/FloorBitmapBytes.h"
 #include "support/ImageFiles.h"
 #include "support/NullSys3D.h"
 #include "support/SoundFiles.h"
@@ -732,6 +736,55 @@ void view_input_modes()
     }
 }
 
+// The floors: a bitmap behind its size, a row text, and the saved records
+// of the floor kinds, a lift and a stair behind the byte that picks them.
+void floors()
+{
+    std::vector<std::string> rows(30, std::string(40, '.'));
+    rows[0] = rows[29] = std::string(40, '#');
+    rows[12] = "#...0000....mm...rr...yy...1111......#..";
+    write("fuzz_floor_bitmap", "inn", std::string("\x28\x1e", 2) + floor_bitmap_bytes(rows));
+    const std::string row =
+        "FLOORVERSION 1\r\nCode INNFLOOR\r\nFloorType FLOOR\r\nFloorBitmap FLOOR\\INNFLR2.FLR\r\n"
+        "FloorTexture A\r\nCeilingTexture B\r\nInnerWallTexture C\r\nOuterWallTexture D\r\n"
+        "WallTopTexture E\r\nWallOutsideItem NONE\r\nWidth 40\r\nHeight 30\r\n"
+        "AddUnitLocX1 1 AddUnitLocY1 1 AddUnitLocX2 2 AddUnitLocY2 2\r\n"
+        "StairItem S StairX1 1 StairY1 2 StairX2 3 StairY2 4 StairDegree 90\r\n"
+        "LobbyDoorItem L LobbyDoorX1 1 LobbyDoorY1 2 LobbyDoorX2 3 LobbyDoorY2 4 "
+        "LobbyDoorDegree 180\r\nWindowItemCount 2\r\nWindowItem0 W WindowItem1 V\r\nEND\r\n";
+    write("fuzz_floor_row", "inn", le32(uint32_t(row.size())) + row);
+    auto saved = [](auto& record) {
+        const std::string path = g_out + "/record.tmp";
+        {
+            File out;
+            out.create(path.c_str(), 0, 0);
+            record.save(out);
+        }
+        std::ifstream in(path, std::ios::binary);
+        std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        fs::remove(path);
+        return bytes;
+    };
+    Floor floor;
+    floor.set_size(8, 4);
+    floor.alloc_grid();
+    floor.make_lists();
+    const int32_t item = 3;
+    floor.items->add(&item);
+    floor.add_window();
+    write("fuzz_floor_records", "floor", std::string(1, '\0') + saved(floor));
+    OutdoorFloor yard;
+    yard.offset_x = 5;
+    write("fuzz_floor_records", "yard", std::string(1, '\1') + saved(yard));
+    Lift lift;
+    lift.init(3);
+    lift.set_floors(1, 3);
+    write("fuzz_floor_records", "lift", std::string(1, '\3') + saved(lift));
+    Stair stair;
+    stair.add_up_user(4);
+    write("fuzz_floor_records", "stair", std::string(1, '\4') + saved(stair));
+}
+
 int main(int argc, char** argv)
 {
     if (argc >= 4 && std::strcmp(argv[1], "join") == 0)
@@ -758,5 +811,6 @@ int main(int argc, char** argv)
     camera();
     world_view_section();
     view_input_modes();
+    floors();
     return 0;
 }

@@ -7,9 +7,11 @@
 #include "ItemSaveFile.h"
 
 #include "floors/Floor.h"
+#include "floors/FloorList.h"
 #include "items/GameItemServices.h"
 #include "items/ItemClasses.h"
 #include "rooms/Room.h"
+#include "support/TestFloor.h"
 
 #include "en/GameSettings.h"
 #include "en3d/Actor.h"
@@ -77,8 +79,8 @@ public:
         actor.frame = &actor_frame;
         actor.main_plane = &plane;
         sector.add_actor(&actor);
-        floor = floor_array.get_as<Floor>(floor_array.add_new());
-        floor->height = 40.0f;
+        floor = floor_list.get(add_test_floor());
+        floor->position.z = 40.0f;
         room = room_array.get_as<Room>(room_array.add_new());
         room->scene = &sector;
         room->floor = floor->number;
@@ -98,7 +100,7 @@ public:
         plane.release();
         tables.take_back();
         room_array.free();
-        floor_array.free();
+        floor_list.free();
         game_settings.cfg.item_lights = 0;
     }
 

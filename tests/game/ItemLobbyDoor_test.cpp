@@ -5,6 +5,7 @@
 #include "AnimatedActor.h"
 #include "ItemSaveFile.h"
 #include "ItemStaffFixture.h"
+#include "support/TestFloor.h"
 
 #include "items/ItemClasses.h"
 #include "rooms/Room.h"
@@ -33,7 +34,7 @@ public:
     void SetUp() override
     {
         StaffTest::SetUp();
-        floor->set_grid_size(64, 64);
+        set_test_floor_grid(*floor, 64, 64);
         firm_array.get_as<Firm>(firm->number)->number = firm->number;
         // The greeter's class 11 on row 4.
         unit_type_rows.push_back({11, 1.0f, 1.0f});
@@ -61,7 +62,7 @@ public:
     Unit* member(int32_t cx, int32_t cy, int32_t group)
     {
         Unit* u = add_unit(cx, cy);
-        u->position = {(cx + 0.5f) * cell, (cy + 0.5f) * cell, floor->height};
+        u->position = {(cx + 0.5f) * cell, (cy + 0.5f) * cell, floor->position.z};
         u->customer = group;
         firm->units.push_back(u->number);
         return u;
@@ -69,7 +70,7 @@ public:
     void move(Unit& u, int32_t cx, int32_t cy)
     {
         u.cell_x = cx, u.cell_y = cy;
-        u.position = {(cx + 0.5f) * cell, (cy + 0.5f) * cell, floor->height};
+        u.position = {(cx + 0.5f) * cell, (cy + 0.5f) * cell, floor->position.z};
     }
     // The unit animation table with these names.
     void lend_m_type(const std::vector<const char*>& names)
@@ -118,7 +119,7 @@ TEST_F(LobbyDoorTest, TheApproachZoneReachesTwentyCellsAlongTheDoorsAxis)
         {0, 10, dx1, dy, false},
     };
     for (const Case& c : cases) {
-        floor->angle = c.floor_degrees * 0.017453292f;
+        floor->direction = c.floor_degrees * 0.017453292f;
         ItemLobbyDoor* d = door(c.item_degrees);
         EXPECT_EQ(d->in_zone(c.x, c.y), c.in)
             << c.floor_degrees << " " << c.item_degrees << " at " << c.x << "," << c.y;

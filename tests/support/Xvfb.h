@@ -23,7 +23,11 @@ public:
             struct stat st;
             if (::stat(socket.c_str(), &st) == 0)
                 continue; // taken
-            display_ = ":" + std::to_string(n);
+            // Printed, not concatenated: g++ 12 at -O2 warns falsely on a
+            // literal joined to a short temporary string.
+            char name[16];
+            std::snprintf(name, sizeof name, ":%d", n);
+            display_ = name;
             pid_ = ::fork();
             if (pid_ == 0) {
                 std::freopen("/dev/null", "w", stderr);

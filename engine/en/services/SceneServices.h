@@ -25,8 +25,14 @@ public:
     virtual void bone_names_free() = 0;
     // The camera in use; none before the first game screen.
     virtual Camera* current_camera() = 0;
-    // The screen and depth buffers and the current mode's viewport again (after a mode change).
+    // Makes the camera the one in use (the world view's while it draws);
+    // none puts the start-up camera back.
+    virtual void set_current_camera(Camera* camera) = 0;
+    // The screen and depth buffers and the current mode's viewport.
     virtual void camera_rebind(Camera* camera) = 0;
+    // camera_rebind for every camera that draws to the screen (after a mode
+    // change or a device reset, when the buffers are new objects).
+    virtual void rebind_cameras() = 0;
     // The camera's position; the origin without a camera.
     virtual void camera_position(Camera* camera, float out[3]) = 0;
     // The camera's room shadow flag.
