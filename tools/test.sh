@@ -61,8 +61,8 @@ if [ -n "${CI:-}" ]; then
   cores="$(nproc)"
   FUZZ_PARALLEL=$((cores > 4 ? cores : 4)) bash tools/fuzz.sh 3 2>&1 |
     tee "$fuzz_log" || fuzz_rc=$?
-  times+=("$(grep -ao 'fuzz: built in [0-9]*s' "$fuzz_log" | sed 's/fuzz: built in/fuzz build/')")
-  times+=("$(grep -ao 'fuzz: ran in [0-9]*s' "$fuzz_log" | sed 's/fuzz: ran in/fuzz run/')")
+  times+=("$(grep -ao -m1 'fuzz: built in [0-9]*s' "$fuzz_log" | sed 's/fuzz: built in/fuzz build/')")
+  times+=("$(grep -ao -m1 'fuzz: ran in [0-9]*s' "$fuzz_log" | sed 's/fuzz: ran in/fuzz run/')")
   mark=$SECONDS
 fi
 ctest_rc=0
