@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  g++ cmake ninja-build pkg-config clang-format
+  g++ cmake ninja-build pkg-config clang-format mold
   clang libclang-rt-14-dev
   libsdl2-dev libx11-dev libopenal-dev libalut-dev libjpeg62-turbo-dev liblzo2-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -179,11 +179,11 @@ TEST_F(LobbyDoorTest, InTheItemUpdateTheDoorsOpenAndCloseAsByTheirOwnLook)
     // guests; each door on its own looks through all of them. Seeded
     // floors, doors and guests: every door ends in the same state both ways.
     TestRandom rng(4904);
-    Floor* turned = floor_array.get_as<Floor>(floor_array.add_new());
+    Floor* turned = floor_list.get(add_test_floor());
     turned->firm = floor->firm;
-    turned->angle = 1.5707964f;
+    set_test_floor_grid(*turned, 64, 64);
+    turned->direction = 1.5707964f;
     turned->position = {300.0f, -200.0f, 0.0f};
-    turned->set_grid_size(64, 64);
     const int32_t other = firm_array.add_new();
     Firm* rival = firm_array.get_as<Firm>(other);
     rival->number = other;

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-class DialogDesc;
+struct DialogDesc;
 
 class PackDialogs final : public PackCheck::DialogStore
 {
