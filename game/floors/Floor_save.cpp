@@ -240,6 +240,7 @@ int Floor::load(File& file)
     world_sector = nullptr;
     reserved_words[0] = reserved_words[1] = 0;
     path_grid = nullptr;
+    refresh_all_cell_flags();
     build_cell_table();
     create_path_grid();
     return 1;

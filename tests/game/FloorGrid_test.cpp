@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -292,32 +293,46 @@ TEST_F(FloorGridTest, EachCounterAndItsTwinRestoreTheCellsByteForByte)
     {
         Op up, down;
         Cell::Field f;
+        const char* name;
     } pairs[] = {
-        {&Floor::inc_room_wall_count, &Floor::dec_room_wall_count, Cell::room_wall},
-        {&Floor::inc_area_wall_count, &Floor::dec_area_wall_count, Cell::area_wall},
-        {&Floor::inc_door_count, &Floor::dec_door_count, Cell::door},
-        {&Floor::inc_lift_door_count, &Floor::dec_lift_door_count, Cell::lift_door},
-        {&Floor::inc_in_room_count, &Floor::dec_in_room_count, Cell::in_room},
-        {&Floor::inc_open_room_count, &Floor::dec_open_room_count, Cell::open_rooms},
-        {&Floor::inc_area_cover_count, &Floor::dec_area_cover_count, Cell::area_cover},
-        {&Floor::occupy_cells, &Floor::release_cells, Cell::reserved},
+        {&Floor::inc_room_wall_count, &Floor::dec_room_wall_count, Cell::room_wall, "room_wall"},
+        {&Floor::inc_area_wall_count, &Floor::dec_area_wall_count, Cell::area_wall, "area_wall"},
+        {&Floor::inc_door_count, &Floor::dec_door_count, Cell::door, "door"},
+        {&Floor::inc_lift_door_count, &Floor::dec_lift_door_count, Cell::lift_door, "lift_door"},
+        {&Floor::inc_in_room_count, &Floor::dec_in_room_count, Cell::in_room, "in_room"},
+        {&Floor::inc_open_room_count, &Floor::dec_open_room_count, Cell::open_rooms, "open_rooms"},
+        {&Floor::inc_area_cover_count, &Floor::dec_area_cover_count, Cell::area_cover,
+         "area_cover"},
+        {&Floor::occupy_cells, &Floor::release_cells, Cell::reserved, "reserved"},
     };
     Floor& fl = *floor;
     for (const auto& p : pairs) {
-        SCOPED_TRACE(testing::Message() << int(p.f.byte) << ":" << int(p.f.shift));
-        // Past the counter's width it stays at its maximum, and a rectangle
-        // reaching off the grid changes only the cells on it.
+        SCOPED_TRACE(p.name);
+        // Past the counter's width it stays at its maximum, each raise that
+        // found it full saying so once, at the first such cell; and a
+        // rectangle reaching off the grid changes only the cells on it.
+        testing::internal::CaptureStderr();
         for (int i = 0; i < 20; ++i)
             (fl.*p.up)(-3, 2, 3, 20);
+        const std::string said = testing::internal::GetCapturedStderr();
+        const std::string line = "Floor " + std::to_string(floor->number) + ": the " + p.name +
+                                 " counter of cell (0, 2) is full at " + std::to_string(p.f.max()) +
+                                 " and stays there\n";
+        std::string expected;
+        for (int i = p.f.max(); i < 20; ++i)
+            expected += line;
+        EXPECT_EQ(said, expected);
         EXPECT_EQ(cell(0, 2).get(p.f), p.f.max());
         EXPECT_EQ(cell(4, 2).get(p.f), 0);
         EXPECT_EQ(cell(0, 1).get(p.f), 0);
+        testing::internal::CaptureStderr();
         for (int i = 0; i < 20; ++i)
             (fl.*p.down)(-3, 2, 3, 20);
         EXPECT_EQ(std::memcmp(floor->cells, before.data(), 64 * sizeof(Cell)), 0);
         (fl.*p.down)(0, 0, 7, 7);
         EXPECT_EQ(std::memcmp(floor->cells, before.data(), 64 * sizeof(Cell)), 0)
             << "a lowered counter stops at 0";
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "lowering says nothing";
     }
     floor->mark_item_cells(1, 1, 2, 2, 0);
     EXPECT_EQ(cell(1, 1).get(Cell::item_block), 1) << "no item: every cell blocked";
@@ -468,6 +483,90 @@ TEST_F(FloorGridTest, TheFlagWordAndTheWalkingRuleAnswerAsTheRuleReadsOnASeededS
     EXPECT_EQ(*Floor::grid_cell_flags(&out, nullptr, 0, 0), 0);
     EXPECT_EQ(*Floor::grid_cell_flags(&out, floor, INT32_MIN, 0), 0);
     EXPECT_EQ(*Floor::grid_cell_flags(&out, floor, 0, INT32_MAX), 0);
+}
+
+// The flag words the path grid reads: after every operation that changes
+// cells, the word of each cell is what the cell itself says.
+TEST_F(FloorGridTest, TheFlagWordsFollowEveryChangeOfTheCells)
+{
+    set_test_floor_grid(*floor, 16, 16);
+    auto expect_in_step = [&] {
+        ASSERT_NE(floor->cell_flag_words, nullptr);
+        int32_t wrong = 0;
+        for (int32_t y = 0; y < floor->height; ++y)
+            for (int32_t x = 0; x < floor->width; ++x) {
+                const uint16_t word = floor->cell_flag_words[y * floor->width + x];
+                if (word != floor->cell_flags(x, y) && ++wrong <= 3)
+                    ADD_FAILURE() << "cell " << x << "," << y << ": " << word << " for "
+                                  << floor->cell_flags(x, y);
+            }
+        EXPECT_EQ(wrong, 0);
+    };
+    expect_in_step();
+
+    const int32_t pn = pool_array.add_new();
+    Pool& p = *pool_array.get_as<Pool>(pn);
+    static uint8_t bitmap[64];
+    for (int i = 0; i < 64; ++i)
+        bitmap[i] = static_cast<uint8_t>(i % 6);
+    p.columns = 1, p.rows = 1;
+    p.tiles.resize(1);
+    p.tiles[0].bitmap = bitmap;
+    Unit& u = *unit_array.get_as<Unit>(unit_array.add_new());
+    u.floor = floor->number;
+    u.position = {12 * 32 + 16.0f, 3 * 32 + 16.0f, 0};
+    u.off_grid = 0;
+    Floor& f = *floor;
+    const struct
+    {
+        const char* what;
+        std::function<void()> run;
+    } steps[] = {
+        {"the bitmap",
+         [&] {
+             ASSERT_TRUE(load(
+                 floor_bitmap_bytes({"................", "..######........", "................",
+                                     ".........01.....", ".........22.....", "...rr..........."}),
+                 16, 6));
+         }},
+        {"room walls", [&] { f.inc_room_wall_count(2, 2, 7, 2); }},
+        {"a door in them", [&] { f.inc_door_count(4, 2, 4, 2); }},
+        {"area walls", [&] { f.inc_area_wall_count(12, 0, 12, 5); }},
+        {"an open room's line", [&] { f.inc_open_room_count(12, 0, 12, 5); }},
+        {"inside a room", [&] { f.inc_in_room_count(11, 0, 13, 5); }},
+        {"under an area", [&] { f.inc_area_cover_count(0, 0, 1, 5); }},
+        {"lift doors", [&] { f.inc_lift_door_count(14, 4, 15, 4); }},
+        {"held cells", [&] { f.occupy_cells(5, 4, 7, 5); }},
+        {"an item of no grid", [&] { f.mark_item_cells(0, 3, 1, 4, 0); }},
+        {"a window run", [&] { f.mark_window_run(9, 3); }},
+        {"a unit", [&] { f.mark_unit_footprint(u.number); }},
+        {"the unit moves", [&] { f.move_unit_footprint(u.number, 13, 3); }},
+        {"pool tiles", [&] { f.mark_pool_tiles(pn, 8, 0, 15, 7); }},
+        {"a path area", [&] { f.reserve_path_area(0, 0, 3, 3); }},
+        {"a pool area", [&] { f.reserve_pool_area(0, 0, 7, 7); }},
+        {"the pool state outside rooms", [&] { f.clear_pool_state(8, 0, 15, 7, false); }},
+        {"the path area released", [&] { f.release_path_area(0, 0, 3, 3, false); }},
+        {"the pool area released", [&] { f.release_pool_area(0, 0, 7, 7, false); }},
+        {"the pool state inside rooms", [&] { f.clear_pool_state(8, 0, 15, 7, true); }},
+        {"the unit leaves", [&] { f.unmark_unit_footprint(u.number); }},
+        {"the window run unmarked", [&] { f.unmark_window_run(9, 3); }},
+        {"the item lifted", [&] { f.unmark_item_cells(0, 3, 1, 4, 0); }},
+        {"the cells let go", [&] { f.release_cells(5, 4, 7, 5); }},
+        {"the lift doors gone", [&] { f.dec_lift_door_count(14, 4, 15, 4); }},
+        {"the area gone", [&] { f.dec_area_cover_count(0, 0, 1, 5); }},
+        {"the room gone", [&] { f.dec_in_room_count(11, 0, 13, 5); }},
+        {"its open line gone", [&] { f.dec_open_room_count(12, 0, 12, 5); }},
+        {"the area walls gone", [&] { f.dec_area_wall_count(12, 0, 12, 5); }},
+        {"the door gone", [&] { f.dec_door_count(4, 2, 4, 2); }},
+        {"the room walls gone", [&] { f.dec_room_wall_count(2, 2, 7, 2); }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.run();
+        expect_in_step();
+    }
+    floor->free_grid();
+    EXPECT_EQ(floor->cell_flag_words, nullptr);
 }
 
 } // namespace
