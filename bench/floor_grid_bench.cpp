@@ -2,9 +2,10 @@
 // of a 256 x 256 floor beside a loop that reads one byte a cell; the nearest
 // free placement beside a look at every position, at 10 % occupancy and in
 // the worst case (only the far corner free); a saved 256 x 256 floor's save
-// and load (through a file made anew, and in place), the path grid that its
-// load makes and the same bytes through the file alone, beside a copy of
-// its bytes; and one tick of 200 full lifts and 100 full stairs.
+// and load (through a file made anew, and in place), the flag words and
+// the path grid that its load makes and the same bytes through the file
+// alone, beside a copy of its bytes; and one tick of 200 full lifts and 100
+// full stairs.
 #include "FloorBenchWorld.h"
 
 #include "en/GameSys.h"
@@ -187,9 +188,22 @@ void BM_SaveAndLoadFloorInPlace(benchmark::State& state)
 BENCHMARK(BM_SaveAndLoadFloorInPlace)->Unit(benchmark::kMillisecond);
 
 // What save and load cost apart from the floor's own code: the load's
-// last step alone, a 256 x 256 path grid made and freed (each load makes
-// one, each loaded floor's clear frees it); and the same cell bytes through
-// the file and back into a new block in place, without the floor.
+// last steps alone, the flag words of every cell read from the cells, and
+// a 256 x 256 path grid made and freed (each load makes one, each loaded
+// floor's clear frees it; its search records wait for its first search);
+// and the same cell bytes through the file and back into a new block in
+// place, without the floor.
+void BM_FloorCellFlagWords(benchmark::State& state)
+{
+    FloorBenchWorld w(256, 256);
+    for (auto _ : state) {
+        w.floor->refresh_all_cell_flags();
+        benchmark::DoNotOptimize(w.floor->cell_flag_words);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_FloorCellFlagWords)->Unit(benchmark::kMillisecond);
+
 void BM_FloorPathGridRebuild(benchmark::State& state)
 {
     FloorBenchWorld w(256, 256);
