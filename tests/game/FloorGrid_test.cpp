@@ -106,6 +106,19 @@ protected:
         return floor->load_bitmap(m, "TEST.FLR");
     }
     Cell& cell(int32_t x, int32_t y) { return *floor->get_grid_cell(x, y); }
+    // A pool of one row of tiles, the first of them cell kinds 0..5 in turn.
+    static int32_t add_pool(int32_t columns)
+    {
+        const int32_t pn = pool_array.add_new();
+        Pool& p = *pool_array.get_as<Pool>(pn);
+        static uint8_t bitmap[64];
+        for (int i = 0; i < 64; ++i)
+            bitmap[i] = static_cast<uint8_t>(i % 6);
+        p.columns = columns, p.rows = 1;
+        p.tiles.resize(static_cast<size_t>(columns));
+        p.tiles[0].bitmap = bitmap;
+        return pn;
+    }
 
 private:
     static FloorGridTest*& current()
@@ -360,14 +373,7 @@ TEST_F(FloorGridTest, AWindowRunMarksAlongItsRowAndColumn)
 TEST_F(FloorGridTest, PoolTilesMarkOnlyWholeTilesOfTheirGrid)
 {
     set_test_floor_grid(*floor, 16, 16);
-    const int32_t pn = pool_array.add_new();
-    Pool& p = *pool_array.get_as<Pool>(pn);
-    static uint8_t bitmap[64];
-    for (int i = 0; i < 64; ++i)
-        bitmap[i] = static_cast<uint8_t>(i % 6);
-    p.columns = 2, p.rows = 1;
-    p.tiles.resize(2);
-    p.tiles[0].bitmap = bitmap;
+    const int32_t pn = add_pool(2);
     floor->mark_pool_tiles(pn, 0, 0, 11, 7);
     floor->mark_pool_tiles(pn, 0, 0, 7, 15);
     floor->mark_pool_tiles(pn, 0, 0, 23, 7);
@@ -504,14 +510,7 @@ TEST_F(FloorGridTest, TheFlagWordsFollowEveryChangeOfTheCells)
     };
     expect_in_step();
 
-    const int32_t pn = pool_array.add_new();
-    Pool& p = *pool_array.get_as<Pool>(pn);
-    static uint8_t bitmap[64];
-    for (int i = 0; i < 64; ++i)
-        bitmap[i] = static_cast<uint8_t>(i % 6);
-    p.columns = 1, p.rows = 1;
-    p.tiles.resize(1);
-    p.tiles[0].bitmap = bitmap;
+    const int32_t pn = add_pool(1);
     Unit& u = *unit_array.get_as<Unit>(unit_array.add_new());
     u.floor = floor->number;
     u.position = {12 * 32 + 16.0f, 3 * 32 + 16.0f, 0};
