@@ -375,13 +375,15 @@ int Dynarr::load_array(File& file)
     // Nothing is allocated for what the file cannot hold: the elements must
     // be in it, and a capacity beyond them is taken only as far as the array
     // itself would have grown (two grow steps past its count) or as far as
-    // the rest of the file could fill it.
+    // the rest of the file could fill it. A larger one is cut to that, not
+    // refused: an array saved last in its file may have had room to spare.
     int32_t grow = clamp_grow_step(h.grow_step, element_size_);
     int64_t left = bytes_left(file);
     int64_t spare_elements = left / std::max<uint32_t>(element_size_, 1);
-    if (int64_t(h.count) * element_size_ > left ||
-        (h.capacity > int64_t(h.count) + 2 * int64_t(grow) + 1 && h.capacity > spare_elements))
+    if (int64_t(h.count) * element_size_ > left)
         return 0;
+    int64_t reach = std::max(int64_t(h.count) + 2 * int64_t(grow) + 1, spare_elements);
+    int32_t capacity = int32_t(std::min<int64_t>(h.capacity, reach));
 
     grow_step_ = grow;
     key_offset_ = h.key_offset;
@@ -389,7 +391,7 @@ int Dynarr::load_array(File& file)
     // The header's count only counts once the elements are in.
     count_ = 0;
     current_ = 0;
-    set_capacity(h.capacity);
+    set_capacity(capacity);
     if (h.count > 0 && !file.read(data_, int32_t(uint32_t(h.count) * element_size_)))
         return 0;
     count_ = h.count;

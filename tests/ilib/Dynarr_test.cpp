@@ -364,8 +364,6 @@ TEST_F(DynarrFile, RefusedAndTruncatedFormsLeaveNoOverrun)
         {"short header", header(4, 4, 1, 2, 4).substr(0, 20), true},
         {"short elements", header(4, 4, 1, 2, 4) + le32(1), true},
         {"no elements", header(4, 4, 1, 2, 4), true},
-        // 36 bytes that claim room for 200,000,000 elements.
-        {"capacity the file cannot hold", header(200000000, 4, 1, 1, 4) + le32(1), true},
         {"count the file cannot hold", header(100000000, 4, 1, 100000000, 4) + two, true},
     };
     for (const Case& c : cases) {
@@ -406,6 +404,12 @@ TEST_F(DynarrFile, SavedSpareCapacityWithinReachLoads)
         {"two steps and one past the count", header(23, 10, 1, 2, 4) + le32(1) + le32(2), 23},
         {"the rest of the file could fill it",
          header(40, 1, 1, 2, 4) + le32(1) + le32(2) + std::string(160, 'x'), 40},
+        // A header that claims room for 200,000,000 elements: cut to the reach.
+        {"capacity the file cannot hold", header(200000000, 4, 1, 2, 4) + le32(1) + le32(2),
+         2 + 2 * 4 + 1},
+        {"more than the rest of the file",
+         header(90, 1, 1, 2, 4) + le32(1) + le32(2) + std::string(40, 'x'),
+         12}, // its own two among them
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -418,6 +422,41 @@ TEST_F(DynarrFile, SavedSpareCapacityWithinReachLoads)
         EXPECT_EQ(a.capacity(), c.capacity);
         EXPECT_EQ(ints(a), (std::vector<int32_t>{1, 2}));
     }
+}
+
+TEST_F(DynarrFile, AnArraySavedLastWithRoomToSpareReadsAgain)
+{
+    // Room set aside past every grow step, and nothing after it in the file.
+    Dynarr a(4, 2);
+    for (int32_t v : {5, 6})
+        a.add(&v);
+    a.set_capacity(500);
+    std::string p = path("last.dat");
+    {
+        File f;
+        f.create(p.c_str(), 0, 0);
+        ASSERT_EQ(a.save(f), 1);
+    }
+    Dynarr b(4, 3);
+    {
+        File f;
+        f.open(p.c_str(), 0, 0);
+        ASSERT_EQ(b.load(f), 1);
+    }
+    EXPECT_EQ(ints(b), (std::vector<int32_t>{5, 6}));
+    EXPECT_EQ(b.capacity(), 2 + 2 * 2 + 1);
+    // What it saves in turn reads again as it is.
+    {
+        File f;
+        f.create(p.c_str(), 0, 0);
+        ASSERT_EQ(b.save(f), 1);
+    }
+    Dynarr c(4, 3);
+    File f;
+    f.open(p.c_str(), 0, 0);
+    ASSERT_EQ(c.load(f), 1);
+    EXPECT_EQ(ints(c), (std::vector<int32_t>{5, 6}));
+    EXPECT_EQ(c.capacity(), b.capacity());
 }
 
 TEST_F(DynarrFile, SavedGrowStepIsClampedBeforeItSizesABlock)
