@@ -11,6 +11,7 @@
 #include "items/ItemClasses.h"
 #include "items/ItemDef.h"
 #include "units/Unit.h"
+#include "units/UnitArray.h"
 #include "units/UnitTables.h"
 
 #include <cstdio>
@@ -133,8 +134,8 @@ void ItemLobbyDoor::greeter_anim(const char* name)
     if (!u || !has_model(u->actor)) {
         return;
     }
-    u->release_hands(m_type_res.find(name), 0, -1);
-    u->anim_mode = 1;
+    u->set_state(m_type_res.find(name), 0, -1);
+    u->set_anim_mode(1);
 }
 
 void ItemLobbyDoor::find_partner()
@@ -172,7 +173,7 @@ void ItemLobbyDoor::add_staff()
     }
     greeter = hire_staff_at(n, greeter_class);
     if (Unit* u = unit_array.get_as<Unit>(greeter)) {
-        u->work_item = number;
+        u->set_work_item(number);
     }
 }
 
@@ -185,7 +186,7 @@ void ItemLobbyDoor::zone_check()
     }
     for (int32_t i = m->unit_count(); i >= 1; --i) {
         const Unit* u = m->get_unit(i);
-        if (!u || u->get_customer() == 0 || u->floor != floor) {
+        if (!u || u->customer == 0 || u->floor != floor) {
             continue;
         }
         int32_t cx = 0;
