@@ -18,6 +18,7 @@
 #include "world/WorldLink.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -296,6 +297,23 @@ protected:
     virtual int32_t* work_item_word() { return nullptr; }
     int save_block(File& file, const void* block, int32_t n);
     int load_block(File& file, void* block, int32_t n);
+
+    // A saved unit as read and checked, not yet taken: a kind reads its own
+    // block behind it before the unit takes either, so that a refused read
+    // leaves the unit as it was.
+    struct SavedUnit
+    {
+        SavedUnit();
+        ~SavedUnit();
+        UnitRecord record{};
+        std::unique_ptr<OrderQueue> queue;
+        UnitPathRecord path{};
+        std::unique_ptr<PathPointList> points;
+        std::unique_ptr<uint8_t[]> clothes[8];
+        int32_t world_number = 0;
+    };
+    bool read_saved(File& file, SavedUnit& out);
+    void take_saved(SavedUnit& in);
 
 private:
     void free_owned();

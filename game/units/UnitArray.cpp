@@ -100,9 +100,8 @@ int32_t UnitArray::append(Unit* unit)
         return 0;
     const int32_t n = list_.add(&unit);
     if (n > max_number) {
-        // The slot waits its delay like any other and is refused again then.
+        // The slot stays empty for good: queued, it would be refused again.
         *static_cast<Unit**>(list_.element(n)) = nullptr;
-        list_.remove(n);
         unit_log("no unit number below %d is free; the unit is not made", max_number + 1);
         delete unit;
         return 0;

@@ -68,9 +68,11 @@ public:
     }
     int load(File& file) override
     {
+        SavedUnit saved;
         B read{};
-        if (!Unit::load(file) || !load_block(file, &read, sizeof(B)))
+        if (!read_saved(file, saved) || !load_block(file, &read, sizeof(B)))
             return 0;
+        take_saved(saved);
         block = read;
         return 1;
     }

@@ -57,8 +57,9 @@ int UnitGuest::save(File& file)
 
 int UnitGuest::load(File& file)
 {
+    SavedUnit saved;
     UnitGuestBlock read{};
-    if (!Unit::load(file) || !load_block(file, &read, sizeof read))
+    if (!read_saved(file, saved) || !load_block(file, &read, sizeof read))
         return 0;
     std::unique_ptr<Dynarr> route;
     if (read.route_slot) {
@@ -92,6 +93,7 @@ int UnitGuest::load(File& file)
         if (!list->load(file))
             return 0;
     }
+    take_saved(saved);
     block = read;
     route_nodes = std::move(route);
     activity = std::move(record);

@@ -7,6 +7,7 @@
 #include "units/UnitTables.h"
 #include "world/World.h"
 
+#include "enpath/PathPointList.h"
 #include "ilib/File.h"
 
 #include <cstring>
@@ -54,7 +55,7 @@ int Unit::save(File& file)
     for (int i = 1; i < 8; ++i)
         if (clothes_records[i] && !file.write(clothes_records[i], clothes_record_size))
             return 0;
-    const int32_t w = world ? world->number : 0;
+    const int32_t w = world ? world->array_index : 0;
     return file.write(&w, sizeof w) ? 1 : 0;
 }
 
@@ -98,65 +99,64 @@ void clear_run_time(UnitRecordFields& f)
     f.state_flags &= ~6u;
 }
 
-using Block = std::unique_ptr<uint8_t[]>;
-
 } // namespace
 
-int Unit::load(File& file)
+Unit::SavedUnit::SavedUnit() = default;
+Unit::SavedUnit::~SavedUnit() = default;
+
+bool Unit::read_saved(File& file, SavedUnit& out)
 {
-    UnitRecord r{};
+    UnitRecord& r = out.record;
     if (!file.read(&r, sizeof r) || !record_ok(r.fields))
-        return 0;
+        return false;
     UnitRecordFields& f = r.fields;
     clear_run_time(f);
 
-    std::unique_ptr<OrderQueue> queue;
     if (f.order_queue_slot) {
-        queue = std::make_unique<OrderQueue>();
-        if (!queue->load(file))
-            return 0;
+        out.queue = std::make_unique<OrderQueue>();
+        if (!out.queue->load(file))
+            return false;
     }
     // The route's second copy is the one that counts.
-    UnitPathRecord path_read{};
-    UnitPath read_route(path_read);
+    UnitPath read_route(out.path);
     if (!read_route.load(file))
-        return 0;
-    Block clothes[8];
+        return false;
+    out.points.reset(read_route.points);
+    read_route.points = nullptr;
     for (int i = 1; i < 8; ++i) {
         if (!f.clothes_slots[i])
             continue;
-        clothes[i] = std::make_unique<uint8_t[]>(clothes_record_size);
-        if (!file.read(clothes[i].get(), clothes_record_size))
-            return 0;
+        out.clothes[i] = std::make_unique<uint8_t[]>(clothes_record_size);
+        if (!file.read(out.clothes[i].get(), clothes_record_size))
+            return false;
     }
-    int32_t world_number = 0;
-    if (!file.read(&world_number, sizeof world_number))
-        return 0;
+    return file.read(&out.world_number, sizeof out.world_number);
+}
 
-    // All of it has come: the unit takes it.
+void Unit::take_saved(SavedUnit& in)
+{
+    const UnitRecord& r = in.record;
+    const UnitRecordFields& f = r.fields;
     set_world(nullptr);
     set_scene(nullptr);
     WorldSector::remove_unit(this);
     delete order_queue;
-    order_queue = queue.release();
+    order_queue = in.queue.release();
     free_owned();
     route.destroy();
-    const bool had_parts[3] = {f.part_texture_slots[0] != 0, f.part_texture_slots[1] != 0,
-                               f.part_texture_slots[2] != 0};
     fields_from_record(f, *this);
-    path = path_read;
-    route.points = read_route.points;
-    read_route.points = nullptr;
+    path = in.path;
+    route.points = in.points.release();
     path.points_slot = route.points ? 1 : 0;
     order_queue_slot = order_queue ? 1 : 0;
     clothes_slots[0] = 0;
     for (int i = 1; i < 8; ++i) {
-        clothes_records[i] = clothes[i].release();
+        clothes_records[i] = in.clothes[i].release();
         clothes_slots[i] = clothes_records[i] ? 1 : 0;
     }
     // The part records come again when the clothes' models load.
     for (int i = 0; i < 3; ++i) {
-        if (had_parts[i]) {
+        if (f.part_texture_slots[i]) {
             part_textures[i] = new uint8_t[part_texture_size]();
             part_texture_slots[i] = 1;
         }
@@ -166,8 +166,16 @@ int Unit::load(File& file)
     angle2 = r.head.angle2;
     angle3 = r.head.angle3;
     scale = r.head.scale;
-    if (World* w = world_array.get(world_number))
+    if (World* w = world_array.get(in.world_number))
         set_world(w);
     set_position(r.head.x, r.head.y, r.head.z);
+}
+
+int Unit::load(File& file)
+{
+    SavedUnit saved;
+    if (!read_saved(file, saved))
+        return 0;
+    take_saved(saved);
     return 1;
 }
