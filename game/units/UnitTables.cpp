@@ -13,6 +13,7 @@
 #include "ilib/Misc.h"
 #include "ilib/Transl.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
@@ -104,9 +105,21 @@ void UnitTypeRes::link_row2(UnitTypeRow& r)
 
 // ---- "unitanim"
 
+namespace {
+
+// A dump's value row comes whole: its values follow the opening parenthesis.
+const char* first_value(const char* row)
+{
+    while (*row == ' ' || *row == '\t')
+        ++row;
+    return *row == '(' ? row + 1 : row;
+}
+
+} // namespace
+
 void UnitAnimRes::parse_row(const char* row, UnitAnimRow& r)
 {
-    const char* cursor = row;
+    const char* cursor = first_value(row);
     Misc::field_copy(r.head.name, read_value(cursor), 32);
     r.motion_type = m_type_res.find(read_value(cursor));
     r.anim_set = AnimGrp::parse_state_code(read_value(cursor));
@@ -188,10 +201,13 @@ float float_after(ObjectRes& table, Filetxt& text, const char* key)
     return table.read_float_plain(text);
 }
 
-void floats_after(ObjectRes& table, Filetxt& text, const char* const (&keys)[3], float* out)
+// Into a packed record: stored byte-wise, the floats may be unaligned.
+void floats_after(ObjectRes& table, Filetxt& text, const char* const (&keys)[3], void* out)
 {
-    for (int i = 0; i < 3; ++i)
-        out[i] = float_after(table, text, keys[i]);
+    for (int i = 0; i < 3; ++i) {
+        const float v = float_after(table, text, keys[i]);
+        std::memcpy(static_cast<char*>(out) + i * sizeof v, &v, sizeof v);
+    }
 }
 
 std::string token_after(ObjectRes& table, Filetxt& text, const char* key)
@@ -404,7 +420,7 @@ int32_t UnitRes::random_row_of_type(int32_t type) const
         }
     if (n <= 1)
         return only;
-    int32_t pick = misc.random_range(1, n);
+    int32_t pick = misc.random(n) + 1;
     for (int32_t i = 1; i <= count; ++i)
         if (row(i)->unit_type == type && --pick == 0)
             return i;
@@ -481,10 +497,13 @@ SqlUnitRes::~SqlUnitRes()
 
 void SqlUnitRes::parse_row(const char* row, SqlUnitRow& r)
 {
-    const char* cursor = row;
+    const char* cursor = first_value(row);
     Misc::field_copy(r.head.name, read_value(cursor), 32);
-    for (float& v : r.values)
-        v = std::strtof(read_value(cursor), nullptr);
+    for (size_t i = 0; i < 3; ++i) {
+        const float v = std::strtof(read_value(cursor), nullptr);
+        std::memcpy(reinterpret_cast<char*>(&r) + offsetof(SqlUnitRow, values) + i * sizeof v, &v,
+                    sizeof v);
+    }
 }
 
 void SqlUnitRes::link_row2(SqlUnitRow& r)
