@@ -203,7 +203,7 @@ int Unit::path_request(float x, float y, float z, int32_t forced)
     GridPathRequest req;
     req.src = start;
     req.dst = goal;
-    req.width = std::max(1, 2 * footprint_radius());
+    req.width = 1;
     GridPathTest second = nullptr;
     const int32_t mode = movement_mode;
     if (mode == 0 || mode == 1) {
