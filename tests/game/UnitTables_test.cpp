@@ -389,6 +389,7 @@ protected:
                        {"UNITANIM",
                         "INSERT INTO `unitanim` VALUES\r\n" + anims + "UNLOCK TABLES;\r\n"}}));
         m_type_res.build_from_source();
+        m_type_res.loaded = 1; // so that the tear-down frees it
         sql_unit_res.open();
         build_level_caches(2, {sql_unit_res.unit_anim});
     }

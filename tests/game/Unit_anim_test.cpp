@@ -306,20 +306,24 @@ TEST_F(UnitAnimTest, AStateWithoutARowPlaysNothingOnceAndIsNotLeftPending)
     EXPECT_EQ(u.state_flags, 0u);
     EXPECT_EQ(u.start_state_anim(), 0) << "nothing pending";
 
+    // A state never met before in this program: the log notes each once.
+    static int32_t fresh = 100;
+    const int32_t none = ++fresh;
+    const std::string noted = "state " + std::to_string(none);
     testing::internal::CaptureStderr();
-    u.set_activity_state(15);
+    u.set_activity_state(none);
     EXPECT_EQ(u.start_state_anim(), 1);
     EXPECT_EQ(u.anim_row, 0) << "a zero-length one-shot";
     EXPECT_EQ(u.state_flags, 0u) << "not pending for ever";
     EXPECT_EQ(u.anim_time_left(), 0);
     u.set_activity_state(2);
     u.start_state_anim();
-    u.set_activity_state(15);
+    u.set_activity_state(none);
     u.start_state_anim();
     const std::string log = testing::internal::GetCapturedStderr();
-    const size_t first = log.find("state 15");
+    const size_t first = log.find(noted);
     ASSERT_NE(first, std::string::npos) << log;
-    EXPECT_EQ(log.find("state 15", first + 1), std::string::npos) << "logged once: " << log;
+    EXPECT_EQ(log.find(noted, first + 1), std::string::npos) << "logged once: " << log;
 }
 
 // ---- sounds
