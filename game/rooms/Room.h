@@ -19,7 +19,7 @@ class RoomArea
 public:
     int32_t number = 0;
     SceneSector* scene = nullptr;
-    uint8_t lighting_dirty = 0;
+    uint8_t needs_relight = 0;
     int32_t x1 = 0; // cell rectangle, inclusive
     int32_t y1 = 0;
     int32_t x2 = 0;
@@ -41,7 +41,7 @@ public:
     int32_t x2 = 0;
     int32_t y2 = 0;
     SceneSector* scene = nullptr;
-    uint8_t lighting_dirty = 0;
+    uint8_t relight = 0;
     std::vector<RoomArea> areas;
 
     // The area of that number; null when the room has none.

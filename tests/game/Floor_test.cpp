@@ -6,10 +6,10 @@
 #include "firms/Performance.h"
 #include "floors/FloorTables.h"
 #include "floors/GameFloorServices.h"
-#include "world/WorldView.h"
 #include "items/ItemLeisure.h"
 #include "support/TempDir.h"
 #include "tables/TextureRes.h"
+#include "world/WorldView.h"
 
 #include "ilib/Dynarr.h"
 #include "ilib/File.h"
@@ -348,8 +348,7 @@ namespace {
 using namespace floor_test;
 
 class FloorServicesTest : public FloorFixture
-{
-};
+{};
 
 TEST_F(FloorServicesTest, TheEngineReachesTheFocusFloorAndOwners)
 {

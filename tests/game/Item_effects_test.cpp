@@ -381,14 +381,14 @@ TEST_F(ItemLightTest, LightChangesMarkTheLightingOfTheSmallestPlace)
         int32_t room, room_area;
         const uint8_t *marked, *others[2];
     } cases[] = {
-        {"floor", 0, 0, &f->sector_lights_dirty, {&r->lighting_dirty, &area.lighting_dirty}},
-        {"room", r->number, 0, &r->lighting_dirty, {&f->sector_lights_dirty, &area.lighting_dirty}},
+        {"floor", 0, 0, &f->sector_lights_dirty, {&r->relight, &area.needs_relight}},
+        {"room", r->number, 0, &r->relight, {&f->sector_lights_dirty, &area.needs_relight}},
         {"room without that area",
          r->number,
          3,
-         &r->lighting_dirty,
-         {&f->sector_lights_dirty, &area.lighting_dirty}},
-        {"area", r->number, 2, &area.lighting_dirty, {&f->sector_lights_dirty, &r->lighting_dirty}},
+         &r->relight,
+         {&f->sector_lights_dirty, &area.needs_relight}},
+        {"area", r->number, 2, &area.needs_relight, {&f->sector_lights_dirty, &r->relight}},
     };
     item.floor = f->number;
     for (const auto& c : cases) {
@@ -396,7 +396,7 @@ TEST_F(ItemLightTest, LightChangesMarkTheLightingOfTheSmallestPlace)
         item.room = c.room;
         item.room_area = c.room_area;
         for (int step = 0; step < 2; ++step) {
-            f->sector_lights_dirty = r->lighting_dirty = area.lighting_dirty = 0;
+            f->sector_lights_dirty = r->relight = area.needs_relight = 0;
             if (step == 0)
                 item.create_light();
             else
