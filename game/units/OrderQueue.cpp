@@ -2,6 +2,7 @@
 
 #include "ilib/File.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -44,6 +45,13 @@ int OrderQueue::load(File& file)
     OrderQueueTail t{};
     if (!orders.load(file) || !file.read(&t, sizeof t))
         return 0;
+    // The array takes a capacity past its growth when the rest of the file
+    // could fill it; the unit's next save would then not read again where
+    // less follows it. No queue grows past this, so nothing we wrote changes.
+    const int64_t grown =
+        int64_t(orders.count()) + 2 * int64_t(std::max(orders.grow_step(), 1)) + 1;
+    if (orders.capacity() > grown)
+        orders.set_capacity(static_cast<int32_t>(grown));
     tail = t;
     return 1;
 }

@@ -275,6 +275,27 @@ TEST_F(UnitSaveTest, ARefusedRecordLeavesTheUnitAsItWas)
     }
 }
 
+// A queue's saved capacity past its growth is taken while enough of the file
+// follows; the unit's own save must then read again at the end of a file.
+TEST_F(UnitSaveTest, AQueueTakenWithALargeCapacitySavesWhatReadsAgain)
+{
+    Unit& u = add_test_unit(3);
+    fill(u, 0);
+    std::vector<uint8_t> b = save(u);
+    const size_t capacity_at = 2 + 1855 + 2; // the queue's header after its block length
+    ASSERT_EQ(at<int32_t>(b, capacity_at), u.order_queue->orders.capacity());
+    const int32_t large = 200;
+    std::memcpy(b.data() + capacity_at, &large, 4);
+    b.resize(b.size() + sizeof(Order) * 250, 0);
+    std::unique_ptr<Unit> back(UnitArray::create_unit(3));
+    ASSERT_EQ(load(*back, b), 1);
+    EXPECT_EQ(back->order_queue->count(), 1);
+    const std::vector<uint8_t> again = save(*back);
+    std::unique_ptr<Unit> twice(UnitArray::create_unit(3));
+    ASSERT_EQ(load(*twice, again), 1) << "nothing follows it now";
+    EXPECT_EQ(save(*twice), again);
+}
+
 TEST_F(UnitSaveTest, TheUnitJoinsTheWorldOfItsNumber)
 {
     world_array.init_state();
