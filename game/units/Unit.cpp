@@ -135,28 +135,28 @@ ItemDoor* door_of(int32_t item)
     return dynamic_cast<ItemDoor*>(item_array.get(item));
 }
 
+// The unit leaves the door of the word and joins the new one's users once.
+void move_door_user(int32_t& word, int32_t item, int32_t unit)
+{
+    if (item == word)
+        return;
+    if (ItemDoor* old = door_of(word))
+        old->remove_user(unit);
+    if (ItemDoor* next = door_of(item))
+        next->add_user(unit);
+    word = item;
+}
+
 } // namespace
 
 void Unit::set_door_item(int32_t item)
 {
-    if (item == door_item)
-        return;
-    if (ItemDoor* old = door_of(door_item))
-        old->remove_user(unit_number);
-    if (ItemDoor* next = door_of(item))
-        next->add_user(unit_number);
-    door_item = item;
+    move_door_user(door_item, item, unit_number);
 }
 
 void Unit::set_next_door_item(int32_t item)
 {
-    if (item == next_door_item)
-        return;
-    if (ItemDoor* old = door_of(next_door_item))
-        old->remove_user(unit_number);
-    if (ItemDoor* next = door_of(item))
-        next->add_user(unit_number);
-    next_door_item = item;
+    move_door_user(next_door_item, item, unit_number);
 }
 
 void Unit::set_used_item(int32_t item)
