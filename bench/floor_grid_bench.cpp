@@ -13,7 +13,9 @@
 #include "floors/Stair.h"
 #include "support/TempDir.h"
 #include "support/TestRandom.h"
+#include "support/TestUnits.h"
 #include "units/Unit.h"
+#include "units/UnitArray.h"
 
 #include "ilib/File.h"
 #include "win32/FileIo.h"
@@ -269,9 +271,9 @@ void BM_LiftAndStairTick(benchmark::State& state)
         lift.car_item = w.put(car, 10, 10, 11, 11).number;
         lift.doors = Lift::doors_open;
         for (int32_t p = 0; p < Lift::places; ++p) {
-            Unit& u = *unit_array.get_as<Unit>(unit_array.add_new());
+            Unit& u = add_test_unit_of_class();
             u.floor = w.floor->number;
-            lift.riders[p] = u.number;
+            lift.riders[p] = u.unit_number;
         }
         lift.rider_count = Lift::places;
     }
@@ -280,8 +282,8 @@ void BM_LiftAndStairTick(benchmark::State& state)
         s.floor = w.floor->number;
         s.lower_item = s.upper_item = car;
         for (int32_t k = 0; k < StairRecord::queue_size; ++k) {
-            s.add_up_user(unit_array.add_new());
-            s.add_down_user(unit_array.add_new());
+            s.add_up_user(add_test_unit_of_class().unit_number);
+            s.add_down_user(add_test_unit_of_class().unit_number);
         }
     }
     for (auto _ : state) {
@@ -291,7 +293,7 @@ void BM_LiftAndStairTick(benchmark::State& state)
     }
     lift_list.free();
     stair_list.free();
-    unit_array.free();
+    clear_test_units();
 }
 BENCHMARK(BM_LiftAndStairTick)->Unit(benchmark::kMicrosecond);
 

@@ -11,7 +11,9 @@
 #include "items/ItemTables.h"
 #include "rooms/Room.h"
 #include "support/TestFloor.h"
+#include "support/TestUnits.h"
 #include "units/Unit.h"
+#include "units/UnitArray.h"
 
 #include "en/GameSys.h"
 #include "game/AnimatedActor.h"
@@ -65,6 +67,8 @@ struct World
                 r->number = room_array.count();
                 r->floor = floor->number;
                 r->x1 = x, r->y1 = y, r->x2 = x + 7, r->y2 = y + 7;
+                floor->inc_in_room_count(x, y, x + 7, y + 7);
+                floor->rooms->add(&r->number);
             }
         }
     }
@@ -76,7 +80,7 @@ struct World
         item_res.item_type = nullptr;
         type_table.records = nullptr;
         type_table.count = 0;
-        unit_array.free();
+        clear_test_units();
         room_array.free();
         floor_list.free();
         firm_array.free();
@@ -127,7 +131,7 @@ void lobby_doors(benchmark::State& state, bool item_update)
     // Guests in the rooms, guests on the right half off the doors' rows,
     // and staff; none counts for a door.
     for (int32_t i = 0; i < units; ++i) {
-        Unit* u = unit_array.get_as<Unit>(unit_array.add_new());
+        Unit* u = &add_test_unit_of_class();
         u->floor = w.floor->number;
         u->customer = i % 4 == 3 ? 0 : 1 + i / 4;
         const bool in_room = i % 2 == 0;
@@ -135,7 +139,7 @@ void lobby_doors(benchmark::State& state, bool item_update)
         u->cell_y = in_room ? (i * 3) % grid : 60 + (i * 3) % 25;
         u->position = {(u->cell_x + 0.5f) * Floor::cell_size, (u->cell_y + 0.5f) * Floor::cell_size,
                        0.0f};
-        w.firm->units.push_back(u->number);
+        w.firm->units.push_back(u->unit_number);
     }
     auto each_door_alone = [] {
         for (int32_t n = item_array.count(); n >= 1; --n) {

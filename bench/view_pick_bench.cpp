@@ -11,7 +11,9 @@
 #include "en3d/PlaneVertex.h"
 #include "en3d/Scene.h"
 #include "en3d/SceneSector.h"
+#include "support/TestUnits.h"
 #include "units/Unit.h"
+#include "units/UnitArray.h"
 #include "world/CamMan.h"
 #include "world/ViewInput.h"
 #include "world/World.h"
@@ -76,17 +78,18 @@ public:
                 scene_sectors.push_back(s);
             }
         scene.destroy();
-        Unit::type_collisions = {{1, {0.0f, 0.0f, 40.0f, 30.0f, 0.0f, 0.0f}}};
-        unit_type_rows = {UnitTypeInfo{1, 1.0f, 1.0f}};
+        UnitRow& row = add_test_unit_row("TESTUNIT", 10);
+        row.collision_type = UnitRow::collision_sphere;
+        row.sphere_centre[2] = 40.0f;
+        row.sphere_radius = 30.0f;
         std::mt19937 rng(7);
         std::uniform_real_distribution<float> at(0.0f, side * cell);
         for (int i = 0; i < unit_count; ++i) {
             const D3DVECTOR p{at(rng), at(rng), 0.0f};
             const int sx = static_cast<int>(p.x / cell), sy = static_cast<int>(p.y / cell);
             const int k = sy * side + sx;
-            Unit& u = *unit_array.get_as<Unit>(unit_array.add_new());
+            Unit& u = add_test_unit_of_class();
             u.kind = GameObject::kind_unit;
-            u.type_row = 1;
             u.position = p;
             defs.push_back(std::make_unique<ActorDef>());
             const float sphere[4] = {0.0f, 0.0f, 40.0f, 60.0f};
@@ -118,7 +121,7 @@ public:
         }
         for (int32_t i = 1; i <= world.sector_count(); ++i)
             world.get_sector(i)->units = WorldList<Unit>{};
-        unit_array.free();
+        clear_test_units();
         world_array.current = nullptr;
         world.scene = nullptr;
         world_view.free_cameras();

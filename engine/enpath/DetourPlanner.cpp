@@ -148,7 +148,8 @@ int DetourPlanner::plan_detour(GridCell at, int32_t r, int32_t mode, GridPathRes
     req.node_limit = 800;
 
     GridPathScope scope(grid);
-    GridPathResult detour;
+    // Kept from call to call: a walker's detour allocates nothing.
+    static GridPathResult detour;
     grid->search(req, detour);
     const bool accepted = detour.is_valid() && disc_free(detour.point_from_end(0).cell(), at, r, 0);
     if (accepted) {
@@ -156,7 +157,7 @@ int DetourPlanner::plan_detour(GridCell at, int32_t r, int32_t mode, GridPathRes
             GridPathRequest alt = req;
             alt.passable = gridpath_dry_off_path_free;
             alt.max_cost = (detour.request.max_cost + 1) * 3;
-            GridPathResult other;
+            static GridPathResult other;
             grid->search(alt, other);
             if (other.count > 2 &&
                 manhattan(other.point_from_end(other.count - 2).cell(), target) <=

@@ -1,7 +1,6 @@
 #include "enpath/GridPathTests.h"
 
 #include <cstdlib>
-#include <vector>
 
 bool gridpath_line_clear(GridCell a, GridCell b, const GridPathRequest& request)
 {
@@ -61,7 +60,9 @@ void GridPathResult::smooth(const GridPathRequest& req)
 {
     if (count < 3)
         return;
-    std::vector<GridPathPoint> kept;
+    // At most one kept point a walk point: no allocation.
+    GridPathPoint kept[max_points];
+    uint32_t kept_count = 0;
     GridPathPoint anchor{request.src.x, request.src.y, 0};
     const uint32_t n = count;
     uint32_t i0 = 0;
@@ -98,11 +99,11 @@ void GridPathResult::smooth(const GridPathRequest& req)
             k = lo;
         }
         const GridPathPoint candidate = point_from_end(k);
-        kept.push_back(candidate);
+        kept[kept_count++] = candidate;
         i0 = k + 1;
         anchor = candidate;
     }
     clear();
-    for (size_t j = kept.size(); j-- > 0;)
+    for (uint32_t j = kept_count; j-- > 0;)
         push_back(kept[j].cell(), kept[j].recalc);
 }

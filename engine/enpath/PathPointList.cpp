@@ -2,6 +2,7 @@
 
 #include "enpath/MeshGeometry.h"
 #include "ilib/Dynarr.h"
+#include "ilib/File.h"
 #include "ilib/Misc.h"
 
 #include <cmath>
@@ -244,6 +245,20 @@ int32_t PathPointList::unpack(const void* block, int32_t size)
         points_->set(&p, index);
     }
     return static_cast<int32_t>(packed_head + point + static_cast<int64_t>(s) * n);
+}
+
+int PathPointList::save(File& file) const
+{
+    return points_->save(file) && file.write(&start_, sizeof start_) ? 1 : 0;
+}
+
+int PathPointList::load(File& file)
+{
+    PathPoint start{};
+    if (!points_->load(file) || !file.read(&start, sizeof start))
+        return 0;
+    start_ = start;
+    return 1;
 }
 
 void PathPointList::smooth(float radius, float lane_offset, float lane_width, float)

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class Dynarr;
+class File;
 
 struct PathPoint
 {
@@ -49,6 +50,13 @@ public:
     // Reads a packed block of `size` bytes: the bytes consumed, or 0 for a
     // block that does not hold what it says (the list is left as it was).
     int32_t unpack(const void* block, int32_t size);
+
+    // The saved form: the points' array image (Dynarr::save), then the
+    // start point as a 36-byte block. load refuses (0) an image of other
+    // elements or one the file cannot hold; a refused list may be left half
+    // read, so loads read into a new one.
+    int save(File& file) const;
+    int load(File& file);
 
     // Moves the portals' targets so that the route keeps `radius` from the
     // walls, on the lane given by offset and width.

@@ -1,6 +1,8 @@
 #include "firms/Firm.h"
 
 #include "units/Unit.h"
+#include "units/UnitArray.h"
+#include "units/UnitTables.h"
 
 #include <algorithm>
 
@@ -8,18 +10,15 @@ PtrArray firm_array(20, 0, PtrArray::kind_of<Firm>());
 
 int32_t Firm::hire_staff(int32_t type_row)
 {
-    if (!unit_type_info(type_row)) {
-        return 0;
-    }
-    const int32_t n = unit_array.add_new();
-    Unit* u = unit_array.get_as<Unit>(n);
+    const char* name = unit_res.record_name(type_row);
+    const int32_t n = name ? unit_array.add_unit(type_row, sql_unit_res.find(name)) : 0;
+    Unit* u = unit_array.get(n);
     if (!u) {
         return 0;
     }
     u->kind = GameObject::kind_unit;
-    u->type_row = type_row;
-    u->staff_key = ++last_staff_key;
-    staff.push_back({u->staff_key, n});
+    u->staff_record = ++last_staff_key;
+    staff.push_back({u->staff_record, n});
     return n;
 }
 

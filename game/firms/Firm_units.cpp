@@ -1,6 +1,7 @@
 // The units of a firm, as its items look them up.
 #include "firms/Firm.h"
 #include "units/Unit.h"
+#include "units/UnitArray.h"
 
 #include <cstddef>
 

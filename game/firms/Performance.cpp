@@ -3,6 +3,7 @@
 #include "en/GameClock.h"
 #include "firms/Firm.h"
 #include "units/Unit.h"
+#include "units/UnitArray.h"
 
 std::vector<PerfGRow> perf_g_rows;
 PerformanceGList performance_list;

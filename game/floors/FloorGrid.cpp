@@ -10,6 +10,7 @@
 #include "items/Item.h"
 #include "items/ItemArray.h"
 #include "units/Unit.h"
+#include "units/UnitArray.h"
 
 #include "ilib/ErrorHandler.h"
 #include "ilib/Filemem.h"
@@ -396,7 +397,7 @@ void Floor::unmark_unit_footprint(int32_t unit)
 void Floor::move_unit_footprint(int32_t unit, int32_t x, int32_t y)
 {
     Unit* u = unit_array.get_as<Unit>(unit);
-    if (!u || u->off_grid)
+    if (!u || u->off_floor_cells)
         return;
     if (u->cell_x != x || u->cell_y != y) {
         if (FloorGridCell* c = get_grid_cell(u->cell_x, u->cell_y))

@@ -27,6 +27,7 @@
 #include "rooms/Room_display.h"
 #include "tables/TextureRes.h"
 #include "units/Unit.h"
+#include "units/UnitArray.h"
 #include "world/ViewInput.h"
 #include "world/WorldView.h"
 

@@ -21,6 +21,7 @@
 #include "rooms/Room.h"
 #include "rooms/Room_display.h"
 #include "units/Unit.h"
+#include "units/UnitArray.h"
 #include "world/World.h"
 #include "world/WorldSector.h"
 
@@ -45,12 +46,10 @@ void give_world_sector(Item& it, WorldSector* s)
     floor_work::item_world_sector(it, s);
 }
 
-// The unit's actor out of the scene sector it stands in.
+// The unit's actor (and what it carries) out of the scene sector it stands in.
 void unit_leave_scene(Unit& u)
 {
-    if (u.actor && u.scene)
-        u.scene->remove_actor(u.actor);
-    u.scene = nullptr;
+    u.set_scene(nullptr);
 }
 
 Unit* unit_at(int32_t n)
@@ -293,7 +292,7 @@ void Floor::hide()
             u->set_floor(nullptr);
             unit_leave_scene(*u);
             u->drop_display();
-        } else if (sector && u->scene == sector) {
+        } else if (sector && u->scene_sector == sector) {
             unit_leave_scene(*u);
         }
     }
@@ -338,7 +337,7 @@ void Floor::leave_scene()
     Scene* scene = world_sector ? world_sector->world_scene() : nullptr;
     if (sector && scene) {
         for (int32_t n = unit_array.count(); n >= 1; --n)
-            if (Unit* u = unit_at(n); u && u->scene == sector)
+            if (Unit* u = unit_at(n); u && u->scene_sector == sector)
                 unit_leave_scene(*u);
         for (int32_t n = item_array.count(); n >= 1; --n)
             if (Item* it = item_array.get(n); it && it->scene == sector)

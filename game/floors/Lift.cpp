@@ -8,6 +8,7 @@
 #include "items/ItemArray.h"
 #include "items/ItemDoors.h"
 #include "units/Unit.h"
+#include "units/UnitArray.h"
 #include "world/WorldView.h"
 
 #include "ilib/Angle8.h"
@@ -475,7 +476,7 @@ void Lift::open_at_current_floor()
     for (int32_t i = places - 1; i >= 0; --i) {
         const int32_t u = riders[i];
         const Unit* unit = unit_array.get_as<Unit>(u);
-        if (unit && unit->destination_level == current_floor) {
+        if (unit && unit->lift_level == current_floor) {
             remove_rider(u);
             add_leaving(u);
         }

@@ -6,6 +6,7 @@
 #include "items/Item.h"
 #include "items/ItemArray.h"
 #include "units/Unit.h"
+#include "units/UnitArray.h"
 
 #include "ilib/File.h"
 
@@ -170,7 +171,8 @@ bool Stair::step_queue(int32_t* users, int32_t& count, const Item* item, int32_t
         u->set_position(wx, wy, to->position.z);
     }
     const int32_t args[9] = {0, 0, item->number, arrival};
-    u->orders.add(order_stair, args);
+    if (u->order_queue)
+        u->order_queue->add(order_stair, args);
     return true;
 }
 

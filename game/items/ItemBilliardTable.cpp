@@ -6,6 +6,7 @@
 #include "ilib/File.h"
 #include "items/ItemLeisure.h"
 #include "units/Unit.h"
+#include "units/UnitArray.h"
 
 #include <cmath>
 #include <cstdio>

@@ -4,6 +4,7 @@
 #include "ilib/File.h"
 #include "items/ItemClasses.h"
 #include "units/Unit.h"
+#include "units/UnitArray.h"
 
 #include <cstring>
 
@@ -60,8 +61,8 @@ void ItemClass28::set_bound_unit(int32_t unit)
         return;
     }
     Unit* u = unit_array.get_as<Unit>(old);
-    if (u && number != 0 && u->claimed_item == number) {
-        u->set_claimed_item(0);
+    if (u && number != 0 && u->bound_item == number) {
+        u->set_bound_item(0);
     }
 }
 

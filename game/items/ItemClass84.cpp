@@ -4,6 +4,7 @@
 #include "ilib/File.h"
 #include "items/ItemClasses.h"
 #include "units/Unit.h"
+#include "units/UnitArray.h"
 
 #include <cstring>
 
@@ -34,8 +35,7 @@ void ItemClass84::on_use_anim(int32_t n, int32_t row, int32_t mode)
             continue;
         }
         if (Unit* u = unit_array.get_as<Unit>(staff[i].unit)) {
-            u->release_hands(row, 0, -1);
-            u->play_mode = mode;
+            u->set_state(row, 0, mode);
         }
         return;
     }

@@ -8,6 +8,7 @@
 #include "items/ItemDef.h"
 #include "items/ItemSet.h"
 #include "units/Unit.h"
+#include "units/UnitArray.h"
 
 #include <cstring>
 
@@ -115,7 +116,7 @@ void ItemClass1::add_staff()
         return;
     }
     if (Unit* u = unit_array.get_as<Unit>(hire_staff_at(n, staff_class))) {
-        u->work_item = number;
+        u->set_work_item(number);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "rooms/Room.h"
 #include "tables/InteractionScriptRes.h"
 #include "units/Unit.h"
+#include "units/UnitArray.h"
 
 #include <cstring>
 
@@ -32,8 +33,8 @@ void link_staff_of_class(ItemGridBase& item, int32_t unit_class)
 {
     for (int32_t i = 0; i < item.staff_count; ++i) {
         Unit* u = unit_by_number(item.staff[i].unit);
-        if (u && u->unit_class() == unit_class) {
-            u->work_item = item.number;
+        if (u && u->class_id() == unit_class) {
+            u->set_work_item(item.number);
         }
     }
 }
@@ -74,7 +75,7 @@ void save_served(uint8_t (&block)[3], uint8_t flag, uint16_t def)
 void ItemClass6::add_staff()
 {
     if (Unit* u = unit_by_number(hire_at_free_place(*this, staff_type, staff_class))) {
-        u->work_item = number;
+        u->set_work_item(number);
     }
 }
 
@@ -84,8 +85,7 @@ void ItemClass6::on_use_anim(int32_t n, int32_t row, int32_t mode)
         return;
     }
     for_staff_at(*this, 2, [&](Unit& u) {
-        u.release_hands(row, 0, -1);
-        u.play_mode = mode;
+        u.set_state(row, 0, mode);
         return true;
     });
 }
@@ -121,8 +121,7 @@ void ItemClass10::on_use_anim(int32_t n, int32_t row, int32_t mode)
         return;
     }
     for_staff_at(*this, 2, [&](Unit& u) {
-        u.release_hands(row, 0, -1);
-        u.play_mode = mode;
+        u.set_state(row, 0, mode);
         return false;
     });
 }
@@ -212,7 +211,7 @@ void ItemFrontDesk::add_staff()
         return;
     }
     if (Unit* u = unit_by_number(hire_at_free_place(*this, staff_type, staff_class))) {
-        u->work_item = number;
+        u->set_work_item(number);
     }
 }
 
@@ -236,8 +235,8 @@ void ItemFrontDesk::on_use_anim(int32_t n, int32_t row, int32_t mode)
     }
     const int32_t clerk = (n - 1) / group_size * group_size + group_size;
     for_staff_at(*this, clerk, [&](Unit& u) {
-        u.release_hands(row, 0, -1);
-        u.anim_mode = mode;
+        u.set_state(row, 0, -1);
+        u.set_anim_mode(mode);
         return true;
     });
 }
@@ -308,7 +307,7 @@ int ItemFrontDesk::load(File& file)
 void ItemClass30::add_staff()
 {
     if (Unit* u = unit_by_number(hire_at_free_place(*this, staff_type, staff_class))) {
-        u->work_item = number;
+        u->set_work_item(number);
     }
 }
 
@@ -318,8 +317,8 @@ void ItemClass30::on_use_anim(int32_t n, int32_t row, int32_t mode)
         return;
     }
     for_staff_at(*this, 3, [&](Unit& u) {
-        u.release_hands(row, 0, -1);
-        u.anim_mode = mode;
+        u.set_state(row, 0, -1);
+        u.set_anim_mode(mode);
         return true;
     });
 }
@@ -370,8 +369,8 @@ void ItemClass39::on_use_anim(int32_t n, int32_t row, int32_t mode)
         return;
     }
     for_staff_at(*this, 2, [&](Unit& u) {
-        u.release_hands(row, 0, -1);
-        u.anim_mode = mode;
+        u.set_state(row, 0, -1);
+        u.set_anim_mode(mode);
         return false;
     });
 }
@@ -452,7 +451,7 @@ int ItemClass80::load(File& file)
 void ItemClass15b::add_staff()
 {
     if (Unit* u = unit_by_number(hire_at_free_place(*this, staff_type, staff_class))) {
-        u->work_item = number;
+        u->set_work_item(number);
     }
 }
 
@@ -462,8 +461,7 @@ void ItemClass15b::on_use_anim(int32_t n, int32_t row, int32_t flags)
         return;
     }
     for_staff_at(*this, 2, [&](Unit& u) {
-        u.release_hands(row, 0, -1);
-        u.use_flags = flags;
+        u.set_state(row, 0, flags);
         return true;
     });
 }

@@ -17,6 +17,7 @@
 #include "tables/FoodTables.h"
 #include "tables/InteractionScriptRes.h"
 #include "units/Unit.h"
+#include "units/UnitArray.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -175,8 +176,8 @@ int32_t Item::facing_partner(int32_t unit) const
         if (!party) {
             return 0;
         }
-        if (party->number != unit && across(party->number)) {
-            return party->number;
+        if (party->unit_number != unit && across(party->unit_number)) {
+            return party->unit_number;
         }
     }
     for (int32_t i = party->room_item_count(); i >= 1; --i) {

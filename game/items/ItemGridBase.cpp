@@ -5,6 +5,8 @@
 #include "ilib/File.h"
 #include "items/ItemClasses.h"
 #include "units/Unit.h"
+#include "units/UnitArray.h"
+#include "units/UnitTables.h"
 
 #include <cstring>
 
@@ -39,8 +41,8 @@ void ItemGridBase::refresh_children()
         if (Unit* u = unit_by_number(staff[i].unit)) {
             u->set_need(0, 0);
             u->set_need(1, 0);
-            u->set_carried(0, 0);
-            u->set_carried(1, 0);
+            u->set_carried_type(0, 0);
+            u->set_carried_type(1, 0);
         }
     }
     Item::refresh_children();
@@ -53,7 +55,7 @@ bool ItemGridBase::is_available()
     }
     for (int32_t i = 0; i < staff_count; ++i) {
         const Unit* u = unit_by_number(staff[i].unit);
-        if (u && (u->action_kind != 0 || u->order_count > 0)) {
+        if (u && (u->action.kind != 0 || (u->order_queue && u->order_queue->count() > 0))) {
             return false;
         }
     }
@@ -85,12 +87,12 @@ void ItemGridBase::on_firm_opened()
             u->leave_floor_cells();
         }
         StaffPlace place;
-        if (staff_place_of(staff[i].place, u->type_row, place)) {
+        if (staff_place_of(staff[i].place, u->unit_type, place)) {
             u->set_position(place.x, place.y, u->position.z);
             u->set_direction(place.facing);
-            u->facing = place.facing;
+            u->target_heading = place.facing;
         }
-        u->pick_random_grade(0, -1);
+        u->start_idle(0, -1);
         u->stop_sound();
         if (was_hidden) {
             u->set_hidden(false);
@@ -113,21 +115,21 @@ void ItemGridBase::replace_staff()
             u->leave_floor_cells();
         }
         StaffPlace place;
-        if (!staff_place_of(staff[i].place, u->type_row, place)) {
+        if (!staff_place_of(staff[i].place, u->unit_type, place)) {
             continue;
         }
         u->set_position(place.x, place.y, u->position.z);
         u->set_direction(place.facing);
-        u->facing = place.facing;
-        u->pick_random_grade(0, -1);
+        u->target_heading = place.facing;
+        u->start_idle(0, -1);
         u->stop_sound();
         if (f && was_hidden) {
-            f->mark_unit_footprint(u->number);
-            f->unmark_unit_footprint(u->number);
+            f->mark_unit_footprint(u->unit_number);
+            f->unmark_unit_footprint(u->unit_number);
             u->join_floor_cells();
             u->mark_footprint();
         } else if (f) {
-            f->move_unit_footprint(u->number, place.cell_x, place.cell_y);
+            f->move_unit_footprint(u->unit_number, place.cell_x, place.cell_y);
         }
         u->set_position(place.x, place.y, u->position.z);
     }
@@ -192,7 +194,7 @@ int32_t ItemGridBase::free_staff_place(int32_t interact_type) const
 bool ItemGridBase::staff_place_of(int32_t n, int32_t type_row, StaffPlace& place) const
 {
     const Floor* f = floor_of();
-    const UnitTypeInfo* t = unit_type_info(type_row);
+    const UnitTypeRow* t = unit_res.type_of(type_row);
     if (!f || !t || n < 1 || n > interact_count()) {
         return false;
     }
@@ -219,7 +221,7 @@ int32_t ItemGridBase::hire_staff_at(int32_t n, int32_t unit_class)
     if (!owner) {
         return 0;
     }
-    const int32_t row = random_unit_row_of_class(unit_class);
+    const int32_t row = unit_res.random_row_of_type(unit_class);
     StaffPlace place;
     if (row == 0 || !staff_place_of(n, row, place)) {
         return 0;
@@ -229,12 +231,12 @@ int32_t ItemGridBase::hire_staff_at(int32_t n, int32_t unit_class)
     if (!u) {
         return 0;
     }
-    u->set_floor_index(f->number);
+    u->set_floor(f->world_sector);
     u->set_position(place.x, place.y, f->position.z);
     u->set_direction(place.facing);
-    u->facing = place.facing;
+    u->target_heading = place.facing;
     u->set_floor_index(f->number);
-    u->pick_random_grade(0, -1);
+    u->start_idle(0, -1);
     staff[staff_count++] = {number_hired, n};
     if (!owner->is_open()) {
         on_firm_closed();
@@ -250,7 +252,7 @@ void dismiss_through(const Floor& f, int32_t unit)
     Firm* owner = firm_array.get_as<Firm>(f.firm);
     const Unit* u = unit_by_number(unit);
     if (owner && u) {
-        owner->dismiss_staff(u->staff_key);
+        owner->dismiss_staff(u->staff_record);
     }
 }
 
@@ -327,7 +329,7 @@ int32_t ItemGridBase::free_staff_for(int32_t n) const
     }
     for (int32_t i = 0; i < staff_count; ++i) {
         const Unit* u = unit_by_number(staff[i].unit);
-        if (u && interaction_group(staff[i].place) == g && !unit_by_number(u->serving)) {
+        if (u && interaction_group(staff[i].place) == g && !unit_by_number(u->linked_unit)) {
             return staff[i].unit;
         }
     }

@@ -10,6 +10,7 @@
 #include "items/ItemClasses.h"
 #include "rooms/Room.h"
 #include "units/Unit.h"
+#include "units/UnitArray.h"
 
 #include <cstring>
 
@@ -36,7 +37,7 @@ void ItemKindB::add_staff()
 {
     const int32_t n = free_staff_place(staff_type);
     if (Unit* u = unit_array.get_as<Unit>(n ? hire_staff_at(n, staff_class) : 0)) {
-        u->work_item = number;
+        u->set_work_item(number);
     }
 }
 

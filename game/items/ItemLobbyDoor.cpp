@@ -11,6 +11,7 @@
 #include "items/ItemClasses.h"
 #include "items/ItemDef.h"
 #include "units/Unit.h"
+#include "units/UnitArray.h"
 #include "units/UnitTables.h"
 
 #include <cstdio>
@@ -42,7 +43,7 @@ bool has_model(const Actor* a)
 // A unit that can open a lobby door of its firm: a guest on the door's floor.
 bool may_count(const Unit* u, int32_t floor)
 {
-    return u && u->get_customer() != 0 && u->floor == floor;
+    return u && u->customer != 0 && u->floor == floor;
 }
 
 // The guests of one firm on one floor that its lobby doors look at, with
@@ -63,7 +64,7 @@ public:
             if (!may_count(u, floor)) {
                 continue;
             }
-            Entry e{0, 0, u->number};
+            Entry e{0, 0, u->unit_number};
             f.world_to_grid(u->position.x, u->position.y, e.cx, e.cy);
             found_.push_back(e);
         }
@@ -268,8 +269,8 @@ void ItemLobbyDoor::greeter_anim(const char* name)
     if (!u || !has_model(u->actor)) {
         return;
     }
-    u->release_hands(m_type_res.find(name), 0, -1);
-    u->anim_mode = 1;
+    u->set_state(m_type_res.find(name), 0, -1);
+    u->set_anim_mode(1);
 }
 
 void ItemLobbyDoor::find_partner()
@@ -307,7 +308,7 @@ void ItemLobbyDoor::add_staff()
     }
     greeter = hire_staff_at(n, greeter_class);
     if (Unit* u = unit_array.get_as<Unit>(greeter)) {
-        u->work_item = number;
+        u->set_work_item(number);
     }
 }
 

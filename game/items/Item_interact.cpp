@@ -15,6 +15,9 @@
 #include "rooms/Room.h"
 #include "tables/InteractionScriptRes.h"
 #include "units/Unit.h"
+#include "units/UnitArray.h"
+
+#include "enfx/AnimGrp.h"
 
 #include <algorithm>
 #include <cmath>
@@ -525,7 +528,7 @@ bool Item::interaction_is_selected(int32_t n) const
 
 void Item::hand_over_animation(int32_t n, int32_t flag, int32_t unit_number)
 {
-    const Unit* u = unit_array.get_as<Unit>(unit_number);
+    Unit* u = unit_array.get(unit_number);
     if (!u) {
         return;
     }
@@ -534,15 +537,15 @@ void Item::hand_over_animation(int32_t n, int32_t flag, int32_t unit_number)
         on_use_anim(n, 2, 1);
         return;
     }
-    const int32_t code = u->anim_code;
-    const Unit::AnimRow* row = u->anim_row(u->find_anim_row(code));
+    const int32_t code = u->activity_state;
+    const AnimMember* row = u->anim_row_at(u->find_anim_row(code));
     if (!row) {
         return;
     }
-    char name[sizeof row->name];
-    std::memcpy(name, row->name, sizeof name);
+    char name[sizeof row->anim];
+    std::memcpy(name, row->anim, sizeof name);
     name[sizeof name - 1] = 0;
-    const uint8_t mode = u->release_hand_for(code);
+    const uint8_t mode = u->anim_loops(code) ? 1 : 0;
     const bool playing = actor && anim_name && std::strcmp(anim_name.get(), name) == 0;
     if (!playing) {
         play_anim(name, mode, false);

@@ -9,6 +9,7 @@
 #include "items/ItemPickGroup.h"
 #include "items/ItemTables.h"
 #include "units/Unit.h"
+#include "units/UnitArray.h"
 
 #include "en/GameSys.h"
 #include "en3d/Actor.h"
@@ -58,8 +59,8 @@ void Item::itempick_entry_release(PickableEntry& e)
         // The item the unit carried is gone: both needs and hands clear.
         u->set_need(0, 0);
         u->set_need(1, 0);
-        u->set_carried(0, 0);
-        u->set_carried(1, 0);
+        u->set_carried_type(0, 0);
+        u->set_carried_type(1, 0);
     }
     e.unit = 0;
     const int32_t n = e.item;

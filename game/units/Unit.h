@@ -1,149 +1,75 @@
-// A unit (guest or staff), as the items and actors use it: a game object of
-// kind 8 with its number. The units subsystem fills the rest.
+// A unit: every person in the world, guest or staff member. A game object
+// of kind 8 with its "unit" row, a place in the world (world, world sector,
+// scene sector, floor and cell, lift, stair), an animated model, three hand
+// slots, an order queue, a current action with five suspended ones and the
+// numbers of its customer, staff record and firms. Units live in unit_array,
+// which makes them by the class id of their row (UnitArray.h); the kinds of
+// that factory override a few of the operations below.
+//
+// The record is UnitFields (UnitRecord.h), laid out as it is saved; what a
+// unit holds only while the game runs (its queue, actor, world and scene,
+// owned part records) lies beside it here.
 #pragma once
 
 #include "en3d/GameObject.h"
-#include "ilib/PtrArray.h"
 #include "units/OrderQueue.h"
-#include "world/WorldSector.h"
+#include "units/UnitPath.h"
+#include "units/UnitRecord.h"
+#include "world/WorldLink.h"
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 class Actor;
+class AnimGrp;
+class Camera;
+class File;
+class Floor;
+class NavMesh;
+class Room;
+class RoomArea;
 class SceneSector;
+class World;
+class WorldSector;
+struct AnimMember;
+struct Customer;
+struct GridPathResult;
+struct InteractionRef;
+struct StaffMember;
+struct UnitRow;
 
-class Unit : public GameObject
+class Unit : public GameObject, public UnitFields
 {
 public:
-    int32_t number = 0;
+    static constexpr int32_t clothes_record_size = 81;
+    static constexpr int32_t part_texture_size = 36;
+    static constexpr float cell_size = 32.0f;
+    // The activity states the code names: 2..9, 11 and 12 are the idle ones.
+    static constexpr int32_t state_idle = 2;
+    static constexpr int32_t state_walk = 13;
+    static constexpr int32_t state_run = 14;
+    static constexpr int32_t state_locked = 15;
+    static constexpr int32_t state_held = 16;
 
-    // Turns the unit's head towards its look-at point for this frame.
-    void update_look_at() {}
-
-    // One row of the unit's animation set: the animation code it answers,
-    // the animation's name and the play mode the unit uses for it.
-    struct AnimRow
-    {
-        int32_t code = 0;
-        char name[33] = {};
-        uint8_t play_mode = 0;
-    };
-    int32_t anim_code = 0; // the animation code the unit plays now
-    std::vector<AnimRow> anim_rows;
-
-    // The row (1-based) of the animation set for the code; 0 when none.
-    int32_t find_anim_row(int32_t code) const;
-    // Row r of the animation set; null out of range.
-    const AnimRow* anim_row(int32_t r) const;
-    // The play mode the unit uses for the code; 0 without a row.
-    uint8_t release_hand_for(int32_t code) const;
-
-    int32_t type_row = 0; // unit type row, 0 = none
-    int32_t floor = 0;    // floor number, 0 = none
-    int32_t cell_x = 0;   // its cell on that floor
-    int32_t cell_y = 0;
-    float facing = 0.0f; // stored facing, radians
-    uint8_t hidden = 0;
-    int32_t serving = 0;     // the unit it serves
-    int32_t work_item = 0;   // the staffed item it works at
-    int32_t action_kind = 0; // current action, 0 = none
-    int32_t order_count = 0; // orders waiting in its queue
-    int32_t anim_state = 0;  // animation row
-    int32_t play_mode = 0;
-    int32_t staff_key = 0; // its staff record in its firm
-    int32_t idle_grade = 0;
-    int32_t needs[2] = {};
-    int32_t carried[2] = {};
-    uint8_t hand2_waiting = 0; // the second hand awaits an item
-    // While set its footprint is off the grid and its moves change no
-    // counters; a new unit stands off the grid until it marks its footprint.
-    uint8_t off_grid = 1;
-    int32_t lift = 0;              // the lift it rides, 0 none
-    int32_t destination_level = 0; // where the lift-using activity takes it
-
-    // The unit class of its type row; 0 without one.
-    int32_t unit_class() const;
-    // Also keeps its cell in step with its floor.
-    void set_position(float x, float y, float z) override;
-    // Into that world sector's scene (none: out of it).
-    void set_floor(WorldSector* sector);
-    // To another floor: its footprint leaves the old floor's cells and joins
-    // the new one's (0: no floor).
-    void set_floor_index(int32_t floor_number);
-    void set_grid_pos(int32_t x, int32_t y) { cell_x = x, cell_y = y; }
-    void set_hidden(bool on) { hidden = on ? 1 : 0; }
-    // Cancels its display jobs and takes it out of its world sector and scene.
-    void drop_display() {}
-    // The reservation of its stored cell, and its footprint (its off-grid
-    // flag goes with the footprint).
-    void join_floor_cells();
-    void leave_floor_cells();
-    void mark_footprint();
-    void unmark_footprint();
-    // A random idle grade, 2 to 9, for its standing animation.
-    void pick_random_grade(int32_t, int32_t);
-    void stop_sound() {}
-    void finish_pending() {}
-    void stop_path_search() {}
-    virtual bool is_idle_slot() { return action_kind == 0 && order_count == 0; }
-    void set_need(int32_t index, int32_t value);
-    void set_carried(int32_t hand, int32_t value);
-    bool hand2_busy() const { return carried[1] != 0 || hand2_waiting != 0; }
-    // Animation row `state`; mode -1 plays mode 1, 0 mode 5, any other 7.
-    // Units in state 15 keep their state, and in 16 for the hand states.
-    void release_hands(int32_t state, int32_t flag, int32_t mode);
-
-    // Its place in its world sector's unit list, its actor and the scene
-    // sector that actor stands in.
-    WorldLink<Unit> sector_link;
+    // ---- run time, beside the record
+    OrderQueue* order_queue = nullptr;
     Actor* actor = nullptr;
-    SceneSector* scene = nullptr;
-    uint8_t model_wanted = 0; // its model has been asked for
-    // The model jobs the world sector streams: the model itself, then the
-    // clothes parts, then the attachments. Idle when nothing is left to do.
-    void request_model() { model_wanted = 1; }
-    void load_model_now() { model_wanted = 1; }
-    void drop_model() { model_wanted = 0; }
-    bool model_job_idle() const { return true; }
-    void model_job_step() {}
-    bool parts_job_idle() const { return true; }
-    void parts_job_step(int32_t) {}
-    bool attach_job_idle() const { return true; }
-    void attach_job_step() {}
-    void cancel_model_job() {}
+    AnimGrp* anim_group = nullptr; // set with the model; else the row's group
+    World* world = nullptr;
+    WorldLink<Unit> sector_link; // its world sector and its neighbours there
+    SceneSector* scene_sector = nullptr;
+    NavMesh* nav_cell_hint_mesh = nullptr;
+    uint8_t* clothes_records[8] = {}; // owned, clothes_record_size bytes each
+    uint8_t* part_textures[3] = {};   // owned, part_texture_size bytes each
+    UnitPath route{path};
 
-    // A unit type row's collision shape in the unit's own space: kind 0 none,
-    // 1 sphere (centre, radius), 2 box (min corner, max corner), 3 upright
-    // cylinder (centre, radius, height).
-    struct CollisionShape
-    {
-        int32_t kind = 0;
-        float values[6] = {};
-    };
-    // The shapes of the unit type rows, row n at n - 1; the unit tables fill them.
-    static inline std::vector<CollisionShape> type_collisions;
-    // Its row's shape; null without one.
-    const CollisionShape* collision_shape() const;
-    int32_t item = 0; // the item a unit of class 10 stands for
-    OrderQueue orders;
-    // Highlight shading of its actor, for the unit modes' highlight.
-    void set_alt_shading(bool on);
-
-    int32_t town = 0; // the unit's own town
-
-    int32_t target_item = 0; // the item it heads for
-    // Leaves its target (a table's meal ends, a counter seat is free again)
-    // for the new one: a table not laid is laid, a free seat is taken. A
-    // laid table or a taken seat is refused and nothing changes.
-    void set_target_item(int32_t item);
-    int32_t called_to = 0; // the item its room last called it to
-    // Its party: the leader's number (its own when it leads, 0 for none),
-    // whether the party still waits for a room, and the members it knows.
-    int32_t party_leader = 0;
+    // A party as the items ask for it; the guests' own records replace it.
+    int32_t party_leader = 0; // the leader's number, its own when it leads
     uint8_t party_waits_room = 0;
-    std::vector<int32_t> party;
-    bool is_leader() const { return party_leader != 0 && party_leader == number; }
+    std::vector<int32_t> party; // the members it knows
+    bool is_leader() const { return party_leader != 0 && party_leader == unit_number; }
     int32_t leader() const { return party_leader; }
     bool waits_for_room() const { return party_waits_room != 0; }
     int32_t room_item_count() const { return static_cast<int32_t>(party.size()); }
@@ -153,35 +79,252 @@ public:
         return n >= 1 && n <= room_item_count() ? party[static_cast<size_t>(n - 1)] : 0;
     }
 
-    int32_t desk_item = 0; // the reception counter it works at
-    int32_t anim_mode = 0; // the mode its item gave with its animation
-    int32_t use_flags = 0; // the flags its item gave with its animation
+    // Every field from the record's unit part on zero (the construction of
+    // every kind); the kinds then clear their own.
+    Unit();
+    ~Unit() override;
 
-    int32_t customer = 0; // its customer group; 0 for staff
-    int32_t get_customer() const { return customer; }
-    // The room whose rectangle holds its cell on its floor; 0 when none.
+    // ---- the game object's operations (Unit_place.cpp)
+    void deinit() override;
+    void set_position(float x, float y, float z) override;
+    void relocate(float x, float y, float z) override;
+    void set_direction(float angle) override;
+    void set_angle2(float angle) override;
+    void set_angle3(float angle) override;
+    bool visible_in_pass(const Camera* camera, int pass) override;
+
+    // ---- the unit's own operations, in table order
+    virtual void init(int32_t type, int32_t sql);
+    virtual bool is_idle_slot() { return action.kind == 0; }
+    virtual int process() { return 1; }
+    virtual int take_item(int32_t, int32_t, int32_t) { return 0; }
+    virtual int take_items(int32_t, int32_t, int32_t, int32_t) { return 0; }
+    virtual int hand_hook(int32_t) { return 0; }
+    virtual int hand_state(InteractionRef& record, int32_t hand);
+    virtual int hand_hook2(int32_t) { return 0; }
+    virtual int release_hand(int32_t) { return 0; }
+    virtual int return_hand(int32_t) { return 0; }
+    virtual void tidy_lists() {}
+    virtual int choose_activity() { return 0; }
+    virtual int finish_action(int8_t result);
+    virtual void activity_step() {}
+    virtual int activity_finish(int32_t) { return 0; }
+    virtual int periodic_check() { return 0; }
+    virtual int move_step();
+    virtual int jump_to_target();
+    virtual int group_step();
+    virtual int path_wait_step();
+    virtual int update_needs() { return 1; }
+    virtual void daily_update() {}
+    virtual int path_request(float x, float y, float z, int32_t forced);
+    virtual void update_held(void*) {}
+    virtual int save(File& file);
+    virtual int load(File& file);
+
+    // The kind's own saved block after the base record, in bytes.
+    virtual int32_t block_size() const { return 0; }
+    // The number of the item a staff member works at; none for kinds
+    // without that word.
+    int32_t work_item() const;
+    void set_work_item(int32_t item);
+
+    // ---- construction and tear-down (Unit.cpp)
+    // The row, or none.
+    const UnitRow* type_row() const;
+    // The row's class id (its "unittype" record): the factory's kind; 0 none.
+    int32_t class_id() const;
+
+    // ---- field operations (Unit.cpp)
+    void set_door_item(int32_t item);
+    void set_next_door_item(int32_t item);
+    void set_used_item(int32_t item);
+    void set_carried_type(int32_t hand, int32_t item_type);
+    void clear_held(int32_t hand);
+    void hold_pickable(int32_t hand, int32_t flag, int32_t item, int32_t pickable);
+    void hold_group_pickable(int32_t hand, int32_t flag, int32_t item, int32_t group,
+                             int32_t entry);
+    void set_grid_pos(int32_t x, int32_t y) { cell_x = x, cell_y = y; }
+    void set_hidden(bool on);
+    void set_money(int32_t value) { money = value; }
+    void add_money_count(int32_t value) { money += value; }
+    void set_pool_value1(int32_t v) { pool_value[0] = v; }
+    void set_pool_value2(int32_t v) { pool_value[1] = v; }
+    void set_pool_value3(int32_t v) { pool_value[2] = v; }
+    void set_anim_mode(int32_t v) { anim_mode = v; }
+    void set_carry_pose(int32_t v) { carry_pose = v; }
+    void set_anim_variant(int32_t v) { anim_variant = v; }
+    int32_t footprint_radius() const { return 0; }
+    int32_t random_2_or_3() const;
+    float walk_speed() const;
+    void set_need(int32_t index, int32_t value);
+
+    // ---- queries (Unit.cpp)
+    Customer* get_customer() const;
+    StaffMember* get_staff_record() const;
+    char gender() const;
+    int32_t outfit_kind() const;
+    static bool is_busy_state(int32_t state)
+    {
+        return (state >= 2 && state <= 9) || state == 11 || state == 12;
+    }
+    bool is_busy_state() const { return is_busy_state(activity_state); }
+    bool is_pool_mode() const { return movement_mode >= 2 && movement_mode <= 5; }
+    bool is_swimming() const { return is_pool_mode(); }
+    bool at_xy(float x, float y) const;
     int32_t room_at_position() const;
+    int32_t area_at_position(int32_t room) const;
+    bool is_in_room(int32_t room) const;
+    bool near_cell(int32_t x, int32_t y) const;
+    bool shows_hand_item() const;
+    Floor* floor_of() const;
 
-    int32_t claimed_item = 0; // the class-28 item it has claimed
-    // Claims another class-28 item (0: none), keeping both sides naming each
-    // other: the old item lets go when it is bound to this unit, the new
-    // one takes the unit when it is bound to none.
-    void set_claimed_item(int32_t item);
+    // ---- placement (Unit_place.cpp)
+    void snap_to_navmesh();
+    float angle_to_unit(int32_t unit) const;
+    float angle_to_item(int32_t item) const;
+    void set_world(World* w);
+    void set_world_sector(WorldSector* sector);
+    SceneSector* scene_at_position() const;
+    void enter_scene(SceneSector* scene);
+    void set_scene(SceneSector* scene);
+    bool wants_model() const;
+    void set_floor_index(int32_t floor_number);
+    // Into the world sector's scene at its own position (none: out of its scene).
+    void set_floor(WorldSector* sector);
+    void set_off_floor_cells(int32_t flag);
+    void leave_floor_cells();
+    void join_floor_cells();
+    void mark_footprint();
+    void unmark_footprint();
+    // The chosen neighbour's centre, or false when none lies on the grid.
+    bool step_aside(int32_t x, int32_t y);
+    void set_movement_mode(int32_t mode);
+    // Cancels its display jobs and takes it out of its world sector and scene.
+    void drop_display();
+
+    // ---- the model jobs, neutral until the models are built (Unit_model.cpp)
+    void request_model();
+    void load_model_now();
+    void drop_model();
+    bool model_job_idle() const { return true; }
+    void model_job_step() {}
+    bool parts_job_idle() const { return true; }
+    void parts_job_step(int32_t) {}
+    bool attach_job_idle() const { return true; }
+    void attach_job_step() {}
+    void cancel_model_job() {}
+    void finish_pending() {}
+    void stop_path_search();
+    void turn_head(float, float, float) {}
+    void set_alt_shading(bool on);
+
+    // ---- activity state and animation rows (Unit_anim.cpp)
+    // The animation rows of its group, 1-based; none without a group.
+    const AnimMember* anim_row_at(int32_t row) const;
+    int32_t anim_row_count() const;
+    int32_t find_anim_row(int32_t state) const;
+    // Loop choice -1: the state's own rule; 0 once; 1 looping.
+    void play_anim_row(int32_t row, uint32_t start_time, int32_t start_offset,
+                       int32_t loop_choice = -1);
+    void start_anim();
+    int32_t anim_time_left() const;
+    int32_t anim_loops_done() const;
+    bool anim_loops(int32_t state);
+    int32_t anim_start_offset(int32_t) const { return 0; }
+    void update_carry_pose();
+    bool set_state(int32_t state, int32_t force, int32_t start_option);
+    void set_activity_state(int32_t state);
+    bool start_idle(int32_t force, int32_t start_option);
+
+    // ---- sounds (Unit_sound.cpp)
+    void update_sound();
+    bool can_hear() const;
+    void play_row_sound(int32_t row);
+    void stop_row_sound(int32_t clear);
+    void stop_sound() { stop_row_sound(1); }
+    void set_sound_anim_row(int32_t row) { pending_sound_row = row; }
+    void set_sound_id(int32_t id) { sound_id = id; }
+    void set_sound_channel(int32_t channel) { sound_channel = channel; }
+    int32_t get_sound_anim_row() const { return pending_sound_row; }
+    int32_t get_sound_id() const { return sound_id; }
+    int32_t get_sound_channel() const { return sound_channel; }
+
+    // ---- the action stack (Unit_actions.cpp)
+    int32_t start_action(int32_t kind, int32_t target, int32_t value);
+    // False when five are suspended already: the current action stays.
+    bool push_action();
+    void pop_action();
+    void end_all_actions();
+    void count_action(int32_t kind);
+    bool can_repeat_action(int32_t kind) const;
+    std::string action_text() const;
+    void set_target_item(int32_t item);
+    void set_bound_item(int32_t item);
+    void set_target_area(int32_t area);
+    bool hand2_busy() const;
+    bool hand1_holds_class7() const;
+    bool has_action(int32_t kind) const;
+    bool action_step_at_least(int32_t kind, int32_t n) const;
+    bool action_step_above(int32_t kind, int32_t n) const;
+    // Orders of the item-use operations; the queue runs them later.
+    void walk_to_item(int32_t item, int32_t interaction, int32_t value);
+
+    // ---- paths (UnitPath.cpp)
+    bool has_path() const { return route.has_points(); }
+    // The unit's shared search result: one for all units.
+    static GridPathResult& shared_path();
+
+    // ---- the tick (Unit_tick.cpp, Unit_walk.cpp, Unit_group.cpp)
+    int tick();
+    int start_state_anim();
+    int anim_step();
+    int face_target_direction();
+    int update_look_at();
+    void update_visibility();
+    void disturb_water(int32_t strong, int32_t splash);
+    // 30.4 for a strong splash; else 0.3, less for ticks below 50 ms.
+    static float splash_strength(int32_t strong, uint32_t tick_ms);
+    float movement_speed() const;
+    static D3DVECTOR group_slot_position(const D3DVECTOR& leader, float heading,
+                                         int32_t member_count, int32_t place);
+
+    // ---- save and load (Unit_save.cpp)
+    // The record image as saved, pointer slots written 1 or 0.
+    void fill_record(UnitRecord& out) const;
+
+protected:
+    // The kind's word that names its work item; none in the base.
+    virtual int32_t* work_item_word() { return nullptr; }
+    int save_block(File& file, const void* block, int32_t n);
+    int load_block(File& file, void* block, int32_t n);
+
+    // A saved unit as read and checked, not yet taken: a kind reads its own
+    // block behind it before the unit takes either, so that a refused read
+    // leaves the unit as it was.
+    struct SavedUnit
+    {
+        SavedUnit();
+        ~SavedUnit();
+        UnitRecord record{};
+        std::unique_ptr<OrderQueue> queue;
+        UnitPathRecord path{};
+        std::unique_ptr<PathPointList> points;
+        std::unique_ptr<uint8_t[]> clothes[8];
+        int32_t world_number = 0;
+    };
+    bool read_saved(File& file, SavedUnit& out);
+    void take_saved(SavedUnit& in);
+
+private:
+    void free_owned();
+    // The point at an offset from an item and the direction of one of its
+    // interactions; false when the item does not exist.
+    static bool item_spot(int32_t item, int32_t spot, int32_t dx, int32_t dy, D3DVECTOR& at,
+                          float& heading);
 };
 
-// Every unit, 1-based.
-extern PtrArray unit_array;
-
-// A unit type row as the items read it: its unit class and that class's size in cells.
-struct UnitTypeInfo
+// The game time an action or step noted; 0 stays "not begun".
+inline uint32_t unit_time_stamp(uint32_t now)
 {
-    int16_t unit_class = 0;
-    float cells_x = 1.0f;
-    float cells_y = 1.0f;
-};
-// The unit type rows, row n at n - 1; the unit tables fill them.
-extern std::vector<UnitTypeInfo> unit_type_rows;
-// Row n; null outside the rows.
-const UnitTypeInfo* unit_type_info(int32_t row);
-// A random unit type row of the class; 0 when the class has none.
-int32_t random_unit_row_of_class(int32_t unit_class);
+    return now != 0 ? now : 1;
+}

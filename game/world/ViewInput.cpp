@@ -621,25 +621,25 @@ int32_t ViewInput::click_unit_detail(bool double_press)
     if (!a)
         return 0;
     const Unit* u = static_cast<const Unit*>(a->owner);
-    detail_services().unit_detail_set_unit(u->number);
-    if (u->staff_key) {
+    detail_services().unit_detail_set_unit(u->unit_number);
+    if (u->staff_record) {
         int32_t staff_firm = 0;
         for (int32_t n = 1; n <= firm_array.count() && !staff_firm; ++n)
-            if (const Firm* f = firm_array.get_as<Firm>(n); f && f->has_staff_unit(u->number))
+            if (const Firm* f = firm_array.get_as<Firm>(n); f && f->has_staff_unit(u->unit_number))
                 staff_firm = n;
-        detail_services().unit_detail_show_staff(staff_firm, u->staff_key);
+        detail_services().unit_detail_show_staff(staff_firm, u->staff_record);
         const Floor* floor = floor_list.get(u->floor);
         const Firm* owner = floor ? firm_array.get_as<Firm>(floor->firm) : nullptr;
         if (owner && FirmType::is_type7_or_8(owner->type_code))
             return 1;
     }
-    if (u->unit_class() != 10) {
+    if (u->class_id() != 10) {
         menu_services().show(menu_unit_detail);
         return 1;
     }
-    if (!item_array.get(u->item))
+    if (!item_array.get(u->used_item))
         return 0;
-    detail_services().item_detail_set_item(u->item);
+    detail_services().item_detail_set_item(u->used_item);
     menu_services().show(menu_item_detail);
     return 1;
 }

@@ -17,6 +17,8 @@
 #include "items/Item.h"
 #include "items/ItemDef.h"
 #include "units/Unit.h"
+#include "units/UnitArray.h"
+#include "units/UnitTables.h"
 #include "world/CamMan.h"
 #include "world/World.h"
 #include "world/WorldSector.h"
@@ -221,11 +223,12 @@ Actor* ViewInput::pick_unit(int32_t x, int32_t y, D3DVECTOR& out, bool exclude_c
             continue;
         for (Unit* u = s->units.head; u; u = u->sector_link.next) {
             Actor* a = u->actor;
-            if (!a || (exclude_controlled && u->number == unit) ||
+            if (!a || (exclude_controlled && u->unit_number == unit) ||
                 !touches_sphere(ray, *a, unit_sphere_scale))
                 continue;
-            const Unit::CollisionShape* shape = u->collision_shape();
-            if (!shape || shape->kind < 1 || shape->kind > 3)
+            const UnitRow* row = u->type_row();
+            const int32_t kind = row ? row->collision_type : 0;
+            if (kind < 1 || kind > 3)
                 continue;
             D3DVECTOR p{};
             a->get_position(p);
@@ -239,17 +242,22 @@ Actor* ViewInput::pick_unit(int32_t x, int32_t y, D3DVECTOR& out, bool exclude_c
             vecmath::point_transform(s0, inverse);
             vecmath::point_transform(s1, inverse);
             const D3DVECTOR d{s1.x - s0.x, s1.y - s0.y, s1.z - s0.z};
-            const float* v = shape->values;
             float t = 0.0f;
             bool hit = false;
-            if (shape->kind == 1) {
-                hit = sweep_point_sphere(t, s0, d, Sphere3{{v[0], v[1], v[2]}, v[3]});
-            } else if (shape->kind == 2) {
-                hit = sweep_point_box(t, s0, d, Box3{{v[0], v[1], v[2]}, {v[3], v[4], v[5]}});
+            if (kind == UnitRow::collision_sphere) {
+                const D3DVECTOR c{row->sphere_centre[0], row->sphere_centre[1],
+                                  row->sphere_centre[2]};
+                hit = sweep_point_sphere(t, s0, d, Sphere3{c, row->sphere_radius});
+            } else if (kind == UnitRow::collision_box) {
+                const D3DVECTOR lo{row->box_min[0], row->box_min[1], row->box_min[2]};
+                const D3DVECTOR hi{row->box_max[0], row->box_max[1], row->box_max[2]};
+                hit = sweep_point_box(t, s0, d, Box3{lo, hi});
             } else {
                 const float k = a->scale;
-                hit = sweep_point_cylinder(t, s0, d,
-                                           Cylinder3{{v[0], v[1], v[2] * k}, v[3] * k, v[4] * k});
+                const D3DVECTOR c{row->cylinder_centre[0], row->cylinder_centre[1],
+                                  row->cylinder_centre[2] * k};
+                hit = sweep_point_cylinder(
+                    t, s0, d, Cylinder3{c, row->cylinder_radius * k, row->cylinder_height * k});
             }
             if (hit && t < best_t) {
                 best_t = t;
@@ -282,13 +290,15 @@ void ViewInput::highlight_unit(int32_t n)
 void ViewInput::order_interact(int32_t u, int32_t target)
 {
     if (Unit* unit_p = unit_array.get_as<Unit>(u))
-        unit_p->orders.add(OrderQueue::type_interact, {1, 0, target, 0, 0, 0, 0, 0, 0});
+        if (unit_p->order_queue)
+            unit_p->order_queue->add(OrderQueue::type_interact, {1, 0, target, 0, 0, 0, 0, 0, 0});
 }
 
 void ViewInput::order_walk(int32_t u, const D3DVECTOR& p)
 {
     if (Unit* unit_p = unit_array.get_as<Unit>(u))
-        unit_p->orders.add(OrderQueue::type_go_to,
-                           {1, 0, static_cast<int32_t>(p.x), static_cast<int32_t>(p.y),
-                            static_cast<int32_t>(p.z), 10, 0, 0, 0});
+        if (unit_p->order_queue)
+            unit_p->order_queue->add(OrderQueue::type_go_to,
+                                     {1, 0, static_cast<int32_t>(p.x), static_cast<int32_t>(p.y),
+                                      static_cast<int32_t>(p.z), 10, 0, 0, 0});
 }

@@ -10,6 +10,7 @@
 #include "en3d/Actor.h"
 #include "en3d/Camera.h"
 #include "units/Unit.h"
+#include "units/UnitArray.h"
 #include "world/CamMan.h"
 #include "world/World.h"
 #include "world/WorldView.h"
@@ -184,7 +185,7 @@ void ViewInput::follow_click(int32_t clicks)
         return;
     D3DVECTOR hit_point{};
     if (Actor* a = pick_unit(input.x, input.y, hit_point, true)) {
-        const int32_t hit = static_cast<const Unit*>(a->owner)->number;
+        const int32_t hit = static_cast<const Unit*>(a->owner)->unit_number;
         if (hit == highlighted_unit)
             order_interact(unit, hit);
         else

@@ -612,8 +612,8 @@ void WorldSector::move_unit(Unit* unit, WorldSector* to)
 
 void WorldSector::remove_unit(Unit* unit)
 {
-    if (unit->actor && unit->scene) {
-        unit->scene->remove_actor(unit->actor);
+    if (unit->actor && unit->scene_sector) {
+        unit->scene_sector->remove_actor(unit->actor);
     }
     if (WorldSector* from = unit->sector_link.sector) {
         unlink(from->units, unit);

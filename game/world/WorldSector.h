@@ -11,6 +11,7 @@
 #include "en3d/Math3D.h"
 #include "world/AntiPortal.h"
 #include "world/SectorGrid.h"
+#include "world/WorldLink.h"
 
 #include <array>
 #include <cstdint>
@@ -39,22 +40,6 @@ struct LightRecord;
 struct ObjectRecord;
 struct WaterRecord;
 struct ParticleRecord;
-
-class WorldSector;
-
-// Where a unit, item or place stands in its sector's list.
-template <class T> struct WorldLink
-{
-    WorldSector* sector = nullptr;
-    T* previous = nullptr;
-    T* next = nullptr;
-};
-
-template <class T> struct WorldList
-{
-    T* head = nullptr;
-    T* tail = nullptr;
-};
 
 class WorldSector
 {

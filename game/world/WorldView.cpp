@@ -18,6 +18,7 @@
 #include "ilib/Misc.h"
 #include "tables/ViewHooks.h"
 #include "units/Unit.h"
+#include "units/UnitArray.h"
 #include "world/CamLimits.h"
 #include "world/CamMan.h"
 #include "world/ViewInput.h"

@@ -23,6 +23,7 @@
 #include "rooms/Layout.h"
 #include "rooms/Room.h"
 #include "units/Unit.h"
+#include "units/UnitArray.h"
 #include "world/CamLimits.h"
 #include "world/CamMan.h"
 #include "world/ViewInput.h"

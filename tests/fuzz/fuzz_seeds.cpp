@@ -36,6 +36,7 @@
 #include "support/NullSys3D.h"
 #include "support/SoundFiles.h"
 #include "support/TempDir.h"
+#include "support/TestUnits.h"
 #include "tables/TextureRes.h"
 #include "world/CamMan.h"
 #include "world/PlaneCache.h"
@@ -70,6 +71,17 @@ std::string path_in(const std::string& target, const std::string& name)
 {
     fs::create_directories(g_out + "/" + target);
     return g_out + "/" + target + "/" + name;
+}
+
+// The bytes of a file the engine names with backslashes.
+std::string engine_file(const char* path)
+{
+    std::string p = path;
+    for (char& c : p)
+        if (c == '\\')
+            c = '/';
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::string le32(uint32_t v)
@@ -356,12 +368,8 @@ void tables()
         table.rebuild_indexes();
         table.sort_name_index();
         table.sort_extra_indexes();
-        if (table.count ? table.save_bin() : table.save_bin_empty()) {
-            std::ifstream in(table.cache_path(), std::ios::binary);
-            write("fuzz_table_cache", name,
-                  std::string((std::istreambuf_iterator<char>(in)),
-                              std::istreambuf_iterator<char>()));
-        }
+        if (table.count ? table.save_bin() : table.save_bin_empty())
+            write("fuzz_table_cache", name, engine_file(table.cache_path()));
     };
     TestSetRes set;
     set.build_from_source();
@@ -792,6 +800,91 @@ void floors()
     write("fuzz_floor_records", "stair", std::string(1, '\4') + saved(stair));
 }
 
+// A unit of every class id with each part of its record in use: queue,
+// suspended action, route, clothes record and the kind's block, behind the
+// byte that picks its kind.
+void units()
+{
+    for (int32_t id = 1; id <= UnitArray::max_class_id; ++id)
+        add_test_unit_row("KIND", id);
+    const std::string p = path_in("fuzz_unit_record", "unit.tmp");
+    for (int32_t id = 1; id <= UnitArray::max_class_id; ++id) {
+        Unit* u = unit_array.get(unit_array.add_unit(id, 0));
+        if (!u)
+            continue;
+        u->position = {100.0f, 200.0f, 40.0f};
+        u->customer = 3;
+        u->action = {12, 13, 2, 4, 5, 1, 600, 30, 700};
+        u->suspended_actions[0] = {3, 1, 2, 0, 0, 0, 0, 0, 0};
+        u->suspended_count = 1;
+        u->movement_mode = id % 6;
+        u->clothes_row = 2;
+        u->set_work_item(7);
+        u->route.reset();
+        u->route.add_point(1.0f, 2.0f, 3.0f);
+        u->route.add_point(40.0f, 2.0f, 3.0f);
+        u->clothes_records[2] = new uint8_t[Unit::clothes_record_size]();
+        if (u->order_queue)
+            u->order_queue->add(OrderQueue::type_go_to, {1, 0, 100, 200, 0, 10, 0, 0, 0});
+        {
+            File out;
+            out.create(p.c_str(), 0, 1);
+            u->save(out);
+        }
+        std::ifstream in(p, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+        write("fuzz_unit_record", "class" + std::to_string(id) + ".sav",
+              std::string(1, char(id - 1)) + bytes);
+    }
+    fs::remove(p);
+    clear_test_units();
+
+    // A unit text with every optional key, behind the byte that picks the
+    // unit table.
+    const std::string text =
+        "VERSION 1\r\nUnitClass HUMAN\r\nUnitType GUEST\r\nCode GUEST_M\r\nModel guest.AM1\r\n"
+        "Animation HUMAN\r\nName Guest\r\nShortName Guest\r\nHeight 170\r\nSpecial MAIN\r\n"
+        "ScriptFile NONE\r\nScriptDuration 12\r\nTitle Mr\r\nRaceId 0\r\nWalkSpeed 60\r\n"
+        "RunSpeed 120\r\nPWeaponId NONE\r\nSWeaponId NONE\r\nPRangeWeaponId NONE\r\n"
+        "SRangeWeaponId NONE\r\nCollisionType Cylinder\r\nCylinderCenterX 0 CylinderCenterY 0 "
+        "CylinderCenterZ 50\r\nCylinderRadius 10 CylinderHeight 100\r\nGender M\r\n"
+        "Description A guest.\r\nLoadLod S35\r\nScale 2\r\nHasEmitter 1 EmitterName SMOKE "
+        "EmitterX 1 EmitterY 2 EmitterZ 3 EmitterModelRecno 4 EmitterDirection 90 "
+        "EmitterLockType 1\r\nEND\r\n";
+    write("fuzz_table_texts", "unit", std::string(1, '\4') + le32(uint32_t(text.size())) + text);
+
+    // The dump's unit rows and their animation rows in one text, and the
+    // caches of both unit tables.
+    const std::string dump = "LOCK TABLES `unit` WRITE;\r\nINSERT INTO `unit` VALUES\r\n"
+                             "('GUEST_M',1.5,2,3),\r\n('CLERK_M',0,0,0)\r\nUNLOCK TABLES;\r\n";
+    const std::string anims = "INSERT INTO `unitanim` VALUES\r\n"
+                              "('GUEST_M','Walk','A','R','D',1,2,0.5),\r\n"
+                              "('GUEST_M','Stand','A','N','D',0,0,1)\r\nUNLOCK TABLES;\r\n";
+    write("fuzz_sql_dump", "units", le32(uint32_t(dump.size())) + dump + anims);
+    const TempDir dir;
+    const ScopedChdir in_dir(dir.path());
+    fs::create_directories("UNIT");
+    fs::create_directories("RESOURCE");
+    auto cache = [&](ObjectRes& table, const std::string& name) {
+        table.rebuild_indexes();
+        table.sort_name_index();
+        if (table.save_bin())
+            write("fuzz_table_cache", name, engine_file(table.cache_path()));
+    };
+    add_test_unit_row("GUEST_M", 1).gender = 'M';
+    add_test_unit_row("GUEST_F", 1).gender = 'F';
+    cache(unit_res, "unit.bin");
+    clear_test_units();
+    SqlUnitRes sql;
+    sql.open();
+    sql.add_dump_rows(dump.c_str(), int32_t(dump.size()));
+    sql.unit_anim->add_dump_rows(anims.c_str(), int32_t(anims.size()));
+    sql.for_each_link2();
+    cache(sql, "sql_unit.bin");
+    sql.loaded = sql.unit_anim->loaded = 1;
+}
+
 int main(int argc, char** argv)
 {
     if (argc >= 4 && std::strcmp(argv[1], "join") == 0)
@@ -819,5 +912,6 @@ int main(int argc, char** argv)
     world_view_section();
     view_input_modes();
     floors();
+    units();
     return 0;
 }

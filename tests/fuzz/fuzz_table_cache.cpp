@@ -1,12 +1,15 @@
 // A binary table cache, whole and cut short, read by tables of each shape
 // the game has: plain record images with several sort indexes, archive
 // records behind their header block, and records with pooled arrays and
-// strings after the image. A refused cache must leave the table empty.
+// strings after the image, among them the unit rows with their two strings
+// and the dump's unit rows with their animation lists. A refused cache must
+// leave the table empty.
 #include "FuzzSupport.h"
 
 #include "game/TestTables.h"
 
 #include "tables/TextureRes.h"
+#include "units/UnitTables.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -79,6 +82,16 @@ void load_all(const std::string& bytes)
         TextureRes texture;
         load(texture);
     }
+    fuzz::put("UNIT/unit.bin", bytes);
+    fuzz::put("RESOURCE/unit.bin", bytes);
+    {
+        UnitRes units;
+        load(units);
+    }
+    {
+        SqlUnitRes units;
+        load(units);
+    }
     ObjectRes::persistent_names.free();
 }
 
@@ -87,7 +100,8 @@ void load_all(const std::string& bytes)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::set_up();
-    static const bool folders = std::filesystem::create_directories(fuzz::root_dir() + "/DATA");
+    static const bool folders = std::filesystem::create_directories(fuzz::root_dir() + "/DATA") &&
+                                std::filesystem::create_directories(fuzz::root_dir() + "/UNIT");
     (void)folders;
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     load_all(bytes);

@@ -9,6 +9,7 @@
 #include "tables/DyeTables.h"
 #include "tables/FirmDefTables.h"
 #include "tables/UnitModelTables.h"
+#include "units/UnitTables.h"
 
 #include <filesystem>
 #include <memory>
@@ -18,16 +19,36 @@ namespace {
 
 std::unique_ptr<ObjectResText> make(uint8_t pick)
 {
-    switch (pick % 4) {
+    switch (pick % 5) {
     case 0:
         return std::make_unique<LightTimeRes>();
     case 1:
         return std::make_unique<BoneScaleRes>();
     case 2:
         return std::make_unique<ModelTextureRes>();
-    default:
+    case 3:
         return std::make_unique<FirmRes>();
+    default:
+        return std::make_unique<UnitRes>();
     }
+}
+
+// The unit table's type and class rows its texts link to: "HUMAN" and
+// "GUEST", "CLERK".
+void unit_links(ObjectResText& t)
+{
+    auto* units = dynamic_cast<UnitRes*>(&t);
+    if (!units)
+        return;
+    units->open();
+    auto add = [](ObjectRes& table, const char* name) {
+        table.loaded = 1;
+        auto* head = reinterpret_cast<RecordHeader*>(table.append(nullptr, 0, 0));
+        std::snprintf(head->name, sizeof head->name, "%s", name);
+    };
+    add(*units->unit_class, "HUMAN");
+    add(*units->unit_type, "GUEST");
+    add(*units->unit_type, "CLERK");
 }
 
 // Whatever was read is looked at.
@@ -48,6 +69,13 @@ void walk(ObjectResText& t)
                 if (const char* const* names = m->texture_names(n, k))
                     for (int32_t i = 0; i < m->row(n)->materials[k].texture_count; ++i)
                         (void)std::strlen(names[i]);
+        if (auto* u = dynamic_cast<UnitRes*>(&t)) {
+            (void)std::strlen(u->description_of(n));
+            (void)std::strlen(u->emitter_name_of(n));
+            if (const UnitTypeRow* type = u->type_of(n))
+                (void)u->find_row_of_type_and_gender(type->head.number, u->row(n)->gender);
+            (void)u->random_row_of_type(u->row(n)->unit_type);
+        }
         if (auto* f = dynamic_cast<FirmRes*>(&t)) {
             const FirmParts* p = f->parts(n);
             const FirmDefRow& d = *f->row(n);
@@ -86,6 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 c = '/';
         fuzz::put(res, archive_bytes::reslx({{"T.TXT", parts[0]}}));
         fuzz::guarded([&] {
+            unit_links(*t);
             t->build_from_source();
             t->for_each_link1();
             t->for_each_link2();

@@ -21,7 +21,9 @@
 #include "items/ItemArray.h"
 #include "items/ItemSet.h"
 #include "rooms/Room.h"
+#include "support/TestUnits.h"
 #include "units/Unit.h"
+#include "units/UnitArray.h"
 
 #include <gtest/gtest.h>
 
@@ -104,7 +106,7 @@ public:
         templates.clear();
         floor_list.free();
         room_array.free();
-        unit_array.free();
+        clear_test_units();
         pool_array.free();
         firm_array.free();
         group_array.free();

@@ -8,7 +8,9 @@
 #include "floors/Floor.h"
 #include "floors/FloorList.h"
 #include "grounds/Pool.h"
+#include "support/TestUnits.h"
 #include "units/Unit.h"
+#include "units/UnitArray.h"
 
 #include "ilib/Filemem.h"
 #include "win32/MsgBox.h"
@@ -94,7 +96,7 @@ protected:
     void TearDown() override
     {
         plat::set_box_answer_hook(nullptr);
-        unit_array.free();
+        clear_test_units();
         pool_array.free();
         floor_list.free();
     }
@@ -399,26 +401,26 @@ TEST_F(FloorGridTest, PoolTilesMarkOnlyWholeTilesOfTheirGrid)
 TEST_F(FloorGridTest, FootprintsAreTheUnitsOwnCell)
 {
     set_test_floor_grid(*floor, 8, 8);
-    Unit& u = *unit_array.get_as<Unit>(unit_array.add_new());
+    Unit& u = add_test_unit_of_class();
     u.floor = floor->number;
     u.position = {3 * 32 + 16.0f, 3 * 32 + 16.0f, 0};
-    floor->mark_unit_footprint(u.number);
+    floor->mark_unit_footprint(u.unit_number);
     EXPECT_EQ(cell(3, 3).get(Cell::units), 1);
     EXPECT_EQ(u.cell_x, 3);
-    u.off_grid = 0;
-    floor->move_unit_footprint(u.number, 4, 3);
+    u.off_floor_cells = 0;
+    floor->move_unit_footprint(u.unit_number, 4, 3);
     EXPECT_EQ(cell(3, 3).get(Cell::units), 0);
     EXPECT_EQ(cell(4, 3).get(Cell::units), 1);
     EXPECT_EQ(u.cell_x, 4);
-    u.off_grid = 1;
-    floor->move_unit_footprint(u.number, 5, 5);
+    u.off_floor_cells = 1;
+    floor->move_unit_footprint(u.unit_number, 5, 5);
     EXPECT_EQ(cell(4, 3).get(Cell::units), 1) << "off the grid nothing moves";
     EXPECT_EQ(u.cell_x, 4);
-    floor->unmark_unit_footprint(u.number);
+    floor->unmark_unit_footprint(u.unit_number);
     EXPECT_EQ(cell(4, 3).get(Cell::units), 0);
     floor->mark_unit_footprint(999); // no unit: nothing
     u.position = {-100, -100, 0};
-    floor->mark_unit_footprint(u.number); // off the grid: no cell, the cell is stored
+    floor->mark_unit_footprint(u.unit_number); // off the grid: no cell, the cell is stored
     EXPECT_EQ(u.cell_x, -4);
 }
 

@@ -200,9 +200,9 @@ TEST_F(FloorDisplayTest, TheReflectionMarksWhatIsDrawnIntoIt)
     Item& window = *item_array.get(item_array.add_item(def(2)));
     const int32_t record = floor->add_window();
     floor->windows[record - 1].item = window.number;
-    Unit& unit = *unit_array.get_as<Unit>(unit_array.add_new());
+    Unit& unit = add_test_unit_of_class();
     unit.floor = floor->number;
-    Unit& elsewhere = *unit_array.get_as<Unit>(unit_array.add_new());
+    Unit& elsewhere = add_test_unit_of_class();
     Floor& lower = *floor_list.get(add_test_floor());
     firm->floors = {lower.number, floor->number};
     Lift& here = *lift_list.get(lift_list.add_new(2));

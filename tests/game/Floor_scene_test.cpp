@@ -199,15 +199,15 @@ TEST_F(FloorSceneTest, HidingTakesUnitsItemsAndLiftCarsOut)
     EXPECT_TRUE(in_world_sector(item)) << "shown floors' items are in the world sector";
     EXPECT_EQ(item.world, &world);
 
-    Unit& on_floor = *unit_array.get_as<Unit>(unit_array.add_new());
+    Unit& on_floor = add_test_unit_of_class();
     on_floor.floor = floor->number;
-    Unit& visiting = *unit_array.get_as<Unit>(unit_array.add_new());
+    Unit& visiting = add_test_unit_of_class();
     visiting.floor = 99;
-    Unit& outside = *unit_array.get_as<Unit>(unit_array.add_new());
+    Unit& outside = add_test_unit_of_class();
     LentActor a1(on_floor.actor), a2(visiting.actor), a3(outside.actor);
-    s->add_actor(&a1.actor), on_floor.scene = s;
-    s->add_actor(&a2.actor), visiting.scene = s;
-    outdoor->add_actor(&a3.actor), outside.scene = outdoor;
+    s->add_actor(&a1.actor), on_floor.scene_sector = s;
+    s->add_actor(&a2.actor), visiting.scene_sector = s;
+    outdoor->add_actor(&a3.actor), outside.scene_sector = outdoor;
 
     SceneSector* firm_scene = world.scene->new_sector();
     firm->scene = firm_scene;
@@ -219,10 +219,10 @@ TEST_F(FloorSceneTest, HidingTakesUnitsItemsAndLiftCarsOut)
     car.set_scene(s);
 
     floor->hide();
-    EXPECT_EQ(on_floor.scene, nullptr);
+    EXPECT_EQ(on_floor.scene_sector, nullptr);
     EXPECT_EQ(a1.actor.sector, nullptr);
-    EXPECT_EQ(visiting.scene, nullptr) << "a unit of another floor in this floor's sector";
-    EXPECT_EQ(outside.scene, outdoor);
+    EXPECT_EQ(visiting.scene_sector, nullptr) << "a unit of another floor in this floor's sector";
+    EXPECT_EQ(outside.scene_sector, outdoor);
     EXPECT_EQ(a3.actor.sector, outdoor);
     EXPECT_FALSE(in_world_sector(item));
     EXPECT_EQ(a_car.actor.sector, firm_scene) << "into the firm's own scene";
@@ -237,9 +237,9 @@ TEST_F(FloorSceneTest, LeavingTheSceneDeletesTheSector)
     const int before = world.scene->sector_count();
     SceneSector* s = floor->sector;
     {
-        Unit& u = *unit_array.get_as<Unit>(unit_array.add_new());
+        Unit& u = add_test_unit_of_class();
         LentActor a(u.actor);
-        s->add_actor(&a.actor), u.scene = s;
+        s->add_actor(&a.actor), u.scene_sector = s;
         type(2, 5, 'G');
         Item& it = put(def(2), 5, 5, 5, 5);
         LentActor b(it.actor);
@@ -249,7 +249,7 @@ TEST_F(FloorSceneTest, LeavingTheSceneDeletesTheSector)
         EXPECT_EQ(floor->ambient_light, nullptr);
         EXPECT_EQ(floor->directional_light, nullptr);
         EXPECT_EQ(world.scene->sector_count(), before - 1);
-        EXPECT_EQ(u.scene, nullptr);
+        EXPECT_EQ(u.scene_sector, nullptr);
         EXPECT_EQ(it.scene, nullptr);
         EXPECT_EQ(b.actor.sector, nullptr);
         EXPECT_EQ(tile(0, 0).scene_sector, nullptr) << "no tile keeps the deleted sector";

@@ -10,7 +10,9 @@
 #include "ensound/Sound3d.h"
 #include "ensound/SoundTable.h"
 #include "flow/TriggerList.h"
+#include "support/TestUnits.h"
 #include "units/Unit.h"
+#include "units/UnitArray.h"
 
 #include <gtest/gtest.h>
 
@@ -49,9 +51,9 @@ protected:
     int32_t guest(bool leader = false, bool waits = false)
     {
         Unit& u = add_unit();
-        u.party_leader = leader ? u.number : 0;
+        u.party_leader = leader ? u.unit_number : 0;
         u.party_waits_room = waits ? 1 : 0;
-        return u.number;
+        return u.unit_number;
     }
     static Unit& unit(int32_t n) { return *unit_array.get_as<Unit>(n); }
 };
@@ -156,14 +158,15 @@ TEST_F(BilliardTest, GameEndsWhenNoFirstSidePlayerHeadsForTheTable)
     t.refresh_attachments(); // b still comes
     EXPECT_EQ(t.running, 1);
 
-    unit(b).set_target_item(4242);
+    ItemBilliardTable& other = table();
+    unit(b).set_target_item(other.number);
     t.refresh_attachments();
     EXPECT_EQ(t.running, 0);
     EXPECT_EQ(t.team1_count, 0);
     EXPECT_EQ(t.team2_count, 0);
     EXPECT_EQ(t.team1[1], 0);
     // Only units still heading here lose their target.
-    EXPECT_EQ(unit(b).target_item, 4242);
+    EXPECT_EQ(unit(b).target_item, other.number);
     EXPECT_EQ(unit(c).target_item, 0);
 }
 

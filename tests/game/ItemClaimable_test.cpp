@@ -5,7 +5,9 @@
 #include "ItemSaveFile.h"
 
 #include "items/ItemClasses.h"
+#include "support/TestUnits.h"
 #include "units/Unit.h"
+#include "units/UnitArray.h"
 
 #include <gtest/gtest.h>
 
@@ -27,14 +29,14 @@ protected:
     void TearDown() override
     {
         tables.take_back();
-        unit_array.free();
+        clear_test_units();
     }
 
     ItemClass28& add_claimable()
     {
         return dynamic_cast<ItemClass28&>(*item_array.get(item_array.add_item(claim_def)));
     }
-    Unit& add_unit() { return *unit_array.get_as<Unit>(unit_array.add_new()); }
+    Unit& add_unit() { return add_test_unit_of_class(); }
 };
 
 TEST_F(ClaimTest, AClaimBindsBothSides)
@@ -44,24 +46,24 @@ TEST_F(ClaimTest, AClaimBindsBothSides)
     Unit& u = add_unit();
     EXPECT_TRUE(a.is_available());
 
-    u.set_claimed_item(a.number);
-    EXPECT_EQ(u.claimed_item, a.number);
-    EXPECT_EQ(a.bound_unit, u.number);
+    u.set_bound_item(a.number);
+    EXPECT_EQ(u.bound_item, a.number);
+    EXPECT_EQ(a.bound_unit, u.unit_number);
     EXPECT_FALSE(a.is_available());
-    u.set_claimed_item(a.number); // the same claim again keeps it
-    EXPECT_EQ(u.claimed_item, a.number);
-    EXPECT_EQ(a.bound_unit, u.number);
+    u.set_bound_item(a.number); // the same claim again keeps it
+    EXPECT_EQ(u.bound_item, a.number);
+    EXPECT_EQ(a.bound_unit, u.unit_number);
 
     // Moving on lets the old item go and takes the new one.
-    u.set_claimed_item(b.number);
-    EXPECT_EQ(u.claimed_item, b.number);
+    u.set_bound_item(b.number);
+    EXPECT_EQ(u.bound_item, b.number);
     EXPECT_EQ(a.bound_unit, 0);
-    EXPECT_EQ(b.bound_unit, u.number);
+    EXPECT_EQ(b.bound_unit, u.unit_number);
     EXPECT_TRUE(a.is_available());
 
     // Giving up the claim frees the item.
-    u.set_claimed_item(0);
-    EXPECT_EQ(u.claimed_item, 0);
+    u.set_bound_item(0);
+    EXPECT_EQ(u.bound_item, 0);
     EXPECT_EQ(b.bound_unit, 0);
     EXPECT_TRUE(b.is_available());
 }
@@ -71,23 +73,23 @@ TEST_F(ClaimTest, AnotherUnitsItemIsNamedButNotTaken)
     ItemClass28& a = add_claimable();
     Unit& holder = add_unit();
     Unit& late = add_unit();
-    holder.set_claimed_item(a.number);
-    late.set_claimed_item(a.number);
-    EXPECT_EQ(late.claimed_item, a.number);
-    EXPECT_EQ(a.bound_unit, holder.number);
+    holder.set_bound_item(a.number);
+    late.set_bound_item(a.number);
+    EXPECT_EQ(late.bound_item, a.number);
+    EXPECT_EQ(a.bound_unit, holder.unit_number);
 
     // Leaving it does not free it from its holder.
-    late.set_claimed_item(0);
-    EXPECT_EQ(a.bound_unit, holder.number);
-    EXPECT_EQ(holder.claimed_item, a.number);
+    late.set_bound_item(0);
+    EXPECT_EQ(a.bound_unit, holder.unit_number);
+    EXPECT_EQ(holder.bound_item, a.number);
 
     // Numbers that name no class-28 item are stored and bind nothing.
     const int32_t plain = item_array.add_item(tables.add_def("DEMO\\PLAIN", 0, 0).head.number);
     for (int32_t item : {plain, 999}) {
-        late.set_claimed_item(item);
-        EXPECT_EQ(late.claimed_item, item);
+        late.set_bound_item(item);
+        EXPECT_EQ(late.bound_item, item);
     }
-    EXPECT_EQ(a.bound_unit, holder.number);
+    EXPECT_EQ(a.bound_unit, holder.unit_number);
 }
 
 TEST_F(ClaimTest, UnbindingClearsOnlyAUnitThatStillNamesTheItem)
@@ -97,29 +99,29 @@ TEST_F(ClaimTest, UnbindingClearsOnlyAUnitThatStillNamesTheItem)
     Unit& three = add_unit();
     Unit& five = add_unit();
 
-    three.set_claimed_item(a.number);
-    a.set_bound_unit(five.number); // replaces three, whose claim stays
-    EXPECT_EQ(a.bound_unit, five.number);
-    EXPECT_EQ(three.claimed_item, a.number);
+    three.set_bound_item(a.number);
+    a.set_bound_unit(five.unit_number); // replaces three, whose claim stays
+    EXPECT_EQ(a.bound_unit, five.unit_number);
+    EXPECT_EQ(three.bound_item, a.number);
 
     // Five never claimed it: unbinding leaves every unit as it is.
     a.set_bound_unit(0);
     EXPECT_EQ(a.bound_unit, 0);
-    EXPECT_EQ(three.claimed_item, a.number);
-    EXPECT_EQ(five.claimed_item, 0);
+    EXPECT_EQ(three.bound_item, a.number);
+    EXPECT_EQ(five.bound_item, 0);
 
     // A unit that names the item loses its claim.
-    five.set_claimed_item(a.number);
-    EXPECT_EQ(a.bound_unit, five.number);
+    five.set_bound_item(a.number);
+    EXPECT_EQ(a.bound_unit, five.unit_number);
     a.set_bound_unit(0);
-    EXPECT_EQ(five.claimed_item, 0);
+    EXPECT_EQ(five.bound_item, 0);
 
     // One that has moved on keeps its new claim.
-    five.set_claimed_item(b.number);
-    a.bound_unit = five.number;
+    five.set_bound_item(b.number);
+    a.bound_unit = five.unit_number;
     a.set_bound_unit(0);
-    EXPECT_EQ(five.claimed_item, b.number);
-    EXPECT_EQ(b.bound_unit, five.number);
+    EXPECT_EQ(five.bound_item, b.number);
+    EXPECT_EQ(b.bound_unit, five.unit_number);
 
     // A bound unit that has gone is simply let go.
     a.bound_unit = 4000;
@@ -131,7 +133,7 @@ TEST_F(ClaimTest, RefreshAndAHolderEndTheAvailability)
 {
     ItemClass28& a = add_claimable();
     Unit& u = add_unit();
-    u.set_claimed_item(a.number);
+    u.set_bound_item(a.number);
     a.refresh_children();
     EXPECT_EQ(a.bound_unit, 0);
     EXPECT_TRUE(a.is_available());

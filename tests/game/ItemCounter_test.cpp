@@ -88,7 +88,7 @@ public:
     Unit* guest_at(int32_t cx, int32_t cy, bool hand_busy = true)
     {
         Unit* u = add_unit(cx, cy);
-        u->hand2_waiting = hand_busy ? 1 : 0;
+        u->hands[2].item = hand_busy ? 1 : 0; // something in the carrying hand
         return u;
     }
 };
@@ -188,10 +188,10 @@ TEST_F(ItemCounterTest, SeatSlotOfAGuest)
     };
     for (const Case& c : cases) {
         Unit* u = guest_at(c.cx, c.cy, c.hand_busy);
-        EXPECT_EQ(counter->seat_slot_of_unit(u->number), c.slot) << c.cx << "," << c.cy;
+        EXPECT_EQ(counter->seat_slot_of_unit(u->unit_number), c.slot) << c.cx << "," << c.cy;
     }
     EXPECT_EQ(counter->seat_slot_of_unit(900), 0);
-    EXPECT_EQ(counter->interaction_at_unit(guest_at(10, 11)->number, 1), 1);
+    EXPECT_EQ(counter->interaction_at_unit(guest_at(10, 11)->unit_number, 1), 1);
 }
 
 TEST_F(ItemCounterTest, CounterPlaceLinesUpWithTheGuest)
@@ -214,7 +214,7 @@ TEST_F(ItemCounterTest, CounterPlaceLinesUpWithTheGuest)
         Unit* u = guest_at(c.cx, c.cy);
         int32_t x = -1;
         int32_t y = -1;
-        EXPECT_EQ(counter->counter_place_of_unit(u->number, 2, x, y), c.place)
+        EXPECT_EQ(counter->counter_place_of_unit(u->unit_number, 2, x, y), c.place)
             << c.quarters << ": " << c.cx << "," << c.cy;
         if (c.place) {
             EXPECT_EQ(x, c.x) << c.quarters;
@@ -226,8 +226,8 @@ TEST_F(ItemCounterTest, CounterPlaceLinesUpWithTheGuest)
     counter->angle1 = 0.0f;
     int32_t x = 0;
     int32_t y = 0;
-    EXPECT_EQ(counter->counter_place_of_unit(guest_at(3, 9, false)->number, 2, x, y), 0);
-    EXPECT_EQ(counter->counter_place_of_unit(guest_at(3, 9)->number, 5, x, y), 2);
+    EXPECT_EQ(counter->counter_place_of_unit(guest_at(3, 9, false)->unit_number, 2, x, y), 0);
+    EXPECT_EQ(counter->counter_place_of_unit(guest_at(3, 9)->unit_number, 5, x, y), 2);
 }
 
 TEST_F(ItemCounterTest, ServingPlaceIsOneOfTheFirstFour)
@@ -264,14 +264,14 @@ TEST_F(ItemCounterTest, LeavingGuestsServedItemIsTakenAway)
     ASSERT_TRUE(counter->itempick_present(3));
     counter->clear_seat_pickable(900);
     EXPECT_TRUE(counter->itempick_present(3));
-    counter->clear_seat_pickable(u->number);
+    counter->clear_seat_pickable(u->unit_number);
     EXPECT_FALSE(counter->itempick_present(3));
     EXPECT_EQ(counter->itempick_code(3), 0);
     for (int32_t slot : {1, 2, 4}) {
         EXPECT_TRUE(counter->itempick_present(slot)) << slot;
     }
     // The slot is empty now; nothing more happens.
-    counter->clear_seat_pickable(u->number);
+    counter->clear_seat_pickable(u->unit_number);
     EXPECT_TRUE(counter->itempick_present(4));
 }
 
@@ -281,8 +281,8 @@ TEST_F(ItemCounterTest, CounterHiresItsClass8StaffAndNamesItsWorkItem)
     ASSERT_EQ(counter->staff_count, 1);
     EXPECT_EQ(counter->staff[0].place, 1);
     Unit* u = unit(counter->staff[0].unit);
-    EXPECT_EQ(u->unit_class(), 8);
-    EXPECT_EQ(u->work_item, counter->number);
+    EXPECT_EQ(u->class_id(), 8);
+    EXPECT_EQ(u->work_item(), counter->number);
     // Its deinit leaves the staff; deleting the counter dismisses them.
     counter->deinit();
     EXPECT_EQ(firm->staff.size(), 1u);

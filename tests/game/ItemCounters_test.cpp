@@ -25,10 +25,10 @@ public:
     void SetUp() override
     {
         StaffTest::SetUp();
-        // One 1 x 1 unit type row per staff class the counters hire.
-        unit_type_rows.clear();
+        // One unit row of a 1 x 1 type per staff class the counters hire.
+        unit_res.unload();
         for (int16_t c : {2, 5, 6, 7, 9, 13, 14, 15, 16, 17, 19, 20, 22, 1}) {
-            unit_type_rows.push_back({c, 1.0f, 1.0f});
+            add_test_unit_row("STAFF", c);
         }
     }
     void TearDown() override
@@ -105,8 +105,8 @@ TEST_F(CounterTest, EachClassHiresItsUnitClassAtItsPlaceAndNamesItsWorkplace)
         EXPECT_EQ(item->staff[0].place, 3) << c.what;
         Unit* u = unit(item->staff[0].unit);
         ASSERT_NE(u, nullptr) << c.what;
-        EXPECT_EQ(u->unit_class(), c.unit_class) << c.what;
-        EXPECT_EQ(u->work_item, c.desk_field ? 0 : item->number) << c.what;
+        EXPECT_EQ(u->class_id(), c.unit_class) << c.what;
+        EXPECT_EQ(u->work_item(), c.desk_field ? 0 : item->number) << c.what;
         EXPECT_EQ(u->desk_item, c.desk_field ? item->number : 0) << c.what;
         item->add_staff();
         ASSERT_EQ(item->staff_count, 2) << c.what;
@@ -130,11 +130,11 @@ TEST_F(CounterTest, Class10FallsBackToType22AndClass22)
     both->add_staff(); // the type 16 place is taken: the type 22 one now
     ASSERT_EQ(both->staff_count, 2);
     EXPECT_EQ(both->staff[0].place, 2);
-    EXPECT_EQ(unit(both->staff[0].unit)->unit_class(), 9);
+    EXPECT_EQ(unit(both->staff[0].unit)->class_id(), 9);
     EXPECT_EQ(both->staff[1].place, 1);
-    EXPECT_EQ(unit(both->staff[1].unit)->unit_class(), 22);
+    EXPECT_EQ(unit(both->staff[1].unit)->class_id(), 22);
     for (int32_t i = 0; i < 2; ++i) {
-        EXPECT_EQ(unit(both->staff[i].unit)->work_item, both->number) << i;
+        EXPECT_EQ(unit(both->staff[i].unit)->work_item(), both->number) << i;
     }
 
     ItemClass10* neither = make<ItemClass10>(add_def(10, 0, row({{1, 1}, {19, 1}})));
@@ -157,13 +157,13 @@ TEST_F(CounterTest, StaffOfTheClassHiredEarlierAreLinkedToo)
         ASSERT_NE(earlier, nullptr);
         item->add_staff();
         ASSERT_EQ(item->staff_count, 2) << c.class_id;
-        EXPECT_EQ(earlier->work_item, item->number) << c.class_id;
-        EXPECT_EQ(unit(item->staff[1].unit)->work_item, item->number) << c.class_id;
+        EXPECT_EQ(earlier->work_item(), item->number) << c.class_id;
+        EXPECT_EQ(unit(item->staff[1].unit)->work_item(), item->number) << c.class_id;
 
         item->dismiss_all_staff();
         Unit* stranger = unit(item->hire_staff_at(1, 1));
         item->add_staff();
-        EXPECT_EQ(stranger->work_item, 0) << c.class_id;
+        EXPECT_EQ(stranger->work_item(), 0) << c.class_id;
         item_array.remove_item_now(item->number);
     }
 }
@@ -187,7 +187,7 @@ TEST_F(CounterTest, ReceptionHiresByTheKindOfItsRoom)
             EXPECT_EQ(item->staff_count, 0) << c.kind;
         } else {
             ASSERT_EQ(item->staff_count, 1) << c.kind;
-            EXPECT_EQ(unit(item->staff[0].unit)->unit_class(), c.hired) << c.kind;
+            EXPECT_EQ(unit(item->staff[0].unit)->class_id(), c.hired) << c.kind;
         }
         item_array.remove_item_now(item->number);
     }
@@ -249,22 +249,23 @@ TEST_F(CounterTest, GuestsAnimationGoesToTheClerkOfItsGroupOfFive)
     const Case cases[] = {{1, at5},     {4, at5},      {6, at10},     {7, at10},   {9, at10},
                           {5, nullptr}, {10, nullptr}, {11, nullptr}, {0, nullptr}};
     for (const Case& c : cases) {
-        at5->anim_state = at10->anim_state = 1;
+        at5->activity_state = at10->activity_state = 1;
         at5->anim_mode = at10->anim_mode = 0;
         d->on_use_anim(c.position, 20, 6);
         for (Unit* u : {at5, at10}) {
             const bool moved = u == c.moved;
-            EXPECT_EQ(u->anim_state, moved ? 20 : 1) << c.position << " unit " << u->number;
-            EXPECT_EQ(u->anim_mode, moved ? 6 : 0) << c.position << " unit " << u->number;
+            EXPECT_EQ(u->activity_state, moved ? 20 : 1)
+                << c.position << " unit " << u->unit_number;
+            EXPECT_EQ(u->anim_mode, moved ? 6 : 0) << c.position << " unit " << u->unit_number;
         }
     }
     // A guest leaving position 7 tells the clerk at 10.
-    at5->anim_state = at10->anim_state = 1;
+    at5->activity_state = at10->activity_state = 1;
     ASSERT_EQ(d->occupy_interaction(7), 1);
     ASSERT_EQ(d->release_interaction(7), 1);
-    EXPECT_EQ(at10->anim_state, 2);
+    EXPECT_EQ(at10->activity_state, 2);
     EXPECT_EQ(at10->anim_mode, 1);
-    EXPECT_EQ(at5->anim_state, 1);
+    EXPECT_EQ(at5->activity_state, 1);
 }
 
 TEST_F(CounterTest, ChangingTheModeHiresTheSameNumberAgain)
@@ -287,7 +288,7 @@ TEST_F(CounterTest, ChangingTheModeHiresTheSameNumberAgain)
     EXPECT_FALSE(firm->has_staff_unit(a));
     EXPECT_FALSE(firm->has_staff_unit(b));
     EXPECT_EQ(firm->staff.size(), 2u);
-    EXPECT_EQ(unit(d->staff[0].unit)->work_item, d->number);
+    EXPECT_EQ(unit(d->staff[0].unit)->work_item(), d->number);
 
     // A mode outside 1..4 stays and hires nobody.
     d->set_mode(7);
@@ -379,27 +380,24 @@ TEST_F(CounterTest, GuestAnimationsReachTheStaffBehindTheCounter)
                       unit(item->hire_staff_at(c.staff_place, 1))};
         Unit* other = unit(firm->hire_staff(1)); // not the item's
         for (Unit* x : {u[0], u[1], other}) {
-            x->anim_state = 1;
-            x->play_mode = x->anim_mode = x->use_flags = 0;
-            x->carried[0] = 4;
+            x->activity_state = 1;
+            x->anim_mode = 0;
+            x->state_flags = 0;
         }
-        item->on_use_anim(c.guest, 3, 9);
+        // The guest's looping goes with the state (start option 1: flags
+        // 7); the counters' mode goes into the animation mode instead.
+        item->on_use_anim(c.guest, 3, 1);
         for (int32_t i = 0; i < 2; ++i) {
             const bool moved = i < c.moved;
-            const int32_t want_field = moved ? 9 : 0;
-            EXPECT_EQ(u[i]->anim_state, moved ? 3 : 1) << c.what << " member " << i;
-            EXPECT_EQ(u[i]->carried[0], moved ? 0 : 4) << c.what << " member " << i;
-            const int32_t got = c.field == play_mode   ? u[i]->play_mode
-                                : c.field == anim_mode ? u[i]->anim_mode
-                                                       : u[i]->use_flags;
-            EXPECT_EQ(got, want_field) << c.what << " member " << i;
-            if (moved && c.field != play_mode) {
-                EXPECT_EQ(u[i]->play_mode, 1) << c.what << " member " << i;
-            }
+            EXPECT_EQ(u[i]->activity_state, moved ? 3 : 1) << c.what << " member " << i;
+            const uint32_t flags = !moved ? 0u : c.field == anim_mode ? 1u : 7u;
+            EXPECT_EQ(u[i]->state_flags, flags) << c.what << " member " << i;
+            EXPECT_EQ(u[i]->anim_mode, moved && c.field == anim_mode ? 1 : 0)
+                << c.what << " member " << i;
         }
-        EXPECT_EQ(other->anim_state, 1) << c.what;
+        EXPECT_EQ(other->activity_state, 1) << c.what;
         item_array.remove_item_now(item->number);
-        firm->dismiss_staff(other->staff_key);
+        firm->dismiss_staff(other->staff_record);
     }
 }
 

@@ -303,7 +303,7 @@ TEST_F(DiningPlacesTest, SlotOfAUnitCountsTheSittingPlaces)
         int32_t dx, dy, slot;
     } cases[] = {{-1, 0, 1}, {1, 0, 2}, {1, 1, 0}, {3, 3, 0}};
     for (const auto& c : cases) {
-        EXPECT_EQ(t->unit_interaction_slot(guest(c.dx, c.dy)->number), c.slot) << c.dx << c.dy;
+        EXPECT_EQ(t->unit_interaction_slot(guest(c.dx, c.dy)->unit_number), c.slot) << c.dx << c.dy;
     }
     EXPECT_EQ(t->unit_interaction_slot(999), 0);
 }
@@ -316,24 +316,25 @@ TEST_F(DiningPlacesTest, PartnerAcrossTheTable)
     Unit* beside = guest(0, -1); // slot 2
     Unit* away = guest(5, 5);    // not at the table
     leader->party_leader = across->party_leader = beside->party_leader = away->party_leader =
-        leader->number;
-    leader->party = {leader->number, across->number, beside->number, away->number};
+        leader->unit_number;
+    leader->party = {leader->unit_number, across->unit_number, beside->unit_number,
+                     away->unit_number};
 
-    EXPECT_EQ(four->facing_partner(leader->number), across->number);
-    EXPECT_EQ(four->facing_partner(across->number), leader->number); // the leader first
+    EXPECT_EQ(four->facing_partner(leader->unit_number), across->unit_number);
+    EXPECT_EQ(four->facing_partner(across->unit_number), leader->unit_number); // the leader first
     // Slot 2 faces slot 4, where nobody sits; a companion away from the
     // table (slot 0) is no partner.
-    EXPECT_EQ(four->facing_partner(beside->number), 0);
-    EXPECT_EQ(four->facing_partner(away->number), 0);
+    EXPECT_EQ(four->facing_partner(beside->unit_number), 0);
+    EXPECT_EQ(four->facing_partner(away->unit_number), 0);
 
     // Waiting for a room, a guest looks among its own party only.
     Unit* fourth = guest(0, 1); // slot 4
-    fourth->party_leader = leader->number;
+    fourth->party_leader = leader->unit_number;
     beside->party_waits_room = 1;
-    beside->party = {fourth->number};
-    EXPECT_EQ(four->facing_partner(beside->number), fourth->number);
+    beside->party = {fourth->unit_number};
+    EXPECT_EQ(four->facing_partner(beside->unit_number), fourth->unit_number);
     beside->party.clear();
-    EXPECT_EQ(four->facing_partner(beside->number), 0);
+    EXPECT_EQ(four->facing_partner(beside->unit_number), 0);
     EXPECT_EQ(four->facing_partner(999), 0);
 
     // With two seats the neighbouring slot is across.
@@ -341,8 +342,8 @@ TEST_F(DiningPlacesTest, PartnerAcrossTheTable)
     set = item_set_array.get(item_set_array.add_set_plain());
     auto* two = table<ItemDiningTableB>(47, {bench}, places());
     beside->party_waits_room = 0;
-    EXPECT_EQ(two->facing_partner(leader->number), beside->number);
-    EXPECT_EQ(two->facing_partner(across->number), beside->number);
+    EXPECT_EQ(two->facing_partner(leader->unit_number), beside->unit_number);
+    EXPECT_EQ(two->facing_partner(across->unit_number), beside->unit_number);
 }
 
 TEST_F(DiningPlacesTest, PlacesThatBelongToTheUnitsSeat)
@@ -367,7 +368,7 @@ TEST_F(DiningPlacesTest, PlacesThatBelongToTheUnitsSeat)
     };
     for (const Case& c : cases) {
         auto* t = table<ItemDiningTableB>(47, c.members, places());
-        const int32_t u = guest(c.dx, c.dy)->number;
+        const int32_t u = guest(c.dx, c.dy)->unit_number;
         std::set<int32_t> seen;
         for (int i = 0; i < 100; ++i) {
             const int32_t p = t->place_for_unit(u, 1);
@@ -400,13 +401,13 @@ TEST_F(DiningPlacesTest, PlaceOfAUnitWaitingForItsDish)
 {
     auto* t = table<ItemCoffeeTable>(48, {bench}, places());
     Unit* u = guest(-1, 0);
-    EXPECT_EQ(t->place_of_unit(u->number), 0); // second hand empty
-    u->hand2_waiting = 1;
-    EXPECT_EQ(t->place_of_unit(u->number), 9);
-    EXPECT_EQ(t->place_of_unit_kind8(u->number), 0);
+    EXPECT_EQ(t->place_of_unit(u->unit_number), 0); // second hand empty
+    u->hands[2].item = 1;                           // something in the carrying hand
+    EXPECT_EQ(t->place_of_unit(u->unit_number), 9);
+    EXPECT_EQ(t->place_of_unit_kind8(u->unit_number), 0);
     Unit* other = guest(0, 1);
-    other->hand2_waiting = 1;
-    EXPECT_EQ(t->place_of_unit_kind8(other->number), 4);
+    other->hands[2].item = 1;
+    EXPECT_EQ(t->place_of_unit_kind8(other->unit_number), 4);
     EXPECT_EQ(t->place_of_unit(999), 0);
 }
 
@@ -539,34 +540,35 @@ TEST_F(DiningTest, TablesCallTheirRoomsStaffUntilCleared)
         SCOPED_TRACE(testing::Message() << "type " << c.type << " kind " << c.kind);
         Room& room = add_room(c.kind);
         Unit* busy = add_unit(1, 1);
-        busy->action_kind = 3;
+        busy->action.kind = 3;
         Unit* first = add_unit(1, 2);
         Unit* second = add_unit(1, 3);
-        room.staff = {busy->number, first->number, second->number};
+        room.staff = {busy->unit_number, first->unit_number, second->unit_number};
         auto* t = dynamic_cast<ItemDiningTable*>(
             item_array.get(item_array.add_item(add_def(14, c.type, {}))));
         ASSERT_NE(t, nullptr);
         t->room = room.number;
 
         t->refresh_attachments(); // clean: nobody called
-        EXPECT_EQ(first->called_to, 0);
+        EXPECT_EQ(first->use_target, 0);
         for (int meal = 0; meal < 2; ++meal) {
             t->lay();
             t->finish_meal();
             t->refresh_attachments();
             t->refresh_attachments(); // one is on its way: no second
-            EXPECT_EQ(busy->called_to, 0);
-            EXPECT_EQ(first->called_to, c.calls ? t->number : 0);
-            EXPECT_EQ(first->order_count, c.calls ? 1 : 0);
-            EXPECT_EQ(second->called_to, 0);
+            EXPECT_EQ(busy->use_target, 0);
+            EXPECT_EQ(first->use_target, c.calls ? t->number : 0);
+            EXPECT_EQ(first->order_queue->count(), c.calls ? 1 : 0);
+            EXPECT_EQ(second->use_target, 0);
 
             // The staff clears it; no more calls.
             const uint8_t reset[1] = {1};
             t->script_command(1, reset);
-            first->order_count = 0;
+            first->order_queue->orders.clear(0);
+            first->use_target = 0;
             t->refresh_attachments();
-            EXPECT_EQ(first->order_count, 0);
-            EXPECT_EQ(second->called_to, 0);
+            EXPECT_EQ(first->order_queue->count(), 0);
+            EXPECT_EQ(second->use_target, 0);
         }
     }
 }
@@ -587,23 +589,24 @@ TEST_F(DiningTest, TakingATableLaysItAndLeavingItEndsTheMeal)
     EXPECT_TRUE(t->is_clean());
     EXPECT_EQ(t->seat_in_order(0), first_seat);
 
-    // A laid table is no new target; the unit keeps its own.
+    // A laid table is no new target: the old one is let go all the same.
     b->set_target_item(other->number);
-    b->set_target_item(t->number);
-    EXPECT_EQ(b->target_item, other->number);
     EXPECT_TRUE(other->is_laid());
+    b->set_target_item(t->number);
+    EXPECT_EQ(b->target_item, 0);
+    EXPECT_FALSE(other->is_laid());
 
     a->set_target_item(seat->number);
     EXPECT_FALSE(t->is_laid());
     EXPECT_FALSE(t->is_clean());
     EXPECT_EQ(seat->taken, 1);
     b->set_target_item(seat->number); // taken
-    EXPECT_EQ(b->target_item, other->number);
+    EXPECT_EQ(b->target_item, 0);
     a->set_target_item(0);
     EXPECT_EQ(seat->taken, 0);
     EXPECT_EQ(a->target_item, 0);
-    a->set_target_item(999); // no such item: a plain target
-    EXPECT_EQ(a->target_item, 999);
+    a->set_target_item(999); // no such item: not stored
+    EXPECT_EQ(a->target_item, 0);
 }
 
 // ---- tableware from the detail window
@@ -824,14 +827,14 @@ TEST_F(RestaurantTest, PlacesOfAUnitWaitingForItsPlate)
 {
     build({bench}, {cell(5, -1, 0), cell(7, -1, 0), cell(5, 1, 0)});
     Unit* u = guest(1, 0);
-    EXPECT_EQ(t->place_of_unit_kind5(u->number), 0);
-    u->carried[1] = plate;
-    EXPECT_EQ(t->place_of_unit_kind5(u->number), 3);
-    EXPECT_EQ(t->place_of_unit_kind7(u->number), 0);
+    EXPECT_EQ(t->place_of_unit_kind5(u->unit_number), 0);
+    u->hands[2].item = plate;
+    EXPECT_EQ(t->place_of_unit_kind5(u->unit_number), 3);
+    EXPECT_EQ(t->place_of_unit_kind7(u->unit_number), 0);
     Unit* v = guest(-1, 0);
-    v->hand2_waiting = 1;
-    EXPECT_EQ(t->place_of_unit_kind5(v->number), 1);
-    EXPECT_EQ(t->place_of_unit_kind7(v->number), 2);
+    v->hands[2].item = 1;
+    EXPECT_EQ(t->place_of_unit_kind5(v->unit_number), 1);
+    EXPECT_EQ(t->place_of_unit_kind7(v->unit_number), 2);
 }
 
 // ---- saved blocks

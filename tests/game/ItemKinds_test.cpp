@@ -67,18 +67,18 @@ TEST_F(KindTest, KindAIsFreeWithTwoPositionsAndItsFirstGroupFree)
 
 TEST_F(KindTest, KindBKeepsItsStaffsNeedsAtARefresh)
 {
-    unit_type_rows.push_back({19, 1.0f, 1.0f});
+    add_test_unit_row("STAFF19", 19);
     ItemKindB* item = make<ItemKindB>(
         add_def(81, 301, {position(1, 1, 0, 0, 32, 32), position(17, 1, 32, 0, 64, 32)}));
     item->add_staff();
     ASSERT_EQ(item->staff_count, 1);
     Unit* u = unit(item->staff[0].unit);
-    EXPECT_EQ(u->work_item, item->number);
+    EXPECT_EQ(u->work_item(), item->number);
     u->needs[0] = 3;
-    u->carried[1] = 5;
+    u->carried_type[1] = 5;
     item->refresh_children();
     EXPECT_EQ(u->needs[0], 3);
-    EXPECT_EQ(u->carried[1], 5);
+    EXPECT_EQ(u->carried_type[1], 5);
 }
 
 // ---- kind C

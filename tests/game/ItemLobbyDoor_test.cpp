@@ -39,7 +39,7 @@ public:
         set_test_floor_grid(*floor, 64, 64);
         firm_array.get_as<Firm>(firm->number)->number = firm->number;
         // The greeter's class 11 on row 4.
-        unit_type_rows.push_back({11, 1.0f, 1.0f});
+        add_test_unit_row("GREETER", 11);
         pass_floor_number = 0;
     }
     void TearDown() override
@@ -66,7 +66,7 @@ public:
         Unit* u = add_unit(cx, cy);
         u->position = {(cx + 0.5f) * cell, (cy + 0.5f) * cell, floor->position.z};
         u->customer = group;
-        firm->units.push_back(u->number);
+        firm->units.push_back(u->unit_number);
         return u;
     }
     void move(Unit& u, int32_t cx, int32_t cy)
@@ -134,6 +134,8 @@ TEST_F(LobbyDoorTest, OnlyTheFirmsGuestsOutsideRoomsOnItsFloorOpenIt)
     Room* r = room_array.get_as<Room>(room_array.add_new());
     r->floor = floor->number;
     r->x1 = 25, r->y1 = 10, r->x2 = 28, r->y2 = 14;
+    floor->inc_in_room_count(25, 10, 28, 14); // its cells know they lie in a room
+    floor->rooms->add(&r->number);
 
     struct Case
     {
@@ -215,14 +217,14 @@ TEST_F(LobbyDoorTest, InTheItemUpdateTheDoorsOpenAndCloseAsByTheirOwnLook)
         const int32_t units = rng.range(0, round < 10 ? 20 : 600);
         firm->units.clear();
         rival->units.clear();
-        unit_array.free();
+        unit_array.free_all();
         for (int32_t k = 0; k < units; ++k) {
             Unit* u = add_unit(rng.range(-30, 90), rng.range(-30, 90));
             u->floor = rng.coin() ? floor->number : turned->number;
             u->customer = rng.below(4) == 0 ? 0 : rng.range(1, 50);
             const Floor* on = u->floor == floor->number ? floor : turned;
             on->grid_to_world(u->cell_x, u->cell_y, u->position.x, u->position.y);
-            (rng.below(5) == 0 ? rival : firm)->units.push_back(u->number);
+            (rng.below(5) == 0 ? rival : firm)->units.push_back(u->unit_number);
         }
         std::vector<uint8_t> before, alone;
         for (ItemLobbyDoor* d : doors)
@@ -365,14 +367,15 @@ TEST_F(LobbyDoorTest, TheGreeterIsHiredAtItsPlacePlaysTheDoorsAnimationsAndStays
     EXPECT_EQ(d->staff[0].place, 2);
     Unit* g = unit(d->greeter);
     ASSERT_NE(g, nullptr);
-    EXPECT_EQ(g->number, d->staff[0].unit);
-    EXPECT_EQ(unit_type_rows[size_t(g->type_row - 1)].unit_class, 11);
-    EXPECT_EQ(g->work_item, d->number);
+    EXPECT_EQ(g->unit_number, d->staff[0].unit);
+    EXPECT_EQ(g->class_id(), 11);
+    EXPECT_EQ(g->work_item(), d->number);
 
     lend_m_type({"TEMP_DOOR_GREETER_OPENING", "TEMP_DOOR_GREETER_OPENED",
                  "TEMP_DOOR_GREETER_CLOSING", "TEMP_DOOR_GREETER_CLOSED"});
+    const int32_t idle = g->activity_state;  // the idle state it was hired in
     d->set_state(ItemLobbyDoor::state_open); // the greeter has no model yet
-    EXPECT_EQ(g->anim_state, 0);
+    EXPECT_EQ(g->activity_state, idle);
     AnimatedActor greeter_model({{"stand", 100.0f}});
     g->actor = &greeter_model.actor;
     struct Case
@@ -383,13 +386,13 @@ TEST_F(LobbyDoorTest, TheGreeterIsHiredAtItsPlacePlaysTheDoorsAnimationsAndStays
     for (const Case c : {Case{3, 1}, Case{2, 2}, Case{1, 3}, Case{0, 4}}) {
         g->anim_mode = 0;
         d->set_state(c.state);
-        EXPECT_EQ(g->anim_state, c.row) << int(c.state);
+        EXPECT_EQ(g->activity_state, c.row) << int(c.state);
         EXPECT_EQ(g->anim_mode, 1);
-        EXPECT_EQ(g->play_mode, 1);
+        EXPECT_EQ(g->state_flags, 1u);
     }
     d->door_state = ItemLobbyDoor::state_open;
     d->play_default_anim();
-    EXPECT_EQ(g->anim_state, 2);
+    EXPECT_EQ(g->activity_state, 2);
     EXPECT_STREQ(d->anim_name.get(), "LobbyDoor_Open");
 
     // Removing the door leaves the greeter with the firm.

@@ -9,7 +9,9 @@
 #include "items/ItemDef.h"
 #include "items/ItemPickGroup.h"
 #include "items/ItemTables.h"
+#include "support/TestUnits.h"
 #include "units/Unit.h"
+#include "units/UnitArray.h"
 
 #include "ilib/ArchiveBytes.h"
 
@@ -65,7 +67,7 @@ protected:
     void TearDown() override
     {
         item_array.clear();
-        unit_array.free();
+        clear_test_units();
         item_res.unload();
         InstallFolderTest::TearDown();
         item_pick_grp_res.unload();
@@ -339,7 +341,7 @@ TEST_F(ItemGroupTest, SlotsAreSetRefilledAndPutBackWhenTheHolderMoves)
     EXPECT_EQ(PickableItemGroup::slot_item(h, 1, 4), 0);
 
     // A unit takes the plate; moving the table puts it back.
-    const int32_t u = unit_array.add_new();
+    const int32_t u = add_test_unit_of_class().unit_number;
     Item::itempick_entry_set_holder(*PickableItemGroup::get_slot(h, 1, 1), u);
     EXPECT_FALSE(PickableItemGroup::slot_present(h, 1, 1));
     EXPECT_EQ(item(PickableItemGroup::slot_item(h, 1, 1)).hidden, 1);

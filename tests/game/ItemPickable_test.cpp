@@ -10,7 +10,9 @@
 #include "items/ItemArray.h"
 #include "items/ItemDef.h"
 #include "items/ItemTables.h"
+#include "support/TestUnits.h"
 #include "units/Unit.h"
+#include "units/UnitArray.h"
 #include "world/World.h"
 #include "world/WorldSector.h"
 
@@ -46,7 +48,7 @@ protected:
     {
         item_array.clear();
         item_res.unload();
-        unit_array.free();
+        clear_test_units();
         game_sys.total_real_time = 0;
     }
 
@@ -76,8 +78,9 @@ protected:
     static Item& held(Item& holder, int32_t i) { return item(holder.itempick_item_of(i)); }
     static Unit& add_unit(int32_t& number)
     {
-        number = unit_array.add_new();
-        return *unit_array.get_as<Unit>(number);
+        Unit& u = add_test_unit_of_class();
+        number = u.unit_number;
+        return u;
     }
 };
 
@@ -303,7 +306,7 @@ TEST_F(PickableTest, TheHoldersGoingTakesItsPickablesAndEmptiesTheUnitsHands)
     int32_t u = 0;
     Unit& unit = add_unit(u);
     unit.needs[0] = unit.needs[1] = 4;
-    unit.carried[0] = unit.carried[1] = cup;
+    unit.carried_type[0] = unit.carried_type[1] = cup;
     item(h).itempick_set_holder(2, u);
 
     item_array.remove_item(h);
@@ -311,8 +314,8 @@ TEST_F(PickableTest, TheHoldersGoingTakesItsPickablesAndEmptiesTheUnitsHands)
     EXPECT_EQ(item_array.get(c2), nullptr);
     EXPECT_EQ(unit.needs[0], 0);
     EXPECT_EQ(unit.needs[1], 0);
-    EXPECT_EQ(unit.carried[0], 0);
-    EXPECT_EQ(unit.carried[1], 0);
+    EXPECT_EQ(unit.carried_type[0], 0);
+    EXPECT_EQ(unit.carried_type[1], 0);
 }
 
 TEST_F(PickableTest, ReleasingLeavesTheItemWithoutPickablesToBuildAgain)

@@ -14,7 +14,11 @@
 #include "items/ItemTables.h"
 #include "rooms/Room.h"
 #include "support/TestFloor.h"
+#include "support/TestUnits.h"
 #include "units/Unit.h"
+
+#include "enfx/AnimGrp.h"
+#include "units/UnitArray.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +90,7 @@ protected:
         type_table.records = nullptr;
         type_table.count = 0;
         item_res.unload();
-        unit_array.free();
+        clear_test_units();
         room_array.free();
         floor_list.free();
     }
@@ -172,23 +176,26 @@ protected:
         return place(def, x, y, x, y, degrees, room, area);
     }
 
-    // A unit with its animation rows (code, name, play mode).
-    Unit& add_unit(const std::vector<Unit::AnimRow>& rows = {})
+    // A unit whose animation group holds these rows.
+    std::deque<AnimGrp> groups;
+    Unit& add_unit(const std::vector<AnimMember>& rows = {})
     {
-        const int32_t n = unit_array.add_new();
-        Unit& u = *unit_array.get_as<Unit>(n);
-        u.anim_rows = rows;
+        UnitRow& r = add_test_unit_row("TESTUNIT", 10);
+        r.anim_group = 1;
+        Unit& u = add_test_unit(unit_res.count);
+        u.anim_group = &groups.emplace_back();
+        u.anim_group->members = rows;
         return u;
     }
 };
 
-inline Unit::AnimRow anim_row(int32_t code, const char* name, uint8_t mode)
+// An animation row of mode 0 for an activity state.
+inline AnimMember anim_row(int32_t state, const char* name)
 {
-    Unit::AnimRow r;
-    r.code = code;
-    std::snprintf(r.name, sizeof r.name, "%s", name);
-    r.play_mode = mode;
-    return r;
+    AnimMember m;
+    m.model_type = state;
+    std::snprintf(m.anim, sizeof m.anim, "%s", name);
+    return m;
 }
 
 } // namespace item_place_test

@@ -8,9 +8,11 @@
 
 #include "items/ItemClasses.h"
 #include "items/ItemDef.h"
+#include "support/TestUnits.h"
 #include "tables/InteractionScriptRes.h"
 #include "tables/TmChangeRes.h"
 #include "units/Unit.h"
+#include "units/UnitArray.h"
 
 #include "en/GameClock.h"
 #include "en3d/Actor.h"
@@ -40,7 +42,7 @@ public:
     void TearDown() override
     {
         tables.take_back();
-        unit_array.free();
+        clear_test_units();
     }
 
     // A definition with positions of these groups.
@@ -296,7 +298,7 @@ TEST_F(SmallClassTest, Class36IsFreeOnlyWhileNoUnitHoldsAPickable)
     item.pickables[0].current_def = item.pickables[1].current_def = 1;
     EXPECT_TRUE(item.is_available());
 
-    const int32_t u = unit_array.add_new();
+    const int32_t u = add_test_unit_of_class().unit_number;
     const struct
     {
         int32_t unit1, unit2;

@@ -11,7 +11,9 @@
 #include "items/ItemClasses.h"
 #include "items/ItemDef.h"
 #include "support/TestFloor.h"
+#include "support/TestUnits.h"
 #include "units/Unit.h"
+#include "units/UnitArray.h"
 
 #include <gtest/gtest.h>
 
@@ -39,16 +41,23 @@ public:
         floor->firm = fn;
         floor->position.z = 40.0f;
         set_test_floor_grid(*floor, 32, 32);
-        // Row 1: a 2 x 2 staff class 23; row 2: a 1 x 1 class 8; row 3: a guest.
-        unit_type_rows = {{23, 2.0f, 2.0f}, {8, 1.0f, 1.0f}, {1, 1.0f, 1.0f}};
+        add_unit_rows();
+    }
+    // Row 1: a 2 x 2 staff class 23; row 2: a 1 x 1 class 8; row 3: a guest.
+    static void add_unit_rows()
+    {
+        add_test_unit_row("STAFF23", 23);
+        add_test_unit_row("STAFF8", 8);
+        add_test_unit_row("GUEST", 1);
+        UnitTypeRow& t = test_unit_type(23);
+        t.cells_x = t.cells_y = 2;
     }
     void TearDown() override
     {
         tables.take_back();
-        unit_array.free();
+        clear_test_units();
         floor_list.free();
         firm_array.free();
-        unit_type_rows.clear();
     }
 
     // A position of that type and group over the world rectangle (x1, y1)-(x2, y2)
@@ -89,7 +98,7 @@ public:
         }
         return item;
     }
-    static Unit* unit(int32_t n) { return unit_array.get_as<Unit>(n); }
+    static Unit* unit(int32_t n) { return unit_array.get(n); }
     // A cell's unit counter and its reservations together.
     int32_t marks_on(int32_t x, int32_t y) const
     {
@@ -99,7 +108,7 @@ public:
     // A unit outside any firm, on the floor's cell.
     Unit* add_unit(int32_t cx, int32_t cy)
     {
-        Unit* u = unit(unit_array.add_new());
+        Unit* u = &add_test_unit(3);
         u->floor = floor->number;
         u->cell_x = cx;
         u->cell_y = cy;

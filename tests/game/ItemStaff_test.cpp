@@ -44,7 +44,7 @@ TEST_F(ItemStaffTest, HireStandsTheUnitOnItsPlaceFacingIt)
     const int32_t n = item->hire_staff_at(2, 23);
     Unit* u = unit(n);
     ASSERT_NE(u, nullptr);
-    EXPECT_EQ(u->type_row, 1);
+    EXPECT_EQ(u->unit_type, 1);
     EXPECT_EQ(u->floor, floor->number);
     // The place's first cell is (10, 11); the unit's class is 2 x 2 cells.
     EXPECT_FLOAT_EQ(u->position.x, 11.0f * 32.0f);
@@ -53,10 +53,9 @@ TEST_F(ItemStaffTest, HireStandsTheUnitOnItsPlaceFacingIt)
     EXPECT_EQ(u->cell_x, 11);
     EXPECT_EQ(u->cell_y, 12);
     EXPECT_NEAR(u->angle1, 2 * quarter, 1e-5f);
-    EXPECT_NEAR(u->facing, 2 * quarter, 1e-5f);
+    EXPECT_NEAR(u->target_heading, 2 * quarter, 1e-5f);
     EXPECT_FALSE(u->hidden);
-    EXPECT_GE(u->idle_grade, 2);
-    EXPECT_LE(u->idle_grade, 9);
+    EXPECT_TRUE(u->is_busy_state()) << "an idle state: " << u->activity_state;
     ASSERT_EQ(item->staff_count, 1);
     EXPECT_EQ(item->staff[0].unit, n);
     EXPECT_EQ(item->staff[0].place, 2);
@@ -72,7 +71,7 @@ TEST_F(ItemStaffTest, PlaceTurnsWithTheItem)
     ASSERT_NE(u, nullptr);
     EXPECT_FLOAT_EQ(u->position.x, 8.0f * 32.0f);
     EXPECT_FLOAT_EQ(u->position.y, 11.0f * 32.0f);
-    EXPECT_NEAR(u->facing, 3 * quarter, 1e-5f);
+    EXPECT_NEAR(u->target_heading, 3 * quarter, 1e-5f);
 }
 
 TEST_F(ItemStaffTest, AtMostTwoAndNoPlaceTwice)
@@ -107,12 +106,11 @@ TEST_F(ItemStaffTest, NobodyIsHiredWithoutFloorFirmOrUnitType)
         {"floor of no firm", [](ItemStaffTest& t, ItemClass84&) { t.floor->firm = 0; }, 23},
         {"no unit type of the class", [](ItemStaffTest&, ItemClass84&) {}, 55},
         {"no such position", [](ItemStaffTest&, ItemClass84&) {}, -1},
-        {"no unit type rows", [](ItemStaffTest&, ItemClass84&) { unit_type_rows.clear(); }, 23},
+        {"no unit rows", [](ItemStaffTest&, ItemClass84&) { unit_res.unload(); }, 23},
     };
     for (const Case& c : cases) {
         ItemClass84* item = make<ItemClass84>(paid);
         const int32_t fn = floor->firm;
-        const auto rows = unit_type_rows;
         c.spoil(*this, *item);
         const int32_t n =
             c.unit_class == -1 ? item->hire_staff_at(9, 23) : item->hire_staff_at(2, c.unit_class);
@@ -124,7 +122,8 @@ TEST_F(ItemStaffTest, NobodyIsHiredWithoutFloorFirmOrUnitType)
         EXPECT_TRUE(firm->staff.empty()) << c.what;
         EXPECT_EQ(unit_array.count(), 0) << c.what;
         floor->firm = fn;
-        unit_type_rows = rows;
+        if (unit_res.count == 0)
+            add_unit_rows();
         item_array.remove_item_now(item->number);
     }
 }
@@ -136,14 +135,14 @@ TEST_F(ItemStaffTest, ClosedFirmsStaffStayHiddenAndBlockTheirCell)
     Unit* u = unit(item->hire_staff_at(2, 23));
     ASSERT_NE(u, nullptr);
     EXPECT_TRUE(u->hidden);
-    EXPECT_EQ(marks_on(11, 12), 2); // its cells and its footprint
+    // Its counter from taking the floor, joined once more, and its cell occupied.
+    EXPECT_EQ(marks_on(11, 12), 3);
     EXPECT_FALSE(floor->get_grid_cell(11, 12)->is_free());
 
     firm->state = Firm::state_open;
     item->on_firm_opened();
     EXPECT_FALSE(u->hidden);
-    EXPECT_EQ(marks_on(11, 12), 0);
-    EXPECT_EQ(u->off_grid, 1);
+    EXPECT_EQ(marks_on(11, 12), 0) << "shown, it stands out of the counters";
 
     // Closing again hides them once; a second close changes nothing.
     item->on_firm_closed();
@@ -159,12 +158,12 @@ TEST_F(ItemStaffTest, OpeningPutsStaffBackOnTheirPlaces)
     ASSERT_NE(u, nullptr);
     u->set_position(10.0f, 10.0f, floor->position.z);
     u->set_direction(0.0f);
-    u->facing = 0.0f;
+    u->target_heading = 0.0f;
     item->on_firm_opened();
     // Place 3: first cell (8, 11), facing 90.
     EXPECT_FLOAT_EQ(u->position.x, 9.0f * 32.0f);
     EXPECT_FLOAT_EQ(u->position.y, 12.0f * 32.0f);
-    EXPECT_NEAR(u->facing, quarter, 1e-5f);
+    EXPECT_NEAR(u->target_heading, quarter, 1e-5f);
     EXPECT_NEAR(u->angle1, quarter, 1e-5f);
     EXPECT_FALSE(u->hidden);
 }
@@ -178,9 +177,9 @@ TEST_F(ItemStaffTest, ReplaceStaffMovesTheirCountersAndKeepsVisibility)
     Unit* shown = unit(item->hire_staff_at(3, 23));
     ASSERT_NE(hidden, nullptr);
     ASSERT_NE(shown, nullptr);
-    // The shown one holds its walking counter on its cell (9, 12).
-    shown->mark_footprint();
-    ASSERT_EQ(marks_on(11, 12), 2);
+    // Each holds the counter it took with the floor; the hidden one joined
+    // once more and occupies its cell.
+    ASSERT_EQ(marks_on(11, 12), 3);
     ASSERT_EQ(marks_on(9, 12), 1);
 
     // Moved four cells along x.
@@ -190,8 +189,10 @@ TEST_F(ItemStaffTest, ReplaceStaffMovesTheirCountersAndKeepsVisibility)
     EXPECT_FALSE(shown->hidden);
     EXPECT_FLOAT_EQ(hidden->position.x, 15.0f * 32.0f);
     EXPECT_FLOAT_EQ(shown->position.x, 13.0f * 32.0f);
-    EXPECT_EQ(marks_on(11, 12), 0);
-    EXPECT_EQ(marks_on(15, 12), 2); // the hidden one's cells and footprint
+    // The hidden one's second counter and its occupancy go with it; the
+    // counter it took with the floor stays behind.
+    EXPECT_EQ(marks_on(11, 12), 1);
+    EXPECT_EQ(marks_on(15, 12), 2);
     EXPECT_EQ(marks_on(9, 12), 0);
     // The shown one's counter goes to its place's first cell.
     EXPECT_EQ(marks_on(12, 11), 1);
@@ -267,8 +268,8 @@ TEST_F(ItemStaffTest, WhoMayLeave)
         {a, b, true}, {a, a, false}, {99, 0, false},
     };
     for (const Case& c : cases) {
-        unit(a)->action_kind = c.busy == a ? 3 : 0;
-        unit(b)->action_kind = c.busy == b ? 3 : 0;
+        unit(a)->action.kind = c.busy == a ? 3 : 0;
+        unit(b)->action.kind = c.busy == b ? 3 : 0;
         EXPECT_EQ(item->staff_may_leave(c.unit, false), c.leaves) << c.unit << " busy " << c.busy;
     }
 }
@@ -286,9 +287,9 @@ TEST_F(ItemStaffTest, FreeStaffForAGuestPlace)
 
     // Serving a guest who exists makes a member busy; one who is gone does not.
     Unit* guest = add_unit(1, 1);
-    unit(a)->serving = guest->number;
+    unit(a)->linked_unit = guest->unit_number;
     EXPECT_EQ(item->free_staff_for(1), 0);
-    unit(a)->serving = 500;
+    unit(a)->linked_unit = 500;
     EXPECT_EQ(item->free_staff_for(1), a);
 }
 
@@ -312,12 +313,12 @@ TEST_F(ItemStaffTest, BusyStaffMakeTheItemUnavailable)
     EXPECT_TRUE(item->is_available());
     Unit* u = unit(item->hire_staff_at(2, 23));
     EXPECT_TRUE(item->is_available());
-    u->action_kind = 1;
+    u->action.kind = 1;
     EXPECT_FALSE(item->is_available());
-    u->action_kind = 0;
-    u->order_count = 2;
+    u->action.kind = 0;
+    u->order_queue->add(OrderQueue::type_go_to, {1, 0, 1, 2, 0, 0, 0, 0, 0});
     EXPECT_FALSE(item->is_available());
-    u->order_count = 0;
+    u->order_queue->orders.clear(0);
     item->holder = item->number; // held by an item that exists
     EXPECT_FALSE(item->is_available());
 }
@@ -326,12 +327,12 @@ TEST_F(ItemStaffTest, RefreshingClearsTheStaffsNeedsAndCarriedItems)
 {
     ItemClass84* item = make<ItemClass84>(paid);
     Unit* u = unit(item->hire_staff_at(2, 23));
-    u->needs[0] = 3, u->needs[1] = 4, u->carried[0] = 5, u->carried[1] = 6;
+    u->needs[0] = 3, u->needs[1] = 4, u->carried_type[0] = 5, u->carried_type[1] = 6;
     item->refresh_children();
     EXPECT_EQ(u->needs[0], 0);
     EXPECT_EQ(u->needs[1], 0);
-    EXPECT_EQ(u->carried[0], 0);
-    EXPECT_EQ(u->carried[1], 0);
+    EXPECT_EQ(u->carried_type[0], 0);
+    EXPECT_EQ(u->carried_type[1], 0);
 }
 
 // ---- class 84
@@ -354,12 +355,11 @@ TEST_F(ItemStaffTest, PaidItemStartsAtFiftyWithItsOwnRecord)
 
 TEST_F(ItemStaffTest, PaidItemHiresClass23AtTheFirstType33Place)
 {
-    unit_type_rows.push_back({23, 1.0f, 1.0f});
     ItemClass84* item = make<ItemClass84>(paid);
     item->add_staff();
     ASSERT_EQ(item->staff_count, 1);
     EXPECT_EQ(item->staff[0].place, 2);
-    EXPECT_EQ(unit(item->staff[0].unit)->unit_class(), 23);
+    EXPECT_EQ(unit(item->staff[0].unit)->class_id(), 23);
     item->add_staff();
     EXPECT_EQ(item->staff[1].place, 3);
     item->add_staff(); // no place left
@@ -376,19 +376,19 @@ TEST_F(ItemStaffTest, GuestAnimationAtPositionOneMovesTheStaffAtTwo)
     ItemClass84* item = make<ItemClass84>(paid);
     Unit* at3 = unit(item->hire_staff_at(3, 23));
     Unit* at2 = unit(item->hire_staff_at(2, 23));
-    at2->anim_state = at3->anim_state = 1;
-    at2->carried[1] = 8;
+    at2->activity_state = at3->activity_state = 1;
 
-    item->on_use_anim(3, 20, 4);
-    item->on_use_anim(2, 20, 4);
-    EXPECT_EQ(at2->anim_state, 1);
-    EXPECT_EQ(at3->anim_state, 1);
+    item->on_use_anim(3, 20, 1);
+    item->on_use_anim(2, 20, 1);
+    EXPECT_EQ(at2->activity_state, 1);
+    EXPECT_EQ(at3->activity_state, 1);
 
-    item->on_use_anim(1, 7, 4);
-    EXPECT_EQ(at2->anim_state, 7);
-    EXPECT_EQ(at2->play_mode, 4);  // the guest's mode, not the hand-over's
-    EXPECT_EQ(at2->carried[1], 0); // a hand state: its hands are released
-    EXPECT_EQ(at3->anim_state, 1);
+    item->on_use_anim(1, 7, 1);
+    EXPECT_EQ(at2->activity_state, 7);
+    EXPECT_EQ(at2->state_flags, 7u) << "the guest's looping, not the hand-over's";
+    EXPECT_EQ(at3->activity_state, 1);
+    item->on_use_anim(1, 8, 0);
+    EXPECT_EQ(at2->state_flags, 5u) << "played once";
 }
 
 // ---- the saved blocks

@@ -397,21 +397,26 @@ TEST_F(ItemInteractTest, HandOverPlaysTheUnitsAnimationOnTheItem)
 {
     ProbeItem item;
     item.def_number = add_def(5, 5, {cell_at(0, -1, 90)});
-    Unit& unit = add_unit({anim_row(11, "Sit", 0), anim_row(12, "Lie", 3)});
+    Unit& unit = add_unit({anim_row(11, "Sit"), anim_row(12, "Lie")});
 
-    unit.anim_code = 12;
-    item.hand_over_animation(1, 1, unit.number);
+    // State 12 plays once, 11 loops.
+    unit.activity_state = 12;
+    item.hand_over_animation(1, 1, unit.unit_number);
     EXPECT_EQ(item.anim(), "Lie");
-    EXPECT_EQ(item.use_anims, (std::vector<std::vector<int32_t>>{{1, 12, 3}}));
+    EXPECT_EQ(item.use_anims, (std::vector<std::vector<int32_t>>{{1, 12, 0}}));
+    unit.activity_state = 11;
+    item.hand_over_animation(1, 1, unit.unit_number);
+    EXPECT_EQ(item.anim(), "Sit");
+    EXPECT_EQ(item.use_anims.back(), (std::vector<int32_t>{1, 11, 1}));
 
-    // A code without a row, and a unit that does not exist, change nothing.
-    unit.anim_code = 13;
-    item.hand_over_animation(1, 1, unit.number);
-    item.hand_over_animation(1, 0, unit.number + 1);
-    EXPECT_EQ(item.anim(), "Lie");
-    EXPECT_EQ(item.use_anims.size(), 1u);
+    // A state without a row, and a unit that does not exist, change nothing.
+    unit.activity_state = 20;
+    item.hand_over_animation(1, 1, unit.unit_number);
+    item.hand_over_animation(1, 0, unit.unit_number + 1);
+    EXPECT_EQ(item.anim(), "Sit");
+    EXPECT_EQ(item.use_anims.size(), 2u);
 
-    item.hand_over_animation(1, 0, unit.number);
+    item.hand_over_animation(1, 0, unit.unit_number);
     EXPECT_EQ(item.anim(), "default");
     EXPECT_EQ(item.use_anims.back(), (std::vector<int32_t>{1, 2, 1}));
 }
@@ -512,7 +517,7 @@ TEST_F(ItemInteractTest, PickMaskMarksTheSlotsWhoseItemIsThereAndFree)
     item.pickables[0].current_def = 1; // there
     item.pickables[1].current_def = 0; // empty
     item.pickables[2].current_def = 1; // held
-    item.pickables[2].unit = holder.number;
+    item.pickables[2].unit = holder.unit_number;
     item.pickables[3].current_def = 2;
     InteractionRef r{};
     r.pickable_mask = 0x100;

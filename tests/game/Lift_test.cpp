@@ -9,6 +9,7 @@
 #include "support/TempDir.h"
 
 #include "ilib/File.h"
+#include "support/TestUnits.h"
 
 #include <fstream>
 #include <iterator>
@@ -56,7 +57,7 @@ protected:
     }
     Unit& unit_at(float x, float y, int32_t level = 1)
     {
-        Unit& u = *unit_array.get_as<Unit>(unit_array.add_new());
+        Unit& u = add_test_unit_of_class();
         u.position = {x, y, levels[static_cast<size_t>(level - 1)]->position.z};
         u.floor = levels[static_cast<size_t>(level - 1)]->number;
         return u;
@@ -184,7 +185,7 @@ TEST_F(LiftTest, DoorsCloseASecondAfterTheDoorwayIsClear)
     float x = 0, y = 0;
     lift->rider_position(1, x, y);
     Unit& rider = unit_at(x + 10, y); // more than 2 units from its place
-    lift->board(rider.number);
+    lift->board(rider.unit_number);
     lift->step();
     EXPECT_EQ(lift->door_timer, 0u) << "a rider is not at its place";
     rider.position.x = x;

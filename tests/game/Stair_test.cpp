@@ -7,6 +7,7 @@
 #include "support/TempDir.h"
 
 #include "ilib/File.h"
+#include "support/TestUnits.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ protected:
     }
     Unit& queued_at(int32_t point)
     {
-        Unit& u = *unit_array.get_as<Unit>(unit_array.add_new());
+        Unit& u = add_test_unit_of_class();
         u.set_grid_pos(10 + point, 3);
         return u;
     }
@@ -73,8 +74,8 @@ TEST_F(StairTest, TheFirstUnitStepsOntoAFreeArrivalOneAFrame)
 {
     Unit& a = queued_at(1);
     Unit& b = queued_at(1);
-    stair->add_up_user(a.number);
-    stair->add_up_user(b.number);
+    stair->add_up_user(a.unit_number);
+    stair->add_up_user(b.unit_number);
     upper->get_grid_cell(12, 3)->put(FloorGridCell::units, 1); // point 2 taken
     stair->step();
     EXPECT_EQ(stair->up_count, 2) << "neither moves";
@@ -83,20 +84,23 @@ TEST_F(StairTest, TheFirstUnitStepsOntoAFreeArrivalOneAFrame)
     EXPECT_EQ(stair->up_count, 1);
     EXPECT_EQ(a.floor, upper->number);
     EXPECT_FLOAT_EQ(a.position.z, upper->position.z);
-    ASSERT_EQ(a.orders.queued.size(), 1u);
-    EXPECT_EQ(a.orders.queued[0].type, 16);
-    EXPECT_EQ(a.orders.queued[0].args[3], 2) << "the arrival point";
+    ASSERT_EQ(a.order_queue->count(), 1);
+    EXPECT_EQ(+a.order_queue->get(1)->type, 16u);
+    EXPECT_EQ(+a.order_queue->get(1)->p[1], 2) << "the arrival point";
+    stair->step();
+    EXPECT_EQ(stair->up_count, 1) << "the first still stands on the arrival";
+    upper->move_unit_footprint(a.unit_number, 20, 20); // it walks on
     stair->step();
     EXPECT_EQ(stair->up_count, 0) << "the second follows on a later frame";
 
     Unit& c = queued_at(5);
-    stair->add_up_user(c.number);
+    stair->add_up_user(c.unit_number);
     stair->step();
-    ASSERT_EQ(c.orders.queued.size(), 1u);
-    EXPECT_EQ(c.orders.queued[0].args[3], 6) << "point 5 arrives at 6";
+    ASSERT_EQ(c.order_queue->count(), 1);
+    EXPECT_EQ(+c.order_queue->get(1)->p[1], 6) << "point 5 arrives at 6";
 
     Unit& lost = queued_at(3);
-    stair->add_up_user(lost.number);
+    stair->add_up_user(lost.unit_number);
     stair->step();
     EXPECT_EQ(stair->up_count, 1) << "on no entry point it holds its queue";
 }
@@ -109,8 +113,8 @@ TEST_F(StairTest, FreeEntriesAndASavedStair)
     item->set_group_occupied(5);
     EXPECT_EQ(stair->free_entry(), 0);
     Unit& u = queued_at(7);
-    EXPECT_TRUE(stair->has_unit_at_exit(u.number));
-    EXPECT_FALSE(stair->has_unit_at_entry(u.number));
+    EXPECT_TRUE(stair->has_unit_at_exit(u.unit_number));
+    EXPECT_FALSE(stair->has_unit_at_entry(u.unit_number));
 
     stair->add_down_user(9);
     TempDir dir;

@@ -17,7 +17,9 @@
 #include "firms/Firm.h"
 #include "floors/Floor.h"
 #include "floors/FloorList.h"
+#include "support/TestUnits.h"
 #include "units/Unit.h"
+#include "units/UnitArray.h"
 #include "world/CamLimits.h"
 #include "world/CamMan.h"
 #include "world/ViewInput.h"
@@ -145,11 +147,9 @@ protected:
         if (WorldSector* s = world.get_sector(1))
             s->units = WorldList<Unit>{};
         unit_actors.clear();
-        unit_array.free();
+        clear_test_units();
         floor_list.free();
         firm_array.free();
-        Unit::type_collisions.clear();
-        unit_type_rows.clear();
         world_array.current = nullptr;
         world.scene = nullptr;
         ViewInputTest::TearDown();
@@ -183,10 +183,10 @@ protected:
     // radius 40 around its position) in the sector.
     Unit& unit_at(const D3DVECTOR& p, int32_t row = 1)
     {
-        const int32_t n = unit_array.add_new();
-        Unit& u = *unit_array.get_as<Unit>(n);
+        Unit& u = *new Unit;
+        unit_array.append(&u);
+        u.init(row, 0);
         u.kind = GameObject::kind_unit;
-        u.type_row = row;
         u.position = p;
         unit_defs.push_back(std::make_unique<ActorDef>());
         const float sphere[4] = {0.0f, 0.0f, 0.0f, 40.0f};
@@ -202,11 +202,26 @@ protected:
         world.get_sector(1)->add_unit(&u);
         return u;
     }
-    // Unit type rows 1.. with the collision shapes, class 1 each.
-    static void unit_rows(const std::vector<Unit::CollisionShape>& shapes)
+    // A collision shape: kind 0 none, 1 sphere (centre, radius), 2 box (min
+    // corner, max corner), 3 cylinder (centre, radius, height).
+    struct Shape
     {
-        Unit::type_collisions = shapes;
-        unit_type_rows.assign(shapes.size(), UnitTypeInfo{1, 1.0f, 1.0f});
+        int32_t kind = 0;
+        float v[6] = {};
+    };
+    // Unit rows 1.. with the collision shapes, class 1 each.
+    static void unit_rows(const std::vector<Shape>& shapes)
+    {
+        for (const Shape& s : shapes) {
+            UnitRow& r = add_test_unit_row("SHAPE", 1);
+            r.collision_type = s.kind;
+            for (int i = 0; i < 3; ++i) {
+                r.sphere_centre[i] = r.cylinder_centre[i] = r.box_min[i] = s.v[i];
+                r.box_max[i] = s.v[3 + i];
+            }
+            r.sphere_radius = r.cylinder_radius = s.v[3];
+            r.cylinder_height = s.v[4];
+        }
     }
 };
 

@@ -168,7 +168,7 @@ TEST_F(PickTest, PickUnitNearestExcludedAndSingular)
     D3DVECTOR p{};
     EXPECT_EQ(vi.pick_unit(512, 384, p, false), front.actor);
     EXPECT_NEAR(p.x, 170.0f, 0.05f);
-    vi.unit = front.number;
+    vi.unit = front.unit_number;
     EXPECT_EQ(vi.pick_unit(512, 384, p, true), back.actor);
     EXPECT_EQ(vi.pick_unit(512, 384, p, false), front.actor);
     vi.unit = 0;
@@ -347,11 +347,12 @@ TEST_F(ClickTest, ClickDuzavOnAFloorTakesOnlyCode8Firms)
 // of class 10 shows the item it stands for.
 TEST_F(ClickTest, ClickUnitDetail)
 {
-    unit_type_rows = {UnitTypeInfo{1, 1, 1}, UnitTypeInfo{10, 1, 1}};
+    add_test_unit_row("GUEST", 1);
+    add_test_unit_row("STANDS_FOR_AN_ITEM", 10);
     Unit& u = unit_at({200, 0, 0}, 1);
     EXPECT_EQ(vi.click_unit_detail(false), 0);
     EXPECT_EQ(vi.click_unit_detail(true), 1);
-    EXPECT_EQ(details.calls, (std::vector<std::string>{"unit " + std::to_string(u.number)}));
+    EXPECT_EQ(details.calls, (std::vector<std::string>{"unit " + std::to_string(u.unit_number)}));
     EXPECT_EQ(shown(), (std::vector<std::string>{"28"}));
 
     // Staff of a type-7 firm standing on its floor.
@@ -360,29 +361,29 @@ TEST_F(ClickTest, ClickUnitDetail)
     f.type_code = 7;
     const int32_t fl = add_test_floor();
     floor_list.get(fl)->firm = park;
-    f.staff.push_back({9, u.number});
-    u.staff_key = 9;
+    f.staff.push_back({9, u.unit_number});
+    u.staff_record = 9;
     u.floor = fl;
     details.calls.clear();
     services.log.clear();
     EXPECT_EQ(vi.click_unit_detail(true), 1);
-    EXPECT_EQ(details.calls, (std::vector<std::string>{"unit " + std::to_string(u.number),
+    EXPECT_EQ(details.calls, (std::vector<std::string>{"unit " + std::to_string(u.unit_number),
                                                        "staff " + std::to_string(park) + " 9"}));
     EXPECT_TRUE(shown().empty());
 
     // A class-10 unit and its item; without the item nothing opens.
-    u.staff_key = 0;
+    u.staff_record = 0;
     u.floor = 0;
-    u.type_row = 2;
-    u.item = 77;
+    u.unit_type = 2;
+    u.used_item = 77;
     details.calls.clear();
     services.log.clear();
     EXPECT_EQ(vi.click_unit_detail(true), 0);
     EXPECT_TRUE(shown().empty());
-    u.item = item_array.add_item(cam_scene.item_def(0, 0));
-    ASSERT_NE(u.item, 0);
+    u.used_item = item_array.add_item(cam_scene.item_def(0, 0));
+    ASSERT_NE(u.used_item, 0);
     EXPECT_EQ(vi.click_unit_detail(true), 1);
-    EXPECT_EQ(details.calls.back(), "item " + std::to_string(u.item));
+    EXPECT_EQ(details.calls.back(), "item " + std::to_string(u.used_item));
     EXPECT_EQ(shown(), (std::vector<std::string>{"27"}));
     item_array.clear();
 }
@@ -393,7 +394,7 @@ TEST_F(ClickTest, LockedCameraStillClicks)
 {
     uint32_t one = 1;
     std::memcpy(&game_settings.cfg.camera_input_a, &one, sizeof one);
-    unit_type_rows = {UnitTypeInfo{1, 1, 1}};
+    add_test_unit_row("GUEST", 1);
     unit_at({200, 0, 0}, 1);
     vi.mode = ViewInput::mode_overview_map;
     root_bits(DialogObject::bits_double);
@@ -412,7 +413,7 @@ TEST_F(ClickTest, FollowModeClicksOrderTheControlledUnit)
     look_along_x({0, 0, 0});
     Unit& me = unit_at({-200, 0, 5000}, 1); // off the ray
     Unit& other = unit_at({200, 0, 0}, 1);
-    vi.set_unit(me.number);
+    vi.set_unit(me.unit_number);
     vi.mode = ViewInput::mode_follow;
     auto click = [] {
         input.ev_mouse = true;
@@ -425,32 +426,32 @@ TEST_F(ClickTest, FollowModeClicksOrderTheControlledUnit)
     EXPECT_EQ(vi.highlighted_unit, 0);
     click();
     vi.update();
-    EXPECT_EQ(vi.highlighted_unit, other.number);
+    EXPECT_EQ(vi.highlighted_unit, other.unit_number);
     EXPECT_EQ(other.actor->alt_shading, 1);
-    EXPECT_TRUE(me.orders.queued.empty());
+    EXPECT_EQ(me.order_queue->count(), 0);
     vi.update();
-    ASSERT_EQ(me.orders.queued.size(), 1u);
-    EXPECT_EQ(me.orders.queued[0].type, OrderQueue::type_interact);
-    EXPECT_EQ(me.orders.queued[0].args[2], other.number);
+    ASSERT_EQ(me.order_queue->count(), 1);
+    EXPECT_EQ(+me.order_queue->get(1)->type, OrderQueue::type_interact);
+    EXPECT_EQ(+me.order_queue->get(1)->p[0], other.unit_number);
 
     // The other unit walks off; the ground behind it is a wall of static geometry.
     other.actor->set_position({200, 5000, 0});
     cam_scene.sector({{550, -400, -400}, {650, 400, 400}}, wall_at(600, 300));
     me.position = {0, 0, 0};
     vi.update();
-    ASSERT_EQ(me.orders.queued.size(), 2u);
-    const OrderQueue::Order& walk = me.orders.queued[1];
-    EXPECT_EQ(walk.type, OrderQueue::type_go_to);
-    EXPECT_EQ(walk.args[0], 1);
-    EXPECT_NEAR(walk.args[2], 600, 1); // at the wall, truncated
-    EXPECT_EQ(walk.args[5], 10);
+    ASSERT_EQ(me.order_queue->count(), 2);
+    const Order walk = *me.order_queue->get(2);
+    EXPECT_EQ(+walk.type, OrderQueue::type_go_to);
+    EXPECT_EQ(+walk.priority, 1);
+    EXPECT_NEAR(+walk.p[0], 600, 1); // at the wall, truncated
+    EXPECT_EQ(+walk.p[3], 10);
     EXPECT_EQ(vi.highlighted_unit, 0);
     EXPECT_EQ(other.actor->alt_shading, 0);
 
     // Ground more than 5000 units from the controlled unit is not searched.
     me.position = {-9000, 0, 0};
     vi.update();
-    EXPECT_EQ(me.orders.queued.size(), 2u);
+    EXPECT_EQ(me.order_queue->count(), 2);
     input.ev_mouse = false;
 }
 

@@ -21,7 +21,7 @@ protected:
         PickTest::SetUp();
         unit_rows({{1, {0, 0, 0, 30, 0, 0}}});
         me = &unit_at({0, 0, 5000});
-        vi.set_unit(me->number);
+        vi.set_unit(me->unit_number);
     }
     // The view's camera at a distance with its preferred distance alike.
     void follow_from(int32_t view, float distance, float preferred, float pitch = 30 * deg)

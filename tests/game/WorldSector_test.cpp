@@ -173,11 +173,13 @@ TEST_F(SectorListsTest, RemovingWhatIsInNoSector)
     Actor actor;
     Unit unit;
     unit.actor = &actor;
-    unit.scene = &scene;
+    unit.scene_sector = &scene;
     scene.add_actor(&actor);
     ASSERT_EQ(scene.first(), &actor);
     WorldSector::remove_unit(&unit);
     EXPECT_EQ(scene.first(), nullptr);
+    unit.actor = nullptr;
+    unit.scene_sector = nullptr;
 
     // An item added to a second sector leaves the first's list.
     one.add_object(&item);

@@ -16,7 +16,9 @@
 #include "rooms/Room.h"
 #include "support/RecordingServices.h"
 #include "support/TestFloor.h"
+#include "support/TestUnits.h"
 #include "units/Unit.h"
+#include "units/UnitArray.h"
 #include "world/CamLimits.h"
 #include "world/CamMan.h"
 #include "world/ViewInput.h"
@@ -52,7 +54,7 @@ protected:
         delete view_input.floor_edit; // a test may have made one itself
         view_input.floor_edit = nullptr;
         view_input.mode = 0;
-        unit_array.free();
+        clear_test_units();
         floor_list.free();
         firm_array.free();
         room_array.free();
@@ -89,7 +91,7 @@ protected:
     }
     static Unit& add_unit(float x, float y, float z, int32_t floor)
     {
-        Unit& u = *unit_array.get_as<Unit>(unit_array.add_new());
+        Unit& u = add_test_unit_of_class();
         u.kind = GameObject::kind_unit;
         u.position = {x, y, z};
         u.floor = floor;

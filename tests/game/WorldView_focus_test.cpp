@@ -294,7 +294,7 @@ TEST_F(WorldViewFocusTest, FocusObjectStaysInTheHotelItIsIn)
     world_view.set_view(5);
     services.log.clear();
 
-    world_view.focus_object(guest.number);
+    world_view.focus_object(guest.unit_number);
     EXPECT_EQ(world_view.focus_floor, level2->number);
     EXPECT_EQ(world_view.view, 5) << "the same hotel: no outside view";
     EXPECT_TRUE(hidden_menus().empty());
@@ -302,19 +302,19 @@ TEST_F(WorldViewFocusTest, FocusObjectStaysInTheHotelItIsIn)
     EXPECT_FLOAT_EQ(target().focus.x, 500.0f);
 
     Unit& other = add_unit(50.0f, 60.0f, 0.0f, b_level1->number);
-    world_view.focus_object(other.number);
+    world_view.focus_object(other.unit_number);
     EXPECT_EQ(world_view.focus_floor, b_level1->number);
     EXPECT_EQ(world_view.view, 3) << "another hotel: by its outside";
     EXPECT_EQ(hotel_b->inside_level, 1);
 
     Unit& walker = add_unit(70.0f, 80.0f, 0.0f, 0);
-    world_view.focus_object(walker.number);
+    world_view.focus_object(walker.unit_number);
     EXPECT_EQ(world_view.focus_floor, 0);
     EXPECT_FLOAT_EQ(target().focus.x, 70.0f);
 
     walker.town = 5;
     walker.position = {1.0f, 1.0f, 1.0f};
-    world_view.focus_object(walker.number);
+    world_view.focus_object(walker.unit_number);
     EXPECT_FLOAT_EQ(target().focus.x, 70.0f) << "another town's unit";
 }
 

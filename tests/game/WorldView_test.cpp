@@ -6,6 +6,7 @@
 #include "en3d/GameObject.h"
 #include "en3d/SceneServices3d.h"
 #include "ensound/Sound3d.h"
+#include "support/TestUnits.h"
 #include "world/GameWorldServices.h"
 
 #include <cmath>
@@ -186,8 +187,8 @@ TEST_F(WorldViewTest, FollowingAUnitTakesItsPositionAndInViewZeroItsHeading)
     Unit& u = add_unit(300.0f, 400.0f, 10.0f, 0);
     u.angle1 = 1.25f;
     view_camera(0).target.distance = 900.0f;
-    world_view.set_follow_unit(u.number);
-    EXPECT_EQ(world_view.follow_unit, u.number);
+    world_view.set_follow_unit(u.unit_number);
+    EXPECT_EQ(world_view.follow_unit, u.unit_number);
     EXPECT_FLOAT_EQ(view_camera(0).target.focus.x, 300.0f);
     EXPECT_FLOAT_EQ(view_camera(0).target.heading, 1.25f);
     EXPECT_FLOAT_EQ(view_camera(0).preferred_distance, 900.0f);
@@ -195,7 +196,7 @@ TEST_F(WorldViewTest, FollowingAUnitTakesItsPositionAndInViewZeroItsHeading)
     world_view.set_view(1);
     const float yaw = view_camera(1).target.heading;
     u.position = {50.0f, 60.0f, 0.0f};
-    world_view.set_follow_unit(u.number);
+    world_view.set_follow_unit(u.unit_number);
     EXPECT_FLOAT_EQ(view_camera(1).target.focus.y, 60.0f);
     EXPECT_FLOAT_EQ(view_camera(1).target.heading, yaw) << "the fixed angle stays";
 
@@ -238,7 +239,7 @@ protected:
     }
     void TearDown() override
     {
-        unit_array.free();
+        clear_test_units();
         world_array.free_all();
         WorldViewTest::TearDown();
     }
@@ -267,27 +268,27 @@ TEST_F(WorldViewTrackTest, TheWalkViewTurnsTowardsTheUnitAtThirtyDegreesASecondT
     game_sys.frame_real_time = 100;
     for (const Row& r : rows) {
         SCOPED_TRACE(r.heading_deg);
-        unit_array.free();
+        clear_test_units();
         Unit& u = walker(r.heading_deg * deg);
         world_view.set_view(5);
         CameraView start = view_camera(5).target;
         start.heading = r.from_deg * deg;
         view_camera(5).init_states(start, start);
-        world_view.follow_unit = u.number;
+        world_view.follow_unit = u.unit_number;
 
-        world_view.track_unit(u.number);
+        world_view.track_unit(u.unit_number);
         const float turned = std::fabs(view_camera(5).target.heading - r.from_deg * deg);
         const float one_step = r.from_deg == r.heading_deg ? 0.0f : 3.0f * deg;
         EXPECT_NEAR(std::min(turned, 6.2831855f - turned), one_step, 1e-4f);
         EXPECT_FLOAT_EQ(view_camera(5).target.focus.z, 80.0f);
         for (int i = 1; i < 29; ++i)
-            world_view.track_unit(u.number);
+            world_view.track_unit(u.unit_number);
         if (r.from_deg != r.heading_deg) {
             EXPECT_GT(std::fabs(view_camera(5).target.heading - r.expected_deg * deg), 1e-3f)
                 << "not there before 3 seconds";
         }
         for (int i = 0; i < 5; ++i)
-            world_view.track_unit(u.number);
+            world_view.track_unit(u.unit_number);
         EXPECT_NEAR(view_camera(5).target.heading, r.expected_deg * deg, 1e-3f);
         EXPECT_GE(view_camera(5).target.heading, 0.0f);
         EXPECT_LT(view_camera(5).target.heading, 6.2831855f);
@@ -298,8 +299,8 @@ TEST_F(WorldViewTrackTest, TheWalkViewTurnsTowardsTheUnitAtThirtyDegreesASecondT
 TEST_F(WorldViewTrackTest, TrackingFollowsTheUnitAndStopsWhenItLeavesTheFloors)
 {
     Unit& u = walker(0.0f);
-    world_view.follow_unit = u.number;
-    EXPECT_EQ(world_view.track_unit(u.number), 1);
+    world_view.follow_unit = u.unit_number;
+    EXPECT_EQ(world_view.track_unit(u.unit_number), 1);
     EXPECT_FLOAT_EQ(view_camera(0).current.focus.x, 1000.0f) << "instant mode jumps";
 
     // A unit inside a hotel floor while the view is outside: the view goes in.
@@ -308,15 +309,15 @@ TEST_F(WorldViewTrackTest, TrackingFollowsTheUnitAndStopsWhenItLeavesTheFloors)
     hotel.floors = {inside.number};
     u.floor = inside.number;
     world_view.focus_mode = WorldView::focus_floor_walk;
-    EXPECT_EQ(world_view.track_unit(u.number), 1);
+    EXPECT_EQ(world_view.track_unit(u.unit_number), 1);
     EXPECT_EQ(world_view.focus_floor, inside.number);
-    EXPECT_EQ(world_view.follow_unit, u.number);
+    EXPECT_EQ(world_view.follow_unit, u.unit_number);
     EXPECT_EQ(world_view.view, 5);
     EXPECT_EQ(hotel.inside_level, 1);
 
     // Off every floor while the focus is inside: following ends.
     u.floor = 0;
-    EXPECT_EQ(world_view.track_unit(u.number), 0);
+    EXPECT_EQ(world_view.track_unit(u.unit_number), 0);
     EXPECT_EQ(world_view.follow_unit, 0);
     EXPECT_EQ(world_view.track_unit(999), 1) << "a missing unit changes nothing";
 }

@@ -1,5 +1,8 @@
 -- The SQL unit table: one value row per unit after the insert line, ended
--- by the unlock line. No rows yet.
+-- by the unlock line; the names are those of the "unit" rows.
 LOCK TABLES `unit` WRITE;
 INSERT INTO `unit` VALUES
+('GUEST_M',0,0,0),
+('GUEST_F',0,0,0),
+('CLERK_M',0,0,0)
 UNLOCK TABLES;

@@ -1,0 +1,199 @@
+// A unit's step of every game tick, in its fixed order, with the animation
+// and hand step, the turn to the target heading, the head's turn towards
+// what it looks at, a guest's visibility and the splash of a swimmer.
+#include "units/Unit.h"
+
+#include "firms/Firm.h"
+#include "floors/Floor.h"
+#include "floors/FloorTables.h"
+#include "grounds/Pool.h"
+#include "items/Item.h"
+#include "items/ItemArray.h"
+#include "rooms/Room.h"
+#include "units/UnitArray.h"
+#include "units/UnitGuest.h"
+#include "units/UnitLog.h"
+#include "units/UnitTables.h"
+
+#include "en/GameSys.h"
+#include "en3d/Actor.h"
+
+#include <cmath>
+
+int Unit::tick()
+{
+    periodic_check();
+    anim_step();
+    update_sound();
+    if (hidden)
+        return 0;
+    path_wait_step();
+    face_target_direction();
+    move_step();
+    if (order_queue)
+        order_queue->run(*this);
+    choose_activity();
+    activity_step();
+    process();
+    tidy_lists();
+    update_needs();
+    update_visibility();
+    return 1;
+}
+
+int Unit::start_state_anim()
+{
+    if (state_flags == 0)
+        return 0;
+    const int32_t row = find_anim_row(0);
+    int32_t loop = -1;
+    if (state_flags & 4)
+        loop = (state_flags & 2) ? 1 : 0;
+    if (row == 0) {
+        // A state its group has no row for plays nothing, once: a pending
+        // flag kept for ever would hold the hands and the idles.
+        const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(unit_type)) << 32) |
+                             static_cast<uint32_t>(activity_state);
+        if (unit_log_first(key))
+            unit_log("unit row %d has no animation row for state %d", unit_type, activity_state);
+        play_anim_row(0, game_sys.total_game_time, 0);
+        state_flags = 0;
+        return 1;
+    }
+    play_anim_row(row, game_sys.total_game_time, 0, loop);
+    state_flags = 0;
+    return 1;
+}
+
+int Unit::anim_step()
+{
+    const int started = start_state_anim();
+    if (started == -1)
+        return 0;
+    if (is_busy_state()) {
+        if (idle_timer < anim_loops_done()) {
+            start_idle(1, -1);
+            start_state_anim();
+            idle_timer = anim_loops_done();
+            return 1;
+        }
+    }
+    if (started == 1)
+        return 1;
+    const int32_t left = anim_time_left();
+    const int32_t loops = actor && actor->anim_loop ? anim_loops_done() : 0;
+    for (int32_t h = 0; h < UnitHand::count; ++h) {
+        UnitHand& hand = hands[h];
+        if (!hand.is_busy())
+            continue;
+        if (left <= 0 || hand.cycle_mark < loops)
+            hand.update(1);
+        hand.cycle_mark = loops;
+        return 0;
+    }
+    const bool run_out = left == 0;
+    const MTypeRecord* m = m_type_res.row(activity_state);
+    if (run_out && ((used_item || next_door_item) || (m && m->type == 'A') || activity_state == 17))
+        start_idle(1, -1);
+    return 0;
+}
+
+int Unit::face_target_direction()
+{
+    set_direction(target_heading);
+    return 0;
+}
+
+int Unit::update_look_at()
+{
+    if (!look_active)
+        return 0;
+    if (!look_release) {
+        if (look_target_kind == 0) {
+            if (const Unit* u = unit_array.get(look_target)) {
+                look_point[0] = u->position.x;
+                look_point[1] = u->position.y;
+                look_point[2] = u->position.z + 64.0f;
+            }
+        } else if (const Item* it = item_array.get(look_target)) {
+            look_point[0] = it->position.x;
+            look_point[1] = it->position.y;
+            look_point[2] = it->position.z;
+        }
+    }
+    constexpr float threshold = 0.00001f;
+    for (float& a : head_angles)
+        if (a * a < threshold)
+            a = 0.0f;
+    float d[3] = {0.0f, 0.0f, 0.0f};
+    if (look_release) {
+        d[0] = -head_angles[0];
+        d[2] = -head_angles[2];
+    } else {
+        const D3DVECTOR p{look_point[0], look_point[1], look_point[2]};
+        d[0] = angle_to_xz(p) - head_angles[0];
+        d[2] = head_angles[2] - angle_to_xy(p);
+    }
+    for (float& v : d)
+        if (v * v < threshold)
+            v = 0.0f;
+    turn_head(d[0], d[1], d[2]);
+    if (look_release && head_angles[0] == 0.0f && head_angles[1] == 0.0f &&
+        head_angles[2] == 0.0f) {
+        look_active = 0;
+        look_release = 0;
+        look_point[0] = look_point[1] = look_point[2] = 0.0f;
+        return 0;
+    }
+    return 1;
+}
+
+void Unit::update_visibility()
+{
+    if (!get_customer())
+        return;
+    bool draw = true;
+    const Firm* f = firm_array.get_as<Firm>(firm);
+    const auto* guest = dynamic_cast<const UnitGuest*>(this);
+    const bool on_route = guest && guest->block.outdoor_walk != 0;
+    if (f && on_route && f->type_code != 7 && f->type_code != 8)
+        draw = false;
+    const Floor* fl = floor_of();
+    if (fl && fl->row_kind() == FloorRow::kind_outdoor) {
+        const FloorRow* r = fl->row_record();
+        if (r && cell_x >= r->arrival_x1 && cell_x <= r->arrival_x2 && cell_y >= r->arrival_y1 &&
+            cell_y <= r->arrival_y2)
+            draw = false;
+    }
+    if (!fl && !f && !on_route)
+        draw = false;
+    if (actor)
+        actor->shown = draw ? 1 : 0;
+    for (const UnitAttachment& a : attachments)
+        if (Item* it = item_array.get(a.item); it && it->actor)
+            it->actor->shown = draw ? 1 : 0;
+}
+
+float Unit::splash_strength(int32_t strong, uint32_t tick_ms)
+{
+    if (strong)
+        return 30.4f;
+    const float f = tick_ms < 50 ? static_cast<float>(tick_ms) / 50.0f : 1.0f;
+    return 0.3f * f;
+}
+
+void Unit::disturb_water(int32_t strong, int32_t splash)
+{
+    int32_t pool = 0;
+    if (const Room* r = room_array.get_as<Room>(room_at_position()))
+        pool = r->pool;
+    else if (const Floor* f = floor_of())
+        pool = f->pool;
+    Pool* p = pool_array.get_as<Pool>(pool);
+    if (!p)
+        return;
+    const float x = position.x + 32.0f * std::cos(angle1);
+    const float y = position.y + 32.0f * std::sin(angle1);
+    p->disturb_water(x, y, position.z, angle1, 85.0f,
+                     splash_strength(strong, game_sys.frame_game_time), splash);
+}

@@ -1,0 +1,95 @@
+// Units on the staff fixture's 32 x 32 floor (its low corner at the world
+// origin, cells 32 units wide, the floor's height 40) with the floor's path
+// grid, a clock that the test moves, a seeded game generator and the unit
+// rows of the staff fixture (row 1 class 23, row 2 class 8, row 3 a guest).
+// Every unit, row, floor and trigger made is taken back.
+#pragma once
+
+#include "ItemStaffFixture.h"
+#include "UnitPaths.h"
+
+#include "en/GameClock.h"
+#include "en/GameSys.h"
+#include "flow/TriggerList.h"
+#include "ilib/Misc.h"
+#include "rooms/Room.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace unit_test {
+
+class UnitTest : public item_test::StaffTest
+{
+public:
+    static constexpr float cell = 32.0f;
+
+    void SetUp() override
+    {
+        StaffTest::SetUp();
+        floor->create_path_grid();
+        misc.set_seed(4321);
+        game_sys.total_game_time = 100000;
+        game_sys.frame_game_time = 100;
+        game_sys.speed = 1.0f;
+        game_clock.day = 5;
+        game_clock.minute = 600.0f;
+    }
+    void TearDown() override
+    {
+        trigger_list.clear();
+        room_array.free();
+        free_unit_paths();
+        StaffTest::TearDown();
+    }
+
+    // The centre of a cell in world units.
+    static float at(int32_t c) { return (static_cast<float>(c) + 0.5f) * cell; }
+
+    // A plain unit (class 10) standing on the floor at the centre of cell
+    // (cx, cy), counted in the floor's unit counters.
+    Unit& unit_on_cell(int32_t cx, int32_t cy, int32_t row = 0)
+    {
+        Unit& u = row ? add_test_unit(row) : add_test_unit_of_class();
+        u.set_position(at(cx), at(cy), floor->position.z);
+        u.set_floor_index(floor->number);
+        return u;
+    }
+    // Cell (x, y) holds something the path finder walks round.
+    void block(int32_t x, int32_t y)
+    {
+        floor->get_grid_cell(x, y)->set_kind(FloorGridCell::kind_obstacle);
+    }
+    // A room of the kind over the cells, in the room list and the floor's,
+    // its cells marked as in a room.
+    Room& add_room(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t kind = 0)
+    {
+        Room& r = *room_array.get_as<Room>(room_array.add_new());
+        r.number = room_array.count();
+        r.floor = floor->number;
+        r.x1 = x1, r.y1 = y1, r.x2 = x2, r.y2 = y2;
+        r.kind_code = kind;
+        floor->inc_in_room_count(x1, y1, x2, y2);
+        floor->rooms->add(&r.number);
+        return r;
+    }
+    // An area of the room over the cells, its cells marked as covered.
+    RoomArea& add_area(Room& r, int32_t number, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                       int32_t kind = 0)
+    {
+        RoomArea a;
+        a.number = number;
+        a.x1 = x1, a.y1 = y1, a.x2 = x2, a.y2 = y2;
+        r.areas.push_back(a);
+        r.area_kinds.push_back(kind);
+        floor->inc_area_cover_count(x1, y1, x2, y2);
+        return r.areas.back();
+    }
+    int32_t units_on(int32_t x, int32_t y) const
+    {
+        return floor->get_grid_cell(x, y)->get(FloorGridCell::units);
+    }
+};
+
+} // namespace unit_test
