@@ -121,6 +121,7 @@ struct RoomsFloor
             for (int x = 0; x < map.width; ++x)
                 if (!map.walkable(x, y))
                     world.floor->get_grid_cell(x, y)->set_kind(FloorGridCell::kind_obstacle);
+        world.floor->refresh_all_cell_flags();
         world.floor->create_path_grid();
         for (const gridmaps::Pair& p : gridmaps::read_pairs(base + ".pairs"))
             if (gridmaps::bucket_of(p.cost) <= 1)

@@ -513,10 +513,10 @@ TEST_F(FloorGridTest, TheFlagWordsFollowEveryChangeOfTheCells)
     expect_in_step();
 
     const int32_t pn = add_pool(1);
-    Unit& u = *unit_array.get_as<Unit>(unit_array.add_new());
+    Unit& u = add_test_unit_of_class();
     u.floor = floor->number;
     u.position = {12 * 32 + 16.0f, 3 * 32 + 16.0f, 0};
-    u.off_grid = 0;
+    u.off_floor_cells = 0;
     Floor& f = *floor;
     const struct
     {
@@ -540,8 +540,8 @@ TEST_F(FloorGridTest, TheFlagWordsFollowEveryChangeOfTheCells)
         {"held cells", [&] { f.occupy_cells(5, 4, 7, 5); }},
         {"an item of no grid", [&] { f.mark_item_cells(0, 3, 1, 4, 0); }},
         {"a window run", [&] { f.mark_window_run(9, 3); }},
-        {"a unit", [&] { f.mark_unit_footprint(u.number); }},
-        {"the unit moves", [&] { f.move_unit_footprint(u.number, 13, 3); }},
+        {"a unit", [&] { f.mark_unit_footprint(u.unit_number); }},
+        {"the unit moves", [&] { f.move_unit_footprint(u.unit_number, 13, 3); }},
         {"pool tiles", [&] { f.mark_pool_tiles(pn, 8, 0, 15, 7); }},
         {"a path area", [&] { f.reserve_path_area(0, 0, 3, 3); }},
         {"a pool area", [&] { f.reserve_pool_area(0, 0, 7, 7); }},
@@ -549,7 +549,7 @@ TEST_F(FloorGridTest, TheFlagWordsFollowEveryChangeOfTheCells)
         {"the path area released", [&] { f.release_path_area(0, 0, 3, 3, false); }},
         {"the pool area released", [&] { f.release_pool_area(0, 0, 7, 7, false); }},
         {"the pool state inside rooms", [&] { f.clear_pool_state(8, 0, 15, 7, true); }},
-        {"the unit leaves", [&] { f.unmark_unit_footprint(u.number); }},
+        {"the unit leaves", [&] { f.unmark_unit_footprint(u.unit_number); }},
         {"the window run unmarked", [&] { f.unmark_window_run(9, 3); }},
         {"the item lifted", [&] { f.unmark_item_cells(0, 3, 1, 4, 0); }},
         {"the cells let go", [&] { f.release_cells(5, 4, 7, 5); }},

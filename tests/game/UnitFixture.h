@@ -60,6 +60,7 @@ public:
     void block(int32_t x, int32_t y)
     {
         floor->get_grid_cell(x, y)->set_kind(FloorGridCell::kind_obstacle);
+        floor->refresh_cell_flag(x, y);
     }
     // A room of the kind over the cells, in the room list and the floor's,
     // its cells marked as in a room.

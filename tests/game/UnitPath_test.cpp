@@ -40,6 +40,7 @@ public:
     void pool(int32_t x, int32_t y, uint8_t state)
     {
         floor->get_grid_cell(x, y)->put(FloorGridCell::pool, state);
+        floor->refresh_cell_flag(x, y);
     }
     // The cells (x, y) of the route's points after the start, first to last.
     std::vector<std::pair<int32_t, int32_t>> route_cells(const Unit& u) const
@@ -216,6 +217,7 @@ TEST_F(UnitPathTest, OnOpenGroundTheWayOffMarkedCellsIsKeptWhenItEndsNoFarther)
     auto mark_band = [&](int32_t y1, int32_t y2) {
         for (int32_t y = 0; y < 32; ++y)
             floor->get_grid_cell(10, y)->put(FloorGridCell::path, y >= y1 && y <= y2 ? 2 : 0);
+        floor->refresh_cell_flags(10, 0, 10, 31);
     };
     // Whether a way point lies beyond the band's ends.
     auto goes_round = [&](const Unit& u) {

@@ -179,6 +179,7 @@ TEST_F(UnitTickTest, ASwimmerWhoseWayIsBlockedGivesUpAtOnce)
 {
     for (int32_t x = 0; x <= 6; ++x)
         floor->get_grid_cell(x, 2)->put(FloorGridCell::pool, FloorGridCell::pool_basin);
+    floor->refresh_cell_flags(0, 2, 6, 2);
     Unit& u = unit_on_cell(2, 2);
     u.set_movement_mode(2);
     EXPECT_FLOAT_EQ(u.position.z, floor->position.z - 30.0f);
