@@ -1,5 +1,6 @@
-// The guests' opinions, as the floors tell them of change: an item or item
-// set added for a firm, a layout and an area. The firms subsystem fills it.
+// The guests' opinions, as the floors, rooms and layouts tell them of
+// change: items and item sets added, prices, removed layouts and areas,
+// rooms made, resized and areas added or moved. The firms subsystem fills it.
 #pragma once
 
 #include <cstdint>
@@ -9,4 +10,11 @@ class OpinionList
 public:
     static void item_added(int32_t, int32_t, int32_t, int32_t) {}
     static void item_set_added(int32_t, int32_t, int32_t, int32_t) {}
+    static void on_price_changed(int32_t, int32_t, int32_t) {}
+    static void on_layout_removed(int32_t) {}
+    static void on_layout_area_removed(int32_t, int32_t) {}
+    static void resolve_type9(int32_t, int32_t) {}
+    static void resolve_type10(int32_t, int32_t) {}
+    static void resolve_type11_13(int32_t, int32_t, int32_t) {}
+    static void resolve_type12(int32_t, int32_t) {}
 };

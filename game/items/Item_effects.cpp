@@ -7,6 +7,7 @@
 #include "items/ItemDef.h"
 #include "items/ItemTables.h"
 #include "rooms/Room.h"
+#include "rooms/RoomArea.h"
 #include "tables/DyeTables.h"
 
 #include "en/GameClock.h"
@@ -265,9 +266,9 @@ void Item::mark_light_dirty()
     if (Room* r = room_of()) {
         RoomArea* a = room_area ? r->find_area(room_area) : nullptr;
         if (a)
-            a->lighting_dirty = 1;
+            a->needs_relight = 1;
         else
-            r->lighting_dirty = 1;
+            r->relight = 1;
     } else if (Floor* f = floor_of()) {
         f->sector_lights_dirty = 1;
     }

@@ -1,8 +1,10 @@
 // The room a unit stands in.
-#include "rooms/Room.h"
+#include "floors/Floor.h"
+#include "floors/FloorList.h"
 #include "units/Unit.h"
 
 int32_t Unit::room_at_position() const
 {
-    return room_at_cell(floor, cell_x, cell_y);
+    const Floor* f = floor_list.get(floor);
+    return f ? f->room_at(cell_x, cell_y) : 0;
 }

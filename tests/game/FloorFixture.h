@@ -20,7 +20,7 @@
 #include "items/Item.h"
 #include "items/ItemArray.h"
 #include "items/ItemSet.h"
-#include "rooms/Room.h"
+#include "support/TestRoom.h"
 #include "units/Unit.h"
 
 #include <gtest/gtest.h>
@@ -103,7 +103,7 @@ public:
         item_array.clear();
         templates.clear();
         floor_list.free();
-        room_array.free();
+        free_test_rooms();
         unit_array.free();
         pool_array.free();
         firm_array.free();

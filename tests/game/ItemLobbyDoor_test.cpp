@@ -8,7 +8,7 @@
 #include "support/TestFloor.h"
 
 #include "items/ItemClasses.h"
-#include "rooms/Room.h"
+#include "support/TestRoom.h"
 #include "units/UnitTables.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +44,7 @@ public:
     {
         m_type_res.records = nullptr;
         m_type_res.count = 0;
-        room_array.free();
+        free_test_rooms();
         pass_floor_number = 0;
         StaffTest::TearDown();
     }
@@ -129,9 +129,7 @@ TEST_F(LobbyDoorTest, TheApproachZoneReachesTwentyCellsAlongTheDoorsAxis)
 TEST_F(LobbyDoorTest, OnlyTheFirmsGuestsOutsideRoomsOnItsFloorOpenIt)
 {
     ItemLobbyDoor* d = door();
-    Room* r = room_array.get_as<Room>(room_array.add_new());
-    r->floor = floor->number;
-    r->x1 = 25, r->y1 = 10, r->x2 = 28, r->y2 = 14;
+    add_test_room(floor->number, 25, 10, 28, 14);
 
     struct Case
     {

@@ -25,9 +25,9 @@
 #include "floors/Floor.h"
 #include "floors/FloorList.h"
 #include "ilib/ArchiveBytes.h"
-#include "rooms/Room.h"
 #include "support/SoundFiles.h"
 #include "support/TestFloor.h"
+#include "support/TestRoom.h"
 
 #include <gtest/gtest.h>
 
@@ -371,24 +371,22 @@ TEST_F(ItemLightTest, NoLightWithoutSwitchActorBlockOrScene)
 TEST_F(ItemLightTest, LightChangesMarkTheLightingOfTheSmallestPlace)
 {
     auto* f = static_cast<Floor*>(floor_list.get(add_test_floor()));
-    auto* r = static_cast<Room*>(room_array.get(room_array.add_new()));
-    r->areas.push_back(RoomArea{});
-    r->areas.back().number = 2;
-    RoomArea& area = r->areas.back();
+    Room* r = &add_test_room(f->number, 0, 0, 3, 3);
+    RoomArea& area = add_test_area(*r, 2, 1, 1, 2, 2);
     const struct
     {
         const char* where;
         int32_t room, room_area;
         const uint8_t *marked, *others[2];
     } cases[] = {
-        {"floor", 0, 0, &f->sector_lights_dirty, {&r->lighting_dirty, &area.lighting_dirty}},
-        {"room", r->number, 0, &r->lighting_dirty, {&f->sector_lights_dirty, &area.lighting_dirty}},
+        {"floor", 0, 0, &f->sector_lights_dirty, {&r->relight, &area.needs_relight}},
+        {"room", r->number, 0, &r->relight, {&f->sector_lights_dirty, &area.needs_relight}},
         {"room without that area",
          r->number,
          3,
-         &r->lighting_dirty,
-         {&f->sector_lights_dirty, &area.lighting_dirty}},
-        {"area", r->number, 2, &area.lighting_dirty, {&f->sector_lights_dirty, &r->lighting_dirty}},
+         &r->relight,
+         {&f->sector_lights_dirty, &area.needs_relight}},
+        {"area", r->number, 2, &area.needs_relight, {&f->sector_lights_dirty, &r->relight}},
     };
     item.floor = f->number;
     for (const auto& c : cases) {
@@ -396,7 +394,7 @@ TEST_F(ItemLightTest, LightChangesMarkTheLightingOfTheSmallestPlace)
         item.room = c.room;
         item.room_area = c.room_area;
         for (int step = 0; step < 2; ++step) {
-            f->sector_lights_dirty = r->lighting_dirty = area.lighting_dirty = 0;
+            f->sector_lights_dirty = r->relight = area.needs_relight = 0;
             if (step == 0)
                 item.create_light();
             else
@@ -405,7 +403,7 @@ TEST_F(ItemLightTest, LightChangesMarkTheLightingOfTheSmallestPlace)
             EXPECT_EQ(*c.others[0] + *c.others[1], 0);
         }
     }
-    room_array.free();
+    free_test_rooms();
 }
 
 // The settings' switch reaches every item of the list through the

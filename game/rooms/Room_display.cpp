@@ -1,0 +1,69 @@
+// A room's display: its scene sector with two lights, its block table and
+// the surfaces in it. "Floors and rooms in the 3D view" builds them; until
+// then a room shows nothing and keeps only its flags.
+#include "rooms/Room.h"
+
+#include "floors/Floor.h"
+
+void Room::build_sector() {}
+
+void Room::create_lights() {}
+
+void Room::set_brightness(float) {}
+
+void Room::light_cell_planes() {}
+
+void Room::rebuild_all() {}
+
+void Room::show() {}
+
+void Room::refresh_models() {}
+
+void Room::build_missing_cells() {}
+
+void Room::rebuild() {}
+
+void Room::refresh_cells() {}
+
+void Room::detach_cells() {}
+
+void Room::detach_items()
+{
+    if (!shown)
+        return;
+    shown = 0;
+}
+
+void Room::set_highlight(bool on)
+{
+    highlight = on ? 1 : 0;
+}
+
+void Room::free_pool_water() {}
+
+void Room::build_cell_table()
+{
+    free_cell_table();
+    columns = Floor::sector_count_for(width);
+    rows = Floor::sector_count_for(height);
+    if (columns == 0 || rows == 0)
+        columns = rows = 0;
+}
+
+void Room::free_cell_table()
+{
+    cells = nullptr;
+    columns = rows = 0;
+}
+
+void Room::apply_display_mode() {}
+
+void Room::apply_floor_texture(int32_t) {}
+
+void Room::apply_ceiling_texture(int32_t) {}
+
+void Room::apply_wall_texture(int32_t) {}
+
+void Room::refresh_reflection(int32_t) {}
+
+void Room::show_surfaces(bool) {}
