@@ -3,7 +3,7 @@
 // rooms, 16 a bath and 15, 26, 27, 30 the area kinds with users, all of the
 // firm's type 1), a firm definition of that type, layouts of the firm in
 // layout cells, and the "HELPMESSAGE" sentences of the room checks in the
-// fixture's "key|%1|%2" form. Everything is taken back after each test.
+// fixture's "key|%1s|%2s" form. Everything is taken back after each test.
 #pragma once
 
 #include "FloorFixture.h"
@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -73,12 +75,19 @@ public:
 
     std::vector<RoomRow> kinds;
     std::vector<FirmDefRow> firm_defs;
+    struct RestrictBlock
+    {
+        ItemRestrictBlock block{};
+        std::vector<float> x1, y1, x2, y2;
+        std::vector<int32_t> type;
+    };
+    std::deque<RestrictBlock> restricts;
 
     void SetUp() override
     {
         FloorFixture::SetUp();
         for (const char* key : room_help_keys) {
-            const std::string text = std::string(key) + "|%1|%2";
+            const std::string text = std::string(key) + "|%1s|%2s";
             dialog_res_sets.texts.collection.add("HELPMESSAGE", key, text.c_str(),
                                                  static_cast<int32_t>(text.size()));
         }
@@ -162,6 +171,22 @@ public:
         probe.init(l.number, area_kind);
         probe.set_rect(x1, y1, x2, y2);
         return *layout_area_list.get(l.add_area_copy(probe));
+    }
+    // Restrict areas in cells from the item's first cell (x1, y1, x2, y2,
+    // type), at direction 0.
+    void restrict_areas(int32_t d, const std::vector<std::array<int32_t, 5>>& cells)
+    {
+        RestrictBlock& b = restricts.emplace_back();
+        for (const auto& c : cells) {
+            b.x1.push_back(c[0] * 32.0f - 16.0f), b.y1.push_back(c[1] * 32.0f - 16.0f);
+            b.x2.push_back((c[2] + 1) * 32.0f - 16.0f), b.y2.push_back((c[3] + 1) * 32.0f - 16.0f);
+            b.type.push_back(c[4]);
+        }
+        b.block.count = static_cast<int32_t>(cells.size());
+        ItemRestrictAreas& a = item_res.parts_for(d).restrict_areas;
+        a.block = &b.block;
+        a.x1 = b.x1.data(), a.y1 = b.y1.data(), a.x2 = b.x2.data(), a.y2 = b.y2.data();
+        a.type = b.type.data();
     }
     // A unit standing on a cell of the floor.
     Unit& unit_at(int32_t x, int32_t y, int32_t customer = 0)
