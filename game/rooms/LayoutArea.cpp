@@ -137,11 +137,14 @@ void LayoutArea::reset_daily_uses()
 
 int32_t LayoutArea::average_daily_uses() const
 {
+    // The record is packed: its entries are read one by one, never referred to.
     int64_t sum = 0;
     int32_t days = 0;
-    for (int32_t u : daily_uses)
+    for (int i = 0; i < day_count; ++i) {
+        const int32_t u = daily_uses[i];
         if (u != -1)
             sum += u, ++days;
+    }
     return days ? static_cast<int32_t>(sum / days) : 0;
 }
 

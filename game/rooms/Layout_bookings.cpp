@@ -139,12 +139,14 @@ void Layout::daily_step()
     day_entry(0).rooms = static_cast<int16_t>(std::min<int32_t>(room_count(), INT16_MAX));
     today = static_cast<int16_t>((today + 1) % ring_days);
     day_entry(last_day) = BookingDay{};
-    std::copy_backward(daily_uses, daily_uses + day_count - 1, daily_uses + day_count);
+    // The records are packed: their entries move one by one.
+    for (int i = day_count - 1; i >= 1; --i)
+        daily_uses[i] = daily_uses[i - 1];
     daily_uses[0] = 0;
     for (int32_t n = area_count(); n >= 1; --n)
         if (LayoutArea* a = get_area(n)) {
-            std::copy_backward(a->daily_uses, a->daily_uses + LayoutArea::day_count - 1,
-                               a->daily_uses + LayoutArea::day_count);
+            for (int i = LayoutArea::day_count - 1; i >= 1; --i)
+                a->daily_uses[i] = a->daily_uses[i - 1];
             a->daily_uses[0] = 0;
         }
     const float c = daily_cost();
