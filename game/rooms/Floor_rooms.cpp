@@ -24,32 +24,26 @@ using room_work::letter_of;
 
 namespace {
 
+// A layout area of the kind over the room's floor rectangle, in the room
+// layout's cells; false when the rectangle does not turn into them.
+bool probe_in_layout(const Room& r, int32_t kind, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                     LayoutArea& probe)
+{
+    int32_t lx1 = 0, ly1 = 0, lx2 = 0, ly2 = 0;
+    float unused = 0.0f;
+    if (!r.floor_to_layout(x1, y1, x2, y2, 0.0f, lx1, ly1, lx2, ly2, unused))
+        return false;
+    probe.init(r.layout, kind);
+    probe.set_rect(lx1, ly1, lx2, ly2);
+    return true;
+}
+
 // The "firmtype" record of the floor's firm; 0 for none.
 int32_t firm_type_of(const Floor& f)
 {
     const Firm* firm = firm_array.get_as<Firm>(f.firm);
     const FirmDefRow* def = firm ? firm_res.row(firm->firm_type) : nullptr;
     return def ? static_cast<int32_t>(def->firm_type) : 0;
-}
-
-bool kind_void_or_clear(const FloorGridCell& c)
-{
-    return c.kind() == FloorGridCell::kind_void || c.kind() == FloorGridCell::kind_clear;
-}
-
-// Restrict areas of type 0 of an item on a floor.
-template <class F> bool any_door_space(const Item& it, int32_t floor_number, F f)
-{
-    const ItemDef* d = it.def();
-    const ItemRestrictAreas* ras = d ? &d->restrict_areas() : nullptr;
-    for (int32_t k = ras ? ras->count() - 1 : -1; k >= 0; --k) {
-        if (ras->type && ras->type[k] != 0)
-            continue;
-        int32_t x1 = 0, y1 = 0, x2 = -1, y2 = -1;
-        if (it.area_rect(k, floor_number, x1, y1, x2, y2) && f(x1, y1, x2, y2))
-            return true;
-    }
-    return false;
 }
 
 // No unit that counts stands on the floor inside the rectangle.
@@ -124,7 +118,7 @@ bool Floor::check_room_cells(int32_t x1, int32_t y1, int32_t x2, int32_t y2) con
             outside = outside || c->kind() == FloorGridCell::kind_void;
             const bool wall_line = cx == x1 || cx == x2 || cy == y1 || cy == y2;
             const bool fails =
-                kind_void_or_clear(*c) || (wall_line ? c->is_blocked() : !c->is_free());
+                room_work::kind_void_or_clear(*c) || (wall_line ? c->is_blocked() : !c->is_free());
             if (fails)
                 return refuse(outside ? "RoomExceedArea" : "RoomCannotAdd");
         }
@@ -166,9 +160,10 @@ bool Floor::check_room_doors(int32_t x, int32_t y, float dir, int32_t layout)
         if (!it)
             continue;
         it->init_from_record(*t, probe);
-        if (any_door_space(*it, number, [&](int32_t a, int32_t b, int32_t c, int32_t d) {
-                return !open_corridor(a, b, c, d);
-            }))
+        if (room_work::any_restrict_area(*it, number,
+                                         [&](int32_t a, int32_t b, int32_t c, int32_t d) {
+                                             return !open_corridor(a, b, c, d);
+                                         }))
             return refuse("DoorBlocked");
     }
     return true;
@@ -178,16 +173,13 @@ bool Floor::check_room_floor_items(int32_t x1, int32_t y1, int32_t x2, int32_t y
 {
     for (int32_t n = item_count(); n >= 1; --n) {
         Item* it = get_item(n);
-        const ItemDef* d = it ? it->def() : nullptr;
-        if (!d)
+        if (!it || !it->def())
             continue;
-        for (int32_t k = d->interact_count; k >= 1; --k) {
-            if (d->interaction_is_kind4(k))
-                continue;
-            int32_t a = 0, b = 0, c = -1, e = -1;
-            if (it->interact_rect(k, number, a, b, c, e) && rects_meet(a, b, c, e, x1, y1, x2, y2))
-                return refuse("RoomTouchObjectIPoint");
-        }
+        if (room_work::any_interaction(*it, number,
+                                       [&](int32_t a, int32_t b, int32_t c, int32_t e) {
+                                           return rects_meet(a, b, c, e, x1, y1, x2, y2);
+                                       }))
+            return refuse("RoomTouchObjectIPoint");
         const char l = letter_of(*it);
         if (!it->type_flag() && l != 'W' && l != 'I' && l != 'D' &&
             rects_meet(it->rect_x1, it->rect_y1, it->rect_x2, it->rect_y2, x1, y1, x2, y2))
@@ -206,7 +198,8 @@ bool Floor::check_room_restrict_areas(int32_t x1, int32_t y1, int32_t x2, int32_
         if (!r || r->lifted)
             continue;
         for (int32_t k = r->item_count(); k >= 1; --k)
-            if (const Item* it = r->get_item(k); it && any_door_space(*it, number, meets))
+            if (const Item* it = r->get_item(k);
+                it && room_work::any_restrict_area(*it, number, meets))
                 return refuse("RoomBlockDoor");
     }
     return true;
@@ -396,14 +389,8 @@ int32_t Floor::check_new_room_area(int32_t kind, int32_t x1, int32_t y1, int32_t
         Room* r = get_room(n);
         if (!r || r->layout != layout || !r->holds_cell(x1, y1) || !r->holds_cell(x2, y2))
             continue;
-        int32_t lx1 = 0, ly1 = 0, lx2 = 0, ly2 = 0;
-        float unused = 0.0f;
-        if (!r->floor_to_layout(x1, y1, x2, y2, 0.0f, lx1, ly1, lx2, ly2, unused))
-            continue;
         LayoutArea probe;
-        probe.init(layout, kind);
-        probe.set_rect(lx1, ly1, lx2, ly2);
-        if (l->check_area(0, probe))
+        if (probe_in_layout(*r, kind, x1, y1, x2, y2, probe) && l->check_area(0, probe))
             return r->number;
     }
     if (Game::help_text[0] == 0 && x1 >= 0)
@@ -418,13 +405,9 @@ int32_t Floor::add_room_area_in_room(int32_t kind, int32_t x1, int32_t y1, int32
     Layout* l = r ? r->layout_of() : nullptr;
     if (!allows_rooms() || !l)
         return 0;
-    int32_t lx1 = 0, ly1 = 0, lx2 = 0, ly2 = 0;
-    float unused = 0.0f;
-    if (!r->floor_to_layout(x1, y1, x2, y2, 0.0f, lx1, ly1, lx2, ly2, unused))
-        return 0;
     LayoutArea probe;
-    probe.init(l->number, kind);
-    probe.set_rect(lx1, ly1, lx2, ly2);
+    if (!probe_in_layout(*r, kind, x1, y1, x2, y2, probe))
+        return 0;
     return l->add_area_copy(probe);
 }
 
@@ -434,13 +417,9 @@ int32_t Floor::check_room_area_rect(int32_t x1, int32_t y1, int32_t x2, int32_t 
     Layout* l = r ? r->layout_of() : nullptr;
     if (!allows_rooms() || !l)
         return 0;
-    int32_t lx1 = 0, ly1 = 0, lx2 = 0, ly2 = 0;
-    float unused = 0.0f;
-    if (!r->floor_to_layout(x1, y1, x2, y2, 0.0f, lx1, ly1, lx2, ly2, unused))
-        return 0;
     LayoutArea probe;
-    probe.init(l->number, area.kind);
-    probe.set_rect(lx1, ly1, lx2, ly2);
+    if (!probe_in_layout(*r, area.kind, x1, y1, x2, y2, probe))
+        return 0;
     return l->check_area(area.layout_area, probe) ? 1 : 0;
 }
 
@@ -450,13 +429,9 @@ int32_t Floor::move_room_area(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Ro
     Layout* l = r ? r->layout_of() : nullptr;
     if (!allows_rooms() || !l)
         return 0;
-    int32_t lx1 = 0, ly1 = 0, lx2 = 0, ly2 = 0;
-    float unused = 0.0f;
-    if (!r->floor_to_layout(x1, y1, x2, y2, 0.0f, lx1, ly1, lx2, ly2, unused))
-        return 0;
     LayoutArea probe;
-    probe.init(l->number, area.kind);
-    probe.set_rect(lx1, ly1, lx2, ly2);
+    if (!probe_in_layout(*r, area.kind, x1, y1, x2, y2, probe))
+        return 0;
     l->move_area(area.layout_area, probe);
     return 1;
 }

@@ -54,27 +54,7 @@ void Layout::init(int32_t room_kind)
 
 void Layout::clear()
 {
-    for (int32_t n = area_count(); n >= 1; --n) {
-        if (LayoutArea* a = get_area(n))
-            remove_area(*a);
-        else if (areas && n <= areas->count())
-            areas->remove(n);
-    }
-    for (int32_t n = item_set_count(); n >= 1; --n) {
-        if (ItemSet* s = get_item_set(n))
-            remove_item_set(*s);
-        else if (item_sets && n <= item_sets->count())
-            item_sets->remove(n);
-    }
-    // Always the last one: a removal may take others with it. An entry
-    // whose item is gone only leaves the list.
-    while (item_count() > 0) {
-        const int32_t last = item_count();
-        if (Item* it = get_item(last))
-            remove_item(*it);
-        if (item_count() == last)
-            items->remove(last);
-    }
+    room_work::remove_contents(*this);
     areas.reset();
     rooms.reset();
     items.reset();
@@ -504,38 +484,19 @@ float LayoutList::average_margin(int32_t room_kind) const
 
 int LayoutList::save(File& file) const
 {
-    if (!file.write_int(count()))
-        return 0;
-    for (int32_t n = 1; n <= count(); ++n) {
-        const Layout* l = get(n);
-        if (!file.write_int(l ? 1 : 0) || (l && !l->save(file)))
-            return 0;
-    }
-    return list_.save_free_list(file);
+    return room_work::save_slots<Layout>(file, list_, [](const Layout&) { return 1; });
 }
 
 int LayoutList::load(File& file)
 {
-    int32_t slots = 0;
-    if (!room_work::read_slot_count(file, slots, 4))
-        return room_work::load_refused();
-    for (int32_t n = 1; n <= slots; ++n) {
-        int32_t present = 0;
-        if (!room_work::read_plain_int(file, present))
-            return room_work::load_refused();
-        if (present == 0) {
-            add_blank();
-            continue;
-        }
-        if (present != 1)
-            return room_work::load_refused();
-        auto* l = new Layout();
-        append(l);
-        if (!l->load(file)) {
-            // The slot stays blank: nothing of the refused layout is kept.
-            list_.remove(l->number);
-            return room_work::load_refused();
-        }
-    }
-    return room_work::load_free_list_checked(list_, file) ? 1 : room_work::load_refused();
+    return room_work::load_slots<Layout>(
+        file, list_,
+        [this](int32_t marker) -> Layout* {
+            if (marker != 1)
+                return nullptr;
+            auto* l = new Layout();
+            append(l);
+            return l;
+        },
+        [](Layout&) {});
 }

@@ -137,15 +137,7 @@ void LayoutArea::reset_daily_uses()
 
 int32_t LayoutArea::average_daily_uses() const
 {
-    // The record is packed: its entries are read one by one, never referred to.
-    int64_t sum = 0;
-    int32_t days = 0;
-    for (int i = 0; i < day_count; ++i) {
-        const int32_t u = daily_uses[i];
-        if (u != -1)
-            sum += u, ++days;
-    }
-    return days ? static_cast<int32_t>(sum / days) : 0;
+    return room_work::average_daily_uses(*this);
 }
 
 int32_t LayoutArea::price_level() const
@@ -224,37 +216,19 @@ void LayoutAreaList::free()
 
 int LayoutAreaList::save(File& file) const
 {
-    if (!file.write_int(count()))
-        return 0;
-    for (int32_t n = 1; n <= count(); ++n) {
-        const LayoutArea* a = get(n);
-        if (!file.write_int(a ? 1 : 0) || (a && !a->save(file)))
-            return 0;
-    }
-    return list_.save_free_list(file);
+    return room_work::save_slots<LayoutArea>(file, list_, [](const LayoutArea&) { return 1; });
 }
 
 int LayoutAreaList::load(File& file)
 {
-    int32_t slots = 0;
-    if (!room_work::read_slot_count(file, slots, 4))
-        return room_work::load_refused();
-    for (int32_t n = 1; n <= slots; ++n) {
-        int32_t present = 0;
-        if (!room_work::read_plain_int(file, present))
-            return room_work::load_refused();
-        if (present == 0) {
-            add_blank();
-            continue;
-        }
-        if (present != 1)
-            return room_work::load_refused();
-        auto* a = new LayoutArea();
-        add(a);
-        if (!a->load(file)) {
-            list_.remove(a->number);
-            return room_work::load_refused();
-        }
-    }
-    return room_work::load_free_list_checked(list_, file) ? 1 : room_work::load_refused();
+    return room_work::load_slots<LayoutArea>(
+        file, list_,
+        [this](int32_t marker) -> LayoutArea* {
+            if (marker != 1)
+                return nullptr;
+            auto* a = new LayoutArea();
+            add(a);
+            return a;
+        },
+        [](LayoutArea&) {});
 }

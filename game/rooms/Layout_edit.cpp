@@ -178,22 +178,7 @@ bool Layout::check_item_position(Item& item, int32_t area, bool skip_kind, bool 
     if (wall_bound) {
         // The front: the rectangle moved one cell the way the item faces.
         int32_t dx = 0, dy = 0;
-        switch (dir) {
-        case 0:
-            dx = 1;
-            break;
-        case 64:
-            dy = 1;
-            break;
-        case 128:
-            dx = -1;
-            break;
-        case 192:
-            dy = -1;
-            break;
-        default:
-            break;
-        }
+        room_work::front_step(dir, dx, dy);
         const int32_t fx1 = item.rect_x1 + dx, fy1 = item.rect_y1 + dy;
         const int32_t fx2 = item.rect_x2 + dx, fy2 = item.rect_y2 + dy;
         const bool door = is_door(item);

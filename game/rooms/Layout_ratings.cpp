@@ -259,15 +259,7 @@ void Layout::decay_impression()
 
 int32_t Layout::average_daily_uses() const
 {
-    // The record is packed: its entries are read one by one, never referred to.
-    int64_t sum = 0;
-    int32_t days = 0;
-    for (int i = 0; i < day_count; ++i) {
-        const int32_t u = daily_uses[i];
-        if (u != -1)
-            sum += u, ++days;
-    }
-    return days ? static_cast<int32_t>(sum / days) : 0;
+    return room_work::average_daily_uses(*this);
 }
 
 void Layout::reset_daily_uses()

@@ -668,39 +668,21 @@ void RoomList::free()
 
 int RoomList::save(File& file) const
 {
-    if (!file.write_int(count()))
-        return 0;
-    for (int32_t n = 1; n <= count(); ++n) {
-        Room* r = get(n);
-        const Layout* l = r ? r->layout_of() : nullptr;
-        // A room whose layout is gone is saved as an empty slot.
-        if (!file.write_int(r && l ? l->kind : 0))
-            return 0;
-        if (r && l && !r->save(file))
-            return 0;
-    }
-    return list_.save_free_list(file);
+    // A room whose layout is gone is saved as an empty slot.
+    return room_work::save_slots<Room>(file, list_, [](const Room& r) {
+        const Layout* l = r.layout_of();
+        return l ? l->kind : 0;
+    });
 }
 
 int RoomList::load(File& file)
 {
-    int32_t slots = 0;
-    if (!room_work::read_slot_count(file, slots, 4))
-        return room_work::load_refused();
-    for (int32_t n = 1; n <= slots; ++n) {
-        int32_t code = 0;
-        if (!room_work::read_plain_int(file, code))
-            return room_work::load_refused();
-        if (code == 0) {
-            add_blank();
-            continue;
-        }
-        Room* r = Room::create(code);
-        append(r);
-        if (!r->load(file)) {
-            list_.remove(r->number);
-            return room_work::load_refused();
-        }
-    }
-    return room_work::load_free_list_checked(list_, file) ? 1 : room_work::load_refused();
+    return room_work::load_slots<Room>(
+        file, list_,
+        [this](int32_t code) {
+            Room* r = Room::create(code);
+            append(r);
+            return r;
+        },
+        [](Room&) {});
 }

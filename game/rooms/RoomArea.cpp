@@ -607,41 +607,22 @@ void RoomAreaList::free()
 
 int RoomAreaList::save(File& file) const
 {
-    if (!file.write_int(count()))
-        return 0;
-    for (int32_t n = 1; n <= count(); ++n) {
-        const RoomArea* a = get(n);
-        const LayoutArea* la = a ? a->layout_area_of() : nullptr;
-        // An area whose layout area is gone is saved as an empty slot.
-        if (!file.write_int(a && la ? la->kind : 0))
-            return 0;
-        if (a && la && !a->save(file))
-            return 0;
-    }
-    return list_.save_free_list(file);
+    // An area whose layout area is gone is saved as an empty slot.
+    return room_work::save_slots<RoomArea>(file, list_, [](const RoomArea& a) {
+        const LayoutArea* la = a.layout_area_of();
+        return la ? la->kind : 0;
+    });
 }
 
 int RoomAreaList::load(File& file)
 {
-    int32_t slots = 0;
-    if (!room_work::read_slot_count(file, slots, 4))
-        return room_work::load_refused();
-    for (int32_t n = 1; n <= slots; ++n) {
-        int32_t kind = 0;
-        if (!room_work::read_plain_int(file, kind))
-            return room_work::load_refused();
-        if (kind == 0) {
-            add_blank();
-            continue;
-        }
-        RoomArea* a = RoomArea::create(kind);
-        append(a);
-        if (!a->load(file)) {
-            // Nothing of the refused area counts on the grid.
-            a->walls_counted = 0;
-            list_.remove(a->number);
-            return room_work::load_refused();
-        }
-    }
-    return room_work::load_free_list_checked(list_, file) ? 1 : room_work::load_refused();
+    return room_work::load_slots<RoomArea>(
+        file, list_,
+        [this](int32_t kind) {
+            RoomArea* a = RoomArea::create(kind);
+            append(a);
+            return a;
+        },
+        // Nothing of the refused area counts on the grid.
+        [](RoomArea& a) { a.walls_counted = 0; });
 }

@@ -9,6 +9,8 @@
 #include "items/ItemTables.h"
 
 #include "ilib/Angle8.h"
+#include "ilib/File.h"
+#include "ilib/PtrArray.h"
 
 #include <cstdint>
 #include <memory>
@@ -36,6 +38,14 @@ inline float radians_of(uint8_t steps)
     return Angle8(steps).to_radians();
 }
 
+// The cell step an item facing that way takes to its front; none off the
+// quarter turns.
+inline void front_step(uint8_t steps, int32_t& dx, int32_t& dy)
+{
+    dx = steps == 0 ? 1 : steps == 128 ? -1 : 0;
+    dy = steps == 64 ? 1 : steps == 192 ? -1 : 0;
+}
+
 inline const ItemTypeRow* type_of(const Item& it)
 {
     return item_res.type_row(it.type_id());
@@ -57,6 +67,11 @@ inline bool is_wall_bound(const Item& it)
 {
     const char l = letter_of(it);
     return l == 'W' || l == 'I' || l == 'D';
+}
+
+inline bool kind_void_or_clear(const FloorGridCell& c)
+{
+    return c.kind() == FloorGridCell::kind_void || c.kind() == FloorGridCell::kind_clear;
 }
 
 // Door types 67, 69 and 71 to 75 mark their cells as item cells.
@@ -82,6 +97,76 @@ bool unit_counts_in_rooms(const Unit& u);
 // floor's firm: each floor row's lobby door, widened 5 cells on its facing.
 bool meets_entrance(const Floor& f, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 
+// Every interaction rectangle (kind other than 4) of an item on a floor.
+template <class F> bool any_interaction(const Item& it, int32_t floor_number, F meets)
+{
+    const ItemDef* d = it.def();
+    for (int32_t k = d ? d->interact_count : 0; k >= 1; --k) {
+        if (d->interaction_is_kind4(k))
+            continue;
+        int32_t x1 = 0, y1 = 0, x2 = -1, y2 = -1;
+        if (it.interact_rect(k, floor_number, x1, y1, x2, y2) && meets(x1, y1, x2, y2))
+            return true;
+    }
+    return false;
+}
+
+// Every restrict area of type 0 of an item on a floor.
+template <class F> bool any_restrict_area(const Item& it, int32_t floor_number, F meets)
+{
+    const ItemDef* d = it.def();
+    const ItemRestrictAreas* ras = d ? &d->restrict_areas() : nullptr;
+    for (int32_t k = ras ? ras->count() - 1 : -1; k >= 0; --k) {
+        if (ras->type && ras->type[k] != 0)
+            continue;
+        int32_t x1 = 0, y1 = 0, x2 = -1, y2 = -1;
+        if (it.area_rect(k, floor_number, x1, y1, x2, y2) && meets(x1, y1, x2, y2))
+            return true;
+    }
+    return false;
+}
+
+// Every area, item set and item of a layout or a room goes by its own
+// removal; an entry whose record is gone only leaves its list. Items go
+// from the last: a removal may take others with it.
+template <class Owner> void remove_contents(Owner& o)
+{
+    for (int32_t n = o.area_count(); n >= 1; --n) {
+        if (auto* a = o.get_area(n))
+            o.remove_area(*a);
+        else if (o.areas && n <= o.areas->count())
+            o.areas->remove(n);
+    }
+    for (int32_t n = o.item_set_count(); n >= 1; --n) {
+        if (auto* s = o.get_item_set(n))
+            o.remove_item_set(*s);
+        else if (o.item_sets && n <= o.item_sets->count())
+            o.item_sets->remove(n);
+    }
+    while (o.item_count() > 0) {
+        const int32_t last = o.item_count();
+        if (auto* it = o.get_item(last))
+            o.remove_item(*it);
+        if (o.item_count() == last)
+            o.items->remove(last);
+    }
+}
+
+// The mean of a layout's or layout area's daily uses over the days that
+// count (-1 is a day before it was built). The records are packed: their
+// entries are read one by one, never referred to.
+template <class Record> int32_t average_daily_uses(const Record& r)
+{
+    int64_t sum = 0;
+    int32_t days = 0;
+    for (int i = 0; i < Record::day_count; ++i) {
+        const int32_t u = r.daily_uses[i];
+        if (u != -1)
+            sum += u, ++days;
+    }
+    return days ? static_cast<int32_t>(sum / days) : 0;
+}
+
 // Reference lists: entry n (1-based), 0 outside; a new list when missing.
 void list_add(std::unique_ptr<Dynarr>& list, int32_t n);
 // Every entry equal to n goes, walking from the last.
@@ -89,9 +174,6 @@ void list_drop(Dynarr* list, int32_t n);
 int32_t list_find_last(const Dynarr* list, int32_t n);
 
 } // namespace room_work
-
-class File;
-class PtrArray;
 
 namespace room_work {
 
@@ -109,5 +191,51 @@ bool read_slot_count(File& file, int32_t& n, int32_t min_bytes);
 bool load_free_list_checked(PtrArray& list, File& file);
 // A refused load leaves its text for the save file.
 int load_refused();
+
+// The saved form of a list of records: the slot count, each slot's marker
+// (0 for an empty slot) with the record behind it, then the free list. A
+// record whose marker comes out 0 is saved as an empty slot.
+template <class T, class Marker> int save_slots(File& file, const PtrArray& slots, Marker marker)
+{
+    const int32_t count = slots.count();
+    if (!file.write_int(count))
+        return 0;
+    for (int32_t n = 1; n <= count; ++n) {
+        T* o = slots.get_as<T>(n);
+        const int32_t m = o ? marker(*o) : 0;
+        if (!file.write_int(m) || (m != 0 && !o->save(file)))
+            return 0;
+    }
+    return slots.save_free_list(file);
+}
+
+// That form read into the list: make(marker) appends the record a marker
+// names. A record whose read is refused leaves its slot empty, after
+// undo(record) took back what it must.
+template <class T, class Make, class Undo>
+int load_slots(File& file, PtrArray& slots, Make make, Undo undo)
+{
+    int32_t count = 0;
+    if (!read_slot_count(file, count, 4))
+        return load_refused();
+    for (int32_t n = 1; n <= count; ++n) {
+        int32_t marker = 0;
+        if (!read_plain_int(file, marker))
+            return load_refused();
+        if (marker == 0) {
+            slots.add_blank(1);
+            continue;
+        }
+        T* o = make(marker);
+        if (!o)
+            return load_refused();
+        if (!o->load(file)) {
+            undo(*o);
+            slots.remove(o->number);
+            return load_refused();
+        }
+    }
+    return load_free_list_checked(slots, file) ? 1 : load_refused();
+}
 
 } // namespace room_work

@@ -195,29 +195,21 @@ bool Room::blocks_interactions(const Item& item) const
     if (!d || d->box[5] == 0.0f || letter_of(item) == 'C')
         return false;
     const bool grid = item.has_use_grid();
+    // Without a use grid the item's rectangle meets; with one, a cell it uses.
+    auto meets = [&](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+        if (!grid)
+            return rects_meet(item.rect_x1, item.rect_y1, item.rect_x2, item.rect_y2, x1, y1, x2,
+                              y2);
+        for (int32_t cy = std::max(y1, item.rect_y1); cy <= std::min(y2, item.rect_y2); ++cy)
+            for (int32_t cx = std::max(x1, item.rect_x1); cx <= std::min(x2, item.rect_x2); ++cx)
+                if (item.use_state(cx, cy) & 2)
+                    return true;
+        return false;
+    };
     for (int32_t n = item_count(); n >= 1; --n) {
         const Item* o = get_item(n);
-        const ItemDef* od = o ? o->def() : nullptr;
-        if (!od || o == &item || o->picked_up)
-            continue;
-        for (int32_t k = 1; k <= od->interact_count; ++k) {
-            if (od->interaction_is_kind4(k))
-                continue;
-            int32_t x1 = 0, y1 = 0, x2 = -1, y2 = -1;
-            if (!o->interact_rect(k, floor, x1, y1, x2, y2))
-                continue;
-            if (!grid) {
-                if (rects_meet(item.rect_x1, item.rect_y1, item.rect_x2, item.rect_y2, x1, y1, x2,
-                               y2))
-                    return true;
-                continue;
-            }
-            for (int32_t cy = std::max(y1, item.rect_y1); cy <= std::min(y2, item.rect_y2); ++cy)
-                for (int32_t cx = std::max(x1, item.rect_x1); cx <= std::min(x2, item.rect_x2);
-                     ++cx)
-                    if (item.use_state(cx, cy) & 2)
-                        return true;
-        }
+        if (o && o != &item && !o->picked_up && room_work::any_interaction(*o, floor, meets))
+            return true;
     }
     return false;
 }
@@ -449,22 +441,7 @@ bool Room::check_wall_item(Item& item, int32_t room_area)
     if (!cells_on_wall(item))
         return refuse("MustBeOnWall");
     int32_t dx = 0, dy = 0;
-    switch (relative(*this, item)) {
-    case 0:
-        dx = 1;
-        break;
-    case 64:
-        dy = 1;
-        break;
-    case 128:
-        dx = -1;
-        break;
-    case 192:
-        dy = -1;
-        break;
-    default:
-        break;
-    }
+    room_work::front_step(relative(*this, item), dx, dy);
     const Floor* f = floor_of();
     for (int32_t cy = item.rect_y1 + dy; cy <= item.rect_y2 + dy; ++cy)
         for (int32_t cx = item.rect_x1 + dx; cx <= item.rect_x2 + dx; ++cx) {

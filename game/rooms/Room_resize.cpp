@@ -12,44 +12,6 @@
 using floor_work::refuse;
 using room_work::letter_of;
 
-namespace {
-
-bool kind_void_or_clear(const FloorGridCell& c)
-{
-    return c.kind() == FloorGridCell::kind_void || c.kind() == FloorGridCell::kind_clear;
-}
-
-// Every interaction rectangle (kind other than 4) of an item on a floor.
-template <class F> bool any_interaction(const Item& it, int32_t floor_number, F meets)
-{
-    const ItemDef* d = it.def();
-    for (int32_t k = d ? d->interact_count : 0; k >= 1; --k) {
-        if (d->interaction_is_kind4(k))
-            continue;
-        int32_t x1 = 0, y1 = 0, x2 = -1, y2 = -1;
-        if (it.interact_rect(k, floor_number, x1, y1, x2, y2) && meets(x1, y1, x2, y2))
-            return true;
-    }
-    return false;
-}
-
-// Every restrict area of type 0 of an item on a floor.
-template <class F> bool any_restrict_area(const Item& it, int32_t floor_number, F meets)
-{
-    const ItemDef* d = it.def();
-    const ItemRestrictAreas* ras = d ? &d->restrict_areas() : nullptr;
-    for (int32_t k = ras ? ras->count() - 1 : -1; k >= 0; --k) {
-        if (ras->type && ras->type[k] != 0)
-            continue;
-        int32_t x1 = 0, y1 = 0, x2 = -1, y2 = -1;
-        if (it.area_rect(k, floor_number, x1, y1, x2, y2) && meets(x1, y1, x2, y2))
-            return true;
-    }
-    return false;
-}
-
-} // namespace
-
 int32_t Room::check_resize(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
     const Floor* f = floor_of();
@@ -75,7 +37,7 @@ bool Room::check_rect_cells(int32_t x1, int32_t y1, int32_t x2, int32_t y2) cons
             return true;
         if (c->kind() == FloorGridCell::kind_void)
             outside = true;
-        if (kind_void_or_clear(*c))
+        if (room_work::kind_void_or_clear(*c))
             return true;
         return wall_line ? c->get(FloorGridCell::units) != 0
                          : c->kind() == FloorGridCell::kind_wall;
@@ -120,7 +82,7 @@ bool Room::check_rect_floor_items(int32_t x1, int32_t y1, int32_t x2, int32_t y2
         const Item* it = f->get_item(n);
         if (!it)
             continue;
-        if (any_interaction(*it, f->number, meets))
+        if (room_work::any_interaction(*it, f->number, meets))
             return refuse("RoomOverlapFloorItemIPoint");
         const char l = letter_of(*it);
         if (l != 'W' && l != 'I' && l != 'D' &&
@@ -141,7 +103,8 @@ bool Room::check_rect_restrict_areas(int32_t x1, int32_t y1, int32_t x2, int32_t
         if (!o || o->number == number)
             continue;
         for (int32_t k = o->item_count(); k >= 1; --k)
-            if (const Item* it = o->get_item(k); it && any_restrict_area(*it, f->number, meets))
+            if (const Item* it = o->get_item(k);
+                it && room_work::any_restrict_area(*it, f->number, meets))
                 return refuse("RoomBlockDoor");
     }
     return true;
@@ -274,7 +237,7 @@ int32_t Room::check_area_walls(const RoomArea& templ)
         // letter is its template's.
         if (!it || room_work::is_wall_bound(*it))
             continue;
-        if (any_interaction(*it, floor, on_line))
+        if (room_work::any_interaction(*it, floor, on_line))
             return refuse("RoomAreaWallBlockIPoint");
     }
     return 1;

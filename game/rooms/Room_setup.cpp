@@ -113,25 +113,7 @@ void Room::unbuild()
 {
     if (!built)
         return;
-    for (int32_t n = area_count(); n >= 1; --n) {
-        if (RoomArea* a = get_area(n))
-            remove_area(*a);
-        else if (areas && n <= areas->count())
-            areas->remove(n);
-    }
-    for (int32_t n = item_set_count(); n >= 1; --n) {
-        if (ItemSet* s = get_item_set(n))
-            remove_item_set(*s);
-        else if (item_sets && n <= item_sets->count())
-            item_sets->remove(n);
-    }
-    while (item_count() > 0) {
-        const int32_t last = item_count();
-        if (Item* it = get_item(last))
-            remove_item(*it);
-        if (item_count() == last)
-            items->remove(last);
-    }
+    room_work::remove_contents(*this);
     if (!lifted)
         uncount_walls();
     // Taking a room down loses half its shell.
