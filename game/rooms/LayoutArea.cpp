@@ -108,24 +108,12 @@ void LayoutArea::set_wall_texture(int32_t t)
 
 void LayoutArea::apply_texture_set(int32_t row)
 {
-    const SetTRow* s = row ? set_t_res.row(row) : nullptr;
-    if (!s)
-        return;
-    set_floor_texture(s->floor_texture);
-    set_ceiling_texture(s->ceiling_texture);
-    set_wall_texture(s->wall_texture);
+    room_work::apply_texture_set(*this, row);
 }
 
 int32_t LayoutArea::texture_set_row() const
 {
-    const int32_t f = texture_of(0), w = texture_of(1), c = texture_of(4);
-    for (int32_t n = set_t_res.count; n >= 1; --n) {
-        const SetTRow* s = set_t_res.row(n);
-        if (s && s->allows(kind) && s->wall_texture == w && s->floor_texture == f &&
-            s->ceiling_texture == c)
-            return n;
-    }
-    return 0;
+    return room_work::texture_set_row(*this);
 }
 
 void LayoutArea::reset_daily_uses()

@@ -250,13 +250,11 @@ bool Layout::check_item_position(Item& item, int32_t area, bool skip_kind, bool 
         Room* r = get_room(n);
         if (!r)
             continue;
-        floor_work::TempItem temp(item.def_number);
-        Item* copy = temp.get();
-        if (!copy)
+        room_work::ItemInRoom copy(item, *r);
+        if (!copy.get())
             return false;
-        copy->init_from_record(item, *r);
         const RoomArea* ra = area ? r->find_area(area) : nullptr;
-        if (!r->check_item_position(*copy, ra ? ra->number : 0, relaxed))
+        if (!r->check_item_position(*copy.get(), ra ? ra->number : 0, relaxed))
             return false;
     }
     return true;
@@ -280,10 +278,9 @@ int32_t Layout::add_item(Item& templ)
         Room* r = get_room(k);
         if (!r)
             continue;
-        floor_work::TempItem temp(it->def_number);
+        room_work::ItemInRoom temp(*it, *r);
         if (!temp.get())
             continue;
-        temp.get()->init_from_record(*it, *r);
         if (Item* copy = item_array.get(r->add_item(*temp.get())))
             copy->layout_placed = n;
     }
@@ -516,10 +513,9 @@ int32_t Layout::move_item(Item& item, Item& templ)
         Item* copy = r ? r->copy_of(own->number) : nullptr;
         if (!copy)
             continue;
-        floor_work::TempItem temp(own->def_number);
+        room_work::ItemInRoom temp(*own, *r);
         if (!temp.get())
             continue;
-        temp.get()->init_from_record(*own, *r);
         const int32_t ox1 = copy->rect_x1, oy1 = copy->rect_y1, ox2 = copy->rect_x2,
                       oy2 = copy->rect_y2;
         r->move_item(*copy, *temp.get());

@@ -7,6 +7,7 @@
 #include "floors/FloorWork.h"
 #include "items/Item.h"
 #include "items/ItemTables.h"
+#include "tables/TextureRes.h"
 
 #include "ilib/Angle8.h"
 #include "ilib/File.h"
@@ -16,6 +17,7 @@
 #include <memory>
 
 class Dynarr;
+class Room;
 class Unit;
 
 namespace room_work {
@@ -80,6 +82,18 @@ inline bool door_marks_cells(int32_t type)
     return type == 67 || type == 69 || (type >= 71 && type <= 75);
 }
 
+// A layout item as it stands in a room: a temporary copy turned into the
+// room's cells (none when no item of its definition can be made).
+class ItemInRoom : public floor_work::TempItem
+{
+public:
+    ItemInRoom(const Item& layout_item, const Room& room) : TempItem(layout_item.def_number)
+    {
+        if (get())
+            get()->init_from_record(layout_item, room);
+    }
+};
+
 // The firm's and its group's accounts: amount from one into the other.
 void move_money(int32_t firm, int32_t to, int32_t from, int32_t amount);
 // A loss of money category 5, booked for the firm and its group.
@@ -111,19 +125,28 @@ template <class F> bool any_interaction(const Item& it, int32_t floor_number, F 
     return false;
 }
 
-// Every restrict area of type 0 of an item on a floor.
-template <class F> bool any_restrict_area(const Item& it, int32_t floor_number, F meets)
+// Every restrict area of an item on a floor with its type, until
+// f(x1, y1, x2, y2, type) says true.
+template <class F> bool any_typed_restrict_area(const Item& it, int32_t floor_number, F f)
 {
     const ItemDef* d = it.def();
     const ItemRestrictAreas* ras = d ? &d->restrict_areas() : nullptr;
     for (int32_t k = ras ? ras->count() - 1 : -1; k >= 0; --k) {
-        if (ras->type && ras->type[k] != 0)
-            continue;
         int32_t x1 = 0, y1 = 0, x2 = -1, y2 = -1;
-        if (it.area_rect(k, floor_number, x1, y1, x2, y2) && meets(x1, y1, x2, y2))
+        if (it.area_rect(k, floor_number, x1, y1, x2, y2) &&
+            f(x1, y1, x2, y2, ras->type ? ras->type[k] : 0))
             return true;
     }
     return false;
+}
+
+// Every restrict area of type 0 of an item on a floor.
+template <class F> bool any_restrict_area(const Item& it, int32_t floor_number, F meets)
+{
+    return any_typed_restrict_area(
+        it, floor_number, [&](int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t type) {
+            return type == 0 && meets(x1, y1, x2, y2);
+        });
 }
 
 // Every area, item set and item of a layout or a room goes by its own
@@ -165,6 +188,32 @@ template <class Record> int32_t average_daily_uses(const Record& r)
             sum += u, ++days;
     }
     return days ? static_cast<int32_t>(sum / days) : 0;
+}
+
+// A layout's or layout area's floor, ceiling and wall textures from a
+// "SET_T" row; none for a row that is not there.
+template <class Owner> void apply_texture_set(Owner& o, int32_t row)
+{
+    const SetTRow* s = row ? set_t_res.row(row) : nullptr;
+    if (!s)
+        return;
+    o.set_floor_texture(s->floor_texture);
+    o.set_ceiling_texture(s->ceiling_texture);
+    o.set_wall_texture(s->wall_texture);
+}
+
+// The highest "SET_T" row of the owner's kind holding its three textures; 0
+// for none.
+template <class Owner> int32_t texture_set_row(const Owner& o)
+{
+    const int32_t f = o.texture_of(0), w = o.texture_of(1), c = o.texture_of(4);
+    for (int32_t n = set_t_res.count; n >= 1; --n) {
+        const SetTRow* s = set_t_res.row(n);
+        if (s && s->allows(o.kind) && s->wall_texture == w && s->floor_texture == f &&
+            s->ceiling_texture == c)
+            return n;
+    }
+    return 0;
 }
 
 // Reference lists: entry n (1-based), 0 outside; a new list when missing.

@@ -217,24 +217,21 @@ bool Room::blocks_interactions(const Item& item) const
 bool Room::own_restrict_areas_clear(const Item& item) const
 {
     const Floor* f = floor_of();
-    const ItemDef* d = item.def();
-    const ItemRestrictAreas* ras = d ? &d->restrict_areas() : nullptr;
-    for (int32_t n = ras && f ? ras->count() - 1 : -1; n >= 0; --n) {
-        int32_t x1 = 0, y1 = 0, x2 = -1, y2 = -1;
-        if (!item.area_rect(n, floor, x1, y1, x2, y2))
-            continue;
-        const int32_t type = ras->type ? ras->type[n] : 0;
-        for (int32_t cy = y1; cy <= y2; ++cy)
-            for (int32_t cx = x1; cx <= x2; ++cx) {
-                const FloorGridCell* c = f->get_grid_cell(cx, cy);
-                if (!c || !open_or_clear(*c) || c->is_blocked())
-                    return false;
-                if ((type == 4 && (!pooled(*c) || c->is_pool_deck())) ||
-                    (type == 5 && !c->is_pool_basin()) || (type == 6 && !c->is_pool_deck()))
-                    return false;
-            }
-    }
-    return true;
+    if (!f)
+        return true;
+    return !room_work::any_typed_restrict_area(
+        item, floor, [&](int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t type) {
+            for (int32_t cy = y1; cy <= y2; ++cy)
+                for (int32_t cx = x1; cx <= x2; ++cx) {
+                    const FloorGridCell* c = f->get_grid_cell(cx, cy);
+                    if (!c || !open_or_clear(*c) || c->is_blocked())
+                        return true;
+                    if ((type == 4 && (!pooled(*c) || c->is_pool_deck())) ||
+                        (type == 5 && !c->is_pool_basin()) || (type == 6 && !c->is_pool_deck()))
+                        return true;
+                }
+            return false;
+        });
 }
 
 bool Room::outside_restrict_areas(const Item& item) const
@@ -246,16 +243,14 @@ bool Room::outside_restrict_areas(const Item& item) const
         const ItemDef* d = o ? o->def() : nullptr;
         if (!d || o == &item || o->picked_up)
             continue;
-        const ItemRestrictAreas& ras = d->restrict_areas();
-        for (int32_t k = ras.count() - 1; k >= 0; --k) {
-            const int32_t type = ras.type ? ras.type[k] : 0;
-            if (type == 4 || type == 5 || type == 6)
-                continue;
-            int32_t x1 = 0, y1 = 0, x2 = -1, y2 = -1;
-            if (o->area_rect(k, floor, x1, y1, x2, y2) &&
-                rects_meet(x1, y1, x2, y2, item.rect_x1, item.rect_y1, item.rect_x2, item.rect_y2))
-                return false;
-        }
+        // The pool's own areas (types 4 to 6) keep nothing out.
+        if (room_work::any_typed_restrict_area(
+                *o, floor, [&](int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t type) {
+                    return (type < 4 || type > 6) &&
+                           rects_meet(x1, y1, x2, y2, item.rect_x1, item.rect_y1, item.rect_x2,
+                                      item.rect_y2);
+                }))
+            return false;
     }
     return true;
 }
@@ -478,34 +473,33 @@ bool Room::check_door(Item& item)
 bool Room::door_access(const Item& item) const
 {
     const Floor* f = floor_of();
-    const ItemDef* d = item.def();
-    const ItemRestrictAreas* ras = d ? &d->restrict_areas() : nullptr;
-    for (int32_t n = ras && f ? ras->count() - 1 : -1; n >= 0; --n) {
-        int32_t x1 = 0, y1 = 0, x2 = -1, y2 = -1;
-        if (!item.area_rect(n, floor, x1, y1, x2, y2))
-            continue;
-        const int32_t t = ras->type ? ras->type[n] : 0;
-        if (t == 1 && !(x1 >= x + 1 && x2 <= x + width - 2 && y1 >= y + 1 && y2 <= y + height - 2))
-            return false;
-        for (int32_t cy = y1; cy <= y2; ++cy)
-            for (int32_t cx = x1; cx <= x2; ++cx) {
-                const FloorGridCell* c = f->get_grid_cell(cx, cy);
-                if (!c || !open_or_clear(*c) || c->is_blocked() ||
-                    c->get(FloorGridCell::item_cover) != 0)
-                    return false;
-                if (t == 3) {
-                    if (!c->is_wall() || c->get(FloorGridCell::door) != 0)
-                        return false;
-                    continue;
+    if (!f)
+        return true;
+    // The first restrict area that fails blocks the door.
+    return !room_work::any_typed_restrict_area(
+        item, floor, [&](int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t t) {
+            if (t == 1 &&
+                !(x1 >= x + 1 && x2 <= x + width - 2 && y1 >= y + 1 && y2 <= y + height - 2))
+                return true;
+            for (int32_t cy = y1; cy <= y2; ++cy)
+                for (int32_t cx = x1; cx <= x2; ++cx) {
+                    const FloorGridCell* c = f->get_grid_cell(cx, cy);
+                    if (!c || !open_or_clear(*c) || c->is_blocked() ||
+                        c->get(FloorGridCell::item_cover) != 0)
+                        return true;
+                    if (t == 3) {
+                        if (!c->is_wall() || c->get(FloorGridCell::door) != 0)
+                            return true;
+                        continue;
+                    }
+                    if (c->is_wall())
+                        return true;
+                    const bool in_room = c->get(FloorGridCell::in_room) != 0;
+                    const bool in_area = c->get(FloorGridCell::area_cover) != 0;
+                    if ((t == 0 && in_room) || (t == 1 && (!in_room || in_area)) ||
+                        (t == 2 && !in_area))
+                        return true;
                 }
-                if (c->is_wall())
-                    return false;
-                const bool in_room = c->get(FloorGridCell::in_room) != 0;
-                const bool in_area = c->get(FloorGridCell::area_cover) != 0;
-                if ((t == 0 && in_room) || (t == 1 && (!in_room || in_area)) ||
-                    (t == 2 && !in_area))
-                    return false;
-            }
-    }
-    return true;
+            return false;
+        });
 }

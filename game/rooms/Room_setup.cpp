@@ -89,10 +89,9 @@ void Room::build_from_layout()
         Item* t = l->get_item(n);
         if (!t || item_set_array.get(t->item_set))
             continue;
-        floor_work::TempItem temp(t->def_number);
+        room_work::ItemInRoom temp(*t, *this);
         if (!temp.get())
             continue;
-        temp.get()->init_from_record(*t, *this);
         if (Item* real = item_array.get(add_item(*temp.get()))) {
             real->layout_placed = t->number;
             real->copy_settings_from(t, ~0u);
@@ -304,10 +303,9 @@ int32_t Room::move(int32_t to_x, int32_t to_y, float dir)
         Item* t = it && l ? item_array.get(l->source_item_of(*it)) : nullptr;
         if (!t)
             continue;
-        floor_work::TempItem temp(t->def_number);
+        room_work::ItemInRoom temp(*t, *this);
         if (!temp.get())
             continue;
-        temp.get()->init_from_record(*t, *this);
         move_item(*it, *temp.get());
     }
     const uint8_t floor_steps = steps_of(f ? f->direction : 0.0f);
