@@ -486,5 +486,5 @@ int LayoutList::load(File& file)
             append(l);
             return l;
         },
-        [](Layout&) {});
+        [](const Layout&, int32_t) { return true; }, [](Layout&) {});
 }

@@ -218,5 +218,5 @@ int LayoutAreaList::load(File& file)
             add(a);
             return a;
         },
-        [](LayoutArea&) {});
+        [](const LayoutArea&, int32_t) { return true; }, [](LayoutArea&) {});
 }

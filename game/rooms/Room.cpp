@@ -684,5 +684,14 @@ int RoomList::load(File& file)
             append(r);
             return r;
         },
-        [](Room&) {});
+        // The code made the room's kind: it must be its layout's.
+        [](const Room& r, int32_t code) {
+            const Layout* l = r.layout_of();
+            return l && l->kind == code;
+        },
+        // Nothing the refused room names is taken off the world.
+        [](Room& r) {
+            r.built = 0, r.walls_counted = 0;
+            r.items.reset(), r.item_sets.reset(), r.areas.reset();
+        });
 }

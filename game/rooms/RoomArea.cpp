@@ -623,6 +623,11 @@ int RoomAreaList::load(File& file)
             append(a);
             return a;
         },
+        // The kind made the area's class: it must be its layout area's.
+        [](const RoomArea& a, int32_t kind) {
+            const LayoutArea* la = a.layout_area_of();
+            return la && la->kind == kind;
+        },
         // Nothing of the refused area counts on the grid.
         [](RoomArea& a) { a.walls_counted = 0; });
 }

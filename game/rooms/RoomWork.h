@@ -259,10 +259,11 @@ template <class T, class Marker> int save_slots(File& file, const PtrArray& slot
 }
 
 // That form read into the list: make(marker) appends the record a marker
-// names. A record whose read is refused leaves its slot empty, after
-// undo(record) took back what it must.
-template <class T, class Make, class Undo>
-int load_slots(File& file, PtrArray& slots, Make make, Undo undo)
+// names, and a record read must be one its marker fits (fits(record,
+// marker)), as its saver would mark it again. A record refused leaves its
+// slot empty, after undo(record) took back what it must.
+template <class T, class Make, class Fits, class Undo>
+int load_slots(File& file, PtrArray& slots, Make make, Fits fits, Undo undo)
 {
     int32_t count = 0;
     if (!read_slot_count(file, count, 4))
@@ -278,7 +279,7 @@ int load_slots(File& file, PtrArray& slots, Make make, Undo undo)
         T* o = make(marker);
         if (!o)
             return load_refused();
-        if (!o->load(file)) {
+        if (!o->load(file) || !fits(*o, marker)) {
             undo(*o);
             slots.remove(o->number);
             return load_refused();

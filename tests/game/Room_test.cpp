@@ -422,4 +422,48 @@ TEST_F(RoomSaveTest, AMisSizedKindBlockOrABadAreaFails)
     }
 }
 
+TEST_F(RoomSaveTest, AKindCodeNotOfItsLayoutIsRefusedAndTakesNothingDown)
+{
+    Layout& g = layout(guest, 5, 4);
+    area_in(g, bath, 1, 1, 2, 2);
+    room(g, 2, 2);
+    save(room_list);
+    const std::string rooms = bytes();
+    save(room_area_list);
+    const std::string areas = bytes();
+    const FloorGridCell wall_cell = cell(2, 2), area_cell = cell(3, 3);
+    RecordingServices services;
+    // The code stands after the slot count; each would make another class
+    // (or the same one) than the one the record was saved from.
+    for (const int32_t code : {5, 999, -3}) {
+        SCOPED_TRACE(code);
+        std::string b = rooms;
+        std::memcpy(&b[4], &code, 4);
+        write(b);
+        forget_all();
+        services.log.clear();
+        EXPECT_EQ(load(room_list), 0);
+        EXPECT_EQ(room_list.get(1), nullptr);
+        EXPECT_EQ(services.log.texts_of("save.set_last_error").size(), 1u);
+        EXPECT_EQ(std::memcmp(&cell(2, 2), &wall_cell, sizeof wall_cell), 0)
+            << "the walls stay counted";
+    }
+    forget_all();
+    write(rooms);
+    ASSERT_EQ(load(room_list), 1);
+    for (const int32_t kind : {17, 15, 999}) {
+        SCOPED_TRACE(kind);
+        std::string b = areas;
+        std::memcpy(&b[4], &kind, 4);
+        write(b);
+        for (int32_t n = 1; n <= room_area_list.count(); ++n)
+            if (RoomArea* ra = room_area_list.get(n))
+                ra->walls_counted = 0;
+        room_area_list.free();
+        EXPECT_EQ(load(room_area_list), 0);
+        EXPECT_EQ(room_area_list.get(1), nullptr);
+        EXPECT_EQ(std::memcmp(&cell(3, 3), &area_cell, sizeof area_cell), 0);
+    }
+}
+
 } // namespace
