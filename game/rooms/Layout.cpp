@@ -304,7 +304,7 @@ int Layout::load(File& file)
         if (!slots[i])
             continue;
         lists[i] = std::make_unique<Dynarr>(4, list_grow_step);
-        if (!lists[i]->load(file))
+        if (!room_work::load_list(file, *lists[i]))
             return 0;
     }
     const int32_t own = number;

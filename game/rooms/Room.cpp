@@ -587,7 +587,7 @@ int Room::load(File& file)
         if (!slots[i])
             continue;
         lists[i] = std::make_unique<Dynarr>(4, list_grow_step);
-        if (!lists[i]->load(file))
+        if (!room_work::load_list(file, *lists[i]))
             return 0;
     }
     layout = r.layout, floor = r.floor;

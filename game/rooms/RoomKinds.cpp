@@ -68,7 +68,7 @@ int RoomKind2::load(File& file)
             continue;
         auto& list = read[static_cast<size_t>(i)];
         list = std::make_unique<Dynarr>(4, 30);
-        if (!list->load(file))
+        if (!room_work::load_list(file, *list))
             return 0;
     }
     menus = std::move(read);

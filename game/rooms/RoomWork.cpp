@@ -142,6 +142,15 @@ bool read_block(File& file, void* buffer, int32_t n)
     return file.read(buffer, n) != 0;
 }
 
+bool load_list(File& file, Dynarr& list)
+{
+    if (!list.load(file))
+        return false;
+    if (list.capacity() > list.count() + 2 * list.grow_step())
+        list.set_capacity(list.count());
+    return true;
+}
+
 bool read_plain_int(File& file, int32_t& out)
 {
     const int32_t pos = file.tell();

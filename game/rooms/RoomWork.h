@@ -229,6 +229,10 @@ namespace room_work {
 // Exactly n bytes as one block: in block mode a stored block of another
 // length fails the read instead of being padded or cut.
 bool read_block(File& file, void* buffer, int32_t n);
+// A reference list in its saved form. A capacity beyond what the list itself
+// would keep is dropped: saved again, it could be refused where less of the
+// file follows it.
+bool load_list(File& file, Dynarr& list);
 // A plain int (no block length); false when the file did not hold it.
 bool read_plain_int(File& file, int32_t& out);
 // A texture choice that names no texture of the surface goes back to 0.

@@ -466,4 +466,30 @@ TEST_F(RoomSaveTest, AKindCodeNotOfItsLayoutIsRefusedAndTakesNothingDown)
     }
 }
 
+TEST_F(RoomSaveTest, AListsSpareRoomIsNotKeptSoTheRoomReadsBackWhereverItStands)
+{
+    Layout& g = layout(guest, 5, 4);
+    type(2, 5, 'G');
+    add_to(g, def(2), 2, 2, 2, 2);
+    room(g, 2, 2);
+    save(room_list);
+    std::string b = bytes();
+    // The items list's header block follows the 180-byte record: its
+    // capacity first. A thousand entries of room, which only a file with
+    // that much behind the list may claim.
+    const size_t capacity_at = 4 + 4 + 2 + 180 + 2;
+    const int32_t big = 1000;
+    std::memcpy(&b[capacity_at], &big, 4);
+    write(b + std::string(8000, '\0'));
+    forget_all();
+    ASSERT_EQ(load(room_list), 1);
+    const Room& back = *room_list.get(1);
+    EXPECT_EQ(back.items->capacity(), 1);
+    EXPECT_EQ(back.item_count(), 1);
+    save(room_list);
+    forget_all();
+    EXPECT_EQ(load(room_list), 1) << "saved again, the room reads back";
+    EXPECT_EQ(room_list.get(1)->item_count(), 1);
+}
+
 } // namespace
