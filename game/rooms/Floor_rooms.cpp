@@ -49,13 +49,12 @@ int32_t firm_type_of(const Floor& f)
 // No unit that counts stands on the floor inside the rectangle.
 bool no_units_in(const Floor& f, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
-    for (int32_t n = room_work::unit_slots(); n >= 1; --n) {
-        const Unit* u = room_work::unit_at(n);
-        if (u && u->floor == f.number && room_work::unit_counts_in_rooms(*u) &&
-            rect_holds(x1, y1, x2, y2, u->cell_x, u->cell_y))
-            return false;
-    }
-    return true;
+    bool none = true;
+    room_work::for_each_unit([&](const Unit& u) {
+        none = none && !(u.floor == f.number && room_work::unit_counts_in_rooms(u) &&
+                         rect_holds(x1, y1, x2, y2, u.cell_x, u.cell_y));
+    });
+    return none;
 }
 
 } // namespace

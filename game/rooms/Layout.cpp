@@ -64,9 +64,10 @@ void Layout::clear()
 
 void Layout::set_name(const char* text)
 {
+    // All 100 bytes may hold the name: it needs no terminating zero.
     std::memset(name, 0, sizeof name);
     if (text)
-        std::strncpy(name, text, sizeof name);
+        std::memcpy(name, text, strnlen(text, sizeof name));
 }
 
 std::string Layout::name_text() const

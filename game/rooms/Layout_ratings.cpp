@@ -65,6 +65,15 @@ const RoomRow* row_of(int32_t kind)
     return room_res.row(kind);
 }
 
+// Walks the layout's items from the last.
+template <class F> void for_items(const Layout& l, F f)
+{
+    room_work::for_each_number(l.items.get(), [&](int32_t n) {
+        if (const Item* it = item_array.get(n))
+            f(*it);
+    });
+}
+
 } // namespace
 
 // ---- ratings
@@ -103,11 +112,10 @@ int32_t Layout::quality_rating() const
     float weighted = 0.0f;
     float weights = 0.0f;
     float shows = 0.0f;
-    for (int32_t n = item_count(); n >= 1; --n) {
-        const Item* it = get_item(n);
-        const ItemDef* d = it ? it->def() : nullptr;
+    for_items(*this, [&](const Item& it) {
+        const ItemDef* d = it.def();
         if (!d)
-            continue;
+            return;
         types.add(d->type_id);
         float w1 = 1.0f;
         float w2 = 1.0f;
@@ -121,12 +129,12 @@ int32_t Layout::quality_rating() const
         weighted += static_cast<float>(d->quality) * w2 * w1;
         weights += w1;
         if (d->class_id == stage_class && show_types.add(d->type_id)) {
-            const auto* stage = dynamic_cast<const ItemStage*>(it);
+            const auto* stage = dynamic_cast<const ItemStage*>(&it);
             const PerformanceG* p = stage ? stage->performance() : nullptr;
             if (p && shows < 100.0f)
                 shows += (100.0f - shows) * static_cast<float>(p->grade) / 100.0f;
         }
-    }
+    });
     float item_variety = 0.0f;
     if (guest) {
         item_variety = std::min(static_cast<float>(types.count()) / 70.0f * 100.0f, 100.0f);
@@ -426,14 +434,6 @@ bool Layout::item_is_usable(int32_t item) const
 }
 
 namespace {
-
-// Walks the layout's items from the last; f(item, its number).
-template <class F> void for_items(const Layout& l, F f)
-{
-    for (int32_t n = l.item_count(); n >= 1; --n)
-        if (const Item* it = l.get_item(n))
-            f(*it);
-}
 
 // The area rule of the area-restricted counts: with an area, the item's
 // corner lies in it; with 0, the item stands in no area or, in a guest room,

@@ -48,6 +48,11 @@ int32_t unit_slots()
     return unit_array.count();
 }
 
+Unit* const* unit_slot_pointers()
+{
+    return static_cast<Unit* const*>(unit_array.data());
+}
+
 bool unit_counts_in_rooms(const Unit& u)
 {
     const int32_t t = unit_type_code(u);
@@ -132,14 +137,14 @@ bool read_block(File& file, void* buffer, int32_t n)
 {
     if (!file.block_mode)
         return file.read(buffer, n) != 0;
-    const int32_t pos = file.tell();
+    // The length word and the bytes are read plainly, without going back:
+    // a seek would drop the file's read-ahead.
     uint8_t length[2] = {};
     file.block_mode = 0;
-    const bool got = pos >= 0 && file.read(length, 2) != 0;
+    const bool ok = file.read(length, 2) != 0 && (length[0] | (length[1] << 8)) == n &&
+                    file.read(buffer, n) != 0;
     file.block_mode = 1;
-    if (!got || (length[0] | (length[1] << 8)) != n || file.seek(pos, 0) != pos)
-        return false;
-    return file.read(buffer, n) != 0;
+    return ok;
 }
 
 bool load_list(File& file, Dynarr& list)

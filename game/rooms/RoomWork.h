@@ -104,8 +104,20 @@ void book_expense(int32_t firm, int32_t category, float amount);
 // The units the rooms ask about, by number; none for a free slot.
 Unit* unit_at(int32_t n);
 int32_t unit_slots();
+// Every unit, in a walk over the unit list's slots without a call per slot.
+template <class F> void for_each_unit(F f);
 // Unit types 2 and 4 are never in a room's way.
 bool unit_counts_in_rooms(const Unit& u);
+// The unit list's slots: the units' pointers, null for a free slot.
+Unit* const* unit_slot_pointers();
+
+template <class F> void for_each_unit(F f)
+{
+    Unit* const* slots = unit_slot_pointers();
+    for (int32_t i = unit_slots() - 1; i >= 0; --i)
+        if (const Unit* u = slots[i])
+            f(*u);
+}
 
 // True when the rectangle overlaps the clearance zone of an entrance of the
 // floor's firm: each floor row's lobby door, widened 5 cells on its facing.
@@ -214,6 +226,17 @@ template <class Owner> int32_t texture_set_row(const Owner& o)
             return n;
     }
     return 0;
+}
+
+// The numbers of a reference list from the last, each but 0, read straight
+// from its entries.
+template <class F> void for_each_number(const Dynarr* list, F f)
+{
+    const int32_t count = list ? list->count() : 0;
+    const auto* entries = count > 0 ? static_cast<const int32_t*>(list->data()) : nullptr;
+    for (int32_t i = count - 1; i >= 0; --i)
+        if (entries[i] != 0)
+            f(entries[i]);
 }
 
 // Reference lists: entry n (1-based), 0 outside; a new list when missing.

@@ -113,16 +113,15 @@ int32_t Room::count_units_inside(bool guests_only) const
 {
     int32_t n = 0;
     const int32_t x2 = std::max(x, last_column()), y2 = std::max(y, last_row());
-    for (int32_t i = room_work::unit_slots(); i >= 1; --i) {
-        const Unit* u = room_work::unit_at(i);
+    room_work::for_each_unit([&](const Unit& u) {
         // Cheap tests first: only a unit whose cell lies in the rectangle
         // can stand in this room.
-        if (!u || u->floor != floor || u->hidden || u->cell_x < x || u->cell_x > x2 ||
-            u->cell_y < y || u->cell_y > y2 || (guests_only && u->get_customer() == 0))
-            continue;
-        if (u->room_at_position() == number)
+        if (u.floor != floor || u.hidden || u.cell_x < x || u.cell_x > x2 || u.cell_y < y ||
+            u.cell_y > y2 || (guests_only && u.get_customer() == 0))
+            return;
+        if (u.room_at_position() == number)
             ++n;
-    }
+    });
     return n;
 }
 
