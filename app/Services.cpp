@@ -22,7 +22,10 @@
 #include "ensound/SoundSupplier.h"
 #include "floors/GameFloorServices.h"
 #include "items/GameItemServices.h"
+#include "menu/i_menusupplier.h"
 #include "rooms/GameRoomServices.h"
+#include "services/DetailServices.h"
+#include "services/ScreenServices.h"
 #include "tables/GameTableServices.h"
 #include "world/GameWorldServices.h"
 
@@ -44,5 +47,7 @@ void install_services()
     install_town_services(nullptr);
     install_game_flow_services(nullptr);
     install_save_services(nullptr);
-    install_menu_services(nullptr);
+    install_menu_services(&menu_supplier);
+    install_detail_services(nullptr);
+    install_screen_services(nullptr);
 }

@@ -5,14 +5,16 @@
 // start, stop and values.
 #pragma once
 
-#include "en/services/SceneServices_null.h"
+#include "en/services/SceneServices.h"
 
 class Scene;
 
-class SceneServices3d : public NullSceneServices
+class SceneServices3d : public SceneServices
 {
 public:
     void reset_scene() override;
+    // No video filter is drawn: the null answer, kept on purpose.
+    void set_video_filter(Camera*, int) override {}
     void create_camera() override;
     void release_camera_and_scene() override;
     // The start-up camera unless another was made current.

@@ -18,6 +18,7 @@
 #include "items/ItemSet.h"
 #include "items/ItemTables.h"
 #include "rooms/Room.h"
+#include "world/WorldSector.h"
 
 #include "ilib/Angle8.h"
 #include "ilib/Dynarr.h"
@@ -103,6 +104,8 @@ void Floor::setup_from_row(int32_t row_number)
 
 void Floor::clear()
 {
+    // The scene of the floor's sector, while the world sector still names it.
+    Scene* scene = world_sector ? world_sector->world_scene() : nullptr;
     set_world_sector(nullptr);
     hide();
     detach_own_item();
@@ -113,16 +116,18 @@ void Floor::clear()
     free_cell_table();
     free_grid();
     free_path_grid();
-    if (reflection_texture)
+    if (reflection_texture) {
         free_reflection();
+        // Never shown since it was made: hide did not give it back.
+        free_reflection_texture();
+    }
     free_lists();
     free_windows();
     if (own_item && item_array.get(own_item))
         item_array.remove_item(own_item);
     own_item = 0;
     if (sector) {
-        floor_work::delete_scene_sector(*this);
-        sector = nullptr;
+        delete_sector_from_scene(scene);
         ambient_light = directional_light = nullptr;
         reflection_texture = nullptr;
         pool = pathway = 0;
@@ -167,7 +172,7 @@ void Floor::set_level(int32_t new_level)
 void Floor::set_position(float x, float y, float z)
 {
     position = {x, y, z};
-    floor_work::move_tiles(*this);
+    move_tiles();
 }
 
 void Floor::set_size(int32_t w, int32_t h)
@@ -179,7 +184,7 @@ void Floor::set_size(int32_t w, int32_t h)
 void Floor::set_world_sector(WorldSector* s)
 {
     world_sector = s;
-    floor_work::pass_world_sector(*this, s);
+    pass_world_sector(s);
     for (int32_t n = room_count(); n >= 1; --n)
         if (Room* r = get_room(n))
             r->set_world_sector(s);
@@ -513,34 +518,7 @@ Room* Floor::get_room(int32_t n) const
     return r ? room_list.get(r) : nullptr;
 }
 
-// ---- parts of later subsystems
-
-void Floor::build_cell_table()
-{
-    free_cell_table();
-    tiles_across = sector_count_for(width);
-    tiles_down = sector_count_for(height);
-    if (tiles_across == 0 || tiles_down == 0)
-        tiles_across = tiles_down = 0;
-}
-
-void Floor::free_cell_table()
-{
-    tiles = nullptr;
-    tiles_across = tiles_down = 0;
-}
-
-void Floor::hide()
-{
-    shown = 0;
-}
-
-void Floor::detach_own_item() {}
-
-void Floor::free_reflection()
-{
-    reflection_texture = nullptr;
-}
+// ---- pools and pathways
 
 void Floor::release_pathway()
 {

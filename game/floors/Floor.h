@@ -27,6 +27,7 @@ class ItemSet;
 class Light;
 class Room;
 class RoomArea;
+class Scene;
 class SceneSector;
 class WorldSector;
 struct FloorRow;
@@ -114,8 +115,8 @@ public:
                                      float& x1, float& y1, float& x2, float& y2);
     virtual bool is_open_air() const { return false; }
     virtual bool allows_pathways() const { return false; }
-    virtual void build_sector(FloorSector*) {}
-    virtual void rebuild_area(int32_t, int32_t, int32_t, int32_t) {}
+    virtual void build_sector(FloorSector* tile);
+    virtual void rebuild_area(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
     virtual bool allows_items() const { return true; }
     virtual bool allows_rooms() const { return true; }
     virtual bool allows_pool_tiles() const { return true; }
@@ -336,21 +337,79 @@ public:
     // The flags of one cell, as grid_cell_flags gives them.
     uint16_t cell_flags(int32_t x, int32_t y) const;
 
-    // ---- parts of later subsystems, neutral until they are built
-    // Sector tiles (the 3D view).
+    // ---- sector tiles (FloorSector.cpp)
     static int32_t sector_count_for(int32_t n) { return n <= 0 ? 0 : (n - 1) / tile_cells + 1; }
     static int32_t sector_origin(int32_t i) { return i * tile_cells; }
+    // Frees the old table, then one tile per 32 x 32 block, each given the
+    // floor's number and position.
     void build_cell_table();
+    // Every tile hidden and deleted.
     void free_cell_table();
+    // The tile of that column and row of tiles; none outside the table.
+    FloorSector* cell_entry(int32_t column, int32_t row_index) const;
     void after_grid_loaded() {}
-    void hide();
-    void detach_own_item();
+    template <class F> void for_each_tile(F f) const
+    {
+        for (int32_t j = 0; j < tiles_down; ++j)
+            for (int32_t i = 0; i < tiles_across; ++i)
+                if (FloorSector* t = cell_entry(i, j))
+                    f(*t);
+    }
+
+    // ---- surfaces, textures and display (Floor_surfaces.cpp, Floor_display.cpp)
+    // The display mode every floor shows (0 all, 1 no walls, 2 floor tiles only).
+    static int32_t display_mode;
+    // Texture of surface type 0 (floor), 1 (inner wall) or 4 (ceiling): the
+    // floor's choice, else the row's; 0 for other types.
+    int32_t texture_id(int32_t type) const;
+    int32_t outer_wall_texture_id() const;
+    int32_t wall_top_texture_id() const;
+    // Re-texturing in place: 0 the row's default.
+    void set_floor_texture(int32_t t);
+    void set_ceiling_texture(int32_t t);
+    void set_inner_wall_texture(int32_t t);
+    void set_outer_wall_texture(int32_t t);
+    void set_wall_top_texture(int32_t t);
+    // Row of "set_t"; nothing for 0.
+    void apply_texture_set(int32_t set_row);
+    // The last "set_t" row matching the floor's wall, floor and ceiling; 0 none.
+    int32_t texture_set_row() const;
+    // Of the floor texture; 0 without one.
+    float gloss() const;
+    void refresh_reflection(int32_t rebuild);
+    void reflection_on();
+    void make_reflection_texture();
+    // The reflection off on every tile and the actors drawn into it.
     void free_reflection();
-    void refresh_reflection(int32_t) {}
-    // Display modes and the world view's focus.
-    void set_display_mode(int32_t) {}
-    void on_focus() {}
+    void free_reflection_texture();
+    void show_highlight(bool on);
+    void set_highlighted(uint8_t flag);
+    // Refused (nothing changes) for modes other than 2 while the floor
+    // editor is in its mode 7, 8 or 10.
+    void set_display_mode(int32_t mode);
+    void apply_brightness();
+    // The floor's cells into a 32-bit picture, grid row 0 at the bottom.
+    void draw_map(uint32_t* picture, int32_t pitch) const;
+    void draw_unit_dots(uint32_t* picture, int32_t pitch) const;
+
+    // ---- the floor in the scene (Floor_scene.cpp)
+    // The clock of the sliced loading; tests put their own in.
+    static uint32_t (*slice_clock)();
+    static constexpr uint32_t slice_ms = 10;
+    void create_sector();
+    void enable_sector();
+    void show_now();
+    void show();
+    void load_sliced();
+    void hide();
+    void leave_scene();
+    void attach_own_item();
+    void detach_own_item();
+    bool own_item_ready() const;
+    // The world view's focus change.
+    void on_focus();
     void on_unfocus() {}
+
     // Pools and pathways.
     void release_pathway();
     void release_pool();
@@ -390,6 +449,12 @@ protected:
     void setup_from_row(int32_t row_number);
     // The outdoor kinds' clear.
     void clear_outdoor();
+    // The tiles follow the floor's position and world sector.
+    void move_tiles();
+    void pass_world_sector(WorldSector* s);
+    // The scene sector out of the scene (none: the current world's); no
+    // tile keeps it; sector and lights none.
+    void delete_sector_from_scene(Scene* scene);
     // Counter steps over a rectangle clipped to the grid.
     void step_field(FloorGridCell::Field f, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                     bool up);

@@ -8,8 +8,15 @@
 #include "grounds/Pool.h"
 #include "items/Item.h"
 #include "items/ItemTables.h"
+#include "world/World.h"
+
+#include "en3d/Math3D.h"
+#include "en3d/Plane.h"
+#include "en3d/Scene.h"
+#include "en3d/SceneSector.h"
 
 #include <algorithm>
+#include <vector>
 
 OutdoorFloor::~OutdoorFloor()
 {
@@ -59,16 +66,25 @@ void OutdoorFloor::item_cell_rect(D3DVECTOR& pos, float angle, float scale, floa
     drop_onto_ground(pos);
 }
 
-void OutdoorFloor::build_sector(FloorSector*)
+bool OutdoorFloor::drop_onto_ground(D3DVECTOR& pos) const
 {
-    // Outdoor floors build no geometry of their own; their tiles only take
-    // their places, which come with the floors' 3D view.
-}
-
-bool OutdoorFloor::drop_onto_ground(D3DVECTOR&) const
-{
-    // The ground's planes come with the floors' 3D view: until then nothing
-    // is hit and the position stays as snapped.
+    World* w = world_array.current;
+    Scene* scene = w && w->has_scene ? w->scene : nullptr;
+    if (!scene)
+        return false;
+    const Segment3 down{{pos.x, pos.y, 10000.0f}, {pos.x, pos.y, -10000.0f}};
+    Box3 box{};
+    box_set(box, down.start);
+    box_extend(box, down.end);
+    std::vector<SceneSector*> found;
+    scene->find_sectors(box, found);
+    for (const SceneSector* s : found) {
+        float t = 0.0f;
+        if (s->plane && s->plane->hit_test(t, down.start, down.end, 1) > 0) {
+            segment_point_at(pos, down, t);
+            return true;
+        }
+    }
     return false;
 }
 

@@ -79,10 +79,4 @@ inline bool refuse_named(const char* key, const char* name)
     return false;
 }
 
-// The floor's sector tiles and scene sector come with the 3D view of the
-// floors; until then a floor has none to move, pass on or delete.
-inline void move_tiles(Floor&) {}
-inline void pass_world_sector(Floor&, WorldSector*) {}
-inline void delete_scene_sector(Floor&) {}
-
 } // namespace floor_work

@@ -28,4 +28,12 @@ public:
     static void load_data();
     // Every table level unloaded, and the registry with them.
     static void free_data();
+
+    // Every game system initialised in its fixed order (the menu manager
+    // second), and freed in about the reverse order. The game cycle builds
+    // them; until then they do nothing.
+    static void init_systems() {}
+    static void free_systems() {}
+    // A new game on 1 January 2009 at 08:00 in the town of that table row.
+    static void new_game_in_town(int32_t town_row) { (void)town_row; }
 };

@@ -22,6 +22,13 @@ public:
     int32_t price() const { return tile_count * 40; }
     void cell_to_tile(int32_t x, int32_t y, int32_t& tx, int32_t& ty, int32_t& tile_columns,
                       int32_t& tile_rows) const;
+    // The pathway in the floor's scene, as the pool's twins; its surface
+    // rebuilt for the floor's reflection. The grounds subsystem fills them.
+    void activate() {}
+    void activate_other() {}
+    void load_sliced() {}
+    void deactivate() {}
+    void refresh_height() {}
     void cell_kinds(int32_t tx1, int32_t ty1, int32_t tx2, int32_t ty2, uint8_t* out, int32_t width,
                     int32_t height) const;
 };

@@ -90,6 +90,18 @@ public:
     // The usage record starts afresh, owned by the pool's number.
     void init();
 
+    // The pool in the floor's scene: at once, for time-sliced loading, one
+    // slice, out again, its water surface freed; its water rebuilt for the
+    // floor's reflection, and told that a room's reflection went off. The
+    // grounds subsystem fills them.
+    void activate() {}
+    void activate_other() {}
+    void load_sliced() {}
+    void deactivate() {}
+    void free_water() {}
+    void refresh_water_height() {}
+    void refresh_light() {}
+
     // A droplet on the surface at the point (z unused), with the angle,
     // radius, strength and shape its water takes; nothing without a surface.
     void disturb_water(float x, float y, float z, float angle, float radius, float strength,

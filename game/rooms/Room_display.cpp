@@ -1,6 +1,7 @@
 // A room's display: its scene sector with two lights, its block table and
 // the surfaces in it. "Floors and rooms in the 3D view" builds them; until
 // then a room shows nothing and keeps only its flags.
+#include "rooms/Room_display.h"
 #include "rooms/Room.h"
 
 #include "floors/Floor.h"
@@ -67,3 +68,55 @@ void Room::apply_wall_texture(int32_t) {}
 void Room::refresh_reflection(int32_t) {}
 
 void Room::show_surfaces(bool) {}
+
+// The floor's display calls, in its order.
+namespace room_display {
+
+void rebuild_all(Room& room)
+{
+    room.rebuild_all();
+}
+
+void show(Room& room)
+{
+    room.show();
+}
+
+void refresh_models(Room& room, uint32_t)
+{
+    room.refresh_models();
+}
+
+void detach_items(Room& room)
+{
+    room.detach_items();
+}
+
+void free_pool_water(Room& room)
+{
+    room.free_pool_water();
+}
+
+void show_highlight(Room& room, bool on)
+{
+    if (on)
+        room.set_highlight(true);
+}
+
+void set_display_mode(Room&, int32_t) {}
+
+void set_brightness(Room& room, float b)
+{
+    room.set_brightness(b);
+}
+
+void light_cell_planes(Room& room)
+{
+    room.light_cell_planes();
+}
+
+void show_cover(Room&, bool) {}
+
+void add_cells_to_scene(RoomArea&) {}
+
+} // namespace room_display

@@ -8,6 +8,7 @@
 #include "en3d/Texture.h"
 #include "en3d/TextureMgr.h"
 #include "enfx/LightSys.h"
+#include "ilib/Misc.h"
 #include "world/LayeredCells.h"
 #include "world/PlaneCache.h"
 #include "world/SectorGrid.h"
@@ -17,7 +18,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 
 namespace terrain {
 
@@ -109,7 +109,7 @@ Texture* TextureSet::get(const char* name)
         return nullptr;
     }
     for (auto& e : held_) {
-        if (strcasecmp(e.first.c_str(), name) == 0) {
+        if (Misc::compare_nocase(e.first.c_str(), name) == 0) {
             return e.second;
         }
     }
@@ -148,7 +148,7 @@ bool specular_on()
     if (specular_override >= 0) {
         return specular_override != 0;
     }
-    return sys3d.specular_maps_on && strcasecmp(light_sys.sky_model, "none") != 0;
+    return sys3d.specular_maps_on && Misc::compare_nocase(light_sys.sky_model, "none") != 0;
 }
 
 Box3 plane_bounds(const Plane& plane)

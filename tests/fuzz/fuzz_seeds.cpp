@@ -332,6 +332,13 @@ void images()
             le32(uint32_t(rle.size())) + le32(2835) + le32(2835) + le32(2) + le32(0);
     bmp8 += le32(0x000000ff) + le32(0x0000ff00) + rle;
     write("fuzz_image", "rle8.bmp", bmp8);
+    // BMP: 5 x 2 at 4 bits, uncompressed, rows padded to 4 bytes, three colours.
+    std::string four = "BM" + le32(14 + 40 + 12 + 8) + le32(0) + le32(66);
+    four += le32(40) + le32(5) + le32(2) + std::string("\x01\x00\x04\x00", 4) + le32(0) + le32(8) +
+            le32(2835) + le32(2835) + le32(3) + le32(0);
+    four += le32(0x000000ff) + le32(0x0000ff00) + le32(0x00ff0000) +
+            std::string("\x12\x01\x20\x00\x21\x10\x10\x00", 8);
+    write("fuzz_image", "four.bmp", four);
 }
 
 // Table caches as the cache build writes them, and SQL dumps.

@@ -28,6 +28,7 @@ protected:
         fs::current_path(pack.path());
         ObjectRes::create_registry();
         ObjectRes::register_table(&texture_res, 2);
+        ObjectRes::register_table(&set_t_res, 2);
         ObjectRes::register_table(&item_res, 2);
         ObjectRes::register_table(&floor_res, 2);
         ObjectRes::load_level(2);
@@ -74,6 +75,34 @@ TEST_F(FloorPackTest, TheInnsFloorsReadTheirCellsFromTheirBitmaps)
     ASSERT_NE(land, 0);
     EXPECT_TRUE(floor_list.get(land)->is_land());
     EXPECT_EQ(floor_list.get(land)->cells, nullptr) << "the land's grid comes with its plot";
+}
+
+// The inn's floors name the pack's surface textures, the floor's with a
+// gloss for the reflection, and the pack's texture set is theirs.
+TEST_F(FloorPackTest, TheInnsFloorsNameTheirSurfaceTextures)
+{
+    Floor& upper = *floor_list.get(floor_list.add_new(floor_res.find("INNFLOOR")));
+    const struct
+    {
+        int32_t id;
+        const char* code;
+        int32_t surface;
+    } cases[] = {{upper.texture_id(0), "DEMOFLOOR", 0},
+                 {upper.texture_id(1), "DEMOWALL", 1},
+                 {upper.texture_id(4), "DEMOCEIL", 4},
+                 {upper.outer_wall_texture_id(), "DEMOWALLO", 2},
+                 {upper.wall_top_texture_id(), "DEMOTOP", 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        const TextureRow* t = texture_res.row(c.id);
+        ASSERT_NE(t, nullptr);
+        EXPECT_STREQ(t->code, c.code);
+        EXPECT_EQ(+t->surface, c.surface);
+        EXPECT_GT(+t->size_x, 0);
+        EXPECT_GT(+t->size_y, 0);
+    }
+    EXPECT_GT(upper.gloss(), 0.0f);
+    EXPECT_EQ(upper.texture_set_row(), 1);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "ItemSaveFile.h"
 #include "ItemStaffFixture.h"
 #include "support/TestFloor.h"
+#include "support/TestRandom.h"
 
 #include "items/ItemClasses.h"
 #include "support/TestRoom.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -167,6 +169,75 @@ TEST_F(LobbyDoorTest, OnlyTheFirmsGuestsOutsideRoomsOnItsFloorOpenIt)
     move(*guest, 50, 50);
     d->zone_check();
     EXPECT_EQ(d->door_state, ItemLobbyDoor::state_closing);
+}
+
+TEST_F(LobbyDoorTest, InTheItemUpdateTheDoorsOpenAndCloseAsByTheirOwnLook)
+{
+    // In the item update the doors of a firm's floor share one look at its
+    // guests; each door on its own looks through all of them. Seeded
+    // floors, doors and guests: every door ends in the same state both ways.
+    TestRandom rng(4904);
+    Floor* turned = floor_list.get(add_test_floor());
+    turned->firm = floor->firm;
+    set_test_floor_grid(*turned, 64, 64);
+    turned->direction = 1.5707964f;
+    turned->position = {300.0f, -200.0f, 0.0f};
+    const int32_t other = firm_array.add_new();
+    Firm* rival = firm_array.get_as<Firm>(other);
+    rival->number = other;
+    for (const Floor* f : {static_cast<const Floor*>(floor), static_cast<const Floor*>(turned)})
+        for (int32_t k = 0; k < 6; ++k) {
+            const int32_t x = rng.range(0, 56), y = rng.range(0, 56);
+            const int32_t w = rng.range(0, 7), h = rng.range(0, 7);
+            add_test_room(f->number, x, y, x + w, y + h);
+        }
+    std::vector<std::unique_ptr<AnimatedActor>> models;
+    std::vector<ItemLobbyDoor*> doors;
+    const float turns[] = {0.0f, 90.0f, 180.0f, 270.0f, 45.0f};
+    for (int32_t i = 0; i < 30; ++i) {
+        ItemLobbyDoor* d = door(turns[rng.below(5)]);
+        d->floor = rng.coin() ? floor->number : turned->number;
+        d->firm = rng.below(4) == 0 ? other : firm->number;
+        const int32_t x = rng.range(-4, 66), y = rng.range(-4, 66);
+        d->set_rect_fields(x, y, x + rng.range(0, 2), y + rng.range(0, 1));
+        d->partner_searched = 1;
+        models.push_back(std::make_unique<AnimatedActor>(
+            std::vector<std::pair<const char*, float>>{{"LobbyDoor_Close", 1000.0f}}));
+        d->actor = &models.back()->actor;
+        doors.push_back(d);
+    }
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        // Guests and staff of both firms, some off the grid, some in rooms.
+        const int32_t units = rng.range(0, round < 10 ? 20 : 600);
+        firm->units.clear();
+        rival->units.clear();
+        unit_array.free();
+        for (int32_t k = 0; k < units; ++k) {
+            Unit* u = add_unit(rng.range(-30, 90), rng.range(-30, 90));
+            u->floor = rng.coin() ? floor->number : turned->number;
+            u->customer = rng.below(4) == 0 ? 0 : rng.range(1, 50);
+            const Floor* on = u->floor == floor->number ? floor : turned;
+            on->grid_to_world(u->cell_x, u->cell_y, u->position.x, u->position.y);
+            (rng.below(5) == 0 ? rival : firm)->units.push_back(u->number);
+        }
+        std::vector<uint8_t> before, alone;
+        for (ItemLobbyDoor* d : doors)
+            before.push_back(d->door_state = rng.coin() ? ItemLobbyDoor::state_open
+                                                        : ItemLobbyDoor::state_closed);
+        for (int32_t n = item_array.count(); n >= 1; --n)
+            item_array.get(n)->refresh_attachments();
+        for (size_t i = 0; i < doors.size(); ++i) {
+            alone.push_back(doors[i]->door_state);
+            doors[i]->door_state = before[i];
+        }
+        item_array.process();
+        for (size_t i = 0; i < doors.size(); ++i)
+            EXPECT_EQ(doors[i]->door_state, alone[i]) << "door " << i;
+        EXPECT_EQ(item_array.update_pass(), 0u);
+    }
+    for (ItemLobbyDoor* d : doors)
+        d->actor = nullptr;
 }
 
 TEST_F(LobbyDoorTest, TheLeaderRunsTheCycleAndItsFollowerShowsEveryChange)

@@ -413,6 +413,7 @@ TEST_F(ItemModelJobTest, TheActorTakesTheItemsPlaceAndLook)
     const Model& m = *plain->actor->def->model;
     EXPECT_EQ(plain->actor->shape_kind, 1);
     EXPECT_EQ(std::memcmp(plain->actor->shape, m.sphere, sizeof m.sphere), 0);
+    f.reflection_texture = nullptr; // a stand-in: never given back
 }
 
 TEST_F(ItemModelJobTest, ItemsStartTheirAnimationTogetherUnlessStartedAtRandom)

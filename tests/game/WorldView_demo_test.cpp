@@ -6,6 +6,7 @@
 // of the pack placed in the town is drawn, not faded out. On the gl device
 // frames of the overview are drawn, read back and kept as PNGs in the test
 // output folder: the ground, the town's own sky and the placed item.
+#include "PackTables.h"
 #include "dialog/DialogManager.h"
 #include "en/DisplayModes.h"
 #include "en/GameSettings.h"
@@ -115,16 +116,8 @@ protected:
         view_input.free_tools();
         view_input.mode = 0;
         world_array.free_all();
-        if (tables_loaded) {
-            effect_services_fx.animation_res_free();
-            ObjectRes::destroy_registry();
-            effect_services_fx.particles_models_anims_free();
-            scene_services_3d.bone_names_free();
-            effect_services_fx.model_dirs_free();
-            effect_services_fx.tex_effects_free();
-            gameset.free();
-            install_effect_services(nullptr);
-        }
+        if (tables_loaded)
+            pack_tables::free();
         object_view_distances = {};
         if (null_back)
             null_back->Release();
@@ -141,20 +134,7 @@ protected:
     // start and data load make them.
     void load_pack_items()
     {
-        // The models reach their directory through the effect services.
-        install_effect_services(&effect_services_fx);
-        gameset.init();
-        gameset.open_set(gameset.find_set("STD"));
-        effect_services_fx.tex_effects_init();
-        effect_services_fx.model_dirs_init();
-        scene_services_3d.bone_names_init();
-        effect_services_fx.particles_models_anims_init();
-        effect_services_fx.animation_res_init();
-        ObjectRes::create_registry();
-        register_unit_animations(1);
-        ObjectRes::load_level(1);
-        register_game_tables();
-        ObjectRes::load_level(2);
+        pack_tables::load();
         tables_loaded = true;
     }
     // The pack's front desk placed at (x, y) on the ground of the town,

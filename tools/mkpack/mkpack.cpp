@@ -17,12 +17,15 @@
 //   mkpack dlg <source> <out>              a dialog description file (DlgWriter.h)
 //   mkpack world <recipe> <out folder>     a world map's members, light sets and
 //                                          ground textures (WorldWriter.h)
+//   mkpack image <recipe> <install> [rows] textures, an atlas with its bitmap rows
+//                                          (ImageWriter.h)
 // Every integer it writes is little-endian.
 #include "AnimWriter.h"
 #include "BmpWriter.h"
 #include "DbWriter.h"
 #include "DlgWriter.h"
 #include "FontWriter.h"
+#include "ImageWriter.h"
 #include "MkpackIo.h"
 #include "ModelWriter.h"
 #include "MorphWriter.h"
@@ -176,7 +179,10 @@ int main(int argc, char** argv)
         return font_command(argc, argv);
     if (command == "world")
         return world_command(argc, argv);
-    std::cerr << "usage: mkpack "
-                 "palette|text|cursor|set|resx|model|anim|morph|bmp|bitmap|font|db|dlg|world ...\n";
+    if (command == "image")
+        return image_command(argc, argv);
+    std::cerr
+        << "usage: mkpack "
+           "palette|text|cursor|set|resx|model|anim|morph|bmp|bitmap|font|db|dlg|world|image ...\n";
     return 2;
 }

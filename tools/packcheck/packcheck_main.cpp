@@ -1,6 +1,7 @@
 // packcheck <install folder> <manifest>...: checks the install tree against
 // the stage manifests and lists every problem; exit 1 when there is one.
 #include "PackCheck.h"
+#include "PackDialogs.h"
 
 #include "en3d/Plane.h"
 #include "en3d/PlaneReader.h"
@@ -111,6 +112,8 @@ int main(int argc, char** argv)
     tex_dir.init();
     texture_mgr.init();
     PackCheck check;
+    PackDialogs dialogs;
+    check.dialogs = &dialogs;
     check.load_levels = load_levels;
     check.list_sectors = list_sectors;
     check.model_textures = model_textures;

@@ -1,6 +1,7 @@
 // A dialog store for tests: the dialog supplier installed, the resource
-// sets initialised and the manager's root made over the 640 x 480 mode;
-// descriptions, bitmap entries, texts and sounds are added in the test.
+// sets initialised and the manager's root made over a display mode (640 x
+// 480 unless the test names another); descriptions, bitmap entries, texts
+// and sounds are added in the test.
 // Events are built here as the key state queues them.
 #pragma once
 
@@ -19,10 +20,10 @@
 class DialogStore
 {
 public:
-    DialogStore()
+    explicit DialogStore(int display_mode = 0)
     {
         install_ui2d_services(&ui2d_services_dialog);
-        display_modes.select(0); // the root covers 640 x 480
+        display_modes.select(display_mode); // the root covers the mode's screen
         error_handler.before_box = [] { ++boxes(); };
         boxes() = 0;
         dialog_res_sets.init();
