@@ -2,8 +2,10 @@
 // of a 256 x 256 floor beside a loop that reads one byte a cell; the nearest
 // free placement beside a look at every position, at 10 % occupancy and in
 // the worst case (only the far corner free); a saved 256 x 256 floor's save
-// and load beside a copy of its bytes; and one tick of 200 full lifts and
-// 100 full stairs.
+// and load (through a file made anew, and in place), the flag words and
+// the path grid that its load makes and the same bytes through the file
+// alone, beside a copy of its bytes; and one tick of 200 full lifts and 100
+// full stairs.
 #include "FloorBenchWorld.h"
 
 #include "en/GameSys.h"
@@ -14,11 +16,13 @@
 #include "units/Unit.h"
 
 #include "ilib/File.h"
+#include "win32/FileIo.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -150,6 +154,87 @@ void BM_SaveAndLoadFloor(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SaveAndLoadFloor)->Unit(benchmark::kMillisecond);
+
+// A new file of the folder, open for writing and reading in place.
+void open_in_place(File& file, const TempDir& dir, const char* name)
+{
+    const std::string path = dir.path() + "/" + name;
+    file.create(path.c_str(), 1, 0);
+    file.close();
+    file.open_rw(path.c_str(), 1, 0);
+}
+
+// The same inside one save file: written over and read back in place, as a
+// floor among the others of a save, without making the file anew each time
+// (a file cut back to nothing over blocks not yet on the disk waits for
+// them on this file system).
+void BM_SaveAndLoadFloorInPlace(benchmark::State& state)
+{
+    FloorBenchWorld w(256, 256);
+    TempDir dir;
+    File file;
+    open_in_place(file, dir, "floor.sav");
+    for (auto _ : state) {
+        file.seek(0, plat::seek_begin);
+        const int saved = w.floor->save(file);
+        file.seek(0, plat::seek_begin);
+        Floor back;
+        if (!saved || !back.load(file)) {
+            state.SkipWithError("the floor did not come back");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_SaveAndLoadFloorInPlace)->Unit(benchmark::kMillisecond);
+
+// What save and load cost apart from the floor's own code: the load's
+// last steps alone, the flag words of every cell read from the cells, and
+// a 256 x 256 path grid made and freed (each load makes one, each loaded
+// floor's clear frees it; its search records wait for its first search);
+// and the same cell bytes through the file and back into a new block in
+// place, without the floor.
+void BM_FloorCellFlagWords(benchmark::State& state)
+{
+    FloorBenchWorld w(256, 256);
+    for (auto _ : state) {
+        w.floor->refresh_all_cell_flags();
+        benchmark::DoNotOptimize(w.floor->cell_flag_words);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_FloorCellFlagWords)->Unit(benchmark::kMillisecond);
+
+void BM_FloorPathGridRebuild(benchmark::State& state)
+{
+    FloorBenchWorld w(256, 256);
+    for (auto _ : state) {
+        w.floor->create_path_grid();
+        benchmark::DoNotOptimize(w.floor->path_grid);
+        w.floor->free_path_grid();
+    }
+}
+BENCHMARK(BM_FloorPathGridRebuild)->Unit(benchmark::kMillisecond);
+
+void BM_FileRoundTripOfFloorBytes(benchmark::State& state)
+{
+    FloorBenchWorld w(256, 256);
+    TempDir dir;
+    const int32_t n = 256 * 256 * static_cast<int32_t>(sizeof(FloorGridCell));
+    File file;
+    open_in_place(file, dir, "cells.sav");
+    for (auto _ : state) {
+        file.seek(0, plat::seek_begin);
+        const int wrote = file.write(w.floor->cells, n);
+        file.seek(0, plat::seek_begin);
+        std::unique_ptr<FloorGridCell[]> back(new FloorGridCell[256 * 256]);
+        if (!wrote || !file.read(back.get(), n)) {
+            state.SkipWithError("the bytes did not come back");
+            break;
+        }
+        benchmark::DoNotOptimize(back.get());
+    }
+}
+BENCHMARK(BM_FileRoundTripOfFloorBytes)->Unit(benchmark::kMillisecond);
 
 void BM_CopyFloorBytes(benchmark::State& state)
 {

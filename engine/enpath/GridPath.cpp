@@ -4,6 +4,7 @@
 #include "enpath/GridPathTests.h"
 
 #include <algorithm>
+#include <limits>
 #include <ostream>
 
 namespace {
@@ -170,25 +171,58 @@ void GridPath::rebuild()
     // The regions point into the cells.
     free_regions();
     cells_.clear();
+    nodes_.clear();
+    search_cells_.clear();
+    heap_pos_.clear();
+    cell_heap_.clear();
+    heap_.clear();
+    closed_count_ = 0;
     height_ = std::max(0, height_cells());
     width_ = std::max(0, width_cells());
-    cells_.reserve(static_cast<size_t>(width_) * height_);
+}
+
+void GridPath::make_records()
+{
+    // Made on first use, not by rebuild: a floor made or loaded with its
+    // grid pays for the search records only once it is searched.
+    const size_t n = cell_total();
+    cells_.reserve(n);
     for (int32_t y = 0; y < height_; ++y)
         for (int32_t x = 0; x < width_; ++x)
             cells_.push_back({static_cast<int16_t>(x), static_cast<int16_t>(y), nullptr, 0});
-    nodes_.clear();
-    nodes_.reserve(cells_.size());
+    nodes_.reserve(n);
     for (GridPathCell& c : cells_)
         nodes_.push_back({&c, 0.0f, 0.0f, nullptr, 0, 0, 0, 0, -1});
-    heap_.clear();
-    heap_.reserve(nodes_.size());
-    closed_count_ = 0;
-    search_cells_.clear();
-    search_cells_.reserve(cells_.size());
+    heap_.reserve(n);
+    search_cells_.reserve(n);
     for (const GridPathCell& c : cells_)
         search_cells_.push_back({0, 0.0f, 0.0f, -1, c.x, c.y, 0});
-    heap_pos_.assign(cells_.size(), -1);
-    cell_heap_.assign(cells_.size(), CellEntry{0.0f, 0});
+    heap_pos_.assign(n, -1);
+    cell_heap_.assign(n, CellEntry{0.0f, 0});
+}
+
+void GridPath::restart_stamps()
+{
+    for (GridPathNode& n : nodes_)
+        n.stamp = 0;
+    for (SearchCell& c : search_cells_)
+        c.stamp = 0;
+    stamp_ = 0;
+}
+
+void GridPath::next_stamp()
+{
+    // A stamp never runs past what it holds: from the last one every
+    // record is made stale and the stamps start again.
+    if (stamp_ == std::numeric_limits<int32_t>::max())
+        restart_stamps();
+    ++stamp_;
+}
+
+void GridPath::set_search_stamps(int32_t cells, int32_t regions)
+{
+    stamp_ = cells;
+    region_stamp_ = regions;
 }
 
 bool GridPath::contains(GridCell cell) const
@@ -198,8 +232,10 @@ bool GridPath::contains(GridCell cell) const
 
 GridPathCell* GridPath::cell_at(int32_t x, int32_t y)
 {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_ || cells_.empty())
+    if (x < 0 || y < 0 || x >= width_ || y >= height_)
         return nullptr;
+    if (cells_.empty())
+        make_records();
     return &cells_[static_cast<size_t>(y) * width_ + x];
 }
 
@@ -248,8 +284,10 @@ int32_t GridPath::clearance(int32_t x, int32_t y) const
 
 GridPathNode* GridPath::get_node(int32_t index)
 {
-    if (index < 0 || static_cast<size_t>(index) >= nodes_.size())
+    if (index < 0 || static_cast<size_t>(index) >= cell_total())
         return nullptr;
+    if (nodes_.empty())
+        make_records();
     return node_at(index);
 }
 
@@ -282,7 +320,7 @@ void GridPath::find_path(const GridPathRequest& request, GridPathResult& result)
     result.clear();
     if (!request.src.is_set() || !request.dst.is_set())
         return;
-    if (!contains(request.src) || nodes_.empty()) {
+    if (!contains(request.src)) {
         result.request.dst = request.src;
         return;
     }

@@ -7,6 +7,7 @@
 // (GridPathScope).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <vector>
@@ -307,6 +308,15 @@ public:
     // callbacks; those with built-in functions keep theirs apart.
     GridPathNode* get_node(int32_t index);
 
+    // The stamps of the last search over cells and over regions: a record
+    // is the running search's when it carries its stamp. After the last
+    // stamp an int32_t holds, every record is made stale and the stamps
+    // start again from 1. The setter puts them where so many searches
+    // would have left them, the records keeping theirs.
+    int32_t search_stamp() const { return stamp_; }
+    int32_t region_search_stamp() const { return region_stamp_; }
+    void set_search_stamps(int32_t cells, int32_t regions);
+
     // Visits the cell records under a straight line between two cells, in
     // world units (64 a cell, a cell's centre at 64 × cell + 32), from one
     // cell-border crossing to the next.
@@ -331,6 +341,11 @@ public:
     };
 
 private:
+    size_t cell_total() const { return static_cast<size_t>(width_) * static_cast<size_t>(height_); }
+    // The cell, node and search records of every cell, made on first use.
+    void make_records();
+    void next_stamp();
+    void restart_stamps();
     // The node of an index known to be inside the grid.
     GridPathNode* node_at(int32_t index)
     {

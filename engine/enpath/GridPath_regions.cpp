@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -182,6 +183,12 @@ GridPathNode* GridPath::region_node(int32_t slot)
 void GridPath::search_regions(const GridPathRequest& request, GridPathResult& result)
 {
     result.clear();
+    if (region_stamp_ == std::numeric_limits<int32_t>::max()) {
+        // As the cells' stamp: every region record stale, then from 1.
+        for (GridPathNode& n : region_nodes_)
+            n.stamp = 0;
+        region_stamp_ = 0;
+    }
     ++region_stamp_;
     region_heap_.clear();
     region_closed_ = 0;

@@ -228,7 +228,7 @@ bool GridPath::push_walk(Walk space, GridPathResult& result, typename Walk::Node
     // Count the walk first: past 500 points the far end is dropped, so the
     // unit walks the part nearest to it and plans again from there.
     using Node = typename Walk::Node;
-    const size_t bound = nodes_.size();
+    const size_t bound = cell_total();
     auto walks = [&](Node n, size_t steps) {
         return n != Walk::none && Walk::has_cell(n) && !(space.cell(n) == src) && steps < bound;
     };
@@ -403,14 +403,16 @@ void GridPath::run_cell_search(Flags flags, const GridPathStepRule& rule,
 void GridPath::search(const GridPathRequest& request, GridPathResult& result)
 {
     result.clear();
-    ++stamp_;
+    next_stamp();
     heap_.clear();
     closed_count_ = 0;
     if (!request.dst.is_set())
         return;
     // A cell outside the grid has no node: nothing to search.
-    if (!contains(request.src) || !contains(request.dst) || nodes_.empty())
+    if (!contains(request.src) || !contains(request.dst))
         return;
+    if (nodes_.empty())
+        make_records();
 
     // The built-in functions read GridPath::current: inline only over it.
     GridPathStepRule rule;

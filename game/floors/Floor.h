@@ -97,6 +97,10 @@ public:
     WorldSector* world_sector = nullptr;
     int32_t reserved_words[2] = {};
     GridPath* path_grid = nullptr;
+    // Run time, never saved: every cell's path flags (cell_flags), row by
+    // row, kept with the cells by every operation that changes them and
+    // read by the path grid in place of its callback.
+    uint16_t* cell_flag_words = nullptr;
 
     Floor() = default;
     virtual ~Floor();
@@ -184,7 +188,10 @@ public:
     void free_grid();
     FloorGridCell* get_grid_cell(int32_t x, int32_t y) const
     {
-        if (!cells || x < 0 || y < 0 || x >= width || y >= height)
+        // One unsigned compare a side: the grid loops ask for every cell.
+        const uint32_t w = width > 0 ? static_cast<uint32_t>(width) : 0u;
+        const uint32_t h = height > 0 ? static_cast<uint32_t>(height) : 0u;
+        if (!cells || static_cast<uint32_t>(x) >= w || static_cast<uint32_t>(y) >= h)
             return nullptr;
         return cells + static_cast<ptrdiff_t>(y) * width + x;
     }
@@ -333,9 +340,31 @@ public:
     static int32_t grid_width(Floor* floor);
     static int32_t grid_height(Floor* floor);
     static int32_t grid_query_none(Floor*, int32_t, int32_t, int32_t, int32_t, int32_t);
-    static uint16_t* grid_cell_flags(uint16_t* out, Floor* floor, int32_t x, int32_t y);
-    // The flags of one cell, as grid_cell_flags gives them.
-    uint16_t cell_flags(int32_t x, int32_t y) const;
+    // The flags of one cell, as grid_cell_flags gives them; 0 outside the
+    // grid. Inline: the path finder and the grid loops ask for every cell.
+    uint16_t cell_flags(int32_t x, int32_t y) const
+    {
+        const FloorGridCell* c = get_grid_cell(x, y);
+        return c ? c->path_flags() : 0;
+    }
+    static uint16_t* grid_cell_flags(uint16_t* out, Floor* floor, int32_t x, int32_t y)
+    {
+        *out = floor ? floor->cell_flags(x, y) : 0;
+        return out;
+    }
+    // The flag words of the cells of a rectangle (clipped to the grid), or
+    // of one cell, read again from the cells: what changes cells outside
+    // the grid operations calls them.
+    void refresh_cell_flags(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+    void refresh_cell_flag(int32_t x, int32_t y)
+    {
+        const FloorGridCell* c = get_grid_cell(x, y);
+        if (c && cell_flag_words)
+            cell_flag_words[static_cast<ptrdiff_t>(y) * width + x] = c->path_flags();
+    }
+    // Every cell's flag word, the array made when missing, and the array
+    // handed to the path grid.
+    void refresh_all_cell_flags();
 
     // ---- sector tiles (FloorSector.cpp)
     static int32_t sector_count_for(int32_t n) { return n <= 0 ? 0 : (n - 1) / tile_cells + 1; }
@@ -455,6 +484,9 @@ protected:
     // The scene sector out of the scene (none: the current world's); no
     // tile keeps it; sector and lights none.
     void delete_sector_from_scene(Scene* scene);
+    // The flag words to the path grid when it has the floor's size; else
+    // (and without a grid) the grid reads the cells through its callback.
+    void hand_cell_flags_to_path_grid();
     // Counter steps over a rectangle clipped to the grid.
     void step_field(FloorGridCell::Field f, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                     bool up);

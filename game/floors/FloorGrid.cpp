@@ -13,8 +13,10 @@
 
 #include "ilib/ErrorHandler.h"
 #include "ilib/Filemem.h"
+#include "win32/MsgBox.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -82,6 +84,71 @@ bool clip(const Floor& f, int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2)
     return f.cells && x1 <= x2 && y1 <= y2;
 }
 
+const char* field_name(FloorGridCell::Field f)
+{
+    using C = FloorGridCell;
+    const struct
+    {
+        C::Field field;
+        const char* name;
+    } names[] = {{C::item_cover, "item_cover"},
+                 {C::item_block, "item_block"},
+                 {C::room_wall, "room_wall"},
+                 {C::in_room, "in_room"},
+                 {C::door, "door"},
+                 {C::window_mark, "window_mark"},
+                 {C::lift_door, "lift_door"},
+                 {C::area_wall, "area_wall"},
+                 {C::area_cover, "area_cover"},
+                 {C::units, "units"},
+                 {C::reserved, "reserved"},
+                 {C::open_rooms, "open_rooms"}};
+    for (const auto& n : names)
+        if (n.field.byte == f.byte && n.field.shift == f.shift)
+            return n.name;
+    return "?";
+}
+
+// Counter steps of one operation. A raise of a full counter leaves it at
+// its maximum, so its twin will later lower it short of what still stands
+// on the cell: the operation says so on the debug output, once, naming the
+// first such cell.
+class CounterSteps
+{
+public:
+    explicit CounterSteps(const Floor& f) : floor_(f) {}
+    void step(FloorGridCell& c, FloorGridCell::Field f, bool up, int32_t x, int32_t y)
+    {
+        if (!up) {
+            c.lower(f);
+            return;
+        }
+        if (!c.raise(f) && !full_) {
+            full_ = field_name(f);
+            max_ = f.max();
+            x_ = x;
+            y_ = y;
+        }
+    }
+    void report() const
+    {
+        if (!full_)
+            return;
+        char line[160];
+        std::snprintf(line, sizeof line,
+                      "Floor %d: the %s counter of cell (%d, %d) is full at %d and stays there\n",
+                      floor_.number, full_, x_, y_, max_);
+        plat::debug_output(line);
+    }
+
+private:
+    const Floor& floor_;
+    const char* full_ = nullptr;
+    int max_ = 0;
+    int32_t x_ = 0;
+    int32_t y_ = 0;
+};
+
 bool inside_rule(const FloorGridCell& c, bool inside)
 {
     return inside ? c.get(FloorGridCell::in_room) != 0 : c.get(FloorGridCell::in_room) == 0;
@@ -102,6 +169,7 @@ bool Floor::alloc_grid()
     const size_t n = static_cast<size_t>(width) * static_cast<size_t>(height);
     cells = new FloorGridCell[n];
     std::memset(cells, 0, n * sizeof(FloorGridCell));
+    refresh_all_cell_flags();
     return true;
 }
 
@@ -109,6 +177,7 @@ void Floor::free_grid()
 {
     delete[] cells;
     cells = nullptr;
+    refresh_all_cell_flags();
 }
 
 bool Floor::load_bitmap(Filemem& reader, const char* name)
@@ -161,6 +230,7 @@ bool Floor::load_bitmap(Filemem& reader, const char* name)
             get_grid_cell(j, i)->set_kind(kind_of_colour(colour));
         }
     }
+    refresh_all_cell_flags();
     request_minimap_redraw();
     after_grid_loaded();
     return true;
@@ -173,11 +243,14 @@ void Floor::step_field(FloorGridCell::Field f, int32_t x1, int32_t y1, int32_t x
 {
     if (!clip(*this, x1, y1, x2, y2))
         return;
+    CounterSteps steps(*this);
     for (int32_t y = y1; y <= y2; ++y) {
         FloorGridCell* c = get_grid_cell(x1, y);
         for (int32_t x = x1; x <= x2; ++x, ++c)
-            up ? c->raise(f) : c->lower(f);
+            steps.step(*c, f, up, x, y);
     }
+    steps.report();
+    refresh_cell_flags(x1, y1, x2, y2);
 }
 
 namespace {
@@ -188,12 +261,13 @@ void step_item_marks(Floor& f, int32_t x1, int32_t y1, int32_t x2, int32_t y2, i
                      bool up)
 {
     const Item* it = item_array.get(item);
+    CounterSteps steps(f);
     if (!it || !it->has_use_grid()) {
         for (int32_t y = std::max(y1, 0); y <= std::min(y2, f.height - 1); ++y)
-            for (int32_t x = std::max(x1, 0); x <= std::min(x2, f.width - 1); ++x) {
-                FloorGridCell* c = f.get_grid_cell(x, y);
-                up ? c->raise(FloorGridCell::item_block) : c->lower(FloorGridCell::item_block);
-            }
+            for (int32_t x = std::max(x1, 0); x <= std::min(x2, f.width - 1); ++x)
+                steps.step(*f.get_grid_cell(x, y), FloorGridCell::item_block, up, x, y);
+        steps.report();
+        f.refresh_cell_flags(x1, y1, x2, y2);
         return;
     }
     if (!clip(f, x1, y1, x2, y2))
@@ -205,8 +279,10 @@ void step_item_marks(Floor& f, int32_t x1, int32_t y1, int32_t x2, int32_t y2, i
             for (const auto& [bit, field] :
                  {std::pair{1, FloorGridCell::item_cover}, std::pair{2, FloorGridCell::item_block}})
                 if (v & bit)
-                    up ? c->raise(field) : c->lower(field);
+                    steps.step(*c, field, up, x, y);
         }
+    steps.report();
+    f.refresh_cell_flags(x1, y1, x2, y2);
 }
 
 } // namespace
@@ -256,11 +332,13 @@ void step_window_run(Floor& f, int32_t x, int32_t y, bool up)
     const FloorGridCell* start = f.get_grid_cell(x, y);
     if (!start || !start->is_window())
         return;
+    CounterSteps steps(f);
     auto step = [&](int32_t cx, int32_t cy) {
         FloorGridCell* c = f.get_grid_cell(cx, cy);
         if (!c || !c->is_window())
             return false;
-        up ? c->raise(FloorGridCell::window_mark) : c->lower(FloorGridCell::window_mark);
+        steps.step(*c, FloorGridCell::window_mark, up, cx, cy);
+        f.refresh_cell_flag(cx, cy);
         return true;
     };
     for (int32_t i = x; step(i, y); ++i) {
@@ -271,6 +349,7 @@ void step_window_run(Floor& f, int32_t x, int32_t y, bool up)
     }
     for (int32_t j = y - 1; j >= 0 && step(x, j); --j) {
     }
+    steps.report();
     Floor::request_minimap_redraw();
 }
 
@@ -296,8 +375,11 @@ void Floor::mark_unit_footprint(int32_t unit)
     int32_t cx = 0;
     int32_t cy = 0;
     world_to_grid(u->position.x, u->position.y, cx, cy);
+    CounterSteps steps(*this);
     if (FloorGridCell* c = get_grid_cell(cx, cy))
-        c->raise(FloorGridCell::units);
+        steps.step(*c, FloorGridCell::units, true, cx, cy);
+    steps.report();
+    refresh_cell_flag(cx, cy);
     u->set_grid_pos(cx, cy);
 }
 
@@ -308,6 +390,7 @@ void Floor::unmark_unit_footprint(int32_t unit)
         return;
     if (FloorGridCell* c = get_grid_cell(u->cell_x, u->cell_y))
         c->lower(FloorGridCell::units);
+    refresh_cell_flag(u->cell_x, u->cell_y);
 }
 
 void Floor::move_unit_footprint(int32_t unit, int32_t x, int32_t y)
@@ -318,8 +401,12 @@ void Floor::move_unit_footprint(int32_t unit, int32_t x, int32_t y)
     if (u->cell_x != x || u->cell_y != y) {
         if (FloorGridCell* c = get_grid_cell(u->cell_x, u->cell_y))
             c->lower(FloorGridCell::units);
+        CounterSteps steps(*this);
         if (FloorGridCell* c = get_grid_cell(x, y))
-            c->raise(FloorGridCell::units);
+            steps.step(*c, FloorGridCell::units, true, x, y);
+        steps.report();
+        refresh_cell_flag(u->cell_x, u->cell_y);
+        refresh_cell_flag(x, y);
     }
     u->set_grid_pos(x, y);
 }
@@ -350,6 +437,7 @@ void Floor::mark_pool_tiles(int32_t pool_number, int32_t x1, int32_t y1, int32_t
                                         : k == 1         ? FloorGridCell::pool_basin
                                                          : FloorGridCell::pool_other);
         }
+    refresh_cell_flags(x1, y1, x2, y2);
     request_minimap_redraw();
 }
 
@@ -378,6 +466,7 @@ void Floor::mark_path_tiles(int32_t pathway_number, int32_t x1, int32_t y1, int3
                                         : k == 5           ? 4u
                                                            : 0u);
         }
+    refresh_cell_flags(x1, y1, x2, y2);
     request_minimap_redraw();
 }
 
@@ -394,6 +483,7 @@ void set_matching(Floor& f, FloorGridCell::Field field, int32_t x1, int32_t y1, 
             if (inside_rule(*c, inside) && (only_from < 0 || c->get(field) == only_from))
                 c->put(field, to);
         }
+    f.refresh_cell_flags(x1, y1, x2, y2);
 }
 
 void reserve_area(Floor& f, FloorGridCell::Field field, int32_t tile, int32_t x1, int32_t y1,
@@ -409,6 +499,7 @@ void reserve_area(Floor& f, FloorGridCell::Field field, int32_t tile, int32_t x1
             if (c->get(field) <= 1)
                 c->put(field, 1);
         }
+    f.refresh_cell_flags(x1, y1, x2, y2);
 }
 
 } // namespace

@@ -6,7 +6,9 @@
 // not read as none); every raise has a twin that lowers.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #pragma pack(push, 1)
 struct FloorGridCell
@@ -98,6 +100,16 @@ struct FloorGridCell
     }
     // The path finder's walking rule.
     bool blocks_walking() const;
+    // The path finder's flag word of the cell: the path grid's cell flags,
+    // the same bits (Floor_pathgrid.cpp checks that they agree).
+    static constexpr uint16_t flag_exists = 0x001;
+    static constexpr uint16_t flag_occupied = 0x002;
+    static constexpr uint16_t flag_walkable = 0x008;
+    static constexpr uint16_t flag_pool_rim = 0x010;
+    static constexpr uint16_t flag_in_room = 0x020;
+    static constexpr uint16_t flag_pool_water = 0x080;
+    static constexpr uint16_t flag_path_state2 = 0x100;
+    uint16_t path_flags() const;
     bool is_pool_basin() const { return get(pool) == pool_basin; }
     bool is_pool_deck() const { return get(pool) == pool_deck; }
     bool has_pool_state() const { return get(pool) >= 1 && get(pool) <= 4; }
@@ -153,4 +165,30 @@ inline bool FloorGridCell::blocks_walking() const
     // A wall line only of open rooms does not block.
     const uint8_t open = b[5] & 0x0F;
     return k == kind_wall || open == 0 || open != (b[2] & 7) + (b[3] >> 5);
+}
+
+inline uint16_t FloorGridCell::path_flags() const
+{
+    // Most cells are plain open floor: kind 0, no item block, no room or
+    // area wall, no pool and no pathway. Two overlapping words of the
+    // bytes 0..3 and 3..6 tell that at once; such a cell is walkable and
+    // only its units and its rooms show.
+    static_assert(std::endian::native == std::endian::little, "the words read the bytes in order");
+    uint32_t lo = 0;
+    uint32_t hi = 0;
+    std::memcpy(&lo, b, 4);
+    std::memcpy(&hi, b + 3, 4);
+    constexpr uint32_t lo_special = 0x1C00F8FFu; // kind, item block and room wall, area wall
+    constexpr uint32_t hi_special = 0x07700000u; // pool, path
+    uint32_t f = flag_exists;
+    f |= (hi & 0x0000FF00u) != 0 ? flag_occupied : 0u; // units and reservations
+    f |= (lo & 0x00070000u) != 0 ? flag_in_room : 0u;
+    if (((lo & lo_special) | (hi & hi_special)) == 0)
+        return static_cast<uint16_t>(f | flag_walkable);
+    const uint8_t pool_state = (b[5] >> 4) & 7;
+    f |= blocks_walking() ? 0u : flag_walkable;
+    f |= pool_state == pool_basin ? flag_pool_rim : 0u;
+    f |= pool_state == pool_deck ? flag_pool_water : 0u;
+    f |= (b[6] & 0x07) == 2 ? flag_path_state2 : 0u;
+    return static_cast<uint16_t>(f);
 }

@@ -106,6 +106,7 @@ void FloorLand::on_firm_placed()
             const ptrdiff_t n = static_cast<ptrdiff_t>(width) * height;
             for (ptrdiff_t i = 0; i < n; ++i)
                 cells[i].set_kind(FloorGridCell::kind_void);
+            refresh_all_cell_flags();
             request_minimap_redraw();
         }
     }

@@ -621,8 +621,10 @@ bool Floor::check_wall_item_sides(const Item& item) const
     }
     const Lifts l = lifts_of(*this);
     for (int32_t i = 0; i < l.count; ++i) {
-        const int32_t* s = l.lifts[i].shaft;
-        if (rects_meet(fx1, fy1, fx2, fy2, s[0], s[1], s[2], s[3]))
+        // The lift records are packed: their corners are read in place,
+        // never through a pointer of their own.
+        const FirmLift& s = l.lifts[i];
+        if (rects_meet(fx1, fy1, fx2, fy2, s.shaft[0], s.shaft[1], s.shaft[2], s.shaft[3]))
             return floor_work::refuse("OverlapLift");
     }
     if (letter == 'I')

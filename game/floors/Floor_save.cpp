@@ -10,6 +10,7 @@
 #include "ilib/File.h"
 #include "ilib/Mem.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -75,6 +76,44 @@ int32_t checked_texture(int32_t n, int32_t surface)
 {
     const TextureRow* t = n > 0 ? texture_res.row(n) : nullptr;
     return t && t->surface == surface ? n : 0;
+}
+
+// Clears the bits of a cell block that are always 0. Eight cells are 56
+// bytes, seven words of one mask: a loaded grid is one pass of words.
+void clear_spare_bits(FloorGridCell* cells, size_t n)
+{
+    static constexpr size_t run = 8 * sizeof(FloorGridCell);
+    static_assert(run % sizeof(uint64_t) == 0);
+    struct Masks
+    {
+        uint64_t word[run / sizeof(uint64_t)] = {};
+    };
+    static constexpr Masks masks = [] {
+        Masks m;
+        for (size_t i = 0; i < run; ++i) {
+            uint64_t keep = 0xFF;
+            if (i % sizeof(FloorGridCell) == 5)
+                keep = static_cast<uint8_t>(~FloorGridCell::byte5_spare);
+            if (i % sizeof(FloorGridCell) == 6)
+                keep = static_cast<uint8_t>(~FloorGridCell::byte6_spare);
+            m.word[i / 8] |= keep << (8 * (i % 8));
+        }
+        return m;
+    }();
+    static_assert(std::endian::native == std::endian::little, "the masks lie in byte order");
+    auto* p = reinterpret_cast<uint8_t*>(cells);
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8, p += run)
+        for (size_t k = 0; k < run / sizeof(uint64_t); ++k) {
+            uint64_t w = 0;
+            std::memcpy(&w, p + 8 * k, sizeof w);
+            w &= masks.word[k];
+            std::memcpy(p + 8 * k, &w, sizeof w);
+        }
+    for (; i < n; ++i) {
+        cells[i].b[5] &= static_cast<uint8_t>(~FloorGridCell::byte5_spare);
+        cells[i].b[6] &= static_cast<uint8_t>(~FloorGridCell::byte6_spare);
+    }
 }
 
 // A list image whose count the bytes left can hold.
@@ -143,10 +182,7 @@ int Floor::load(File& file)
         new_cells.reset(new FloorGridCell[static_cast<size_t>(cell_count)]);
         if (!file.read(new_cells.get(), static_cast<int32_t>(cell_count * 7)))
             return 0;
-        for (int64_t i = 0; i < cell_count; ++i) {
-            new_cells[i].b[5] &= static_cast<uint8_t>(~FloorGridCell::byte5_spare);
-            new_cells[i].b[6] &= static_cast<uint8_t>(~FloorGridCell::byte6_spare);
-        }
+        clear_spare_bits(new_cells.get(), static_cast<size_t>(cell_count));
     }
     std::unique_ptr<Dynarr> lists[3];
     const uint32_t list_slots[3] = {r.items, r.item_sets, r.rooms};
@@ -204,6 +240,7 @@ int Floor::load(File& file)
     world_sector = nullptr;
     reserved_words[0] = reserved_words[1] = 0;
     path_grid = nullptr;
+    refresh_all_cell_flags();
     build_cell_table();
     create_path_grid();
     return 1;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 // A path grid of w × h open cells with a value grid of the same size whose
@@ -100,6 +102,29 @@ TEST_F(RegionsTest, TheCoarseSearchAnswersARepresentativeCellARegion)
     req.max_cost = 0xFFFFFFFFu;
     grid().search_regions(req, result);
     EXPECT_EQ(result.count, 3u);
+}
+
+TEST_F(RegionsTest, RegionSearchesAcrossTheStampsWrapAnswerAsBefore)
+{
+    // The first search leaves its regions closed under stamp 1, which the
+    // stamps come back to after their wrap.
+    make(100, 25);
+    const GridPathRequest across = request_from(cell(1, 1), cell(95, 1));
+    GridPathResult expected;
+    grid().search_regions(across, expected);
+    ASSERT_EQ(expected.count, 3u);
+    ASSERT_EQ(grid().region_search_stamp(), 1);
+    grid().set_search_stamps(0, std::numeric_limits<int32_t>::max() - 1);
+    GridPathResult result;
+    grid().search_regions(request_from(cell(1, 1), cell(2, 1)), result);
+    EXPECT_EQ(grid().region_search_stamp(), std::numeric_limits<int32_t>::max());
+    for (int k = 1; k <= 2; ++k) {
+        SCOPED_TRACE(k);
+        grid().search_regions(across, result);
+        EXPECT_EQ(grid().region_search_stamp(), k) << "started again, never negative";
+        EXPECT_EQ(walk_of(result), walk_of(expected));
+        EXPECT_EQ(result.request.width, expected.request.width);
+    }
 }
 
 TEST_F(RegionsTest, WithoutAValueGridNothingIsBuilt)

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,45 @@ TEST(GridPathSearchTest, AFlagArrayAnswersForTheGridsCellsOnly)
     EXPECT_EQ(floor.grid.cell_flags(0, 0), PATH_CELL_EXISTS | PATH_CELL_WALKABLE);
     floor.grid.search(request_from(cell(0, 0), cell(2, 0)), result);
     EXPECT_EQ(result.request.width, -1);
+}
+
+TEST(GridPathSearchTest, SearchesAcrossTheStampsWrapAnswerAsOnAFreshGrid)
+{
+    // A long way round a wall: the first search leaves most cells closed
+    // under stamp 1, which the stamps come back to after their wrap.
+    const std::vector<std::string> rows = {"..........", ".########.", ".########.", ".########.",
+                                           ".........."};
+    constexpr int32_t last = std::numeric_limits<int32_t>::max();
+    const GridPathRequest long_way = request_from(cell(0, 1), cell(9, 1));
+    const GridPathRequest short_way = request_from(cell(0, 0), cell(1, 0));
+    for (bool inlined : {true, false}) {
+        SCOPED_TRACE(inlined ? "built-in functions inlined" : "through the request's callbacks");
+        GridPathRequest way = long_way;
+        GridPathRequest step = short_way;
+        if (!inlined)
+            way.passable = step.passable = called<gridpath_walkable>;
+        AsciiFloor fresh(rows);
+        GridPathResult expected;
+        fresh.grid.search(way, expected);
+        ASSERT_EQ(expected.request.width, -1) << "the goal is reached";
+
+        AsciiFloor floor(rows);
+        GridPathResult result;
+        floor.grid.search(way, result);
+        ASSERT_EQ(floor.grid.search_stamp(), 1);
+        // As after 2^31 - 2 more searches; then the last stamp, on a search
+        // that touches only the top left corner.
+        floor.grid.set_search_stamps(last - 1, 0);
+        floor.grid.search(step, result);
+        EXPECT_EQ(floor.grid.search_stamp(), last);
+        EXPECT_EQ(result.request.width, -1);
+        for (int k = 1; k <= 2; ++k) {
+            SCOPED_TRACE(k);
+            floor.grid.search(way, result);
+            EXPECT_EQ(floor.grid.search_stamp(), k) << "started again, never negative";
+            expect_same(result, expected);
+        }
+    }
 }
 
 } // namespace

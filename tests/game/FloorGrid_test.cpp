@@ -3,6 +3,7 @@
 // runs, the pool marks, the unit footprints and the path finder's flags.
 #include "support/FloorBitmapBytes.h"
 #include "support/TestFloor.h"
+#include "support/TestRandom.h"
 
 #include "floors/Floor.h"
 #include "floors/FloorList.h"
@@ -15,12 +16,68 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace {
 
 using Cell = FloorGridCell;
+
+// The walking rule and the path finder's flag word read field by field, as
+// the rule states them: what the byte-level forms must answer for every
+// possible cell.
+bool rule_blocks_walking(const Cell& c)
+{
+    const bool wall =
+        c.kind() == Cell::kind_wall || c.get(Cell::room_wall) != 0 || c.get(Cell::area_wall) != 0;
+    const uint8_t open = c.get(Cell::open_rooms);
+    if (wall && c.get(Cell::door) == 0 &&
+        (c.kind() == Cell::kind_wall || open == 0 ||
+         open != c.get(Cell::in_room) + c.get(Cell::area_cover)))
+        return true;
+    if (c.get(Cell::item_block) != 0 || c.kind() == Cell::kind_obstacle ||
+        c.kind() == Cell::kind_void || c.is_window())
+        return true;
+    const uint8_t pool = c.get(Cell::pool);
+    return pool == Cell::pool_basin || pool == Cell::pool_other || c.get(Cell::path) == 4;
+}
+
+uint16_t rule_flags(const Cell& c)
+{
+    uint16_t f = Cell::flag_exists;
+    if (c.get(Cell::units) != 0 || c.get(Cell::reserved) != 0)
+        f |= Cell::flag_occupied;
+    if (!rule_blocks_walking(c))
+        f |= Cell::flag_walkable;
+    if (c.get(Cell::pool) == Cell::pool_basin)
+        f |= Cell::flag_pool_rim;
+    if (c.get(Cell::in_room) != 0)
+        f |= Cell::flag_in_room;
+    if (c.get(Cell::pool) == Cell::pool_deck)
+        f |= Cell::flag_pool_water;
+    if (c.get(Cell::path) == 2)
+        f |= Cell::flag_path_state2;
+    return f;
+}
+
+// A byte that is often 0, often one of a few low values and sometimes
+// anything: plain cells, cells near the rule's edges and noise alike.
+uint8_t sweep_byte(TestRandom& random)
+{
+    switch (random.below(4)) {
+    case 0:
+        return 0;
+    case 1:
+        return static_cast<uint8_t>(1u << random.below(8));
+    case 2: {
+        const uint32_t low = random.below(16);
+        return static_cast<uint8_t>(low | random.below(16) << 4);
+    }
+    default:
+        return static_cast<uint8_t>(random.next());
+    }
+}
 
 class FloorGridTest : public ::testing::Test
 {
@@ -49,6 +106,19 @@ protected:
         return floor->load_bitmap(m, "TEST.FLR");
     }
     Cell& cell(int32_t x, int32_t y) { return *floor->get_grid_cell(x, y); }
+    // A pool of one row of tiles, the first of them cell kinds 0..5 in turn.
+    static int32_t add_pool(int32_t columns)
+    {
+        const int32_t pn = pool_array.add_new();
+        Pool& p = *pool_array.get_as<Pool>(pn);
+        static uint8_t bitmap[64];
+        for (int i = 0; i < 64; ++i)
+            bitmap[i] = static_cast<uint8_t>(i % 6);
+        p.columns = columns, p.rows = 1;
+        p.tiles.resize(static_cast<size_t>(columns));
+        p.tiles[0].bitmap = bitmap;
+        return pn;
+    }
 
 private:
     static FloorGridTest*& current()
@@ -236,32 +306,46 @@ TEST_F(FloorGridTest, EachCounterAndItsTwinRestoreTheCellsByteForByte)
     {
         Op up, down;
         Cell::Field f;
+        const char* name;
     } pairs[] = {
-        {&Floor::inc_room_wall_count, &Floor::dec_room_wall_count, Cell::room_wall},
-        {&Floor::inc_area_wall_count, &Floor::dec_area_wall_count, Cell::area_wall},
-        {&Floor::inc_door_count, &Floor::dec_door_count, Cell::door},
-        {&Floor::inc_lift_door_count, &Floor::dec_lift_door_count, Cell::lift_door},
-        {&Floor::inc_in_room_count, &Floor::dec_in_room_count, Cell::in_room},
-        {&Floor::inc_open_room_count, &Floor::dec_open_room_count, Cell::open_rooms},
-        {&Floor::inc_area_cover_count, &Floor::dec_area_cover_count, Cell::area_cover},
-        {&Floor::occupy_cells, &Floor::release_cells, Cell::reserved},
+        {&Floor::inc_room_wall_count, &Floor::dec_room_wall_count, Cell::room_wall, "room_wall"},
+        {&Floor::inc_area_wall_count, &Floor::dec_area_wall_count, Cell::area_wall, "area_wall"},
+        {&Floor::inc_door_count, &Floor::dec_door_count, Cell::door, "door"},
+        {&Floor::inc_lift_door_count, &Floor::dec_lift_door_count, Cell::lift_door, "lift_door"},
+        {&Floor::inc_in_room_count, &Floor::dec_in_room_count, Cell::in_room, "in_room"},
+        {&Floor::inc_open_room_count, &Floor::dec_open_room_count, Cell::open_rooms, "open_rooms"},
+        {&Floor::inc_area_cover_count, &Floor::dec_area_cover_count, Cell::area_cover,
+         "area_cover"},
+        {&Floor::occupy_cells, &Floor::release_cells, Cell::reserved, "reserved"},
     };
     Floor& fl = *floor;
     for (const auto& p : pairs) {
-        SCOPED_TRACE(testing::Message() << int(p.f.byte) << ":" << int(p.f.shift));
-        // Past the counter's width it stays at its maximum, and a rectangle
-        // reaching off the grid changes only the cells on it.
+        SCOPED_TRACE(p.name);
+        // Past the counter's width it stays at its maximum, each raise that
+        // found it full saying so once, at the first such cell; and a
+        // rectangle reaching off the grid changes only the cells on it.
+        testing::internal::CaptureStderr();
         for (int i = 0; i < 20; ++i)
             (fl.*p.up)(-3, 2, 3, 20);
+        const std::string said = testing::internal::GetCapturedStderr();
+        const std::string line = "Floor " + std::to_string(floor->number) + ": the " + p.name +
+                                 " counter of cell (0, 2) is full at " + std::to_string(p.f.max()) +
+                                 " and stays there\n";
+        std::string expected;
+        for (int i = p.f.max(); i < 20; ++i)
+            expected += line;
+        EXPECT_EQ(said, expected);
         EXPECT_EQ(cell(0, 2).get(p.f), p.f.max());
         EXPECT_EQ(cell(4, 2).get(p.f), 0);
         EXPECT_EQ(cell(0, 1).get(p.f), 0);
+        testing::internal::CaptureStderr();
         for (int i = 0; i < 20; ++i)
             (fl.*p.down)(-3, 2, 3, 20);
         EXPECT_EQ(std::memcmp(floor->cells, before.data(), 64 * sizeof(Cell)), 0);
         (fl.*p.down)(0, 0, 7, 7);
         EXPECT_EQ(std::memcmp(floor->cells, before.data(), 64 * sizeof(Cell)), 0)
             << "a lowered counter stops at 0";
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "lowering says nothing";
     }
     floor->mark_item_cells(1, 1, 2, 2, 0);
     EXPECT_EQ(cell(1, 1).get(Cell::item_block), 1) << "no item: every cell blocked";
@@ -289,14 +373,7 @@ TEST_F(FloorGridTest, AWindowRunMarksAlongItsRowAndColumn)
 TEST_F(FloorGridTest, PoolTilesMarkOnlyWholeTilesOfTheirGrid)
 {
     set_test_floor_grid(*floor, 16, 16);
-    const int32_t pn = pool_array.add_new();
-    Pool& p = *pool_array.get_as<Pool>(pn);
-    static uint8_t bitmap[64];
-    for (int i = 0; i < 64; ++i)
-        bitmap[i] = static_cast<uint8_t>(i % 6);
-    p.columns = 2, p.rows = 1;
-    p.tiles.resize(2);
-    p.tiles[0].bitmap = bitmap;
+    const int32_t pn = add_pool(2);
     floor->mark_pool_tiles(pn, 0, 0, 11, 7);
     floor->mark_pool_tiles(pn, 0, 0, 7, 15);
     floor->mark_pool_tiles(pn, 0, 0, 23, 7);
@@ -372,6 +449,123 @@ TEST_F(FloorGridTest, ThePathFinderReadsFlagsThroughTheCallbacks)
     EXPECT_NE(floor->path_grid, nullptr) << "made again, one grid";
     floor->free_path_grid();
     EXPECT_EQ(floor->path_grid, nullptr);
+}
+
+TEST_F(FloorGridTest, TheFlagWordAndTheWalkingRuleAnswerAsTheRuleReadsOnASeededSweep)
+{
+    // Cells of every byte value, the spare bits included (a damaged grid
+    // may carry them), over a grid, with coordinates beside it.
+    constexpr int32_t w = 61;
+    constexpr int32_t h = 37;
+    set_test_floor_grid(*floor, w, h);
+    for (uint32_t seed : {1u, 2u, 3u, 50u}) {
+        SCOPED_TRACE(seed);
+        TestRandom random(seed);
+        for (int32_t round = 0; round < 20; ++round) {
+            for (int32_t i = 0; i < w * h; ++i) {
+                Cell& c = floor->cells[i];
+                for (uint8_t& byte : c.b)
+                    byte = sweep_byte(random);
+                if (random.coin())
+                    c.set_kind(static_cast<uint8_t>(random.below(15)));
+            }
+            int32_t wrong = 0;
+            for (int32_t y = -1; y <= h; ++y)
+                for (int32_t x = -1; x <= w; ++x) {
+                    const Cell* c = floor->get_grid_cell(x, y);
+                    const uint16_t expected = c ? rule_flags(*c) : 0;
+                    uint16_t out = 0xFFFF;
+                    const uint16_t got = *Floor::grid_cell_flags(&out, floor, x, y);
+                    const bool rule_differs =
+                        got != expected || (c && c->blocks_walking() != rule_blocks_walking(*c));
+                    if (rule_differs && ++wrong <= 5)
+                        ADD_FAILURE() << "cell " << x << "," << y << " of round " << round << ": "
+                                      << got << " for " << expected;
+                }
+            ASSERT_EQ(wrong, 0);
+        }
+    }
+    uint16_t out = 0xFFFF;
+    EXPECT_EQ(*Floor::grid_cell_flags(&out, nullptr, 0, 0), 0);
+    EXPECT_EQ(*Floor::grid_cell_flags(&out, floor, INT32_MIN, 0), 0);
+    EXPECT_EQ(*Floor::grid_cell_flags(&out, floor, 0, INT32_MAX), 0);
+}
+
+// The flag words the path grid reads: after every operation that changes
+// cells, the word of each cell is what the cell itself says.
+TEST_F(FloorGridTest, TheFlagWordsFollowEveryChangeOfTheCells)
+{
+    set_test_floor_grid(*floor, 16, 16);
+    auto expect_in_step = [&] {
+        ASSERT_NE(floor->cell_flag_words, nullptr);
+        int32_t wrong = 0;
+        for (int32_t y = 0; y < floor->height; ++y)
+            for (int32_t x = 0; x < floor->width; ++x) {
+                const uint16_t word = floor->cell_flag_words[y * floor->width + x];
+                if (word != floor->cell_flags(x, y) && ++wrong <= 3)
+                    ADD_FAILURE() << "cell " << x << "," << y << ": " << word << " for "
+                                  << floor->cell_flags(x, y);
+            }
+        EXPECT_EQ(wrong, 0);
+    };
+    expect_in_step();
+
+    const int32_t pn = add_pool(1);
+    Unit& u = *unit_array.get_as<Unit>(unit_array.add_new());
+    u.floor = floor->number;
+    u.position = {12 * 32 + 16.0f, 3 * 32 + 16.0f, 0};
+    u.off_grid = 0;
+    Floor& f = *floor;
+    const struct
+    {
+        const char* what;
+        std::function<void()> run;
+    } steps[] = {
+        {"the bitmap",
+         [&] {
+             ASSERT_TRUE(load(
+                 floor_bitmap_bytes({"................", "..######........", "................",
+                                     ".........01.....", ".........22.....", "...rr..........."}),
+                 16, 6));
+         }},
+        {"room walls", [&] { f.inc_room_wall_count(2, 2, 7, 2); }},
+        {"a door in them", [&] { f.inc_door_count(4, 2, 4, 2); }},
+        {"area walls", [&] { f.inc_area_wall_count(12, 0, 12, 5); }},
+        {"an open room's line", [&] { f.inc_open_room_count(12, 0, 12, 5); }},
+        {"inside a room", [&] { f.inc_in_room_count(11, 0, 13, 5); }},
+        {"under an area", [&] { f.inc_area_cover_count(0, 0, 1, 5); }},
+        {"lift doors", [&] { f.inc_lift_door_count(14, 4, 15, 4); }},
+        {"held cells", [&] { f.occupy_cells(5, 4, 7, 5); }},
+        {"an item of no grid", [&] { f.mark_item_cells(0, 3, 1, 4, 0); }},
+        {"a window run", [&] { f.mark_window_run(9, 3); }},
+        {"a unit", [&] { f.mark_unit_footprint(u.number); }},
+        {"the unit moves", [&] { f.move_unit_footprint(u.number, 13, 3); }},
+        {"pool tiles", [&] { f.mark_pool_tiles(pn, 8, 0, 15, 7); }},
+        {"a path area", [&] { f.reserve_path_area(0, 0, 3, 3); }},
+        {"a pool area", [&] { f.reserve_pool_area(0, 0, 7, 7); }},
+        {"the pool state outside rooms", [&] { f.clear_pool_state(8, 0, 15, 7, false); }},
+        {"the path area released", [&] { f.release_path_area(0, 0, 3, 3, false); }},
+        {"the pool area released", [&] { f.release_pool_area(0, 0, 7, 7, false); }},
+        {"the pool state inside rooms", [&] { f.clear_pool_state(8, 0, 15, 7, true); }},
+        {"the unit leaves", [&] { f.unmark_unit_footprint(u.number); }},
+        {"the window run unmarked", [&] { f.unmark_window_run(9, 3); }},
+        {"the item lifted", [&] { f.unmark_item_cells(0, 3, 1, 4, 0); }},
+        {"the cells let go", [&] { f.release_cells(5, 4, 7, 5); }},
+        {"the lift doors gone", [&] { f.dec_lift_door_count(14, 4, 15, 4); }},
+        {"the area gone", [&] { f.dec_area_cover_count(0, 0, 1, 5); }},
+        {"the room gone", [&] { f.dec_in_room_count(11, 0, 13, 5); }},
+        {"its open line gone", [&] { f.dec_open_room_count(12, 0, 12, 5); }},
+        {"the area walls gone", [&] { f.dec_area_wall_count(12, 0, 12, 5); }},
+        {"the door gone", [&] { f.dec_door_count(4, 2, 4, 2); }},
+        {"the room walls gone", [&] { f.dec_room_wall_count(2, 2, 7, 2); }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.run();
+        expect_in_step();
+    }
+    floor->free_grid();
+    EXPECT_EQ(floor->cell_flag_words, nullptr);
 }
 
 } // namespace

@@ -2,14 +2,20 @@
 // ids and cells, each case giving the result and the help key of the first
 // refusal in the checks' order; then the checks for moving and for rooms.
 #include "FloorFixture.h"
+#include "TableBuild.h"
 
 #include "floors/FloorTables.h"
 #include "grounds/Land.h"
 #include "grounds/Place.h"
+#include "items/ItemGrid.h"
 #include "rooms/Layout.h"
+#include "tables/FirmDefTables.h"
+
+#include "ilib/ArchiveBytes.h"
 
 #include <array>
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -332,6 +338,202 @@ TEST_F(FloorChecksTest, RoomChecksNeedALayoutAndSayOutsideRoomOnlyWhenNothingEls
     EXPECT_EQ(inside.position.x, inside_before.x) << "the placement is put back";
     EXPECT_EQ(inside.rect_x1, 4);
     EXPECT_EQ(t.position.x, before.x);
+}
+
+// The checks that read tables of their own: the lifts of the firm's
+// definition and the items' cell grids, built from sources in a folder of
+// the test's own as the game builds them.
+class FloorChecksTablesTest : public FloorChecksTest
+{
+public:
+    TempDir dir;
+    ScopedChdir in_dir{dir.path()};
+
+    void SetUp() override
+    {
+        // Five lifts: one facing each side, and one at 45 degrees.
+        std::string text = "FIRMVERSION 1\r\nCode LIFTINN\r\nType HOTEL\r\nName Lift Inn\r\n"
+                           "SetupCost 0 DailyExpense 0 LandWidth 1 LandHeight 1 FirmMap NONE\r\n"
+                           "FirmBase NONE\r\nFirmTop NONE\r\nFloorCount 0\r\nLiftCount 5\r\n";
+        for (const Lift& l : lifts)
+            text += "LiftX1 " + std::to_string(l.x1) + " LiftY1 " + std::to_string(l.y1) +
+                    " LiftX2 " + std::to_string(l.x2) + " LiftY2 " + std::to_string(l.y2) +
+                    "\r\nLiftBodyX1 0 LiftBodyY1 0 LiftBodyX2 0 LiftBodyY2 0\r\nLiftDegree " +
+                    std::to_string(l.degrees) +
+                    "\r\nLiftBody NONE\r\nLiftDoor NONE\r\nLiftStartFloor 0 LiftEndFloor 0\r\n";
+        text += "OutDoorCount 0 FirmEntranceCount 0 UnitPathPointCount 0\r\n";
+        write_standard_set({{"FIRMTYPE", 106, {test_tables::pad("HOTEL", 106)}}, {"ROOM", 32, {}}});
+        dir.write("FIRM/firm.res", archive_bytes::reslx({{"F0.TXT", text}}));
+        dir.write("FIRM/firmbitmap.res", archive_bytes::reslx({}));
+        // Cell grids of one and two cells: covered, blocked, both; and a
+        // first cell that is no part of the item.
+        dir.write(
+            "ITEM/itemgrid.res",
+            archive_bytes::reslx({{"C.TXT", "Code COVER GridWidth 1 GridHeight 1\r\n1\r\n"},
+                                  {"B.TXT", "Code BLOCK GridWidth 1 GridHeight 1\r\n2\r\n"},
+                                  {"A.TXT", "Code BOTH GridWidth 1 GridHeight 1\r\n3\r\n"},
+                                  {"H.TXT", "Code HALF GridWidth 2 GridHeight 1\r\n0 1\r\n"}}));
+        build_and_reload({&item_grid_res, &firm_res});
+        ASSERT_EQ(item_grid_res.count, 4);
+        FloorChecksTest::SetUp();
+        firm->firm_type = static_cast<int16_t>(firm_res.find("LIFTINN"));
+    }
+    void TearDown() override
+    {
+        FloorChecksTest::TearDown();
+        firm_res.unload();
+        item_grid_res.unload();
+        ObjectRes::destroy_registry();
+        gameset.free();
+    }
+    // A definition of the type whose cells the named grid gives.
+    int32_t gridded(int32_t type_id, const char* grid, float sx = 32)
+    {
+        const int32_t d = def(type_id, sx);
+        tables.defs[static_cast<size_t>(d - 1)].grid_row = item_grid_res.find(grid);
+        return d;
+    }
+
+    struct Lift
+    {
+        int32_t x1, y1, x2, y2, degrees;
+    };
+    static constexpr Lift lifts[] = {{2, 2, 3, 3, 0},
+                                     {20, 2, 21, 3, 90},
+                                     {8, 20, 9, 21, 180},
+                                     {24, 24, 25, 25, 270},
+                                     {14, 14, 15, 15, 45}};
+};
+
+TEST_F(FloorChecksTablesTest, ALiftKeepsFiveCellsClearOnTheSideItsAngleNames)
+{
+    ASSERT_NE(firm->firm_type, 0);
+    ASSERT_EQ(+firm_res.row(firm->firm_type)->lift_count, 5u);
+    type(2, 5, 'G');
+    type(9, 5, 'W');
+    const int32_t plain = def(2);
+    const int32_t wall_item = def(9);
+    struct Case
+    {
+        const char* what;
+        int32_t x, y;
+        bool result;
+    };
+    const Case cases[] = {
+        {"0 degrees: the shaft's own cell", 3, 3, false},
+        {"0 degrees: five cells past x2", 8, 2, false},
+        {"0 degrees: six cells past x2", 9, 2, true},
+        {"0 degrees: beside x1", 1, 2, true},
+        {"0 degrees: below y1", 2, 1, true},
+        {"90 degrees: five cells past y2", 20, 8, false},
+        {"90 degrees: six cells past y2", 21, 9, true},
+        {"90 degrees: beside x2", 22, 3, true},
+        {"180 degrees: five cells before x1", 3, 21, false},
+        {"180 degrees: six cells before x1", 2, 21, true},
+        {"180 degrees: beside x2", 10, 20, true},
+        {"270 degrees: five cells before y1", 25, 19, false},
+        {"270 degrees: six cells before y1", 25, 18, true},
+        {"270 degrees: past y2", 24, 26, true},
+        {"45 degrees: the shaft only", 15, 15, false},
+        {"45 degrees: beside it", 16, 14, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset();
+        EXPECT_EQ(floor->check_item_position(templ_at(plain, c.x, c.y), false, false), c.result);
+        EXPECT_EQ(help_key(), c.result ? "before" : "OverlapLift");
+    }
+
+    // A wider item reaching one cell into the clear side.
+    reset();
+    EXPECT_TRUE(floor->check_item_position(templ(plain, 8, 5, 10, 6), false, false))
+        << "rows 5 and 6 lie past the shaft's rows";
+    EXPECT_FALSE(floor->check_item_position(templ(plain, 8, 3, 10, 4), false, false));
+    EXPECT_EQ(help_key(), "OverlapLift");
+
+    // The lift comes before the rooms.
+    reset();
+    cell(8, 2).put(Cell::in_room, 1);
+    EXPECT_FALSE(floor->check_item_position(templ_at(plain, 8, 2), false, false));
+    EXPECT_EQ(help_key(), "OverlapLift");
+
+    // A wall item's front may not touch a shaft, but the clear side is not
+    // widened for it.
+    reset();
+    cell(1, 2).set_kind(Cell::kind_wall);
+    EXPECT_FALSE(floor->check_item_position(templ_at(wall_item, 1, 2), false, false));
+    EXPECT_EQ(help_key(), "OverlapLift");
+    reset();
+    cell(5, 20).set_kind(Cell::kind_wall);
+    EXPECT_TRUE(floor->check_item_position(templ_at(wall_item, 5, 20, 2), false, false));
+    EXPECT_EQ(help_key(), "before");
+
+    // Every floor of the firm sees the lifts; a firm of no definition none.
+    reset();
+    floor->level = 1;
+    EXPECT_FALSE(floor->check_item_position(templ_at(plain, 8, 2), false, false));
+    firm->firm_type = 0;
+    EXPECT_TRUE(floor->check_item_position(templ_at(plain, 8, 2), false, false));
+}
+
+TEST_F(FloorChecksTablesTest, ACoverMarkStopsOnlyItemsThatBlockTheCell)
+{
+    type(2, 5, 'G');
+    const int32_t cover = gridded(2, "COVER");
+    const int32_t block = gridded(2, "BLOCK");
+    const int32_t both = gridded(2, "BOTH");
+    const int32_t half = gridded(2, "HALF", 64);
+    const int32_t plain = def(2); // no grid: blocks every cell
+
+    // What each placed item leaves on its cell.
+    const struct
+    {
+        int32_t def;
+        int cover, block;
+    } marks[] = {{cover, 1, 0}, {block, 0, 1}, {both, 1, 1}, {plain, 0, 1}};
+    for (const auto& m : marks) {
+        SCOPED_TRACE(m.def);
+        reset();
+        put(m.def, 5, 5, 5, 5);
+        EXPECT_EQ(cell(5, 5).get(Cell::item_cover), m.cover);
+        EXPECT_EQ(cell(5, 5).get(Cell::item_block), m.block);
+    }
+
+    struct Case
+    {
+        const char* what;
+        std::function<void(FloorChecksTablesTest&)> under; // what the cell holds
+        int32_t def;
+        bool result;
+    };
+    const auto covered = [&](FloorChecksTablesTest& t) { t.put(cover, 5, 5, 5, 5); };
+    const auto blocked = [&](FloorChecksTablesTest& t) { t.put(block, 5, 5, 5, 5); };
+    const auto unit = [](FloorChecksTablesTest& t) { t.cell(5, 5).put(Cell::units, 1); };
+    const auto held = [](FloorChecksTablesTest& t) { t.cell(5, 5).put(Cell::reserved, 1); };
+    const Case cases[] = {
+        {"a cover over a cover", covered, cover, true},
+        {"a block over a cover", covered, block, false},
+        {"covered and blocked over a cover", covered, both, false},
+        {"no grid over a cover", covered, plain, false},
+        {"a cover over a block", blocked, cover, false},
+        {"a cover over a unit", unit, cover, true},
+        {"a block over a unit", unit, block, false},
+        {"no grid over a held cell: a hold keeps no item off", held, plain, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset();
+        c.under(*this);
+        EXPECT_EQ(floor->check_item_position(templ_at(c.def, 5, 5), false, false), c.result);
+        EXPECT_EQ(help_key(), c.result ? "before" : "SomethingInTheWay");
+    }
+
+    // A cell that is no part of the item is not looked at, even a wall.
+    reset();
+    cell(4, 5).set_kind(Cell::kind_wall);
+    EXPECT_TRUE(floor->check_item_position(templ(half, 4, 5, 5, 5), false, false));
+    EXPECT_FALSE(floor->check_item_position(templ(plain, 4, 5, 5, 5, 0), false, false));
+    EXPECT_EQ(help_key(), "SomethingInTheWay");
 }
 
 } // namespace

@@ -8,14 +8,17 @@
 #include "floors/GameFloorServices.h"
 #include "items/ItemLeisure.h"
 #include "support/TempDir.h"
+#include "support/TestRandom.h"
 #include "tables/TextureRes.h"
 #include "world/WorldView.h"
 
 #include "ilib/Dynarr.h"
 #include "ilib/File.h"
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -300,6 +303,33 @@ TEST_F(FloorSaveTest, LoadingResetsRunTimeWordsAndTexturesOfTheWrongSurface)
     EXPECT_EQ(back.reserved_words[0], 0);
     EXPECT_EQ(back.get_grid_cell(2, 2)->b[5], 0x7F) << "the always-0 bit is cleared";
     EXPECT_EQ(back.get_grid_cell(2, 2)->b[6], 0x07);
+}
+
+TEST_F(FloorSaveTest, ALoadedGridLosesOnlyTheBitsThatAreAlways0)
+{
+    // Grids of whole runs of eight cells and grids with cells left over.
+    const std::pair<int32_t, int32_t> sizes[] = {{32, 32}, {13, 7}, {1, 1}, {3, 5}};
+    TestRandom random(7);
+    for (const auto& [w, h] : sizes) {
+        SCOPED_TRACE(::testing::Message() << w << " x " << h);
+        set_test_floor_grid(*floor, w, h);
+        floor->row = lent.add(0, w, h);
+        for (int32_t i = 0; i < w * h; ++i)
+            for (uint8_t& byte : floor->cells[i].b)
+                byte = static_cast<uint8_t>(random.next());
+        Floor back;
+        ASSERT_EQ(load(back, save(*floor, "a.sav")), 1);
+        int32_t wrong = 0;
+        for (int32_t i = 0; i < w * h; ++i) {
+            uint8_t want[7];
+            std::memcpy(want, floor->cells[i].b, 7);
+            want[5] &= 0x7F;
+            want[6] &= 0x07;
+            if (std::memcmp(back.cells[i].b, want, 7) != 0 && ++wrong <= 3)
+                ADD_FAILURE() << "cell " << i;
+        }
+        EXPECT_EQ(wrong, 0);
+    }
 }
 
 TEST_F(FloorSaveTest, ARefusedLoadKeepsTheFloorAsItWas)
