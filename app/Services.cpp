@@ -23,6 +23,7 @@
 #include "floors/GameFloorServices.h"
 #include "items/GameItemServices.h"
 #include "menu/i_menusupplier.h"
+#include "rooms/GameRoomServices.h"
 #include "services/DetailServices.h"
 #include "services/ScreenServices.h"
 #include "tables/GameTableServices.h"
@@ -41,7 +42,7 @@ void install_services()
     install_world_services(&game_world_services);
     install_floor_services(&game_floor_services);
     install_path_services(&enpath_services);
-    install_room_services(nullptr);
+    install_room_services(&game_room_services);
     install_firm_services(nullptr);
     install_town_services(nullptr);
     install_game_flow_services(nullptr);

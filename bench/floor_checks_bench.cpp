@@ -4,8 +4,8 @@
 // free choice among 5,000 items of one class.
 #include "FloorBenchWorld.h"
 
-#include "rooms/Room.h"
 #include "support/AllocCount.h"
+#include "support/TestRoom.h"
 
 #include "ilib/Misc.h"
 
@@ -40,18 +40,16 @@ struct ChecksWorld : FloorBenchWorld
             floor->mark_item_cells(x, y, x, y, it.number);
         }
         for (int32_t r = 0; r < 20; ++r) {
-            Room& room = *room_array.get_as<Room>(room_array.add_new());
-            room.x1 = (r % 5) * 25 + 2, room.y1 = (r / 5) * 30 + 2;
-            room.x2 = room.x1 + 8, room.y2 = room.y1 + 8;
-            floor->rooms->add(&room.number);
-            floor->inc_in_room_count(room.x1, room.y1, room.x2, room.y2);
+            const int32_t x1 = (r % 5) * 25 + 2, y1 = (r / 5) * 30 + 2;
+            Room& room = add_test_room(floor->number, x1, y1, x1 + 8, y1 + 8);
+            floor->inc_in_room_count(room.x, room.y, room.last_column(), room.last_row());
         }
         const int32_t two = def(5, 64, 32);
         templ.reset(ItemArray::create_item(two));
         templ->init(two);
         templ->floor = floor->number;
     }
-    ~ChecksWorld() { room_array.free(); }
+    ~ChecksWorld() { free_test_rooms(); }
 };
 
 void BM_CheckItemPositionEveryCell(benchmark::State& state)

@@ -9,8 +9,8 @@
 #include "items/ItemArray.h"
 #include "items/ItemDef.h"
 #include "items/ItemTables.h"
-#include "rooms/Room.h"
 #include "support/TestFloor.h"
+#include "support/TestRoom.h"
 
 #include <benchmark/benchmark.h>
 
@@ -65,10 +65,7 @@ struct Room300
 
         Floor& f = *floor_list.get(add_test_floor());
         set_test_floor_grid(f, grid, grid);
-        Room& r = *room_array.get_as<Room>(room_array.add_new());
-        r.floor = f.number;
-        r.x1 = r.y1 = 0;
-        r.x2 = r.y2 = grid - 1;
+        Room& r = add_test_room(f.number, 0, 0, grid - 1, grid - 1);
 
         item = add(f, r, 1, centre, centre);
         // Two of the searched class in each line, at 10 and 18 cells.
@@ -94,7 +91,7 @@ struct Room300
         item_res.before_load(); // drops the parts lent through parts_for
         item_res.records = nullptr;
         item_res.count = 0;
-        room_array.free();
+        free_test_rooms();
         floor_list.free();
     }
 
@@ -107,7 +104,7 @@ struct Room300
         it->set_rect_fields(x, y, x, y);
         it->position = {(x + 0.5f) * cell, (y + 0.5f) * cell, 0.0f};
         f.get_grid_cell(x, y)->b[1] = 1;
-        r.items.push_back(n);
+        add_test_room_item(r, n);
         return it;
     }
 };

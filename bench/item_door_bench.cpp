@@ -9,8 +9,8 @@
 #include "items/ItemClasses.h"
 #include "items/ItemDef.h"
 #include "items/ItemTables.h"
-#include "rooms/Room.h"
 #include "support/TestFloor.h"
+#include "support/TestRoom.h"
 #include "support/TestUnits.h"
 #include "units/Unit.h"
 #include "units/UnitArray.h"
@@ -63,12 +63,8 @@ struct World
         set_test_floor_grid(*floor, grid, grid);
         for (int32_t y = 0; y < grid; y += 8) {
             for (int32_t x = 0; x < grid / 2; x += 8) {
-                Room* r = room_array.get_as<Room>(room_array.add_new());
-                r->number = room_array.count();
-                r->floor = floor->number;
-                r->x1 = x, r->y1 = y, r->x2 = x + 7, r->y2 = y + 7;
+                add_test_room(floor->number, x, y, x + 7, y + 7);
                 floor->inc_in_room_count(x, y, x + 7, y + 7);
-                floor->rooms->add(&r->number);
             }
         }
     }
@@ -81,7 +77,7 @@ struct World
         type_table.records = nullptr;
         type_table.count = 0;
         clear_test_units();
-        room_array.free();
+        free_test_rooms();
         floor_list.free();
         firm_array.free();
         game_sys.total_game_time = 0;
@@ -106,7 +102,7 @@ struct World
         it->floor = floor->number;
         it->firm = firm->number;
         it->set_rect_fields(x, y, x + w - 1, y + h - 1);
-        it->room = room_at_cell(floor->number, x, y);
+        it->room = floor->room_at(x, y);
         return it;
     }
 };

@@ -8,7 +8,7 @@
 // the disk both ways: the pack loader's (deferred) and member by member
 // through the tables' own user appends.
 #include "items/ItemTables.h"
-#include "rooms/Room.h"
+#include "rooms/RoomTables.h"
 #include "tables/CacheBuild.h"
 #include "tables/UserData.h"
 
@@ -70,6 +70,7 @@ class Install
 {
 public:
     TempDir dir;
+    std::vector<RoomRow> room_rows; // lent to room_res
 
     Install()
     {
@@ -101,10 +102,14 @@ public:
         build_level_caches(2);
         ObjectRes::destroy_registry();
         ObjectRes::create_registry();
-        // Room types 15 and 16 stand for base kinds.
-        Room::type_base_kinds.assign(17, {});
-        Room::type_base_kinds[15] = {2, 4, 6};
-        Room::type_base_kinds[16] = {-1};
+        // Room types 15 and 16 are area kinds of base kinds.
+        room_rows.assign(16, RoomRow{});
+        room_rows[14].parent_count = 3;
+        room_rows[14].parents[0] = 2, room_rows[14].parents[1] = 4, room_rows[14].parents[2] = 6;
+        room_rows[15].parent_count = 1;
+        room_rows[15].parents[0] = RoomRow::parent_any;
+        room_res.records = reinterpret_cast<uint8_t*>(room_rows.data());
+        room_res.count = static_cast<int32_t>(room_rows.size());
     }
 };
 

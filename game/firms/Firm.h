@@ -60,8 +60,9 @@ public:
     D3DVECTOR position{};
     SceneSector* building = nullptr; // the exterior building sector
 
-    int32_t group = 0; // its hotel group in group_array
-    int32_t place = 0; // the place it stands on
+    int16_t overbooking = 0; // percent of rooms its guest-room layouts may book beyond
+    int32_t group = 0;       // its hotel group in group_array
+    int32_t place = 0;       // the place it stands on
     // This month's expenses by money category (2 floor upkeep, 5 loss on removal).
     static constexpr int32_t expense_categories = 16;
     int64_t month_expenses[expense_categories] = {};

@@ -261,7 +261,9 @@ int32_t Floor::room_at(int32_t x, int32_t y) const
 {
     for (int32_t n = room_count(); n >= 1; --n) {
         const Room* r = get_room(n);
-        if (r && rect_holds(r->x1, r->y1, std::max(r->x1, r->x2), std::max(r->y1, r->y2), x, y))
+        // A room of width or height 0 still holds its first column or row.
+        if (r && rect_holds(r->x, r->y, std::max(r->x, r->last_column()),
+                            std::max(r->y, r->last_row()), x, y))
             return r->number;
     }
     return 0;
@@ -513,7 +515,7 @@ void Floor::forget_item_set(int32_t set)
 Room* Floor::get_room(int32_t n) const
 {
     const int32_t r = room_number(n);
-    return r ? room_array.get_as<Room>(r) : nullptr;
+    return r ? room_list.get(r) : nullptr;
 }
 
 // ---- pools and pathways

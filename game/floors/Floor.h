@@ -26,6 +26,7 @@ class Item;
 class ItemSet;
 class Light;
 class Room;
+class RoomArea;
 class Scene;
 class SceneSector;
 class WorldSector;
@@ -441,8 +442,36 @@ public:
     // Pools and pathways.
     void release_pathway();
     void release_pool();
-    // Rooms of the floor (rooms/Floor_rooms.cpp).
+    // ---- rooms and room areas of the floor (rooms/Floor_rooms.cpp)
+    // A refusal is 0 with its reason as the game's help text where it has one.
+    int32_t check_new_room(int32_t x, int32_t y, float dir, int32_t layout);
+    int32_t add_room_from_layout(int32_t x, int32_t y, float dir, int32_t layout);
+    int32_t check_room_not_in_use(Room& room, bool item_flag);
+    int32_t remove_room(Room& room);
     void remove_all_rooms();
+    Room* find_room_of_layout_kind(int32_t code) const;
+    int32_t pick_up_room(Room& room);
+    int32_t set_room_down(Room& room);
+    int32_t move_room(Room& room, int32_t x, int32_t y, float dir);
+    int32_t check_room_resize(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Room& room);
+    int32_t resize_room(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Room& room);
+    int32_t check_new_room_area(int32_t kind, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                                int32_t layout);
+    int32_t add_room_area_in_room(int32_t kind, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                                  int32_t room);
+    int32_t check_room_area_rect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, RoomArea& area);
+    int32_t move_room_area(int32_t x1, int32_t y1, int32_t x2, int32_t y2, RoomArea& area);
+    int32_t check_room_area_removable(RoomArea& area, bool item_flag);
+    void fit_rect_in_room(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2, int32_t layout);
+    // The room list's order is the rooms' numbers on the floor.
+    void append_room(int32_t room);
+    void forget_room(int32_t room);
+    void renumber_rooms(int32_t from);
+    bool check_room_cells(int32_t x1, int32_t y1, int32_t x2, int32_t y2) const;
+    bool check_room_doors(int32_t x, int32_t y, float dir, int32_t layout);
+    bool check_room_floor_items(int32_t x1, int32_t y1, int32_t x2, int32_t y2) const;
+    bool check_room_restrict_areas(int32_t x1, int32_t y1, int32_t x2, int32_t y2) const;
+    bool check_room_entrances(int32_t x1, int32_t y1, int32_t x2, int32_t y2) const;
 
 protected:
     // Reads the row, its bitmap and the lists; the level is the caller's.

@@ -654,8 +654,8 @@ bool Floor::check_wall_item_overlap(const Item& item) const
             return false;
     for (int32_t r = room_count(); r >= 1; --r) {
         const Room* room = get_room(r);
-        if (!room || !rects_meet(room->x1, room->y1, room->x2, room->y2, item.rect_x1, item.rect_y1,
-                                 item.rect_x2, item.rect_y2))
+        if (!room || !rects_meet(room->x, room->y, room->last_column(), room->last_row(),
+                                 item.rect_x1, item.rect_y1, item.rect_x2, item.rect_y2))
             continue;
         for (int32_t n = room->item_count(); n >= 1; --n)
             if (clashes(room->get_item(n)))
@@ -673,7 +673,7 @@ int32_t Floor::check_item_with_room(Item& item, int32_t layout, int32_t area, bo
         return 0;
     if (letter_of(item) == 'I')
         return check_item_position(item, false, false) ? 1 : 0;
-    Layout* l = layout_array.get_as<Layout>(layout);
+    Layout* l = layout_list.get(layout);
     if (!l)
         return 0;
     const int32_t x1 = item.rect_x1, y1 = item.rect_y1, x2 = item.rect_x2, y2 = item.rect_y2;
@@ -683,7 +683,7 @@ int32_t Floor::check_item_with_room(Item& item, int32_t layout, int32_t area, bo
         Room* r = get_room(n);
         if (!r || r->layout != layout)
             continue;
-        if (!(x1 >= r->x1 && x2 <= r->x2 && y1 >= r->y1 && y2 <= r->y2)) {
+        if (!(x1 >= r->x && x2 <= r->last_column() && y1 >= r->y && y2 <= r->last_row())) {
             if (Game::help_text[0] == 0)
                 floor_work::refuse("OUTSIDEROOM");
             continue;
@@ -737,7 +737,7 @@ bool Floor::check_item_set_position(ItemSet* set)
 
 int32_t Floor::check_item_set_with_room(ItemSet* set, int32_t layout, int32_t area)
 {
-    if (!allows_items() || !set || !layout_array.get(layout))
+    if (!allows_items() || !set || !layout_list.get(layout))
         return 0;
     int32_t first = 0;
     bool taken = false;
@@ -762,7 +762,7 @@ bool Floor::check_item_movable(Item& item)
     const int32_t carrier = t ? t->class_id : 0;
     if (carrier == 24 || carrier == 33 || carrier == 45 || carrier == 66 || carrier == 116)
         return false;
-    if (Layout* l = layout_array.get_as<Layout>(item.layout)) {
+    if (Layout* l = layout_list.get(item.layout)) {
         Item* source = item_array.get(l->source_item_of(item));
         return l->check_item_in_rooms(source ? *source : item);
     }

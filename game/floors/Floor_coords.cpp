@@ -293,7 +293,7 @@ float Floor::surface_height_at(int32_t x, int32_t y) const
     if (c->get(FloorGridCell::in_room) != 0) {
         for (int32_t n = room_count(); n >= 1; --n) {
             const Room* r = get_room(n);
-            if (!r || !r->holds(x, y))
+            if (!r || !r->holds_cell(x, y))
                 continue;
             for (int32_t k = r->item_count(); k >= 1; --k) {
                 const Item* it = r->get_item(k);

@@ -24,6 +24,7 @@
 #include "items/ItemDoors.h"
 #include "items/ItemSet.h"
 #include "rooms/Room.h"
+#include "rooms/RoomArea.h"
 #include "rooms/Room_display.h"
 #include "tables/TextureRes.h"
 #include "units/Unit.h"
@@ -410,16 +411,19 @@ void Floor::apply_brightness()
             room_display::light_cell_planes(*r);
             r->relight = 0;
         }
-        for (RoomArea& a : r->areas) {
-            if (a.needs_relight) {
-                room_display::add_cells_to_scene(a);
-                a.needs_relight = 0;
+        bool edited = edit && edit->selected_room == r->number;
+        for (int32_t i = 1; i <= r->area_count(); ++i) {
+            RoomArea* a = r->get_area(i);
+            if (!a)
+                continue;
+            if (a->needs_relight) {
+                room_display::add_cells_to_scene(*a);
+                a->needs_relight = 0;
             }
+            if (edit && edit->selected_area != 0 && a->number == edit->selected_area)
+                edited = true;
         }
         room_display::set_display_mode(*r, display_mode);
-        const bool edited =
-            edit && (edit->selected_room == r->number ||
-                     (edit->selected_area != 0 && r->find_area(edit->selected_area)));
         room_display::show_cover(*r, far && !edited);
     }
 }

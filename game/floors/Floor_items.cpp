@@ -184,8 +184,8 @@ int32_t Floor::place_item_checked(Item& templ, int32_t room)
         return 0;
     if (letter_of(templ) == 'I')
         return place_item(templ, true);
-    Room* r = room_array.get_as<Room>(room);
-    Layout* l = r ? layout_array.get_as<Layout>(r->layout) : nullptr;
+    Room* r = room_list.get(room);
+    Layout* l = r ? layout_list.get(r->layout) : nullptr;
     if (!r || !l)
         return 0;
     LayoutPlacement turned(*this, *r, templ);
@@ -222,8 +222,8 @@ int32_t Floor::add_item_set(ItemSet& templ)
 
 int32_t Floor::add_item_set_in_room(ItemSet& templ, int32_t room)
 {
-    Room* r = room_array.get_as<Room>(room);
-    Layout* l = r ? layout_array.get_as<Layout>(r->layout) : nullptr;
+    Room* r = room_list.get(room);
+    Layout* l = r ? layout_list.get(r->layout) : nullptr;
     if (!allows_items() || !r || !l)
         return 0;
     SetPlacement turned(*this, *r, templ);
@@ -235,7 +235,7 @@ int32_t Floor::apply_item_settings(Item& item, uint32_t flags)
 {
     if (!allows_items())
         return 0;
-    Layout* l = layout_array.get_as<Layout>(item.layout);
+    Layout* l = layout_list.get(item.layout);
     if (!l) {
         item.apply_settings(flags);
         return 1;
@@ -254,7 +254,7 @@ int32_t Floor::remove_item(Item& item)
     if (!allows_items())
         return 0;
     const int32_t made = item.creation_day;
-    if (Layout* l = layout_array.get_as<Layout>(item.layout)) {
+    if (Layout* l = layout_list.get(item.layout)) {
         if (Item* source = item_array.get(l->source_item_of(item)))
             l->remove_item(*source);
         return 1;
@@ -296,11 +296,9 @@ int32_t Floor::remove_item_set(ItemSet& set)
 {
     if (!allows_items())
         return 0;
-    if (Layout* l = layout_array.get_as<Layout>(set.layout)) {
-        const int32_t source = l->source_set_of(set);
-        for (int32_t k = static_cast<int32_t>(l->item_sets.size()); k >= 1; --k)
-            if (l->item_sets[static_cast<size_t>(k - 1)] == source)
-                l->remove_item_set(source);
+    if (Layout* l = layout_list.get(set.layout)) {
+        if (const int32_t source = l->source_set_of(set))
+            l->remove_item_set(source);
         return 1;
     }
     const int32_t s = set.number;
@@ -460,8 +458,8 @@ int32_t Floor::move_item(Item& item, Item& templ)
 
 int32_t Floor::move_item_in_room(Item& item, Item& templ, int32_t room)
 {
-    Room* r = room_array.get_as<Room>(room);
-    Layout* l = r ? layout_array.get_as<Layout>(r->layout) : nullptr;
+    Room* r = room_list.get(room);
+    Layout* l = r ? layout_list.get(r->layout) : nullptr;
     if (!allows_items() || !r || !l)
         return 0;
     LayoutPlacement turned(*this, *r, templ);
@@ -487,8 +485,8 @@ int32_t Floor::move_item_set(ItemSet& set, ItemSet& templ)
 
 int32_t Floor::move_item_set_in_room(ItemSet& set, ItemSet& templ, int32_t room)
 {
-    Room* r = room_array.get_as<Room>(room);
-    Layout* l = r ? layout_array.get_as<Layout>(r->layout) : nullptr;
+    Room* r = room_list.get(room);
+    Layout* l = r ? layout_list.get(r->layout) : nullptr;
     if (!allows_items() || !r || !l)
         return 0;
     SetPlacement turned(*this, *r, templ);

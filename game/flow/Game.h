@@ -16,6 +16,11 @@ public:
     // The in-use sentence of code 5..10 of section "HELPMESSAGE"; other
     // codes change nothing.
     static void show_in_use_help(int32_t code);
+    // An item's help of section "HELPMESSAGE": code 3 "DuplicatedItemType"
+    // with the label of the room area's kind (the room's kind without an
+    // area) and the item type's name, code 4 "NotFacingAnotherItem"; other
+    // codes change nothing.
+    static void show_item_help(int32_t code, int32_t item_def, int32_t room, int32_t room_area);
 
     // The game texts, the definition tables of level 2 in their order read
     // from their caches, then the item statistics that need every table and

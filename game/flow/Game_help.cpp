@@ -2,6 +2,11 @@
 #include "flow/Game.h"
 
 #include "en2d/DialogResSets.h"
+#include "ilib/FormatText.h"
+#include "items/ItemTables.h"
+#include "rooms/Room.h"
+#include "rooms/RoomArea.h"
+#include "rooms/RoomTables.h"
 
 #include <cstring>
 
@@ -29,4 +34,27 @@ void Game::show_in_use_help(int32_t code)
         set_help_text(e->text);
     else
         set_help_text("");
+}
+
+void Game::show_item_help(int32_t code, int32_t item_def, int32_t room, int32_t room_area)
+{
+    if (code != 3 && code != 4)
+        return;
+    TextCollection::Entry* e = nullptr;
+    const char* key = code == 3 ? "DuplicatedItemType" : "NotFacingAnotherItem";
+    if (!dialog_res_sets.texts.find("HELPMESSAGE", key, e) || !e) {
+        set_help_text("");
+        return;
+    }
+    if (code == 4) {
+        set_help_text(e->text);
+        return;
+    }
+    const RoomArea* area = room_area_list.get(room_area);
+    const Room* r = room_list.get(room);
+    const RoomRow* kind = room_res.row(area ? area->kind : r ? r->type_code : 0);
+    const ItemDef* d = item_res.row(item_def);
+    const ItemTypeRow* t = d ? item_res.type_row(d->type_id) : nullptr;
+    const char* type_name = t ? (t->display_name[0] ? t->display_name : t->head.name) : "";
+    set_help_text(format_text(e->text, kind ? kind->label : "", type_name));
 }

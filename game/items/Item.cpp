@@ -17,6 +17,7 @@
 #include "items/ItemTables.h"
 #include "rooms/Layout.h"
 #include "rooms/Room.h"
+#include "rooms/RoomArea.h"
 
 #include <algorithm>
 #include <cmath>
@@ -125,9 +126,9 @@ void Item::init_from_record(const Item& layout_item, const Room& r)
     def_number = layout_item.def_number;
     room_area = layout_item.room_area;
     float turned = 0.0f;
-    r.check_placement_at(layout_item.rect_x1, layout_item.rect_y1, layout_item.rect_x2,
-                         layout_item.rect_y2, layout_item.angle1, rect_x1, rect_y1, rect_x2,
-                         rect_y2, turned);
+    r.layout_to_floor(layout_item.rect_x1, layout_item.rect_y1, layout_item.rect_x2,
+                      layout_item.rect_y2, layout_item.angle1, rect_x1, rect_y1, rect_x2, rect_y2,
+                      turned);
 
     const Floor* f = floor_list.get(r.floor);
     AngleF a;
@@ -258,8 +259,8 @@ SceneSector* Item::scene_of()
 {
     Room* r = room_of();
     if (r && room_area) {
-        if (const RoomArea* a = r->find_area(room_area); a && a->scene) {
-            return a->scene;
+        if (const RoomArea* a = r->find_area(room_area); a && a->sector) {
+            return a->sector;
         }
     }
     if (r) {
@@ -617,12 +618,12 @@ Floor* Item::floor_of() const
 
 Room* Item::room_of() const
 {
-    return room_array.get_as<Room>(room);
+    return room_list.get(room);
 }
 
 Layout* Item::layout_of() const
 {
-    return layout_array.get_as<Layout>(layout);
+    return layout_list.get(layout);
 }
 
 // ---- save and load

@@ -354,7 +354,7 @@ int32_t ItemClass39::staff_class_for(int32_t room_kind)
 void ItemClass39::add_staff()
 {
     const Room* r = room_of();
-    const int32_t unit_class = r ? staff_class_for(r->kind_code) : 0;
+    const int32_t unit_class = r ? staff_class_for(r->type_code) : 0;
     if (unit_class == 0) {
         return;
     }

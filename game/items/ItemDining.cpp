@@ -13,7 +13,7 @@
 #include "items/ItemPickGroup.h"
 #include "items/ItemSet.h"
 #include "items/ItemTables.h"
-#include "rooms/Room.h"
+#include "rooms/RoomKinds.h"
 #include "tables/FoodTables.h"
 #include "tables/InteractionScriptRes.h"
 #include "units/Unit.h"
@@ -431,8 +431,16 @@ void ItemDiningTable::call_staff_in_kind(int32_t kind)
         return;
     }
     Room* r = room_of();
-    if (r && r->kind_code == kind) {
-        r->summon_staff_to_item(number);
+    if (!r || r->type_code != kind) {
+        return;
+    }
+    // The serving rooms send their staff.
+    if (auto* k2 = dynamic_cast<RoomKind2*>(r)) {
+        k2->summon_staff_to_item(number);
+    } else if (auto* k3 = dynamic_cast<RoomKind3*>(r)) {
+        k3->summon_staff_to_item(number);
+    } else if (auto* k4 = dynamic_cast<RoomKind4*>(r)) {
+        k4->summon_staff_to_item(number);
     }
 }
 

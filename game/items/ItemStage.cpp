@@ -115,7 +115,7 @@ int32_t ItemStage::prop_for_row(int32_t row_id) const
 int32_t ItemStage::room_kind() const
 {
     const Room* r = room_of();
-    return r ? r->kind_code : 0;
+    return r ? r->type_code : 0;
 }
 
 bool ItemStage::suits(int32_t k) const

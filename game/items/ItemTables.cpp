@@ -1,7 +1,6 @@
 #include "items/ItemTables.h"
 
 #include "items/ItemGrid.h"
-#include "rooms/Room.h"
 #include "rooms/RoomTables.h"
 #include "tables/DyeTables.h"
 #include "tables/InteractionScriptRes.h"
@@ -697,8 +696,10 @@ void ItemRes::count_room_kinds()
         for (int i = 0; i < ItemTypeRow::room_kinds; ++i) {
             const int16_t r = t.rooms[i];
             if (r > room_kinds) {
-                for (int8_t base : Room::base_kinds_of_type(r))
-                    mark_kind(base);
+                // An area kind counts for the room kinds that may hold it.
+                if (const RoomRow* area = room_res.row(r))
+                    for (int p = 0; p < area->parent_count && p < RoomRow::list_size; ++p)
+                        mark_kind(area->parents[p]);
             } else {
                 mark_kind(r);
             }

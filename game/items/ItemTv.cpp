@@ -11,6 +11,7 @@
 #include "items/ItemDef.h"
 #include "items/ItemLeisure.h"
 #include "rooms/Room.h"
+#include "rooms/RoomArea.h"
 #include "tables/InteractionScriptRes.h"
 
 namespace {
@@ -88,7 +89,8 @@ int32_t ItemTv::channel_for(int32_t kind, int32_t r)
 int32_t ItemTv::room_kind() const
 {
     if (Room* r = room_of()) {
-        return r->find_area(room_area) ? r->area_kind(room_area) : r->kind_code;
+        const RoomArea* a = r->find_area(room_area);
+        return a ? a->kind : r->type_code;
     }
     const Floor* f = floor_of();
     const Firm* firm = f ? firm_array.get_as<Firm>(f->firm) : nullptr;
@@ -135,8 +137,8 @@ void ItemTv::refresh_attachments()
     const Firm* firm = shown ? firm_array.get_as<Firm>(shown->firm) : nullptr;
     Room* r = room_of();
     if (firm && r) {
-        const bool follows = r->find_area(room_area) ? follows_by_area_kind(r->area_kind(room_area))
-                                                     : follows_by_room_kind(r->kind_code);
+        const RoomArea* a = r->find_area(room_area);
+        const bool follows = a ? follows_by_area_kind(a->kind) : follows_by_room_kind(r->type_code);
         if (follows) {
             if (channel == 0 && firm->is_open()) {
                 switch_on();

@@ -7,6 +7,7 @@
 #include "items/ItemDef.h"
 #include "items/ItemTables.h"
 #include "rooms/Room.h"
+#include "rooms/RoomArea.h"
 #include "tables/DyeTables.h"
 
 #include "en/GameClock.h"

@@ -205,9 +205,12 @@ int Item::approach_point(int32_t n, float& wx, float& wy, int32_t& facing) const
             if (!c || !c->is_free()) {
                 continue;
             }
-            const int32_t r = room_at_cell(floor, x, y);
-            const Room* cell_room = room_array.get_as<Room>(r);
-            const int32_t area = cell_room ? cell_room->area_at(x, y) : 0;
+            const int32_t r = f->room_at(x, y);
+            const Room* cell_room = room_list.get(r);
+            float wx = 0.0f;
+            float wy = 0.0f;
+            f->grid_to_world(static_cast<float>(x), static_cast<float>(y), wx, wy);
+            const int32_t area = cell_room ? cell_room->area_number_at(wx, wy) : 0;
             if (r != room || area != room_area) {
                 continue;
             }

@@ -1,5 +1,6 @@
 #include "tables/RoomLabel.h"
 
+#include "rooms/Layout.h"
 #include "rooms/Room.h"
 #include "rooms/RoomTables.h"
 
@@ -36,8 +37,14 @@ const char* room_label_of(const char* room_name, const char* type_name)
 
 const char* room_message_label(uint16_t n)
 {
-    const Room* room = room_array.get_as<Room>(n);
-    if (!room)
+    // A room is named by its layout's name and its layout's kind.
+    const Room* room = room_list.get(n);
+    const Layout* l = room ? room->layout_of() : nullptr;
+    if (!l)
         return nullptr;
-    return room_label_of(room->name, room_res.type_key(room->room_type));
+    // The label may be the name itself: it lives until the next call.
+    static char name[Layout::name_size + 1];
+    const std::string text = l->name_text();
+    name[text.copy(name, Layout::name_size)] = 0;
+    return room_label_of(name, room_res.type_key(l->kind));
 }

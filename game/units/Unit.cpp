@@ -15,6 +15,7 @@
 #include "items/ItemPickGroup.h"
 #include "items/ItemTables.h"
 #include "rooms/Room.h"
+#include "rooms/RoomArea.h"
 #include "units/UnitArray.h"
 #include "units/UnitTables.h"
 
@@ -326,7 +327,7 @@ int32_t Unit::room_at_position() const
         return 0;
     for (int32_t n = f->room_count(); n >= 1; --n) {
         const Room* r = f->get_room(n);
-        if (r && r->holds(cell_x, cell_y))
+        if (r && r->holds_cell(cell_x, cell_y))
             return r->number;
     }
     return 0;
@@ -336,19 +337,19 @@ int32_t Unit::area_at_position(int32_t room) const
 {
     const Floor* f = floor_of();
     const FloorGridCell* c = f ? f->get_grid_cell(cell_x, cell_y) : nullptr;
-    const Room* r = room_array.get_as<Room>(room);
+    const Room* r = room_list.get(room);
     if (!c || !r || c->get(FloorGridCell::area_cover) == 0)
         return 0;
-    for (size_t i = r->areas.size(); i-- > 0;)
-        if (r->areas[i].holds(cell_x, cell_y))
-            return r->areas[i].number;
+    for (int32_t n = r->area_count(); n >= 1; --n)
+        if (const RoomArea* a = r->get_area(n); a && a->holds(cell_x, cell_y))
+            return a->number;
     return 0;
 }
 
 bool Unit::is_in_room(int32_t room) const
 {
-    const Room* r = room_array.get_as<Room>(room);
-    return r && r->floor == floor && floor != 0 && r->holds(cell_x, cell_y);
+    const Room* r = room_list.get(room);
+    return r && r->floor == floor && floor != 0 && r->holds_cell(cell_x, cell_y);
 }
 
 bool Unit::near_cell(int32_t x, int32_t y) const

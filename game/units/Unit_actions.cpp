@@ -10,8 +10,8 @@
 #include "items/ItemClasses.h"
 #include "items/ItemDining.h"
 #include "rooms/Room.h"
+#include "rooms/RoomArea.h"
 #include "rooms/RoomTables.h"
-#include "rooms/RoomUnitCalls.h"
 #include "tables/TaskRes.h"
 #include "units/UnitLog.h"
 
@@ -136,8 +136,8 @@ std::string Unit::action_text() const
     if (k == 1 || k == 2) {
         args[0] = action.target;
     } else if (k == 3) {
-        const Room* r = room_array.get_as<Room>(action.target);
-        const char* name = r ? room_res.record_name(r->room_type) : nullptr;
+        const Room* r = room_list.get(action.target);
+        const char* name = r ? room_res.record_name(r->type_code) : nullptr;
         args[0] = r ? 0 : 1;
         args[1] = name ? name : "";
         n = 2;
@@ -213,26 +213,23 @@ void Unit::set_target_area(int32_t area)
 {
     if (area == target_area)
         return;
-    Room* room = nullptr;
-    if (RoomArea* old = Room::find_area_anywhere(target_area, &room)) {
-        const int32_t kind = room->area_kind(target_area);
-        if (kind == 15)
-            room_area_remove_user(*old, unit_number);
-        else if (kind == 26 || kind == 27)
-            room_area_release(*old, kind, unit_number);
+    // Kind 15 keeps its two users, kinds 26 and 27 a holder by the unit's
+    // letter; other kinds are only stored.
+    if (RoomArea* old = room_area_list.get(target_area)) {
+        if (old->kind == RoomArea::kind_two_users)
+            old->remove_user(unit_number);
+        else if (auto* held = dynamic_cast<RoomAreaKind26*>(old))
+            held->release_holder();
     }
     target_area = area;
-    room = nullptr;
-    RoomArea* next = Room::find_area_anywhere(area, &room);
+    RoomArea* next = room_area_list.get(area);
     if (!next)
         return;
-    const int32_t kind = room->area_kind(area);
-    if (kind == 15) {
-        room_find_area_for_unit(*room, *next, unit_number);
-        room_area_add_user(*next, unit_number);
-    } else if (kind == 26 || kind == 27) {
-        if (room_area_can_take(*next, kind, gender()))
-            room_area_take(*next, kind, gender(), unit_number);
+    if (next->kind == RoomArea::kind_two_users) {
+        next->add_user(unit_number);
+    } else if (auto* held = dynamic_cast<RoomAreaKind26*>(next)) {
+        if (held->can_take(gender()))
+            held->take(gender());
     }
 }
 

@@ -10,6 +10,7 @@
 #include "items/Item.h"
 #include "items/ItemArray.h"
 #include "rooms/Room.h"
+#include "rooms/RoomArea.h"
 #include "units/UnitArray.h"
 #include "world/CamMan.h"
 #include "world/World.h"
@@ -139,9 +140,9 @@ void Unit::set_world_sector(WorldSector* sector)
 
 SceneSector* Unit::scene_at_position() const
 {
-    if (Room* r = room_array.get_as<Room>(room_at_position())) {
-        if (RoomArea* a = r->find_area(area_at_position(r->number)); a && a->scene)
-            return a->scene;
+    if (Room* r = room_list.get(room_at_position())) {
+        if (RoomArea* a = room_area_list.get(area_at_position(r->number)); a && a->get_scene())
+            return a->get_scene();
         if (SceneSector* s = r->get_scene())
             return s;
     }

@@ -185,7 +185,7 @@ float Unit::splash_strength(int32_t strong, uint32_t tick_ms)
 void Unit::disturb_water(int32_t strong, int32_t splash)
 {
     int32_t pool = 0;
-    if (const Room* r = room_array.get_as<Room>(room_at_position()))
+    if (const Room* r = room_list.get(room_at_position()))
         pool = r->pool;
     else if (const Floor* f = floor_of())
         pool = f->pool;

@@ -22,6 +22,7 @@
 #include "items/ItemArray.h"
 #include "rooms/Layout.h"
 #include "rooms/Room.h"
+#include "rooms/RoomArea.h"
 #include "units/Unit.h"
 #include "units/UnitArray.h"
 #include "world/CamLimits.h"
@@ -197,15 +198,21 @@ void WorldView::set_focus_floor(int32_t n)
         if (f && !f->is_indoor() && f->sector)
             f->sector->set_enabled(outdoors);
     }
-    for (int32_t i = 1; i <= layout_array.count(); ++i) {
-        const Layout* l = layout_array.get_as<Layout>(i);
-        if (!l)
-            continue;
-        const Floor* lf = floor_of(l->floor);
-        const bool on = in_new ? l->floor == n : lf && !lf->is_indoor();
-        for (SceneSector* s : l->scenes)
-            if (s)
-                s->set_enabled(on ? 1 : 0);
+    // A layout's scenes are those of its rooms and their areas.
+    for (int32_t i = 1; i <= layout_list.count(); ++i) {
+        const Layout* l = layout_list.get(i);
+        for (int32_t k = l ? l->room_count() : 0; k >= 1; --k) {
+            const Room* r = l->get_room(k);
+            if (!r)
+                continue;
+            const Floor* lf = floor_of(r->floor);
+            const uint8_t on = (in_new ? r->floor == n : lf && !lf->is_indoor()) ? 1 : 0;
+            if (r->sector)
+                r->sector->set_enabled(on);
+            for (int32_t a = r->area_count(); a >= 1; --a)
+                if (const RoomArea* ra = r->get_area(a); ra && ra->sector)
+                    ra->sector->set_enabled(on);
+        }
     }
     Scene::sky_enabled = !in_new;
 
@@ -342,7 +349,7 @@ void WorldView::focus_room(int32_t n)
 {
     if (!ready)
         return;
-    const Room* room = n > 0 ? room_array.get_as<Room>(n) : nullptr;
+    const Room* room = room_list.get(n);
     Floor* f = room ? floor_of(room->floor) : nullptr;
     Firm* firm = firm_of_floor(f);
     if (!firm || firm->town != current_town())
@@ -351,12 +358,10 @@ void WorldView::focus_room(int32_t n)
     enter_floor(*f, firm, false);
     if (entering)
         set_focus_floor(f->number);
-    const int32_t w = room->x2 - room->x1 + 1;
-    const int32_t h = room->y2 - room->y1 + 1;
     float x = 0.0f;
     float y = 0.0f;
-    f->grid_point_to_world(static_cast<float>(w / 2 + room->x1),
-                           static_cast<float>(h / 2 + room->y1), x, y);
+    f->grid_point_to_world(static_cast<float>(room->width / 2 + room->x),
+                           static_cast<float>(room->height / 2 + room->y), x, y);
     aim_at(x, y, nullptr);
 }
 
@@ -364,9 +369,9 @@ void WorldView::focus_room_area(int32_t n)
 {
     if (!ready)
         return;
-    Room* room = nullptr;
-    const RoomArea* area = Room::find_area_anywhere(n, &room);
-    Floor* f = area ? floor_of(room->floor) : nullptr;
+    const RoomArea* area = room_area_list.get(n);
+    const Room* room = area ? area->room_of() : nullptr;
+    Floor* f = room ? floor_of(room->floor) : nullptr;
     Firm* firm = firm_of_floor(f);
     if (!firm || firm->town != current_town())
         return;

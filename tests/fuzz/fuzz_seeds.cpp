@@ -15,6 +15,7 @@
 #include "floors/Floor.h"
 #include "floors/Lift.h"
 #include "floors/Stair.h"
+#include "fuzz/FuzzRooms.h"
 #include "game/FirmBitmapBytes.h"
 #include "game/GroundFiles.h"
 #include "game/ItemTestData.h"
@@ -800,6 +801,52 @@ void floors()
     write("fuzz_floor_records", "stair", std::string(1, '\4') + saved(stair));
 }
 
+// The room table's rows (the pack's guest room and bath, fixed columns),
+// and the four saved sections of layouts and rooms behind the byte that
+// picks them, in the world of FuzzRooms.h.
+void rooms()
+{
+    auto field = [](std::string v, size_t w) {
+        v.resize(w, ' ');
+        return v;
+    };
+    auto row = [&](const char* number, const char* code, const char* name, const char* parent) {
+        std::string t = field(number, 2) + field(code, 8) + field(name, 25) + field(name, 25) +
+                        field(name, 25) + "   80    0  200   10 310 2 4C  196160112" +
+                        field("DEMOWALL", 32) + field("DEMOCEIL", 32) + field("DEMOFLOOR", 32) +
+                        field("HOTEL", 32) + field("", 9 * 32) + field(parent, 8) +
+                        field("", 9 * 8);
+        return t;
+    };
+    const std::string rows =
+        row(" 1", "GUEST", "Guest room", "") + "\n" + row("16", "BATH", "Bathroom", "GUEST");
+    write("fuzz_room_row", "inn", le32(uint32_t(rows.size())) + rows);
+
+    auto saved = [](const auto& list) {
+        const std::string path = g_out + "/rooms.tmp";
+        {
+            File out;
+            out.create(path.c_str(), 0, 1);
+            list.save(out);
+        }
+        std::ifstream in(path, std::ios::binary);
+        std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        fs::remove(path);
+        return bytes;
+    };
+    fuzz::make_room_world();
+    layout_list.get(1)->set_name("Suite");
+    layout_list.get(1)->book(3, 2);
+    Room& r = *room_list.get(room_list.create(1));
+    r.setup(2, 2, 0.0f, 1, 1);
+    r.month_stats[0] = 80.0f;
+    write("fuzz_room_records", "layouts", std::string(1, '\0') + saved(layout_list));
+    write("fuzz_room_records", "areas", std::string(1, '\1') + saved(layout_area_list));
+    write("fuzz_room_records", "rooms", std::string(1, '\2') + saved(room_list));
+    write("fuzz_room_records", "room_areas", std::string(1, '\3') + saved(room_area_list));
+    fuzz::free_room_world();
+}
+
 // A unit of every class id with each part of its record in use: queue,
 // suspended action, route, clothes record and the kind's block, behind the
 // byte that picks its kind.
@@ -912,6 +959,7 @@ int main(int argc, char** argv)
     world_view_section();
     view_input_modes();
     floors();
+    rooms();
     units();
     return 0;
 }

@@ -20,7 +20,7 @@
 #include "items/Item.h"
 #include "items/ItemArray.h"
 #include "items/ItemSet.h"
-#include "rooms/Room.h"
+#include "support/TestRoom.h"
 #include "support/TestUnits.h"
 #include "units/Unit.h"
 #include "units/UnitArray.h"
@@ -105,7 +105,7 @@ public:
         item_array.clear();
         templates.clear();
         floor_list.free();
-        room_array.free();
+        free_test_rooms();
         clear_test_units();
         pool_array.free();
         firm_array.free();

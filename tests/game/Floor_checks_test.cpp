@@ -322,11 +322,9 @@ TEST_F(FloorChecksTest, RoomChecksNeedALayoutAndSayOutsideRoomOnlyWhenNothingEls
     const int32_t d = def(2);
     Item& t = templ_at(d, 20, 20);
     EXPECT_EQ(floor->check_item_with_room(t, 99, 0, false, false), 0) << "no layout";
-    const int32_t layout = layout_array.add_new();
-    Room& r = *room_array.get_as<Room>(room_array.add_new());
-    r.layout = layout, r.floor = floor->number;
-    r.x1 = 2, r.y1 = 2, r.x2 = 8, r.y2 = 8;
-    floor->rooms->add(&r.number);
+    const int32_t layout = layout_list.add();
+    Room& r = add_test_room(floor->number, 2, 2, 8, 8);
+    r.layout = layout;
     Game::set_help_text(nullptr);
     EXPECT_EQ(floor->check_item_with_room(t, layout, 0, false, false), 0);
     EXPECT_EQ(help_key(), "OUTSIDEROOM");
@@ -340,7 +338,6 @@ TEST_F(FloorChecksTest, RoomChecksNeedALayoutAndSayOutsideRoomOnlyWhenNothingEls
     EXPECT_EQ(inside.position.x, inside_before.x) << "the placement is put back";
     EXPECT_EQ(inside.rect_x1, 4);
     EXPECT_EQ(t.position.x, before.x);
-    layout_array.free();
 }
 
 // The checks that read tables of their own: the lifts of the firm's

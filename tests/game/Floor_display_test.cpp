@@ -8,6 +8,7 @@
 #include "floors/GameFloorServices.h"
 #include "floors/Lift.h"
 #include "items/ItemSet.h"
+#include "support/TestRoom.h"
 #include "world/CamMan.h"
 
 #include <cmath>
@@ -139,6 +140,28 @@ TEST_F(FloorDisplayTest, TheShownFloorRelightsItsTilesWhenMarked)
     EXPECT_NE(tile.color, 0xFFF0F0F0u);
     const PlaneVertex1& top = v1(*t.mesh(FloorSector::wall_tops))[0];
     EXPECT_EQ(top.color, 0xFFF0F0F0u) << "wall tops keep their colour";
+}
+
+TEST_F(FloorDisplayTest, TheFocusFloorsBrightnessPassClearsItsRoomsAndAreasMarks)
+{
+    floor->set_world_sector(ws);
+    floor->create_sector();
+    Room& r = add_test_room(floor->number, 2, 2, 7, 6);
+    RoomArea& a = add_test_area(r, 1, 3, 3, 5, 5);
+    RoomArea& b = add_test_area(r, 2, 6, 3, 6, 5);
+    game_settings.gs.room_brightness = 1.0f;
+    r.relight = a.needs_relight = b.needs_relight = 1;
+    floor->apply_brightness();
+    EXPECT_EQ(r.relight, 1) << "another floor in view";
+    EXPECT_EQ(a.needs_relight, 1);
+    world_view.focus_floor = floor->number;
+    // An area that left the room's list is not the room's to relight.
+    room_work::list_drop(r.areas.get(), b.number);
+    floor->apply_brightness();
+    EXPECT_EQ(r.relight, 0);
+    EXPECT_EQ(a.needs_relight, 0);
+    EXPECT_EQ(b.needs_relight, 1);
+    free_test_rooms();
 }
 
 TEST_F(FloorDisplayTest, TheReflectionTextureFollowsTheOption)

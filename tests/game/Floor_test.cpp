@@ -141,10 +141,7 @@ TEST_F(FloorTest, PointsAndRoomsOfTheFloor)
         EXPECT_FALSE(floor->contains_point(0, d));
     }
     auto room = [&](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-        Room& r = *room_array.get_as<Room>(room_array.add_new());
-        r.x1 = x1, r.y1 = y1, r.x2 = x2, r.y2 = y2;
-        floor->rooms->add(&r.number);
-        return r.number;
+        return add_test_room(floor->number, x1, y1, x2, y2).number;
     };
     const int32_t a = room(0, 0, 3, 3);
     const int32_t b = room(2, 2, 4, 4);

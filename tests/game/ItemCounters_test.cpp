@@ -5,7 +5,7 @@
 #include "ItemSaveFile.h"
 #include "ItemStaffFixture.h"
 
-#include "rooms/Room.h"
+#include "support/TestRoom.h"
 #include "tables/InteractionScriptRes.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +33,7 @@ public:
     }
     void TearDown() override
     {
-        room_array.free();
+        free_test_rooms();
         StaffTest::TearDown();
     }
 
@@ -89,8 +89,7 @@ TEST_F(CounterTest, EachClassHiresItsUnitClassAtItsPlaceAndNamesItsWorkplace)
         {"kind B", 81, 301, 17, 19, false},    {"reception 39", 39, 0, 9, 5, true},
         {"reception 40", 40, 0, 9, 5, true},
     };
-    Room* room = room_array.get_as<Room>(room_array.add_new());
-    room->kind_code = 2;
+    Room* room = &add_test_room(0, 0, 0, 9, 9, 2);
     for (const Case& c : cases) {
         // A guest place, a place of another staff type, then two of its own.
         const int32_t def = add_def(
@@ -171,7 +170,7 @@ TEST_F(CounterTest, StaffOfTheClassHiredEarlierAreLinkedToo)
 TEST_F(CounterTest, ReceptionHiresByTheKindOfItsRoom)
 {
     const int32_t def = add_def(39, 0, row({{1, 1}, {9, 1}}));
-    Room* room = room_array.get_as<Room>(room_array.add_new());
+    Room* room = &add_test_room(0, 0, 0, 9, 9);
     struct Case
     {
         int32_t kind;  // -1: no room
@@ -181,7 +180,7 @@ TEST_F(CounterTest, ReceptionHiresByTheKindOfItsRoom)
     for (const Case& c : cases) {
         ItemClass39* item = make<ItemClass39>(def);
         item->room = c.kind < 0 ? 77 : room->number;
-        room->kind_code = c.kind;
+        room->type_code = static_cast<uint8_t>(c.kind < 0 ? 0 : c.kind);
         item->add_staff();
         if (c.hired == 0) {
             EXPECT_EQ(item->staff_count, 0) << c.kind;
@@ -329,8 +328,7 @@ TEST_F(CounterTest, PartnerPlaceKeepsToTheStaffGroupAndTheMode)
     EXPECT_EQ(d->partner_place(), 6);
 
     // The reception counter pairs within the staff member's own group.
-    Room* room = room_array.get_as<Room>(room_array.add_new());
-    room->kind_code = 4;
+    Room* room = &add_test_room(0, 0, 0, 9, 9, 4);
     ItemClass39* r = make<ItemClass39>(add_def(39, 0, row({{1, 2}, {1, 1}, {9, 1}})));
     r->room = room->number;
     r->add_staff();

@@ -366,7 +366,7 @@ protected:
     void TearDown() override
     {
         item_array.clear();
-        room_array.free();
+        free_test_rooms();
         floor_list.free();
         for (TextureBasic* t : textures) {
             texture_mgr.release(t);
@@ -394,18 +394,13 @@ protected:
         it.room_area = area;
         if (r) {
             it.room = r->number;
-            r->items.push_back(n);
+            add_test_room_item(*r, n);
         }
         m.actor.main_plane = &m.plane;
         it.actor = &m.actor;
         return dynamic_cast<T&>(it);
     }
-    Room& add_room()
-    {
-        Room& r = *room_array.get_as<Room>(room_array.add_new());
-        r.floor = floor_number;
-        return r;
-    }
+    Room& add_room() { return add_test_room(floor_number, 0, 0, 20, 20); }
     static void forget_models()
     {
         for (int32_t n = 1; n <= item_array.count(); ++n) {

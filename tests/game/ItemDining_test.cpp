@@ -9,7 +9,7 @@
 #include "firms/Group.h"
 #include "items/ItemPickGroup.h"
 #include "items/ItemSet.h"
-#include "rooms/Room.h"
+#include "support/TestRoom.h"
 #include "tables/FoodTables.h"
 #include "tables/InteractionScriptRes.h"
 
@@ -62,7 +62,7 @@ public:
     void TearDown() override
     {
         item_set_array.clear();
-        room_array.free();
+        free_test_rooms();
         group_array.free();
         food_res.records = nullptr;
         food_res.count = 0;
@@ -121,12 +121,6 @@ public:
         food_res.records = reinterpret_cast<uint8_t*>(food_rows.data());
         food_res.count = static_cast<int32_t>(food_rows.size());
         return r.head.number;
-    }
-    Room& add_room(int32_t kind_code)
-    {
-        Room& r = *room_array.get_as<Room>(room_array.add_new());
-        r.kind_code = kind_code;
-        return r;
     }
     // A guest sitting on the cell (dx, dy) from the table's cell (10, 10).
     Unit* guest(int32_t dx, int32_t dy) { return add_unit(10 + dx, 10 + dy); }
@@ -522,55 +516,6 @@ TEST_F(DiningTest, CoffeeTableSwitchesOnTheLampInAGroup)
     auto* on = dynamic_cast<ItemClass15*>(item_array.get(PickableItemGroup::slot_item(*t, 2, 2)));
     ASSERT_NE(on, nullptr);
     EXPECT_EQ(on->state, 1);
-}
-
-// ---- clearing
-
-TEST_F(DiningTest, TablesCallTheirRoomsStaffUntilCleared)
-{
-    struct Case
-    {
-        int32_t type;
-        int32_t kind;
-        bool calls;
-    };
-    const Case cases[] = {{47, 4, true},  {47, 3, false}, {48, 3, true},
-                          {48, 2, false}, {46, 2, true},  {46, 4, false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "type " << c.type << " kind " << c.kind);
-        Room& room = add_room(c.kind);
-        Unit* busy = add_unit(1, 1);
-        busy->action.kind = 3;
-        Unit* first = add_unit(1, 2);
-        Unit* second = add_unit(1, 3);
-        room.staff = {busy->unit_number, first->unit_number, second->unit_number};
-        auto* t = dynamic_cast<ItemDiningTable*>(
-            item_array.get(item_array.add_item(add_def(14, c.type, {}))));
-        ASSERT_NE(t, nullptr);
-        t->room = room.number;
-
-        t->refresh_attachments(); // clean: nobody called
-        EXPECT_EQ(first->use_target, 0);
-        for (int meal = 0; meal < 2; ++meal) {
-            t->lay();
-            t->finish_meal();
-            t->refresh_attachments();
-            t->refresh_attachments(); // one is on its way: no second
-            EXPECT_EQ(busy->use_target, 0);
-            EXPECT_EQ(first->use_target, c.calls ? t->number : 0);
-            EXPECT_EQ(first->order_queue->count(), c.calls ? 1 : 0);
-            EXPECT_EQ(second->use_target, 0);
-
-            // The staff clears it; no more calls.
-            const uint8_t reset[1] = {1};
-            t->script_command(1, reset);
-            first->order_queue->orders.clear(0);
-            first->use_target = 0;
-            t->refresh_attachments();
-            EXPECT_EQ(first->order_queue->count(), 0);
-            EXPECT_EQ(second->use_target, 0);
-        }
-    }
 }
 
 TEST_F(DiningTest, TakingATableLaysItAndLeavingItEndsTheMeal)

@@ -5,7 +5,7 @@
 #include "ItemStaffFixture.h"
 
 #include "grounds/Pool.h"
-#include "rooms/Room.h"
+#include "support/TestRoom.h"
 
 #include "en3d/Actor.h"
 #include "en3d/Plane.h"
@@ -140,7 +140,7 @@ public:
         water_array.clear();
         water_array.clear_slots();
         pool_array.free();
-        room_array.free();
+        free_test_rooms();
         KindTest::TearDown();
     }
     // A pool whose first 32 x 32 cells are wet; its number.
@@ -192,7 +192,7 @@ TEST_F(KindPoolTest, KindCDisturbsTheWaterUnderEachOfItsCells)
     EXPECT_NE(velocities(stirred), velocities(other));
 
     // In a room the room's pool is stirred, not the floor's.
-    Room* room = room_array.get_as<Room>(room_array.add_new());
+    Room* room = &add_test_room(0, 0, 0, 3, 3);
     room->pool = other;
     item->room = room->number;
     game_sys.total_game_time = 6000;

@@ -10,8 +10,8 @@
 #include "floors/FloorList.h"
 #include "items/GameItemServices.h"
 #include "items/ItemClasses.h"
-#include "rooms/Room.h"
 #include "support/TestFloor.h"
+#include "support/TestRoom.h"
 
 #include "en/GameSettings.h"
 #include "en3d/Actor.h"
@@ -81,9 +81,8 @@ public:
         sector.add_actor(&actor);
         floor = floor_list.get(add_test_floor());
         floor->position.z = 40.0f;
-        room = room_array.get_as<Room>(room_array.add_new());
-        room->scene = &sector;
-        room->floor = floor->number;
+        room = &add_test_room(floor->number, 0, 0, 7, 7);
+        room->sector = &sector;
     }
     void TearDown() override
     {
@@ -99,7 +98,8 @@ public:
         actor.frame = nullptr;
         plane.release();
         tables.take_back();
-        room_array.free();
+        room->sector = nullptr;
+        free_test_rooms();
         floor_list.free();
         game_settings.cfg.item_lights = 0;
     }
@@ -117,7 +117,7 @@ public:
         EXPECT_NE(l, nullptr);
         l->floor = floor->number;
         l->room = room->number;
-        room->items.push_back(l->number);
+        add_test_room_item(*room, l->number);
         if (shown) {
             l->actor = &actor;
         }
@@ -338,7 +338,7 @@ TEST_F(LampTest, TheSwitchTogglesItsRoom)
     ItemLight& l = lamp(wide);
     l.create_light();
     s->room = room->number;
-    room->items.push_back(s->number);
+    add_test_room_item(*room, s->number);
 
     s->script_command(0, nullptr);
     EXPECT_EQ(room->lights_on, 0);
@@ -367,7 +367,7 @@ TEST_F(LampTest, ASwitchInUseBlocksTheOthersOfItsRoom)
     auto make_switch = [&] {
         auto* s = dynamic_cast<ItemClass22*>(item_array.get(item_array.add_item(switch_def)));
         s->room = room->number;
-        room->items.push_back(s->number);
+        add_test_room_item(*room, s->number);
         return s;
     };
     ItemClass22* a = make_switch();

@@ -8,7 +8,6 @@
 
 #include "flow/Game.h"
 #include "items/ItemTables.h"
-#include "rooms/Room.h"
 #include "rooms/RoomTables.h"
 #include "tables/DyeTables.h"
 #include "tables/GameTables.h"
@@ -367,7 +366,6 @@ protected:
         item_res.item_class = nullptr;
         class_table.records = nullptr;
         class_table.count = 0;
-        Room::type_base_kinds.clear();
     }
     // A type of class 1 whose definitions cost in all `sum` over `count` of them.
     ItemTypeRow& add_type(int32_t count, float sum)
@@ -447,9 +445,15 @@ TEST_F(ItemStatisticsTest, QualityRangesOnlyWiden)
 TEST_F(ItemStatisticsTest, EachUsedTypeCountsOncePerRoomKindItMayStandIn)
 {
     // Room type 15 is an area kind of rooms of kinds 2 and 4; 16 of any kind.
-    Room::type_base_kinds.resize(17);
-    Room::type_base_kinds[15] = {2, 4};
-    Room::type_base_kinds[16] = {-1};
+    std::vector<RoomRow> kinds(16, RoomRow{});
+    kinds[14].parent_count = 2;
+    kinds[14].parents[0] = 2, kinds[14].parents[1] = 4;
+    kinds[15].parent_count = 1;
+    kinds[15].parents[0] = RoomRow::parent_any;
+    uint8_t* const kept_records = room_res.records;
+    const int32_t kept_count = room_res.count;
+    room_res.records = reinterpret_cast<uint8_t*>(kinds.data());
+    room_res.count = static_cast<int32_t>(kinds.size());
     const struct
     {
         int32_t definitions;
@@ -475,6 +479,8 @@ TEST_F(ItemStatisticsTest, EachUsedTypeCountsOncePerRoomKindItMayStandIn)
         for (int k = 0; k < ItemRes::room_kinds; ++k)
             EXPECT_EQ(item_res.room_kind_counts[k], expected[k]) << "kind " << k + 1;
     }
+    room_res.records = kept_records;
+    room_res.count = kept_count;
 }
 
 // ---- the game's data load

@@ -9,7 +9,7 @@
 #include "support/TestRandom.h"
 
 #include "items/ItemClasses.h"
-#include "rooms/Room.h"
+#include "support/TestRoom.h"
 #include "units/UnitTables.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +46,7 @@ public:
     {
         m_type_res.records = nullptr;
         m_type_res.count = 0;
-        room_array.free();
+        free_test_rooms();
         pass_floor_number = 0;
         StaffTest::TearDown();
     }
@@ -131,11 +131,8 @@ TEST_F(LobbyDoorTest, TheApproachZoneReachesTwentyCellsAlongTheDoorsAxis)
 TEST_F(LobbyDoorTest, OnlyTheFirmsGuestsOutsideRoomsOnItsFloorOpenIt)
 {
     ItemLobbyDoor* d = door();
-    Room* r = room_array.get_as<Room>(room_array.add_new());
-    r->floor = floor->number;
-    r->x1 = 25, r->y1 = 10, r->x2 = 28, r->y2 = 14;
+    add_test_room(floor->number, 25, 10, 28, 14);
     floor->inc_in_room_count(25, 10, 28, 14); // its cells know they lie in a room
-    floor->rooms->add(&r->number);
 
     struct Case
     {
@@ -191,10 +188,9 @@ TEST_F(LobbyDoorTest, InTheItemUpdateTheDoorsOpenAndCloseAsByTheirOwnLook)
     rival->number = other;
     for (const Floor* f : {static_cast<const Floor*>(floor), static_cast<const Floor*>(turned)})
         for (int32_t k = 0; k < 6; ++k) {
-            Room* r = room_array.get_as<Room>(room_array.add_new());
-            r->floor = f->number;
-            r->x1 = rng.range(0, 56), r->y1 = rng.range(0, 56);
-            r->x2 = r->x1 + rng.range(0, 7), r->y2 = r->y1 + rng.range(0, 7);
+            const int32_t x = rng.range(0, 56), y = rng.range(0, 56);
+            const int32_t w = rng.range(0, 7), h = rng.range(0, 7);
+            add_test_room(f->number, x, y, x + w, y + h);
         }
     std::vector<std::unique_ptr<AnimatedActor>> models;
     std::vector<ItemLobbyDoor*> doors;

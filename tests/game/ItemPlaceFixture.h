@@ -12,8 +12,8 @@
 #include "items/ItemDef.h"
 #include "items/ItemSet.h"
 #include "items/ItemTables.h"
-#include "rooms/Room.h"
 #include "support/TestFloor.h"
+#include "support/TestRoom.h"
 #include "support/TestUnits.h"
 #include "units/Unit.h"
 
@@ -91,7 +91,7 @@ protected:
         type_table.count = 0;
         item_res.unload();
         clear_test_units();
-        room_array.free();
+        free_test_rooms();
         floor_list.free();
     }
 
@@ -136,18 +136,12 @@ protected:
     // A room on the floor over the cells, with its areas.
     Room& add_room(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
     {
-        const int32_t n = room_array.add_new();
-        Room& r = *room_array.get_as<Room>(n);
-        r.floor = floor_number;
-        r.x1 = x1, r.y1 = y1, r.x2 = x2, r.y2 = y2;
-        return r;
+        return add_test_room(floor_number, x1, y1, x2, y2);
     }
+    // An area of layout area `number`, which the room's items name.
     static void add_area(Room& r, int32_t number, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
     {
-        RoomArea a;
-        a.number = number;
-        a.x1 = x1, a.y1 = y1, a.x2 = x2, a.y2 = y2;
-        r.areas.push_back(a);
+        add_test_area(r, number, x1, y1, x2, y2);
     }
 
     // An item of the definition over the cells, turned by degrees, standing
@@ -164,7 +158,7 @@ protected:
         it.room_area = area;
         if (room) {
             it.room = room->number;
-            room->items.push_back(n);
+            add_test_room_item(*room, n);
         } else {
             floor->items->add(&n);
         }

@@ -53,12 +53,11 @@ protected:
     ItemTv& tv_in_room(int32_t room_kind, int32_t area_kind = -1)
     {
         Room& r = add_room(0, 0, 20, 20);
-        r.kind_code = room_kind;
+        r.type_code = static_cast<uint8_t>(room_kind);
         int32_t area = 0;
         if (area_kind >= 0) {
             area = 5;
-            add_area(r, area, 0, 0, 5, 5);
-            r.area_kinds.push_back(area_kind);
+            add_test_area(r, area, 0, 0, 5, 5, area_kind);
         }
         return dynamic_cast<ItemTv&>(place_at(tv_def, 2, 2, 0.0f, &r, area));
     }

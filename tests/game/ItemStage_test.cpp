@@ -41,7 +41,7 @@ protected:
         running_def = add_def(0, 0);
         always_def = add_def(7, 21); // a prop of a class with fields of its own
         room = &add_room(0, 0, 40, 40);
-        room->kind_code = 12;
+        room->type_code = 12;
         game_clock.minute = 600.0f;
     }
     void TearDown() override
@@ -49,7 +49,6 @@ protected:
         item_array.clear();
         performance_list.free();
         perf_g_rows.clear();
-        layout_array.free();
         game_clock.minute = 0.0f;
         ItemPlaceFixture::TearDown();
     }
@@ -244,7 +243,7 @@ TEST_F(StageTest, BusyWhileItsShowRuns)
 TEST_F(StageTest, EndingTheStageEndsItsShowUnlessOnlyALayoutHoldsIt)
 {
     const int32_t kind = add_kind(stage_type);
-    const int32_t layout = layout_array.add_new();
+    const int32_t layout = layout_list.add();
     struct Case
     {
         bool in_room, in_layout, keeps;

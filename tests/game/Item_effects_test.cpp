@@ -25,9 +25,9 @@
 #include "floors/Floor.h"
 #include "floors/FloorList.h"
 #include "ilib/ArchiveBytes.h"
-#include "rooms/Room.h"
 #include "support/SoundFiles.h"
 #include "support/TestFloor.h"
+#include "support/TestRoom.h"
 
 #include <gtest/gtest.h>
 
@@ -371,10 +371,8 @@ TEST_F(ItemLightTest, NoLightWithoutSwitchActorBlockOrScene)
 TEST_F(ItemLightTest, LightChangesMarkTheLightingOfTheSmallestPlace)
 {
     auto* f = static_cast<Floor*>(floor_list.get(add_test_floor()));
-    auto* r = static_cast<Room*>(room_array.get(room_array.add_new()));
-    r->areas.push_back(RoomArea{});
-    r->areas.back().number = 2;
-    RoomArea& area = r->areas.back();
+    Room* r = &add_test_room(f->number, 0, 0, 3, 3);
+    RoomArea& area = add_test_area(*r, 2, 1, 1, 2, 2);
     const struct
     {
         const char* where;
@@ -405,7 +403,7 @@ TEST_F(ItemLightTest, LightChangesMarkTheLightingOfTheSmallestPlace)
             EXPECT_EQ(*c.others[0] + *c.others[1], 0);
         }
     }
-    room_array.free();
+    free_test_rooms();
 }
 
 // The settings' switch reaches every item of the list through the

@@ -19,7 +19,7 @@
 #include "items/ItemGrid.h"
 #include "items/ItemTables.h"
 #include "rooms/Layout.h"
-#include "rooms/Room.h"
+#include "support/TestRoom.h"
 #include "world/World.h"
 
 #include "support/Bytes.h"
@@ -109,10 +109,9 @@ protected:
     void TearDown() override
     {
         item_res.unload();
-        room_array.free();
+        free_test_rooms();
         floor_list.free();
         firm_array.free();
-        layout_array.free();
         item_array.clear();
         pass_floor_number = 0;
     }
@@ -369,19 +368,20 @@ TEST_F(ItemSectorTest, SceneOfTakesTheFirstThatExists)
     item.set_world(&world);
     item.position = {150.0f, 50.0f, 0.0f};
 
-    Room* room = add<Room>(room_array, item.room);
+    Room* room = &add_test_room(0, 0, 0, 3, 3);
+    item.room = room->number;
     Floor* floor = add_floor(item.floor);
     Firm* firm = add<Firm>(firm_array, item.firm);
-    room->areas.push_back({7, &area_scene, 0});
+    add_test_area(*room, 7, 0, 0, 1, 1).sector = &area_scene;
     item.room_area = 7;
-    room->scene = &room_scene;
+    room->sector = &room_scene;
     floor->sector = &floor_scene;
     firm->scene = &firm_scene;
 
     EXPECT_EQ(item.scene_of(), &area_scene);
     item.room_area = 8; // the room has no such area
     EXPECT_EQ(item.scene_of(), &room_scene);
-    room->scene = nullptr; // the room falls back on its own floor, none here
+    room->sector = nullptr; // the room falls back on its own floor, none here
     EXPECT_EQ(item.scene_of(), &floor_scene);
     item.floor = 0;
     EXPECT_EQ(item.scene_of(), &firm_scene);
@@ -505,7 +505,7 @@ TEST_F(ItemTest, AreaRectTurnsWithTheItem)
     EXPECT_EQ(y2, 19);
 
     // In a layout the centre comes from the cell rectangle.
-    add<Layout>(layout_array, item.layout);
+    item.layout = layout_list.add();
     item.position = {0.0f, 0.0f, 0.0f};
     item.set_rect_fields(9, 19, 10, 20);
     item.area_rect(0, 0, x1, y1, x2, y2);
@@ -686,9 +686,8 @@ TEST_F(ItemTest, LayoutItemCopiedIntoARoom)
     Floor* floor = add_floor(floor_number);
     floor->position = {100.0f, 200.0f, 50.0f};
     floor->position.z = 50.0f;
-    int32_t room_number = 0;
-    Room* room = add<Room>(room_array, room_number);
-    room->floor = floor_number;
+    Room* room = &add_test_room(floor_number, 0, 0, 9, 9);
+    const int32_t room_number = room->number;
 
     Item layout_item;
     layout_item.def_number = add_def(1, 1);

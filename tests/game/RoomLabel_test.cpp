@@ -1,7 +1,7 @@
 // The label messages give a room: its name alone when the name holds its
 // type's name in any case, else the type's name before it; none for a
 // number that names no room.
-#include "rooms/Room.h"
+#include "support/TestRoom.h"
 #include "tables/RoomLabel.h"
 
 #include <gtest/gtest.h>
@@ -34,15 +34,21 @@ TEST(RoomLabel, TheTypeLeadsUnlessTheNameHoldsIt)
 
 TEST(RoomLabel, ARoomOfTheListIsLabelledByItsNumber)
 {
-    const int32_t n = room_array.add_new();
-    ASSERT_GT(n, 0);
-    std::strcpy(room_array.get_as<Room>(n)->name, "Lobby");
-    const char* own = room_message_label(static_cast<uint16_t>(n));
-    EXPECT_STREQ(own, "Lobby");
-    EXPECT_EQ(own, room_array.get_as<Room>(n)->name); // the room's own text
+    // A room is named by its layout; a room without one names nothing.
+    Room& bare = add_test_room(0, 0, 0, 3, 3);
+    Room& r = add_test_room(0, 0, 0, 3, 3);
+    Layout& l = *layout_list.get(layout_list.add());
+    l.set_name("Lobby");
+    r.layout = l.number;
+    const int32_t n = r.number;
+    EXPECT_STREQ(room_message_label(static_cast<uint16_t>(n)), "Lobby");
+    EXPECT_EQ(room_message_label(static_cast<uint16_t>(bare.number)), nullptr);
     EXPECT_EQ(room_message_label(0), nullptr);
     EXPECT_EQ(room_message_label(static_cast<uint16_t>(n + 1)), nullptr);
-    room_array.free();
+    // A name of 100 characters has no NUL of its own in the record.
+    l.set_name(std::string(100, 'y').c_str());
+    EXPECT_EQ(std::string(room_message_label(static_cast<uint16_t>(n))), std::string(100, 'y'));
+    free_test_rooms();
 }
 
 } // namespace

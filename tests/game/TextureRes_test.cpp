@@ -72,7 +72,7 @@ protected:
         // Room types 1 "GUESTRM" and 2 "LOBBY", made here: the room rows
         // come with the rooms.
         room_res.reserve(2);
-        std::memset(room_res.records, 0, 2 * sizeof(RoomRecord));
+        std::memset(room_res.records, 0, 2 * sizeof(RoomRow));
         room_res.count = 2;
         for (int32_t n = 1; n <= 2; ++n) {
             room_res.row(n)->head.number = static_cast<uint16_t>(n);

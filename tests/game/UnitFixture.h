@@ -13,6 +13,7 @@
 #include "flow/TriggerList.h"
 #include "ilib/Misc.h"
 #include "rooms/Room.h"
+#include "support/TestRoom.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,7 @@ public:
     void TearDown() override
     {
         trigger_list.clear();
-        room_array.free();
+        free_test_rooms();
         free_unit_paths();
         StaffTest::TearDown();
     }
@@ -66,26 +67,18 @@ public:
     // its cells marked as in a room.
     Room& add_room(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t kind = 0)
     {
-        Room& r = *room_array.get_as<Room>(room_array.add_new());
-        r.number = room_array.count();
-        r.floor = floor->number;
-        r.x1 = x1, r.y1 = y1, r.x2 = x2, r.y2 = y2;
-        r.kind_code = kind;
+        Room& r = add_test_room(floor->number, x1, y1, x2, y2, kind);
         floor->inc_in_room_count(x1, y1, x2, y2);
-        floor->rooms->add(&r.number);
         return r;
     }
-    // An area of the room over the cells, its cells marked as covered.
-    RoomArea& add_area(Room& r, int32_t number, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+    // An area of the room of that layout area over the cells, its cells
+    // marked as covered.
+    RoomArea& add_area(Room& r, int32_t layout_area, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                        int32_t kind = 0)
     {
-        RoomArea a;
-        a.number = number;
-        a.x1 = x1, a.y1 = y1, a.x2 = x2, a.y2 = y2;
-        r.areas.push_back(a);
-        r.area_kinds.push_back(kind);
+        RoomArea& a = add_test_area(r, layout_area, x1, y1, x2, y2, kind);
         floor->inc_area_cover_count(x1, y1, x2, y2);
-        return r.areas.back();
+        return a;
     }
     int32_t units_on(int32_t x, int32_t y) const
     {

@@ -186,7 +186,7 @@ TEST_F(UnitActionTest, TheSentenceOfTheCurrentAction)
         std::snprintf(head->name, sizeof head->name, "%s", name);
     }
     Room& room = add_room(1, 1, 3, 3);
-    room.room_type = 2;
+    room.type_code = 2;
     firm->type_code = 4;
     u.firm = firm->number;
 
@@ -269,10 +269,10 @@ TEST_F(UnitActionTest, BoundItemsAndTargetAreasAreStoredEvenWhenMissing)
     EXPECT_EQ(u.bound_item, 0);
 
     Room& room = add_room(1, 1, 6, 6);
-    add_area(room, 31, 1, 1, 2, 2, 15);
-    add_area(room, 32, 3, 3, 4, 4, 26);
-    add_area(room, 33, 5, 5, 6, 6, 27);
-    for (int32_t a : {31, 32, 33, 34, 0}) {
+    const int32_t a1 = add_area(room, 1, 1, 1, 2, 2, 15).number;
+    const int32_t a2 = add_area(room, 2, 3, 3, 4, 4, 26).number;
+    const int32_t a3 = add_area(room, 3, 5, 5, 6, 6, 27).number;
+    for (int32_t a : {a1, a2, a3, a3 + 1, 0}) {
         u.set_target_area(a);
         EXPECT_EQ(u.target_area, a);
     }

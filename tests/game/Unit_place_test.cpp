@@ -74,18 +74,18 @@ TEST_F(UnitPlaceTest, TheSceneIsTheAreasThenTheRoomsFloorsAndFirms)
 {
     SceneSector area_scene, room_scene, floor_scene, firm_scene;
     Room& room = add_room(2, 2, 8, 8);
-    room.scene = &room_scene;
+    room.sector = &room_scene;
     RoomArea& area = add_area(room, 1, 3, 3, 4, 4);
-    area.scene = &area_scene;
+    area.sector = &area_scene;
     floor->sector = &floor_scene;
     firm->building = &firm_scene;
 
     Unit& u = unit_on_cell(3, 3);
     u.firm = firm->number;
     EXPECT_EQ(u.scene_at_position(), &area_scene);
-    room.areas.back().scene = nullptr;
+    area.sector = nullptr;
     EXPECT_EQ(u.scene_at_position(), &room_scene) << "an area without its own scene";
-    room.areas.back().scene = &area_scene;
+    area.sector = &area_scene;
 
     Unit& in_room = unit_on_cell(6, 6);
     in_room.firm = firm->number;

@@ -90,32 +90,22 @@ TEST_F(UnitTest, AUnitWithoutCustomerOrStaffRecordIsAMan)
 TEST_F(UnitTest, RoomAndAreaNeedTheCellsCounters)
 {
     Unit& u = unit_on_cell(5, 5);
-    Room& r = *room_array.get_as<Room>(room_array.add_new());
-    r.number = room_array.count();
-    r.floor = floor->number;
-    r.x1 = 3, r.y1 = 3, r.x2 = 8, r.y2 = 8;
-    floor->rooms->add(&r.number);
-    RoomArea a;
-    a.number = 9;
-    a.x1 = 4, a.y1 = 4, a.x2 = 6, a.y2 = 6;
-    r.areas.push_back(a);
+    Room& r = add_test_room(floor->number, 3, 3, 8, 8);
+    const RoomArea& a = add_test_area(r, 1, 4, 4, 6, 6);
     EXPECT_EQ(u.room_at_position(), 0) << "no in-room counter on the cell";
     EXPECT_TRUE(u.is_in_room(r.number)) << "the rectangle alone decides this one";
     floor->inc_in_room_count(3, 3, 8, 8);
     EXPECT_EQ(u.room_at_position(), r.number);
     EXPECT_EQ(u.area_at_position(r.number), 0) << "no area-cover counter";
     floor->inc_area_cover_count(4, 4, 6, 6);
-    EXPECT_EQ(u.area_at_position(r.number), 9);
+    EXPECT_EQ(u.area_at_position(r.number), a.number);
     EXPECT_EQ(u.area_at_position(r.number + 1), 0) << "no such room";
 
     // The later room of the floor's list wins, and so does the later area.
     Room& inner = add_room(5, 5, 5, 5);
     EXPECT_EQ(u.room_at_position(), inner.number);
-    RoomArea b;
-    b.number = 10;
-    b.x1 = 5, b.y1 = 5, b.x2 = 5, b.y2 = 5;
-    r.areas.push_back(b);
-    EXPECT_EQ(u.area_at_position(r.number), 10);
+    const RoomArea& b = add_test_area(r, 2, 5, 5, 5, 5);
+    EXPECT_EQ(u.area_at_position(r.number), b.number);
 
     u.cell_x = 40; // off the grid
     EXPECT_EQ(u.room_at_position(), 0);

@@ -13,9 +13,9 @@
 #include "floors/FloorList.h"
 #include "grounds/Place.h"
 #include "rooms/Layout.h"
-#include "rooms/Room.h"
 #include "support/RecordingServices.h"
 #include "support/TestFloor.h"
+#include "support/TestRoom.h"
 #include "support/TestUnits.h"
 #include "units/Unit.h"
 #include "units/UnitArray.h"
@@ -57,8 +57,7 @@ protected:
         clear_test_units();
         floor_list.free();
         firm_array.free();
-        room_array.free();
-        layout_array.free();
+        free_test_rooms();
         place_list.clear();
         camera_limits = saved_limits;
         game_sys.frame_real_time = saved_frame;

@@ -44,13 +44,17 @@ protected:
         scenes.push_back(std::make_unique<SceneSector>());
         return scenes.back().get();
     }
+    // A layout with one room on the floor; the room has a scene sector.
     Layout* add_layout(const Floor& f)
     {
-        Layout* l = layout_array.get_as<Layout>(layout_array.add_new());
-        l->floor = f.number;
-        l->scenes = {new_scene()};
+        Layout* l = layout_list.get(layout_list.add());
+        Room& r = add_test_room(f.number, 0, 0, 3, 3);
+        r.layout = l->number;
+        r.sector = new_scene();
+        l->add_room_number(r.number);
         return l;
     }
+    static SceneSector* scene_of(const Layout* l) { return l->get_room(1)->sector; }
 
     void SetUp() override
     {
@@ -122,9 +126,9 @@ TEST_F(WorldViewFocusTest, EnteringAHotelHidesTheOutdoorWorldAndLeavingShowsItAg
     EXPECT_FALSE(shop->building->is_enabled()) << "every building of the town";
     EXPECT_TRUE(far_hotel->building->is_enabled()) << "another town's stays";
     EXPECT_FALSE(yard->sector->is_enabled());
-    EXPECT_TRUE(layout1->scenes[0]->is_enabled()) << "the focused floor's layout";
-    EXPECT_FALSE(layout_yard->scenes[0]->is_enabled());
-    EXPECT_FALSE(layout_b->scenes[0]->is_enabled());
+    EXPECT_TRUE(scene_of(layout1)->is_enabled()) << "the focused floor's layout";
+    EXPECT_FALSE(scene_of(layout_yard)->is_enabled());
+    EXPECT_FALSE(scene_of(layout_b)->is_enabled());
     EXPECT_FALSE(Scene::sky_enabled);
     EXPECT_FLOAT_EQ(target().distance, 2000.0f) << "entering from outside";
     EXPECT_FLOAT_EQ(current().preferred_distance, 2000.0f);
@@ -137,8 +141,8 @@ TEST_F(WorldViewFocusTest, EnteringAHotelHidesTheOutdoorWorldAndLeavingShowsItAg
     view_input.floor_edit->set_mode(5);
     world_view.set_focus_floor(level2->number);
     EXPECT_FLOAT_EQ(target().distance, 1700.0f);
-    EXPECT_FALSE(layout_b->scenes[0]->is_enabled());
-    EXPECT_FALSE(layout1->scenes[0]->is_enabled());
+    EXPECT_FALSE(scene_of(layout_b)->is_enabled());
+    EXPECT_FALSE(scene_of(layout1)->is_enabled());
     EXPECT_EQ(view_input.floor_edit->mode, 5) << "no edit reset between floors";
 
     world_view.set_focus_floor(0);
@@ -146,8 +150,8 @@ TEST_F(WorldViewFocusTest, EnteringAHotelHidesTheOutdoorWorldAndLeavingShowsItAg
     EXPECT_TRUE(hotel->building->is_enabled());
     EXPECT_TRUE(shop->building->is_enabled());
     EXPECT_TRUE(yard->sector->is_enabled());
-    EXPECT_FALSE(layout1->scenes[0]->is_enabled()) << "inside layouts stay hidden outside";
-    EXPECT_TRUE(layout_yard->scenes[0]->is_enabled()) << "outdoor layouts show";
+    EXPECT_FALSE(scene_of(layout1)->is_enabled()) << "inside layouts stay hidden outside";
+    EXPECT_TRUE(scene_of(layout_yard)->is_enabled()) << "outdoor layouts show";
     EXPECT_TRUE(Scene::sky_enabled);
     EXPECT_FLOAT_EQ(target().distance, 2500.0f) << "at least the outside default";
     EXPECT_EQ(view_input.floor_edit->mode, 0);
@@ -320,19 +324,9 @@ TEST_F(WorldViewFocusTest, FocusObjectStaysInTheHotelItIsIn)
 
 TEST_F(WorldViewFocusTest, FocusRoomAndRoomAreaAimAtTheirCentres)
 {
-    Room& room = *room_array.get_as<Room>(room_array.add_new());
-    room.floor = level1->number;
-    room.x1 = 2;
-    room.y1 = 3;
-    room.x2 = 6; // 5 cells wide: the middle is at 2 + 2
-    room.y2 = 4; // 2 cells deep: 3 + 1
-    RoomArea area;
-    area.number = 40;
-    area.x1 = 2;
-    area.y1 = 3;
-    area.x2 = 3;
-    area.y2 = 3;
-    room.areas.push_back(area);
+    // 5 cells wide: the middle is at 2 + 2; 2 cells deep: 3 + 1.
+    Room& room = add_test_room(level1->number, 2, 3, 6, 4);
+    const int32_t area = add_test_area(room, 40, 2, 3, 3, 3).number;
     level1->position = {100.0f, 200.0f, 0.0f};
 
     CameraView v = target();
@@ -346,13 +340,13 @@ TEST_F(WorldViewFocusTest, FocusRoomAndRoomAreaAimAtTheirCentres)
     EXPECT_FLOAT_EQ(target().focus.y, y);
     EXPECT_FLOAT_EQ(target().focus.z, 9.0f) << "height unchanged";
 
-    world_view.focus_room_area(40);
+    world_view.focus_room_area(area);
     level1->grid_point_to_world(3.0f, 3.5f, x, y);
     EXPECT_FLOAT_EQ(target().focus.x, x);
     EXPECT_FLOAT_EQ(target().focus.y, y);
 
     world_view.focus_room(999);
-    world_view.focus_room_area(41);
+    world_view.focus_room_area(area + 1);
     EXPECT_FLOAT_EQ(target().focus.x, x);
 }
 

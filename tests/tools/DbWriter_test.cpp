@@ -55,4 +55,43 @@ TEST(DbWriterDeathTest, AValueWiderThanItsFieldOrABadFieldStopsTheBuild)
                 "bad field");
 }
 
+TEST(DbWriterTest, WideTablesTakeKeyedRowsWithDefaultsAndPlaceholders)
+{
+    const std::string image = mkpack::table_from_text("CODE C 8\nNAME C 12\nN N 4\n-\n"
+                                                      "@count 4\n"
+                                                      "@default N=7\n"
+                                                      "@placeholder CODE=K{n:03} NAME=Kind {n}\n"
+                                                      "2 CODE=GUEST NAME=Guest room\n"
+                                                      "  N=42\n"
+                                                      "3 CODE=BAR\n");
+    Db db;
+    ASSERT_EQ(db.open_memory(image.data(), int32_t(image.size()), 1), 1);
+    ASSERT_EQ(db.row_count(), 4);
+    char text[13];
+    Misc::field_copy(text, db.row(1), 8);
+    EXPECT_STREQ(text, "K001");
+    Misc::field_copy(text, db.row(1) + 8, 12);
+    EXPECT_STREQ(text, "Kind 1") << "a value with a blank";
+    EXPECT_EQ(misc.field_to_int(db.row(1) + 20, 4), 7);
+    Misc::field_copy(text, db.row(2) + 8, 12);
+    EXPECT_STREQ(text, "Guest room");
+    EXPECT_EQ(misc.field_to_int(db.row(2) + 20, 4), 42) << "from the continued line";
+    EXPECT_EQ(std::string(db.row(2) + 20, 4), "  42") << "numbers right-aligned";
+    Misc::field_copy(text, db.row(3) + 8, 12);
+    EXPECT_STREQ(text, "") << "a given row takes no placeholder";
+    EXPECT_EQ(misc.field_to_int(db.row(3) + 20, 4), 7) << "but the defaults";
+    Misc::field_copy(text, db.row(4), 8);
+    EXPECT_STREQ(text, "K004");
+}
+
+TEST(DbWriterDeathTest, KeyedRowsNameKnownFieldsOnce)
+{
+    EXPECT_EXIT(mkpack::table_from_text("CODE C 8\n-\n1 CODE=A WHAT=B\n"),
+                testing::ExitedWithCode(1), "names no field WHAT");
+    EXPECT_EXIT(mkpack::table_from_text("CODE C 8\n-\n1 CODE=A\n1 CODE=B\n"),
+                testing::ExitedWithCode(1), "given twice");
+    EXPECT_EXIT(mkpack::table_from_text("CODE C 2\n-\n1 CODE=ABC\n"), testing::ExitedWithCode(1),
+                "value longer than field CODE");
+}
+
 } // namespace

@@ -2,8 +2,12 @@
 
 #include "MkpackIo.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <map>
+#include <sstream>
 
 namespace mkpack {
 
@@ -42,10 +46,124 @@ std::string db_table(const std::vector<Field>& fields, const std::vector<std::st
     return out + "\x1a";
 }
 
+namespace {
+
+// "field=value ..." pairs; a word without "=" continues the value before it,
+// so values may hold blanks.
+std::map<std::string, std::string> pairs_of(const std::string& words_text)
+{
+    std::map<std::string, std::string> out;
+    std::istringstream in(words_text);
+    std::string word, last;
+    while (in >> word) {
+        const size_t eq = word.find('=');
+        if (eq == std::string::npos || eq == 0) {
+            if (last.empty())
+                fail("a value without its field: " + word);
+            out[last] += " " + word;
+            continue;
+        }
+        last = word.substr(0, eq);
+        out[last] = word.substr(eq + 1);
+    }
+    return out;
+}
+
+// "{n:04}" in a placeholder value becomes the row number, zero-padded.
+std::string with_number(std::string value, int n)
+{
+    for (size_t at = value.find('{'); at != std::string::npos; at = value.find('{', at)) {
+        const size_t end = value.find('}', at);
+        if (end == std::string::npos)
+            fail("an unclosed { in " + value);
+        int width = 0;
+        if (std::sscanf(value.c_str() + at, "{n:%d}", &width) != 1 &&
+            value.compare(at, end - at + 1, "{n}") != 0)
+            fail("unknown placeholder " + value.substr(at, end - at + 1));
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "%0*d", width, n);
+        value.replace(at, end - at + 1, digits);
+        at += std::strlen(digits);
+    }
+    return value;
+}
+
+// The wide form of a table's rows: "n field=value ..." lines (an indented
+// line continues the one before), "@default field=value ...", "@count N"
+// and "@placeholder field=value ..." for the rows no line gives. Numbers
+// are right-aligned, texts left-aligned.
+std::vector<std::string> keyed_rows(const std::vector<Field>& fields,
+                                    const std::vector<std::string>& lines)
+{
+    std::vector<std::string> joined;
+    for (const std::string& l : lines) {
+        if (!l.empty() && (l[0] == ' ' || l[0] == '\t')) {
+            if (joined.empty())
+                fail("a continued line without a row: " + l);
+            joined.back() += " " + l;
+        } else {
+            joined.push_back(l);
+        }
+    }
+    std::map<std::string, std::string> defaults, placeholder;
+    std::map<int, std::map<std::string, std::string>> given;
+    int count = 0;
+    for (const std::string& l : joined) {
+        const size_t blank = l.find(' ');
+        const std::string head = l.substr(0, blank);
+        const std::string rest = blank == std::string::npos ? "" : l.substr(blank + 1);
+        if (head == "@default") {
+            for (const auto& [k, v] : pairs_of(rest))
+                defaults[k] = v;
+        } else if (head == "@placeholder") {
+            for (const auto& [k, v] : pairs_of(rest))
+                placeholder[k] = v;
+        } else if (head == "@count") {
+            count = std::atoi(rest.c_str());
+        } else {
+            const int n = std::atoi(head.c_str());
+            if (n < 1 || std::to_string(n) != head)
+                fail("a row line starts with its number: " + l);
+            if (given.count(n))
+                fail("row " + head + " given twice");
+            given[n] = pairs_of(rest);
+        }
+    }
+    if (!given.empty())
+        count = std::max(count, given.rbegin()->first);
+    std::vector<std::string> rows;
+    for (int n = 1; n <= count; ++n) {
+        std::map<std::string, std::string> values = defaults;
+        const auto own = given.find(n);
+        for (const auto& [k, v] : own != given.end() ? own->second : placeholder)
+            values[k] = own != given.end() ? v : with_number(v, n);
+        std::string row;
+        for (const Field& f : fields) {
+            const auto it = values.find(f.name);
+            std::string value = it == values.end() ? "" : it->second;
+            if (value.size() > static_cast<size_t>(f.length))
+                fail("value longer than field " + f.name + ": " + value);
+            if (f.type == 'N')
+                value.insert(0, static_cast<size_t>(f.length) - value.size(), ' ');
+            else
+                value.resize(static_cast<size_t>(f.length), ' ');
+            row += value;
+            values.erase(f.name);
+        }
+        if (!values.empty())
+            fail("row " + std::to_string(n) + " names no field " + values.begin()->first);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+} // namespace
+
 std::string table_from_text(const std::string& text)
 {
     std::vector<Field> fields;
     std::vector<std::string> rows;
+    std::vector<std::string> keyed;
     bool in_rows = false;
     for (const std::string& l : content_lines(text)) {
         if (!in_rows) {
@@ -58,6 +176,11 @@ std::string table_from_text(const std::string& text)
             if (std::sscanf(l.c_str(), "%15s %c %d", name, &type, &length) != 3)
                 fail("bad field line: " + l);
             fields.push_back(Field{name, type, length});
+            continue;
+        }
+        // Each table uses one form: the first row line decides.
+        if (!keyed.empty() || (rows.empty() && (l[0] == '@' || l.find('=') != std::string::npos))) {
+            keyed.push_back(l);
             continue;
         }
         std::string row;
@@ -74,6 +197,8 @@ std::string table_from_text(const std::string& text)
         }
         rows.push_back(row);
     }
+    if (!keyed.empty())
+        rows = keyed_rows(fields, keyed);
     return db_table(fields, rows);
 }
 

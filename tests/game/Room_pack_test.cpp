@@ -1,0 +1,133 @@
+// The demo pack's room kinds through the game's own path, and a guest room
+// of the inn drawn on its lobby floor with its door and bed, paid for.
+#include "firms/Firm.h"
+#include "firms/Group.h"
+#include "floors/Floor.h"
+#include "floors/FloorList.h"
+#include "floors/FloorTables.h"
+#include "flow/Game.h"
+#include "items/ItemArray.h"
+#include "items/ItemTables.h"
+#include "rooms/Layout.h"
+#include "rooms/Room.h"
+#include "rooms/RoomTables.h"
+#include "support/TestInstall.h"
+#include "support/TestRoom.h"
+#include "tables/FirmDefTables.h"
+#include "tables/ObjectRes.h"
+#include "tables/TextureRes.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class RoomPackTest : public ::testing::Test
+{
+protected:
+    TestInstall pack{TAVRIN_DEMO_PACK_DIR};
+    std::string saved_folder = fs::current_path().string();
+
+    void SetUp() override
+    {
+        fs::current_path(pack.path());
+        ObjectRes::create_registry();
+        ObjectRes::register_table(&texture_res, 2);
+        ObjectRes::register_table(&room_res, 2);
+        ObjectRes::register_table(&item_res, 2);
+        ObjectRes::register_table(&floor_res, 2);
+        ObjectRes::register_table(&firm_res, 2);
+        ObjectRes::load_level(2);
+    }
+    void TearDown() override
+    {
+        item_array.clear();
+        floor_list.free();
+        free_test_rooms();
+        firm_array.free();
+        group_array.free();
+        ObjectRes::unload_all();
+        ObjectRes::destroy_registry();
+        fs::current_path(saved_folder);
+    }
+};
+
+TEST_F(RoomPackTest, TheGuestRoomAndTheBathAreTheKindsOfThePack)
+{
+    ASSERT_EQ(room_res.count, 32);
+    const RoomRow& g = *room_res.row(1);
+    EXPECT_STREQ(g.head.name, "GUEST");
+    EXPECT_STREQ(g.key, "guest room");
+    EXPECT_EQ(+g.default_price, 80);
+    EXPECT_EQ(+g.min_price, 10);
+    EXPECT_EQ(+g.max_price, 200);
+    EXPECT_EQ(+g.unlock_cost, 0);
+    EXPECT_EQ(+g.min_size, 3);
+    EXPECT_EQ(+g.value_base, 10);
+    EXPECT_EQ(+g.enclosures, RoomRow::walled);
+    EXPECT_EQ(+g.byte1, 196);
+    EXPECT_TRUE(g.allows_firm_type(firm_res.firm_type->find("HOTEL")));
+    EXPECT_EQ(+g.area_kind_count, 1) << "the bath";
+    const RoomRow& bath = *room_res.row(16);
+    EXPECT_STREQ(bath.head.name, "BATH");
+    EXPECT_TRUE(bath.allowed_in(1));
+    EXPECT_FALSE(bath.allowed_in(2));
+    for (int32_t n = 2; n <= 32; ++n) {
+        if (n == 16)
+            continue;
+        EXPECT_EQ(+room_res.row(n)->firm_type_count, 0) << "placeholder " << n;
+        EXPECT_EQ(+room_res.row(n)->parent_count, 0) << n;
+    }
+}
+
+TEST_F(RoomPackTest, AGuestRoomOfTheInnIsDrawnFurnishedAndPaid)
+{
+    Group& group = *group_array.get_as<Group>(group_array.add_new());
+    Firm& firm = *firm_array.get_as<Firm>(firm_array.add_new());
+    firm.firm_type = static_cast<int16_t>(firm_res.find("DEMOINN"));
+    firm.state = Firm::state_open;
+    firm.group = group.number;
+    Floor& lobby = *floor_list.get(floor_list.add_new(floor_res.find("INNLOBBY")));
+    lobby.firm = firm.number;
+    firm.floors = {lobby.number};
+    Layout& l = *layout_list.get(layout_list.add_new(1, firm.number));
+    l.width = 6, l.height = 5;
+    // The first place the whole check allows, scanning the lobby.
+    int32_t at_x = -1, at_y = -1;
+    for (int32_t y = 0; y < lobby.height && at_x < 0; ++y)
+        for (int32_t x = 0; x < lobby.width && at_x < 0; ++x)
+            if (lobby.check_new_room(x, y, 0.0f, l.number))
+                at_x = x, at_y = y;
+    ASSERT_GE(at_x, 0) << "the lobby has room for a guest room";
+    Room& r = *room_list.get(lobby.add_room_from_layout(at_x, at_y, 0.0f, l.number));
+    EXPECT_EQ(firm.accounts[2], 6 * 5 * 5);
+
+    auto place = [&](const char* code, int32_t x, int32_t y, float dir) {
+        const int32_t d = item_res.find(code);
+        std::unique_ptr<Item> t(ItemArray::create_item(d));
+        t->init(d);
+        t->floor = lobby.number;
+        t->set_rect_fields(x, y, x, y);
+        lobby.grid_to_world(static_cast<float>(x), static_cast<float>(y), t->position.x,
+                            t->position.y);
+        t->position.z = lobby.position.z;
+        t->angle1 = dir;
+        if (!lobby.check_item_with_room(*t, l.number, 0, false, false))
+            return false;
+        return lobby.place_item_checked(*t, r.number) == 1;
+    };
+    // The door on the top wall, facing into the room; the bed inside.
+    EXPECT_TRUE(place("DEMO\\DOOR01", r.x + 2, r.y, 1.5707964f)) << Game::help_text;
+    EXPECT_TRUE(place("DEMO\\BED01", r.x + 2, r.y + 2, 0.0f)) << Game::help_text;
+    EXPECT_EQ(r.item_count(), 2);
+    EXPECT_EQ(l.item_count(), 2);
+    EXPECT_EQ(firm.accounts[2], 6 * 5 * 5 + 150 + 400) << "shell, door and bed";
+    EXPECT_EQ(firm.accounts[0], -(6 * 5 * 5 + 150 + 400));
+    EXPECT_EQ(lobby.get_grid_cell(r.x + 2, r.y)->get(FloorGridCell::door), 1);
+}
+
+} // namespace
