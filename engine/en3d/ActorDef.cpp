@@ -235,6 +235,7 @@ void ActorDef::destroy()
         MEM_DEL(bone_map);
         bone_map = nullptr;
     }
+    bone_map_size = 0;
     delete model;
     model = nullptr;
     loaded = 0;
@@ -252,6 +253,7 @@ int ActorDef::bind_bones(AnimDef* a)
         }
         bone_map = static_cast<int32_t*>(
             MEM_GET(Mem::array_bytes(n, sizeof(int32_t), __FILE__, __LINE__)));
+        bone_map_size = n;
         model->bone_tree->build_map(bone_map, *a->bones);
     }
     return 1;

@@ -91,6 +91,10 @@ public:
 
     static int remove(const char* name);
 
+    // Asks "Error reading file %s, Retry ?" for a file its reader found too
+    // short (the end of a file never asks by itself); on Yes seeks to
+    // position and returns 1, on No returns 0.
+    int retry_short_read(int32_t position) { return ask_retry(position); }
     // Asks "Error reading/writing the header of file %s, Retry ?"; on Yes
     // seeks to position and returns 1, on No returns 0.
     int retry_header(int32_t position);

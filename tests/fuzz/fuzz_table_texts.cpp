@@ -43,11 +43,13 @@ void walk(ObjectResText& t)
             for (int32_t i = 0; bones->bone_entry(n, i, &e); ++i) {
             }
         }
+        // An empty texture name comes back as none.
         if (auto* m = dynamic_cast<ModelTextureRes*>(&t))
             for (int k = 0; k < 4; ++k)
                 if (const char* const* names = m->texture_names(n, k))
                     for (int32_t i = 0; i < m->row(n)->materials[k].texture_count; ++i)
-                        (void)std::strlen(names[i]);
+                        if (names[i])
+                            (void)std::strlen(names[i]);
         if (auto* f = dynamic_cast<FirmRes*>(&t)) {
             const FirmParts* p = f->parts(n);
             const FirmDefRow& d = *f->row(n);
