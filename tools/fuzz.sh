@@ -208,9 +208,9 @@ printf '[0001A]\r\nThe first text~\r\n[0002M]\r\nA title~\r\nIts text~\r\n[12x]\
 seed fuzz_sector "$game/MAP/DEMOW/DEMOW_S00.res"
 "$bin/fuzz_seeds" tables "$seeds" "$game"
 # An animated model joined to its animation: the demo strip with its own
-# animation, from the source and from the cache, and with an animation whose
+# animation, from the source and from the cache, with an animation whose
 # skeleton names the strip's bones the other way round and whose track file
-# keys more bones than that skeleton has.
+# keys more bones than that skeleton has, and a model that is refused.
 printf '%s\n' 'bone 0 bip01 spine1' 'bone 1 bip01' 'child 1 0' 'anim 0 0 1000 Bend' \
   'key 0 0 1 0 0 0 0 0 1' 'key 0 1000 1 0 0 90 0 0 1' 'key 1 0 0 0 1 0 0 0 0' \
   'key 1 1000 0 0 1 0 0 0 0' 'key 4 0 0 0 1 45 9 9 9' 'key 4 1000 0 0 1 90 9 9 9' >"$anim/wide.anm"
@@ -223,6 +223,10 @@ for c in 0 1 8; do
 done
 "$bin/fuzz_seeds" join "$seeds/fuzz_actordef/wide" "$anim/control0" "$models/STRIP.AM1" \
   "$models/STRIP.AM3" "$anim/WIDE.AM2" "$anim/WIDE.AM3" /dev/null
+# A model file that is refused, beside the bone file it still gets.
+printf 'xx' >"$anim/refused.AM1"
+"$bin/fuzz_seeds" join "$seeds/fuzz_actordef/refused" "$anim/control0" "$anim/refused.AM1" \
+  "$models/STRIP.AM3" "$anim/STRIP.AM2" "$anim/STRIP.AM3" /dev/null
 # An item showing the demo box, and the strip with the animations an item
 # plays ("default" and "Wave").
 printf '%s\n' 'bone 0 bip01' 'bone 1 bip01 spine1' 'child 0 1' 'anim 0 0 1000 default' \

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 bool DialogFontEntry::set(const char* pooled_name, Font2D* font0, int16_t x0, int16_t y0,
@@ -99,8 +100,11 @@ Font2D* DialogFontSet::font_for(const char* font_name, const char* archive)
     Font2D* font;
     if (find_font(font_name, font))
         return font;
-    font = new Font2D;
-    font->load(font_name, archive, 0, 1, 0);
+    // Held until the set takes it: a file that cannot be opened ends the
+    // program through a fatal report, which may unwind.
+    auto loading = std::make_unique<Font2D>();
+    loading->load(font_name, archive, 0, 1, 0);
+    font = loading.release();
     fonts_.add(&font);
     return font;
 }

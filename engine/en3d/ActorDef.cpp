@@ -218,6 +218,9 @@ void ActorDef::destroy()
     cancel_load();
     unlink_pending();
     if (!loaded) {
+        // A load that a fatal report cut short leaves its model here.
+        delete model;
+        model = nullptr;
         return;
     }
     for (int l = 0; l < levels; ++l) {

@@ -215,6 +215,26 @@ TEST_F(ActorDefTest, FailedStepwiseLoadReportsAndCanBeLoadedAgain)
     EXPECT_EQ(d.loaded, 1);
 }
 
+// A model file that is refused still gets the bones its bone file gives (the
+// load at once binds them whatever the model reader said); the definition
+// and its model give back all of it, as the sanitizers' leak check sees.
+TEST_F(ActorDefTest, ARefusedModelGivesBackTheBonesItWasGiven)
+{
+    AnimDef anim;
+    anim.load(anims.c_str(), "STRIP", false);
+    dir.write("BAD.AM1", "xx");
+    std::filesystem::copy_file(models + "STRIP.AM3", dir / "BAD.AM3");
+    const std::string folder = dir.path() + "/";
+    ActorDef d;
+    d.load(folder.c_str(), "BAD", 0, "BAD", &anim, 0);
+    EXPECT_EQ(d.loaded, 1);
+    ASSERT_NE(d.model, nullptr);
+    EXPECT_EQ(d.model->loaded, 0);
+    EXPECT_NE(d.model->bone_tree, nullptr);
+    d.destroy();
+    EXPECT_EQ(d.model, nullptr);
+}
+
 TEST_F(ActorDefTest, CancelAndDestroyLeaveNothingRunning)
 {
     ActorDef d;

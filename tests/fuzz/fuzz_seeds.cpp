@@ -873,6 +873,14 @@ void placed_sets_and_skies()
         f.create(path_in("fuzz_itemset_block", "pair.sav").c_str(), 0, 1);
         s.save(f);
     }
+    // A rectangle whose sides add up past 32 bits.
+    s.x1 = 1635285091;
+    s.x2 = 1600073778;
+    {
+        File f;
+        f.create(path_in("fuzz_itemset_block", "far.sav").c_str(), 0, 1);
+        s.save(f);
+    }
     const std::string face = image_files::tga(8, 8);
     for (const auto& [way, control] :
          {std::pair{"model", 1}, std::pair{"single", 2}, std::pair{"six", 0}})

@@ -3,7 +3,7 @@
 // a table of the standard set for the set tables and the source archive for
 // the others, built, linked and cached as the cache build does and read
 // back; the last part is read as the table's cache. Whatever was read is
-// walked: every record found again by its name.
+// walked: every record looked up again by its name.
 #include "FuzzEveryTable.h"
 #include "FuzzSet.h"
 
@@ -30,8 +30,9 @@ void walk(ObjectRes& t)
         const char* name = t.record_name(n);
         if (!name)
             __builtin_trap();
-        if (t.index_count > 0 && t.find(name) < 1)
-            __builtin_trap();
+        // A damaged cache may hold a name index out of order: the look-up
+        // then misses, which is no fault of the reader.
+        t.find(name);
     }
     t.for_each_after_load();
 }
