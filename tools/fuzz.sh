@@ -198,6 +198,12 @@ printf '%s\n' 'NAME C 32' 'FONT0 C 32' 'ARCHIVE0 C 32' 'X0 N 4' 'Y0 N 4' 'FONT1 
 mkdir -p "$seeds/fuzz_dlgfont"
 "$bin/fuzz_seeds" join "$seeds/fuzz_dlgfont/system" "$seeds/fonttable.dbf" "$pack/FONT/FUZZ.FIN" \
   "$pack/CEN_12.RES"
+# Two rows without a name: the second is a duplicate of the first.
+head -10 "$seeds/fonttable.txt" >"$seeds/nameless.txt"
+printf '%s\n' '|FUZZ||0|0|||0|0' '|FUZZ||1|1|||0|0' >>"$seeds/nameless.txt"
+"$root/tools/mkpack" db "$seeds/nameless.txt" "$seeds/nameless.dbf"
+"$bin/fuzz_seeds" join "$seeds/fuzz_dlgfont/nameless" "$seeds/nameless.dbf" "$pack/FONT/FUZZ.FIN" \
+  "$pack/CEN_12.RES"
 printf '%s\n' 'WORD C 8' 'KEY N 4' 'PICTURE C 8' 'FRAMES N 4' '-' 'smile|1|SMILE|0' \
   'hotel|2|HOTEL|4' 'x|3|ONE|0' 'hot|4|HOT|0' >"$seeds/sword.txt"
 mkdir -p "$seeds/fuzz_sword"

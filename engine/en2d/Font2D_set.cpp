@@ -120,7 +120,12 @@ bool DialogFontSet::add_entry(const char* entry_name, const char* font0, const c
     Font2D* f1 = font_for(font1, archive1);
     auto* entry = new DialogFontEntry;
     entry->set(pool_->intern(entry_name), f0, x0, y0, f1, x1, y1);
-    entries_.add(&entry);
+    // An empty name pools as none, which the look-up above cannot find: a
+    // second such row is the duplicate that is dropped here.
+    if (!entries_.add(&entry)) {
+        delete entry;
+        return false;
+    }
     return true;
 }
 

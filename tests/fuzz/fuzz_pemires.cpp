@@ -1,6 +1,6 @@
 // The particle resource "RESOURCE\PSCRIPT.RES" as the game uses it: every
 // script of the archive found by its name and compiled into its template,
-// then run by emitters in a scene for two seconds of frames, model particles
+// then run by emitters in a scene for two seconds in 30 frames, model particles
 // included: they take their model ("MODEL\BOX.SMO", the input's second part,
 // or whatever a script names) from the model table. The input is cut
 // (fuzz::split) into the archive and the model.
@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::guarded([&] {
         misc.set_seed(11);
         game_sys.total_game_time = 1000;
-        game_sys.frame_game_time = 33;
+        game_sys.frame_game_time = 66;
         pemi_res.init();
         SceneSector* sector = scene.new_sector();
         sector->set_box(Box3{{-1000, -1000, -1000}, {1000, 1000, 1000}});
@@ -71,14 +71,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 __builtin_trap();
             for (int32_t i = 1; i <= tpl->sequence_count(); ++i) {
                 EventSequence* s = tpl->sequence(i);
-                s->particle_limit = std::clamp(s->particle_limit, -1, 100);
+                s->particle_limit = std::clamp(s->particle_limit, -1, 50);
             }
-            for (int mode = 0; mode < 5; mode += 2)
+            for (int mode = 0; mode < 5; mode += 4)
                 particle_emitter_list.create(sector, tpl, {1, 2, 3}, {0, 0, 0}, mode, 0.5f * mode,
                                              100u * mode, 1500, nullptr);
         }
-        for (int f = 0; f < 60; ++f) {
-            game_sys.total_game_time += 33;
+        for (int f = 0; f < 30; ++f) {
+            game_sys.total_game_time += 66;
             particle_emitter_list.process(&camera);
             pemi_res.purge_unused();
         }

@@ -60,7 +60,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 1)
         return 0;
     const std::vector<std::string> parts = fuzz::split(data + 1, size - 1, 2);
-    const std::vector<ObjectRes*> tables = fuzz::open_every_table();
+    // The registry lives from one input to the next; each input leaves
+    // every table empty.
+    static const bool registered = [] {
+        fuzz::open_every_table();
+        return true;
+    }();
+    (void)registered;
+    const std::vector<ObjectRes*> tables = fuzz::every_table();
     ObjectRes& t = *tables[data[0] % tables.size()];
     fuzz::guarded([&] {
         put_source(t, parts[0]);
@@ -93,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         else if (t.count != 0 || t.records)
             __builtin_trap(); // a refused cache left records behind
     });
-    fuzz::close_every_table();
+    fuzz::empty_every_table();
     gameset.free();
     return 0;
 }
