@@ -8,7 +8,7 @@
 // (".AMT"). Control bits: 1 keeps the cache (else it is not there), 2 lets
 // the skinned reader choose hardware skinning, 4 reduces keys, 8 blends the
 // animation changes.
-#include "FuzzSupport.h"
+#include "FuzzModels.h"
 
 #include "en/GameSys.h"
 #include "en3d/Actor.h"
@@ -16,11 +16,8 @@
 #include "en3d/AnimDef.h"
 #include "en3d/Camera.h"
 #include "en3d/Model.h"
-#include "en3d/ModelDefaults.h"
 #include "en3d/SceneServices3d.h"
 #include "en3d/TextureMgr.h"
-#include "ilib/AsyncFile.h"
-#include "support/NullSys3D.h"
 
 #include <chrono>
 #include <filesystem>
@@ -75,15 +72,9 @@ void pose(ActorDef& d, AnimDef& anim, Camera& camera, bool blend)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::set_up();
-    // Loading makes the planes' device buffers.
-    static NullSys3D device;
+    fuzz::start_model_loading({"MODEL", "ANIM"});
     static Camera camera;
     static const bool started = [] {
-        fs::create_directories(fuzz::root_dir() + "/MODEL");
-        fs::create_directories(fuzz::root_dir() + "/ANIM");
-        async_io.mode = 0;
-        async_io.init();
-        model_defaults = {1000.0f, 4000, 1};
         camera.create_frame();
         camera.set_viewport(nullptr, nullptr, 0, 0, 639, 479);
         return true;

@@ -4,35 +4,20 @@
 // extension glyph archive of the font "FUZZ" (archive "FZX"), drawn over a
 // fixed 64 x 64 font texture. Every style is found by its name and measures
 // a text with its fonts.
-#include "FuzzSupport.h"
+#include "FuzzFont.h"
 
 #include "en2d/Font2D.h"
-#include "en3d/TexDir.h"
 #include "en3d/TextureMgr.h"
 #include "ilib/Db.h"
 #include "ilib/StringPool.h"
-#include "support/ImageFiles.h"
-#include "support/NullSys3D.h"
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::set_up();
-    static NullSys3D device;
-    static const bool ready = [] {
-        std::filesystem::create_directories(fuzz::root_dir() + "/FONT");
-        std::filesystem::create_directories(fuzz::root_dir() + "/INT8X6");
-        fuzz::put("INT8X6/FUZZ.tga", image_files::tga(64, 64, 32, 0));
-        tex_dir.init();
-        tex_dir.add_extension(".TGA");
-        tex_dir.add_folder("INT8X6", true, nullptr, false);
-        tex_dir.rescan(true);
-        return true;
-    }();
-    (void)ready;
+    fuzz::start_font_texture();
     const std::vector<std::string> parts = fuzz::split(data, size, 3);
     fuzz::put("FONTS.DBF", parts[0]);
     fuzz::put("FONT/FUZZ.FIN", parts[1]);

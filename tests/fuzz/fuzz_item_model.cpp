@@ -6,23 +6,19 @@
 // control part, the model, its bones (".AM3"), the animation (".AM2") and
 // the animation's bones. Control bits: 1 animated, 2 a second level showing
 // the same model.
-#include "FuzzSupport.h"
+#include "FuzzModels.h"
 
 #include "en/GameSys.h"
-#include "en3d/ModelDefaults.h"
 #include "en3d/SceneServices3d.h"
 #include "en3d/TextureMgr.h"
 #include "enfx/AnimRes.h"
 #include "enfx/ModelRes.h"
 #include "enfx/ResWait.h"
-#include "ilib/AsyncFile.h"
 #include "items/Item.h"
 #include "items/ItemArray.h"
 #include "items/ItemTables.h"
-#include "support/NullSys3D.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -58,15 +54,7 @@ int32_t add_def(const char* model, bool second_level)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::set_up();
-    static NullSys3D device;
-    static const bool started = [] {
-        std::filesystem::create_directories(fuzz::root_dir() + "/ITEM/DEMO/ANIM");
-        async_io.mode = 0;
-        async_io.init();
-        model_defaults = {1000.0f, 4000, 1};
-        return true;
-    }();
-    (void)started;
+    fuzz::start_model_loading({"ITEM/DEMO/ANIM"});
     const std::vector<std::string> parts = fuzz::split(data, size, 5);
     const uint8_t control = parts[0].empty() ? 0 : uint8_t(parts[0][0]);
     const bool animated = (control & 1) != 0;

@@ -4,11 +4,10 @@
 // included: they take their model ("MODEL\BOX.SMO", the input's second part,
 // or whatever a script names) from the model table. The input is cut
 // (fuzz::split) into the archive and the model.
-#include "FuzzSupport.h"
+#include "FuzzModels.h"
 
 #include "en/GameSys.h"
 #include "en3d/Camera.h"
-#include "en3d/ModelDefaults.h"
 #include "en3d/Scene.h"
 #include "en3d/SceneSector.h"
 #include "en3d/TextureMgr.h"
@@ -16,30 +15,18 @@
 #include "enfx/PEmiRes.h"
 #include "enfx/ParticleEmitterList.h"
 #include "enfx/ParticleTemplate.h"
-#include "ilib/AsyncFile.h"
 #include "ilib/Misc.h"
-#include "support/NullSys3D.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::set_up();
-    // Model particles make their models' device buffers.
-    static NullSys3D device;
-    static const bool started = [] {
-        std::filesystem::create_directories(fuzz::root_dir() + "/MODEL");
-        async_io.mode = 0;
-        async_io.init();
-        model_defaults = {1000.0f, 4000, 1};
-        return true;
-    }();
-    (void)started;
+    fuzz::start_model_loading({"MODEL"});
     const std::vector<std::string> parts = fuzz::split(data, size, 2);
     fuzz::put("RESOURCE/PSCRIPT.RES", parts[0]);
     fuzz::put("MODEL/BOX.SMO", parts[1]);

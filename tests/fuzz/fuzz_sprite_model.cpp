@@ -2,18 +2,14 @@
 // it, at once and stepwise as the frame loop drives it, its first frame
 // built into the model's plane; then the sprite asked for every animation
 // in every direction.
-#include "FuzzSupport.h"
+#include "FuzzModels.h"
 
 #include "en3d/Model.h"
-#include "en3d/ModelDefaults.h"
 #include "en3d/Plane.h"
 #include "en3d/SpriteDef.h"
 #include "en3d/TextureMgr.h"
-#include "ilib/AsyncFile.h"
-#include "support/NullSys3D.h"
 
 #include <cstdlib>
-#include <filesystem>
 
 namespace {
 
@@ -38,16 +34,7 @@ void use(const Model& m)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::set_up();
-    // Loading makes the plane's device buffers.
-    static NullSys3D device;
-    static const bool started = [] {
-        std::filesystem::create_directories(fuzz::root_dir() + "/MODEL");
-        async_io.mode = 0;
-        async_io.init();
-        model_defaults = {1000.0f, 4000, 1};
-        return true;
-    }();
-    (void)started;
+    fuzz::start_model_loading({"MODEL"});
     const std::string path = fuzz::put("MODEL/FUZZ.SPR", data, size);
     fuzz::guarded([&] {
         Model m;
