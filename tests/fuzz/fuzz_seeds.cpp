@@ -459,6 +459,14 @@ void sounds()
                               std::istreambuf_iterator<char>()));
         }
     }
+    // Sound that loses a channel midway: two-channel frames, then one.
+    const std::string stereo = tmp / "stereo.mp2", mono = tmp / "mono.mp2";
+    if (media_files::write_mp2(stereo, 2, 100) && media_files::write_mp2(mono, 1, 100)) {
+        std::ifstream a(stereo, std::ios::binary), b(mono, std::ios::binary);
+        write("fuzz_video", "spliced.mp2",
+              std::string(std::istreambuf_iterator<char>(a), {}) +
+                  std::string(std::istreambuf_iterator<char>(b), {}));
+    }
     write("fuzz_video", "sheet.txt",
           "Photo Number = 1\nDuzav Name = Grand Palace\nPhoto Width = 1024\nPhoto Height = 768\n"
           "Photo Room Number = 0\nPhoto Occupancy = 0\nPhoto Staff Number = 0\n"
