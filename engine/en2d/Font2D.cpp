@@ -36,7 +36,8 @@ bool read_whole(const char* path, std::vector<uint8_t>& out)
 
 void Font2D::destroy()
 {
-    // Whatever a load held, also one that a fatal report cut short.
+    // Whatever a load held, also one that a fatal report cut short (the
+    // fuzz targets go on after one).
     release();
 }
 

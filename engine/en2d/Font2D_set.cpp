@@ -100,8 +100,8 @@ Font2D* DialogFontSet::font_for(const char* font_name, const char* archive)
     Font2D* font;
     if (find_font(font_name, font))
         return font;
-    // Held until the set takes it: a file that cannot be opened ends the
-    // program through a fatal report, which may unwind.
+    // Held until the set takes it: a file that cannot be opened is a fatal
+    // report, after which the fuzz targets go on.
     auto loading = std::make_unique<Font2D>();
     loading->load(font_name, archive, 0, 1, 0);
     font = loading.release();

@@ -218,7 +218,8 @@ void ActorDef::destroy()
     cancel_load();
     unlink_pending();
     if (!loaded) {
-        // A load that a fatal report cut short leaves its model here.
+        // A load that a fatal report cut short (the fuzz targets go on after
+        // one) leaves its model here.
         delete model;
         model = nullptr;
         return;
