@@ -17,6 +17,7 @@
 #include "ilib/ErrorHandler.h"
 #include "ilib/Misc.h"
 #include "win32/MsgBox.h"
+#include "window/StopRequest.h"
 
 #include <cstdlib>
 #include <string>
@@ -98,11 +99,8 @@ int tavrin_entry(int argc, const char* const* argv)
     // The crash guard first: every later step runs under it.
     crash_report.bind_debug_help();
     crash_report.arm(nullptr);
-
-    // With no display the whole program runs headless: hidden window, null
-    // device, boxes on standard error.
-    if (plat::is_headless())
-        setenv("TAVRIN_HEADLESS", "1", 0);
+    // Ctrl-C and a stop request end the game as closing its window does.
+    plat::arm_stop_signals();
 
     const std::string command_line = command_line_from_args(argc, argv);
     const int result = run(command_line.c_str());

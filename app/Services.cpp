@@ -3,6 +3,7 @@
 #include "dialog/Ui2dServicesDialog.h"
 #include "en/services/EffectServices.h"
 #include "en/services/FirmServices.h"
+#include "en/services/FloorServices.h"
 #include "en/services/GameFlowServices.h"
 #include "en/services/ItemServices.h"
 #include "en/services/MenuServices.h"
@@ -19,7 +20,11 @@
 #include "enfx/EffectServicesFx.h"
 #include "enpath/EnpathServices.h"
 #include "ensound/SoundSupplier.h"
+#include "floors/GameFloorServices.h"
 #include "items/GameItemServices.h"
+#include "menu/i_menusupplier.h"
+#include "services/DetailServices.h"
+#include "services/ScreenServices.h"
 #include "tables/GameTableServices.h"
 #include "world/GameWorldServices.h"
 
@@ -34,11 +39,14 @@ void install_services()
     install_table_services(&game_table_services);
     install_item_services(&game_item_services);
     install_world_services(&game_world_services);
+    install_floor_services(&game_floor_services);
     install_path_services(&enpath_services);
     install_room_services(nullptr);
     install_firm_services(nullptr);
     install_town_services(nullptr);
     install_game_flow_services(nullptr);
     install_save_services(nullptr);
-    install_menu_services(nullptr);
+    install_menu_services(&menu_supplier);
+    install_detail_services(nullptr);
+    install_screen_services(nullptr);
 }

@@ -107,6 +107,35 @@ public:
         buf_.clear();
         return ok;
     }
+    // Copies len bytes of in, from its current position, after what is
+    // buffered, inside the kernel; false when the system cannot (nothing is
+    // copied then) and on an error or an early end (failed set).
+    bool copy_direct(int in, int64_t len, bool& failed)
+    {
+        failed = false;
+        if (!flush()) {
+            failed = true;
+            return false;
+        }
+        int64_t done = 0;
+        while (done < len) {
+            loff_t out_at = at_;
+            ssize_t n = ::copy_file_range(in, nullptr, fd_, &out_at, size_t(len - done), 0);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0 && done == 0 &&
+                (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP ||
+                 errno == EBADF))
+                return false;
+            if (n <= 0) {
+                failed = true;
+                return false;
+            }
+            done += n;
+            at_ += n;
+        }
+        return true;
+    }
 
 private:
     static constexpr size_t capacity = 4 * COPY_BLOCK;
@@ -129,6 +158,9 @@ void make_entry_name(const char* path, char* name)
     name[NAME_CHARS] = 0;
 }
 
+// From this size a data file is copied inside the kernel.
+constexpr int64_t direct_copy_from = 1 << 20;
+
 // Appends one data file at pos and fills its index entry.
 AddResult add_file(const ListedFile& file, ResIndexEntry& entry, OutBuffer& out, int64_t& pos,
                    std::vector<char>& buf)
@@ -144,6 +176,16 @@ AddResult add_file(const ListedFile& file, ResIndexEntry& entry, OutBuffer& out,
     // Without "-L" the size is known in advance: refuse before copying anything.
     if (result == added && !options.l && pos + left + (options.n ? 1 : 0) > ARCHIVE_LIMIT)
         result = too_large;
+    // Large files go file to file inside the kernel, without passing here.
+    if (result == added && !options.l && left >= direct_copy_from) {
+        bool failed = false;
+        if (out.copy_direct(in, left, failed)) {
+            pos += left;
+            left = 0;
+        } else if (failed) {
+            result = read_failed;
+        }
+    }
     while (result == added && left > 0) {
         size_t block = size_t(std::min<int64_t>(left, COPY_BLOCK));
         if (!read_all(in, buf.data(), block)) {
@@ -282,15 +324,12 @@ int build(const char* spec, const char* out)
     std::vector<std::string> named;
     bool by_list = read_list_file("filename.sys", named);
 
-    int counted = by_list ? count_named(named) : count_top(spec);
+    // One walk lists the files; their count is the list's length.
     std::vector<ListedFile> list;
-    if (counted > 0) {
-        list.reserve(size_t(counted));
-        if (by_list)
-            list_named(named, list);
-        else
-            list_top(spec, list);
-    }
+    if (by_list)
+        list_named(named, list);
+    else
+        list_top(spec, list);
     if (list.empty()) {
         std::printf("Data files no found.");
         return 1;

@@ -63,12 +63,9 @@ bool read_list_file(const char* name, std::vector<std::string>& lines);
 bool wildcard_match(const char* pattern, const char* name);
 bool same_name_nocase(const char* a, const char* b);
 bool is_excluded(const char* name);
-int count_top(const char* spec);
 void list_top(const char* spec, std::vector<ListedFile>& list);
-int count_files(const std::string& folder, const std::string& native, const char* spec);
 void list_files(const std::string& folder, const std::string& native, const char* spec,
                 std::vector<ListedFile>& list);
-int count_named(const std::vector<std::string>& lines);
 void list_named(const std::vector<std::string>& lines, std::vector<ListedFile>& list);
 
 // Repeats a read or write until len bytes are moved; io(done, n) moves up to n bytes, done bytes

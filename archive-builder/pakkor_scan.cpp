@@ -102,55 +102,26 @@ void add_listed(std::vector<ListedFile>& list, const std::string& folder, const 
     list.push_back(std::move(file));
 }
 
-// The files of one folder that spec wants; counts, and lists when list is given.
-int take_files(const std::vector<FolderItem>& items, const std::string& folder,
-               const std::string& native, const char* spec, std::vector<ListedFile>* list)
+// Lists the files of one folder that spec wants.
+void take_files(const std::vector<FolderItem>& items, const std::string& folder,
+                const std::string& native, const char* spec, std::vector<ListedFile>& list)
 {
-    int count = 0;
     for (const FolderItem& item : items) {
-        if (!wanted_file(item, spec))
-            continue;
-        ++count;
-        if (list)
-            add_listed(*list, folder, native, item.name);
+        if (wanted_file(item, spec))
+            add_listed(list, folder, native, item.name);
     }
-    return count;
 }
 
-// One folder and, recursively, its subfolders; counts, and lists when list is given.
-int scan_folder(const std::string& folder, const std::string& native, const char* spec,
-                std::vector<ListedFile>* list)
+// One folder and, recursively, its subfolders.
+void scan_folder(const std::string& folder, const std::string& native, const char* spec,
+                 std::vector<ListedFile>& list)
 {
     std::vector<FolderItem> items = read_folder(native);
-    int count = take_files(items, folder, native, spec, list);
+    take_files(items, folder, native, spec, list);
     for (const FolderItem& item : items) {
         if (wanted_folder(item))
-            count += scan_folder(folder + "\\" + item.name, join(native, item.name), spec, list);
+            scan_folder(folder + "\\" + item.name, join(native, item.name), spec, list);
     }
-    return count;
-}
-
-// The current folder: bare names, then with "-R" every subfolder. Counts when list is null.
-int scan_top(const char* spec, std::vector<ListedFile>* list)
-{
-    std::vector<FolderItem> items = read_folder("");
-    int count = take_files(items, "", "", spec, list);
-    if (!options.r)
-        return count;
-    int entered = 0;
-    for (const FolderItem& item : items) {
-        if (!wanted_folder(item))
-            continue;
-        ++entered;
-        if (list)
-            list_files(item.name, item.name, spec, *list);
-        else
-            count += count_files(item.name, item.name, spec);
-    }
-    // Nothing below: the run is not recursive after all (no duplicate question).
-    if (entered == 0)
-        options.r = false;
-    return count;
 }
 
 const FolderItem* first_match(const std::vector<FolderItem>& items, const std::string& line)
@@ -251,34 +222,29 @@ bool read_list_file(const char* name, std::vector<std::string>& lines)
     return true;
 }
 
-int count_top(const char* spec)
-{
-    return scan_top(spec, nullptr);
-}
-
 void list_top(const char* spec, std::vector<ListedFile>& list)
 {
-    scan_top(spec, &list);
-}
-
-int count_files(const std::string& folder, const std::string& native, const char* spec)
-{
-    return scan_folder(folder, native, spec, nullptr);
+    // The current folder: bare names, then with "-R" every subfolder.
+    std::vector<FolderItem> items = read_folder("");
+    take_files(items, "", "", spec, list);
+    if (!options.r)
+        return;
+    int entered = 0;
+    for (const FolderItem& item : items) {
+        if (!wanted_folder(item))
+            continue;
+        ++entered;
+        list_files(item.name, item.name, spec, list);
+    }
+    // Nothing below: the run is not recursive after all (no duplicate question).
+    if (entered == 0)
+        options.r = false;
 }
 
 void list_files(const std::string& folder, const std::string& native, const char* spec,
                 std::vector<ListedFile>& list)
 {
-    scan_folder(folder, native, spec, &list);
-}
-
-int count_named(const std::vector<std::string>& lines)
-{
-    std::vector<FolderItem> items = read_folder("");
-    int count = 0;
-    for (const std::string& line : lines)
-        count += first_match(items, line) ? 1 : 0;
-    return count;
+    scan_folder(folder, native, spec, list);
 }
 
 void list_named(const std::vector<std::string>& lines, std::vector<ListedFile>& list)

@@ -1,7 +1,14 @@
 // Actors on the null device: culling and plane collection of 10,000 actors
-// of three definitions with detail levels; 500 actors of one definition
-// drawn one by one against definition batches (draw calls and state
-// changes a frame); the light choice of 2,000 actors among 64 lights.
+// of three definitions with detail levels; 500 actors of one definition of
+// three materials (the middle one alpha-tested) drawn one by one against
+// definition batches (draw calls, state changes, material sends and
+// transforms a frame); the light choice of 2,000 actors among 64 lights.
+//
+// A batch cannot save draw calls: the device draws one instance at a time
+// (no instancing on this device interface), each with its own world
+// matrix. It orders the draws by material, so that a material's states are
+// sent once a batch instead of once an actor, at the price of one world
+// matrix an actor and material instead of one an actor.
 #include "d3d9/D3D9.h"
 #include "d3d9/NullDevice.h"
 #include "en/GameSys.h"
@@ -42,6 +49,7 @@ Plane* make_plane(int materials)
     for (int m = 0; m < materials; ++m) {
         p->materials[m].pass = 1;
         p->materials[m].diffuse = 0xFF000000u + uint32_t(m);
+        p->materials[m].blend_mode = m == 1 ? 1 : 0;
     }
     p->sort_by_material(true);
     p->update_alpha_flag();
@@ -138,29 +146,44 @@ void draw_500(benchmark::State& state, bool batched)
     }
     Camera camera;
     PendingBatchList list;
-    uint64_t state_changes = 0, transforms = 0, draws = 0, frames = 0;
-    for (auto _ : state) {
+    auto frame = [&](bool in_batches) {
         null_device_reset_stats(env.dev);
         env.dev->BeginScene();
         for (auto& a : s.actors) {
-            if (!batched || !d->batch_actor(a.get(), &camera, 1, &list)) {
+            if (!in_batches || !d->batch_actor(a.get(), &camera, 1, &list)) {
                 a->render(&camera, 1);
             }
         }
-        if (batched) {
+        if (in_batches) {
             d->flush_batches(&camera, 1, -1);
         }
         env.dev->EndScene();
-        const NullDeviceStats& st = *null_device_stats(env.dev);
+        return *null_device_stats(env.dev);
+    };
+    // Both ways draw the same: every actor's three runs, nothing refused.
+    frame(!batched);
+    const NullDeviceStats other = frame(!batched);
+    frame(batched);
+    const NullDeviceStats mine = frame(batched);
+    if (mine.draw_calls != other.draw_calls || mine.primitives != other.primitives ||
+        mine.draw_errors != 0 || other.draw_errors != 0 || mine.draw_calls != 1500) {
+        state.SkipWithError("the batches and the single draws differ");
+        return;
+    }
+    uint64_t state_changes = 0, transforms = 0, draws = 0, material_sends = 0, frames = 0;
+    for (auto _ : state) {
+        const NullDeviceStats st = frame(batched);
         state_changes += st.render_state_sends + st.stage_state_sends + st.sampler_state_sends;
         transforms += st.transform_sets;
         draws += st.draw_calls;
+        material_sends += st.material_sets;
         ++frames;
     }
     const double n = double(frames ? frames : 1);
     state.counters["draw_calls_per_frame"] = double(draws) / n;
     state.counters["state_changes_per_frame"] = double(state_changes) / n;
     state.counters["transforms_per_frame"] = double(transforms) / n;
+    state.counters["material_sends_per_frame"] = double(material_sends) / n;
 }
 
 void BM_Draw500OneByOne(benchmark::State& state)

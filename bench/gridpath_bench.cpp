@@ -1,6 +1,8 @@
 // The floor's path grid beside a textbook A* on the same committed floors
-// and pairs, and its worst cases: a tick of many re-planning units, an
-// unreachable goal, detours in a crowded corridor.
+// and pairs, both over the pairs the grid finishes within a tick's budget,
+// with the floor's flag array handed over and through its callbacks only;
+// and its worst cases: a tick of many re-planning units, an unreachable
+// goal, detours in a crowded corridor.
 #include "enpath/DetourPlanner.h"
 #include "enpath/GridPath.h"
 #include "enpath/GridPathTests.h"
@@ -46,62 +48,116 @@ GridCell at(int x, int y)
     return {static_cast<int16_t>(x), static_cast<int16_t>(y)};
 }
 
-void grid_search(benchmark::State& state, std::string name, int bucket)
+// The pairs of a bucket that the grid's search finishes within one tick's
+// budget, each a search of its own tick; the others are cut by the budget
+// and answer a partial walk, which the textbook has no equal of. Checked
+// once: on every finished pair the grid's cost, the textbook's (weighted and
+// plain) and the floor's exact cost agree.
+struct Finished
 {
+    std::vector<Pair> pairs;
+    double cut_share = 0.0;
+    std::string disagreement; // empty when all agree
+};
+
+const Finished& finished(const std::string& name, int bucket)
+{
+    static std::map<std::pair<std::string, int>, std::unique_ptr<Finished>> made;
+    auto& slot = made[{name, bucket}];
+    if (slot)
+        return *slot;
+    slot = std::make_unique<Finished>();
     const Floorset& set = floorset(name);
-    const auto& pairs = set.buckets[bucket];
-    if (pairs.empty()) {
-        state.SkipWithError("no pairs in this bucket");
-        return;
-    }
+    const auto& all = set.buckets[bucket];
     MapFloor floor(set.map);
     GridPathScope scope(&floor.grid);
+    gridmaps::TextbookAStar astar(set.map);
     GridPathResult result;
-    int64_t searches = 0, expansions = 0, cut = 0, finished = 0;
-    double over = 0.0;
-    size_t i = 0;
-    for (auto _ : state) {
-        const Pair& p = pairs[i++ % pairs.size()];
+    for (const Pair& p : all) {
         GridPathRequest req;
         req.src = at(p.sx, p.sy);
         req.dst = at(p.gx, p.gy);
         floor.grid.new_frame();
         floor.grid.search(req, result);
-        ++searches;
-        expansions += result.request.node_limit;
-        if (result.request.width == -1) {
-            ++finished;
-            over += result.request.max_cost / p.cost;
-        } else {
-            ++cut;
+        if (result.request.width != -1)
+            continue;
+        const double weighted = astar.search(p.sx, p.sy, p.gx, p.gy, 1.001).cost;
+        const double plain = astar.search(p.sx, p.sy, p.gx, p.gy, 1.0).cost;
+        if (static_cast<double>(result.request.max_cost) != p.cost || weighted != p.cost ||
+            plain != p.cost) {
+            slot->disagreement = "costs differ from " + std::to_string(p.sx) + "," +
+                                 std::to_string(p.sy) + " to " + std::to_string(p.gx) + "," +
+                                 std::to_string(p.gy);
+            break;
+        }
+        slot->pairs.push_back(p);
+    }
+    slot->cut_share =
+        all.empty() ? 0.0 : 1.0 - static_cast<double>(slot->pairs.size()) / all.size();
+    return *slot;
+}
+
+bool usable(benchmark::State& state, const Finished& f)
+{
+    if (!f.disagreement.empty()) {
+        state.SkipWithError(f.disagreement.c_str());
+        return false;
+    }
+    if (f.pairs.empty()) {
+        state.SkipWithError("no finished pairs in this bucket");
+        return false;
+    }
+    return true;
+}
+
+// Every iteration searches all finished pairs of the bucket once.
+void report(benchmark::State& state, const Finished& f, int64_t expansions)
+{
+    const double searches = static_cast<double>(state.iterations()) * f.pairs.size();
+    state.counters["pairs"] = static_cast<double>(f.pairs.size());
+    state.counters["cut_share"] = f.cut_share;
+    state.counters["expansions"] = static_cast<double>(expansions) / searches;
+    state.counters["per_search"] =
+        benchmark::Counter(searches, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void grid_search(benchmark::State& state, std::string name, int bucket, MapFloor::Reads reads)
+{
+    const Finished& f = finished(name, bucket);
+    if (!usable(state, f))
+        return;
+    MapFloor floor(floorset(name).map, reads);
+    GridPathScope scope(&floor.grid);
+    GridPathResult result;
+    int64_t expansions = 0;
+    for (auto _ : state) {
+        for (const Pair& p : f.pairs) {
+            GridPathRequest req;
+            req.src = at(p.sx, p.sy);
+            req.dst = at(p.gx, p.gy);
+            floor.grid.new_frame();
+            floor.grid.search(req, result);
+            expansions += result.request.node_limit;
         }
     }
-    state.counters["expansions"] = static_cast<double>(expansions) / searches;
-    state.counters["cost_over_optimal"] = finished ? over / finished : 0.0;
-    state.counters["cut_share"] = static_cast<double>(cut) / searches;
+    report(state, f, expansions);
 }
 
 void textbook_search(benchmark::State& state, std::string name, int bucket, double weight)
 {
-    const Floorset& set = floorset(name);
-    const auto& pairs = set.buckets[bucket];
-    if (pairs.empty()) {
-        state.SkipWithError("no pairs in this bucket");
+    const Finished& f = finished(name, bucket);
+    if (!usable(state, f))
         return;
-    }
-    gridmaps::TextbookAStar astar(set.map);
-    int64_t searches = 0, expansions = 0;
-    double over = 0.0;
-    size_t i = 0;
+    gridmaps::TextbookAStar astar(floorset(name).map);
+    int64_t expansions = 0;
     for (auto _ : state) {
-        const Pair& p = pairs[i++ % pairs.size()];
-        const auto answer = astar.search(p.sx, p.sy, p.gx, p.gy, weight);
-        ++searches;
-        expansions += answer.expansions;
-        over += answer.cost / p.cost;
+        for (const Pair& p : f.pairs) {
+            const auto answer = astar.search(p.sx, p.sy, p.gx, p.gy, weight);
+            benchmark::DoNotOptimize(answer.cost);
+            expansions += answer.expansions;
+        }
     }
-    state.counters["expansions"] = static_cast<double>(expansions) / searches;
-    state.counters["cost_over_optimal"] = over / searches;
+    report(state, f, expansions);
 }
 
 const bool registered = [] {
@@ -109,7 +165,10 @@ const bool registered = [] {
         for (int b = 0; b < 4; ++b) {
             const std::string suffix = recipe.name + "/" + gridmaps::bucket_name(b);
             benchmark::RegisterBenchmark(("GridPath/" + suffix).c_str(), grid_search, recipe.name,
-                                         b)
+                                         b, MapFloor::flag_array)
+                ->Unit(benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark(("GridPathCallbacks/" + suffix).c_str(), grid_search,
+                                         recipe.name, b, MapFloor::callbacks_only)
                 ->Unit(benchmark::kMicrosecond);
             benchmark::RegisterBenchmark(("Textbook/" + suffix).c_str(), textbook_search,
                                          recipe.name, b, 1.001)
@@ -121,31 +180,39 @@ const bool registered = [] {
     return true;
 }();
 
-// One tick: 2,000 units on one floor plan again and share its budget.
-void BM_TickOf2000Units(benchmark::State& state)
+// One tick: 500, 2,000 or 10,000 units on one floor plan again and share
+// its budget; every search past the tick's 3,000 expansions still gets 30.
+// Reported: the tick's expansions and the share of units whose search
+// reaches its goal (the others walk toward it and plan again).
+void BM_TickOfUnits(benchmark::State& state)
 {
     const Floorset& set = floorset("rooms_128");
     std::vector<Pair> pairs;
     for (const auto& bucket : set.buckets)
         pairs.insert(pairs.end(), bucket.begin(), bucket.end());
+    const auto units = static_cast<int>(state.range(0));
     MapFloor floor(set.map);
     GridPathScope scope(&floor.grid);
     GridPathResult result;
     int64_t expansions = 0;
+    int reached = 0;
     for (auto _ : state) {
         floor.grid.new_frame();
-        for (int u = 0; u < 2000; ++u) {
-            const Pair& p = pairs[u % pairs.size()];
+        reached = 0;
+        for (int u = 0; u < units; ++u) {
+            const Pair& p = pairs[static_cast<size_t>(u) % pairs.size()];
             GridPathRequest req;
             req.src = at(p.sx, p.sy);
             req.dst = at(p.gx, p.gy);
             floor.grid.find_path(req, result);
+            reached += result.request.width == -1 ? 1 : 0; // the goal was reached
         }
         expansions = floor.grid.expansions_spent();
     }
     state.counters["expansions_a_tick"] = static_cast<double>(expansions);
+    state.counters["reached_share"] = static_cast<double>(reached) / units;
 }
-BENCHMARK(BM_TickOf2000Units)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TickOfUnits)->Arg(500)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_UnreachableGoalOnAMaze(benchmark::State& state)
 {
@@ -180,7 +247,7 @@ void BM_DetourInACrowdedCorridor(benchmark::State& state)
     gridmaps::fill_rect(corridor, 0, 1, 119, 3, '.');
     for (int u = 0; u < 20; ++u)
         corridor.rows[1 + u % 3][10 + 5 * u] = 'o';
-    MapFloor floor(corridor);
+    MapFloor floor(corridor, MapFloor::callbacks_only); // its reads are counted
     DetourPlanner& planner = DetourPlanner::instance();
     planner.grid = &floor.grid;
     GridPathResult walk;

@@ -3,12 +3,14 @@
 // items of the searched class stand in each line behind them, the other
 // items are scattered over the rest of the room.
 #include "floors/Floor.h"
+#include "floors/FloorList.h"
 #include "ilib/Misc.h"
 #include "items/Item.h"
 #include "items/ItemArray.h"
 #include "items/ItemDef.h"
 #include "items/ItemTables.h"
 #include "rooms/Room.h"
+#include "support/TestFloor.h"
 
 #include <benchmark/benchmark.h>
 
@@ -61,8 +63,8 @@ struct Room300
         item_res.parts_for(1).interacts = spots.data();
         item_res.parts_for(2).interacts = spots.data();
 
-        Floor& f = *floor_array.get_as<Floor>(floor_array.add_new());
-        f.set_grid_size(grid, grid);
+        Floor& f = *floor_list.get(add_test_floor());
+        set_test_floor_grid(f, grid, grid);
         Room& r = *room_array.get_as<Room>(room_array.add_new());
         r.floor = f.number;
         r.x1 = r.y1 = 0;
@@ -93,7 +95,7 @@ struct Room300
         item_res.records = nullptr;
         item_res.count = 0;
         room_array.free();
-        floor_array.free();
+        floor_list.free();
     }
 
     static Item* add(Floor& f, Room& r, int32_t def, int32_t x, int32_t y)
@@ -104,7 +106,7 @@ struct Room300
         it->room = r.number;
         it->set_rect_fields(x, y, x, y);
         it->position = {(x + 0.5f) * cell, (y + 0.5f) * cell, 0.0f};
-        f.get_grid_cell(x, y)->items = 1;
+        f.get_grid_cell(x, y)->b[1] = 1;
         r.items.push_back(n);
         return it;
     }

@@ -2,7 +2,8 @@
 // parsing their definition texts (what the cache saves at every game
 // start). Every definition has interaction positions, pickable items and
 // groups, a light, four emitters and restrict areas; one in a hundred has a
-// road lane block.
+// road lane block. Both ways must give the same table before either is
+// timed.
 #include "items/ItemTables.h"
 #include "tables/CacheBuild.h"
 
@@ -13,6 +14,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -116,8 +119,41 @@ void drop()
     ObjectRes::create_registry();
 }
 
+// The cache file's bytes.
+std::string cache_bytes()
+{
+    std::ifstream f(item_res.cache_path(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+// Whether the table read from the cache and the one parsed from the texts
+// are the same: each saved again gives the same bytes. Checked once.
+bool both_ways_agree()
+{
+    static const bool agree = [] {
+        const ScopedChdir in(pack().dir.path());
+        const std::string stored = cache_bytes();
+        item_res.before_load();
+        bool ok = item_res.load_bin() && item_res.save_bin();
+        const std::string from_cache = cache_bytes();
+        drop();
+        item_res.build_from_source();
+        item_res.rebuild_indexes();
+        item_res.sort_name_index();
+        ok = ok && item_res.save_bin();
+        const std::string from_source = cache_bytes();
+        drop();
+        return ok && from_cache == stored && from_source == stored;
+    }();
+    return agree;
+}
+
 void BM_ReadItemCache(benchmark::State& state)
 {
+    if (!both_ways_agree()) {
+        state.SkipWithError("the cache and the parsed texts give different tables");
+        return;
+    }
     const ScopedChdir in(pack().dir.path());
     for (auto _ : state) {
         item_res.before_load();
@@ -134,6 +170,10 @@ BENCHMARK(BM_ReadItemCache)->Unit(benchmark::kMillisecond);
 
 void BM_ParseItemSources(benchmark::State& state)
 {
+    if (!both_ways_agree()) {
+        state.SkipWithError("the cache and the parsed texts give different tables");
+        return;
+    }
     const ScopedChdir in(pack().dir.path());
     for (auto _ : state) {
         item_res.build_from_source();

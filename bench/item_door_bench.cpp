@@ -1,14 +1,16 @@
 // The doors' per-frame work: the lobby doors' look at their firm's units
-// (20 doors, 2,000 units, none near: every door scans them all), the item
+// (20 doors, 2,000 or 10,000 units, none near), the item
 // list's update over 500 doors, 300 lamps and 200 tables in their rooms, and
 // swinging doors changing state on a 128 x 128 floor.
 #include "firms/Firm.h"
 #include "floors/Floor.h"
+#include "floors/FloorList.h"
 #include "items/ItemArray.h"
 #include "items/ItemClasses.h"
 #include "items/ItemDef.h"
 #include "items/ItemTables.h"
 #include "rooms/Room.h"
+#include "support/TestFloor.h"
 #include "units/Unit.h"
 
 #include "en/GameSys.h"
@@ -54,9 +56,9 @@ struct World
         firm = firm_array.get_as<Firm>(fn);
         firm->number = fn;
         firm->state = Firm::state_open;
-        floor = floor_array.get_as<Floor>(floor_array.add_new());
+        floor = floor_list.get(add_test_floor());
         floor->firm = fn;
-        floor->set_grid_size(grid, grid);
+        set_test_floor_grid(*floor, grid, grid);
         for (int32_t y = 0; y < grid; y += 8) {
             for (int32_t x = 0; x < grid / 2; x += 8) {
                 Room* r = room_array.get_as<Room>(room_array.add_new());
@@ -76,7 +78,7 @@ struct World
         type_table.count = 0;
         unit_array.free();
         room_array.free();
-        floor_array.free();
+        floor_list.free();
         firm_array.free();
         game_sys.total_game_time = 0;
     }
@@ -105,9 +107,14 @@ struct World
     }
 };
 
-void BM_LobbyDoorZoneCheck20Doors2000Units(benchmark::State& state)
+// 20 lobby doors and 2,000 or 10,000 units of their firm, none near a door:
+// in the item update (one look at the firm's guests shared by the doors of
+// its floor) and with every door looking through all units on its own. Both
+// leave every door in the same state, checked before timing.
+void lobby_doors(benchmark::State& state, bool item_update)
 {
     World w;
+    const auto units = static_cast<int32_t>(state.range(0));
     const int32_t def = w.add_def(26, 0);
     std::vector<std::unique_ptr<item_test::AnimatedActor>> models;
     for (int32_t i = 0; i < 20; ++i) {
@@ -119,7 +126,7 @@ void BM_LobbyDoorZoneCheck20Doors2000Units(benchmark::State& state)
     }
     // Guests in the rooms, guests on the right half off the doors' rows,
     // and staff; none counts for a door.
-    for (int32_t i = 0; i < 2000; ++i) {
+    for (int32_t i = 0; i < units; ++i) {
         Unit* u = unit_array.get_as<Unit>(unit_array.add_new());
         u->floor = w.floor->number;
         u->customer = i % 4 == 3 ? 0 : 1 + i / 4;
@@ -130,10 +137,30 @@ void BM_LobbyDoorZoneCheck20Doors2000Units(benchmark::State& state)
                        0.0f};
         w.firm->units.push_back(u->number);
     }
-    for (auto _ : state) {
-        game_sys.total_game_time += 33;
+    auto each_door_alone = [] {
         for (int32_t n = item_array.count(); n >= 1; --n) {
             item_array.get(n)->refresh_attachments();
+        }
+    };
+    auto states = [] {
+        std::vector<uint8_t> out;
+        for (int32_t n = 1; n <= item_array.count(); ++n) {
+            out.push_back(dynamic_cast<ItemLobbyDoor*>(item_array.get(n))->door_state);
+        }
+        return out;
+    };
+    each_door_alone();
+    const std::vector<uint8_t> alone = states();
+    item_array.process();
+    if (states() != alone) {
+        state.SkipWithError("the item update and the doors on their own disagree");
+    }
+    for (auto _ : state) {
+        game_sys.total_game_time += 33;
+        if (item_update) {
+            item_array.process();
+        } else {
+            each_door_alone();
         }
     }
     int32_t opened = 0;
@@ -144,6 +171,16 @@ void BM_LobbyDoorZoneCheck20Doors2000Units(benchmark::State& state)
     }
     state.counters["doors opened"] = opened;
     state.counters["units"] = static_cast<double>(w.firm->unit_count());
+}
+
+void BM_LobbyDoorsInTheItemUpdate(benchmark::State& state)
+{
+    lobby_doors(state, true);
+}
+
+void BM_LobbyDoorsEachAlone(benchmark::State& state)
+{
+    lobby_doors(state, false);
 }
 
 void BM_ProcessDoorsLampsAndTables(benchmark::State& state)
@@ -161,7 +198,7 @@ void BM_ProcessDoorsLampsAndTables(benchmark::State& state)
         w.floor->mark_item_cells(x, y, x + 1, y + 2, d->number);
         if (i % 2 == 0) {
             d->set_state(ItemDoor::state_opened);
-            w.floor->get_grid_cell(x + 2, y + 3)->units = 1;
+            w.floor->get_grid_cell(x + 2, y + 3)->b[4] = 1;
         }
     }
     for (int32_t i = 0; i < 300; ++i) {
@@ -207,7 +244,8 @@ void BM_DoorStateChanges(benchmark::State& state)
     state.counters["doors"] = static_cast<double>(doors.size());
 }
 
-BENCHMARK(BM_LobbyDoorZoneCheck20Doors2000Units)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LobbyDoorsInTheItemUpdate)->Arg(2000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LobbyDoorsEachAlone)->Arg(2000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ProcessDoorsLampsAndTables)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DoorStateChanges)->Unit(benchmark::kMillisecond);
 

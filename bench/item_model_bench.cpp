@@ -13,9 +13,11 @@
 #include "en3d/SceneSector.h"
 #include "en3d/SceneServices3d.h"
 #include "floors/Floor.h"
+#include "floors/FloorList.h"
 #include "ilib/AsyncFile.h"
 #include "support/NullSys3D.h"
 #include "support/TempDir.h"
+#include "support/TestFloor.h"
 
 #include <benchmark/benchmark.h>
 
@@ -67,8 +69,8 @@ public:
             p.model_file = i % 2 ? "STRIP.AM1" : "BOX.SMO";
             item_res.after_load_row(*d);
         }
-        floor_number = floor_array.add_new();
-        floor_array.get_as<Floor>(floor_number)->scene = &sector;
+        floor_number = add_test_floor();
+        floor_list.get(floor_number)->sector = &sector;
         for (int i = 0; i < items; ++i) {
             auto it = std::make_unique<Item>();
             it->init(i % definitions + 1);
@@ -80,7 +82,7 @@ public:
     ~Scene()
     {
         list.clear();
-        floor_array.free();
+        floor_list.free();
         item_res.unload();
         ObjectRes::destroy_registry();
         anim_res.free();

@@ -83,23 +83,26 @@ std::vector<Trip> trips(float reach)
     return out;
 }
 
+// Every iteration walks all 1,000 trips, so that each argument times the
+// same trips however many iterations it runs.
 void BM_FindPathBudget500(benchmark::State& state)
 {
     NavMesh& mesh = floor_mesh();
     const std::vector<Trip> t = trips(static_cast<float>(state.range(0)));
     PathPointList list;
-    int64_t searches = 0, reached = 0, points = 0;
-    size_t i = 0;
-    for (auto _ : state) {
-        const Trip& p = t[i++ % t.size()];
-        reached += mesh.find_path(p.sx, p.sy, 0, p.gx, p.gy, 0, list, 0, 0, 500, 0, 0, -1.0f);
-        points += list.count();
-        ++searches;
-    }
+    int64_t reached = 0, points = 0;
+    for (auto _ : state)
+        for (const Trip& p : t) {
+            reached += mesh.find_path(p.sx, p.sy, 0, p.gx, p.gy, 0, list, 0, 0, 500, 0, 0, -1.0f);
+            points += list.count();
+        }
+    const double searches = static_cast<double>(state.iterations()) * static_cast<double>(t.size());
     state.counters["reached_share"] = static_cast<double>(reached) / searches;
     state.counters["route_points"] = static_cast<double>(points) / searches;
+    state.counters["per_search"] =
+        benchmark::Counter(searches, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_FindPathBudget500)->Arg(500)->Arg(2000)->Arg(7000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindPathBudget500)->Arg(500)->Arg(2000)->Arg(7000)->Unit(benchmark::kMillisecond);
 
 // A closed chain of n corners around a centre at seeded radii: a star
 // shaped, mostly concave outline.

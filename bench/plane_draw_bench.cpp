@@ -1,7 +1,8 @@
 // The full plane draw on the null device: 2,000 static planes a frame, each
 // placed by its own frame and sorted into two material runs (opaque and
 // alpha-tested). Reports the state changes that reach the device, the
-// transforms and the draw calls per frame beside the time.
+// transforms and the draw calls per frame beside the time, and the same
+// device calls made directly, without the engine, as the baseline.
 #include "d3d9/D3D9.h"
 #include "d3d9/NullDevice.h"
 #include "en3d/Camera.h"
@@ -12,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -46,43 +48,204 @@ std::unique_ptr<Plane> make_plane(int n)
     return p;
 }
 
-void BM_DrawStaticPlanes(benchmark::State& state)
+// What the engine sends for a plane in steady state: its world matrix, its
+// buffers, and per material run the material, the alpha-test switch and
+// one draw.
+struct RawRun
 {
-    // Static planes draw from their own buffers; the screen size does not matter.
+    D3DMATERIAL9 material;
+    uint32_t alpha_test;
+    uint32_t low, vertices, start, count;
+};
+struct RawPlane
+{
+    D3DMATRIX world;
+    IDirect3DVertexBuffer9* vb;
+    IDirect3DIndexBuffer9* ib;
+    uint32_t stride;
+    RawRun runs[2];
+    int run_count;
+};
+
+RawPlane raw_calls(Plane& p)
+{
+    RawPlane r{};
+    r.world = p.frames[0].world;
+    r.vb = p.vertex_buffer;
+    r.ib = p.index_buffer;
+    r.stride = vertex_format_info(p.vertex_format).stride;
+    for (int32_t s = 0; s < p.primitive_count && r.run_count < 2;) {
+        const Plane::Run run = p.run_at(s);
+        RawRun& out = r.runs[r.run_count++];
+        p.materials[run.material].to_d3d_material(out.material);
+        out.alpha_test = p.materials[run.material].blend_mode == 1 ? 1 : 0;
+        out.low = run.low;
+        out.vertices = uint32_t(run.high - run.low) + 1;
+        out.start = uint32_t(3 * run.start);
+        out.count = uint32_t(run.end - run.start);
+        s = run.end;
+    }
+    return r;
+}
+
+void draw_raw(IDirect3DDevice9* dev, const std::vector<RawPlane>& planes)
+{
+    for (const RawPlane& p : planes) {
+        dev->SetTransform(D3DTS_WORLD, &p.world);
+        dev->SetStreamSource(0, p.vb, 0, p.stride);
+        dev->SetIndices(p.ib);
+        for (int i = 0; i < p.run_count; ++i) {
+            const RawRun& r = p.runs[i];
+            dev->SetMaterial(&r.material);
+            dev->SetRenderState(D3DRS_ALPHATESTENABLE, r.alpha_test);
+            dev->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, r.low, r.vertices, r.start, r.count);
+        }
+    }
+}
+
+bool same_draw(const NullDrawRecord& a, const NullDrawRecord& b)
+{
+    return a.type == b.type && a.indexed == b.indexed && a.base_vertex == b.base_vertex &&
+           a.start == b.start && a.min_index == b.min_index && a.num_vertices == b.num_vertices &&
+           a.primitive_count == b.primitive_count && a.fvf == b.fvf && a.stride == b.stride &&
+           a.vertex_buffer == b.vertex_buffer && a.index_buffer == b.index_buffer;
+}
+
+// The counts both ways must agree on, frame for frame.
+struct FrameCalls
+{
+    uint32_t state_sends, transforms, streams, indices, materials, draws, primitives, errors;
+    NullDrawRecord last_draw;
+
+    static FrameCalls of(IDirect3DDevice9* dev)
+    {
+        const NullDeviceStats& s = *null_device_stats(dev);
+        return {s.render_state_sends + s.stage_state_sends + s.sampler_state_sends,
+                s.transform_sets,
+                s.stream_source_sets,
+                s.index_sets,
+                s.material_sets,
+                s.draw_calls,
+                s.primitives,
+                s.draw_errors,
+                s.last_draw};
+    }
+    bool operator==(const FrameCalls& o) const
+    {
+        return state_sends == o.state_sends && transforms == o.transforms && streams == o.streams &&
+               indices == o.indices && materials == o.materials && draws == o.draws &&
+               primitives == o.primitives && errors == o.errors &&
+               same_draw(last_draw, o.last_draw);
+    }
+};
+
+struct StaticFrame
+{
     NullSys3D env;
-    if (!env.ok()) {
-        state.SkipWithError("no null device");
-        return;
-    }
-    sys3d.reset_draw_state();
-    sys3d.vertex_buffer_usage = sys3d.index_buffer_usage = D3DUSAGE_WRITEONLY;
     std::vector<std::unique_ptr<Plane>> planes;
-    for (int n = 0; n < planes_per_frame; ++n) {
-        planes.push_back(make_plane(n));
+    std::vector<RawPlane> raw;
+    Camera camera;
+
+    StaticFrame()
+    {
+        if (!env.ok()) {
+            return;
+        }
+        sys3d.reset_draw_state();
+        sys3d.vertex_buffer_usage = sys3d.index_buffer_usage = D3DUSAGE_WRITEONLY;
+        for (int n = 0; n < planes_per_frame; ++n) {
+            planes.push_back(make_plane(n));
+        }
     }
-    Camera camera_object;
-    Camera* camera = &camera_object;
-    uint64_t state_changes = 0, transforms = 0, draws = 0, frames = 0;
-    for (auto _ : state) {
+    ~StaticFrame()
+    {
+        planes.clear();
+        sys3d.restore_head = sys3d.restore_tail = nullptr;
+    }
+
+    FrameCalls engine_frame()
+    {
         null_device_reset_stats(env.dev);
         env.dev->BeginScene();
         for (auto& p : planes) {
-            p->draw(camera, 1);
+            p->draw(&camera, 1);
         }
         env.dev->EndScene();
-        const NullDeviceStats& s = *null_device_stats(env.dev);
-        state_changes += s.render_state_sends + s.stage_state_sends + s.sampler_state_sends;
-        transforms += s.transform_sets;
-        draws += s.draw_calls;
-        frames++;
+        return FrameCalls::of(env.dev);
     }
-    const double n = double(frames ? frames : 1);
-    state.counters["state_changes_per_frame"] = double(state_changes) / n;
-    state.counters["transforms_per_frame"] = double(transforms) / n;
-    state.counters["draw_calls_per_frame"] = double(draws) / n;
-    planes.clear();
-    sys3d.restore_head = sys3d.restore_tail = nullptr;
+    FrameCalls raw_frame()
+    {
+        null_device_reset_stats(env.dev);
+        env.dev->BeginScene();
+        draw_raw(env.dev, raw);
+        env.dev->EndScene();
+        return FrameCalls::of(env.dev);
+    }
+    // Brings the engine to its steady state, takes the raw calls from the
+    // planes and checks that both frames send the same.
+    bool check(benchmark::State& state)
+    {
+        if (!env.ok()) {
+            state.SkipWithError("no null device");
+            return false;
+        }
+        engine_frame();
+        const FrameCalls engine = engine_frame();
+        for (auto& p : planes) {
+            raw.push_back(raw_calls(*p));
+        }
+        // The raw frame leaves the alpha test on, as the engine's does.
+        const FrameCalls direct = raw_frame();
+        if (!(engine == direct) || engine.errors != 0 ||
+            engine.draws != uint32_t(2 * planes_per_frame)) {
+            char text[160];
+            std::snprintf(text, sizeof text,
+                          "the engine and the raw calls differ: %u/%u draws, %u/%u states, "
+                          "%u/%u transforms",
+                          engine.draws, direct.draws, engine.state_sends, direct.state_sends,
+                          engine.transforms, direct.transforms);
+            state.SkipWithError(text);
+            return false;
+        }
+        return true;
+    }
+};
+
+void report(benchmark::State& state, const FrameCalls& f)
+{
+    state.counters["state_changes_per_frame"] = double(f.state_sends);
+    state.counters["transforms_per_frame"] = double(f.transforms);
+    state.counters["draw_calls_per_frame"] = double(f.draws);
+}
+
+void BM_DrawStaticPlanes(benchmark::State& state)
+{
+    // Static planes draw from their own buffers; the screen size does not matter.
+    StaticFrame f;
+    if (!f.check(state)) {
+        return;
+    }
+    FrameCalls last{};
+    for (auto _ : state) {
+        last = f.engine_frame();
+    }
+    report(state, last);
 }
 BENCHMARK(BM_DrawStaticPlanes)->Unit(benchmark::kMillisecond);
+
+// The baseline: the device calls of the same frame made directly.
+void BM_DrawStaticPlanesRawCalls(benchmark::State& state)
+{
+    StaticFrame f;
+    if (!f.check(state)) {
+        return;
+    }
+    FrameCalls last{};
+    for (auto _ : state) {
+        last = f.raw_frame();
+    }
+    report(state, last);
+}
+BENCHMARK(BM_DrawStaticPlanesRawCalls)->Unit(benchmark::kMillisecond);
 
 } // namespace

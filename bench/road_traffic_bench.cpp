@@ -2,8 +2,8 @@
 // junctions (an 8 x 5 grid of junctions joined both ways by chains of lane
 // nodes), the time of one frame of drive steps with its median and 99th
 // percentile; and the roads turning their lane points into one sector's
-// graph for 250, 500 and 1,000 roads, where every lane point scans the
-// nodes made so far.
+// graph for 250, 500, 1,000 and 4,000 roads, where every lane point asks the
+// graph for a node within merging distance.
 #include "grounds/Place.h"
 #include "items/ItemArray.h"
 #include "items/ItemDef.h"
@@ -220,8 +220,11 @@ void BM_BuildPathGraph(benchmark::State& state)
             roads.push_back(road);
         }
         state.ResumeTiming();
+        // As the sector links its roads.
+        s->roads->begin_ground_batch();
         for (int r = 0; r < count; ++r)
             roads[static_cast<size_t>(r)]->build_path_graph(r + 1);
+        s->roads->end_ground_batch();
         state.PauseTiming();
         state.counters["nodes"] = s->roads->node_count();
         item_array.clear();
@@ -235,6 +238,7 @@ BENCHMARK(BM_BuildPathGraph)
     ->Arg(250)
     ->Arg(500)
     ->Arg(1000)
+    ->Arg(4000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 

@@ -1,14 +1,24 @@
 // The scene's per-frame work on the null device: visibility of 20,000
 // actor spheres in 200 sectors found by the sector tree, software skinning
 // of 100 actors of 2,000 vertices beside a plain loop of the same
-// arithmetic, and batching of 5,000 planes' ranges in 40 materials.
+// arithmetic, a skinned crowd of 100 and 1,000 actors deformed and drawn
+// frame after frame with the device buffers it creates counted, the
+// scene's walk of 10,000 actors in 200 sectors over a multipass frame, and
+// batching of 5,000 planes' ranges in 40 materials.
+#include "d3d9/NullDevice.h"
+#include "en/GameSys.h"
+#include "en3d/Actor.h"
+#include "en3d/ActorDef.h"
 #include "en3d/Camera.h"
 #include "en3d/Frame.h"
+#include "en3d/GameObject.h"
 #include "en3d/Plane.h"
 #include "en3d/Reorder.h"
 #include "en3d/Scene.h"
 #include "en3d/SceneSector.h"
 #include "en3d/Skin.h"
+#include "en3d/Sys3D.h"
+#include "support/NullSys3D.h"
 
 #include <benchmark/benchmark.h>
 
@@ -144,6 +154,211 @@ void BM_SkinningReferenceLoop(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * skin_actors * skin_vertices);
 }
 BENCHMARK(BM_SkinningReferenceLoop)->Unit(benchmark::kMicrosecond);
+
+// Guests of one model: each its own plane of 2,000 vertices and 1,000
+// triangles on four bones, one shared skin, deformed and drawn every frame
+// as the actors do. Steady state creates no device buffer.
+void BM_SkinnedCrowd(benchmark::State& state)
+{
+    NullSys3D env;
+    if (!env.ok()) {
+        state.SkipWithError("no null device");
+        return;
+    }
+    sys3d.reset_draw_state();
+    sys3d.vertex_buffer_usage = sys3d.index_buffer_usage = D3DUSAGE_WRITEONLY;
+    const int count = static_cast<int>(state.range(0));
+    constexpr int triangles = skin_vertices / 2;
+    Skin skin;
+    skin.add_vertices(skin_vertices);
+    for (int i = 0; i < skin_vertices; ++i) {
+        skin.add_bone(i, i % 4, {1, float(i), 0}, {0, 0, 1}, 0.6f);
+        skin.add_bone(i, (i + 1) % 4, {0, float(i), 1}, {0, 1, 0}, 0.4f);
+    }
+    std::vector<std::unique_ptr<Plane>> crowd;
+    for (int a = 0; a < count; ++a) {
+        auto p = std::make_unique<Plane>(1, 0);
+        p->init(skin_vertices, triangles, 1, 4);
+        for (int t = 0; t < triangles; ++t) {
+            p->set_triangle(t, 0, static_cast<uint16_t>(2 * t), static_cast<uint16_t>(2 * t + 1),
+                            static_cast<uint16_t>((2 * t + 2) % skin_vertices));
+        }
+        for (int f = 0; f < 4; ++f) {
+            p->frames[f].local = matrix_identity();
+            p->frames[f].local._41 = float(f + a);
+        }
+        p->create_buffers(); // as the model reader leaves them
+        crowd.push_back(std::move(p));
+    }
+    Camera camera;
+    auto frame = [&] {
+        env.dev->BeginScene();
+        for (auto& p : crowd) {
+            p->frames[0].dirty = 1;
+            skin.deform(p.get());
+            p->draw(&camera, 1);
+        }
+        env.dev->EndScene();
+    };
+    frame();
+    null_device_reset_stats(env.dev);
+    for (auto _ : state) {
+        frame();
+    }
+    const NullDeviceStats& st = *null_device_stats(env.dev);
+    const double frames = double(state.iterations() ? state.iterations() : 1);
+    if (st.draw_errors != 0 || st.draw_calls != uint64_t(count) * state.iterations()) {
+        state.SkipWithError("a guest was not drawn");
+    }
+    state.counters["buffers_created_per_frame"] = double(st.buffers_created) / frames;
+    state.counters["draws_per_frame"] = double(st.draw_calls) / frames;
+    state.counters["buffers_live"] = double(null_device_live_default_resources(env.dev));
+    crowd.clear();
+    sys3d.restore_head = sys3d.restore_tail = nullptr;
+}
+BENCHMARK(BM_SkinnedCrowd)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// A static definition of a small plane, as the model reader leaves it.
+std::unique_ptr<ActorDef> make_small_def()
+{
+    constexpr int vertices = 24, triangles = 12;
+    auto* p = new Plane(1, 0);
+    p->init(vertices, triangles, 1, 1);
+    auto* v = static_cast<PlaneVertex1*>(p->get_vertex());
+    for (int i = 0; i < vertices; ++i) {
+        std::memset(&v[i], 0, sizeof v[i]);
+        v[i].pos = {float(i % 4) * 0.2f, float(i / 4) * 0.2f, 0.0f};
+        v[i].normal = {0.0f, 0.0f, 1.0f};
+        v[i].color = 0xFFFFFFFFu;
+    }
+    for (int t = 0; t < triangles; ++t) {
+        p->set_triangle(t, 0, static_cast<uint16_t>(t), static_cast<uint16_t>(t + 1),
+                        static_cast<uint16_t>(t + 2));
+    }
+    p->materials[0].pass = 1;
+    p->update_alpha_flag();
+    p->create_buffers();
+    auto d = std::make_unique<ActorDef>();
+    const float sphere[4] = {0, 0, 0, 1};
+    d->create_from_plane(p, sphere);
+    return d;
+}
+
+// 10,000 actors in 20 x 10 sectors of 100 units: units, items and particle
+// owners in turn, a multipass frame. The walk alone hands each sector's
+// culled and sorted actors to a callback that only counts them; the drawn
+// frame draws them on the null device.
+struct ActorWalk
+{
+    struct Owner : GameObject
+    {};
+    NullSys3D env;
+    Scene scene;
+    Camera camera;
+    std::unique_ptr<ActorDef> def;
+    std::vector<std::unique_ptr<Owner>> owners;
+    std::vector<std::unique_ptr<Actor>> actors;
+    static inline uint64_t handed = 0;
+
+    ActorWalk()
+    {
+        if (!env.ok()) {
+            return;
+        }
+        sys3d.reset_draw_state();
+        sys3d.vertex_buffer_usage = sys3d.index_buffer_usage = D3DUSAGE_WRITEONLY;
+        object_view_distances = {5000.0f, 5000.0f, 5000.0f, false};
+        def = make_small_def();
+        std::mt19937 rng(11);
+        std::uniform_real_distribution<float> u(0.0f, 100.0f);
+        static constexpr int32_t kinds[3] = {GameObject::kind_unit, GameObject::kind_item,
+                                             GameObject::kind_particles};
+        for (int y = 0; y < 10; ++y) {
+            for (int x = 0; x < 20; ++x) {
+                SceneSector* s = scene.new_sector();
+                const float x0 = x * 100.0f - 1000.0f, y0 = y * 100.0f - 500.0f;
+                s->set_box({{x0, y0, 0}, {x0 + 100, y0 + 100, 50}});
+                for (int i = 0; i < 50; ++i) {
+                    owners.push_back(std::make_unique<Owner>());
+                    owners.back()->kind = kinds[actors.size() % 3];
+                    actors.push_back(std::make_unique<Actor>());
+                    Actor& a = *actors.back();
+                    a.def = def.get();
+                    a.build_parts();
+                    a.owner = owners.back().get();
+                    a.set_position({x0 + u(rng), y0 + u(rng), u(rng) / 4});
+                    s->add_actor(&a);
+                }
+            }
+        }
+        scene.set_multipass(1);
+        camera.create_frame();
+        camera.set_viewport(nullptr, nullptr, 0, 0, 1023, 767);
+        camera.set_render_list(&scene);
+        CameraView v = CameraView::defaults();
+        v.distance = 600.0f;
+        v.pitch = 0.5f;
+        camera.copy_view(v);
+    }
+    ~ActorWalk()
+    {
+        for (SceneSector* s : scene.sectors) {
+            s->clear_actors();
+        }
+        for (auto& a : actors) {
+            a->deinit();
+        }
+        object_view_distances = {};
+        sys3d.restore_head = sys3d.restore_tail = nullptr;
+    }
+
+    static void count(int, Camera*, Actor**, int n) { handed += uint64_t(n); }
+
+    void run(benchmark::State& state, bool drawn)
+    {
+        if (!env.ok()) {
+            state.SkipWithError("no null device");
+            return;
+        }
+        camera.set_sector_callback(drawn ? nullptr : count);
+        scene.render(&camera); // the first frame fades the actors in
+        handed = 0;
+        null_device_reset_stats(env.dev);
+        uint64_t visible = 0;
+        for (auto _ : state) {
+            env.dev->BeginScene();
+            scene.render(&camera);
+            env.dev->EndScene();
+            ++game_sys.total_real_time;
+        }
+        for (auto& a : actors) {
+            visible += a->visible;
+        }
+        const double frames = double(state.iterations() ? state.iterations() : 1);
+        state.counters["visible_actors"] = double(visible);
+        state.counters["sectors"] = double(scene.visible_count());
+        if (drawn) {
+            state.counters["draws_per_frame"] =
+                double(null_device_stats(env.dev)->draw_calls) / frames;
+        } else {
+            state.counters["handed_per_frame"] = double(handed) / frames;
+        }
+    }
+};
+
+void BM_SceneActorWalk10000(benchmark::State& state)
+{
+    ActorWalk w;
+    w.run(state, false);
+}
+BENCHMARK(BM_SceneActorWalk10000)->Unit(benchmark::kMicrosecond);
+
+void BM_SceneActorFrame10000(benchmark::State& state)
+{
+    ActorWalk w;
+    w.run(state, true);
+}
+BENCHMARK(BM_SceneActorFrame10000)->Unit(benchmark::kMicrosecond);
 
 void BM_Batching(benchmark::State& state)
 {

@@ -17,6 +17,7 @@
 #include "enpath/NavMeshSlot.h"
 #include "ilib/AsyncFile.h"
 #include "ilib/Filemem.h"
+#include "items/Item.h"
 #include "items/ItemArray.h"
 #include "items/ItemTables.h"
 #include "world/PlaneCache.h"
@@ -80,6 +81,9 @@ public:
         std::snprintf(d->head.name, sizeof d->head.name, "ROCK");
         d->item_number = 1;
         d->type_id = 187;
+        // Scenery: the token script makes these on every activation and
+        // the deactivation deletes them, so the lists do not grow.
+        d->class_id = 56;
         d->lod_mask = ItemDef::lod_all;
         ItemDefParts& p = item_res.parts_for(d->head.number);
         p.model_folder = "ITEM\\DEMO\\";
@@ -201,8 +205,20 @@ void activate_sector(benchmark::State& state, bool with_cache)
         }
         b.activate();
         state.PauseTiming();
-        if (b.world->get_sector(1)->load_state != WorldSector::active) {
+        WorldSector* s = b.world->get_sector(1);
+        if (s->load_state != WorldSector::active) {
             state.SkipWithError("the sector did not activate");
+            break;
+        }
+        int saveable = 0, scenery = 0, shown = 0;
+        for (int k : {0, 1}) {
+            for (Item* i = s->objects[k].head; i; i = i->sector_link.next) {
+                ++(k == 0 ? saveable : scenery);
+                shown += i->actor != nullptr;
+            }
+        }
+        if (scenery != objects || saveable != 0 || shown != objects) {
+            state.SkipWithError("the sector's objects are not its scenery, each with its model");
             break;
         }
         b.deactivate();

@@ -8,7 +8,9 @@
 #include "en3d/Scene.h"
 #include "en3d/SceneSector.h"
 #include "floors/Floor.h"
+#include "floors/FloorList.h"
 #include "support/AllocCount.h"
+#include "support/TestFloor.h"
 #include "world/CamMan.h"
 #include "world/World.h"
 #include "world/WorldView.h"
@@ -50,8 +52,8 @@ struct Map
         scene.build_sector_tree();
         world_array.current_index = i;
         world_array.current = world;
-        Floor& f = *floor_array.get_as<Floor>(floor_array.add_new());
-        f.set_grid_size(64, 64);
+        Floor& f = *floor_list.get(add_test_floor());
+        set_test_floor_grid(f, 64, 64);
         f.position = {2048.0f, 2048.0f, 0.0f};
         world_view.reset();
         world_view.camera3d->set_render_list(&scene);
@@ -64,7 +66,7 @@ struct Map
         world_array.current = nullptr;
         world_array.current_index = 0;
         world_array.free_all();
-        floor_array.free();
+        floor_list.free();
     }
 };
 

@@ -3,28 +3,49 @@
 # newer than the list. One process a suite: starting a sanitized program
 # costs more than most of its tests.
 #
-# In: program, work_dir, list_file, prefix.
+# A suite named in split (a long one) becomes one test per GoogleTest test,
+# named program.Suite.Test, which CTest starts before the others.
+#
+# In: program, work_dir, list_file, prefix, split (suite names).
 if(NOT EXISTS "${program}")
   add_test("${prefix}NOT_BUILT" "${program}")
   return()
 endif()
+# The list names the split suites it was made for on its first line.
+set(head "# split: ${split}")
+set(listed_head "")
+if(EXISTS "${list_file}")
+  file(STRINGS "${list_file}" listed_head LIMIT_COUNT 1)
+endif()
 if(NOT EXISTS "${list_file}" OR NOT "${list_file}" IS_NEWER_THAN "${program}"
-   OR NOT "${list_file}" IS_NEWER_THAN "${CMAKE_CURRENT_LIST_FILE}")
+   OR NOT "${list_file}" IS_NEWER_THAN "${CMAKE_CURRENT_LIST_FILE}"
+   OR NOT listed_head STREQUAL head)
   execute_process(COMMAND "${program}" --gtest_list_tests
     WORKING_DIRECTORY "${work_dir}" OUTPUT_VARIABLE listed RESULT_VARIABLE rc TIMEOUT 60)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "${program} could not list its tests (${rc})")
   endif()
   string(REPLACE "\n" ";" lines "${listed}")
-  set(out "")
+  set(out "${head}\n")
+  set(split_at -1)
+  set(props "WORKING_DIRECTORY [=[${work_dir}]=] ENVIRONMENT TAVRIN_HEADLESS=1")
   foreach(line IN LISTS lines)
-    # Suite lines stand at the left and end with a dot; typed ones carry a comment.
+    # Suite lines stand at the left and end with a dot; typed ones carry a
+    # comment, as do the tests of parameterised suites.
     if(line MATCHES "^([^ #][^ ]*)\\.( +#.*)?$")
       set(suite "${CMAKE_MATCH_1}")
+      # (ctest reads this file under the old policies: no IN_LIST)
+      list(FIND split "${suite}" split_at)
+      if(split_at EQUAL -1)
+        string(APPEND out
+          "add_test([=[${prefix}${suite}]=] [=[${program}]=] [=[--gtest_filter=${suite}.*]=])\n"
+          "set_tests_properties([=[${prefix}${suite}]=] PROPERTIES ${props})\n")
+      endif()
+    elseif(NOT split_at EQUAL -1 AND line MATCHES "^  ([^ ]+)")
+      set(test "${suite}.${CMAKE_MATCH_1}")
       string(APPEND out
-        "add_test([=[${prefix}${suite}]=] [=[${program}]=] [=[--gtest_filter=${suite}.*]=])\n"
-        "set_tests_properties([=[${prefix}${suite}]=] PROPERTIES WORKING_DIRECTORY [=[${work_dir}]=]"
-        " ENVIRONMENT TAVRIN_HEADLESS=1)\n")
+        "add_test([=[${prefix}${test}]=] [=[${program}]=] [=[--gtest_filter=${test}]=])\n"
+        "set_tests_properties([=[${prefix}${test}]=] PROPERTIES ${props} COST 1000)\n")
     endif()
   endforeach()
   file(WRITE "${list_file}" "${out}")

@@ -1,5 +1,22 @@
 # Shared build settings: every target of the project links tavrin_options.
 
+# The faster linker where there is one (tools/setup.sh installs mold): the
+# test programs and fuzz targets link the whole engine statically.
+if(NOT DEFINED TAVRIN_LINKER)
+  include(CheckLinkerFlag)
+  foreach(ld IN ITEMS mold lld)
+    check_linker_flag(CXX "-fuse-ld=${ld}" TAVRIN_LINKER_HAS_${ld})
+    if(TAVRIN_LINKER_HAS_${ld})
+      set(TAVRIN_LINKER "${ld}" CACHE STRING "Linker given to -fuse-ld (empty: the compiler's own)")
+      break()
+    endif()
+  endforeach()
+  set(TAVRIN_LINKER "" CACHE STRING "Linker given to -fuse-ld (empty: the compiler's own)")
+endif()
+if(TAVRIN_LINKER)
+  add_link_options("-fuse-ld=${TAVRIN_LINKER}")
+endif()
+
 add_library(tavrin_options INTERFACE)
 # Frame pointers in every build: the crash report walks the stack by them.
 target_compile_options(tavrin_options INTERFACE -Wall -Wextra -fno-omit-frame-pointer)
@@ -43,6 +60,15 @@ function(tavrin_check_unique_file_names)
   endforeach()
 endfunction()
 
+# What every test program's sources share, compiled once a program: the test
+# framework and the standard headers most tests include. A test still
+# includes what it uses; the header check below compiles every header of the
+# tree alone, without these.
+option(TAVRIN_PCH "Precompile the headers the test programs share" ON)
+set(TAVRIN_TEST_PCH
+  <gtest/gtest.h> <algorithm> <array> <cmath> <cstdint> <cstdio> <cstdlib> <cstring>
+  <filesystem> <fstream> <functional> <memory> <set> <string> <utility> <vector>)
+
 # One GoogleTest program per library: tavrin_add_test(NAME SOURCES... LIBS ...)
 function(tavrin_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
@@ -52,6 +78,14 @@ function(tavrin_add_test name)
   # Each suite runs in its own process: a fixed-address program starts without
   # the two million pointer fix-ups a position-independent one needs.
   target_link_options(${name} PRIVATE -no-pie)
+  # The fuzzer's coverage counters serve the libraries' code, not the tests'.
+  if(TAVRIN_FUZZ)
+    target_compile_options(${name} PRIVATE -fno-sanitize=fuzzer-no-link)
+  endif()
+  if(TAVRIN_PCH)
+    list(TRANSFORM TAVRIN_TEST_PCH REPLACE "(.+)" "$<$<COMPILE_LANGUAGE:CXX>:\\1>" OUTPUT_VARIABLE pch)
+    target_precompile_headers(${name} PRIVATE ${pch})
+  endif()
   tavrin_discover_suites(${name})
 endfunction()
 
@@ -65,7 +99,40 @@ function(tavrin_discover_suites name)
 set(work_dir [=[${CMAKE_CURRENT_BINARY_DIR}]=])
 set(list_file [=[${base}_suites.cmake]=])
 set(prefix [=[${name}.]=])
+set(split [=[$<TARGET_PROPERTY:${name},TAVRIN_SPLIT_SUITES>]=])
 include([=[${CMAKE_SOURCE_DIR}/cmake/AddTestSuites.cmake]=])
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${base}_suites_include.cmake")
+endfunction()
+
+# Every header compiles on its own: one translation unit per header of the
+# libraries, without the test programs' precompiled headers. CI builds it
+# with GCC (tools/test.sh).
+function(tavrin_add_header_check)
+  set(globs "")
+  foreach(dir IN ITEMS platform engine game interface app)
+    list(APPEND globs "${CMAKE_SOURCE_DIR}/${dir}/*.h")
+  endforeach()
+  file(GLOB_RECURSE headers RELATIVE "${CMAKE_SOURCE_DIR}" CONFIGURE_DEPENDS ${globs})
+  set(units "")
+  foreach(h IN LISTS headers)
+    string(MAKE_C_IDENTIFIER "${h}" id)
+    set(unit "${CMAKE_BINARY_DIR}/header_check/${id}.cpp")
+    file(CONFIGURE OUTPUT "${unit}" CONTENT "#include \"${CMAKE_SOURCE_DIR}/${h}\"\n")
+    list(APPEND units "${unit}")
+  endforeach()
+  add_library(header_check OBJECT ${units})
+  # The libraries give their include folders and definitions.
+  foreach(lib IN ITEMS tavrin_entry interface game ensound dialog en2d enfx en3d enpath en ilib platform)
+    if(TARGET ${lib})
+      target_link_libraries(header_check PRIVATE ${lib})
+    endif()
+  endforeach()
+  target_link_libraries(header_check PRIVATE tavrin_options)
+endfunction()
+
+# Long suites of a test program run as one CTest test per GoogleTest test, so
+# that CTest spreads them over the cores: tavrin_split_suites(PROGRAM SUITE...).
+function(tavrin_split_suites name)
+  set_property(TARGET ${name} APPEND PROPERTY TAVRIN_SPLIT_SUITES ${ARGN})
 endfunction()

@@ -1,30 +1,31 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets (tests/fuzz) with clang, AddressSanitizer,
-# UndefinedBehaviorSanitizer and libFuzzer, seeds them from what our own
-# writers, mkpack and pakkor write, and runs each for the given seconds
-# (default 60), at most FUZZ_PARALLEL (default 3) at a time. FUZZ_TARGETS
-# (names without "fuzz_") picks some. The corpus of each target is kept in
-# build/fuzz/corpus between runs; an input that failed lands in
-# build/fuzz/crashes (FUZZ_BUILD names another build folder, FUZZ_JOBS the
-# build's jobs). Ends non-zero when a target failed.
+# Builds the fuzz targets (tests/fuzz) in the test build (tools/test_config.sh:
+# clang, AddressSanitizer, UndefinedBehaviorSanitizer, the libraries the tests
+# link) with libFuzzer, seeds them from what our own writers, mkpack and pakkor
+# write, and runs each for the given seconds (default 60), at most
+# FUZZ_PARALLEL (default 3) at a time. FUZZ_TARGETS (names without "fuzz_")
+# picks some. The corpus of each target is kept in build/test/corpus between
+# runs; an input that failed lands in build/test/crashes (FUZZ_BUILD names
+# another build folder, FUZZ_JOBS the build's jobs). Ends non-zero when a
+# target failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 parallel="${FUZZ_PARALLEL:-3}"
 bash tools/setup.sh
+. tools/test_config.sh
 
-build="${FUZZ_BUILD:-build/fuzz}"
-werror=OFF
-if [ -n "${CI:-}" ]; then werror=ON; fi
-# -O1 with line tables: the fuzzer's usual build, and a quicker one than -O2 -g.
-fuzz_flags="-O1 -gline-tables-only -DNDEBUG"
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_FLAGS_RELWITHDEBINFO="$fuzz_flags" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$fuzz_flags" \
-  -DTAVRIN_FUZZ=ON -DTAVRIN_TESTS=OFF -DTAVRIN_WERROR="$werror" >/dev/null
-cmake --build "$build" -j "${FUZZ_JOBS:-$(nproc)}" --target fuzz_all
+build="${FUZZ_BUILD:-build/test}"
+built_at=$SECONDS
+tavrin_configure_tests "$build" >/dev/null
+jobs=()
+if [ -n "${FUZZ_JOBS:-}" ]; then jobs=(-j "$FUZZ_JOBS"); fi
+cmake --build "$build" "${jobs[@]}" --target fuzz_all
 # The demo pack: the definition tables' sources and caches, the particle
 # scripts and the demo world seed the targets of their readers.
-cmake --build "$build" -j "${FUZZ_JOBS:-$(nproc)}" --target demo_pack
+cmake --build "$build" "${jobs[@]}" --target demo_pack
+echo "fuzz: built in $((SECONDS - built_at))s"
+ran_at=$SECONDS
 
 root="$(pwd)/$build"
 bin="$root/tests/fuzz"
@@ -129,6 +130,14 @@ printf 'dialog in.dlg\r\nSET self.set\r\nwidget x\r\nset in.set\r\n' >"$dlg/in.s
 "$bin/fuzz_seeds" join "$seeds/fuzz_dlgset/ring" "$dlg/in.set" "$dlg/main.dlg"
 printf 'set back.set\r\n' >"$dlg/back.set"
 "$bin/fuzz_seeds" join "$seeds/fuzz_dlgset/back" "$dlg/back.set" "$dlg/main.dlg"
+# The menus on our own descriptions, in both layouts, with a script of
+# events: clicks on the arrows and exit, typed keys, a notice.
+mkdir -p "$seeds/fuzz_menu_descs"
+"$root/tools/mkpack" dlg data/interface/dialogs/main.dlg "$dlg/menus.dlg"
+printf '\x00\x05\x05\x01\x05\x01\x02\x05\x04\x21\x04\x02\x06\x01\x05\x04\x03\x80' >"$dlg/events"
+printf '\x01\x05\x03\x05\x00\x06\x00\x04\x01\x04\x1c' >"$dlg/events_1280"
+"$bin/fuzz_seeds" join "$seeds/fuzz_menu_descs/main" "$dlg/menus.dlg" "$dlg/events"
+"$bin/fuzz_seeds" join "$seeds/fuzz_menu_descs/main_1280" "$dlg/menus.dlg" "$dlg/events_1280"
 
 # Archives as pakkor writes them: of the text files, and of the images.
 pakkor="$root/archive-builder/pakkor"
@@ -257,7 +266,7 @@ for exe in "$bin"/fuzz_*; do
 done
 
 # Targets named in FUZZ_KNOWN meet a fault already known: they run on past it
-# (fork mode), and what they find is kept in build/fuzz/crashes and listed
+# (fork mode), and what they find is kept in the build's crashes folder and listed
 # without failing the run.
 known=" ${FUZZ_KNOWN-} "
 
@@ -322,5 +331,6 @@ for name in "${targets[@]}"; do
     echo "fuzz: $name gave no clean result"
   fi
 done
+echo "fuzz: ran in $((SECONDS - ran_at))s"
 echo "fuzz: ${#targets[@]} targets for ${seconds}s each, $failed with a fault"
 [ "$failed" -eq 0 ]

@@ -6,5 +6,14 @@ bash tools/setup.sh
 
 cmake -S . -B build/run -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRIN_TESTS=OFF -DTAVRIN_BENCH=ON
 cmake --build build/run
+# Until the game cycle shows the main menu at every start, the start-up's
+# display-mode change does, for a screen size other than 1280 x 1024: a
+# first run gets video settings of 1024 x 768 in a window (VCONFIG.DAT, 29
+# bytes, in the game's user folder), which later runs keep.
+video="${TAVRIN_USER_DIR:-${XDG_DOCUMENTS_DIR:-$HOME/Documents}}/My Games/Tavrin/VCONFIG.DAT"
+if [ ! -e "$video" ]; then
+  mkdir -p "$(dirname "$video")"
+  printf '\0\0\0\0\0\4\0\0\0\3\0\0\40\0\0\0\74\0\0\0\0\0\0\0\0\0\0\0\1' >"$video"
+fi
 cd build/run/game
 exec ./tavrin "$@"

@@ -4,12 +4,12 @@
 set -euo pipefail
 
 packages=(
-  g++ cmake ninja-build pkg-config clang-format
+  g++ cmake ninja-build pkg-config clang-format mold
   clang libclang-rt-14-dev
-  libsdl2-dev libopenal-dev libalut-dev libjpeg62-turbo-dev liblzo2-dev libstb-dev
+  libsdl2-dev libx11-dev libopenal-dev libalut-dev libjpeg62-turbo-dev liblzo2-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libgl-dev libegl-dev libgl1-mesa-dev libegl1-mesa-dev libgl1-mesa-dri
-  xvfb xauth
+  xvfb xauth xfonts-base
   imagemagick
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
   libfreetype-dev fonts-dejavu-core

@@ -1,38 +1,81 @@
 #!/usr/bin/env bash
-# Sets up, builds (AddressSanitizer + UndefinedBehaviorSanitizer) and runs every test.
+# Sets up, builds and runs every test. The test programs are built with clang,
+# AddressSanitizer and UndefinedBehaviorSanitizer (tools/test_config.sh) and
+# run through CTest in parallel. CI also checks the format, compiles every
+# source of the libraries and programs and every header alone with GCC, and
+# builds and runs the fuzz targets on the same library objects; it ends with
+# the time each step took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/setup.sh
+. tools/test_config.sh
 
-werror=OFF
-debug_info=()
+started=$SECONDS
+mark=$SECONDS
+times=()
+phase() {
+  times+=("$1 $((SECONDS - mark))s")
+  mark=$SECONDS
+}
+
+bash tools/setup.sh
+phase "package check"
+
+gcc_check() {
+  # GCC, the compiler of the game's own builds, compiles every object of the
+  # libraries, programs and header check with its warnings as errors; no
+  # sanitizer, no debug information and no link, so that it stays cheap.
+  local dir=build/gcc-check
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
+    -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG=-g0 -DCMAKE_CXX_FLAGS_DEBUG=-g0 \
+    -DTAVRIN_TESTS=OFF -DTAVRIN_HEADER_CHECK=ON -DTAVRIN_WERROR=ON >/dev/null
+  local objects
+  mapfile -t objects < <(ninja -C "$dir" -t targets all |
+    sed -n -E 's/^([^:]*\.o): (C|CXX)_COMPILER__.*/\1/p')
+  ninja -C "$dir" "${objects[@]}"
+}
+
+header_check=(-DTAVRIN_HEADER_CHECK=ON)
 if [ -n "${CI:-}" ]; then
-  werror=ON
-  # Line tables are all the sanitizers' reports need, and they build faster.
-  debug_info=(-DCMAKE_CXX_FLAGS_DEBUG=-g1)
   # Every tracked source must be formatted as the root .clang-format says.
   if ! git ls-files -z -- '*.h' '*.cpp' | xargs -0 clang-format --dry-run -Werror; then
     echo "test: sources above differ from .clang-format (run clang-format -i on them)" >&2
     exit 1
   fi
+  phase "format check"
+  gcc_check
+  phase "GCC check"
+  # The GCC check compiled every header alone already.
+  header_check=(-DTAVRIN_HEADER_CHECK=OFF)
 fi
 
-cmake -S . -B build/test -G Ninja \
-  -DCMAKE_BUILD_TYPE=Debug -DTAVRIN_SANITIZE=ON -DTAVRIN_TESTS=ON -DTAVRIN_WERROR="$werror" \
-  "${debug_info[@]}"
+tavrin_configure_tests build/test "${header_check[@]}"
+phase "configure"
 cmake --build build/test
+phase "test build"
 # CI also builds the fuzz targets and runs each for a few seconds; the tests
 # still run when one of them failed, and the script then ends non-zero.
 fuzz_rc=0
 fuzz_log=build/fuzz-run.log
 if [ -n "${CI:-}" ]; then
   mkdir -p build
-  FUZZ_PARALLEL=4 bash tools/fuzz.sh 3 2>&1 | tee "$fuzz_log" || fuzz_rc=$?
+  cores="$(nproc)"
+  FUZZ_PARALLEL=$((cores > 4 ? cores : 4)) bash tools/fuzz.sh 3 2>&1 |
+    tee "$fuzz_log" || fuzz_rc=$?
+  times+=("$(grep -ao -m1 'fuzz: built in [0-9]*s' "$fuzz_log" | sed 's/fuzz: built in/fuzz build/')")
+  times+=("$(grep -ao -m1 'fuzz: ran in [0-9]*s' "$fuzz_log" | sed 's/fuzz: ran in/fuzz run/')")
+  mark=$SECONDS
 fi
-ctest --test-dir build/test --output-on-failure -j "$(nproc)" --timeout 600
+ctest_rc=0
+ctest --test-dir build/test --output-on-failure -j "$(nproc)" --timeout 600 || ctest_rc=$?
+phase "CTest"
 # The fuzz run's faults again, so that they stand at the end of a long log.
 if [ "$fuzz_rc" -ne 0 ]; then
   echo "test: the fuzz run failed (exit $fuzz_rc); its faults:" >&2
   grep -a -A14 'FAILED\|ERROR:\|error:\|Error [0-9]' "$fuzz_log" | tail -60 >&2 || tail -40 "$fuzz_log" >&2
 fi
+if [ -n "${CI:-}" ]; then
+  times+=("total $((SECONDS - started))s")
+  (IFS=','; echo "test: times: ${times[*]}" | sed 's/,/, /g')
+fi
+[ "$ctest_rc" -eq 0 ] || exit "$ctest_rc"
 exit "$fuzz_rc"

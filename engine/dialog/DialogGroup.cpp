@@ -312,3 +312,15 @@ void DialogGroup::set_focus_member(DialogObject* m)
 {
     focus = m ? m->child_slot : 0;
 }
+
+void DialogGroup::set_input_child(DialogObject* child)
+{
+    if (!child || member(child->child_slot) != child)
+        return;
+    if (focus != child->child_slot) {
+        if (DialogObject* old = member(focus))
+            old->clear_focus();
+        focus = child->child_slot;
+    }
+    child->set_focus();
+}

@@ -55,6 +55,9 @@ public:
         return true;
     }
     void set_focus_member(DialogObject* member);
+    // The keyboard goes to this member: the old focus member loses its focus
+    // and the new one gets it. Nothing for an object that is no member.
+    void set_input_child(DialogObject* child);
 
     // The member a handle names, or none when the handle is stale.
     DialogObject* member(uint32_t handle) const;

@@ -12,9 +12,6 @@ DialogManager dialog_manager;
 namespace {
 
 constexpr uint32_t slot_grow = 64;
-// Groups of descriptions that name themselves (directly or through others)
-// as children would otherwise nest until the stack runs out.
-constexpr int max_nesting = 32;
 
 uint32_t pack(int32_t x, int32_t y)
 {
@@ -126,7 +123,7 @@ uint32_t DialogManager::help_target()
 
 void DialogManager::focus_dialog(DialogObject* object)
 {
-    root.set_focus_member(object);
+    root.set_input_child(object);
 }
 
 uint32_t DialogManager::create_from_desc(const char* desc_name, uint32_t parent_id)
@@ -179,10 +176,19 @@ uint32_t DialogManager::create_under_object(const DialogDesc& desc, DialogObject
 uint32_t DialogManager::create(const DialogDesc& desc, HandleCollection& children, uint32_t parent,
                                uint32_t top_left, uint32_t bottom_right)
 {
-    if (nesting_ >= max_nesting) {
+    if (nesting_ >= DialogManager::max_nesting) {
         error_handler.error_box("DialogManager :: \"%s\" nests deeper than %d levels\n",
-                                desc.name ? desc.name : "", max_nesting);
+                                desc.name ? desc.name : "", DialogManager::max_nesting);
         return 0;
+    }
+    // A description below itself would make a tree of every depth up to the
+    // cap, doubling with each second child: it is cut off where it repeats.
+    for (int i = 0; i < nesting_; ++i) {
+        if (creating_[i] == &desc) {
+            error_handler.error_box("DialogManager :: \"%s\" names itself below itself\n",
+                                    desc.name ? desc.name : "");
+            return 0;
+        }
     }
     DialogObject* o = make_object(desc.kind);
     if (!o)
@@ -200,7 +206,7 @@ uint32_t DialogManager::create(const DialogDesc& desc, HandleCollection& childre
         return 0;
     }
     o->set_parent(parent, slot);
-    ++nesting_;
+    creating_[nesting_++] = &desc;
     o->create(desc, top_left, bottom_right);
     --nesting_;
     return id;

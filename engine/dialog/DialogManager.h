@@ -30,6 +30,10 @@ class DialogManager
 {
 public:
     static constexpr uint32_t root_flags = 0x062212F6;
+    // Descriptions inside descriptions: deeper ones are refused, so that
+    // groups naming one another as children cannot nest until the stack
+    // runs out.
+    static constexpr int max_nesting = 32;
 
     CollectionR objects; // DialogObject* records
     DialogGroup root;    // id 0, not in the slot table
@@ -49,6 +53,8 @@ public:
     bool wants_keyboard();
     void draw();
     uint32_t help_target();
+    // The keyboard goes to this dialog under the root (the root's input
+    // child); a group's own input child takes it from there.
     void focus_dialog(DialogObject* object);
 
     // Creation: the new object's id, or 0 when nothing was created.
@@ -119,6 +125,7 @@ private:
 
     bool ready_ = false;
     int nesting_ = 0;
+    const DialogDesc* creating_[max_nesting] = {}; // the descriptions being made, outermost first
 };
 
 extern DialogManager dialog_manager;

@@ -60,6 +60,12 @@ bool adapter_is_geforce3(const DeviceCaps& caps)
     return find_substring(lower_copy(caps.adapter_description), "geforce3") >= 0;
 }
 
+// An anisotropy the device takes: at least 1, at most its maximum.
+int device_anisotropy(int anisotropy, const DeviceCaps& caps)
+{
+    return std::clamp(anisotropy, 1, std::clamp(caps.max_anisotropy, 1, 255));
+}
+
 int shader_version(uint8_t major, uint8_t minor)
 {
     return major * 10 + minor;
@@ -266,7 +272,16 @@ void GameConfig::clamp_engine(GameConfigRecord& r)
     r.mouse_value = clamped_float(r.mouse_value, 0.0f, max_sensitivity, 1.5f);
     r.camera_input_b = clamped_float(r.camera_input_b, 0.0f, max_sensitivity, 1.5f);
     r.gamma = clamped_float(r.gamma, 0.0f, 2.0f, 1.0f);
+    r.camera_input_c = clamped_float(r.camera_input_c, 0.0f, max_sensitivity, 1.5f);
     r.shading_scale = clamped_float(r.shading_scale, 0.6f, 2.0f, 0.8f);
+    r.shading_value = clamped_float(r.shading_value, 0.0f, 2.0f, 0.0f);
+    r.hdr_values[0] = clamped_float(r.hdr_values[0], 0.0f, max_hdr_value, 1.5f);
+    r.hdr_values[1] = clamped_float(r.hdr_values[1], 0.0f, max_hdr_value, 0.5f);
+    r.hdr_values[2] = clamped_float(r.hdr_values[2], 0.0f, max_hdr_value, 0.4f);
+    r.view_distance = clamped(r.view_distance, min_view_distance, max_view_distance);
+    r.half_view_distance =
+        clamped(r.half_view_distance, min_view_distance / 2, max_view_distance / 2);
+    r.anisotropy = clamped(r.anisotropy, 0, max_anisotropy); // 0: none chosen yet
 }
 
 // Setters.
@@ -276,7 +291,8 @@ void GameConfig::set_mode(int mode, int anisotropy)
     bool changed = cfg.filter_mode != mode;
     cfg.filter_mode = static_cast<uint8_t>(mode);
     if (mode == 2 && anisotropy != -1) {
-        int a = std::clamp(std::min(anisotropy, device_caps().max_anisotropy), 0, 255);
+        // The smaller of it and the device's maximum; 0 stays 0 (the device gets 1).
+        int a = anisotropy <= 0 ? 0 : device_anisotropy(anisotropy, device_caps());
         changed = changed || cfg.anisotropy != a;
         cfg.anisotropy = static_cast<uint8_t>(a);
     }
@@ -348,7 +364,7 @@ void GameConfig::apply_filter()
         min = caps.aniso_min ? device_filter_anisotropic : device_filter_linear;
         mag = caps.aniso_mag ? device_filter_anisotropic : device_filter_linear;
         mip = device_filter_linear;
-        anisotropy = std::max<int32_t>(cfg.anisotropy, 1);
+        anisotropy = device_anisotropy(cfg.anisotropy, caps);
         break;
     case 3:
         mag = min = mip = device_filter_point;
@@ -463,6 +479,8 @@ void GameConfig::check_graphics()
     if (!caps.light_maps)
         cfg.light_maps = 0;
 
+    if (cfg.anisotropy > 1)
+        cfg.anisotropy = static_cast<uint8_t>(device_anisotropy(cfg.anisotropy, caps));
     if (cfg.filter_mode == 2 && !caps.aniso_min && !caps.aniso_mag)
         cfg.filter_mode = 1;
     if (cfg.filter_mode == 1 && (!caps.linear_min || !caps.linear_mip || !caps.linear_mag))

@@ -79,6 +79,13 @@ public:
     // The mouse sensitivity (and the camera value the options menu sets with
     // it) read from a file stops here.
     static constexpr float max_sensitivity = 10.0f;
+    // Bounds of values read from a file that nothing else keeps in range: the
+    // HDR exposure, threshold and blur scale, the options menu's view
+    // distances, and the highest anisotropy any device offers.
+    static constexpr float max_hdr_value = 16.0f;
+    static constexpr int32_t min_view_distance = 8000;
+    static constexpr int32_t max_view_distance = 16000;
+    static constexpr int max_anisotropy = 16;
     static constexpr int record_size = sizeof(GameConfigRecord);
     static constexpr int preset_count = 4;
     static constexpr int effect_level_count = 6;
@@ -139,7 +146,8 @@ public:
 protected:
     // Reads the engine bytes into out; 1 when all came.
     static int read_engine(File& file, GameConfigRecord& out);
-    // Brings values that index tables into their ranges.
+    // Brings every value the game reads into its range; what is no number
+    // takes its default.
     static void clamp_engine(GameConfigRecord& r);
     // The shadow mode after the camera's two shadow flags were set.
     void settle_shadow_mode(Camera* camera);

@@ -269,6 +269,12 @@ void GameSettings::set_name(const char* group_name, const char* short_name)
 
 // Room textures.
 
+void GameSettings::note_shadow_mode()
+{
+    shadow_mode_changed = noted_shadow_mode != cfg.shadow_mode ? 1 : 0;
+    noted_shadow_mode = cfg.shadow_mode;
+}
+
 void GameSettings::check_unlock_lists()
 {
     TableServices& tables = table_services();

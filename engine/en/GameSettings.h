@@ -70,7 +70,13 @@ public:
     // wrong kind; after the definition tables are loaded.
     void check_unlock_lists();
 
+    // Whether the shadow mode was another at the note before; the world view
+    // notes it at every reset. Not in the file.
+    uint8_t shadow_mode_changed = 0;
+    void note_shadow_mode();
+
 private:
+    int32_t noted_shadow_mode = -1; // none noted yet
     void rebuild_room_lighting(Camera* camera);
     // The current floor, its rooms and their areas marked for a light refresh.
     void mark_light_refresh();

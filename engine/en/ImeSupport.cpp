@@ -102,6 +102,19 @@ void ImeSupport::free()
     st.context_saved = false;
     st.saved_context = nullptr;
     st.layout_known = st.id_known = false;
+    // What the input method showed and the modifiers seen held belong to
+    // this run of it: the next init starts from none.
+    for (WideString* s : {&st.comp, &st.horizontal, &st.reading})
+        s->free();
+    st.cursor = 0;
+    st.attributes[0] = st.clauses[0] = 0;
+    st.candidates_open = st.reading_shown = false;
+    std::memset(st.entries, 0, sizeof st.entries);
+    st.count = 0;
+    st.selected = -1;
+    st.page_size = 0;
+    st.horizontal_start = st.horizontal_length = st.reading_selected = 0;
+    st.key_shift = st.key_ctrl = st.key_alt = -1;
 }
 
 void ImeSupport::enable(bool on)

@@ -66,10 +66,19 @@ int32_t Input::client_to_screen(int32_t c, int32_t client_size, int32_t screen_s
 
 void Input::init()
 {
+    // The pointer's place on the screen. Where full screen held it, the
+    // place is the game's own and only changes scale; where no window knows
+    // it yet, the middle, so that nothing takes it for the screen's edge.
     int cx = 0, cy = 0, cw = 0, ch = 0;
-    if (plat::dinput_cursor_client(cx, cy, cw, ch)) {
-        x = cx;
-        y = cy;
+    if (held_width > 0 && held_height > 0) {
+        x = client_to_screen(x, held_width, display_w());
+        y = client_to_screen(y, held_height, display_h());
+    } else if (plat::dinput_cursor_client(cx, cy, cw, ch) && cw > 1 && ch > 1) {
+        x = client_to_screen(cx, cw, display_w());
+        y = client_to_screen(cy, ch, display_h());
+    } else {
+        x = display_w() / 2;
+        y = display_h() / 2;
     }
     z = 50;
     plat::dinput_acquire(plat::Device::mouse);
@@ -94,7 +103,10 @@ void Input::hold_mouse()
     // Full screen reads raw deltas with the pointer held, so the position
     // never drifts from the cursor the device draws; a window keeps
     // absolute positions.
-    plat::dinput_set_relative_mouse(!engine_device.windowed());
+    const bool held = !engine_device.windowed();
+    plat::dinput_set_relative_mouse(held);
+    held_width = held ? display_w() : 0;
+    held_height = held ? display_h() : 0;
 }
 
 void Input::free()

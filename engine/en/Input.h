@@ -106,6 +106,9 @@ public:
     // Fields read by interface and world code.
     bool initialised = false, suspended = false, lock_keys_stale = false;
     int32_t x = 0, y = 0, z = 0;
+    // The screen size the position was kept in while full screen held the
+    // pointer; 0 when a window showed it.
+    int32_t held_width = 0, held_height = 0;
     int32_t left = 0, right = 0, middle = 0;
     int32_t dx = 0, dy = 0, dz = 0;
     int32_t prev_dx = 0, prev_dy = 0, prev_dz = 0;

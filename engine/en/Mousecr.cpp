@@ -17,7 +17,6 @@ Mousecr mousecr;
 namespace {
 
 constexpr const char* shapes_file = "RESOURCE\\CURSOR.RES";
-constexpr const char* images_file = "RESOURCE\\I_CURSOR.RES";
 constexpr const char* palette_file = "RESOURCE\\PAL_STD.RES";
 constexpr int row_bytes_used = 18; // hot spot x at 8, y at 11, image position at 14
 constexpr int dds_header_bytes = 20;
@@ -345,6 +344,23 @@ void Mousecr::rotate_slots()
 {
     if (slots.size() > 1)
         std::rotate(slots.begin(), slots.begin() + 1, slots.end());
+}
+
+int Mousecr::damaged_shape() const
+{
+    for (int n = 1; n <= shape_count; ++n) {
+        const Shape& s = shapes[n - 1];
+        if (!s.image)
+            return n;
+        if (is_dds(s.image, s.image_size)) {
+            if (s.image_size < dds_header_bytes)
+                return n;
+        } else if (s.image_size < 4 ||
+                   int64_t(s.image_size) - 4 < int64_t(get16(s.image)) * get16(s.image + 2)) {
+            return n;
+        }
+    }
+    return 0;
 }
 
 bool Mousecr::overlaps(int32_t l, int32_t t, int32_t r, int32_t b) const

@@ -15,6 +15,7 @@ class Mousecr
 {
 public:
     static constexpr int surface_size = 32;
+    static constexpr const char* images_file = "RESOURCE\\I_CURSOR.RES";
     // The shapes the game selects: the pointer, the busy pointer, and from 3
     // to the last the pointers of the build and land tools.
     static constexpr int shape_pointer = 1;
@@ -82,6 +83,11 @@ public:
     void hide_area(int32_t, int32_t, int32_t, int32_t) {}
     void show_area() {}
     void rotate_slots();
+    // The first table shape whose image the image file does not hold whole
+    // (its record lies outside the file, or its pixels run past the
+    // record); 0 when every shape is whole. Such a shape draws what there
+    // is of it.
+    int damaged_shape() const;
     // Borders included.
     bool overlaps(int32_t l, int32_t t, int32_t r, int32_t b) const;
 

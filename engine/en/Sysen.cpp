@@ -175,6 +175,8 @@ int Sysen::reset_device()
     engine_device.release_buffers();
     engine_device.reset();
     engine_device.attach_buffers();
+    // The buffers are new objects: every camera on the screen takes them.
+    scene_services().rebind_cameras();
     return 1;
 }
 
@@ -186,8 +188,7 @@ int Sysen::change_mode(bool windowed, int mode_index, bool recreate)
     ui2d_services().view_stop();
     engine_device.set_display_mode(windowed, mode_index, recreate);
     engine_device.attach_buffers();
-    if (Camera* camera = scene_services().current_camera())
-        scene_services().camera_rebind(camera);
+    scene_services().rebind_cameras();
     ui2d_services().view_start();
     input.free();
     input.init();

@@ -23,6 +23,7 @@
 #include "ilib/AsyncFile.h"
 #include "ilib/CodePage.h"
 #include "ilib/ErrorHandler.h"
+#include "ilib/File.h"
 #include "ilib/Gameset.h"
 #include "ilib/Misc.h"
 #include "ilib/TxtRes.h"
@@ -78,6 +79,10 @@ int Sysen::start_resources()
 
     input.init();
     mousecr.init(static_cast<int>(engine_device.back_buffer_count()));
+    // Said once, here: the cursor is built again at every focus gain.
+    if (const int shape = mousecr.damaged_shape())
+        error_handler.error_box("Damaged file %s: cursor shape %d has no whole image.",
+                                Mousecr::images_file, shape);
     mousecr.set_shape(1);
     mousecr.set_pos(input.x, input.y);
     input.hide_cursor();
@@ -87,7 +92,7 @@ int Sysen::start_resources()
     gameset.init();
     const int16_t standard = gameset.find_set(standard_set);
     if (standard < 1) // everything after this step reads the standard set
-        error_handler.fatal("Error opening file %s.", "RESOURCE\\STD.SET");
+        File::missing("Error opening file %s.", "RESOURCE\\STD.SET");
     gameset.open_set(standard);
 
     misc.randomize();

@@ -237,6 +237,13 @@ public:
     void set_over_image(uint32_t set, Texture* texture);
     void set_hold_image(uint32_t set, Texture* texture);
     void set_disable_image(uint32_t set, Texture* texture);
+    // The names the interface calls them by: picture n is the normal image
+    // of set n given directly (none removes it); by name it is the normal
+    // image of set 0 from the bitmap entries (an empty name removes it); the
+    // over images of a set are its four state frames.
+    void set_picture(uint32_t n, Texture* image) { set_image(n, image); }
+    void set_picture_by_name(const char* picture_name) { set_texture(picture_name); }
+    void get_over_images(uint32_t set, const char* out[4]) const { get_state_frames(set, out); }
     void set_active_texture_set(uint32_t n) { texture_set = n > 1 ? 1 : n; }
     uint32_t get_active_texture_set() const { return texture_set; }
     void set_text_res(const char* section, const char* key) { set_help_text(0, section, key); }

@@ -89,6 +89,8 @@ public:
     void lookup_texture_transform();
     // The model kind (0 static, 1 animated, 2 sprite); 0 without a model.
     int kind() const;
+    // Definitions of this kind never hide a light from the eye.
+    static constexpr int kind_no_occluder = 8;
 
     // ---- batches by detail level
     void build_batches();

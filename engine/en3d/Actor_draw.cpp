@@ -11,6 +11,7 @@
 #include "en3d/Math3D.h"
 #include "en3d/Model.h"
 #include "en3d/Morph.h"
+#include "en3d/SceneSector.h"
 #include "en3d/Skin.h"
 #include "en3d/SpriteDef.h"
 #include "ilib/Mem.h"
@@ -205,6 +206,9 @@ int Actor::test_visible(Camera* camera, int pass)
         }
     }
     visible = 1;
+    if (sector) {
+        sector->actor_made_visible(this);
+    }
     return owner ? owner->on_culled(1) : 1;
 }
 

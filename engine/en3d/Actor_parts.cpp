@@ -14,10 +14,10 @@
 #include "en3d/SpriteDef.h"
 #include "en3d/VecMath.h"
 #include "ilib/Mem.h"
+#include "ilib/Misc.h"
 
 #include <algorithm>
 #include <cmath>
-#include <strings.h>
 
 using namespace actor_detail;
 
@@ -401,7 +401,7 @@ Morph* Actor::add_morph_copy(const Morph& morph, const D3DMATRIX* placement)
 Morph* Actor::find_morph(const char* morph_name) const
 {
     for (int i = 0; i < morph_count; ++i) {
-        if (strcasecmp(morphs[i]->name, morph_name) == 0) {
+        if (Misc::compare_nocase(morphs[i]->name, morph_name) == 0) {
             return morphs[i];
         }
     }

@@ -3,10 +3,10 @@
 #include "en3d/PlaneReader.h"
 #include "ilib/Filemem.h"
 #include "ilib/Mem.h"
+#include "ilib/Misc.h"
 
 #include <algorithm>
 #include <cstring>
-#include <strings.h>
 #include <vector>
 
 BoneNames bone_names;
@@ -247,8 +247,9 @@ void BoneNames::init(const Entry* records, int32_t n)
     }
     indexed = n;
     ready = 1;
-    std::sort(index, index + n,
-              [this](int32_t a, int32_t b) { return strcasecmp(name_at(a), name_at(b)) < 0; });
+    std::sort(index, index + n, [this](int32_t a, int32_t b) {
+        return Misc::compare_nocase(name_at(a), name_at(b)) < 0;
+    });
 }
 
 int32_t BoneNames::lower_bound(const char* name, bool& found) const
@@ -256,13 +257,13 @@ int32_t BoneNames::lower_bound(const char* name, bool& found) const
     int32_t lo = 0, hi = indexed;
     while (lo < hi) {
         const int32_t mid = (lo + hi) / 2;
-        if (strcasecmp(name_at(index[mid]), name) < 0) {
+        if (Misc::compare_nocase(name_at(index[mid]), name) < 0) {
             lo = mid + 1;
         } else {
             hi = mid;
         }
     }
-    found = lo < indexed && strcasecmp(name_at(index[lo]), name) == 0;
+    found = lo < indexed && Misc::compare_nocase(name_at(index[lo]), name) == 0;
     return lo;
 }
 

@@ -227,7 +227,8 @@ void prepare_frame(Camera& c, bool with_shadows)
             colour = color_to_argb(k);
         } else {
             c.background.a = with_shadows && c.scene && c.scene->sky_plane ? 255 : 0;
-            colour = color_raw_u32(c.background);
+            // The record holds red first; the clear takes a packed colour.
+            colour = color_to_argb(c.background);
         }
     }
     if (c.clear_depth) {

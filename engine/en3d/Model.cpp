@@ -21,7 +21,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <strings.h>
 #include <vector>
 
 namespace {
@@ -55,7 +54,7 @@ int directory_kind(const std::string& extension)
     static const char* const kinds[ModelDirEntry::kinds] = {".smo", ".am1", ".am2",
                                                             ".am3", ".amt", ".spr"};
     for (int k = 0; k < ModelDirEntry::kinds; ++k) {
-        if (strcasecmp(extension.c_str(), kinds[k]) == 0) {
+        if (Misc::compare_nocase(extension.c_str(), kinds[k]) == 0) {
             return k + 1;
         }
     }

@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <strings.h>
 
 // ---- parameter tables
 
@@ -55,7 +54,7 @@ ShaderParamItem* ShaderParams::find(const char* name)
         return nullptr;
     }
     for (int32_t i = 0; i < item_count; ++i) {
-        if (strcasecmp(items[i].name, name) == 0) {
+        if (Misc::compare_nocase(items[i].name, name) == 0) {
             return &items[i];
         }
     }

@@ -356,11 +356,9 @@ void Plane::clear()
     shares_source = 0;
     primitive_count = 0;
     has_lines = 0;
-    strip_info = 0; // the strip triangles' total
-    strip_index_count = 0;
-    if (strip_lengths) {
-        std::memset(strip_lengths, 0, static_cast<size_t>(material_capacity) * 2);
-    }
+    // The strips go with the geometry: an emptied plane has none (their
+    // arrays are kept for a refill).
+    clear_strips(false);
     vertex_count = 0;
     for (int32_t i = 0; i < material_count; ++i) {
         materials[i].release_textures();
@@ -441,7 +439,9 @@ int32_t Plane::add_materials(int32_t n)
         if (batch_slots) {
             batch_slots = mem_resize(batch_slots, material_capacity);
         }
-        if (has_strips) {
+        // Kept arrays grow too, also while the plane has no strips: a strip
+        // added later indexes them by material.
+        if (strip_lengths) {
             strip_lengths = mem_resize(strip_lengths, material_capacity);
         }
     }
@@ -463,7 +463,7 @@ int32_t Plane::add_materials(int32_t n)
                 batch_slots_inline[i] = 0;
             }
         }
-        if (has_strips) {
+        if (strip_lengths) {
             strip_lengths[i] = 0;
         }
     }

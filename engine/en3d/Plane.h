@@ -26,6 +26,7 @@ class Light;
 class SceneSector;
 class Skin;
 class Texture;
+class WorldSector;
 struct ShadowVolume;
 
 // The stepwise static reader's state, cleared to zero before the first step.
@@ -203,6 +204,7 @@ public:
     int8_t min_setting_a;
     int8_t min_setting_b;
     int16_t in_sector;
+    WorldSector* owner_sector; // the world's sector whose ground or scenery batch this is
 
     // ---- construction and lifecycle
     Plane(int8_t format = 1, int8_t dynamic_flag = 0);
@@ -243,6 +245,17 @@ public:
     // extra_length away from it, in buffers shared by every plane.
     ShadowVolume build_shadow_volume(const Light& light, float extra_length);
     void set_owner(Actor* owner);
+    void set_owner_sector(WorldSector* owner) { owner_sector = owner; }
+    // The level that the settings' effect value B must reach for the plane
+    // to take shadows in a camera's second shadow mode.
+    void set_pass_level(int8_t level) { min_setting_b = level; }
+    // Specular ground: the draws take the scattering fog and the
+    // stage-scattering coordinates of the specular ground modes.
+    static constexpr uint8_t flag_specular = 0x40;
+    void set_specular(bool on)
+    {
+        flags = static_cast<uint8_t>(on ? flags | flag_specular : flags & ~flag_specular);
+    }
     Plane* set_sector(SceneSector* s)
     {
         sector = s;

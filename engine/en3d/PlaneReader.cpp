@@ -4,9 +4,11 @@
 #include "en3d/Plane.h"
 #include "en3d/Skin.h"
 #include "en3d/Sys3D.h"
+#include "en3d/TexDir.h"
 #include "en3d/TextureMgr.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 bool PlaneReader::colour(uint32_t& out)
@@ -30,6 +32,8 @@ bool read_colour4(PlaneReader& r, uint32_t& out)
     return true;
 }
 
+std::vector<std::string>* unresolved_texture_names = nullptr;
+
 bool read_texture_entry(PlaneReader& r, int async_textures, Texture*& out, char* name_out,
                         int32_t* embedded_out)
 {
@@ -47,6 +51,12 @@ bool read_texture_entry(PlaneReader& r, int async_textures, Texture*& out, char*
     }
     if (embedded_out) {
         *embedded_out = embedded;
+    }
+    if (unresolved_texture_names) {
+        if (embedded <= 0 && !tex_dir.find(name, nullptr, nullptr, false)) {
+            unresolved_texture_names->emplace_back(name);
+        }
+        return embedded <= 0 || r.skip(embedded);
     }
     if (Texture* t = texture_mgr.find(name)) {
         texture_mgr.add_ref(t);

@@ -10,6 +10,7 @@
 #include "ilib/Mem.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class Plane;
@@ -152,6 +153,11 @@ bool read_colour4(PlaneReader& r, uint32_t& out);
 // and embedded, when given, receive the entry's cut name and size.
 bool read_texture_entry(PlaneReader& r, int async_textures, Texture*& out, char* name = nullptr,
                         int32_t* embedded = nullptr);
+
+// While set, texture entries are only looked up in the texture directory,
+// loading nothing, and the names it cannot resolve are added here (the pack
+// checker reads models so).
+extern std::vector<std::string>* unresolved_texture_names;
 
 // A material's strip of strip_n indices (0: none), relative to its first
 // vertex: stored in the plane's strip store and walked into triangles of

@@ -528,18 +528,18 @@ void step_texture_effect(const Plane& p, Camera* camera, PlaneMaterial& m, int32
 
 DefaultMaterial::~DefaultMaterial()
 {
-    if (made_) {
-        material_.release_textures();
+    if (material_) {
+        material_->release_textures();
     }
 }
 
 PlaneMaterial& DefaultMaterial::get()
 {
-    if (!made_) {
-        material_.init();
-        made_ = true;
+    if (!material_) {
+        material_.emplace();
+        material_->init();
     }
-    return material_;
+    return *material_;
 }
 
 } // namespace plane_draw

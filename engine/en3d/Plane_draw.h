@@ -8,6 +8,7 @@
 #include "en3d/Plane.h"
 
 #include <cstdint>
+#include <optional>
 
 // The full draw and its two close variants differ only in these choices.
 struct Plane::DrawMode
@@ -84,8 +85,8 @@ public:
     PlaneMaterial& get();
 
 private:
-    PlaneMaterial material_{};
-    bool made_ = false;
+    // Made on first use only: nearly every draw needs none.
+    std::optional<PlaneMaterial> material_;
 };
 
 } // namespace plane_draw

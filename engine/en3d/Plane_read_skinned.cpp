@@ -68,8 +68,13 @@ int32_t Plane::reserve_strip(int32_t n, int32_t k)
 
 Plane* Plane::clear_strips(bool free)
 {
-    strip_info = 0;
+    strip_info = 0; // the strip triangles' total
     strip_index_count = 0;
+    // Kept lengths start again from none, or the next strip would be placed
+    // behind strips that are no longer there.
+    if (strip_lengths && !free) {
+        std::memset(strip_lengths, 0, static_cast<size_t>(material_capacity) * 2);
+    }
     if (free) {
         if (strip_lengths) {
             MEM_DEL(strip_lengths);

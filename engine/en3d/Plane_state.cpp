@@ -222,9 +222,7 @@ int Plane::set_uv_animation(const char* name, int flag)
 
 void Plane::apply_uv_animation(int material) const
 {
-    for (int stage = 0; stage < draw_stage_count; ++stage) {
-        sys3d.set_stage_animation(stage, nullptr);
-    }
+    sys3d.clear_stage_animations();
     if (uv_animation <= 0 || material < 0) {
         return;
     }

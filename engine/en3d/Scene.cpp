@@ -573,6 +573,12 @@ bool Scene::visibility_enabled()
 
 void Scene::render(Camera* camera)
 {
+    // A render inside a render (a reflection) has its own frame.
+    const uint32_t outer_frame = render_frame;
+    if (++render_frames == 0) {
+        render_frames = 1;
+    }
+    render_frame = render_frames;
     draw_sky(camera);
     draw_sky_billboards(camera);
     camera->begin_scene_states();
@@ -627,6 +633,7 @@ void Scene::render(Camera* camera)
     }
     selected_occluders = 0;
     camera->end_scene_states();
+    render_frame = outer_frame;
 }
 
 void Scene::update_visibility(Camera* camera)

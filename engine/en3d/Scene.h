@@ -214,6 +214,10 @@ public:
     std::vector<Billboard*> billboards;
     std::vector<Actor*> sort_buffer;
     uint16_t draw_stamp = 0;
+    // The frame render is drawing, 0 outside it: a sector's pass-1 walk
+    // serves the pass-2 walks of the same frame.
+    uint32_t render_frame = 0;
+    uint32_t render_frames = 0;
 
 private:
     // Clip planes, scene-light suspension and sector lights around a sector's draw.

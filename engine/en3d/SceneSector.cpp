@@ -145,6 +145,8 @@ void SceneSector::set_sector_actor(Actor* actor)
 
 void SceneSector::add_actor(Actor* actor)
 {
+    walk_frame = 0;
+    walk_spoiled = 1;
     if (actor->sector != this) {
         if (actor->sector) {
             actor->sector->remove_actor(actor);
@@ -167,6 +169,8 @@ void SceneSector::remove_actor(Actor* actor)
 {
     SceneSector* s = actor->sector;
     if (s) {
+        s->walk_frame = 0;
+        s->walk_spoiled = 1;
         if (actor->sector_prev) {
             actor->sector_prev->sector_next = actor->sector_next;
         } else if (s->first_actor == actor) {
@@ -186,6 +190,8 @@ void SceneSector::remove_actor(Actor* actor)
 
 void SceneSector::clear_actors()
 {
+    walk_frame = 0;
+    walk_spoiled = 1;
     for (Actor* a = first_actor; a;) {
         Actor* next = a->sector_next;
         a->sector_next = a->sector_prev = nullptr;
@@ -353,8 +359,22 @@ void SceneSector::draw(Camera* camera, int pass, int group, uint32_t shading_kin
     }
     std::vector<Actor*>& buffer = scene->sort_buffer;
     buffer.clear();
-    for (Actor* a = first_actor; a; a = a->sector_next) {
-        if (pass == 2) {
+    const uint32_t frame = scene->render_frame;
+    if (pass == 2 && frame != 0 && walk_frame == frame && (walk_counted || !count)) {
+        // The pass-1 walk of this frame culled the list: only the actors it
+        // left visible can be.
+        if (count) {
+            for (int g = 0; g < 3; ++g) {
+                group_counters[g] += walk_group_counts[g];
+            }
+        }
+        for (Actor* a : walk_visible[group - 1]) {
+            if (a->draw(camera, pass)) {
+                buffer.push_back(a);
+            }
+        }
+    } else if (pass == 2) {
+        for (Actor* a = first_actor; a; a = a->sector_next) {
             const int g = actor_group(a);
             if (count) {
                 ++group_counters[g - 1];
@@ -362,10 +382,40 @@ void SceneSector::draw(Camera* camera, int pass, int group, uint32_t shading_kin
             if (g == group && a->draw(camera, pass)) {
                 buffer.push_back(a);
             }
-        } else if (a->draw(camera, pass)) {
-            buffer.push_back(a);
-        } else if (pass == 1) {
-            a->draw_stamp = 0;
+        }
+    } else if (pass == 1 && frame != 0) {
+        walk_frame = 0;
+        walk_spoiled = 0;
+        const bool counts = scene->is_multipass();
+        for (int g = 0; g < 3; ++g) {
+            walk_visible[g].clear();
+            walk_group_counts[g] = 0;
+        }
+        for (Actor* a = first_actor; a; a = a->sector_next) {
+            walk_current = a;
+            if (a->draw(camera, pass)) {
+                buffer.push_back(a);
+            } else {
+                a->draw_stamp = 0;
+            }
+            if (a->visible || counts) {
+                const int g = actor_group(a);
+                ++walk_group_counts[g - 1];
+                if (a->visible) {
+                    walk_visible[g - 1].push_back(a);
+                }
+            }
+        }
+        walk_current = nullptr;
+        walk_counted = counts ? 1 : 0;
+        walk_frame = walk_spoiled ? 0 : frame;
+    } else {
+        for (Actor* a = first_actor; a; a = a->sector_next) {
+            if (a->draw(camera, pass)) {
+                buffer.push_back(a);
+            } else if (pass == 1) {
+                a->draw_stamp = 0;
+            }
         }
     }
     if (buffer.empty()) {

@@ -20,6 +20,7 @@ class Portal;
 class Reorder;
 class Scene;
 struct SceneTreeNode;
+class WorldSector;
 
 class SceneSector
 {
@@ -99,6 +100,7 @@ public:
     // ---- fields
     Scene* scene = nullptr;
     SceneTreeNode* tree_node = nullptr;
+    WorldSector* owner = nullptr; // the world's sector that made it, in a world's scene
     Box3 box{};
     Box3 pick_box{}; // the owner's; the scene never reads it
     Plane* plane = nullptr;
@@ -123,4 +125,25 @@ public:
     std::vector<int32_t> light_batch_slots; // each light's slot in the batcher's light cache
     int32_t group_counters[3] = {};
     std::vector<Plane*> planes; // registered, not owned
+
+    // What the pass-1 walk of a scene frame left for the pass-2 walks of the
+    // same frame, so that the actor list is walked and culled once: the
+    // actors it left visible, by group in list order, and every actor's
+    // group count (a multipass scene's only). Any change to the list, or an actor made visible
+    // outside the walk, forgets it and the pass-2 walks go through the list again.
+    std::vector<Actor*> walk_visible[3];
+    int32_t walk_group_counts[3] = {};
+    uint32_t walk_frame = 0; // the scene frame it belongs to; 0 none
+    Actor* walk_current = nullptr;
+    uint8_t walk_spoiled = 0;
+    uint8_t walk_counted = 0;
+    // An actor of the sector became visible: outside the walk's own test of
+    // it, what the walk recorded no longer holds.
+    void actor_made_visible(const Actor* a)
+    {
+        if (a != walk_current) {
+            walk_frame = 0;
+            walk_spoiled = 1;
+        }
+    }
 };

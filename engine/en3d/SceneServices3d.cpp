@@ -3,7 +3,9 @@
 #include "en3d/BoneTree.h"
 #include "en3d/Camera.h"
 #include "en3d/HdrFx.h"
+#include "en3d/PShader.h"
 #include "en3d/Scene.h"
+#include "en3d/Sys3D.h"
 #include "en3d/VShader.h"
 #include "en3d/VgaBuf.h"
 
@@ -45,6 +47,7 @@ void SceneServices3d::create_camera()
 
 void SceneServices3d::release_camera_and_scene()
 {
+    current = nullptr;
     if (camera) {
         camera->release();
         delete camera;
@@ -57,6 +60,14 @@ void SceneServices3d::camera_rebind(Camera* c)
 {
     if (c) {
         bind_to_screen(c);
+    }
+}
+
+void SceneServices3d::rebind_cameras()
+{
+    camera_rebind(camera);
+    if (current != camera) {
+        camera_rebind(current);
     }
 }
 
@@ -142,6 +153,10 @@ void SceneServices3d::shader_globals(float scale, float value)
 {
     VShader::shading_scale = scale;
     VShader::shading_value = value;
+    // The first value is the glow's strength as well, which the glow blur weighs by.
+    if (sys3d.pshader) {
+        sys3d.pshader->set_glow_strength(scale);
+    }
 }
 
 uint8_t SceneServices3d::detail_shader_flag()

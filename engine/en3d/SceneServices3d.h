@@ -5,18 +5,24 @@
 // start, stop and values.
 #pragma once
 
-#include "en/services/SceneServices_null.h"
+#include "en/services/SceneServices.h"
 
 class Scene;
 
-class SceneServices3d : public NullSceneServices
+class SceneServices3d : public SceneServices
 {
 public:
     void reset_scene() override;
+    // No video filter is drawn: the null answer, kept on purpose.
+    void set_video_filter(Camera*, int) override {}
     void create_camera() override;
     void release_camera_and_scene() override;
-    Camera* current_camera() override { return camera; }
+    // The start-up camera unless another was made current.
+    Camera* current_camera() override { return current ? current : camera; }
+    void set_current_camera(Camera* c) override { current = c; }
     void camera_rebind(Camera* c) override;
+    // The start-up camera and the current one.
+    void rebind_cameras() override;
     void camera_position(Camera* c, float out[3]) override;
     uint8_t camera_room_shadow(Camera* c) override;
     void camera_set_room_shadow(Camera* c, uint8_t on) override;
@@ -39,7 +45,8 @@ public:
     Scene* default_scene();
 
 private:
-    Camera* camera = nullptr;
+    Camera* camera = nullptr;  // made at start
+    Camera* current = nullptr; // the one in use when it is not the start-up camera
 };
 
 // The one the shell installs.

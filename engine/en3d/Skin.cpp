@@ -211,14 +211,9 @@ void Skin::deform(Plane* plane)
         update_bones();
         return;
     }
-    if (plane->vertex_buffer) {
-        plane->vertex_buffer->Release();
-        plane->vertex_buffer = nullptr;
-    }
-    if (plane->index_buffer) {
-        plane->index_buffer->Release();
-        plane->index_buffer = nullptr;
-    }
+    // The plane keeps its device buffers: the vertex change below has the
+    // next draw refill them in place, the same bytes a new pair would get,
+    // without creating and releasing two buffers a frame.
     int32_t stride = 0;
     auto* base = static_cast<uint8_t*>(plane->get_vertex(&stride));
     if (!base || !plane->frames || plane->frame_count <= 0 || vertices.empty()) {

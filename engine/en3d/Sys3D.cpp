@@ -84,8 +84,10 @@ bool Sys3D::init()
 
     if (vs_major > 0)
         vshader = new VShader;
-    if (ps_major > 0)
+    if (ps_major > 0) {
         pshader = new PShader;
+        pshader->set_glow_strength(VShader::shading_scale);
+    }
 
     frame_count = 0;
     init_draw_state();

@@ -224,6 +224,8 @@ public:
     void set_texture_factor(uint32_t colour);
     void set_texture_control(uint32_t number);
     void set_stage_animation(int stage, const TexTran* animation);
+    // set_stage_animation (stage, none) for every stage, in one call.
+    void clear_stage_animations();
     // The vertex writes ask for their format with it.
     void request_vertex_format(int format);
 

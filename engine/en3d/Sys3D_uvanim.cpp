@@ -13,6 +13,15 @@ void Sys3D::set_stage_animation(int stage, const TexTran* animation)
         state_changed = 1;
 }
 
+void Sys3D::clear_stage_animations()
+{
+    for (int s = 0; s < draw_stage_count; ++s) {
+        anim_pending[s] = nullptr;
+        if (anim_applied[s])
+            state_changed = 1;
+    }
+}
+
 const TexTran* Sys3D::get_stage_animation(int stage) const
 {
     if (stage < 0 || stage >= draw_stage_count)

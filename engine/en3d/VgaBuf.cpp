@@ -55,6 +55,7 @@ int32_t VgaDisplay::load_palette(const char* name)
 {
     uint8_t rgb[768];
     constexpr int32_t whole = 8 + int32_t(sizeof rgb);
+    int unseen = 0;
     for (;;) {
         File file;
         file.open(name, 1, 0);
@@ -66,7 +67,7 @@ int32_t VgaDisplay::load_palette(const char* name)
         }
         // A short file is a read error; on No the palette stays as it was,
         // never a palette of the bytes that were not there.
-        if (!file.retry_short_read(0))
+        if (!file.retry_short_read(0, unseen))
             return 0;
     }
     for (int i = 0; i < 256; i++) {

@@ -8,8 +8,7 @@
 #include "en3d/AnimDef_files.h"
 #include "ilib/Filemem.h"
 #include "ilib/Gameset.h"
-
-#include <strings.h>
+#include "ilib/Misc.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -84,8 +83,9 @@ void AnimRes::load_table()
     for (auto& g : groups_) {
         g->init(g->table);
     }
-    std::stable_sort(groups_.begin(), groups_.end(),
-                     [](const auto& a, const auto& b) { return strcasecmp(a->name, b->name) < 0; });
+    std::stable_sort(groups_.begin(), groups_.end(), [](const auto& a, const auto& b) {
+        return Misc::compare_nocase(a->name, b->name) < 0;
+    });
 }
 
 int32_t AnimRes::add(const AnimEntry* copy)
@@ -110,8 +110,8 @@ int32_t AnimRes::find(const char* folder, const char* name) const
 {
     for (int32_t i = count(); i >= 1; --i) {
         const AnimEntry& e = *entries_[size_t(i - 1)];
-        if (strcasecmp(e.name, name ? name : "") == 0 &&
-            strcasecmp(e.folder, folder ? folder : "") == 0) {
+        if (Misc::compare_nocase(e.name, name ? name : "") == 0 &&
+            Misc::compare_nocase(e.folder, folder ? folder : "") == 0) {
             return i;
         }
     }
@@ -122,9 +122,9 @@ int32_t AnimRes::find_name(const char* group) const
 {
     const auto it =
         std::lower_bound(groups_.begin(), groups_.end(), group, [](const auto& g, const char* n) {
-            return strcasecmp(g->name, n ? n : "") < 0;
+            return Misc::compare_nocase(g->name, n ? n : "") < 0;
         });
-    if (it == groups_.end() || strcasecmp((*it)->name, group ? group : "") != 0) {
+    if (it == groups_.end() || Misc::compare_nocase((*it)->name, group ? group : "") != 0) {
         return 0;
     }
     return static_cast<int32_t>(it - groups_.begin()) + 1;

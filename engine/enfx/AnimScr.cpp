@@ -11,8 +11,6 @@
 #include "ilib/Reslx.h"
 #include "win32/Dir.h"
 
-#include <strings.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -140,7 +138,10 @@ public:
     }
 
 private:
-    static bool is(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
+    static bool is(const std::string& a, const char* b)
+    {
+        return Misc::compare_nocase(a.c_str(), b) == 0;
+    }
 
     bool fail(const char* why)
     {
@@ -306,9 +307,10 @@ int32_t AnimScr::add(const char* text, size_t length, const char* where)
 
 void AnimScr::sort()
 {
-    std::stable_sort(
-        scripts_.begin(), scripts_.end(),
-        [](const AnimScript& a, const AnimScript& b) { return strcasecmp(a.code, b.code) < 0; });
+    std::stable_sort(scripts_.begin(), scripts_.end(),
+                     [](const AnimScript& a, const AnimScript& b) {
+                         return Misc::compare_nocase(a.code, b.code) < 0;
+                     });
 }
 
 void AnimScr::load()
@@ -348,8 +350,8 @@ int32_t AnimScr::find(const char* code) const
     const char* c = code ? code : "";
     const auto it = std::lower_bound(
         scripts_.begin(), scripts_.end(), c,
-        [](const AnimScript& s, const char* k) { return strcasecmp(s.code, k) < 0; });
-    if (it == scripts_.end() || strcasecmp(it->code, c) != 0) {
+        [](const AnimScript& s, const char* k) { return Misc::compare_nocase(s.code, k) < 0; });
+    if (it == scripts_.end() || Misc::compare_nocase(it->code, c) != 0) {
         return 0;
     }
     return static_cast<int32_t>(it - scripts_.begin()) + 1;

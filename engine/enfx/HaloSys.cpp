@@ -2,6 +2,7 @@
 
 #include "en/GameSys.h"
 #include "en3d/Actor.h"
+#include "en3d/ActorDef.h"
 #include "en3d/Billboard.h"
 #include "en3d/Camera.h"
 #include "en3d/Math3D.h"
@@ -53,7 +54,7 @@ bool shape_hides(const Actor& a, const D3DVECTOR& p, const D3DVECTOR& d)
 
 bool actor_hides(Actor& a, const Segment3& seg)
 {
-    if (a.excluded)
+    if (a.excluded || (a.def && a.def->kind() == ActorDef::kind_no_occluder))
         return false;
     Sphere3 sphere;
     a.get_bounding_sphere(sphere.centre, sphere.radius, true);

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <strings.h>
 
 LFlareList lflare_list;
 
@@ -29,9 +28,9 @@ int32_t parse_attenuation(const char* text)
 {
     if (!text)
         return LFlareObj::kind_none;
-    if (strcasecmp(text, "RANDOM_ATTENUATION") == 0)
+    if (Misc::compare_nocase(text, "RANDOM_ATTENUATION") == 0)
         return LFlareObj::kind_random;
-    if (strcasecmp(text, "LINEAR_ATTENUATION") == 0)
+    if (Misc::compare_nocase(text, "LINEAR_ATTENUATION") == 0)
         return LFlareObj::kind_linear;
     return LFlareObj::kind_none;
 }

@@ -14,11 +14,11 @@
 #include "en3d/VShader.h"
 #include "ilib/Degrees.h"
 #include "ilib/ErrorHandler.h"
+#include "ilib/Misc.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <strings.h>
 
 LightSys light_sys;
 
@@ -177,7 +177,7 @@ int LightSys::find_set(const char* name) const
     if (!name)
         return 0;
     for (size_t i = 0; i < sets.size(); ++i)
-        if (strcasecmp(sets[i].name, name) == 0)
+        if (Misc::compare_nocase(sets[i].name, name) == 0)
             return static_cast<int>(i + 1);
     return 0;
 }
@@ -187,7 +187,7 @@ int LightSys::find_special_set(const char* name) const
     if (!name)
         return -1;
     for (size_t i = 0; i < special_sets.size(); ++i)
-        if (strcasecmp(special_sets[i].name, name) == 0)
+        if (Misc::compare_nocase(special_sets[i].name, name) == 0)
             return static_cast<int>(i);
     return -1;
 }

@@ -2,6 +2,7 @@
 #include "enfx/LightSys.h"
 
 #include "en3d/Actor.h"
+#include "en3d/ActorDef.h"
 #include "en3d/Camera.h"
 #include "en3d/Math3D.h"
 #include "en3d/Plane.h"
@@ -78,7 +79,7 @@ bool LightSys::point_visible(Camera* camera, const D3DVECTOR& point) const
                 return false;
         }
         for (Actor* a = sector->first(); a; a = a->sector_next) {
-            if (a->get_lod() != 0)
+            if (a->get_lod() != 0 || (a->def && a->def->kind() == ActorDef::kind_no_occluder))
                 continue;
             Sphere3 sphere;
             a->get_bounding_sphere(sphere.centre, sphere.radius, true);

@@ -1,9 +1,8 @@
 #include "enfx/ModelDir.h"
 
+#include "ilib/Misc.h"
 #include "ilib/Reslx.h"
 #include "win32/Dir.h"
-
-#include <strings.h>
 
 #include <algorithm>
 #include <cstring>
@@ -43,7 +42,7 @@ std::string join(const std::string& folder, const std::string& name)
 
 bool less_nocase(const std::string& a, const std::string& b)
 {
-    return strcasecmp(a.c_str(), b.c_str()) < 0;
+    return Misc::compare_nocase(a.c_str(), b.c_str()) < 0;
 }
 
 } // namespace
@@ -81,7 +80,7 @@ int ModelDir::kind_of(const char* extension) const
     }
     const char* e = extension[0] == '.' ? extension + 1 : extension;
     for (size_t i = 0; i < extensions_.size(); ++i) {
-        if (strcasecmp(extensions_[i].c_str() + 1, e) == 0) {
+        if (Misc::compare_nocase(extensions_[i].c_str() + 1, e) == 0) {
             return static_cast<int>(i) + 1;
         }
     }
@@ -100,7 +99,7 @@ int32_t ModelDir::add(const char* folder, uint8_t scan_flag)
 int32_t ModelDir::add_folder(const std::string& path, uint8_t scan_flag, uint8_t archive_flag)
 {
     for (size_t i = 0; i < folders_.size(); ++i) {
-        if (strcasecmp(folders_[i].path.c_str(), path.c_str()) == 0) {
+        if (Misc::compare_nocase(folders_[i].path.c_str(), path.c_str()) == 0) {
             folders_[i].scan |= scan_flag;
             return static_cast<int32_t>(i);
         }
@@ -151,7 +150,7 @@ void ModelDir::scan_folder(size_t i)
             continue;
         }
         const PathParts p = split(name);
-        if (p.base.size() <= max_key && strcasecmp(p.extension.c_str(), ".res") == 0) {
+        if (p.base.size() <= max_key && Misc::compare_nocase(p.extension.c_str(), ".res") == 0) {
             found.emplace_back(name, false);
         }
     }
@@ -181,7 +180,7 @@ size_t ModelDir::locate(const std::string& key, bool& found) const
     const auto it =
         std::lower_bound(files_.begin(), files_.end(), key,
                          [](const File& f, const std::string& k) { return less_nocase(f.key, k); });
-    found = it != files_.end() && strcasecmp(it->key.c_str(), key.c_str()) == 0;
+    found = it != files_.end() && Misc::compare_nocase(it->key.c_str(), key.c_str()) == 0;
     return static_cast<size_t>(it - files_.begin());
 }
 

@@ -17,8 +17,7 @@
 #include "en3d/TextureMgr.h"
 #include "ilib/ErrorHandler.h"
 #include "ilib/Gameset.h"
-
-#include <strings.h>
+#include "ilib/Misc.h"
 
 #include <algorithm>
 
@@ -47,7 +46,7 @@ void system_refresh()
 
 int nocase(const std::string& a, const std::string& b)
 {
-    return strcasecmp(a.c_str(), b.c_str());
+    return Misc::compare_nocase(a.c_str(), b.c_str());
 }
 
 // The file index's order: kind, file name, folder.
@@ -198,9 +197,9 @@ int32_t ModelRes::register_model(const char* folder, const char* path, int16_t g
     const size_t dot = file.find('.');
     if (dot != std::string::npos) {
         const std::string ext = file.substr(dot);
-        if (strcasecmp(ext.c_str(), ".AM1") == 0) {
+        if (Misc::compare_nocase(ext.c_str(), ".AM1") == 0) {
             kind = 'A';
-        } else if (strcasecmp(ext.c_str(), ".SPR") == 0) {
+        } else if (Misc::compare_nocase(ext.c_str(), ".SPR") == 0) {
             kind = 'B';
         }
         file.resize(dot);

@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 
 TextureEffectRes texture_effect_res;
 
@@ -72,7 +71,7 @@ constexpr NamedValue wave_names[] = {
 
 bool is(const char* token, const char* word)
 {
-    return token && strcasecmp(token, word) == 0;
+    return token && Misc::compare_nocase(token, word) == 0;
 }
 
 // One optional wave block: the type keyword, the wave name, then the
@@ -368,8 +367,8 @@ void TextureEffectRes::build_index()
     for (int32_t n = 1; n <= count(); ++n)
         index.push_back(n);
     std::stable_sort(index.begin(), index.end(), [this](int32_t a, int32_t b) {
-        return strcasecmp(records[static_cast<size_t>(a - 1)]->name,
-                          records[static_cast<size_t>(b - 1)]->name) < 0;
+        return Misc::compare_nocase(records[static_cast<size_t>(a - 1)]->name,
+                                    records[static_cast<size_t>(b - 1)]->name) < 0;
     });
 }
 
@@ -414,14 +413,15 @@ int32_t TextureEffectRes::find(const char* name) const
     if (!index.empty() && index.size() == records.size()) {
         auto it =
             std::lower_bound(index.begin(), index.end(), name, [this](int32_t n, const char* key) {
-                return strcasecmp(records[static_cast<size_t>(n - 1)]->name, key) < 0;
+                return Misc::compare_nocase(records[static_cast<size_t>(n - 1)]->name, key) < 0;
             });
-        if (it != index.end() && strcasecmp(records[static_cast<size_t>(*it - 1)]->name, name) == 0)
+        if (it != index.end() &&
+            Misc::compare_nocase(records[static_cast<size_t>(*it - 1)]->name, name) == 0)
             return *it;
         return 0;
     }
     for (int32_t n = 1; n <= count(); ++n) {
-        if (strcasecmp(records[static_cast<size_t>(n - 1)]->name, name) == 0)
+        if (Misc::compare_nocase(records[static_cast<size_t>(n - 1)]->name, name) == 0)
             return n;
     }
     return 0;

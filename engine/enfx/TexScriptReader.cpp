@@ -1,10 +1,10 @@
 #include "enfx/TexScriptReader.h"
 
 #include "ilib/ErrorHandler.h"
+#include "ilib/Misc.h"
 
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 void TexScriptReader::open(const char* text, int32_t length)
 {
@@ -116,5 +116,5 @@ void TexScriptReader::report() const
 
 int tex_name_compare(const char* a, const char* b)
 {
-    return strcasecmp(a, b);
+    return Misc::compare_nocase(a, b);
 }

@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 
 TexTranRes tex_tran_res;
 
@@ -18,7 +17,7 @@ namespace {
 
 bool is(const char* token, const char* word)
 {
-    return token && strcasecmp(token, word) == 0;
+    return token && Misc::compare_nocase(token, word) == 0;
 }
 
 // A texture name as the look-ups compare it: at most 50 characters.
@@ -29,8 +28,8 @@ std::string cut_texture(const char* texture)
 
 int compare_key(const UvAnim& e, const char* model, const char* texture)
 {
-    const int c = strcasecmp(e.model, model);
-    return c != 0 ? c : strcasecmp(e.texture, texture);
+    const int c = Misc::compare_nocase(e.model, model);
+    return c != 0 ? c : Misc::compare_nocase(e.texture, texture);
 }
 
 uint32_t duration_of(TexScriptReader& r)
@@ -299,8 +298,8 @@ void TexTranRes::build_indexes()
     for (int32_t n = 1; n <= record_count(); ++n)
         record_index.push_back(n);
     std::stable_sort(record_index.begin(), record_index.end(), [this](int32_t a, int32_t b) {
-        return strcasecmp(records[static_cast<size_t>(a - 1)]->model,
-                          records[static_cast<size_t>(b - 1)]->model) < 0;
+        return Misc::compare_nocase(records[static_cast<size_t>(a - 1)]->model,
+                                    records[static_cast<size_t>(b - 1)]->model) < 0;
     });
 }
 
@@ -328,8 +327,8 @@ const UvAnim* TexTranRes::find(const char* model, int, const char* texture) cons
         return nullptr;
     }
     for (const auto& e : entries) {
-        if (strcasecmp(e->model, model) == 0 &&
-            (!texture || strcasecmp(e->texture, tex.c_str()) == 0))
+        if (Misc::compare_nocase(e->model, model) == 0 &&
+            (!texture || Misc::compare_nocase(e->texture, tex.c_str()) == 0))
             return e.get();
     }
     return nullptr;
@@ -342,15 +341,15 @@ const TtiRecord* TexTranRes::find_record(const char* model) const
     if (!record_index.empty() && record_index.size() == records.size()) {
         auto it = std::lower_bound(
             record_index.begin(), record_index.end(), model, [this](int32_t n, const char* key) {
-                return strcasecmp(records[static_cast<size_t>(n - 1)]->model, key) < 0;
+                return Misc::compare_nocase(records[static_cast<size_t>(n - 1)]->model, key) < 0;
             });
         if (it != record_index.end() &&
-            strcasecmp(records[static_cast<size_t>(*it - 1)]->model, model) == 0)
+            Misc::compare_nocase(records[static_cast<size_t>(*it - 1)]->model, model) == 0)
             return records[static_cast<size_t>(*it - 1)].get();
         return nullptr;
     }
     for (const auto& r : records) {
-        if (strcasecmp(r->model, model) == 0)
+        if (Misc::compare_nocase(r->model, model) == 0)
             return r.get();
     }
     return nullptr;

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <strings.h>
 
 TextCtrlRes text_ctrl_res;
 
@@ -80,7 +79,7 @@ int32_t TextCtrlRes::find(const char* name) const
     if (!name || !name[0])
         return 0;
     for (size_t i = 0; i < records.size(); ++i) {
-        if (strcasecmp(records[i].name, name) == 0)
+        if (Misc::compare_nocase(records[i].name, name) == 0)
             return static_cast<int32_t>(i + 1);
     }
     return 0;

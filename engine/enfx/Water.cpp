@@ -8,13 +8,13 @@
 #include "en3d/SceneSector.h"
 #include "en3d/VecMath.h"
 #include "enfx/PEmiRes.h"
+#include "ilib/Misc.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
 #include <string>
-#include <strings.h>
 
 namespace {
 
@@ -23,7 +23,7 @@ constexpr float pi = 3.14159265358979f;
 bool own_texture_name(const char* name)
 {
     return name && (((name[0] == 's' || name[0] == 'S') && name[1] == '_') ||
-                    strcasecmp(name, "none") == 0);
+                    Misc::compare_nocase(name, "none") == 0);
 }
 
 void copy_name(char (&out)[64], const char* in)

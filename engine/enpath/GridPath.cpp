@@ -53,14 +53,6 @@ void GridPathResult::clear()
     last_recalc = 0;
 }
 
-bool GridPathResult::push_back(GridCell cell, uint8_t recalc)
-{
-    if (count >= max_points)
-        return false;
-    points[count++] = {cell.x, cell.y, recalc};
-    return true;
-}
-
 GridPathPoint GridPathResult::pop_back()
 {
     if (count == 0)
@@ -158,7 +150,7 @@ int32_t GridPath::height_cells() const
     return height_callback ? height_callback(floor_) : 0;
 }
 
-uint16_t GridPath::cell_flags(int32_t x, int32_t y) const
+uint16_t GridPath::callback_flags(int32_t x, int32_t y) const
 {
     uint16_t word = 0;
     if (flags_callback) {
@@ -191,6 +183,12 @@ void GridPath::rebuild()
     heap_.clear();
     heap_.reserve(nodes_.size());
     closed_count_ = 0;
+    search_cells_.clear();
+    search_cells_.reserve(cells_.size());
+    for (const GridPathCell& c : cells_)
+        search_cells_.push_back({0, 0.0f, 0.0f, -1, c.x, c.y, 0});
+    heap_pos_.assign(cells_.size(), -1);
+    cell_heap_.assign(cells_.size(), CellEntry{0.0f, 0});
 }
 
 bool GridPath::contains(GridCell cell) const
@@ -258,16 +256,7 @@ GridPathNode* GridPath::get_node(int32_t index)
 void GridPathHeap::up(int32_t i)
 {
     const Entry e{entries_[i].node->g + entries_[i].node->h, entries_[i].node};
-    while (i > 0) {
-        const int32_t parent = (i - 1) / 2;
-        if (!(entries_[parent].f > e.f))
-            break;
-        entries_[i] = entries_[parent];
-        entries_[i].node->heap_index = i;
-        i = parent;
-    }
-    entries_[i] = e;
-    e.node->heap_index = i;
+    gridpath_heap_up(entries_.data(), i, e, [this](int32_t k, const Entry& x) { place(k, x); });
 }
 
 void GridPathHeap::push(GridPathNode* node)
@@ -282,175 +271,10 @@ GridPathNode* GridPathHeap::pop()
     top->heap_index = -1;
     const Entry last = entries_.back();
     entries_.pop_back();
-    if (entries_.empty())
-        return top;
-    const int32_t size = static_cast<int32_t>(entries_.size());
-    int32_t i = 0;
-    for (;;) {
-        const int32_t left = 2 * i + 1;
-        if (left >= size)
-            break;
-        int32_t child = left;
-        if (left + 1 < size && entries_[left + 1].f < entries_[left].f)
-            child = left + 1;
-        if (last.f <= entries_[child].f)
-            break;
-        entries_[i] = entries_[child];
-        entries_[i].node->heap_index = i;
-        i = child;
-    }
-    entries_[i] = last;
-    last.node->heap_index = i;
+    if (!entries_.empty())
+        gridpath_heap_down(entries_.data(), static_cast<int32_t>(entries_.size()), last,
+                           [this](int32_t k, const Entry& x) { place(k, x); });
     return top;
-}
-
-bool GridPath::push_walk(GridPathResult& result, GridPathNode* end, GridCell src, bool extra_goal,
-                         GridCell goal)
-{
-    // Count the walk first: past 500 points the far end is dropped, so the
-    // unit walks the part nearest to it and plans again from there.
-    const size_t bound = nodes_.size();
-    size_t length = extra_goal ? 1 : 0;
-    size_t steps = 0;
-    for (GridPathNode* n = end;
-         n && n->cell && !(GridCell{n->cell->x, n->cell->y} == src) && steps < bound;
-         n = n->parent, ++steps)
-        ++length;
-    size_t skip = length > GridPathResult::max_points ? length - GridPathResult::max_points : 0;
-    const bool cut = skip > 0;
-    if (extra_goal) {
-        if (skip > 0)
-            --skip;
-        else
-            result.push_back(goal, 0);
-    }
-    steps = 0;
-    for (GridPathNode* n = end;
-         n && n->cell && !(GridCell{n->cell->x, n->cell->y} == src) && steps < bound;
-         n = n->parent, ++steps) {
-        if (skip > 0) {
-            --skip;
-            continue;
-        }
-        result.push_back({n->cell->x, n->cell->y}, 0);
-    }
-    if (cut && result.count > 0)
-        result.points[0].recalc = 1;
-    return cut;
-}
-
-void GridPath::search(const GridPathRequest& request, GridPathResult& result)
-{
-    result.clear();
-    ++stamp_;
-    heap_.clear();
-    closed_count_ = 0;
-    if (!request.dst.is_set())
-        return;
-    // A cell outside the grid has no node: nothing to search.
-    if (!contains(request.src) || !contains(request.dst) || nodes_.empty())
-        return;
-
-    GridPathNode* start = get_node(request.src.y * width_ + request.src.x);
-    GridPathNode* goal = get_node(request.dst.y * width_ + request.dst.x);
-    start->g = 0.0f;
-    start->h = request.heuristic(*start, *goal, request) * 1.002f;
-
-    const int32_t allowance = std::max(least_budget, tick_budget - spent_);
-    const uint32_t cap = request.node_limit < static_cast<uint32_t>(tick_budget)
-                             ? request.node_limit
-                             : static_cast<uint32_t>(tick_budget);
-    const int32_t budget = static_cast<int32_t>(std::min<int64_t>(allowance, cap));
-    GridPathNode* best = start;
-    int32_t expansions = 0;
-    const int64_t radius_sq = static_cast<int64_t>(request.radius) * request.radius;
-    const float max_cost = static_cast<float>(request.max_cost);
-
-    heap_.push(start);
-    start->open = 1;
-    while (!heap_.empty() && expansions < budget) {
-        GridPathNode* cur = heap_.pop();
-        cur->open = 0;
-        const GridCell at{cur->cell->x, cur->cell->y};
-        if (at == request.dst || distance_sq(at, request.dst) <= radius_sq) {
-            push_walk(result, cur, request.src, false, {});
-            result.request = request;
-            result.request.node_limit = static_cast<uint32_t>(expansions);
-            result.request.dst = at;
-            result.request.width = -1;
-            result.request.max_cost = static_cast<uint32_t>(cur->g + cur->h);
-            spent_ += expansions;
-            return;
-        }
-        if (cur->g + cur->h > max_cost)
-            break;
-
-        // Up, right, down, left; cells off the grid are left out.
-        GridPathNode* around[4];
-        int count = 0;
-        if (at.y > 0)
-            around[count++] = node_at((at.y - 1) * width_ + at.x);
-        if (at.x + 1 < width_)
-            around[count++] = node_at(at.y * width_ + at.x + 1);
-        if (at.y + 1 < height_)
-            around[count++] = node_at((at.y + 1) * width_ + at.x);
-        if (at.x > 0)
-            around[count++] = node_at(at.y * width_ + at.x - 1);
-        for (int j = 0; j < count; ++j) {
-            GridPathNode* n = around[j];
-            if (n == cur->parent || !request.passable(*cur, *n, request))
-                continue;
-            const float g = cur->g + request.step_cost(*cur, *n, request);
-            if (n->g <= g && (n->open || n->closed))
-                continue;
-            n->parent = cur;
-            n->g = g;
-            n->depth = cur->depth + 1;
-            n->h = request.heuristic(*n, *goal, request) * 1.001f;
-            if (n->g + 8.0f * n->h < best->g + 8.0f * best->h)
-                best = n;
-            if (n->closed) {
-                n->closed = 0;
-                --closed_count_;
-            }
-            if (n->open) {
-                heap_.update(n);
-            } else {
-                n->open = 1;
-                heap_.push(n);
-            }
-        }
-        cur->closed = 1;
-        ++closed_count_;
-        ++expansions;
-    }
-
-    spent_ += expansions;
-    if (closed_count_ == 0) {
-        result.request.node_limit = static_cast<uint32_t>(expansions);
-        result.request.max_cost = 0;
-        return;
-    }
-    result.request = request;
-    if (best == start) {
-        result.request.node_limit = static_cast<uint32_t>(expansions);
-        result.request.max_cost = 0;
-        return;
-    }
-    const GridCell best_at{best->cell->x, best->cell->y};
-    result.request.dst = best_at;
-    const bool tick_ran_out = !(best_at == request.dst) && expansions >= allowance;
-    if (tick_ran_out)
-        result.request.dst = request.dst;
-    push_walk(result, best, request.src, tick_ran_out, request.dst);
-    result.request.node_limit = static_cast<uint32_t>(expansions);
-    if (result.count > 0) {
-        if (expansions < allowance)
-            result.point_from_end(result.count / 2).recalc = 1;
-        else if (result.count >= 3)
-            result.points[0].recalc = 1;
-    }
-    result.request.max_cost = static_cast<uint32_t>(best->g + best->h);
 }
 
 void GridPath::find_path(const GridPathRequest& request, GridPathResult& result)

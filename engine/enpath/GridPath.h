@@ -1,7 +1,8 @@
 // The path grid of one floor: A* over the floor's cells with a budget of node
 // expansions per tick, answering a unit's request with at most 500 way
 // points. The grid knows no floors: it reads them through four callbacks
-// registered once, and the cell tests of a request read cells through
+// registered once (and, where a floor hands one over, a flat array of its
+// cells' flags), and the cell tests of a request read cells through
 // GridPath::current, which every caller sets around its searches
 // (GridPathScope).
 #pragma once
@@ -69,6 +70,43 @@ struct GridPathNode
     int32_t heap_index; // position in the open heap while open
 };
 
+// The moves of the grid's open heaps, over entries with a key f: up while
+// the parent's key is greater, so equal keys never pass each other; down
+// toward the smaller child, the left one on a tie, while its key is
+// smaller. place (i, entry) stores an entry and notes where it went.
+template <class Entry, class Place>
+void gridpath_heap_up(const Entry* heap, int32_t i, const Entry e, Place&& place)
+{
+    while (i > 0) {
+        const int32_t parent = (i - 1) / 2;
+        if (!(heap[parent].f > e.f))
+            break;
+        place(i, heap[parent]);
+        i = parent;
+    }
+    place(i, e);
+}
+
+// last, taken from the end, goes down from the top of the heap of size entries.
+template <class Entry, class Place>
+void gridpath_heap_down(const Entry* heap, int32_t size, const Entry last, Place&& place)
+{
+    int32_t i = 0;
+    for (;;) {
+        const int32_t left = 2 * i + 1;
+        if (left >= size)
+            break;
+        int32_t child = left;
+        if (left + 1 < size && heap[left + 1].f < heap[left].f)
+            child = left + 1;
+        if (last.f <= heap[child].f)
+            break;
+        place(i, heap[child]);
+        i = child;
+    }
+    place(i, last);
+}
+
 // The open set of a search: a binary min-heap on g + h that keeps each
 // node's position, so a better g moves the node up from where it is, and
 // each entry's key beside it. Equal keys never pass each other going up;
@@ -91,11 +129,17 @@ private:
         GridPathNode* node;
     };
     void up(int32_t i);
+    void place(int32_t i, const Entry& e)
+    {
+        entries_[static_cast<size_t>(i)] = e;
+        e.node->heap_index = i;
+    }
 
     std::vector<Entry> entries_;
 };
 
 struct GridPathRequest;
+struct GridPathStepRule;
 
 using GridPathCost = float (*)(const GridPathNode& from, const GridPathNode& to,
                                const GridPathRequest& request);
@@ -146,7 +190,13 @@ struct GridPathResult
     void reset();
     void clear();
     // False when the result is full: a walk never holds more than 500 points.
-    bool push_back(GridCell cell, uint8_t recalc);
+    bool push_back(GridCell cell, uint8_t recalc)
+    {
+        if (count >= max_points)
+            return false;
+        points[count++] = {cell.x, cell.y, recalc};
+        return true;
+    }
     uint32_t size() const { return count; }
     GridPathPoint& point_from_end(uint32_t i) { return points[count - 1 - i]; }
     const GridPathPoint& point_from_end(uint32_t i) const { return points[count - 1 - i]; }
@@ -197,11 +247,25 @@ public:
     GridPath& operator=(const GridPath&) = delete;
 
     void set_floor(Floor* floor) { floor_ = floor; }
+    // A floor that keeps its cells' path flags as one array of
+    // width_cells() × height_cells() words, row by row (the word of (x, y)
+    // at y × width + x), may hand it over beside its callbacks; null takes
+    // it back. Cells of the grid are then read from the array and callback d
+    // serves only cells outside it. The array must hold exactly what
+    // callback d answers, stay valid while handed over, and be handed over
+    // again when it moves; a floor of another size rebuilds the grid first.
+    void set_cell_flag_array(const uint16_t* flags) { flag_array_ = flags; }
+    const uint16_t* cell_flag_array() const { return flag_array_; }
     void rebuild();
 
     int32_t width_cells() const;
     int32_t height_cells() const;
-    uint16_t cell_flags(int32_t x, int32_t y) const;
+    uint16_t cell_flags(int32_t x, int32_t y) const
+    {
+        if (flag_array_ && x >= 0 && y >= 0 && x < width_ && y < height_)
+            return flag_array_[static_cast<size_t>(y) * static_cast<size_t>(width_) + x];
+        return callback_flags(x, y);
+    }
     int32_t width() const { return width_; }
     int32_t height() const { return height_; }
     bool contains(GridCell cell) const;
@@ -215,6 +279,10 @@ public:
     // unwalkable cell in the 7 × 7 box around the cell, 5 when none does.
     int32_t clearance(int32_t x, int32_t y) const;
 
+    // A request that names the built-in estimate, step cost and a built-in
+    // passable test, run on GridPath::current, is searched over compact
+    // cell records with those functions inlined; any other request calls
+    // its functions with the node records. Both answer alike.
     void search(const GridPathRequest& request, GridPathResult& result);
     void find_path(const GridPathRequest& request, GridPathResult& result);
     void new_frame() { spent_ = 0; }
@@ -234,13 +302,33 @@ public:
     // Contacts between the regions of two slots; 0 when they do not touch.
     int32_t region_contacts(int32_t slot_a, int32_t slot_b) const;
 
-    // The node of a cell index, reset when it carries an older stamp.
+    // The node of a cell index, reset when it carries an older stamp. The
+    // node records keep the state of searches through the request's
+    // callbacks; those with built-in functions keep theirs apart.
     GridPathNode* get_node(int32_t index);
 
     // Visits the cell records under a straight line between two cells, in
     // world units (64 a cell, a cell's centre at 64 × cell + 32), from one
     // cell-border crossing to the next.
     template <class Visit> void line_walk_world(GridCell from, GridCell to, Visit&& visit);
+
+    // The compact search record of one cell and an open-heap entry over
+    // cell numbers, for the searches with built-in functions.
+    struct SearchCell
+    {
+        uint32_t stamp;
+        float g;
+        float h;
+        int32_t parent; // cell number, -1 none
+        int16_t x;
+        int16_t y;
+        uint32_t state; // 1 open, 2 closed
+    };
+    struct CellEntry
+    {
+        float f;
+        int32_t cell;
+    };
 
 private:
     // The node of an index known to be inside the grid.
@@ -251,14 +339,22 @@ private:
             *n = {n->cell, 0.0f, 0.0f, nullptr, 0, 0, stamp_, 0, -1};
         return n;
     }
-    // Pushes the walk that ends at `end`, its far end first, cut to the
-    // 500 points nearest the start; true when it had to be cut.
+    uint16_t callback_flags(int32_t x, int32_t y) const;
     void free_regions();
     int32_t slot_of(int32_t x, int32_t y, const GridPathRegion& region) const;
     int8_t* link_entry(int32_t slot_a, int32_t slot_b) const;
     GridPathNode* region_node(int32_t slot);
-    bool push_walk(GridPathResult& result, GridPathNode* end, GridCell src, bool extra_goal,
-                   GridCell goal);
+    // The search loop over either kind of search state.
+    template <class Space>
+    void run_search(Space space, const GridPathRequest& request, GridPathResult& result);
+    template <class Flags>
+    void run_cell_search(Flags flags, const GridPathStepRule& rule, const GridPathRequest& request,
+                         GridPathResult& result);
+    // Pushes the walk that ends at `end`, its far end first, cut to the
+    // 500 points nearest the start; true when it had to be cut.
+    template <class Walk>
+    bool push_walk(Walk walk, GridPathResult& result, typename Walk::Node end, GridCell src,
+                   bool extra_goal, GridCell goal);
 
     int32_t width_ = 0;
     int32_t height_ = 0;
@@ -274,6 +370,10 @@ private:
     int32_t region_closed_ = 0;
     int32_t spent_ = 0;
     Floor* floor_ = nullptr;
+    const uint16_t* flag_array_ = nullptr;
+    std::vector<SearchCell> search_cells_;
+    std::vector<int32_t> heap_pos_;    // a cell's place in cell_heap_ while open
+    std::vector<CellEntry> cell_heap_; // one entry a cell: the most the heap holds
 };
 
 // The square of half-size r around (x, y), clipped to a grid of w × h cells.

@@ -1,91 +1,92 @@
 #include "enpath/GridPathTests.h"
 
+#include "enpath/GridPathRules.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 namespace {
 
-int32_t half_size(const GridPathRequest& request)
+constexpr uint16_t walk = PATH_CELL_WALKABLE;
+constexpr GridPathRule walkable{walk, PATH_CELL_RESERVED};
+constexpr GridPathRule pool_rim{PATH_CELL_POOL_RIM, PATH_CELL_RESERVED};
+constexpr GridPathRule outside_rooms{walk, PATH_CELL_IN_ROOM | PATH_CELL_RESERVED};
+constexpr GridPathRule inside_room{walk | PATH_CELL_IN_ROOM, PATH_CELL_RESERVED};
+constexpr GridPathRule in_water{walk | PATH_CELL_POOL_WATER, PATH_CELL_RESERVED};
+constexpr GridPathRule dry{walk, PATH_CELL_POOL_WATER | PATH_CELL_RESERVED};
+
+constexpr GridPathRule walkable_free{walk, PATH_CELL_OCCUPIED};
+constexpr GridPathRule outside_rooms_free{walk, PATH_CELL_IN_ROOM | PATH_CELL_OCCUPIED};
+constexpr GridPathRule inside_room_free{walk | PATH_CELL_IN_ROOM, PATH_CELL_OCCUPIED};
+constexpr GridPathRule in_water_free{walk | PATH_CELL_POOL_WATER, PATH_CELL_OCCUPIED};
+constexpr GridPathRule dry_free{walk, PATH_CELL_POOL_WATER | PATH_CELL_OCCUPIED};
+
+constexpr GridPathStepRule square_of(GridPathRule rule, bool exempt_start = true)
 {
-    return static_cast<int32_t>(static_cast<float>(request.width) / 2.0f);
+    GridPathStepRule r;
+    r.square = true;
+    r.square_rule = rule;
+    r.exempt_start = exempt_start;
+    return r;
 }
 
-// A cell rule: the flags a cell must have and those it must lack.
-struct Rule
+constexpr GridPathStepRule both_of(GridPathRule rule)
 {
-    uint16_t need;
-    uint16_t refuse;
-
-    bool holds(uint16_t flags) const { return (flags & need) == need && !(flags & refuse); }
-};
-
-constexpr Rule walkable{PATH_CELL_WALKABLE, PATH_CELL_RESERVED};
-constexpr Rule pool_rim{PATH_CELL_POOL_RIM, PATH_CELL_RESERVED};
-constexpr Rule outside_rooms{PATH_CELL_WALKABLE, PATH_CELL_IN_ROOM | PATH_CELL_RESERVED};
-constexpr Rule inside_room{PATH_CELL_WALKABLE | PATH_CELL_IN_ROOM, PATH_CELL_RESERVED};
-constexpr Rule in_water{PATH_CELL_WALKABLE | PATH_CELL_POOL_WATER, PATH_CELL_RESERVED};
-constexpr Rule dry{PATH_CELL_WALKABLE, PATH_CELL_POOL_WATER | PATH_CELL_RESERVED};
-
-constexpr Rule walkable_free{PATH_CELL_WALKABLE, PATH_CELL_OCCUPIED};
-constexpr Rule outside_rooms_free{PATH_CELL_WALKABLE, PATH_CELL_IN_ROOM | PATH_CELL_OCCUPIED};
-constexpr Rule inside_room_free{PATH_CELL_WALKABLE | PATH_CELL_IN_ROOM, PATH_CELL_OCCUPIED};
-constexpr Rule in_water_free{PATH_CELL_WALKABLE | PATH_CELL_POOL_WATER, PATH_CELL_OCCUPIED};
-constexpr Rule dry_free{PATH_CELL_WALKABLE, PATH_CELL_POOL_WATER | PATH_CELL_OCCUPIED};
-
-bool box_holds(const GridPath& grid, GridCell lo, GridCell hi, const GridPathRequest& request,
-               int32_t h, Rule rule, bool exempt_start)
-{
-    const int32_t h_sq = h * h;
-    for (int32_t x = lo.x; x <= hi.x; ++x)
-        for (int32_t y = lo.y; y <= hi.y; ++y) {
-            const int32_t dx = request.src.x - x;
-            const int32_t dy = request.src.y - y;
-            if (exempt_start && dx * dx + dy * dy <= h_sq)
-                continue;
-            if (!rule.holds(grid.cell_flags(x, y)))
-                return false;
-        }
-    return true;
+    GridPathStepRule r;
+    r.both = true;
+    r.both_rule = rule;
+    return r;
 }
 
-bool square_holds(const GridPathNode& to, const GridPathRequest& request, Rule rule,
-                  bool exempt_start = true)
+constexpr GridPathStepRule off_path_of(GridPathStepRule r)
+{
+    r.off_path = true;
+    return r;
+}
+
+constexpr GridPathStepRule same_blocks_rule()
+{
+    GridPathStepRule r;
+    r.same_blocks = true;
+    return r;
+}
+
+constexpr GridPathStepRule walkable_free_rule()
+{
+    GridPathStepRule r = both_of(walkable_free);
+    r.square = true;
+    r.square_rule = walkable;
+    return r;
+}
+
+constexpr GridPathStepRule walkable_step = square_of(walkable);
+constexpr GridPathStepRule pool_rim_step = square_of(pool_rim);
+constexpr GridPathStepRule outside_rooms_step = square_of(outside_rooms);
+constexpr GridPathStepRule inside_room_step = square_of(inside_room);
+constexpr GridPathStepRule in_water_step = square_of(in_water);
+constexpr GridPathStepRule dry_step = square_of(dry);
+constexpr GridPathStepRule dry_off_path_step = off_path_of(square_of(dry));
+constexpr GridPathStepRule walkable_free_step = walkable_free_rule();
+constexpr GridPathStepRule outside_rooms_free_step = both_of(outside_rooms_free);
+constexpr GridPathStepRule inside_room_free_step = both_of(inside_room_free);
+constexpr GridPathStepRule in_water_free_step = both_of(in_water_free);
+constexpr GridPathStepRule dry_free_step = both_of(dry_free);
+constexpr GridPathStepRule dry_off_path_free_step = off_path_of(both_of(dry_free));
+constexpr GridPathStepRule unoccupied_step = square_of(GridPathRule{0, PATH_CELL_OCCUPIED}, false);
+constexpr GridPathStepRule same_blocks_step = same_blocks_rule();
+
+// A built-in test over GridPath::current; false when no grid is current.
+bool passes(const GridPathStepRule& rule, const GridPathNode& from, const GridPathNode& to,
+            const GridPathRequest& request)
 {
     const GridPath* grid = GridPath::current;
     if (!grid)
         return false;
-    const int32_t h = half_size(request);
-    if (h == 0) {
-        // A walker one cell wide: the cell alone, unless it is the start.
-        if (exempt_start && to.cell->x == request.src.x && to.cell->y == request.src.y)
-            return true;
-        return rule.holds(grid->cell_flags(to.cell->x, to.cell->y));
-    }
-    GridCell lo, hi;
-    grid->clip_box(to.cell->x, to.cell->y, h, lo, hi);
-    return box_holds(*grid, lo, hi, request, h, rule, exempt_start);
-}
-
-bool both_squares_hold(const GridPathNode& from, const GridPathNode& to,
-                       const GridPathRequest& request, Rule rule)
-{
-    const GridPath* grid = GridPath::current;
-    if (!grid)
-        return false;
-    const int32_t h = half_size(request);
-    GridCell lo_to, hi_to, lo_from, hi_from;
-    grid->clip_box(to.cell->x, to.cell->y, h, lo_to, hi_to);
-    grid->clip_box(from.cell->x, from.cell->y, h, lo_from, hi_from);
-    const GridCell lo{std::min(lo_to.x, lo_from.x), std::min(lo_to.y, lo_from.y)};
-    const GridCell hi{std::max(hi_to.x, hi_from.x), std::max(hi_to.y, hi_from.y)};
-    return box_holds(*grid, lo, hi, request, h, rule, true);
-}
-
-bool off_path(const GridPathNode& to)
-{
-    const GridPath* grid = GridPath::current;
-    return grid && !(grid->cell_flags(to.cell->x, to.cell->y) & PATH_CELL_PATH_STATE2);
+    auto flags = [grid](int32_t x, int32_t y) { return grid->cell_flags(x, y); };
+    return gridpath_step_passes(rule, flags, grid->width(), grid->height(),
+                                {from.cell->x, from.cell->y}, {to.cell->x, to.cell->y}, request,
+                                gridpath_half_size(request));
 }
 
 } // namespace
@@ -111,95 +112,125 @@ bool gridpath_region_any(const GridPathNode&, const GridPathNode&, const GridPat
     return true;
 }
 
-bool gridpath_walkable(const GridPathNode&, const GridPathNode& to, const GridPathRequest& request)
+bool gridpath_walkable(const GridPathNode& from, const GridPathNode& to,
+                       const GridPathRequest& request)
 {
-    return square_holds(to, request, walkable);
+    return passes(walkable_step, from, to, request);
 }
 
-bool gridpath_pool_rim(const GridPathNode&, const GridPathNode& to, const GridPathRequest& request)
+bool gridpath_pool_rim(const GridPathNode& from, const GridPathNode& to,
+                       const GridPathRequest& request)
 {
-    return square_holds(to, request, pool_rim);
+    return passes(pool_rim_step, from, to, request);
 }
 
-bool gridpath_outside_rooms(const GridPathNode&, const GridPathNode& to,
+bool gridpath_outside_rooms(const GridPathNode& from, const GridPathNode& to,
                             const GridPathRequest& request)
 {
-    return square_holds(to, request, outside_rooms);
+    return passes(outside_rooms_step, from, to, request);
 }
 
-bool gridpath_inside_room(const GridPathNode&, const GridPathNode& to,
+bool gridpath_inside_room(const GridPathNode& from, const GridPathNode& to,
                           const GridPathRequest& request)
 {
-    return square_holds(to, request, inside_room);
+    return passes(inside_room_step, from, to, request);
 }
 
-bool gridpath_in_water(const GridPathNode&, const GridPathNode& to, const GridPathRequest& request)
+bool gridpath_in_water(const GridPathNode& from, const GridPathNode& to,
+                       const GridPathRequest& request)
 {
-    return square_holds(to, request, in_water);
+    return passes(in_water_step, from, to, request);
 }
 
-bool gridpath_dry(const GridPathNode&, const GridPathNode& to, const GridPathRequest& request)
+bool gridpath_dry(const GridPathNode& from, const GridPathNode& to, const GridPathRequest& request)
 {
-    return square_holds(to, request, dry);
+    return passes(dry_step, from, to, request);
 }
 
 bool gridpath_dry_off_path(const GridPathNode& from, const GridPathNode& to,
                            const GridPathRequest& request)
 {
-    return off_path(to) && gridpath_dry(from, to, request);
+    return passes(dry_off_path_step, from, to, request);
 }
 
 bool gridpath_walkable_free(const GridPathNode& from, const GridPathNode& to,
                             const GridPathRequest& request)
 {
-    return both_squares_hold(from, to, request, walkable_free) &&
-           gridpath_walkable(from, to, request);
+    return passes(walkable_free_step, from, to, request);
 }
 
 bool gridpath_outside_rooms_free(const GridPathNode& from, const GridPathNode& to,
                                  const GridPathRequest& request)
 {
-    return both_squares_hold(from, to, request, outside_rooms_free);
+    return passes(outside_rooms_free_step, from, to, request);
 }
 
 bool gridpath_inside_room_free(const GridPathNode& from, const GridPathNode& to,
                                const GridPathRequest& request)
 {
-    return both_squares_hold(from, to, request, inside_room_free);
+    return passes(inside_room_free_step, from, to, request);
 }
 
 bool gridpath_in_water_free(const GridPathNode& from, const GridPathNode& to,
                             const GridPathRequest& request)
 {
-    return both_squares_hold(from, to, request, in_water_free);
+    return passes(in_water_free_step, from, to, request);
 }
 
 bool gridpath_dry_free(const GridPathNode& from, const GridPathNode& to,
                        const GridPathRequest& request)
 {
-    return both_squares_hold(from, to, request, dry_free);
+    return passes(dry_free_step, from, to, request);
 }
 
 bool gridpath_dry_off_path_free(const GridPathNode& from, const GridPathNode& to,
                                 const GridPathRequest& request)
 {
-    return off_path(to) && gridpath_dry_free(from, to, request);
+    return passes(dry_off_path_free_step, from, to, request);
 }
 
-bool gridpath_unoccupied(const GridPathNode&, const GridPathNode& to,
+bool gridpath_unoccupied(const GridPathNode& from, const GridPathNode& to,
                          const GridPathRequest& request)
 {
-    return square_holds(to, request, Rule{0, PATH_CELL_OCCUPIED}, false);
+    return passes(unoccupied_step, from, to, request);
 }
 
 bool gridpath_same_blocks(const GridPathNode&, const GridPathNode& to,
                           const GridPathRequest& request)
 {
-    const int32_t bx = to.cell->x / 25;
-    const int32_t by = to.cell->y / 25;
-    const bool column = bx == request.src.x / 25 || bx == request.dst.x / 25;
-    const bool row = by == request.src.y / 25 || by == request.dst.y / 25;
-    return column && row;
+    return gridpath_in_same_blocks({to.cell->x, to.cell->y}, request);
+}
+
+bool gridpath_step_rule(GridPathTest test, GridPathStepRule& out)
+{
+    struct BuiltIn
+    {
+        GridPathTest test;
+        const GridPathStepRule* rule;
+    };
+    static const BuiltIn built_ins[] = {
+        {gridpath_walkable, &walkable_step},
+        {gridpath_pool_rim, &pool_rim_step},
+        {gridpath_outside_rooms, &outside_rooms_step},
+        {gridpath_inside_room, &inside_room_step},
+        {gridpath_in_water, &in_water_step},
+        {gridpath_dry, &dry_step},
+        {gridpath_dry_off_path, &dry_off_path_step},
+        {gridpath_walkable_free, &walkable_free_step},
+        {gridpath_outside_rooms_free, &outside_rooms_free_step},
+        {gridpath_inside_room_free, &inside_room_free_step},
+        {gridpath_in_water_free, &in_water_free_step},
+        {gridpath_dry_free, &dry_free_step},
+        {gridpath_dry_off_path_free, &dry_off_path_free_step},
+        {gridpath_unoccupied, &unoccupied_step},
+        {gridpath_same_blocks, &same_blocks_step},
+    };
+    for (const BuiltIn& b : built_ins)
+        if (b.test == test) {
+            out = *b.rule;
+            return true;
+        }
+    return false;
 }
 
 float gridpath_step_cost_wide(const GridPathNode& from, const GridPathNode& to,

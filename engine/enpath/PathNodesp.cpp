@@ -19,6 +19,14 @@ D3DVECTOR unit_2d(float x, float y)
     return {x / len, y / len, 0.0f};
 }
 
+// Room for one more entry, doubling: road objects add a sector's nodes and
+// links one at a time, thousands of them.
+void make_room(Dynarr& list)
+{
+    if (list.count() >= list.capacity())
+        list.set_capacity(std::max(2 * list.capacity(), list.capacity() + list.grow_step()));
+}
+
 template <class T> T* entry(const Dynarr* list, int32_t number)
 {
     if (!list)
@@ -119,6 +127,7 @@ int32_t PathNodesp::add_node()
         return 0;
     auto* node = new PathNode;
     node->reset();
+    make_room(*nodes);
     const int32_t number = nodes->add(&node);
     node->number = number;
     drop_tree();
@@ -128,6 +137,7 @@ int32_t PathNodesp::add_node()
 PathLink* PathNodesp::append_link(PathNode* a, PathNode* b, float width)
 {
     auto* link = new PathLink{};
+    make_room(*links);
     link->number = links->add(&link);
     link->a = a;
     link->b = b;
@@ -192,11 +202,6 @@ int32_t PathNodesp::find_link_by_nodes(int32_t a, int32_t b) const
     return 0;
 }
 
-bool PathNodesp::node_set_enabled(const PathNode& node) const
-{
-    return node_set_flags && node.node_set < node_sets && node_set_flags[node.node_set] != 0;
-}
-
 PathNode* PathNodesp::next_spawn_node(int32_t n, int32_t key) const
 {
     const int32_t count = node_count();
@@ -248,6 +253,7 @@ void PathNodesp::truncate(int32_t keep_nodes, int32_t keep_links)
         delete n;
         nodes->remove(node_count());
     }
+    drop_ground();
 }
 
 void PathNodesp::drop_tree()
@@ -273,6 +279,7 @@ void PathNodesp::empty()
     if (links)
         links->clear(1);
     drop_tree();
+    drop_ground();
 }
 
 void PathNodesp::free()

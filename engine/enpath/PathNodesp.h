@@ -9,6 +9,7 @@
 #include "d3d9/D3D9Types.h"
 
 #include <cstdint>
+#include <vector>
 
 class BlockArray;
 class Dynarr;
@@ -185,7 +186,10 @@ public:
     int32_t find_link_by_nodes(int32_t a, int32_t b) const;
     PathNode* next_spawn_node(int32_t n, int32_t key) const;
     void set_node_set_enabled(int32_t set, uint8_t flag);
-    bool node_set_enabled(const PathNode& node) const;
+    bool node_set_enabled(const PathNode& node) const
+    {
+        return node_set_flags && node.node_set < node_sets && node_set_flags[node.node_set] != 0;
+    }
     // A walker or vehicle enters or leaves a link; the count stays in 0..255.
     static void use_link(PathLink* link);
     static void release_link(PathLink* link);
@@ -223,6 +227,18 @@ public:
     float free_travel_distance(const D3DVECTOR& x0, const D3DVECTOR& d, float wanted, float r,
                                float* width);
 
+    // The node of the highest number whose ground offset from p, taken as
+    // dx * dx + dy * dy in floats, is at most d2; none when there is none.
+    // Inside a ground batch a grid of the nodes' ground positions answers,
+    // taking in each node added since the last call once; outside one every
+    // node is read.
+    PathNode* last_node_within(const D3DVECTOR& p, float d2);
+    // A ground batch: between begin and end no node moves, so the grid of
+    // last_node_within stays true. Batches nest; the grid goes at the end of
+    // the outermost one.
+    void begin_ground_batch() { ++ground_batches_; }
+    void end_ground_batch();
+
     // The spatial tree goes when nodes or links are added after it was
     // built; the next query builds it again.
     void drop_tree();
@@ -241,6 +257,16 @@ public:
     void nearest_node(int32_t key, const D3DVECTOR& position, float& d2, float& gap,
                       PathNode*& best, PathLink** link);
 
+    // An entry of a search's open list as the searches keep it: the node's
+    // key when it went in, and its insertion number.
+    struct OpenEntry
+    {
+        int32_t f;
+        int16_t highest;
+        uint32_t order;
+        PathNode* node;
+    };
+
 private:
     // Appends a link record with ends a and b, its direction and side from
     // the width it is given.
@@ -248,4 +274,14 @@ private:
     PathNodeTreeCell* build_cell(PathNode** first, PathNode** end);
     // Drops the nodes and links past these counts (a refused read).
     void truncate(int32_t node_count, int32_t link_count);
+    void drop_ground();
+
+    struct GroundGrid;
+    GroundGrid* ground_ = nullptr;
+    int32_t ground_batches_ = 0;
+
+    // The searches' open heap and each node's place in it (by node number),
+    // kept from search to search so that a search allocates nothing.
+    std::vector<OpenEntry> open_heap_;
+    std::vector<int32_t> open_slots_;
 };

@@ -6,12 +6,12 @@
 #include "ilib/Filemem.h"
 #include "ilib/Filetxt.h"
 #include "ilib/Mem.h"
+#include "ilib/Misc.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 #include <vector>
 
 namespace {
@@ -70,7 +70,7 @@ int32_t int_value(const char* token)
 
 bool is_key(const char* token, const char* key)
 {
-    return token && strcasecmp(token, key) == 0;
+    return token && Misc::compare_nocase(token, key) == 0;
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -17,8 +18,8 @@ int32_t key_compare(const PathNode& a, const PathNode& b)
                                b.search.highest_level);
 }
 
-// The open list: chained through search.next in ascending key order; a node
-// goes in front of the first entry it is not worse than.
+// The open list as the sorted chain through search.next, in ascending key
+// order; a node goes in front of the first entry it is not worse than.
 struct OpenList
 {
     PathNode* head = nullptr;
@@ -49,6 +50,144 @@ struct OpenList
     }
 };
 
+// The open list kept as a binary heap that gives up the nodes in the order
+// the sorted chain would: by key, and of equal keys the one inserted last
+// first (a later insertion number). That holds while the keys of open nodes
+// change only through insert and reinsert. When a cost propagation changes
+// them in place, the chain's entries keep their places under the new keys;
+// from then on the search goes on with the chain itself, built from the
+// heap in its order.
+class OpenSet
+{
+public:
+    using Entry = PathNodesp::OpenEntry;
+
+    OpenSet(std::vector<Entry>& heap, std::vector<int32_t>& slots, int32_t node_count)
+        : heap_(heap), slots_(slots)
+    {
+        heap_.clear();
+        if (slots_.size() < static_cast<size_t>(node_count) + 1)
+            slots_.resize(static_cast<size_t>(node_count) + 1);
+    }
+
+    bool empty() const { return chained_ ? chain_.head == nullptr : heap_.empty(); }
+    void insert(PathNode* u)
+    {
+        if (chained_) {
+            chain_.insert(u);
+            return;
+        }
+        heap_.push_back(entry_of(u));
+        up(static_cast<int32_t>(heap_.size()) - 1);
+    }
+    // An open node's key got better.
+    void reinsert(PathNode* u)
+    {
+        if (chained_) {
+            chain_.remove(u);
+            chain_.insert(u);
+            return;
+        }
+        const int32_t i = slots_[static_cast<size_t>(u->number)];
+        heap_[static_cast<size_t>(i)] = entry_of(u);
+        up(i);
+    }
+    PathNode* take()
+    {
+        if (chained_)
+            return chain_.take();
+        PathNode* top = heap_.front().node;
+        const Entry last = heap_.back();
+        heap_.pop_back();
+        if (!heap_.empty()) {
+            down(last);
+            // Most often the next one taken.
+            const char* next = reinterpret_cast<const char*>(heap_.front().node);
+            __builtin_prefetch(next);
+            __builtin_prefetch(next + 64);
+            __builtin_prefetch(next + sizeof(PathNode) - 1);
+        }
+        return top;
+    }
+    // Open nodes' keys changed where they stand.
+    void keys_changed_in_place()
+    {
+        if (chained_)
+            return;
+        chain_.head = chain_of_heap();
+        chained_ = true;
+    }
+    // The open nodes from the chain's head on.
+    PathNode* chain()
+    {
+        if (!chained_) {
+            chain_.head = chain_of_heap();
+            chained_ = true;
+        }
+        return chain_.head;
+    }
+
+private:
+    Entry entry_of(PathNode* u) { return {u->search.f, u->search.highest_level, order_++, u}; }
+    static bool before(const Entry& a, const Entry& b)
+    {
+        const int32_t c = compare_search_keys(a.f, a.highest, b.f, b.highest);
+        return c < 0 || (c == 0 && a.order > b.order);
+    }
+    void place(int32_t i, const Entry& e)
+    {
+        heap_[static_cast<size_t>(i)] = e;
+        slots_[static_cast<size_t>(e.node->number)] = i;
+    }
+    void up(int32_t i)
+    {
+        const Entry e = heap_[static_cast<size_t>(i)];
+        while (i > 0) {
+            const int32_t parent = (i - 1) / 2;
+            if (!before(e, heap_[static_cast<size_t>(parent)]))
+                break;
+            place(i, heap_[static_cast<size_t>(parent)]);
+            i = parent;
+        }
+        place(i, e);
+    }
+    void down(const Entry& e)
+    {
+        const int32_t size = static_cast<int32_t>(heap_.size());
+        int32_t i = 0;
+        for (;;) {
+            int32_t child = 2 * i + 1;
+            if (child >= size)
+                break;
+            if (child + 1 < size &&
+                before(heap_[static_cast<size_t>(child + 1)], heap_[static_cast<size_t>(child)]))
+                ++child;
+            if (!before(heap_[static_cast<size_t>(child)], e))
+                break;
+            place(i, heap_[static_cast<size_t>(child)]);
+            i = child;
+        }
+        place(i, e);
+    }
+    PathNode* chain_of_heap()
+    {
+        std::sort(heap_.begin(), heap_.end(), before);
+        PathNode* head = nullptr;
+        for (size_t i = heap_.size(); i-- > 0;) {
+            heap_[i].node->search.next = head;
+            head = heap_[i].node;
+        }
+        heap_.clear();
+        return head;
+    }
+
+    std::vector<Entry>& heap_;
+    std::vector<int32_t>& slots_;
+    OpenList chain_;
+    uint32_t order_ = 0;
+    bool chained_ = false;
+};
+
 // Fills the list with the chain that ends at `end`.
 void fill_path(PathNodeList& list, PathNode* start, PathNode* end)
 {
@@ -57,23 +196,29 @@ void fill_path(PathNodeList& list, PathNode* start, PathNode* end)
         list.append(n);
 }
 
-// The subtree's costs from the node's, walked without recursion.
-template <bool flee> void propagate(PathNode* root)
+// The subtree's costs from the node's, walked without recursion; true when
+// the key of an open node among them changed.
+template <bool flee> bool propagate(PathNode* root)
 {
+    bool open_moved = false;
     PathNode* v = root;
     int16_t next_child = 0;
     for (;;) {
         if (next_child < v->search.child_count) {
             PathNode* c = v->search.children[next_child];
+            const int32_t f = c->search.f;
+            const int16_t highest = c->search.highest_level;
             c->search.g = v->search.g + ground_distance_int(c->position, v->position);
             c->search.f = flee ? c->search.g - c->search.h : c->search.g + c->search.h;
             c->search.highest_level = std::max(c->search.level, v->search.highest_level);
+            if (!c->search.closed && (c->search.f != f || c->search.highest_level != highest))
+                open_moved = true;
             v = c;
             next_child = 0;
             continue;
         }
         if (v == root)
-            return;
+            return open_moved;
         PathNode* p = v->search.parent;
         int16_t k = 0;
         while (k < p->search.child_count && p->search.children[k] != v)
@@ -104,10 +249,20 @@ template <class Value> PathNode* least_of(PathNode* closed, PathNode* open, Valu
 // gets better, a new one enters with h_of's estimate. The flee search
 // orders by g - h, the others by g + h.
 template <bool flee, class Estimate>
-void expand(const PathNodesp& graph, PathNode* t, int32_t id, float r, OpenList& open,
+void expand(const PathNodesp& graph, PathNode* t, int32_t id, float r, OpenSet& open,
             Estimate&& h_of)
 {
     auto f_of = [](int32_t g, int32_t h) { return flee ? g - h : g + h; };
+    // The neighbours' records are scattered: ask for all of them at once,
+    // and for the children array that the new ones join.
+    __builtin_prefetch(t->search.children);
+    for (int16_t i = 0; i < t->link_count; ++i) {
+        const char* v = reinterpret_cast<const char*>(t->neighbours[i]);
+        __builtin_prefetch(v);
+        __builtin_prefetch(v + 64);
+        __builtin_prefetch(v + sizeof(PathNode) - 1);
+        __builtin_prefetch(t->links[i]);
+    }
     for (int16_t i = 0; i < t->link_count; ++i) {
         PathNode* v = t->neighbours[i];
         const PathLink* l = t->links[i];
@@ -123,12 +278,10 @@ void expand(const PathNodesp& graph, PathNode* t, int32_t id, float r, OpenList&
                 v->search.g = g;
                 v->search.f = f;
                 v->search.highest_level = highest;
-                if (!v->search.closed) {
-                    open.remove(v);
-                    open.insert(v);
-                }
-                if (v->search.child_count > 0)
-                    propagate<flee>(v);
+                if (!v->search.closed)
+                    open.reinsert(v);
+                if (v->search.child_count > 0 && propagate<flee>(v))
+                    open.keys_changed_in_place();
             }
         } else {
             v->begin_search(id, t);
@@ -239,11 +392,11 @@ int PathNodesp::search(PathNode* start, PathNode* goal, int32_t id, PathNodeList
     start->search.h = ground_distance_int(start->position, goal->position);
     start->search.f = start->search.h;
     start->search.highest_level = std::max<int16_t>(start->search.level, 0);
-    OpenList open;
+    OpenSet open(open_heap_, open_slots_, node_count());
     open.insert(start);
     PathNode* closed = nullptr;
 
-    while (open.head && budget > 0) {
+    while (!open.empty() && budget > 0) {
         --budget;
         PathNode* t = open.take();
         if (t == goal) {
@@ -259,7 +412,7 @@ int PathNodesp::search(PathNode* start, PathNode* goal, int32_t id, PathNodeList
     }
 
     // Not reached: head for the node nearest the goal, by h + g / 16.
-    PathNode* best = least_of(closed, open.head, [](const PathNode* n) {
+    PathNode* best = least_of(closed, open.chain(), [](const PathNode* n) {
         return static_cast<int64_t>(n->search.h) + n->search.g / 16;
     });
     if (best && best->search.parent)
@@ -349,11 +502,11 @@ int PathNodesp::find_flee_point(const D3DVECTOR& position, const D3DVECTOR& thre
     start->search.h = flee_h(start);
     start->search.f = -start->search.h;
     start->search.highest_level = std::max<int16_t>(start->search.level, 0);
-    OpenList open;
+    OpenSet open(open_heap_, open_slots_, node_count());
     open.insert(start);
     PathNode* closed = nullptr;
 
-    while (open.head && budget > 0) {
+    while (!open.empty() && budget > 0) {
         --budget;
         PathNode* t = open.take();
         const float along = (t->position.x - position.x) * away.x +
@@ -369,7 +522,7 @@ int PathNodesp::find_flee_point(const D3DVECTOR& position, const D3DVECTOR& thre
         closed = t;
     }
 
-    PathNode* best = least_of(closed, open.head, [&](const PathNode* n) {
+    PathNode* best = least_of(closed, open.chain(), [&](const PathNode* n) {
         return n->search.g / 16 - static_cast<int64_t>(ground_distance_int(threat, n->position));
     });
     out = best ? best->position : start->position;

@@ -11,6 +11,7 @@
 #include "en/services/WorldServices.h"
 #include "en3d/TexDir.h"
 #include "en3d/VgaBuf.h"
+#include "ilib/Misc.h"
 #include "win32/Clock.h"
 #include "win32/FileIo.h"
 #include "win32/Path.h"
@@ -19,7 +20,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <strings.h>
 
 Photos snapshots;
 AlbumPhotos album;
@@ -266,7 +266,7 @@ std::vector<Listed> Photos::list_files(const std::string& rel)
 {
     std::vector<Listed> files = photo_files::list(rel, "*.TXT");
     std::sort(files.begin(), files.end(), [](const Listed& a, const Listed& b) {
-        return strcasecmp(a.name.c_str(), b.name.c_str()) < 0;
+        return Misc::compare_nocase(a.name.c_str(), b.name.c_str()) < 0;
     });
     return files;
 }

@@ -3,11 +3,11 @@
 // capture.
 #pragma once
 
-#include "en/services/SoundServices_null.h"
+#include "en/services/SoundServices.h"
 
 class SoundSource;
 
-class SoundSupplier final : public NullSoundServices
+class SoundSupplier final : public SoundServices
 {
 public:
     void sound3d_init() override;

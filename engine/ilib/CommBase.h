@@ -27,8 +27,11 @@ public:
     using LogCallback = void (*)(const char* text);
 
     // Unsent bytes a connection's queue holds at most: the longest frame
-    // fits 125 times, the firm exchange's longest message 249 times. A peer
-    // that lets more pile up has stopped reading and is closed.
+    // fits 125 times, the firm exchange's longest message 249 times. The
+    // game's traffic stays far below it (the exchange answers request by
+    // request, the bug report is one message of at most 2101 bytes), so a
+    // peer that lets more pile up before the next wait has stopped reading
+    // and is closed.
     static constexpr uint32_t max_queued = 256 * 1024;
 
     // Sends of one connection whose completion has not yet run, at most:

@@ -321,10 +321,15 @@ void CommServerThread::worker_message(CommServer* server, int32_t player, const 
                                       int length)
 {
     auto* self = static_cast<CommServerThread*>(server->owner());
+    // The rest of what a dropped player sent goes too, though the main thread
+    // may have made room meanwhile: its messages would reach the owner with
+    // a gap in them.
+    if (self->dropped_ == player)
+        return;
     if (self->queued_messages_.load() >= self->event_limit_.load()) {
         // The main thread is this far behind: rather than grow without end,
         // drop this peer (its disconnect still gets through).
-        if (self->dropped_ != player && server->log_callback() && server->log_level() > 201) {
+        if (server->log_callback() && server->log_level() > 201) {
             char text[96];
             std::snprintf(text, sizeof text,
                           "[event list full, %d messages waiting, closing player %d]",
@@ -345,6 +350,8 @@ void CommServerThread::worker_disconnect(CommServer* server, int32_t player, int
     if (closing)
         return;
     auto* self = static_cast<CommServerThread*>(server->owner());
+    if (self->dropped_ == player)
+        self->dropped_ = 0;
     self->post_event(kind_disconnect, player, nullptr, 0);
 }
 

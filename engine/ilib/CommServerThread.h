@@ -146,7 +146,7 @@ private:
     int32_t max_connections_ = 300;
     std::atomic<int32_t> event_limit_{default_event_limit};
     std::atomic<int32_t> queued_messages_{0};
-    int32_t dropped_ = 0; // worker: the player last dropped for want of room
+    int32_t dropped_ = 0; // worker: the player dropped for want of room, until it is gone
     int mode_ = 1;
     ConnectCallback connect_callback_ = nullptr;
     MessageCallback message_callback_ = nullptr;

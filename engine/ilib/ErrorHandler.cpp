@@ -165,6 +165,13 @@ int MessageBox(const char* text, plat::WindowHandle owner, uint32_t style)
     return (answer == plat::id_ok || answer == plat::id_yes) ? 1 : 0;
 }
 
+int retry_box(const char* text, int& unseen)
+{
+    if (!MessageBox(text, nullptr, 0))
+        return 0;
+    return !plat::last_box_unseen() || ++unseen <= unseen_retry_limit ? 1 : 0;
+}
+
 void MessageBoxNote(const char* text, plat::WindowHandle owner, uint32_t style)
 {
     show_box(text, owner, style, plat::mb_iconquestion | plat::mb_ok);

@@ -50,6 +50,14 @@ extern ErrorHandler error_handler;
 // Question box: 1 for OK or Yes, 0 otherwise. Style 0 is a Yes/No warning.
 int MessageBox(const char* text, plat::WindowHandle owner, uint32_t style);
 
+// The "Retry ?" question of a read loop, a style 0 box: 1 to try again.
+// The player may retry as often as he likes, but a box nobody sees takes
+// its default Yes, and a failure that lasts would then be retried for ever:
+// after unseen_retry_limit unseen Yes answers within one loop (counted in
+// unseen, which the loop starts at 0) the answer is No.
+constexpr int unseen_retry_limit = 3;
+int retry_box(const char* text, int& unseen);
+
 // Information box; style 0 is an OK box with the question icon.
 void MessageBoxNote(const char* text, plat::WindowHandle owner, uint32_t style);
 

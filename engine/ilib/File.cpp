@@ -58,19 +58,23 @@ int File::open_with(int (*how)(const char*), const char* name, int errors, int b
     block_mode = block ? 1 : 0;
     handle = how(name);
     at_start_ = how == plat::file_open || how == plat::file_create;
-    if (handle == plat::invalid_file) {
-        // A relative name was looked for in the current (install) folder:
-        // the player is told which one.
-        const bool relative = name[0] != '/' && name[0] != '\\' && !(name[0] && name[1] == ':');
-        if (!relative)
-            error_handler.fatal(failure, path);
-        std::string in_folder = failure;
-        if (!in_folder.empty() && in_folder.back() == '.')
-            in_folder.pop_back();
-        in_folder += " (looked in %s).";
-        error_handler.fatal(in_folder.c_str(), path, plat::current_folder().c_str());
-    }
+    if (handle == plat::invalid_file)
+        missing(failure, path);
     return 1;
+}
+
+void File::missing(const char* failure, const char* name)
+{
+    // A relative name was looked for in the current (install) folder: the
+    // player is told which one.
+    const bool relative = name[0] != '/' && name[0] != '\\' && !(name[0] && name[1] == ':');
+    if (!relative)
+        error_handler.fatal(failure, name);
+    std::string in_folder = failure;
+    if (!in_folder.empty() && in_folder.back() == '.')
+        in_folder.pop_back();
+    in_folder += " (looked in %s).";
+    error_handler.fatal(in_folder.c_str(), name, plat::current_folder().c_str());
 }
 
 int File::open(const char* name, int errors, int block)
@@ -281,11 +285,11 @@ int File::skip(uint32_t n)
     return seek(static_cast<int32_t>(n), plat::seek_current) >= 0;
 }
 
-int File::ask_retry(int32_t position)
+int File::ask_retry(int32_t position, int& unseen)
 {
     char text[ErrorHandler::text_size + path_size];
     std::snprintf(text, sizeof text, retry_text, path);
-    if (!MessageBox(text, nullptr, 0))
+    if (!retry_box(text, unseen))
         return 0;
     seek(position, plat::seek_begin);
     return 1;
@@ -306,12 +310,13 @@ int File::write(const void* buffer, int32_t n)
     return write_raw(buffer, static_cast<uint32_t>(n));
 }
 
-int File::read(void* buffer, int32_t n)
+int File::read_any(void* buffer, int32_t n)
 {
     if (handle == plat::invalid_file || n < 0)
         return 0;
     char* out = static_cast<char*>(buffer);
     int32_t start = tell();
+    int unseen = 0;
     for (;;) {
         bool ok = true;
         at_end_ = false;
@@ -339,7 +344,7 @@ int File::read(void* buffer, int32_t n)
         }
         if (ok)
             return 1;
-        if (!show_errors || at_end_ || !ask_retry(start))
+        if (!show_errors || at_end_ || !ask_retry(start, unseen))
             return 0;
     }
 }
@@ -348,6 +353,7 @@ int File::read_at(void* buffer, int32_t n, int32_t position)
 {
     if (handle == plat::invalid_file || n < 0 || position < 0)
         return 0;
+    int unseen = 0;
     for (;;) {
         uint32_t done = 0;
         bool ok = plat::file_read_at(handle, buffer, static_cast<uint32_t>(n),
@@ -355,7 +361,7 @@ int File::read_at(void* buffer, int32_t n, int32_t position)
         if (ok && done == static_cast<uint32_t>(n))
             return 1;
         // A short read met the end of the file: no retry changes that.
-        if (!show_errors || ok || !ask_retry(tell()))
+        if (!show_errors || ok || !ask_retry(tell(), unseen))
             return 0;
     }
 }
@@ -364,11 +370,12 @@ int File::read_at(void* buffer, int32_t n, int32_t position)
 int File::read_retry(void* buffer, int32_t n)
 {
     int32_t start = tell();
+    int unseen = 0;
     for (;;) {
         at_end_ = false;
         if (read_raw(buffer, static_cast<uint32_t>(n)))
             return 1;
-        if (!show_errors || at_end_ || !ask_retry(start))
+        if (!show_errors || at_end_ || !ask_retry(start, unseen))
             return 0;
     }
 }
@@ -414,6 +421,7 @@ int File::read_items_retry(void* buffer, int32_t count, int32_t size)
     // holds fail like a short read, with no question.
     int64_t stored_count = 0, stored_size = 0;
     int32_t start = tell();
+    int unseen = 0;
     for (;;) {
         uint8_t head[8];
         if (!read_retry(head, 4))
@@ -433,7 +441,7 @@ int File::read_items_retry(void* buffer, int32_t count, int32_t size)
             break;
         if (pos >= 0 && end >= 0)
             return 0; // the file was read; it just does not hold them
-        if (!show_errors || !ask_retry(start))
+        if (!show_errors || !ask_retry(start, unseen))
             return 0;
     }
 
@@ -525,9 +533,15 @@ int32_t File::read_int()
 
 int File::retry_header(int32_t position)
 {
+    int unseen = 0;
+    return ask_header_retry(position, unseen);
+}
+
+int File::ask_header_retry(int32_t position, int& unseen)
+{
     char text[ErrorHandler::text_size + path_size];
     std::snprintf(text, sizeof text, "Error reading/writing the header of file %s, Retry ?", path);
-    if (!MessageBox(text, nullptr, 0))
+    if (!retry_box(text, unseen))
         return 0;
     seek(position, plat::seek_begin);
     return 1;
@@ -538,6 +552,7 @@ int File::read_chunk(void* buffer, int32_t* length, void* header, int32_t* store
     if (handle == plat::invalid_file)
         return 0;
     int32_t start = tell();
+    int unseen = 0;
     for (;;) {
         uint8_t len[2];
         bool ok = read_raw(len, 2);
@@ -568,7 +583,7 @@ int File::read_chunk(void* buffer, int32_t* length, void* header, int32_t* store
         ok = ok && read_raw(buffer, static_cast<uint32_t>(data));
         if (ok)
             return 1;
-        if (!show_errors || !retry_header(start))
+        if (!show_errors || !ask_header_retry(start, unseen))
             return 0;
     }
 }
@@ -580,11 +595,12 @@ int File::write_chunk(const void* chunk)
     if (handle == plat::invalid_file || total < 2 + chunk_header_size)
         return 0;
     int32_t start = tell();
+    int unseen = 0;
     for (;;) {
         uint32_t done = 0;
         if (plat::file_write(handle, p, total, &done) && done == total)
             return 1;
-        if (!show_errors || !retry_header(start))
+        if (!show_errors || !ask_header_retry(start, unseen))
             return 0;
     }
 }

@@ -1,8 +1,8 @@
 // A file for binary reading and writing. Failing to open or create a file
 // ends the program (test for a file that may be missing first); with show
 // errors set a read error asks "Retry ?" (the end of the file does not: no
-// retry changes it) and a failed write ends the program, otherwise both
-// just return 0.
+// retry changes it; and a box nobody sees stops retrying after a few times)
+// and a failed write ends the program, otherwise both just return 0.
 //
 // Block mode puts a 16-bit length before every block written, so records
 // whose layout grew stay readable both ways: a shorter stored block is
@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 class File
@@ -66,7 +67,19 @@ public:
     // One block; non-zero on success. A read must get all n bytes (or, in
     // block mode, the whole stored block) to succeed.
     int write(const void* buffer, int32_t n);
-    int read(void* buffer, int32_t n);
+    int read(void* buffer, int32_t n)
+    {
+        // Most reads of a read-ahead file are served from its buffer.
+        if (ahead_size_ && !block_mode && n >= 0 && ahead_end_ - ahead_pos_ >= uint32_t(n) &&
+            handle != -1) {
+            std::memcpy(buffer, ahead_.get() + ahead_pos_, static_cast<size_t>(n));
+            ahead_pos_ += static_cast<uint32_t>(n);
+            at_start_ = false;
+            at_end_ = false;
+            return 1;
+        }
+        return read_any(buffer, n);
+    }
     // n bytes from position, as a plain read (no block length) that leaves
     // the file's position where it was; the same retry rule as read.
     int read_at(void* buffer, int32_t n, int32_t position);
@@ -93,8 +106,15 @@ public:
 
     // Asks "Error reading file %s, Retry ?" for a file its reader found too
     // short (the end of a file never asks by itself); on Yes seeks to
-    // position and returns 1, on No returns 0.
-    int retry_short_read(int32_t position) { return ask_retry(position); }
+    // position and returns 1, on No returns 0. unseen counts the unseen Yes
+    // answers of the reader's loop, as retry_box does.
+    int retry_short_read(int32_t position, int& unseen) { return ask_retry(position, unseen); }
+
+    // Ends the program for a file that is not there: failure (a format
+    // with one %s) filled with the name, and for a relative name the folder
+    // it was looked for in.
+    [[noreturn]] static void missing(const char* failure, const char* name);
+
     // Asks "Error reading/writing the header of file %s, Retry ?"; on Yes
     // seeks to position and returns 1, on No returns 0.
     int retry_header(int32_t position);
@@ -112,7 +132,10 @@ private:
     int write_raw(const void* buffer, uint32_t n);
     int write_failed();
     int read_raw(void* buffer, uint32_t n);
-    int ask_retry(int32_t position);
+    int read_any(void* buffer, int32_t n);
+    // The loop's retry questions; unseen counts the unseen Yes answers.
+    int ask_retry(int32_t position, int& unseen);
+    int ask_header_retry(int32_t position, int& unseen);
     int skip(uint32_t n);
     int read_retry(void* buffer, int32_t n);
 

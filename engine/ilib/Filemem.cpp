@@ -320,9 +320,15 @@ int32_t Filemem::read_int()
 
 int Filemem::retry_header(int32_t position)
 {
+    int unseen = 0;
+    return ask_header_retry(position, unseen);
+}
+
+int Filemem::ask_header_retry(int32_t position, int& unseen)
+{
     char text[ErrorHandler::text_size + path_size];
     std::snprintf(text, sizeof text, "Error readingthe header of file %s, Retry ?", path);
-    if (!MessageBox(text, nullptr, 0))
+    if (!retry_box(text, unseen))
         return 0;
     seek(position, 0);
     return 1;
@@ -339,6 +345,7 @@ int Filemem::read_chunk(void* buffer, int32_t* length, void* header, int32_t* st
     }
     constexpr int32_t head_size = File::chunk_header_size;
     int32_t position = tell();
+    int unseen = 0;
     for (;;) {
         bool ok = left() >= 2;
         int32_t total = ok ? read_word() : 0;
@@ -364,7 +371,7 @@ int Filemem::read_chunk(void* buffer, int32_t* length, void* header, int32_t* st
             copy_out(buffer, total - 2 - head_size);
             return 1;
         }
-        if (!show_errors || !retry_header(position)) {
+        if (!show_errors || !ask_header_retry(position, unseen)) {
             seek(position, 0);
             return 0;
         }

@@ -71,4 +71,6 @@ private:
     int32_t left() const { return bytes - static_cast<int32_t>(read_pos - start); }
     int attach_copy(int32_t position, int32_t total, int32_t n);
     uint8_t swap_block_mode(uint8_t mode);
+    // The chunk loop's question; unseen counts the unseen Yes answers.
+    int ask_header_retry(int32_t position, int& unseen);
 };

@@ -305,6 +305,17 @@ int32_t Misc::compare_nocase(const char* a, const char* b)
     }
 }
 
+int32_t Misc::compare_nocase_n(const char* a, const char* b, size_t n)
+{
+    for (; n > 0; --n, ++a, ++b) {
+        auto x = static_cast<unsigned char>(lower_char(*a));
+        auto y = static_cast<unsigned char>(lower_char(*b));
+        if (x != y || !x)
+            return int32_t(x) - int32_t(y);
+    }
+    return 0;
+}
+
 int32_t Misc::text_hash(const char* text, int n)
 {
     if (!text)

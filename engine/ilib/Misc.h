@@ -121,6 +121,8 @@ public:
     // Order of two texts with ASCII letters folded to lower case, as unsigned
     // bytes: negative, zero or positive.
     static int32_t compare_nocase(const char* a, const char* b);
+    // compare_nocase over at most the first n characters.
+    static int32_t compare_nocase_n(const char* a, const char* b, size_t n);
     // n: characters to hash, -1 the whole text.
     static int32_t text_hash(const char* text, int n);
 

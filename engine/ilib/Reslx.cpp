@@ -13,18 +13,33 @@
 
 namespace {
 
-// Stored name (a field of n bytes, terminated early by NUL) against a text,
-// as unsigned bytes (strncmp's order).
-int compare_name(const uint8_t* stored, int n, const char* sought)
+// Bytes of a name field before its terminator; n for a full field.
+size_t key_length(const uint8_t* field, int n)
 {
-    const char* text = reinterpret_cast<const char*>(stored);
-    int r = std::strncmp(text, sought, static_cast<size_t>(n));
-    if (r != 0)
-        return r < 0 ? -1 : 1;
-    // A full field without terminator is shorter than a longer sought name.
-    if (!std::memchr(text, 0, static_cast<size_t>(n)))
-        return sought[n] == 0 ? 0 : -1;
-    return 0;
+    const void* end = std::memchr(field, 0, static_cast<size_t>(n));
+    return end ? static_cast<size_t>(static_cast<const uint8_t*>(end) - field)
+               : static_cast<size_t>(n);
+}
+
+// The hash of a name's bytes, eight at a time.
+uint64_t name_hash(const uint8_t* p, size_t length)
+{
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ (length * 0xC2B2AE3D27D4EB4Full);
+    size_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        h = (h ^ word) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+    }
+    if (i < length) {
+        uint64_t word = 0;
+        std::memcpy(&word, p + i, length - i);
+        h = (h ^ word) * 0xC4CEB9FE1A85EC53ull;
+    }
+    h ^= h >> 29;
+    h *= 0xBF58476D1CE4E5B9ull;
+    return h ^ (h >> 32);
 }
 
 int32_t get32(const uint8_t* p)
@@ -104,6 +119,7 @@ int ResArchive::open(const char* name, int preload_flag, int shared_flag)
 
     opened = 1;
     sort_index();
+    build_name_hash();
 
     if (preload_flag) {
         preload = 1;
@@ -137,6 +153,8 @@ void ResArchive::close()
         MEM_DEL(data);
     sorted_index = index = data = nullptr;
     data_capacity = 0;
+    name_slots_.clear();
+    name_mask_ = 0;
     if (!preload)
         File::close();
     opened = preload = shared_buffer = 0;
@@ -175,27 +193,61 @@ int ResArchive::compare_entries(const void* a, const void* b) const
     return r < 0 ? -1 : r > 0 ? 1 : 0;
 }
 
-int32_t ResArchive::find(const char* name) const
+void ResArchive::build_name_hash()
 {
-    if (!opened || count == 0 || !name || !sorted_index)
-        return 0;
+    name_slots_.clear();
+    name_mask_ = 0;
+    if (count <= 0 || !sorted_index)
+        return;
+    size_t capacity = 16;
+    while (capacity < 2 * static_cast<size_t>(count))
+        capacity *= 2;
+    name_slots_.assign(capacity, NameSlot{0, 0});
+    name_mask_ = static_cast<uint32_t>(capacity - 1);
+
     const int32_t size = layout_.entry_size;
     const int n = layout_.name_size;
     auto at = [&](int32_t i) { return sorted_index + int64_t(i) * size; };
-    int32_t lo = 0;
-    int32_t hi = count - 1;
-    while (hi - lo > 1) {
-        int32_t mid = (lo + hi) / 2;
-        if (compare_name(at(mid), n, name) <= 0)
-            lo = mid;
-        else
-            hi = mid;
+    for (int32_t first = 0; first < count;) {
+        int32_t last = first;
+        while (last + 1 < count && compare_entries(at(first), at(last + 1)) == 0)
+            ++last;
+        // Of equal names the search settled on the last, except at the end
+        // of the index, where it met the one before the last first.
+        const int32_t chosen = last == count - 1 && first < last ? last - 1 : last;
+        const uint8_t* field = at(first);
+        const uint64_t h = name_hash(field, key_length(field, n));
+        uint32_t slot = static_cast<uint32_t>(h) & name_mask_;
+        while (name_slots_[slot].number != 0)
+            slot = (slot + 1) & name_mask_;
+        name_slots_[slot] = {static_cast<uint32_t>(h >> 32), sorted_position(chosen) + 1};
+        first = last + 1;
     }
-    if (compare_name(at(lo), n, name) == 0)
-        return sorted_position(lo) + 1;
-    if (compare_name(at(hi), n, name) == 0)
-        return sorted_position(hi) + 1;
-    return 0;
+}
+
+int32_t ResArchive::find(const char* name) const
+{
+    if (!opened || count == 0 || !name || name_slots_.empty())
+        return 0;
+    const int n = layout_.name_size;
+    // A name longer than the field matches no entry.
+    const size_t length = strnlen(name, static_cast<size_t>(n) + 1);
+    if (length > static_cast<size_t>(n))
+        return 0;
+    const auto* sought = reinterpret_cast<const uint8_t*>(name);
+    const uint64_t h = name_hash(sought, length);
+    const uint32_t tag = static_cast<uint32_t>(h >> 32);
+    for (uint32_t slot = static_cast<uint32_t>(h) & name_mask_;; slot = (slot + 1) & name_mask_) {
+        const NameSlot& s = name_slots_[slot];
+        if (s.number == 0)
+            return 0;
+        if (s.tag != tag)
+            continue;
+        const uint8_t* field = index + int64_t(s.number - 1) * layout_.entry_size;
+        if (std::memcmp(field, sought, length) == 0 &&
+            (length == static_cast<size_t>(n) || field[length] == 0))
+            return s.number;
+    }
 }
 
 int32_t ResArchive::size_of(int32_t number) const

@@ -2,7 +2,9 @@
 // writes (Reslx: 32-bit count, 38-byte entries) and the older one (Resx, in
 // Resx.h: 16-bit count, 13-byte entries). Both are an entry count, N index
 // entries and a sentinel whose offset ends the data, then the data back to
-// back. Names are found by a binary search over a sorted copy of the index.
+// back. A sorted copy of the index keeps the names in order; look-ups by
+// name go through a hash of the stored names built at open, which answers
+// what a binary search of the sorted copy would, in one probe.
 //
 // An archive whose count, index or offsets do not fit the file is refused
 // at open with an error box, and the reader stays closed: no read ever
@@ -14,6 +16,7 @@
 #include "ilib/File.h"
 
 #include <cstdint>
+#include <vector>
 
 #pragma pack(push, 1)
 // Index entry of the indexed archive.
@@ -116,10 +119,22 @@ protected:
     const uint8_t* entry_ptr(int32_t number) const;
 
 private:
+    // One slot of the name hash: the upper half of the name's hash and the
+    // 1-based entry number that find answers for it; number 0 is empty.
+    struct NameSlot
+    {
+        uint32_t tag;
+        int32_t number;
+    };
+
     int refuse(const char* why);
     int32_t sorted_position(int32_t i) const;
+    // One slot per distinct name, its answer taken from the sorted index.
+    void build_name_hash();
 
     Layout layout_;
+    std::vector<NameSlot> name_slots_;
+    uint32_t name_mask_ = 0;
 };
 
 // The indexed archive that the archive tool writes.

@@ -61,6 +61,12 @@ public:
     SceneSector* building = nullptr; // the exterior building sector
 
     int32_t group = 0; // its hotel group in group_array
+    int32_t place = 0; // the place it stands on
+    // This month's expenses by money category (2 floor upkeep, 5 loss on removal).
+    static constexpr int32_t expense_categories = 16;
+    int64_t month_expenses[expense_categories] = {};
+    // Books an expense of the current month; categories outside take nothing.
+    void add_expense(int32_t category, int32_t amount);
     // Money kept by account; amount moves from account `from` into `to`.
     // Accounts outside 0..account_count - 1 take nothing.
     static constexpr int32_t account_count = 8;

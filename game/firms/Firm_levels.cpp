@@ -1,6 +1,7 @@
 #include "firms/Firm.h"
 
 #include "floors/Floor.h"
+#include "floors/FloorList.h"
 
 #include <cstddef>
 
@@ -10,7 +11,7 @@ Floor* floor_of_level(const std::vector<int32_t>& list, int32_t level)
 {
     if (level < 1 || level > static_cast<int32_t>(list.size()))
         return nullptr;
-    return floor_array.get_as<Floor>(list[static_cast<std::size_t>(level - 1)]);
+    return floor_list.get(list[static_cast<std::size_t>(level - 1)]);
 }
 
 } // namespace
@@ -41,12 +42,12 @@ bool Firm::floor_hit(const D3DVECTOR& p) const
 {
     // On a floor: inside its grid and no more than one storey above it.
     auto on = [&p](int32_t n) {
-        const Floor* f = floor_array.get_as<Floor>(n);
-        if (!f || p.z < f->position.z - 1.0f || p.z > f->position.z + f->height + 1.0f)
+        const Floor* f = floor_list.get(n);
+        if (!f || p.z < f->position.z - 1.0f || p.z > f->position.z + Floor::storey_height + 1.0f)
             return false;
         int32_t cx = 0, cy = 0;
         f->world_to_grid(p.x, p.y, cx, cy);
-        return cx >= 0 && cy >= 0 && cx < f->grid_width && cy < f->grid_height;
+        return cx >= 0 && cy >= 0 && cx < f->width && cy < f->height;
     };
     for (int32_t n : floors)
         if (on(n))

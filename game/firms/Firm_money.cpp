@@ -26,3 +26,17 @@ void Group::move_money(int32_t to, int32_t from, int32_t amount)
 {
     move(accounts, to, from, amount);
 }
+
+void Firm::add_expense(int32_t category, int32_t amount)
+{
+    if (category >= 0 && category < expense_categories)
+        month_expenses[category] += amount;
+}
+
+void Group::remove_money(int32_t category, int32_t amount)
+{
+    if (category < 0 || category >= expense_categories)
+        return;
+    month_expenses[category] += amount;
+    accounts[0] -= amount;
+}

@@ -63,6 +63,7 @@ public:
     int32_t end_minute = 0;
     int32_t firm = 0; // 0: bound to none
     uint8_t stopped = 0;
+    int32_t grade = 0;               // how well it went, 0..100
     std::vector<int32_t> performers; // unit numbers
 
     void set_stage_item(int32_t item_number) { stage_item = item_number; }

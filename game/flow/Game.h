@@ -2,13 +2,33 @@
 // end. The engine start has made the table registry and read level 1.
 #pragma once
 
+#include <cstdint>
+
 class Game
 {
 public:
+    static constexpr int32_t help_text_size = 1024;
+    // The sentence the build-mode interface shows at the cursor: why the
+    // last check refused.
+    static char help_text[help_text_size + 1];
+    // Copies at most help_text_size characters; null empties it.
+    static void set_help_text(const char* text);
+    // The in-use sentence of code 5..10 of section "HELPMESSAGE"; other
+    // codes change nothing.
+    static void show_in_use_help(int32_t code);
+
     // The game texts, the definition tables of level 2 in their order read
     // from their caches, then the item statistics that need every table and
     // every appended definition: average costs, qualities, room-kind counts.
     static void load_data();
     // Every table level unloaded, and the registry with them.
     static void free_data();
+
+    // Every game system initialised in its fixed order (the menu manager
+    // second), and freed in about the reverse order. The game cycle builds
+    // them; until then they do nothing.
+    static void init_systems() {}
+    static void free_systems() {}
+    // A new game on 1 January 2009 at 08:00 in the town of that table row.
+    static void new_game_in_town(int32_t town_row) { (void)town_row; }
 };

@@ -5,6 +5,8 @@
 
 #include "tables/RecordTable.h"
 
+#include <cstddef>
+
 class Filetxt;
 class Filemem;
 
@@ -16,7 +18,22 @@ public:
     void parse_row(const char*, WeatherRecord&) override {}
 };
 
-using TownRecord = PlainRecord<149>;
+#pragma pack(push, 1)
+// A town: its names and the test mark the main menu reads; the rest of the
+// record belongs to the town subsystem. The fixed-width fields may fill up
+// without a terminator: readers take at most their width.
+struct TownRecord
+{
+    RecordHeader head;        // 0: name, the key of look-ups and of the weather row
+    char display_name[21];    // 35: the name shown to the player
+    char world_name[17];      // 56: the town's world map; "test" marks a test town
+    uint8_t fields[149 - 73]; // 73: economy, customer flow, globe, camera, weather
+};
+#pragma pack(pop)
+static_assert(sizeof(TownRecord) == 149, "town records are 149 bytes");
+static_assert(offsetof(TownRecord, display_name) == 35);
+static_assert(offsetof(TownRecord, world_name) == 56);
+
 class TownRes : public RecordTable<TownRecord, ObjectResSet>
 {
 public:

@@ -3,9 +3,9 @@
 #include "world/World.h"
 
 #include "ilib/File.h"
+#include "ilib/Misc.h"
 
 #include <cstring>
-#include <strings.h>
 
 PlaceList place_list;
 
@@ -14,10 +14,10 @@ int32_t place_kind_from_name(const char* name)
     if (!name) {
         return 0;
     }
-    if (strcasecmp(name, "BUILDING") == 0) {
+    if (Misc::compare_nocase(name, "BUILDING") == 0) {
         return 1;
     }
-    return strcasecmp(name, "BEACH") == 0 ? 2 : 0;
+    return Misc::compare_nocase(name, "BEACH") == 0 ? 2 : 0;
 }
 
 Place::~Place()

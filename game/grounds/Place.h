@@ -35,6 +35,8 @@ public:
     // Its land in land cells of 1024 units.
     int32_t land_width = 0;
     int32_t land_depth = 0;
+    int32_t land = 0;      // its land in land_array
+    int32_t land_plot = 0; // the plot of that land
 
     Place() { kind = kind_place; }
     ~Place() override;

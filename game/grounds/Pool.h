@@ -8,8 +8,38 @@
 #include "items/UsageRecord.h"
 
 #include <cstdint>
+#include <vector>
 
 class SceneSector;
+
+// One tile of a pool's tile grid (8 x 8 cells): its main item, its angle,
+// shape code and four corner items, and the cell kinds its model gives.
+struct PoolTile
+{
+    int32_t main_item = 0;
+    int32_t angle = 0; // 0, 90, 180 or 270
+    int32_t shape = 0;
+    int32_t corners[4] = {};
+    // 64 pool cell kinds, 8 a row, of the tile's bitmap and of its corner
+    // items' bitmaps; none without one.
+    const uint8_t* bitmap = nullptr;
+    const uint8_t* corner_bitmaps[4] = {};
+};
+
+// The tile models' bitmaps and their cell kinds.
+struct PoolTileModel
+{
+    static const uint8_t* bitmap_of_tile(const PoolTile& t) { return t.bitmap; }
+    static const uint8_t* bitmap_of_variant(const PoolTile& t, int i)
+    {
+        return i >= 0 && i < 4 ? t.corner_bitmaps[i] : nullptr;
+    }
+};
+struct PoolTileRes
+{
+    static bool is_kind_1(uint8_t kind) { return kind == 1; }
+    static bool is_kind_2_or_3(uint8_t kind) { return kind == 2 || kind == 3; }
+};
 
 // A drawn water surface; the flag is set while a frame draws it and
 // cleared by the view's camera before the next.
@@ -28,9 +58,49 @@ public:
     int32_t water = 0; // its surface in water_array; 0 none
     int32_t price = 0; // what a swimmer pays; its tiles read and set it
     UsageRecord usage;
+    int32_t maintenance = 0; // monthly
+    // Its tile grid: origin cell, tiles across and down, row-major tiles
+    // (an empty tile has no main item and no bitmap).
+    int32_t origin_x = 0;
+    int32_t origin_y = 0;
+    int32_t columns = 0;
+    int32_t rows = 0;
+    std::vector<PoolTile> tiles;
+    std::vector<int32_t> facilities; // item numbers
+    std::vector<int32_t> edge_items;
+
+    // The tile of a cell, rounding towards minus infinity, and the grid size.
+    void cell_to_tile(int32_t x, int32_t y, int32_t& tx, int32_t& ty, int32_t& tile_columns,
+                      int32_t& tile_rows) const;
+    void tile_to_cell(int32_t tx, int32_t ty, int32_t& x, int32_t& y) const;
+    // The tile of a grid index; none when empty or outside.
+    const PoolTile* tile_at(int32_t index) const;
+    // True outside the grid or where empty tiles lead there.
+    bool is_open_at(int32_t tx, int32_t ty) const;
+    // One kind 0..4 per cell of the tiles' rectangle, rows from the first.
+    void cell_kinds(int32_t tx1, int32_t ty1, int32_t tx2, int32_t ty2, uint8_t* out, int32_t width,
+                    int32_t height) const;
+    // The cost of the items of its tiles.
+    int64_t tile_item_costs() const;
+    void add_facility(int32_t item);
+    void remove_facility(int32_t item);
+    void add_edge_item(int32_t item);
+    void remove_edge_item(int32_t item);
 
     // The usage record starts afresh, owned by the pool's number.
     void init();
+
+    // The pool in the floor's scene: at once, for time-sliced loading, one
+    // slice, out again, its water surface freed; its water rebuilt for the
+    // floor's reflection, and told that a room's reflection went off. The
+    // grounds subsystem fills them.
+    void activate() {}
+    void activate_other() {}
+    void load_sliced() {}
+    void deactivate() {}
+    void free_water() {}
+    void refresh_water_height() {}
+    void refresh_light() {}
 
     // A droplet on the surface at the point (z unused), with the angle,
     // radius, strength and shape its water takes; nothing without a surface.

@@ -6,6 +6,7 @@
 #include "en3d/SceneSector.h"
 #include "firms/Firm.h"
 #include "floors/Floor.h"
+#include "floors/FloorList.h"
 #include "ilib/Angle8.h"
 #include "ilib/AngleF.h"
 #include "ilib/File.h"
@@ -112,10 +113,11 @@ void Item::init_from_record(const Item& layout_item, const Room& r)
     std::memset(spare115, 0, sizeof spare115);
     rect_x1 = rect_x2 = rect_y1 = rect_y2 = creation_day = 0;
     std::memset(spare201, 0, sizeof spare201);
-    picked_up = spare210 = cells_marked = 0;
+    picked_up = cells_reserved = cells_marked = 0;
     model_variant = anim_id = 0;
     anim_start = 0;
     model_loaded = model_word236 = model_job_state = hidden = texture_control = 0;
+    texture_control_name[0] = 0;
     traffic_value = 0.0f;
     std::memset(emitters, 0, sizeof emitters);
     effects_suppressed = use_effect_flags[0] = use_effect_flags[1] = spare283 = 0;
@@ -127,9 +129,9 @@ void Item::init_from_record(const Item& layout_item, const Room& r)
                          layout_item.rect_y2, layout_item.angle1, rect_x1, rect_y1, rect_x2,
                          rect_y2, turned);
 
-    const Floor* f = floor_array.get_as<Floor>(r.floor);
+    const Floor* f = floor_list.get(r.floor);
     AngleF a;
-    a.set_radians(f ? f->angle : 0.0f);
+    a.set_radians(f ? f->direction : 0.0f);
     AngleF t;
     t.set_radians(turned);
     set_direction(a.add(t).to_radians());
@@ -143,14 +145,14 @@ void Item::init_from_record(const Item& layout_item, const Room& r)
     const float c2x = static_cast<float>(rect_x2 + 1);
     const float c2y = static_cast<float>(rect_y2 + 1);
     if (f) {
-        f->grid_to_world_xz(c1x, c1y, ax, ay);
-        f->grid_to_world_xz(c2x, c2y, bx, by);
+        f->grid_point_to_world(c1x, c1y, ax, ay);
+        f->grid_point_to_world(c2x, c2y, bx, by);
     } else {
         ax = c1x * Floor::cell_size, ay = c1y * Floor::cell_size;
         bx = c2x * Floor::cell_size, by = c2y * Floor::cell_size;
     }
     set_position((ax + bx) / 2.0f, (ay + by) / 2.0f,
-                 layout_item.position.z + (f ? f->height : 0.0f));
+                 layout_item.position.z + (f ? f->position.z : 0.0f));
     room = r.number;
     floor = r.floor;
 }
@@ -265,8 +267,8 @@ SceneSector* Item::scene_of()
             return s;
         }
     }
-    if (const Floor* f = floor_of(); f && f->scene) {
-        return f->scene;
+    if (const Floor* f = floor_of(); f && f->sector) {
+        return f->sector;
     }
     if (const Firm* m = firm_of(); m && m->scene) {
         return m->scene;
@@ -371,7 +373,7 @@ int Item::view_distance(const Camera*, float& distance)
 
 bool Item::visible_in_pass(const Camera* camera, int)
 {
-    if (!camera || !camera->floor_pass || !floor_array.get(pass_floor_number)) {
+    if (!camera || !camera->floor_pass || !floor_list.get(pass_floor_number)) {
         return true;
     }
     return type_id() != type_road_car_b && floor_of() != nullptr;
@@ -449,7 +451,7 @@ int Item::use_state(int32_t x, int32_t y) const
         return 3;
     }
     const Floor* f = floor_of();
-    const Angle8 rel = Angle8(angle8_of(angle1)).sub(Angle8(f ? angle8_of(f->angle) : 0));
+    const Angle8 rel = Angle8(angle8_of(angle1)).sub(Angle8(f ? angle8_of(f->direction) : 0));
     int32_t u = 0;
     int32_t v = 0;
     switch (rel.value()) {
@@ -517,7 +519,7 @@ int Item::area_rect(int32_t n, int32_t floor_number, int32_t& x1, int32_t& y1, i
     int32_t gy1 = 0;
     int32_t gx2 = 0;
     int32_t gy2 = 0;
-    if (const Floor* f = floor_array.get_as<Floor>(floor_number)) {
+    if (const Floor* f = floor_list.get(floor_number)) {
         f->world_to_grid(px, py, gx1, gy1);
         f->world_to_grid(qx, qy, gx2, gy2);
     } else {
@@ -610,7 +612,7 @@ Firm* Item::firm_of() const
 
 Floor* Item::floor_of() const
 {
-    return floor_array.get_as<Floor>(floor);
+    return floor_list.get(floor);
 }
 
 Room* Item::room_of() const
@@ -711,7 +713,7 @@ int Item::save(File& file)
     c.put_flag(pcount > 0), c.put_flag(gcount > 0);
     c.put(spare115);
     c.put(rect_x1), c.put(rect_x2), c.put(rect_y1), c.put(rect_y2), c.put(creation_day);
-    c.put(spare201), c.put(picked_up), c.put(spare210), c.put(cells_marked);
+    c.put(spare201), c.put(picked_up), c.put(cells_reserved), c.put(cells_marked);
     c.put_flag(false); // the actor is rebuilt
     c.put(model_variant), c.put(anim_id), c.put(anim_start);
     c.put_flag(anim_name != nullptr);
@@ -856,7 +858,7 @@ int Item::load(File& file)
     r.get(rect_x1), r.get(rect_x2), r.get(rect_y1), r.get(rect_y2), r.get(creation_day);
     r.skip(sizeof spare201);
     std::memset(spare201, 0, sizeof spare201);
-    r.get(picked_up), r.get(spare210), r.get(cells_marked);
+    r.get(picked_up), r.get(cells_reserved), r.get(cells_marked);
     r.skip(4); // actor
     r.get(model_variant), r.get(anim_id), r.get(anim_start);
     r.skip(4 + 4 + 4 + 4); // name word, model job words

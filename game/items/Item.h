@@ -64,6 +64,7 @@ class Item : public GameObject
 public:
     static constexpr int32_t body_size = 316;
     static constexpr int32_t anim_name_size = 33;
+    static constexpr int32_t texture_control_name_size = 65;
     static constexpr int32_t emitter_count = 6;
 
     // Saved body, in body order.
@@ -100,7 +101,7 @@ public:
     int32_t creation_day = 0;
     uint8_t spare201[8] = {}; // cleared on load
     uint8_t picked_up = 0;
-    uint8_t spare210 = 0;
+    uint8_t cells_reserved = 0;
     uint8_t cells_marked = 0;
     Actor* actor = nullptr;
     int32_t model_variant = 0;
@@ -112,6 +113,9 @@ public:
     int32_t model_job_state = 0;
     int32_t hidden = 0;
     int32_t texture_control = 0;
+    // The texture-control name a sector's script gave the item; empty for
+    // none. Scenery only, which no save holds.
+    char texture_control_name[texture_control_name_size] = {};
     float traffic_value = 0.0f;
     int32_t emitters[emitter_count] = {}; // definition, use and spawned effects
     uint8_t effects_suppressed = 0;

@@ -5,10 +5,10 @@
 #include "items/ItemTables.h"
 
 #include "en/GameSys.h"
+#include "ilib/Misc.h"
 
 #include <cstddef>
 #include <cstring>
-#include <strings.h>
 
 ItemArray item_array;
 
@@ -62,7 +62,7 @@ int32_t ItemArray::find_by_name(const char* name) const
     for (int32_t n = count(); n >= 1; --n) {
         const Item* item = get(n);
         const ItemDef* d = item ? item_res.row(item->def_number) : nullptr;
-        if (d && strcasecmp(d->head.name, name) == 0)
+        if (d && Misc::compare_nocase(d->head.name, name) == 0)
             return n;
     }
     return 0;
@@ -79,10 +79,14 @@ void ItemArray::process()
 {
     // Items that an update adds are not visited before the next frame; an
     // item that an update removes is skipped.
+    if (++passes_ == 0)
+        ++passes_;
+    update_pass_ = passes_;
     for (int32_t n = count(); n >= 1; --n) {
         if (Item* item = get(n))
             item->refresh_attachments();
     }
+    update_pass_ = 0;
 }
 
 // ---- item class and item type queries

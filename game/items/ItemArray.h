@@ -31,6 +31,10 @@ public:
     virtual int32_t add_item(int32_t def);
     // Every item's per-frame update, from the last number to the first.
     virtual void process();
+    // While process runs, the number of its pass (never 0); 0 outside it.
+    // Units do not move during a pass, so what items learn of them in a
+    // pass holds for the rest of it.
+    uint32_t update_pass() const { return update_pass_; }
 
     // A new item of the class the definition's class and type choose,
     // constructed only: not initialised and not in any list.
@@ -53,6 +57,8 @@ public:
 
 private:
     Dynarrb items_; // Item pointers
+    uint32_t update_pass_ = 0;
+    uint32_t passes_ = 0;
 };
 
 extern ItemArray item_array;

@@ -3,6 +3,7 @@
 #include "items/ItemRoads.h"
 
 #include "floors/Floor.h"
+#include "floors/FloorList.h"
 #include "grounds/TrafficSys.h"
 #include "world/World.h"
 #include "world/WorldSector.h"
@@ -502,7 +503,9 @@ void ItemClass56b::search_links_from(const PathLink& l, float base, float brakin
         }
         if (current && current->lane_class > 0 && next->lane_class <= 0) {
             const float stop = end + box_lower_x();
-            if ((next->lane_class == 0 || stop > braking_distance - end) && stop > 0.0f &&
+            // A stop already reached counts only off a lane of value 1.
+            const bool reached_ignored = stop <= 0.0f && current->lane_class == 1;
+            if ((next->lane_class == 0 || stop > braking_distance - end) && !reached_ignored &&
                 (here.kind == no_obstacle || stop < here.distance)) {
                 here = {stop_ahead, stop};
             }
@@ -604,7 +607,7 @@ bool ItemClass56b::visible_in_pass(const Camera* camera, int)
     if (!camera || !camera->floor_pass) {
         return true;
     }
-    if (floor_array.get(pass_floor_number)) {
+    if (floor_list.get(pass_floor_number)) {
         return false;
     }
     const int setting = game_settings.gs.outdoor_effect;

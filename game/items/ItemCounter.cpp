@@ -197,7 +197,7 @@ int32_t ItemClass1::counter_place_of_unit(int32_t unit, int32_t group, int32_t& 
     }
     const Floor* f = floor_of();
     Angle8 rel;
-    rel.from_radians(angle1 - (f ? f->angle : 0.0f));
+    rel.from_radians(angle1 - (f ? f->direction : 0.0f));
     const uint8_t dir = rel.value();
     const bool along_x = dir == ItemDef::dir_0 || dir == ItemDef::dir_180;
     const bool along_y = dir == ItemDef::dir_90 || dir == ItemDef::dir_270;

@@ -74,7 +74,7 @@ void ItemPainting::set_vertical_offset(float offset)
     const Floor* f = floor_of();
     const ItemDef* d = def();
     set_position(position.x, position.y,
-                 (f ? f->height : 0.0f) + (d ? d->tall : 0.0f) + vertical_offset);
+                 (f ? f->position.z : 0.0f) + (d ? d->tall : 0.0f) + vertical_offset);
 }
 
 void ItemPainting::refresh_appearance()

@@ -22,7 +22,7 @@ uint8_t relative_direction(const Item& item)
         return own.value();
     }
     Angle8 turn;
-    turn.from_radians(f->angle);
+    turn.from_radians(f->direction);
     return own.sub(turn).value();
 }
 
@@ -86,7 +86,7 @@ bool Item::cells_free() const
     for (int32_t y = rect_y1; y <= rect_y2; ++y) {
         for (int32_t x = rect_x1; x <= rect_x2; ++x) {
             const FloorGridCell* c = f->get_grid_cell(x, y);
-            if (c && c->units != 0) {
+            if (c && c->b[4] != 0) {
                 return false;
             }
         }
@@ -179,7 +179,8 @@ void ItemDoor::set_state(uint8_t state)
         return;
     }
     // Doors that do not swing are always passable: they keep their cells
-    // as the floor placed them and play no state animations.
+    // as the floor placed them. Every door plays its closing and closed
+    // animations.
     const bool swings = is_swing_door();
     if (swings) {
         for (Rect r : {rect_footprint, rect_open_leaf, rect_swing}) {
@@ -191,9 +192,6 @@ void ItemDoor::set_state(uint8_t state)
         }
     }
     door_state = state;
-    if (!swings) {
-        return;
-    }
     if (state == state_closing) {
         play_anim("Closing", 0, false);
     } else if (state == state_default) {
@@ -217,7 +215,7 @@ bool ItemDoor::can_close() const
     for (int32_t y = y1; y <= y2; ++y) {
         for (int32_t x = x1; x <= x2; ++x) {
             const FloorGridCell* c = f->get_grid_cell(x, y);
-            if (c && c->units != 0) {
+            if (c && c->b[4] != 0) {
                 return false;
             }
         }

@@ -171,7 +171,9 @@ public:
     void find_partner();
     void set_texture(int32_t number, bool refresh);
     // The frame's look at the firm's units: one in the zone opens the door,
-    // none closes it.
+    // none closes it. In the item update the doors of a firm's floor share
+    // one look at its guests, sorted by place, so that a door's cost does
+    // not grow with the guests away from it.
     void zone_check();
 
     // The partner while it is another lobby door.
@@ -182,5 +184,9 @@ public:
 
 private:
     void choose_model_level();
+    // The approach zone's cells x1..x2, y1..y2; false off the quarter turns.
+    bool zone_box(int32_t& x1, int32_t& x2, int32_t& y1, int32_t& y2) const;
+    // A counting unit in the zone, looked for through all the firm's units.
+    bool counting_unit_by_scan(const Floor& f, const Firm& m) const;
     bool passing_ = false; // a change on its way to the partner
 };

@@ -82,6 +82,7 @@ void ItemGridBase::on_firm_opened()
         const bool was_hidden = u->hidden != 0;
         if (was_hidden) {
             u->unmark_footprint();
+            u->leave_floor_cells();
         }
         StaffPlace place;
         if (staff_place_of(staff[i].place, u->type_row, place)) {
@@ -109,6 +110,7 @@ void ItemGridBase::replace_staff()
         const bool was_hidden = u->hidden != 0;
         if (was_hidden) {
             u->unmark_footprint();
+            u->leave_floor_cells();
         }
         StaffPlace place;
         if (!staff_place_of(staff[i].place, u->type_row, place)) {
@@ -120,11 +122,12 @@ void ItemGridBase::replace_staff()
         u->pick_random_grade(0, -1);
         u->stop_sound();
         if (f && was_hidden) {
-            f->mark_unit_footprint(*u);
-            f->unmark_unit_footprint(*u);
+            f->mark_unit_footprint(u->number);
+            f->unmark_unit_footprint(u->number);
+            u->join_floor_cells();
             u->mark_footprint();
         } else if (f) {
-            f->move_unit_footprint(*u, place.cell_x, place.cell_y, 1);
+            f->move_unit_footprint(u->number, place.cell_x, place.cell_y);
         }
         u->set_position(place.x, place.y, u->position.z);
     }
@@ -198,8 +201,8 @@ bool ItemGridBase::staff_place_of(int32_t n, int32_t type_row, StaffPlace& place
     int32_t x2 = 0;
     int32_t y2 = 0;
     interact_rect(n, floor, x1, y1, x2, y2);
-    f->grid_to_world_xz(static_cast<float>(x1) + t->cells_x / 2.0f,
-                        static_cast<float>(y1) + t->cells_y / 2.0f, place.x, place.y);
+    f->grid_point_to_world(static_cast<float>(x1) + t->cells_x / 2.0f,
+                           static_cast<float>(y1) + t->cells_y / 2.0f, place.x, place.y);
     place.facing = static_cast<float>(interact_direction(n)) * 0.017453292f;
     place.cell_x = x1;
     place.cell_y = y1;
@@ -226,8 +229,8 @@ int32_t ItemGridBase::hire_staff_at(int32_t n, int32_t unit_class)
     if (!u) {
         return 0;
     }
-    u->set_floor(f);
-    u->set_position(place.x, place.y, f->height);
+    u->set_floor_index(f->number);
+    u->set_position(place.x, place.y, f->position.z);
     u->set_direction(place.facing);
     u->facing = place.facing;
     u->set_floor_index(f->number);

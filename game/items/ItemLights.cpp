@@ -130,7 +130,7 @@ void ItemLight::set_vertical_offset(float value)
     }
     vertical_offset = clamped(value, -max_offset, max_offset);
     const Floor* f = floor_of();
-    set_position(position.x, position.y, (f ? f->height : 0.0f) + d->tall + vertical_offset);
+    set_position(position.x, position.y, (f ? f->position.z : 0.0f) + d->tall + vertical_offset);
 }
 
 void ItemLight::create_light()

@@ -5,6 +5,7 @@
 #include "en3d/ActorDef.h"
 #include "firms/Firm.h"
 #include "floors/Floor.h"
+#include "floors/FloorList.h"
 #include "ilib/File.h"
 #include "items/ItemArray.h"
 #include "items/ItemClasses.h"
@@ -14,6 +15,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -35,6 +37,132 @@ constexpr StateAnims state_anims[4] = {
 bool has_model(const Actor* a)
 {
     return a && a->def && a->def->model;
+}
+
+// A unit that can open a lobby door of its firm: a guest on the door's floor.
+bool may_count(const Unit* u, int32_t floor)
+{
+    return u && u->get_customer() != 0 && u->floor == floor;
+}
+
+// The guests of one firm on one floor that its lobby doors look at, with
+// their cells, in buckets of 8 x 8 cells; made once in an item update pass
+// for every door of that firm and floor.
+class ZoneUnits
+{
+public:
+    uint32_t pass = 0;
+    const Firm* firm = nullptr;
+    int32_t floor = 0;
+
+    void build(const Floor& f, const Firm& m)
+    {
+        found_.clear();
+        for (int32_t i = m.unit_count(); i >= 1; --i) {
+            const Unit* u = m.get_unit(i);
+            if (!may_count(u, floor)) {
+                continue;
+            }
+            Entry e{0, 0, u->number};
+            f.world_to_grid(u->position.x, u->position.y, e.cx, e.cy);
+            found_.push_back(e);
+        }
+        uint32_t buckets = 16;
+        while (buckets < found_.size() / 2) {
+            buckets *= 2;
+        }
+        mask_ = buckets - 1;
+        starts_.assign(buckets + 1, 0);
+        for (const Entry& e : found_) {
+            ++starts_[bucket_of(e.cx >> 3, e.cy >> 3) + 1];
+        }
+        for (uint32_t b = 0; b < buckets; ++b) {
+            starts_[b + 1] += starts_[b];
+        }
+        entries_.resize(found_.size());
+        std::vector<uint32_t>& next = fill_;
+        next.assign(starts_.begin(), starts_.end() - 1);
+        for (const Entry& e : found_) {
+            entries_[next[bucket_of(e.cx >> 3, e.cy >> 3)]++] = e;
+        }
+    }
+
+    // Whether counts holds for a unit whose cell may lie in x1..x2, y1..y2.
+    template <class Counts>
+    bool any_in(int32_t x1, int32_t x2, int32_t y1, int32_t y2, Counts&& counts) const
+    {
+        if (x1 > x2 || y1 > y2) {
+            return false;
+        }
+        const int64_t blocks =
+            (int64_t{x2 >> 3} - (x1 >> 3) + 1) * (int64_t{y2 >> 3} - (y1 >> 3) + 1);
+        if (blocks > static_cast<int64_t>(mask_) + 1) {
+            for (const Entry& e : entries_) {
+                if (counts(e.cx, e.cy, e.unit)) {
+                    return true;
+                }
+            }
+            return false;
+        }
+        for (int32_t by = y1 >> 3; by <= y2 >> 3; ++by) {
+            for (int32_t bx = x1 >> 3; bx <= x2 >> 3; ++bx) {
+                const uint32_t b = bucket_of(bx, by);
+                for (uint32_t k = starts_[b]; k < starts_[b + 1]; ++k) {
+                    const Entry& e = entries_[k];
+                    if (counts(e.cx, e.cy, e.unit)) {
+                        return true;
+                    }
+                }
+            }
+        }
+        return false;
+    }
+
+private:
+    struct Entry
+    {
+        int32_t cx;
+        int32_t cy;
+        int32_t unit; // its number: asked for again, should it be gone
+    };
+
+    uint32_t bucket_of(int32_t bx, int32_t by) const
+    {
+        uint32_t h =
+            static_cast<uint32_t>(bx) * 0x9E3779B1u ^ static_cast<uint32_t>(by) * 0x85EBCA77u;
+        h ^= h >> 15;
+        return h & mask_;
+    }
+
+    std::vector<Entry> found_;
+    std::vector<Entry> entries_;
+    std::vector<uint32_t> starts_;
+    std::vector<uint32_t> fill_;
+    uint32_t mask_ = 0;
+};
+
+// The guests of the firm's floor for this pass, made by the first door
+// that asks.
+const ZoneUnits& zone_units(uint32_t pass, const Floor& f, const Firm& m, int32_t floor)
+{
+    static std::vector<ZoneUnits> made;
+    ZoneUnits* slot = nullptr;
+    for (ZoneUnits& z : made) {
+        if (z.pass == pass && z.firm == &m && z.floor == floor) {
+            return z;
+        }
+        if (!slot && z.pass != pass) {
+            slot = &z;
+        }
+    }
+    if (!slot) {
+        slot = &made.emplace_back();
+    }
+    slot->pass = pass;
+    slot->firm = &m;
+    slot->floor = floor;
+    slot->build(f, m);
+    return *slot;
 }
 
 } // namespace
@@ -110,20 +238,28 @@ void ItemLobbyDoor::close()
     }
 }
 
-bool ItemLobbyDoor::in_zone(int32_t x, int32_t y) const
+bool ItemLobbyDoor::zone_box(int32_t& x1, int32_t& x2, int32_t& y1, int32_t& y2) const
 {
     switch (relative_direction(*this)) {
     case ItemDef::dir_90:
     case ItemDef::dir_270:
-        return x >= rect_x1 && x <= rect_x2 && y >= rect_y1 - zone_depth &&
-               y <= rect_y2 + zone_depth;
+        x1 = rect_x1, x2 = rect_x2;
+        y1 = rect_y1 - zone_depth, y2 = rect_y2 + zone_depth;
+        return true;
     case ItemDef::dir_0:
     case ItemDef::dir_180:
-        return y >= rect_y1 && y <= rect_y2 && x >= rect_x1 - zone_depth &&
-               x <= rect_x2 + zone_depth;
+        x1 = rect_x1 - zone_depth, x2 = rect_x2 + zone_depth;
+        y1 = rect_y1, y2 = rect_y2;
+        return true;
     default:
         return false;
     }
+}
+
+bool ItemLobbyDoor::in_zone(int32_t x, int32_t y) const
+{
+    int32_t x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    return zone_box(x1, x2, y1, y2) && x >= x1 && x <= x2 && y >= y1 && y <= y2;
 }
 
 void ItemLobbyDoor::greeter_anim(const char* name)
@@ -175,6 +311,24 @@ void ItemLobbyDoor::add_staff()
     }
 }
 
+bool ItemLobbyDoor::counting_unit_by_scan(const Floor& f, const Firm& m) const
+{
+    for (int32_t i = m.unit_count(); i >= 1; --i) {
+        const Unit* u = m.get_unit(i);
+        if (!may_count(u, floor)) {
+            continue;
+        }
+        int32_t cx = 0;
+        int32_t cy = 0;
+        f.world_to_grid(u->position.x, u->position.y, cx, cy);
+        // The room search, the dearest test, only for a unit in the zone.
+        if (in_zone(cx, cy) && u->room_at_position() == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void ItemLobbyDoor::zone_check()
 {
     const Floor* f = floor_of();
@@ -182,21 +336,23 @@ void ItemLobbyDoor::zone_check()
     if (!f || !m) {
         return;
     }
-    for (int32_t i = m->unit_count(); i >= 1; --i) {
-        const Unit* u = m->get_unit(i);
-        if (!u || u->get_customer() == 0 || u->floor != floor) {
-            continue;
+    bool counted = false;
+    if (const uint32_t pass = item_array.update_pass()) {
+        int32_t x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+        counted = zone_box(x1, x2, y1, y2) &&
+                  zone_units(pass, *f, *m, floor)
+                      .any_in(x1, x2, y1, y2, [&](int32_t cx, int32_t cy, int32_t unit) {
+                          const Unit* u = unit_array.get_as<Unit>(unit);
+                          return u && in_zone(cx, cy) && u->room_at_position() == 0;
+                      });
+    } else {
+        counted = counting_unit_by_scan(*f, *m);
+    }
+    if (counted) {
+        if (door_state != state_open) {
+            open();
         }
-        int32_t cx = 0;
-        int32_t cy = 0;
-        f->world_to_grid(u->position.x, u->position.y, cx, cy);
-        // The room search, the dearest test, only for a unit in the zone.
-        if (in_zone(cx, cy) && u->room_at_position() == 0) {
-            if (door_state != state_open) {
-                open();
-            }
-            return;
-        }
+        return;
     }
     if (door_state == state_open) {
         close();

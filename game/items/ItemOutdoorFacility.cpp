@@ -86,7 +86,7 @@ bool ItemOutdoorFacility::pair_free(int32_t n) const
             return false;
         }
         const FloorGridCell* c = f->get_grid_cell(x1, y1);
-        if (!c || c->has_item()) {
+        if (!c || c->get(FloorGridCell::item_cover) || c->get(FloorGridCell::item_block)) {
             return false;
         }
     }

@@ -67,14 +67,8 @@ void ItemRoad::build_path_graph(int32_t road_number)
         const ItemRoadPoint& pt = road.points[i];
         D3DVECTOR p{pt.x, pt.y, pt.z};
         vecmath::point_transform(p, m);
-        PathNode* node = nullptr;
-        for (int32_t n = graph.node_count(); n >= 1 && !node; --n) {
-            PathNode* other = graph.get_node(n);
-            const float dx = other->position.x - p.x, dy = other->position.y - p.y;
-            if (dx * dx + dy * dy <= merge_distance_sq) {
-                node = other;
-            }
-        }
+        // The last node within merging distance, this road's earlier ones too.
+        PathNode* node = graph.last_node_within(p, merge_distance_sq);
         if (!node) {
             node = graph.get_node(graph.add_node());
             if (!node) {

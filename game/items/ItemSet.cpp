@@ -1,6 +1,7 @@
 #include "items/ItemSet.h"
 
 #include "floors/Floor.h"
+#include "floors/FloorList.h"
 #include "flow/Profile.h"
 #include "ilib/Degrees.h"
 #include "items/Item.h"
@@ -287,13 +288,13 @@ void ItemSet::set_rect(int32_t rx1, int32_t ry1, int32_t rx2, int32_t ry2)
     float x = 0.0f;
     float y = 0.0f;
     float z = 0.0f;
-    if (const Floor* f = floor_array.get_as<Floor>(floor)) {
+    if (const Floor* f = floor_list.get(floor)) {
         float ax = 0.0f, ay = 0.0f, bx = 0.0f, by = 0.0f;
-        f->grid_to_world_xz(static_cast<float>(x1), static_cast<float>(y1), ax, ay);
-        f->grid_to_world_xz(static_cast<float>(x2 + 1), static_cast<float>(y2 + 1), bx, by);
+        f->grid_point_to_world(static_cast<float>(x1), static_cast<float>(y1), ax, ay);
+        f->grid_point_to_world(static_cast<float>(x2 + 1), static_cast<float>(y2 + 1), bx, by);
         x = (ax + bx) / 2.0f;
         y = (ay + by) / 2.0f;
-        z = f->height;
+        z = f->position.z;
     } else {
         x = cells_middle(x1, x2);
         y = cells_middle(y1, y2);
@@ -315,8 +316,8 @@ void ItemSet::place_member(int32_t i)
     const ItemDef* d = item_res.row(m->def);
     if (!item || !d)
         return;
-    const Floor* f = floor_array.get_as<Floor>(floor);
-    const uint8_t floor_angle = f ? angle8_of(f->angle) : 0;
+    const Floor* f = floor_list.get(floor);
+    const uint8_t floor_angle = f ? angle8_of(f->direction) : 0;
     const uint8_t rel = Angle8(angle8_of(angle1)).sub(Angle8(floor_angle)).value();
     int32_t cx1 = 0, cy1 = 0, cx2 = 0, cy2 = 0;
     member_cells(*m, *d, x1, y1, x2, y2, rel, cx1, cy1, cx2, cy2);
@@ -330,11 +331,11 @@ void ItemSet::place_member(int32_t i)
     float z = static_cast<float>(m->z);
     if (f) {
         float ax = 0.0f, ay = 0.0f, bx = 0.0f, by = 0.0f;
-        f->grid_to_world_xz(static_cast<float>(cx1), static_cast<float>(cy1), ax, ay);
-        f->grid_to_world_xz(static_cast<float>(cx2 + 1), static_cast<float>(cy2 + 1), bx, by);
+        f->grid_point_to_world(static_cast<float>(cx1), static_cast<float>(cy1), ax, ay);
+        f->grid_point_to_world(static_cast<float>(cx2 + 1), static_cast<float>(cy2 + 1), bx, by);
         x = (ax + bx) / 2.0f;
         y = (ay + by) / 2.0f;
-        z += f->height;
+        z += f->position.z;
     } else {
         x = cells_middle(cx1, cx2);
         y = cells_middle(cy1, cy2);
@@ -410,7 +411,7 @@ int ItemSet::save(File& file) const
     c.put(kind);
     c.put(position.x), c.put(position.y), c.put(position.z);
     c.put(angle1), c.put(angle2), c.put(angle3), c.put(scale);
-    c.put(number), c.put(spare36), c.put(room_area), c.put(floor), c.put(spare48);
+    c.put(number), c.put(layout), c.put(room_area), c.put(floor), c.put(layout_source);
     c.put(def_number), c.put(x1), c.put(y1), c.put(x2), c.put(y2), c.put(items);
     return file.write(block, block_size) ? 1 : 0;
 }
@@ -424,7 +425,7 @@ int ItemSet::load(File& file)
     c.get(kind);
     c.get(position.x), c.get(position.y), c.get(position.z);
     c.get(angle1), c.get(angle2), c.get(angle3), c.get(scale);
-    c.get(number), c.get(spare36), c.get(room_area), c.get(floor), c.get(spare48);
+    c.get(number), c.get(layout), c.get(room_area), c.get(floor), c.get(layout_source);
     c.get(def_number), c.get(x1), c.get(y1), c.get(x2), c.get(y2), c.get(items);
     return 1;
 }

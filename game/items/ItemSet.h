@@ -119,10 +119,10 @@ public:
     static constexpr int32_t block_size = 136;
 
     int32_t number = 0; // own 1-based number in the set list
-    int32_t spare36 = 0;
+    int32_t layout = 0;
     int32_t room_area = 0;
     int32_t floor = 0;
-    int32_t spare48 = 0;
+    int32_t layout_source = 0;
     int32_t def_number = 0; // "itemset" record
     int32_t x1 = 0;         // cell rectangle, inclusive, on the floor grid
     int32_t y1 = 0;

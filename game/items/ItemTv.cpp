@@ -3,6 +3,7 @@
 #include "en3d/Actor.h"
 #include "firms/Firm.h"
 #include "floors/Floor.h"
+#include "floors/FloorList.h"
 #include "flow/CurrentFloor.h"
 #include "ilib/File.h"
 #include "ilib/Misc.h"
@@ -95,7 +96,7 @@ int32_t ItemTv::room_kind() const
     if (v != 0) {
         return v;
     }
-    return f && f->kind == 1 ? -3 : -2;
+    return f ? f->floor_code() : -2;
 }
 
 void ItemTv::set_channel(int32_t c, bool show)
@@ -130,7 +131,7 @@ void ItemTv::show_channel()
 void ItemTv::refresh_attachments()
 {
     Item::refresh_attachments();
-    const Floor* shown = floor_array.get_as<Floor>(current_floor_number);
+    const Floor* shown = floor_list.get(current_floor_number);
     const Firm* firm = shown ? firm_array.get_as<Firm>(shown->firm) : nullptr;
     Room* r = room_of();
     if (firm && r) {

@@ -265,11 +265,11 @@ void Item::mark_light_dirty()
     if (Room* r = room_of()) {
         RoomArea* a = room_area ? r->find_area(room_area) : nullptr;
         if (a)
-            a->lighting_dirty = 1;
+            a->needs_relight = 1;
         else
-            r->lighting_dirty = 1;
+            r->relight = 1;
     } else if (Floor* f = floor_of()) {
-        f->lighting_dirty = 1;
+        f->sector_lights_dirty = 1;
     }
 }
 

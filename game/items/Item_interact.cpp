@@ -4,6 +4,7 @@
 #include "items/Item.h"
 
 #include "floors/Floor.h"
+#include "floors/FloorList.h"
 #include "ilib/Angle8.h"
 #include "ilib/Degrees.h"
 #include "ilib/Misc.h"
@@ -81,7 +82,7 @@ int Item::interact_rect(int32_t n, int32_t floor_number, int32_t& x1, int32_t& y
                         int32_t& y2) const
 {
     const ItemInteract* p = position_of(*this, n);
-    const Floor* f = floor_array.get_as<Floor>(floor_number);
+    const Floor* f = floor_list.get(floor_number);
     if (!p || !f) {
         return 0;
     }
@@ -200,7 +201,8 @@ bool clear_line(const Item& item, int32_t n)
     const int32_t yb = std::max(py1, item.rect_y1);
     const auto blocks = [&](int32_t x, int32_t y) {
         const FloorGridCell* c = f->get_grid_cell(x, y);
-        if (!c || !c->has_item() || (x == item.rect_x1 && y == item.rect_y1)) {
+        if (!c || !(c->get(FloorGridCell::item_cover) || c->get(FloorGridCell::item_block)) ||
+            (x == item.rect_x1 && y == item.rect_y1)) {
             return false;
         }
         return !cell_passable(item, x, y);

@@ -120,7 +120,7 @@ bool one_of(int32_t v, std::initializer_list<int32_t> list)
 void apply_floor_light(Item& it)
 {
     const Floor* f = it.floor_of();
-    if (f && f->lighting_on && it.actor) {
+    if (f && f->reflection_texture && it.actor) {
         it.actor->set_part_value(1, 1, false);
     }
 }

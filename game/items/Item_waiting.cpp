@@ -71,7 +71,7 @@ bool make_strip(const Item& item, int32_t n, int32_t near, Strip& s)
     }
     Angle8 facing;
     facing.from_radians(static_cast<float>(item.interact_direction(n)) * radians_per_degree -
-                        f->angle);
+                        f->direction);
     s.dir = facing.value();
     const int32_t x1 = s.px1;
     const int32_t y1 = s.py1;

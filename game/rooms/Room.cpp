@@ -1,6 +1,7 @@
 #include "rooms/Room.h"
 
 #include "floors/Floor.h"
+#include "floors/FloorList.h"
 
 PtrArray room_array(50, 0, PtrArray::kind_of<Room>());
 
@@ -19,8 +20,8 @@ SceneSector* Room::get_scene() const
     if (scene) {
         return scene;
     }
-    const Floor* f = floor_array.get_as<Floor>(floor);
-    return f ? f->scene : nullptr;
+    const Floor* f = floor_list.get(floor);
+    return f ? f->sector : nullptr;
 }
 
 void Room::check_placement_at(int32_t ax1, int32_t ay1, int32_t ax2, int32_t ay2, float direction,

@@ -11,6 +11,7 @@
 
 class Item;
 class SceneSector;
+class WorldSector;
 
 // A marked-out part of a room with its own scene.
 class RoomArea
@@ -18,7 +19,7 @@ class RoomArea
 public:
     int32_t number = 0;
     SceneSector* scene = nullptr;
-    uint8_t lighting_dirty = 0;
+    uint8_t needs_relight = 0;
     int32_t x1 = 0; // cell rectangle, inclusive
     int32_t y1 = 0;
     int32_t x2 = 0;
@@ -34,12 +35,13 @@ public:
     char name[101] = {};
     int32_t room_type = 0;
     int32_t floor = 0;
-    int32_t x1 = 0; // cell rectangle, inclusive
+    int32_t layout = 0; // the layout it was built from
+    int32_t x1 = 0;     // cell rectangle, inclusive
     int32_t y1 = 0;
     int32_t x2 = 0;
     int32_t y2 = 0;
     SceneSector* scene = nullptr;
-    uint8_t lighting_dirty = 0;
+    uint8_t relight = 0;
     std::vector<RoomArea> areas;
 
     // The area of that number; null when the room has none.
@@ -52,6 +54,22 @@ public:
                             float& out_angle) const;
 
     std::vector<int32_t> items; // item numbers of the room's items
+
+    // What the floor asks of its rooms (their bodies come with the rooms).
+    void set_world_sector(WorldSector*) {}
+    void on_firm_closed() {}
+    void on_firm_opened() {}
+    void refresh_contents() {}
+    // No restrict area of the room's items covers the item.
+    bool outside_restrict_areas(const Item&) const { return true; }
+    // A floor rectangle and direction (relative to the floor) in the room's
+    // layout coordinates; as they stand until rooms turn them.
+    void floor_to_layout(int32_t x1, int32_t y1, int32_t x2, int32_t y2, float direction,
+                         int32_t& out_x1, int32_t& out_y1, int32_t& out_x2, int32_t& out_y2,
+                         float& out_direction) const
+    {
+        out_x1 = x1, out_y1 = y1, out_x2 = x2, out_y2 = y2, out_direction = direction;
+    }
 
     // The n-th item (1-based) of the room; null where it names none.
     Item* get_item(int32_t n) const;

@@ -6,7 +6,6 @@
 #include "tables/TextureRes.h"
 
 #include <cstring>
-#include <strings.h>
 
 GameMusicRes game_music_res;
 
@@ -14,7 +13,7 @@ namespace {
 
 bool starts_with(const char* text, const char* mark)
 {
-    return strncasecmp(text, mark, std::strlen(mark)) == 0;
+    return Misc::compare_nocase_n(text, mark, std::strlen(mark)) == 0;
 }
 
 // "#ANY#" 0, "#NONE#" -1, else the record the table finds (0 unknown).

@@ -5,6 +5,7 @@
 #include "tables/TextureRes.h"
 #include "units/UnitTables.h"
 
+#include "enfx/PEmiRes.h"
 #include "ilib/File.h"
 #include "ilib/Filetxt.h"
 #include "ilib/Misc.h"
@@ -12,7 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <strings.h>
 
 InteractionScriptRes interaction_script_res;
 const InteractionRef no_interaction_ref = {};
@@ -245,7 +245,7 @@ bool is(const char* token, const char* word)
 bool keyword_plus(const char* token, const char* word, size_t extra)
 {
     const size_t n = std::strlen(word);
-    return std::strlen(token) == n + extra && strncasecmp(token, word, n) == 0;
+    return std::strlen(token) == n + extra && Misc::compare_nocase_n(token, word, n) == 0;
 }
 
 struct ActionWord
@@ -291,11 +291,11 @@ uint32_t action_of(const char* token, uint32_t* target)
     return 0;
 }
 
-// The particle scripts belong to the effects layer, which is not in the
-// game yet: no name is known.
-int32_t find_particle_script(const char*)
+// The particle script of that name ("X.TXT"): its entry number in the
+// particle resource, 0 when it has none.
+int32_t find_particle_script(const char* name)
 {
-    return 0;
+    return pemi_res.find(name, true);
 }
 
 } // namespace
@@ -743,8 +743,8 @@ void ScriptParser::parse_action(InteractionAction& a, StateBuild&, uint32_t flag
     case InteractionAction::item_particle: {
         next();
         a.payload[26 - 8] = 1; // the signed byte's default
-        const bool stop_extra = strncasecmp(tok(), "STOPEXTRA", 9) == 0;
-        if (stop_extra || strncasecmp(tok(), "EXTRA", 5) == 0) {
+        const bool stop_extra = Misc::compare_nocase_n(tok(), "STOPEXTRA", 9) == 0;
+        if (stop_extra || Misc::compare_nocase_n(tok(), "EXTRA", 5) == 0) {
             const char* n = tok() + (stop_extra ? 9 : 5);
             if (std::strcmp(n, "1") != 0 && std::strcmp(n, "2") != 0)
                 t_.report("Invalid Item extra particle.");
@@ -956,7 +956,7 @@ int32_t find_in(ObjectRes* table, const char* code)
 // "none" in any case, alone or with one more character, names no item.
 bool is_none(const char* code)
 {
-    return strncasecmp(code, "none", 4) == 0 && std::strlen(code) <= 5;
+    return Misc::compare_nocase_n(code, "none", 4) == 0 && std::strlen(code) <= 5;
 }
 
 } // namespace

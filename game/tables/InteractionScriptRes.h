@@ -97,12 +97,12 @@ struct InteractionAction
     template <class T> T get(int offset) const
     {
         T v;
-        std::memcpy(&v, payload + offset - 8, sizeof v);
+        std::memcpy(&v, payload + (offset - 8), sizeof v);
         return v;
     }
     template <class T> void set(int offset, T v)
     {
-        std::memcpy(payload + offset - 8, &v, sizeof v);
+        std::memcpy(payload + (offset - 8), &v, sizeof v);
     }
     bool is_random() const { return type == unit_animation && (get<uint32_t>(8) & random_flag); }
     uint32_t entry_count() const { return is_random() ? get<uint32_t>(16) : 0; }

@@ -3,9 +3,9 @@
 #include "tables/ObjectRes.h"
 
 #include "ilib/File.h"
+#include "ilib/StringBlocks.h"
 
 #include <cstring>
-#include <vector>
 
 bool SaveBlock::read_length(File& file, int16_t* length)
 {
@@ -39,16 +39,13 @@ int SaveBlock::read(File& file, void* destination, int32_t n)
 
 int SaveBlock::read_exact(File& file, void* destination, int32_t n)
 {
-    // Length and bytes in one read: a record image is read for every record
-    // of every cache. Any other length fails the read all the same.
+    // Any other length fails the read before a byte of the record is read.
     if (n <= 0 || n > 32767)
         return 0;
-    thread_local std::vector<uint8_t> block;
-    block.resize(static_cast<size_t>(n) + 2);
-    if (!file.read(block.data(), n + 2) || (block[0] | (block[1] << 8)) != n)
+    int16_t stored;
+    if (!read_length(file, &stored) || stored != n)
         return 0;
-    std::memcpy(destination, block.data() + 2, static_cast<size_t>(n));
-    return 1;
+    return file.read(destination, n);
 }
 
 int SaveBlock::read_pooled(ObjectRes& table, File& file, void** where, int32_t n)
@@ -109,11 +106,13 @@ int SaveBlock::read_text(File& file, const char** where, bool persistent)
     }
     if (n < 0 || n > ObjectRes::max_string)
         return 0;
-    char text[ObjectRes::max_string + 1];
-    if (!file.read(text, n))
+    // Straight into the name store, which ends it: the copy the interning
+    // would make of it, up to its first NUL, reads the same.
+    StringBlocks& names = persistent ? ObjectRes::persistent_names : ObjectRes::transient_names;
+    char* text = names.store(nullptr, n);
+    if (!text || !file.read(text, n))
         return 0;
-    text[n] = 0;
-    *where = persistent ? ObjectRes::intern_name2(text) : ObjectRes::intern_name(text);
+    *where = text;
     return 1;
 }
 

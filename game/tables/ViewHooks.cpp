@@ -8,6 +8,7 @@
 #include "en3d/Scene.h"
 #include "enfx/LightSys.h"
 #include "floors/Floor.h"
+#include "floors/FloorList.h"
 #include "grounds/Pool.h"
 #include "ilib/Misc.h"
 #include "units/Unit.h"
@@ -27,7 +28,7 @@ constexpr float floor_shadow_pitch = 0.6981317f;
 
 Floor* current_floor()
 {
-    return floor_array.get_as<Floor>(world_view.focus_floor);
+    return floor_list.get(world_view.focus_floor);
 }
 
 // Equal ends give the first value: the settings may hold one factor for
@@ -77,8 +78,9 @@ void view_water_hook(Camera*)
             pool->surface->frame_flag = 0;
         }
     }
-    if (Floor* floor = current_floor(); floor && floor->surface) {
-        floor->surface->frame_flag = 0;
+    if (Floor* floor = current_floor(); floor) {
+        if (Pool* pool = pool_array.get_as<Pool>(floor->pool); pool && pool->surface)
+            pool->surface->frame_flag = 0;
     }
 }
 

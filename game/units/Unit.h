@@ -10,8 +10,6 @@
 #include <cstdint>
 #include <vector>
 
-class Floor;
-
 class Actor;
 class SceneSector;
 
@@ -58,20 +56,27 @@ public:
     int32_t needs[2] = {};
     int32_t carried[2] = {};
     uint8_t hand2_waiting = 0; // the second hand awaits an item
-    // The per-cell counters it holds on its floor, all on one cell.
-    int32_t cell_marks = 0;
-    int32_t mark_x = 0;
-    int32_t mark_y = 0;
+    // While set its footprint is off the grid and its moves change no
+    // counters; a new unit stands off the grid until it marks its footprint.
+    uint8_t off_grid = 1;
+    int32_t lift = 0;              // the lift it rides, 0 none
+    int32_t destination_level = 0; // where the lift-using activity takes it
 
     // The unit class of its type row; 0 without one.
     int32_t unit_class() const;
     // Also keeps its cell in step with its floor.
     void set_position(float x, float y, float z) override;
-    // Onto the floor (its scene) and its cell counters onto that floor.
-    void set_floor(const Floor* f);
+    // Into that world sector's scene (none: out of it).
+    void set_floor(WorldSector* sector);
+    // To another floor: its footprint leaves the old floor's cells and joins
+    // the new one's (0: no floor).
     void set_floor_index(int32_t floor_number);
+    void set_grid_pos(int32_t x, int32_t y) { cell_x = x, cell_y = y; }
     void set_hidden(bool on) { hidden = on ? 1 : 0; }
-    // The unit in, or out of, its floor's per-cell counters and its footprint.
+    // Cancels its display jobs and takes it out of its world sector and scene.
+    void drop_display() {}
+    // The reservation of its stored cell, and its footprint (its off-grid
+    // flag goes with the footprint).
     void join_floor_cells();
     void leave_floor_cells();
     void mark_footprint();

@@ -1,71 +1,71 @@
-// A unit's place on its floor: its cell, its floor and the per-cell
-// counters it holds there.
+// A unit's place on its floor: its stored cell, its footprint in the
+// floor's unit counters and the reservation of its own cell.
 #include "floors/Floor.h"
+#include "floors/FloorList.h"
 #include "units/Unit.h"
 
 namespace {
 
 Floor* floor_of(const Unit& u)
 {
-    return floor_array.get_as<Floor>(u.floor);
+    return floor_list.get(u.floor);
 }
 
 } // namespace
 
 void Unit::set_position(float x, float y, float z)
 {
+    // The stored cell follows the footprint (Floor::move_unit_footprint);
+    // off the grid it follows the position.
     GameObject::set_position(x, y, z);
-    if (const Floor* f = floor_of(*this)) {
-        f->world_to_grid(x, y, cell_x, cell_y);
-    }
+    Floor* f = floor_of(*this);
+    if (!f || !off_grid)
+        return;
+    int32_t cx = cell_x;
+    int32_t cy = cell_y;
+    f->world_to_grid(x, y, cx, cy);
+    set_grid_pos(cx, cy);
 }
 
-void Unit::set_floor(const Floor* f)
-{
-    set_floor_index(f ? f->number : 0);
-}
+void Unit::set_floor(WorldSector*) {}
 
 void Unit::set_floor_index(int32_t floor_number)
 {
-    if (floor_number == floor) {
+    if (floor_number == floor)
         return;
-    }
-    // The counters go with the unit.
-    const int32_t marks = cell_marks;
-    if (Floor* old = floor_of(*this)) {
-        while (cell_marks > 0) {
-            old->unmark_unit_footprint(*this);
-        }
-    }
-    cell_marks = 0;
+    if (Floor* old = floor_of(*this); old && !off_grid)
+        old->unmark_unit_footprint(number);
     floor = floor_number;
-    if (Floor* f = floor_of(*this)) {
-        for (int32_t i = 0; i < marks; ++i) {
-            f->mark_unit_footprint(*this);
-        }
-    }
+    if (Floor* f = floor_of(*this); f && !off_grid)
+        f->mark_unit_footprint(number);
 }
 
 void Unit::join_floor_cells()
 {
-    if (Floor* f = floor_of(*this)) {
-        f->mark_unit_footprint(*this);
-    }
+    if (Floor* f = floor_of(*this))
+        f->occupy_cells(cell_x, cell_y, cell_x, cell_y);
 }
 
 void Unit::leave_floor_cells()
 {
-    if (Floor* f = floor_of(*this)) {
-        f->unmark_unit_footprint(*this);
-    }
+    if (Floor* f = floor_of(*this))
+        f->release_cells(cell_x, cell_y, cell_x, cell_y);
 }
 
 void Unit::mark_footprint()
 {
-    join_floor_cells();
+    if (!off_grid)
+        return;
+    off_grid = 0;
+    if (Floor* f = floor_of(*this))
+        f->mark_unit_footprint(number);
 }
 
 void Unit::unmark_footprint()
 {
-    leave_floor_cells();
+    if (off_grid)
+        return;
+    if (Floor* f = floor_of(*this))
+        f->unmark_unit_footprint(number);
+    off_grid = 1;
 }

@@ -3,12 +3,12 @@
 #include "en3d/Math3D.h"
 #include "en3d/Scene.h"
 #include "ilib/Filetxt.h"
+#include "ilib/Misc.h"
 #include "world/World.h"
 #include "world/WorldSector.h"
 
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 
 namespace {
 
@@ -106,7 +106,7 @@ int WorldSector::read_portals(Filetxt& text)
     char line[line_size + 1];
     text.read_line(line, line_size);
     while (const char* t = text.token(1)) {
-        if (strcasecmp(t, "Anti-Portal") == 0) {
+        if (Misc::compare_nocase(t, "Anti-Portal") == 0) {
             read_anti_portal(text);
         }
     }

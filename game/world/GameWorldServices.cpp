@@ -1,6 +1,7 @@
 #include "world/GameWorldServices.h"
 
 #include "floors/Floor.h"
+#include "floors/FloorList.h"
 #include "world/CamMan.h"
 #include "world/ViewInput.h"
 #include "world/WorldView.h"
@@ -15,7 +16,7 @@ void GameWorldServices::view_input_update()
 int32_t GameWorldServices::viewed_floor()
 {
     const int32_t n = world_view.focus_floor;
-    return n > 0 && floor_array.get(n) ? n : 0;
+    return n > 0 && floor_list.get(n) ? n : 0;
 }
 
 void GameWorldServices::view_update(int32_t mode)

@@ -10,11 +10,11 @@
 #include "win32/Dir.h"
 #include "world/SectorGrid.h"
 #include "world/TerrainPlane.h"
+#include "world/WorldSector.h"
 
 #include <cmath>
 #include <cstring>
 #include <memory>
-#include <strings.h>
 
 namespace {
 
@@ -26,12 +26,14 @@ constexpr int32_t max_slots = 65536;
 
 // Readies a plane read back: the material rules, the lightmap-less format
 // when they give lightmaps up, and the terrain's draw settings.
-void prepare_terrain_plane(Plane& plane)
+void prepare_terrain_plane(Plane& plane, WorldSector* owner)
 {
     if (!terrain::adapt_terrain_materials(plane) && plane.vertex_format != 1) {
         plane.convert_format(1);
     }
+    plane.set_owner_sector(owner);
     plane.set_stencil_mark(1);
+    plane.set_pass_level(WorldSector::scenery_pass_level);
     plane.sort_by_material(false);
 }
 
@@ -128,7 +130,7 @@ int read(const char* path, const GroundSite& site)
         if (!entry.plane->read_from_file(file, 0)) {
             return 0;
         }
-        prepare_terrain_plane(*entry.plane);
+        prepare_terrain_plane(*entry.plane, site.owner);
         if (table[size_t(i + 1)].offset - file.tell() < 8) {
             return 0;
         }
@@ -154,7 +156,7 @@ int read(const char* path, const GroundSite& site)
                 delete detail;
                 return 0;
             }
-            prepare_terrain_plane(*detail);
+            prepare_terrain_plane(*detail, site.owner);
             entry.plane->copy_as_lod(level, detail);
             detail->copy_header(*entry.plane);
         }

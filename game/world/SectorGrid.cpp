@@ -1,6 +1,7 @@
 #include "world/SectorGrid.h"
 
 #include "ilib/Filemem.h"
+#include "ilib/Misc.h"
 #include "ilib/Reslx.h"
 #include "ilib/Rle.h"
 #include "world/PlaneCache.h"
@@ -11,7 +12,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <strings.h>
 #include <type_traits>
 
 namespace {
@@ -242,7 +242,7 @@ int32_t LayeredGridCell::layer_weight(int16_t texture, int corner) const
 SceneSector* GroundSite::find_scene_sector(const char* name) const
 {
     for (const GroundSceneSector& s : scene_sectors) {
-        if (s.scene && strncasecmp(s.name, name, name_bytes) == 0) {
+        if (s.scene && Misc::compare_nocase_n(s.name, name, name_bytes) == 0) {
             return s.scene;
         }
     }

@@ -22,6 +22,7 @@
 class Filemem;
 class ResArchive;
 class SceneSector;
+class WorldSector;
 
 #pragma pack(push, 1)
 // One grid point; its first 16 bytes are the point's bytes of a ".gri".
@@ -86,6 +87,7 @@ struct GroundSite
 {
     const char* world_name = "";
     const char* sector_name = "";
+    WorldSector* owner = nullptr; // owns the ground planes built or read
     int32_t origin_x = 0;
     int32_t origin_y = 0;
     float box_min_x = 0.0f; // the sector box's minimum corner

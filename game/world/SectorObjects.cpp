@@ -43,7 +43,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <strings.h>
 #include <vector>
 
 namespace sector_batch {
@@ -157,8 +156,9 @@ void WorldSector::batch_static_object(Plane* plane, SceneSector* scene, const D3
     if (!batch) {
         batch = new Plane(plane->vertex_format, 0);
         batch->init(0, 0, 0, 0);
+        batch->set_owner_sector(this);
         batch->set_stencil_mark(1);
-        batch->set_cull_level(0, 10, false);
+        batch->set_pass_level(scenery_pass_level);
     }
     if (batch->vertex_count > static_batch_limit) {
         scene->set_detail_plane(batch);
@@ -292,6 +292,8 @@ int32_t WorldSector::create_object(const ObjectRecord& r, int32_t type)
     if (!item) {
         return 0;
     }
+    std::snprintf(item->texture_control_name, sizeof item->texture_control_name, "%s",
+                  r.texture_control);
     item->texture_control = r.texture_control[0] ? text_ctrl_res.find(r.texture_control) : 0;
     item->set_world(world);
     add_object(item);

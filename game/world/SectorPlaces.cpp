@@ -5,6 +5,7 @@
 #include "ilib/Degrees.h"
 #include "ilib/ErrorHandler.h"
 #include "ilib/Filetxt.h"
+#include "ilib/Misc.h"
 #include "items/Item.h"
 #include "items/ItemArray.h"
 #include "items/ItemTables.h"
@@ -14,7 +15,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 using namespace map_text;
 
@@ -25,7 +25,7 @@ constexpr const char* water_line_keyword = "CreateWaterWaveLineList";
 
 bool token_is(const char* t, const char* word)
 {
-    return t && strcasecmp(t, word) == 0;
+    return t && Misc::compare_nocase(t, word) == 0;
 }
 
 } // namespace
@@ -96,7 +96,7 @@ void read_water_line_fields(Filetxt& text, const std::function<void(const WaterL
 int WorldSector::read_places(Filetxt& text)
 {
     while (const char* t = text.token(1)) {
-        if (strcasecmp(t, place_keyword) == 0) {
+        if (Misc::compare_nocase(t, place_keyword) == 0) {
             read_place_record(text);
         }
     }

@@ -8,15 +8,16 @@
 #include "en3d/Texture.h"
 #include "en3d/TextureMgr.h"
 #include "enfx/LightSys.h"
+#include "ilib/Misc.h"
 #include "world/LayeredCells.h"
 #include "world/PlaneCache.h"
 #include "world/SectorGrid.h"
+#include "world/WorldSector.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 
 namespace terrain {
 
@@ -108,7 +109,7 @@ Texture* TextureSet::get(const char* name)
         return nullptr;
     }
     for (auto& e : held_) {
-        if (strcasecmp(e.first.c_str(), name) == 0) {
+        if (Misc::compare_nocase(e.first.c_str(), name) == 0) {
             return e.second;
         }
     }
@@ -147,7 +148,7 @@ bool specular_on()
     if (specular_override >= 0) {
         return specular_override != 0;
     }
-    return sys3d.specular_maps_on && strcasecmp(light_sys.sky_model, "none") != 0;
+    return sys3d.specular_maps_on && Misc::compare_nocase(light_sys.sky_model, "none") != 0;
 }
 
 Box3 plane_bounds(const Plane& plane)
@@ -207,6 +208,9 @@ bool adapt_terrain_materials(Plane& plane)
             make_specular(m);
         }
     }
+    if (specular) {
+        plane.set_specular(true);
+    }
     return usable;
 }
 
@@ -216,7 +220,9 @@ Plane* merge_terrain_plane(Plane* target, const Plane& source, const GroundSite&
     if (!target) {
         target = new Plane(source.vertex_format, 0);
         target->init(0, 0, 0, 1);
+        target->set_owner_sector(site.owner);
         target->set_stencil_mark(1);
+        target->set_pass_level(WorldSector::scenery_pass_level);
     }
     if (target->vertex_count + source.vertex_count > 65535) {
         std::fprintf(stderr, "Ground of sector %s: a terrain plane is full; cells left out\n",
@@ -463,6 +469,7 @@ int build_terrain(const GroundSite& site, SectorGround& ground, GridLoad& load,
                                               : mode_one_specular;
                 make_specular(m);
             }
+            plane->set_specular(true);
         }
         plane->invalidate(0xFFFFFFFF);
         plane->sort_by_material(true);

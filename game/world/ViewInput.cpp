@@ -14,6 +14,7 @@
 #include "firms/Firm.h"
 #include "firms/FirmType.h"
 #include "floors/Floor.h"
+#include "floors/FloorList.h"
 #include "flow/Tutorial.h"
 #include "ilib/File.h"
 #include "items/Item.h"
@@ -89,7 +90,7 @@ CamMan* current_camera()
 
 Floor* focus_floor()
 {
-    return floor_array.get_as<Floor>(world_view.focus_floor);
+    return floor_list.get(world_view.focus_floor);
 }
 
 // The top-down and walk views jump to the new target; a running
@@ -598,7 +599,7 @@ void ViewInput::select_duzav(int32_t firm_number, bool refresh_info)
         CameraView t{};
         cam->get_target_state(t);
         t.focus = floor->position;
-        t.heading = floor->angle - duzav_yaw_offset;
+        t.heading = floor->direction - duzav_yaw_offset;
         t.pitch = duzav_pitch;
         t.distance = duzav_distance;
         cam->set_target_state(t);
@@ -627,7 +628,7 @@ int32_t ViewInput::click_unit_detail(bool double_press)
             if (const Firm* f = firm_array.get_as<Firm>(n); f && f->has_staff_unit(u->number))
                 staff_firm = n;
         detail_services().unit_detail_show_staff(staff_firm, u->staff_key);
-        const Floor* floor = floor_array.get_as<Floor>(u->floor);
+        const Floor* floor = floor_list.get(u->floor);
         const Firm* owner = floor ? firm_array.get_as<Firm>(floor->firm) : nullptr;
         if (owner && FirmType::is_type7_or_8(owner->type_code))
             return 1;

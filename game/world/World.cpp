@@ -5,6 +5,7 @@
 
 #include "en/GameSettings.h"
 #include "en/GameSys.h"
+#include "en3d/PlaneMaterial.h"
 #include "en3d/QuadPlane.h"
 #include "en3d/Scene.h"
 #include "en3d/SceneSector.h"
@@ -28,6 +29,8 @@ WorldArray world_array;
 namespace {
 
 constexpr uint8_t state_active = 1;
+// Quad skies draw unlit, with neither depth test nor depth write.
+constexpr int32_t sky_quad_blend_mode = 2;
 
 void copy_name(char (&out)[World::name_size], const char* text)
 {
@@ -248,7 +251,10 @@ void World::load_sky(const char* sky_name)
             std::snprintf(texture, sizeof texture, "SKY1");
         else
             std::snprintf(texture, sizeof texture, "SKY1%d", static_cast<int>(k + 1));
-        quads.materials[first + k].set_texture(0, texture_mgr.load(texture, single ? 2 : 1, 0, 1));
+        PlaneMaterial& m = quads.materials[first + k];
+        m.set_texture(0, texture_mgr.load(texture, single ? 2 : 1, 0, 1));
+        // Drawn first, unlit and without depth: the world covers it.
+        m.blend_mode = sky_quad_blend_mode;
     }
     quads.build(1000.0f, static_cast<uint16_t>(first), 63);
     // The scene deletes its sky planes as planes: it gets a plain copy.

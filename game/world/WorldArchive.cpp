@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 namespace map_text {
 
@@ -88,7 +87,7 @@ float angle(Filetxt& text, const char* degree_key)
 
 bool equals(const char* a, const char* b)
 {
-    return ::strcasecmp(a, b) == 0;
+    return Misc::compare_nocase(a, b) == 0;
 }
 
 } // namespace map_text

@@ -23,11 +23,11 @@
 #include "ilib/ErrorHandler.h"
 #include "ilib/Filemem.h"
 #include "ilib/Filetxt.h"
+#include "ilib/Misc.h"
 
 #include <algorithm>
 #include <cstring>
 #include <set>
-#include <strings.h>
 
 namespace {
 
@@ -371,6 +371,8 @@ void WorldSector::link_roads()
     roads = std::make_unique<PathNodesp>();
     roads->construct();
     roads->init_lists();
+    // The roads only add nodes: their merging looks up a grid of them.
+    roads->begin_ground_batch();
     for (Item* i = objects[1].head; i; i = i->sector_link.next) {
         if (i->type_id() == road_item_type) {
             const int n = add_road_item(i->number);
@@ -379,6 +381,7 @@ void WorldSector::link_roads()
             }
         }
     }
+    roads->end_ground_batch();
 }
 
 // ---- deactivation
@@ -502,7 +505,9 @@ int WorldSector::add_scene_sector()
     if (!scene) {
         return 0;
     }
-    scene_sectors.push_back(scene->new_sector());
+    SceneSector* s = scene->new_sector();
+    s->owner = this;
+    scene_sectors.push_back(s);
     scene_sector_names.emplace_back();
     return scene_sector_count();
 }
@@ -552,7 +557,7 @@ const char* WorldSector::get_scene_sector_name(int i) const
 SceneSector* WorldSector::find_scene_sector(const char* text) const
 {
     for (size_t i = 0; text && i < scene_sector_names.size() && i < scene_sectors.size(); ++i) {
-        if (strcasecmp(scene_sector_names[i].data(), text) == 0) {
+        if (Misc::compare_nocase(scene_sector_names[i].data(), text) == 0) {
             return scene_sectors[i];
         }
     }
@@ -574,6 +579,7 @@ GroundSite WorldSector::ground_site() const
     GroundSite site;
     site.world_name = world ? world->name : "";
     site.sector_name = name;
+    site.owner = const_cast<WorldSector*>(this);
     site.origin_x = origin_x;
     site.origin_y = origin_y;
     site.box_min_x = box.min.x;

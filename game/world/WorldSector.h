@@ -64,6 +64,8 @@ public:
     static constexpr int32_t road_entry_type = 189;     // items standing on a road link
     static constexpr int32_t static_scenery_type = 187; // batched into the scene sector
     static constexpr int32_t static_batch_limit = 4092; // vertices before an object
+    // The pass level of the sector's ground and scenery batch planes.
+    static constexpr int8_t scenery_pass_level = 10;
     static constexpr int32_t animated_vertex_limit = 9830;
     static constexpr int32_t animated_index_limit = 13107;
     static constexpr uint32_t stream_budget_ms = 5;
@@ -185,6 +187,8 @@ public:
                                const D3DMATRIX& placement);
 
     // ---- model streaming
+    // Started by the units as they ask for their models while the sector
+    // is active (item models load with the activation itself).
     void start_model_streaming();
     void stop_models();
 

@@ -5,6 +5,7 @@
 #include "en/GameSettings.h"
 #include "en/GameSys.h"
 #include "en/services/SceneServices.h"
+#include "en3d/GameObject.h"
 #include "en3d/HdrFx.h"
 #include "en3d/QuadChainFx.h"
 #include "en3d/Scene.h"
@@ -12,6 +13,7 @@
 #include "enfx/LightSys.h"
 #include "ensound/Sound3d.h"
 #include "floors/Floor.h"
+#include "floors/FloorList.h"
 #include "ilib/File.h"
 #include "ilib/Misc.h"
 #include "tables/ViewHooks.h"
@@ -40,6 +42,10 @@ constexpr float ortho_far = 16384.0f;
 constexpr float rotating_far = 10000.0f;
 // The fog end follows its target at 500 units a second.
 constexpr float fog_speed = 500.0f;
+// The camera's two detail distances: units fade out past the first (the
+// second while the camera asks for far units).
+constexpr int32_t detail_near = 2500;
+constexpr int32_t detail_far = 4000;
 
 bool valid_view(int32_t v)
 {
@@ -48,7 +54,7 @@ bool valid_view(int32_t v)
 
 Floor* floor_of(int32_t n)
 {
-    return n > 0 ? floor_array.get_as<Floor>(n) : nullptr;
+    return n > 0 ? floor_list.get(n) : nullptr;
 }
 
 Unit* unit_of(int32_t n)
@@ -58,7 +64,7 @@ Unit* unit_of(int32_t n)
 
 bool is_inside(const Floor* f)
 {
-    return f && f->table_kind == 0;
+    return f && f->is_indoor();
 }
 
 void put32(uint8_t* p, uint32_t v)
@@ -81,6 +87,15 @@ float frame_ms()
     return static_cast<float>(game_sys.frame_real_time);
 }
 
+// The distances past which the actors of items, units and effects fade out:
+// the settings' view distance for objects, the detail distances for units.
+void set_object_view_distances(float view_distance)
+{
+    object_view_distances.object = view_distance;
+    object_view_distances.unit_near = static_cast<float>(detail_near);
+    object_view_distances.unit_far = static_cast<float>(detail_far);
+}
+
 } // namespace
 
 WorldView::~WorldView()
@@ -97,6 +112,9 @@ void WorldView::reset()
     camera3d = new Camera;
     camera3d->create_frame();
     scene_services().camera_rebind(camera3d);
+    // The camera in use: rebound with the screen, and the one the engine's
+    // frame update lights and fades for.
+    scene_services().set_current_camera(camera3d);
     if (World* w = world_array.current; w && w->scene)
         camera3d->set_render_list(w->scene);
     camera3d->set_clip(near_clip, initial_far, ortho_far);
@@ -114,6 +132,7 @@ void WorldView::reset()
     camera3d->set_fog_enabled(true);
     camera3d->set_fog_params(0.01f, 20.0f, 0.0f);
     view_distance = distance;
+    set_object_view_distances(view_distance);
 
     if (!cameras)
         cameras = new CamMan[view_count];
@@ -125,6 +144,7 @@ void WorldView::reset()
         cameras[i].preferred_distance = v.distance;
     }
 
+    game_settings.note_shadow_mode();
     game_settings.apply(camera3d);
     ready = 1;
 }
@@ -135,6 +155,8 @@ void WorldView::free_cameras()
         return;
     delete[] cameras;
     cameras = nullptr;
+    if (camera3d && scene_services().current_camera() == camera3d)
+        scene_services().set_current_camera(nullptr);
     if (camera3d)
         camera3d->destroy();
     camera3d = nullptr;
@@ -466,6 +488,7 @@ void WorldView::update_mode()
     }
 
     view_distance = static_cast<float>(game_settings.cfg.view_distance);
+    set_object_view_distances(view_distance);
     const float far = view == view_rotating ? rotating_far : view_distance;
     if (std::fabs(camera3d->far_perspective - far) >= 1.0f)
         camera3d->set_clip(near_clip, far, ortho_far);
@@ -490,8 +513,7 @@ void WorldView::update_mode()
         camera3d->set_fog_range(start, fog_end);
     camera3d->set_distance_cull(1);
     camera3d->cull_distance = fog_end / 4.0f;
-    camera3d->set_level_limits(game_settings.cfg.unassigned_56,
-                               game_settings.cfg.half_view_distance);
+    camera3d->set_level_limits(detail_near, detail_far);
 }
 
 // Save game.

@@ -15,6 +15,7 @@
 #include "firms/Firm.h"
 #include "firms/FirmType.h"
 #include "floors/Floor.h"
+#include "floors/FloorList.h"
 #include "grounds/Place.h"
 #include "grounds/Town.h"
 #include "items/Item.h"
@@ -50,7 +51,7 @@ std::vector<SceneSector*> ground_sectors;
 
 Floor* floor_of(int32_t n)
 {
-    return n > 0 ? floor_array.get_as<Floor>(n) : nullptr;
+    return n > 0 ? floor_list.get(n) : nullptr;
 }
 
 Firm* firm_of(int32_t n)
@@ -67,11 +68,6 @@ bool in_hotel(const Floor* f)
 {
     const Firm* firm = firm_of_floor(f);
     return firm && FirmType::is_duzav_kind(firm->type_code);
-}
-
-bool is_outdoor_kind(int32_t kind)
-{
-    return kind == 1 || kind == 2;
 }
 
 int32_t current_town()
@@ -91,7 +87,7 @@ void floor_edit_to_plain(bool unhighlight)
 // Shows the level of floor f in its firm's inside or outdoor list.
 void show_floor_level(Firm& firm, const Floor& f)
 {
-    const std::vector<int32_t>& list = f.table_kind == 0 ? firm.floors : firm.outdoor_floors;
+    const std::vector<int32_t>& list = f.is_indoor() ? firm.floors : firm.outdoor_floors;
     int32_t level = 0;
     for (int32_t i = static_cast<int32_t>(list.size()); i >= 1; --i) {
         if (list[static_cast<size_t>(i - 1)] == f.number) {
@@ -99,8 +95,8 @@ void show_floor_level(Firm& firm, const Floor& f)
             break;
         }
     }
-    firm.set_state(f.table_kind == 0 ? level : 0);
-    firm.set_state2(is_outdoor_kind(f.table_kind) ? level : 0);
+    firm.set_state(f.is_indoor() ? level : 0);
+    firm.set_state2(!f.is_indoor() ? level : 0);
     firm.rebuild_entrances();
 }
 
@@ -195,17 +191,17 @@ void WorldView::set_focus_floor(int32_t n)
         if (new_firm && f->town == new_firm->town)
             f->building->set_enabled(0);
     }
-    for (int32_t i = 1; i <= floor_array.count(); ++i) {
-        Floor* f = floor_array.get_as<Floor>(i);
-        if (f && f->table_kind != 0 && f->scene)
-            f->scene->set_enabled(outdoors);
+    for (int32_t i = 1; i <= floor_list.count(); ++i) {
+        Floor* f = floor_list.get(i);
+        if (f && !f->is_indoor() && f->sector)
+            f->sector->set_enabled(outdoors);
     }
     for (int32_t i = 1; i <= layout_array.count(); ++i) {
         const Layout* l = layout_array.get_as<Layout>(i);
         if (!l)
             continue;
         const Floor* lf = floor_of(l->floor);
-        const bool on = in_new ? l->floor == n : lf && is_outdoor_kind(lf->table_kind);
+        const bool on = in_new ? l->floor == n : lf && !lf->is_indoor();
         for (SceneSector* s : l->scenes)
             if (s)
                 s->set_enabled(on ? 1 : 0);
@@ -316,7 +312,7 @@ void WorldView::focus_item(int32_t n)
         return;
     const bool entering = focus_floor != f->number;
     enter_floor(*f, firm, false);
-    if (entering && !is_outdoor_kind(f->table_kind))
+    if (entering && f->is_indoor())
         set_focus_floor(f->number);
     const D3DVECTOR p = item->get_position();
     aim_at(p.x, p.y, &p.z);
@@ -333,7 +329,7 @@ void WorldView::focus_object(int32_t n)
         const bool entering = focus_floor != f->number;
         enter_floor(*f, firm_of_floor(f), true);
         if (entering)
-            set_focus_floor(f->table_kind == 0 ? f->number : 0);
+            set_focus_floor(f->is_indoor() ? f->number : 0);
     } else {
         view_duzav_outside(true);
     }
@@ -358,8 +354,8 @@ void WorldView::focus_room(int32_t n)
     const int32_t h = room->y2 - room->y1 + 1;
     float x = 0.0f;
     float y = 0.0f;
-    f->grid_to_world_xz(static_cast<float>(w / 2 + room->x1), static_cast<float>(h / 2 + room->y1),
-                        x, y);
+    f->grid_point_to_world(static_cast<float>(w / 2 + room->x1),
+                           static_cast<float>(h / 2 + room->y1), x, y);
     aim_at(x, y, nullptr);
 }
 
@@ -379,8 +375,8 @@ void WorldView::focus_room_area(int32_t n)
         set_focus_floor(f->number);
     float x = 0.0f;
     float y = 0.0f;
-    f->grid_to_world_xz(static_cast<float>(area->x1 + area->x2 + 1) / 2.0f,
-                        static_cast<float>(area->y1 + area->y2 + 1) / 2.0f, x, y);
+    f->grid_point_to_world(static_cast<float>(area->x1 + area->x2 + 1) / 2.0f,
+                           static_cast<float>(area->y1 + area->y2 + 1) / 2.0f, x, y);
     aim_at(x, y, nullptr);
 }
 
@@ -451,7 +447,7 @@ void WorldView::view5_floor_cell()
     int32_t best = 65535;
     int32_t bx = cx;
     int32_t by = cy;
-    for (int32_t x = cx + 1; x < f->grid_width; ++x) {
+    for (int32_t x = cx + 1; x < f->width; ++x) {
         if (f->can_stand_at(x, cy)) {
             best = x - cx;
             bx = x;
@@ -465,7 +461,7 @@ void WorldView::view5_floor_cell()
             break;
         }
     }
-    for (int32_t y = cy + 1; y < f->grid_height && y - cy < best; ++y) {
+    for (int32_t y = cy + 1; y < f->height && y - cy < best; ++y) {
         if (f->can_stand_at(cx, y)) {
             best = y - cy;
             bx = cx;
@@ -481,7 +477,7 @@ void WorldView::view5_floor_cell()
             break;
         }
     }
-    if (best > f->grid_width && best > f->grid_height)
+    if (best > f->width && best > f->height)
         return;
     float x = 0.0f;
     float y = 0.0f;
@@ -498,16 +494,15 @@ int32_t WorldView::clamp_to_floor(int32_t n)
     float ay = 0.0f;
     float bx = 0.0f;
     float by = 0.0f;
-    f->grid_to_world_xz(0.0f, 0.0f, ax, ay);
-    f->grid_to_world_xz(static_cast<float>(f->grid_width), static_cast<float>(f->grid_height), bx,
-                        by);
+    f->grid_point_to_world(0.0f, 0.0f, ax, ay);
+    f->grid_point_to_world(static_cast<float>(f->width), static_cast<float>(f->height), bx, by);
     CamMan& m = cameras[view];
     CameraView t;
     m.get_target_state(t);
     // A turned floor may have its corners either way round.
     t.focus.x = std::clamp(t.focus.x, std::min(ax, bx), std::max(ax, bx));
     t.focus.y = std::clamp(t.focus.y, std::min(ay, by), std::max(ay, by));
-    t.focus.z = f->height + (view == view_floor_walk ? eye_height : 0.0f);
+    t.focus.z = f->position.z + (view == view_floor_walk ? eye_height : 0.0f);
     m.set_target_state(t);
     return 1;
 }

@@ -70,7 +70,8 @@ struct NullDeviceStats
     uint32_t clip_plane_sets;
     uint32_t render_target_sets;
     uint32_t depth_stencil_sets;
-    uint32_t draw_calls; // accepted draws
+    uint32_t buffers_created; // vertex and index buffers
+    uint32_t draw_calls;      // accepted draws
     uint32_t primitives;
     // Draws refused: outside a scene, no buffer bound, a locked buffer, or
     // vertices or indices beyond the buffers.

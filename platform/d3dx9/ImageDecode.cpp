@@ -490,7 +490,7 @@ bool decode_bmp(const uint8_t* data, size_t size, DecodedImage& out, std::string
         return fail(error, "BMP size out of range");
     const int w0 = int(width), h0 = int(height);
     const bool rle = (compression == bi_rle8 && bits == 8) || (compression == bi_rle4 && bits == 4);
-    if (!rle && bits != 8 && bits != 24 && bits != 32)
+    if (!rle && bits != 4 && bits != 8 && bits != 24 && bits != 32)
         return fail(error, "BMP pixel depth not supported");
     if (!rle && compression != bi_rgb && !(compression == bi_bitfields && bits == 32))
         return fail(error, "BMP compression not supported");
@@ -512,13 +512,17 @@ bool decode_bmp(const uint8_t* data, size_t size, DecodedImage& out, std::string
                                   colours, out, error);
         }
         // stb_image maps out-of-range indices to black; refuse them instead.
-        size_t row = (size_t(w0) + 3) & ~size_t(3);
+        // Rows are padded to 32 bits; 4-bit pixels take the high nibble first.
+        const size_t row = ((size_t(w0) * size_t(bits) + 31) / 32) * 4;
         if (size - offset < row * size_t(h0))
             return fail(error, "BMP file is truncated");
         for (int y = 0; y < h0; y++)
-            for (int x = 0; x < w0; x++)
-                if (data[offset + size_t(y) * row + size_t(x)] >= colours)
+            for (int x = 0; x < w0; x++) {
+                const uint8_t b = data[offset + size_t(y) * row + size_t(bits == 4 ? x / 2 : x)];
+                const uint32_t index = bits == 8 ? b : (x & 1 ? b & 0xF : b >> 4);
+                if (index >= colours)
                     return fail(error, "BMP colour index out of range");
+            }
     } else {
         size_t row = (size_t(w0) * size_t(bits / 8) + 3) & ~size_t(3);
         if (size - offset < row * size_t(h0))

@@ -385,9 +385,8 @@ LockKeys dinput_lock_keys()
 
 bool dinput_cursor_client(int& x, int& y, int& client_w, int& client_h)
 {
+    // Only the window the pointer is in knows where it is.
     SDL_Window* w = SDL_GetMouseFocus();
-    if (!w)
-        w = SDL_GetKeyboardFocus();
     if (!w)
         return false;
     SDL_GetMouseState(&x, &y);

@@ -340,8 +340,11 @@ bool crash_read_memory(uint64_t address, void* out, size_t n)
     struct iovec local = {out, n};
     struct iovec remote = {reinterpret_cast<void*>(address), n};
     // Raw system calls: the kernel checks the addresses, and no sanitizer
-    // interceptor looks at the bytes.
-    long got = ::syscall(SYS_process_vm_readv, ::getpid(), &local, 1, &remote, 1, 0);
+    // interceptor looks at the bytes. The counts and flags are longs to the
+    // kernel: an int passed through syscall's ... may leave the register's
+    // upper half unset (clang does), and the call then fails.
+    long got =
+        ::syscall(SYS_process_vm_readv, static_cast<long>(::getpid()), &local, 1L, &remote, 1L, 0L);
     if (got == static_cast<long>(n))
         return true;
     if (got >= 0 || (errno != ENOSYS && errno != EPERM) || g_probe_pipe[0] < 0)

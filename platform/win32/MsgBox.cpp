@@ -6,11 +6,24 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 namespace plat {
 
 namespace {
 std::atomic<BoxAnswerHook> g_answer_hook{nullptr};
+thread_local bool t_last_unseen = false;
+
+// The window layer's window, the owner a box may be shown over.
+std::mutex g_owner_lock;
+WindowHandle g_owner = nullptr;
+SDL_Window* g_owner_window = nullptr;
+
+SDL_Window* owner_window(WindowHandle owner)
+{
+    std::lock_guard<std::mutex> g(g_owner_lock);
+    return owner && owner == g_owner ? g_owner_window : nullptr;
+}
 
 struct ButtonSet
 {
@@ -46,6 +59,17 @@ int default_index(uint32_t style, int count)
         i = 2;
     return i < count ? i : 0;
 }
+// A box nobody can see: its text goes to standard error, and the answer is
+// the installed hook's or the default button's, alike headless and where a
+// display cannot show the box.
+int unseen_answer(const char* text, const char* caption, uint32_t style)
+{
+    t_last_unseen = true;
+    std::fprintf(stderr, "[%s] %s\n", caption, text);
+    std::fflush(stderr);
+    BoxAnswerHook hook = g_answer_hook.load();
+    return hook ? hook(text, caption, style) : default_answer(style);
+}
 } // namespace
 
 bool is_headless()
@@ -58,6 +82,18 @@ bool is_headless()
     return !(x && *x) && !(w && *w);
 }
 
+bool last_box_unseen()
+{
+    return t_last_unseen;
+}
+
+void set_box_owner_window(WindowHandle owner, SDL_Window* window)
+{
+    std::lock_guard<std::mutex> g(g_owner_lock);
+    g_owner = window ? owner : nullptr;
+    g_owner_window = window;
+}
+
 void set_box_answer_hook(BoxAnswerHook hook)
 {
     g_answer_hook.store(hook);
@@ -67,16 +103,6 @@ int default_answer(uint32_t style)
 {
     ButtonSet b = buttons_for(style);
     return b.ids[default_index(style, b.count)];
-}
-
-// A question repeated by a retry loop would never end headless.
-int headless_answer(uint32_t style)
-{
-    ButtonSet b = buttons_for(style);
-    for (int i = 0; i < b.count; ++i)
-        if (b.ids[i] == id_no || b.ids[i] == id_cancel)
-            return b.ids[i];
-    return default_answer(style);
 }
 
 void debug_output(const char* text)
@@ -101,12 +127,9 @@ int message_box(WindowHandle owner, const char* text, const char* caption, uint3
         text = "";
     if (!caption)
         caption = "";
-    if (is_headless()) {
-        std::fprintf(stderr, "[%s] %s\n", caption, text);
-        std::fflush(stderr);
-        BoxAnswerHook hook = g_answer_hook.load();
-        return hook ? hook(text, caption, style) : headless_answer(style);
-    }
+    t_last_unseen = false;
+    if (is_headless())
+        return unseen_answer(text, caption, style);
 
     ButtonSet set = buttons_for(style);
     int def = default_index(style, set.count);
@@ -133,17 +156,14 @@ int message_box(WindowHandle owner, const char* text, const char* caption, uint3
     }
     SDL_MessageBoxData data{};
     data.flags = flags;
-    data.window = static_cast<SDL_Window*>(owner);
+    data.window = owner_window(owner);
     data.title = caption;
     data.message = text;
     data.numbuttons = set.count;
     data.buttons = buttons;
     int answer = 0;
-    if (SDL_ShowMessageBox(&data, &answer) != 0 || answer < 0) {
-        // No box could be shown: say it on standard error and take the default.
-        std::fprintf(stderr, "[%s] %s\n", caption, text);
-        return set.ids[def];
-    }
+    if (SDL_ShowMessageBox(&data, &answer) != 0 || answer < 0)
+        return unseen_answer(text, caption, style);
     return answer;
 }
 

@@ -1,10 +1,13 @@
-// Modal message boxes. With a display they are real SDL2 boxes; headless
-// (no display, or TAVRIN_HEADLESS=1) the text goes to standard error and the
-// answer comes from an installed hook, by default the box's No or Cancel
-// button where it has one (nobody is there to retry for), else its default.
+// Modal message boxes. With a display they are real SDL2 boxes, over the
+// owner window when there is one. A box nobody can see (headless: no
+// display, or TAVRIN_HEADLESS=1; or one the display cannot show) prints its
+// text to standard error and takes the answer of an installed hook, by
+// default the box's default button.
 #pragma once
 
 #include "win32/Win32Types.h"
+
+struct SDL_Window;
 
 namespace plat {
 
@@ -12,15 +15,22 @@ bool is_headless();
 
 // Shows a box with Windows style bits; returns the id_ answer.
 int message_box(WindowHandle owner, const char* text, const char* caption, uint32_t style);
+// Whether the last box this thread asked was answered without being seen
+// (by the hook or the default button): a loop that asks again and again
+// can tell that nobody is there to end it.
+bool last_box_unseen();
 
-// The answer a headless box takes; null restores the headless default.
+// The window layer names its window here, so that a box it owns is shown
+// over it; a null window forgets it.
+void set_box_owner_window(WindowHandle owner, SDL_Window* window);
+
+// The answer a box nobody sees takes; null restores the default button.
 using BoxAnswerHook = int (*)(const char* text, const char* caption, uint32_t style);
 void set_box_answer_hook(BoxAnswerHook hook);
 
-// The default button's answer for a style.
+// The default button's answer for a style: the first button unless the
+// style names the second or third.
 int default_answer(uint32_t style);
-// What a headless box answers with no hook installed.
-int headless_answer(uint32_t style);
 
 // The debugger output: standard error here.
 void debug_output(const char* text);

@@ -3,7 +3,9 @@
 
 #include "dinput/DInput.h"
 #include "win32/Clock.h"
+#include "win32/MsgBox.h"
 #include "win32/Sync.h"
+#include "window/StopRequest.h"
 #include "window/TextConvert.h"
 
 #include <SDL.h>
@@ -384,9 +386,14 @@ void fill(State& s)
     SDL_Event e;
     while (s.queue.empty() &&
            SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+        note_window_event(e);
         dinput_feed(e);
         translate(s, e);
     }
+    // A stop signal or a window destroyed from outside ends the game as the
+    // player's close does.
+    if (s.queue.empty() && take_stop_request())
+        push(s, wm_close, 0, 0);
 }
 
 bool input_pending()
@@ -426,6 +433,7 @@ WindowHandle create_window(const char* title, int width, int height, WindowProc 
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    watch_window_loss(sdl);
     auto* w = new Window{sdl, proc};
     {
         std::lock_guard<std::mutex> g(s.lock);
@@ -441,6 +449,7 @@ WindowHandle create_window(const char* title, int width, int height, WindowProc 
     }
     SDL_StartTextInput();
     set_input_wait_source(InputWaitSource{input_pending, -1});
+    set_box_owner_window(w, sdl);
     if (proc)
         proc(w, wm_create, 0, 0);
     return w;
@@ -468,13 +477,15 @@ void destroy_window(WindowHandle hwnd)
     if (w->proc)
         w->proc(w, wm_destroy, 0, 0);
     set_input_wait_source(InputWaitSource{});
+    set_box_owner_window(nullptr, nullptr);
     {
         std::lock_guard<std::mutex> g(s.lock);
         s.window = nullptr;
         s.queue.clear();
     }
     SDL_StopTextInput();
-    SDL_DestroyWindow(w->sdl);
+    destroy_watched_window(w->sdl);
+    watch_window_loss(nullptr);
     delete w;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -560,6 +571,19 @@ void release_capture()
 {
     if (state().window)
         SDL_CaptureMouse(SDL_FALSE);
+}
+
+void release_pointer()
+{
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+        return;
+    // The window layer's own state is not touched: its lock may be held
+    // by the code that stopped.
+    SDL_SetRelativeMouseMode(SDL_FALSE);
+    if (SDL_Window* grabbed = SDL_GetGrabbedWindow())
+        SDL_SetWindowGrab(grabbed, SDL_FALSE);
+    SDL_CaptureMouse(SDL_FALSE);
+    SDL_ShowCursor(SDL_ENABLE);
 }
 
 bool peek_message(Msg& out, bool remove)

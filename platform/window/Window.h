@@ -60,6 +60,10 @@ Rect window_frame(WindowHandle hwnd, uint32_t style, uint32_t ex_style);
 void set_window_placement(WindowHandle hwnd, uint32_t style, uint32_t ex_style, const Rect& outer);
 void set_capture(WindowHandle hwnd);
 void release_capture();
+// Gives the pointer back to the desktop: relative mode and every grab off,
+// the pointer shown, so that another program's window (the crash report's
+// dialog over a stopped game) takes clicks and keys. Nothing without video.
+void release_pointer();
 
 // A message if one is waiting; remove takes it off the queue.
 bool peek_message(Msg& out, bool remove);

@@ -1,6 +1,7 @@
 // Runs the built pakkor on small trees made here and reads its archives with a reader of its
 // own, so the tests hold the tool to the archive layout rather than to its code.
 #include "support/TempDir.h"
+#include "support/TestRandom.h"
 
 #include <gtest/gtest.h>
 
@@ -406,6 +407,50 @@ TEST(Pakkor, LineFeedRemovalAndNullTerminator)
         ASSERT_EQ(entries.size(), 3u);
         for (size_t i = 0; i < 3; ++i)
             EXPECT_EQ(entries[i].data, c.data[i]) << "entry " << i;
+    }
+}
+
+TEST(Pakkor, LargeFilesArePackedByteForByteHoweverTheyAreCopied)
+{
+    // Files of a megabyte and more are copied file to file, the others through the tool's
+    // blocks, as are all with "-L". Without carriage returns and line feeds "-L" changes no
+    // byte: both archives must be the same, and hold the files as they are.
+    TestRandom rng(4906);
+    auto bytes = [&](size_t n) {
+        std::string b(n, '\0');
+        for (char& c : b) {
+            c = char(rng.below(256));
+            if (c == '\n' || c == '\r')
+                c = 'x';
+        }
+        return b;
+    };
+    TempDir dir;
+    const std::vector<std::pair<std::string, size_t>> files = {
+        {"a.dat", 100},   {"b.dat", (1u << 20) - 1},     {"c.dat", 1u << 20},
+        {"d.dat", 61440}, {"e.dat", (2u << 20) + 12345}, {"f.dat", 0},
+        {"g.dat", 5}};
+    std::vector<std::string> data;
+    for (const auto& [name, size] : files) {
+        data.push_back(bytes(size));
+        dir.write(name, data.back());
+    }
+    for (const char* terminator : {"", "-N"}) {
+        SCOPED_TRACE(terminator);
+        std::vector<std::string> args = {"*.dat", "direct.res", "-E", "-S"};
+        if (*terminator)
+            args.push_back(terminator);
+        ASSERT_EQ(run_pakkor(dir.path(), args).code, 0);
+        args[1] = "blocks.res";
+        args.push_back("-L");
+        ASSERT_EQ(run_pakkor(dir.path(), args).code, 0);
+        const std::string direct = read_bytes(dir / "direct.res");
+        EXPECT_TRUE(direct == read_bytes(dir / "blocks.res")) << "the archives differ";
+        const std::vector<Entry> entries = load_archive(dir / "direct.res");
+        ASSERT_EQ(entries.size(), files.size());
+        for (size_t i = 0; i < files.size(); ++i)
+            EXPECT_TRUE(entries[i].data == data[i] + (*terminator ? std::string(1, '\0') : ""))
+                << files[i].first;
     }
 }
 

@@ -2,11 +2,17 @@
 // and each kind of fault is reported, naming the file, with every fault of
 // a manifest reported at once.
 #include "PackCheck.h"
+#include "PackDialogs.h"
 #include "ilib/ArchiveBytes.h"
 #include "support/TempDir.h"
+#include "support/TestInstall.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -189,3 +195,182 @@ TEST(PackCheckWorld, EachWorldArchiveHoldsItsMembersAndEachSectorItsScript)
     EXPECT_EQ(all.find("S1.PLA"), std::string::npos) << all;
     EXPECT_EQ(c.problems.size(), 2u) << all;
 }
+
+// The models of an archive or a folder through the given reader: one that
+// does not read and each texture named that the pack lacks are reported;
+// files that are no models are passed over.
+TEST(PackCheckModels, EachModelThatDoesNotReadOrNamesAMissingTextureIsReported)
+{
+    TempDir dir;
+    ScopedChdir in_dir{dir.path()};
+    dir.write("ITEM/DEMO/demo.res",
+              reslx({{"DESK.SMO", "desk"}, {"DOOR.AM1", "door"}, {"NOTE.TXT", "not a model"}}));
+    dir.write("MODEL/BOX.SMO", "box");
+    dir.write("MODEL/BAD.smo", "bad");
+    std::vector<std::string> read;
+    auto check = [&](const std::string& manifest) {
+        PackCheck c;
+        c.model_textures = [&](const std::string& name, const std::string& bytes,
+                               std::vector<std::string>& missing) {
+            read.push_back(name);
+            if (bytes == "bad")
+                return false;
+            if (bytes == "desk")
+                missing = {"DEMOITEM", "GONE"};
+            return true;
+        };
+        c.check_manifest(manifest, "stage-t.txt");
+        return c.problems;
+    };
+    const std::vector<std::string> problems =
+        check("models ITEM\\DEMO\\demo.res\nmodels MODEL\nmodels SKY\n");
+    EXPECT_EQ(read, std::vector<std::string>({"DESK.SMO", "DOOR.AM1", "BAD.smo", "BOX.SMO"}));
+    ASSERT_EQ(problems.size(), 4u);
+    EXPECT_NE(problems[0].find("stage-t.txt:1: ITEM\\DEMO\\demo.res model DESK.SMO names the "
+                               "texture DEMOITEM, which the pack lacks"),
+              std::string::npos)
+        << problems[0];
+    EXPECT_NE(problems[1].find("model DESK.SMO names the texture GONE"), std::string::npos);
+    EXPECT_NE(problems[2].find("stage-t.txt:2: MODEL model BAD.smo does not read"),
+              std::string::npos)
+        << problems[2];
+    EXPECT_NE(problems[3].find("stage-t.txt:3: SKY is missing"), std::string::npos) << problems[3];
+
+    // Without a reader every such line says so.
+    PackCheck bare;
+    bare.check_manifest("models MODEL\n", "stage-t.txt");
+    ASSERT_EQ(bare.problems.size(), 1u);
+    EXPECT_NE(bare.problems[0].find("no model reader"), std::string::npos);
+}
+
+// The checker itself on a copy of the built pack whose demo items' texture
+// is gone: every model naming it is reported and the check fails.
+TEST(PackCheckModels, ThePackWithoutTheDemoItemsTextureFails)
+{
+    TestInstall pack{TAVRIN_DEMO_PACK_DIR};
+    const std::string manifest = pack / "models.txt";
+    pack.write("models.txt", "models ITEM\\DEMO\\demo.res\nmodels MODEL\n");
+    const std::string run = std::string(TAVRIN_PACKCHECK) + " '" + pack.path() + "' '" + manifest +
+                            "' > '" + (pack / "out.txt") + "' 2>&1";
+    EXPECT_EQ(std::system(run.c_str()), 0) << "the pack as built";
+    ASSERT_TRUE(pack.remove("TEXTURE/ITEM/DEMOITEM.TGA"));
+    EXPECT_NE(std::system(run.c_str()), 0);
+    std::ifstream in(pack / "out.txt");
+    const std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(out.find("model FDESK01.SMO names the texture DEMOITEM, which the pack lacks"),
+              std::string::npos)
+        << out;
+}
+namespace {
+
+// The dialog store's lines, checked with the dialog system's readers on a
+// small store: a menu with its variant, pictures from a bitmap row and a
+// whole texture, a font entry and a text.
+class PackCheckDialogs : public testing::Test
+{
+protected:
+    static std::string pad(std::string s, size_t n)
+    {
+        s.resize(n, ' ');
+        return s;
+    }
+    void SetUp() override
+    {
+        dir.write("resource/interface/DLGDESC.SET",
+                  "dialog RESOURCE\\interface\\m.dlg\r\nbitmap RESOURCE\\interface\\b.dbf\r\n"
+                  "font RESOURCE\\interface\\f.dbf\r\ntext RESOURCE\\interface\\t.txt\r\n");
+        dir.write("resource/interface/m.dlg",
+                  "DialogGroup Menu\r\n{ child { Go Label } }\r\n"
+                  "DialogObject Go\r\n{ texture Go_T textureOver whole }\r\n"
+                  "DialogText Label\r\n{ font std }\r\n"
+                  "DialogGroup Menu_1280\r\n{ child { Go_1280 } }\r\n"
+                  "DialogObject Go_1280\r\n{ texture Go_T }\r\n"
+                  "DialogGroup Broken\r\n{ child { Nowhere } frame Edge }\r\n");
+        dir.write("resource/interface/b.dbf",
+                  archive_bytes::db({{"NAME", 'C', 64, 0},
+                                     {"TEXTURE", 'C', 32, 0},
+                                     {"L", 'N', 4, 0},
+                                     {"T", 'N', 4, 0},
+                                     {"R", 'N', 4, 0},
+                                     {"B", 'N', 4, 0}},
+                                    {pad("Go_T", 64) + pad("atlas", 32) + "   0   0  16  16"}));
+        dir.write("resource/interface/f.dbf",
+                  archive_bytes::db({{"NAME", 'C', 32, 0},
+                                     {"FONT0", 'C', 32, 0},
+                                     {"ARCHIVE0", 'C', 32, 0},
+                                     {"X0", 'N', 4, 0},
+                                     {"Y0", 'N', 4, 0},
+                                     {"FONT1", 'C', 32, 0},
+                                     {"ARCHIVE1", 'C', 32, 0},
+                                     {"X1", 'N', 4, 0},
+                                     {"Y1", 'N', 4, 0}},
+                                    {pad("std", 32) + pad("sans", 32) + pad("CEN_12", 32) +
+                                     "   0   0" + pad("", 64) + "   0   0"}));
+        dir.write("resource/interface/t.txt", "[MENU][Title]Tavrin\r\n~\r\n");
+        dir.write("INT8X6/INTERFACE/atlas.tga", "x");
+        dir.write("INT8X6/INTERFACE/whole.tga", "x");
+        dir.write("FONT/sans.FIN", "x");
+        dir.write("INT8X6/sans.tga", "x");
+    }
+    std::vector<std::string> check(const std::string& manifest)
+    {
+        PackDialogs store;
+        PackCheck c;
+        c.dialogs = &store;
+        c.check_manifest(manifest, "stage-t.txt");
+        return c.problems;
+    }
+
+    TempDir dir;
+    ScopedChdir in_dir{dir.path()};
+};
+
+TEST_F(PackCheckDialogs, ASoundStoreHasNoProblem)
+{
+    EXPECT_EQ(check("dialog Menu _1280 Go\n"
+                    "dialog Menu Label\n"
+                    "textkey menu title\n"
+                    "bitmap Go_T\n"),
+              std::vector<std::string>{});
+}
+
+TEST_F(PackCheckDialogs, EachFaultOfTheStoreIsReported)
+{
+    const struct
+    {
+        const char* line;
+        const char* problem;
+        const char* remove; // a file taken away first
+    } cases[] = {
+        {"dialog Menu Stop", "Menu has no control Stop", nullptr},
+        {"dialog Menu _1280 Label", "Menu_1280 has no control Label_1280", nullptr},
+        {"dialog Menu _800 Go", "no description Menu_800", nullptr},
+        {"dialog Broken", "names the child Nowhere, which is missing", nullptr},
+        {"dialog Go", "picture whole", "INT8X6/INTERFACE/whole.tga"},
+        {"dialog Go", "picture Go_T", "INT8X6/INTERFACE/atlas.tga"},
+        {"dialog Label", "needs FONT\\sans.FIN", "FONT/sans.FIN"},
+        {"textkey MENU Subtitle", "lack [MENU][Subtitle]", nullptr},
+        {"bitmap Stop_T", "picture Stop_T", nullptr},
+        {"dialog Menu", "t.txt is missing", "resource/interface/t.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        SetUp();
+        if (c.remove)
+            std::filesystem::remove(dir / c.remove);
+        const std::vector<std::string> problems = check(std::string(c.line) + "\n");
+        bool said = false;
+        for (const std::string& p : problems)
+            said = said || p.find(c.problem) != std::string::npos;
+        EXPECT_TRUE(said) << (problems.empty() ? "no problem" : problems[0]);
+    }
+    // A frame's nine pieces each resolve, and a store that is not there
+    // is said once for all its lines.
+    SetUp();
+    const std::vector<std::string> frame = check("dialog Broken\n");
+    EXPECT_EQ(frame.size(), 1u + 9u);
+    std::filesystem::remove(dir / "resource/interface/DLGDESC.SET");
+    EXPECT_EQ(check("dialog Menu\ntextkey MENU Title\n").size(), 1u);
+}
+
+} // namespace

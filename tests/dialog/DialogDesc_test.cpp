@@ -89,7 +89,8 @@ TEST_F(DialogDescTest, ACopyOwnsItsChildListAndExtra)
     EXPECT_STREQ(b.children[1], "two");
     EXPECT_EQ(b.children[2], nullptr);
     EXPECT_STREQ(b.extra->ex_names[0][0], "pic");
-    b = b; // self-assignment keeps the lists
+    DialogDesc& same = b;
+    b = same; // self-assignment keeps the lists
     EXPECT_EQ(b.child_count, 2);
     EXPECT_STREQ(b.children[1], "two");
 }

@@ -1,4 +1,4 @@
-#include "DialogStore.h"
+#include "support/DialogStore.h"
 
 #include "en2d/DialogText.h"
 #include "en2d/Layer2D.h"
@@ -273,6 +273,16 @@ TEST_F(DialogManagerTest, ADescriptionNamingItselfAsAChildIsCutOffWithABox)
     EXPECT_LE(dialog_manager.object_count(), 33u);
     dialog_manager.remove(id);
     EXPECT_EQ(dialog_manager.object_count(), 0u);
+
+    // Twice below itself: cut off at once, not a tree that doubles with
+    // each level down to the cap.
+    store.add(2, "Fork", 0, 0, 10, 10, mouse_flags, {"Fork", "Fork"});
+    DialogStore::boxes() = 0;
+    const uint32_t fork = dialog_manager.create_from_desc("Fork", 0);
+    EXPECT_NE(fork, 0u);
+    EXPECT_EQ(dialog_manager.object_count(), 1u);
+    EXPECT_EQ(DialogStore::boxes(), 2);
+    dialog_manager.remove(fork);
 }
 
 TEST_F(DialogManagerTest, ClearDeletesEverythingAndInitMakesTheRootAgain)
@@ -398,4 +408,39 @@ TEST_F(DialogManagerTest, AMemberRemovedWhileItHoldsTheButtonLeavesTheGroupSound
     EXPECT_EQ(group->pressed[0], 0u);
     EXPECT_EQ(group->member_count(), 2u);
     EXPECT_FALSE(dialog_manager.root_left_held());
+}
+
+TEST_F(DialogManagerTest, TheKeyboardGoesToTheInputChildOfTheFocusedDialog)
+{
+    const uint32_t window = make_window();
+    store.add(3, "Field", 0, 0, 40, 20, mouse_flags | DialogObject::flag_keyboard);
+    const uint32_t other = dialog_manager.create_from_desc("Field", 0);
+    DialogGroup* group = store.object<DialogGroup>(window);
+    DialogObject* right = store.object(child(window, "Right"));
+    DialogObject* left = store.object(child(window, "Left"));
+    DialogObject* deep = store.object(child(child(window, "Inner"), "Deep"));
+    ASSERT_TRUE(group && right && left && deep && store.object(other));
+
+    dialog_manager.focus_dialog(group);
+    group->set_input_child(right);
+    EXPECT_EQ(dialog_manager.root.focus, group->get_child_slot());
+    EXPECT_EQ(group->focus, right->get_child_slot());
+    EXPECT_TRUE(right->has_flags(DialogObject::flag_focus));
+    EXPECT_TRUE(dialog_manager.wants_keyboard());
+
+    // The focus moves from one member to the next; an object that is no
+    // member of the group leaves it where it is.
+    group->set_input_child(left);
+    EXPECT_FALSE(right->has_flags(DialogObject::flag_focus));
+    EXPECT_EQ(group->focus, left->get_child_slot());
+    group->set_input_child(deep);
+    group->set_input_child(store.object(other));
+    group->set_input_child(nullptr);
+    EXPECT_EQ(group->focus, left->get_child_slot());
+    EXPECT_FALSE(deep->has_flags(DialogObject::flag_focus));
+
+    // The root's own input child moves the same way.
+    dialog_manager.focus_dialog(store.object(other));
+    EXPECT_EQ(dialog_manager.root.focus, store.object(other)->get_child_slot());
+    EXPECT_FALSE(group->has_flags(DialogObject::flag_focus));
 }

@@ -1,4 +1,4 @@
-#include "DialogStore.h"
+#include "support/DialogStore.h"
 
 #include "support/RecordingServices.h"
 

@@ -1,4 +1,4 @@
-#include "DialogStore.h"
+#include "support/DialogStore.h"
 
 #include "en2d/DialogObject.h"
 #include "en2d/Layer2D.h"
@@ -364,4 +364,33 @@ TEST(DialogObjectHelp, HelpTextsAreCopiedAndWrittenBackByKey)
     EXPECT_STREQ(o->help_texts[0], "Places a room.");
     o->set_text_res("HELP", "nothing");
     EXPECT_EQ(o->help_texts[0], nullptr);
+}
+
+TEST_F(DialogObjectImages, PicturesByNumberAndNameAndTheOverImagesOfASet)
+{
+    DialogObject o;
+    o.set_geometry(0x55, pt(0, 0), pt(640, 480), 10, 10, 20, 20, pt(2, 2), pt(2, 2));
+    o.set_picture_by_name("img_n");
+    const char* names[4] = {};
+    o.get_state_images(0, names);
+    EXPECT_STREQ(names[0], "img_n");
+    o.set_picture_by_name("");
+    EXPECT_EQ(o.images[0][0], nullptr) << "an empty name removes the picture";
+
+    // Picture 1 is the normal image of set 1; its entry shows the texture.
+    o.set_state_textures(1, "img_o", nullptr, nullptr, nullptr);
+    o.set_picture(1, textures[2]);
+    ASSERT_NE(o.images[0][1], nullptr);
+    EXPECT_EQ(o.images[0][1]->entry->texture, textures[2]);
+    o.set_picture(1, nullptr);
+    EXPECT_EQ(o.images[0][1], nullptr);
+
+    o.set_state_frames(1, "fr", nullptr, "fr", nullptr);
+    const char* frames[4] = {"x", "x", "x", "x"};
+    o.get_over_images(1, frames);
+    EXPECT_STREQ(frames[0], "fr");
+    EXPECT_EQ(frames[1], nullptr);
+    EXPECT_STREQ(frames[2], "fr");
+    o.get_over_images(0, frames);
+    EXPECT_EQ(frames[0], nullptr) << "set 0 has none";
 }

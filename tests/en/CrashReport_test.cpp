@@ -5,9 +5,13 @@
 #include "ilib/poll_fd_array.h"
 
 #include "support/TempDir.h"
+#include "support/Xvfb.h"
 #include "window/DialogBox.h"
 
 #include <gtest/gtest.h>
+
+// After gtest: the X headers define None, Bool and Status as macros.
+#include "support/PointerHold.h"
 
 #include <atomic>
 #include <chrono>
@@ -94,14 +98,19 @@ struct Ended
     int status = 0;
 };
 
-// Runs body in a child process and waits for it, at most limit_s seconds.
-template <typename Body> Ended run_child(Body body, int limit_s = 60)
+// Runs body in a child process and waits for it, at most limit_s seconds;
+// beside runs in this process meanwhile. (No thread of this process may run
+// while it forks: the child would inherit the locks it held.)
+template <typename Body, typename Beside = void (*)()>
+Ended run_child(
+    Body body, int limit_s = 60, Beside beside = [] {})
 {
     pid_t pid = ::fork();
     if (pid == 0) {
         body();
         ::_exit(0);
     }
+    beside();
     Ended e;
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(limit_s);
     while (std::chrono::steady_clock::now() < until) {
@@ -238,6 +247,69 @@ TEST(CrashReport, UnwritableProgramFolderPutsReportInUserFolder)
     std::string r = report_in(docs + "/My Games/Tavrin", "tavrin", &count);
     EXPECT_EQ(count, 1);
     EXPECT_NE(r.find("\r\nWrite Address:  0000000000000000"), std::string::npos);
+}
+
+// Waits for a file another process makes; false after 30 seconds.
+bool wait_for(const std::string& path)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!std::filesystem::exists(path)) {
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+// A game that crashes while it holds the pointer (full screen: relative mode
+// and grab) lets go of it before the bug-report dialog opens, so that the
+// dialog takes clicks and keys. The dialog program here only says that it
+// is up and waits, while this test asks X for the pointer.
+TEST(CrashReport, ACrashGivesThePointerBackBeforeTheDialogOpens)
+{
+    Xvfb server;
+    if (!server.ok())
+        GTEST_SKIP() << "no Xvfb to hold the pointer on";
+    TempDir dir;
+    const std::string program = dir / "tavrin";
+    dir.write("tavrin-bugreport", "#!/bin/sh\n"
+                                  "cat >/dev/null\n"
+                                  "d=$(dirname \"$0\")\n"
+                                  ": >\"$d/dialog\"\n"
+                                  "while [ ! -e \"$d/go\" ]; do sleep 0.05; done\n");
+    std::filesystem::permissions(dir / "tavrin-bugreport", std::filesystem::perms::owner_all);
+    int held = -1, in_dialog = -1;
+    bool dialog = false;
+    auto other_program = [&] {
+        if (wait_for(dir / "held")) {
+            held = pointer_hold::others_grab();
+            std::ofstream(dir / "crash").flush();
+            dialog = wait_for(dir / "dialog");
+            if (dialog)
+                in_dialog = pointer_hold::others_grab();
+        }
+        std::ofstream(dir / "go").flush();
+    };
+    const Ended e = run_child(
+        [&] {
+            ::unsetenv("SDL_VIDEODRIVER");
+            ::unsetenv("TAVRIN_HEADLESS");
+            plat::WindowHandle hwnd = plat::create_window("Tavrin", 320, 240, nullptr);
+            if (!hwnd || !pointer_hold::hold(hwnd))
+                ::_exit(2);
+            crash_report.arm(program.c_str());
+            std::ofstream(dir / "held").flush();
+            if (wait_for(dir / "crash"))
+                null_write();
+            ::_exit(3);
+        },
+        60, other_program);
+    ASSERT_TRUE(e.finished);
+    ASSERT_TRUE(WIFSIGNALED(e.status)) << "the game could not hold the pointer";
+    EXPECT_EQ(WTERMSIG(e.status), SIGSEGV);
+    EXPECT_EQ(held, AlreadyGrabbed) << "the running game held the pointer";
+    ASSERT_TRUE(dialog) << "the dialog program never ran";
+    EXPECT_EQ(in_dialog, GrabSuccess) << "the dialog opened while the game held the pointer";
 }
 
 TEST(CrashReport, CrashInsideHandlerEndsTheProcess)

@@ -7,15 +7,19 @@
 #include "support/RecordingServices.h"
 
 #include "support/TempDir.h"
+#include "support/TestRandom.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -158,8 +162,12 @@ TEST_F(GameSettingsTest, FileRoundTripsByteForByte)
     put_at<uint8_t>(b, 583, 1);
     put_at<uint8_t>(b, 631, 0);
     put_at<uint8_t>(b, 640, 0);
-    const std::pair<size_t, float> floats[] = {{11, 60.5f}, {15, 0.25f}, {19, 99.0f}, {31, 2.5f},
-                                               {35, 0.75f}, {81, 1.25f}, {93, 1.5f},  {170, 0.5f}};
+    put_at<int32_t>(b, 52, 12000);
+    put_at<uint8_t>(b, 67, 8);
+    put_at<int32_t>(b, 60, 6000);
+    const std::pair<size_t, float> floats[] = {
+        {11, 60.5f}, {15, 0.25f}, {19, 99.0f}, {31, 2.5f},   {35, 0.75f}, {39, 3.5f}, {81, 1.25f},
+        {93, 1.5f},  {97, 0.3f},  {149, 2.0f}, {153, 0.75f}, {157, 0.5f}, {170, 0.5f}};
     for (const auto& [offset, value] : floats)
         put_at<float>(b, offset, value);
     dir.write("CONFIG.DAT", b);
@@ -208,12 +216,13 @@ TEST_F(GameSettingsTest, ValuesThatIndexTablesAreClamped)
         int32_t bad, expected;
     };
     const Case cases[] = {
-        {0, 1, 0, 1},        {0, 1, 200, 8},        {5, 1, 9, 2},     {48, 4, -5, 0},
-        {48, 4, 99, 3},      {66, 1, 7, 3},         {89, 1, 250, 3},  {90, 1, 4, 3},
-        {101, 1, 3, 2},      {103, 4, -1, 0},       {103, 4, 6, 5},   {123, 1, 5, 2},
-        {166, 1, -3, 0},     {166, 1, 4, 3},        {167, 1, 9, 3},   {168, 1, 5, 4},
-        {174 + 4, 4, -7, 0}, {174 + 380, 4, -1, 0}, {582, 1, 127, 3}, {583, 1, 200, 4},
-        {631, 1, 'x', 0},    {640, 1, 'y', 0},
+        {0, 1, 0, 1},        {0, 1, 200, 8},        {5, 1, 9, 2},      {48, 4, -5, 0},
+        {48, 4, 99, 3},      {66, 1, 7, 3},         {89, 1, 250, 3},   {90, 1, 4, 3},
+        {101, 1, 3, 2},      {103, 4, -1, 0},       {103, 4, 6, 5},    {123, 1, 5, 2},
+        {166, 1, -3, 0},     {166, 1, 4, 3},        {167, 1, 9, 3},    {168, 1, 5, 4},
+        {174 + 4, 4, -7, 0}, {174 + 380, 4, -1, 0}, {582, 1, 127, 3},  {583, 1, 200, 4},
+        {631, 1, 'x', 0},    {640, 1, 'y', 0},      {52, 4, -1, 8000}, {52, 4, 99999, 16000},
+        {60, 4, 0, 4000},    {67, 1, 255, 16},
     };
     ASSERT_EQ(s.save(), 1);
     const std::string good = read_bytes(config_path());
@@ -245,11 +254,13 @@ TEST_F(GameSettingsTest, FloatsReadFromTheFileAreClamped)
     };
     const float nan = __builtin_nanf("");
     const Case cases[] = {
-        {11, 3e38f, 100.0f},  {11, -5.0f, 0.0f},  {11, nan, 50.0f},   {15, nan, 50.0f},
-        {15, 101.0f, 100.0f}, {19, -3e38f, 0.0f}, {31, 3e38f, 10.0f}, {31, nan, 1.5f},
-        {31, -1.0f, 0.0f},    {35, 1e9f, 10.0f},  {81, 3e38f, 2.0f},  {81, nan, 1.0f},
-        {81, -2.0f, 0.0f},    {93, 0.0f, 0.6f},   {93, nan, 0.8f},    {170, nan, 0.0f},
-        {170, 3e38f, 1.0f},   {170, -1.0f, 0.0f},
+        {39, nan, 1.5f},    {39, 3e38f, 10.0f},  {97, nan, 0.0f},      {97, -3e38f, 0.0f},
+        {149, nan, 1.5f},   {149, 3e38f, 16.0f}, {153, nan, 0.5f},     {153, -1.0f, 0.0f},
+        {157, nan, 0.4f},   {157, 1e30f, 16.0f}, {11, 3e38f, 100.0f},  {11, -5.0f, 0.0f},
+        {11, nan, 50.0f},   {15, nan, 50.0f},    {15, 101.0f, 100.0f}, {19, -3e38f, 0.0f},
+        {31, 3e38f, 10.0f}, {31, nan, 1.5f},     {31, -1.0f, 0.0f},    {35, 1e9f, 10.0f},
+        {81, 3e38f, 2.0f},  {81, nan, 1.0f},     {81, -2.0f, 0.0f},    {93, 0.0f, 0.6f},
+        {93, nan, 0.8f},    {170, nan, 0.0f},    {170, 3e38f, 1.0f},   {170, -1.0f, 0.0f},
     };
     ASSERT_EQ(s.save(), 1);
     const std::string good = read_bytes(config_path());
@@ -263,6 +274,105 @@ TEST_F(GameSettingsTest, FloatsReadFromTheFileAreClamped)
         ASSERT_EQ(loaded.save(), 1);
         EXPECT_EQ(get_at<float>(read_bytes(config_path()), c.offset), c.expected);
         loaded.apply(nullptr); // nothing converts an unchecked value
+    }
+}
+
+// Every value the game reads from the file, with its range; a save after any
+// load must give back only these.
+struct RangeCheck
+{
+    size_t offset;
+    char kind; // 'b' byte, 's' signed byte, 'i' int32, 'f' float
+    double lo, hi;
+};
+constexpr RangeCheck read_ranges[] = {
+    {0, 'b', 1, 8},    {5, 'b', 0, 2},         {11, 'f', 0, 100},     {15, 'f', 0, 100},
+    {19, 'f', 0, 100}, {31, 'f', 0, 10},       {35, 'f', 0, 10},      {39, 'f', 0, 10},
+    {48, 'i', 0, 3},   {52, 'i', 8000, 16000}, {60, 'i', 4000, 8000}, {66, 'b', 0, 3},
+    {67, 'b', 0, 16},  {81, 'f', 0, 2},        {89, 'b', 0, 3},       {90, 'b', 0, 3},
+    {93, 'f', 0.6, 2}, {97, 'f', 0, 2},        {101, 'b', 0, 2},      {103, 'i', 0, 5},
+    {123, 'b', 0, 2},  {149, 'f', 0, 16},      {153, 'f', 0, 16},     {157, 'f', 0, 16},
+    {166, 's', 0, 3},  {167, 'b', 0, 3},       {168, 'b', 0, 4},      {170, 'f', 0, 1},
+    {582, 's', 0, 3},  {583, 'b', 0, 4},       {631, 'b', 0, 0},      {640, 'b', 0, 0},
+};
+
+void expect_in_range(const std::string& bytes)
+{
+    for (const RangeCheck& r : read_ranges) {
+        SCOPED_TRACE(r.offset);
+        double v = 0;
+        switch (r.kind) {
+        case 'b':
+            v = get_at<uint8_t>(bytes, r.offset);
+            break;
+        case 's':
+            v = get_at<int8_t>(bytes, r.offset);
+            break;
+        case 'i':
+            v = get_at<int32_t>(bytes, r.offset);
+            break;
+        default:
+            v = get_at<float>(bytes, r.offset);
+            EXPECT_TRUE(std::isfinite(v)) << v;
+        }
+        EXPECT_GE(v, r.lo);
+        EXPECT_LE(v, r.hi);
+    }
+    for (int t = 0; t < 96; t++)
+        EXPECT_GE(get_at<int32_t>(bytes, 174 + 4 * t), 0) << t;
+}
+
+TEST_F(GameSettingsTest, NothingOutOfRangeSurvivesASave)
+{
+    TestRandom random(48);
+    std::vector<std::pair<std::string, std::string>> files;
+    files.emplace_back("all 0xFF", std::string(2741, '\xFF'));
+    for (int n = 0; n < 20; n++) {
+        std::string b(2741, '\0');
+        for (char& c : b)
+            c = static_cast<char>(random.below(256));
+        files.emplace_back("random " + std::to_string(n), b);
+    }
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        dir.write("CONFIG.DAT", bytes);
+        GameSettings loaded;
+        ASSERT_EQ(loaded.load_file("CONFIG.DAT"), 1);
+        loaded.apply(nullptr);
+        loaded.check_graphics();
+        ASSERT_EQ(loaded.save(), 1);
+        const std::string out = read_bytes(config_path());
+        expect_in_range(out);
+        // What the device was handed is in range too.
+        for (const RecordingDevice::Sampler& sampler : recording_device.samplers) {
+            EXPECT_GE(sampler.anisotropy, 1);
+            EXPECT_LE(sampler.anisotropy, recording_device.caps.max_anisotropy);
+        }
+        EXPECT_TRUE(std::isfinite(recording_device.gamma));
+    }
+}
+
+TEST_F(GameSettingsTest, AnisotropyStopsAtTheDevicesMaximum)
+{
+    recording_device.caps.max_anisotropy = 4;
+    for (int wanted : {2, 4, 8, 16, 255}) {
+        SCOPED_TRACE(wanted);
+        std::string b = [&] {
+            EXPECT_EQ(s.save(), 1);
+            return read_bytes(config_path());
+        }();
+        put_at<uint8_t>(b, 66, 2);
+        put_at<uint8_t>(b, 67, static_cast<uint8_t>(wanted));
+        dir.write("CONFIG.DAT", b);
+        GameSettings loaded;
+        ASSERT_EQ(loaded.load_file("CONFIG.DAT"), 1);
+        loaded.apply_filter();
+        EXPECT_EQ(recording_device.samplers[0].anisotropy, std::min(wanted, 4));
+        loaded.check_graphics();
+        EXPECT_EQ(+loaded.cfg.anisotropy, std::min(wanted, 4));
+
+        loaded.set_mode(2, wanted);
+        EXPECT_EQ(+loaded.cfg.anisotropy, std::min(wanted, 4));
     }
 }
 

@@ -282,6 +282,50 @@ TEST(InputWindowTest, ClientPositionsStayOnTheScreen)
     }
 }
 
+// Before any window knows the pointer, the position starts in the middle of
+// the screen, never on the edge the view pans at.
+TEST(InputStartTest, WithoutAPointerThePositionStartsInTheMiddle)
+{
+    for (int mode : {2, 4}) {
+        SCOPED_TRACE(mode);
+        display_modes.select(mode);
+        Input in;
+        in.init();
+        EXPECT_EQ(in.x, display_modes.current().width / 2);
+        EXPECT_EQ(in.y, display_modes.current().height / 2);
+        in.free();
+    }
+    display_modes.select(2);
+}
+
+// Full screen holds the pointer, so its place is the game's own: a new
+// start after a mode change keeps it, taken onto the new screen, where the
+// system's pointer may lie anywhere. In a window the pointer shows again.
+TEST(InputStartTest, AfterAModeChangeInFullScreenThePositionKeepsItsPlace)
+{
+    install_recording_engine_device();
+    recording_device.windowed = false;
+    display_modes.select(4); // 1280 x 1024
+    Input in;
+    in.init();
+    in.x = 960;
+    in.y = 768;
+    in.free();
+    display_modes.select(2); // 1024 x 768
+    in.init();
+    EXPECT_EQ(in.x, 767);
+    EXPECT_EQ(in.y, 575);
+    in.free();
+    recording_device.windowed = true;
+    in.init();
+    in.free();
+    in.init();
+    EXPECT_EQ(in.x, 512) << "no window has the pointer here: the middle";
+    EXPECT_EQ(in.y, 384);
+    in.free();
+    reset_engine_device();
+}
+
 TEST_F(InputTest, FullRingDropsEvents)
 {
     for (int i = 0; i < 25; ++i) {
@@ -408,4 +452,40 @@ TEST(InputDeathTest, FullScreenHoldsThePointerAndAWindowKeepsItFree)
             std::_Exit(0);
         },
         testing::ExitedWithCode(0), "11111");
+}
+
+// Under a real server the position starts where the pointer is, the
+// window's client point taken onto the screen.
+TEST(InputDeathTest, ThePositionStartsAtThePointer)
+{
+    Xvfb server;
+    if (!server.ok())
+        GTEST_SKIP() << "no Xvfb to give real window-system events";
+    EXPECT_EXIT(
+        {
+            ::unsetenv("SDL_VIDEODRIVER");
+            ::unsetenv("TAVRIN_HEADLESS");
+            plat::WindowHandle hwnd = plat::create_window("Tavrin", 640, 480, nullptr);
+            if (!hwnd)
+                std::_Exit(2);
+            install_recording_engine_device();
+            recording_device.windowed = true;
+            display_modes.select(2);
+            plat::Msg m;
+            SDL_Window* w = plat::sdl_window_of(hwnd);
+            for (int i = 0; i < 20; ++i) {
+                if (w)
+                    SDL_WarpMouseInWindow(w, 160, 120);
+                while (plat::peek_message(m, true)) {
+                }
+                SDL_Delay(10);
+            }
+            Input in;
+            in.init();
+            std::fprintf(stderr, "at %d %d\n", in.x, in.y);
+            std::fflush(stderr);
+            in.free();
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "at 256 192");
 }

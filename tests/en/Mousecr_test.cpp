@@ -349,6 +349,41 @@ TEST_F(MousecrTest, BadFilesFailTheInitCleanly)
     }
 }
 
+// The first shape whose image the file does not hold whole, for the start
+// to report; a shape that is whole everywhere gives 0.
+TEST_F(MousecrTest, DamagedShapeNamesTheFirstShapeWithoutAWholeImage)
+{
+    ASSERT_EQ(cursor.init(1), 1);
+    EXPECT_EQ(cursor.damaged_shape(), 5) << "its record lies outside the file";
+
+    struct Case
+    {
+        const char* what;
+        std::string record;
+        int damaged;
+    };
+    const Case cases[] = {
+        {"palettised and whole", palettised(2, 2, {1, 2, 3, 4}), 0},
+        {"DDS header whole", dds(8, 8), 0},
+        {"pixels cut short", palettised(3, 3, {1, 2, 3}), 2},
+        {"no width and height", std::string(2, '\1'), 2},
+        {"DDS header cut short", dds(8, 8).substr(0, 12), 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string first = palettised(1, 1, {1});
+        const std::string images = le32(static_cast<int32_t>(first.size())) + first +
+                                   le32(static_cast<int32_t>(c.record.size())) + c.record;
+        write_files(shape_table(
+            {shape_row(0, 0, 0), shape_row(0, 0, static_cast<int32_t>(first.size()) + 4)}));
+        dir.write("resource/i_cursor.res", images);
+        ASSERT_EQ(cursor.init(1), 1);
+        EXPECT_EQ(cursor.damaged_shape(), c.damaged);
+    }
+    cursor.free();
+    EXPECT_EQ(cursor.damaged_shape(), 0) << "no shapes, nothing damaged";
+}
+
 TEST_F(MousecrTest, OverlapsAndSlots)
 {
     cursor.left = 10, cursor.top = 10, cursor.right = 20, cursor.bottom = 20;

@@ -1,4 +1,6 @@
 #include "Services.h"
+#include "support/RecordingDetailServices.h"
+#include "support/RecordingScreenServices.h"
 #include "support/RecordingServices.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +27,7 @@ void call_each()
     save_services().set_last_error("text");
     menu_services().show(4);
     item_services().items_switch_lights(0);
+    floor_services().has_current_floor();
 }
 
 const std::vector<std::string> each = {"sound.music_init",
@@ -40,7 +43,8 @@ const std::vector<std::string> each = {"sound.music_init",
                                        "game_flow.check_end",
                                        "save.set_last_error",
                                        "menu.show",
-                                       "item.items_switch_lights"};
+                                       "item.items_switch_lights",
+                                       "floor.has_current_floor"};
 
 TEST(Services, RecordersHandOnToWhatWasInstalledAndPutItBack)
 {
@@ -62,9 +66,14 @@ TEST(Services, RecordersHandOnToWhatWasInstalledAndPutItBack)
 TEST(Services, InstallServicesReplacesEveryInterface)
 {
     RecordingServices recording;
+    RecordingDetailServices detail;
+    RecordingScreenServices screen;
     install_services();
     call_each();
     EXPECT_TRUE(recording.log.calls.empty());
+    // The game's own interfaces, each recorder installed by itself.
+    EXPECT_NE(&detail_services(), static_cast<DetailServices*>(&detail));
+    EXPECT_NE(&screen_services(), static_cast<ScreenServices*>(&screen));
 }
 
 } // namespace

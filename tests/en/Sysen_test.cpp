@@ -10,13 +10,17 @@
 #include "ilib/TxtRes.h"
 #include "support/RecordingServices.h"
 #include "support/TempDir.h"
+#include "support/TestRandom.h"
+#include "win32/MsgBox.h"
 #include "window/WindowMsg.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -352,23 +356,88 @@ TEST_F(ResourcesTest, NoDeviceOrNoScreenBufferStopsTheStart)
     EXPECT_EQ(async_io.initialized, 0u);
 }
 
-TEST_F(ResourcesDeathTest, MissingBasicTextsOrStandardSetEndTheStartNamingTheFile)
+TEST_F(ResourcesDeathTest, MissingBasicTextsOrStandardSetEndTheStartNamingFileAndFolder)
 {
     struct Case
     {
         const char* file;
         const char* message;
     } cases[] = {
-        {"RESOURCE/T_BASIC.TXR", "T_BASIC\\.TXR"},
-        {"RESOURCE/STD.SET", "RESOURCE\\\\STD\\.SET"},
+        {"RESOURCE/T_BASIC.TXR", "T_BASIC\\.TXR \\(looked in "},
+        {"RESOURCE/STD.SET", "RESOURCE\\\\STD\\.SET \\(looked in "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         std::filesystem::path moved = dir / "moved";
         std::filesystem::rename(dir / c.file, moved);
-        EXPECT_EXIT(game_sys.start_resources(), testing::ExitedWithCode(254), c.message);
+        EXPECT_EXIT(game_sys.start_resources(), testing::ExitedWithCode(254),
+                    std::string(c.message) + dir.path() + "\\)\\.");
         std::filesystem::rename(moved, dir / c.file);
     }
+}
+
+// Boxes the start showed, by their text.
+std::vector<std::string> start_boxes;
+int collect_start_box(const char* text, const char*, uint32_t style)
+{
+    start_boxes.emplace_back(text);
+    return plat::default_answer(style);
+}
+
+// A damaged cursor image file is said once, at the start, and the start goes
+// on with what the file holds; the pack's own file says nothing.
+TEST_F(ResourcesTest, ADamagedCursorImageFileIsReportedAtTheStart)
+{
+    plat::set_box_answer_hook(collect_start_box);
+    struct Case
+    {
+        const char* what;
+        std::string bytes; // empty: the pack's own file
+        const char* box;   // the box's text, null when none
+    };
+    TestRandom random(48);
+    std::string noise(3000, '\0');
+    for (char& c : noise)
+        c = static_cast<char>(random.below(256));
+    const Case cases[] = {
+        {"the pack's file", "", nullptr},
+        {"random bytes", noise,
+         "Damaged file RESOURCE\\I_CURSOR.RES: cursor shape 1 has no "
+         "whole image."},
+        {"cut short", "", "Damaged file RESOURCE\\I_CURSOR.RES: cursor shape "},
+    };
+    const std::filesystem::path file = dir / "RESOURCE/I_CURSOR.RES";
+    const std::string pack = [&] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        start_boxes.clear();
+        std::string bytes = c.bytes;
+        if (c.box && bytes.empty())
+            bytes = pack.substr(0, pack.size() / 2);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << (c.box ? bytes : pack);
+        ASSERT_EQ(game_sys.start_resources(), 1);
+        EXPECT_EQ(mousecr.initialised, 1);
+        if (!c.box) {
+            EXPECT_TRUE(start_boxes.empty()) << start_boxes.front();
+        } else {
+            ASSERT_EQ(start_boxes.size(), 1u);
+            EXPECT_EQ(start_boxes[0].rfind(c.box, 0), 0u) << start_boxes[0];
+        }
+        // A focus gain of a ready device builds the cursor again, silently.
+        engine_device.ready = [] { return true; };
+        engine_device.back_buffer_count = [] { return 1u; };
+        game_sys.deactivate();
+        EXPECT_EQ(mousecr.initialised, 0);
+        game_sys.activate();
+        install_recording_device();
+        EXPECT_EQ(mousecr.initialised, 1);
+        EXPECT_EQ(start_boxes.size(), c.box ? 1u : 0u);
+        game_sys.stop_resources();
+    }
+    plat::set_box_answer_hook(nullptr);
 }
 
 TEST(EngineCallbacks, ReflectionDistanceAndModelKeys)

@@ -11,6 +11,7 @@
 #include "en3d/HdrFx.h"
 #include "en3d/Light.h"
 #include "en3d/PShader.h"
+#include "en3d/SceneServices3d.h"
 #include "en3d/VShader.h"
 #include "support/TempDir.h"
 
@@ -419,6 +420,32 @@ TEST_F(PShaderPackTest, ClipAndGlowBlurWriteTheirRegisters)
         const float w = 0.9f * steps[r] / 36.0f;
         expect_vector(r, {w, w, w, w});
     }
+}
+
+// The settings' glow strength (the first shading value, 0.8 by default)
+// reaches the glow blur through the scene's services.
+TEST_F(PShaderPackTest, TheSettingsGlowStrengthWeighsTheGlowBlur)
+{
+    install_scene_services(&scene_services_3d);
+    PShader* kept = sys3d.pshader;
+    sys3d.pshader = &ps;
+    const float saved = game_settings.cfg.shading_scale;
+    const float saved_scale = VShader::shading_scale, saved_value = VShader::shading_value;
+    game_settings.cfg.shading_scale = 0.8f;
+    game_settings.apply_shading(nullptr);
+    const PShaderEntry* blur = shader(4, 0x3000101, 0);
+    ASSERT_NE(blur, nullptr);
+    ps.set_params(blur, false);
+    const float steps[4] = {8, 6, 4, 2};
+    for (int r = 0; r < 4; ++r) {
+        const float w = 0.8f * steps[r] / 36.0f;
+        expect_vector(r, {w, w, w, w});
+    }
+    game_settings.cfg.shading_scale = saved;
+    VShader::shading_scale = saved_scale;
+    VShader::shading_value = saved_value;
+    sys3d.pshader = kept;
+    install_scene_services(nullptr);
 }
 
 TEST_F(PShaderPackTest, Dot3LooksTakeTheDot3LightAndTheWhiteSpecularSwitch)

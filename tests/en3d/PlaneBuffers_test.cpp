@@ -5,7 +5,10 @@
 
 #include "NullSys3DFixture.h"
 #include "PlaneTestPlanes.h"
+#include "en3d/Math3D.h"
+#include "en3d/Skin.h"
 #include "en3d/TextureMgr.h"
+#include "support/TestRandom.h"
 
 #include <gtest/gtest.h>
 
@@ -376,4 +379,63 @@ TEST_F(PlaneBuffersTest, DeviceFailuresAreFatal)
     sys3d.index_buffer_usage = D3DUSAGE_RENDERTARGET;
     EXPECT_EXIT(p->create_buffers(), testing::ExitedWithCode(254),
                 "Cannot create index buffer \\(D3DERR_INVALIDCALL\\)");
+}
+
+TEST_F(PlaneBuffersTest, SkinnedPlaneKeepsItsBuffersFrameAfterFrame)
+{
+    // Two twins skinned by one skin through random bone poses: one deformed
+    // as now, one with its buffers dropped before each deform as the skin
+    // once did. The kept buffers must hold what a new pair would.
+    constexpr int vertices = 40, bones = 4;
+    TestRandom rnd(4901);
+    std::unique_ptr<Plane> kept(make_plane(1, vertices, 30, 2, bones));
+    std::unique_ptr<Plane> remade(make_plane(1, vertices, 30, 2, bones));
+    Skin skin;
+    skin.add_vertices(vertices);
+    for (int v = 0; v < vertices; ++v) {
+        const int n = rnd.range(1, 4);
+        for (int k = 0; k < n; ++k) {
+            skin.add_bone(v, rnd.range(0, bones - 1),
+                          {rnd.real(-5, 5), rnd.real(-5, 5), rnd.real(-5, 5)},
+                          {rnd.real(-1, 1), rnd.real(-1, 1), rnd.real(-1, 1)}, rnd.real(0.1f, 1));
+        }
+        skin.normalize_vertex(v);
+    }
+    ASSERT_EQ(kept->create_buffers(), 1);
+    ASSERT_EQ(remade->create_buffers(), 1);
+    IDirect3DVertexBuffer9* vb = kept->vertex_buffer;
+    IDirect3DIndexBuffer9* ib = kept->index_buffer;
+    reset_stats();
+    for (int frame = 0; frame < 12; ++frame) {
+        SCOPED_TRACE(frame);
+        for (int b = 0; b < bones; ++b) {
+            D3DMATRIX m{};
+            matrix_rotation_z(m, rnd.real(-3, 3));
+            m._41 = rnd.real(-20, 20);
+            m._42 = rnd.real(-20, 20);
+            m._43 = rnd.real(-20, 20);
+            for (Plane* p : {kept.get(), remade.get()}) {
+                p->frames[b].local = m;
+                p->frames[b].dirty = 1;
+            }
+        }
+        skin.deform(kept.get());
+        remade->vertex_buffer->Release();
+        remade->vertex_buffer = nullptr;
+        remade->index_buffer->Release();
+        remade->index_buffer = nullptr;
+        skin.deform(remade.get());
+        EXPECT_EQ(kept->create_buffers(), 1);
+        EXPECT_EQ(remade->create_buffers(), 1);
+        EXPECT_EQ(kept->vertex_buffer, vb);
+        EXPECT_EQ(kept->index_buffer, ib);
+        const uint32_t vsize = vertices * vertex_format_info(1).stride;
+        EXPECT_EQ(contents(kept->vertex_buffer, vsize), contents(remade->vertex_buffer, vsize));
+        EXPECT_EQ(contents(kept->index_buffer, 180), contents(remade->index_buffer, 180));
+        expect_buffers_hold(*kept);
+        EXPECT_EQ(kept->world_space, 1);
+    }
+    // Only the twin that dropped its buffers made new ones.
+    EXPECT_EQ(stats().buffers_created, 24u);
+    EXPECT_EQ(live(), 4u);
 }

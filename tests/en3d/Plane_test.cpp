@@ -276,17 +276,49 @@ TEST_F(PlaneTest, ClearEmptiesTheStripsAndTheirTotals)
     p->reserve_strip(2, 3);
     ASSERT_EQ(p->strip_info, 7);
     ASSERT_EQ(p->strip_index_count, 6 + 5);
+    ASSERT_EQ(p->set_use_strips(true), p.get());
     uint16_t* strips = p->strip_indices;
     p->clear();
     EXPECT_EQ(p->strip_info, 0);
     EXPECT_EQ(p->strip_index_count, 0);
+    EXPECT_EQ(p->has_strips, 0) << "an emptied plane has no strips";
+    EXPECT_EQ(p->use_strips, 0);
+    EXPECT_EQ(p->set_use_strips(true), nullptr) << "nor can it draw any";
     for (int i = 0; i < p->material_capacity; ++i)
         EXPECT_EQ(p->strip_lengths[i], 0) << i;
     EXPECT_EQ(p->strip_indices, strips); // kept allocated
     p->add_materials(1);
     EXPECT_EQ(p->reserve_strip(0, 2), 0);
+    EXPECT_EQ(p->has_strips, 1);
     EXPECT_EQ(p->strip_info, 2);
     EXPECT_EQ(p->strip_index_count, 4);
+}
+
+// Kept strip lengths grow with the materials while the plane has no
+// strips, so that a refill with more materials places its strips inside
+// them (the address sanitizer sees any write past them), and a plane that
+// never had strips still gets none from a clear.
+TEST_F(PlaneTest, ARefillWithMoreMaterialsKeepsItsStripLengthsInStep)
+{
+    PlanePtr p(make_plane(1, 10, 6, 2));
+    p->reserve_strip(1, 3);
+    p->clear();
+    p->add_materials(40); // far past the old capacity
+    ASSERT_GE(p->material_capacity, 40);
+    EXPECT_EQ(p->reserve_strip(39, 4), 0);
+    EXPECT_EQ(p->reserve_strip(0, 2), 0) << "the strips before it start at 0";
+    EXPECT_EQ(p->reserve_strip(39, 1), 4 + 6) << "behind material 0's strip and its own";
+    EXPECT_EQ(p->strip_info, 7);
+    for (int i = 1; i < 39; ++i)
+        EXPECT_EQ(p->strip_lengths[i], 0) << i;
+    p->clear(); // clears every kept length, none past the array
+    for (int i = 0; i < p->material_capacity; ++i)
+        ASSERT_EQ(p->strip_lengths[i], 0) << i;
+
+    PlanePtr plain(make_plane(1, 3, 1, 1));
+    plain->clear();
+    EXPECT_EQ(plain->has_strips, 0);
+    EXPECT_EQ(plain->strip_lengths, nullptr);
 }
 
 TEST_F(PlaneTest, FreeAllAndReleaseHandleLevelsAndLinks)

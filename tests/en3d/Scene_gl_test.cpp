@@ -140,4 +140,18 @@ TEST_F(SceneGlTest, TheSecondRoomShowsThroughTheDoorwayWithItsBillboardAndReflec
     }
 }
 
+// Where nothing is drawn the frame shows the camera's background, red,
+// green and blue as given (the world view's dark blue, not brown).
+TEST_F(SceneGlTest, WhereNothingIsDrawnTheFrameShowsTheBackgroundColour)
+{
+    camera_.set_pass(1, 1, Color{41, 81, 132, 255});
+    look({0, 0, 0}, 0.0f, 0.3f, 10.0f);
+    shoot("scene_gl_background.png");
+    ASSERT_EQ(pixels_.size(), size_t(width_) * height_);
+    const uint32_t c = pixels_[size_t(height_ / 2) * width_ + width_ / 2];
+    EXPECT_EQ((c >> 16) & 0xFF, 41u);
+    EXPECT_EQ((c >> 8) & 0xFF, 81u);
+    EXPECT_EQ(c & 0xFF, 132u);
+}
+
 } // namespace

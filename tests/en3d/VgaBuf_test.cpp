@@ -5,6 +5,7 @@
 #include "en/Mousecr.h"
 #include "en3d/PixelFormat.h"
 #include "en3d/Vgalock.h"
+#include "ilib/ErrorHandler.h"
 #include "support/TempDir.h"
 #include "win32/MsgBox.h"
 #include "window/SystemCursor.h"
@@ -206,6 +207,24 @@ TEST_F(VgaBufTest, ShortPaletteFileAsksToRetryAndKeepsThePalette)
     EXPECT_EQ(vga_display.load_palette("PAL.RES"), 1);
     EXPECT_EQ(palette_boxes.size(), 1u);
     EXPECT_EQ(vga_display.palette[0][0], 0x42);
+    plat::set_box_answer_hook(nullptr);
+}
+
+// A box nobody sees takes its default Yes: a short file that stays short
+// ends after a few retries instead of asking for ever. (Past 50 questions
+// the hook answers No, so that a loop that would not end fails the test.)
+TEST_F(VgaBufTest, ShortPaletteNobodySeesEndsAfterAFewRetries)
+{
+    TempDir dir;
+    ScopedChdir cd(dir.path());
+    static int asked;
+    asked = 0;
+    plat::set_box_answer_hook([](const char*, const char*, uint32_t) {
+        return ++asked < 50 ? plat::id_yes : plat::id_no;
+    });
+    dir.write("PAL.RES", std::string(100, '\x55'));
+    EXPECT_EQ(vga_display.load_palette("PAL.RES"), 0);
+    EXPECT_EQ(asked, unseen_retry_limit + 1);
     plat::set_box_answer_hook(nullptr);
 }
 

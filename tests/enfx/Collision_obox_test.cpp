@@ -86,7 +86,7 @@ TEST(CollisionOrientedBoxTest, SweepOntoAFace)
          0.5f},
         {"edge first", edge_first, {0, 0, -8}, true, (5 - root2) / 8},
         {"edge first, beside",
-         {edge_first.edge[0], edge_first.edge[1], edge_first.edge[2], {12, 5, 15}},
+         {{edge_first.edge[0], edge_first.edge[1], edge_first.edge[2]}, {12, 5, 15}},
          {0, 0, -8},
          false,
          0},

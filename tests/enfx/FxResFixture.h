@@ -14,12 +14,11 @@
 #include "en/services/TableServices.h"
 #include "ilib/ArchiveBytes.h"
 #include "ilib/Gameset.h"
+#include "ilib/Misc.h"
 #include "support/TempDir.h"
 #include "win32/MsgBox.h"
 
 #include <gtest/gtest.h>
-
-#include <strings.h>
 
 #include <filesystem>
 #include <fstream>
@@ -48,7 +47,7 @@ inline std::vector<std::string> boxes;
 inline int collect_box(const char* text, const char*, uint32_t style)
 {
     boxes.emplace_back(text ? text : "");
-    return plat::headless_answer(style);
+    return plat::default_answer(style);
 }
 
 // Whether some box so far contains the text.
@@ -71,7 +70,10 @@ public:
         const auto it = rows.find(name);
         return it == rows.end() ? int16_t(-1) : it->second;
     }
-    bool sound_is_ts_name(const char* name) override { return strncasecmp(name, "TS_", 3) == 0; }
+    bool sound_is_ts_name(const char* name) override
+    {
+        return Misc::compare_nocase_n(name, "TS_", 3) == 0;
+    }
 };
 
 // Only the model types answer; the rest of the tables are absent.
@@ -89,7 +91,7 @@ public:
     int32_t find_unit_animation(const char* name) override
     {
         for (const auto& [n, v] : types) {
-            if (strcasecmp(n.c_str(), name) == 0) {
+            if (Misc::compare_nocase(n.c_str(), name) == 0) {
                 return v;
             }
         }

@@ -1,8 +1,11 @@
 #include "enfx/HaloSys.h"
 
 #include "en/GameSys.h"
+#include "en3d/Actor.h"
+#include "en3d/ActorDef.h"
 #include "en3d/Billboard.h"
 #include "en3d/Camera.h"
+#include "en3d/Model.h"
 #include "en3d/Plane.h"
 #include "en3d/Scene.h"
 #include "en3d/SceneSector.h"
@@ -139,6 +142,31 @@ TEST_F(HaloSysTest, ASectorPlaneBetweenHidesTheHalo)
     h->x = -400.0f;
     h->z = 0.0f;
     EXPECT_FALSE(h->line_of_sight(&cam.c));
+}
+
+// A big actor standing between hides the halo, unless its definition is of
+// the kind that never hides a light.
+TEST_F(HaloSysTest, ABigActorBetweenHidesTheHaloUnlessItsDefinitionIsOfTheSeeThroughKind)
+{
+    Scene scene;
+    SceneSector* sector = scene.new_sector();
+    sector->set_box(Box3{{-1000, -1000, -1000}, {1000, 1000, 1000}});
+    LookingCamera cam(&scene);
+    halo_sys.add(0, 100, 0, 0, 0, 0, 0, 10.0f, nullptr);
+    Halo* h = halo_sys.get(1);
+    ActorDef def;
+    const float sphere[4] = {-50.0f, 0.0f, 0.0f, 420.0f};
+    def.create_from_plane(wall(-50.0f, 300.0f), sphere);
+    Actor actor;
+    actor.def = &def;
+    actor.build_parts();
+    sector->add_actor(&actor);
+    EXPECT_FALSE(h->line_of_sight(&cam.c));
+    def.model->kind = ActorDef::kind_no_occluder;
+    EXPECT_TRUE(h->line_of_sight(&cam.c));
+    sector->remove_actor(&actor);
+    actor.deinit();
+    def.destroy();
 }
 
 } // namespace

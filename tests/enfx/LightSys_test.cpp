@@ -4,10 +4,13 @@
 
 #include "en/GameClock.h"
 #include "en/services/WorldServices.h"
+#include "en3d/Actor.h"
+#include "en3d/ActorDef.h"
 #include "en3d/Billboard.h"
 #include "en3d/Camera.h"
 #include "en3d/Light.h"
 #include "en3d/Math3D.h"
+#include "en3d/Model.h"
 #include "en3d/Plane.h"
 #include "en3d/PlaneVertex.h"
 #include "en3d/Scene.h"
@@ -542,6 +545,36 @@ TEST_F(LightSysTest, PointsBehindASectorPlaneAreHidden)
     s->set_plane(wall(towards * 200.0f), {towards * 200.0f, 0, 0}, 150.0f);
     EXPECT_TRUE(ls.point_visible(&camera, point)) << "the wall stands behind the eye";
     EXPECT_TRUE(ls.point_visible(nullptr, point));
+}
+
+// A big actor between hides the point; one whose definition is of the kind
+// that never hides a light does not.
+TEST_F(LightSysTest, AnActorOfTheSeeThroughKindHidesNoPoint)
+{
+    Camera camera;
+    camera.set_render_list(&scene);
+    CameraView view = CameraView::defaults();
+    view.distance = 100;
+    camera.view = view;
+    D3DMATRIX orbit;
+    matrix_orbit_view(orbit, view.heading, view.pitch, view.roll, 0.0f);
+    const float towards = -100 * orbit._31 > 0 ? 1.0f : -1.0f;
+    const D3DVECTOR point{-towards * 50.0f, 0, 0};
+    SceneSector* s = scene.new_sector();
+    s->set_box(Box3{{-300, -300, -300}, {300, 300, 300}});
+    ActorDef def;
+    const float sphere[4] = {towards * 20.0f, 0.0f, 0.0f, 250.0f};
+    def.create_from_plane(wall(towards * 20.0f), sphere);
+    Actor actor;
+    actor.def = &def;
+    actor.build_parts();
+    s->add_actor(&actor);
+    EXPECT_FALSE(ls.point_visible(&camera, point)) << "the actor stands between";
+    def.model->kind = ActorDef::kind_no_occluder;
+    EXPECT_TRUE(ls.point_visible(&camera, point));
+    s->remove_actor(&actor);
+    actor.deinit();
+    def.destroy();
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "en3d/ActorDef.h"
 #include "en3d/Model.h"
 #include "en3d/Plane.h"
+#include "ilib/Misc.h"
 
 namespace {
 
@@ -206,7 +207,7 @@ TEST_F(ModelResTest, TheTextureEffectNamedLikeTheFileSetsItsMaterials)
     OneEffect effects;
     install_effect_services(&effects);
     ModelRes::effect_by_name = [](const char* file) {
-        return strcasecmp(file, "box") == 0 ? 4 : 0;
+        return Misc::compare_nocase(file, "box") == 0 ? 4 : 0;
     };
     const int32_t n = model_res.register_model("MODEL\\", "BOX.SMO", 0);
     EXPECT_EQ(model_res.get(n)->effect, 4);

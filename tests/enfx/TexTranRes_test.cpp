@@ -4,6 +4,7 @@
 #include "enfx/TextCtrl.h"
 
 #include "ilib/ArchiveBytes.h"
+#include "ilib/Misc.h"
 #include "support/TempDir.h"
 #include "win32/MsgBox.h"
 
@@ -216,7 +217,7 @@ TEST_F(TexTranResTest, InitReadsTheArchiveThenLooseFilesDepthFirst)
     // Both records of the door model are found by name; one of them answers.
     const TtiRecord* door_rec = tex_tran_res.find_record("DOOR");
     ASSERT_NE(door_rec, nullptr);
-    EXPECT_EQ(strcasecmp(door_rec->model, "door"), 0);
+    EXPECT_EQ(Misc::compare_nocase(door_rec->model, "door"), 0);
     EXPECT_EQ(tex_tran_res.find_record("echo"), nullptr);
 
     // Through the services: the record, its one entry for selector 0 or 1,

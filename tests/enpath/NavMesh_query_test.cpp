@@ -347,8 +347,10 @@ TEST_F(NavMeshQueryTest, TheTreeSplitsAnyRange)
     far.polygon({far.point(0, 0), far.point(100, 0), far.point(0, 100)});
     NavMesh spread;
     ASSERT_TRUE(far.load_into(spread));
-    EXPECT_EQ(spread.triangle_at(-big + 1000, -big + 1000, 0), 1);
-    EXPECT_EQ(spread.triangle_at(big - 999000, big - 999000, 0), 2);
+    // Nearest floats of the far corners.
+    const float low = static_cast<float>(-big + 1000), high = static_cast<float>(big - 999000);
+    EXPECT_EQ(spread.triangle_at(low, low, 0), 1);
+    EXPECT_EQ(spread.triangle_at(high, high, 0), 2);
     EXPECT_EQ(spread.triangle_at(10, 10, 0), 3);
     EXPECT_EQ(spread.tree->count(), 5);
 

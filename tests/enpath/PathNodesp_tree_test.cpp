@@ -1,8 +1,12 @@
 #include "enpath/PathNodesp.h"
 
 #include "ilib/Dynarr.h"
+#include "support/TestRandom.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -187,6 +191,74 @@ TEST_F(TreeTest, BoxesCollectTheirNodesAndLateNodesAreFound)
     EXPECT_EQ(nearest(500, 0, 0), 2);
     node(500, 0, 0, 1);
     EXPECT_EQ(nearest(500, 0, 0), 4);
+}
+
+// The ground query as road building did it: every node from the last down.
+PathNode* last_node_within_by_scan(const PathNodesp& graph, const D3DVECTOR& p, float d2)
+{
+    for (int32_t n = graph.node_count(); n >= 1; --n) {
+        PathNode* other = graph.get_node(n);
+        const float dx = other->position.x - p.x, dy = other->position.y - p.y;
+        if (dx * dx + dy * dy <= d2)
+            return other;
+    }
+    return nullptr;
+}
+
+TEST_F(TreeTest, TheGroundQueryFindsTheLastNodeWithinReachAsEveryNodeWould)
+{
+    // In a batch: seeded nodes in clusters, on cell borders, at equal
+    // places, far out and off the finite plane; nodes join between the
+    // queries, and the graph is emptied and refilled.
+    TestRandom rng(4905);
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    auto coordinate = [&]() {
+        switch (rng.below(8)) {
+        case 0:
+            return static_cast<float>(16 * rng.range(-4, 4)); // a cell border
+        case 1:
+            return rng.real(-1e7f, 1e7f);
+        case 2:
+            return rng.coin() ? inf : nan;
+        default:
+            return rng.real(-60.0f, 60.0f);
+        }
+    };
+    graph.begin_ground_batch();
+    for (int round = 0; round < 30; ++round) {
+        graph.empty();
+        std::vector<D3DVECTOR> places;
+        for (int k = 0; k < 400; ++k) {
+            if (rng.below(3) != 0) {
+                D3DVECTOR at{coordinate(), coordinate(), 0.0f};
+                if (!places.empty() && rng.below(4) == 0)
+                    at = places[rng.below(static_cast<uint32_t>(places.size()))];
+                places.push_back(at);
+                node(at.x, at.y, 0.0f, 1.0f);
+            }
+            D3DVECTOR p{coordinate(), coordinate(), 0.0f};
+            if (!places.empty() && rng.coin()) {
+                // At a node, or 3 away along an axis: on the edge of 9.
+                p = places[rng.below(static_cast<uint32_t>(places.size()))];
+                p.x += static_cast<float>(rng.range(-1, 1)) * 3.0f;
+            }
+            const float reaches[] = {9.0f, 0.0f, rng.real(0.0f, 400.0f), -1.0f, inf, nan};
+            const float d2 = rng.below(4) == 0 ? reaches[rng.below(6)] : 9.0f;
+            SCOPED_TRACE(testing::Message() << "round " << round << " query " << k << " at " << p.x
+                                            << "," << p.y << " within " << d2);
+            ASSERT_EQ(graph.last_node_within(p, d2), last_node_within_by_scan(graph, p, d2));
+        }
+    }
+    graph.end_ground_batch();
+
+    // Out of a batch the nodes may move: every node is read.
+    graph.empty();
+    PathNode* a = node(0, 0, 0, 1);
+    EXPECT_EQ(graph.last_node_within({1, 0, 0}, 9), a);
+    a->position.x = 500;
+    EXPECT_EQ(graph.last_node_within({1, 0, 0}, 9), nullptr);
+    EXPECT_EQ(graph.last_node_within({501, 0, 0}, 9), a);
 }
 
 TEST(SegmentDistanceTest, PerpendicularInsideEndsOutsideAndZeroLength)

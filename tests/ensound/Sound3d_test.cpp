@@ -292,16 +292,21 @@ protected:
     }
 };
 
-// 0 when the run went on without sound after one question.
-[[noreturn]] void init_answering_yes()
+bool by_default_answer = false;
+
+// 0 when the run went on without sound after one question, answered by the
+// player (a hook saying Yes) or, headless with nothing installed, by the
+// box's default button, Yes: a newcomer's run without a sound card goes on.
+[[noreturn]] void init_answering_yes(bool by_default)
 {
     static int questions = 0;
     plat::set_box_answer_hook([](const char* text, const char*, uint32_t style) {
         if (std::string(text).find("continue without sound") != std::string::npos &&
             (style & plat::mb_yesno) == plat::mb_yesno)
             ++questions;
-        return plat::id_yes;
+        return by_default_answer ? plat::default_answer(style) : plat::id_yes;
     });
+    by_default_answer = by_default;
     sound3d.init();
     const bool off =
         !sound3d.on() && !sound3d.listener && !sound3d.new_source() && !sound3d.new_buffer();
@@ -310,15 +315,26 @@ protected:
 
 TEST_F(NoDeviceDeathTest, YesGoesOnWithoutSound)
 {
-    EXPECT_EXIT(init_answering_yes(), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(init_answering_yes(false), testing::ExitedWithCode(0), "");
+}
+
+TEST_F(NoDeviceDeathTest, HeadlessTheDefaultYesGoesOnWithoutSound)
+{
+    EXPECT_EXIT(init_answering_yes(true), testing::ExitedWithCode(0),
+                "continue without sound effects");
+    // With nothing installed at all, the same default.
+    EXPECT_EXIT(
+        {
+            plat::set_box_answer_hook(nullptr);
+            sound3d.init();
+            std::_Exit(sound3d.on() ? 1 : 0);
+        },
+        testing::ExitedWithCode(0), "continue without sound effects");
 }
 
 TEST_F(NoDeviceDeathTest, NoEndsTheProgramWithMinusThree)
 {
     plat::set_box_answer_hook([](const char*, const char*, uint32_t) { return plat::id_no; });
-    EXPECT_EXIT(sound3d.init(), testing::ExitedWithCode(256 + no_sound_exit_code), "");
-    // Headless with nothing installed, the box answers No as well.
-    plat::set_box_answer_hook(nullptr);
     EXPECT_EXIT(sound3d.init(), testing::ExitedWithCode(256 + no_sound_exit_code), "");
 }
 

@@ -15,6 +15,9 @@
 #include "en3d/Plane.h"
 #include "en3d/SceneSector.h"
 #include "en3d/VideoConfig.h"
+#include "floors/Floor.h"
+#include "floors/Lift.h"
+#include "floors/Stair.h"
 #include "game/FirmBitmapBytes.h"
 #include "game/GroundFiles.h"
 #include "game/ItemTestData.h"
@@ -33,6 +36,7 @@
 #include "items/ItemSet.h"
 #include "platform/media/MediaFiles.h"
 #include "support/Bytes.h"
+#include "support/FloorBitmapBytes.h"
 #include "support/ImageFiles.h"
 #include "support/NullSys3D.h"
 #include "support/SoundFiles.h"
@@ -337,6 +341,13 @@ void images()
             le32(uint32_t(rle.size())) + le32(2835) + le32(2835) + le32(2) + le32(0);
     bmp8 += le32(0x000000ff) + le32(0x0000ff00) + rle;
     write("fuzz_image", "rle8.bmp", bmp8);
+    // BMP: 5 x 2 at 4 bits, uncompressed, rows padded to 4 bytes, three colours.
+    std::string four = "BM" + le32(14 + 40 + 12 + 8) + le32(0) + le32(66);
+    four += le32(40) + le32(5) + le32(2) + std::string("\x01\x00\x04\x00", 4) + le32(0) + le32(8) +
+            le32(2835) + le32(2835) + le32(3) + le32(0);
+    four += le32(0x000000ff) + le32(0x0000ff00) + le32(0x00ff0000) +
+            std::string("\x12\x01\x20\x00\x21\x10\x10\x00", 8);
+    write("fuzz_image", "four.bmp", four);
 }
 
 // Table caches as the cache build writes them, and SQL dumps.
@@ -950,6 +961,55 @@ int table_seeds(const std::string& pack)
     return 0;
 }
 
+// The floors: a bitmap behind its size, a row text, and the saved records
+// of the floor kinds, a lift and a stair behind the byte that picks them.
+void floors()
+{
+    std::vector<std::string> rows(30, std::string(40, '.'));
+    rows[0] = rows[29] = std::string(40, '#');
+    rows[12] = "#...0000....mm...rr...yy...1111......#..";
+    write("fuzz_floor_bitmap", "inn", std::string("\x28\x1e", 2) + floor_bitmap_bytes(rows));
+    const std::string row =
+        "FLOORVERSION 1\r\nCode INNFLOOR\r\nFloorType FLOOR\r\nFloorBitmap FLOOR\\INNFLR2.FLR\r\n"
+        "FloorTexture A\r\nCeilingTexture B\r\nInnerWallTexture C\r\nOuterWallTexture D\r\n"
+        "WallTopTexture E\r\nWallOutsideItem NONE\r\nWidth 40\r\nHeight 30\r\n"
+        "AddUnitLocX1 1 AddUnitLocY1 1 AddUnitLocX2 2 AddUnitLocY2 2\r\n"
+        "StairItem S StairX1 1 StairY1 2 StairX2 3 StairY2 4 StairDegree 90\r\n"
+        "LobbyDoorItem L LobbyDoorX1 1 LobbyDoorY1 2 LobbyDoorX2 3 LobbyDoorY2 4 "
+        "LobbyDoorDegree 180\r\nWindowItemCount 2\r\nWindowItem0 W WindowItem1 V\r\nEND\r\n";
+    write("fuzz_floor_row", "inn", le32(uint32_t(row.size())) + row);
+    auto saved = [](auto& record) {
+        const std::string path = g_out + "/record.tmp";
+        {
+            File out;
+            out.create(path.c_str(), 0, 0);
+            record.save(out);
+        }
+        std::ifstream in(path, std::ios::binary);
+        std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        fs::remove(path);
+        return bytes;
+    };
+    Floor floor;
+    floor.set_size(8, 4);
+    floor.alloc_grid();
+    floor.make_lists();
+    const int32_t item = 3;
+    floor.items->add(&item);
+    floor.add_window();
+    write("fuzz_floor_records", "floor", std::string(1, '\0') + saved(floor));
+    OutdoorFloor yard;
+    yard.offset_x = 5;
+    write("fuzz_floor_records", "yard", std::string(1, '\1') + saved(yard));
+    Lift lift;
+    lift.init(3);
+    lift.set_floors(1, 3);
+    write("fuzz_floor_records", "lift", std::string(1, '\3') + saved(lift));
+    Stair stair;
+    stair.add_up_user(4);
+    write("fuzz_floor_records", "stair", std::string(1, '\4') + saved(stair));
+}
+
 int main(int argc, char** argv)
 {
     if (argc >= 4 && std::strcmp(argv[1], "join") == 0)
@@ -984,5 +1044,6 @@ int main(int argc, char** argv)
     fault_inputs();
     effect_tables();
     placed_sets_and_skies();
+    floors();
     return 0;
 }

@@ -139,7 +139,13 @@ TEST_F(DemoWorldTest, LoadsAndItsSectorActivatesWithItsGroundOnceBuiltThenFromTh
     EXPECT_FLOAT_EQ(s->places.head->box.min.x, 2048.0f);
     EXPECT_FLOAT_EQ(s->places.head->box.max.y, 6144.0f);
     ASSERT_NE(w->scene, nullptr);
-    EXPECT_EQ(w->scene->sky_plane, nullptr);
+    // Its own sky: six faces drawn unlit and without depth.
+    ASSERT_NE(w->scene->sky_plane, nullptr);
+    ASSERT_EQ(w->scene->sky_plane->material_count, 6);
+    for (int32_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(w->scene->sky_plane->materials[i].blend_mode, 2) << i;
+    }
+    EXPECT_EQ(w->scene->sky_plane_2, nullptr);
     EXPECT_FALSE(light_sys.sets.empty());
 
     stream_around(*w, 4096.0f, 4096.0f);

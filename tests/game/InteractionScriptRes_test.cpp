@@ -7,6 +7,7 @@
 #include "tables/InteractionScriptRes.h"
 #include "units/UnitTables.h"
 
+#include "enfx/PEmiRes.h"
 #include "ilib/ArchiveBytes.h"
 #include "ilib/Misc.h"
 
@@ -83,6 +84,31 @@ uint32_t seed_drawing(uint32_t r)
     for (int i = 0; i < 5; ++i)
         inverse *= 2u - a * inverse;
     return ((r << 16) - 1u) * inverse;
+}
+
+// "ItemParticle" names a particle script of "RESOURCE\\PSCRIPT.RES" by its
+// name without ".TXT": the action keeps its entry number, offset, angle and
+// lock; a name the resource lacks is refused (below).
+TEST_F(InteractionScriptTest, AParticleIsNamedByItsScriptInTheParticleResource)
+{
+    dir.write("RESOURCE/PSCRIPT.RES", archive_bytes::reslx({{"FIRE.TXT", "// fire\r\n"},
+                                                            {"SPARKLES.TXT", "// sparks\r\n"}}));
+    pemi_res.init();
+    build({"Code Shine InteractionStageBegin UnitAnimation Sit "
+           "ItemParticle Sparkles 1.5 -2 40 90 0 InteractionStageEnd"});
+    const InteractionState& st = *script("Shine").stage_state(1, 1);
+    const InteractionAction* particle = nullptr;
+    for (int i = 0; i < st.count_of_actions(); ++i)
+        if (st.action(i)->type == InteractionAction::item_particle)
+            particle = st.action(i);
+    ASSERT_NE(particle, nullptr);
+    EXPECT_EQ(particle->get<int32_t>(8), 2) << "the second script of the resource";
+    EXPECT_FLOAT_EQ(particle->get<float>(12), 1.5f);
+    EXPECT_FLOAT_EQ(particle->get<float>(16), -2.0f);
+    EXPECT_FLOAT_EQ(particle->get<float>(20), 40.0f);
+    EXPECT_EQ(particle->get<int16_t>(24), 90);
+    EXPECT_EQ(particle->get<uint8_t>(27), 1) << "a name starts the effect";
+    pemi_res.free();
 }
 
 TEST_F(InteractionScriptTest, ScriptsComeBackWholeFromTheirCache)

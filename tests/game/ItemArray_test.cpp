@@ -243,12 +243,14 @@ TEST_F(ItemFactoryTest, EachClassAndTypeGetsItsClass)
         const auto& c = cases[i];
         SCOPED_TRACE(testing::Message() << "class " << c.cls << " type " << c.type);
         std::unique_ptr<Item> item(ItemArray::create_item(static_cast<int32_t>(i) + 3));
-        EXPECT_EQ(std::type_index(typeid(*item)), c.made);
+        const Item& made = *item;
+        EXPECT_EQ(std::type_index(typeid(made)), c.made);
         EXPECT_EQ(dynamic_cast<ItemGridBase*>(item.get()) != nullptr, c.staffed);
     }
     for (int32_t def : {0, -1, 10000}) {
         std::unique_ptr<Item> none(ItemArray::create_item(def));
-        EXPECT_EQ(std::type_index(typeid(*none)), std::type_index(typeid(Item)));
+        const Item& made = *none;
+        EXPECT_EQ(std::type_index(typeid(made)), std::type_index(typeid(Item)));
     }
 }
 

@@ -6,6 +6,8 @@
 #include "RoadFixture.h"
 
 #include "floors/Floor.h"
+#include "floors/FloorList.h"
+#include "support/TestFloor.h"
 
 #include "en/GameSettings.h"
 #include "en3d/Camera.h"
@@ -218,6 +220,36 @@ TEST_F(CarTest, LaneStopsAheadOfALinkOfLaneValue1)
             // The link's start less the half length and the gap.
             EXPECT_NEAR(x_of(car_on), 930.0f, 1.0f);
             EXPECT_EQ(car_on->speed, 0.0f);
+        } else {
+            EXPECT_GT(x_of(car_on), 1000.0f);
+        }
+    }
+}
+
+// A lane stop the car has already reached (at a distance of 0 or less) is
+// passed over only off a link of lane value 1; off a link of a higher
+// value the car still stops.
+TEST_F(CarTest, AReachedLaneStopIsIgnoredOnlyOffALinkOfLaneValue1)
+{
+    struct Case
+    {
+        int8_t own;
+        bool stops;
+    };
+    const Case cases[] = {{1, false}, {2, true}};
+    float y = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(+c.own);
+        y += 5000.0f;
+        const std::vector<int32_t> way = straight(3, 1000.0f, 0.0f, y);
+        graph().get_link(graph().link_count() - 1)->lane_class = c.own;
+        graph().get_link(graph().link_count())->lane_class = 0;
+        // Its front already past the next link's start.
+        ItemClass56b* car_on = parked(way[0], way[1], 990.0f);
+        car_on->cruise_speed = 300.0f;
+        drive({car_on}, 20.0f);
+        if (c.stops) {
+            EXPECT_LT(x_of(car_on), 1000.0f);
         } else {
             EXPECT_GT(x_of(car_on), 1000.0f);
         }
@@ -453,9 +485,9 @@ TEST_F(CarTest, CarsShowByTheTrafficSettingAndTheCameraDistance)
     camera.floor_pass = 1;
     game_settings.gs.outdoor_effect = 4;
     const int32_t kept_floor = pass_floor_number;
-    pass_floor_number = floor_array.add_new();
+    pass_floor_number = add_test_floor();
     EXPECT_FALSE(c->visible_in_pass(&camera, 0)) << "while a building floor is drawn";
-    floor_array.free();
+    floor_list.free();
     pass_floor_number = kept_floor;
     game_settings.gs.outdoor_effect = kept;
 }

@@ -5,6 +5,7 @@
 #include "ItemPlaceFixture.h"
 #include "ItemSaveFile.h"
 #include "TableBuild.h"
+#include "support/TestFloor.h"
 
 #include "items/ItemClasses.h"
 
@@ -55,7 +56,7 @@ TEST_F(DecorTest, AnyPaintingHangsAtItsFloorAndDefinitionHeightPlusTheClampedOff
     const int32_t other_type = add_def(13, 45);
     item_res.row(painting_def)->tall = 50.0f;
     item_res.row(other_type)->tall = 60.0f;
-    floor->height = 100.0f;
+    floor->position.z = 100.0f;
     struct Case
     {
         float offset, stored;
@@ -359,14 +360,14 @@ protected:
         build_and_reload({&tm_change_res});
         set_number = tm_change_res.find("DECOR");
         item_res.loaded = 1;
-        floor_number = floor_array.add_new();
+        floor_number = add_test_floor();
         misc.set_seed(4321);
     }
     void TearDown() override
     {
         item_array.clear();
         room_array.free();
-        floor_array.free();
+        floor_list.free();
         for (TextureBasic* t : textures) {
             texture_mgr.release(t);
         }

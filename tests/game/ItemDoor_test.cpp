@@ -4,6 +4,7 @@
 #include "AnimatedActor.h"
 #include "ItemSaveFile.h"
 #include "ItemStaffFixture.h"
+#include "support/TestFloor.h"
 
 #include "ilib/File.h"
 #include "items/ItemClasses.h"
@@ -53,7 +54,8 @@ public:
     }
     int count(int32_t x, int32_t y) const
     {
-        return floor->get_grid_cell(x, y)->items & FloorGridCell::item_count_mask;
+        const FloorGridCell* c = floor->get_grid_cell(x, y);
+        return c->get(FloorGridCell::item_cover) + c->get(FloorGridCell::item_block);
     }
     static Box rect(const ItemDoor& d, ItemDoor::Rect which)
     {
@@ -72,8 +74,8 @@ public:
                 marked.push_back(b);
             }
         }
-        for (int32_t y = 0; y < floor->grid_height; ++y) {
-            for (int32_t x = 0; x < floor->grid_width; ++x) {
+        for (int32_t y = 0; y < floor->height; ++y) {
+            for (int32_t x = 0; x < floor->width; ++x) {
                 int expected = 0;
                 for (const Box& b : marked) {
                     expected += b.holds(x, y) ? 1 : 0;
@@ -108,7 +110,7 @@ TEST_F(SwingDoorTest, LeafAndSwingRectanglesTurnWithTheDoorAgainstItsFloor)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.floor_degrees) + " " + std::to_string(c.item_degrees));
-        floor->angle = c.floor_degrees * 0.017453292f;
+        floor->direction = c.floor_degrees * 0.017453292f;
         ItemDoor* d = door(67, c.item_degrees);
         EXPECT_EQ(rect(*d, ItemDoor::rect_footprint), footprint);
         EXPECT_EQ(rect(*d, ItemDoor::rect_open_leaf), c.leaf)
@@ -143,7 +145,7 @@ TEST_F(SwingDoorTest, EachStateKeepsItsRectanglesMarked)
         }
         d->set_state(ItemDoor::state_default);
         item_array.remove_item_now(d->number);
-        floor->set_grid_size(32, 32);
+        set_test_floor_grid(*floor, 32, 32);
     }
 }
 
@@ -179,7 +181,7 @@ TEST_F(SwingDoorTest, DoorsOffTheQuarterTurnsAndPlainDoorsBlockNoSwingCells)
     expect_marks(*turned, ItemDoor::state_opened); // nothing
     turned->set_state(ItemDoor::state_default);
     item_array.remove_item_now(turned->number);
-    floor->set_grid_size(32, 32);
+    set_test_floor_grid(*floor, 32, 32);
 
     // Type 68 takes the commands and stays as the floor placed it.
     ItemDoor* plain = door(68);
@@ -193,6 +195,12 @@ TEST_F(SwingDoorTest, DoorsOffTheQuarterTurnsAndPlainDoorsBlockNoSwingCells)
     EXPECT_FALSE(plain->is_closed());
     plain->refresh_attachments(); // never closes by itself
     EXPECT_EQ(plain->door_state, ItemDoor::state_opened);
+    // Its closing and closed animations play as any door's do.
+    plain->set_state(ItemDoor::state_closing);
+    EXPECT_STREQ(plain->anim_name.get(), "Closing");
+    plain->set_state(ItemDoor::state_default);
+    EXPECT_STREQ(plain->anim_name.get(), "Default");
+    expect_marks(*plain, ItemDoor::state_default);
 }
 
 TEST_F(SwingDoorTest, AnOpenedDoorClosesWhenNobodyUsesItAndItsSwingCellsAreClear)
@@ -214,15 +222,15 @@ TEST_F(SwingDoorTest, AnOpenedDoorClosesWhenNobodyUsesItAndItsSwingCellsAreClear
     // A unit or an occupancy count on any swing cell stops it.
     for (const uint8_t bits : {uint8_t{0x01}, uint8_t{0x10}, uint8_t{0x80}}) {
         for (const auto& [x, y] : {std::pair{swing.x1, swing.y1}, std::pair{swing.x2, swing.y2}}) {
-            floor->get_grid_cell(x, y)->units = bits;
+            floor->get_grid_cell(x, y)->b[4] = bits;
             EXPECT_FALSE(d->can_close()) << int(bits) << " at " << x << "," << y;
             d->refresh_attachments();
             EXPECT_EQ(d->door_state, ItemDoor::state_opened);
-            floor->get_grid_cell(x, y)->units = 0;
+            floor->get_grid_cell(x, y)->b[4] = 0;
         }
     }
     // A unit beside the swing area does not.
-    floor->get_grid_cell(swing.x2 + 1, swing.y1)->units = 1;
+    floor->get_grid_cell(swing.x2 + 1, swing.y1)->b[4] = 1;
     d->mark_use_cells();
     EXPECT_FALSE(d->is_free());
     EXPECT_FALSE(d->can_close()) << "use cells marked";
@@ -380,8 +388,8 @@ TEST_F(SwingDoorTest, ARemovedDoorGivesBackEveryCellItsStateHeld)
         d->deinit();
         // The floor then releases the footprint.
         floor->unmark_item_cells(footprint.x1, footprint.y1, footprint.x2, footprint.y2, d->number);
-        for (int32_t y = 0; y < floor->grid_height; ++y) {
-            for (int32_t x = 0; x < floor->grid_width; ++x) {
+        for (int32_t y = 0; y < floor->height; ++y) {
+            for (int32_t x = 0; x < floor->width; ++x) {
                 ASSERT_EQ(count(x, y), 0) << x << "," << y;
             }
         }

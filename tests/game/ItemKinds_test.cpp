@@ -132,8 +132,8 @@ public:
     {
         KindTest::SetUp();
         ASSERT_TRUE(device.ok());
-        floor->position = {0.0f, 0.0f, floor->height};
-        floor->angle = 0.0f;
+        floor->position = {16.0f * floor->width, 16.0f * floor->height, floor->position.z};
+        floor->direction = 0.0f;
     }
     void TearDown() override
     {
@@ -174,7 +174,7 @@ TEST_F(KindPoolTest, KindCDisturbsTheWaterUnderEachOfItsCells)
     const int32_t other = wet_pool();
     ItemKindC* item = make<ItemKindC>(add_def(81, 302, {}));
     item->set_rect_fields(3, 5, 5, 6);
-    item->position.z = floor->height;
+    item->position.z = floor->position.z;
     item->angle1 = 0.5f;
     floor->pool = stirred;
     game_sys.total_game_time = 3000;
@@ -184,8 +184,8 @@ TEST_F(KindPoolTest, KindCDisturbsTheWaterUnderEachOfItsCells)
     Pool* hand = pool_array.get_as<Pool>(by_hand);
     for (int32_t y = 5; y <= 6; ++y) {
         for (int32_t x = 3; x <= 5; ++x) {
-            hand->disturb_water(x * 32.0f + 16.0f, y * 32.0f + 16.0f, floor->height, 0.5f, 48.0f,
-                                15.0f, 1);
+            hand->disturb_water(x * 32.0f + 16.0f, y * 32.0f + 16.0f, floor->position.z, 0.5f,
+                                48.0f, 15.0f, 1);
         }
     }
     EXPECT_EQ(velocities(stirred), velocities(by_hand));

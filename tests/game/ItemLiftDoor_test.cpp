@@ -4,6 +4,7 @@
 #include "AnimatedActor.h"
 #include "ItemSaveFile.h"
 #include "ItemStaffFixture.h"
+#include "support/TestFloor.h"
 
 #include "items/ItemClasses.h"
 
@@ -28,14 +29,15 @@ public:
     }
     int count(int32_t x, int32_t y) const
     {
-        return floor->get_grid_cell(x, y)->items & FloorGridCell::item_count_mask;
+        const FloorGridCell* c = floor->get_grid_cell(x, y);
+        return c->get(FloorGridCell::item_cover) + c->get(FloorGridCell::item_block);
     }
     // The cells of the floor that carry a mark.
     std::vector<std::pair<int32_t, int32_t>> marked() const
     {
         std::vector<std::pair<int32_t, int32_t>> out;
-        for (int32_t y = 0; y < floor->grid_height; ++y) {
-            for (int32_t x = 0; x < floor->grid_width; ++x) {
+        for (int32_t y = 0; y < floor->height; ++y) {
+            for (int32_t x = 0; x < floor->width; ++x) {
                 if (count(x, y) != 0) {
                     out.emplace_back(x, y);
                 }
@@ -63,7 +65,7 @@ TEST_F(LiftDoorTest, OpeningFreesTheInnerCellsOfItsLongSide)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.x2 - c.x1 + 1) + " x " + std::to_string(c.y2 - c.y1 + 1));
-        floor->set_grid_size(32, 32);
+        set_test_floor_grid(*floor, 32, 32);
         ItemLiftDoor* d = door(c.x1, c.y1, c.x2, c.y2);
         // The floor placed it closed: its whole rectangle marked.
         floor->mark_item_cells(c.x1, c.y1, c.x2, c.y2, d->number);
@@ -187,9 +189,9 @@ TEST_F(LiftDoorTest, TheLiftAsksForFreeCellsAndWhereItsRidersStand)
     for (const auto& [x, y, bits, free] :
          {std::tuple{5, 5, 0x01, false}, std::tuple{8, 6, 0x10, false},
           std::tuple{9, 6, 0x11, true}, std::tuple{6, 4, 0x01, true}}) {
-        floor->get_grid_cell(x, y)->units = static_cast<uint8_t>(bits);
+        floor->get_grid_cell(x, y)->b[4] = static_cast<uint8_t>(bits);
         EXPECT_EQ(d->cells_free(), free) << x << "," << y;
-        floor->get_grid_cell(x, y)->units = 0;
+        floor->get_grid_cell(x, y)->b[4] = 0;
     }
 
     // Position 1's first cell as a world point, and its direction.

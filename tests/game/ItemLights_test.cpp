@@ -7,9 +7,11 @@
 #include "ItemSaveFile.h"
 
 #include "floors/Floor.h"
+#include "floors/FloorList.h"
 #include "items/GameItemServices.h"
 #include "items/ItemClasses.h"
 #include "rooms/Room.h"
+#include "support/TestFloor.h"
 
 #include "en/GameSettings.h"
 #include "en3d/Actor.h"
@@ -77,8 +79,8 @@ public:
         actor.frame = &actor_frame;
         actor.main_plane = &plane;
         sector.add_actor(&actor);
-        floor = floor_array.get_as<Floor>(floor_array.add_new());
-        floor->height = 40.0f;
+        floor = floor_list.get(add_test_floor());
+        floor->position.z = 40.0f;
         room = room_array.get_as<Room>(room_array.add_new());
         room->scene = &sector;
         room->floor = floor->number;
@@ -98,7 +100,7 @@ public:
         plane.release();
         tables.take_back();
         room_array.free();
-        floor_array.free();
+        floor_list.free();
         game_settings.cfg.item_lights = 0;
     }
 
@@ -185,7 +187,7 @@ TEST_F(LampTest, TheLightTakesTheLampsSettingsAndTheShadeGlows)
     // 0.5 x 255 x 0.8 = 102 = 0x66, under alpha 204.
     EXPECT_EQ(emissive(0), 0xCC666666u);
     EXPECT_EQ(emissive(1), 0xCC666666u);
-    EXPECT_EQ(room->lighting_dirty, 1);
+    EXPECT_EQ(room->relight, 1);
 
     const struct
     {
@@ -201,17 +203,17 @@ TEST_F(LampTest, TheLightTakesTheLampsSettingsAndTheShadeGlows)
 
     // Nothing changed: the light and the shade stay untouched.
     light->dirty = 0;
-    room->lighting_dirty = 0;
+    room->relight = 0;
     set_emissive(0x12345678u);
     EXPECT_FALSE(l.update_light(false));
     EXPECT_EQ(light->dirty, 0u);
     EXPECT_EQ(emissive(0), 0x12345678u);
-    EXPECT_EQ(room->lighting_dirty, 0);
+    EXPECT_EQ(room->relight, 0);
     // Forced, it does it all again.
     EXPECT_TRUE(l.update_light(true));
     EXPECT_EQ(light->dirty, 1u);
     EXPECT_EQ(emissive(0), 0xCC333333u);
-    EXPECT_EQ(room->lighting_dirty, 1);
+    EXPECT_EQ(room->relight, 1);
 
     // Without a light the shade goes dark.
     l.release_light();

@@ -8,8 +8,10 @@
 #include "en3d/AnimDef.h"
 #include "en3d/SceneSector.h"
 #include "floors/Floor.h"
+#include "floors/FloorList.h"
 #include "items/ItemArray.h"
 #include "items/ItemClasses.h"
+#include "support/TestFloor.h"
 
 #include <gtest/gtest.h>
 
@@ -51,15 +53,15 @@ protected:
         const std::string mkpack = TAVRIN_MKPACK;
         ASSERT_EQ(std::system((mkpack + " model ITEM/DEMO models.txt").c_str()), 0);
         ASSERT_EQ(std::system((mkpack + " anim door.anm ITEM/DEMO/ANIM/LOBBYDR01").c_str()), 0);
-        floor_number = floor_array.add_new();
-        floor_array.get_as<Floor>(floor_number)->scene = &sector;
+        floor_number = add_test_floor();
+        floor_list.get(floor_number)->sector = &sector;
         clock = game_sys.total_game_time;
         game_sys.total_game_time = 100000;
     }
     void TearDown() override
     {
         item_array.clear();
-        floor_array.free();
+        floor_list.free();
         game_sys.total_game_time = clock;
         ItemModelTest::TearDown();
     }

@@ -5,6 +5,8 @@
 #include "AnimatedActor.h"
 #include "ItemSaveFile.h"
 #include "ItemStaffFixture.h"
+#include "support/TestFloor.h"
+#include "support/TestRandom.h"
 
 #include "items/ItemClasses.h"
 #include "rooms/Room.h"
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,7 +36,7 @@ public:
     void SetUp() override
     {
         StaffTest::SetUp();
-        floor->set_grid_size(64, 64);
+        set_test_floor_grid(*floor, 64, 64);
         firm_array.get_as<Firm>(firm->number)->number = firm->number;
         // The greeter's class 11 on row 4.
         unit_type_rows.push_back({11, 1.0f, 1.0f});
@@ -61,7 +64,7 @@ public:
     Unit* member(int32_t cx, int32_t cy, int32_t group)
     {
         Unit* u = add_unit(cx, cy);
-        u->position = {(cx + 0.5f) * cell, (cy + 0.5f) * cell, floor->height};
+        u->position = {(cx + 0.5f) * cell, (cy + 0.5f) * cell, floor->position.z};
         u->customer = group;
         firm->units.push_back(u->number);
         return u;
@@ -69,7 +72,7 @@ public:
     void move(Unit& u, int32_t cx, int32_t cy)
     {
         u.cell_x = cx, u.cell_y = cy;
-        u.position = {(cx + 0.5f) * cell, (cy + 0.5f) * cell, floor->height};
+        u.position = {(cx + 0.5f) * cell, (cy + 0.5f) * cell, floor->position.z};
     }
     // The unit animation table with these names.
     void lend_m_type(const std::vector<const char*>& names)
@@ -118,7 +121,7 @@ TEST_F(LobbyDoorTest, TheApproachZoneReachesTwentyCellsAlongTheDoorsAxis)
         {0, 10, dx1, dy, false},
     };
     for (const Case& c : cases) {
-        floor->angle = c.floor_degrees * 0.017453292f;
+        floor->direction = c.floor_degrees * 0.017453292f;
         ItemLobbyDoor* d = door(c.item_degrees);
         EXPECT_EQ(d->in_zone(c.x, c.y), c.in)
             << c.floor_degrees << " " << c.item_degrees << " at " << c.x << "," << c.y;
@@ -168,6 +171,76 @@ TEST_F(LobbyDoorTest, OnlyTheFirmsGuestsOutsideRoomsOnItsFloorOpenIt)
     move(*guest, 50, 50);
     d->zone_check();
     EXPECT_EQ(d->door_state, ItemLobbyDoor::state_closing);
+}
+
+TEST_F(LobbyDoorTest, InTheItemUpdateTheDoorsOpenAndCloseAsByTheirOwnLook)
+{
+    // In the item update the doors of a firm's floor share one look at its
+    // guests; each door on its own looks through all of them. Seeded
+    // floors, doors and guests: every door ends in the same state both ways.
+    TestRandom rng(4904);
+    Floor* turned = floor_list.get(add_test_floor());
+    turned->firm = floor->firm;
+    set_test_floor_grid(*turned, 64, 64);
+    turned->direction = 1.5707964f;
+    turned->position = {300.0f, -200.0f, 0.0f};
+    const int32_t other = firm_array.add_new();
+    Firm* rival = firm_array.get_as<Firm>(other);
+    rival->number = other;
+    for (const Floor* f : {static_cast<const Floor*>(floor), static_cast<const Floor*>(turned)})
+        for (int32_t k = 0; k < 6; ++k) {
+            Room* r = room_array.get_as<Room>(room_array.add_new());
+            r->floor = f->number;
+            r->x1 = rng.range(0, 56), r->y1 = rng.range(0, 56);
+            r->x2 = r->x1 + rng.range(0, 7), r->y2 = r->y1 + rng.range(0, 7);
+        }
+    std::vector<std::unique_ptr<AnimatedActor>> models;
+    std::vector<ItemLobbyDoor*> doors;
+    const float turns[] = {0.0f, 90.0f, 180.0f, 270.0f, 45.0f};
+    for (int32_t i = 0; i < 30; ++i) {
+        ItemLobbyDoor* d = door(turns[rng.below(5)]);
+        d->floor = rng.coin() ? floor->number : turned->number;
+        d->firm = rng.below(4) == 0 ? other : firm->number;
+        const int32_t x = rng.range(-4, 66), y = rng.range(-4, 66);
+        d->set_rect_fields(x, y, x + rng.range(0, 2), y + rng.range(0, 1));
+        d->partner_searched = 1;
+        models.push_back(std::make_unique<AnimatedActor>(
+            std::vector<std::pair<const char*, float>>{{"LobbyDoor_Close", 1000.0f}}));
+        d->actor = &models.back()->actor;
+        doors.push_back(d);
+    }
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        // Guests and staff of both firms, some off the grid, some in rooms.
+        const int32_t units = rng.range(0, round < 10 ? 20 : 600);
+        firm->units.clear();
+        rival->units.clear();
+        unit_array.free();
+        for (int32_t k = 0; k < units; ++k) {
+            Unit* u = add_unit(rng.range(-30, 90), rng.range(-30, 90));
+            u->floor = rng.coin() ? floor->number : turned->number;
+            u->customer = rng.below(4) == 0 ? 0 : rng.range(1, 50);
+            const Floor* on = u->floor == floor->number ? floor : turned;
+            on->grid_to_world(u->cell_x, u->cell_y, u->position.x, u->position.y);
+            (rng.below(5) == 0 ? rival : firm)->units.push_back(u->number);
+        }
+        std::vector<uint8_t> before, alone;
+        for (ItemLobbyDoor* d : doors)
+            before.push_back(d->door_state = rng.coin() ? ItemLobbyDoor::state_open
+                                                        : ItemLobbyDoor::state_closed);
+        for (int32_t n = item_array.count(); n >= 1; --n)
+            item_array.get(n)->refresh_attachments();
+        for (size_t i = 0; i < doors.size(); ++i) {
+            alone.push_back(doors[i]->door_state);
+            doors[i]->door_state = before[i];
+        }
+        item_array.process();
+        for (size_t i = 0; i < doors.size(); ++i)
+            EXPECT_EQ(doors[i]->door_state, alone[i]) << "door " << i;
+        EXPECT_EQ(item_array.update_pass(), 0u);
+    }
+    for (ItemLobbyDoor* d : doors)
+        d->actor = nullptr;
 }
 
 TEST_F(LobbyDoorTest, TheLeaderRunsTheCycleAndItsFollowerShowsEveryChange)

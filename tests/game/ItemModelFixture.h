@@ -44,7 +44,7 @@ inline std::vector<std::string> boxes;
 inline int collect_box(const char* text, const char*, uint32_t style)
 {
     boxes.emplace_back(text ? text : "");
-    return plat::headless_answer(style);
+    return plat::default_answer(style);
 }
 
 // The tools write the files once per test program; each test copies them.

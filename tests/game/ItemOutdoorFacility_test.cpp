@@ -110,10 +110,10 @@ TEST_F(PoolTileTest, PairsNeedBothFirstCellsFreeOfItems)
     };
     for (const Case& c : cases) {
         for (int32_t k = 0; k < 4; ++k) {
-            floor->get_grid_cell(10 + k, 12)->items = 0;
+            floor->get_grid_cell(10 + k, 12)->b[1] = 0;
         }
         if (c.blocked_place) {
-            floor->get_grid_cell(10 + c.blocked_place - 1, 12)->items = c.byte1;
+            floor->get_grid_cell(10 + c.blocked_place - 1, 12)->b[1] = c.byte1;
         }
         for (int32_t n = 1; n <= 4; ++n) {
             EXPECT_EQ(t.pair_free(n), c.free[n - 1])
@@ -123,8 +123,8 @@ TEST_F(PoolTileTest, PairsNeedBothFirstCellsFreeOfItems)
 
     // Units standing on the cells do not block the pair.
     for (int32_t k = 0; k < 4; ++k) {
-        floor->get_grid_cell(10 + k, 12)->items = 0;
-        floor->get_grid_cell(10 + k, 12)->units = 0x31;
+        floor->get_grid_cell(10 + k, 12)->b[1] = 0;
+        floor->get_grid_cell(10 + k, 12)->b[4] = 0x31;
     }
     EXPECT_TRUE(t.pair_free(3));
 }
@@ -206,21 +206,21 @@ TEST_F(PoolTileTest, DeinitGivesBackTheClaimedCells)
     ItemOutdoorFacility& t = tile({1, 1, 2, 2});
     const int32_t number = t.number;
     for (int32_t k = 0; k < 5; ++k) {
-        floor->get_grid_cell(10 + k, 12)->units = 0x21; // two claims, one unit
+        floor->get_grid_cell(10 + k, 12)->b[4] = 0x21; // two claims, one unit
     }
     t.claimed_groups = 1u << 1;
     t.deinit();
     EXPECT_EQ(t.claimed_groups, 0u);
     const uint8_t after[5] = {0x21, 0x21, 0x11, 0x11, 0x21};
     for (int32_t k = 0; k < 5; ++k) {
-        EXPECT_EQ(floor->get_grid_cell(10 + k, 12)->units, after[k]) << k;
+        EXPECT_EQ(floor->get_grid_cell(10 + k, 12)->b[4], after[k]) << k;
     }
 
     // Run again as the item leaves the list: nothing more is given back.
     item_array.remove_item_now(number);
     EXPECT_EQ(item_array.get(number), nullptr);
     for (int32_t k = 0; k < 5; ++k) {
-        EXPECT_EQ(floor->get_grid_cell(10 + k, 12)->units, after[k]) << k;
+        EXPECT_EQ(floor->get_grid_cell(10 + k, 12)->b[4], after[k]) << k;
     }
 
     // A claim on a floor that has gone is simply dropped.
@@ -239,16 +239,16 @@ TEST_F(PoolTileTest, ReleasedCellsStopAtZeroAndAtTheGrid)
     } cases[] = {{0x10, 0x00}, {0x35, 0x25}, {0x0F, 0x0F}, {0x00, 0x00}, {0xF0, 0xE0}};
     for (const auto& c : cases) {
         for (int32_t x = grid - 2; x < grid; ++x) {
-            floor->get_grid_cell(x, 0)->units = c.before;
+            floor->get_grid_cell(x, 0)->b[4] = c.before;
         }
         floor->release_cells(grid - 2, -3, grid + 4, 0);
         for (int32_t x = grid - 2; x < grid; ++x) {
-            EXPECT_EQ(floor->get_grid_cell(x, 0)->units, c.after) << int(c.before);
+            EXPECT_EQ(floor->get_grid_cell(x, 0)->b[4], c.after) << int(c.before);
         }
     }
-    floor->get_grid_cell(5, 5)->units = 0x10;
+    floor->get_grid_cell(5, 5)->b[4] = 0x10;
     floor->release_cells(6, 6, 5, 5); // an empty rectangle
-    EXPECT_EQ(floor->get_grid_cell(5, 5)->units, 0x10);
+    EXPECT_EQ(floor->get_grid_cell(5, 5)->b[4], 0x10);
 }
 
 // ---- the tile number on the model

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "floors/Floor.h"
+#include "floors/FloorList.h"
 #include "ilib/Misc.h"
 #include "items/Item.h"
 #include "items/ItemArray.h"
@@ -12,6 +13,7 @@
 #include "items/ItemSet.h"
 #include "items/ItemTables.h"
 #include "rooms/Room.h"
+#include "support/TestFloor.h"
 #include "units/Unit.h"
 
 #include <gtest/gtest.h>
@@ -69,9 +71,9 @@ protected:
     void SetUp() override
     {
         item_res.loaded = 1;
-        floor_number = floor_array.add_new();
-        floor = floor_array.get_as<Floor>(floor_number);
-        floor->set_grid_size(grid, grid);
+        floor_number = add_test_floor();
+        floor = floor_list.get(floor_number);
+        set_test_floor_grid(*floor, grid, grid);
         misc.set_seed(12345);
     }
     void TearDown() override
@@ -86,7 +88,7 @@ protected:
         item_res.unload();
         unit_array.free();
         room_array.free();
-        floor_array.free();
+        floor_list.free();
     }
 
     // A definition of the class and type with these positions; its number.
@@ -160,7 +162,7 @@ protected:
             it.room = room->number;
             room->items.push_back(n);
         } else {
-            floor->items.push_back(n);
+            floor->items->add(&n);
         }
         return it;
     }

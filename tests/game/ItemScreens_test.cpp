@@ -95,7 +95,7 @@ TEST_F(ScreenTest, WithoutARoomTheFloorsFirmDecides)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.type_class << "/" << int(c.floor_kind));
         firm->type_class = c.type_class;
-        floor->kind = c.floor_kind;
+        floor->level = c.floor_kind == 1 ? 1 : 2; // level 1 is the ground
         ItemTv& tv = tv_without_room();
         EXPECT_EQ(tv.room_kind(), c.kind);
         tv.switch_on();

@@ -6,12 +6,14 @@
 
 #include "firms/FirmTables.h"
 #include "floors/Floor.h"
+#include "floors/FloorList.h"
 #include "flow/Profile.h"
 #include "items/Item.h"
 #include "items/ItemArray.h"
 #include "items/ItemSet.h"
 #include "items/ItemTables.h"
 #include "rooms/RoomTables.h"
+#include "support/TestFloor.h"
 #include "tables/FirmDefTables.h"
 
 #include "ilib/Angle8.h"
@@ -277,7 +279,7 @@ protected:
     {
         item_set_array.clear();
         item_array.clear();
-        floor_array.free();
+        floor_list.free();
         profile.unlocked_item_sets.clear();
         profile.extra_item_sets.clear();
         item_set_res.unload();
@@ -503,10 +505,9 @@ TEST_F(ItemSetPlacementTest, ARectangleAtTheEndsOfTheRangePlacesTheSetAndItsMemb
 
 TEST_F(ItemSetPlacementTest, OnATurnedFloorTheTurnIsRelativeToTheFloor)
 {
-    const int32_t f = floor_array.add_new();
-    Floor& floor = *floor_array.get_as<Floor>(f);
-    floor.angle = 90 * rad;
-    floor.height = 100.0f;
+    const int32_t f = add_test_floor();
+    Floor& floor = *floor_list.get(f);
+    floor.direction = 90 * rad;
     floor.position = {1000.0f, 2000.0f, 100.0f};
     ItemSet& s = the_set();
     s.set_floor_all(f);
@@ -519,13 +520,13 @@ TEST_F(ItemSetPlacementTest, OnATurnedFloorTheTurnIsRelativeToTheFloor)
     EXPECT_FLOAT_EQ(degrees_of(item(wide)), 180);
     EXPECT_FLOAT_EQ(degrees_of(item(small)), 270);
     float ax, ay, bx, by;
-    floor.grid_to_world_xz(10, 22, ax, ay);
-    floor.grid_to_world_xz(11, 23, bx, by);
+    floor.grid_point_to_world(10, 22, ax, ay);
+    floor.grid_point_to_world(11, 23, bx, by);
     EXPECT_FLOAT_EQ(item(small).position.x, (ax + bx) / 2);
     EXPECT_FLOAT_EQ(item(small).position.y, (ay + by) / 2);
     EXPECT_FLOAT_EQ(item(small).position.z, 105.0f);
-    floor.grid_to_world_xz(10, 20, ax, ay);
-    floor.grid_to_world_xz(12, 23, bx, by);
+    floor.grid_point_to_world(10, 20, ax, ay);
+    floor.grid_point_to_world(12, 23, bx, by);
     EXPECT_FLOAT_EQ(s.position.x, (ax + bx) / 2);
     EXPECT_FLOAT_EQ(s.position.y, (ay + by) / 2);
     EXPECT_FLOAT_EQ(s.position.z, 100.0f);
@@ -586,7 +587,7 @@ protected:
         s.kind = 3;
         s.position = {1.5f, 2.5f, 3.5f};
         s.angle1 = 0.25f, s.angle2 = 0.5f, s.angle3 = 0.75f, s.scale = 1.25f;
-        s.number = 8, s.spare36 = 9, s.room_area = 10, s.floor = 11, s.spare48 = 12;
+        s.number = 8, s.layout = 9, s.room_area = 10, s.floor = 11, s.layout_source = 12;
         s.def_number = 13;
         s.x1 = -1, s.y1 = -2, s.x2 = 3, s.y2 = 4;
         for (int i = 0; i < ItemSet::max_members; ++i)
@@ -616,10 +617,10 @@ TEST_F(ItemSetSaveTest, TheSetIsOneBlockOf136BytesThatComesBackWhole)
     EXPECT_EQ(loaded.angle3, 0.75f);
     EXPECT_EQ(loaded.scale, 1.25f);
     EXPECT_EQ(loaded.number, 8);
-    EXPECT_EQ(loaded.spare36, 9);
+    EXPECT_EQ(loaded.layout, 9);
     EXPECT_EQ(loaded.room_area, 10);
     EXPECT_EQ(loaded.floor, 11);
-    EXPECT_EQ(loaded.spare48, 12);
+    EXPECT_EQ(loaded.layout_source, 12);
     EXPECT_EQ(loaded.def_number, 13);
     EXPECT_EQ(loaded.x1, -1);
     EXPECT_EQ(loaded.y2, 4);

@@ -7,8 +7,10 @@
 
 #include "firms/Firm.h"
 #include "floors/Floor.h"
+#include "floors/FloorList.h"
 #include "items/ItemClasses.h"
 #include "items/ItemDef.h"
+#include "support/TestFloor.h"
 #include "units/Unit.h"
 
 #include <gtest/gtest.h>
@@ -33,10 +35,10 @@ public:
         const int32_t fn = firm_array.add_new();
         firm = firm_array.get_as<Firm>(fn);
         firm->state = Firm::state_open;
-        floor = floor_array.get_as<Floor>(floor_array.add_new());
+        floor = floor_list.get(add_test_floor());
         floor->firm = fn;
-        floor->height = 40.0f;
-        floor->set_grid_size(32, 32);
+        floor->position.z = 40.0f;
+        set_test_floor_grid(*floor, 32, 32);
         // Row 1: a 2 x 2 staff class 23; row 2: a 1 x 1 class 8; row 3: a guest.
         unit_type_rows = {{23, 2.0f, 2.0f}, {8, 1.0f, 1.0f}, {1, 1.0f, 1.0f}};
     }
@@ -44,7 +46,7 @@ public:
     {
         tables.take_back();
         unit_array.free();
-        floor_array.free();
+        floor_list.free();
         firm_array.free();
         unit_type_rows.clear();
     }
@@ -82,12 +84,18 @@ public:
         EXPECT_NE(item, nullptr);
         if (item) {
             item->floor = floor->number;
-            item->position = {x, y, floor->height};
+            item->position = {x, y, floor->position.z};
             item->angle1 = angle;
         }
         return item;
     }
     static Unit* unit(int32_t n) { return unit_array.get_as<Unit>(n); }
+    // A cell's unit counter and its reservations together.
+    int32_t marks_on(int32_t x, int32_t y) const
+    {
+        const FloorGridCell* c = floor->get_grid_cell(x, y);
+        return c ? c->get(FloorGridCell::units) + c->get(FloorGridCell::reserved) : 0;
+    }
     // A unit outside any firm, on the floor's cell.
     Unit* add_unit(int32_t cx, int32_t cy)
     {

@@ -49,7 +49,7 @@ TEST_F(ItemStaffTest, HireStandsTheUnitOnItsPlaceFacingIt)
     // The place's first cell is (10, 11); the unit's class is 2 x 2 cells.
     EXPECT_FLOAT_EQ(u->position.x, 11.0f * 32.0f);
     EXPECT_FLOAT_EQ(u->position.y, 12.0f * 32.0f);
-    EXPECT_FLOAT_EQ(u->position.z, floor->height);
+    EXPECT_FLOAT_EQ(u->position.z, floor->position.z);
     EXPECT_EQ(u->cell_x, 11);
     EXPECT_EQ(u->cell_y, 12);
     EXPECT_NEAR(u->angle1, 2 * quarter, 1e-5f);
@@ -136,20 +136,20 @@ TEST_F(ItemStaffTest, ClosedFirmsStaffStayHiddenAndBlockTheirCell)
     Unit* u = unit(item->hire_staff_at(2, 23));
     ASSERT_NE(u, nullptr);
     EXPECT_TRUE(u->hidden);
-    EXPECT_EQ(floor->units_on(11, 12), 2); // its cells and its footprint
+    EXPECT_EQ(marks_on(11, 12), 2); // its cells and its footprint
     EXPECT_FALSE(floor->get_grid_cell(11, 12)->is_free());
 
     firm->state = Firm::state_open;
     item->on_firm_opened();
     EXPECT_FALSE(u->hidden);
-    EXPECT_EQ(floor->units_on(11, 12), 0);
-    EXPECT_EQ(u->cell_marks, 0);
+    EXPECT_EQ(marks_on(11, 12), 0);
+    EXPECT_EQ(u->off_grid, 1);
 
     // Closing again hides them once; a second close changes nothing.
     item->on_firm_closed();
     item->on_firm_closed();
     EXPECT_TRUE(u->hidden);
-    EXPECT_EQ(floor->units_on(11, 12), 2);
+    EXPECT_EQ(marks_on(11, 12), 2);
 }
 
 TEST_F(ItemStaffTest, OpeningPutsStaffBackOnTheirPlaces)
@@ -157,7 +157,7 @@ TEST_F(ItemStaffTest, OpeningPutsStaffBackOnTheirPlaces)
     ItemClass84* item = make<ItemClass84>(paid);
     Unit* u = unit(item->hire_staff_at(3, 23));
     ASSERT_NE(u, nullptr);
-    u->set_position(10.0f, 10.0f, floor->height);
+    u->set_position(10.0f, 10.0f, floor->position.z);
     u->set_direction(0.0f);
     u->facing = 0.0f;
     item->on_firm_opened();
@@ -179,9 +179,9 @@ TEST_F(ItemStaffTest, ReplaceStaffMovesTheirCountersAndKeepsVisibility)
     ASSERT_NE(hidden, nullptr);
     ASSERT_NE(shown, nullptr);
     // The shown one holds its walking counter on its cell (9, 12).
-    floor->mark_unit_footprint(*shown);
-    ASSERT_EQ(floor->units_on(11, 12), 2);
-    ASSERT_EQ(floor->units_on(9, 12), 1);
+    shown->mark_footprint();
+    ASSERT_EQ(marks_on(11, 12), 2);
+    ASSERT_EQ(marks_on(9, 12), 1);
 
     // Moved four cells along x.
     item->position.x += 128.0f;
@@ -190,11 +190,11 @@ TEST_F(ItemStaffTest, ReplaceStaffMovesTheirCountersAndKeepsVisibility)
     EXPECT_FALSE(shown->hidden);
     EXPECT_FLOAT_EQ(hidden->position.x, 15.0f * 32.0f);
     EXPECT_FLOAT_EQ(shown->position.x, 13.0f * 32.0f);
-    EXPECT_EQ(floor->units_on(11, 12), 0);
-    EXPECT_EQ(floor->units_on(15, 12), 2); // the hidden one's cells and footprint
-    EXPECT_EQ(floor->units_on(9, 12), 0);
+    EXPECT_EQ(marks_on(11, 12), 0);
+    EXPECT_EQ(marks_on(15, 12), 2); // the hidden one's cells and footprint
+    EXPECT_EQ(marks_on(9, 12), 0);
     // The shown one's counter goes to its place's first cell.
-    EXPECT_EQ(floor->units_on(12, 11), 1);
+    EXPECT_EQ(marks_on(12, 11), 1);
 }
 
 TEST_F(ItemStaffTest, RemovingTheItemDismissesItsStaffThroughTheFirm)

@@ -91,10 +91,7 @@ protected:
         }
         return defs;
     }
-    bool on_floor(int32_t item) const
-    {
-        return std::find(floor->items.begin(), floor->items.end(), item) != floor->items.end();
-    }
+    bool on_floor(int32_t item) const { return floor->item_index(item) != 0; }
 };
 
 TEST_F(StageTest, PropPlacesTurnWithTheStage)

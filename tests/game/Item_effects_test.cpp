@@ -23,9 +23,11 @@
 #include "ensound/SoundFx.h"
 #include "ensound/SoundTable.h"
 #include "floors/Floor.h"
+#include "floors/FloorList.h"
 #include "ilib/ArchiveBytes.h"
 #include "rooms/Room.h"
 #include "support/SoundFiles.h"
+#include "support/TestFloor.h"
 
 #include <gtest/gtest.h>
 
@@ -288,7 +290,7 @@ protected:
     {
         ItemEffectsTest::TearDown();
         game_settings.cfg.item_lights = 0;
-        floor_array.free();
+        floor_list.free();
     }
 };
 
@@ -368,7 +370,7 @@ TEST_F(ItemLightTest, NoLightWithoutSwitchActorBlockOrScene)
 
 TEST_F(ItemLightTest, LightChangesMarkTheLightingOfTheSmallestPlace)
 {
-    auto* f = static_cast<Floor*>(floor_array.get(floor_array.add_new()));
+    auto* f = static_cast<Floor*>(floor_list.get(add_test_floor()));
     auto* r = static_cast<Room*>(room_array.get(room_array.add_new()));
     r->areas.push_back(RoomArea{});
     r->areas.back().number = 2;
@@ -379,14 +381,14 @@ TEST_F(ItemLightTest, LightChangesMarkTheLightingOfTheSmallestPlace)
         int32_t room, room_area;
         const uint8_t *marked, *others[2];
     } cases[] = {
-        {"floor", 0, 0, &f->lighting_dirty, {&r->lighting_dirty, &area.lighting_dirty}},
-        {"room", r->number, 0, &r->lighting_dirty, {&f->lighting_dirty, &area.lighting_dirty}},
+        {"floor", 0, 0, &f->sector_lights_dirty, {&r->relight, &area.needs_relight}},
+        {"room", r->number, 0, &r->relight, {&f->sector_lights_dirty, &area.needs_relight}},
         {"room without that area",
          r->number,
          3,
-         &r->lighting_dirty,
-         {&f->lighting_dirty, &area.lighting_dirty}},
-        {"area", r->number, 2, &area.lighting_dirty, {&f->lighting_dirty, &r->lighting_dirty}},
+         &r->relight,
+         {&f->sector_lights_dirty, &area.needs_relight}},
+        {"area", r->number, 2, &area.needs_relight, {&f->sector_lights_dirty, &r->relight}},
     };
     item.floor = f->number;
     for (const auto& c : cases) {
@@ -394,7 +396,7 @@ TEST_F(ItemLightTest, LightChangesMarkTheLightingOfTheSmallestPlace)
         item.room = c.room;
         item.room_area = c.room_area;
         for (int step = 0; step < 2; ++step) {
-            f->lighting_dirty = r->lighting_dirty = area.lighting_dirty = 0;
+            f->sector_lights_dirty = r->relight = area.needs_relight = 0;
             if (step == 0)
                 item.create_light();
             else

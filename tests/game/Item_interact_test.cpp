@@ -3,6 +3,7 @@
 // busy test, the group stack, the animation hand-over and the clear line
 // some items need.
 #include "items/Item.h"
+#include "support/TestFloor.h"
 
 #include "ItemPlaceFixture.h"
 
@@ -460,27 +461,28 @@ TEST_F(ItemInteractTest, ClearLineOfTypeThirtyFiveIgnoresPassableItems)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(&r - rows);
-        floor->set_grid_size(grid, grid);
-        floor->items.resize(1);
+        set_test_floor_grid(*floor, grid, grid);
+        while (floor->item_count() > 1)
+            floor->items->remove(floor->item_count());
         if (r.def) {
             place_at(r.def, r.x, r.y);
         }
-        floor->get_grid_cell(r.x, r.y)->items = 1;
+        floor->get_grid_cell(r.x, r.y)->b[1] = 1;
         EXPECT_EQ(item.interact_target(1), r.target1);
         EXPECT_EQ(item.interact_target(2), r.target2);
         EXPECT_TRUE(item.interact_target(3)); // no straight line: nothing tested
     }
 
     // Its own corner cell never blocks.
-    floor->set_grid_size(grid, grid);
-    floor->get_grid_cell(10, 10)->items = 1;
+    set_test_floor_grid(*floor, grid, grid);
+    floor->get_grid_cell(10, 10)->b[1] = 1;
     EXPECT_TRUE(item.interact_target(1));
     EXPECT_TRUE(item.interact_target(2));
 
     // A type without the line test passes over blocked cells.
     Item& other = place(add_def(5, 36, {cell_at(-3, 0, 0)}), 20, 10, 21, 11);
     place_at(chair, 18, 10);
-    floor->get_grid_cell(18, 10)->items = 1;
+    floor->get_grid_cell(18, 10)->b[1] = 1;
     EXPECT_TRUE(other.interact_target(1));
 }
 
@@ -492,10 +494,10 @@ TEST_F(ItemInteractTest, ClearLineLooksAtTheItemsOfItsRoom)
     // a passable one in the room lets the line through.
     place_at(add_def(5, 5), 8, 10);
     place_at(add_def(9, 5), 8, 10, 0, &room);
-    floor->get_grid_cell(8, 10)->items = 1;
+    floor->get_grid_cell(8, 10)->b[1] = 1;
     EXPECT_TRUE(item.interact_target(1));
     place_at(add_def(5, 5), 9, 10, 0, &room);
-    floor->get_grid_cell(9, 10)->items = 1;
+    floor->get_grid_cell(9, 10)->b[1] = 1;
     EXPECT_FALSE(item.interact_target(1));
 }
 

@@ -17,6 +17,8 @@
 #include "en3d/SceneSector.h"
 #include "ensound/SoundTable.h"
 #include "floors/Floor.h"
+#include "floors/FloorList.h"
+#include "support/TestFloor.h"
 #include "tables/ViewHooks.h"
 
 #include <set>
@@ -35,15 +37,15 @@ protected:
     void SetUp() override
     {
         ItemModelTest::SetUp();
-        floor_number = floor_array.add_new();
-        floor_array.get_as<Floor>(floor_number)->scene = &sector;
+        floor_number = add_test_floor();
+        floor_list.get(floor_number)->sector = &sector;
         clock = game_sys.total_game_time;
         game_sys.total_game_time = 100000;
     }
     void TearDown() override
     {
         item_array.clear();
-        floor_array.free();
+        floor_list.free();
         sound_table.free();
         game_sys.total_game_time = clock;
         ItemModelTest::TearDown();
@@ -369,8 +371,8 @@ TEST_F(ItemModelJobTest, DrawingSettingsFollowTypeClassAndPlacement)
 
 TEST_F(ItemModelJobTest, TheActorTakesTheItemsPlaceAndLook)
 {
-    Floor& f = *floor_array.get_as<Floor>(floor_number);
-    f.lighting_on = 1;
+    Floor& f = *floor_list.get(floor_number);
+    f.reflection_texture = reinterpret_cast<Texture*>(&f);
     const int32_t d = add_def("DEMO\\SETUP", "BOX.SMO");
     def(d).self_illumination = 1;
     def(d).collision_type = ItemDef::collision_box;
@@ -411,6 +413,7 @@ TEST_F(ItemModelJobTest, TheActorTakesTheItemsPlaceAndLook)
     const Model& m = *plain->actor->def->model;
     EXPECT_EQ(plain->actor->shape_kind, 1);
     EXPECT_EQ(std::memcmp(plain->actor->shape, m.sphere, sizeof m.sphere), 0);
+    f.reflection_texture = nullptr; // a stand-in: never given back
 }
 
 TEST_F(ItemModelJobTest, ItemsStartTheirAnimationTogetherUnlessStartedAtRandom)

@@ -2,6 +2,7 @@
 // scene it belongs to, the saved/unsaved split, the rectangles and
 // footprints turned with it, and its saved record.
 #include "items/Item.h"
+#include "support/TestFloor.h"
 
 #include "ItemModelFixture.h"
 #include "TableBuild.h"
@@ -11,6 +12,7 @@
 #include "en3d/SceneSector.h"
 #include "firms/Firm.h"
 #include "floors/Floor.h"
+#include "floors/FloorList.h"
 #include "ilib/File.h"
 #include "items/ItemArray.h"
 #include "items/ItemDef.h"
@@ -80,7 +82,8 @@ template <class T> T* add(PtrArray& list, int32_t& number)
 }
 Floor* add_floor(int32_t& number)
 {
-    return add<Floor>(floor_array, number);
+    number = add_test_floor();
+    return floor_list.get(number);
 }
 
 // A definition of that class and type; its 1-based number.
@@ -107,7 +110,7 @@ protected:
     {
         item_res.unload();
         room_array.free();
-        floor_array.free();
+        floor_list.free();
         firm_array.free();
         layout_array.free();
         item_array.clear();
@@ -367,12 +370,12 @@ TEST_F(ItemSectorTest, SceneOfTakesTheFirstThatExists)
     item.position = {150.0f, 50.0f, 0.0f};
 
     Room* room = add<Room>(room_array, item.room);
-    Floor* floor = add<Floor>(floor_array, item.floor);
+    Floor* floor = add_floor(item.floor);
     Firm* firm = add<Firm>(firm_array, item.firm);
     room->areas.push_back({7, &area_scene, 0});
     item.room_area = 7;
     room->scene = &room_scene;
-    floor->scene = &floor_scene;
+    floor->sector = &floor_scene;
     firm->scene = &firm_scene;
 
     EXPECT_EQ(item.scene_of(), &area_scene);
@@ -405,9 +408,9 @@ TEST_F(ItemTest, ViewDistanceAndPasses)
 
     Camera camera;
     int32_t pass_floor = 0;
-    add<Floor>(floor_array, pass_floor);
+    add_floor(pass_floor);
     int32_t own_floor = 0;
-    add<Floor>(floor_array, own_floor);
+    add_floor(own_floor);
     struct Row
     {
         uint8_t floor_pass;
@@ -492,7 +495,7 @@ TEST_F(ItemTest, AreaRectTurnsWithTheItem)
 
     // On a floor whose grid starts at (64, 32): cells count from there.
     int32_t floor_number = 0;
-    add<Floor>(floor_array, floor_number)->position = {64.0f, 32.0f, 0.0f};
+    add_floor(floor_number)->position = {64.0f, 32.0f, 0.0f};
     item.angle1 = 0.0f;
     int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     item.area_rect(0, floor_number, x1, y1, x2, y2);
@@ -549,7 +552,7 @@ protected:
     void TearDown() override
     {
         item_res.unload();
-        floor_array.free();
+        floor_list.free();
         InstallFolderTest::TearDown();
         item_grid_res.unload();
     }
@@ -580,7 +583,7 @@ TEST_F(ItemUseGridTest, UseStateReadsTheGridTurnedWithTheItem)
     for (const Row& r : rows) {
         SCOPED_TRACE(::testing::Message() << r.item_degrees << " on " << r.floor_degrees);
         item.angle1 = r.item_degrees * pi / 180.0f;
-        floor->angle = r.floor_degrees * pi / 180.0f;
+        floor->direction = r.floor_degrees * pi / 180.0f;
         item.floor = r.floor_degrees != 0.0f ? floor_number : 0;
         EXPECT_EQ(item.use_state(5, 10), r.codes[0]);
         EXPECT_EQ(item.use_state(6, 10), r.codes[1]);
@@ -680,9 +683,9 @@ TEST_F(ItemTest, InsideTests)
 TEST_F(ItemTest, LayoutItemCopiedIntoARoom)
 {
     int32_t floor_number = 0;
-    Floor* floor = add<Floor>(floor_array, floor_number);
+    Floor* floor = add_floor(floor_number);
     floor->position = {100.0f, 200.0f, 50.0f};
-    floor->height = 50.0f;
+    floor->position.z = 50.0f;
     int32_t room_number = 0;
     Room* room = add<Room>(room_array, room_number);
     room->floor = floor_number;
@@ -753,7 +756,7 @@ protected:
         item.set_rect_fields(-1, -2, 3, 4);
         item.creation_day = 77;
         item.spare201[0] = 9;
-        item.picked_up = 1, item.spare210 = 2, item.cells_marked = 1;
+        item.picked_up = 1, item.cells_reserved = 2, item.cells_marked = 1;
         item.model_variant = 3, item.anim_id = 21, item.anim_start = 123456u;
         item.anim_name = std::make_unique<char[]>(Item::anim_name_size);
         std::strcpy(item.anim_name.get(), "default");
@@ -809,7 +812,7 @@ TEST_F(ItemSaveTest, RoundTrip)
     EXPECT_EQ(loaded.rect_y2, 4);
     EXPECT_EQ(loaded.creation_day, 77);
     EXPECT_EQ(loaded.picked_up, 1);
-    EXPECT_EQ(loaded.spare210, 2);
+    EXPECT_EQ(loaded.cells_reserved, 2);
     EXPECT_EQ(loaded.cells_marked, 1);
     EXPECT_EQ(loaded.model_variant, 3);
     EXPECT_EQ(loaded.anim_id, 21);

@@ -1,6 +1,7 @@
 // Waiting points behind interaction positions, the facing items in line
 // with them, and the idle/die state of swinging doors.
 #include "items/Item.h"
+#include "support/TestFloor.h"
 
 #include "ItemPlaceFixture.h"
 
@@ -50,7 +51,7 @@ protected:
     }
     void block(int32_t x, int32_t y, uint8_t units = 1)
     {
-        floor->get_grid_cell(x, y)->units = units;
+        floor->get_grid_cell(x, y)->b[4] = units;
     }
 };
 
@@ -82,7 +83,7 @@ TEST_F(ItemWaitingTest, AFreeLineGivesItsFarEndTwentyCellsBehind)
 
 TEST_F(ItemWaitingTest, TheLineFollowsTheFloorsOwnTurn)
 {
-    floor->angle = radians(90.0f);
+    floor->direction = radians(90.0f);
     Item& item = place_at(add_def(5, 5, {cell_at(-1, 0, 0)}), 30, 30, 90.0f);
     floor->grid_to_world(30, 30, item.position.x, item.position.y);
     int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -131,7 +132,7 @@ TEST_F(ItemWaitingTest, ItemsInTheLineShortenIt)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(&r - rows);
-        floor->items.clear();
+        floor->items->clear(0);
         Item& item = place_at(add_def(5, 5, {r.spot}), 30, 30);
         for (const Obstacle& o : r.obstacles) {
             place(o.def, o.x1, o.y1, o.x2, o.y2).room_area = o.area;
@@ -147,8 +148,8 @@ TEST_F(ItemWaitingTest, OnlyFreeCellsOfTheItemsRoomAndAreaAreTaken)
         block(x, 30);
     }
     EXPECT_EQ(wait_cell(item, 1), (Cell{13, 30}));
-    floor->get_grid_cell(13, 30)->items = 0x08; // an item counter
-    block(14, 30, 0x10);                        // occupancy alone leaves it free
+    floor->get_grid_cell(13, 30)->b[1] = 0x08; // an item counter
+    block(14, 30, 0x10);                       // occupancy alone leaves it free
     EXPECT_EQ(wait_cell(item, 1), (Cell{14, 30}));
     for (int32_t x = 14; x <= 26; ++x) {
         block(x, 30);
@@ -156,7 +157,7 @@ TEST_F(ItemWaitingTest, OnlyFreeCellsOfTheItemsRoomAndAreaAreTaken)
     EXPECT_EQ(wait_cell(item, 1), (Cell{}));
 
     // In a room from x = 20, and in its area from x = 24.
-    floor->set_grid_size(grid, grid);
+    set_test_floor_grid(*floor, grid, grid);
     Room& room = add_room(20, 20, 40, 40);
     Item& inside = place_at(add_def(5, 5, {cell_at(-1, 0, 0)}), 30, 30, 0.0f, &room);
     EXPECT_EQ(wait_cell(inside, 1), (Cell{20, 30}));
@@ -227,7 +228,7 @@ TEST_F(ItemWaitingTest, FacingSearchesFindTheNearestByClassAndTheFarthestByType)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
-        floor->items.clear();
+        floor->items->clear(0);
         Item& item = place_at(add_def(5, 5, {cell_at(-1, 0, 0)}), 30, 30);
         Item& near = place_at(r.near.def, r.near.x, 30, r.near.degrees);
         near.occupied_groups = r.near.taken;
@@ -305,7 +306,7 @@ TEST_F(ItemWaitingTest, OnlySwingingDoorsActOnTheIdleState)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(::testing::Message() << r.type << " state " << int(r.state));
-        floor->set_grid_size(grid, grid);
+        set_test_floor_grid(*floor, grid, grid);
         Item& door = place(add_def(5, r.type), 10, 10, 11, 10);
         // The door stands marked once already, as a placed item does.
         floor->mark_item_cells(10, 10, 11, 10, door.number);
@@ -313,19 +314,19 @@ TEST_F(ItemWaitingTest, OnlySwingingDoorsActOnTheIdleState)
         EXPECT_EQ(door.get_idle_state(), r.state);
         EXPECT_TRUE(door.idle_state_is(r.state));
         for (int32_t x : {10, 11}) {
-            EXPECT_EQ(floor->get_grid_cell(x, 10)->items, r.cell_count);
+            EXPECT_EQ(floor->get_grid_cell(x, 10)->get(FloorGridCell::item_block), r.cell_count);
         }
-        EXPECT_EQ(floor->get_grid_cell(12, 10)->items, 0);
+        EXPECT_EQ(floor->get_grid_cell(12, 10)->get(FloorGridCell::item_block), 0);
         EXPECT_EQ(std::string(door.anim_name ? door.anim_name.get() : ""), r.anim);
     }
     // Idle marks once more on top; without a floor only the animation plays.
     Item& door = place(add_def(5, 67), 20, 20, 20, 20);
     door.set_idle_state(0);
     door.set_idle_state(0);
-    EXPECT_EQ(floor->get_grid_cell(20, 20)->items, 2);
+    EXPECT_EQ(floor->get_grid_cell(20, 20)->get(FloorGridCell::item_block), 2);
     door.floor = 0;
     door.set_idle_state(1);
-    EXPECT_EQ(floor->get_grid_cell(20, 20)->items, 2);
+    EXPECT_EQ(floor->get_grid_cell(20, 20)->get(FloorGridCell::item_block), 2);
     EXPECT_STREQ(door.anim_name.get(), "F_DIE");
 }
 

@@ -4,6 +4,7 @@
 #include "en/UserFolder.h"
 #include "support/TempDir.h"
 #include "win32/MsgBox.h"
+#include "world/WorldSector.h"
 
 #include <gtest/gtest.h>
 
@@ -132,9 +133,17 @@ TEST_F(PlaneCacheTest, WrittenThenReadRegistersEqualPlanes)
     build_with_cache();
     auto fp = fresh_sectors({"Ground", "Road"});
     Fresh& f = *fp;
+    WorldSector owner;
+    f.site.owner = &owner;
     ASSERT_EQ(plane_cache::read(cache.c_str(), f.site), 1);
     ASSERT_NE(f.scenes[0]->plane, nullptr);
     ASSERT_NE(f.scenes[1]->plane, nullptr);
+    // Read back, a plane is the sector's ground as a built one is.
+    for (const auto& s : f.scenes) {
+        EXPECT_EQ(s->plane->owner_sector, &owner);
+        EXPECT_EQ(s->plane->min_setting_b, WorldSector::scenery_pass_level);
+        EXPECT_EQ(s->plane->get_stencil_mark(), 1);
+    }
     expect_equal_planes(*scenes[0]->plane, *f.scenes[0]->plane);
     expect_equal_planes(*road->plane, *f.scenes[1]->plane);
     EXPECT_FLOAT_EQ(f.scenes[0]->plane_centre.x, scenes[0]->plane_centre.x);

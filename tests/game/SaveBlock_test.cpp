@@ -6,12 +6,15 @@
 
 #include "support/Bytes.h"
 #include "support/TempDir.h"
+#include "support/TestRandom.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -170,6 +173,95 @@ TEST_F(SaveBlockTest, AFileThatEndsInsideAnyPartFails)
                              SaveBlock::read_string(f, &text);
                   }),
                   0);
+    }
+}
+
+// The record and string readers as they read before: the record with its
+// length in one read, the string into a buffer of its own, then interned.
+int read_exact_in_one(File& file, void* destination, int32_t n)
+{
+    if (n <= 0 || n > 32767)
+        return 0;
+    std::string block(static_cast<size_t>(n) + 2, '\0');
+    if (!file.read(block.data(), n + 2) || (uint8_t(block[0]) | uint8_t(block[1]) << 8) != n)
+        return 0;
+    std::memcpy(destination, block.data() + 2, static_cast<size_t>(n));
+    return 1;
+}
+
+int read_text_through_a_buffer(File& file, const char** where, bool persistent)
+{
+    int16_t n;
+    if (!SaveBlock::read_length(file, &n))
+        return 0;
+    if (n == 0) {
+        *where = nullptr;
+        return 1;
+    }
+    if (n < 0 || n > ObjectRes::max_string)
+        return 0;
+    char text[ObjectRes::max_string + 1];
+    if (!file.read(text, n))
+        return 0;
+    text[n] = 0;
+    *where = persistent ? ObjectRes::intern_name2(text) : ObjectRes::intern_name(text);
+    return 1;
+}
+
+TEST_F(SaveBlockTest, RecordsAndStringsReadAsTheyDidThroughTheirOwnBuffers)
+{
+    // Seeded streams of record and string parts, some with other lengths,
+    // NULs inside, or cut short; each read through a read-ahead buffer as
+    // the caches are, and again the former way, part by part.
+    TestRandom rng(4908);
+    for (int round = 0; round < 60; ++round) {
+        std::string bytes;
+        std::vector<int> kinds; // 0 a record, 1 a string, 2 a name
+        for (int k = 0, parts = rng.range(1, 30); k < parts; ++k) {
+            const int kind = rng.range(0, 2);
+            int32_t n = kind == 0 ? rng.range(1, 300) : rng.range(0, 60);
+            if (rng.below(12) == 0)
+                n = rng.range(-3, 3000);
+            const int32_t stored = rng.below(10) == 0 ? n + rng.range(-2, 2) : n;
+            bytes += static_cast<char>(stored & 0xFF);
+            bytes += static_cast<char>(stored >> 8 & 0xFF);
+            for (int32_t i = 0; i < std::max(stored, 0) && i < 4000; ++i)
+                bytes += rng.below(20) == 0 ? '\0' : static_cast<char>(rng.range(1, 255));
+            kinds.push_back(kind == 0 ? n : -kind);
+        }
+        if (rng.below(4) == 0)
+            bytes.resize(rng.below(static_cast<uint32_t>(bytes.size()) + 1));
+        put(bytes);
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        File now, before;
+        now.open(path().c_str(), 0, 0);
+        now.read_ahead(static_cast<uint32_t>(rng.range(16, 4096)));
+        before.open(path().c_str(), 0, 0);
+        for (size_t k = 0; k < kinds.size(); ++k) {
+            int got = 0, expected = 0;
+            if (kinds[k] > 0) {
+                std::string a(static_cast<size_t>(kinds[k]), 'a'), b = a;
+                got = SaveBlock::read_exact(now, a.data(), kinds[k]);
+                expected = read_exact_in_one(before, b.data(), kinds[k]);
+                if (expected) {
+                    EXPECT_EQ(a, b) << "part " << k;
+                }
+            } else {
+                const char* a = "untouched";
+                const char* b = a;
+                got = kinds[k] == -1 ? SaveBlock::read_string(now, &a)
+                                     : SaveBlock::read_name(now, &a);
+                expected = read_text_through_a_buffer(before, &b, kinds[k] == -1);
+                EXPECT_EQ(a == nullptr, b == nullptr) << "part " << k;
+                if (a && b) {
+                    EXPECT_STREQ(a, b) << "part " << k;
+                }
+            }
+            ASSERT_EQ(got, expected) << "part " << k;
+            if (!got)
+                break; // a cache read ends at its first failure
+            ASSERT_EQ(now.tell(), before.tell()) << "part " << k;
+        }
     }
 }
 

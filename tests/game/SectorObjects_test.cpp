@@ -18,10 +18,12 @@
 #include "items/ItemArray.h"
 #include "items/ItemClasses.h"
 #include "units/Unit.h"
+#include "world/SectorScript.h"
 #include "world/WorldSector.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -91,6 +93,9 @@ TEST_F(SectorBatchTest, StaticObjectsMergeIntoTheSceneSectorHoldingThem)
     EXPECT_EQ(batch.material_count, 1) << "equal materials are shared";
     EXPECT_EQ(batch.materials[0].diffuse, sector_batch::default_material_colour());
     EXPECT_EQ(batch.get_stencil_mark(), 1);
+    EXPECT_EQ(batch.owner_sector, &sector);
+    EXPECT_EQ(batch.min_setting_b, WorldSector::scenery_pass_level);
+    EXPECT_EQ(batch.levels[0], 1) << "the detail levels stay the plane's own";
     const auto* v = static_cast<const PlaneVertex1*>(batch.vertex_array(1));
     // The first object turned a quarter about z and moved.
     EXPECT_NEAR(v[2].pos.x, 1500.0f, 1e-3f);
@@ -188,6 +193,26 @@ TEST_F(SectorAnimatedBatchTest, TheBatchActorRefusesAt9830VerticesOr13107Indices
         give_model(3);
         sector.batch_animated_object(model, nullptr, at(10, 10));
         EXPECT_EQ(batch_vertices(), c.vertices + (c.second_merged ? 3 : 0));
+    }
+}
+
+// ---- objects of the token script
+
+// An object keeps the texture-control name its record gives, empty without
+// one, beside the entry it looked up.
+TEST_F(SectorFixture, AScriptObjectKeepsItsTextureControlName)
+{
+    const int32_t plant = tables.add_def("PLANT", 56, 187).head.number;
+    WorldSector& sector = *world.get_sector(world.add_sectors(1));
+    for (const char* name : {"tc_lamp", ""}) {
+        SCOPED_TRACE(name);
+        ObjectRecord r;
+        std::snprintf(r.texture_control, sizeof r.texture_control, "%s", name);
+        sector.create_object(r, plant);
+        Item* item = item_array.get(item_array.count());
+        ASSERT_NE(item, nullptr);
+        EXPECT_STREQ(item->texture_control_name, name);
+        EXPECT_EQ(item->texture_control, 0) << "no texture-control entry of that name";
     }
 }
 

@@ -1,4 +1,5 @@
 #include "GroundFixture.h"
+#include "world/WorldSector.h"
 
 #include "en/UserFolder.h"
 #include "ilib/ArchiveBytes.h"
@@ -31,7 +32,15 @@ std::set<Triangle> triangles_of(const Plane& p)
 }
 
 class TerrainPlaneTest : public GroundTest
-{};
+{
+protected:
+    WorldSector owner;
+    void SetUp() override
+    {
+        GroundTest::SetUp();
+        site.owner = &owner;
+    }
+};
 
 TEST_F(TerrainPlaneTest, ALatticeOfTheGroupsCellsInWorldSpaceWithAlternatingDiagonals)
 {
@@ -150,6 +159,9 @@ TEST_F(TerrainPlaneTest, ModesFollowLightmapsSecondTexturesAndSpecular)
         const Plane* p = scenes[0]->plane;
         ASSERT_NE(p, nullptr);
         EXPECT_EQ(p->vertex_format, k.format);
+        EXPECT_EQ(p->owner_sector, &owner);
+        EXPECT_EQ(p->min_setting_b, WorldSector::scenery_pass_level);
+        EXPECT_EQ((p->flags & Plane::flag_specular) != 0, k.specular);
         ASSERT_EQ(p->material_count, 2);
         for (int32_t i = 0; i < p->material_count; ++i) {
             const PlaneMaterial& m = p->materials[i];

@@ -10,7 +10,9 @@
 #include "en3d/Scene.h"
 #include "enfx/LightSys.h"
 #include "floors/Floor.h"
+#include "floors/FloorList.h"
 #include "grounds/Pool.h"
+#include "support/TestFloor.h"
 #include "tables/ViewHooks.h"
 #include "world/CamLimits.h"
 #include "world/WorldView.h"
@@ -42,13 +44,13 @@ protected:
         world_view.view = 0;
         world_view.focus_floor = 0;
         pool_array.free();
-        floor_array.free();
+        floor_list.free();
         camera.release();
     }
 
     int32_t focus_a_floor()
     {
-        world_view.focus_floor = floor_array.add_new();
+        world_view.focus_floor = add_test_floor();
         return world_view.focus_floor;
     }
 };
@@ -57,32 +59,29 @@ protected:
 
 TEST_F(ViewHooksTest, TheWaterHookClearsEveryDrawnFlag)
 {
-    WaterSurface a, b, on_floor, other_floor;
-    a.frame_flag = b.frame_flag = on_floor.frame_flag = other_floor.frame_flag = 1;
+    WaterSurface a, b, on_floor;
+    a.frame_flag = b.frame_flag = on_floor.frame_flag = 1;
     pool_array.get_as<Pool>(pool_array.add_new())->surface = &a;
     pool_array.add_new(); // a pool without water
     pool_array.get_as<Pool>(pool_array.add_new())->surface = &b;
-    const int32_t f = floor_array.add_new();
-    floor_array.get_as<Floor>(f)->surface = &on_floor;
-    floor_array.get_as<Floor>(floor_array.add_new())->surface = &other_floor;
+    // A floor's water is its pool's.
+    const int32_t floor_pool = pool_array.add_new();
+    pool_array.get_as<Pool>(floor_pool)->surface = &on_floor;
+    const int32_t f = add_test_floor();
+    floor_list.get(f)->pool = floor_pool;
+    add_test_floor(); // one without a pool
 
-    world_view.focus_floor = 0;
+    for (int32_t focus : {0, 99, f}) {
+        SCOPED_TRACE(focus);
+        a.frame_flag = b.frame_flag = on_floor.frame_flag = 1;
+        world_view.focus_floor = focus;
+        view_water_hook(&camera);
+        EXPECT_EQ(a.frame_flag, 0);
+        EXPECT_EQ(b.frame_flag, 0);
+        EXPECT_EQ(on_floor.frame_flag, 0);
+    }
+    world_view.focus_floor = add_test_floor(); // a floor without water is no trouble
     view_water_hook(&camera);
-    EXPECT_EQ(a.frame_flag, 0);
-    EXPECT_EQ(b.frame_flag, 0);
-    EXPECT_EQ(on_floor.frame_flag, 1) << "no floor in focus";
-
-    world_view.focus_floor = 99; // names no floor
-    view_water_hook(&camera);
-    EXPECT_EQ(on_floor.frame_flag, 1);
-
-    world_view.focus_floor = f;
-    view_water_hook(&camera);
-    EXPECT_EQ(on_floor.frame_flag, 0);
-    EXPECT_EQ(other_floor.frame_flag, 1);
-
-    floor_array.get_as<Floor>(f)->surface = nullptr;
-    view_water_hook(&camera); // a floor without water is no trouble
 }
 
 TEST_F(ViewHooksTest, TheShadowViewFollowsTheZoom)
@@ -135,7 +134,7 @@ TEST_F(ViewHooksTest, TheShadowViewFollowsTheZoom)
             EXPECT_FLOAT_EQ(shadow.heading, 0.123f);
             EXPECT_FLOAT_EQ(shadow.pitch, 0.9f);
         }
-        floor_array.free();
+        floor_list.free();
     }
 
     // One factor for every zoom: the settings' equal ends give it.

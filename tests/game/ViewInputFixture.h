@@ -16,6 +16,7 @@
 #include "en3d/ActorDef.h"
 #include "firms/Firm.h"
 #include "floors/Floor.h"
+#include "floors/FloorList.h"
 #include "units/Unit.h"
 #include "world/CamLimits.h"
 #include "world/CamMan.h"
@@ -145,7 +146,7 @@ protected:
             s->units = WorldList<Unit>{};
         unit_actors.clear();
         unit_array.free();
-        floor_array.free();
+        floor_list.free();
         firm_array.free();
         Unit::type_collisions.clear();
         unit_type_rows.clear();

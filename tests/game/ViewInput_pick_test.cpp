@@ -1,4 +1,5 @@
 #include "ViewInputFixture.h"
+#include "support/TestFloor.h"
 
 #include "support/RecordingDetailServices.h"
 #include "support/RecordingServices.h"
@@ -181,10 +182,10 @@ TEST_F(PickTest, PickUnitNearestExcludedAndSingular)
 TEST_F(PickTest, FirmAtPointCountsDownTheFirms)
 {
     auto floor_of = [](float x0, float y0) {
-        const int32_t n = floor_array.add_new();
-        Floor& f = *floor_array.get_as<Floor>(n);
-        f.position = {x0, y0, 0};
-        f.set_grid_size(4, 4);
+        const int32_t n = add_test_floor();
+        Floor& f = *floor_list.get(n);
+        set_test_floor_grid(f, 4, 4);
+        f.position = {x0 + 64, y0 + 64, 0}; // the grid's corner at (x0, y0)
         return n;
     };
     const int32_t a = firm_array.add_new();
@@ -221,11 +222,11 @@ protected:
         Firm& f = *firm_array.get_as<Firm>(hotel);
         f.type_code = 2;
         for (int level = 1; level <= 3; ++level) {
-            const int32_t n = floor_array.add_new();
-            Floor& fl = *floor_array.get_as<Floor>(n);
+            const int32_t n = add_test_floor();
+            Floor& fl = *floor_list.get(n);
             fl.firm = hotel;
             fl.position = {1000.0f * level, 2000, 300};
-            fl.angle = 1.5707964f;
+            fl.direction = 1.5707964f;
             f.floors.push_back(n);
         }
         hotel_floor = f.floors[0];
@@ -325,10 +326,10 @@ TEST_F(ClickTest, ClickDuzavOnAFloorTakesOnlyCode8Firms)
 {
     const int32_t land = firm_array.add_new();
     Firm& f = *firm_array.get_as<Firm>(land);
-    const int32_t n = floor_array.add_new();
-    Floor& fl = *floor_array.get_as<Floor>(n);
-    fl.position = {384, -64, 0}; // holds the wall's point (400, 0, 0)
-    fl.set_grid_size(4, 4);
+    const int32_t n = add_test_floor();
+    Floor& fl = *floor_list.get(n);
+    set_test_floor_grid(fl, 4, 4);
+    fl.position = {384 + 64, -64 + 64, 0}; // holds the wall's point (400, 0, 0)
     f.outdoor_floors = {n};
     cam_scene.sector({{350, -100, -100}, {450, 100, 100}}, wall_at(400));
     for (int32_t code : {7, 8}) {
@@ -357,8 +358,8 @@ TEST_F(ClickTest, ClickUnitDetail)
     const int32_t park = firm_array.add_new();
     Firm& f = *firm_array.get_as<Firm>(park);
     f.type_code = 7;
-    const int32_t fl = floor_array.add_new();
-    floor_array.get_as<Floor>(fl)->firm = park;
+    const int32_t fl = add_test_floor();
+    floor_list.get(fl)->firm = park;
     f.staff.push_back({9, u.number});
     u.staff_key = 9;
     u.floor = fl;

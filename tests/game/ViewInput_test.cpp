@@ -1,4 +1,5 @@
 #include "ViewInputFixture.h"
+#include "support/TestFloor.h"
 
 #include "build/FloorEdit.h"
 #include "build/LandEdit.h"
@@ -323,10 +324,10 @@ TEST_F(ViewInputTest, FloorWalkTurnsTiltsAndKeepsOffWalls)
     EXPECT_EQ(target().pitch, 0.0f);
 
     // A focus floor with a wall cell two cells ahead: the focus stops short.
-    const int32_t n = floor_array.add_new();
-    Floor& f = *floor_array.get_as<Floor>(n);
-    f.set_grid_size(10, 10);
-    f.get_grid_cell(4, 0)->byte0 = 1;
+    const int32_t n = add_test_floor();
+    Floor& f = *floor_list.get(n);
+    set_test_floor_grid(f, 10, 10);
+    f.get_grid_cell(4, 0)->b[0] = 1;
     world_view.focus_floor = n;
     CameraView t = overview_at(0, 0.0f);
     t.focus = {16.0f, 16.0f, 0.0f}; // cell (0, 0); Up pans along +x
@@ -341,7 +342,7 @@ TEST_F(ViewInputTest, FloorWalkTurnsTiltsAndKeepsOffWalls)
     vi.update(); // 72 more would reach the wall cell
     EXPECT_NEAR(target().focus.x, 61.0f, 1e-3f);
     world_view.focus_floor = 0;
-    floor_array.free();
+    floor_list.free();
 }
 
 // The rotating camera turns 0.3 degrees every frame, whatever the input.

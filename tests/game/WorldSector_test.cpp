@@ -197,6 +197,8 @@ TEST_F(SectorFixture, SceneSectorsAreNumberedFromOneAndFoundByNameInAnyCase)
     EXPECT_EQ(s.add_scene_sector(), 1);
     EXPECT_EQ(s.add_scene_sector(), 2);
     EXPECT_EQ(world.scene->sector_count(), 2);
+    EXPECT_EQ(s.get_scene_sector(1)->owner, &s);
+    EXPECT_EQ(s.get_scene_sector(2)->owner, &s);
     EXPECT_STREQ(s.get_scene_sector_name(1), "");
     s.set_scene_sector_name(1, "Ground");
     s.set_scene_sector_name(2, "Hill");

@@ -7,12 +7,15 @@
 #include "en/GameClock.h"
 #include "en/GameSettings.h"
 #include "en/GameSys.h"
+#include "en3d/GameObject.h"
 #include "firms/Firm.h"
 #include "floors/Floor.h"
+#include "floors/FloorList.h"
 #include "grounds/Place.h"
 #include "rooms/Layout.h"
 #include "rooms/Room.h"
 #include "support/RecordingServices.h"
+#include "support/TestFloor.h"
 #include "units/Unit.h"
 #include "world/CamLimits.h"
 #include "world/CamMan.h"
@@ -50,7 +53,7 @@ protected:
         view_input.floor_edit = nullptr;
         view_input.mode = 0;
         unit_array.free();
-        floor_array.free();
+        floor_list.free();
         firm_array.free();
         room_array.free();
         layout_array.free();
@@ -59,6 +62,7 @@ protected:
         game_sys.frame_real_time = saved_frame;
         game_clock.minute = saved_minute;
         game_settings.cfg.view_distance = saved_distance;
+        object_view_distances = {};
     }
 
     static CamMan& view_camera(int32_t v) { return *world_view.camera(v); }
@@ -69,10 +73,11 @@ protected:
 
     static Floor& add_floor(int32_t firm, int32_t kind, int32_t columns, int32_t rows)
     {
-        Floor& f = *floor_array.get_as<Floor>(floor_array.add_new());
+        // Kind 0 a storey, 1 an outdoor floor, 2 the land.
+        Floor* made = kind == 0 ? new Floor() : kind == 1 ? new OutdoorFloor() : new FloorLand();
+        Floor& f = *floor_list.get(add_test_floor(made));
         f.firm = firm;
-        f.table_kind = kind;
-        f.set_grid_size(columns, rows);
+        set_test_floor_grid(f, columns, rows);
         return f;
     }
     static Firm& add_firm(int32_t type_code, int32_t town)

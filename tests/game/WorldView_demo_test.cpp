@@ -2,9 +2,11 @@
 // from a reset with the overview and its input mode, scripted input frames
 // (wheel, right-button drag, arrow) zoom, turn and pan the camera over the
 // ground with S00 active; the sectors
-// stream with the view distance and stay until 4000 units farther. On the
-// gl device a frame of the overview is drawn, read back and kept as a PNG
-// in the test output folder.
+// stream with the view distance and stay until 4000 units farther; an item
+// of the pack placed in the town is drawn, not faded out. On the gl device
+// frames of the overview are drawn, read back and kept as PNGs in the test
+// output folder: the ground, the town's own sky and the placed item.
+#include "PackTables.h"
 #include "dialog/DialogManager.h"
 #include "en/DisplayModes.h"
 #include "en/GameSettings.h"
@@ -12,18 +14,30 @@
 #include "en/Input.h"
 #include "en/UserFolder.h"
 #include "en2d/WheelOwner.h"
+#include "en3d/Actor.h"
 #include "en3d/Camera.h"
+#include "en3d/GameObject.h"
 #include "en3d/QuadChainFx.h"
 #include "en3d/Scene.h"
+#include "en3d/SceneServices3d.h"
 #include "en3d/Sys3D.h"
 #include "en3d/SysenDevice.h"
 #include "en3d/TexDir.h"
 #include "en3d/TextureMgr.h"
+#include "enfx/EffectServicesFx.h"
 #include "ilib/AsyncFile.h"
+#include "ilib/Gameset.h"
+#include "items/Item.h"
+#include "items/ItemArray.h"
+#include "items/ItemTables.h"
 #include "support/GlEngineDevice.h"
+#include "support/NullSys3D.h"
 #include "support/PngFile.h"
 #include "support/TempDir.h"
 #include "support/TestInstall.h"
+#include "tables/GameTables.h"
+#include "tables/ObjectRes.h"
+#include "units/UnitTables.h"
 #include "world/CamLimits.h"
 #include "world/CamMan.h"
 #include "world/ViewInput.h"
@@ -33,9 +47,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,6 +64,9 @@ constexpr float deg = 0.01745329238474369f;
 class WorldViewDemoTest : public ::testing::Test
 {
 protected:
+    // A test that draws on the null device makes it; it outlives the tear-down.
+    std::unique_ptr<NullSys3D> null_device;
+    IDirect3DSurface9* null_back = nullptr;
     TestInstall pack{TAVRIN_DEMO_PACK_DIR};
     TempDir user;
     std::string saved_folder = fs::current_path().string();
@@ -91,10 +110,17 @@ protected:
     }
     void TearDown() override
     {
+        item_array.clear();
+        item = nullptr;
         world_view.free_cameras();
         view_input.free_tools();
         view_input.mode = 0;
         world_array.free_all();
+        if (tables_loaded)
+            pack_tables::free();
+        object_view_distances = {};
+        if (null_back)
+            null_back->Release();
         game_settings.cfg = saved_config;
         camera_limits = saved_limits;
         clear_input();
@@ -103,6 +129,29 @@ protected:
     }
 
     WorldSector& s00() { return *world->get_sector(1); }
+
+    // The pack's tables from their caches and its models, as the game's
+    // start and data load make them.
+    void load_pack_items()
+    {
+        pack_tables::load();
+        tables_loaded = true;
+    }
+    // The pack's front desk placed at (x, y) on the ground of the town,
+    // with the sector active, as the game places an item.
+    Item* place_desk(float x, float y)
+    {
+        const int32_t type = item_res.find("DEMO\\FDESK01");
+        EXPECT_GT(type, 0);
+        item = item_array.get(item_array.add_item(type));
+        if (!item)
+            return nullptr;
+        item->set_world(world);
+        item->relocate(x, y, 0.0f);
+        return item;
+    }
+    Item* item = nullptr;
+    bool tables_loaded = false;
     static void clear_input()
     {
         input.x = 512;
@@ -195,6 +244,28 @@ TEST_F(WorldViewDemoTest, SectorsLoadWithinTheViewDistanceAndStayUntilFourThousa
     EXPECT_EQ(s00().load_state, WorldSector::active);
 }
 
+// An item of the pack placed in the town is drawn: its actor is not faded
+// out however near the camera stands.
+TEST_F(WorldViewDemoTest, APlacedItemOfThePackIsDrawnNotFadedOut)
+{
+    null_device = std::make_unique<NullSys3D>();
+    ASSERT_TRUE(null_device->ok());
+    ASSERT_EQ(sys3d.device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &null_back), D3D_OK);
+    world_view.camera3d->set_viewport(null_back, nullptr, 0, 0, 639, 479);
+    load_pack_items();
+    frame();
+    ASSERT_EQ(s00().load_state, WorldSector::active);
+    Item* desk = place_desk(4096.0f, 4096.0f);
+    ASSERT_NE(desk, nullptr);
+    ASSERT_NE(desk->actor, nullptr);
+    for (int i = 0; i < 5; ++i) {
+        ++game_sys.total_real_time;
+        frame(true);
+    }
+    EXPECT_EQ(object_view_distances.object, 8000.0f);
+    EXPECT_EQ(desk->actor->alpha_2, 255);
+}
+
 // The overview drawn on the gl device through the world view's own frame.
 class WorldViewDemoGlTest : public WorldViewDemoTest
 {
@@ -231,37 +302,53 @@ protected:
         }
         gl.close();
     }
+
+    // The world view's camera on the back buffer.
+    void draw_to_back_buffer()
+    {
+        ASSERT_EQ(sys3d.device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back), D3D_OK);
+        sys3d.device->GetDepthStencilSurface(&depth);
+        back->GetDesc(&desc);
+        world_view.camera3d->set_viewport(back, depth, 0, 0, int32_t(desc.Width) - 1,
+                                          int32_t(desc.Height) - 1);
+        sys3d.device->SetRenderTarget(0, back);
+    }
+    // The frame drawn last, read back and kept under the name.
+    void shoot(const char* name)
+    {
+        uint32_t width = 0;
+        pixels = GlEngineDevice::read_back(back, width);
+        ASSERT_FALSE(pixels.empty());
+        const fs::path out(TAVRIN_TEST_OUTPUT_DIR);
+        std::error_code ec;
+        fs::create_directories(out, ec);
+        EXPECT_TRUE(png_file::write((out / name).string(), desc.Width, desc.Height, pixels));
+    }
+    // Red, green and blue of the pixel at (x, y) of the last shot.
+    std::array<int, 3> rgb(uint32_t x, uint32_t y) const
+    {
+        const uint32_t c = pixels[size_t(y) * desc.Width + x];
+        return {int((c >> 16) & 0xFF), int((c >> 8) & 0xFF), int(c & 0xFF)};
+    }
+
+    D3DSURFACE_DESC desc{};
+    std::vector<uint32_t> pixels;
 };
 
 TEST_F(WorldViewDemoGlTest, AFrameOfTheOverviewIsDrawnAndKept)
 {
-    ASSERT_EQ(sys3d.device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back), D3D_OK);
-    sys3d.device->GetDepthStencilSurface(&depth);
-    D3DSURFACE_DESC d{};
-    back->GetDesc(&d);
-    world_view.camera3d->set_viewport(back, depth, 0, 0, int32_t(d.Width) - 1,
-                                      int32_t(d.Height) - 1);
+    draw_to_back_buffer();
     frame();
     ASSERT_EQ(s00().load_state, WorldSector::active);
     ++game_sys.total_real_time;
-    sys3d.device->SetRenderTarget(0, back);
     frame(true);
-
-    uint32_t width = 0;
-    const std::vector<uint32_t> pixels = GlEngineDevice::read_back(back, width);
-    ASSERT_FALSE(pixels.empty());
-    const fs::path out(TAVRIN_TEST_OUTPUT_DIR);
-    std::error_code ec;
-    fs::create_directories(out, ec);
-    EXPECT_TRUE(
-        png_file::write((out / "world_view_overview.png").string(), d.Width, d.Height, pixels));
+    shoot("world_view_overview.png");
 
     // The focus is in the middle of the screen, on the grass.
-    const uint32_t c = pixels[size_t(d.Height / 2) * width + size_t(d.Width / 2)];
-    const int r = int((c >> 16) & 0xFF), g = int((c >> 8) & 0xFF), b = int(c & 0xFF);
-    EXPECT_GT(g, 20) << "the ground is drawn";
-    EXPECT_GT(g, r);
-    EXPECT_GT(g, b);
+    const auto c = rgb(desc.Width / 2, desc.Height / 2);
+    EXPECT_GT(c[1], 20) << "the ground is drawn";
+    EXPECT_GT(c[1], c[0]);
+    EXPECT_GT(c[1], c[2]);
 
     // With the screen glow option the frame makes its glow chain once.
     EXPECT_EQ(world_view.quad_fx, nullptr);
@@ -271,6 +358,37 @@ TEST_F(WorldViewDemoGlTest, AFrameOfTheOverviewIsDrawnAndKept)
     EXPECT_NE(glow, nullptr);
     frame(true);
     EXPECT_EQ(world_view.quad_fx, glow);
+}
+
+// The town seen low: its own sky above the horizon, the ground below and
+// the pack's front desk at the focus, drawn through the world view.
+TEST_F(WorldViewDemoGlTest, TheTownShowsItsSkyTheGroundAndAPlacedItem)
+{
+    draw_to_back_buffer();
+    load_pack_items();
+    frame();
+    ASSERT_NE(place_desk(4096.0f, 4096.0f), nullptr);
+    CameraView v = world_view.camera(3)->target;
+    v.focus = {4096.0f + 48.0f, 4096.0f + 16.0f, 20.0f};
+    v.pitch = 15.0f * deg;
+    v.distance = 700.0f;
+    world_view.camera(3)->init_states(v, v);
+    for (int i = 0; i < 3; ++i) {
+        ++game_sys.total_real_time;
+        frame(true);
+    }
+    shoot("world_view_town.png");
+
+    const auto sky = rgb(desc.Width / 2, 4);
+    EXPECT_GT(sky[2], 180) << "the sky's own blue, not the clear colour";
+    EXPECT_GT(sky[2], sky[0]);
+    const auto ground = rgb(desc.Width / 2, desc.Height - 4);
+    EXPECT_GT(ground[1], ground[0]) << "the grass";
+    EXPECT_GT(ground[1], ground[2]);
+    const auto desk = rgb(desc.Width / 2, desc.Height / 2);
+    EXPECT_GT(desk[0], 120) << "the desk's orange at the focus";
+    EXPECT_GT(desk[0], desk[1]);
+    EXPECT_GT(desk[1], desk[2]);
 }
 
 } // namespace

@@ -78,7 +78,7 @@ protected:
         level1 = &add_floor(hotel->number, 0, 10, 10);
         level2 = &add_floor(hotel->number, 0, 10, 10);
         yard = &add_floor(hotel->number, 1, 10, 10);
-        yard->scene = new_scene();
+        yard->sector = new_scene();
         hotel->floors = {level1->number, level2->number};
         hotel->outdoor_floors = {yard->number};
         b_level1 = &add_floor(hotel_b->number, 0, 10, 10);
@@ -121,7 +121,7 @@ TEST_F(WorldViewFocusTest, EnteringAHotelHidesTheOutdoorWorldAndLeavingShowsItAg
     EXPECT_FALSE(hotel_b->building->is_enabled());
     EXPECT_FALSE(shop->building->is_enabled()) << "every building of the town";
     EXPECT_TRUE(far_hotel->building->is_enabled()) << "another town's stays";
-    EXPECT_FALSE(yard->scene->is_enabled());
+    EXPECT_FALSE(yard->sector->is_enabled());
     EXPECT_TRUE(layout1->scenes[0]->is_enabled()) << "the focused floor's layout";
     EXPECT_FALSE(layout_yard->scenes[0]->is_enabled());
     EXPECT_FALSE(layout_b->scenes[0]->is_enabled());
@@ -145,7 +145,7 @@ TEST_F(WorldViewFocusTest, EnteringAHotelHidesTheOutdoorWorldAndLeavingShowsItAg
     EXPECT_TRUE(world_shown());
     EXPECT_TRUE(hotel->building->is_enabled());
     EXPECT_TRUE(shop->building->is_enabled());
-    EXPECT_TRUE(yard->scene->is_enabled());
+    EXPECT_TRUE(yard->sector->is_enabled());
     EXPECT_FALSE(layout1->scenes[0]->is_enabled()) << "inside layouts stay hidden outside";
     EXPECT_TRUE(layout_yard->scenes[0]->is_enabled()) << "outdoor layouts show";
     EXPECT_TRUE(Scene::sky_enabled);
@@ -341,13 +341,13 @@ TEST_F(WorldViewFocusTest, FocusRoomAndRoomAreaAimAtTheirCentres)
     world_view.focus_room(room.number);
     EXPECT_EQ(world_view.focus_floor, level1->number);
     float x = 0, y = 0;
-    level1->grid_to_world_xz(4.0f, 4.0f, x, y);
+    level1->grid_point_to_world(4.0f, 4.0f, x, y);
     EXPECT_FLOAT_EQ(target().focus.x, x);
     EXPECT_FLOAT_EQ(target().focus.y, y);
     EXPECT_FLOAT_EQ(target().focus.z, 9.0f) << "height unchanged";
 
     world_view.focus_room_area(40);
-    level1->grid_to_world_xz(3.0f, 3.5f, x, y);
+    level1->grid_point_to_world(3.0f, 3.5f, x, y);
     EXPECT_FLOAT_EQ(target().focus.x, x);
     EXPECT_FLOAT_EQ(target().focus.y, y);
 
@@ -402,7 +402,7 @@ TEST_F(WorldViewFocusTest, TheTownStartCameraBecomesTheTarget)
 TEST_F(WorldViewFocusTest, TheWalkViewStepsOffABlockedCellToTheNearestFreeOne)
 {
     // Walls block their own cell and its four neighbours.
-    auto wall = [this](int32_t x, int32_t y) { level1->get_grid_cell(x, y)->byte0 = 1; };
+    auto wall = [this](int32_t x, int32_t y) { level1->get_grid_cell(x, y)->b[0] = 1; };
     world_view.set_focus_floor(level1->number);
     world_view.set_view(5);
     auto aim_at_cell = [this](int32_t cx, int32_t cy) {

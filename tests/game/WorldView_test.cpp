@@ -3,6 +3,8 @@
 // far plane and sound listener, and the saved section.
 #include "WorldViewFixture.h"
 
+#include "en3d/GameObject.h"
+#include "en3d/SceneServices3d.h"
 #include "ensound/Sound3d.h"
 #include "world/GameWorldServices.h"
 
@@ -209,12 +211,10 @@ TEST_F(WorldViewTest, FocusModesSwitchViewAndInputMode)
     EXPECT_EQ(world_view.view, 3);
     EXPECT_EQ(view_input.mode, ViewInput::mode_overview_map);
     Floor& f = add_floor(0, 0, 4, 4);
-    f.display_mode = 3;
     world_view.focus_floor = f.number;
     world_view.set_focus_mode(WorldView::focus_floor_walk);
     EXPECT_EQ(world_view.view, 5);
     EXPECT_EQ(view_input.mode, ViewInput::mode_floor_walk);
-    EXPECT_EQ(f.display_mode, 0);
 }
 
 // The followed unit stands on a sector of a world, as every unit in the game does.
@@ -325,10 +325,9 @@ TEST_F(WorldViewTest, UpdateKeepsTheFocusOnTheFloorOrThePlace)
 {
     Floor& f = add_floor(0, 0, 10, 5);
     f.position = {1000.0f, 2000.0f, 300.0f};
-    f.height = 300.0f;
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    f.grid_to_world_xz(0.0f, 0.0f, x0, y0);
-    f.grid_to_world_xz(10.0f, 5.0f, x1, y1);
+    f.grid_point_to_world(0.0f, 0.0f, x0, y0);
+    f.grid_point_to_world(10.0f, 5.0f, x1, y1);
     world_view.focus_floor = f.number;
     world_view.set_view(3);
     CameraView v = view_camera(3).target;
@@ -619,6 +618,46 @@ TEST_F(WorldViewTest, ASectionOfGarbageLoadsIntoViewsThatRunFrames)
             EXPECT_EQ(world_view.view, v);
         }
     }
+}
+
+// The reset and every frame give the cameras their distances: objects fade
+// out past the settings' view distance, units past the detail distances
+// 2500 and 4000; each reset notes whether the shadow mode changed.
+TEST_F(WorldViewTest, TheCamerasTakeTheirDistancesAndEachResetNotesTheShadowMode)
+{
+    EXPECT_EQ(object_view_distances.object, 8000.0f);
+    EXPECT_EQ(object_view_distances.unit_near, 2500.0f);
+    EXPECT_EQ(object_view_distances.unit_far, 4000.0f);
+    game_settings.cfg.view_distance = 11000;
+    world_view.update_mode();
+    EXPECT_EQ(object_view_distances.object, 11000.0f);
+    EXPECT_EQ(world_view.camera3d->get_level_limit(0), 2500);
+    EXPECT_EQ(world_view.camera3d->get_level_limit(1), 4000);
+
+    // No shadows stay no shadows through the settings' apply.
+    const uint8_t saved = game_settings.cfg.shadow_mode;
+    game_settings.cfg.shadow_mode = 0;
+    world_view.reset();
+    world_view.reset();
+    EXPECT_EQ(game_settings.shadow_mode_changed, 0);
+    game_settings.cfg.shadow_mode = 1;
+    world_view.reset();
+    EXPECT_EQ(game_settings.shadow_mode_changed, 1);
+    game_settings.cfg.shadow_mode = saved;
+}
+
+// While the world view is up its camera is the one in use, which the
+// engine's frame update and every rebinding of the screen take; freed, the
+// start-up camera (none here) is in use again.
+TEST(WorldViewCameraTest, TheWorldViewsCameraIsInUseUntilItIsFreed)
+{
+    install_scene_services(&scene_services_3d);
+    world_view.reset();
+    EXPECT_EQ(scene_services().current_camera(), world_view.camera3d);
+    world_view.free_cameras();
+    EXPECT_EQ(scene_services().current_camera(), nullptr);
+    install_scene_services(nullptr);
+    object_view_distances = {};
 }
 
 } // namespace

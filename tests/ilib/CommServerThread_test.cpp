@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,6 +52,18 @@ void on_disconnect(CommServerThread*, int32_t id, int32_t, int32_t closing)
     g_main.threads.push_back(plat::current_thread_id());
 }
 
+// The worker's log, held where the list ran full until the main thread has
+// made room; the worker then goes on with the rest of what that player sent.
+std::atomic<bool> g_room_made{false};
+void hold_when_full(const char* text)
+{
+    comm_test::capture_log(text);
+    if (!std::strstr(text, "[event list full"))
+        return;
+    for (int i = 0; i < 10000 && !g_room_made.load(); ++i)
+        plat::sleep_ms(1);
+}
+
 std::vector<std::string> g_client_got;
 void client_message(CommClient*, const uint8_t* bytes, int n)
 {
@@ -74,6 +88,7 @@ protected:
     {
         g_main = {};
         g_slow_ms = 0;
+        g_room_made = false;
         g_client_got.clear();
         comm_test::clear_log();
         CommClient* cs[] = {&client};
@@ -266,10 +281,13 @@ TEST_F(ThreadedServer, EventsLeftByAStepOutOfTimeAreServedByTheNextSteps)
 }
 
 // The worker hands on at most its limit of messages; past it it says so and
-// drops that connection, whose disconnect still reaches the owner.
+// drops that connection, whose disconnect still reaches the owner. What the
+// player sent after the message that found no room is dropped too, though the
+// main thread takes the waiting ones before the worker gets to it.
 TEST_F(ThreadedServer, TheListToTheMainThreadIsBoundedAndSaysWhenFull)
 {
     server.set_event_limit(8);
+    server.set_worker_log_callback(hold_when_full);
     ASSERT_EQ(start(frame_mode_plain), 1);
     const int32_t id = connect_client(frame_mode_plain);
     for (int i = 0; i < 50; ++i)
@@ -279,7 +297,11 @@ TEST_F(ThreadedServer, TheListToTheMainThreadIsBoundedAndSaysWhenFull)
     EXPECT_EQ(
         logged("[event list full, 8 messages waiting, closing player " + std::to_string(id) + "]"),
         1);
-    EXPECT_LE(server.queued_messages(), 8);
+    EXPECT_EQ(server.queued_messages(), 8);
+    // The worker waits in its log; the main thread takes what waits.
+    ASSERT_TRUE(run([&] { return g_main.messages.size() == 8; }));
+    EXPECT_EQ(server.queued_messages(), 0);
+    g_room_made = true;
     ASSERT_TRUE(run([&] { return g_main.gone.size() == 1; }));
     EXPECT_EQ(g_main.gone[0], std::make_pair(id, 0));
     EXPECT_EQ(g_main.messages.size(), 8u);

@@ -1,16 +1,20 @@
 #include "ilib/File.h"
 
+#include "ilib/ErrorHandler.h"
 #include "support/Bytes.h"
 #include "support/TempDir.h"
+#include "support/TestRandom.h"
 #include "win32/FileIo.h"
 #include "win32/MsgBox.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -313,6 +317,108 @@ TEST_F(FileTest, AnItemReadErrorAsksAndRetries)
         EXPECT_EQ(f.read_items_retry(buf, 3, 4), 1);
         EXPECT_EQ(std::string(buf, 12), items);
         EXPECT_EQ(Boxes::texts.size(), 1u);
+    }
+}
+
+// Every retry loop of the file, against a read error that lasts.
+struct StuckRead
+{
+    const char* what;
+    int block;
+    int32_t at; // where the read starts
+    int (*read)(File& f);
+};
+const StuckRead stuck_reads[] = {
+    {"plain read", 0, 0,
+     [](File& f) {
+         char b[4];
+         return f.read(b, 4);
+     }},
+    {"block read", 1, 0,
+     [](File& f) {
+         char b[4];
+         return f.read(b, 4);
+     }},
+    {"item read", 1, 0,
+     [](File& f) {
+         char b[12];
+         return f.read_items_retry(b, 3, 4);
+     }},
+    {"plain item read", 0, 4,
+     [](File& f) {
+         char b[12];
+         return f.read_items_retry(b, 3, 4);
+     }},
+    {"read at a place", 0, 0,
+     [](File& f) {
+         char b[4];
+         return f.read_at(b, 4, 2);
+     }},
+    {"chunk read", 0, 16,
+     [](File& f) {
+         char head[8], data[8];
+         int32_t length = 0, stored = 0;
+         return f.read_chunk(data, &length, head, &stored);
+     }},
+};
+
+std::string stuck_file()
+{
+    return bytes({3, 0, 4, 0}) + pattern(12) + bytes({15, 0}) + "HEADER!!" + "data!";
+}
+
+// Nobody sees the box, and its default Yes would retry a read error that
+// lasts for ever: a few retries, then the read fails. (Past 50 questions the
+// hook heals the file, so that a loop that would not end fails the test
+// instead of hanging it.)
+TEST_F(FileTest, AReadErrorThatLastsEndsWhenNobodySeesTheBox)
+{
+    dir.write("stuck.bin", stuck_file());
+    const std::string p = path("stuck.bin");
+    for (const StuckRead& c : stuck_reads) {
+        SCOPED_TRACE(c.what);
+        Boxes::texts.clear();
+        File f;
+        f.open(p.c_str(), 1, c.block);
+        f.seek(c.at, 0);
+        static BrokenHandle* broken;
+        BrokenHandle b(f);
+        broken = &b;
+        Boxes::answers.assign(1000, plat::id_yes);
+        Boxes::on_box = [] {
+            if (Boxes::texts.size() == 50)
+                broken->heal();
+        };
+        EXPECT_EQ(c.read(f), 0);
+        EXPECT_EQ(Boxes::texts.size(), size_t(unseen_retry_limit + 1));
+        EXPECT_EQ(f.tell(), c.at) << "each retry went back to where the read began";
+
+        // The next read is a loop of its own: it retries as often again.
+        Boxes::texts.clear();
+        f.seek(c.at, 0);
+        EXPECT_EQ(c.read(f), 0);
+        EXPECT_EQ(Boxes::texts.size(), size_t(unseen_retry_limit + 1));
+    }
+}
+
+// Headless with no hook at all: the box's own default button, the same end.
+TEST_F(FileDeathTest, AReadErrorThatLastsEndsHeadlessWithoutAHook)
+{
+    dir.write("stuck.bin", stuck_file());
+    const std::string p = path("stuck.bin");
+    for (const StuckRead& c : stuck_reads) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EXIT(
+            {
+                ::alarm(3); // a loop that never ends dies by the alarm
+                plat::set_box_answer_hook(nullptr);
+                File f;
+                f.open(p.c_str(), 1, c.block);
+                f.seek(c.at, 0);
+                BrokenHandle b(f);
+                std::_Exit(c.read(f) == 0 ? 0 : 1);
+            },
+            testing::ExitedWithCode(0), "Retry \\?");
     }
 }
 
@@ -662,6 +768,38 @@ TEST_F(FileTest, ReadAheadGivesTheSameBytesPositionsAndEnds)
         ASSERT_EQ(f.read(piece, 3), 1);
         EXPECT_EQ(std::string(piece, 3), bytes_in.substr(5, 3));
         EXPECT_EQ(f.tell(), 8);
+    }
+}
+
+// Reads served from the read-ahead buffer against the same reads from a
+// file without one: seeded sizes, seeks and both block modes.
+TEST_F(FileTest, ReadsFromTheReadAheadBufferAnswerAsFromTheFile)
+{
+    TestRandom rng(4907);
+    for (int round = 0; round < 40; ++round) {
+        std::string bytes(static_cast<size_t>(rng.range(0, 3000)), '\0');
+        for (char& c : bytes)
+            c = static_cast<char>(rng.below(256));
+        const std::string p = dir / "sweep.bin";
+        std::ofstream(p, std::ios::binary) << bytes;
+        const uint8_t mode = rng.below(4) == 0 ? 1 : 0;
+        File plain, ahead;
+        plain.open(p.c_str(), 0, mode);
+        ahead.open(p.c_str(), 0, mode);
+        ahead.read_ahead(static_cast<uint32_t>(rng.range(1, 300)));
+        SCOPED_TRACE(testing::Message() << "round " << round << " mode " << int{mode});
+        for (int k = 0; k < 200; ++k) {
+            if (rng.below(10) == 0) {
+                const int32_t to = rng.range(0, static_cast<int32_t>(bytes.size()) + 5);
+                ASSERT_EQ(ahead.seek(to, 0), plain.seek(to, 0));
+            }
+            const int32_t n = rng.below(8) == 0 ? rng.range(-1, 600) : rng.range(0, 40);
+            std::string a(static_cast<size_t>(std::max(n, 0)) + 1, 'a');
+            std::string b = a;
+            ASSERT_EQ(ahead.read(a.data(), n), plain.read(b.data(), n)) << "read " << k;
+            ASSERT_EQ(a, b) << "read " << k;
+            ASSERT_EQ(ahead.tell(), plain.tell()) << "read " << k;
+        }
     }
 }
 

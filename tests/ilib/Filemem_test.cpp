@@ -1,5 +1,6 @@
 #include "ilib/Filemem.h"
 
+#include "ilib/ErrorHandler.h"
 #include "ilib/File.h"
 #include "ilib/Mem.h"
 #include "support/Bytes.h"
@@ -310,6 +311,26 @@ TEST_F(FilememTest, ChunksFromMemory)
     EXPECT_EQ(m.tell(), 13);
     ASSERT_EQ(Boxes::texts.size(), 1u);
     EXPECT_EQ(Boxes::texts[0], "Error readingthe header of file , Retry ?");
+}
+
+// Memory does not change between retries: a box nobody sees, whose default
+// Yes would retry a damaged chunk for ever, ends the loop after a few.
+TEST_F(FilememTest, ADamagedChunkNobodySeesEndsTheLoop)
+{
+    static int asked;
+    asked = 0;
+    // Past 50 questions a loop that would not end is stopped with No.
+    plat::set_box_answer_hook([](const char*, const char*, uint32_t) {
+        return ++asked < 50 ? plat::id_yes : plat::id_no;
+    });
+    const std::string data = bytes({40, 0}) + "HEADER!!";
+    Filemem m;
+    m.attach_memory(data.data(), static_cast<int32_t>(data.size()), 1, 0);
+    char buf[64];
+    int32_t length = 0, stored = 0;
+    EXPECT_EQ(m.read_chunk(buf, &length, nullptr, &stored), 0);
+    EXPECT_EQ(asked, unseen_retry_limit + 1);
+    EXPECT_EQ(m.tell(), 0);
 }
 
 TEST_F(FilememDeathTest, LoadingAMissingFileIsFatal)

@@ -273,6 +273,44 @@ TEST(MiscTexts, CharactersAndComparisons)
     EXPECT_FALSE(Misc::text_equals_nocase("abc", "ABCD"));
 }
 
+TEST(MiscTexts, CompareNocaseOrdersAsFoldedUnsignedBytes)
+{
+    struct Case
+    {
+        const char* a;
+        const char* b;
+        size_t n; // 0: the whole-text compare
+        int sign;
+    };
+    const Case cases[] = {
+        {"abc", "ABC", 0, 0},
+        {"abc", "ABD", 0, -1},
+        {"abcd", "ABC", 0, 1},
+        {"", "", 0, 0},
+        {"a", "\xE9", 0, -1},
+        {"[", "a", 0, -1},
+        {"STOPEXTRA 1", "stopextra", 9, 0},
+        {"EXTRA", "extrb", 4, 0},
+        {"EXTRA", "extrb", 5, -1},
+        {"ab", "AB", 8, 0},
+        {"ab", "ABC", 8, -1},
+        {"x", "y", 1, -1},
+        {"TS_x", "ts_y", 3, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " / " + c.b + " n=" + std::to_string(c.n));
+        const int32_t r =
+            c.n ? Misc::compare_nocase_n(c.a, c.b, c.n) : Misc::compare_nocase(c.a, c.b);
+        EXPECT_EQ((r > 0) - (r < 0), c.sign);
+        const int32_t back =
+            c.n ? Misc::compare_nocase_n(c.b, c.a, c.n) : Misc::compare_nocase(c.b, c.a);
+        EXPECT_EQ((back > 0) - (back < 0), -c.sign);
+    }
+    // Nothing is read past n, even without a terminator.
+    const char unterminated[3] = {'a', 'b', 'c'};
+    EXPECT_EQ(Misc::compare_nocase_n(unterminated, "ABCD", 3), 0);
+}
+
 TEST(MiscTexts, TextHash)
 {
     // sum += c x (i + sum + 1), characters signed.

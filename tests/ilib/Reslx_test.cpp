@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -157,6 +158,103 @@ TEST_F(ReslxTest, DuplicateNamesFindOneOfThem)
     ASSERT_EQ(res.open(file.c_str(), 0, 0), 1);
     int32_t n = res.find("SAME");
     EXPECT_TRUE(n == 1 || n == 3) << n;
+}
+
+// The look-up as a binary search over the sorted copy of the index, as it
+// was before the name hash: the answer find must keep, duplicates included.
+int32_t find_by_sorted_search(const ResArchive& res, int name_size, int entry_size, int offset_at,
+                              const char* name)
+{
+    if (!res.opened || res.count == 0 || !name || !res.sorted_index)
+        return 0;
+    auto compare = [&](int32_t i) {
+        const char* text =
+            reinterpret_cast<const char*>(res.sorted_index + int64_t(i) * entry_size);
+        const int r = std::strncmp(text, name, static_cast<size_t>(name_size));
+        if (r != 0)
+            return r < 0 ? -1 : 1;
+        if (!std::memchr(text, 0, static_cast<size_t>(name_size)))
+            return name[name_size] == 0 ? 0 : -1;
+        return 0;
+    };
+    auto position = [&](int32_t i) {
+        int32_t v;
+        std::memcpy(&v, res.sorted_index + int64_t(i) * entry_size + offset_at, 4);
+        return v + 1;
+    };
+    int32_t lo = 0;
+    int32_t hi = res.count - 1;
+    while (hi - lo > 1) {
+        const int32_t mid = (lo + hi) / 2;
+        if (compare(mid) <= 0)
+            lo = mid;
+        else
+            hi = mid;
+    }
+    if (compare(lo) == 0)
+        return position(lo);
+    if (compare(hi) == 0)
+        return position(hi);
+    return 0;
+}
+
+TEST_F(ReslxTest, FindAnswersAsTheSearchOfTheSortedIndex)
+{
+    // Small alphabets, so that names repeat, share prefixes and fill their
+    // whole field; both archive kinds; names with high bytes and lower case.
+    TestRandom rng(4901);
+    const std::string alphabet = "AB.a\\\xE9\x01";
+    for (int round = 0; round < 60; ++round) {
+        const bool older = round % 3 == 2;
+        const int field = older ? 9 : 33;
+        SCOPED_TRACE(testing::Message() << "round " << round << (older ? " older" : ""));
+        const int count = rng.range(1, round < 20 ? 6 : 400);
+        const int longest = rng.coin() ? field : rng.range(0, 4);
+        std::vector<std::string> stored;
+        Entries entries;
+        for (int i = 0; i < count; ++i) {
+            std::string n;
+            if (!stored.empty() && rng.below(4) == 0) {
+                n = stored[rng.below(static_cast<uint32_t>(stored.size()))];
+            } else {
+                for (int k = 0, len = rng.range(0, longest); k < len; ++k)
+                    n += alphabet[rng.below(static_cast<uint32_t>(alphabet.size()))];
+            }
+            stored.push_back(n);
+            entries.push_back({n, std::to_string(i)});
+        }
+        const std::string file =
+            put("sweep.res", older ? archive_bytes::resx(entries) : archive_bytes::reslx(entries));
+        std::vector<std::string> asked = stored;
+        for (const std::string& n : stored) {
+            asked.push_back(n + "A");
+            asked.push_back(n + std::string(static_cast<size_t>(field), 'B'));
+            if (!n.empty())
+                asked.push_back(n.substr(0, n.size() - 1));
+        }
+        for (int k = 0; k < 200; ++k) {
+            std::string n;
+            for (int j = 0, len = rng.range(0, field + 3); j < len; ++j)
+                n += alphabet[rng.below(static_cast<uint32_t>(alphabet.size()))];
+            asked.push_back(n);
+        }
+        auto check = [&](ResArchive& res, int entry_size, int offset_at) {
+            ASSERT_EQ(res.open(file.c_str(), rng.coin() ? 1 : 0, 0), 1);
+            for (const std::string& n : asked)
+                ASSERT_EQ(res.find(n.c_str()),
+                          find_by_sorted_search(res, field, entry_size, offset_at, n.c_str()))
+                    << "name of " << n.size() << " bytes: " << n;
+            res.close();
+            EXPECT_EQ(res.find(stored.front().c_str()), 0);
+        };
+        if (older) {
+            Resx res;
+            check(res, 13, 9);
+        } else {
+            Reslx res;
+            check(res, 38, 34);
+        }
+    }
 }
 
 TEST_F(ReslxTest, TheLastEntryReadIsNotReadAgain)

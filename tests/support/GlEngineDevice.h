@@ -7,6 +7,7 @@
 #include "en/EngineDevice.h"
 #include "en/GameSys.h"
 #include "en3d/Sys3D.h"
+#include "en3d/SysenDevice.h"
 #include "en3d/Texture.h"
 #include "en3d/TextureMgr.h"
 #include "en3d/VideoConfig.h"
@@ -15,6 +16,7 @@
 #include "window/Window.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -22,14 +24,32 @@
 class GlEngineDevice
 {
 public:
+    // Where the window opens: SDL's offscreen driver, or the X display that
+    // DISPLAY names (a private Xvfb; once per process, as SDL picks its
+    // driver once).
+    enum class Video
+    {
+        offscreen,
+        display,
+    };
+
     // Empty when the device is up; otherwise why it is not (the test skips).
-    std::string open(const char* title, int width = 640, int height = 480)
+    std::string open(const char* title, int width = 640, int height = 480,
+                     Video video = Video::offscreen)
     {
         saved_config_ = video_config;
         video_config = VideoConfig{VideoConfig::zero_fill};
         video_config.windowed = 1;
         plat::set_box_answer_hook(quiet_box);
-        use_offscreen_gl_video();
+        if (video == Video::offscreen) {
+            use_offscreen_gl_video();
+        } else {
+            unsetenv("SDL_VIDEODRIVER");
+            setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+            setenv("LP_NUM_THREADS", "1", 0);
+            keep_gl_driver_loaded();
+            plat::set_window_opengl(true);
+        }
         window_ = plat::create_window(title, width, height, nullptr);
         if (!window_)
             return "no SDL window with OpenGL";

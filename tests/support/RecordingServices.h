@@ -46,8 +46,9 @@ public:
         calls.emplace_back(call);
         if (text)
             texts.emplace_back(call, text);
+        // A copy: the callback may log more calls and move the list.
         if (on_call)
-            on_call(calls.back());
+            on_call(std::string(call));
     }
     void clear()
     {
@@ -262,10 +263,20 @@ public:
         log_.add("scene.current_camera");
         return inner_.current_camera();
     }
+    void set_current_camera(Camera* camera) override
+    {
+        log_.add("scene.set_current_camera");
+        inner_.set_current_camera(camera);
+    }
     void camera_rebind(Camera* camera) override
     {
         log_.add("scene.camera_rebind");
         inner_.camera_rebind(camera);
+    }
+    void rebind_cameras() override
+    {
+        log_.add("scene.rebind_cameras");
+        inner_.rebind_cameras();
     }
     void camera_position(Camera* camera, float out[3]) override
     {
@@ -1266,6 +1277,21 @@ public:
             return true;
         }
         return inner_.get_menu(menu, restriction);
+    }
+    bool cheat_mode_on() override
+    {
+        log_.add("menu.cheat_mode_on");
+        return inner_.cheat_mode_on();
+    }
+    void hide_all_menus() override
+    {
+        log_.add("menu.hide_all_menus");
+        inner_.hide_all_menus();
+    }
+    void show_notice(const char* text) override
+    {
+        log_.add("menu.show_notice", text ? text : "");
+        inner_.show_notice(text);
     }
 
 private:

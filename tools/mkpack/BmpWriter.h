@@ -4,3 +4,9 @@
 #pragma once
 
 int bmp_command(int argc, char** argv);
+
+// mkpack bitmap: a grid of floor cell letters to the floor's 24-bit bitmap,
+// its first text line the picture's top row (the grid's last row): '.'
+// open floor, '#' wall, ' ' void, 'r' obstacle, 'm' kept clear, 'y' ledge,
+// '0'..'7' window styles. Each row stands between two '|'.
+int bitmap_command(int argc, char** argv);

@@ -2,6 +2,8 @@
 
 #include "MkpackIo.h"
 
+#include <cctype>
+#include <cstring>
 #include <sstream>
 #include <vector>
 
@@ -57,15 +59,78 @@ std::string with_token(const std::string& line, size_t n, const std::string& tok
     fail("no name to give the variant in: " + line);
 }
 
+bool same_word(const std::string& a, const char* b)
+{
+    if (a.size() != std::strlen(b))
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+// Two numbers of a "#@size1280" or "#@offset1280" line.
+std::string geometry(const std::string& line, size_t skip)
+{
+    std::istringstream in(line.substr(skip));
+    int a = 0, b = 0;
+    if (!(in >> a >> b))
+        fail("two numbers wanted: " + line);
+    return std::to_string(a) + " " + std::to_string(b);
+}
+
+// The copy of an entry: its name and the names of its children carry the
+// suffix; given geometry lines come last before its closing brace, where
+// they win over the entry's own.
+std::vector<std::string> variant_of(std::vector<std::string> entry, const std::string& suffix,
+                                    const std::string& size, const std::string& offset)
+{
+    const std::vector<std::string> head = tokens_of(entry[0]);
+    if (head.size() < 2)
+        fail("an entry's head wants a type and a name: " + entry[0]);
+    int child_state = 0; // 1 after "child", 2 inside its braces
+    for (size_t l = 0; l < entry.size(); ++l) {
+        const std::vector<std::string> tokens = tokens_of(entry[l]);
+        for (size_t t = 0; t < tokens.size(); ++t) {
+            if (l == 0 && t == 1) {
+                entry[l] = with_token(entry[l], t, tokens[t] + suffix);
+            } else if (child_state == 0 && same_word(tokens[t], "child")) {
+                child_state = 1;
+            } else if (child_state == 1) {
+                child_state = tokens[t] == "{" ? 2 : 0;
+            } else if (child_state == 2) {
+                if (tokens[t] == "}")
+                    child_state = 0;
+                else
+                    entry[l] = with_token(entry[l], t, tokens[t] + suffix);
+            }
+        }
+    }
+    if (size.empty() && offset.empty())
+        return entry;
+    if (tokens_of(entry.back()) != std::vector<std::string>{"}"})
+        fail("an entry with variant geometry ends with a line holding \"}\" alone: " + entry[0]);
+    const std::string close = entry.back();
+    entry.pop_back();
+    if (!size.empty())
+        entry.push_back("    size " + size);
+    if (!offset.empty())
+        entry.push_back("    offset " + offset);
+    entry.push_back(close);
+    return entry;
+}
+
 } // namespace
 
 std::string dlg_file(const std::string& source_text)
 {
     const std::vector<std::string> lines = lines_of(source_text);
     std::string out;
-    std::string pending_suffix; // of a "#@variant" line before the entry
+    // Of the "#@" lines before the entry.
+    std::string pending_suffix, pending_size, pending_offset;
     std::vector<std::string> entry;
-    std::string variant_suffix;
+    std::string variant_suffix, variant_size, variant_offset;
     int depth = 0;
     bool in_entry = false, opened = false;
     for (const std::string& line : lines) {
@@ -74,6 +139,10 @@ std::string dlg_file(const std::string& source_text)
             in >> pending_suffix;
             if (pending_suffix.empty())
                 fail("a variant wants a suffix: " + line);
+        } else if (line.rfind("#@size1280", 0) == 0) {
+            pending_size = geometry(line, 10);
+        } else if (line.rfind("#@offset1280", 0) == 0) {
+            pending_offset = geometry(line, 12);
         }
         const std::vector<std::string> tokens = tokens_of(line);
         for (const std::string& t : tokens) {
@@ -81,11 +150,17 @@ std::string dlg_file(const std::string& source_text)
                 fail("token longer than 256 characters: " + t.substr(0, 40) + "...");
         }
         if (!in_entry && !tokens.empty()) {
-            // An entry's head: the variant applies to it.
+            // An entry's head: the "#@" lines apply to it.
             in_entry = true;
             opened = false;
             variant_suffix = pending_suffix;
+            variant_size = pending_size;
+            variant_offset = pending_offset;
+            if (variant_suffix.empty() && !(variant_size.empty() && variant_offset.empty()))
+                fail("variant geometry without a variant: " + line);
             pending_suffix.clear();
+            pending_size.clear();
+            pending_offset.clear();
             entry.clear();
         }
         out += line + "\r\n";
@@ -102,12 +177,8 @@ std::string dlg_file(const std::string& source_text)
             continue;
         in_entry = false;
         if (!variant_suffix.empty()) {
-            // The copy: the entry's second token is its name.
-            const std::vector<std::string> head = tokens_of(entry[0]);
-            if (head.size() < 2)
-                fail("an entry's head wants a type and a name: " + entry[0]);
-            entry[0] = with_token(entry[0], 1, head[1] + variant_suffix);
-            for (const std::string& l : entry)
+            for (const std::string& l :
+                 variant_of(entry, variant_suffix, variant_size, variant_offset))
                 out += l + "\r\n";
             entry.clear();
             variant_suffix.clear();

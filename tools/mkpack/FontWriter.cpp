@@ -3,6 +3,7 @@
 // code) and the font texture "INT8X6\<name>.tga" (white glyphs whose alpha
 // is the coverage). Codes 32..255 are read as CP1252.
 #include "FontWriter.h"
+#include "ImageWriter.h"
 
 #include "MkpackIo.h"
 
@@ -48,22 +49,11 @@ std::string le16s(int v)
 
 std::string font_texture_tga(const std::vector<uint8_t>& alpha, int w, int h)
 {
-    std::string out(18, '\0');
-    out[2] = 2; // uncompressed true colour
-    out[12] = char(w & 0xFF);
-    out[13] = char(w >> 8);
-    out[14] = char(h & 0xFF);
-    out[15] = char(h >> 8);
-    out[16] = 32;
-    out[17] = 0x28; // 8 alpha bits, top-left origin
-    out.reserve(out.size() + size_t(w) * h * 4);
-    for (uint8_t a : alpha) {
-        out += char(0xFF);
-        out += char(0xFF);
-        out += char(0xFF);
-        out += char(a);
-    }
-    return out;
+    std::vector<uint32_t> pixels;
+    pixels.reserve(alpha.size());
+    for (uint8_t a : alpha)
+        pixels.push_back(uint32_t(a) << 24 | 0xFFFFFFu);
+    return tga_image(pixels, w, h);
 }
 
 void render_font(const std::string& face_path, int pixel_size, int first, int last,

@@ -11,6 +11,7 @@
 #include "ModelWriter.h"
 
 #include "MkpackIo.h"
+#include "TgaWriter.h"
 
 #include <array>
 #include <cmath>
@@ -346,9 +347,29 @@ std::string am3_one_bone()
 // Recipe lines "box NAME x1 y1 z1 x2 y2 z2 TEXTURE": a box between the
 // two corners, version 500, with the sphere around it; "bonebox NAME ..."
 // the same box skinned on one bone: NAME.AM1 and its bones NAME.AM3.
-void recipe_models(const std::string& dir, const std::string& recipe)
+// A texture line: the checker the models' texture entries name.
+void recipe_texture(const std::string& line, const std::string& texture_dir)
+{
+    char name[32] = {};
+    int w = 0, h = 0;
+    Rgb a, b;
+    if (std::sscanf(line.c_str(), "texture %31s %d %d %d %d %d %d %d %d", name, &w, &h, &a.r, &a.g,
+                    &a.b, &b.r, &b.g, &b.b) != 9 ||
+        w < 1 || h < 1 || w > 1024 || h > 1024)
+        fail("bad texture line: " + line);
+    if (texture_dir.empty())
+        fail("a texture line needs the texture folder: " + line);
+    write_file(texture_dir + name, tga_checker(w, h, a, b));
+}
+
+void recipe_models(const std::string& dir, const std::string& recipe,
+                   const std::string& texture_dir)
 {
     for (const std::string& l : content_lines(read_file(recipe))) {
+        if (l.rfind("texture ", 0) == 0) {
+            recipe_texture(l, texture_dir);
+            continue;
+        }
         char kind[16] = {}, name[64] = {}, texture[32] = {};
         Vec3 lo{}, hi{};
         if (std::sscanf(l.c_str(), "%15s %63s %f %f %f %f %f %f %31s", kind, name, &lo[0], &lo[1],
@@ -375,11 +396,11 @@ void recipe_models(const std::string& dir, const std::string& recipe)
 
 int model_command(int argc, char** argv)
 {
-    if (argc != 3 && argc != 4)
-        fail("usage: mkpack model <folder> [recipe]");
+    if (argc < 3 || argc > 5)
+        fail("usage: mkpack model <folder> [recipe [texture folder]]");
     const std::string dir = std::string(argv[2]) + "/";
-    if (argc == 4) {
-        recipe_models(dir, argv[3]);
+    if (argc >= 4) {
+        recipe_models(dir, argv[3], argc == 5 ? std::string(argv[4]) + "/" : std::string());
         return 0;
     }
     const auto unit = box(1.0f);

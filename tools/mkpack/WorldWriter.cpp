@@ -1,6 +1,7 @@
 #include "WorldWriter.h"
 
 #include "MkpackIo.h"
+#include "TgaWriter.h"
 
 #include <algorithm>
 #include <cctype>
@@ -49,7 +50,8 @@ struct Texture
 {
     std::string name;
     int width, height;
-    int a[3], b[3];
+    Rgb a, b;
+    bool gradient; // a sky texture: a at the top, b at the bottom
 };
 
 struct Recipe
@@ -145,10 +147,11 @@ Recipe read_recipe(const std::string& path)
                 fail("light files are common or special: " + line);
             }
             r.lights[file].push_back(l);
-        } else if (word == "texture") {
+        } else if (word == "texture" || word == "skytexture") {
             Texture t{};
-            ok = bool(in >> t.name >> t.width >> t.height >> t.a[0] >> t.a[1] >> t.a[2] >> t.b[0] >>
-                      t.b[1] >> t.b[2]);
+            t.gradient = word == "skytexture";
+            ok = bool(in >> t.name >> t.width >> t.height >> t.a.r >> t.a.g >> t.a.b >> t.b.r >>
+                      t.b.g >> t.b.b);
             r.textures.push_back(t);
         } else {
             fail(path + ": unknown recipe line: " + line);
@@ -364,29 +367,6 @@ std::string sca(const std::vector<std::string>& sets)
     return out;
 }
 
-// 32-bit uncompressed TGA, top-left origin, blue, green, red, alpha.
-std::string tga(const Texture& t)
-{
-    std::string out(18, '\0');
-    out[2] = 2;
-    out[12] = char(t.width & 0xFF);
-    out[13] = char(t.width >> 8);
-    out[14] = char(t.height & 0xFF);
-    out[15] = char(t.height >> 8);
-    out[16] = 32;
-    out[17] = 0x28;
-    for (int y = 0; y < t.height; ++y) {
-        for (int x = 0; x < t.width; ++x) {
-            const int* c = ((x / 8 + y / 8) % 2) ? t.b : t.a;
-            out += char(c[2]);
-            out += char(c[1]);
-            out += char(c[0]);
-            out += char(255);
-        }
-    }
-    return out;
-}
-
 void write_in(const std::filesystem::path& dir, const std::string& name, const std::string& bytes)
 {
     std::filesystem::create_directories(dir);
@@ -425,7 +405,11 @@ int world_command(int argc, char** argv)
         write_in(out / "lights", file + ".sca", sca(sets));
     }
     for (const Texture& t : r.textures) {
-        write_in(out / "textures", t.name + ".tga", tga(t));
+        if (t.gradient) {
+            write_in(out / "sky", t.name + ".tga", tga_gradient(t.width, t.height, t.a, t.b));
+        } else {
+            write_in(out / "textures", t.name + ".tga", tga_checker(t.width, t.height, t.a, t.b));
+        }
     }
     return 0;
 }

@@ -4,6 +4,7 @@
 //   <out>/<SECTOR>/      <SECTOR>.STG, .GRI, .PFD, .PLA for each sector
 //   <out>/lights/        common.lgt/.sca and special.lgt/.sca when the recipe has sets
 //   <out>/textures/      <name>.tga for each ground texture recipe
+//   <out>/sky/           <name>.tga for each sky texture recipe
 // Texts are CR LF; every line a reader takes trimmed ends with ";".
 //
 // Recipe lines (distances in the map's file units unless told; # comments):
@@ -16,6 +17,7 @@
 //   place SECTOR NAME KIND X Y WIDTH DEPTH                world units, centred at X, Y
 //   light FILE SET KIND R G B A HEADING PITCH             FILE common or special
 //   texture NAME WIDTH HEIGHT R G B R2 G2 B2              a two-colour checker of 8-pixel squares
+//   skytexture NAME WIDTH HEIGHT R G B R2 G2 B2           a gradient, R G B at the top
 #pragma once
 
 int world_command(int argc, char** argv);

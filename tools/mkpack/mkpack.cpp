@@ -11,17 +11,21 @@
 //   mkpack anim <source> <out base>        bone file (.AM3) and animation source (.AM2)
 //   mkpack morph <source> <out base>       morph file (.MDA) and morph animation (.MA)
 //   mkpack bmp <grid> <out>                a 24-bit bitmap of a '#'/'.' grid
+//   mkpack bitmap <grid> <out>             a floor's 24-bit cell bitmap of a letter grid
 //   mkpack font <list> <install> <faces>   fonts: "FONT\\<name>.FIN" and "INT8X6\\<name>.tga"
 //   mkpack db <source> <out>               one dBase III table (.dbf) of a table source
 //   mkpack dlg <source> <out>              a dialog description file (DlgWriter.h)
 //   mkpack world <recipe> <out folder>     a world map's members, light sets and
 //                                          ground textures (WorldWriter.h)
+//   mkpack image <recipe> <install> [rows] textures, an atlas with its bitmap rows
+//                                          (ImageWriter.h)
 // Every integer it writes is little-endian.
 #include "AnimWriter.h"
 #include "BmpWriter.h"
 #include "DbWriter.h"
 #include "DlgWriter.h"
 #include "FontWriter.h"
+#include "ImageWriter.h"
 #include "MkpackIo.h"
 #include "ModelWriter.h"
 #include "MorphWriter.h"
@@ -165,6 +169,8 @@ int main(int argc, char** argv)
         return morph_command(argc, argv);
     if (command == "bmp")
         return bmp_command(argc, argv);
+    if (command == "bitmap")
+        return bitmap_command(argc, argv);
     if (command == "db" && argc == 4)
         return db_command(argv[2], argv[3]);
     if (command == "dlg" && argc == 4)
@@ -173,7 +179,10 @@ int main(int argc, char** argv)
         return font_command(argc, argv);
     if (command == "world")
         return world_command(argc, argv);
-    std::cerr << "usage: mkpack "
-                 "palette|text|cursor|set|resx|model|anim|morph|bmp|font|db|dlg|world ...\n";
+    if (command == "image")
+        return image_command(argc, argv);
+    std::cerr
+        << "usage: mkpack "
+           "palette|text|cursor|set|resx|model|anim|morph|bmp|bitmap|font|db|dlg|world|image ...\n";
     return 2;
 }

@@ -60,6 +60,17 @@ std::vector<std::string> text_lines(const std::string& bytes)
     return out;
 }
 
+// A model file's name: ".SMO" (static) or ".AM1" (skinned), in any case.
+bool is_model_name(const std::string& name)
+{
+    if (name.size() < 4)
+        return false;
+    std::string ext = name.substr(name.size() - 4);
+    for (char& c : ext)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return ext == ".SMO" || ext == ".AM1";
+}
+
 bool starts_with_word(const std::string& line, const char* word)
 {
     std::istringstream in(line);
@@ -169,6 +180,18 @@ void PackCheck::check_line(const std::vector<std::string>& words)
         check_settings(words);
     } else if (kind == "world") {
         check_world(words[1]);
+    } else if (kind == "models") {
+        check_models(path);
+    } else if (kind == "dialog") {
+        check_dialog(words);
+    } else if (kind == "textkey") {
+        if (words.size() < 3)
+            problem("a textkey line wants a section and a key");
+        else if (dialogs_ready() && !dialogs->text(words[1], words[2]))
+            problem("the dialog texts lack [" + words[1] + "][" + words[2] + "]");
+    } else if (kind == "bitmap") {
+        if (dialogs_ready())
+            check_picture(words[1], "the manifest");
     } else {
         problem("unknown requirement \"" + kind + "\"");
     }
@@ -332,5 +355,132 @@ void PackCheck::check_world(const std::string& name)
             check_text(path + " member " + member_name + ".PLA", text, 0);
             check_trimmed(path + " member " + member_name + ".PLA", text, "CreatePlace", {1, 2});
         }
+    }
+}
+
+bool PackCheck::dialogs_ready()
+{
+    if (dialogs_loaded_ == 0) {
+        std::string why;
+        if (!dialogs)
+            why = "no dialog reader to check the dialog store with";
+        else if (!dialogs->load(why))
+            why = "the dialog store does not load: " + why;
+        dialogs_loaded_ = why.empty() ? 1 : -1;
+        if (!why.empty())
+            problem(why);
+    }
+    return dialogs_loaded_ == 1;
+}
+
+void PackCheck::check_picture(const std::string& name, const std::string& user)
+{
+    std::string texture;
+    if (!dialogs->bitmap(name, texture))
+        texture = name; // a whole texture by its own name
+    // The texture directory ignores the extension.
+    for (const char* ext : {"", ".tga", ".dds", ".bmp", ".jpg"})
+        if (std::filesystem::is_regular_file(
+                plat::resolve_path("INT8X6\\INTERFACE\\" + texture + ext)))
+            return;
+    problem(user + " names the picture " + name + ", which is neither a bitmap row with its " +
+            "texture nor an interface texture");
+}
+
+void PackCheck::check_dialog_resources(const std::string& name, std::vector<std::string>& found,
+                                       int depth)
+{
+    // A description naming itself below itself would not end.
+    if (depth > 32 || std::find(found.begin(), found.end(), name) != found.end())
+        return;
+    found.push_back(name);
+    for (const std::string& p : dialogs->pictures(name))
+        check_picture(p, name);
+    for (const std::string& f : dialogs->frames(name))
+        for (int piece = 1; piece <= 9; ++piece)
+            check_picture(f + "_" + std::to_string(piece), name);
+    for (const std::string& entry : dialogs->fonts(name)) {
+        std::vector<std::string> fonts;
+        if (!dialogs->font_entry(entry, fonts)) {
+            problem(name + " names the font entry " + entry + ", which the font table lacks");
+            continue;
+        }
+        for (const std::string& f : fonts)
+            for (const std::string& file : {"FONT\\" + f + ".FIN", "INT8X6\\" + f + ".tga"})
+                if (!std::filesystem::is_regular_file(plat::resolve_path(file)))
+                    problem("the font entry " + entry + " needs " + file + ", which is missing");
+    }
+    for (const std::string& c : dialogs->children(name)) {
+        if (!dialogs->has_desc(c)) {
+            problem("the description " + name + " names the child " + c + ", which is missing");
+            continue;
+        }
+        check_dialog_resources(c, found, depth + 1);
+    }
+}
+
+void PackCheck::check_dialog(const std::vector<std::string>& words)
+{
+    if (!dialogs_ready())
+        return;
+    std::vector<std::string> variants = {""};
+    size_t first_control = 2;
+    if (words.size() > 2 && words[2][0] == '_') {
+        variants.push_back(words[2]);
+        first_control = 3;
+    }
+    for (const std::string& v : variants) {
+        const std::string name = words[1] + v;
+        if (!dialogs->has_desc(name)) {
+            problem("the dialog store has no description " + name);
+            continue;
+        }
+        std::vector<std::string> below;
+        check_dialog_resources(name, below, 0);
+        for (size_t i = first_control; i < words.size(); ++i)
+            if (std::find(below.begin(), below.end(), words[i] + v) == below.end())
+                problem("the description " + name + " has no control " + words[i] + v);
+    }
+}
+
+void PackCheck::check_models(const std::string& path)
+{
+    if (!model_textures) {
+        problem("no model reader to check the models of " + path + " with");
+        return;
+    }
+    std::vector<std::pair<std::string, std::string>> models; // name, bytes
+    const std::string host = plat::resolve_path(path);
+    if (std::filesystem::is_directory(host)) {
+        std::vector<std::filesystem::path> files;
+        for (const auto& e : std::filesystem::directory_iterator(host))
+            if (e.is_regular_file() && is_model_name(e.path().filename().string()))
+                files.push_back(e.path());
+        std::sort(files.begin(), files.end());
+        for (const auto& f : files)
+            models.emplace_back(f.filename().string(), read_bytes(f.string()));
+    } else {
+        const auto archive = open_checked(path, true);
+        if (!archive)
+            return;
+        for (int32_t n = 1; n <= archive->count; ++n) {
+            const std::string name = archive->name_at(n - 1);
+            const uint8_t* bytes = is_model_name(name) ? archive->read_entry(n) : nullptr;
+            if (bytes)
+                models.emplace_back(name, std::string(reinterpret_cast<const char*>(bytes),
+                                                      size_t(archive->size_of(n))));
+        }
+    }
+    if (models.empty())
+        problem(path + " holds no model");
+    for (const auto& [name, bytes] : models) {
+        std::vector<std::string> missing;
+        if (!model_textures(name, bytes, missing)) {
+            problem(path + " model " + name + " does not read");
+            continue;
+        }
+        for (const std::string& texture : missing)
+            problem(path + " model " + name + " names the texture " + texture +
+                    ", which the pack lacks");
     }
 }

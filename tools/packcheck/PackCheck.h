@@ -14,6 +14,15 @@
 //                                   (the texts CR LF), and every sector its .wor names
 //                                   has its archive MAP\NAME\NAME_SECTOR.res with SECTOR.STG;
 //                                   the lines those readers take trimmed end with ";"
+//   models PATH                     every model (.SMO, .AM1) of the indexed archive or the
+//                                   folder reads, and every texture it names is in the pack
+//   dialog NAME [_SUFFIX] CONTROL...  the dialog store holds the description and its
+//                                   controls (at any depth below it); with a suffix its
+//                                   copy holds the suffixed controls too; every picture,
+//                                   frame and font entry below them resolves (a bitmap row
+//                                   or an "INTERFACE\" texture; the font files)
+//   textkey SECTION KEY             the dialog texts hold the text
+//   bitmap NAME                     the bitmap table holds the row and its texture exists
 #pragma once
 
 #include "ilib/Reslx.h"
@@ -36,7 +45,37 @@ public:
     // as the game reads them. Supplied by the program that links the map.
     using SectorLister = std::function<std::vector<std::string>(const std::string& wor)>;
     SectorLister list_sectors;
+    // Reads a model (name with its extension, bytes) as the game does;
+    // false when it does not read, else the texture names of its entries
+    // that the texture directory lacks go to `missing`. Supplied by the
+    // program that links the model readers.
+    using ModelTextures = std::function<bool(const std::string& name, const std::string& bytes,
+                                             std::vector<std::string>& missing)>;
+    ModelTextures model_textures;
     std::vector<std::string> problems;
+
+    // The dialog store of the install tree as the game's readers read it;
+    // supplied by the program that links the dialog system.
+    class DialogStore
+    {
+    public:
+        virtual ~DialogStore() = default;
+        // Reads the store; false with the reason.
+        virtual bool load(std::string& why) = 0;
+        virtual bool has_desc(const std::string& name) = 0;
+        // Of a description: its children, its picture and frame names, its
+        // font entry names.
+        virtual std::vector<std::string> children(const std::string& name) = 0;
+        virtual std::vector<std::string> pictures(const std::string& name) = 0;
+        virtual std::vector<std::string> frames(const std::string& name) = 0;
+        virtual std::vector<std::string> fonts(const std::string& name) = 0;
+        // A bitmap row and the texture it names.
+        virtual bool bitmap(const std::string& name, std::string& texture) = 0;
+        // A font entry and the fonts it names.
+        virtual bool font_entry(const std::string& name, std::vector<std::string>& fonts) = 0;
+        virtual bool text(const std::string& section, const std::string& key) = 0;
+    };
+    DialogStore* dialogs = nullptr;
 
     // Every line of the manifest; `name` places the problems.
     void check_manifest(const std::string& text, const std::string& name);
@@ -48,6 +87,13 @@ private:
     void check_set(const std::vector<std::string>& words);
     void check_settings(const std::vector<std::string>& words);
     void check_world(const std::string& name);
+    void check_models(const std::string& path);
+    void check_dialog(const std::vector<std::string>& words);
+    // Every picture, frame and font entry of the description and below it.
+    void check_dialog_resources(const std::string& name, std::vector<std::string>& found,
+                                int depth);
+    void check_picture(const std::string& name, const std::string& user);
+    bool dialogs_ready();
     // After each line starting with the keyword, the lines at the offsets
     // (the ones a reader takes trimmed) end with ";".
     void check_trimmed(const std::string& where, const std::string& bytes, const char* keyword,
@@ -58,4 +104,5 @@ private:
     void problem(const std::string& text);
 
     std::string where_;
+    int dialogs_loaded_ = 0; // 1 read, -1 refused
 };

@@ -1,17 +1,27 @@
 // packcheck <install folder> <manifest>...: checks the install tree against
 // the stage manifests and lists every problem; exit 1 when there is one.
 #include "PackCheck.h"
+#include "PackDialogs.h"
 
+#include "en3d/Plane.h"
+#include "en3d/PlaneReader.h"
+#include "en3d/Skin.h"
+#include "en3d/TexDir.h"
+#include "en3d/TextureMgr.h"
+#include "ilib/Filemem.h"
 #include "ilib/Filetxt.h"
 #include "tables/GameTables.h"
 #include "tables/ObjectRes.h"
 #include "world/WorldArchive.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -52,6 +62,25 @@ std::vector<std::string> list_sectors(const std::string& wor)
     return names;
 }
 
+// The model read as the game reads it, its texture entries only looked up.
+bool model_textures(const std::string& name, const std::string& bytes,
+                    std::vector<std::string>& missing)
+{
+    Filemem file;
+    if (!file.attach_memory(bytes.data(), static_cast<int32_t>(bytes.size()), 0, 0))
+        return false;
+    std::string ext = name.size() >= 4 ? name.substr(name.size() - 4) : std::string();
+    for (char& c : ext)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const bool skinned = ext == ".AM1";
+    Plane plane;
+    Skin skin;
+    unresolved_texture_names = &missing;
+    const int read = skinned ? plane.read_skinned(file, &skin, 0, 0) : plane.read(file, 0);
+    unresolved_texture_names = nullptr;
+    return read == 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -78,9 +107,16 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "packcheck: no install folder %s\n", argv[1]);
         return 2;
     }
+    // The texture directory over the install folder, as the game's start
+    // registers its folders.
+    tex_dir.init();
+    texture_mgr.init();
     PackCheck check;
+    PackDialogs dialogs;
+    check.dialogs = &dialogs;
     check.load_levels = load_levels;
     check.list_sectors = list_sectors;
+    check.model_textures = model_textures;
     for (size_t i = 0; i < manifests.size(); ++i)
         check.check_manifest(manifests[i], std::filesystem::path(argv[i + 2]).filename());
     for (const std::string& p : check.problems)

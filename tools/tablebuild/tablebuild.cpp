@@ -13,6 +13,7 @@
 #include "tables/ObjectRes.h"
 #include "units/UnitTables.h"
 
+#include "enfx/PEmiRes.h"
 #include "ensound/SoundTable.h"
 #include "ilib/ErrorHandler.h"
 #include "ilib/Gameset.h"
@@ -57,6 +58,8 @@ int main(int argc, char** argv)
     // table gives them none.
     if (gameset.archive.find("SOUND"))
         sound_table.load();
+    // Interaction scripts keep the numbers of the particle scripts they name.
+    pemi_res.init();
 
     ObjectRes::create_registry();
     register_unit_animations(1);
@@ -76,6 +79,7 @@ int main(int argc, char** argv)
         error_handler.fatal("Error reading the table file %s.", "RESOURCE\\unitanim.bin");
     const int tables = ObjectRes::level_count(1) + ObjectRes::level_count(2);
     ObjectRes::destroy_registry();
+    pemi_res.free();
     sound_table.free();
     gameset.free();
 

@@ -1,5 +1,6 @@
-// What the shell asks of the interface's menus: the menu manager, the menus'
-// per-frame hooks and screen 3's pause toggle.
+// What the shell and the game ask of the interface's menus: the menu
+// manager, the menus' per-frame hooks, screen 3's pause toggle, cheat mode
+// and the shared popup.
 // The supplier installs its own in install_services(); until then the null
 // one answers (none, 0, false).
 #pragma once
@@ -38,6 +39,15 @@ public:
     // 26's restricts the texture choice to the firm type's styles and the
     // room type). No menu, no restriction.
     virtual bool get_menu(int menu, uint8_t& restriction) = 0;
+
+    // True once the cheat word was typed at the main menu (the shortcuts'
+    // cheat keys work then).
+    virtual bool cheat_mode_on() = 0;
+    // Hides every menu but the minimap, the tutorial overlay, the top and
+    // bottom bars and the backdrop.
+    virtual void hide_all_menus() = 0;
+    // The shared popup (menu 64) opened as an OK notice with the text.
+    virtual void show_notice(const char* text) = 0;
 };
 
 // The installed one; the null one by default.

@@ -24,6 +24,10 @@ public:
         restriction = 0;
         return false;
     }
+
+    bool cheat_mode_on() override { return false; }
+    void hide_all_menus() override {}
+    void show_notice(const char*) override {}
 };
 
 NullMenuServices null_services;

@@ -25,8 +25,14 @@ public:
     virtual void bone_names_free() = 0;
     // The camera in use; none before the first game screen.
     virtual Camera* current_camera() = 0;
-    // The screen and depth buffers and the current mode's viewport again (after a mode change).
+    // Makes the camera the one in use (the world view's while it draws);
+    // none puts the start-up camera back.
+    virtual void set_current_camera(Camera* camera) = 0;
+    // The screen and depth buffers and the current mode's viewport.
     virtual void camera_rebind(Camera* camera) = 0;
+    // camera_rebind for every camera that draws to the screen (after a mode
+    // change or a device reset, when the buffers are new objects).
+    virtual void rebind_cameras() = 0;
     // The camera's position; the origin without a camera.
     virtual void camera_position(Camera* camera, float out[3]) = 0;
     // The camera's room shadow flag.
@@ -37,7 +43,8 @@ public:
     virtual void camera_set_water_shadow(Camera* camera, uint8_t on) = 0;
     // The shadow map's side in pixels.
     virtual void camera_set_shadow_map_size(Camera* camera, int32_t size) = 0;
-    // The camera's video filter; -1 off.
+    // The camera's video filter; -1 off. The presets name a level, but no
+    // part of the 3D engine draws one: its supplier keeps the null answer.
     virtual void set_video_filter(Camera* camera, int level) = 0;
     // Vertex shading and its light model.
     virtual void vertex_shading(uint8_t on, int light_model) = 0;

@@ -15,7 +15,9 @@ public:
     void bone_names_init() override {}
     void bone_names_free() override {}
     Camera* current_camera() override { return nullptr; }
+    void set_current_camera(Camera*) override {}
     void camera_rebind(Camera*) override {}
+    void rebind_cameras() override {}
     void camera_position(Camera*, float out[3]) override { out[0] = out[1] = out[2] = 0.0f; }
     uint8_t camera_room_shadow(Camera*) override { return 0; }
     void camera_set_room_shadow(Camera*, uint8_t) override {}

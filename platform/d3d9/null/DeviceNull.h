@@ -159,6 +159,13 @@ public:
     std::vector<uint8_t> bytes;
     uint32_t lock_count = 0;
     NullLockRecord last_lock{};
+    // The highest index of a whole index buffer, once the draws since the
+    // last lock have walked as many indices as it holds: a draw whose base
+    // vertex keeps it inside the bound vertices then needs no walk. A lock
+    // forgets it.
+    bool max_known = false;
+    uint32_t max_index = 0;
+    uint64_t walked = 0;
 };
 
 class VertexBuffer final : public Counted<IDirect3DVertexBuffer9>, public ResourceBase

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <typeinfo>
 
 namespace d3d9null {
 
@@ -460,6 +461,7 @@ HRESULT Device::CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf
         return out_of_memory(b);
     if (pool == D3DPOOL_DEFAULT)
         b->count_default();
+    ++stats.buffers_created;
     *out = b;
     return D3D_OK;
 }
@@ -482,6 +484,7 @@ HRESULT Device::CreateIndexBuffer(uint32_t length, uint32_t usage, D3DFORMAT fmt
         return out_of_memory(b);
     if (pool == D3DPOOL_DEFAULT)
         b->count_default();
+    ++stats.buffers_created;
     *out = b;
     return D3D_OK;
 }
@@ -829,7 +832,8 @@ HRESULT Device::GetVertexDeclaration(IDirect3DVertexDeclaration9** out)
 HRESULT Device::SetStreamSource(uint32_t stream, IDirect3DVertexBuffer9* vb, uint32_t offset,
                                 uint32_t stride)
 {
-    if (stream >= streams_.size() || (vb && !dynamic_cast<VertexBuffer*>(vb)))
+    // The classes are final: the type test is the cast's answer, cheaper.
+    if (stream >= streams_.size() || (vb && typeid(*vb) != typeid(VertexBuffer)))
         return D3DERR_INVALIDCALL;
     ++stats.stream_source_sets;
     hold(streams_[stream].vb, vb);
@@ -850,7 +854,7 @@ HRESULT Device::GetStreamSource(uint32_t stream, IDirect3DVertexBuffer9** out, u
 
 HRESULT Device::SetIndices(IDirect3DIndexBuffer9* ib)
 {
-    if (ib && !dynamic_cast<IndexBuffer*>(ib))
+    if (ib && typeid(*ib) != typeid(IndexBuffer))
         return D3DERR_INVALIDCALL;
     ++stats.index_sets;
     hold(indices_, ib);
@@ -990,6 +994,21 @@ HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE type, uint32_t start_vertex,
     return D3D_OK;
 }
 
+namespace {
+
+template <class Index> uint32_t max_index_of(const uint8_t* bytes, size_t count)
+{
+    uint32_t high = 0;
+    for (size_t i = 0; i < count; ++i) {
+        Index v;
+        std::memcpy(&v, bytes + i * sizeof(Index), sizeof v);
+        high = std::max<uint32_t>(high, v);
+    }
+    return high;
+}
+
+} // namespace
+
 HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, int32_t base_vertex, uint32_t min_index,
                                      uint32_t num_vertices, uint32_t start_index,
                                      uint32_t primitive_count)
@@ -1006,13 +1025,23 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, int32_t base_vertex,
         return draw_error();
     // Every vertex an index reaches must lie in the bound vertex buffer.
     const int64_t count = stream_vertex_count();
-    const uint8_t* p = ib->data.bytes.data() + size_t(start_index) * isize;
-    for (uint32_t i = 0; i < n; ++i, p += isize) {
-        uint32_t idx = 0;
-        std::memcpy(&idx, p, isize);
-        const int64_t v = int64_t(base_vertex) + idx;
-        if (v < 0 || v >= count)
-            return draw_error();
+    BufferData& d = ib->data;
+    const size_t total = d.bytes.size() / isize;
+    if (!d.max_known && d.walked >= total) {
+        d.max_index = isize == 2 ? max_index_of<uint16_t>(d.bytes.data(), total)
+                                 : max_index_of<uint32_t>(d.bytes.data(), total);
+        d.max_known = true;
+    }
+    if (!d.max_known || base_vertex < 0 || int64_t(base_vertex) + d.max_index >= count) {
+        d.walked += n;
+        const uint8_t* p = d.bytes.data() + size_t(start_index) * isize;
+        for (uint32_t i = 0; i < n; ++i, p += isize) {
+            uint32_t idx = 0;
+            std::memcpy(&idx, p, isize);
+            const int64_t v = int64_t(base_vertex) + idx;
+            if (v < 0 || v >= count)
+                return draw_error();
+        }
     }
     ++stats.draw_calls;
     stats.primitives += primitive_count;

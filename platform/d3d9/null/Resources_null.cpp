@@ -315,6 +315,8 @@ HRESULT BufferData::lock(uint32_t offset, uint32_t size, void** data, uint32_t f
     // Locks nest as on a real device; each needs its Unlock.
     ++lock_count;
     last_lock = {offset, size, flags};
+    max_known = false;
+    walked = 0;
     *data = bytes.data() + offset;
     return D3D_OK;
 }

@@ -3,6 +3,7 @@
 #include "d3d9/NullDevice.h"
 #include "d3d9/ShaderTokens.h"
 #include "support/PresentParams.h"
+#include "support/TestRandom.h"
 
 #include <gtest/gtest.h>
 
@@ -452,6 +453,68 @@ TEST_F(NullDeviceTest, BufferLockRoundTripAndLastLock)
     IDirect3DVertexBuffer9* small = nullptr;
     EXPECT_EQ(dev->CreateVertexBuffer(20, 0, 0x142, D3DPOOL_MANAGED, &small, nullptr),
               D3DERR_INVALIDCALL); // less than one vertex
+}
+
+TEST_F(NullDeviceTest, IndexedDrawsAreRefusedExactlyWhenAnIndexLeavesTheVertices)
+{
+    // Random index buffers of both sizes, random base vertices, starts and
+    // counts, drawn many times each so that the device comes to know the
+    // buffer's highest index, and rewritten in between: every answer is
+    // what walking the draw's own indices gives.
+    TestRandom rnd(4903);
+    constexpr uint32_t vertices = 40;
+    IDirect3DVertexBuffer9* vb = make_vb(vertices);
+    dev->SetFVF(0x142);
+    dev->SetStreamSource(0, vb, 0, 24);
+    ASSERT_EQ(dev->BeginScene(), D3D_OK);
+    for (const bool wide : {false, true}) {
+        SCOPED_TRACE(wide ? "32-bit" : "16-bit");
+        const uint32_t count = 60, size = wide ? 4 : 2;
+        IDirect3DIndexBuffer9* ib = nullptr;
+        ASSERT_EQ(dev->CreateIndexBuffer(count * size, D3DUSAGE_WRITEONLY,
+                                         wide ? D3DFMT_INDEX32 : D3DFMT_INDEX16, D3DPOOL_DEFAULT,
+                                         &ib, nullptr),
+                  D3D_OK);
+        dev->SetIndices(ib);
+        std::vector<uint32_t> idx(count);
+        for (int round = 0; round < 8; ++round) {
+            SCOPED_TRACE(round);
+            // Every other round all inside, the base deciding; the others
+            // now and then an index past the vertices.
+            for (uint32_t& v : idx) {
+                v = round % 2 == 0      ? rnd.below(vertices - 4)
+                    : rnd.below(8) == 0 ? uint32_t(rnd.range(0, int32_t(vertices) + 8))
+                                        : rnd.below(vertices);
+            }
+            void* p = nullptr;
+            ASSERT_EQ(ib->Lock(0, 0, &p, 0), D3D_OK);
+            for (uint32_t i = 0; i < count; ++i) {
+                std::memcpy(static_cast<uint8_t*>(p) + i * size, &idx[i], size);
+            }
+            ASSERT_EQ(ib->Unlock(), D3D_OK);
+            for (int draw = 0; draw < 40; ++draw) {
+                const int32_t base = rnd.range(-2, 6);
+                const uint32_t primitives = uint32_t(rnd.range(1, 4));
+                const uint32_t start = 3 * rnd.below(count / 3 - primitives + 1);
+                bool inside = true;
+                for (uint32_t i = start; i < start + 3 * primitives; ++i) {
+                    const int64_t v = int64_t(base) + idx[i];
+                    inside = inside && v >= 0 && v < int64_t(vertices);
+                }
+                const uint32_t errors = stats->draw_errors;
+                EXPECT_EQ(dev->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, base, 0, vertices, start,
+                                                    primitives),
+                          inside ? D3D_OK : D3DERR_INVALIDCALL)
+                    << "base " << base << " start " << start;
+                EXPECT_EQ(stats->draw_errors, errors + (inside ? 0u : 1u));
+            }
+        }
+        dev->SetIndices(nullptr);
+        ib->Release();
+    }
+    ASSERT_EQ(dev->EndScene(), D3D_OK);
+    dev->SetStreamSource(0, nullptr, 0, 0);
+    vb->Release();
 }
 
 TEST_F(NullDeviceTest, DrawsAreCountedAndCheckedAgainstTheBuffers)

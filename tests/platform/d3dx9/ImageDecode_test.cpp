@@ -342,6 +342,34 @@ TEST(ImageDecode, BmpRunLengthEightAndFourBits)
     }
 }
 
+// Uncompressed 4-bit pixels: two to a byte, the first in the high nibble,
+// rows padded to 32 bits (a nibble past the width is padding, whatever it
+// holds), bottom up or top down.
+TEST(ImageDecode, BmpUncompressedFourBits)
+{
+    const std::initializer_list<uint32_t> pal = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF};
+    // Top row 1 2 3 0 1, bottom row 3 3 2 1 0.
+    const Bytes top = {0x12, 0x30, 0x1F, 0x00}, bottom = {0x33, 0x21, 0x0F, 0x00};
+    const uint32_t rows[2][5] = {{1, 2, 3, 0, 1}, {3, 3, 2, 1, 0}};
+    for (bool top_down : {false, true}) {
+        SCOPED_TRACE(top_down ? "top down" : "bottom up");
+        Bytes pixels = top_down ? top : bottom;
+        const Bytes& second = top_down ? bottom : top;
+        pixels.insert(pixels.end(), second.begin(), second.end());
+        DecodedImage img;
+        std::string error;
+        ASSERT_TRUE(decode(bmp_indexed(4, 0, 5, top_down ? -2 : 2, pal, pixels), img, error))
+            << error;
+        EXPECT_EQ(img.format, uint32_t(D3DFMT_X8R8G8B8));
+        ASSERT_EQ(img.width, 5);
+        ASSERT_EQ(img.height, 2);
+        for (int y = 0; y < 2; y++)
+            for (int x = 0; x < 5; x++)
+                EXPECT_EQ(texel32(img, x, y), 0xFF000000u | *(pal.begin() + rows[y][x]))
+                    << x << "," << y;
+    }
+}
+
 TEST(ImageDecode, BmpRefusesBadRunsAndSizesWithoutOverflow)
 {
     const std::initializer_list<uint32_t> pal = {0x000000, 0xFF0000};
@@ -353,6 +381,15 @@ TEST(ImageDecode, BmpRefusesBadRunsAndSizesWithoutOverflow)
     } cases[] = {
         {"index past the palette", bmp_indexed(8, 1, 2, 1, pal, {2, 7, 0, 1}), "index"},
         {"rle4 index past the palette", bmp_indexed(4, 2, 2, 1, pal, {2, 0x12, 0, 1}), "index"},
+        {"4-bit index past the palette in a low nibble",
+         bmp_indexed(4, 0, 2, 1, pal, {0x13, 0, 0, 0}), "index"},
+        {"4-bit index past the palette in a high nibble",
+         bmp_indexed(4, 0, 1, 1, pal, {0x20, 0, 0, 0}), "index"},
+        {"4-bit rows cut short", bmp_indexed(4, 0, 9, 2, pal, Bytes(12, 0)), "truncated"},
+        {"more colours than 4 bits hold",
+         bmp_indexed(4, 0, 1, 1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16},
+                     {0, 0, 0, 0}),
+         "palette"},
         {"no end of bitmap", bmp_indexed(8, 1, 2, 1, pal, {2, 1}), "truncated"},
         {"absolute stretch cut", bmp_indexed(8, 1, 4, 1, pal, {0, 4, 1, 1}), "truncated"},
         {"rle4 with 8 bits", bmp_indexed(8, 2, 2, 1, pal, {2, 1, 0, 1}), "compression"},
@@ -378,36 +415,57 @@ TEST(ImageDecode, BmpRefusesBadRunsAndSizesWithoutOverflow)
     EXPECT_EQ(texel32(img, 0, 1), 0xFF000000u);
 }
 
-// Palettised files as a common tool writes them, run-length coded.
+// Palettised files as a common tool writes them: run-length coded with 8
+// bits a pixel, and a few colours uncompressed at 4 bits. Each is a red
+// ground with one blue pixel on the top row and a green run on the last.
 TEST(ImageDecode, BmpWrittenByImageMagickDecodes)
 {
-    TempDir dir;
-    const std::string file = dir / "rle.bmp";
-    // 7 x 3: a red ground, a blue pixel, a green row end; 8 bits, RLE8.
-    if (!run("convert -size 7x3 xc:'#FF0000' -fill '#0000FF' +antialias -draw 'point 2,0' -fill "
-             "'#00FF00' -draw 'line 4,2 6,2' -type Palette -compress RLE BMP3:" +
-             file)) {
-        GTEST_SKIP() << "ImageMagick's convert is not installed (tools/setup.sh installs it)";
-    }
-    const std::string bytes = contents(file);
-    ASSERT_GE(bytes.size(), 54u);
-    Bytes b(bytes.begin(), bytes.end());
-    EXPECT_EQ(b[28], 8); // 8 bits
-    EXPECT_EQ(b[30], 1); // RLE8
-    DecodedImage img;
-    std::string error;
-    ASSERT_TRUE(decode(b, img, error)) << error;
-    ASSERT_EQ(img.width, 7);
-    ASSERT_EQ(img.height, 3);
-    for (int y = 0; y < 3; y++)
-        for (int x = 0; x < 7; x++) {
-            uint32_t want = 0xFFFF0000u;
-            if (x == 2 && y == 0)
-                want = 0xFF0000FFu;
-            if (y == 2 && x >= 4)
-                want = 0xFF00FF00u;
-            EXPECT_EQ(texel32(img, x, y), want) << x << "," << y;
+    struct Case
+    {
+        const char* what;
+        const char* compress; // convert's option
+        int width;
+        int blue_x, green_from;
+        int bits, compression;
+    } cases[] = {
+        {"RLE8", "-compress RLE ", 7, 2, 4, 8, 1},
+        {"4 bits uncompressed", "", 5, 1, 4, 4, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string file = dir / "palette.bmp";
+        const int w = c.width;
+        const std::string size = std::to_string(w) + "x3";
+        const std::string blue = std::to_string(c.blue_x) + ",0";
+        const std::string green =
+            std::to_string(c.green_from) + ",2 " + std::to_string(w - 1) + ",2";
+        if (!run("convert -size " + size +
+                 " xc:'#FF0000' -fill '#0000FF' +antialias -draw 'point " + blue +
+                 "' -fill '#00FF00' -draw 'line " + green + "' -type Palette " + c.compress +
+                 "BMP3:" + file)) {
+            GTEST_SKIP() << "ImageMagick's convert is not installed (tools/setup.sh installs it)";
         }
+        const std::string bytes = contents(file);
+        ASSERT_GE(bytes.size(), 54u);
+        Bytes b(bytes.begin(), bytes.end());
+        EXPECT_EQ(b[28], c.bits);
+        EXPECT_EQ(b[30], c.compression);
+        DecodedImage img;
+        std::string error;
+        ASSERT_TRUE(decode(b, img, error)) << error;
+        ASSERT_EQ(img.width, w);
+        ASSERT_EQ(img.height, 3);
+        for (int y = 0; y < 3; y++)
+            for (int x = 0; x < w; x++) {
+                uint32_t want = 0xFFFF0000u;
+                if (x == c.blue_x && y == 0)
+                    want = 0xFF0000FFu;
+                if (y == 2 && x >= c.green_from)
+                    want = 0xFF00FF00u;
+                EXPECT_EQ(texel32(img, x, y), want) << x << "," << y;
+            }
+    }
 }
 
 TEST(ImageDecode, JpegDecodesAndRefusesTruncation)
@@ -441,6 +499,7 @@ TEST(ImageDecode, SurvivesTruncatedAndRandomData)
         jpeg(8, 8),
         bmp_indexed(8, 1, 4, 2, {0, 0xFF}, {3, 1, 0, 0, 0, 3, 1, 0, 1, 0, 0, 1}),
         bmp_indexed(4, 2, 4, 2, {0, 0xFF}, {4, 0x10, 0, 0, 0, 3, 0x01, 0x10, 0, 1}),
+        bmp_indexed(4, 0, 5, 2, {0, 0xFF, 0xFF00}, {0x12, 0x01, 0x20, 0, 0x21, 0x10, 0x10, 0}),
         dds(8, 4, 4, 0x4, D3DFMT_DXT5, 0, {0, 0, 0, 0}, 0, 5 * 16)};
     Bytes rle = tga_header(10, 4, 4, 24, 0);
     rle.insert(rle.end(), {0x8F, 1, 2, 3});

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -30,21 +31,37 @@ void start_with(const char* display, const char* headless)
     std::_Exit(started && h && h[0] == '1' ? 0 : 1);
 }
 
+// Each case in a fresh process of its own: a child forked from this one would
+// take on the video back end an earlier test of the process chose.
+class VideoDeathTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        style_ = GTEST_FLAG_GET(death_test_style);
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+    }
+    void TearDown() override { GTEST_FLAG_SET(death_test_style, style_); }
+
+private:
+    std::string style_;
+};
+
 } // namespace
 
-TEST(VideoDeathTest, AHeadlessStartSaysNothing)
+TEST_F(VideoDeathTest, AHeadlessStartSaysNothing)
 {
     EXPECT_EXIT(start_with(nullptr, "1"), testing::ExitedWithCode(0), "^$");
 }
 
-TEST(VideoDeathTest, ADisplayThatDoesNotAnswerGivesOneLine)
+TEST_F(VideoDeathTest, ADisplayThatDoesNotAnswerGivesOneLine)
 {
     // No server listens on display 97 (nor on its socket).
     EXPECT_EXIT(start_with(":97", nullptr), testing::ExitedWithCode(0),
                 "^tavrin: the display :97 does not answer; running headless\n$");
 }
 
-TEST(VideoDeathTest, NoDisplayAtAllSaysSoOnce)
+TEST_F(VideoDeathTest, NoDisplayAtAllSaysSoOnce)
 {
     EXPECT_EXIT(start_with(nullptr, nullptr), testing::ExitedWithCode(0),
                 "^tavrin: no display; running headless\n$");

@@ -3,9 +3,15 @@
 #include "win32/Sync.h"
 #include "window/Clipboard.h"
 
+#include "support/Xvfb.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+// After gtest: the X headers define None, Bool and Status as macros.
+#include "support/PointerHold.h"
+
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -133,8 +139,6 @@ constexpr LParam kd(uint32_t v)
 {
     return static_cast<LParam>(v);
 }
-
-} // namespace
 
 TEST_F(WindowTest, TranslatesEventsToMessages)
 {
@@ -363,3 +367,31 @@ TEST_F(WindowTest, ClipboardConvertsBetweenCodePageAndUtf8)
     EXPECT_FALSE(clipboard_get_text(back));
     EXPECT_TRUE(back.empty());
 }
+
+// Under X, a window that holds the pointer (relative mode and grab, pointer
+// hidden) gives it back: another client can then take it, and SDL holds
+// nothing any more.
+TEST(ReleasePointerDeathTest, AHeldPointerIsGivenBackAndShown)
+{
+    Xvfb server;
+    if (!server.ok())
+        GTEST_SKIP() << "no Xvfb to hold the pointer on";
+    EXPECT_EXIT(
+        {
+            ::unsetenv("SDL_VIDEODRIVER");
+            ::unsetenv("TAVRIN_HEADLESS");
+            WindowHandle hwnd = create_window("Tavrin", 320, 240, nullptr);
+            if (!hwnd || !pointer_hold::hold(hwnd))
+                std::_Exit(2);
+            const int before = pointer_hold::others_grab();
+            release_pointer();
+            const int after = pointer_hold::others_grab();
+            std::fprintf(stderr, "before %d after %d relative %d grabbed %d shown %d\n", before,
+                         after, SDL_GetRelativeMouseMode() == SDL_TRUE ? 1 : 0,
+                         SDL_GetGrabbedWindow() ? 1 : 0, SDL_ShowCursor(SDL_QUERY));
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "before 1 after 0 relative 0 grabbed 0 shown 1");
+}
+
+} // namespace

@@ -821,7 +821,13 @@ TEST_F(GlShaderTest, ClipPlanesUnderAVertexProgramAreInClipSpace)
     expect_near4(centre(rt), {1, 1, 1, 1});
 }
 
-TEST_F(GlShaderTest, EveryShippedProgramIsValidAndLinks)
+// The shipped programs are many, and each links twice: they are taken in
+// shards, each its own test, that run side by side.
+constexpr int shipped_shards = 8;
+class GlShippedShaderTest : public GlShaderTest, public ::testing::WithParamInterface<int>
+{};
+
+TEST_P(GlShippedShaderTest, EveryShippedProgramIsValidAndLinks)
 {
     const char* env = std::getenv("TAVRIN_SHADER_DATA_DIR");
     const std::filesystem::path dir = env ? env : TAVRIN_SHADER_DATA_DIR;
@@ -831,7 +837,8 @@ TEST_F(GlShaderTest, EveryShippedProgramIsValidAndLinks)
     if (programs.empty())
         GTEST_SKIP() << "no shader sources under " << dir;
     ASSERT_NE(float_target(), nullptr);
-    for (const ShippedShader& sh : programs) {
+    for (size_t i = static_cast<size_t>(GetParam()); i < programs.size(); i += shipped_shards) {
+        const ShippedShader& sh = programs[i];
         SCOPED_TRACE(sh.name);
         // A fragment linked alone may read temporaries that others write.
         const std::string mojo = mojoshader_check(sh.tokens);
@@ -860,6 +867,7 @@ TEST_F(GlShaderTest, EveryShippedProgramIsValidAndLinks)
         }
     }
 }
+INSTANTIATE_TEST_SUITE_P(Shards, GlShippedShaderTest, ::testing::Range(0, shipped_shards));
 
 } // namespace
 

@@ -1,0 +1,3 @@
+#include "firms/FirmClient.h"
+
+FirmClient firm_client;

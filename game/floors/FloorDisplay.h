@@ -1,0 +1,43 @@
+// What the floor's surface, display and scene sources share: the material
+// words of the six surfaces, the settings they read, and a tile's
+// reflection switch.
+#pragma once
+
+#include <cstdint>
+
+class Floor;
+class FloorSector;
+
+namespace floor_display {
+
+// Opaque grey 240: the vertex colour of every surface but the overlay.
+constexpr uint32_t base_colour = 0xFFF0F0F0u;
+// The material words of the engine: floor, ceiling and wall planes draw
+// unlit (their vertex colours carry the light) and opaque; the overlay
+// draws its vertex colour translucent; the highlighted overlay its texture.
+constexpr int32_t shading_plain = 1;
+constexpr int32_t shading_reflecting = 0x36; // the reflection texture added from slot 1
+constexpr int32_t shading_overlay = 0x20011;
+constexpr int32_t shading_highlight = 0x20022;
+constexpr int32_t blend_surface = 14;
+constexpr int32_t blend_overlay = 15;
+constexpr int32_t overlay_pass = 2;
+constexpr int32_t overlay_options = 0x100;
+// Base of the static lighting of the tiles' planes: the sector's lights only.
+constexpr uint32_t light_base = 0xFF000000u;
+
+// The settings' reflection option, read as a signed byte: 0 off, below 0
+// no reflection texture, 1, 2, 3 its size.
+int8_t reflection_option();
+// The pixel size of the reflection texture for an option: 256, 512 or 1024.
+int32_t reflection_size(int8_t option);
+// b = 0.6 / (2 - brightness) of the settings' brightness held within 0..1.
+float brightness_factor();
+// Whole part of b x 255, as a grey level.
+uint8_t grey_level(float b);
+
+// The tile's floor-tile material reflects (or no longer does); its other
+// surfaces are drawn into the reflection (or not).
+void reflect_tile(const Floor& floor, FloorSector& tile, bool on, float gloss);
+
+} // namespace floor_display

@@ -1,0 +1,203 @@
+// The sector tiles of a floor and the floor's table of them.
+#include "floors/FloorSector.h"
+#include "floors/Floor.h"
+#include "floors/FloorList.h"
+
+#include "en3d/Actor.h"
+#include "en3d/ActorDef.h"
+#include "en3d/Plane.h"
+#include "en3d/Scene.h"
+#include "en3d/SceneSector.h"
+#include "world/World.h"
+#include "world/WorldSector.h"
+
+#include <algorithm>
+
+void FloorSector::deinit()
+{
+    for (int n = 0; n < surface_count; ++n)
+        release_surface(n);
+}
+
+void FloorSector::set_position(float x, float y, float z)
+{
+    GameObject::set_position(x, y, z);
+    relocate(x, y, z);
+    for (Actor* a : actors)
+        if (a)
+            a->set_position(position);
+}
+
+void FloorSector::relocate(float x, float y, float z)
+{
+    GameObject::relocate(x, y, z);
+    place_in_scene();
+}
+
+int FloorSector::view_distance(const Camera*, float& distance)
+{
+    distance = view_range;
+    return 1;
+}
+
+Plane* FloorSector::mesh(int n) const
+{
+    return n >= 0 && n < surface_count && actors[n] ? actors[n]->main_plane : nullptr;
+}
+
+void FloorSector::detach_floor_plane()
+{
+    if (Plane* p = mesh(floor_tiles))
+        p->sector_detach();
+}
+
+void FloorSector::join_scene(SceneSector* s)
+{
+    if (!s)
+        return;
+    scene_sector = s;
+    for (Actor* a : actors)
+        if (a)
+            s->add_actor(a);
+    Floor* f = floor_list.get(floor);
+    // A reflecting floor's tiles are planes of the sector, for its mirror pass.
+    if (f && f->reflection_texture)
+        if (Plane* p = mesh(floor_tiles))
+            p->sector_attach();
+    if (f)
+        f->sector_lights_dirty = 1;
+}
+
+void FloorSector::leave_scene(SceneSector* s)
+{
+    if (!scene_sector || s == scene_sector)
+        return;
+    detach_floor_plane();
+    for (Actor* a : actors)
+        if (a)
+            scene_sector->remove_actor(a);
+    scene_sector = nullptr;
+}
+
+void FloorSector::hide()
+{
+    detach_floor_plane();
+    for (Actor* a : actors)
+        if (a && a->sector)
+            a->sector->remove_actor(a);
+    built = 0;
+}
+
+void FloorSector::release_surface(int n)
+{
+    if (n < 0 || n >= surface_count)
+        return;
+    if (Actor* a = actors[n]) {
+        if (n == floor_tiles)
+            detach_floor_plane();
+        if (a->sector)
+            a->sector->remove_actor(a);
+        a->deinit();
+        delete a;
+        actors[n] = nullptr;
+    }
+    if (ActorDef* d = actor_defs[n]) {
+        d->destroy();
+        delete d;
+        actor_defs[n] = nullptr;
+    }
+}
+
+void FloorSector::place_in_scene()
+{
+    const D3DVECTOR p{position.x + local_position.x, position.y + local_position.y,
+                      position.z + local_position.z};
+    SceneSector* candidate = scene_sector;
+    if (world_sector && world_sector->world) {
+        WorldSector* ws = world_sector;
+        world_sector->world->find_sector_at(ws, candidate, p);
+    }
+    if (const Floor* f = floor_list.get(floor); f && f->sector)
+        candidate = f->sector;
+    leave_scene(candidate);
+    join_scene(candidate);
+    if (!candidate)
+        return;
+    // The tile's square of 1024 units must lie inside the sector's box.
+    constexpr float half = 512.0f;
+    Box3& b = candidate->box;
+    b.min.x = std::min(b.min.x, p.x - half);
+    b.min.y = std::min(b.min.y, p.y - half);
+    b.max.x = std::max(b.max.x, p.x + half);
+    b.max.y = std::max(b.max.y, p.y + half);
+    if (candidate->scene)
+        candidate->scene->destroy();
+}
+
+void FloorSector::set_display_mode(int32_t mode)
+{
+    if (mode < 0 || mode > 2)
+        return;
+    // Shown per mode: floor tiles, ceiling tiles, and the three wall surfaces.
+    const bool ceiling = mode == 0 || mode == 1;
+    const bool walls = mode == 0;
+    const bool shown[surface_count] = {true, ceiling, false, walls, walls, walls};
+    for (int n = 0; n < surface_count; ++n)
+        if (n != highlight_overlay && actors[n])
+            actors[n]->shown = shown[n] ? 1 : 0;
+}
+
+// ---- the floor's table of tiles
+
+void Floor::build_cell_table()
+{
+    free_cell_table();
+    const int32_t across = sector_count_for(width);
+    const int32_t down = sector_count_for(height);
+    if (across == 0 || down == 0)
+        return;
+    const size_t n = static_cast<size_t>(across) * static_cast<size_t>(down);
+    tiles = new FloorSector*[n]();
+    tiles_across = across;
+    tiles_down = down;
+    for (size_t i = 0; i < n; ++i) {
+        FloorSector* t = new FloorSector();
+        tiles[i] = t;
+        t->set_floor(number);
+        t->set_position(position.x, position.y, position.z);
+    }
+}
+
+void Floor::free_cell_table()
+{
+    if (tiles) {
+        const size_t n = static_cast<size_t>(tiles_across) * static_cast<size_t>(tiles_down);
+        for (size_t i = 0; i < n; ++i) {
+            if (FloorSector* t = tiles[i]) {
+                t->hide();
+                delete t;
+            }
+        }
+        delete[] tiles;
+    }
+    tiles = nullptr;
+    tiles_across = tiles_down = 0;
+}
+
+FloorSector* Floor::cell_entry(int32_t column, int32_t row_index) const
+{
+    if (!tiles || column < 0 || row_index < 0 || column >= tiles_across || row_index >= tiles_down)
+        return nullptr;
+    return tiles[static_cast<size_t>(row_index) * static_cast<size_t>(tiles_across) +
+                 static_cast<size_t>(column)];
+}
+
+void Floor::move_tiles()
+{
+    for_each_tile([&](FloorSector& t) { t.set_position(position.x, position.y, position.z); });
+}
+
+void Floor::pass_world_sector(WorldSector* s)
+{
+    for_each_tile([&](FloorSector& t) { t.set_world_sector(s); });
+}

@@ -1,5 +1,0 @@
-#include "floors/Floor.h"
-
-void Floor::on_focus() {}
-
-void Floor::on_unfocus() {}

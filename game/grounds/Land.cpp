@@ -1,0 +1,3 @@
+#include "grounds/Land.h"
+
+PtrArray land_array(8, 0, PtrArray::kind_of<Land>());

@@ -1,0 +1,18 @@
+// Menu 57, the information menu's market research. The detail windows build it; until then it only
+// makes its dialog, "InfoSubMenuMarketResearch" in 1024 x 768 and "InfoSubMenuMarketResearch_1280"
+// in the other modes.
+#pragma once
+
+#include "menu/i_menu.h"
+
+#include <cstdint>
+
+class InfoSubMenuMarketResearch : public Menu
+{
+public:
+    bool create(uint32_t parent) override
+    {
+        return create_layout_dialog("InfoSubMenuMarketResearch", parent);
+    }
+    void update() {}
+};

@@ -1,0 +1,18 @@
+// Menu 58, the information menu's secret items. The detail windows build it; until then it only
+// makes its dialog, "InfoSubMenuSecretItem" in 1024 x 768 and "InfoSubMenuSecretItem_1280" in the
+// other modes.
+#pragma once
+
+#include "menu/i_menu.h"
+
+#include <cstdint>
+
+class InfoSubMenuSecretItem : public Menu
+{
+public:
+    bool create(uint32_t parent) override
+    {
+        return create_layout_dialog("InfoSubMenuSecretItem", parent);
+    }
+    void update() {}
+};

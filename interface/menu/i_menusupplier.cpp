@@ -1,0 +1,121 @@
+#include "menu/i_menusupplier.h"
+
+#include "menu/i_mainmenu.h"
+#include "menu/i_menu.h"
+#include "menu/i_menuset.h"
+
+MenuSupplier menu_supplier;
+
+namespace {
+
+constexpr int menu_minimap = 2;
+constexpr int menu_main = 4;
+constexpr int menu_texture_list = 26;
+
+MenuSet& set()
+{
+    return *menu_manager.menu_set;
+}
+
+} // namespace
+
+void MenuSupplier::init()
+{
+    menu_manager.init();
+}
+
+void MenuSupplier::release()
+{
+    menu_manager.release();
+}
+
+void MenuSupplier::update()
+{
+    menu_manager.update();
+}
+
+void MenuSupplier::tick(int value)
+{
+    // The shell's tick carries no context.
+    (void)value;
+    menu_manager.tick(nullptr);
+}
+
+void MenuSupplier::process()
+{
+    menu_manager.process();
+}
+
+void MenuSupplier::show(int menu)
+{
+    menu_manager.show_menu(menu);
+}
+
+void MenuSupplier::hide(int menu)
+{
+    menu_manager.hide_menu(menu);
+}
+
+bool MenuSupplier::visible(int menu)
+{
+    Menu* m = nullptr;
+    return menu_manager.get_menu(menu, m) && m->is_visible();
+}
+
+void MenuSupplier::set_refresh(int menu)
+{
+    // The main menu: its backdrop game runs already; the minimap: paint the
+    // picture again.
+    if (menu == menu_main)
+        set().main_menu.backdrop_started = 1;
+    else if (menu == menu_minimap)
+        set().minimap.repaint = 1;
+}
+
+void MenuSupplier::frame_hook(int menu)
+{
+    set().visit(menu, [](auto& m) {
+        if constexpr (requires { m.frame_hook(); })
+            m.frame_hook();
+    });
+}
+
+uint8_t MenuSupplier::screen3_pause_toggle()
+{
+    return set().capture_video_menu.pause_toggle;
+}
+
+bool MenuSupplier::debug_tangent_switch()
+{
+    return set().demo_interface.tangent_switch != 0;
+}
+
+bool MenuSupplier::get_menu(int menu, uint8_t& restriction)
+{
+    restriction = 0;
+    Menu* m = nullptr;
+    if (!menu_manager.get_menu(menu, m))
+        return false;
+    if (menu == menu_texture_list)
+        restriction = set().texture_list.filter;
+    return true;
+}
+
+bool MenuSupplier::cheat_mode_on()
+{
+    return cheat_mode != 0;
+}
+
+void MenuSupplier::hide_all_menus()
+{
+    menu_manager.hide_all_menus();
+}
+
+void MenuSupplier::show_notice(const char* text)
+{
+    PopupDialog& popup = set().popup;
+    if (!popup.create(0))
+        return;
+    popup.mode = PopupDialog::mode_notice;
+    popup.set_text(text);
+}

@@ -1,0 +1,31 @@
+// The interface's answers to what the shell, the 3D code, the tables and
+// the world view ask of the menus (MenuServices): the menu manager's init,
+// release and passes, showing and hiding by number, the flags other systems
+// read or set on screens, cheat mode and the shared popup as a notice.
+#pragma once
+
+#include "en/services/MenuServices.h"
+
+class MenuSupplier final : public MenuServices
+{
+public:
+    void init() override;
+    void release() override;
+    void update() override;
+    void tick(int value) override;
+    void process() override;
+    void show(int menu) override;
+    void hide(int menu) override;
+    bool visible(int menu) override;
+    void set_refresh(int menu) override;
+    void frame_hook(int menu) override;
+    uint8_t screen3_pause_toggle() override;
+    bool debug_tangent_switch() override;
+    bool get_menu(int menu, uint8_t& restriction) override;
+    bool cheat_mode_on() override;
+    void hide_all_menus() override;
+    void show_notice(const char* text) override;
+};
+
+// The one app/ installs.
+extern MenuSupplier menu_supplier;

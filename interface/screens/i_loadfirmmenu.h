@@ -1,0 +1,14 @@
+// Menu 43, the firm load screen. The front-end screens build it; until then it only
+// makes its dialog "LoadFirmMenu".
+#pragma once
+
+#include "menu/i_menu.h"
+
+#include <cstdint>
+
+class LoadFirmMenu : public Menu
+{
+public:
+    bool create(uint32_t parent) override { return create_dialog("LoadFirmMenu", parent); }
+    void update() {}
+};

@@ -1,0 +1,3 @@
+#include "screens/i_loadingscreen.h"
+
+LoadingScreen loading_screen;

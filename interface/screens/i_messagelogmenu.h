@@ -1,0 +1,14 @@
+// Menu 47, the message log. The front-end screens build it; until then it only
+// makes its dialog "MessageLogMenu".
+#pragma once
+
+#include "menu/i_menu.h"
+
+#include <cstdint>
+
+class MessageLogMenu : public Menu
+{
+public:
+    bool create(uint32_t parent) override { return create_dialog("MessageLogMenu", parent); }
+    void update() {}
+};

@@ -1,0 +1,14 @@
+// Menu 40, the layout save screen. The front-end screens build it; until then it only
+// makes its dialog "SaveLayoutMenu".
+#pragma once
+
+#include "menu/i_menu.h"
+
+#include <cstdint>
+
+class SaveLayoutMenu : public Menu
+{
+public:
+    bool create(uint32_t parent) override { return create_dialog("SaveLayoutMenu", parent); }
+    void update() {}
+};

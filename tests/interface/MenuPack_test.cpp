@@ -1,0 +1,244 @@
+// The menus on the demo pack through the whole program: headless, the
+// start-up's display-mode change makes the backdrop, the container and the
+// main menu while the screens the pack does not hold yet fail quietly, and
+// mode changes leave nothing behind; under a private X server on the gl
+// device, screenshots show the main menu's pictures in both layouts, and a
+// click on its exit button ends the run with 0.
+#include "MenuShell.h"
+
+#include "dialog/DialogManager.h"
+#include "en/DisplayModes.h"
+#include "en/KeyState.h"
+#include "ilib/Mem.h"
+#include "menu/i_menu.h"
+#include "support/Xvfb.h"
+#include "win32/Clock.h"
+#include "win32/MsgBox.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libLLVM\nleak:swrast_dri\nleak:libgallium\nleak:libEGL_mesa\nleak:libGLX_mesa\n"
+           "leak:libglapi\nleak:libdrm\nleak:libxcb\nleak:libX11\nleak:libEGL\nleak:libdbus\n";
+}
+
+namespace {
+
+using namespace menu_shell;
+
+int boxes = 0;
+int count_box(const char*, const char*, uint32_t)
+{
+    ++boxes;
+    return 0;
+}
+
+std::set<std::string> root_dialogs()
+{
+    std::set<std::string> out;
+    for (uint32_t i = 0; i < dialog_manager.root.member_count(); ++i)
+        if (const DialogObject* o = dialog_manager.root.member_at(i))
+            out.insert(o->name ? o->name : "");
+    return out;
+}
+
+bool shown(const char* name)
+{
+    for (uint32_t i = 0; i < dialog_manager.root.member_count(); ++i) {
+        const DialogObject* o = dialog_manager.root.member_at(i);
+        if (o && o->name && std::string(o->name) == name)
+            return o->has_flags(DialogObject::flag_shown);
+    }
+    return false;
+}
+
+using MenuPack = MenuShell;
+
+TEST_F(MenuPack, HeadlessTheStartUpShowsTheMainMenuAndTheRestFailQuietly)
+{
+    boxes = 0;
+    plat::set_box_answer_hook(count_box);
+    std::set<std::string> made;
+    bool main_shown = false, main_1280 = false;
+    std::vector<uint32_t> objects, blocks;
+    on_step = [&](int frame) {
+        if (frame == 2) {
+            made = root_dialogs();
+            main_shown = shown("MainMenu");
+        }
+        // Mode changes make every dialog again: the same number each time,
+        // and the tracked memory comes back to what it was.
+        if (frame >= 3 && frame <= 6) {
+            game_sys.change_display_mode(frame % 2 ? 4 : 2);
+            if (frame == 5)
+                main_1280 = shown("MainMenu_1280");
+            objects.push_back(dialog_manager.object_count());
+            blocks.push_back(uint32_t(mem.block_count()));
+        }
+        if (frame == 8)
+            post_close_request();
+    };
+    ASSERT_EQ(run(), 0);
+    plat::set_box_answer_hook(nullptr);
+    EXPECT_EQ(made, (std::set<std::string>{"MainDummy", "ResortMenu", "MainMenu"}));
+    EXPECT_TRUE(main_shown);
+    EXPECT_TRUE(main_1280);
+    EXPECT_EQ(boxes, 0) << "the screens without a description said nothing";
+    ASSERT_EQ(objects.size(), 4u);
+    EXPECT_EQ(objects[0], objects[2]);
+    EXPECT_EQ(objects[1], objects[3]);
+    EXPECT_EQ(blocks[0], blocks[2]);
+    EXPECT_EQ(blocks[1], blocks[3]);
+    EXPECT_EQ(services->log.count("menu.init"), 5);
+    EXPECT_EQ(dialog_manager.object_count(), 0u) << "freed with the shell";
+}
+
+// ---- under a private X server
+
+struct Bmp
+{
+    int width = 0, height = 0;
+    std::string bytes;
+    uint32_t at(int x, int y) const // 0xRRGGBB
+    {
+        const int bpp = uint8_t(bytes[28]) / 8;
+        const int pitch = (width * bpp + 3) & ~3;
+        const size_t offset = uint32_t(uint8_t(bytes[10])) | uint32_t(uint8_t(bytes[11])) << 8 |
+                              uint32_t(uint8_t(bytes[12])) << 16;
+        const size_t p = offset + size_t(height - 1 - y) * size_t(pitch) + size_t(x) * size_t(bpp);
+        return uint32_t(uint8_t(bytes[p + 2])) << 16 | uint32_t(uint8_t(bytes[p + 1])) << 8 |
+               uint8_t(bytes[p]);
+    }
+};
+
+Bmp read_bmp(const std::string& path)
+{
+    Bmp b;
+    std::ifstream in(path, std::ios::binary);
+    b.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (b.bytes.size() < 54 || b.bytes[0] != 'B')
+        return b;
+    auto i32 = [&b](size_t at) {
+        return int32_t(uint32_t(uint8_t(b.bytes[at])) | uint32_t(uint8_t(b.bytes[at + 1])) << 8 |
+                       uint32_t(uint8_t(b.bytes[at + 2])) << 16 |
+                       uint32_t(uint8_t(b.bytes[at + 3])) << 24);
+    };
+    b.width = i32(18);
+    b.height = std::abs(i32(22));
+    return b;
+}
+
+bool near(uint32_t a, uint32_t b, int tolerance = 2)
+{
+    for (int s = 0; s < 24; s += 8)
+        if (std::abs(int((a >> s) & 0xFF) - int((b >> s) & 0xFF)) > tolerance)
+            return false;
+    return true;
+}
+
+// A control's centre in a layout and the colour of its normal picture.
+struct Spot
+{
+    const char* control;
+    int x, y;
+    uint32_t colour;
+};
+
+class MenuPackDeathTest : public MenuShell
+{
+protected:
+    // The run on the gl device: screenshots after 5 frames in 1024 x 768
+    // and after 10 in the 1280 layout, then a click on the exit button.
+    // 0 when the click ended the run cleanly.
+    int run_and_click()
+    {
+        ::unsetenv("SDL_VIDEODRIVER");
+        ::unsetenv("TAVRIN_HEADLESS");
+        ::alarm(120);
+        on_drawn = [](int frame) {
+            if (frame == 5 || frame == 10)
+                game_sys.screenshot();
+        };
+        on_step = [](int frame) {
+            if (frame == 6)
+                game_sys.change_display_mode(4);
+            if (frame == 12)
+                click_exit();
+            if (frame == 200)
+                post_close_request(); // the click did not end it
+        };
+        const int result = run();
+        std::fprintf(stderr, "frames %d\n", steps);
+        std::fflush(stderr);
+        return result == 0 && steps < 200 ? 0 : 1;
+    }
+    static void click_exit()
+    {
+        DialogObject* menu = nullptr;
+        if (!menu_manager.get_menu_dialog(4, menu))
+            return;
+        const DialogObject* e = Menu::object_of(Menu::find_in(menu->id, "MainMenuExitButton_1280"));
+        if (!e)
+            return;
+        const uint32_t t = plat::get_tick_count();
+        key_state.push_move((e->rect.x1 + e->rect.x2) / 2, (e->rect.y1 + e->rect.y2) / 2, t);
+        key_state.push_button(0, true, t);
+        key_state.push_button(0, false, t);
+    }
+};
+
+TEST_F(MenuPackDeathTest, UnderAnXServerTheMainMenuShowsItsPicturesInBothLayouts)
+{
+    Xvfb server;
+    if (!server.ok())
+        GTEST_SKIP() << "no Xvfb to open a window on";
+    pack.write("output_bmp.sys");
+    EXPECT_EXIT(std::_Exit(run_and_click()), testing::ExitedWithCode(0), "frames");
+
+    const Bmp small = read_bmp(pack / "ScreenShot/Tavrin-000.BMP");
+    const Bmp large = read_bmp(pack / "ScreenShot/Tavrin-001.BMP");
+    ASSERT_EQ(small.width, 1024);
+    ASSERT_EQ(small.height, 768);
+    ASSERT_EQ(large.width, 1280);
+    ASSERT_EQ(large.height, 1024);
+    const struct
+    {
+        const Bmp& shot;
+        std::vector<Spot> spots;
+        int title_x, title_y;
+    } layouts[] = {
+        {small,
+         {{"prev", 382, 315, 0xC83C3C}, {"next", 642, 315, 0x3CC83C}, {"exit", 512, 620, 0x3C3CC8}},
+         312,
+         100},
+        {large,
+         {{"prev", 510, 435, 0xC83C3C}, {"next", 770, 435, 0x3CC83C}, {"exit", 640, 880, 0x3C3CC8}},
+         440,
+         140},
+    };
+    for (const auto& l : layouts) {
+        SCOPED_TRACE(l.shot.width);
+        // Away from every control the screen keeps its clear colour.
+        const uint32_t clear = l.shot.at(5, l.shot.height - 5);
+        EXPECT_EQ(l.shot.at(l.shot.width - 5, l.shot.height / 2), clear);
+        EXPECT_EQ(l.shot.at(l.shot.width / 2, l.shot.height - 40), clear);
+        for (const Spot& s : l.spots) {
+            SCOPED_TRACE(s.control);
+            EXPECT_TRUE(near(l.shot.at(s.x, s.y), s.colour))
+                << std::hex << l.shot.at(s.x, s.y) << " for " << s.colour;
+            EXPECT_NE(l.shot.at(s.x, s.y), clear);
+        }
+        // The title's text: white glyph pixels in its box.
+        int lit = 0;
+        for (int y = l.title_y; y < l.title_y + 40; ++y)
+            for (int x = l.title_x; x < l.title_x + 400; ++x)
+                lit += near(l.shot.at(x, y), 0xFFFFFF, 40);
+        EXPECT_GT(lit, 20);
+    }
+}
+
+} // namespace

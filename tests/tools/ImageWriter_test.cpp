@@ -1,0 +1,98 @@
+// Texture recipes as `mkpack image` writes them: TGA files the game's image
+// reader takes, with the pixels each kind promises, an atlas's rectangles
+// and its bitmap rows, and recipes the build refuses.
+#include "ImageWriter.h"
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string read(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Pixel (x, y) of a 32-bit top-left TGA as ARGB.
+uint32_t pixel(const std::string& tga, int x, int y)
+{
+    const int w = uint8_t(tga[12]) | uint8_t(tga[13]) << 8;
+    const size_t at = 18 + (size_t(y) * size_t(w) + size_t(x)) * 4;
+    return uint32_t(uint8_t(tga[at + 3])) << 24 | uint32_t(uint8_t(tga[at + 2])) << 16 |
+           uint32_t(uint8_t(tga[at + 1])) << 8 | uint8_t(tga[at]);
+}
+
+int run(const std::vector<std::string>& args)
+{
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    return image_command(int(argv.size()), argv.data());
+}
+
+TEST(ImageWriterTest, EachKindWritesItsPixelsAndAnAtlasItsRows)
+{
+    TempDir dir;
+    dir.write("ui.img", "# recipes\n"
+                        "image flat INT8X6/INTERFACE 4 2\n"
+                        "solid 10 20 30 255\n"
+                        "image box TEXTURE\\MISC 5 5\n"
+                        "frame 255 0 0 255 1 0 0 255 128\n"
+                        "image fade TEXTURE 1 3\n"
+                        "gradient 0 0 0 255 200 100 50 255\n"
+                        "image atlas INT8X6/INTERFACE 32 16\n"
+                        "atlas 0 0 0 0\n"
+                        "rect Go_T 0 0 8 8 1 2 3 255\n"
+                        "rect Go_TO 8 0 16 16 4 5 6 255\n");
+    ASSERT_EQ(run({"mkpack", "image", dir / "ui.img", dir.path(), dir / "rows.txt"}), 0);
+    const std::string flat = read(dir / "INT8X6/INTERFACE/flat.tga");
+    ASSERT_EQ(flat.size(), 18u + 4 * 2 * 4);
+    EXPECT_EQ(flat[2], 2);
+    EXPECT_EQ(flat[16], 32);
+    EXPECT_EQ(flat[17], 0x28) << "top-left origin";
+    EXPECT_EQ(pixel(flat, 3, 1), 0xFF0A141Eu);
+    const std::string box = read(dir / "TEXTURE/MISC/box.tga");
+    EXPECT_EQ(pixel(box, 0, 2), 0xFFFF0000u);
+    EXPECT_EQ(pixel(box, 2, 2), 0x800000FFu);
+    const std::string fade = read(dir / "TEXTURE/fade.tga");
+    EXPECT_EQ(pixel(fade, 0, 1), 0xFF643219u);
+    const std::string atlas = read(dir / "INT8X6/INTERFACE/atlas.tga");
+    EXPECT_EQ(pixel(atlas, 7, 7), 0xFF010203u);
+    EXPECT_EQ(pixel(atlas, 8, 15), 0xFF040506u);
+    EXPECT_EQ(pixel(atlas, 0, 15), 0u) << "the background";
+    EXPECT_EQ(read(dir / "rows.txt"), "Go_T|atlas|0|0|8|8\nGo_TO|atlas|8|0|16|16\n");
+}
+
+TEST(ImageWriterDeathTest, BadRecipesStopTheBuild)
+{
+    TempDir dir;
+    const struct
+    {
+        const char* recipe;
+        const char* why;
+    } cases[] = {
+        {"solid 1 2 3 4\n", "before the first image"},
+        {"image a X 4 4\nsolid 1 2 3\n", "four values"},
+        {"image a X 4 4\nsolid 1 2 3 4\nsolid 1 2 3 4\n", "one kind"},
+        {"image a X 4 4\nsolid 1 2 3 4\nrect R 0 0 1 1 1 1 1 1\n", "outside an atlas"},
+        {"image a X 4 4\natlas 0 0 0 0\nrect R 0 0 5 1 1 1 1 1\n", "out of"},
+        {"image a X 0 4\n", "out of"},
+        {"image a X 4 4\nsparkle\n", "unknown image kind"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.recipe);
+        dir.write("bad.img", c.recipe);
+        EXPECT_EXIT(run({"mkpack", "image", dir / "bad.img", dir.path(), dir / "rows.txt"}),
+                    testing::ExitedWithCode(1), c.why);
+    }
+}
+
+} // namespace
