@@ -21,6 +21,9 @@ tavrin_configure_tests "$build" >/dev/null
 jobs=()
 if [ -n "${FUZZ_JOBS:-}" ]; then jobs=(-j "$FUZZ_JOBS"); fi
 cmake --build "$build" "${jobs[@]}" --target fuzz_all
+# The demo pack: the definition tables' sources and caches, the particle
+# scripts and the demo world seed the targets of their readers.
+cmake --build "$build" "${jobs[@]}" --target demo_pack
 echo "fuzz: built in $((SECONDS - built_at))s"
 ran_at=$SECONDS
 
@@ -185,6 +188,73 @@ while IFS= read -r -d '' f; do
   "$root/tools/shaderasm" ps "$f" "$out" || rm -f "$out"
 done < <(find data/shader/ps -name '*.psa' -print0 2>/dev/null)
 
+# The readers of the last seeds: the standard palette whole and cut short
+# (a palette shorter than 776 bytes asks to retry), sprite models as the
+# sprite table's text, the particle resource of the demo pack with its box
+# model, the font table with the system font, special words and dialog
+# texts, the demo world's sector, and every definition table of the pack.
+game="$root/game"
+mkdir -p "$seeds/fuzz_palette"
+cp "$pack/PAL_STD.RES" "$seeds/fuzz_palette/"
+for n in 0 8 775 776; do head -c "$n" "$pack/PAL_STD.RES" >"$seeds/fuzz_palette/short$n"; done
+seed fuzz_sprite_model "$seeds/fuzz_spritedef/sprites"
+mkdir -p "$seeds/fuzz_pemires"
+"$bin/fuzz_seeds" join "$seeds/fuzz_pemires/pack" "$game/RESOURCE/PSCRIPT.RES" "$models/BOX.SMO"
+printf '%s\n' 'NAME C 32' 'FONT0 C 32' 'ARCHIVE0 C 32' 'X0 N 4' 'Y0 N 4' 'FONT1 C 32' \
+  'ARCHIVE1 C 32' 'X1 N 4' 'Y1 N 4' '-' 'TITLE|FUZZ|FZX|1|2|FUZZ||0|0' 'BODY|FUZZ||0|0|||0|0' \
+  'title|FUZZ|FZX|0|0|||0|0' >"$seeds/fonttable.txt"
+"$root/tools/mkpack" db "$seeds/fonttable.txt" "$seeds/fonttable.dbf"
+mkdir -p "$seeds/fuzz_dlgfont"
+"$bin/fuzz_seeds" join "$seeds/fuzz_dlgfont/system" "$seeds/fonttable.dbf" "$pack/FONT/FUZZ.FIN" \
+  "$pack/CEN_12.RES"
+# Two rows without a name: the second is a duplicate of the first.
+head -10 "$seeds/fonttable.txt" >"$seeds/nameless.txt"
+printf '%s\n' '|FUZZ||0|0|||0|0' '|FUZZ||1|1|||0|0' >>"$seeds/nameless.txt"
+"$root/tools/mkpack" db "$seeds/nameless.txt" "$seeds/nameless.dbf"
+"$bin/fuzz_seeds" join "$seeds/fuzz_dlgfont/nameless" "$seeds/nameless.dbf" "$pack/FONT/FUZZ.FIN" \
+  "$pack/CEN_12.RES"
+printf '%s\n' 'WORD C 8' 'KEY N 4' 'PICTURE C 8' 'FRAMES N 4' '-' 'smile|1|SMILE|0' \
+  'hotel|2|HOTEL|4' 'x|3|ONE|0' 'hot|4|HOT|0' >"$seeds/sword.txt"
+mkdir -p "$seeds/fuzz_sword"
+"$root/tools/mkpack" db "$seeds/sword.txt" "$seeds/fuzz_sword/words.dbf"
+mkdir -p "$seeds/fuzz_dlgres"
+printf '[0001A]\r\nThe first text~\r\n[0002M]\r\nA title~\r\nIts text~\r\n[12x]\r\n[0003b]~~\r\n' \
+  >"$seeds/fuzz_dlgres/texts"
+seed fuzz_sector "$game/MAP/DEMOW/DEMOW_S00.res"
+"$bin/fuzz_seeds" tables "$seeds" "$game"
+# An animated model joined to its animation: the demo strip with its own
+# animation, from the source and from the cache, with an animation whose
+# skeleton names the strip's bones the other way round and whose track file
+# keys more bones than that skeleton has, and a model that is refused.
+printf '%s\n' 'bone 0 bip01 spine1' 'bone 1 bip01' 'child 1 0' 'anim 0 0 1000 Bend' \
+  'key 0 0 1 0 0 0 0 0 1' 'key 0 1000 1 0 0 90 0 0 1' 'key 1 0 0 0 1 0 0 0 0' \
+  'key 1 1000 0 0 1 0 0 0 0' 'key 4 0 0 0 1 45 9 9 9' 'key 4 1000 0 0 1 90 9 9 9' >"$anim/wide.anm"
+"$root/tools/mkpack" anim "$anim/wide.anm" "$anim/WIDE"
+mkdir -p "$seeds/fuzz_actordef"
+for c in 0 1 8; do
+  printf "\\x$(printf %02x "$c")" >"$anim/control$c"
+  "$bin/fuzz_seeds" join "$seeds/fuzz_actordef/strip$c" "$anim/control$c" "$models/STRIP.AM1" \
+    "$models/STRIP.AM3" "$anim/STRIP.AM2" "$anim/STRIP.AM3" "$anim/STRIP.AMT"
+done
+"$bin/fuzz_seeds" join "$seeds/fuzz_actordef/wide" "$anim/control0" "$models/STRIP.AM1" \
+  "$models/STRIP.AM3" "$anim/WIDE.AM2" "$anim/WIDE.AM3" /dev/null
+# A model file that is refused, beside the bone file it still gets.
+printf 'xx' >"$anim/refused.AM1"
+"$bin/fuzz_seeds" join "$seeds/fuzz_actordef/refused" "$anim/control0" "$anim/refused.AM1" \
+  "$models/STRIP.AM3" "$anim/STRIP.AM2" "$anim/STRIP.AM3" /dev/null
+# An item showing the demo box, and the strip with the animations an item
+# plays ("default" and "Wave").
+printf '%s\n' 'bone 0 bip01' 'bone 1 bip01 spine1' 'child 0 1' 'anim 0 0 1000 default' \
+  'anim 0 1000 1500 Wave' 'key 0 0 0 0 1 0 0 0 0' 'key 0 1500 0 0 1 0 0 0 0' \
+  'key 1 0 1 0 0 0 0 0 1' 'key 1 1500 1 0 0 90 0 0 1' >"$anim/item.anm"
+"$root/tools/mkpack" anim "$anim/item.anm" "$anim/ITEM"
+mkdir -p "$seeds/fuzz_item_model"
+"$bin/fuzz_seeds" join "$seeds/fuzz_item_model/box" "$anim/control0" "$models/BOX.SMO" /dev/null \
+  /dev/null /dev/null
+printf '\x03' >"$anim/control3"
+"$bin/fuzz_seeds" join "$seeds/fuzz_item_model/strip" "$anim/control3" "$models/STRIP.AM1" \
+  "$models/STRIP.AM3" "$anim/ITEM.AM2" "$anim/ITEM.AM3"
+
 targets=()
 for exe in "$bin"/fuzz_*; do
   name="$(basename "$exe")"
@@ -196,7 +266,7 @@ for exe in "$bin"/fuzz_*; do
 done
 
 # Targets named in FUZZ_KNOWN meet a fault already known: they run on past it
-# (fork mode), and what they find is kept in build/fuzz/crashes and listed
+# (fork mode), and what they find is kept in the build's crashes folder and listed
 # without failing the run.
 known=" ${FUZZ_KNOWN-} "
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 DetMaskTable det_mask_table;
 
@@ -95,29 +96,33 @@ bool DetMask::load_text(const char* bytes, int32_t n)
     // tests false everywhere.
     if (w <= 0 || h <= 0 || w > INT16_MAX || h > INT16_MAX)
         return true;
-    width = int16_t(w);
-    height = int16_t(h);
+    // The pixels the file gives; the ones it leaves out read as 0. A mask
+    // is cut to the rows and columns the file reaches: past them every test
+    // is false either way, and a few bytes cannot ask for a mask of a
+    // thousand million pixels.
+    std::vector<uint8_t> pixels;
+    const int64_t asked = int64_t(w) * h;
+    while (int64_t(pixels.size()) < asked && (t = f.token(1)) != nullptr)
+        pixels.push_back(token_int(t) != 0);
+    const int64_t given = int64_t(pixels.size());
+    if (given == 0)
+        return true;
+    const int32_t cols = int32_t(std::min<int64_t>(w, given));
+    const int32_t rows = int32_t((given + cols - 1) / cols);
+    width = int16_t(cols);
+    height = int16_t(rows);
     plane_count = 1;
-    const size_t plane_bytes = size_t(h) * 2;
+    const size_t plane_bytes = size_t(rows) * 2;
     runs = mem_resize<uint8_t>(nullptr, int64_t(plane_bytes));
     std::memset(runs, 0, plane_bytes);
 
-    bool tokens_left = true;
-    for (int r = 0; r < h; ++r) {
+    for (int r = 0; r < rows; ++r) {
         int j = 0;
-        runs[pair(r, 0) + 1] = 0;
-        for (int32_t c = 0; c < w;) {
-            uint8_t v = 0;
-            int32_t same = 1; // pixels of value v to add at once
-            if (tokens_left) {
-                t = f.token(1);
-                if (t)
-                    v = token_int(t) != 0;
-                else
-                    tokens_left = false;
-            }
-            if (!tokens_left)
-                same = w - c; // the rest of the row reads as 0
+        for (int32_t c = 0; c < cols;) {
+            const int64_t at = int64_t(r) * cols + c;
+            const uint8_t v = at < given ? pixels[size_t(at)] : 0;
+            // The rest of the last row reads as 0 at once.
+            int32_t same = at < given ? 1 : cols - c;
             while (same > 0) {
                 const size_t p = pair(r, j);
                 if (runs[p + 1] && (runs[p] != v || runs[p + 1] >= max_run)) {
@@ -129,10 +134,8 @@ bool DetMask::load_text(const char* bytes, int32_t n)
                     }
                 }
                 const size_t q = pair(r, j);
-                if (!runs[q + 1]) {
+                if (!runs[q + 1])
                     runs[q] = v;
-                    runs[q + 1] = 0;
-                }
                 const int32_t take = std::min<int32_t>(same, max_run - runs[q + 1]);
                 runs[q + 1] = uint8_t(runs[q + 1] + take);
                 same -= take;

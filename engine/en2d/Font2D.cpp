@@ -36,8 +36,9 @@ bool read_whole(const char* path, std::vector<uint8_t>& out)
 
 void Font2D::destroy()
 {
-    if (loaded)
-        release();
+    // Whatever a load held, also one that a fatal report cut short (the
+    // fuzz targets go on after one).
+    release();
 }
 
 void Font2D::reset_fields()

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 bool DialogFontEntry::set(const char* pooled_name, Font2D* font0, int16_t x0, int16_t y0,
@@ -99,8 +100,11 @@ Font2D* DialogFontSet::font_for(const char* font_name, const char* archive)
     Font2D* font;
     if (find_font(font_name, font))
         return font;
-    font = new Font2D;
-    font->load(font_name, archive, 0, 1, 0);
+    // Held until the set takes it: a file that cannot be opened is a fatal
+    // report, after which the fuzz targets go on.
+    auto loading = std::make_unique<Font2D>();
+    loading->load(font_name, archive, 0, 1, 0);
+    font = loading.release();
     fonts_.add(&font);
     return font;
 }
@@ -116,7 +120,12 @@ bool DialogFontSet::add_entry(const char* entry_name, const char* font0, const c
     Font2D* f1 = font_for(font1, archive1);
     auto* entry = new DialogFontEntry;
     entry->set(pool_->intern(entry_name), f0, x0, y0, f1, x1, y1);
-    entries_.add(&entry);
+    // An empty name pools as none, which the look-up above cannot find: a
+    // second such row is the duplicate that is dropped here.
+    if (!entries_.add(&entry)) {
+        delete entry;
+        return false;
+    }
     return true;
 }
 

@@ -218,6 +218,10 @@ void ActorDef::destroy()
     cancel_load();
     unlink_pending();
     if (!loaded) {
+        // A load that a fatal report cut short (the fuzz targets go on after
+        // one) leaves its model here.
+        delete model;
+        model = nullptr;
         return;
     }
     for (int l = 0; l < levels; ++l) {
@@ -235,6 +239,7 @@ void ActorDef::destroy()
         MEM_DEL(bone_map);
         bone_map = nullptr;
     }
+    bone_map_size = 0;
     delete model;
     model = nullptr;
     loaded = 0;
@@ -252,6 +257,7 @@ int ActorDef::bind_bones(AnimDef* a)
         }
         bone_map = static_cast<int32_t*>(
             MEM_GET(Mem::array_bytes(n, sizeof(int32_t), __FILE__, __LINE__)));
+        bone_map_size = n;
         model->bone_tree->build_map(bone_map, *a->bones);
     }
     return 1;

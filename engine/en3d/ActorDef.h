@@ -50,6 +50,7 @@ public:
     AnimDef* anim = nullptr;
     Model* model = nullptr;
     int32_t* bone_map = nullptr; // per animation bone: the model bone, or no_bone
+    int32_t bone_map_size = 0;   // entries of bone_map: the animation's bones
     int32_t batches_built = 0;
     // Batching state, per detail level.
     Plane* batch_plane[levels] = {};

@@ -141,7 +141,7 @@ int ActorDef::batch_actor(Actor* a, Camera* camera, int pass, PendingBatchList* 
             a->advance_anim_time(now);
             a->anim->apply(*p, a->anim_index, static_cast<int16_t>(a->anim_linked),
                            static_cast<float>(a->anim_time), a->anim_loop != 0, bone_map,
-                           a->blend_on ? a->blend_states : nullptr,
+                           bone_map_size, a->blend_on ? a->blend_states : nullptr,
                            static_cast<float>(a->blend_time), &a->cursor_owner, a->key_cursors);
             a->eval_stamp = now;
             if (a->collect_callback) {

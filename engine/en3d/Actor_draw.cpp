@@ -350,8 +350,9 @@ void Actor::collect_planes(Camera* camera, int, Plane**& list, int& count, Frame
             advance_anim_time(now);
             anim->apply(*p, anim_index, static_cast<int16_t>(anim_linked),
                         static_cast<float>(anim_time), anim_loop != 0,
-                        def ? def->bone_map : nullptr, blend_on ? blend_states : nullptr,
-                        static_cast<float>(blend_time), &cursor_owner, key_cursors);
+                        def ? def->bone_map : nullptr, def ? def->bone_map_size : 0,
+                        blend_on ? blend_states : nullptr, static_cast<float>(blend_time),
+                        &cursor_owner, key_cursors);
             if (s) {
                 s->deform(p);
             }
@@ -392,8 +393,8 @@ void Actor::collect_planes(Camera* camera, int, Plane**& list, int& count, Frame
                     advance_anim_time(now);
                     anim->apply(*p, anim_index, static_cast<int16_t>(anim_linked),
                                 static_cast<float>(anim_time), anim_loop != 0, d->bone_map,
-                                blend_on ? blend_states : nullptr, static_cast<float>(blend_time),
-                                &cursor_owner, key_cursors);
+                                d->bone_map_size, blend_on ? blend_states : nullptr,
+                                static_cast<float>(blend_time), &cursor_owner, key_cursors);
                 }
                 eval_stamp = now;
                 eval_lod = static_cast<uint8_t>(l);
@@ -457,8 +458,8 @@ void Actor::collect_alternate(Plane*& out_plane, Frame*& out_frame)
             advance_anim_time(now);
             anim->apply(*a, anim_index, static_cast<int16_t>(anim_linked),
                         static_cast<float>(anim_time), anim_loop != 0, d ? d->bone_map : nullptr,
-                        blend_on ? blend_states : nullptr, static_cast<float>(blend_time), nullptr,
-                        nullptr);
+                        d ? d->bone_map_size : 0, blend_on ? blend_states : nullptr,
+                        static_cast<float>(blend_time), nullptr, nullptr);
             if (s) {
                 s->deform(a);
             }

@@ -160,11 +160,13 @@ public:
     void make_relative_all();
     void collect_order(int32_t bone);
     // Poses the mesh's bone frames (and material colours) with animation
-    // number (1-based) at t ms. bone_map, blend_keys and cursors are per
-    // bone of the mesh; cursor_owner, when given, says whose cursors those are.
+    // number (1-based) at t ms. bone_map, of bone_map_size entries, gives
+    // each track its bone of the mesh; a track beyond the map has none and is
+    // skipped. blend_keys and cursors are per bone of the mesh; cursor_owner,
+    // when given, says whose cursors those are.
     void apply(Plane& mesh, int32_t number, int32_t linked_position, float t, bool loop,
-               const int32_t* bone_map, const AnimKey* blend_keys, float blend_time,
-               const AnimDef** cursor_owner, int32_t* cursors);
+               const int32_t* bone_map, int32_t bone_map_size, const AnimKey* blend_keys,
+               float blend_time, const AnimDef** cursor_owner, int32_t* cursors);
 
     // ---- readers of the file layouts (false: the data does not fit)
     bool read_source(Filemem& file);

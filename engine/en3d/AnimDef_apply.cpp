@@ -6,6 +6,7 @@
 #include "en3d/PlaneReader.h"
 #include "en3d/VecMath.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -113,13 +114,13 @@ void AnimDef::make_relative_all()
 }
 
 void AnimDef::apply(Plane& mesh, int32_t number, int32_t linked_position, float t, bool loop,
-                    const int32_t* bone_map, const AnimKey* blend_keys, float blend_time,
-                    const AnimDef** cursor_owner, int32_t* cursors)
+                    const int32_t* bone_map, int32_t bone_map_size, const AnimKey* blend_keys,
+                    float blend_time, const AnimDef** cursor_owner, int32_t* cursors)
 {
     if (linked_position != 0) {
         if (AnimDef* d = linked_def(linked_position)) {
-            d->apply(mesh, number, 0, t, loop, bone_map, blend_keys, blend_time, cursor_owner,
-                     cursors);
+            d->apply(mesh, number, 0, t, loop, bone_map, bone_map_size, blend_keys, blend_time,
+                     cursor_owner, cursors);
         }
         return;
     }
@@ -141,7 +142,11 @@ void AnimDef::apply(Plane& mesh, int32_t number, int32_t linked_position, float 
         time = duration > 0.0f ? std::fmod(t, duration) + start : start;
     }
     const bool own_cursors = cursor_owner && *cursor_owner == this && cursors;
-    for (int32_t i = 0; i < int32_t(tracks.size()); ++i) {
+    // The map is sized by the bones of the animation's skeleton, which its
+    // track file need not match: a track past the map has no bone.
+    const int32_t mapped = bone_map ? std::min(int32_t(tracks.size()), std::max(bone_map_size, 0))
+                                    : int32_t(tracks.size());
+    for (int32_t i = 0; i < mapped; ++i) {
         const int32_t j = bone_map ? bone_map[i] : i;
         if (j < 0 || j >= mesh.frame_count || !mesh.frames) {
             continue;

@@ -209,6 +209,9 @@ Model::~Model()
 {
     cancel_load();
     free_loaded();
+    // A model that did not read still owns the bones it was given.
+    delete bone_tree;
+    bone_tree = nullptr;
 }
 
 void Model::free_loaded()

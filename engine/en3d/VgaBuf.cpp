@@ -54,11 +54,22 @@ void VgaDisplay::release()
 int32_t VgaDisplay::load_palette(const char* name)
 {
     uint8_t rgb[768];
-    File file;
-    file.open(name, 1, 0);
-    file.seek(8, plat::seek_begin);
-    file.read(rgb, sizeof rgb);
-    file.close();
+    constexpr int32_t whole = 8 + int32_t(sizeof rgb);
+    int unseen = 0;
+    for (;;) {
+        File file;
+        file.open(name, 1, 0);
+        if (file.size() >= whole) {
+            // A failed read has asked its own question.
+            if (file.seek(8, plat::seek_begin) != 8 || !file.read(rgb, sizeof rgb))
+                return 0;
+            break;
+        }
+        // A short file is a read error; on No the palette stays as it was,
+        // never a palette of the bytes that were not there.
+        if (!file.retry_short_read(0, unseen))
+            return 0;
+    }
     for (int i = 0; i < 256; i++) {
         palette[i][0] = rgb[i * 3];
         palette[i][1] = rgb[i * 3 + 1];

@@ -23,7 +23,8 @@ public:
     bool is_ready() const { return state >= 3; }
     void release();
     void set_screen(VgaBuf*) {}
-    // Reads a palette file (8 header bytes, then 256 x red, green, blue).
+    // Reads a palette file (8 header bytes, then 256 x red, green, blue);
+    // 0, the palette unchanged, when the file is short and no retry helps.
     int32_t load_palette(const char* name);
 
     int8_t state;

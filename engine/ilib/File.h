@@ -104,6 +104,12 @@ public:
 
     static int remove(const char* name);
 
+    // Asks "Error reading file %s, Retry ?" for a file its reader found too
+    // short (the end of a file never asks by itself); on Yes seeks to
+    // position and returns 1, on No returns 0. unseen counts the unseen Yes
+    // answers of the reader's loop, as retry_box does.
+    int retry_short_read(int32_t position, int& unseen) { return ask_retry(position, unseen); }
+
     // Ends the program for a file that is not there: failure (a format
     // with one %s) filled with the name, and for a relative name the folder
     // it was looked for in.

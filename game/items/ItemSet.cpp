@@ -15,11 +15,20 @@
 #include "ilib/Filetxt.h"
 #include "ilib/Misc.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 ItemSetArray item_set_array;
 
 namespace {
+
+// The middle of cells a..b (inclusive) in world units, off any floor; the
+// sum in 64 bits, as a damaged save may hold any two numbers.
+float cells_middle(int32_t a, int32_t b)
+{
+    return static_cast<float>(int64_t(a) + b + 1) * Floor::cell_size / 2.0f;
+}
 
 bool is(const char* token, const char* key)
 {
@@ -245,25 +254,32 @@ void ItemSet::member_cells(const ItemSetMember& m, const ItemDef& d, int32_t sx1
                            int32_t sx2, int32_t sy2, uint8_t rel, int32_t& out_x1, int32_t& out_y1,
                            int32_t& out_x2, int32_t& out_y2)
 {
+    // In 64 bits: a damaged save's rectangle may lie anywhere in 32 bits,
+    // and a cell past them is held at their end.
     const uint8_t own = angle8_of(m.direction);
-    const int32_t lx1 = m.x;
-    const int32_t ly1 = m.y;
-    const int32_t lx2 = lx1 + static_cast<int32_t>(d.extent_x(own, 1.0f)) - 1;
-    const int32_t ly2 = ly1 + static_cast<int32_t>(d.extent_y(own, 1.0f)) - 1;
+    const int64_t lx1 = m.x;
+    const int64_t ly1 = m.y;
+    const int64_t lx2 = lx1 + static_cast<int32_t>(d.extent_x(own, 1.0f)) - 1;
+    const int64_t ly2 = ly1 + static_cast<int32_t>(d.extent_y(own, 1.0f)) - 1;
+    int64_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     switch (rel) {
     case ItemDef::dir_90:
-        out_x1 = sx2 - ly2, out_y1 = sy1 + lx1, out_x2 = sx2 - ly1, out_y2 = sy1 + lx2;
+        x1 = sx2 - ly2, y1 = sy1 + lx1, x2 = sx2 - ly1, y2 = sy1 + lx2;
         break;
     case ItemDef::dir_180:
-        out_x1 = sx2 - lx2, out_y1 = sy2 - ly2, out_x2 = sx2 - lx1, out_y2 = sy2 - ly1;
+        x1 = sx2 - lx2, y1 = sy2 - ly2, x2 = sx2 - lx1, y2 = sy2 - ly1;
         break;
     case ItemDef::dir_270:
-        out_x1 = sx1 + ly1, out_y1 = sy2 - lx2, out_x2 = sx1 + ly2, out_y2 = sy2 - lx1;
+        x1 = sx1 + ly1, y1 = sy2 - lx2, x2 = sx1 + ly2, y2 = sy2 - lx1;
         break;
     default: // only quarter turns occur; anything else is placed unturned
-        out_x1 = sx1 + lx1, out_y1 = sy1 + ly1, out_x2 = sx1 + lx2, out_y2 = sy1 + ly2;
+        x1 = sx1 + lx1, y1 = sy1 + ly1, x2 = sx1 + lx2, y2 = sy1 + ly2;
         break;
     }
+    auto cell = [](int64_t v) {
+        return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+    };
+    out_x1 = cell(x1), out_y1 = cell(y1), out_x2 = cell(x2), out_y2 = cell(y2);
 }
 
 void ItemSet::set_rect(int32_t rx1, int32_t ry1, int32_t rx2, int32_t ry2)
@@ -280,8 +296,8 @@ void ItemSet::set_rect(int32_t rx1, int32_t ry1, int32_t rx2, int32_t ry2)
         y = (ay + by) / 2.0f;
         z = f->position.z;
     } else {
-        x = static_cast<float>(x1 + x2 + 1) * Floor::cell_size / 2.0f;
-        y = static_cast<float>(y1 + y2 + 1) * Floor::cell_size / 2.0f;
+        x = cells_middle(x1, x2);
+        y = cells_middle(y1, y2);
     }
     set_position(x, y, z);
     const ItemSetRow* r = item_set_res.row(def_number);
@@ -321,8 +337,8 @@ void ItemSet::place_member(int32_t i)
         y = (ay + by) / 2.0f;
         z += f->position.z;
     } else {
-        x = static_cast<float>(cx1 + cx2 + 1) * Floor::cell_size / 2.0f;
-        y = static_cast<float>(cy1 + cy2 + 1) * Floor::cell_size / 2.0f;
+        x = cells_middle(cx1, cx2);
+        y = cells_middle(cy1, cy2);
     }
     World* w = item->world;
     item->set_world(nullptr);

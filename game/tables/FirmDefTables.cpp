@@ -139,7 +139,9 @@ bool FirmBitmapRes::io_row(File& file, FirmBitmapRow& r, bool writing)
         return SaveBlock::write(file, &image, sizeof image) &&
                SaveBlock::write_array(file, mask(r.head.head.number), r.size, 1);
     }
-    if (!SaveBlock::read_exact(file, &r, sizeof r) || r.size != int32_t(r.width) * r.height ||
+    // Two 16-bit sides multiply past an int; the mask the size field names
+    // must be the whole of width x height and fit one cache block.
+    if (!SaveBlock::read_exact(file, &r, sizeof r) || r.size != int64_t(r.width) * r.height ||
         r.size > max_pixels)
         return false;
     r.mask = 0;

@@ -139,6 +139,9 @@ public:
     virtual void link_pass2(uint8_t*) {}
     // The cache's header block; true on success.
     virtual bool io_header(File&, bool) { return true; }
+    // Whether a read header agrees with the records read after it (the
+    // record numbers it names exist); a cache that fails is refused.
+    virtual bool header_matches_records() const { return true; }
     // One record of the cache; true on success.
     virtual bool record_io(File& file, uint8_t* record, bool writing) = 0;
     virtual void after_load(uint8_t*) {}

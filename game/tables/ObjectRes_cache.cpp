@@ -165,13 +165,15 @@ bool ObjectRes::load_bin()
         return false;
     // One pass over the file in large reads, not one read per block.
     file.read_ahead(cache_read_ahead);
-    bool ok = io_header(file, false) && load_bin_records(file);
+    bool ok = io_header(file, false) && load_bin_records(file) && header_matches_records();
     file.close();
     if (!ok) {
         free_records();
         pool.free_all();
         free_buffer();
         free_indexes();
+        // The header's own state and the lists into the freed pool go too.
+        before_load();
         return false;
     }
     cache_loaded = 1;

@@ -17,8 +17,24 @@ void TaskRes::before_load()
 
 bool TaskRes::io_header(File& file, bool writing)
 {
-    return writing ? SaveBlock::write(file, summary, sizeof summary) != 0
-                   : SaveBlock::read_exact(file, summary, sizeof summary) != 0;
+    if (writing)
+        return SaveBlock::write(file, summary, sizeof summary) != 0;
+    if (!SaveBlock::read_exact(file, summary, sizeof summary))
+        return false;
+    // A group walked by its count must stay inside its 79 places.
+    for (const TaskGroup& g : summary)
+        if (g.count < 0 || g.count > group_rows)
+            return false;
+    return true;
+}
+
+bool TaskRes::header_matches_records() const
+{
+    for (const TaskGroup& g : summary)
+        for (int32_t k = 0; k < g.count; ++k)
+            if (g.rows[k] < 1 || g.rows[k] > count)
+                return false;
+    return true;
 }
 
 void TaskRes::parse_row(const char* row, TaskRow& r)

@@ -46,6 +46,7 @@ public:
     const char* table_name() override { return "task"; }
     void before_load() override;
     bool io_header(File& file, bool writing) override;
+    bool header_matches_records() const override;
     void parse_row(const char* row, TaskRow& r) override;
 
     // The summary of group 1 or 2; null for any other.

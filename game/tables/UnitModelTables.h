@@ -83,7 +83,8 @@ public:
     void parse_row(Filetxt& text, ModelTextureRow& r) override;
     bool io_row(File& file, ModelTextureRow& r, bool writing) override;
 
-    // The texture names of material slot m (0-based) of record n; null for none.
+    // The texture names of material slot m (0-based) of record n; null for
+    // none. A name may itself be null: a cache gives an empty name back so.
     const char* const* texture_names(int32_t n, int m) const;
     // Merges one text of a user data pack: a new model is appended, the
     // textures of a known model's materials are added to them.

@@ -323,6 +323,10 @@ private:
     bool file_ended_ = false;
     SwsContext* scale_ = nullptr;
     SwrContext* resample_ = nullptr;
+    // What the resampler was made for; a frame that differs makes it anew.
+    int resample_format_ = -1;
+    int resample_rate_ = 0;
+    int resample_channels_ = 0;
     AVPacket* packet_ = nullptr;
     AVFrame* frame_ = nullptr;
 
@@ -505,26 +509,34 @@ private:
 
     bool convert_sound(std::vector<uint8_t>& out, uint64_t& duration)
     {
-        if (out_rate_ <= 0 || frame_->nb_samples <= 0)
+        // The frame's own layout tells how many planes its data has: a frame
+        // without one cannot be read, whatever the stream's header said.
+        const int channels = frame_->ch_layout.nb_channels;
+        if (out_rate_ <= 0 || frame_->nb_samples <= 0 || channels <= 0 || frame_->format < 0)
             return false;
+        const int rate = frame_->sample_rate > 0 ? frame_->sample_rate : out_rate_;
+        // A damaged stream may change its format, rate or channels midway.
+        if (resample_ && (resample_format_ != frame_->format || resample_rate_ != rate ||
+                          resample_channels_ != channels))
+            swr_free(&resample_);
         if (!resample_) {
             AVChannelLayout to{};
             av_channel_layout_default(&to, out_channels_);
             AVChannelLayout from{};
-            if (av_channel_layout_copy(&from, &frame_->ch_layout) < 0 || from.nb_channels <= 0)
-                av_channel_layout_default(&from, audio_.codec->ch_layout.nb_channels > 0
-                                                     ? audio_.codec->ch_layout.nb_channels
-                                                     : 1);
-            const int r = swr_alloc_set_opts2(
-                &resample_, &to, AV_SAMPLE_FMT_S16, out_rate_, &from,
-                static_cast<AVSampleFormat>(frame_->format),
-                frame_->sample_rate > 0 ? frame_->sample_rate : out_rate_, 0, nullptr);
+            if (av_channel_layout_copy(&from, &frame_->ch_layout) < 0)
+                av_channel_layout_default(&from, channels);
+            const int r =
+                swr_alloc_set_opts2(&resample_, &to, AV_SAMPLE_FMT_S16, out_rate_, &from,
+                                    static_cast<AVSampleFormat>(frame_->format), rate, 0, nullptr);
             av_channel_layout_uninit(&from);
             av_channel_layout_uninit(&to);
             if (r < 0 || swr_init(resample_) < 0) {
                 swr_free(&resample_);
                 return false;
             }
+            resample_format_ = frame_->format;
+            resample_rate_ = rate;
+            resample_channels_ = channels;
         }
         const int room = swr_get_out_samples(resample_, frame_->nb_samples);
         if (room <= 0)

@@ -5,12 +5,15 @@
 #include "ilib/Misc.h"
 #include "support/TempDir.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -100,6 +103,40 @@ TEST(DetMaskTest, BadSizesGiveAnEmptyMask)
         EXPECT_EQ(m.height, 0);
         EXPECT_EQ(m.runs, nullptr);
         EXPECT_FALSE(m.test(0, 0));
+    }
+}
+
+// A mask is as large as its file can describe: sizes past the pixels the
+// file gives answer nothing there, so the mask is cut to the rows and
+// columns its pixels reach, and a few bytes never build a vast mask.
+TEST(DetMaskTest, SizesPastThePixelsGivenAreCutToThem)
+{
+    const struct
+    {
+        const char* text;
+        int16_t width, height;
+        std::vector<std::pair<int16_t, int16_t>> hits;
+    } cases[] = {
+        {"32763: 32763:", 0, 0, {}},
+        {"32763 32763", 0, 0, {}},
+        {"32767 32767 1", 1, 1, {{0, 0}}},
+        {"32767 3 0 0 1", 3, 1, {{2, 0}}},
+        {"3 32767 1 0 0 0 1", 3, 2, {{0, 0}, {1, 1}}},
+        {"3 2 1 0 0 0 1 0 1 1", 3, 2, {{0, 0}, {1, 1}}}, // tokens past the mask are not read
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto m = from_text(c.text);
+        EXPECT_EQ(m->width, c.width);
+        EXPECT_EQ(m->height, c.height);
+        EXPECT_LE(int64_t(m->plane_count) * m->height, int64_t(std::strlen(c.text)));
+        for (int16_t y : {int16_t(0), int16_t(1), int16_t(2), int16_t(300), int16_t(32766)}) {
+            for (int16_t x : {int16_t(0), int16_t(1), int16_t(2), int16_t(3), int16_t(32766)}) {
+                const bool hit =
+                    std::find(c.hits.begin(), c.hits.end(), std::pair{x, y}) != c.hits.end();
+                EXPECT_EQ(m->test(x, y), hit) << x << "," << y;
+            }
+        }
     }
 }
 

@@ -369,6 +369,12 @@ TEST_F(FontTest, FontSetSharesFontsByNameAndRefusesASecondEntryName)
     EXPECT_EQ(f, title->font(0));
     EXPECT_FALSE(set.find_entry("never pooled", title));
     EXPECT_EQ(title, nullptr);
+    // Rows without a name: the first is kept, found by nothing; the next is
+    // dropped whole, as the sanitizers' leak check sees.
+    EXPECT_TRUE(set.add_entry("", "shared", "", 0, 0, "", "", 0, 0));
+    EXPECT_FALSE(set.add_entry("", "shared", "", 5, 5, "", "", 0, 0));
+    EXPECT_EQ(set.entry_count(), 3);
+    EXPECT_FALSE(set.find_entry("", title));
     set.free();
     EXPECT_EQ(set.font_count(), 0);
     pool.free();

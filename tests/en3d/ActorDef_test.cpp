@@ -2,6 +2,7 @@
 // the kind selector, bone binding, the texture-transform look-up, destroy,
 // and the shared-definition table.
 #include "ActorTestKit.h"
+#include "AnimTestFiles.h"
 #include "en/services/EffectServices.h"
 #include "en3d/AnimDef.h"
 #include "en3d/BoneTree.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -213,6 +215,26 @@ TEST_F(ActorDefTest, FailedStepwiseLoadReportsAndCanBeLoadedAgain)
     EXPECT_EQ(d.loaded, 1);
 }
 
+// A model file that is refused still gets the bones its bone file gives (the
+// load at once binds them whatever the model reader said); the definition
+// and its model give back all of it, as the sanitizers' leak check sees.
+TEST_F(ActorDefTest, ARefusedModelGivesBackTheBonesItWasGiven)
+{
+    AnimDef anim;
+    anim.load(anims.c_str(), "STRIP", false);
+    dir.write("BAD.AM1", "xx");
+    std::filesystem::copy_file(models + "STRIP.AM3", dir / "BAD.AM3");
+    const std::string folder = dir.path() + "/";
+    ActorDef d;
+    d.load(folder.c_str(), "BAD", 0, "BAD", &anim, 0);
+    EXPECT_EQ(d.loaded, 1);
+    ASSERT_NE(d.model, nullptr);
+    EXPECT_EQ(d.model->loaded, 0);
+    EXPECT_NE(d.model->bone_tree, nullptr);
+    d.destroy();
+    EXPECT_EQ(d.model, nullptr);
+}
+
 TEST_F(ActorDefTest, CancelAndDestroyLeaveNothingRunning)
 {
     ActorDef d;
@@ -234,6 +256,55 @@ TEST_F(ActorDefTest, CancelAndDestroyLeaveNothingRunning)
     EXPECT_EQ(d.batch_plane[0], nullptr);
     EXPECT_EQ(d.batch_matrices, nullptr);
     EXPECT_EQ(d.batches_built, 0);
+}
+
+// The animation's skeleton names the strip's two bones the other way round,
+// so the model re-maps them, and its track file keys five bones: the tracks
+// past the skeleton have no bone and pose nothing, while the two it names
+// bend the strip as the pack's own animation does.
+TEST_F(ActorDefTest, TracksBeyondTheAnimationsSkeletonAreSkippedWhenDrawn)
+{
+    const std::string folder = anim_test::write_recipe(
+        dir, "WIDE",
+        "bone 0 bip01 spine1\nbone 1 bip01\nchild 1 0\nanim 0 0 1000 Bend\n"
+        "key 0 0 1 0 0 0 0 0 1\nkey 0 1000 1 0 0 90 0 0 1\nkey 1 0 0 0 1 0 0 0 0\n"
+        "key 1 1000 0 0 1 0 0 0 0\nkey 4 0 0 0 1 45 9 9 9\nkey 4 1000 0 0 1 90 9 9 9\n");
+    AnimDef anim;
+    anim.set_source(folder.c_str(), "WIDE");
+    for (int i = 0; i < 100000 && !anim.is_idle(); ++i) {
+        anim.load_step();
+    }
+    ASSERT_EQ(anim.level, 2);
+    ASSERT_NE(anim.bones, nullptr);
+    ASSERT_EQ(anim.bones->count, 2);
+    ASSERT_EQ(anim.tracks.size(), 5u);
+    ActorDef d;
+    d.start_load(models.c_str(), "STRIP", 0, "WIDE", &anim, 0);
+    run_load(d);
+    ASSERT_EQ(d.loaded, 1);
+    ASSERT_NE(d.bone_map, nullptr);
+    ASSERT_EQ(d.bone_map_size, 2);
+    EXPECT_EQ(d.bone_map[0], 1);
+    EXPECT_EQ(d.bone_map[1], 0);
+
+    Actor& a = actor(&d);
+    game_sys.total_game_time = 1000;
+    a.attach_anim(&anim, "Bend", 1000, 0, 0, 0);
+    game_sys.total_game_time = 2000; // the end of the bend
+    Plane** list = nullptr;
+    int count = 0;
+    Frame* f = nullptr;
+    a.collect(camera, 1, list, count, f);
+    ASSERT_EQ(count, 1);
+    ASSERT_EQ(a.main_plane->frame_count, 2);
+    AnimKey root, tip;
+    root.set_from_matrix(0, a.main_plane->frames[0].local);
+    tip.set_from_matrix(0, a.main_plane->frames[1].local);
+    expect_near(root.translation, 0, 0, 0);
+    expect_near(tip.translation, 0, 0, 1);
+    // The tip turned a quarter about x: its y axis now lies along z.
+    EXPECT_NEAR(std::fabs(a.main_plane->frames[1].local._23), 1.0f, 1e-4f);
+    d.destroy();
 }
 
 TEST_F(ActorDefTest, TextureTransformIsLookedUpOnce)

@@ -256,7 +256,7 @@ TEST_F(AnimDefTest, HeaderOnlyThenFullAndUnloading)
 
     // Applying a level-1 definition loads it first, with its own names.
     auto m = mesh();
-    d.apply(*m, 1, 0, 0, false, nullptr, nullptr, 0, nullptr, nullptr);
+    d.apply(*m, 1, 0, 0, false, nullptr, 0, nullptr, 0, nullptr, nullptr);
     EXPECT_EQ(d.level, 2);
     EXPECT_EQ(d.tracks[1].count(), 3);
 
@@ -440,7 +440,7 @@ TEST_F(AnimDefTest, ApplyPosesBonesAtTheRightTime)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.t << " " << c.loop);
         m->frames[0].dirty = 0;
-        d.apply(*m, 1, 0, c.t, c.loop, nullptr, nullptr, 0, nullptr, nullptr);
+        d.apply(*m, 1, 0, c.t, c.loop, nullptr, 0, nullptr, 0, nullptr, nullptr);
         EXPECT_EQ(m->frames[0].dirty, 1u);
         AnimKey got;
         got.set_from_matrix(0, m->frames[0].local);
@@ -461,18 +461,18 @@ TEST_F(AnimDefTest, ApplyPosesBonesAtTheRightTime)
     // mapped to none: nothing is posed there.
     m->frames[1].local._42 = -1;
     m->frames[2].local._42 = -1;
-    d.apply(*m, 2, 0, 0, false, nullptr, nullptr, 0, nullptr, nullptr);
-    d.apply(*m, 0, 0, 0, false, nullptr, nullptr, 0, nullptr, nullptr);
-    d.apply(*m, -3, 0, 0, false, nullptr, nullptr, 0, nullptr, nullptr);
-    d.apply(*m, 1, 7, 0, false, nullptr, nullptr, 0, nullptr, nullptr);
+    d.apply(*m, 2, 0, 0, false, nullptr, 0, nullptr, 0, nullptr, nullptr);
+    d.apply(*m, 0, 0, 0, false, nullptr, 0, nullptr, 0, nullptr, nullptr);
+    d.apply(*m, -3, 0, 0, false, nullptr, 0, nullptr, 0, nullptr, nullptr);
+    d.apply(*m, 1, 7, 0, false, nullptr, 0, nullptr, 0, nullptr, nullptr);
     EXPECT_EQ(m->frames[1].local._42, -1);
     const int32_t map[2] = {AnimDef::none, 2};
-    d.apply(*m, 1, 0, 0, false, map, nullptr, 0, nullptr, nullptr);
+    d.apply(*m, 1, 0, 0, false, map, 2, nullptr, 0, nullptr, nullptr);
     EXPECT_NEAR(m->frames[2].local._42, 5, 1e-6f);
     EXPECT_EQ(m->frames[1].local._42, -1);
     const int32_t beyond[2] = {1, 40};
     auto small = mesh(2, 1);
-    d.apply(*small, 1, 0, 0, false, beyond, nullptr, 0, nullptr, nullptr);
+    d.apply(*small, 1, 0, 0, false, beyond, 2, nullptr, 0, nullptr, nullptr);
     EXPECT_NEAR(small->frames[1].local._41, 0, 1e-6f);
 }
 
@@ -496,7 +496,7 @@ TEST_F(AnimDefTest, BoneMapsCarryPosesBetweenTrees)
     EXPECT_EQ(map[1], 0);
     auto m = mesh(3, 2);
     m->frames[1].local._41 = -7;
-    d.apply(*m, 1, 0, 1000, false, map, nullptr, 0, nullptr, nullptr);
+    d.apply(*m, 1, 0, 1000, false, map, 2, nullptr, 0, nullptr, nullptr);
     AnimKey root, child;
     root.set_from_matrix(0, m->frames[2].local);
     child.set_from_matrix(0, m->frames[0].local);
@@ -519,13 +519,13 @@ TEST_F(AnimDefTest, CursorsBelongToTheDefinitionThatWroteThem)
     auto m = mesh(1, 1);
     const AnimDef* owner = nullptr;
     int32_t cursors[1] = {55};
-    d.apply(*m, 1, 0, 123, false, nullptr, nullptr, 0, &owner, cursors);
+    d.apply(*m, 1, 0, 123, false, nullptr, 0, nullptr, 0, &owner, cursors);
     EXPECT_EQ(owner, &d);
     EXPECT_EQ(cursors[0], 12);
     EXPECT_NEAR(m->frames[0].local._41, 12.3f, 1e-4f);
     // Another definition's cursors are not trusted, but taken over.
     cursors[0] = 90;
-    other.apply(*m, 1, 0, 456, false, nullptr, nullptr, 0, &owner, cursors);
+    other.apply(*m, 1, 0, 456, false, nullptr, 0, nullptr, 0, &owner, cursors);
     EXPECT_EQ(owner, &other);
     EXPECT_EQ(cursors[0], 45);
     EXPECT_NEAR(m->frames[0].local._41, 45.6f, 1e-4f);
@@ -552,7 +552,7 @@ TEST_F(AnimDefTest, BlendingStartsFromTheGivenPose)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.t);
-        d.apply(*m, 1, 0, c.t, c.loop, nullptr, &from, c.blend_time, nullptr, nullptr);
+        d.apply(*m, 1, 0, c.t, c.loop, nullptr, 0, &from, c.blend_time, nullptr, nullptr);
         EXPECT_NEAR(m->frames[0].local._41, c.x, 1e-4f);
         EXPECT_NEAR(m->frames[0].local._42, c.y, 1e-4f);
     }
@@ -642,7 +642,7 @@ TEST_F(AnimDefTest, DamagedSourcesLeaveNothing)
     EXPECT_TRUE(d.records.empty());
     EXPECT_TRUE(d.tracks.empty());
     auto m = mesh();
-    d.apply(*m, 1, 0, 0, false, nullptr, nullptr, 0, nullptr, nullptr);
+    d.apply(*m, 1, 0, 0, false, nullptr, 0, nullptr, 0, nullptr, nullptr);
 }
 
 } // namespace

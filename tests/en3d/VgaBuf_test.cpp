@@ -5,10 +5,13 @@
 #include "en/Mousecr.h"
 #include "en3d/PixelFormat.h"
 #include "en3d/Vgalock.h"
+#include "ilib/ErrorHandler.h"
 #include "support/TempDir.h"
+#include "win32/MsgBox.h"
 #include "window/SystemCursor.h"
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
@@ -146,6 +149,83 @@ TEST_F(VgaBufTest, PaletteFileLoads)
     EXPECT_EQ(vga_display.palette[255][2], file[775]);
     EXPECT_EQ(vga_display.palette[0][0], file[8]);
     EXPECT_EQ(vga_display.palette[255][3], 0);
+}
+
+namespace {
+
+// The boxes a palette load asked, and the answer they took: No, or Yes
+// once after which the file is whole.
+std::vector<std::string> palette_boxes;
+bool mend_on_yes = false;
+
+int answer_palette_box(const char* text, const char*, uint32_t)
+{
+    palette_boxes.emplace_back(text);
+    if (!mend_on_yes)
+        return plat::id_no;
+    mend_on_yes = false;
+    std::FILE* f = std::fopen("PAL.RES", "wb");
+    const std::vector<uint8_t> whole(776, 0x42);
+    std::fwrite(whole.data(), 1, whole.size(), f);
+    std::fclose(f);
+    return plat::id_yes;
+}
+
+} // namespace
+
+TEST_F(VgaBufTest, ShortPaletteFileAsksToRetryAndKeepsThePalette)
+{
+    TempDir dir;
+    ScopedChdir cd(dir.path());
+    plat::set_box_answer_hook(answer_palette_box);
+    for (size_t size : {0, 8, 775, 776}) {
+        SCOPED_TRACE(size);
+        palette_boxes.clear();
+        for (auto& entry : vga_display.palette)
+            entry[0] = entry[1] = entry[2] = 7;
+        dir.write("PAL.RES", std::string(size, '\x55'));
+        const bool whole = size >= 776;
+        EXPECT_EQ(vga_display.load_palette("PAL.RES"), whole ? 1 : 0);
+        if (whole) {
+            EXPECT_TRUE(palette_boxes.empty());
+            EXPECT_EQ(vga_display.palette[255][2], 0x55);
+            continue;
+        }
+        ASSERT_EQ(palette_boxes.size(), 1u);
+        EXPECT_NE(palette_boxes[0].find("Error reading file"), std::string::npos);
+        EXPECT_NE(palette_boxes[0].find("PAL.RES, Retry ?"), std::string::npos);
+        // Not one byte of the missing colours reaches the palette.
+        for (const auto& entry : vga_display.palette) {
+            EXPECT_EQ(entry[0], 7);
+            EXPECT_EQ(entry[2], 7);
+        }
+    }
+    // Yes reads the file again: mended in between, it loads.
+    palette_boxes.clear();
+    dir.write("PAL.RES", std::string(100, '\x55'));
+    mend_on_yes = true;
+    EXPECT_EQ(vga_display.load_palette("PAL.RES"), 1);
+    EXPECT_EQ(palette_boxes.size(), 1u);
+    EXPECT_EQ(vga_display.palette[0][0], 0x42);
+    plat::set_box_answer_hook(nullptr);
+}
+
+// A box nobody sees takes its default Yes: a short file that stays short
+// ends after a few retries instead of asking for ever. (Past 50 questions
+// the hook answers No, so that a loop that would not end fails the test.)
+TEST_F(VgaBufTest, ShortPaletteNobodySeesEndsAfterAFewRetries)
+{
+    TempDir dir;
+    ScopedChdir cd(dir.path());
+    static int asked;
+    asked = 0;
+    plat::set_box_answer_hook([](const char*, const char*, uint32_t) {
+        return ++asked < 50 ? plat::id_yes : plat::id_no;
+    });
+    dir.write("PAL.RES", std::string(100, '\x55'));
+    EXPECT_EQ(vga_display.load_palette("PAL.RES"), 0);
+    EXPECT_EQ(asked, unseen_retry_limit + 1);
+    plat::set_box_answer_hook(nullptr);
 }
 
 TEST_F(VgaBufTest, ScreenGuardNestsAndRestores)

@@ -493,6 +493,27 @@ TEST_F(VideoFile, SoundOnlyWmaPlaysToItsEnd)
     EXPECT_EQ(r, 3);
 }
 
+// A stream whose sound turns from two channels to one halfway, as a spliced
+// or damaged file gives it: the frames after the change are converted for
+// their own channels (a converter made for two would read a second channel
+// they do not have), and the sound plays to its end.
+TEST_F(VideoFile, SoundThatLosesAChannelMidwayPlaysToItsEnd)
+{
+    ASSERT_TRUE(media_files::write_mp2(dir / "MONO.MP2", 1, 500));
+    ASSERT_TRUE(media_files::write_mp2(dir / "STEREO.MP2", 2, 500));
+    dir.write("SPLICED.MP2", read_file(dir / "STEREO.MP2") + read_file(dir / "MONO.MP2"));
+    stream.open((dir / "SPLICED.MP2").c_str(), &source);
+    ASSERT_TRUE(stream.opened);
+    EXPECT_FALSE(stream.has_picture());
+    int32_t r = stream.update(0);
+    for (int i = 0; i < 200 && r == 1; ++i) {
+        fake_now += 50;
+        r = stream.update(0);
+    }
+    EXPECT_EQ(r, 3);
+    EXPECT_NEAR(double(stream.last_audio_ms), 1000.0, 80.0);
+}
+
 TEST_F(VideoFile, DamagedOrTruncatedClipsOpenAsNothingOrEndPlayback)
 {
     media_files::Options o;

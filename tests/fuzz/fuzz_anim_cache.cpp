@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         mesh.init(3, 1, 2, 3);
         for (float t : {0.0f, 40.0f, 1e6f})
             for (int32_t number = 1; number <= 2; ++number)
-                d.apply(mesh, number, 0, t, true, nullptr, nullptr, 0, nullptr, nullptr);
+                d.apply(mesh, number, 0, t, true, nullptr, 0, nullptr, 0, nullptr, nullptr);
         // The same bytes as the cache of a definition whose header is known.
         const int32_t tracks = d.track_count, anims = d.anim_count;
         AnimDef header;

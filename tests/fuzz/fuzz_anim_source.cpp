@@ -20,8 +20,8 @@ void pose(AnimDef& d)
     const AnimKey blend[4] = {};
     for (float t : {-1.0f, 0.0f, 17.5f, 250.0f, 1e9f}) {
         for (int32_t number = 0; number <= 2; ++number) {
-            d.apply(mesh, number, 0, t, true, nullptr, blend, 100, &owner, cursors);
-            d.apply(mesh, number, 0, t, false, nullptr, nullptr, 0, nullptr, nullptr);
+            d.apply(mesh, number, 0, t, true, nullptr, 0, blend, 100, &owner, cursors);
+            d.apply(mesh, number, 0, t, false, nullptr, 0, nullptr, 0, nullptr, nullptr);
         }
     }
 }

@@ -2,32 +2,16 @@
 // archive and its ".fnt" glyph table (the input cut in three), loaded over
 // a fixed 64 x 64 font texture; then every glyph found, cached and laid out.
 // The first part is also merged again as one raw extension block.
-#include "FuzzSupport.h"
+#include "FuzzFont.h"
 
 #include "en2d/Font2D.h"
-#include "en3d/TexDir.h"
 #include "en3d/TextureMgr.h"
-#include "support/ImageFiles.h"
-#include "support/NullSys3D.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::set_up();
-    static NullSys3D device;
+    fuzz::start_font_texture();
     static Font2D font;
-    static bool ready = false;
-    if (!device.dev)
-        std::abort();
-    if (!ready) {
-        std::filesystem::create_directories(fuzz::root_dir() + "/FONT");
-        std::filesystem::create_directories(fuzz::root_dir() + "/INT8X6");
-        fuzz::put("INT8X6/FUZZ.tga", image_files::tga(64, 64, 32, 0));
-        tex_dir.init();
-        tex_dir.add_extension(".TGA");
-        tex_dir.add_folder("INT8X6", true, nullptr, false);
-        tex_dir.rescan(true);
-        ready = true;
-    }
     const std::vector<std::string> parts = fuzz::split(data, size, 3);
     fuzz::put("FONT/FUZZ.FIN", parts[0]);
     fuzz::put("RESOURCE/FZX.RES", parts[1]);

@@ -3,31 +3,18 @@
 // a control part, whose first byte picks the kind (even static, odd
 // skinned) and whose second the hardware-skinning permission, then the
 // model file, its detail files #2 to #5, "#S" and "#V".
-#include "FuzzSupport.h"
+#include "FuzzModels.h"
 
 #include "en3d/Model.h"
-#include "en3d/ModelDefaults.h"
 #include "en3d/Plane.h"
 #include "en3d/TextureMgr.h"
-#include "ilib/AsyncFile.h"
-#include "support/NullSys3D.h"
 
 #include <cstdlib>
-#include <filesystem>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::set_up();
-    // Loading makes the planes' device buffers.
-    static NullSys3D device;
-    static const bool started = [] {
-        std::filesystem::create_directories(fuzz::root_dir() + "/MODEL");
-        async_io.mode = 0;
-        async_io.init();
-        model_defaults = {1000.0f, 4000, 1};
-        return true;
-    }();
-    (void)started;
+    fuzz::start_model_loading({"MODEL"});
     const auto parts = fuzz::split(data, size, 8);
     const uint8_t control = parts[0].empty() ? 0 : uint8_t(parts[0][0]);
     const uint8_t hw = parts[0].size() > 1 ? uint8_t(parts[0][1]) & 1 : 0;

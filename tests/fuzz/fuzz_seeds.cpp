@@ -2,8 +2,11 @@
 // folder per target below the given folder:
 //   fuzz_seeds OUT           the saved forms the engine writes
 //   fuzz_seeds join OUT A..  files laid one after the other as fuzz::split cuts them
+//   fuzz_seeds tables OUT PACK  every definition table's source and cache
 // The archives, sets, text resources and cursor files come from pakkor and
 // mkpack (tools/fuzz.sh).
+#include "FuzzEveryTable.h"
+
 #include "d3dx9/D3DX9Shader.h"
 #include "en/GameClock.h"
 #include "en/GameConfig.h"
@@ -26,10 +29,12 @@
 #include "ilib/Dynarrb.h"
 #include "ilib/File.h"
 #include "ilib/Filemem.h"
+#include "ilib/Gameset.h"
 #include "ilib/Rle.h"
 #include "ilib/SendQueue.h"
 #include "items/Item.h"
 #include "items/ItemClasses.h"
+#include "items/ItemSet.h"
 #include "platform/media/MediaFiles.h"
 #include "support/Bytes.h"
 #include "support/FloorBitmapBytes.h"
@@ -38,7 +43,10 @@
 #include "support/SoundFiles.h"
 #include "support/TempDir.h"
 #include "support/TestUnits.h"
+#include "tables/FirmDefTables.h"
+#include "tables/ObjectResKinds.h"
 #include "tables/TextureRes.h"
+#include "tables/UnitModelTables.h"
 #include "world/CamMan.h"
 #include "world/PlaneCache.h"
 #include "world/SectorGrid.h"
@@ -47,6 +55,8 @@
 #include "world/World.h"
 #include "world/WorldView.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -469,6 +479,14 @@ void sounds()
                               std::istreambuf_iterator<char>()));
         }
     }
+    // Sound that loses a channel midway: two-channel frames, then one.
+    const std::string stereo = tmp / "stereo.mp2", mono = tmp / "mono.mp2";
+    if (media_files::write_mp2(stereo, 2, 100) && media_files::write_mp2(mono, 1, 100)) {
+        std::ifstream a(stereo, std::ios::binary), b(mono, std::ios::binary);
+        write("fuzz_video", "spliced.mp2",
+              std::string(std::istreambuf_iterator<char>(a), {}) +
+                  std::string(std::istreambuf_iterator<char>(b), {}));
+    }
     write("fuzz_video", "sheet.txt",
           "Photo Number = 1\nDuzav Name = Grand Palace\nPhoto Width = 1024\nPhoto Height = 768\n"
           "Photo Room Number = 0\nPhoto Occupancy = 0\nPhoto Staff Number = 0\n"
@@ -752,6 +770,206 @@ void view_input_modes()
     }
 }
 
+// The inputs that showed faults of the readers, each from our own writer
+// and cut or changed where the fault lies: a detection mask whose sizes
+// ask for a vast mask, a cached footprint of 65535 x 65535 pixels, and a
+// cached texture name left empty.
+void fault_inputs()
+{
+    write("fuzz_detmask", "rows", "3 2\r\n0 1 1\r\n1 0 0\r\n");
+    write("fuzz_detmask", "vast", "32763: 32763:");
+
+    auto first = [](const std::string& part) { return le32(uint32_t(part.size())) + part; };
+    auto cache_of = [](ObjectRes& table) {
+        table.rebuild_indexes();
+        table.sort_name_index();
+        if (!(table.count ? table.save_bin() : table.save_bin_empty()))
+            return std::string();
+        std::string path = table.cache_path();
+        for (char& c : path)
+            if (c == '\\')
+                c = '/';
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const TempDir dir;
+    const ScopedChdir in_dir(dir.path());
+    ObjectRes::create_registry();
+    {
+        const std::string fir = firm_bitmap_bytes({"##", "##"});
+        dir.write("FIRM/firmbitmap.res", archive_bytes::reslx({{"MAP.FIR", fir}}));
+        FirmBitmapRes bitmaps;
+        bitmaps.build_from_source();
+        std::string cache = cache_of(bitmaps);
+        const size_t record = cache.find("FIRM\\MAP.FIR");
+        if (record != std::string::npos && record >= 2 && record + 47 < cache.size()) {
+            // Width, height and size at 43, 45 and 47 of the record.
+            for (size_t at : {size_t(43), size_t(45), size_t(47)})
+                cache[record - 2 + at] = cache[record - 2 + at + 1] = char(0xFF);
+            write("fuzz_firm_bitmap", "sides_65535", first(fir) + cache);
+        }
+        bitmaps.loaded = 1;
+        bitmaps.unload();
+    }
+    {
+        const std::string text = "MODELTEXTUREVERSION 1 Code M.SMO MaterialCount 1 "
+                                 "MaterialIndex 0 TextureCount 1 a";
+        dir.write("UNIT/modeltexture.res", archive_bytes::reslx({{"T.TXT", text}}));
+        ModelTextureRes textures;
+        textures.build_from_source();
+        std::string cache = cache_of(textures);
+        // The last name, "a", left empty.
+        const std::string named = std::string("\x01\x00", 2) + "a";
+        if (cache.size() >= named.size() && cache.substr(cache.size() - named.size()) == named) {
+            cache.replace(cache.size() - named.size(), named.size(), std::string(2, '\0'));
+            write("fuzz_table_texts", "empty_name", std::string(1, '\2') + first(text) + cache);
+        }
+        textures.loaded = 1;
+        textures.unload();
+    }
+    ObjectRes::destroy_registry();
+}
+
+// The effect layer's tables of the game sets, as fuzz_fx_tables cuts them:
+// "ANIMATE", the member table "A_GROUP", "MODEL", "MORPH" and "SOUND".
+void effect_tables()
+{
+    using archive_bytes::Field;
+    auto field = [](std::string text, size_t width) {
+        text.resize(width, ' ');
+        return text;
+    };
+    const std::string animate =
+        archive_bytes::db({{"NAME", 'C', 32, 0}, {"MEMBERS", 'C', 8, 0}, {"VALUE", 'C', 4, 0}},
+                          {field("WALKER", 32) + field("A_GROUP", 8) + field("1", 4),
+                           field("walker", 32) + field("A_GROUP", 8) + field("2", 4)});
+    std::string member = field("WALK", 32) + field("STAND2", 8) + field("GUEST", 32) +
+                         field("FLOWER", 8) + field("DEFAULT", 8) + field("1", 4) + field("2", 4) +
+                         field("3", 4) + field("STRIP", 32) + field("Bend", 32) +
+                         field("SWING", 32) + field("STEP", 8) + field("4", 4) +
+                         field("TS_STEP", 8) + field("5", 4) + "1";
+    const std::string members =
+        archive_bytes::db({{"ROW", 'C', int(member.size()), 0}},
+                          {member, field("JUMP", 32) + field("J", 8) + std::string(181, ' ')});
+    const std::string model = archive_bytes::db(
+        {{"NAME", 'C', 32, 0}, {"FILE", 'C', 32, 0}, {"KIND", 'C', 1, 0}, {"GROUP", 'C', 32, 0}},
+        {field("STRIP", 32) + field("STRIP", 32) + "A" + field("WALKER", 32),
+         field("BOX", 32) + field("BOX", 32) + "S" + field("", 32),
+         field("MAN", 32) + field("MAN", 32) + "B" + field("", 32)});
+    const std::string morph = archive_bytes::db(
+        {{"MODEL", 'C', 32, 0},
+         {"MORPH", 'C', 32, 0},
+         {"SECOND", 'C', 32, 0},
+         {"ANIM", 'C', 32, 0}},
+        {field("STRIP", 32) + field("FACE", 32) + field("FACE", 32) + field("SMILE", 32),
+         field("STRIP", 32) + field("EYES", 32) + field("EYES", 32) + field("", 32),
+         field("BOX", 32) + field("LID", 32) + field("LID", 32) + field("", 32)});
+    std::string sound_row = field("STEP", 48) + field("SOUND", 16) + field("DEFAULT", 48) +
+                            field("", 2) + field("0.8", 6) + field("", 10) + field("100", 8) +
+                            field("2000", 8) + field("1.5", 7) + field("", 5) + "YY";
+    sound_row.resize(171, ' ');
+    std::string door = field("DOOR", 48) + field("SOUND", 16) + field("door1", 48);
+    door.resize(171, ' ');
+    const std::string sound = archive_bytes::db({{"ROW", 'C', 171, 0}}, {sound_row, door});
+    auto join = [](std::initializer_list<std::string> parts) {
+        std::string out;
+        size_t i = 0;
+        for (const std::string& p : parts)
+            out += (++i < parts.size() ? le32(uint32_t(p.size())) : std::string()) + p;
+        return out;
+    };
+    write("fuzz_fx_tables", "tables", join({animate, members, model, morph, sound}));
+    write("fuzz_fx_tables", "models_only", join({"", "", model, morph, ""}));
+}
+
+// A placed item set's block as the set writes it, and the sky's ways with
+// a face texture of our own.
+void placed_sets_and_skies()
+{
+    ItemSet s;
+    s.kind = 3;
+    s.position = {96.0f, 64.0f, 0.0f};
+    s.angle1 = 1.5707964f;
+    s.number = 1;
+    s.def_number = 1;
+    s.x1 = 1, s.y1 = 1, s.x2 = 3, s.y2 = 2;
+    s.items[0] = 1;
+    s.items[1] = 2;
+    s.items[2] = 3;
+    {
+        File f;
+        f.create(path_in("fuzz_itemset_block", "pair.sav").c_str(), 0, 1);
+        s.save(f);
+    }
+    // A rectangle whose sides add up past 32 bits.
+    s.x1 = 1635285091;
+    s.x2 = 1600073778;
+    {
+        File f;
+        f.create(path_in("fuzz_itemset_block", "far.sav").c_str(), 0, 1);
+        s.save(f);
+    }
+    const std::string face = image_files::tga(8, 8);
+    for (const auto& [way, control] :
+         {std::pair{"model", 1}, std::pair{"single", 2}, std::pair{"six", 0}})
+        write("fuzz_sky", way,
+              le32(1) + std::string(1, char(control)) + le32(7) + "sky.smo" + face);
+    write("fuzz_sky", "none", le32(1) + std::string(1, '\0') + le32(4) + "none" + face);
+}
+
+// Every definition table of an install folder (the demo pack's): the
+// table's place in the list, its source (the standard set's table for the
+// set tables, else the source archive) and its cache, as fuzz_tables cuts
+// them; and the action table's cache with a summary past its 79 places.
+int table_seeds(const std::string& pack)
+{
+    auto bytes_of = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    auto slashed = [](std::string p) {
+        for (char& c : p)
+            if (c == '\\')
+                c = '/';
+        return p;
+    };
+    const ScopedChdir in_pack(pack);
+    gameset.init();
+    gameset.open_set(gameset.find_set("STD"));
+    const std::vector<ObjectRes*> tables = fuzz::open_every_table();
+    for (size_t i = 0; i < tables.size(); ++i) {
+        ObjectRes& t = *tables[i];
+        std::string source;
+        std::string name;
+        if (auto* set = dynamic_cast<ObjectResSet*>(&t)) {
+            name = set->table_name();
+            std::string upper = name;
+            for (char& c : upper)
+                c = char(std::toupper(uint8_t(c)));
+            if (const int32_t n = gameset.archive.find(upper.c_str()))
+                if (const uint8_t* image = gameset.archive.read_entry(n))
+                    source.assign(reinterpret_cast<const char*>(image),
+                                  size_t(std::max<int32_t>(gameset.archive.size_of(n), 0)));
+        } else {
+            source = bytes_of(slashed(t.source_path()));
+            name = std::filesystem::path(slashed(t.cache_path())).stem().string();
+        }
+        std::string cache = bytes_of(slashed(t.cache_path()));
+        const std::string seed = std::string(1, char(i)) + le32(uint32_t(source.size())) + source;
+        write("fuzz_tables", std::to_string(i) + "_" + name, seed + cache);
+        if (name == "task" && cache.size() >= 650) {
+            // Group 1's count, after the block's length and its 79 rows.
+            std::string past = cache;
+            const uint32_t rows = 80;
+            std::memcpy(past.data() + 2 + 316, &rows, 4);
+            write("fuzz_tables", std::to_string(i) + "_task_80_rows", seed + past);
+        }
+    }
+    fuzz::close_every_table();
+    gameset.free();
+    return 0;
+}
+
 // The floors: a bitmap behind its size, a row text, and the saved records
 // of the floor kinds, a lift and a stair behind the byte that picks them.
 void floors()
@@ -936,8 +1154,13 @@ int main(int argc, char** argv)
 {
     if (argc >= 4 && std::strcmp(argv[1], "join") == 0)
         return join(argc, argv);
+    if (argc == 4 && std::strcmp(argv[1], "tables") == 0) {
+        g_out = fs::absolute(argv[2]).string();
+        return table_seeds(fs::absolute(argv[3]).string());
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: fuzz_seeds OUT | fuzz_seeds join OUT FILE...\n");
+        std::fprintf(stderr, "usage: fuzz_seeds OUT | fuzz_seeds join OUT FILE... | "
+                             "fuzz_seeds tables OUT PACK\n");
         return 2;
     }
     g_out = fs::absolute(argv[1]).string();
@@ -958,6 +1181,9 @@ int main(int argc, char** argv)
     camera();
     world_view_section();
     view_input_modes();
+    fault_inputs();
+    effect_tables();
+    placed_sets_and_skies();
     floors();
     rooms();
     units();

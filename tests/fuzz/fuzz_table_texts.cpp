@@ -64,11 +64,13 @@ void walk(ObjectResText& t)
             for (int32_t i = 0; bones->bone_entry(n, i, &e); ++i) {
             }
         }
+        // An empty texture name comes back as none.
         if (auto* m = dynamic_cast<ModelTextureRes*>(&t))
             for (int k = 0; k < 4; ++k)
                 if (const char* const* names = m->texture_names(n, k))
                     for (int32_t i = 0; i < m->row(n)->materials[k].texture_count; ++i)
-                        (void)std::strlen(names[i]);
+                        if (names[i])
+                            (void)std::strlen(names[i]);
         if (auto* u = dynamic_cast<UnitRes*>(&t)) {
             (void)std::strlen(u->description_of(n));
             (void)std::strlen(u->emitter_name_of(n));

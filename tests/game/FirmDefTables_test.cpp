@@ -13,9 +13,13 @@
 
 #include "ilib/ArchiveBytes.h"
 
+#include "support/Bytes.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -164,6 +168,53 @@ TEST_F(FirmDefTest, OnlyPureWhiteMarksTheFootprint)
     ASSERT_EQ(firm_res.firm_bitmap->count, 1);
     const uint8_t* mask = firm_res.firm_bitmap->mask(1);
     EXPECT_EQ(std::vector<uint8_t>(mask, mask + 6), (std::vector<uint8_t>{1, 1, 1, 1, 0, 1}));
+}
+
+// A cached mask whose size is not the whole of its width x height (which
+// two 16-bit sides can make past any int), or that is larger than one cache
+// block holds, refuses the cache and leaves no record behind.
+TEST_F(FirmDefTest, ACachedMaskOfAnotherSizeThanItsSidesIsRefused)
+{
+    build({}, {}, {{"A.FIR", firm_bitmap_bytes({"##", "##"})}});
+    ObjectRes::destroy_registry();
+    FirmBitmapRes table;
+    std::string path = table.cache_path();
+    std::replace(path.begin(), path.end(), '\\', '/');
+    const std::string good = contents(path);
+    // The record image, after its block length: width at 43, height at 45,
+    // size at 47.
+    const size_t record = good.find("FIRM\\A.FIR");
+    ASSERT_NE(record, std::string::npos);
+    auto with = [&](uint16_t width, uint16_t height, uint16_t size) {
+        std::string b = good;
+        const std::pair<size_t, uint16_t> fields[] = {{43, width}, {45, height}, {47, size}};
+        for (const auto& [at, v] : fields) {
+            b[record - 2 + at] = char(v & 0xFF);
+            b[record - 2 + at + 1] = char(v >> 8);
+        }
+        return b;
+    };
+    ASSERT_EQ(good, with(2, 2, 4));
+    const struct
+    {
+        uint16_t width, height, size;
+    } cases[] = {{0xFFFF, 0xFFFF, 0xFFFF}, {0xFFFF, 0xFFFF, 1}, {256, 256, 0},
+                 {200, 200, 40000},        {2, 2, 5},           {0, 2, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " = " << c.size);
+        dir.write(path, with(c.width, c.height, c.size));
+        table.before_load();
+        EXPECT_FALSE(table.load_bin());
+        EXPECT_EQ(table.count, 0);
+        EXPECT_EQ(table.mask(1), nullptr);
+    }
+    dir.write(path, good);
+    table.before_load();
+    ASSERT_TRUE(table.load_bin());
+    ASSERT_NE(table.mask(1), nullptr);
+    EXPECT_EQ(table.mask(1)[3], 1);
+    table.loaded = 1;
+    table.unload();
 }
 
 TEST_F(FirmDefDeathTest, EachBitmapThatCannotBeReadIsRefused)

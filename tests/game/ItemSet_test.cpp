@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -464,6 +465,42 @@ TEST_F(ItemSetPlacementTest, MembersTurnWithTheSetAtEachQuarterTurn)
     }
     // Only the record's members are placed.
     expect_cells(item(stray), 0, 0, 0, 0);
+}
+
+// A damaged save may give a rectangle anywhere in 32 bits: the set stands
+// in its middle, and a member's cell past the range is held at its end.
+TEST_F(ItemSetPlacementTest, ARectangleAtTheEndsOfTheRangePlacesTheSetAndItsMembers)
+{
+    const int32_t top = INT32_MAX, bottom = INT32_MIN;
+    const struct
+    {
+        int32_t x1, y1, x2, y2;
+        int32_t wide[4], small[4];
+    } cases[] = {
+        {top - 1, 0, top, 1, {top - 1, 0, top, 0}, {top, 1, top, 1}},
+        {1635285091,
+         0,
+         1600073778,
+         1,
+         {1635285091, 0, 1635285092, 0},
+         {1635285093, 1, 1635285093, 1}},
+        {bottom,
+         bottom,
+         top,
+         top,
+         {bottom, bottom, bottom + 1, bottom},
+         {bottom + 2, bottom + 1, bottom + 2, bottom + 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x1);
+        ItemSet& s = the_set();
+        s.set_direction(0.0f);
+        s.set_rect(c.x1, c.y1, c.x2, c.y2);
+        EXPECT_FLOAT_EQ(s.position.x, float(int64_t(c.x1) + c.x2 + 1) * 16.0f);
+        EXPECT_FLOAT_EQ(s.position.y, float(int64_t(c.y1) + c.y2 + 1) * 16.0f);
+        expect_cells(item(wide), c.wide[0], c.wide[1], c.wide[2], c.wide[3]);
+        expect_cells(item(small), c.small[0], c.small[1], c.small[2], c.small[3]);
+    }
 }
 
 TEST_F(ItemSetPlacementTest, OnATurnedFloorTheTurnIsRelativeToTheFloor)

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -120,6 +121,54 @@ TEST_F(TaskTest, ACacheWithoutTheWholeSummaryIsRefused)
     task_res.before_load();
     EXPECT_TRUE(task_res.load_bin());
     EXPECT_EQ(task_res.group(2)->weight_sum, 10);
+}
+
+// A summary whose count runs past its 79 places, or that names a record
+// the cache does not hold, is damage: the cache is refused and leaves
+// neither records nor a summary behind.
+TEST_F(TaskTest, ACacheWhoseSummaryLeavesItsPlacesIsRefused)
+{
+    write_actions({{"eat", 2, 10, 30, 120, 10, 2, "Eats"}, {"swim", 1, 2, 3, 4, 5, 1, "Swims"}});
+    build_and_reload({&task_res});
+    ObjectRes::destroy_registry();
+    const std::string bin = dir / "RESOURCE/task.bin";
+    const std::string good = contents(bin);
+    // After the block's length: group 1's 79 rows, its count and its sum,
+    // then group 2's.
+    auto with = [&](size_t group, size_t field, int32_t v) {
+        std::string b = good;
+        const uint32_t u = static_cast<uint32_t>(v);
+        for (int i = 0; i < 4; ++i)
+            b[2 + group * 324 + field * 4 + size_t(i)] = char(u >> (8 * i));
+        return b;
+    };
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"80 rows", with(0, 79, 80)},
+        {"a count below 0", with(1, 79, -1)},
+        {"the largest count", with(0, 79, INT32_MAX)},
+        {"record 0", with(0, 0, 0)},
+        {"a record past the table", with(1, 0, 3)},
+        {"a negative record", with(1, 0, -5)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.write("RESOURCE/task.bin", c.bytes);
+        task_res.before_load();
+        EXPECT_FALSE(task_res.load_bin());
+        EXPECT_EQ(task_res.count, 0);
+        EXPECT_EQ(task_res.group(1)->count, 0);
+        EXPECT_EQ(task_res.group(2)->count, 0);
+    }
+    // Rows past the count are not looked at.
+    dir.write("RESOURCE/task.bin", with(0, 5, 999));
+    task_res.before_load();
+    EXPECT_TRUE(task_res.load_bin());
+    EXPECT_EQ(task_res.group(1)->count, 1);
+    EXPECT_EQ(task_res.group(1)->rows[0], 2);
 }
 
 TEST_F(TaskDeathTest, RowsOutsideTheSummaryAreRefused)

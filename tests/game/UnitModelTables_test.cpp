@@ -32,7 +32,7 @@ protected:
         const char* const* list = model_texture_res.texture_names(n, m);
         std::vector<std::string> out;
         for (int32_t i = 0; list && i < r.materials[m].texture_count; ++i)
-            out.push_back(list[i]);
+            out.push_back(list[i] ? list[i] : "");
         return out;
     }
 };

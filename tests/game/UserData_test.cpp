@@ -88,7 +88,7 @@ protected:
         std::vector<std::string> out;
         const char* const* list = model_texture_res.texture_names(n, 0);
         for (int32_t i = 0; list && i < model_texture_res.row(n)->materials[0].texture_count; ++i)
-            out.push_back(list[i]);
+            out.push_back(list[i] ? list[i] : "");
         return out;
     }
 };

@@ -1,6 +1,7 @@
 // Media made at test time with FFmpeg's own encoders: colour-bar WMV (wmv2
-// with wmav2 sound) and sound-only WMA, both in ASF; and a decoder that
-// counts a file's pictures and reads their top-left colour.
+// with wmav2 sound) and sound-only WMA, both in ASF, and bare MPEG audio;
+// and a decoder that counts a file's pictures and reads their top-left
+// colour.
 #pragma once
 
 extern "C" {
@@ -167,6 +168,59 @@ inline bool write(const std::string& path, const Options& o)
     av_frame_free(&frame);
     av_packet_free(&pkt);
     avcodec_free_context(&video.codec);
+    avcodec_free_context(&audio.codec);
+    if (fmt->pb)
+        avio_closep(&fmt->pb);
+    avformat_free_context(fmt);
+    return good;
+}
+
+// MPEG audio layer 2 frames of a sine tone, without a container: frames
+// of files of other channel counts may follow each other in one file, as a
+// damaged or spliced stream gives them.
+inline bool write_mp2(const std::string& path, int channels, int ms)
+{
+    AVFormatContext* fmt = nullptr;
+    if (avformat_alloc_output_context2(&fmt, nullptr, "mp2", path.c_str()) < 0)
+        return false;
+    detail::Out audio;
+    const AVCodec* c = avcodec_find_encoder(AV_CODEC_ID_MP2);
+    audio.fmt = fmt;
+    audio.stream = avformat_new_stream(fmt, nullptr);
+    audio.codec = avcodec_alloc_context3(c);
+    audio.codec->sample_fmt = AV_SAMPLE_FMT_S16;
+    audio.codec->sample_rate = 44100;
+    av_channel_layout_default(&audio.codec->ch_layout, channels);
+    audio.codec->bit_rate = 128000;
+    audio.codec->time_base = {1, 44100};
+    bool good = c && avcodec_open2(audio.codec, c, nullptr) >= 0 &&
+                avcodec_parameters_from_context(audio.stream->codecpar, audio.codec) >= 0 &&
+                avio_open(&fmt->pb, path.c_str(), AVIO_FLAG_WRITE) >= 0 &&
+                avformat_write_header(fmt, nullptr) >= 0;
+    audio.stream->time_base = audio.codec->time_base;
+    AVPacket* pkt = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    const int64_t total = int64_t(ms) * 44100 / 1000;
+    for (int64_t next = 0; good && next < total;) {
+        av_frame_unref(frame);
+        const int n = audio.codec->frame_size > 0 ? audio.codec->frame_size : 1152;
+        frame->format = AV_SAMPLE_FMT_S16;
+        frame->nb_samples = n;
+        av_channel_layout_copy(&frame->ch_layout, &audio.codec->ch_layout);
+        frame->sample_rate = 44100;
+        av_frame_get_buffer(frame, 0);
+        auto* d = reinterpret_cast<int16_t*>(frame->data[0]);
+        for (int i = 0; i < n; ++i)
+            for (int ch = 0; ch < channels; ++ch)
+                d[i * channels + ch] = static_cast<int16_t>(8000 * std::sin((next + i) * 0.05));
+        frame->pts = next;
+        next += n;
+        good = detail::write_frames(audio, frame, pkt);
+    }
+    if (good)
+        good = detail::write_frames(audio, nullptr, pkt) && av_write_trailer(fmt) >= 0;
+    av_frame_free(&frame);
+    av_packet_free(&pkt);
     avcodec_free_context(&audio.codec);
     if (fmt->pb)
         avio_closep(&fmt->pb);
