@@ -1,13 +1,36 @@
 // The demo pack's units through the game's own path: the unit rows, their
 // types and classes, the motion types and the dump's unit rows read from
-// their caches, linked to one another.
+// their caches, linked to one another; the rows' animation group with its
+// members, and the models and animations they name, read from the pack's
+// archives.
+#include "TestTables.h"
 #include "support/TestInstall.h"
+#include "tables/GameTableServices.h"
 #include "tables/ObjectRes.h"
 #include "units/UnitTables.h"
 
+#include "en/services/TableServices.h"
+#include "en3d/AnimDef.h"
+#include "en3d/AnimDef_files.h"
+#include "en3d/Plane.h"
+#include "en3d/PlaneReader.h"
+#include "en3d/SceneServices3d.h"
+#include "en3d/Skin.h"
+#include "en3d/TexDir.h"
+#include "en3d/TextureMgr.h"
+#include "enfx/AnimGrp.h"
+#include "enfx/AnimRes.h"
+#include "enfx/EffectServicesFx.h"
+#include "ilib/Filemem.h"
+#include "ilib/Gameset.h"
+
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -80,6 +103,133 @@ TEST_F(UnitPackTest, TheMotionTypesTheUnitsNameAreAtTheirNumbers)
         ASSERT_NE(m_type_res.row(n), nullptr);
         EXPECT_EQ(m_type_res.row(n)->type, 'A');
     }
+}
+
+// The engine's side of the pack as the game's start makes it: the standard
+// set, the model folders, the bone names and the animation groups, whose
+// members take their motion types from the loaded "m_type".
+class UnitPackLinksTest : public UnitPackTest
+{
+protected:
+    void SetUp() override
+    {
+        UnitPackTest::SetUp();
+        install_table_services(&game_table_services);
+        install_effect_services(&effect_services_fx);
+        test_tables::open_standard_set();
+        effect_services_fx.model_dirs_init();
+        scene_services_3d.bone_names_init();
+        tex_dir.init();
+        texture_mgr.init();
+        anim_res.init();
+    }
+    void TearDown() override
+    {
+        anim_res.free();
+        texture_mgr.free();
+        tex_dir.free();
+        scene_services_3d.bone_names_free();
+        effect_services_fx.model_dirs_free();
+        gameset.free();
+        install_effect_services(nullptr);
+        install_table_services(nullptr);
+        UnitPackTest::TearDown();
+    }
+
+    // The model as the game reads it from the archive the model directory
+    // names for it: true when it reads whole.
+    static bool model_reads(const std::string& path)
+    {
+        const bool skinned = path.size() > 4 && path.compare(path.size() - 4, 4, ".AM1") == 0;
+        // The directory numbers its kinds 1 (".smo") and 2 (".am1").
+        const auto kind = static_cast<anim_files::Kind>(skinned ? 2 : 1);
+        anim_files::Archived where;
+        if (!anim_files::archived(path.c_str(), kind, &where))
+            return false;
+        Filemem file;
+        std::vector<uint8_t> hold;
+        if (!anim_files::open_whole(path.c_str(), kind, file, hold))
+            return false;
+        std::vector<std::string> missing;
+        unresolved_texture_names = &missing;
+        Plane plane;
+        Skin skin;
+        const int read = skinned ? plane.read_skinned(file, &skin, 0, 0) : plane.read(file, 0);
+        unresolved_texture_names = nullptr;
+        EXPECT_TRUE(missing.empty())
+            << path
+            << " names a texture the pack lacks: " << (missing.empty() ? "" : missing.front());
+        return read == 1;
+    }
+};
+
+TEST_F(UnitPackLinksTest, EveryUnitRowPlaysTheHumanGroupWithItsMotions)
+{
+    const int32_t human = anim_res.find_name("HUMAN");
+    ASSERT_NE(human, 0) << "the group of \"ANIMATE\"";
+    for (const char* code : {"GUEST_M", "GUEST_F", "CLERK_M"}) {
+        SCOPED_TRACE(code);
+        const UnitRow* r = unit_res.row(unit_res.find(code));
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(+r->anim_group, human) << "the cache keeps the group's position";
+    }
+    const AnimGrp& g = *anim_res.group(human);
+    // Each motion on foot, hands free, for any variant, a range of HUMAN
+    // as long as the motion lasts.
+    const struct
+    {
+        int32_t type;
+        const char* anim;
+        float length;
+    } motions[] = {{2, "Stand", 2000},
+                   {13, "Walk", 1000},
+                   {14, "Run", 600},
+                   {m_type_res.find("Sit"), "Sit", 2000},
+                   {m_type_res.find("Lie"), "Lie", 3000}};
+    ASSERT_EQ(g.members.size(), std::size(motions));
+    for (size_t i = 0; i < std::size(motions); ++i) {
+        const AnimMember& m = g.members[i];
+        SCOPED_TRACE(m.anim);
+        EXPECT_EQ(m.model_type, motions[i].type);
+        EXPECT_STREQ(m.anim, motions[i].anim);
+        EXPECT_EQ(m.state_code, 0);
+        EXPECT_EQ(m.prop_code, 0);
+        EXPECT_EQ(m.default_code, 0);
+        EXPECT_STREQ(m.file, "HUMAN");
+        EXPECT_EQ(m.entry, g.members[0].entry) << "one file, one entry";
+        EXPECT_EQ(m.script, 0);
+    }
+
+    // The members' file comes from "ANIM\anims.res" and holds every range
+    // they name, each of its motion's length.
+    ASSERT_NE(g.members[0].entry, 0);
+    ASSERT_TRUE(anim_files::archived("ANIM\\HUMAN.AM2", anim_files::kind_source, nullptr));
+    ASSERT_TRUE(anim_files::archived("ANIM\\HUMAN.AM3", anim_files::kind_bones, nullptr));
+    ASSERT_EQ(anim_res.acquire(g.members[0].entry), 1);
+    const AnimDef* def = anim_res.get_slot(g.members[0].entry)->def.get();
+    ASSERT_NE(def, nullptr);
+    EXPECT_EQ(def->level, 2) << "read whole";
+    for (const auto& m : motions) {
+        SCOPED_TRACE(m.anim);
+        const AnimRecord* rec = def->anim_record(def->find_index(m.anim), 0);
+        ASSERT_NE(rec, nullptr);
+        EXPECT_FLOAT_EQ(rec->end - rec->start, m.length);
+    }
+    EXPECT_EQ(anim_res.release(g.members[0].entry), 0);
+}
+
+TEST_F(UnitPackLinksTest, TheModelsTheRowsNameAreInThePackAndRead)
+{
+    for (const char* code : {"GUEST_M", "GUEST_F", "CLERK_M"}) {
+        SCOPED_TRACE(code);
+        const UnitRow* r = unit_res.row(unit_res.find(code));
+        ASSERT_NE(r, nullptr);
+        std::string model = std::string("UNIT\\") + r->model;
+        for (char& c : model)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        EXPECT_TRUE(model_reads(model)) << model;
+    }
+    EXPECT_TRUE(model_reads("UNIT\\FALSE_SHADOW.SMO")) << "the shadow every unit row registers";
 }
 
 } // namespace

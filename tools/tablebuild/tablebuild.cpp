@@ -13,6 +13,7 @@
 #include "tables/ObjectRes.h"
 #include "units/UnitTables.h"
 
+#include "enfx/AnimRes.h"
 #include "enfx/PEmiRes.h"
 #include "ensound/SoundTable.h"
 #include "ilib/ErrorHandler.h"
@@ -64,6 +65,9 @@ int main(int argc, char** argv)
     ObjectRes::create_registry();
     register_unit_animations(1);
     int written = build_level_caches(1);
+    // The unit rows keep their animation group's position among the groups
+    // of "ANIMATE", as the game's engine start reads them.
+    anim_res.init();
     register_game_tables();
     sql_unit_res.open(); // creates the unit animation rows' table
     written += build_level_caches(2, {sql_unit_res.unit_anim});
@@ -79,6 +83,7 @@ int main(int argc, char** argv)
         error_handler.fatal("Error reading the table file %s.", "RESOURCE\\unitanim.bin");
     const int tables = ObjectRes::level_count(1) + ObjectRes::level_count(2);
     ObjectRes::destroy_registry();
+    anim_res.free();
     pemi_res.free();
     sound_table.free();
     gameset.free();
