@@ -1,3 +1,4 @@
+#include "enpath/GridPathRules.h"
 #include "enpath/GridPathTests.h"
 
 #include <cstdlib>
@@ -7,7 +8,21 @@ bool gridpath_line_clear(GridCell a, GridCell b, const GridPathRequest& request)
     GridPath* grid = GridPath::current;
     if (!grid)
         return false;
+    // Over a flag array a floor handed over, a built-in test reads the cells
+    // inline, as the search does.
+    GridPathStepRule rule;
+    const uint16_t* flags = grid->cell_flag_array();
+    const bool inline_rule = flags && gridpath_step_rule(request.passable, rule);
+    const int32_t w = grid->width();
+    const int32_t ht = grid->height();
+    const int32_t half = gridpath_half_size(request);
+    auto flag_at = [flags, w](int32_t x, int32_t y) {
+        return flags[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
+    };
     auto step_ok = [&](GridCell from, GridCell to) {
+        if (inline_rule)
+            return grid->contains(from) && grid->contains(to) &&
+                   gridpath_step_passes(rule, flag_at, w, ht, from, to, request, half);
         GridPathCell* cf = grid->cell_at(from.x, from.y);
         GridPathCell* ct = grid->cell_at(to.x, to.y);
         if (!cf || !ct)

@@ -142,6 +142,39 @@ TEST(GridPathSearchTest, InlinedBuiltInsAnswerAsTheirCallbacks)
     }
 }
 
+TEST(GridPathSearchTest, LineTestsOverAFlagArrayAnswerAsTheirCallbacks)
+{
+    TestRandom rng(4903);
+    for (int round = 0; round < 60; ++round) {
+        const int w = rng.range(1, 40);
+        const int h = rng.range(1, 40);
+        const std::vector<std::string> rows = random_floor(rng, w, h);
+        const std::vector<uint16_t> flags = flags_of(rows);
+        AsciiFloor inlined_floor(rows);
+        AsciiFloor called_floor(rows);
+        inlined_floor.grid.set_cell_flag_array(flags.data());
+        for (int k = 0; k < 40; ++k) {
+            const BuiltIn& t = built_ins[rng.below(sizeof built_ins / sizeof built_ins[0])];
+            GridPathRequest req = request_from(random_cell(rng, w, h), random_cell(rng, w, h));
+            req.width = rng.below(3) == 0 ? rng.range(0, 5) : 1;
+            req.passable = t.inlined;
+            GridPathRequest through = req;
+            through.passable = t.through_callback;
+            // Ends off the grid now and then: neither way passes them.
+            const GridCell a = rng.below(10) == 0 ? cell(-1, 0) : random_cell(rng, w, h);
+            const GridCell b = random_cell(rng, w, h);
+            SCOPED_TRACE(testing::Message()
+                         << "round " << round << " " << t.name << " width " << req.width << " "
+                         << a.x << "," << a.y << " -> " << b.x << "," << b.y);
+            GridPath::current = &inlined_floor.grid;
+            const bool inlined = gridpath_line_clear(a, b, req);
+            GridPath::current = &called_floor.grid;
+            ASSERT_EQ(inlined, gridpath_line_clear(a, b, through));
+        }
+    }
+    GridPath::current = nullptr;
+}
+
 TEST(GridPathSearchTest, BuiltInsReadTheCurrentGridNotTheSearchedOne)
 {
     // With another grid current, the built-in tests look at that one: the
