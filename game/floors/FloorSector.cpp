@@ -92,19 +92,24 @@ void FloorSector::release_surface(int n)
 {
     if (n < 0 || n >= surface_count)
         return;
-    if (Actor* a = actors[n]) {
-        if (n == floor_tiles)
-            detach_floor_plane();
+    if (n == floor_tiles)
+        detach_floor_plane();
+    release_actor(actors[n], actor_defs[n]);
+}
+
+void FloorSector::release_actor(Actor*& a, ActorDef*& d)
+{
+    if (a) {
         if (a->sector)
             a->sector->remove_actor(a);
         a->deinit();
         delete a;
-        actors[n] = nullptr;
+        a = nullptr;
     }
-    if (ActorDef* d = actor_defs[n]) {
+    if (d) {
         d->destroy();
         delete d;
-        actor_defs[n] = nullptr;
+        d = nullptr;
     }
 }
 
@@ -112,26 +117,36 @@ void FloorSector::place_in_scene()
 {
     const D3DVECTOR p{position.x + local_position.x, position.y + local_position.y,
                       position.z + local_position.z};
-    SceneSector* candidate = scene_sector;
-    if (world_sector && world_sector->world) {
-        WorldSector* ws = world_sector;
-        world_sector->world->find_sector_at(ws, candidate, p);
-    }
+    SceneSector* candidate = world_choice(world_sector, scene_sector, p);
     if (const Floor* f = floor_list.get(floor); f && f->sector)
         candidate = f->sector;
     leave_scene(candidate);
     join_scene(candidate);
-    if (!candidate)
+    hold_square(candidate, p);
+}
+
+SceneSector* FloorSector::world_choice(WorldSector* ws, SceneSector* current, const D3DVECTOR& p)
+{
+    if (ws && ws->world) {
+        WorldSector* at = ws;
+        ws->world->find_sector_at(at, current, p);
+    }
+    return current;
+}
+
+void FloorSector::hold_square(SceneSector* s, const D3DVECTOR& p)
+{
+    if (!s)
         return;
     // The tile's square of 1024 units must lie inside the sector's box.
     constexpr float half = 512.0f;
-    Box3& b = candidate->box;
+    Box3& b = s->box;
     b.min.x = std::min(b.min.x, p.x - half);
     b.min.y = std::min(b.min.y, p.y - half);
     b.max.x = std::max(b.max.x, p.x + half);
     b.max.y = std::max(b.max.y, p.y + half);
-    if (candidate->scene)
-        candidate->scene->destroy();
+    if (s->scene)
+        s->scene->destroy();
 }
 
 void FloorSector::set_display_mode(int32_t mode)

@@ -76,6 +76,15 @@ public:
     // The mesh the surface's actor draws; none without an actor.
     Plane* mesh(int n) const;
 
+    // Shared with the cell blocks of rooms and room areas.
+    // The scene sector the world sector proposes for the point, else current.
+    static SceneSector* world_choice(WorldSector* ws, SceneSector* current, const D3DVECTOR& p);
+    // The sector's box grown to the 1024-unit square around the point; its
+    // scene then builds its index again.
+    static void hold_square(SceneSector* s, const D3DVECTOR& p);
+    // The actor out of its sector and deleted, the definition destroyed.
+    static void release_actor(Actor*& a, ActorDef*& d);
+
 private:
     // Takes the floor-tile mesh off its sector's plane list before its
     // actor leaves the sector (the plane forgets the sector then).

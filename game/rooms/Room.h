@@ -237,6 +237,8 @@ public:
     void free_pool_water();
     void build_cell_table();
     void free_cell_table();
+    // The block of the column and row; none outside the table or without one.
+    RoomSector* cell_entry(int32_t column, int32_t row_index) const;
     // The floor editor's current display mode on the room.
     void apply_display_mode();
     void apply_floor_texture(int32_t t);

@@ -119,6 +119,8 @@ public:
     // ---- display: "Floors and rooms in the 3D view" (RoomArea_display.cpp)
     void build_cell_table();
     void free_cell_table();
+    // The sector cell of the column and row; none outside the table or without one.
+    RoomAreaSector* cell_entry(int32_t column, int32_t row_index) const;
     void build_all();
     void build_sector_once();
     void build_sector();

@@ -5,21 +5,6 @@
 
 #include "floors/Floor.h"
 
-void RoomArea::build_cell_table()
-{
-    free_cell_table();
-    columns = Floor::sector_count_for(x2 - x1 + 1);
-    rows = Floor::sector_count_for(y2 - y1 + 1);
-    if (columns == 0 || rows == 0)
-        columns = rows = 0;
-}
-
-void RoomArea::free_cell_table()
-{
-    cells = nullptr;
-    columns = rows = 0;
-}
-
 void RoomArea::build_all() {}
 
 void RoomArea::build_sector_once() {}

@@ -42,21 +42,6 @@ void Room::set_highlight(bool on)
 
 void Room::free_pool_water() {}
 
-void Room::build_cell_table()
-{
-    free_cell_table();
-    columns = Floor::sector_count_for(width);
-    rows = Floor::sector_count_for(height);
-    if (columns == 0 || rows == 0)
-        columns = rows = 0;
-}
-
-void Room::free_cell_table()
-{
-    cells = nullptr;
-    columns = rows = 0;
-}
-
 void Room::apply_display_mode() {}
 
 void Room::apply_floor_texture(int32_t) {}

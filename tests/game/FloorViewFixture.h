@@ -97,7 +97,10 @@ public:
     }
 };
 
-class FloorViewFixture : public floor_test::FloorFixture
+// The display-wide part, shared with the rooms' display tests: the lent
+// rows, the null device, the world with its one scene sector, and what is
+// put back after each test.
+class FloorViewKit
 {
 public:
     LentTables lent;
@@ -108,9 +111,9 @@ public:
     GameSettingsRecord saved_settings = game_settings.gs;
     std::vector<Texture*> named; // textures the manager finds by name
 
-    void SetUp() override
+    // The world made; the floor gets a row of kind 0 and its tile table.
+    void set_up_view(Floor& f)
     {
-        FloorFixture::SetUp();
         ASSERT_TRUE(device.ok());
         world.scene = new Scene();
         world.has_scene = 1;
@@ -123,16 +126,20 @@ public:
         outdoor->set_box(everything);
         outdoor->pick_box = everything;
         ws->scene_sectors = {outdoor};
-        floor->row = lent.row(FloorRow::kind_floor).head.number;
-        floor->build_cell_table();
+        f.row = lent.row(FloorRow::kind_floor).head.number;
+        f.build_cell_table();
     }
-    void TearDown() override
+    // Every floor cleared and the lifts freed, before the floor fixture's own teardown.
+    static void clear_floors()
     {
         for (int32_t n = floor_list.count(); n >= 1; --n)
             if (Floor* f = floor_list.get(n))
                 f->clear();
         lift_list.free();
-        FloorFixture::TearDown();
+    }
+    // After the floor fixture's teardown.
+    void tear_down_view()
+    {
         for (Texture* t : named)
             texture_mgr.release(t);
         ws->scene_sectors.clear();
@@ -146,13 +153,6 @@ public:
         view_input.floor_edit = nullptr;
     }
 
-    FloorRow& floor_row() { return lent.rows[static_cast<size_t>(floor->row - 1)]; }
-    // The floor sized anew, its tile table made again.
-    void size(int32_t w, int32_t h)
-    {
-        set_test_floor_grid(*floor, w, h);
-        floor->build_cell_table();
-    }
     // A texture the manager gives for the name.
     Texture* named_texture(const char* name)
     {
@@ -160,6 +160,45 @@ public:
         t->set_name(name);
         named.push_back(t);
         return t;
+    }
+    static const PlaneVertex1* v1(const Plane& p)
+    {
+        return static_cast<PlaneVertex1*>(p.vertex_array(1));
+    }
+    static const PlaneVertex4* v4(const Plane& p)
+    {
+        return static_cast<PlaneVertex4*>(p.vertex_array(4));
+    }
+    FloorEdit& editor(int32_t mode)
+    {
+        if (!view_input.floor_edit)
+            view_input.floor_edit = new FloorEdit();
+        view_input.floor_edit->mode = mode;
+        return *view_input.floor_edit;
+    }
+};
+
+class FloorViewFixture : public floor_test::FloorFixture, public FloorViewKit
+{
+public:
+    void SetUp() override
+    {
+        FloorFixture::SetUp();
+        set_up_view(*floor);
+    }
+    void TearDown() override
+    {
+        clear_floors();
+        FloorFixture::TearDown();
+        tear_down_view();
+    }
+
+    FloorRow& floor_row() { return lent.rows[static_cast<size_t>(floor->row - 1)]; }
+    // The floor sized anew, its tile table made again.
+    void size(int32_t w, int32_t h)
+    {
+        set_test_floor_grid(*floor, w, h);
+        floor->build_cell_table();
     }
     FloorSector& tile(int32_t i = 0, int32_t j = 0) { return *floor->cell_entry(i, j); }
     // Builds the tile with its first cell as the floor's showing sets it.
@@ -171,14 +210,6 @@ public:
         floor->build_sector(&t);
         return t;
     }
-    static const PlaneVertex1* v1(const Plane& p)
-    {
-        return static_cast<PlaneVertex1*>(p.vertex_array(1));
-    }
-    static const PlaneVertex4* v4(const Plane& p)
-    {
-        return static_cast<PlaneVertex4*>(p.vertex_array(4));
-    }
     // Number of quads of a surface of the tile; 0 without its mesh.
     static int32_t quads(const FloorSector& t, int n)
     {
@@ -189,13 +220,6 @@ public:
     {
         for (const auto& [x, y] : xy)
             cell(x, y).set_kind(FloorGridCell::kind_wall);
-    }
-    FloorEdit& editor(int32_t mode)
-    {
-        if (!view_input.floor_edit)
-            view_input.floor_edit = new FloorEdit();
-        view_input.floor_edit->mode = mode;
-        return *view_input.floor_edit;
     }
 };
 
