@@ -7,6 +7,8 @@
 
 class Floor;
 class FloorSector;
+class Plane;
+class Texture;
 
 namespace floor_display {
 
@@ -39,5 +41,12 @@ uint8_t grey_level(float b);
 // The tile's floor-tile material reflects (or no longer does); its other
 // surfaces are drawn into the reflection (or not).
 void reflect_tile(const Floor& floor, FloorSector& tile, bool on, float gloss);
+
+// Every material of the mesh takes the texture in its first slot; with
+// rescale the texture coordinates are multiplied by fu and fv in place.
+// Nothing for none.
+void retexture_plane(Plane* p, Texture* tex, float fu, float fv, bool rescale);
+// The old over the new size; 1 when either is unknown or 0.
+float size_ratio(int32_t old_size, int32_t new_size);
 
 } // namespace floor_display

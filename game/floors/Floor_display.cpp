@@ -96,6 +96,31 @@ void reflect_tile(const Floor& floor, FloorSector& tile, bool on, float gloss)
             a->set_part_value(1, on ? 1 : 0, false);
 }
 
+void retexture_plane(Plane* p, Texture* tex, float fu, float fv, bool rescale)
+{
+    if (!p)
+        return;
+    for (int32_t m = 0; m < p->material_count; ++m)
+        p->materials[m].set_texture(0, tex);
+    if (rescale && (fu != 1.0f || fv != 1.0f)) {
+        auto* v = static_cast<PlaneVertex1*>(p->vertex_array(p->vertex_format));
+        for (int32_t i = 0; v && i < p->vertex_count; ++i) {
+            v[i].u *= fu;
+            v[i].v *= fv;
+        }
+        // The next draw refills the device buffer.
+        p->invalidate(Plane::changed_vertices);
+    }
+    p->invalidate(Plane::changed_materials);
+}
+
+float size_ratio(int32_t old_size, int32_t new_size)
+{
+    return old_size > 0 && new_size > 0
+               ? static_cast<float>(old_size) / static_cast<float>(new_size)
+               : 1.0f;
+}
+
 } // namespace floor_display
 
 namespace {
@@ -146,31 +171,8 @@ void refresh_grounds(const Floor& f)
 // with a scale the texture coordinates follow the new texel size.
 void retexture(Floor& f, int surface, Texture* tex, float fu, float fv, bool rescale)
 {
-    f.for_each_tile([&](FloorSector& t) {
-        Plane* p = t.mesh(surface);
-        if (!p)
-            return;
-        for (int32_t m = 0; m < p->material_count; ++m)
-            p->materials[m].set_texture(0, tex);
-        if (rescale && (fu != 1.0f || fv != 1.0f)) {
-            auto* v = static_cast<PlaneVertex1*>(p->vertex_array(p->vertex_format));
-            for (int32_t i = 0; v && i < p->vertex_count; ++i) {
-                v[i].u *= fu;
-                v[i].v *= fv;
-            }
-            // The next draw refills the device buffer.
-            p->invalidate(Plane::changed_vertices);
-        }
-        p->invalidate(Plane::changed_materials);
-    });
-}
-
-// The old over the new size; 1 when either is unknown or 0.
-float size_ratio(int32_t old_size, int32_t new_size)
-{
-    return old_size > 0 && new_size > 0
-               ? static_cast<float>(old_size) / static_cast<float>(new_size)
-               : 1.0f;
+    f.for_each_tile(
+        [&](FloorSector& t) { retexture_plane(t.mesh(surface), tex, fu, fv, rescale); });
 }
 
 // Steps 1 to 5 of a texture setter: nothing for the same choice; the

@@ -132,6 +132,8 @@ public:
     void set_brightness(float b);
     void apply_display_mode();
     void set_highlight(bool on);
+    void show_highlight(bool on);
+    void set_display_mode(int32_t mode);
     void set_floor_texture(int32_t t);
     void set_ceiling_texture(int32_t t);
     void set_wall_texture(int32_t t);

@@ -40,3 +40,11 @@ void RoomArea::set_wall_texture(int32_t) {}
 void RoomArea::refresh_reflection(int32_t) {}
 
 void RoomArea::show_planes(bool) {}
+
+void RoomArea::show_highlight(bool on)
+{
+    if (on)
+        set_highlight(true);
+}
+
+void RoomArea::set_display_mode(int32_t) {}

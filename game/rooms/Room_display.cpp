@@ -44,14 +44,6 @@ void Room::free_pool_water() {}
 
 void Room::apply_display_mode() {}
 
-void Room::apply_floor_texture(int32_t) {}
-
-void Room::apply_ceiling_texture(int32_t) {}
-
-void Room::apply_wall_texture(int32_t) {}
-
-void Room::refresh_reflection(int32_t) {}
-
 void Room::show_surfaces(bool) {}
 
 // The floor's display calls, in its order.

@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -169,6 +170,42 @@ public:
     {
         return static_cast<PlaneVertex4*>(p.vertex_array(4));
     }
+    // Number of quads of a surface of a tile or block; 0 without its mesh.
+    template <class Block> static int32_t quads(const Block& t, int n)
+    {
+        const Plane* p = t.mesh(n);
+        return p ? p->vertex_count / 4 : 0;
+    }
+    // The four corners' (x, y, z, u, v) of quad q of surface n of a tile or block.
+    struct Corner
+    {
+        float x, y, z, u, v;
+    };
+    template <class Block> static std::array<Corner, 4> quad(const Block& t, int n, int32_t q)
+    {
+        std::array<Corner, 4> out{};
+        const Plane* p = t.mesh(n);
+        for (int i = 0; i < 4; ++i) {
+            if (p->vertex_format == 4) {
+                const PlaneVertex4& v = v4(*p)[q * 4 + i];
+                out[static_cast<size_t>(i)] = {v.pos.x, v.pos.y, v.pos.z, v.u, v.v};
+            } else {
+                const PlaneVertex1& v = v1(*p)[q * 4 + i];
+                out[static_cast<size_t>(i)] = {v.pos.x, v.pos.y, v.pos.z, v.u, v.v};
+            }
+        }
+        return out;
+    }
+    // The heights (bottom, top) of the wall quads of one surface, in order.
+    template <class Block> static std::vector<std::pair<float, float>> bands(const Block& t, int n)
+    {
+        std::vector<std::pair<float, float>> out;
+        for (int32_t q = 0; q < quads(t, n); ++q) {
+            const auto c = quad(t, n, q);
+            out.emplace_back(c[0].z, c[2].z);
+        }
+        return out;
+    }
     FloorEdit& editor(int32_t mode)
     {
         if (!view_input.floor_edit)
@@ -209,12 +246,6 @@ public:
         t.first_y = Floor::sector_origin(j);
         floor->build_sector(&t);
         return t;
-    }
-    // Number of quads of a surface of the tile; 0 without its mesh.
-    static int32_t quads(const FloorSector& t, int n)
-    {
-        const Plane* p = t.mesh(n);
-        return p ? p->vertex_count / 4 : 0;
     }
     void walls_at(std::initializer_list<std::pair<int32_t, int32_t>> xy)
     {
