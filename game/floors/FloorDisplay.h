@@ -7,7 +7,10 @@
 
 class Floor;
 class FloorSector;
+class Light;
 class Plane;
+class SceneSector;
+struct Box3;
 class Texture;
 
 namespace floor_display {
@@ -48,5 +51,12 @@ void reflect_tile(const Floor& floor, FloorSector& tile, bool on, float gloss);
 void retexture_plane(Plane* p, Texture* tex, float fu, float fv, bool rescale);
 // The old over the new size; 1 when either is unknown or 0.
 float size_ratio(int32_t old_size, int32_t new_size);
+
+// The box of one storey over the world rectangle (ax, ay)..(bx, by) at
+// height z, with the margins of a scene sector.
+Box3 storey_box(float ax, float ay, float bx, float by, float z);
+// The ambient grey and the directional light at 30 degrees of a sector
+// lit only by its own lights.
+void make_lights(SceneSector& s, Light*& ambient, Light*& directional);
 
 } // namespace floor_display

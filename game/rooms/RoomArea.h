@@ -138,8 +138,21 @@ public:
     void set_ceiling_texture(int32_t t);
     void set_wall_texture(int32_t t);
     void refresh_reflection(int32_t force);
+    void reflection_on();
+    void reflection_off();
+    // The gloss of the layout area's floor texture; 0 without one.
+    float gloss() const;
     // The floor, ceiling and wall planes of every sector cell, while lifted.
     void show_planes(bool on);
+    // The static lighting of the cells' floor, ceiling and wall planes
+    // again from the area's sector.
+    void add_cells_to_scene();
+    // The face on a side (0 +x, 1 +y, 2 -x, 3 -y) of a floor cell: 0 none,
+    // 1 wall, 2 window, 3 door.
+    int32_t wall_face_kind(int32_t x, int32_t y, int32_t direction) const;
+    // The world middle of the area's rectangle at its floor's height; false
+    // without a floor.
+    bool centre(float& wx, float& wy, float& wz) const;
 
 protected:
     // The kind's own bytes after the block.
@@ -148,6 +161,10 @@ protected:
     virtual bool take_own_bytes(const uint8_t*) { return true; }
 
 private:
+    void build_cell(RoomAreaSector& c, int32_t column, int32_t row_index);
+    template <class Each> void each_cell(Each each) const;
+    void set_texture(int surface, int32_t slot, int32_t t);
+    void set_reflected(bool on);
     void decorate_pass(Item& templ, bool columns);
 };
 

@@ -1,50 +1,543 @@
-// A room area's display: its sector, sector cells, planes and overlays.
-// "Floors and rooms in the 3D view" builds them; until then an area shows
-// nothing and keeps only its flags.
+// A room area's display: its scene sector with two lights, and the floor,
+// ceiling, overlay and wall planes of each of its sector cells, with their
+// textures, reflection, highlight, brightness and display mode.
+#include "rooms/LayoutArea.h"
+#include "rooms/Room.h"
 #include "rooms/RoomArea.h"
+#include "rooms/RoomAreaSector.h"
+#include "rooms/RoomTables.h"
 
+#include "build/FloorEdit.h"
+#include "en3d/Color.h"
+#include "en3d/Light.h"
+#include "en3d/Scene.h"
+#include "en3d/SceneSector.h"
 #include "floors/Floor.h"
+#include "floors/FloorDisplay.h"
+#include "floors/SurfaceFill.h"
+#include "world/ViewInput.h"
+#include "world/WorldSector.h"
 
-void RoomArea::build_all() {}
+namespace {
 
-void RoomArea::build_sector_once() {}
+using namespace surface_fill;
 
-void RoomArea::build_sector() {}
+constexpr int32_t flat_cells_without = 8;
+constexpr int32_t wall_cells_without = 2;
 
-void RoomArea::build_cells() {}
+Coord cell_coord(int32_t i0, int32_t i, int32_t size, int32_t cells_without)
+{
+    const Coord first = coord(i0, size, cells_without);
+    return {first.start + static_cast<float>(i - i0) * first.step, first.step};
+}
 
-void RoomArea::refresh_cells() {}
+int32_t slot_of(int n)
+{
+    switch (n) {
+    case RoomAreaSector::floor_tiles:
+        return 0;
+    case RoomAreaSector::walls:
+        return 1;
+    case RoomAreaSector::ceiling_tiles:
+        return 4;
+    default:
+        return -1;
+    }
+}
 
-void RoomArea::refresh_models() {}
+// The cells of one sector cell of the area, in area-local frames.
+class AreaCellBuilder
+{
+public:
+    AreaCellBuilder(const RoomArea& a, const RoomAreaSector& c)
+        : a_(a), x0_(c.first_x), y0_(c.first_y), w_(a.x2 - a.x1 + 1), h_(a.y2 - a.y1 + 1)
+    {}
+
+    template <class Each> void each_cell(bool border, Each each) const
+    {
+        for (int32_t i = y0_; i < y0_ + Floor::tile_cells && i < h_; ++i)
+            for (int32_t j = x0_; j < x0_ + Floor::tile_cells && j < w_; ++j) {
+                if (!border && (i == 0 || j == 0 || i >= h_ - 1 || j >= w_ - 1))
+                    continue;
+                each(j, i,
+                     CellFrame{(static_cast<float>(j) - static_cast<float>(w_) / 2.0f) * cell,
+                               (static_cast<float>(i) - static_cast<float>(h_) / 2.0f) * cell});
+            }
+    }
+    void floor_tiles(QuadFill& fill, const SurfaceTexture& t) const
+    {
+        each_cell(false, [&](int32_t j, int32_t i, CellFrame fr) {
+            if (PlaneVertex1* v = fill.quad<PlaneVertex1>((i + j) % 2 == 0 ? tris_even : tris_odd))
+                flat_quad(v, fr, 0.0f, {0.0f, 0.0f, 1.0f}, base_colour,
+                          cell_coord(x0_, j, t.w(), flat_cells_without),
+                          cell_coord(y0_, i, t.h(), flat_cells_without));
+        });
+    }
+    void ceiling_tiles(QuadFill& fill, const SurfaceTexture& t) const
+    {
+        each_cell(false, [&](int32_t j, int32_t i, CellFrame fr) {
+            if (PlaneVertex1* v = fill.quad<PlaneVertex1>((i + j) % 2 == 0 ? tris_ceiling_even
+                                                                           : tris_ceiling_odd))
+                flat_quad(v, fr, storey, {0.0f, 0.0f, -1.0f}, base_colour,
+                          cell_coord(x0_, j, t.w(), flat_cells_without),
+                          cell_coord(y0_, i, t.h(), flat_cells_without));
+        });
+    }
+    void overlay(QuadFill& fill) const
+    {
+        each_cell(false, [&](int32_t j, int32_t i, CellFrame fr) {
+            PlaneVertex4* v = fill.quad<PlaneVertex4>(tris_even);
+            if (!v)
+                return;
+            const Coord u = cell_coord(x0_ + a_.x1, j + a_.x1, 0, 10);
+            const Coord w = cell_coord(y0_ + a_.y1, i + a_.y1, 0, 10);
+            const float xs[4] = {fr.X, fr.X + cell, fr.X + cell, fr.X};
+            const float ys[4] = {fr.Y, fr.Y, fr.Y + cell, fr.Y + cell};
+            const float us[4] = {u.start, u.start + u.step, u.start + u.step, u.start};
+            const float vs[4] = {w.start, w.start, w.start + w.step, w.start + w.step};
+            for (int k = 0; k < 4; ++k)
+                v[k] = PlaneVertex4{{xs[k], ys[k], 1.0f}, overlay_colour, us[k], vs[k]};
+        });
+    }
+    void wall_faces(QuadFill& fill, const SurfaceTexture& t) const
+    {
+        const Floor* f = a_.floor_of();
+        each_cell(true, [&](int32_t j, int32_t i, CellFrame fr) {
+            for (int32_t d = 0; d < 4; ++d) {
+                const int32_t fx = a_.x1 + j, fy = a_.y1 + i;
+                const int32_t k = a_.wall_face_kind(fx, fy, d);
+                if (k == 0)
+                    continue;
+                const Side side = side_of(fr, d);
+                const Coord u = d == 0 || d == 2 ? cell_coord(y0_, i, t.w(), wall_cells_without)
+                                                 : cell_coord(x0_, j, t.w(), wall_cells_without);
+                float bottom = 0.0f, top = storey;
+                if (k == 1 || !f || !wall_opening(*f, k, fx, fy, bottom, top)) {
+                    for (int b = 0; b < 8; ++b)
+                        wall_quad(fill, side, b * 20.0f, (b + 1) * 20.0f, base_colour, u);
+                    continue;
+                }
+                if (k == 2)
+                    wall_quad(fill, side, 0.0f, bottom, base_colour, u);
+                wall_quad(fill, side, top, storey, base_colour, u);
+            }
+        });
+    }
+
+private:
+    const RoomArea& a_;
+    int32_t x0_, y0_, w_, h_;
+};
+
+void show_actor(Actor* a, bool on)
+{
+    if (a)
+        a->shown = on ? 1 : 0;
+}
+
+} // namespace
+
+// ---- geometry
+
+bool RoomArea::centre(float& wx, float& wy, float& wz) const
+{
+    const Floor* f = floor_of();
+    if (!f)
+        return false;
+    float ax = 0.0f, ay = 0.0f, bx = 0.0f, by = 0.0f;
+    f->grid_point_to_world(static_cast<float>(x1), static_cast<float>(y1), ax, ay);
+    f->grid_point_to_world(static_cast<float>(x2 + 1), static_cast<float>(y2 + 1), bx, by);
+    wx = (ax + bx) * 0.5f, wy = (ay + by) * 0.5f, wz = f->position.z;
+    return true;
+}
+
+int32_t RoomArea::wall_face_kind(int32_t x, int32_t y, int32_t direction) const
+{
+    const Floor* f = floor_of();
+    const FloorGridCell* c = f ? f->get_grid_cell(x, y) : nullptr;
+    if (!c || (c->get(FloorGridCell::room_wall) == 0 && c->get(FloorGridCell::area_wall) == 0))
+        return 0;
+    int32_t nx = x, ny = y;
+    switch (direction) {
+    case 0:
+        if (x + 1 > x2 || x + 1 >= f->width)
+            return 0;
+        ++nx;
+        break;
+    case 1:
+        if (y + 1 > y2 || y + 1 >= f->height)
+            return 0;
+        ++ny;
+        break;
+    case 2:
+        if (x - 1 < x1)
+            return 0;
+        --nx;
+        break;
+    default:
+        if (y - 1 < y1)
+            return 0;
+        --ny;
+        break;
+    }
+    const FloorGridCell* n = f->get_grid_cell(nx, ny);
+    if (!n || n->get(FloorGridCell::area_wall) != 0 || n->get(FloorGridCell::area_cover) == 0 ||
+        n->kind() != 0)
+        return 0;
+    const int32_t open = n->get(FloorGridCell::open_rooms);
+    if (open != 0 && open == n->get(FloorGridCell::in_room) + n->get(FloorGridCell::area_cover))
+        return 0;
+    if (c->get(FloorGridCell::door) != 0)
+        return 3;
+    if (c->is_window() && c->get(FloorGridCell::window_mark) == 0)
+        return 2;
+    return 1;
+}
+
+// ---- sector and lights
+
+void RoomArea::build_sector()
+{
+    const Floor* f = floor_of();
+    if (!f)
+        return;
+    float ax = 0.0f, ay = 0.0f, bx = 0.0f, by = 0.0f;
+    f->grid_point_to_world(static_cast<float>(x1), static_cast<float>(y1), ax, ay);
+    f->grid_point_to_world(static_cast<float>(x2 + 1), static_cast<float>(y2 + 1), bx, by);
+    const Box3 box = floor_display::storey_box(ax, ay, bx, by, f->position.z);
+    if (sector) {
+        sector->set_box(box);
+        sector->pick_box = box;
+        if (sector->scene)
+            sector->scene->destroy();
+        return;
+    }
+    Scene* scene = world_sector ? world_sector->world_scene() : nullptr;
+    if (!scene)
+        return;
+    sector = scene->new_sector();
+    sector->set_box(box);
+    sector->pick_box = box;
+    // Lit by its own two lights only.
+    sector->ignores_scene_lights = 1;
+    sector->set_enabled(1);
+    floor_display::make_lights(*sector, grey_light, spot_light);
+}
+
+void RoomArea::build_all()
+{
+    if (built)
+        return;
+    build_sector();
+    build_cells();
+    refresh_cells();
+    built = 1;
+}
+
+void RoomArea::build_sector_once()
+{
+    if (built)
+        return;
+    build_sector();
+    built = 1;
+}
+
+// ---- sector cells
+
+void RoomArea::build_cell(RoomAreaSector& c, int32_t column, int32_t row_index)
+{
+    const Floor* f = floor_of();
+    float cx = 0.0f, cy = 0.0f, cz = 0.0f;
+    if (!f || !centre(cx, cy, cz))
+        return;
+    c.first_x = Floor::sector_origin(column);
+    c.first_y = Floor::sector_origin(row_index);
+    float wx = 0.0f, wy = 0.0f;
+    f->grid_point_to_world(static_cast<float>(x1 + c.first_x + 16),
+                           static_cast<float>(y1 + c.first_y + 16), wx, wy);
+    c.local_position = {wx - cx, wy - cy, 0.0f};
+    c.set_position(cx, cy, cz);
+    const LayoutArea* la = layout_area_of();
+    const AreaCellBuilder build(*this, c);
+    for (int n : {RoomAreaSector::floor_tiles, RoomAreaSector::ceiling_tiles,
+                  RoomAreaSector::overlay, RoomAreaSector::walls}) {
+        const int32_t slot = slot_of(n);
+        const SurfaceTexture tex = surface_texture(slot >= 0 && la ? la->texture_of(slot) : 0);
+        Plane* p = c.mesh(n);
+        if (p) {
+            p->clear();
+        } else {
+            const float sphere[4] = {c.local_position.x, c.local_position.y,
+                                     n == RoomAreaSector::ceiling_tiles ? storey : 0.0f,
+                                     tile_radius};
+            p = make_surface(c, c.actors[n], c.actor_defs[n], n == RoomAreaSector::overlay ? 4 : 1,
+                             sphere, tex.row ? tex.row->head.number : 0, f->direction,
+                             n == RoomAreaSector::floor_tiles || n == RoomAreaSector::walls);
+        }
+        if (!p) {
+            c.release_surface(n);
+            continue;
+        }
+        set_surface_material(*p, n == RoomAreaSector::overlay, tex);
+        QuadFill fill(*p);
+        switch (n) {
+        case RoomAreaSector::floor_tiles:
+            build.floor_tiles(fill, tex);
+            break;
+        case RoomAreaSector::ceiling_tiles:
+            build.ceiling_tiles(fill, tex);
+            break;
+        case RoomAreaSector::overlay:
+            build.overlay(fill);
+            break;
+        default:
+            build.wall_faces(fill, tex);
+            break;
+        }
+        fill.finish();
+        if (p->vertex_count == 0) {
+            c.release_surface(n);
+            continue;
+        }
+        p->invalidate(0xFFFFFFFFu);
+        p->update_alpha_flag();
+    }
+    if (f->reflection_texture)
+        reflection_on();
+    c.place_in_scene();
+    c.built = 1;
+}
+
+template <class Each> void RoomArea::each_cell(Each each) const
+{
+    for (int32_t j = 0; j < rows; ++j)
+        for (int32_t i = 0; i < columns; ++i)
+            if (RoomAreaSector* c = cell_entry(i, j))
+                each(*c, i, j);
+}
+
+void RoomArea::build_cells()
+{
+    each_cell([&](RoomAreaSector& c, int32_t i, int32_t j) { build_cell(c, i, j); });
+    refresh_reflection(1);
+    set_highlight(highlight != 0);
+}
+
+void RoomArea::refresh_models()
+{
+    bool all = true;
+    each_cell([&](RoomAreaSector& c, int32_t, int32_t) { all = all && c.built; });
+    if (all)
+        return;
+    each_cell([&](RoomAreaSector& c, int32_t i, int32_t j) {
+        if (!c.built)
+            build_cell(c, i, j);
+    });
+    refresh_reflection(1);
+    set_highlight(highlight != 0);
+}
+
+void RoomArea::refresh_cells()
+{
+    each_cell([](RoomAreaSector& c, int32_t, int32_t) { c.place_in_scene(); });
+}
 
 void RoomArea::release_display()
 {
+    if (!built)
+        return;
+    each_cell([](RoomAreaSector& c, int32_t, int32_t) { c.leave_scene(nullptr); });
+    each_cell([](RoomAreaSector& c, int32_t, int32_t) { c.hide(); });
+    if (sector && world_sector)
+        if (Scene* scene = world_sector->world_scene()) {
+            scene->delete_sector(sector);
+            sector = nullptr;
+            grey_light = spot_light = nullptr;
+        }
     built = 0;
 }
 
-void RoomArea::set_brightness(float) {}
+// ---- light, highlight and display mode
 
-void RoomArea::apply_display_mode() {}
+void RoomArea::set_brightness(float b)
+{
+    if (!grey_light)
+        return;
+    const uint32_t g = floor_display::grey_level(b);
+    color_from_u32(grey_light->colour, 0xFF000000u + g * 0x010101u);
+    grey_light->mark_dirty();
+}
+
+void RoomArea::add_cells_to_scene()
+{
+    if (!sector)
+        return;
+    each_cell([&](RoomAreaSector& c, int32_t, int32_t) {
+        for (int n :
+             {RoomAreaSector::floor_tiles, RoomAreaSector::ceiling_tiles, RoomAreaSector::walls})
+            if (Plane* p = c.mesh(n))
+                sector->light_plane(p, floor_display::light_base);
+    });
+}
 
 void RoomArea::set_highlight(bool on)
 {
     highlight = on ? 1 : 0;
+    each_cell([&](RoomAreaSector& c, int32_t, int32_t) {
+        show_actor(c.actors[RoomAreaSector::overlay], on);
+    });
 }
-
-void RoomArea::set_floor_texture(int32_t) {}
-
-void RoomArea::set_ceiling_texture(int32_t) {}
-
-void RoomArea::set_wall_texture(int32_t) {}
-
-void RoomArea::refresh_reflection(int32_t) {}
-
-void RoomArea::show_planes(bool) {}
 
 void RoomArea::show_highlight(bool on)
 {
+    Texture* tex = on ? texture_mgr.load("highlight", TextureMgr::load_plain, 0, 0) : nullptr;
+    each_cell([&](RoomAreaSector& c, int32_t, int32_t) {
+        Plane* p = c.mesh(RoomAreaSector::overlay);
+        if (!p || p->material_count == 0)
+            return;
+        p->materials[0].shading_kind =
+            on ? floor_display::shading_highlight : floor_display::shading_overlay;
+        p->materials[0].set_texture(0, tex);
+        p->invalidate(Plane::changed_materials);
+    });
+    if (tex)
+        texture_mgr.release(tex);
     if (on)
         set_highlight(true);
 }
 
-void RoomArea::set_display_mode(int32_t) {}
+void RoomArea::set_display_mode(int32_t mode)
+{
+    if (const FloorEdit* e = view_input.floor_edit;
+        e && (e->mode == 7 || e->mode == 8 || e->mode == 10) && mode != 2)
+        return;
+    display_mode = mode;
+    if (lifted || mode < 0 || mode > 2)
+        return;
+    each_cell([&](RoomAreaSector& c, int32_t, int32_t) {
+        show_actor(c.actors[RoomAreaSector::floor_tiles], true);
+        show_actor(c.actors[RoomAreaSector::ceiling_tiles], true);
+        show_actor(c.actors[RoomAreaSector::walls], mode != 2);
+    });
+}
+
+void RoomArea::apply_display_mode()
+{
+    set_display_mode(Floor::display_mode);
+}
+
+void RoomArea::show_planes(bool on)
+{
+    each_cell([&](RoomAreaSector& c, int32_t, int32_t) {
+        for (int n :
+             {RoomAreaSector::floor_tiles, RoomAreaSector::ceiling_tiles, RoomAreaSector::walls})
+            show_actor(c.actors[n], on);
+    });
+}
+
+// ---- textures
+
+void RoomArea::set_texture(int surface, int32_t slot, int32_t t)
+{
+    const LayoutArea* la = layout_area_of();
+    if (!la)
+        return;
+    const TextureRow* old_row = texture_res.row(la->texture_of(slot));
+    const TextureRow* new_row = texture_res.row(t ? t : default_room_texture(kind, slot));
+    const float su =
+        floor_display::size_ratio(old_row ? old_row->size_x : 0, new_row ? new_row->size_x : 0);
+    const float sv =
+        floor_display::size_ratio(old_row ? old_row->size_y : 0, new_row ? new_row->size_y : 0);
+    Texture* tex =
+        new_row ? texture_mgr.load(new_row->code, TextureMgr::load_plain, 0, 0) : nullptr;
+    each_cell([&](RoomAreaSector& c, int32_t, int32_t) {
+        floor_display::retexture_plane(c.mesh(surface), tex, su, sv, true);
+    });
+    if (tex)
+        texture_mgr.release(tex);
+}
+
+void RoomArea::set_floor_texture(int32_t t)
+{
+    set_texture(RoomAreaSector::floor_tiles, 0, t);
+}
+
+void RoomArea::set_ceiling_texture(int32_t t)
+{
+    set_texture(RoomAreaSector::ceiling_tiles, 4, t);
+}
+
+void RoomArea::set_wall_texture(int32_t t)
+{
+    set_texture(RoomAreaSector::walls, 1, t);
+}
+
+// ---- reflection
+
+float RoomArea::gloss() const
+{
+    const LayoutArea* la = layout_area_of();
+    const TextureRow* row = la ? texture_res.row(la->texture_of(0)) : nullptr;
+    return row ? row->scale : 0.0f;
+}
+
+void RoomArea::refresh_reflection(int32_t force)
+{
+    if (gloss() <= 0.0f || floor_display::reflection_option() == 0) {
+        reflection_off();
+        return;
+    }
+    if (force)
+        reflection_off();
+    reflection_on();
+}
+
+void RoomArea::set_reflected(bool on)
+{
+    const Floor* f = floor_of();
+    const float g = gloss();
+    each_cell([&](RoomAreaSector& c, int32_t, int32_t) {
+        if (Plane* p = c.mesh(RoomAreaSector::floor_tiles); p && p->material_count > 0) {
+            PlaneMaterial& m = p->materials[0];
+            if (on) {
+                m.set_blend(floor_display::base_colour, g);
+                m.set_texture(1, f ? f->reflection_texture : nullptr);
+                m.shading_kind = floor_display::shading_reflecting;
+                const auto alpha = static_cast<uint32_t>(std::clamp(g, 0.0f, 1.0f) * 255.0f);
+                m.set_color(alpha << 24 | 0x00FFFFFFu);
+                p->set_part_value(1, 1, true);
+                p->update_alpha_flag();
+                if (p->has_alpha())
+                    p->sector_attach();
+            } else {
+                m.set_blend(floor_display::base_colour, 0.0f);
+                m.set_texture(1, nullptr);
+                m.shading_kind = floor_display::shading_plain;
+                m.set_color(0xFFFFFFFFu);
+                p->set_part_value(1, 0, false);
+                p->update_alpha_flag();
+                if (!p->has_alpha())
+                    p->sector_detach();
+            }
+            p->invalidate(Plane::changed_materials);
+        }
+        for (int n : {RoomAreaSector::overlay, RoomAreaSector::walls})
+            if (Actor* a = c.actors[n])
+                a->set_part_value(1, on ? 1 : 0, false);
+    });
+}
+
+void RoomArea::reflection_on()
+{
+    Floor* f = floor_of();
+    if (!f || !room_of())
+        return;
+    if (floor_display::reflection_option() >= 0 && gloss() > 0.0f)
+        f->make_reflection_texture();
+    set_reflected(true);
+}
+
+void RoomArea::reflection_off()
+{
+    set_reflected(false);
+}
