@@ -280,6 +280,8 @@ public:
     void unregister_pool_item(const Item& item);
 
 private:
+    // The block's surfaces built at the room's centre and put into the scene.
+    void build_block(RoomSector& b, int32_t column, int32_t row_index);
     Actor* create_surface(RoomSector& b, int n);
     void apply_texture(int surface, int32_t slot, int32_t t);
     void set_reflected(bool on);
