@@ -9,6 +9,7 @@ class Floor;
 class FloorSector;
 class Light;
 class Plane;
+class Scene;
 class SceneSector;
 struct Box3;
 class Texture;
@@ -41,6 +42,11 @@ float brightness_factor();
 // Whole part of b x 255, as a grey level.
 uint8_t grey_level(float b);
 
+// The first material of a floor mesh takes the reflection texture in its
+// second stage with the gloss (or gives it up again).
+void reflect_plane(Plane& p, Texture* reflection, float gloss, bool on);
+// An overlay mesh highlighted with the texture (or translucent grey again).
+void highlight_plane(Plane* p, Texture* tex, bool on);
 // The tile's floor-tile material reflects (or no longer does); its other
 // surfaces are drawn into the reflection (or not).
 void reflect_tile(const Floor& floor, FloorSector& tile, bool on, float gloss);
@@ -58,5 +64,10 @@ Box3 storey_box(float ax, float ay, float bx, float by, float z);
 // The ambient grey and the directional light at 30 degrees of a sector
 // lit only by its own lights.
 void make_lights(SceneSector& s, Light*& ambient, Light*& directional);
+// An own sector over the box with its two lights, made in the scene when
+// there is none, else given the box anew (the scene then builds its index
+// again). Nothing without a scene for a new one.
+void own_sector(Scene* scene, const Box3& box, SceneSector*& sector, Light*& ambient,
+                Light*& directional);
 
 } // namespace floor_display

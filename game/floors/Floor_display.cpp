@@ -63,32 +63,51 @@ uint8_t grey_level(float b)
     return static_cast<uint8_t>(std::clamp(b, 0.0f, 1.0f) * 255.0f);
 }
 
+void reflect_plane(Plane& p, Texture* reflection, float gloss, bool on)
+{
+    if (p.material_count == 0)
+        return;
+    PlaneMaterial& m = p.materials[0];
+    if (on) {
+        m.set_blend(base_colour, gloss);
+        m.set_texture(1, reflection);
+        m.shading_kind = shading_reflecting;
+        const auto alpha = static_cast<uint32_t>(std::clamp(gloss, 0.0f, 1.0f) * 255.0f);
+        m.set_color(alpha << 24 | 0x00FFFFFFu);
+        // The reflection is read from the second stage, the gloss from the tint.
+        p.texture_matrix_stages[0] = 1;
+        p.flags |= Plane::flag_tint;
+        p.set_part_value(1, 1, true);
+    } else {
+        m.set_blend(base_colour, 0.0f);
+        m.set_texture(1, nullptr);
+        m.shading_kind = shading_plain;
+        m.set_color(0xFFFFFFFFu);
+        p.texture_matrix_stages[0] = -1;
+        p.flags &= static_cast<uint8_t>(~Plane::flag_tint);
+        p.set_part_value(1, 0, false);
+    }
+    p.invalidate(Plane::changed_materials);
+}
+
+void highlight_plane(Plane* p, Texture* tex, bool on)
+{
+    if (!p || p->material_count == 0)
+        return;
+    PlaneMaterial& m = p->materials[0];
+    m.shading_kind = on ? shading_highlight : shading_overlay;
+    m.set_texture(0, tex);
+    p->invalidate(Plane::changed_materials);
+}
+
 void reflect_tile(const Floor& floor, FloorSector& tile, bool on, float gloss)
 {
     if (Plane* p = tile.mesh(FloorSector::floor_tiles); p && p->material_count > 0) {
-        PlaneMaterial& m = p->materials[0];
-        if (on) {
-            m.set_blend(base_colour, gloss);
-            m.set_texture(1, floor.reflection_texture);
-            m.shading_kind = shading_reflecting;
-            const auto alpha = static_cast<uint32_t>(std::clamp(gloss, 0.0f, 1.0f) * 255.0f);
-            m.set_color(alpha << 24 | 0x00FFFFFFu);
-            // The reflection is read from the second stage, the gloss from the tint.
-            p->texture_matrix_stages[0] = 1;
-            p->flags |= Plane::flag_tint;
-            p->set_part_value(1, 1, true);
+        reflect_plane(*p, floor.reflection_texture, gloss, on);
+        if (on)
             p->sector_attach();
-        } else {
-            m.set_blend(base_colour, 0.0f);
-            m.set_texture(1, nullptr);
-            m.shading_kind = shading_plain;
-            m.set_color(0xFFFFFFFFu);
-            p->texture_matrix_stages[0] = -1;
-            p->flags &= static_cast<uint8_t>(~Plane::flag_tint);
-            p->set_part_value(1, 0, false);
+        else
             p->sector_detach();
-        }
-        p->invalidate(Plane::changed_materials);
     }
     for (int n : {FloorSector::highlight_overlay, FloorSector::wall_faces,
                   FloorSector::outer_wall_faces, FloorSector::wall_tops})
@@ -327,15 +346,8 @@ void Floor::free_reflection_texture()
 void Floor::show_highlight(bool on)
 {
     Texture* tex = on ? texture_mgr.load("floorhighlight", TextureMgr::load_plain, 0, 0) : nullptr;
-    for_each_tile([&](FloorSector& t) {
-        Plane* p = t.mesh(FloorSector::highlight_overlay);
-        if (!p || p->material_count == 0)
-            return;
-        PlaneMaterial& m = p->materials[0];
-        m.shading_kind = on ? shading_highlight : shading_overlay;
-        m.set_texture(0, tex);
-        p->invalidate(Plane::changed_materials);
-    });
+    for_each_tile(
+        [&](FloorSector& t) { highlight_plane(t.mesh(FloorSector::highlight_overlay), tex, on); });
     if (tex)
         texture_mgr.release(tex);
     if (on)

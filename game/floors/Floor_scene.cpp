@@ -97,6 +97,27 @@ void floor_display::make_lights(SceneSector& s, Light*& ambient, Light*& directi
     directional->phi = light_angle;
 }
 
+void floor_display::own_sector(Scene* scene, const Box3& box, SceneSector*& sector, Light*& ambient,
+                               Light*& directional)
+{
+    if (sector) {
+        sector->set_box(box);
+        sector->pick_box = box;
+        if (sector->scene)
+            sector->scene->destroy();
+        return;
+    }
+    if (!scene)
+        return;
+    sector = scene->new_sector();
+    sector->set_box(box);
+    sector->pick_box = box;
+    // Lit by its own two lights only.
+    sector->ignores_scene_lights = 1;
+    sector->set_enabled(1);
+    make_lights(*sector, ambient, directional);
+}
+
 void Floor::create_sector()
 {
     if (sector)

@@ -239,6 +239,108 @@ inline void set_surface_material(Plane& p, bool overlay, const SurfaceTexture& t
     }
 }
 
+// The coordinate of index i of a block whose first index is i0: the start
+// the block's place gives, then one step per cell, so that a texture runs
+// on across a room's ring and from block to block without a seam.
+inline Coord block_coord(int32_t i0, int32_t i, int32_t size, int32_t cells_without)
+{
+    const Coord first = coord(i0, size, cells_without);
+    return {first.start + static_cast<float>(i - i0) * first.step, first.step};
+}
+
+// The cells of one block of 32 x 32 of a rectangle of w x h cells (a room
+// with its wall ring, a room area with its border), in the rectangle's
+// frame centred on its middle; (fx, fy) is the floor cell of its cell (0, 0).
+class BlockCells
+{
+public:
+    static constexpr int32_t flat_cells_without = 8;
+    static constexpr int32_t wall_cells_without = 2;
+
+    BlockCells(int32_t first_x, int32_t first_y, int32_t w, int32_t h, int32_t fx, int32_t fy)
+        : x0_(first_x), y0_(first_y), w_(w), h_(h), fx_(fx), fy_(fy)
+    {}
+
+    // Each cell (j, i) of the block with the floor cell it is and its
+    // frame; without the ring, only the inner cells.
+    template <class Each> void each_cell(bool ring, Each each) const
+    {
+        for (int32_t i = y0_; i < y0_ + Floor::tile_cells && i < h_; ++i)
+            for (int32_t j = x0_; j < x0_ + Floor::tile_cells && j < w_; ++j) {
+                if (!ring && (i == 0 || j == 0 || i >= h_ - 1 || j >= w_ - 1))
+                    continue;
+                each(fx_ + j, fy_ + i, j, i,
+                     CellFrame{(static_cast<float>(j) - static_cast<float>(w_) / 2.0f) * cell,
+                               (static_cast<float>(i) - static_cast<float>(h_) / 2.0f) * cell});
+            }
+    }
+    // Floor, ceiling or cover quads of the inner cells where has (x, y)
+    // holds, their diagonals alternating; a ceiling winds the other way.
+    template <class Has>
+    void flat(QuadFill& fill, Has has, float z, const D3DVECTOR& normal, uint32_t colour,
+              bool ceiling, int32_t tw, int32_t th) const
+    {
+        each_cell(false, [&](int32_t x, int32_t y, int32_t j, int32_t i, CellFrame fr) {
+            if (!has(x, y))
+                return;
+            const bool even = (i + j) % 2 == 0;
+            const uint8_t(&tris)[6] = ceiling ? (even ? tris_ceiling_even : tris_ceiling_odd)
+                                              : (even ? tris_even : tris_odd);
+            if (PlaneVertex1* v = fill.quad<PlaneVertex1>(tris))
+                flat_quad(v, fr, z, normal, colour, block_coord(x0_, j, tw, flat_cells_without),
+                          block_coord(y0_, i, th, flat_cells_without));
+        });
+    }
+    // The translucent overlay, its texture repeating every 10 floor cells
+    // in step with the floor's own grid.
+    template <class Has> void overlay(QuadFill& fill, Has has) const
+    {
+        each_cell(false, [&](int32_t x, int32_t y, int32_t j, int32_t i, CellFrame fr) {
+            if (!has(x, y))
+                return;
+            PlaneVertex4* v = fill.quad<PlaneVertex4>(tris_even);
+            if (!v)
+                return;
+            const Coord u = block_coord(x0_ + fx_, j + fx_, 0, 10);
+            const Coord w = block_coord(y0_ + fy_, i + fy_, 0, 10);
+            const float xs[4] = {fr.X, fr.X + cell, fr.X + cell, fr.X};
+            const float ys[4] = {fr.Y, fr.Y, fr.Y + cell, fr.Y + cell};
+            const float us[4] = {u.start, u.start + u.step, u.start + u.step, u.start};
+            const float vs[4] = {w.start, w.start, w.start + w.step, w.start + w.step};
+            for (int k = 0; k < 4; ++k)
+                v[k] = PlaneVertex4{{xs[k], ys[k], 1.0f}, overlay_colour, us[k], vs[k]};
+        });
+    }
+    // The wall faces of every cell by kind (x, y, side): 1 a wall of eight
+    // bands, 2 a window, 3 a door leaving their openings.
+    template <class Kind> void walls(QuadFill& fill, const Floor* f, Kind kind, int32_t tw) const
+    {
+        each_cell(true, [&](int32_t x, int32_t y, int32_t j, int32_t i, CellFrame fr) {
+            for (int32_t s = 0; s < 4; ++s) {
+                const int32_t k = kind(x, y, s);
+                if (k == 0)
+                    continue;
+                const Side side = side_of(fr, s);
+                const Coord u = s == 0 || s == 2 ? block_coord(y0_, i, tw, wall_cells_without)
+                                                 : block_coord(x0_, j, tw, wall_cells_without);
+                float bottom = 0.0f, top = storey;
+                if (k == 1 || !f || !wall_opening(*f, k, x, y, bottom, top)) {
+                    // A plain wall: eight bands, so that light varies up the wall.
+                    for (int b = 0; b < 8; ++b)
+                        wall_quad(fill, side, b * 20.0f, (b + 1) * 20.0f, base_colour, u);
+                    continue;
+                }
+                if (k == 2)
+                    wall_quad(fill, side, 0.0f, bottom, base_colour, u);
+                wall_quad(fill, side, top, storey, base_colour, u);
+            }
+        });
+    }
+
+private:
+    int32_t x0_, y0_, w_, h_, fx_, fy_;
+};
+
 // A new surface of a block: a mesh of the vertex format inside a
 // definition of the bounding sphere (x, y, z, radius), and the block's
 // actor over it at the block's position, turned by the direction; the

@@ -4,9 +4,7 @@
 
 #include "en3d/Actor.h"
 #include "en3d/Plane.h"
-#include "en3d/SceneSector.h"
 #include "floors/Floor.h"
-#include "floors/FloorSector.h"
 
 void RoomAreaSector::deinit()
 {
@@ -14,33 +12,7 @@ void RoomAreaSector::deinit()
         release_surface(n);
 }
 
-void RoomAreaSector::set_position(float x, float y, float z)
-{
-    GameObject::set_position(x, y, z);
-    relocate(x, y, z);
-    for (Actor* a : actors)
-        if (a)
-            a->set_position(position);
-}
-
-void RoomAreaSector::relocate(float x, float y, float z)
-{
-    GameObject::relocate(x, y, z);
-    place_in_scene();
-}
-
-int RoomAreaSector::view_distance(const Camera*, float& distance)
-{
-    distance = view_range;
-    return 1;
-}
-
-Plane* RoomAreaSector::mesh(int n) const
-{
-    return n >= 0 && n < surface_count && actors[n] ? actors[n]->main_plane : nullptr;
-}
-
-void RoomAreaSector::detach_floor_plane()
+void RoomAreaSector::detach_planes()
 {
     if (Plane* p = mesh(floor_tiles))
         p->sector_detach();
@@ -48,12 +20,8 @@ void RoomAreaSector::detach_floor_plane()
 
 void RoomAreaSector::join_scene(SceneSector* s)
 {
-    if (!s)
+    if (!add_actors(s))
         return;
-    scene_sector = s;
-    for (Actor* a : actors)
-        if (a)
-            s->add_actor(a);
     RoomArea* ra = room_area_list.get(area);
     if (!ra)
         return;
@@ -64,47 +32,23 @@ void RoomAreaSector::join_scene(SceneSector* s)
     ra->needs_relight = 1;
 }
 
-void RoomAreaSector::leave_scene(SceneSector* s)
-{
-    if (!scene_sector || s == scene_sector)
-        return;
-    detach_floor_plane();
-    for (Actor* a : actors)
-        if (a)
-            scene_sector->remove_actor(a);
-    scene_sector = nullptr;
-}
-
 void RoomAreaSector::hide()
 {
-    if (!built)
-        return;
-    detach_floor_plane();
-    for (Actor* a : actors)
-        if (a && a->sector)
-            a->sector->remove_actor(a);
-    built = 0;
+    if (built)
+        remove_actors();
 }
 
 void RoomAreaSector::release_surface(int n)
 {
-    if (n < 0 || n >= surface_count)
-        return;
     if (n == floor_tiles)
-        detach_floor_plane();
-    FloorSector::release_actor(actors[n], actor_defs[n]);
+        detach_planes();
+    release_actor(n);
 }
 
 void RoomAreaSector::place_in_scene()
 {
-    const D3DVECTOR p{position.x + local_position.x, position.y + local_position.y,
-                      position.z + local_position.z};
-    SceneSector* candidate = FloorSector::world_choice(world_sector, scene_sector, p);
-    if (const RoomArea* ra = room_area_list.get(area); ra && ra->sector)
-        candidate = ra->sector;
-    leave_scene(candidate);
-    join_scene(candidate);
-    FloorSector::hold_square(candidate, p);
+    const RoomArea* ra = room_area_list.get(area);
+    place_at(ra ? ra->sector : nullptr);
 }
 
 // ---- the area's table of sector cells

@@ -22,15 +22,6 @@ namespace {
 
 using namespace surface_fill;
 
-constexpr int32_t flat_cells_without = 8;
-constexpr int32_t wall_cells_without = 2;
-
-Coord cell_coord(int32_t i0, int32_t i, int32_t size, int32_t cells_without)
-{
-    const Coord first = coord(i0, size, cells_without);
-    return {first.start + static_cast<float>(i - i0) * first.step, first.step};
-}
-
 int32_t slot_of(int n)
 {
     switch (n) {
@@ -44,90 +35,6 @@ int32_t slot_of(int n)
         return -1;
     }
 }
-
-// The cells of one sector cell of the area, in area-local frames.
-class AreaCellBuilder
-{
-public:
-    AreaCellBuilder(const RoomArea& a, const RoomAreaSector& c)
-        : a_(a), x0_(c.first_x), y0_(c.first_y), w_(a.x2 - a.x1 + 1), h_(a.y2 - a.y1 + 1)
-    {}
-
-    template <class Each> void each_cell(bool border, Each each) const
-    {
-        for (int32_t i = y0_; i < y0_ + Floor::tile_cells && i < h_; ++i)
-            for (int32_t j = x0_; j < x0_ + Floor::tile_cells && j < w_; ++j) {
-                if (!border && (i == 0 || j == 0 || i >= h_ - 1 || j >= w_ - 1))
-                    continue;
-                each(j, i,
-                     CellFrame{(static_cast<float>(j) - static_cast<float>(w_) / 2.0f) * cell,
-                               (static_cast<float>(i) - static_cast<float>(h_) / 2.0f) * cell});
-            }
-    }
-    void floor_tiles(QuadFill& fill, const SurfaceTexture& t) const
-    {
-        each_cell(false, [&](int32_t j, int32_t i, CellFrame fr) {
-            if (PlaneVertex1* v = fill.quad<PlaneVertex1>((i + j) % 2 == 0 ? tris_even : tris_odd))
-                flat_quad(v, fr, 0.0f, {0.0f, 0.0f, 1.0f}, base_colour,
-                          cell_coord(x0_, j, t.w(), flat_cells_without),
-                          cell_coord(y0_, i, t.h(), flat_cells_without));
-        });
-    }
-    void ceiling_tiles(QuadFill& fill, const SurfaceTexture& t) const
-    {
-        each_cell(false, [&](int32_t j, int32_t i, CellFrame fr) {
-            if (PlaneVertex1* v = fill.quad<PlaneVertex1>((i + j) % 2 == 0 ? tris_ceiling_even
-                                                                           : tris_ceiling_odd))
-                flat_quad(v, fr, storey, {0.0f, 0.0f, -1.0f}, base_colour,
-                          cell_coord(x0_, j, t.w(), flat_cells_without),
-                          cell_coord(y0_, i, t.h(), flat_cells_without));
-        });
-    }
-    void overlay(QuadFill& fill) const
-    {
-        each_cell(false, [&](int32_t j, int32_t i, CellFrame fr) {
-            PlaneVertex4* v = fill.quad<PlaneVertex4>(tris_even);
-            if (!v)
-                return;
-            const Coord u = cell_coord(x0_ + a_.x1, j + a_.x1, 0, 10);
-            const Coord w = cell_coord(y0_ + a_.y1, i + a_.y1, 0, 10);
-            const float xs[4] = {fr.X, fr.X + cell, fr.X + cell, fr.X};
-            const float ys[4] = {fr.Y, fr.Y, fr.Y + cell, fr.Y + cell};
-            const float us[4] = {u.start, u.start + u.step, u.start + u.step, u.start};
-            const float vs[4] = {w.start, w.start, w.start + w.step, w.start + w.step};
-            for (int k = 0; k < 4; ++k)
-                v[k] = PlaneVertex4{{xs[k], ys[k], 1.0f}, overlay_colour, us[k], vs[k]};
-        });
-    }
-    void wall_faces(QuadFill& fill, const SurfaceTexture& t) const
-    {
-        const Floor* f = a_.floor_of();
-        each_cell(true, [&](int32_t j, int32_t i, CellFrame fr) {
-            for (int32_t d = 0; d < 4; ++d) {
-                const int32_t fx = a_.x1 + j, fy = a_.y1 + i;
-                const int32_t k = a_.wall_face_kind(fx, fy, d);
-                if (k == 0)
-                    continue;
-                const Side side = side_of(fr, d);
-                const Coord u = d == 0 || d == 2 ? cell_coord(y0_, i, t.w(), wall_cells_without)
-                                                 : cell_coord(x0_, j, t.w(), wall_cells_without);
-                float bottom = 0.0f, top = storey;
-                if (k == 1 || !f || !wall_opening(*f, k, fx, fy, bottom, top)) {
-                    for (int b = 0; b < 8; ++b)
-                        wall_quad(fill, side, b * 20.0f, (b + 1) * 20.0f, base_colour, u);
-                    continue;
-                }
-                if (k == 2)
-                    wall_quad(fill, side, 0.0f, bottom, base_colour, u);
-                wall_quad(fill, side, top, storey, base_colour, u);
-            }
-        });
-    }
-
-private:
-    const RoomArea& a_;
-    int32_t x0_, y0_, w_, h_;
-};
 
 void show_actor(Actor* a, bool on)
 {
@@ -204,24 +111,9 @@ void RoomArea::build_sector()
     float ax = 0.0f, ay = 0.0f, bx = 0.0f, by = 0.0f;
     f->grid_point_to_world(static_cast<float>(x1), static_cast<float>(y1), ax, ay);
     f->grid_point_to_world(static_cast<float>(x2 + 1), static_cast<float>(y2 + 1), bx, by);
-    const Box3 box = floor_display::storey_box(ax, ay, bx, by, f->position.z);
-    if (sector) {
-        sector->set_box(box);
-        sector->pick_box = box;
-        if (sector->scene)
-            sector->scene->destroy();
-        return;
-    }
-    Scene* scene = world_sector ? world_sector->world_scene() : nullptr;
-    if (!scene)
-        return;
-    sector = scene->new_sector();
-    sector->set_box(box);
-    sector->pick_box = box;
-    // Lit by its own two lights only.
-    sector->ignores_scene_lights = 1;
-    sector->set_enabled(1);
-    floor_display::make_lights(*sector, grey_light, spot_light);
+    floor_display::own_sector(world_sector ? world_sector->world_scene() : nullptr,
+                              floor_display::storey_box(ax, ay, bx, by, f->position.z), sector,
+                              grey_light, spot_light);
 }
 
 void RoomArea::build_all()
@@ -258,7 +150,8 @@ void RoomArea::build_cell(RoomAreaSector& c, int32_t column, int32_t row_index)
     c.local_position = {wx - cx, wy - cy, 0.0f};
     c.set_position(cx, cy, cz);
     const LayoutArea* la = layout_area_of();
-    const AreaCellBuilder build(*this, c);
+    const BlockCells cells(c.first_x, c.first_y, x2 - x1 + 1, y2 - y1 + 1, x1, y1);
+    const auto every = [](int32_t, int32_t) { return true; };
     for (int n : {RoomAreaSector::floor_tiles, RoomAreaSector::ceiling_tiles,
                   RoomAreaSector::overlay, RoomAreaSector::walls}) {
         const int32_t slot = slot_of(n);
@@ -282,16 +175,20 @@ void RoomArea::build_cell(RoomAreaSector& c, int32_t column, int32_t row_index)
         QuadFill fill(*p);
         switch (n) {
         case RoomAreaSector::floor_tiles:
-            build.floor_tiles(fill, tex);
+            cells.flat(fill, every, 0.0f, {0.0f, 0.0f, 1.0f}, base_colour, false, tex.w(), tex.h());
             break;
         case RoomAreaSector::ceiling_tiles:
-            build.ceiling_tiles(fill, tex);
+            cells.flat(fill, every, storey, {0.0f, 0.0f, -1.0f}, base_colour, true, tex.w(),
+                       tex.h());
             break;
         case RoomAreaSector::overlay:
-            build.overlay(fill);
+            cells.overlay(fill, every);
             break;
         default:
-            build.wall_faces(fill, tex);
+            cells.walls(
+                fill, f,
+                [this](int32_t x, int32_t y, int32_t d) { return wall_face_kind(x, y, d); },
+                tex.w());
             break;
         }
         fill.finish();
@@ -392,13 +289,7 @@ void RoomArea::show_highlight(bool on)
 {
     Texture* tex = on ? texture_mgr.load("highlight", TextureMgr::load_plain, 0, 0) : nullptr;
     each_cell([&](RoomAreaSector& c, int32_t, int32_t) {
-        Plane* p = c.mesh(RoomAreaSector::overlay);
-        if (!p || p->material_count == 0)
-            return;
-        p->materials[0].shading_kind =
-            on ? floor_display::shading_highlight : floor_display::shading_overlay;
-        p->materials[0].set_texture(0, tex);
-        p->invalidate(Plane::changed_materials);
+        floor_display::highlight_plane(c.mesh(RoomAreaSector::overlay), tex, on);
     });
     if (tex)
         texture_mgr.release(tex);
@@ -497,29 +388,14 @@ void RoomArea::set_reflected(bool on)
     const Floor* f = floor_of();
     const float g = gloss();
     each_cell([&](RoomAreaSector& c, int32_t, int32_t) {
-        if (Plane* p = c.mesh(RoomAreaSector::floor_tiles); p && p->material_count > 0) {
-            PlaneMaterial& m = p->materials[0];
-            if (on) {
-                m.set_blend(floor_display::base_colour, g);
-                m.set_texture(1, f ? f->reflection_texture : nullptr);
-                m.shading_kind = floor_display::shading_reflecting;
-                const auto alpha = static_cast<uint32_t>(std::clamp(g, 0.0f, 1.0f) * 255.0f);
-                m.set_color(alpha << 24 | 0x00FFFFFFu);
-                p->set_part_value(1, 1, true);
-                p->update_alpha_flag();
-                if (p->has_alpha())
-                    p->sector_attach();
-            } else {
-                m.set_blend(floor_display::base_colour, 0.0f);
-                m.set_texture(1, nullptr);
-                m.shading_kind = floor_display::shading_plain;
-                m.set_color(0xFFFFFFFFu);
-                p->set_part_value(1, 0, false);
-                p->update_alpha_flag();
-                if (!p->has_alpha())
-                    p->sector_detach();
-            }
-            p->invalidate(Plane::changed_materials);
+        if (Plane* p = c.mesh(RoomAreaSector::floor_tiles)) {
+            floor_display::reflect_plane(*p, f ? f->reflection_texture : nullptr, g, on);
+            // A translucent floor is drawn after the mirror pass of its sector.
+            p->update_alpha_flag();
+            if (on && p->has_alpha())
+                p->sector_attach();
+            else if (!on && !p->has_alpha())
+                p->sector_detach();
         }
         for (int n : {RoomAreaSector::overlay, RoomAreaSector::walls})
             if (Actor* a = c.actors[n])

@@ -4,40 +4,12 @@
 
 #include "en3d/Actor.h"
 #include "en3d/Plane.h"
-#include "en3d/SceneSector.h"
 #include "floors/Floor.h"
-#include "floors/FloorSector.h"
 
 void RoomSector::deinit()
 {
     for (int n = 0; n < surface_count; ++n)
         release_surface(n);
-}
-
-void RoomSector::set_position(float x, float y, float z)
-{
-    GameObject::set_position(x, y, z);
-    relocate(x, y, z);
-    for (Actor* a : actors)
-        if (a)
-            a->set_position(position);
-}
-
-void RoomSector::relocate(float x, float y, float z)
-{
-    GameObject::relocate(x, y, z);
-    place_in_scene();
-}
-
-int RoomSector::view_distance(const Camera*, float& distance)
-{
-    distance = view_range;
-    return 1;
-}
-
-Plane* RoomSector::mesh(int n) const
-{
-    return n >= 0 && n < surface_count && actors[n] ? actors[n]->main_plane : nullptr;
 }
 
 void RoomSector::detach_planes()
@@ -49,12 +21,8 @@ void RoomSector::detach_planes()
 
 void RoomSector::join_scene(SceneSector* s)
 {
-    if (!s)
+    if (!add_actors(s))
         return;
-    scene_sector = s;
-    for (Actor* a : actors)
-        if (a)
-            s->add_actor(a);
     Room* r = room_list.get(room);
     if (!r)
         return;
@@ -65,49 +33,24 @@ void RoomSector::join_scene(SceneSector* s)
     r->relight = 1;
 }
 
-void RoomSector::leave_scene(SceneSector* s)
-{
-    if (!scene_sector || s == scene_sector)
-        return;
-    detach_planes();
-    for (Actor* a : actors)
-        if (a)
-            scene_sector->remove_actor(a);
-    scene_sector = nullptr;
-}
-
 void RoomSector::hide()
 {
-    if (!built)
-        return;
-    detach_planes();
-    for (Actor* a : actors)
-        if (a && a->sector)
-            a->sector->remove_actor(a);
-    built = 0;
+    if (built)
+        remove_actors();
 }
 
 void RoomSector::release_surface(int n)
 {
-    if (n < 0 || n >= surface_count)
-        return;
     if (n == floor_tiles || n == cover)
         if (Plane* p = mesh(n))
             p->sector_detach();
-    FloorSector::release_actor(actors[n], actor_defs[n]);
+    release_actor(n);
 }
 
 void RoomSector::place_in_scene()
 {
-    const D3DVECTOR p{position.x + local_position.x, position.y + local_position.y,
-                      position.z + local_position.z};
-    SceneSector* candidate = FloorSector::world_choice(world_sector, scene_sector, p);
-    if (const Room* r = room_list.get(room))
-        if (SceneSector* own = r->get_scene())
-            candidate = own;
-    leave_scene(candidate);
-    join_scene(candidate);
-    FloorSector::hold_square(candidate, p);
+    const Room* r = room_list.get(room);
+    place_at(r ? r->get_scene() : nullptr);
 }
 
 // ---- the room's table of blocks

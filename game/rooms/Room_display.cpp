@@ -71,24 +71,9 @@ void Room::build_sector()
     float ax = 0.0f, ay = 0.0f, bx = 0.0f, by = 0.0f;
     f->grid_point_to_world(static_cast<float>(x), static_cast<float>(y), ax, ay);
     f->grid_point_to_world(static_cast<float>(x + width), static_cast<float>(y + height), bx, by);
-    const Box3 box = floor_display::storey_box(ax, ay, bx, by, f->position.z);
-    if (sector) {
-        sector->set_box(box);
-        sector->pick_box = box;
-        if (sector->scene)
-            sector->scene->destroy();
-        return;
-    }
-    Scene* scene = world_sector ? world_sector->world_scene() : nullptr;
-    if (!scene)
-        return;
-    sector = scene->new_sector();
-    sector->set_box(box);
-    sector->pick_box = box;
-    // Lit by its own two lights only.
-    sector->ignores_scene_lights = 1;
-    sector->set_enabled(1);
-    create_lights();
+    floor_display::own_sector(world_sector ? world_sector->world_scene() : nullptr,
+                              floor_display::storey_box(ax, ay, bx, by, f->position.z), sector,
+                              grey_light, spot_light);
 }
 
 void Room::create_lights()

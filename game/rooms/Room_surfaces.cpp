@@ -28,131 +28,6 @@ namespace {
 
 using namespace surface_fill;
 
-// Without a texture a floor, ceiling or cover texture spans 8 cells, a
-// wall's 2.
-constexpr int32_t flat_cells_without = 8;
-constexpr int32_t wall_cells_without = 2;
-
-// The coordinate of index i of a block whose first index is i0: the start
-// the block's place gives, then one step per cell, so that a texture runs
-// on across the ring and from block to block without a seam.
-Coord block_coord(int32_t i0, int32_t i, int32_t size, int32_t cells_without)
-{
-    const Coord first = coord(i0, size, cells_without);
-    return {first.start + static_cast<float>(i - i0) * first.step, first.step};
-}
-
-// The room's floor cells of one block and their frames.
-class BlockBuilder
-{
-public:
-    BlockBuilder(const Room& r, const RoomSector& b)
-        : r_(r), x0_(b.first_x), y0_(b.first_y),
-          xe_(std::min(b.first_x + Floor::tile_cells, r.width)),
-          ye_(std::min(b.first_y + Floor::tile_cells, r.height))
-    {}
-
-    // Each cell (j, i) of the block, the ring included or not.
-    template <class Each> void each_cell(bool ring, Each each) const
-    {
-        for (int32_t i = y0_; i < ye_; ++i)
-            for (int32_t j = x0_; j < xe_; ++j) {
-                if (!ring && (i == 0 || j == 0 || i == r_.height - 1 || j == r_.width - 1))
-                    continue;
-                each(j, i, frame(j, i));
-            }
-    }
-    CellFrame frame(int32_t j, int32_t i) const
-    {
-        return {(static_cast<float>(j) - static_cast<float>(r_.width) / 2.0f) * cell,
-                (static_cast<float>(i) - static_cast<float>(r_.height) / 2.0f) * cell};
-    }
-
-    void floor_tiles(QuadFill& fill, const SurfaceTexture& t) const
-    {
-        each_cell(false, [&](int32_t j, int32_t i, CellFrame fr) {
-            if (!r_.cell_has_floor_tile(r_.x + j, r_.y + i))
-                return;
-            if (PlaneVertex1* v = fill.quad<PlaneVertex1>((i + j) % 2 == 0 ? tris_even : tris_odd))
-                flat_quad(v, fr, 0.0f, {0.0f, 0.0f, 1.0f}, base_colour,
-                          block_coord(x0_, j, t.w(), flat_cells_without),
-                          block_coord(y0_, i, t.h(), flat_cells_without));
-        });
-    }
-    void ceiling_tiles(QuadFill& fill, const SurfaceTexture& t) const
-    {
-        each_cell(false, [&](int32_t j, int32_t i, CellFrame fr) {
-            if (!r_.cell_has_ceiling_tile(r_.x + j, r_.y + i))
-                return;
-            if (PlaneVertex1* v = fill.quad<PlaneVertex1>((i + j) % 2 == 0 ? tris_ceiling_even
-                                                                           : tris_ceiling_odd))
-                flat_quad(v, fr, storey, {0.0f, 0.0f, 1.0f}, base_colour,
-                          block_coord(x0_, j, t.w(), flat_cells_without),
-                          block_coord(y0_, i, t.h(), flat_cells_without));
-        });
-    }
-    void cover(QuadFill& fill, uint32_t colour) const
-    {
-        each_cell(false, [&](int32_t j, int32_t i, CellFrame fr) {
-            if (!r_.cell_has_cover_tile(r_.x + j, r_.y + i))
-                return;
-            if (PlaneVertex1* v = fill.quad<PlaneVertex1>((i + j) % 2 == 0 ? tris_even : tris_odd))
-                flat_quad(v, fr, storey, {0.0f, 0.0f, 1.0f}, colour,
-                          block_coord(x0_, j, 0, flat_cells_without),
-                          block_coord(y0_, i, 0, flat_cells_without));
-        });
-    }
-    void overlay(QuadFill& fill) const
-    {
-        // In step with the floor's own grid: the texture repeats every 10 floor cells.
-        each_cell(false, [&](int32_t j, int32_t i, CellFrame fr) {
-            if (!r_.cell_has_floor_tile(r_.x + j, r_.y + i))
-                return;
-            PlaneVertex4* v = fill.quad<PlaneVertex4>(tris_even);
-            if (!v)
-                return;
-            const Coord u = block_coord(x0_ + r_.x, j + r_.x, 0, 10);
-            const Coord w = block_coord(y0_ + r_.y, i + r_.y, 0, 10);
-            const float xs[4] = {fr.X, fr.X + cell, fr.X + cell, fr.X};
-            const float ys[4] = {fr.Y, fr.Y, fr.Y + cell, fr.Y + cell};
-            const float us[4] = {u.start, u.start + u.step, u.start + u.step, u.start};
-            const float vs[4] = {w.start, w.start, w.start + w.step, w.start + w.step};
-            for (int k = 0; k < 4; ++k)
-                v[k] = PlaneVertex4{{xs[k], ys[k], 1.0f}, overlay_colour, us[k], vs[k]};
-        });
-    }
-    void wall_faces(QuadFill& fill, const SurfaceTexture& t) const
-    {
-        const Floor* f = r_.floor_of();
-        each_cell(true, [&](int32_t j, int32_t i, CellFrame fr) {
-            for (int32_t s = 0; s < 4; ++s) {
-                const int32_t fx = r_.x + j, fy = r_.y + i;
-                const int32_t k = r_.wall_face_kind(fx, fy, s);
-                if (k == 0)
-                    continue;
-                const Side side = side_of(fr, s);
-                const bool along_rows = s == 0 || s == 2;
-                const Coord u = along_rows ? block_coord(y0_, i, t.w(), wall_cells_without)
-                                           : block_coord(x0_, j, t.w(), wall_cells_without);
-                float bottom = 0.0f, top = storey;
-                if (k == 1 || !f || !wall_opening(*f, k, fx, fy, bottom, top)) {
-                    // A plain wall: eight bands, so that light varies up the wall.
-                    for (int b = 0; b < 8; ++b)
-                        wall_quad(fill, side, b * 20.0f, (b + 1) * 20.0f, base_colour, u);
-                    continue;
-                }
-                if (k == 2)
-                    wall_quad(fill, side, 0.0f, bottom, base_colour, u);
-                wall_quad(fill, side, top, storey, base_colour, u);
-            }
-        });
-    }
-
-private:
-    const Room& r_;
-    int32_t x0_, y0_, xe_, ye_;
-};
-
 // The layout's texture slot of a surface; -1 for the overlay and the cover.
 int32_t slot_of(int n)
 {
@@ -220,23 +95,33 @@ Actor* Room::create_surface(RoomSector& b, int n)
     }
     set_surface_material(*p, n == RoomSector::overlay,
                          n == RoomSector::cover ? SurfaceTexture{} : tex);
-    const BlockBuilder build(*this, b);
+    const BlockCells cells(b.first_x, b.first_y, width, height, x, y);
+    const auto floor_tile = [this](int32_t cx, int32_t cy) { return cell_has_floor_tile(cx, cy); };
+    const D3DVECTOR up{0.0f, 0.0f, 1.0f};
     QuadFill fill(*p);
     switch (n) {
     case RoomSector::floor_tiles:
-        build.floor_tiles(fill, tex);
+        cells.flat(fill, floor_tile, 0.0f, up, base_colour, false, tex.w(), tex.h());
         break;
     case RoomSector::ceiling_tiles:
-        build.ceiling_tiles(fill, tex);
+        cells.flat(
+            fill, [this](int32_t cx, int32_t cy) { return cell_has_ceiling_tile(cx, cy); }, storey,
+            up, base_colour, true, tex.w(), tex.h());
         break;
     case RoomSector::overlay:
-        build.overlay(fill);
+        cells.overlay(fill, floor_tile);
         break;
     case RoomSector::walls:
-        build.wall_faces(fill, tex);
+        cells.walls(
+            fill, floor_of(),
+            [this](int32_t cx, int32_t cy, int32_t s) { return wall_face_kind(cx, cy, s); },
+            tex.w());
         break;
     default:
-        build.cover(fill, cover_colour(*this));
+        // The cover keeps the untextured coordinates.
+        cells.flat(
+            fill, [this](int32_t cx, int32_t cy) { return cell_has_cover_tile(cx, cy); }, storey,
+            up, cover_colour(*this), false, 0, 0);
         break;
     }
     fill.finish();
@@ -336,24 +221,8 @@ void Room::set_reflected(bool on)
     const Floor* f = floor_of();
     const float g = gloss();
     each_block(*this, [&](RoomSector& b) {
-        if (Plane* p = b.mesh(RoomSector::floor_tiles); p && p->material_count > 0) {
-            PlaneMaterial& m = p->materials[0];
-            if (on) {
-                m.set_blend(floor_display::base_colour, g);
-                m.set_texture(1, f ? f->reflection_texture : nullptr);
-                m.shading_kind = floor_display::shading_reflecting;
-                const auto alpha = static_cast<uint32_t>(std::clamp(g, 0.0f, 1.0f) * 255.0f);
-                m.set_color(alpha << 24 | 0x00FFFFFFu);
-                p->set_part_value(1, 1, true);
-            } else {
-                m.set_blend(floor_display::base_colour, 0.0f);
-                m.set_texture(1, nullptr);
-                m.shading_kind = floor_display::shading_plain;
-                m.set_color(0xFFFFFFFFu);
-                p->set_part_value(1, 0, false);
-            }
-            p->invalidate(Plane::changed_materials);
-        }
+        if (Plane* p = b.mesh(RoomSector::floor_tiles))
+            floor_display::reflect_plane(*p, f ? f->reflection_texture : nullptr, g, on);
         for (int n : {RoomSector::overlay, RoomSector::walls})
             if (Actor* a = b.actors[n])
                 a->set_part_value(1, on ? 1 : 0, false);
@@ -392,13 +261,7 @@ void Room::show_highlight(bool on)
 {
     Texture* tex = on ? texture_mgr.load("highlight", TextureMgr::load_plain, 0, 0) : nullptr;
     each_block(*this, [&](RoomSector& b) {
-        Plane* p = b.mesh(RoomSector::overlay);
-        if (!p || p->material_count == 0)
-            return;
-        p->materials[0].shading_kind =
-            on ? floor_display::shading_highlight : floor_display::shading_overlay;
-        p->materials[0].set_texture(0, tex);
-        p->invalidate(Plane::changed_materials);
+        floor_display::highlight_plane(b.mesh(RoomSector::overlay), tex, on);
     });
     if (tex)
         texture_mgr.release(tex);
