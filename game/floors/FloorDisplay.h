@@ -57,6 +57,10 @@ void reflect_tile(const Floor& floor, FloorSector& tile, bool on, float gloss);
 void retexture_plane(Plane* p, Texture* tex, float fu, float fv, bool rescale);
 // The old over the new size; 1 when either is unknown or 0.
 float size_ratio(int32_t old_size, int32_t new_size);
+// The image of the new texture record loaded (none without one; the
+// caller releases it) and the factors u and v take from the old record's
+// texel size to the new one's.
+Texture* load_retexture(int32_t old_record, int32_t new_record, float& su, float& sv);
 
 // The box of one storey over the world rectangle (ax, ay)..(bx, by) at
 // height z, with the margins of a scene sector.

@@ -140,6 +140,15 @@ float size_ratio(int32_t old_size, int32_t new_size)
                : 1.0f;
 }
 
+Texture* load_retexture(int32_t old_record, int32_t new_record, float& su, float& sv)
+{
+    const TextureRow* old_row = texture_res.row(old_record);
+    const TextureRow* new_row = texture_res.row(new_record);
+    su = size_ratio(old_row ? old_row->size_x : 0, new_row ? new_row->size_x : 0);
+    sv = size_ratio(old_row ? old_row->size_y : 0, new_row ? new_row->size_y : 0);
+    return new_row ? texture_mgr.load(new_row->code, TextureMgr::load_plain, 0, 0) : nullptr;
+}
+
 } // namespace floor_display
 
 namespace {
@@ -201,14 +210,9 @@ void set_surface_texture(Floor& f, int32_t& choice, int32_t t, int surface, int3
 {
     if (t == choice)
         return;
-    const int32_t next = t ? t : row_default;
-    const TextureRow* old_row = texture_res.row(current);
-    const TextureRow* new_row = texture_res.row(next);
-    const float fu = size_ratio(old_row ? old_row->size_x : 0, new_row ? new_row->size_x : 0);
-    const float fv = size_ratio(old_row ? old_row->size_y : 0, new_row ? new_row->size_y : 0);
+    float fu = 1.0f, fv = 1.0f;
+    Texture* tex = load_retexture(current, t ? t : row_default, fu, fv);
     choice = t;
-    Texture* tex =
-        new_row ? texture_mgr.load(new_row->code, TextureMgr::load_plain, 0, 0) : nullptr;
     retexture(f, surface, tex, fu, fv, rescale);
     if (tex)
         texture_mgr.release(tex);

@@ -108,15 +108,8 @@ public:
                 const Side side = side_of(fr, s);
                 const Coord u = coord(s == 0 || s == 2 ? y : x, t.w(), 2);
                 float bottom = 0.0f, top = storey;
-                if (!opening(k, x, y, bottom, top)) {
-                    // A plain wall: eight bands, so that light varies up the wall.
-                    for (int b = 0; b < 8; ++b)
-                        wall_quad(fill, side, b * 20.0f, (b + 1) * 20.0f, base_colour, u);
-                    continue;
-                }
-                if (k == 2)
-                    wall_quad(fill, side, 0.0f, bottom, base_colour, u);
-                wall_quad(fill, side, top, storey, base_colour, u);
+                const bool open = opening(k, x, y, bottom, top);
+                face_bands(fill, side, u, k, open, bottom, top);
             }
         });
     }

@@ -239,6 +239,22 @@ inline void set_surface_material(Plane& p, bool overlay, const SurfaceTexture& t
     }
 }
 
+// The quads of one wall face of kind k: a plain wall of eight bands, so
+// that light varies up the wall; with its opening, a window's wall below
+// its bottom and any opening's wall above its top.
+inline void face_bands(QuadFill& fill, const Side& side, Coord u, int32_t k, bool open,
+                       float bottom, float top)
+{
+    if (!open) {
+        for (int b = 0; b < 8; ++b)
+            wall_quad(fill, side, b * 20.0f, (b + 1) * 20.0f, base_colour, u);
+        return;
+    }
+    if (k == 2)
+        wall_quad(fill, side, 0.0f, bottom, base_colour, u);
+    wall_quad(fill, side, top, storey, base_colour, u);
+}
+
 // The coordinate of index i of a block whose first index is i0: the start
 // the block's place gives, then one step per cell, so that a texture runs
 // on across a room's ring and from block to block without a seam.
@@ -324,15 +340,8 @@ public:
                 const Coord u = s == 0 || s == 2 ? block_coord(y0_, i, tw, wall_cells_without)
                                                  : block_coord(x0_, j, tw, wall_cells_without);
                 float bottom = 0.0f, top = storey;
-                if (k == 1 || !f || !wall_opening(*f, k, x, y, bottom, top)) {
-                    // A plain wall: eight bands, so that light varies up the wall.
-                    for (int b = 0; b < 8; ++b)
-                        wall_quad(fill, side, b * 20.0f, (b + 1) * 20.0f, base_colour, u);
-                    continue;
-                }
-                if (k == 2)
-                    wall_quad(fill, side, 0.0f, bottom, base_colour, u);
-                wall_quad(fill, side, top, storey, base_colour, u);
+                const bool open = k != 1 && f && wall_opening(*f, k, x, y, bottom, top);
+                face_bands(fill, side, u, k, open, bottom, top);
             }
         });
     }

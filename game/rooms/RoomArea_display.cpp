@@ -333,14 +333,9 @@ void RoomArea::set_texture(int surface, int32_t slot, int32_t t)
     const LayoutArea* la = layout_area_of();
     if (!la)
         return;
-    const TextureRow* old_row = texture_res.row(la->texture_of(slot));
-    const TextureRow* new_row = texture_res.row(t ? t : default_room_texture(kind, slot));
-    const float su =
-        floor_display::size_ratio(old_row ? old_row->size_x : 0, new_row ? new_row->size_x : 0);
-    const float sv =
-        floor_display::size_ratio(old_row ? old_row->size_y : 0, new_row ? new_row->size_y : 0);
-    Texture* tex =
-        new_row ? texture_mgr.load(new_row->code, TextureMgr::load_plain, 0, 0) : nullptr;
+    float su = 1.0f, sv = 1.0f;
+    Texture* tex = floor_display::load_retexture(la->texture_of(slot),
+                                                 t ? t : default_room_texture(kind, slot), su, sv);
     each_cell([&](RoomAreaSector& c, int32_t, int32_t) {
         floor_display::retexture_plane(c.mesh(surface), tex, su, sv, true);
     });

@@ -53,6 +53,14 @@ void give_world_sector(Item& it, WorldSector* s)
     floor_work::item_world_sector(it, s);
 }
 
+// The world points of the room's first grid point and of the one past its last.
+void corners(const Floor& f, const Room& r, float& ax, float& ay, float& bx, float& by)
+{
+    f.grid_point_to_world(static_cast<float>(r.x), static_cast<float>(r.y), ax, ay);
+    f.grid_point_to_world(static_cast<float>(r.x + r.width), static_cast<float>(r.y + r.height), bx,
+                          by);
+}
+
 void show_actor(Actor* a, bool on)
 {
     if (a)
@@ -69,8 +77,7 @@ void Room::build_sector()
     if (!f)
         return;
     float ax = 0.0f, ay = 0.0f, bx = 0.0f, by = 0.0f;
-    f->grid_point_to_world(static_cast<float>(x), static_cast<float>(y), ax, ay);
-    f->grid_point_to_world(static_cast<float>(x + width), static_cast<float>(y + height), bx, by);
+    corners(*f, *this, ax, ay, bx, by);
     floor_display::own_sector(world_sector ? world_sector->world_scene() : nullptr,
                               floor_display::storey_box(ax, ay, bx, by, f->position.z), sector,
                               grey_light, spot_light);
@@ -111,8 +118,7 @@ void Room::build_block(RoomSector& b, int32_t column, int32_t row_index)
     if (!f)
         return;
     float ax = 0.0f, ay = 0.0f, bx = 0.0f, by = 0.0f;
-    f->grid_point_to_world(static_cast<float>(x), static_cast<float>(y), ax, ay);
-    f->grid_point_to_world(static_cast<float>(x + width), static_cast<float>(y + height), bx, by);
+    corners(*f, *this, ax, ay, bx, by);
     const float cx = (ax + bx) * 0.5f, cy = (ay + by) * 0.5f;
     b.first_x = Floor::sector_origin(column);
     b.first_y = Floor::sector_origin(row_index);

@@ -166,14 +166,9 @@ void Room::apply_texture(int surface, int32_t slot, int32_t t)
     const Layout* l = layout_of();
     if (!l)
         return;
-    const TextureRow* old_row = texture_res.row(l->texture_of(slot));
-    const TextureRow* new_row = texture_res.row(t ? t : default_room_texture(l->kind, slot));
-    const float su =
-        floor_display::size_ratio(old_row ? old_row->size_x : 0, new_row ? new_row->size_x : 0);
-    const float sv =
-        floor_display::size_ratio(old_row ? old_row->size_y : 0, new_row ? new_row->size_y : 0);
-    Texture* tex =
-        new_row ? texture_mgr.load(new_row->code, TextureMgr::load_plain, 0, 0) : nullptr;
+    float su = 1.0f, sv = 1.0f;
+    Texture* tex = floor_display::load_retexture(
+        l->texture_of(slot), t ? t : default_room_texture(l->kind, slot), su, sv);
     each_block(*this, [&](RoomSector& b) {
         floor_display::retexture_plane(b.mesh(surface), tex, su, sv, true);
     });
