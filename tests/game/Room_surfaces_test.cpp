@@ -150,6 +150,17 @@ TEST_F(RoomSurfacesTest, WallsDoorsAndWindowsLeaveTheirOpenings)
     }
 }
 
+TEST_F(RoomSurfacesTest, AMissingFallbackDefinitionGivesPlainWalls)
+{
+    // No "Door_Cla01" and no "TESTWINDOW": the door and the window side
+    // stand as plain walls of eight bands.
+    Room& r = guest_room(3, 4);
+    cell(3, 2).raise(FloorGridCell::door);
+    cell(3, 5).set_kind(FloorGridCell::kind_window_first);
+    const RoomSector& b = build(r);
+    EXPECT_EQ(quads(b, RoomSector::walls), 6 * 8);
+}
+
 TEST_F(RoomSurfacesTest, WithoutATextureAWallRepeatsEveryTwoCells)
 {
     Room& r = guest_room(6, 3);
