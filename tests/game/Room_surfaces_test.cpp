@@ -192,6 +192,48 @@ TEST_F(RoomSurfacesTest, ReTexturingRescalesInPlace)
     }
 }
 
+TEST_F(RoomSurfacesTest, TheReflectionFollowsTheOptionAndTheGloss)
+{
+    Layout& l = layout(guest, 5, 5);
+    const int32_t glossy = lent.texture(0, 64, 64, "DEMOFLOOR", 40);
+    const int32_t dull = lent.texture(0, 64, 64, "DULL", 0);
+    l.floor_texture = glossy;
+    Room& r = room(l, 2, 2);
+    RoomSector& b = build(r);
+    const Plane& p = *b.mesh(RoomSector::floor_tiles);
+    Actor& walls = *b.actors[RoomSector::walls];
+    struct Case
+    {
+        uint8_t option;
+        int32_t texture;
+        bool on;
+    };
+    const Case cases[] = {{2, glossy, true},
+                          {0, glossy, false},
+                          {2, dull, false},
+                          {0xFF, glossy, true},
+                          {1, glossy, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int{c.option} << " " << c.texture);
+        game_settings.gs.room_shading = c.option;
+        l.floor_texture = c.texture;
+        r.refresh_reflection(1);
+        EXPECT_EQ(p.materials[0].shading_kind, c.on ? 0x36 : 1);
+        EXPECT_EQ(p.part_values[1], c.on ? 1 : 0);
+        EXPECT_EQ(walls.main_plane->part_values[1], c.on ? 1 : 0) << "drawn into the reflection";
+        if (c.on) {
+            EXPECT_EQ(p.materials[0].textures[1], floor->reflection_texture);
+            EXPECT_EQ(p.materials[0].tint, 0x66FFFFFFu) << "white at alpha gloss x 255";
+        }
+        // Below 0 the option makes no texture: only a floor that has one reflects it.
+        if (c.option == 0xFF)
+            EXPECT_EQ(floor->reflection_texture, nullptr);
+        else if (c.on)
+            EXPECT_NE(floor->reflection_texture, nullptr);
+        floor->free_reflection_texture();
+    }
+}
+
 TEST_F(RoomSurfacesTest, DisplayModesShowAndHideWallsButNeverALiftedRoom)
 {
     Room& r = guest_room(5, 5);
