@@ -126,6 +126,30 @@ TEST_F(RoomDisplayTest, BrightnessSetsTheGreyLightOfTheRoomAndItsAreas)
     }
 }
 
+TEST_F(RoomDisplayTest, TheFloorsBrightnessPassRelightsTheRoomsAndAreasPlanes)
+{
+    Layout& l = layout(guest, 8, 8);
+    Room& r = room(l, 2, 2);
+    area_in(l, bath, 1, 1, 3, 3);
+    r.set_world_sector(ws);
+    r.rebuild_all();
+    RoomArea& a = *r.get_area(1);
+    EXPECT_EQ(r.relight, 1) << "joining marks the lights";
+    EXPECT_EQ(a.needs_relight, 1);
+    game_settings.gs.room_brightness = 1.0f;
+    world_view.focus_floor = floor->number;
+    const PlaneVertex1& wall = v1(*r.cell_entry(0, 0)->mesh(RoomSector::walls))[0];
+    const PlaneVertex1& area_wall = v1(*a.cell_entry(0, 0)->mesh(RoomAreaSector::walls))[0];
+    const PlaneVertex4& overlay = v4(*a.cell_entry(0, 0)->mesh(RoomAreaSector::overlay))[0];
+    ASSERT_EQ(wall.color, 0xFFF0F0F0u);
+    floor->apply_brightness();
+    EXPECT_EQ(r.relight, 0);
+    EXPECT_EQ(a.needs_relight, 0);
+    EXPECT_NE(wall.color, 0xFFF0F0F0u) << "lit from the room's own lights";
+    EXPECT_NE(area_wall.color, 0xFFF0F0F0u);
+    EXPECT_EQ(overlay.color, 0x50A0A0A0u) << "the overlay keeps its grey";
+}
+
 TEST_F(RoomDisplayTest, TheHighlightShowsTheOverlay)
 {
     Room& r = guest_room(5, 5);
