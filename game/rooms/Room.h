@@ -222,7 +222,7 @@ public:
     SceneSector* get_scene() const;
     void set_world_sector(WorldSector* s);
 
-    // ---- display: "Floors and rooms in the 3D view" (Room_display.cpp)
+    // ---- display (Room_display.cpp, the block table in RoomSector.cpp)
     void build_sector();
     void create_lights();
     void set_brightness(float b);

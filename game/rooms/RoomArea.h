@@ -116,7 +116,7 @@ public:
     SceneSector* get_scene() const { return sector; }
     void decorate_walls(int32_t def);
 
-    // ---- display: "Floors and rooms in the 3D view" (RoomArea_display.cpp)
+    // ---- display (RoomArea_display.cpp, the cell table in RoomAreaSector.cpp)
     void build_cell_table();
     void free_cell_table();
     // The sector cell of the column and row; none outside the table or without one.
