@@ -1,6 +1,7 @@
 // The floors' display on the null device: building a tile of maze walls
-// (one-cell rooms: the most wall faces a tile holds) beside writing the same
-// vertex and index counts into plain arrays; re-texturing a 128 x 128 floor
+// (one-cell rooms: the most wall faces a tile holds) and rebuilding a
+// 64 x 64 room with eight areas, each beside writing the same vertex and
+// index counts into plain arrays; re-texturing a 128 x 128 floor
 // in place beside rebuilding its tiles; the slices of showing a building of
 // four 128 x 128 floors with 2,000 items, its longest slice beside the tile
 // step that is never cut short; and the minimap picture of a 256 x 256 floor
@@ -13,8 +14,11 @@
 #include "en3d/SceneSector.h"
 #include "floors/FloorSector.h"
 #include "floors/FloorTables.h"
+#include "rooms/RoomArea.h"
+#include "rooms/RoomSector.h"
 #include "support/NullSys3D.h"
 #include "support/TestRandom.h"
+#include "support/TestRoom.h"
 #include "tables/TextureRes.h"
 #include "world/World.h"
 #include "world/WorldSector.h"
@@ -147,9 +151,8 @@ void BM_BuildMazeTile(benchmark::State& state)
 BENCHMARK(BM_BuildMazeTile)->Unit(benchmark::kMillisecond);
 
 // The same vertices and triangles written into arrays made once.
-void BM_MazeCountsIntoPlainArrays(benchmark::State& state)
+void write_plain_quads(benchmark::State& state, int32_t quads)
 {
-    const int32_t quads = total_quads();
     std::vector<PlaneVertex1> vertices(static_cast<size_t>(quads) * 4);
     std::vector<uint16_t> indices(static_cast<size_t>(quads) * 6);
     for (auto _ : state) {
@@ -175,7 +178,75 @@ void BM_MazeCountsIntoPlainArrays(benchmark::State& state)
     }
     state.counters["vertices"] = quads * 4;
 }
+
+void BM_MazeCountsIntoPlainArrays(benchmark::State& state)
+{
+    write_plain_quads(state, total_quads());
+}
 BENCHMARK(BM_MazeCountsIntoPlainArrays)->Unit(benchmark::kMillisecond);
+
+// A 64 x 64 room (its wall ring included) on an 80 x 80 floor with eight
+// areas of 8 x 8 cells, in two rows of four, none touching the ring.
+// Its four blocks hold, surface by surface: the 3,844 inner cells less the
+// 8 x 36 cells inside the areas' borders as floor, ceiling and overlay;
+// the 248 inner faces of the ring and the 8 x 32 outer faces of the areas'
+// borders, eight bands each, as walls; the inner cells less the areas'
+// 8 x 28 border walls as cover.
+constexpr int32_t room_quads[RoomSector::surface_count] = {3556, 3556, 3556, 504 * 8, 3620};
+
+int32_t total_room_quads()
+{
+    int32_t n = 0;
+    for (int32_t q : room_quads)
+        n += q;
+    return n;
+}
+
+void BM_RebuildRoom64(benchmark::State& state)
+{
+    NullSys3D device;
+    DisplayWorld dw;
+    FloorBenchWorld w(80, 80);
+    w.floor->row = 1;
+    w.floor->build_cell_table();
+    w.floor->set_world_sector(dw.ws);
+    Room& r = add_test_room(w.floor->number, 8, 8, 71, 71);
+    r.count_walls();
+    for (int32_t k = 0; k < 8; ++k) {
+        const int32_t x1 = 12 + 14 * (k % 4), y1 = 12 + 14 * (k / 4);
+        RoomArea& a = add_test_area(r, 0, x1, y1, x1 + 7, y1 + 7);
+        a.count_walls();
+    }
+    r.build_cell_table();
+    r.set_world_sector(dw.ws);
+    r.rebuild();
+    int32_t got[RoomSector::surface_count] = {};
+    for (int32_t j = 0; j < r.rows; ++j)
+        for (int32_t i = 0; i < r.columns; ++i)
+            for (int n = 0; n < RoomSector::surface_count; ++n)
+                if (const Plane* p = r.cell_entry(i, j)->mesh(n))
+                    got[n] += p->vertex_count / 4;
+    for (int n = 0; n < RoomSector::surface_count; ++n)
+        if (got[n] != room_quads[n]) {
+            state.SkipWithError("the room's counts differ from the reference");
+            free_test_rooms();
+            return;
+        }
+    for (auto _ : state) {
+        r.rebuild();
+        benchmark::DoNotOptimize(r.cell_entry(0, 0)->mesh(0)->vertex_count);
+    }
+    state.counters["vertices"] = total_room_quads() * 4;
+    r.free_cell_table();
+    free_test_rooms();
+}
+BENCHMARK(BM_RebuildRoom64)->Unit(benchmark::kMillisecond);
+
+void BM_RoomCountsIntoPlainArrays(benchmark::State& state)
+{
+    write_plain_quads(state, total_room_quads());
+}
+BENCHMARK(BM_RoomCountsIntoPlainArrays)->Unit(benchmark::kMillisecond);
 
 // A 128 x 128 floor with a wall ring, every tile built.
 struct BuiltFloor

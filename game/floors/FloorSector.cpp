@@ -19,33 +19,7 @@ void FloorSector::deinit()
         release_surface(n);
 }
 
-void FloorSector::set_position(float x, float y, float z)
-{
-    GameObject::set_position(x, y, z);
-    relocate(x, y, z);
-    for (Actor* a : actors)
-        if (a)
-            a->set_position(position);
-}
-
-void FloorSector::relocate(float x, float y, float z)
-{
-    GameObject::relocate(x, y, z);
-    place_in_scene();
-}
-
-int FloorSector::view_distance(const Camera*, float& distance)
-{
-    distance = view_range;
-    return 1;
-}
-
-Plane* FloorSector::mesh(int n) const
-{
-    return n >= 0 && n < surface_count && actors[n] ? actors[n]->main_plane : nullptr;
-}
-
-void FloorSector::detach_floor_plane()
+void FloorSector::detach_planes()
 {
     if (Plane* p = mesh(floor_tiles))
         p->sector_detach();
@@ -53,12 +27,8 @@ void FloorSector::detach_floor_plane()
 
 void FloorSector::join_scene(SceneSector* s)
 {
-    if (!s)
+    if (!add_actors(s))
         return;
-    scene_sector = s;
-    for (Actor* a : actors)
-        if (a)
-            s->add_actor(a);
     Floor* f = floor_list.get(floor);
     // A reflecting floor's tiles are planes of the sector, for its mirror pass.
     if (f && f->reflection_texture)
@@ -68,70 +38,64 @@ void FloorSector::join_scene(SceneSector* s)
         f->sector_lights_dirty = 1;
 }
 
-void FloorSector::leave_scene(SceneSector* s)
-{
-    if (!scene_sector || s == scene_sector)
-        return;
-    detach_floor_plane();
-    for (Actor* a : actors)
-        if (a)
-            scene_sector->remove_actor(a);
-    scene_sector = nullptr;
-}
-
 void FloorSector::hide()
 {
-    detach_floor_plane();
-    for (Actor* a : actors)
-        if (a && a->sector)
-            a->sector->remove_actor(a);
-    built = 0;
+    remove_actors();
 }
 
 void FloorSector::release_surface(int n)
 {
-    if (n < 0 || n >= surface_count)
-        return;
-    if (Actor* a = actors[n]) {
-        if (n == floor_tiles)
-            detach_floor_plane();
-        if (a->sector)
-            a->sector->remove_actor(a);
-        a->deinit();
-        delete a;
-        actors[n] = nullptr;
-    }
-    if (ActorDef* d = actor_defs[n]) {
-        d->destroy();
-        delete d;
-        actor_defs[n] = nullptr;
-    }
+    if (n == floor_tiles)
+        detach_planes();
+    release_actor(n);
 }
 
 void FloorSector::place_in_scene()
 {
-    const D3DVECTOR p{position.x + local_position.x, position.y + local_position.y,
-                      position.z + local_position.z};
-    SceneSector* candidate = scene_sector;
-    if (world_sector && world_sector->world) {
-        WorldSector* ws = world_sector;
-        world_sector->world->find_sector_at(ws, candidate, p);
+    const Floor* f = floor_list.get(floor);
+    place_at(f ? f->sector : nullptr);
+}
+
+// ---- what the blocks share
+
+SceneSector* sector_block::world_choice(WorldSector* ws, SceneSector* current, const D3DVECTOR& p)
+{
+    if (ws && ws->world) {
+        WorldSector* at = ws;
+        ws->world->find_sector_at(at, current, p);
     }
-    if (const Floor* f = floor_list.get(floor); f && f->sector)
-        candidate = f->sector;
-    leave_scene(candidate);
-    join_scene(candidate);
-    if (!candidate)
+    return current;
+}
+
+void sector_block::hold_square(SceneSector* s, const D3DVECTOR& p)
+{
+    if (!s)
         return;
-    // The tile's square of 1024 units must lie inside the sector's box.
+    // The block's square of 1024 units must lie inside the sector's box.
     constexpr float half = 512.0f;
-    Box3& b = candidate->box;
+    Box3& b = s->box;
     b.min.x = std::min(b.min.x, p.x - half);
     b.min.y = std::min(b.min.y, p.y - half);
     b.max.x = std::max(b.max.x, p.x + half);
     b.max.y = std::max(b.max.y, p.y + half);
-    if (candidate->scene)
-        candidate->scene->destroy();
+    if (s->scene)
+        s->scene->destroy();
+}
+
+void sector_block::release_actor(Actor*& a, ActorDef*& d)
+{
+    if (a) {
+        if (a->sector)
+            a->sector->remove_actor(a);
+        a->deinit();
+        delete a;
+        a = nullptr;
+    }
+    if (d) {
+        d->destroy();
+        delete d;
+        d = nullptr;
+    }
 }
 
 void FloorSector::set_display_mode(int32_t mode)

@@ -6,18 +6,11 @@
 // floor's tile table makes and deletes them.
 #pragma once
 
-#include "en3d/GameObject.h"
+#include "floors/SectorBlock.h"
 
 #include <cstdint>
 
-class Actor;
-class ActorDef;
-class Camera;
-class Plane;
-class SceneSector;
-class WorldSector;
-
-class FloorSector : public GameObject
+class FloorSector : public SectorBlock<6>
 {
 public:
     // The six surfaces, in building order.
@@ -30,37 +23,17 @@ public:
         outer_wall_faces = 4,
         wall_tops = 5,
     };
-    static constexpr int surface_count = 6;
-    static constexpr float view_range = 10000.0f;
-
-    WorldSector* world_sector = nullptr;
-    SceneSector* scene_sector = nullptr;
-    int32_t first_x = 0; // the tile's first cell, a multiple of 32
-    int32_t first_y = 0;
-    D3DVECTOR local_position{0.0f, 0.0f, 0.0f}; // from the floor's position to the tile's centre
     int32_t floor = 0;
-    uint8_t built = 0;
-    Actor* actors[surface_count] = {};
-    ActorDef* actor_defs[surface_count] = {};
 
     FloorSector() { kind = kind_floor_sector; }
     ~FloorSector() override { FloorSector::deinit(); }
 
     // Releases the six surfaces.
     void deinit() override;
-    // Stores and relocates, then moves every actor there.
-    void set_position(float x, float y, float z) override;
-    // The root's relocation, then the tile finds its scene sector again.
-    void relocate(float x, float y, float z) override;
-    int view_distance(const Camera* camera, float& distance) override;
 
     void set_floor(int32_t n) { floor = n; }
-    void set_world_sector(WorldSector* s) { world_sector = s; }
     // Every actor into the sector, the floor's lights then due again; nothing for none.
-    void join_scene(SceneSector* s);
-    // Every actor out of the tile's sector; nothing when s is that sector
-    // or the tile is in none.
-    void leave_scene(SceneSector* s);
+    void join_scene(SceneSector* s) override;
     // Every actor out of whatever sector holds it; no longer built.
     void hide();
     // The surface's actor out of its sector and deleted, its definition
@@ -68,16 +41,12 @@ public:
     void release_surface(int n);
     // Finds the scene sector of the tile's centre (the floor's own wins)
     // and joins it; the sector's box grows to the tile's square.
-    void place_in_scene();
+    void place_in_scene() override;
     // Shows and hides surfaces by a display mode 0..2 (others: nothing);
     // the highlight overlay is left alone.
     void set_display_mode(int32_t mode);
 
-    // The mesh the surface's actor draws; none without an actor.
-    Plane* mesh(int n) const;
-
 private:
-    // Takes the floor-tile mesh off its sector's plane list before its
-    // actor leaves the sector (the plane forgets the sector then).
-    void detach_floor_plane();
+    // The floor-tile mesh off its sector's plane list.
+    void detach_planes() override;
 };

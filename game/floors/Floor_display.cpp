@@ -63,37 +63,90 @@ uint8_t grey_level(float b)
     return static_cast<uint8_t>(std::clamp(b, 0.0f, 1.0f) * 255.0f);
 }
 
+void reflect_plane(Plane& p, Texture* reflection, float gloss, bool on)
+{
+    if (p.material_count == 0)
+        return;
+    PlaneMaterial& m = p.materials[0];
+    if (on) {
+        m.set_blend(base_colour, gloss);
+        m.set_texture(1, reflection);
+        m.shading_kind = shading_reflecting;
+        const auto alpha = static_cast<uint32_t>(std::clamp(gloss, 0.0f, 1.0f) * 255.0f);
+        m.set_color(alpha << 24 | 0x00FFFFFFu);
+        // The reflection is read from the second stage, the gloss from the tint.
+        p.texture_matrix_stages[0] = 1;
+        p.flags |= Plane::flag_tint;
+        p.set_part_value(1, 1, true);
+    } else {
+        m.set_blend(base_colour, 0.0f);
+        m.set_texture(1, nullptr);
+        m.shading_kind = shading_plain;
+        m.set_color(0xFFFFFFFFu);
+        p.texture_matrix_stages[0] = -1;
+        p.flags &= static_cast<uint8_t>(~Plane::flag_tint);
+        p.set_part_value(1, 0, false);
+    }
+    p.invalidate(Plane::changed_materials);
+}
+
+void highlight_plane(Plane* p, Texture* tex, bool on)
+{
+    if (!p || p->material_count == 0)
+        return;
+    PlaneMaterial& m = p->materials[0];
+    m.shading_kind = on ? shading_highlight : shading_overlay;
+    m.set_texture(0, tex);
+    p->invalidate(Plane::changed_materials);
+}
+
 void reflect_tile(const Floor& floor, FloorSector& tile, bool on, float gloss)
 {
     if (Plane* p = tile.mesh(FloorSector::floor_tiles); p && p->material_count > 0) {
-        PlaneMaterial& m = p->materials[0];
-        if (on) {
-            m.set_blend(base_colour, gloss);
-            m.set_texture(1, floor.reflection_texture);
-            m.shading_kind = shading_reflecting;
-            const auto alpha = static_cast<uint32_t>(std::clamp(gloss, 0.0f, 1.0f) * 255.0f);
-            m.set_color(alpha << 24 | 0x00FFFFFFu);
-            // The reflection is read from the second stage, the gloss from the tint.
-            p->texture_matrix_stages[0] = 1;
-            p->flags |= Plane::flag_tint;
-            p->set_part_value(1, 1, true);
+        reflect_plane(*p, floor.reflection_texture, gloss, on);
+        if (on)
             p->sector_attach();
-        } else {
-            m.set_blend(base_colour, 0.0f);
-            m.set_texture(1, nullptr);
-            m.shading_kind = shading_plain;
-            m.set_color(0xFFFFFFFFu);
-            p->texture_matrix_stages[0] = -1;
-            p->flags &= static_cast<uint8_t>(~Plane::flag_tint);
-            p->set_part_value(1, 0, false);
+        else
             p->sector_detach();
-        }
-        p->invalidate(Plane::changed_materials);
     }
     for (int n : {FloorSector::highlight_overlay, FloorSector::wall_faces,
                   FloorSector::outer_wall_faces, FloorSector::wall_tops})
         if (Actor* a = tile.actors[n])
             a->set_part_value(1, on ? 1 : 0, false);
+}
+
+void retexture_plane(Plane* p, Texture* tex, float fu, float fv, bool rescale)
+{
+    if (!p)
+        return;
+    for (int32_t m = 0; m < p->material_count; ++m)
+        p->materials[m].set_texture(0, tex);
+    if (rescale && (fu != 1.0f || fv != 1.0f)) {
+        auto* v = static_cast<PlaneVertex1*>(p->vertex_array(p->vertex_format));
+        for (int32_t i = 0; v && i < p->vertex_count; ++i) {
+            v[i].u *= fu;
+            v[i].v *= fv;
+        }
+        // The next draw refills the device buffer.
+        p->invalidate(Plane::changed_vertices);
+    }
+    p->invalidate(Plane::changed_materials);
+}
+
+float size_ratio(int32_t old_size, int32_t new_size)
+{
+    return old_size > 0 && new_size > 0
+               ? static_cast<float>(old_size) / static_cast<float>(new_size)
+               : 1.0f;
+}
+
+Texture* load_retexture(int32_t old_record, int32_t new_record, float& su, float& sv)
+{
+    const TextureRow* old_row = texture_res.row(old_record);
+    const TextureRow* new_row = texture_res.row(new_record);
+    su = size_ratio(old_row ? old_row->size_x : 0, new_row ? new_row->size_x : 0);
+    sv = size_ratio(old_row ? old_row->size_y : 0, new_row ? new_row->size_y : 0);
+    return new_row ? texture_mgr.load(new_row->code, TextureMgr::load_plain, 0, 0) : nullptr;
 }
 
 } // namespace floor_display
@@ -146,31 +199,8 @@ void refresh_grounds(const Floor& f)
 // with a scale the texture coordinates follow the new texel size.
 void retexture(Floor& f, int surface, Texture* tex, float fu, float fv, bool rescale)
 {
-    f.for_each_tile([&](FloorSector& t) {
-        Plane* p = t.mesh(surface);
-        if (!p)
-            return;
-        for (int32_t m = 0; m < p->material_count; ++m)
-            p->materials[m].set_texture(0, tex);
-        if (rescale && (fu != 1.0f || fv != 1.0f)) {
-            auto* v = static_cast<PlaneVertex1*>(p->vertex_array(p->vertex_format));
-            for (int32_t i = 0; v && i < p->vertex_count; ++i) {
-                v[i].u *= fu;
-                v[i].v *= fv;
-            }
-            // The next draw refills the device buffer.
-            p->invalidate(Plane::changed_vertices);
-        }
-        p->invalidate(Plane::changed_materials);
-    });
-}
-
-// The old over the new size; 1 when either is unknown or 0.
-float size_ratio(int32_t old_size, int32_t new_size)
-{
-    return old_size > 0 && new_size > 0
-               ? static_cast<float>(old_size) / static_cast<float>(new_size)
-               : 1.0f;
+    f.for_each_tile(
+        [&](FloorSector& t) { retexture_plane(t.mesh(surface), tex, fu, fv, rescale); });
 }
 
 // Steps 1 to 5 of a texture setter: nothing for the same choice; the
@@ -180,14 +210,9 @@ void set_surface_texture(Floor& f, int32_t& choice, int32_t t, int surface, int3
 {
     if (t == choice)
         return;
-    const int32_t next = t ? t : row_default;
-    const TextureRow* old_row = texture_res.row(current);
-    const TextureRow* new_row = texture_res.row(next);
-    const float fu = size_ratio(old_row ? old_row->size_x : 0, new_row ? new_row->size_x : 0);
-    const float fv = size_ratio(old_row ? old_row->size_y : 0, new_row ? new_row->size_y : 0);
+    float fu = 1.0f, fv = 1.0f;
+    Texture* tex = load_retexture(current, t ? t : row_default, fu, fv);
     choice = t;
-    Texture* tex =
-        new_row ? texture_mgr.load(new_row->code, TextureMgr::load_plain, 0, 0) : nullptr;
     retexture(f, surface, tex, fu, fv, rescale);
     if (tex)
         texture_mgr.release(tex);
@@ -325,15 +350,8 @@ void Floor::free_reflection_texture()
 void Floor::show_highlight(bool on)
 {
     Texture* tex = on ? texture_mgr.load("floorhighlight", TextureMgr::load_plain, 0, 0) : nullptr;
-    for_each_tile([&](FloorSector& t) {
-        Plane* p = t.mesh(FloorSector::highlight_overlay);
-        if (!p || p->material_count == 0)
-            return;
-        PlaneMaterial& m = p->materials[0];
-        m.shading_kind = on ? shading_highlight : shading_overlay;
-        m.set_texture(0, tex);
-        p->invalidate(Plane::changed_materials);
-    });
+    for_each_tile(
+        [&](FloorSector& t) { highlight_plane(t.mesh(FloorSector::highlight_overlay), tex, on); });
     if (tex)
         texture_mgr.release(tex);
     if (on)

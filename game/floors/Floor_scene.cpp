@@ -3,6 +3,7 @@
 // slices of 10 ms while its building comes into view, hidden again, taken
 // out for good before the firm's scene goes, and its outside shell.
 #include "floors/Floor.h"
+#include "floors/FloorDisplay.h"
 #include "floors/FloorSector.h"
 #include "floors/FloorTables.h"
 #include "floors/FloorWork.h"
@@ -82,6 +83,41 @@ Light* make_light(SceneSector& s, uint32_t type, uint32_t colour)
 
 } // namespace
 
+Box3 floor_display::storey_box(float ax, float ay, float bx, float by, float z)
+{
+    return {{std::min(ax, bx) - sector_margin, std::min(ay, by) - sector_margin, z - sector_below},
+            {std::max(ax, bx) + sector_margin, std::max(ay, by) + sector_margin, z + sector_above}};
+}
+
+void floor_display::make_lights(SceneSector& s, Light*& ambient, Light*& directional)
+{
+    ambient = make_light(s, Light::type_ambient, ambient_colour);
+    directional = make_light(s, Light::type_directional, directional_colour);
+    directional->theta = light_angle;
+    directional->phi = light_angle;
+}
+
+void floor_display::own_sector(Scene* scene, const Box3& box, SceneSector*& sector, Light*& ambient,
+                               Light*& directional)
+{
+    if (sector) {
+        sector->set_box(box);
+        sector->pick_box = box;
+        if (sector->scene)
+            sector->scene->destroy();
+        return;
+    }
+    if (!scene)
+        return;
+    sector = scene->new_sector();
+    sector->set_box(box);
+    sector->pick_box = box;
+    // Lit by its own two lights only.
+    sector->ignores_scene_lights = 1;
+    sector->set_enabled(1);
+    make_lights(*sector, ambient, directional);
+}
+
 void Floor::create_sector()
 {
     if (sector)
@@ -93,21 +129,14 @@ void Floor::create_sector()
     float ax = position.x, ay = position.y, bx = position.x, by = position.y;
     grid_point_to_world(0.0f, 0.0f, ax, ay);
     grid_point_to_world(static_cast<float>(width), static_cast<float>(height), bx, by);
-    const Box3 box{{std::min(ax, bx) - sector_margin, std::min(ay, by) - sector_margin,
-                    position.z - sector_below},
-                   {std::max(ax, bx) + sector_margin, std::max(ay, by) + sector_margin,
-                    position.z + sector_above}};
+    const Box3 box = floor_display::storey_box(ax, ay, bx, by, position.z);
     s->set_box(box);
     s->pick_box = box;
     const bool inside = row_kind() == FloorRow::kind_floor;
     // An inside floor is lit by its own two lights, not the world's.
     s->ignores_scene_lights = inside ? 1 : 0;
-    if (inside) {
-        ambient_light = make_light(*s, Light::type_ambient, ambient_colour);
-        directional_light = make_light(*s, Light::type_directional, directional_colour);
-        directional_light->theta = light_angle;
-        directional_light->phi = light_angle;
-    }
+    if (inside)
+        floor_display::make_lights(*s, ambient_light, directional_light);
     s->set_enabled(0);
     sector = s;
 }

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 
+class Actor;
 class Dynarr;
 class File;
 class Floor;
@@ -221,7 +222,7 @@ public:
     SceneSector* get_scene() const;
     void set_world_sector(WorldSector* s);
 
-    // ---- display: "Floors and rooms in the 3D view" (Room_display.cpp)
+    // ---- display (Room_display.cpp, the block table in RoomSector.cpp)
     void build_sector();
     void create_lights();
     void set_brightness(float b);
@@ -237,12 +238,34 @@ public:
     void free_pool_water();
     void build_cell_table();
     void free_cell_table();
+    // The block of the column and row; none outside the table or without one.
+    RoomSector* cell_entry(int32_t column, int32_t row_index) const;
     // The floor editor's current display mode on the room.
     void apply_display_mode();
+    // ---- surfaces of the blocks (Room_surfaces.cpp)
+    // The block's surface built or refilled; none when it covers no cell
+    // (its mesh is then gone).
+    Actor* create_floor_mesh(RoomSector& b);
+    Actor* create_ceiling_mesh(RoomSector& b);
+    Actor* create_overlay_mesh(RoomSector& b);
+    Actor* create_wall_mesh(RoomSector& b);
+    Actor* create_cover_mesh(RoomSector& b);
+    // Retextures every block's surface in place (0: the default texture),
+    // its coordinates rescaled by the old over the new texel size.
     void apply_floor_texture(int32_t t);
     void apply_ceiling_texture(int32_t t);
     void apply_wall_texture(int32_t t);
+    // The gloss of the layout's floor texture; 0 without one.
+    float gloss() const;
     void refresh_reflection(int32_t rebuild);
+    void reflection_on();
+    void reflection_off();
+    void show_highlight(bool on);
+    // Modes 0 and 1 show the walls, 2 hides them; the editor's build modes
+    // take only 2.
+    void set_display_mode(int32_t mode);
+    // From afar the cover shows and the items but doors hide.
+    void show_cover(bool on);
     // The floor, ceiling, wall and cover surfaces of every block, while the
     // room is lifted.
     void show_surfaces(bool on);
@@ -255,6 +278,15 @@ public:
     void mark_pool_cells();
     void register_pool_item(const Item& item);
     void unregister_pool_item(const Item& item);
+
+private:
+    // The block's surfaces built at the room's centre and put into the scene.
+    void build_block(RoomSector& b, int32_t column, int32_t row_index);
+    Actor* create_surface(RoomSector& b, int n);
+    void apply_texture(int surface, int32_t slot, int32_t t);
+    void set_reflected(bool on);
+    // The floor editor works on this room or one of its areas.
+    bool edited_by_tool() const;
 
 protected:
     // Undoes the set-up; the kinds' releases end with it.

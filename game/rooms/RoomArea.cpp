@@ -4,6 +4,7 @@
 #include "rooms/RoomArea.h"
 #include "rooms/Layout.h"
 #include "rooms/Room.h"
+#include "rooms/RoomAreaSector.h"
 #include "rooms/RoomWork.h"
 
 #include "items/ItemArray.h"
@@ -177,6 +178,10 @@ void RoomArea::release()
 void RoomArea::set_world_sector(WorldSector* s)
 {
     world_sector = s;
+    for (int32_t j = 0; j < rows; ++j)
+        for (int32_t i = 0; i < columns; ++i)
+            if (RoomAreaSector* c = cell_entry(i, j))
+                c->set_world_sector(s);
 }
 
 // ---- kind 15

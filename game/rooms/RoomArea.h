@@ -116,9 +116,11 @@ public:
     SceneSector* get_scene() const { return sector; }
     void decorate_walls(int32_t def);
 
-    // ---- display: "Floors and rooms in the 3D view" (RoomArea_display.cpp)
+    // ---- display (RoomArea_display.cpp, the cell table in RoomAreaSector.cpp)
     void build_cell_table();
     void free_cell_table();
+    // The sector cell of the column and row; none outside the table or without one.
+    RoomAreaSector* cell_entry(int32_t column, int32_t row_index) const;
     void build_all();
     void build_sector_once();
     void build_sector();
@@ -130,12 +132,27 @@ public:
     void set_brightness(float b);
     void apply_display_mode();
     void set_highlight(bool on);
+    void show_highlight(bool on);
+    void set_display_mode(int32_t mode);
     void set_floor_texture(int32_t t);
     void set_ceiling_texture(int32_t t);
     void set_wall_texture(int32_t t);
     void refresh_reflection(int32_t force);
+    void reflection_on();
+    void reflection_off();
+    // The gloss of the layout area's floor texture; 0 without one.
+    float gloss() const;
     // The floor, ceiling and wall planes of every sector cell, while lifted.
     void show_planes(bool on);
+    // The static lighting of the cells' floor, ceiling and wall planes
+    // again from the area's sector.
+    void add_cells_to_scene();
+    // The face on a side (0 +x, 1 +y, 2 -x, 3 -y) of a floor cell: 0 none,
+    // 1 wall, 2 window, 3 door.
+    int32_t wall_face_kind(int32_t x, int32_t y, int32_t direction) const;
+    // The world middle of the area's rectangle at its floor's height; false
+    // without a floor.
+    bool centre(float& wx, float& wy, float& wz) const;
 
 protected:
     // The kind's own bytes after the block.
@@ -144,6 +161,10 @@ protected:
     virtual bool take_own_bytes(const uint8_t*) { return true; }
 
 private:
+    void build_cell(RoomAreaSector& c, int32_t column, int32_t row_index);
+    template <class Each> void each_cell(Each each) const;
+    void set_texture(int surface, int32_t slot, int32_t t);
+    void set_reflected(bool on);
     void decorate_pass(Item& templ, bool columns);
 };
 

@@ -1,7 +1,7 @@
 // The display of rooms and room areas as the floor drives it: building and
 // showing their cell blocks, the sliced loading, lights, highlight, cover
-// and display mode, and taking it all down again. Neutral until the rooms'
-// display is built; the floor's own display calls them in its order.
+// and display mode, and taking it all down again; the floor's own display
+// calls them in its order.
 #pragma once
 
 #include <cstdint>

@@ -3,6 +3,7 @@
 // world sector.
 #include "rooms/Room.h"
 #include "rooms/RoomArea.h"
+#include "rooms/RoomSector.h"
 #include "rooms/RoomWork.h"
 
 #include "units/Unit.h"
@@ -247,6 +248,10 @@ SceneSector* Room::get_scene() const
 void Room::set_world_sector(WorldSector* s)
 {
     world_sector = s;
+    for (int32_t j = 0; j < rows; ++j)
+        for (int32_t i = 0; i < columns; ++i)
+            if (RoomSector* b = cell_entry(i, j))
+                b->set_world_sector(s);
     for (int32_t i = area_count(); i >= 1; --i)
         if (RoomArea* a = get_area(i))
             a->set_world_sector(s);

@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -97,7 +98,10 @@ public:
     }
 };
 
-class FloorViewFixture : public floor_test::FloorFixture
+// The display-wide part, shared with the rooms' display tests: the lent
+// rows, the null device, the world with its one scene sector, and what is
+// put back after each test.
+class FloorViewKit
 {
 public:
     LentTables lent;
@@ -108,9 +112,9 @@ public:
     GameSettingsRecord saved_settings = game_settings.gs;
     std::vector<Texture*> named; // textures the manager finds by name
 
-    void SetUp() override
+    // The world made; the floor gets a row of kind 0 and its tile table.
+    void set_up_view(Floor& f)
     {
-        FloorFixture::SetUp();
         ASSERT_TRUE(device.ok());
         world.scene = new Scene();
         world.has_scene = 1;
@@ -123,16 +127,20 @@ public:
         outdoor->set_box(everything);
         outdoor->pick_box = everything;
         ws->scene_sectors = {outdoor};
-        floor->row = lent.row(FloorRow::kind_floor).head.number;
-        floor->build_cell_table();
+        f.row = lent.row(FloorRow::kind_floor).head.number;
+        f.build_cell_table();
     }
-    void TearDown() override
+    // Every floor cleared and the lifts freed, before the floor fixture's own teardown.
+    static void clear_floors()
     {
         for (int32_t n = floor_list.count(); n >= 1; --n)
             if (Floor* f = floor_list.get(n))
                 f->clear();
         lift_list.free();
-        FloorFixture::TearDown();
+    }
+    // After the floor fixture's teardown.
+    void tear_down_view()
+    {
         for (Texture* t : named)
             texture_mgr.release(t);
         ws->scene_sectors.clear();
@@ -146,13 +154,6 @@ public:
         view_input.floor_edit = nullptr;
     }
 
-    FloorRow& floor_row() { return lent.rows[static_cast<size_t>(floor->row - 1)]; }
-    // The floor sized anew, its tile table made again.
-    void size(int32_t w, int32_t h)
-    {
-        set_test_floor_grid(*floor, w, h);
-        floor->build_cell_table();
-    }
     // A texture the manager gives for the name.
     Texture* named_texture(const char* name)
     {
@@ -160,6 +161,81 @@ public:
         t->set_name(name);
         named.push_back(t);
         return t;
+    }
+    static const PlaneVertex1* v1(const Plane& p)
+    {
+        return static_cast<PlaneVertex1*>(p.vertex_array(1));
+    }
+    static const PlaneVertex4* v4(const Plane& p)
+    {
+        return static_cast<PlaneVertex4*>(p.vertex_array(4));
+    }
+    // Number of quads of a surface of a tile or block; 0 without its mesh.
+    template <class Block> static int32_t quads(const Block& t, int n)
+    {
+        const Plane* p = t.mesh(n);
+        return p ? p->vertex_count / 4 : 0;
+    }
+    // The four corners' (x, y, z, u, v) of quad q of surface n of a tile or block.
+    struct Corner
+    {
+        float x, y, z, u, v;
+    };
+    template <class Block> static std::array<Corner, 4> quad(const Block& t, int n, int32_t q)
+    {
+        std::array<Corner, 4> out{};
+        const Plane* p = t.mesh(n);
+        for (int i = 0; i < 4; ++i) {
+            if (p->vertex_format == 4) {
+                const PlaneVertex4& v = v4(*p)[q * 4 + i];
+                out[static_cast<size_t>(i)] = {v.pos.x, v.pos.y, v.pos.z, v.u, v.v};
+            } else {
+                const PlaneVertex1& v = v1(*p)[q * 4 + i];
+                out[static_cast<size_t>(i)] = {v.pos.x, v.pos.y, v.pos.z, v.u, v.v};
+            }
+        }
+        return out;
+    }
+    // The heights (bottom, top) of the wall quads of one surface, in order.
+    template <class Block> static std::vector<std::pair<float, float>> bands(const Block& t, int n)
+    {
+        std::vector<std::pair<float, float>> out;
+        for (int32_t q = 0; q < quads(t, n); ++q) {
+            const auto c = quad(t, n, q);
+            out.emplace_back(c[0].z, c[2].z);
+        }
+        return out;
+    }
+    FloorEdit& editor(int32_t mode)
+    {
+        if (!view_input.floor_edit)
+            view_input.floor_edit = new FloorEdit();
+        view_input.floor_edit->mode = mode;
+        return *view_input.floor_edit;
+    }
+};
+
+class FloorViewFixture : public floor_test::FloorFixture, public FloorViewKit
+{
+public:
+    void SetUp() override
+    {
+        FloorFixture::SetUp();
+        set_up_view(*floor);
+    }
+    void TearDown() override
+    {
+        clear_floors();
+        FloorFixture::TearDown();
+        tear_down_view();
+    }
+
+    FloorRow& floor_row() { return lent.rows[static_cast<size_t>(floor->row - 1)]; }
+    // The floor sized anew, its tile table made again.
+    void size(int32_t w, int32_t h)
+    {
+        set_test_floor_grid(*floor, w, h);
+        floor->build_cell_table();
     }
     FloorSector& tile(int32_t i = 0, int32_t j = 0) { return *floor->cell_entry(i, j); }
     // Builds the tile with its first cell as the floor's showing sets it.
@@ -171,31 +247,10 @@ public:
         floor->build_sector(&t);
         return t;
     }
-    static const PlaneVertex1* v1(const Plane& p)
-    {
-        return static_cast<PlaneVertex1*>(p.vertex_array(1));
-    }
-    static const PlaneVertex4* v4(const Plane& p)
-    {
-        return static_cast<PlaneVertex4*>(p.vertex_array(4));
-    }
-    // Number of quads of a surface of the tile; 0 without its mesh.
-    static int32_t quads(const FloorSector& t, int n)
-    {
-        const Plane* p = t.mesh(n);
-        return p ? p->vertex_count / 4 : 0;
-    }
     void walls_at(std::initializer_list<std::pair<int32_t, int32_t>> xy)
     {
         for (const auto& [x, y] : xy)
             cell(x, y).set_kind(FloorGridCell::kind_wall);
-    }
-    FloorEdit& editor(int32_t mode)
-    {
-        if (!view_input.floor_edit)
-            view_input.floor_edit = new FloorEdit();
-        view_input.floor_edit->mode = mode;
-        return *view_input.floor_edit;
     }
 };
 

@@ -19,36 +19,6 @@ using namespace floor_view_test;
 class FloorSurfacesTest : public FloorViewFixture
 {
 protected:
-    // The four corners' (x, y, z, u, v) of quad q of surface n of the tile.
-    struct Corner
-    {
-        float x, y, z, u, v;
-    };
-    static std::array<Corner, 4> quad(const FloorSector& t, int n, int32_t q)
-    {
-        std::array<Corner, 4> out{};
-        const Plane* p = t.mesh(n);
-        for (int i = 0; i < 4; ++i) {
-            if (n == FloorSector::highlight_overlay) {
-                const PlaneVertex4& v = v4(*p)[q * 4 + i];
-                out[static_cast<size_t>(i)] = {v.pos.x, v.pos.y, v.pos.z, v.u, v.v};
-            } else {
-                const PlaneVertex1& v = v1(*p)[q * 4 + i];
-                out[static_cast<size_t>(i)] = {v.pos.x, v.pos.y, v.pos.z, v.u, v.v};
-            }
-        }
-        return out;
-    }
-    // The heights (bottom, top) of the wall quads of one surface, in order.
-    static std::vector<std::pair<float, float>> bands(const FloorSector& t, int n)
-    {
-        std::vector<std::pair<float, float>> out;
-        for (int32_t q = 0; q < quads(t, n); ++q) {
-            const auto c = quad(t, n, q);
-            out.emplace_back(c[0].z, c[2].z);
-        }
-        return out;
-    }
     void fallback_items()
     {
         tables.add_def("Door_Cla01").box[5] = 100.0f;
