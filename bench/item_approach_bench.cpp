@@ -19,6 +19,12 @@
 
 namespace {
 
+// An item covers or blocks the cell.
+bool holds_item(const FloorGridCell& c)
+{
+    return c.get(FloorGridCell::item_cover) != 0 || c.get(FloorGridCell::item_block) != 0;
+}
+
 constexpr int32_t grid = 64;
 constexpr int32_t room_items = 300;
 constexpr int32_t centre = 32;
@@ -79,7 +85,7 @@ struct Room300
         while (r.item_count() < room_items) {
             const int32_t x = misc.random(grid);
             const int32_t y = misc.random(grid);
-            if (x == centre || y == centre || f.get_grid_cell(x, y)->has_item()) {
+            if (x == centre || y == centre || holds_item(*f.get_grid_cell(x, y))) {
                 continue;
             }
             add(f, r, misc.random(3) == 0 ? 2 : 3, x, y);

@@ -76,7 +76,10 @@ void write_install(const TempDir& dir, bool with_dump = true)
     archive_bytes::Entries set = {
         {"HEADER", archive_bytes::db({{"NAME", 'C', 8, 0}, {"DESC", 'C', 60, 0}},
                                      {test_tables::pad("STD", 68)})},
-        {"M_TYPE", archive_bytes::db(one_field, {test_tables::pad("WALK", 32) + "A"})}};
+        {"M_TYPE", archive_bytes::db(one_field, {test_tables::pad("WALK", 32) + "A"})},
+        // No animation groups: the build reads them to link the unit rows.
+        {"ANIMATE", archive_bytes::db(
+                        {{"NAME", 'C', 32, 0}, {"MEMBERS", 'C', 8, 0}, {"VALUE", 'C', 4, 0}}, {})}};
     // The set kind's tables, as the registry lists them.
     ObjectRes::create_registry();
     register_game_tables();
