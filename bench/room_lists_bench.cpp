@@ -5,6 +5,7 @@
 #include "RoomBenchWorld.h"
 
 #include "support/TempDir.h"
+#include "support/TestUnits.h"
 #include "units/Unit.h"
 
 #include "ilib/File.h"
@@ -56,7 +57,7 @@ void BM_CountUnitsInside(benchmark::State& state)
     for (int32_t r = 0; r < 20; ++r)
         w.floor->add_room_from_layout(2 + (r % 5) * 25, 2 + (r / 5) * 30, 0.0f, l.number);
     for (int32_t i = 0; i < 10'000; ++i) {
-        Unit& u = *unit_array.get_as<Unit>(unit_array.add_new());
+        Unit& u = add_test_unit_of_class();
         u.floor = w.floor->number;
         u.cell_x = (i * 37) % grid;
         u.cell_y = (i * 11 + i / grid * 5) % grid;
@@ -67,7 +68,7 @@ void BM_CountUnitsInside(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(inside = room.count_units_inside(false));
     state.counters["inside"] = inside;
-    unit_array.free();
+    clear_test_units();
 }
 BENCHMARK(BM_CountUnitsInside)->Unit(benchmark::kMicrosecond);
 
