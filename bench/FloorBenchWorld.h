@@ -11,6 +11,8 @@
 #include "items/ItemTables.h"
 #include "support/TestFloor.h"
 
+#include <benchmark/benchmark.h>
+
 #include <cstdio>
 #include <deque>
 #include <vector>
@@ -101,3 +103,15 @@ struct FloorBenchWorld
         return it;
     }
 };
+
+// The counters of a check run once per cell: time a check, the share that
+// passed and the allocations a check made.
+inline void report_checks(benchmark::State& state, int64_t checks, int64_t passed,
+                          int64_t allocations)
+{
+    state.counters["check_us"] = benchmark::Counter(
+        static_cast<double>(checks), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["passed"] = static_cast<double>(passed) / static_cast<double>(checks);
+    state.counters["allocs_per_check"] =
+        static_cast<double>(allocations) / static_cast<double>(checks);
+}

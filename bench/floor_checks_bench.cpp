@@ -70,11 +70,7 @@ void BM_CheckItemPositionEveryCell(benchmark::State& state)
             }
     }
     alloc_count::counting = false;
-    state.counters["check_us"] = benchmark::Counter(
-        static_cast<double>(checks), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["passed"] = static_cast<double>(passed) / static_cast<double>(checks);
-    state.counters["allocs_per_check"] =
-        static_cast<double>(alloc_count::allocations.load()) / static_cast<double>(checks);
+    report_checks(state, checks, passed, alloc_count::allocations.load());
 }
 BENCHMARK(BM_CheckItemPositionEveryCell)->Unit(benchmark::kMillisecond);
 
