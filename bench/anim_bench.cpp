@@ -65,7 +65,7 @@ void BM_PoseFrameByFrame(benchmark::State& state)
     std::vector<int32_t> cursors(bones, -1);
     float t = 0;
     for (auto _ : state) {
-        d.apply(mesh, 1, 0, t, true, nullptr, nullptr, 0, &owner, cursors.data());
+        d.apply(mesh, 1, 0, t, true, nullptr, 0, nullptr, 0, &owner, cursors.data());
         t += 16.7f;
         benchmark::DoNotOptimize(mesh.frames[bones - 1].local);
     }
@@ -84,7 +84,7 @@ void BM_PoseScattered(benchmark::State& state)
     for (auto _ : state) {
         seed = seed * 22695477u + 1u;
         const float t = float(seed >> 8 & 0xFFFF) * 0.5f;
-        d.apply(mesh, 1, 0, t, true, nullptr, nullptr, 0, nullptr, nullptr);
+        d.apply(mesh, 1, 0, t, true, nullptr, 0, nullptr, 0, nullptr, nullptr);
         benchmark::DoNotOptimize(mesh.frames[bones - 1].local);
     }
 }
