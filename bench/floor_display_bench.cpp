@@ -16,6 +16,7 @@
 #include "floors/FloorTables.h"
 #include "rooms/RoomArea.h"
 #include "rooms/RoomSector.h"
+#include "support/FloorPicture.h"
 #include "support/NullSys3D.h"
 #include "support/TestRandom.h"
 #include "support/TestRoom.h"
@@ -363,13 +364,12 @@ BENCHMARK(BM_ShowBuildingSliced)->Unit(benchmark::kMillisecond)->Iterations(3);
 // A 256 x 256 floor as a hotel's: an outer wall, rooms of 16 x 16 cells
 // with a door each, items on a tenth of the cells, a pool of 32 x 32 cells
 // (basin in a deck), a pathway strip and units on a fiftieth of the cells.
-void BM_DrawMap256(benchmark::State& state)
+void hotel_floor(Floor& f)
 {
-    FloorBenchWorld w(256, 256);
     TestRandom random(3);
     for (int32_t y = 0; y < 256; ++y)
         for (int32_t x = 0; x < 256; ++x) {
-            FloorGridCell& c = *w.floor->get_grid_cell(x, y);
+            FloorGridCell& c = *f.get_grid_cell(x, y);
             if (x == 0 || y == 0 || x == 255 || y == 255)
                 c.set_kind(FloorGridCell::kind_wall);
             else if (x % 16 == 0 || y % 16 == 0) {
@@ -385,15 +385,52 @@ void BM_DrawMap256(benchmark::State& state)
             if (random.below(50) == 0)
                 c.raise(FloorGridCell::units);
         }
-    std::vector<uint32_t> picture(256 * 256);
+}
+
+// The widest vector unit of the processor, read before any run narrows it.
+int32_t widest_vectors()
+{
+    static const int32_t widest = Floor::map_vectors;
+    return widest;
+}
+
+// Both passes with the vector unit of the argument (2 AVX-512, 1 AVX2, 0
+// none), after checking that they draw what the rules draw.
+void BM_DrawMap256(benchmark::State& state)
+{
+    const auto vectors = static_cast<int32_t>(state.range(0));
+    const int32_t widest = widest_vectors();
+    if (vectors > widest) {
+        state.SkipWithError("the processor has no such vector unit");
+        return;
+    }
+    Floor::map_vectors = vectors;
+    FloorBenchWorld w(256, 256);
+    hotel_floor(*w.floor);
+    std::vector<uint32_t> picture(256 * 256, 0x12345678u);
+    w.floor->draw_map(picture.data(), 256 * 4);
+    w.floor->draw_unit_dots(picture.data(), 256 * 4);
+    std::vector<uint32_t> by_the_rules(256 * 256, 0x12345678u);
+    floor_picture::draw(*w.floor, by_the_rules.data(), 256 * 4, false);
+    floor_picture::draw(*w.floor, by_the_rules.data(), 256 * 4, true);
+    if (picture != by_the_rules) {
+        state.SkipWithError("the picture differs from the rules'");
+        Floor::map_vectors = widest;
+        return;
+    }
     for (auto _ : state) {
         w.floor->draw_map(picture.data(), 256 * 4);
         w.floor->draw_unit_dots(picture.data(), 256 * 4);
         benchmark::DoNotOptimize(picture.data());
         benchmark::ClobberMemory();
     }
+    Floor::map_vectors = widest;
 }
-BENCHMARK(BM_DrawMap256)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawMap256)
+    ->Arg(Floor::map_avx512)
+    ->Arg(Floor::map_avx2)
+    ->Arg(Floor::map_plain)
+    ->Unit(benchmark::kMicrosecond);
 
 // Every pixel of the picture set, row by row from the bottom, twice (the
 // map and the dots).
