@@ -51,6 +51,18 @@ protected:
         ObjectRes::register_table(&firm_res, 2);
         ObjectRes::load_level(2);
     }
+    // A 6 x 5 guest room of the firm at the first place of the floor that
+    // the whole check allows, scanning the floor; none when there is none.
+    static Room* guest_room_on(Floor& f, const Firm& firm)
+    {
+        Layout& l = *layout_list.get(layout_list.add_new(1, firm.number));
+        l.width = 6, l.height = 5;
+        for (int32_t y = 0; y < f.height; ++y)
+            for (int32_t x = 0; x < f.width; ++x)
+                if (f.check_new_room(x, y, 0.0f, l.number))
+                    return room_list.get(f.add_room_from_layout(x, y, 0.0f, l.number));
+        return nullptr;
+    }
     void TearDown() override
     {
         item_array.clear();
@@ -102,16 +114,10 @@ TEST_F(RoomPackTest, AGuestRoomOfTheInnIsDrawnFurnishedAndPaid)
     Floor& lobby = *floor_list.get(floor_list.add_new(floor_res.find("INNLOBBY")));
     lobby.firm = firm.number;
     firm.floors = {lobby.number};
-    Layout& l = *layout_list.get(layout_list.add_new(1, firm.number));
-    l.width = 6, l.height = 5;
-    // The first place the whole check allows, scanning the lobby.
-    int32_t at_x = -1, at_y = -1;
-    for (int32_t y = 0; y < lobby.height && at_x < 0; ++y)
-        for (int32_t x = 0; x < lobby.width && at_x < 0; ++x)
-            if (lobby.check_new_room(x, y, 0.0f, l.number))
-                at_x = x, at_y = y;
-    ASSERT_GE(at_x, 0) << "the lobby has room for a guest room";
-    Room& r = *room_list.get(lobby.add_room_from_layout(at_x, at_y, 0.0f, l.number));
+    Room* made = guest_room_on(lobby, firm);
+    ASSERT_NE(made, nullptr) << "the lobby has room for a guest room";
+    Room& r = *made;
+    Layout& l = *layout_list.get(r.layout);
     EXPECT_EQ(firm.accounts[2], 6 * 5 * 5);
 
     auto place = [&](const char* code, int32_t x, int32_t y, float dir) {
@@ -172,16 +178,9 @@ TEST_F(RoomPackTest, TheGuestRoomsSurfacesAndTheHighlightsComeFromThePack)
     firm.firm_type = static_cast<int16_t>(firm_res.find("DEMOINN"));
     Floor& lobby = *floor_list.get(floor_list.add_new(floor_res.find("INNLOBBY")));
     lobby.firm = firm.number;
-    Layout& l = *layout_list.get(layout_list.add_new(1, firm.number));
-    l.width = 6, l.height = 5;
-    int32_t at_x = -1, at_y = -1;
-    for (int32_t y = 0; y < lobby.height && at_x < 0; ++y)
-        for (int32_t x = 0; x < lobby.width && at_x < 0; ++x)
-            if (lobby.check_new_room(x, y, 0.0f, l.number))
-                at_x = x, at_y = y;
-    ASSERT_GE(at_x, 0);
-    Room& r = *room_list.get(lobby.add_room_from_layout(at_x, at_y, 0.0f, l.number));
-    RoomSector& b = *r.cell_entry(0, 0);
+    Room* r = guest_room_on(lobby, firm);
+    ASSERT_NE(r, nullptr);
+    RoomSector& b = *r->cell_entry(0, 0);
     const struct
     {
         int n;
@@ -192,19 +191,19 @@ TEST_F(RoomPackTest, TheGuestRoomsSurfacesAndTheHighlightsComeFromThePack)
                     {RoomSector::walls, &Room::create_wall_mesh, +g.wall_texture}};
     for (const auto& s : surfaces) {
         SCOPED_TRACE(s.n);
-        ASSERT_NE((r.*s.create)(b), nullptr);
+        ASSERT_NE((r->*s.create)(b), nullptr);
         const Texture* image = b.mesh(s.n)->materials[0].textures[0];
         ASSERT_NE(image, nullptr) << "the room row's texture, loaded";
         EXPECT_STREQ(image->name, texture_res.row(s.texture)->code);
     }
-    ASSERT_NE(r.create_cover_mesh(b), nullptr);
+    ASSERT_NE(r->create_cover_mesh(b), nullptr);
     const auto* cover =
         static_cast<const PlaneVertex1*>(b.mesh(RoomSector::cover)->vertex_array(1));
     EXPECT_EQ(cover[0].color, 0xFFC4A070u) << "the guest room's colour, 196 160 112";
     const RoomRow& bath = *room_res.row(16);
     EXPECT_EQ((std::array<int, 3>{bath.byte1, bath.byte2, bath.byte3}),
               (std::array<int, 3>{160, 188, 204}));
-    r.free_cell_table();
+    r->free_cell_table();
     texture_mgr.free();
     tex_dir.free();
 }

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -43,6 +44,15 @@ protected:
         return room(layout(guest, w, h), at, at);
     }
     static float frac(float u) { return u - std::floor(u); }
+    // A door on the left wall of the 6 x 6 room and a chair inside: the
+    // room's copies of its layout's items.
+    std::pair<Item*, Item*> door_and_chair(Layout& l, Room& r)
+    {
+        type(67, 17, 'D');
+        type(30, 3, 'O');
+        return {r.copy_of(add_to(l, def(67), 0, 3, 0, 3).number),
+                r.copy_of(add_to(l, def(30), 2, 2, 2, 2).number)};
+    }
 };
 
 TEST_F(RoomSurfacesTest, AThreeByThreeRoomHasOneInnerQuadOfEachAndItsWalls)
@@ -321,10 +331,9 @@ TEST_F(RoomSurfacesTest, FromAfarTheSlicesOfARoomEndWithItsCover)
     // once every block is built, the items stay as they are.
     Layout& l = layout(guest, 6, 6);
     Room& r = room(l, 2, 2);
-    type(67, 17, 'D');
-    type(30, 3, 'O');
-    Item& door = *r.copy_of(add_to(l, def(67), 0, 3, 0, 3).number);
-    Item& chair = *r.copy_of(add_to(l, def(30), 2, 2, 2, 2).number);
+    auto [door_item, chair_item] = door_and_chair(l, r);
+    Item& door = *door_item;
+    Item& chair = *chair_item;
     floor_view_test::LentActor door_actor(door.actor);
     floor_view_test::LentActor chair_actor(chair.actor);
     const struct
@@ -358,10 +367,9 @@ TEST_F(RoomSurfacesTest, TheCoverHidesTheItemsButDoors)
     Room& r = room(l, 2, 2);
     RoomSector& b = build(r);
     ASSERT_NE(b.actors[RoomSector::cover], nullptr);
-    type(67, 17, 'D');
-    type(30, 3, 'O');
-    Item& door = *r.copy_of(add_to(l, def(67), 0, 3, 0, 3).number);
-    Item& chair = *r.copy_of(add_to(l, def(30), 2, 2, 2, 2).number);
+    auto [door_item, chair_item] = door_and_chair(l, r);
+    Item& door = *door_item;
+    Item& chair = *chair_item;
     floor_view_test::LentActor door_actor(door.actor);
     floor_view_test::LentActor chair_actor(chair.actor);
     door.actor->shown = 1;
