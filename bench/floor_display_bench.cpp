@@ -426,10 +426,18 @@ void BM_DrawMap256(benchmark::State& state)
     }
     Floor::map_vectors = widest;
 }
+// With repetitions the fastest run stands beside the mean: on a shared
+// machine it comes nearest to the passes' own cost.
+double fastest(const std::vector<double>& runs)
+{
+    return runs.empty() ? 0.0 : *std::min_element(runs.begin(), runs.end());
+}
+
 BENCHMARK(BM_DrawMap256)
     ->Arg(Floor::map_avx512)
     ->Arg(Floor::map_avx2)
     ->Arg(Floor::map_plain)
+    ->ComputeStatistics("min", fastest)
     ->Unit(benchmark::kMicrosecond);
 
 // Every pixel of the picture set, row by row from the bottom, twice (the
@@ -450,7 +458,7 @@ void BM_PlainFill256(benchmark::State& state)
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_PlainFill256)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainFill256)->ComputeStatistics("min", fastest)->Unit(benchmark::kMicrosecond);
 
 // The least a picture of the cells costs: one byte read a cell (its kind)
 // and its pixel set or kept, twice.

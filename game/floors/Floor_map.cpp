@@ -65,9 +65,60 @@ uint32_t dot_colour(const FloorGridCell& c, uint32_t pixel)
     return has(c, FloorGridCell::units) ? unit_colour : pixel;
 }
 
-// A vector pass over the cells of one row: how many cells from the first it
-// has drawn; it reads no byte at or past end (the grid's).
-using RowPass = int32_t (*)(const uint8_t* row, int32_t count, const uint8_t* end, uint32_t* out);
+// The grid and the picture of a pass: grid row y goes to picture row
+// (height - 1 - y).
+struct Picture
+{
+    const FloorGridCell* cells;
+    int32_t width, height;
+    uint32_t* pixels;
+    int32_t pitch;
+
+    const uint8_t* row(int32_t y) const
+    {
+        return reinterpret_cast<const uint8_t*>(cells + static_cast<ptrdiff_t>(y) * width);
+    }
+    uint32_t* out(int32_t y) const
+    {
+        return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(pixels) +
+                                           static_cast<ptrdiff_t>(height - 1 - y) * pitch);
+    }
+    // The cells of row y that blocks of that many cells take whole, each
+    // reading reach bytes from its first cell, all inside the grid.
+    int32_t block_cells(int32_t y, int32_t block, size_t reach) const
+    {
+        const auto* end =
+            reinterpret_cast<const uint8_t*>(cells + static_cast<ptrdiff_t>(width) * height);
+        const uint8_t* first = row(y);
+        int32_t n = width - width % block;
+        while (n > 0 && end - (first + cell_bytes * static_cast<size_t>(n - block)) <
+                            static_cast<ptrdiff_t>(reach))
+            n -= block;
+        return n;
+    }
+    // Cells x .. width - 1 of row y one at a time.
+    void finish(int32_t y, int32_t x, uint32_t (*fn)(const FloorGridCell&, uint32_t)) const
+    {
+        const FloorGridCell* c = cells + static_cast<ptrdiff_t>(y) * width;
+        uint32_t* o = out(y);
+        for (; x < width; ++x)
+            o[x] = fn(c[x], o[x]);
+    }
+};
+
+using Pass = void (*)(Picture p);
+
+void map_plain(Picture p)
+{
+    for (int32_t y = 0; y < p.height; ++y)
+        p.finish(y, 0, &cell_colour);
+}
+
+void dots_plain(Picture p)
+{
+    for (int32_t y = 0; y < p.height; ++y)
+        p.finish(y, 0, &dot_colour);
+}
 
 #ifdef TAVRIN_MAP_X86
 
@@ -174,37 +225,49 @@ TAVRIN_AVX512 __m512i words16(const uint8_t* p, __m512i pick_a, __m512i pick_b)
     return _mm512_ternarylogic_epi32(w, pool, _mm512_set1_epi32(pool_bits_mask), 0xF8);
 }
 
-TAVRIN_AVX512 int32_t map_row_avx512(const uint8_t* row, int32_t count, const uint8_t* end,
-                                     uint32_t* out)
+TAVRIN_AVX512 void map_avx512(Picture p)
 {
     const __m512i pick_a = _mm512_load_si512(pick_a16.data());
     const __m512i pick_b = _mm512_load_si512(pick_b16.data());
     const __m512i colours_lo = _mm512_load_si512(colour_by_zeros.data());
     const __m512i colours_hi = _mm512_load_si512(colour_by_zeros.data() + 16);
-    int32_t x = 0;
-    for (; x + 16 <= count && end - (row + cell_bytes * x) >= ptrdiff_t{reach16}; x += 16) {
-        const __m512i w = words16(row + cell_bytes * x, pick_a, pick_b);
-        const __m512i colour =
-            _mm512_permutex2var_epi32(colours_lo, _mm512_lzcnt_epi32(w), colours_hi);
-        _mm512_mask_storeu_epi32(out + x, _mm512_test_epi32_mask(w, w), colour);
+    for (int32_t y = 0; y < p.height; ++y) {
+        const uint8_t* row = p.row(y);
+        uint32_t* out = p.out(y);
+        int32_t x = 0;
+        const int32_t whole = p.block_cells(y, 16, reach16);
+        for (; x < whole; x += 16) {
+            const __m512i w = words16(row + cell_bytes * static_cast<size_t>(x), pick_a, pick_b);
+            // A masked store of no pixel still costs: open floor skips it.
+            if (const __mmask16 k = _mm512_test_epi32_mask(w, w))
+                _mm512_mask_storeu_epi32(
+                    out + x, k,
+                    _mm512_permutex2var_epi32(colours_lo, _mm512_lzcnt_epi32(w), colours_hi));
+        }
+        p.finish(y, x, &cell_colour);
     }
-    return x;
 }
 
-TAVRIN_AVX512 int32_t dots_row_avx512(const uint8_t* row, int32_t count, const uint8_t* end,
-                                      uint32_t* out)
+TAVRIN_AVX512 void dots_avx512(Picture p)
 {
     const __m512i pick = _mm512_load_si512(pick_units16.data());
     const __m512i units = _mm512_set1_epi32(FloorGridCell::units.mask());
     const __m512i dot = _mm512_set1_epi32(static_cast<int32_t>(unit_colour));
-    int32_t x = 0;
-    for (; x + 16 <= count && end - (row + cell_bytes * x) >= ptrdiff_t{reach16}; x += 16) {
-        const uint8_t* p = row + cell_bytes * x;
-        const __m512i b4 =
-            _mm512_permutex2var_epi8(_mm512_loadu_si512(p), pick, _mm512_loadu_si512(p + 64));
-        _mm512_mask_storeu_epi32(out + x, _mm512_test_epi32_mask(b4, units), dot);
+    for (int32_t y = 0; y < p.height; ++y) {
+        const uint8_t* row = p.row(y);
+        uint32_t* out = p.out(y);
+        int32_t x = 0;
+        const int32_t whole = p.block_cells(y, 16, reach16);
+        for (; x < whole; x += 16) {
+            const uint8_t* at = row + cell_bytes * static_cast<size_t>(x);
+            const __m512i b4 =
+                _mm512_permutex2var_epi8(_mm512_loadu_si512(at), pick, _mm512_loadu_si512(at + 64));
+            // Most blocks have no units.
+            if (const __mmask16 k = _mm512_test_epi32_mask(b4, units))
+                _mm512_mask_storeu_epi32(out + x, k, dot);
+        }
+        p.finish(y, x, &dot_colour);
     }
-    return x;
 }
 
 // 8 cells: two cells a 16-byte load at 0, 14, 28 and 42.
@@ -227,8 +290,7 @@ TAVRIN_AVX2 __m256i pick8(__m256i first, __m256i second, const std::array<int8_t
             second, _mm256_load_si256(reinterpret_cast<const __m256i*>(pick_second.data()))));
 }
 
-TAVRIN_AVX2 int32_t map_row_avx2(const uint8_t* row, int32_t count, const uint8_t* end,
-                                 uint32_t* out)
+TAVRIN_AVX2 void map_avx2(Picture p)
 {
     const __m256i mask_a = _mm256_set1_epi32(word_mask_a);
     const __m256i mask_b = _mm256_set1_epi32(word_mask_b);
@@ -239,48 +301,60 @@ TAVRIN_AVX2 int32_t map_row_avx2(const uint8_t* row, int32_t count, const uint8_
     const __m256i pool_mask = _mm256_set1_epi32(pool_bits_mask);
     const __m256i colours = _mm256_load_si256(reinterpret_cast<const __m256i*>(colours8.data()));
     const __m256i zero = _mm256_setzero_si256();
-    int32_t x = 0;
-    for (; x + 8 <= count && end - (row + cell_bytes * x) >= ptrdiff_t{reach8}; x += 8) {
-        const uint8_t* p = row + cell_bytes * x;
-        const __m256i first = pair_loads(p, 0, 28);
-        const __m256i second = pair_loads(p, 14, 42);
-        const __m256i a = pick8(first, second, pick_a8_first, pick_a8_second);
-        const __m256i b = pick8(first, second, pick_b8_first, pick_b8_second);
-        __m256i w = _mm256_or_si256(_mm256_and_si256(a, mask_a), _mm256_and_si256(b, mask_b));
-        const __m256i kind = _mm256_sllv_epi32(kinds, _mm256_and_si256(b, byte));
-        w = _mm256_or_si256(w, _mm256_and_si256(kind, kind_bit));
-        const __m256i pool = _mm256_shuffle_epi8(pool_lut, _mm256_srli_epi16(b, 4));
-        w = _mm256_or_si256(w, _mm256_and_si256(pool, pool_mask));
-        // The number of group starts the word reaches picks the colour.
-        __m256i group = zero;
-        for (uint32_t start : group_starts)
-            group = _mm256_sub_epi32(
-                group, _mm256_cmpgt_epi32(w, _mm256_set1_epi32(static_cast<int32_t>(start - 1))));
-        const __m256i colour = _mm256_permutevar8x32_epi32(colours, group);
-        const __m256i keep = _mm256_cmpeq_epi32(w, zero);
-        __m256i* to = reinterpret_cast<__m256i*>(out + x);
-        _mm256_storeu_si256(to, _mm256_blendv_epi8(colour, _mm256_loadu_si256(to), keep));
+    for (int32_t y = 0; y < p.height; ++y) {
+        const uint8_t* row = p.row(y);
+        uint32_t* out = p.out(y);
+        int32_t x = 0;
+        const int32_t whole = p.block_cells(y, 8, reach8);
+        for (; x < whole; x += 8) {
+            const uint8_t* at = row + cell_bytes * static_cast<size_t>(x);
+            const __m256i first = pair_loads(at, 0, 28);
+            const __m256i second = pair_loads(at, 14, 42);
+            const __m256i a = pick8(first, second, pick_a8_first, pick_a8_second);
+            const __m256i b = pick8(first, second, pick_b8_first, pick_b8_second);
+            __m256i w = _mm256_or_si256(_mm256_and_si256(a, mask_a), _mm256_and_si256(b, mask_b));
+            const __m256i kind = _mm256_sllv_epi32(kinds, _mm256_and_si256(b, byte));
+            w = _mm256_or_si256(w, _mm256_and_si256(kind, kind_bit));
+            const __m256i pool = _mm256_shuffle_epi8(pool_lut, _mm256_srli_epi16(b, 4));
+            w = _mm256_or_si256(w, _mm256_and_si256(pool, pool_mask));
+            // The number of group starts the word reaches picks the colour.
+            __m256i group = zero;
+            for (uint32_t start : group_starts)
+                group = _mm256_sub_epi32(
+                    group,
+                    _mm256_cmpgt_epi32(w, _mm256_set1_epi32(static_cast<int32_t>(start - 1))));
+            const __m256i colour = _mm256_permutevar8x32_epi32(colours, group);
+            const __m256i keep = _mm256_cmpeq_epi32(w, zero);
+            __m256i* to = reinterpret_cast<__m256i*>(out + x);
+            _mm256_storeu_si256(to, _mm256_blendv_epi8(colour, _mm256_loadu_si256(to), keep));
+        }
+        p.finish(y, x, &cell_colour);
     }
-    return x;
 }
 
-TAVRIN_AVX2 int32_t dots_row_avx2(const uint8_t* row, int32_t count, const uint8_t* end,
-                                  uint32_t* out)
+TAVRIN_AVX2 void dots_avx2(Picture p)
 {
     const __m256i units = _mm256_set1_epi32(FloorGridCell::units.mask());
     const __m256i dot = _mm256_set1_epi32(static_cast<int32_t>(unit_colour));
     const __m256i zero = _mm256_setzero_si256();
-    int32_t x = 0;
-    for (; x + 8 <= count && end - (row + cell_bytes * x) >= ptrdiff_t{reach8}; x += 8) {
-        const uint8_t* p = row + cell_bytes * x;
-        const __m256i b4 = _mm256_and_si256(pick8(pair_loads(p, 0, 28), pair_loads(p, 14, 42),
-                                                  pick_units8_first, pick_units8_second),
-                                            units);
-        __m256i* to = reinterpret_cast<__m256i*>(out + x);
-        _mm256_storeu_si256(
-            to, _mm256_blendv_epi8(dot, _mm256_loadu_si256(to), _mm256_cmpeq_epi32(b4, zero)));
+    for (int32_t y = 0; y < p.height; ++y) {
+        const uint8_t* row = p.row(y);
+        uint32_t* out = p.out(y);
+        int32_t x = 0;
+        const int32_t whole = p.block_cells(y, 8, reach8);
+        for (; x < whole; x += 8) {
+            const uint8_t* at = row + cell_bytes * static_cast<size_t>(x);
+            const __m256i b4 = _mm256_and_si256(pick8(pair_loads(at, 0, 28), pair_loads(at, 14, 42),
+                                                      pick_units8_first, pick_units8_second),
+                                                units);
+            if (_mm256_testz_si256(b4, b4))
+                continue;
+            __m256i* to = reinterpret_cast<__m256i*>(out + x);
+            _mm256_storeu_si256(
+                to, _mm256_blendv_epi8(dot, _mm256_loadu_si256(to), _mm256_cmpeq_epi32(b4, zero)));
+        }
+        p.finish(y, x, &dot_colour);
     }
-    return x;
 }
 
 int32_t detect_vectors()
@@ -311,39 +385,21 @@ int32_t processor_vectors()
 
 struct Passes
 {
-    RowPass map = nullptr;
-    RowPass dots = nullptr;
+    Pass map;
+    Pass dots;
 };
 
-Passes row_passes()
+Passes passes()
 {
     switch (std::min(Floor::map_vectors, processor_vectors())) {
 #ifdef TAVRIN_MAP_X86
     case Floor::map_avx512:
-        return {&map_row_avx512, &dots_row_avx512};
+        return {&map_avx512, &dots_avx512};
     case Floor::map_avx2:
-        return {&map_row_avx2, &dots_row_avx2};
+        return {&map_avx2, &dots_avx2};
 #endif
     default:
-        return {};
-    }
-}
-
-// Every grid row into its picture row (height - 1 - y): the vector pass
-// first where there is one, then fn (cell, pixel) for the cells it left.
-template <class Fn>
-void each_row(const FloorGridCell* cells, int32_t width, int32_t height, uint32_t* picture,
-              int32_t pitch, RowPass pass, Fn fn)
-{
-    const auto* end =
-        reinterpret_cast<const uint8_t*>(cells + static_cast<ptrdiff_t>(width) * height);
-    for (int32_t y = 0; y < height; ++y) {
-        auto* out = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(picture) +
-                                                static_cast<ptrdiff_t>(height - 1 - y) * pitch);
-        const FloorGridCell* c = cells + static_cast<ptrdiff_t>(y) * width;
-        int32_t x = pass ? pass(reinterpret_cast<const uint8_t*>(c), width, end, out) : 0;
-        for (; x < width; ++x)
-            out[x] = fn(c[x], out[x]);
+        return {&map_plain, &dots_plain};
     }
 }
 
@@ -353,14 +409,12 @@ int32_t Floor::map_vectors = processor_vectors();
 
 void Floor::draw_map(uint32_t* picture, int32_t pitch) const
 {
-    if (!picture || !cells)
-        return;
-    each_row(cells, width, height, picture, pitch, row_passes().map, &cell_colour);
+    if (picture && cells)
+        passes().map(Picture{cells, width, height, picture, pitch});
 }
 
 void Floor::draw_unit_dots(uint32_t* picture, int32_t pitch) const
 {
-    if (!picture || !cells)
-        return;
-    each_row(cells, width, height, picture, pitch, row_passes().dots, &dot_colour);
+    if (picture && cells)
+        passes().dots(Picture{cells, width, height, picture, pitch});
 }
