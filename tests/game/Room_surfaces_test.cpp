@@ -259,9 +259,16 @@ TEST_F(RoomSurfacesTest, DisplayModesShowAndHideWallsButNeverALiftedRoom)
         EXPECT_EQ(walls->shown, 0) << "the build modes take only mode 2";
     }
     editor(0);
+    // Lifted, its blocks hidden: no mode shows any of them.
     r.lifted = 1;
-    r.set_display_mode(0);
-    EXPECT_EQ(walls->shown, 0) << "a lifted room stays as it is";
+    for (int n : {RoomSector::floor_tiles, RoomSector::ceiling_tiles, RoomSector::walls})
+        b.actors[n]->shown = 0;
+    for (int32_t mode : {0, 1, 2}) {
+        SCOPED_TRACE(mode);
+        r.set_display_mode(mode);
+        for (int n : {RoomSector::floor_tiles, RoomSector::ceiling_tiles, RoomSector::walls})
+            EXPECT_EQ(b.actors[n]->shown, 0) << "surface " << n;
+    }
     r.lifted = 0;
 }
 
