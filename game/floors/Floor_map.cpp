@@ -74,27 +74,30 @@ struct Picture
     uint32_t* pixels;
     int32_t pitch;
 
-    const uint8_t* row(int32_t y) const
-    {
-        return reinterpret_cast<const uint8_t*>(cells + static_cast<ptrdiff_t>(y) * width);
-    }
     uint32_t* out(int32_t y) const
     {
         return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(pixels) +
                                            static_cast<ptrdiff_t>(height - 1 - y) * pitch);
     }
-    // The cells of row y that blocks of that many cells take whole, each
-    // reading reach bytes from its first cell, all inside the grid.
-    int32_t block_cells(int32_t y, int32_t block, size_t reach) const
+    // Row y for a vector pass: its bytes, its pixels and the cells that
+    // blocks of that many cells take whole, each reading reach bytes from
+    // its first cell, all inside the grid.
+    struct Row
+    {
+        const uint8_t* bytes;
+        uint32_t* out;
+        int32_t whole;
+        const uint8_t* at(int32_t x) const { return bytes + cell_bytes * static_cast<size_t>(x); }
+    };
+    Row row(int32_t y, int32_t block, size_t reach) const
     {
         const auto* end =
             reinterpret_cast<const uint8_t*>(cells + static_cast<ptrdiff_t>(width) * height);
-        const uint8_t* first = row(y);
-        int32_t n = width - width % block;
-        while (n > 0 && end - (first + cell_bytes * static_cast<size_t>(n - block)) <
-                            static_cast<ptrdiff_t>(reach))
-            n -= block;
-        return n;
+        Row r{reinterpret_cast<const uint8_t*>(cells + static_cast<ptrdiff_t>(y) * width), out(y),
+              width - width % block};
+        while (r.whole > 0 && end - r.at(r.whole - block) < static_cast<ptrdiff_t>(reach))
+            r.whole -= block;
+        return r;
     }
     // Cells x .. width - 1 of row y one at a time.
     void finish(int32_t y, int32_t x, uint32_t (*fn)(const FloorGridCell&, uint32_t)) const
@@ -232,19 +235,16 @@ TAVRIN_AVX512 void map_avx512(Picture p)
     const __m512i colours_lo = _mm512_load_si512(colour_by_zeros.data());
     const __m512i colours_hi = _mm512_load_si512(colour_by_zeros.data() + 16);
     for (int32_t y = 0; y < p.height; ++y) {
-        const uint8_t* row = p.row(y);
-        uint32_t* out = p.out(y);
-        int32_t x = 0;
-        const int32_t whole = p.block_cells(y, 16, reach16);
-        for (; x < whole; x += 16) {
-            const __m512i w = words16(row + cell_bytes * static_cast<size_t>(x), pick_a, pick_b);
+        const Picture::Row r = p.row(y, 16, reach16);
+        for (int32_t x = 0; x < r.whole; x += 16) {
+            const __m512i w = words16(r.at(x), pick_a, pick_b);
             // A masked store of no pixel still costs: open floor skips it.
             if (const __mmask16 k = _mm512_test_epi32_mask(w, w))
                 _mm512_mask_storeu_epi32(
-                    out + x, k,
+                    r.out + x, k,
                     _mm512_permutex2var_epi32(colours_lo, _mm512_lzcnt_epi32(w), colours_hi));
         }
-        p.finish(y, x, &cell_colour);
+        p.finish(y, r.whole, &cell_colour);
     }
 }
 
@@ -254,19 +254,16 @@ TAVRIN_AVX512 void dots_avx512(Picture p)
     const __m512i units = _mm512_set1_epi32(FloorGridCell::units.mask());
     const __m512i dot = _mm512_set1_epi32(static_cast<int32_t>(unit_colour));
     for (int32_t y = 0; y < p.height; ++y) {
-        const uint8_t* row = p.row(y);
-        uint32_t* out = p.out(y);
-        int32_t x = 0;
-        const int32_t whole = p.block_cells(y, 16, reach16);
-        for (; x < whole; x += 16) {
-            const uint8_t* at = row + cell_bytes * static_cast<size_t>(x);
+        const Picture::Row r = p.row(y, 16, reach16);
+        for (int32_t x = 0; x < r.whole; x += 16) {
+            const uint8_t* at = r.at(x);
             const __m512i b4 =
                 _mm512_permutex2var_epi8(_mm512_loadu_si512(at), pick, _mm512_loadu_si512(at + 64));
             // Most blocks have no units.
             if (const __mmask16 k = _mm512_test_epi32_mask(b4, units))
-                _mm512_mask_storeu_epi32(out + x, k, dot);
+                _mm512_mask_storeu_epi32(r.out + x, k, dot);
         }
-        p.finish(y, x, &dot_colour);
+        p.finish(y, r.whole, &dot_colour);
     }
 }
 
@@ -302,12 +299,9 @@ TAVRIN_AVX2 void map_avx2(Picture p)
     const __m256i colours = _mm256_load_si256(reinterpret_cast<const __m256i*>(colours8.data()));
     const __m256i zero = _mm256_setzero_si256();
     for (int32_t y = 0; y < p.height; ++y) {
-        const uint8_t* row = p.row(y);
-        uint32_t* out = p.out(y);
-        int32_t x = 0;
-        const int32_t whole = p.block_cells(y, 8, reach8);
-        for (; x < whole; x += 8) {
-            const uint8_t* at = row + cell_bytes * static_cast<size_t>(x);
+        const Picture::Row r = p.row(y, 8, reach8);
+        for (int32_t x = 0; x < r.whole; x += 8) {
+            const uint8_t* at = r.at(x);
             const __m256i first = pair_loads(at, 0, 28);
             const __m256i second = pair_loads(at, 14, 42);
             const __m256i a = pick8(first, second, pick_a8_first, pick_a8_second);
@@ -325,10 +319,10 @@ TAVRIN_AVX2 void map_avx2(Picture p)
                     _mm256_cmpgt_epi32(w, _mm256_set1_epi32(static_cast<int32_t>(start - 1))));
             const __m256i colour = _mm256_permutevar8x32_epi32(colours, group);
             const __m256i keep = _mm256_cmpeq_epi32(w, zero);
-            __m256i* to = reinterpret_cast<__m256i*>(out + x);
+            __m256i* to = reinterpret_cast<__m256i*>(r.out + x);
             _mm256_storeu_si256(to, _mm256_blendv_epi8(colour, _mm256_loadu_si256(to), keep));
         }
-        p.finish(y, x, &cell_colour);
+        p.finish(y, r.whole, &cell_colour);
     }
 }
 
@@ -338,22 +332,19 @@ TAVRIN_AVX2 void dots_avx2(Picture p)
     const __m256i dot = _mm256_set1_epi32(static_cast<int32_t>(unit_colour));
     const __m256i zero = _mm256_setzero_si256();
     for (int32_t y = 0; y < p.height; ++y) {
-        const uint8_t* row = p.row(y);
-        uint32_t* out = p.out(y);
-        int32_t x = 0;
-        const int32_t whole = p.block_cells(y, 8, reach8);
-        for (; x < whole; x += 8) {
-            const uint8_t* at = row + cell_bytes * static_cast<size_t>(x);
+        const Picture::Row r = p.row(y, 8, reach8);
+        for (int32_t x = 0; x < r.whole; x += 8) {
+            const uint8_t* at = r.at(x);
             const __m256i b4 = _mm256_and_si256(pick8(pair_loads(at, 0, 28), pair_loads(at, 14, 42),
                                                       pick_units8_first, pick_units8_second),
                                                 units);
             if (_mm256_testz_si256(b4, b4))
                 continue;
-            __m256i* to = reinterpret_cast<__m256i*>(out + x);
+            __m256i* to = reinterpret_cast<__m256i*>(r.out + x);
             _mm256_storeu_si256(
                 to, _mm256_blendv_epi8(dot, _mm256_loadu_si256(to), _mm256_cmpeq_epi32(b4, zero)));
         }
-        p.finish(y, x, &dot_colour);
+        p.finish(y, r.whole, &dot_colour);
     }
 }
 
