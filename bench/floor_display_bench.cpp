@@ -5,7 +5,7 @@
 // in place beside rebuilding its tiles; the slices of showing a building of
 // four 128 x 128 floors with 2,000 items, its longest slice beside the tile
 // step that is never cut short; and the minimap picture of a 256 x 256 floor
-// beside a plain fill of its pixels.
+// on each vector unit beside a plain fill of its pixels.
 #include "FloorBenchWorld.h"
 
 #include "en3d/Plane.h"
@@ -315,9 +315,11 @@ void BM_ShowBuildingSliced(benchmark::State& state)
         f.set_world_sector(dw.ws);
         put_items(f, d, 500, random);
     }
-    double longest = 0.0, tiles = 0.0, beyond_tiles = 0.0;
+    double longest = 0.0, tiles = 0.0, beyond_tiles = 0.0, first_showing = 0.0;
     int64_t slices = 0;
-    for (auto _ : state) {
+    // Hides and shows the building, then loads it slice by slice; measured,
+    // each slice's tile step is timed again on its own.
+    auto show_building = [&](bool measured) {
         for (Floor* f : floors) {
             f->hide();
             f->show();
@@ -335,10 +337,15 @@ void BM_ShowBuildingSliced(benchmark::State& state)
                 const double ms =
                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
                         .count();
+                for (int32_t n = 1; n <= f->item_count(); ++n)
+                    done = done && f->get_item(n)->model_idle();
+                if (!measured) {
+                    first_showing = std::max(first_showing, ms);
+                    continue;
+                }
                 longest = std::max(longest, ms);
                 double tile_ms = 0.0;
                 if (tiles_missing) {
-                    // The tiles' step of that slice, timed again on its own.
                     const auto b0 = std::chrono::steady_clock::now();
                     f->for_each_tile([&](FloorSector& t) { f->build_sector(&t); });
                     tile_ms = std::chrono::duration<double, std::milli>(
@@ -348,11 +355,16 @@ void BM_ShowBuildingSliced(benchmark::State& state)
                 }
                 beyond_tiles = std::max(beyond_tiles, ms - tile_ms);
                 ++slices;
-                for (int32_t n = 1; n <= f->item_count(); ++n)
-                    done = done && f->get_item(n)->model_idle();
             }
         }
-    }
+    };
+    // The first showing makes every tile's meshes (fresh memory, the tile
+    // step at its dearest); timing its tile step again would time a refill,
+    // so its longest slice, tile step included, stands on its own.
+    show_building(false);
+    for (auto _ : state)
+        show_building(true);
+    state.counters["first_showing_longest_slice_ms"] = first_showing;
     state.counters["longest_slice_ms"] = longest;
     state.counters["tile_step_ms"] = tiles;
     state.counters["longest_beyond_tiles_ms"] = beyond_tiles;
