@@ -5,7 +5,7 @@
 // in place beside rebuilding its tiles; the slices of showing a building of
 // four 128 x 128 floors with 2,000 items, its longest slice beside the tile
 // step that is never cut short; and the minimap picture of a 256 x 256 floor
-// beside a plain fill of its pixels.
+// on each vector unit beside a plain fill of its pixels.
 #include "FloorBenchWorld.h"
 
 #include "en3d/Plane.h"
@@ -16,6 +16,7 @@
 #include "floors/FloorTables.h"
 #include "rooms/RoomArea.h"
 #include "rooms/RoomSector.h"
+#include "support/FloorPicture.h"
 #include "support/NullSys3D.h"
 #include "support/TestRandom.h"
 #include "support/TestRoom.h"
@@ -314,9 +315,11 @@ void BM_ShowBuildingSliced(benchmark::State& state)
         f.set_world_sector(dw.ws);
         put_items(f, d, 500, random);
     }
-    double longest = 0.0, tiles = 0.0, beyond_tiles = 0.0;
+    double longest = 0.0, tiles = 0.0, beyond_tiles = 0.0, first_showing = 0.0;
     int64_t slices = 0;
-    for (auto _ : state) {
+    // Hides and shows the building, then loads it slice by slice; measured,
+    // each slice's tile step is timed again on its own.
+    auto show_building = [&](bool measured) {
         for (Floor* f : floors) {
             f->hide();
             f->show();
@@ -334,10 +337,15 @@ void BM_ShowBuildingSliced(benchmark::State& state)
                 const double ms =
                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
                         .count();
+                for (int32_t n = 1; n <= f->item_count(); ++n)
+                    done = done && f->get_item(n)->model_idle();
+                if (!measured) {
+                    first_showing = std::max(first_showing, ms);
+                    continue;
+                }
                 longest = std::max(longest, ms);
                 double tile_ms = 0.0;
                 if (tiles_missing) {
-                    // The tiles' step of that slice, timed again on its own.
                     const auto b0 = std::chrono::steady_clock::now();
                     f->for_each_tile([&](FloorSector& t) { f->build_sector(&t); });
                     tile_ms = std::chrono::duration<double, std::milli>(
@@ -347,11 +355,16 @@ void BM_ShowBuildingSliced(benchmark::State& state)
                 }
                 beyond_tiles = std::max(beyond_tiles, ms - tile_ms);
                 ++slices;
-                for (int32_t n = 1; n <= f->item_count(); ++n)
-                    done = done && f->get_item(n)->model_idle();
             }
         }
-    }
+    };
+    // The first showing makes every tile's meshes (fresh memory, the tile
+    // step at its dearest); timing its tile step again would time a refill,
+    // so its longest slice, tile step included, stands on its own.
+    show_building(false);
+    for (auto _ : state)
+        show_building(true);
+    state.counters["first_showing_longest_slice_ms"] = first_showing;
     state.counters["longest_slice_ms"] = longest;
     state.counters["tile_step_ms"] = tiles;
     state.counters["longest_beyond_tiles_ms"] = beyond_tiles;
@@ -363,13 +376,12 @@ BENCHMARK(BM_ShowBuildingSliced)->Unit(benchmark::kMillisecond)->Iterations(3);
 // A 256 x 256 floor as a hotel's: an outer wall, rooms of 16 x 16 cells
 // with a door each, items on a tenth of the cells, a pool of 32 x 32 cells
 // (basin in a deck), a pathway strip and units on a fiftieth of the cells.
-void BM_DrawMap256(benchmark::State& state)
+void hotel_floor(Floor& f)
 {
-    FloorBenchWorld w(256, 256);
     TestRandom random(3);
     for (int32_t y = 0; y < 256; ++y)
         for (int32_t x = 0; x < 256; ++x) {
-            FloorGridCell& c = *w.floor->get_grid_cell(x, y);
+            FloorGridCell& c = *f.get_grid_cell(x, y);
             if (x == 0 || y == 0 || x == 255 || y == 255)
                 c.set_kind(FloorGridCell::kind_wall);
             else if (x % 16 == 0 || y % 16 == 0) {
@@ -385,15 +397,60 @@ void BM_DrawMap256(benchmark::State& state)
             if (random.below(50) == 0)
                 c.raise(FloorGridCell::units);
         }
-    std::vector<uint32_t> picture(256 * 256);
+}
+
+// The widest vector unit of the processor, read before any run narrows it.
+int32_t widest_vectors()
+{
+    static const int32_t widest = Floor::map_vectors;
+    return widest;
+}
+
+// Both passes with the vector unit of the argument (2 AVX-512, 1 AVX2, 0
+// none), after checking that they draw what the rules draw.
+void BM_DrawMap256(benchmark::State& state)
+{
+    const auto vectors = static_cast<int32_t>(state.range(0));
+    const int32_t widest = widest_vectors();
+    if (vectors > widest) {
+        state.SkipWithError("the processor has no such vector unit");
+        return;
+    }
+    Floor::map_vectors = vectors;
+    FloorBenchWorld w(256, 256);
+    hotel_floor(*w.floor);
+    std::vector<uint32_t> picture(256 * 256, 0x12345678u);
+    w.floor->draw_map(picture.data(), 256 * 4);
+    w.floor->draw_unit_dots(picture.data(), 256 * 4);
+    std::vector<uint32_t> by_the_rules(256 * 256, 0x12345678u);
+    floor_picture::draw(*w.floor, by_the_rules.data(), 256 * 4, false);
+    floor_picture::draw(*w.floor, by_the_rules.data(), 256 * 4, true);
+    if (picture != by_the_rules) {
+        state.SkipWithError("the picture differs from the rules'");
+        Floor::map_vectors = widest;
+        return;
+    }
     for (auto _ : state) {
         w.floor->draw_map(picture.data(), 256 * 4);
         w.floor->draw_unit_dots(picture.data(), 256 * 4);
         benchmark::DoNotOptimize(picture.data());
         benchmark::ClobberMemory();
     }
+    Floor::map_vectors = widest;
 }
-BENCHMARK(BM_DrawMap256)->Unit(benchmark::kMicrosecond);
+// With repetitions the fastest run stands beside the mean: on a shared
+// machine it comes nearest to the passes' own cost.
+double fastest(const std::vector<double>& runs)
+{
+    return runs.empty() ? 0.0 : *std::min_element(runs.begin(), runs.end());
+}
+
+BENCHMARK(BM_DrawMap256)
+    ->Arg(Floor::map_avx512)
+    ->Arg(Floor::map_avx2)
+    ->Arg(Floor::map_plain)
+    ->ComputeStatistics("min", fastest)
+    ->Unit(benchmark::kMicrosecond);
 
 // Every pixel of the picture set, row by row from the bottom, twice (the
 // map and the dots).
@@ -413,7 +470,7 @@ void BM_PlainFill256(benchmark::State& state)
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_PlainFill256)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainFill256)->ComputeStatistics("min", fastest)->Unit(benchmark::kMicrosecond);
 
 // The least a picture of the cells costs: one byte read a cell (its kind)
 // and its pixel set or kept, twice.

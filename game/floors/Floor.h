@@ -420,6 +420,15 @@ public:
     // The floor's cells into a 32-bit picture, grid row 0 at the bottom.
     void draw_map(uint32_t* picture, int32_t pitch) const;
     void draw_unit_dots(uint32_t* picture, int32_t pitch) const;
+    // The widest vector unit the picture's passes may use; it starts at the
+    // widest the processor has, and tests narrow it to check every path.
+    enum MapVectors : int32_t
+    {
+        map_plain = 0,
+        map_avx2 = 1,
+        map_avx512 = 2,
+    };
+    static int32_t map_vectors;
 
     // ---- the floor in the scene (Floor_scene.cpp)
     // The clock of the sliced loading; tests put their own in.

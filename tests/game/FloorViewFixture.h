@@ -23,6 +23,7 @@
 #include "floors/Lift.h"
 #include "support/NullSys3D.h"
 #include "tables/TextureRes.h"
+#include "world/CamMan.h"
 #include "world/ViewInput.h"
 #include "world/World.h"
 #include "world/WorldSector.h"
@@ -149,6 +150,7 @@ public:
         world.has_scene = 0;
         Floor::display_mode = 0;
         game_settings.gs = saved_settings;
+        world_view.free_cameras();
         world_view.focus_floor = 0;
         delete view_input.floor_edit;
         view_input.floor_edit = nullptr;
@@ -213,7 +215,28 @@ public:
         view_input.floor_edit->mode = mode;
         return *view_input.floor_edit;
     }
+    // The world view's overview camera at that distance: past 2000 the view
+    // is far. The cameras go with the test.
+    static void view_from(float distance)
+    {
+        if (!world_view.ready)
+            world_view.reset();
+        world_view.set_view(WorldView::view_overview);
+        CameraView v = world_view.camera(WorldView::view_overview)->target;
+        v.distance = distance;
+        world_view.camera(WorldView::view_overview)->init_states(v, v);
+    }
 };
+
+// The definitions the wall faces fall back to: a door 100 high, a window
+// open from 40 to 120, a lift door 96 high.
+inline void add_fallback_openings(item_test::ItemTables& tables)
+{
+    tables.add_def("Door_Cla01").box[5] = 100.0f;
+    ItemDef& w = tables.add_def("TESTWINDOW");
+    w.box[2] = 40.0f, w.box[5] = 120.0f;
+    tables.add_def("TESTLIFTDOOR").box[5] = 96.0f;
+}
 
 class FloorViewFixture : public floor_test::FloorFixture, public FloorViewKit
 {

@@ -8,12 +8,16 @@
 #include "floors/GameFloorServices.h"
 #include "floors/Lift.h"
 #include "items/ItemSet.h"
+#include "support/FloorPicture.h"
+#include "support/TestRandom.h"
 #include "support/TestRoom.h"
 #include "world/CamMan.h"
 
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <limits>
+#include <map>
 
 namespace {
 
@@ -64,12 +68,7 @@ TEST_F(FloorDisplayTest, TheEditorsBuildModesAcceptOnlyMode2)
 
 TEST_F(FloorDisplayTest, FromAfarAPlainEditorShowsTheWholeBuilding)
 {
-    world_view.reset();
-    ASSERT_EQ(world_view.ready, 1);
-    world_view.set_view(WorldView::view_overview);
-    CameraView v = world_view.camera(WorldView::view_overview)->target;
-    v.distance = 2500.0f;
-    world_view.camera(WorldView::view_overview)->init_states(v, v);
+    view_from(2500.0f);
     ASSERT_TRUE(world_view.is_far());
     walls_at({{3, 3}});
     FloorSector& t = build();
@@ -80,7 +79,6 @@ TEST_F(FloorDisplayTest, FromAfarAPlainEditorShowsTheWholeBuilding)
     editor(8);
     floor->set_display_mode(2);
     EXPECT_EQ(t.actors[FloorSector::wall_faces]->shown, 0);
-    world_view.free_cameras();
 }
 
 TEST_F(FloorDisplayTest, BrightnessSetsTheAmbientGrey)
@@ -312,6 +310,12 @@ TEST_F(FloorDisplayTest, TheEditorsHighlight)
 class FloorMapTest : public FloorViewFixture
 {
 protected:
+    int32_t saved_vectors = Floor::map_vectors;
+    void TearDown() override
+    {
+        Floor::map_vectors = saved_vectors;
+        FloorViewFixture::TearDown();
+    }
     static constexpr uint32_t blank = 0x12345678u;
     static constexpr int32_t pad = 3; // pixels past each row, left alone
     std::vector<uint32_t> picture;
@@ -406,6 +410,68 @@ TEST_F(FloorMapTest, GridRowZeroIsThePicturesBottomRowAndUnitsAreDots)
     EXPECT_EQ(picture[0 * row_pixels + 3], 0xFFFF0000u) << "grid row 2 at the top";
     EXPECT_EQ(picture[2 * row_pixels + 1], 0xFFFF0000u) << "a unit on a wall still shows";
     EXPECT_EQ(picture[2 * row_pixels + 0], blank);
+}
+
+// A byte of a random cell: often 0, else any value, else one field's value.
+uint8_t random_cell_byte(TestRandom& random, size_t byte)
+{
+    switch (random.below(4)) {
+    case 0:
+    case 1:
+        return 0;
+    case 2:
+        return static_cast<uint8_t>(random.below(256));
+    default:
+        // The kinds of the floor bitmap, or one bit.
+        return byte == 0 ? static_cast<uint8_t>(random.below(14))
+                         : static_cast<uint8_t>(1u << random.below(8));
+    }
+}
+
+TEST_F(FloorMapTest, EveryVectorPathDrawsWhatTheRulesDraw)
+{
+    // Seeded grids of every width the passes split differently (blocks of
+    // 16 and 8 cells, the rest one by one, the grid's last bytes), over a
+    // picture of random pixels with room past each row.
+    TestRandom random(6215);
+    const int32_t widths[] = {1, 7, 8, 9, 15, 16, 17, 23, 24, 31, 32, 33, 47, 64, 70, 129};
+    std::map<uint32_t, int32_t> colours_seen;
+    for (int32_t vectors : {Floor::map_avx512, Floor::map_avx2, Floor::map_plain}) {
+        Floor::map_vectors = vectors;
+        for (int32_t round = 0; round < 48; ++round) {
+            const int32_t w = widths[random.below(std::size(widths))];
+            const int32_t h = random.range(1, 5);
+            SCOPED_TRACE(testing::Message() << "vectors " << vectors << ", round " << round << ": "
+                                            << w << " x " << h);
+            size(w, h);
+            for (int32_t i = 0; i < w * h; ++i)
+                for (size_t b = 0; b < sizeof(FloorGridCell); ++b)
+                    floor->cells[i].b[b] = random_cell_byte(random, b);
+            const int32_t pad = random.range(0, 3);
+            const int32_t pitch = (w + pad) * 4;
+            std::vector<uint32_t> got(static_cast<size_t>((w + pad) * h));
+            for (uint32_t& px : got)
+                px = random.next();
+            for (bool dots : {false, true}) {
+                SCOPED_TRACE(dots ? "dots" : "map");
+                std::vector<uint32_t> want = got;
+                floor_picture::draw(*floor, want.data(), pitch, dots);
+                if (dots)
+                    floor->draw_unit_dots(got.data(), pitch);
+                else
+                    floor->draw_map(got.data(), pitch);
+                ASSERT_EQ(got, want);
+                if (!dots)
+                    for (int32_t y = 0; y < h; ++y)
+                        for (int32_t x = 0; x < w; ++x)
+                            ++colours_seen[floor_picture::map_pixel(*floor->get_grid_cell(x, y),
+                                                                    0)];
+            }
+        }
+    }
+    // Every rule and cells none takes came up.
+    for (uint32_t c : {0xFF0000FFu, 0xFF808080u, 0xFF00FFFFu, 0xFF008000u, 0xFF000080u, 0u})
+        EXPECT_GT(colours_seen[c], 20) << std::hex << c;
 }
 
 } // namespace

@@ -17,16 +17,7 @@ namespace {
 using namespace floor_view_test;
 
 class FloorSurfacesTest : public FloorViewFixture
-{
-protected:
-    void fallback_items()
-    {
-        tables.add_def("Door_Cla01").box[5] = 100.0f;
-        ItemDef& w = tables.add_def("TESTWINDOW");
-        w.box[2] = 40.0f, w.box[5] = 120.0f;
-        tables.add_def("TESTLIFTDOOR").box[5] = 96.0f;
-    }
-};
+{};
 
 TEST_F(FloorSurfacesTest, TheSecondTileColumnOfA40WideFloor)
 {
@@ -119,7 +110,7 @@ TEST_F(FloorSurfacesTest, NeighbouringCellsSplitOnOtherDiagonals)
 
 TEST_F(FloorSurfacesTest, WallsDoorsLiftDoorsAndWindowsLeaveTheirOpenings)
 {
-    fallback_items();
+    add_fallback_openings(tables);
     const std::vector<std::pair<float, float>> plain = {
         {0, 20}, {20, 40}, {40, 60}, {60, 80}, {80, 100}, {100, 120}, {120, 140}, {140, 160}};
     struct Case

@@ -9,6 +9,9 @@
 #include "en3d/Plane.h"
 
 #include <cmath>
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -77,6 +80,74 @@ TEST_F(RoomAreaDisplayTest, AWideAreaSplitsWithSeamlessCoordinates)
     const auto first = quad(c1, RoomAreaSector::floor_tiles, 0);
     EXPECT_FLOAT_EQ(last[1].x, first[0].x);
     EXPECT_NEAR(frac(last[1].u), frac(first[0].u), 1e-4f);
+}
+
+TEST_F(RoomAreaDisplayTest, AWallFaceNeedsAnOpenNeighbourAndLeavesDoorAndWindowBands)
+{
+    floor_view_test::add_fallback_openings(tables);
+    using Bands = std::vector<std::pair<float, float>>;
+    const Bands plain = {{0, 20},   {20, 40},   {40, 60},   {60, 80},
+                         {80, 100}, {100, 120}, {120, 140}, {140, 160}};
+    // A 3 x 3 bath in a guest room: each case changes its border cell below
+    // the inner cell, or the inner cell, before the bath is built. The
+    // first face built is the border cell's, towards the inner cell.
+    const struct
+    {
+        const char* what;
+        std::function<void(FloorGridCell& border, FloorGridCell& inner)> make;
+        size_t quads;
+        Bands first;
+    } cases[] = {
+        {"walls", [](FloorGridCell&, FloorGridCell&) {}, 4 * 8, plain},
+        {"a door 100 high: the wall above it",
+         [](FloorGridCell& border, FloorGridCell&) { border.raise(FloorGridCell::door); },
+         3 * 8 + 1,
+         {{100, 160}}},
+        {"a window 40 / 120: below and above its band",
+         [](FloorGridCell& border, FloorGridCell&) {
+             border.set_kind(FloorGridCell::kind_window_first);
+         },
+         3 * 8 + 2,
+         {{0, 40}, {120, 160}}},
+        {"a window with its mark: a wall",
+         [](FloorGridCell& border, FloorGridCell&) {
+             border.set_kind(FloorGridCell::kind_window_first);
+             border.raise(FloorGridCell::window_mark);
+         },
+         4 * 8, plain},
+        {"the inner cell a wall of an area: no faces",
+         [](FloorGridCell&, FloorGridCell& inner) { inner.raise(FloorGridCell::area_wall); },
+         0,
+         {}},
+        {"the inner cell an obstacle: no faces",
+         [](FloorGridCell&, FloorGridCell& inner) { inner.set_kind(FloorGridCell::kind_obstacle); },
+         0,
+         {}},
+        {"the inner cell under open rooms only: no faces",
+         [](FloorGridCell&, FloorGridCell& inner) {
+             inner.put(FloorGridCell::open_rooms,
+                       inner.get(FloorGridCell::in_room) + inner.get(FloorGridCell::area_cover));
+         },
+         0,
+         {}},
+    };
+    int32_t at = 2;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Layout& l = layout(guest, 8, 8);
+        Room& r = room(l, at, 2);
+        area_in(l, bath, 1, 1, 3, 3);
+        RoomArea& a = *r.get_area(1);
+        ASSERT_EQ(a.x1, at + 1);
+        c.make(cell(at + 2, 3), cell(at + 2, 4));
+        at += 12;
+        a.build_all();
+        const RoomAreaSector& s = *a.cell_entry(0, 0);
+        const Bands got = bands(s, RoomAreaSector::walls);
+        ASSERT_EQ(got.size(), c.quads);
+        EXPECT_EQ(Bands(got.begin(), got.begin() + static_cast<ptrdiff_t>(c.first.size())),
+                  c.first);
+    }
 }
 
 TEST_F(RoomAreaDisplayTest, ATextureOfTwiceTheWidthHalvesU)

@@ -4,6 +4,7 @@
 // room change nothing.
 #include "RoomViewFixture.h"
 
+#include "build/FloorEdit.h"
 #include "en3d/Actor.h"
 #include "en3d/Light.h"
 #include "en3d/Plane.h"
@@ -148,6 +149,58 @@ TEST_F(RoomDisplayTest, TheFloorsBrightnessPassRelightsTheRoomsAndAreasPlanes)
     EXPECT_NE(wall.color, 0xFFF0F0F0u) << "lit from the room's own lights";
     EXPECT_NE(area_wall.color, 0xFFF0F0F0u);
     EXPECT_EQ(overlay.color, 0x50A0A0A0u) << "the overlay keeps its grey";
+}
+
+TEST_F(RoomDisplayTest, FromAfarTheFloorsPassCoversTheRoomsTheEditorLeaves)
+{
+    // Two shown rooms with a chair each, the first with a bath. From afar
+    // with a plain editor mode the focus floor's brightness pass covers
+    // every room but the one the editor works on (or on one of whose
+    // areas); near, or in a build mode, it covers none.
+    type(30, 3, 'O');
+    Layout& l1 = layout(guest, 8, 8);
+    Room& edited = room(l1, 2, 2);
+    area_in(l1, bath, 1, 1, 3, 3);
+    Layout& l2 = layout(guest, 6, 6);
+    Room& other = room(l2, 20, 20);
+    Item& c1 = *edited.copy_of(add_to(l1, def(30), 5, 5, 5, 5).number);
+    Item& c2 = *other.copy_of(add_to(l2, def(30), 2, 2, 2, 2).number);
+    for (Room* r : {&edited, &other}) {
+        r->set_world_sector(ws);
+        r->rebuild_all();
+    }
+    floor_view_test::LentActor a1(c1.actor), a2(c2.actor);
+    const Actor* cover1 = edited.cell_entry(0, 0)->actors[RoomSector::cover];
+    const Actor* cover2 = other.cell_entry(0, 0)->actors[RoomSector::cover];
+    ASSERT_NE(cover1, nullptr);
+    ASSERT_NE(cover2, nullptr);
+    game_settings.gs.room_brightness = 1.0f;
+    const struct
+    {
+        const char* what;
+        float distance;
+        int32_t editor;
+        bool on_area; // the editor works on the bath, else on the room
+        bool cover_edited, cover_other;
+    } cases[] = {
+        {"far, a plain mode on the room", 2500.0f, 1, false, false, true},
+        {"far, a plain mode on its bath", 2500.0f, 1, true, false, true},
+        {"near, a plain mode", 1500.0f, 1, false, false, false},
+        {"far, mode 8", 2500.0f, 8, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        view_from(c.distance);
+        world_view.focus_floor = floor->number;
+        FloorEdit& e = editor(c.editor);
+        e.selected_room = c.on_area ? 0 : edited.number;
+        e.selected_area = c.on_area ? edited.get_area(1)->number : 0;
+        floor->apply_brightness();
+        EXPECT_EQ(cover1->shown, c.cover_edited ? 1 : 0);
+        EXPECT_EQ(a1.actor.shown, c.cover_edited ? 0 : 1);
+        EXPECT_EQ(cover2->shown, c.cover_other ? 1 : 0);
+        EXPECT_EQ(a2.actor.shown, c.cover_other ? 0 : 1);
+    }
 }
 
 TEST_F(RoomDisplayTest, TheHighlightShowsTheOverlay)

@@ -1,5 +1,10 @@
 // The demo pack's room kinds through the game's own path, and a guest room
 // of the inn drawn on its lobby floor with its door and bed, paid for.
+#include "en3d/Plane.h"
+#include "en3d/PlaneVertex.h"
+#include "en3d/TexDir.h"
+#include "en3d/Texture.h"
+#include "en3d/TextureMgr.h"
 #include "firms/Firm.h"
 #include "firms/Group.h"
 #include "floors/Floor.h"
@@ -10,7 +15,9 @@
 #include "items/ItemTables.h"
 #include "rooms/Layout.h"
 #include "rooms/Room.h"
+#include "rooms/RoomSector.h"
 #include "rooms/RoomTables.h"
+#include "support/NullSys3D.h"
 #include "support/TestInstall.h"
 #include "support/TestRoom.h"
 #include "tables/FirmDefTables.h"
@@ -19,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <memory>
 
@@ -42,6 +50,18 @@ protected:
         ObjectRes::register_table(&floor_res, 2);
         ObjectRes::register_table(&firm_res, 2);
         ObjectRes::load_level(2);
+    }
+    // A 6 x 5 guest room of the firm at the first place of the floor that
+    // the whole check allows, scanning the floor; none when there is none.
+    static Room* guest_room_on(Floor& f, const Firm& firm)
+    {
+        Layout& l = *layout_list.get(layout_list.add_new(1, firm.number));
+        l.width = 6, l.height = 5;
+        for (int32_t y = 0; y < f.height; ++y)
+            for (int32_t x = 0; x < f.width; ++x)
+                if (f.check_new_room(x, y, 0.0f, l.number))
+                    return room_list.get(f.add_room_from_layout(x, y, 0.0f, l.number));
+        return nullptr;
     }
     void TearDown() override
     {
@@ -94,16 +114,10 @@ TEST_F(RoomPackTest, AGuestRoomOfTheInnIsDrawnFurnishedAndPaid)
     Floor& lobby = *floor_list.get(floor_list.add_new(floor_res.find("INNLOBBY")));
     lobby.firm = firm.number;
     firm.floors = {lobby.number};
-    Layout& l = *layout_list.get(layout_list.add_new(1, firm.number));
-    l.width = 6, l.height = 5;
-    // The first place the whole check allows, scanning the lobby.
-    int32_t at_x = -1, at_y = -1;
-    for (int32_t y = 0; y < lobby.height && at_x < 0; ++y)
-        for (int32_t x = 0; x < lobby.width && at_x < 0; ++x)
-            if (lobby.check_new_room(x, y, 0.0f, l.number))
-                at_x = x, at_y = y;
-    ASSERT_GE(at_x, 0) << "the lobby has room for a guest room";
-    Room& r = *room_list.get(lobby.add_room_from_layout(at_x, at_y, 0.0f, l.number));
+    Room* made = guest_room_on(lobby, firm);
+    ASSERT_NE(made, nullptr) << "the lobby has room for a guest room";
+    Room& r = *made;
+    Layout& l = *layout_list.get(r.layout);
     EXPECT_EQ(firm.accounts[2], 6 * 5 * 5);
 
     auto place = [&](const char* code, int32_t x, int32_t y, float dir) {
@@ -128,6 +142,70 @@ TEST_F(RoomPackTest, AGuestRoomOfTheInnIsDrawnFurnishedAndPaid)
     EXPECT_EQ(firm.accounts[2], 6 * 5 * 5 + 150 + 400) << "shell, door and bed";
     EXPECT_EQ(firm.accounts[0], -(6 * 5 * 5 + 150 + 400));
     EXPECT_EQ(lobby.get_grid_cell(r.x + 2, r.y)->get(FloorGridCell::door), 1);
+}
+
+// The pack's surface images and highlights as the surfaces load them: by
+// the codes of their "texture" rows through the texture directory, each of
+// its row's size; and a guest room of the inn built with the guest room
+// row's textures and cover colour.
+TEST_F(RoomPackTest, TheGuestRoomsSurfacesAndTheHighlightsComeFromThePack)
+{
+    NullSys3D device;
+    ASSERT_TRUE(device.ok());
+    tex_dir.init();
+    texture_mgr.init();
+    const RoomRow& g = *room_res.row(1);
+    Floor& upper = *floor_list.get(floor_list.add_new(floor_res.find("INNFLOOR")));
+    for (int32_t n : {+g.floor_texture, +g.wall_texture, +g.ceiling_texture, upper.texture_id(0),
+                      upper.texture_id(1), upper.texture_id(4), upper.outer_wall_texture_id(),
+                      upper.wall_top_texture_id()}) {
+        const TextureRow* t = texture_res.row(n);
+        ASSERT_NE(t, nullptr);
+        SCOPED_TRACE(t->code);
+        Texture* image = texture_mgr.load(t->code, TextureMgr::load_plain, 0, 0);
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->width, +t->size_x);
+        EXPECT_EQ(image->height, +t->size_y);
+        texture_mgr.release(image);
+    }
+    for (const char* name : {"floorhighlight", "highlight"}) {
+        Texture* image = texture_mgr.load(name, TextureMgr::load_plain, 0, 0);
+        EXPECT_NE(image, nullptr) << name;
+        texture_mgr.release(image);
+    }
+
+    Firm& firm = *firm_array.get_as<Firm>(firm_array.add_new());
+    firm.firm_type = static_cast<int16_t>(firm_res.find("DEMOINN"));
+    Floor& lobby = *floor_list.get(floor_list.add_new(floor_res.find("INNLOBBY")));
+    lobby.firm = firm.number;
+    Room* r = guest_room_on(lobby, firm);
+    ASSERT_NE(r, nullptr);
+    RoomSector& b = *r->cell_entry(0, 0);
+    const struct
+    {
+        int n;
+        Actor* (Room::*create)(RoomSector&);
+        int32_t texture;
+    } surfaces[] = {{RoomSector::floor_tiles, &Room::create_floor_mesh, +g.floor_texture},
+                    {RoomSector::ceiling_tiles, &Room::create_ceiling_mesh, +g.ceiling_texture},
+                    {RoomSector::walls, &Room::create_wall_mesh, +g.wall_texture}};
+    for (const auto& s : surfaces) {
+        SCOPED_TRACE(s.n);
+        ASSERT_NE((r->*s.create)(b), nullptr);
+        const Texture* image = b.mesh(s.n)->materials[0].textures[0];
+        ASSERT_NE(image, nullptr) << "the room row's texture, loaded";
+        EXPECT_STREQ(image->name, texture_res.row(s.texture)->code);
+    }
+    ASSERT_NE(r->create_cover_mesh(b), nullptr);
+    const auto* cover =
+        static_cast<const PlaneVertex1*>(b.mesh(RoomSector::cover)->vertex_array(1));
+    EXPECT_EQ(cover[0].color, 0xFFC4A070u) << "the guest room's colour, 196 160 112";
+    const RoomRow& bath = *room_res.row(16);
+    EXPECT_EQ((std::array<int, 3>{bath.byte1, bath.byte2, bath.byte3}),
+              (std::array<int, 3>{160, 188, 204}));
+    r->free_cell_table();
+    texture_mgr.free();
+    tex_dir.free();
 }
 
 } // namespace

@@ -4,12 +4,14 @@
 // re-texturing in place, and the display mode and cover switches.
 #include "RoomViewFixture.h"
 
+#include "build/FloorEdit.h"
 #include "en3d/Actor.h"
 #include "en3d/Plane.h"
 #include "items/Item.h"
 
 #include <cmath>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -41,13 +43,16 @@ protected:
     {
         return room(layout(guest, w, h), at, at);
     }
-    void fallback_items()
-    {
-        tables.add_def("Door_Cla01").box[5] = 100.0f;
-        ItemDef& w = tables.add_def("TESTWINDOW");
-        w.box[2] = 40.0f, w.box[5] = 120.0f;
-    }
     static float frac(float u) { return u - std::floor(u); }
+    // A door on the left wall of the 6 x 6 room and a chair inside: the
+    // room's copies of its layout's items.
+    std::pair<Item*, Item*> door_and_chair(Layout& l, Room& r)
+    {
+        type(67, 17, 'D');
+        type(30, 3, 'O');
+        return {r.copy_of(add_to(l, def(67), 0, 3, 0, 3).number),
+                r.copy_of(add_to(l, def(30), 2, 2, 2, 2).number)};
+    }
 };
 
 TEST_F(RoomSurfacesTest, AThreeByThreeRoomHasOneInnerQuadOfEachAndItsWalls)
@@ -110,7 +115,7 @@ TEST_F(RoomSurfacesTest, TextureCoordinatesRunOnFromBlockToBlock)
 
 TEST_F(RoomSurfacesTest, WallsDoorsAndWindowsLeaveTheirOpenings)
 {
-    fallback_items();
+    floor_view_test::add_fallback_openings(tables);
     struct Case
     {
         const char* what;
@@ -254,10 +259,113 @@ TEST_F(RoomSurfacesTest, DisplayModesShowAndHideWallsButNeverALiftedRoom)
         EXPECT_EQ(walls->shown, 0) << "the build modes take only mode 2";
     }
     editor(0);
+    // Lifted, its blocks hidden: no mode shows any of them.
     r.lifted = 1;
-    r.set_display_mode(0);
-    EXPECT_EQ(walls->shown, 0) << "a lifted room stays as it is";
+    for (int n : {RoomSector::floor_tiles, RoomSector::ceiling_tiles, RoomSector::walls})
+        b.actors[n]->shown = 0;
+    for (int32_t mode : {0, 1, 2}) {
+        SCOPED_TRACE(mode);
+        r.set_display_mode(mode);
+        for (int n : {RoomSector::floor_tiles, RoomSector::ceiling_tiles, RoomSector::walls})
+            EXPECT_EQ(b.actors[n]->shown, 0) << "surface " << n;
+    }
     r.lifted = 0;
+}
+
+TEST_F(RoomSurfacesTest, FromAfarTheRoomOfThePlainEditorKeepsItsWalls)
+{
+    // A guest room with a bath, built, and another room. Mode 2 hides the
+    // walls, but from afar the room that a plain editor mode works on (or
+    // on one of whose areas) takes mode 0 and hands it to its areas.
+    Layout& l = layout(guest, 8, 8);
+    Room& r = room(l, 2, 2);
+    area_in(l, bath, 1, 1, 3, 3);
+    Room& other = guest_room(5, 5, 20);
+    RoomSector& b = build(r);
+    RoomArea& a = *r.get_area(1);
+    a.build_all();
+    Actor* walls = b.actors[RoomSector::walls];
+    Actor* area_walls = a.cell_entry(0, 0)->actors[RoomAreaSector::walls];
+    ASSERT_NE(walls, nullptr);
+    ASSERT_NE(area_walls, nullptr);
+    enum Works
+    {
+        nothing,
+        this_room,
+        its_area,
+        another_room,
+    };
+    const struct
+    {
+        const char* what;
+        float distance;
+        int32_t editor; // -1: none
+        Works works;
+        bool walls;
+    } cases[] = {
+        {"far, a plain mode on this room", 2500.0f, 1, this_room, true},
+        {"far, a plain mode on its area", 2500.0f, 1, its_area, true},
+        {"far, a plain mode on another room", 2500.0f, 1, another_room, false},
+        {"far, a plain mode on nothing", 2500.0f, 1, nothing, false},
+        {"near, a plain mode on this room", 1500.0f, 1, this_room, false},
+        {"far, mode 8 on this room", 2500.0f, 8, this_room, false},
+        {"far, no editor", 2500.0f, -1, nothing, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        view_from(c.distance);
+        delete view_input.floor_edit;
+        view_input.floor_edit = nullptr;
+        if (c.editor >= 0) {
+            FloorEdit& e = editor(c.editor);
+            e.selected_room = c.works == this_room      ? r.number
+                              : c.works == another_room ? other.number
+                                                        : 0;
+            e.selected_area = c.works == its_area ? a.number : 0;
+        }
+        walls->shown = area_walls->shown = 1;
+        r.set_display_mode(2);
+        EXPECT_EQ(walls->shown, c.walls ? 1 : 0);
+        EXPECT_EQ(area_walls->shown, c.walls ? 1 : 0);
+        EXPECT_EQ(a.display_mode, c.walls ? 0 : 2) << "the mode the area was given";
+    }
+}
+
+TEST_F(RoomSurfacesTest, FromAfarTheSlicesOfARoomEndWithItsCover)
+{
+    // Building the blocks not built yet ends, from afar with a plain editor
+    // mode, with the cover: the items hidden but the doors. Otherwise, and
+    // once every block is built, the items stay as they are.
+    Layout& l = layout(guest, 6, 6);
+    Room& r = room(l, 2, 2);
+    auto [door_item, chair_item] = door_and_chair(l, r);
+    Item& door = *door_item;
+    Item& chair = *chair_item;
+    floor_view_test::LentActor door_actor(door.actor);
+    floor_view_test::LentActor chair_actor(chair.actor);
+    const struct
+    {
+        const char* what;
+        float distance;
+        int32_t editor;
+        bool cover;
+    } cases[] = {{"far, a plain mode", 2500.0f, 1, true},
+                 {"near, a plain mode", 1500.0f, 1, false},
+                 {"far, mode 10", 2500.0f, 10, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        view_from(c.distance);
+        editor(c.editor);
+        door.actor->shown = chair.actor->shown = 1;
+        r.cell_entry(0, 0)->built = 0;
+        r.build_missing_cells();
+        ASSERT_EQ(r.cell_entry(0, 0)->built, 1);
+        EXPECT_EQ(chair.actor->shown, c.cover ? 0 : 1);
+        EXPECT_EQ(door.actor->shown, 1) << "doors stay";
+        chair.actor->shown = 1;
+        r.build_missing_cells();
+        EXPECT_EQ(chair.actor->shown, 1) << "all built: nothing";
+    }
 }
 
 TEST_F(RoomSurfacesTest, TheCoverHidesTheItemsButDoors)
@@ -266,10 +374,9 @@ TEST_F(RoomSurfacesTest, TheCoverHidesTheItemsButDoors)
     Room& r = room(l, 2, 2);
     RoomSector& b = build(r);
     ASSERT_NE(b.actors[RoomSector::cover], nullptr);
-    type(67, 17, 'D');
-    type(30, 3, 'O');
-    Item& door = *r.copy_of(add_to(l, def(67), 0, 3, 0, 3).number);
-    Item& chair = *r.copy_of(add_to(l, def(30), 2, 2, 2, 2).number);
+    auto [door_item, chair_item] = door_and_chair(l, r);
+    Item& door = *door_item;
+    Item& chair = *chair_item;
     floor_view_test::LentActor door_actor(door.actor);
     floor_view_test::LentActor chair_actor(chair.actor);
     door.actor->shown = 1;
