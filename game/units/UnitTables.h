@@ -199,7 +199,8 @@ public:
     void trim_to_counts();
 
     int32_t model_count(int32_t n) const;
-    // Model i (0-based) of record n; null outside.
+    // Model i (0-based) of record n; null outside, and for an empty name
+    // read back from a cache.
     const char* model_name(int32_t n, int32_t i) const;
     bool model_is_user(int32_t n, int32_t i) const;
 

@@ -94,8 +94,12 @@ void walk(ObjectResText& t)
             (void)u->random_row_of_type(u->row(n)->unit_type);
         }
         if (auto* m = dynamic_cast<UnitModelRes*>(&t))
-            for (int32_t i = 0; i < m->model_count(n); ++i)
-                (void)std::strlen(m->model_name(n, i)), (void)m->model_is_user(n, i);
+            for (int32_t i = 0; i < m->model_count(n); ++i) {
+                // An empty name comes back as none.
+                if (const char* name = m->model_name(n, i))
+                    (void)std::strlen(name);
+                (void)m->model_is_user(n, i);
+            }
         if (auto* s = dynamic_cast<UnitModelSetRes*>(&t))
             for (int32_t p = 1; p <= 3; ++p)
                 (void)s->part_model(n, p);
