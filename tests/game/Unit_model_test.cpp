@@ -9,6 +9,7 @@
 #include "firms/Customer.h"
 #include "items/Item.h"
 #include "items/ItemArray.h"
+#include "tables/UnitModelTables.h"
 #include "units/Unit.h"
 #include "units/UnitArray.h"
 #include "units/UnitTables.h"
@@ -430,6 +431,48 @@ TEST_F(UnitModelJobTest, TheRowsShapeGivesTheActorsLightWords)
     r.collision_type = 0;
 }
 
+TEST_F(UnitModelJobTest, ClothesPartsTakeTheirModelsAndTexturesLimitedToWhatExists)
+{
+    model_texture_res.loaded = 1;
+    parse(model_texture_res, "MODELTEXTUREVERSION 1 Code PART.SMO MaterialCount 2 "
+                             "MaterialIndex 3 TextureCount 2 red blue "
+                             "MaterialIndex 4 TextureCount 0");
+    Unit& u = add_test_unit(parts_row);
+    u.clothes_row = 2;
+    u.clothes_records[2] = new uint8_t[Unit::clothes_record_size]();
+    for (uint8_t*& t : u.part_textures)
+        t = new uint8_t[Unit::part_texture_size]();
+    auto& c = *reinterpret_cast<UnitClothesRecord*>(u.clothes_records[2]);
+    c.parts[0] = {unit_model_res.find("BODY"), 5, {7, 7, 0, 0}};
+    c.parts[1] = {0, 0, {0, 0, 0, 0}};
+    c.parts[2] = {unit_model_res.find("BODY"), -3, {-1, 0, 0, 0}};
+    u.load_clothes_models();
+    const int32_t slot = strip_slot();
+    EXPECT_EQ(u.part_choice[0], slot);
+    EXPECT_EQ(u.part_choice[1], -1) << "no unit model: no part";
+    EXPECT_EQ(u.part_choice[2], slot);
+    EXPECT_EQ(+c.parts[0].variant, 0) << "one model: variant 0";
+    EXPECT_EQ(+c.parts[2].variant, 0);
+    EXPECT_EQ(+c.parts[0].textures[0], 1) << "two textures: at most the second";
+    EXPECT_EQ(+c.parts[2].textures[0], 0);
+    const auto& t = *reinterpret_cast<UnitPartTextures*>(u.part_textures[0]);
+    EXPECT_EQ(+t.count, 2);
+    EXPECT_EQ(+t.slots[0], 3);
+    EXPECT_EQ(+t.slots[1], 4);
+    EXPECT_STREQ(u.part_texture_names[0][0], "blue");
+    EXPECT_EQ(u.part_texture_names[0][1], nullptr) << "a slot without textures is skipped";
+    EXPECT_STREQ(u.part_texture_names[2][0], "red");
+    EXPECT_EQ(+reinterpret_cast<UnitPartTextures*>(u.part_textures[1])->count, 0);
+    // The parts load with these choices; the missing textures leave the
+    // materials as they are.
+    ASSERT_TRUE(u.load_model_now());
+    EXPECT_EQ(u.part_loaded[0], slot);
+    EXPECT_EQ(u.part_loaded[1], 0);
+    EXPECT_TRUE(u.part_textures_ready());
+    u.drop_model();
+    model_texture_res.unload();
+}
+
 TEST(UnitBody, TheBoneScaleWeightFollowsTheBodyMassIndexFromTwenty)
 {
     const struct
@@ -624,6 +667,43 @@ TEST_F(UnitHeadTest, LookingAtAUnitThatGoesReleasesTheHeadAtTheNextQuery)
     EXPECT_EQ(u.look_target_object(), nullptr);
     EXPECT_EQ(u.look_release, 1);
     EXPECT_EQ(u.refresh_look_point(), 0);
+}
+
+TEST_F(UnitHeadTest, BoneScalesFollowTheBodyAndOffsetsApplyWhole)
+{
+    bone_scale_res.loaded = 1;
+    const std::string text = "BONESCALEVERSION 1 Code WIDE BoneCount 1 BoneId 1 BoneScale 2 1 0.5 "
+                             "BoneTranslate 0 3 4 BoneRotate 0 0 0";
+    Filetxt t;
+    t.open_memory(text.data(), static_cast<int32_t>(text.size()));
+    bone_scale_res.append_parsed(t, 1, 0);
+    Unit& u = headed();
+    unit_res.row(u.unit_type)->bone_scale = 1;
+    Frame scales[2], inverse[2];
+    u.actor->bone_scale_frames = scales;
+    u.actor->bone_inverse_frames = inverse;
+    const struct
+    {
+        float index;
+        float sx, sz;
+    } cases[] = {{35.0f, 2.0f, 0.5f}, {20.0f, 1.0f, 1.0f}, {27.5f, 1.5f, 0.75f}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.index);
+        Customer c;
+        c.body_mass_index = k.index;
+        u.apply_bone_scales(Unit::body_weight(&c));
+        EXPECT_FLOAT_EQ(scales[1].local._11, k.sx);
+        EXPECT_FLOAT_EQ(scales[1].local._22, 1.0f);
+        EXPECT_FLOAT_EQ(scales[1].local._33, k.sz);
+        EXPECT_FLOAT_EQ(scales[1].local._42, 3.0f) << "the offset is not weighted";
+        EXPECT_FLOAT_EQ(scales[1].local._43, 4.0f);
+    }
+    // The actor's bones are the test's: they go back unlinked.
+    for (Frame& f : bones)
+        f.reset();
+    u.actor->bone_scale_frames = u.actor->bone_inverse_frames = nullptr;
+    unit_res.row(u.unit_type)->bone_scale = 0;
+    bone_scale_res.unload();
 }
 
 } // namespace
