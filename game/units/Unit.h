@@ -240,7 +240,8 @@ public:
     void create_type_effect();
     // The season value of the month in its town's climate; 0 without one.
     int16_t season_climate() const;
-    // Puts on clothes row 1..7 (refused outside); false when refused.
+    // Puts on clothes row 1..7; false, the clothes kept, for a row outside or
+    // one without a model set to wear.
     bool set_clothes(int32_t row, int32_t remember);
     void set_clothes_colour(int32_t value);
     // The current row's parts and textures put on the actor at once.
@@ -249,7 +250,7 @@ public:
     bool same_clothes(const Unit& other) const;
     void load_clothes_models();
     void mark_clothes_refresh();
-    // The tick's model, clothes-part and attachment checks.
+    // The tick's attachment check and a step of the attachment job.
     void model_checks();
     void stop_path_search();
 

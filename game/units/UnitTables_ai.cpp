@@ -98,19 +98,6 @@ std::string take_line(ObjectRes& table, Filetxt& text)
     return line;
 }
 
-template <class T> bool read_list(ObjectRes& table, File& file, int32_t count, std::vector<T>& out)
-{
-    if (count < 0 || count > 32767 / int32_t(sizeof(T)))
-        return false;
-    void* where = nullptr;
-    if (!SaveBlock::read_array(table, file, &where, count, int32_t(sizeof(T))) ||
-        (count > 0 && !where))
-        return false;
-    const T* p = static_cast<const T*>(where);
-    out.assign(p, p + count);
-    return true;
-}
-
 } // namespace
 
 std::vector<BehaviourCondition> BehaviourStatementRes::parse_conditions(const char* line)
@@ -156,10 +143,8 @@ void BehaviourStatementRes::unload()
 void BehaviourStatementRes::parse_row(Filetxt& text, BehaviourStatementRow& r)
 {
     read_string(text, r.head.name, name_size);
-    expect(text, "StatementCount");
-    const int32_t n = read_int_plain(text);
-    if (n < 0 || n > BehaviourStatementRow::max_statements)
-        report("%d is not in range between 0 and %d.", n, BehaviourStatementRow::max_statements);
+    const int32_t n =
+        read_bounded_count(text, "StatementCount", BehaviourStatementRow::max_statements);
     std::vector<BehaviourStatement>& list = words_of(statements_, r.head.number);
     list.assign(static_cast<size_t>(n), BehaviourStatement{});
     for (BehaviourStatement& s : list) {
@@ -201,12 +186,12 @@ bool BehaviourStatementRes::io_row(File& file, BehaviourStatementRow& r, bool wr
         return false;
     r.statements = 0;
     std::vector<BehaviourStatementImage> images;
-    if (!read_list(*this, file, r.statement_count, images))
+    if (!SaveBlock::read_list(*this, file, r.statement_count, images))
         return false;
     std::vector<BehaviourStatement> list(images.size());
     for (size_t i = 0; i < images.size(); ++i) {
-        if (!read_list(*this, file, images[i].condition_count, list[i].conditions) ||
-            !read_list(*this, file, images[i].action_count, list[i].actions))
+        if (!SaveBlock::read_list(*this, file, images[i].condition_count, list[i].conditions) ||
+            !SaveBlock::read_list(*this, file, images[i].action_count, list[i].actions))
             return false;
         list[i].value1 = images[i].value1;
         list[i].value2 = images[i].value2;

@@ -20,27 +20,12 @@
 
 namespace {
 
-// A count of the source, refused outside 0..limit.
-int32_t read_count(ObjectRes& table, Filetxt& text, const char* keyword, int32_t limit)
+// A record's count, as far as its kept list holds entries (n 1-based).
+template <class L> int32_t kept_count(int32_t count, const std::vector<L>& lists, int32_t n)
 {
-    table.expect(text, keyword);
-    const int32_t n = table.read_int_plain(text);
-    if (n < 0 || n > limit)
-        table.report("%d is not in range between 0 and %d.", n, limit);
-    return n;
-}
-
-// A list of a record's kept entries, read from a cache array block of
-// exactly count entries.
-template <class T> bool read_list(ObjectRes& table, File& file, int32_t count, std::vector<T>& out)
-{
-    void* where = nullptr;
-    if (!SaveBlock::read_array(table, file, &where, count, static_cast<int32_t>(sizeof(T))) ||
-        (count > 0 && !where))
-        return false;
-    const T* p = static_cast<const T*>(where);
-    out.assign(p, p + count);
-    return true;
+    if (n < 1 || static_cast<size_t>(n) >= lists.size())
+        return 0;
+    return std::min(std::max(count, 0), static_cast<int32_t>(lists[size_t(n)].size()));
 }
 
 } // namespace
@@ -73,7 +58,7 @@ void UnitModelRes::parse_row(Filetxt& text, UnitModelRow& r)
     const int32_t version = read_int_plain(text);
     expect(text, "Code");
     read_string(text, r.head.name, name_size);
-    const int32_t n = read_count(*this, text, "ModelCount", UnitModelRow::max_models);
+    const int32_t n = read_bounded_count(text, "ModelCount", UnitModelRow::max_models);
     std::vector<const char*>& names = words_of(names_, r.head.number);
     std::vector<int32_t>& flags = words_of(flags_, r.head.number);
     names.clear();
@@ -109,7 +94,7 @@ bool UnitModelRes::io_row(File& file, UnitModelRow& r, bool writing)
         return false;
     std::vector<const char*>& kept = words_of(names_, r.head.number);
     kept.assign(names, names + r.model_count);
-    return read_list(*this, file, r.model_count, words_of(flags_, r.head.number));
+    return SaveBlock::read_list(*this, file, r.model_count, words_of(flags_, r.head.number));
 }
 
 void UnitModelRes::add_user_models(Filetxt& text)
@@ -123,7 +108,7 @@ void UnitModelRes::add_user_models(Filetxt& text)
     if (n == 0)
         return;
     UnitModelRow& r = *row(n);
-    const int32_t added = read_count(*this, text, "ModelCount", UnitModelRow::max_models);
+    const int32_t added = read_bounded_count(text, "ModelCount", UnitModelRow::max_models);
     if (added == 0)
         return;
     if (int64_t(r.model_count) + added > UnitModelRow::max_models)
@@ -165,10 +150,7 @@ void UnitModelRes::trim_to_counts()
 int32_t UnitModelRes::model_count(int32_t n) const
 {
     const UnitModelRow* r = row(n);
-    if (!r || static_cast<size_t>(n) >= names_.size())
-        return 0;
-    return std::min(std::max(int32_t(r->model_count), 0),
-                    static_cast<int32_t>(names_[static_cast<size_t>(n)].size()));
+    return r ? kept_count(r->model_count, names_, n) : 0;
 }
 
 const char* UnitModelRes::model_name(int32_t n, int32_t i) const
@@ -307,7 +289,7 @@ void UnitClothesRes::parse_row(Filetxt& text, UnitClothesRow& r)
                                                              : 'A';
     expect(text, "DailyChange");
     read_int(text, &r.daily_change);
-    const int32_t n = read_count(*this, text, "ModelSetCount", UnitClothesRow::max_model_sets);
+    const int32_t n = read_bounded_count(text, "ModelSetCount", UnitClothesRow::max_model_sets);
     source.sets.clear();
     for (int32_t i = 0; i < n; ++i)
         source.sets.emplace_back(next_token(text));
@@ -342,16 +324,13 @@ bool UnitClothesRes::io_row(File& file, UnitClothesRow& r, bool writing)
         r.model_set_count > UnitClothesRow::max_model_sets)
         return false;
     r.type_name = r.model_sets = r.set_names = 0;
-    return read_list(*this, file, r.model_set_count, words_of(sets_, r.head.number));
+    return SaveBlock::read_list(*this, file, r.model_set_count, words_of(sets_, r.head.number));
 }
 
 int32_t UnitClothesRes::model_set_count(int32_t n) const
 {
     const UnitClothesRow* r = row(n);
-    if (!r || static_cast<size_t>(n) >= sets_.size())
-        return 0;
-    return std::min(std::max(int32_t(r->model_set_count), 0),
-                    static_cast<int32_t>(sets_[static_cast<size_t>(n)].size()));
+    return r ? kept_count(r->model_set_count, sets_, n) : 0;
 }
 
 int32_t UnitClothesRes::model_set(int32_t n, int32_t i) const

@@ -666,6 +666,8 @@ bool Unit::set_clothes(int32_t row, int32_t remember)
                      clothes_rows, unit_number);
         return false;
     }
+    const int32_t old_row = clothes_row;
+    const int32_t old_previous = previous_clothes_row;
     if (row != clothes_row) {
         if (row == previous_clothes_row)
             previous_clothes_row = 0;
@@ -689,6 +691,11 @@ bool Unit::set_clothes(int32_t row, int32_t remember)
                                               season_climate(), &clothes, &set)) {
             c.clothes = clothes;
             c.model_set = set;
+        } else if (c.model_set == 0) {
+            // Nothing to put on: the unit keeps the clothes it wears.
+            clothes_row = old_row;
+            previous_clothes_row = old_previous;
+            return false;
         }
     }
     auto empty = [](const UnitPartChoice& p) { return p.model == 0; };
@@ -843,13 +850,11 @@ void Unit::cancel_parts_job()
 
 void Unit::model_checks()
 {
-    if (!model_job_idle())
-        model_job_step();
-    else if (!parts_job_idle())
-        parts_job_step(1);
-    else if (actor)
-        check_attachments();
-    if (!attach_job_idle() && model_job_idle())
+    // The jobs of the model itself are stepped by whoever streams it.
+    if (!actor || !model_job_idle())
+        return;
+    check_attachments();
+    if (!attach_job_idle())
         attach_job_step();
 }
 

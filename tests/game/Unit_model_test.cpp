@@ -267,11 +267,14 @@ protected:
         unit_clothes_res.open();
         unit_clothes_res.loaded = 1;
         unit_clothes_res.unit_clothes_type->loaded = 1;
-        unit_clothes_res.unit_clothes_type->append_parsed(test_tables_pad("CASUAL").c_str(), 1, 1);
+        for (const char* type : {"CASUAL", "FORMAL"})
+            unit_clothes_res.unit_clothes_type->append_parsed(test_tables_pad(type).c_str(), 1, 0);
         parse(unit_model_res, "UNITMODELVERSION 1 Code OTHER ModelCount 1 OTHER.SMO");
         parse(unit_model_set_res, "UNITMODELSETVERSION 1 Code ALT OTHER OTHER NONE");
         parse(unit_clothes_res, "UNITCLOTHESVERSION 1 Code C Type CASUAL Gender M Season all "
                                 "DailyChange 1 ModelSetCount 1 ALT");
+        parse(unit_clothes_res, "UNITCLOTHESVERSION 1 Code F Type FORMAL Gender M Season all "
+                                "DailyChange 0 ModelSetCount 1 ALT");
     }
     static std::string test_tables_pad(std::string s)
     {
@@ -315,6 +318,28 @@ TEST_F(UnitClothesJobTest, NewClothesSwapThePartsOfALivingActor)
     EXPECT_EQ(+w.choose_again, 1);
     u.drop_model();
     EXPECT_EQ(refs_of(other), 0);
+}
+
+TEST_F(UnitClothesJobTest, RowsWithoutClothesAreRefusedAndARememberedRowForgotten)
+{
+    Unit& u = add_test_unit(parts_row);
+    for (int32_t row : {0, 8, -1, 100, 3}) {
+        SCOPED_TRACE(row);
+        EXPECT_FALSE(u.set_clothes(row, 1)) << "outside the records, or none of that type";
+        EXPECT_EQ(u.clothes_row, 0);
+    }
+    EXPECT_TRUE(u.set_clothes(1, 1));
+    EXPECT_EQ(u.previous_clothes_row, 0);
+    EXPECT_FALSE(u.set_clothes(3, 1));
+    EXPECT_EQ(u.clothes_row, 1) << "it keeps the clothes it wears";
+    EXPECT_EQ(u.previous_clothes_row, 0);
+    EXPECT_TRUE(u.set_clothes(2, 1));
+    EXPECT_EQ(u.previous_clothes_row, 1);
+    EXPECT_TRUE(u.set_clothes(1, 1));
+    EXPECT_EQ(u.clothes_row, 1);
+    EXPECT_EQ(u.previous_clothes_row, 0) << "going back forgets it";
+    for (uint8_t* t : u.part_textures)
+        EXPECT_NE(t, nullptr);
 }
 
 TEST_F(UnitClothesJobTest, CopiedClothesAreTheSameAndTheColourGoesToTheFirstPart)
@@ -373,10 +398,12 @@ TEST_F(UnitModelJobTest, CarriedItemsHangOnTheActorAndFollowTheHands)
     u.carried_type[1] = bag;
     EXPECT_TRUE(u.attachment_changed(1));
     EXPECT_FALSE(u.attachment_changed(2));
-    u.check_attachments();
-    EXPECT_EQ(u.attach_job, 1);
-    for (int i = 0; i < 1000 && !u.attach_job_idle(); ++i)
-        u.attach_job_step();
+    u.tick();
+    EXPECT_EQ(u.attach_job, 2) << "started and stepped once";
+    for (int i = 0; i < 1000 && !u.attach_job_idle(); ++i) {
+        u.tick();
+        res_wait::nap(0);
+    }
     Item* now = item_array.get(u.attachments[1].item);
     ASSERT_NE(now, nullptr);
     EXPECT_EQ(now->def_number, bag);
@@ -392,6 +419,49 @@ TEST_F(UnitModelJobTest, CarriedItemsHangOnTheActorAndFollowTheHands)
     for (const UnitAttachment& a : u.attachments)
         EXPECT_EQ(a.item, 0);
     u.drop_model();
+}
+
+TEST_F(UnitModelJobTest, HungItemsSitOnTheBoneAsTheirKindWants)
+{
+    const struct
+    {
+        int16_t type_id, class_id;
+        bool staff_class4;
+        float angles[3];
+        float offset[3];
+    } cases[] = {
+        {412, 0, false, {1.1808897f, -0.046425756f, 0.0f}, {3.05f, 2.1f, -3.19f}},
+        {414, 96, false, {1.1808897f, -0.046425756f, 0.0f}, {3.05f, 2.1f, -3.19f}},
+        {413, 0, false, {0.7853982f, -0.2617994f, 0.5235988f}, {6.854f, 3.389f, 0.0f}},
+        {7, 96, false, {0.0f, 0.0f, -1.5707964f}, {5.0f, 1.0f, 0.0f}},
+        {7, 5, false, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}},
+        {412, 0, true, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}}, // class 4: its own
+        {7, 96, true, {0.0f, 0.0f, -1.5707964f}, {5.0f, 1.0f, 0.0f}},
+    };
+    const int32_t staff_row = add_row("PORTER", 3, "BOX.SMO");
+    unit_res.row(staff_row)->unit_type = 4;
+    int k = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(k);
+        const int32_t d = add_def(("HELD" + std::to_string(k++)).c_str(), "BOX.SMO");
+        def(d).type_id = c.type_id;
+        def(d).class_id = c.class_id;
+        Unit& u = add_test_unit(c.staff_class4 ? staff_row : shared_row);
+        u.carried_type[0] = d;
+        ASSERT_TRUE(u.load_model_now());
+        Item* it = item_array.get(u.attachments[0].item);
+        ASSERT_NE(it, nullptr);
+        ASSERT_NE(it->actor, nullptr);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(it->actor->angles[i], c.angles[i], 1e-6f) << i;
+        const D3DMATRIX& m = it->actor->get_frame()->local;
+        EXPECT_NEAR(m._41, c.offset[0], 1e-5f);
+        EXPECT_NEAR(m._42, c.offset[1], 1e-5f);
+        EXPECT_NEAR(m._43, c.offset[2], 1e-5f);
+        EXPECT_EQ(it->world, u.world);
+        u.drop_model();
+        EXPECT_EQ(item_array.get(u.attachments[0].item), nullptr);
+    }
 }
 
 TEST_F(UnitModelJobTest, TheRowsShapeGivesTheActorsLightWords)
@@ -488,28 +558,6 @@ TEST(UnitBody, TheBoneScaleWeightFollowsTheBodyMassIndexFromTwenty)
         EXPECT_FLOAT_EQ(Unit::body_weight(&c), k.weight);
     }
     EXPECT_FLOAT_EQ(Unit::body_weight(nullptr), 0.0f);
-}
-
-TEST_F(UnitModelJobTest, ClothesRowsOutsideTheRecordsAreRefusedAndARememberedRowForgotten)
-{
-    Unit& u = add_test_unit(parts_row);
-    for (int32_t row : {0, 8, -1, 100}) {
-        SCOPED_TRACE(row);
-        EXPECT_FALSE(u.set_clothes(row, 1));
-        EXPECT_EQ(u.clothes_row, 0);
-    }
-    EXPECT_TRUE(u.set_clothes(1, 1));
-    EXPECT_EQ(u.previous_clothes_row, 0);
-    EXPECT_TRUE(u.set_clothes(3, 1));
-    EXPECT_EQ(u.previous_clothes_row, 1);
-    EXPECT_TRUE(u.set_clothes(1, 1));
-    EXPECT_EQ(u.clothes_row, 1);
-    EXPECT_EQ(u.previous_clothes_row, 0) << "going back forgets it";
-    EXPECT_NE(u.clothes_records[3], nullptr);
-    for (uint8_t* t : u.part_textures)
-        EXPECT_NE(t, nullptr);
-    // No clothes tables: no set, no part, and the parts show nothing.
-    EXPECT_EQ(u.part_choice[0], -1);
 }
 
 TEST_F(UnitModelJobTest, TheWantedAttachmentsFollowTheSourceTheHandsAndTheRow)

@@ -39,19 +39,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class UnitPackTest : public ::testing::Test
+// Tables of the pack read from their caches at their levels, in the pack's
+// folder, and given back after the test.
+class PackLevelsTest : public ::testing::Test
 {
 protected:
     TestInstall pack{TAVRIN_DEMO_PACK_DIR};
     std::string saved_folder = fs::current_path().string();
 
-    void SetUp() override
+    void load(std::initializer_list<ObjectRes*> level1, std::initializer_list<ObjectRes*> level2)
     {
         fs::current_path(pack.path());
         ObjectRes::create_registry();
-        ObjectRes::register_table(&m_type_res, 1);
-        ObjectRes::register_table(&unit_res, 2);
-        ObjectRes::register_table(&sql_unit_res, 2);
+        for (ObjectRes* t : level1)
+            ObjectRes::register_table(t, 1);
+        for (ObjectRes* t : level2)
+            ObjectRes::register_table(t, 2);
         ObjectRes::load_level(1);
         ObjectRes::load_level(2);
     }
@@ -61,6 +64,12 @@ protected:
         ObjectRes::destroy_registry();
         fs::current_path(saved_folder);
     }
+};
+
+class UnitPackTest : public PackLevelsTest
+{
+protected:
+    void SetUp() override { load({&m_type_res}, {&unit_res, &sql_unit_res}); }
 };
 
 TEST_F(UnitPackTest, TheGuestAndClerkRowsLinkToTheirTypesAndClass)
@@ -251,27 +260,10 @@ TEST_F(UnitPackLinksTest, ThePeoplesBonesHaveAHeadAndARoot)
 // The clothes tables of the pack: the seven clothes types, the clothes of
 // every type, gender and season the units meet, and the set reserved for
 // the desk clerk.
-class UnitClothesPackTest : public ::testing::Test
+class UnitClothesPackTest : public PackLevelsTest
 {
 protected:
-    TestInstall pack{TAVRIN_DEMO_PACK_DIR};
-    std::string saved_folder = fs::current_path().string();
-
-    void SetUp() override
-    {
-        fs::current_path(pack.path());
-        ObjectRes::create_registry();
-        for (ObjectRes* t : std::initializer_list<ObjectRes*>{&unit_model_res, &unit_model_set_res,
-                                                              &unit_clothes_res})
-            ObjectRes::register_table(t, 2);
-        ObjectRes::load_level(2);
-    }
-    void TearDown() override
-    {
-        ObjectRes::unload_all();
-        ObjectRes::destroy_registry();
-        fs::current_path(saved_folder);
-    }
+    void SetUp() override { load({}, {&unit_model_res, &unit_model_set_res, &unit_clothes_res}); }
 };
 
 TEST_F(UnitClothesPackTest, GuestsWearTheDemoSetAndTheClerkHisOwnInEverySeason)
