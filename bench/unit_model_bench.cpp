@@ -24,6 +24,7 @@
 #include "enfx/AnimRes.h"
 #include "enfx/ModelRes.h"
 #include "enfx/ResWait.h"
+#include "enpath/PathPointList.h"
 #include "ilib/AsyncFile.h"
 #include "ilib/Filetxt.h"
 #include "ilib/Misc.h"
