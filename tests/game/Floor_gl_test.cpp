@@ -25,28 +25,9 @@ public:
     // a little above, and tells what the frame shows where.
     std::string run()
     {
-        if (!draw_to_back_buffer())
-            return "no back buffer";
-        frame(false);
-        floor = floor_list.get(floor_list.add_new(floor_res.find("INNFLOOR")));
-        if (!floor || !floor->cells)
-            return "no floor from the pack's row";
-        floor->set_position(4096.0f, 4096.0f, floor->position.z);
-        floor->set_world_sector(world->get_sector(1));
-        world_view.focus_floor = floor->number;
-        floor->show_now();
-        game_settings.gs.room_brightness = 1.0f;
-        floor->apply_brightness();
-        CameraView v = world_view.camera(WorldView::view_overview)->target;
-        v.focus = {4096.0f, 4096.0f, 60.0f};
-        v.heading = 90.0f * deg;
-        v.pitch = 30.0f * deg;
-        v.distance = 1400.0f;
-        world_view.camera(WorldView::view_overview)->init_states(v, v);
-        for (int i = 0; i < 3; ++i) {
-            ++game_sys.total_real_time;
-            frame(true);
-        }
+        if (std::string why = show_floor(); !why.empty())
+            return why;
+        look_from_front();
         if (!shoot("floor_inn_walls.png"))
             return "no frame read back";
         // The front's outer face (row 0, towards the street): brick red.
@@ -78,24 +59,7 @@ using FloorGlDeathTest = ::testing::Test;
 
 TEST_F(FloorGlDeathTest, TheInnsWallsWindowsAndFloorAreDrawnThroughTheWorldView)
 {
-    Xvfb server;
-    if (!server.ok())
-        GTEST_SKIP() << "no Xvfb to open a window on";
-    // In a child: SDL picks its video driver once per process.
-    EXPECT_EXIT(
-        {
-            std::string seen;
-            {
-                InnScene scene;
-                const std::string why = scene.open();
-                seen = why.empty() ? scene.run() : "not up: " + why;
-                scene.close();
-            }
-            std::fprintf(stderr, "%s\n", seen.c_str());
-            std::fflush(stderr);
-            std::_Exit(0);
-        },
-        testing::ExitedWithCode(0), "brick 1 plaster 1 window 1 below 1 boards 1");
+    inn_gl::expect_run_shows<InnScene>("brick 1 plaster 1 window 1 below 1 boards 1");
 }
 
 } // namespace

@@ -182,6 +182,67 @@ public:
         const uint32_t c = pixels[size_t(y) * desc.Width + size_t(x)];
         return {int((c >> 16) & 0xFF), int((c >> 8) & 0xFF), int(c & 0xFF)};
     }
+
+    // The inn's upper floor from the pack's row, in the town's first sector
+    // and shown; empty when it is, else why not.
+    std::string show_floor()
+    {
+        if (!draw_to_back_buffer())
+            return "no back buffer";
+        frame(false);
+        floor = floor_list.get(floor_list.add_new(floor_res.find("INNFLOOR")));
+        if (!floor || !floor->cells)
+            return "no floor from the pack's row";
+        floor->set_position(4096.0f, 4096.0f, floor->position.z);
+        floor->set_world_sector(world->get_sector(1));
+        world_view.focus_floor = floor->number;
+        floor->show_now();
+        game_settings.gs.room_brightness = 1.0f;
+        floor->apply_brightness();
+        return {};
+    }
+    // The overview camera in front of the floor and a little above, and
+    // three frames drawn.
+    static void look_from_front()
+    {
+        CameraView v = world_view.camera(WorldView::view_overview)->target;
+        v.focus = {4096.0f, 4096.0f, 60.0f};
+        v.heading = 90.0f * deg;
+        v.pitch = 30.0f * deg;
+        v.distance = 1400.0f;
+        world_view.camera(WorldView::view_overview)->init_states(v, v);
+        draw_frames();
+    }
+    static void draw_frames()
+    {
+        for (int i = 0; i < 3; ++i) {
+            ++game_sys.total_real_time;
+            frame(true);
+        }
+    }
 };
+
+// Runs a scene in a child under a private X server (SDL picks its video
+// driver once per process): the line its run gives must match the pattern.
+template <class Scene> void expect_run_shows(const char* pattern)
+{
+    Xvfb server;
+    if (!server.ok())
+        GTEST_SKIP() << "no Xvfb to open a window on";
+    EXPECT_EXIT(
+        {
+            std::string seen;
+            {
+                Scene scene;
+                const std::string why = scene.open();
+                seen = why.empty() ? scene.run() : "not up: " + why;
+                scene.close();
+            }
+            std::fprintf(stderr, "%s\n", seen.c_str());
+            std::fflush(stderr);
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), pattern);
+}
 
 } // namespace inn_gl

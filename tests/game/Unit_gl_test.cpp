@@ -34,18 +34,8 @@ public:
     // the front and a little above, and tells what the frame shows where.
     std::string run()
     {
-        if (!draw_to_back_buffer())
-            return "no back buffer";
-        frame(false);
-        floor = floor_list.get(floor_list.add_new(floor_res.find("INNFLOOR")));
-        if (!floor || !floor->cells)
-            return "no floor from the pack's row";
-        floor->set_position(4096.0f, 4096.0f, floor->position.z);
-        floor->set_world_sector(world->get_sector(1));
-        world_view.focus_floor = floor->number;
-        floor->show_now();
-        game_settings.gs.room_brightness = 1.0f;
-        floor->apply_brightness();
+        if (std::string why = show_floor(); !why.empty())
+            return why;
         UnitRow& row = add_test_unit_row("POST", 10);
         row.unit_class = 3;
         std::snprintf(row.model, sizeof row.model, "false_shadow.SMO");
@@ -57,19 +47,7 @@ public:
         unit->set_floor_index(floor->number);
         if (!unit->load_model_now() || !unit->actor)
             return "the unit has no model";
-        CameraView v = world_view.camera(WorldView::view_overview)->target;
-        v.focus = {4096.0f, 4096.0f, 60.0f};
-        v.heading = 90.0f * deg;
-        v.pitch = 30.0f * deg;
-        v.distance = 1400.0f;
-        world_view.camera(WorldView::view_overview)->init_states(v, v);
-        auto draw = [&] {
-            for (int i = 0; i < 3; ++i) {
-                ++game_sys.total_real_time;
-                frame(true);
-            }
-        };
-        draw();
+        look_from_front();
         if (!shoot("unit_drawn.png"))
             return "no frame read back";
         // Where it stands: its model's dark grey, not the boards.
@@ -80,7 +58,7 @@ public:
         const bool boards_ok = boards[0] > boards[1] && boards[1] > boards[2];
         // Hovered: shaded apart.
         unit->set_alt_shading(true);
-        draw();
+        draw_frames();
         if (!shoot("unit_drawn_hover.png"))
             return "no hover frame read back";
         const auto hovered = at(0.0f, 0.0f, 1.0f);
@@ -97,24 +75,7 @@ using UnitGlDeathTest = ::testing::Test;
 
 TEST_F(UnitGlDeathTest, AUnitIsDrawnWhereItStandsAndShadedWhenHovered)
 {
-    Xvfb server;
-    if (!server.ok())
-        GTEST_SKIP() << "no Xvfb to open a window on";
-    // In a child: SDL picks its video driver once per process.
-    EXPECT_EXIT(
-        {
-            std::string seen;
-            {
-                UnitScene scene;
-                const std::string why = scene.open();
-                seen = why.empty() ? scene.run() : "not up: " + why;
-                scene.close();
-            }
-            std::fprintf(stderr, "%s\n", seen.c_str());
-            std::fflush(stderr);
-            std::_Exit(0);
-        },
-        testing::ExitedWithCode(0), "body 1 boards 1 hover 1");
+    inn_gl::expect_run_shows<UnitScene>("body 1 boards 1 hover 1");
 }
 
 } // namespace
