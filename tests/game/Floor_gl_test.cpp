@@ -13,8 +13,6 @@
 
 namespace {
 
-using inn_gl::deg;
-
 // The inn's upper floor in the town, drawn.
 class InnScene : public inn_gl::InnGlScene
 {

@@ -17,8 +17,6 @@
 
 namespace {
 
-using inn_gl::deg;
-
 // The floor with a unit in its middle, drawn.
 class UnitScene : public inn_gl::InnGlScene
 {
