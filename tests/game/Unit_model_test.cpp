@@ -245,6 +245,28 @@ TEST_F(UnitModelJobTest, LoadingAtOnceDropsAPendingRequestAndLoadsOnce)
     EXPECT_EQ(refs_of(v.part_loaded[0]), 2);
 }
 
+TEST_F(UnitModelJobTest, ALoadAtOnceThatDoesNotEndIsGivenUpAfterFiveSeconds)
+{
+    // Every look at the clock is a second later: the wait runs out after
+    // five of them while the job is still on its way.
+    static uint32_t fake = 0;
+    uint32_t (*saved_clock)() = res_wait::clock;
+    void (*saved_nap)(uint32_t) = res_wait::nap;
+    res_wait::clock = [] { return fake += 1000; };
+    res_wait::nap = [](uint32_t) {};
+    Unit& u = add_test_unit(parts_row);
+    u.request_model();
+    u.model_job_step(); // under way: 10
+    const bool loaded = u.load_model_now();
+    res_wait::clock = saved_clock;
+    res_wait::nap = saved_nap;
+    EXPECT_FALSE(loaded);
+    EXPECT_TRUE(u.model_job_idle()) << "its jobs cancelled";
+    EXPECT_EQ(u.actor, nullptr) << "it stays without a model";
+    EXPECT_EQ(+u.model_progress, 0);
+    EXPECT_EQ(refs_of(strip_slot()), 0);
+}
+
 TEST_F(UnitModelJobTest, AKindWithoutModelsEndsItsJobAtOnce)
 {
     Unit& u = add_test_unit(odd_row);
