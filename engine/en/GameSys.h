@@ -44,6 +44,7 @@ public:
     uint8_t close_requested = 0;
     int32_t modal_menus = 0;
     uint8_t world_view_input = 0;
+    uint8_t colour_fade = 0;  // units fade by a colour override, not by their actors' fades
     int8_t video_library = 0; // 0 not probed, 1 capture and play, -1 neither
 
     // The main loop's network bookkeeping and the video loop's state.

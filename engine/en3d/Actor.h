@@ -136,6 +136,7 @@ public:
     uint8_t force_eval = 0;
     float angles[3] = {0.0f, 0.0f, 0.0f};
     uint8_t shown = 1;
+    uint8_t head_control = 0; // the owner turns a head bone each frame
     uint8_t fading = 0;
     uint32_t fade_stamp = 0;
     uint8_t shadow_level = 0;

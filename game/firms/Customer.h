@@ -10,11 +10,15 @@ struct Customer
 {
     uint8_t gender = 'M'; // 'M' or 'F'
     uint8_t kind = 0;
+    float body_mass_index = 0.0f;
+    // Its own part-0 clothes: unit model, model variant, four texture variants.
+    int32_t clothes_part0[6] = {};
 };
 
 struct StaffMember
 {
     uint8_t gender = 'M';
+    int32_t firm = 0; // the firm it works for
 };
 
 // Entry n of town t's customer list; none when either is missing.

@@ -39,6 +39,9 @@ public:
     bool has_staff_unit(int32_t unit) const;
 
     int32_t type_code = 0; // its firm type's code: 1..6 hotels, 7, 8 (FirmType)
+    // The uniform its staff wear: model and texture variants, 1-based.
+    int32_t uniform_model_variant = 0;
+    int32_t uniform_texture_variant = 0;
     // The inside and outdoor levels shown now and shown before, 0 none.
     int32_t inside_level = 0;
     int32_t previous_inside_level = 0;

@@ -202,7 +202,7 @@ void Floor::show_now()
         w->activate();
     each_unit_on(*this, [&](Unit& u) {
         u.set_floor(world_sector);
-        u.finish_pending();
+        u.load_model_now();
         return true;
     });
     shown = 1;

@@ -10,7 +10,16 @@
 class Filetxt;
 class Filemem;
 
-using WeatherRecord = PlainRecord<59>;
+#pragma pack(push, 1)
+// A weather and climate row: the season word of each month.
+struct WeatherRecord
+{
+    RecordHeader head;  // 0
+    int16_t season[12]; // 35: months 1..12; below 15 winter, from 15 on summer
+};
+#pragma pack(pop)
+static_assert(sizeof(WeatherRecord) == 59, "weather records are 59 bytes");
+
 class WeatherRes final : public RecordTable<WeatherRecord, ObjectResSet>
 {
 public:

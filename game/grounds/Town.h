@@ -10,6 +10,7 @@ struct TownTypeInfo
 {
     // Focus x, y, z, yaw, pitch, distance.
     float start_camera[6] = {};
+    int16_t climate = 0; // its weather row, whose words give the seasons
 };
 
 // The town table rows, row n at n - 1.

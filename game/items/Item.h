@@ -87,7 +87,8 @@ public:
     uint8_t group_stack[3] = {};
     uint8_t selected_group = 0;
     std::unique_ptr<ItemDyeRecord> dye;
-    int32_t holder = 0; // the item that carries this one
+    int32_t holder = 0;     // the item that carries this one
+    int32_t owner_unit = 0; // the unit an attachment item hangs on
     uint8_t pickables_built = 0;
     uint16_t pickable_count = 0;
     uint16_t pick_group_count = 0;

@@ -140,7 +140,7 @@ void ItemGridBase::load_model()
     Item::load_model();
     for (int32_t i = 0; i < staff_count; ++i) {
         if (Unit* u = unit_by_number(staff[i].unit)) {
-            u->finish_pending();
+            u->load_model_now();
         }
     }
 }

@@ -411,6 +411,15 @@ void ObjectRes::read_float(Filetxt& txt, float* destination)
     store(destination, read_float_plain(txt));
 }
 
+int32_t ObjectRes::read_bounded_count(Filetxt& txt, const char* keyword, int32_t limit)
+{
+    expect(txt, keyword);
+    const int32_t n = read_int_plain(txt);
+    if (n < 0 || n > limit)
+        report("%d is not in range between 0 and %d.", n, limit);
+    return n;
+}
+
 float ObjectRes::read_float_plain(Filetxt& txt)
 {
     return std::strtof(next_token(txt), nullptr);

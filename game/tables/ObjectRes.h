@@ -243,6 +243,8 @@ public:
     void read_s16(Filetxt& txt, int16_t* destination);
     float read_float_plain(Filetxt& txt);
     void read_float(Filetxt& txt, float* destination);
+    // The keyword, then a count that is reported outside 0..limit.
+    int32_t read_bounded_count(Filetxt& txt, const char* keyword, int32_t limit);
 
     // Registry of the three load levels.
     static void create_registry();

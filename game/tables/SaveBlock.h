@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class File;
 class ObjectRes;
@@ -47,6 +48,22 @@ public:
 
     // A stored 16-bit length; false when the file ends first.
     static bool read_length(File& file, int16_t* length);
+
+    // An array block of exactly count elements of T into a list of the
+    // caller's; false for a count the block cannot hold or does not hold.
+    template <class T>
+    static bool read_list(ObjectRes& table, File& file, int32_t count, std::vector<T>& out)
+    {
+        constexpr auto size = static_cast<int32_t>(sizeof(T));
+        if (count < 0 || count > 32767 / size)
+            return false;
+        void* where = nullptr;
+        if (!read_array(table, file, &where, count, size) || (count > 0 && !where))
+            return false;
+        const T* p = static_cast<const T*>(where);
+        out.assign(p, p + count);
+        return true;
+    }
 
 private:
     static int read_text(File& file, const char** where, bool persistent);

@@ -38,16 +38,6 @@ void read_three(ObjectRes& table, Filetxt& text, const char* keyword, float* v)
         table.read_float(text, &v[i]);
 }
 
-// A count of the source, refused outside 0..limit.
-int32_t read_count(ObjectRes& table, Filetxt& text, const char* keyword, int32_t limit)
-{
-    table.expect(text, keyword);
-    const int32_t n = table.read_int_plain(text);
-    if (n < 0 || n > limit)
-        table.report("%d is not in range between 0 and %d.", n, limit);
-    return n;
-}
-
 } // namespace
 
 void BoneScaleRes::parse_row(Filetxt& text, BoneScaleRow& r)
@@ -56,7 +46,7 @@ void BoneScaleRes::parse_row(Filetxt& text, BoneScaleRow& r)
     read_int_plain(text);
     expect(text, "Code");
     read_string(text, r.head.name, name_size);
-    const int32_t n = read_count(*this, text, "BoneCount", max_bones);
+    const int32_t n = read_bounded_count(text, "BoneCount", max_bones);
     void* where = nullptr;
     auto* bones = static_cast<BoneScaleEntry*>(alloc_block(&where, n * 40));
     std::memset(bones, 0, static_cast<size_t>(n) * 40);
@@ -144,7 +134,7 @@ void ModelTextureRes::parse_row(Filetxt& text, ModelTextureRow& r)
         ModelTextureMaterial& m = r.materials[i];
         expect(text, "MaterialIndex");
         read_int(text, &m.index);
-        const int32_t k = read_count(*this, text, "TextureCount", 32767);
+        const int32_t k = read_bounded_count(text, "TextureCount", 32767);
         void* where = nullptr;
         names[i] = static_cast<const char**>(
             alloc_block(&where, k * static_cast<int32_t>(sizeof(const char*))));
@@ -214,7 +204,7 @@ void ModelTextureRes::add_user_rows(Filetxt& text)
         for (int j = 0; j < r.material_count; ++j)
             if (r.materials[j].index == k)
                 slot = j;
-        const int32_t m = read_count(*this, text, "TextureCount", 32767);
+        const int32_t m = read_bounded_count(text, "TextureCount", 32767);
         if (m == 0)
             continue;
         if (slot < 0) {

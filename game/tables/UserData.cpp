@@ -138,17 +138,18 @@ public:
         marks_[6].take(&set_t_res);
         marks_[7].take(floor_res.floor_bitmap, floor_res.floor_bitmap);
         marks_[8].take(firm_res.firm_bitmap, firm_res.firm_bitmap);
+        marks_[9].take(&unit_model_res);
     }
     void restore()
     {
         for (TableMark& m : marks_)
             m.restore();
-        unit_model_set_res.user_models.resize(unit_models_);
+        // The model lists grew past the counts put back.
+        unit_model_res.trim_to_counts();
     }
 
 private:
-    TableMark marks_[9];
-    size_t unit_models_ = unit_model_set_res.user_models.size();
+    TableMark marks_[10];
 };
 
 bool has_extension(const char* name, const char* ext)
@@ -292,8 +293,8 @@ private:
                     auto* r = reinterpret_cast<ItemDef*>(item_res.append_parsed(text, 1, 0));
                     r->user_pack = number_;
                 } else if (Misc::compare_nocase(first, "UNITMODELVERSION") == 0) {
-                    name_member(j, &unit_model_set_res);
-                    unit_model_set_res.add_user_models(text);
+                    name_member(j, &unit_model_res);
+                    unit_model_res.add_user_models(text);
                 } else if (Misc::compare_nocase(first, "MODELTEXTUREVERSION") == 0) {
                     name_member(j, &model_texture_res);
                     model_texture_res.add_user_rows(text);

@@ -13,6 +13,7 @@
 
 #include "en3d/GameObject.h"
 #include "units/OrderQueue.h"
+#include "units/UnitClothes.h"
 #include "units/UnitPath.h"
 #include "units/UnitRecord.h"
 #include "world/WorldLink.h"
@@ -27,8 +28,10 @@ class AnimGrp;
 class Camera;
 class File;
 class Floor;
+class Frame;
 class NavMesh;
 class Room;
+class Scene;
 class RoomArea;
 class SceneSector;
 class World;
@@ -45,6 +48,7 @@ class Unit : public GameObject, public UnitFields
 public:
     static constexpr int32_t clothes_record_size = 81;
     static constexpr int32_t part_texture_size = 36;
+    static constexpr int32_t clothes_rows = 7;
     static constexpr float cell_size = 32.0f;
     // The activity states the code names: 2..9, 11 and 12 are the idle ones.
     static constexpr int32_t state_idle = 2;
@@ -63,6 +67,8 @@ public:
     NavMesh* nav_cell_hint_mesh = nullptr;
     uint8_t* clothes_records[8] = {}; // owned, clothes_record_size bytes each
     uint8_t* part_textures[3] = {};   // owned, part_texture_size bytes each
+    // The texture names of the part texture records, owned by the texture table.
+    const char* part_texture_names[3][4] = {};
     UnitPath route{path};
 
     // A party as the items ask for it; the guests' own records replace it.
@@ -199,24 +205,87 @@ public:
     // The chosen neighbour's centre, or false when none lies on the grid.
     bool step_aside(int32_t x, int32_t y);
     void set_movement_mode(int32_t mode);
+    // May a new road user appear at the point: no walker's actor within the
+    // sum of the radii (in the scene, or the unit's own).
+    bool spawn_spot_free(float x, float y, float z, Scene* scene) const;
     // Cancels its display jobs and takes it out of its world sector and scene.
     void drop_display();
 
-    // ---- the model jobs, neutral until the models are built (Unit_model.cpp)
+    // ---- the model and the clothes-part jobs (Unit_model.cpp)
     void request_model();
-    void load_model_now();
+    bool model_job_idle() const { return model_job == 0; }
+    void model_job_step();
+    void cancel_model_job();
     void drop_model();
-    bool model_job_idle() const { return true; }
-    void model_job_step() {}
-    bool parts_job_idle() const { return true; }
-    void parts_job_step(int32_t) {}
-    bool attach_job_idle() const { return true; }
-    void attach_job_step() {}
-    void cancel_model_job() {}
-    void finish_pending() {}
+    // The model at once (after a pending request is dropped and running
+    // jobs have ended); false when none could be had.
+    bool load_model_now();
+    void load_model_sync();
+    void release_actor();
+    void create_actor(int32_t texture_flag);
+    // The weight of the row's bone scales for a customer's body: 0 below
+    // index 20, 1 at 35.
+    static float body_weight(const Customer* customer);
+    void apply_bone_scales(float weight);
+    void resolve_part_models(int16_t* slots);
+    int32_t anim_group_number() const;
+    void start_parts_job();
+    void parts_job_step(int32_t texture_flag);
+    bool parts_job_idle() const { return parts_job == 0; }
+    void cancel_parts_job();
+    void apply_part_textures(int32_t texture_flag);
+    bool part_textures_ready() const;
+    void apply_type_lighting();
+    // The row's particle effect at the unit, when the row names one.
+    void create_type_effect();
+    // The season value of the month in its town's climate; 0 without one.
+    int16_t season_climate() const;
+    // Puts on clothes row 1..7; false, the clothes kept, for a row outside or
+    // one without a model set to wear.
+    bool set_clothes(int32_t row, int32_t remember);
+    void set_clothes_colour(int32_t value);
+    // The current row's parts and textures put on the actor at once.
+    void redress();
+    void copy_clothes_from(const Unit& other);
+    bool same_clothes(const Unit& other) const;
+    void load_clothes_models();
+    void mark_clothes_refresh();
+    // The tick's attachment check and a step of the attachment job.
+    void model_checks();
     void stop_path_search();
-    void turn_head(float, float, float) {}
+
+    // ---- attached items (Unit_attach.cpp)
+    int32_t attachment_type(int32_t slot) const;
+    void set_attachment_type(int32_t slot, int32_t type);
+    bool attachment_changed(int32_t slot) const;
+    void check_attachments();
+    void replace_attachment(int32_t slot);
+    void hang_item(int32_t item);
+    void unhang_item(int32_t item);
+    void remove_attachments();
+    void cancel_attach_job();
+    void attach_job_step();
+    bool attach_job_idle() const { return attach_job == 0; }
+    void attach_items_now();
+
+    // ---- fades, shading and the head (Unit_fade.cpp, Unit_head.cpp)
+    int32_t actor_alpha() const;
+    void fade_out(int32_t rate);
+    void fade_in(int32_t rate, int32_t from_transparent);
     void set_alt_shading(bool on);
+    Frame* head_frame() const;
+    bool head_angles_now(float& a1, float& a2, float& a3) const;
+    bool head_position(D3DVECTOR& out) const;
+    void turn_head(float d1, float d2, float d3);
+    void look_at_point(const D3DVECTOR& point);
+    void look_at_object(GameObject* object);
+    void look_at_unit(int32_t unit);
+    void look_at_item(int32_t item);
+    // The looked-at unit or item; none (and the head released) when gone.
+    GameObject* look_target_object();
+    int32_t refresh_look_point();
+    void stop_looking() { look_release = 1; }
+    void release_look2() { look_release2 = 1; }
 
     // ---- activity state and animation rows (Unit_anim.cpp)
     // The animation rows of its group, 1-based; none without a group.

@@ -2,6 +2,7 @@
 
 #include "flow/TutorUnit.h"
 #include "units/Unit.h"
+#include "units/UnitClass24.h"
 #include "units/UnitClasses.h"
 #include "units/UnitGuest.h"
 #include "units/UnitLog.h"

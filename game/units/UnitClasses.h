@@ -1,6 +1,6 @@
-// The staff kinds of the unit factory and the town walker, each with the
-// fields it adds after the base record (saved as one block). Their own
-// behaviour comes with the staff and walker code; until then each is a
+// The staff kinds of the unit factory, each with the fields it adds after
+// the base record (saved as one block). Their own
+// behaviour comes with the staff code; until then each is a
 // unit of the base behaviour that keeps its block.
 #pragma once
 
@@ -45,15 +45,10 @@ struct UnitClass20Block
 {
     int32_t post_item; // an item of type id 394
 };
-struct UnitClass24Block
-{
-    uint8_t bytes[27];
-};
 static_assert(sizeof(UnitClass2Block) == 4);
 static_assert(sizeof(UnitClass5Block) == 8);
 static_assert(sizeof(UnitClass7Block) == 8);
 static_assert(sizeof(UnitClass8Block) == 16);
-static_assert(sizeof(UnitClass24Block) == 27);
 
 // A kind whose own fields are one block B after the base record.
 template <class B> class UnitWithBlock : public Unit
@@ -141,10 +136,4 @@ public:
 
 protected:
     int32_t* work_item_word() override { return &block.post_item; }
-};
-
-class UnitClass24 final : public UnitWithBlock<UnitClass24Block>
-{
-public:
-    ~UnitClass24() override { deinit(); }
 };

@@ -25,51 +25,6 @@ BehaviourStatementRes behaviour_statement_res;
 UnitRes unit_res;
 SqlUnitRes sql_unit_res;
 
-void UnitModelSetRes::unload()
-{
-    RecordTable::unload();
-    user_models.clear();
-}
-
-void UnitModelSetRes::add_user_models(Filetxt& text)
-{
-    expect(text, "UNITMODELVERSION");
-    read_int_plain(text);
-    expect(text, "Code");
-    char code[name_size + 1];
-    read_string(text, code, name_size);
-    expect(text, "ModelCount");
-    const int32_t n = read_int_plain(text);
-    if (n < 0 || n > 32767)
-        report("%d is not in range between 0 and %d.", n, 32767);
-    // Read whole before any is kept: a refused text adds nothing.
-    std::vector<UserModel> added;
-    char model[max_model_name + 1];
-    for (int32_t i = 0; i < n; ++i) {
-        read_string(text, model, max_model_name);
-        added.push_back({code, model});
-    }
-    user_models.insert(user_models.end(), added.begin(), added.end());
-}
-
-void UnitClothesRes::open()
-{
-    if (loaded)
-        return;
-    open_sub(unit_clothes_type);
-}
-
-void UnitClothesRes::unload()
-{
-    drop_sub(unit_clothes_type);
-    ObjectResText::unload();
-}
-
-UnitClothesRes::~UnitClothesRes()
-{
-    UnitClothesRes::unload();
-}
-
 // ---- "unitclas" and "unittype"
 
 void UnitClassRes::parse_row(const char* row, UnitClassRow& r)

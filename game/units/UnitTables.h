@@ -6,7 +6,9 @@
 #pragma once
 
 #include "tables/RecordTable.h"
+#include "units/UnitClothes.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -14,12 +16,15 @@
 
 class Filetxt;
 
+// "u_ctype": the clothes types; a record's number is the clothes row units
+// wear (1..7), its name the code ("CASUAL", "STAFF").
 using UnitClothesTypeRecord = PlainRecord<35>;
 class UnitClothesTypeRes final : public RecordTable<UnitClothesTypeRecord, ObjectResSet>
 {
 public:
     const char* table_name() override { return "u_ctype"; }
-    void parse_row(const char*, UnitClothesTypeRecord&) override {}
+    // The row's text is the code.
+    void parse_row(const char* row, UnitClothesTypeRecord& r) override;
 };
 
 #pragma pack(push, 1)
@@ -126,41 +131,112 @@ public:
     void parse_row(const char* row, MTypeRecord& r) override;
 };
 
-using UnitModelRecord = PlainRecord<47>;
-class UnitModelRes final : public RecordTable<UnitModelRecord, ObjectResText>
+#pragma pack(push, 1)
+// "unitmodel": a named list of model files, each from "UNIT\" or, flagged,
+// from a user data pack's folder. The lists are kept by the table.
+struct UnitModelRow
+{
+    static constexpr int32_t max_models = 32767;
+    static constexpr int max_name = 255;
+
+    RecordHeader head;   // 0: name = the code
+    int32_t model_count; // 35
+    uint32_t names;      // 39: kept by the table; 0 in caches
+    uint32_t user_flags; // 43: kept by the table; 0 in caches
+};
+static_assert(sizeof(UnitModelRow) == 47, "unit model records are 47 bytes");
+
+// "unitmodelset": one unit model per body part, and the staff type the set
+// is reserved for.
+struct UnitModelSetRow
+{
+    RecordHeader head;      // 0: name = the code
+    int32_t unit_type;      // 35: staff type code, 0 none
+    uint32_t part_names[3]; // 39: kept by the table until the links; 0 in caches
+    int32_t part_models[3]; // 51: "unitmodel" records, -1 for "NONE", 0 unknown
+};
+static_assert(sizeof(UnitModelSetRow) == 63, "unit model set records are 63 bytes");
+static_assert(offsetof(UnitModelSetRow, part_models) == 51, "part models at 51");
+
+// "unitclothes": for a clothes type, gender and season, the model sets that
+// may be worn. The set list is kept by the table.
+struct UnitClothesRow
+{
+    static constexpr int32_t max_model_sets = 1024;
+
+    RecordHeader head;       // 0: name = the code
+    uint32_t type_name;      // 35: kept by the table until the links; 0 in caches
+    int32_t type;            // 39: "u_ctype" record
+    uint8_t gender;          // 43: 'M' or 'F'
+    uint8_t season;          // 44: 'S', 'W' or 'A' (all seasons)
+    int32_t daily_change;    // 45: nonzero: chosen anew every day
+    int32_t model_set_count; // 49
+    uint32_t model_sets;     // 53: kept by the table; 0 in caches
+    uint32_t set_names;      // 57: kept by the table until the links; 0 in caches
+};
+static_assert(sizeof(UnitClothesRow) == 61, "unit clothes records are 61 bytes");
+static_assert(offsetof(UnitClothesRow, daily_change) == 45, "daily change at 45");
+#pragma pack(pop)
+
+class UnitModelRes final : public RecordTable<UnitModelRow, ObjectResText>
 {
 public:
+    // A version that marks every model of its text as user data.
+    static constexpr int32_t user_version = 10000;
+
     const char* table_name() override { return "unitmodel"; }
     const char* folder() override { return "UNIT\\"; }
-    void parse_row(Filetxt&, UnitModelRecord&) override {}
+    void before_load() override;
+    void unload() override;
+    void parse_row(Filetxt& text, UnitModelRow& r) override;
+    // The record, its names, then its flags.
+    bool io_row(File& file, UnitModelRow& r, bool writing) override;
+
+    // Appends the models of a user data pack's "UNITMODELVERSION" text to
+    // the record of its code; an unknown code or no models add nothing.
+    void add_user_models(Filetxt& text);
+    // Drops list entries beyond each record's count (records put back).
+    void trim_to_counts();
+
+    int32_t model_count(int32_t n) const;
+    // Model i (0-based) of record n; null outside, and for an empty name
+    // read back from a cache.
+    const char* model_name(int32_t n, int32_t i) const;
+    bool model_is_user(int32_t n, int32_t i) const;
+
+private:
+    std::vector<std::vector<const char*>> names_; // by record number
+    std::vector<std::vector<int32_t>> flags_;     // by record number
 };
 
-using UnitModelSetRecord = PlainRecord<63>;
-class UnitModelSetRes final : public RecordTable<UnitModelSetRecord, ObjectResText>
+class UnitModelSetRes final : public RecordTable<UnitModelSetRow, ObjectResText>
 {
 public:
-    // A model name a user data pack adds to the unit model set of a code.
-    struct UserModel
-    {
-        std::string set_code;
-        std::string model;
-    };
-    static constexpr int max_model_name = 255;
-
     const char* table_name() override { return "unitmodelset"; }
     const char* folder() override { return "UNIT\\"; }
-    void parse_row(Filetxt&, UnitModelSetRecord&) override {}
-    void unload() override;
+    // Rebuilt whenever the build path asks.
+    bool cache_usable() override { return false; }
+    void before_load() override { names_.clear(); }
+    void parse_row(Filetxt& text, UnitModelSetRow& r) override;
+    void link_row2(UnitModelSetRow& r) override;
 
-    // Reads a "UNITMODELVERSION" text of a user data pack: "Code",
-    // "ModelCount" and that many model names, kept for the set of that code.
-    void add_user_models(Filetxt& text);
+    // The staff type of a "SpecificUnitType" code without regard to case; 0
+    // for an unknown code.
+    static int32_t staff_type_code(const char* code);
+    // Staff types 2..23 other than 10 and 21 wear uniforms; the unit class
+    // ids are the same numbers.
+    static bool is_uniform_type(int32_t type)
+    {
+        return type >= 2 && type <= 23 && type != 10 && type != 21;
+    }
+    // The set's unit model of part 1..3; 0 outside.
+    int32_t part_model(int32_t set, int32_t part) const;
 
-    std::vector<UserModel> user_models; // in the order the packs gave them
+private:
+    std::vector<std::array<std::string, 3>> names_; // by record number, until the links ran
 };
 
-using UnitClothesRecord = PlainRecord<61>;
-class UnitClothesRes : public RecordTable<UnitClothesRecord, ObjectResText>
+class UnitClothesRes : public RecordTable<UnitClothesRow, ObjectResText>
 {
 public:
     UnitClothesTypeRes* unit_clothes_type = nullptr;
@@ -169,16 +245,118 @@ public:
     void open() override;
     void unload() override;
     ~UnitClothesRes() override;
-    void parse_row(Filetxt&, UnitClothesRecord&) override {}
+    void before_load() override;
+    void parse_row(Filetxt& text, UnitClothesRow& r) override;
+    void link_row2(UnitClothesRow& r) override;
+    // The record, then its model sets.
+    bool io_row(File& file, UnitClothesRow& r, bool writing) override;
+
+    int32_t model_set_count(int32_t n) const;
+    // Model set i (0-based) of record n; 0 outside.
+    int32_t model_set(int32_t n, int32_t i) const;
+    // The season of a clothes type in a climate value: 'A' for types 4 and 6,
+    // else 'W' below 15 and 'S' from 15 on.
+    static uint8_t season_of(int32_t type, int32_t climate);
+    // The record of {type, gender, season}: the exact one first, else one of
+    // season 'A'; 0 for none.
+    int32_t find_clothes(int32_t type, uint8_t gender, uint8_t season) const;
+    // A model set of the record for the type, gender and climate value, among
+    // those reserved for the unit class (a uniform class) or for none; 1 with
+    // the record and the set, 0 when no record or no set is there.
+    int32_t choose_model_set(int32_t type, uint8_t gender, int32_t unit_class, int16_t climate,
+                             int32_t* clothes, int32_t* set) const;
+    // The part choice (unit model, model variant, four texture variants) of
+    // part 1..3 of the set; a staff member's firm fixes the variants of a
+    // uniform set.
+    void choose_part(UnitPartChoice& choice, int32_t set, int32_t part, int32_t staff) const;
+    // The same with the firm whose uniform is worn, or none.
+    void choose_part_for(UnitPartChoice& choice, int32_t set, int32_t part,
+                         const class Firm* firm) const;
+
+private:
+    struct Source
+    {
+        std::string type;
+        std::vector<std::string> sets;
+    };
+    std::vector<Source> sources_;            // by record number, until the links ran
+    std::vector<std::vector<int32_t>> sets_; // by record number
 };
 
-using BehaviourStatementRecord = PlainRecord<43>;
-class BehaviourStatementRes final : public RecordTable<BehaviourStatementRecord, ObjectResText>
+#pragma pack(push, 1)
+// A behaviour statement's condition: a test of two operands (kind 1 "HP",
+// 2 "HP_PER", 0 a number).
+struct BehaviourCondition
+{
+    int32_t test; // 0 none, 1 "TRUE", 2 "<", 3 "<=", 4 ">", 5 ">=", 6 "IS_IDLE"
+    int32_t kind1;
+    int32_t value1;
+    int32_t kind2;
+    int32_t value2;
+};
+static_assert(sizeof(BehaviourCondition) == 20, "conditions are 20 bytes");
+
+// A reaction and its weight among the statement's.
+struct BehaviourAction
+{
+    int32_t reaction; // 0 none, 1 "ATTACK", 2 "FLEE", 3 "SKILL", 4 "ITEM", 5 "BACK_SPAWN_POINT"
+    float weight;
+};
+static_assert(sizeof(BehaviourAction) == 8, "actions are 8 bytes");
+
+// A statement as cached: the lists follow it as array blocks.
+struct BehaviourStatementImage
+{
+    int32_t condition_count;
+    uint32_t conditions; // 0 in caches
+    int32_t action_count;
+    uint32_t actions; // 0 in caches
+    int32_t value1;
+    int32_t value2;
+};
+static_assert(sizeof(BehaviourStatementImage) == 24, "statements are 24 bytes");
+
+// "ai": a named list of statements.
+struct BehaviourStatementRow
+{
+    static constexpr int32_t max_statements = 1024;
+    static constexpr int32_t max_line = 1024;
+
+    RecordHeader head;       // 0: the row's name
+    int32_t statement_count; // 35
+    uint32_t statements;     // 39: kept by the table; 0 in caches
+};
+static_assert(sizeof(BehaviourStatementRow) == 43, "behaviour rows are 43 bytes");
+#pragma pack(pop)
+
+struct BehaviourStatement
+{
+    std::vector<BehaviourCondition> conditions;
+    std::vector<BehaviourAction> actions;
+    int32_t value1 = 0;
+    int32_t value2 = 0;
+};
+
+class BehaviourStatementRes final : public RecordTable<BehaviourStatementRow, ObjectResText>
 {
 public:
     const char* table_name() override { return "ai"; }
     const char* folder() override { return "RESOURCE\\"; }
-    void parse_row(Filetxt&, BehaviourStatementRecord&) override {}
+    void before_load() override { statements_.clear(); }
+    void unload() override;
+    void parse_row(Filetxt& text, BehaviourStatementRow& r) override;
+    // The row, its statements, then each statement's conditions and actions.
+    bool io_row(File& file, BehaviourStatementRow& r, bool writing) override;
+
+    // The conditions of one line, and the actions with their weights made
+    // to add up to 1 (when they add up to more than 0).
+    static std::vector<BehaviourCondition> parse_conditions(const char* line);
+    static std::vector<BehaviourAction> parse_actions(const char* line);
+    // Statement i (0-based) of row n; null outside.
+    const BehaviourStatement* statement(int32_t n, int32_t i) const;
+
+private:
+    std::vector<std::vector<BehaviourStatement>> statements_; // by record number
 };
 
 #pragma pack(push, 1)

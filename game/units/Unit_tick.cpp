@@ -22,6 +22,7 @@
 
 int Unit::tick()
 {
+    model_checks();
     periodic_check();
     anim_step();
     update_sound();
@@ -108,19 +109,9 @@ int Unit::update_look_at()
 {
     if (!look_active)
         return 0;
-    if (!look_release) {
-        if (look_target_kind == 0) {
-            if (const Unit* u = unit_array.get(look_target)) {
-                look_point[0] = u->position.x;
-                look_point[1] = u->position.y;
-                look_point[2] = u->position.z + 64.0f;
-            }
-        } else if (const Item* it = item_array.get(look_target)) {
-            look_point[0] = it->position.x;
-            look_point[1] = it->position.y;
-            look_point[2] = it->position.z;
-        }
-    }
+    // A target that is gone releases the head.
+    if (!look_release && look_target)
+        refresh_look_point();
     constexpr float threshold = 0.00001f;
     for (float& a : head_angles)
         if (a * a < threshold)
@@ -143,6 +134,8 @@ int Unit::update_look_at()
         look_active = 0;
         look_release = 0;
         look_point[0] = look_point[1] = look_point[2] = 0.0f;
+        if (actor)
+            actor->head_control = 0;
         return 0;
     }
     return 1;

@@ -47,6 +47,7 @@
 #include "tables/ObjectResKinds.h"
 #include "tables/TextureRes.h"
 #include "tables/UnitModelTables.h"
+#include "units/UnitClass24.h"
 #include "world/CamMan.h"
 #include "world/PlaneCache.h"
 #include "world/SectorGrid.h"
@@ -434,6 +435,20 @@ void definition_texts()
     for (int i = 0; i < 4; ++i)
         write("fuzz_table_texts", "text" + std::to_string(i),
               std::string(1, char(i)) + first(texts[i]));
+    // The unit models, model sets, clothes and behaviour statements, by the
+    // byte that picks them.
+    const std::string unit_texts[] = {
+        "UNITMODELVERSION 10000\r\nCode GUESTS\r\nModelCount 2\r\nguest.AM1\r\nclerk.AM1\r\n",
+        "UNITMODELSETVERSION 1\r\nCode CLERKSET\r\nGUESTS GUESTS NONE\r\n"
+        "SpecificUnitType front_office_clerk\r\nEND\r\n",
+        "UNITCLOTHESVERSION 1\r\nCode STAFF_M_S\r\nType STAFF\r\nGender M\r\nSeason summer\r\n"
+        "DailyChange 1\r\nModelSetCount 2\r\nDEMOSET CLERKSET\r\n",
+        "FIGHTER\r\nStatementCount 2\r\n< HP_PER 30\r\nFLEE 3 ATTACK 1\r\n1 2\r\n"
+        "TRUE IS_IDLE\r\n(ATTACK) 0\r\n3 4\r\n",
+    };
+    for (int i = 0; i < 4; ++i)
+        write("fuzz_table_texts", "unit_text" + std::to_string(i),
+              std::string(1, char(5 + i)) + first(unit_texts[i]));
     write("fuzz_itempro", "full", first(item_test::full_pro));
     write("fuzz_userdata", "pack", archive_bytes::reslx(user_pack::full_pack("1")));
     write("fuzz_itemset", "pair",
@@ -1089,6 +1104,8 @@ void units()
         u->route.add_point(1.0f, 2.0f, 3.0f);
         u->route.add_point(40.0f, 2.0f, 3.0f);
         u->clothes_records[2] = new uint8_t[Unit::clothes_record_size]();
+        if (auto* w = dynamic_cast<UnitClass24*>(u))
+            w->block = {3, 4, 5, 6, -40, 1500.0f, 1, 0};
         if (u->order_queue)
             u->order_queue->add(OrderQueue::type_go_to, {1, 0, 100, 200, 0, 10, 0, 0, 0});
         {

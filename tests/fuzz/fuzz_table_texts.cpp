@@ -1,4 +1,5 @@
-// The keyword-text tables of the firms, units and light times: the input's
+// The keyword-text tables of the firms, units, unit models, model sets,
+// clothes, behaviour statements and light times: the input's
 // first byte picks the table, the next part is one text member, parsed as
 // the cache build parses it, cached and read back; the rest is read as a
 // cache of that table.
@@ -19,7 +20,7 @@ namespace {
 
 std::unique_ptr<ObjectResText> make(uint8_t pick)
 {
-    switch (pick % 5) {
+    switch (pick % 9) {
     case 0:
         return std::make_unique<LightTimeRes>();
     case 1:
@@ -28,24 +29,38 @@ std::unique_ptr<ObjectResText> make(uint8_t pick)
         return std::make_unique<ModelTextureRes>();
     case 3:
         return std::make_unique<FirmRes>();
+    case 5:
+        return std::make_unique<UnitModelRes>();
+    case 6:
+        return std::make_unique<UnitModelSetRes>();
+    case 7:
+        return std::make_unique<UnitClothesRes>();
+    case 8:
+        return std::make_unique<BehaviourStatementRes>();
     default:
         return std::make_unique<UnitRes>();
     }
 }
 
 // The unit table's type and class rows its texts link to: "HUMAN" and
-// "GUEST", "CLERK".
+// "GUEST", "CLERK"; the clothes types "CASUAL" and "STAFF".
 void unit_links(ObjectResText& t)
 {
-    auto* units = dynamic_cast<UnitRes*>(&t);
-    if (!units)
-        return;
-    units->open();
     auto add = [](ObjectRes& table, const char* name) {
         table.loaded = 1;
         auto* head = reinterpret_cast<RecordHeader*>(table.append(nullptr, 0, 0));
         std::snprintf(head->name, sizeof head->name, "%s", name);
     };
+    if (auto* clothes = dynamic_cast<UnitClothesRes*>(&t)) {
+        clothes->open();
+        add(*clothes->unit_clothes_type, "CASUAL");
+        add(*clothes->unit_clothes_type, "STAFF");
+        return;
+    }
+    auto* units = dynamic_cast<UnitRes*>(&t);
+    if (!units)
+        return;
+    units->open();
     add(*units->unit_class, "HUMAN");
     add(*units->unit_type, "GUEST");
     add(*units->unit_type, "CLERK");
@@ -78,6 +93,28 @@ void walk(ObjectResText& t)
                 (void)u->find_row_of_type_and_gender(type->head.number, u->row(n)->gender);
             (void)u->random_row_of_type(u->row(n)->unit_type);
         }
+        if (auto* m = dynamic_cast<UnitModelRes*>(&t))
+            for (int32_t i = 0; i < m->model_count(n); ++i) {
+                // An empty name comes back as none.
+                if (const char* name = m->model_name(n, i))
+                    (void)std::strlen(name);
+                (void)m->model_is_user(n, i);
+            }
+        if (auto* s = dynamic_cast<UnitModelSetRes*>(&t))
+            for (int32_t p = 1; p <= 3; ++p)
+                (void)s->part_model(n, p);
+        if (auto* c = dynamic_cast<UnitClothesRes*>(&t)) {
+            const UnitClothesRow& r = *c->row(n);
+            for (int32_t i = 0; i < c->model_set_count(n); ++i)
+                (void)c->model_set(n, i);
+            (void)c->find_clothes(r.type, r.gender, r.season);
+        }
+        if (auto* b = dynamic_cast<BehaviourStatementRes*>(&t)) {
+            volatile float sum = 0;
+            for (int32_t i = 0; const BehaviourStatement* s = b->statement(n, i); ++i)
+                for (const BehaviourAction& a : s->actions)
+                    sum = sum + a.weight;
+        }
         if (auto* f = dynamic_cast<FirmRes*>(&t)) {
             const FirmParts* p = f->parts(n);
             const FirmDefRow& d = *f->row(n);
@@ -101,7 +138,7 @@ void drop(ObjectResText& t)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::set_up();
-    for (const char* f : {"/FIRM", "/UNIT"})
+    for (const char* f : {"/FIRM", "/UNIT", "/RESOURCE"})
         std::filesystem::create_directories(fuzz::root_dir() + f);
     if (size < 1)
         return 0;

@@ -28,9 +28,9 @@ namespace {
 
 const std::vector<ObjectRes*>& level_tables()
 {
-    static const std::vector<ObjectRes*> t = {&room_res,     &item_ml_res,       &item_res,
-                                              &item_set_res, &model_texture_res, &texture_res,
-                                              &set_t_res,    &floor_res,         &firm_res};
+    static const std::vector<ObjectRes*> t = {
+        &room_res,    &item_ml_res, &item_res,  &item_set_res, &model_texture_res,
+        &texture_res, &set_t_res,   &floor_res, &firm_res,     &unit_model_res};
     return t;
 }
 
@@ -55,7 +55,10 @@ std::vector<std::string> images()
     for (ObjectRes* t : pack_tables())
         out.emplace_back(reinterpret_cast<const char*>(t->records),
                          size_t(t->count) * size_t(t->record_size()));
-    out.push_back(std::to_string(unit_model_set_res.user_models.size()));
+    // The unit model lists, which grow beside their records.
+    for (int32_t n = 1; n <= unit_model_res.count; ++n)
+        for (int32_t i = 0; i < unit_model_res.model_count(n); ++i)
+            out.emplace_back(unit_model_res.model_name(n, i));
     return out;
 }
 

@@ -379,6 +379,14 @@ TEST_F(ModelStreamingTest, ItemsThenUnitsUntilNothingIsLeft)
     EXPECT_EQ(sector.load_models(), WorldSector::stream_units);
     EXPECT_EQ(units[0].model_wanted, 1);
     EXPECT_EQ(units[1].model_wanted, 1);
+    EXPECT_EQ(units[0].model_job, 1);
+    // Units without a row have no model kind: their jobs end at their start.
+    EXPECT_EQ(sector.load_models(), WorldSector::stream_units);
+    EXPECT_EQ(units[0].model_job, 10);
+    EXPECT_EQ(sector.load_models(), WorldSector::stream_units);
+    EXPECT_EQ(units[0].model_job, 0);
+    EXPECT_EQ(units[1].model_job, 0);
+    EXPECT_EQ(units[0].actor, nullptr);
     EXPECT_EQ(sector.load_models(), WorldSector::stream_idle);
 }
 

@@ -4,6 +4,7 @@
 #include "UnitFixture.h"
 
 #include "flow/TutorUnit.h"
+#include "units/UnitClass24.h"
 #include "units/UnitClasses.h"
 #include "units/UnitGuest.h"
 

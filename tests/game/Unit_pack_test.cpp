@@ -12,6 +12,7 @@
 #include "en/services/TableServices.h"
 #include "en3d/AnimDef.h"
 #include "en3d/AnimDef_files.h"
+#include "en3d/BoneTree.h"
 #include "en3d/Plane.h"
 #include "en3d/PlaneReader.h"
 #include "en3d/SceneServices3d.h"
@@ -23,11 +24,13 @@
 #include "enfx/EffectServicesFx.h"
 #include "ilib/Filemem.h"
 #include "ilib/Gameset.h"
+#include "ilib/Misc.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <filesystem>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -36,19 +39,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class UnitPackTest : public ::testing::Test
+// Tables of the pack read from their caches at their levels, in the pack's
+// folder, and given back after the test.
+class PackLevelsTest : public ::testing::Test
 {
 protected:
     TestInstall pack{TAVRIN_DEMO_PACK_DIR};
     std::string saved_folder = fs::current_path().string();
 
-    void SetUp() override
+    void load(std::initializer_list<ObjectRes*> level1, std::initializer_list<ObjectRes*> level2)
     {
         fs::current_path(pack.path());
         ObjectRes::create_registry();
-        ObjectRes::register_table(&m_type_res, 1);
-        ObjectRes::register_table(&unit_res, 2);
-        ObjectRes::register_table(&sql_unit_res, 2);
+        for (ObjectRes* t : level1)
+            ObjectRes::register_table(t, 1);
+        for (ObjectRes* t : level2)
+            ObjectRes::register_table(t, 2);
         ObjectRes::load_level(1);
         ObjectRes::load_level(2);
     }
@@ -58,6 +64,12 @@ protected:
         ObjectRes::destroy_registry();
         fs::current_path(saved_folder);
     }
+};
+
+class UnitPackTest : public PackLevelsTest
+{
+protected:
+    void SetUp() override { load({&m_type_res}, {&unit_res, &sql_unit_res}); }
 };
 
 TEST_F(UnitPackTest, TheGuestAndClerkRowsLinkToTheirTypesAndClass)
@@ -230,6 +242,65 @@ TEST_F(UnitPackLinksTest, TheModelsTheRowsNameAreInThePackAndRead)
         EXPECT_TRUE(model_reads(model)) << model;
     }
     EXPECT_TRUE(model_reads("UNIT\\FALSE_SHADOW.SMO")) << "the shadow every unit row registers";
+}
+
+// The people's models take the bones of their animations.
+TEST_F(UnitPackLinksTest, ThePeoplesBonesHaveAHeadAndARoot)
+{
+    Filemem file;
+    std::vector<uint8_t> hold;
+    ASSERT_TRUE(anim_files::open_whole("ANIM\\HUMAN.AM3", anim_files::kind_bones, file, hold));
+    BoneTree tree;
+    ASSERT_EQ(tree.read(file), 1);
+    EXPECT_EQ(tree.count, 2);
+    EXPECT_GE(tree.find_bone(1), 0) << "the head a unit turns";
+    EXPECT_GE(tree.find_bone(6), 0) << "the root a sign hangs on";
+}
+
+// The clothes tables of the pack: the seven clothes types, the clothes of
+// every type, gender and season the units meet, and the set reserved for
+// the desk clerk.
+class UnitClothesPackTest : public PackLevelsTest
+{
+protected:
+    void SetUp() override { load({}, {&unit_model_res, &unit_model_set_res, &unit_clothes_res}); }
+};
+
+TEST_F(UnitClothesPackTest, GuestsWearTheDemoSetAndTheClerkHisOwnInEverySeason)
+{
+    ASSERT_NE(unit_clothes_res.unit_clothes_type, nullptr);
+    const ObjectRes& types = *unit_clothes_res.unit_clothes_type;
+    EXPECT_EQ(types.count, 7);
+    EXPECT_EQ(types.find("CASUAL"), 1);
+    EXPECT_EQ(types.find("STAFF"), 7);
+    EXPECT_EQ(unit_clothes_res.count, 12);
+    const int32_t demo = unit_model_set_res.find("DEMOSET");
+    const int32_t clerk = unit_model_set_res.find("CLERKSET");
+    ASSERT_NE(demo, 0);
+    ASSERT_NE(clerk, 0);
+    EXPECT_EQ(+unit_model_set_res.row(clerk)->unit_type, 2);
+    for (int p = 1; p <= 3; ++p)
+        EXPECT_EQ(unit_model_set_res.part_model(demo, p), -1) << "no parts: our people are whole";
+    EXPECT_NE(unit_model_res.find("GUESTS"), 0);
+    misc.set_seed(3);
+    const struct
+    {
+        int32_t type;
+        int32_t unit_class;
+        int32_t set;
+    } cases[] = {{1, 1, demo}, {5, 1, demo}, {7, 2, clerk}, {7, 1, demo}};
+    for (const auto& k : cases)
+        for (uint8_t gender : {'M', 'F'})
+            for (int16_t climate : {10, 20}) {
+                SCOPED_TRACE(std::to_string(k.type) + char(gender) + std::to_string(climate));
+                int32_t clothes = 0, set = 0;
+                ASSERT_EQ(unit_clothes_res.choose_model_set(k.type, gender, k.unit_class, climate,
+                                                            &clothes, &set),
+                          1);
+                EXPECT_EQ(set, k.set);
+                EXPECT_EQ(+unit_clothes_res.row(clothes)->gender, gender);
+                EXPECT_EQ(+unit_clothes_res.row(clothes)->season, climate < 15 ? 'W' : 'S');
+            }
 }
 
 } // namespace

@@ -47,7 +47,7 @@ protected:
     {
         ObjectRes::destroy_registry();
         build_and_reload({&room_res, &item_ml_res, &item_res, &item_set_res, &model_texture_res,
-                          &texture_res, &set_t_res, &floor_res, &firm_res, &unit_model_set_res});
+                          &texture_res, &set_t_res, &floor_res, &firm_res, &unit_model_res});
     }
     void TearDown() override
     {
@@ -55,6 +55,16 @@ protected:
         model_dir.free();
         ObjectRes::destroy_registry();
         BoxRecordingTest::TearDown();
+    }
+
+    // The model names of the unit model GUESTS, in order.
+    static std::vector<std::string> unit_models()
+    {
+        const int32_t n = unit_model_res.find("GUESTS");
+        std::vector<std::string> out;
+        for (int32_t i = 0; i < unit_model_res.model_count(n); ++i)
+            out.emplace_back(unit_model_res.model_name(n, i));
+        return out;
     }
 
     void pack(const std::string& rel, const archive_bytes::Entries& members)
@@ -119,11 +129,11 @@ TEST_F(UserDataTest, EveryMemberKindReachesItsTableAndIsFoundByName)
     EXPECT_EQ(texture_res.count, 2);
     EXPECT_EQ(texture_res.find("userflr1"), 2);
     EXPECT_EQ(set_t_res.count, 2);
-    const auto& models = unit_model_set_res.user_models;
-    ASSERT_EQ(models.size(), 2u);
-    EXPECT_EQ(models[0].set_code, "GUESTS");
-    EXPECT_EQ(models[0].model, "m_1.SMO");
-    EXPECT_EQ(models[1].model, "f_1.SMO");
+    // Appended to the shipped list, flagged as the block's version says.
+    const int32_t guests = unit_model_res.find("GUESTS");
+    EXPECT_EQ(unit_models(), (std::vector<std::string>{"guest.AM1", "m_1.SMO", "f_1.SMO"}));
+    EXPECT_FALSE(unit_model_res.model_is_user(guests, 0));
+    EXPECT_FALSE(unit_model_res.model_is_user(guests, 1)) << "version 1 is not user data";
 
     ASSERT_EQ(firm_res.firm_bitmap->count, 2);
     const int32_t map = firm_res.firm_bitmap->find("USERDATA\\MAP1.FIR");
@@ -242,7 +252,7 @@ TEST_F(UserDataTest, ADamagedPackIsRefusedWholeAndTheNextOneStillLoads)
         EXPECT_NE(boxes[0].find(c.box), std::string::npos) << boxes[0];
         EXPECT_EQ(images(), before);
         EXPECT_EQ(texture_names("GUEST_M.SMO"), textures_before);
-        EXPECT_TRUE(unit_model_set_res.user_models.empty());
+        EXPECT_EQ(unit_models(), (std::vector<std::string>{"guest.AM1"}));
 
         // The game goes on: a good pack after it loads, and keeps its number.
         user_data_list.clear();
@@ -263,8 +273,7 @@ TEST_F(UserDataTest, ADamagedPackIsRefusedWholeAndTheNextOneStillLoads)
         EXPECT_NE(item_set_res.find("USERSETY"), 0);
         EXPECT_EQ(texture_res.find("USERFLRX"), 0);
         EXPECT_EQ(texture_names("GUEST_M.SMO"), (std::vector<std::string>{"shirt_a", "shirt_Y"}));
-        ASSERT_EQ(unit_model_set_res.user_models.size(), 2u);
-        EXPECT_EQ(unit_model_set_res.user_models[0].model, "m_Y.SMO");
+        EXPECT_EQ(unit_models(), (std::vector<std::string>{"guest.AM1", "m_Y.SMO", "f_Y.SMO"}));
         user_data_list.clear();
         std::filesystem::remove(dir.path() + "/USERDATA/b.res");
     }

@@ -101,6 +101,9 @@ inline std::vector<std::pair<std::string, std::string>> install_files()
     return {{"RESOURCE/STD.SET", archive_bytes::resx(set)},
             {"ITEM/item.res", archive_bytes::reslx({{"A.PRO", pro("ARMCHAIR", 1)}})},
             {"UNIT/modeltexture.res", archive_bytes::reslx({{"T.TXT", guest}})},
+            {"UNIT/unitmodel.res",
+             archive_bytes::reslx(
+                 {{"U.TXT", "UNITMODELVERSION 1 Code GUESTS ModelCount 1 guest.AM1"}})},
             {"FIRM/firm.res", archive_bytes::reslx({})},
             {"FIRM/firmbitmap.res", archive_bytes::reslx({{"SHIP.FIR", firm_bitmap_bytes({"#"})}})},
             {"FLOOR/floor.res", archive_bytes::reslx({})},

@@ -305,12 +305,13 @@ std::string am3_strip()
     return o.b;
 }
 
-// A box skinned whole on one bone "bip01" at the origin (version 500).
+// A box skinned whole on bone 0 "bip01" at the origin (version 500), of
+// `frames` bones.
 std::string am1_box(const std::vector<Part>& parts, const std::string& texture, float size,
-                    const Vec3& centre)
+                    const Vec3& centre, int32_t frames)
 {
     Out o;
-    o.i32(500).i32(1);
+    o.i32(500).i32(frames);
     o.i32(int32_t(parts.size())).i32(1).i32(0);
     o.f32(centre[0]).f32(centre[1]).f32(centre[2]).f32(size);
     for (const Part& p : parts) {
@@ -342,11 +343,22 @@ std::string am3_one_bone()
     return o.b;
 }
 
+// "bip01" with its child "bip01 Head", the bone a unit turns to look.
+std::string am3_head()
+{
+    Out o;
+    o.i32(2);
+    o.i32(0).name("bip01", 50).i32(1).i32(1);
+    o.i32(1).name("bip01 Head", 50).i32(0);
+    return o.b;
+}
+
 } // namespace
 
 // Recipe lines "box NAME x1 y1 z1 x2 y2 z2 TEXTURE": a box between the
 // two corners, version 500, with the sphere around it; "bonebox NAME ..."
-// the same box skinned on one bone: NAME.AM1 and its bones NAME.AM3.
+// the same box skinned on one bone: NAME.AM1 and its bones NAME.AM3;
+// "headbox NAME ..." as bonebox with a head bone under the first.
 // A texture line: the checker the models' texture entries name.
 void recipe_texture(const std::string& line, const std::string& texture_dir)
 {
@@ -375,7 +387,8 @@ void recipe_models(const std::string& dir, const std::string& recipe,
         if (std::sscanf(l.c_str(), "%15s %63s %f %f %f %f %f %f %31s", kind, name, &lo[0], &lo[1],
                         &lo[2], &hi[0], &hi[1], &hi[2], texture) != 9 ||
             std::strlen(texture) > 19 ||
-            (std::strcmp(kind, "box") != 0 && std::strcmp(kind, "bonebox") != 0))
+            (std::strcmp(kind, "box") != 0 && std::strcmp(kind, "bonebox") != 0 &&
+             std::strcmp(kind, "headbox") != 0))
             fail("bad model line: " + l);
         float r = 0;
         Vec3 centre{};
@@ -383,10 +396,11 @@ void recipe_models(const std::string& dir, const std::string& recipe,
             r += (hi[i] - lo[i]) * (hi[i] - lo[i]) / 4;
             centre[i] = (lo[i] + hi[i]) / 2;
         }
-        if (std::strcmp(kind, "bonebox") == 0) {
+        const bool head = std::strcmp(kind, "headbox") == 0;
+        if (head || std::strcmp(kind, "bonebox") == 0) {
             write_file(dir + name + ".AM1",
-                       am1_box(box_between(lo, hi), texture, std::sqrt(r), centre));
-            write_file(dir + name + ".AM3", am3_one_bone());
+                       am1_box(box_between(lo, hi), texture, std::sqrt(r), centre, head ? 2 : 1));
+            write_file(dir + name + ".AM3", head ? am3_head() : am3_one_bone());
             continue;
         }
         write_file(dir + name,
