@@ -1090,7 +1090,7 @@ void units()
         u->route.add_point(40.0f, 2.0f, 3.0f);
         u->clothes_records[2] = new uint8_t[Unit::clothes_record_size]();
         if (u->order_queue)
-            u->order_queue->add(OrderQueue::type_go_to, {1, 0, 100, 200, 0, 10, 0, 0, 0});
+            u->order_queue->add(u, ORDER_WALK, 1, 0, 100, 200, 0, 10, 0, 0);
         {
             File out;
             out.create(p.c_str(), 0, 1);
