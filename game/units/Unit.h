@@ -270,6 +270,10 @@ public:
     // ---- hands (Unit_hands.cpp)
     // The item exists and its interaction may be taken now; changes nothing.
     bool hand_process(int32_t item, int32_t interaction, int32_t n) const;
+    // A loaded unit's hands within their scripts: a stage or a state past
+    // its script's reads 0, a script of slot 0 outside the table none; a
+    // door passage state the passage does not have reads 0.
+    void settle_loaded_hands();
     // The clothes and the fades of the unit's model; neutral until the
     // model's clothes and fades are built.
     void set_clothes(int32_t row, int32_t remember);

@@ -91,6 +91,31 @@ int Unit::hand_state(InteractionRef& out, int32_t n)
     return 1;
 }
 
+void Unit::settle_loaded_hands()
+{
+    for (int32_t n = 0; n < UnitHand::count; ++n) {
+        UnitHand& h = hands[n];
+        if (n == 0 && (h.item < 0 || h.item > interaction_script_res.count))
+            h.item = 0;
+        const InteractionScript* s = UnitHand::script_record(*this, n);
+        if (h.stage > (s ? s->stage_count() : 0))
+            h.stage = 0;
+        if (h.state > (s ? s->state_count(h.stage) : 0))
+            h.state = 0;
+    }
+    switch (door_state) {
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 8:
+        break;
+    default:
+        door_state = 0;
+    }
+}
+
 // The clothes and fades belong to the unit's model: until they are built a
 // unit keeps its clothes and stays shown.
 void Unit::set_clothes(int32_t, int32_t) {}

@@ -5,13 +5,16 @@
 // turns, the situation record, the spot test and the bound-by word.
 #include "UnitHandFixture.h"
 
+#include "ilib/File.h"
 #include "items/ItemArray.h"
 #include "items/ItemPickGroup.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -643,6 +646,64 @@ TEST_F(UnitHandTest, StageTestsNameTheStageThatPlaysTheState)
     EXPECT_FALSE(UnitHand::has_durational_stage(u, 1));
     EXPECT_FALSE(UnitHand::current_plays(u, stand, 0)) << "slot 0 runs nothing";
     EXPECT_FALSE(UnitHand::current_plays(u, stand, 7)) << "no slot 7";
+}
+
+TEST_F(UnitHandTest, ALoadedUnitsHandsStayWithinTheirScripts)
+{
+    const int32_t s = script("Code Two InteractionStageBegin UnitAnimation Stand "
+                             "NextInteractionStage IfInteractionState UnitState1 1 "
+                             "UnitAnimation Sit ElseIfInteractionState Default UnitAnimation Lie "
+                             "InteractionStateEnd InteractionStageEnd");
+    Item* it = item_with(s);
+    TempDir dir;
+    const std::string path = dir / "unit.sav";
+    const struct
+    {
+        const char* what;
+        int32_t stage1, state1, script0, stage0;
+        int16_t passage;
+        int32_t stage1_after, state1_after, script0_after, stage0_after;
+        int16_t passage_after;
+    } cases[] = {
+        {"within", 2, 2, s, 1, 4, 2, 2, s, 1, 4},
+        {"a stage past the script's", 3, 1, s, 1, 8, 0, 0, s, 1, 8},
+        {"a state past the stage's", 2, 3, 0, 0, 2, 2, 0, 0, 0, 2},
+        {"a script outside the table", 1, 1, 999, 1, 0, 1, 1, 0, 0, 0},
+        {"a passage state it does not have", 1, 1, s, 2, 5, 1, 1, s, 2, 0},
+        {"another", 1, 1, s, 0, -1, 1, 1, s, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Unit& u = unit_on_cell(item_cell + 1, item_cell);
+        u.take_item(it->number, 1, 1);
+        u.hands[1].stage = uint8_t(c.stage1);
+        u.hands[1].state = uint8_t(c.state1);
+        u.hands[0].item = c.script0;
+        u.hands[0].stage = uint8_t(c.stage0);
+        u.door_state = c.passage;
+        u.line_place = 300; // line fields come as stored
+        {
+            File f;
+            f.create(path.c_str(), 0, 1);
+            ASSERT_EQ(u.save(f), 1);
+        }
+        std::unique_ptr<Unit> back(UnitArray::create_unit(u.unit_type));
+        File f;
+        f.open(path.c_str(), 0, 1);
+        ASSERT_EQ(back->load(f), 1);
+        EXPECT_EQ(back->hands[1].item, it->number);
+        EXPECT_EQ(back->hands[1].stage, c.stage1_after);
+        EXPECT_EQ(back->hands[1].state, c.state1_after);
+        EXPECT_EQ(back->hands[0].item, c.script0_after);
+        EXPECT_EQ(back->hands[0].stage, c.stage0_after);
+        EXPECT_EQ(back->door_state, c.passage_after);
+        EXPECT_EQ(back->line_place, 300);
+        back->hands[1] = UnitHand{};
+        back->hands[0] = UnitHand{};
+        UnitHand::drop(u, 1);
+        u.hands[0] = UnitHand{};
+        unit_array.remove_unit(u.unit_number);
+    }
 }
 
 } // namespace
