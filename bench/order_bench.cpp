@@ -7,6 +7,7 @@
 
 #include "en/GameSys.h"
 #include "ilib/Filetxt.h"
+#include "support/AllocCount.h"
 #include "support/TestUnits.h"
 #include "tables/InteractionScriptRes.h"
 #include "units/OrderQueue.h"
@@ -14,27 +15,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdio>
 #include <string>
 #include <vector>
-
-// Every allocation of the program, operator new's among them, is counted.
-namespace {
-std::atomic<int64_t> g_allocations{0};
-}
-extern "C" void* __libc_malloc(size_t);
-extern "C" void* __libc_realloc(void*, size_t);
-extern "C" void* malloc(size_t n)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_malloc(n);
-}
-extern "C" void* realloc(void* p, size_t n)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_realloc(p, n);
-}
 
 namespace {
 
@@ -168,21 +151,21 @@ void BM_OrderQueueRun(benchmark::State& state)
     for (int i = 0; i < 5; ++i)
         for (Unit* u : all)
             u->order_queue->run(*u);
-    const int64_t allocations_before = g_allocations.load();
+    alloc_count::start();
     int64_t ticks = 0;
     for (auto _ : state) {
         for (Unit* u : all)
             u->order_queue->run(*u);
         ++ticks;
     }
+    const int64_t allocations = alloc_count::stop();
     int32_t current = 0;
     for (Unit* u : all)
         current += u->order_queue->current.type != 0 ? 1 : 0;
     state.counters["time_a_unit"] = benchmark::Counter(
         static_cast<double>(all.size()),
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    state.counters["allocs_a_tick"] =
-        ticks ? static_cast<double>(g_allocations.load() - allocations_before) / ticks : 0.0;
+    state.counters["allocs_a_tick"] = ticks ? static_cast<double>(allocations) / ticks : 0.0;
     state.counters["orders_on"] = static_cast<double>(current) / static_cast<double>(all.size());
     for (Unit* u : all)
         for (int32_t n = 0; n < UnitHand::count; ++n)
@@ -233,13 +216,14 @@ void BM_HandRefreshContinuous(benchmark::State& state)
         UnitHand::update(u, 1, 1);
         all.push_back(&u);
     }
-    const int64_t allocations_before = g_allocations.load();
+    alloc_count::start();
     int64_t refreshes = 0;
     for (auto _ : state) {
         for (Unit* u : all)
             UnitHand::update(*u, 0, 1);
         refreshes += hands;
     }
+    const int64_t allocations = alloc_count::stop();
     int32_t looping = 0;
     for (Unit* u : all)
         looping += UnitHand::continuous_plays(*u, u->activity_state, 1) ? 1 : 0;
@@ -247,8 +231,7 @@ void BM_HandRefreshContinuous(benchmark::State& state)
         static_cast<double>(hands),
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["allocs_a_refresh"] =
-        refreshes ? static_cast<double>(g_allocations.load() - allocations_before) / refreshes
-                  : 0.0;
+        refreshes ? static_cast<double>(allocations) / refreshes : 0.0;
     state.counters["looping_share"] = static_cast<double>(looping) / hands;
     for (Unit* u : all)
         UnitHand::drop(*u, 1);

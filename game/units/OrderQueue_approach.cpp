@@ -132,13 +132,18 @@ int32_t OrderQueue::approach_step(Unit& u)
     case 18:
     case 19:
     case 20:
-    case 21: {
+    case 21:
+    case 26:
+    case 27: {
         const Item* it = item_array.get(p[0]);
         if (!it)
             return -1;
         if (p[4])
             return 1;
-        if (current.type != 9 && current.type != 21)
+        // An approach order stands at its own point; 9 and 21 where the unit is.
+        if (is_approach_order())
+            target = {static_cast<float>(p[2]), static_cast<float>(p[3]), 0.0f};
+        else if (current.type != 9 && current.type != 21)
             target = {it->position.x + p[2], it->position.y + p[3], it->position.z};
         facing = spot_facing(*it, spot);
         break;
@@ -179,17 +184,6 @@ int32_t OrderQueue::approach_step(Unit& u)
             facing = static_cast<float>(p[1]) * radians_per_degree;
         }
         break;
-    case 26:
-    case 27: {
-        const Item* it = item_array.get(p[0]);
-        if (!it)
-            return -1;
-        if (p[4])
-            return 1;
-        target = {static_cast<float>(p[2]), static_cast<float>(p[3]), 0.0f};
-        facing = spot_facing(*it, spot);
-        break;
-    }
     case 1:
     case 2:
     case 3:

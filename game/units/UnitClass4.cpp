@@ -47,16 +47,25 @@ Item* table_of(const Unit& guest)
     return item_array.get(unit_staff::target_item_of(guest, true));
 }
 
-void fetch(Unit& u, int32_t kind)
+// A fetch ends at once without its guest (0) or when the server is loaded
+// already (1); false then.
+bool may_fetch(Unit& u)
 {
     if (!unit_array.get(guest_of(u))) {
         u.activity_finish(0);
-        return;
+        return false;
     }
     if (loaded(u)) {
         u.activity_finish(1);
-        return;
+        return false;
     }
+    return true;
+}
+
+void fetch(Unit& u, int32_t kind)
+{
+    if (!may_fetch(u))
+        return;
     const Unit* cook = unit_array.get(second_of(u));
     const Item* station = cook && cook->class_id() == (kind == 1 ? chef : barista)
                               ? item_array.get(cook->work_item())
@@ -70,14 +79,8 @@ void fetch(Unit& u, int32_t kind)
 
 void fetch_from_table(Unit& u)
 {
-    if (!unit_array.get(guest_of(u))) {
-        u.activity_finish(0);
+    if (!may_fetch(u))
         return;
-    }
-    if (loaded(u)) {
-        u.activity_finish(1);
-        return;
-    }
     const Room* room = room_list.get(u.room_at_position());
     auto* table =
         room && room->type_code == room_kind_4

@@ -115,10 +115,10 @@ int32_t UnitHand::start_script(Unit& u, int32_t script, int32_t partner, int32_t
     if (script == 0)
         return 0;
     set_script(u, script, n);
-    if (!kind_valid(n)) {
+    if (UnitHand* h = slot(u, n); h && !kind_valid(n)) {
         // The new script begins at its first stage.
-        u.hands[n].stage = 0;
-        u.hands[n].state = 0;
+        h->stage = 0;
+        h->state = 0;
     }
     bind_partner(u, partner, n);
     return 1;

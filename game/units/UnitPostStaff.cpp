@@ -250,54 +250,34 @@ void release_post(int32_t post_item, int32_t type, bool empty_slot)
 
 } // namespace
 
-// ---- class 6
+// ---- the kinds
 
-int UnitClass6::process()
+template <class B, int32_t Kind, int32_t P> int UnitPostStaff<B, Kind, P>::process()
 {
-    if (unit_staff::idle_and_free(*this) && item_array.get(block.post_item))
-        unit_staff::return_to_post(*this, block.post_item);
+    if (unit_staff::idle_and_free(*this) && item_array.get(this->block.post_item))
+        unit_staff::return_to_post(*this, this->block.post_item);
     return 0;
 }
 
-int UnitClass6::finish_action(int8_t result)
+template <class B, int32_t Kind, int32_t P>
+int UnitPostStaff<B, Kind, P>::finish_action(int8_t result)
 {
-    release_post(block.post_item, post_type, true);
+    // The chef's post lends its pickable slot for the request.
+    release_post(this->block.post_item, P, Kind == 6);
     return Unit::finish_action(result);
 }
 
-void UnitClass6::activity_step()
+template <class B, int32_t Kind, int32_t P> void UnitPostStaff<B, Kind, P>::activity_step()
 {
     if (may_step(*this))
-        post_action(*this, block.post_item, 6);
+        post_action(*this, this->block.post_item, Kind);
 }
 
-int UnitClass6::activity_finish(int32_t result)
+template <class B, int32_t Kind, int32_t P>
+int UnitPostStaff<B, Kind, P>::activity_finish(int32_t result)
 {
     return post_finish(*this, result);
 }
 
-// ---- class 20
-
-int UnitClass20::process()
-{
-    if (unit_staff::idle_and_free(*this) && item_array.get(block.post_item))
-        unit_staff::return_to_post(*this, block.post_item);
-    return 0;
-}
-
-int UnitClass20::finish_action(int8_t result)
-{
-    release_post(block.post_item, post_type, false);
-    return Unit::finish_action(result);
-}
-
-void UnitClass20::activity_step()
-{
-    if (may_step(*this))
-        post_action(*this, block.post_item, 20);
-}
-
-int UnitClass20::activity_finish(int32_t result)
-{
-    return post_finish(*this, result);
-}
+template class UnitPostStaff<UnitClass6Block, 6, 82>;
+template class UnitPostStaff<UnitClass20Block, 20, 394>;

@@ -113,12 +113,14 @@ public:
     int load(File& file) override;
 };
 
-class UnitClass6 final : public UnitWithBlock<UnitClass6Block>
+// The staff of a post item of type id P (classes 6 and 20): back to the
+// post's place when idle, and action 1, which fetches what the post is
+// asked for and asks the post's room to serve.
+template <class B, int32_t Kind, int32_t P> class UnitPostStaff : public UnitWithBlock<B>
 {
 public:
-    static constexpr int32_t post_type = 82;
+    static constexpr int32_t post_type = P;
 
-    ~UnitClass6() override { deinit(); }
     int process() override;
     // Its post is released first.
     int finish_action(int8_t result) override;
@@ -126,7 +128,13 @@ public:
     int activity_finish(int32_t result) override;
 
 protected:
-    int32_t* work_item_word() override { return &block.post_item; }
+    int32_t* work_item_word() override { return &this->block.post_item; }
+};
+
+class UnitClass6 final : public UnitPostStaff<UnitClass6Block, 6, 82>
+{
+public:
+    ~UnitClass6() override { deinit(); }
 };
 
 class UnitClass7 final : public UnitWithBlock<UnitClass7Block>
@@ -157,19 +165,10 @@ protected:
     int32_t* work_item_word() override { return &block.post_item; }
 };
 
-class UnitClass20 final : public UnitWithBlock<UnitClass20Block>
+class UnitClass20 final : public UnitPostStaff<UnitClass20Block, 20, 394>
 {
 public:
-    static constexpr int32_t post_type = 394;
-
     ~UnitClass20() override { deinit(); }
-    int process() override;
-    int finish_action(int8_t result) override;
-    void activity_step() override;
-    int activity_finish(int32_t result) override;
-
-protected:
-    int32_t* work_item_word() override { return &block.post_item; }
 };
 
 // What the post kinds (6 and 20) and the staff with a guest to serve share
