@@ -7,6 +7,7 @@
 
 #include "ilib/File.h"
 #include "items/ItemArray.h"
+#include "items/ItemDoors.h"
 #include "items/ItemPickGroup.h"
 #include "support/TempDir.h"
 
@@ -490,6 +491,22 @@ TEST_F(UnitHandOpTest, SlotZeroSkipsItemOperationsAndUnknownOpcodesAreSkipped)
     EXPECT_FLOAT_EQ(u.angle1, 0.25f) << "the rotation works on an item";
     EXPECT_EQ(u.carried_type[0], tray) << "a right row 0 keeps the model";
     EXPECT_EQ(u.held_pickable[0], 0) << "slot 0 holds no pickable";
+}
+
+TEST_F(UnitHandOpTest, AnItemReactionReachesTheItemWithItsValues)
+{
+    ItemDoor* door = make<ItemDoor>(add_def(17, 67, {spot(0, 1, 16, -16, 48, 16)}), at(4), at(4));
+    Unit& u = unit_on_cell(5, 4);
+    InteractionAction a = op(9);
+    a.payload[0] = 1;
+    a.payload[1] = 1; // opening
+    UnitHand::run_op({u, nullptr, door, 1, 1, 0}, a);
+    EXPECT_EQ(door->door_state, ItemDoor::state_opening);
+    a.payload[1] = 2;
+    UnitHand::run_op({u, nullptr, nullptr, 1, 1, 0}, a);
+    EXPECT_EQ(door->door_state, ItemDoor::state_opening) << "no item held";
+    UnitHand::run_op({u, nullptr, door, 1, 1, 0}, a);
+    EXPECT_EQ(door->door_state, ItemDoor::state_opened);
 }
 
 TEST_F(UnitHandOpTest, UnitActionsStepTheSleepAndTheReachOfTheOwnActivity)

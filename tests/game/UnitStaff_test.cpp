@@ -324,6 +324,57 @@ TEST_F(StaffKindTest, TheServersTasksEndOnMissingGuestsAndGoOnWhenLoaded)
     EXPECT_EQ(s.carried_type[0], 0);
 }
 
+TEST_F(StaffKindTest, TheServerLaysGlassesAndClearsItemsInTwoSteps)
+{
+    UnitClass4& s = staff<UnitClass4>(4, 3, 3);
+    Unit& guest = unit_on_cell(6, 6);
+    auto* table = make<ItemRestaurantTable>(
+        add_def(14, 46, {position(28, 1, 16, -16, 48, 16), position(27, 2, -48, -16, -16, 16)}),
+        at(10), at(10));
+    // A side table of no set: its place for the guest is its first of kind 28.
+    Item* side = make<Item>(add_def(0, 0, {position(28, 1, 16, -16, 48, 16)}), at(14), at(14));
+    // Kind 4: no table for the guest ends it with 0 after its second step.
+    s.start_action(4, guest.unit_number, 0);
+    s.activity_step();
+    EXPECT_EQ(s.action.step, 2);
+    s.activity_step();
+    EXPECT_EQ(s.action.kind, 0);
+    // Glasses not laid: to the table's place for the guest.
+    guest.target_item = side->number;
+    s.start_action(4, guest.unit_number, 0);
+    s.activity_step();
+    ASSERT_NE(queued(s), nullptr);
+    EXPECT_EQ(+queued(s)->p[0], side->number);
+    EXPECT_EQ(+queued(s)->p[1], 1);
+    arrive(s);
+    s.end_all_actions();
+    // Laid already: done at once.
+    guest.target_item = table->number;
+    table->glasses = 1;
+    s.start_action(4, guest.unit_number, 0);
+    s.activity_step();
+    EXPECT_EQ(s.action.step, 2);
+    EXPECT_EQ(s.order_queue->count(), 0);
+    s.end_all_actions();
+
+    // Kind 5: an item nobody uses is done; one in use is cleared at a free place of group 27.
+    s.start_action(5, table->number, 0);
+    s.activity_step();
+    EXPECT_EQ(s.action.step, 2);
+    EXPECT_EQ(s.order_queue->count(), 0);
+    s.end_all_actions();
+    table->occupy_interaction(1);
+    s.start_action(5, table->number, 0);
+    s.activity_step();
+    ASSERT_NE(queued(s), nullptr);
+    EXPECT_EQ(+queued(s)->p[1], 2);
+    arrive(s);
+    s.end_all_actions();
+    s.start_action(5, 999, 0);
+    s.activity_step();
+    EXPECT_EQ(s.action.step, 2) << "no item: finished 0";
+}
+
 TEST_F(StaffKindTest, TheServersSituationCarriesTheGuestsSeat)
 {
     UnitClass4& s = staff<UnitClass4>(4, 3, 3);
