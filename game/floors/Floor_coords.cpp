@@ -95,14 +95,26 @@ void Floor::grid_to_world(float u, float v, float& wx, float& wy) const
     grid_point_to_world(u + 0.5f, v + 0.5f, wx, wy);
 }
 
+namespace {
+
+// A cell number of a grid position; a point far off any floor (or none at
+// all, from a damaged save) is off the grid rather than a number past int.
+int32_t cell_number(float v)
+{
+    const float c = std::floor(v);
+    return c > -1.0e9f && c < 1.0e9f ? static_cast<int32_t>(c) : -1;
+}
+
+} // namespace
+
 void Floor::world_to_grid(float wx, float wy, int32_t& x, int32_t& y) const
 {
     float lx = 0.0f;
     float ly = 0.0f;
     if (!turn_in(steps_of(direction), wx - position.x, wy - position.y, lx, ly))
         return;
-    x = static_cast<int32_t>(std::floor((lx + 16.0f * width) / 32.0f));
-    y = static_cast<int32_t>(std::floor((ly + 16.0f * height) / 32.0f));
+    x = cell_number((lx + 16.0f * width) / 32.0f);
+    y = cell_number((ly + 16.0f * height) / 32.0f);
 }
 
 void Floor::world_to_half_grid(float wx, float wy, int32_t& x, int32_t& y) const
@@ -111,8 +123,8 @@ void Floor::world_to_half_grid(float wx, float wy, int32_t& x, int32_t& y) const
     float ly = 0.0f;
     if (!turn_in(steps_of(direction), wx - position.x, wy - position.y, lx, ly))
         return;
-    x = static_cast<int32_t>(std::floor((lx + 16.0f * width) / 16.0f));
-    y = static_cast<int32_t>(std::floor((ly + 16.0f * height) / 16.0f));
+    x = cell_number((lx + 16.0f * width) / 16.0f);
+    y = cell_number((ly + 16.0f * height) / 16.0f);
 }
 
 namespace {

@@ -17,8 +17,6 @@ StairList stair_list;
 
 namespace {
 
-constexpr int32_t order_stair = 16;
-
 bool add_to(int32_t* users, int32_t& count, int32_t unit)
 {
     if (count < 0 || count >= StairRecord::queue_size)
@@ -170,9 +168,8 @@ bool Stair::step_queue(int32_t* users, int32_t& count, const Item* item, int32_t
         u->set_floor(to->world_sector);
         u->set_position(wx, wy, to->position.z);
     }
-    const int32_t args[9] = {0, 0, item->number, arrival};
     if (u->order_queue)
-        u->order_queue->add(order_stair, args);
+        u->order_queue->add(u, ORDER_LEAVE_STAIR, 1, 0, item->number, arrival, 0, 0, 0, 0);
     return true;
 }
 

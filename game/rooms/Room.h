@@ -217,6 +217,12 @@ public:
     RoomArea* choose_area_for_unit(int32_t area_kind, int32_t unit) const;
     int same_area(float x1, float y1, float x2, float y2) const;
     int32_t area_number_at(float wx, float wy) const;
+    // The rooms' choices of an item for a unit, neutral until the rooms'
+    // own behaviour is built: a door of the room area, an item of a class
+    // (flag 0: outside every area), an item for an activity in an area.
+    int32_t choose_door_near(int32_t area) const;
+    int32_t choose_item_of_class(int32_t item_class, int32_t flag) const;
+    int32_t find_item_for_activity(int32_t area, int32_t type) const;
     // The last area with that layout area, or none.
     RoomArea* find_area(int32_t layout_area) const;
     SceneSector* get_scene() const;

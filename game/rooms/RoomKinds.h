@@ -44,6 +44,8 @@ public:
     int load(File& file) override;
     // Sends an idle staff member of the room to the item.
     void summon_staff_to_item(int32_t item);
+    // Gives a staff member of the room task 1 for the guest, asked by a unit.
+    int32_t request_task1_for_unit(int32_t guest, int32_t second);
 };
 
 // The bar and the dining room: a 32-byte block each.
@@ -51,6 +53,8 @@ class RoomKind3 final : public RoomKindBlock<32>
 {
 public:
     void summon_staff_to_item(int32_t item);
+    // Gives a staff member of the room the serving of the guest.
+    int32_t request_service(int32_t guest, int32_t second);
 };
 
 class RoomKind4 final : public RoomKindBlock<32>

@@ -76,12 +76,14 @@ void Unit::deinit()
         s->remove_down_user(unit_number);
     }
     free_owned();
-    for (int32_t h = 0; h < UnitHand::count; ++h) {
-        if (hands[h].is_busy()) {
-            hands[h].put_down(h);
-            hands[h].drop();
-        }
-    }
+    for (int32_t h = 0; h < UnitHand::count; ++h)
+        if (hands[h].is_busy())
+            UnitHand::drop(*this, h);
+    // The reservation goes even when its item has vanished.
+    if (reserved_item != 0)
+        release_reserved_item();
+    if (pool_value[0] != 0)
+        force_end_pool_interaction();
     set_used_item(0);
     set_door_item(0);
     set_next_door_item(0);
@@ -377,9 +379,4 @@ bool Unit::shows_hand_item() const
         return true;
     const ItemDef* d = item_res.row(carried_type[1]);
     return d && d->type_id == 131;
-}
-
-int Unit::hand_state(InteractionRef&, int32_t)
-{
-    return 0;
 }

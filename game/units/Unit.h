@@ -103,8 +103,8 @@ public:
     virtual void init(int32_t type, int32_t sql);
     virtual bool is_idle_slot() { return action.kind == 0; }
     virtual int process() { return 1; }
-    virtual int take_item(int32_t, int32_t, int32_t) { return 0; }
-    virtual int take_items(int32_t, int32_t, int32_t, int32_t) { return 0; }
+    virtual int take_item(int32_t item, int32_t interaction, int32_t n);
+    virtual int take_item_with(int32_t item, int32_t interaction, int32_t partner, int32_t n);
     virtual int hand_hook(int32_t) { return 0; }
     virtual int hand_state(InteractionRef& record, int32_t hand);
     virtual int hand_hook2(int32_t) { return 0; }
@@ -335,8 +335,69 @@ public:
     bool has_action(int32_t kind) const;
     bool action_step_at_least(int32_t kind, int32_t n) const;
     bool action_step_above(int32_t kind, int32_t n) const;
-    // Orders of the item-use operations; the queue runs them later.
-    void walk_to_item(int32_t item, int32_t interaction, int32_t value);
+
+    // ---- hands (Unit_hands.cpp)
+    // The item exists and its interaction may be taken now; changes nothing.
+    bool hand_process(int32_t item, int32_t interaction, int32_t n) const;
+    // A loaded unit's hands within their scripts: a stage or a state past
+    // its script's reads 0, a script of slot 0 outside the table none; a
+    // door passage state the passage does not have reads 0.
+    void settle_loaded_hands();
+
+    // ---- item use and reservations (Unit_use.cpp)
+    // The order that takes the unit to interaction n of the item and uses
+    // it, by the item and the unit's hands; the flag is the orders' p6 (the
+    // ms of a durational stage). The queue's answer; 0 when none is added.
+    int32_t walk_to_item(int32_t item, int32_t n, int32_t flag);
+    // The unit and its partner use one interaction together; both queues
+    // must be empty.
+    int32_t order_use_item(int32_t item, int32_t n, int32_t partner, int32_t flag);
+    int32_t play_script_by_name(const char* name, int32_t flag);
+    int32_t play_script(int32_t script, int32_t flag);
+    int32_t play_script_with_by_name(const char* name, int32_t partner, int32_t flag);
+    // Two units play one script face to face beside the partner.
+    int32_t play_script_with(int32_t script, int32_t partner, int32_t flag);
+    // A walk to the spot of the item in hand 2.
+    int32_t walk_to_held_item();
+    bool can_reserve(int32_t item, int32_t n) const;
+    // An earlier reservation is released first.
+    void reserve_spot(int32_t item, int32_t n);
+    // The reserved item exists and its group still holds the reserved bit.
+    bool reserved_spot_check() const;
+    // Clears the bit while the item exists and holds it; the fields always.
+    void release_reserved_item();
+    bool has_reserved_item(int32_t item) const { return reserved_item == item; }
+    bool has_reserved_spot(int32_t item, int32_t n) const
+    {
+        return reserved_item == item && reserved_spot == n;
+    }
+    int32_t reserved_item_number() const { return reserved_item; }
+    int32_t reserved_spot_number() const { return reserved_spot; }
+
+    // ---- pool tiles (Unit_pool.cpp)
+    // A free place of a facility of the pool tile under the unit: the tile
+    // (1-based index of the pool's grid), the facility, the place's group
+    // and interaction; water-side (even) places with in_water 1, land-side
+    // (odd) ones with 0. 1 when found.
+    int32_t choose_pool_spot(int32_t& tile, int32_t& item, int32_t& group, int32_t& interaction,
+                             int32_t in_water);
+    int32_t pool_exit_cell(int32_t& x, int32_t& y);
+    // Ends a pool-tile binding; nothing without one.
+    void force_end_pool_interaction();
+
+    // ---- waiting lines (Unit_line.cpp)
+    // The cell centre (height 0) of the place the unit would take in the
+    // line at head (hx, hy) running `degrees` from it; 0 when none.
+    int32_t line_target_cell(int32_t hx, int32_t hy, D3DVECTOR& out, int32_t degrees) const;
+    // Takes (or keeps) a place; the centre of the reserved place's cell.
+    int32_t line_take_place(int32_t hx, int32_t hy, D3DVECTOR& out, int32_t degrees);
+    // The reserved place moves up when the place ahead is free.
+    void line_advance();
+    void line_move_up();
+    bool line_is_first() const { return line_place == 1; }
+    bool in_line() const { return line_place != 0; }
+    void leave_line();
+    int32_t line_moved_flag() const { return line_moved; }
 
     // ---- paths (UnitPath.cpp)
     bool has_path() const { return route.has_points(); }

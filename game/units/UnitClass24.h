@@ -5,7 +5,7 @@
 // came along, and notes since when it is out of view for the road traffic.
 #pragma once
 
-#include "units/UnitClasses.h"
+#include "units/UnitWithBlock.h"
 
 #include "d3d9/D3D9Types.h"
 

@@ -30,6 +30,8 @@ UnitGuest::~UnitGuest()
     deinit();
 }
 
+void UnitGuest::complain_missing_class(int32_t, int32_t, int32_t) {}
+
 int UnitGuest::save(File& file)
 {
     if (!Unit::save(file))

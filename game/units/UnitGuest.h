@@ -69,6 +69,10 @@ public:
     ~UnitGuest() override;
 
     int32_t block_size() const override { return static_cast<int32_t>(sizeof block); }
+    // The missing-item opinion about an item class in the room area (else
+    // the layout, else the floor); neutral until the guests' opinions are
+    // built.
+    void complain_missing_class(int32_t item_class, int32_t area, int32_t layout);
     int save(File& file) override;
     int load(File& file) override;
 };

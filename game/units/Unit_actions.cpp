@@ -155,8 +155,8 @@ std::string Unit::action_text() const
     } else if (k >= 47 && k <= 55) {
         uint8_t index = action.text_index;
         // On arrival the way there reads as being there.
-        if (index == 1 && order_queue && order_queue->tail.current.type != 0 &&
-            order_queue->tail.current.area_reached)
+        if (index == 1 && order_queue && order_queue->current.type != 0 &&
+            order_queue->current.area_reached)
             index = 2;
         const_cast<Unit*>(this)->action.text_index = index;
         args[0] = index == 2 ? 1 : 0;
@@ -272,11 +272,4 @@ bool Unit::action_step_above(int32_t kind, int32_t n) const
         if (suspended_actions[i].kind == kind && suspended_actions[i].step > n)
             return true;
     return false;
-}
-
-void Unit::walk_to_item(int32_t item, int32_t interaction, int32_t value)
-{
-    use_target = item;
-    if (order_queue)
-        order_queue->add(OrderQueue::type_use_item, {1, 0, item, interaction, 0, 0, 0, value, 0});
 }

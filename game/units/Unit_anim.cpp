@@ -267,8 +267,9 @@ bool Unit::anim_loops(int32_t state)
     }
     if (state >= 2 && state <= 14 && state != 10 && state != 12)
         return true;
-    for (UnitHand& h : hands)
-        if (h.release_if_allowed(state) || h.release_if_durational(state))
+    for (int32_t n = 0; n < UnitHand::count; ++n)
+        if (UnitHand::continuous_plays(*this, state, n) ||
+            UnitHand::durational_plays(*this, state, n))
             return true;
     return false;
 }
@@ -303,8 +304,8 @@ bool Unit::set_state(int32_t state, int32_t force, int32_t start_option)
 {
     if (!force) {
         if (is_busy_state(state)) {
-            for (UnitHand& h : hands)
-                if (h.is_busy() && h.release_by_kind(activity_state) != 0)
+            for (int32_t n = 0; n < UnitHand::count; ++n)
+                if (hands[n].is_busy() && UnitHand::current_plays(*this, activity_state, n))
                     return false;
             if (partner_unit)
                 return false;

@@ -166,6 +166,7 @@ void Unit::take_saved(SavedUnit& in)
     angle2 = r.head.angle2;
     angle3 = r.head.angle3;
     scale = r.head.scale;
+    settle_loaded_hands();
     if (World* w = world_array.get(in.world_number))
         set_world(w);
     set_position(r.head.x, r.head.y, r.head.z);

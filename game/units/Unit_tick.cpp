@@ -10,6 +10,7 @@
 #include "items/Item.h"
 #include "items/ItemArray.h"
 #include "rooms/Room.h"
+#include "tables/InteractionScriptRes.h"
 #include "units/UnitArray.h"
 #include "units/UnitGuest.h"
 #include "units/UnitLog.h"
@@ -66,6 +67,40 @@ int Unit::start_state_anim()
     return 1;
 }
 
+namespace {
+
+// The end of an animation run (or loop) in slot n: the stage advances or
+// is refreshed by its kind, each only when the item's control allows it.
+void step_hand(Unit& u, int32_t n)
+{
+    const InteractionScript* s = UnitHand::script_record(u, n);
+    if (!s)
+        return;
+    const UnitHand& hand = u.hands[n];
+    const int32_t k = hand.stage;
+    const bool allowed = UnitHand::control_allows(u, n);
+    // A stage without a state waits for its animation like any other.
+    const bool belongs =
+        k != 0 && (hand.state == 0 || UnitHand::current_plays(u, u.activity_state, n));
+    bool advance = false;
+    if (belongs) {
+        if (s->stage_is_continuous(k)) {
+            advance = hand.finish_request && UnitHand::may_leave_spot(u, n);
+        } else if (s->stage_is_durational(k)) {
+            advance = game_sys.total_game_time >= hand.stage_start + uint32_t(hand.duration) &&
+                      UnitHand::may_leave_spot(u, n);
+        } else if (k == s->stage_count_live()) {
+            advance = UnitHand::may_leave_spot(u, n);
+        } else {
+            advance = true;
+        }
+    }
+    if (allowed)
+        UnitHand::update(u, advance ? 1 : 0, n);
+}
+
+} // namespace
+
 int Unit::anim_step()
 {
     const int started = start_state_anim();
@@ -88,7 +123,7 @@ int Unit::anim_step()
         if (!hand.is_busy())
             continue;
         if (left <= 0 || hand.cycle_mark < loops)
-            hand.update(1);
+            step_hand(*this, h);
         hand.cycle_mark = loops;
         return 0;
     }

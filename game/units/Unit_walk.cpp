@@ -218,7 +218,7 @@ int Unit::move_step()
                 float wx = 0.0f, wy = 0.0f;
                 f->grid_to_world(static_cast<float>(here.x), static_cast<float>(here.y), wx, wy);
                 route.add_point(wx, wy, 0.0f);
-                if (order_queue && order_queue->can_interrupt())
+                if (order_queue && order_queue->can_interrupt(*this))
                     order_queue->end_current(*this);
                 if (!has_path()) {
                     start_idle(0, 0);
@@ -252,7 +252,7 @@ int Unit::move_step()
 
 int Unit::jump_to_target()
 {
-    const Order& o = order_queue ? order_queue->tail.current : Order{};
+    const Order& o = order_queue ? order_queue->current : Order{};
     Floor* f = floor_of();
     if ((o.type != 1 && o.type != 4) || !f)
         return 0;

@@ -291,14 +291,14 @@ void ViewInput::order_interact(int32_t u, int32_t target)
 {
     if (Unit* unit_p = unit_array.get_as<Unit>(u))
         if (unit_p->order_queue)
-            unit_p->order_queue->add(OrderQueue::type_interact, {1, 0, target, 0, 0, 0, 0, 0, 0});
+            unit_p->order_queue->add(unit_p, ORDER_WAIT_AT_PICKED, 1, 0, target, 0, 0, 0, 0, 0);
 }
 
 void ViewInput::order_walk(int32_t u, const D3DVECTOR& p)
 {
     if (Unit* unit_p = unit_array.get_as<Unit>(u))
         if (unit_p->order_queue)
-            unit_p->order_queue->add(OrderQueue::type_go_to,
-                                     {1, 0, static_cast<int32_t>(p.x), static_cast<int32_t>(p.y),
-                                      static_cast<int32_t>(p.z), 10, 0, 0, 0});
+            unit_p->order_queue->add(unit_p, ORDER_WALK, 1, 0, static_cast<int32_t>(p.x),
+                                     static_cast<int32_t>(p.y), static_cast<int32_t>(p.z), 10, 0,
+                                     0);
 }

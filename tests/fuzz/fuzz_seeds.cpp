@@ -47,6 +47,7 @@
 #include "tables/ObjectResKinds.h"
 #include "tables/TextureRes.h"
 #include "tables/UnitModelTables.h"
+#include "units/OrderQueue.h"
 #include "units/UnitClass24.h"
 #include "world/CamMan.h"
 #include "world/PlaneCache.h"
@@ -1080,9 +1081,41 @@ void rooms()
     fuzz::free_room_world();
 }
 
+// An order queue of every group of order types, a current one under way,
+// as its own record; and an empty one.
+void order_queues()
+{
+    const std::string p = path_in("fuzz_order_queue", "queue.tmp");
+    const auto seed = [&](const OrderQueue& q, const std::string& name) {
+        {
+            File out;
+            out.create(p.c_str(), 0, 1);
+            GameFileOrder::save(q, out);
+        }
+        std::ifstream in(p, std::ios::binary);
+        write("fuzz_order_queue", name,
+              std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    };
+    OrderQueue empty;
+    seed(empty, "empty");
+    OrderQueue q;
+    q.add(nullptr, ORDER_WALK, 1, 0, 100, 200, 40, 10, 90, 1);
+    q.add(nullptr, ORDER_USE_ITEM, 1, 0, 1, 2, 32, 0, 0, 2500);
+    q.add(nullptr, ORDER_JOIN_QUEUE, 2, 0, 320, 320, 0, 90, 0, 0);
+    q.add(nullptr, ORDER_PLAY_SCRIPT, 1, 0, (3 << 16) | 4, 270, 1, 2, 0, 0);
+    q.current.init(ORDER_USE_ITEM_LEAD, 1, 0, 1, 1 + (2 << 16), 32, 0, 1, 0);
+    q.current.progress = 1;
+    q.current.wait_start = 5000;
+    q.current.area_reached = 1;
+    q.completed = 1;
+    seed(q, "queue");
+    fs::remove(p);
+}
+
 // A unit of every class id with each part of its record in use: queue,
-// suspended action, route, clothes record and the kind's block, behind the
-// byte that picks its kind.
+// suspended action, route, clothes record, hands, reservation, door
+// passage, line place and the kind's block, behind the byte that picks its
+// kind.
 void units()
 {
     for (int32_t id = 1; id <= UnitArray::max_class_id; ++id)
@@ -1106,8 +1139,26 @@ void units()
         u->clothes_records[2] = new uint8_t[Unit::clothes_record_size]();
         if (auto* w = dynamic_cast<UnitClass24*>(u))
             w->block = {3, 4, 5, 6, -40, 1500.0f, 1, 0};
-        if (u->order_queue)
-            u->order_queue->add(OrderQueue::type_go_to, {1, 0, 100, 200, 0, 10, 0, 0, 0});
+        // What the fuzzed unit's tick finds: item 1 in its hands and
+        // reserved, a door passage under way, a place in a line.
+        u->hands[0] = {1, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0};
+        u->hands[1] = {1, 0, 1, 1, 1, 0, 1, 100, 2500, 1, 200, 3000};
+        u->hands[2] = {1, 2, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        u->reserved_item = 1;
+        u->reserved_spot = 2;
+        u->door_state = int16_t(1 + id % 4);
+        u->door_side = int16_t(1 + id % 2);
+        u->use_target = 1;
+        u->line_place = u->line_reserved_place = 2;
+        u->line_head_x = u->line_head_y = 1;
+        u->cell_x = u->cell_y = 2;
+        u->pool_value[0] = 1;
+        u->last_request_time = 1000;
+        if (u->order_queue) {
+            u->order_queue->add(u, ORDER_WALK, 1, 0, 100, 200, 0, 10, 0, 0);
+            u->order_queue->add(u, ORDER_USE_ITEM, 1, 0, 1, 1, 32, 0, 0, 500);
+            u->order_queue->current.init(uint32_t(1 + id % 27), 1, 0, 1, 2, 48, 48, 0, 0);
+        }
         {
             File out;
             out.create(p.c_str(), 0, 1);
@@ -1203,6 +1254,7 @@ int main(int argc, char** argv)
     placed_sets_and_skies();
     floors();
     rooms();
+    order_queues();
     units();
     return 0;
 }

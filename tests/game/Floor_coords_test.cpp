@@ -54,6 +54,29 @@ TEST_F(FloorCoordsTest, GridPointsTurnIntoWorldPointsAndBack)
     EXPECT_EQ(gx, -9);
 }
 
+TEST_F(FloorCoordsTest, APointFarOffEveryFloorIsOffTheGrid)
+{
+    set_test_floor_grid(*floor, 10, 20);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct
+    {
+        float x, y;
+        int32_t gx, gy;
+    } cases[] = {{8.0e11f, 16.0f, -1, 0}, {16.0f, -8.0e11f, 0, -1}, {nan, nan, -1, -1},
+                 {inf, -inf, -1, -1},     {-40.0f, 16.0f, -2, 0},   {4.0e10f, 4.0e10f, -1, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        int32_t gx = 99, gy = 99;
+        floor->world_to_grid(c.x, c.y, gx, gy);
+        EXPECT_EQ(gx, c.gx);
+        EXPECT_EQ(gy, c.gy);
+        floor->world_to_half_grid(c.x, c.y, gx, gy);
+        EXPECT_EQ(gx == -1, c.gx == -1);
+        EXPECT_EQ(gy == -1, c.gy == -1);
+    }
+}
+
 TEST_F(FloorCoordsTest, AnItemCoversItsCellsAndSnapsOntoThem)
 {
     // 64 x 32 units turned 90 degrees against the floor: 1 x 2 cells.

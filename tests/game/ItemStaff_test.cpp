@@ -316,7 +316,7 @@ TEST_F(ItemStaffTest, BusyStaffMakeTheItemUnavailable)
     u->action.kind = 1;
     EXPECT_FALSE(item->is_available());
     u->action.kind = 0;
-    u->order_queue->add(OrderQueue::type_go_to, {1, 0, 1, 2, 0, 0, 0, 0, 0});
+    u->order_queue->add(u, ORDER_WALK, 1, 0, 1, 2, 0, 0, 0, 0);
     EXPECT_FALSE(item->is_available());
     u->order_queue->orders.clear(0);
     item->holder = item->number; // held by an item that exists

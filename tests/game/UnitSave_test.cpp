@@ -85,7 +85,7 @@ public:
         u.path.wait_ticks = 2;
         u.clothes_records[2] = new uint8_t[Unit::clothes_record_size]();
         u.clothes_records[2][80] = 0xAB;
-        u.order_queue->add(OrderQueue::type_go_to, {1, 0, 100, 200, 0, 10, 0, 0, 0});
+        u.order_queue->add(&u, ORDER_WALK, 1, 0, 100, 200, 0, 10, 0, 0);
     }
     template <class T> static T at(const std::vector<uint8_t>& b, size_t offset)
     {

@@ -3,10 +3,20 @@
 // their caches, linked to one another; the rows' animation group with its
 // members, and the models and animations they name, read from the pack's
 // archives.
+#include "PackTables.h"
 #include "TestTables.h"
+#include "floors/FloorList.h"
+#include "items/ItemArray.h"
+#include "items/ItemClasses.h"
+#include "items/ItemDef.h"
+#include "items/ItemTables.h"
+#include "support/TestFloor.h"
 #include "support/TestInstall.h"
 #include "tables/GameTableServices.h"
+#include "tables/InteractionScriptRes.h"
 #include "tables/ObjectRes.h"
+#include "units/UnitArray.h"
+#include "units/UnitClasses.h"
 #include "units/UnitTables.h"
 
 #include "en/services/TableServices.h"
@@ -32,6 +42,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -301,6 +312,108 @@ TEST_F(UnitClothesPackTest, GuestsWearTheDemoSetAndTheClerkHisOwnInEverySeason)
                 EXPECT_EQ(+unit_clothes_res.row(clothes)->gender, gender);
                 EXPECT_EQ(+unit_clothes_res.row(clothes)->season, climate < 15 ? 'W' : 'S');
             }
+}
+
+} // namespace
+
+// ---- the interaction scripts of the stage's items
+
+namespace {
+
+class UnitPackScriptsTest : public ::testing::Test
+{
+protected:
+    TestInstall pack{TAVRIN_DEMO_PACK_DIR};
+    std::string saved_folder = fs::current_path().string();
+
+    void SetUp() override
+    {
+        fs::current_path(pack.path());
+        pack_tables::load();
+    }
+    void TearDown() override
+    {
+        item_array.clear();
+        floor_list.free();
+        pack_tables::free();
+        fs::current_path(saved_folder);
+    }
+    static std::string script_name(int32_t n)
+    {
+        const char* name = interaction_script_res.record_name(n);
+        return name ? name : "";
+    }
+};
+
+// Every stage of the scripts the stage's items run has a state that matches
+// any situation, and every animation they play is a motion type.
+TEST_F(UnitPackScriptsTest, TheDeskBedAndDoorScriptsMatchEveryStageWithKnownMotions)
+{
+    const struct
+    {
+        const char* item;
+        std::vector<std::string> scripts; // by interaction
+    } items[] = {
+        {"DEMO\\FDESK01", {"DeskUse", "DeskUse", "DeskUse", "DeskUse", "DeskClerk"}},
+        {"DEMO\\BED01", {"BedUse", "BedUse"}},
+        {"DEMO\\DOOR01", {"DoorUse", "DoorUse", "DoorPass", "DoorPass"}},
+    };
+    for (const auto& c : items) {
+        SCOPED_TRACE(c.item);
+        const ItemDef* d = item_res.row(item_res.find(c.item));
+        ASSERT_NE(d, nullptr);
+        ASSERT_EQ(+d->interact_count, int32_t(c.scripts.size()));
+        for (int32_t i = 0; i < d->interact_count; ++i) {
+            SCOPED_TRACE(i + 1);
+            const int32_t n = d->interact(i)->script;
+            EXPECT_EQ(script_name(n), c.scripts[size_t(i)]);
+            const InteractionScript* s = interaction_script_res.script(n);
+            ASSERT_NE(s, nullptr);
+            for (int32_t k = 1; k <= s->stage_count(); ++k) {
+                SCOPED_TRACE(testing::Message() << "stage " << k);
+                const InteractionStage* st = s->stage(k);
+                EXPECT_NE(st->match_state(&no_interaction_ref), 0) << "a default state";
+                for (int32_t j = 1; j <= st->count_of_states(); ++j)
+                    for (int32_t a = 0; a < st->state(j)->count_of_actions(); ++a) {
+                        const InteractionAction& op = *st->state(j)->action(a);
+                        if (op.type != InteractionAction::unit_animation)
+                            continue;
+                        const uint32_t e = InteractionScript::pick_weighted(op);
+                        EXPECT_TRUE(e >= 1 && int32_t(e) <= m_type_res.count) << e;
+                        for (uint32_t r = 0; r < op.entry_count(); ++r)
+                            EXPECT_NE(op.entries[r].animation, 0u);
+                    }
+            }
+        }
+    }
+}
+
+// The desk's clerk, a class 2 unit of CLERK_M, works at the desk's fifth
+// position, facing away from it.
+TEST_F(UnitPackScriptsTest, TheClerkStandsAtTheDesksFifthPosition)
+{
+    const int32_t clerk = unit_res.find("CLERK_M");
+    ASSERT_NE(clerk, 0);
+    std::unique_ptr<Unit> u(UnitArray::create_unit(clerk));
+    ASSERT_NE(dynamic_cast<UnitClass2*>(u.get()), nullptr);
+    Floor& f = *floor_list.get(add_test_floor());
+    set_test_floor_grid(f, 32, 32);
+    auto* desk = dynamic_cast<ItemFrontDesk*>(
+        item_array.get(item_array.add_item(item_res.find("DEMO\\FDESK01"))));
+    ASSERT_NE(desk, nullptr);
+    desk->floor = f.number;
+    desk->position = {320.0f, 320.0f, 0.0f};
+    desk->init(desk->def_number);
+    EXPECT_EQ(desk->free_staff_place(ItemFrontDesk::staff_type), 5);
+    ItemGridBase::StaffPlace at{};
+    ASSERT_TRUE(desk->staff_place_of(5, clerk, at));
+    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    ASSERT_TRUE(desk->interact_rect(5, f.number, x1, y1, x2, y2));
+    EXPECT_EQ(at.cell_x, x1);
+    EXPECT_EQ(at.cell_y, y1);
+    EXPECT_EQ(desk->interact_direction(5), 270);
+    for (int32_t n = 1; n <= 4; ++n)
+        EXPECT_FALSE(desk->interaction_has_kind(n, ItemFrontDesk::staff_type)) << n;
 }
 
 } // namespace

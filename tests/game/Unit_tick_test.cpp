@@ -263,7 +263,7 @@ TEST_F(UnitTickTest, JumpingToTheOrdersTarget)
     walk.p[0] = static_cast<int32_t>(at(8));
     walk.p[1] = static_cast<int32_t>(at(8));
     walk.p[2] = 40;
-    u.order_queue->tail.current = walk;
+    u.order_queue->current = walk;
     u.moving = 1;
     EXPECT_EQ(u.jump_to_target(), 1);
     EXPECT_EQ(u.cell_x, 8);
@@ -277,7 +277,7 @@ TEST_F(UnitTickTest, JumpingToTheOrdersTarget)
     // A taken target cell: the unit stays.
     Unit& there = unit_on_cell(12, 12);
     walk.p[0] = walk.p[1] = static_cast<int32_t>(at(12));
-    u.order_queue->tail.current = walk;
+    u.order_queue->current = walk;
     EXPECT_EQ(u.jump_to_target(), 0);
     EXPECT_EQ(u.cell_x, 8);
     (void)there;
@@ -291,18 +291,18 @@ TEST_F(UnitTickTest, JumpingToTheOrdersTarget)
     use.p[1] = 0x70001; // spot 1 in the low half
     use.p[2] = 32;
     use.p[3] = 0;
-    u.order_queue->tail.current = use;
+    u.order_queue->current = use;
     EXPECT_EQ(u.jump_to_target(), 1);
     EXPECT_FLOAT_EQ(u.position.x, at(21));
     EXPECT_FLOAT_EQ(u.position.y, at(20));
     EXPECT_NEAR(u.angle1, 1.5707964f, 1e-4f);
 
     use.p[0] = 999;
-    u.order_queue->tail.current = use;
+    u.order_queue->current = use;
     EXPECT_EQ(u.jump_to_target(), -1) << "the item is gone";
     EXPECT_FLOAT_EQ(u.position.x, at(21));
-    u.order_queue->tail.current = Order{};
-    u.order_queue->tail.current.type = 2;
+    u.order_queue->current = Order{};
+    u.order_queue->current.type = 2;
     EXPECT_EQ(u.jump_to_target(), 0) << "another order";
 }
 

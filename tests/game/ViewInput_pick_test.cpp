@@ -431,7 +431,7 @@ TEST_F(ClickTest, FollowModeClicksOrderTheControlledUnit)
     EXPECT_EQ(me.order_queue->count(), 0);
     vi.update();
     ASSERT_EQ(me.order_queue->count(), 1);
-    EXPECT_EQ(+me.order_queue->get(1)->type, OrderQueue::type_interact);
+    EXPECT_EQ(+me.order_queue->get(1)->type, ORDER_WAIT_AT_PICKED);
     EXPECT_EQ(+me.order_queue->get(1)->p[0], other.unit_number);
 
     // The other unit walks off; the ground behind it is a wall of static geometry.
@@ -441,7 +441,7 @@ TEST_F(ClickTest, FollowModeClicksOrderTheControlledUnit)
     vi.update();
     ASSERT_EQ(me.order_queue->count(), 2);
     const Order walk = *me.order_queue->get(2);
-    EXPECT_EQ(+walk.type, OrderQueue::type_go_to);
+    EXPECT_EQ(+walk.type, ORDER_WALK);
     EXPECT_EQ(+walk.priority, 1);
     EXPECT_NEAR(+walk.p[0], 600, 1); // at the wall, truncated
     EXPECT_EQ(+walk.p[3], 10);
