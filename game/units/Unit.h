@@ -37,7 +37,7 @@ struct AnimMember;
 struct Customer;
 struct GridPathResult;
 struct InteractionRef;
-struct StaffMember;
+class Staff;
 struct UnitRow;
 
 class Unit : public GameObject, public UnitFields
@@ -160,7 +160,7 @@ public:
 
     // ---- queries (Unit.cpp)
     Customer* get_customer() const;
-    StaffMember* get_staff_record() const;
+    Staff* get_staff_record() const;
     char gender() const;
     int32_t outfit_kind() const;
     static bool is_busy_state(int32_t state)
@@ -217,6 +217,9 @@ public:
     void stop_path_search();
     void turn_head(float, float, float) {}
     void set_alt_shading(bool on);
+    // Dresses the unit in the clothes of that clothes type row, loaded again
+    // with reload; the clothes code fills it.
+    void set_clothes(int32_t clothes_row, bool reload) { (void)clothes_row, (void)reload; }
 
     // ---- activity state and animation rows (Unit_anim.cpp)
     // The animation rows of its group, 1-based; none without a group.

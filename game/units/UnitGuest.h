@@ -69,6 +69,9 @@ public:
     ~UnitGuest() override;
 
     int32_t block_size() const override { return static_cast<int32_t>(sizeof block); }
+    // Back into its lodging at once; above 1 when it could not. The guest
+    // code moves it; until then it stays where it is.
+    int32_t warp_to_room() { return 0; }
     int save(File& file) override;
     int load(File& file) override;
 };

@@ -8,6 +8,7 @@
 #include "floors/GameFloorServices.h"
 #include "floors/Lift.h"
 #include "items/ItemSet.h"
+#include "support/TestFirm.h"
 #include "support/TestRoom.h"
 #include "world/CamMan.h"
 
@@ -227,7 +228,7 @@ TEST_F(FloorDisplayTest, TheReflectionMarksWhatIsDrawnIntoIt)
     unit.floor = floor->number;
     Unit& elsewhere = add_test_unit_of_class();
     Floor& lower = *floor_list.get(add_test_floor());
-    firm->floors = {lower.number, floor->number};
+    set_test_floors(*firm, {lower.number, floor->number});
     Lift& here = *lift_list.get(lift_list.add_new(2));
     Lift& there = *lift_list.get(lift_list.add_new(2));
     for (Lift* l : {&here, &there}) {
