@@ -135,7 +135,7 @@ void lobby_doors(benchmark::State& state, bool item_update)
         u->cell_y = in_room ? (i * 3) % grid : 60 + (i * 3) % 25;
         u->position = {(u->cell_x + 0.5f) * Floor::cell_size, (u->cell_y + 0.5f) * Floor::cell_size,
                        0.0f};
-        w.firm->units.push_back(u->unit_number);
+        w.firm->add_unit(u->unit_number);
     }
     auto each_door_alone = [] {
         for (int32_t n = item_array.count(); n >= 1; --n) {
