@@ -205,6 +205,50 @@ TEST_F(FirmStepsTest, TheMonthEndRollsTheMonthAndClearsTheNewSlot)
     EXPECT_FLOAT_EQ(l.get_room(1)->last_month_stats[0], 5.0f);
 }
 
+// Thirty days in the calendar's order (the firms' day, then the groups'
+// close), then the month's first day (the firms' month end before the
+// groups'): both months hold the same thirty days, the group's interest
+// stays its own, and the new month starts empty on both sides.
+TEST_F(FirmStepsTest, AMonthInTheCalendarsOrderBooksTheSameDaysForFirmAndGroup)
+{
+    Group& g = player();
+    g.accounts[3] = 365000.0f; // 10 % a year: 100 a day
+    economy_index.index = 10.0f;
+    firm->state = Firm::state_open;
+    const float cash = g.cash;
+    game_clock.month_mod12 = 2;
+    for (int32_t d = 1; d <= 30; ++d) {
+        game_clock.day = 200 + d;
+        game_clock.month_day = d;
+        firm_list.frame_step();
+        firm->daily_step();
+        group_list.day_end();
+    }
+    EXPECT_FLOAT_EQ(firm->this_month[2], 30 * 300.0f);
+    EXPECT_FLOAT_EQ(g.this_month[2], 30 * 300.0f);
+    EXPECT_FLOAT_EQ(g.this_month[8], 30 * 100.0f);
+    EXPECT_FLOAT_EQ(g.cash, cash - 30 * 400.0f);
+    EXPECT_FLOAT_EQ(g.equity, g.cash - 365000.0f);
+    EXPECT_EQ(g.day_ring_index, 30);
+    game_clock.day = 231;
+    game_clock.month_day = 1;
+    game_clock.month_mod12 = 3;
+    firm_list.month_end();
+    group_list.month_end();
+    EXPECT_FLOAT_EQ(firm->last_month[2], 30 * 300.0f);
+    EXPECT_FLOAT_EQ(g.last_month[2], 30 * 300.0f);
+    EXPECT_FLOAT_EQ(g.last_month[8], 30 * 100.0f);
+    EXPECT_FLOAT_EQ(firm->this_month[2], 0.0f);
+    EXPECT_FLOAT_EQ(g.this_month[2], 0.0f);
+    EXPECT_FLOAT_EQ(g.cash_history[GroupFields::history - 1], g.cash);
+    EXPECT_FLOAT_EQ(g.equity_by_month[3], g.equity);
+    // No income in the last thirty days: the limit's base alone.
+    EXPECT_FLOAT_EQ(g.credit_limit, 1000000.0f);
+    group_list.year_end();
+    EXPECT_FLOAT_EQ(g.last_year[2], 30 * 300.0f);
+    EXPECT_FLOAT_EQ(g.this_year[2], 0.0f);
+}
+
 TEST_F(FirmStepsTest, OpeningAndClosingAnswerWhetherTheyChangedTheState)
 {
     EXPECT_EQ(firm->close_down(), 0);
