@@ -447,6 +447,10 @@ protected:
     void make_lift(int32_t index);
     void link_stairs();
     void place_lobby_door();
+
+private:
+    int32_t step_layout_of_kind(int32_t kind, int32_t current, int32_t min_rooms,
+                                int32_t step) const;
 };
 
 // The "u_ctype" records of "CASUAL" and "STAFF"; 0 without them.

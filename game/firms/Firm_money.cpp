@@ -4,18 +4,20 @@
 #include "firms/Firm.h"
 
 #include "firms/Group.h"
+#include "firms/MoneyBooks.h"
 #include "rooms/Layout.h"
 #include "rooms/Room.h"
 
-#include "en/GameClock.h"
-
-#include <algorithm>
-
 namespace {
+
+using money_books::estimate_30;
+using money_books::expense_of;
+static_assert(FirmFields::months == money_books::months &&
+              FirmFields::categories == money_books::categories);
 
 int32_t slot()
 {
-    return std::clamp(game_clock.month_mod12, 0, FirmFields::months - 1);
+    return money_books::month_slot();
 }
 
 bool category_ok(int32_t c)
@@ -26,19 +28,6 @@ bool category_ok(int32_t c)
 bool account_ok(int32_t a)
 {
     return a >= 0 && a < FirmFields::accounts_count;
-}
-
-float expense_of(const float (&c)[FirmFields::categories])
-{
-    return c[1] + c[2] + c[3] + c[4] + c[5] + c[8];
-}
-
-float estimate_30(float now, float last)
-{
-    if (game_clock.day - game_clock.first_day < 30)
-        return now;
-    const int32_t d = std::min(game_clock.month_day, 30);
-    return last * static_cast<float>(30 - d) / 30.0f + now;
 }
 
 } // namespace

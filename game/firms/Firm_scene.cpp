@@ -139,30 +139,23 @@ void Firm::place_exterior()
 void Firm::show_floors()
 {
     const int32_t v = viewed_floor;
-    for (int32_t n = floor_count(); n >= 1; --n) {
-        Floor* f = get_floor(n);
-        if (!f)
-            continue;
-        if (n == v) {
-            f->show();
-            f->set_display_mode(Floor::display_mode);
+    // The floors below the viewed one (all without one) carry their items.
+    const auto bring_in = [v](Floor& f, int32_t n, bool shown) {
+        if (shown) {
+            f.show();
+            f.set_display_mode(Floor::display_mode);
         }
         if (v == 0 || n < v)
-            f->attach_own_item();
-        if (!f->sector)
-            f->create_sector();
-    }
-    for (int32_t n = outdoor_floor_count(); n >= 1; --n) {
-        Floor* f = get_outdoor_floor(n);
-        if (!f)
-            continue;
-        f->show();
-        f->set_display_mode(Floor::display_mode);
-        if (v == 0 || n < v)
-            f->attach_own_item();
-        if (!f->sector)
-            f->create_sector();
-    }
+            f.attach_own_item();
+        if (!f.sector)
+            f.create_sector();
+    };
+    for (int32_t n = floor_count(); n >= 1; --n)
+        if (Floor* f = get_floor(n))
+            bring_in(*f, n, n == v);
+    for (int32_t n = outdoor_floor_count(); n >= 1; --n)
+        if (Floor* f = get_outdoor_floor(n))
+            bring_in(*f, n, true);
     if (v != 0)
         show_lifts();
     else

@@ -130,14 +130,19 @@ int32_t Firm::find_layout(int32_t kind, const char* name_text, int32_t min_rooms
     return 0;
 }
 
-int32_t Firm::next_layout_of_kind(int32_t kind, int32_t current, int32_t min_rooms) const
+// The layout after (step 1) or before (step -1) the current one among those
+// of the kind with enough rooms, wrapping round; a lone match is no step.
+int32_t Firm::step_layout_of_kind(int32_t kind, int32_t current, int32_t min_rooms,
+                                  int32_t step) const
 {
     auto match = [&](int32_t i) {
         const Layout* l = get_layout(i);
         return l && (kind == 0 || l->kind == kind) && l->room_count() >= min_rooms ? l->number : 0;
     };
+    const int32_t first = step > 0 ? 1 : layout_count();
+    const int32_t end = step > 0 ? layout_count() + 1 : 0;
     bool passed = current == 0;
-    for (int32_t i = 1; i <= layout_count(); ++i) {
+    for (int32_t i = first; i != end; i += step) {
         const int32_t m = match(i);
         if (m && passed)
             return m;
@@ -146,32 +151,20 @@ int32_t Firm::next_layout_of_kind(int32_t kind, int32_t current, int32_t min_roo
     }
     if (current == 0)
         return 0;
-    for (int32_t i = 1; i <= layout_count(); ++i)
+    for (int32_t i = first; i != end; i += step)
         if (const int32_t m = match(i))
             return m == current ? 0 : m;
     return 0;
 }
 
+int32_t Firm::next_layout_of_kind(int32_t kind, int32_t current, int32_t min_rooms) const
+{
+    return step_layout_of_kind(kind, current, min_rooms, 1);
+}
+
 int32_t Firm::prev_layout_of_kind(int32_t kind, int32_t current, int32_t min_rooms) const
 {
-    auto match = [&](int32_t i) {
-        const Layout* l = get_layout(i);
-        return l && (kind == 0 || l->kind == kind) && l->room_count() >= min_rooms ? l->number : 0;
-    };
-    bool passed = current == 0;
-    for (int32_t i = layout_count(); i >= 1; --i) {
-        const int32_t m = match(i);
-        if (m && passed)
-            return m;
-        if (layout_number(i) == current)
-            passed = true;
-    }
-    if (current == 0)
-        return 0;
-    for (int32_t i = layout_count(); i >= 1; --i)
-        if (const int32_t m = match(i))
-            return m == current ? 0 : m;
-    return 0;
+    return step_layout_of_kind(kind, current, min_rooms, -1);
 }
 
 void Firm::unique_layout_name(const char* base, char* out, int32_t size) const

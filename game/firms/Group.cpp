@@ -3,6 +3,7 @@
 #include "firms/Customer.h"
 #include "firms/FirmList.h"
 #include "firms/FirmType.h"
+#include "firms/MoneyBooks.h"
 #include "firms/SavedImage.h"
 #include "floors/Floor.h"
 #include "flow/AwardList.h"
@@ -38,9 +39,14 @@ const float Group::start_money[16] = {10000000.0f, 9600000.0f, 9200000.0f, 88000
 
 namespace {
 
+using money_books::estimate_30;
+using money_books::estimate_365;
+static_assert(GroupFields::months == money_books::months &&
+              GroupFields::categories == money_books::categories);
+
 int32_t slot()
 {
-    return std::clamp(game_clock.month_mod12, 0, GroupFields::months - 1);
+    return money_books::month_slot();
 }
 
 bool category_ok(int32_t c)
@@ -59,23 +65,6 @@ template <class F> void for_each_firm(int32_t group, F f)
     for (int32_t n = firm_list.count(); n >= 1; --n)
         if (Firm* firm = firm_list.get(n); firm && firm->group == group)
             f(*firm);
-}
-
-// A 30-day estimate from a month's two figures.
-float estimate_30(float now, float last)
-{
-    if (game_clock.day - game_clock.first_day < 30)
-        return now;
-    const int32_t d = std::min(game_clock.month_day, 30);
-    return now + last * static_cast<float>(30 - d) / 30.0f;
-}
-
-float estimate_365(float now, float last)
-{
-    if (game_clock.day - game_clock.first_day < 365)
-        return now;
-    const int32_t y = std::min(game_clock.year_day, 365);
-    return now + last * static_cast<float>(365 - y) / 365.0f;
 }
 
 } // namespace
@@ -207,7 +196,7 @@ float Group::monthly_interest() const
 
 float Group::expense_of(const float (&c)[categories])
 {
-    return c[1] + c[2] + c[3] + c[4] + c[5] + c[8];
+    return money_books::expense_of(c);
 }
 
 float Group::income_30_days() const
