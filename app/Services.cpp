@@ -20,6 +20,7 @@
 #include "enfx/EffectServicesFx.h"
 #include "enpath/EnpathServices.h"
 #include "ensound/SoundSupplier.h"
+#include "firms/GameFirmServices.h"
 #include "floors/GameFloorServices.h"
 #include "items/GameItemServices.h"
 #include "menu/i_menusupplier.h"
@@ -43,7 +44,7 @@ void install_services()
     install_floor_services(&game_floor_services);
     install_path_services(&enpath_services);
     install_room_services(&game_room_services);
-    install_firm_services(nullptr);
+    install_firm_services(&game_firm_services);
     install_town_services(nullptr);
     install_game_flow_services(nullptr);
     install_save_services(nullptr);

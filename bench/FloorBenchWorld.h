@@ -2,7 +2,7 @@
 // item table, and a floor of the asked size owned by an open firm.
 #pragma once
 
-#include "firms/Firm.h"
+#include "firms/FirmList.h"
 #include "floors/Floor.h"
 #include "floors/FloorList.h"
 #include "items/Item.h"
@@ -42,7 +42,7 @@ struct FloorBenchWorld
         type_table.records = reinterpret_cast<uint8_t*>(types.data());
         type_table.count = static_cast<int32_t>(types.size());
         item_res.item_type = &type_table;
-        firm = firm_array.get_as<Firm>(firm_array.add_new());
+        firm = firm_list.get(firm_list.append(new Firm()));
         firm->state = Firm::state_open;
         floor = floor_list.get(add_test_floor());
         floor->firm = firm->number;
@@ -53,7 +53,7 @@ struct FloorBenchWorld
     {
         item_array.clear();
         floor_list.free();
-        firm_array.free();
+        firm_list.clear();
         item_res.before_load();
         item_res.records = nullptr;
         item_res.count = 0;

@@ -54,8 +54,8 @@ struct RoomBenchWorld : FloorBenchWorld
         firm_defs[0].firm_type = 1;
         firm_res.records = reinterpret_cast<uint8_t*>(firm_defs.data());
         firm_res.count = 1;
-        firm->firm_type = 1;
-        firm->accounts[0] = 1'000'000'000;
+        firm->firm_row = 1;
+        firm->accounts[0] = 1.0e9f;
         layout_list.init();
         layout_area_list.init();
         room_list.init();

@@ -253,13 +253,13 @@ BENCHMARK(BM_CopyFloorBytes)->Unit(benchmark::kMillisecond);
 void BM_LiftAndStairTick(benchmark::State& state)
 {
     FloorBenchWorld w(64, 64);
-    w.firm->floors.push_back(w.floor->number);
+    w.firm->add_floor(w.floor->number);
     for (int32_t l = 2; l <= 4; ++l) {
         Floor* f = floor_list.get(add_test_floor());
         set_test_floor_grid(*f, 64, 64);
         f->firm = w.firm->number;
         f->set_level(l);
-        w.firm->floors.push_back(f->number);
+        w.firm->add_floor(f->number);
     }
     const int32_t car = w.def(9, 64, 64);
     game_sys.speed = 1.0f;

@@ -2,7 +2,7 @@
 // (20 doors, 2,000 or 10,000 units, none near), the item
 // list's update over 500 doors, 300 lamps and 200 tables in their rooms, and
 // swinging doors changing state on a 128 x 128 floor.
-#include "firms/Firm.h"
+#include "firms/FirmList.h"
 #include "floors/Floor.h"
 #include "floors/FloorList.h"
 #include "items/ItemArray.h"
@@ -54,8 +54,8 @@ struct World
         type_table.count = static_cast<int32_t>(types.size());
         item_res.item_type = &type_table;
 
-        const int32_t fn = firm_array.add_new();
-        firm = firm_array.get_as<Firm>(fn);
+        const int32_t fn = firm_list.append(new Firm());
+        firm = firm_list.get(fn);
         firm->number = fn;
         firm->state = Firm::state_open;
         floor = floor_list.get(add_test_floor());
@@ -79,7 +79,7 @@ struct World
         clear_test_units();
         free_test_rooms();
         floor_list.free();
-        firm_array.free();
+        firm_list.clear();
         game_sys.total_game_time = 0;
     }
     int32_t add_def(int32_t class_id, int32_t type_id)
@@ -135,7 +135,7 @@ void lobby_doors(benchmark::State& state, bool item_update)
         u->cell_y = in_room ? (i * 3) % grid : 60 + (i * 3) % 25;
         u->position = {(u->cell_x + 0.5f) * Floor::cell_size, (u->cell_y + 0.5f) * Floor::cell_size,
                        0.0f};
-        w.firm->units.push_back(u->unit_number);
+        w.firm->add_unit(u->unit_number);
     }
     auto each_door_alone = [] {
         for (int32_t n = item_array.count(); n >= 1; --n) {

@@ -73,7 +73,7 @@ Unit& waiting_in_line(FloorBenchWorld& w, int32_t hx, int32_t hy, int16_t k)
 {
     Unit& u = unit_at(w, hx - k + 1, hy);
     u.firm = w.firm->number;
-    w.firm->units.push_back(u.unit_number);
+    w.firm->add_unit(u.unit_number);
     u.line_head_x = static_cast<int16_t>(hx);
     u.line_head_y = static_cast<int16_t>(hy);
     u.line_place = u.line_reserved_place = k;
@@ -89,7 +89,7 @@ void at_the_desk(FloorBenchWorld& w, int32_t hx, int32_t hy)
 {
     Unit& u = unit_at(w, hx, hy);
     u.firm = w.firm->number;
-    w.firm->units.push_back(u.unit_number);
+    w.firm->add_unit(u.unit_number);
 }
 
 void set_clock()

@@ -25,6 +25,16 @@ public:
     }
     // Closes the connection; the client is unconnected afterwards.
     void close() {}
+    // Serves the transport for at most ms; true when it did work.
+    bool poll(uint32_t ms)
+    {
+        (void)ms;
+        return false;
+    }
+    // Set when fetched user data packs need a new game cycle.
+    uint8_t restart_pending = 0;
+    // At most host_size characters.
+    void set_host(const char* name);
 };
 
 extern FirmClient firm_client;

@@ -46,20 +46,47 @@ public:
     void parse_row(const char*, CountryRecord&) override {}
 };
 
-using FirmNameRecord = PlainRecord<70>;
-class FirmNameRes final : public RecordTable<FirmNameRecord, ObjectResSet>
+#pragma pack(push, 1)
+// A name a new firm of the firm type may bear.
+struct FirmNameRow
+{
+    RecordHeader head;  // 0: the name, high characters in the game's code page
+    char type_code[33]; // 35: the "firmtype" code
+    uint16_t firm_type; // 68: its record; 0 when the code names none
+};
+static_assert(sizeof(FirmNameRow) == 70, "firm name records are 70 bytes");
+
+// A service a firm may offer; amounts are whole money units, -1 for none.
+struct ServiceRow
+{
+    RecordHeader head;    // 0: name
+    int32_t setup_cost;   // 35: paid once per firm
+    int32_t running_cost; // 39: a month in mode 1, a use in mode 2
+    int32_t price;        // 43
+    uint8_t cost_mode;    // 47: 1 per day, 2 per use, else neither
+    uint8_t price_mode;   // 48
+    int32_t unread;       // 49
+    char text[129];       // 53: in the display code page
+};
+static_assert(sizeof(ServiceRow) == 182, "service records are 182 bytes");
+#pragma pack(pop)
+
+class FirmNameRes final : public RecordTable<FirmNameRow, ObjectResSet>
 {
 public:
     const char* table_name() override { return "firmname"; }
-    void parse_row(const char*, FirmNameRecord&) override {}
+    // Columns 0-31 the name, 32-63 the firm type code.
+    void parse_row(const char* row, FirmNameRow& r) override;
+    void link_row2(FirmNameRow& r) override;
 };
 
-using ServiceRecord = PlainRecord<182>;
-class ServiceRes final : public RecordTable<ServiceRecord, ObjectResSet>
+class ServiceRes final : public RecordTable<ServiceRow, ObjectResSet>
 {
 public:
     const char* table_name() override { return "service"; }
-    void parse_row(const char*, ServiceRecord&) override {}
+    // Columns 0-31 name, 32-36 setup cost, 37-41 running cost, 42 cost mode,
+    // 43-47 price, 48 price mode, 49-51 an unread number, 52-179 the text.
+    void parse_row(const char* row, ServiceRow& r) override;
 };
 
 using OpinionRecord = PlainRecord<127>;

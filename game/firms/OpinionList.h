@@ -14,6 +14,9 @@ public:
     static void item_set_added(int32_t, int32_t, int32_t, int32_t) {}
     static void on_price_changed(int32_t, int32_t, int32_t) {}
     static void on_layout_removed(int32_t) {}
+    // A service opened; a staff job kind trained to its new average skill.
+    static void service_opened(int32_t) {}
+    static void on_training(int32_t, float) {}
     static void on_layout_area_removed(int32_t, int32_t) {}
     static void resolve_type9(int32_t, int32_t) {}
     static void resolve_type10(int32_t, int32_t) {}

@@ -1,7 +1,7 @@
 #include "firms/Performance.h"
 
 #include "en/GameClock.h"
-#include "firms/Firm.h"
+#include "firms/FirmList.h"
 #include "units/Unit.h"
 #include "units/UnitArray.h"
 
@@ -42,7 +42,7 @@ bool PerformanceG::is_running() const
         return false;
     }
     if (firm != 0) {
-        const Firm* f = firm_array.get_as<Firm>(firm);
+        const Firm* f = firm_list.get(firm);
         return f && f->is_open();
     }
     return true;

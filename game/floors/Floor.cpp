@@ -3,8 +3,8 @@
 #include "floors/FloorWork.h"
 
 #include "en/GameSettings.h"
-#include "firms/Firm.h"
 #include "firms/FirmFile.h"
+#include "firms/FirmList.h"
 #include "firms/Group.h"
 #include "firms/Performance.h"
 #include "grounds/Land.h"
@@ -152,12 +152,15 @@ void Floor::make_lists()
         rooms = new Dynarr(4, list_grow_step);
 }
 
+uint32_t Floor::room_changes = 0;
+
 void Floor::free_lists()
 {
     delete items;
     delete item_sets;
     delete rooms;
     items = item_sets = rooms = nullptr;
+    ++room_changes;
 }
 
 // ---- placement and position
@@ -239,7 +242,7 @@ int32_t Floor::place_lobby_door_item(const Floor& source)
 
 int32_t Floor::place_number() const
 {
-    const Firm* f = firm_array.get_as<Firm>(firm);
+    const Firm* f = firm_list.get(firm);
     return f ? f->place : 0;
 }
 
@@ -342,7 +345,7 @@ float Floor::daily_upkeep() const
 void Floor::daily_costs()
 {
     const float d = daily_upkeep();
-    Firm* f = firm_array.get_as<Firm>(firm);
+    Firm* f = firm_list.get(firm);
     const bool open = f && f->is_open();
     for (int32_t n = 1; n <= item_count(); ++n) {
         Item* it = get_item(n);
@@ -362,7 +365,7 @@ void Floor::daily_costs()
     if (open) {
         const int32_t amount = static_cast<int32_t>(d);
         f->add_expense(2, amount);
-        if (Group* g = group_array.get_as<Group>(f->group))
+        if (Group* g = group_list.get(f->group))
             g->remove_money(2, amount);
     }
 }

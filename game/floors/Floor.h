@@ -472,6 +472,9 @@ public:
     int32_t move_room_area(int32_t x1, int32_t y1, int32_t x2, int32_t y2, RoomArea& area);
     int32_t check_room_area_removable(RoomArea& area, bool item_flag);
     void fit_rect_in_room(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2, int32_t layout);
+    // Counts every room a floor's room list took or dropped, for what is
+    // kept by the rooms of a floor.
+    static uint32_t room_changes;
     // The room list's order is the rooms' numbers on the floor.
     void append_room(int32_t room);
     void forget_room(int32_t room);

@@ -2,7 +2,7 @@
 // whose grid comes from its land plot once the firm is placed.
 #include "floors/Floor.h"
 
-#include "firms/Firm.h"
+#include "firms/FirmList.h"
 #include "grounds/Land.h"
 #include "grounds/Place.h"
 #include "grounds/Pool.h"
@@ -96,7 +96,7 @@ void FloorLand::setup(int32_t row_number)
 
 void FloorLand::on_firm_placed()
 {
-    const Firm* f = firm_array.get_as<Firm>(firm);
+    const Firm* f = firm_list.get(firm);
     const Place* p = f ? place_list.get(f->place) : nullptr;
     const Land* land = p ? land_array.get_as<Land>(p->land) : nullptr;
     const LandPlot* plot = land ? land->plot(p->land_plot) : nullptr;

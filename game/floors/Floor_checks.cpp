@@ -6,7 +6,7 @@
 #include "floors/FloorTables.h"
 #include "floors/FloorWork.h"
 
-#include "firms/Firm.h"
+#include "firms/FirmList.h"
 #include "flow/Game.h"
 #include "grounds/Land.h"
 #include "items/Item.h"
@@ -78,9 +78,9 @@ struct Lifts
 };
 Lifts lifts_of(const Floor& f)
 {
-    const Firm* firm = firm_array.get_as<Firm>(f.firm);
-    const FirmDefRow* r = firm ? firm_res.row(firm->firm_type) : nullptr;
-    const FirmParts* p = firm ? firm_res.parts(firm->firm_type) : nullptr;
+    const Firm* firm = firm_list.get(f.firm);
+    const FirmDefRow* r = firm ? firm_res.row(firm->firm_row) : nullptr;
+    const FirmParts* p = firm ? firm_res.parts(firm->firm_row) : nullptr;
     if (!r || !p || !p->lifts)
         return {};
     return {p->lifts, static_cast<int32_t>(r->lift_count)};

@@ -7,8 +7,8 @@
 
 #include "en/GameClock.h"
 #include "en3d/Actor.h"
-#include "firms/Firm.h"
 #include "firms/FirmFile.h"
+#include "firms/FirmList.h"
 #include "firms/Group.h"
 #include "firms/OpinionList.h"
 #include "grounds/Pool.h"
@@ -49,10 +49,10 @@ bool is_surface(const Item& it)
 
 void move_money(const Floor& f, int32_t to, int32_t from, int32_t amount)
 {
-    Firm* firm = firm_array.get_as<Firm>(f.firm);
+    Firm* firm = firm_list.get(f.firm);
     if (!firm)
         return;
-    if (Group* g = group_array.get_as<Group>(firm->group))
+    if (Group* g = group_list.get(firm->group))
         g->move_money(to, from, amount);
     firm->move_between_accounts(to, from, amount);
 }
@@ -282,9 +282,9 @@ int32_t Floor::remove_item(Item& item)
         items->remove(at);
     move_money(*this, cash, buildings, cost);
     if (made != game_clock.day) {
-        Firm* f = firm_array.get_as<Firm>(firm);
+        Firm* f = firm_list.get(firm);
         if (f) {
-            if (Group* g = group_array.get_as<Group>(f->group))
+            if (Group* g = group_list.get(f->group))
                 g->remove_money(loss_on_removal, cost / 2);
             f->add_expense(loss_on_removal, cost / 2);
         }
@@ -354,7 +354,7 @@ int32_t Floor::put_down_item(Item& item)
 {
     if (!item.picked_up)
         return 1;
-    const Firm* f = firm_array.get_as<Firm>(firm);
+    const Firm* f = firm_list.get(firm);
     if (f && f->is_open())
         item.on_firm_opened();
     if (item.type_flag() && !item.cells_marked) {

@@ -218,6 +218,7 @@ int Floor::load(File& file)
     items = lists[0].release();
     item_sets = lists[1].release();
     rooms = lists[2].release();
+    ++room_changes;
     windows = new_windows;
     window_count = r.window_count;
     window_capacity = r.window_capacity;

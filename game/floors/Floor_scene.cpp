@@ -13,7 +13,7 @@
 #include "en3d/Light.h"
 #include "en3d/Scene.h"
 #include "en3d/SceneSector.h"
-#include "firms/Firm.h"
+#include "firms/FirmList.h"
 #include "grounds/Pathway.h"
 #include "grounds/Pool.h"
 #include "ilib/Misc.h"
@@ -335,14 +335,14 @@ void Floor::hide()
         }
     }
     // A lift car standing in this floor's sector goes to the firm's scene.
-    Firm* f = firm_array.get_as<Firm>(firm);
+    Firm* f = firm_list.get(firm);
     for (int32_t n = lift_list.count(); n >= 1; --n) {
         const Lift* l = lift_list.get(n);
         Item* car = l && l->firm == firm ? item_array.get(l->car_item) : nullptr;
         if (!car || !car->actor || !sector || car->actor->sector != sector)
             continue;
-        if (f && f->scene) {
-            car->set_scene(f->scene);
+        if (f && f->exterior_sector) {
+            car->set_scene(f->exterior_sector);
         } else {
             give_world_sector(*car, nullptr);
             car->unload_model();

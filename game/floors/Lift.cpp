@@ -3,7 +3,7 @@
 #include "floors/FloorList.h"
 
 #include "en/GameSys.h"
-#include "firms/Firm.h"
+#include "firms/FirmList.h"
 #include "items/Item.h"
 #include "items/ItemArray.h"
 #include "items/ItemDoors.h"
@@ -109,7 +109,7 @@ void Lift::arrive_at(int32_t level)
 
 Floor* Lift::floor_at(int32_t level) const
 {
-    const Firm* f = firm_array.get_as<Firm>(firm);
+    const Firm* f = firm_list.get(firm);
     return f ? f->get_floor(level) : nullptr;
 }
 
@@ -611,9 +611,9 @@ void Lift::carry_riders()
 
 void Lift::refresh()
 {
-    const Firm* f = firm_array.get_as<Firm>(firm);
+    const Firm* f = firm_list.get(firm);
     Item* car = item_array.get(car_item);
-    const Floor* shown = f && f->inside_level ? f->get_floor(f->inside_level) : nullptr;
+    const Floor* shown = f && f->viewed_floor ? f->get_floor(f->viewed_floor) : nullptr;
     if (!shown || !car || !car->actor)
         return;
     const float dz = car->position.z - shown->position.z;

@@ -2,7 +2,7 @@
 #include "floors/Floor.h"
 #include "floors/FloorList.h"
 
-#include "firms/Firm.h"
+#include "firms/FirmList.h"
 #include "items/Item.h"
 #include "items/ItemArray.h"
 #include "units/Unit.h"
@@ -176,7 +176,7 @@ bool Stair::step_queue(int32_t* users, int32_t& count, const Item* item, int32_t
 void Stair::step()
 {
     Floor* lower = floor_list.get(floor);
-    const Firm* firm = lower ? firm_array.get_as<Firm>(lower->firm) : nullptr;
+    const Firm* firm = lower ? firm_list.get(lower->firm) : nullptr;
     Floor* upper = firm && lower ? firm->get_floor(lower->level + 1) : nullptr;
     if (up_count > 0)
         step_queue(up_users, up_count, item_array.get(lower_item), 1, upper);

@@ -64,3 +64,12 @@ extern GoalRes goal_res;
 extern AwardRes award_res;
 extern ScenarioRes scenario_res;
 extern SandboxRes sandbox_res;
+
+// The weighted average of 18 rating values (values of -5000 left out) with
+// the weights of the firm kind of that "firm" row; category 0 takes every
+// value. The scenario tables give it its weights; until then it answers 0.
+inline float firm_kind_weighted_average(const float* values, int32_t firm_type, int32_t category)
+{
+    (void)values, (void)firm_type, (void)category;
+    return 0.0f;
+}

@@ -8,6 +8,10 @@ class Game
 {
 public:
     static constexpr int32_t help_text_size = 1024;
+    // The company name and code the player chose for the game; the front
+    // end sets them, empty until then.
+    static char company_name[31];
+    static char company_code[9];
     // The sentence the build-mode interface shows at the cursor: why the
     // last check refused.
     static char help_text[help_text_size + 1];

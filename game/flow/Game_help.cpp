@@ -11,6 +11,8 @@
 #include <cstring>
 
 char Game::help_text[Game::help_text_size + 1] = {};
+char Game::company_name[31] = {};
+char Game::company_code[9] = {};
 
 void Game::set_help_text(const char* text)
 {

@@ -22,6 +22,10 @@ public:
     // The same for an "itemset" record.
     bool has_item_set(int32_t item_set) const;
     bool has_extra_item_set(int32_t item_set) const;
+
+    // Adds the medals when the award key is new; true then. The profile
+    // subsystem keeps the keys; until then none is new.
+    bool add_award(int32_t, int32_t) { return false; }
 };
 
 extern Profile profile;

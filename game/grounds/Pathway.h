@@ -29,6 +29,11 @@ public:
     void load_sliced() {}
     void deactivate() {}
     void refresh_height() {}
+    // A free arrival cell on its street edge with the direction into the
+    // ground (degrees), and whether a cell lies on that edge; the grounds
+    // subsystem fills them, until then there is none.
+    bool find_free_cell(int32_t&, int32_t&, int32_t&, int32_t) const { return false; }
+    bool at_open_edge(int32_t, int32_t) const { return false; }
     void cell_kinds(int32_t tx1, int32_t ty1, int32_t tx2, int32_t ty2, uint8_t* out, int32_t width,
                     int32_t height) const;
 };

@@ -48,6 +48,8 @@ public:
     // Stores the position and the box; joins the first sector of its world
     // whose box overlaps the box.
     void set_position(float x, float y, float z, const Box3& b);
+    // The ownership marker made again; the grounds subsystem fills it.
+    void refresh_actor() {}
 };
 
 // Every place, 1-based; numbers are never reused while the list lives.

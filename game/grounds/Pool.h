@@ -87,6 +87,9 @@ public:
     void add_edge_item(int32_t item);
     void remove_edge_item(int32_t item);
 
+    // Its extra parts; the pool subsystem fills them, until then none.
+    int32_t extra_part_count() const { return 0; }
+
     // The usage record starts afresh, owned by the pool's number.
     void init();
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 std::vector<TownTypeInfo> town_type_rows;
+TownArray town_array;
 
 const TownTypeInfo* town_type_info(int32_t row)
 {

@@ -17,3 +17,27 @@ struct TownTypeInfo
 extern std::vector<TownTypeInfo> town_type_rows;
 // Row n; null outside the rows.
 const TownTypeInfo* town_type_info(int32_t row);
+
+// A town of the game, as the groups build their firms in it; the town
+// subsystem fills it and the town array, until then no town exists.
+class Town
+{
+public:
+    // A new firm of the row for the group on the place, at the position and
+    // angle; its number, 0 when none was made.
+    int32_t add_duzav(int32_t row, int32_t group, int32_t place, float x, float y, float z,
+                      float angle)
+    {
+        (void)row, (void)group, (void)place, (void)x, (void)y, (void)z, (void)angle;
+        return 0;
+    }
+};
+
+class TownArray
+{
+public:
+    // Town n; none.
+    Town* get(int32_t) const { return nullptr; }
+};
+
+extern TownArray town_array;

@@ -4,7 +4,7 @@
 #include "en3d/Actor.h"
 #include "en3d/Camera.h"
 #include "en3d/SceneSector.h"
-#include "firms/Firm.h"
+#include "firms/FirmList.h"
 #include "floors/Floor.h"
 #include "floors/FloorList.h"
 #include "ilib/Angle8.h"
@@ -271,8 +271,8 @@ SceneSector* Item::scene_of()
     if (const Floor* f = floor_of(); f && f->sector) {
         return f->sector;
     }
-    if (const Firm* m = firm_of(); m && m->scene) {
-        return m->scene;
+    if (const Firm* m = firm_of(); m && m->exterior_sector) {
+        return m->exterior_sector;
     }
     WorldSector* s = sector_link.sector;
     SceneSector* sc = scene;
@@ -608,7 +608,7 @@ bool Item::footprint_inside(const Item& o) const
 
 Firm* Item::firm_of() const
 {
-    return firm_array.get_as<Firm>(firm);
+    return firm_list.get(firm);
 }
 
 Floor* Item::floor_of() const

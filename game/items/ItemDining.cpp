@@ -363,9 +363,9 @@ int32_t ItemDiningTable::seat_item(int32_t n) const
 void ItemDiningTable::set_all_tableware(int32_t def)
 {
     const ItemDef* d = item_res.row(def);
-    const int32_t price = d ? d->cost : 0;
+    const float price = d ? static_cast<float>(d->cost) : 0.0f;
     Firm* f = firm_of();
-    Group* g = f ? group_array.get_as<Group>(f->group) : nullptr;
+    Group* g = f ? group_list.get(f->group) : nullptr;
     for (int32_t i = 1; i <= pickable_count; ++i) {
         if (itempick_code(i) == def) {
             continue;

@@ -1,6 +1,7 @@
 // The staffed items' base: hiring through the floor's firm, the staff's
 // places, hiding them while the firm is closed, and dismissing them.
-#include "firms/Firm.h"
+#include "firms/FirmList.h"
+#include "firms/Staff.h"
 #include "floors/Floor.h"
 #include "ilib/File.h"
 #include "items/ItemClasses.h"
@@ -217,7 +218,7 @@ int32_t ItemGridBase::hire_staff_at(int32_t n, int32_t unit_class)
         return 0;
     }
     Floor* f = floor_of();
-    Firm* owner = f ? firm_array.get_as<Firm>(f->firm) : nullptr;
+    Firm* owner = f ? firm_list.get(f->firm) : nullptr;
     if (!owner) {
         return 0;
     }
@@ -226,7 +227,9 @@ int32_t ItemGridBase::hire_staff_at(int32_t n, int32_t unit_class)
     if (row == 0 || !staff_place_of(n, row, place)) {
         return 0;
     }
-    const int32_t number_hired = owner->hire_staff(row);
+    // The firm answers the staff record; the item keeps the record's unit.
+    const Staff* record = staff_list.get(owner->hire_staff(row));
+    const int32_t number_hired = record ? record->unit : 0;
     Unit* u = unit_by_number(number_hired);
     if (!u) {
         return 0;
@@ -249,7 +252,7 @@ namespace {
 // The firm of the item's floor takes the unit's staff record back.
 void dismiss_through(const Floor& f, int32_t unit)
 {
-    Firm* owner = firm_array.get_as<Firm>(f.firm);
+    Firm* owner = firm_list.get(f.firm);
     const Unit* u = unit_by_number(unit);
     if (owner && u) {
         owner->dismiss_staff(u->staff_record);

@@ -1,7 +1,7 @@
 // Televisions, which follow their firm's hours and pick a channel for their
 // room, and the always lit screens of item class 53.
 #include "en3d/Actor.h"
-#include "firms/Firm.h"
+#include "firms/FirmList.h"
 #include "floors/Floor.h"
 #include "floors/FloorList.h"
 #include "flow/CurrentFloor.h"
@@ -93,8 +93,8 @@ int32_t ItemTv::room_kind() const
         return a ? a->kind : r->type_code;
     }
     const Floor* f = floor_of();
-    const Firm* firm = f ? firm_array.get_as<Firm>(f->firm) : nullptr;
-    const int32_t v = firm ? firm->type_class_value() : 0;
+    const Firm* firm = f ? firm_list.get(f->firm) : nullptr;
+    const int32_t v = firm ? firm->main_room_type() : 0;
     if (v != 0) {
         return v;
     }
@@ -134,7 +134,7 @@ void ItemTv::refresh_attachments()
 {
     Item::refresh_attachments();
     const Floor* shown = floor_list.get(current_floor_number);
-    const Firm* firm = shown ? firm_array.get_as<Firm>(shown->firm) : nullptr;
+    const Firm* firm = shown ? firm_list.get(shown->firm) : nullptr;
     Room* r = room_of();
     if (firm && r) {
         const RoomArea* a = r->find_area(room_area);

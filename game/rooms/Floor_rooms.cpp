@@ -9,7 +9,7 @@
 #include "rooms/RoomTables.h"
 #include "rooms/RoomWork.h"
 
-#include "firms/Firm.h"
+#include "firms/FirmList.h"
 #include "firms/OpinionList.h"
 #include "flow/Game.h"
 #include "flow/GameScenario.h"
@@ -41,8 +41,8 @@ bool probe_in_layout(const Room& r, int32_t kind, int32_t x1, int32_t y1, int32_
 // The "firmtype" record of the floor's firm; 0 for none.
 int32_t firm_type_of(const Floor& f)
 {
-    const Firm* firm = firm_array.get_as<Firm>(f.firm);
-    const FirmDefRow* def = firm ? firm_res.row(firm->firm_type) : nullptr;
+    const Firm* firm = firm_list.get(f.firm);
+    const FirmDefRow* def = firm ? firm_res.row(firm->firm_row) : nullptr;
     return def ? static_cast<int32_t>(def->firm_type) : 0;
 }
 
@@ -239,6 +239,7 @@ void Floor::append_room(int32_t room)
 {
     make_lists();
     rooms->add(&room);
+    ++room_changes;
     if (Room* r = room_list.get(room))
         r->set_number_on_floor(room_count());
 }
@@ -248,6 +249,7 @@ void Floor::forget_room(int32_t room)
     for (int32_t n = room_count(); n >= 1; --n)
         if (room_number(n) == room) {
             rooms->remove(n);
+            ++room_changes;
             renumber_rooms(n);
         }
 }

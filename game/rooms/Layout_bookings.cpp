@@ -4,7 +4,7 @@
 #include "rooms/Room.h"
 #include "rooms/RoomWork.h"
 
-#include "firms/Firm.h"
+#include "firms/FirmList.h"
 
 #include <algorithm>
 
@@ -50,8 +50,8 @@ bool Layout::can_book(int32_t first, int8_t days, uint8_t overbooking) const
         return true;
     int32_t capacity = room_count();
     if (overbooking == 1) {
-        const Firm* f = firm_array.get_as<Firm>(firm);
-        const int32_t percent = f ? f->overbooking : 0;
+        const Firm* f = firm_list.get(firm);
+        const int32_t percent = f ? f->overbooking_markup : 0;
         capacity = capacity * (100 + percent) / 100;
     }
     for (int32_t d = first; d < first + days; ++d) {
@@ -150,7 +150,7 @@ void Layout::daily_step()
             a->daily_uses[0] = 0;
         }
     const float c = daily_cost();
-    const Firm* f = firm_array.get_as<Firm>(firm);
+    const Firm* f = firm_list.get(firm);
     for (int32_t n = room_count(); n >= 1 && f && f->is_open(); --n) {
         Room* r = get_room(n);
         if (!r)

@@ -7,7 +7,7 @@
 #include "rooms/RoomTables.h"
 #include "rooms/RoomWork.h"
 
-#include "firms/Firm.h"
+#include "firms/FirmList.h"
 #include "firms/OpinionList.h"
 #include "flow/Game.h"
 #include "grounds/Pool.h"
@@ -805,8 +805,8 @@ bool Layout::has_area_kind(int32_t area_kind) const
 bool Layout::check_resize(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
     const RoomRow* row = room_res.row(kind);
-    const Firm* f = firm_array.get_as<Firm>(firm);
-    const FirmDefRow* def = f ? firm_res.row(f->firm_type) : nullptr;
+    const Firm* f = firm_list.get(firm);
+    const FirmDefRow* def = f ? firm_res.row(f->firm_row) : nullptr;
     if (!row || !def || !row->allows_firm_type(static_cast<int32_t>(def->firm_type)))
         return false;
     if (x2 - x1 + 1 < row->min_size || y2 - y1 + 1 < row->min_size)

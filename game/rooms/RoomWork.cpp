@@ -1,6 +1,6 @@
 #include "rooms/RoomWork.h"
 
-#include "firms/Firm.h"
+#include "firms/FirmList.h"
 #include "firms/Group.h"
 #include "floors/FloorList.h"
 #include "floors/FloorTables.h"
@@ -14,24 +14,22 @@ namespace room_work {
 
 void move_money(int32_t firm, int32_t to, int32_t from, int32_t amount)
 {
-    Firm* f = firm_array.get_as<Firm>(firm);
+    Firm* f = firm_list.get(firm);
     if (!f)
         return;
-    if (Group* g = group_array.get_as<Group>(f->group))
+    if (Group* g = group_list.get(f->group))
         g->move_money(to, from, amount);
     f->move_between_accounts(to, from, amount);
 }
 
 void book_expense(int32_t firm, int32_t category, float amount)
 {
-    Firm* f = firm_array.get_as<Firm>(firm);
+    Firm* f = firm_list.get(firm);
     if (!f)
         return;
-    // The firms keep whole money units.
-    const auto whole = static_cast<int32_t>(amount);
-    if (Group* g = group_array.get_as<Group>(f->group))
-        g->remove_money(category, whole);
-    f->add_expense(category, whole);
+    if (Group* g = group_list.get(f->group))
+        g->remove_money(category, amount);
+    f->add_expense(category, amount);
 }
 
 void book_loss(int32_t firm, float amount)
@@ -67,11 +65,11 @@ bool unit_is_guest(const Unit& u)
 
 bool meets_entrance(const Floor& f, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
-    const Firm* firm = firm_array.get_as<Firm>(f.firm);
+    const Firm* firm = firm_list.get(f.firm);
     if (!firm)
         return false;
-    for (int32_t level : firm->floors) {
-        const Floor* of = floor_list.get(level);
+    for (int32_t level = 1; level <= firm->floor_count(); ++level) {
+        const Floor* of = firm->get_floor(level);
         const FloorRow* r = of ? of->row_record() : nullptr;
         if (!r || r->lobby_door_item == 0)
             continue;

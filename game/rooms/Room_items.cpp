@@ -7,7 +7,7 @@
 #include "rooms/RoomWork.h"
 
 #include "en/GameClock.h"
-#include "firms/Firm.h"
+#include "firms/FirmList.h"
 #include "flow/Game.h"
 #include "items/ItemArray.h"
 #include "items/ItemDoors.h"
@@ -246,7 +246,7 @@ int32_t Room::put_down_item(Item& item)
     if (!item.picked_up)
         return 1;
     Floor* f = floor_of();
-    const Firm* firm = f ? firm_array.get_as<Firm>(f->firm) : nullptr;
+    const Firm* firm = f ? firm_list.get(f->firm) : nullptr;
     if (firm && firm->is_open())
         item.on_firm_opened();
     if (f && item.type_flag() && !item.cells_marked) {

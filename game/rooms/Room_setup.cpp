@@ -7,7 +7,7 @@
 #include "rooms/RoomArea.h"
 #include "rooms/RoomWork.h"
 
-#include "firms/Firm.h"
+#include "firms/FirmList.h"
 #include "flow/Game.h"
 #include "grounds/Pool.h"
 #include "items/ItemArray.h"
@@ -258,7 +258,7 @@ int32_t Room::put_down()
     if (!lifted)
         return 1;
     Floor* f = floor_of();
-    const Firm* firm = f ? firm_array.get_as<Firm>(f->firm) : nullptr;
+    const Firm* firm = f ? firm_list.get(f->firm) : nullptr;
     if (firm && firm->is_open())
         on_firm_opened();
     for (int32_t n = item_count(); n >= 1; --n)
@@ -372,7 +372,7 @@ bool Room::check_delete()
         if (Item* it = get_item(n); it && !it->is_available())
             free_now = false;
     const Floor* f = floor_of();
-    const Firm* firm = f ? firm_array.get_as<Firm>(f->firm) : nullptr;
+    const Firm* firm = f ? firm_list.get(f->firm) : nullptr;
     for (int32_t n = firm ? firm->unit_count() : 0; n >= 1 && free_now; --n) {
         const Unit* u = firm->get_unit(n);
         if (u && u->floor == floor && room_work::unit_is_guest(*u) &&

@@ -3,8 +3,9 @@
 #include "units/Unit.h"
 
 #include "firms/Customer.h"
-#include "firms/Firm.h"
+#include "firms/FirmList.h"
 #include "firms/OpinionList.h"
+#include "firms/Staff.h"
 #include "floors/Floor.h"
 #include "floors/FloorList.h"
 #include "floors/Lift.h"
@@ -285,16 +286,16 @@ Customer* Unit::get_customer() const
     return town_customer(town, customer);
 }
 
-StaffMember* Unit::get_staff_record() const
+Staff* Unit::get_staff_record() const
 {
-    return staff_member(staff_record);
+    return staff_list.get(staff_record);
 }
 
 char Unit::gender() const
 {
     if (const Customer* c = get_customer())
         return static_cast<char>(c->gender);
-    if (const StaffMember* s = get_staff_record())
+    if (const Staff* s = get_staff_record())
         return static_cast<char>(s->gender);
     return 'M';
 }
@@ -306,7 +307,7 @@ int32_t Unit::outfit_kind() const
         return 0;
     if (c->kind == 9 || c->kind == 10)
         return 2;
-    return firm_array.get(home_firm) ? casual_outfit_id(home_firm) : 0;
+    return firm_list.get(home_firm) ? casual_outfit_id() : 0;
 }
 
 bool Unit::at_xy(float x, float y) const

@@ -40,7 +40,7 @@ struct AnimMember;
 struct Customer;
 struct GridPathResult;
 struct InteractionRef;
-struct StaffMember;
+class Staff;
 struct UnitRow;
 
 class Unit : public GameObject, public UnitFields
@@ -166,7 +166,7 @@ public:
 
     // ---- queries (Unit.cpp)
     Customer* get_customer() const;
-    StaffMember* get_staff_record() const;
+    Staff* get_staff_record() const;
     char gender() const;
     int32_t outfit_kind() const;
     static bool is_busy_state(int32_t state)

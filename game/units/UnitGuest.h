@@ -73,6 +73,9 @@ public:
     // the layout, else the floor); neutral until the guests' opinions are
     // built.
     void complain_missing_class(int32_t item_class, int32_t area, int32_t layout);
+    // Back into its lodging at once; above 1 when it could not. The guest
+    // code moves it; until then it stays where it is.
+    int32_t warp_to_room() { return 0; }
     int save(File& file) override;
     int load(File& file) override;
 };

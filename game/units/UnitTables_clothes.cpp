@@ -5,6 +5,8 @@
 
 #include "firms/Customer.h"
 #include "firms/Firm.h"
+#include "firms/FirmList.h"
+#include "firms/Staff.h"
 #include "tables/SaveBlock.h"
 #include "tables/TextureRes.h"
 #include "tables/UnitModelTables.h"
@@ -407,8 +409,8 @@ int32_t UnitClothesRes::choose_model_set(int32_t type, uint8_t gender, int32_t u
 void UnitClothesRes::choose_part(UnitPartChoice& choice, int32_t set, int32_t part,
                                  int32_t staff) const
 {
-    const StaffMember* s = staff_member(staff);
-    choose_part_for(choice, set, part, s ? firm_array.get_as<Firm>(s->firm) : nullptr);
+    const Staff* s = staff_list.get(staff);
+    choose_part_for(choice, set, part, s ? firm_list.get(s->firm) : nullptr);
 }
 
 void UnitClothesRes::choose_part_for(UnitPartChoice& choice, int32_t set, int32_t part,
@@ -429,7 +431,7 @@ void UnitClothesRes::choose_part_for(UnitPartChoice& choice, int32_t set, int32_
     };
     int32_t variant = misc.random(variants);
     if (uniform && part != 1)
-        variant = fixed(variants, firm->uniform_model_variant);
+        variant = fixed(variants, firm->uniform_style);
     choice.variant = variant;
     const ModelTextureRow* t =
         model_texture_res.row(model_texture_res.find(unit_model_res.model_name(m, variant)));
@@ -443,7 +445,7 @@ void UnitClothesRes::choose_part_for(UnitPartChoice& choice, int32_t set, int32_
         if (part == 1)
             v = 0;
         else if (uniform)
-            v = fixed(textures, firm->uniform_texture_variant);
+            v = fixed(textures, firm->uniform_variant);
         choice.textures[i] = v;
     }
 }

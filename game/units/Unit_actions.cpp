@@ -4,7 +4,8 @@
 // the room area it occupies.
 #include "units/Unit.h"
 
-#include "firms/Firm.h"
+#include "firms/FirmList.h"
+#include "firms/FirmType.h"
 #include "items/Item.h"
 #include "items/ItemArray.h"
 #include "items/ItemClasses.h"
@@ -120,7 +121,7 @@ namespace {
 // Hotel type codes 2..6 give 1..5; other codes 0.
 int32_t hotel_type_of(const Firm* f)
 {
-    return f && f->type_code >= 2 && f->type_code <= 6 ? f->type_code - 1 : 0;
+    return f ? duzav_type_to_index(f->type_id()) : 0;
 }
 
 } // namespace
@@ -143,10 +144,9 @@ std::string Unit::action_text() const
         n = 2;
     } else if (k == 4) {
         const bool named = action.target != 0 && action.text_index != 0;
-        const Firm* f = named ? firm_array.get_as<Firm>(action.target) : nullptr;
+        const Firm* f = named ? firm_list.get(action.target) : nullptr;
         if (!named)
-            f = firm_array.get_as<Firm>(firm) ? firm_array.get_as<Firm>(firm)
-                                              : firm_array.get_as<Firm>(home_firm);
+            f = firm_list.get(firm) ? firm_list.get(firm) : firm_list.get(home_firm);
         args[0] = named ? 1 : 0;
         args[1] = hotel_type_of(f);
         n = 2;

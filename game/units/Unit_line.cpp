@@ -5,6 +5,7 @@
 #include "units/Unit.h"
 
 #include "firms/Firm.h"
+#include "firms/FirmList.h"
 #include "floors/Floor.h"
 #include "floors/FloorGridCell.h"
 #include "units/OrderQueue.h"
@@ -65,7 +66,7 @@ int32_t own_place(const Unit& u, uint8_t way, int32_t hx, int32_t hy)
 // Each other unit of the unit's firm on its floor.
 template <class Visit> void for_each_other(const Unit& u, Visit visit)
 {
-    const Firm* firm = firm_array.get_as<Firm>(u.firm);
+    const Firm* firm = firm_list.get(u.firm);
     if (!firm)
         return;
     for (int32_t i = 1; i <= firm->unit_count(); ++i) {

@@ -4,7 +4,7 @@
 // height by movement mode, stepping aside and the unit detail test.
 #include "units/Unit.h"
 
-#include "firms/Firm.h"
+#include "firms/FirmList.h"
 #include "floors/Floor.h"
 #include "floors/FloorList.h"
 #include "items/Item.h"
@@ -148,8 +148,8 @@ SceneSector* Unit::scene_at_position() const
     }
     if (const Floor* f = floor_of(); f && f->sector)
         return f->sector;
-    if (const Firm* f = firm_array.get_as<Firm>(firm); f && f->building)
-        return f->building;
+    if (const Firm* f = firm_list.get(firm); f && f->exterior_sector)
+        return f->exterior_sector;
     if (world) {
         WorldSector* sector = sector_link.sector;
         SceneSector* scene = scene_sector;

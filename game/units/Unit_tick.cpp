@@ -3,7 +3,7 @@
 // what it looks at, a guest's visibility and the splash of a swimmer.
 #include "units/Unit.h"
 
-#include "firms/Firm.h"
+#include "firms/FirmList.h"
 #include "floors/Floor.h"
 #include "floors/FloorTables.h"
 #include "grounds/Pool.h"
@@ -181,10 +181,10 @@ void Unit::update_visibility()
     if (!get_customer())
         return;
     bool draw = true;
-    const Firm* f = firm_array.get_as<Firm>(firm);
+    const Firm* f = firm_list.get(firm);
     const auto* guest = dynamic_cast<const UnitGuest*>(this);
     const bool on_route = guest && guest->block.outdoor_walk != 0;
-    if (f && on_route && f->type_code != 7 && f->type_code != 8)
+    if (f && on_route && f->type_id() != 7 && f->type_id() != 8)
         draw = false;
     const Floor* fl = floor_of();
     if (fl && fl->row_kind() == FloorRow::kind_outdoor) {

@@ -11,8 +11,9 @@
 #include "en2d/WheelOwner.h"
 #include "en3d/Actor.h"
 #include "ensound/GameMusic.h"
-#include "firms/Firm.h"
+#include "firms/FirmList.h"
 #include "firms/FirmType.h"
+#include "firms/Staff.h"
 #include "floors/Floor.h"
 #include "floors/FloorList.h"
 #include "flow/Tutorial.h"
@@ -540,14 +541,14 @@ void ViewInput::click_duzav(bool double_press)
     int32_t firm = 0;
     if (Actor* a = pick_at_cursor(input.buttons[0].press_x, input.buttons[0].press_y, kind_item)) {
         const Item* item = static_cast<const Item*>(a->owner);
-        if (firm_array.get_as<Firm>(item->firm))
+        if (firm_list.get(item->firm))
             firm = item->firm;
     }
     if (!firm && dbl) {
         D3DVECTOR p{};
         if (pick_floor_point(p)) {
             const Firm* f = firm_at_point(p);
-            if (f && !FirmType::is_type7(f->type_code) && FirmType::is_type7_or_8(f->type_code))
+            if (f && !FirmType::is_type7(f->firm_row) && FirmType::is_type7_or_8(f->firm_row))
                 firm = f->number;
         }
     }
@@ -568,17 +569,18 @@ void ViewInput::select_duzav(int32_t firm_number, bool refresh_info)
 {
     if (tutorial.is_locked())
         return;
-    Firm* firm = firm_array.get_as<Firm>(firm_number);
+    Firm* firm = firm_list.get(firm_number);
     if (!firm)
         return;
     Floor* floor = nullptr;
-    if (FirmType::is_duzav_kind(firm->type_code)) {
-        const int32_t level = firm->previous_inside_level ? firm->previous_inside_level : 1;
-        firm->set_state(level);
+    if (FirmType::is_duzav_kind(firm->firm_row)) {
+        const int32_t level = firm->previous_viewed_floor ? firm->previous_viewed_floor : 1;
+        firm->set_viewed_floor(level);
         floor = firm->get_floor(level);
     } else {
-        const int32_t level = firm->previous_outdoor_level ? firm->previous_outdoor_level : 1;
-        firm->set_state2(level);
+        const int32_t level =
+            firm->previous_viewed_outdoor_floor ? firm->previous_viewed_outdoor_floor : 1;
+        firm->set_viewed_outdoor_floor(level);
         floor = firm->get_outdoor_floor(level);
     }
     firm->rebuild_entrances();
@@ -623,14 +625,12 @@ int32_t ViewInput::click_unit_detail(bool double_press)
     const Unit* u = static_cast<const Unit*>(a->owner);
     detail_services().unit_detail_set_unit(u->unit_number);
     if (u->staff_record) {
-        int32_t staff_firm = 0;
-        for (int32_t n = 1; n <= firm_array.count() && !staff_firm; ++n)
-            if (const Firm* f = firm_array.get_as<Firm>(n); f && f->has_staff_unit(u->unit_number))
-                staff_firm = n;
-        detail_services().unit_detail_show_staff(staff_firm, u->staff_record);
+        // The staff record names its firm.
+        const Staff* s = staff_list.get(u->staff_record);
+        detail_services().unit_detail_show_staff(s ? s->firm : 0, u->staff_record);
         const Floor* floor = floor_list.get(u->floor);
-        const Firm* owner = floor ? firm_array.get_as<Firm>(floor->firm) : nullptr;
-        if (owner && FirmType::is_type7_or_8(owner->type_code))
+        const Firm* owner = floor ? firm_list.get(floor->firm) : nullptr;
+        if (owner && FirmType::is_type7_or_8(owner->firm_row))
             return 1;
     }
     if (u->class_id() != 10) {

@@ -13,7 +13,7 @@
 #include "en3d/VecMath.h"
 #include "enfx/Collision.h"
 #include "enfx/PhysicsWorld.h"
-#include "firms/Firm.h"
+#include "firms/FirmList.h"
 #include "items/Item.h"
 #include "items/ItemDef.h"
 #include "units/Unit.h"
@@ -272,8 +272,8 @@ Actor* ViewInput::pick_unit(int32_t x, int32_t y, D3DVECTOR& out, bool exclude_c
 
 Firm* firm_at_point(const D3DVECTOR& p)
 {
-    for (int32_t n = firm_array.count(); n >= 1; --n)
-        if (Firm* f = firm_array.get_as<Firm>(n); f && f->floor_hit(p))
+    for (int32_t n = firm_list.count(); n >= 1; --n)
+        if (Firm* f = firm_list.get(n); f && f->floor_hit(p.x, p.y, p.z))
             return f;
     return nullptr;
 }

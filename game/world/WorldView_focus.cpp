@@ -12,7 +12,7 @@
 #include "en3d/Scene.h"
 #include "en3d/SceneSector.h"
 #include "ensound/GameMusic.h"
-#include "firms/Firm.h"
+#include "firms/FirmList.h"
 #include "firms/FirmType.h"
 #include "floors/Floor.h"
 #include "floors/FloorList.h"
@@ -58,7 +58,7 @@ Floor* floor_of(int32_t n)
 
 Firm* firm_of(int32_t n)
 {
-    return n > 0 ? firm_array.get_as<Firm>(n) : nullptr;
+    return n > 0 ? firm_list.get(n) : nullptr;
 }
 
 Firm* firm_of_floor(const Floor* f)
@@ -69,7 +69,7 @@ Firm* firm_of_floor(const Floor* f)
 bool in_hotel(const Floor* f)
 {
     const Firm* firm = firm_of_floor(f);
-    return firm && FirmType::is_duzav_kind(firm->type_code);
+    return firm && FirmType::is_duzav_kind(firm->firm_row);
 }
 
 int32_t current_town()
@@ -89,16 +89,16 @@ void floor_edit_to_plain(bool unhighlight)
 // Shows the level of floor f in its firm's inside or outdoor list.
 void show_floor_level(Firm& firm, const Floor& f)
 {
-    const std::vector<int32_t>& list = f.is_indoor() ? firm.floors : firm.outdoor_floors;
+    const bool inside = f.is_indoor();
     int32_t level = 0;
-    for (int32_t i = static_cast<int32_t>(list.size()); i >= 1; --i) {
-        if (list[static_cast<size_t>(i - 1)] == f.number) {
+    for (int32_t i = inside ? firm.floor_count() : firm.outdoor_floor_count(); i >= 1; --i) {
+        if ((inside ? firm.floor_number(i) : firm.outdoor_floor_number(i)) == f.number) {
             level = i;
             break;
         }
     }
-    firm.set_state(f.is_indoor() ? level : 0);
-    firm.set_state2(!f.is_indoor() ? level : 0);
+    firm.set_viewed_floor(inside ? level : 0);
+    firm.set_viewed_outdoor_floor(!inside ? level : 0);
     firm.rebuild_entrances();
 }
 
@@ -111,10 +111,10 @@ struct Levels
 
 Levels next_levels(const Firm& firm, int32_t step)
 {
-    int32_t inside = firm.inside_level;
-    int32_t outdoor = firm.outdoor_level;
-    const auto inside_count = static_cast<int32_t>(firm.floors.size());
-    const auto outdoor_count = static_cast<int32_t>(firm.outdoor_floors.size());
+    int32_t inside = firm.viewed_floor;
+    int32_t outdoor = firm.viewed_outdoor_floor;
+    const int32_t inside_count = firm.floor_count();
+    const int32_t outdoor_count = firm.outdoor_floor_count();
     if (inside != 0) {
         inside += step;
         if (inside > inside_count) {
@@ -140,7 +140,7 @@ Levels next_levels(const Firm& firm, int32_t step)
             outdoor = 1;
         }
     }
-    return {inside, outdoor, inside != firm.inside_level || outdoor != firm.outdoor_level};
+    return {inside, outdoor, inside != firm.viewed_floor || outdoor != firm.viewed_outdoor_floor};
 }
 
 } // namespace
@@ -184,14 +184,14 @@ void WorldView::set_focus_floor(int32_t n)
     }
     const Firm* old_firm = in_old ? firm_of_floor(old_floor) : nullptr;
     const Firm* new_firm = in_new ? firm_of_floor(new_floor) : nullptr;
-    for (int32_t i = 1; i <= firm_array.count(); ++i) {
-        Firm* f = firm_array.get_as<Firm>(i);
-        if (!f || !f->building)
+    for (int32_t i = 1; i <= firm_list.count(); ++i) {
+        Firm* f = firm_list.get(i);
+        if (!f || !f->exterior_sector)
             continue;
         if (old_firm && f->town == old_firm->town)
-            f->building->set_enabled(1);
+            f->exterior_sector->set_enabled(1);
         if (new_firm && f->town == new_firm->town)
-            f->building->set_enabled(0);
+            f->exterior_sector->set_enabled(0);
     }
     for (int32_t i = 1; i <= floor_list.count(); ++i) {
         Floor* f = floor_list.get(i);
@@ -241,8 +241,8 @@ int32_t WorldView::step_floor(int32_t step)
     if (!l.changed)
         return 0;
     floor_edit_to_plain(true);
-    firm->set_state(l.inside);
-    firm->set_state2(l.outdoor);
+    firm->set_viewed_floor(l.inside);
+    firm->set_viewed_outdoor_floor(l.outdoor);
     firm->rebuild_entrances();
     const Floor* next = l.inside    ? firm->get_floor(l.inside)
                         : l.outdoor ? firm->get_outdoor_floor(l.outdoor)
@@ -260,8 +260,8 @@ int32_t WorldView::view_duzav_outside(bool refresh)
     floor_edit_to_plain(true);
     Firm* firm = firm_of_floor(floor_of(focus_floor));
     if (firm) {
-        firm->set_state(0);
-        firm->set_state2(0);
+        firm->set_viewed_floor(0);
+        firm->set_viewed_outdoor_floor(0);
         firm->rebuild_entrances();
     }
     set_focus_floor(0);
@@ -402,10 +402,10 @@ int32_t WorldView::duzav_at_camera() const
     const D3DVECTOR& c = cameras[view].current.focus;
     int32_t best = 0;
     double best_sq = 0.0;
-    for (int32_t i = firm_array.count(); i >= 1; --i) {
-        const Firm* f = firm_array.get_as<Firm>(i);
-        if (!f || !f->building || f->building->scene != camera3d->scene ||
-            FirmType::is_type7_or_8(f->type_code))
+    for (int32_t i = firm_list.count(); i >= 1; --i) {
+        const Firm* f = firm_list.get(i);
+        if (!f || !f->exterior_sector || f->exterior_sector->scene != camera3d->scene ||
+            FirmType::is_type7_or_8(f->firm_row))
             continue;
         const double dx = static_cast<double>(f->position.x) - c.x;
         const double dy = static_cast<double>(f->position.y) - c.y;

@@ -10,6 +10,7 @@ namespace {
 
 constexpr int menu_minimap = 2;
 constexpr int menu_main = 4;
+constexpr int menu_award = 22;
 constexpr int menu_texture_list = 26;
 
 MenuSet& set()
@@ -118,4 +119,13 @@ void MenuSupplier::show_notice(const char* text)
         return;
     popup.mode = PopupDialog::mode_notice;
     popup.set_text(text);
+}
+
+void MenuSupplier::show_award(int32_t)
+{
+    // The award window takes its type when it is built; until then it is
+    // only shown, when it exists.
+    Menu* m = nullptr;
+    if (menu_manager.get_menu(menu_award, m))
+        menu_manager.show_menu(menu_award);
 }

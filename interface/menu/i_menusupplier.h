@@ -25,6 +25,7 @@ public:
     bool cheat_mode_on() override;
     void hide_all_menus() override;
     void show_notice(const char* text) override;
+    void show_award(int32_t type) override;
 };
 
 // The one app/ installs.

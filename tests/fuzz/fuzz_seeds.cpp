@@ -15,6 +15,13 @@
 #include "en3d/Plane.h"
 #include "en3d/SceneSector.h"
 #include "en3d/VideoConfig.h"
+#include "firms/AdCampaign.h"
+#include "firms/FirmKinds.h"
+#include "firms/FirmList.h"
+#include "firms/Group.h"
+#include "firms/Service.h"
+#include "firms/Staff.h"
+#include "firms/TimedRecord.h"
 #include "floors/Floor.h"
 #include "floors/Lift.h"
 #include "floors/Stair.h"
@@ -1218,6 +1225,61 @@ void units()
     sql.loaded = sql.unit_anim->loaded = 1;
 }
 
+// The firms' saved images behind the byte that picks them, as
+// fuzz_firm_images reads them: a hotel with a roster, passes, a campaign
+// and lists, a plain firm, a group with an award, a staff record, a roster
+// with staff, a service, a campaign, a campaign list and a pass.
+void firm_images()
+{
+    auto saved = [](const auto& object) {
+        const std::string path = g_out + "/firm.tmp";
+        {
+            File out;
+            out.create(path.c_str(), 0, 1);
+            object.save(out);
+        }
+        std::ifstream in(path, std::ios::binary);
+        std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        fs::remove(path);
+        return bytes;
+    };
+    auto hotel = std::make_unique<DuzavFirm>();
+    hotel->staff_roster = std::make_unique<StaffRoster>();
+    hotel->staff_roster->init(1);
+    hotel->staff_roster->get_kind(3)->add(100, 'F');
+    hotel->campaigns = std::make_unique<AdCampaignList>();
+    AdCampaign c;
+    c.set(1, 2, 5, 12000, 3, 0);
+    hotel->campaigns->add(c);
+    for (uint8_t k = 1; k <= 3; ++k)
+        hotel->add_pass(k);
+    hotel->uniform_style = hotel->uniform_variant = 1;
+    hotel->initialised = 1;
+    hotel->add_floor(4);
+    hotel->enqueue_customer(2);
+    hotel->extra = 9;
+    write("fuzz_firm_images", "hotel", std::string(1, '\0') + saved(*hotel));
+    hotel->initialised = 0;
+    Firm plain;
+    write("fuzz_firm_images", "plain", std::string(1, '\1') + saved(plain));
+    Group g;
+    g.init("Harbour", "HB", 5000.0f);
+    const GroupAward a{1, 2, 3, 4};
+    g.awards->add(&a);
+    write("fuzz_firm_images", "group", std::string(1, '\2') + saved(g));
+    Staff st;
+    st.init(100.0f, 'M');
+    write("fuzz_firm_images", "staff", std::string(1, '\3') + saved(st));
+    write("fuzz_firm_images", "roster", std::string(1, '\4') + saved(*hotel->staff_roster));
+    Service sv{};
+    sv.service = 2, sv.open_flag = 1, sv.cost = -1;
+    write("fuzz_firm_images", "service", std::string(1, '\5') + saved(sv));
+    write("fuzz_firm_images", "campaign", std::string(1, '\6') + saved(c));
+    write("fuzz_firm_images", "campaigns", std::string(1, '\7') + saved(*hotel->campaigns));
+    write("fuzz_firm_images", "pass", std::string(1, '\10') + saved(*hotel->get_pass(2)));
+    staff_list.clear();
+}
+
 int main(int argc, char** argv)
 {
     if (argc >= 4 && std::strcmp(argv[1], "join") == 0)
@@ -1256,5 +1318,6 @@ int main(int argc, char** argv)
     rooms();
     order_queues();
     units();
+    firm_images();
     return 0;
 }

@@ -11,7 +11,7 @@
 
 #include "en/GameClock.h"
 #include "en2d/DialogResSets.h"
-#include "firms/Firm.h"
+#include "firms/FirmList.h"
 #include "firms/Group.h"
 #include "floors/Floor.h"
 #include "floors/FloorList.h"
@@ -88,8 +88,8 @@ public:
                                                  static_cast<int32_t>(text.size()));
         }
         Game::set_help_text(nullptr);
-        group = group_array.get_as<Group>(group_array.add_new());
-        firm = firm_array.get_as<Firm>(firm_array.add_new());
+        group = group_list.get(group_list.add_new("", "", 0.0f));
+        firm = firm_list.get(firm_list.append(new Firm()));
         firm->state = Firm::state_open;
         firm->group = group->number;
         floor = floor_list.get(add_test_floor(f));
@@ -108,8 +108,8 @@ public:
         free_test_rooms();
         clear_test_units();
         pool_array.free();
-        firm_array.free();
-        group_array.free();
+        firm_list.clear();
+        group_list.clear();
         tables.take_back();
         dialog_res_sets.free();
         Game::set_help_text(nullptr);

@@ -376,7 +376,7 @@ public:
         build_and_reload({&item_grid_res, &firm_res});
         ASSERT_EQ(item_grid_res.count, 4);
         FloorChecksTest::SetUp();
-        firm->firm_type = static_cast<int16_t>(firm_res.find("LIFTINN"));
+        firm->firm_row = firm_res.find("LIFTINN");
     }
     void TearDown() override
     {
@@ -407,8 +407,8 @@ public:
 
 TEST_F(FloorChecksTablesTest, ALiftKeepsFiveCellsClearOnTheSideItsAngleNames)
 {
-    ASSERT_NE(firm->firm_type, 0);
-    ASSERT_EQ(+firm_res.row(firm->firm_type)->lift_count, 5u);
+    ASSERT_NE(firm->firm_row, 0);
+    ASSERT_EQ(+firm_res.row(firm->firm_row)->lift_count, 5u);
     type(2, 5, 'G');
     type(9, 5, 'W');
     const int32_t plain = def(2);
@@ -472,7 +472,7 @@ TEST_F(FloorChecksTablesTest, ALiftKeepsFiveCellsClearOnTheSideItsAngleNames)
     reset();
     floor->level = 1;
     EXPECT_FALSE(floor->check_item_position(templ_at(plain, 8, 2), false, false));
-    firm->firm_type = 0;
+    firm->firm_row = 0;
     EXPECT_TRUE(floor->check_item_position(templ_at(plain, 8, 2), false, false));
 }
 

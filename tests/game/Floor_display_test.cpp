@@ -10,6 +10,7 @@
 #include "items/ItemSet.h"
 #include "support/FloorPicture.h"
 #include "support/TestRandom.h"
+#include "support/TestFirm.h"
 #include "support/TestRoom.h"
 #include "world/CamMan.h"
 
@@ -225,7 +226,7 @@ TEST_F(FloorDisplayTest, TheReflectionMarksWhatIsDrawnIntoIt)
     unit.floor = floor->number;
     Unit& elsewhere = add_test_unit_of_class();
     Floor& lower = *floor_list.get(add_test_floor());
-    firm->floors = {lower.number, floor->number};
+    set_test_floors(*firm, {lower.number, floor->number});
     Lift& here = *lift_list.get(lift_list.add_new(2));
     Lift& there = *lift_list.get(lift_list.add_new(2));
     for (Lift* l : {&here, &there}) {

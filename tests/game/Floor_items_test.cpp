@@ -23,7 +23,7 @@ TEST_F(FloorItemsTest, RemovalRefundsTheWholeCostOnThePlacingDayAndLosesHalfLate
         SCOPED_TRACE(later);
         firm->accounts[0] = group->accounts[0] = 1000;
         firm->accounts[2] = group->accounts[2] = 0;
-        firm->month_expenses[5] = group->month_expenses[5] = 0;
+        firm->this_month[5] = group->this_month[5] = 0;
         const int32_t n = floor->place_item(templ_at(d, 3, 3), true);
         Item& it = *item_array.get(n);
         EXPECT_EQ(firm->accounts[0], 99);
@@ -35,8 +35,8 @@ TEST_F(FloorItemsTest, RemovalRefundsTheWholeCostOnThePlacingDayAndLosesHalfLate
         EXPECT_EQ(floor->remove_item(it), 1);
         EXPECT_EQ(firm->accounts[0], 1000);
         EXPECT_EQ(firm->accounts[2], 0);
-        EXPECT_EQ(firm->month_expenses[5], loss);
-        EXPECT_EQ(group->month_expenses[5], loss);
+        EXPECT_EQ(firm->this_month[5], loss);
+        EXPECT_EQ(group->this_month[5], loss);
         EXPECT_EQ(group->accounts[0], 1000 - loss);
         EXPECT_EQ(cell(3, 3).get(Cell::item_block), 0);
         EXPECT_EQ(floor->item_count(), 0);

@@ -2,6 +2,7 @@
 // order, making, numbering, removing, moving and resizing rooms, and room
 // areas drawn, fitted, checked and removed.
 #include "RoomFixture.h"
+#include "support/TestFirm.h"
 
 #include "floors/FloorTables.h"
 #include "flow/GameScenario.h"
@@ -42,7 +43,7 @@ protected:
         floor_res.records = reinterpret_cast<uint8_t*>(floor_rows.data());
         floor_res.count = 1;
         floor->row = 1;
-        firm->floors = {floor->number};
+        set_test_floors(*firm, {floor->number});
     }
 };
 

@@ -210,7 +210,7 @@ TEST_F(FloorSceneTest, HidingTakesUnitsItemsAndLiftCarsOut)
     outdoor->add_actor(&a3.actor), outside.scene_sector = outdoor;
 
     SceneSector* firm_scene = world.scene->new_sector();
-    firm->scene = firm_scene;
+    firm->exterior_sector = firm_scene;
     Lift& lift = *lift_list.get(lift_list.add_new(2));
     lift.firm = firm->number;
     lift.car_item = item_array.add_item(def(2));
@@ -227,7 +227,7 @@ TEST_F(FloorSceneTest, HidingTakesUnitsItemsAndLiftCarsOut)
     EXPECT_FALSE(in_world_sector(item));
     EXPECT_EQ(a_car.actor.sector, firm_scene) << "into the firm's own scene";
     EXPECT_EQ(car.scene, firm_scene);
-    firm->scene = nullptr;
+    firm->exterior_sector = nullptr;
 }
 
 TEST_F(FloorSceneTest, LeavingTheSceneDeletesTheSector)

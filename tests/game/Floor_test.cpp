@@ -187,12 +187,12 @@ TEST_F(FloorTest, DailyCostsBookOnlyForAnOpenFirm)
     EXPECT_FLOAT_EQ(floor->daily_upkeep(), 20.0f);
     firm->state = 2;
     floor->daily_costs();
-    EXPECT_EQ(firm->month_expenses[2], 0);
-    EXPECT_EQ(group->month_expenses[2], 0);
+    EXPECT_EQ(firm->this_month[2], 0);
+    EXPECT_EQ(group->this_month[2], 0);
     firm->state = Firm::state_open;
     floor->daily_costs();
-    EXPECT_EQ(firm->month_expenses[2], 20);
-    EXPECT_EQ(group->month_expenses[2], 20);
+    EXPECT_EQ(firm->this_month[2], 20);
+    EXPECT_EQ(group->this_month[2], 20);
     EXPECT_EQ(group->accounts[0], -20);
 }
 

@@ -285,9 +285,9 @@ TEST_F(ItemCounterTest, CounterHiresItsClass8StaffAndNamesItsWorkItem)
     EXPECT_EQ(u->work_item(), counter->number);
     // Its deinit leaves the staff; deleting the counter dismisses them.
     counter->deinit();
-    EXPECT_EQ(firm->staff.size(), 1u);
+    EXPECT_EQ(static_cast<size_t>(staff_count()), 1u);
     item_array.remove_item_now(counter->number);
-    EXPECT_TRUE(firm->staff.empty());
+    EXPECT_TRUE(staff_count() == 0);
 
     ItemClass1* off_floor = make<ItemClass1>(counter_def);
     off_floor->floor = 0;

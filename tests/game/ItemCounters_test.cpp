@@ -111,7 +111,7 @@ TEST_F(CounterTest, EachClassHiresItsUnitClassAtItsPlaceAndNamesItsWorkplace)
         ASSERT_EQ(item->staff_count, 2) << c.what;
         EXPECT_EQ(item->staff[1].place, 4) << c.what;
         item_array.remove_item_now(item->number);
-        EXPECT_TRUE(firm->staff.empty()) << c.what;
+        EXPECT_TRUE(staff_count() == 0) << c.what;
 
         // Off its floor nobody is hired.
         auto* away = dynamic_cast<ItemGridBase*>(item_array.get(item_array.add_item(def)));
@@ -160,7 +160,7 @@ TEST_F(CounterTest, StaffOfTheClassHiredEarlierAreLinkedToo)
         EXPECT_EQ(unit(item->staff[1].unit)->work_item(), item->number) << c.class_id;
 
         item->dismiss_all_staff();
-        Unit* stranger = unit(item->hire_staff_at(1, 1));
+        Unit* stranger = unit(item->hire_staff_at(1, 5));
         item->add_staff();
         EXPECT_EQ(stranger->work_item(), 0) << c.class_id;
         item_array.remove_item_now(item->number);
@@ -284,16 +284,16 @@ TEST_F(CounterTest, ChangingTheModeHiresTheSameNumberAgain)
     ASSERT_EQ(d->staff_count, 2);
     EXPECT_NE(d->staff[0].unit, a);
     EXPECT_NE(d->staff[1].unit, b);
-    EXPECT_FALSE(firm->has_staff_unit(a));
-    EXPECT_FALSE(firm->has_staff_unit(b));
-    EXPECT_EQ(firm->staff.size(), 2u);
+    EXPECT_FALSE(has_staff_unit(a));
+    EXPECT_FALSE(has_staff_unit(b));
+    EXPECT_EQ(static_cast<size_t>(staff_count()), 2u);
     EXPECT_EQ(unit(d->staff[0].unit)->work_item(), d->number);
 
     // A mode outside 1..4 stays and hires nobody.
     d->set_mode(7);
     EXPECT_EQ(d->desk_mode, 7);
     EXPECT_EQ(d->staff_count, 0);
-    EXPECT_TRUE(firm->staff.empty());
+    EXPECT_TRUE(staff_count() == 0);
     d->add_staff();
     EXPECT_EQ(d->staff_count, 0);
 
@@ -374,9 +374,9 @@ TEST_F(CounterTest, GuestAnimationsReachTheStaffBehindTheCounter)
         auto* item =
             make<ItemGridBase>(add_def(c.class_id, c.type_id, row({{1, 1}, {1, 1}, {1, 1}})));
         ASSERT_NE(item, nullptr) << c.what;
-        Unit* u[2] = {unit(item->hire_staff_at(c.staff_place, 1)),
-                      unit(item->hire_staff_at(c.staff_place, 1))};
-        Unit* other = unit(firm->hire_staff(1)); // not the item's
+        Unit* u[2] = {unit(item->hire_staff_at(c.staff_place, 2)),
+                      unit(item->hire_staff_at(c.staff_place, 2))};
+        Unit* other = unit(staff_list.get(firm->hire_staff(1))->unit); // not the item's
         for (Unit* x : {u[0], u[1], other}) {
             x->activity_state = 1;
             x->anim_mode = 0;

@@ -63,7 +63,7 @@ public:
     {
         item_set_array.clear();
         free_test_rooms();
-        group_array.free();
+        group_list.clear();
         food_res.records = nullptr;
         food_res.count = 0;
         StaffTest::TearDown();
@@ -562,8 +562,8 @@ TEST_F(DiningTest, AllTablewareIsPaidThroughTheFirmAndItsGroup)
     const int32_t dear = named_def("DEMO\\GOLDPLATE", 30);
     auto* t = table<ItemDiningTableB>(47, {bench});
     t->firm = firm->number;
-    firm->group = group_array.add_new();
-    Group* group = group_array.get_as<Group>(firm->group);
+    firm->group = group_list.add_new("", "", 0.0f);
+    Group* group = group_list.get(firm->group);
     t->pickable_count = 3;
     t->pickables = std::make_unique<PickableEntry[]>(3);
     Item::itempick_entry_init(t->pickables[0], cup);

@@ -37,7 +37,7 @@ public:
     {
         StaffTest::SetUp();
         set_test_floor_grid(*floor, 64, 64);
-        firm_array.get_as<Firm>(firm->number)->number = firm->number;
+        firm_list.get(firm->number)->number = firm->number;
         // The greeter's class 11 on row 4.
         add_test_unit_row("GREETER", 11);
         pass_floor_number = 0;
@@ -66,7 +66,7 @@ public:
         Unit* u = add_unit(cx, cy);
         u->position = {(cx + 0.5f) * cell, (cy + 0.5f) * cell, floor->position.z};
         u->customer = group;
-        firm->units.push_back(u->unit_number);
+        firm->add_unit(u->unit_number);
         return u;
     }
     void move(Unit& u, int32_t cx, int32_t cy)
@@ -155,7 +155,7 @@ TEST_F(LobbyDoorTest, OnlyTheFirmsGuestsOutsideRoomsOnItsFloorOpenIt)
         d->zone_check();
         EXPECT_EQ(d->door_state,
                   c.opens ? ItemLobbyDoor::state_opening : ItemLobbyDoor::state_closed);
-        firm->units.clear();
+        firm->units.reset();
     }
     // A guest of another firm is not in this firm's list.
     add_unit(dx1, dy)->customer = 4;
@@ -183,8 +183,8 @@ TEST_F(LobbyDoorTest, InTheItemUpdateTheDoorsOpenAndCloseAsByTheirOwnLook)
     set_test_floor_grid(*turned, 64, 64);
     turned->direction = 1.5707964f;
     turned->position = {300.0f, -200.0f, 0.0f};
-    const int32_t other = firm_array.add_new();
-    Firm* rival = firm_array.get_as<Firm>(other);
+    const int32_t other = firm_list.append(new Firm());
+    Firm* rival = firm_list.get(other);
     rival->number = other;
     for (const Floor* f : {static_cast<const Floor*>(floor), static_cast<const Floor*>(turned)})
         for (int32_t k = 0; k < 6; ++k) {
@@ -211,8 +211,8 @@ TEST_F(LobbyDoorTest, InTheItemUpdateTheDoorsOpenAndCloseAsByTheirOwnLook)
         SCOPED_TRACE(testing::Message() << "round " << round);
         // Guests and staff of both firms, some off the grid, some in rooms.
         const int32_t units = rng.range(0, round < 10 ? 20 : 600);
-        firm->units.clear();
-        rival->units.clear();
+        firm->units.reset();
+        rival->units.reset();
         unit_array.free_all();
         for (int32_t k = 0; k < units; ++k) {
             Unit* u = add_unit(rng.range(-30, 90), rng.range(-30, 90));
@@ -220,7 +220,7 @@ TEST_F(LobbyDoorTest, InTheItemUpdateTheDoorsOpenAndCloseAsByTheirOwnLook)
             u->customer = rng.below(4) == 0 ? 0 : rng.range(1, 50);
             const Floor* on = u->floor == floor->number ? floor : turned;
             on->grid_to_world(u->cell_x, u->cell_y, u->position.x, u->position.y);
-            (rng.below(5) == 0 ? rival : firm)->units.push_back(u->unit_number);
+            (rng.below(5) == 0 ? rival : firm)->add_unit(u->unit_number);
         }
         std::vector<uint8_t> before, alone;
         for (ItemLobbyDoor* d : doors)
@@ -327,7 +327,7 @@ TEST_F(LobbyDoorTest, APartnerCycleFromASavedGameEnds)
 
 TEST_F(LobbyDoorTest, ALeaderSearchesOnceForTheFirstFollowerOfItsFirm)
 {
-    const int32_t other_firm = firm_array.add_new();
+    const int32_t other_firm = firm_list.append(new Firm());
     ItemLobbyDoor* leader = door();
     ItemLobbyDoor* foreign = door();
     foreign->firm = other_firm;
@@ -392,11 +392,11 @@ TEST_F(LobbyDoorTest, TheGreeterIsHiredAtItsPlacePlaysTheDoorsAnimationsAndStays
     EXPECT_STREQ(d->anim_name.get(), "LobbyDoor_Open");
 
     // Removing the door leaves the greeter with the firm.
-    const size_t roster = firm->staff.size();
+    const size_t roster = static_cast<size_t>(staff_count());
     const int32_t greeter = d->greeter;
     g->actor = nullptr;
     item_array.remove_item_now(d->number);
-    EXPECT_EQ(firm->staff.size(), roster);
+    EXPECT_EQ(static_cast<size_t>(staff_count()), roster);
     EXPECT_NE(unit(greeter), nullptr);
 }
 

@@ -10,11 +10,13 @@
 #include "en3d/Actor.h"
 #include "en3d/Plane.h"
 #include "en3d/TextureMgr.h"
-#include "firms/Firm.h"
+#include "firms/FirmList.h"
 #include "flow/CurrentFloor.h"
 #include "ilib/ArchiveBytes.h"
 #include "tables/InteractionScriptRes.h"
 #include "tables/TmChangeRes.h"
+
+#include "support/TestFirm.h"
 
 #include <gtest/gtest.h>
 
@@ -39,14 +41,15 @@ protected:
     {
         ItemPlaceFixture::SetUp();
         tv_def = add_def(15, tv_type);
-        firm_number = firm_array.add_new();
-        firm = firm_array.get_as<Firm>(firm_number);
+        firm_number = firm_list.append(new Firm());
+        firm = firm_list.get(firm_number);
     }
     void TearDown() override
     {
         current_floor_number = 0;
         ItemPlaceFixture::TearDown();
-        firm_array.free();
+        firm_list.clear();
+        clear_test_firm_rows();
     }
 
     // A television in a room of that kind, or in an area of that kind.
@@ -93,7 +96,7 @@ TEST_F(ScreenTest, WithoutARoomTheFloorsFirmDecides)
     } cases[] = {{7, 0, 7, 6}, {6, 1, 6, 4}, {0, 1, -3, 5}, {0, 0, -2, 5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.type_class << "/" << int(c.floor_kind));
-        firm->type_class = c.type_class;
+        set_test_firm_type(*firm, 2, c.type_class);
         floor->level = c.floor_kind == 1 ? 1 : 2; // level 1 is the ground
         ItemTv& tv = tv_without_room();
         EXPECT_EQ(tv.room_kind(), c.kind);

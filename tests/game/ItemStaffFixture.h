@@ -1,11 +1,13 @@
-// A firm's floor of 32 x 32 cells with its grid, the unit type rows staff
-// are hired from, and item definitions whose interaction positions the test
-// lends. Every unit, floor, firm and item made is taken back.
+// A firm's floor of 32 x 32 cells with its grid, the firm's staff roster,
+// the unit type rows staff are hired from, and item definitions whose
+// interaction positions the test lends. Every unit, staff record, floor,
+// firm and item made is taken back.
 #pragma once
 
 #include "ItemListFixture.h"
 
-#include "firms/Firm.h"
+#include "firms/FirmList.h"
+#include "firms/Staff.h"
 #include "floors/Floor.h"
 #include "floors/FloorList.h"
 #include "items/ItemClasses.h"
@@ -34,9 +36,11 @@ public:
 
     void SetUp() override
     {
-        const int32_t fn = firm_array.add_new();
-        firm = firm_array.get_as<Firm>(fn);
+        const int32_t fn = firm_list.append(new Firm());
+        firm = firm_list.get(fn);
         firm->state = Firm::state_open;
+        firm->staff_roster = std::make_unique<StaffRoster>();
+        firm->staff_roster->init(fn);
         floor = floor_list.get(add_test_floor());
         floor->firm = fn;
         floor->position.z = 40.0f;
@@ -57,8 +61,19 @@ public:
         tables.take_back();
         clear_test_units();
         floor_list.free();
-        firm_array.free();
+        firm_list.clear();
+        staff_list.clear();
     }
+
+    // Whether the unit is a staff unit of the firm, and how many it has.
+    bool has_staff_unit(int32_t unit) const
+    {
+        for (int32_t n = 1; n <= firm->staff_record_count(); ++n)
+            if (const Staff* s = firm->get_staff_record(n); s && s->unit == unit)
+                return true;
+        return false;
+    }
+    int32_t staff_count() const { return firm->staff_record_count(); }
 
     // A position of that type and group over the world rectangle (x1, y1)-(x2, y2)
     // from the item, facing `deg` degrees from it.

@@ -59,7 +59,7 @@ TEST_F(ItemStaffTest, HireStandsTheUnitOnItsPlaceFacingIt)
     ASSERT_EQ(item->staff_count, 1);
     EXPECT_EQ(item->staff[0].unit, n);
     EXPECT_EQ(item->staff[0].place, 2);
-    EXPECT_TRUE(firm->has_staff_unit(n));
+    EXPECT_TRUE(has_staff_unit(n));
 }
 
 TEST_F(ItemStaffTest, PlaceTurnsWithTheItem)
@@ -89,7 +89,7 @@ TEST_F(ItemStaffTest, AtMostTwoAndNoPlaceTwice)
     EXPECT_EQ(item->hire_staff_at(3, 23), 0);
     EXPECT_EQ(item->staff_count, 2);
     EXPECT_EQ(unit_array.count(), before);
-    EXPECT_EQ(firm->staff.size(), 2u);
+    EXPECT_EQ(static_cast<size_t>(staff_count()), 2u);
     EXPECT_EQ(item->free_staff_place(1), 0); // no position of that type
 }
 
@@ -119,7 +119,7 @@ TEST_F(ItemStaffTest, NobodyIsHiredWithoutFloorFirmOrUnitType)
             item->add_staff();
         }
         EXPECT_EQ(item->staff_count, 0) << c.what;
-        EXPECT_TRUE(firm->staff.empty()) << c.what;
+        EXPECT_TRUE(staff_count() == 0) << c.what;
         EXPECT_EQ(unit_array.count(), 0) << c.what;
         floor->firm = fn;
         if (unit_res.count == 0)
@@ -204,12 +204,12 @@ TEST_F(ItemStaffTest, RemovingTheItemDismissesItsStaffThroughTheFirm)
     const int32_t a = item->hire_staff_at(2, 23);
     const int32_t b = item->hire_staff_at(3, 23);
     // Another firm member stays.
-    const int32_t other = firm->hire_staff(2);
-    ASSERT_EQ(firm->staff.size(), 3u);
+    const int32_t other = staff_list.get(firm->hire_staff(2))->unit;
+    ASSERT_EQ(static_cast<size_t>(staff_count()), 3u);
     item_array.remove_item_now(item->number);
-    EXPECT_FALSE(firm->has_staff_unit(a));
-    EXPECT_FALSE(firm->has_staff_unit(b));
-    EXPECT_TRUE(firm->has_staff_unit(other));
+    EXPECT_FALSE(has_staff_unit(a));
+    EXPECT_FALSE(has_staff_unit(b));
+    EXPECT_TRUE(has_staff_unit(other));
 }
 
 TEST_F(ItemStaffTest, DismissingOneMember)
@@ -220,27 +220,27 @@ TEST_F(ItemStaffTest, DismissingOneMember)
 
     item->dismiss_staff_unit(77); // not listed
     EXPECT_EQ(item->staff_count, 2);
-    EXPECT_EQ(firm->staff.size(), 2u);
+    EXPECT_EQ(static_cast<size_t>(staff_count()), 2u);
 
     item->dismiss_staff_unit(a);
     ASSERT_EQ(item->staff_count, 1);
     EXPECT_EQ(item->staff[0].unit, b);
     EXPECT_EQ(item->staff[0].place, 3);
     EXPECT_EQ(item->staff[1].unit, 0);
-    EXPECT_FALSE(firm->has_staff_unit(a));
-    EXPECT_TRUE(firm->has_staff_unit(b));
+    EXPECT_FALSE(has_staff_unit(a));
+    EXPECT_TRUE(has_staff_unit(b));
 
     // Without a floor nothing is dismissed.
     item->floor = 0;
     item->dismiss_last_staff();
     item->dismiss_all_staff();
     EXPECT_EQ(item->staff_count, 1);
-    EXPECT_TRUE(firm->has_staff_unit(b));
+    EXPECT_TRUE(has_staff_unit(b));
 
     item->floor = floor->number;
     item->dismiss_last_staff();
     EXPECT_EQ(item->staff_count, 0);
-    EXPECT_TRUE(firm->staff.empty());
+    EXPECT_TRUE(staff_count() == 0);
     item->dismiss_last_staff(); // none left: nothing
     EXPECT_EQ(item->staff_count, 0);
 }

@@ -10,7 +10,7 @@
 #include "en3d/Actor.h"
 #include "en3d/Camera.h"
 #include "en3d/SceneSector.h"
-#include "firms/Firm.h"
+#include "firms/FirmList.h"
 #include "floors/Floor.h"
 #include "floors/FloorList.h"
 #include "ilib/File.h"
@@ -111,7 +111,7 @@ protected:
         item_res.unload();
         free_test_rooms();
         floor_list.free();
-        firm_array.free();
+        firm_list.clear();
         item_array.clear();
         pass_floor_number = 0;
     }
@@ -196,9 +196,9 @@ TEST_F(ItemSectorTest, AnItemOfAFirmTakesItsSceneInsteadOfLoading)
 {
     ProbeItem item;
     item.def_number = add_def(1, 1);
-    Firm* firm = add<Firm>(firm_array, item.firm);
+    Firm* firm = firm_list.get(item.firm = firm_list.append(new Firm()));
     SceneSector firm_scene;
-    firm->scene = &firm_scene;
+    firm->exterior_sector = &firm_scene;
     item.set_world(&world);
     item.set_position(50.0f, 50.0f, 0.0f);
     EXPECT_EQ(item.loads, 0);
@@ -371,12 +371,12 @@ TEST_F(ItemSectorTest, SceneOfTakesTheFirstThatExists)
     Room* room = &add_test_room(0, 0, 0, 3, 3);
     item.room = room->number;
     Floor* floor = add_floor(item.floor);
-    Firm* firm = add<Firm>(firm_array, item.firm);
+    Firm* firm = firm_list.get(item.firm = firm_list.append(new Firm()));
     add_test_area(*room, 7, 0, 0, 1, 1).sector = &area_scene;
     item.room_area = 7;
     room->sector = &room_scene;
     floor->sector = &floor_scene;
-    firm->scene = &firm_scene;
+    firm->exterior_sector = &firm_scene;
 
     EXPECT_EQ(item.scene_of(), &area_scene);
     item.room_area = 8; // the room has no such area

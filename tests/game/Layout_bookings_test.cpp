@@ -28,7 +28,7 @@ protected:
 TEST_F(BookingTest, CapacityIsTheRoomCountOrTheOverbookedShare)
 {
     Layout& l = guest_rooms(4);
-    firm->overbooking = 25;
+    firm->overbooking_markup = 25;
     for (int i = 0; i < 4; ++i)
         l.book(2, 1);
     EXPECT_FALSE(l.can_book(2, 1, 0)) << "four rooms, four bookings";
@@ -124,7 +124,7 @@ TEST_F(BookingTest, TheDailyCostIsBookedWhileTheFirmIsOpen)
     l.daily_step();
     EXPECT_NEAR(+room_list.get(1)->month_stats[Room::stat_costs], 2.6667f, 1e-3f);
     EXPECT_NEAR(+l.costs_month, 2 * 2.6667f, 1e-3f);
-    EXPECT_EQ(+firm->month_expenses[2], 4) << "whole money units, each room";
+    EXPECT_NEAR(+firm->this_month[2], 2 * 2.6667f, 1e-3f) << "each room's share";
     firm->state = 2;
     l.daily_step();
     EXPECT_NEAR(+l.costs_month, 2 * 2.6667f, 1e-3f) << "a closed firm books none";

@@ -7,6 +7,7 @@
 #include "floors/Lift.h"
 #include "items/ItemDoors.h"
 #include "support/TempDir.h"
+#include "support/TestFirm.h"
 
 #include "ilib/File.h"
 #include "support/TestUnits.h"
@@ -29,13 +30,13 @@ protected:
         FloorFixture::SetUp();
         levels.push_back(floor);
         floor->set_level(1);
-        firm->floors = {floor->number};
+        set_test_floors(*firm, {floor->number});
         for (int32_t l = 2; l <= 5; ++l) {
             Floor* f = floor_list.get(add_test_floor());
             set_test_floor_grid(*f, 32, 32);
             f->firm = firm->number;
             f->set_level(l);
-            firm->floors.push_back(f->number);
+            firm->add_floor(f->number);
             levels.push_back(f);
         }
         type(9, 9, 'X');

@@ -121,7 +121,7 @@ public:
         firm_defs[0].firm_type = 1;
         firm_res.records = reinterpret_cast<uint8_t*>(firm_defs.data());
         firm_res.count = 1;
-        firm->firm_type = 1;
+        firm->firm_row = 1;
     }
     void TearDown() override
     {
@@ -211,7 +211,7 @@ public:
     }
     int64_t cash() const { return firm->accounts[0]; }
     int64_t buildings() const { return firm->accounts[2]; }
-    int64_t losses() const { return firm->month_expenses[5]; }
+    int64_t losses() const { return firm->this_month[5]; }
 };
 
 } // namespace room_test

@@ -6,6 +6,7 @@
 #include "en3d/Texture.h"
 #include "en3d/TextureMgr.h"
 #include "firms/Firm.h"
+#include "firms/FirmList.h"
 #include "firms/Group.h"
 #include "floors/Floor.h"
 #include "floors/FloorList.h"
@@ -18,6 +19,7 @@
 #include "rooms/RoomSector.h"
 #include "rooms/RoomTables.h"
 #include "support/NullSys3D.h"
+#include "support/TestFirm.h"
 #include "support/TestInstall.h"
 #include "support/TestRoom.h"
 #include "tables/FirmDefTables.h"
@@ -68,8 +70,8 @@ protected:
         item_array.clear();
         floor_list.free();
         free_test_rooms();
-        firm_array.free();
-        group_array.free();
+        firm_list.clear();
+        group_list.clear();
         ObjectRes::unload_all();
         ObjectRes::destroy_registry();
         fs::current_path(saved_folder);
@@ -90,7 +92,7 @@ TEST_F(RoomPackTest, TheGuestRoomAndTheBathAreTheKindsOfThePack)
     EXPECT_EQ(+g.value_base, 10);
     EXPECT_EQ(+g.enclosures, RoomRow::walled);
     EXPECT_EQ(+g.byte1, 196);
-    EXPECT_TRUE(g.allows_firm_type(firm_res.firm_type->find("HOTEL")));
+    EXPECT_TRUE(g.allows_firm_type(firm_res.firm_type->find("INN")));
     EXPECT_EQ(+g.area_kind_count, 1) << "the bath";
     const RoomRow& bath = *room_res.row(16);
     EXPECT_STREQ(bath.head.name, "BATH");
@@ -106,14 +108,14 @@ TEST_F(RoomPackTest, TheGuestRoomAndTheBathAreTheKindsOfThePack)
 
 TEST_F(RoomPackTest, AGuestRoomOfTheInnIsDrawnFurnishedAndPaid)
 {
-    Group& group = *group_array.get_as<Group>(group_array.add_new());
-    Firm& firm = *firm_array.get_as<Firm>(firm_array.add_new());
-    firm.firm_type = static_cast<int16_t>(firm_res.find("DEMOINN"));
+    Group& group = *group_list.get(group_list.add_new("", "", 0.0f));
+    Firm& firm = *firm_list.get(firm_list.append(new Firm()));
+    firm.firm_row = firm_res.find("DEMOINN");
     firm.state = Firm::state_open;
     firm.group = group.number;
     Floor& lobby = *floor_list.get(floor_list.add_new(floor_res.find("INNLOBBY")));
     lobby.firm = firm.number;
-    firm.floors = {lobby.number};
+    set_test_floors(firm, {lobby.number});
     Room* made = guest_room_on(lobby, firm);
     ASSERT_NE(made, nullptr) << "the lobby has room for a guest room";
     Room& r = *made;
@@ -174,8 +176,8 @@ TEST_F(RoomPackTest, TheGuestRoomsSurfacesAndTheHighlightsComeFromThePack)
         texture_mgr.release(image);
     }
 
-    Firm& firm = *firm_array.get_as<Firm>(firm_array.add_new());
-    firm.firm_type = static_cast<int16_t>(firm_res.find("DEMOINN"));
+    Firm& firm = *firm_list.get(firm_list.append(new Firm()));
+    firm.firm_row = firm_res.find("DEMOINN");
     Floor& lobby = *floor_list.get(floor_list.add_new(floor_res.find("INNLOBBY")));
     lobby.firm = firm.number;
     Room* r = guest_room_on(lobby, firm);

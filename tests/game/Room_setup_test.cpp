@@ -35,7 +35,7 @@ TEST_F(RoomSetupTest, TheShellIsPaidAndHalfOfItLostWhenTheRoomGoes)
     EXPECT_EQ(buildings(), 0);
     EXPECT_EQ(cash(), 0);
     EXPECT_EQ(losses(), 30);
-    EXPECT_EQ(+group->month_expenses[5], 30);
+    EXPECT_EQ(+group->this_month[5], 30);
     EXPECT_FLOAT_EQ(+l.item_value, 0.0f);
     EXPECT_EQ(l.room_count(), 0);
 }
@@ -143,7 +143,7 @@ TEST_F(RoomSetupTest, ARoomInUseIsNotFreeToChange)
     EXPECT_EQ(help_key(), "RoomBeingUsed");
     r.occupied = 0;
     Unit& guest_unit = unit_at(4, 4, 3);
-    firm->units.push_back(guest_unit.unit_number);
+    firm->add_unit(guest_unit.unit_number);
     Game::set_help_text(nullptr);
     EXPECT_FALSE(r.check_delete());
     EXPECT_EQ(help_key(), "RoomBeingUsed");

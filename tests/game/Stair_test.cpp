@@ -5,6 +5,7 @@
 
 #include "floors/Stair.h"
 #include "support/TempDir.h"
+#include "support/TestFirm.h"
 
 #include "ilib/File.h"
 #include "support/TestUnits.h"
@@ -28,7 +29,7 @@ protected:
         set_test_floor_grid(*upper, 32, 32);
         upper->firm = firm->number;
         upper->set_level(2);
-        firm->floors = {floor->number, upper->number};
+        set_test_floors(*firm, {floor->number, upper->number});
         type(5, 5, 'X');
         const int32_t d = def(5);
         // Points 1..8 on cells (10 + n, 3) of the stair standing at (10, 3).

@@ -552,13 +552,13 @@ TEST_F(ClothesChoiceTest, PartsDrawVariantsAndAUniformTakesTheFirmsLimitedToWhat
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.model_variant);
-        firm.uniform_model_variant = k.model_variant;
-        firm.uniform_texture_variant = k.texture_variant;
+        firm.uniform_style = k.model_variant;
+        firm.uniform_variant = k.texture_variant;
         const std::vector<int32_t> c = choose("CLERK", k.part, &firm);
         EXPECT_EQ(std::vector<int32_t>(c.begin(), c.begin() + 4), k.expected);
     }
     // A uniform of model A: variant 2 is a2, whose textures follow the firm.
-    firm.uniform_model_variant = 2;
+    firm.uniform_style = 2;
     const struct
     {
         int32_t firm_texture;
@@ -566,12 +566,12 @@ TEST_F(ClothesChoiceTest, PartsDrawVariantsAndAUniformTakesTheFirmsLimitedToWhat
     } textures_of[] = {{1, 0, 0}, {2, 1, 1}, {3, 2, 1}, {9, 2, 1}, {0, 0, 0}};
     for (const auto& k : textures_of) {
         SCOPED_TRACE(k.firm_texture);
-        firm.uniform_texture_variant = k.firm_texture;
+        firm.uniform_variant = k.firm_texture;
         const std::vector<int32_t> c = choose("WAITER", 3, &firm);
         EXPECT_EQ(c, (std::vector<int32_t>{a, 1, k.t0, k.t1, -7, -7}));
     }
     // Part 1 of a uniform keeps a random variant and texture 0.
-    firm.uniform_model_variant = 1;
+    firm.uniform_style = 1;
     variants.clear();
     for (int i = 0; i < 100; ++i) {
         const std::vector<int32_t> c = choose("CLERK", 1, &firm);

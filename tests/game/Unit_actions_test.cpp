@@ -11,6 +11,8 @@
 #include "rooms/RoomTables.h"
 #include "tables/TaskRes.h"
 
+#include "support/TestFirm.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -61,6 +63,7 @@ public:
     {
         task_res.unload();
         room_res.unload();
+        clear_test_firm_rows();
         UnitTest::TearDown();
     }
     RecordingUnit& recording_unit()
@@ -187,7 +190,7 @@ TEST_F(UnitActionTest, TheSentenceOfTheCurrentAction)
     }
     Room& room = add_room(1, 1, 3, 3);
     room.type_code = 2;
-    firm->type_code = 4;
+    set_test_firm_type(*firm, 4);
     u.firm = firm->number;
 
     const struct
@@ -225,7 +228,7 @@ TEST_F(UnitActionTest, TheSentenceOfTheCurrentAction)
     task(4).text[0] = 0;
     std::snprintf(task(4).text, sizeof task(4).text, "%%1d %%2d");
     EXPECT_EQ(u.action_text(), "0 3");
-    firm->type_code = 9;
+    set_test_firm_type(*firm, 9);
     EXPECT_EQ(u.action_text(), "0 0");
     u.firm = 0;
     EXPECT_EQ(u.action_text(), "0 0") << "no firm at all";

@@ -22,7 +22,7 @@ public:
     {
         Unit& u = unit_on_cell(cx, cy);
         u.firm = firm->number;
-        firm->units.push_back(u.unit_number);
+        firm->add_unit(u.unit_number);
         return u;
     }
     std::pair<int32_t, int32_t> cell_of(const D3DVECTOR& p) const
@@ -65,7 +65,7 @@ TEST_F(LineTest, NewcomersTakeThePlacesBehindTheHeadInTheLinesDirection)
         EXPECT_EQ(take(a, c.degrees), c.first) << "a place held is kept";
         a.leave_line();
         b.leave_line();
-        firm->units.clear();
+        firm->units.reset();
     }
     // No line runs off the four directions.
     Unit& u = member(3, 3);

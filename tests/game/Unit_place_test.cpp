@@ -78,7 +78,7 @@ TEST_F(UnitPlaceTest, TheSceneIsTheAreasThenTheRoomsFloorsAndFirms)
     RoomArea& area = add_area(room, 1, 3, 3, 4, 4);
     area.sector = &area_scene;
     floor->sector = &floor_scene;
-    firm->building = &firm_scene;
+    firm->exterior_sector = &firm_scene;
 
     Unit& u = unit_on_cell(3, 3);
     u.firm = firm->number;
@@ -96,7 +96,7 @@ TEST_F(UnitPlaceTest, TheSceneIsTheAreasThenTheRoomsFloorsAndFirms)
     EXPECT_EQ(outside.scene_at_position(), &floor_scene);
     floor->sector = nullptr;
     EXPECT_EQ(outside.scene_at_position(), &firm_scene);
-    firm->building = nullptr;
+    firm->exterior_sector = nullptr;
     EXPECT_EQ(outside.scene_at_position(), nullptr) << "no world: its own scene, none yet";
 
     // A room's cell without the counter bit is no room.

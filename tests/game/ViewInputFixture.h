@@ -14,9 +14,11 @@
 #include "en2d/WheelOwner.h"
 #include "en3d/Actor.h"
 #include "en3d/ActorDef.h"
-#include "firms/Firm.h"
+#include "firms/FirmList.h"
+#include "firms/Staff.h"
 #include "floors/Floor.h"
 #include "floors/FloorList.h"
+#include "support/TestFirm.h"
 #include "support/TestUnits.h"
 #include "units/Unit.h"
 #include "units/UnitArray.h"
@@ -149,7 +151,8 @@ protected:
         unit_actors.clear();
         clear_test_units();
         floor_list.free();
-        firm_array.free();
+        firm_list.clear();
+        clear_test_firm_rows();
         world_array.current = nullptr;
         world.scene = nullptr;
         ViewInputTest::TearDown();

@@ -1,4 +1,5 @@
 #include "ViewInputFixture.h"
+#include "support/TestFirm.h"
 #include "support/TestFloor.h"
 
 #include "support/RecordingDetailServices.h"
@@ -188,10 +189,10 @@ TEST_F(PickTest, FirmAtPointCountsDownTheFirms)
         f.position = {x0 + 64, y0 + 64, 0}; // the grid's corner at (x0, y0)
         return n;
     };
-    const int32_t a = firm_array.add_new();
-    const int32_t b = firm_array.add_new();
-    firm_array.get_as<Firm>(a)->floors = {floor_of(0, 0)};
-    firm_array.get_as<Firm>(b)->outdoor_floors = {floor_of(64, 0)};
+    const int32_t a = firm_list.append(new Firm());
+    const int32_t b = firm_list.append(new Firm());
+    set_test_floors(*firm_list.get(a), {floor_of(0, 0)});
+    set_test_outdoor_floors(*firm_list.get(b), {floor_of(64, 0)});
     struct Case
     {
         D3DVECTOR p;
@@ -199,7 +200,7 @@ TEST_F(PickTest, FirmAtPointCountsDownTheFirms)
     };
     const Case cases[] = {
         {{10, 10, 0}, a},  {{100, 10, 0}, b},  {{70, 10, 0}, b},
-        {{300, 10, 0}, 0}, {{10, 10, 500}, 0},
+        {{300, 10, 0}, 0}, {{10, 10, 500}, a}, // the floors' extent has no height
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.p.x);
@@ -218,18 +219,18 @@ protected:
     void SetUp() override
     {
         PickTest::SetUp();
-        hotel = firm_array.add_new();
-        Firm& f = *firm_array.get_as<Firm>(hotel);
-        f.type_code = 2;
+        hotel = firm_list.append(new Firm());
+        Firm& f = *firm_list.get(hotel);
+        set_test_firm_type(f, 2);
         for (int level = 1; level <= 3; ++level) {
             const int32_t n = add_test_floor();
             Floor& fl = *floor_list.get(n);
             fl.firm = hotel;
             fl.position = {1000.0f * level, 2000, 300};
             fl.direction = 1.5707964f;
-            f.floors.push_back(n);
+            f.add_floor(n);
         }
-        hotel_floor = f.floors[0];
+        hotel_floor = f.floor_number(1);
         tutorial = Tutorial{};
     }
     void TearDown() override
@@ -249,9 +250,9 @@ protected:
 TEST_F(ClickTest, SelectDuzavFocusesTheShownLevel)
 {
     vi.select_duzav(hotel, true);
-    Firm& f = *firm_array.get_as<Firm>(hotel);
-    EXPECT_EQ(f.inside_level, 1);
-    EXPECT_EQ(world_view.focus_floor, f.floors[0]);
+    Firm& f = *firm_list.get(hotel);
+    EXPECT_EQ(f.viewed_floor, 1);
+    EXPECT_EQ(world_view.focus_floor, f.floor_number(1));
     const CameraView t = target();
     EXPECT_EQ(t.focus.x, 1000.0f);
     EXPECT_EQ(t.focus.z, 300.0f);
@@ -261,12 +262,12 @@ TEST_F(ClickTest, SelectDuzavFocusesTheShownLevel)
     EXPECT_EQ(hidden(),
               (std::vector<std::string>{"27", "29", "28", "30", "47", "51", "31", "32", "33"}));
 
-    f.set_state(3); // shown at level 3, then left
-    f.set_state(0);
+    f.set_viewed_floor(3); // shown at level 3, then left
+    f.set_viewed_floor(0);
     services.log.clear();
     vi.select_duzav(hotel, false);
-    EXPECT_EQ(f.inside_level, 3);
-    EXPECT_EQ(world_view.focus_floor, f.floors[2]);
+    EXPECT_EQ(f.viewed_floor, 3);
+    EXPECT_EQ(world_view.focus_floor, f.floor_number(3));
     EXPECT_EQ(hidden(), (std::vector<std::string>{"27", "29", "28", "30", "47", "31", "32", "33"}));
 
     world_view.focus_floor = 0;
@@ -324,17 +325,17 @@ TEST_F(ClickTest, ClickDuzavOnAHotelsItem)
 // of type code 8 is taken that way.
 TEST_F(ClickTest, ClickDuzavOnAFloorTakesOnlyCode8Firms)
 {
-    const int32_t land = firm_array.add_new();
-    Firm& f = *firm_array.get_as<Firm>(land);
+    const int32_t land = firm_list.append(new Firm());
+    Firm& f = *firm_list.get(land);
     const int32_t n = add_test_floor();
     Floor& fl = *floor_list.get(n);
     set_test_floor_grid(fl, 4, 4);
     fl.position = {384 + 64, -64 + 64, 0}; // holds the wall's point (400, 0, 0)
-    f.outdoor_floors = {n};
+    set_test_outdoor_floors(f, {n});
     cam_scene.sector({{350, -100, -100}, {450, 100, 100}}, wall_at(400));
     for (int32_t code : {7, 8}) {
         SCOPED_TRACE(code);
-        f.type_code = code;
+        set_test_firm_type(f, code);
         world_view.focus_floor = 0;
         ASSERT_EQ(firm_at_point({400, 0, 0}), &f);
         vi.click_duzav(true);
@@ -356,20 +357,24 @@ TEST_F(ClickTest, ClickUnitDetail)
     EXPECT_EQ(shown(), (std::vector<std::string>{"28"}));
 
     // Staff of a type-7 firm standing on its floor.
-    const int32_t park = firm_array.add_new();
-    Firm& f = *firm_array.get_as<Firm>(park);
-    f.type_code = 7;
+    const int32_t park = firm_list.append(new Firm());
+    Firm& f = *firm_list.get(park);
+    set_test_firm_type(f, 7);
     const int32_t fl = add_test_floor();
     floor_list.get(fl)->firm = park;
-    f.staff.push_back({9, u.unit_number});
-    u.staff_record = 9;
+    auto* record = new Staff();
+    record->firm = park;
+    const int32_t staff = staff_list.append(record);
+    u.staff_record = staff;
     u.floor = fl;
     details.calls.clear();
     services.log.clear();
     EXPECT_EQ(vi.click_unit_detail(true), 1);
     EXPECT_EQ(details.calls, (std::vector<std::string>{"unit " + std::to_string(u.unit_number),
-                                                       "staff " + std::to_string(park) + " 9"}));
+                                                       "staff " + std::to_string(park) + " " +
+                                                           std::to_string(staff)}));
     EXPECT_TRUE(shown().empty());
+    staff_list.remove(staff);
 
     // A class-10 unit and its item; without the item nothing opens.
     u.staff_record = 0;

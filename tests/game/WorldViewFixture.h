@@ -8,12 +8,13 @@
 #include "en/GameSettings.h"
 #include "en/GameSys.h"
 #include "en3d/GameObject.h"
-#include "firms/Firm.h"
+#include "firms/FirmList.h"
 #include "floors/Floor.h"
 #include "floors/FloorList.h"
 #include "grounds/Place.h"
 #include "rooms/Layout.h"
 #include "support/RecordingServices.h"
+#include "support/TestFirm.h"
 #include "support/TestFloor.h"
 #include "support/TestRoom.h"
 #include "support/TestUnits.h"
@@ -56,8 +57,9 @@ protected:
         view_input.mode = 0;
         clear_test_units();
         floor_list.free();
-        firm_array.free();
+        firm_list.clear();
         free_test_rooms();
+        clear_test_firm_rows();
         place_list.clear();
         camera_limits = saved_limits;
         game_sys.frame_real_time = saved_frame;
@@ -83,8 +85,8 @@ protected:
     }
     static Firm& add_firm(int32_t type_code, int32_t town)
     {
-        Firm& f = *firm_array.get_as<Firm>(firm_array.add_new());
-        f.type_code = type_code;
+        Firm& f = *firm_list.get(firm_list.append(new Firm()));
+        set_test_firm_type(f, type_code);
         f.town = town;
         return f;
     }

@@ -4,6 +4,7 @@
 // walk view's way off a blocked cell.
 #include "ItemListFixture.h"
 #include "WorldViewFixture.h"
+#include "support/TestFirm.h"
 
 #include "build/FloorEdit.h"
 #include "en3d/Scene.h"
@@ -71,22 +72,22 @@ protected:
 
         hotel = &add_firm(1, 0);
         hotel->position = {1000.0f, 1000.0f, 0.0f};
-        hotel->building = new_scene();
+        hotel->exterior_sector = new_scene();
         hotel_b = &add_firm(3, 0);
-        hotel_b->building = new_scene();
+        hotel_b->exterior_sector = new_scene();
         shop = &add_firm(7, 0);
-        shop->building = new_scene();
+        shop->exterior_sector = new_scene();
         far_hotel = &add_firm(2, 2);
-        far_hotel->building = new_scene();
+        far_hotel->exterior_sector = new_scene();
 
         level1 = &add_floor(hotel->number, 0, 10, 10);
         level2 = &add_floor(hotel->number, 0, 10, 10);
         yard = &add_floor(hotel->number, 1, 10, 10);
         yard->sector = new_scene();
-        hotel->floors = {level1->number, level2->number};
-        hotel->outdoor_floors = {yard->number};
+        set_test_floors(*hotel, {level1->number, level2->number});
+        set_test_outdoor_floors(*hotel, {yard->number});
         b_level1 = &add_floor(hotel_b->number, 0, 10, 10);
-        hotel_b->floors = {b_level1->number};
+        set_test_floors(*hotel_b, {b_level1->number});
         layout1 = add_layout(*level1);
         layout_yard = add_layout(*yard);
         layout_b = add_layout(*b_level1);
@@ -121,10 +122,10 @@ TEST_F(WorldViewFocusTest, EnteringAHotelHidesTheOutdoorWorldAndLeavingShowsItAg
     world_view.set_focus_floor(level1->number);
     EXPECT_EQ(world_view.focus_floor, level1->number);
     EXPECT_FALSE(world_shown());
-    EXPECT_FALSE(hotel->building->is_enabled());
-    EXPECT_FALSE(hotel_b->building->is_enabled());
-    EXPECT_FALSE(shop->building->is_enabled()) << "every building of the town";
-    EXPECT_TRUE(far_hotel->building->is_enabled()) << "another town's stays";
+    EXPECT_FALSE(hotel->exterior_sector->is_enabled());
+    EXPECT_FALSE(hotel_b->exterior_sector->is_enabled());
+    EXPECT_FALSE(shop->exterior_sector->is_enabled()) << "every building of the town";
+    EXPECT_TRUE(far_hotel->exterior_sector->is_enabled()) << "another town's stays";
     EXPECT_FALSE(yard->sector->is_enabled());
     EXPECT_TRUE(scene_of(layout1)->is_enabled()) << "the focused floor's layout";
     EXPECT_FALSE(scene_of(layout_yard)->is_enabled());
@@ -147,8 +148,8 @@ TEST_F(WorldViewFocusTest, EnteringAHotelHidesTheOutdoorWorldAndLeavingShowsItAg
 
     world_view.set_focus_floor(0);
     EXPECT_TRUE(world_shown());
-    EXPECT_TRUE(hotel->building->is_enabled());
-    EXPECT_TRUE(shop->building->is_enabled());
+    EXPECT_TRUE(hotel->exterior_sector->is_enabled());
+    EXPECT_TRUE(shop->exterior_sector->is_enabled());
     EXPECT_TRUE(yard->sector->is_enabled());
     EXPECT_FALSE(scene_of(layout1)->is_enabled()) << "inside layouts stay hidden outside";
     EXPECT_TRUE(scene_of(layout_yard)->is_enabled()) << "outdoor layouts show";
@@ -192,18 +193,22 @@ TEST_F(WorldViewFocusTest, StepFloorMovesThroughInsideAndOutdoorLevels)
     const std::vector<int32_t> inside_floors{level1->number, level2->number};
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << r.inside << "/" << r.outdoor << " step " << r.step);
-        hotel->floors.assign(inside_floors.begin(), inside_floors.begin() + r.inside_count);
-        hotel->outdoor_floors.assign(r.outdoor_count, yard->number);
-        hotel->inside_level = r.inside;
-        hotel->outdoor_level = r.outdoor;
+        hotel->floors.reset();
+        for (int32_t i = 0; i < r.inside_count; ++i)
+            hotel->add_floor(inside_floors[static_cast<size_t>(i)]);
+        hotel->outdoor_floors.reset();
+        for (int32_t i = 0; i < r.outdoor_count; ++i)
+            hotel->add_outdoor_floor(yard->number);
+        hotel->viewed_floor = r.inside;
+        hotel->viewed_outdoor_floor = r.outdoor;
         world_view.focus_floor = r.inside ? hotel->get_floor(r.inside)->number : yard->number;
         services.log.clear();
 
         EXPECT_EQ(world_view.can_step_floor(r.step), r.result);
-        EXPECT_EQ(hotel->inside_level, r.inside) << "asking changes nothing";
+        EXPECT_EQ(hotel->viewed_floor, r.inside) << "asking changes nothing";
         EXPECT_EQ(world_view.step_floor(r.step), r.result);
-        EXPECT_EQ(hotel->inside_level, r.new_inside);
-        EXPECT_EQ(hotel->outdoor_level, r.new_outdoor);
+        EXPECT_EQ(hotel->viewed_floor, r.new_inside);
+        EXPECT_EQ(hotel->viewed_outdoor_floor, r.new_outdoor);
         if (r.result) {
             EXPECT_EQ(world_view.focus_floor,
                       r.new_inside ? hotel->get_floor(r.new_inside)->number : yard->number);
@@ -221,15 +226,15 @@ TEST_F(WorldViewFocusTest, LeavingTheHotelGoesToItsOverview)
 {
     EXPECT_EQ(world_view.view_duzav_outside(true), 0) << "no focus floor";
     world_view.set_focus_floor(level2->number);
-    hotel->inside_level = 2;
+    hotel->viewed_floor = 2;
     world_view.set_view(5);
     view_input.set_mode(ViewInput::mode_floor_walk);
     services.log.clear();
 
     EXPECT_EQ(world_view.view_duzav_outside(false), 1);
     EXPECT_EQ(world_view.focus_floor, 0);
-    EXPECT_EQ(hotel->inside_level, 0);
-    EXPECT_EQ(hotel->previous_inside_level, 2);
+    EXPECT_EQ(hotel->viewed_floor, 0);
+    EXPECT_EQ(hotel->previous_viewed_floor, 2);
     EXPECT_EQ(world_view.view, 3);
     EXPECT_EQ(view_input.mode, ViewInput::mode_overview_map);
     EXPECT_FLOAT_EQ(target().focus.x, 1000.0f);
@@ -270,15 +275,15 @@ TEST_F(WorldViewFocusTest, FocusItemEntersItsFloorOrShowsItsOutdoorLevel)
 
     world_view.focus_item(inside.number);
     EXPECT_EQ(world_view.focus_floor, level2->number);
-    EXPECT_EQ(hotel->inside_level, 2);
-    EXPECT_EQ(hotel->outdoor_level, 0);
+    EXPECT_EQ(hotel->viewed_floor, 2);
+    EXPECT_EQ(hotel->viewed_outdoor_floor, 0);
     EXPECT_FLOAT_EQ(target().focus.x, 111.0f);
     EXPECT_FLOAT_EQ(target().focus.z, 33.0f);
 
     world_view.focus_item(outside.number);
     EXPECT_EQ(world_view.focus_floor, 0) << "an outdoor floor takes no focus";
-    EXPECT_EQ(hotel->inside_level, 0);
-    EXPECT_EQ(hotel->outdoor_level, 1);
+    EXPECT_EQ(hotel->viewed_floor, 0);
+    EXPECT_EQ(hotel->viewed_outdoor_floor, 1);
     EXPECT_FLOAT_EQ(target().focus.y, 555.0f);
 
     // Another town's item, or none at all: nothing happens.
@@ -302,14 +307,14 @@ TEST_F(WorldViewFocusTest, FocusObjectStaysInTheHotelItIsIn)
     EXPECT_EQ(world_view.focus_floor, level2->number);
     EXPECT_EQ(world_view.view, 5) << "the same hotel: no outside view";
     EXPECT_TRUE(hidden_menus().empty());
-    EXPECT_EQ(hotel->inside_level, 2);
+    EXPECT_EQ(hotel->viewed_floor, 2);
     EXPECT_FLOAT_EQ(target().focus.x, 500.0f);
 
     Unit& other = add_unit(50.0f, 60.0f, 0.0f, b_level1->number);
     world_view.focus_object(other.unit_number);
     EXPECT_EQ(world_view.focus_floor, b_level1->number);
     EXPECT_EQ(world_view.view, 3) << "another hotel: by its outside";
-    EXPECT_EQ(hotel_b->inside_level, 1);
+    EXPECT_EQ(hotel_b->viewed_floor, 1);
 
     Unit& walker = add_unit(70.0f, 80.0f, 0.0f, 0);
     world_view.focus_object(walker.unit_number);
@@ -355,7 +360,7 @@ TEST_F(WorldViewFocusTest, TheHotelAtTheCameraIsTheNearestWithinAThousandUnits)
     Scene scene;
     world_view.camera3d->set_render_list(&scene);
     for (Firm* f : {hotel, hotel_b, shop, far_hotel})
-        f->building->scene = &scene;
+        f->exterior_sector->scene = &scene;
     CameraView v = target();
     v.focus = {0.0f, 0.0f, 0.0f};
     jump_to(v);
@@ -367,7 +372,7 @@ TEST_F(WorldViewFocusTest, TheHotelAtTheCameraIsTheNearestWithinAThousandUnits)
 
     hotel_b->position = {0.0f, 999.0f, 0.0f};
     EXPECT_EQ(world_view.duzav_at_camera(), hotel_b->number) << "the nearer";
-    hotel_b->building->scene = nullptr;
+    hotel_b->exterior_sector->scene = nullptr;
     EXPECT_EQ(world_view.duzav_at_camera(), hotel->number) << "not in the camera's scene";
     hotel->position = {2000.0f, 0.0f, 0.0f};
     EXPECT_EQ(world_view.duzav_at_camera(), 0);

@@ -6,6 +6,7 @@
 #include "en3d/GameObject.h"
 #include "en3d/SceneServices3d.h"
 #include "ensound/Sound3d.h"
+#include "support/TestFirm.h"
 #include "support/TestUnits.h"
 #include "world/GameWorldServices.h"
 
@@ -306,14 +307,14 @@ TEST_F(WorldViewTrackTest, TrackingFollowsTheUnitAndStopsWhenItLeavesTheFloors)
     // A unit inside a hotel floor while the view is outside: the view goes in.
     Firm& hotel = add_firm(1, 0);
     Floor& inside = add_floor(hotel.number, 0, 8, 8);
-    hotel.floors = {inside.number};
+    set_test_floors(hotel, {inside.number});
     u.floor = inside.number;
     world_view.focus_mode = WorldView::focus_floor_walk;
     EXPECT_EQ(world_view.track_unit(u.unit_number), 1);
     EXPECT_EQ(world_view.focus_floor, inside.number);
     EXPECT_EQ(world_view.follow_unit, u.unit_number);
     EXPECT_EQ(world_view.view, 5);
-    EXPECT_EQ(hotel.inside_level, 1);
+    EXPECT_EQ(hotel.viewed_floor, 1);
 
     // Off every floor while the focus is inside: following ends.
     u.floor = 0;

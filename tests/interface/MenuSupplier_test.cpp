@@ -3,10 +3,11 @@
 // hotel focus and the 3D code's tangent switch reach the menus of the set,
 // and every operation answers from the menu it names.
 #include "MenuFixture.h"
+#include "support/TestFirm.h"
 #include "support/TestFloor.h"
 
-#include "firms/Firm.h"
 #include "firms/FirmClient.h"
+#include "firms/FirmList.h"
 #include "floors/Floor.h"
 #include "floors/FloorList.h"
 #include "menu/i_menusupplier.h"
@@ -150,12 +151,12 @@ TEST_F(MenuSupplierTest, EachOperationAnswersFromTheMenuItNames)
 TEST_F(MenuSupplierTest, TheHotelFocusClosesTheDetailWindowsAndLists)
 {
     menu_services().init();
-    const int32_t hotel = firm_array.add_new();
-    Firm& f = *firm_array.get_as<Firm>(hotel);
-    f.type_code = 2;
+    const int32_t hotel = firm_list.append(new Firm());
+    Firm& f = *firm_list.get(hotel);
+    set_test_firm_type(f, 2);
     const int32_t floor = add_test_floor();
     floor_list.get(floor)->firm = hotel;
-    f.floors.push_back(floor);
+    f.add_floor(floor);
     const std::vector<int> closed = {27, 28, 29, 30, 31, 32, 33, 47, 51};
     for (int n : closed)
         menu_services().show(n);
@@ -166,7 +167,8 @@ TEST_F(MenuSupplierTest, TheHotelFocusClosesTheDetailWindowsAndLists)
     EXPECT_TRUE(visible(12));
     world_view.focus_floor = 0;
     floor_list.free();
-    firm_array.free();
+    firm_list.clear();
+    clear_test_firm_rows();
 }
 
 } // namespace

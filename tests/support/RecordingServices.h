@@ -1293,6 +1293,11 @@ public:
         log_.add("menu.show_notice", text ? text : "");
         inner_.show_notice(text);
     }
+    void show_award(int32_t type) override
+    {
+        log_.add("menu.show_award", std::to_string(type).c_str());
+        inner_.show_award(type);
+    }
 
 private:
     ServiceLog& log_;

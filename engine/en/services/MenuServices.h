@@ -48,6 +48,8 @@ public:
     virtual void hide_all_menus() = 0;
     // The shared popup (menu 64) opened as an OK notice with the text.
     virtual void show_notice(const char* text) = 0;
+    // The award window (menu 22) shown with the award type.
+    virtual void show_award(int32_t type) = 0;
 };
 
 // The installed one; the null one by default.

@@ -28,6 +28,7 @@ public:
     bool cheat_mode_on() override { return false; }
     void hide_all_menus() override {}
     void show_notice(const char*) override {}
+    void show_award(int32_t) override {}
 };
 
 NullMenuServices null_services;

@@ -1,0 +1,3 @@
+#include "firms/FirmServer.h"
+
+FirmServer firm_server;

@@ -1,0 +1,3 @@
+#include "flow/AwardList.h"
+
+AwardList award_list;

@@ -1,0 +1,3 @@
+#include "flow/EconomyIndex.h"
+
+EconomyIndex economy_index;

@@ -1,0 +1,134 @@
+// The saved images of the firms' records as a saved game reads them: the
+// input's first byte picks the image (a hotel with its parts, a plain firm,
+// a group, a staff record, a roster, a service, a campaign, a campaign
+// list, a pass), the rest is read through File in block mode. What loads is
+// checked against the limits its reader keeps, saved, loaded into a fresh
+// object and saved again: both saves must be the same bytes.
+#include "FuzzSupport.h"
+
+#include "firms/AdCampaign.h"
+#include "firms/FirmKinds.h"
+#include "firms/Group.h"
+#include "firms/Service.h"
+#include "firms/Staff.h"
+#include "firms/TimedRecord.h"
+
+#include "ilib/File.h"
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+namespace {
+
+template <class T> std::string saved(const T& object, const std::string& path)
+{
+    {
+        File f;
+        f.create(path.c_str(), 0, 1);
+        if (!object.save(f))
+            std::abort();
+    }
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+template <class T> bool loaded(T& object, const std::string& path)
+{
+    File f;
+    f.open(path.c_str(), 0, 1);
+    return object.load(f) != 0;
+}
+
+// A firm read from an image owns lists of numbers that name nothing here;
+// it must not take them down as its own.
+template <class T> void forget(T&) {}
+void forget(Firm& f)
+{
+    f.initialised = 0;
+}
+
+template <class T, class Check> void round_trip(const std::string& path, Check check)
+{
+    auto object = std::make_unique<T>();
+    if (!loaded(*object, path)) {
+        forget(*object);
+        return;
+    }
+    check(*object);
+    const std::string first = saved(*object, path + ".1");
+    auto back = std::make_unique<T>();
+    if (!loaded(*back, path + ".1"))
+        std::abort(); // our own save did not read again
+    if (saved(*back, path + ".2") != first)
+        std::abort();
+    forget(*object);
+    forget(*back);
+}
+
+void must(bool ok)
+{
+    if (!ok)
+        std::abort(); // a load took what it should have refused
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    fuzz::set_up();
+    if (size < 1)
+        return 0;
+    const std::string path = fuzz::put("user/FIRMS.SAV", data + 1, size - 1);
+    fuzz::guarded([&] {
+        const auto firm_ok = [](const Firm& f) {
+            must(f.pass_count >= 0 && f.pass_count <= Firm::max_passes);
+            must(f.ring_index >= 0 && f.ring_index < Firm::ring_days);
+            must(f.state >= Firm::state_new && f.state <= Firm::state_closed);
+            for (int32_t i = 0; i < f.pass_count; ++i)
+                must(f.passes[i] != nullptr);
+        };
+        switch (data[0] % 9) {
+        case 0:
+            round_trip<DuzavFirm>(path, firm_ok);
+            break;
+        case 1:
+            round_trip<Firm>(path, firm_ok);
+            break;
+        case 2:
+            round_trip<Group>(path, [](const Group& g) {
+                must(g.day_ring_index >= 0 && g.day_ring_index < Group::ring_days);
+                must(g.loan_history_index >= 0 && g.loan_history_index < Group::loan_days);
+            });
+            break;
+        case 3:
+            round_trip<Staff>(path, [](Staff& s) { s.unit = 0; });
+            break;
+        case 4:
+            round_trip<StaffRoster>(path, [](const StaffRoster& r) {
+                must(r.pay_level >= 50 && r.pay_level <= 200);
+                must(r.training_amount >= 0 && r.training_amount <= 1000);
+                for (const StaffJob& j : r.jobs)
+                    must(j.kind >= 1 && j.kind <= 23);
+            });
+            break;
+        case 5:
+            round_trip<Service>(path, [](const Service&) {});
+            break;
+        case 6:
+            round_trip<AdCampaign>(path, [](const AdCampaign& c) {
+                must(c.duration >= 1 && c.duration <= 12);
+                must(c.budget >= 1000 && c.budget <= 100000);
+            });
+            break;
+        case 7:
+            round_trip<AdCampaignList>(path, [](const AdCampaignList&) {});
+            break;
+        default:
+            round_trip<TimedRecord>(path, [](const TimedRecord&) {});
+            break;
+        }
+    });
+    return 0;
+}

@@ -1,0 +1,150 @@
+// The demo pack's firms through the game's own path: the eight firm types
+// in record order, the inn on its 2 x 2 land cells made with its floors,
+// lift and doors, the grounds firm with its land floor, the hotels' names
+// and the three services.
+#include "firms/FirmKinds.h"
+#include "firms/FirmList.h"
+#include "firms/FirmTables.h"
+#include "firms/Group.h"
+#include "firms/Service.h"
+#include "firms/Staff.h"
+#include "floors/Floor.h"
+#include "floors/FloorList.h"
+#include "floors/FloorTables.h"
+#include "floors/Lift.h"
+#include "floors/Stair.h"
+#include "items/ItemArray.h"
+#include "items/ItemTables.h"
+#include "rooms/Layout.h"
+#include "rooms/RoomTables.h"
+#include "support/TestInstall.h"
+#include "tables/FirmDefTables.h"
+#include "tables/ObjectRes.h"
+#include "tables/TextureRes.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <typeinfo>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FirmPackTest : public ::testing::Test
+{
+protected:
+    TestInstall pack{TAVRIN_DEMO_PACK_DIR};
+    std::string saved_folder = fs::current_path().string();
+
+    void SetUp() override
+    {
+        fs::current_path(pack.path());
+        ObjectRes::create_registry();
+        for (ObjectRes* t :
+             std::initializer_list<ObjectRes*>{&texture_res, &room_res, &item_res, &floor_res,
+                                               &firm_res, &firm_name_res, &service_res})
+            ObjectRes::register_table(t, 2);
+        ObjectRes::load_level(2);
+    }
+    void TearDown() override
+    {
+        firm_list.clear();
+        group_list.clear();
+        staff_list.clear();
+        item_array.clear();
+        lift_list.free();
+        stair_list.free();
+        floor_list.free();
+        ObjectRes::unload_all();
+        ObjectRes::destroy_registry();
+        fs::current_path(saved_folder);
+    }
+};
+
+TEST_F(FirmPackTest, TheEightFirmTypesAreInRecordOrder)
+{
+    const FirmTypeRes& types = *firm_res.firm_type;
+    ASSERT_EQ(types.count, 8);
+    const char* codes[] = {"SPA",   "MODERNHOTEL", "CLASSICHOTEL", "INN",
+                           "MOTEL", "RESORT",      "GROUNDS",      "PLAIN"};
+    for (int32_t n = 1; n <= 8; ++n) {
+        SCOPED_TRACE(n);
+        const FirmTypeRow& t = *types.row(n);
+        EXPECT_STREQ(t.head.name, codes[n - 1]);
+        EXPECT_GT(+t.reference, 0u);
+        if (n >= 2 && n <= 6) {
+            EXPECT_GT(+t.weights[0], 0u) << "guest rooms";
+            EXPECT_GT(+t.weights[14], 0u) << "the ground floor";
+        }
+    }
+}
+
+TEST_F(FirmPackTest, TheInnIsMadeWithItsFloorsLiftAndEntrance)
+{
+    const int32_t row = firm_res.find("DEMOINN");
+    ASSERT_NE(row, 0);
+    const FirmDefRow& r = *firm_res.row(row);
+    EXPECT_EQ(+r.firm_type, 4u);
+    EXPECT_EQ(+r.land_width, 2);
+    EXPECT_EQ(+r.land_height, 2);
+    const int32_t n = firm_list.add_new(row);
+    Firm& inn = *firm_list.get(n);
+    EXPECT_EQ(typeid(inn), typeid(DuzavFirm));
+    ASSERT_EQ(inn.floor_count(), 2);
+    EXPECT_EQ(inn.get_floor(1)->row, floor_res.find("INNLOBBY"));
+    EXPECT_EQ(inn.outdoor_floor_count(), 1);
+    EXPECT_EQ(inn.service_count(), service_res.count);
+    inn.build_structure();
+    ASSERT_EQ(inn.lift_count(), 1);
+    const Lift& lift = *inn.get_lift(1);
+    EXPECT_NE(item_array.get(lift.car_item), nullptr);
+    for (int32_t level = 1; level <= 2; ++level)
+        EXPECT_NE(item_array.get(lift.door_items[level - 1]), nullptr) << level;
+}
+
+TEST_F(FirmPackTest, TheGroundsFirmHasOneLandFloorOnDemoland1sCells)
+{
+    const int32_t row = firm_res.find("FIRMLAND");
+    ASSERT_NE(row, 0);
+    const FirmDefRow& r = *firm_res.row(row);
+    EXPECT_EQ(+r.firm_type, 7u);
+    EXPECT_EQ(+r.land_width, 4);
+    EXPECT_EQ(+r.land_height, 4);
+    Firm& grounds = *firm_list.get(firm_list.add_new(row));
+    EXPECT_EQ(typeid(grounds), typeid(FirmKind7));
+    EXPECT_EQ(grounds.floor_count(), 0);
+    ASSERT_EQ(grounds.outdoor_floor_count(), 1);
+    EXPECT_EQ(grounds.get_outdoor_floor(1)->row_kind(), FloorRow::kind_land);
+}
+
+TEST_F(FirmPackTest, HotelNamesLinkTheirTypesAndTheServicesTheirModes)
+{
+    ASSERT_GE(firm_name_res.count, 5);
+    bool per_type[9] = {};
+    for (int32_t n = 1; n <= firm_name_res.count; ++n) {
+        const FirmNameRow& f = *firm_name_res.row(n);
+        ASSERT_GE(+f.firm_type, 2) << f.head.name;
+        ASSERT_LE(+f.firm_type, 6) << f.head.name;
+        per_type[f.firm_type] = true;
+    }
+    for (int32_t t = 2; t <= 6; ++t)
+        EXPECT_TRUE(per_type[t]) << t;
+    ASSERT_EQ(service_res.count, 3);
+    const ServiceRow& daily = *service_res.row(1);
+    EXPECT_EQ(+daily.cost_mode, Service::per_day);
+    EXPECT_EQ(+daily.running_cost, 3000);
+    EXPECT_EQ(+daily.price, 4500);
+    const ServiceRow& per_use = *service_res.row(2);
+    EXPECT_EQ(+per_use.cost_mode, Service::per_use);
+    EXPECT_EQ(+per_use.price_mode, Service::per_use);
+    EXPECT_EQ(+service_res.row(3)->running_cost, -1);
+    // A firm of the pack gives each a name drawn from its type's rows.
+    Firm& inn = *firm_list.get(firm_list.add_new(firm_res.find("DEMOINN")));
+    inn.set_name("DEMOINN");
+    inn.random_name();
+    EXPECT_STRNE(inn.name, "DEMOINN");
+}
+
+} // namespace
