@@ -9,8 +9,8 @@
 #include "floors/Lift.h"
 #include "items/ItemSet.h"
 #include "support/FloorPicture.h"
-#include "support/TestRandom.h"
 #include "support/TestFirm.h"
+#include "support/TestRandom.h"
 #include "support/TestRoom.h"
 #include "world/CamMan.h"
 
