@@ -137,7 +137,7 @@ int ActorDef::batch_actor(Actor* a, Camera* camera, int pass, PendingBatchList* 
     const int n = batch_count[l];
     if (shader_skinned) {
         const uint32_t now = a->clock_now();
-        if (pass == 1 && now != a->eval_stamp && a->anim) {
+        if (pass == 1 && (now != a->eval_stamp || a->eval_stamp == 0) && a->anim) {
             a->advance_anim_time(now);
             a->anim->apply(*p, a->anim_index, static_cast<int16_t>(a->anim_linked),
                            static_cast<float>(a->anim_time), a->anim_loop != 0, bone_map,

@@ -62,6 +62,13 @@ Plane* level_plane(Plane* p, int& l)
     return lp;
 }
 
+// A software-skinned plane whose shared vertices another actor of the model
+// has deformed since: its cached pose is put back without a new evaluation.
+bool lost_pose(const Skin& s, const Plane& p)
+{
+    return p.vertex_format != 7 && !s.posed_for(&p);
+}
+
 bool sprite_model(const ActorDef* d)
 {
     return d && d->model && d->model->sprite;
@@ -343,7 +350,7 @@ void Actor::collect_planes(Camera* camera, int, Plane**& list, int& count, Frame
         Plane* p = level_plane(main_plane, l);
         Skin* model_skin = def && def->model ? def->model->skin : nullptr;
         Skin* s = model_skin && l > 0 ? model_skin->lod(l) : model_skin;
-        if (now != eval_stamp || l != eval_lod) {
+        if (needs_eval(*this, now, l)) {
             if (pre_anim_callback) {
                 pre_anim_callback(this, camera);
             }
@@ -358,6 +365,8 @@ void Actor::collect_planes(Camera* camera, int, Plane**& list, int& count, Frame
             }
             eval_stamp = now;
             eval_lod = static_cast<uint8_t>(l);
+        } else if (s && lost_pose(*s, *p)) {
+            s->deform(p);
         }
         collected[count++] = p;
         for (int i = 0; i < morph_count; ++i) {
@@ -385,7 +394,7 @@ void Actor::collect_planes(Camera* camera, int, Plane**& list, int& count, Frame
             Skin* model_skin = d->model ? d->model->skin : nullptr;
             Skin* s = model_skin && pl > 0 ? model_skin->lod(pl) : model_skin;
             if (first) {
-                eval = now != eval_stamp || l != eval_lod || force_eval;
+                eval = needs_eval(*this, now, l) || force_eval;
                 if (eval) {
                     if (pre_anim_callback) {
                         pre_anim_callback(this, camera);
@@ -400,7 +409,7 @@ void Actor::collect_planes(Camera* camera, int, Plane**& list, int& count, Frame
                 eval_lod = static_cast<uint8_t>(l);
                 force_eval = 0;
             }
-            if (eval && s && (first || p->vertex_format != 7)) {
+            if (s && (eval ? first || p->vertex_format != 7 : lost_pose(*s, *p))) {
                 s->deform(p);
             }
             first = false;

@@ -15,6 +15,14 @@
 
 namespace actor_detail {
 
+// The animation is evaluated anew when the clock or the detail level moved
+// on, and after a reset of the stamp to 0, which must force it even while
+// the clock itself reads 0.
+inline bool needs_eval(const Actor& a, uint32_t now, int level)
+{
+    return a.eval_stamp == 0 || now != a.eval_stamp || level != a.eval_lod;
+}
+
 // Plane flags as the actor sees them.
 inline bool group_a(const Plane& p)
 {

@@ -112,6 +112,7 @@ void Skin::set_linked(Skin* skin)
 
 void Skin::clear()
 {
+    posed = nullptr;
     release(vertices);
     release(vertices_2);
     release(vertices_3);
@@ -251,6 +252,7 @@ void Skin::deform(Plane* plane)
                         frame_stride, plane->frame_count);
         }
     }
+    posed = plane;
     plane->world_space = 1;
     const int8_t changed = plane->changed;
     plane->invalidate(2);

@@ -95,6 +95,10 @@ public:
 
     // Positions and normals of the plane's vertices from the bone frames.
     void deform(Plane* plane);
+    // Whether the vertices were last deformed for this plane. The actors
+    // of a model share its vertices, so an actor whose pose is cached
+    // deforms them again once another actor has used them.
+    bool posed_for(const Plane* plane) const { return posed == plane; }
     // The reach estimate after a read.
     void compute_range();
     float reach = 0.0f;
@@ -106,6 +110,7 @@ private:
     int owner_slot = 0;
     Skin* linked = nullptr;
     Skin* linked_by = nullptr;
+    const Plane* posed = nullptr;
 
     static int add_to(std::vector<SkinVertex>& table, int n);
     static void add_bone_to(std::vector<SkinVertex>& table, int vertex, int bone,

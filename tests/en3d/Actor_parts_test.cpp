@@ -248,6 +248,43 @@ TEST_F(ActorAnimTest, GatheringASkinnedActorMovesTheSharedVerticesToItsBones)
     EXPECT_NEAR(end.z, 1.0f, 1e-3f);
 }
 
+// Two actors of the strip, five units either side of the origin, share its
+// vertices: every gathering leaves them in the pose of the actor gathered,
+// at the clock's first value too, and while the clock stands still (a
+// paused game, or a second camera in the same frame) when the other actor
+// was gathered in between.
+TEST_F(ActorAnimTest, GatheringLeavesTheSharedVerticesAtTheGatheredActor)
+{
+    Actor& left = actor(&strip);
+    Actor& right = actor(&strip);
+    Plane** list = nullptr;
+    int count = 0;
+    Frame* f = nullptr;
+    // The strip's first vertex sits half a unit left of its actor.
+    auto first_x = [&](Actor& a) {
+        a.collect(camera, 1, list, count, f);
+        int32_t stride = 0;
+        auto* base = static_cast<const uint8_t*>(a.main_plane->get_vertex(&stride));
+        D3DVECTOR v{};
+        if (base)
+            std::memcpy(&v, base, sizeof v);
+        return v.x;
+    };
+    for (const uint32_t clock : {0u, 700u}) {
+        SCOPED_TRACE(testing::Message() << "clock " << clock);
+        game_sys.total_game_time = clock;
+        left.set_position({-5, 0, 0});
+        right.set_position({5, 0, 0});
+        for (Actor* a : {&left, &right})
+            a->attach_anim(&anim, "Bend", 0, 0, 0, 0);
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(testing::Message() << "round " << round);
+            EXPECT_NEAR(first_x(left), -5.5f, 1e-3f);
+            EXPECT_NEAR(first_x(right), 4.5f, 1e-3f);
+        }
+    }
+}
+
 TEST_F(ActorAnimTest, MorphTableGrowsByTwoAndFindsByNameIgnoringCase)
 {
     Actor& a = actor(def());
