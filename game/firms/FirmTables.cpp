@@ -1,6 +1,7 @@
 #include "firms/FirmTables.h"
 
 #include "tables/FirmDefTables.h"
+#include "tables/SaveBlock.h"
 
 #include "ilib/Misc.h"
 #include "ilib/Transl.h"
@@ -54,6 +55,30 @@ void PerfGRes::unload()
 PerfGRes::~PerfGRes()
 {
     PerfGRes::unload();
+}
+
+// ---- "country"
+
+void CountryRes::parse_row(const char* row, CountryRecord& r)
+{
+    Misc::field_copy(r.head.name, row, 20);
+    Misc::field_copy(r.name, row, 20);
+    Misc::field_copy(r.second_name, row + 20, 20);
+    map_high_chars(r.second_name, static_cast<int32_t>(std::strlen(r.second_name)));
+    r.population = misc.field_to_float(row + 40, 7) * 1000000.0f;
+    r.share = misc.field_to_float(row + 47, 4) * r.population / 100.0f;
+    r.value_a = static_cast<int16_t>(misc.field_to_int(row + 51, 4));
+    r.value_b = static_cast<int16_t>(misc.field_to_int(row + 55, 4));
+    r.income = misc.field_to_int(row + 59, 5);
+    for (int k = 0; k < 5; ++k)
+        r.class_shares[k] = static_cast<int8_t>(misc.field_to_int(row + 64 + 3 * k, 3));
+    total_share += r.share;
+}
+
+bool CountryRes::io_total(File& file, bool writing)
+{
+    return writing ? SaveBlock::write(file, &total_share, sizeof total_share) != 0
+                   : SaveBlock::read_exact(file, &total_share, sizeof total_share) != 0;
 }
 
 // ---- "firmname" and "service"

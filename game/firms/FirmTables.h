@@ -6,6 +6,11 @@
 
 #include "tables/RecordTable.h"
 
+#include <cstddef>
+#include <cstdint>
+
+class File;
+
 using PackClassRecord = PlainRecord<68>;
 class PackClassRes final : public RecordTable<PackClassRecord, ObjectResSet>
 {
@@ -38,12 +43,43 @@ public:
     void parse_row(const char*, PerfGUnitRecord&) override {}
 };
 
-using CountryRecord = PlainRecord<98>;
+#pragma pack(push, 1)
+// A country customers come from: its people's numbers and the shares of the
+// five customer classes.
+struct CountryRecord
+{
+    RecordHeader head;      // 0: the code, the key of find_code
+    char name[21];          // 35
+    char second_name[21];   // 56: in the display code page
+    float population;       // 77
+    float share;            // 81: the travellers among the population
+    int16_t value_a;        // 85
+    int16_t value_b;        // 87
+    int32_t income;         // 89
+    int8_t class_shares[5]; // 93: percent of the classes 1..5
+};
+#pragma pack(pop)
+static_assert(sizeof(CountryRecord) == 98, "country records are 98 bytes");
+static_assert(offsetof(CountryRecord, population) == 77);
+static_assert(offsetof(CountryRecord, income) == 89);
+static_assert(offsetof(CountryRecord, class_shares) == 93);
+
+// Rows: 0 name, 20 second name, 40 population (millions), 47 percent of
+// travellers, 51 and 55 two kept values, 59 income, 64 five class shares of
+// three columns. The cache's header block holds the total of the shares.
 class CountryRes final : public RecordTable<CountryRecord, ObjectResSet>
 {
 public:
+    float total_share = 0.0f;
+
     const char* table_name() override { return "country"; }
-    void parse_row(const char*, CountryRecord&) override {}
+    void before_load() override { reset_total(); }
+    void parse_row(const char* row, CountryRecord& r) override;
+    bool io_header(File& file, bool writing) override { return io_total(file, writing); }
+    void reset_total() { total_share = 0.0f; }
+    bool io_total(File& file, bool writing);
+    // The record of the code; 0 when none.
+    int32_t find_code(const char* code) const { return code && code[0] ? find(code) : 0; }
 };
 
 #pragma pack(push, 1)
