@@ -302,16 +302,50 @@ namespace {
 // Every field but the slots, in one list for both directions.
 #define CUSTOMER_SCALARS(X)                                                                        \
     X(number)                                                                                      \
-    X(unit) X(town) X(country) X(sex) X(customer_class) X(age) X(job) X(goal) X(income)            \
-        X(daily_budget) X(travel_budget) X(first_day) X(nights) X(booked_firm) X(booked_layout)    \
-            X(night_price) X(lodging_firm) X(lodging_layout) X(extra_charges) X(room_class)        \
-                X(party_type) X(leader) X(party_made) X(body_type) X(bmi) X(height) X(weight)      \
-                    X(reference_bmi) X(hobby_count) X(visiting) X(visit_purpose) X(visit_taken)    \
-                        X(reason_count) X(visit_reason_count)
+    X(unit)                                                                                        \
+    X(town)                                                                                        \
+    X(country)                                                                                     \
+    X(sex)                                                                                         \
+    X(customer_class)                                                                              \
+    X(age)                                                                                         \
+    X(job)                                                                                         \
+    X(goal)                                                                                        \
+    X(income)                                                                                      \
+    X(daily_budget)                                                                                \
+    X(travel_budget)                                                                               \
+    X(first_day)                                                                                   \
+    X(nights)                                                                                      \
+    X(booked_firm)                                                                                 \
+    X(booked_layout)                                                                               \
+    X(night_price)                                                                                 \
+    X(lodging_firm)                                                                                \
+    X(lodging_layout)                                                                              \
+    X(extra_charges)                                                                               \
+    X(room_class)                                                                                  \
+    X(party_type)                                                                                  \
+    X(leader)                                                                                      \
+    X(party_made)                                                                                  \
+    X(body_type)                                                                                   \
+    X(bmi)                                                                                         \
+    X(height)                                                                                      \
+    X(weight)                                                                                      \
+    X(reference_bmi)                                                                               \
+    X(hobby_count)                                                                                 \
+    X(visiting)                                                                                    \
+    X(visit_purpose)                                                                               \
+    X(visit_taken)                                                                                 \
+    X(reason_count)                                                                                \
+    X(visit_reason_count)
 #define CUSTOMER_ARRAYS(X)                                                                         \
     X(name)                                                                                        \
-    X(refusals) X(shape) X(clothes_part0) X(visit_wishes) X(stay_wishes) X(hobbies) X(reasons)     \
-        X(visit_reasons)
+    X(refusals)                                                                                    \
+    X(shape)                                                                                       \
+    X(clothes_part0)                                                                               \
+    X(visit_wishes)                                                                                \
+    X(stay_wishes)                                                                                 \
+    X(hobbies)                                                                                     \
+    X(reasons)                                                                                     \
+    X(visit_reasons)
 
 void to_image(const CustomerFields& c, CustomerImage& i)
 {

@@ -439,6 +439,6 @@ int32_t LandList::add_for_row(int32_t place, int32_t row)
 
 void LandList::remove(int32_t n)
 {
-    if (get(n))
+    if (!gone && get(n))
         list_.remove(n);
 }

@@ -172,7 +172,11 @@ class LandList
 {
 public:
     LandList();
-    ~LandList() { clear(); }
+    ~LandList()
+    {
+        clear();
+        gone = true;
+    }
     LandList(const LandList&) = delete;
     LandList& operator=(const LandList&) = delete;
 
@@ -189,6 +193,9 @@ public:
     int32_t add_for_row(int32_t place, int32_t row);
 
 private:
+    // Places may outlive the list at the program's end; they then have
+    // nothing to remove.
+    static inline bool gone = false;
     PtrArray list_;
 };
 

@@ -121,12 +121,28 @@ namespace {
 
 #define TOWN_SCALARS(X)                                                                            \
     X(index)                                                                                       \
-    X(town_row) X(country) X(base_demand) X(world) X(selected_duzav) X(population) X(upper_share)  \
-        X(income) X(economy_state) X(wage_index) X(spending_index) X(unemployment)
+    X(town_row)                                                                                    \
+    X(country)                                                                                     \
+    X(base_demand)                                                                                 \
+    X(world)                                                                                       \
+    X(selected_duzav)                                                                              \
+    X(population)                                                                                  \
+    X(upper_share)                                                                                 \
+    X(income)                                                                                      \
+    X(economy_state)                                                                               \
+    X(wage_index)                                                                                  \
+    X(spending_index)                                                                              \
+    X(unemployment)
 #define TOWN_ARRAYS(X)                                                                             \
     X(wish_table_a)                                                                                \
-    X(wish_table_b) X(population_history) X(volume_history) X(previous_volume_history)             \
-        X(population_growth_history) X(growth_history) X(unemployment_history) X(start_camera)
+    X(wish_table_b)                                                                                \
+    X(population_history)                                                                          \
+    X(volume_history)                                                                              \
+    X(previous_volume_history)                                                                     \
+    X(population_growth_history)                                                                   \
+    X(growth_history)                                                                              \
+    X(unemployment_history)                                                                        \
+    X(start_camera)
 
 } // namespace
 
