@@ -365,4 +365,61 @@ TEST_F(GroundTablesTest, ACachedGridIsCheckedBeforeUse)
     EXPECT_EXIT(ObjectRes::load_level(2), testing::ExitedWithCode(254), "landgrid");
 }
 
+std::string pack_item_row(const std::string& cls, const std::string& name,
+                          const std::string& values, char layout, const std::string& room)
+{
+    return pad(cls, 8) + pad(name, 32) + values + layout + pad(room, 8);
+}
+
+TEST_F(GroundTablesTest, PackageItemsLinkTheirClassAndKeepTheirBounds)
+{
+    write_standard_set(
+        {{"PACKITEM",
+          67,
+          {pack_item_row("stay", "Nights", "  1 14  1  0  0  0", '1', ""),
+           pack_item_row("MEALS", "Meals", "  1127  1 -5 50 10", '0', "NOWHERE"),
+           pack_item_row("NONE", "Other", "  0  0  0  0  0  0", 'x', "")}},
+         {"PACKCLAS", 40, {pad("STAY", 8) + pad("Stay", 32), pad("MEALS", 8) + pad("Meals", 32)}}});
+    build_and_reload({&pack_item_res});
+    ASSERT_EQ(pack_item_res.count, 3);
+    ASSERT_NE(pack_item_res.pack_class, nullptr);
+    EXPECT_STREQ(pack_item_res.pack_class->row(2)->name, "Meals");
+    const PackItemRecord& nights = *pack_item_res.row(1);
+    EXPECT_STREQ(nights.head.name, "Nights");
+    EXPECT_EQ(+nights.item_class, 1) << "class codes match in any case";
+    EXPECT_EQ(+nights.min1, 1);
+    EXPECT_EQ(+nights.max1, 14);
+    EXPECT_EQ(+nights.max2, 0);
+    EXPECT_EQ(+nights.needs_layout, 1);
+    EXPECT_EQ(+nights.room_kind, 0) << "a blank room code";
+    const PackItemRecord& meals = *pack_item_res.row(2);
+    EXPECT_EQ(+meals.item_class, 2);
+    EXPECT_EQ(+meals.max1, 127);
+    EXPECT_EQ(+meals.min2, -5);
+    EXPECT_EQ(+meals.step2, 10);
+    EXPECT_EQ(+meals.needs_layout, 0);
+    EXPECT_EQ(+meals.room_kind, 0) << "an unknown room code";
+    EXPECT_EQ(+pack_item_res.row(3)->item_class, 0);
+    EXPECT_EQ(+pack_item_res.row(3)->needs_layout, 1) << "any character but '0'";
+
+    // Opening an open table makes no second class table; closing twice is
+    // closing once.
+    PackClassRes* classes = pack_item_res.pack_class;
+    pack_item_res.open();
+    EXPECT_EQ(pack_item_res.pack_class, classes);
+    pack_item_res.unload();
+    EXPECT_EQ(pack_item_res.pack_class, nullptr);
+    pack_item_res.unload();
+    EXPECT_EQ(pack_item_res.count, 0);
+}
+
+TEST_F(GroundTablesDeathTest, APackageItemValueBeyondASignedByteIsARowError)
+{
+    write_standard_set(
+        {{"PACKITEM", 67, {pack_item_row("STAY", "Nights", "  1128  1  0  0  0", '1', "")}},
+         {"PACKCLAS", 40, {}}});
+    EXPECT_EXIT(build_and_reload({&pack_item_res}), testing::ExitedWithCode(254),
+                "128 is not in range between -128 and 127\\.");
+}
+
 } // namespace

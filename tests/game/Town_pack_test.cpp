@@ -3,6 +3,7 @@
 // and country, and the demo land of two plots in the demo town.
 #include "firms/FirmTables.h"
 #include "grounds/GroundTables.h"
+#include "rooms/RoomTables.h"
 #include "support/TestInstall.h"
 #include "tables/ObjectRes.h"
 
@@ -25,8 +26,8 @@ protected:
     {
         fs::current_path(pack.path());
         ObjectRes::create_registry();
-        for (ObjectRes* t :
-             std::initializer_list<ObjectRes*>{&country_res, &town_res, &land_res, &land_grid_res})
+        for (ObjectRes* t : std::initializer_list<ObjectRes*>{
+                 &room_res, &country_res, &town_res, &land_res, &land_grid_res, &pack_item_res})
             ObjectRes::register_table(t, 2);
         ObjectRes::load_level(2);
     }
@@ -81,6 +82,27 @@ TEST_F(TownPackTest, TheDemoLandHasTwoPlotsInTheDemoTown)
     EXPECT_EQ(+g.width, 4);
     EXPECT_EQ(+g.height, 4);
     EXPECT_EQ(+g.group_count, 2);
+}
+
+TEST_F(TownPackTest, ThePackageItemsAreTheTwentyThreeInTheirOrder)
+{
+    ASSERT_EQ(pack_item_res.count, 23);
+    ASSERT_NE(pack_item_res.pack_class, nullptr);
+    EXPECT_EQ(pack_item_res.pack_class->count, 6);
+    const PackItemRecord& nights = *pack_item_res.row(1);
+    EXPECT_EQ(+nights.room_kind, 1);
+    EXPECT_EQ(+nights.needs_layout, 1);
+    for (int32_t n = 1; n <= 23; ++n) {
+        SCOPED_TRACE(n);
+        const PackItemRecord& r = *pack_item_res.row(n);
+        EXPECT_NE(+r.item_class, 0);
+        EXPECT_LE(+r.min1, +r.max1);
+        if (n >= 2 && n <= 5)
+            EXPECT_EQ(+r.room_kind, 2);
+        if (n != 23)
+            EXPECT_NE(+r.room_kind, 0);
+    }
+    EXPECT_EQ(+pack_item_res.row(23)->room_kind, 0);
 }
 
 } // namespace
