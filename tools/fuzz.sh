@@ -93,6 +93,10 @@ printf 'Code SCREEN\r\nChangeNumber 1 MaterialID 1\r\nChangeCode ON TextureType 
 mkdir -p "$seeds/fuzz_itemgrid"
 printf 'Code CHAIR\r\nGridWidth 3\r\nGridHeight 2\r\n1 2 3\r\n4 0 0\r\n' >"$seeds/itemgrid.txt"
 "$bin/fuzz_seeds" join "$seeds/fuzz_itemgrid/chair" "$seeds/itemgrid.txt" /dev/null
+# A land grid of two plots, the top row first (the cache part left empty).
+mkdir -p "$seeds/fuzz_landgrid"
+printf 'Code DEMOLAND1\r\nLandGridWidth 4\r\nLandGridHeight 4\r\n1 1 2 2\r\n1 1 2 2\r\n1 1 2 2\r\n1 1 2 2\r\n' >"$seeds/landgrid.txt"
+"$bin/fuzz_seeds" join "$seeds/fuzz_landgrid/demoland1" "$seeds/landgrid.txt" /dev/null
 mkdir -p "$seeds/fuzz_itempickgrp"
 printf 'Code SETTING\r\nPickableItemCount 3\r\nPickableItemLabel Plate PickableItemCode PLATE PickableItemX 1 PickableItemY 2 PickableItemHDir 90\r\nPickableItemLabel wine2 PickableItemCode None PickableItemX 0 PickableItemY -1.5 PickableItemHDir 0\r\nPickableItemLabel Laptop PickableItemCode nosuch PickableItemX 3 PickableItemY 0 PickableItemHDir -45\r\n' >"$seeds/itempickgrp.txt"
 "$bin/fuzz_seeds" join "$seeds/fuzz_itempickgrp/setting" "$seeds/itempickgrp.txt" /dev/null

@@ -1,82 +1,255 @@
-// The guest parties of a town as the units and the firms read them: a
-// customer's lead unit, its booked stay or visit, its lodging and its
-// party. The towns and the customers' own code (generation, choices,
-// arrival) fill the rest and keep each town's list in the town; until then
-// every town's list starts empty and holds what a caller adds.
+// One guest party of a town seen from the business side: who leads it
+// (origin, sex, age, job, goal, body, money), the room kinds and hobbies it
+// cares about, who travels with it and what it plans (a stay of some nights
+// or a day visit with a purpose). A town makes its customers once; the time
+// steps wake them, and clearing a stay draws new wishes, so the same
+// customer travels again. The order of every draw is part of the behaviour.
 #pragma once
 
+#include "firms/TimedRecord.h"
+
+#include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
-struct Customer
+class CustomerList;
+class File;
+struct TownRecord;
+
+#pragma pack(push, 1)
+// The members travelling with a lead customer.
+struct CustomerParty
 {
     static constexpr int32_t max_members = 3;
+
+    struct Member
+    {
+        int8_t kind;    // 1..8: how it was made
+        int32_t number; // in the same customer list
+    };
+
+    int32_t count;
+    Member members[max_members];
+};
+#pragma pack(pop)
+static_assert(sizeof(CustomerParty) == 19, "a party block is 19 bytes");
+
+#pragma pack(push, 1)
+// The saved record; the pass (25 bytes) and the party block (19) follow it
+// when their slots are 1.
+struct CustomerImage
+{
+    int32_t number;             // 0
+    int32_t unit;               // 4
+    int32_t town;               // 8
+    int32_t country;            // 12
+    char name[65];              // 16
+    char sex;                   // 81
+    int8_t customer_class;      // 82
+    int16_t age;                // 83
+    int32_t job;                // 85
+    int32_t goal;               // 89
+    int32_t income;             // 93
+    int32_t daily_budget;       // 97
+    int32_t travel_budget;      // 101
+    int32_t first_day;          // 105
+    int16_t nights;             // 109
+    int32_t booked_firm;        // 111
+    int32_t booked_layout;      // 115
+    int32_t night_price;        // 119
+    int32_t lodging_firm;       // 123
+    int32_t lodging_layout;     // 127
+    int32_t extra_charges;      // 131
+    int32_t room_class;         // 135
+    int32_t party_type;         // 139
+    int8_t refusals[8];         // 143
+    uint32_t pass;              // 151: 1 when the pass follows
+    uint32_t package;           // 155: 1 when the package follows
+    uint32_t party;             // 159: 1 when the party block follows
+    int32_t leader;             // 163
+    int8_t party_made;          // 167
+    int8_t body_type;           // 168
+    float bmi;                  // 169
+    float height;               // 173
+    float weight;               // 177
+    float reference_bmi;        // 181
+    float shape[4];             // 185
+    int32_t clothes_part0[6];   // 201: the reserved bytes
+    int8_t visit_wishes[14];    // 225
+    int8_t stay_wishes[14];     // 239
+    int32_t hobby_count;        // 253
+    int32_t hobbies[4];         // 257
+    int8_t visiting;            // 273
+    int8_t visit_purpose;       // 274
+    int8_t visit_taken;         // 275
+    int8_t reasons[3];          // 276
+    int16_t reason_count;       // 279
+    int8_t visit_reasons[3];    // 281
+    int16_t visit_reason_count; // 284
+};
+#pragma pack(pop)
+static_assert(sizeof(CustomerImage) == 286, "a customer's record is 286 bytes");
+static_assert(offsetof(CustomerImage, refusals) == 143);
+static_assert(offsetof(CustomerImage, leader) == 163);
+static_assert(offsetof(CustomerImage, visit_wishes) == 225);
+static_assert(offsetof(CustomerImage, visit_purpose) == 274);
+
+// The plain fields, in the order of the saved record.
+struct CustomerFields
+{
+    static constexpr int32_t room_kinds = 14;
+    static constexpr int32_t max_hobbies = 4;
 
     int32_t number = 0; // in its town's list
     int32_t unit = 0;   // its lead guest unit; 0 while it has none
     int32_t town = 0;
+    int32_t country = 0; // 0 for members
     char name[65] = {};
-    uint8_t gender = 'M'; // 'M' or 'F'
-    int8_t customer_class = 0;
+    char sex = 'M';
+    int8_t customer_class = 0; // 1..5
     int16_t age = 0;
     int32_t job = 0;
     int32_t goal = 0;
-    uint8_t kind = 0;
-    float body_mass_index = 0.0f;
-    // Its own part-0 clothes: unit model, model variant, four texture variants.
-    int32_t clothes_part0[6] = {};
+    int32_t income = 0;
+    int32_t daily_budget = 0;
+    int32_t travel_budget = 0;
     int32_t first_day = 0; // of the stay or visit
     int16_t nights = 0;
     int32_t booked_firm = 0;
     int32_t booked_layout = 0;
     int32_t night_price = 0;
-    int32_t lodging_firm = 0;
+    int32_t lodging_firm = 0; // set by the firm at check-in
     int32_t lodging_layout = 0;
     int32_t extra_charges = 0;
+    int32_t room_class = 0; // 1..6, the guest room standard it asks for
+    int32_t party_type = 0; // 1..8
+    int8_t refusals[8] = {};
     int32_t leader = 0; // a member's lead customer; 0 for a lead
-    int32_t member_count = 0;
-    int32_t members[max_members] = {};
+    int8_t party_made = 0;
+    int8_t body_type = 0; // 1..4
+    float bmi = 0.0f;
+    float height = 0.0f;
+    float weight = 0.0f;
+    float reference_bmi = 0.0f;
+    float shape[4] = {};
+    // Its own part-0 clothes (unit model, variant, four texture variants),
+    // which the guest unit keeps here.
+    int32_t clothes_part0[6] = {};
+    int8_t visit_wishes[room_kinds] = {};
+    int8_t stay_wishes[room_kinds] = {};
+    int32_t hobby_count = 0;
+    int32_t hobbies[max_hobbies] = {};
+    int8_t visiting = 0;
+    int8_t visit_purpose = 0; // 0..15
+    int8_t visit_taken = 0;
+    int8_t reasons[3] = {};
+    int16_t reason_count = 0;
+    int8_t visit_reasons[3] = {};
+    int16_t visit_reason_count = 0;
+};
 
-    // The stay and the visit cleared.
+struct Customer : CustomerFields
+{
+    static constexpr int32_t max_members = CustomerParty::max_members;
+    static constexpr int32_t purposes = 15;
+    static constexpr int32_t max_list = 2000; // no party is made beyond it
+
+    std::unique_ptr<TimedRecord> pass;
+    std::unique_ptr<CustomerParty> party;
+
+    Customer() = default;
+    ~Customer() { free(); }
+    Customer(const Customer&) = delete;
+    Customer& operator=(const Customer&) = delete;
+
+    void free();
+    void drop_pass() { pass.reset(); }
+    // The record, then the pass and the party block; 1 on success.
+    int save(File& file) const;
+    // A refused image (a party of more than three, counts out of range)
+    // leaves the customer as it was; 1 on success.
+    int load(File& file);
+
+    // ---- generation (Customer_generate.cpp)
+    void generate_body();
+    // Makes the travel party once, then the party type.
+    void generate();
+    // A member of the lead's list, with fresh wishes and hobbies.
+    Customer* add_companion();
+    int32_t choose_party_type();
+    void choose_room_class(bool a, bool b);
+    void choose_hobbies();
+    void draw_wishes();
+
+    // ---- plans
+    // The visit and the stay cleared, the next trip prepared.
     void reset_stay();
-    // 1 when the party's units were made or the lead had a unit already;
-    // the customers' arrival makes them, until then only the second holds.
-    int32_t enter_firm(int32_t firm);
+    void reset_party();
+    void choose_visit();
+    void set_visit_reason();
+    void clear_visit_taken() { visit_taken = 0; }
+
+    // ---- queries
     // 0 for a member whose lead is still listed; else the party's persons.
     int32_t person_count() const;
     // The lead customer of a member while it is listed; none for a lead.
     Customer* lead_customer() const;
+    // Members in the party block, 0..3.
+    int32_t party_size() const;
     // Member n (0-based) while listed; none outside.
     Customer* member(int32_t n) const;
+    int32_t member_number(int32_t n) const;
+    int32_t wealth() const { return travel_budget * 100 / 30000; }
+    int32_t income_level() const { return income * 100 / 30000; }
     // Whole nights since the first day's noon, within 0..nights.
     int32_t nights_stayed() const;
+    // The active wish flag of room kind k (1..14).
+    bool wish_at(int32_t k) const;
+    int32_t purpose_weight(int32_t purpose, int32_t hour) const;
+    int32_t hobby_index(int32_t hobby) const;
+    bool is_child() const { return age < 15; }
+    bool is_waiting() const { return visiting == 1 && visit_taken == 0; }
+    bool has_refusal() const;
+    // -50..50, for a charge of the kind.
+    int32_t price_modifier(int32_t kind) const;
+    int32_t identity_key() const;
+    void set_shape(int32_t n, float value);
     // The package's factor for a service kind; no package is bought yet.
     float price_factor(int32_t, int32_t) const { return 0.0f; }
-    int32_t identity_key() const;
-};
 
-// A town's customers by 1-based number.
-class CustomerList
-{
-public:
-    // Lists a copy and numbers it; its number.
-    int32_t add(const Customer& c);
-    // None for a number out of range.
-    Customer* get(int32_t n) const;
-    int32_t count() const { return static_cast<int32_t>(list_.size()); }
-    void clear() { list_.clear(); }
+    // ---- time steps (Customer_steps.cpp)
+    // The noon step: 1 when the customer was activated.
+    int32_t daily_step(int32_t flag);
+    // 1 when the customer counts against the pass's quota.
+    int32_t activate(int32_t flag, int32_t visit_wanted);
+    // 1 when the party's units were made or the lead had a unit already.
+    int32_t enter_firm(int32_t firm);
+    // Units for a customer lodged at a firm without units.
+    void realize() {}
 
 private:
-    std::vector<std::unique_ptr<Customer>> list_;
+    const int8_t* active_wishes() const { return visiting == 1 ? visit_wishes : stay_wishes; }
+    void add_member(int8_t kind, Customer& member);
 };
 
-// Town t's customer list (towns 1..10); none outside.
-CustomerList* town_customers(int32_t town);
-// Entry n of town t's customer list; none when either is missing.
-Customer* town_customer(int32_t town, int32_t n);
-// Every town's customers dropped.
-void clear_town_customers();
+// The generation of customers; holds no state of its own but the age
+// tables, whose entry 0 is the total of the bands 1..20 (ages 5b-4..5b).
+class CustomerSystem
+{
+public:
+    int32_t male_ages[21] = {};
+    int32_t female_ages[21] = {};
+
+    CustomerSystem();
+    ~CustomerSystem() { free(); }
+    void init();
+    void free() {}
+    // n new customers of the town row in the list.
+    void generate_many(int32_t n, CustomerList& list, int32_t town_row);
+    Customer* generate_one(CustomerList& list, int32_t town_row);
+};
+
+extern CustomerSystem customer_system;
 
 // The firms of the outdoor kinds that a customer of the town may visit (of
 // firm kind k or any, firm f or any); their count. The customers' choice

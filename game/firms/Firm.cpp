@@ -16,6 +16,7 @@
 #include "floors/FloorList.h"
 #include "floors/Lift.h"
 #include "flow/MessageInbox.h"
+#include "grounds/Town.h"
 #include "rooms/Layout.h"
 #include "tables/FirmDefTables.h"
 #include "units/Unit.h"

@@ -1,6 +1,9 @@
 #include "firms/FirmTables.h"
 
+#include "rooms/RoomTables.h"
 #include "tables/FirmDefTables.h"
+#include "tables/SaveBlock.h"
+#include "tables/TextureRes.h"
 
 #include "ilib/Misc.h"
 #include "ilib/Transl.h"
@@ -27,6 +30,7 @@ void PackItemRes::unload()
 {
     drop_sub(pack_class);
     ObjectResSet::unload();
+    words_.clear();
 }
 
 PackItemRes::~PackItemRes()
@@ -54,6 +58,83 @@ void PerfGRes::unload()
 PerfGRes::~PerfGRes()
 {
     PerfGRes::unload();
+}
+
+// ---- "packitem" and "packclas"
+
+namespace {
+
+// A value column of a signed byte; a value it cannot hold is a row error.
+int8_t byte_value(ObjectRes& table, const char* row, int at)
+{
+    const int32_t v = misc.field_to_int(row + at, 3);
+    if (v < -128 || v > 127)
+        table.report("%d is not in range between -128 and 127.", v);
+    return static_cast<int8_t>(v);
+}
+
+} // namespace
+
+void PackClassRes::parse_row(const char* row, PackClassRecord& r)
+{
+    Misc::field_copy(r.head.name, row, 8);
+    Misc::field_copy(r.name, row + 8, 32);
+    map_high_chars(r.name, static_cast<int32_t>(std::strlen(r.name)));
+}
+
+void PackItemRes::parse_row(const char* row, PackItemRecord& r)
+{
+    words_of(words_, r.head.number) = Words{row_word(row, 8), row_word(row + 59, 8)};
+    Misc::field_copy(r.head.name, row + 8, 32);
+    map_high_chars(r.head.name, static_cast<int32_t>(std::strlen(r.head.name)));
+    r.item_class = 0;
+    r.clear_slots();
+    r.min1 = byte_value(*this, row, 40);
+    r.max1 = byte_value(*this, row, 43);
+    r.step1 = byte_value(*this, row, 46);
+    r.min2 = byte_value(*this, row, 49);
+    r.max2 = byte_value(*this, row, 52);
+    r.step2 = byte_value(*this, row, 55);
+    r.needs_layout = row[58] != '0' ? 1 : 0;
+    r.room_kind = 0;
+}
+
+void PackItemRes::link_row2(PackItemRecord& r)
+{
+    const size_t n = r.head.number;
+    const Words w = n < words_.size() ? words_[n] : Words{};
+    r.item_class =
+        static_cast<int16_t>(pack_class && w.class_code ? pack_class->find(w.class_code) : 0);
+    r.room_kind = static_cast<int8_t>(w.room_code ? room_res.find(w.room_code) : 0);
+}
+
+bool PackItemRes::io_row(File& file, PackItemRecord& r, bool writing)
+{
+    return io_without_slots(file, r, writing);
+}
+
+// ---- "country"
+
+void CountryRes::parse_row(const char* row, CountryRecord& r)
+{
+    Misc::field_copy(r.head.name, row, 20);
+    Misc::field_copy(r.name, row, 20);
+    Misc::field_copy(r.second_name, row + 20, 20);
+    map_high_chars(r.second_name, static_cast<int32_t>(std::strlen(r.second_name)));
+    r.population = misc.field_to_float(row + 40, 7) * 1000000.0f;
+    r.share = misc.field_to_float(row + 47, 4) * r.population / 100.0f;
+    r.value_a = static_cast<int16_t>(misc.field_to_int(row + 51, 4));
+    r.value_b = static_cast<int16_t>(misc.field_to_int(row + 55, 4));
+    r.income = misc.field_to_int(row + 59, 5);
+    for (int k = 0; k < 5; ++k)
+        r.class_shares[k] = static_cast<int8_t>(misc.field_to_int(row + 64 + 3 * k, 3));
+    total_share += r.share;
+}
+
+bool CountryRes::io_total(File& file, bool writing)
+{
+    return writing ? SaveBlock::write(file, &total_share, sizeof total_share) != 0
+                   : SaveBlock::read_exact(file, &total_share, sizeof total_share) != 0;
 }
 
 // ---- "firmname" and "service"

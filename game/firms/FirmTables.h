@@ -6,12 +6,28 @@
 
 #include "tables/RecordTable.h"
 
-using PackClassRecord = PlainRecord<68>;
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class File;
+
+#pragma pack(push, 1)
+// A class of package items, as the package screens group them.
+struct PackClassRecord
+{
+    RecordHeader head; // 0: the code item rows name
+    char name[33];     // 35: in the display code page
+};
+#pragma pack(pop)
+static_assert(sizeof(PackClassRecord) == 68, "package class records are 68 bytes");
+
+// Rows: 0 the code, 8 the name.
 class PackClassRes final : public RecordTable<PackClassRecord, ObjectResSet>
 {
 public:
     const char* table_name() override { return "packclas"; }
-    void parse_row(const char*, PackClassRecord&) override {}
+    void parse_row(const char* row, PackClassRecord& r) override;
 };
 
 using PerfGTypeRecord = PlainRecord<68>;
@@ -38,12 +54,43 @@ public:
     void parse_row(const char*, PerfGUnitRecord&) override {}
 };
 
-using CountryRecord = PlainRecord<98>;
+#pragma pack(push, 1)
+// A country customers come from: its people's numbers and the shares of the
+// five customer classes.
+struct CountryRecord
+{
+    RecordHeader head;      // 0: the code, the key of find_code
+    char name[21];          // 35
+    char second_name[21];   // 56: in the display code page
+    float population;       // 77
+    float share;            // 81: the travellers among the population
+    int16_t value_a;        // 85
+    int16_t value_b;        // 87
+    int32_t income;         // 89
+    int8_t class_shares[5]; // 93: percent of the classes 1..5
+};
+#pragma pack(pop)
+static_assert(sizeof(CountryRecord) == 98, "country records are 98 bytes");
+static_assert(offsetof(CountryRecord, population) == 77);
+static_assert(offsetof(CountryRecord, income) == 89);
+static_assert(offsetof(CountryRecord, class_shares) == 93);
+
+// Rows: 0 name, 20 second name, 40 population (millions), 47 percent of
+// travellers, 51 and 55 two kept values, 59 income, 64 five class shares of
+// three columns. The cache's header block holds the total of the shares.
 class CountryRes final : public RecordTable<CountryRecord, ObjectResSet>
 {
 public:
+    float total_share = 0.0f;
+
     const char* table_name() override { return "country"; }
-    void parse_row(const char*, CountryRecord&) override {}
+    void before_load() override { reset_total(); }
+    void parse_row(const char* row, CountryRecord& r) override;
+    bool io_header(File& file, bool writing) override { return io_total(file, writing); }
+    void reset_total() { total_share = 0.0f; }
+    bool io_total(File& file, bool writing);
+    // The record of the code; 0 when none.
+    int32_t find_code(const char* code) const { return code && code[0] ? find(code) : 0; }
 };
 
 #pragma pack(push, 1)
@@ -113,7 +160,35 @@ public:
     void parse_row(const char*, SOpinionRecord&) override {}
 };
 
-using PackItemRecord = PlainRecord<49>;
+#pragma pack(push, 1)
+// A package item: the bounds and steps of an entry's two values, whether an
+// entry names a layout and the room kind it concerns. Record n is package
+// item n of the packages.
+struct PackItemRecord
+{
+    RecordHeader head;    // 0: the name shown, in the display code page
+    int16_t item_class;   // 35: its "packclas" record; 0 none
+    uint32_t class_slot;  // 37: the class code while parsed; 0 in caches
+    int8_t min1;          // 41
+    int8_t max1;          // 42: 0 for no first value
+    int8_t step1;         // 43
+    int8_t min2;          // 44
+    int8_t max2;          // 45: 0 for no second value
+    int8_t step2;         // 46
+    uint8_t needs_layout; // 47
+    int8_t room_kind;     // 48: its "room" record; 0 none
+
+    void clear_slots() { class_slot = 0; }
+};
+#pragma pack(pop)
+static_assert(sizeof(PackItemRecord) == 49, "package item records are 49 bytes");
+static_assert(offsetof(PackItemRecord, class_slot) == 37);
+static_assert(offsetof(PackItemRecord, room_kind) == 48);
+
+// 67-column rows: 0 the class code, 8 the name, 40..57 min, max and step of
+// the two values (three columns each, signed bytes: above 127 or below
+// -128 is a row error), 58 the layout flag ('0' none), 59 the room code.
+// Owns the class table.
 class PackItemRes : public RecordTable<PackItemRecord, ObjectResSet>
 {
 public:
@@ -122,7 +197,18 @@ public:
     void open() override;
     void unload() override;
     ~PackItemRes() override;
-    void parse_row(const char*, PackItemRecord&) override {}
+    void before_load() override { words_.clear(); }
+    void parse_row(const char* row, PackItemRecord& r) override;
+    void link_row2(PackItemRecord& r) override;
+    bool io_row(File& file, PackItemRecord& r, bool writing) override;
+
+private:
+    struct Words
+    {
+        const char* class_code = nullptr;
+        const char* room_code = nullptr;
+    };
+    std::vector<Words> words_; // by record number, while parsed
 };
 
 using PerfGRecord = PlainRecord<184>;

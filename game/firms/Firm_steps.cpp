@@ -139,7 +139,7 @@ void Firm::frame_step()
         }
         const int32_t unit = u->unit_number;
         if (const Customer* c = u->get_customer())
-            for (int32_t m = 0; m < c->member_count && m < Customer::max_members; ++m)
+            for (int32_t m = 0; m < c->party_size(); ++m)
                 if (const Customer* member = c->member(m))
                     send_guest_away(member->unit, 0);
         send_guest_away(unit, 0);

@@ -210,7 +210,7 @@ int32_t Firm::remove_layout(int32_t layout)
 Floor* Firm::site_floor() const
 {
     const Place* p = place_list.get(place);
-    const Land* land = p ? land_array.get_as<Land>(p->land) : nullptr;
+    const Land* land = p ? p->get_land() : nullptr;
     const Firm* owner = land ? firm_list.get(land->owner_firm()) : nullptr;
     return owner ? owner->get_outdoor_floor(1) : nullptr;
 }

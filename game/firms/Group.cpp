@@ -309,7 +309,7 @@ int32_t Group::has_award(int32_t town, int32_t customer) const
 
 int32_t Group::can_afford_plot(int32_t land, int32_t plot) const
 {
-    const Land* l = land_array.get_as<Land>(land);
+    const Land* l = land_list.get(land);
     int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     if (!l || !l->plot_is_free(number, plot) || !l->plot_bounds(plot, x0, y0, x1, y1))
         return 0;
@@ -322,13 +322,13 @@ int32_t Group::buy_plot(int32_t land, int32_t plot)
 {
     if (!can_afford_plot(land, plot))
         return 0;
-    Land* l = land_array.get_as<Land>(land);
+    Land* l = land_list.get(land);
     int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     l->plot_bounds(plot, x0, y0, x1, y1);
     const int64_t cells = int64_t{x1 - x0 + 1} * (y1 - y0 + 1);
     move_money(1, 0, static_cast<float>(static_cast<int64_t>(l->price_per_cell()) * cells));
     l->buy_plot(number, plot);
-    if (Place* p = place_list.get(l->get_place()))
+    if (Place* p = l->get_place())
         p->refresh_actor();
     return 1;
 }
@@ -336,7 +336,7 @@ int32_t Group::buy_plot(int32_t land, int32_t plot)
 int32_t Group::can_build_firm(int32_t, int32_t row, int32_t land, int32_t x, int32_t y,
                               int32_t rotation) const
 {
-    const Land* l = land_array.get_as<Land>(land);
+    const Land* l = land_list.get(land);
     return l && l->firm_fits(number, row, x, y, rotation) ? 1 : 0;
 }
 
@@ -345,8 +345,8 @@ int32_t Group::build_firm(int32_t town, int32_t row, int32_t land, int32_t x, in
 {
     if (!can_build_firm(town, row, land, x, y, rotation))
         return 0;
-    Land* l = land_array.get_as<Land>(land);
-    const Place* p = place_list.get(l->get_place());
+    Land* l = land_list.get(land);
+    const Place* p = l->get_place();
     Town* t = town_array.get(town);
     const FirmDefRow* r = firm_res.row(row);
     if (!p || !t || !r)

@@ -98,10 +98,10 @@ void FloorLand::on_firm_placed()
 {
     const Firm* f = firm_list.get(firm);
     const Place* p = f ? place_list.get(f->place) : nullptr;
-    const Land* land = p ? land_array.get_as<Land>(p->land) : nullptr;
-    const LandPlot* plot = land ? land->plot(p->land_plot) : nullptr;
-    if (plot) {
-        set_size(plot->width * tile_cells, plot->height * tile_cells);
+    // The land floor covers the whole land.
+    const Land* land = p ? p->get_land() : nullptr;
+    if (land) {
+        set_size(land->width * tile_cells, land->height * tile_cells);
         if (width > 0 && height > 0 && alloc_grid()) {
             const ptrdiff_t n = static_cast<ptrdiff_t>(width) * height;
             for (ptrdiff_t i = 0; i < n; ++i)

@@ -8,6 +8,7 @@
 
 #include "firms/FirmList.h"
 #include "flow/Game.h"
+#include "grounds/GroundTables.h"
 #include "grounds/Land.h"
 #include "items/Item.h"
 #include "items/ItemArray.h"
@@ -439,22 +440,23 @@ bool Floor::check_land_entrance(const Item& item) const
 {
     if (item.type_id() != 343)
         return true;
-    const Land* land = land_array.get_as<Land>(land_number());
-    if (!land)
+    const Land* land = land_list.get(land_number());
+    const LandRecord* r = land ? land->row() : nullptr;
+    if (!r)
         return false;
     bool ok = false;
     switch (steps_of(item.angle1)) {
     case 0:
-        ok = land->entrance_edges[0] && item.rect_x2 == width - 1;
+        ok = r->street_0 && item.rect_x2 == width - 1;
         break;
     case 64:
-        ok = land->entrance_edges[1] && item.rect_y2 == height - 1;
+        ok = r->street_90 && item.rect_y2 == height - 1;
         break;
     case 128:
-        ok = land->entrance_edges[2] && item.rect_x1 == 0;
+        ok = r->street_180 && item.rect_x1 == 0;
         break;
     case 192:
-        ok = land->entrance_edges[3] && item.rect_y1 == 0;
+        ok = r->street_270 && item.rect_y1 == 0;
         break;
     default:
         break;

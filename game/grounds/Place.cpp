@@ -1,5 +1,6 @@
 #include "grounds/Place.h"
 
+#include "grounds/Land.h"
 #include "world/World.h"
 
 #include "ilib/File.h"
@@ -22,6 +23,7 @@ int32_t place_kind_from_name(const char* name)
 
 Place::~Place()
 {
+    free_land();
     if (sector_link.sector) {
         sector_link.sector->remove_place(this);
     }
@@ -35,6 +37,23 @@ void Place::init(int32_t v, int32_t k, const char* text)
     if (text) {
         std::strncpy(name, text, name_size);
     }
+    create_land();
+}
+
+void Place::create_land()
+{
+    land = land_list.add_new(number);
+}
+
+void Place::free_land()
+{
+    land_list.remove(land);
+    land = 0;
+}
+
+Land* Place::get_land() const
+{
+    return land_list.get(land);
 }
 
 void Place::attach(World* w)

@@ -13,6 +13,7 @@
 #include <vector>
 
 class File;
+class Land;
 class PathNodesp;
 class World;
 
@@ -35,8 +36,7 @@ public:
     // Its land in land cells of 1024 units.
     int32_t land_width = 0;
     int32_t land_depth = 0;
-    int32_t land = 0;      // its land in land_array
-    int32_t land_plot = 0; // the plot of that land
+    int32_t land = 0; // in the land list; 0 when its name is no land row
 
     Place() { kind = kind_place; }
     ~Place() override;
@@ -48,6 +48,11 @@ public:
     // Stores the position and the box; joins the first sector of its world
     // whose box overlaps the box.
     void set_position(float x, float y, float z, const Box3& b);
+    // The land list's land for the place's name (none when no land row has
+    // it), and its removal.
+    void create_land();
+    void free_land();
+    Land* get_land() const;
     // The ownership marker made again; the grounds subsystem fills it.
     void refresh_actor() {}
 };

@@ -10,6 +10,7 @@
 #include "floors/FloorList.h"
 #include "floors/Lift.h"
 #include "floors/Stair.h"
+#include "grounds/Town.h"
 #include "items/Item.h"
 #include "items/ItemArray.h"
 #include "items/ItemDoors.h"
@@ -294,7 +295,7 @@ Staff* Unit::get_staff_record() const
 char Unit::gender() const
 {
     if (const Customer* c = get_customer())
-        return static_cast<char>(c->gender);
+        return c->sex;
     if (const Staff* s = get_staff_record())
         return static_cast<char>(s->gender);
     return 'M';
@@ -305,7 +306,7 @@ int32_t Unit::outfit_kind() const
     const Customer* c = get_customer();
     if (!c)
         return 0;
-    if (c->kind == 9 || c->kind == 10)
+    if (c->visit_purpose == 9 || c->visit_purpose == 10)
         return 2;
     return firm_list.get(home_firm) ? casual_outfit_id() : 0;
 }

@@ -423,9 +423,9 @@ void Unit::load_model_sync()
 
 float Unit::body_weight(const Customer* c)
 {
-    if (!c || !(c->body_mass_index >= 20.0f))
+    if (!c || !(c->bmi >= 20.0f))
         return 0.0f;
-    return (c->body_mass_index - 20.0f) / 15.0f;
+    return (c->bmi - 20.0f) / 15.0f;
 }
 
 void Unit::apply_bone_scales(float w)
@@ -652,9 +652,10 @@ void Unit::load_clothes_models()
 
 int16_t Unit::season_climate() const
 {
-    const TownTypeInfo* t = town_type_info(town);
+    const Town* t = town_array.get(town);
+    const TownRecord* r = t ? t->row() : nullptr;
     const int32_t month = game_clock.month;
-    const WeatherRecord* w = t && town_res.weather ? town_res.weather->row(t->climate) : nullptr;
+    const WeatherRecord* w = r && town_res.weather ? town_res.weather->row(r->weather) : nullptr;
     return w && month >= 1 && month <= 12 ? w->season[month - 1] : 0;
 }
 

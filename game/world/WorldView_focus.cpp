@@ -7,7 +7,6 @@
 #include "en/GameSettings.h"
 #include "en/Mousecr.h"
 #include "en/services/MenuServices.h"
-#include "en/services/TownServices.h"
 #include "en3d/Plane.h"
 #include "en3d/Scene.h"
 #include "en3d/SceneSector.h"
@@ -16,6 +15,7 @@
 #include "firms/FirmType.h"
 #include "floors/Floor.h"
 #include "floors/FloorList.h"
+#include "grounds/GroundTables.h"
 #include "grounds/Place.h"
 #include "grounds/Town.h"
 #include "items/Item.h"
@@ -74,7 +74,7 @@ bool in_hotel(const Floor* f)
 
 int32_t current_town()
 {
-    return town_services().current_town();
+    return town_array.current;
 }
 
 void floor_edit_to_plain(bool unhighlight)
@@ -422,17 +422,16 @@ int32_t WorldView::duzav_at_camera() const
 
 void WorldView::camera_to_town_start(int32_t row)
 {
-    const TownTypeInfo* town = town_type_info(row);
+    const TownRecord* town = town_res.row(row);
     if (!ready || !town)
         return;
-    const float* s = town->start_camera;
     CamMan& m = cameras[view];
     CameraView t;
     m.get_target_state(t);
-    t.focus = {s[0], s[1], s[2]};
-    t.heading = s[3];
-    t.pitch = s[4];
-    t.distance = s[5];
+    t.focus = {town->camera_x, town->camera_y, town->camera_z};
+    t.heading = town->camera_angle_1;
+    t.pitch = town->camera_angle_2;
+    t.distance = town->camera_distance;
     m.set_target_state(t);
 }
 

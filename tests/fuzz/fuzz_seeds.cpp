@@ -16,6 +16,8 @@
 #include "en3d/SceneSector.h"
 #include "en3d/VideoConfig.h"
 #include "firms/AdCampaign.h"
+#include "firms/Customer.h"
+#include "firms/CustomerList.h"
 #include "firms/FirmKinds.h"
 #include "firms/FirmList.h"
 #include "firms/Group.h"
@@ -31,6 +33,8 @@
 #include "game/ItemTestData.h"
 #include "game/TestTables.h"
 #include "game/UserPackBytes.h"
+#include "grounds/Land.h"
+#include "grounds/Town.h"
 #include "ilib/CommFrame.h"
 #include "ilib/Dynarr.h"
 #include "ilib/Dynarrb.h"
@@ -1225,6 +1229,50 @@ void units()
     sql.loaded = sql.unit_anim->loaded = 1;
 }
 
+// The towns' saved images behind the byte that picks them, as
+// fuzz_town_images reads them: a town with hotels and a party of customers,
+// its customer list, a customer with a pass and party, and a land.
+void town_images()
+{
+    auto saved = [](const auto& object) {
+        const std::string path = g_out + "/town.tmp";
+        {
+            File out;
+            out.create(path.c_str(), 0, 1);
+            object.save(out);
+        }
+        std::ifstream in(path, std::ios::binary);
+        std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        fs::remove(path);
+        return bytes;
+    };
+    Town t;
+    t.population = 800000.0f;
+    t.append_duzav(1);
+    Customer lead;
+    lead.sex = 'F';
+    lead.age = 30;
+    const int32_t l = t.customers.add(lead);
+    const int32_t m = t.customers.add(lead);
+    Customer& c = *t.customers.get(l);
+    c.party = std::make_unique<CustomerParty>(CustomerParty{});
+    c.party->members[c.party->count++] = {6, m};
+    c.pass = std::make_unique<TimedRecord>();
+    c.pass->owner = 1;
+    write("fuzz_town_images", "town", std::string(1, '\0') + saved(t));
+    write("fuzz_town_images", "customers", std::string(1, '\1') + saved(t.customers));
+    write("fuzz_town_images", "customer", std::string(1, '\2') + saved(c));
+    Land land;
+    land.width = land.height = 2;
+    land.cell_count = 4;
+    land.plot_count = 2;
+    land.cells = std::make_unique<LandCell[]>(4);
+    land.plots = std::make_unique<LandPlot[]>(2);
+    land.cells[3].plot_bits = 1 + 32;
+    land.add_group(1);
+    write("fuzz_town_images", "land", std::string(1, '\3') + saved(land));
+}
+
 // The firms' saved images behind the byte that picks them, as
 // fuzz_firm_images reads them: a hotel with a roster, passes, a campaign
 // and lists, a plain firm, a group with an award, a staff record, a roster
@@ -1319,5 +1367,6 @@ int main(int argc, char** argv)
     order_queues();
     units();
     firm_images();
+    town_images();
     return 0;
 }

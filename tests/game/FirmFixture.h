@@ -28,6 +28,7 @@
 #include "floors/Stair.h"
 #include "flow/AwardList.h"
 #include "flow/EconomyIndex.h"
+#include "grounds/Town.h"
 #include "rooms/Layout.h"
 #include "rooms/Room.h"
 #include "rooms/RoomTables.h"
@@ -97,12 +98,15 @@ struct FirmText
     std::vector<std::array<int, 3>> path;
     int enter_index = 0;
     float daily_expense = 0.0f;
+    int land_width = 2; // land cells
+    int land_height = 2;
 
     std::string text(const std::string& code) const
     {
         std::string t = "FIRMVERSION 1\r\nCode " + code + "\r\nType " + type + "\r\nName " + code +
                         "\r\nSetupCost 1000 DailyExpense " + std::to_string(daily_expense) +
-                        " LandWidth 2 LandHeight 2\r\nFirmMap NONE\r\nFirmBase " + base +
+                        " LandWidth " + std::to_string(land_width) + " LandHeight " +
+                        std::to_string(land_height) + "\r\nFirmMap NONE\r\nFirmBase " + base +
                         "\r\nFirmTop " + top + "\r\nFloorCount " + std::to_string(floors.size()) +
                         "\r\n";
         for (const std::string& f : floors)
@@ -189,7 +193,7 @@ public:
         floor_list.free();
         free_test_rooms();
         clear_test_units();
-        clear_town_customers();
+        town_array.clear();
         items.take_back();
         firm_res.unload();
         service_res.unload();
@@ -245,6 +249,13 @@ public:
         }
         return l;
     }
+    // Town 1's customers; the town is made bare on first use.
+    CustomerList& customers()
+    {
+        if (!town_array.get(1))
+            town_array.add_empty();
+        return town_array.get(1)->customers;
+    }
     // A customer of town 1; its number.
     int32_t customer(int32_t booked_firm, int32_t members = 0)
     {
@@ -252,14 +263,16 @@ public:
         c.town = 1;
         c.booked_firm = booked_firm;
         c.name[0] = 'A';
-        const int32_t n = town_customers(1)->add(c);
+        const int32_t n = customers().add(c);
         for (int32_t i = 0; i < members; ++i) {
             Customer m;
             m.town = 1;
             m.leader = n;
-            const int32_t k = town_customers(1)->add(m);
+            const int32_t k = customers().add(m);
             Customer& lead = *town_customer(1, n);
-            lead.members[lead.member_count++] = k;
+            if (!lead.party)
+                lead.party = std::make_unique<CustomerParty>(CustomerParty{});
+            lead.party->members[lead.party->count++] = {0, k};
         }
         return n;
     }

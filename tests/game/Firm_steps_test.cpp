@@ -353,7 +353,7 @@ TEST_F(FirmStepsTest, ALeavingGuestIsSentAwayOnceItsFadeHasRun)
 {
     const int32_t c = customer(firm->number, 1);
     UnitGuest& lead = guest_of(c);
-    const int32_t member_customer = town_customer(1, c)->members[0];
+    const int32_t member_customer = town_customer(1, c)->member_number(0);
     UnitGuest& member = guest_of(member_customer);
     const int32_t lead_unit = lead.unit_number;
     const int32_t member_unit = member.unit_number;

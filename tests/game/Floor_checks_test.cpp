@@ -5,6 +5,7 @@
 #include "TableBuild.h"
 
 #include "floors/FloorTables.h"
+#include "grounds/GroundTables.h"
 #include "grounds/Land.h"
 #include "grounds/Place.h"
 #include "items/ItemGrid.h"
@@ -279,20 +280,22 @@ TEST_F(FloorChecksTest, ALandEntranceFacesAnOpenEdgeOfItsLand)
 {
     type(343, 5, 'G');
     const int32_t d = def(343);
-    Land& land = *land_array.get_as<Land>(land_array.add_new());
+    reinterpret_cast<LandRecord*>(land_res.append(nullptr, 0, 0));
+    land_res.loaded = 1;
     const int32_t place = place_list.add_new();
-    place_list.get(place)->land = land.number;
+    place_list.get(place)->land = land_list.add_for_row(place, land_res.count);
     firm->place = place;
     // Facing 0 degrees: only the last column, and only with the +x edge open.
     EXPECT_FALSE(floor->check_item_position(templ_at(d, 31, 5), false, false));
     EXPECT_EQ(help_key(), "AddLandEntranceCannotAdd");
-    land.entrance_edges[0] = 1;
+    land_res.row(land_res.count)->street_0 = 1;
     EXPECT_TRUE(floor->check_item_position(templ_at(d, 31, 5), false, false));
     EXPECT_FALSE(floor->check_item_position(templ_at(d, 30, 5), false, false));
     EXPECT_FALSE(floor->check_item_position(templ_at(d, 0, 5, 2), false, false))
         << "180 degrees needs the -x edge";
-    land_array.free();
+    land_list.clear();
     place_list.clear();
+    land_res.unload();
 }
 
 TEST_F(FloorChecksTest, MovingAnItemInUseOrUnderAnObjectInUseIsRefused)

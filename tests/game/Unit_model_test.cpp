@@ -576,7 +576,7 @@ TEST(UnitBody, TheBoneScaleWeightFollowsTheBodyMassIndexFromTwenty)
     for (const auto& k : cases) {
         SCOPED_TRACE(k.index);
         Customer c;
-        c.body_mass_index = k.index;
+        c.bmi = k.index;
         EXPECT_FLOAT_EQ(Unit::body_weight(&c), k.weight);
     }
     EXPECT_FLOAT_EQ(Unit::body_weight(nullptr), 0.0f);
@@ -760,7 +760,7 @@ TEST_F(UnitHeadTest, BoneScalesFollowTheBodyAndOffsetsApplyWhole)
     for (const auto& k : cases) {
         SCOPED_TRACE(k.index);
         Customer c;
-        c.body_mass_index = k.index;
+        c.bmi = k.index;
         u.apply_bone_scales(Unit::body_weight(&c));
         EXPECT_FLOAT_EQ(scales[1].local._11, k.sx);
         EXPECT_FLOAT_EQ(scales[1].local._22, 1.0f);

@@ -9,6 +9,7 @@
 #include "build/FloorEdit.h"
 #include "en3d/Scene.h"
 #include "en3d/SceneSector.h"
+#include "grounds/GroundTables.h"
 #include "grounds/Town.h"
 #include "items/Item.h"
 #include "items/ItemArray.h"
@@ -99,7 +100,7 @@ protected:
         world_array.current_index = 0;
         world_array.free_all();
         Scene::sky_enabled = true;
-        town_type_rows.clear();
+        town_res.unload();
         WorldViewTest::TearDown();
     }
 
@@ -381,13 +382,15 @@ TEST_F(WorldViewFocusTest, TheHotelAtTheCameraIsTheNearestWithinAThousandUnits)
 
 TEST_F(WorldViewFocusTest, TheTownStartCameraBecomesTheTarget)
 {
-    town_type_rows.resize(2);
-    town_type_rows[1].start_camera[0] = 10.0f;
-    town_type_rows[1].start_camera[1] = 20.0f;
-    town_type_rows[1].start_camera[2] = 30.0f;
-    town_type_rows[1].start_camera[3] = 0.5f;
-    town_type_rows[1].start_camera[4] = 0.6f;
-    town_type_rows[1].start_camera[5] = 3000.0f;
+    town_res.append(nullptr, 0, 0);
+    auto& r = *reinterpret_cast<TownRecord*>(town_res.append(nullptr, 0, 0));
+    town_res.loaded = 1;
+    r.camera_x = 10.0f;
+    r.camera_y = 20.0f;
+    r.camera_z = 30.0f;
+    r.camera_angle_1 = 0.5f;
+    r.camera_angle_2 = 0.6f;
+    r.camera_distance = 3000.0f;
     world_view.camera_to_town_start(2);
     EXPECT_FLOAT_EQ(target().focus.x, 10.0f);
     EXPECT_FLOAT_EQ(target().focus.z, 30.0f);

@@ -1,0 +1,124 @@
+// The saved images of towns, customer lists, customers and lands as a saved
+// game reads them: the input's first byte picks the image, the rest is read
+// through File. What loads is checked against the limits its reader keeps,
+// saved, loaded into a fresh object and saved again: both saves must be the
+// same bytes.
+#include "FuzzSupport.h"
+
+#include "firms/Customer.h"
+#include "firms/CustomerList.h"
+#include "grounds/Land.h"
+#include "grounds/Town.h"
+
+#include "ilib/File.h"
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+namespace {
+
+template <class T> std::string saved(const T& object, const std::string& path)
+{
+    {
+        File f;
+        f.create(path.c_str(), 0, 1);
+        if (!object.save(f))
+            std::abort();
+    }
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+template <class T> bool loaded(T& object, const std::string& path)
+{
+    File f;
+    f.open(path.c_str(), 0, 1);
+    return object.load(f) != 0;
+}
+
+void must(bool ok)
+{
+    if (!ok)
+        std::abort(); // a load took what it should have refused
+}
+
+void customer_ok(const Customer& c)
+{
+    must(c.party_size() <= Customer::max_members);
+    must(c.hobby_count >= 0 && c.hobby_count <= CustomerFields::max_hobbies);
+    must(c.reason_count >= 0 && c.reason_count <= 3);
+}
+
+void list_ok(const CustomerList& l)
+{
+    for (int32_t n = 1; n <= l.count(); ++n)
+        if (const Customer* c = l.get(n)) {
+            customer_ok(*c);
+            for (int32_t m = 0; m < c->party_size(); ++m)
+                must(l.get(c->member_number(m)) != nullptr);
+        }
+}
+
+template <class T, class Make, class Check>
+void round_trip(const std::string& path, Make make, Check check)
+{
+    auto object = make();
+    if (!loaded(*object, path))
+        return;
+    check(*object);
+    const std::string first = saved(*object, path + ".1");
+    auto back = make();
+    if (!loaded(*back, path + ".1"))
+        std::abort(); // our own save did not read again
+    if (saved(*back, path + ".2") != first)
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    fuzz::set_up();
+    if (size < 1)
+        return 0;
+    const std::string path = fuzz::put("user/TOWNS.SAV", data + 1, size - 1);
+    fuzz::guarded([&] {
+        switch (data[0] % 4) {
+        case 0:
+            // A town read from an image names hotels of no firm list here;
+            // it is read bare and let go without taking them down.
+            round_trip<Town>(
+                path,
+                [] {
+                    auto t = std::make_unique<Town>();
+                    return t;
+                },
+                [](Town& t) {
+                    must(t.economy_state >= 0 && t.economy_state <= 4);
+                    list_ok(t.customers);
+                    t.world = 0;
+                });
+            break;
+        case 1:
+            round_trip<CustomerList>(
+                path, [] { return std::make_unique<CustomerList>(); }, list_ok);
+            break;
+        case 2:
+            round_trip<Customer>(
+                path, [] { return std::make_unique<Customer>(); }, customer_ok);
+            break;
+        default:
+            round_trip<Land>(
+                path, [] { return std::make_unique<Land>(); },
+                [](const Land& l) {
+                    must(l.cell_count == l.width * l.height);
+                    for (int32_t k = 0; k < l.cell_count; ++k)
+                        must(l.get_cell_by_index(k)->plot() <= l.plot_count);
+                });
+            break;
+        }
+    });
+    return 0;
+}
