@@ -97,7 +97,9 @@ void MessageRes::parse_row(const char* row, MessageRow& r)
     r.kind = parse_kind(word_at(row, 0, 8).c_str());
     r.scope = parse_scope(word_at(row, 12, 8).c_str());
     r.delay_code = parse_delay(word_at(row, 20, 8).c_str());
-    r.period_code = parse_period(word_at(row, 28, 8).c_str(), r.period);
+    int16_t period = 0;
+    r.period_code = parse_period(word_at(row, 28, 8).c_str(), period);
+    r.period = period;
     r.value1 = static_cast<int16_t>(misc.field_to_int(row + 36, 4));
     r.value2 = static_cast<int16_t>(misc.field_to_int(row + 40, 4));
     r.title = 0;
