@@ -17,11 +17,6 @@ namespace {
 constexpr float radians_per_degree = 0.017453292f;
 constexpr float shot_range = 500.0f;
 
-// Trigger values of a shot sound: played once at the table's place.
-constexpr int32_t shot_trigger_kind = 32;
-constexpr int32_t shot_trigger_action = 4;
-constexpr int32_t owner_is_item = 2;
-
 Unit* unit_of(int32_t n)
 {
     return unit_array.get_as<Unit>(n);
@@ -86,20 +81,8 @@ void ItemBilliardTable::script_command(uint8_t code, const uint8_t*)
                       static_cast<int>(shots));
         // The last shot of the round sounds at once.
         const uint32_t at = game_sys.total_game_time + (shots == shot_names ? 0 : shot_delay_ms);
-        Trigger t;
-        t.kind = shot_trigger_kind;
-        t.action = shot_trigger_action;
-        t.sound = sound_table.find(name);
-        t.owner_kind = owner_is_item;
-        t.owner = number;
-        t.at_position = 1;
-        t.position = position;
-        t.range = shot_range;
-        t.duration = 0;
-        t.start_time = at;
-        t.end_time = at;
-        t.repeat = 1;
-        trigger_list.add(t);
+        trigger_list.add(Trigger::play_sound, Trigger::sound, sound_table.find(name), Trigger::item,
+                         number, 1, position.x, position.y, position.z, shot_range, 0, at, at, 1);
     }
     if (shots > shot_names - 1) {
         shots = 0;

@@ -20,6 +20,13 @@ public:
     virtual void unit_detail_set_unit(int32_t unit) = 0;
     // Fills the unit detail window's staff part from the firm's staff record.
     virtual void unit_detail_show_staff(int32_t firm, int32_t staff_key) = 0;
+    // The room detail window (menu 29): its room, its unit field, and the
+    // room's figures loaded into it.
+    virtual void room_detail_set_room(int32_t room) = 0;
+    virtual void room_detail_set_unit(int32_t unit) = 0;
+    virtual void room_detail_load_room() = 0;
+    // The information menu (menu 51) opened on its score and goal page.
+    virtual void info_menu_open_score_and_goal_a() = 0;
 };
 
 // The installed one; the null one by default.

@@ -48,19 +48,12 @@ void Unit::play_row_sound(int32_t row)
     const SoundRow* s = r->sound1 > 0 ? sound_table.row(r->sound1) : nullptr;
     if (!s)
         return;
-    Trigger t;
-    t.kind = 32;
-    t.action = 4;
-    t.sound = r->sound1;
-    t.owner_kind = 1;
-    t.owner = unit_number;
-    t.at_position = 1;
-    t.position = position;
-    t.range = s->max_distance;
-    t.duration = 0;
-    t.start_time = t.end_time = game_sys.total_game_time + static_cast<uint32_t>(r->value4);
-    t.repeat = 1;
-    trigger_list.add(t);
+    // Played once at the unit's place after the row's delay, as one shot.
+    const uint32_t at = game_sys.total_game_time + static_cast<uint32_t>(r->value4);
+    const int32_t params[4] = {row, 0, 0, 0};
+    trigger_list.add(Trigger::play_sound, Trigger::sound, r->sound1, Trigger::unit, unit_number, 1,
+                     position.x, position.y, position.z, s->max_distance, 0, at, at, 1, 0, 0,
+                     params);
 }
 
 void Unit::stop_row_sound(int32_t clear)

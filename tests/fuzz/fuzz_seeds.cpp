@@ -27,6 +27,11 @@
 #include "floors/Floor.h"
 #include "floors/Lift.h"
 #include "floors/Stair.h"
+#include "flow/AwardList.h"
+#include "flow/EconomyIndex.h"
+#include "flow/FlowTables.h"
+#include "flow/MessageCenter.h"
+#include "flow/MessageInbox.h"
 #include "fuzz/FuzzRooms.h"
 #include "game/FirmBitmapBytes.h"
 #include "game/GroundFiles.h"
@@ -1328,6 +1333,57 @@ void firm_images()
     staff_list.clear();
 }
 
+// The saved rules behind the byte that picks them, as fuzz_message_saves
+// reads them: an inbox with a shown and a queued message, the message
+// centre holding one, an award list of five types with one award, the
+// economy index and a message row.
+void message_saves()
+{
+    auto saved = [](const auto& object) {
+        const std::string path = g_out + "/rules.tmp";
+        {
+            File out;
+            out.create(path.c_str(), 0, 1);
+            object.save(out);
+        }
+        std::ifstream in(path, std::ios::binary);
+        std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        std::remove(path.c_str());
+        return bytes;
+    };
+    MessageInbox inbox;
+    inbox.active = 1;
+    auto shown = std::make_unique<Message>();
+    shown->set_text(3, "shown");
+    inbox.receive(std::move(shown), false);
+    auto queued = std::make_unique<Message>();
+    queued->set_text(8, "queued");
+    queued->key1 = 4;
+    inbox.receive(std::move(queued), true);
+    write("fuzz_message_saves", "inbox", std::string(1, '\0') + saved(inbox));
+    MessageCenter centre;
+    centre.active = 1;
+    auto held = std::make_unique<GameMessage>();
+    held->set_text(17, "held");
+    held->delay = 3;
+    centre.add(std::move(held));
+    write("fuzz_message_saves", "centre", std::string(1, '\1') + saved(centre));
+    award_res.open();
+    award_res.loaded = 1;
+    for (int i = 0; i < 5; ++i)
+        award_res.append(nullptr, 0, 0);
+    AwardList awards;
+    awards.init();
+    awards.add(2);
+    write("fuzz_message_saves", "awards", std::string(1, '\2') + saved(awards));
+    awards.free();
+    award_res.unload();
+    EconomyIndex economy;
+    write("fuzz_message_saves", "economy", std::string(1, '\3') + saved(economy));
+    write("fuzz_message_saves", "row",
+          std::string(1, '\4') + "ADVICE      FIRM    WEEK    BIWEEK     3   2");
+}
+
 int main(int argc, char** argv)
 {
     if (argc >= 4 && std::strcmp(argv[1], "join") == 0)
@@ -1368,5 +1424,6 @@ int main(int argc, char** argv)
     units();
     firm_images();
     town_images();
+    message_saves();
     return 0;
 }

@@ -28,6 +28,7 @@
 #include "floors/Stair.h"
 #include "flow/AwardList.h"
 #include "flow/EconomyIndex.h"
+#include "flow/FlowTables.h"
 #include "grounds/Town.h"
 #include "rooms/Layout.h"
 #include "rooms/Room.h"
@@ -157,6 +158,12 @@ public:
         game_sys.total_game_time = 100000;
         economy_index.reset();
         award_list.free();
+        // Six award types, for the awards the firms count.
+        award_res.open();
+        award_res.loaded = 1;
+        for (int i = 0; i < 6; ++i)
+            award_res.append(nullptr, 0, 0);
+        award_list.init();
         lift_body = items.add_def("LIFTBODY").head.number;
         lift_door = items.add_def("LIFTDOOR", 24).head.number;
         stair = items.add_def("STAIR").head.number;
@@ -198,8 +205,9 @@ public:
         firm_res.unload();
         service_res.unload();
         firm_name_res.unload();
-        ObjectRes::destroy_registry();
         award_list.free();
+        award_res.unload();
+        ObjectRes::destroy_registry();
         saved_image::clear_refusal();
     }
 

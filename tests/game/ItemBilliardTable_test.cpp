@@ -38,7 +38,7 @@ protected:
     }
     void TearDown() override
     {
-        trigger_list.clear();
+        trigger_list.free_all();
         game_sys.total_game_time = 0;
         ItemPlaceFixture::TearDown();
     }
@@ -216,28 +216,32 @@ TEST_F(BilliardSoundTest, ShotsCycleOneToFiveAndTheFifthSoundsAtOnce)
     for (int32_t def : {pool_def, snooker_def}) {
         const char* kind = def == pool_def ? "PLAYPOOL" : "PLAYSNOOKER";
         SCOPED_TRACE(kind);
-        trigger_list.clear();
+        trigger_list.free_all();
         ItemBilliardTable& t = heard_table(def);
         game_sys.total_game_time = 10000;
         for (int shot = 1; shot <= 6; ++shot) {
             t.script_command(1, nullptr);
         }
         t.script_command(2, nullptr); // not a shot
-        ASSERT_EQ(trigger_list.triggers.size(), 6u);
+        ASSERT_EQ(trigger_list.count(), 6);
         const int names[] = {1, 2, 3, 4, 5, 1};
         for (int i = 0; i < 6; ++i) {
             SCOPED_TRACE(i);
-            const Trigger& trig = trigger_list.triggers[static_cast<size_t>(i)];
+            const Trigger& trig = *trigger_list.get(i + 1);
             const std::string name = kind + std::to_string(names[i]);
-            EXPECT_EQ(trig.sound, sound_table.find(name.c_str()));
-            EXPECT_NE(trig.sound, 0);
+            EXPECT_EQ(+trig.source_number, sound_table.find(name.c_str()));
+            EXPECT_NE(+trig.source_number, 0);
             const uint32_t when = names[i] == 5 ? 10000u : 12000u;
-            EXPECT_EQ(trig.start_time, when);
-            EXPECT_EQ(trig.end_time, when);
-            EXPECT_EQ(trig.kind, 32);
-            EXPECT_EQ(trig.owner, t.number);
-            EXPECT_FLOAT_EQ(trig.range, 500.0f);
-            EXPECT_FLOAT_EQ(trig.position.x, t.position.x);
+            EXPECT_EQ(+trig.start_time, when);
+            EXPECT_EQ(+trig.end_time, when);
+            EXPECT_EQ(+trig.kind, 32);
+            EXPECT_EQ(+trig.source_type, 4);
+            EXPECT_EQ(+trig.target_type, 2);
+            EXPECT_EQ(+trig.target_number, t.number);
+            EXPECT_EQ(+trig.aux_flag, 1);
+            EXPECT_EQ(+trig.pending, 1);
+            EXPECT_FLOAT_EQ(+trig.range, 500.0f);
+            EXPECT_FLOAT_EQ(+trig.position[0], t.position.x);
         }
         EXPECT_EQ(t.shots, 1);
     }
@@ -249,7 +253,7 @@ TEST_F(BilliardSoundTest, OutOfHearingTheShotsOnlyCount)
     sound3d.listener->set_position({t.position.x + 321.0f, t.position.y, t.position.z});
     t.script_command(1, nullptr);
     t.script_command(1, nullptr);
-    EXPECT_TRUE(trigger_list.triggers.empty());
+    EXPECT_EQ(trigger_list.count(), 0);
     EXPECT_EQ(t.shots, 2);
 }
 

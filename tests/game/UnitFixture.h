@@ -39,7 +39,7 @@ public:
     }
     void TearDown() override
     {
-        trigger_list.clear();
+        trigger_list.free_all();
         free_test_rooms();
         free_unit_paths();
         StaffTest::TearDown();

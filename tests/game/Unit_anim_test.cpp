@@ -6,11 +6,16 @@
 #include "AnimatedActor.h"
 #include "UnitFixture.h"
 
+#include "en/GameSettings.h"
+#include "en/UserFolder.h"
 #include "enfx/AnimGrp.h"
 #include "ensound/Sound3d.h"
 #include "ensound/SoundFx.h"
 #include "ensound/SoundTable.h"
 #include "flow/TriggerList.h"
+#include "ilib/ArchiveBytes.h"
+#include "support/SoundFiles.h"
+#include "support/TempDir.h"
 #include "units/UnitTables.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +23,7 @@
 #include <cstring>
 #include <deque>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -368,7 +374,7 @@ public:
         u->actor = &look.actor;
         u->model_wanted = 1;
         u->set_position(192.0f, 256.0f, 0.0f); // 320 away
-        trigger_list.clear();
+        trigger_list.free_all();
     }
     void TearDown() override
     {
@@ -398,43 +404,45 @@ TEST_F(UnitSoundTest, ARowsSoundIsATriggerWithinHearingAndPendingBeyond)
 {
     ASSERT_EQ(u->find_anim_row(13), 1);
     u->play_row_sound(1);
-    ASSERT_EQ(trigger_list.triggers.size(), 1u);
-    const Trigger& t = trigger_list.triggers[0];
-    EXPECT_EQ(t.kind, 32);
-    EXPECT_EQ(t.action, 4);
-    EXPECT_EQ(t.sound, 1);
-    EXPECT_EQ(t.owner_kind, 1);
-    EXPECT_EQ(t.owner, u->unit_number);
-    EXPECT_EQ(t.at_position, 1);
-    EXPECT_FLOAT_EQ(t.position.x, 192.0f);
-    EXPECT_FLOAT_EQ(t.position.y, 256.0f);
-    EXPECT_FLOAT_EQ(t.range, 5000.0f);
-    EXPECT_EQ(t.start_time, game_sys.total_game_time + 250);
-    EXPECT_EQ(t.end_time, t.start_time);
-    EXPECT_EQ(t.repeat, 1);
+    ASSERT_EQ(trigger_list.count(), 1);
+    const Trigger& t = *trigger_list.get(1);
+    EXPECT_EQ(+t.kind, 32);
+    EXPECT_EQ(+t.source_type, 4);
+    EXPECT_EQ(+t.source_number, 1);
+    EXPECT_EQ(+t.target_type, 1);
+    EXPECT_EQ(+t.target_number, u->unit_number);
+    EXPECT_EQ(+t.aux_flag, 1);
+    EXPECT_FLOAT_EQ(+t.position[0], 192.0f);
+    EXPECT_FLOAT_EQ(+t.position[1], 256.0f);
+    EXPECT_FLOAT_EQ(+t.range, 5000.0f);
+    EXPECT_EQ(+t.follow, 0);
+    EXPECT_EQ(+t.start_time, game_sys.total_game_time + 250);
+    EXPECT_EQ(+t.end_time, t.start_time);
+    EXPECT_EQ(+t.pending, 1);
+    EXPECT_EQ(+t.params[0], 1) << "the animation row";
     EXPECT_EQ(u->pending_sound_row, 0);
 
     // Beyond hearing: pending, no trigger.
     u->set_position(321.0f, 0.0f, 0.0f);
     u->play_row_sound(2);
-    EXPECT_EQ(trigger_list.triggers.size(), 1u);
+    EXPECT_EQ(trigger_list.count(), 1);
     EXPECT_EQ(u->pending_sound_row, 2);
     // A sound the table lacks, or no actor: nothing.
     u->set_position(0.0f, 0.0f, 0.0f);
     u->play_row_sound(3);
-    EXPECT_EQ(trigger_list.triggers.size(), 1u);
+    EXPECT_EQ(trigger_list.count(), 1);
     u->actor = nullptr;
     u->play_row_sound(1);
-    EXPECT_EQ(trigger_list.triggers.size(), 1u);
+    EXPECT_EQ(trigger_list.count(), 1);
     EXPECT_EQ(u->pending_sound_row, 0) << "stopped first";
     u->actor = &look.actor;
 
     // A change of state plays the new state's row sound.
     u->activity_state = 2;
     ASSERT_TRUE(u->set_state(13, 0, -1));
-    EXPECT_EQ(trigger_list.triggers.size(), 2u);
+    EXPECT_EQ(trigger_list.count(), 2);
     ASSERT_TRUE(u->set_state(13, 0, -1));
-    EXPECT_EQ(trigger_list.triggers.size(), 2u) << "no change, no sound";
+    EXPECT_EQ(trigger_list.count(), 2) << "no change, no sound";
 }
 
 TEST_F(UnitSoundTest, TheTickRestartsALoopForgetsAOneShotAndPlaysAPendingRow)
@@ -444,17 +452,17 @@ TEST_F(UnitSoundTest, TheTickRestartsALoopForgetsAOneShotAndPlaysAPendingRow)
     u->sound_channel = 4;
     u->pending_sound_row = 1;
     u->update_sound();
-    EXPECT_EQ(trigger_list.triggers.size(), 1u);
-    EXPECT_EQ(trigger_list.triggers.back().sound, 1);
+    EXPECT_EQ(trigger_list.count(), 1);
+    EXPECT_EQ(trigger_list.get(trigger_list.count())->source_number, 1);
     EXPECT_EQ(u->sound_channel, 0);
 
     // The knock ended: forgotten.
-    trigger_list.clear();
+    trigger_list.free_all();
     u->sound_id = 2;
     u->sound_channel = 4;
     u->pending_sound_row = 2;
     u->update_sound();
-    EXPECT_TRUE(trigger_list.triggers.empty());
+    EXPECT_EQ(trigger_list.count(), 0);
     EXPECT_EQ(u->sound_id, 0);
     EXPECT_EQ(u->pending_sound_row, 0);
 
@@ -464,7 +472,7 @@ TEST_F(UnitSoundTest, TheTickRestartsALoopForgetsAOneShotAndPlaysAPendingRow)
     u->sound_channel = 4;
     u->update_sound();
     EXPECT_EQ(u->sound_channel, 4);
-    EXPECT_TRUE(trigger_list.triggers.empty());
+    EXPECT_EQ(trigger_list.count(), 0);
     // Stopping ends the channel that plays its sound.
     u->stop_row_sound(1);
     EXPECT_EQ(sound_fx.channels[3].sound, -1);
@@ -475,12 +483,146 @@ TEST_F(UnitSoundTest, TheTickRestartsALoopForgetsAOneShotAndPlaysAPendingRow)
     u->set_position(1000.0f, 0.0f, 0.0f);
     u->pending_sound_row = 2;
     u->update_sound();
-    EXPECT_TRUE(trigger_list.triggers.empty());
+    EXPECT_EQ(trigger_list.count(), 0);
     EXPECT_EQ(u->pending_sound_row, 2);
     u->set_position(100.0f, 0.0f, 0.0f);
     u->update_sound();
-    ASSERT_EQ(trigger_list.triggers.size(), 1u);
-    EXPECT_EQ(trigger_list.triggers[0].sound, 2);
+    ASSERT_EQ(trigger_list.count(), 1);
+    EXPECT_EQ(+trigger_list.get(1)->source_number, 2);
+}
+
+// ---- timed triggers: the frame's purge fires and drops them
+
+// Sound row 1 plays for real on the null output, from a tone in the test's
+// own install folder.
+class TriggerPurgeTest : public UnitSoundTest
+{
+public:
+    TempDir dir;
+    std::unique_ptr<ScopedChdir> in_dir;
+
+    void SetUp() override
+    {
+        UnitSoundTest::SetUp();
+        dir.write("RESOURCE/SFX.RES", archive_bytes::reslx({{"TONE", sound_files::wav(300)}}));
+        in_dir = std::make_unique<ScopedChdir>(dir.path());
+        no_sound = 0;
+        game_settings.cfg.sound_fx = 1;
+        sound3d.listener = nullptr;
+        sound3d.init();
+        ASSERT_TRUE(sound3d.on());
+        sound_fx.init();
+        sound_fx.set_volume(80.0f);
+        sound3d.listener->set_position({0.0f, 0.0f, 0.0f});
+    }
+    void TearDown() override
+    {
+        sound_fx.shutdown();
+        sound3d.shutdown();
+        game_settings.cfg.sound_fx = 0;
+        in_dir.reset();
+        UnitSoundTest::TearDown();
+    }
+    // A one-shot sound trigger of row 1 for the unit, due at the time.
+    int32_t shot(uint32_t at, int32_t target)
+    {
+        const int32_t params[4] = {7, 0, 0, 0};
+        return trigger_list.add(Trigger::play_sound, Trigger::sound, 1, Trigger::unit, target, 1,
+                                0.0f, 0.0f, 0.0f, 0.0f, 0, at, at, 1, 0, 0, params);
+    }
+};
+
+TEST_F(TriggerPurgeTest, APendingSoundWaitsForItsTimeFiresOnceAndIsGone)
+{
+    const uint32_t now = game_sys.total_game_time;
+    shot(now + 300, u->unit_number);
+    for (uint32_t t = now; t < now + 300; t += 100) {
+        trigger_list.purge_at(t, 100);
+        ASSERT_EQ(trigger_list.count(), 1) << t;
+        EXPECT_EQ(u->get_sound_id(), 0);
+    }
+    trigger_list.purge_at(now + 300, 100);
+    EXPECT_EQ(trigger_list.count(), 0);
+    EXPECT_EQ(u->get_sound_id(), 1);
+    EXPECT_GT(u->get_sound_channel(), 0);
+    EXPECT_EQ(u->get_sound_anim_row(), 7);
+    // Nothing is left to fire a second time.
+    u->set_sound_id(0);
+    trigger_list.purge_at(now + 400, 100);
+    EXPECT_EQ(u->get_sound_id(), 0);
+}
+
+TEST_F(TriggerPurgeTest, AtAnotherSpeedOrWithoutItsTargetTheSoundIsDroppedSilently)
+{
+    const uint32_t now = game_sys.total_game_time;
+    struct Case
+    {
+        const char* what;
+        float speed;
+        int32_t target;
+    } cases[] = {{"speed 2.0", 2.0f, u->unit_number},
+                 {"speed 0.5", 0.5f, u->unit_number},
+                 {"target gone", 1.0f, 999}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game_sys.speed = c.speed;
+        shot(now, c.target);
+        trigger_list.purge_at(now, 100);
+        EXPECT_EQ(trigger_list.count(), 0);
+        EXPECT_EQ(u->get_sound_id(), 0);
+        EXPECT_EQ(u->get_sound_channel(), 0);
+    }
+    game_sys.speed = 1.0f;
+}
+
+TEST_F(TriggerPurgeTest, PurgingKeepsTheSurvivorsInTheirOrder)
+{
+    const uint32_t now = game_sys.total_game_time;
+    // Not pending: A and C wait for a later start, B lapsed before now.
+    auto add = [&](const char* name, uint32_t start, uint32_t end) {
+        trigger_list.add(Trigger::play_sound, Trigger::sound, 1, Trigger::unit, u->unit_number, 1,
+                         0.0f, 0.0f, 0.0f, 0.0f, 0, start, end, 0, 0, 0, nullptr, name);
+    };
+    add("A", now + 500, now + 900);
+    add("B", now - 300, now - 200);
+    add("C", now + 600, now + 700);
+    trigger_list.purge_at(now, 100);
+    ASSERT_EQ(trigger_list.count(), 2);
+    EXPECT_STREQ(trigger_list.get(1)->name, "A");
+    EXPECT_STREQ(trigger_list.get(2)->name, "C");
+    EXPECT_EQ(u->get_sound_id(), 0);
+    // A's start has come: it plays and goes; C still waits.
+    trigger_list.purge_at(now + 550, 100);
+    ASSERT_EQ(trigger_list.count(), 1);
+    EXPECT_STREQ(trigger_list.get(1)->name, "C");
+    EXPECT_EQ(u->get_sound_id(), 1);
+    // A frame that jumps past C's whole life drops it unplayed.
+    u->set_sound_id(0);
+    trigger_list.purge_at(now + 1000, 200);
+    EXPECT_EQ(trigger_list.count(), 0);
+    EXPECT_EQ(u->get_sound_id(), 0);
+}
+
+TEST_F(TriggerPurgeTest, AddCutsTheNameAndKeepsTheExtraValueOnlyForFades)
+{
+    const int32_t params[4] = {1, 2, 3, 4};
+    const int32_t n =
+        trigger_list.add(Trigger::fade_in, Trigger::sound, 1, 0, 0, 1, 1.0f, 2.0f, 3.0f, 50.0f, 0,
+                         10, 20, 1, 77, 5, params, "a name of twenty letters");
+    const Trigger& t = *trigger_list.get(n);
+    EXPECT_STREQ(t.name, "a name of twent");
+    EXPECT_EQ(+t.aux_value, 77);
+    EXPECT_EQ(+t.aux_short, 5);
+    EXPECT_EQ(+t.params[3], 4);
+    EXPECT_FLOAT_EQ(+t.position[2], 3.0f);
+    const int32_t m = trigger_list.add(Trigger::play_sound, Trigger::sound, 1, 0, 0, 1, 0.0f, 0.0f,
+                                       0.0f, 0.0f, 0, 10, 20, 1, 77);
+    EXPECT_EQ(+trigger_list.get(m)->aux_value, 0);
+    trigger_list.remove(1);
+    ASSERT_EQ(trigger_list.count(), 1);
+    EXPECT_EQ(+trigger_list.get(1)->kind, Trigger::play_sound);
+    trigger_list.free_all();
+    EXPECT_EQ(trigger_list.count(), 0);
 }
 
 } // namespace
