@@ -153,6 +153,10 @@ public:
     void set_hidden(bool on);
     void set_money(int32_t value) { money = value; }
     void add_money_count(int32_t value) { money += value; }
+    // A payment the unit makes: counted for it and, when the firm exists,
+    // received by the firm (b its cost, a its room). Nothing for an amount
+    // of 0 or less.
+    void add_money(int32_t amount, int32_t firm_number, int32_t a, int32_t b);
     void set_pool_value1(int32_t v) { pool_value[0] = v; }
     void set_pool_value2(int32_t v) { pool_value[1] = v; }
     void set_pool_value3(int32_t v) { pool_value[2] = v; }
