@@ -115,41 +115,6 @@ int32_t activity_target_kind(int32_t code)
     }
 }
 
-int32_t activity_code_of(int32_t kind)
-{
-    switch (kind) {
-    case 12:
-        return 35;
-    case 13:
-        return 37;
-    case 16:
-        return 47;
-    case 18:
-        return 45;
-    case 41:
-    case 42:
-        return 38;
-    case 60:
-        return 56;
-    case 61:
-        return 26;
-    case 62:
-        return 55;
-    case 65:
-        return 54;
-    case 70:
-        return 30;
-    case 71:
-        return 41;
-    case 74:
-        return 57;
-    case 77:
-        return 58;
-    default:
-        return 0;
-    }
-}
-
 namespace {
 
 // The scripts come with the activities; until then each kind's script is

@@ -64,8 +64,6 @@ public:
 
 // The task kind that carries out an activity code; 0 for codes without one.
 int32_t activity_target_kind(int32_t activity_code);
-// The activity code a task kind carries out; 0 for the others.
-int32_t activity_code_of(int32_t task_kind);
 
 class Unit;
 

@@ -25,3 +25,10 @@ inline int32_t customer_choose_duzav(Customer& c, int32_t mode)
     (void)c, (void)mode;
     return 0;
 }
+// A guest-room layout satisfies the customer; every one does until the
+// customers' wishes for their rooms are read.
+inline int32_t customer_check_layout(const Customer& c, int32_t layout)
+{
+    (void)c, (void)layout;
+    return 1;
+}

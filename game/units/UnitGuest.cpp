@@ -81,19 +81,6 @@ void UnitGuest::release_order(int16_t days)
     activity_record->init(unit_number, days);
 }
 
-bool UnitGuest::is_companion() const
-{
-    const Customer* c = get_customer();
-    return c && c->lead_customer() != nullptr;
-}
-
-UnitGuest* UnitGuest::leader_guest() const
-{
-    const Customer* c = get_customer();
-    const Customer* lead = c ? c->lead_customer() : nullptr;
-    return lead ? dynamic_cast<UnitGuest*>(unit_array.get(lead->unit)) : nullptr;
-}
-
 // ---- payment for what it takes
 
 namespace {
@@ -267,7 +254,7 @@ void UnitGuest::sync_activity()
     if (!block.admitted || block.leaving)
         return;
     if (is_companion()) {
-        const UnitGuest* lead = leader_guest();
+        const UnitGuest* lead = leader();
         if (lead && activity_record && lead->activity_record) {
             const int32_t code = lead->activity_record->code;
             if (code != 0 && code != activity_record->code)

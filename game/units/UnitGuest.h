@@ -108,11 +108,49 @@ public:
     // ---- its record and its party
     // Makes sure it has an activity record and binds it for the days.
     void release_order(int16_t days);
-    // A companion travels within another customer's party.
+
+    // ---- its party and walking group (UnitGuest_party.cpp)
+    bool has_party_list() const;
+    // Its customer leads a party.
+    bool is_leader() const;
+    // Its customer travels within another customer's party.
     bool is_companion() const;
-    // The guest of its party's leading customer; none when it leads or
-    // travels alone.
-    UnitGuest* leader_guest() const;
+    bool travels_alone() const;
+    // The guest of the party's leading customer; none for a leader or a
+    // lone traveller.
+    UnitGuest* leader() const;
+    int32_t leader_number() const;
+    // The party's companions, for its leader and its companions alike.
+    int32_t companion_count() const;
+    // 0 for the leader or a lone traveller, the companion's 1-based entry
+    // in its leader's list, -1 when it is not there.
+    int32_t member_index() const;
+    // The guest of party entry n (0-based); none outside the list.
+    UnitGuest* party_member(int32_t n) const;
+    // Its booked room is not known yet.
+    bool waits_for_room() const { return block.room == 0; }
+    bool in_customer_group() const { return group_leader != 0; }
+    bool leads_group() const;
+    bool follows_group() const;
+    // Member slots naming a unit that exists.
+    int32_t group_member_count() const;
+    void start_group();
+    void join_group(int32_t leader_unit);
+    void leave_group();
+    void disband_group();
+    void add_group_member(int32_t unit);
+    void remove_group_member(int32_t unit);
+    void swap_group_members(int32_t i, int32_t j);
+    void copy_group_to_member(int32_t i);
+    void copy_group_to_members();
+    void clear_group();
+    void stamp_group_time();
+    void clear_group_time();
+    bool has_group_time() const { return group_start_time != 0; }
+    // No start time, or more than ms since it.
+    bool group_time_passed(uint32_t ms) const;
+    // Every companion ends what it does and starts this.
+    void group_start_action(int32_t kind, int32_t target, int32_t value);
 
     // ---- idle steps (UnitGuest.cpp)
     void sync_activity();
@@ -155,6 +193,19 @@ public:
     bool has_open_opinion() const;
     // The daily chance to form a wish; the wishes come with the opinions.
     void choose_wish(int32_t) {}
+
+    // ---- meals and room changes (UnitGuest_meals.cpp)
+    // 0 the morning to 12:00, 1 to 14:00, 2 to 18:00, 3 to 22:00, 4 the night.
+    static int32_t meal_period();
+    void clear_dishes();
+    float dish_price_total() const;
+    // The party may be offered a better room now.
+    int32_t can_offer_room_change() const;
+    // 1 when the layout can take the party; else why not, -6..-1.
+    int32_t check_move_layout(int32_t layout) const;
+    int32_t accepts_room_change(int32_t room, float price) const;
+    // The party into the room at the extra price a night; 0 without a guest.
+    int32_t move_to_room(int32_t room, float price);
 
 private:
     Firm* home() const;

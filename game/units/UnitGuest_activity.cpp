@@ -56,7 +56,7 @@ int UnitGuest::choose_activity()
             K = task_idle;
             rec->keep_full_duration = 1;
             chosen = true;
-        } else if (const UnitGuest* lead = leader_guest();
+        } else if (const UnitGuest* lead = leader();
                    lead && lead->activity_record && lead->activity_record->code == code) {
             const int32_t R = K == 41 ? 42 : K == 44 ? 45 : 0;
             auto runs = [&](int32_t kind) { return kind == K || (R != 0 && kind == R); };
@@ -237,7 +237,8 @@ int UnitGuest::activity_finish(int32_t result)
 
 int UnitGuest::finish_action(int8_t result)
 {
-    const int32_t code = activity_code_of(action.kind);
+    const int32_t code =
+        action.kind > 0 ? action_for_activity(static_cast<uint32_t>(action.kind)) : 0;
     if (activity_record && code != 0 && code == activity_record->code)
         activity_record->result = result != 0 ? 1 : 2;
     choose_wish(0);

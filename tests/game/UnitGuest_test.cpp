@@ -252,7 +252,7 @@ TEST_F(UnitGuestTest, ACompanionTakesItsLeadersTask)
         UnitGuest& g = guest(38);
         follow(g, lead);
         ASSERT_TRUE(g.is_companion());
-        ASSERT_EQ(g.leader_guest(), &lead);
+        ASSERT_EQ(g.leader(), &lead);
         EXPECT_EQ(g.choose_activity(), 1);
         EXPECT_EQ(g.action.kind, c.kind);
         EXPECT_EQ(g.action.target, c.target);
