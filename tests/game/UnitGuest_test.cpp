@@ -482,3 +482,34 @@ TEST_F(UnitGuestTest, RatingsComeFromTheHotelsRoomsAndFloor)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(UnitGuestTest, APaymentCountsForTheUnitAndReachesTheFirm)
+{
+    UnitGuest& g = guest();
+    const float income = firm->this_month[0];
+    g.add_money(0, firm->number, 0, 0);
+    g.add_money(-5, firm->number, 0, 0);
+    EXPECT_EQ(g.money, 0) << "nothing paid";
+    EXPECT_FLOAT_EQ(firm->this_month[0], income);
+    g.add_money(40, firm->number, 0, 0);
+    EXPECT_EQ(g.money, 40);
+    EXPECT_FLOAT_EQ(firm->this_month[0], income + 40.0f);
+    g.add_money(10, 999, 0, 0); // no such firm: counted all the same
+    EXPECT_EQ(g.money, 50);
+}
+
+TEST_F(UnitGuestTest, AGuestLeavesAnOutdoorFirmsListWhenItGoes)
+{
+    set_test_firm_type(*firm, 7);
+    UnitGuest& g = guest();
+    firm->add_unit(g.unit_number);
+    ASSERT_EQ(firm->unit_count(), 1);
+    g.deinit();
+    EXPECT_EQ(firm->unit_count(), 0);
+    EXPECT_EQ(g.activity_record, nullptr);
+    EXPECT_EQ(g.opinions, nullptr);
+}
+
+} // namespace
