@@ -21,8 +21,8 @@ public:
     void parse_row(const char*, ActiAgeRecord&) override {}
 };
 
-using ActivityRecord = PlainRecord<127>;
-class ActivityRes : public RecordTable<ActivityRecord, ObjectResSet>
+using ActivityRow = PlainRecord<127>;
+class ActivityRes : public RecordTable<ActivityRow, ObjectResSet>
 {
 public:
     ActiTimeRes* acti_time = nullptr;
@@ -31,7 +31,7 @@ public:
     void open() override;
     void unload() override;
     ~ActivityRes() override;
-    void parse_row(const char*, ActivityRecord&) override {}
+    void parse_row(const char*, ActivityRow&) override {}
 };
 
 // The main tables.

@@ -7,6 +7,7 @@
 #include "items/ItemLeisure.h"
 #include "units/Unit.h"
 #include "units/UnitArray.h"
+#include "units/UnitGuest.h"
 
 #include <cmath>
 #include <cstdio>
@@ -98,12 +99,13 @@ void ItemBilliardTable::play_default_anim()
 
 bool ItemBilliardTable::start(int32_t unit)
 {
-    const Unit* u = unit_of(unit);
-    if (running || !u) {
+    const Unit* base = unit_of(unit);
+    if (running || !base) {
         return false;
     }
     clear_game();
-    if (!u->waits_for_room() && !u->is_leader()) {
+    const auto* u = dynamic_cast<const UnitGuest*>(base);
+    if (!u || (!u->waits_for_room() && !u->is_leader())) {
         return false;
     }
     running = 1;

@@ -18,6 +18,7 @@
 #include "tables/InteractionScriptRes.h"
 #include "units/Unit.h"
 #include "units/UnitArray.h"
+#include "units/UnitGuest.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -155,7 +156,7 @@ int32_t Item::unit_interaction_slot(int32_t unit) const
 
 int32_t Item::facing_partner(int32_t unit) const
 {
-    const Unit* u = unit_array.get_as<Unit>(unit);
+    const auto* u = dynamic_cast<const UnitGuest*>(unit_array.get(unit));
     if (!u) {
         return 0;
     }
@@ -170,9 +171,9 @@ int32_t Item::facing_partner(int32_t unit) const
         const int32_t gap = std::abs(d - c);
         return (seats == 4 && gap == 2) || (seats == 2 && gap == 1);
     };
-    const Unit* party = u;
+    const UnitGuest* party = u;
     if (!u->is_leader() && !u->waits_for_room()) {
-        party = unit_array.get_as<Unit>(u->leader());
+        party = u->leader();
         if (!party) {
             return 0;
         }
@@ -180,10 +181,10 @@ int32_t Item::facing_partner(int32_t unit) const
             return party->unit_number;
         }
     }
-    for (int32_t i = party->room_item_count(); i >= 1; --i) {
-        const int32_t m = party->customer_room_item(i);
-        if (m != unit && unit_array.get(m) && across(m)) {
-            return m;
+    for (int32_t i = party->companion_count(); i >= 1; --i) {
+        const UnitGuest* m = party->party_member(i - 1);
+        if (m && m->unit_number != unit && across(m->unit_number)) {
+            return m->unit_number;
         }
     }
     return 0;

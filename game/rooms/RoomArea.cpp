@@ -10,6 +10,7 @@
 #include "items/ItemArray.h"
 #include "items/ItemClasses.h"
 #include "units/Unit.h"
+#include "units/UnitGuest.h"
 #include "units/UnitRoomCalls.h"
 
 #include "ilib/File.h"
@@ -203,9 +204,10 @@ bool RoomArea::can_accept_user(int32_t unit) const
         return false;
     if (unit_category(*u) == 1) {
         int32_t leader = 0;
+        const auto* g = dynamic_cast<const UnitGuest*>(u);
         if (unit_has_customer_room(*u))
-            leader = u->leader();
-        else if (u->is_leader())
+            leader = g ? g->leader_number() : 0;
+        else if (g && g->is_leader())
             leader = unit;
         const Unit* l = room_work::unit_at(leader);
         if (l) {
@@ -277,10 +279,11 @@ int32_t RoomArea::can_serve_unit(int32_t unit)
 {
     auto* k = dynamic_cast<RoomAreaKind30*>(this);
     const Unit* u = room_work::unit_at(unit);
-    if (!k || !u || !room_work::unit_is_guest(*u) || u->waits_for_room() ||
+    const auto* g = dynamic_cast<const UnitGuest*>(u);
+    if (!k || !u || !room_work::unit_is_guest(*u) || (g && g->waits_for_room()) ||
         unit_has_customer_room(*u))
         return 0;
-    if (u->is_leader())
+    if (g && g->is_leader())
         k->holder = unit;
     return k->holder;
 }

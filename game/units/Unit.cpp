@@ -3,6 +3,7 @@
 #include "units/Unit.h"
 
 #include "firms/Customer.h"
+#include "firms/Firm.h"
 #include "firms/FirmList.h"
 #include "firms/OpinionList.h"
 #include "firms/Staff.h"
@@ -260,6 +261,15 @@ void Unit::set_hidden(bool on)
     hidden = v;
     if (actor)
         actor->shown = static_cast<uint8_t>(!v);
+}
+
+void Unit::add_money(int32_t amount, int32_t firm_number, int32_t a, int32_t b)
+{
+    if (amount <= 0)
+        return;
+    money += amount;
+    if (Firm* f = firm_list.get(firm_number))
+        f->receive_payment(amount, b, a);
 }
 
 int32_t Unit::random_2_or_3() const

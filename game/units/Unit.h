@@ -71,20 +71,6 @@ public:
     const char* part_texture_names[3][4] = {};
     UnitPath route{path};
 
-    // A party as the items ask for it; the guests' own records replace it.
-    int32_t party_leader = 0; // the leader's number, its own when it leads
-    uint8_t party_waits_room = 0;
-    std::vector<int32_t> party; // the members it knows
-    bool is_leader() const { return party_leader != 0 && party_leader == unit_number; }
-    int32_t leader() const { return party_leader; }
-    bool waits_for_room() const { return party_waits_room != 0; }
-    int32_t room_item_count() const { return static_cast<int32_t>(party.size()); }
-    // Member n (1-based); 0 outside.
-    int32_t customer_room_item(int32_t n) const
-    {
-        return n >= 1 && n <= room_item_count() ? party[static_cast<size_t>(n - 1)] : 0;
-    }
-
     // Every field from the record's unit part on zero (the construction of
     // every kind); the kinds then clear their own.
     Unit();
@@ -153,6 +139,10 @@ public:
     void set_hidden(bool on);
     void set_money(int32_t value) { money = value; }
     void add_money_count(int32_t value) { money += value; }
+    // A payment the unit makes: counted for it and, when the firm exists,
+    // received by the firm (b its cost, a its room). Nothing for an amount
+    // of 0 or less.
+    void add_money(int32_t amount, int32_t firm_number, int32_t a, int32_t b);
     void set_pool_value1(int32_t v) { pool_value[0] = v; }
     void set_pool_value2(int32_t v) { pool_value[1] = v; }
     void set_pool_value3(int32_t v) { pool_value[2] = v; }

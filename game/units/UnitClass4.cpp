@@ -15,6 +15,7 @@
 #include "rooms/Room.h"
 #include "tables/InteractionScriptRes.h"
 #include "units/UnitArray.h"
+#include "units/UnitGuest.h"
 
 namespace {
 
@@ -119,9 +120,9 @@ void mark_served(Unit& u)
     }
     guest->served = 1;
     guest->served_by = u.unit_number;
-    if (guest->is_leader())
-        for (int32_t member : guest->party)
-            if (Unit* m = unit_array.get(member))
+    if (const auto* g = dynamic_cast<const UnitGuest*>(guest); g && g->is_leader())
+        for (int32_t n = 0; n < g->companion_count(); ++n)
+            if (UnitGuest* m = g->party_member(n))
                 m->served = 1;
     u.activity_finish(1);
 }

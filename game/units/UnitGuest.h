@@ -1,81 +1,214 @@
 // The guest: the unit kind of class id 1, every hotel guest and every other
 // customer person in the world. Its block of 347 bytes follows the base
-// record; behind it a saved guest holds its node route, its activity record
-// and its list of opinion numbers, each only when the block's slot for it
-// is set. The guest's behaviour comes with the guest code; until then a
-// guest acts as a plain unit and keeps what it read, so that it is saved
-// again as it came.
+// record: the booked room, the ratings of its hotel, its moods and
+// satisfaction, its wish, the dishes it ordered and the state of its walk
+// along a firm's path. Behind the block a saved guest holds its node route,
+// its activity record and its list of opinion numbers, each only when the
+// block's slot for it is set.
+//
+// Each step a guest without an action idles (UnitGuest.cpp) or turns its
+// activity record's code into a task and runs the task's routines
+// (UnitGuest_activity.cpp); it judges its hotel (UnitGuestOpinion.cpp).
 #pragma once
 
+#include "activities/ActivityRecord.h"
 #include "units/Unit.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 class Dynarr;
+class Firm;
+class Layout;
 
 #pragma pack(push, 1)
+struct GuestDish
+{
+    int32_t food; // its "food" row, 0 none
+    float price;
+};
+
 struct UnitGuestBlock
 {
-    int32_t hold;                  // 0
-    int32_t room;                  // 4: its booked room
-    uint8_t admitted;              // 8
+    int32_t hold;                  // 0: waiting to be served; no idle step
+    int32_t room;                  // 4: its booked room, 0 none
+    uint8_t admitted;              // 8: a customer of a firm
     uint8_t leaving;               // 9
     int32_t carry_item_type;       // 10
     int32_t carry_spot_item;       // 14
     int32_t carry_spot_place;      // 18
     int32_t carry_spot_place_next; // 22
-    uint8_t dishes[48];            // 26: six (food row, price) pairs
+    GuestDish dishes[6];           // 26: one per course
     int32_t chosen_item_type;      // 74
-    int32_t outdoor_walk;          // 78
+    int32_t outdoor_walk;          // 78: on a firm's entrance or exit path
     int32_t route_first;           // 82
     int32_t route_end;             // 86
-    uint32_t route_slot;           // 90: 1 when the node route follows
-    float ratings[18];             // 94
+    uint32_t route;                // 90: 1 when a node route follows
+    float ratings[18];             // 94: 0..100 per category
     float overall_rating;          // 166
-    float moods[18];               // 170
+    float moods[18];               // 170: -100..100; no_mood: none
     float mood_sum;                // 242
-    uint8_t reserved[72];          // 246
-    float satisfaction;            // 318
+    uint8_t wait_for_group;        // 246: taken from the reserved bytes
+    uint8_t reserved[71];          // 247
+    float satisfaction;            // 318: 0..100
     uint8_t satisfied;             // 322
-    uint32_t activity_slot;        // 323: 1 when the activity record follows
-    int32_t wish;                  // 327
+    uint32_t activity;             // 323: 1 when the activity record follows
+    int32_t wish;                  // 327: wish row, 0 none
     int32_t wish_day;              // 331
-    int32_t wish_state;            // 335
-    uint32_t opinions_slot;        // 339: 1 when the opinion list follows
-    uint32_t last_mood_check;      // 343
+    int32_t wish_state;            // 335: 0 open, 1 granted, 2 used
+    uint32_t opinions;             // 339: 1 when the opinion list follows
+    uint32_t last_mood_check;      // 343: game time, ms
 };
 #pragma pack(pop)
 static_assert(sizeof(UnitGuestBlock) == 347, "guest blocks are 347 bytes");
-static_assert(offsetof(UnitGuestBlock, route_slot) == 90, "route at 90");
-static_assert(offsetof(UnitGuestBlock, activity_slot) == 323, "activity record at 323");
-static_assert(offsetof(UnitGuestBlock, opinions_slot) == 339, "opinions at 339");
+static_assert(offsetof(UnitGuestBlock, hold) == 0 && offsetof(UnitGuestBlock, room) == 4 &&
+              offsetof(UnitGuestBlock, dishes) == 26 && offsetof(UnitGuestBlock, route) == 90 &&
+              offsetof(UnitGuestBlock, ratings) == 94 && offsetof(UnitGuestBlock, moods) == 170 &&
+              offsetof(UnitGuestBlock, satisfaction) == 318 &&
+              offsetof(UnitGuestBlock, activity) == 323 && offsetof(UnitGuestBlock, wish) == 327 &&
+              offsetof(UnitGuestBlock, opinions) == 339 &&
+              offsetof(UnitGuestBlock, last_mood_check) == 343);
 
 class UnitGuest final : public Unit
 {
 public:
-    static constexpr int32_t activity_record_size = 48;
-    static constexpr int32_t history_day_size = 720;
+    static constexpr float no_mood = -5000.0f;
+    static constexpr int32_t no_rating = -5000;
+    static constexpr int32_t categories = 18;
+    static constexpr uint32_t mood_check_ms = 450000;
+    static constexpr int32_t opinion_grow = 30;
 
     UnitGuestBlock block{};
-    // What a loaded guest holds behind its block, as it was read.
-    std::unique_ptr<Dynarr> route_nodes;
-    std::vector<uint8_t> activity; // the record, then its history
-    std::unique_ptr<Dynarr> opinions;
+    std::unique_ptr<ActivityRecord> activity_record;
+    std::unique_ptr<Dynarr> opinions; // opinion numbers, 4 bytes each
 
     UnitGuest();
     ~UnitGuest() override;
 
     int32_t block_size() const override { return static_cast<int32_t>(sizeof block); }
-    // The missing-item opinion about an item class in the room area (else
-    // the layout, else the floor); neutral until the guests' opinions are
-    // built.
-    void complain_missing_class(int32_t item_class, int32_t area, int32_t layout);
-    // Back into its lodging at once; above 1 when it could not. The guest
-    // code moves it; until then it stays where it is.
-    int32_t warp_to_room() { return 0; }
+
+    // ---- the unit's operations (UnitGuest.cpp, UnitGuest_activity.cpp)
+    void init(int32_t type, int32_t sql) override;
+    void deinit() override;
+    // 0 while busy (an action, a suspended one, hold) or just moved; else 1.
+    int process() override;
+    int take_item(int32_t item, int32_t interaction, int32_t n) override;
+    int take_item_with(int32_t item, int32_t interaction, int32_t partner, int32_t n) override;
+    int choose_activity() override;
+    int finish_action(int8_t result) override;
+    void activity_step() override;
+    int activity_finish(int32_t result) override;
+    int periodic_check() override;
+    int update_needs() override;
+    void daily_update() override;
     int save(File& file) override;
     int load(File& file) override;
+
+    // ---- its record and its party
+    // Makes sure it has an activity record and binds it for the days.
+    void release_order(int16_t days);
+
+    // ---- its party and walking group (UnitGuest_party.cpp)
+    bool has_party_list() const;
+    // Its customer leads a party.
+    bool is_leader() const;
+    // Its customer travels within another customer's party.
+    bool is_companion() const;
+    bool travels_alone() const;
+    // The guest of the party's leading customer; none for a leader or a
+    // lone traveller.
+    UnitGuest* leader() const;
+    int32_t leader_number() const;
+    // The party's companions, for its leader and its companions alike.
+    int32_t companion_count() const;
+    // 0 for the leader or a lone traveller, the companion's 1-based entry
+    // in its leader's list, -1 when it is not there.
+    int32_t member_index() const;
+    // The guest of party entry n (0-based); none outside the list.
+    UnitGuest* party_member(int32_t n) const;
+    // Its booked room is not known yet.
+    bool waits_for_room() const { return block.room == 0; }
+    bool in_customer_group() const { return group_leader != 0; }
+    bool leads_group() const;
+    bool follows_group() const;
+    // Member slots naming a unit that exists.
+    int32_t group_member_count() const;
+    void start_group();
+    void join_group(int32_t leader_unit);
+    void leave_group();
+    void disband_group();
+    void add_group_member(int32_t unit);
+    void remove_group_member(int32_t unit);
+    void swap_group_members(int32_t i, int32_t j);
+    void copy_group_to_member(int32_t i);
+    void copy_group_to_members();
+    void clear_group();
+    void stamp_group_time();
+    void clear_group_time();
+    bool has_group_time() const { return group_start_time != 0; }
+    // No start time, or more than ms since it.
+    bool group_time_passed(uint32_t ms) const;
+    // Every companion ends what it does and starts this.
+    void group_start_action(int32_t kind, int32_t target, int32_t value);
+
+    // ---- idle steps (UnitGuest.cpp)
+    void sync_activity();
+    // The guest's activity counts as over: no record, an outcome, leaving.
+    bool activity_finished() const;
+    void idle_in_own_room(Room& room);
+    void idle_in_room(Room& room);
+    void idle_in_area(Room& room, RoomArea& area);
+    void idle_on_floor();
+    // A walk order to a random free spot of the room (0: outside every
+    // area; else inside that layout area); 0 when none was found.
+    int32_t walk_to_free_spot(const Room& room, int32_t layout_area);
+    // The order to use interaction n of the item; 0 when none was added.
+    int32_t go_use_item(int32_t item, int32_t n, int32_t flag);
+    // Back into its lodging at once; above 1 when it could not. The firm
+    // entry and exit move it; until then it stays where it is.
+    int32_t warp_to_room() { return 0; }
+
+    // ---- ratings, moods and satisfaction (UnitGuestOpinion.cpp)
+    int32_t rate_category(int32_t k) const;
+    void update_ratings();
+    void sum_moods();
+    void update_satisfaction();
+    void decay_moods();
+    void adjust_mood(int32_t opinion_type, float delta, int32_t category);
+
+    // ---- opinions (UnitGuestOpinion.cpp)
+    // The missing-item opinion about an item class in the room area (else
+    // the layout, else the floor); recorded with the opinions.
+    void complain_missing_class(int32_t item_class, int32_t area, int32_t layout);
+    // Opinion of a type about a layout; the firm-wide list records it once
+    // it is built.
+    int32_t add_opinion(int32_t type, int32_t layout, int32_t area, int32_t subject, int32_t value);
+    // The home firm has no room of the kind the guest looked for.
+    void opinion_room_type_missing(int32_t room_kind);
+    // The guest's unresolved complaints ('C'), counted up to the limit.
+    int32_t open_complaints(int32_t limit) const;
+    // Any entry of its list is unresolved, a shared wish of another unit
+    // left aside.
+    bool has_open_opinion() const;
+    // The daily chance to form a wish; the wishes come with the opinions.
+    void choose_wish(int32_t) {}
+
+    // ---- meals and room changes (UnitGuest_meals.cpp)
+    // 0 the morning to 12:00, 1 to 14:00, 2 to 18:00, 3 to 22:00, 4 the night.
+    static int32_t meal_period();
+    void clear_dishes();
+    float dish_price_total() const;
+    // The party may be offered a better room now.
+    int32_t can_offer_room_change() const;
+    // 1 when the layout can take the party; else why not, -6..-1.
+    int32_t check_move_layout(int32_t layout) const;
+    int32_t accepts_room_change(int32_t room, float price) const;
+    // The party into the room at the extra price a night; 0 without a guest.
+    int32_t move_to_room(int32_t room, float price);
+
+private:
+    Firm* home() const;
+    Firm* current_firm() const;
+    Layout* booked_layout() const;
 };

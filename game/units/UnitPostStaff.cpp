@@ -11,6 +11,7 @@
 #include "rooms/RoomKinds.h"
 #include "tables/InteractionScriptRes.h"
 #include "units/UnitArray.h"
+#include "units/UnitGuest.h"
 
 #include "en/GameSys.h"
 
@@ -62,8 +63,8 @@ void return_to_post(Unit& u, int32_t item)
 
 int32_t target_item_of(const Unit& u, bool leader)
 {
-    if (leader && u.leader() != 0 && u.leader() != u.unit_number)
-        if (const Unit* l = unit_array.get(u.leader()))
+    if (const auto* g = dynamic_cast<const UnitGuest*>(&u); leader && g)
+        if (const Unit* l = g->leader())
             return l->target_item;
     return u.target_item;
 }

@@ -129,3 +129,13 @@ void MenuSupplier::show_award(int32_t)
     if (menu_manager.get_menu(menu_award, m))
         menu_manager.show_menu(menu_award);
 }
+
+void MenuSupplier::satisfaction_add_guest(int32_t)
+{
+    // The full-satisfaction dialog lists its guests when it is built; until
+    // then it is only shown, when it exists.
+    constexpr int menu_satisfaction = 21;
+    Menu* m = nullptr;
+    if (menu_manager.get_menu(menu_satisfaction, m))
+        menu_manager.show_menu(menu_satisfaction);
+}

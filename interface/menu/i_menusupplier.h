@@ -26,6 +26,7 @@ public:
     void hide_all_menus() override;
     void show_notice(const char* text) override;
     void show_award(int32_t type) override;
+    void satisfaction_add_guest(int32_t unit) override;
 };
 
 // The one app/ installs.

@@ -65,6 +65,7 @@
 #include "tables/UnitModelTables.h"
 #include "units/OrderQueue.h"
 #include "units/UnitClass24.h"
+#include "units/UnitGuest.h"
 #include "world/CamMan.h"
 #include "world/PlaneCache.h"
 #include "world/SectorGrid.h"
@@ -1155,6 +1156,16 @@ void units()
         u->clothes_records[2] = new uint8_t[Unit::clothes_record_size]();
         if (auto* w = dynamic_cast<UnitClass24*>(u))
             w->block = {3, 4, 5, 6, -40, 1500.0f, 1, 0};
+        // A guest doing an activity with a day of history, and opinions.
+        if (auto* g = dynamic_cast<UnitGuest*>(u)) {
+            g->block.admitted = 1;
+            g->block.room = 1;
+            g->release_order(1);
+            g->activity_record->code = 35;
+            g->activity_record->history_count = 1;
+            for (int32_t n = 1; n <= 3; ++n)
+                g->opinions->add(&n);
+        }
         // What the fuzzed unit's tick finds: item 1 in its hands and
         // reserved, a door passage under way, a place in a line.
         u->hands[0] = {1, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0};
@@ -1185,6 +1196,28 @@ void units()
                                 std::istreambuf_iterator<char>());
         write("fuzz_unit_record", "class" + std::to_string(id) + ".sav",
               std::string(1, char(id - 1)) + bytes);
+        // A guest as another build wrote it, with its node route.
+        if (auto* g = dynamic_cast<UnitGuest*>(u)) {
+            {
+                File out;
+                out.create(p.c_str(), 0, 1);
+                g->Unit::save(out);
+                UnitGuestBlock b = g->block;
+                b.route = b.activity = b.opinions = 1;
+                out.write(&b, sizeof b);
+                Dynarr nodes(4, 16);
+                const int32_t node = 0x1234;
+                nodes.add(&node);
+                nodes.save(out);
+                g->activity_record->save(out);
+                g->opinions->save(out);
+            }
+            std::ifstream route_in(p, std::ios::binary);
+            const std::string route_bytes((std::istreambuf_iterator<char>(route_in)),
+                                          std::istreambuf_iterator<char>());
+            write("fuzz_unit_record", "guest_route.sav",
+                  std::string(1, char(id - 1)) + route_bytes);
+        }
     }
     fs::remove(p);
     clear_test_units();

@@ -10,6 +10,7 @@
 #include "ensound/Sound3d.h"
 #include "ensound/SoundTable.h"
 #include "flow/TriggerList.h"
+#include "support/TestParty.h"
 #include "support/TestUnits.h"
 #include "units/Unit.h"
 #include "units/UnitArray.h"
@@ -39,6 +40,7 @@ protected:
     void TearDown() override
     {
         trigger_list.free_all();
+        clear_town_customers();
         game_sys.total_game_time = 0;
         ItemPlaceFixture::TearDown();
     }
@@ -48,12 +50,14 @@ protected:
         Item& it = place_at(def ? def : pool_def, 10, 10);
         return dynamic_cast<ItemBilliardTable&>(it);
     }
+    // A guest with a room unless it waits for one; a leader has a companion.
     int32_t guest(bool leader = false, bool waits = false)
     {
-        Unit& u = add_unit();
-        u.party_leader = leader ? u.unit_number : 0;
-        u.party_waits_room = waits ? 1 : 0;
-        return u.unit_number;
+        auto& g = dynamic_cast<UnitGuest&>(add_test_unit_of_class(1));
+        g.block.room = waits ? 0 : 1;
+        if (leader)
+            make_test_party(g, {&dynamic_cast<UnitGuest&>(add_test_unit_of_class(1))});
+        return g.unit_number;
     }
     static Unit& unit(int32_t n) { return *unit_array.get_as<Unit>(n); }
 };

@@ -9,6 +9,7 @@
 #include "firms/Group.h"
 #include "items/ItemPickGroup.h"
 #include "items/ItemSet.h"
+#include "support/TestParty.h"
 #include "support/TestRoom.h"
 #include "tables/FoodTables.h"
 #include "tables/InteractionScriptRes.h"
@@ -305,14 +306,16 @@ TEST_F(DiningPlacesTest, SlotOfAUnitCountsTheSittingPlaces)
 TEST_F(DiningPlacesTest, PartnerAcrossTheTable)
 {
     auto* four = table<ItemDiningTableB>(47, {bench, bench}, places());
-    Unit* leader = guest(-1, 0); // slot 1
-    Unit* across = guest(1, 0);  // slot 3
-    Unit* beside = guest(0, -1); // slot 2
-    Unit* away = guest(5, 5);    // not at the table
-    leader->party_leader = across->party_leader = beside->party_leader = away->party_leader =
-        leader->unit_number;
-    leader->party = {leader->unit_number, across->unit_number, beside->unit_number,
-                     away->unit_number};
+    auto as_guest = [](Unit* u) {
+        auto* g = dynamic_cast<UnitGuest*>(u);
+        g->block.room = 1;
+        return g;
+    };
+    UnitGuest* leader = as_guest(guest(-1, 0)); // slot 1
+    UnitGuest* across = as_guest(guest(1, 0));  // slot 3
+    UnitGuest* beside = as_guest(guest(0, -1)); // slot 2
+    UnitGuest* away = as_guest(guest(5, 5));    // not at the table
+    make_test_party(*leader, {across, beside, away});
 
     EXPECT_EQ(four->facing_partner(leader->unit_number), across->unit_number);
     EXPECT_EQ(four->facing_partner(across->unit_number), leader->unit_number); // the leader first
@@ -320,24 +323,19 @@ TEST_F(DiningPlacesTest, PartnerAcrossTheTable)
     // table (slot 0) is no partner.
     EXPECT_EQ(four->facing_partner(beside->unit_number), 0);
     EXPECT_EQ(four->facing_partner(away->unit_number), 0);
-
-    // Waiting for a room, a guest looks among its own party only.
-    Unit* fourth = guest(0, 1); // slot 4
-    fourth->party_leader = leader->unit_number;
-    beside->party_waits_room = 1;
-    beside->party = {fourth->unit_number};
-    EXPECT_EQ(four->facing_partner(beside->unit_number), fourth->unit_number);
-    beside->party.clear();
-    EXPECT_EQ(four->facing_partner(beside->unit_number), 0);
     EXPECT_EQ(four->facing_partner(999), 0);
 
     // With two seats the neighbouring slot is across.
     item_set_array.clear();
     set = item_set_array.get(item_set_array.add_set_plain());
     auto* two = table<ItemDiningTableB>(47, {bench}, places());
-    beside->party_waits_room = 0;
     EXPECT_EQ(two->facing_partner(leader->unit_number), beside->unit_number);
     EXPECT_EQ(two->facing_partner(across->unit_number), beside->unit_number);
+    EXPECT_EQ(two->facing_partner(beside->unit_number), leader->unit_number);
+    // Waiting for a room, a guest looks among the companions only.
+    beside->block.room = 0;
+    EXPECT_EQ(two->facing_partner(beside->unit_number), across->unit_number);
+    clear_town_customers();
 }
 
 TEST_F(DiningPlacesTest, PlacesThatBelongToTheUnitsSeat)

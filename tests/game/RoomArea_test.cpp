@@ -3,6 +3,7 @@
 #include "RoomFixture.h"
 
 #include "ilib/Misc.h"
+#include "support/TestParty.h"
 
 #include <algorithm>
 
@@ -131,10 +132,16 @@ TEST_F(RoomAreaTest, AHeldAreaNeedsOneReleasePerTake)
 TEST_F(RoomAreaTest, AKind30AreaServesTheLeaderOfAWaitingFreeParty)
 {
     RoomArea& a = area(30);
-    Unit& leader = unit_at(20, 20, 4);
-    leader.party_leader = leader.unit_number;
-    Unit& member = unit_at(21, 20, 4);
-    member.party_leader = leader.unit_number;
+    auto guest_at = [&](int32_t x, int32_t y) -> UnitGuest& {
+        auto& g = dynamic_cast<UnitGuest&>(add_test_unit_of_class(1));
+        g.floor = floor->number;
+        g.cell_x = x, g.cell_y = y;
+        g.block.room = 1;
+        return g;
+    };
+    UnitGuest& leader = guest_at(20, 20);
+    UnitGuest& member = guest_at(21, 20);
+    make_test_party(leader, {&member});
     Unit& staff = unit_at(22, 20, 0);
     EXPECT_EQ(a.can_serve_unit(staff.unit_number), 0);
     EXPECT_EQ(a.can_serve_unit(member.unit_number), 0) << "nobody served yet";
@@ -146,11 +153,12 @@ TEST_F(RoomAreaTest, AKind30AreaServesTheLeaderOfAWaitingFreeParty)
     unit_array.remove_unit(gone);
     EXPECT_TRUE(a.holder_gone());
     EXPECT_FALSE(a.is_held_by(gone));
-    member.party_waits_room = 1;
+    member.block.room = 0; // waits for a room
     EXPECT_EQ(a.can_serve_unit(member.unit_number), 0);
     a.reset_items();
     EXPECT_EQ(dynamic_cast<RoomAreaKind30&>(a).holder, 0);
     EXPECT_EQ(room_area_list.get(room_area_list.add(bath))->can_serve_unit(member.unit_number), 0);
+    clear_town_customers();
 }
 
 TEST_F(RoomAreaTest, ChoosingAnItemTakesOneOfTheFirstFifteenMetFromTheLast)

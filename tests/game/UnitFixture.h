@@ -8,6 +8,8 @@
 #include "ItemStaffFixture.h"
 #include "UnitPaths.h"
 
+#include "firms/Customer.h"
+
 #include "en/GameClock.h"
 #include "en/GameSys.h"
 #include "flow/TriggerList.h"
@@ -40,6 +42,7 @@ public:
     void TearDown() override
     {
         trigger_list.free_all();
+        clear_town_customers();
         free_test_rooms();
         free_unit_paths();
         StaffTest::TearDown();

@@ -13,9 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -320,45 +322,134 @@ TEST_F(UnitSaveTest, TheUnitJoinsTheWorldOfItsNumber)
     world_array.free_all();
 }
 
-TEST_F(UnitSaveTest, AGuestKeepsWhatItReadBehindItsBlock)
+TEST_F(UnitSaveTest, AGuestKeepsItsBlockItsActivityRecordAndItsOpinions)
 {
     auto g = std::make_unique<UnitGuest>();
     g->unit_type = 3;
     g->block.room = 12;
+    g->block.dishes[5] = {44, 12.5f};
+    g->block.moods[17] = -30.0f;
+    g->block.wish_state = 2;
     g->opinions = std::make_unique<Dynarr>(4, 30);
     const int32_t opinion = 17;
     g->opinions->add(&opinion);
-    g->route_nodes = std::make_unique<Dynarr>(4, 16);
-    g->activity.assign(UnitGuest::activity_record_size + 2 * UnitGuest::history_day_size, 0);
-    const uint32_t history = 1;
-    const int16_t days = 2;
-    std::memcpy(g->activity.data() + 38, &history, 4);
-    std::memcpy(g->activity.data() + 46, &days, 2);
-    g->activity.back() = 0x5A;
+    g->release_order(2);
+    g->activity_record->code = 35;
+    g->activity_record->history.back() = 0x5A;
     const std::vector<uint8_t> first = save(*g);
+    // The block's pointer words read 1 where their part follows.
+    const size_t block_at = first.size() - (2 + 32 + 2 + 4) - (2 + 1440) - (2 + 48) - 347;
+    EXPECT_EQ(at<uint32_t>(first, block_at + 90), 0u);
+    EXPECT_EQ(at<uint32_t>(first, block_at + 323), 1u);
+    EXPECT_EQ(at<uint32_t>(first, block_at + 339), 1u);
+    EXPECT_EQ(at<int32_t>(first, block_at + 4), 12);
 
     UnitGuest back;
     ASSERT_EQ(load(back, first), 1);
     EXPECT_EQ(+back.block.room, 12);
+    EXPECT_EQ(+back.block.dishes[5].food, 44);
     ASSERT_NE(back.opinions, nullptr);
     EXPECT_EQ(*static_cast<int32_t*>(back.opinions->element(1)), 17);
-    EXPECT_NE(back.route_nodes, nullptr);
-    ASSERT_EQ(back.activity.size(), g->activity.size());
-    EXPECT_EQ(back.activity.back(), 0x5A);
+    ASSERT_NE(back.activity_record, nullptr);
+    EXPECT_EQ(back.activity_record->code, 35);
+    ASSERT_EQ(back.activity_record->history.size(), 2u * ActivityRecord::day_bytes);
+    EXPECT_EQ(back.activity_record->history.back(), 0x5A);
     EXPECT_EQ(save(back), first);
 
-    // A history the day count cannot be: refused, nothing taken.
-    for (int16_t bad : {int16_t(-1), int16_t(9000)}) {
+    // A history the day count cannot be, an opinion list that is not one
+    // of 4-byte numbers or holds more than 65536: refused, nothing taken.
+    const size_t record = block_at + 347;
+    const size_t list = record + (2 + 48) + (2 + 1440) + 2;
+    struct Bad
+    {
+        const char* what;
+        size_t at;
+        int32_t value;
+        int32_t bytes;
+    };
+    const Bad bad[] = {{"days -1", record + 2 + 46, -1, 2},
+                       {"days 9000", record + 2 + 46, 9000, 2},
+                       {"element size 8", list + 16, 8, 4},
+                       {"capacity above 65536", list + 0, 70000, 4},
+                       {"count above capacity", list + 12, 31, 4}};
+    for (const Bad& c : bad) {
+        SCOPED_TRACE(c.what);
         std::vector<uint8_t> b = first;
-        // The activity record follows the block and the route's array image.
-        const size_t record = first.size() - (2 + 32 + 2 + 4) - (2 + 1440) - (2 + 48);
-        std::memcpy(b.data() + record + 2 + 46, &bad, 2);
+        std::memcpy(b.data() + c.at, &c.value, static_cast<size_t>(c.bytes));
         UnitGuest refused;
         refused.block.room = 5;
-        EXPECT_EQ(load(refused, b), 0) << bad;
-        EXPECT_EQ(+refused.block.room, 5) << bad;
-        EXPECT_TRUE(refused.activity.empty()) << bad;
+        EXPECT_EQ(load(refused, b), 0);
+        EXPECT_EQ(+refused.block.room, 5);
+        EXPECT_EQ(refused.activity_record, nullptr);
+        EXPECT_EQ(refused.opinions, nullptr);
     }
+}
+
+TEST_F(UnitSaveTest, AGuestsSavedRouteIsReadAndDropped)
+{
+    UnitGuest g;
+    g.unit_type = 3;
+    g.block.room = 3;
+    g.block.route_first = 2;
+    g.block.route_end = 9;
+    // A route of node pointers as another build of the game wrote it.
+    {
+        File f;
+        f.create(path.c_str(), 0, 1);
+        ASSERT_EQ(g.Unit::save(f), 1);
+        UnitGuestBlock b = g.block;
+        b.route = 0xDEADBEEF;
+        ASSERT_TRUE(f.write(&b, sizeof b));
+        Dynarr nodes(4, 16);
+        const int32_t node = 0x1234;
+        nodes.add(&node);
+        nodes.add(&node);
+        ASSERT_EQ(nodes.save(f), 1);
+    }
+    std::vector<uint8_t> bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    UnitGuest back;
+    ASSERT_EQ(load(back, bytes), 1);
+    EXPECT_EQ(+back.block.route, 0u);
+    EXPECT_EQ(+back.block.route_first, 0);
+    EXPECT_EQ(+back.block.route_end, 0);
+    EXPECT_EQ(+back.block.room, 3);
+    g.block.route_first = g.block.route_end = 0;
+    EXPECT_EQ(save(back), save(g));
+}
+
+TEST_F(UnitSaveTest, AGuestsLoadedNumbersAreHeldToTheirRanges)
+{
+    const float nan = std::nanf("");
+    const float inf = std::numeric_limits<float>::infinity();
+    UnitGuest g;
+    g.unit_type = 3;
+    g.block.ratings[0] = nan;
+    g.block.ratings[1] = 250.0f;
+    g.block.overall_rating = -inf;
+    g.block.moods[0] = nan;
+    g.block.moods[1] = -300.0f;
+    g.block.moods[2] = UnitGuest::no_mood;
+    g.block.mood_sum = inf;
+    g.block.satisfaction = 140.0f;
+    g.block.wish_state = 3;
+    UnitGuest back;
+    ASSERT_EQ(load(back, save(g)), 1);
+    EXPECT_EQ(+back.block.ratings[0], 0.0f);
+    EXPECT_EQ(+back.block.ratings[1], 100.0f);
+    EXPECT_EQ(+back.block.overall_rating, 0.0f);
+    EXPECT_EQ(+back.block.moods[0], UnitGuest::no_mood);
+    EXPECT_EQ(+back.block.moods[1], -100.0f);
+    EXPECT_EQ(+back.block.moods[2], UnitGuest::no_mood);
+    EXPECT_EQ(+back.block.mood_sum, 0.0f);
+    EXPECT_EQ(+back.block.satisfaction, 100.0f);
+    EXPECT_EQ(+back.block.wish_state, 0);
+    g.block.wish_state = -1;
+    ASSERT_EQ(load(back, save(g)), 1);
+    EXPECT_EQ(+back.block.wish_state, 0);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "items/ItemArray.h"
 #include "items/ItemClasses.h"
 #include "support/TempDir.h"
+#include "support/TestParty.h"
 #include "tables/InteractionScriptRes.h"
 #include "units/OrderQueue.h"
 #include "units/UnitStaff.h"
@@ -248,7 +249,7 @@ TEST_F(StaffKindTest, TheCounterStaffServesBeforeAnyRollAndRestsOnlyWhenItsTimeH
 TEST_F(StaffKindTest, TheServersTasksEndOnMissingGuestsAndGoOnWhenLoaded)
 {
     UnitClass4& s = staff<UnitClass4>(4, 3, 3);
-    Unit& guest = unit_on_cell(6, 6);
+    Unit& guest = unit_on_cell(6, 6, 3);
     UnitClass6& chef = staff<UnitClass6>(6, 20, 20);
     UnitClass20& barista = staff<UnitClass20>(20, 22, 22);
     const std::vector<ItemInteract> three = {
@@ -305,9 +306,8 @@ TEST_F(StaffKindTest, TheServersTasksEndOnMissingGuestsAndGoOnWhenLoaded)
     s.activity_step();
     EXPECT_EQ(s.action.kind, 0);
     // Marking serves the guest and its party, by the server's unit number.
-    Unit& friend_of = unit_on_cell(7, 7);
-    guest.party_leader = guest.unit_number;
-    guest.party = {friend_of.unit_number};
+    auto& friend_of = dynamic_cast<UnitGuest&>(unit_on_cell(7, 7, 3));
+    make_test_party(dynamic_cast<UnitGuest&>(guest), {&friend_of});
     s.start_action(1, target(0), 0);
     s.action.step = 3;
     s.activity_step();
@@ -378,8 +378,8 @@ TEST_F(StaffKindTest, TheServerLaysGlassesAndClearsItemsInTwoSteps)
 TEST_F(StaffKindTest, TheServersSituationCarriesTheGuestsSeat)
 {
     UnitClass4& s = staff<UnitClass4>(4, 3, 3);
-    Unit& leader = unit_on_cell(5, 5);
-    Unit& guest = unit_on_cell(12, 10);
+    auto& leader = dynamic_cast<UnitGuest&>(unit_on_cell(5, 5, 3));
+    auto& guest = dynamic_cast<UnitGuest&>(unit_on_cell(12, 10, 3));
     // Seats of kinds 3, 5, 6 and 8; the guest sits at the second.
     Item* table =
         make<Item>(add_def(0, 0,
@@ -387,7 +387,7 @@ TEST_F(StaffKindTest, TheServersSituationCarriesTheGuestsSeat)
                             position(5, 3, 48, -16, 80, 16), position(6, 4, 16, 16, 48, 48)}),
                    at(10), at(10));
     leader.target_item = table->number;
-    guest.party_leader = leader.unit_number;
+    make_test_party(leader, {&guest});
     s.start_action(1, int32_t(uint32_t(guest.unit_number) << 16), 0);
     InteractionRef r{};
     s.hand_state(r, 1);

@@ -1298,6 +1298,11 @@ public:
         log_.add("menu.show_award", std::to_string(type).c_str());
         inner_.show_award(type);
     }
+    void satisfaction_add_guest(int32_t unit) override
+    {
+        log_.add("menu.satisfaction_add_guest", std::to_string(unit).c_str());
+        inner_.satisfaction_add_guest(unit);
+    }
 
 private:
     ServiceLog& log_;

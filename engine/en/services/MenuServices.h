@@ -50,6 +50,8 @@ public:
     virtual void show_notice(const char* text) = 0;
     // The award window (menu 22) shown with the award type.
     virtual void show_award(int32_t type) = 0;
+    // A fully satisfied guest queued for the full-satisfaction dialog (menu 21).
+    virtual void satisfaction_add_guest(int32_t unit) = 0;
 };
 
 // The installed one; the null one by default.

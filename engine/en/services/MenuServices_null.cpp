@@ -29,6 +29,7 @@ public:
     void hide_all_menus() override {}
     void show_notice(const char*) override {}
     void show_award(int32_t) override {}
+    void satisfaction_add_guest(int32_t) override {}
 };
 
 NullMenuServices null_services;

@@ -1,0 +1,101 @@
+// The guests' judgement of their hotel: one needs update (mood sum and
+// satisfaction with its scan of open opinions) for each of 2,000 guests
+// holding 20 opinions each (time a guest), and the daily update of 2,000
+// guests of a hotel with 20 floors of 25 rooms (time all of them).
+#include "firms/Customer.h"
+#include "firms/Firm.h"
+#include "firms/FirmList.h"
+#include "floors/Floor.h"
+#include "floors/FloorList.h"
+#include "ilib/Dynarr.h"
+#include "rooms/Layout.h"
+#include "rooms/Room.h"
+#include "support/TestFirm.h"
+#include "support/TestFloor.h"
+#include "support/TestRoom.h"
+#include "support/TestUnits.h"
+#include "units/UnitGuest.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace {
+
+constexpr int32_t guest_count = 2000;
+
+struct Hotel
+{
+    Firm* firm = nullptr;
+    std::vector<UnitGuest*> guests;
+
+    Hotel(int32_t floors, int32_t rooms_per_floor)
+    {
+        firm = firm_list.get(firm_list.append(new Firm()));
+        set_test_firm_type(*firm, 2);
+        std::vector<int32_t> kinds;
+        for (int32_t k = 1; k <= 14; ++k) {
+            Layout& l = *layout_list.get(layout_list.add());
+            l.kind = k;
+            l.rating = 10.0f * static_cast<float>(k % 7);
+            l.firm = firm->number;
+            firm->add_layout(l.number);
+            kinds.push_back(l.number);
+        }
+        for (int32_t f = 0; f < floors; ++f) {
+            const int32_t fn = add_test_floor();
+            set_test_floor_grid(*floor_list.get(fn), 64, 64);
+            firm->add_floor(fn);
+            for (int32_t r = 0; r < rooms_per_floor; ++r) {
+                Room& room = add_test_room(fn, 2 * r, 0, 2 * r + 1, 1);
+                const int32_t l = kinds[static_cast<size_t>((f + r) % 14)];
+                room.layout = l;
+                layout_list.get(l)->add_room_number(room.number);
+            }
+        }
+        add_test_unit_row("GUEST", 1);
+        for (int32_t n = 0; n < guest_count; ++n) {
+            auto& g = dynamic_cast<UnitGuest&>(add_test_unit(unit_res.count));
+            g.home_firm = g.firm = firm->number;
+            g.block.room = 1 + n % (floors * rooms_per_floor);
+            for (int32_t k = 0; k < UnitGuest::categories; ++k)
+                g.block.moods[k] = static_cast<float>((n + k) % 40 - 20);
+            guests.push_back(&g);
+        }
+    }
+    ~Hotel()
+    {
+        clear_test_units();
+        free_test_rooms();
+        layout_list.free();
+        floor_list.free();
+        firm_list.clear();
+        clear_test_firm_rows();
+    }
+};
+
+void BM_GuestNeedsWithTwentyOpinions(benchmark::State& state)
+{
+    Hotel h(1, 4);
+    for (UnitGuest* g : h.guests)
+        for (int32_t n = 1; n <= 20; ++n)
+            g->opinions->add(&n);
+    for (auto _ : state)
+        for (UnitGuest* g : h.guests)
+            benchmark::DoNotOptimize(g->update_needs());
+    state.SetItemsProcessed(state.iterations() * guest_count);
+    state.SetLabel("per guest");
+}
+BENCHMARK(BM_GuestNeedsWithTwentyOpinions)->Unit(benchmark::kNanosecond);
+
+void BM_DailyUpdateOfAHotelsGuests(benchmark::State& state)
+{
+    Hotel h(20, 25);
+    for (auto _ : state)
+        for (UnitGuest* g : h.guests)
+            g->daily_update();
+    state.SetLabel("2,000 guests");
+}
+BENCHMARK(BM_DailyUpdateOfAHotelsGuests)->Unit(benchmark::kMillisecond);
+
+} // namespace

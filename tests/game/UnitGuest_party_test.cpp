@@ -1,0 +1,168 @@
+// A guest's party as its customers list it and the walking group a party
+// forms: places in the party, a full group, a member leaving with every
+// copy of the block agreeing, the group's time and a party action.
+#include "UnitFixture.h"
+
+#include "support/TestParty.h"
+#include "units/UnitGuest.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using unit_test::UnitTest;
+
+class UnitGuestPartyTest : public UnitTest
+{
+public:
+    UnitGuest& guest(int32_t cx = 5) { return dynamic_cast<UnitGuest&>(unit_on_cell(cx, 5, 3)); }
+    // Every member's block names the leader's start time, leader and members.
+    static void expect_copies_agree(const UnitGuest& leader)
+    {
+        for (uint16_t m : leader.group_members) {
+            if (m == 0)
+                continue;
+            SCOPED_TRACE(m);
+            const auto* g = dynamic_cast<const UnitGuest*>(unit_array.get(m));
+            ASSERT_NE(g, nullptr);
+            EXPECT_EQ(g->group_leader, leader.group_leader);
+            EXPECT_EQ(g->group_start_time, leader.group_start_time);
+            for (int32_t i = 0; i < 3; ++i)
+                EXPECT_EQ(g->group_members[i], leader.group_members[i]);
+        }
+    }
+};
+
+TEST_F(UnitGuestPartyTest, PlacesInThePartyComeFromTheLeadersList)
+{
+    UnitGuest& lead = guest(1);
+    UnitGuest& a = guest(2);
+    UnitGuest& b = guest(3);
+    UnitGuest& alone = guest(4);
+    make_test_party(lead, {&a, &b});
+    give_test_customer(alone);
+    struct Case
+    {
+        const char* what;
+        const UnitGuest* g;
+        bool leader, companion, single;
+        int32_t place, companions;
+    };
+    const Case cases[] = {{"the leader", &lead, true, false, false, 0, 2},
+                          {"the first companion", &a, false, true, false, 1, 2},
+                          {"the second", &b, false, true, false, 2, 2},
+                          {"a lone traveller", &alone, false, false, true, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.g->is_leader(), c.leader);
+        EXPECT_EQ(c.g->is_companion(), c.companion);
+        EXPECT_EQ(c.g->travels_alone(), c.single);
+        EXPECT_EQ(c.g->member_index(), c.place);
+        EXPECT_EQ(c.g->companion_count(), c.companions);
+        EXPECT_EQ(c.g->leader(), c.companion ? &lead : nullptr);
+    }
+    EXPECT_EQ(lead.party_member(0), &a);
+    EXPECT_EQ(b.party_member(1), &b);
+    EXPECT_EQ(lead.party_member(2), nullptr);
+    EXPECT_EQ(lead.party_member(-1), nullptr);
+
+    // A companion its leader's list does not hold has no place.
+    Customer* lc = town_customer(1, lead.customer);
+    lc->members[1] = alone.customer;
+    EXPECT_EQ(b.member_index(), -1);
+    // A guest without a customer is none of them.
+    UnitGuest& nobody = guest(6);
+    EXPECT_FALSE(nobody.travels_alone());
+    EXPECT_EQ(nobody.member_index(), 0);
+}
+
+TEST_F(UnitGuestPartyTest, AGroupHoldsThreeMembersInPartyOrder)
+{
+    UnitGuest& lead = guest(1);
+    UnitGuest& a = guest(2);
+    UnitGuest& b = guest(3);
+    UnitGuest& c = guest(4);
+    make_test_party(lead, {&a, &b, &c});
+    // Companions cannot start a group; joining needs a group to join.
+    a.start_group();
+    EXPECT_FALSE(a.in_customer_group());
+    b.join_group(lead.unit_number);
+    EXPECT_FALSE(b.in_customer_group());
+
+    lead.start_group();
+    ASSERT_TRUE(lead.leads_group());
+    EXPECT_EQ(lead.group_start_time, game_sys.total_game_time);
+    c.join_group(lead.unit_number);
+    a.join_group(lead.unit_number);
+    b.join_group(lead.unit_number);
+    EXPECT_EQ(lead.group_members[0], a.unit_number);
+    EXPECT_EQ(lead.group_members[1], b.unit_number);
+    EXPECT_EQ(lead.group_members[2], c.unit_number);
+    EXPECT_EQ(lead.group_member_count(), 3);
+    EXPECT_TRUE(b.follows_group());
+    expect_copies_agree(lead);
+
+    // A fourth is refused, the three stay.
+    UnitGuest& extra = guest(6);
+    lead.add_group_member(extra.unit_number);
+    EXPECT_EQ(lead.group_members[2], c.unit_number);
+    EXPECT_FALSE(extra.in_customer_group());
+
+    // The first leaves: the others close up and every copy agrees.
+    a.leave_group();
+    EXPECT_FALSE(a.in_customer_group());
+    EXPECT_EQ(a.group_start_time, 0u);
+    EXPECT_EQ(lead.group_members[0], b.unit_number);
+    EXPECT_EQ(lead.group_members[1], c.unit_number);
+    EXPECT_EQ(lead.group_members[2], 0);
+    expect_copies_agree(lead);
+
+    lead.disband_group();
+    for (const UnitGuest* g : {&lead, &b, &c}) {
+        EXPECT_FALSE(g->in_customer_group());
+        EXPECT_EQ(g->group_members[0], 0);
+    }
+}
+
+TEST_F(UnitGuestPartyTest, TheGroupTimePassesOnlyAfterItsStart)
+{
+    UnitGuest& lead = guest(1);
+    UnitGuest& a = guest(2);
+    make_test_party(lead, {&a});
+    EXPECT_TRUE(lead.group_time_passed(1000)) << "no start time";
+    lead.start_group();
+    a.join_group(lead.unit_number);
+    const uint32_t t0 = game_sys.total_game_time;
+    game_sys.total_game_time = t0 + 1000;
+    EXPECT_FALSE(lead.group_time_passed(1000));
+    game_sys.total_game_time = t0 + 1001;
+    EXPECT_TRUE(lead.group_time_passed(1000));
+    lead.clear_group_time();
+    EXPECT_FALSE(lead.has_group_time());
+    EXPECT_EQ(a.group_start_time, 0u) << "the member's copy follows";
+}
+
+TEST_F(UnitGuestPartyTest, APartyActionEndsEachCompanionsAndStartsItsOwn)
+{
+    UnitGuest& lead = guest(1);
+    UnitGuest& a = guest(2);
+    UnitGuest& b = guest(3);
+    make_test_party(lead, {&a, &b});
+    a.start_action(3, 1, 0);
+    lead.group_start_action(12, 7, 30);
+    for (const UnitGuest* g : {&a, &b}) {
+        EXPECT_EQ(g->action.kind, 12);
+        EXPECT_EQ(g->action.target, 7);
+        EXPECT_EQ(g->action.value, 30);
+        EXPECT_EQ(g->suspended_count, 0) << "the old action ended, not suspended";
+    }
+    EXPECT_EQ(a.finish_count[2], 1);
+    EXPECT_EQ(lead.action.kind, 0) << "the leader starts its own";
+    // A companion has no party list of its own to start.
+    a.group_start_action(13, 0, 0);
+    EXPECT_EQ(b.action.kind, 12);
+}
+
+} // namespace
