@@ -24,7 +24,7 @@ UnitGuest* guest_at(int32_t unit)
 bool UnitGuest::has_party_list() const
 {
     const Customer* c = get_customer();
-    return c && c->member_count > 0;
+    return c && c->party_size() > 0;
 }
 
 bool UnitGuest::is_leader() const
@@ -62,8 +62,8 @@ int32_t UnitGuest::companion_count() const
     if (!c)
         return 0;
     if (const Customer* lead = c->lead_customer())
-        return std::clamp(lead->member_count, 0, Customer::max_members);
-    return std::clamp(c->member_count, 0, Customer::max_members);
+        return lead->party_size();
+    return c->party_size();
 }
 
 int32_t UnitGuest::member_index() const
@@ -74,9 +74,9 @@ int32_t UnitGuest::member_index() const
     if (ref == this)
         return 0;
     const Customer* lead = ref->get_customer();
-    const int32_t n = lead ? std::clamp(lead->member_count, 0, Customer::max_members) : 0;
+    const int32_t n = lead ? lead->party_size() : 0;
     for (int32_t i = n; i >= 1; --i)
-        if (lead->members[i - 1] == customer)
+        if (lead->member_number(i - 1) == customer)
             return i;
     return -1;
 }

@@ -15,6 +15,7 @@
 #include "flow/TriggerList.h"
 #include "ilib/Misc.h"
 #include "rooms/Room.h"
+#include "support/TestParty.h"
 #include "support/TestRoom.h"
 
 #include <gtest/gtest.h>

@@ -70,7 +70,7 @@ TEST_F(UnitGuestPartyTest, PlacesInThePartyComeFromTheLeadersList)
 
     // A companion its leader's list does not hold has no place.
     Customer* lc = town_customer(1, lead.customer);
-    lc->members[1] = alone.customer;
+    lc->party->members[1].number = alone.customer;
     EXPECT_EQ(b.member_index(), -1);
     // A guest without a customer is none of them.
     UnitGuest& nobody = guest(6);

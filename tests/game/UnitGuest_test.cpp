@@ -40,11 +40,8 @@ public:
     UnitGuest& guest(int32_t code = 0, int32_t cx = 5, int32_t cy = 5)
     {
         auto& g = dynamic_cast<UnitGuest&>(unit_on_cell(cx, cy, guest_row));
-        Customer c;
-        c.town = 1;
-        g.town = 1;
-        g.customer = town_customers(1)->add(c);
-        town_customer(1, g.customer)->unit = g.unit_number;
+        g.town = 0;
+        give_test_customer(g);
         g.firm = g.home_firm = firm->number;
         g.block.admitted = 1;
         g.release_order(1);
@@ -57,7 +54,11 @@ public:
         Customer* c = town_customer(1, g.customer);
         c->leader = leader.customer;
         Customer* lead = town_customer(1, leader.customer);
-        lead->members[lead->member_count++] = g.customer;
+        if (!lead->party)
+            lead->party = std::make_unique<CustomerParty>();
+        CustomerParty::Member& slot = lead->party->members[lead->party->count++];
+        slot.kind = 0;
+        slot.number = g.customer;
     }
     static TaskRow& task_row(int32_t kind, int32_t lo, int32_t hi)
     {
