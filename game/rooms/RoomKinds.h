@@ -86,17 +86,17 @@ static_assert(sizeof(RoomStaffRecord) == 32, "staffed room blocks are 32 bytes")
 // list follows the block.
 struct RoomKind2Record
 {
-    int32_t staff_count_b;      // 0
-    int32_t staff_b[6];         // 4
-    int32_t staff_count_a;      // 28
-    int32_t staff_a[2];         // 32
-    int32_t service_level;      // 40
-    int32_t cuisine;            // 44
-    int32_t menu_style[5];      // 48
-    int32_t title_font[5];      // 68
-    int32_t content_font[5];    // 88
-    int32_t menu_rows[30];      // 108: by cuisine, then food type
-    uint32_t menu_slots[30];    // 228
+    int32_t staff_count_b;   // 0
+    int32_t staff_b[6];      // 4
+    int32_t staff_count_a;   // 28
+    int32_t staff_a[2];      // 32
+    int32_t service_level;   // 40
+    int32_t cuisine;         // 44
+    int32_t menu_style[5];   // 48
+    int32_t title_font[5];   // 68
+    int32_t content_font[5]; // 88
+    int32_t menu_rows[30];   // 108: by cuisine, then food type
+    uint32_t menu_slots[30]; // 228
 };
 static_assert(sizeof(RoomKind2Record) == 348, "restaurant blocks are 348 bytes");
 static_assert(offsetof(RoomKind2Record, menu_slots) == 228, "menu slots at 228");

@@ -11,8 +11,8 @@
 #include "items/ItemArray.h"
 #include "items/ItemDef.h"
 #include "items/ItemLeisure.h"
-#include "items/ItemTables.h"
 #include "items/ItemSet.h"
+#include "items/ItemTables.h"
 #include "rooms/LayoutArea.h"
 #include "rooms/RoomArea.h"
 
@@ -247,8 +247,9 @@ int32_t Room::choose_item_of_class_for_area(int32_t area, int32_t item_class, in
     const bool by_set = set != 0 && item_set_array.get(set) != nullptr;
     Draw<max_candidates> c;
     scan_back(*this, [&](const Item& it) {
-        if (it.room_area == a->layout_area && !fully_in_use(it) && (!by_set || it.item_set == set) &&
-            !skipped(it.number, n, skip) && it.class_id() == item_class && item_usable(it.number))
+        if (it.room_area == a->layout_area && !fully_in_use(it) &&
+            (!by_set || it.item_set == set) && !skipped(it.number, n, skip) &&
+            it.class_id() == item_class && item_usable(it.number))
             c.add(it.number);
         return !c.full();
     });
@@ -266,9 +267,9 @@ int32_t Room::find_item_for_activity(int32_t area, int32_t type, int32_t n, cons
     const bool by_set = set != 0 && item_set_array.get(set) != nullptr;
     Draw<max_candidates> c;
     scan_back(*this, [&](const Item& it) {
-        if (it.room_area == a->layout_area && !fully_in_use(it) && (!by_set || it.item_set == set) &&
-            !skipped(it.number, n, skip) && it.type_id() == type && !busy_type(it) &&
-            item_usable(it.number))
+        if (it.room_area == a->layout_area && !fully_in_use(it) &&
+            (!by_set || it.item_set == set) && !skipped(it.number, n, skip) &&
+            it.type_id() == type && !busy_type(it) && item_usable(it.number))
             c.add(it.number);
         return !c.full();
     });
@@ -288,7 +289,8 @@ int32_t Room::find_facing_item(int32_t item, int32_t position, int32_t area, int
     scan_back(*this, [&](const Item& it) {
         if (area != -1 && (!in || it.room_area != in->layout_area))
             return true;
-        if ((item_class != -1 && it.class_id() != item_class) || (type != -1 && it.type_id() != type))
+        if ((item_class != -1 && it.class_id() != item_class) ||
+            (type != -1 && it.type_id() != type))
             return true;
         int32_t x = 0, y = 0, ex = 0, ey = 0;
         if (!it.interact_rect(position, it.floor, x, y, ex, ey))
@@ -416,8 +418,7 @@ int32_t Room::count_usable_items_of_class_in_area_no(int32_t area, int32_t item_
         return 0;
     int32_t n = 0;
     scan_back(*this, [&](const Item& it) {
-        n += it.room_area == a->layout_area && it.class_id() == item_class &&
-                     item_usable(it.number)
+        n += it.room_area == a->layout_area && it.class_id() == item_class && item_usable(it.number)
                  ? 1
                  : 0;
         return true;

@@ -13,9 +13,9 @@
 #include "rooms/LayoutArea.h"
 #include "rooms/RoomArea.h"
 #include "rooms/RoomTables.h"
+#include "tables/TaskRes.h"
 #include "units/Unit.h"
 #include "units/UnitArray.h"
-#include "tables/TaskRes.h"
 
 #include <algorithm>
 

@@ -318,9 +318,8 @@ int32_t RoomKind2::next_menu_style() const
 
 int32_t RoomKind2::next_title_font() const
 {
-    return food_font_res.count
-               ? food_font_res.next_for_meal(1, 0, title_font[cuisine - 1], cuisine)
-               : 0;
+    return food_font_res.count ? food_font_res.next_for_meal(1, 0, title_font[cuisine - 1], cuisine)
+                               : 0;
 }
 
 int32_t RoomKind2::next_content_font() const
