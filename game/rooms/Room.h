@@ -309,14 +309,18 @@ public:
     bool has_meeting_areas() const;
     int32_t choose_free_type105_item() const;
 
-    // ---- pools (Room_pools.cpp)
+    // ---- pools (Room_pool.cpp): operations on a missing pool change
+    // nothing and answer false.
     int32_t get_or_create_pool();
     void rebuild_pool_from_layout();
     void release_pool();
-    void reserve_pool_cells();
-    void mark_pool_cells();
-    void register_pool_item(const Item& item);
-    void unregister_pool_item(const Item& item);
+    bool reserve_pool_cells();
+    bool mark_pool_cells();
+    // True when the item went into (or out of) the pool's facility or edge list.
+    bool register_pool_item(const Item& item);
+    bool unregister_pool_item(const Item& item);
+    // No guest's cell lies in the room's rectangle.
+    bool no_guest_inside() const;
 
 private:
     // The block's surfaces built at the room's centre and put into the scene.

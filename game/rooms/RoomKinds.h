@@ -358,6 +358,9 @@ public:
     // 32 (30 %) or 69; with report_only nothing starts. 0 for a unit that
     // is no guest.
     int32_t start_unit_action(int32_t unit, bool report_only);
+    // A cell centre (height 0) in the water (basin) or on deck beside the
+    // tiles' furniture, within the attempts; false, out untouched, else.
+    bool random_pool_position(D3DVECTOR& out, int32_t attempts, bool basin) const;
 };
 
 // No room is of this kind: its charges serve the pool purposes on any room.
