@@ -14,6 +14,11 @@ public:
     static void item_set_added(int32_t, int32_t, int32_t, int32_t) {}
     static void on_price_changed(int32_t, int32_t, int32_t) {}
     static void on_layout_removed(int32_t) {}
+    // A staffed room's list grew (layout, new count); its service level or
+    // kitchen score (layout, room type code, figure); its menu changed.
+    static void on_staff_added(int32_t, int32_t) {}
+    static void on_service_level(int32_t, int32_t, int32_t) {}
+    static void on_menu_changed(int32_t, int32_t) {}
     // A service opened; a staff job kind trained to its new average skill.
     static void service_opened(int32_t) {}
     static void on_training(int32_t, float) {}

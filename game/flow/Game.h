@@ -38,6 +38,11 @@ public:
     // them; until then they do nothing.
     static void init_systems() {}
     static void free_systems() {}
+    // The room kinds the player must still unlock, and unlocking one (with
+    // payment when asked). The game's rules fill them; until then every
+    // kind is unlocked.
+    static bool is_room_type_locked(int32_t) { return false; }
+    static void unlock_room_type(int32_t, bool) {}
     // A new game on 1 January 2009 at 08:00 in the town of that table row.
     static void new_game_in_town(int32_t town_row) { (void)town_row; }
 };

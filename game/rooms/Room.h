@@ -217,12 +217,6 @@ public:
     RoomArea* choose_area_for_unit(int32_t area_kind, int32_t unit) const;
     int same_area(float x1, float y1, float x2, float y2) const;
     int32_t area_number_at(float wx, float wy) const;
-    // The rooms' choices of an item for a unit, neutral until the rooms'
-    // own behaviour is built: a door of the room area, an item of a class
-    // (flag 0: outside every area), an item for an activity in an area.
-    int32_t choose_door_near(int32_t area) const;
-    int32_t choose_item_of_class(int32_t item_class, int32_t flag) const;
-    int32_t find_item_for_activity(int32_t area, int32_t type) const;
     // The last area with that layout area, or none.
     RoomArea* find_area(int32_t layout_area) const;
     SceneSector* get_scene() const;
@@ -276,14 +270,57 @@ public:
     // room is lifted.
     void show_surfaces(bool on);
 
-    // ---- pools: "Rooms and layouts II" (Room_pools.cpp)
+    // ---- item choice and counts (Room_choice.cpp): random among the
+    // candidates, 0 when none. An area is a room-area number unless named
+    // a kind or a layout area; include_areas 0 keeps to items outside them.
+    bool item_usable(int32_t item) const;
+    int32_t choose_item_of_class(int32_t item_class, int32_t include_areas) const;
+    int32_t find_item_for_unit(int32_t type, int32_t include_areas) const;
+    int32_t choose_item_of_type_in_area(int32_t area_kind, int32_t type) const;
+    // The first n entries of skip are left out; set 0 takes any.
+    int32_t choose_item_of_class_for_area(int32_t area, int32_t item_class, int32_t n,
+                                          const int32_t* skip, int32_t set) const;
+    int32_t find_item_for_activity(int32_t area, int32_t type, int32_t n = 0,
+                                   const int32_t* skip = nullptr, int32_t set = 0) const;
+    // Area, class and type -1 take any.
+    int32_t find_facing_item(int32_t item, int32_t position, int32_t area, int32_t item_class,
+                             int32_t type) const;
+    int32_t find_facing_tv(int32_t item, int32_t unused, int32_t area) const;
+    int32_t choose_door() const;
+    // Layout area 0 takes any door.
+    int32_t choose_door_in_area(int32_t layout_area) const;
+    int32_t choose_seat_table() const;
+    int32_t choose_free_seat() const;
+    int32_t count_items_of_class(int32_t item_class) const;
+    int32_t count_usable_items_of_type(int32_t type) const;
+    int32_t count_usable_items_of_type_in_area(int32_t area_kind, int32_t type) const;
+    int32_t count_usable_items_of_class_in_area_no(int32_t area, int32_t item_class) const;
+    int32_t count_usable_items_of_type_in_area_no(int32_t area, int32_t type) const;
+
+    // ---- meeting rooms and type-105 items (Room_kinds.cpp)
+    int32_t layout_value(int32_t layout_number, int32_t layout_area, int32_t count) const;
+    int32_t meeting_area_price(int16_t layout_area, int32_t count) const;
+    int32_t meeting_area_cost(int32_t layout_area, int32_t count) const;
+    int32_t pick_free_meeting_area() const;
+    int32_t count_meeting_areas() const;
+    int32_t meeting_area_use_sum() const;
+    int32_t meeting_area_of_unit(int32_t unit) const;
+    // Room areas of kinds 30, 31 and 32 all present.
+    bool has_meeting_areas() const;
+    int32_t choose_free_type105_item() const;
+
+    // ---- pools (Room_pool.cpp): operations on a missing pool change
+    // nothing and answer false.
     int32_t get_or_create_pool();
     void rebuild_pool_from_layout();
     void release_pool();
-    void reserve_pool_cells();
-    void mark_pool_cells();
-    void register_pool_item(const Item& item);
-    void unregister_pool_item(const Item& item);
+    bool reserve_pool_cells();
+    bool mark_pool_cells();
+    // True when the item went into (or out of) the pool's facility or edge list.
+    bool register_pool_item(const Item& item);
+    bool unregister_pool_item(const Item& item);
+    // No guest's cell lies in the room's rectangle.
+    bool no_guest_inside() const;
 
 private:
     // The block's surfaces built at the room's centre and put into the scene.

@@ -242,7 +242,7 @@ int32_t OrderQueue::door_passage_step(Unit& u, const D3DVECTOR* target)
         const int32_t goal = room->area_number_at(target->x, target->y);
         const int32_t area = own == 0 ? goal : own;
         const int16_t from = own == 0 ? 2 : 1;
-        const int32_t chosen = room->choose_door_near(area);
+        const int32_t chosen = room->choose_door_in_area(area);
         if (item_array.get(chosen)) {
             u.use_target = chosen;
             u.door_side = from;

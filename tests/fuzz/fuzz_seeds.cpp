@@ -52,6 +52,8 @@
 #include "items/ItemClasses.h"
 #include "items/ItemSet.h"
 #include "platform/media/MediaFiles.h"
+#include "rooms/LayoutFile.h"
+#include "rooms/RoomTables.h"
 #include "support/Bytes.h"
 #include "support/FloorBitmapBytes.h"
 #include "support/ImageFiles.h"
@@ -1417,6 +1419,77 @@ void message_saves()
           std::string(1, '\4') + "ADVICE      FIRM    WEEK    BIWEEK     3   2");
 }
 
+// Layout text files from our own writer: a firm's two layouts (one with a
+// bath area), then a block with items (a light without its height line, a
+// picture, a dye, a set's item) and a 2 x 1 pool, and truncations of both.
+void layout_files()
+{
+    std::vector<RoomRow> kinds(2);
+    for (int i = 0; i < 2; ++i) {
+        kinds[i].head.number = static_cast<uint16_t>(i + 1);
+        std::snprintf(kinds[i].head.name, sizeof kinds[i].head.name, "%s", i ? "BATH" : "GUEST");
+        kinds[i].min_size = 3, kinds[i].max_price = 200, kinds[i].min_price = 10;
+    }
+    room_res.records = reinterpret_cast<uint8_t*>(kinds.data());
+    room_res.count = 2;
+    Firm* firm = firm_list.get(firm_list.append(new Firm()));
+    Layout& a = *layout_list.get(firm->new_layout(1));
+    a.width = 6, a.height = 5, a.price = 80;
+    a.set_name("Suite");
+    LayoutArea probe;
+    probe.init(a.number, 2);
+    probe.set_rect(1, 1, 3, 3);
+    a.add_area_copy(probe);
+    Layout& b = *layout_list.get(firm->new_layout(1));
+    b.width = 8, b.height = 8;
+    LayoutFile f;
+    std::string two;
+    f.write_text(0, firm->number, 0, "two rooms", two);
+    std::string one;
+    f.write_text(0, firm->number, b.number, "", one);
+    const std::string items =
+        "------------------------\nItem Number = 0 \n------------------------\n\n";
+    const std::string some =
+        "------------------------\nItem Number = 3 \n------------------------\n\n"
+        "--------- Item --------- \nItem Set = 0\nItem Code = LAMP\n"
+        "Item Layout Area Index = 1 \nItem Pos = (2.000000,2.000000)\nItem Z = 0.000000\n"
+        "Item Dir = 1\nItemLight\nItem Light Brightness = 0.500000\n"
+        "Item Light Radius = 100.000000\nItemEnd\n\n"
+        "--------- Item --------- \nItem Set = 0\nItem Code = PICTURE\n"
+        "Item Layout Area Index = 0 \nItem Pos = (3.500000,1.000000)\nItem Z = 40.000000\n"
+        "ItemPicture\nItem Picture Z = 5.000000\nItem Picture No = 3\nItemDye\n"
+        "Item Dye = 7\nItemEnd\n\n"
+        "--------- Item --------- \nItem Set = 1\nItem Code = CHAIR\n"
+        "Item Layout Area Index = 0 \nItem Pos = (1.000000,1.000000)\nItem Z = 0.000000\n"
+        "Item Dir = 2\nItemEnd\n\n";
+    const std::string pool_head = "Pool Recno = 0 \n------------------------\n\n";
+    const std::string pool = "Pool Recno = 4 \n------------------------\n\n"
+                             "--------- Pool --------- \nPool Width = 2\nPool Height = 1\n"
+                             "Pool Loc X1 = 0\nPool Loc Y1 = 0\nPool Format :\n   3,1   0,0\n";
+    std::string full = one;
+    if (const size_t at = full.find(items); at != std::string::npos)
+        full.replace(at, items.size(), some);
+    if (const size_t at = full.find(pool_head); at != std::string::npos)
+        full.replace(at, pool_head.size(), pool);
+    const struct
+    {
+        const char* name;
+        const std::string& text;
+    } seeds[] = {{"two", two}, {"one", one}, {"items_pool", full}};
+    for (const auto& seed : seeds)
+        for (char block : {'\0', '\1'}) {
+            const std::string tag = std::string(seed.name) + (block ? "_b2" : "");
+            write("fuzz_layout_file", tag, std::string(1, block) + seed.text);
+            write("fuzz_layout_file", tag + "_cut",
+                  std::string(1, block) + seed.text.substr(0, seed.text.size() * 2 / 3));
+        }
+    firm_list.clear();
+    layout_list.free();
+    layout_area_list.free();
+    room_res.records = nullptr;
+    room_res.count = 0;
+}
+
 int main(int argc, char** argv)
 {
     if (argc >= 4 && std::strcmp(argv[1], "join") == 0)
@@ -1456,7 +1529,11 @@ int main(int argc, char** argv)
     order_queues();
     units();
     firm_images();
+<<<<<<< ours
     town_images();
     message_saves();
+=======
+    layout_files();
+>>>>>>> theirs
     return 0;
 }

@@ -284,7 +284,7 @@ TEST_F(RoomSaveTest, RoomsAndTheirKindsRoundTripByteExact)
     room(g, 10, 2);
     Room& bar_room = room(b, 18, 2);
     room(r3, 24, 2);
-    auto& menus = dynamic_cast<RoomKind2&>(bar_room).menus;
+    auto& menus = dynamic_cast<RoomKind2&>(bar_room).menu;
     menus[7] = std::make_unique<Dynarr>(4, 30);
     const int32_t dish = 33;
     menus[7]->add(&dish);
@@ -302,10 +302,11 @@ TEST_F(RoomSaveTest, RoomsAndTheirKindsRoundTripByteExact)
     EXPECT_EQ(back.area_count(), 1);
     EXPECT_FLOAT_EQ(+back.month_stats[3], 2.5f);
     EXPECT_EQ(+back.built, 1) << "grid flags as saved";
-    auto& back_menus = dynamic_cast<RoomKind2&>(*room_list.get(3)).menus;
+    auto& back_menus = dynamic_cast<RoomKind2&>(*room_list.get(3)).menu;
     ASSERT_NE(back_menus[7], nullptr);
     EXPECT_EQ(Floor::list_entry(back_menus[7].get(), 1), 33);
-    EXPECT_EQ(back_menus[6], nullptr);
+    ASSERT_NE(back_menus[6], nullptr) << "reset makes every list";
+    EXPECT_EQ(back_menus[6]->count(), 0);
     save(room_list);
     EXPECT_EQ(bytes(), first);
     EXPECT_EQ(room_list.create(1), 2) << "the free list came back";
@@ -391,11 +392,13 @@ TEST_F(RoomSaveTest, AMisSizedKindBlockOrABadAreaFails)
     std::string bad = bytes();
     // The kind's block follows the 180-byte record and the room's three lists.
     const std::string good = bad;
-    // The block's length word (32) before 32 zero bytes, the last such.
+    // The block's length word (32) before the block of a room without
+    // staff at service level 5, the last such.
+    std::string block(32, '\0');
+    block[28] = 5;
     size_t at = std::string::npos;
     for (size_t p = 0; p + 34 <= good.size(); ++p)
-        if (good[p] == 32 && good[p + 1] == 0 &&
-            good.compare(p + 2, 32, std::string(32, '\0')) == 0)
+        if (good[p] == 32 && good[p + 1] == 0 && good.compare(p + 2, 32, block) == 0)
             at = p;
     ASSERT_NE(at, std::string::npos);
     bad[at] = 31;

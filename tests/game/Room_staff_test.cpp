@@ -1,0 +1,599 @@
+// The staffed room kinds: hiring and dismissing, the staff through a move
+// and the firm's closing and opening, the money figures, the table choices
+// and the tasks handed to staff for guests and items.
+#include "RoomFixture.h"
+
+#include "support/TestRandom.h"
+#include "support/TestRoom.h"
+#include "support/TestUnits.h"
+
+#include "firms/Staff.h"
+#include "ilib/File.h"
+#include "ilib/Misc.h"
+#include "items/ItemArray.h"
+#include "items/ItemClasses.h"
+#include "items/ItemSet.h"
+#include "rooms/RoomKinds.h"
+#include "units/UnitArray.h"
+#include "units/UnitHand.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+using room_test::RoomFixture;
+
+class StaffedRoomTest : public RoomFixture
+{
+public:
+    int32_t male4 = 0, female4 = 0, male3 = 0, female3 = 0;
+
+    void SetUp() override
+    {
+        RoomFixture::SetUp();
+        firm->staff_roster = std::make_unique<StaffRoster>();
+        firm->staff_roster->init(firm->number);
+        male3 = row("CHEF_M", 3), female3 = row("CHEF_F", 3);
+        male4 = row("SERVER_M", 4), female4 = row("SERVER_F", 4);
+        test_unit_type(3).first_male = static_cast<int16_t>(male3);
+        test_unit_type(3).first_female = static_cast<int16_t>(female3);
+        test_unit_type(4).first_male = static_cast<int16_t>(male4);
+        test_unit_type(4).first_female = static_cast<int16_t>(female4);
+        misc.set_seed(TestRandom(60).next());
+    }
+    void TearDown() override
+    {
+        RoomFixture::TearDown();
+        staff_list.clear();
+    }
+    static int32_t row(const char* code, int32_t job)
+    {
+        add_test_unit_row(code, job);
+        return unit_res.count;
+    }
+    template <class K>
+    K& room_of(int32_t code, int32_t x1 = 4, int32_t y1 = 4, int32_t x2 = 9, int32_t y2 = 9)
+    {
+        return dynamic_cast<K&>(add_test_room(floor->number, x1, y1, x2, y2, code));
+    }
+    static Unit* unit(int32_t n) { return unit_array.get(n); }
+    int32_t records() const { return firm->staff_record_count(); }
+    // Every interior cell of the room taken.
+    void fill(const Room& r)
+    {
+        floor->inc_room_wall_count(r.x + 1, r.y + 1, r.last_column() - 1, r.last_row() - 1);
+    }
+};
+
+// ---- hiring and dismissal
+
+TEST_F(StaffedRoomTest, AFullListOrAFullRoomHiresNobody)
+{
+    auto& bar = room_of<RoomKind4>(4);
+    for (int i = 0; i < 6; ++i)
+        ASSERT_NE(bar.add_staff(), 0) << i;
+    EXPECT_EQ(bar.add_staff(), 0);
+    EXPECT_EQ(bar.staff_count, 6);
+    EXPECT_EQ(records(), 6);
+
+    auto& dining = room_of<RoomKind3>(3, 12, 4, 17, 9);
+    fill(dining);
+    EXPECT_EQ(dining.add_staff(), 0);
+    EXPECT_EQ(dining.staff_count, 0);
+    EXPECT_EQ(records(), 6) << "no record for the refused hire";
+}
+
+TEST_F(StaffedRoomTest, TheBarHiresWomenOnlyTheOthersBoth)
+{
+    auto& bar = room_of<RoomKind4>(4);
+    auto& dining = room_of<RoomKind3>(3, 12, 4, 17, 9);
+    auto& restaurant = room_of<RoomKind2>(2, 20, 4, 27, 11);
+    std::set<int32_t> bar_rows, dining_rows, a_rows;
+    for (int round = 0; round < 8; ++round) {
+        for (Room* r : {static_cast<Room*>(&bar), static_cast<Room*>(&dining)}) {
+            auto& k = dynamic_cast<RoomStaffedKind&>(*r);
+            const int32_t u = k.add_staff();
+            ASSERT_NE(u, 0);
+            (r == &bar ? bar_rows : dining_rows).insert(unit(u)->unit_type);
+            k.remove_staff_member(u);
+        }
+        const int32_t a = restaurant.add_staff_a();
+        ASSERT_NE(a, 0);
+        a_rows.insert(unit(a)->unit_type);
+        restaurant.remove_staff_a();
+    }
+    EXPECT_EQ(bar_rows, (std::set<int32_t>{female4}));
+    EXPECT_EQ(dining_rows, (std::set<int32_t>{male4, female4}));
+    EXPECT_EQ(a_rows, (std::set<int32_t>{male3, female3}));
+}
+
+TEST_F(StaffedRoomTest, AHiredUnitStandsInTheRoomWorkingForIt)
+{
+    auto& bar = room_of<RoomKind4>(4);
+    Unit* u = unit(bar.add_staff());
+    ASSERT_NE(u, nullptr);
+    int32_t cx = 0, cy = 0;
+    floor->world_to_grid(u->position.x, u->position.y, cx, cy);
+    EXPECT_TRUE(cx > bar.x && cx < bar.last_column() && cy > bar.y && cy < bar.last_row());
+    EXPECT_EQ(u->work_item(), bar.number);
+    EXPECT_EQ(u->floor, floor->number);
+    EXPECT_EQ(+u->hidden, 0);
+
+    // Hired while the firm is closed: hidden like the others at once.
+    firm->state = Firm::state_closed;
+    Unit* late = unit(bar.add_staff());
+    ASSERT_NE(late, nullptr);
+    EXPECT_EQ(+late->hidden, 1);
+}
+
+TEST_F(StaffedRoomTest, RemovalTestsKeepTheLastMemberAndDismissalKeepsOrder)
+{
+    auto& bar = room_of<RoomKind4>(4);
+    const int32_t first = bar.add_staff();
+    EXPECT_FALSE(bar.can_remove_staff());
+    EXPECT_FALSE(bar.can_remove_staff_member(first));
+    const int32_t second = bar.add_staff();
+    const int32_t third = bar.add_staff();
+    EXPECT_TRUE(bar.can_remove_staff());
+    EXPECT_FALSE(bar.can_remove_staff_member(4242)) << "not in the list";
+    unit(third)->action.kind = 2;
+    EXPECT_FALSE(bar.can_remove_staff()) << "the last member is busy";
+
+    bar.remove_staff_member(second);
+    EXPECT_EQ(bar.staff_count, 2);
+    EXPECT_EQ(bar.staff[0], first);
+    EXPECT_EQ(bar.staff[1], third);
+    EXPECT_EQ(bar.staff[2], 0);
+    bar.remove_staff_member(4242);
+    EXPECT_EQ(bar.staff_count, 2);
+    bar.remove_staff();
+    EXPECT_EQ(bar.staff_count, 1);
+    EXPECT_EQ(bar.staff[0], first);
+    EXPECT_EQ(records(), 1);
+    bar.dismiss_all_staff();
+    bar.remove_staff();
+    EXPECT_EQ(bar.staff_count, 0);
+    EXPECT_EQ(records(), 0);
+}
+
+TEST_F(StaffedRoomTest, ReleaseDismissesEveryListOfTheRestaurant)
+{
+    auto& restaurant = room_of<RoomKind2>(2, 4, 4, 11, 11);
+    restaurant.on_created();
+    EXPECT_EQ(restaurant.staff_count_a, 1);
+    EXPECT_EQ(restaurant.staff_count_b, 1);
+    restaurant.add_staff_b();
+    for (int i = 0; i < 3; ++i)
+        restaurant.add_staff_a();
+    EXPECT_EQ(restaurant.staff_count_a, 2) << "two at most";
+    EXPECT_EQ(records(), 4);
+    room_list.remove(restaurant.number);
+    EXPECT_EQ(records(), 0);
+}
+
+// ---- moves, closing and opening
+
+TEST_F(StaffedRoomTest, AMemberLeftOutsideIsRePlacedOrDismissedWithoutAFreeCell)
+{
+    auto& bar = room_of<RoomKind4>(4);
+    const int32_t inside = bar.add_staff();
+    const int32_t outside = bar.add_staff();
+    unit(outside)->set_grid_pos(20, 20);
+    bar.place_staff();
+    ASSERT_EQ(bar.staff_count, 2);
+    int32_t cx = 0, cy = 0;
+    floor->world_to_grid(unit(outside)->position.x, unit(outside)->position.y, cx, cy);
+    EXPECT_TRUE(bar.holds_cell(cx, cy)) << "re-placed in the room";
+
+    unit(outside)->set_grid_pos(20, 20);
+    fill(bar);
+    bar.place_staff();
+    EXPECT_EQ(bar.staff_count, 1);
+    EXPECT_EQ(bar.staff[0], inside);
+    EXPECT_EQ(bar.staff[1], 0);
+    EXPECT_EQ(records(), 1);
+}
+
+TEST_F(StaffedRoomTest, ClosingHidesAndReservesOpeningStandsThemOnFreeCells)
+{
+    auto& dining = room_of<RoomKind3>(3);
+    Unit* a = unit(dining.add_staff());
+    Unit* b = unit(dining.add_staff());
+    auto reserved = [&](Unit* u) {
+        return floor->get_grid_cell(u->cell_x, u->cell_y)->get(FloorGridCell::reserved);
+    };
+    auto units_on = [&](Unit* u) {
+        return floor->get_grid_cell(u->cell_x, u->cell_y)->get(FloorGridCell::units);
+    };
+    const int before_a = reserved(a);
+    dining.on_firm_closed();
+    for (Unit* u : {a, b}) {
+        EXPECT_EQ(+u->hidden, 1);
+        EXPECT_EQ(units_on(u), 0);
+    }
+    EXPECT_EQ(reserved(a), before_a + 1);
+    dining.on_firm_closed();
+    EXPECT_EQ(reserved(a), before_a + 1) << "hidden units are not reserved twice";
+
+    const int32_t old_x = a->cell_x, old_y = a->cell_y;
+    dining.on_firm_opened();
+    EXPECT_EQ(floor->get_grid_cell(old_x, old_y)->get(FloorGridCell::reserved), before_a);
+    for (Unit* u : {a, b}) {
+        EXPECT_EQ(+u->hidden, 0);
+        int32_t cx = 0, cy = 0;
+        floor->world_to_grid(u->position.x, u->position.y, cx, cy);
+        EXPECT_EQ(u->cell_x, cx) << "the footprint is where it stands";
+        EXPECT_EQ(u->cell_y, cy);
+        EXPECT_GE(units_on(u), 1);
+        EXPECT_TRUE(dining.holds_cell(cx, cy));
+    }
+}
+
+TEST_F(StaffedRoomTest, OpeningAFullRoomEndsWithTheUnitOnItsOwnCell)
+{
+    auto& bar = room_of<RoomKind4>(4);
+    Unit* u = unit(bar.add_staff());
+    bar.on_firm_closed();
+    fill(bar);
+    const D3DVECTOR at = u->position;
+    bar.on_firm_opened();
+    EXPECT_EQ(+u->hidden, 0);
+    EXPECT_FLOAT_EQ(u->position.x, at.x);
+    EXPECT_FLOAT_EQ(u->position.y, at.y);
+}
+
+TEST_F(StaffedRoomTest, RefreshClearsNeedsAndHands)
+{
+    auto& bar = room_of<RoomKind4>(4);
+    Unit* u = unit(bar.add_staff());
+    u->needs[0] = 3, u->needs[1] = 4;
+    u->held_item[0] = 77, u->held_item[1] = 78;
+    bar.refresh_contents();
+    EXPECT_EQ(u->needs[0], 0);
+    EXPECT_EQ(u->needs[1], 0);
+    EXPECT_EQ(u->held_item[0], 0);
+    EXPECT_EQ(u->held_item[1], 0);
+}
+
+// ---- money figures
+
+TEST_F(StaffedRoomTest, FiguresInSinglePrecision)
+{
+    Layout& l = layout(4, 6, 6);
+    auto& bar = room_of<RoomKind4>(4);
+    auto& dining = room_of<RoomKind3>(3, 12, 4, 17, 9);
+    auto& restaurant = room_of<RoomKind2>(2, 20, 4, 27, 11);
+    for (Room* r :
+         {static_cast<Room*>(&bar), static_cast<Room*>(&dining), static_cast<Room*>(&restaurant)})
+        r->layout = l.number;
+    const struct
+    {
+        const char* what;
+        int32_t price, markup, expected;
+        int32_t (*figure)(Room&, int32_t);
+    } cases[] = {
+        {"bar service", 0, 0, 24,
+         [](Room& r, int32_t m) { return dynamic_cast<RoomKind4&>(r).service_cost(m); }},
+        {"bar charge", 10, 20, 144,
+         [](Room& r, int32_t m) { return dynamic_cast<RoomKind4&>(r).guest_charge(m); }},
+        {"dining charge", 30, 0, 231,
+         [](Room& r, int32_t m) { return dynamic_cast<RoomKind3&>(r).guest_charge(m); }},
+        {"dining service", 0, 50, 21,
+         [](Room& r, int32_t m) { return dynamic_cast<RoomKind3&>(r).service_cost(m); }},
+        {"restaurant service", 0, 0, 30,
+         [](Room& r, int32_t m) { return dynamic_cast<RoomKind2&>(r).service_cost(m); }},
+        {"restaurant charge", 7, 10, 115,
+         [](Room& r, int32_t m) { return dynamic_cast<RoomKind2&>(r).guest_charge(m); }},
+    };
+    for (const auto& c : cases) {
+        l.price = c.price;
+        Room* r = c.what[0] == 'b'   ? static_cast<Room*>(&bar)
+                  : c.what[0] == 'd' ? static_cast<Room*>(&dining)
+                                     : static_cast<Room*>(&restaurant);
+        EXPECT_EQ(c.figure(*r, c.markup), c.expected) << c.what;
+    }
+    bar.set_service_level(0);
+    EXPECT_EQ(bar.service_level, 1);
+    bar.set_service_level(11);
+    EXPECT_EQ(bar.service_level, 10);
+}
+
+// ---- tables
+
+class TableTest : public StaffedRoomTest
+{
+public:
+    int32_t seat_def = 0, bench_def = 0;
+
+    void SetUp() override
+    {
+        StaffedRoomTest::SetUp();
+        type(11, 11, 'F');
+        type(25, 8, 'F');
+        for (int32_t t : {46, 47, 48})
+            type(t, 1, 'F');
+        seat_def = def(11);
+        interactions(seat_def, {{0, 0, 0, 0, 1}});
+        bench_def = def(25);
+    }
+    // A table of the type with that many single seats (and benches), in the room.
+    Item& table(Room& r, int32_t table_type, int32_t seats, int32_t benches = 0)
+    {
+        Item& t = *item_array.get(item_array.add_item(def(table_type)));
+        t.room = r.number;
+        ItemSet& s = *item_set_array.get(item_set_array.add_set_plain());
+        int32_t k = 0;
+        s.items[k++] = t.number;
+        t.item_set = s.number;
+        for (int32_t i = 0; i < seats + benches; ++i) {
+            Item& seat = *item_array.get(item_array.add_item(i < seats ? seat_def : bench_def));
+            seat.item_set = s.number;
+            s.items[k++] = seat.number;
+        }
+        add_test_room_item(r, t.number);
+        return t;
+    }
+    static Item* seat_of(const Item& t, int32_t i)
+    {
+        return item_array.get(item_set_array.get(t.item_set)->items[i]);
+    }
+};
+
+TEST_F(TableTest, TheBarTakesTheExactTableFirstAndNoneWithASeatInUse)
+{
+    auto& bar = room_of<RoomKind4>(4);
+    Item& four = table(bar, 47, 4);
+    EXPECT_EQ(bar.choose_table(2), four.number) << "only a bigger one";
+    Item& two = table(bar, 47, 0, 1);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(bar.choose_table(2), two.number);
+    EXPECT_EQ(bar.seat_total(), 6);
+    EXPECT_EQ(bar.count_tables(), 2);
+    seat_of(four, 1)->occupied_groups = 1;
+    seat_of(two, 1)->occupied_groups = 0;
+    bar.forget_item(two.number);
+    EXPECT_EQ(bar.choose_table(2), 0) << "the 4-seat table's chair is in use";
+    EXPECT_EQ(bar.choose_table(5), 0);
+}
+
+TEST_F(TableTest, DiningTablesTakeTheSmallestClearTableFirst)
+{
+    auto& dining = room_of<RoomKind3>(3);
+    auto& restaurant = room_of<RoomKind2>(2, 12, 4, 19, 11);
+    struct Case
+    {
+        Room* room;
+        int32_t table_type;
+    };
+    for (const Case& c : {Case{&dining, 48}, Case{&restaurant, 46}}) {
+        Item& used3 = table(*c.room, c.table_type, 3);
+        Item& clear4 = table(*c.room, c.table_type, 4);
+        auto* t3 = dynamic_cast<ItemDiningTable*>(&used3);
+        if (t3)
+            t3->needs_clearing = 1;
+        auto choose = [&](int32_t n) {
+            return c.table_type == 48 ? dining.choose_table(n) : restaurant.choose_table(n);
+        };
+        if (t3) {
+            EXPECT_EQ(choose(3), clear4.number) << c.table_type;
+            if (auto* t4 = dynamic_cast<ItemDiningTable*>(&clear4))
+                t4->needs_clearing = 1;
+        }
+        EXPECT_EQ(choose(3), used3.number) << "the smaller when both are used";
+        EXPECT_EQ(choose(0), 0);
+        EXPECT_EQ(choose(5), 0);
+    }
+}
+
+// ---- tasks
+
+class StaffTaskTest : public TableTest
+{
+public:
+    int32_t guest_row = 0;
+    void SetUp() override
+    {
+        TableTest::SetUp();
+        guest_row = row("GUEST", 1);
+    }
+    Unit& guest() { return add_test_unit(guest_row); }
+    static int32_t value(int32_t guest, int32_t second) { return guest << 16 | second; }
+};
+
+TEST_F(StaffTaskTest, AGuestAtTheCounterIsListedOnceAndNobodyGetsATask)
+{
+    auto& bar = room_of<RoomKind4>(4);
+    bar.add_staff();
+    type(1, 1, 'F');
+    type(2, 2, 'F');
+    Item& counter = *item_array.get(item_array.add_item(def(1)));
+    Item& stool = *item_array.get(item_array.add_item(def(2)));
+    ItemSet& s = *item_set_array.get(item_set_array.add_set_plain());
+    s.items[0] = stool.number, s.items[1] = counter.number;
+    stool.item_set = counter.item_set = s.number;
+    Unit& g = guest();
+    UnitHand::set_item(g, stool.number, 2);
+    bar.request_service(g.unit_number, 3);
+    bar.request_service(g.unit_number, 3);
+    auto* c = dynamic_cast<ItemClass1*>(&counter);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->waiting_count, 1);
+    EXPECT_TRUE(bar.is_serving(g.unit_number));
+    EXPECT_EQ(unit(bar.staff[0])->action.kind, 0);
+
+    // A guest holding something else is served by staff, once.
+    Unit& h = guest();
+    UnitHand::set_item(h, counter.number, 2);
+    bar.request_service(h.unit_number, 9);
+    bar.request_service(h.unit_number, 9);
+    EXPECT_EQ(unit(bar.staff[0])->action.kind, 2);
+    EXPECT_EQ(unit(bar.staff[0])->action.target, value(h.unit_number, 9));
+    bar.cancel_service_for(h.unit_number);
+    EXPECT_EQ(unit(bar.staff[0])->action.kind, 0);
+    EXPECT_FALSE(bar.is_serving(h.unit_number));
+}
+
+TEST_F(StaffTaskTest, RequestsGoToAFreeMemberOnceAndCancelsEndThem)
+{
+    auto& dining = room_of<RoomKind3>(3);
+    const int32_t a = dining.add_staff();
+    const int32_t b = dining.add_staff();
+    Unit& g = guest();
+    EXPECT_EQ(dining.request_service(g.unit_number, 7), 1);
+    EXPECT_EQ(dining.request_service(g.unit_number, 7), 0) << "already served";
+    const int32_t busy = unit(a)->action.kind ? a : b;
+    EXPECT_EQ(unit(busy)->action.kind, 3);
+    EXPECT_EQ(unit(busy)->action.target, value(g.unit_number, 7));
+    EXPECT_EQ(unit(busy == a ? b : a)->action.kind, 0);
+    EXPECT_TRUE(dining.is_served(g.unit_number));
+
+    dining.summon_staff_to_item(55);
+    dining.summon_staff_to_item(55);
+    EXPECT_EQ(unit(busy == a ? b : a)->action.kind, 5);
+    EXPECT_TRUE(dining.has_item_task(55));
+    dining.summon_staff_to_item(56);
+    EXPECT_FALSE(dining.has_item_task(56)) << "nobody is free";
+    dining.cancel_item_task(55);
+    EXPECT_FALSE(dining.has_item_task(55));
+    dining.cancel_service_for(g.unit_number);
+    EXPECT_FALSE(dining.is_served(g.unit_number));
+}
+
+TEST_F(StaffTaskTest, TheRestaurantsListsTakeTheirOwnTasks)
+{
+    auto& restaurant = room_of<RoomKind2>(2, 4, 4, 11, 11);
+    restaurant.add_staff_a();
+    restaurant.add_staff_b();
+    Unit& g = guest();
+    restaurant.request_task1(g.unit_number);
+    restaurant.request_task1_for_unit(g.unit_number, 4);
+    Unit& a = *unit(restaurant.staff_a[0]);
+    Unit& b = *unit(restaurant.staff_b[0]);
+    EXPECT_EQ(a.action.kind, 1);
+    EXPECT_EQ(a.action.target, g.unit_number);
+    EXPECT_EQ(b.action.kind, 1);
+    EXPECT_EQ(b.action.target, value(g.unit_number, 4));
+    EXPECT_TRUE(restaurant.has_task1_for(g.unit_number));
+    EXPECT_FALSE(restaurant.has_task2_for(g.unit_number));
+    EXPECT_TRUE(restaurant.is_cooking_for(g.unit_number));
+    restaurant.cancel_cooking_for(g.unit_number);
+    EXPECT_EQ(b.action.kind, 0);
+    EXPECT_EQ(a.action.kind, 1) << "staff_a keeps its own";
+    restaurant.cancel_task1_for(g.unit_number);
+    EXPECT_EQ(a.action.kind, 0);
+}
+
+TEST_F(StaffTaskTest, CookingGoesToOneOfTheIdleCooksAtStations)
+{
+    auto& dining = room_of<RoomKind3>(3, 2, 2, 20, 20);
+    type(394, 93, 'F');
+    const int32_t station = def(394);
+    const int32_t cook_row = row("COOK", 20);
+    std::vector<Unit*> cooks;
+    for (int i = 0; i < 3; ++i) {
+        auto* s = dynamic_cast<ItemGridBase*>(item_array.get(item_array.add_item(station)));
+        ASSERT_NE(s, nullptr);
+        Unit& cook = add_test_unit(cook_row);
+        s->staff[0] = {cook.unit_number, 1};
+        s->staff_count = 1;
+        add_test_room_item(dining, s->number);
+        cooks.push_back(&cook);
+    }
+    for (Unit* c : cooks)
+        c->action.kind = 9;
+    Unit& g = guest();
+    dining.request_cooking(g.unit_number, 1);
+    for (Unit* c : cooks)
+        EXPECT_EQ(c->action.kind, 9) << "no cook is idle";
+    std::set<int32_t> chosen;
+    for (int round = 0; round < 30; ++round) {
+        for (Unit* c : cooks)
+            c->action = {};
+        dining.request_cooking(g.unit_number, 1);
+        int started = 0;
+        for (Unit* c : cooks)
+            if (c->action.kind == 1) {
+                ++started;
+                chosen.insert(c->unit_number);
+                EXPECT_EQ(c->action.target, value(g.unit_number, 1));
+            }
+        EXPECT_EQ(started, 1);
+        dining.request_cooking(g.unit_number, 1);
+        EXPECT_TRUE(dining.is_served(g.unit_number));
+    }
+    EXPECT_EQ(chosen.size(), 3u);
+}
+
+// ---- saved blocks
+
+class StaffedSaveTest : public StaffedRoomTest
+{
+public:
+    std::string path = ::testing::TempDir() + "staffed_room.bin";
+    std::string save_bytes(Room& r)
+    {
+        File f;
+        f.create(path.c_str(), 0, 1);
+        EXPECT_EQ(r.save(f), 1);
+        f.close();
+        return read_all();
+    }
+    std::string read_all()
+    {
+        std::FILE* f = std::fopen(path.c_str(), "rb");
+        std::string s;
+        for (int c; (c = std::fgetc(f)) != EOF;)
+            s.push_back(static_cast<char>(c));
+        std::fclose(f);
+        return s;
+    }
+    void write_all(const std::string& s)
+    {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        std::fwrite(s.data(), 1, s.size(), f);
+        std::fclose(f);
+    }
+    int load_into(Room& r)
+    {
+        File f;
+        f.open(path.c_str(), 0, 1);
+        const int ok = r.load(f);
+        f.close();
+        return ok;
+    }
+};
+
+TEST_F(StaffedSaveTest, TheBlocksRoundTripAndBadCountsFail)
+{
+    Layout& l = layout(4, 6, 6);
+    auto& bar = room_of<RoomKind4>(4);
+    bar.layout = l.number;
+    bar.staff_count = 2, bar.staff[0] = 31, bar.staff[1] = 32, bar.service_level = 7;
+    const std::string good = save_bytes(bar);
+    auto& back = room_of<RoomKind4>(4, 12, 4, 17, 9);
+    ASSERT_EQ(load_into(back), 1);
+    EXPECT_EQ(back.staff_count, 2);
+    EXPECT_EQ(back.staff[1], 32);
+    EXPECT_EQ(back.service_level, 7);
+    const std::string again = save_bytes(back);
+    EXPECT_EQ(again.substr(again.size() - 32), good.substr(good.size() - 32));
+
+    const size_t block = good.size() - 32;
+    const struct
+    {
+        size_t at;
+        int32_t value;
+    } bad[] = {{0, 7}, {0, -1}, {28, 0}, {28, 11}};
+    for (const auto& c : bad) {
+        std::string s = good;
+        std::memcpy(&s[block + c.at], &c.value, 4);
+        write_all(s);
+        auto& fresh = room_of<RoomKind4>(4, 20, 4, 25, 9);
+        EXPECT_EQ(load_into(fresh), 0) << c.at << " " << c.value;
+        EXPECT_EQ(fresh.staff_count, 0) << "nothing of the block taken";
+    }
+}
+
+} // namespace
