@@ -22,6 +22,7 @@
 #include "ensound/SoundSupplier.h"
 #include "firms/GameFirmServices.h"
 #include "floors/GameFloorServices.h"
+#include "flow/GameFlowSupplier.h"
 #include "items/GameItemServices.h"
 #include "menu/i_menusupplier.h"
 #include "rooms/GameRoomServices.h"
@@ -46,7 +47,7 @@ void install_services()
     install_room_services(&game_room_services);
     install_firm_services(&game_firm_services);
     install_town_services(nullptr);
-    install_game_flow_services(nullptr);
+    install_game_flow_services(&game_flow_supplier);
     install_save_services(nullptr);
     install_menu_services(&menu_supplier);
     install_detail_services(nullptr);

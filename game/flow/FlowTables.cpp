@@ -6,3 +6,9 @@ GoalRes goal_res;
 AwardRes award_res;
 ScenarioRes scenario_res;
 SandboxRes sandbox_res;
+
+bool ScenarioRes::allows_room_type(int32_t scenario, int32_t room_type) const
+{
+    (void)scenario, (void)room_type;
+    return false;
+}

@@ -10,18 +10,29 @@
 
 #include <cstring>
 
-char Game::help_text[Game::help_text_size + 1] = {};
 char Game::company_name[31] = {};
 char Game::company_code[9] = {};
 
 void Game::set_help_text(const char* text)
 {
+    // The second line belongs to the text it came with.
+    help_subtext[0] = 0;
     if (!text) {
         help_text[0] = 0;
         return;
     }
     std::strncpy(help_text, text, help_text_size);
     help_text[help_text_size] = 0;
+}
+
+void Game::set_help_subtext(const char* text)
+{
+    if (!text) {
+        help_subtext[0] = 0;
+        return;
+    }
+    std::strncpy(help_subtext, text, help_text_size);
+    help_subtext[help_text_size] = 0;
 }
 
 void Game::show_in_use_help(int32_t code)

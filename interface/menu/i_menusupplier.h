@@ -26,6 +26,8 @@ public:
     void hide_all_menus() override;
     void show_notice(const char* text) override;
     void show_award(int32_t type) override;
+    int32_t take_town_choice(int32_t consume) override;
+    void show_end_game() override;
 };
 
 // The one app/ installs.

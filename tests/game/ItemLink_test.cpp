@@ -540,7 +540,7 @@ TEST_F(GameDataTest, TheDataLoadComputesTheItemStatisticsEveryGame)
 {
     for (int game = 0; game < 2; ++game) {
         SCOPED_TRACE(game);
-        Game::load_data();
+        game.load_data();
         EXPECT_TRUE(boxes.empty());
         const ItemTypeRow& t = *item_res.item_type->row(1);
         EXPECT_EQ(+t.definition_count, 2);
@@ -551,7 +551,7 @@ TEST_F(GameDataTest, TheDataLoadComputesTheItemStatisticsEveryGame)
         EXPECT_EQ(+t.highest_quality, 85);
         for (int k = 0; k < ItemRes::room_kinds; ++k)
             EXPECT_EQ(item_res.room_kind_counts[k], 1) << k;
-        Game::free_data();
+        game.free_data();
         EXPECT_FALSE(ObjectRes::registry_exists());
         ObjectRes::create_registry();
     }

@@ -50,6 +50,11 @@ public:
     virtual void show_notice(const char* text) = 0;
     // The award window (menu 22) shown with the award type.
     virtual void show_award(int32_t type) = 0;
+    // The town the top menu's (16) town arrows chose, taken (0 none); with
+    // consume 0 the choice stays.
+    virtual int32_t take_town_choice(int32_t consume) = 0;
+    // The end-game menu (62) with its show byte set, shown.
+    virtual void show_end_game() = 0;
 };
 
 // The installed one; the null one by default.

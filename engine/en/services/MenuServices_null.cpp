@@ -29,6 +29,8 @@ public:
     void hide_all_menus() override {}
     void show_notice(const char*) override {}
     void show_award(int32_t) override {}
+    int32_t take_town_choice(int32_t) override { return 0; }
+    void show_end_game() override {}
 };
 
 NullMenuServices null_services;
