@@ -179,6 +179,17 @@ public:
     // area) and the item type's name, code 4 "NotFacingAnotherItem"; other
     // codes change nothing.
     void show_item_help(int32_t code, int32_t item_def, int32_t room, int32_t room_area);
+    // Souvenirs (100000 each) and this game's room-kind unlocks.
+    static constexpr float souvenir_price = 100000.0f;
+    void return_souvenir() { ++souvenirs; }
+    void take_souvenir() { --souvenirs; }
+    bool can_buy_souvenirs(int32_t n) const;
+    // Nothing unless the player's money covers all n.
+    void buy_souvenirs(int32_t n);
+    bool is_room_type_locked(int32_t kind) const;
+    bool can_afford_room_type(int32_t kind) const;
+    // Nothing for a kind outside 1..32 or without an unlock price.
+    void unlock_room_type(int32_t kind, int32_t pay);
     // The ambience sound of the view's surroundings, once a frame.
     void update_ambience();
     // No ambience sound playing.
@@ -212,6 +223,21 @@ public:
     // Towns a free game chooses, by difficulty.
     static int32_t town_count;
     static int32_t town_count_of(int32_t level);
+
+    // The random campaign (Game_campaign.cpp): ten chapters whose hotel
+    // type and goals come from the campaign seed.
+    static constexpr int32_t chapter_count = 10;
+    static int32_t campaign_level;
+    // Level -1 keeps the campaign level.
+    void start_random_campaign(int32_t level);
+    static int32_t campaign_chapter_count() { return chapter_count; }
+    static int32_t chapter_difficulty(int32_t level, int32_t chapter);
+    // The chapter's goals; the generator's state is given back.
+    void setup_campaign_chapter(int32_t chapter);
+    void next_campaign_chapter();
+    // The hotel row of chapter count, drawn from the campaign seed: distinct
+    // rows while there are enough, 0 without any.
+    int32_t pick_distinct_randoms(int32_t count);
 
     // The record as the save file holds it, and back; every byte is kept,
     // also those behind the texts' terminators.

@@ -1,8 +1,9 @@
-// What the game asks of the detail windows: which firm, item or unit the
-// firm detail (menu 30), item detail (menu 27) and unit detail (menu 28)
-// windows show. Showing and hiding the menus goes through the menu
-// services. The interface installs its own in install_services(); until
-// then the null one answers (nothing is shown).
+// What the game asks of the detail windows: which firm, item, unit or room
+// the firm detail (menu 30), item detail (menu 27), unit detail (menu 28)
+// and room detail (menu 29) windows show, and the information menu's (51)
+// score and goal page that a message click opens. Showing and hiding the menus goes through the
+// menu services. The interface installs its own in install_services(); until then the null one
+// answers (nothing is shown).
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,13 @@ public:
     virtual void unit_detail_set_unit(int32_t unit) = 0;
     // Fills the unit detail window's staff part from the firm's staff record.
     virtual void unit_detail_show_staff(int32_t firm, int32_t staff_key) = 0;
+    // The room detail window's room, its unit (0 none), and the room's
+    // figures read into it.
+    virtual void room_detail_set_room(int32_t room) = 0;
+    virtual void room_detail_set_unit(int32_t unit) = 0;
+    virtual void room_detail_load_room() = 0;
+    // The information menu opened on its score and goal page.
+    virtual void info_open_score_and_goal() = 0;
 };
 
 // The installed one; the null one by default.

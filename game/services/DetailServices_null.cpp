@@ -9,6 +9,10 @@ public:
     void item_detail_set_item(int32_t) override {}
     void unit_detail_set_unit(int32_t) override {}
     void unit_detail_show_staff(int32_t, int32_t) override {}
+    void room_detail_set_room(int32_t) override {}
+    void room_detail_set_unit(int32_t) override {}
+    void room_detail_load_room() override {}
+    void info_open_score_and_goal() override {}
 };
 
 NullDetailServices null_services;

@@ -71,6 +71,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -760,6 +761,10 @@ void camera()
         }
     }
     write("fuzz_camera", "settings", text);
+    // The settings member as the pack holds it.
+    std::ifstream member("data/resource/gameplay/CAMERA.txt", std::ios::binary);
+    write("fuzz_gameplay", "camera",
+          std::string(std::istreambuf_iterator<char>(member), std::istreambuf_iterator<char>()));
 }
 
 // The world view's saved section: the seven views after a reset, and with

@@ -1,10 +1,14 @@
 // The game cycle's own steps: the data load's animation phase on the
 // loading bar, what the system orders leave in the record, and the way
 // back to the main menu.
+#include "flow/EconomyIndex.h"
+#include "flow/EndCon.h"
 #include "flow/Game.h"
 
+#include "en/GameClock.h"
 #include "en/GameSys.h"
 #include "enfx/AnimRes.h"
+#include "firms/Group.h"
 #include "support/RecordingScreenServices.h"
 #include "support/RecordingServices.h"
 
@@ -110,6 +114,62 @@ TEST_F(GameCycle, RestartRefusesASlotTheSaveListLacks)
         EXPECT_EQ(recording.log.count("menu.release"), 0);
         EXPECT_EQ(game.scenario, 2);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(GameStart, AFreeGameWithoutHotelChoiceStartsOnNewYearsMorning)
+{
+    const Game saved = game;
+    RecordingServices recording;
+    RecordingScreenServices screen;
+    game = Game();
+    game.reset();
+    economy_index.index = 4.0f;
+    duzav_type_choice = 0;
+    game.new_game();
+    EXPECT_EQ(game_clock.day, 2454833);
+    EXPECT_EQ(game_clock.first_day, 2454833);
+    EXPECT_EQ(game_clock.minute, 480.0f);
+    EXPECT_EQ(economy_index.index, 10.0f);
+    EXPECT_EQ(game.souvenirs, 30);
+    EXPECT_EQ(group_list.count(), 1);
+    EXPECT_EQ(screen.calls, std::vector<std::string>({"push 95", "pop"}));
+    group_list.clear();
+    game = saved;
+}
+
+} // namespace
+
+namespace {
+
+TEST(GameSouvenirs, BuyingTakesTheWholePriceOrNothing)
+{
+    const Game saved = game;
+    struct Case
+    {
+        float money;
+        float left;
+        int32_t stock;
+    } cases[] = {{299999.0f, 299999.0f, 30}, {300000.0f, 0.0f, 33}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.money);
+        game.reset();
+        group_list.player_group_number = group_list.add_new("Player", "PL", c.money);
+        EXPECT_EQ(game.can_buy_souvenirs(3), c.stock == 33);
+        game.buy_souvenirs(3);
+        EXPECT_EQ(group_list.get(group_list.player_group_number)->cash, c.left);
+        EXPECT_EQ(game.souvenirs, c.stock);
+        group_list.clear();
+        group_list.player_group_number = 0;
+    }
+    // Without a player group nothing is bought.
+    game.reset();
+    game.buy_souvenirs(1);
+    EXPECT_EQ(game.souvenirs, 30);
+    game = saved;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Records the detail windows' calls for tests ("firm 5", "item 3",
-// "unit 7", "staff 2 4") in order. Installed for its lifetime.
+// "unit 7", "staff 2 4", "room 6", "room_unit 0", "load_room",
+// "score_and_goal") in order. Installed for its lifetime.
 #pragma once
 
 #include "services/DetailServices.h"
@@ -34,4 +35,14 @@ public:
     {
         calls.push_back("staff " + std::to_string(firm) + " " + std::to_string(staff_key));
     }
+    void room_detail_set_room(int32_t room) override
+    {
+        calls.push_back("room " + std::to_string(room));
+    }
+    void room_detail_set_unit(int32_t unit) override
+    {
+        calls.push_back("room_unit " + std::to_string(unit));
+    }
+    void room_detail_load_room() override { calls.push_back("load_room"); }
+    void info_open_score_and_goal() override { calls.push_back("score_and_goal"); }
 };
