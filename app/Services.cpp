@@ -23,6 +23,7 @@
 #include "firms/GameFirmServices.h"
 #include "floors/GameFloorServices.h"
 #include "grounds/GameTownServices.h"
+#include "flow/GameFlowSupplier.h"
 #include "items/GameItemServices.h"
 #include "menu/i_menusupplier.h"
 #include "rooms/GameRoomServices.h"
@@ -47,7 +48,7 @@ void install_services()
     install_room_services(&game_room_services);
     install_firm_services(&game_firm_services);
     install_town_services(&game_town_services);
-    install_game_flow_services(nullptr);
+    install_game_flow_services(&game_flow_supplier);
     install_save_services(nullptr);
     install_menu_services(&menu_supplier);
     install_detail_services(nullptr);

@@ -67,7 +67,7 @@ inline const char* help_sentence(const char* key)
 inline bool refuse(const char* key)
 {
     const char* s = help_sentence(key);
-    Game::set_help_text(s ? s : "");
+    game.set_help_text(s ? s : "");
     return false;
 }
 
@@ -75,7 +75,7 @@ inline bool refuse(const char* key)
 inline bool refuse_named(const char* key, const char* name)
 {
     const char* s = help_sentence(key);
-    Game::set_help_text(s ? format_text(s, name ? name : "") : "");
+    game.set_help_text(s ? format_text(s, name ? name : "") : "");
     return false;
 }
 

@@ -686,7 +686,7 @@ int32_t Floor::check_item_with_room(Item& item, int32_t layout, int32_t area, bo
         if (!r || r->layout != layout)
             continue;
         if (!(x1 >= r->x && x2 <= r->last_column() && y1 >= r->y && y2 <= r->last_row())) {
-            if (Game::help_text[0] == 0)
+            if (game.help_text[0] == 0)
                 floor_work::refuse("OUTSIDEROOM");
             continue;
         }
@@ -755,7 +755,7 @@ int32_t Floor::check_item_set_with_room(ItemSet* set, int32_t layout, int32_t ar
 bool Floor::check_item_movable(Item& item)
 {
     if (!item.is_available()) {
-        Game::show_in_use_help(5);
+        game.show_in_use_help(5);
         return false;
     }
     if (item.holder_exists())
@@ -774,7 +774,7 @@ bool Floor::check_item_movable(Item& item)
         Item* o = get_item(n);
         if (o && o != &item && letter_of(*o) == 'O' && item.overlaps_item(*o) &&
             !o->is_available()) {
-            Game::show_in_use_help(9);
+            game.show_in_use_help(9);
             return false;
         }
     }

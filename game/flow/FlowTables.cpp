@@ -138,3 +138,9 @@ const char* MessageRes::title(int32_t n)
     }
     return looked_up_[at] == 2 ? titles_[at].c_str() : nullptr;
 }
+
+bool ScenarioRes::allows_room_type(int32_t scenario, int32_t room_type) const
+{
+    (void)scenario, (void)room_type;
+    return false;
+}

@@ -105,6 +105,9 @@ public:
     const char* table_name() override { return "SCENARIO_SCR"; }
     const char* folder() override { return "RESOURCE\\"; }
     void parse_row(Filetxt&, ScenarioRecord&) override {}
+    // Whether the scenario of that number allows the room type; false for
+    // a number that names no record.
+    bool allows_room_type(int32_t scenario, int32_t room_type) const;
 };
 
 using SandboxRecord = PlainRecord<238>;

@@ -1,30 +1,316 @@
+// The game cycle: data and systems made in fixed orders behind the loading
+// screen, the main loop, and the same freed again. Later systems find the
+// earlier ones initialised, and every table is loaded before a system
+// touches it.
 #include "flow/Game.h"
 
+#include "en/EngineDevice.h"
+#include "en/GameSettings.h"
+#include "en/GameSys.h"
+#include "en/services/MenuServices.h"
+#include "en2d/BmpRes.h"
+#include "enfx/AnimRes.h"
+#include "ensound/CaptureVideo.h"
+#include "ensound/Photos.h"
+#include "ensound/SoundFx.h"
+#include "firms/FirmClient.h"
+#include "firms/FirmList.h"
+#include "firms/Group.h"
+#include "firms/Performance.h"
+#include "firms/Staff.h"
+#include "floors/FloorList.h"
+#include "floors/Lift.h"
+#include "floors/Stair.h"
+#include "flow/AwardList.h"
+#include "flow/GamePlay.h"
+#include "flow/MessageCenter.h"
+#include "flow/Profile.h"
+#include "flow/TriggerList.h"
+#include "flow/Tutorial.h"
+#include "grounds/Place.h"
+#include "grounds/TrafficSys.h"
+#include "ilib/AsyncFile.h"
+#include "items/ItemArray.h"
+#include "items/ItemSet.h"
 #include "items/ItemTables.h"
+#include "rooms/Layout.h"
+#include "rooms/LayoutArea.h"
+#include "rooms/Room.h"
+#include "rooms/RoomArea.h"
+#include "savegame/GameFile.h"
+#include "savegame/GameFileList.h"
+#include "services/ScreenServices.h"
 #include "tables/GameTables.h"
 #include "tables/ObjectRes.h"
 #include "tables/TaskRes.h"
 #include "tables/UserData.h"
+#include "units/UnitArray.h"
+#include "win32/Clock.h"
+#include "win32/Sync.h"
+#include "world/CamLimits.h"
+#include "world/ViewInput.h"
+#include "world/World.h"
+#include "world/WorldView.h"
+
+#include <algorithm>
+#include <cstring>
+
+Game game;
+int32_t Game::animation_count = 0;
+uint8_t Game::direction_angles[4] = {};
+
+namespace {
+
+constexpr int32_t menu_main = 4;
+constexpr int32_t menu_top = 16;
+constexpr int32_t menu_bottom = 18;
+constexpr int32_t loading_game_start = 1;
+constexpr int32_t loading_restart = 2;
+constexpr int32_t loading_game_end = 3;
+constexpr int32_t animation_span = 82;
+constexpr int32_t animation_top = 98;
+constexpr uint32_t async_wait_ms = 5000;
+
+void loading_step()
+{
+    screen_services().loading_step();
+}
+
+} // namespace
+
+void Game::init()
+{
+    screen_services().loading_reset();
+    screen_services().loading_begin(loading_game_start);
+    load_data();
+    screen_services().loading_set_percent(90, 0);
+    init_systems();
+    screen_services().loading_set_percent(100, 1);
+    screen_services().loading_end();
+    menu_services().show(menu_main);
+}
+
+void Game::run()
+{
+    game_sys.run();
+}
+
+void Game::deinit()
+{
+    screen_services().loading_begin(loading_game_end);
+    free_systems();
+    screen_services().loading_set_percent(50, 0);
+    free_data();
+    screen_services().loading_set_percent(100, 1);
+    screen_services().loading_end();
+    screen_services().loading_free_pictures();
+}
 
 void Game::load_data()
 {
+    // Entries 0, 3, 1, 2: 0, 90, 180 and 270 degrees.
+    direction_angles[0] = 0;
+    direction_angles[3] = 64;
+    direction_angles[1] = 128;
+    direction_angles[2] = 192;
+    loading_step();
     load_game_texts();
+    // The person names come with the tables' registration.
+    game_play.load("RESOURCE\\GAMEPLAY.RES", false);
+    camera_limits_load();
     if (!ObjectRes::registry_exists())
         ObjectRes::create_registry();
     register_game_tables();
+    loading_step();
     ObjectRes::load_level(2);
+    loading_step();
+    bmp_res_tutorial.load("TUTORIN");
     user_data_list.scan();
-    // The user data packs append their definitions before this point and
-    // the profile's unlock lists are checked against the tables: the
+    game_settings.check_unlock_lists();
+    // The user data packs append their definitions before this point: the
     // statistics count what they added.
     item_res.compute_averages();
     item_res.compute_quality();
     item_res.count_room_kinds();
+
+    acquire_animations();
+    profile.check_lists();
+    loading_step();
+}
+
+void Game::acquire_animations()
+{
+    // The bar moves after every fourth, from where it stands by at most 82
+    // percent, never past 98.
+    const int32_t a = screen_services().loading_percent();
+    const int32_t target = std::min(a + animation_span, animation_top);
+    animation_count = anim_res.count();
+    for (int32_t i = 1; i <= animation_count; ++i) {
+        anim_res.acquire(i);
+        if (i % 4 == 0)
+            screen_services().loading_set_percent(a + (target - a) * i / animation_count, 0);
+    }
+}
+
+void Game::init_systems()
+{
+    sound_fx.init();
+    menu_services().init();
+    loading_step();
+    world_array.init_state();
+    view_input.init();
+    staff_list.init();
+    unit_array.init();
+    loading_step();
+    item_array.init();
+    item_set_array.init();
+    floor_list.init();
+    layout_list.init();
+    layout_area_list.init();
+    room_list.init();
+    room_area_list.init();
+    lift_list.init();
+    stair_list.init();
+    group_list.init();
+    firm_list.init();
+    award_list.init();
+    message_center.init();
+    loading_step();
+    game_file_list.start();
+    trigger_list.clear();
+    loading_step();
+    loading_step();
+    tutorial.init();
+    reset();
+}
+
+void Game::free_systems()
+{
+    capture_video.clear();
+    menu_services().release();
+    album.clear();
+    snapshots.clear();
+    loading_step();
+    view_input.free_tools();
+    traffic_sys.clear();
+    loading_step();
+    trigger_list.clear();
+    loading_step();
+    game_file_list.free_entries();
+    loading_step();
+    message_center.free();
+    award_list.free();
+    place_list.clear();
+    loading_step();
+    firm_list.clear();
+    group_list.clear();
+    stair_list.free();
+    loading_step();
+    lift_list.free();
+    performance_list.free();
+    room_area_list.free();
+    room_list.free();
+    loading_step();
+    layout_area_list.free();
+    layout_list.free();
+    floor_list.free();
+    item_set_array.clear();
+    item_array.clear();
+    loading_step();
+    unit_array.free_all();
+    loading_step();
+    staff_list.clear();
+    world_view.free_cameras();
+    world_array.free_all();
+    // The connection stays open across a restart the client asked for.
+    if (!firm_client.restart_pending)
+        firm_client.close();
+    sound_fx.shutdown();
+    loading_step();
+    tutorial.free();
+    scenario = 0;
 }
 
 void Game::free_data()
 {
-    user_data_list.clear();
     ObjectRes::unload_all();
+    loading_step();
+    game_play.free();
+    loading_step();
+    user_data_list.clear();
+    game_settings.save();
+    loading_step();
     ObjectRes::destroy_registry();
+    for (int32_t i = animation_count; i >= 1; --i)
+        anim_res.release(i);
+    animation_count = 0;
+    loading_step();
+    bmp_res_tutorial.free();
+}
+
+void Game::reset()
+{
+    souvenirs = start_souvenirs;
+    finished = 0;
+    end_result = 0;
+    guests_moved = 0;
+    sandbox_row = 0;
+    wishes_granted = 0;
+    std::memset(rating_history, 0, sizeof rating_history);
+    std::memset(room_unlocks, 0, sizeof room_unlocks);
+    reset_ambience();
+}
+
+bool Game::restart(int32_t slot)
+{
+    // An unknown slot would leave the game freed with nothing to load.
+    if (slot < 1 || slot > game_file_list.count())
+        return false;
+    screen_services().loading_begin(loading_restart);
+    free_systems();
+    init_systems();
+    game_sys.refresh();
+    screen_services().loading_set_percent(30, 0);
+    GameFile file;
+    file.load(game_file_list.path(slot));
+    game_sys.set_speed(static_cast<float>(file.speed));
+    screen_services().loading_set_percent(45, 0);
+    screen_services().loading_set_percent(50, 0);
+    screen_services().loading_push_range(95);
+    world_view.update(false);
+    screen_services().loading_pop_range();
+    screen_services().loading_set_percent(100, 1);
+    screen_services().loading_end();
+    world_view.update_mode();
+    wait_for_async_loads();
+    world_view.update(true);
+    menu_services().hide(menu_main);
+    menu_services().show(menu_top);
+    menu_services().show(menu_bottom);
+    return true;
+}
+
+void Game::return_to_main_menu()
+{
+    screen_services().loading_begin(loading_game_end);
+    free_systems();
+    screen_services().loading_set_percent(50, 0);
+    init_systems();
+    campaign_chapter = 0;
+    screen_services().loading_set_percent(100, 1);
+    screen_services().loading_end();
+    menu_services().show(menu_main);
+    game_sys.set_screen(GameSys::screen_front_end);
+}
+
+void wait_for_async_loads()
+{
+    const uint32_t start = plat::get_tick_count();
+    while (!async_io.idle() && plat::get_tick_count() - start < async_wait_ms) {
+        // Alertable, so the completion routines run.
+        plat::sleep_ex(10, true);
+        game_sys.refresh();
+    }
+    game_sys.compact_textures();
+    game_sys.refresh();
 }

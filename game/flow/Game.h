@@ -1,48 +1,253 @@
-// The game's definition data, loaded at every game start and freed at its
-// end. The engine start has made the table registry and read level 1.
+// The game object: the state of one game that belongs to no game system,
+// and the operations that start a game, run it and end it. Its data is the
+// game record that a saved game writes as one 7851-byte block (GameImage,
+// whose layout is a file format).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+
+// One main or side goal.
+struct GameGoal
+{
+    static constexpr int32_t text_size = 129;
+    static constexpr int32_t title_size = 65;
+
+    int32_t type;           // 1..51
+    int8_t optional;        // 1: does not decide the end of the game
+    int32_t param1;         // 0 whenever a goal is made
+    int32_t target;         // target value
+    int32_t param2;         // generated: 10 + random below (100 - difficulty)
+    int8_t active;          // 1 once made
+    int32_t points;         // 3..20; 0 for type 1
+    char text[text_size];   // long text with the target filled in
+    char title[title_size]; // short text with the target filled in
+    char third_text[text_size];
+};
+
+#pragma pack(push, 1)
+
+// The goal as the save file holds it.
+struct GameGoalImage
+{
+    int32_t type;
+    int8_t optional;
+    int32_t param1;
+    int32_t target;
+    int32_t param2;
+    int8_t active;
+    int32_t points;
+    char text[129];
+    char title[65];
+    char third_text[129];
+};
+
+// The game record as the save file holds it: one 7851-byte block.
+struct GameImage
+{
+    char help_text[1025];
+    char help_subtext[1025];
+    int32_t floor_display_mode;
+    int8_t finished;
+    int8_t end_result;
+    int32_t souvenirs;
+    int32_t wishes_granted;
+    int8_t room_unlocks[32];
+    int32_t guests_moved;
+    int32_t campaign_seed;
+    int8_t campaign_chapter;
+    int32_t scenario;
+    int8_t sandbox_row;
+    int8_t all_goals_required;
+    int32_t main_goal_count;
+    int32_t side_goal_count;
+    GameGoalImage main_goals[8];
+    GameGoalImage side_goals[8];
+    int32_t goal_period;
+    int32_t deadline;
+    float rating_history[51];
+};
+
+#pragma pack(pop)
+
+static_assert(sizeof(GameGoalImage) == 345, "a goal record is 345 bytes");
+static_assert(offsetof(GameGoalImage, optional) == 4 && offsetof(GameGoalImage, param1) == 5 &&
+              offsetof(GameGoalImage, target) == 9 && offsetof(GameGoalImage, param2) == 13 &&
+              offsetof(GameGoalImage, active) == 17 && offsetof(GameGoalImage, points) == 18);
+static_assert(offsetof(GameGoalImage, text) == 22 && offsetof(GameGoalImage, title) == 151 &&
+              offsetof(GameGoalImage, third_text) == 216);
+static_assert(sizeof(GameImage) == 7851, "the game record is saved as 7851 bytes");
+static_assert(offsetof(GameImage, help_subtext) == 1025 &&
+              offsetof(GameImage, floor_display_mode) == 2050);
+static_assert(offsetof(GameImage, finished) == 2054 && offsetof(GameImage, end_result) == 2055);
+static_assert(offsetof(GameImage, souvenirs) == 2056 &&
+              offsetof(GameImage, wishes_granted) == 2060);
+static_assert(offsetof(GameImage, room_unlocks) == 2064 &&
+              offsetof(GameImage, guests_moved) == 2096);
+static_assert(offsetof(GameImage, campaign_seed) == 2100 &&
+              offsetof(GameImage, campaign_chapter) == 2104);
+static_assert(offsetof(GameImage, scenario) == 2105 && offsetof(GameImage, sandbox_row) == 2109);
+static_assert(offsetof(GameImage, all_goals_required) == 2110 &&
+              offsetof(GameImage, main_goal_count) == 2111);
+static_assert(offsetof(GameImage, side_goal_count) == 2115 &&
+              offsetof(GameImage, main_goals) == 2119);
+static_assert(offsetof(GameImage, side_goals) == 4879 && offsetof(GameImage, goal_period) == 7639);
+static_assert(offsetof(GameImage, deadline) == 7643 && offsetof(GameImage, rating_history) == 7647);
 
 class Game
 {
 public:
     static constexpr int32_t help_text_size = 1024;
+    static constexpr int32_t max_goals = 8;
+    static constexpr int32_t room_kinds = 32;
+    static constexpr int32_t rating_weeks = 51;
+    static constexpr int32_t start_souvenirs = 30;
+
+    // The record, in file order.
+    char help_text[help_text_size + 1];
+    char help_subtext[help_text_size + 1];
+    int32_t floor_display_mode;
+    int8_t finished;
+    int8_t end_result; // 0 running, 1 won, -1 lost
+    int32_t souvenirs;
+    int32_t wishes_granted;
+    int8_t room_unlocks[room_kinds]; // byte n - 1: room kind n
+    int32_t guests_moved;
+    int32_t campaign_seed;
+    int8_t campaign_chapter; // 0: no random campaign
+    int32_t scenario;        // 0: a free game; also the tutorial chapter
+    int8_t sandbox_row;
+    int8_t all_goals_required;
+    int32_t main_goal_count;
+    int32_t side_goal_count;
+    GameGoal main_goals[max_goals];
+    GameGoal side_goals[max_goals];
+    int32_t goal_period;                // months; 0 none given
+    int32_t deadline;                   // day number; 0 none
+    float rating_history[rating_weeks]; // oldest first
+
     // The company name and code the player chose for the game; the front
-    // end sets them, empty until then.
+    // end sets them, empty until then. Not part of the record.
     static char company_name[31];
     static char company_code[9];
-    // The sentence the build-mode interface shows at the cursor: why the
-    // last check refused.
-    static char help_text[help_text_size + 1];
-    // Copies at most help_text_size characters; null empties it.
-    static void set_help_text(const char* text);
+    // Rows of the animation table acquired by the data load.
+    static int32_t animation_count;
+    // The direction angles (256 steps a turn) of directions 0..3.
+    static uint8_t direction_angles[4];
+
+    // The cycle: data and every system behind the loading screen, the main
+    // loop, and everything freed again.
+    void init();
+    void run();
+    void deinit();
+    void load_data();
+    void init_systems();
+    void free_systems();
+    void free_data();
+    // The data load's animation phase: every row of the animation table
+    // acquired, the loading bar moved along.
+    void acquire_animations();
+    // The per-game fields cleared; the last step of init_systems.
+    void reset();
+    // Every system rebuilt and the saved game of that 1-based slot loaded;
+    // false, changing nothing, for a slot the save list lacks.
+    bool restart(int32_t slot);
+    // Every system rebuilt empty and the main menu shown.
+    void return_to_main_menu();
+
+    // The frame's step and tick, and the calendar hooks.
+    void step();
+    void tick();
+    void check_end();
+    // Every floor's path finder, from the last floor, a new frame's budget.
+    void new_path_frames();
+    void on_noon();
+    void on_new_day();
+    void on_new_month();
+    void on_new_year();
+
+    // The help line; copies at most help_text_size characters (null empties
+    // it) and always empties the second line.
+    void set_help_text(const char* text);
+    void set_help_subtext(const char* text);
+    void mark_finished() { finished = 1; }
     // The in-use sentence of code 5..10 of section "HELPMESSAGE"; other
     // codes change nothing.
-    static void show_in_use_help(int32_t code);
+    void show_in_use_help(int32_t code);
     // An item's help of section "HELPMESSAGE": code 3 "DuplicatedItemType"
     // with the label of the room area's kind (the room's kind without an
     // area) and the item type's name, code 4 "NotFacingAnotherItem"; other
     // codes change nothing.
-    static void show_item_help(int32_t code, int32_t item_def, int32_t room, int32_t room_area);
+    void show_item_help(int32_t code, int32_t item_def, int32_t room, int32_t room_area);
+    // Souvenirs (100000 each) and this game's room-kind unlocks.
+    static constexpr float souvenir_price = 100000.0f;
+    void return_souvenir() { ++souvenirs; }
+    void take_souvenir() { --souvenirs; }
+    bool can_buy_souvenirs(int32_t n) const;
+    // Nothing unless the player's money covers all n.
+    void buy_souvenirs(int32_t n);
+    bool is_room_type_locked(int32_t kind) const;
+    bool can_afford_room_type(int32_t kind) const;
+    // Nothing for a kind outside 1..32 or without an unlock price.
+    void unlock_room_type(int32_t kind, int32_t pay);
+    // The ambience sound of the view's surroundings, once a frame.
+    void update_ambience();
+    // No ambience sound playing.
+    void reset_ambience();
 
-    // The game texts, the definition tables of level 2 in their order read
-    // from their caches, then the item statistics that need every table and
-    // every appended definition: average costs, qualities, room-kind counts.
-    static void load_data();
-    // Every table level unloaded, and the registry with them.
-    static void free_data();
+    // The starts.
+    void new_game();
+    void new_game_in_town(int32_t town_row);
+    // The deadline from the goal period: the start day plus the months; 0
+    // when no period is given.
+    void update_deadline();
+    // The money the player starts with at a difficulty (clamped to 0..8).
+    static float start_money(int32_t difficulty);
 
-    // Every game system initialised in its fixed order (the menu manager
-    // second), and freed in about the reverse order. The game cycle builds
-    // them; until then they do nothing.
-    static void init_systems() {}
-    static void free_systems() {}
-    // The room kinds the player must still unlock, and unlocking one (with
-    // payment when asked). The game's rules fill them; until then every
-    // kind is unlocked.
-    static bool is_room_type_locked(int32_t) { return false; }
-    static void unlock_room_type(int32_t, bool) {}
-    // A new game on 1 January 2009 at 08:00 in the town of that table row.
-    static void new_game_in_town(int32_t town_row) { (void)town_row; }
+    // Goals (Game_goals.cpp). Level -1: random goals for the settings'
+    // difficulty; else the current goals' types re-drawn for that level.
+    void set_goals(int32_t level);
+    void clear_goals() { main_goal_count = side_goal_count = 0; }
+    void random_main_goals(int32_t level);
+    void random_side_goals(int32_t level);
+    // A generated goal in the next free record; false, nothing written,
+    // once all eight are taken.
+    bool add_main_goal(int32_t type, int32_t optional, int32_t difficulty);
+    bool add_side_goal(int32_t type, int32_t optional, int32_t difficulty);
+    // Types 4 and 5 count as one among the main goals.
+    bool has_main_goal_type(int32_t type) const;
+    bool has_side_goal_type(int32_t type) const;
+    bool goal_met(const GameGoal& goal) const;
+    // 1 won, -1 lost, 0 running.
+    int32_t evaluate_end() const;
+    // Towns a free game chooses, by difficulty.
+    static int32_t town_count;
+    static int32_t town_count_of(int32_t level);
+
+    // The random campaign (Game_campaign.cpp): ten chapters whose hotel
+    // type and goals come from the campaign seed.
+    static constexpr int32_t chapter_count = 10;
+    static int32_t campaign_level;
+    // Level -1 keeps the campaign level.
+    void start_random_campaign(int32_t level);
+    static int32_t campaign_chapter_count() { return chapter_count; }
+    static int32_t chapter_difficulty(int32_t level, int32_t chapter);
+    // The chapter's goals; the generator's state is given back.
+    void setup_campaign_chapter(int32_t chapter);
+    void next_campaign_chapter();
+    // The hotel row of chapter count, drawn from the campaign seed: distinct
+    // rows while there are enough, 0 without any.
+    int32_t pick_distinct_randoms(int32_t count);
+
+    // The record as the save file holds it, and back; every byte is kept,
+    // also those behind the texts' terminators.
+    void save_image(GameImage& out) const;
+    void load_image(const GameImage& in);
 };
+
+// The one game, zero-filled at program start.
+extern Game game;
+
+// Waits at most 5000 ms for the file loader's pending requests, then
+// settles the textures.
+void wait_for_async_loads();

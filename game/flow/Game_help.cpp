@@ -2,6 +2,7 @@
 #include "flow/Game.h"
 
 #include "en2d/DialogResSets.h"
+#include "firms/Group.h"
 #include "ilib/FormatText.h"
 #include "items/ItemTables.h"
 #include "rooms/Room.h"
@@ -10,18 +11,29 @@
 
 #include <cstring>
 
-char Game::help_text[Game::help_text_size + 1] = {};
 char Game::company_name[31] = {};
 char Game::company_code[9] = {};
 
 void Game::set_help_text(const char* text)
 {
+    // The second line belongs to the text it came with.
+    help_subtext[0] = 0;
     if (!text) {
         help_text[0] = 0;
         return;
     }
     std::strncpy(help_text, text, help_text_size);
     help_text[help_text_size] = 0;
+}
+
+void Game::set_help_subtext(const char* text)
+{
+    if (!text) {
+        help_subtext[0] = 0;
+        return;
+    }
+    std::strncpy(help_subtext, text, help_text_size);
+    help_subtext[help_text_size] = 0;
 }
 
 void Game::show_in_use_help(int32_t code)
@@ -59,4 +71,61 @@ void Game::show_item_help(int32_t code, int32_t item_def, int32_t room, int32_t 
     const ItemTypeRow* t = d ? item_res.type_row(d->type_id) : nullptr;
     const char* type_name = t ? (t->display_name[0] ? t->display_name : t->head.name) : "";
     set_help_text(format_text(e->text, kind ? kind->label : "", type_name));
+}
+
+namespace {
+
+Group* player_group()
+{
+    return group_list.get(group_list.player_group_number);
+}
+
+// The kind's unlock price; 0 outside 1..32 or for a kind the table lacks.
+int32_t unlock_price(int32_t kind)
+{
+    if (kind < 1 || kind > Game::room_kinds)
+        return 0;
+    const RoomRow* r = room_res.row(kind);
+    return r ? r->unlock_cost : 0;
+}
+
+} // namespace
+
+bool Game::can_buy_souvenirs(int32_t n) const
+{
+    const Group* g = player_group();
+    return g && g->cash >= static_cast<float>(n) * souvenir_price;
+}
+
+void Game::buy_souvenirs(int32_t n)
+{
+    Group* g = player_group();
+    if (!g || n < 0 || !can_buy_souvenirs(n))
+        return;
+    g->remove_money(2, static_cast<float>(n) * souvenir_price);
+    souvenirs += n;
+}
+
+bool Game::is_room_type_locked(int32_t kind) const
+{
+    return unlock_price(kind) >= 1 && room_unlocks[kind - 1] == 0;
+}
+
+bool Game::can_afford_room_type(int32_t kind) const
+{
+    const int32_t price = unlock_price(kind);
+    const Group* g = player_group();
+    return price >= 1 && g && g->cash >= static_cast<float>(price);
+}
+
+void Game::unlock_room_type(int32_t kind, int32_t pay)
+{
+    // A kind outside 1..32 has no byte to set.
+    const int32_t price = unlock_price(kind);
+    if (price < 1)
+        return;
+    if (pay)
+        if (Group* g = player_group())
+            g->remove_money(5, static_cast<float>(price));
+    room_unlocks[kind - 1] = 1;
 }

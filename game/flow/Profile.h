@@ -26,6 +26,19 @@ public:
     // Adds the medals when the award key is new; true then. The profile
     // subsystem keeps the keys; until then none is new.
     bool add_award(int32_t, int32_t) { return false; }
+    // Drops unlock entries the loaded tables no longer allow; the profile
+    // subsystem fills it.
+    void check_lists() {}
+    // The profile of the user folder; false when not read. The profile
+    // subsystem reads and writes it; until then none is read.
+    bool load(const char* name)
+    {
+        (void)name;
+        return false;
+    }
+    void init() {}
+    // Saves the profile and frees it.
+    void destroy() {}
 };
 
 extern Profile profile;

@@ -12,6 +12,15 @@ public:
     int32_t step = 0;
     uint8_t lock = 0;
 
+    // The player-profile subsystem gives these their work; until then the
+    // tutorial only forgets its chapter.
+    void init() {}
+    void free() { chapter = 0; }
+    void start() {}
+    void stop() {}
+    // True when the running chapter took the frame's input.
+    bool process_input() { return false; }
+
     bool is_active() const { return chapter >= 1 && chapter <= 9; }
     // A running chapter whose step holds the player's hand.
     bool is_locked() const { return is_active() && step != 0 && lock != 0; }

@@ -4,7 +4,6 @@
 #include "firms/FirmList.h"
 #include "floors/Floor.h"
 #include "floors/FloorList.h"
-#include "flow/CurrentFloor.h"
 #include "ilib/File.h"
 #include "ilib/Misc.h"
 #include "items/ItemArray.h"
@@ -13,6 +12,7 @@
 #include "rooms/Room.h"
 #include "rooms/RoomArea.h"
 #include "tables/InteractionScriptRes.h"
+#include "world/WorldView.h"
 
 namespace {
 
@@ -133,7 +133,7 @@ void ItemTv::show_channel()
 void ItemTv::refresh_attachments()
 {
     Item::refresh_attachments();
-    const Floor* shown = floor_list.get(current_floor_number);
+    const Floor* shown = floor_list.get(world_view.focus_floor);
     const Firm* firm = shown ? firm_list.get(shown->firm) : nullptr;
     Room* r = room_of();
     if (firm && r) {

@@ -11,8 +11,8 @@
 
 #include "firms/FirmList.h"
 #include "firms/OpinionList.h"
+#include "flow/FlowTables.h"
 #include "flow/Game.h"
-#include "flow/GameScenario.h"
 #include "items/ItemArray.h"
 #include "tables/FirmDefTables.h"
 #include "units/Unit.h"
@@ -66,8 +66,8 @@ int32_t Floor::check_new_room(int32_t x, int32_t y, float dir, int32_t layout)
     Layout* l = layout_list.get(layout);
     if (!allows_rooms() || !l || l->firm != firm)
         return 0;
-    const int32_t scenario = current_scenario_number();
-    if (scenario != 0 && !scenario_allows_room_type(scenario, l->kind))
+    const int32_t scenario = game.scenario;
+    if (scenario != 0 && !scenario_res.allows_room_type(scenario, l->kind))
         return 0;
     const RoomRow* row = room_res.row(l->kind);
     if (!row || !row->allows_firm_type(firm_type_of(*this)))
@@ -274,7 +274,7 @@ int32_t Floor::check_room_not_in_use(Room& room, bool item_flag)
             free_now = false;
     if (free_now)
         return 1;
-    Game::show_in_use_help(7);
+    game.show_in_use_help(7);
     return 0;
 }
 
@@ -394,7 +394,7 @@ int32_t Floor::check_new_room_area(int32_t kind, int32_t x1, int32_t y1, int32_t
         if (probe_in_layout(*r, kind, x1, y1, x2, y2, probe) && l->check_area(0, probe))
             return r->number;
     }
-    if (Game::help_text[0] == 0 && x1 >= 0)
+    if (game.help_text[0] == 0 && x1 >= 0)
         refuse("RoomAreaNotAdded");
     return 0;
 }
@@ -455,7 +455,7 @@ int32_t Floor::check_room_area_removable(RoomArea& area, bool item_flag)
     }
     if (free_now)
         return 1;
-    Game::show_in_use_help(8);
+    game.show_in_use_help(8);
     return 0;
 }
 

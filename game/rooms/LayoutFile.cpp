@@ -370,7 +370,7 @@ bool read_areas(Reader& r, BlockState& s)
         const int32_t kind = find_kind(code);
         if (kind == 0)
             continue;
-        if (Game::is_room_type_locked(kind) && s.locked_kinds.insert(kind).second) {
+        if (game.is_room_type_locked(kind) && s.locked_kinds.insert(kind).second) {
             const RoomRow* row = room_res.row(kind);
             s.area_cost += row ? row->unlock_cost : 0;
             s.unlock_kinds.push_back(kind);
@@ -924,7 +924,7 @@ bool LayoutFile::read_into_firm(LayoutText& text, int32_t firm_number, int32_t n
         if (i == n) {
             // The locked area kinds are paid for once the block has loaded.
             for (int32_t k : s.unlock_kinds)
-                Game::unlock_room_type(k, true);
+                game.unlock_room_type(k, 1);
             return true;
         }
         if (!r.exact(""))

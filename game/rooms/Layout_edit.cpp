@@ -185,7 +185,7 @@ bool Layout::check_item_position(Item& item, int32_t area, bool skip_kind, bool 
         auto front_fails = [&](const char* door_key) {
             if (door)
                 return refuse(door_key);
-            if (Game::help_text[0] == 0)
+            if (game.help_text[0] == 0)
                 refuse("WallNotSelectedArea");
             return false;
         };
@@ -347,7 +347,7 @@ bool Layout::check_item_in_rooms(Item& item)
         Room* r = get_room(k);
         Item* copy = r ? r->copy_of(item.number) : nullptr;
         if (copy && !copy->is_available()) {
-            Game::show_in_use_help(6);
+            game.show_in_use_help(6);
             return false;
         }
     }
@@ -361,7 +361,7 @@ bool Layout::check_item_in_rooms(Item& item)
             Room* r = get_room(k);
             Item* copy = r ? r->copy_of(o->number) : nullptr;
             if (copy && !copy->is_available()) {
-                Game::show_in_use_help(10);
+                game.show_in_use_help(10);
                 return false;
             }
         }

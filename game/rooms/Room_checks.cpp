@@ -301,11 +301,11 @@ bool Room::check_object(Item& item, int32_t room_area, bool relaxed)
     if (!interaction_cells_clear(item))
         return refuse("InteractPosNotFree");
     if (has_duplicate(item, room_area)) {
-        Game::show_item_help(3, item.def_number, number, room_area);
+        game.show_item_help(3, item.def_number, number, room_area);
         return false;
     }
     if (!relaxed && !faces_partner(item, room_area)) {
-        Game::show_item_help(4, item.def_number, number, room_area);
+        game.show_item_help(4, item.def_number, number, room_area);
         return false;
     }
     return true;
@@ -447,11 +447,11 @@ bool Room::check_wall_item(Item& item, int32_t room_area)
     if (!interaction_cells_clear(item))
         return refuse("InteractPosNotFree");
     if (has_duplicate(item, room_area)) {
-        Game::show_item_help(3, item.def_number, number, room_area);
+        game.show_item_help(3, item.def_number, number, room_area);
         return false;
     }
     if (!faces_partner(item, room_area)) {
-        Game::show_item_help(4, item.def_number, number, room_area);
+        game.show_item_help(4, item.def_number, number, room_area);
         return false;
     }
     return true;

@@ -200,7 +200,7 @@ int32_t Room::remove_item_set(ItemSet& set)
 bool Room::check_item_removal(Item& item)
 {
     if (!item.is_available()) {
-        Game::show_in_use_help(6);
+        game.show_in_use_help(6);
         return false;
     }
     if (!is_surface(item))
@@ -209,7 +209,7 @@ bool Room::check_item_removal(Item& item)
         Item* o = get_item(n);
         if (o && o != &item && letter_of(*o) == 'O' && item.overlaps_item(*o) &&
             !o->is_available()) {
-            Game::show_in_use_help(10);
+            game.show_in_use_help(10);
             return false;
         }
     }

@@ -381,6 +381,6 @@ bool Room::check_delete()
     }
     if (free_now)
         return true;
-    Game::show_in_use_help(7);
+    game.show_in_use_help(7);
     return false;
 }

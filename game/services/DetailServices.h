@@ -1,8 +1,9 @@
-// What the game asks of the detail windows: which firm, item or unit the
-// firm detail (menu 30), item detail (menu 27) and unit detail (menu 28)
-// windows show. Showing and hiding the menus goes through the menu
-// services. The interface installs its own in install_services(); until
-// then the null one answers (nothing is shown).
+// What the game asks of the detail windows: which firm, item, unit or room
+// the firm detail (menu 30), item detail (menu 27), unit detail (menu 28)
+// and room detail (menu 29) windows show, and the information menu's (51)
+// score and goal page that a message click opens. Showing and hiding the menus goes through the
+// menu services. The interface installs its own in install_services(); until then the null one
+// answers (nothing is shown).
 #pragma once
 
 #include <cstdint>

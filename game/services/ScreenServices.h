@@ -1,6 +1,6 @@
-// What the game asks of the front-end screens: the loading screen's
-// progress ranges. The front end installs its own in install_services();
-// until then the null one answers (no range open, nothing drawn).
+// What the game asks of the front-end screens: the loading screen's kinds,
+// percentages and progress ranges, and the final score's save check. The front end installs its own
+// in install_services(); until then the null one answers (no range open, nothing drawn).
 #pragma once
 
 #include <cstdint>
@@ -18,6 +18,18 @@ public:
     virtual void loading_pop_range() = 0;
     // Sets the percentage (0..100) and redraws the loading screen.
     virtual void loading_set_percent(int32_t percent, int32_t flag) = 0;
+    // The present percentage.
+    virtual int32_t loading_percent() = 0;
+    // Kind 1 game start, 2 restart, 3 end of the game.
+    virtual void loading_begin(int32_t kind) = 0;
+    virtual void loading_end() = 0;
+    // Two percent more, redrawn.
+    virtual void loading_step() = 0;
+    virtual void loading_reset() = 0;
+    virtual void loading_free_pictures() = 0;
+    // The final-score menu (63) checks the saves that the end of a game
+    // allows.
+    virtual void final_score_check_saves() = 0;
 };
 
 // The installed one; the null one by default.

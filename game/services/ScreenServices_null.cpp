@@ -9,6 +9,13 @@ public:
     void loading_push_range(int32_t) override {}
     void loading_pop_range() override {}
     void loading_set_percent(int32_t, int32_t) override {}
+    int32_t loading_percent() override { return 0; }
+    void loading_begin(int32_t) override {}
+    void loading_end() override {}
+    void loading_step() override {}
+    void loading_reset() override {}
+    void loading_free_pictures() override {}
+    void final_score_check_saves() override {}
 };
 
 NullScreenServices null_services;

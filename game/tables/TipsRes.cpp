@@ -1,6 +1,7 @@
 #include "tables/TipsRes.h"
 
-#include "flow/GameScenario.h"
+#include "flow/FlowTables.h"
+#include "flow/Game.h"
 #include "tables/TextureRes.h"
 
 #include "en/GameSettings.h"
@@ -18,16 +19,16 @@ namespace {
 // the room types 11 to 14, any other type its own room type when it has one.
 bool fits_scenario(int32_t type, int32_t room_type)
 {
-    const int32_t scenario = current_scenario_number();
+    const int32_t scenario = game.scenario;
     if (scenario == 0)
         return true;
     if (type == 11) {
         for (int32_t t = 11; t <= 14; ++t)
-            if (scenario_allows_room_type(scenario, t))
+            if (scenario_res.allows_room_type(scenario, t))
                 return true;
         return false;
     }
-    return room_type <= 0 || scenario_allows_room_type(scenario, room_type);
+    return room_type <= 0 || scenario_res.allows_room_type(scenario, room_type);
 }
 
 } // namespace

@@ -129,7 +129,7 @@ void MainMenu::start_backdrop()
     // next show.
     if (!row)
         return;
-    Game::new_game_in_town(row);
+    game.new_game_in_town(row);
     world_view.set_view(WorldView::view_rotating);
     view_input.set_mode(ViewInput::mode_rotate);
     world_view.camera_to_town_start(row);
@@ -158,12 +158,12 @@ void MainMenu::start_game()
     // choice with them.
     const int32_t town = town_choice;
     loading_screen.begin(LoadingScreen::kind_game_start);
-    Game::free_systems();
+    game.free_systems();
     loading_screen.set_percent(20, 0);
-    Game::init_systems();
+    game.init_systems();
     loading_screen.set_percent(30, 0);
     game_sys.set_screen(GameSys::screen_game);
-    Game::new_game_in_town(town);
+    game.new_game_in_town(town);
     loading_screen.set_percent(100, 1);
     loading_screen.end();
     hide();

@@ -12,6 +12,7 @@ constexpr int menu_minimap = 2;
 constexpr int menu_main = 4;
 constexpr int menu_award = 22;
 constexpr int menu_texture_list = 26;
+constexpr int menu_end_game = 62;
 
 MenuSet& set()
 {
@@ -138,4 +139,18 @@ void MenuSupplier::satisfaction_add_guest(int32_t)
     Menu* m = nullptr;
     if (menu_manager.get_menu(menu_satisfaction, m))
         menu_manager.show_menu(menu_satisfaction);
+}
+
+int32_t MenuSupplier::take_town_choice(int32_t)
+{
+    // The top menu's town arrows come with the top menu; until then no
+    // town is chosen.
+    return 0;
+}
+
+void MenuSupplier::show_end_game()
+{
+    Menu* m = nullptr;
+    if (menu_manager.get_menu(menu_end_game, m))
+        menu_manager.show_menu(menu_end_game);
 }

@@ -27,6 +27,8 @@ public:
     void show_notice(const char* text) override;
     void show_award(int32_t type) override;
     void satisfaction_add_guest(int32_t unit) override;
+    int32_t take_town_choice(int32_t consume) override;
+    void show_end_game() override;
 };
 
 // The one app/ installs.

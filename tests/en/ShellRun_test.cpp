@@ -9,6 +9,7 @@
 #include "r3u/R3u.h"
 #include "support/RecordingServices.h"
 #include "support/TempDir.h"
+#include "support/TestInstall.h"
 #include "win32/Module.h"
 #include "window/WindowMsg.h"
 
@@ -35,13 +36,11 @@ class ShellRun : public testing::Test
 protected:
     void SetUp() override
     {
-        // The resources, and the system font the start-up loads.
-        for (const char* folder : {"RESOURCE", "FONT", "INT8X6"})
-            fs::copy(std::string(TAVRIN_DEMO_PACK_DIR) + "/" + folder, dir / folder,
-                     fs::copy_options::recursive);
+        // The whole pack: the game cycle's data load reads every table.
         dir.write("SKIPAVI.SYS");
         for (const char* m : {"R3U_87.DLL", "R3U_SSE.DLL", "R3U_K3D.DLL", "R3U_X87.DLL"}) {
             const std::string file = plat::module_file_name(m);
+            dir.remove(file);
             fs::copy_file(std::string(TAVRIN_TEST_MODULE_DIR) + "/" + file, dir / file);
         }
         plat::set_module_folder(dir.path().c_str());
@@ -77,7 +76,7 @@ protected:
     ServiceLog& log() { return services->log; }
     size_t position(const std::string& call) { return log().position(call); }
 
-    TempDir dir;
+    TestInstall dir{TAVRIN_DEMO_PACK_DIR};
     ScopedChdir in_dir{dir.path()};
     std::optional<RecordingServices> services;
     int steps = 0;

@@ -91,8 +91,8 @@ protected:
     size_t position(const std::string& call) { return services->log.position(call); }
 
     // The dialog store of the pack and what the manager makes of it. The
-    // backdrop is the menus' to create; made here, it is the one dialog,
-    // a group over the whole screen.
+    // game cycle made the menus before the run; the backdrop made here adds
+    // one dialog to theirs, a group over the whole screen.
     void look_at_dialogs()
     {
         dialogs_before = dialog_manager.object_count();
@@ -148,13 +148,14 @@ TEST_F(StageAStart, HeadlessTheGameRunsOnTheTablesAndEndsWithZero)
     EXPECT_EQ(m_type_res.loaded, 0);
 }
 
-TEST_F(StageAStart, TheDialogStoreLoadsAndTheBackdropIsTheOnlyDialog)
+TEST_F(StageAStart, TheDialogStoreLoadsAndTheBackdropAddsOneDialog)
 {
     ASSERT_EQ(run(), 0);
     EXPECT_TRUE(store_has_backdrop);
     EXPECT_GE(store_descs, 1u) << "the store holds the later stages' descriptions too";
-    EXPECT_EQ(dialogs_before, 0u);
-    EXPECT_EQ(dialogs_with_backdrop, 1u);
+    EXPECT_GT(dialogs_before, 0u); // the menus'
+    EXPECT_LT(services->log.position("menu.init"), services->log.position("game_flow.game_run"));
+    EXPECT_EQ(dialogs_with_backdrop, dialogs_before + 1);
     EXPECT_EQ(backdrop_rect.x1, 0);
     EXPECT_EQ(backdrop_rect.y1, 0);
     EXPECT_GT(root_rect.x2, 0);

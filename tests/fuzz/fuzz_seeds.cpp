@@ -83,6 +83,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -772,6 +773,10 @@ void camera()
         }
     }
     write("fuzz_camera", "settings", text);
+    // The settings member as the pack holds it.
+    std::ifstream member("data/resource/gameplay/CAMERA.txt", std::ios::binary);
+    write("fuzz_gameplay", "camera",
+          std::string(std::istreambuf_iterator<char>(member), std::istreambuf_iterator<char>()));
 }
 
 // The world view's saved section: the seven views after a reset, and with
@@ -1529,11 +1534,8 @@ int main(int argc, char** argv)
     order_queues();
     units();
     firm_images();
-<<<<<<< ours
     town_images();
     message_saves();
-=======
     layout_files();
->>>>>>> theirs
     return 0;
 }

@@ -87,7 +87,7 @@ public:
             dialog_res_sets.texts.collection.add("HELPMESSAGE", key, text.c_str(),
                                                  static_cast<int32_t>(text.size()));
         }
-        Game::set_help_text(nullptr);
+        game.set_help_text(nullptr);
         group = group_list.get(group_list.add_new("", "", 0.0f));
         firm = firm_list.get(firm_list.append(new Firm()));
         firm->state = Firm::state_open;
@@ -112,7 +112,7 @@ public:
         group_list.clear();
         tables.take_back();
         dialog_res_sets.free();
-        Game::set_help_text(nullptr);
+        game.set_help_text(nullptr);
     }
 
     // Item type `id` of the class, placed with the letter; the type table
@@ -185,12 +185,12 @@ public:
     // The key of the help text ("" for none).
     static std::string help_key()
     {
-        const std::string t = Game::help_text;
+        const std::string t = game.help_text;
         return t.substr(0, t.find('|'));
     }
     static std::string help_name()
     {
-        const std::string t = Game::help_text;
+        const std::string t = game.help_text;
         const size_t bar = t.find('|');
         return bar == std::string::npos ? "" : t.substr(bar + 1);
     }

@@ -32,7 +32,7 @@ public:
         floor->items->clear(0);
         std::memset(floor->cells, 0, sizeof(Cell) * 32 * 32);
         floor->level = 2;
-        Game::set_help_text("before");
+        game.set_help_text("before");
     }
 };
 
@@ -328,10 +328,10 @@ TEST_F(FloorChecksTest, RoomChecksNeedALayoutAndSayOutsideRoomOnlyWhenNothingEls
     const int32_t layout = layout_list.add();
     Room& r = add_test_room(floor->number, 2, 2, 8, 8);
     r.layout = layout;
-    Game::set_help_text(nullptr);
+    game.set_help_text(nullptr);
     EXPECT_EQ(floor->check_item_with_room(t, layout, 0, false, false), 0);
     EXPECT_EQ(help_key(), "OUTSIDEROOM");
-    Game::set_help_text("kept|");
+    game.set_help_text("kept|");
     EXPECT_EQ(floor->check_item_with_room(t, layout, 0, false, false), 0);
     EXPECT_EQ(help_key(), "kept") << "an earlier reason stays";
     const D3DVECTOR before = t.position;

@@ -5,7 +5,7 @@
 #include "support/TestFirm.h"
 
 #include "floors/FloorTables.h"
-#include "flow/GameScenario.h"
+#include "flow/Game.h"
 #include "items/ItemDoors.h"
 
 #include <functional>
@@ -28,7 +28,7 @@ protected:
     }
     int32_t check(Layout& l, int32_t x, int32_t y, int quarters = 0)
     {
-        Game::set_help_text(nullptr);
+        game.set_help_text(nullptr);
         return floor->check_new_room(x, y, quarters * quarter, l.number);
     }
     // The floor's row with a lobby door over the cells, facing that way.
@@ -151,7 +151,7 @@ TEST_F(FloorRoomsTest, AnEntranceKeepsFiveCellsInFrontOfItOpen)
 TEST_F(FloorRoomsTest, AScenarioMayForbidTheKind)
 {
     // The game flow keeps every game free for now: its rule allows all.
-    EXPECT_EQ(current_scenario_number(), 0);
+    EXPECT_EQ(game.scenario, 0);
     EXPECT_EQ(check(layout(guest, 4, 4), 2, 2), 1);
 }
 
@@ -224,12 +224,12 @@ TEST_F(FloorRoomsTest, AResizeLooksAtWallLinesOfOtherRooms)
     room(b, 6, 2);
     EXPECT_EQ(floor->check_room_resize(2, 2, 7, 6, left), 0);
     EXPECT_EQ(help_key(), "RoomOverlapRoom");
-    Game::set_help_text(nullptr);
+    game.set_help_text(nullptr);
     EXPECT_EQ(floor->check_room_resize(2, 2, 6, 7, left), 1) << "a shared wall line";
     EXPECT_EQ(floor->check_room_resize(2, 2, 40, 6, left), 0);
     EXPECT_EQ(help_key(), "OneRoomOutsideFloor");
     cell(2, 8).set_kind(FloorGridCell::kind_void);
-    Game::set_help_text(nullptr);
+    game.set_help_text(nullptr);
     EXPECT_EQ(floor->check_room_resize(2, 2, 6, 8, left), 0);
     EXPECT_EQ(help_key(), "RoomExceedArea");
 }
@@ -260,13 +260,13 @@ TEST_F(FloorRoomsTest, AreasAreDrawnFittedAndMovedThroughTheirRoom)
     RoomArea& a = *r.get_area(1);
     EXPECT_EQ(+a.x1, 3);
     EXPECT_EQ(+a.y2, 5);
-    Game::set_help_text(nullptr);
+    game.set_help_text(nullptr);
     EXPECT_EQ(floor->check_new_room_area(bath, 3, 3, 7, 7, l.number), 0);
     EXPECT_EQ(help_key(), "RoomAreaTouchRoomArea") << "the layout's own reason";
-    Game::set_help_text(nullptr);
+    game.set_help_text(nullptr);
     EXPECT_EQ(floor->check_new_room_area(bath, 20, 20, 22, 22, l.number), 0);
     EXPECT_EQ(help_key(), "RoomAreaNotAdded") << "nothing else was said";
-    Game::set_help_text(nullptr);
+    game.set_help_text(nullptr);
     EXPECT_EQ(floor->check_new_room_area(bath, -1, 20, 22, 22, l.number), 0);
     EXPECT_EQ(help_key(), "") << "not while the cursor probes";
     EXPECT_EQ(floor->check_room_area_rect(3, 3, 6, 6, a), 1) << "its own old place is no other";

@@ -525,6 +525,7 @@ protected:
             archive_bytes::reslx({{"A.PRO", pro("CHEAP", "CHAIR", "Chair type", "Cost 50\r\n")},
                                   {"B.PRO", pro("DEAR", "CHAIR", "Chair type", "Cost 150\r\n")}}));
         dir.write("RESOURCE/T_GAME.TXR", "Texts\r\n0\r\n#\r\n");
+        dir.write("RESOURCE/GAMEPLAY.RES", archive_bytes::resx({{"CAMERA", "{CAMERA}\r\n~\r\n"}}));
         ObjectRes::create_registry();
         register_unit_animations(1);
         build_level_caches(1);
@@ -538,9 +539,9 @@ protected:
 
 TEST_F(GameDataTest, TheDataLoadComputesTheItemStatisticsEveryGame)
 {
-    for (int game = 0; game < 2; ++game) {
-        SCOPED_TRACE(game);
-        Game::load_data();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        game.load_data();
         EXPECT_TRUE(boxes.empty());
         const ItemTypeRow& t = *item_res.item_type->row(1);
         EXPECT_EQ(+t.definition_count, 2);
@@ -551,7 +552,7 @@ TEST_F(GameDataTest, TheDataLoadComputesTheItemStatisticsEveryGame)
         EXPECT_EQ(+t.highest_quality, 85);
         for (int k = 0; k < ItemRes::room_kinds; ++k)
             EXPECT_EQ(item_res.room_kind_counts[k], 1) << k;
-        Game::free_data();
+        game.free_data();
         EXPECT_FALSE(ObjectRes::registry_exists());
         ObjectRes::create_registry();
     }

@@ -11,12 +11,13 @@
 #include "en3d/Plane.h"
 #include "en3d/TextureMgr.h"
 #include "firms/FirmList.h"
-#include "flow/CurrentFloor.h"
 #include "ilib/ArchiveBytes.h"
 #include "tables/InteractionScriptRes.h"
 #include "tables/TmChangeRes.h"
 
 #include "support/TestFirm.h"
+
+#include "world/WorldView.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +47,7 @@ protected:
     }
     void TearDown() override
     {
-        current_floor_number = 0;
+        world_view.focus_floor = 0;
         ItemPlaceFixture::TearDown();
         firm_list.clear();
         clear_test_firm_rows();
@@ -124,7 +125,7 @@ TEST_F(ScreenTest, BusinessRoomsShowSportsOrFinancialNews)
 TEST_F(ScreenTest, ServiceRoomsFollowTheirFirmsHours)
 {
     floor->firm = firm_number;
-    current_floor_number = floor_number;
+    world_view.focus_floor = floor_number;
     struct Case
     {
         int32_t room_kind, area_kind;
@@ -148,11 +149,11 @@ TEST_F(ScreenTest, ServiceRoomsFollowTheirFirmsHours)
     // Another floor shown, or none: nothing follows.
     ItemTv& tv = tv_in_room(4);
     firm->state = Firm::state_open;
-    current_floor_number = 0;
+    world_view.focus_floor = 0;
     tv.refresh_attachments();
     EXPECT_EQ(tv.channel, 0);
     // Outside a room a television never follows.
-    current_floor_number = floor_number;
+    world_view.focus_floor = floor_number;
     ItemTv& loose = tv_without_room();
     loose.refresh_attachments();
     EXPECT_EQ(loose.channel, 0);

@@ -25,7 +25,7 @@ protected:
         l = &layout(guest, 10, 8);
         a = &room(*l, 2, 2);
         b = &room(*l, 16, 2, 1);
-        Game::set_help_text(nullptr);
+        game.set_help_text(nullptr);
     }
     LayoutArea probe(int32_t area_kind, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
     {
@@ -36,12 +36,12 @@ protected:
     }
     bool check_area(int32_t own, LayoutArea p)
     {
-        Game::set_help_text(nullptr);
+        game.set_help_text(nullptr);
         return l->check_area(own, p);
     }
     bool check_item(Item& t, int32_t area = 0)
     {
-        Game::set_help_text(nullptr);
+        game.set_help_text(nullptr);
         return l->check_item_position(t, area, false, false);
     }
 };
@@ -209,7 +209,7 @@ TEST_F(LayoutEditTest, DoorsAndWallItemsNeedAFront)
     EXPECT_EQ(help_key(), "DoorNotWithOtherRoom") << "its front on the left wall line";
     EXPECT_FALSE(check_item(layout_templ(lamp, 0, 3, 0, 3, 2)));
     EXPECT_EQ(help_key(), "WallNotSelectedArea");
-    Game::set_help_text("earlier|");
+    game.set_help_text("earlier|");
     EXPECT_FALSE(l->check_item_position(layout_templ(lamp, 0, 3, 0, 3, 2), 0, false, false));
     EXPECT_EQ(help_key(), "earlier") << "an older reason stays";
     LayoutArea& area = area_in(*l, bath, 0, 1, 4, 5);
@@ -229,12 +229,12 @@ TEST_F(LayoutEditTest, ResizingChecksItemsAgainstTheInsideAreasAgainstTheWhole)
     add_to(*l, def(2), 8, 3, 8, 3);
     EXPECT_FALSE(l->check_resize(0, 0, 8, 7));
     EXPECT_EQ(help_key(), "ItemInRoomOutside") << "the item on the new wall";
-    Game::set_help_text(nullptr);
+    game.set_help_text(nullptr);
     EXPECT_FALSE(l->check_resize(0, 0, 1, 7));
     EXPECT_EQ(help_key(), "RoomTooSmall");
     l->remove_item(*l->get_item(1));
     area_in(*l, bath, 6, 1, 8, 4);
-    Game::set_help_text(nullptr);
+    game.set_help_text(nullptr);
     EXPECT_TRUE(l->check_resize(0, 0, 8, 7)) << "an area on the new wall line passes";
     EXPECT_FALSE(l->check_resize(0, 0, 7, 7));
     EXPECT_EQ(help_key(), "RoomAreaOutsideRoom");

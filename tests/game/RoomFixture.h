@@ -200,7 +200,7 @@ public:
     // The first argument of the help text ("" for none).
     static std::string help_arg(int n)
     {
-        std::string t = Game::help_text;
+        std::string t = game.help_text;
         for (int i = 0; i <= n; ++i) {
             const size_t bar = t.find('|');
             if (bar == std::string::npos)

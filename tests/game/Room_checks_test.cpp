@@ -24,7 +24,7 @@ protected:
         r = &room(*l, 2, 2);
         area_in(*l, bath, 5, 1, 8, 6);
         area = r->get_area(1);
-        Game::set_help_text(nullptr);
+        game.set_help_text(nullptr);
     }
     // The item's type with its letter and class; its definition.
     int32_t item(int32_t type_id, int32_t class_id, char letter, float top = 40.0f)
@@ -43,7 +43,7 @@ protected:
     }
     bool check(Item& t, int32_t room_area = 0, bool relaxed = false)
     {
-        Game::set_help_text(nullptr);
+        game.set_help_text(nullptr);
         return r->check_item_position(t, room_area, relaxed);
     }
 };

@@ -137,8 +137,8 @@ TEST_F(RoomPackTest, AGuestRoomOfTheInnIsDrawnFurnishedAndPaid)
         return lobby.place_item_checked(*t, r.number) == 1;
     };
     // The door on the top wall, facing into the room; the bed inside.
-    EXPECT_TRUE(place("DEMO\\DOOR01", r.x + 2, r.y, 1.5707964f)) << Game::help_text;
-    EXPECT_TRUE(place("DEMO\\BED01", r.x + 2, r.y + 2, 0.0f)) << Game::help_text;
+    EXPECT_TRUE(place("DEMO\\DOOR01", r.x + 2, r.y, 1.5707964f)) << game.help_text;
+    EXPECT_TRUE(place("DEMO\\BED01", r.x + 2, r.y + 2, 0.0f)) << game.help_text;
     EXPECT_EQ(r.item_count(), 2);
     EXPECT_EQ(l.item_count(), 2);
     EXPECT_EQ(firm.accounts[2], 6 * 5 * 5 + 150 + 400) << "shell, door and bed";

@@ -144,7 +144,7 @@ TEST_F(RoomSetupTest, ARoomInUseIsNotFreeToChange)
     r.occupied = 0;
     Unit& guest_unit = unit_at(4, 4, 3);
     firm->add_unit(guest_unit.unit_number);
-    Game::set_help_text(nullptr);
+    game.set_help_text(nullptr);
     EXPECT_FALSE(r.check_delete());
     EXPECT_EQ(help_key(), "RoomBeingUsed");
     guest_unit.customer = 0; // staff do not count

@@ -300,7 +300,7 @@ TEST_F(UserDataTest, TheGameFreeEmptiesTheList)
     pack("a.res", full_pack("1"));
     user_data_list.scan();
     ASSERT_EQ(user_data_list.count(), 1);
-    Game::free_data();
+    game.free_data();
     EXPECT_EQ(user_data_list.count(), 0);
     ObjectRes::create_registry();
 }

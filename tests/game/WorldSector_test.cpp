@@ -284,6 +284,13 @@ public:
         percents.push_back(p);
         percent = p;
     }
+    int32_t loading_percent() override { return percent; }
+    void loading_begin(int32_t) override {}
+    void loading_end() override {}
+    void loading_step() override {}
+    void loading_reset() override {}
+    void loading_free_pictures() override {}
+    void final_score_check_saves() override {}
 };
 
 class SectorActivationTest : public SectorFixture

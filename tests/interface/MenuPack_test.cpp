@@ -93,7 +93,8 @@ TEST_F(MenuPack, HeadlessTheStartUpShowsTheMainMenuAndTheRestFailQuietly)
     EXPECT_EQ(objects[1], objects[3]);
     EXPECT_EQ(blocks[0], blocks[2]);
     EXPECT_EQ(blocks[1], blocks[3]);
-    EXPECT_EQ(services->log.count("menu.init"), 5);
+    // The game cycle's system start once, and each mode change.
+    EXPECT_EQ(services->log.count("menu.init"), 6);
     EXPECT_EQ(dialog_manager.object_count(), 0u) << "freed with the shell";
 }
 

@@ -1,5 +1,6 @@
 // Records the loading screen's calls for tests ("push 40", "pop",
-// "percent 40") and acts as a loading screen with a range stack: a test
+// "percent 40", "begin 1", "step", "end", "reset", "free_pictures",
+// "check_saves") and acts as a loading screen with a range stack: a test
 // opens the outer range [lo, hi]; push opens [present percentage, end].
 // Installed for its lifetime.
 #pragma once
@@ -55,6 +56,23 @@ public:
         calls.push_back("percent " + std::to_string(p));
         percent = p;
     }
+
+    int32_t loading_percent() override { return percent; }
+    void loading_begin(int32_t kind) override { calls.push_back("begin " + std::to_string(kind)); }
+    void loading_end() override { calls.push_back("end"); }
+    // As the loading screen steps: two percent more, at most 100.
+    void loading_step() override
+    {
+        calls.push_back("step");
+        percent = percent + 2 > 100 ? 100 : percent + 2;
+    }
+    void loading_reset() override
+    {
+        calls.push_back("reset");
+        percent = 0;
+    }
+    void loading_free_pictures() override { calls.push_back("free_pictures"); }
+    void final_score_check_saves() override { calls.push_back("check_saves"); }
 
     // The percentages set, in order.
     std::vector<int32_t> percents() const

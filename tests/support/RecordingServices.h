@@ -1303,6 +1303,21 @@ public:
         log_.add("menu.satisfaction_add_guest", std::to_string(unit).c_str());
         inner_.satisfaction_add_guest(unit);
     }
+    // The town the test lets the top menu's arrows choose, taken once.
+    int32_t town_choice = 0;
+    int32_t take_town_choice(int32_t consume) override
+    {
+        log_.add("menu.take_town_choice");
+        const int32_t t = town_choice ? town_choice : inner_.take_town_choice(consume);
+        if (consume)
+            town_choice = 0;
+        return t;
+    }
+    void show_end_game() override
+    {
+        log_.add("menu.show_end_game");
+        inner_.show_end_game();
+    }
 
 private:
     ServiceLog& log_;

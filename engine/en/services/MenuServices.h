@@ -52,6 +52,11 @@ public:
     virtual void show_award(int32_t type) = 0;
     // A fully satisfied guest queued for the full-satisfaction dialog (menu 21).
     virtual void satisfaction_add_guest(int32_t unit) = 0;
+    // The town the top menu's (16) town arrows chose, taken (0 none); with
+    // consume 0 the choice stays.
+    virtual int32_t take_town_choice(int32_t consume) = 0;
+    // The end-game menu (62) with its show byte set, shown.
+    virtual void show_end_game() = 0;
 };
 
 // The installed one; the null one by default.

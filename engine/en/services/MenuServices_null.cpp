@@ -30,6 +30,8 @@ public:
     void show_notice(const char*) override {}
     void show_award(int32_t) override {}
     void satisfaction_add_guest(int32_t) override {}
+    int32_t take_town_choice(int32_t) override { return 0; }
+    void show_end_game() override {}
 };
 
 NullMenuServices null_services;

@@ -1,3 +1,0 @@
-#include "flow/CurrentFloor.h"
-
-int32_t current_floor_number = 0;

@@ -1,0 +1,115 @@
+// The frame's step and tick of the game systems, the end-of-game check and
+// the calendar hooks, in their fixed orders.
+#include "flow/Game.h"
+
+#include "en/GameClock.h"
+#include "en/GameSys.h"
+#include "en/Mousecr.h"
+#include "en/services/MenuServices.h"
+#include "ensound/GameMusic.h"
+#include "ensound/SoundFx.h"
+#include "firms/FirmList.h"
+#include "firms/Group.h"
+#include "floors/Lift.h"
+#include "floors/Stair.h"
+#include "flow/EconomyIndex.h"
+#include "flow/GamePlay.h"
+#include "flow/MessageCenter.h"
+#include "items/ItemArray.h"
+#include "services/ScreenServices.h"
+#include "units/UnitArray.h"
+#include "world/ViewInput.h"
+#include "world/World.h"
+#include "world/WorldView.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr int32_t menu_time_advanced = 17;
+constexpr int32_t menu_info = 51;
+constexpr int32_t view_town = 3;
+constexpr int32_t input_town = 2;
+constexpr int32_t week = 7;
+
+} // namespace
+
+void Game::step()
+{
+    const int32_t town = menu_services().take_town_choice(1);
+    if (town) {
+        mousecr.set_shape(2);
+        world_view.free_cameras();
+        world_view.reset();
+        world_view.set_view(view_town);
+        view_input.set_mode(input_town);
+        world_view.camera_to_town_start(town);
+    }
+    // While the information menu is open the view and the units stand still.
+    if (!menu_services().visible(menu_info)) {
+        unit_array.step_all(nullptr);
+        firm_list.enter_town();
+        lift_list.refresh_all();
+        world_view.update_mode();
+        world_view.update(true);
+    }
+    if (town)
+        mousecr.set_shape(1);
+}
+
+void Game::tick()
+{
+    new_path_frames();
+    world_array.tick_all();
+    lift_list.step_all();
+    stair_list.step_all();
+    group_list.frame_step();
+    firm_list.frame_step();
+    unit_array.tick_all();
+    item_array.process();
+    update_ambience();
+    check_end();
+}
+
+void Game::check_end()
+{
+    if (finished || sandbox_row || end_result)
+        return;
+    end_result = static_cast<int8_t>(evaluate_end());
+    if (!end_result)
+        return;
+    game_sys.set_speed(0.0f);
+    menu_services().hide(menu_time_advanced);
+    menu_services().show_end_game();
+    game_music.stop_track(game_music.current);
+    game_music.current = 0;
+    sound_fx.play(end_result == 1 ? "win" : "lose");
+    screen_services().final_score_check_saves();
+}
+
+void Game::on_noon()
+{
+    message_center.daily_step();
+}
+
+void Game::on_new_day()
+{
+    group_list.day_end();
+    if ((game_clock.day - game_clock.first_day) % week != 0)
+        return;
+    ++souvenirs;
+    std::memmove(rating_history, rating_history + 1, sizeof(float) * (rating_weeks - 1));
+    rating_history[rating_weeks - 1] = game_play.rating(0, 1);
+}
+
+void Game::on_new_month()
+{
+    firm_list.month_end();
+    group_list.month_end();
+    economy_index.step();
+}
+
+void Game::on_new_year()
+{
+    group_list.year_end();
+}

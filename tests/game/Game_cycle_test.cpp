@@ -1,0 +1,175 @@
+// The game cycle's own steps: the data load's animation phase on the
+// loading bar, what the system orders leave in the record, and the way
+// back to the main menu.
+#include "flow/EconomyIndex.h"
+#include "flow/EndCon.h"
+#include "flow/Game.h"
+
+#include "en/GameClock.h"
+#include "en/GameSys.h"
+#include "enfx/AnimRes.h"
+#include "firms/Group.h"
+#include "support/RecordingScreenServices.h"
+#include "support/RecordingServices.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+class GameCycle : public testing::Test
+{
+protected:
+    Game saved = game;
+    ~GameCycle() override
+    {
+        game = saved;
+        anim_res.free();
+    }
+};
+
+TEST_F(GameCycle, TheAnimationPhaseMovesTheBarAfterEveryFourth)
+{
+    struct Case
+    {
+        int32_t rows;
+        int32_t from;
+        std::vector<int32_t> percents;
+    } cases[] = {
+        {3, 10, {}},       // no fourth row: the bar stays
+        {8, 10, {51, 92}}, // half way, then the target a + 82
+        {8, 16, {57, 98}}, // from 16 on the target is 98
+        {8, 40, {69, 98}}, // never above 98
+        {0, 10, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows);
+        anim_res.free();
+        for (int32_t i = 0; i < c.rows; ++i)
+            anim_res.add();
+        RecordingScreenServices screen;
+        screen.percent = c.from;
+        game.acquire_animations();
+        EXPECT_EQ(screen.percents(), c.percents);
+        EXPECT_EQ(Game::animation_count, c.rows);
+        for (int32_t i = 1; i <= c.rows; ++i)
+            EXPECT_EQ(anim_res.get_slot(i)->refs, 1);
+    }
+}
+
+TEST_F(GameCycle, FreeingTheSystemsClearsTheScenarioAndNothingElseOfTheRecord)
+{
+    RecordingServices recording;
+    RecordingScreenServices screen;
+    game = Game();
+    game.scenario = 10;
+    game.campaign_chapter = 3;
+    game.main_goal_count = 2;
+    game.goal_period = 12;
+    game.souvenirs = 7;
+    game.free_systems();
+    EXPECT_EQ(game.scenario, 0);
+    EXPECT_EQ(game.campaign_chapter, 3);
+    EXPECT_EQ(game.main_goal_count, 2);
+    game.init_systems();
+    // The reset at the end of the order.
+    EXPECT_EQ(game.souvenirs, 30);
+    EXPECT_EQ(game.campaign_chapter, 3);
+    EXPECT_EQ(game.goal_period, 12);
+    EXPECT_LT(recording.log.position("menu.release"), recording.log.position("menu.init"));
+    // One loading step after each group of systems.
+    EXPECT_EQ(std::count(screen.calls.begin(), screen.calls.end(), "step"), 10 + 5);
+}
+
+TEST_F(GameCycle, ReturningToTheMainMenuClearsTheChapterAndShowsMenuFour)
+{
+    RecordingServices recording;
+    RecordingScreenServices screen;
+    game.campaign_chapter = 4;
+    game.scenario = 2;
+    game_sys.set_screen(GameSys::screen_game);
+    game.return_to_main_menu();
+    EXPECT_EQ(game.campaign_chapter, 0);
+    EXPECT_EQ(game.scenario, 0);
+    EXPECT_EQ(recording.log.texts_of("menu.show"), std::vector<std::string>({"4"}));
+    EXPECT_EQ(game_sys.screen, GameSys::screen_front_end);
+    EXPECT_EQ(screen.calls.front(), "begin 3");
+    const std::vector<int32_t> percents = screen.percents();
+    EXPECT_EQ(percents, std::vector<int32_t>({50, 100}));
+    EXPECT_EQ(screen.calls.back(), "end");
+}
+
+TEST_F(GameCycle, RestartRefusesASlotTheSaveListLacks)
+{
+    RecordingServices recording;
+    RecordingScreenServices screen;
+    game.campaign_chapter = 4;
+    game.scenario = 2;
+    for (int32_t slot : {0, 1, -3}) {
+        EXPECT_FALSE(game.restart(slot));
+        EXPECT_TRUE(screen.calls.empty());
+        EXPECT_EQ(recording.log.count("menu.release"), 0);
+        EXPECT_EQ(game.scenario, 2);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(GameStart, AFreeGameWithoutHotelChoiceStartsOnNewYearsMorning)
+{
+    const Game saved = game;
+    RecordingServices recording;
+    RecordingScreenServices screen;
+    game = Game();
+    game.reset();
+    economy_index.index = 4.0f;
+    duzav_type_choice = 0;
+    game.new_game();
+    EXPECT_EQ(game_clock.day, 2454833);
+    EXPECT_EQ(game_clock.first_day, 2454833);
+    EXPECT_EQ(game_clock.minute, 480.0f);
+    EXPECT_EQ(economy_index.index, 10.0f);
+    EXPECT_EQ(game.souvenirs, 30);
+    EXPECT_EQ(group_list.count(), 1);
+    EXPECT_EQ(screen.calls, std::vector<std::string>({"push 95", "pop"}));
+    group_list.clear();
+    game = saved;
+}
+
+} // namespace
+
+namespace {
+
+TEST(GameSouvenirs, BuyingTakesTheWholePriceOrNothing)
+{
+    const Game saved = game;
+    struct Case
+    {
+        float money;
+        float left;
+        int32_t stock;
+    } cases[] = {{299999.0f, 299999.0f, 30}, {300000.0f, 0.0f, 33}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.money);
+        game.reset();
+        group_list.player_group_number = group_list.add_new("Player", "PL", c.money);
+        EXPECT_EQ(game.can_buy_souvenirs(3), c.stock == 33);
+        game.buy_souvenirs(3);
+        EXPECT_EQ(group_list.get(group_list.player_group_number)->cash, c.left);
+        EXPECT_EQ(game.souvenirs, c.stock);
+        group_list.clear();
+        group_list.player_group_number = 0;
+    }
+    // Without a player group nothing is bought.
+    game.reset();
+    game.buy_souvenirs(1);
+    EXPECT_EQ(game.souvenirs, 30);
+    game = saved;
+}
+
+} // namespace

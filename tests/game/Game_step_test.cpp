@@ -1,0 +1,161 @@
+// The calendar hooks through the clock and the shell, and the end check.
+#include "flow/EndCon.h"
+#include "flow/Game.h"
+#include "flow/GameFlowSupplier.h"
+#include "flow/GamePlay.h"
+
+#include "en/GameClock.h"
+#include "en/GameSys.h"
+#include "support/RecordingScreenServices.h"
+#include "support/RecordingServices.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int32_t first_day = 2454833; // 1 January 2009
+
+class GameStep : public testing::Test
+{
+protected:
+    Game saved = game;
+    GameClock clock_saved = game_clock;
+    float speed_saved = game_sys.speed;
+
+    GameStep()
+    {
+        install_game_flow_services(&game_flow_supplier);
+        game = Game();
+        game.reset();
+    }
+    ~GameStep() override
+    {
+        install_game_flow_services(nullptr);
+        game = saved;
+        game_clock = clock_saved;
+        game_sys.speed = speed_saved;
+    }
+
+    void start_clock(int32_t y, int32_t m, int32_t d)
+    {
+        game_clock.init(y, m, d, 480.0f, 0, 0.0f, 1440.0f);
+        game_clock.first_day = game_clock.day;
+    }
+};
+
+TEST_F(GameStep, TheWeeklyPartRunsEverySeventhDayFromTheStart)
+{
+    start_clock(2009, 1, 1);
+    ASSERT_EQ(game_clock.day, first_day);
+    std::vector<int32_t> souvenir_days;
+    for (int i = 0; i < 14; ++i) {
+        const int32_t before = game.souvenirs;
+        game_clock.new_day();
+        if (game.souvenirs != before)
+            souvenir_days.push_back(game_clock.day);
+    }
+    EXPECT_EQ(souvenir_days, std::vector<int32_t>({2454840, 2454847}));
+    EXPECT_EQ(game.souvenirs, 32);
+}
+
+TEST_F(GameStep, NewYearsDayRunsDayMonthAndYearInThatOrder)
+{
+    RecordingServices recording;
+    start_clock(2009, 12, 31);
+    game_clock.new_day();
+    ASSERT_EQ(game_clock.day, 2455198);
+    std::vector<std::string> hooks;
+    for (const std::string& c : recording.log.calls)
+        if (c.rfind("game_flow.on_", 0) == 0)
+            hooks.push_back(c);
+    EXPECT_EQ(hooks, std::vector<std::string>({"game_flow.on_new_day", "game_flow.on_new_month",
+                                               "game_flow.on_new_year"}));
+}
+
+TEST_F(GameStep, FiftyTwoWeeksDropTheFirstRating)
+{
+    start_clock(2009, 1, 1);
+    for (int i = 0; i < Game::rating_weeks; ++i)
+        game.rating_history[i] = static_cast<float>(i + 1);
+    for (int i = 0; i < 7; ++i)
+        game_clock.new_day();
+    // One week: everything one place to the front, the newest at the end.
+    EXPECT_EQ(game.rating_history[0], 2.0f);
+    EXPECT_EQ(game.rating_history[49], 51.0f);
+    EXPECT_EQ(game.rating_history[50], game_play.rating(0, 1));
+    for (int i = 0; i < 7 * 51; ++i)
+        game_clock.new_day();
+    for (float r : game.rating_history)
+        EXPECT_NE(r, 1.0f);
+}
+
+TEST_F(GameStep, TheEndCheckSkipsFinishedSandboxAndDecidedGames)
+{
+    start_clock(2009, 1, 1);
+    game.goal_period = 1;
+    game.deadline = first_day; // lost the day after
+    game_clock.day = first_day + 1;
+    struct Case
+    {
+        const char* what;
+        void (*set)();
+    } cases[] = {
+        {"finished", [] { game.finished = 1; }},
+        {"sandbox", [] { game.sandbox_row = 1; }},
+        {"decided", [] { game.end_result = 1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game.reset();
+        c.set();
+        const int8_t before = game.end_result;
+        RecordingServices recording;
+        game_sys.speed = 1.0f;
+        game.check_end();
+        EXPECT_EQ(game.end_result, before);
+        EXPECT_EQ(game_sys.speed, 1.0f);
+        EXPECT_EQ(recording.log.count("menu.show_end_game"), 0);
+    }
+}
+
+TEST_F(GameStep, AResultStopsTheClockAndShowsTheEndMenus)
+{
+    start_clock(2009, 1, 1);
+    struct Case
+    {
+        const char* what;
+        int32_t deadline;
+        int8_t all_required;
+        int8_t result;
+    } cases[] = {
+        // No required goal with the all-goals flag set: every one is met.
+        {"won", first_day + 30, 1, 1},
+        {"lost", first_day - 1, 0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game.reset();
+        game.main_goal_count = 0;
+        game.deadline = c.deadline;
+        game.all_goals_required = c.all_required;
+        RecordingServices recording;
+        RecordingScreenServices screen;
+        game_sys.speed = 1.0f;
+        game.check_end();
+        EXPECT_EQ(game.end_result, c.result);
+        EXPECT_EQ(game_sys.speed, 0.0f);
+        EXPECT_EQ(recording.log.texts_of("menu.hide"), std::vector<std::string>({"17"}));
+        EXPECT_EQ(recording.log.count("menu.show_end_game"), 1);
+        EXPECT_EQ(screen.calls, std::vector<std::string>({"check_saves"}));
+        // Decided: the next frames change nothing.
+        recording.log.clear();
+        game.check_end();
+        EXPECT_EQ(recording.log.count("menu.show_end_game"), 0);
+    }
+}
+
+} // namespace
