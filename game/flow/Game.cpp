@@ -177,7 +177,7 @@ void Game::init_systems()
     message_center.init();
     loading_step();
     game_file_list.start();
-    trigger_list.clear();
+    trigger_list.init();
     loading_step();
     loading_step();
     tutorial.init();
@@ -194,7 +194,7 @@ void Game::free_systems()
     view_input.free_tools();
     traffic_sys.clear();
     loading_step();
-    trigger_list.clear();
+    trigger_list.free_all();
     loading_step();
     game_file_list.free_entries();
     loading_step();

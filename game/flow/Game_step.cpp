@@ -15,6 +15,7 @@
 #include "flow/EconomyIndex.h"
 #include "flow/GamePlay.h"
 #include "flow/MessageCenter.h"
+#include "flow/TriggerList.h"
 #include "items/ItemArray.h"
 #include "services/ScreenServices.h"
 #include "units/UnitArray.h"
@@ -67,6 +68,7 @@ void Game::tick()
     firm_list.frame_step();
     unit_array.tick_all();
     item_array.process();
+    trigger_list.purge();
     update_ambience();
     check_end();
 }
