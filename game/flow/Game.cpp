@@ -13,6 +13,7 @@
 #include "ensound/CaptureVideo.h"
 #include "ensound/Photos.h"
 #include "ensound/SoundFx.h"
+#include "firms/Customer.h"
 #include "firms/FirmClient.h"
 #include "firms/FirmList.h"
 #include "firms/Group.h"
@@ -27,7 +28,9 @@
 #include "flow/Profile.h"
 #include "flow/TriggerList.h"
 #include "flow/Tutorial.h"
+#include "grounds/Land.h"
 #include "grounds/Place.h"
+#include "grounds/Town.h"
 #include "grounds/TrafficSys.h"
 #include "ilib/AsyncFile.h"
 #include "items/ItemArray.h"
@@ -160,6 +163,9 @@ void Game::init_systems()
     world_array.init_state();
     view_input.init();
     staff_list.init();
+    customer_system.init();
+    town_array.init();
+    land_list.init();
     unit_array.init();
     loading_step();
     item_array.init();
@@ -204,6 +210,8 @@ void Game::free_systems()
     loading_step();
     firm_list.clear();
     group_list.clear();
+    land_list.clear();
+    town_array.clear();
     stair_list.free();
     loading_step();
     lift_list.free();

@@ -16,6 +16,7 @@
 #include "flow/GamePlay.h"
 #include "flow/MessageCenter.h"
 #include "flow/TriggerList.h"
+#include "grounds/Town.h"
 #include "items/ItemArray.h"
 #include "services/ScreenServices.h"
 #include "units/UnitArray.h"
@@ -91,11 +92,13 @@ void Game::check_end()
 
 void Game::on_noon()
 {
+    town_array.daily_customers();
     message_center.daily_step();
 }
 
 void Game::on_new_day()
 {
+    town_array.daily_step();
     group_list.day_end();
     if ((game_clock.day - game_clock.first_day) % week != 0)
         return;
