@@ -327,6 +327,13 @@ uint32_t ticking_clock()
     return fake_time;
 }
 
+// Time stands still unless a test lets it tick: a loaded machine must not
+// run a step over its budget.
+uint32_t still_clock()
+{
+    return fake_time;
+}
+
 class ModelStreamingTest : public SectorFixture
 {
 protected:
@@ -347,6 +354,7 @@ protected:
             sector.add_unit(&u);
         }
         saved_clock = res_wait::clock;
+        res_wait::clock = still_clock;
     }
     void TearDown() override
     {
