@@ -252,7 +252,11 @@ void World::load_sky(const char* sky_name)
         else
             std::snprintf(texture, sizeof texture, "SKY1%d", static_cast<int>(k + 1));
         PlaneMaterial& m = quads.materials[first + k];
-        m.set_texture(0, texture_mgr.load(texture, single ? 2 : 1, 0, 1));
+        // The material takes its own reference; the load's is given back.
+        Texture* tex = texture_mgr.load(texture, single ? 2 : 1, 0, 1);
+        m.set_texture(0, tex);
+        if (tex)
+            texture_mgr.release(tex);
         // Drawn first, unlit and without depth: the world covers it.
         m.blend_mode = sky_quad_blend_mode;
     }
