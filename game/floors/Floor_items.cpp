@@ -4,6 +4,7 @@
 #include "floors/Floor.h"
 #include "floors/FloorTables.h"
 #include "floors/FloorWork.h"
+#include "floors/PoolRole.h"
 
 #include "en/GameClock.h"
 #include "en3d/Actor.h"
@@ -608,28 +609,7 @@ void Floor::decorate_rows(Item& templ, int32_t side)
 
 // ---- the floor's pool
 
-namespace {
-
-enum class PoolRole
-{
-    none,
-    facility,
-    edge,
-};
-
-PoolRole pool_role(const Item& it)
-{
-    const int32_t c = it.class_id();
-    const int32_t t = it.type_id();
-    if ((c == 3 && t == 6) || (c == 11 && (t == 223 || t == 224)) ||
-        (c == 25 && (t == 235 || t == 236)) || c == 81)
-        return PoolRole::facility;
-    if (c == 89 && (t == 344 || t == 345))
-        return PoolRole::edge;
-    return PoolRole::none;
-}
-
-} // namespace
+namespace {} // namespace
 
 int32_t Floor::register_pool_item(const Item& item)
 {

@@ -9,6 +9,7 @@
 
 #include "en3d/Math3D.h"
 #include "floors/Floor.h"
+#include "floors/PoolRole.h"
 #include "grounds/Pool.h"
 #include "ilib/Misc.h"
 #include "items/Item.h"
@@ -20,25 +21,6 @@
 #include <algorithm>
 
 namespace {
-
-enum class PoolRole
-{
-    none,
-    facility,
-    edge,
-};
-
-PoolRole pool_role(const Item& it)
-{
-    const int32_t c = it.class_id();
-    const int32_t t = it.type_id();
-    if ((c == 3 && t == 6) || (c == 11 && (t == 223 || t == 224)) ||
-        (c == 25 && (t == 235 || t == 236)) || c == 81)
-        return PoolRole::facility;
-    if (c == 89 && (t == 344 || t == 345))
-        return PoolRole::edge;
-    return PoolRole::none;
-}
 
 Pool* pool_of(const Room& r)
 {

@@ -4,6 +4,7 @@
 // list, a pass), the rest is read through File in block mode. What loads is
 // checked against the limits its reader keeps, saved, loaded into a fresh
 // object and saved again: both saves must be the same bytes.
+#include "FuzzSaved.h"
 #include "FuzzSupport.h"
 
 #include "firms/AdCampaign.h"
@@ -21,25 +22,6 @@
 #include <string>
 
 namespace {
-
-template <class T> std::string saved(const T& object, const std::string& path)
-{
-    {
-        File f;
-        f.create(path.c_str(), 0, 1);
-        if (!object.save(f))
-            std::abort();
-    }
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-template <class T> bool loaded(T& object, const std::string& path)
-{
-    File f;
-    f.open(path.c_str(), 0, 1);
-    return object.load(f) != 0;
-}
 
 // A firm read from an image owns lists of numbers that name nothing here;
 // it must not take them down as its own.
@@ -65,12 +47,6 @@ template <class T, class Check> void round_trip(const std::string& path, Check c
         std::abort();
     forget(*object);
     forget(*back);
-}
-
-void must(bool ok)
-{
-    if (!ok)
-        std::abort(); // a load took what it should have refused
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // File in block mode. What loads is checked against the limits its reader
 // keeps, saved, loaded into a fresh object and saved again: both saves must
 // be the same bytes. A sixth choice parses the bytes as a message row.
+#include "FuzzSaved.h"
 #include "FuzzSupport.h"
 
 #include "flow/AwardList.h"
@@ -21,31 +22,6 @@
 #include <string>
 
 namespace {
-
-template <class T> std::string saved(const T& object, const std::string& path)
-{
-    {
-        File f;
-        f.create(path.c_str(), 0, 1);
-        if (!object.save(f))
-            std::abort();
-    }
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-template <class T> bool loaded(T& object, const std::string& path)
-{
-    File f;
-    f.open(path.c_str(), 0, 1);
-    return object.load(f) != 0;
-}
-
-void must(bool ok)
-{
-    if (!ok)
-        std::abort(); // a load took what it should have refused
-}
 
 template <class T, class Make, class Check>
 void round_trip(const std::string& path, Make make, Check check)

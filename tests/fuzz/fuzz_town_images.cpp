@@ -3,6 +3,7 @@
 // through File. What loads is checked against the limits its reader keeps,
 // saved, loaded into a fresh object and saved again: both saves must be the
 // same bytes.
+#include "FuzzSaved.h"
 #include "FuzzSupport.h"
 
 #include "firms/Customer.h"
@@ -18,31 +19,6 @@
 #include <string>
 
 namespace {
-
-template <class T> std::string saved(const T& object, const std::string& path)
-{
-    {
-        File f;
-        f.create(path.c_str(), 0, 1);
-        if (!object.save(f))
-            std::abort();
-    }
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-template <class T> bool loaded(T& object, const std::string& path)
-{
-    File f;
-    f.open(path.c_str(), 0, 1);
-    return object.load(f) != 0;
-}
-
-void must(bool ok)
-{
-    if (!ok)
-        std::abort(); // a load took what it should have refused
-}
 
 void customer_ok(const Customer& c)
 {

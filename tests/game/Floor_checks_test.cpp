@@ -280,7 +280,7 @@ TEST_F(FloorChecksTest, ALandEntranceFacesAnOpenEdgeOfItsLand)
 {
     type(343, 5, 'G');
     const int32_t d = def(343);
-    reinterpret_cast<LandRecord*>(land_res.append(nullptr, 0, 0));
+    land_res.append(nullptr, 0, 0);
     land_res.loaded = 1;
     const int32_t place = place_list.add_new();
     place_list.get(place)->land = land_list.add_for_row(place, land_res.count);
