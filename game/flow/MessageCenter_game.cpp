@@ -1,34 +1,44 @@
-// The game values the message centre reads. Until the game record holds
-// goals and a deadline, no goal is met and no deadline nears.
+// The game values the message centre reads, from the game record.
 #include "flow/MessageCenter.h"
+
+#include "flow/Game.h"
+
+#include <algorithm>
 
 namespace message_game {
 
 bool sandbox_running()
 {
-    return false;
+    return game.sandbox_row != 0;
 }
 
 int32_t end_result()
 {
-    return 0;
+    return game.end_result;
 }
 
 int32_t deadline_day()
 {
-    return 0;
+    return game.deadline;
 }
 
 int32_t main_goal_count()
 {
-    return 0;
+    return std::clamp(game.main_goal_count, 0, Game::max_goals);
 }
 
-bool main_goal_met(int32_t, bool& optional, const char*& description)
+bool main_goal_met(int32_t n, bool& optional, const char*& description)
 {
     optional = false;
     description = nullptr;
-    return false;
+    if (n < 1 || n > main_goal_count())
+        return false;
+    const GameGoal& g = game.main_goals[n - 1];
+    if (!game.goal_met(g))
+        return false;
+    optional = g.optional != 0;
+    description = g.text;
+    return true;
 }
 
 } // namespace message_game
