@@ -6,13 +6,15 @@
 # A suite named in split (a long one) becomes one test per GoogleTest test,
 # named program.Suite.Test, which CTest starts before the others.
 #
-# In: program, work_dir, list_file, prefix, split (suite names).
+# Tests start through runner (tests/support/run_test.sh).
+#
+# In: program, runner, work_dir, list_file, prefix, split (suite names).
 if(NOT EXISTS "${program}")
   add_test("${prefix}NOT_BUILT" "${program}")
   return()
 endif()
 # The list names the split suites it was made for on its first line.
-set(head "# split: ${split}")
+set(head "# split: ${split}; runner: ${runner}")
 set(listed_head "")
 if(EXISTS "${list_file}")
   file(STRINGS "${list_file}" listed_head LIMIT_COUNT 1)
@@ -38,13 +40,13 @@ if(NOT EXISTS "${list_file}" OR NOT "${list_file}" IS_NEWER_THAN "${program}"
       list(FIND split "${suite}" split_at)
       if(split_at EQUAL -1)
         string(APPEND out
-          "add_test([=[${prefix}${suite}]=] [=[${program}]=] [=[--gtest_filter=${suite}.*]=])\n"
+          "add_test([=[${prefix}${suite}]=] [=[${runner}]=] [=[${program}]=] [=[--gtest_filter=${suite}.*]=])\n"
           "set_tests_properties([=[${prefix}${suite}]=] PROPERTIES ${props})\n")
       endif()
     elseif(NOT split_at EQUAL -1 AND line MATCHES "^  ([^ ]+)")
       set(test "${suite}.${CMAKE_MATCH_1}")
       string(APPEND out
-        "add_test([=[${prefix}${test}]=] [=[${program}]=] [=[--gtest_filter=${test}]=])\n"
+        "add_test([=[${prefix}${test}]=] [=[${runner}]=] [=[${program}]=] [=[--gtest_filter=${test}]=])\n"
         "set_tests_properties([=[${prefix}${test}]=] PROPERTIES ${props} COST 1000)\n")
     endif()
   endforeach()

@@ -96,6 +96,7 @@ function(tavrin_discover_suites name)
   set(base "${CMAKE_CURRENT_BINARY_DIR}/${name}")
   file(GENERATE OUTPUT "${base}_suites_include.cmake" CONTENT
 "set(program [=[$<TARGET_FILE:${name}>]=])
+set(runner [=[${CMAKE_SOURCE_DIR}/tests/support/run_test.sh]=])
 set(work_dir [=[${CMAKE_CURRENT_BINARY_DIR}]=])
 set(list_file [=[${base}_suites.cmake]=])
 set(prefix [=[${name}.]=])
