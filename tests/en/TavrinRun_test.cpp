@@ -48,6 +48,10 @@ protected:
     void start(const std::string& display, std::vector<std::string> args, bool leak_check = true)
     {
         err_path = dir / "stderr.txt";
+        // A run's waits must not read the last run's text before this one
+        // has opened the file.
+        std::error_code ec;
+        std::filesystem::remove(err_path, ec);
         pid = ::fork();
         if (pid == 0) {
             ::unsetenv("TAVRIN_HEADLESS");
