@@ -290,11 +290,6 @@ void Customer::set_shape(int32_t n, float value)
     shape[n - 1] = std::clamp(value, low, low + 40.0f);
 }
 
-int32_t Customer::enter_firm(int32_t)
-{
-    return unit_array.get(unit) ? 1 : 0;
-}
-
 // ---- the saved image
 
 namespace {
