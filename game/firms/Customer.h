@@ -6,6 +6,7 @@
 // customer travels again. The order of every draw is part of the behaviour.
 #pragma once
 
+#include "firms/Package.h"
 #include "firms/TimedRecord.h"
 
 #include <cstddef>
@@ -176,6 +177,7 @@ struct Customer : CustomerFields
 
     std::unique_ptr<TimedRecord> pass;
     std::unique_ptr<CustomerParty> party;
+    std::unique_ptr<CustomerPackage> package; // bought, freed with the stay
 
     Customer() = default;
     ~Customer() { free(); }
@@ -234,18 +236,22 @@ struct Customer : CustomerFields
     int32_t price_modifier(int32_t kind) const;
     int32_t identity_key() const;
     void set_shape(int32_t n, float value);
-    // The package's factor for a service kind; no package is bought yet.
-    float price_factor(int32_t, int32_t) const { return 0.0f; }
+    // ---- packages (Customer_package.cpp)
+    // The share of the price of a service kind (1 full price) that the
+    // bought package leaves for an amount; for kind 1 minus its nights.
+    float price_factor(int32_t kind, int32_t amount);
     // The score in percent of the firm's best package for the layout, its
-    // number to out; 0 when none. Firms sell no packages yet.
-    int32_t best_package(int32_t firm, int32_t layout, int32_t& out) const
-    {
-        (void)firm, (void)layout, (void)out;
-        return 0;
-    }
-
-    // The firm's best package bought; firms sell no packages yet.
-    void buy_package(int32_t firm) { (void)firm; }
+    // number to out (0 none); 0 when none qualifies or one is held.
+    int32_t best_package(int32_t firm, int32_t layout, int32_t& out) const;
+    // The best package bought and paid to the firm and its group.
+    void buy_package(int32_t firm);
+    void take_package(int32_t firm, int32_t number);
+    // The firm package the bought copy names in the booked firm; none.
+    const Package* package_record() const;
+    // The last usable entry of the item in that package; 0 when none.
+    int32_t package_entry_for(int32_t item) const;
+    // Units granted of entry n, at most what is left of it.
+    int32_t use_package_units(int32_t n, int32_t amount);
 
     // ---- choice of firm and room (Customer_choice.cpp)
     // The booking modes of the firms' and layouts' calendars.

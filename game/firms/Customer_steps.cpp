@@ -114,6 +114,7 @@ int CustomerList::load(File& file)
             continue;
         static_cast<CustomerFields&>(*c) = *from;
         c->pass = std::move(from->pass);
+        c->package = std::move(from->package);
         c->party = std::move(from->party);
     }
     // Freed slots last, so that the numbers before them stay.

@@ -36,7 +36,7 @@ public:
     bool has_front_desk(int32_t grid_definition) const;
     // The nights stayed and the package's nights, never below 0, at the
     // night price, with the extra charges.
-    static int32_t bill_of(const Customer& c);
+    static int32_t bill_of(Customer& c);
 
     // ---- the purpose handlers of a simulated guest; each answers whether
     // its activity counts as done. The guests' use of rooms fills them.

@@ -95,7 +95,7 @@ bool DuzavFirm::has_front_desk(int32_t grid_definition) const
     return false;
 }
 
-int32_t DuzavFirm::bill_of(const Customer& c)
+int32_t DuzavFirm::bill_of(Customer& c)
 {
     const int32_t nights_billed =
         std::max(0, c.nights_stayed() + static_cast<int32_t>(c.price_factor(1, 0)));
