@@ -4,6 +4,9 @@
 #include "firms/FirmList.h"
 #include "firms/SavedImage.h"
 #include "grounds/Town.h"
+#include "items/Item.h"
+#include "items/ItemArray.h"
+#include "units/Unit.h"
 #include "units/UnitArray.h"
 
 #include "en/GameClock.h"
@@ -91,6 +94,10 @@ void Customer::reset_stay()
     choose_party_type();
     draw_wishes();
     choose_hobbies();
+    // What its guest was about to pick up is free for others again.
+    if (const Unit* u = unit_array.get(unit))
+        if (Item* target = item_array.get(u->target_item))
+            target->itempick_clear_first_two();
 }
 
 void Customer::reset_party()

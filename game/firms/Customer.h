@@ -302,8 +302,12 @@ struct Customer : CustomerFields
     void room_step();
     // A longer waiting list makes a new customer give up.
     static constexpr int32_t max_waiting = 30;
-    // Units for a customer lodged at a firm without units.
-    void realize() {}
+    // Units for a customer lodged at a firm without units, when the game
+    // leaves its abstract mode.
+    void realize();
+    // A new guest unit inside the room (its key looked for in the fallback
+    // room's layout first), or 0.
+    int32_t spawn_in_room(int32_t room, int32_t fallback);
 
 private:
     const int8_t* active_wishes() const { return visiting == 1 ? visit_wishes : stay_wishes; }

@@ -6,7 +6,10 @@
 
 #include "firms/Firm.h"
 #include "firms/FirmList.h"
+#include "floors/Floor.h"
+#include "floors/FloorList.h"
 #include "rooms/Layout.h"
+#include "rooms/Room.h"
 #include "tables/FirmDefTables.h"
 #include "tables/TaskRes.h"
 #include "units/UnitArray.h"
@@ -373,6 +376,116 @@ int32_t Customer::spawn_guest(int32_t firm, int32_t layout)
     f->delete_unit(n);
     unit = 0;
     return 0;
+}
+
+int32_t Customer::spawn_in_room(int32_t room, int32_t fallback)
+{
+    Room* r = room_list.get(room);
+    if (!r)
+        return 0;
+    const Room* b = room_list.get(fallback);
+    if (!b)
+        b = r;
+    auto has_key = [](const Room& at) {
+        const Layout* l = at.layout_of();
+        return l && l->count_items_of_class_outside_areas(17) > 0;
+    };
+    if (!has_key(*b) && (b == r || !has_key(*r)))
+        return 0;
+    const Layout* l = r->layout_of();
+    Firm* f = l ? firm_list.get(l->firm) : nullptr;
+    int32_t floor = 0, x = 0, y = 0;
+    if (!f || !f->find_cell_in_room(room, floor, x, y))
+        return 0;
+    const Floor* fl = floor_list.get(floor);
+    const int32_t n = f->create_unit(unit_res.find(sex == 'M' ? "GUEST_M" : "GUEST_F"));
+    auto* g = dynamic_cast<UnitGuest*>(unit_array.get(n));
+    if (!g || !fl) {
+        if (n)
+            f->delete_unit(n);
+        return 0;
+    }
+    float wx = 0.0f, wy = 0.0f;
+    fl->grid_to_world(static_cast<float>(x), static_cast<float>(y), wx, wy);
+    g->set_floor_index(floor);
+    g->set_position(wx, wy, fl->position.z);
+    g->set_activity_state(Unit::state_idle);
+    g->home_firm = g->firm = f->number;
+    g->block.room = room;
+    g->block.admitted = 1;
+    g->customer = number;
+    unit = n;
+    g->set_clothes(
+        visiting == 1 && (visit_purpose == 9 || visit_purpose == 10) ? 2 : casual_outfit_id(), 1);
+    g->release_order(nights);
+    return n;
+}
+
+void Customer::realize()
+{
+    if (lead_customer())
+        return;
+    Firm* firm = nullptr;
+    auto send_party_away = [&](Firm& f) {
+        if (unit_array.get(unit))
+            f.send_guest_away(unit, 0);
+        for (int32_t m = 0; m < party_size(); ++m)
+            if (Customer* c = member(m); c && unit_array.get(c->unit))
+                f.send_guest_away(c->unit, 0);
+    };
+    if (visiting == 1 && (visit_purpose == 12 || visit_purpose == 3) &&
+        first_day == game_clock.day) {
+        firm = firm_list.get(choose_destination());
+        if (!firm || unit_array.get(unit))
+            return;
+        if (!spawn_guest(firm->number, booked_layout)) {
+            reset_party();
+            return;
+        }
+        for (int32_t m = 0; m < party_size(); ++m) {
+            Customer* c = member(m);
+            if (c && c->spawn_guest(firm->number, booked_layout))
+                continue;
+            send_party_away(*firm);
+            reset_party();
+            return;
+        }
+    }
+    firm = firm_list.get(lodging_firm);
+    // A party lodged with its units (it came before the abstract mode)
+    // would be doubled.
+    if (!firm || unit_array.get(unit))
+        return;
+    const Layout* l = layout_list.get(booked_layout);
+    Room* room = nullptr;
+    for (int32_t n = l ? l->room_count() : 0; n >= 1 && !room; --n)
+        if (Room* r = l->get_room(n); r && r->occupied && r->customer == number)
+            room = r;
+    for (int32_t n = l ? l->room_count() : 0; n >= 1 && !room; --n)
+        if (Room* r = l->get_room(n); r && r->occupied && !unit_array.get(r->guest_unit))
+            room = r;
+    if (!room && l && l->room_count() > 0) {
+        room = l->get_room(l->room_count());
+        if (room)
+            room->set_occupied(0);
+    }
+    if (room) {
+        if (spawn_in_room(room->number, 0)) {
+            room->guest_unit = unit;
+            room->customer = number;
+            bool all = true;
+            for (int32_t m = 0; m < party_size() && all; ++m) {
+                Customer* c = member(m);
+                all = c && c->spawn_in_room(room->number, 0) != 0;
+            }
+            if (all)
+                return;
+            send_party_away(*firm);
+        } else {
+            room->clear_occupancy();
+        }
+    }
+    reset_party();
 }
 
 void Customer::room_step()

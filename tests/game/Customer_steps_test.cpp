@@ -178,4 +178,44 @@ TEST_F(CustomerStepsTest, AClosedHotelMakesNoGuest)
     EXPECT_EQ(c.spawn_guest(999, rooms->number), 0);
 }
 
+TEST_F(CustomerStepsTest, LeavingTheAbstractModeGivesALodgedPartyItsUnitsInItsRoom)
+{
+    desk_and_key();
+    game_sys.fast_forward = true;
+    Customer& c = booked(1);
+    c.member(0)->booked_layout = rooms->number;
+    ASSERT_EQ(c.activate(0, 0), 1);
+    ASSERT_EQ(c.lodging_firm, hotel->number);
+    game_sys.fast_forward = false;
+    town_array.get(1)->customers.frame_step();
+    Room& room = *rooms->get_room(2);
+    auto* lead = dynamic_cast<UnitGuest*>(unit_array.get(c.unit));
+    auto* member = dynamic_cast<UnitGuest*>(unit_array.get(c.member(0)->unit));
+    ASSERT_NE(lead, nullptr);
+    ASSERT_NE(member, nullptr);
+    EXPECT_EQ(room.guest_unit, lead->unit_number);
+    EXPECT_EQ(room.customer, c.number);
+    for (UnitGuest* g : {lead, member}) {
+        EXPECT_EQ(g->block.room, room.number);
+        EXPECT_EQ(g->home_firm, hotel->number);
+    }
+    EXPECT_EQ(c.lodging_firm, hotel->number) << "the stay goes on";
+    // A party that has its units already gets no second set.
+    const int32_t units = hotel->unit_count();
+    town_array.get(1)->customers.frame_step();
+    EXPECT_EQ(hotel->unit_count(), units);
+}
+
+TEST_F(CustomerStepsTest, ARoomWithoutItsKeyItemTakesNoUnitAndEndsTheStay)
+{
+    Customer& c = booked();
+    c.lodging_firm = hotel->number;
+    c.lodging_layout = rooms->number;
+    c.realize();
+    EXPECT_EQ(c.unit, 0);
+    EXPECT_EQ(hotel->unit_count(), 0);
+    EXPECT_EQ(c.lodging_firm, 0);
+    EXPECT_EQ(rooms->get_room(2)->occupied, 0);
+}
+
 } // namespace
