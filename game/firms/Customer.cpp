@@ -4,6 +4,9 @@
 #include "firms/FirmList.h"
 #include "firms/SavedImage.h"
 #include "grounds/Town.h"
+#include "items/Item.h"
+#include "items/ItemArray.h"
+#include "units/Unit.h"
 #include "units/UnitArray.h"
 
 #include "en/GameClock.h"
@@ -70,6 +73,7 @@ constexpr int8_t purpose_wish[Customer::purposes] = {5, 2, 9, 4, 11, 12, 13, 14,
 void Customer::free()
 {
     party.reset();
+    package.reset();
     drop_pass();
 }
 
@@ -86,9 +90,14 @@ void Customer::reset_stay()
     lodging_firm = 0;
     lodging_layout = 0;
     extra_charges = 0;
+    package.reset();
     choose_party_type();
     draw_wishes();
     choose_hobbies();
+    // What its guest was about to pick up is free for others again.
+    if (const Unit* u = unit_array.get(unit))
+        if (Item* target = item_array.get(u->target_item))
+            target->itempick_clear_first_two();
 }
 
 void Customer::reset_party()
@@ -290,11 +299,6 @@ void Customer::set_shape(int32_t n, float value)
     shape[n - 1] = std::clamp(value, low, low + 40.0f);
 }
 
-int32_t Customer::enter_firm(int32_t)
-{
-    return unit_array.get(unit) ? 1 : 0;
-}
-
 // ---- the saved image
 
 namespace {
@@ -374,11 +378,13 @@ int Customer::save(File& file) const
     CustomerImage image{};
     to_image(*this, image);
     image.pass = pass ? 1 : 0;
-    image.package = 0;
+    image.package = package ? 1 : 0;
     image.party = party ? 1 : 0;
     if (!file.write(&image, sizeof image))
         return 0;
     if (pass && !pass->save(file))
+        return 0;
+    if (package && !package->save(file))
         return 0;
     if (party && !file.write(party.get(), sizeof(CustomerParty)))
         return 0;
@@ -392,7 +398,7 @@ int Customer::load(File& file)
     if (!saved_image::read(file, &image, sizeof image, name))
         return 0;
     if (!saved_image::check(image.pass, 0, 1, name, "pass") ||
-        !saved_image::check(image.package, 0, 0, name, "package") ||
+        !saved_image::check(image.package, 0, 1, name, "package") ||
         !saved_image::check(image.party, 0, 1, name, "party") ||
         !saved_image::check(image.hobby_count, 0, max_hobbies, name, "hobby count") ||
         !saved_image::check(image.reason_count, 0, 3, name, "reason count") ||
@@ -403,6 +409,12 @@ int Customer::load(File& file)
         new_pass = std::make_unique<TimedRecord>();
         if (!new_pass->load(file))
             return saved_image::refuse(name, "pass");
+    }
+    std::unique_ptr<CustomerPackage> new_package;
+    if (image.package) {
+        new_package = std::make_unique<CustomerPackage>();
+        if (!new_package->load(file))
+            return 0;
     }
     std::unique_ptr<CustomerParty> new_party;
     if (image.party) {
@@ -416,6 +428,7 @@ int Customer::load(File& file)
     }
     from_image(image, *this);
     pass = std::move(new_pass);
+    package = std::move(new_package);
     party = std::move(new_party);
     return 1;
 }

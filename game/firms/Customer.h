@@ -6,6 +6,7 @@
 // customer travels again. The order of every draw is part of the behaviour.
 #pragma once
 
+#include "firms/Package.h"
 #include "firms/TimedRecord.h"
 
 #include <cstddef>
@@ -14,7 +15,27 @@
 
 class CustomerList;
 class File;
+class Firm;
+class Layout;
 struct TownRecord;
+
+// What the customers' choice reads of a layout, gathered once per look.
+struct LayoutFigures
+{
+    int32_t number = 0;
+    int32_t firm = 0;
+    int32_t kind = 0;
+    // Its average price ratio; 100 minus it for the service kinds 11..14.
+    float price_ratio = 0.0f;
+    int32_t quality = 0;
+    float total_rating = 0.0f;
+    float impression = 0.0f;
+    int32_t guest_score = 0; // guest rooms only
+    int32_t doubles = 0;     // beds among its items of class 7
+    int32_t singles = 0;
+
+    static LayoutFigures of(const Layout& l);
+};
 
 #pragma pack(push, 1)
 // The members travelling with a lead customer.
@@ -156,6 +177,7 @@ struct Customer : CustomerFields
 
     std::unique_ptr<TimedRecord> pass;
     std::unique_ptr<CustomerParty> party;
+    std::unique_ptr<CustomerPackage> package; // bought, freed with the stay
 
     Customer() = default;
     ~Customer() { free(); }
@@ -214,8 +236,58 @@ struct Customer : CustomerFields
     int32_t price_modifier(int32_t kind) const;
     int32_t identity_key() const;
     void set_shape(int32_t n, float value);
-    // The package's factor for a service kind; no package is bought yet.
-    float price_factor(int32_t, int32_t) const { return 0.0f; }
+    // ---- packages (Customer_package.cpp)
+    // The share of the price of a service kind (1 full price) that the
+    // bought package leaves for an amount; for kind 1 minus its nights.
+    float price_factor(int32_t kind, int32_t amount);
+    // The score in percent of the firm's best package for the layout, its
+    // number to out (0 none); 0 when none qualifies or one is held.
+    int32_t best_package(int32_t firm, int32_t layout, int32_t& out) const;
+    // The best package bought and paid to the firm and its group.
+    void buy_package(int32_t firm);
+    void take_package(int32_t firm, int32_t number);
+    // The firm package the bought copy names in the booked firm; none.
+    const Package* package_record() const;
+    // The last usable entry of the item in that package; 0 when none.
+    int32_t package_entry_for(int32_t item) const;
+    // Units granted of entry n, at most what is left of it.
+    int32_t use_package_units(int32_t n, int32_t amount);
+
+    // ---- choice of firm and room (Customer_choice.cpp)
+    // The booking modes of the firms' and layouts' calendars.
+    static constexpr uint8_t booking_later = 1;
+    static constexpr uint8_t booking_walk_in = 2;
+    static constexpr uint8_t booking_today = 3;
+
+    // The firm chosen (first day, nights, layout and night price set), or 0
+    // to stay at home; the refusal bytes say why firms were left out.
+    int32_t choose_destination();
+    // Booking mode 1 or 3, the first day set.
+    int32_t choose_start_day();
+    // 1..10 nights, copied with the first day to every member.
+    void choose_nights();
+    // A layout of room kind k (firm kind or 0, in firm or 0; the firm found
+    // goes back to it), or 0. c adds the stay-at-home entry and the price
+    // and random tests.
+    int32_t choose_room(int32_t k, int32_t firm_kind, int32_t mode, int32_t& firm,
+                        int32_t& price_out, int32_t c);
+    // 0 does not fit, 1 fits, 5 fits exactly.
+    int32_t check_layout(const Layout& l) const;
+    int32_t check_fit(const LayoutFigures& l) const;
+    // 0 for refused.
+    int32_t layout_score(const Layout& l, int32_t extra);
+    int32_t score_figures(const LayoutFigures& l, int32_t extra);
+    int32_t facility_score(const Firm& f);
+    // 0 for refused; codes 55, 56 and 38 for the outdoor visit purposes.
+    int32_t firm_attraction(const Firm& f, int32_t code) const;
+    // Another hotel for the lead guest: its first floor, or 0.
+    int32_t choose_duzav(int32_t firm_kind, int32_t& firm_out, int32_t& value_out);
+    // An outdoor firm's first outdoor floor, or 0.
+    int32_t choose_firm(int32_t firm_kind, int32_t firm, int32_t& value_out, int32_t code);
+    int32_t book_walk_in(int32_t firm);
+    int32_t book(int32_t firm);
+    // One reservation less on each night of the booked layout from today.
+    void cancel_booking();
 
     // ---- time steps (Customer_steps.cpp)
     // The noon step: 1 when the customer was activated.
@@ -224,8 +296,18 @@ struct Customer : CustomerFields
     int32_t activate(int32_t flag, int32_t visit_wanted);
     // 1 when the party's units were made or the lead had a unit already.
     int32_t enter_firm(int32_t firm);
-    // Units for a customer lodged at a firm without units.
-    void realize() {}
+    // The new guest unit at the firm's entrance, or 0.
+    int32_t spawn_guest(int32_t firm, int32_t layout);
+    // The lodging firm's daily room step for the lead guest.
+    void room_step();
+    // A longer waiting list makes a new customer give up.
+    static constexpr int32_t max_waiting = 30;
+    // Units for a customer lodged at a firm without units, when the game
+    // leaves its abstract mode.
+    void realize();
+    // A new guest unit inside the room (its key looked for in the fallback
+    // room's layout first), or 0.
+    int32_t spawn_in_room(int32_t room, int32_t fallback);
 
 private:
     const int8_t* active_wishes() const { return visiting == 1 ? visit_wishes : stay_wishes; }
@@ -251,11 +333,37 @@ public:
 
 extern CustomerSystem customer_system;
 
-// The firms of the outdoor kinds that a customer of the town may visit (of
-// firm kind k or any, firm f or any); their count. The customers' choice
-// fills the table; until then there is none.
-inline int32_t customer_candidate_firms(int32_t town, int32_t kind, int32_t firm)
+// The one table every choice empties, fills and draws from; choices never
+// nest. Candidates beyond its size are left out.
+struct CustomerCandidates
 {
-    (void)town, (void)kind, (void)firm;
-    return 0;
-}
+    static constexpr int32_t capacity = 64;
+
+    struct Entry
+    {
+        int32_t firm;
+        int32_t layout;
+        int32_t weight;
+        int32_t price; // a night
+    };
+
+    Entry entries[capacity] = {};
+    int32_t count = 0;
+    int32_t total = 0;
+
+    void clear() { count = total = 0; }
+    void add(int32_t firm, int32_t layout, int32_t weight, int32_t price);
+    // The entry at which v = random_range(0, total) falls to 0 or below;
+    // -1 for an empty table.
+    int32_t draw() const;
+    // The entry at which v = random_range(0, total - 1) falls below 0; -1
+    // with nothing to draw.
+    int32_t draw_integer() const;
+};
+
+extern CustomerCandidates customer_candidates;
+
+// The open firms of the outdoor kinds that a customer of the town may visit
+// (of firm kind k or any, firm f or the owner of its land, or any) with room
+// to add a unit, put in the candidate table; their count.
+int32_t customer_candidate_firms(int32_t town, int32_t kind, int32_t firm);

@@ -1,7 +1,7 @@
 // What a guest asks of its customer when it looks for somewhere to carry
 // out its activity: a room layout of a room kind of a firm (the firm may
-// change), another firm of a firm kind, a hotel firm. The customers' own
-// choices answer them; until then none is found.
+// change), another firm of a firm kind, a hotel firm, and whether a guest
+// room fits the party.
 #pragma once
 
 #include "firms/Customer.h"
@@ -11,22 +11,23 @@
 // The layout chosen; 0 when none.
 inline int32_t customer_choose_room(Customer& c, int32_t room_kind, int32_t& firm, int32_t flag)
 {
-    (void)c, (void)room_kind, (void)firm, (void)flag;
-    return 0;
+    int32_t price = 0;
+    return c.choose_room(room_kind, 0, Customer::booking_walk_in, firm, price, flag);
 }
-// The firm chosen; 0 when none.
+// The chosen firm's first outdoor floor; 0 when none.
 inline int32_t customer_choose_firm(Customer& c, int32_t firm_kind, int32_t current, int32_t extra)
 {
-    (void)c, (void)firm_kind, (void)current, (void)extra;
-    return 0;
+    int32_t value = 0;
+    return c.choose_firm(firm_kind, current, value, extra);
 }
-inline int32_t customer_choose_duzav(Customer& c, int32_t mode)
+// The chosen hotel's first floor; 0 when none.
+inline int32_t customer_choose_duzav(Customer& c, int32_t firm_kind)
 {
-    (void)c, (void)mode;
-    return 0;
+    int32_t firm = 0, value = 0;
+    return c.choose_duzav(firm_kind, firm, value);
 }
-// A guest-room layout satisfies the customer; every one does until the
-// customers' wishes for their rooms are read.
+// A guest-room layout satisfies the customer; every one does for a room
+// change until the guests' room changes ask Customer::check_layout.
 inline int32_t customer_check_layout(const Customer& c, int32_t layout)
 {
     (void)c, (void)layout;

@@ -1,13 +1,14 @@
-// The saved images of towns, customer lists, customers and lands as a saved
-// game reads them: the input's first byte picks the image, the rest is read
-// through File. What loads is checked against the limits its reader keeps,
-// saved, loaded into a fresh object and saved again: both saves must be the
-// same bytes.
+// The saved images of towns, customer lists, customers, packages and lands
+// as a saved game reads them: the input's first byte picks the image, the
+// rest is read through File. What loads is checked against the limits its
+// reader keeps, saved, loaded into a fresh object and saved again: both
+// saves must be the same bytes.
 #include "FuzzSaved.h"
 #include "FuzzSupport.h"
 
 #include "firms/Customer.h"
 #include "firms/CustomerList.h"
+#include "firms/Package.h"
 #include "grounds/Land.h"
 #include "grounds/Town.h"
 
@@ -61,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const std::string path = fuzz::put("user/TOWNS.SAV", data + 1, size - 1);
     fuzz::guarded([&] {
-        switch (data[0] % 4) {
+        switch (data[0] % 5) {
         case 0:
             // A town read from an image names hotels of no firm list here;
             // it is read bare and let go without taking them down.
@@ -84,6 +85,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         case 2:
             round_trip<Customer>(
                 path, [] { return std::make_unique<Customer>(); }, customer_ok);
+            break;
+        case 3:
+            round_trip<Package>(
+                path, [] { return std::make_unique<Package>(); },
+                [](const Package& p) { must(p.name[Package::name_size - 1] == 0); });
             break;
         default:
             round_trip<Land>(

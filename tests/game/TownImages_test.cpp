@@ -6,6 +6,7 @@
 
 #include "firms/Customer.h"
 #include "firms/CustomerList.h"
+#include "firms/Package.h"
 #include "firms/SavedImage.h"
 #include "grounds/Land.h"
 #include "grounds/Town.h"
@@ -146,6 +147,47 @@ TEST_F(TownImagesTest, ACustomerComesBackWithItsPassAndParty)
     Customer plain;
     fill_customer(plain, 2);
     EXPECT_EQ(written(plain, "p.sav").size(), 2 + 286u);
+}
+
+TEST_F(TownImagesTest, APackageAndACustomersCopyComeBackWhole)
+{
+    Package p;
+    p.number = 3;
+    p.firm = 2;
+    p.set_name("Spring weekend");
+    p.price = 40000;
+    p.awareness = 12;
+    p.entries = {{1, 3, 0, 7}, {2, 3, 2, 8}};
+    Package fresh;
+    const std::vector<uint8_t> bytes = round_trip(p, fresh);
+    EXPECT_EQ(bytes.size(), 2 + 68u + 2 + 16u);
+    EXPECT_STREQ(fresh.name, "Spring weekend");
+    EXPECT_EQ(fresh.price, 40000);
+    ASSERT_EQ(fresh.entry_count(), 2);
+    EXPECT_EQ(fresh.entries[1].layout, 8);
+    // A negative entry count is refused and the package kept.
+    std::vector<uint8_t> bad = bytes;
+    bad[2 + 36 + 3] = 0x80;
+    EXPECT_EQ(read(fresh, bad), 0);
+    EXPECT_EQ(fresh.entry_count(), 2);
+
+    Customer c;
+    fill_customer(c, 4);
+    c.package = std::make_unique<CustomerPackage>();
+    c.package->package = 3;
+    c.package->units = {2, 0, 5};
+    Customer back;
+    const std::vector<uint8_t> with = round_trip(c, back);
+    EXPECT_EQ(with.size(), 2 + 286u + 2 + 8u + 2 + 6u);
+    ASSERT_NE(back.package, nullptr);
+    EXPECT_EQ(back.package->package, 3);
+    EXPECT_EQ(back.package->units, c.package->units);
+    // Units said to follow but a count of none: refused, the customer as it was.
+    std::vector<uint8_t> odd = with;
+    odd[2 + 286 + 2 + 2] = 0;
+    odd[2 + 286 + 2 + 3] = 0;
+    EXPECT_EQ(read(back, odd), 0);
+    EXPECT_EQ(back.package->count(), 3);
 }
 
 TEST_F(TownImagesTest, ATownComesBackWithItsHotelsAndCustomers)

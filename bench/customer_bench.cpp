@@ -1,0 +1,247 @@
+// Customer benchmarks on one seeded town of 1,000 lone customers and 10
+// hotels of 40 layouts of 20 rooms (half of them guest rooms with a single
+// bed), each hotel selling one package of 6 entries: the noon pass at a
+// demand of 100, the room choice of every customer, and an hour of the
+// town's frame step at 60 frames. Each reports a checksum of the bookings
+// and money it leaves, so that faster code can show it behaves the same.
+#include "support/TestFirm.h"
+#include "support/TestFloor.h"
+#include "support/TestRandom.h"
+#include "support/TestRoom.h"
+
+#include "en/GameClock.h"
+#include "en/GameSys.h"
+#include "firms/Customer.h"
+#include "firms/CustomerList.h"
+#include "firms/DuzavFirm.h"
+#include "firms/FirmList.h"
+#include "firms/FirmTables.h"
+#include "firms/Group.h"
+#include "firms/Package.h"
+#include "floors/Floor.h"
+#include "floors/FloorList.h"
+#include "grounds/Town.h"
+#include "items/ItemArray.h"
+#include "items/ItemDef.h"
+#include "items/ItemTables.h"
+#include "rooms/Layout.h"
+#include "rooms/Room.h"
+
+#include "ilib/Misc.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int32_t customers = 1000;
+constexpr int32_t hotels = 10;
+constexpr int32_t layouts_per_hotel = 40;
+constexpr int32_t rooms_per_layout = 20;
+constexpr int32_t package_entries = 6;
+
+struct World
+{
+    int32_t group = 0;
+    ItemDef bed{};
+    ItemTypeRes types;
+    std::vector<PackItemRecord> pack_items;
+    Town* town = nullptr;
+
+    World()
+    {
+        game_clock.day = 100;
+        game_clock.first_day = 1;
+        game_clock.minute = 600.0f;
+        game_sys.fast_forward = false;
+        misc.set_seed(4711);
+        group = group_list.add_new("Bench", "B", 1.0e7f);
+        group_list.player_group_number = group;
+        // One item definition: the single bed of class 7.
+        bed.head.number = 1;
+        std::snprintf(bed.head.name, sizeof bed.head.name, "BED");
+        bed.class_id = 7;
+        bed.type_id = 24;
+        bed.light_time_number = -1;
+        item_res.records = reinterpret_cast<uint8_t*>(&bed);
+        item_res.count = 1;
+        item_res.item_type = &types;
+        // Package items: nights in guest rooms, meals, free uses.
+        pack_items.resize(23);
+        for (int32_t i = 0; i < 23; ++i) {
+            PackItemRecord& r = pack_items[static_cast<size_t>(i)];
+            r = PackItemRecord{};
+            r.head.number = static_cast<uint16_t>(i + 1);
+            r.min1 = 1, r.max1 = 14, r.min2 = 1, r.max2 = 100;
+            r.room_kind = i == 0 ? 1 : i <= 4 ? 2 : i <= 6 ? 4 : 0;
+        }
+        pack_item_res.records = reinterpret_cast<uint8_t*>(pack_items.data());
+        pack_item_res.count = 23;
+        town = town_array.add_empty();
+        town->base_demand = 100;
+        const int32_t row = add_test_firm_row(2);
+        firm_res.firm_type->row(2)->reference = 100;
+        TestRandom rnd(91);
+        for (int32_t h = 0; h < hotels; ++h) {
+            Firm& f = *firm_list.get(firm_list.append(new DuzavFirm()));
+            f.firm_row = row;
+            f.group = group;
+            f.town = town->index;
+            f.state = Firm::state_open;
+            f.entry_price = rnd.range(40, 90);
+            f.overall_rating = static_cast<float>(rnd.range(30, 90));
+            f.packages =
+                std::make_unique<PtrArray>(Firm::list_grow_step, 0, PtrArray::kind_of<Package>());
+            town->append_duzav(f.number);
+            Floor& fl = *floor_list.get(add_test_floor());
+            fl.firm = f.number;
+            f.add_floor(fl.number);
+            for (int32_t k = 0; k < layouts_per_hotel; ++k) {
+                const int32_t kind = k % 2 == 0 ? 1 : 2 + k % 7;
+                const int32_t n = layout_list.add_new(kind, f.number);
+                Layout& l = *layout_list.get(n);
+                l.width = rnd.range(3, 8);
+                l.height = rnd.range(3, 8);
+                l.price = rnd.range(20, 150);
+                l.total_rating = static_cast<float>(rnd.range(20, 90));
+                l.impression = static_cast<float>(rnd.range(-20, 80));
+                f.add_layout(n);
+                if (kind == 1)
+                    l.add_item_number(item_array.add_item(1));
+                for (int32_t r = 0; r < rooms_per_layout; ++r) {
+                    Room& room = add_test_room(fl.number, r * 6, k * 4, r * 6 + 5, k * 4 + 3);
+                    room.layout = n;
+                    l.add_room_number(room.number);
+                }
+            }
+            Package& p = *f.get_package(f.new_package());
+            p.set_name("Bench");
+            p.price = rnd.range(100, 400);
+            p.entries.push_back({1, 3, 0, static_cast<int16_t>(f.layout_number(1))});
+            for (int32_t e = 1; e < package_entries; ++e)
+                p.entries.push_back(
+                    {static_cast<int16_t>(e + 1), 1, 1, static_cast<int16_t>(f.layout_number(2))});
+        }
+        for (int32_t i = 0; i < customers; ++i) {
+            CustomerFields c;
+            c.town = town->index;
+            c.party_made = 1;
+            c.sex = rnd.range(0, 1) ? 'M' : 'F';
+            c.income = rnd.range(10000, 40000);
+            c.travel_budget = rnd.range(5000, 30000);
+            c.reasons[0] = 2;
+            c.reason_count = 1;
+            town->customers.add(c);
+        }
+    }
+    ~World()
+    {
+        town_array.clear();
+        firm_list.clear();
+        group_list.clear();
+        group_list.player_group_number = 0;
+        free_test_rooms();
+        floor_list.free();
+        item_array.clear();
+        item_res.records = nullptr;
+        item_res.count = 0;
+        item_res.item_type = nullptr;
+        pack_item_res.records = nullptr;
+        pack_item_res.count = 0;
+        clear_test_firm_rows();
+    }
+    // Every plan, booking and queue gone; the generator at its seed.
+    void reset()
+    {
+        for (int32_t n = 1; n <= town->customers.count(); ++n)
+            if (Customer* c = town->customers.get(n)) {
+                c->booked_firm = c->booked_layout = c->lodging_firm = c->lodging_layout = 0;
+                c->first_day = c->nights = 0;
+                c->visiting = 0;
+                c->package.reset();
+            }
+        for (int32_t n = layout_list.count(); n >= 1; --n)
+            if (Layout* l = layout_list.get(n))
+                l->clear_future_bookings();
+        for (int32_t h = 1; h <= town->hotel_count(); ++h)
+            if (Firm* f = town->get_duzav(h))
+                while (f->waiting_count() > 0)
+                    f->waiting->remove(1);
+        CustomerList::daily_start = CustomerList::hourly_start = 1;
+        town->customers.last_minute = 0;
+        misc.set_seed(4711);
+    }
+    // The bookings and the money the customers hold.
+    double checksum() const
+    {
+        double sum = 0.0;
+        for (int32_t n = 1; n <= town->customers.count(); ++n)
+            if (const Customer* c = town->customers.get(n))
+                sum += c->booked_firm * 7.0 + c->booked_layout * 3.0 + c->night_price +
+                       c->first_day * 0.5 + c->nights;
+        for (int32_t h = 1; h <= town->hotel_count(); ++h)
+            if (const Firm* f = town->get_duzav(h))
+                sum += f->waiting_count() * 11.0 + f->this_month[0];
+        return sum;
+    }
+};
+
+void BM_DailyCustomersAtDemand100(benchmark::State& state)
+{
+    World world;
+    for (auto _ : state) {
+        state.PauseTiming();
+        world.reset();
+        state.ResumeTiming();
+        world.town->customers.daily_update(40); // trunc(0.4 x 100)
+    }
+    state.counters["checksum"] = world.checksum();
+}
+BENCHMARK(BM_DailyCustomersAtDemand100)->Unit(benchmark::kMillisecond);
+
+void BM_ChooseRoomPerCustomer(benchmark::State& state)
+{
+    World world;
+    double chosen = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        world.reset();
+        state.ResumeTiming();
+        chosen = 0.0;
+        for (int32_t n = 1; n <= customers; ++n) {
+            Customer& c = *world.town->customers.get(n);
+            c.first_day = game_clock.day;
+            c.nights = 3;
+            int32_t firm = 0, price = 0;
+            const int32_t layout = c.choose_room(1, 0, Customer::booking_today, firm, price, 1);
+            chosen += layout * 3.0 + firm * 7.0 + price;
+        }
+    }
+    state.counters["checksum"] = chosen;
+    state.counters["per_customer_us"] = benchmark::Counter(
+        static_cast<double>(customers),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ChooseRoomPerCustomer)->Unit(benchmark::kMillisecond);
+
+void BM_HourOfTownFrames(benchmark::State& state)
+{
+    World world;
+    for (auto _ : state) {
+        state.PauseTiming();
+        world.reset();
+        game_clock.minute = 600.0f;
+        state.ResumeTiming();
+        for (int32_t frame = 0; frame < 60; ++frame) {
+            world.town->frame_step();
+            game_clock.minute += 1.0f;
+        }
+    }
+    game_clock.minute = 600.0f;
+    state.counters["checksum"] = world.checksum();
+}
+BENCHMARK(BM_HourOfTownFrames)->Unit(benchmark::kMicrosecond);
+
+} // namespace

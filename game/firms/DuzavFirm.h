@@ -1,0 +1,64 @@
+// The hotel kind (firm type ids 2..6): it books customers into its guest
+// room layouts, admits an arriving party into a free room, runs the days of
+// parties handled without units, serves day visitors and checks its guests
+// out, billing the nights when its front desk is set up for it.
+#pragma once
+
+#include "firms/Firm.h"
+
+#include <cstdint>
+
+class Layout;
+class Room;
+struct Customer;
+
+class DuzavFirm : public Firm
+{
+public:
+    uint8_t extra = 0; // serves no operation; saved after the record
+
+    int32_t extra_size() const override { return 1; }
+    void write_extra(uint8_t* out) const override { out[0] = extra; }
+    void read_extra(const uint8_t* in) override { extra = in[0]; }
+
+    // ---- stays (DuzavFirm_stay.cpp); customers by number in the town's list
+    int32_t check_in_customer(int32_t customer) override;
+    int32_t check_out_customer(int32_t customer) override;
+    int32_t customer_stay_step(int32_t customer) override;
+    int32_t customer_visit_step(int32_t customer) override;
+    int32_t can_book(Customer* c, uint8_t overbooking) override;
+    int32_t book(Customer* c, uint8_t overbooking) override;
+    int32_t admit_guest(int32_t unit) override;
+    int32_t guest_leaves(int32_t unit, uint8_t bill) override;
+    void guest_room_step(int32_t unit) override;
+
+    // The first floor holds a front desk of that grid definition (1 or 2).
+    bool has_front_desk(int32_t grid_definition) const;
+    // The nights stayed and the package's nights, never below 0, at the
+    // night price, with the extra charges.
+    static int32_t bill_of(Customer& c);
+
+    // ---- the purpose handlers of a simulated guest; each answers whether
+    // its activity counts as done. The guests' use of rooms fills them.
+    int32_t visit_area_kind30(Customer&, int32_t) { return 1; }
+    int32_t visit_area_kind31(Customer&, int32_t) { return 1; }
+    int32_t visit_area_kind32(Customer&, int32_t) { return 1; }
+    int32_t visit_room_kind2(Customer&, int32_t) { return 1; }
+    int32_t visit_room_kind3(Customer&, int32_t) { return 1; }
+    int32_t visit_room_kind4(Customer&, int32_t) { return 1; }
+    int32_t visit_room_kind5(Customer&, int32_t) { return 1; }
+    int32_t visit_room_kind7(Customer&, int32_t) { return 1; }
+    int32_t visit_room_kind8(Customer&, int32_t) { return 1; }
+    int32_t visit_room_kind9(Customer&, int32_t) { return 1; }
+    int32_t visit_room_kind10(Customer&, int32_t) { return 1; }
+    int32_t visit_service_room(Customer&, int32_t, int32_t) { return 1; }
+    int32_t guest_room_area_round(Customer&) { return 1; }
+    int32_t guest_room_round(Customer&) { return 1; }
+    int32_t outing_kind7_item(Customer&, int32_t, int32_t) { return 1; }
+
+private:
+    // The arrival impressions of one person checking in.
+    void arrival_impressions();
+    // One activity of a simulated day; whether it counts as done.
+    int32_t run_stay_activity(Customer& c, int32_t activity);
+};

@@ -1,0 +1,221 @@
+// A woken customer's steps: a booked stay of today queues at its hotel in
+// unit mode or checks in at once without units; a closed hotel or a long
+// queue ends the plans; a lodged customer's day runs its stay or its
+// check-out; a party enters its hotel as guest units, or none of them.
+#include "FirmFixture.h"
+
+#include "firms/Customer.h"
+#include "firms/DuzavFirm.h"
+#include "grounds/Town.h"
+#include "items/ItemArray.h"
+#include "items/ItemCounters.h"
+#include "units/UnitGuest.h"
+
+#include "en/GameClock.h"
+#include "en/GameSys.h"
+#include "ilib/Misc.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using firm_test::FirmFixture;
+using firm_test::FirmText;
+
+class CustomerStepsTest : public FirmFixture
+{
+protected:
+    DuzavFirm* hotel = nullptr;
+    Layout* rooms = nullptr;
+
+    void SetUp() override
+    {
+        FirmFixture::SetUp();
+        hotel = dynamic_cast<DuzavFirm*>(&make(FirmText{}));
+        ASSERT_NE(hotel, nullptr);
+        hotel->state = Firm::state_open;
+        hotel->get_floor(1)->alloc_grid(); // the arrival cells
+        customers();
+        town_array.get(1)->append_duzav(hotel->number);
+        rooms = &layout(*hotel, 1, 2);
+        add_test_unit_row("GUEST_M", 1);
+        game_sys.fast_forward = false;
+        misc.set_seed(8);
+    }
+    void TearDown() override
+    {
+        game_sys.fast_forward = false;
+        FirmFixture::TearDown();
+    }
+    // Booked for today, 2 nights; the party made already.
+    Customer& booked(int32_t members = 0)
+    {
+        Customer& c = *town_customer(1, customer(hotel->number, members));
+        c.party_made = 1;
+        c.booked_layout = rooms->number;
+        c.first_day = game_clock.day;
+        c.nights = 2;
+        c.night_price = 50;
+        hotel->book(&c, 0);
+        return c;
+    }
+    void desk_and_key()
+    {
+        items.add_def("DESK", 20);
+        Item* d = item_array.get(item_array.add_item(items.defs.back().head.number));
+        static_cast<ItemFrontDesk*>(d)->desk_mode = 2;
+        hotel->get_floor(1)->items->add(&d->number);
+        items.add_def("KEYBOARD", 17);
+        rooms->add_item_number(item_array.add_item(items.defs.back().head.number));
+    }
+};
+
+TEST_F(CustomerStepsTest, ABookedStayOfTodayQueuesAtItsHotelInUnitMode)
+{
+    Customer& c = booked();
+    EXPECT_EQ(c.activate(0, 0), 1);
+    ASSERT_EQ(hotel->waiting_count(), 1);
+    EXPECT_EQ(hotel->waiting_number(1), c.number);
+    EXPECT_EQ(c.booked_firm, hotel->number);
+    // A stay of a later day waits for it.
+    Customer& later = booked();
+    later.first_day = game_clock.day + 1;
+    EXPECT_EQ(later.activate(0, 0), 0);
+    EXPECT_EQ(hotel->waiting_count(), 1);
+    // Members follow their lead and are never activated themselves.
+    Customer& lead = booked(1);
+    EXPECT_EQ(lead.member(0)->activate(1, 0), 0);
+    EXPECT_EQ(lead.member(0)->daily_step(1), 0);
+}
+
+TEST_F(CustomerStepsTest, AClosedHotelOrALongQueueEndsThePlans)
+{
+    for (int32_t i = 0; i <= Customer::max_waiting; ++i)
+        hotel->enqueue_customer(999);
+    Customer& queued_out = booked();
+    EXPECT_EQ(queued_out.activate(0, 0), 1) << "it still counts against the quota";
+    EXPECT_EQ(queued_out.booked_firm, 0);
+    EXPECT_EQ(hotel->waiting_count(), Customer::max_waiting + 1);
+    int32_t r = 0, o = 0, res = 0, d = 0;
+    rooms->booking_counts(0, r, o, res, d);
+    EXPECT_EQ(res, 0) << "its nights are given back";
+    Customer& closed = booked();
+    hotel->state = Firm::state_closed;
+    EXPECT_EQ(closed.activate(0, 0), 0);
+    EXPECT_EQ(closed.booked_firm, 0);
+    EXPECT_EQ(closed.booked_layout, 0);
+}
+
+TEST_F(CustomerStepsTest, WithoutUnitsAStayChecksInAndRunsItsDaysToTheCheckOut)
+{
+    desk_and_key();
+    game_sys.fast_forward = true;
+    Customer& c = booked();
+    const float cash = player().cash;
+    EXPECT_EQ(c.activate(0, 0), 1);
+    EXPECT_EQ(hotel->waiting_count(), 0);
+    EXPECT_EQ(c.lodging_firm, hotel->number);
+    // The next day the stay goes on; the day after the last night it ends.
+    game_clock.day += 1;
+    EXPECT_EQ(c.daily_step(1), 0);
+    EXPECT_EQ(c.lodging_firm, hotel->number);
+    game_clock.day += 1;
+    game_clock.minute = 720.0f;
+    EXPECT_EQ(c.daily_step(1), 0);
+    EXPECT_EQ(c.lodging_firm, 0);
+    EXPECT_FLOAT_EQ(player().cash, cash + 100.0f);
+    EXPECT_EQ(rooms->get_room(2)->occupied, 0);
+}
+
+TEST_F(CustomerStepsTest, AnEndedStayInUnitModeTellsItsGuestToLeave)
+{
+    Customer& c = booked();
+    c.lodging_firm = hotel->number;
+    c.lodging_layout = rooms->number;
+    ASSERT_EQ(c.spawn_guest(hotel->number, rooms->number), c.unit);
+    auto* g = dynamic_cast<UnitGuest*>(unit_array.get(c.unit));
+    ASSERT_NE(g, nullptr);
+    g->action = {};
+    g->suspended_count = 0;
+    g->release_order(2);
+    game_clock.day += 2;
+    EXPECT_EQ(c.daily_step(1), 0);
+    EXPECT_EQ(g->block.leaving, 1);
+    EXPECT_EQ(g->activity_record, nullptr);
+}
+
+TEST_F(CustomerStepsTest, APartyEntersAsGuestUnitsOrNotAtAll)
+{
+    Customer& c = booked(1);
+    ASSERT_EQ(c.enter_firm(hotel->number), 1);
+    Unit* lead = unit_array.get(c.unit);
+    Unit* member = unit_array.get(c.member(0)->unit);
+    ASSERT_NE(lead, nullptr);
+    ASSERT_NE(member, nullptr);
+    EXPECT_EQ(lead->customer, c.number);
+    EXPECT_EQ(lead->firm, hotel->number);
+    EXPECT_EQ(member->customer, c.member(0)->number);
+    EXPECT_EQ(hotel->unit_count(), 2);
+    EXPECT_EQ(c.enter_firm(hotel->number), 1) << "it is in already";
+    EXPECT_EQ(hotel->unit_count(), 2);
+    // A member that cannot be made (no unit row of its sex) takes the
+    // lead's unit with it.
+    Customer& d = booked(1);
+    d.member(0)->sex = 'F';
+    EXPECT_EQ(d.enter_firm(hotel->number), 0);
+    EXPECT_EQ(d.unit, 0);
+    EXPECT_EQ(d.member(0)->unit, 0);
+    EXPECT_EQ(hotel->unit_count(), 2);
+}
+
+TEST_F(CustomerStepsTest, AClosedHotelMakesNoGuest)
+{
+    Customer& c = booked();
+    hotel->state = Firm::state_closed;
+    EXPECT_EQ(c.spawn_guest(hotel->number, rooms->number), 0);
+    EXPECT_EQ(c.unit, 0);
+    EXPECT_EQ(hotel->unit_count(), 0);
+    EXPECT_EQ(c.spawn_guest(999, rooms->number), 0);
+}
+
+TEST_F(CustomerStepsTest, LeavingTheAbstractModeGivesALodgedPartyItsUnitsInItsRoom)
+{
+    desk_and_key();
+    game_sys.fast_forward = true;
+    Customer& c = booked(1);
+    c.member(0)->booked_layout = rooms->number;
+    ASSERT_EQ(c.activate(0, 0), 1);
+    ASSERT_EQ(c.lodging_firm, hotel->number);
+    game_sys.fast_forward = false;
+    town_array.get(1)->customers.frame_step();
+    Room& room = *rooms->get_room(2);
+    auto* lead = dynamic_cast<UnitGuest*>(unit_array.get(c.unit));
+    auto* member = dynamic_cast<UnitGuest*>(unit_array.get(c.member(0)->unit));
+    ASSERT_NE(lead, nullptr);
+    ASSERT_NE(member, nullptr);
+    EXPECT_EQ(room.guest_unit, lead->unit_number);
+    EXPECT_EQ(room.customer, c.number);
+    for (UnitGuest* g : {lead, member}) {
+        EXPECT_EQ(g->block.room, room.number);
+        EXPECT_EQ(g->home_firm, hotel->number);
+    }
+    EXPECT_EQ(c.lodging_firm, hotel->number) << "the stay goes on";
+    // A party that has its units already gets no second set.
+    const int32_t units = hotel->unit_count();
+    town_array.get(1)->customers.frame_step();
+    EXPECT_EQ(hotel->unit_count(), units);
+}
+
+TEST_F(CustomerStepsTest, ARoomWithoutItsKeyItemTakesNoUnitAndEndsTheStay)
+{
+    Customer& c = booked();
+    c.lodging_firm = hotel->number;
+    c.lodging_layout = rooms->number;
+    c.realize();
+    EXPECT_EQ(c.unit, 0);
+    EXPECT_EQ(hotel->unit_count(), 0);
+    EXPECT_EQ(c.lodging_firm, 0);
+    EXPECT_EQ(rooms->get_room(2)->occupied, 0);
+}
+
+} // namespace
