@@ -11,12 +11,14 @@
 #include "firms/Group.h"
 #include "flow/Game.h"
 #include "grounds/GroundTables.h"
+#include "grounds/Town.h"
 #include "r3u/R3u.h"
 #include "support/RecordingScreenServices.h"
 #include "support/RecordingServices.h"
 #include "support/TempDir.h"
 #include "support/TestInstall.h"
 #include "win32/Module.h"
+#include "world/World.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +44,9 @@ struct Seen
     int32_t deadline = 0;
     int32_t souvenirs = 0;
     uint8_t screen = 0;
+    int32_t towns = 0;
+    int32_t town_row = 0;
+    bool world_entered = false;
 };
 
 class GameRun : public testing::Test
@@ -89,7 +94,8 @@ protected:
             game.free_systems();
             game.init_systems();
             game_sys.set_screen(GameSys::screen_game);
-            game.new_game_in_town(town_res.find("Lakeport"));
+            lakeport = town_res.find("Lakeport");
+            game.new_game_in_town(lakeport);
             seen.start_day = game_clock.day;
             return;
         }
@@ -107,6 +113,12 @@ protected:
             seen.deadline = game.deadline;
             seen.souvenirs = game.souvenirs;
             seen.screen = game_sys.screen;
+            seen.towns = town_array.count();
+            if (const Town* t = town_array.current_town()) {
+                seen.town_row = t->town_row;
+                seen.world_entered = t->world != 0 && world_array.current != nullptr &&
+                                     world_array.get(t->world) == world_array.current;
+            }
             post_close_request();
         }
     }
@@ -118,6 +130,7 @@ protected:
     bool started = false;
     int steps = 0;
     int start_frame = 0;
+    int32_t lakeport = 0;
     Seen seen;
 };
 
@@ -143,6 +156,11 @@ TEST_F(GameRun, TheMainMenuStartsAGameThatRunsAcrossNoonAndTwoDays)
     EXPECT_GT(seen.deadline, seen.start_day);
     EXPECT_EQ(seen.souvenirs, 30);
     EXPECT_EQ(seen.screen, GameSys::screen_game);
+    // The game runs in the one town it was started in, inside its world.
+    EXPECT_EQ(seen.towns, 1);
+    EXPECT_NE(lakeport, 0);
+    EXPECT_EQ(seen.town_row, lakeport);
+    EXPECT_TRUE(seen.world_entered);
 
     // The end of the cycle freed the systems and the game.
     EXPECT_EQ(group_list.count(), 0);
