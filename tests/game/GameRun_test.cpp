@@ -9,6 +9,7 @@
 #include "en/UserFolder.h"
 #include "ensound/Sound3d.h"
 #include "firms/Group.h"
+#include "flow/FlowTables.h"
 #include "flow/Game.h"
 #include "grounds/GroundTables.h"
 #include "grounds/Town.h"
@@ -95,6 +96,13 @@ protected:
             game.init_systems();
             game_sys.set_screen(GameSys::screen_game);
             lakeport = town_res.find("Lakeport");
+            if (const ScenarioRow* r = scenario_res.find(10)) {
+                scenario_goals = r->goal_count;
+                scenario_rooms = r->room_kind_count;
+                scenario_title = r->title;
+                if (const ScenarioLists* l = scenario_res.lists(*r))
+                    scenario_goal_types = {l->goal_types.begin(), l->goal_types.end()};
+            }
             game.new_game_in_town(lakeport);
             seen.start_day = game_clock.day;
             return;
@@ -131,6 +139,10 @@ protected:
     int steps = 0;
     int start_frame = 0;
     int32_t lakeport = 0;
+    int32_t scenario_goals = 0;
+    int32_t scenario_rooms = 0;
+    std::string scenario_title;
+    std::vector<int32_t> scenario_goal_types;
     Seen seen;
 };
 
@@ -161,6 +173,12 @@ TEST_F(GameRun, TheMainMenuStartsAGameThatRunsAcrossNoonAndTwoDays)
     EXPECT_NE(lakeport, 0);
     EXPECT_EQ(seen.town_row, lakeport);
     EXPECT_TRUE(seen.world_entered);
+    // The pack's scenario: every room kind, two main goals and a side goal,
+    // each of a goal type the pack has.
+    EXPECT_EQ(scenario_goals, 3);
+    EXPECT_EQ(scenario_rooms, ScenarioRow::every);
+    EXPECT_EQ(scenario_title, "The Lakeside Inn");
+    EXPECT_EQ(scenario_goal_types, (std::vector<int32_t>{1, 4, 9}));
 
     // The end of the cycle freed the systems and the game.
     EXPECT_EQ(group_list.count(), 0);
