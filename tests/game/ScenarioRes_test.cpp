@@ -6,17 +6,23 @@
 #include "TableBuild.h"
 
 #include "flow/FlowTables.h"
+#include "flow/Game.h"
 #include "grounds/GroundTables.h"
 #include "rooms/RoomTables.h"
 #include "tables/FirmDefTables.h"
 
+#include "en/GameClock.h"
+#include "en/GameSettings.h"
 #include "ilib/ArchiveBytes.h"
+#include "ilib/Date.h"
+#include "ilib/Misc.h"
 
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -269,6 +275,57 @@ TEST_F(ScenarioTable, LookUpsByNumberAndRoomKind)
     EXPECT_TRUE(lists(2).room_kinds.empty());
     EXPECT_FALSE(scenario_res.allows_room_type(8, 2));
     EXPECT_TRUE(scenario_res.allows_room_type(7, 2)); // the others keep theirs
+}
+
+TEST_F(ScenarioTable, SelectingAScenarioSetsItsGoalsTownsAndDifficulty)
+{
+    const Game saved = game;
+    const GameClock clock_saved = game_clock;
+    const uint8_t difficulty_saved = game_settings.cfg.difficulty;
+    const int32_t towns_saved = Game::town_count;
+    Text any_towns;
+    any_towns.towns = "ANY 2\r\n";
+    Text random_towns;
+    random_towns.towns = "RANDOM\r\n";
+    build({{"TWO5", any_towns.str()}, {"RANDOM6", random_towns.str()}});
+    game = Game();
+    game_clock.init(2009, 1, 1, 480.0f, date.to_day(2009, 1, 1), 0.0f, 1440.0f);
+    misc.set_seed(99);
+
+    game.select_scenario(5);
+    EXPECT_EQ(game.scenario, 5);
+    EXPECT_EQ(Game::town_count, 2);
+    EXPECT_EQ(game_settings.cfg.difficulty, 3);
+    EXPECT_EQ(misc.get_seed(), 99u); // the generator given back
+    EXPECT_EQ(game.goal_period, 12);
+    EXPECT_EQ(game.deadline, date.add_months(game_clock.day, 12));
+    ASSERT_EQ(game.main_goal_count, 2);
+    EXPECT_EQ(game.side_goal_count, 0);
+    // The side goal is an optional main goal; points below 0 keep the
+    // computed ones (0 for the rating).
+    const GameGoal& rating = game.main_goals[0];
+    const GameGoal& value = game.main_goals[1];
+    EXPECT_EQ((std::vector<int32_t>{rating.type, rating.optional, rating.target, rating.points,
+                                    rating.active, rating.param2}),
+              (std::vector<int32_t>{1, 0, 60, 0, 1, 0}));
+    EXPECT_EQ((std::vector<int32_t>{value.type, value.optional, value.target, value.points}),
+              (std::vector<int32_t>{4, 1, 800000, 12}));
+
+    // Random towns: as many as the difficulty gives.
+    game.select_scenario(6);
+    EXPECT_EQ(Game::town_count, Game::town_count_of(3));
+    // No such scenario: nothing changes.
+    GameImage before{};
+    game.save_image(before);
+    game.select_scenario(77);
+    GameImage after{};
+    game.save_image(after);
+    EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
+
+    game = saved;
+    game_clock = clock_saved;
+    game_settings.cfg.difficulty = difficulty_saved;
+    Game::town_count = towns_saved;
 }
 
 TEST_F(ScenarioTable, SandboxRowsComeBackFromTheCache)
