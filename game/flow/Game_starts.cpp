@@ -267,8 +267,10 @@ bool Game::find_duzav_site(int32_t firm_row, int32_t& place, int32_t* plots, int
         int32_t place = 0, k = 0;
         std::vector<std::array<int32_t, max_site_plots>> sets;
     };
-    if (!town_array.current_town())
+    const FirmDefRow* def = firm_res.row(firm_row);
+    if (!town_array.current_town() || !def)
         return false;
+    const int32_t area = def->land_width * def->land_height;
     std::vector<Candidate> found;
     // Every place is bounded: the smallest plot count that fits ends it,
     // and so does the test budget when nothing fits.
@@ -279,16 +281,29 @@ bool Game::find_duzav_site(int32_t firm_row, int32_t& place, int32_t* plots, int
         if (!land || !in_current_town(*p))
             continue;
         const int32_t plots_there = std::min<int32_t>(land->plot_count, max_site_plots);
+        // Plots with fewer cells together than the firm covers cannot hold
+        // it: such sets are not tested.
+        std::array<int32_t, max_site_plots + 1> cells{};
+        for (int32_t k = 0; k < land->cell_count; ++k)
+            if (const LandCell* cell = land->get_cell_by_index(k);
+                cell && cell->plot() >= 1 && cell->plot() <= plots_there)
+                ++cells[static_cast<size_t>(cell->plot())];
         for (int32_t k = 1; k <= plots_there && budget > 0; ++k) {
             Candidate c{n, k, {}};
             combination_start(plots_there, k);
             const uint64_t total = combination_count();
-            for (uint64_t i = 0; i < total && budget > 0; ++i, --budget) {
+            for (uint64_t i = 0; i < total && budget > 0; ++i) {
                 std::array<int32_t, max_site_plots> set{};
                 combination_copy(set.data());
+                combination_next();
+                int32_t covered = 0;
+                for (int32_t m = 0; m < k; ++m)
+                    covered += cells[static_cast<size_t>(set[static_cast<size_t>(m)])];
+                if (covered < area)
+                    continue;
+                --budget;
                 if (land->plots_fit_firm(firm_row, set.data(), k) && c.sets.size() < max_site_sets)
                     c.sets.push_back(set);
-                combination_next();
             }
             if (!c.sets.empty()) {
                 found.push_back(std::move(c));

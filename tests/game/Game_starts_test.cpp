@@ -152,6 +152,8 @@ TEST_F(DuzavSite, NoSiteOutsideTheTownOrWhereNothingFits)
     EXPECT_FALSE(game.find_duzav_site(wide, place, plots, count));
     EXPECT_EQ(place, 7);
     EXPECT_EQ(count, 7);
+    // Enough cells, but the land is one row deep.
+    EXPECT_FALSE(game.find_duzav_site(firm_row(2, 2), place, plots, count));
     // One plot suffices for a one-cell firm: the town's land, one plot.
     ASSERT_TRUE(game.find_duzav_site(one, place, plots, count));
     EXPECT_EQ(place, 2);
