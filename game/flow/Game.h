@@ -196,6 +196,9 @@ public:
     void update_ambience();
     // No ambience sound playing.
     void reset_ambience();
+    // The ambience of a room kind with that many guests inside (items of
+    // the games class for kind 7); null for silence.
+    static const char* room_ambience(int32_t room_kind, int32_t guests, int32_t games);
     // Stops every room ambience but that sound row (-1 all of them).
     void stop_ambiences(int32_t keep);
 

@@ -43,26 +43,9 @@ void stop_rooms(int32_t keep)
 // The sound a room of kind 2, 3, 4, 7 or 9 asks for; null for silence.
 const char* room_sound(const Room& room)
 {
-    switch (room.type_code) {
-    case 2: {
-        const int32_t guests = room.count_units_inside(true);
-        if (guests > 5)
-            return "RESTAURANT_L_AMBIENCE";
-        if (guests >= 3)
-            return "RESTAURANT_M_AMBIENCE";
-        return guests >= 1 ? "RESTAURANT_S_AMBIENCE" : nullptr;
-    }
-    case 3:
-        return room.count_units_inside(true) >= 2 ? "RESTAURANT_M_AMBIENCE" : nullptr;
-    case 4:
-        return room.count_units_inside(true) >= 2 ? "BAR_AMBIENCE" : nullptr;
-    case 7:
-        return room.count_items_of_class(games_class) >= 2 ? "GAMEROOM_AMBIENCE" : nullptr;
-    case 9:
-        return room.count_units_inside(true) >= 2 ? "SWIMMING_POOL_AMBIENCE" : nullptr;
-    default:
-        return nullptr;
-    }
+    const bool games = room.type_code == 7;
+    return Game::room_ambience(room.type_code, games ? 0 : room.count_units_inside(true),
+                               games ? room.count_items_of_class(games_class) : 0);
 }
 
 bool has_ambience(const Room& room)
@@ -72,6 +55,28 @@ bool has_ambience(const Room& room)
 }
 
 } // namespace
+
+const char* Game::room_ambience(int32_t room_kind, int32_t guests, int32_t games)
+{
+    switch (room_kind) {
+    case 2:
+        if (guests > 5)
+            return "RESTAURANT_L_AMBIENCE";
+        if (guests >= 3)
+            return "RESTAURANT_M_AMBIENCE";
+        return guests >= 1 ? "RESTAURANT_S_AMBIENCE" : nullptr;
+    case 3:
+        return guests >= 2 ? "RESTAURANT_M_AMBIENCE" : nullptr;
+    case 4:
+        return guests >= 2 ? "BAR_AMBIENCE" : nullptr;
+    case 7:
+        return games >= 2 ? "GAMEROOM_AMBIENCE" : nullptr;
+    case 9:
+        return guests >= 2 ? "SWIMMING_POOL_AMBIENCE" : nullptr;
+    default:
+        return nullptr;
+    }
+}
 
 void Game::reset_ambience()
 {
