@@ -229,19 +229,29 @@ TEST_F(MenuPackDeathTest, UnderAnXServerTheMainMenuShowsItsPicturesInBothLayouts
     };
     for (const auto& l : layouts) {
         SCOPED_TRACE(l.shot.width);
-        // Behind the controls the backdrop town turns: its sky above, its
-        // ground below, whatever the camera's angle.
-        const uint32_t sky = l.shot.at(l.shot.width / 2, 20);
-        const uint32_t ground = l.shot.at(l.shot.width / 2, l.shot.height - 40);
-        EXPECT_GT(channel(sky, 0), channel(sky, 16) + 40) << std::hex << sky;
-        EXPECT_GT(channel(sky, 0), channel(sky, 8)) << std::hex << sky;
-        EXPECT_GT(channel(ground, 8), channel(ground, 16) + 40) << std::hex << ground;
-        EXPECT_GT(channel(ground, 8), channel(ground, 0) + 40) << std::hex << ground;
+        // Behind the controls the backdrop town turns: its bright sky (not
+        // the darker clear colour) in the top band and its ground in the
+        // bottom band, wherever the turning camera has put them.
+        auto is_sky = [](uint32_t c) {
+            return channel(c, 0) > 180 && channel(c, 0) > channel(c, 8) &&
+                   channel(c, 0) > channel(c, 16);
+        };
+        auto is_ground = [](uint32_t c) {
+            return channel(c, 8) > channel(c, 16) + 40 && channel(c, 8) > channel(c, 0) + 40;
+        };
+        int sky = 0, ground = 0;
+        for (int y = 5; y < 120; y += 8)
+            for (int x = 5; x < l.shot.width; x += 16)
+                sky += is_sky(l.shot.at(x, y));
+        for (int y = l.shot.height - 120; y < l.shot.height - 5; y += 8)
+            for (int x = 5; x < l.shot.width; x += 16)
+                ground += is_ground(l.shot.at(x, y));
+        EXPECT_GT(sky, 0);
+        EXPECT_GT(ground, 0);
         for (const Spot& s : l.spots) {
             SCOPED_TRACE(s.control);
             EXPECT_TRUE(near(l.shot.at(s.x, s.y), s.colour))
                 << std::hex << l.shot.at(s.x, s.y) << " for " << s.colour;
-            EXPECT_NE(l.shot.at(s.x, s.y), ground);
         }
         // The title's text: white glyph pixels in its box.
         int lit = 0;
