@@ -3,10 +3,12 @@
 #include "en/GameClock.h"
 #include "flow/AwardList.h"
 #include "flow/GamePlay.h"
+#include "ilib/FormatText.h"
 #include "ilib/Misc.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 int32_t duzav_type_choice = 0;
@@ -110,6 +112,8 @@ void EndCon::set(GameGoal& goal, int32_t type, int32_t optional, int32_t active,
     std::memset(goal.text, 0, sizeof goal.text);
     std::memset(goal.title, 0, sizeof goal.title);
     std::memset(goal.third_text, 0, sizeof goal.third_text);
+    describe(goal, goal.text);
+    make_title(goal, goal.title);
     goal.points = points(goal);
 }
 
@@ -146,6 +150,31 @@ void EndCon::generate(GameGoal& goal, int32_t t, int32_t f, int32_t difficulty)
     if (t == 20 && r >= 5)
         r = 5;
     set(goal, t, f, 1, 0, r, 10 + misc.random(100 - b));
+}
+
+const char* EndCon::format_value(const EndConRow* row, int32_t value)
+{
+    return format_text(row && row->value_format[0] ? row->value_format : "%1,4d", value);
+}
+
+void EndCon::describe(const GameGoal& goal, char (&out)[GameGoal::text_size])
+{
+    out[0] = 0;
+    if (goal.type < 1 || goal.type > 20)
+        return;
+    if (const EndConRow* row = end_con_res.row(goal.type))
+        std::snprintf(out, sizeof out, "%s",
+                      format_text(row->long_text, format_value(row, goal.target)));
+}
+
+void EndCon::make_title(const GameGoal& goal, char (&out)[GameGoal::title_size])
+{
+    out[0] = 0;
+    if (!valid_type(goal.type))
+        return;
+    if (const EndConRow* row = end_con_res.row(goal.type))
+        std::snprintf(out, sizeof out, "%s",
+                      format_text(row->short_text, format_value(row, goal.target)));
 }
 
 int32_t EndCon::round_target(int32_t r)

@@ -3,6 +3,7 @@
 // the "EndCon" table for its texts.
 #pragma once
 
+#include "flow/FlowTables.h"
 #include "flow/Game.h"
 
 #include <cstdint>
@@ -28,6 +29,13 @@ public:
     // for a type outside 1..51.
     static int32_t current_value(const GameGoal& goal, int32_t type = -1);
     static bool is_met(const GameGoal& goal);
+    // The row's long text with the target at %1s, for types 1..20; empty
+    // for the others (at most 128 characters, then a NUL).
+    static void describe(const GameGoal& goal, char (&out)[GameGoal::text_size]);
+    // The row's short text with the target at %1s (at most 64 characters).
+    static void make_title(const GameGoal& goal, char (&out)[GameGoal::title_size]);
+    // The value in the row's format; the plain number without a format.
+    static const char* format_value(const EndConRow* row, int32_t value);
     // A generated target rounded down to two significant digits (from 100
     // to below 10000000).
     static int32_t round_target(int32_t r);

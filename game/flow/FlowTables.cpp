@@ -15,6 +15,19 @@ AwardRes award_res;
 ScenarioRes scenario_res;
 SandboxRes sandbox_res;
 
+void EndConRes::parse_row(const char* row, EndConRow& r)
+{
+    Misc::field_copy(r.head.name, row, 32);
+    Misc::field_copy(r.short_text, row + 32, EndConRow::short_size);
+    Misc::field_copy(r.long_text, row + 96, EndConRow::long_size);
+    Misc::field_copy(r.value_format, row + 224, EndConRow::format_size);
+}
+
+void GoalRes::parse_row(const char* row, GoalRecord& r)
+{
+    Misc::field_copy(r.head.name, row, 32);
+}
+
 void AwardRes::parse_row(const char* row, AwardRow& r)
 {
     Misc::field_copy(r.head.name, row, 32);
@@ -137,10 +150,4 @@ const char* MessageRes::title(int32_t n)
         looked_up_[at] = found ? 2 : 1;
     }
     return looked_up_[at] == 2 ? titles_[at].c_str() : nullptr;
-}
-
-bool ScenarioRes::allows_room_type(int32_t scenario, int32_t room_type) const
-{
-    (void)scenario, (void)room_type;
-    return false;
 }

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+struct ScenarioRow;
+
 // One main or side goal.
 struct GameGoal
 {
@@ -194,10 +196,36 @@ public:
     void update_ambience();
     // No ambience sound playing.
     void reset_ambience();
+    // The ambience of a room kind with that many guests inside (items of
+    // the games class for kind 7); null for silence.
+    static const char* room_ambience(int32_t room_kind, int32_t guests, int32_t games);
+    // Stops every room ambience but that sound row (-1 all of them).
+    void stop_ambiences(int32_t keep);
 
-    // The starts.
+    // The starts. A free game (also a campaign chapter) places the
+    // player's first hotel when a hotel type is chosen.
     void new_game();
     void new_game_in_town(int32_t town_row);
+    // One firm of the row on plot 1 of the place; its number, 0 when the
+    // place or the plot is not there.
+    int32_t new_scenario_game(int32_t town_row, int32_t place, int32_t firm_row);
+    // The scenario selected before (select_scenario), or a free start.
+    void start_scenario();
+    // A saved game as the start of a scenario or tutorial chapter; false,
+    // the running game unchanged, when the file does not load.
+    bool load_saved(const char* path);
+    // The save file of a sandbox row; false for row 0, a name that is not
+    // a plain file name, or a file that does not load.
+    bool start_sandbox(int32_t row);
+    // A random "firm" row of the chosen hotel type, from the last; 0 none.
+    int32_t random_duzav_type();
+    // A random place of the current town and the fewest of its plots on
+    // which a firm of the row fits; false when none. Plots hold at least
+    // max_site_plots entries.
+    static constexpr int32_t max_site_places = 20;
+    static constexpr int32_t max_site_sets = 100;
+    static constexpr int32_t max_site_plots = 20;
+    bool find_duzav_site(int32_t firm_row, int32_t& place, int32_t* plots, int32_t& plot_count);
     // The deadline from the goal period: the start day plus the months; 0
     // when no period is given.
     void update_deadline();
@@ -208,6 +236,11 @@ public:
     // difficulty; else the current goals' types re-drawn for that level.
     void set_goals(int32_t level);
     void clear_goals() { main_goal_count = side_goal_count = 0; }
+    // The scenario's goals in the main list (a side goal is an optional
+    // one), its time limit the goal period; nothing without a record.
+    void goals_from_scenario(const ScenarioRow* record);
+    // The first goal's texts again once its target changed.
+    void rewrite_first_goal();
     void random_main_goals(int32_t level);
     void random_side_goals(int32_t level);
     // A generated goal in the next free record; false, nothing written,
@@ -238,6 +271,10 @@ public:
     // The hotel row of chapter count, drawn from the campaign seed: distinct
     // rows while there are enough, 0 without any.
     int32_t pick_distinct_randoms(int32_t count);
+    // The scenario of that number current, its town count and goals set;
+    // the generator's state is given back. A number without a record
+    // changes nothing.
+    void select_scenario(int32_t number);
 
     // The record as the save file holds it, and back; every byte is kept,
     // also those behind the texts' terminators.
@@ -247,6 +284,14 @@ public:
 
 // The one game, zero-filled at program start.
 extern Game game;
+
+// The combinations of k plot numbers (1-based, increasing) out of n, in
+// lexicographic order; after the last the first comes again.
+void combination_start(int32_t n, int32_t k);
+uint64_t combination_count();
+void combination_next();
+int32_t combination_get(int32_t i);
+void combination_copy(int32_t* out);
 
 // Waits at most 5000 ms for the file loader's pending requests, then
 // settles the textures.

@@ -1,8 +1,10 @@
 // The random campaign: ten free games whose difficulty rises from 1 to the
 // chosen level, each set up again identically from the campaign seed.
 #include "flow/EndCon.h"
+#include "flow/FlowTables.h"
 #include "flow/Game.h"
 
+#include "en/GameSettings.h"
 #include "en/services/MenuServices.h"
 #include "firms/FirmType.h"
 #include "ilib/Misc.h"
@@ -101,4 +103,24 @@ int32_t Game::pick_distinct_randoms(int32_t count)
         last = r;
     }
     return last;
+}
+
+void Game::select_scenario(int32_t number)
+{
+    const ScenarioRow* r = scenario_res.find(number);
+    if (!r)
+        return;
+    scenario = number;
+    const int32_t d = r->difficulty;
+    const uint32_t kept = misc.get_seed();
+    misc.randomize();
+    if (r->town_count == 0)
+        town_count = town_count_of(d);
+    else
+        town_count = r->town_count < 0 ? -r->town_count : r->town_count;
+    clear_goals();
+    game_settings.cfg.difficulty = static_cast<uint8_t>(d);
+    goals_from_scenario(r);
+    update_deadline();
+    misc.set_seed(kept);
 }

@@ -1,6 +1,7 @@
 // The game's goals: drawn at random for a difficulty, judged, and the end
 // test that decides the game.
 #include "flow/EndCon.h"
+#include "flow/FlowTables.h"
 #include "flow/Game.h"
 
 #include "en/GameClock.h"
@@ -120,6 +121,37 @@ void Game::random_main_goals(int32_t level)
         add_main_goal(t, 1, (level + 1) * 100 / 8);
         grow_first();
     }
+    rewrite_first_goal();
+}
+
+void Game::rewrite_first_goal()
+{
+    // Its target grew with the goals after it; the title says it too.
+    if (main_goal_count < 1)
+        return;
+    EndCon::describe(main_goals[0], main_goals[0].text);
+    EndCon::make_title(main_goals[0], main_goals[0].title);
+}
+
+void Game::goals_from_scenario(const ScenarioRow* record)
+{
+    if (!record)
+        return;
+    main_goal_count = side_goal_count = 0;
+    goal_period = record->time_limit;
+    const ScenarioLists* l = scenario_res.lists(*record);
+    const int32_t n = std::clamp<int32_t>(record->goal_count, 0, max_goals);
+    for (int32_t i = 0; l && i < n; ++i) {
+        const auto at = static_cast<size_t>(i);
+        if (at >= l->goal_types.size())
+            break;
+        GameGoal& g = main_goals[main_goal_count++];
+        // A side goal of the scenario is an optional main goal.
+        EndCon::set(g, l->goal_types[at], l->goal_kinds[at], 1, 0, l->goal_targets[at],
+                    l->goal_params[at]);
+        if (l->goal_points[at] >= 0)
+            g.points = l->goal_points[at];
+    }
 }
 
 void Game::random_side_goals(int32_t level)
@@ -171,6 +203,7 @@ void Game::set_goals(int32_t level)
                     static_cast<float>(main_goals[0].target) +
                     0.7f * static_cast<float>(main_goals[main_goal_count - 1].points));
         }
+        rewrite_first_goal();
         side_goal_count = 0;
         for (int32_t i = 0; i < ns; ++i)
             add_side_goal(old_side[i].type, old_side[i].optional, level * 10 + 10);

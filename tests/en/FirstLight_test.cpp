@@ -1,9 +1,10 @@
 // The whole program under a private X server on the gl device, on the demo
-// pack: after the real start-up the game's steps make the demo world DEMOW
-// current through the world view, place the pack's front desk at the focus
-// and draw the town each frame. The frames show the ground, the town's own
-// sky and the desk, and show them again after a display-mode change; left
-// alone for sixty frames the camera does not move. The pictures are kept
+// pack: after the real start-up (its backdrop town put away) the game's
+// steps make the demo world DEMOW current through the world view, place the
+// pack's front desk at the focus and draw the town each frame. The frames
+// show the ground, the town's own sky and the desk, and show them again
+// after a display-mode change; left alone for sixty frames the camera does
+// not move. The pictures are kept
 // as "first_light_*.png" in the test output folder.
 #include "Entry.h"
 #include "Services.h"
@@ -13,6 +14,7 @@
 #include "en3d/Camera.h"
 #include "en3d/Sys3D.h"
 #include "en3d/SysenDevice.h"
+#include "grounds/Town.h"
 #include "items/Item.h"
 #include "items/ItemArray.h"
 #include "items/ItemTables.h"
@@ -157,6 +159,9 @@ protected:
     // desk placed at the camera's focus.
     void enter_town()
     {
+        // The main menu's backdrop town goes first: its world is not ours.
+        town_array.set_current(0);
+        town_array.clear();
         register_game_tables();
         ObjectRes::load_level(2);
         world_array.init_state();

@@ -779,6 +779,25 @@ void camera()
           std::string(std::istreambuf_iterator<char>(member), std::istreambuf_iterator<char>()));
 }
 
+// The demo pack's scenario with its description, and a sandbox member;
+// the sources are kept with LF, the pack has CR LF.
+void scenarios()
+{
+    auto crlf = [](const char* path) {
+        std::ifstream in(path, std::ios::binary);
+        std::string out, line;
+        while (std::getline(in, line))
+            out += line + "\r\n";
+        return out;
+    };
+    auto first = [](const std::string& part) { return le32(uint32_t(part.size())) + part; };
+    const std::string sandbox = "Id : 1\r\nSave : SANDBOX1.SAV\r\nImage : sandbox1.tga\r\n"
+                                "Name : The open lake\r\nDescription\r\nNo goals.\r\n<end>\r\n";
+    write("fuzz_scenario", "scn10",
+          first(crlf("data/resource/text/SCENARIO_SCR/SCN10.txt")) +
+              first(crlf("data/resource/text/SCENARIO_DES/SCN10.txt")) + first(sandbox));
+}
+
 // The world view's saved section: the seven views after a reset, and with
 // a view switched and a unit followed.
 void world_view_section()
@@ -1524,6 +1543,7 @@ int main(int argc, char** argv)
     world_map();
     grounds();
     camera();
+    scenarios();
     world_view_section();
     view_input_modes();
     fault_inputs();

@@ -1,6 +1,7 @@
 // Goals: their targets, points and met tests, the random goals, and the
 // end test that decides a game.
 #include "flow/EndCon.h"
+#include "flow/FlowTables.h"
 #include "flow/Game.h"
 
 #include "en/GameClock.h"
@@ -8,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -241,6 +244,96 @@ TEST_F(Goals, TheEndTestTruthTable)
     game.main_goal_count = 1000;
     game.all_goals_required = 1;
     EXPECT_EQ(game.evaluate_end(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// The goal texts from the "EndCon" rows: the target in the row's format.
+class GoalTexts : public testing::Test
+{
+protected:
+    std::vector<EndConRow> rows;
+    Game saved = game;
+
+    void SetUp() override
+    {
+        rows.assign(22, EndConRow{});
+        set(1, "Rating %1s", "Reach a rating of %1s.", "%1d");
+        set(4, "Worth %1s", "Build the value up to %1s.", "%1,2d");
+        set(6, "Occupancy %1s", "Keep %1s of the rooms taken.", "%1,3d");
+        set(9, "%1s guests", "Welcome %1s guests.", "");
+        set(21, "Below %1s", "Not written for this type.", "%1d");
+        // A long text whose filled-in form runs past the description.
+        std::string along(122, 'x');
+        along += " %1s";
+        set(20, "Level %1s", along.c_str(), "%1,4d");
+        end_con_res.records = reinterpret_cast<uint8_t*>(rows.data());
+        end_con_res.count = static_cast<int32_t>(rows.size());
+        game.goal_period = 24;
+    }
+    void TearDown() override
+    {
+        end_con_res.records = nullptr;
+        end_con_res.count = 0;
+        game = saved;
+    }
+    void set(int32_t n, const char* short_text, const char* long_text, const char* format)
+    {
+        EndConRow& r = rows[static_cast<size_t>(n - 1)];
+        std::snprintf(r.short_text, sizeof r.short_text, "%s", short_text);
+        std::snprintf(r.long_text, sizeof r.long_text, "%s", long_text);
+        std::snprintf(r.value_format, sizeof r.value_format, "%s", format);
+    }
+};
+
+TEST_F(GoalTexts, TitlesAndDescriptionsCarryTheFormattedTarget)
+{
+    struct Case
+    {
+        int32_t type, target;
+        const char* title;
+        const char* text;
+    } cases[] = {
+        {1, 75, "Rating 75", "Reach a rating of 75."},
+        {4, 800000, "Worth $800,000", "Build the value up to $800,000."},
+        {6, 80, "Occupancy 80%", "Keep 80% of the rooms taken."},
+        // Without a format the plain number.
+        {9, 1500, "1500 guests", "Welcome 1500 guests."},
+        // Above type 20 only the title is written.
+        {21, 30, "Below 30", ""},
+        // A type without a row, and one outside 1..51, have no texts.
+        {22, 5, "", ""},
+        {60, 5, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        GameGoal g{};
+        std::memset(g.text, 'q', sizeof g.text);
+        EndCon::set(g, c.type, 0, 1, 0, c.target, 0);
+        EXPECT_STREQ(g.title, c.title);
+        EXPECT_STREQ(g.text, c.text);
+    }
+    // A description is cut to its 128 characters.
+    GameGoal g{};
+    EndCon::set(g, 20, 0, 1, 0, 1234567, 0);
+    EXPECT_EQ(std::strlen(g.text), 128u);
+    EXPECT_EQ(std::string(g.text).substr(122), " 12345");
+    EXPECT_STREQ(EndCon::format_value(nullptr, 1234567), "1234567");
+}
+
+TEST_F(GoalTexts, TheFirstGoalSaysItsGrownTarget)
+{
+    misc.set_seed(3);
+    game.clear_goals();
+    game.random_main_goals(5);
+    ASSERT_GE(game.main_goal_count, 2);
+    const GameGoal& first = game.main_goals[0];
+    ASSERT_EQ(first.type, 1);
+    const std::string target = std::to_string(first.target);
+    EXPECT_EQ(std::string(first.title), "Rating " + target);
+    EXPECT_EQ(std::string(first.text), "Reach a rating of " + target + ".");
 }
 
 } // namespace

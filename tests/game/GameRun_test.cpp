@@ -9,14 +9,17 @@
 #include "en/UserFolder.h"
 #include "ensound/Sound3d.h"
 #include "firms/Group.h"
+#include "flow/FlowTables.h"
 #include "flow/Game.h"
 #include "grounds/GroundTables.h"
+#include "grounds/Town.h"
 #include "r3u/R3u.h"
 #include "support/RecordingScreenServices.h"
 #include "support/RecordingServices.h"
 #include "support/TempDir.h"
 #include "support/TestInstall.h"
 #include "win32/Module.h"
+#include "world/World.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +45,9 @@ struct Seen
     int32_t deadline = 0;
     int32_t souvenirs = 0;
     uint8_t screen = 0;
+    int32_t towns = 0;
+    int32_t town_row = 0;
+    bool world_entered = false;
 };
 
 class GameRun : public testing::Test
@@ -89,7 +95,15 @@ protected:
             game.free_systems();
             game.init_systems();
             game_sys.set_screen(GameSys::screen_game);
-            game.new_game_in_town(town_res.find("Lakeport"));
+            lakeport = town_res.find("Lakeport");
+            if (const ScenarioRow* r = scenario_res.find(10)) {
+                scenario_goals = r->goal_count;
+                scenario_rooms = r->room_kind_count;
+                scenario_title = r->title;
+                if (const ScenarioLists* l = scenario_res.lists(*r))
+                    scenario_goal_types = {l->goal_types.begin(), l->goal_types.end()};
+            }
+            game.new_game_in_town(lakeport);
             seen.start_day = game_clock.day;
             return;
         }
@@ -107,6 +121,12 @@ protected:
             seen.deadline = game.deadline;
             seen.souvenirs = game.souvenirs;
             seen.screen = game_sys.screen;
+            seen.towns = town_array.count();
+            if (const Town* t = town_array.current_town()) {
+                seen.town_row = t->town_row;
+                seen.world_entered = t->world != 0 && world_array.current != nullptr &&
+                                     world_array.get(t->world) == world_array.current;
+            }
             post_close_request();
         }
     }
@@ -118,6 +138,11 @@ protected:
     bool started = false;
     int steps = 0;
     int start_frame = 0;
+    int32_t lakeport = 0;
+    int32_t scenario_goals = 0;
+    int32_t scenario_rooms = 0;
+    std::string scenario_title;
+    std::vector<int32_t> scenario_goal_types;
     Seen seen;
 };
 
@@ -143,6 +168,17 @@ TEST_F(GameRun, TheMainMenuStartsAGameThatRunsAcrossNoonAndTwoDays)
     EXPECT_GT(seen.deadline, seen.start_day);
     EXPECT_EQ(seen.souvenirs, 30);
     EXPECT_EQ(seen.screen, GameSys::screen_game);
+    // The game runs in the one town it was started in, inside its world.
+    EXPECT_EQ(seen.towns, 1);
+    EXPECT_NE(lakeport, 0);
+    EXPECT_EQ(seen.town_row, lakeport);
+    EXPECT_TRUE(seen.world_entered);
+    // The pack's scenario: every room kind, two main goals and a side goal,
+    // each of a goal type the pack has.
+    EXPECT_EQ(scenario_goals, 3);
+    EXPECT_EQ(scenario_rooms, ScenarioRow::every);
+    EXPECT_EQ(scenario_title, "The Lakeside Inn");
+    EXPECT_EQ(scenario_goal_types, (std::vector<int32_t>{1, 4, 9}));
 
     // The end of the cycle freed the systems and the game.
     EXPECT_EQ(group_list.count(), 0);

@@ -173,3 +173,38 @@ TEST(GameSouvenirs, BuyingTakesTheWholePriceOrNothing)
 }
 
 } // namespace
+
+namespace {
+
+TEST(GameAmbience, EachRoomKindSoundsByWhatGoesOnInside)
+{
+    struct Case
+    {
+        int32_t kind, guests, games;
+        const char* sound; // null: silence
+    } cases[] = {
+        {2, 0, 0, nullptr},
+        {2, 1, 0, "RESTAURANT_S_AMBIENCE"},
+        {2, 2, 0, "RESTAURANT_S_AMBIENCE"},
+        {2, 3, 0, "RESTAURANT_M_AMBIENCE"},
+        {2, 5, 0, "RESTAURANT_M_AMBIENCE"},
+        {2, 6, 0, "RESTAURANT_L_AMBIENCE"},
+        {3, 1, 0, nullptr},
+        {3, 2, 0, "RESTAURANT_M_AMBIENCE"},
+        {4, 1, 0, nullptr},
+        {4, 2, 0, "BAR_AMBIENCE"},
+        {7, 9, 1, nullptr}, // the games count, not the guests
+        {7, 0, 2, "GAMEROOM_AMBIENCE"},
+        {9, 1, 0, nullptr},
+        {9, 2, 0, "SWIMMING_POOL_AMBIENCE"},
+        {1, 9, 9, nullptr},
+        {5, 9, 9, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.kind) + " " + std::to_string(c.guests));
+        const char* got = Game::room_ambience(c.kind, c.guests, c.games);
+        EXPECT_STREQ(got ? got : "none", c.sound ? c.sound : "none");
+    }
+}
+
+} // namespace

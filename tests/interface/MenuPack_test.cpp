@@ -2,8 +2,8 @@
 // start-up's display-mode change makes the backdrop, the container and the
 // main menu while the screens the pack does not hold yet fail quietly, and
 // mode changes leave nothing behind; under a private X server on the gl
-// device, screenshots show the main menu's pictures in both layouts, and a
-// click on its exit button ends the run with 0.
+// device, screenshots show the main menu's pictures in both layouts over
+// its backdrop town, and a click on its exit button ends the run with 0.
 #include "MenuShell.h"
 
 #include "dialog/DialogManager.h"
@@ -141,6 +141,12 @@ bool near(uint32_t a, uint32_t b, int tolerance = 2)
     return true;
 }
 
+// One colour channel of 0xRRGGBB: shift 16 red, 8 green, 0 blue.
+int channel(uint32_t colour, int shift)
+{
+    return int((colour >> shift) & 0xFF);
+}
+
 // A control's centre in a layout and the colour of its normal picture.
 struct Spot
 {
@@ -223,15 +229,29 @@ TEST_F(MenuPackDeathTest, UnderAnXServerTheMainMenuShowsItsPicturesInBothLayouts
     };
     for (const auto& l : layouts) {
         SCOPED_TRACE(l.shot.width);
-        // Away from every control the screen keeps its clear colour.
-        const uint32_t clear = l.shot.at(5, l.shot.height - 5);
-        EXPECT_EQ(l.shot.at(l.shot.width - 5, l.shot.height / 2), clear);
-        EXPECT_EQ(l.shot.at(l.shot.width / 2, l.shot.height - 40), clear);
+        // Behind the controls the backdrop town turns: its bright sky (not
+        // the darker clear colour) in the top band and its ground in the
+        // bottom band, wherever the turning camera has put them.
+        auto is_sky = [](uint32_t c) {
+            return channel(c, 0) > 180 && channel(c, 0) > channel(c, 8) &&
+                   channel(c, 0) > channel(c, 16);
+        };
+        auto is_ground = [](uint32_t c) {
+            return channel(c, 8) > channel(c, 16) + 40 && channel(c, 8) > channel(c, 0) + 40;
+        };
+        int sky = 0, ground = 0;
+        for (int y = 5; y < 120; y += 8)
+            for (int x = 5; x < l.shot.width; x += 16)
+                sky += is_sky(l.shot.at(x, y));
+        for (int y = l.shot.height - 120; y < l.shot.height - 5; y += 8)
+            for (int x = 5; x < l.shot.width; x += 16)
+                ground += is_ground(l.shot.at(x, y));
+        EXPECT_GT(sky, 0);
+        EXPECT_GT(ground, 0);
         for (const Spot& s : l.spots) {
             SCOPED_TRACE(s.control);
             EXPECT_TRUE(near(l.shot.at(s.x, s.y), s.colour))
                 << std::hex << l.shot.at(s.x, s.y) << " for " << s.colour;
-            EXPECT_NE(l.shot.at(s.x, s.y), clear);
         }
         // The title's text: white glyph pixels in its box.
         int lit = 0;
