@@ -62,6 +62,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 Game game;
 int32_t Game::animation_count = 0;
@@ -303,8 +304,8 @@ bool Game::load_keeping_game(const char* path)
 {
     // The running game goes aside first, so that a refused file leaves the
     // player in the game they had.
-    char keep_path[GameFile::path_size + 1];
-    std::snprintf(keep_path, sizeof keep_path, "%sSAVE\\KEEP.TMP", user_folder);
+    const std::string keep_name = std::string(user_folder) + "SAVE\\KEEP.TMP";
+    const char* keep_path = keep_name.c_str();
     GameFile keep;
     keep.set_path(keep_path);
     const bool kept = keep.save();
