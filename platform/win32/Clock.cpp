@@ -30,6 +30,13 @@ uint32_t get_tick_count()
 
 int32_t calendar_time()
 {
+    // The held file clock holds the calendar too: both read one wall clock.
+    if (file_time_override) {
+        const uint64_t t = file_time_override();
+        return t < unix_epoch_steps
+                   ? 0
+                   : static_cast<int32_t>((t - unix_epoch_steps) / steps_per_second);
+    }
     return static_cast<int32_t>(std::time(nullptr));
 }
 

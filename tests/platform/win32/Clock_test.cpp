@@ -42,6 +42,7 @@ TEST(ClockTest, FileTimesCountFrom1601AndCanBeHeldForTests)
     plat::set_file_time_override(fixed_file_clock);
     fixed_file_time = y2000;
     EXPECT_EQ(plat::file_time_utc(), y2000);
+    EXPECT_EQ(plat::calendar_time(), 946684800);
     plat::set_file_time_override(nullptr);
     EXPECT_GE(plat::file_time_utc(), now);
 
