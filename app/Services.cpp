@@ -27,6 +27,7 @@
 #include "items/GameItemServices.h"
 #include "menu/i_menusupplier.h"
 #include "rooms/GameRoomServices.h"
+#include "savegame/GameSaveServices.h"
 #include "services/DetailServices.h"
 #include "services/ScreenServices.h"
 #include "tables/GameTableServices.h"
@@ -49,7 +50,7 @@ void install_services()
     install_firm_services(&game_firm_services);
     install_town_services(&game_town_services);
     install_game_flow_services(&game_flow_supplier);
-    install_save_services(nullptr);
+    install_save_services(&game_save_services);
     install_menu_services(&menu_supplier);
     install_detail_services(nullptr);
     install_screen_services(nullptr);

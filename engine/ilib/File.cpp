@@ -112,6 +112,9 @@ int File::create_safe(const char* name, int errors, int block)
         temp_path_[0] = 0;
         error_handler.fatal("Error creating file %s", path);
     }
+    holding_ = true;
+    held_.clear();
+    held_pos_ = 0;
     return 1;
 }
 
@@ -149,7 +152,18 @@ int File::commit()
 {
     if (handle == plat::invalid_file || !temp_path_[0])
         return 0;
-    bool ok = plat::file_flush(handle);
+    // The held bytes in one write: a file cut short by a failing disk is
+    // caught here, before it can replace the target.
+    bool ok = true;
+    if (holding_) {
+        uint32_t done = 0;
+        const auto n = static_cast<uint32_t>(held_.size());
+        ok = n == 0 || (plat::file_write(handle, held_.data(), n, &done) && done == n);
+        holding_ = false;
+        std::vector<uint8_t>().swap(held_);
+        held_pos_ = 0;
+    }
+    ok = ok && plat::file_flush(handle);
     ok = plat::file_close(handle) && ok;
     handle = -1;
     ok = ok && plat::file_move(temp_path_, path);
@@ -165,6 +179,9 @@ int File::commit()
 
 void File::close()
 {
+    holding_ = false;
+    std::vector<uint8_t>().swap(held_);
+    held_pos_ = 0;
     ahead_.reset();
     ahead_pos_ = ahead_end_ = ahead_size_ = 0;
     if (handle != plat::invalid_file) {
@@ -188,6 +205,17 @@ int File::remove(const char* name)
 int32_t File::seek(int32_t distance, int origin)
 {
     at_start_ = false;
+    if (holding_) {
+        int64_t base = origin == plat::seek_current                 ? held_pos_
+                       : origin == plat::seek_end                   ? int64_t(held_.size())
+                       : origin == plat::seek_begin || origin == -1 ? 0
+                                                                    : -1;
+        const int64_t pos = base < 0 ? -1 : base + distance;
+        if (pos < 0 || pos > INT32_MAX)
+            return -1;
+        held_pos_ = static_cast<uint32_t>(pos);
+        return static_cast<int32_t>(pos);
+    }
     if (!ahead_size_)
         return plat::file_seek(handle, distance, origin);
     // The handle stands past the unread bytes, which a seek drops.
@@ -201,6 +229,8 @@ int32_t File::seek(int32_t distance, int origin)
 
 int32_t File::tell()
 {
+    if (holding_)
+        return static_cast<int32_t>(held_pos_);
     if (ahead_size_)
         return ahead_file_pos_ - static_cast<int32_t>(ahead_end_ - ahead_pos_);
     return plat::file_seek(handle, 0, plat::seek_current);
@@ -218,6 +248,8 @@ void File::read_ahead(uint32_t bytes)
 
 int32_t File::size()
 {
+    if (holding_)
+        return static_cast<int32_t>(held_.size());
     return static_cast<int32_t>(plat::file_size(handle));
 }
 
@@ -257,9 +289,24 @@ int File::read_raw(void* buffer, uint32_t n)
     return ok && done == n;
 }
 
+int File::write_held(const void* buffer, uint32_t n)
+{
+    const uint64_t end = uint64_t(held_pos_) + n;
+    if (end > INT32_MAX)
+        return write_failed();
+    if (end > held_.size())
+        held_.resize(static_cast<size_t>(end));
+    if (n)
+        std::memcpy(held_.data() + held_pos_, buffer, n);
+    held_pos_ = static_cast<uint32_t>(end);
+    return 1;
+}
+
 int File::write_raw(const void* buffer, uint32_t n)
 {
     at_start_ = false;
+    if (holding_)
+        return write_held(buffer, n);
     uint32_t done = 0;
     if (plat::file_write(handle, buffer, n, &done) && done == n)
         return 1;
@@ -594,6 +641,8 @@ int File::write_chunk(const void* chunk)
     uint16_t total = get16(p);
     if (handle == plat::invalid_file || total < 2 + chunk_header_size)
         return 0;
+    if (holding_)
+        return write_held(p, total);
     int32_t start = tell();
     int unseen = 0;
     for (;;) {

@@ -11,12 +11,14 @@
 //
 // User files (settings, profile, saves) are written with create_safe and
 // commit: the bytes go to a temporary file that replaces the target only
-// once it is complete, so a failed write never loses the old file.
+// once it is complete, so a failed write never loses the old file. Until
+// the commit they are held in memory and go to the disk in one write.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 class File
 {
@@ -40,8 +42,9 @@ public:
     int append(const char* name, int show_errors, int block_mode);
     int open_rw(const char* name, int show_errors, int block_mode);
 
-    // As create, but the bytes go to a temporary file beside the target;
-    // commit puts it in the target's place. Closing without commit throws
+    // As create, but the bytes are held in memory (seek and tell move in
+    // them) and commit writes them to a temporary file beside the target in
+    // one write, syncs it and puts it in the target's place. Closing without commit throws
     // the temporary file away and leaves the target as it was.
     int create_safe(const char* name, int show_errors, int block_mode);
     // As create_safe without errors shown, but a temporary file that cannot
@@ -130,6 +133,7 @@ private:
     int open_with(int (*how)(const char*), const char* name, int show_errors, int block_mode,
                   const char* failure);
     int write_raw(const void* buffer, uint32_t n);
+    int write_held(const void* buffer, uint32_t n);
     int write_failed();
     int read_raw(void* buffer, uint32_t n);
     int read_any(void* buffer, int32_t n);
@@ -147,4 +151,7 @@ private:
     bool at_start_ = false;              // opened and not moved since: the position is 0
     char temp_path_[path_size + 8] = {}; // set while a create_safe is open
     bool at_end_ = false;                // the last raw read or skip met the end of the file
+    bool holding_ = false;               // a create_safe's bytes wait in held_ for the commit
+    std::vector<uint8_t> held_;
+    uint32_t held_pos_ = 0;
 };

@@ -5,8 +5,10 @@
 #include "flow/Game.h"
 
 #include "en/EngineDevice.h"
+#include "en/GameClock.h"
 #include "en/GameSettings.h"
 #include "en/GameSys.h"
+#include "en/UserFolder.h"
 #include "en/services/MenuServices.h"
 #include "en2d/BmpRes.h"
 #include "enfx/AnimRes.h"
@@ -33,6 +35,8 @@
 #include "grounds/Town.h"
 #include "grounds/TrafficSys.h"
 #include "ilib/AsyncFile.h"
+#include "ilib/ErrorHandler.h"
+#include "ilib/File.h"
 #include "items/ItemArray.h"
 #include "items/ItemSet.h"
 #include "items/ItemTables.h"
@@ -56,7 +60,9 @@
 #include "world/WorldView.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 Game game;
 int32_t Game::animation_count = 0;
@@ -269,19 +275,77 @@ void Game::reset()
     reset_ambience();
 }
 
+namespace {
+
+// Whether the file opens and its header says it may be loaded.
+bool loadable(const char* path)
+{
+    File file;
+    if (!file.try_open(path, 1)) {
+        set_last_error("Error opening file.");
+        return false;
+    }
+    GameFile header;
+    return header.peek(file);
+}
+
+// The views, speed and current town of a game just loaded.
+void enter_loaded_game()
+{
+    game_sys.set_speed(static_cast<float>(game_sys.saved_speed));
+    const int32_t town = town_array.current;
+    town_array.current = 0;
+    town_array.set_current(town);
+}
+
+} // namespace
+
+bool Game::load_keeping_game(const char* path)
+{
+    // The running game goes aside first, so that a refused file leaves the
+    // player in the game they had.
+    const std::string keep_name = std::string(user_folder) + "SAVE\\KEEP.TMP";
+    const char* keep_path = keep_name.c_str();
+    GameFile keep;
+    keep.set_path(keep_path);
+    const bool kept = keep.save();
+    game_file_list.clear_last_error();
+    GameFile file;
+    file.set_path(path);
+    free_systems();
+    init_systems();
+    game_sys.refresh();
+    if (file.load()) {
+        File::remove(keep_path);
+        return true;
+    }
+    char failure[GameFileList::last_error_size];
+    std::snprintf(failure, sizeof failure, "%s",
+                  game_file_list.last_error[0] ? game_file_list.last_error : "Error loading file.");
+    free_systems();
+    init_systems();
+    if (kept)
+        keep.load();
+    File::remove(keep_path);
+    game_file_list.clear_last_error();
+    game_file_list.set_last_error(failure);
+    error_handler.error_box("%s", failure);
+    return false;
+}
+
 bool Game::restart(int32_t slot)
 {
     // An unknown slot would leave the game freed with nothing to load.
     if (slot < 1 || slot > game_file_list.count())
         return false;
+    char path[GameFile::path_size + 1];
+    std::snprintf(path, sizeof path, "%s", game_file_list.path(slot));
+    if (!loadable(path))
+        return false;
     screen_services().loading_begin(loading_restart);
-    free_systems();
-    init_systems();
-    game_sys.refresh();
+    const bool loaded = load_keeping_game(path);
     screen_services().loading_set_percent(30, 0);
-    GameFile file;
-    file.load(game_file_list.path(slot));
-    game_sys.set_speed(static_cast<float>(file.speed));
+    enter_loaded_game();
     screen_services().loading_set_percent(45, 0);
     screen_services().loading_set_percent(50, 0);
     screen_services().loading_push_range(95);
@@ -295,6 +359,36 @@ bool Game::restart(int32_t slot)
     menu_services().hide(menu_main);
     menu_services().show(menu_top);
     menu_services().show(menu_bottom);
+    return loaded;
+}
+
+bool Game::load_saved(const char* path)
+{
+    if (!path || !loadable(path))
+        return false;
+    const bool loaded = load_keeping_game(path);
+    enter_loaded_game();
+    screen_services().loading_set_percent(50, 0);
+    screen_services().loading_push_range(95);
+    world_view.update(false);
+    screen_services().loading_pop_range();
+    screen_services().loading_set_percent(100, 1);
+    screen_services().loading_end();
+    world_view.update_mode();
+    wait_for_async_loads();
+    world_view.update(true);
+    menu_services().show(menu_top);
+    menu_services().show(menu_bottom);
+    if (!loaded)
+        return false;
+    // The time base starts again from the loaded day.
+    game_clock.first_day = game_clock.day;
+    game_clock.real_stamp = plat::calendar_time();
+    game_clock.play_time = 0;
+    if (tutorial.is_active())
+        tutorial.start();
+    else
+        tutorial.stop();
     return true;
 }
 

@@ -154,6 +154,14 @@ public:
     // Every system rebuilt and the saved game of that 1-based slot loaded;
     // false, changing nothing, for a slot the save list lacks.
     bool restart(int32_t slot);
+    // A saved game of that path as the start of a scenario or chapter; false
+    // when it cannot be opened or is not loadable (the running game stays),
+    // or when its load is refused (the running game is put back).
+    bool load_saved(const char* path);
+    // Every system rebuilt and the file loaded; a refused load rebuilds them
+    // again with the running game as it was before, shows the failure and
+    // gives false.
+    bool load_keeping_game(const char* path);
     // Every system rebuilt empty and the main menu shown.
     void return_to_main_menu();
 

@@ -54,6 +54,8 @@ public:
     Item* get(int32_t n) const;
     // The highest number handed out so far.
     int32_t count() const { return items_.count(); }
+    // The slots themselves, for the saved game's list pass.
+    Dynarrb& array() { return items_; }
 
 private:
     Dynarrb items_; // Item pointers

@@ -195,6 +195,8 @@ public:
 
     ItemSet* get(int32_t n) const { return sets_.get_as<ItemSet>(n); }
     int32_t count() const { return sets_.count(); }
+    // The slots themselves, for the saved game's list pass.
+    PtrArray& array() { return sets_; }
 
 private:
     PtrArray sets_;

@@ -26,6 +26,18 @@ struct LocalTime
 
 LocalTime local_time();
 
+// File times: 100-nanosecond steps since 1601-01-01, as stored in saved
+// games' headers.
+uint64_t file_time_utc();
+// The same moment on the local clock (the zone's offset at that moment).
+uint64_t file_time_to_local(uint64_t utc);
+// -1, 0 or 1 as a is earlier than, equal to or later than b.
+int compare_file_times(uint64_t a, uint64_t b);
+// For tests: while set, file_time_utc answers this function's value and
+// calendar_time the same moment in seconds; nullptr puts the clock back.
+using FileTimeSource = uint64_t (*)();
+void set_file_time_override(FileTimeSource source);
+
 // Plain sleep, not alertable.
 void sleep_ms(uint32_t ms);
 

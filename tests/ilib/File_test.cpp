@@ -546,6 +546,40 @@ TEST_F(FileTest, SafeCreateReplacesTheTargetOnlyOnCommit)
     EXPECT_EQ(plain.commit(), 0); // not a safe create
 }
 
+TEST_F(FileTest, ASafeCreateHoldsItsBytesUntilTheCommitWritesThemAtOnce)
+{
+    // Nothing reaches the temporary file before the commit, seeks move in
+    // the held bytes (a header filled in last), and the commit leaves no
+    // temporary behind.
+    std::string p = path("GAME0000.SAV");
+    dir.write("GAME0000.SAV", "old bytes");
+    File f;
+    ASSERT_EQ(f.create_safe(p.c_str(), 0, 0), 1);
+    EXPECT_EQ(f.write_int(0), 1);
+    EXPECT_EQ(f.write("body", 4), 1);
+    EXPECT_EQ(f.tell(), 8);
+    EXPECT_EQ(f.size(), 8);
+    EXPECT_EQ(std::filesystem::file_size(p + ".tmp"), 0u);
+    EXPECT_EQ(f.seek(0, 0), 0);
+    EXPECT_EQ(f.write_int(8), 1);
+    EXPECT_EQ(f.tell(), 4);
+    EXPECT_EQ(f.seek(0, 2), 8);
+    EXPECT_EQ(f.seek(-9, 1), -1); // before the start
+    EXPECT_EQ(f.tell(), 8);
+    EXPECT_EQ(f.seek(2, 2), 10); // past the end: a gap of zeros once written
+    EXPECT_EQ(f.write("!", 1), 1);
+    EXPECT_EQ(contents(p), "old bytes");
+    EXPECT_EQ(f.commit(), 1);
+    EXPECT_EQ(contents(p), bytes({8, 0, 0, 0}) + "body" + bytes({0, 0}) + "!");
+    EXPECT_FALSE(std::filesystem::exists(p + ".tmp"));
+
+    // A file reopened after the commit reads from the disk again.
+    File r;
+    ASSERT_EQ(r.open(p.c_str(), 0, 0), 1);
+    EXPECT_EQ(r.read_int(), 8);
+    EXPECT_EQ(r.size(), 11);
+}
+
 TEST_F(FileTest, ACommitPutsTheRenameOnTheDisk)
 {
     // The folder that records the rename is synced once the rename is done,

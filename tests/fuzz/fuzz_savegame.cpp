@@ -1,0 +1,70 @@
+// A saved game's bytes loaded into freshly initialised systems on the null
+// services, as the load screen and the starts read them. What loads is saved
+// again; that save must load and save to the same bytes.
+#include "FuzzSupport.h"
+
+#include "en/UserFolder.h"
+#include "flow/Game.h"
+#include "ilib/File.h"
+#include "savegame/GameFile.h"
+#include "savegame/GameFileList.h"
+#include "savegame/GameSaveServices.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+std::string bytes_of(const std::string& host_path)
+{
+    std::ifstream in(host_path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+bool load(const std::string& path)
+{
+    game.free_systems();
+    game.init_systems();
+    GameFile e;
+    e.set_path(path.c_str());
+    return e.load();
+}
+
+bool save(const std::string& path)
+{
+    GameFile e;
+    e.set_path(path.c_str());
+    return e.save();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    fuzz::set_up();
+    static bool ready = false;
+    if (!ready) {
+        install_save_services(&game_save_services);
+        std::snprintf(user_folder, sizeof user_folder, "%s/user/", fuzz::root_dir().c_str());
+        game.init_systems();
+        ready = true;
+    }
+    const std::string path = fuzz::put("user/IN.SAV", data, size);
+    fuzz::guarded([&] {
+        game_file_list.clear_last_error();
+        if (!load(path)) {
+            // A refusal always says why.
+            if (!game_file_list.last_error[0] && !(size > 8 && (data[8] & 0x80)))
+                std::abort();
+            return;
+        }
+        const std::string first = path + ".1";
+        if (!save(first) || !load(first) || !save(path + ".2"))
+            std::abort(); // our own save did not read again
+        if (bytes_of(first) != bytes_of(path + ".2"))
+            std::abort();
+    });
+    return 0;
+}
