@@ -362,11 +362,11 @@ bool Game::restart(int32_t slot)
     return loaded;
 }
 
-bool Game::load_saved(const char* path)
+bool load_game_file(const char* path)
 {
     if (!path || !loadable(path))
         return false;
-    const bool loaded = load_keeping_game(path);
+    const bool loaded = game.load_keeping_game(path);
     enter_loaded_game();
     screen_services().loading_set_percent(50, 0);
     screen_services().loading_push_range(95);
@@ -379,17 +379,7 @@ bool Game::load_saved(const char* path)
     world_view.update(true);
     menu_services().show(menu_top);
     menu_services().show(menu_bottom);
-    if (!loaded)
-        return false;
-    // The time base starts again from the loaded day.
-    game_clock.first_day = game_clock.day;
-    game_clock.real_stamp = plat::calendar_time();
-    game_clock.play_time = 0;
-    if (tutorial.is_active())
-        tutorial.start();
-    else
-        tutorial.stop();
-    return true;
+    return loaded;
 }
 
 void Game::return_to_main_menu()

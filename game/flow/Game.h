@@ -154,10 +154,6 @@ public:
     // Every system rebuilt and the saved game of that 1-based slot loaded;
     // false, changing nothing, for a slot the save list lacks.
     bool restart(int32_t slot);
-    // A saved game of that path as the start of a scenario or chapter; false
-    // when it cannot be opened or is not loadable (the running game stays),
-    // or when its load is refused (the running game is put back).
-    bool load_saved(const char* path);
     // Every system rebuilt and the file loaded; a refused load rebuilds them
     // again with the running game as it was before, shows the failure and
     // gives false.
@@ -219,8 +215,9 @@ public:
     int32_t new_scenario_game(int32_t town_row, int32_t place, int32_t firm_row);
     // The scenario selected before (select_scenario), or a free start.
     void start_scenario();
-    // A saved game as the start of a scenario or tutorial chapter; false,
-    // the running game unchanged, when the file does not load.
+    // A saved game as the start of a scenario or tutorial chapter; false
+    // when it cannot be opened or is not loadable (the running game stays),
+    // or when its load is refused (the running game is put back).
     bool load_saved(const char* path);
     // The save file of a sandbox row; false for row 0, a name that is not
     // a plain file name, or a file that does not load.
@@ -292,6 +289,11 @@ public:
 
 // The one game, zero-filled at program start.
 extern Game game;
+
+// The file part of a start from a saved game: the file peeked, loaded with
+// the running game kept, the views, speed and town entered; false when it
+// does not open, is not loadable or its load is refused.
+bool load_game_file(const char* path);
 
 // The combinations of k plot numbers (1-based, increasing) out of n, in
 // lexicographic order; after the last the first comes again.

@@ -24,6 +24,7 @@
 #include "ilib/Misc.h"
 #include "services/ScreenServices.h"
 #include "tables/FirmDefTables.h"
+#include "win32/Clock.h"
 #include "world/CamLimits.h"
 #include "world/CamMan.h"
 #include "world/ViewInput.h"
@@ -156,14 +157,6 @@ bool in_current_town(const Place& p)
 bool plain_file_name(const char* name)
 {
     return name && name[0] && !std::strpbrk(name, "\\/:") && !std::strstr(name, "..");
-}
-
-// The save behind a scenario or sandbox start; the saved-game file reader
-// answers it. Until it reads a file, no start from a save succeeds.
-bool load_start_file(const char* path)
-{
-    (void)path;
-    return false;
 }
 
 // A fresh message centre, and an inbox for every firm that keeps one.
@@ -443,7 +436,7 @@ void Game::start_scenario()
 
 bool Game::load_saved(const char* path)
 {
-    if (!path || !load_start_file(path))
+    if (!load_game_file(path))
         return false;
     if (const ScenarioRow* r = scenario != 0 ? scenario_res.find(scenario) : nullptr)
         unlock_scenario_rooms(*r);
@@ -452,7 +445,7 @@ bool Game::load_saved(const char* path)
         goals_from_scenario(r);
     // The loaded day starts the game's time and its deadline.
     game_clock.first_day = game_clock.day;
-    game_clock.real_stamp = static_cast<int32_t>(std::time(nullptr));
+    game_clock.real_stamp = plat::calendar_time();
     game_clock.play_time = 0;
     update_deadline();
     if (tutorial.is_active())
@@ -470,7 +463,7 @@ bool Game::start_sandbox(int32_t row)
     const SandboxRow* r = row != 0 ? sandbox_res.row(row) : nullptr;
     if (!r || !plain_file_name(r->save))
         return false;
-    if (!load_start_file(r->save))
+    if (!load_game_file(r->save))
         return false;
     open_new_folders();
     sandbox_row = static_cast<int8_t>(row);
