@@ -104,6 +104,31 @@ public:
     void daily_update() override;
     int save(File& file) override;
     int load(File& file) override;
+    // Keeps the sign over its head on the head bone.
+    void update_held(void* frame) override;
+    // Drops what it holds, its clothes and modes back, its orders anew and
+    // every action ended.
+    void reset_state();
+
+    // ---- into and out of firms (UnitGuest_firm.cpp)
+    // Walks in along the firm's entrance path from the arrival cell (x, y)
+    // and direction; x = y = -2 brings the companions doing what it does.
+    // 1 when the walk began.
+    int32_t enter_firm(int32_t firm_number, int32_t x, int32_t y, float direction);
+    // The last stretch to a free entry cell; 0 when the firm has none.
+    int32_t enter_firm_at_start(int32_t firm_number);
+    // Walks out of its current firm along the exit path.
+    void leave_firm(int32_t to_firm);
+    // Onto the street in front of its current firm.
+    void exit_firm();
+    // The outdoor walk's own steps; the base's when not on it.
+    int move_step() override;
+    int jump_to_target() override;
+    int path_wait_step() override;
+    void release_route_link();
+    // The height at `to` on the slope along the edge of its outdoor firm's
+    // site, walking from z0 toward a point of height zw, `moved` units on.
+    float site_edge_height(const D3DVECTOR& to, float moved, float z0, float zw) const;
 
     // ---- its record and its party
     // Makes sure it has an activity record and binds it for the days.
@@ -165,9 +190,9 @@ public:
     int32_t walk_to_free_spot(const Room& room, int32_t layout_area);
     // The order to use interaction n of the item; 0 when none was added.
     int32_t go_use_item(int32_t item, int32_t n, int32_t flag);
-    // Back into its lodging at once; above 1 when it could not. The firm
-    // entry and exit move it; until then it stays where it is.
-    int32_t warp_to_room() { return 0; }
+    // Back into its lodging at once: 1 when no entry cell was free, 2
+    // without a room (it stays at the entry), 3 in its room.
+    int32_t warp_to_room();
 
     // ---- ratings, moods and satisfaction (UnitGuestOpinion.cpp)
     int32_t rate_category(int32_t k) const;
@@ -180,7 +205,7 @@ public:
     // ---- opinions (UnitGuestOpinion.cpp)
     // The missing-item opinion about an item class in the room area (else
     // the layout, else the floor); recorded with the opinions.
-    void complain_missing_class(int32_t item_class, int32_t area, int32_t layout);
+    void opinion_item_class(int32_t item_class, int32_t area, int32_t layout);
     // Opinion of a type about a layout; the firm-wide list records it once
     // it is built.
     int32_t add_opinion(int32_t type, int32_t layout, int32_t area, int32_t subject, int32_t value);
@@ -199,6 +224,28 @@ public:
     static int32_t meal_period();
     void clear_dishes();
     float dish_price_total() const;
+    // Up to three tries a course for a dish that keeps the total below the
+    // budget; 1 when one was chosen or the room serves no menu.
+    int32_t choose_dishes(int32_t room, float budget);
+    // A random ordered dish, 0 when none.
+    int32_t random_ordered_dish() const;
+    // A random item row for a room of kind 3 or 4; 1 when one was chosen.
+    int32_t choose_item_type_for_room(int32_t room);
+    int32_t chosen_item_type() const { return block.chosen_item_type; }
+    void clear_chosen_item_type() { block.chosen_item_type = 0; }
+    // The item rows those choices draw from are read again after the item
+    // table changes.
+    static void forget_room_item_types();
+    // The bag it carries in: chosen and shown in hand 1, its place on a
+    // rack of its room, walked to and put down. Companions carry nothing.
+    void choose_carry_item();
+    void choose_carry_item_spot();
+    void take_carry_item(int32_t type);
+    void drop_carry_item();
+    void go_to_carry_item_spot();
+    // 0 while still on its way, 1 when done.
+    int32_t put_away_carry_item();
+    void clear_put_down_pickables();
     // The party may be offered a better room now.
     int32_t can_offer_room_change() const;
     // 1 when the layout can take the party; else why not, -6..-1.

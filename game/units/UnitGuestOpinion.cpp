@@ -184,7 +184,7 @@ int32_t UnitGuest::add_opinion(int32_t type, int32_t layout, int32_t area, int32
     return 0;
 }
 
-void UnitGuest::complain_missing_class(int32_t item_class, int32_t area, int32_t layout)
+void UnitGuest::opinion_item_class(int32_t item_class, int32_t area, int32_t layout)
 {
     add_opinion(11, layout, area, item_class, 0);
 }
