@@ -21,6 +21,7 @@
 class Dynarr;
 class Firm;
 class Layout;
+struct Opinion;
 
 #pragma pack(push, 1)
 struct GuestDish
@@ -203,21 +204,52 @@ public:
     void adjust_mood(int32_t opinion_type, float delta, int32_t category);
 
     // ---- opinions (UnitGuestOpinion.cpp)
-    // The missing-item opinion about an item class in the room area (else
-    // the layout, else the floor); recorded with the opinions.
-    void opinion_item_class(int32_t item_class, int32_t area, int32_t layout);
-    // Opinion of a type about a layout; the firm-wide list records it once
-    // it is built.
+    // Records an opinion of the type about a layout, its area and subject:
+    // kept once in its list, its weight taken from its mood each time, its
+    // sign shown. The opinion's number; 0 when it is not recorded.
     int32_t add_opinion(int32_t type, int32_t layout, int32_t area, int32_t subject, int32_t value);
-    // The home firm has no room of the kind the guest looked for.
-    void opinion_room_type_missing(int32_t room_kind);
+    // The opinion of entry n (1-based) of its list, or none.
+    Opinion* linked_record(int32_t n) const;
+    int32_t remove_opinion_entry(int32_t n);
+    // Drops resolved entries and turns the sign; the sign goes when its
+    // last open opinion is resolved or after five turns.
+    void tidy_lists() override;
+    // Entries whose opinion has the class letter, resolved or not.
+    int32_t count_opinions(int32_t letter) const;
     // The guest's unresolved complaints ('C'), counted up to the limit.
     int32_t open_complaints(int32_t limit) const;
     // Any entry of its list is unresolved, a shared wish of another unit
     // left aside.
     bool has_open_opinion() const;
-    // The daily chance to form a wish; the wishes come with the opinions.
-    void choose_wish(int32_t) {}
+    // Missing (7, 3) or too few (8, 4) items of a class or type in the
+    // layout area, else the layout, else the floor: the opinion's number
+    // when one is recorded, else the class's or type's importance there.
+    int32_t opinion_item_class(int32_t item_class, int32_t area, int32_t layout);
+    int32_t opinion_item_type(int32_t type, int32_t area, int32_t layout);
+    // About a used item of the item row: its type (1, 2) or class (5, 6).
+    void opinion1(int32_t row, int32_t area, int32_t layout);
+    void opinion2(int32_t row, int32_t area, int32_t layout);
+    void opinion5(int32_t row, int32_t area, int32_t layout);
+    void opinion6(int32_t row, int32_t area, int32_t layout);
+    // The home firm has no room of the kind the guest looked for.
+    void opinion_room_type_missing(int32_t room_kind);
+    void opinion_wants_room_type(int32_t room_kind, int32_t layout);
+    void opinion13(int32_t subject, int32_t layout);
+    void opinion_room_crowded(int32_t layout);
+    void opinion_room_small(int32_t area);
+    void add_opinion15(int32_t subject, int32_t area, int32_t layout);
+    void opinion_room_light(int32_t layout);
+
+    // ---- its wish (UnitGuestOpinion_wish.cpp)
+    // Once a day from its hour on (at once when forced), 11 in 100: a wish
+    // for a room kind its hobbies name and its hotel offers.
+    void choose_wish(int32_t force);
+    // 0 nothing granted, 1 granted, 2 granted and the guest delighted.
+    int32_t grant_wish();
+    int32_t wish_fits_code(char code) const;
+    int32_t wish_granted_for(int32_t room_kind) const;
+    // The factor the used wish puts on a need of amount n.
+    float wish_need_factor(int32_t unused, float n);
 
     // ---- meals and room changes (UnitGuest_meals.cpp)
     // 0 the morning to 12:00, 1 to 14:00, 2 to 18:00, 3 to 22:00, 4 the night.
