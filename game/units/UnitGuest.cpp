@@ -286,11 +286,6 @@ int32_t UnitGuest::walk_to_free_spot(const Room& room, int32_t layout_area)
                             static_cast<int32_t>(at.y), static_cast<int32_t>(position.z), 1, 0, 0);
 }
 
-int32_t UnitGuest::go_use_item(int32_t item, int32_t n, int32_t flag)
-{
-    return walk_to_item(item, n, flag);
-}
-
 namespace {
 
 // A seat of class 43, else one of class 11, used through its group-2

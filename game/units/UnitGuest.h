@@ -189,8 +189,29 @@ public:
     // A walk order to a random free spot of the room (0: outside every
     // area; else inside that layout area); 0 when none was found.
     int32_t walk_to_free_spot(const Room& room, int32_t layout_area);
+
+    // ---- item use and short walks (UnitGuest_services.cpp)
     // The order to use interaction n of the item; 0 when none was added.
     int32_t go_use_item(int32_t item, int32_t n, int32_t flag);
+    // Uses the item through the interaction its hands and kind call for; 0
+    // when none is free. The room is not read.
+    int32_t use_item(int32_t item, int32_t flag);
+    int32_t use_room_item(int32_t item, int32_t room, int32_t flag);
+    // Find an item and use it, else note it missing: each ends the step
+    // with activity_finish and answers its result.
+    int32_t use_item_of_kind_in_room(int32_t room, int32_t item_class, int32_t flag);
+    int32_t use_item_for_unit_in_room(int32_t room, int32_t type, int32_t flag);
+    int32_t use_item_in_area(int32_t area, int32_t item_class, int32_t flag);
+    int32_t use_item_for_activity(int32_t area, int32_t type, int32_t flag);
+    int32_t use_free_item_of_class(int32_t item_class, int32_t flag);
+    int32_t use_free_item_of_type(int32_t type, int32_t flag);
+    // A walk to a random cell n..m cells ahead of the point in one of the
+    // four quarters, or c..d cells around it, inside the room area, else
+    // the room's inner cells, else outside every room; 1 when one was found.
+    int32_t walk_to_random_cell_ahead(const D3DVECTOR& point, int32_t n, int32_t m, float direction,
+                                      int32_t room, int32_t area);
+    int32_t walk_to_random_cell_around(const D3DVECTOR& point, int32_t c, int32_t d, int32_t room,
+                                       int32_t area);
     // Back into its lodging at once: 1 when no entry cell was free, 2
     // without a room (it stays at the entry), 3 in its room.
     int32_t warp_to_room();
@@ -287,6 +308,10 @@ public:
     int32_t move_to_room(int32_t room, float price);
 
 private:
+    int32_t use_found_item(int32_t item, int32_t room, int32_t flag);
+    // The use target cleared, a failed try counted; false when the count
+    // wrapped to 0.
+    bool count_failed_try();
     Firm* home() const;
     Firm* current_firm() const;
     Layout* booked_layout() const;
