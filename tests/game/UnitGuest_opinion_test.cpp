@@ -367,3 +367,19 @@ TEST(OpinionRowTest, ARowIsReadByItsColumns)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GuestOpinionTest, AGuestThatGoesResolvesItsOpenWish)
+{
+    wish(7);
+    layout(7);
+    UnitGuest& g = wishing_guest(7);
+    g.choose_wish(1);
+    ASSERT_EQ(OpinionList::count(), 1);
+    EXPECT_FALSE(OpinionList::get(1)->resolved());
+    g.deinit();
+    EXPECT_TRUE(OpinionList::get(1)->resolved());
+}
+
+} // namespace
