@@ -8,6 +8,7 @@
 #include "firms/FirmType.h"
 #include "support/TestParty.h"
 #include "units/UnitGuest.h"
+#include "units/UnitHand.h"
 
 #include <gtest/gtest.h>
 
@@ -286,6 +287,29 @@ TEST_F(GuestFirmTest, BackToTheRoomByWhatIsFree)
     UnitGuest& stuck = guest();
     stuck.block.room = r.number;
     EXPECT_EQ(stuck.warp_to_room(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GuestFirmTest, ResettingAGuestLeavesItHoldingAndDoingNothing)
+{
+    UnitGuest& g = guest();
+    g.set_carried_type(0, 3);
+    g.set_carried_type(1, 4);
+    g.movement_mode = 2;
+    g.start_action(5, 0, 0);
+    g.start_action(6, 0, 0);
+    ASSERT_EQ(g.suspended_count, 1);
+    g.reset_state();
+    EXPECT_EQ(g.carried_type[0], 0);
+    EXPECT_EQ(g.carried_type[1], 0);
+    EXPECT_EQ(g.movement_mode, 0);
+    EXPECT_EQ(g.action.kind, 0);
+    EXPECT_EQ(g.suspended_count, 0);
+    for (int32_t h = 0; h < 3; ++h)
+        EXPECT_FALSE(UnitHand::is_busy(g, h)) << h;
 }
 
 } // namespace
