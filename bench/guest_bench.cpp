@@ -1,10 +1,12 @@
 // The guests' judgement of their hotel: one needs update (mood sum and
 // satisfaction with its scan of open opinions) for each of 2,000 guests
-// holding 20 opinions each (time a guest), and the daily update of 2,000
-// guests of a hotel with 20 floors of 25 rooms (time all of them).
+// holding 20 opinions each (time a guest), the daily update of 2,000
+// guests of a hotel with 20 floors of 25 rooms (time all of them), and
+// 2,000 guests recording 10 opinions each (time an opinion).
 #include "firms/Customer.h"
 #include "firms/Firm.h"
 #include "firms/FirmList.h"
+#include "firms/OpinionList.h"
 #include "floors/Floor.h"
 #include "floors/FloorList.h"
 #include "ilib/Dynarr.h"
@@ -18,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -65,6 +68,7 @@ struct Hotel
     }
     ~Hotel()
     {
+        OpinionList::clear();
         clear_test_units();
         free_test_rooms();
         layout_list.free();
@@ -77,6 +81,13 @@ struct Hotel
 void BM_GuestNeedsWithTwentyOpinions(benchmark::State& state)
 {
     Hotel h(1, 4);
+    // Twenty open opinions, resolved or shared wishes none: every guest's
+    // scan reads its whole list.
+    for (int32_t n = 1; n <= 20; ++n) {
+        auto o = std::make_unique<Opinion>();
+        o->set(n % 16 + 1, h.firm->number, 0, 0, n, 0);
+        OpinionList::merge(std::move(o));
+    }
     for (UnitGuest* g : h.guests)
         for (int32_t n = 1; n <= 20; ++n)
             g->opinions->add(&n);
@@ -97,5 +108,25 @@ void BM_DailyUpdateOfAHotelsGuests(benchmark::State& state)
     state.SetLabel("2,000 guests");
 }
 BENCHMARK(BM_DailyUpdateOfAHotelsGuests)->Unit(benchmark::kMillisecond);
+
+void BM_AddOpinionTenEachForTwoThousandGuests(benchmark::State& state)
+{
+    Hotel h(1, 4);
+    for (auto _ : state) {
+        state.PauseTiming();
+        OpinionList::clear();
+        for (UnitGuest* g : h.guests)
+            g->opinions->clear(0);
+        state.ResumeTiming();
+        // Guests of 50 kinds: 500 opinions in the list, each merged by 40.
+        for (UnitGuest* g : h.guests)
+            for (int32_t k = 1; k <= 10; ++k)
+                benchmark::DoNotOptimize(
+                    g->add_opinion(10 + k % 5, 0, 0, k + g->unit_number % 50 * 10, 0));
+    }
+    state.SetItemsProcessed(state.iterations() * guest_count * 10);
+    state.SetLabel("per opinion");
+}
+BENCHMARK(BM_AddOpinionTenEachForTwoThousandGuests)->Unit(benchmark::kMillisecond);
 
 } // namespace

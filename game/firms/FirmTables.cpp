@@ -163,6 +163,23 @@ uint8_t mode_of(char c)
 
 } // namespace
 
+void OpinionRes::parse_row(const char* row, OpinionRecord& r)
+{
+    Misc::field_copy(r.head.name, row, 32);
+    Misc::field_copy(r.text, row + 32, 64);
+    map_high_chars(r.text, static_cast<int32_t>(std::strlen(r.text)));
+    r.category = static_cast<int16_t>(misc.field_to_int(row + 96, 2));
+    r.letter = static_cast<uint8_t>(row[98]);
+    // The record is packed: its numbers are written by value.
+    auto number = [row](int32_t i) { return misc.field_to_float(row + 99 + 5 * i, 5); };
+    r.gain = number(0);
+    r.tolerance = number(1);
+    r.divisor = number(2);
+    r.weight = number(3);
+    r.unread[0] = number(4);
+    r.unread[1] = number(5);
+}
+
 void ServiceRes::parse_row(const char* row, ServiceRow& r)
 {
     Misc::field_copy(r.head.name, row, 32);

@@ -136,12 +136,33 @@ public:
     void parse_row(const char* row, ServiceRow& r) override;
 };
 
-using OpinionRecord = PlainRecord<127>;
+#pragma pack(push, 1)
+// An opinion type: the rating category its mood changes go to (1: the
+// place's), its class letter ('C' complaint, 'N' need) and its numbers.
+struct OpinionRecord
+{
+    RecordHeader head; // 0: name
+    char text[65];     // 35: default text, in the display code page
+    int16_t category;  // 100
+    uint8_t letter;    // 102
+    float gain;        // 103
+    float tolerance;   // 107
+    float divisor;     // 111
+    float weight;      // 115: the mood a guest loses by it
+    float unread[2];   // 119
+};
+static_assert(sizeof(OpinionRecord) == 127, "opinion records are 127 bytes");
+static_assert(offsetof(OpinionRecord, category) == 100 && offsetof(OpinionRecord, gain) == 103,
+              "opinion numbers at 103");
+#pragma pack(pop)
+
 class OpinionRes final : public RecordTable<OpinionRecord, ObjectResSet>
 {
 public:
     const char* table_name() override { return "opinion"; }
-    void parse_row(const char*, OpinionRecord&) override {}
+    // Columns 0-31 name, 32-95 text, 96-97 category, 98 letter, then six
+    // numbers of five columns.
+    void parse_row(const char* row, OpinionRecord& r) override;
 };
 
 using OpinionNRecord = PlainRecord<120>;

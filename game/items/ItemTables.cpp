@@ -7,6 +7,7 @@
 #include "tables/SaveBlock.h"
 #include "tables/TextureRes.h"
 #include "tables/TmChangeRes.h"
+#include "units/UnitGuest.h"
 
 #include "ilib/ErrorHandler.h"
 #include "ilib/Misc.h"
@@ -221,6 +222,8 @@ void ItemRes::unload()
     drop_sub(item_type);
     ObjectResText::unload();
     parts_.clear();
+    // The guests' lists of room item types name rows of this table.
+    UnitGuest::forget_room_item_types();
 }
 
 ItemRes::~ItemRes()

@@ -251,7 +251,7 @@ int32_t OrderQueue::door_passage_step(Unit& u, const D3DVECTOR* target)
         }
         if (u.get_customer())
             if (auto* g = dynamic_cast<UnitGuest*>(&u))
-                g->complain_missing_class(door_class, area, room->layout);
+                g->opinion_item_class(door_class, area, room->layout);
         return -1;
     }
     case passage_to_door: {

@@ -325,6 +325,9 @@ public:
     bool has_action(int32_t kind) const;
     bool action_step_at_least(int32_t kind, int32_t n) const;
     bool action_step_above(int32_t kind, int32_t n) const;
+    // A walk order to a random cell within n cells of the point, on the
+    // unit's side of it and never the point's own; 0 when already near.
+    int32_t walk_near_point(const D3DVECTOR& point, int32_t ignored, int32_t n);
 
     // ---- hands (Unit_hands.cpp)
     // The item exists and its interaction may be taken now; changes nothing.
@@ -338,7 +341,9 @@ public:
     // The order that takes the unit to interaction n of the item and uses
     // it, by the item and the unit's hands; the flag is the orders' p6 (the
     // ms of a durational stage). The queue's answer; 0 when none is added.
-    int32_t walk_to_item(int32_t item, int32_t n, int32_t flag);
+    // plain_order is the order of the ordinary case.
+    int32_t walk_to_item(int32_t item, int32_t n, int32_t flag,
+                         uint32_t plain_order = ORDER_USE_ITEM);
     // The unit and its partner use one interaction together; both queues
     // must be empty.
     int32_t order_use_item(int32_t item, int32_t n, int32_t partner, int32_t flag);

@@ -8,6 +8,7 @@
 #include "firms/Firm.h"
 #include "firms/FirmList.h"
 #include "firms/FirmType.h"
+#include "firms/OpinionList.h"
 #include "floors/Floor.h"
 #include "floors/FloorList.h"
 #include "floors/Lift.h"
@@ -19,6 +20,12 @@
 #include "units/UnitArray.h"
 #include "units/UnitHand.h"
 
+#include "en3d/Actor.h"
+#include "en3d/ActorDef.h"
+#include "en3d/BoneTree.h"
+#include "en3d/Frame.h"
+#include "en3d/Model.h"
+#include "en3d/Plane.h"
 #include "ilib/Dynarr.h"
 #include "ilib/File.h"
 
@@ -49,8 +56,11 @@ void UnitGuest::deinit()
         activity_record.reset();
     }
     opinions.reset();
+    release_route_link();
     if (Firm* f = current_firm(); f && FirmType::is_type7(f->firm_row))
         f->remove_unit(unit_number);
+    if (block.wish != 0)
+        OpinionList::resolve_type18(block.wish, unit_number);
     Unit::deinit();
 }
 
@@ -280,11 +290,6 @@ int32_t UnitGuest::walk_to_free_spot(const Room& room, int32_t layout_area)
                             static_cast<int32_t>(at.y), static_cast<int32_t>(position.z), 1, 0, 0);
 }
 
-int32_t UnitGuest::go_use_item(int32_t item, int32_t n, int32_t flag)
-{
-    return walk_to_item(item, n, flag);
-}
-
 namespace {
 
 // A seat of class 43, else one of class 11, used through its group-2
@@ -366,4 +371,66 @@ void UnitGuest::idle_on_floor()
     if (f->random_free_position(at))
         order_queue->add(this, ORDER_WALK, 1, 0, static_cast<int32_t>(at.x),
                          static_cast<int32_t>(at.y), static_cast<int32_t>(position.z), 1, 0, 0);
+}
+
+// ---- what it holds
+
+void UnitGuest::reset_state()
+{
+    for (int32_t n = 0; n < 3; ++n)
+        if (UnitHand::is_busy(*this, n))
+            UnitHand::drop(*this, n);
+    if (previous_clothes_row != 0)
+        set_clothes(previous_clothes_row, 1);
+    for (int32_t n = 0; n < 2; ++n) {
+        set_carried_type(n, 0);
+        clear_held(n);
+    }
+    set_movement_mode(0);
+    set_clothes_colour(0);
+    if (order_queue)
+        order_queue->end_current(*this);
+    end_all_actions();
+}
+
+namespace {
+
+const BoneTree* tree_of(const ActorDef* d)
+{
+    return d && d->model ? d->model->bone_tree : nullptr;
+}
+
+} // namespace
+
+void UnitGuest::update_held(void*)
+{
+    Item* sign = actor ? item_array.get(attachments[2].item) : nullptr;
+    Frame* at = sign && sign->actor ? sign->actor->get_frame() : nullptr;
+    if (!at)
+        return;
+    // A multi-part actor takes the skeleton of its last part that has one.
+    const BoneTree* tree = nullptr;
+    if (actor->multi_part) {
+        for (int p = Actor::max_parts - 1; p >= 0 && !tree; --p)
+            tree = tree_of(actor->part_defs[p]);
+    } else {
+        tree = tree_of(actor->def);
+    }
+    const int32_t i = tree ? tree->find_bone(6) : BoneTree::none;
+    if (i < 0)
+        return;
+    const Frame* bone = nullptr;
+    if (actor->multi_part && actor->bones && i < actor->bone_count)
+        bone = &actor->bones[i];
+    else if (!actor->multi_part && actor->main_plane && actor->main_plane->frames &&
+             i < actor->main_plane->frame_count)
+        bone = &actor->main_plane->frames[i];
+    if (!bone)
+        return;
+    at->local._41 = bone->world._41;
+    at->local._42 = bone->world._42;
+    at->local._43 = bone->world._43;
+    at->dirty = 1;
+    if (at->callback)
+        at->callback(at->user_data);
 }

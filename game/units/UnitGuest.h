@@ -21,6 +21,7 @@
 class Dynarr;
 class Firm;
 class Layout;
+struct Opinion;
 
 #pragma pack(push, 1)
 struct GuestDish
@@ -104,6 +105,31 @@ public:
     void daily_update() override;
     int save(File& file) override;
     int load(File& file) override;
+    // Keeps the sign over its head on the head bone.
+    void update_held(void* frame) override;
+    // Drops what it holds, its clothes and modes back, its orders anew and
+    // every action ended.
+    void reset_state();
+
+    // ---- into and out of firms (UnitGuest_firm.cpp)
+    // Walks in along the firm's entrance path from the arrival cell (x, y)
+    // and direction; x = y = -2 brings the companions doing what it does.
+    // 1 when the walk began.
+    int32_t enter_firm(int32_t firm_number, int32_t x, int32_t y, float direction);
+    // The last stretch to a free entry cell; 0 when the firm has none.
+    int32_t enter_firm_at_start(int32_t firm_number);
+    // Walks out of its current firm along the exit path.
+    void leave_firm(int32_t to_firm);
+    // Onto the street in front of its current firm.
+    void exit_firm();
+    // The outdoor walk's own steps; the base's when not on it.
+    int move_step() override;
+    int jump_to_target() override;
+    int path_wait_step() override;
+    void release_route_link();
+    // The height at `to` on the slope along the edge of its outdoor firm's
+    // site, walking from z0 toward a point of height zw, `moved` units on.
+    float site_edge_height(const D3DVECTOR& to, float moved, float z0, float zw) const;
 
     // ---- its record and its party
     // Makes sure it has an activity record and binds it for the days.
@@ -163,11 +189,32 @@ public:
     // A walk order to a random free spot of the room (0: outside every
     // area; else inside that layout area); 0 when none was found.
     int32_t walk_to_free_spot(const Room& room, int32_t layout_area);
+
+    // ---- item use and short walks (UnitGuest_services.cpp)
     // The order to use interaction n of the item; 0 when none was added.
     int32_t go_use_item(int32_t item, int32_t n, int32_t flag);
-    // Back into its lodging at once; above 1 when it could not. The firm
-    // entry and exit move it; until then it stays where it is.
-    int32_t warp_to_room() { return 0; }
+    // Uses the item through the interaction its hands and kind call for; 0
+    // when none is free. The room is not read.
+    int32_t use_item(int32_t item, int32_t flag);
+    int32_t use_room_item(int32_t item, int32_t room, int32_t flag);
+    // Find an item and use it, else note it missing: each ends the step
+    // with activity_finish and answers its result.
+    int32_t use_item_of_kind_in_room(int32_t room, int32_t item_class, int32_t flag);
+    int32_t use_item_for_unit_in_room(int32_t room, int32_t type, int32_t flag);
+    int32_t use_item_in_area(int32_t area, int32_t item_class, int32_t flag);
+    int32_t use_item_for_activity(int32_t area, int32_t type, int32_t flag);
+    int32_t use_free_item_of_class(int32_t item_class, int32_t flag);
+    int32_t use_free_item_of_type(int32_t type, int32_t flag);
+    // A walk to a random cell n..m cells ahead of the point in one of the
+    // four quarters, or c..d cells around it, inside the room area, else
+    // the room's inner cells, else outside every room; 1 when one was found.
+    int32_t walk_to_random_cell_ahead(const D3DVECTOR& point, int32_t n, int32_t m, float direction,
+                                      int32_t room, int32_t area);
+    int32_t walk_to_random_cell_around(const D3DVECTOR& point, int32_t c, int32_t d, int32_t room,
+                                       int32_t area);
+    // Back into its lodging at once: 1 when no entry cell was free, 2
+    // without a room (it stays at the entry), 3 in its room.
+    int32_t warp_to_room();
 
     // ---- ratings, moods and satisfaction (UnitGuestOpinion.cpp)
     int32_t rate_category(int32_t k) const;
@@ -178,27 +225,80 @@ public:
     void adjust_mood(int32_t opinion_type, float delta, int32_t category);
 
     // ---- opinions (UnitGuestOpinion.cpp)
-    // The missing-item opinion about an item class in the room area (else
-    // the layout, else the floor); recorded with the opinions.
-    void complain_missing_class(int32_t item_class, int32_t area, int32_t layout);
-    // Opinion of a type about a layout; the firm-wide list records it once
-    // it is built.
+    // Records an opinion of the type about a layout, its area and subject:
+    // kept once in its list, its weight taken from its mood each time, its
+    // sign shown. The opinion's number; 0 when it is not recorded.
     int32_t add_opinion(int32_t type, int32_t layout, int32_t area, int32_t subject, int32_t value);
-    // The home firm has no room of the kind the guest looked for.
-    void opinion_room_type_missing(int32_t room_kind);
+    // The opinion of entry n (1-based) of its list, or none.
+    Opinion* linked_record(int32_t n) const;
+    int32_t remove_opinion_entry(int32_t n);
+    // Drops resolved entries and turns the sign; the sign goes when its
+    // last open opinion is resolved or after five turns.
+    void tidy_lists() override;
+    // Entries whose opinion has the class letter, resolved or not.
+    int32_t count_opinions(int32_t letter) const;
     // The guest's unresolved complaints ('C'), counted up to the limit.
     int32_t open_complaints(int32_t limit) const;
     // Any entry of its list is unresolved, a shared wish of another unit
     // left aside.
     bool has_open_opinion() const;
-    // The daily chance to form a wish; the wishes come with the opinions.
-    void choose_wish(int32_t) {}
+    // Missing (7, 3) or too few (8, 4) items of a class or type in the
+    // layout area, else the layout, else the floor: the opinion's number
+    // when one is recorded, else the class's or type's importance there.
+    int32_t opinion_item_class(int32_t item_class, int32_t area, int32_t layout);
+    int32_t opinion_item_type(int32_t type, int32_t area, int32_t layout);
+    // About a used item of the item row: its type (1, 2) or class (5, 6).
+    void opinion1(int32_t row, int32_t area, int32_t layout);
+    void opinion2(int32_t row, int32_t area, int32_t layout);
+    void opinion5(int32_t row, int32_t area, int32_t layout);
+    void opinion6(int32_t row, int32_t area, int32_t layout);
+    // The home firm has no room of the kind the guest looked for.
+    void opinion_room_type_missing(int32_t room_kind);
+    void opinion_wants_room_type(int32_t room_kind, int32_t layout);
+    void opinion13(int32_t subject, int32_t layout);
+    void opinion_room_crowded(int32_t layout);
+    void opinion_room_small(int32_t area);
+    void add_opinion15(int32_t subject, int32_t area, int32_t layout);
+    void opinion_room_light(int32_t layout);
+
+    // ---- its wish (UnitGuestOpinion_wish.cpp)
+    // Once a day from its hour on (at once when forced), 11 in 100: a wish
+    // for a room kind its hobbies name and its hotel offers.
+    void choose_wish(int32_t force);
+    // 0 nothing granted, 1 granted, 2 granted and the guest delighted.
+    int32_t grant_wish();
+    int32_t wish_fits_code(char code) const;
+    int32_t wish_granted_for(int32_t room_kind) const;
+    // The factor the used wish puts on a need of amount n.
+    float wish_need_factor(int32_t unused, float n);
 
     // ---- meals and room changes (UnitGuest_meals.cpp)
     // 0 the morning to 12:00, 1 to 14:00, 2 to 18:00, 3 to 22:00, 4 the night.
     static int32_t meal_period();
     void clear_dishes();
     float dish_price_total() const;
+    // Up to three tries a course for a dish that keeps the total below the
+    // budget; 1 when one was chosen or the room serves no menu.
+    int32_t choose_dishes(int32_t room, float budget);
+    // A random ordered dish, 0 when none.
+    int32_t random_ordered_dish() const;
+    // A random item row for a room of kind 3 or 4; 1 when one was chosen.
+    int32_t choose_item_type_for_room(int32_t room);
+    int32_t chosen_item_type() const { return block.chosen_item_type; }
+    void clear_chosen_item_type() { block.chosen_item_type = 0; }
+    // The item rows those choices draw from are read again after the item
+    // table changes.
+    static void forget_room_item_types();
+    // The bag it carries in: chosen and shown in hand 1, its place on a
+    // rack of its room, walked to and put down. Companions carry nothing.
+    void choose_carry_item();
+    void choose_carry_item_spot();
+    void take_carry_item(int32_t type);
+    void drop_carry_item();
+    void go_to_carry_item_spot();
+    // 0 while still on its way, 1 when done.
+    int32_t put_away_carry_item();
+    void clear_put_down_pickables();
     // The party may be offered a better room now.
     int32_t can_offer_room_change() const;
     // 1 when the layout can take the party; else why not, -6..-1.
@@ -208,6 +308,10 @@ public:
     int32_t move_to_room(int32_t room, float price);
 
 private:
+    int32_t use_found_item(int32_t item, int32_t room, int32_t flag);
+    // The use target cleared, a failed try counted; false when the count
+    // wrapped to 0.
+    bool count_failed_try();
     Firm* home() const;
     Firm* current_firm() const;
     Layout* booked_layout() const;

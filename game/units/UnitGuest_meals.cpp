@@ -5,12 +5,18 @@
 
 #include "firms/Customer.h"
 #include "firms/Firm.h"
+#include "items/Item.h"
+#include "items/ItemArray.h"
+#include "items/ItemDef.h"
+#include "items/ItemTables.h"
 #include "rooms/Layout.h"
 #include "rooms/Room.h"
+#include "rooms/RoomKinds.h"
 #include "units/CustomerChoices.h"
 #include "units/UnitArray.h"
 
 #include "en/GameClock.h"
+#include "ilib/Dynarr.h"
 #include "ilib/Misc.h"
 
 #include <algorithm>
@@ -18,6 +24,7 @@
 namespace {
 
 constexpr int32_t kind_guest_room = 1;
+constexpr int32_t no_menu = 5;
 constexpr float noon = 720.0f;
 
 // The party's leading customer: the leader's, or the guest's own.
@@ -190,6 +197,7 @@ int32_t UnitGuest::move_to_room(int32_t room, float price)
     r->occupied = 1;
     r->guest_unit = g->unit_number;
     r->customer = c->number;
+    g->go_to_carry_item_spot();
     g->start_action(3, r->number, 0);
     for (int32_t i = 0; i < g->companion_count(); ++i)
         if (UnitGuest* m = g->party_member(i))
@@ -203,4 +211,244 @@ int32_t UnitGuest::move_to_room(int32_t room, float price)
         if (UnitGuest* m = g->party_member(i))
             m->adjust_mood(17, mood, 1);
     return 1;
+}
+
+// ---- dishes
+
+int32_t UnitGuest::choose_dishes(int32_t room, float budget)
+{
+    auto* r = dynamic_cast<RoomKind2*>(room_list.get(room));
+    if (!(budget > 0.0f) || !r)
+        return 0;
+    if (r->cuisine == no_menu)
+        return 1;
+    if (r->menu_dish_count() == 0)
+        return 0;
+    clear_dishes();
+    float total = 0.0f;
+    bool any = false;
+    for (int32_t i = 0; i < 6; ++i) {
+        const Dynarr* list = r->menu_list(r->cuisine, i + 1);
+        const int32_t e = list ? list->count() : 0;
+        for (int32_t t = 0; t < 3 && e > 0; ++t) {
+            const int32_t dish =
+                *static_cast<const int32_t*>(list->element(misc.random_range(1, e)));
+            const float p = r->dish_price(dish);
+            if (total + p < budget) {
+                block.dishes[i] = GuestDish{dish, p};
+                total += p;
+                any = true;
+                break;
+            }
+        }
+    }
+    return any ? 1 : 0;
+}
+
+int32_t UnitGuest::random_ordered_dish() const
+{
+    int32_t ordered[6];
+    int32_t n = 0;
+    for (const GuestDish& d : block.dishes)
+        if (d.food != 0)
+            ordered[n++] = d.food;
+    return n ? ordered[misc.random(n)] : 0;
+}
+
+// ---- item types for a room
+
+namespace {
+
+struct RoomTypeLists
+{
+    static constexpr int32_t max = 20;
+    bool built = false;
+    int32_t a[max] = {}, b[max] = {};
+    int32_t na = 0, nb = 0;
+};
+
+RoomTypeLists& room_type_lists()
+{
+    static RoomTypeLists lists;
+    return lists;
+}
+
+} // namespace
+
+void UnitGuest::forget_room_item_types()
+{
+    room_type_lists() = RoomTypeLists{};
+}
+
+int32_t UnitGuest::choose_item_type_for_room(int32_t room)
+{
+    const Room* r = room_list.get(room);
+    if (!r)
+        return 0;
+    block.chosen_item_type = 0;
+    RoomTypeLists& l = room_type_lists();
+    if (!l.built) {
+        l.built = true;
+        for (int32_t n = item_res.count; n >= 1 && (l.na < l.max || l.nb < l.max); --n) {
+            const ItemDef* d = item_res.row(n);
+            const int32_t t = d ? d->type_id : 0;
+            if ((t == 412 || t == 414) && l.na < l.max)
+                l.a[l.na++] = n;
+            if ((t == 412 || t == 413) && l.nb < l.max)
+                l.b[l.nb++] = n;
+        }
+    }
+    const int32_t kind = r->type_code;
+    const int32_t* list = kind == 4 ? l.a : kind == 3 ? l.b : nullptr;
+    const int32_t count = kind == 4 ? l.na : kind == 3 ? l.nb : 0;
+    if (!list || count == 0)
+        return 0;
+    block.chosen_item_type = list[misc.random(count)];
+    return 1;
+}
+
+// ---- the bag it carries in
+
+namespace {
+
+constexpr int32_t bag_type = 131;
+constexpr int32_t rack_type = 106;
+
+// A random item row of the bag type among the first 20; 0 when none.
+int32_t random_bag_row()
+{
+    int32_t rows[20];
+    int32_t n = 0;
+    for (int32_t i = 1; i <= item_res.count && n < 20; ++i)
+        if (const ItemDef* d = item_res.row(i); d && d->type_id == bag_type)
+            rows[n++] = i;
+    return n ? rows[misc.random(n)] : 0;
+}
+
+bool carries(const UnitGuest& g)
+{
+    return !g.is_companion();
+}
+
+// The booked room of the guest when it is a guest room.
+Room* own_guest_room(const UnitGuest& g)
+{
+    Room* r = room_list.get(g.block.room);
+    return r && r->type_code == kind_guest_room ? r : nullptr;
+}
+
+bool stands_in_guest_room(const UnitGuest& g)
+{
+    const Room* r = room_list.get(g.room_at_position());
+    return r && r->type_code == kind_guest_room;
+}
+
+} // namespace
+
+void UnitGuest::choose_carry_item()
+{
+    if (!carries(*this))
+        return;
+    guest_flag = 0;
+    block.carry_item_type = random_bag_row();
+    if (block.carry_item_type)
+        take_carry_item(block.carry_item_type);
+}
+
+void UnitGuest::choose_carry_item_spot()
+{
+    if (!carries(*this))
+        return;
+    guest_flag = 0;
+    block.carry_item_type = random_bag_row();
+    Room* r = block.carry_item_type ? own_guest_room(*this) : nullptr;
+    if (!r)
+        return;
+    int32_t racks[10];
+    int32_t n = 0;
+    for (int32_t i = r->item_count(); i >= 1 && n < 10; --i) {
+        const Item* it = item_array.get(r->item_number(i));
+        if (it && it->type_id() == rack_type)
+            racks[n++] = it->number;
+    }
+    if (!n)
+        return;
+    block.carry_spot_item = racks[misc.random(n)];
+    const int32_t pick = misc.random(2);
+    block.carry_spot_place = pick ? 3 : 1;
+    block.carry_spot_place_next = block.carry_spot_place + 1;
+    if (Item* it = item_array.get(block.carry_spot_item))
+        it->itempick_set(pick + 1, block.carry_item_type);
+}
+
+void UnitGuest::take_carry_item(int32_t type)
+{
+    if (!carries(*this))
+        return;
+    set_carried_type(1, type);
+    hold_pickable(1, 1, 0, 0);
+    guest_flag = 1;
+}
+
+void UnitGuest::drop_carry_item()
+{
+    if (!carries(*this))
+        return;
+    if (block.carry_item_type) {
+        set_carried_type(1, 0);
+        hold_pickable(1, 0, 0, 0);
+    }
+    guest_flag = 0;
+}
+
+void UnitGuest::go_to_carry_item_spot()
+{
+    if (!carries(*this) || !block.carry_item_type)
+        return;
+    if (stands_in_guest_room(*this) && item_array.get(block.carry_spot_item) &&
+        block.carry_spot_place != 0) {
+        go_use_item(block.carry_spot_item, block.carry_spot_place_next, 0);
+        guest_flag = 1;
+        return;
+    }
+    take_carry_item(block.carry_item_type);
+}
+
+int32_t UnitGuest::put_away_carry_item()
+{
+    if (!carries(*this))
+        return 1;
+    const ItemDef* shown = item_res.row(carried_type[1]);
+    if (!shown || shown->type_id != bag_type) {
+        guest_flag = 0;
+        return 1;
+    }
+    if (!guest_flag)
+        return 0;
+    if (stands_in_guest_room(*this)) {
+        auto* r = dynamic_cast<RoomKind1*>(room_list.get(room_at_position()));
+        const int32_t rack = r ? r->random_item_of_class29() : 0;
+        if (item_array.get(rack) && action.tries <= 10) {
+            block.carry_spot_item = rack;
+            block.carry_spot_place = misc.random(2) ? 3 : 1;
+            block.carry_spot_place_next = block.carry_spot_place + 1;
+            go_use_item(rack, block.carry_spot_place, 0);
+            return 0;
+        }
+        const Room* here = room_list.get(room_at_position());
+        opinion_item_class(29, 0, here ? here->layout : 0);
+    }
+    drop_carry_item();
+    block.carry_spot_item = block.carry_spot_place = block.carry_spot_place_next = 0;
+    return 1;
+}
+
+void UnitGuest::clear_put_down_pickables()
+{
+    if (!carries(*this) || !block.carry_item_type)
+        return;
+    if (Item* it = item_array.get(block.carry_spot_item)) {
+        it->itempick_set(1, 0);
+        it->itempick_set(2, 0);
+    }
 }

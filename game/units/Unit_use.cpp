@@ -64,7 +64,7 @@ int32_t with_unit(int32_t n, int32_t unit)
 
 } // namespace
 
-int32_t Unit::walk_to_item(int32_t item, int32_t n, int32_t flag)
+int32_t Unit::walk_to_item(int32_t item, int32_t n, int32_t flag, uint32_t plain_order)
 {
     const Item* it = item_array.get(item);
     const ItemDef* d = it ? it->def() : nullptr;
@@ -75,7 +75,7 @@ int32_t Unit::walk_to_item(int32_t item, int32_t n, int32_t flag)
     const int32_t type = it->type_id();
     const int32_t cls = it->class_id();
     const Item* held = hand2_busy() ? item_array.get(hands[2].item) : nullptr;
-    uint32_t order = ORDER_USE_ITEM;
+    uint32_t order = plain_order;
     int32_t p3 = dx, p4 = dy;
     if (hand2_busy() && it->item_set != 0 && held && held->item_set == it->item_set &&
         d->interaction_is_kind3568(n)) {

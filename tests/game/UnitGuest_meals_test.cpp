@@ -3,7 +3,9 @@
 #include "UnitFixture.h"
 
 #include "rooms/Layout.h"
+#include "rooms/RoomKinds.h"
 #include "support/TestParty.h"
+#include "tables/FoodTables.h"
 #include "units/UnitGuest.h"
 
 #include <gtest/gtest.h>
@@ -128,6 +130,140 @@ TEST_F(UnitGuestMealsTest, APartyMovesWithItsBookingAndItsMood)
     EXPECT_EQ(+r.occupied, 1);
     EXPECT_EQ(r.guest_unit, g.unit_number);
     EXPECT_EQ(g.get_customer()->extra_charges, 9) << "3 a night for 2 + 1";
+}
+
+} // namespace
+
+// ---- dishes, item types for rooms and the bag
+
+namespace {
+
+class GuestDishTest : public UnitGuestMealsTest
+{
+public:
+    std::vector<FoodRow> foods;
+
+    void TearDown() override
+    {
+        food_res.records = nullptr, food_res.count = 0;
+        UnitGuestMealsTest::TearDown();
+    }
+    // Foods priced 10, 20 and 100 in a restaurant without a layout, one a
+    // course on menu 1.
+    RoomKind2& restaurant()
+    {
+        for (float base : {15.0f, 30.0f, 150.0f}) {
+            FoodRow& f = foods.emplace_back();
+            f.head.number = static_cast<uint16_t>(foods.size());
+            f.type = static_cast<uint16_t>(foods.size());
+            f.base_price = base;
+        }
+        food_res.records = reinterpret_cast<uint8_t*>(foods.data());
+        food_res.count = static_cast<int32_t>(foods.size());
+        auto& r = dynamic_cast<RoomKind2&>(add_test_room(floor->number, 10, 10, 14, 14, 2));
+        r.cuisine = 1;
+        for (int32_t t = 1; t <= 3; ++t)
+            r.menu_list(1, t)->add(&t);
+        return r;
+    }
+};
+
+TEST_F(GuestDishTest, DishesAreChosenBelowTheBudgetOnly)
+{
+    UnitGuest& g = guest();
+    RoomKind2& r = restaurant();
+    const struct
+    {
+        float budget;
+        int32_t result;
+        int32_t dishes[3];
+    } cases[] = {{-5.0f, 0, {0, 0, 0}}, {0.0f, 0, {0, 0, 0}},  {10.0f, 0, {0, 0, 0}},
+                 {10.5f, 1, {1, 0, 0}}, {25.0f, 1, {1, 0, 0}}, {30.5f, 1, {1, 2, 0}},
+                 {131.0f, 1, {1, 2, 3}}};
+    for (const auto& c : cases) {
+        g.clear_dishes();
+        EXPECT_EQ(g.choose_dishes(r.number, c.budget), c.result) << c.budget;
+        for (int32_t i = 0; i < 3; ++i)
+            EXPECT_EQ(+g.block.dishes[i].food, c.dishes[i]) << c.budget << " course " << i;
+    }
+    EXPECT_FLOAT_EQ(g.dish_price_total(), 130.0f);
+    EXPECT_NE(g.random_ordered_dish(), 0);
+    r.cuisine = 5;
+    EXPECT_EQ(g.choose_dishes(r.number, 50.0f), 1) << "no menu is served";
+    EXPECT_EQ(+g.block.dishes[2].food, 3) << "and nothing is chosen";
+    r.cuisine = 2;
+    EXPECT_EQ(g.choose_dishes(r.number, 50.0f), 0) << "a menu without dishes";
+    Room& plain = add_test_room(floor->number, 20, 20, 22, 22, 1);
+    EXPECT_EQ(g.choose_dishes(plain.number, 50.0f), 0) << "not a restaurant";
+    g.clear_dishes();
+    EXPECT_EQ(g.random_ordered_dish(), 0);
+}
+
+TEST_F(GuestDishTest, RoomItemTypesAreListedOnceAndDrawnByRoomKind)
+{
+    UnitGuest::forget_room_item_types();
+    const int32_t both = tables.add_def("DEMO\\BOTH", 0, 412).head.number;
+    const int32_t a = tables.add_def("DEMO\\A", 0, 414).head.number;
+    UnitGuest& g = guest();
+    Room& kind4 = add_test_room(floor->number, 10, 10, 12, 12, 4);
+    Room& kind3 = add_test_room(floor->number, 14, 10, 16, 12, 3);
+    Room& kind5 = add_test_room(floor->number, 18, 10, 20, 12, 5);
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_EQ(g.choose_item_type_for_room(kind4.number), 1);
+        EXPECT_TRUE(g.chosen_item_type() == both || g.chosen_item_type() == a);
+        ASSERT_EQ(g.choose_item_type_for_room(kind3.number), 1);
+        EXPECT_EQ(g.chosen_item_type(), both);
+    }
+    // A type added later is not seen: the lists are kept.
+    const int32_t b = tables.add_def("DEMO\\B", 0, 413).head.number;
+    for (int i = 0; i < 20; ++i) {
+        g.choose_item_type_for_room(kind3.number);
+        EXPECT_NE(g.chosen_item_type(), b);
+    }
+    EXPECT_EQ(g.choose_item_type_for_room(kind5.number), 0);
+    EXPECT_EQ(g.chosen_item_type(), 0) << "cleared by the try";
+    EXPECT_EQ(g.choose_item_type_for_room(999), 0);
+    UnitGuest::forget_room_item_types();
+    bool seen = false;
+    for (int i = 0; i < 40; ++i) {
+        g.choose_item_type_for_room(kind3.number);
+        seen = seen || g.chosen_item_type() == b;
+    }
+    EXPECT_TRUE(seen) << "read again once forgotten";
+    UnitGuest::forget_room_item_types();
+}
+
+TEST_F(GuestDishTest, ABagIsCarriedInByTheLeaderAndPutDownWithoutARack)
+{
+    const int32_t bag = tables.add_def("DEMO\\BAG01", 37, 131).head.number;
+    UnitGuest& g = guest();
+    UnitGuest& m = dynamic_cast<UnitGuest&>(unit_on_cell(6, 5, 3));
+    make_test_party(g, {&m});
+    g.choose_carry_item();
+    EXPECT_EQ(+g.block.carry_item_type, bag);
+    EXPECT_EQ(g.carried_type[1], bag);
+    EXPECT_EQ(+g.guest_flag, 1);
+    m.choose_carry_item();
+    EXPECT_EQ(+m.block.carry_item_type, 0) << "companions carry nothing";
+    EXPECT_EQ(m.put_away_carry_item(), 1);
+
+    // In its guest room without a rack: the missing class is noted and the
+    // bag goes.
+    Room& own = add_room(2, 2, 8, 8, 1);
+    g.block.room = own.number;
+    g.guest_flag = 0;
+    EXPECT_EQ(g.put_away_carry_item(), 0) << "not on its way yet";
+    g.guest_flag = 1;
+    g.block.carry_spot_item = 77;
+    EXPECT_EQ(g.put_away_carry_item(), 1);
+    EXPECT_EQ(g.carried_type[1], 0);
+    EXPECT_EQ(+g.guest_flag, 0);
+    EXPECT_EQ(+g.block.carry_spot_item, 0);
+    EXPECT_EQ(g.put_away_carry_item(), 1) << "nothing shown: done";
+    g.take_carry_item(bag);
+    EXPECT_EQ(g.carried_type[1], bag);
+    g.drop_carry_item();
+    EXPECT_EQ(g.carried_type[1], 0);
 }
 
 } // namespace

@@ -1,0 +1,385 @@
+// A guest's opinions and wish: one entry for a repeated opinion with its
+// weight taken each time, the sign over its head, the opinions about what
+// it misses, the hour of its daily wish, granting and using it.
+#include "UnitFixture.h"
+
+#include "firms/FirmTables.h"
+#include "firms/OpinionList.h"
+#include "grounds/Place.h"
+#include "rooms/Layout.h"
+#include "rooms/LayoutArea.h"
+#include "tables/PersonTables.h"
+#include "units/UnitGuest.h"
+
+#include "ilib/Dynarr.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using unit_test::UnitTest;
+
+class GuestOpinionTest : public UnitTest
+{
+public:
+    std::vector<OpinionRecord> rows;
+    std::vector<PlainRecord<177>> wishes;
+    std::vector<HobbyRow> hobbies;
+    int32_t sign_a = 0, sign_b = 0;
+
+    void SetUp() override
+    {
+        UnitTest::SetUp();
+        // Types 1..18: odd ones complaints, even ones needs; type 10 of its
+        // place's category, type 9 of category 15; weights 2.
+        rows.resize(18);
+        for (int32_t t = 1; t <= 18; ++t) {
+            OpinionRecord& r = rows[static_cast<size_t>(t - 1)];
+            r = OpinionRecord{};
+            r.head.number = static_cast<uint16_t>(t);
+            r.category = t == 9 ? 15 : 1;
+            r.letter = t % 2 ? 'C' : 'N';
+            r.weight = 2.0f;
+        }
+        lend();
+        sign_a = tables.add_def("SIGNA").head.number;
+        sign_b = tables.add_def("SIGNB").head.number;
+        OpinionList::clear();
+    }
+    void TearDown() override
+    {
+        OpinionList::clear();
+        opinion_res.records = nullptr, opinion_res.count = 0;
+        s_opinion_res.records = nullptr, s_opinion_res.count = 0;
+        hobby_res.records = nullptr, hobby_res.count = 0;
+        layout_list.free();
+        layout_area_list.free();
+        UnitTest::TearDown();
+    }
+    void lend()
+    {
+        opinion_res.records = reinterpret_cast<uint8_t*>(rows.data());
+        opinion_res.count = static_cast<int32_t>(rows.size());
+    }
+    UnitGuest& guest()
+    {
+        auto& g = dynamic_cast<UnitGuest&>(unit_on_cell(5, 5, 3));
+        g.home_firm = g.firm = firm->number;
+        return g;
+    }
+    Layout& layout(int32_t kind)
+    {
+        Layout& l = *layout_list.get(layout_list.add_new(kind, firm->number));
+        firm->add_layout(l.number);
+        return l;
+    }
+    // A wish row for the room kind in the price mode with the figure.
+    int32_t wish(int32_t room_kind, int32_t mode = 0, int32_t value = 0)
+    {
+        PlainRecord<177>& r = wishes.emplace_back();
+        std::memset(&r, 0, sizeof r);
+        auto* b = reinterpret_cast<uint8_t*>(&r);
+        std::memcpy(b + 165, &room_kind, 4);
+        std::memcpy(b + 169, &mode, 4);
+        std::memcpy(b + 173, &value, 4);
+        s_opinion_res.records = reinterpret_cast<uint8_t*>(wishes.data());
+        s_opinion_res.count = static_cast<int32_t>(wishes.size());
+        return s_opinion_res.count;
+    }
+    // A guest with a booked room in a guest-room layout of the firm, whose
+    // customer's hobby names the room kind.
+    UnitGuest& wishing_guest(int32_t hobby_kind)
+    {
+        UnitGuest& g = guest();
+        give_test_customer(g);
+        Layout& own = layout(1);
+        Room& r = add_room(20, 20, 24, 24, 1);
+        r.layout = own.number;
+        g.block.room = r.number;
+        HobbyRow& h = hobbies.emplace_back();
+        h = HobbyRow{};
+        h.room = static_cast<uint32_t>(hobby_kind);
+        hobby_res.records = reinterpret_cast<uint8_t*>(hobbies.data());
+        hobby_res.count = static_cast<int32_t>(hobbies.size());
+        Customer* c = g.get_customer();
+        c->hobby_count = 1;
+        c->hobbies[0] = hobby_res.count;
+        c->booked_firm = firm->number;
+        return g;
+    }
+};
+
+TEST_F(GuestOpinionTest, ARepeatedOpinionKeepsOneEntryAndLowersTheMoodEachTime)
+{
+    UnitGuest& g = guest();
+    Layout& l = layout(4);
+    g.block.moods[3] = 10.0f;
+    const int32_t first = g.add_opinion(10, l.number, 0, 7, 1);
+    ASSERT_NE(first, 0);
+    EXPECT_EQ(g.add_opinion(10, l.number, 0, 7, 2), first) << "another value, the same";
+    EXPECT_EQ(g.opinions->count(), 1);
+    EXPECT_FLOAT_EQ(+g.block.moods[3], 6.0f) << "the layout's kind, twice the weight";
+    // Another guest's equal opinion is merged with it in the list.
+    UnitGuest& h = guest();
+    EXPECT_EQ(h.add_opinion(10, l.number, 0, 7, 3), first);
+    EXPECT_EQ(OpinionList::count(), 1);
+    // A type of its own category moves that mood, whatever the place.
+    g.add_opinion(9, l.number, 0, 3, 0);
+    EXPECT_FLOAT_EQ(+g.block.moods[14], -2.0f);
+    EXPECT_EQ(g.opinions->count(), 2);
+    // A type without a row weighs nothing and has no letter.
+    EXPECT_NE(g.add_opinion(30, 0, 0, 1, 0), 0);
+    EXPECT_EQ(g.count_opinions('C'), 1);
+    EXPECT_EQ(g.count_opinions('N'), 1);
+}
+
+TEST_F(GuestOpinionTest, AnOpinionAboutAnAreaOfKind16IsKeptWithoutTheArea)
+{
+    UnitGuest& g = guest();
+    Layout& l = layout(4);
+    LayoutArea& a16 = *layout_area_list.get(layout_area_list.add_new());
+    a16.kind = 16;
+    LayoutArea& a5 = *layout_area_list.get(layout_area_list.add_new());
+    a5.kind = 5;
+    EXPECT_EQ(OpinionList::get(g.add_opinion(11, l.number, a16.number, 1, 0))->area, 0);
+    EXPECT_EQ(OpinionList::get(g.add_opinion(11, l.number, a5.number, 1, 0))->area, a5.number);
+}
+
+TEST_F(GuestOpinionTest, TypesOneAndFivePassThirtyOneDrawsInAHundred)
+{
+    for (uint32_t seed = 1; seed <= 200; ++seed) {
+        misc.set_seed(seed);
+        const bool pass = misc.random(100) < 31;
+        for (int32_t type : {1, 5}) {
+            misc.set_seed(seed);
+            EXPECT_EQ(OpinionList::accepts(type, 0, 0, 0, 0), pass) << seed << " " << type;
+        }
+        misc.set_seed(seed);
+        EXPECT_TRUE(OpinionList::accepts(2, 0, 0, 0, 0));
+    }
+}
+
+TEST_F(GuestOpinionTest, TheSignShowsWhileAnOpinionOfItsLetterIsOpen)
+{
+    UnitGuest& g = guest();
+    const int32_t c1 = g.add_opinion(13, 0, 0, 1, 0);
+    EXPECT_EQ(g.extra_attachment_type, sign_a) << "a complaint";
+    const int32_t c2 = g.add_opinion(13, 0, 0, 2, 0);
+    g.add_opinion(12, 0, 0, 1, 0);
+    EXPECT_EQ(g.extra_attachment_type, sign_a) << "a shown sign stays";
+    OpinionList::get(c1)->expiry = 1;
+    g.tidy_lists();
+    EXPECT_EQ(g.opinions->count(), 2) << "the resolved entry goes";
+    EXPECT_EQ(g.extra_attachment_type, sign_a) << "a complaint is still open";
+    OpinionList::get(c2)->expiry = 1;
+    g.tidy_lists();
+    EXPECT_EQ(g.extra_attachment_type, 0) << "the last complaint resolved";
+    EXPECT_EQ(g.opinions->count(), 1);
+
+    UnitGuest& n = guest();
+    const int32_t need = n.add_opinion(14, 0, 0, 1, 0);
+    EXPECT_EQ(n.extra_attachment_type, sign_b);
+    OpinionList::remove(need);
+    n.tidy_lists();
+    EXPECT_EQ(n.extra_attachment_type, 0) << "an opinion taken from the list counts as gone";
+    EXPECT_EQ(n.opinions->count(), 0);
+}
+
+TEST_F(GuestOpinionTest, TheSignGoesAfterFiveTurns)
+{
+    UnitGuest& g = guest();
+    g.add_opinion(13, 0, 0, 1, 0);
+    Item* sign = item_array.get(item_array.add_item(sign_a));
+    ASSERT_NE(sign, nullptr);
+    g.attachments[2].item = sign->number;
+    game_sys.frame_game_time = 1000;
+    int32_t turns = 0;
+    while (g.extra_attachment_type != 0 && turns < 100) {
+        g.tidy_lists();
+        ++turns;
+    }
+    EXPECT_EQ(turns, 20) << "a quarter turn a second, past five turns";
+}
+
+TEST_F(GuestOpinionTest, OpinionsAboutRoomsAreRecordedOnlyWhenTheyHold)
+{
+    UnitGuest& g = guest();
+    Layout& l = layout(4);
+    l.width = 2, l.height = 2;
+    g.opinion_room_type_missing(0);
+    g.opinion13(0, l.number);
+    EXPECT_EQ(OpinionList::count(), 0) << "nothing about nothing";
+    g.opinion_room_type_missing(6);
+    g.opinion13(4, l.number);
+    g.add_opinion15(3, 0, l.number);
+    g.opinion_wants_room_type(5, l.number);
+    ASSERT_EQ(OpinionList::count(), 4);
+    const int32_t want[4][2] = {{9, 6}, {13, 4}, {15, 3}, {11, 5}};
+    for (int32_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(OpinionList::get(i + 1)->type, want[i][0]);
+        EXPECT_EQ(OpinionList::get(i + 1)->code, want[i][1]);
+    }
+    EXPECT_EQ(OpinionList::get(1)->layout, 0);
+    EXPECT_EQ(OpinionList::get(4)->layout, l.number);
+}
+
+TEST_F(GuestOpinionTest, AGuestTriesItsWishFromItsOwnHourOnce)
+{
+    const int32_t w = wish(7);
+    UnitGuest& g = wishing_guest(7);
+    layout(7);
+    const int32_t own_number = g.unit_number;
+    g.unit_number = 13; // its hour: 13 mod 8 + 14 = 19
+    const struct
+    {
+        float minute;
+        bool tried;
+    } cases[] = {{600.0f, false}, {1139.0f, false}, {1140.0f, true}};
+    for (const auto& c : cases) {
+        g.block.wish_day = 0;
+        game_clock.minute = c.minute;
+        g.choose_wish(0);
+        EXPECT_EQ(+g.block.wish_day == game_clock.day, c.tried) << c.minute;
+    }
+    // Forced, it wishes at once; a second try the same day changes nothing.
+    g.block.wish_day = 0;
+    game_clock.minute = 600.0f;
+    g.choose_wish(1);
+    EXPECT_EQ(+g.block.wish, w);
+    EXPECT_EQ(+g.block.wish_state, 0);
+    const Opinion* o = g.linked_record(1);
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->type, 18);
+    EXPECT_EQ(o->value, 13);
+    EXPECT_TRUE(g.has_open_opinion());
+    g.unit_number = own_number;
+}
+
+TEST_F(GuestOpinionTest, AWishNeedsAHobbyAndARoomKindTheHotelOffers)
+{
+    wish(7);
+    layout(7);
+    UnitGuest& other_hobby = wishing_guest(8);
+    other_hobby.choose_wish(1);
+    EXPECT_EQ(+other_hobby.block.wish, 0);
+    wish(9);
+    UnitGuest& not_offered = wishing_guest(9);
+    not_offered.choose_wish(1);
+    EXPECT_EQ(+not_offered.block.wish, 0);
+    UnitGuest& fits = wishing_guest(7);
+    fits.get_customer()->visit_purpose = 3;
+    fits.choose_wish(1);
+    EXPECT_EQ(+fits.block.wish, 0) << "a guest with a purpose wishes nothing";
+}
+
+TEST_F(GuestOpinionTest, GrantingAWishResolvesItOnceAndRaisesTheOwnRoomsMood)
+{
+    wish(7);
+    layout(7);
+    UnitGuest& g = wishing_guest(7);
+    EXPECT_EQ(g.grant_wish(), 0) << "no wish";
+    g.choose_wish(1);
+    g.block.moods[0] = 0.0f;
+    const int32_t r = g.grant_wish();
+    EXPECT_TRUE(r == 1 || r == 2);
+    EXPECT_EQ(+g.block.wish_state, 1);
+    EXPECT_GE(+g.block.moods[0], 1.0f);
+    EXPECT_LE(+g.block.moods[0], 3.0f);
+    EXPECT_FALSE(g.has_open_opinion());
+    EXPECT_EQ(g.grant_wish(), 0) << "granted already";
+    EXPECT_EQ(g.wish_granted_for(7), 1);
+    EXPECT_EQ(g.wish_granted_for(8), 0);
+}
+
+TEST_F(GuestOpinionTest, AUsedWishWeighsTheNeedByItsMode)
+{
+    UnitGuest& g = guest();
+    const struct
+    {
+        int32_t mode, value;
+        float n, factor;
+    } cases[] = {{1, 25, 100.0f, 0.75f}, {1, 200, 100.0f, 0.0f}, {1, -50, 100.0f, 1.0f},
+                 {1, 25, 0.0f, 1.0f},    {2, 25, 100.0f, 0.0f},  {3, 40, 100.0f, 0.4f},
+                 {0, 40, 100.0f, 1.0f},  {7, 40, 100.0f, 1.0f}};
+    for (const auto& c : cases) {
+        g.block.wish = wish(7, c.mode, c.value);
+        g.block.wish_state = 1;
+        EXPECT_FLOAT_EQ(g.wish_need_factor(0, c.n), c.factor) << c.mode << " " << c.value;
+        EXPECT_EQ(+g.block.wish_state, 2);
+    }
+}
+
+TEST_F(GuestOpinionTest, ACodeCharacterFitsTheWishsRoomKindWhereTheHotelHasIt)
+{
+    UnitGuest& g = guest();
+    give_test_customer(g);
+    g.get_customer()->booked_firm = firm->number;
+    EXPECT_EQ(g.wish_fits_code('#'), 0) << "no wish";
+    const struct
+    {
+        int32_t kind;
+        char code;
+        int32_t fits;
+    } cases[] = {{2, '#', 1}, {4, '%', 1},  {3, ':', 1},  {2, '%', 0},
+                 {5, '*', 1}, {25, '+', 1}, {30, ',', 0}, {2, 'x', 0}};
+    firm->place = place_list.add_new();
+    for (const auto& c : cases) {
+        g.block.wish = wish(c.kind);
+        EXPECT_EQ(g.wish_fits_code(c.code), 0) << "no such room on the site";
+        Room& r = add_room(1 + c.kind, 28, 1 + c.kind, 28, c.kind);
+        Layout& l = layout(c.kind);
+        r.layout = l.number;
+        l.add_room_number(r.number);
+        EXPECT_EQ(g.wish_fits_code(c.code), c.fits) << c.kind << " " << c.code;
+    }
+    place_list.clear();
+    firm->place = 0;
+}
+
+} // namespace
+
+namespace {
+
+TEST(OpinionRowTest, ARowIsReadByItsColumns)
+{
+    // 32 name, 64 text, 2 category, 1 letter, six numbers of five.
+    std::string row = "TOO_DARK";
+    row.resize(32, ' ');
+    row += "It is too dark here.";
+    row.resize(96, ' ');
+    row += "15N  1.5   10  2.5    4    7    8";
+    ASSERT_EQ(row.size(), 129u);
+    OpinionRes res;
+    OpinionRecord r{};
+    res.parse_row(row.c_str(), r);
+    EXPECT_STREQ(r.head.name, "TOO_DARK");
+    EXPECT_STREQ(r.text, "It is too dark here.");
+    EXPECT_EQ(+r.category, 15);
+    EXPECT_EQ(+r.letter, 'N');
+    EXPECT_FLOAT_EQ(+r.gain, 1.5f);
+    EXPECT_FLOAT_EQ(+r.tolerance, 10.0f);
+    EXPECT_FLOAT_EQ(+r.divisor, 2.5f);
+    EXPECT_FLOAT_EQ(+r.weight, 4.0f);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GuestOpinionTest, AGuestThatGoesResolvesItsOpenWish)
+{
+    wish(7);
+    layout(7);
+    UnitGuest& g = wishing_guest(7);
+    g.choose_wish(1);
+    ASSERT_EQ(OpinionList::count(), 1);
+    EXPECT_FALSE(OpinionList::get(1)->resolved());
+    g.deinit();
+    EXPECT_TRUE(OpinionList::get(1)->resolved());
+}
+
+} // namespace
