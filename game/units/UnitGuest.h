@@ -191,6 +191,8 @@ public:
     // Any entry of its list is unresolved, a shared wish of another unit
     // left aside.
     bool has_open_opinion() const;
+    // It holds a wish for the room type that the activity code names.
+    bool wish_fits_code(ActivityCode code) const;
     // The daily chance to form a wish; the wishes come with the opinions.
     void choose_wish(int32_t) {}
 
