@@ -23,14 +23,14 @@ constexpr GuestActivityEntry unbuilt(ActivityNumber n)
 
 // clang-format off
 constexpr GuestActivityEntry table[activity_numbers] = {
-    unbuilt(ACT_USE_LIFT),
-    unbuilt(ACT_USE_STAIRS),
-    unbuilt(ACT_GO_TO_ROOM),
-    unbuilt(ACT_GO_TO_FIRM),
+    {ACT_USE_LIFT, activity_use_lift_process, activity_use_lift_finish, nullptr},
+    {ACT_USE_STAIRS, activity_use_stairs_process, activity_use_stairs_finish, nullptr},
+    {ACT_GO_TO_ROOM, activity_go_to_room_process, activity_go_to_room_finish, nullptr},
+    {ACT_GO_TO_FIRM, activity_go_to_firm_process, activity_go_to_firm_finish, nullptr},
     unbuilt(ACT_CHANGE_CLOTHES),
-    unbuilt(ACT_ARRIVE_AT_DUZAV),
-    unbuilt(ACT_CHECK_OUT),
-    unbuilt(ACT_CHECK_IN),
+    {ACT_ARRIVE_AT_DUZAV, activity_arrive_at_duzav_process, activity_arrive_at_duzav_finish, nullptr},
+    {ACT_CHECK_OUT, activity_check_out_process, activity_check_out_finish, nullptr},
+    {ACT_CHECK_IN, activity_check_in_process, activity_check_in_finish, nullptr},
     {9, nullptr, nullptr, nullptr},
     unbuilt(ACT_SHORT_STAY),
     unbuilt(ACT_EQUIPMENT_USE),
@@ -38,9 +38,9 @@ constexpr GuestActivityEntry table[activity_numbers] = {
     unbuilt(ACT_BAR_VISIT),
     unbuilt(ACT_ROOM7_STAY),
     unbuilt(ACT_ROOM10_STAY),
-    unbuilt(ACT_OWN_ROOM_STAY),
+    {ACT_OWN_ROOM_STAY, activity_own_room_stay_process, activity_own_room_stay_finish, nullptr},
     unbuilt(ACT_AREA15_CLOTHES_ROUTINE),
-    unbuilt(ACT_GO_TO_BED),
+    {ACT_GO_TO_BED, activity_go_to_bed_process, activity_go_to_bed_finish, nullptr},
     unbuilt(ACT_OWN_AREA15_VISIT),
     unbuilt(ACT_WATCH_TV),
     unbuilt(ACT_PHONE_CALL),
@@ -100,8 +100,8 @@ constexpr GuestActivityEntry table[activity_numbers] = {
     unbuilt(ACT_LOUNGE_READ),
     unbuilt(ACT_LOUNGE_WATCH_TV),
     unbuilt(ACT_DINE),
-    unbuilt(ACT_WANDER),
-    unbuilt(ACT_STAY_IN_FIRM),
+    {ACT_WANDER, activity_wander_process, activity_wander_finish, nullptr},
+    {ACT_STAY_IN_FIRM, activity_stay_in_firm_process, activity_stay_in_firm_finish, nullptr},
 };
 // clang-format on
 

@@ -23,3 +23,27 @@ const GuestActivityEntry* guest_activity_entry(ActivityNumber n);
 
 // The activity code an activity number carries out; 0 for the others.
 ActivityCode activity_code_of(ActivityNumber n);
+
+// ---- the scripts
+void activity_use_lift_process(UnitGuest& g);
+int32_t activity_use_lift_finish(UnitGuest& g, int32_t result);
+void activity_use_stairs_process(UnitGuest& g);
+int32_t activity_use_stairs_finish(UnitGuest& g, int32_t result);
+void activity_go_to_room_process(UnitGuest& g);
+int32_t activity_go_to_room_finish(UnitGuest& g, int32_t result);
+void activity_go_to_firm_process(UnitGuest& g);
+int32_t activity_go_to_firm_finish(UnitGuest& g, int32_t result);
+void activity_arrive_at_duzav_process(UnitGuest& g);
+int32_t activity_arrive_at_duzav_finish(UnitGuest& g, int32_t result);
+void activity_check_out_process(UnitGuest& g);
+int32_t activity_check_out_finish(UnitGuest& g, int32_t result);
+void activity_check_in_process(UnitGuest& g);
+int32_t activity_check_in_finish(UnitGuest& g, int32_t result);
+void activity_own_room_stay_process(UnitGuest& g);
+int32_t activity_own_room_stay_finish(UnitGuest& g, int32_t result);
+void activity_go_to_bed_process(UnitGuest& g);
+int32_t activity_go_to_bed_finish(UnitGuest& g, int32_t result);
+void activity_wander_process(UnitGuest& g);
+int32_t activity_wander_finish(UnitGuest& g, int32_t result);
+void activity_stay_in_firm_process(UnitGuest& g);
+int32_t activity_stay_in_firm_finish(UnitGuest& g, int32_t result);

@@ -191,6 +191,9 @@ public:
     // Any entry of its list is unresolved, a shared wish of another unit
     // left aside.
     bool has_open_opinion() const;
+    // On the way to another firm, a guest that carries nothing may turn
+    // aside to a seat of class 43 now and then (FirmTrip.cpp).
+    void maybe_use_idle_item();
     // It holds a wish for the room type that the activity code names.
     bool wish_fits_code(ActivityCode code) const;
     // The daily chance to form a wish; the wishes come with the opinions.

@@ -1,0 +1,48 @@
+#include "activities/GuestCalls.h"
+
+#include "units/OrderQueue.h"
+#include "units/UnitGuest.h"
+
+#include "ilib/Misc.h"
+
+#include <cmath>
+
+int32_t guest_put_away_carry_item(UnitGuest&)
+{
+    return 1;
+}
+
+void guest_go_to_carry_item_spot(UnitGuest&) {}
+
+bool guest_carries_luggage(const UnitGuest& g)
+{
+    return g.carried_type[0] != 0 || g.carried_type[1] != 0;
+}
+
+void guest_opinion_room_space(UnitGuest&, int32_t) {}
+
+void guest_opinion_room_crowded(UnitGuest&, int32_t) {}
+
+void guest_complain_missing_type(UnitGuest&, int32_t, int32_t, int32_t) {}
+
+int32_t guest_walk_to_random_cell_ahead(UnitGuest& g, float x, float y, float z, float direction)
+{
+    if (!g.order_queue)
+        return 0;
+    constexpr float cell = 32.0f;
+    const float d = static_cast<float>(misc.random_range(1, 3)) * cell;
+    return g.order_queue->add(
+        &g, ORDER_WALK, 1, 0, static_cast<int32_t>(x + std::cos(direction) * d),
+        static_cast<int32_t>(y + std::sin(direction) * d), static_cast<int32_t>(z), 0, 0, 0);
+}
+
+void guest_exit_firm(UnitGuest&) {}
+
+void guest_leave_firm(UnitGuest&, int32_t) {}
+
+void guest_enter_firm(UnitGuest&, int32_t, int32_t, int32_t, int32_t) {}
+
+int32_t guest_enter_firm_at_start(UnitGuest&, int32_t)
+{
+    return 0;
+}
