@@ -46,3 +46,5 @@ int32_t guest_enter_firm_at_start(UnitGuest&, int32_t)
 {
     return 0;
 }
+
+void guest_opinion_wants_room_type(UnitGuest&, int32_t, int32_t) {}

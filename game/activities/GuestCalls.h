@@ -30,3 +30,6 @@ void guest_leave_firm(UnitGuest& g, int32_t target);
 void guest_enter_firm(UnitGuest& g, int32_t firm, int32_t x, int32_t y, int32_t flag);
 // 0 when the guest could not be placed.
 int32_t guest_enter_firm_at_start(UnitGuest& g, int32_t firm);
+
+// The opinion that the guest wants a room type the place lacks.
+void guest_opinion_wants_room_type(UnitGuest& g, int32_t kind, int32_t layout);

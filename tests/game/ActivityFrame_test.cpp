@@ -312,4 +312,87 @@ TEST_F(ActivityFrameTest, WithoutASwitchTheLightsStayAndWithoutABedTheSearchEnds
     EXPECT_EQ(g.action.step, 8);
 }
 
+// ---- clothes, walking groups and short stays
+
+TEST_F(ActivityFrameTest, AGuestWearingItsTargetIsDressedInTheFirstTick)
+{
+    UnitGuest& g = guest();
+    g.clothes_row = 5;
+    g.start_action(ACT_CHANGE_CLOTHES, 5, 0);
+    EXPECT_EQ(run(g, 1), 1);
+    EXPECT_EQ(g.action.kind, 0);
+    EXPECT_EQ(g.finish_count[ACT_CHANGE_CLOTHES - 1], 1);
+}
+
+TEST_F(ActivityFrameTest, WithoutAChangingPlaceTheGuestChangesWhereItStandsTenTimesAtMost)
+{
+    UnitGuest& g = guest();
+    g.clothes_row = 1;
+    g.start_action(ACT_CHANGE_CLOTHES, 5, 0);
+    g.activity_step(); // not in its room: look for a changing place
+    EXPECT_EQ(g.action.step, 3);
+    g.activity_step(); // none anywhere
+    EXPECT_EQ(g.action.step, 5);
+    for (int32_t t = 0; t < 10; ++t) {
+        g.order_queue->orders.clear(0);
+        g.order_queue->current = Order{};
+        g.activity_step();
+        EXPECT_EQ(g.pending_clothes_row, 5);
+    }
+    EXPECT_EQ(g.action.step, 5);
+    EXPECT_EQ(g.action.tries, 10);
+    g.order_queue->orders.clear(0);
+    g.order_queue->current = Order{};
+    g.activity_step();
+    EXPECT_EQ(g.action.step, 6) << "it gave up and went on";
+}
+
+TEST_F(ActivityFrameTest, ALoneTravellerPassesTheWalkingGroupAtOnce)
+{
+    UnitGuest& g = guest();
+    ASSERT_TRUE(g.travels_alone());
+    g.start_action(ACT_STAY_IN_FIRM, 0, 0);
+    g.start_action(ACT_FORM_WALKING_GROUP, 0, 0);
+    EXPECT_LE(run(g, 3), 3);
+    EXPECT_EQ(g.action.kind, ACT_STAY_IN_FIRM);
+    EXPECT_EQ(g.action.step, 2) << "it always ends well";
+}
+
+TEST_F(ActivityFrameTest, ACompanionJoinsItsLeadersGroupWithin128Units)
+{
+    for (const auto& [dx, joins] : {std::pair<float, bool>{128.0f, true}, {128.5f, false}}) {
+        SCOPED_TRACE(dx);
+        UnitGuest& lead = guest();
+        UnitGuest& c = guest(6, 6);
+        make_test_party(lead, {&c});
+        c.position.x = lead.position.x + dx;
+        c.position.y = lead.position.y;
+        lead.start_action(ACT_GO_TO_FIRM, 0, 0);
+        lead.start_action(ACT_FORM_WALKING_GROUP, 0, 0);
+        c.start_action(ACT_GO_TO_FIRM, 0, 0);
+        c.start_action(ACT_FORM_WALKING_GROUP, 0, 0);
+        lead.activity_step(); // starts the group
+        ASSERT_EQ(lead.action.step, 2);
+        c.activity_step(); // a companion
+        c.activity_step();
+        EXPECT_EQ(c.in_customer_group(), joins);
+        clear_town_customers();
+    }
+}
+
+TEST_F(ActivityFrameTest, AShortStayWithoutRoomsChecksOutAfterItsDraws)
+{
+    UnitGuest& g = guest();
+    g.start_action(ACT_SHORT_STAY, firm->number, 0);
+    g.action.step = 2;
+    int32_t draws = 0;
+    while (g.action.kind == ACT_SHORT_STAY && g.action.step == 2 && draws < 100) {
+        g.activity_step();
+        ++draws;
+    }
+    EXPECT_EQ(draws, 31);
+    EXPECT_EQ(g.action.step, 3);
+    EXPECT_NE(g.activity_record->code, 0);
+}
+
 } // namespace
