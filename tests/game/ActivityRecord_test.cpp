@@ -310,21 +310,21 @@ TEST_F(ActivityRecordTest, AGuestDoesNotRepeatItsLastLoggedCode)
 class ActivityRecordSaveTest : public ActivityRecordTest
 {
 public:
-    std::string saved(const ActivityRecord& r)
+    std::string saved(const ActivityRecord& r, int block_mode = 0)
     {
         File f;
         const std::string path = dir.path() + "/rec.bin";
-        EXPECT_TRUE(f.create(path.c_str(), 0, 0));
+        EXPECT_TRUE(f.create(path.c_str(), 0, block_mode));
         EXPECT_EQ(r.save(f), 1);
         f.close();
         return contents(path);
     }
-    int load(ActivityRecord& r, const std::string& bytes, int32_t unit = 7)
+    int load(ActivityRecord& r, const std::string& bytes, int32_t unit = 7, int block_mode = 0)
     {
         dir.write("rec.bin", bytes);
         File f;
         const std::string path = dir.path() + "/rec.bin";
-        EXPECT_TRUE(f.open(path.c_str(), 0, 0));
+        EXPECT_TRUE(f.open(path.c_str(), 0, block_mode));
         return r.load(f, unit);
     }
     // A record of the days with n logged codes.
@@ -366,6 +366,19 @@ TEST_F(ActivityRecordSaveTest, RecordsComeBackByteForByte)
             EXPECT_EQ(std::memcmp(&back.history[size_t(i)], &r.history[size_t(i)], 30), 0) << i;
         EXPECT_EQ(saved(back), bytes);
     }
+}
+
+// A saved game writes in blocks; a long stay's history is one large block.
+TEST_F(ActivityRecordSaveTest, ALongStayComesBackFromASavedGamesBlocks)
+{
+    ActivityRecord r = logged(418, 20);
+    const std::string bytes = saved(r, 1);
+    ActivityRecord back;
+    ASSERT_EQ(load(back, bytes, 7, 1), 1);
+    EXPECT_EQ(+back.days, 418);
+    EXPECT_EQ(+back.history_count, 20);
+    EXPECT_EQ(back.history.size(), 418u * 24u);
+    EXPECT_EQ(saved(back, 1), bytes);
 }
 
 TEST_F(ActivityRecordSaveTest, ARefusedLoadLeavesTheRecordAsItWas)
