@@ -59,7 +59,7 @@ void desk_routine(UnitGuest& g, int32_t state)
         return;
     }
     ItemFrontDesk* desk = desk_of(g);
-    if (!desk || !desk_in_state(*desk, state)) {
+    if (!desk) {
         int32_t found[max_desks];
         int32_t n = 0;
         for (int32_t i = f->item_count(); i >= 1 && n < max_desks; --i) {
