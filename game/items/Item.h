@@ -393,6 +393,10 @@ public:
     // item is not picked up and, for the items that need one, the line
     // between the position and the item is clear.
     bool interact_target(int32_t n) const;
+    // A door that must stand open before a unit passes (types 67, 69 and
+    // 71 to 75), and whether it does (door state 2).
+    bool is_door() const;
+    bool door_is_open() const;
     bool group_free(int32_t g) const;
     bool group_occupied(int32_t g) const;
     void set_group_occupied(int32_t g);

@@ -419,3 +419,15 @@ int ItemDoor::load(File& file)
     std::memcpy(&style, block + 8, 2);
     return 1;
 }
+
+bool Item::is_door() const
+{
+    const int32_t t = type_id();
+    return t == 67 || t == 69 || (t >= 71 && t <= 75);
+}
+
+bool Item::door_is_open() const
+{
+    const auto* d = dynamic_cast<const ItemDoor*>(this);
+    return d && d->door_state == ItemDoor::state_opened;
+}

@@ -188,7 +188,7 @@ int UnitGuest::load(File& file)
     std::unique_ptr<ActivityRecord> record;
     if (read.activity) {
         record = std::make_unique<ActivityRecord>();
-        if (!record->load(file))
+        if (!record->load(file, saved.record.fields.unit_number))
             return 0;
     }
     std::unique_ptr<Dynarr> list;

@@ -271,6 +271,9 @@ public:
     int32_t wish_granted_for(int32_t room_kind) const;
     // The factor the used wish puts on a need of amount n.
     float wish_need_factor(int32_t unused, float n);
+    // On the way to another firm, a guest that carries nothing may turn
+    // aside to a seat of class 43 now and then (FirmTrip.cpp).
+    void maybe_use_idle_item();
 
     // ---- meals and room changes (UnitGuest_meals.cpp)
     // 0 the morning to 12:00, 1 to 14:00, 2 to 18:00, 3 to 22:00, 4 the night.

@@ -4,6 +4,8 @@
 // full-satisfaction award.
 #include "units/UnitGuest.h"
 
+#include "activities/ActivityTables.h"
+#include "activities/GuestActivityTable.h"
 #include "firms/Customer.h"
 #include "firms/Firm.h"
 #include "firms/FirmList.h"
@@ -48,7 +50,7 @@ int UnitGuest::choose_activity()
     if (block.leaving)
         return 1;
     const int32_t code = rec->code;
-    int32_t K = activity_target_kind(code);
+    int32_t K = activity_script_for_code(code);
     int32_t T = 0;
     bool chosen = false;
     if (is_companion()) {
@@ -212,12 +214,14 @@ void UnitGuest::activity_step()
     if (!e) {
         // A kind without routines can never step on: it ends as failed.
         if (log_missing_entry(action.kind))
-            unit_log("guest %d: task kind %d has no routines", unit_number, action.kind);
+            unit_log("guest %d: activity %d has no routines", unit_number, action.kind);
         finish_action(0);
         return;
     }
     if (e->hook)
         e->hook(*this);
+    if (action.kind == 0)
+        return;
     if ((order_queue && order_queue->busy()) || block.outdoor_walk != 0)
         return;
     if (e->process)
@@ -229,7 +233,7 @@ int UnitGuest::activity_finish(int32_t result)
     const GuestActivityEntry* e = guest_activity_entry(action.kind);
     if (!e || !e->finish) {
         if (action.kind != 0 && log_missing_entry(action.kind))
-            unit_log("guest %d: task kind %d has no routines", unit_number, action.kind);
+            unit_log("guest %d: activity %d has no routines", unit_number, action.kind);
         return action.kind != 0 ? Unit::finish_action(0) : 0;
     }
     return e->finish(*this, result);
@@ -237,8 +241,7 @@ int UnitGuest::activity_finish(int32_t result)
 
 int UnitGuest::finish_action(int8_t result)
 {
-    const int32_t code =
-        action.kind > 0 ? action_for_activity(static_cast<uint32_t>(action.kind)) : 0;
+    const ActivityCode code = activity_code_of(action.kind);
     if (activity_record && code != 0 && code == activity_record->code)
         activity_record->result = result != 0 ? 1 : 2;
     choose_wish(0);

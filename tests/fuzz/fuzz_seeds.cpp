@@ -6,6 +6,7 @@
 // The archives, sets, text resources and cursor files come from pakkor and
 // mkpack (tools/fuzz.sh).
 #include "FuzzEveryTable.h"
+#include "activities/ActivityRecord.h"
 
 #include "d3dx9/D3DX9Shader.h"
 #include "en/GameClock.h"
@@ -1392,6 +1393,34 @@ void firm_images()
     staff_list.clear();
 }
 
+// Activity records as our writer saves them, for fuzz_activity_record: a
+// stay of 0, 1 and 2 days and one of 418 days, each with codes logged.
+void activity_records()
+{
+    for (const int16_t days : {int16_t{0}, int16_t{1}, int16_t{2}, int16_t{418}}) {
+        ActivityRecord r;
+        r.init(7, days);
+        game_clock.day = 1;
+        game_clock.minute = 0.0f;
+        r.set(1);
+        for (int32_t i = 0; i < 5; ++i) {
+            game_clock.minute += 20.0f;
+            r.set(2 + i);
+        }
+        r.pending_code = 3;
+        const std::string path = g_out + "/record.tmp";
+        {
+            File out;
+            out.create(path.c_str(), 0, 1);
+            r.save(out);
+        }
+        std::ifstream in(path, std::ios::binary);
+        write("fuzz_activity_record", "days" + std::to_string(days) + ".sav",
+              std::string{std::istreambuf_iterator<char>(in), {}});
+        std::remove(path.c_str());
+    }
+}
+
 // The saved rules behind the byte that picks them, as fuzz_message_saves
 // reads them: an inbox with a shown and a queued message, the message
 // centre holding one, an award list of five types with one award, the
@@ -1556,6 +1585,7 @@ int main(int argc, char** argv)
     firm_images();
     town_images();
     message_saves();
+    activity_records();
     layout_files();
     return 0;
 }

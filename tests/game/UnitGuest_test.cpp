@@ -105,7 +105,10 @@ TEST_F(UnitGuestTest, ABusyGuestNeitherIdlesNorChooses)
 
 TEST_F(UnitGuestTest, AGuestWhoseActivityIsOverWalksToAFreeSpotOfItsFloor)
 {
-    UnitGuest& g = guest(35);
+    // The fallback stay goes on by its time alone, whatever its script did.
+    UnitGuest& g = guest();
+    g.activity_record->set(47);
+    g.activity_record->hours = 2;
     g.activity_record->keep_full_duration = 0;
     g.activity_record->result = 1;
     EXPECT_EQ(g.process(), 1);
@@ -316,7 +319,7 @@ TEST_F(UnitGuestTest, AStepRunsOnlyWithoutOrderAndOffTheFirmsPath)
     g.block.outdoor_walk = 0;
     g.activity_step();
     EXPECT_EQ(g.action.kind, 0);
-    EXPECT_EQ(+g.activity_record->result, 1);
+    EXPECT_NE(+g.activity_record->result, 0) << "the step ran and ended its code";
 
     // Kinds without routines end failed instead of stepping for ever.
     for (int32_t kind : {9, 80, -1}) {

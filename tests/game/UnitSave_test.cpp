@@ -335,7 +335,7 @@ TEST_F(UnitSaveTest, AGuestKeepsItsBlockItsActivityRecordAndItsOpinions)
     g->opinions->add(&opinion);
     g->release_order(2);
     g->activity_record->code = 35;
-    g->activity_record->history.back() = 0x5A;
+    g->activity_record->history.back().result = 0x5A; // the history's last byte
     const std::vector<uint8_t> first = save(*g);
     // The block's pointer words read 1 where their part follows.
     const size_t block_at = first.size() - (2 + 32 + 2 + 4) - (2 + 1440) - (2 + 48) - 347;
@@ -352,8 +352,8 @@ TEST_F(UnitSaveTest, AGuestKeepsItsBlockItsActivityRecordAndItsOpinions)
     EXPECT_EQ(*static_cast<int32_t*>(back.opinions->element(1)), 17);
     ASSERT_NE(back.activity_record, nullptr);
     EXPECT_EQ(back.activity_record->code, 35);
-    ASSERT_EQ(back.activity_record->history.size(), 2u * ActivityRecord::day_bytes);
-    EXPECT_EQ(back.activity_record->history.back(), 0x5A);
+    ASSERT_EQ(back.activity_record->history.size(), 2u * ActivityRecord::day_entries);
+    EXPECT_EQ(back.activity_record->history.back().result, 0x5A);
     EXPECT_EQ(save(back), first);
 
     // A history the day count cannot be, an opinion list that is not one

@@ -1,0 +1,55 @@
+// The routines of the 79 activity numbers: entry n-1 serves activity n
+// with its process routine (the script's per-tick body), its finish routine
+// (the script's transitions) and, for one activity, a hook that runs every
+// tick before the process routine. Entry 9 is empty.
+#pragma once
+
+#include "activities/ActivityTypes.h"
+
+#include <cstdint>
+
+class UnitGuest;
+
+struct GuestActivityEntry
+{
+    ActivityNumber number;
+    void (*process)(UnitGuest&);
+    int32_t (*finish)(UnitGuest&, int32_t);
+    void (*hook)(UnitGuest&);
+};
+
+// The entry of activity n; none outside 1..79 and for the empty entry 9.
+const GuestActivityEntry* guest_activity_entry(ActivityNumber n);
+
+// The activity code an activity number carries out; 0 for the others.
+ActivityCode activity_code_of(ActivityNumber n);
+
+// ---- the scripts
+void activity_use_lift_process(UnitGuest& g);
+int32_t activity_use_lift_finish(UnitGuest& g, int32_t result);
+void activity_use_stairs_process(UnitGuest& g);
+int32_t activity_use_stairs_finish(UnitGuest& g, int32_t result);
+void activity_go_to_room_process(UnitGuest& g);
+int32_t activity_go_to_room_finish(UnitGuest& g, int32_t result);
+void activity_go_to_firm_process(UnitGuest& g);
+int32_t activity_go_to_firm_finish(UnitGuest& g, int32_t result);
+void activity_arrive_at_duzav_process(UnitGuest& g);
+int32_t activity_arrive_at_duzav_finish(UnitGuest& g, int32_t result);
+void activity_check_out_process(UnitGuest& g);
+int32_t activity_check_out_finish(UnitGuest& g, int32_t result);
+void activity_check_in_process(UnitGuest& g);
+int32_t activity_check_in_finish(UnitGuest& g, int32_t result);
+void activity_own_room_stay_process(UnitGuest& g);
+int32_t activity_own_room_stay_finish(UnitGuest& g, int32_t result);
+void activity_go_to_bed_process(UnitGuest& g);
+int32_t activity_go_to_bed_finish(UnitGuest& g, int32_t result);
+void activity_wander_process(UnitGuest& g);
+int32_t activity_wander_finish(UnitGuest& g, int32_t result);
+void activity_stay_in_firm_process(UnitGuest& g);
+int32_t activity_stay_in_firm_finish(UnitGuest& g, int32_t result);
+void activity_change_clothes_process(UnitGuest& g);
+int32_t activity_change_clothes_finish(UnitGuest& g, int32_t result);
+void activity_short_stay_process(UnitGuest& g);
+int32_t activity_short_stay_finish(UnitGuest& g, int32_t result);
+void activity_form_walking_group_process(UnitGuest& g);
+int32_t activity_form_walking_group_finish(UnitGuest& g, int32_t result);

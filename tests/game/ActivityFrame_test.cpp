@@ -1,0 +1,398 @@
+// The activity frame and the first scripts on a guest of the fixture's
+// firm: the table of routines, what a tick runs, how results reach parents
+// and the guest's record, the game-time arithmetic; lift and stair rides,
+// room and firm trips, the front desk and the night in bed where the
+// fixture's one-floor hotel shows their ends.
+#include "UnitFixture.h"
+
+#include "activities/ActivityFrame.h"
+#include "activities/ActivityTables.h"
+#include "activities/GuestActivityTable.h"
+#include "firms/Customer.h"
+#include "support/TestFirm.h"
+#include "support/TestParty.h"
+#include "units/UnitGuest.h"
+
+#include "en/GameSys.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+namespace {
+
+using unit_test::UnitTest;
+
+class ActivityFrameTest : public UnitTest
+{
+public:
+    void SetUp() override
+    {
+        UnitTest::SetUp();
+        floor->level = 1;
+        set_test_floors(*firm, {floor->number});
+    }
+
+    UnitGuest& guest(int32_t cx = 5, int32_t cy = 5)
+    {
+        auto& g = dynamic_cast<UnitGuest&>(unit_on_cell(cx, cy, 3));
+        give_test_customer(g);
+        g.firm = g.home_firm = firm->number;
+        g.block.admitted = 1;
+        g.release_order(1);
+        return g;
+    }
+    // Steps the guest's current activity until it has none or n ticks
+    // have passed; the ticks it took.
+    static int32_t run(UnitGuest& g, int32_t n = 50)
+    {
+        int32_t t = 0;
+        while (g.action.kind != 0 && t < n) {
+            g.activity_step();
+            ++t;
+        }
+        return t;
+    }
+};
+
+TEST(GuestActivityTable, EveryActivityButNineHasBothRoutines)
+{
+    for (int32_t n = 1; n <= activity_numbers; ++n) {
+        const GuestActivityEntry* e = guest_activity_entry(n);
+        if (n == 9) {
+            EXPECT_EQ(e, nullptr);
+            continue;
+        }
+        ASSERT_NE(e, nullptr) << n;
+        EXPECT_EQ(e->number, n);
+        EXPECT_NE(e->process, nullptr) << n;
+        EXPECT_NE(e->finish, nullptr) << n;
+    }
+    for (int32_t n : {0, -1, 80})
+        EXPECT_EQ(guest_activity_entry(n), nullptr) << n;
+    const int32_t codes[][2] = {{12, 35}, {13, 37}, {16, 47}, {18, 45}, {41, 38}, {42, 38},
+                                {60, 56}, {61, 26}, {62, 55}, {65, 54}, {70, 30}, {71, 41},
+                                {74, 57}, {77, 58}, {1, 0},   {44, 0},  {0, 0},   {-3, 0}};
+    for (const auto& c : codes)
+        EXPECT_EQ(activity_code_of(c[0]), c[1]) << c[0];
+}
+
+TEST_F(ActivityFrameTest, ACurrentOrderHoldsTheProcessRoutine)
+{
+    UnitGuest& g = guest();
+    g.start_action(ACT_USE_LIFT, 1, 0); // on level 1 already: done at its first run
+    g.order_queue->add(&g, ORDER_WALK, 1, 0, 1, 1, 0, 0, 0, 0);
+    g.activity_step();
+    EXPECT_EQ(g.action.kind, ACT_USE_LIFT);
+    g.order_queue->orders.clear(0);
+    g.activity_step();
+    EXPECT_EQ(g.action.kind, 0);
+    EXPECT_EQ(g.finish_count[ACT_USE_LIFT - 1], 1);
+
+    // Suspended activities alone run nothing.
+    g.start_action(ACT_USE_LIFT, 1, 0);
+    ASSERT_TRUE(g.push_action());
+    g.activity_step();
+    EXPECT_EQ(g.suspended_count, 1);
+    EXPECT_EQ(g.suspended_actions[0].step, 1);
+}
+
+TEST_F(ActivityFrameTest, AChildsResultReachesItsParentsFinishRoutine)
+{
+    struct Case
+    {
+        int8_t result;
+        int32_t parent_step; // the lift ride's step 3 moves on, or fails to 5
+    };
+    for (const Case c : {Case{-1, 4}, Case{1, 4}, Case{0, 5}}) {
+        SCOPED_TRACE(+c.result);
+        UnitGuest& g = guest();
+        g.start_action(ACT_USE_LIFT, 2, 0);
+        g.action.step = 3;
+        ASSERT_EQ(start_sub_activity(g, ACT_USE_STAIRS, 2, 0), 1);
+        g.finish_action(c.result);
+        EXPECT_EQ(g.action.kind, ACT_USE_LIFT);
+        EXPECT_EQ(g.action.step, c.parent_step);
+        EXPECT_EQ(g.suspended_count, 0);
+    }
+}
+
+TEST_F(ActivityFrameTest, ACarriedCodesEndMarksTheRecord)
+{
+    for (const auto& [result, mark] : {std::pair<int8_t, int>{-1, 1}, {1, 1}, {0, 2}}) {
+        UnitGuest& g = guest();
+        g.activity_record->code = 47;
+        g.start_action(ACT_OWN_ROOM_STAY, 0, 0);
+        g.finish_action(result);
+        EXPECT_EQ(+g.activity_record->result, mark) << +result;
+    }
+    // A script of another code leaves the record open.
+    UnitGuest& g = guest();
+    g.activity_record->code = 45;
+    g.start_action(ACT_OWN_ROOM_STAY, 0, 0);
+    g.finish_action(1);
+    EXPECT_EQ(+g.activity_record->result, 0);
+}
+
+TEST_F(ActivityFrameTest, AFullStackRefusesTheSubActivityAndTellsTheCurrentOne)
+{
+    UnitGuest& g = guest();
+    for (int32_t i = 0; i < 5; ++i)
+        g.start_action(ACT_STAY_IN_FIRM, 0, 0);
+    g.start_action(ACT_USE_LIFT, 2, 0);
+    g.action.step = 3;
+    ASSERT_EQ(g.suspended_count, 5);
+    EXPECT_EQ(start_sub_activity(g, ACT_USE_STAIRS, 2, 0), 0);
+    EXPECT_EQ(g.action.kind, ACT_USE_LIFT);
+    EXPECT_EQ(g.action.step, 5) << "the refusal came back as a failure";
+    EXPECT_EQ(g.suspended_count, 5);
+    for (int32_t i = 0; i < 5; ++i)
+        EXPECT_EQ(g.suspended_actions[i].kind, ACT_STAY_IN_FIRM) << i;
+}
+
+TEST_F(ActivityFrameTest, GameTimesCountAcrossTheClocksWrap)
+{
+    EXPECT_EQ(activity_minutes_ms(24), 60000u);
+    EXPECT_EQ(activity_minutes_ms(1), 2500u);
+    EXPECT_EQ(activity_minutes_ms(0), 0u);
+    EXPECT_EQ(activity_minutes_ms(-5), 0u);
+    EXPECT_EQ(activity_minutes_ms(INT32_MAX), UINT32_MAX);
+
+    game_sys.total_game_time = 4000u; // wrapped since the stamp
+    const uint32_t stamp = UINT32_MAX - 999u;
+    EXPECT_EQ(activity_ms_since(stamp), 5000u);
+    EXPECT_TRUE(activity_minutes_passed(stamp, 1));
+    EXPECT_FALSE(activity_minutes_passed(stamp, 2));
+    EXPECT_TRUE(activity_deadline_reached(stamp + 4000u));
+    EXPECT_FALSE(activity_deadline_reached(4001u));
+    game_sys.total_game_time = 0x90000000u; // past 2^31 ms
+    EXPECT_FALSE(activity_deadline_reached(0x90000001u));
+    EXPECT_TRUE(activity_deadline_reached(0x8FFFFFFFu));
+}
+
+// ---- rides and trips
+
+TEST_F(ActivityFrameTest, ARideToTheLevelItStandsOnEndsInItsFirstTick)
+{
+    UnitGuest& g = guest();
+    g.start_action(ACT_STAY_IN_FIRM, firm->number, 0);
+    g.start_action(ACT_USE_LIFT, 1, 0);
+    EXPECT_EQ(run(g, 1), 1);
+    EXPECT_EQ(g.action.kind, ACT_STAY_IN_FIRM);
+    EXPECT_EQ(g.action.step, 2) << "the parent learnt it and moved on";
+    EXPECT_EQ(g.finish_count[ACT_USE_LIFT - 1], 1);
+}
+
+TEST_F(ActivityFrameTest, AFirmWithoutALiftSendsTheRiderToTheStairs)
+{
+    UnitGuest& g = guest();
+    g.start_action(ACT_USE_LIFT, 3, 0);
+    g.activity_step();
+    EXPECT_EQ(g.action.kind, ACT_USE_STAIRS);
+    EXPECT_EQ(g.action.target, 3);
+    ASSERT_EQ(g.suspended_count, 1);
+    EXPECT_EQ(g.suspended_actions[0].kind, ACT_USE_LIFT);
+    // No stair either: ten waits, then the stairs fail and the ride ends
+    // failed, as the guest is not on its target level.
+    EXPECT_LE(run(g), 20);
+    EXPECT_EQ(g.action.kind, 0);
+    EXPECT_EQ(g.floor, floor->number);
+}
+
+TEST_F(ActivityFrameTest, ATripToTheFirmItIsInEndsAtOnce)
+{
+    UnitGuest& g = guest();
+    g.start_action(ACT_GO_TO_FIRM, firm->number, 0);
+    EXPECT_EQ(run(g, 1), 1);
+    EXPECT_EQ(g.action.kind, 0);
+    EXPECT_EQ(g.finish_count[ACT_GO_TO_FIRM - 1], 1);
+
+    // Out into the town from the town: done.
+    g.firm = 0;
+    g.start_action(ACT_STAY_IN_FIRM, 0, 0);
+    g.activity_step();
+    EXPECT_EQ(g.action.step, 2) << "the stay goes on where it is";
+}
+
+TEST_F(ActivityFrameTest, EnteringItsOwnRoomOrLeavingWhenOutsideEndsWell)
+{
+    Room& r = add_room(4, 4, 8, 8);
+    UnitGuest& inside = guest(6, 6);
+    ASSERT_TRUE(inside.is_in_room(r.number));
+    inside.start_action(ACT_GO_TO_ROOM, r.number, 0);
+    EXPECT_LE(run(inside), 2);
+    EXPECT_EQ(inside.finish_count[ACT_GO_TO_ROOM - 1], 1);
+
+    UnitGuest& outside = guest(20, 20);
+    outside.start_action(ACT_STAY_IN_FIRM, 0, 0);
+    outside.start_action(ACT_GO_TO_ROOM, 0, 0);
+    for (int32_t t = 0; t < 4 && outside.action.kind == ACT_GO_TO_ROOM; ++t)
+        outside.activity_step();
+    EXPECT_EQ(outside.action.kind, ACT_STAY_IN_FIRM);
+    EXPECT_EQ(outside.finish_count[ACT_GO_TO_ROOM - 1], 1);
+
+    // A room without a door cannot be entered.
+    UnitGuest& g = guest(20, 21);
+    g.start_action(ACT_GO_TO_ROOM, r.number, 0);
+    EXPECT_LE(run(g), 6);
+    EXPECT_EQ(g.action.kind, 0);
+    EXPECT_EQ(g.door_item, 0);
+    EXPECT_FALSE(g.is_in_room(r.number));
+}
+
+// ---- the front desk
+
+TEST_F(ActivityFrameTest, ACheckInWithoutADeskEndsWithTheLeaveRequest)
+{
+    UnitGuest& g = guest();
+    g.start_action(ACT_CHECK_IN, firm->number, 0);
+    EXPECT_LE(run(g), 10);
+    EXPECT_EQ(g.action.kind, 0);
+    EXPECT_EQ(g.block.hold, 1);
+    EXPECT_EQ(g.desk_item, 0);
+}
+
+TEST_F(ActivityFrameTest, ACompanionSkipsTheDesk)
+{
+    UnitGuest& lead = guest();
+    UnitGuest& g = guest(6, 5);
+    make_test_party(lead, {&g});
+    ASSERT_TRUE(g.is_companion());
+    g.start_action(ACT_ARRIVE_AT_DUZAV, firm->number, 0);
+    g.activity_step(); // in its firm
+    g.activity_step(); // on level 1
+    EXPECT_EQ(g.action.step, 7);
+    EXPECT_EQ(g.desk_item, 0);
+}
+
+class CountingFirm : public Firm
+{
+public:
+    int32_t bills = 0, releases = 0;
+    int32_t guest_leaves(int32_t, uint8_t bill) override
+    {
+        ++(bill ? bills : releases);
+        return 1;
+    }
+};
+
+TEST_F(ActivityFrameTest, ACheckOutWhoseRoomIsGoneBillsOnce)
+{
+    auto* hotel = new CountingFirm();
+    const int32_t n = firm_list.append(hotel);
+    UnitGuest& g = guest();
+    g.firm = g.home_firm = n;
+    g.block.room = 999;
+    g.start_action(ACT_CHECK_OUT, n, 0);
+    g.action.step = 9;
+    g.activity_step();
+    EXPECT_EQ(hotel->bills, 1);
+    EXPECT_EQ(hotel->releases, 0);
+    EXPECT_EQ(g.action.step, 10);
+}
+
+// ---- the night
+
+TEST_F(ActivityFrameTest, WithoutASwitchTheLightsStayAndWithoutABedTheSearchEnds)
+{
+    Room& r = add_room(4, 4, 8, 8);
+    r.lights_on = 1;
+    UnitGuest& g = guest(6, 6);
+    g.block.room = r.number;
+    g.start_action(ACT_GO_TO_BED, r.number, 30);
+    g.action.step = 6;
+    g.activity_step();
+    EXPECT_EQ(g.action.step, 7);
+    EXPECT_EQ(r.lights_on, 1);
+    // No bed: it looks again every tick until the night's length is over.
+    g.activity_step();
+    EXPECT_EQ(g.action.step, 7);
+    game_sys.total_game_time += activity_minutes_ms(31);
+    g.activity_step();
+    EXPECT_EQ(g.action.step, 8);
+}
+
+// ---- clothes, walking groups and short stays
+
+TEST_F(ActivityFrameTest, AGuestWearingItsTargetIsDressedInTheFirstTick)
+{
+    UnitGuest& g = guest();
+    g.clothes_row = 5;
+    g.start_action(ACT_CHANGE_CLOTHES, 5, 0);
+    EXPECT_EQ(run(g, 1), 1);
+    EXPECT_EQ(g.action.kind, 0);
+    EXPECT_EQ(g.finish_count[ACT_CHANGE_CLOTHES - 1], 1);
+}
+
+TEST_F(ActivityFrameTest, WithoutAChangingPlaceTheGuestChangesWhereItStandsTenTimesAtMost)
+{
+    UnitGuest& g = guest();
+    g.clothes_row = 1;
+    g.start_action(ACT_CHANGE_CLOTHES, 5, 0);
+    g.activity_step(); // not in its room: look for a changing place
+    EXPECT_EQ(g.action.step, 3);
+    g.activity_step(); // none anywhere
+    EXPECT_EQ(g.action.step, 5);
+    for (int32_t t = 0; t < 10; ++t) {
+        g.order_queue->orders.clear(0);
+        g.order_queue->current = Order{};
+        g.activity_step();
+        EXPECT_EQ(g.pending_clothes_row, 5);
+    }
+    EXPECT_EQ(g.action.step, 5);
+    EXPECT_EQ(g.action.tries, 10);
+    g.order_queue->orders.clear(0);
+    g.order_queue->current = Order{};
+    g.activity_step();
+    EXPECT_EQ(g.action.step, 6) << "it gave up and went on";
+}
+
+TEST_F(ActivityFrameTest, ALoneTravellerPassesTheWalkingGroupAtOnce)
+{
+    UnitGuest& g = guest();
+    ASSERT_TRUE(g.travels_alone());
+    g.start_action(ACT_STAY_IN_FIRM, 0, 0);
+    g.start_action(ACT_FORM_WALKING_GROUP, 0, 0);
+    EXPECT_LE(run(g, 3), 3);
+    EXPECT_EQ(g.action.kind, ACT_STAY_IN_FIRM);
+    EXPECT_EQ(g.action.step, 2) << "it always ends well";
+}
+
+TEST_F(ActivityFrameTest, ACompanionJoinsItsLeadersGroupWithin128Units)
+{
+    for (const auto& [dx, joins] : {std::pair<float, bool>{128.0f, true}, {128.5f, false}}) {
+        SCOPED_TRACE(dx);
+        UnitGuest& lead = guest();
+        UnitGuest& c = guest(6, 6);
+        make_test_party(lead, {&c});
+        c.position.x = lead.position.x + dx;
+        c.position.y = lead.position.y;
+        lead.start_action(ACT_GO_TO_FIRM, 0, 0);
+        lead.start_action(ACT_FORM_WALKING_GROUP, 0, 0);
+        c.start_action(ACT_GO_TO_FIRM, 0, 0);
+        c.start_action(ACT_FORM_WALKING_GROUP, 0, 0);
+        lead.activity_step(); // starts the group
+        ASSERT_EQ(lead.action.step, 2);
+        c.activity_step(); // a companion
+        c.activity_step();
+        EXPECT_EQ(c.in_customer_group(), joins);
+        clear_town_customers();
+    }
+}
+
+TEST_F(ActivityFrameTest, AShortStayWithoutRoomsChecksOutAfterItsDraws)
+{
+    UnitGuest& g = guest();
+    g.start_action(ACT_SHORT_STAY, firm->number, 0);
+    g.action.step = 2;
+    int32_t draws = 0;
+    while (g.action.kind == ACT_SHORT_STAY && g.action.step == 2 && draws < 100) {
+        g.activity_step();
+        ++draws;
+    }
+    EXPECT_EQ(draws, 31);
+    EXPECT_EQ(g.action.step, 3);
+    EXPECT_NE(g.activity_record->code, 0);
+}
+
+} // namespace

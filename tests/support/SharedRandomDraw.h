@@ -1,0 +1,18 @@
+// Sets the game's shared generator so that its next 15-bit draw is r: the
+// seed whose successor carries r in bits 16..30. Tests that need one exact
+// pick of a weighted draw use it instead of searching for a seed.
+#pragma once
+
+#include "ilib/Misc.h"
+
+#include <cstdint>
+
+inline void seed_next_draw(uint32_t r)
+{
+    constexpr uint32_t a = 22695477u;
+    uint32_t inverse = a; // Newton's steps double the bits right each time
+    for (int i = 0; i < 5; ++i)
+        inverse *= 2u - a * inverse;
+    const uint32_t next = (r & 0x7FFFu) << 16;
+    misc.set_seed((next - 1u) * inverse);
+}
