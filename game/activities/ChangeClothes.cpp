@@ -131,7 +131,7 @@ void take_cubicle(UnitGuest& g)
         RoomArea* c = changing_area(g, *r);
         if (!c || r->count_usable_items_of_class_in_area_no(c->number, door_class) == 0) {
             if (c)
-                g.complain_missing_class(door_class, c->layout_area, r->layout);
+                g.opinion_item_class(door_class, c->layout_area, r->layout);
             activity_report(g, 0);
             return;
         }

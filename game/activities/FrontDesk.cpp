@@ -69,7 +69,7 @@ void desk_routine(UnitGuest& g, int32_t state)
         }
         if (n == 0) {
             if (a.kind == ACT_ARRIVE_AT_DUZAV)
-                g.complain_missing_class(desk_class, 0, 0);
+                g.opinion_item_class(desk_class, 0, 0);
             activity_report(g, 0);
             return;
         }
@@ -143,7 +143,7 @@ void look_round(UnitGuest& g)
         if (type == 179) {
             const int32_t item = f->choose_free_item_of_class(52);
             if (!item)
-                g.complain_missing_class(52, 0, 0);
+                g.opinion_item_class(52, 0, 0);
             else
                 g.go_use_item(item, 1, 0);
         } else {
@@ -397,7 +397,7 @@ void activity_check_in_process(UnitGuest& g)
         return;
     case 5:
         if (g.order_queue && g.order_queue->completed == 0) {
-            g.complain_missing_class(desk_class, 0, 0);
+            g.opinion_item_class(desk_class, 0, 0);
             activity_report(g, 0);
         } else {
             activity_report(g, 1);

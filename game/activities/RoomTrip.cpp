@@ -40,7 +40,7 @@ Item* door_item(const UnitGuest& g)
 void complain_no_door(UnitGuest& g)
 {
     const Room* r = room_concerned(g);
-    g.complain_missing_class(door_class, 0, r ? r->layout : 0);
+    g.opinion_item_class(door_class, 0, r ? r->layout : 0);
 }
 
 // The world point of the first cell of the door's spot n.
@@ -197,7 +197,7 @@ void activity_go_to_room_process(UnitGuest& g)
             g.door_item = r->choose_door();
         if (!door_item(g)) {
             g.door_item = 0;
-            g.complain_missing_class(door_class, 0, r->layout);
+            g.opinion_item_class(door_class, 0, r->layout);
             activity_report(g, 0);
             return;
         }

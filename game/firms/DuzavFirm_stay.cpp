@@ -4,6 +4,7 @@
 #include "firms/DuzavFirm.h"
 
 #include "activities/ActivityRecord.h"
+#include "activities/ActivityTables.h"
 #include "firms/Customer.h"
 #include "floors/Floor.h"
 #include "grounds/Town.h"
@@ -327,7 +328,7 @@ int32_t DuzavFirm::customer_stay_step(int32_t customer)
     while (t < stay_day_ends) {
         const int32_t activity =
             scratch.choose_activity(town, customer, static_cast<int32_t>(t / 60.0f));
-        const int32_t task = activity_target_kind(activity);
+        const int32_t task = activity_script_for_code(activity);
         const TaskRow* row = task >= 1 && task <= tasks ? task_res.row(task) : nullptr;
         if (row &&
             ((uses[task] >= row->max_uses) ||
