@@ -141,11 +141,9 @@ void MenuSupplier::satisfaction_add_guest(int32_t)
         menu_manager.show_menu(menu_satisfaction);
 }
 
-int32_t MenuSupplier::take_town_choice(int32_t)
+int32_t MenuSupplier::take_town_choice(int32_t consume)
 {
-    // The top menu's town arrows come with the top menu; until then no
-    // town is chosen.
-    return 0;
+    return set().top_menu.take_town_choice(consume != 0);
 }
 
 void MenuSupplier::show_end_game()
