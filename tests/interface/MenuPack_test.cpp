@@ -319,13 +319,16 @@ TEST_F(GameFramePackDeathTest, UnderAnXServerStartOpensTheGameWithItsBarsAndTheB
     // held at normal speed; the bottom bar's group and the minimap's frame
     // and picture.
     const Spot spots[] = {
-        {"top bar", 166, 18, 0x14285A},          {"normal speed", 50, 18, 0x157E2A},
-        {"bottom group", 600, 740, 0x5A3C14},    {"minimap frame", 30, 700, 0x145A3C},
-        {"minimap picture", 120, 700, 0x286E32},
+        {"top bar", 166, 18, 0x14285A},
+        {"normal speed", 50, 18, 0x157E2A},
+        {"bottom group", 600, 740, 0x5A3C14},
+        {"minimap frame", 30, 700, 0x145A3C},
     };
     for (const Spot& s : spots)
         EXPECT_TRUE(near(game.at(s.x, s.y), s.colour))
             << s.control << ": " << std::hex << game.at(s.x, s.y) << " for " << s.colour;
+    // The minimap's own texture stands in place of the pack's picture.
+    EXPECT_FALSE(near(game.at(120, 700), 0x286E32)) << "the pack's picture";
     // The cash text: white glyph pixels on the bar.
     int lit = 0;
     for (int y = 8; y < 28; ++y)
