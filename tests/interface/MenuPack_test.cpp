@@ -87,7 +87,8 @@ TEST_F(MenuPack, HeadlessTheStartUpShowsTheMainMenuAndTheRestFailQuietly)
     plat::set_box_answer_hook(nullptr);
     EXPECT_EQ(made,
               (std::set<std::string>{"MainDummy", "ResortMenu", "MainMenu", "TopMenu", "BottomMenu",
-                                     "TimeAdvancedDialog", "HelpMessageMenu", "ChangeFloorMenu"}));
+                                     "TimeAdvancedDialog", "HelpMessageMenu", "ChangeFloorMenu",
+                                     "Satisfaction100Dialog", "AwardBox"}));
     EXPECT_TRUE(main_shown);
     EXPECT_TRUE(main_1280);
     EXPECT_EQ(boxes, 0) << "the screens without a description said nothing";
