@@ -142,6 +142,13 @@ printf '\x00\x05\x05\x01\x05\x01\x02\x05\x04\x21\x04\x02\x06\x01\x05\x04\x03\x80
 printf '\x01\x05\x03\x05\x00\x06\x00\x04\x01\x04\x1c' >"$dlg/events_1280"
 "$bin/fuzz_seeds" join "$seeds/fuzz_menu_descs/main" "$dlg/menus.dlg" "$dlg/events"
 "$bin/fuzz_seeds" join "$seeds/fuzz_menu_descs/main_1280" "$dlg/menus.dlg" "$dlg/events_1280"
+# With the game screen's bars: the start button, the arrows, the collapse
+# button and the walk view, the view stepping inside the firm and out.
+"$root/tools/mkpack" dlg data/interface/dialogs/hud.dlg "$dlg/hud.dlg"
+cat "$dlg/menus.dlg" "$dlg/hud.dlg" >"$dlg/menus_hud.dlg"
+printf '\x05\x09\x05\x08\x07\x01\x01\x05\x10\x05\x0e\x05\x17\x07\x00\x00\x05\x09' >"$dlg/events_hud"
+"$bin/fuzz_seeds" join "$seeds/fuzz_menu_descs/hud" "$dlg/menus_hud.dlg" "$dlg/events_hud"
+"$bin/fuzz_seeds" join "$seeds/fuzz_menu_descs/hud_1280" "$dlg/menus_hud.dlg" "$dlg/events_1280"
 
 # Archives as pakkor writes them: of the text files, and of the images.
 pakkor="$root/archive-builder/pakkor"

@@ -1,5 +1,6 @@
-// Menu 20, the help panel. The interface menus build it; until then it only
-// makes its dialog "HelpMessageMenu".
+// Menu 20, the help strip: the game's current help message (the advice or
+// refusal the build checks set) and its second line, shown while there is
+// one; it moves right of an open detail window or list.
 #pragma once
 
 #include "menu/i_menu.h"
@@ -9,6 +10,16 @@
 class HelpMessageMenu : public Menu
 {
 public:
-    bool create(uint32_t parent) override { return create_dialog("HelpMessageMenu", parent); }
-    void update() {}
+    uint32_t normal_group = 0, item_menu_group = 0, pool_menu_group = 0;
+    uint32_t normal_text = 0, extra_text = 0, item_menu_text = 0, spare_text = 0;
+    uint32_t pool_menu_text = 0, spare_text2 = 0;
+
+    HelpMessageMenu();
+    ~HelpMessageMenu() override;
+
+    bool create(uint32_t parent) override;
+    void release() override;
+    void tick(void*) override {}
+    void process() override {}
+    void update();
 };

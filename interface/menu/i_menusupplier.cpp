@@ -122,30 +122,24 @@ void MenuSupplier::show_notice(const char* text)
     popup.set_text(text);
 }
 
-void MenuSupplier::show_award(int32_t)
+void MenuSupplier::show_award(int32_t type)
 {
-    // The award window takes its type when it is built; until then it is
-    // only shown, when it exists.
     Menu* m = nullptr;
-    if (menu_manager.get_menu(menu_award, m))
-        menu_manager.show_menu(menu_award);
+    if (!menu_manager.get_menu(menu_award, m))
+        return;
+    menu_manager.show_menu(menu_award);
+    set().award_box.award = type;
 }
 
-void MenuSupplier::satisfaction_add_guest(int32_t)
+void MenuSupplier::satisfaction_add_guest(int32_t unit)
 {
-    // The full-satisfaction dialog lists its guests when it is built; until
-    // then it is only shown, when it exists.
-    constexpr int menu_satisfaction = 21;
-    Menu* m = nullptr;
-    if (menu_manager.get_menu(menu_satisfaction, m))
-        menu_manager.show_menu(menu_satisfaction);
+    // The guest code shows the box first.
+    set().satisfaction100_dialog.add_guest(unit);
 }
 
-int32_t MenuSupplier::take_town_choice(int32_t)
+int32_t MenuSupplier::take_town_choice(int32_t consume)
 {
-    // The top menu's town arrows come with the top menu; until then no
-    // town is chosen.
-    return 0;
+    return set().top_menu.take_town_choice(consume != 0);
 }
 
 void MenuSupplier::show_end_game()

@@ -1,6 +1,6 @@
-// Menu 17, the time-advance box. The interface menus build it; until then it only
-// makes its dialog, "TimeAdvancedDialog" in 1024 x 768 and "TimeAdvancedDialog_1280" in the other
-// modes.
+// Menu 17, the time-advance box: the date, the time and the month while the
+// fastest speed runs under the application's key pause. The input step ends
+// it (any key but "3", or a click) and puts the speed back to normal.
 #pragma once
 
 #include "menu/i_menu.h"
@@ -10,9 +10,15 @@
 class TimeAdvancedDialog : public Menu
 {
 public:
-    bool create(uint32_t parent) override
-    {
-        return create_layout_dialog("TimeAdvancedDialog", parent);
-    }
-    void update() {}
+    uint32_t time_text = 0;
+    uint32_t month_text = 0;
+
+    TimeAdvancedDialog();
+    ~TimeAdvancedDialog() override;
+
+    bool create(uint32_t parent) override;
+    void release() override;
+    void tick(void*) override {}
+    void process() override {}
+    void update();
 };

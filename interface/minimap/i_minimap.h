@@ -1,28 +1,59 @@
-// Menu 2, the minimap inside the bottom bar. The interface menus build its
-// map; until then it finds or makes its dialog "MinimapInterface" and keeps
-// the repaint flag that the floors set when their cells change.
+// Menu 2, the minimap inside the bottom bar: inside a hotel the focused
+// floor's cells with its guests, in the town view the town with its lands
+// and firms, the outline of the ground the camera sees over it, two zoom
+// buttons, and a press or drag on the map moves the camera there. The map
+// has a 256 x 256 texture of its own; the static picture is kept in a cache
+// and painted again only on the repaint flag, which the floors set when
+// their cells change.
 #pragma once
 
 #include "menu/i_menu.h"
 
+#include <cstddef>
 #include <cstdint>
+
+class Texture;
 
 class MinimapInterface : public Menu
 {
 public:
-    // Set: the next frame paints the static picture again.
-    uint8_t repaint = 0;
+    static constexpr int32_t map_size = 256;
+    static constexpr uint32_t outline_colour = 0xFF0000FF;
+    static constexpr uint32_t hold_ms = 230;
 
-    // The dialog "MinimapInterface" inside the parent when there is one
-    // (not the menu's own), else one made from the description.
-    bool create(uint32_t parent) override
-    {
-        release();
-        if (const uint32_t inside = find_in(parent, "MinimapInterface")) {
-            dialog = inside;
-            return true;
-        }
-        return create_dialog("MinimapInterface", parent);
-    }
-    void update() {}
+    uint8_t texture_replaced = 0;
+    uint32_t map_frame = 0, map_image = 0, outline = 0, zoom_out_button = 0, zoom_in_button = 0;
+    int32_t centre_x = 0, centre_y = 0;
+    int32_t zoom = 1; // 1 or 2; kept by release
+    // The static picture, at least 256 x 256 and as large as the grid it
+    // shows, so a larger floor or town map never writes past it.
+    uint32_t* cache = nullptr;
+    int32_t cache_width = 0, cache_height = 0;
+    uint8_t repaint = 0; // set: the next frame paints the static picture again
+    int32_t last_floor = 0, last_town = 0;
+
+    MinimapInterface();
+    ~MinimapInterface() override;
+
+    bool create(uint32_t parent) override;
+    void release() override;
+    void tick(void*) override {}
+    void process() override;
+    void update();
+
+    void draw_map();
+    void layout_map();
+    void draw_view_outline();
+
+    // Copies the 256 x 256 part of a picture of w x h pixels (row 0 at the
+    // top) that the texture shows into out (pitch in bytes); the rest of
+    // the texture is cleared.
+    static void copy_visible(const uint32_t* picture, int32_t w, int32_t h, uint8_t* out,
+                             int32_t pitch);
+
+private:
+    // The grid shown now: the focused floor's cells or the town's map; false
+    // with neither.
+    bool grid_size(int32_t& w, int32_t& h) const;
+    bool ensure_cache(int32_t w, int32_t h);
 };

@@ -1,9 +1,11 @@
 // The menus on the demo pack through the whole program: headless, the
-// start-up's display-mode change makes the backdrop, the container and the
-// main menu while the screens the pack does not hold yet fail quietly, and
-// mode changes leave nothing behind; under a private X server on the gl
-// device, screenshots show the main menu's pictures in both layouts over
-// its backdrop town, and a click on its exit button ends the run with 0.
+// start-up's display-mode change makes the backdrop, the container, the
+// main menu and the game screen's bars while the screens the pack does not
+// hold yet fail quietly, and mode changes leave nothing behind; under a
+// private X server on the gl device, screenshots show the main menu's
+// pictures in both layouts over its backdrop town, a click on its exit
+// button ends the run with 0, and the start button opens a game whose bars
+// show their pictures.
 #include "MenuShell.h"
 
 #include "dialog/DialogManager.h"
@@ -84,7 +86,10 @@ TEST_F(MenuPack, HeadlessTheStartUpShowsTheMainMenuAndTheRestFailQuietly)
     };
     ASSERT_EQ(run(), 0);
     plat::set_box_answer_hook(nullptr);
-    EXPECT_EQ(made, (std::set<std::string>{"MainDummy", "ResortMenu", "MainMenu"}));
+    EXPECT_EQ(made,
+              (std::set<std::string>{"MainDummy", "ResortMenu", "MainMenu", "TopMenu", "BottomMenu",
+                                     "TimeAdvancedDialog", "HelpMessageMenu", "ChangeFloorMenu",
+                                     "Satisfaction100Dialog", "AwardBox"}));
     EXPECT_TRUE(main_shown);
     EXPECT_TRUE(main_1280);
     EXPECT_EQ(boxes, 0) << "the screens without a description said nothing";
@@ -260,6 +265,103 @@ TEST_F(MenuPackDeathTest, UnderAnXServerTheMainMenuShowsItsPicturesInBothLayouts
                 lit += near(l.shot.at(x, y), 0xFFFFFF, 40);
         EXPECT_GT(lit, 20);
     }
+}
+
+// The centre of a control of menu n's dialog, false when it is missing.
+bool control_centre(int n, const char* name, int32_t& x, int32_t& y)
+{
+    DialogObject* menu = nullptr;
+    if (!menu_manager.get_menu_dialog(n, menu))
+        return false;
+    const DialogObject* o = Menu::object_of(Menu::find_in(menu->id, name));
+    if (!o)
+        return false;
+    x = (o->rect.x1 + o->rect.x2) / 2;
+    y = (o->rect.y1 + o->rect.y2) / 2;
+    return true;
+}
+
+void click_at(int32_t x, int32_t y)
+{
+    const uint32_t t = plat::get_tick_count();
+    key_state.push_move(x, y, t);
+    key_state.push_button(0, true, t);
+    key_state.push_button(0, false, t);
+}
+
+class GameFramePackDeathTest : public MenuShell
+{
+protected:
+    // Start on the main menu, 30 frames, a screenshot; a click on the bar's
+    // collapse button, a second screenshot. 0 when the run ended cleanly.
+    int run_game()
+    {
+        ::unsetenv("SDL_VIDEODRIVER");
+        ::unsetenv("TAVRIN_HEADLESS");
+        ::alarm(240);
+        on_drawn = [](int frame) {
+            if (frame == 35 || frame == 45)
+                game_sys.screenshot();
+        };
+        on_step = [](int frame) {
+            int32_t x = 0, y = 0;
+            if (frame == 4 && control_centre(4, "MainMenuStartGameButton", x, y))
+                click_at(x, y);
+            // The bar's collapse button, pressed and released a frame apart.
+            if (frame == 38 && control_centre(18, "MinButton", x, y)) {
+                const uint32_t t = plat::get_tick_count();
+                key_state.push_move(x, y, t);
+                key_state.push_button(0, true, t);
+            }
+            if (frame == 39)
+                key_state.push_button(0, false, plat::get_tick_count());
+            if (frame == 50)
+                post_close_request();
+        };
+        const int result = run();
+        std::fprintf(stderr, "frames %d\n", steps);
+        std::fflush(stderr);
+        return result == 0 && steps >= 50 ? 0 : 1;
+    }
+};
+
+TEST_F(GameFramePackDeathTest, UnderAnXServerStartOpensTheGameWithItsBarsAndTheBarCollapses)
+{
+    Xvfb server;
+    if (!server.ok())
+        GTEST_SKIP() << "no Xvfb to open a window on";
+    pack.write("output_bmp.sys");
+    EXPECT_EXIT(std::_Exit(run_game()), testing::ExitedWithCode(0), "frames");
+
+    const Bmp game = read_bmp(pack / "ScreenShot/Tavrin-000.BMP");
+    const Bmp collapsed = read_bmp(pack / "ScreenShot/Tavrin-001.BMP");
+    ASSERT_EQ(game.width, 1024);
+    ASSERT_EQ(game.height, 768);
+    ASSERT_EQ(collapsed.width, 1024);
+    // The top bar's ground between its buttons and the normal-speed button
+    // held at normal speed; the bottom bar's group and the minimap's frame
+    // and picture.
+    const Spot spots[] = {
+        {"top bar", 166, 18, 0x14285A},
+        {"normal speed", 50, 18, 0x157E2A},
+        {"bottom group", 600, 740, 0x5A3C14},
+        {"minimap frame", 30, 700, 0x145A3C},
+    };
+    for (const Spot& s : spots)
+        EXPECT_TRUE(near(game.at(s.x, s.y), s.colour))
+            << s.control << ": " << std::hex << game.at(s.x, s.y) << " for " << s.colour;
+    // The minimap's own texture stands in place of the pack's picture.
+    EXPECT_FALSE(near(game.at(120, 700), 0x286E32)) << "the pack's picture";
+    // The cash text: white glyph pixels on the bar.
+    int lit = 0;
+    for (int y = 8; y < 28; ++y)
+        for (int x = 170; x < 320; ++x)
+            lit += near(game.at(x, y), 0xFFFFFF, 40);
+    EXPECT_GT(lit, 10);
+
+    // Collapsed: the expand button stands at the foot, in the bar's corner.
+    EXPECT_TRUE(near(collapsed.at(12, 756), 0x8CFA6E)) << std::hex << collapsed.at(12, 756);
+    EXPECT_TRUE(near(game.at(12, 650), 0xFA8CC8)) << "the collapse button before";
 }
 
 } // namespace

@@ -1,0 +1,264 @@
+// The minimap on a dialog store and a floor made in the test: where the map
+// image sits for a zoom, which cell a press on the map aims the camera at,
+// the zoom's bounds, and on the null device the map texture that replaces
+// the picture, painted from a floor larger than the texture without
+// writing past it.
+#include "MenuFixture.h"
+
+#include "d3dx9/D3DX9Tex.h"
+#include "dialog/DialogQuad.h"
+#include "en3d/Texture.h"
+#include "en3d/TextureMgr.h"
+#include "floors/Floor.h"
+#include "floors/FloorList.h"
+#include "minimap/i_minimap.h"
+#include "support/NullSys3D.h"
+#include "support/TestFloor.h"
+#include "world/CamMan.h"
+#include "world/WorldView.h"
+
+#include <vector>
+
+namespace {
+
+using namespace menu_test;
+
+class MinimapTest : public MenuTest
+{
+protected:
+    void SetUp() override
+    {
+        MenuTest::SetUp();
+        saved_focus_ = world_view.focus_floor;
+        group("MainDummy", {}, 0, 0, 1280, 1024);
+        group("MinimapInterface", {"MiniMap", "ZoomInButton", "ZoomOutButton"}, 0, 0, 1280, 1024);
+        group("MiniMap", {"MiniMap_Map"}, 800, 600, 200, 200);
+        add(1, "MiniMap_Map", 0, 0, 100, 100);
+        add(1, "ZoomInButton", 1010, 600, 20, 20);
+        add(1, "ZoomOutButton", 1010, 630, 20, 20);
+    }
+    void TearDown() override
+    {
+        menu_manager.release();
+        minimap().zoom = 1;
+        world_view.focus_floor = saved_focus_;
+        floor_list.free();
+        MenuTest::TearDown();
+    }
+    MinimapInterface& minimap() { return set().minimap; }
+    // A focused floor of w x h cells.
+    Floor& focus_floor(int32_t w, int32_t h)
+    {
+        Floor* f = new Floor();
+        const int32_t n = add_test_floor(f);
+        set_test_floor_grid(*f, w, h);
+        world_view.focus_floor = n;
+        return *f;
+    }
+    int32_t saved_focus_ = 0;
+};
+
+TEST_F(MinimapTest, TheFloorsMiddleSitsAtTheFramesMiddleForEitherZoom)
+{
+    focus_floor(40, 30);
+    menu_manager.init();
+    const struct
+    {
+        int32_t zoom, x, y, size;
+    } cases[] = {{2, 860, 670, 512}, {1, 880, 685, 256}};
+    for (const auto& c : cases) {
+        minimap().zoom = c.zoom;
+        minimap().layout_map();
+        const DialogObject* image = Menu::object_of(minimap().map_image);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->rect.x1, c.x) << c.zoom;
+        EXPECT_EQ(image->rect.y1, c.y) << c.zoom;
+        EXPECT_EQ(image->rect.x2 - image->rect.x1, c.size);
+        EXPECT_EQ(image->rect.y2 - image->rect.y1, c.size);
+    }
+    EXPECT_EQ(minimap().centre_x, 20);
+    EXPECT_EQ(minimap().centre_y, 15);
+}
+
+TEST_F(MinimapTest, TheZoomStaysWithinOneAndTwo)
+{
+    focus_floor(40, 30);
+    menu_manager.init();
+    const struct
+    {
+        const char* button;
+        int32_t zoom;
+    } steps[] = {{"ZoomInButton", 2},
+                 {"ZoomInButton", 2},
+                 {"ZoomOutButton", 1},
+                 {"ZoomOutButton", 1},
+                 {"ZoomInButton", 2}};
+    for (const auto& s : steps) {
+        ASSERT_TRUE(frames.click(s.button));
+        frames.frame();
+        EXPECT_EQ(minimap().zoom, s.zoom) << s.button;
+    }
+    // The zoom outlives the dialog.
+    menu_manager.init();
+    EXPECT_EQ(minimap().zoom, 2);
+}
+
+TEST_F(MinimapTest, APressOnTheMapAimsTheCameraAtTheCellClampedToTheFloor)
+{
+    world_view.reset();
+    Floor& f = focus_floor(40, 30);
+    menu_manager.init();
+    minimap().zoom = 2;
+    minimap().layout_map();
+    const struct
+    {
+        int32_t x, y, cell_x, cell_y;
+    } cases[] = {{900, 700, 20, 15}, {999, 600, 40, 30}, {801, 799, 0, 0}, {910, 690, 25, 20}};
+    for (const auto& c : cases) {
+        frames.move(c.x, c.y);
+        frames.press();
+        frames.frame();
+        frames.release();
+        frames.frame();
+        CameraView t;
+        world_view.camera(world_view.current_view())->get_target_state(t);
+        float wx = 0, wy = 0;
+        f.grid_to_world(float(c.cell_x), float(c.cell_y), wx, wy);
+        EXPECT_FLOAT_EQ(t.focus.x, wx) << c.x << "," << c.y;
+        EXPECT_FLOAT_EQ(t.focus.y, wy) << c.x << "," << c.y;
+    }
+    world_view.free_cameras();
+}
+
+TEST_F(MinimapTest, CreateMakesTheOutlineInsideTheFrameAndReleaseRemovesIt)
+{
+    menu_manager.init();
+    DialogQuad* quad = nullptr;
+    ASSERT_TRUE(dialog_manager.find_quad(minimap().outline, quad));
+    EXPECT_EQ(quad->rect.x1, 800);
+    EXPECT_EQ(quad->rect.x2 - quad->rect.x1, 199);
+    EXPECT_EQ(quad->rect.y2 - quad->rect.y1, 199);
+    const uint32_t outline = minimap().outline;
+    minimap().release();
+    EXPECT_FALSE(dialog_manager.find_quad(outline, quad));
+}
+
+TEST_F(MinimapTest, TheVisiblePartOfALargerPictureIsCopiedAndTheRestOfTheTextureCleared)
+{
+    // Pictures of each shape; the texture buffer carries a guard row.
+    const struct
+    {
+        int32_t w, h;
+    } shapes[] = {{300, 280}, {40, 30}, {256, 256}, {256, 300}};
+    for (const auto& s : shapes) {
+        std::vector<uint32_t> picture(size_t(s.w) * size_t(s.h));
+        for (size_t i = 0; i < picture.size(); ++i)
+            picture[i] = uint32_t(i) | 0xFF000000u;
+        const int32_t pitch = 256 * 4 + 16;
+        std::vector<uint8_t> texture(size_t(pitch) * 257, 0xAB);
+        MinimapInterface::copy_visible(picture.data(), s.w, s.h, texture.data(), pitch);
+        for (int32_t y = 0; y < 256; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(texture.data() + y * pitch);
+            for (int32_t x = 0; x < 256; x += 17) {
+                const uint32_t want = x < s.w && y < s.h ? picture[size_t(y) * s.w + x] : 0;
+                ASSERT_EQ(row[x], want) << s.w << "x" << s.h << " at " << x << "," << y;
+            }
+            ASSERT_EQ(row[255], 255 < s.w && y < s.h ? picture[size_t(y) * s.w + 255] : 0u);
+            // The bytes past the row's 256 pixels stay.
+            for (int32_t b = 1024; b < pitch; ++b)
+                ASSERT_EQ(texture[size_t(y) * pitch + b], 0xAB);
+        }
+        for (int32_t b = 0; b < pitch; ++b)
+            ASSERT_EQ(texture[size_t(256) * pitch + b], 0xAB) << "the guard row";
+    }
+}
+
+class MinimapDeviceTest : public MinimapTest
+{
+protected:
+    void SetUp() override
+    {
+        MinimapTest::SetUp();
+        ASSERT_TRUE(device.ok());
+        // The pack's picture: a small texture and its bitmap row.
+        picture = texture_mgr.create_basic();
+        picture->set_name("INTERFACE\\mapfix");
+        IDirect3DTexture9* t = nullptr;
+        ASSERT_EQ(D3DXCreateTexture(sys3d.device, 8, 8, 1, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, &t),
+                  D3D_OK);
+        picture->adopt(t, Texture::kind_plain);
+        t->Release();
+        dialog_res_sets.bitmaps.add_entry("MapPic", "mapfix", 0, 0, 8, 8);
+    }
+    void TearDown() override
+    {
+        menu_manager.release();
+        texture_mgr.release(picture);
+        MinimapTest::TearDown();
+    }
+    void make()
+    {
+        menu_manager.init();
+        Menu::object_of(minimap().map_image)->set_texture("MapPic");
+    }
+    // The texture's texel (x, y), locked for the read.
+    uint32_t texel(int32_t x, int32_t y)
+    {
+        D3DLOCKED_RECT r{};
+        if (!picture->texture || FAILED(picture->texture->LockRect(0, &r, nullptr, 0)))
+            return 0xDEADBEEF;
+        const uint32_t v =
+            reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(r.pBits) + y * r.Pitch)[x];
+        picture->texture->UnlockRect(0);
+        return v;
+    }
+    NullSys3D device;
+    TextureBasic* picture = nullptr;
+};
+
+TEST_F(MinimapDeviceTest, TheMapTextureReplacesThePictureOnceAndShowsTheFloorsCells)
+{
+    Floor& f = focus_floor(300, 280);
+    make();
+    frames.frame();
+    ASSERT_EQ(minimap().texture_replaced, 1);
+    EXPECT_EQ(picture->width, 256);
+    EXPECT_EQ(picture->height, 256);
+    EXPECT_EQ(minimap().cache_width, 300) << "the cache holds the whole grid";
+    EXPECT_EQ(minimap().cache_height, 280);
+    EXPECT_EQ(minimap().repaint, 0);
+    // The floor's own picture: its top left 256 x 256 is what the texture shows.
+    std::vector<uint32_t> own(size_t(300) * 280);
+    f.draw_map(own.data(), 300 * 4);
+    for (auto [x, y] : {std::pair{0, 0}, {255, 0}, {0, 255}, {255, 255}, {128, 77}})
+        EXPECT_EQ(texel(x, y), own[size_t(y) * 300 + x]) << x << "," << y;
+    IDirect3DBaseTexture9* first = picture->base;
+    frames.frame();
+    EXPECT_EQ(picture->base, first) << "replaced once";
+    // A dialog made again gets a texture of its own again.
+    make();
+    EXPECT_EQ(minimap().texture_replaced, 0);
+    frames.frame();
+    EXPECT_EQ(minimap().texture_replaced, 1);
+}
+
+TEST_F(MinimapDeviceTest, TheStaticPictureIsPaintedAgainOnlyOnAChangeOrTheRepaintFlag)
+{
+    focus_floor(40, 30);
+    make();
+    frames.frame();
+    ASSERT_EQ(minimap().repaint, 0);
+    // Scribble on the cache: a frame without a change copies it as it is.
+    minimap().cache[0] = 0x12345678;
+    frames.frame();
+    EXPECT_EQ(texel(0, 0), 0x12345678u);
+    minimap().repaint = 1;
+    frames.frame();
+    EXPECT_NE(texel(0, 0), 0x12345678u);
+    minimap().cache[0] = 0x12345678;
+    focus_floor(20, 20);
+    frames.frame();
+    EXPECT_NE(texel(0, 0), 0x12345678u) << "a new floor paints again";
+}
+
+} // namespace
