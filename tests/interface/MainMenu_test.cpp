@@ -10,6 +10,8 @@
 #include "ilib/Misc.h"
 #include "world/ViewInput.h"
 
+#include <filesystem>
+
 namespace {
 
 using namespace menu_test;
@@ -29,6 +31,10 @@ class MainMenuTest : public MenuTest
 protected:
     void SetUp() override
     {
+        // The backdrop and the start enter their town, whose world the
+        // pack holds.
+        saved_dir_ = std::filesystem::current_path();
+        std::filesystem::current_path(TAVRIN_DEMO_PACK_DIR);
         MenuTest::SetUp();
         saved_mode_ = view_input.mode;
         describe("");
@@ -50,6 +56,7 @@ protected:
         firm_client.connected = 0;
         display_modes.select(2);
         MenuTest::TearDown();
+        std::filesystem::current_path(saved_dir_);
     }
     // The menu's description: the buttons in a column, the town name.
     void describe(const std::string& suffix)
@@ -108,6 +115,7 @@ protected:
 
     std::deque<std::string> names_;
     int32_t saved_mode_ = 0;
+    std::filesystem::path saved_dir_;
 };
 
 TEST_F(MainMenuTest, TheArrowsVisitTheOrdinaryTownsThenTheTestTowns)
