@@ -7,6 +7,7 @@
 #include "en/DisplayModes.h"
 #include "en2d/DialogText.h"
 #include "firms/FirmClient.h"
+#include "grounds/Town.h"
 #include "ilib/Misc.h"
 #include "world/ViewInput.h"
 
@@ -55,6 +56,9 @@ protected:
         firm_client.host[0] = '\0';
         firm_client.connected = 0;
         display_modes.select(2);
+        // The town a backdrop or a start entered goes with its world.
+        town_array.set_current(0);
+        town_array.clear();
         MenuTest::TearDown();
         std::filesystem::current_path(saved_dir_);
     }
@@ -241,7 +245,7 @@ TEST_F(MainMenuTest, TheBackdropPlaysInAMainMenuTownAndOnlyThere)
     const struct
     {
         const char* name;
-        std::vector<Town> rows;
+        std::vector<menu_test::Town> rows;
         const char* backdrop; // none: no backdrop
     } cases[] = {
         {"a random backdrop town",
@@ -253,7 +257,7 @@ TEST_F(MainMenuTest, TheBackdropPlaysInAMainMenuTownAndOnlyThere)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         town_res.unload();
-        for (const Town& t : c.rows)
+        for (const menu_test::Town& t : c.rows)
             towns({t});
         view_input.mode = ViewInput::mode_overview_map;
         menu_manager.init();
