@@ -280,3 +280,9 @@ size_t d3d9_gl_program_count(IDirect3DDevice9* device)
     auto* d = dynamic_cast<d3d9gl::GlDevice*>(device);
     return d ? d->program_count() : 0;
 }
+
+void d3d9_gl_leave_pending_error(IDirect3DDevice9* device)
+{
+    if (dynamic_cast<d3d9gl::GlDevice*>(device))
+        d3d9gl::gl.Enable(0xFFFF); // no such capability: GL_INVALID_ENUM
+}

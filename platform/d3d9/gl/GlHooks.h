@@ -18,3 +18,7 @@ bool d3d9_gl_read_window(IDirect3DDevice9* device, std::vector<uint32_t>* pixels
 
 // Fixed-function programs the device has built so far (one per state key).
 size_t d3d9_gl_program_count(IDirect3DDevice9* device);
+
+// Leaves the error of a bad call pending in a gl device's context, as a
+// draw into a lost window does.
+void d3d9_gl_leave_pending_error(IDirect3DDevice9* device);

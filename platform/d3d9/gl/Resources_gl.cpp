@@ -11,6 +11,15 @@ namespace d3d9gl {
 
 namespace {
 
+// GL keeps an error until it is read. A creation judges only its own
+// calls, so what an earlier call left (a draw into a lost window) goes
+// first; bounded, since a lost context may answer an error for ever.
+void drop_pending_errors()
+{
+    for (int i = 0; i < 16 && gl.GetError() != GL_NO_ERROR; ++i) {
+    }
+}
+
 constexpr GLenum ext_dxt1 = 0x83F1; // GL_COMPRESSED_RGBA_S3TC_DXT1_EXT
 constexpr GLenum ext_dxt3 = 0x83F2;
 constexpr GLenum ext_dxt5 = 0x83F3;
@@ -242,6 +251,7 @@ GlSurface::~GlSurface()
 bool GlSurface::create_storage()
 {
     dev->make_current();
+    drop_pending_errors();
     const GlFormat* g = gl_format(desc.Format);
     if (kind == plain) {
         own_cpu.width = desc.Width;
@@ -372,6 +382,7 @@ bool GlTextureBase::build(GlDevice* d, IUnknown* self, bool is_cube, uint32_t wi
         // Memory only: never sampled.
     } else {
         dev->make_current();
+        drop_pending_errors();
         target = cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
         gl.GenTextures(1, &name);
         gl.BindTexture(target, name);
@@ -560,6 +571,7 @@ HRESULT GlCubeTexture::UnlockRect(D3DCUBEMAP_FACES face, uint32_t level)
 bool GlBuffer::build(uint32_t length)
 {
     bytes.assign(length, 0);
+    drop_pending_errors();
     gl.GenBuffers(1, &name);
     gl.BindBuffer(GL_ARRAY_BUFFER, name);
     gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(length), nullptr, GL_DYNAMIC_DRAW);

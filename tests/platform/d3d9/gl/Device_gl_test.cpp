@@ -990,3 +990,45 @@ TEST_F(GlDeviceTest, ProgramsAreBuiltOncePerStateKey)
 }
 
 } // namespace
+
+// An error an earlier call left pending (a draw into a lost window leaves
+// one) is not the next creation's: buffers, textures and targets are made.
+TEST_F(GlDeviceTest, AnEarlierCallsPendingErrorDoesNotFailTheNextCreation)
+{
+    struct Made
+    {
+        const char* what;
+        HRESULT hr;
+        IUnknown* object;
+    };
+    std::vector<Made> made;
+    IDirect3DVertexBuffer9* vb = nullptr;
+    d3d9_gl_leave_pending_error(dev_);
+    made.push_back(
+        {"vertex buffer",
+         dev_->CreateVertexBuffer(64, D3DUSAGE_WRITEONLY, tex_fvf, D3DPOOL_DEFAULT, &vb, nullptr),
+         vb});
+    IDirect3DIndexBuffer9* ib = nullptr;
+    d3d9_gl_leave_pending_error(dev_);
+    made.push_back({"index buffer",
+                    dev_->CreateIndexBuffer(64, D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_DEFAULT,
+                                            &ib, nullptr),
+                    ib});
+    IDirect3DTexture9* tex = nullptr;
+    d3d9_gl_leave_pending_error(dev_);
+    made.push_back(
+        {"texture",
+         dev_->CreateTexture(16, 16, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &tex, nullptr), tex});
+    IDirect3DSurface9* rt = nullptr;
+    d3d9_gl_leave_pending_error(dev_);
+    made.push_back({"render target",
+                    dev_->CreateRenderTarget(16, 16, D3DFMT_A8R8G8B8, D3DMULTISAMPLE_NONE, 0, false,
+                                             &rt, nullptr),
+                    rt});
+    for (const Made& m : made) {
+        EXPECT_EQ(m.hr, D3D_OK) << m.what;
+        EXPECT_NE(m.object, nullptr) << m.what;
+        if (m.object)
+            m.object->Release();
+    }
+}
