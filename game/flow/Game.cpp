@@ -298,6 +298,20 @@ void enter_loaded_game()
     town_array.set_current(town);
 }
 
+// The loading bar's last stretch while the loaded world is shown.
+void show_loaded_world()
+{
+    screen_services().loading_set_percent(50, 0);
+    screen_services().loading_push_range(95);
+    world_view.update(false);
+    screen_services().loading_pop_range();
+    screen_services().loading_set_percent(100, 1);
+    screen_services().loading_end();
+    world_view.update_mode();
+    wait_for_async_loads();
+    world_view.update(true);
+}
+
 } // namespace
 
 bool Game::load_keeping_game(const char* path)
@@ -347,15 +361,7 @@ bool Game::restart(int32_t slot)
     screen_services().loading_set_percent(30, 0);
     enter_loaded_game();
     screen_services().loading_set_percent(45, 0);
-    screen_services().loading_set_percent(50, 0);
-    screen_services().loading_push_range(95);
-    world_view.update(false);
-    screen_services().loading_pop_range();
-    screen_services().loading_set_percent(100, 1);
-    screen_services().loading_end();
-    world_view.update_mode();
-    wait_for_async_loads();
-    world_view.update(true);
+    show_loaded_world();
     menu_services().hide(menu_main);
     menu_services().show(menu_top);
     menu_services().show(menu_bottom);
@@ -368,15 +374,7 @@ bool load_game_file(const char* path)
         return false;
     const bool loaded = game.load_keeping_game(path);
     enter_loaded_game();
-    screen_services().loading_set_percent(50, 0);
-    screen_services().loading_push_range(95);
-    world_view.update(false);
-    screen_services().loading_pop_range();
-    screen_services().loading_set_percent(100, 1);
-    screen_services().loading_end();
-    world_view.update_mode();
-    wait_for_async_loads();
-    world_view.update(true);
+    show_loaded_world();
     menu_services().show(menu_top);
     menu_services().show(menu_bottom);
     return loaded;
