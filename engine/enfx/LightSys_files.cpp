@@ -4,6 +4,7 @@
 
 #include "ilib/ErrorHandler.h"
 #include "ilib/Filetxt.h"
+#include "ilib/Misc.h"
 #include "ilib/Reslx.h"
 
 #include <cctype>
@@ -12,19 +13,10 @@
 
 namespace {
 
-// A world name is one folder and file stem under "MAP\": nothing that
-// would climb out of it or name another folder.
-bool plain_name(const char* name)
-{
-    if (!name || !*name || std::strstr(name, ".."))
-        return false;
-    return std::strpbrk(name, "\\/:") == nullptr;
-}
-
 void read_pair(const char* name, bool special, std::vector<LightSet>& sets, int16_t& count)
 {
     char path[96];
-    if (!plain_name(name) ||
+    if (!Misc::is_plain_name(name) ||
         std::snprintf(path, sizeof path, "MAP\\%s.lgt", name) >= static_cast<int>(sizeof path)) {
         error_handler.error_box("LightSys: bad light file name");
         return;
@@ -54,7 +46,7 @@ void LightSys::load_day(const char* world, const char* archive)
     const char* w = archive ? archive : world;
     char path[256];
     char member[96];
-    if (!plain_name(w) || !plain_name(world) ||
+    if (!Misc::is_plain_name(w) || !Misc::is_plain_name(world) ||
         std::snprintf(path, sizeof path, "MAP\\%s\\%s_%s.res", w, w, w) >=
             static_cast<int>(sizeof path) ||
         std::snprintf(member, sizeof member, "%s.day", world) >= static_cast<int>(sizeof member)) {

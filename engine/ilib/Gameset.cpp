@@ -15,14 +15,6 @@ constexpr const char* set_folder = "RESOURCE\\";
 constexpr int name_chars = 8;
 constexpr int description_chars = 60;
 
-// A set is reopened by the name its header gives: one that could reach a
-// file outside the set folder (a separator, a drive letter, "..") is taken
-// as damage.
-bool safe_set_name(const char* name)
-{
-    return name[0] && !std::strpbrk(name, "\\/:") && !std::strstr(name, "..");
-}
-
 // The table forgets rows that pointed into an archive buffer.
 void forget_table(Db& table)
 {
@@ -79,7 +71,9 @@ void Gameset::scan_sets()
             continue;
         GamesetEntry& e = set_list[i - 1];
         Misc::field_copy(e.name, row, name_chars);
-        if (!safe_set_name(e.name)) {
+        // A set is reopened by the name its header gives: one that could
+        // reach a file outside the set folder is taken as damage.
+        if (!Misc::is_plain_name(e.name)) {
             std::memset(e.name, 0, sizeof e.name);
             continue;
         }
@@ -101,7 +95,7 @@ int16_t Gameset::find_set(const char* name) const
 
 int Gameset::open_set(int16_t number)
 {
-    if (number < 1 || number > set_count || !safe_set_name(set_list[number - 1].name))
+    if (number < 1 || number > set_count || !Misc::is_plain_name(set_list[number - 1].name))
         return 0;
     forget_table(table);
     char path[300];

@@ -198,6 +198,9 @@ public:
     static bool dir_exists(const char* path);
     // -1, 0, 1 by last-write time; 2 only a exists, -2 only b, 0 neither.
     static int32_t compare_file_times(const char* a, const char* b);
+    // A name that stays one file or folder name where it is joined to a
+    // path: not empty, no "..", "\\", "/" or ":".
+    static bool is_plain_name(const char* name);
     // The part after the last "\" or "/", at most 260 characters.
     static void file_name_part(char* dst, size_t dst_size, const char* path);
     template <size_t N> static void file_name_part(char (&dst)[N], const char* path)

@@ -51,6 +51,11 @@ int32_t Misc::compare_file_times(const char* a, const char* b)
     return 0;
 }
 
+bool Misc::is_plain_name(const char* name)
+{
+    return name && name[0] && !std::strpbrk(name, "\\/:") && !std::strstr(name, "..");
+}
+
 void Misc::file_name_part(char* dst, size_t dst_size, const char* path)
 {
     if (!path)

@@ -146,7 +146,8 @@ void far_spot_step(UnitGuest& g)
         static_cast<float>(relative_direction(*door)) * (2.0f * std::numbers::pi_v<float> / 256.0f);
     if (leaving)
         direction += std::numbers::pi_v<float>;
-    guest_walk_to_random_cell_ahead(g, x, y, g.position.z, direction);
+    // One to three cells straight on, into the room or out of every room.
+    g.walk_to_random_cell_ahead(D3DVECTOR{x, y, g.position.z}, 1, 3, direction, a.target, 0);
     ++a.tries;
 }
 

@@ -153,12 +153,6 @@ bool in_current_town(const Place& p)
     return t && p.world && p.world == world_array.get(t->world);
 }
 
-// A name that may open a file of the pack: no folder, no way up.
-bool plain_file_name(const char* name)
-{
-    return name && name[0] && !std::strpbrk(name, "\\/:") && !std::strstr(name, "..");
-}
-
 // A fresh message centre, and an inbox for every firm that keeps one.
 void restart_messages()
 {
@@ -461,7 +455,7 @@ bool Game::load_saved(const char* path)
 bool Game::start_sandbox(int32_t row)
 {
     const SandboxRow* r = row != 0 ? sandbox_res.row(row) : nullptr;
-    if (!r || !plain_file_name(r->save))
+    if (!r || !Misc::is_plain_name(r->save))
         return false;
     if (!load_game_file(r->save))
         return false;

@@ -107,19 +107,12 @@ std::string WorldArchive::member_name(const char* owner, const char* extension)
     return name;
 }
 
-bool WorldArchive::plain_name(const char* name)
-{
-    if (!name || !*name || std::strstr(name, ".."))
-        return false;
-    return std::strpbrk(name, "\\/:") == nullptr;
-}
-
 bool WorldArchive::open(const char* world, const char* owner, bool required)
 {
     close();
     // The names come from map and save files: each must stay one file name
     // inside the map folder.
-    if (!plain_name(world) || !plain_name(owner)) {
+    if (!Misc::is_plain_name(world) || !Misc::is_plain_name(owner)) {
         path.clear();
         error_handler.error_box("MAP: bad world or sector name \"%s\" \"%s\"", world ? world : "",
                                 owner ? owner : "");

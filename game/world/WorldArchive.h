@@ -50,8 +50,6 @@ public:
     // "<owner><extension>", upper case, as the archives store it.
     static std::string member_name(const char* owner, const char* extension);
 
-    // A name that stays one file name: not empty, no "..", "\\", "/" or ":".
-    static bool plain_name(const char* name);
     // Opens the archive; a missing or refused one answers false, with an
     // error box naming it when required.
     bool open(const char* world, const char* owner, bool required);

@@ -2,6 +2,7 @@
 
 #include "WorldTestKit.h"
 #include "ilib/Degrees.h"
+#include "ilib/Misc.h"
 
 #include "ilib/Filetxt.h"
 
@@ -72,16 +73,16 @@ TEST_F(WorldArchiveTest, NamesThatWouldLeaveTheMapFolderAreRefused)
     const char* bad[] = {"", "..", "a..b", "x/y", "x\\y", "c:", "/etc"};
     for (const char* name : bad) {
         SCOPED_TRACE(name);
-        EXPECT_FALSE(WorldArchive::plain_name(name));
+        EXPECT_FALSE(Misc::is_plain_name(name));
         boxes.clear();
         WorldArchive a;
         EXPECT_FALSE(a.open("TW", name, true));
         EXPECT_FALSE(a.open(name, "S1", true));
         EXPECT_EQ(boxes.size(), 2u);
     }
-    EXPECT_FALSE(WorldArchive::plain_name(nullptr));
-    EXPECT_TRUE(WorldArchive::plain_name("S00"));
-    EXPECT_TRUE(WorldArchive::plain_name("a.b"));
+    EXPECT_FALSE(Misc::is_plain_name(nullptr));
+    EXPECT_TRUE(Misc::is_plain_name("S00"));
+    EXPECT_TRUE(Misc::is_plain_name("a.b"));
 }
 
 TEST(MapTextTest, PairsLinesAndAngles)
