@@ -1,7 +1,8 @@
 # The one test build (build/test unless given), sourced by test.sh and
 # fuzz.sh: clang with AddressSanitizer and UndefinedBehaviorSanitizer, the
 # libraries also carrying libFuzzer's coverage counters, so that the test
-# programs and the fuzz targets link the same library objects. Under CI,
+# programs and the fuzz targets link the same library objects, built as
+# shared libraries so that each program stays small. Under CI,
 # warnings are errors and the objects carry line tables only.
 # TAVRIN_TEST_CMAKE_ARGS adds settings (for example a compiler launcher).
 
@@ -22,6 +23,6 @@ tavrin_configure_tests() {
   fi
   # shellcheck disable=SC2086
   cmake -S . -B "$dir" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_BUILD_TYPE=Debug -DTAVRIN_SANITIZE=ON -DTAVRIN_FUZZ=ON -DTAVRIN_TESTS=ON \
+    -DCMAKE_BUILD_TYPE=Debug -DTAVRIN_SANITIZE=ON -DTAVRIN_FUZZ=ON -DTAVRIN_TESTS=ON -DTAVRIN_SHARED_LIBS=ON \
     -DTAVRIN_WERROR="$werror" "${ci[@]}" ${TAVRIN_TEST_CMAKE_ARGS:-} "$@"
 }

@@ -26,6 +26,9 @@
 namespace {
 
 using clock_type = std::chrono::steady_clock;
+// A sanitized game starting on a saturated CI machine took over two minutes
+// to ask its first question; a hang is still caught by CTest's own limit.
+constexpr auto start_limit = std::chrono::seconds(280);
 
 std::string read_text(const std::string& path)
 {
@@ -88,7 +91,7 @@ protected:
     // ended first or it never came.
     bool wait_for_text(const std::string& text)
     {
-        const auto until = clock_type::now() + std::chrono::seconds(120);
+        const auto until = clock_type::now() + start_limit;
         while (clock_type::now() < until) {
             if (read_text(err_path).find(text) != std::string::npos)
                 return true;
@@ -108,7 +111,7 @@ protected:
     {
         if (pid <= 0)
             return exit_status;
-        const auto until = clock_type::now() + std::chrono::seconds(120);
+        const auto until = clock_type::now() + start_limit;
         int status = 0;
         while (clock_type::now() < until) {
             if (::waitpid(pid, &status, WNOHANG) == pid) {
@@ -224,7 +227,7 @@ TEST_F(TavrinRun, UnderXAWindowDestroyedFromOutsideEndsItAsAClose)
     ASSERT_NE(dpy, nullptr);
     XSetErrorHandler(note_x_error);
     Window w = 0;
-    for (auto until = clock_type::now() + std::chrono::seconds(120);
+    for (auto until = clock_type::now() + start_limit;
          !w && clock_type::now() < until;) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         w = find_top_window(dpy, "Tavrin");
