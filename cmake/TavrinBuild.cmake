@@ -1,7 +1,7 @@
 # Shared build settings: every target of the project links tavrin_options.
 
 # The faster linker where there is one (tools/setup.sh installs mold): the
-# test programs and fuzz targets link the whole engine statically.
+# game and the tools link the whole engine statically.
 if(NOT DEFINED TAVRIN_LINKER)
   include(CheckLinkerFlag)
   foreach(ld IN ITEMS mold lld)
