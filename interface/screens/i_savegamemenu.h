@@ -11,4 +11,6 @@ class SaveGameMenu : public Menu
 public:
     bool create(uint32_t parent) override { return create_dialog("SaveGameMenu", parent); }
     void update() {}
+    // The saved games listed again.
+    void refresh_list() {}
 };
