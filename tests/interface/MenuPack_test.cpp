@@ -365,3 +365,64 @@ TEST_F(GameFramePackDeathTest, UnderAnXServerStartOpensTheGameWithItsBarsAndTheB
 }
 
 } // namespace
+
+namespace {
+
+class GameMenuPackDeathTest : public MenuShell
+{
+protected:
+    // Start on the main menu; in the game a click on the top bar's system
+    // menu button, a screenshot of the open menu. 0 when the run ended
+    // cleanly.
+    int run_menu()
+    {
+        ::unsetenv("SDL_VIDEODRIVER");
+        ::unsetenv("TAVRIN_HEADLESS");
+        ::alarm(240);
+        on_drawn = [](int frame) {
+            if (frame == 40)
+                game_sys.screenshot();
+        };
+        on_step = [](int frame) {
+            int32_t x = 0, y = 0;
+            if (frame == 4 && control_centre(4, "MainMenuStartGameButton", x, y))
+                click_at(x, y);
+            if (frame == 30 && control_centre(16, "TopMenuMainMenuButton", x, y))
+                click_at(x, y);
+            if (frame == 45)
+                post_close_request();
+        };
+        const int result = run();
+        std::fprintf(stderr, "frames %d\n", steps);
+        std::fflush(stderr);
+        return result == 0 && steps >= 45 ? 0 : 1;
+    }
+};
+
+TEST_F(GameMenuPackDeathTest, UnderAnXServerTheTopBarsButtonOpensTheSystemMenu)
+{
+    Xvfb server;
+    if (!server.ok())
+        GTEST_SKIP() << "no Xvfb to open a window on";
+    pack.write("output_bmp.sys");
+    EXPECT_EXIT(std::_Exit(run_menu()), testing::ExitedWithCode(0), "frames");
+
+    const Bmp shot = read_bmp(pack / "ScreenShot/Tavrin-000.BMP");
+    ASSERT_EQ(shot.width, 1024);
+    ASSERT_EQ(shot.height, 768);
+    // The menu in the middle of the screen: its panel, then its buttons
+    // top to bottom in their colours.
+    const Spot spots[] = {
+        {"panel", 360, 242, 0x243448},
+        {"continue", 400, 296, 0x3C965A},
+        {"save game", 400, 342, 0x3C6EAA},
+        {"load game", 400, 388, 0x966E3C},
+        {"to the main menu", 400, 434, 0x8C4696},
+        {"quit", 400, 480, 0xAA3C3C},
+    };
+    for (const Spot& s : spots)
+        EXPECT_TRUE(near(shot.at(s.x, s.y), s.colour))
+            << s.control << ": " << std::hex << shot.at(s.x, s.y) << " for " << s.colour;
+}
+
+} // namespace
