@@ -466,6 +466,38 @@ TEST_F(GameFileScreensTest, OnTheFrontEndADoubleClickLoadsAtOnce)
     EXPECT_EQ(game_sys.modal_menus, 0);
 }
 
+TEST_F(GameFileScreensTest, AGameSavedFromTheScreenLoadsBackWithItsDayAndMoney)
+{
+    group_list.player_group_number = group_list.add_new("Player", "ABC", 1000.0f);
+    group_list.get(group_list.player_group_number)->add_money(0, 234.0f);
+    const float cash = group_list.get(group_list.player_group_number)->cash;
+    game_clock.day += 40;
+    const int32_t day = game_clock.day;
+    open_save();
+    frames.click("SaveGameMenuSaveNewButton");
+    frames.frame(2);
+    save_menu().box.set_comment("to come back to");
+    frames.click("SaveGameBoxSaveButton");
+    frames.frame(2);
+    ASSERT_EQ(game_file_list.count(), 1);
+    frames.click("SaveGameMenuExitButton");
+    frames.frame(2);
+
+    game_clock.day += 9;
+    group_list.get(group_list.player_group_number)->add_money(0, 5000.0f);
+    open_load();
+    double_click_handle(row_button(load_menu(), 0));
+    EXPECT_EQ(question(load_menu().popup), "OverwriteGame");
+    frames.click("PopupDialogYesButton");
+    frames.frame(2);
+    EXPECT_EQ(game_clock.day, day);
+    const Group* g = group_list.get(group_list.player_group_number);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->cash, cash);
+    EXPECT_FALSE(load_menu().is_visible());
+    EXPECT_EQ(game_sys.modal_menus, 0);
+}
+
 TEST_F(GameFileScreensTest, NestedScreensAndBoxesGiveBackTheSpeedTheyFound)
 {
     game_sys.speed = 0.5f;
