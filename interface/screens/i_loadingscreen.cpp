@@ -48,7 +48,7 @@ void draw_columns(Texture* t, int32_t x, int32_t y, int32_t sx0, int32_t sx1)
 {
     if (!t)
         return;
-    view2d.draw_texture(i16(x), i16(y), layer, t, white, 1, 1, 1, i16(sx0), -1, i16(sx1), -1, 0.0f);
+    view2d.draw_texture(i16(x), i16(y), layer, t, white, 0, 0, 0, i16(sx0), -1, i16(sx1), -1, 0.0f);
 }
 
 // Columns sx0..sx1 stretched into (x0, y0)-(x1, y1). A cap that reads past
@@ -61,7 +61,7 @@ void draw_stretched(Texture* t, int32_t sx0, int32_t sx1, int32_t x0, int32_t y0
     const int32_t last = t->width > 0 ? t->width - 1 : 0;
     sx0 = std::min(sx0, last);
     sx1 = std::min(sx1, last);
-    view2d.draw_texture(i16(x0), i16(y0), layer, t, white, 1, 1, 1, i16(sx0), -1, i16(sx1), -1,
+    view2d.draw_texture(i16(x0), i16(y0), layer, t, white, 0, 0, 0, i16(sx0), -1, i16(sx1), -1,
                         0.0f, i16(x1), i16(y1));
 }
 
@@ -70,8 +70,8 @@ void draw_stretched(Texture* t, int32_t sx0, int32_t sx1, int32_t x0, int32_t y0
 void draw_capped(Texture* t, int32_t x, int32_t y, int32_t bottom, int32_t cap, int32_t span,
                  int32_t right_cap_from)
 {
-    const float w = std::min(static_cast<float>(loading_screen.percent) * float(span) / 100.0f,
-                             float(span));
+    const float w =
+        std::min(static_cast<float>(loading_screen.percent) * float(span) / 100.0f, float(span));
     draw_stretched(t, 0, cap, x, y, x + cap, bottom);
     const int32_t end = static_cast<int32_t>(std::trunc(float(x + cap) + w));
     if (end >= x + cap + 1)
@@ -196,10 +196,9 @@ void LoadingScreen::draw_background()
         // Its 1024 x 768 corner over the whole screen, never past the
         // picture's last column and row.
         if (Texture* t = pictures[0])
-            view2d.draw_texture(0, 0, layer, t, white, 1, 1, 1, 0, 0,
-                                i16(std::min(1024, t->width - 1)),
-                                i16(std::min(768, t->height - 1)), 0.0f, i16(mode.width),
-                                i16(mode.height));
+            view2d.draw_texture(
+                0, 0, layer, t, white, 0, 0, 0, 0, 0, i16(std::min(1024, t->width - 1)),
+                i16(std::min(768, t->height - 1)), 0.0f, i16(mode.width), i16(mode.height));
     } else if (mode.index == mode_1280) {
         draw_columns(pictures[3], 0, 0, -1, -1);
         // Beside the left part, however wide it is.

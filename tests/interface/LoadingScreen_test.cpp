@@ -119,20 +119,36 @@ TEST_F(LoadingScreenTest, BarsOfTheStartAndExitKindsAreTwoCapsAroundTheirShare)
         std::vector<Piece> full;
     };
     const Case cases[] = {
-        {2, 1, 50, {{555, 734, 565, 760, 0, 10}, {566, 734, 777, 760, 10, 222},
-                    {778, 734, 787, 760, 502, 512}}},
-        {2, 3, 50, {{555, 734, 565, 760, 0, 10}, {566, 734, 777, 760, 10, 222},
-                    {778, 734, 787, 760, 502, 512}}},
+        {2,
+         1,
+         50,
+         {{555, 734, 565, 760, 0, 10},
+          {566, 734, 777, 760, 10, 222},
+          {778, 734, 787, 760, 502, 512}}},
+        {2,
+         3,
+         50,
+         {{555, 734, 565, 760, 0, 10},
+          {566, 734, 777, 760, 10, 222},
+          {778, 734, 787, 760, 502, 512}}},
         // No middle: the caps side by side.
         {2, 1, 0, {{555, 734, 565, 760, 0, 10}, {566, 734, 575, 760, 502, 512}}},
-        {2, 3, 100, {{555, 734, 565, 760, 0, 10}, {566, 734, 989, 760, 10, 434},
-                     {990, 734, 999, 760, 502, 512}}},
-        {4, 1, 50, {{706, 983, 726, 1009, 0, 20}, {727, 983, 958, 1009, 20, 252},
-                    {959, 983, 978, 1009, 1004, 1024}}},
+        {2,
+         3,
+         100,
+         {{555, 734, 565, 760, 0, 10},
+          {566, 734, 989, 760, 10, 434},
+          {990, 734, 999, 760, 502, 512}}},
+        {4,
+         1,
+         50,
+         {{706, 983, 726, 1009, 0, 20},
+          {727, 983, 958, 1009, 20, 252},
+          {959, 983, 978, 1009, 1004, 1024}}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " kind " << c.kind << " at "
-                                          << c.percent);
+        SCOPED_TRACE(::testing::Message()
+                     << "mode " << c.mode << " kind " << c.kind << " at " << c.percent);
         Recording2D rec(c.mode);
         const int bar = c.mode == 2 ? 513 : 1025;
         const int full = c.mode == 2 ? 1 : 5, empty = c.mode == 2 ? 2 : 6;
@@ -170,6 +186,13 @@ TEST_F(LoadingScreenTest, BackgroundsFillTheScreenOrSitSideBySide)
         loading_screen.kind = LoadingScreen::kind_game_start;
         loading_screen.draw_background();
         EXPECT_EQ(pieces(rec, {1024}), (std::vector<Piece>{{0, 0, 1024, 768, 0, 1023}}));
+        // Its picture shows through untinted, as the dialogs draw theirs.
+        ASSERT_EQ(rec.material_count(1), 1);
+        view2d.draw_texture(0, 0, 2, loading_screen.pictures[0], Color{255, 255, 255, 255}, 0, 0, 0,
+                            -1, -1, -1, -1, 0.0f);
+        EXPECT_EQ(rec.material(1, 0).textures[0], loading_screen.pictures[0]);
+        EXPECT_EQ(rec.material(1, 0).shading_kind, rec.material(2, 0).shading_kind);
+        EXPECT_EQ(rec.material(1, 0).filter_group, rec.material(2, 0).filter_group);
         loading_screen.free_pictures();
     }
     {

@@ -11,8 +11,10 @@
 #include "dialog/DialogManager.h"
 #include "en/DisplayModes.h"
 #include "en/KeyState.h"
+#include "en2d/View2D.h"
 #include "ilib/Mem.h"
 #include "menu/i_menu.h"
+#include "screens/i_loadingscreen.h"
 #include "support/Xvfb.h"
 #include "win32/Clock.h"
 #include "win32/MsgBox.h"
@@ -423,6 +425,67 @@ TEST_F(GameMenuPackDeathTest, UnderAnXServerTheTopBarsButtonOpensTheSystemMenu)
     for (const Spot& s : spots)
         EXPECT_TRUE(near(shot.at(s.x, s.y), s.colour))
             << s.control << ": " << std::hex << shot.at(s.x, s.y) << " for " << s.colour;
+}
+
+} // namespace
+
+namespace {
+
+class LoadingPackDeathTest : public MenuShell
+{
+protected:
+    // On the main menu the loading screen of a game start at 50 %; its
+    // frame is taken before the present, as the shot reads the back buffer.
+    // 0 when the run ended cleanly.
+    int run_loading()
+    {
+        ::unsetenv("SDL_VIDEODRIVER");
+        ::unsetenv("TAVRIN_HEADLESS");
+        ::alarm(240);
+        on_step = [](int frame) {
+            if (frame == 10) {
+                loading_screen.begin(LoadingScreen::kind_game_start);
+                loading_screen.percent = 50;
+                loading_screen.draw_background();
+                loading_screen.draw_bar();
+                view2d.prepare();
+                game_sys.screenshot();
+                loading_screen.present();
+                loading_screen.end();
+            }
+            if (frame == 14)
+                post_close_request();
+        };
+        const int result = run();
+        std::fprintf(stderr, "frames %d\n", steps);
+        std::fflush(stderr);
+        return result == 0 && steps >= 14 ? 0 : 1;
+    }
+};
+
+TEST_F(LoadingPackDeathTest, UnderAnXServerTheLoadingScreenShowsItsPictureAndBar)
+{
+    Xvfb server;
+    if (!server.ok())
+        GTEST_SKIP() << "no Xvfb to open a window on";
+    pack.write("output_bmp.sys");
+    EXPECT_EXIT(std::_Exit(run_loading()), testing::ExitedWithCode(0), "frames");
+
+    const Bmp shot = read_bmp(pack / "ScreenShot/Tavrin-000.BMP");
+    ASSERT_EQ(shot.width, 1024);
+    ASSERT_EQ(shot.height, 768);
+    const uint32_t background = 0x1E6434, full = 0x3CAAE8, empty = 0x606060;
+    EXPECT_TRUE(near(shot.at(2, 2), background)) << std::hex << shot.at(2, 2);
+    EXPECT_TRUE(near(shot.at(1021, 765), background)) << std::hex << shot.at(1021, 765);
+    // Row 745: the full bar to column 777, the empty bar from 778 to 998.
+    int full_pixels = 0, empty_pixels = 0;
+    for (int x = 555; x <= 777; ++x)
+        full_pixels += near(shot.at(x, 745), full);
+    for (int x = 778; x <= 998; ++x)
+        empty_pixels += near(shot.at(x, 745), empty);
+    EXPECT_EQ(full_pixels, 777 - 555 + 1);
+    EXPECT_EQ(empty_pixels, 998 - 778 + 1);
+    EXPECT_TRUE(near(shot.at(1005, 745), background)) << "past the bar";
 }
 
 } // namespace
