@@ -28,6 +28,7 @@
 #include "menu/i_menusupplier.h"
 #include "rooms/GameRoomServices.h"
 #include "savegame/GameSaveServices.h"
+#include "screens/InterfaceScreenServices.h"
 #include "services/DetailServices.h"
 #include "services/ScreenServices.h"
 #include "tables/GameTableServices.h"
@@ -53,5 +54,5 @@ void install_services()
     install_save_services(&game_save_services);
     install_menu_services(&menu_supplier);
     install_detail_services(nullptr);
-    install_screen_services(nullptr);
+    install_screen_services(&interface_screen_services);
 }

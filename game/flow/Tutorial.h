@@ -18,6 +18,8 @@ public:
     void free() { chapter = 0; }
     void start() {}
     void stop() {}
+    // The running chapter from its start again.
+    void reload_chapter() {}
     // True when the running chapter took the frame's input.
     bool process_input() { return false; }
 

@@ -11,4 +11,6 @@ class EndGameMenu : public Menu
 public:
     bool create(uint32_t parent) override { return create_layout_dialog("EndGameMenu", parent); }
     void update() {}
+    // 1 when the end conditions ended the game, 0 when the player retired.
+    int8_t end_by_conditions = 0;
 };

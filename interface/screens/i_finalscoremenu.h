@@ -11,4 +11,6 @@ class FinalScoreMenu : public Menu
 public:
     bool create(uint32_t parent) override { return create_layout_dialog("FinalScoreMenu", parent); }
     void update() {}
+    // Enters the ended game in the hall of fame.
+    void record_hall_of_fame() {}
 };

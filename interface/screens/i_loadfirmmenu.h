@@ -11,4 +11,7 @@ class LoadFirmMenu : public Menu
 public:
     bool create(uint32_t parent) override { return create_dialog("LoadFirmMenu", parent); }
     void update() {}
+    int32_t firm = 0; // the firm the opener gave
+    // The files listed again for the firm.
+    void refresh_list() {}
 };

@@ -1,16 +1,132 @@
-// Menu 45, the game load screen. The front-end screens build it; until then it only
-// makes its dialog "LoadGameMenu".
+// Menu 45, the game load screen, and what it shares with the save screen
+// (menu 44): a scroll list with one row per entry of the save list, newest
+// first, a selection, a delete button and the screen's own popup. The load
+// screen checks first that the program knows every user-data item the save
+// needs; in a game it asks before the running game is given up, on the
+// front end it loads at once. Both stop the game while they are shown
+// (the load screen not on the front end).
 #pragma once
 
+#include "menu/i_listrecord.h"
 #include "menu/i_menu.h"
+#include "menu/i_popup.h"
+#include "menu/i_scrolllist.h"
+#include "screens/i_filescreen.h"
 
+#include <cstddef>
 #include <cstdint>
 
-class LoadGameMenu : public Menu
+class GameFile;
+class GameFileScreen;
+
+// The six column texts of a saved game's row.
+struct GameRowTexts
+{
+    static constexpr size_t size = 160;
+    char name[size] = {};
+    char file[size] = {};
+    char score[size] = {};
+    char kind[size] = {};
+    char save_time[size] = {};
+    char game_time[size] = {};
+};
+
+// Fills the texts of one saved game: its name as it is, the last part of
+// its path, the whole-number rating, its kind, and the saving and game
+// times.
+void game_row_texts(const GameFile& file, GameRowTexts& out);
+
+// One row: the button and the six columns under it; row i shows entry i + 1.
+class GameFileRecord : public ListRecord
 {
 public:
-    bool create(uint32_t parent) override { return create_dialog("LoadGameMenu", parent); }
-    void update() {}
-    // The saved games listed again.
-    void refresh_list() {}
+    const char* prefix = nullptr; // the row's description name
+    GameFileScreen* owner = nullptr;
+    uint32_t button = 0, name_text = 0, file_text = 0, score_text = 0, kind_text = 0;
+    uint32_t save_time_text = 0, game_time_text = 0;
+
+    explicit GameFileRecord(const char* row_name) : prefix(row_name) {}
+    ~GameFileRecord() override;
+
+    bool create(uint32_t parent) override;
+    void release() override;
+    // Fills the row from the save list (context: the owning screen).
+    void tick(void* context) override;
+    void process() override;
+    void highlight_on() override;
+    void highlight_off() override;
+
+    int32_t entry() const { return index + 1; }
+};
+
+// The common part of the save and load screens.
+class GameFileScreen : public Menu
+{
+public:
+    enum : uint8_t
+    {
+        pending_none = 0,
+        pending_delete = 1,
+        pending_act = 2, // load, or overwrite
+    };
+
+    ScrollList list;
+    PopupDialog popup;
+    uint8_t pending = pending_none;
+    int32_t selected = 0; // entry number, 0 none
+    // A double-click on a row, acted on after the list's pass: 0 none.
+    int32_t double_clicked = 0;
+    uint32_t panel_group = 0, window = 0, slider = 0, up = 0, down = 0;
+    uint32_t delete_button = 0, act_button = 0, new_button = 0, exit_button = 0;
+    uint32_t close_button = 0;
+    ModalHold modal;
+    PauseHold pause;
+
+    ~GameFileScreen() override;
+
+    void release() override;
+    void tick(void*) override {}
+    void hide() override;
+    // The rows made again for the save list. Every change of the list
+    // clears the selection, so that no button acts on another save.
+    void refresh_list();
+    // A selection of an entry of the list.
+    bool valid_selection() const;
+    // Buttons enabled by the selection, the popup refreshed.
+    void update();
+    // The question of the popup by its text of section "SAVEGAME".
+    void ask(uint8_t what, const char* key);
+
+protected:
+    // The screen's dialog and controls by the screen's names.
+    bool create_screen(uint32_t parent, const char* screen, const char* act, const char* make_new,
+                       RowFactory factory);
+    // Stops the game (unless on_front_end) and leaves the floor editor.
+    void show_screen(bool stop_game);
+};
+
+class LoadGameMenu : public GameFileScreen
+{
+public:
+    static constexpr int32_t max_codes = 5;
+
+    LoadGameMenu();
+    ~LoadGameMenu() override;
+
+    bool create(uint32_t parent) override;
+    void process() override;
+    void show() override;
+
+    // True when the selected save can be loaded; otherwise the popup says
+    // why (the codes the tables lack, or that it cannot be loaded).
+    bool check_user_data();
+    // Loads the selected save (the game restarts behind the loading
+    // screen) and hides.
+    void load_selected();
+
+    static ListRecord* make_row(Menu& list);
+
+private:
+    // Check, then ask in a game or load at once on the front end.
+    void try_load();
 };

@@ -106,6 +106,15 @@ TEST_F(PackCheckTree, EachFaultIsReportedNamingTheFile)
     }
 }
 
+TEST_F(PackCheckTree, AFilePathMayHoldSpaces)
+{
+    dir.write("INT8X6/INTERFACE/Start game background.tga", "x");
+    EXPECT_TRUE(check("file INT8X6\\INTERFACE\\Start game background.tga\n").empty());
+    const std::vector<std::string> problems = check("file INT8X6\\INTERFACE\\Start game.tga\n");
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("Start game.tga"), std::string::npos) << problems[0];
+}
+
 TEST_F(PackCheckTree, EveryProblemOfAManifestIsListed)
 {
     const std::vector<std::string> problems = check("file RESOURCE\\ONE.RES\n"

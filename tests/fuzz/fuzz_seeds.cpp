@@ -55,6 +55,7 @@
 #include "platform/media/MediaFiles.h"
 #include "rooms/LayoutFile.h"
 #include "rooms/RoomTables.h"
+#include "savegame/GameFile.h"
 #include "support/Bytes.h"
 #include "support/FloorBitmapBytes.h"
 #include "support/ImageFiles.h"
@@ -152,6 +153,32 @@ void saved_arrays()
     File f;
     f.create(pb.c_str(), 0, 0);
     b.save(f);
+}
+
+// Save headers as the save list lists them: a plain one and one of a
+// campaign chapter with user-data codes.
+void file_rows()
+{
+    for (int n = 0; n < 2; ++n) {
+        GameFile e;
+        e.set_name(n ? "chapter %1s" : "evening");
+        e.save_time = 125911584000000000ull + uint64_t(n) * 600000000ull;
+        e.scenario = n ? 0 : 12;
+        e.campaign_chapter = n ? 3 : 0;
+        e.game_day = 2454833 + n;
+        e.rating = n ? -2.5f : 57.9f;
+        if (n) {
+            e.item_code_count = 2;
+            e.item_codes.reset(new char[2 * GameFile::item_code_size]());
+            std::snprintf(&e.item_codes[0], GameFile::item_code_size, "%s", "USER\\A");
+            std::snprintf(&e.item_codes[GameFile::item_code_size], GameFile::item_code_size, "%s",
+                          "USER\\B");
+        }
+        const std::string p = path_in("fuzz_file_rows", n ? "chapter.sav" : "plain.sav");
+        File f;
+        f.create(p.c_str(), 0, 1);
+        e.write_header(f);
+    }
 }
 
 void settings()
@@ -1558,6 +1585,7 @@ int main(int argc, char** argv)
     }
     g_out = fs::absolute(argv[1]).string();
     saved_arrays();
+    file_rows();
     settings();
     run_lengths();
     frames();

@@ -11,8 +11,10 @@
 #include "dialog/DialogManager.h"
 #include "en/DisplayModes.h"
 #include "en/KeyState.h"
+#include "en2d/View2D.h"
 #include "ilib/Mem.h"
 #include "menu/i_menu.h"
+#include "screens/i_loadingscreen.h"
 #include "support/Xvfb.h"
 #include "win32/Clock.h"
 #include "win32/MsgBox.h"
@@ -86,10 +88,10 @@ TEST_F(MenuPack, HeadlessTheStartUpShowsTheMainMenuAndTheRestFailQuietly)
     };
     ASSERT_EQ(run(), 0);
     plat::set_box_answer_hook(nullptr);
-    EXPECT_EQ(made,
-              (std::set<std::string>{"MainDummy", "ResortMenu", "MainMenu", "TopMenu", "BottomMenu",
-                                     "TimeAdvancedDialog", "HelpMessageMenu", "ChangeFloorMenu",
-                                     "Satisfaction100Dialog", "AwardBox"}));
+    EXPECT_EQ(made, (std::set<std::string>{"MainDummy", "ResortMenu", "MainMenu", "TopMenu",
+                                           "BottomMenu", "TimeAdvancedDialog", "HelpMessageMenu",
+                                           "ChangeFloorMenu", "Satisfaction100Dialog", "AwardBox",
+                                           "GameMenu", "LoadGameMenu", "SaveGameMenu"}));
     EXPECT_TRUE(main_shown);
     EXPECT_TRUE(main_1280);
     EXPECT_EQ(boxes, 0) << "the screens without a description said nothing";
@@ -362,6 +364,128 @@ TEST_F(GameFramePackDeathTest, UnderAnXServerStartOpensTheGameWithItsBarsAndTheB
     // Collapsed: the expand button stands at the foot, in the bar's corner.
     EXPECT_TRUE(near(collapsed.at(12, 756), 0x8CFA6E)) << std::hex << collapsed.at(12, 756);
     EXPECT_TRUE(near(game.at(12, 650), 0xFA8CC8)) << "the collapse button before";
+}
+
+} // namespace
+
+namespace {
+
+class GameMenuPackDeathTest : public MenuShell
+{
+protected:
+    // Start on the main menu; in the game a click on the top bar's system
+    // menu button, a screenshot of the open menu. 0 when the run ended
+    // cleanly.
+    int run_menu()
+    {
+        ::unsetenv("SDL_VIDEODRIVER");
+        ::unsetenv("TAVRIN_HEADLESS");
+        ::alarm(240);
+        on_drawn = [](int frame) {
+            if (frame == 40)
+                game_sys.screenshot();
+        };
+        on_step = [](int frame) {
+            int32_t x = 0, y = 0;
+            if (frame == 4 && control_centre(4, "MainMenuStartGameButton", x, y))
+                click_at(x, y);
+            if (frame == 30 && control_centre(16, "TopMenuMainMenuButton", x, y))
+                click_at(x, y);
+            if (frame == 45)
+                post_close_request();
+        };
+        const int result = run();
+        std::fprintf(stderr, "frames %d\n", steps);
+        std::fflush(stderr);
+        return result == 0 && steps >= 45 ? 0 : 1;
+    }
+};
+
+TEST_F(GameMenuPackDeathTest, UnderAnXServerTheTopBarsButtonOpensTheSystemMenu)
+{
+    Xvfb server;
+    if (!server.ok())
+        GTEST_SKIP() << "no Xvfb to open a window on";
+    pack.write("output_bmp.sys");
+    EXPECT_EXIT(std::_Exit(run_menu()), testing::ExitedWithCode(0), "frames");
+
+    const Bmp shot = read_bmp(pack / "ScreenShot/Tavrin-000.BMP");
+    ASSERT_EQ(shot.width, 1024);
+    ASSERT_EQ(shot.height, 768);
+    // The menu in the middle of the screen: its panel, then its buttons
+    // top to bottom in their colours.
+    const Spot spots[] = {
+        {"panel", 360, 242, 0x243448},
+        {"continue", 400, 296, 0x3C965A},
+        {"save game", 400, 342, 0x3C6EAA},
+        {"load game", 400, 388, 0x966E3C},
+        {"to the main menu", 400, 434, 0x8C4696},
+        {"quit", 400, 480, 0xAA3C3C},
+    };
+    for (const Spot& s : spots)
+        EXPECT_TRUE(near(shot.at(s.x, s.y), s.colour))
+            << s.control << ": " << std::hex << shot.at(s.x, s.y) << " for " << s.colour;
+}
+
+} // namespace
+
+namespace {
+
+class LoadingPackDeathTest : public MenuShell
+{
+protected:
+    // On the main menu the loading screen of a game start at 50 %; its
+    // frame is taken before the present, as the shot reads the back buffer.
+    // 0 when the run ended cleanly.
+    int run_loading()
+    {
+        ::unsetenv("SDL_VIDEODRIVER");
+        ::unsetenv("TAVRIN_HEADLESS");
+        ::alarm(240);
+        on_step = [](int frame) {
+            if (frame == 10) {
+                loading_screen.begin(LoadingScreen::kind_game_start);
+                loading_screen.percent = 50;
+                loading_screen.draw_background();
+                loading_screen.draw_bar();
+                view2d.prepare();
+                game_sys.screenshot();
+                loading_screen.present();
+                loading_screen.end();
+            }
+            if (frame == 14)
+                post_close_request();
+        };
+        const int result = run();
+        std::fprintf(stderr, "frames %d\n", steps);
+        std::fflush(stderr);
+        return result == 0 && steps >= 14 ? 0 : 1;
+    }
+};
+
+TEST_F(LoadingPackDeathTest, UnderAnXServerTheLoadingScreenShowsItsPictureAndBar)
+{
+    Xvfb server;
+    if (!server.ok())
+        GTEST_SKIP() << "no Xvfb to open a window on";
+    pack.write("output_bmp.sys");
+    EXPECT_EXIT(std::_Exit(run_loading()), testing::ExitedWithCode(0), "frames");
+
+    const Bmp shot = read_bmp(pack / "ScreenShot/Tavrin-000.BMP");
+    ASSERT_EQ(shot.width, 1024);
+    ASSERT_EQ(shot.height, 768);
+    const uint32_t background = 0x1E6434, full = 0x3CAAE8, empty = 0x606060;
+    EXPECT_TRUE(near(shot.at(2, 2), background)) << std::hex << shot.at(2, 2);
+    EXPECT_TRUE(near(shot.at(1021, 765), background)) << std::hex << shot.at(1021, 765);
+    // Row 745: the full bar to column 777, the empty bar from 778 to 998.
+    int full_pixels = 0, empty_pixels = 0;
+    for (int x = 555; x <= 777; ++x)
+        full_pixels += near(shot.at(x, 745), full);
+    for (int x = 778; x <= 998; ++x)
+        empty_pixels += near(shot.at(x, 745), empty);
+    EXPECT_EQ(full_pixels, 777 - 555 + 1);
+    EXPECT_EQ(empty_pixels, 998 - 778 + 1);
+    EXPECT_TRUE(near(shot.at(1005, 745), background)) << "past the bar";
 }
 
 } // namespace

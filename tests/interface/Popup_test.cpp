@@ -160,7 +160,7 @@ TEST_F(PopupTest, TheSharedPopupTakesNoKeyUntilItIsOpened)
     frames.frame();
     EXPECT_TRUE(game_menu->is_visible());
     EXPECT_EQ(shared.result, 0);
-    EXPECT_EQ(game_sys.modal_menus, 0);
+    EXPECT_EQ(game_sys.modal_menus, 1) << "the game menu's own";
 
     // Opened as a notice it takes the Esc, after every other screen.
     game_menu->hide();

@@ -46,6 +46,8 @@ TEST(ImageWriterTest, EachKindWritesItsPixelsAndAnAtlasItsRows)
                         "solid 10 20 30 255\n"
                         "image box TEXTURE\\MISC 5 5\n"
                         "frame 255 0 0 255 1 0 0 255 128\n"
+                        "image \"Start game [1]&bar\" INT8X6/INTERFACE 2 1\n"
+                        "solid 1 2 3 255\n"
                         "image fade TEXTURE 1 3\n"
                         "gradient 0 0 0 255 200 100 50 255\n"
                         "image atlas INT8X6/INTERFACE 32 16\n"
@@ -62,6 +64,7 @@ TEST(ImageWriterTest, EachKindWritesItsPixelsAndAnAtlasItsRows)
     const std::string box = read(dir / "TEXTURE/MISC/box.tga");
     EXPECT_EQ(pixel(box, 0, 2), 0xFFFF0000u);
     EXPECT_EQ(pixel(box, 2, 2), 0x800000FFu);
+    EXPECT_EQ(pixel(read(dir / "INT8X6/INTERFACE/Start game [1]&bar.tga"), 1, 0), 0xFF010203u);
     const std::string fade = read(dir / "TEXTURE/fade.tga");
     EXPECT_EQ(pixel(fade, 0, 1), 0xFF643219u);
     const std::string atlas = read(dir / "INT8X6/INTERFACE/atlas.tga");
@@ -85,6 +88,7 @@ TEST(ImageWriterDeathTest, BadRecipesStopTheBuild)
         {"image a X 4 4\nsolid 1 2 3 4\nrect R 0 0 1 1 1 1 1 1\n", "outside an atlas"},
         {"image a X 4 4\natlas 0 0 0 0\nrect R 0 0 5 1 1 1 1 1\n", "out of"},
         {"image a X 0 4\n", "out of"},
+        {"image \"\" X 4 4\n", "1 to 64 characters"},
         {"image a X 4 4\nsparkle\n", "unknown image kind"},
     };
     for (const auto& c : cases) {

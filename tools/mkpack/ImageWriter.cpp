@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <sstream>
 
 namespace mkpack {
@@ -114,11 +115,12 @@ std::vector<Image> read_recipe(const std::string& text)
         in >> word;
         if (word == "image") {
             Image im;
-            in >> im.name >> im.folder;
+            // A name in double quotes may hold spaces.
+            in >> std::quoted(im.name) >> im.folder;
             im.width = read_int(in, l, 1, 4096);
             im.height = read_int(in, l, 1, 4096);
-            if (im.name.empty() || im.name.size() > 32)
-                fail("an image's name wants 1 to 32 characters: " + l);
+            if (im.name.empty() || im.name.size() > 64)
+                fail("an image's name wants 1 to 64 characters: " + l);
             im.pixels.assign(size_t(im.width) * size_t(im.height), 0);
             images.push_back(std::move(im));
             kind_given = is_atlas = false;

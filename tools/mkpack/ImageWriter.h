@@ -1,6 +1,7 @@
 // Texture recipes (data/images/*.img) to 32-bit uncompressed TGA files with
 // a top-left origin. A recipe holds one or more images:
 //   image <name> <install folder> <width> <height>
+// (a name of up to 64 characters, in double quotes when it holds spaces)
 // followed by one kind line, colours as "r g b a" (0..255):
 //   solid <colour>
 //   frame <border colour> <border pixels> <inside colour>

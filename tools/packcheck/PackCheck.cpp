@@ -167,7 +167,11 @@ void PackCheck::check_line(const std::vector<std::string>& words)
     }
     const std::string& path = words[1];
     if (kind == "file") {
-        exists(path);
+        // The one kind whose path may hold spaces: the rest of the line.
+        std::string whole = path;
+        for (size_t i = 2; i < words.size(); ++i)
+            whole += " " + words[i];
+        exists(whole);
     } else if (kind == "text") {
         const size_t limit = words.size() > 2 ? std::strtoul(words[2].c_str(), nullptr, 10) : 0;
         if (exists(path))

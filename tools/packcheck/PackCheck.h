@@ -3,7 +3,7 @@
 // Runs in the install folder: manifest paths are the game's Windows paths.
 //
 // Manifest lines ('#' starts a comment):
-//   file PATH                       exists
+//   file PATH                       exists (the rest of the line: it may hold spaces)
 //   text PATH [LIMIT]               CR LF lines of at most LIMIT characters, code page 1252
 //   older PATH [MEMBER[:text]]...   an older archive holding these members
 //   indexed PATH [MEMBER[:text]]... an indexed archive holding these members

@@ -1,0 +1,381 @@
+#include "screens/i_loadgamemenu.h"
+
+#include "dialog/DialogManager.h"
+#include "en/GameSys.h"
+#include "en/Input.h"
+#include "en2d/DialogObject.h"
+#include "flow/Game.h"
+#include "ilib/Date.h"
+#include "ilib/FormatText.h"
+#include "savegame/GameFile.h"
+#include "savegame/GameFileList.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <string>
+
+namespace {
+
+constexpr uint32_t key_esc = 27;
+constexpr const char* section = "SAVEGAME";
+
+const char* text_of(const char* key)
+{
+    return screen_text(section, key);
+}
+
+void copy(char* out, size_t size, const char* text)
+{
+    std::snprintf(out, size, "%s", text ? text : "");
+}
+
+// The rating as a whole number; a value no whole number holds gives its
+// nearest bound, and no number at all 0.
+int32_t whole(float rating)
+{
+    if (std::isnan(rating))
+        return 0;
+    if (rating >= 2147483647.0f)
+        return std::numeric_limits<int32_t>::max();
+    if (rating <= -2147483648.0f)
+        return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(rating);
+}
+
+void enable(uint32_t control, bool on)
+{
+    if (DialogObject* o = Menu::object_of(control)) {
+        if (on)
+            o->enable();
+        else
+            o->disable();
+    }
+}
+
+} // namespace
+
+void game_row_texts(const GameFile& file, GameRowTexts& out)
+{
+    // The name slot may fill its width without a terminator.
+    char name[GameFile::name_size + 1];
+    std::memcpy(name, file.name, GameFile::name_size);
+    name[GameFile::name_size] = '\0';
+    copy(out.name, sizeof out.name, name);
+    copy(out.file, sizeof out.file, format_text(text_of("FileName"), file_name_part(file.path)));
+    std::snprintf(out.score, sizeof out.score, "%d", whole(file.rating));
+    if (file.scenario != 0)
+        copy(out.kind, sizeof out.kind, text_of("ScenarioGame"));
+    else if (file.campaign_chapter != 0)
+        copy(out.kind, sizeof out.kind,
+             format_text(text_of("RandomScenarioGame"), file.campaign_chapter));
+    else
+        copy(out.kind, sizeof out.kind, text_of("RandomGame"));
+    char day[96], clock[32];
+    file_time_texts(file.save_time, day, sizeof day, clock, sizeof clock);
+    copy(out.save_time, sizeof out.save_time, format_text(text_of("SaveTime"), day, clock));
+    const char* game_day = file.game_day >= Date::first_day && file.game_day <= Date::last_day
+                               ? date.to_text(file.game_day, 2, 0)
+                               : "";
+    copy(out.game_time, sizeof out.game_time, format_text(text_of("GameTime"), game_day));
+}
+
+// ---- GameFileRecord
+
+GameFileRecord::~GameFileRecord()
+{
+    GameFileRecord::release();
+}
+
+bool GameFileRecord::create(uint32_t parent)
+{
+    if (!create_row_dialog(prefix, parent))
+        return false;
+    ListRecord::create(parent);
+    button = named_control(prefix, "Button");
+    const std::string p = prefix;
+    auto column = [&](const char* suffix) { return find_in(button, (p + suffix).c_str()); };
+    name_text = column("GameNameText");
+    file_text = column("FileNameText");
+    score_text = column("GameScoreText");
+    kind_text = column("GameTypeText");
+    save_time_text = column("SaveTimeText");
+    game_time_text = column("GameTimeText");
+    return true;
+}
+
+void GameFileRecord::release()
+{
+    owner = nullptr;
+    button = name_text = file_text = score_text = kind_text = 0;
+    save_time_text = game_time_text = 0;
+    ListRecord::release();
+}
+
+void GameFileRecord::tick(void* context)
+{
+    if (context)
+        owner = static_cast<GameFileScreen*>(context);
+    const GameFile* e = game_file_list.entry(entry());
+    if (!e)
+        return;
+    GameRowTexts t;
+    game_row_texts(*e, t);
+    set_control_text(name_text, t.name);
+    set_control_text(file_text, t.file);
+    set_control_text(score_text, t.score);
+    set_control_text(kind_text, t.kind);
+    set_control_text(save_time_text, t.save_time);
+    set_control_text(game_time_text, t.game_time);
+    if (owner && owner->selected == entry())
+        highlight_on();
+    else
+        highlight_off();
+}
+
+void GameFileRecord::process()
+{
+    if (!is_visible() || !owner)
+        return;
+    DialogObject* b = object_of(button);
+    if (!b)
+        return;
+    if (b->left_double_press())
+        owner->double_clicked = entry();
+    if (b->left_released()) {
+        highlight_on();
+        owner->selected = entry();
+    } else if (owner->selected != entry()) {
+        highlight_off();
+    }
+}
+
+void GameFileRecord::highlight_on()
+{
+    if (DialogObject* b = object_of(button))
+        b->set_option_flag1(true);
+}
+
+void GameFileRecord::highlight_off()
+{
+    if (DialogObject* b = object_of(button))
+        b->set_option_flag1(false);
+}
+
+// ---- GameFileScreen
+
+GameFileScreen::~GameFileScreen()
+{
+    GameFileScreen::release();
+}
+
+bool GameFileScreen::create_screen(uint32_t parent, const char* screen, const char* act,
+                                   const char* make_new, RowFactory factory)
+{
+    if (!create_dialog(screen, parent))
+        return false;
+    const std::string s = screen;
+    auto find = [&](uint32_t under, const char* suffix) {
+        return find_in(under, (s + suffix).c_str());
+    };
+    panel_group = find(dialog, "PanelGroup");
+    window = find(panel_group, "PanelGroupWindow");
+    slider = find(panel_group, "PanelGroupSlider");
+    up = find(panel_group, "PanelGroupUp");
+    down = find(panel_group, "PanelGroupDown");
+    delete_button = find(dialog, "DelButton");
+    act_button = find(dialog, act);
+    new_button = find(dialog, make_new);
+    exit_button = find(dialog, "ExitButton");
+    close_button = find(dialog, "CloseButton");
+    list.init(factory, window, slider, up, down, 0, 0, 0);
+    if (is_visible())
+        show_screen(false);
+    return true;
+}
+
+void GameFileScreen::release()
+{
+    list.release();
+    panel_group = window = slider = up = down = 0;
+    delete_button = act_button = new_button = exit_button = close_button = 0;
+    pending = pending_none;
+    selected = 0;
+    double_clicked = 0;
+    modal.lower();
+    pause.lower();
+    Menu::release();
+    popup.release();
+}
+
+void GameFileScreen::show_screen(bool stop_game)
+{
+    modal.raise();
+    if (stop_game)
+        pause.raise();
+    leave_floor_editing();
+}
+
+void GameFileScreen::hide()
+{
+    modal.lower();
+    pause.lower();
+    Menu::hide();
+}
+
+void GameFileScreen::refresh_list()
+{
+    selected = 0;
+    list.set_row_count(game_file_list.count());
+    list.tick(this);
+}
+
+bool GameFileScreen::valid_selection() const
+{
+    return selected > 0 && selected <= game_file_list.count();
+}
+
+void GameFileScreen::update()
+{
+    if (!is_visible())
+        return;
+    const bool on = valid_selection();
+    enable(delete_button, on);
+    enable(act_button, on);
+    popup.update();
+}
+
+void GameFileScreen::ask(uint8_t what, const char* key)
+{
+    pending = what;
+    popup.create(0);
+    popup.mode = PopupDialog::mode_question;
+    popup.set_text(text_of(key));
+}
+
+// ---- LoadGameMenu
+
+LoadGameMenu::LoadGameMenu()
+{
+    LoadGameMenu::release();
+}
+
+LoadGameMenu::~LoadGameMenu()
+{
+    LoadGameMenu::release();
+}
+
+ListRecord* LoadGameMenu::make_row(Menu&)
+{
+    return new GameFileRecord("LoadGameMenuPanelRecord");
+}
+
+bool LoadGameMenu::create(uint32_t parent)
+{
+    release();
+    popup.hide();
+    return create_screen(parent, "LoadGameMenu", "LoadButton", "LoadNewButton", make_row);
+}
+
+void LoadGameMenu::show()
+{
+    show_screen(game_sys.screen != GameSys::screen_front_end);
+    Menu::show();
+}
+
+bool LoadGameMenu::check_user_data()
+{
+    if (!valid_selection())
+        return false;
+    const GameFile* e = game_file_list.entry(selected);
+    int32_t items[max_codes] = {}, sets[max_codes] = {};
+    int32_t item_count = 0, set_count = 0;
+    if (e->check_user_data(items, item_count, sets, set_count))
+        return true;
+    pending = pending_none;
+    popup.create(0);
+    popup.mode = PopupDialog::mode_notice;
+    // Each code on a line of its own; the codes are arguments, never the
+    // format.
+    std::string codes;
+    if (item_count > 0) {
+        for (int32_t i = 0; i < item_count && i < max_codes; ++i)
+            codes += std::string(e->item_type_code(items[i])) + "\n";
+        popup.set_text(format_text(text_of("HasUserItem"), item_count, codes.c_str()));
+    } else if (set_count > 0) {
+        for (int32_t i = 0; i < set_count && i < max_codes; ++i)
+            codes += std::string(e->item_set_code(sets[i])) + "\n";
+        popup.set_text(format_text(text_of("HasUserItemSet"), set_count, codes.c_str()));
+    } else {
+        popup.set_text(text_of("NotLoadable"));
+    }
+    return false;
+}
+
+void LoadGameMenu::load_selected()
+{
+    if (!valid_selection())
+        return;
+    const int32_t entry = selected;
+    game_sys.set_screen(GameSys::screen_game);
+    // The restart makes every menu again, this one too: it is hidden after.
+    game.restart(entry);
+    hide();
+}
+
+void LoadGameMenu::try_load()
+{
+    if (!check_user_data())
+        return;
+    if (game_sys.screen == GameSys::screen_game)
+        ask(pending_act, "OverwriteGame");
+    else
+        load_selected();
+}
+
+void LoadGameMenu::process()
+{
+    if (!is_visible())
+        return;
+    double_clicked = 0;
+    list.process();
+    if (double_clicked) {
+        // A double-click selects its row in any case.
+        selected = double_clicked;
+        double_clicked = 0;
+        try_load();
+        if (!is_visible())
+            return;
+    }
+    if (clicked(delete_button) && valid_selection()) {
+        ask(pending_delete, "Delete");
+    } else if (clicked(act_button)) {
+        try_load();
+        if (!is_visible())
+            return;
+    } else if (clicked(exit_button) || clicked(close_button)) {
+        hide();
+    }
+    if (popup.dialog && popup.is_visible()) {
+        const int answer = popup.poll_result();
+        if (answer != 0) {
+            const uint8_t what = pending;
+            pending = pending_none;
+            if (answer == PopupDialog::result_yes && what == pending_delete) {
+                if (valid_selection())
+                    game_file_list.delete_file(selected);
+                refresh_list();
+            } else if (answer == PopupDialog::result_yes && what == pending_act) {
+                load_selected();
+                return;
+            }
+        }
+        // The popup took the frame's keys.
+        return;
+    }
+    if (input.ev_char == key_esc) {
+        hide();
+        input.ev_char = 0;
+    }
+}
