@@ -10,6 +10,7 @@
 #include "firms/Opinion.h"
 #include "ilib/File.h"
 #include "rooms/LayoutArea.h"
+#include "rooms/RoomTables.h"
 
 #include <filesystem>
 #include <fstream>
@@ -335,6 +336,48 @@ TEST_F(OpinionTest, TrainingRemediesSkillOpinionsOfALayoutOnlyForJobKindFour)
     OpinionList::on_training(4, 40.5f);
     EXPECT_TRUE(OpinionList::get(in_layout)->resolved());
     EXPECT_FALSE(OpinionList::get(firm_level)->resolved());
+}
+
+TEST_F(OpinionTest, AreasRemedyByTheirCountAndBySizeAgainstTheKindsMinimumSide)
+{
+    // Room kind 5 with a minimum side of 3.
+    std::vector<RoomRow> rooms(6);
+    for (size_t k = 0; k < rooms.size(); ++k) {
+        rooms[k] = RoomRow{};
+        rooms[k].head.number = static_cast<uint16_t>(k + 1);
+        rooms[k].parent_count = 1;
+        rooms[k].parents[0] = RoomRow::parent_any;
+    }
+    rooms[4].min_size = 3;
+    room_res.records = reinterpret_cast<uint8_t*>(rooms.data());
+    room_res.count = static_cast<int32_t>(rooms.size());
+    Layout& l = layout(*firm, 2, 1);
+    auto area = [&](int32_t kind, int32_t side) -> LayoutArea& {
+        LayoutArea& a = *layout_area_list.get(layout_area_list.add_new());
+        a.kind = kind;
+        a.layout = l.number;
+        a.set_rect(0, 0, side - 1, side - 1);
+        l.add_area_number(a.number);
+        return a;
+    };
+    LayoutArea& small = area(5, 2);
+    text(11, 0, 0, 2, 5, "too few %2s in the %1s");
+    const int32_t too_few = offer(11, l.number, 0, 5, 1);
+    const int32_t too_small = offer(12, l.number, small.number, 5, 0);
+    ASSERT_NE(too_few, 0);
+    ASSERT_NE(too_small, 0);
+    OpinionList::area_added(5, firm->number, l.number);
+    EXPECT_FALSE(OpinionList::get(too_few)->resolved()) << "one area is not more than one";
+    area(5, 2);
+    OpinionList::area_added(5, firm->number, l.number);
+    EXPECT_TRUE(OpinionList::get(too_few)->resolved());
+    small.set_rect(0, 0, 2, 2); // 9 cells: not more than 3 x 3
+    OpinionList::area_moved(small.number, firm->number);
+    EXPECT_FALSE(OpinionList::get(too_small)->resolved());
+    small.set_rect(0, 0, 3, 2);
+    OpinionList::area_moved(small.number, firm->number);
+    EXPECT_TRUE(OpinionList::get(too_small)->resolved());
+    room_res.records = nullptr, room_res.count = 0;
 }
 
 // ---- the saved image
