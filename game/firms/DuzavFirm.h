@@ -7,6 +7,7 @@
 #include "firms/Firm.h"
 
 #include <cstdint>
+#include <initializer_list>
 
 class Layout;
 class Room;
@@ -39,7 +40,8 @@ public:
     static int32_t bill_of(Customer& c);
 
     // ---- the purpose handlers of a simulated guest; each answers whether
-    // its activity counts as done. The guests' use of rooms fills them.
+    // its activity counts as done. Those not yet playing a use through its
+    // checks and charges count it as done.
     int32_t visit_area_kind30(Customer&, int32_t) { return 1; }
     int32_t visit_area_kind31(Customer&, int32_t) { return 1; }
     int32_t visit_area_kind32(Customer&, int32_t) { return 1; }
@@ -51,9 +53,17 @@ public:
     int32_t visit_room_kind8(Customer&, int32_t) { return 1; }
     int32_t visit_room_kind9(Customer&, int32_t) { return 1; }
     int32_t visit_room_kind10(Customer&, int32_t) { return 1; }
-    int32_t visit_service_room(Customer&, int32_t, int32_t) { return 1; }
-    int32_t guest_room_area_round(Customer&) { return 1; }
-    int32_t guest_room_round(Customer&) { return 1; }
+    // A service room of kind 11..14 (DuzavFirm_handlers.cpp): its item
+    // class, then per person a use charged by chance as the price falls.
+    int32_t visit_service_room(Customer& c, int32_t layout, int32_t kind);
+    // The party in its own guest-room layout: the washing area round, and a
+    // round of 5..10 impressions of the room.
+    int32_t guest_room_area_round(Customer& c);
+    int32_t guest_room_round(Customer& c);
+    // The requirement checks of the types in turn on the code until one
+    // reports: the 1-based step that did, 0 for none.
+    int32_t check_chain(std::initializer_list<int32_t> types, int32_t code, int32_t layout,
+                        int32_t area);
     int32_t outing_kind7_item(Customer&, int32_t, int32_t) { return 1; }
 
 private:

@@ -224,8 +224,11 @@ public:
     virtual int32_t check_out_customer(int32_t) { return 0; }
     virtual int32_t customer_stay_step(int32_t) { return 0; }
     virtual int32_t customer_visit_step(int32_t) { return 0; }
-    // The guests' requirement check; the guests' judgement fills it.
-    virtual int32_t check_requirement(int32_t, int32_t, int32_t, int32_t, int32_t) { return 0; }
+    // Is the requirement of the opinion type and code met in the layout
+    // (area), or on the first floor with neither: 1 when it fell short (an
+    // opinion recorded) or counts as reported; the same for every kind.
+    virtual int32_t check_requirement(int32_t type, int32_t code, int32_t layout, int32_t area,
+                                      int32_t expectation);
     virtual int32_t can_book(Customer*, uint8_t) { return 1; }
     virtual int32_t book(Customer*, uint8_t) { return 1; }
     virtual int32_t admit_guest(int32_t) { return 0; }

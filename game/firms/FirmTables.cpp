@@ -1,5 +1,6 @@
 #include "firms/FirmTables.h"
 
+#include "items/ItemTables.h"
 #include "rooms/RoomTables.h"
 #include "tables/FirmDefTables.h"
 #include "tables/SaveBlock.h"
@@ -8,6 +9,8 @@
 #include "ilib/Misc.h"
 #include "ilib/Transl.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 
 CountryRes country_res;
@@ -191,4 +194,142 @@ void ServiceRes::parse_row(const char* row, ServiceRow& r)
     r.unread = misc.field_to_int(row + 49, 3);
     Misc::field_copy(r.text, row + 52, 128);
     map_high_chars(r.text, static_cast<int32_t>(std::strlen(r.text)));
+}
+
+// ---- "opinionN" and "Sopinion"
+
+namespace {
+
+// A text column mapped to the display code page; the field cuts it.
+template <size_t N> void text_field(char (&dst)[N], const char* row, int width)
+{
+    Misc::field_copy(dst, row, width);
+    map_high_chars(dst, static_cast<int32_t>(std::strlen(dst)));
+}
+
+int32_t find_in(const ObjectRes* table, const char* name)
+{
+    return table && name && name[0] ? table->find(name) : 0;
+}
+
+bool same_nocase(const char* a, const char* b)
+{
+    for (; *a && *b; ++a, ++b)
+        if (std::toupper(static_cast<unsigned char>(*a)) !=
+            std::toupper(static_cast<unsigned char>(*b)))
+            return false;
+    return *a == *b;
+}
+
+} // namespace
+
+bool OpinionNRes::cache_usable()
+{
+    return room_res.cache_loaded && item_res.cache_loaded && opinion_res.cache_loaded &&
+           is_bin_fresh();
+}
+
+void OpinionNRes::unload()
+{
+    RecordTable::unload();
+    words_.clear();
+}
+
+void OpinionNRes::parse_row(const char* row, OpinionNRecord& r)
+{
+    text_field(r.text, row, 128);
+    words_of(words_, r.head.number) =
+        Words{row_word(row + 128, 32), row_word(row + 160, 32), row_word(row + 192, 32),
+              row_word(row + 224, 8), row_word(row + 232, 8)};
+    r.type = r.item_class = r.item_type = r.place = r.room_type = 0;
+}
+
+int32_t OpinionNRes::place_of(const char* word)
+{
+    if (!word || !word[0])
+        return 0;
+    static const char* const words[] = {"ANY", "FLOOR", "GROUND", "EXTERIOR"};
+    for (int32_t i = 0; i < 4; ++i)
+        if (std::strcmp(word, words[i]) == 0)
+            return -1 - i;
+    return find_in(&room_res, word);
+}
+
+void OpinionNRes::link_row2(OpinionNRecord& r)
+{
+    const size_t n = r.head.number;
+    const Words w = n < words_.size() ? words_[n] : Words{};
+    r.type = find_in(&opinion_res, w.type);
+    r.item_class = find_in(item_res.item_class, w.item_class);
+    r.item_type = find_in(item_res.item_type, w.item_type);
+    r.place = place_of(w.place);
+    r.room_type = find_in(&room_res, w.room_type);
+}
+
+const char* OpinionNRes::find_text(int32_t type, int32_t item_class, int32_t item_type,
+                                   int32_t place, int32_t room_type) const
+{
+    for (int32_t n = count; n >= 1; --n) {
+        const OpinionNRecord* r = row(n);
+        if (r && r->type == type && (item_class == 0 || r->item_class == item_class) &&
+            (item_type == 0 || r->item_type == item_type) && r->place == place &&
+            r->room_type == room_type)
+            return r->text;
+    }
+    return nullptr;
+}
+
+bool SOpinionRes::cache_usable()
+{
+    return room_res.cache_loaded && is_bin_fresh();
+}
+
+void SOpinionRes::unload()
+{
+    RecordTable::unload();
+    words_.clear();
+}
+
+int32_t SOpinionRes::price_mode_of(const char* word)
+{
+    static const char* const words[] = {"HOUR", "PASS", "DISCOUNT"};
+    for (int32_t i = 0; i < 3; ++i)
+        if (word && same_nocase(word, words[i]))
+            return i + 1;
+    return 0;
+}
+
+void SOpinionRes::parse_row(const char* row, SOpinionRecord& r)
+{
+    Misc::field_copy(r.head.name, row, 32);
+    text_field(r.text, row + 32, 64);
+    text_field(r.text2, row + 96, 64);
+    words_of(words_, r.head.number) = row_word(row + 160, 8);
+    r.room_type = 0;
+    char mode[9];
+    Misc::field_copy(mode, row + 168, 8);
+    r.price_mode = price_mode_of(mode);
+    r.figure = misc.field_to_int(row + 176, 3);
+}
+
+void SOpinionRes::link_row2(SOpinionRecord& r)
+{
+    const size_t n = r.head.number;
+    r.room_type = find_in(&room_res, n < words_.size() ? words_[n] : nullptr);
+}
+
+float SOpinionRes::price_factor(const SOpinionRecord& r, float amount)
+{
+    switch (r.price_mode) {
+    case SOpinionRecord::mode_hour:
+        // No amount to share the figure out over: the full price.
+        return amount > 0.0f ? std::clamp(1.0f - static_cast<float>(r.figure) / amount, 0.0f, 1.0f)
+                             : 1.0f;
+    case SOpinionRecord::mode_pass:
+        return 0.0f;
+    case SOpinionRecord::mode_discount:
+        return static_cast<float>(r.figure) / 100.0f;
+    default:
+        return 1.0f;
+    }
 }

@@ -165,20 +165,98 @@ public:
     void parse_row(const char* row, OpinionRecord& r) override;
 };
 
-using OpinionNRecord = PlainRecord<120>;
+#pragma pack(push, 1)
+// A specific opinion text and its keys. The place is a "room" record or one
+// of the place words (any, floor, ground, exterior).
+struct OpinionNRecord
+{
+    static constexpr int32_t place_any = -1;
+    static constexpr int32_t place_floor = -2;
+    static constexpr int32_t place_ground = -3;
+    static constexpr int32_t place_exterior = -4;
+
+    RecordHeader head;  // 0: no name
+    char text[65];      // 35: in the display code page
+    int32_t type;       // 100: "opinion" record
+    int32_t item_class; // 104: "itemclas" record, 0 none
+    int32_t item_type;  // 108: "itemtype" record, 0 none
+    int32_t place;      // 112
+    int32_t room_type;  // 116: "room" record, 0 none
+};
+static_assert(sizeof(OpinionNRecord) == 120, "opinion text records are 120 bytes");
+static_assert(offsetof(OpinionNRecord, type) == 100 && offsetof(OpinionNRecord, place) == 112);
+
+// A wish a guest may have: the room kind it wants, how a granted wish
+// prices it, and its two texts.
+struct SOpinionRecord
+{
+    static constexpr int32_t mode_hour = 1;
+    static constexpr int32_t mode_pass = 2;
+    static constexpr int32_t mode_discount = 3;
+
+    RecordHeader head;  // 0: name
+    char text[65];      // 35: names the wish, in the display code page
+    char text2[65];     // 100: the detail window's wish sentence
+    int32_t room_type;  // 165: "room" record, 0 none
+    int32_t price_mode; // 169
+    int32_t figure;     // 173
+};
+static_assert(sizeof(SOpinionRecord) == 177, "wish records are 177 bytes");
+static_assert(offsetof(SOpinionRecord, room_type) == 165 &&
+              offsetof(SOpinionRecord, figure) == 173);
+#pragma pack(pop)
+
+// 240-column rows: 0 the text (the record keeps 64 characters), 128 the
+// opinion type, 160 the item class, 192 the item type, 224 the place, 232
+// the room type, each by record name. The links turn the names into
+// record numbers; an unknown name gives 0.
 class OpinionNRes final : public RecordTable<OpinionNRecord, ObjectResSet>
 {
 public:
     const char* table_name() override { return "opinionN"; }
-    void parse_row(const char*, OpinionNRecord&) override {}
+    bool cache_usable() override;
+    void before_load() override { words_.clear(); }
+    void unload() override;
+    void parse_row(const char* row, OpinionNRecord& r) override;
+    void link_row2(OpinionNRecord& r) override;
+    // The text of the last row with these keys; an item class or item type
+    // of 0 accepts any. Null when none.
+    const char* find_text(int32_t type, int32_t item_class, int32_t item_type, int32_t place,
+                          int32_t room_type) const;
+    // The place words in upper case, or a "room" record name.
+    static int32_t place_of(const char* word);
+
+private:
+    struct Words
+    {
+        const char* type = nullptr;
+        const char* item_class = nullptr;
+        const char* item_type = nullptr;
+        const char* place = nullptr;
+        const char* room_type = nullptr;
+    };
+    std::vector<Words> words_; // by record number, while parsed
 };
 
-using SOpinionRecord = PlainRecord<177>;
+// 179-column rows: 0 name, 32 text, 96 second text, 160 room type code,
+// 168 price mode ("HOUR", "PASS", "DISCOUNT" in any case), 176 figure.
 class SOpinionRes final : public RecordTable<SOpinionRecord, ObjectResSet>
 {
 public:
     const char* table_name() override { return "Sopinion"; }
-    void parse_row(const char*, SOpinionRecord&) override {}
+    bool cache_usable() override;
+    void before_load() override { words_.clear(); }
+    void unload() override;
+    void parse_row(const char* row, SOpinionRecord& r) override;
+    void link_row2(SOpinionRecord& r) override;
+    static int32_t price_mode_of(const char* word);
+    // The share of the price a granted wish leaves: mode 1 one less the
+    // figure's share of the amount (full price for no amount), 2 none, 3
+    // the figure in percent, others the full price.
+    static float price_factor(const SOpinionRecord& r, float amount);
+
+private:
+    std::vector<const char*> words_; // room type codes by record number
 };
 
 #pragma pack(push, 1)

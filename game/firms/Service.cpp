@@ -3,7 +3,7 @@
 #include "firms/FirmList.h"
 #include "firms/FirmTables.h"
 #include "firms/Group.h"
-#include "firms/OpinionList.h"
+#include "firms/Opinion.h"
 #include "firms/SavedImage.h"
 
 #include "en/GameClock.h"

@@ -2,7 +2,7 @@
 
 #include "firms/FirmList.h"
 #include "firms/Group.h"
-#include "firms/OpinionList.h"
+#include "firms/Opinion.h"
 #include "firms/SavedImage.h"
 #include "rooms/Room.h"
 #include "services/DetailServices.h"

@@ -11,7 +11,7 @@
 #include "firms/FirmFile.h"
 #include "firms/FirmList.h"
 #include "firms/Group.h"
-#include "firms/OpinionList.h"
+#include "firms/Opinion.h"
 #include "grounds/Pool.h"
 #include "items/Item.h"
 #include "items/ItemArray.h"
@@ -217,7 +217,7 @@ int32_t Floor::add_item_set(ItemSet& templ)
             placed->item_set = s;
     }
     if (row_kind() != FloorRow::kind_land)
-        OpinionList::item_set_added(templ.def_number, firm, 0, 0);
+        OpinionList::set_added(templ.def_number, firm, 0, 0);
     return 1;
 }
 

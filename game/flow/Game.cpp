@@ -19,6 +19,7 @@
 #include "firms/FirmClient.h"
 #include "firms/FirmList.h"
 #include "firms/Group.h"
+#include "firms/Opinion.h"
 #include "firms/Performance.h"
 #include "firms/Staff.h"
 #include "floors/FloorList.h"
@@ -185,6 +186,7 @@ void Game::init_systems()
     stair_list.init();
     group_list.init();
     firm_list.init();
+    OpinionList::init();
     award_list.init();
     message_center.init();
     loading_step();
@@ -217,6 +219,7 @@ void Game::free_systems()
     firm_list.clear();
     group_list.clear();
     land_list.clear();
+    OpinionList::clear();
     town_array.clear();
     stair_list.free();
     loading_step();

@@ -10,6 +10,7 @@
 #include "ensound/SoundFx.h"
 #include "firms/FirmList.h"
 #include "firms/Group.h"
+#include "firms/Opinion.h"
 #include "floors/Lift.h"
 #include "floors/Stair.h"
 #include "flow/EconomyIndex.h"
@@ -70,6 +71,7 @@ void Game::tick()
     unit_array.tick_all();
     item_array.process();
     trigger_list.purge();
+    OpinionList::expire();
     update_ambience();
     check_end();
 }

@@ -10,7 +10,7 @@
 #include "rooms/RoomWork.h"
 
 #include "firms/FirmList.h"
-#include "firms/OpinionList.h"
+#include "firms/Opinion.h"
 #include "flow/FlowTables.h"
 #include "flow/Game.h"
 #include "items/ItemArray.h"
@@ -229,7 +229,7 @@ int32_t Floor::add_room_from_layout(int32_t x, int32_t y, float dir, int32_t lay
     r->apply_display_mode();
     drop_loose_wall_items();
     l->reset_daily_uses();
-    OpinionList::resolve_type9(l->kind, firm);
+    OpinionList::room_added(l->kind, firm);
     return n;
 }
 

@@ -7,7 +7,7 @@
 #include "rooms/RoomWork.h"
 
 #include "en/GameClock.h"
-#include "firms/OpinionList.h"
+#include "firms/Opinion.h"
 #include "items/ItemArray.h"
 #include "items/ItemSet.h"
 #include "tables/TextureRes.h"

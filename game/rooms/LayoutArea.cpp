@@ -7,7 +7,7 @@
 #include "rooms/RoomTables.h"
 #include "rooms/RoomWork.h"
 
-#include "firms/OpinionList.h"
+#include "firms/Opinion.h"
 #include "tables/TextureRes.h"
 
 #include "ilib/File.h"

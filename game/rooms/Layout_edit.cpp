@@ -8,7 +8,7 @@
 #include "rooms/RoomWork.h"
 
 #include "firms/FirmList.h"
-#include "firms/OpinionList.h"
+#include "firms/Opinion.h"
 #include "flow/Game.h"
 #include "grounds/Pool.h"
 #include "items/ItemArray.h"
@@ -337,7 +337,7 @@ int32_t Layout::add_item_set(ItemSet& templ)
                 a->layout_placed = set->items[i];
         }
     }
-    OpinionList::item_set_added(templ.def_number, firm, number, templ.room_area);
+    OpinionList::set_added(templ.def_number, firm, number, templ.room_area);
     return 1;
 }
 
@@ -710,7 +710,7 @@ int32_t Layout::add_area_copy(LayoutArea& templ)
     std::vector<std::unique_ptr<Item>> lifted;
     lift_items_at_area(*a, *a, lifted);
     drop_loose_wall_items_once();
-    OpinionList::resolve_type11_13(a->kind, firm, number);
+    OpinionList::area_added(a->kind, firm, number);
     return n;
 }
 
@@ -786,7 +786,7 @@ int32_t Layout::move_area(int32_t n, LayoutArea& templ)
             add_item(it);
     }
     drop_loose_wall_items_once();
-    OpinionList::resolve_type12(n, firm);
+    OpinionList::area_moved(n, firm);
     return 1;
 }
 
@@ -914,7 +914,7 @@ int32_t Layout::resize(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
             add_item(it);
     }
     drop_loose_wall_items_once();
-    OpinionList::resolve_type10(number, firm);
+    OpinionList::layout_resized(number, firm);
     return 1;
 }
 

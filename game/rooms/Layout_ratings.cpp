@@ -7,7 +7,7 @@
 #include "rooms/RoomWork.h"
 
 #include "en/GameClock.h"
-#include "firms/OpinionList.h"
+#include "firms/Opinion.h"
 #include "firms/Performance.h"
 #include "grounds/Pool.h"
 #include "items/ItemArray.h"

@@ -4,7 +4,7 @@
 // kitchen's equipment and pay.
 #include "rooms/RoomKinds.h"
 
-#include "firms/OpinionList.h"
+#include "firms/Opinion.h"
 #include "firms/Staff.h"
 #include "ilib/Dynarr.h"
 #include "items/Item.h"

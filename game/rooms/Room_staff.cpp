@@ -8,7 +8,7 @@
 
 #include "firms/Firm.h"
 #include "firms/FirmList.h"
-#include "firms/OpinionList.h"
+#include "firms/Opinion.h"
 #include "firms/Staff.h"
 #include "floors/Floor.h"
 #include "floors/FloorList.h"
@@ -877,7 +877,10 @@ int32_t RoomKind2::add_staff_a()
 
 int32_t RoomKind2::add_staff_b()
 {
-    return list_b().add(*this);
+    const int32_t added = list_b().add(*this);
+    if (added)
+        OpinionList::on_staff_added_b(layout, staff_count_b);
+    return added;
 }
 
 void RoomKind2::remove_staff_a()

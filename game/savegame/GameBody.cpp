@@ -5,6 +5,7 @@
 #include "savegame/GameSections.h"
 
 #include "en/GameClock.h"
+#include "firms/Opinion.h"
 #include "flow/AwardList.h"
 #include "flow/MessageCenter.h"
 #include "ilib/File.h"
@@ -56,11 +57,11 @@ bool load_lands(File& f)
 }
 bool save_opinions(File& f)
 {
-    return save_lists::save_empty(f);
+    return OpinionList::save(f);
 }
 bool load_opinions(File& f)
 {
-    return save_lists::load_empty(f);
+    return OpinionList::load(f);
 }
 bool save_performances(File& f)
 {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "firms/Customer.h"
+#include "rooms/Layout.h"
 
 #include <cstdint>
 
@@ -26,10 +27,10 @@ inline int32_t customer_choose_duzav(Customer& c, int32_t firm_kind)
     int32_t firm = 0, value = 0;
     return c.choose_duzav(firm_kind, firm, value);
 }
-// A guest-room layout satisfies the customer; every one does for a room
-// change until the guests' room changes ask Customer::check_layout.
+// Does the guest-room layout fit the customer (0 no, 1 fits, 5 exactly);
+// 0 for no layout.
 inline int32_t customer_check_layout(const Customer& c, int32_t layout)
 {
-    (void)c, (void)layout;
-    return 1;
+    const Layout* l = layout_list.get(layout);
+    return l ? c.check_layout(*l) : 0;
 }

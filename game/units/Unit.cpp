@@ -5,7 +5,7 @@
 #include "firms/Customer.h"
 #include "firms/Firm.h"
 #include "firms/FirmList.h"
-#include "firms/OpinionList.h"
+#include "firms/Opinion.h"
 #include "firms/Staff.h"
 #include "floors/Floor.h"
 #include "floors/FloorList.h"

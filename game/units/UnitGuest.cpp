@@ -8,7 +8,7 @@
 #include "firms/Firm.h"
 #include "firms/FirmList.h"
 #include "firms/FirmType.h"
-#include "firms/OpinionList.h"
+#include "firms/Opinion.h"
 #include "floors/Floor.h"
 #include "floors/FloorList.h"
 #include "floors/Lift.h"
@@ -60,7 +60,7 @@ void UnitGuest::deinit()
     if (Firm* f = current_firm(); f && FirmType::is_type7(f->firm_row))
         f->remove_unit(unit_number);
     if (block.wish != 0)
-        OpinionList::resolve_type18(block.wish, unit_number);
+        OpinionList::wish_granted(block.wish, unit_number);
     Unit::deinit();
 }
 

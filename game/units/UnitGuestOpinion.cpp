@@ -10,7 +10,7 @@
 #include "firms/FirmTables.h"
 #include "firms/FirmType.h"
 #include "firms/Group.h"
-#include "firms/OpinionList.h"
+#include "firms/Opinion.h"
 #include "floors/Floor.h"
 #include "flow/FlowTables.h"
 #include "flow/Game.h"
@@ -230,7 +230,7 @@ int32_t UnitGuest::remove_opinion_entry(int32_t n)
 int32_t UnitGuest::add_opinion(int32_t type, int32_t layout, int32_t area, int32_t subject,
                                int32_t value)
 {
-    if (!OpinionList::accepts(type, subject, value, area, layout))
+    if (!OpinionList::is_relevant(type, subject, value, area, layout))
         return 0;
     if (const LayoutArea* a = layout_area_list.get(area); a && a->kind == area_kind_dropped)
         area = 0;
@@ -240,7 +240,7 @@ int32_t UnitGuest::add_opinion(int32_t type, int32_t layout, int32_t area, int32
     for (int32_t n = opinions ? opinions->count() : 0; n >= 1 && !number; --n)
         if (const Opinion* e = linked_record(n); e && e->same_as(*o))
             number = e->number;
-    const int32_t letter = o->letter;
+    const int32_t letter = o->category;
     if (!number) {
         number = OpinionList::merge(std::move(o));
         if (!number)
@@ -272,8 +272,8 @@ void UnitGuest::tidy_lists()
             opinions->remove(n);
             continue;
         }
-        open_c += o->letter == 'C' ? 1 : 0;
-        open_n += o->letter == 'N' ? 1 : 0;
+        open_c += o->category == 'C' ? 1 : 0;
+        open_n += o->category == 'N' ? 1 : 0;
     }
     if (extra_attachment_type == 0)
         return;
@@ -295,7 +295,7 @@ int32_t UnitGuest::count_opinions(int32_t letter) const
 {
     int32_t c = 0;
     for (int32_t n = opinions ? opinions->count() : 0; n >= 1; --n)
-        if (const Opinion* o = linked_record(n); o && o->letter == letter)
+        if (const Opinion* o = linked_record(n); o && o->category == letter)
             ++c;
     return c;
 }
@@ -304,7 +304,7 @@ int32_t UnitGuest::open_complaints(int32_t limit) const
 {
     int32_t c = 0;
     for (int32_t n = opinions ? opinions->count() : 0; n >= 1 && c < limit; --n)
-        if (const Opinion* o = linked_record(n); o && !o->resolved() && o->letter == 'C')
+        if (const Opinion* o = linked_record(n); o && !o->resolved() && o->category == 'C')
             ++c;
     return c;
 }

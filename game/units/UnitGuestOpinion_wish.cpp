@@ -7,7 +7,7 @@
 #include "firms/Firm.h"
 #include "firms/FirmList.h"
 #include "firms/FirmTables.h"
-#include "firms/OpinionList.h"
+#include "firms/Opinion.h"
 #include "rooms/Layout.h"
 #include "rooms/Room.h"
 #include "tables/PersonTables.h"
@@ -94,7 +94,7 @@ int32_t UnitGuest::grant_wish()
     if (block.wish == 0 || block.wish_state != 0)
         return 0;
     block.wish_state = 1;
-    OpinionList::resolve_type18(block.wish, unit_number);
+    OpinionList::wish_granted(block.wish, unit_number);
     adjust_mood(0, misc.random_frange(100.0f, 300.0f) / 100.0f, 1);
     return misc.random(100) <= 30 ? 2 : 1;
 }

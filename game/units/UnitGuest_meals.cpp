@@ -5,6 +5,7 @@
 
 #include "firms/Customer.h"
 #include "firms/Firm.h"
+#include "firms/Opinion.h"
 #include "items/Item.h"
 #include "items/ItemArray.h"
 #include "items/ItemDef.h"
@@ -197,6 +198,7 @@ int32_t UnitGuest::move_to_room(int32_t room, float price)
     r->occupied = 1;
     r->guest_unit = g->unit_number;
     r->customer = c->number;
+    OpinionList::guest_moved(c->number);
     g->go_to_carry_item_spot();
     g->start_action(3, r->number, 0);
     for (int32_t i = 0; i < g->companion_count(); ++i)

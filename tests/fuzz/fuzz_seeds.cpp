@@ -22,6 +22,7 @@
 #include "firms/FirmKinds.h"
 #include "firms/FirmList.h"
 #include "firms/Group.h"
+#include "firms/Opinion.h"
 #include "firms/Service.h"
 #include "firms/Staff.h"
 #include "firms/TimedRecord.h"
@@ -1321,6 +1322,45 @@ void units()
     sql.loaded = sql.unit_anim->loaded = 1;
 }
 
+// The opinions' saved images behind the byte that picks them, as
+// fuzz_opinion_images reads them: one opinion, and a list with a freed
+// number and a remedied opinion.
+void opinion_images()
+{
+    const std::string path = g_out + "/opinion.tmp";
+    auto bytes = [&] {
+        std::ifstream in(path, std::ios::binary);
+        std::string b{std::istreambuf_iterator<char>(in), {}};
+        fs::remove(path);
+        return b;
+    };
+    OpinionList::clear();
+    for (int32_t code = 1; code <= 3; ++code) {
+        auto o = std::make_unique<Opinion>();
+        o->type = 14 + code;
+        o->category = code == 2 ? 'N' : 'C';
+        o->firm = 1;
+        o->code = code;
+        OpinionList::merge(std::move(o));
+    }
+    OpinionList::remove(2);
+    if (Opinion* o = OpinionList::get(3))
+        o->expiry = 40;
+    {
+        File out;
+        out.create(path.c_str(), 0, 1);
+        OpinionList::get(1)->save(out);
+    }
+    write("fuzz_opinion_images", "opinion", std::string(1, '\0') + bytes());
+    {
+        File out;
+        out.create(path.c_str(), 0, 1);
+        OpinionList::save(out);
+    }
+    write("fuzz_opinion_images", "list", std::string(1, '\1') + bytes());
+    OpinionList::clear();
+}
+
 // The towns' saved images behind the byte that picks them, as
 // fuzz_town_images reads them: a town with hotels and a party of customers,
 // its customer list, a customer with a pass and party, and a land.
@@ -1612,6 +1652,7 @@ int main(int argc, char** argv)
     units();
     firm_images();
     town_images();
+    opinion_images();
     message_saves();
     activity_records();
     layout_files();

@@ -33,10 +33,16 @@ public:
         g.home_firm = g.firm = firm->number;
         return g;
     }
-    // A guest-room layout of that rating with one room.
+    int32_t bed = 0;
+
+    // A guest-room layout of that rating with one room and a single bed,
+    // which fits a guest travelling alone.
     Layout& layout(float rating, int32_t rooms = 1)
     {
+        if (!bed)
+            bed = tables.add_def("BED", 7, 24).head.number;
         Layout& l = *layout_list.get(layout_list.add());
+        l.add_item_number(item_array.add_item(bed));
         l.kind = 1;
         l.rating = rating;
         l.firm = firm->number;

@@ -4,10 +4,11 @@
 #include "UnitFixture.h"
 
 #include "firms/FirmTables.h"
-#include "firms/OpinionList.h"
+#include "firms/Opinion.h"
 #include "grounds/Place.h"
 #include "rooms/Layout.h"
 #include "rooms/LayoutArea.h"
+#include "rooms/RoomTables.h"
 #include "tables/PersonTables.h"
 #include "units/UnitGuest.h"
 
@@ -28,6 +29,8 @@ class GuestOpinionTest : public UnitTest
 public:
     std::vector<OpinionRecord> rows;
     std::vector<PlainRecord<177>> wishes;
+    std::vector<OpinionNRecord> texts;
+    std::vector<RoomRow> rooms;
     std::vector<HobbyRow> hobbies;
     int32_t sign_a = 0, sign_b = 0;
 
@@ -46,6 +49,16 @@ public:
             r.weight = 2.0f;
         }
         lend();
+        // Room kinds 1..10, each an area kind any room may hold.
+        rooms.resize(10);
+        for (size_t k = 0; k < rooms.size(); ++k) {
+            rooms[k] = RoomRow{};
+            rooms[k].head.number = static_cast<uint16_t>(k + 1);
+            rooms[k].parent_count = 1;
+            rooms[k].parents[0] = RoomRow::parent_any;
+        }
+        room_res.records = reinterpret_cast<uint8_t*>(rooms.data());
+        room_res.count = static_cast<int32_t>(rooms.size());
         sign_a = tables.add_def("SIGNA").head.number;
         sign_b = tables.add_def("SIGNB").head.number;
         OpinionList::clear();
@@ -55,10 +68,22 @@ public:
         OpinionList::clear();
         opinion_res.records = nullptr, opinion_res.count = 0;
         s_opinion_res.records = nullptr, s_opinion_res.count = 0;
+        opinion_n_res.records = nullptr, opinion_n_res.count = 0;
+        room_res.records = nullptr, room_res.count = 0;
         hobby_res.records = nullptr, hobby_res.count = 0;
         layout_list.free();
         layout_area_list.free();
         UnitTest::TearDown();
+    }
+    // The text of an opinion of the type about the code in the place.
+    void text(int32_t type, int32_t place, int32_t room_type, int32_t item_type = 0)
+    {
+        OpinionNRecord r{};
+        r.head.number = static_cast<uint16_t>(texts.size() + 1);
+        r.type = type, r.place = place, r.room_type = room_type, r.item_type = item_type;
+        texts.push_back(r);
+        opinion_n_res.records = reinterpret_cast<uint8_t*>(texts.data());
+        opinion_n_res.count = static_cast<int32_t>(texts.size());
     }
     void lend()
     {
@@ -128,6 +153,7 @@ TEST_F(GuestOpinionTest, ARepeatedOpinionKeepsOneEntryAndLowersTheMoodEachTime)
     EXPECT_EQ(h.add_opinion(10, l.number, 0, 7, 3), first);
     EXPECT_EQ(OpinionList::count(), 1);
     // A type of its own category moves that mood, whatever the place.
+    text(9, 3, 0);
     g.add_opinion(9, l.number, 0, 3, 0);
     EXPECT_FLOAT_EQ(+g.block.moods[14], -2.0f);
     EXPECT_EQ(g.opinions->count(), 2);
@@ -145,8 +171,9 @@ TEST_F(GuestOpinionTest, AnOpinionAboutAnAreaOfKind16IsKeptWithoutTheArea)
     a16.kind = 16;
     LayoutArea& a5 = *layout_area_list.get(layout_area_list.add_new());
     a5.kind = 5;
-    EXPECT_EQ(OpinionList::get(g.add_opinion(11, l.number, a16.number, 1, 0))->area, 0);
-    EXPECT_EQ(OpinionList::get(g.add_opinion(11, l.number, a5.number, 1, 0))->area, a5.number);
+    // Code 0: no area kind whose room row the relevance test would ask for.
+    EXPECT_EQ(OpinionList::get(g.add_opinion(11, l.number, a16.number, 0, 0))->area, 0);
+    EXPECT_EQ(OpinionList::get(g.add_opinion(11, l.number, a5.number, 0, 0))->area, a5.number);
 }
 
 TEST_F(GuestOpinionTest, TypesOneAndFivePassThirtyOneDrawsInAHundred)
@@ -156,16 +183,18 @@ TEST_F(GuestOpinionTest, TypesOneAndFivePassThirtyOneDrawsInAHundred)
         const bool pass = misc.random(100) < 31;
         for (int32_t type : {1, 5}) {
             misc.set_seed(seed);
-            EXPECT_EQ(OpinionList::accepts(type, 0, 0, 0, 0), pass) << seed << " " << type;
+            EXPECT_EQ(OpinionList::is_relevant(type, 0, 0, 0, 0), pass) << seed << " " << type;
         }
         misc.set_seed(seed);
-        EXPECT_TRUE(OpinionList::accepts(2, 0, 0, 0, 0));
+        EXPECT_TRUE(OpinionList::is_relevant(2, 0, 0, 0, 0));
     }
 }
 
 TEST_F(GuestOpinionTest, TheSignShowsWhileAnOpinionOfItsLetterIsOpen)
 {
     UnitGuest& g = guest();
+    text(13, 0, 1);
+    text(13, 0, 2);
     const int32_t c1 = g.add_opinion(13, 0, 0, 1, 0);
     EXPECT_EQ(g.extra_attachment_type, sign_a) << "a complaint";
     const int32_t c2 = g.add_opinion(13, 0, 0, 2, 0);
@@ -192,6 +221,7 @@ TEST_F(GuestOpinionTest, TheSignShowsWhileAnOpinionOfItsLetterIsOpen)
 TEST_F(GuestOpinionTest, TheSignGoesAfterFiveTurns)
 {
     UnitGuest& g = guest();
+    text(13, 0, 1);
     g.add_opinion(13, 0, 0, 1, 0);
     Item* sign = item_array.get(item_array.add_item(sign_a));
     ASSERT_NE(sign, nullptr);
@@ -213,6 +243,10 @@ TEST_F(GuestOpinionTest, OpinionsAboutRoomsAreRecordedOnlyWhenTheyHold)
     g.opinion_room_type_missing(0);
     g.opinion13(0, l.number);
     EXPECT_EQ(OpinionList::count(), 0) << "nothing about nothing";
+    text(9, 6, 0);
+    text(13, 0, 4);
+    text(13, 4, 4);
+    text(11, 4, 5);
     g.opinion_room_type_missing(6);
     g.opinion13(4, l.number);
     g.add_opinion15(3, 0, l.number);

@@ -3,7 +3,7 @@
 // to a random cell near or ahead of a point.
 #include "UnitHandFixture.h"
 
-#include "firms/OpinionList.h"
+#include "firms/Opinion.h"
 #include "ilib/Dynarr.h"
 #include "items/ItemArray.h"
 #include "units/OrderQueue.h"

@@ -6,6 +6,7 @@
 
 #include "firms/Customer.h"
 #include "firms/Group.h"
+#include "firms/Opinion.h"
 #include "ilib/Dynarr.h"
 #include "support/RecordingServices.h"
 #include "support/TestFirm.h"
@@ -28,6 +29,7 @@ public:
 
     void TearDown() override
     {
+        OpinionList::clear();
         clear_town_customers();
         group_list.clear();
         task_res.unload();
@@ -392,7 +394,10 @@ TEST_F(UnitGuestTest, SatisfactionIsMoodAndRatingWithinItsCeiling)
         g.block.mood_sum = c.mood_sum;
         g.block.overall_rating = c.overall;
         if (c.open_opinion) {
-            const int32_t n = 3;
+            auto o = std::make_unique<Opinion>();
+            o->set(14, 0, 0, 0, 1, 0);
+            const int32_t n = OpinionList::merge(std::move(o));
+            ASSERT_NE(n, 0);
             g.opinions->add(&n);
         }
         g.update_satisfaction();

@@ -1,0 +1,300 @@
+// The opinion list: one for the game, equal opinions kept once (an index on
+// what makes two opinions the same spares the scan of the whole list), and
+// the sign items that show a guest's complaints and needs.
+#include "firms/Opinion.h"
+
+#include "firms/Firm.h"
+#include "firms/FirmList.h"
+#include "firms/FirmTables.h"
+#include "firms/SavedImage.h"
+#include "items/ItemArray.h"
+#include "items/ItemTables.h"
+#include "rooms/Layout.h"
+#include "rooms/LayoutArea.h"
+#include "rooms/RoomTables.h"
+#include "savegame/SaveLists.h"
+
+#include "ilib/File.h"
+#include "ilib/Misc.h"
+#include "ilib/PtrArray.h"
+
+#include <unordered_map>
+
+namespace {
+
+struct SameKey
+{
+    int32_t firm, layout, area, type, code;
+    bool operator==(const SameKey&) const = default;
+};
+
+struct SameHash
+{
+    size_t operator()(const SameKey& k) const
+    {
+        uint64_t h = 1469598103934665603ULL;
+        for (int32_t v : {k.firm, k.layout, k.area, k.type, k.code})
+            h = (h ^ static_cast<uint32_t>(v)) * 1099511628211ULL;
+        return static_cast<size_t>(h);
+    }
+};
+
+SameKey key_of(const Opinion& o)
+{
+    return SameKey{o.firm, o.layout, o.area, o.type, o.code};
+}
+
+// Opinions by what makes them the same; merging keeps one of each.
+std::unordered_map<SameKey, int32_t, SameHash>& same_index()
+{
+    static std::unordered_map<SameKey, int32_t, SameHash> index;
+    return index;
+}
+
+int32_t sign_a_row = 0;
+int32_t sign_b_row = 0;
+
+const OpinionRecord* type_row(int32_t t)
+{
+    return t >= 1 && t <= opinion_res.count ? opinion_res.row(t) : nullptr;
+}
+
+bool is_quality_exempt_class(int32_t c)
+{
+    return c >= 99 && c <= 102;
+}
+
+} // namespace
+
+// ---- one opinion
+
+int32_t Opinion::place_kind() const
+{
+    if (const LayoutArea* a = layout_area_list.get(area))
+        return a->kind;
+    if (const Layout* l = layout_list.get(layout))
+        return l->kind;
+    return 0;
+}
+
+void Opinion::set(int32_t t, int32_t f, int32_t l, int32_t a, int32_t c, int32_t v)
+{
+    type = t;
+    firm = f;
+    layout = l;
+    area = a;
+    code = c;
+    value = v;
+    const OpinionRecord* r = type_row(t);
+    category = r ? r->letter : 0;
+    if (t == 3 || t == 4 || t == 7 || t == 8) {
+        const LayoutArea* ar = layout_area_list.get(a);
+        const Layout* ly = layout_list.get(l);
+        const int32_t kind = ar && ar->kind ? ar->kind : ly ? ly->kind : 0;
+        const int32_t s =
+            t <= 4 ? item_res.type_requirement(c, kind) : item_res.class_requirement(c, kind);
+        const bool need = t == 3 || t == 7 ? s == 2 || s == 4 : s == 4 || s == 5;
+        category = need ? 'N' : 'C';
+    } else if (t == 11) {
+        category = c >= 27 && c <= 29 ? 'N' : 'C';
+    }
+}
+
+int Opinion::save(File& file) const
+{
+    return file.write(this, sizeof *this) ? 1 : 0;
+}
+
+int Opinion::load(File& file)
+{
+    Opinion image{};
+    if (!saved_image::read(file, &image, sizeof image, "opinion") ||
+        !saved_image::check(image.type, 1, type_count, "opinion", "type"))
+        return 0;
+    if (image.category != 'C' && image.category != 'N')
+        return saved_image::refuse("opinion", "category"), 0;
+    const int32_t keep = number;
+    *this = image;
+    number = keep;
+    return 1;
+}
+
+int32_t opinion_reference_value(int32_t type, int32_t item_row)
+{
+    // The item tables keep no reference value of their own yet: every
+    // item's is 0, so only a positive quality gains.
+    (void)item_row;
+    (void)type;
+    return 0;
+}
+
+// ---- the list
+
+PtrArray& OpinionList::store()
+{
+    // No clock: a freed number is taken again at once, the newest first.
+    static PtrArray list(grow_step, 0, PtrArray::kind_of<Opinion>());
+    return list;
+}
+
+Opinion* OpinionList::get(int32_t n)
+{
+    return store().get_as<Opinion>(n);
+}
+
+int32_t OpinionList::count()
+{
+    return store().count();
+}
+
+void OpinionList::index_add(const Opinion& o)
+{
+    same_index()[key_of(o)] = o.number;
+}
+
+void OpinionList::index_remove(const Opinion& o)
+{
+    auto& index = same_index();
+    if (auto it = index.find(key_of(o)); it != index.end() && it->second == o.number)
+        index.erase(it);
+}
+
+void OpinionList::init()
+{
+    sign_b_row = item_res.find("SIGNB");
+    sign_a_row = item_res.find("SIGNA");
+}
+
+void OpinionList::clear()
+{
+    store().free();
+    same_index().clear();
+    close_log();
+}
+
+int32_t OpinionList::sign_a()
+{
+    return sign_a_row ? sign_a_row : item_res.find("SIGNA");
+}
+
+int32_t OpinionList::sign_b()
+{
+    return sign_b_row ? sign_b_row : item_res.find("SIGNB");
+}
+
+bool OpinionList::is_relevant(int32_t type, int32_t code, int32_t, int32_t area, int32_t layout)
+{
+    if ((type == 1 || type == 5) && misc.random(100) > 30)
+        return false;
+    const LayoutArea* a = layout_area_list.get(area);
+    const Layout* l = layout_list.get(layout);
+    if (type >= 1 && type <= 8 && (a || l)) {
+        const int32_t kind = a ? a->kind : l->kind;
+        bool allowed = false;
+        if (type <= 4) {
+            const ItemTypeRow* t = item_res.type_row(code);
+            allowed = t && item_type_allows_room(*t, kind);
+        } else {
+            const ItemClassRow* c = item_res.class_row(code);
+            allowed = c && item_class_any_allows_floor(*c, kind);
+        }
+        if (!allowed)
+            return false;
+    }
+    if (type == 11 && l) {
+        const Firm* f = firm_list.get(l->firm);
+        if ((l->kind == 5 || l->kind == 6) && code != 20 && f && f->count_rooms_of_kind(code) > 0)
+            return false;
+        const RoomRow* r = code != 0 ? room_res.row(code) : nullptr;
+        if (code != 0 && (!r || !r->allowed_in(l->kind)))
+            return false;
+    }
+    if (type == 1 || type == 2) {
+        const ItemTypeRow* t = item_res.type_row(code);
+        if (t && is_quality_exempt_class(t->class_id))
+            return false;
+    }
+    if ((type == 5 || type == 6) && is_quality_exempt_class(code))
+        return false;
+    return true;
+}
+
+int32_t OpinionList::merge(std::unique_ptr<Opinion> o)
+{
+    if (!o)
+        return 0;
+    auto& index = same_index();
+    if (auto it = index.find(key_of(*o)); it != index.end() && get(it->second))
+        return it->second;
+    int32_t flag = 1;
+    o->format(flag);
+    if (flag == 0)
+        return 0;
+    Opinion* raw = o.release();
+    const int32_t n = store().add(&raw);
+    raw->number = n;
+    index_add(*raw);
+    return n;
+}
+
+void OpinionList::remove(int32_t n)
+{
+    if (Opinion* o = get(n)) {
+        index_remove(*o);
+        store().remove(n);
+    }
+}
+
+void OpinionList::expire()
+{
+    for (int32_t n = count(); n >= 1; --n) {
+        Opinion* o = get(n);
+        if (!o)
+            continue;
+        if (o->expiry >= Opinion::expiry_end)
+            remove(n);
+        else if (o->expiry != 0)
+            ++o->expiry;
+    }
+}
+
+void OpinionList::purge_resolved()
+{
+    for (int32_t n = count(); n >= 1; --n)
+        if (const Opinion* o = get(n); o && o->resolved())
+            remove(n);
+}
+
+bool OpinionList::save(File& file)
+{
+    PtrArray& list = store();
+    return save_lists::save_slots(
+               file, list.count(), false, [&](int32_t n) { return get(n); },
+               [](Opinion&) { return 1; }, [&](Opinion& o) { return o.save(file) != 0; }) &&
+           list.save_free_list(file);
+}
+
+bool OpinionList::load(File& file)
+{
+    clear();
+    PtrArray& list = store();
+    const bool ok =
+        save_lists::load_slots(
+            file, false, [&] { list.add_blank(1); },
+            [&](int32_t m) {
+                if (m != 1)
+                    return false;
+                Opinion* o = get(list.add_new());
+                return o && o->load(file) != 0;
+            }) &&
+        save_lists::load_free_list(file, list, [&](int32_t n) { return get(n) != nullptr; });
+    if (!ok) {
+        store().free();
+        same_index().clear();
+        return false;
+    }
+    for (int32_t n = 1; n <= count(); ++n)
+        if (const Opinion* o = get(n))
+            index_add(*o);
+    return true;
+}
