@@ -17,11 +17,11 @@ public:
     int32_t cursor_object = 0;
     int32_t mouse_mode = 0;
 
-    void construct() { *this = LandEdit{}; }
+    LandEdit() = default;
     // The clean-up before deletion: drops the cursor object.
-    void init() { cursor_object = 0; }
-    // The view input's start hook.
-    void deinit() {}
+    void destroy() { cursor_object = 0; }
+    // Each entry of the view input into its build mode.
+    void on_view_mode_change() {}
     // A tool outside 0..11 is ignored.
     void set_tool(int32_t t);
     void deselect_place() { current_place = 0; }

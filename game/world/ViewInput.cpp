@@ -116,10 +116,11 @@ void ViewInput::free_tools()
 {
     if (floor_edit) {
         floor_edit->destroy();
+        delete floor_edit;
         floor_edit = nullptr;
     }
     if (land_edit) {
-        land_edit->init();
+        land_edit->destroy();
         delete land_edit;
         land_edit = nullptr;
     }
@@ -131,15 +132,12 @@ void ViewInput::set_mode(int32_t m)
     mode = m;
     if (m != mode_overview_map)
         return;
-    if (!floor_edit) {
+    if (!floor_edit)
         floor_edit = new FloorEdit();
-        floor_edit->on_view_mode_change();
-    }
-    if (!land_edit) {
+    if (!land_edit)
         land_edit = new LandEdit();
-        land_edit->construct();
-        land_edit->deinit();
-    }
+    floor_edit->on_view_mode_change();
+    land_edit->on_view_mode_change();
 }
 
 int32_t ViewInput::update()
