@@ -178,7 +178,8 @@ void CObjectItem::set_type(int32_t def, World* world)
     g->init(def);
     g->enable_effects(false);
     g->set_world(world);
-    create_footprint(std::max(d->box[3], d->box[4]) / 2.0f);
+    const float sx = d->box[3], sy = d->box[4]; // the record is packed
+    create_footprint((sx > sy ? sx : sy) / 2.0f);
     set_ghost(g);
     float heading = pi;
     if (const CamMan* cam = world_view.camera(world_view.current_view())) {

@@ -1239,9 +1239,14 @@ public:
         log_.add("menu.hide", std::to_string(menu).c_str());
         inner_.hide(menu);
     }
+    // Menus the test declares shown, whatever the inner one answers.
+    std::vector<int> visible_menus;
     bool visible(int menu) override
     {
         log_.add("menu.visible");
+        for (int m : visible_menus)
+            if (m == menu)
+                return true;
         return inner_.visible(menu);
     }
     void set_refresh(int menu) override
