@@ -3,6 +3,10 @@
 #include "build/CObject.h"
 #include "items/Item.h"
 #include "build/CObjectItem.h"
+#include "build/CObjectNewLayout.h"
+#include "build/CObjectResizeRoom.h"
+#include "build/CObjectRoom.h"
+#include "build/CObjectRoomArea.h"
 #include "en/Mousecr.h"
 #include "en/services/MenuServices.h"
 #include "floors/Floor.h"
@@ -48,6 +52,17 @@ CObject* FloorEdit::make_cursor(int32_t m)
     switch (m) {
     case mode_place_item:
         return new CObjectItem();
+    case mode_new_layout:
+        return new CObjectNewLayout();
+    case mode_add_room:
+    case mode_move_room:
+        return new CObjectRoom();
+    case mode_resize_room:
+        return new CObjectResizeRoom();
+    case mode_new_layout_area:
+        return new CObjectRoomArea();
+    case mode_resize_room_area:
+        return new CObjectResizeRoomArea();
     default:
         return nullptr;
     }

@@ -6,6 +6,13 @@
 
 #include "build/CObject.h"
 #include "build/CObjectItem.h"
+#include "build/CObjectNewLayout.h"
+#include "build/CObjectResizeRoom.h"
+#include "build/CObjectRoom.h"
+#include "build/CObjectRoomArea.h"
+#include "ilib/Angle8.h"
+#include "ilib/FormatText.h"
+#include "rooms/RoomTables.h"
 #include "dialog/DialogManager.h"
 #include "en/Input.h"
 #include "en/Mousecr.h"
@@ -26,6 +33,8 @@
 #include "services/DetailServices.h"
 #include "world/WorldView.h"
 
+#include <cstdlib>
+
 namespace {
 
 Floor* current_floor()
@@ -36,6 +45,41 @@ Floor* current_floor()
 bool right_click()
 {
     return dialog_manager.root.right_quick_click();
+}
+
+// The drawn sizes the "NewLayout" texts show, a cell half a unit, along the
+// floor's own axes.
+void drawn_sizes(const CObject& c, float& a, float& b)
+{
+    a = b = 0.0f;
+    const Floor* f = floor_list.get(c.floor);
+    if (!f || c.rect[0] == -1)
+        return;
+    const int32_t w = std::abs(c.rect[2] - c.rect[0]) + 1;
+    const int32_t h = std::abs(c.rect[3] - c.rect[1]) + 1;
+    Angle8 d;
+    d.from_radians(f->direction);
+    const bool straight = d.value() == 0 || d.value() == 128;
+    a = static_cast<float>(straight ? w : h) / 2.0f;
+    b = static_cast<float>(straight ? h : w) / 2.0f;
+}
+
+void drawing_help(const char* key, const char* name, const CObject& c)
+{
+    const char* text = build_help_text(key);
+    if (!text)
+        return;
+    float a = 0.0f, b = 0.0f;
+    drawn_sizes(c, a, b);
+    game.set_help_text(format_text(text, name ? name : "", a, b));
+}
+
+const char* room_name(int32_t kind, bool in_sentence)
+{
+    const RoomRow* r = room_res.row(kind);
+    if (!r)
+        return "";
+    return in_sentence ? r->title : r->name;
 }
 
 } // namespace
@@ -143,6 +187,11 @@ int32_t FloorEdit::click_new_layout()
             detail_services().room_detail_load_room();
             return 1;
         }
+    if (game.help_text[0])
+        return 0;
+    const auto* c = dynamic_cast<const CObjectNewLayout*>(cursor);
+    if (c)
+        drawing_help("NewLayout", room_name(c->room_type, false), *c);
     return 0;
 }
 
@@ -161,13 +210,33 @@ int32_t FloorEdit::click_new_layout_area()
                     select_room_area(a->number);
             return 1;
         }
+    if (game.help_text[0])
+        return 0;
+    if (const auto* c = dynamic_cast<const CObjectRoomArea*>(cursor))
+        drawing_help("NewLayoutArea", room_name(c->area_kind, false), *c);
     return 0;
 }
+
+namespace {
+
+void add_room_help(const CObject* cursor)
+{
+    if (game.help_text[0])
+        return;
+    const auto* c = dynamic_cast<const CObjectRoom*>(cursor);
+    const Layout* l = c ? layout_list.get(c->layout_to_place) : nullptr;
+    const char* text = build_help_text("AddRoom");
+    if (text)
+        game.set_help_text(format_text(text, room_name(l ? l->kind : 0, true)));
+}
+
+} // namespace
 
 int32_t FloorEdit::click_add_room()
 {
     if ((right_click() && cursor) || (cursor && cursor->refresh() == 2))
         return right_click_exit();
+    add_room_help(cursor);
     return 0;
 }
 
@@ -177,6 +246,13 @@ int32_t FloorEdit::click_move_room()
         f->set_display_mode(2);
     if (right_click() && cursor) {
         const int32_t old_floor = cursor->floor;
+        // The carried room back on its floor, once: the cursor forgets it.
+        if (auto* c = dynamic_cast<CObjectRoom*>(cursor)) {
+            Floor* f = floor_list.get(c->floor);
+            if (Room* r = room_list.get(c->moved_room); f && r)
+                f->set_room_down(*r);
+            c->moved_room = 0;
+        }
         if (mode_allowed(mode_resize_room)) {
             set_mode(mode_resize_room);
             if (cursor) {
@@ -192,6 +268,7 @@ int32_t FloorEdit::click_move_room()
         set_mode(mode_select);
         return 1;
     }
+    add_room_help(cursor);
     return 0;
 }
 
@@ -222,8 +299,25 @@ int32_t FloorEdit::click_resize_room()
         }
     if (picked && room_list.get(previous) && previous == selected_room &&
         dialog_manager.root.left_quick_click()) {
-        if (!(mode_allowed(mode_move_room) && allowed))
-            clear_selection();
+        if (mode_allowed(mode_move_room) && allowed) {
+            Room& r = *room_list.get(previous);
+            Floor* rf = floor_list.get(r.floor);
+            set_mode(mode_move_room);
+            if (auto* c = dynamic_cast<CObjectRoom*>(cursor)) {
+                c->set_layout(r.layout, 0);
+                c->height = rf ? rf->position.z : 0.0f;
+                c->set_angles(r.direction, 0.0f, 0.0f);
+                D3DVECTOR p{};
+                if (c->pick_ground_point(p))
+                    c->move_to(p.x, p.y, p.z, 0);
+                c->set_floor(r.floor);
+                c->moved_room = r.number;
+                if (rf)
+                    rf->pick_up_room(r);
+            }
+            return 1;
+        }
+        clear_selection();
     }
     if (room_area_list.get(selected_room_area) && mode_allowed(mode_resize_room_area)) {
         set_mode(mode_resize_room_area);
@@ -232,11 +326,17 @@ int32_t FloorEdit::click_resize_room()
             cursor->set_floor(world_view.focus_floor);
             if (const Floor* f = current_floor())
                 cursor->height = f->position.z;
+            if (auto* c = dynamic_cast<CObjectResizeRoomArea*>(cursor))
+                c->target_area = selected_room_area;
         }
         return 1;
     }
-    if (cursor)
-        cursor->refresh();
+    if (auto* c = dynamic_cast<CObjectResizeRoom*>(cursor)) {
+        c->target_room = selected_room;
+        if (const Room* r = room_list.get(selected_room))
+            c->set_floor(r->floor);
+        c->refresh();
+    }
     if (!room_list.get(selected_room) && !room_area_list.get(selected_room_area))
         set_build_help("ClickRoomAdjust", true);
     else
@@ -250,8 +350,21 @@ int32_t FloorEdit::click_resize_room_area()
         f->set_display_mode(2);
     if (right_click() && cursor)
         return right_click_exit();
-    if (!pick_room_area(true))
-        pick_room(false);
+    if (!pick_room_area(true)) {
+        const RoomArea* a = room_area_list.get(selected_room_area);
+        const Room* r = a ? room_list.get(a->room) : nullptr;
+        const Floor* af = r ? floor_list.get(r->floor) : nullptr;
+        D3DVECTOR p{};
+        if (!a) {
+            pick_room(false);
+        } else if (af && cursor && cursor->pick_ground_point(p)) {
+            int32_t cx = 0, cy = 0;
+            af->world_to_grid(p.x, p.y, cx, cy);
+            // A click outside the area's own cells hands over to the rooms.
+            if (!rect_holds(a->x1, a->y1, a->x2, a->y2, cx, cy))
+                pick_room(false);
+        }
+    }
     if (room_list.get(selected_room) && mode_allowed(mode_resize_room)) {
         set_mode(mode_resize_room);
         if (cursor) {
@@ -259,11 +372,15 @@ int32_t FloorEdit::click_resize_room_area()
             cursor->set_floor(world_view.focus_floor);
             if (const Floor* f = current_floor())
                 cursor->height = f->position.z;
+            if (auto* c = dynamic_cast<CObjectResizeRoom*>(cursor))
+                c->target_room = selected_room;
         }
         return 1;
     }
-    if (cursor)
-        cursor->refresh();
+    if (auto* c = dynamic_cast<CObjectResizeRoomArea*>(cursor)) {
+        c->target_area = selected_room_area;
+        c->refresh();
+    }
     if (!room_list.get(selected_room) && !room_area_list.get(selected_room_area))
         set_build_help("ClickRoomAdjust", true);
     else

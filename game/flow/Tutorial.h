@@ -30,7 +30,7 @@ public:
     // Whether the running page lets the room of the layout go, and a room
     // of that size be drawn; every room until the chapters say otherwise.
     bool allows_room_removal(int32_t) const { return true; }
-    bool check_room_size(int32_t, int32_t) const { return true; }
+    bool check_room_size(int32_t, int32_t, int32_t, int32_t) const { return true; }
 
     bool is_active() const { return chapter >= 1 && chapter <= 9; }
     // A running chapter whose step holds the player's hand.

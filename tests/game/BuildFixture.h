@@ -1,5 +1,5 @@
-// The build mode's bench: the floor fixture's firm, group and 10 x 10 floor
-// in a world with a scene, the world view's overview camera looking down on
+// The build mode's bench: the room fixture's firm, group, room kinds and a
+// 10 x 10 floor in a world with a scene, the world view's overview camera looking down on
 // the floor at a 1024 x 768 viewport, the floor the focus floor, the
 // player's group the firm's, and the mouse and the root dialog's click bits
 // scripted by the test. Items made pickable get an upward quad of their
@@ -7,7 +7,7 @@
 #pragma once
 
 #include "CamSceneKit.h"
-#include "FloorViewFixture.h"
+#include "RoomViewFixture.h"
 
 #include "build/CObject.h"
 #include "build/CObjectItem.h"
@@ -32,18 +32,19 @@ inline const char* const build_keys[] = {"NoCash",   "DeleteItem",      "AdjustI
                                          "selectFloorArea", "ClickRoomAdjust", "ResizeRoom",
                                          "DeleteRoom"};
 
-class BuildFixture : public floor_view_test::FloorViewFixture
+class BuildFixture : public room_view_test::RoomViewFixture
 {
 public:
     World* saved_world = nullptr;
     std::vector<std::unique_ptr<ActorDef>> defs;
     std::vector<std::unique_ptr<Actor>> actors;
-    std::vector<Item*> lent;
+    std::vector<Item*> lent_items;
 
     void SetUp() override
     {
-        FloorViewFixture::SetUp();
-        size(10, 10);
+        RoomViewFixture::SetUp();
+        set_test_floor_grid(*floor, 10, 10);
+        floor->build_cell_table();
         for (const char* key : build_keys) {
             const std::string text = std::string(key) + "|%1s";
             dialog_res_sets.texts.collection.add("HELPMESSAGE", key, text.c_str(),
@@ -66,7 +67,7 @@ public:
     {
         delete view_input.floor_edit;
         view_input.floor_edit = nullptr;
-        for (Item* it : lent)
+        for (Item* it : lent_items)
             it->actor = nullptr;
         for (auto& a : actors) {
             if (a->sector)
@@ -78,9 +79,10 @@ public:
         world_array.current = saved_world;
         group_list.player_group_number = 0;
         clear_mouse();
-        FloorViewFixture::TearDown();
+        RoomViewFixture::TearDown();
     }
 
+    FloorRow& floor_row() { return lent.rows[static_cast<size_t>(floor->row - 1)]; }
     // The overview camera and the 3D camera above the floor's centre,
     // looking down steeply, the view turned by heading (radians).
     void look_from_above(float heading)
@@ -163,7 +165,7 @@ public:
         it.actor = a;
         actors.emplace_back(a);
         if (!given_away)
-            lent.push_back(&it);
+            lent_items.push_back(&it);
     }
     // The actor lent to the item taken back out of the scene.
     void unpick(Item& it)
