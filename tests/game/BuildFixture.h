@@ -28,9 +28,10 @@
 
 namespace build_test {
 
-inline const char* const build_keys[] = {"NoCash",   "DeleteItem",      "AdjustItem",
-                                         "selectFloorArea", "ClickRoomAdjust", "ResizeRoom",
-                                         "DeleteRoom"};
+inline const char* const build_keys[] = {
+    "NoCash",     "DeleteItem", "AdjustItem",     "selectFloorArea", "ClickRoomAdjust",
+    "ResizeRoom", "DeleteRoom", "RoomNoCash",     "RoomAreaNoCash",  "AddRoom",
+    "NewLayoutArea", "ResizeRoomArea"};
 
 class BuildFixture : public room_view_test::RoomViewFixture
 {
@@ -117,7 +118,18 @@ public:
     // The mouse over the centre of cell (cx, cy) of the floor.
     void mouse_at_cell(int32_t cx, int32_t cy)
     {
-        mouse_at(32.0f * static_cast<float>(cx) + 16.0f, 32.0f * static_cast<float>(cy) + 16.0f);
+        float x = 0.0f, y = 0.0f;
+        floor->grid_point_to_world(static_cast<float>(cx) + 0.5f, static_cast<float>(cy) + 0.5f, x,
+                                   y);
+        mouse_at(x, y, floor->position.z);
+    }
+    // The floor made w x h cells, the camera above its new centre.
+    void resize_floor(int32_t w, int32_t h)
+    {
+        floor->free_cell_table();
+        set_test_floor_grid(*floor, w, h);
+        floor->build_cell_table();
+        look_from_above(0.0f);
     }
     static void root_bits(uint32_t left, uint32_t right = 0)
     {
