@@ -556,7 +556,7 @@ void ViewInput::click_duzav(bool double_press)
     } else if (quick) {
         last_clicked_firm = firm;
     } else if (long_press && firm && firm == last_clicked_firm) {
-        if (land_edit && land_edit->current_place && land_edit->tool != LandEdit::tool_none)
+        if (land_edit && land_edit->place && land_edit->tool != LandEdit::tool_none)
             return;
         detail_services().firm_detail_set_firm(firm);
         menu_services().show(menu_firm_detail);
