@@ -16,6 +16,7 @@
 #include "tables/FirmDefTables.h"
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -108,12 +109,15 @@ const char* CObjectAddFirm::kind_key(int32_t firm_row)
 
 void CObjectAddFirm::place_help_text(int32_t firm_row)
 {
-    const char* k = build_help_text(kind_key(firm_row));
-    const char* g = build_help_text("AddFirmGeneral");
+    const char* kt = build_help_text(kind_key(firm_row));
+    const std::string k = kt ? kt : "";
+    const char* gt = build_help_text("AddFirmGeneral");
+    // Every key text takes the kind's text as %1.
+    const std::string g = format_text(gt ? gt : "", k.c_str());
     const char* key = nullptr;
     switch (state) {
     case state_general:
-        game.set_help_text(g ? g : "");
+        game.set_help_text(g.c_str());
         return;
     case state_too_small:
         key = "AddFirmTooSmallLand";
@@ -137,11 +141,11 @@ void CObjectAddFirm::place_help_text(int32_t firm_row)
         return;
     }
     const char* t = build_help_text(key);
-    std::string line = format_text(t ? t : "", k ? k : "");
+    std::string line = format_text(t ? t : "", k.c_str());
     if (line.size() > text_limit)
         line.resize(text_limit);
     if (state != state_too_small)
-        line = std::string(g ? g : "") + "\n" + line;
+        line = g + "\n" + line;
     if (line.size() > text_limit)
         line.resize(text_limit);
     game.set_help_text(line.c_str());
