@@ -51,8 +51,7 @@ public:
     // The cursor's operations, in slot order after the root's.
     virtual void set_ghost(GameObject* g) { ghost = g; }
     virtual void set_footprint(float x1, float y1, float x2, float y2, uint32_t colour);
-    virtual void add_footprint(float x1, float y1, float x2, float y2, uint32_t colour,
-                               float lift);
+    virtual void add_footprint(float x1, float y1, float x2, float y2, uint32_t colour, float lift);
     virtual void set_floor(int32_t f) { floor = f; }
     virtual void set_area(int32_t a) { area = a; }
     virtual void reserved28() {}

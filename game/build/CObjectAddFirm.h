@@ -55,8 +55,8 @@ public:
     static const char* kind_key(int32_t firm_row);
     // The cells a firm of w x d land cells covers around cell (cx, cy) at a
     // right-angle direction (a one-byte angle); false at another angle.
-    static bool span(int32_t cx, int32_t cy, int32_t w, int32_t d, uint8_t direction,
-                     int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2);
+    static bool span(int32_t cx, int32_t cy, int32_t w, int32_t d, uint8_t direction, int32_t& x1,
+                     int32_t& y1, int32_t& x2, int32_t& y2);
 
 private:
     Item* ghost_item() const { return static_cast<Item*>(ghost); }

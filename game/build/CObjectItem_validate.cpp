@@ -264,8 +264,7 @@ void CObjectItem::validate()
         preview(*g, *fl, cx, cy, open_kind, fr);
 }
 
-void CObjectItem::preview(Item& g, Floor& fl, float cx, float cy, bool open_kind,
-                          const float* fr)
+void CObjectItem::preview(Item& g, Floor& fl, float cx, float cy, bool open_kind, const float* fr)
 {
     const bool allowed = can_place() != 0;
     const uint32_t colour = allowed ? colour_allowed : colour_refused;

@@ -1,7 +1,6 @@
 #include "build/FloorEdit.h"
 
 #include "build/CObject.h"
-#include "items/Item.h"
 #include "build/CObjectItem.h"
 #include "build/CObjectNewLayout.h"
 #include "build/CObjectResizeRoom.h"
@@ -13,6 +12,7 @@
 #include "floors/FloorList.h"
 #include "flow/Game.h"
 #include "grounds/Place.h"
+#include "items/Item.h"
 #include "rooms/Layout.h"
 #include "rooms/LayoutArea.h"
 #include "rooms/Room.h"

@@ -10,9 +10,6 @@
 #include "build/CObjectResizeRoom.h"
 #include "build/CObjectRoom.h"
 #include "build/CObjectRoomArea.h"
-#include "ilib/Angle8.h"
-#include "ilib/FormatText.h"
-#include "rooms/RoomTables.h"
 #include "dialog/DialogManager.h"
 #include "en/Input.h"
 #include "en/Mousecr.h"
@@ -21,6 +18,8 @@
 #include "floors/FloorList.h"
 #include "flow/Game.h"
 #include "flow/Tutorial.h"
+#include "ilib/Angle8.h"
+#include "ilib/FormatText.h"
 #include "items/Item.h"
 #include "items/ItemArray.h"
 #include "items/ItemDef.h"
@@ -30,6 +29,7 @@
 #include "rooms/LayoutArea.h"
 #include "rooms/Room.h"
 #include "rooms/RoomArea.h"
+#include "rooms/RoomTables.h"
 #include "services/DetailServices.h"
 #include "world/WorldView.h"
 
@@ -114,7 +114,8 @@ int32_t FloorEdit::click_place_item()
     if (!f || !g)
         return 0;
     const int32_t firm_type = 0;
-    const int32_t next = item_res.next_of_same_type(g->def_number, firm_type, ch == '[' ? -1 : 1, 0);
+    const int32_t next =
+        item_res.next_of_same_type(g->def_number, firm_type, ch == '[' ? -1 : 1, 0);
     if (!next || next == g->def_number)
         return 0;
     const ItemDef* d = item_res.row(next);

@@ -261,12 +261,10 @@ bool FloorEdit::pick_room(bool open_details)
         return false;
     const ButtonRecord& b = input.buttons[0];
     int32_t room = 0;
-    if (const Hit h =
-            pick_object(b.press_x, b.press_y, search_box(), GameObject::kind_room_sector);
+    if (const Hit h = pick_object(b.press_x, b.press_y, search_box(), GameObject::kind_room_sector);
         h.object) {
         room = owner_number(h.object);
-    } else if (const Hit i =
-                   pick_object(input.x, input.y, search_box(), GameObject::kind_item);
+    } else if (const Hit i = pick_object(input.x, input.y, search_box(), GameObject::kind_item);
                i.object) {
         const auto* it = static_cast<const Item*>(i.object);
         if (it->type_id() == outdoor_facility_type)

@@ -28,10 +28,10 @@
 
 namespace build_test {
 
-inline const char* const build_keys[] = {
-    "NoCash",     "DeleteItem", "AdjustItem",     "selectFloorArea", "ClickRoomAdjust",
-    "ResizeRoom", "DeleteRoom", "RoomNoCash",     "RoomAreaNoCash",  "AddRoom",
-    "NewLayoutArea", "ResizeRoomArea"};
+inline const char* const build_keys[] = {"NoCash",          "DeleteItem",      "AdjustItem",
+                                         "selectFloorArea", "ClickRoomAdjust", "ResizeRoom",
+                                         "DeleteRoom",      "RoomNoCash",      "RoomAreaNoCash",
+                                         "AddRoom",         "NewLayoutArea",   "ResizeRoomArea"};
 
 class BuildFixture : public room_view_test::RoomViewFixture
 {

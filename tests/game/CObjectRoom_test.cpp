@@ -104,8 +104,8 @@ TEST_F(RoomCursorTest, NewLayoutTextShowsTheDrawnSizes)
     game.set_help_text(nullptr);
     no_click();
     frame();
-    EXPECT_EQ(std::string(game.help_text), "NewLayout|" + std::string(kind(guest).name) + "|" +
-                                               zero + "|" + zero);
+    EXPECT_EQ(std::string(game.help_text),
+              "NewLayout|" + std::string(kind(guest).name) + "|" + zero + "|" + zero);
 
     floor->direction = floor_test::quarter;
     floor->build_cell_table();

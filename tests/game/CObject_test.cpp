@@ -55,8 +55,8 @@ TEST(CObjectItemFacing, NewItemsFaceTheCamera)
     const struct
     {
         float camera_degrees, start_degrees;
-    } cases[] = {{100.0f, 90.0f}, {320.0f, 0.0f}, {10.0f, 0.0f}, {200.0f, 180.0f},
-                 {250.0f, 270.0f}};
+    } cases[] = {
+        {100.0f, 90.0f}, {320.0f, 0.0f}, {10.0f, 0.0f}, {200.0f, 180.0f}, {250.0f, 270.0f}};
     for (const auto& c : cases)
         EXPECT_NEAR(CObjectItem::facing_for_camera(pi + c.camera_degrees * deg),
                     c.start_degrees * deg, 1e-4f)

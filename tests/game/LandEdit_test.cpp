@@ -29,7 +29,7 @@ namespace {
 using firm_test::FirmFixture;
 using firm_test::FirmText;
 
-const char* const land_keys[] = {"AddFirmTooSmallLand", "AddFirmNoCash", "AddFirmOccupied",
+const char* const land_keys[] = {"AddFirmTooSmallLand", "AddFirmNoCash",        "AddFirmOccupied",
                                  "AddFirmNotAvailable", "AddFirmNotFaceStreet", "AddFirmOK"};
 // Texts without a place of their own.
 const char* const plain_texts[][2] = {
@@ -97,9 +97,9 @@ TEST_F(LandEditTest, LandRectangleKeepsBothForms)
     c.set_land_rect(5, 7, 2, 3);
     EXPECT_EQ((std::array<int32_t, 4>{c.rect[0], c.rect[1], c.rect[2], c.rect[3]}),
               (std::array<int32_t, 4>{5, 7, 2, 3}));
-    EXPECT_EQ((std::array<int32_t, 4>{c.norm_rect[0], c.norm_rect[1], c.norm_rect[2],
-                                      c.norm_rect[3]}),
-              (std::array<int32_t, 4>{2, 3, 5, 7}));
+    EXPECT_EQ(
+        (std::array<int32_t, 4>{c.norm_rect[0], c.norm_rect[1], c.norm_rect[2], c.norm_rect[3]}),
+        (std::array<int32_t, 4>{2, 3, 5, 7}));
 }
 
 // The cells a firm covers around the cell under the mouse, by direction.
@@ -111,9 +111,9 @@ TEST_F(LandEditTest, FirmSpansTurnWithTheBuilding)
         uint8_t dir;
         bool ok;
         int32_t x1, y1, x2, y2;
-    } cases[] = {{3, 2, 0, true, 4, 5, 6, 6},   {3, 2, 128, true, 4, 5, 6, 6},
-                 {3, 2, 64, true, 5, 4, 6, 6},  {3, 2, 192, true, 5, 4, 6, 6},
-                 {1, 1, 0, true, 5, 5, 5, 5},   {3, 2, 32, false, 0, 0, 0, 0}};
+    } cases[] = {{3, 2, 0, true, 4, 5, 6, 6},  {3, 2, 128, true, 4, 5, 6, 6},
+                 {3, 2, 64, true, 5, 4, 6, 6}, {3, 2, 192, true, 5, 4, 6, 6},
+                 {1, 1, 0, true, 5, 5, 5, 5},  {3, 2, 32, false, 0, 0, 0, 0}};
     for (const auto& k : cases) {
         int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
         EXPECT_EQ(CObjectAddFirm::span(5, 5, k.w, k.d, k.dir, x1, y1, x2, y2), k.ok);
@@ -182,9 +182,9 @@ TEST_F(LandEditTest, PlotCursorShowsTheBoundingRectangleAndNeverBuysByClick)
     CObjectAddPlace c;
     c.setup(1, 1);
     c.validate();
-    EXPECT_EQ((std::array<int32_t, 4>{c.norm_rect[0], c.norm_rect[1], c.norm_rect[2],
-                                      c.norm_rect[3]}),
-              (std::array<int32_t, 4>{0, 0, 1, 1}));
+    EXPECT_EQ(
+        (std::array<int32_t, 4>{c.norm_rect[0], c.norm_rect[1], c.norm_rect[2], c.norm_rect[3]}),
+        (std::array<int32_t, 4>{0, 0, 1, 1}));
     dialog_manager.root.buttons[0] = DialogObject::bits_quick;
     EXPECT_EQ(c.refresh(), 0);
     EXPECT_EQ(l.get_plot(1)->bought, 0);
