@@ -81,7 +81,7 @@ CObjectItem::~CObjectItem()
 
 Item* CObjectItem::ghost_item() const
 {
-    return static_cast<Item*>(ghost);
+    return dynamic_cast<Item*>(ghost);
 }
 
 float CObjectItem::facing_for_camera(float heading)

@@ -2,6 +2,7 @@
 
 #include "build/CObject.h"
 #include "build/CObjectItem.h"
+#include "build/CObjectItemSet.h"
 #include "build/CObjectNewLayout.h"
 #include "build/CObjectResizeRoom.h"
 #include "build/CObjectRoom.h"
@@ -52,6 +53,8 @@ CObject* FloorEdit::make_cursor(int32_t m)
     switch (m) {
     case mode_place_item:
         return new CObjectItem();
+    case mode_place_item_set:
+        return new CObjectItemSet();
     case mode_new_layout:
         return new CObjectNewLayout();
     case mode_add_room:

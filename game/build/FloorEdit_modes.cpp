@@ -6,6 +6,7 @@
 
 #include "build/CObject.h"
 #include "build/CObjectItem.h"
+#include "build/CObjectItemSet.h"
 #include "build/CObjectNewLayout.h"
 #include "build/CObjectResizeRoom.h"
 #include "build/CObjectRoom.h"
@@ -129,10 +130,24 @@ int32_t FloorEdit::click_place_item()
 
 int32_t FloorEdit::click_place_item_set()
 {
-    if (right_click() && cursor)
-        return right_click_exit();
-    if (cursor)
-        cursor->refresh();
+    auto* c = dynamic_cast<CObjectItemSet*>(cursor);
+    const bool moving = c && item_set_array.get(c->moved_set);
+    if (moving)
+        mousecr.set_shape(shape_move);
+    if (right_click() && cursor) {
+        set_mode(mode_select);
+        if (moving)
+            set_flag(1);
+        return 1;
+    }
+    if (!c)
+        return 0;
+    const int32_t placed = c->refresh();
+    if (moving && placed) {
+        set_mode(mode_select);
+        set_flag(1);
+        return 1;
+    }
     return 0;
 }
 

@@ -3,6 +3,9 @@
 // camera, the turn keys, snapping inside the floor, and the money rule.
 #include "BuildFixture.h"
 
+#include "build/CObjectItemSet.h"
+#include "items/ItemSet.h"
+
 #include "en3d/Model.h"
 #include "en3d/PlaneVertex.h"
 #include "firms/Group.h"
@@ -295,6 +298,104 @@ TEST_F(CObjectItemTest, NegativeCashRefusesNewItemsOnly)
         EXPECT_EQ(help_key() == "NoCash", !k.allowed) << k.cash;
     }
     c.moved = 0;
+}
+
+// An item-set cursor over a set row of two chairs side by side, 2 x 1
+// cells, lent to the set table.
+class CObjectItemSetTest : public BuildFixture
+{
+public:
+    std::vector<ItemSetRow> rows;
+    int32_t chair = 0;
+    void SetUp() override
+    {
+        BuildFixture::SetUp();
+        chair = standing_def(5);
+        rows.assign(1, ItemSetRow{});
+        ItemSetRow& r = rows[0];
+        r.head.number = 1;
+        std::snprintf(r.head.name, sizeof r.head.name, "PAIR");
+        r.width = 2, r.height = 1;
+        r.member_count = 2;
+        r.members[0].def = chair;
+        r.members[1].def = chair, r.members[1].x = 1;
+        item_set_res.records = reinterpret_cast<uint8_t*>(rows.data());
+        item_set_res.count = 1;
+    }
+    void TearDown() override
+    {
+        BuildFixture::TearDown();
+        item_set_res.records = nullptr;
+        item_set_res.count = 0;
+    }
+};
+
+TEST_F(CObjectItemSetTest, GhostSetIsPushedInsideAndItsItemsGoAtTheEnd)
+{
+    int32_t ghosts[2] = {};
+    {
+        CObjectItemSet c;
+        c.set_by_code(&world, "PAIR");
+        ASSERT_NE(c.ghost_set(), nullptr);
+        ghosts[0] = c.ghost_set()->items[0], ghosts[1] = c.ghost_set()->items[1];
+        EXPECT_NE(item_array.get(ghosts[0]), nullptr);
+        EXPECT_NE(item_array.get(ghosts[1]), nullptr);
+        c.set_floor(floor->number);
+        c.height = floor->position.z;
+        const struct
+        {
+            float x, y;
+            int32_t x1, x2, y1;
+        } cases[] = {{9 * 32.0f + 30.0f, 80.0f, 8, 9, 2},
+                     {-50.0f, 80.0f, 0, 1, 2},
+                     {100.0f, 10 * 32.0f + 50.0f, -1, -1, 9}};
+        for (const auto& k : cases) {
+            c.move_to(k.x, k.y, 0.0f, 0);
+            c.validate();
+            if (k.x1 != -1) {
+                EXPECT_EQ(c.rect[0], k.x1) << k.x;
+                EXPECT_EQ(c.rect[2], k.x2) << k.x;
+            }
+            EXPECT_EQ(c.rect[2] - c.rect[0], 1) << "the size stays";
+            EXPECT_EQ(c.rect[1], k.y1) << k.y;
+            EXPECT_EQ(c.rect[3], k.y1) << k.y;
+        }
+    }
+    EXPECT_EQ(item_array.get(ghosts[0]), nullptr) << "the ghost items leave the item list";
+    EXPECT_EQ(item_array.get(ghosts[1]), nullptr);
+}
+
+TEST_F(CObjectItemSetTest, MoneyRuleForNewSets)
+{
+    CObjectItemSet c;
+    c.set_by_code(&world, "PAIR");
+    c.set_floor(floor->number);
+    c.move_to(5 * 32.0f, 5 * 32.0f + 16.0f, 0.0f, 0);
+    c.validate();
+    const struct
+    {
+        float cash;
+        bool no_cash;
+    } cases[] = {{0.0f, false}, {-0.01f, true}};
+    for (const auto& k : cases) {
+        game.set_help_text(nullptr);
+        group->cash = k.cash;
+        const int32_t r = c.can_place();
+        EXPECT_EQ(help_key() == "NoCash", k.no_cash) << k.cash;
+        if (k.no_cash)
+            EXPECT_EQ(r, 0);
+    }
+}
+
+TEST_F(CObjectItemSetTest, UnknownCodeMakesNoGhostAndPlacesNothing)
+{
+    CObjectItemSet c;
+    c.set_by_code(&world, "NOSUCHSET");
+    c.set_floor(floor->number);
+    EXPECT_EQ(c.ghost_set(), nullptr);
+    EXPECT_EQ(c.can_place(), 0);
+    EXPECT_EQ(c.place(1), 0);
+    EXPECT_EQ(item_set_array.count(), 0);
 }
 
 } // namespace

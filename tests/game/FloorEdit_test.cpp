@@ -4,6 +4,8 @@
 // deleting items, the selections and the help texts.
 #include "BuildFixture.h"
 
+#include "build/CObjectItemSet.h"
+
 #include "en/services/MenuServices.h"
 #include "firms/Group.h"
 #include "floors/FloorTables.h"
@@ -68,9 +70,8 @@ TEST_F(FloorEditTest, ModeSwitchesMakeAndDropTheCursors)
     e.set_mode(1);
     EXPECT_NE(e.cursor, nullptr) << "mode 2 holds none, so 2 to 1 makes one";
     e.set_mode(3);
-    EXPECT_EQ(dynamic_cast<CObjectItem*>(e.cursor) && typeid(*e.cursor) == typeid(CObjectItem),
-              false)
-        << "1 to 3 does not keep the item cursor";
+    EXPECT_NE(dynamic_cast<CObjectItemSet*>(e.cursor), nullptr)
+        << "1 to 3 swaps the item cursor for a set cursor";
     for (int32_t bad : {-1, 14, 99}) {
         e.set_mode(bad);
         EXPECT_EQ(e.mode, 3) << bad;
