@@ -438,7 +438,7 @@ void Floor::apply_brightness()
                 room_display::add_cells_to_scene(*a);
                 a->needs_relight = 0;
             }
-            if (edit && edit->selected_area != 0 && a->number == edit->selected_area)
+            if (edit && edit->selected_room_area != 0 && a->number == edit->selected_room_area)
                 edited = true;
         }
         room_display::set_display_mode(*r, display_mode);

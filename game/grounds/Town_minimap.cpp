@@ -46,7 +46,7 @@ void fill(uint32_t* pixels, int32_t pitch, int32_t c0, int32_t r0, int32_t c1, i
 
 int32_t selected_place()
 {
-    return view_input.land_edit ? view_input.land_edit->current_place : 0;
+    return view_input.land_edit ? view_input.land_edit->place : 0;
 }
 
 } // namespace

@@ -275,7 +275,7 @@ bool Room::edited_by_tool() const
     if (e->selected_room == number)
         return true;
     for (int32_t i = area_count(); i >= 1; --i)
-        if (const RoomArea* a = get_area(i); a && e->selected_area == a->number)
+        if (const RoomArea* a = get_area(i); a && e->selected_room_area == a->number)
             return true;
     return false;
 }

@@ -17,12 +17,15 @@ public:
     virtual void firm_detail_set_firm(int32_t firm) = 0;
     // The item detail window's item.
     virtual void item_detail_set_item(int32_t item) = 0;
+    // The item detail window showing an item set.
+    virtual void item_detail_set_item_object(int32_t item_set) = 0;
     // The unit detail window's unit number field.
     virtual void unit_detail_set_unit(int32_t unit) = 0;
     // Fills the unit detail window's staff part from the firm's staff record.
     virtual void unit_detail_show_staff(int32_t firm, int32_t staff_key) = 0;
     // The room detail window (menu 29): its room, its unit field, and the
     // room's figures loaded into it.
+    virtual void room_detail_set_floor(int32_t floor) = 0;
     virtual void room_detail_set_room(int32_t room) = 0;
     virtual void room_detail_set_unit(int32_t unit) = 0;
     virtual void room_detail_load_room() = 0;

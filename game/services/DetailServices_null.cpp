@@ -7,8 +7,10 @@ class NullDetailServices final : public DetailServices
 public:
     void firm_detail_set_firm(int32_t) override {}
     void item_detail_set_item(int32_t) override {}
+    void item_detail_set_item_object(int32_t) override {}
     void unit_detail_set_unit(int32_t) override {}
     void unit_detail_show_staff(int32_t, int32_t) override {}
+    void room_detail_set_floor(int32_t) override {}
     void room_detail_set_room(int32_t) override {}
     void room_detail_set_unit(int32_t) override {}
     void room_detail_load_room() override {}

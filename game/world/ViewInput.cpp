@@ -116,10 +116,11 @@ void ViewInput::free_tools()
 {
     if (floor_edit) {
         floor_edit->destroy();
+        delete floor_edit;
         floor_edit = nullptr;
     }
     if (land_edit) {
-        land_edit->init();
+        land_edit->destroy();
         delete land_edit;
         land_edit = nullptr;
     }
@@ -131,15 +132,12 @@ void ViewInput::set_mode(int32_t m)
     mode = m;
     if (m != mode_overview_map)
         return;
-    if (!floor_edit) {
+    if (!floor_edit)
         floor_edit = new FloorEdit();
-        floor_edit->on_view_mode_change();
-    }
-    if (!land_edit) {
+    if (!land_edit)
         land_edit = new LandEdit();
-        land_edit->construct();
-        land_edit->deinit();
-    }
+    floor_edit->on_view_mode_change();
+    land_edit->on_view_mode_change();
 }
 
 int32_t ViewInput::update()
@@ -558,7 +556,7 @@ void ViewInput::click_duzav(bool double_press)
     } else if (quick) {
         last_clicked_firm = firm;
     } else if (long_press && firm && firm == last_clicked_firm) {
-        if (land_edit && land_edit->current_place && land_edit->tool != LandEdit::tool_none)
+        if (land_edit && land_edit->place && land_edit->tool != LandEdit::tool_none)
             return;
         detail_services().firm_detail_set_firm(firm);
         menu_services().show(menu_firm_detail);

@@ -29,6 +29,16 @@ public:
     void satisfaction_add_guest(int32_t unit) override;
     int32_t take_town_choice(int32_t consume) override;
     void show_end_game() override;
+    // The build menus answer through these once they take the build mode's
+    // calls; until then nothing is shown.
+    bool item_menu_mouse_over() override { return false; }
+    void item_menu_set_layout_area(int32_t) override {}
+    void room_type_list_fill(int32_t, int32_t) override {}
+    void texture_list_fill(int32_t) override {}
+    void buy_land_clear() override {}
+    void buy_land_set_land(int32_t) override {}
+    void firm_name_set(int32_t, const char*) override {}
+    bool land_mode_menu_active() override { return false; }
 };
 
 // The one app/ installs.

@@ -354,7 +354,7 @@ void MinimapInterface::process()
         target.focus.x = world[0];
         target.focus.y = world[1];
         if (view_input.land_edit)
-            view_input.land_edit->current_place = 0;
+            view_input.land_edit->place = 0;
     } else {
         return;
     }

@@ -194,7 +194,7 @@ TEST_F(RoomDisplayTest, FromAfarTheFloorsPassCoversTheRoomsTheEditorLeaves)
         world_view.focus_floor = floor->number;
         FloorEdit& e = editor(c.editor);
         e.selected_room = c.on_area ? 0 : edited.number;
-        e.selected_area = c.on_area ? edited.get_area(1)->number : 0;
+        e.selected_room_area = c.on_area ? edited.get_area(1)->number : 0;
         floor->apply_brightness();
         EXPECT_EQ(cover1->shown, c.cover_edited ? 1 : 0);
         EXPECT_EQ(a1.actor.shown, c.cover_edited ? 0 : 1);

@@ -321,7 +321,7 @@ TEST_F(RoomSurfacesTest, FromAfarTheRoomOfThePlainEditorKeepsItsWalls)
             e.selected_room = c.works == this_room      ? r.number
                               : c.works == another_room ? other.number
                                                         : 0;
-            e.selected_area = c.works == its_area ? a.number : 0;
+            e.selected_room_area = c.works == its_area ? a.number : 0;
         }
         walls->shown = area_walls->shown = 1;
         r.set_display_mode(2);

@@ -302,7 +302,7 @@ TEST_F(ClickTest, ClickDuzavOnAHotelsItem)
 
     root_bits(DialogObject::bits_long);
     vi.set_mode(ViewInput::mode_overview_map);
-    vi.land_edit->current_place = 4;
+    vi.land_edit->place = 4;
     vi.land_edit->tool = 3;
     vi.click_duzav(false);
     EXPECT_TRUE(details.calls.empty());

@@ -27,6 +27,14 @@ public:
     {
         calls.push_back("item " + std::to_string(item));
     }
+    void item_detail_set_item_object(int32_t item_set) override
+    {
+        calls.push_back("item set " + std::to_string(item_set));
+    }
+    void room_detail_set_floor(int32_t floor) override
+    {
+        calls.push_back("room floor " + std::to_string(floor));
+    }
     void unit_detail_set_unit(int32_t unit) override
     {
         calls.push_back("unit " + std::to_string(unit));

@@ -1239,9 +1239,14 @@ public:
         log_.add("menu.hide", std::to_string(menu).c_str());
         inner_.hide(menu);
     }
+    // Menus the test declares shown, whatever the inner one answers.
+    std::vector<int> visible_menus;
     bool visible(int menu) override
     {
         log_.add("menu.visible");
+        for (int m : visible_menus)
+            if (m == menu)
+                return true;
         return inner_.visible(menu);
     }
     void set_refresh(int menu) override
@@ -1317,6 +1322,49 @@ public:
     {
         log_.add("menu.show_end_game");
         inner_.show_end_game();
+    }
+    // What the test lets the item menu answer about the mouse.
+    bool mouse_over_item_menu = false;
+    bool item_menu_mouse_over() override
+    {
+        log_.add("menu.item_menu_mouse_over");
+        return mouse_over_item_menu || inner_.item_menu_mouse_over();
+    }
+    void item_menu_set_layout_area(int32_t layout_area) override
+    {
+        log_.add("menu.item_menu_set_layout_area", std::to_string(layout_area).c_str());
+        inner_.item_menu_set_layout_area(layout_area);
+    }
+    void room_type_list_fill(int32_t firm, int32_t kind) override
+    {
+        log_.add("menu.room_type_list_fill",
+                 (std::to_string(firm) + " " + std::to_string(kind)).c_str());
+        inner_.room_type_list_fill(firm, kind);
+    }
+    void texture_list_fill(int32_t item_class) override
+    {
+        log_.add("menu.texture_list_fill", std::to_string(item_class).c_str());
+        inner_.texture_list_fill(item_class);
+    }
+    void buy_land_clear() override
+    {
+        log_.add("menu.buy_land_clear");
+        inner_.buy_land_clear();
+    }
+    void buy_land_set_land(int32_t land) override
+    {
+        log_.add("menu.buy_land_set_land", std::to_string(land).c_str());
+        inner_.buy_land_set_land(land);
+    }
+    void firm_name_set(int32_t firm, const char* name) override
+    {
+        log_.add("menu.firm_name_set", (std::to_string(firm) + " " + (name ? name : "")).c_str());
+        inner_.firm_name_set(firm, name);
+    }
+    bool land_mode_menu_active() override
+    {
+        log_.add("menu.land_mode_menu_active");
+        return inner_.land_mode_menu_active();
     }
 
 private:

@@ -57,6 +57,24 @@ public:
     virtual int32_t take_town_choice(int32_t consume) = 0;
     // The end-game menu (62) with its show byte set, shown.
     virtual void show_end_game() = 0;
+
+    // The build menus the build mode fills. The item menu (19): whether the
+    // mouse is over it, and the layout area its delete confirmation asks
+    // about.
+    virtual bool item_menu_mouse_over() = 0;
+    virtual void item_menu_set_layout_area(int32_t layout_area) = 0;
+    // The room type list (23) filled for the firm and room kind (0: the
+    // firm's own), with its layout sub list for the kind it then chooses.
+    virtual void room_type_list_fill(int32_t firm, int32_t kind) = 0;
+    // The texture list (26) filled for the item class of the selection.
+    virtual void texture_list_fill(int32_t item_class) = 0;
+    // The buy-land menu (31): emptied, or showing the land.
+    virtual void buy_land_clear() = 0;
+    virtual void buy_land_set_land(int32_t land) = 0;
+    // The firm name menu (48): the firm being named and its name.
+    virtual void firm_name_set(int32_t firm, const char* name) = 0;
+    // Whether the land mode menu (33) is active.
+    virtual bool land_mode_menu_active() = 0;
 };
 
 // The installed one; the null one by default.

@@ -32,6 +32,14 @@ public:
     void satisfaction_add_guest(int32_t) override {}
     int32_t take_town_choice(int32_t) override { return 0; }
     void show_end_game() override {}
+    bool item_menu_mouse_over() override { return false; }
+    void item_menu_set_layout_area(int32_t) override {}
+    void room_type_list_fill(int32_t, int32_t) override {}
+    void texture_list_fill(int32_t) override {}
+    void buy_land_clear() override {}
+    void buy_land_set_land(int32_t) override {}
+    void firm_name_set(int32_t, const char*) override {}
+    bool land_mode_menu_active() override { return false; }
 };
 
 NullMenuServices null_services;

@@ -1,0 +1,69 @@
+// The item cursor: a ghost item of the chosen definition that follows the
+// mouse (along the walls for wall items), turns by drag or the A and D
+// keys, snaps to the floor grid by its type's placement letter, shows its
+// footprint blue or red, and on a quick click is placed through the floor.
+// Moving a placed item carries the items standing on it as group copies.
+#pragma once
+
+#include "build/CObject.h"
+#include "items/Item.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class Actor;
+class Floor;
+
+class CObjectItem : public CObject
+{
+public:
+    static constexpr int32_t group_grow = 8;
+
+    int32_t moved = 0; // the placed item being moved; 0 for a new one
+    std::vector<std::unique_ptr<Item>> group;
+    std::vector<int32_t> group_sources; // the item each copy stands for
+    int32_t group_capacity = 0;
+
+    CObjectItem() = default;
+    ~CObjectItem() override;
+
+    void deinit() override;
+    void set_floor(int32_t f) override;
+    void set_area(int32_t a) override;
+    int32_t follow_mouse() override;
+    int32_t turn() override;
+    int32_t handle_click() override;
+    void set_by_code(World* world, const char* code) override;
+    int32_t can_place() override;
+    int32_t place(int32_t value) override;
+    void move_to(float x, float y, float z, uint8_t keep_height) override;
+    void validate() override;
+    void reserved38(int32_t) override {}
+    void reserved39() override {}
+    void reserved40() override {}
+    virtual void set_type(int32_t def, World* world);
+    virtual void set_tag(int32_t tag);
+
+    int32_t group_count() const { return static_cast<int32_t>(group.size()); }
+    Item* ghost_item() const;
+    // A new group copy; its source entry is the caller's.
+    Item* new_item();
+    // A copy showing other relative to reference, hung on the ghost.
+    void add_relative_item(Item& reference, Item& other);
+    // The nearest wall, floor or area surface under the mouse inside the
+    // box; its actor, the point in out.
+    Actor* pick_structure_point(D3DVECTOR& out) const;
+    // A heading of the camera (radians) to the right angle a new item
+    // starts at, in radians.
+    static float facing_for_camera(float heading);
+
+protected:
+    // Each copy put at its world position and direction for f, then back.
+    template <class F> void with_copies_in_world(F f);
+    // Steps of the per-frame snapping.
+    void recompute(Item& g, Floor& fl, float z);
+    bool back_to_wall_ok(const Item& g, const Floor& fl) const;
+    void search_back_to_wall(Item& g, Floor& fl, float z0);
+    void preview(Item& g, Floor& fl, float cx, float cy, bool open_kind, const float* frect);
+};

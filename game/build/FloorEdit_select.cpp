@@ -1,0 +1,494 @@
+// Mode 0 of the floor build controller: clicks select floors, rooms and
+// room areas, double clicks open their detail windows, a quick click in move
+// mode picks a placed item up, Alt and a click copies it; and the picks all
+// of them rest on.
+#include "build/FloorEdit.h"
+
+#include "build/CObjectItem.h"
+#include "dialog/DialogManager.h"
+#include "en/Input.h"
+#include "en/Mousecr.h"
+#include "en/services/MenuServices.h"
+#include "en3d/Actor.h"
+#include "en3d/Camera.h"
+#include "en3d/Plane.h"
+#include "en3d/Scene.h"
+#include "en3d/SceneSector.h"
+#include "firms/Firm.h"
+#include "firms/FirmList.h"
+#include "firms/FirmType.h"
+#include "floors/Floor.h"
+#include "floors/FloorList.h"
+#include "floors/FloorSector.h"
+#include "flow/Game.h"
+#include "flow/Tutorial.h"
+#include "items/Item.h"
+#include "items/ItemArray.h"
+#include "items/ItemClasses.h"
+#include "items/ItemDecor.h"
+#include "items/ItemLights.h"
+#include "items/ItemSet.h"
+#include "items/ItemTables.h"
+#include "rooms/Layout.h"
+#include "rooms/Room.h"
+#include "rooms/RoomArea.h"
+#include "rooms/RoomAreaSector.h"
+#include "rooms/RoomSector.h"
+#include "services/DetailServices.h"
+#include "world/CamMan.h"
+#include "world/World.h"
+#include "world/WorldView.h"
+
+#include <vector>
+
+namespace {
+
+constexpr float search_half = 5000.0f;
+constexpr uint16_t alt_keys = 48;
+constexpr int32_t outdoor_facility_type = 209;
+constexpr int32_t outdoor_facility_type_b = 420;
+constexpr int32_t link_class = 33;
+constexpr int32_t carrier_class = 97;
+constexpr int32_t light_class = 25;
+
+std::vector<SceneSector*> found_sectors;
+
+Scene* world_scene()
+{
+    World* w = world_array.current;
+    return w && w->has_scene ? w->scene : nullptr;
+}
+
+bool ray_at(int32_t x, int32_t y, Segment3& ray)
+{
+    Camera* camera = world_view.camera3d;
+    if (!camera)
+        return false;
+    int32_t vx = 0, vy = 0;
+    if (!camera->screen_to_viewport(x, y, vx, vy))
+        return false;
+    D3DVECTOR ends[2];
+    camera->pick_ray(vx, vy, ends);
+    ray = Segment3{ends[0], ends[1]};
+    return true;
+}
+
+char letter_of(const Item& it)
+{
+    const ItemTypeRow* t = item_res.type_row(it.type_id());
+    return t ? t->placement : 0;
+}
+
+Item* parent_or_self(Item* it)
+{
+    Item* p = item_array.get(it->holder);
+    return p ? p : it;
+}
+
+// The number a floor, room or area geometry object stands for.
+int32_t owner_number(const GameObject* o)
+{
+    switch (o->kind) {
+    case GameObject::kind_floor_sector:
+        return static_cast<const FloorSector*>(o)->floor;
+    case GameObject::kind_room_sector:
+        return static_cast<const RoomSector*>(o)->room;
+    case GameObject::kind_area_sector:
+        return static_cast<const RoomAreaSector*>(o)->area;
+    default:
+        return 0;
+    }
+}
+
+void show_room_detail(int32_t floor, int32_t room, int32_t unit, bool load)
+{
+    menu_services().show(FloorEdit::menu_room_detail);
+    detail_services().room_detail_set_floor(floor);
+    detail_services().room_detail_set_room(room);
+    detail_services().room_detail_set_unit(unit);
+    if (load)
+        detail_services().room_detail_load_room();
+}
+
+} // namespace
+
+int32_t FloorEdit::hit_number(const Hit& h)
+{
+    return h.object ? owner_number(h.object) : 0;
+}
+
+Box3 FloorEdit::search_box()
+{
+    D3DVECTOR c{};
+    if (const CamMan* cam = world_view.camera(world_view.current_view()))
+        c = cam->target.focus;
+    return Box3{{c.x - search_half, c.y - search_half, c.z - search_half},
+                {c.x + search_half, c.y + search_half, c.z + search_half}};
+}
+
+FloorEdit::Hit FloorEdit::pick_object(int32_t x, int32_t y, const Box3& box, int32_t kind)
+{
+    Scene* scene = world_scene();
+    if (!scene)
+        return {};
+    scene->find_sectors(box, found_sectors);
+    Segment3 ray{};
+    if (!ray_at(x, y, ray))
+        return {};
+    Hit best{};
+    float best_t = 0.0f;
+    for (size_t i = found_sectors.size(); i-- > 0;) {
+        const SceneSector* s = found_sectors[i];
+        if (!s->is_enabled() || !segment_box_hit(ray, s->box))
+            continue;
+        for (Actor* a = s->first(); a; a = a->sector_next) {
+            GameObject* o = a->owner;
+            if (!a->shown || !o)
+                continue;
+            const int32_t k = o->kind;
+            if (k == GameObject::kind_item) {
+                if (kind != GameObject::kind_item)
+                    continue;
+            } else if (k != GameObject::kind_floor_sector && k != GameObject::kind_room_sector &&
+                       k != GameObject::kind_area_sector) {
+                continue;
+            }
+            if (!a->main_plane)
+                continue;
+            Sphere3 sp{};
+            a->get_bounding_sphere(sp.centre, sp.radius, true);
+            float t = 0.0f;
+            if (!segment_sphere_hit(ray, sp) ||
+                a->main_plane->hit_test(t, ray.start, ray.end, 0) <= 0)
+                continue;
+            if (!best.actor || t < best_t) {
+                best = {a, o};
+                best_t = t;
+            }
+        }
+    }
+    if (!best.object || best.object->kind != kind)
+        return {};
+    return best;
+}
+
+bool FloorEdit::pick_scene_point(D3DVECTOR& out)
+{
+    Scene* scene = world_scene();
+    Segment3 ray{};
+    if (!scene || !ray_at(input.x, input.y, ray))
+        return false;
+    Box3 box{};
+    box_set(box, ray.start);
+    box_extend(box, ray.end);
+    scene->find_sectors(box, found_sectors);
+    for (const SceneSector* s : found_sectors) {
+        float t = 0.0f;
+        if (s->plane && segment_box_hit(ray, s->box) &&
+            s->plane->hit_test(t, ray.start, ray.end, 0) > 0) {
+            segment_point_at(out, ray, t);
+            return true;
+        }
+    }
+    return false;
+}
+
+Floor* FloorEdit::find_floor_at(float x, float y) const
+{
+    for (int32_t n = floor_list.count(); n >= 1; --n) {
+        Floor* f = floor_list.get(n);
+        if (!f)
+            continue;
+        const float hx = static_cast<float>(f->width) * Floor::cell_size / 2.0f;
+        const float hy = static_cast<float>(f->height) * Floor::cell_size / 2.0f;
+        if (f->position.x - hx <= x && x <= f->position.x + hx && f->position.y - hy <= y &&
+            y <= f->position.y + hy)
+            return f;
+    }
+    return nullptr;
+}
+
+bool FloorEdit::clear_on_right_click()
+{
+    if (!dialog_manager.root.right_quick_click())
+        return false;
+    bool any = unhighlight_floor();
+    any = clear_selected_layout() || any;
+    any = clear_selected_layout_area() || any;
+    any = clear_selected_area() || any;
+    any = clear_selected_room() || any;
+    return any;
+}
+
+bool FloorEdit::pick_floor()
+{
+    DialogGroup& root = dialog_manager.root;
+    const bool dbl = root.left_double_press();
+    const bool quick = root.left_quick_click();
+    if (!quick && !dbl)
+        return false;
+    const ButtonRecord& b = input.buttons[0];
+    const Hit h = pick_object(b.press_x, b.press_y, search_box(), GameObject::kind_floor_sector);
+    const int32_t hit_floor = h.object ? owner_number(h.object) : 0;
+    if (dbl && h.object) {
+        show_room_detail(hit_floor, 0, 0, false);
+        return true;
+    }
+    if (!quick)
+        return false;
+    if (h.object) {
+        clear_selection();
+        highlight_floor(hit_floor);
+        return true;
+    }
+    D3DVECTOR p{};
+    if (!pick_scene_point(p))
+        return false;
+    Floor* f = find_floor_at(p.x, p.y);
+    if (f && (f->row_kind() == 1 || f->row_kind() == 2) && f->number == world_view.focus_floor) {
+        clear_selection();
+        highlight_floor(f->number);
+    }
+    return false;
+}
+
+bool FloorEdit::pick_room(bool open_details)
+{
+    DialogGroup& root = dialog_manager.root;
+    const bool dbl = root.left_double_press();
+    const bool quick = root.left_quick_click();
+    if (!quick && !dbl)
+        return false;
+    const ButtonRecord& b = input.buttons[0];
+    int32_t room = 0;
+    if (const Hit h = pick_object(b.press_x, b.press_y, search_box(), GameObject::kind_room_sector);
+        h.object) {
+        room = owner_number(h.object);
+    } else if (const Hit i = pick_object(input.x, input.y, search_box(), GameObject::kind_item);
+               i.object) {
+        const auto* it = static_cast<const Item*>(i.object);
+        if (it->type_id() == outdoor_facility_type)
+            room = it->room;
+    }
+    const Room* r = room_list.get(room);
+    if (!r)
+        return false;
+    if (quick && !dbl) {
+        clear_selection();
+        select_room(room);
+        select_layout(r->layout);
+    }
+    if (dbl && open_details)
+        show_room_detail(r->floor, room, 0, true);
+    return true;
+}
+
+bool FloorEdit::pick_room_area(bool open_details)
+{
+    DialogGroup& root = dialog_manager.root;
+    const bool dbl = root.left_double_press();
+    const bool quick = root.left_quick_click();
+    if (!quick && !dbl)
+        return false;
+    const ButtonRecord& b = input.buttons[0];
+    const Hit h = pick_object(b.press_x, b.press_y, search_box(), GameObject::kind_area_sector);
+    const RoomArea* a = h.object ? room_area_list.get(owner_number(h.object)) : nullptr;
+    if (!a)
+        return false;
+    if (quick && !dbl) {
+        clear_selection();
+        select_room_area(a->number);
+        select_layout_area(a->layout_area);
+    }
+    if (dbl && open_details) {
+        const Room* r = room_list.get(a->room);
+        show_room_detail(r ? r->floor : 0, a->room, a->number, false);
+    }
+    return true;
+}
+
+int32_t FloorEdit::room_under_mouse()
+{
+    const Box3 box = search_box();
+    if (const Hit h = pick_object(input.x, input.y, box, GameObject::kind_room_sector); h.object)
+        return owner_number(h.object);
+    if (const Hit h = pick_object(input.x, input.y, box, GameObject::kind_area_sector); h.object)
+        if (const RoomArea* a = room_area_list.get(owner_number(h.object)))
+            return a->room;
+    if (const Hit h = pick_object(input.x, input.y, box, GameObject::kind_item); h.object) {
+        const auto* it = static_cast<const Item*>(h.object);
+        if (it->type_id() == outdoor_facility_type)
+            return it->room;
+    }
+    return 0;
+}
+
+int32_t FloorEdit::adjust_item()
+{
+    DialogGroup& root = dialog_manager.root;
+    if (root.right_quick_click()) {
+        set_flag(0);
+        mousecr.set_shape(shape_plain);
+        return 0;
+    }
+    const bool dbl = root.left_double_press();
+    const bool quick = root.left_quick_click();
+    if (!quick && !dbl)
+        return 0;
+    const bool alt = (input.modifiers & alt_keys) != 0;
+    const ButtonRecord& b = input.buttons[0];
+    const Hit h = pick_object(b.press_x, b.press_y, search_box(), GameObject::kind_item);
+    if (!h.object)
+        return 0;
+    Item* item = static_cast<Item*>(h.object);
+    const int32_t type = item->type_id();
+    if (type == outdoor_facility_type || type == outdoor_facility_type_b) {
+        const Floor* fl = floor_list.get(item->floor);
+        const Firm* firm = fl ? firm_list.get(fl->firm) : nullptr;
+        if (firm && FirmType::is_type7_or_8(firm->firm_row))
+            return 0;
+        const Room* r = room_list.get(item->room);
+        const RoomArea* a = r ? r->find_area(item->room_area) : nullptr;
+        if (!dbl) {
+            if (!a) {
+                if (!r)
+                    highlight_floor(item->floor);
+                else {
+                    select_room(r->number);
+                    select_layout(r->layout);
+                }
+            } else {
+                select_room_area(a->number);
+                select_layout_area(a->layout_area);
+            }
+        } else {
+            show_room_detail(item->floor, r ? r->number : 0, a ? a->number : 0, false);
+        }
+    }
+    if (!item_res.is_placeable(item->def_number) || !floor_list.get(item->floor))
+        return 0;
+    if (item->class_id() == link_class) {
+        auto* link = dynamic_cast<ItemClass33*>(item);
+        item = link ? item_array.get(link->linked_item) : nullptr;
+        if (!item)
+            return 0;
+    }
+    Floor* fl = floor_list.get(item->floor);
+    if (!fl)
+        return 0;
+    if (dbl) {
+        Item* shown = parent_or_self(item);
+        if (item_set_array.get(shown->item_set))
+            detail_services().item_detail_set_item_object(shown->item_set);
+        else
+            detail_services().item_detail_set_item(shown->number);
+        menu_services().show(menu_item_detail);
+        return 1;
+    }
+    item = parent_or_self(item);
+    const ItemDef* def = item->def();
+    const char* code = def ? def->head.name : "";
+    if (!move_mode && alt) {
+        // A copy: a new item of the same type in the same place of the plan.
+        if (!item_set_array.get(item->item_set) && mode_allowed(mode_place_item)) {
+            const int32_t area_number = item->room_area;
+            const int32_t layout_number = item->layout;
+            clear_selection();
+            if (!area_number) {
+                if (!layout_number)
+                    highlight_floor(fl->number);
+                else
+                    select_layout(layout_number);
+            } else {
+                select_layout_area(area_number);
+            }
+            if (const Room* r = room_list.get(item->room)) {
+                if (!area_number)
+                    select_room(r->number);
+                else if (const RoomArea* a = r->find_area(area_number))
+                    select_room_area(a->number);
+            }
+            set_mode(mode_place_item);
+            start_item_cursor(code, *fl, layout_number, area_number, item->room);
+        }
+        return 1;
+    }
+    if (!move_mode)
+        return 0;
+    // Move mode: the item is lifted and carried by a new item cursor.
+    if (item_set_array.get(item->item_set))
+        return 1;
+    if (!mode_allowed(mode_place_item) || !fl->check_item_removable(*item))
+        return 1;
+    if (layout_list.get(item->layout))
+        return 1;
+    set_mode(mode_place_item);
+    auto* c = dynamic_cast<CObjectItem*>(cursor);
+    if (!c)
+        return 1;
+    c->set_by_code(world_array.current, code);
+    c->height = fl->position.z;
+    c->set_tag(item->room);
+    c->set_floor(item->floor);
+    c->set_area(item->room_area);
+    c->move_to(item->position.x, item->position.y, item->position.z, 0);
+    c->set_angles(item->angle1, item->angle2, item->angle3);
+    c->layout = item->layout;
+    if (Item* g = c->ghost_item()) {
+        if (type == 42 || type == 45) {
+            auto* from = dynamic_cast<ItemPainting*>(item);
+            auto* to = dynamic_cast<ItemPainting*>(g);
+            if (from && to) {
+                to->set_texture(static_cast<int8_t>(from->texture_number), true);
+                to->set_vertical_offset(from->vertical_offset);
+            }
+        } else if (item->class_id() == light_class && item_res.is_light_type(type) &&
+                   letter_of(*item) == 'W') {
+            auto* from = dynamic_cast<ItemLight*>(item);
+            auto* to = dynamic_cast<ItemLight*>(g);
+            if (from && to)
+                to->set_vertical_offset(from->vertical_offset);
+        }
+    }
+    c->moved = item->number;
+    fl->pick_up_item(*item);
+    for (int32_t k = fl->item_count(); k >= 1; --k) {
+        Item* o = fl->get_item(k);
+        if (o && o != item && letter_of(*o) == 'O' && item->overlaps_item(*o)) {
+            c->add_relative_item(*item, *o);
+            fl->pick_up_item(*o);
+        }
+    }
+    if (item->class_id() == carrier_class)
+        if (auto* stage = dynamic_cast<ItemStage*>(item); stage && stage->props)
+            for (int32_t k = stage->props->count(); k >= 1; --k)
+                if (Item* o = item_array.get(Floor::list_entry(stage->props.get(), k))) {
+                    c->add_relative_item(*item, *o);
+                    fl->pick_up_item(*o);
+                }
+    return 1;
+}
+
+int32_t FloorEdit::click_select()
+{
+    int32_t result = adjust_item();
+    if (move_mode && !game.help_text[0])
+        set_build_help("AdjustItem");
+    if (tutorial.is_active() && tutorial.step != 0 && tutorial.freeze_floor_select)
+        return 0;
+    if (!result)
+        result = clear_on_right_click() ? 1 : 0;
+    if (!result)
+        result = pick_floor() ? 1 : 0;
+    if (!result)
+        result = pick_room(true) ? 1 : 0;
+    if (!result)
+        result = pick_room_area(true) ? 1 : 0;
+    if (result) {
+        if (menu_services().visible(menu_room_types))
+            open_room_type_list();
+        if (menu_services().visible(menu_textures))
+            open_texture_list();
+    }
+    return result;
+}

@@ -1,0 +1,243 @@
+// The room cursors on the build bench: drawing a new room, placing rooms
+// of a layout, moving one and giving it back, and resizing by a corner.
+#include "BuildFixture.h"
+
+#include "build/CObjectNewLayout.h"
+#include "build/CObjectResizeRoom.h"
+#include "build/CObjectRoom.h"
+#include "firms/Group.h"
+#include "ilib/FormatText.h"
+#include "rooms/Layout.h"
+#include "rooms/Room.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using build_test::BuildFixture;
+
+class RoomCursorTest : public BuildFixture
+{
+public:
+    // One frame with the left button down (held) or up over the cell.
+    int32_t drag_frame(int32_t cx, int32_t cy, bool down)
+    {
+        mouse_at_cell(cx, cy);
+        input.held[0] = down;
+        root_bits(down ? DialogObject::bits_held : 0);
+        const int32_t r = frame();
+        input.held[0] = false;
+        return r;
+    }
+    CObjectNewLayout& drawing(int32_t room_type)
+    {
+        FloorEdit& e = edit();
+        e.set_mode(FloorEdit::mode_new_layout);
+        auto* c = dynamic_cast<CObjectNewLayout*>(e.cursor);
+        EXPECT_NE(c, nullptr);
+        c->set_ghost(nullptr);
+        c->height = floor->position.z;
+        c->set_floor(floor->number);
+        c->room_type = room_type;
+        return *c;
+    }
+    Room* only_room() const { return floor->room_count() == 1 ? floor->get_room(1) : nullptr; }
+};
+
+// A drag either way makes the same room; the frame after the release
+// places it and the editor goes back to mode 0 with the room selected.
+TEST_F(RoomCursorTest, DrawingARoomEitherWay)
+{
+    const struct
+    {
+        int32_t ax, ay, bx, by;
+    } cases[] = {{2, 2, 6, 5}, {6, 5, 2, 2}, {6, 2, 2, 5}};
+    for (const auto& k : cases) {
+        drawing(guest);
+        EXPECT_EQ(drag_frame(k.ax, k.ay, true), 0);
+        EXPECT_EQ(drag_frame(k.bx, k.by, true), 0);
+        EXPECT_EQ(drag_frame(k.bx, k.by, false), 1) << k.ax;
+        const Room* r = only_room();
+        ASSERT_NE(r, nullptr) << k.ax;
+        EXPECT_EQ(r->x, 2);
+        EXPECT_EQ(r->y, 2);
+        EXPECT_EQ(r->width, 5);
+        EXPECT_EQ(r->height, 4);
+        EXPECT_EQ(edit().mode, 0);
+        EXPECT_EQ(edit().selected_room, r->number);
+        floor->remove_all_rooms();
+    }
+}
+
+// A click without a drag tests one cell: too small for a guest room, and
+// the rectangle is dropped; negative cash refuses with its own text.
+TEST_F(RoomCursorTest, DrawingRefusalsDropTheRectangle)
+{
+    CObjectNewLayout& c = drawing(guest);
+    drag_frame(3, 3, true);
+    EXPECT_EQ(c.rect[0], 3);
+    EXPECT_EQ(drag_frame(3, 3, false), 0);
+    EXPECT_EQ(c.rect[0], -1);
+    EXPECT_EQ(floor->room_count(), 0);
+    EXPECT_EQ(edit().mode, FloorEdit::mode_new_layout);
+    const int32_t layouts = layout_list.count();
+
+    group->cash = -5.0f;
+    drag_frame(1, 1, true);
+    drag_frame(5, 5, true);
+    game.set_help_text(nullptr);
+    drag_frame(5, 5, false);
+    EXPECT_EQ(floor->room_count(), 0);
+    EXPECT_EQ(help_key(), "RoomNoCash");
+    EXPECT_LE(layout_list.count(), layouts) << "the checks leave no layout behind";
+}
+
+// The drawn sizes: half a unit a cell, along the floor's own axes.
+TEST_F(RoomCursorTest, NewLayoutTextShowsTheDrawnSizes)
+{
+    dialog_res_sets.texts.collection.add("HELPMESSAGE", "NewLayout", "NewLayout|%1s|%2f|%3f", 22);
+    std::snprintf(kind(guest).name, sizeof kind(guest).name, "Guest room");
+    const std::string zero = format_text("%1f", 0.0f);
+    drawing(guest);
+    game.set_help_text(nullptr);
+    no_click();
+    frame();
+    EXPECT_EQ(std::string(game.help_text),
+              "NewLayout|" + std::string(kind(guest).name) + "|" + zero + "|" + zero);
+
+    floor->direction = floor_test::quarter;
+    floor->build_cell_table();
+    game.set_help_text(nullptr);
+    drag_frame(0, 0, true);
+    game.set_help_text(nullptr);
+    drag_frame(9, 5, true);
+    const std::string three = format_text("%1f", 3.0f), five = format_text("%1f", 5.0f);
+    EXPECT_EQ(std::string(game.help_text),
+              "NewLayout|" + std::string(kind(guest).name) + "|" + three + "|" + five);
+}
+
+// Rooms of a guest-room layout go one after another; another room type
+// ends the mode.
+TEST_F(RoomCursorTest, PlacingRoomsOfALayout)
+{
+    const struct
+    {
+        int32_t kind;
+        int32_t mode_after;
+    } cases[] = {{guest, FloorEdit::mode_add_room}, {bar, FloorEdit::mode_select}};
+    for (const auto& k : cases) {
+        Layout& l = layout(k.kind, 3, 3);
+        FloorEdit& e = edit();
+        e.set_mode(FloorEdit::mode_add_room);
+        auto* c = dynamic_cast<CObjectRoom*>(e.cursor);
+        ASSERT_NE(c, nullptr);
+        c->set_layout(l.number, 0);
+        c->height = floor->position.z;
+        c->set_floor(floor->number);
+        c->set_angles(0.0f, 0.0f, 0.0f);
+        mouse_at_cell(4, 4);
+        no_click();
+        frame();
+        quick_click();
+        EXPECT_EQ(frame(), k.mode_after == FloorEdit::mode_select ? 1 : 0) << k.kind;
+        EXPECT_EQ(l.room_count(), 1) << k.kind;
+        EXPECT_EQ(e.mode, k.mode_after) << k.kind;
+        no_click();
+        e.set_mode(0);
+        floor->remove_all_rooms();
+    }
+}
+
+// A move cancelled gives the room back to its floor; a move put down does
+// not give it back again.
+TEST_F(RoomCursorTest, CancelledMoveGivesTheRoomBack)
+{
+    Layout& l = layout(guest, 3, 3);
+    Room& r = room(l, 2, 2);
+    {
+        CObjectRoom c;
+        c.set_layout(l.number, 0);
+        c.set_floor(floor->number);
+        c.moved_room = r.number;
+        floor->pick_up_room(r);
+        EXPECT_EQ(r.lifted, 1);
+    }
+    EXPECT_EQ(r.lifted, 0) << "deleting the cursor sets the room down";
+
+    // In mode 7 a right click goes back to mode 8 with the room down.
+    FloorEdit& e = edit();
+    e.set_mode(FloorEdit::mode_move_room);
+    auto* c = dynamic_cast<CObjectRoom*>(e.cursor);
+    ASSERT_NE(c, nullptr);
+    c->set_layout(l.number, 0);
+    c->set_floor(floor->number);
+    c->moved_room = r.number;
+    floor->pick_up_room(r);
+    right_click();
+    EXPECT_EQ(frame(), 1);
+    EXPECT_EQ(e.mode, FloorEdit::mode_resize_room);
+    EXPECT_EQ(r.lifted, 0);
+}
+
+// A 5 x 4 room at (10, 10): its corners grab, other cells do not, and a
+// dragged edge stops short of the opposite one.
+TEST_F(RoomCursorTest, ResizeGrabsCornersOnly)
+{
+    resize_floor(24, 24);
+    Layout& l = layout(guest, 5, 4);
+    Room& r = room(l, 10, 10);
+    ASSERT_EQ(r.x, 10);
+    CObjectResizeRoom c;
+    c.set_floor(floor->number);
+    c.height = floor->position.z;
+    c.set_ghost(nullptr);
+    c.target_room = r.number;
+    auto held_at = [&](int32_t cx, int32_t cy) {
+        mouse_at_cell(cx, cy);
+        root_bits(DialogObject::bits_held);
+        return c.follow_mouse();
+    };
+    auto current = [&] {
+        int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        c.current_rect(x1, y1, x2, y2);
+        return std::array<int32_t, 4>{x1, y1, x2, y2};
+    };
+    EXPECT_EQ(held_at(12, 10), 1);
+    EXPECT_EQ(c.rect[0] + c.rect[1] + c.rect[2] + c.rect[3], -4) << "an edge cell is no corner";
+
+    held_at(14, 13);
+    held_at(20, 12);
+    EXPECT_EQ(current(), (std::array<int32_t, 4>{10, 10, 20, 12}));
+    no_click();
+    mouse_at_cell(20, 12);
+    const int32_t done = c.follow_mouse();
+    EXPECT_EQ(c.rect[0] + c.rect[1] + c.rect[2] + c.rect[3], -4) << "the release ends the grab";
+    if (done) {
+        EXPECT_EQ(r.width, 11);
+        EXPECT_EQ(r.height, 3);
+    }
+
+    CObjectResizeRoom d;
+    Room& s = room(layout(guest, 5, 4), 2, 2);
+    d.set_floor(floor->number);
+    d.height = floor->position.z;
+    d.set_ghost(nullptr);
+    d.target_room = s.number;
+    auto d_held_at = [&](int32_t cx, int32_t cy) {
+        mouse_at_cell(cx, cy);
+        root_bits(DialogObject::bits_held);
+        return d.follow_mouse();
+    };
+    d_held_at(2, 2);
+    d_held_at(5, 2);
+    EXPECT_EQ(d.rect[0], 5);
+    d_held_at(6, 2);
+    EXPECT_EQ(d.rect[0], 5) << "the left edge never reaches the right column";
+    d_held_at(9, 2);
+    EXPECT_EQ(d.rect[0], 5);
+    no_click();
+}
+
+} // namespace

@@ -1,0 +1,247 @@
+// The land cursors and the land build controller on lands made here: the
+// land rectangle, the firm's span and help lines, the plot cursor's
+// bounding rectangle, and the controller's place and tool rules.
+#include "FirmFixture.h"
+
+#include "build/CObjectAddFirm.h"
+#include "build/CObjectAddPlace.h"
+#include "build/CObjectItem.h"
+#include "build/LandEdit.h"
+#include "dialog/DialogManager.h"
+#include "en2d/DialogResSets.h"
+#include "firms/Group.h"
+#include "flow/Game.h"
+#include "flow/Tutorial.h"
+#include "grounds/GroundTables.h"
+#include "grounds/Land.h"
+#include "grounds/Place.h"
+#include "grounds/Town.h"
+#include "ilib/Filetxt.h"
+#include "world/WorldView.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+using firm_test::FirmFixture;
+using firm_test::FirmText;
+
+const char* const land_keys[] = {"AddFirmTooSmallLand", "AddFirmNoCash",        "AddFirmOccupied",
+                                 "AddFirmNotAvailable", "AddFirmNotFaceStreet", "AddFirmOK"};
+// Texts without a place of their own.
+const char* const plain_texts[][2] = {
+    {"AddFirmGeneral", "General"}, {"PlaceInn", "Inn"}, {"PlaceBuilding", "Building"}};
+
+class LandEditTest : public FirmFixture
+{
+protected:
+    void SetUp() override
+    {
+        FirmFixture::SetUp();
+        dialog_res_sets.init();
+        for (const char* key : land_keys) {
+            const std::string text = std::string(key) + "|%1s";
+            dialog_res_sets.texts.collection.add("HELPMESSAGE", key, text.c_str(),
+                                                 static_cast<int32_t>(text.size()));
+        }
+        for (const auto& [key, text] : plain_texts)
+            dialog_res_sets.texts.collection.add("HELPMESSAGE", key, text,
+                                                 static_cast<int32_t>(std::strlen(text)));
+        game.set_help_text(nullptr);
+        dialog_manager.root.buttons[0] = 0;
+    }
+    void TearDown() override
+    {
+        land_list.clear();
+        FirmFixture::TearDown();
+        land_res.unload();
+        land_grid_res.unload();
+        place_list.clear();
+        dialog_res_sets.free();
+        game.set_help_text(nullptr);
+        world_view.selected_place = 0;
+        dialog_manager.root.buttons[0] = 0;
+    }
+
+    // A land of a grid (rows top first) on a new place at the origin.
+    Land& land(int w, int h, const std::string& rows)
+    {
+        const std::string name = "L" + std::to_string(land_grid_res.count + 1);
+        const std::string grid = "Code " + name + "\r\nLandGridWidth " + std::to_string(w) +
+                                 "\r\nLandGridHeight " + std::to_string(h) + "\r\n" + rows + "\r\n";
+        Filetxt f;
+        f.open_memory(grid.data(), static_cast<int32_t>(grid.size()));
+        land_grid_res.append_parsed(f, 1, 0);
+        land_grid_res.loaded = 1;
+        std::string row = name;
+        row.resize(84, ' ');
+        row += "1111     100";
+        land_res.append_parsed(row.c_str(), 1, 0);
+        land_res.loaded = 1;
+        Place& p = *place_list.get(place_list.add_new());
+        p.box.min = {0.0f, 0.0f, 0.0f};
+        p.box.max = {1024.0f * static_cast<float>(w), 1024.0f * static_cast<float>(h), 0.0f};
+        const int32_t n = land_list.add_for_row(p.number, land_res.count);
+        p.land = n;
+        return *land_list.get(n);
+    }
+    static std::string help() { return game.help_text; }
+};
+
+TEST_F(LandEditTest, LandRectangleKeepsBothForms)
+{
+    CObjectAddPlace c;
+    c.set_land_rect(5, 7, 2, 3);
+    EXPECT_EQ((std::array<int32_t, 4>{c.rect[0], c.rect[1], c.rect[2], c.rect[3]}),
+              (std::array<int32_t, 4>{5, 7, 2, 3}));
+    EXPECT_EQ(
+        (std::array<int32_t, 4>{c.norm_rect[0], c.norm_rect[1], c.norm_rect[2], c.norm_rect[3]}),
+        (std::array<int32_t, 4>{2, 3, 5, 7}));
+}
+
+// The cells a firm covers around the cell under the mouse, by direction.
+TEST_F(LandEditTest, FirmSpansTurnWithTheBuilding)
+{
+    const struct
+    {
+        int32_t w, d;
+        uint8_t dir;
+        bool ok;
+        int32_t x1, y1, x2, y2;
+    } cases[] = {{3, 2, 0, true, 4, 5, 6, 6},  {3, 2, 128, true, 4, 5, 6, 6},
+                 {3, 2, 64, true, 5, 4, 6, 6}, {3, 2, 192, true, 5, 4, 6, 6},
+                 {1, 1, 0, true, 5, 5, 5, 5},  {3, 2, 32, false, 0, 0, 0, 0}};
+    for (const auto& k : cases) {
+        int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        EXPECT_EQ(CObjectAddFirm::span(5, 5, k.w, k.d, k.dir, x1, y1, x2, y2), k.ok);
+        if (!k.ok)
+            continue;
+        EXPECT_EQ((std::array<int32_t, 4>{x1, y1, x2, y2}),
+                  (std::array<int32_t, 4>{k.x1, k.y1, k.x2, k.y2}))
+            << int(k.dir);
+        EXPECT_EQ(x2 - x1 + 1, k.dir == 64 || k.dir == 192 ? k.d : k.w);
+    }
+}
+
+// The general line, with the state's text below it; the too-small text
+// alone; the firm kind named in the state's text.
+TEST_F(LandEditTest, FirmHelpLinesByState)
+{
+    FirmText t;
+    t.type = "HOTEL4";
+    const int32_t inn = add_row(t, "INN");
+    CObjectAddFirm c;
+    const struct
+    {
+        int32_t state;
+        std::string text;
+    } cases[] = {{1, "General"},
+                 {2, "AddFirmTooSmallLand|Inn"},
+                 {3, "General\nAddFirmNoCash|Inn"},
+                 {6, "General\nAddFirmNotFaceStreet|Inn"},
+                 {7, "General\nAddFirmOK|Inn"}};
+    for (const auto& k : cases) {
+        game.set_help_text(nullptr);
+        c.state = k.state;
+        c.place_help_text(inn);
+        EXPECT_EQ(help(), k.text) << k.state;
+    }
+    game.set_help_text("kept");
+    c.state = 9;
+    c.place_help_text(inn);
+    EXPECT_EQ(help(), "kept") << "an unknown state changes nothing";
+    c.state = 3;
+    c.place_help_text(0);
+    EXPECT_EQ(help(), "General\nAddFirmNoCash|Building");
+}
+
+TEST_F(LandEditTest, NegativeBalanceRefusesAFirmWithItsText)
+{
+    Land& l = land(4, 4, "1 1 1 1\r\n1 1 1 1\r\n1 1 1 1\r\n1 1 1 1");
+    (void)l;
+    FirmText t;
+    t.type = "HOTEL4";
+    const int32_t inn = add_row(t, "INN");
+    CObjectAddFirm c;
+    c.setup(1, inn, nullptr);
+    c.set_land_rect(0, 0, 1, 1);
+    group_list.get(group)->cash = -1.0f;
+    EXPECT_EQ(c.can_place(), 0);
+    EXPECT_EQ(c.state, CObjectAddFirm::state_no_cash);
+    EXPECT_EQ(help(), "General\nAddFirmNoCash|Inn");
+}
+
+// An L-shaped plot shows as its bounding rectangle; a click on the view
+// buys nothing.
+TEST_F(LandEditTest, PlotCursorShowsTheBoundingRectangleAndNeverBuysByClick)
+{
+    Land& l = land(3, 2, "1 2 2\r\n1 1 2");
+    CObjectAddPlace c;
+    c.setup(1, 1);
+    c.validate();
+    EXPECT_EQ(
+        (std::array<int32_t, 4>{c.norm_rect[0], c.norm_rect[1], c.norm_rect[2], c.norm_rect[3]}),
+        (std::array<int32_t, 4>{0, 0, 1, 1}));
+    dialog_manager.root.buttons[0] = DialogObject::bits_quick;
+    EXPECT_EQ(c.refresh(), 0);
+    EXPECT_EQ(l.get_plot(1)->bought, 0);
+
+    CObjectAddPlace none;
+    none.setup(1, 7);
+    none.validate();
+    EXPECT_EQ(none.rect[0], -1) << "a plot without cells";
+    EXPECT_EQ(none.can_place(), 0);
+}
+
+TEST_F(LandEditTest, SelectingPlacesAndTools)
+{
+    land(2, 2, "1 1\r\n1 1");
+    land(2, 2, "1 1\r\n1 1");
+    LandEdit e;
+    EXPECT_TRUE(e.tool_valid(0));
+    EXPECT_FALSE(e.tool_valid(2)) << "tools need a place";
+    EXPECT_TRUE(e.tool_valid(12));
+    EXPECT_EQ(e.select_place(1), 1);
+    EXPECT_TRUE(e.tool_valid(2));
+    e.set_tool(LandEdit::tool_add_firm);
+    ASSERT_NE(dynamic_cast<CObjectAddFirm*>(e.cursor), nullptr);
+    EXPECT_EQ(add_firm_cursor, e.cursor);
+    e.set_mouse_mode(1);
+    EXPECT_EQ(e.select_place(1), 0) << "the same place again";
+    EXPECT_EQ(e.tool, LandEdit::tool_add_firm);
+    EXPECT_EQ(e.select_place(2), 2);
+    EXPECT_EQ(e.tool, 0);
+    EXPECT_EQ(e.move_mode, 0);
+    EXPECT_EQ(e.cursor, nullptr);
+    EXPECT_EQ(add_firm_cursor, nullptr);
+    for (int32_t bad : {-1, 12}) {
+        e.set_tool(bad);
+        EXPECT_EQ(e.tool, 0);
+    }
+    e.set_tool(LandEdit::tool_place_item);
+    EXPECT_NE(dynamic_cast<CObjectItem*>(e.cursor), nullptr);
+    e.set_tool(LandEdit::tool_delete_item);
+    EXPECT_EQ(e.cursor, nullptr);
+}
+
+TEST_F(LandEditTest, LandBuyingFollowsTheGameRules)
+{
+    const int8_t sandbox = game.sandbox_row;
+    const int32_t scenario = game.scenario;
+    game.scenario = 0;
+    game.sandbox_row = 0;
+    EXPECT_TRUE(LandEdit::land_buying_allowed());
+    game.sandbox_row = 1;
+    EXPECT_FALSE(LandEdit::land_buying_allowed());
+    game.sandbox_row = 0;
+    tutorial.chapter = 1, tutorial.step = 1, tutorial.hide_land_hint = 1;
+    EXPECT_FALSE(LandEdit::land_buying_allowed());
+    tutorial.chapter = 0, tutorial.step = 0, tutorial.hide_land_hint = 0;
+    game.sandbox_row = sandbox;
+    game.scenario = scenario;
+}
+
+} // namespace
