@@ -3,11 +3,13 @@
 // look from its neighbours, the tile objects' items, the queries units
 // make, and the saved images of both lists.
 #include "FloorFixture.h"
+#include "TableBuild.h"
 
 #include "grounds/Pathway.h"
 #include "grounds/PathwayTileRes.h"
 #include "grounds/Pathways.h"
 #include "ilib/File.h"
+#include "support/ImageFiles.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -304,6 +306,76 @@ TEST_F(PathwayTest, ReachableTilesWalkTheLineNearestFirst)
     ASSERT_EQ(p->reachable_tiles(0, 0, 8, 3, xs, ys), 3);
     EXPECT_EQ(xs[2], 8);
     EXPECT_EQ(p->reachable_tiles(-1, 0, 8, 256, xs, ys), 0);
+}
+
+TEST_F(PathwayTest, AFloorMakesItsPathwayOnceAndReleasingItTakesTheTilesAway)
+{
+    const int32_t first = floor->pathway;
+    EXPECT_EQ(floor->get_or_create_pathway(), first);
+    lay(2, 0, 0, 2, 0);
+    EXPECT_EQ(live_items(), 3);
+    floor->release_pathway();
+    EXPECT_EQ(floor->pathway, 0);
+    EXPECT_EQ(pathways.get(first), nullptr);
+    EXPECT_EQ(live_items(), 0);
+    for (int32_t n = 1; n <= path_tile_list.count(); ++n)
+        EXPECT_EQ(path_tile_list.get(n), nullptr);
+    // A new one takes the freed number.
+    EXPECT_EQ(floor->get_or_create_pathway(), first);
+    p = pathways.get(first);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->floor, floor->number);
+    EXPECT_EQ(p->tile_count, 0);
+}
+
+// The cells a tile marks come from its model's bitmap, turned with the
+// tile, with the corner pieces' own cells over it.
+TEST_F(PathwayTest, TileCellsFollowTheBitmapTurnedWithTheTile)
+{
+    TempDir dir;
+    ScopedChdir in_dir{dir.path()};
+    // path0004 (an end): picture rows from the top; its stored first row is
+    // the bottom one: path, edge, path, other.
+    const char* rows[4] = {"....", "....", "....", "#0#."};
+    auto colour = [&](int x, int y) -> uint32_t {
+        switch (rows[y][x]) {
+        case '#':
+            return 0x0000FF;
+        case '0':
+            return 0x00FF00;
+        default:
+            return 0xFFFFFF;
+        }
+    };
+    archive_bytes::Entries members;
+    members.push_back({"path0004.BMP", image_files::bmp24(4, 4, colour)});
+    dir.write("ITEM/pathbitmap.res", archive_bytes::reslx(members));
+    build_and_reload({&pathway_tile_res});
+
+    lay(2, 0, 0, 1, 0); // two ends: direction 0 at (0, 0), 180 at (1, 0)
+    ASSERT_EQ(+tile(1, 0)->direction, 180);
+    floor->mark_path_tiles(p->number, 0, 0, 7, 3);
+    auto state = [&](int32_t x, int32_t y) {
+        return floor->get_grid_cell(x, y)->get(FloorGridCell::path);
+    };
+    // Direction 0: cell row 0 is the kinds 2, 1, 2, 5 -> states 3, 2, 3, 4.
+    EXPECT_EQ(state(0, 0), 3);
+    EXPECT_EQ(state(1, 0), 2);
+    EXPECT_EQ(state(2, 0), 3);
+    EXPECT_EQ(state(3, 0), 4);
+    EXPECT_EQ(state(0, 1), 4);
+    // Direction 180 mirrors both ways: that row ends up last, reversed.
+    EXPECT_EQ(state(7, 3), 3);
+    EXPECT_EQ(state(6, 3), 2);
+    EXPECT_EQ(state(4, 3), 4);
+    EXPECT_EQ(state(4, 0), 4);
+
+    // A rectangle off the raster or of a wrong size marks nothing.
+    uint8_t buffer[16] = {9};
+    p->cell_kinds(0, 0, 0, 0, buffer, 5, 4);
+    EXPECT_EQ(buffer[0], 9);
+    pathway_tile_res.unload();
+    ObjectRes::destroy_registry();
 }
 
 std::string saved(const std::string& path)
