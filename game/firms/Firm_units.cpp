@@ -15,6 +15,7 @@
 #include "floors/Lift.h"
 #include "grounds/Land.h"
 #include "grounds/Pathway.h"
+#include "grounds/Pathways.h"
 #include "grounds/Place.h"
 #include "grounds/Pool.h"
 #include "items/Item.h"
@@ -53,7 +54,7 @@ const FloorRow* first_floor_row(const Firm& f)
 Pathway* first_outdoor_pathway(const Firm& f)
 {
     const Floor* o = f.get_outdoor_floor(1);
-    return o ? pathway_array.get_as<Pathway>(o->pathway) : nullptr;
+    return o ? pathways.get(o->pathway) : nullptr;
 }
 
 int32_t count_items(const Floor* f, bool by_class, int32_t id)
@@ -394,7 +395,7 @@ int32_t Firm::find_add_unit_cell(int32_t& floor_out, int32_t& x, int32_t& y, int
         if (!o)
             return 0;
         floor_out = o->number;
-        const Pathway* p = pathway_array.get_as<Pathway>(o->pathway);
+        const Pathway* p = pathways.get(o->pathway);
         int32_t d = 0;
         return p && p->find_free_cell(x, y, d, mode) ? 1 : 0;
     }

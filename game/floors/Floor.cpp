@@ -9,6 +9,7 @@
 #include "firms/Performance.h"
 #include "grounds/Land.h"
 #include "grounds/Pathway.h"
+#include "grounds/Pathways.h"
 #include "grounds/Place.h"
 #include "grounds/Pool.h"
 #include "items/Item.h"
@@ -337,7 +338,7 @@ float Floor::daily_upkeep() const
                 sum += static_cast<float>(d->maintenance);
     if (const Pool* p = pool_array.get_as<Pool>(pool))
         sum += static_cast<float>(p->maintenance);
-    if (const Pathway* w = pathway_array.get_as<Pathway>(pathway))
+    if (const Pathway* w = pathways.get(pathway))
         sum += static_cast<float>(w->price());
     return sum / 30.0f;
 }
@@ -523,8 +524,21 @@ Room* Floor::get_room(int32_t n) const
 
 // ---- pools and pathways
 
+int32_t Floor::get_or_create_pathway()
+{
+    Pathway* p = pathways.get(pathway);
+    if (!p) {
+        pathway = pathways.add_pathway(number, 0, 0);
+        p = pathways.get(pathway);
+        if (p && shown)
+            p->activate();
+    }
+    return p ? pathway : 0;
+}
+
 void Floor::release_pathway()
 {
+    pathways.remove_pathway(pathway);
     pathway = 0;
 }
 

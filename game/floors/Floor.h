@@ -449,6 +449,7 @@ public:
     void on_unfocus() {}
 
     // Pools and pathways.
+    int32_t get_or_create_pathway();
     void release_pathway();
     void release_pool();
     // ---- rooms and room areas of the floor (rooms/Floor_rooms.cpp)

@@ -6,6 +6,7 @@
 
 #include "en/services/MenuServices.h"
 #include "grounds/Pathway.h"
+#include "grounds/Pathways.h"
 #include "grounds/Pool.h"
 #include "items/Item.h"
 #include "items/ItemArray.h"
@@ -444,15 +445,15 @@ void Floor::mark_pool_tiles(int32_t pool_number, int32_t x1, int32_t y1, int32_t
 
 void Floor::mark_path_tiles(int32_t pathway_number, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
-    Pathway* p = pathway_array.get_as<Pathway>(pathway_number);
+    Pathway* p = pathways.get(pathway_number);
     const int32_t w = x2 - x1 + 1;
     const int32_t h = y2 - y1 + 1;
     if (!p || w <= 0 || h <= 0 || w % 4 != 0 || h % 4 != 0 || !cells)
         return;
-    int32_t tx1 = 0, ty1 = 0, tx2 = 0, ty2 = 0, columns = 0, rows_ = 0;
-    p->cell_to_tile(x1, y1, tx1, ty1, columns, rows_);
-    p->cell_to_tile(x2, y2, tx2, ty2, columns, rows_);
-    if (tx1 < 0 || ty1 < 0 || tx2 >= columns || ty2 >= rows_)
+    int32_t tx1 = 0, ty1 = 0, tx2 = 0, ty2 = 0;
+    p->cell_to_tile(x1, y1, tx1, ty1);
+    p->cell_to_tile(x2, y2, tx2, ty2);
+    if (tx1 < 0 || ty1 < 0 || tx2 >= p->width || ty2 >= p->height)
         return;
     std::vector<uint8_t> kinds(static_cast<size_t>(w) * static_cast<size_t>(h));
     p->cell_kinds(tx1, ty1, tx2, ty2, kinds.data(), w, h);

@@ -18,6 +18,7 @@
 #include "en3d/Sys3D.h"
 #include "en3d/TextureMgr.h"
 #include "grounds/Pathway.h"
+#include "grounds/Pathways.h"
 #include "grounds/Pool.h"
 #include "items/Item.h"
 #include "items/ItemArray.h"
@@ -191,7 +192,7 @@ void refresh_grounds(const Floor& f)
 {
     if (Pool* p = pool_array.get_as<Pool>(f.pool))
         p->refresh_water_height();
-    if (Pathway* w = pathway_array.get_as<Pathway>(f.pathway))
+    if (Pathway* w = pathways.get(f.pathway))
         w->refresh_height();
 }
 

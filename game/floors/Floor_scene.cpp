@@ -15,6 +15,7 @@
 #include "en3d/SceneSector.h"
 #include "firms/FirmList.h"
 #include "grounds/Pathway.h"
+#include "grounds/Pathways.h"
 #include "grounds/Pool.h"
 #include "ilib/Misc.h"
 #include "items/Item.h"
@@ -198,7 +199,7 @@ void Floor::show_now()
     }
     if (Pool* p = pool_array.get_as<Pool>(pool))
         p->activate();
-    if (Pathway* w = pathway_array.get_as<Pathway>(pathway))
+    if (Pathway* w = pathways.get(pathway))
         w->activate();
     each_unit_on(*this, [&](Unit& u) {
         u.set_floor(world_sector);
@@ -228,7 +229,7 @@ void Floor::show()
     }
     if (Pool* p = pool_array.get_as<Pool>(pool))
         p->activate_other();
-    if (Pathway* w = pathway_array.get_as<Pathway>(pathway))
+    if (Pathway* w = pathways.get(pathway))
         w->activate_other();
     for (int32_t n = room_count(); n >= 1; --n)
         if (Room* r = get_room(n))
@@ -278,7 +279,7 @@ void Floor::load_sliced()
         if (Pool* p = pool_array.get_as<Pool>(pool))
             p->load_sliced();
         if (!out_of_time())
-            if (Pathway* w = pathway_array.get_as<Pathway>(pathway))
+            if (Pathway* w = pathways.get(pathway))
                 w->load_sliced();
     }
     for (int32_t n = room_count(); n >= 1; --n) {
@@ -350,7 +351,7 @@ void Floor::hide()
     }
     if (Pool* p = pool_array.get_as<Pool>(pool))
         p->deactivate();
-    if (Pathway* w = pathway_array.get_as<Pathway>(pathway))
+    if (Pathway* w = pathways.get(pathway))
         w->deactivate();
     for_each_tile([](FloorSector& t) {
         t.leave_scene(nullptr);

@@ -32,6 +32,7 @@
 #include "flow/TriggerList.h"
 #include "flow/Tutorial.h"
 #include "grounds/Land.h"
+#include "grounds/Pathways.h"
 #include "grounds/Place.h"
 #include "grounds/Town.h"
 #include "grounds/TrafficSys.h"
@@ -173,6 +174,8 @@ void Game::init_systems()
     customer_system.init();
     town_array.init();
     land_list.init();
+    path_tile_list.init();
+    pathways.init();
     unit_array.init();
     loading_step();
     item_array.init();
@@ -207,6 +210,8 @@ void Game::free_systems()
     loading_step();
     view_input.free_tools();
     traffic_sys.clear();
+    pathways.free();
+    path_tile_list.clear();
     loading_step();
     trigger_list.free_all();
     loading_step();

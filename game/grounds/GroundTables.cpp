@@ -15,8 +15,6 @@
 #include <string>
 
 TownRes town_res;
-ItemBitmapRes item_bitmap_res;
-PathBitmapRes path_bitmap_res;
 LandRes land_res;
 LandGridRes land_grid_res;
 

@@ -1,7 +1,7 @@
-// The definition tables of this folder: "weather", "town", "itembitmap", "pathbitmap", "land",
-// "landgrid". Records are read in place. A parser that reads nothing yet leaves its records blank:
-// their fields come with the code that uses them. Texts kept beside a record (a reference slot of
-// its image) are held by the table by record number.
+// The definition tables of this folder: "weather", "town", "land", "landgrid". Records are read in
+// place. A parser that reads nothing yet leaves its records blank: their fields come with the code
+// that uses them. Texts kept beside a record (a reference slot of its image) are held by the table
+// by record number.
 #pragma once
 
 #include "tables/RecordTable.h"
@@ -109,26 +109,6 @@ private:
     std::vector<const char*> country_codes_; // by record number, while parsed
 };
 
-using ItemBitmapRecord = PlainArchiveRecord<51>;
-class ItemBitmapRes final : public ArchiveRecordTable<ItemBitmapRecord>
-{
-public:
-    const char* table_name() override { return "itembitmap"; }
-    const char* folder() override { return "ITEM\\"; }
-    const char* member_ext() override { return ".BMP"; }
-    void parse_row(Filemem&, ItemBitmapRecord&) override {}
-};
-
-using PathBitmapRecord = PlainArchiveRecord<51>;
-class PathBitmapRes final : public ArchiveRecordTable<PathBitmapRecord>
-{
-public:
-    const char* table_name() override { return "pathbitmap"; }
-    const char* folder() override { return "ITEM\\"; }
-    const char* member_ext() override { return ".BMP"; }
-    void parse_row(Filemem&, PathBitmapRecord&) override {}
-};
-
 #pragma pack(push, 1)
 // A land place: its display name, its town, the sides that face a street and
 // the price of a land cell.
@@ -219,7 +199,5 @@ private:
 
 // The main tables.
 extern TownRes town_res;
-extern ItemBitmapRes item_bitmap_res;
-extern PathBitmapRes path_bitmap_res;
 extern LandRes land_res;
 extern LandGridRes land_grid_res;

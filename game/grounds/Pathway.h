@@ -1,42 +1,211 @@
-// A pathway of the grounds, as the floors use it: its tile grid of 4 x 4
-// cells and its price. The grounds subsystem fills the rest.
+// A pathway: the footpath layer of one owner (a firm's land floor, a room of
+// it, or a layout), a raster of tiles of 4 x 4 cells over the owner's
+// rectangle with a base layer and a preview layer of tile objects. The
+// player picks a kind and an option; each tile's look comes from its
+// neighbours (Pathway_shape.cpp). Laid tiles mark the floor's cells, cost
+// money when committed and give units their arrival cells
+// (Pathway_queries.cpp).
 #pragma once
 
-#include "ilib/PtrArray.h"
+#include "ilib/Dynarr.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+class File;
+class Floor;
+class PathTileModel;
+
+#pragma pack(push, 1)
+// The saved image of the record; pointer words are 0 or 1 and tell which
+// parts follow.
+struct PathwayImage
+{
+    int32_t number;            // 0
+    int32_t floor;             // 4
+    int32_t layout;            // 8
+    int32_t room;              // 12
+    int32_t origin_x;          // 16
+    int32_t origin_y;          // 20
+    int16_t width;             // 24
+    int16_t height;            // 26
+    uint8_t fenced;            // 28
+    int32_t shown;             // 29
+    int32_t models_built;      // 33
+    uint32_t tiles;            // 37
+    int32_t tile_slots;        // 41
+    int32_t tile_count;        // 45
+    uint32_t preview;          // 49
+    int32_t preview_slots;     // 53
+    int32_t preview_count;     // 57
+    int32_t preview_rect[4];   // 61
+    uint32_t stacks[6];        // 77
+    int32_t stack_capacity[6]; // 101
+    int32_t stack_count[6];    // 125
+    int32_t reserved[7];       // 149
+    uint32_t spare_list;       // 177
+    uint32_t gates;            // 181
+};
+#pragma pack(pop)
+static_assert(sizeof(PathwayImage) == 185, "pathway records are 185 bytes");
+static_assert(offsetof(PathwayImage, tiles) == 37);
+static_assert(offsetof(PathwayImage, tile_slots) == 41);
+static_assert(offsetof(PathwayImage, preview) == 49);
+static_assert(offsetof(PathwayImage, preview_slots) == 53);
+static_assert(offsetof(PathwayImage, stacks) == 77);
+static_assert(offsetof(PathwayImage, stack_capacity) == 101);
+static_assert(offsetof(PathwayImage, spare_list) == 177);
+static_assert(offsetof(PathwayImage, gates) == 181);
 
 class Pathway
 {
 public:
+    static constexpr int32_t tile_cells = 4;
+    static constexpr int32_t tile_price = 200; // paid for a tile laid on an empty position
+    static constexpr int32_t gate_type = 343;
+    static constexpr int32_t reach_nodes = 256;
+
     int32_t number = 0;
+    int32_t floor = 0;
+    int32_t layout = 0;
+    int32_t room = 0;
     int32_t origin_x = 0;
     int32_t origin_y = 0;
-    int32_t columns = 0;
-    int32_t rows = 0;
-    std::vector<uint8_t> cell_kinds_grid; // one pathway cell kind per cell of its tiles
+    int16_t width = 0;
+    int16_t height = 0;
+    uint8_t fenced = 0;
+    int32_t shown = 0;
+    int32_t models_built = 0;
+    std::vector<int32_t> tiles; // tile object numbers, tx + ty x width
     int32_t tile_count = 0;
+    std::vector<int32_t> preview;
+    int32_t preview_count = 0;
+    int32_t preview_rect[4] = {-1, -1, -1, -1};
+    // The rebuild's six work stacks: capacity 0 until first used.
+    std::vector<int32_t> stacks[6];
+    int32_t stack_count[6] = {};
+    std::unique_ptr<Dynarr> spare_list;
+    std::unique_ptr<Dynarr> gates;
 
-    // Tiles x 40.
+    Pathway() = default;
+    ~Pathway() { destroy(); }
+    Pathway(const Pathway&) = delete;
+    Pathway& operator=(const Pathway&) = delete;
+
+    // ---- owner and raster (Pathway.cpp)
+    void init(int32_t floor_number, int32_t layout_number, int32_t room_number);
+    void destroy();
+    // Empties the layers without deleting their tile objects (a loaded tile
+    // list owns them now).
+    void forget_tiles();
+    void owner_bounds(int32_t& x, int32_t& y, int32_t& w, int32_t& h) const;
+    bool is_simple() const;
+    void move_to(int32_t a, int32_t b);
+    int32_t slots() const { return int32_t(width) * int32_t(height); }
+    bool in_raster(int32_t tx, int32_t ty) const
+    {
+        return tx >= 0 && ty >= 0 && tx < width && ty < height;
+    }
+    void tile_to_cell(int32_t tx, int32_t ty, int32_t& x, int32_t& y) const;
+    void tile_cell_rect(int32_t tx, int32_t ty, int32_t& x1, int32_t& y1, int32_t& x2,
+                        int32_t& y2) const;
+    void tile_centre_cell(int32_t tx, int32_t ty, int32_t& x, int32_t& y) const;
+    void cell_to_tile(int32_t x, int32_t y, int32_t& tx, int32_t& ty) const;
+    bool tile_centre_world(int32_t tx, int32_t ty, float& wx, float& wy) const;
+    bool tile_corner_world(int32_t tx, int32_t ty, float& wx, float& wy) const;
+    bool tile_bounds(int32_t& tx1, int32_t& ty1, int32_t& tx2, int32_t& ty2) const;
+    bool cell_bounds(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2) const;
+    int32_t tile_at(int32_t index) const;
+    int32_t tile_at_xy(int32_t tx, int32_t ty) const { return tile_at(tx + ty * width); }
+    // Outside the raster 0.
+    int32_t tile_entry(int32_t tx, int32_t ty, bool use_preview) const;
+    Floor* floor_of() const;
+
+    // ---- tiles
+    void show_preview_tiles(uint8_t kind, uint8_t option, int32_t x1, int32_t y1, int32_t x2,
+                            int32_t y2);
+    void clear_preview_tiles(bool rebuild_now);
+    void commit_preview_tiles();
+    void remove_tiles(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+    void place_tile_object(int32_t object, int32_t index, const float position[3],
+                           int32_t direction);
+    void clear_tile(int32_t index);
+    void place_preview_object(int32_t object, int32_t index, const float position[3],
+                              int32_t direction);
+    void clear_preview_tile(int32_t index);
+    void commit_preview_tile(int32_t index);
     int32_t price() const { return tile_count * 40; }
-    void cell_to_tile(int32_t x, int32_t y, int32_t& tx, int32_t& ty, int32_t& tile_columns,
-                      int32_t& tile_rows) const;
-    // The pathway in the floor's scene, as the pool's twins; its surface
-    // rebuilt for the floor's reflection. The grounds subsystem fills them.
-    void activate() {}
-    void activate_other() {}
-    void load_sliced() {}
-    void deactivate() {}
-    void refresh_height() {}
-    // A free arrival cell on its street edge with the direction into the
-    // ground (degrees), and whether a cell lies on that edge; the grounds
-    // subsystem fills them, until then there is none.
-    bool find_free_cell(int32_t&, int32_t&, int32_t&, int32_t) const { return false; }
-    bool at_open_edge(int32_t, int32_t) const { return false; }
-    void cell_kinds(int32_t tx1, int32_t ty1, int32_t tx2, int32_t ty2, uint8_t* out, int32_t width,
-                    int32_t height) const;
-};
+    void add_tiles(uint8_t kind, uint8_t option, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+    void copy_rotated(const Pathway& source, int32_t placed_x1, int32_t placed_y1,
+                      int32_t quarter_turns);
+    void shift(int32_t dx, int32_t dy);
 
-// Every pathway, 1-based.
-extern PtrArray pathway_array;
+    // ---- floor cells
+    void mark_tile_cells(int32_t index);
+    void cell_kinds(int32_t tx1, int32_t ty1, int32_t tx2, int32_t ty2, uint8_t* buffer,
+                    int32_t row_length, int32_t rows) const;
+    void reserve_preview_cells(int32_t tx1, int32_t ty1, int32_t tx2, int32_t ty2);
+    void release_preview_cells(int32_t tx1, int32_t ty1, int32_t tx2, int32_t ty2);
+
+    // ---- lifecycle
+    void activate();
+    void activate_async();
+    // The floor's other show path.
+    void activate_other() { activate_async(); }
+    void load_sliced();
+    void deactivate();
+    // A pathway has no surface of its own to rebuild for the floor's reflection.
+    void refresh_height() {}
+    void lights_on();
+    void lights_off();
+
+    // ---- queries for units and firms (Pathway_queries.cpp)
+    bool find_free_cell(int32_t& x, int32_t& y, int32_t& direction, int32_t mode) const;
+    bool at_open_edge(int32_t x, int32_t y) const;
+    bool nearest_tile(int32_t tx, int32_t ty, int32_t& out_tx, int32_t& out_ty,
+                      int32_t start_radius) const;
+    int32_t reachable_tiles(int32_t tx, int32_t ty, int32_t depth, int32_t max_count, int32_t* xs,
+                            int32_t* ys) const;
+    // The four street flags of the owner's land: after the last column,
+    // before the first, after the last row, before the first; false
+    // without a land.
+    bool street_flags(uint8_t flags[4]) const;
+
+    // ---- shape rebuild (Pathway_shape.cpp)
+    void queue_rect(int32_t tx1, int32_t ty1, int32_t tx2, int32_t ty2);
+    void queue_ring(int32_t tx1, int32_t ty1, int32_t tx2, int32_t ty2);
+    void queue_neighbours(int32_t index);
+    void push(int32_t stack, int32_t index, bool mark);
+    int32_t pop(int32_t stack);
+    void rebuild();
+    int32_t target_stack(int32_t index) const;
+    void notify_neighbours(int32_t stack, int32_t index);
+    void neighbour_shape(int32_t index, uint8_t& shape, int32_t& direction,
+                         uint8_t corners[4]) const;
+    void open_sides(int32_t index, bool& left, bool& right, bool& down, bool& up) const;
+    bool add_gate(int32_t item);
+    bool remove_gate(int32_t item);
+    int32_t gate_count() const { return gates ? gates->count() : 0; }
+    int32_t gate_item(int32_t n) const;
+    int32_t gate_on_tile(int32_t tx, int32_t ty) const;
+    bool gate_tile(int32_t n, int32_t& tx, int32_t& ty) const;
+    bool gate_front_tile(int32_t n, int32_t& tx, int32_t& ty) const;
+    bool gate_faces(int32_t index, int32_t neighbour) const;
+
+    // ---- saved form: the record, its layers, lists and stacks
+    int save(File& file) const;
+    // Refused, changing nothing, when sizes or entries are out of range.
+    int load(File& file);
+
+private:
+    PathTileModel* object_at(int32_t index) const;
+    PathTileModel* base_at(int32_t index) const;
+    void pay(float amount) const;
+    bool tile_rect_of(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t& tx1, int32_t& ty1,
+                      int32_t& tx2, int32_t& ty2) const;
+    void new_layers();
+    void finish_tile(int32_t index, uint8_t variant);
+    bool special_at(int32_t index) const;
+};

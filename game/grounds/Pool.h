@@ -4,6 +4,7 @@
 #pragma once
 
 #include "en3d/Math3D.h"
+#include "grounds/PoolTileRes.h"
 #include "ilib/PtrArray.h"
 #include "items/UsageRecord.h"
 
@@ -34,11 +35,6 @@ struct PoolTileModel
     {
         return i >= 0 && i < 4 ? t.corner_bitmaps[i] : nullptr;
     }
-};
-struct PoolTileRes
-{
-    static bool is_kind_1(uint8_t kind) { return kind == 1; }
-    static bool is_kind_2_or_3(uint8_t kind) { return kind == 2 || kind == 3; }
 };
 
 // A drawn water surface; the flag is set while a frame draws it and

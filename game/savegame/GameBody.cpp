@@ -8,6 +8,7 @@
 #include "firms/Opinion.h"
 #include "flow/AwardList.h"
 #include "flow/MessageCenter.h"
+#include "grounds/Pathways.h"
 #include "ilib/File.h"
 #include "rooms/Layout.h"
 #include "rooms/LayoutArea.h"
@@ -96,8 +97,9 @@ const Section sections[] = {
      [](File& f) { return room_area_list.load(f) != 0; }},
     {save_pool_tiles, load_pool_tiles}, // pool tiles
     {save_pool_tiles, load_pool_tiles}, // pools
-    {save_pool_tiles, load_pool_tiles}, // path tiles
-    {save_pool_tiles, load_pool_tiles}, // pathways
+    {[](File& f) { return path_tile_list.save(f) != 0; },
+     [](File& f) { return path_tile_list.load(f) != 0; }},
+    {[](File& f) { return pathways.save(f) != 0; }, [](File& f) { return pathways.load(f) != 0; }},
     {save_firms, load_firms},
     {save_places, load_places},
     {save_lands, load_lands},

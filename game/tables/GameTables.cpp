@@ -5,6 +5,8 @@
 #include "floors/FloorTables.h"
 #include "flow/FlowTables.h"
 #include "grounds/GroundTables.h"
+#include "grounds/PathwayTileRes.h"
+#include "grounds/PoolTileRes.h"
 #include "items/ItemTables.h"
 #include "rooms/RoomTables.h"
 #include "tables/AdTables.h"
@@ -62,8 +64,8 @@ void register_game_tables()
     ObjectRes::register_table(&opinion_n_res, 2);
     ObjectRes::register_table(&s_opinion_res, 2);
     ObjectRes::register_table(&souvenir_res, 2);
-    ObjectRes::register_table(&item_bitmap_res, 2);
-    ObjectRes::register_table(&path_bitmap_res, 2);
+    ObjectRes::register_table(&pool_tile_res, 2);
+    ObjectRes::register_table(&pathway_tile_res, 2);
     ObjectRes::register_table(&interaction_script_res, 2);
     ObjectRes::register_table(&land_res, 2);
     ObjectRes::register_table(&land_grid_res, 2);

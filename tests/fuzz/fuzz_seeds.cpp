@@ -41,6 +41,8 @@
 #include "game/TestTables.h"
 #include "game/UserPackBytes.h"
 #include "grounds/Land.h"
+#include "grounds/Pathway.h"
+#include "grounds/Pathways.h"
 #include "grounds/Town.h"
 #include "ilib/CommFrame.h"
 #include "ilib/Dynarr.h"
@@ -1405,6 +1407,87 @@ void town_images()
     write("fuzz_town_images", "land", std::string(1, '\3') + saved(land));
 }
 
+// The grounds' saved images behind the byte that picks them, as
+// fuzz_ground_images reads them: a pathway record with a preview rectangle,
+// a stack and both lists, a tile object, and the two lists together; and
+// the tile bitmaps of fuzz_tile_bitmaps (4 x 4 paths, 8 x 8 pools).
+void ground_images()
+{
+    auto saved = [](const auto& object) {
+        const std::string path = g_out + "/grounds.tmp";
+        {
+            File out;
+            out.create(path.c_str(), 0, 1);
+            object.save(out);
+        }
+        std::ifstream in(path, std::ios::binary);
+        std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        fs::remove(path);
+        return bytes;
+    };
+    Pathway p;
+    p.number = 1;
+    p.floor = 1;
+    p.width = 3;
+    p.height = 2;
+    p.tiles = {0, 1, 0, 0, 0, 0};
+    p.tile_count = 1;
+    p.preview = {0, 0, 0, 0, 0, 2};
+    p.preview_count = 1;
+    p.preview_rect[0] = p.preview_rect[2] = 2;
+    p.preview_rect[1] = p.preview_rect[3] = 1;
+    p.stacks[5].assign(16, 0);
+    p.stacks[5][0] = 1;
+    p.stack_count[5] = 1;
+    p.spare_list = std::make_unique<Dynarr>(4, 30);
+    p.gates = std::make_unique<Dynarr>(4, 30);
+    write("fuzz_ground_images", "pathway", std::string(1, '\0') + saved(p));
+    PathTileModel t;
+    t.number = 1;
+    t.tile_number = 7;
+    t.pathway = 1;
+    t.direction = 90;
+    t.kind = 2;
+    t.shape = 4;
+    t.variant = 1;
+    t.corner_flags[0] = 1;
+    t.corner_numbers[0] = 20;
+    write("fuzz_ground_images", "tile", std::string(1, '\1') + saved(t));
+    struct Lists
+    {
+        int save(File& f) const { return path_tile_list.save(f) && pathways.save(f); }
+    };
+    path_tile_list.add_new(1);
+    path_tile_list.add_new(2);
+    if (PathTileModel* a = path_tile_list.get(1))
+        a->pathway = 1;
+    if (PathTileModel* b = path_tile_list.get(2))
+        b->pathway = 1;
+    pathways.PtrArray::add_new();
+    if (Pathway* w = pathways.get(1)) {
+        w->width = 3;
+        w->height = 2;
+        w->tiles = {0, 1, 0, 0, 0, 0};
+        w->tile_count = 1;
+        w->preview = {0, 0, 0, 0, 0, 2};
+        w->preview_count = 1;
+        w->preview_rect[0] = w->preview_rect[2] = 2;
+        w->preview_rect[1] = w->preview_rect[3] = 1;
+    }
+    write("fuzz_ground_images", "lists", std::string(1, '\2') + saved(Lists{}));
+    pathways.free();
+    path_tile_list.clear();
+
+    const uint32_t path_colours[4] = {0x0000FF, 0x00FF00, 0xFFFF00, 0xFFFFFF};
+    write("fuzz_tile_bitmaps", "path",
+          std::string(1, '\0') +
+              image_files::bmp24(4, 4, [&](int x, int) { return path_colours[x]; }));
+    write("fuzz_tile_bitmaps", "pool",
+          std::string(1, '\1') + image_files::bmp24(8, 8, [](int x, int y) -> uint32_t {
+              return x == 0 || y == 0 || x == 7 || y == 7 ? 0x0000FF : 0x00FF00;
+          }));
+}
+
 // The firms' saved images behind the byte that picks them, as
 // fuzz_firm_images reads them: a hotel with a roster, passes, a campaign
 // and lists, a plain firm, a group with an award, a staff record, a roster
@@ -1651,6 +1734,7 @@ int main(int argc, char** argv)
     order_queues();
     units();
     firm_images();
+    ground_images();
     town_images();
     opinion_images();
     message_saves();

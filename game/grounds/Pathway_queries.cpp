@@ -1,0 +1,215 @@
+// What units and firms ask of a pathway: the cells where guests arrive from
+// the street, whether a cell lies on that edge, the tile nearest a position
+// and the tiles within walking reach.
+#include "grounds/Pathway.h"
+
+#include "floors/Floor.h"
+#include "floors/FloorGridCell.h"
+#include "grounds/GroundTables.h"
+#include "grounds/Land.h"
+#include "ilib/Misc.h"
+
+#include <algorithm>
+#include <climits>
+
+bool Pathway::street_flags(uint8_t flags[4]) const
+{
+    flags[0] = flags[1] = flags[2] = flags[3] = 0;
+    const Floor* f = floor_of();
+    const Land* land = f ? land_list.get(f->land_number()) : nullptr;
+    const LandRecord* r = land ? land_res.row(land->land_row) : nullptr;
+    if (!r)
+        return false;
+    flags[0] = r->street_0;
+    flags[1] = r->street_180;
+    flags[2] = r->street_90;
+    flags[3] = r->street_270;
+    return true;
+}
+
+bool Pathway::find_free_cell(int32_t& x, int32_t& y, int32_t& direction, int32_t mode) const
+{
+    uint8_t flags[4] = {};
+    const Floor* f = floor_of();
+    if (!f || !street_flags(flags))
+        return false;
+    const int32_t target_x = x, target_y = y;
+    int64_t best = INT64_MAX;
+    int32_t count = 0;
+    bool done = false;
+    auto visit = [&](int32_t cx, int32_t cy, int32_t d) {
+        if (done)
+            return;
+        const FloorGridCell* c = f->get_grid_cell(cx, cy);
+        const bool counts =
+            (c && !c->is_blocked()) || (mode == 2 && cx == target_x && cy == target_y);
+        if (!counts)
+            return;
+        ++count;
+        bool take = count == 1;
+        if (mode == 0 && !take)
+            take = misc.random(count) == 0;
+        if (mode == 2) {
+            const int64_t dx = cx - target_x, dy = cy - target_y;
+            if (dx * dx + dy * dy < best) {
+                best = dx * dx + dy * dy;
+                take = true;
+            } else {
+                take = false;
+            }
+        }
+        if (take)
+            x = cx, y = cy, direction = d;
+        if (mode == 1)
+            done = true;
+    };
+    auto base = [&](int32_t tx, int32_t ty) { return tile_entry(tx, ty, false) != 0; };
+    if (flags[0])
+        for (int32_t ty = 0; ty < height && !done; ++ty)
+            if (base(width - 1, ty))
+                for (int32_t r = 0; r < 4; ++r)
+                    visit(origin_x + 4 * width - 1, origin_y + 4 * ty + r, 180);
+    if (flags[1])
+        for (int32_t ty = 0; ty < height && !done; ++ty)
+            if (base(0, ty))
+                for (int32_t r = 0; r < 4; ++r)
+                    visit(origin_x, origin_y + 4 * ty + r, 0);
+    if (flags[2])
+        for (int32_t tx = 0; tx < width && !done; ++tx)
+            if (base(tx, height - 1))
+                for (int32_t c = 0; c < 4; ++c)
+                    visit(origin_x + 4 * tx + c, origin_y + 4 * height - 1, 270);
+    if (flags[3])
+        for (int32_t tx = 0; tx < width && !done; ++tx)
+            if (base(tx, 0))
+                for (int32_t c = 0; c < 4; ++c)
+                    visit(origin_x + 4 * tx + c, origin_y, 90);
+    return count > 0;
+}
+
+bool Pathway::at_open_edge(int32_t x, int32_t y) const
+{
+    uint8_t flags[4] = {};
+    if (!street_flags(flags))
+        return false;
+    int32_t tx = 0, ty = 0;
+    cell_to_tile(x, y, tx, ty);
+    if (!in_raster(tx, ty) || !tile_entry(tx, ty, false))
+        return false;
+    return (flags[0] && x >= origin_x + 4 * width - 1) || (flags[1] && x <= origin_x) ||
+           (flags[2] && y >= origin_y + 4 * height - 1) || (flags[3] && y <= origin_y);
+}
+
+bool Pathway::nearest_tile(int32_t tx, int32_t ty, int32_t& out_tx, int32_t& out_ty,
+                           int32_t start_radius) const
+{
+    auto base = [&](int32_t x, int32_t y) { return in_raster(x, y) && tile_entry(x, y, false); };
+    if (start_radius < 1 && base(tx, ty)) {
+        out_tx = tx, out_ty = ty;
+        return true;
+    }
+    int64_t best = -1;
+    auto take = [&](int32_t x, int32_t y) {
+        if (!base(x, y))
+            return;
+        const int64_t dx = x - tx, dy = y - ty;
+        if (best == -1 || dx * dx + dy * dy < best) {
+            best = dx * dx + dy * dy;
+            out_tx = x, out_ty = y;
+        }
+    };
+    int32_t limit = width + height;
+    for (int32_t r = std::max(start_radius, 0); r <= limit; ++r) {
+        if (ty - r >= 0)
+            for (int32_t x = std::max(0, tx - r); x < tx + r && x < width; ++x)
+                take(x, ty - r);
+        if (tx + r < width)
+            for (int32_t y = std::max(0, ty - r); y < ty + r && y < height; ++y)
+                take(tx + r, y);
+        if (ty + r < height)
+            for (int32_t x = std::max(0, tx - r + 1); x <= tx + r && x < width; ++x)
+                take(x, ty + r);
+        if (tx - r >= 0)
+            for (int32_t y = std::max(0, ty - r + 1); y <= ty + r && y < height; ++y)
+                take(tx - r, y);
+        if (best != -1)
+            limit = Misc::isqrt(static_cast<int32_t>(std::min<int64_t>(best, INT32_MAX)));
+    }
+    return best != -1;
+}
+
+int32_t Pathway::reachable_tiles(int32_t tx, int32_t ty, int32_t depth, int32_t max_count,
+                                 int32_t* xs, int32_t* ys) const
+{
+    if (!in_raster(tx, ty))
+        return 0;
+    struct Node
+    {
+        int32_t x, y;
+        uint8_t allowed; // bits: previous column, next column, previous row, next row
+        int32_t steps;
+        int32_t parent;
+    };
+    Node nodes[reach_nodes];
+    depth = std::min(depth, reach_nodes);
+    int32_t n = 1;
+    nodes[0] = {tx, ty, 0x0F, 0, -1};
+    static const int32_t dx[4] = {-1, 1, 0, 0};
+    static const int32_t dy[4] = {0, 0, -1, 1};
+    static const uint8_t back[4] = {1, 0, 3, 2};
+    for (int32_t taken = 0; taken < n && n < reach_nodes; ++taken) {
+        const Node cur = nodes[taken];
+        if (cur.steps >= depth)
+            continue;
+        for (int32_t s = 0; s < 4; ++s) {
+            if (!(cur.allowed & (1u << s)))
+                continue;
+            const int32_t x = cur.x + dx[s], y = cur.y + dy[s];
+            if (!in_raster(x, y) || !tile_entry(x, y, false))
+                continue;
+            const Node offer{x, y, static_cast<uint8_t>(0x0F & ~(1u << back[s])), cur.steps + 1,
+                             taken};
+            int32_t found = -1;
+            for (int32_t k = n - 1; k >= 0; --k)
+                if (nodes[k].x == x && nodes[k].y == y) {
+                    found = k;
+                    break;
+                }
+            if (found >= 0) {
+                if (offer.steps < nodes[found].steps) {
+                    nodes[found] = offer;
+                    if (found <= taken) {
+                        // Its descendants are counted again from it.
+                        bool changed = true;
+                        for (int32_t pass = 0; changed && pass < n; ++pass) {
+                            changed = false;
+                            for (int32_t k = 0; k < n; ++k) {
+                                const int32_t p = nodes[k].parent;
+                                if (p >= 0 && nodes[k].steps != nodes[p].steps + 1 && k != found) {
+                                    nodes[k].steps = nodes[p].steps + 1;
+                                    changed = true;
+                                }
+                            }
+                        }
+                    }
+                }
+            } else if (n < reach_nodes) {
+                nodes[n++] = offer;
+            }
+            if (n >= reach_nodes)
+                break;
+        }
+    }
+    if (n < 2)
+        return 0;
+    int32_t first = 1, out = n - 1;
+    if (max_count < n - 1) {
+        first = n - std::max(max_count, 0);
+        out = std::max(max_count, 0);
+    }
+    for (int32_t k = 0; k < out; ++k) {
+        xs[k] = nodes[first + k].x;
+        ys[k] = nodes[first + k].y;
+    }
+    return out;
+}
