@@ -8,6 +8,7 @@
 #include "firms/OpinionList.h"
 #include "items/ItemArray.h"
 #include "items/ItemClasses.h"
+#include "items/ItemSet.h"
 #include "support/SharedRandomDraw.h"
 #include "support/TestParty.h"
 #include "units/OrderQueue.h"
@@ -38,6 +39,7 @@ public:
     }
     void TearDown() override
     {
+        item_set_array.clear();
         OpinionList::clear();
         HandTest::TearDown();
     }
@@ -93,6 +95,17 @@ public:
     {
         const Order* o = only_order(u);
         return o ? o->p[1] & 0xFFFF : 0;
+    }
+    // The items in one set, in this order.
+    static void into_set(std::initializer_list<Item*> members)
+    {
+        const int32_t n = item_set_array.add_set_plain();
+        ItemSet& set = *item_set_array.get(n);
+        int32_t i = 0;
+        for (Item* m : members) {
+            set.set_item(i++, m->number);
+            m->item_set = n;
+        }
     }
     // The 15-bit draw that makes random(n) give v.
     static uint32_t draw_for(int32_t n, int32_t v) { return (uint32_t(v) * 32768u + n - 1) / n; }
@@ -273,14 +286,19 @@ TEST_F(RoomPastimeTest, ATelevisionIsWatchedFromItsInnerPositions)
         }
         EXPECT_EQ(seen, c.positions);
     }
-    // A target that is no television is watched from nowhere.
-    Item* lamp = item(25, 20, 14, 14, spots(3));
-    UnitGuest& g = guest();
-    start(g, ACT_WATCH_TV);
-    g.action.step = 7;
-    g.action.target = lamp->number;
-    tick(g);
-    EXPECT_EQ(g.order_queue->count(), 0);
+    // A target that is no television, or none at all, or a set without
+    // positions is watched from nowhere.
+    const int32_t lamp = item(25, 20, 14, 14, spots(3))->number;
+    const int32_t bare = item(15, 61, 16, 16, {})->number;
+    for (int32_t target : {lamp, 0, 9999, bare}) {
+        UnitGuest& g = guest();
+        start(g, ACT_WATCH_TV);
+        g.action.step = 7;
+        g.action.target = target;
+        tick(g);
+        EXPECT_EQ(g.order_queue->count(), 0) << target;
+        EXPECT_EQ(g.action.step, 8);
+    }
 }
 
 TEST_F(RoomPastimeTest, ATelevisionInAKind15AreaCountsAsNone)
@@ -402,10 +420,22 @@ TEST_F(RoomPastimeTest, TheLeaderWaitsForACompanionOnlyWhileItLacksTheActivity)
     lead.action.step = 2;
     lead.partner_unit = mate.unit_number;
     tick(lead); // the wait begins
+    EXPECT_EQ(lead.action.step, 2);
     game_sys.total_game_time += 30000;
     tick(lead);
     EXPECT_EQ(lead.action.step, 3) << "no talk taken up within 20000 ms";
 
+    // A partner number that names no unit, or the leader itself, is none.
+    for (int32_t partner : {9999, lead.unit_number}) {
+        lead.end_all_actions();
+        start(lead, ACT_TALK);
+        lead.action.step = 2;
+        lead.partner_unit = partner;
+        tick(lead);
+        EXPECT_EQ(lead.action.step, 3) << partner;
+    }
+
+    lead.end_all_actions();
     start(lead, ACT_TALK);
     lead.action.step = 2;
     lead.partner_unit = mate.unit_number;
@@ -499,6 +529,226 @@ TEST_F(RoomPastimeTest, AShelfNumberOutsideTheGuestsRoomIsNotTaken)
     for (int i = 0; i < 4; ++i)
         tick(g);
     EXPECT_EQ(g.action.step, 5);
+}
+
+TEST_F(RoomPastimeTest, ASeatedGuestUsesTheSetsItemAtOnceAtItsPosition)
+{
+    const struct
+    {
+        int32_t kind, type, position;
+        char sex;
+    } cases[] = {{ACT_SIT_AT_SET_A, 167, 1, 0},
+                 {ACT_SIT_AT_SET_B, 168, 1, 'F'},
+                 {ACT_SIT_AT_SET_C, 168, 2, 0},
+                 {ACT_SIT_AT_SET_C, 168, 2, 'F'}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << " " << int(c.sex));
+        Item* desk = item(12, c.type, 12, 12,
+                          {position(3, 1, 16, -16, 48, 16), position(3, 2, -48, -16, -16, 16)});
+        Item* chair = item(11, 2, 13, 12, spots(1, 2));
+        into_set({desk, chair});
+        UnitGuest& g = guest();
+        if (c.sex)
+            town_customer(1, give_test_customer(g))->sex = c.sex;
+        g.hands[2].item = chair->number;
+        start(g, c.kind);
+        tick(g);
+        EXPECT_EQ(g.order_queue->count(), 0) << "no walk to the seat";
+        ASSERT_EQ(g.action.step, 2);
+        tick(g);
+        EXPECT_EQ(used_position(g), c.position);
+        EXPECT_EQ(g.use_target, desk->number);
+        EXPECT_EQ(g.action.step, 3);
+        g.hands[2].item = 0;
+    }
+}
+
+TEST_F(RoomPastimeTest, TheSetSeatIsWaitedForThreeTicksAndThenGivenUp)
+{
+    Item* desk = item(12, 168, 12, 12, {position(3, 1, 16, -16, 48, 16)});
+    Item* chair = item(11, 2, 13, 12, spots(1, 2));
+    into_set({desk, chair});
+    chair->occupy_interaction(1);
+    UnitGuest& g = guest();
+    start(g, ACT_SIT_AT_SET_B);
+    for (int i = 0; i < 3; ++i) {
+        tick(g);
+        EXPECT_EQ(g.action.step, 1) << i;
+    }
+    tick(g);
+    EXPECT_EQ(g.action.step, 3) << "more than three tries";
+    // Free, the seat is walked to and the step runs again once seated.
+    chair->release_interaction(1);
+    UnitGuest& h = guest();
+    start(h, ACT_SIT_AT_SET_B);
+    tick(h);
+    EXPECT_EQ(h.use_target, chair->number);
+    EXPECT_EQ(h.action.step, 1);
+}
+
+TEST_F(RoomPastimeTest, TheSwitchedDeviceRunsForItsMinutesInUsePeriods)
+{
+    auto* device =
+        make<ItemClass15>(add_def(15, 55, {position(3, 1, 16, -16, 48, 16)}), at(12), at(12));
+    ASSERT_NE(device, nullptr);
+    device->room = room->number;
+    add_test_room_item(*room, device->number);
+    Item* chair = item(11, 2, 13, 12, spots(1, 2));
+    into_set({device, chair});
+    UnitGuest& g = guest();
+    g.hands[2].item = chair->number;
+    start(g, ACT_USE_SWITCHED_DEVICE, 0, 10);
+    tick(g);
+    ASSERT_EQ(g.action.step, 2);
+    const uint32_t t0 = game_sys.total_game_time;
+    tick(g);
+    EXPECT_EQ(device->state, 1);
+    EXPECT_EQ(used_position(g), 1);
+    const uint32_t wait = g.action.wait_until_ms;
+    EXPECT_GE(wait - t0, 12500u) << "five minutes at least";
+    EXPECT_LE(wait - t0, 35000u);
+    // Before the wait is over no new period starts.
+    g.order_queue->destroy();
+    game_sys.total_game_time = t0 + 10000;
+    g.activity_step();
+    EXPECT_EQ(g.order_queue->count(), 0);
+    // Ten minutes are 25000 ms.
+    game_sys.total_game_time = t0 + 24999;
+    tick(g);
+    EXPECT_EQ(g.action.step, 2);
+    game_sys.total_game_time = t0 + 25000;
+    tick(g);
+    EXPECT_EQ(g.action.step, 3);
+    EXPECT_EQ(device->state, 0);
+    g.hands[2].item = 0;
+}
+
+TEST_F(RoomPastimeTest, EveryAvailableOptionOfTheChoiceIsEquallyLikely)
+{
+    const struct
+    {
+        int32_t class_id, type_id;
+    } items[] = {{220, 220}, {62, 600},  {205, 205}, {58, 58},  {55, 55},
+                 {53, 601},  {118, 118}, {35, 35},   {351, 351}};
+    int32_t x = 6;
+    for (const auto& c : items)
+        item(c.class_id, c.type_id, x++, 16, spots(2));
+    int seen[10] = {};
+    for (int i = 0; i < 900; ++i) {
+        UnitGuest& g = guest();
+        start(g, ACT_ROOM_PASTIME_CHOICE, 0, 5);
+        tick(g);
+        const int32_t option = g.action.step / 10;
+        ASSERT_EQ(g.action.step % 10, 1);
+        ASSERT_TRUE(option >= 1 && option <= 9);
+        ++seen[option];
+    }
+    for (int k = 1; k <= 9; ++k) {
+        EXPECT_GT(seen[k], 60) << k;
+        EXPECT_LT(seen[k], 140) << k;
+    }
+}
+
+TEST_F(RoomPastimeTest, TheGameIsPlayedAtItsTwoPositionsUntilTheTimeIsUp)
+{
+    item(35, 35, 12, 12, spots(2));
+    for (int32_t minutes : {0, 2}) {
+        SCOPED_TRACE(minutes);
+        UnitGuest& g = guest();
+        start(g, ACT_PLAY_TYPE35_ITEM, room->number, minutes);
+        g.action.step = 3;
+        std::vector<int32_t> used;
+        for (int i = 0; i < 40 && g.suspended_count > 0; ++i) {
+            game_sys.total_game_time += 1000;
+            tick(g);
+            if (const int32_t p = used_position(g))
+                used.push_back(p);
+        }
+        EXPECT_EQ(told(g), 1) << "ended";
+        ASSERT_GE(used.size(), 2u);
+        for (size_t k = 0; k < used.size(); ++k)
+            EXPECT_EQ(used[k], k % 2 == 0 ? 1 : 2) << k;
+        if (minutes == 0)
+            EXPECT_EQ(used.size(), 2u) << "one round";
+        else
+            EXPECT_GT(used.size(), 2u);
+        EXPECT_EQ(g.used_item, 0);
+    }
+}
+
+TEST_F(RoomPastimeTest, EquipmentIsChosenAtEvenOddsAndTheUseAlwaysTellsZero)
+{
+    Item* a = item(62, 610, 12, 12, spots(1));
+    Item* b = item(61, 611, 14, 14, spots(1));
+    int first = 0;
+    for (int i = 0; i < 400; ++i) {
+        UnitGuest& g = guest();
+        start(g, ACT_EQUIPMENT_USE, room->number, 30);
+        g.action.step = 6;
+        tick(g);
+        ASSERT_TRUE(g.use_target == a->number || g.use_target == b->number);
+        first += g.use_target == a->number;
+        EXPECT_EQ(g.action.step, 7);
+    }
+    EXPECT_GT(first, 160);
+    EXPECT_LT(first, 240);
+    UnitGuest& g = guest();
+    start(g, ACT_EQUIPMENT_USE, room->number, 30);
+    g.action.step = 8;
+    g.activity_finish(1);
+    EXPECT_EQ(told(g), 0);
+}
+
+TEST_F(RoomPastimeTest, TheClothesRoutineDressesForTheNightAndGivesUpAfterTenChanges)
+{
+    add_area(*room, 3, 6, 6, 12, 12, 15);
+    const struct
+    {
+        bool to_bed;
+        int32_t tries, pending, step;
+    } cases[] = {{true, 0, 5, 6}, {false, 0, 0, 6}, {true, 10, -1, 7}, {true, 9, 5, 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.to_bed << " " << c.tries);
+        UnitGuest& g = guest(8, 8);
+        g.clothes_row = 1;
+        g.pending_clothes_row = -1;
+        if (c.to_bed)
+            g.start_action(ACT_GO_TO_BED, room->number, 0);
+        start(g, ACT_AREA15_CLOTHES_ROUTINE);
+        g.action.step = 6;
+        g.action.tries = static_cast<uint16_t>(c.tries);
+        tick(g);
+        EXPECT_EQ(g.pending_clothes_row, c.pending);
+        EXPECT_EQ(g.action.step, c.step);
+    }
+    // The type-207 use three times in ten.
+    item(207, 207, 10, 10, spots(1), 3);
+    for (const auto& [draw, uses] : {std::pair{69, false}, std::pair{70, true}}) {
+        UnitGuest& g = guest(8, 8);
+        start(g, ACT_AREA15_CLOTHES_ROUTINE);
+        g.action.step = 3;
+        g.order_queue->destroy();
+        seed_next_draw(draw_for(100, draw));
+        g.activity_step();
+        EXPECT_EQ(used_position(g) == 1, uses) << draw;
+        EXPECT_EQ(g.action.step, 4);
+    }
+}
+
+TEST_F(RoomPastimeTest, TheOwnAreaVisitEndsOutsideTheBookedRoom)
+{
+    Room& other = add_room(24, 4, 30, 10);
+    UnitGuest& g = guest(26, 6);
+    ASSERT_EQ(g.room_at_position(), other.number);
+    start(g, ACT_OWN_AREA15_VISIT, room->number, 10);
+    g.action.step = 4;
+    g.activity_finish(1);
+    EXPECT_EQ(told(g), 0);
+    UnitGuest& h = guest();
+    start(h, ACT_OWN_AREA15_VISIT, room->number, 10);
+    h.action.step = 4;
+    h.activity_finish(1);
+    EXPECT_EQ(h.action.step, 5);
 }
 
 } // namespace
