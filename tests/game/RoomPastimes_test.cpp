@@ -751,4 +751,98 @@ TEST_F(RoomPastimeTest, TheOwnAreaVisitEndsOutsideTheBookedRoom)
     EXPECT_EQ(h.action.step, 5);
 }
 
+TEST_F(RoomPastimeTest, ACompanionInItsStayFollowsItsLeaderIntoTheTalkOrHug)
+{
+    const struct
+    {
+        std::vector<int32_t> leader_has;
+        bool chosen;
+        int32_t joins; // 0: it draws as usual
+    } cases[] = {{{ACT_TALK}, true, ACT_TALK},
+                 {{ACT_HUG}, true, ACT_HUG},
+                 {{ACT_HUG, ACT_TALK}, true, ACT_TALK},
+                 {{ACT_TALK}, false, 0},
+                 {{}, true, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.leader_has.size() << " " << c.chosen);
+        UnitGuest& lead = guest();
+        UnitGuest& mate = guest(9, 9);
+        make_test_party(lead, {&mate});
+        for (int32_t k : c.leader_has)
+            lead.start_action(k, room->number, 0);
+        lead.partner_unit = c.chosen ? mate.unit_number : 0;
+        mate.start_action(ACT_OWN_ROOM_STAY, room->number, 60);
+        mate.action.step = 3;
+        tick(mate);
+        if (c.joins) {
+            EXPECT_EQ(mate.action.kind, c.joins);
+            EXPECT_EQ(mate.action.target, room->number);
+        } else {
+            EXPECT_NE(mate.action.kind, ACT_TALK);
+            EXPECT_NE(mate.action.kind, ACT_HUG);
+        }
+        clear_town_customers();
+    }
+}
+
+TEST_F(RoomPastimeTest, ASeatedGuestSkipsTheSitStep)
+{
+    Item* chair = item(11, 2, 12, 12, spots(1, 2));
+    for (int32_t kind : {ACT_READ_BOOK, ACT_EAT_SNACK, ACT_DRINK, ACT_USE_PDA, ACT_PHONE_CALL}) {
+        SCOPED_TRACE(kind);
+        UnitGuest& g = guest();
+        g.hands[2].item = chair->number;
+        start(g, kind);
+        g.action.step = kind == ACT_PHONE_CALL ? 3 : 2;
+        const int32_t step = g.action.step;
+        tick(g);
+        EXPECT_EQ(g.order_queue->count(), 0);
+        EXPECT_EQ(g.action.step, step + 1);
+        g.hands[2].item = 0;
+    }
+    // Standing, it sits down on a chair, an armchair or a bed.
+    UnitGuest& g = guest();
+    start(g, ACT_READ_BOOK);
+    g.action.step = 2;
+    int32_t sat = 0;
+    for (int i = 0; i < 30; ++i) {
+        tick(g);
+        if (g.use_target == chair->number)
+            ++sat;
+        g.action.step = 2;
+    }
+    EXPECT_GT(sat, 0);
+}
+
+TEST_F(RoomPastimeTest, AGuestOnTheSeatFacingTheSetWatchesAtOnce)
+{
+    const float d2r = 0.017453292f;
+    ItemInteract front{};
+    front.x1 = -cell - cell / 2, front.y1 = -cell / 2;
+    front.x2 = front.x1 + cell, front.y2 = front.y1 + cell;
+    front.direction = 0.0f * d2r;
+    front.group = 1;
+    front.type = 1;
+    Item* tv = item(15, 61, 14, 12, {front});
+    Item* chair = item(11, 2, 9, 12, spots(1, 2));
+    ASSERT_EQ(tv->random_facing_item_of_class(11), chair->number) << "the fixture's line";
+    UnitGuest& g = guest();
+    g.hands[2].item = chair->number;
+    start(g, ACT_WATCH_TV);
+    g.action.target = tv->number;
+    g.action.step = 2;
+    tick(g);
+    EXPECT_EQ(g.order_queue->count(), 0);
+    EXPECT_EQ(g.action.step, 7);
+    g.hands[2].item = 0;
+    // Standing, it is sent to that seat.
+    UnitGuest& h = guest();
+    start(h, ACT_WATCH_TV);
+    h.action.target = tv->number;
+    h.action.step = 2;
+    tick(h);
+    EXPECT_EQ(h.use_target, chair->number);
+    EXPECT_EQ(h.action.step, 7);
+}
+
 } // namespace
