@@ -92,6 +92,16 @@ void sit_and_use(UnitGuest& g, int32_t type)
     g.use_room_item(seat, room->number, 0);
 }
 
+// The game of option 8: the used item, else the action's target, which
+// keeps it too since every finished order clears the used item.
+Item* chosen_game(const UnitGuest& g)
+{
+    for (int32_t n : {g.used_item, g.action.target})
+        if (Item* it = item_array.get(n); it && it->type_id() == game_type)
+            return it;
+    return nullptr;
+}
+
 void play_game(UnitGuest& g)
 {
     UnitAction& a = g.action;
@@ -104,20 +114,23 @@ void play_game(UnitGuest& g)
             return;
         }
         g.set_used_item(item);
+        a.target = item;
         activity_report(g, 1);
         return;
     }
     case 82:
-    case 83:
+    case 83: {
         if (a.step == 82 && a.start_ms == 0)
             a.start_ms = unit_time_stamp(game_sys.total_game_time);
-        if (!item_array.get(g.used_item)) {
+        Item* it = chosen_game(g);
+        if (!it) {
             activity_report(g, 0);
             return;
         }
-        g.go_use_item(g.used_item, a.step == 82 ? 1 : 2, 0);
+        g.go_use_item(it->number, a.step == 82 ? 1 : 2, 0);
         activity_report(g, 1);
         return;
+    }
     default:
         activity_report(g, activity_minutes_passed(a.start_ms, a.value) ? 1 : -1);
     }

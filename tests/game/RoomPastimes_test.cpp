@@ -378,6 +378,7 @@ TEST_F(RoomPastimeTest, AChoiceWithoutItemsEndsAndAGameAloneIsOptionEight)
     std::vector<int32_t> used;
     for (int i = 0; i < 2; ++i) {
         h.order_queue->destroy();
+        h.used_item = 0; // as every finished order leaves it
         game_sys.total_game_time += 1000;
         h.activity_step();
         used.push_back(used_position(h));
@@ -660,6 +661,8 @@ TEST_F(RoomPastimeTest, TheGameIsPlayedAtItsTwoPositionsUntilTheTimeIsUp)
         std::vector<int32_t> used;
         for (int i = 0; i < 40 && g.suspended_count > 0; ++i) {
             game_sys.total_game_time += 1000;
+            if (g.action.step > 3)
+                g.used_item = 0; // as every finished order leaves it
             tick(g);
             if (const int32_t p = used_position(g))
                 used.push_back(p);
@@ -674,6 +677,25 @@ TEST_F(RoomPastimeTest, TheGameIsPlayedAtItsTwoPositionsUntilTheTimeIsUp)
             EXPECT_GT(used.size(), 2u);
         EXPECT_EQ(g.used_item, 0);
     }
+}
+
+TEST_F(RoomPastimeTest, AGameWithoutATargetRoomEndsInsteadOfWaiting)
+{
+    add_room(24, 4, 30, 10);
+    for (int32_t target : {0, 9999}) {
+        UnitGuest& g = guest(26, 6);
+        g.block.room = 0;
+        start(g, ACT_PLAY_TYPE35_ITEM, target, 10);
+        g.action.step = 2;
+        tick(g);
+        EXPECT_EQ(told(g), 0) << target;
+    }
+    // Outside every room, with no target either.
+    UnitGuest& g = guest(2, 2);
+    start(g, ACT_PLAY_TYPE35_ITEM, 0, 10);
+    g.action.step = 2;
+    tick(g);
+    EXPECT_EQ(told(g), 0);
 }
 
 TEST_F(RoomPastimeTest, EquipmentIsChosenAtEvenOddsAndTheUseAlwaysTellsZero)
