@@ -92,6 +92,14 @@ void stay_step(UnitGuest& g)
     UnitAction& a = g.action;
     if (a.start_ms == 0)
         a.start_ms = unit_time_stamp(game_sys.total_game_time);
+    // A companion joins the talk or hug its leader chose it for.
+    if (const UnitGuest* l = g.leader(); l && l->partner_unit == g.unit_number) {
+        const bool hug = l->has_action(ACT_HUG) && !l->has_action(ACT_TALK);
+        if (hug || l->has_action(ACT_TALK)) {
+            start_sub_activity(g, hug ? ACT_HUG : ACT_TALK, a.target, 0);
+            return;
+        }
+    }
     const TaskGroup* group = task_res.group(1);
     const TaskRow* row17 = task_res.row(ACT_AREA15_CLOTHES_ROUTINE);
     const bool night = is_night();
