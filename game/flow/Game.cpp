@@ -17,8 +17,10 @@
 #include "ensound/SoundFx.h"
 #include "firms/Customer.h"
 #include "firms/FirmClient.h"
+#include "firms/FirmFile.h"
 #include "firms/FirmList.h"
 #include "firms/Group.h"
+#include "firms/FirmServer.h"
 #include "firms/Performance.h"
 #include "firms/Staff.h"
 #include "floors/FloorList.h"
@@ -189,7 +191,9 @@ void Game::init_systems()
     message_center.init();
     loading_step();
     game_file_list.start();
+    firm_file_library.init("SAVE\\FIRM\\", ".frm");
     trigger_list.init();
+    firm_client.init();
     loading_step();
     loading_step();
     tutorial.init();
@@ -209,6 +213,7 @@ void Game::free_systems()
     trigger_list.free_all();
     loading_step();
     game_file_list.free_entries();
+    firm_file_library.clear();
     loading_step();
     message_center.free();
     award_list.free();
@@ -236,6 +241,7 @@ void Game::free_systems()
     staff_list.clear();
     world_view.free_cameras();
     world_array.free_all();
+    firm_server.close();
     // The connection stays open across a restart the client asked for.
     if (!firm_client.restart_pending)
         firm_client.close();

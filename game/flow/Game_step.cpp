@@ -8,6 +8,7 @@
 #include "en/services/MenuServices.h"
 #include "ensound/GameMusic.h"
 #include "ensound/SoundFx.h"
+#include "firms/FirmClient.h"
 #include "firms/FirmList.h"
 #include "firms/Group.h"
 #include "floors/Lift.h"
@@ -72,6 +73,7 @@ void Game::tick()
     trigger_list.purge();
     update_ambience();
     check_end();
+    firm_client.step();
 }
 
 void Game::check_end()

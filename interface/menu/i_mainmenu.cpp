@@ -10,6 +10,7 @@
 #include "ilib/CommClient.h"
 #include "ilib/Misc.h"
 #include "menu/i_menuset.h"
+#include "sys/HostLookup.h"
 #include "screens/i_loadgamemenu.h"
 #include "screens/i_loadingscreen.h"
 #include "screens/i_optionmenu.h"
@@ -173,12 +174,14 @@ void MainMenu::start_game()
 
 void MainMenu::join_game()
 {
-    firm_client.connect(0, firm_client.host, firm_exchange_port);
+    // The transport takes dotted addresses only.
+    char address[64] = {};
+    if (!plat::resolve_ipv4(firm_client.host, address, sizeof address))
+        std::snprintf(address, sizeof address, "%s", firm_client.host);
+    firm_client.connect(0, address, firm_exchange_port);
     if (!firm_client.connected || !firm_client.transport)
         return;
-    uint8_t request[join_request_size] = {};
-    request[0] = join_request_kind;
-    firm_client.transport->write(request, join_request_size);
+    firm_client.send_list_request();
 }
 
 void MainMenu::process()
