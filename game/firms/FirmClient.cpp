@@ -102,7 +102,8 @@ int32_t start_new_game(int32_t town_row, int32_t place, int32_t firm_type)
 {
     int32_t row = 0;
     for (int32_t n = 1; n <= firm_res.count && !row; ++n)
-        if (const FirmDefRow* r = firm_res.row(n); r && static_cast<int32_t>(r->firm_type) == firm_type)
+        if (const FirmDefRow* r = firm_res.row(n);
+            r && static_cast<int32_t>(r->firm_type) == firm_type)
             row = n;
     if (!row)
         return 0;
@@ -149,9 +150,9 @@ void FirmClient::connect(int32_t firm_number, const char* server, int32_t port_n
     CommClient* clients[] = {transport.get()};
     poll_set->init(1, clients, 0, nullptr, 0, nullptr);
     port = port_number;
-    const int r = transport->connect(poll_set.get(), server ? server : "",
-                                     static_cast<uint16_t>(port_number), on_message, this,
-                                     frame_mode_plain);
+    const int r =
+        transport->connect(poll_set.get(), server ? server : "", static_cast<uint16_t>(port_number),
+                           on_message, this, frame_mode_plain);
     if (r != 1 && r != 2) {
         error_handler.error_box("create firm client error");
         drop_transport();
@@ -218,7 +219,8 @@ std::string FirmClient::pair_base()
     for (int k = 1; k < 10000; ++k) {
         char base[32];
         std::snprintf(base, sizeof base, "TEMP\\FETCH%03d", k);
-        if (local_size(std::string(base) + ".frm") < 0 && local_size(std::string(base) + ".lay") < 0)
+        if (local_size(std::string(base) + ".frm") < 0 &&
+            local_size(std::string(base) + ".lay") < 0)
             return pair_base_ = base;
     }
     return pair_base_ = "TEMP\\FETCH";
@@ -377,7 +379,8 @@ void FirmClient::take_answer(const uint8_t* bytes, int length)
         return;
     FirmAnswer a;
     std::memcpy(&a, bytes, sizeof a);
-    if (a.town_row <= 0 || a.place <= 0 || std::memchr(a.firm_type, 0, sizeof a.firm_type) == nullptr)
+    if (a.town_row <= 0 || a.place <= 0 ||
+        std::memchr(a.firm_type, 0, sizeof a.firm_type) == nullptr)
         return;
     const int32_t type = firm_res.firm_type ? firm_res.firm_type->find(a.firm_type) : 0;
     if (type == 0 || type != firm_file->firm_type)

@@ -31,7 +31,7 @@ struct FirmClientEntry
 
     int32_t id = 0;
     char name[firm_exchange::name_size + 1] = {}; // as the server sent it
-    std::string target;                          // where the file goes here
+    std::string target;                           // where the file goes here
     int32_t size = 0;
     int32_t chunk_size = 0;
     int32_t received = 0;

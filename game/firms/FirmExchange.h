@@ -16,7 +16,7 @@ constexpr int32_t layout_id = 99998; // the hosted firm's ".lay"
 constexpr int32_t firm_id = 99999;   // its ".frm"
 constexpr int32_t name_size = 256;
 
-constexpr uint8_t kind_firm = 1;  // request and, as kind 2, its answer
+constexpr uint8_t kind_firm = 1; // request and, as kind 2, its answer
 constexpr uint8_t kind_answer = 2;
 constexpr uint8_t kind_list = 3;  // request and file entries
 constexpr uint8_t kind_chunk = 4; // request and chunks

@@ -249,8 +249,7 @@ void FirmServer::answer_firm(int32_t player)
     const Town* t = town_array.get(f->town);
     a.town_row = t ? t->town_row : 0;
     a.place = f->place;
-    const char* type =
-        firm_res.firm_type ? firm_res.firm_type->record_name(f->type_id()) : nullptr;
+    const char* type = firm_res.firm_type ? firm_res.firm_type->record_name(f->type_id()) : nullptr;
     std::snprintf(a.firm_type, sizeof a.firm_type, "%.32s", type ? type : "");
     transport->write(player, &a, sizeof a);
 }

@@ -10,10 +10,10 @@
 #include "ilib/CommClient.h"
 #include "ilib/Misc.h"
 #include "menu/i_menuset.h"
-#include "sys/HostLookup.h"
 #include "screens/i_loadgamemenu.h"
 #include "screens/i_loadingscreen.h"
 #include "screens/i_optionmenu.h"
+#include "sys/HostLookup.h"
 #include "world/ViewInput.h"
 #include "world/WorldView.h"
 
