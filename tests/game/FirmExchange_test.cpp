@@ -7,7 +7,9 @@
 
 #include "firms/FirmList.h"
 #include "grounds/Town.h"
+#include "ilib/ArchiveBytes.h"
 #include "ilib/ErrorHandler.h"
+#include "tables/UserData.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +77,7 @@ public:
     {
         client.close();
         server.close();
+        user_data_list.clear();
         town_array.clear();
         error_handler.catcher = nullptr;
         FirmFileFixture::TearDown();
@@ -152,6 +155,33 @@ TEST_F(FirmExchangeTest, TheListOfAFirmWithoutPacksAndTheFirmAnswer)
     EXPECT_STREQ(a.firm_type, "Duzav");
     EXPECT_EQ(std::string(a.frm_path, sizeof a.frm_path), std::string(80, '\0'))
         << "the host's paths stay its own";
+}
+
+TEST_F(FirmExchangeTest, OnlyThePacksTheFirmUsesAreListedAndServed)
+{
+    dir.write("USERDATA/a.res", archive_bytes::reslx({}));
+    dir.write("USERDATA/b.res", archive_bytes::reslx({}));
+    user_data_list.scan();
+    ASSERT_EQ(user_data_list.count(), 2);
+    tables.defs[static_cast<size_t>(plain - 1)].user_pack = 2;
+    server.mark_user_data(firm->number);
+    EXPECT_EQ(user_data_list.pack(1)->in_use, 0);
+    EXPECT_EQ(user_data_list.pack(2)->in_use, 1);
+
+    RawClient c(port());
+    c.send(bytes_of(ListRequest{}));
+    ASSERT_TRUE(served(c, 3));
+    EXPECT_EQ(+head_of<FileEntryHead>(c.got[0]).id, 2);
+    EXPECT_EQ(c.got[0].substr(11), std::string("USERDATA\\b.res") + '\0');
+    EXPECT_EQ(+head_of<FileEntryHead>(c.got[1]).id, layout_id);
+    EXPECT_EQ(+head_of<FileEntryHead>(c.got[2]).id, firm_id);
+    c.got.clear();
+    c.send(chunk_request(2, 0, 9));
+    ASSERT_TRUE(served(c, 1));
+    EXPECT_EQ(c.got[0].substr(21), read_bytes(dir.path() + "/USERDATA/b.res"));
+    c.got.clear();
+    c.send(chunk_request(1, 0, 9));
+    EXPECT_TRUE(served(c, 0, 100)) << "a pack the firm does not use is not served";
 }
 
 TEST_F(FirmExchangeTest, HostileRequestsGetNothingAndLeaveTheServerServing)
