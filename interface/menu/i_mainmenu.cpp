@@ -175,7 +175,7 @@ void MainMenu::start_game()
 void MainMenu::join_game()
 {
     // The transport takes dotted addresses only.
-    char address[64] = {};
+    char address[FirmClient::host_size + 1] = {};
     if (!plat::resolve_ipv4(firm_client.host, address, sizeof address))
         std::snprintf(address, sizeof address, "%s", firm_client.host);
     firm_client.connect(0, address, firm_exchange_port);
