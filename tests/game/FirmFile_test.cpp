@@ -150,6 +150,19 @@ TEST_F(FirmFileTest, DirectionsLightsClassesAndSetMembers)
         EXPECT_TRUE(FirmFile::item_class_saved(c)) << c;
 }
 
+TEST_F(FirmFileTest, ClearingAFloorForALoadKeepsWhatTheFileDoesNotCarry)
+{
+    put_on(*floor, plain, 2, 2);
+    put_on(*floor, lift_door, 6, 2);
+    put_on(*floor, lamp, 8, 2);
+    Layout& l = firm_layout(guest, 4, 4, "Suite");
+    room(l, 16, 16);
+    floor->clear_for_load();
+    ASSERT_EQ(floor->item_count(), 1);
+    EXPECT_EQ(floor->get_item(1)->def_number, lift_door);
+    EXPECT_EQ(floor->room_count(), 0);
+}
+
 TEST_F(FirmFileTest, ARoundTripIntoATwinCarriesTheFitOut)
 {
     fit_out();
