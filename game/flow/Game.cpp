@@ -17,7 +17,9 @@
 #include "ensound/SoundFx.h"
 #include "firms/Customer.h"
 #include "firms/FirmClient.h"
+#include "firms/FirmFile.h"
 #include "firms/FirmList.h"
+#include "firms/FirmServer.h"
 #include "firms/Group.h"
 #include "firms/Opinion.h"
 #include "firms/Performance.h"
@@ -194,7 +196,9 @@ void Game::init_systems()
     message_center.init();
     loading_step();
     game_file_list.start();
+    firm_file_library.init("SAVE\\FIRM\\", ".frm");
     trigger_list.init();
+    firm_client.init();
     loading_step();
     loading_step();
     tutorial.init();
@@ -216,6 +220,7 @@ void Game::free_systems()
     trigger_list.free_all();
     loading_step();
     game_file_list.free_entries();
+    firm_file_library.clear();
     loading_step();
     message_center.free();
     award_list.free();
@@ -244,6 +249,7 @@ void Game::free_systems()
     staff_list.clear();
     world_view.free_cameras();
     world_array.free_all();
+    firm_server.close();
     // The connection stays open across a restart the client asked for.
     if (!firm_client.restart_pending)
         firm_client.close();

@@ -8,6 +8,7 @@
 #include "en/services/MenuServices.h"
 #include "ensound/GameMusic.h"
 #include "ensound/SoundFx.h"
+#include "firms/FirmClient.h"
 #include "firms/FirmList.h"
 #include "firms/Group.h"
 #include "firms/Opinion.h"
@@ -74,6 +75,7 @@ void Game::tick()
     OpinionList::expire();
     update_ambience();
     check_end();
+    firm_client.step();
 }
 
 void Game::check_end()

@@ -451,3 +451,8 @@ const UserDataPack* UserDataList::pack(int32_t n) const
 {
     return n >= 1 && n <= count() ? packs_[size_t(n - 1)].get() : nullptr;
 }
+
+UserDataPack* UserDataList::pack(int32_t n)
+{
+    return n >= 1 && n <= count() ? packs_[size_t(n - 1)].get() : nullptr;
+}

@@ -19,6 +19,7 @@ public:
 
     int32_t number = 0;
     char path[path_size] = {}; // empty when the pack was refused for its length
+    uint8_t in_use = 0;        // set when the firm exchange server offers the pack
 
     // Adds the pack's members to the tables; false (one error box shown,
     // tables unchanged) when the pack is damaged.
@@ -40,6 +41,7 @@ public:
     int32_t count() const { return static_cast<int32_t>(packs_.size()); }
     // Pack n (1-based); null when none.
     const UserDataPack* pack(int32_t n) const;
+    UserDataPack* pack(int32_t n);
 
 private:
     void scan_folder(const std::string& folder);

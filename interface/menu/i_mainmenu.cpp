@@ -13,6 +13,7 @@
 #include "screens/i_loadgamemenu.h"
 #include "screens/i_loadingscreen.h"
 #include "screens/i_optionmenu.h"
+#include "sys/HostLookup.h"
 #include "world/ViewInput.h"
 #include "world/WorldView.h"
 
@@ -173,12 +174,14 @@ void MainMenu::start_game()
 
 void MainMenu::join_game()
 {
-    firm_client.connect(0, firm_client.host, firm_exchange_port);
+    // The transport takes dotted addresses only.
+    char address[FirmClient::host_size + 1] = {};
+    if (!plat::resolve_ipv4(firm_client.host, address, sizeof address))
+        std::snprintf(address, sizeof address, "%s", firm_client.host);
+    firm_client.connect(0, address, firm_exchange_port);
     if (!firm_client.connected || !firm_client.transport)
         return;
-    uint8_t request[join_request_size] = {};
-    request[0] = join_request_kind;
-    firm_client.transport->write(request, join_request_size);
+    firm_client.send_list_request();
 }
 
 void MainMenu::process()

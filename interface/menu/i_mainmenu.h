@@ -22,8 +22,6 @@ class MainMenu : public Menu
 {
 public:
     static constexpr int32_t firm_exchange_port = 3067;
-    static constexpr int32_t join_request_size = 267;
-    static constexpr uint8_t join_request_kind = 3; // file list
 
     uint32_t start_button = 0, prev_town_button = 0, next_town_button = 0;
     uint32_t join_button = 0, stop_join_button = 0, random_game_button = 0;

@@ -19,6 +19,8 @@
 #include "firms/AdCampaign.h"
 #include "firms/Customer.h"
 #include "firms/CustomerList.h"
+#include "firms/FirmExchange.h"
+#include "firms/FirmFile.h"
 #include "firms/FirmKinds.h"
 #include "firms/FirmList.h"
 #include "firms/Group.h"
@@ -34,6 +36,7 @@
 #include "flow/FlowTables.h"
 #include "flow/MessageCenter.h"
 #include "flow/MessageInbox.h"
+#include "fuzz/FuzzFirmFile.h"
 #include "fuzz/FuzzRooms.h"
 #include "game/FirmBitmapBytes.h"
 #include "game/GroundFiles.h"
@@ -1693,6 +1696,112 @@ void layout_files()
     room_res.count = 0;
 }
 
+// Parts laid out as fuzz::split cuts them: a length before each but the last.
+std::string parts_of(const std::vector<std::string>& parts)
+{
+    std::string out;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (i + 1 < parts.size()) {
+            const uint32_t n = static_cast<uint32_t>(parts[i].size());
+            out.append(reinterpret_cast<const char*>(&n), 4);
+        }
+        out += parts[i];
+    }
+    return out;
+}
+
+template <class T> std::string raw(const T& v)
+{
+    return std::string(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
+// Firm file pairs from our own writer: the bare firm, and one fitted out
+// with textures, items (a lamp among them), a set, a room and its layout;
+// then the messages of a session between our client and server over them.
+void firm_files()
+{
+    using namespace firm_exchange;
+    fuzz::FirmFileTables tables;
+    const int32_t n = fuzz::make_firm_file_firm();
+    Firm* firm = firm_list.get(n);
+    auto pair = [&](std::string& lay, std::string& frm) {
+        FirmFile f;
+        f.write_text(n, "seed", frm);
+        LayoutFile l;
+        l.write_text(0, n, 0, "Firm Layout", lay);
+    };
+    std::string bare_lay, bare_frm;
+    pair(bare_lay, bare_frm);
+    Floor* fl = firm->get_floor(1);
+    fl->floor_texture = 1;
+    firm->get_floor(2)->ceiling_texture = 2;
+    for (int32_t def : {1, 2}) {
+        std::unique_ptr<Item> t(ItemArray::create_item(def));
+        t->init(def);
+        t->floor = fl->number;
+        t->set_rect_fields(def * 3, 4, def * 3, 4);
+        fl->grid_point_to_world(def * 3 + 0.5f, 4.5f, t->position.x, t->position.y);
+        fl->place_item(*t, false);
+    }
+    Layout& suite = *layout_list.get(firm->new_layout(1));
+    suite.width = 4, suite.height = 4;
+    suite.set_name("Suite");
+    fl->add_room_from_layout(16, 16, 0.0f, suite.number);
+    std::string full_lay, full_frm;
+    pair(full_lay, full_frm);
+    const std::string set_block = "--------- Set --------- \r\nSet Code = PAIR\r\nSet Pos = "
+                                  "(10,10)\r\nSet Dir = 1\r\n\r\n";
+    std::string with_set = full_frm;
+    const std::string no_sets = "Set Number = 0 \r\n-----------------------\r\n\r\n";
+    if (const size_t at = with_set.find(no_sets); at != std::string::npos)
+        with_set.insert(at + no_sets.size(), set_block);
+    write("fuzz_firm_file", "bare", parts_of({bare_lay, bare_frm}));
+    write("fuzz_firm_file", "full", parts_of({full_lay, full_frm}));
+    write("fuzz_firm_file", "set", parts_of({full_lay, with_set}));
+    write("fuzz_firm_file", "cut", parts_of({full_lay, full_frm.substr(0, full_frm.size() / 2)}));
+
+    auto entry = [](int32_t id, int32_t size, const std::string& name) {
+        FileEntryHead h;
+        h.name_length = static_cast<int16_t>(name.size() + 1);
+        h.id = id, h.size = size;
+        return raw(h) + name + std::string(1, '\0');
+    };
+    auto chunk = [](int32_t id, int32_t k, const std::string& data) {
+        ChunkHead h;
+        h.id = id, h.chunk = h.chunk_again = k, h.n = static_cast<int32_t>(data.size());
+        return raw(h) + data;
+    };
+    auto chunks = [&](int32_t id, const std::string& data) {
+        std::vector<std::string> out;
+        for (size_t at = 0, k = 0; at < data.size(); at += 1024, ++k)
+            out.push_back(chunk(id, static_cast<int32_t>(k), data.substr(at, 1024)));
+        return out;
+    };
+    FirmAnswer answer;
+    answer.town_row = 3, answer.place = 2;
+    std::snprintf(answer.firm_type, sizeof answer.firm_type, "Duzav");
+    std::vector<std::string> session = {
+        entry(layout_id, static_cast<int32_t>(full_lay.size()), "TEMP\\DUZA_001.lay"),
+        entry(firm_id, static_cast<int32_t>(full_frm.size()), "TEMP\\DUZA_001.frm")};
+    for (const std::string& c : chunks(layout_id, full_lay))
+        session.push_back(c);
+    for (const std::string& c : chunks(firm_id, full_frm))
+        session.push_back(c);
+    session.push_back(raw(answer));
+    session.resize(std::min<size_t>(session.size(), 8));
+    write("fuzz_firm_exchange", "client", std::string(1, '\2') + parts_of(session));
+    const std::string pack_data(1500, 'p');
+    write("fuzz_firm_exchange", "client_pack",
+          std::string(1, '\0') +
+              parts_of({entry(7, 1500, "USERDATA\\p.res"), chunk(7, 0, pack_data.substr(0, 1024)),
+                        chunk(7, 1, pack_data.substr(1024))}));
+    ChunkRequest request;
+    request.id = firm_id, request.first = 0, request.last = 9;
+    write("fuzz_firm_exchange", "server",
+          std::string(1, '\1') + parts_of({raw(ListRequest{}), raw(request), raw(FirmRequest{})}));
+    fuzz::free_firm_file_world();
+}
+
 int main(int argc, char** argv)
 {
     if (argc >= 4 && std::strcmp(argv[1], "join") == 0)
@@ -1740,5 +1849,6 @@ int main(int argc, char** argv)
     message_saves();
     activity_records();
     layout_files();
+    firm_files();
     return 0;
 }

@@ -1,0 +1,520 @@
+// The firm exchange over loopback: the server's answers byte for byte, a
+// whole fetch into a new firm, the restart after replaced packs, the
+// request pacing, admission, and hostile peers on both sides with what each
+// side is left with.
+#include "FirmExchangeLoop.h"
+#include "FirmFileFixture.h"
+
+#include "firms/FirmList.h"
+#include "grounds/Town.h"
+#include "ilib/ArchiveBytes.h"
+#include "ilib/ErrorHandler.h"
+#include "tables/UserData.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+using namespace exchange_test;
+using firm_file_test::FirmFileFixture;
+using firm_file_test::read_bytes;
+namespace fs = std::filesystem;
+
+// Every file below the folder, relative, with forward slashes.
+std::vector<std::string> files_below(const std::string& root)
+{
+    std::vector<std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(root))
+        if (e.is_regular_file())
+            out.push_back(fs::relative(e.path(), root).string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::string pattern(size_t n, int seed)
+{
+    std::string s(n, '\0');
+    for (size_t i = 0; i < n; ++i)
+        s[i] = static_cast<char>((i * 7 + static_cast<size_t>(seed)) % 251);
+    return s;
+}
+
+class FirmExchangeTest : public FirmFileFixture
+{
+public:
+    FirmServer server;
+    FirmClient client;
+    static inline FirmExchangeTest* self = nullptr;
+    struct Start
+    {
+        int32_t town_row = 0, place = 0, type = 0, firm = 0;
+    };
+    std::vector<Start> starts;
+
+    void SetUp() override
+    {
+        FirmFileFixture::SetUp();
+        self = this;
+        error_handler.catcher = [](const char*) {};
+        Town* t = town_array.add_empty();
+        t->town_row = 3;
+        firm->town = 1;
+        firm->place = 2;
+        fit_out();
+        server.start(firm->number, 0);
+        ASSERT_EQ(server.listening, 1);
+        client.init();
+        client.start_game = [](int32_t town_row, int32_t place, int32_t type) {
+            Firm& f = self->twin();
+            self->starts.push_back({town_row, place, type, f.number});
+            return f.number;
+        };
+    }
+    void TearDown() override
+    {
+        client.close();
+        server.close();
+        user_data_list.clear();
+        town_array.clear();
+        error_handler.catcher = nullptr;
+        FirmFileFixture::TearDown();
+    }
+    uint16_t port() const { return server.transport->port(); }
+    std::string server_frm() const { return dir.path() + "/TEMP/DUZA_001.frm"; }
+    // Pumps the server, the client and the raw peers.
+    bool run(const std::function<bool()>& done, std::vector<poll_fd_array*> more = {},
+             int rounds = 2000)
+    {
+        more.push_back(server.poll_set.get());
+        more.push_back(client.poll_set.get());
+        return pump(more, done, client.connected ? &client : nullptr, rounds);
+    }
+    bool served(RawClient& c, size_t n, int rounds = 400)
+    {
+        run([&] { return c.got.size() >= n; }, {&c.list}, rounds);
+        return c.got.size() == n;
+    }
+    void connect_to(uint16_t p)
+    {
+        client.connect(0, "127.0.0.1", p);
+        ASSERT_EQ(client.connected, 1);
+    }
+};
+
+TEST_F(FirmExchangeTest, ChunksOfA2500ByteFileComeInThreeMessages)
+{
+    const std::string data = pattern(2500, 1);
+    dir.write("TEMP/DUZA_001.frm", data);
+    RawClient c(port());
+    c.send(chunk_request(firm_id, 0, 9));
+    ASSERT_TRUE(served(c, 3));
+    const int32_t sizes[] = {1024, 1024, 452};
+    for (int32_t k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        const std::string& m = c.got[static_cast<size_t>(k)];
+        const ChunkHead h = head_of<ChunkHead>(m);
+        EXPECT_EQ(+h.kind, kind_chunk);
+        EXPECT_EQ(+h.id, firm_id);
+        EXPECT_EQ(+h.chunk, k);
+        EXPECT_EQ(+h.chunk_again, k);
+        EXPECT_EQ(+h.chunk_size, 1024);
+        EXPECT_EQ(+h.n, sizes[k]);
+        ASSERT_EQ(m.size(), 21u + static_cast<size_t>(sizes[k]));
+        EXPECT_EQ(m.substr(21), data.substr(static_cast<size_t>(k) * 1024, sizes[k]));
+    }
+    c.got.clear();
+    c.send(chunk_request(firm_id, 3, 12));
+    EXPECT_TRUE(served(c, 0, 100)) << "a request past the end gets nothing";
+}
+
+TEST_F(FirmExchangeTest, TheListOfAFirmWithoutPacksAndTheFirmAnswer)
+{
+    RawClient c(port());
+    c.send(bytes_of(ListRequest{}));
+    ASSERT_TRUE(served(c, 2));
+    const FileEntryHead lay = head_of<FileEntryHead>(c.got[0]);
+    const FileEntryHead frm = head_of<FileEntryHead>(c.got[1]);
+    EXPECT_EQ(+lay.id, layout_id);
+    EXPECT_EQ(+frm.id, firm_id);
+    EXPECT_EQ(c.got[0].substr(11), std::string("TEMP\\DUZA_001.lay") + '\0');
+    EXPECT_EQ(c.got[1].substr(11), std::string("TEMP\\DUZA_001.frm") + '\0');
+    EXPECT_EQ(+frm.size, static_cast<int32_t>(fs::file_size(server_frm())));
+    EXPECT_EQ(+frm.name_length, 18);
+
+    c.got.clear();
+    c.send(bytes_of(FirmRequest{}));
+    ASSERT_TRUE(served(c, 1));
+    ASSERT_EQ(c.got[0].size(), 123u);
+    const FirmAnswer a = head_of<FirmAnswer>(c.got[0]);
+    EXPECT_EQ(+a.kind, kind_answer);
+    EXPECT_EQ(+a.town_row, 3);
+    EXPECT_EQ(+a.place, 2);
+    EXPECT_STREQ(a.firm_type, "Duzav");
+    EXPECT_EQ(std::string(a.frm_path, sizeof a.frm_path), std::string(80, '\0'))
+        << "the host's paths stay its own";
+}
+
+TEST_F(FirmExchangeTest, OnlyThePacksTheFirmUsesAreListedAndServed)
+{
+    dir.write("USERDATA/a.res", archive_bytes::reslx({}));
+    dir.write("USERDATA/b.res", archive_bytes::reslx({}));
+    user_data_list.scan();
+    ASSERT_EQ(user_data_list.count(), 2);
+    tables.defs[static_cast<size_t>(plain - 1)].user_pack = 2;
+    server.mark_user_data(firm->number);
+    EXPECT_EQ(user_data_list.pack(1)->in_use, 0);
+    EXPECT_EQ(user_data_list.pack(2)->in_use, 1);
+
+    RawClient c(port());
+    c.send(bytes_of(ListRequest{}));
+    ASSERT_TRUE(served(c, 3));
+    EXPECT_EQ(+head_of<FileEntryHead>(c.got[0]).id, 2);
+    EXPECT_EQ(c.got[0].substr(11), std::string("USERDATA\\b.res") + '\0');
+    EXPECT_EQ(+head_of<FileEntryHead>(c.got[1]).id, layout_id);
+    EXPECT_EQ(+head_of<FileEntryHead>(c.got[2]).id, firm_id);
+    c.got.clear();
+    c.send(chunk_request(2, 0, 9));
+    ASSERT_TRUE(served(c, 1));
+    EXPECT_EQ(c.got[0].substr(21), read_bytes(dir.path() + "/USERDATA/b.res"));
+    c.got.clear();
+    c.send(chunk_request(1, 0, 9));
+    EXPECT_TRUE(served(c, 0, 100)) << "a pack the firm does not use is not served";
+}
+
+TEST_F(FirmExchangeTest, HostileRequestsGetNothingAndLeaveTheServerServing)
+{
+    dir.write("TEMP/DUZA_001.frm", pattern(30 * 1024, 2));
+    const struct
+    {
+        const char* what;
+        std::string request;
+        size_t answers;
+    } cases[] = {
+        {"long firm request", std::string("\x01\x00", 2), 0},
+        {"short list request", std::string(266, '\0').replace(0, 1, "\x03"), 0},
+        {"short chunk request", chunk_request(firm_id, 0, 9).substr(0, 20), 0},
+        {"unknown kind", std::string("\x09\x00\x00", 3), 0},
+        {"first -1", chunk_request(firm_id, -1, 8), 0},
+        {"first 2^21", chunk_request(firm_id, 1 << 21, (1 << 21) + 9), 0},
+        {"last before first", chunk_request(firm_id, 5, 4), 0},
+        {"a million chunks", chunk_request(firm_id, 0, 1000000), 10},
+        {"no such pack", chunk_request(12345, 0, 9), 0},
+        {"pack 1 not offered", chunk_request(1, 0, 9), 0},
+    };
+    RawClient c(port());
+    for (const auto& cs : cases) {
+        SCOPED_TRACE(cs.what);
+        c.got.clear();
+        c.send(cs.request);
+        EXPECT_TRUE(served(c, cs.answers, 150)) << c.got.size();
+    }
+    // Still serving the same client afterwards.
+    c.got.clear();
+    c.send(chunk_request(firm_id, 29, 40));
+    EXPECT_TRUE(served(c, 1));
+    EXPECT_EQ(server.listening, 1);
+    EXPECT_EQ(read_bytes(server_frm()), pattern(30 * 1024, 2));
+}
+
+TEST_F(FirmExchangeTest, AFifthClientIsTurnedAwayUntilOneLeaves)
+{
+    std::vector<std::unique_ptr<RawClient>> four;
+    for (int i = 0; i < 4; ++i) {
+        four.push_back(std::make_unique<RawClient>(port()));
+        four.back()->send(bytes_of(FirmRequest{}));
+        ASSERT_TRUE(served(*four.back(), 1)) << i;
+    }
+    EXPECT_EQ(server.admitted, 4);
+    RawClient fifth(port());
+    fifth.send(bytes_of(FirmRequest{}));
+    run(
+        [&] {
+            return fifth.client.state() != CommClient::state_connected && fifth.got.empty() &&
+                   server.transport->connection_count() == 4;
+        },
+        {&fifth.list}, 400);
+    EXPECT_TRUE(fifth.got.empty());
+    EXPECT_EQ(server.transport->connection_count(), 4);
+    four[0].reset();
+    run([&] { return server.admitted == 3; }, {}, 400);
+    EXPECT_EQ(server.admitted, 3);
+    RawClient again(port());
+    again.send(bytes_of(FirmRequest{}));
+    EXPECT_TRUE(served(again, 1));
+    EXPECT_EQ(server.admitted, 4);
+}
+
+TEST_F(FirmExchangeTest, AClientThatStopsReadingIsDropped)
+{
+    dir.write("TEMP/DUZA_001.frm", pattern(1 << 20, 3));
+    RawClient c(port());
+    c.send(bytes_of(FirmRequest{}));
+    ASSERT_TRUE(served(c, 1));
+    // From here on the client's list is never waited on: it reads nothing.
+    for (int i = 0; i < 2000; ++i)
+        c.send(chunk_request(firm_id, (i * 10) % 1000, (i * 10) % 1000 + 9));
+    pump(
+        {server.poll_set.get()}, [&] { return server.transport->connection_count() == 0; }, nullptr,
+        5000);
+    EXPECT_EQ(server.transport->connection_count(), 0);
+    EXPECT_EQ(server.admitted, 0);
+    EXPECT_EQ(server.listening, 1);
+}
+
+TEST_F(FirmExchangeTest, AFetchWithoutPacksBuildsTheFirmIntoTheNewGame)
+{
+    connect_to(port());
+    client.send_list_request();
+    ASSERT_TRUE(run([&] { return client.firm != 0; }));
+    ASSERT_EQ(client.entries.size(), 2u);
+    EXPECT_EQ(client.entries[0].id, layout_id);
+    EXPECT_EQ(client.restart_pending, 0) << "no packs: the firm is asked for at once";
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].town_row, 3);
+    EXPECT_EQ(starts[0].place, 2);
+    EXPECT_EQ(starts[0].type, 1);
+    const Firm& built = *firm_list.get(client.firm);
+    EXPECT_EQ(built.get_floor(1)->item_count(), firm->get_floor(1)->item_count());
+    EXPECT_EQ(built.layout_count(), 2);
+    EXPECT_EQ(read_bytes(dir.path() + "/TEMP/FETCH001.frm"), read_bytes(server_frm()));
+
+    // The client deletes only what it made.
+    client.close();
+    EXPECT_FALSE(fs::exists(dir.path() + "/TEMP/FETCH001.frm"));
+    EXPECT_FALSE(fs::exists(dir.path() + "/TEMP/FETCH001.lay"));
+    EXPECT_TRUE(fs::exists(server_frm()));
+}
+
+// The client against a raw host: a pack, then the pair.
+class FetchFromHost : public FirmExchangeTest
+{
+public:
+    std::unique_ptr<RawHost> host = std::make_unique<RawHost>();
+    std::string frm, lay;
+
+    void SetUp() override
+    {
+        FirmExchangeTest::SetUp();
+        frm = read_bytes(server_frm());
+        lay = read_bytes(dir.path() + "/TEMP/DUZA_001.lay");
+        connect_to(host->server.port());
+        client.send_list_request();
+        ASSERT_TRUE(run([&] { return host->got.size() == 1; }, {&host->list}));
+        host->got.clear();
+    }
+    bool host_run(const std::function<bool()>& done, int rounds = 300)
+    {
+        return run(done, {&host->list}, rounds);
+    }
+    // Answers the chunk requests for the id the host got, in order.
+    void answer(int32_t id, const std::string& data)
+    {
+        std::vector<std::string> rest;
+        for (const std::string& r : host->got) {
+            const ChunkRequest q = head_of<ChunkRequest>(r);
+            if (r[0] != kind_chunk || q.id != id) {
+                rest.push_back(r);
+                continue;
+            }
+            for (int32_t k = q.first; k <= q.last && int64_t(k) * 1024 < int64_t(data.size()); ++k)
+                host->send(chunk(id, k, data.substr(static_cast<size_t>(k) * 1024, 1024)));
+        }
+        host->got = rest;
+    }
+    void list_pair()
+    {
+        host->send(entry(layout_id, static_cast<int32_t>(lay.size()), "SERVER\\any.lay"));
+        host->send(entry(firm_id, static_cast<int32_t>(frm.size()), "SERVER\\any.frm"));
+    }
+};
+
+TEST_F(FetchFromHost, ReplacedPacksRestartTheCycleThenTheFirmIsAsked)
+{
+    const std::string pack = pattern(20 * 1024 + 5, 4);
+    host->send(entry(7, static_cast<int32_t>(pack.size()), "USERDATA\\sub\\p.res"));
+    list_pair();
+    ASSERT_TRUE(host_run([&] { return host->got.size() == 1; }));
+    ChunkRequest first = head_of<ChunkRequest>(host->got[0]);
+    EXPECT_EQ(+first.id, 7);
+    EXPECT_EQ(+first.first, 0);
+    EXPECT_EQ(+first.last, 9);
+    host->got.clear();
+    // One chunk at a time: the next ten are asked only once six arrived.
+    std::vector<std::string> later;
+    for (int32_t k = 0; k < 10; ++k) {
+        host->send(chunk(7, k, pack.substr(static_cast<size_t>(k) * 1024, 1024)));
+        host_run([&] { return client.entries[0].received == k + 1; });
+        host_run([&] { return !host->got.empty(); }, 20);
+        const int32_t outstanding = client.entries[0].next_chunk - client.entries[0].received;
+        EXPECT_LE(outstanding, 14);
+        if (!host->got.empty()) {
+            EXPECT_EQ(k + 1, 6);
+            EXPECT_EQ(+head_of<ChunkRequest>(host->got[0]).first, 10);
+            later.insert(later.end(), host->got.begin(), host->got.end());
+            host->got.clear();
+        }
+    }
+    EXPECT_EQ(later.size(), 1u);
+    host->got = later;
+    for (int round = 0; round < 20 && client.entries[0].status != FirmClientEntry::done; ++round) {
+        answer(7, pack);
+        host_run([&] { return !host->got.empty() || client.entries[0].status != 0; }, 50);
+    }
+    ASSERT_EQ(client.entries[0].status, FirmClientEntry::done);
+    EXPECT_EQ(read_bytes(dir.path() + "/USERDATA/sub/p.res"), pack);
+    // The pair, answered as asked.
+    for (int round = 0; round < 20 && !client.restart_pending; ++round) {
+        host_run([&] { return !host->got.empty() || client.restart_pending; }, 50);
+        answer(layout_id, lay);
+        answer(firm_id, frm);
+    }
+    ASSERT_EQ(client.restart_pending, 1);
+    EXPECT_EQ(client.firm_requested, 0);
+    EXPECT_TRUE(host->got.empty());
+
+    // The cycle ends and begins again; the first step asks for the firm.
+    client.init();
+    EXPECT_EQ(client.restart_pending, 0);
+    client.step();
+    ASSERT_TRUE(host_run([&] { return !host->got.empty(); }));
+    EXPECT_EQ(host->got[0], bytes_of(FirmRequest{}));
+    FirmAnswer a;
+    a.town_row = 4, a.place = 9;
+    std::snprintf(a.firm_type, sizeof a.firm_type, "Duzav");
+    host->send(bytes_of(a));
+    ASSERT_TRUE(host_run([&] { return client.firm != 0; }));
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].town_row, 4);
+    EXPECT_EQ(firm_list.get(client.firm)->layout_count(), 2);
+    // A second answer builds nothing more.
+    host->send(bytes_of(a));
+    host_run([] { return false; }, 30);
+    EXPECT_EQ(starts.size(), 1u);
+    client.close();
+    EXPECT_EQ(read_bytes(dir.path() + "/USERDATA/sub/p.res"), pack) << "a fetched pack stays";
+}
+
+TEST_F(FetchFromHost, APackPresentAtItsSizeIsNeverAsked)
+{
+    dir.write("USERDATA/p.res", pattern(3000, 5));
+    for (const bool with_empty : {false, true}) {
+        SCOPED_TRACE(with_empty);
+        client.close();
+        client.init();
+        host = std::make_unique<RawHost>();
+        connect_to(host->server.port());
+        ASSERT_TRUE(host_run([&] { return host->player != 0; }));
+        host->send(entry(7, 3000, "USERDATA\\p.res"));
+        // An empty file completes at once, without a chunk, and is a new pack.
+        if (with_empty)
+            host->send(entry(8, 0, "USERDATA\\empty.res"));
+        list_pair();
+        for (int round = 0; round < 20 && !client.firm_requested && !client.restart_pending;
+             ++round) {
+            host_run([&] { return !host->got.empty() || client.firm_requested; }, 50);
+            for (const std::string& r : host->got)
+                if (r[0] == kind_chunk)
+                    EXPECT_NE(+head_of<ChunkRequest>(r).id, 7);
+            answer(layout_id, lay);
+            answer(firm_id, frm);
+        }
+        EXPECT_EQ(client.firm_requested, with_empty ? 0 : 1);
+        EXPECT_EQ(client.restart_pending, with_empty ? 1 : 0);
+        EXPECT_EQ(fs::exists(dir.path() + "/USERDATA/empty.res"), with_empty);
+    }
+    EXPECT_EQ(fs::file_size(dir.path() + "/USERDATA/empty.res"), 0u);
+}
+
+TEST_F(FetchFromHost, HostileEntriesAndChunksAreRefused)
+{
+    ChunkHead long_chunk;
+    long_chunk.id = firm_id, long_chunk.n = 1025;
+    ChunkHead past_payload;
+    past_payload.id = firm_id, past_payload.n = 100;
+    FirmAnswer unsolicited;
+    unsolicited.town_row = 1, unsolicited.place = 1;
+    std::snprintf(unsolicited.firm_type, sizeof unsolicited.firm_type, "Duzav");
+    std::string short_name = entry(5, 10, "USERDATA\\a.res");
+    short_name.resize(short_name.size() - 3);
+    const struct
+    {
+        const char* what;
+        std::vector<std::string> messages;
+        size_t entries;
+        int32_t received;
+    } cases[] = {
+        {"dot dot", {entry(5, 10, "USERDATA\\..\\x.res")}, 0, 0},
+        {"dot dot first", {entry(5, 10, "..\\x.res")}, 0, 0},
+        {"a drive", {entry(5, 10, "C:\\USERDATA\\x.res")}, 0, 0},
+        {"a leading separator", {entry(5, 10, "\\USERDATA\\x.res")}, 0, 0},
+        {"a control character", {entry(5, 10, "USERDATA\\a\x01.res")}, 0, 0},
+        {"a pack outside USERDATA", {entry(5, 10, "GAME\\x.res")}, 0, 0},
+        {"an empty component", {entry(5, 10, "USERDATA\\\\x.res")}, 0, 0},
+        {"size -1", {entry(5, -1, "USERDATA\\x.res")}, 0, 0},
+        {"size above the limit", {entry(5, 64 * 1024 * 1024 + 1, "USERDATA\\x.res")}, 0, 0},
+        {"a name past the payload", {short_name}, 0, 0},
+        {"id 0", {entry(0, 10, "USERDATA\\x.res")}, 0, 0},
+        {"the same id twice",
+         {entry(firm_id, 3000, "A\\b.frm"), entry(firm_id, 10, "A\\c.frm")},
+         1,
+         0},
+        {"a chunk for another id",
+         {entry(firm_id, 3000, "A\\b.frm"), chunk(layout_id, 0, std::string(1024, 'x'))},
+         1,
+         0},
+        {"a chunk out of order",
+         {entry(firm_id, 3000, "A\\b.frm"), chunk(firm_id, 1, std::string(1024, 'x'))},
+         1,
+         0},
+        {"a chunk of 1025 bytes",
+         {entry(firm_id, 3000, "A\\b.frm"), bytes_of(long_chunk) + std::string(1025, 'x')},
+         1,
+         0},
+        {"a chunk past its payload",
+         {entry(firm_id, 3000, "A\\b.frm"), bytes_of(past_payload) + std::string(50, 'x')},
+         1,
+         0},
+        {"a short middle chunk",
+         {entry(firm_id, 3000, "A\\b.frm"), chunk(firm_id, 0, std::string(1000, 'x'))},
+         1,
+         0},
+        {"an unsolicited answer", {bytes_of(unsolicited)}, 0, 0},
+    };
+    const std::vector<std::string> before = files_below(dir.path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        client.close();
+        client.init();
+        host = std::make_unique<RawHost>();
+        connect_to(host->server.port());
+        ASSERT_TRUE(host_run([&] { return host->player != 0; }));
+        for (const std::string& m : c.messages)
+            host->send(m);
+        host_run([] { return false; }, 40);
+        EXPECT_EQ(client.entries.size(), c.entries);
+        if (!client.entries.empty())
+            EXPECT_EQ(client.entries[0].received, c.received);
+        EXPECT_TRUE(starts.empty());
+        EXPECT_EQ(files_below(dir.path()), before);
+    }
+}
+
+TEST_F(FetchFromHost, ABadFrameClosesTheConnectionAndChangesNothing)
+{
+    client.close();
+    client.init();
+    host = std::make_unique<RawHost>(frame_mode_raw);
+    connect_to(host->server.port());
+    ASSERT_TRUE(host_run([&] { return host->player != 0; }));
+    const std::vector<std::string> before = files_below(dir.path());
+    host->send(std::string("\xff\xff\xff\xff\x03garbage", 12));
+    host_run([&] { return client.transport->state() != CommClient::state_connected; });
+    EXPECT_NE(client.transport->state(), CommClient::state_connected);
+    EXPECT_TRUE(client.entries.empty());
+    EXPECT_EQ(files_below(dir.path()), before);
+}
+
+} // namespace
