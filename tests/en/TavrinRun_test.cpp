@@ -227,8 +227,7 @@ TEST_F(TavrinRun, UnderXAWindowDestroyedFromOutsideEndsItAsAClose)
     ASSERT_NE(dpy, nullptr);
     XSetErrorHandler(note_x_error);
     Window w = 0;
-    for (auto until = clock_type::now() + start_limit;
-         !w && clock_type::now() < until;) {
+    for (auto until = clock_type::now() + start_limit; !w && clock_type::now() < until;) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         w = find_top_window(dpy, "Tavrin");
     }

@@ -5,7 +5,7 @@
 #include "UnitHandFixture.h"
 
 #include "activities/GuestActivityTable.h"
-#include "firms/OpinionList.h"
+#include "firms/Opinion.h"
 #include "items/ItemArray.h"
 #include "items/ItemClasses.h"
 #include "items/ItemSet.h"
