@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The test runner's rule for a second run: only a passed program whose leak
-# checker faulted at exit runs again; a failure or a leak report stands.
+# The test runner's rule for running again: only a passed program whose leak
+# checker faulted at exit runs again, at most three times in all; a failure
+# or a leak report stands.
 set -u
 runner="$1"
 dir="$(mktemp -d)"
@@ -21,21 +22,25 @@ leak='echo "[  PASSED  ] 1 test."; echo "==1==ERROR: LeakSanitizer: detected mem
 failed='echo "[  FAILED  ] 1 test."; echo "==1==LeakSanitizer has encountered a fatal error." >&2; exit 1'
 pass='echo "[  PASSED  ] 1 test."; exit 0'
 
-# case: first run, second run, expected exit (0 or 1), expected runs
+# case: the first, second, third and fourth runs, expected exit (0 or 1),
+# expected runs
 check() {
   rm -f "$dir/count"
-  printf '%s\n%s\n' "$2" "$3" >"$dir/script"
+  printf '%s\n%s\n%s\n%s\n' "$2" "$3" "$4" "$5" >"$dir/script"
   rc=0
   "$runner" "$dir/prog" "$dir" >/dev/null 2>&1 || rc=$?
   runs=$(cat "$dir/count")
-  if [ "$([ "$rc" -eq 0 ] && echo 0 || echo 1)" != "$4" ] || [ "$runs" != "$5" ]; then
-    echo "FAIL $1: exit $rc after $runs runs (expected $4 after $5)"
+  if [ "$([ "$rc" -eq 0 ] && echo 0 || echo 1)" != "$6" ] || [ "$runs" != "$7" ]; then
+    echo "FAIL $1: exit $rc after $runs runs (expected $6 after $7)"
     fails=1
   fi
 }
-check "a pass runs once" "$pass" "$pass" 0 1
-check "a checker fault after a pass runs again" "$fault" "$pass" 0 2
-check "a second fault stands" "$fault" "$fault" 1 2
-check "a leak report stands" "$leak" "$pass" 1 1
-check "a failed test stands" "$failed" "$pass" 1 1
+check "a pass runs once" "$pass" "$pass" "$pass" "$pass" 0 1
+check "a checker fault after a pass runs again" "$fault" "$pass" "$pass" "$pass" 0 2
+check "a second fault runs a third time" "$fault" "$fault" "$pass" "$pass" 0 3
+check "a third fault stands" "$fault" "$fault" "$fault" "$pass" 1 3
+check "a leak report stands" "$leak" "$pass" "$pass" "$pass" 1 1
+check "a leak report on a later run stands" "$fault" "$leak" "$pass" "$pass" 1 2
+check "a failed test stands" "$failed" "$pass" "$pass" "$pass" 1 1
+check "a failed later run stands" "$fault" "$failed" "$pass" "$pass" 1 2
 exit "$fails"
