@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The test runner's rule for running again: only a passed program whose leak
-# checker faulted at exit runs again, at most three times in all; a failure
-# or a leak report stands.
+# checker faulted at exit runs again, at most three times in all, the third
+# time without the leak checker; a failure or a leak report stands.
 set -u
 runner="$1"
 dir="$(mktemp -d)"
@@ -37,8 +37,11 @@ check() {
 }
 check "a pass runs once" "$pass" "$pass" "$pass" "$pass" 0 1
 check "a checker fault after a pass runs again" "$fault" "$pass" "$pass" "$pass" 0 2
-check "a second fault runs a third time" "$fault" "$fault" "$pass" "$pass" 0 3
-check "a third fault stands" "$fault" "$fault" "$fault" "$pass" 1 3
+# A run that faults unless the leak checker is off.
+unchecked='case "${ASAN_OPTIONS:-}" in *detect_leaks=0*) '"$pass"' ;; *) '"$fault"' ;; esac'
+check "a second fault runs a third time without the checker" "$fault" "$fault" "$unchecked" "$pass" 0 3
+check "a second run keeps the checker" "$fault" "$unchecked" "$pass" "$pass" 0 3
+check "a third run's failure stands" "$fault" "$fault" "$failed" "$pass" 1 3
 check "a leak report stands" "$leak" "$pass" "$pass" "$pass" 1 1
 check "a leak report on a later run stands" "$fault" "$leak" "$pass" "$pass" 1 2
 check "a failed test stands" "$failed" "$pass" "$pass" "$pass" 1 1
