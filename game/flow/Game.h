@@ -163,6 +163,10 @@ public:
 
     // The frame's step and tick, and the calendar hooks.
     void step();
+    // The town of the top menu's arrows entered with its stored camera.
+    void switch_town(int32_t town);
+    // The town view's camera kept as the current town's start camera.
+    void remember_town_camera();
     void tick();
     void check_end();
     // Every floor's path finder, from the last floor, a new frame's budget.
@@ -295,6 +299,10 @@ extern Game game;
 // does not open, is not loadable or its load is refused.
 bool load_game_file(const char* path);
 
+// The floor build controller back in its plain mode with no floor lit,
+// the land build controller without a tool or place.
+void reset_build_tools();
+
 // The combinations of k plot numbers (1-based, increasing) out of n, in
 // lexicographic order; after the last the first comes again.
 void combination_start(int32_t n, int32_t k);
@@ -302,6 +310,10 @@ uint64_t combination_count();
 void combination_next();
 int32_t combination_get(int32_t i);
 void combination_copy(int32_t* out);
+
+// The route smoother's shared object deleted (game free); kept apart
+// since the path finder's cells and the sectors' cells share a name.
+void free_route_smoother();
 
 // Waits at most 5000 ms for the file loader's pending requests, then
 // settles the textures.

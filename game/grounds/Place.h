@@ -66,6 +66,11 @@ public:
     Place* get(int32_t n) const;
     int32_t count() const { return static_cast<int32_t>(places_.size()); }
     void clear();
+    // The game cycle's calls: nothing at game init; every place's frame
+    // hook and loading step, which the places fill.
+    void init() {}
+    void frame_step() {}
+    void load_step() {}
 
 private:
     std::vector<std::unique_ptr<Place>> places_;

@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <vector>
 
+class Camera;
+class World;
+
 class TrafficSys
 {
 public:
@@ -17,6 +20,18 @@ public:
     void add_walk_road(int32_t item_number) { walk_roads.push_back(item_number); }
     void add_vehicle(int32_t item_number) { vehicles.push_back(item_number); }
     void clear();
+
+    // The game cycle's calls; the traffic fills them with its cars and
+    // walkers.
+    void init(int32_t, int32_t) {}
+    void free() { clear(); }
+    void update(Camera*, World*) {}
+    // The road lists, before the roads register again.
+    void clear_roads()
+    {
+        car_roads.clear();
+        walk_roads.clear();
+    }
 };
 
 extern TrafficSys traffic_sys;
