@@ -328,8 +328,8 @@ TEST_F(BilliardSoundTest, APurgeKeepsTheWaitingTriggersInTheirOrder)
     add(3, 30000); // C waits
     trigger_list.purge_at(10000, 16);
     ASSERT_EQ(trigger_list.count(), 2);
-    EXPECT_EQ(trigger_list.get(1)->source_number, 1);
-    EXPECT_EQ(trigger_list.get(2)->source_number, 3);
+    EXPECT_EQ(+trigger_list.get(1)->source_number, 1);
+    EXPECT_EQ(+trigger_list.get(2)->source_number, 3);
     EXPECT_GT(playing(2), 0);
     EXPECT_EQ(playing(1) + playing(3), 0);
     // A trigger that is not one-shot and whose end passed in the frame
