@@ -181,13 +181,17 @@ public:
     void set_help_text(const char* text);
     void set_help_subtext(const char* text);
     void mark_finished() { finished = 1; }
+    // How the object may be placed and turned: kind 1 an item record, kind
+    // 2 an item-set row; other kinds change nothing.
+    void show_add_object_help(int32_t kind, int32_t number);
     // The in-use sentence of code 5..10 of section "HELPMESSAGE"; other
     // codes change nothing.
     void show_in_use_help(int32_t code);
     // An item's help of section "HELPMESSAGE": code 3 "DuplicatedItemType"
     // with the label of the room area's kind (the room's kind without an
-    // area) and the item type's name, code 4 "NotFacingAnotherItem"; other
-    // codes change nothing.
+    // area) and the item type's name, code 4 "NotFacingAnotherItem" with
+    // the pair's two type names (types 113 and 114 only); other codes
+    // change nothing.
     void show_item_help(int32_t code, int32_t item_def, int32_t room, int32_t room_area);
     // Souvenirs (100000 each) and this game's room-kind unlocks.
     static constexpr float souvenir_price = 100000.0f;
