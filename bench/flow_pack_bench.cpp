@@ -9,15 +9,13 @@
 #include "flow/Game.h"
 #include "grounds/GroundTables.h"
 #include "r3u/R3u.h"
+#include "support/ProgramInstall.h"
 #include "support/RecordingServices.h"
 #include "support/TempDir.h"
 #include "support/TestInstall.h"
-#include "win32/Module.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,17 +26,9 @@ namespace {
 
 void BM_ReturnToMainMenu(benchmark::State& state)
 {
-    namespace fs = std::filesystem;
     TestInstall dir{TAVRIN_DEMO_PACK_DIR};
     ScopedChdir in_dir{dir.path()};
-    dir.write("SKIPAVI.SYS");
-    for (const char* m : {"R3U_87.DLL", "R3U_SSE.DLL", "R3U_K3D.DLL", "R3U_X87.DLL"}) {
-        const std::string file = plat::module_file_name(m);
-        dir.remove(file);
-        fs::copy_file(std::string(TAVRIN_MODULE_DIR) + "/" + file, dir / file);
-    }
-    plat::set_module_folder(dir.path().c_str());
-    ::setenv("TAVRIN_USER_DIR", (dir / "user").c_str(), 1);
+    install_program(dir, TAVRIN_MODULE_DIR);
     game_sys.quit = 0;
     game_sys.close_requested = 0;
     no_sound = 0;
@@ -69,8 +59,7 @@ void BM_ReturnToMainMenu(benchmark::State& state)
         state.SkipWithError("the program did not reach its main menu");
     services.reset();
     r3u_unload();
-    plat::set_module_folder("");
-    ::unsetenv("TAVRIN_USER_DIR");
+    uninstall_program();
 }
 BENCHMARK(BM_ReturnToMainMenu)->Unit(benchmark::kMillisecond)->Iterations(20);
 

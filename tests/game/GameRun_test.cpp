@@ -25,6 +25,7 @@
 #include "grounds/Town.h"
 #include "ilib/Misc.h"
 #include "r3u/R3u.h"
+#include "support/ProgramInstall.h"
 #include "support/RecordingScreenServices.h"
 #include "support/RecordingServices.h"
 #include "support/TempDir.h"
@@ -32,21 +33,16 @@
 #include "tables/FirmDefTables.h"
 #include "tables/ObjectRes.h"
 #include "tables/TextureRes.h"
-#include "win32/Module.h"
 #include "world/CamLimits.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace fs = std::filesystem;
 
 void post_close_request();
 
@@ -73,14 +69,7 @@ protected:
     void SetUp() override
     {
         // The whole pack: the game's data load reads every table.
-        dir.write("SKIPAVI.SYS");
-        for (const char* m : {"R3U_87.DLL", "R3U_SSE.DLL", "R3U_K3D.DLL", "R3U_X87.DLL"}) {
-            const std::string file = plat::module_file_name(m);
-            dir.remove(file);
-            fs::copy_file(std::string(TAVRIN_TEST_MODULE_DIR) + "/" + file, dir / file);
-        }
-        plat::set_module_folder(dir.path().c_str());
-        ::setenv("TAVRIN_USER_DIR", (dir / "user").c_str(), 1);
+        install_program(dir, TAVRIN_TEST_MODULE_DIR);
         game_sys.quit = 0;
         game_sys.close_requested = 0;
         no_sound = 0;
@@ -92,8 +81,7 @@ protected:
     {
         services.reset();
         r3u_unload();
-        plat::set_module_folder("");
-        ::unsetenv("TAVRIN_USER_DIR");
+        uninstall_program();
     }
 
     // The main menu's start when it is shown; then the clock is moved to
