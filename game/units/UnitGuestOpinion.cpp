@@ -111,8 +111,9 @@ void UnitGuest::update_ratings()
     for (int32_t k = 1; k <= categories; ++k)
         block.ratings[k - 1] =
             within(static_cast<float>(rate_category(k)) * rating_boost, 0.0f, 100.0f);
-    // Customers carry no purpose yet: every category counts.
-    const int32_t purpose = purpose_category(0);
+    // A customer on a visit with a purpose weighs that purpose's rooms.
+    const Customer* c = get_customer();
+    const int32_t purpose = c && c->visiting != 0 ? purpose_category(c->visit_purpose) : 0;
     float ratings[categories];
     for (int32_t k = 0; k < categories; ++k)
         ratings[k] = block.ratings[k];

@@ -305,6 +305,7 @@ TEST_F(GuestOpinionTest, AWishNeedsAHobbyAndARoomKindTheHotelOffers)
     not_offered.choose_wish(1);
     EXPECT_EQ(+not_offered.block.wish, 0);
     UnitGuest& fits = wishing_guest(7);
+    fits.get_customer()->visiting = 1;
     fits.get_customer()->visit_purpose = 3;
     fits.choose_wish(1);
     EXPECT_EQ(+fits.block.wish, 0) << "a guest with a purpose wishes nothing";
@@ -336,9 +337,17 @@ TEST_F(GuestOpinionTest, AUsedWishWeighsTheNeedByItsMode)
     {
         int32_t mode, value;
         float n, factor;
-    } cases[] = {{1, 25, 100.0f, 0.75f}, {1, 200, 100.0f, 0.0f}, {1, -50, 100.0f, 1.0f},
-                 {1, 25, 0.0f, 1.0f},    {2, 25, 100.0f, 0.0f},  {3, 40, 100.0f, 0.4f},
-                 {0, 40, 100.0f, 1.0f},  {7, 40, 100.0f, 1.0f}};
+    } cases[] = {{1, 25, 100.0f, 0.75f},
+                 {1, 200, 100.0f, 0.0f},
+                 {1, -50, 100.0f, 1.0f},
+                 // Without an amount: the limits of the formula.
+                 {1, 25, 0.0f, 0.0f},
+                 {1, 0, 0.0f, 1.0f},
+                 {1, -5, 0.0f, 1.0f},
+                 {2, 25, 100.0f, 0.0f},
+                 {3, 40, 100.0f, 0.4f},
+                 {0, 40, 100.0f, 1.0f},
+                 {7, 40, 100.0f, 1.0f}};
     for (const auto& c : cases) {
         g.block.wish = wish(7, c.mode, c.value);
         g.block.wish_state = 1;
