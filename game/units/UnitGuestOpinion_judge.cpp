@@ -24,6 +24,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 
 namespace {
 
@@ -189,7 +191,9 @@ void UnitGuest::apply_body_effects(int32_t item)
     const ItemDef* d = item_row_of(item_array.get(item));
     if (!c || !d)
         return;
-    const float* a = d->physical_values;
+    // The record is packed: its amounts are copied out.
+    float a[9];
+    std::memcpy(a, reinterpret_cast<const char*>(d) + offsetof(ItemDef, physical_values), sizeof a);
     c->bmi = toward(c->bmi, 21.0f, a[0]);
     c->reference_bmi = c->bmi;
     c->weight = c->height * (c->height * c->bmi / 100.0f) / 100.0f;
