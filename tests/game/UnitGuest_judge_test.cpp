@@ -328,4 +328,32 @@ TEST_F(GuestJudgeTest, AServiceIsGoodEnoughUnlessTheSkillIsClearlyBelowTheLevel)
     staff_list.clear();
 }
 
+TEST_F(GuestJudgeTest, ATelevisionOfAnyKindCountsForTheOneAGuestLooksFor)
+{
+    tables.pad_types(339);
+    for (int32_t t = 301; t <= 339; ++t) {
+        ItemTypeRow& row = tables.types[static_cast<size_t>(t - 1)];
+        row.requirement = 7;
+        row.rooms[0] = ItemTypeRow::room_any;
+    }
+    Layout& l = *layout_list.get(layout_list.add_new(5, firm->number));
+    text(3, 0, 63, 5);
+    text(4, 0, 63, 5);
+    UnitGuest& missing = guest(5, 5);
+    missing.opinion_item_type(63, 0, l.number);
+    EXPECT_EQ(opinion_type(missing), 3) << "no set at all";
+    // A set of type 339 is one of the family the guest asks for.
+    Item& tv = item(12, 339, 0);
+    l.add_item_number(tv.number);
+    UnitGuest& pleased = guest(6, 5);
+    pleased.opinion_item_type(63, 0, l.number);
+    EXPECT_EQ(opinion_type(pleased), 4);
+    EXPECT_EQ(pleased.linked_record(1)->code, 63);
+    // Other types ask for themselves alone.
+    UnitGuest& other = guest(7, 5);
+    text(3, 0, 64, 5);
+    other.opinion_item_type(64, 0, l.number);
+    EXPECT_EQ(opinion_type(other), 3);
+}
+
 } // namespace

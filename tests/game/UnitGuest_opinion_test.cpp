@@ -5,10 +5,12 @@
 
 #include "firms/FirmTables.h"
 #include "firms/Opinion.h"
+#include "flow/Game.h"
 #include "grounds/Place.h"
 #include "rooms/Layout.h"
 #include "rooms/LayoutArea.h"
 #include "rooms/RoomTables.h"
+#include "support/TestRandom.h"
 #include "tables/PersonTables.h"
 #include "units/UnitGuest.h"
 
@@ -328,6 +330,31 @@ TEST_F(GuestOpinionTest, GrantingAWishResolvesItOnceAndRaisesTheOwnRoomsMood)
     EXPECT_EQ(g.grant_wish(), 0) << "granted already";
     EXPECT_EQ(g.wish_granted_for(7), 1);
     EXPECT_EQ(g.wish_granted_for(8), 0);
+}
+
+TEST_F(GuestOpinionTest, AGuestDelightedByItsGrantedWishCountsForTheGoal)
+{
+    wish(7);
+    layout(7);
+    TestRandom seeds(37);
+    int32_t delighted = 0, pleased = 0;
+    for (int32_t n = 0; n < 30; ++n) {
+        UnitGuest& g = wishing_guest(7);
+        g.choose_wish(1);
+        ASSERT_NE(+g.block.wish, 0);
+        const uint32_t seed = seeds.next();
+        misc.set_seed(seed);
+        misc.random_frange(100.0f, 300.0f);
+        const bool expect = misc.random(100) <= 30;
+        misc.set_seed(seed);
+        const int32_t before = game.wishes_granted;
+        const int32_t r = g.grant_wish();
+        EXPECT_EQ(r, expect ? 2 : 1);
+        EXPECT_EQ(game.wishes_granted - before, expect ? 1 : 0);
+        (expect ? delighted : pleased) += 1;
+    }
+    EXPECT_GT(delighted, 0);
+    EXPECT_GT(pleased, 0);
 }
 
 TEST_F(GuestOpinionTest, AUsedWishWeighsTheNeedByItsMode)
