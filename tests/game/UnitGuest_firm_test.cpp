@@ -264,6 +264,40 @@ TEST_F(GuestFirmTest, AtTheEdgeOfAnOutdoorSiteTheHeightRunsOverThirtyTwoUnits)
     EXPECT_TRUE(std::isfinite(g.site_edge_height({lo + 15.99999f, cy, 0}, 0.0f, 0.0f, 10.0f)));
 }
 
+TEST_F(GuestFirmTest, AGuestInAShaftWhoseCarIsOnAnotherFloorGoesBackToItsRoom)
+{
+    FirmText t;
+    t.floors = {"F1", "F2"};
+    t.lifts = {{1, 2}};
+    Firm& f = make(t);
+    f.build_structure();
+    Floor& ground = *f.get_floor(1);
+    Lift& lift = *f.get_lift(1);
+    auto stuck = [&](int32_t cx, int32_t cy) -> UnitGuest& {
+        UnitGuest& g = guest();
+        g.home_firm = g.firm = f.number;
+        g.set_floor_index(ground.number);
+        g.set_grid_pos(cx, cy);
+        g.activity_state = 2;
+        g.release_order(1);
+        g.activity_record->keep_full_duration = 0;
+        g.set_carried_type(0, 3);
+        return g;
+    };
+    lift.current_floor = ground.level;
+    UnitGuest& car_here = stuck(10, 11);
+    car_here.process();
+    EXPECT_EQ(car_here.carried_type[0], 3) << "the car is on its floor";
+    lift.current_floor = ground.level + 1;
+    UnitGuest& off_shaft = stuck(12, 11);
+    off_shaft.process();
+    EXPECT_EQ(off_shaft.carried_type[0], 3) << "not in the shaft";
+    UnitGuest& in_shaft = stuck(10, 11);
+    EXPECT_EQ(in_shaft.process(), 0);
+    EXPECT_EQ(in_shaft.carried_type[0], 0) << "reset and put back";
+    EXPECT_EQ(in_shaft.activity_state, Unit::state_idle);
+}
+
 TEST_F(GuestFirmTest, BackToTheRoomByWhatIsFree)
 {
     UnitGuest& roomless = guest();
