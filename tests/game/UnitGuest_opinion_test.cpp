@@ -14,6 +14,12 @@
 #include "tables/PersonTables.h"
 #include "units/UnitGuest.h"
 
+#include "en3d/Actor.h"
+#include "en3d/ActorDef.h"
+#include "en3d/BoneTree.h"
+#include "en3d/Frame.h"
+#include "en3d/Model.h"
+#include "en3d/Plane.h"
 #include "ilib/Dynarr.h"
 
 #include <gtest/gtest.h>
@@ -235,6 +241,51 @@ TEST_F(GuestOpinionTest, TheSignGoesAfterFiveTurns)
         ++turns;
     }
     EXPECT_EQ(turns, 20) << "a quarter turn a second, past five turns";
+}
+
+TEST_F(GuestOpinionTest, TheSignFollowsTheRootBoneOfItsGuest)
+{
+    UnitGuest& g = guest();
+    // A skeleton of two bones, the second the root of name 6, posed away
+    // from the origin.
+    ActorDef def;
+    def.model = new Model;
+    def.model->bone_tree = new BoneTree;
+    def.model->bone_tree->create(2);
+    Frame bones[2];
+    bones[1].world._41 = 10.0f, bones[1].world._42 = 20.0f, bones[1].world._43 = 30.0f;
+    Plane plane;
+    plane.frames = bones;
+    plane.frame_count = 2;
+    Actor body;
+    body.def = &def;
+    body.main_plane = &plane;
+    Frame sign_frame;
+    int32_t changes = 0;
+    sign_frame.callback = [](void* user) { ++*static_cast<int32_t*>(user); };
+    sign_frame.user_data = &changes;
+    Actor sign_actor;
+    sign_actor.frame = &sign_frame;
+    Item& sign = *item_array.get(item_array.add_item(sign_a));
+    g.attachments[2].item = sign.number;
+    g.actor = &body;
+    g.update_held(nullptr);
+    EXPECT_EQ(changes, 0) << "a sign without an actor";
+    sign.actor = &sign_actor;
+    g.update_held(nullptr);
+    EXPECT_EQ(changes, 0) << "no bone of name 6";
+    def.model->bone_tree->bones[1].name_id = 6;
+    sign_frame.dirty = 0;
+    g.update_held(nullptr);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(sign_frame.dirty, 1u);
+    EXPECT_FLOAT_EQ(sign_frame.local._41, 10.0f);
+    EXPECT_FLOAT_EQ(sign_frame.local._42, 20.0f);
+    EXPECT_FLOAT_EQ(sign_frame.local._43, 30.0f);
+    sign.actor = nullptr;
+    g.actor = nullptr;
+    plane.frames = nullptr;
+    plane.frame_count = 0;
 }
 
 TEST_F(GuestOpinionTest, OpinionsAboutRoomsAreRecordedOnlyWhenTheyHold)

@@ -244,6 +244,10 @@ TEST_F(UnitGuestTest, ACompanionTakesItsLeadersTask)
         {"its related task", 38, {42, 8}, {}, 42, 8, 0},
         {"a suspended one", 38, {3, 2}, {42, 9}, 42, 9, 0},
         {"the leader runs neither", 38, {3, 2}, {}, 4, 0, 1},
+        // Code 42 runs task 44, related to 45.
+        {"the leader's hotel task", 42, {44, 5}, {}, 44, 5, 0},
+        {"the leader's related hotel task", 42, {45, 6}, {}, 45, 6, 0},
+        {"the leader runs another task", 42, {41, 7}, {}, 4, 0, 1},
         // The leader does another activity: the companion looks for itself
         // and, finding no firm and no room of kind 9, idles.
         {"another activity", 35, {41, 7}, {}, 4, 0, 1},
@@ -256,7 +260,7 @@ TEST_F(UnitGuestTest, ACompanionTakesItsLeadersTask)
             lead.suspended_actions[0] = c.suspended;
             lead.suspended_count = 1;
         }
-        UnitGuest& g = guest(38);
+        UnitGuest& g = guest(c.leader_code == 42 ? 42 : 38);
         follow(g, lead);
         ASSERT_TRUE(g.is_companion());
         ASSERT_EQ(g.leader(), &lead);
