@@ -381,6 +381,24 @@ TEST_F(HudTest, TheSpeedButtonsSetTheSpeedAndTheFastestOpensTheTimeAdvanceBox)
     game_sys.key_pause = 0;
 }
 
+TEST_F(HudTest, TheTimeAdvanceBoxStaysForItsOwnKeyAndAnotherKeyEndsIt)
+{
+    start();
+    ASSERT_TRUE(frames.click("TopMenuFast2SpeedButton"));
+    frames.frame();
+    ASSERT_TRUE(set().time_advanced_dialog.is_visible());
+    frames.type("3");
+    frames.frame(2);
+    EXPECT_TRUE(set().time_advanced_dialog.is_visible());
+    EXPECT_FLOAT_EQ(game_sys.speed, 10.0f);
+    EXPECT_EQ(game_sys.key_pause, 1);
+    frames.type("h");
+    frames.frame();
+    EXPECT_FALSE(set().time_advanced_dialog.is_visible());
+    EXPECT_FLOAT_EQ(game_sys.speed, 1.0f);
+    EXPECT_EQ(game_sys.key_pause, 0);
+}
+
 TEST_F(HudTest, TheTimeAdvanceBoxShowsTheTopBarsClockText)
 {
     game_clock.day = 2454833;
