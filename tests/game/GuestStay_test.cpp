@@ -1,5 +1,5 @@
 // A party's whole stay through the real unit tick, on a fixture of its own
-// and, up to the night, on the demo pack's tables and items: two guests arrive at a
+// and again on the demo pack's tables and items: two guests arrive at a
 // one-floor hotel, queue at its front desk and are admitted once, walk
 // through a door into their booked room, stay in it, change for the
 // night, switch the lights off and share the double bed, and when their
@@ -220,6 +220,20 @@ struct StayWorld
         EXPECT_EQ(lead.block.room, 0);
         EXPECT_EQ(mate.block.room, 0);
         ASSERT_GE(run_until([&] { return both(idle); }, 20000), 0);
+        // The firm's leave walks them out: a desk held to the last is let go.
+        for (UnitGuest* g : party)
+            g->order_queue->add(g, ORDER_WALK, 1, 0, static_cast<int32_t>(door->position.x),
+                                static_cast<int32_t>(door->position.y) - 96,
+                                static_cast<int32_t>(g->position.z), 1, 0, 0);
+        ASSERT_GE(run_until(
+                      [&] {
+                          return both([](const UnitGuest& g) {
+                              return g.order_queue->current.type == 0 &&
+                                     g.order_queue->count() == 0;
+                          });
+                      },
+                      20000),
+                  0);
 
         for (const UnitGuest* g : party) {
             SCOPED_TRACE(g->unit_number);
@@ -375,7 +389,8 @@ public:
     {
         std::filesystem::current_path(pack.path());
         pack_tables::load();
-        // The room pastimes are left out: their own tests play them.
+        // The room pastimes are left out: a script pastime begun in a seat
+        // keeps the first hand slot, and the seat's use then never ends.
         task_res.summary[0].weight_sum = 0;
         misc.set_seed(4321);
         game_sys.total_game_time = 100000;
@@ -479,13 +494,12 @@ TEST_F(GuestStayTest, APartyArrivesStaysSharesTheBedChecksOutOnceAndLeavesHoldin
     run_morning_and_check_out();
 }
 
-// Up to the night only: once the pack's three-stage bed script has run
-// its night the guest takes the bed again, so its morning is not reached.
-TEST_F(GuestStayPackTest, APartyArrivesStaysAndSharesThePacksDoubleBed)
+TEST_F(GuestStayPackTest, APartyStaysChecksOutOnceAndLeavesOnThePacksTablesAndItems)
 {
     arrive();
     ASSERT_EQ(party.size(), 2u);
     run_to_the_night();
+    run_morning_and_check_out();
 }
 
 } // namespace
