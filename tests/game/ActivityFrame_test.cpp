@@ -13,6 +13,7 @@
 #include "support/TestFirm.h"
 #include "support/TestParty.h"
 #include "tables/TaskRes.h"
+#include "units/OrderQueue.h"
 #include "units/UnitGuest.h"
 
 #include "en/GameSys.h"
@@ -319,6 +320,41 @@ TEST_F(ActivityFrameTest, WithoutASwitchTheLightsStayAndWithoutABedTheSearchEnds
     game_sys.total_game_time += activity_minutes_ms(31);
     g.activity_step();
     EXPECT_EQ(g.action.step, 8);
+}
+
+// A guest whose walks to the door never get it there gives up after the
+// eleventh, reaches no room and holds no door.
+TEST_F(ActivityFrameTest, AGuestThatNeverReachesTheDoorGivesUpAfterTenWalks)
+{
+    Room& r = add_room(4, 4, 8, 8);
+    Item* door = make<Item>(
+        add_def(17, 68,
+                {position(1, 1, -16, 16, 16, 48, 270), position(1, 2, -16, -48, 16, -16, 90),
+                 position(1, 3, -16, 48, 16, 80, 90), position(1, 4, -16, -80, 16, -48, 270)}),
+        at(6), at(4));
+    door->room = r.number;
+    door->set_rect_fields(6, 4, 6, 4);
+    add_test_room_item(r, door->number);
+    floor->items->add(&door->number);
+
+    UnitGuest& g = guest(20, 20);
+    g.start_action(ACT_GO_TO_ROOM, r.number, 0);
+    int32_t walks = 0;
+    for (int32_t t = 0; t < 100 && g.action.kind == ACT_GO_TO_ROOM; ++t) {
+        const int32_t tries = g.action.step == 4 ? g.action.tries : -1;
+        g.activity_step();
+        // Each walk is let go where the guest stands.
+        while (g.order_queue->busy()) {
+            if (g.order_queue->current.type == ORDER_NONE)
+                g.order_queue->pop_next();
+            g.order_queue->end_current(g);
+        }
+        walks += tries >= 0 && g.action.step == 4 && g.action.tries == tries + 1;
+    }
+    EXPECT_EQ(walks, 11);
+    EXPECT_EQ(g.action.kind, 0);
+    EXPECT_FALSE(g.is_in_room(r.number));
+    EXPECT_EQ(g.door_item, 0);
 }
 
 // ---- clothes, walking groups and short stays
