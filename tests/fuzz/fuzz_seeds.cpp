@@ -7,6 +7,7 @@
 // mkpack (tools/fuzz.sh).
 #include "FuzzEveryTable.h"
 #include "activities/ActivityRecord.h"
+#include "units/UnitAction.h"
 
 #include "d3dx9/D3DX9Shader.h"
 #include "en/GameClock.h"
@@ -1574,6 +1575,69 @@ void activity_records()
     }
 }
 
+// Action stacks for fuzz_activity_action, as the guests of the stay and
+// the room pastime tests carry them: a place byte (1: in its own room), the
+// count of suspended actions, the current action and five suspended ones.
+void action_stacks()
+{
+    struct Stack
+    {
+        const char* name;
+        uint8_t in_room;
+        std::vector<UnitAction> actions; // current first, then its parents, the nearest first
+    };
+    auto act = [](int32_t kind, int32_t target, int32_t step, int32_t value = 0) {
+        UnitAction a;
+        a.kind = kind;
+        a.target = target;
+        a.step = step;
+        a.value = value;
+        return a;
+    };
+    const Stack stacks[] = {
+        {"arrival", 0, {act(6, 1, 1)}},
+        {"desk_queue", 0, {act(6, 1, 3)}},
+        {"room_trip", 0, {act(3, 1, 4), act(6, 1, 8)}},
+        {"lift_ride", 0, {act(1, 2, 4), act(3, 1, 2), act(6, 1, 8)}},
+        {"check_out", 1, {act(7, 1, 1)}},
+        {"billing", 0, {act(7, 1, 9)}},
+        {"own_room", 1, {act(16, 1, 3, 30)}},
+        {"night", 1, {act(18, 1, 7, 60)}},
+        {"lights", 1, {act(18, 1, 6, 60)}},
+        {"clothes", 1, {act(5, 5, 1), act(18, 1, 5, 60)}},
+        {"short_stay", 0, {act(10, 1, 2)}},
+        {"walking_group", 0, {act(64, 0, 1), act(4, 0, 5)}},
+        {"full_stack",
+         1,
+         {act(3, 0, 1), act(1, 1, 3), act(3, 1, 1), act(18, 1, 3), act(16, 1, 3), act(6, 1, 8)}},
+        {"bad_step", 1, {act(16, 1, 99, 30)}},
+    };
+    auto bytes_of = [](uint8_t in_room, const std::vector<UnitAction>& actions) {
+        std::string b;
+        b += static_cast<char>(in_room);
+        b += static_cast<char>(actions.size() - 1);
+        // Saved, the suspended ones go from the bottom of the stack up.
+        const size_t parents = actions.size() - 1;
+        for (size_t i = 0; i < 6; ++i) {
+            UnitActionRecord r{};
+            if (i == 0)
+                to_record(actions[0], r);
+            else if (i <= parents)
+                to_record(actions[parents + 1 - i], r);
+            b.append(reinterpret_cast<const char*>(&r), sizeof r);
+        }
+        return b;
+    };
+    for (const Stack& s : stacks)
+        write("fuzz_activity_action", std::string(s.name) + ".stack",
+              bytes_of(s.in_room, s.actions));
+    // Each pastime of the guest room under the own-room stay.
+    for (int32_t kind : {11, 17, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30,
+                         31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 63, 68, 69})
+        write("fuzz_activity_action", "pastime" + std::to_string(kind) + ".stack",
+              bytes_of(1, {act(kind, 1, 1, 10), act(16, 1, 3, 30)}));
+}
+
 // The saved rules behind the byte that picks them, as fuzz_message_saves
 // reads them: an inbox with a shown and a queued message, the message
 // centre holding one, an award list of five types with one award, the
@@ -1848,6 +1912,7 @@ int main(int argc, char** argv)
     opinion_images();
     message_saves();
     activity_records();
+    action_stacks();
     layout_files();
     firm_files();
     return 0;
