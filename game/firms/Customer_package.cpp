@@ -6,6 +6,8 @@
 #include "firms/FirmList.h"
 #include "firms/Group.h"
 #include "firms/Package.h"
+#include "units/UnitArray.h"
+#include "units/UnitGuest.h"
 
 #include "en/GameClock.h"
 #include "ilib/Misc.h"
@@ -77,7 +79,9 @@ void Customer::take_package(int32_t firm, int32_t number)
 const Package* Customer::package_record() const
 {
     const Firm* f = package ? firm_list.get(booked_firm) : nullptr;
-    return f ? f->get_package(package->package) : nullptr;
+    const Package* p = f ? f->get_package(package->package) : nullptr;
+    // A copy that no longer matches its package's entries counts as none.
+    return p && p->entry_count() == package->count() ? p : nullptr;
 }
 
 int32_t Customer::package_entry_for(int32_t item) const
@@ -103,6 +107,11 @@ int32_t Customer::use_package_units(int32_t n, int32_t amount)
 
 float Customer::price_factor(int32_t kind, int32_t amount)
 {
+    // A wish granted to the lead guest sets the price of its kind; kind 1
+    // counts the package's nights off the bill, which no wish changes.
+    if (auto* g = dynamic_cast<UnitGuest*>(unit_array.get(unit));
+        g && kind != 1 && g->wish_granted_for(kind))
+        return g->wish_need_factor(kind, static_cast<float>(amount));
     const Package* p = package_record();
     auto entry = [&](int32_t item) { return package_entry_for(item); };
     auto value = [&](int32_t n, bool second) {
