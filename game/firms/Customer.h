@@ -311,6 +311,12 @@ struct Customer : CustomerFields
 
 private:
     const int8_t* active_wishes() const { return visiting == 1 ? visit_wishes : stay_wishes; }
+    // The first entry of the active reason list; 0 for an empty one.
+    int8_t first_reason() const
+    {
+        return visiting == 1 ? (visit_reason_count ? visit_reasons[0] : 0)
+                             : (reason_count ? reasons[0] : 0);
+    }
     void add_member(int8_t kind, Customer& member);
 };
 

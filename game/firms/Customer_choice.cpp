@@ -294,7 +294,7 @@ int32_t Customer::check_fit(const LayoutFigures& l) const
     const int32_t n = party_size();
     if (n == 0)
         return S == 1 ? 5 : (D == 0 && S == 0 ? 0 : 1);
-    if (reasons[0] == 1)
+    if (first_reason() == 1)
         return S == n + 1 ? 5 : (D + S >= n + 1 ? 1 : 0);
     const CustomerParty::Member* first = n == 1 ? &party->members[0] : nullptr;
     if (first && first->kind == 7) {
