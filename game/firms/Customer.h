@@ -6,6 +6,7 @@
 // customer travels again. The order of every draw is part of the behaviour.
 #pragma once
 
+#include "firms/CustomerPackage.h"
 #include "firms/Package.h"
 #include "firms/TimedRecord.h"
 

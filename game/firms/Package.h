@@ -2,7 +2,7 @@
 // room layout, meals, free or discounted uses and services) sold at one
 // price, kept in the firm's package list by number. Customers value the
 // usable entries at their regular prices and buy the package whose gain
-// weighs most; the bought copy (CustomerPackage) counts the units left of
+// weighs most; the bought copy (CustomerPackage.h) counts the units left of
 // each entry during the stay.
 //
 // The saved image is the 36-byte head and the entry count (68 bytes), then
@@ -93,19 +93,6 @@ public:
 
     // The image and the entries; 1 on success. A refused image (a count
     // out of range) leaves the package as it was.
-    int save(File& file) const;
-    int load(File& file);
-};
-
-// A customer's copy of a bought package: the package's number in the firm's
-// list and the units left of each of its entries.
-struct CustomerPackage
-{
-    int16_t package = 0;
-    std::vector<int16_t> units; // one per entry when bought
-
-    int16_t count() const { return static_cast<int16_t>(units.size()); }
-    // The 8-byte head (number, count, a word for the units) and the units.
     int save(File& file) const;
     int load(File& file);
 };
