@@ -244,6 +244,20 @@ struct Customer : CustomerFields
     // The score in percent of the firm's best package for the layout, its
     // number to out (0 none); 0 when none qualifies or one is held.
     int32_t best_package(int32_t firm, int32_t layout, int32_t& out) const;
+    // While one lives, the customer's room choice finds whether each
+    // package is usable and what it is worth once: nothing changes them
+    // during the choice.
+    class PackageLooks
+    {
+    public:
+        explicit PackageLooks(const Customer& c);
+        ~PackageLooks();
+        PackageLooks(const PackageLooks&) = delete;
+        PackageLooks& operator=(const PackageLooks&) = delete;
+
+    private:
+        bool owner_ = false;
+    };
     // The best package bought and paid to the firm and its group.
     void buy_package(int32_t firm);
     void take_package(int32_t firm, int32_t number);

@@ -170,6 +170,7 @@ int32_t Customer::choose_destination()
 int32_t Customer::choose_room(int32_t k, int32_t firm_kind, int32_t mode, int32_t& firm,
                               int32_t& price_out, int32_t c)
 {
+    const PackageLooks looks(*this);
     CustomerCandidates& t = customer_candidates;
     t.clear();
     if (c)

@@ -13,6 +13,52 @@
 #include "ilib/Misc.h"
 
 #include <algorithm>
+#include <memory>
+#include <unordered_map>
+
+namespace {
+
+struct PackageLook
+{
+    bool usable = false;
+    PackageWorth worth;
+};
+
+// The looks of the room choice that runs; none outside one.
+struct LookTable
+{
+    const Customer* customer = nullptr;
+    std::unordered_map<const Package*, PackageLook> looks;
+};
+
+std::unique_ptr<LookTable> look_table;
+
+PackageLook look_at(const Package& p, const Customer& c)
+{
+    PackageLook l;
+    l.usable = p.active && p.first_failing_entry() == 0;
+    if (l.usable)
+        l.worth = p.worth(&c);
+    return l;
+}
+
+} // namespace
+
+Customer::PackageLooks::PackageLooks(const Customer& c)
+{
+    // An outer table stays in force.
+    if (!look_table) {
+        look_table = std::make_unique<LookTable>(LookTable{&c, {}});
+        owner_ = true;
+    }
+}
+
+Customer::PackageLooks::~PackageLooks()
+{
+    if (!owner_)
+        return;
+    look_table.reset();
+}
 
 int32_t Customer::best_package(int32_t firm, int32_t layout, int32_t& out) const
 {
@@ -22,9 +68,21 @@ int32_t Customer::best_package(int32_t firm, int32_t layout, int32_t& out) const
     int32_t best = 0, best_score = 0, best_value = 0;
     for (int32_t n = f->packages->count(); n >= 1; --n) {
         const Package* p = f->get_package(n);
-        if (!p || !p->active || p->first_failing_entry() != 0)
+        if (!p)
             continue;
-        const int32_t value = p->evaluate(this, layout);
+        PackageLook fresh;
+        const PackageLook* look = &fresh;
+        if (look_table && look_table->customer == this) {
+            auto [at, made] = look_table->looks.try_emplace(p);
+            if (made)
+                at->second = look_at(*p, *this);
+            look = &at->second;
+        } else {
+            fresh = look_at(*p, *this);
+        }
+        if (!look->usable)
+            continue;
+        const int32_t value = look->worth.at(layout);
         const int64_t gain = int64_t(value) - p->price;
         if (gain <= 0)
             continue;

@@ -245,12 +245,22 @@ int32_t Package::first_failing_entry() const
     return 0;
 }
 
-int32_t Package::evaluate(const Customer* c, int32_t layout) const
+int32_t PackageWorth::at(int32_t layout) const
 {
+    if (customer && nights && (visiting || mixed || nights_layout != layout))
+        return 0;
+    return static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+}
+
+PackageWorth Package::worth(const Customer* c) const
+{
+    PackageWorth w;
+    w.customer = c != nullptr;
+    w.visiting = c && c->visiting == 1;
     const Firm* f = firm_list.get(firm);
     if (!f)
-        return 0;
-    int64_t sum = 0;
+        return w;
+    int64_t& sum = w.sum;
     // The average over some layouts or areas; nothing over none.
     struct Average
     {
@@ -269,12 +279,10 @@ int32_t Package::evaluate(const Customer* c, int32_t layout) const
         const float v1 = e.value1, v2 = e.value2;
         switch (e.item) {
         case 1: {
-            int32_t nights = e.value1;
-            if (c) {
-                if (c->visiting == 1 || layout != e.layout)
-                    return 0;
-                nights = std::min<int32_t>(nights, c->nights);
-            }
+            w.mixed = w.mixed || (w.nights && w.nights_layout != e.layout);
+            w.nights = true;
+            w.nights_layout = e.layout;
+            const int32_t nights = c ? std::min<int32_t>(e.value1, c->nights) : e.value1;
             if (own)
                 sum += int64_t(nights) * own->price;
             break;
@@ -362,7 +370,7 @@ int32_t Package::evaluate(const Customer* c, int32_t layout) const
             break;
         }
     }
-    return static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+    return w;
 }
 
 int Package::save(File& file) const

@@ -43,6 +43,22 @@ static_assert(sizeof(PackageImage) == 68, "package records are 68 bytes");
 static_assert(offsetof(PackageImage, price) == 25 && offsetof(PackageImage, awareness) == 30 &&
               offsetof(PackageImage, entry_count) == 36);
 
+// What a package's usable entries are worth to a customer (or to none),
+// apart from the layout of the stay: a customer values the package only
+// while every usable nights entry names that layout and it is not visiting.
+struct PackageWorth
+{
+    int64_t sum = 0;
+    bool customer = false; // valued for a customer
+    bool visiting = false;
+    bool nights = false; // a usable nights entry
+    bool mixed = false;  // usable nights entries of different layouts
+    int32_t nights_layout = 0;
+
+    // The value for a stay in the layout.
+    int32_t at(int32_t layout) const;
+};
+
 class Package
 {
 public:
@@ -88,7 +104,8 @@ public:
     int32_t first_failing_entry() const;
     // The regular value of the usable entries for the customer (or none)
     // staying in the layout.
-    int32_t evaluate(const Customer* c, int32_t layout) const;
+    int32_t evaluate(const Customer* c, int32_t layout) const { return worth(c).at(layout); }
+    PackageWorth worth(const Customer* c) const;
     void on_sold() {}
 
     // The image and the entries; 1 on success. A refused image (a count

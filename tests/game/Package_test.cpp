@@ -344,4 +344,30 @@ TEST_F(PackageTest, AGrantedWishPricesItsKindAndAnOutdatedCopyCountsAsNone)
     s_opinion_res.count = 0;
 }
 
+TEST_F(PackageTest, ARoomChoiceLooksAtEachPackageOnceAndScoresAsAlways)
+{
+    Package& p = package("Cheap");
+    p.entries = {{1, 3, 0, static_cast<int16_t>(guest_rooms->number)}};
+    p.price = 180;
+    Customer& c = guest(3);
+    int32_t out = 0;
+    misc.set_seed(5);
+    const int32_t plain = c.best_package(hotel->number, guest_rooms->number, out);
+    const int32_t plain_other = c.best_package(hotel->number, dining->number, out);
+    const uint32_t after = misc.get_seed();
+    misc.set_seed(5);
+    {
+        const Customer::PackageLooks looks(c);
+        const Customer::PackageLooks inner(c); // the outer table stays
+        EXPECT_EQ(c.best_package(hotel->number, guest_rooms->number, out), plain);
+        EXPECT_EQ(out, p.number);
+        EXPECT_EQ(c.best_package(hotel->number, dining->number, out), plain_other);
+        EXPECT_EQ(plain_other, 0) << "the nights are not of that layout";
+    }
+    EXPECT_EQ(misc.get_seed(), after) << "the same draws";
+    // Outside a choice a change is seen at once.
+    p.active = 0;
+    EXPECT_EQ(c.best_package(hotel->number, guest_rooms->number, out), 0);
+}
+
 } // namespace
