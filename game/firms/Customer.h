@@ -211,6 +211,11 @@ struct Customer : CustomerFields
     void choose_visit();
     void set_visit_reason();
     void clear_visit_taken() { visit_taken = 0; }
+    // A copy of the firm's pass becomes the customer's from today, its
+    // price paid to the firm and its group; 1. Only for one that holds none.
+    int32_t take_pass(const TimedRecord& offered);
+    // One of the firm's passes with equal chance; none when it offers none.
+    static TimedRecord* random_firm_pass(int32_t firm);
 
     // ---- queries
     // 0 for a member whose lead is still listed; else the party's persons.
@@ -230,6 +235,8 @@ struct Customer : CustomerFields
     bool wish_at(int32_t k) const;
     int32_t purpose_weight(int32_t purpose, int32_t hour) const;
     int32_t hobby_index(int32_t hobby) const;
+    // Whether one of its hobbies is of the layout's room kind.
+    bool has_hobby_for(const Layout& l) const;
     bool is_child() const { return age < 15; }
     bool is_waiting() const { return visiting == 1 && visit_taken == 0; }
     bool has_refusal() const;

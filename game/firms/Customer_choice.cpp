@@ -363,7 +363,7 @@ int32_t Customer::facility_score(const Firm& f)
             l->kind > 14)
             continue;
         int32_t x = std::max(0, layout_score(*l, 0));
-        if (hobby_index(l->kind) > 0 && misc.random(awareness_of_kind(f, l->kind)) >= 10)
+        if (has_hobby_for(*l) && misc.random(awareness_of_kind(f, l->kind)) >= 10)
             x = static_cast<int32_t>(1.5f * static_cast<float>(x));
         sums[l->kind] += x;
         ++counts[l->kind];
