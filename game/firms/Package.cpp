@@ -11,6 +11,7 @@
 #include "rooms/Layout.h"
 #include "rooms/LayoutArea.h"
 #include "rooms/RoomTables.h"
+#include "units/Unit.h"
 
 #include "ilib/File.h"
 
@@ -99,16 +100,48 @@ int32_t Package::not_in_use() const
     return customer_count() == 0 ? 1 : 0;
 }
 
-int32_t Package::customer_count() const
+int32_t Package::customer_count(int32_t in_firm) const
 {
+    auto holds = [&](const Customer* c) {
+        return c && c->package && c->package->package == number;
+    };
+    if (in_firm != 0) {
+        const Firm* f = firm_list.get(in_firm);
+        int32_t n = 0;
+        for (int32_t i = f ? f->unit_count() : 0; i >= 1; --i)
+            if (const Unit* u = f->get_unit(i); u && u->class_id() == 1 && holds(u->get_customer()))
+                ++n;
+        return n;
+    }
     const Firm* f = firm_list.get(firm);
     const Town* t = f ? town_array.get(f->town) : nullptr;
     int32_t n = 0;
     for (int32_t i = t ? t->customers.count() : 0; i >= 1; --i) {
         const Customer* c = t->customers.get(i);
-        n += c && c->booked_firm == firm && c->package && c->package->package == number;
+        n += c && c->booked_firm == firm && holds(c);
     }
     return n;
+}
+
+void Package::assign(const Package& other)
+{
+    if (&other == this)
+        return;
+    number = other.number;
+    firm = other.firm;
+    std::memcpy(name, other.name, sizeof name);
+    price = other.price;
+    active = other.active;
+    awareness = other.awareness;
+    entries.clear();
+    for (const PackageEntry& e : other.entries)
+        append_entry(e);
+}
+
+void Package::sort_entries()
+{
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const PackageEntry& a, const PackageEntry& b) { return a.item < b.item; });
 }
 
 int32_t Package::add_entry(int32_t item, int32_t firm_number, int32_t layout, int32_t value1,

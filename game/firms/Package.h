@@ -84,8 +84,15 @@ public:
     void set_active(bool on);
     // 1 when no customer of the firm's town holds it.
     int32_t not_in_use() const;
-    // The customers of the firm's town booked with the firm who hold it.
-    int32_t customer_count() const;
+    // With a firm, its guest units whose customer holds it; with 0, the
+    // customers of the firm's town booked with the firm who hold it.
+    int32_t customer_count(int32_t in_firm = 0) const;
+    // Everything of the other but its entries, then a copy of each entry;
+    // itself unchanged.
+    void assign(const Package& other);
+    void copy_from(const Package& other) { assign(other); }
+    // The entries by item, in a stable order.
+    void sort_entries();
 
     int32_t entry_count() const { return static_cast<int32_t>(entries.size()); }
     // Missing values and layout filled from the item's bounds and the

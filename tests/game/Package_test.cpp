@@ -370,4 +370,43 @@ TEST_F(PackageTest, ARoomChoiceLooksAtEachPackageOnceAndScoresAsAlways)
     EXPECT_EQ(c.best_package(hotel->number, guest_rooms->number, out), 0);
 }
 
+TEST_F(PackageTest, ACopyTakesEverythingAndItsHoldersAreCountedByCustomerOrGuest)
+{
+    Package& p = package("Spring");
+    p.price = 250;
+    p.awareness = 7;
+    p.entries = {{3, 1, 1, 0}, {1, 2, 0, 0}, {2, 1, 1, 0}, {1, 4, 0, 0}};
+    Package copy;
+    copy.entries = {{9, 9, 9, 9}};
+    copy.assign(p);
+    EXPECT_STREQ(copy.name, "Spring");
+    EXPECT_EQ(copy.number, p.number);
+    EXPECT_EQ(copy.price, 250);
+    EXPECT_EQ(copy.awareness, 7);
+    ASSERT_EQ(copy.entry_count(), 4);
+    copy.assign(copy);
+    EXPECT_EQ(copy.entry_count(), 4) << "assigned to itself it stays";
+    copy.sort_entries();
+    const int16_t items[4] = {1, 1, 2, 3};
+    const int16_t values[4] = {2, 4, 1, 1}; // equal items keep their order
+    for (int32_t n = 0; n < 4; ++n) {
+        EXPECT_EQ(copy.entries[static_cast<size_t>(n)].item, items[n]);
+        EXPECT_EQ(copy.entries[static_cast<size_t>(n)].value1, values[n]);
+    }
+    // One customer of the town holds it, and its guest is at the hotel.
+    add_test_unit_row("GUEST_M", 1);
+    Customer& c = guest();
+    c.package = std::make_unique<CustomerPackage>();
+    c.package->package = p.number;
+    EXPECT_EQ(p.customer_count(), 1);
+    EXPECT_EQ(p.not_in_use(), 0);
+    EXPECT_EQ(p.customer_count(hotel->number), 0) << "no guest unit yet";
+    auto& g = *unit_array.get(hotel->create_unit(unit_res.count));
+    g.customer = c.number;
+    EXPECT_EQ(p.customer_count(hotel->number), 1);
+    c.package->package = static_cast<int16_t>(p.number + 1);
+    EXPECT_EQ(p.customer_count(hotel->number), 0);
+    EXPECT_EQ(p.customer_count(), 0);
+}
+
 } // namespace
