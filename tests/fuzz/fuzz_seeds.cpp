@@ -1369,7 +1369,8 @@ void opinion_images()
 
 // The towns' saved images behind the byte that picks them, as
 // fuzz_town_images reads them: a town with hotels and a party of customers,
-// its customer list, a customer with a pass and party, and a land.
+// its customer list, a customer with a pass and party (and with a bought
+// package), a package with its entries, and a land.
 void town_images()
 {
     auto saved = [](const auto& object) {
@@ -1400,6 +1401,15 @@ void town_images()
     write("fuzz_town_images", "town", std::string(1, '\0') + saved(t));
     write("fuzz_town_images", "customers", std::string(1, '\1') + saved(t.customers));
     write("fuzz_town_images", "customer", std::string(1, '\2') + saved(c));
+    c.package = std::make_unique<CustomerPackage>();
+    c.package->package = 1;
+    c.package->units = {3, 1};
+    write("fuzz_town_images", "customer_package", std::string(1, '\2') + saved(c));
+    Package package;
+    package.set_name("Spring weekend");
+    package.price = 400;
+    package.entries = {{1, 3, 0, 2}, {2, 1, 2, 3}};
+    write("fuzz_town_images", "package", std::string(1, '\3') + saved(package));
     Land land;
     land.width = land.height = 2;
     land.cell_count = 4;
@@ -1408,7 +1418,7 @@ void town_images()
     land.plots = std::make_unique<LandPlot[]>(2);
     land.cells[3].plot_bits = 1 + 32;
     land.add_group(1);
-    write("fuzz_town_images", "land", std::string(1, '\3') + saved(land));
+    write("fuzz_town_images", "land", std::string(1, '\4') + saved(land));
 }
 
 // The grounds' saved images behind the byte that picks them, as
