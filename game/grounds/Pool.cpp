@@ -211,9 +211,11 @@ void Pool::add_tiles(int32_t kind, int32_t option, int32_t x1, int32_t y1, int32
 
 void Pool::remove_tiles(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
+    // Taking away, the rectangle is cut to the raster.
     int32_t tx1 = 0, ty1 = 0, tx2 = 0, ty2 = 0;
-    if (!tile_rect(*this, x1, y1, x2, y2, tx1, ty1, tx2, ty2))
-        return;
+    tile_rect(*this, x1, y1, x2, y2, tx1, ty1, tx2, ty2);
+    tx1 = std::max(tx1, 0), ty1 = std::max(ty1, 0);
+    tx2 = std::min(tx2, columns - 1), ty2 = std::min(ty2, rows - 1);
     for (int32_t ty = ty1; ty <= ty2; ++ty)
         for (int32_t tx = tx1; tx <= tx2; ++tx)
             tiles[static_cast<size_t>(ty * columns + tx)] = PoolTile{};
@@ -296,8 +298,8 @@ int32_t PoolSys::add_pool(int32_t floor, int32_t layout, int32_t room)
         return 0;
     p->init();
     // One owner kind: a floor (with or without one of its rooms) or a layout.
-    const bool on_floor = floor != 0 && layout == 0 && floor_list.get(floor) &&
-                          (room == 0 || room_list.get(room));
+    const bool on_floor =
+        floor != 0 && layout == 0 && floor_list.get(floor) && (room == 0 || room_list.get(room));
     const bool of_layout = floor == 0 && room == 0 && layout != 0 && layout_list.get(layout);
     if (!on_floor && !of_layout)
         return n;

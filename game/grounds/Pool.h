@@ -106,7 +106,8 @@ public:
     // The cells of the tiles; false when it has none.
     bool cell_bounds(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2) const;
     // Every tile position of the cell rectangle gets a tile of the kind, or
-    // loses its tile; a rectangle reaching outside the raster changes nothing.
+    // loses its tile; a rectangle reaching outside the raster adds nothing,
+    // and only its part on the raster loses tiles.
     void add_tiles(int32_t kind, int32_t option, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
     void remove_tiles(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
     // A room's fresh pool takes its layout pool's tiles, turned with the room.
