@@ -7,6 +7,7 @@
 #include "en/UserFolder.h"
 #include "en2d/DialogResSets.h"
 #include "firms/FirmList.h"
+#include "flow/Game.h"
 #include "grounds/Pool.h"
 #include "ilib/ErrorHandler.h"
 #include "items/ItemArray.h"
@@ -473,6 +474,41 @@ TEST_F(LayoutFileTest, AFailedWriteShowsItsSentence)
     EXPECT_EQ(caught, "none");
     error_handler.catcher = nullptr;
     EXPECT_NE(entry.time, 0u);
+}
+
+TEST_F(LayoutFileTest, LockedAreaKindsArePaidForOnlyWhenTheBlockLoads)
+{
+    kind(15).unlock_cost = 5000;
+    game.room_unlocks[14] = 0;
+    Layout& l = firm_layout(guest, 8, 6, "Suite");
+    area_in(l, 15, 1, 1, 3, 3);
+    area_in(l, 15, 4, 1, 6, 3);
+    const std::string t = text_of(0, l.number);
+    Firm& f = other_firm();
+    {
+        LayoutText text{t};
+        LayoutFile entry;
+        int32_t cost = 0;
+        EXPECT_TRUE(entry.layout_locked_area_cost(text, f.number, 1, cost));
+        EXPECT_EQ(cost, 5000) << "each kind once";
+    }
+    std::string broken = t;
+    broken.replace(broken.find("Item Number = 0"), 15, "Item Number = x");
+    {
+        LayoutText text{broken};
+        LayoutFile entry;
+        int32_t made = 0;
+        EXPECT_FALSE(entry.read_into_firm(text, f.number, 1, made, nullptr));
+        EXPECT_TRUE(game.is_room_type_locked(15)) << "a failed block unlocks nothing";
+    }
+    {
+        LayoutText text{t};
+        LayoutFile entry;
+        int32_t made = 0;
+        EXPECT_TRUE(entry.read_into_firm(text, f.number, 1, made, nullptr));
+        EXPECT_FALSE(game.is_room_type_locked(15));
+    }
+    game.room_unlocks[14] = 0;
 }
 
 TEST_F(LayoutFileTest, DamagedTextFailsAtOnceAndLeavesNoLayout)
