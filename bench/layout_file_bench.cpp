@@ -41,7 +41,7 @@ struct FileWorld : RoomBenchWorld
         if (!f.read_into_firm(in, firm->number, 1, layout_number, nullptr) || text() != first)
             std::abort();
     }
-    ~FileWorld() { pool_array.free(); }
+    ~FileWorld() { pool_sys.free(); }
     int32_t make(const std::vector<int32_t>& defs)
     {
         Layout& l = layout(80, 80);
@@ -50,7 +50,7 @@ struct FileWorld : RoomBenchWorld
         for (int32_t i = 0; i < 500; ++i)
             l.add_item(layout_templ(defs[static_cast<size_t>(i % 10)], 1 + i % 78, 1 + i / 78));
         l.add_pool_tiles(0, 2, 1, 0, 0, 79, 79);
-        const Pool* p = pool_array.get_as<Pool>(l.pool);
+        const Pool* p = pool_sys.get(l.pool);
         if (!p || p->columns != 10 || p->rows != 10)
             std::abort();
         return l.number;
@@ -63,16 +63,21 @@ struct FileWorld : RoomBenchWorld
         return out;
     }
     std::string path(const char* name) const { return dir.path() + "/" + name; }
+    // The entry of "hall.lay", written.
+    void write_hall(LayoutFile& f)
+    {
+        copy_path260(f, path("hall.lay").c_str());
+        if (!f.write(0, firm->number, layout_number, ""))
+            std::abort();
+    }
 };
 
 void BM_LayoutWriteFile(benchmark::State& state)
 {
     FileWorld w;
     LayoutFile f;
-    copy_path260(f, w.path("hall.lay").c_str());
     for (auto _ : state)
-        if (!f.write(0, w.firm->number, w.layout_number, ""))
-            std::abort();
+        w.write_hall(f);
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(f.path));
 }
 BENCHMARK(BM_LayoutWriteFile)->Unit(benchmark::kMicrosecond);
@@ -81,9 +86,7 @@ void BM_LayoutReadFile(benchmark::State& state)
 {
     FileWorld w;
     LayoutFile f;
-    copy_path260(f, w.path("hall.lay").c_str());
-    if (!f.write(0, w.firm->number, w.layout_number, ""))
-        std::abort();
+    w.write_hall(f);
     Firm& other = *firm_list.get(firm_list.append(new Firm()));
     other.firm_row = 1;
     for (auto _ : state) {
@@ -111,9 +114,7 @@ void BM_LayoutReadPastFile(benchmark::State& state)
 {
     FileWorld w;
     LayoutFile f;
-    copy_path260(f, w.path("hall.lay").c_str());
-    if (!f.write(0, w.firm->number, w.layout_number, ""))
-        std::abort();
+    w.write_hall(f);
     for (auto _ : state)
         benchmark::DoNotOptimize(f.layout_uses_locked_items(w.firm->number, 1));
 }

@@ -72,8 +72,8 @@ bool cells_take_tiles(const Floor& f, int32_t x1, int32_t y1, int32_t x2, int32_
     for (int32_t y = y1; y <= y2; ++y)
         for (int32_t x = x1; x <= x2; ++x) {
             const FloorGridCell* c = f.get_grid_cell(x, y);
-            if (!c || c->get(FloorGridCell::in_room) != 0 ||
-                (!c->is_free() && c->get(own) < 2) || c->get(other) >= 2)
+            if (!c || c->get(FloorGridCell::in_room) != 0 || (!c->is_free() && c->get(own) < 2) ||
+                c->get(other) >= 2)
                 return false;
         }
     return true;
@@ -107,7 +107,7 @@ bool to_layout_cells(const Room& r, int32_t x1, int32_t y1, int32_t x2, int32_t 
 
 Pool* pool_named(int32_t n)
 {
-    return n ? pool_array.get_as<Pool>(n) : nullptr;
+    return n ? pool_sys.get(n) : nullptr;
 }
 
 int32_t interaction_count(int32_t item)
@@ -143,7 +143,7 @@ int32_t Floor::get_or_create_pool()
 {
     Pool* p = pool_named(pool);
     if (!p) {
-        pool = PoolSys::add_pool(number, 0, 0);
+        pool = pool_sys.add_pool(number, 0, 0);
         p = pool_named(pool);
         if (p && shown)
             p->activate();
@@ -153,7 +153,7 @@ int32_t Floor::get_or_create_pool()
 
 void Floor::release_pool()
 {
-    PoolSys::remove_pool(pool);
+    pool_sys.remove_pool(pool);
     pool = 0;
 }
 
@@ -251,7 +251,8 @@ int32_t Floor::can_delete_pool_tiles(int32_t x1, int32_t y1, int32_t x2, int32_t
             (!p->is_simple() && !corner_on_raster(x1, y1, pool_tile, p->origin_x, p->origin_y)))
             return 0;
         int32_t a = 0, b = 0, c = 0, d = 0;
-        return to_layout_cells(*r, x1, y1, x2, y2, a, b, c, d) && l->can_delete_pool_tiles(a, b, c, d)
+        return to_layout_cells(*r, x1, y1, x2, y2, a, b, c, d) &&
+                       l->can_delete_pool_tiles(a, b, c, d)
                    ? room
                    : 0;
     }

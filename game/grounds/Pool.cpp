@@ -13,6 +13,7 @@
 #include <algorithm>
 
 PtrArray pool_array(8, 0, PtrArray::kind_of<Pool>());
+PoolSys pool_sys;
 
 void Pool::init()
 {
@@ -196,7 +197,7 @@ bool Pool::cell_bounds(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2) const
     return any;
 }
 
-void Pool::add_tiles(int32_t kind, int32_t option, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+void Pool::add_tiles(uint8_t kind, uint8_t option, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
     int32_t tx1 = 0, ty1 = 0, tx2 = 0, ty2 = 0;
     if (!tile_rect(*this, x1, y1, x2, y2, tx1, ty1, tx2, ty2))
@@ -204,8 +205,8 @@ void Pool::add_tiles(int32_t kind, int32_t option, int32_t x1, int32_t y1, int32
     for (int32_t ty = ty1; ty <= ty2; ++ty)
         for (int32_t tx = tx1; tx <= tx2; ++tx) {
             PoolTile& t = tiles[static_cast<size_t>(ty * columns + tx)];
-            t.kind = static_cast<uint8_t>(kind);
-            t.option = static_cast<uint8_t>(option);
+            t.kind = kind;
+            t.option = option;
         }
 }
 
@@ -221,11 +222,14 @@ void Pool::remove_tiles(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
             tiles[static_cast<size_t>(ty * columns + tx)] = PoolTile{};
 }
 
-void Pool::copy_rotated(const Pool& source, const Room& r)
+void Pool::copy_rotated(const Pool* from, int32_t room_number)
 {
     const Floor* f = floor_list.get(floor);
-    if (!f)
+    const Room* room = room_list.get(room_number);
+    if (!f || !from || !room)
         return;
+    const Pool& source = *from;
+    const Room& r = *room;
     int32_t sx1 = 0, sy1 = 0, sx2 = 0, sy2 = 0, x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     float turned = 0.0f;
     source.tile_cell_rect(0, 0, sx1, sy1, sx2, sy2);

@@ -108,10 +108,10 @@ public:
     // Every tile position of the cell rectangle gets a tile of the kind, or
     // loses its tile; a rectangle reaching outside the raster adds nothing,
     // and only its part on the raster loses tiles.
-    void add_tiles(int32_t kind, int32_t option, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+    void add_tiles(uint8_t kind, uint8_t option, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
     void remove_tiles(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
     // A room's fresh pool takes its layout pool's tiles, turned with the room.
-    void copy_rotated(const Pool& source, const Room& room);
+    void copy_rotated(const Pool* source, int32_t room_number);
     // The layout's origin moved by (dx, dy): the tiles move back with it.
     void shift(int32_t dx, int32_t dy);
     // The floor cells of the tiles: reserved while the owner is lifted,
@@ -143,10 +143,16 @@ public:
 // Every pool, 1-based.
 extern PtrArray pool_array;
 
-// The pool system: makes a pool for its owners (0 = none) and deletes it.
+// The pool system: every pool by number (in pool_array until the grounds
+// subsystem gives it its own list); it makes a pool for its owners (0 =
+// none) and deletes it.
 class PoolSys
 {
 public:
-    static int32_t add_pool(int32_t floor, int32_t layout, int32_t room);
-    static void remove_pool(int32_t n);
+    Pool* get(int32_t n) const { return n ? pool_array.get_as<Pool>(n) : nullptr; }
+    int32_t add_pool(int32_t floor, int32_t layout, int32_t room);
+    void remove_pool(int32_t n);
+    void free() { pool_array.free(); }
 };
+
+extern PoolSys pool_sys;

@@ -665,7 +665,7 @@ bool read_pool(Reader& r, BlockState& s)
     // read past.
     Pool* pool = nullptr;
     if (s.target && x1 >= 0 && y1 >= 0 && x1 < s.target->width && y1 < s.target->height) {
-        pool = pool_array.get_as<Pool>(s.target->get_or_create_pool());
+        pool = pool_sys.get(s.target->get_or_create_pool());
         if (pool)
             pool->move_to(x1, y1);
         if (pool && (pool->columns != w || pool->rows != h))
@@ -872,7 +872,7 @@ void LayoutFile::write_layout(const Layout& l, std::string& out)
         out += "ItemEnd\n\n";
     }
 
-    const Pool* pool = l.pool ? pool_array.get_as<Pool>(l.pool) : nullptr;
+    const Pool* pool = l.pool ? pool_sys.get(l.pool) : nullptr;
     put(out, "\n%s\nPool Recno = %d \n%s\n\n", rule24, pool ? l.pool : 0, rule24);
     if (pool) {
         put(out, "%s\n", pool_banner);

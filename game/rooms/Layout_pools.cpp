@@ -15,7 +15,7 @@ namespace {
 
 Pool* pool_named(int32_t n)
 {
-    return n ? pool_array.get_as<Pool>(n) : nullptr;
+    return n ? pool_sys.get(n) : nullptr;
 }
 
 // The layout rectangle at the room's placement.
@@ -50,18 +50,17 @@ int decide_delete(const Floor& f, int32_t x1, int32_t y1, int32_t x2, int32_t y2
 int32_t Layout::get_or_create_pool()
 {
     if (!pool_named(pool))
-        pool = PoolSys::add_pool(0, number, 0);
+        pool = pool_sys.add_pool(0, number, 0);
     return pool_named(pool) ? pool : 0;
 }
 
 void Layout::release_pool()
 {
     if (pool_named(pool))
-        PoolSys::remove_pool(pool);
+        pool_sys.remove_pool(pool);
 }
 
-bool Layout::can_add_pool_tiles(int32_t x1, int32_t y1, int32_t x2, int32_t y2,
-                                int32_t layout_area)
+bool Layout::can_add_pool_tiles(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t layout_area)
 {
     if (layout_area != 0) {
         const LayoutArea* a = layout_area_list.get(layout_area);
@@ -78,7 +77,8 @@ bool Layout::can_add_pool_tiles(int32_t x1, int32_t y1, int32_t x2, int32_t y2,
     for (int32_t n = room_count(); n >= 1; --n) {
         const Room* r = get_room(n);
         int32_t a = 0, b = 0, c = 0, d = 0;
-        if (r && (!to_floor_cells(*r, x1, y1, x2, y2, a, b, c, d) || !r->can_add_pool_tiles(a, b, c, d)))
+        if (r &&
+            (!to_floor_cells(*r, x1, y1, x2, y2, a, b, c, d) || !r->can_add_pool_tiles(a, b, c, d)))
             return false;
     }
     return true;

@@ -24,7 +24,7 @@ namespace {
 
 Pool* pool_of(const Room& r)
 {
-    return r.pool ? pool_array.get_as<Pool>(r.pool) : nullptr;
+    return r.pool ? pool_sys.get(r.pool) : nullptr;
 }
 
 // The cells of every tile position that holds a tile.
@@ -45,7 +45,7 @@ int32_t Room::get_or_create_pool()
 {
     Pool* p = pool_of(*this);
     if (!p) {
-        pool = PoolSys::add_pool(floor, 0, number);
+        pool = pool_sys.add_pool(floor, 0, number);
         p = pool_of(*this);
         if (p && shown)
             p->activate();
@@ -60,11 +60,9 @@ bool Room::rebuild_pool_from_layout()
     if (!p || !f)
         return true;
     const Layout* l = layout_of();
-    if (const Pool* source = l && l->pool ? pool_array.get_as<Pool>(l->pool) : nullptr)
-        p->copy_rotated(*source, *this);
-    for_each_tile_rect(*p, [&](int32_t a, int32_t b, int32_t c, int32_t d) {
-        f->mark_pool_tiles(pool, a, b, c, d);
-    });
+    if (const Pool* source = l && l->pool ? pool_sys.get(l->pool) : nullptr)
+        p->copy_rotated(source, number);
+    p->mark_floor_cells();
     int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     if (p->cell_bounds(x1, y1, x2, y2)) {
         if (f->shown)
@@ -88,7 +86,7 @@ void Room::release_pool()
         for_each_tile_rect(*p, [&](int32_t a, int32_t b, int32_t c, int32_t d) {
             f->clear_pool_state(a, b, c, d, false);
         });
-    PoolSys::remove_pool(pool);
+    pool_sys.remove_pool(pool);
 }
 
 bool Room::reserve_pool_cells()

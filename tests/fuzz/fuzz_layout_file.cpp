@@ -92,6 +92,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     layout_area_list.free();
     item_set_array.clear();
     item_array.clear();
-    pool_array.free();
+    pool_sys.free();
     return 0;
 }

@@ -1718,7 +1718,7 @@ void layout_files()
     layout_area_list.free();
     item_set_array.clear();
     item_array.clear();
-    pool_array.free();
+    pool_sys.free();
 }
 
 // Parts laid out as fuzz::split cuts them: a length before each but the last.

@@ -37,7 +37,7 @@ public:
         make_floor(f, 64, 48);
         floor->pathway = pathways.add_pathway(floor->number, 0, 0);
         path = pathways.get(floor->pathway);
-        pool = pool_array.get_as<Pool>(floor->get_or_create_pool());
+        pool = pool_sys.get(floor->get_or_create_pool());
         misc.set_seed(TestRandom(130).next());
     }
     void TearDown() override
@@ -221,7 +221,7 @@ TEST_F(FloorTilesTest, RandomSpotsDrawExactlyTheAttemptsGiven)
     const int32_t number = floor->pool;
     floor->release_pool();
     EXPECT_EQ(floor->pool, 0);
-    EXPECT_EQ(pool_array.get(number), nullptr) << "deleted";
+    EXPECT_EQ(pool_sys.get(number), nullptr) << "deleted";
 }
 
 // A lift of the firm's definition, facing 270 degrees, on a land floor

@@ -392,7 +392,7 @@ TEST_F(LayoutFileContentsTest, LightsPicturesDyesSetsAndPoolTilesComeBack)
     EXPECT_FLOAT_EQ(art->vertical_offset, -4.0f);
     EXPECT_EQ(art->texture_number, 7);
 
-    const Pool* pool = back->pool ? pool_array.get_as<Pool>(back->pool) : nullptr;
+    const Pool* pool = back->pool ? pool_sys.get(back->pool) : nullptr;
     ASSERT_NE(pool, nullptr);
     EXPECT_EQ(pool->tile_at(0), nullptr);
     ASSERT_NE(pool->tile_at(1), nullptr);
@@ -435,7 +435,7 @@ TEST_F(LayoutFileContentsTest, PartsTheLayoutCannotTakeAreSkipped)
         ASSERT_NE(back, nullptr);
         EXPECT_EQ(back->item_count(), c.items);
         EXPECT_EQ(back->item_set_count(), c.sets);
-        const Pool* pool = back->pool ? pool_array.get_as<Pool>(back->pool) : nullptr;
+        const Pool* pool = back->pool ? pool_sys.get(back->pool) : nullptr;
         EXPECT_EQ(pool && !pool->is_simple() ? 1 : 0, c.tiles);
     }
     // A raster of another size than the layout's new pool fails the block.

@@ -39,7 +39,7 @@ public:
         l = &layout(guest, 20, 10);
         a = &room(*l, 1, 1);
     }
-    static Pool* pool_of(int32_t n) { return n ? pool_array.get_as<Pool>(n) : nullptr; }
+    static Pool* pool_of(int32_t n) { return n ? pool_sys.get(n) : nullptr; }
     static Rect bounds(const Pool* p)
     {
         Rect r;
@@ -211,7 +211,7 @@ TEST_F(LayoutPoolsTest, ARoomMadeLaterCopiesTheTilesTurnedWithIt)
     // Removed, the room's pool is gone and its cells are plain again.
     const int32_t number = later.pool;
     floor->remove_room(later);
-    EXPECT_EQ(pool_array.get(number), nullptr);
+    EXPECT_EQ(pool_sys.get(number), nullptr);
     EXPECT_EQ(pool_state(at.x1, at.y1), 0u);
     EXPECT_EQ(pool_state(at.x2, at.y2), 0u);
 }
@@ -224,7 +224,7 @@ TEST_F(LayoutPoolsTest, ShiftingTheLayoutMovesItsRasterBack)
     // Cleared, the layout's pool goes; the number stays, naming none.
     const int32_t number = l->pool;
     l->release_pool();
-    EXPECT_EQ(pool_array.get(number), nullptr);
+    EXPECT_EQ(pool_sys.get(number), nullptr);
     EXPECT_EQ(l->get_or_create_pool() != 0, true) << "made afresh";
 }
 

@@ -31,6 +31,7 @@
 
 #include <array>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -38,23 +39,37 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class RoomPackTest : public ::testing::Test
+// Tables of the pack read from their caches at their levels, in the pack's
+// folder, and given back after the test.
+class PackTablesTest : public ::testing::Test
 {
 protected:
     TestInstall pack{TAVRIN_DEMO_PACK_DIR};
     std::string saved_folder = fs::current_path().string();
 
-    void SetUp() override
+    void load(std::initializer_list<ObjectRes*> level1, std::initializer_list<ObjectRes*> level2)
     {
         fs::current_path(pack.path());
         ObjectRes::create_registry();
-        ObjectRes::register_table(&texture_res, 2);
-        ObjectRes::register_table(&room_res, 2);
-        ObjectRes::register_table(&item_res, 2);
-        ObjectRes::register_table(&floor_res, 2);
-        ObjectRes::register_table(&firm_res, 2);
+        for (ObjectRes* t : level1)
+            ObjectRes::register_table(t, 1);
+        for (ObjectRes* t : level2)
+            ObjectRes::register_table(t, 2);
+        ObjectRes::load_level(1);
         ObjectRes::load_level(2);
     }
+    void TearDown() override
+    {
+        ObjectRes::unload_all();
+        ObjectRes::destroy_registry();
+        fs::current_path(saved_folder);
+    }
+};
+
+class RoomPackTest : public PackTablesTest
+{
+protected:
+    void SetUp() override { load({}, {&texture_res, &room_res, &item_res, &floor_res, &firm_res}); }
     // A 6 x 5 guest room of the firm at the first place of the floor that
     // the whole check allows, scanning the floor; none when there is none.
     static Room* guest_room_on(Floor& f, const Firm& firm)
@@ -74,9 +89,7 @@ protected:
         free_test_rooms();
         firm_list.clear();
         group_list.clear();
-        ObjectRes::unload_all();
-        ObjectRes::destroy_registry();
-        fs::current_path(saved_folder);
+        PackTablesTest::TearDown();
     }
 };
 
@@ -251,28 +264,10 @@ TEST_F(RoomPackTest, TheGuestRoomsSurfacesAndTheHighlightsComeFromThePack)
 
 // The job rows the staffed rooms hire from: a male and a female unit of
 // each, with a salary; the bar takes the female server.
-class RoomStaffPackTest : public ::testing::Test
+class RoomStaffPackTest : public PackTablesTest
 {
 protected:
-    TestInstall pack{TAVRIN_DEMO_PACK_DIR};
-    std::string saved_folder = fs::current_path().string();
-
-    void SetUp() override
-    {
-        fs::current_path(pack.path());
-        ObjectRes::create_registry();
-        ObjectRes::register_table(&m_type_res, 1);
-        ObjectRes::register_table(&unit_res, 2);
-        ObjectRes::register_table(&sql_unit_res, 2);
-        ObjectRes::load_level(1);
-        ObjectRes::load_level(2);
-    }
-    void TearDown() override
-    {
-        ObjectRes::unload_all();
-        ObjectRes::destroy_registry();
-        fs::current_path(saved_folder);
-    }
+    void SetUp() override { load({&m_type_res}, {&unit_res, &sql_unit_res}); }
 };
 
 TEST_F(RoomStaffPackTest, EveryJobRowNamesAManAndAWoman)
