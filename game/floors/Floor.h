@@ -463,8 +463,7 @@ public:
     // Room 0: the open floor.
     bool can_delete_path_tiles(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t room);
     bool delete_path_tiles(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t room);
-    bool can_add_path_tiles_in_room(int32_t x1, int32_t y1, int32_t x2, int32_t y2,
-                                    int32_t layout);
+    bool can_add_path_tiles_in_room(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t layout);
     bool add_path_tiles_in_room(int32_t kind, int32_t variant, int32_t x1, int32_t y1, int32_t x2,
                                 int32_t y2, int32_t room);
     bool can_add_pool_tiles(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
@@ -483,8 +482,7 @@ public:
     // furniture, within the attempts, each of which counts; false, out
     // untouched, else.
     bool random_pool_position(D3DVECTOR& out, int32_t attempts, bool basin) const;
-    bool random_position_in_pool(const Pool& p, D3DVECTOR& out, int32_t attempts,
-                                 bool basin) const;
+    bool random_position_in_pool(const Pool& p, D3DVECTOR& out, int32_t attempts, bool basin) const;
     // ---- rooms and room areas of the floor (rooms/Floor_rooms.cpp)
     // A refusal is 0 with its reason as the game's help text where it has one.
     int32_t check_new_room(int32_t x, int32_t y, float dir, int32_t layout);
