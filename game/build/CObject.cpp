@@ -328,12 +328,11 @@ void CObject::append_quad(float lx, float ly, float hx, float hy, float z, uint3
     p->invalidate(0xFFFFFFFFu);
 }
 
-void CObject::set_footprint(float x1, float y1, float x2, float y2, uint32_t colour)
+Plane* CObject::begin_footprint()
 {
-    float lx = 0.0f, ly = 0.0f, hx = 0.0f, hy = 0.0f;
     Plane* p = footprint_plane();
-    if (!p || !footprint_corners(x1, y1, x2, y2, lx, ly, hx, hy))
-        return;
+    if (!p)
+        return nullptr;
     p->clear();
     const int32_t m = p->add_materials(1);
     PlaneMaterial& mat = p->materials[m];
@@ -342,22 +341,41 @@ void CObject::set_footprint(float x1, float y1, float x2, float y2, uint32_t col
     mat.shading_kind = 0x20011;
     mat.blend_mode = 0x12;
     mat.pass = 2;
-    append_quad(lx, ly, hx, hy, footprint_lift, colour);
-    const float w = (x2 + 1.0f - x1) * Floor::cell_size / 2.0f;
-    const float d = (y2 + 1.0f - y1) * Floor::cell_size / 2.0f;
+    return p;
+}
+
+void CObject::set_footprint_sphere(float z, float radius)
+{
     if (actor_def && actor_def->model) {
         float* s = actor_def->model->sphere;
-        s[0] = 0.0f, s[1] = 0.0f, s[2] = footprint_lift;
-        s[3] = std::max(w, d) * std::sqrt(2.0f);
+        s[0] = 0.0f, s[1] = 0.0f, s[2] = z;
+        s[3] = radius;
     }
 }
 
-void CObject::add_footprint(float x1, float y1, float x2, float y2, uint32_t colour, float lift)
+void CObject::floor_footprint(float x1, float y1, float x2, float y2, uint32_t colour, float z,
+                              bool fresh)
 {
     float lx = 0.0f, ly = 0.0f, hx = 0.0f, hy = 0.0f;
     if (!footprint_plane() || !footprint_corners(x1, y1, x2, y2, lx, ly, hx, hy))
         return;
-    append_quad(lx, ly, hx, hy, footprint_lift + lift, colour);
+    if (fresh) {
+        begin_footprint();
+        const float w = (x2 + 1.0f - x1) * Floor::cell_size / 2.0f;
+        const float d = (y2 + 1.0f - y1) * Floor::cell_size / 2.0f;
+        set_footprint_sphere(z, std::max(w, d) * std::sqrt(2.0f));
+    }
+    append_quad(lx, ly, hx, hy, z, colour);
+}
+
+void CObject::set_footprint(float x1, float y1, float x2, float y2, uint32_t colour)
+{
+    floor_footprint(x1, y1, x2, y2, colour, footprint_lift, true);
+}
+
+void CObject::add_footprint(float x1, float y1, float x2, float y2, uint32_t colour, float lift)
+{
+    floor_footprint(x1, y1, x2, y2, colour, footprint_lift + lift, false);
 }
 
 int32_t CObject::click_rule()

@@ -93,6 +93,13 @@ protected:
     bool footprint_corners(float x1, float y1, float x2, float y2, float& lx, float& ly, float& hx,
                            float& hy) const;
     void append_quad(float lx, float ly, float hx, float hy, float z, uint32_t colour);
+    // The footprint plane emptied, with its one material; none without one.
+    Plane* begin_footprint();
+    void set_footprint_sphere(float z, float radius);
+    // A quad over a floor cell rectangle at height z; fresh empties the
+    // mesh first and sets the bounding sphere around the rectangle.
+    void floor_footprint(float x1, float y1, float x2, float y2, uint32_t colour, float z,
+                         bool fresh);
     void release_footprint();
 };
 

@@ -1,6 +1,8 @@
 #include "build/FloorEdit.h"
 
 #include "build/CObject.h"
+#include "build/CObjectAddTile.h"
+#include "build/CObjectDelTile.h"
 #include "build/CObjectItem.h"
 #include "build/CObjectItemSet.h"
 #include "build/CObjectNewLayout.h"
@@ -66,6 +68,10 @@ CObject* FloorEdit::make_cursor(int32_t m)
         return new CObjectRoomArea();
     case mode_resize_room_area:
         return new CObjectResizeRoomArea();
+    case mode_add_pool_tiles:
+        return new CObjectAddPoolTile();
+    case mode_delete_pool_tiles:
+        return new CObjectDelPoolTile();
     default:
         return nullptr;
     }

@@ -3,6 +3,8 @@
 #include "build/CObject.h"
 #include "build/CObjectAddFirm.h"
 #include "build/CObjectAddPlace.h"
+#include "build/CObjectAddTile.h"
+#include "build/CObjectDelTile.h"
 #include "build/CObjectItem.h"
 #include "dialog/DialogManager.h"
 #include "en/Input.h"
@@ -117,6 +119,14 @@ CObject* LandEdit::make_cursor(int32_t t)
         return new CObjectAddFirm();
     case tool_place_item:
         return new CObjectItem();
+    case tool_add_pool_tiles:
+        return new CObjectAddPoolTile();
+    case tool_delete_pool_tiles:
+        return new CObjectDelPoolTile();
+    case tool_add_path_tiles:
+        return new CObjectAddPathTile();
+    case tool_delete_path_tiles:
+        return new CObjectDelPathTile();
     default:
         return nullptr;
     }
@@ -356,45 +366,41 @@ bool LandEdit::right_click_exit()
     return true;
 }
 
-int32_t LandEdit::click_add_place()
+int32_t LandEdit::refresh_cursor(bool deleting)
 {
     if (right_click_exit())
         return 1;
     if (!cursor)
         return 0;
-    mousecr.set_shape(cursor->can_place() ? shape_delete_ok : shape_delete);
+    if (deleting)
+        mousecr.set_shape(cursor->can_place() ? shape_delete_ok : shape_delete);
     cursor->refresh();
     return 0;
+}
+
+int32_t LandEdit::click_add_place()
+{
+    return refresh_cursor(false);
 }
 
 int32_t LandEdit::click_add_pool_tiles()
 {
-    if (right_click_exit())
-        return 1;
-    if (cursor)
-        cursor->refresh();
-    return 0;
+    return refresh_cursor(false);
 }
 
 int32_t LandEdit::click_add_path_tiles()
 {
-    return click_add_pool_tiles();
+    return refresh_cursor(false);
 }
 
 int32_t LandEdit::click_delete_path_tiles()
 {
-    return click_add_pool_tiles();
+    return refresh_cursor(false);
 }
 
 int32_t LandEdit::click_delete_pool_tiles()
 {
-    if (right_click_exit())
-        return 1;
-    if (!cursor)
-        return 0;
-    mousecr.set_shape(cursor->can_place() ? shape_delete_ok : shape_delete);
-    cursor->refresh();
-    return 0;
+    return refresh_cursor(true);
 }
 
 int32_t LandEdit::click_add_firm()

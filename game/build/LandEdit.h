@@ -90,4 +90,7 @@ private:
     static CObject* make_cursor(int32_t t);
     // The right-click exit of the tools with a cursor: tool 0 and 1.
     bool right_click_exit();
+    // A cursor tool's step: the right-click exit, else the cursor's frame;
+    // deleting tools show whether the release would remove something.
+    int32_t refresh_cursor(bool deleting);
 };

@@ -452,6 +452,32 @@ public:
     int32_t get_or_create_pathway();
     void release_pathway();
     void release_pool();
+    // The tile checks and changes of the pool and pathway cursors. Until the
+    // floor's side of pool and pathway tiles is built they refuse and change
+    // nothing, and no pool is made.
+    int32_t get_or_create_pool() { return pool; }
+    bool can_add_pool_tiles(int32_t, int32_t, int32_t, int32_t) { return false; }
+    bool add_pool_tiles(int32_t, int32_t, int32_t, int32_t) { return false; }
+    int32_t can_add_pool_tiles_in_room(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t)
+    {
+        return 0;
+    }
+    bool add_pool_tiles_in_room(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t)
+    {
+        return false;
+    }
+    int32_t can_delete_pool_tiles(int32_t, int32_t, int32_t, int32_t, int32_t) { return 0; }
+    bool delete_pool_tiles(int32_t, int32_t, int32_t, int32_t, int32_t) { return false; }
+    bool pool_is_unused() const { return true; }
+    bool can_add_path_tiles(int32_t, int32_t, int32_t, int32_t) { return false; }
+    bool add_path_tiles(int32_t, int32_t, int32_t, int32_t) { return false; }
+    bool can_add_path_tiles_in_room(int32_t, int32_t, int32_t, int32_t, int32_t) { return false; }
+    bool add_path_tiles_in_room(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t)
+    {
+        return false;
+    }
+    bool can_delete_path_tiles(int32_t, int32_t, int32_t, int32_t, int32_t) { return false; }
+    bool delete_path_tiles(int32_t, int32_t, int32_t, int32_t, int32_t) { return false; }
     // ---- rooms and room areas of the floor (rooms/Floor_rooms.cpp)
     // A refusal is 0 with its reason as the game's help text where it has one.
     int32_t check_new_room(int32_t x, int32_t y, float dir, int32_t layout);

@@ -86,6 +86,25 @@ public:
     // Its extra parts; the pool subsystem fills them, until then none.
     int32_t extra_part_count() const { return 0; }
 
+    // What the tile cursors ask of a pool; the pool subsystem fills them,
+    // until then the raster is empty and nothing is laid.
+    int16_t width = 0; // the raster in tiles
+    int16_t height = 0;
+    int32_t room = 0; // the room of the floor it is kept to; 0 none
+    void owner_bounds(int32_t& x, int32_t& y, int32_t& w, int32_t& h) const { x = y = w = h = 0; }
+    bool is_simple() const { return false; }
+    void move_to(int32_t, int32_t) {}
+    void cell_to_tile(int32_t x, int32_t y, int32_t& tx, int32_t& ty) const
+    {
+        int32_t c = 0, r = 0;
+        cell_to_tile(x, y, tx, ty, c, r);
+    }
+    void show_preview_tiles(uint8_t, uint8_t, int32_t, int32_t, int32_t, int32_t) {}
+    void clear_preview_tiles(bool) {}
+    void commit_preview_tiles() {}
+    void remove_tiles(int32_t, int32_t, int32_t, int32_t) {}
+    void check_facilities() {}
+
     // The usage record starts afresh, owned by the pool's number.
     void init();
 

@@ -236,6 +236,8 @@ public:
 
     // ---- pools (Rooms and layouts II)
     void release_pool();
+    // Makes none until layouts' pools are built.
+    int32_t get_or_create_pool() { return pool; }
 
     std::unique_ptr<Dynarr> areas;
     std::unique_ptr<Dynarr> rooms;
