@@ -31,7 +31,6 @@ namespace {
 
 constexpr float pi = 3.14159265358979f;
 constexpr float structure_box = 5000.0f;
-constexpr int32_t link_class = 33;
 
 std::vector<SceneSector*> found_sectors;
 
@@ -374,6 +373,15 @@ template <class F> void CObjectItem::with_copies_in_world(F f)
         if (!go_on)
             return;
     }
+}
+
+void CObjectItem::add_copy_interaction_quads(const Floor& fl)
+{
+    with_copies_in_world([&](Item& c) {
+        if (c.class_id() != link_class)
+            add_interaction_quads(c, fl);
+        return true;
+    });
 }
 
 int32_t CObjectItem::can_place()

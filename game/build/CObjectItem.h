@@ -19,6 +19,8 @@ class CObjectItem : public CObject
 {
 public:
     static constexpr int32_t group_grow = 8;
+    // Links between items: never placed, checked or marked as the others.
+    static constexpr int32_t link_class = 33;
 
     int32_t moved = 0; // the placed item being moved; 0 for a new one
     std::vector<std::unique_ptr<Item>> group;
@@ -64,6 +66,13 @@ protected:
     // Steps of the per-frame snapping.
     void recompute(Item& g, Floor& fl, float z);
     bool back_to_wall_ok(const Item& g, const Floor& fl) const;
-    void search_back_to_wall(Item& g, Floor& fl, float z0);
+    bool interactions_fit(const Item& g, const Floor& fl) const;
+    using Fits = bool (CObjectItem::*)(const Item&, const Floor&) const;
+    // The four right angles tried when the placement does not fit as it is.
+    void search_directions(Item& g, Floor& fl, float z0, Fits fits);
+    void face_wall(Item& g, Floor& fl, char letter);
+    void snap_to_pool(Item& g, Floor& fl);
+    void add_interaction_quads(const Item& it, const Floor& fl);
+    void add_copy_interaction_quads(const Floor& fl);
     void preview(Item& g, Floor& fl, float cx, float cy, bool open_kind, const float* frect);
 };

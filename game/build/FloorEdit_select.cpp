@@ -47,7 +47,6 @@ constexpr float search_half = 5000.0f;
 constexpr uint16_t alt_keys = 48;
 constexpr int32_t outdoor_facility_type = 209;
 constexpr int32_t outdoor_facility_type_b = 420;
-constexpr int32_t link_class = 33;
 constexpr int32_t carrier_class = 97;
 constexpr int32_t light_class = 25;
 
@@ -367,7 +366,7 @@ int32_t FloorEdit::adjust_item()
     }
     if (!item_res.is_placeable(item->def_number) || !floor_list.get(item->floor))
         return 0;
-    if (item->class_id() == link_class) {
+    if (item->class_id() == CObjectItem::link_class) {
         auto* link = dynamic_cast<ItemClass33*>(item);
         item = link ? item_array.get(link->linked_item) : nullptr;
         if (!item)

@@ -94,6 +94,8 @@ public:
     void owner_bounds(int32_t& x, int32_t& y, int32_t& w, int32_t& h) const { x = y = w = h = 0; }
     bool is_simple() const { return false; }
     void move_to(int32_t, int32_t) {}
+    // Non-zero when tile (tx, ty) of the raster holds a tile; 0 <= tx < width.
+    int32_t tile_at_xy(int32_t tx, int32_t ty) const { return tile_at(tx + ty * width) ? 1 : 0; }
     void cell_to_tile(int32_t x, int32_t y, int32_t& tx, int32_t& ty) const
     {
         int32_t c = 0, r = 0;
