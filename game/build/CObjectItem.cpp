@@ -12,6 +12,7 @@
 #include "firms/Group.h"
 #include "floors/Floor.h"
 #include "floors/FloorList.h"
+#include "flow/Game.h"
 #include "ilib/Angle8.h"
 #include "items/Item.h"
 #include "items/ItemArray.h"
@@ -118,6 +119,16 @@ void CObjectItem::deinit()
                 put_back(*it);
         moved = 0;
     }
+    drop_copies();
+    if (ghost) {
+        delete ghost;
+        ghost = nullptr;
+    }
+    CObject::deinit();
+}
+
+void CObjectItem::drop_copies()
+{
     for (auto& c : group)
         if (c && c->actor)
             if (Frame* f = c->actor->get_frame(); f && f->parent)
@@ -125,11 +136,6 @@ void CObjectItem::deinit()
     group.clear();
     group_sources.clear();
     group_capacity = 0;
-    if (ghost) {
-        delete ghost;
-        ghost = nullptr;
-    }
-    CObject::deinit();
 }
 
 void CObjectItem::set_floor(int32_t f)
@@ -203,10 +209,17 @@ Item* CObjectItem::new_item()
 
 void CObjectItem::add_relative_item(Item& r, Item& o)
 {
+    // A copy in a layout's room stands for its design item.
+    const bool in_layout = layout_list.get(r.layout) && r.class_id() != carrier_class;
+    add_copy(r, o, in_layout ? o.layout_placed : o.number, ghost_item());
+}
+
+Item* CObjectItem::add_copy(Item& r, Item& o, int32_t source, const Item* anchor)
+{
     const Floor* rf = floor_list.get(r.floor);
     Item* made = ItemArray::create_item(o.def_number);
     if (!made)
-        return;
+        return nullptr;
     new_item();
     group.back().reset(made);
     Item& c = *made;
@@ -225,14 +238,14 @@ void CObjectItem::add_relative_item(Item& r, Item& o)
     c.set_direction(o.angle1 - r.angle1);
     c.load_model();
     c.release_light();
-    group_sources.back() = o.number;
-    const Item* g = ghost_item();
-    if (c.actor && g && g->actor) {
+    group_sources.back() = source;
+    if (c.actor && anchor && anchor->actor) {
         if (Frame* f = c.actor->get_frame())
-            f->set_parent(g->actor->get_frame());
-        if (g->actor->sector)
-            g->actor->sector->add_actor(c.actor);
+            f->set_parent(anchor->actor->get_frame());
+        if (anchor->actor->sector)
+            anchor->actor->sector->add_actor(c.actor);
     }
+    return made;
 }
 
 Actor* CObjectItem::pick_structure_point(D3DVECTOR& out) const
@@ -353,18 +366,18 @@ void CObjectItem::move_to(float x, float y, float z, uint8_t)
         c->release_light();
 }
 
-template <class F> void CObjectItem::with_copies_in_world(F f)
+void CObjectItem::with_copies_in_world(const std::function<bool(Item&)>& f)
 {
-    const Item* g = ghost_item();
     for (int32_t i = group_count() - 1; i >= 0; --i) {
         Item& c = *group[static_cast<size_t>(i)];
-        if (!c.actor || !g)
+        const Item* anchor = copy_anchor(static_cast<size_t>(i));
+        if (!c.actor || !anchor)
             continue;
         const D3DVECTOR rel = c.position;
         const float rel_dir = c.angle1;
         D3DVECTOR pos{};
         float dir = 0.0f;
-        copy_world_place(*g, c, pos, dir);
+        copy_world_place(*anchor, c, pos, dir);
         c.position = pos;
         c.angle1 = dir;
         const bool go_on = f(c);
@@ -422,6 +435,8 @@ int32_t CObjectItem::can_place()
             return true;
         });
     }
+    if (result)
+        game.show_add_object_help(1, g->def_number);
     return result;
 }
 

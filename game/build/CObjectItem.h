@@ -9,6 +9,7 @@
 #include "items/Item.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -21,6 +22,8 @@ public:
     static constexpr int32_t group_grow = 8;
     // Links between items: never placed, checked or marked as the others.
     static constexpr int32_t link_class = 33;
+    // Items that carry a list of linked items along.
+    static constexpr int32_t carrier_class = 97;
 
     int32_t moved = 0; // the placed item being moved; 0 for a new one
     std::vector<std::unique_ptr<Item>> group;
@@ -53,6 +56,10 @@ public:
     Item* new_item();
     // A copy showing other relative to reference, hung on the ghost.
     void add_relative_item(Item& reference, Item& other);
+    // The same for any reference, standing for source and hung on anchor.
+    Item* add_copy(Item& reference, Item& other, int32_t source, const Item* anchor);
+    // Every copy let go of what it hangs on and deleted.
+    void drop_copies();
     // The nearest wall, floor or area surface under the mouse inside the
     // box; its actor, the point in out.
     Actor* pick_structure_point(D3DVECTOR& out) const;
@@ -61,8 +68,11 @@ public:
     static float facing_for_camera(float heading);
 
 protected:
+    // The item copy i hangs on and moves with.
+    virtual const Item* copy_anchor(size_t) const { return ghost_item(); }
     // Each copy put at its world position and direction for f, then back.
-    template <class F> void with_copies_in_world(F f);
+    // f answers whether to go on.
+    void with_copies_in_world(const std::function<bool(Item&)>& f);
     // Steps of the per-frame snapping.
     void recompute(Item& g, Floor& fl, float z);
     bool back_to_wall_ok(const Item& g, const Floor& fl) const;

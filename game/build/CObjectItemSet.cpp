@@ -6,8 +6,10 @@
 #include "firms/Group.h"
 #include "floors/Floor.h"
 #include "floors/FloorList.h"
+#include "flow/Game.h"
 #include "items/Item.h"
 #include "items/ItemArray.h"
+#include "items/ItemLeisure.h"
 #include "items/ItemSet.h"
 #include "items/ItemTables.h"
 #include "rooms/Layout.h"
@@ -45,9 +47,8 @@ void CObjectItemSet::deinit()
                 put_back(*it);
     }
     moved_set = 0;
-    group.clear();
-    group_sources.clear();
-    group_capacity = 0;
+    drop_copies();
+    copy_members.clear();
     if (ItemSet* s = ghost_set()) {
         for (int32_t n : s->items)
             if (item_array.get(n))
@@ -57,6 +58,28 @@ void CObjectItemSet::deinit()
         ghost = nullptr;
     }
     CObject::deinit();
+}
+
+const Item* CObjectItemSet::copy_anchor(size_t i) const
+{
+    const ItemSet* s = ghost_set();
+    if (!s || i >= copy_members.size())
+        return nullptr;
+    const int32_t m = copy_members[i];
+    return m >= 0 && m < ItemSet::max_members ? item_array.get(s->items[m]) : nullptr;
+}
+
+void CObjectItemSet::add_member_copy(int32_t i, Item& member, Item& carried, int32_t source)
+{
+    const ItemSet* s = ghost_set();
+    const Item* anchor =
+        s && i >= 0 && i < ItemSet::max_members ? item_array.get(s->items[i]) : nullptr;
+    if (!add_copy(member, carried, source, anchor))
+        return;
+    copy_members.resize(group.size() - 1, -1);
+    copy_members.push_back(i);
+    if (layout_list.get(layout))
+        group.back()->room_area = area;
 }
 
 void CObjectItemSet::set_floor(int32_t f)
@@ -194,9 +217,32 @@ void CObjectItemSet::validate()
             quad(it->rect_x1, it->rect_y1, it->rect_x2 + 1, it->rect_y2 + 1);
         }
     }
-    const Item* lead = item_array.get(s->items[0]);
-    if (lead && lead->actor && lead->actor->sector && actor->sector != lead->actor->sector)
-        lead->actor->sector->add_actor(actor);
+    if (Floor* fl = floor_record())
+        add_copy_interaction_quads(*fl);
+    Item* lead = item_array.get(s->items[0]);
+    if (!lead)
+        return;
+    if (lead->actor && lead->actor->sector) {
+        SceneSector* sector = lead->actor->sector;
+        if (actor->sector != sector) {
+            if (actor->sector)
+                actor->sector->remove_actor(actor);
+            sector->add_actor(actor);
+        }
+        screen_off(*lead);
+        for (auto& c : group) {
+            if (!c->actor)
+                continue;
+            if (c->actor->sector != sector) {
+                if (c->actor->sector)
+                    c->actor->sector->remove_actor(c->actor);
+                sector->add_actor(c->actor);
+            }
+            screen_off(*c);
+            c->release_light();
+        }
+    }
+    lead->release_light();
 }
 
 int32_t CObjectItemSet::can_place()
@@ -211,9 +257,32 @@ int32_t CObjectItemSet::can_place()
         return 0;
     }
     const LayoutArea* la = layout_area_list.get(area);
-    if (!la && !layout_list.get(layout))
-        return f->check_item_set_position(s) ? 1 : 0;
-    return f->check_item_set_with_room(s, la ? la->layout : layout, la ? area : 0);
+    int32_t result = 0;
+    if (!la && !layout_list.get(layout)) {
+        result = f->check_item_set_position(s) ? 1 : 0;
+        with_copies_in_world([&](Item& c) {
+            if (!result)
+                return false;
+            result = f->check_item_position(c, false, true) ? 1 : 0;
+            return true;
+        });
+    } else {
+        const int32_t l = la ? la->layout : layout;
+        const int32_t a = la ? area : 0;
+        result = f->check_item_set_with_room(s, l, a);
+        with_copies_in_world([&](Item& c) {
+            if (!result)
+                return false;
+            int32_t cx = 0, cy = 0;
+            f->world_to_grid(c.position.x, c.position.y, cx, cy);
+            c.set_rect_fields(cx, cy, cx, cy);
+            result = f->check_item_with_room(c, l, a, false, true);
+            return true;
+        });
+    }
+    if (result)
+        game.show_add_object_help(2, s->def_number);
+    return result;
 }
 
 int32_t CObjectItemSet::place(int32_t v)

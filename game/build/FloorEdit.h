@@ -13,6 +13,8 @@ class Actor;
 class CObject;
 class Floor;
 class GameObject;
+class Item;
+class ItemSet;
 
 class FloorEdit
 {
@@ -144,6 +146,10 @@ private:
     static CObject* make_cursor(int32_t m);
     void start_item_cursor(const char* code, const Floor& f, int32_t layout_number,
                            int32_t area_number, int32_t tag);
+    // The item clicks with Alt and in move mode.
+    void copy_item(const Item& item, const ItemSet* set, const Floor& fl);
+    void lift_item(Item& item, Floor& fl);
+    void lift_item_set(const Item& item, ItemSet& set, Floor& fl);
     // The common right-click exit: mode 0 and 1.
     int32_t right_click_exit();
 };

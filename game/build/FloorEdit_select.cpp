@@ -5,6 +5,7 @@
 #include "build/FloorEdit.h"
 
 #include "build/CObjectItem.h"
+#include "build/CObjectItemSet.h"
 #include "dialog/DialogManager.h"
 #include "en/Input.h"
 #include "en/Mousecr.h"
@@ -47,7 +48,6 @@ constexpr float search_half = 5000.0f;
 constexpr uint16_t alt_keys = 48;
 constexpr int32_t outdoor_facility_type = 209;
 constexpr int32_t outdoor_facility_type_b = 420;
-constexpr int32_t carrier_class = 97;
 constexpr int32_t light_class = 25;
 
 std::vector<SceneSector*> found_sectors;
@@ -385,87 +385,185 @@ int32_t FloorEdit::adjust_item()
         return 1;
     }
     item = parent_or_self(item);
-    const ItemDef* def = item->def();
-    const char* code = def ? def->head.name : "";
+    ItemSet* set = item_set_array.get(item->item_set);
     if (!move_mode && alt) {
-        // A copy: a new item of the same type in the same place of the plan.
-        if (!item_set_array.get(item->item_set) && mode_allowed(mode_place_item)) {
-            const int32_t area_number = item->room_area;
-            const int32_t layout_number = item->layout;
-            clear_selection();
-            if (!area_number) {
-                if (!layout_number)
-                    highlight_floor(fl->number);
-                else
-                    select_layout(layout_number);
-            } else {
-                select_layout_area(area_number);
-            }
-            if (const Room* r = room_list.get(item->room)) {
-                if (!area_number)
-                    select_room(r->number);
-                else if (const RoomArea* a = r->find_area(area_number))
-                    select_room_area(a->number);
-            }
-            set_mode(mode_place_item);
-            start_item_cursor(code, *fl, layout_number, area_number, item->room);
-        }
+        copy_item(*item, set, *fl);
         return 1;
     }
     if (!move_mode)
         return 0;
-    // Move mode: the item is lifted and carried by a new item cursor.
-    if (item_set_array.get(item->item_set))
-        return 1;
-    if (!mode_allowed(mode_place_item) || !fl->check_item_removable(*item))
-        return 1;
-    if (layout_list.get(item->layout))
-        return 1;
+    if (set)
+        lift_item_set(*item, *set, *fl);
+    else
+        lift_item(*item, *fl);
+    return 1;
+}
+
+void FloorEdit::copy_item(const Item& item, const ItemSet* set, const Floor& fl)
+{
+    // A copy: a new item or set of the same type in the same place of the plan.
+    const int32_t m = set ? mode_place_item_set : mode_place_item;
+    if (!mode_allowed(m))
+        return;
+    int32_t area_number = set ? set->room_area : item.room_area;
+    int32_t layout_number = set ? set->layout : item.layout;
+    if (set) {
+        if (const ItemSet* design = item_set_array.get(set->layout_source))
+            area_number = design->room_area, layout_number = design->layout;
+    } else if (const Item* design = item_array.get(item.layout_placed)) {
+        area_number = design->room_area, layout_number = design->layout;
+    }
+    clear_selection();
+    if (!area_number) {
+        if (!layout_number)
+            highlight_floor(fl.number);
+        else
+            select_layout(layout_number);
+    } else {
+        select_layout_area(area_number);
+    }
+    if (const Room* r = room_list.get(item.room)) {
+        if (!area_number)
+            select_room(r->number);
+        else if (const RoomArea* a = r->find_area(area_number))
+            select_room_area(a->number);
+    }
+    set_mode(m);
+    const ItemSetRow* row = set ? item_set_res.row(set->def_number) : nullptr;
+    const ItemDef* def = item.def();
+    const char* code = set ? (row ? row->head.name : "") : (def ? def->head.name : "");
+    start_item_cursor(code, fl, layout_number, area_number, item.room);
+}
+
+void FloorEdit::lift_item(Item& item, Floor& fl)
+{
+    if (!mode_allowed(mode_place_item) || !fl.check_item_removable(item))
+        return;
     set_mode(mode_place_item);
     auto* c = dynamic_cast<CObjectItem*>(cursor);
     if (!c)
-        return 1;
-    c->set_by_code(world_array.current, code);
-    c->height = fl->position.z;
-    c->set_tag(item->room);
-    c->set_floor(item->floor);
-    c->set_area(item->room_area);
-    c->move_to(item->position.x, item->position.y, item->position.z, 0);
-    c->set_angles(item->angle1, item->angle2, item->angle3);
-    c->layout = item->layout;
+        return;
+    const ItemDef* def = item.def();
+    c->set_by_code(world_array.current, def ? def->head.name : "");
+    c->height = fl.position.z;
+    c->set_tag(item.room);
+    c->set_floor(item.floor);
+    c->set_area(item.room_area);
+    c->move_to(item.position.x, item.position.y, item.position.z, 0);
+    c->set_angles(item.angle1, item.angle2, item.angle3);
+    c->layout = item.layout;
+    const int32_t type = item.type_id();
     if (Item* g = c->ghost_item()) {
         if (type == 42 || type == 45) {
-            auto* from = dynamic_cast<ItemPainting*>(item);
+            auto* from = dynamic_cast<ItemPainting*>(&item);
             auto* to = dynamic_cast<ItemPainting*>(g);
             if (from && to) {
                 to->set_texture(static_cast<int8_t>(from->texture_number), true);
                 to->set_vertical_offset(from->vertical_offset);
             }
-        } else if (item->class_id() == light_class && item_res.is_light_type(type) &&
-                   letter_of(*item) == 'W') {
-            auto* from = dynamic_cast<ItemLight*>(item);
+        } else if (item.class_id() == light_class && item_res.is_light_type(type) &&
+                   letter_of(item) == 'W') {
+            auto* from = dynamic_cast<ItemLight*>(&item);
             auto* to = dynamic_cast<ItemLight*>(g);
             if (from && to)
                 to->set_vertical_offset(from->vertical_offset);
         }
     }
-    c->moved = item->number;
-    fl->pick_up_item(*item);
-    for (int32_t k = fl->item_count(); k >= 1; --k) {
-        Item* o = fl->get_item(k);
-        if (o && o != item && letter_of(*o) == 'O' && item->overlaps_item(*o)) {
-            c->add_relative_item(*item, *o);
-            fl->pick_up_item(*o);
+    Layout* l = layout_list.get(item.layout);
+    Room* room = room_list.get(item.room);
+    if (!l) {
+        c->moved = item.number;
+        fl.pick_up_item(item);
+        for (int32_t k = fl.item_count(); k >= 1; --k) {
+            Item* o = fl.get_item(k);
+            if (o && o != &item && letter_of(*o) == 'O' && item.overlaps_item(*o)) {
+                c->add_relative_item(item, *o);
+                fl.pick_up_item(*o);
+            }
+        }
+    } else {
+        // In a room of a layout the layout's own items are lifted.
+        Item* design = item_array.get(item.layout_placed);
+        c->moved = design ? design->number : 0;
+        if (design)
+            l->pick_up_item(*design);
+        for (int32_t k = room ? room->item_count() : 0; k >= 1; --k) {
+            Item* o = room->get_item(k);
+            if (!o || o == &item || letter_of(*o) != 'O' || !item.overlaps_item(*o))
+                continue;
+            c->add_relative_item(item, *o);
+            if (Item* od = item_array.get(o->layout_placed))
+                l->pick_up_item(*od);
         }
     }
-    if (item->class_id() == carrier_class)
-        if (auto* stage = dynamic_cast<ItemStage*>(item); stage && stage->props)
+    if (item.class_id() == CObjectItem::carrier_class)
+        if (auto* stage = dynamic_cast<ItemStage*>(&item); stage && stage->props)
             for (int32_t k = stage->props->count(); k >= 1; --k)
                 if (Item* o = item_array.get(Floor::list_entry(stage->props.get(), k))) {
-                    c->add_relative_item(*item, *o);
-                    fl->pick_up_item(*o);
+                    c->add_relative_item(item, *o);
+                    fl.pick_up_item(*o);
                 }
-    return 1;
+}
+
+void FloorEdit::lift_item_set(const Item& item, ItemSet& set, Floor& fl)
+{
+    if (!mode_allowed(mode_place_item_set) || !fl.check_item_set_removable(&set))
+        return;
+    set_mode(mode_place_item_set);
+    auto* c = dynamic_cast<CObjectItemSet*>(cursor);
+    if (!c)
+        return;
+    const ItemSetRow* row = item_set_res.row(set.def_number);
+    c->set_by_code(world_array.current, row ? row->head.name : "");
+    c->height = fl.position.z;
+    c->set_floor(item.floor);
+    c->set_area(item.room_area);
+    c->layout = set.layout;
+    c->set_tag(item.room);
+    c->move_to(set.position.x, set.position.y, set.position.z, 0);
+    c->set_angles(set.angle1, set.angle2, set.angle3);
+    c->validate();
+    const int32_t members = row ? row->members_held() : 0;
+    auto in_set = [&](const Item& o) { return o.item_set == set.number; };
+    Layout* l = layout_list.get(set.layout);
+    if (!l) {
+        c->moved_set = set.number;
+        for (int32_t i = 0; i < members; ++i) {
+            Item* m = item_array.get(set.items[i]);
+            if (!m)
+                continue;
+            fl.pick_up_item(*m);
+            for (int32_t k = fl.item_count(); k >= 1; --k) {
+                Item* o = fl.get_item(k);
+                if (o && !in_set(*o) && letter_of(*o) == 'O' && m->overlaps_item(*o)) {
+                    c->add_member_copy(i, *m, *o, o->number);
+                    fl.pick_up_item(*o);
+                }
+            }
+        }
+        return;
+    }
+    // In a room of a layout the layout's own set and items are lifted.
+    ItemSet* design = item_set_array.get(set.layout_source);
+    c->moved_set = design ? design->number : 0;
+    c->set_area(set.room_area);
+    const Room* room = room_list.get(item.room);
+    for (int32_t i = 0; design && i < members; ++i) {
+        Item* m = item_array.get(set.items[i]);
+        Item* dm = item_array.get(design->items[i]);
+        if (!m || !dm)
+            continue;
+        l->pick_up_item(*dm);
+        for (int32_t k = room ? room->item_count() : 0; k >= 1; --k) {
+            Item* o = room->get_item(k);
+            if (!o || in_set(*o) || letter_of(*o) != 'O' || !m->overlaps_item(*o))
+                continue;
+            Item* od = item_array.get(o->layout_placed);
+            c->add_member_copy(i, *m, *o, od ? od->number : 0);
+            if (od)
+                l->pick_up_item(*od);
+        }
+    }
 }
 
 int32_t FloorEdit::click_select()

@@ -185,6 +185,9 @@ public:
     // area) and the item type's name, code 4 "NotFacingAnotherItem"; other
     // codes change nothing.
     void show_item_help(int32_t code, int32_t item_def, int32_t room, int32_t room_area);
+    // The build hint for adding an item (kind 1) or an item set (kind 2);
+    // the help texts fill it, until then it shows nothing.
+    void show_add_object_help(int32_t, int32_t) {}
     // Souvenirs (100000 each) and this game's room-kind unlocks.
     static constexpr float souvenir_price = 100000.0f;
     void return_souvenir() { ++souvenirs; }

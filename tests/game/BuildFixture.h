@@ -160,24 +160,30 @@ public:
     // fixture does (a removal), so its slot is not emptied at the end.
     void make_pickable(Item& it, bool given_away = false, float half = 14.0f)
     {
-        const cam_test::Quad q{{{it.position.x - half, it.position.y - half, 10.0f},
-                                {it.position.x + half, it.position.y - half, 10.0f},
-                                {it.position.x + half, it.position.y + half, 10.0f},
-                                {it.position.x - half, it.position.y + half, 10.0f}}};
-        Plane* p = cam_test::make_quads({q}, {it.position.x, it.position.y, 2000.0f}, true);
+        it.kind = GameObject::kind_item;
+        it.actor = square_actor(it, it.position.x, it.position.y, 10.0f, half);
+        if (!given_away)
+            lent_items.push_back(&it);
+    }
+    // An upward square of the owner's, 2 half wide around (x, y) at height
+    // z, in the world's sector; the fixture keeps it.
+    Actor* square_actor(GameObject& owner, float x, float y, float z, float half)
+    {
+        const cam_test::Quad q{{{x - half, y - half, z},
+                                {x + half, y - half, z},
+                                {x + half, y + half, z},
+                                {x - half, y + half, z}}};
+        Plane* p = cam_test::make_quads({q}, {x, y, 2000.0f}, true);
         defs.push_back(std::make_unique<ActorDef>());
-        const float sphere[4] = {it.position.x, it.position.y, 10.0f, 2.0f * half};
+        const float sphere[4] = {x, y, z, 2.0f * half};
         defs.back()->create_from_plane(p, sphere);
         auto* a = new Actor();
         a->def = defs.back().get();
-        a->owner = &it;
+        a->owner = &owner;
         a->build_parts();
         outdoor->add_actor(a);
-        it.kind = GameObject::kind_item;
-        it.actor = a;
         actors.emplace_back(a);
-        if (!given_away)
-            lent_items.push_back(&it);
+        return a;
     }
     // The actor lent to the item taken back out of the scene.
     void unpick(Item& it)
