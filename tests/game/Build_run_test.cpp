@@ -73,6 +73,7 @@ struct Built
     float furnishing_price = 0.0f;
     int32_t items_cost = 0;
     std::string refusal;
+    std::string firm_help;
 };
 
 Group* player()
@@ -95,7 +96,7 @@ int32_t place_of_land(const char* row_name)
 
 // The firm cursor tried over each land cell and direction until the land
 // takes the building; the firm built, 0 when nothing fits.
-int32_t place_firm(CObjectAddFirm& c, const Land& land)
+int32_t place_firm(CObjectAddFirm& c, const Land& land, std::string& help)
 {
     for (int q = 0; q < 4; ++q)
         for (int32_t j = 0; j < land.height; ++j)
@@ -105,8 +106,10 @@ int32_t place_firm(CObjectAddFirm& c, const Land& land)
                 c.set_angles(static_cast<float>(q) * quarter, 0.0f, 0.0f);
                 c.move_to(x + Land::cell_units / 2.0f, y + Land::cell_units / 2.0f, c.height, 0);
                 c.validate();
-                if (const int32_t v = c.can_place())
+                if (const int32_t v = c.can_place()) {
+                    help = game.help_text;
                     return c.place(v);
+                }
             }
     return 0;
 }
@@ -236,7 +239,7 @@ protected:
         fc->setup(built.place, built.firm_row_wanted, world_array.current);
         fc->height = p->box.min.z;
         cash = g->cash;
-        built.firm = place_firm(*fc, *land);
+        built.firm = place_firm(*fc, *land, built.firm_help);
         built.firm_price = cash - g->cash;
         le.set_tool(LandEdit::tool_none);
         Firm* inn = firm_list.get(built.firm);
@@ -339,6 +342,8 @@ TEST_F(BuildRun, APlotIsBoughtTheInnBuiltEnteredAndItsGuestRoomFurnished)
     ASSERT_NE(built.firm, 0) << "the inn fits on the bought plot";
     EXPECT_EQ(built.firm_row, built.firm_row_wanted);
     EXPECT_GT(built.firm_price, 0.0f);
+    EXPECT_EQ(built.firm_help, "Click to build the inn here; drag to turn it.\nThe inn fits here.")
+        << "the pack's sentences, the firm kind named";
     ASSERT_NE(built.lobby, 0);
     EXPECT_TRUE(built.entered);
     ASSERT_NE(built.room, 0) << built.refusal;
