@@ -2,6 +2,7 @@
 // what a click on an item, a room or a set selects, opens, copies or lifts,
 // and which of the scene's squares a pick hits.
 #include "BuildFixture.h"
+#include "BuildPickScene.h"
 
 #include "build/CObjectItemSet.h"
 
@@ -307,6 +308,34 @@ TEST_F(SelectTest, MoveModeLiftsTheWholeSet)
     EXPECT_EQ(e.cursor, nullptr);
     EXPECT_TRUE(blocked(3, 4));
     EXPECT_TRUE(blocked(4, 4));
+}
+
+// Over a town of 64 sectors the pick, which skips the sectors its ray
+// misses, finds what testing every actor of every sector finds.
+TEST(BuildPick, ThePickAgreesWithTestingEveryActor)
+{
+    build_pick::PickScene town(8, 600, 11);
+    FloorEdit e;
+    TestRandom rng(5);
+    int hits[2] = {};
+    const int32_t kinds[2] = {GameObject::kind_item, GameObject::kind_room_sector};
+    for (int i = 0; i < 120; ++i) {
+        // Mostly over an actor, where boxes crowd; else anywhere.
+        int32_t x = rng.range(0, 1023), y = rng.range(0, 767);
+        if (i % 4 != 0) {
+            const D3DVECTOR& top = town.tops[rng.below(static_cast<uint32_t>(town.tops.size()))];
+            if (!world_view.camera3d->world_to_screen(top, x, y))
+                continue;
+        }
+        for (int k = 0; k < 2; ++k) {
+            GameObject* want = build_pick::PickScene::pick_every(town.scene, x, y, kinds[k]);
+            EXPECT_EQ(e.pick_object(x, y, FloorEdit::search_box(), kinds[k]).object, want)
+                << x << "," << y << " kind " << kinds[k];
+            hits[k] += want ? 1 : 0;
+        }
+    }
+    EXPECT_GT(hits[0], 20) << "points over items";
+    EXPECT_GT(hits[1], 10) << "points over geometry";
 }
 
 } // namespace
