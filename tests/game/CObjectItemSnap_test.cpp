@@ -8,6 +8,7 @@
 #include "floors/FloorGridCell.h"
 #include "grounds/Pool.h"
 #include "items/ItemDecor.h"
+#include "rooms/RoomSector.h"
 
 #include <gtest/gtest.h>
 
@@ -256,6 +257,78 @@ TEST_F(SnapTest, CarriedItemsShowTheirPositionsButLinksDoNot)
     EXPECT_EQ(fp->vertex_count, 8) << "the ghost's quad and the carried item's position";
     for (auto& copy : c.group)
         unpick(*copy);
+}
+
+} // namespace
+
+namespace {
+
+// A wall item follows the point where the mouse meets a wall or floor
+// surface only when that point is above the working height; otherwise the
+// working height under the mouse.
+TEST_F(SnapTest, WallItemsTakeAWallPointAboveTheWorkingHeightElseTheGround)
+{
+    const int32_t d = standing_def(30, 32.0f, 32.0f, 0, 'W');
+    ghost_at(d, 5, 5);
+    c.height = floor->position.z;
+    mouse_at_cell(5, 5);
+    no_click();
+    ASSERT_EQ(c.follow_mouse(), 1);
+    const D3DVECTOR ground = c.ghost_item()->position;
+    float x = 0.0f, y = 0.0f;
+    floor->grid_point_to_world(5.5f, 5.5f, x, y);
+    RoomSector low, high;
+    square_actor(low, x, y, floor->position.z, 40.0f);
+    ASSERT_EQ(c.follow_mouse(), 1);
+    EXPECT_NEAR(c.ghost_item()->position.x, ground.x, 0.01f) << "a hit at the working height";
+    EXPECT_NEAR(c.ghost_item()->position.y, ground.y, 0.01f);
+    square_actor(high, x, y, floor->position.z + 60.0f, 40.0f);
+    ASSERT_EQ(c.follow_mouse(), 1);
+    const D3DVECTOR wall = c.ghost_item()->position;
+    EXPECT_GT(std::fabs(wall.x - ground.x) + std::fabs(wall.y - ground.y), 5.0f)
+        << "the wall's point, not the ground's";
+    EXPECT_FLOAT_EQ(wall.z, floor->position.z) << "at the working height";
+    for (auto& a : actors)
+        if ((a->owner == &low || a->owner == &high) && a->sector)
+            a->sector->remove_actor(a.get());
+}
+
+// The items carried along are checked where they stand in the world (a
+// vase whose use position lies one cell to its +x), and a link copy never
+// is.
+TEST_F(SnapTest, CopiesAreCheckedWhereTheyStandAndLinksNever)
+{
+    const int32_t table = standing_def(5);
+    const int32_t vase = standing_def(11, 16.0f, 16.0f, 0, 'O');
+    interactions(vase, {{1, 0, 1, 0, 1}});
+    type(33, CObjectItem::link_class, 'O');
+    const int32_t link = def(33);
+    interactions(link, {{1, 0, 1, 0, 1}});
+    const int32_t blocker = standing_def(7);
+    put(blocker, 7, 5, 7, 5);
+    Item& base = templ_at(table, 5, 5);
+    ghost_at(table, 5, 5);
+    c.height = floor->position.z;
+    // Standing one cell to the table's +x.
+    const struct
+    {
+        int32_t def;
+        int32_t ghost_x;
+        bool allowed;
+    } cases[] = {{vase, 5, false}, {vase, 3, true}, {link, 5, true}};
+    for (const auto& k : cases) {
+        c.drop_copies();
+        Item& on = templ_at(k.def, 6, 5);
+        c.add_relative_item(base, on);
+        ASSERT_EQ(c.group_count(), 1);
+        make_pickable(*c.group.back(), true);
+        float x = 0.0f, y = 0.0f;
+        floor->grid_point_to_world(k.ghost_x + 0.5f, 5.5f, x, y);
+        c.move_to(x, y, floor->position.z, 0);
+        c.validate();
+        EXPECT_EQ(c.can_place() != 0, k.allowed) << k.def << " at " << k.ghost_x;
+        unpick(*c.group.back());
+    }
 }
 
 } // namespace
