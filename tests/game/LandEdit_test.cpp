@@ -158,6 +158,46 @@ TEST_F(LandEditTest, FirmHelpLinesByState)
     EXPECT_EQ(help(), "General\nAddFirmNoCash|Building");
 }
 
+// A firm of even width or depth is centred on a land cell corner: the
+// mouse point is shifted by half a cell first; a held button shows only the
+// general line.
+TEST_F(LandEditTest, EvenSidesShiftByHalfACellAndADragShowsTheGeneralLine)
+{
+    land(6, 6,
+         "1 1 1 1 1 1\r\n1 1 1 1 1 1\r\n1 1 1 1 1 1\r\n1 1 1 1 1 1\r\n1 1 1 1 1 1\r\n1 1 1 1 1 1");
+    const struct
+    {
+        int32_t w, d;
+        std::array<int32_t, 4> rect;
+    } cases[] = {{2, 2, {1, 1, 2, 2}}, {3, 3, {1, 1, 3, 3}}, {2, 3, {1, 1, 2, 3}}};
+    for (const auto& k : cases) {
+        FirmText t;
+        t.type = "HOTEL4";
+        t.land_width = k.w, t.land_height = k.d;
+        const int32_t row = add_row(t, "INN");
+        CObjectAddFirm c;
+        c.setup(1, row, nullptr);
+        c.set_angles(0.0f, 0.0f, 0.0f);
+        // The corner between land cells 1 and 2 each way.
+        c.move_to(2048.0f, 2048.0f, 0.0f, 0);
+        c.validate();
+        EXPECT_EQ((std::array<int32_t, 4>{c.norm_rect[0], c.norm_rect[1], c.norm_rect[2],
+                                          c.norm_rect[3]}),
+                  k.rect)
+            << k.w << " x " << k.d;
+    }
+    FirmText t;
+    t.type = "HOTEL4";
+    CObjectAddFirm c;
+    c.setup(1, add_row(t, "INN"), nullptr);
+    c.state = CObjectAddFirm::state_fits;
+    game.set_help_text(nullptr);
+    dialog_manager.root.buttons[0] = DialogObject::bits_held;
+    c.validate();
+    EXPECT_EQ(help(), "General");
+    EXPECT_EQ(c.state, CObjectAddFirm::state_general);
+}
+
 TEST_F(LandEditTest, NegativeBalanceRefusesAFirmWithItsText)
 {
     Land& l = land(4, 4, "1 1 1 1\r\n1 1 1 1\r\n1 1 1 1\r\n1 1 1 1");
