@@ -15,6 +15,7 @@
 #include "en/Input.h"
 #include "game/BuildPickScene.h"
 #include "support/AllocCount.h"
+#include "support/BoxPlane.h"
 #include "support/NullSys3D.h"
 
 #include <benchmark/benchmark.h>
@@ -74,7 +75,7 @@ struct BuildWorld : RoomBenchWorld
     {
         actor_defs.push_back(std::make_unique<ActorDef>());
         const float sphere[4] = {0.0f, 0.0f, 8.0f, 16.0f};
-        actor_defs.back()->create_from_plane(build_pick::box_mesh(8.0f), sphere);
+        actor_defs.back()->create_from_plane(box_plane(8.0f, 16.0f), sphere);
         actors.push_back(std::make_unique<Actor>());
         actors.back()->def = actor_defs.back().get();
         actors.back()->build_parts();

@@ -86,6 +86,8 @@ public:
     static float right_angle_for(float degrees);
 
 protected:
+    // 'A' and 'D' turn the cursor a right angle either way; 1 when turned.
+    int32_t turn_by_keys();
     // The quick left click of the game view, through the click rule.
     int32_t click_rule();
     Floor* floor_record() const;

@@ -367,6 +367,19 @@ void CObjectTile::free_position(int32_t& x, int32_t& y) const
         y = by + bh - t;
 }
 
+bool CObjectTile::track_drag(int32_t x, int32_t y, bool held)
+{
+    previous_button = button;
+    button = held ? 1 : 0;
+    if (!held && previous_button)
+        return true;
+    if (held && previous_button)
+        set_rect(rect[0], rect[1], x, y);
+    else
+        set_rect(x, y, x, y);
+    return false;
+}
+
 void CObjectTile::centre()
 {
     const Floor* f = floor_record();
@@ -430,21 +443,11 @@ int32_t CObjectAddTile::follow_mouse()
         clamp_to_raster(x, y);
     else
         free_position(x, y);
-    previous_button = button;
-    button = held ? 1 : 0;
-    if (held) {
-        if (previous_button)
-            set_rect(rect[0], rect[1], x, y);
-        else
-            set_rect(x, y, x, y);
-    } else {
-        if (previous_button) {
-            if (const int32_t v = can_place())
-                place(v);
-            set_rect(x, y, x, y);
-            return 1;
-        }
+    if (track_drag(x, y, held)) {
+        if (const int32_t v = can_place())
+            place(v);
         set_rect(x, y, x, y);
+        return 1;
     }
     centre();
     return 1;

@@ -127,6 +127,9 @@ protected:
     void clamp_to_raster(int32_t& x, int32_t& y) const;
     // A whole tile inside the owner's bounds, as near the cell as it goes.
     void free_position(int32_t& x, int32_t& y) const;
+    // The button's state taken and the marked rectangle dragged out from
+    // where it went down; true on the release, the rectangle left as it was.
+    bool track_drag(int32_t x, int32_t y, bool held);
     // The cursor moved to the middle of the marked rectangle.
     void centre();
     // The footprint over the marked tiles, shown while something is marked.

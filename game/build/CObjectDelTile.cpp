@@ -13,22 +13,12 @@ int32_t CObjectDelTile::follow_mouse()
         free_position(x, y);
     else
         clamp_to_raster(x, y);
-    previous_button = button;
-    button = held ? 1 : 0;
-    if (held) {
-        if (previous_button)
-            set_rect(rect[0], rect[1], x, y);
-        else
-            set_rect(x, y, x, y);
-    } else {
-        if (previous_button) {
-            if (can_place())
-                place(0);
-            // Nothing marked until the next movement.
-            set_rect(-1, -1, -1, -1);
-            return 1;
-        }
-        set_rect(x, y, x, y);
+    if (track_drag(x, y, held)) {
+        if (can_place())
+            place(0);
+        // Nothing marked until the next movement.
+        set_rect(-1, -1, -1, -1);
+        return 1;
     }
     centre();
     return 1;

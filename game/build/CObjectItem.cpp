@@ -1,5 +1,7 @@
 #include "build/CObjectItem.h"
 
+#include "build/BuildScene.h"
+
 #include "dialog/DialogManager.h"
 #include "en/Input.h"
 #include "en3d/Actor.h"
@@ -32,33 +34,6 @@ namespace {
 
 constexpr float pi = 3.14159265358979f;
 constexpr float structure_box = 5000.0f;
-
-std::vector<SceneSector*> found_sectors;
-
-char letter_of(const Item& it)
-{
-    const ItemTypeRow* t = item_res.type_row(it.type_id());
-    return t ? t->placement : 0;
-}
-
-Group* player_group()
-{
-    return group_list.get(group_list.player_group_number);
-}
-
-bool ray_under_mouse(Segment3& ray)
-{
-    Camera* camera = world_view.camera3d;
-    if (!camera)
-        return false;
-    int32_t vx = 0, vy = 0;
-    if (!camera->screen_to_viewport(input.x, input.y, vx, vy))
-        return false;
-    D3DVECTOR ends[2];
-    camera->pick_ray(vx, vy, ends);
-    ray = Segment3{ends[0], ends[1]};
-    return true;
-}
 
 // Where a copy hung on the ghost stands in the world.
 void copy_world_place(const Item& ghost, const Item& copy, D3DVECTOR& pos, float& dir)
@@ -250,44 +225,19 @@ Item* CObjectItem::add_copy(Item& r, Item& o, int32_t source, const Item* anchor
 
 Actor* CObjectItem::pick_structure_point(D3DVECTOR& out) const
 {
-    World* w = world_array.current;
-    Scene* scene = w && w->has_scene ? w->scene : nullptr;
-    const CamMan* cam = world_view.camera(world_view.current_view());
-    if (!scene || !cam)
-        return nullptr;
-    const D3DVECTOR c = cam->target.focus;
-    const Box3 box{{c.x - structure_box, c.y - structure_box, c.z - structure_box},
-                   {c.x + structure_box, c.y + structure_box, c.z + structure_box}};
-    scene->find_sectors(box, found_sectors);
     Segment3 ray{};
-    if (!ray_under_mouse(ray))
+    if (!build_scene::ray_at(input.x, input.y, ray))
         return nullptr;
-    Actor* best = nullptr;
-    float best_t = 0.0f;
-    for (size_t i = found_sectors.size(); i-- > 0;) {
-        const SceneSector* s = found_sectors[i];
-        if (!segment_box_hit(ray, s->box))
-            continue;
-        for (Actor* a = s->first(); a; a = a->sector_next) {
-            const GameObject* o = a->owner;
-            if (!o || (o->kind != kind_floor_sector && o->kind != kind_room_sector &&
-                       o->kind != kind_area_sector))
-                continue;
-            if (!a->shown || !a->main_plane || a->main_plane->vertex_format == 7)
-                continue;
-            Sphere3 sp{};
-            a->get_bounding_sphere(sp.centre, sp.radius, true);
-            float t = 0.0f;
-            if (segment_sphere_hit(ray, sp) &&
-                a->main_plane->hit_test(t, ray.start, ray.end, 0) > 0 && (!best || t < best_t)) {
-                best = a;
-                best_t = t;
-            }
-        }
-    }
-    if (best)
-        segment_point_at(out, ray, best_t);
-    return best;
+    const build_scene::Hit best = build_scene::nearest_actor(
+        ray, build_scene::around_focus(structure_box), false,
+        [](const Actor& a, const GameObject& o) {
+            return (o.kind == kind_floor_sector || o.kind == kind_room_sector ||
+                    o.kind == kind_area_sector) &&
+                   a.main_plane->vertex_format != 7;
+        });
+    if (best.actor)
+        segment_point_at(out, ray, best.t);
+    return best.actor;
 }
 
 int32_t CObjectItem::follow_mouse()
@@ -298,13 +248,14 @@ int32_t CObjectItem::follow_mouse()
     Floor* fl = floor_record();
     if (!g || !fl)
         return 0;
-    const char letter = letter_of(*g);
+    const char letter = build_scene::placement_letter(*g);
     D3DVECTOR p{};
     bool hit = false;
     if (fl->is_indoor()) {
         if (letter == 'W' || letter == 'I' || letter == 'D') {
             Segment3 ray{};
-            if (pick_structure_point(p) && p.z > height && ray_under_mouse(ray)) {
+            if (pick_structure_point(p) && p.z > height &&
+                build_scene::ray_at(input.x, input.y, ray)) {
                 const D3DVECTOR dir{ray.end.x - ray.start.x, ray.end.y - ray.start.y, 0.0f};
                 p.x += dir.x > 0.0f ? 1.0f : -1.0f;
                 p.y += dir.y > 0.0f ? 1.0f : -1.0f;
@@ -328,19 +279,7 @@ int32_t CObjectItem::turn()
 {
     if (CObject::turn())
         return 1;
-    Angle8 a;
-    a.from_radians(get_direction());
-    int32_t turned = 0;
-    const uint16_t ch = input.ev_char;
-    if (ch == 'A' || ch == 'a') {
-        a.sub_assign(64);
-        turned = 1;
-    } else if (ch == 'D' || ch == 'd') {
-        a.add_assign(64);
-        turned = 1;
-    }
-    set_angles(a.to_radians(), get_angle2(), get_angle3());
-    return turned;
+    return turn_by_keys();
 }
 
 int32_t CObjectItem::handle_click()
@@ -397,13 +336,32 @@ void CObjectItem::add_copy_interaction_quads(const Floor& fl)
     });
 }
 
+bool CObjectItem::copies_fit(Floor& fl, bool in_layout, int32_t l, int32_t a, bool skip_links)
+{
+    bool fit = true;
+    with_copies_in_world([&](Item& c) {
+        if (skip_links && c.class_id() == link_class)
+            return true;
+        if (in_layout) {
+            int32_t cx = 0, cy = 0;
+            fl.world_to_grid(c.position.x, c.position.y, cx, cy);
+            c.set_rect_fields(cx, cy, cx, cy);
+            fit = fl.check_item_with_room(c, l, a, false, true) != 0;
+        } else {
+            fit = fl.check_item_position(c, false, true);
+        }
+        return fit;
+    });
+    return fit;
+}
+
 int32_t CObjectItem::can_place()
 {
     Floor* fl = floor_record();
     Item* g = ghost_item();
     if (!fl || !g)
         return 0;
-    const Group* grp = player_group();
+    const Group* grp = build_scene::player_group();
     if (grp && grp->cash < 0.0f && !item_array.get(moved)) {
         set_build_help("NoCash");
         return 0;
@@ -412,28 +370,14 @@ int32_t CObjectItem::can_place()
     const LayoutArea* la = layout_area_list.get(area);
     if (!la && !layout_list.get(layout)) {
         result = fl->check_item_position(*g, false, false) ? 1 : 0;
-        with_copies_in_world([&](Item& c) {
-            if (!result)
-                return false;
-            if (c.class_id() != link_class)
-                result = fl->check_item_position(c, false, true) ? 1 : 0;
-            return true;
-        });
+        if (result && !copies_fit(*fl, false, 0, 0, true))
+            result = 0;
     } else {
         const int32_t l = la ? la->layout : layout;
         const int32_t a = la ? area : 0;
         result = fl->check_item_with_room(*g, l, a, false, false);
-        with_copies_in_world([&](Item& c) {
-            if (!result)
-                return false;
-            if (c.class_id() != link_class) {
-                int32_t cx = 0, cy = 0;
-                fl->world_to_grid(c.position.x, c.position.y, cx, cy);
-                c.set_rect_fields(cx, cy, cx, cy);
-                result = fl->check_item_with_room(c, l, a, false, true);
-            }
-            return true;
-        });
+        if (result && !copies_fit(*fl, true, l, a, true))
+            result = 0;
     }
     if (result)
         game.show_add_object_help(1, g->def_number);

@@ -73,6 +73,9 @@ protected:
     // Each copy put at its world position and direction for f, then back.
     // f answers whether to go on.
     void with_copies_in_world(const std::function<bool(Item&)>& f);
+    // The copies checked where they stand, on the open floor or in layout l
+    // (area a); links skipped when asked. False at the first refused.
+    bool copies_fit(Floor& fl, bool in_layout, int32_t l, int32_t a, bool skip_links);
     // Steps of the per-frame snapping.
     void recompute(Item& g, Floor& fl, float z);
     bool back_to_wall_ok(const Item& g, const Floor& fl) const;

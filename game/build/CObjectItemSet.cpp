@@ -1,5 +1,7 @@
 #include "build/CObjectItemSet.h"
 
+#include "build/BuildScene.h"
+
 #include "dialog/DialogManager.h"
 #include "en3d/Actor.h"
 #include "en3d/SceneSector.h"
@@ -251,7 +253,7 @@ int32_t CObjectItemSet::can_place()
     ItemSet* s = ghost_set();
     if (!f || !s)
         return 0;
-    const Group* g = group_list.get(group_list.player_group_number);
+    const Group* g = build_scene::player_group();
     if (g && g->cash < 0.0f && !item_set_array.get(moved_set)) {
         set_build_help("NoCash");
         return 0;
@@ -260,25 +262,14 @@ int32_t CObjectItemSet::can_place()
     int32_t result = 0;
     if (!la && !layout_list.get(layout)) {
         result = f->check_item_set_position(s) ? 1 : 0;
-        with_copies_in_world([&](Item& c) {
-            if (!result)
-                return false;
-            result = f->check_item_position(c, false, true) ? 1 : 0;
-            return true;
-        });
+        if (result && !copies_fit(*f, false, 0, 0, false))
+            result = 0;
     } else {
         const int32_t l = la ? la->layout : layout;
         const int32_t a = la ? area : 0;
         result = f->check_item_set_with_room(s, l, a);
-        with_copies_in_world([&](Item& c) {
-            if (!result)
-                return false;
-            int32_t cx = 0, cy = 0;
-            f->world_to_grid(c.position.x, c.position.y, cx, cy);
-            c.set_rect_fields(cx, cy, cx, cy);
-            result = f->check_item_with_room(c, l, a, false, true);
-            return true;
-        });
+        if (result && !copies_fit(*f, true, l, a, false))
+            result = 0;
     }
     if (result)
         game.show_add_object_help(2, s->def_number);

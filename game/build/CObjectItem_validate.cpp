@@ -3,6 +3,8 @@
 // floor, up to the height its type hangs at; then the footprint preview.
 #include "build/CObjectItem.h"
 
+#include "build/BuildScene.h"
+
 #include "en3d/Actor.h"
 #include "en3d/SceneSector.h"
 #include "floors/Floor.h"
@@ -34,12 +36,6 @@ constexpr float right_angles[4] = {0.0f, 1.5707964f, 3.1415927f, 4.712389f};
 bool needs_fitting_cells(int32_t type)
 {
     return type == 297 || type == 298 || type == 299 || type == 302 || type == 304;
-}
-
-char letter_of(const Item& it)
-{
-    const ItemTypeRow* t = item_res.type_row(it.type_id());
-    return t ? t->placement : 0;
 }
 
 uint8_t steps(float radians)
@@ -260,7 +256,7 @@ void CObjectItem::validate()
         return;
     }
     const ItemDef* d = g->def();
-    const char letter = letter_of(*g);
+    const char letter = build_scene::placement_letter(*g);
     const bool open_kind = letter == 'O' && d && d->is_open_kind();
     float fr[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     if (open_kind) {

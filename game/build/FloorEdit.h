@@ -4,6 +4,7 @@
 // and the current mode's input step run once a frame by the view input.
 #pragma once
 
+#include "build/BuildScene.h"
 #include "d3d9/D3D9Types.h"
 #include "en3d/Math3D.h"
 
@@ -113,11 +114,7 @@ public:
     int32_t room_under_mouse();
     // The nearest shown actor under the screen point among items and floor,
     // room and area geometry; none unless its object is of the wanted kind.
-    struct Hit
-    {
-        Actor* actor = nullptr;
-        GameObject* object = nullptr;
-    };
+    using Hit = build_scene::Hit;
     Hit pick_object(int32_t x, int32_t y, const Box3& box, int32_t kind);
     // The floor, room or room area that a geometry hit stands for.
     static int32_t hit_number(const Hit& h);

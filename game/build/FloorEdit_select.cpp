@@ -4,6 +4,7 @@
 // of them rest on.
 #include "build/FloorEdit.h"
 
+#include "build/BuildScene.h"
 #include "build/CObjectItem.h"
 #include "build/CObjectItemSet.h"
 #include "dialog/DialogManager.h"
@@ -50,33 +51,7 @@ constexpr int32_t outdoor_facility_type = 209;
 constexpr int32_t outdoor_facility_type_b = 420;
 constexpr int32_t light_class = 25;
 
-std::vector<SceneSector*> found_sectors;
-
-Scene* world_scene()
-{
-    World* w = world_array.current;
-    return w && w->has_scene ? w->scene : nullptr;
-}
-
-bool ray_at(int32_t x, int32_t y, Segment3& ray)
-{
-    Camera* camera = world_view.camera3d;
-    if (!camera)
-        return false;
-    int32_t vx = 0, vy = 0;
-    if (!camera->screen_to_viewport(x, y, vx, vy))
-        return false;
-    D3DVECTOR ends[2];
-    camera->pick_ray(vx, vy, ends);
-    ray = Segment3{ends[0], ends[1]};
-    return true;
-}
-
-char letter_of(const Item& it)
-{
-    const ItemTypeRow* t = item_res.type_row(it.type_id());
-    return t ? t->placement : 0;
-}
+using build_scene::placement_letter;
 
 Item* parent_or_self(Item* it)
 {
@@ -118,54 +93,21 @@ int32_t FloorEdit::hit_number(const Hit& h)
 
 Box3 FloorEdit::search_box()
 {
-    D3DVECTOR c{};
-    if (const CamMan* cam = world_view.camera(world_view.current_view()))
-        c = cam->target.focus;
-    return Box3{{c.x - search_half, c.y - search_half, c.z - search_half},
-                {c.x + search_half, c.y + search_half, c.z + search_half}};
+    return build_scene::around_focus(search_half);
 }
 
 FloorEdit::Hit FloorEdit::pick_object(int32_t x, int32_t y, const Box3& box, int32_t kind)
 {
-    Scene* scene = world_scene();
-    if (!scene)
-        return {};
-    scene->find_sectors(box, found_sectors);
     Segment3 ray{};
-    if (!ray_at(x, y, ray))
+    if (!build_scene::current() || !build_scene::ray_at(x, y, ray))
         return {};
-    Hit best{};
-    float best_t = 0.0f;
-    for (size_t i = found_sectors.size(); i-- > 0;) {
-        const SceneSector* s = found_sectors[i];
-        if (!s->is_enabled() || !segment_box_hit(ray, s->box))
-            continue;
-        for (Actor* a = s->first(); a; a = a->sector_next) {
-            GameObject* o = a->owner;
-            if (!a->shown || !o)
-                continue;
-            const int32_t k = o->kind;
-            if (k == GameObject::kind_item) {
-                if (kind != GameObject::kind_item)
-                    continue;
-            } else if (k != GameObject::kind_floor_sector && k != GameObject::kind_room_sector &&
-                       k != GameObject::kind_area_sector) {
-                continue;
-            }
-            if (!a->main_plane)
-                continue;
-            Sphere3 sp{};
-            a->get_bounding_sphere(sp.centre, sp.radius, true);
-            float t = 0.0f;
-            if (!segment_sphere_hit(ray, sp) ||
-                a->main_plane->hit_test(t, ray.start, ray.end, 0) <= 0)
-                continue;
-            if (!best.actor || t < best_t) {
-                best = {a, o};
-                best_t = t;
-            }
-        }
-    }
+    const Hit best =
+        build_scene::nearest_actor(ray, box, true, [kind](const Actor&, const GameObject& o) {
+            if (o.kind == GameObject::kind_item)
+                return kind == GameObject::kind_item;
+            return o.kind == GameObject::kind_floor_sector ||
+                   o.kind == GameObject::kind_room_sector || o.kind == GameObject::kind_area_sector;
+        });
     if (!best.object || best.object->kind != kind)
         return {};
     return best;
@@ -173,23 +115,7 @@ FloorEdit::Hit FloorEdit::pick_object(int32_t x, int32_t y, const Box3& box, int
 
 bool FloorEdit::pick_scene_point(D3DVECTOR& out)
 {
-    Scene* scene = world_scene();
-    Segment3 ray{};
-    if (!scene || !ray_at(input.x, input.y, ray))
-        return false;
-    Box3 box{};
-    box_set(box, ray.start);
-    box_extend(box, ray.end);
-    scene->find_sectors(box, found_sectors);
-    for (const SceneSector* s : found_sectors) {
-        float t = 0.0f;
-        if (s->plane && segment_box_hit(ray, s->box) &&
-            s->plane->hit_test(t, ray.start, ray.end, 0) > 0) {
-            segment_point_at(out, ray, t);
-            return true;
-        }
-    }
-    return false;
+    return build_scene::plane_point_at(input.x, input.y, out);
 }
 
 Floor* FloorEdit::find_floor_at(float x, float y) const
@@ -462,7 +388,7 @@ void FloorEdit::lift_item(Item& item, Floor& fl)
                 to->set_vertical_offset(from->vertical_offset);
             }
         } else if (item.class_id() == light_class && item_res.is_light_type(type) &&
-                   letter_of(item) == 'W') {
+                   placement_letter(item) == 'W') {
             auto* from = dynamic_cast<ItemLight*>(&item);
             auto* to = dynamic_cast<ItemLight*>(g);
             if (from && to)
@@ -476,7 +402,7 @@ void FloorEdit::lift_item(Item& item, Floor& fl)
         fl.pick_up_item(item);
         for (int32_t k = fl.item_count(); k >= 1; --k) {
             Item* o = fl.get_item(k);
-            if (o && o != &item && letter_of(*o) == 'O' && item.overlaps_item(*o)) {
+            if (o && o != &item && placement_letter(*o) == 'O' && item.overlaps_item(*o)) {
                 c->add_relative_item(item, *o);
                 fl.pick_up_item(*o);
             }
@@ -489,7 +415,7 @@ void FloorEdit::lift_item(Item& item, Floor& fl)
             l->pick_up_item(*design);
         for (int32_t k = room ? room->item_count() : 0; k >= 1; --k) {
             Item* o = room->get_item(k);
-            if (!o || o == &item || letter_of(*o) != 'O' || !item.overlaps_item(*o))
+            if (!o || o == &item || placement_letter(*o) != 'O' || !item.overlaps_item(*o))
                 continue;
             c->add_relative_item(item, *o);
             if (Item* od = item_array.get(o->layout_placed))
@@ -535,7 +461,7 @@ void FloorEdit::lift_item_set(const Item& item, ItemSet& set, Floor& fl)
             fl.pick_up_item(*m);
             for (int32_t k = fl.item_count(); k >= 1; --k) {
                 Item* o = fl.get_item(k);
-                if (o && !in_set(*o) && letter_of(*o) == 'O' && m->overlaps_item(*o)) {
+                if (o && !in_set(*o) && placement_letter(*o) == 'O' && m->overlaps_item(*o)) {
                     c->add_member_copy(i, *m, *o, o->number);
                     fl.pick_up_item(*o);
                 }
@@ -556,7 +482,7 @@ void FloorEdit::lift_item_set(const Item& item, ItemSet& set, Floor& fl)
         l->pick_up_item(*dm);
         for (int32_t k = room ? room->item_count() : 0; k >= 1; --k) {
             Item* o = room->get_item(k);
-            if (!o || in_set(*o) || letter_of(*o) != 'O' || !m->overlaps_item(*o))
+            if (!o || in_set(*o) || placement_letter(*o) != 'O' || !m->overlaps_item(*o))
                 continue;
             Item* od = item_array.get(o->layout_placed);
             c->add_member_copy(i, *m, *o, od ? od->number : 0);

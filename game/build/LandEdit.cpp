@@ -1,5 +1,6 @@
 #include "build/LandEdit.h"
 
+#include "build/BuildScene.h"
 #include "build/CObject.h"
 #include "build/CObjectAddFirm.h"
 #include "build/CObjectAddPlace.h"
@@ -53,35 +54,9 @@ constexpr int shape_delete = 5;
 constexpr int shape_delete_ok = 7;
 constexpr size_t text_limit = 1023;
 
-std::vector<SceneSector*> found_sectors;
-
-Scene* world_scene()
-{
-    World* w = world_array.current;
-    return w && w->has_scene ? w->scene : nullptr;
-}
-
-bool ray_at(int32_t x, int32_t y, Segment3& ray)
-{
-    Camera* camera = world_view.camera3d;
-    if (!camera)
-        return false;
-    int32_t vx = 0, vy = 0;
-    if (!camera->screen_to_viewport(x, y, vx, vy))
-        return false;
-    D3DVECTOR ends[2];
-    camera->pick_ray(vx, vy, ends);
-    ray = Segment3{ends[0], ends[1]};
-    return true;
-}
-
 Box3 search_box()
 {
-    D3DVECTOR c{};
-    if (const CamMan* cam = world_view.camera(world_view.current_view()))
-        c = cam->target.focus;
-    return Box3{{c.x - search_half, c.y - search_half, c.z - search_half},
-                {c.x + search_half, c.y + search_half, c.z + search_half}};
+    return build_scene::around_focus(search_half);
 }
 
 bool right_click()
@@ -521,38 +496,14 @@ Place* LandEdit::find_place_at(float x, float y) const
 
 LandEdit::Hit LandEdit::pick_object(int32_t x, int32_t y, const Box3& box, int32_t kind)
 {
-    Scene* scene = world_scene();
-    if (!scene)
-        return {};
-    scene->find_sectors(box, found_sectors);
     Segment3 ray{};
-    if (!ray_at(x, y, ray))
+    if (!build_scene::current() || !build_scene::ray_at(x, y, ray))
         return {};
     const bool own_kind_only = kind == GameObject::kind_item || kind == GameObject::kind_place;
-    Hit best{};
-    float best_t = 0.0f;
-    for (size_t i = found_sectors.size(); i-- > 0;) {
-        const SceneSector* s = found_sectors[i];
-        if (!segment_box_hit(ray, s->box))
-            continue;
-        for (Actor* a = s->first(); a; a = a->sector_next) {
-            GameObject* o = a->owner;
-            if (!a->shown || !o || !a->main_plane)
-                continue;
-            if (own_kind_only && o->kind != kind)
-                continue;
-            Sphere3 sp{};
-            a->get_bounding_sphere(sp.centre, sp.radius, true);
-            float t = 0.0f;
-            if (!segment_sphere_hit(ray, sp) ||
-                a->main_plane->hit_test(t, ray.start, ray.end, 0) <= 0)
-                continue;
-            if (!best.actor || t < best_t) {
-                best = {a, o};
-                best_t = t;
-            }
-        }
-    }
+    const Hit best =
+        build_scene::nearest_actor(ray, box, false, [&](const Actor&, const GameObject& o) {
+            return !own_kind_only || o.kind == kind;
+        });
     if (!best.object || best.object->kind != kind)
         return {};
     return best;
@@ -560,21 +511,5 @@ LandEdit::Hit LandEdit::pick_object(int32_t x, int32_t y, const Box3& box, int32
 
 bool LandEdit::pick_scene_point(D3DVECTOR& out)
 {
-    Scene* scene = world_scene();
-    Segment3 ray{};
-    if (!scene || !ray_at(input.x, input.y, ray))
-        return false;
-    Box3 box{};
-    box_set(box, ray.start);
-    box_extend(box, ray.end);
-    scene->find_sectors(box, found_sectors);
-    for (const SceneSector* s : found_sectors) {
-        float t = 0.0f;
-        if (s->plane && segment_box_hit(ray, s->box) &&
-            s->plane->hit_test(t, ray.start, ray.end, 0) > 0) {
-            segment_point_at(out, ray, t);
-            return true;
-        }
-    }
-    return false;
+    return build_scene::plane_point_at(input.x, input.y, out);
 }

@@ -283,6 +283,17 @@ void PreviewObject::remove_item_actors(Item& it)
     each_pickable(it, &take_from, sector);
 }
 
+void PreviewObject::free_items(Item** list, int32_t n)
+{
+    for (int32_t i = 0; i < n; ++i) {
+        if (list[i]) {
+            remove_item_actors(*list[i]);
+            delete list[i];
+        }
+        list[i] = nullptr;
+    }
+}
+
 // ---- a firm's building
 
 PreviewObjectFirm::~PreviewObjectFirm()
@@ -328,13 +339,7 @@ void PreviewObjectFirm::setup(int32_t x0, int32_t y0, int32_t x1, int32_t y1, in
 
 void PreviewObjectFirm::release()
 {
-    for (int32_t i = 0; i < count; ++i) {
-        if (pieces[i]) {
-            remove_item_actors(*pieces[i]);
-            delete pieces[i];
-        }
-        pieces[i] = nullptr;
-    }
+    free_items(pieces, count);
     count = 0;
     PreviewObject::release();
 }
@@ -388,11 +393,7 @@ void PreviewObjectItem::release()
         delete first;
     }
     shown = nullptr;
-    for (int32_t i = 0; i < count; ++i)
-        if (Item* it = items[static_cast<size_t>(i)]) {
-            remove_item_actors(*it);
-            delete it;
-        }
+    free_items(items.data(), count);
     types.clear();
     items.clear();
     count = capacity = 0;
@@ -438,13 +439,7 @@ void PreviewObjectItemSet::setup(int32_t x0, int32_t y0, int32_t x1, int32_t y1,
 
 void PreviewObjectItemSet::release()
 {
-    for (int32_t i = 0; i < count; ++i) {
-        if (items[i]) {
-            remove_item_actors(*items[i]);
-            delete items[i];
-        }
-        items[i] = nullptr;
-    }
+    free_items(items, count);
     count = 0;
     PreviewObject::release();
 }

@@ -66,6 +66,8 @@ protected:
     // The actors of the item and of its pickables in the sector, or out of it.
     void add_item_actors(Item& it);
     void remove_item_actors(Item& it);
+    // The first n items out of the sector and deleted, their slots cleared.
+    void free_items(Item** list, int32_t n);
 };
 
 class PreviewObjectFirm : public PreviewObject

@@ -10,11 +10,11 @@
 #include "en3d/ActorDef.h"
 #include "en3d/Camera.h"
 #include "en3d/Plane.h"
-#include "en3d/PlaneVertex.h"
 #include "en3d/Scene.h"
 #include "en3d/SceneSector.h"
 #include "items/Item.h"
 #include "rooms/RoomSector.h"
+#include "support/BoxPlane.h"
 #include "support/TestRandom.h"
 #include "world/CamMan.h"
 #include "world/World.h"
@@ -26,25 +26,6 @@
 namespace build_pick {
 
 constexpr float sector_size = 1024.0f;
-
-// A box of quads around the origin, 2 h on a side and 2 h high.
-inline Plane* box_mesh(float h)
-{
-    const D3DVECTOR c[8] = {{-h, -h, 0},     {h, -h, 0},     {h, h, 0},     {-h, h, 0},
-                            {-h, -h, 2 * h}, {h, -h, 2 * h}, {h, h, 2 * h}, {-h, h, 2 * h}};
-    static const uint16_t faces[6][4] = {{0, 1, 2, 3}, {4, 7, 6, 5}, {0, 4, 5, 1},
-                                         {1, 5, 6, 2}, {2, 6, 7, 3}, {3, 7, 4, 0}};
-    auto* p = new Plane(1, 0);
-    p->init(8, 12, 1, 1);
-    auto* v = static_cast<PlaneVertex1*>(p->vertex_array(1));
-    for (int i = 0; i < 8; ++i)
-        v[i] = {c[i], {0.0f, 0.0f, 1.0f}, 0xFFFFFFFFu, 0.0f, 0.0f};
-    for (int f = 0; f < 6; ++f) {
-        p->set_triangle(2 * f, 0, faces[f][0], faces[f][1], faces[f][2]);
-        p->set_triangle(2 * f + 1, 0, faces[f][0], faces[f][2], faces[f][3]);
-    }
-    return p;
-}
 
 class PickScene
 {
@@ -97,7 +78,7 @@ public:
             const float h = rng.real(8.0f, 24.0f);
             defs.push_back(std::make_unique<ActorDef>());
             const float sphere[4] = {0.0f, 0.0f, h, 2.0f * h};
-            defs.back()->create_from_plane(box_mesh(h), sphere);
+            defs.back()->create_from_plane(box_plane(h, 2.0f * h), sphere);
             actors.push_back(std::make_unique<Actor>());
             Actor& a = *actors.back();
             a.def = defs.back().get();

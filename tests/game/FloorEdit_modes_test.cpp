@@ -47,6 +47,16 @@ public:
         no_click();
         return r;
     }
+    // The room cursor over the layout at (x, y) of the floor, unturned, checked.
+    void room_cursor_at(CObjectRoom& c, const Layout& l, float x, float y)
+    {
+        c.set_layout(l.number, 0);
+        c.height = floor->position.z;
+        c.set_floor(floor->number);
+        c.set_angles(0.0f, 0.0f, 0.0f);
+        c.move_to(x, y, floor->position.z, 0);
+        c.validate();
+    }
 };
 
 // A right click leaves every mode for mode 0, but mode 7 for mode 8.
@@ -141,12 +151,7 @@ TEST_F(ModesTest, RoomCursorShowsItsItemsAndArrowsAtItsOwnDoors)
     add_to(l, door, 0, 3, 0, 3, 0);
     add_to(l, door, 3, 2, 3, 2, 0, bath_area.number);
     CObjectRoom c;
-    c.set_layout(l.number, 0);
-    c.height = floor->position.z;
-    c.set_floor(floor->number);
-    c.set_angles(0.0f, 0.0f, 0.0f);
-    c.move_to(8 * 32.0f, 8 * 32.0f, floor->position.z, 0);
-    c.validate();
+    room_cursor_at(c, l, 8 * 32.0f, 8 * 32.0f);
     ASSERT_EQ(c.arrow_count(), 2) << "the area's door has none";
     const Plane* p = c.footprint_plane();
     ASSERT_NE(p, nullptr);
@@ -174,12 +179,7 @@ TEST_F(ModesTest, ADragFacesTheFirstDoorAgainstIt)
     const float door_angle = with_door.get_item(1)->angle1;
     auto dragged = [&](Layout& l, float to_x, float to_y) {
         CObjectRoom c;
-        c.set_layout(l.number, 0);
-        c.height = floor->position.z;
-        c.set_floor(floor->number);
-        c.set_angles(0.0f, 0.0f, 0.0f);
-        c.move_to(10 * 32.0f, 10 * 32.0f, floor->position.z, 0);
-        c.validate();
+        room_cursor_at(c, l, 10 * 32.0f, 10 * 32.0f);
         mouse_at(10 * 32.0f, 10 * 32.0f);
         input.held[0] = true;
         input.buttons[0].click_count = 1;

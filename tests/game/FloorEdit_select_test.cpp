@@ -26,7 +26,6 @@ class SelectTest : public BuildFixture
 {
 public:
     int32_t chair = 0, vase = 0;
-    std::vector<ItemSetRow> rows;
     RoomSector geometry; // the room's surfaces, as the pick sees them
 
     void SetUp() override
@@ -34,24 +33,12 @@ public:
         BuildFixture::SetUp();
         chair = standing_def(5);
         vase = standing_def(8, 16.0f, 16.0f, 0, 'O');
-        // A set of two chairs side by side.
-        rows.assign(1, ItemSetRow{});
-        ItemSetRow& r = rows[0];
-        r.head.number = 1;
-        std::snprintf(r.head.name, sizeof r.head.name, "PAIR");
-        r.width = 2, r.height = 1;
-        r.member_count = 2;
-        r.members[0].def = chair;
-        r.members[1].def = chair, r.members[1].x = 1;
-        item_set_res.records = reinterpret_cast<uint8_t*>(rows.data());
-        item_set_res.count = 1;
+        lend_pair_set(chair);
     }
     void TearDown() override
     {
         install_detail_services(nullptr);
         BuildFixture::TearDown();
-        item_set_res.records = nullptr;
-        item_set_res.count = 0;
     }
     bool blocked(int32_t x, int32_t y) { return cell(x, y).get(FloorGridCell::item_block) != 0; }
     // The room's own item that stands for the layout's design item.
