@@ -240,6 +240,18 @@ Actor* CObjectItem::pick_structure_point(D3DVECTOR& out) const
     return best.actor;
 }
 
+int32_t CObjectItem::next_def_on_key() const
+{
+    const uint16_t ch = input.ev_char;
+    const Item* g = ghost_item();
+    if ((ch != '[' && ch != ']') || !g || !floor_list.get(floor))
+        return 0;
+    const int32_t firm_type = 0;
+    const int32_t next =
+        item_res.next_of_same_type(g->def_number, firm_type, ch == '[' ? -1 : 1, 0);
+    return next == g->def_number ? 0 : next;
+}
+
 int32_t CObjectItem::follow_mouse()
 {
     if (dialog_manager.root.left_held())

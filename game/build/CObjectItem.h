@@ -66,6 +66,9 @@ public:
     // A heading of the camera (radians) to the right angle a new item
     // starts at, in radians.
     static float facing_for_camera(float heading);
+    // On '[' or ']', the item before or after the ghost's among those of its
+    // type; 0 without the key, a floor or another item.
+    int32_t next_def_on_key() const;
 
 protected:
     // The item copy i hangs on and moves with.

@@ -118,6 +118,9 @@ public:
     Hit pick_object(int32_t x, int32_t y, const Box3& box, int32_t kind);
     // The floor, room or room area that a geometry hit stands for.
     static int32_t hit_number(const Hit& h);
+    // Whether the item, or the set it belongs to, may be taken off the
+    // floor; taken off when go is set.
+    static bool remove_if_movable(Floor& f, Item& item, bool go);
     bool pick_scene_point(D3DVECTOR& out);
     Floor* find_floor_at(float x, float y) const;
     // The current view's target widened by 5000 each way.

@@ -91,6 +91,22 @@ int32_t FloorEdit::hit_number(const Hit& h)
     return h.object ? owner_number(h.object) : 0;
 }
 
+bool FloorEdit::remove_if_movable(Floor& f, Item& item, bool go)
+{
+    if (ItemSet* s = item_set_array.get(item.item_set)) {
+        if (!f.check_item_set_movable(s))
+            return false;
+        if (go)
+            f.remove_item_set(*s);
+        return true;
+    }
+    if (!f.check_item_movable(item))
+        return false;
+    if (go)
+        f.remove_item(item);
+    return true;
+}
+
 Box3 FloorEdit::search_box()
 {
     return build_scene::around_focus(search_half);

@@ -7,6 +7,7 @@
 #include "build/CObjectAddTile.h"
 #include "build/CObjectDelTile.h"
 #include "build/CObjectItem.h"
+#include "build/FloorEdit.h"
 #include "dialog/DialogManager.h"
 #include "en/Input.h"
 #include "en/Mousecr.h"
@@ -415,18 +416,12 @@ int32_t LandEdit::click_place_item()
         set_mouse_mode(1);
         return 1;
     }
-    const uint16_t ch = input.ev_char;
-    if (ch != '[' && ch != ']')
-        return 0;
-    const Floor* f = floor_list.get(c->floor);
-    const Item* g = c->ghost_item();
-    if (!f || !g)
-        return 0;
-    const int32_t next = item_res.next_of_same_type(g->def_number, 0, ch == '[' ? -1 : 1, 0);
+    const int32_t next = c->next_def_on_key();
     const ItemDef* d = item_res.row(next);
-    if (!next || next == g->def_number || !d)
+    if (!next || !d)
         return 0;
     const int32_t old_floor = c->floor;
+    const float z = floor_list.get(old_floor)->position.z;
     set_tool(tool_none);
     if (!tool_valid(tool_place_item))
         return 1;
@@ -436,7 +431,7 @@ int32_t LandEdit::click_place_item()
         n->set_area(0);
         n->set_floor(old_floor);
         n->set_tag(0);
-        n->height = f->position.z;
+        n->height = z;
     }
     return 1;
 }
@@ -461,21 +456,8 @@ int32_t LandEdit::click_delete_item()
     if (!f || f->place_number() != place)
         return 0;
     const bool dbl = dialog_manager.root.left_double_press();
-    if (ItemSet* s = item_set_array.get(item->item_set)) {
-        if (f->check_item_set_movable(s)) {
-            mousecr.set_shape(shape_delete_ok);
-            if (dbl)
-                f->remove_item_set(*s);
-        } else {
-            mousecr.set_shape(shape_delete);
-        }
-    } else if (f->check_item_movable(*item)) {
-        mousecr.set_shape(shape_delete_ok);
-        if (dbl)
-            f->remove_item(*item);
-    } else {
-        mousecr.set_shape(shape_delete);
-    }
+    mousecr.set_shape(FloorEdit::remove_if_movable(*f, *item, dbl) ? shape_delete_ok
+                                                                   : shape_delete);
     return 0;
 }
 
