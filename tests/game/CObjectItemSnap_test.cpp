@@ -5,14 +5,19 @@
 #include "BuildFixture.h"
 
 #include "en3d/Plane.h"
+#include "en3d/PlaneVertex.h"
 #include "floors/FloorGridCell.h"
 #include "grounds/Pool.h"
+#include "ilib/Filetxt.h"
 #include "items/ItemDecor.h"
+#include "items/ItemGrid.h"
 #include "rooms/RoomSector.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -329,6 +334,40 @@ TEST_F(SnapTest, CopiesAreCheckedWhereTheyStandAndLinksNever)
         EXPECT_EQ(c.can_place() != 0, k.allowed) << k.def << " at " << k.ghost_x;
         unpick(*c.group.back());
     }
+}
+
+// With a use grid the footprint is a quad for each cell the item both
+// covers and blocks; a grid without such cells draws the one quad over the
+// whole rectangle.
+TEST_F(SnapTest, UseGridCellsGetAQuadEachElseTheRectangleOne)
+{
+    const struct
+    {
+        const char* cells;
+        int quads;
+        float width; // of the quads together
+    } cases[] = {{"3 3 3", 3, 96.0f}, {"3 1 2", 1, 32.0f}, {"0 1 2", 1, 96.0f}};
+    for (const auto& k : cases) {
+        const std::string text = "Code G" + std::to_string(item_grid_res.count + 1) +
+                                 " GridWidth 3 GridHeight 1\r\n" + k.cells + "\r\n";
+        Filetxt f;
+        f.open_memory(text.data(), static_cast<int32_t>(text.size()));
+        item_grid_res.append_parsed(f, 1, 0);
+        item_grid_res.loaded = 1;
+        const int32_t d = standing_def(5, 96.0f, 32.0f);
+        tables.defs[static_cast<size_t>(d - 1)].grid_row = item_grid_res.count;
+        ghost_at(d, 4, 4);
+        c.validate();
+        const Plane* fp = c.footprint_plane();
+        ASSERT_NE(fp, nullptr);
+        EXPECT_EQ(fp->vertex_count, 4 * k.quads) << k.cells;
+        const auto* v = static_cast<const PlaneVertex4*>(fp->vertex_array(4));
+        float lo = v[0].pos.x, hi = v[0].pos.x;
+        for (int32_t i = 1; i < fp->vertex_count; ++i)
+            lo = std::min(lo, v[i].pos.x), hi = std::max(hi, v[i].pos.x);
+        EXPECT_FLOAT_EQ(hi - lo, k.width) << k.cells;
+    }
+    item_grid_res.unload();
 }
 
 } // namespace
