@@ -298,4 +298,114 @@ TEST_F(TileCursorTest, LandToolStepsRefreshTheTileCursor)
     EXPECT_EQ(l.cursor, nullptr);
 }
 
+// The pathway's side, but the floor's check in a layout answers a room,
+// and the add in a room is recorded.
+class RoomTakingSide : public TileSide
+{
+public:
+    const TileSide& in = path_tile_side();
+    int32_t taking_room = 0;
+    mutable int32_t added_room = -1, added_kind = -1, added_variant = -1;
+
+    int32_t cells() const override { return in.cells(); }
+    float lift() const override { return in.lift(); }
+    bool snaps(const Floor& f) const override { return in.snaps(f); }
+    int32_t round_for_adding(int32_t v) const override { return in.round_for_adding(v); }
+    int32_t round_for_deleting(int32_t v) const override { return in.round_for_deleting(v); }
+    int32_t free_offset() const override { return in.free_offset(); }
+    bool has_busy_test() const override { return in.has_busy_test(); }
+    bool checks_grid() const override { return in.checks_grid(); }
+    int32_t owner_of_floor(Floor& f, bool create) const override
+    {
+        return in.owner_of_floor(f, create);
+    }
+    int32_t owner_of_layout(int32_t l, bool create) const override
+    {
+        return in.owner_of_layout(l, create);
+    }
+    int32_t owner_of_room(int32_t r, bool create) const override
+    {
+        return in.owner_of_room(r, create);
+    }
+    bool exists(int32_t o) const override { return in.exists(o); }
+    bool is_simple(int32_t o) const override { return in.is_simple(o); }
+    void cell_to_tile(int32_t o, int32_t x, int32_t y, int32_t& tx, int32_t& ty) const override
+    {
+        in.cell_to_tile(o, x, y, tx, ty);
+    }
+    void tile_to_cell(int32_t o, int32_t tx, int32_t ty, int32_t& x, int32_t& y) const override
+    {
+        in.tile_to_cell(o, tx, ty, x, y);
+    }
+    void raster(int32_t o, int32_t& c, int32_t& r) const override { in.raster(o, c, r); }
+    void owner_bounds(int32_t o, int32_t& x, int32_t& y, int32_t& w, int32_t& h) const override
+    {
+        in.owner_bounds(o, x, y, w, h);
+    }
+    void move_to(int32_t o, int32_t x, int32_t y) const override { in.move_to(o, x, y); }
+    void clear_preview(int32_t o) const override { in.clear_preview(o); }
+    void show_preview(int32_t o, int32_t k, int32_t v, const int32_t r[4]) const override
+    {
+        in.show_preview(o, k, v, r);
+    }
+    void commit_preview(int32_t o) const override { in.commit_preview(o); }
+    void remove_tiles(int32_t o, const int32_t r[4]) const override { in.remove_tiles(o, r); }
+    void after_change(int32_t o) const override { in.after_change(o); }
+    int32_t room_of(int32_t o) const override { return in.room_of(o); }
+    int32_t can_add(Floor& f, const int32_t r[4]) const override { return in.can_add(f, r); }
+    int32_t can_add_in_room(Floor&, const int32_t[4], int32_t) const override
+    {
+        return taking_room;
+    }
+    void add(Floor& f, const int32_t r[4]) const override { in.add(f, r); }
+    void add_in_room(Floor&, int32_t kind, int32_t variant, const int32_t[4],
+                     int32_t room) const override
+    {
+        added_room = room, added_kind = kind, added_variant = variant;
+    }
+    int32_t can_delete(Floor& f, const int32_t r[4], int32_t room) const override
+    {
+        return in.can_delete(f, r, room);
+    }
+    void remove(Floor& f, const int32_t r[4], int32_t room) const override
+    {
+        in.remove(f, r, room);
+    }
+    const char* can_add_key() const override { return in.can_add_key(); }
+    const char* cannot_add_key() const override { return in.cannot_add_key(); }
+    const char* can_delete_key() const override { return in.can_delete_key(); }
+};
+
+// In a layout the room that the floor's check answers is the room the
+// release adds the tiles to, with the cursor's kind and variant; a check
+// that answers none adds nothing.
+TEST_F(TileCursorTest, InALayoutTheCheckedRoomTakesTheTiles)
+{
+    RoomTakingSide side;
+    const Layout& l = layout(guest, 3, 3);
+    for (const int32_t room : {7, 0}) {
+        side.taking_room = room;
+        side.added_room = -1;
+        auto* c = new CObjectAddTile(side);
+        cursor.reset(c);
+        c->set_ghost(nullptr);
+        c->height = land->position.z;
+        c->set_floor(land->number);
+        c->set_layout(l.number);
+        c->set_tile_kind(2);
+        c->set_tile_variant(1);
+        const int32_t tiles = path->tile_count;
+        frame_at(4, 4, true);
+        frame_at(4, 4, false);
+        EXPECT_EQ(side.added_room, room ? room : -1);
+        if (room) {
+            EXPECT_EQ(side.added_kind, 2);
+            EXPECT_EQ(side.added_variant, 1);
+        } else {
+            EXPECT_EQ(path->tile_count, tiles) << "a refused release lays nothing";
+        }
+    }
+    cursor.reset(); // before the side it asks
+}
+
 } // namespace
