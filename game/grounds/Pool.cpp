@@ -118,20 +118,20 @@ void Pool::remove_edge_item(int32_t item)
 
 // ---- the raster and the tiles
 
-namespace {
-
-// The owner's rectangle in cells: origin and size.
-void owner_bounds(const Pool& p, int32_t& x, int32_t& y, int32_t& w, int32_t& h)
+void Pool::owner_bounds(int32_t& x, int32_t& y, int32_t& w, int32_t& h) const
 {
     x = y = w = h = 0;
-    if (const Layout* l = p.layout ? layout_list.get(p.layout) : nullptr) {
+    if (const Layout* l = layout ? layout_list.get(layout) : nullptr) {
         w = l->width, h = l->height;
-    } else if (const Room* r = p.room ? room_list.get(p.room) : nullptr) {
+    } else if (const Room* r = room ? room_list.get(room) : nullptr) {
         x = r->x, y = r->y, w = r->width, h = r->height;
-    } else if (const Floor* f = floor_list.get(p.floor)) {
+    } else if (const Floor* f = floor_list.get(floor)) {
         w = f->width, h = f->height;
     }
 }
+
+namespace {
+
 
 template <class F> void each_tile_rect(const Pool& p, F f)
 {
@@ -169,7 +169,7 @@ void Pool::move_to(int32_t a, int32_t b)
     if (!is_simple())
         return;
     int32_t ox = 0, oy = 0, ow = 0, oh = 0;
-    owner_bounds(*this, ox, oy, ow, oh);
+    owner_bounds(ox, oy, ow, oh);
     origin_x = ox + (a - ox) % 8 + (a < ox ? 8 : 0);
     origin_y = oy + (b - oy) % 8 + (b < oy ? 8 : 0);
     columns = std::max(0, (ox + ow - origin_x) / 8);
@@ -309,7 +309,7 @@ int32_t PoolSys::add_pool(int32_t floor, int32_t layout, int32_t room)
         return n;
     p->floor = floor, p->layout = layout, p->room = room;
     int32_t x = 0, y = 0, w = 0, h = 0;
-    owner_bounds(*p, x, y, w, h);
+    p->owner_bounds(x, y, w, h);
     p->move_to(x, y);
     return n;
 }

@@ -118,6 +118,21 @@ public:
     // marked from the tiles again when it is put down.
     void reserve_floor_cells();
     void mark_floor_cells();
+    // The owner's rectangle in cells: origin and size.
+    void owner_bounds(int32_t& x, int32_t& y, int32_t& w, int32_t& h) const;
+    // What the tile cursors ask of a pool beyond the tiles; the pool
+    // subsystem fills them, until then nothing is previewed.
+    // Non-zero when tile (tx, ty) of the grid holds a tile; 0 <= tx < columns.
+    int32_t tile_at_xy(int32_t tx, int32_t ty) const { return tile_at(tx + ty * columns) ? 1 : 0; }
+    void cell_to_tile(int32_t x, int32_t y, int32_t& tx, int32_t& ty) const
+    {
+        int32_t c = 0, r = 0;
+        cell_to_tile(x, y, tx, ty, c, r);
+    }
+    void show_preview_tiles(uint8_t, uint8_t, int32_t, int32_t, int32_t, int32_t) {}
+    void clear_preview_tiles(bool) {}
+    void commit_preview_tiles() {}
+    void check_facilities() {}
 
     // The usage record starts afresh, owned by the pool's number.
     void init();
