@@ -148,6 +148,39 @@ int File::try_open(const char* name, int block)
     return 1;
 }
 
+namespace {
+// A memory file's handle: open, but no handle of the platform.
+constexpr plat::FileHandle memory_handle = -2;
+} // namespace
+
+int File::create_memory(int block)
+{
+    return open_memory({}, block);
+}
+
+int File::open_memory(std::vector<uint8_t> bytes, int block)
+{
+    close();
+    std::snprintf(path, sizeof path, "%s", "(memory)");
+    show_errors = 0;
+    block_mode = block ? 1 : 0;
+    handle = memory_handle;
+    holding_ = true;
+    in_memory_ = true;
+    held_ = std::move(bytes);
+    held_pos_ = 0;
+    return 1;
+}
+
+std::vector<uint8_t> File::take_bytes()
+{
+    std::vector<uint8_t> out;
+    if (in_memory_)
+        out.swap(held_);
+    close();
+    return out;
+}
+
 int File::commit()
 {
     if (handle == plat::invalid_file || !temp_path_[0])
@@ -184,6 +217,10 @@ void File::close()
     held_pos_ = 0;
     ahead_.reset();
     ahead_pos_ = ahead_end_ = ahead_size_ = 0;
+    if (in_memory_) {
+        in_memory_ = false;
+        handle = -1;
+    }
     if (handle != plat::invalid_file) {
         plat::file_close(handle);
         handle = -1;
@@ -238,7 +275,7 @@ int32_t File::tell()
 
 void File::read_ahead(uint32_t bytes)
 {
-    if (handle == plat::invalid_file || ahead_size_)
+    if (handle == plat::invalid_file || ahead_size_ || holding_)
         return;
     ahead_file_pos_ = at_start_ ? 0 : plat::file_seek(handle, 0, plat::seek_current);
     ahead_size_ = std::max<uint32_t>(bytes, 1);
@@ -260,6 +297,17 @@ int32_t File::size()
 int File::read_raw(void* buffer, uint32_t n)
 {
     at_start_ = false;
+    if (holding_) {
+        // Held bytes read back as the file they will become.
+        if (held_pos_ > held_.size() || held_.size() - held_pos_ < n) {
+            at_end_ = true;
+            return 0;
+        }
+        if (n)
+            std::memcpy(buffer, held_.data() + held_pos_, n);
+        held_pos_ += n;
+        return 1;
+    }
     if (ahead_size_) {
         auto* out = static_cast<uint8_t*>(buffer);
         uint32_t done = 0;
@@ -400,6 +448,13 @@ int File::read_at(void* buffer, int32_t n, int32_t position)
 {
     if (handle == plat::invalid_file || n < 0 || position < 0)
         return 0;
+    if (holding_) {
+        if (uint64_t(position) + uint32_t(n) > held_.size())
+            return 0;
+        if (n)
+            std::memcpy(buffer, held_.data() + position, static_cast<size_t>(n));
+        return 1;
+    }
     int unseen = 0;
     for (;;) {
         uint32_t done = 0;

@@ -59,6 +59,14 @@ public:
     // errors set it is fatal.
     int commit();
 
+    // A file in memory only, with no name on the disk: its bytes are written
+    // and read as a create_safe holds them, and taken whole by take_bytes
+    // (for an image of something that must not touch the disk).
+    int create_memory(int block_mode);
+    int open_memory(std::vector<uint8_t> bytes, int block_mode);
+    // A memory file's bytes; the file is closed. Empty for any other file.
+    std::vector<uint8_t> take_bytes();
+
     void close();
     bool is_open() const { return handle != -1; }
 
@@ -152,6 +160,7 @@ private:
     char temp_path_[path_size + 8] = {}; // set while a create_safe is open
     bool at_end_ = false;                // the last raw read or skip met the end of the file
     bool holding_ = false;               // a create_safe's bytes wait in held_ for the commit
+    bool in_memory_ = false;             // held_ is the whole file (create_memory, open_memory)
     std::vector<uint8_t> held_;
     uint32_t held_pos_ = 0;
 };

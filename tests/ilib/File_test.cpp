@@ -580,6 +580,49 @@ TEST_F(FileTest, ASafeCreateHoldsItsBytesUntilTheCommitWritesThemAtOnce)
     EXPECT_EQ(r.size(), 11);
 }
 
+TEST_F(FileTest, AMemoryFileReadsBackItsBlocksAndNeverTouchesTheDisk)
+{
+    // Written in block mode, taken whole, opened again and read: the same
+    // blocks and plain numbers, the end of the bytes failing a read, and no
+    // file anywhere (the folder stays empty, a commit refuses).
+    File out;
+    ASSERT_EQ(out.create_memory(1), 1);
+    EXPECT_TRUE(out.is_open());
+    EXPECT_EQ(out.write("abc", 3), 1);
+    EXPECT_EQ(out.write_int(-7), 1);
+    EXPECT_EQ(out.size(), 9);
+    EXPECT_EQ(out.commit(), 0);
+    std::vector<uint8_t> bytes = out.take_bytes();
+    EXPECT_FALSE(out.is_open());
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), ::bytes({3, 0}) + "abc" + ::bytes({0xF9, 0xFF, 0xFF, 0xFF}));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+
+    File in;
+    ASSERT_EQ(in.open_memory(bytes, 1), 1);
+    in.read_ahead(4096); // no buffer is put in front of memory
+    char abc[4] = {};
+    EXPECT_EQ(in.read(abc, 3), 1);
+    EXPECT_STREQ(abc, "abc");
+    EXPECT_EQ(in.tell(), 5);
+    int32_t v = 0;
+    EXPECT_EQ(in.read_at(&v, 4, 5), 1);
+    EXPECT_EQ(v, -7);
+    EXPECT_EQ(in.read_int(), -7);
+    EXPECT_EQ(in.read(abc, 1), 0);
+    EXPECT_EQ(in.seek(0, 0), 0);
+    EXPECT_EQ(in.read(abc, 2), 1); // the stored block is cut to what is asked
+    EXPECT_EQ(in.tell(), 5);
+    // A length that promises more than the bytes hold fails.
+    bytes[0] = 40;
+    ASSERT_EQ(in.open_memory(bytes, 1), 1);
+    EXPECT_EQ(in.read(abc, 3), 0);
+    EXPECT_TRUE(in.take_bytes().size() == bytes.size());
+    File other;
+    ASSERT_EQ(other.create_safe(path("X").c_str(), 0, 0), 1);
+    EXPECT_TRUE(other.take_bytes().empty()) << "only a memory file gives its bytes";
+    EXPECT_FALSE(std::filesystem::exists(path("X")));
+}
+
 TEST_F(FileTest, ACommitPutsTheRenameOnTheDisk)
 {
     // The folder that records the rename is synced once the rename is done,

@@ -393,6 +393,7 @@ TEST_F(GameFileTest, ARefusedLoadPutsTheRunningGameBack)
     const std::vector<uint8_t> whole = save_to(path);
     const std::string cut = user_path("SAVE\\GAME\\CUT.SAV");
     write_bytes(cut, std::vector<uint8_t>(whole.begin(), whole.begin() + long(whole.size() / 2)));
+    const std::vector<std::string> files_before = files_below(dir.path());
     EXPECT_FALSE(game.load_keeping_game(cut.c_str()));
     EXPECT_STREQ(game_file_list.last_error, "Error loading file.");
     EXPECT_EQ(group_list.count(), 3);
@@ -403,8 +404,8 @@ TEST_F(GameFileTest, ARefusedLoadPutsTheRunningGameBack)
     while (at < after.size() && after[at] == before[at])
         ++at;
     EXPECT_EQ(at, after.size()) << "first difference";
-    // The image kept aside is gone, the file refused stays on the disk.
-    EXPECT_FALSE(std::filesystem::exists(dir / "SAVE/KEEP.TMP"));
+    // The running game was kept in memory: the disk holds what it held.
+    EXPECT_EQ(files_below(dir.path()), files_before);
     EXPECT_EQ(bytes_of(cut).size(), whole.size() / 2);
 
     // A file that is not there: the game stays without being rebuilt.

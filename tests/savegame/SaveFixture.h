@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -90,6 +91,16 @@ protected:
         out.resize(static_cast<size_t>(f.size()));
         if (!out.empty() && !f.read(out.data(), static_cast<int32_t>(out.size())))
             out.clear();
+        return out;
+    }
+    // Every file below a folder with its size, sorted.
+    static std::vector<std::string> files_below(const std::string& folder)
+    {
+        std::vector<std::string> out;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+            if (e.is_regular_file())
+                out.push_back(e.path().string() + " " + std::to_string(e.file_size()));
+        std::sort(out.begin(), out.end());
         return out;
     }
     static void write_bytes(const std::string& windows_path, const std::vector<uint8_t>& bytes)
