@@ -398,14 +398,14 @@ TEST_F(GameFileTest, ARefusedLoadPutsTheRunningGameBack)
     EXPECT_STREQ(game_file_list.last_error, "Error loading file.");
     EXPECT_EQ(group_list.count(), 3);
     EXPECT_EQ(unit_array.count(), 3);
+    // The running game was kept in memory: the disk holds what it held.
+    EXPECT_EQ(files_below(dir.path()), files_before);
     const std::vector<uint8_t> after = save_to(user_path("after.bin"));
     ASSERT_EQ(after.size(), before.size());
     size_t at = 0;
     while (at < after.size() && after[at] == before[at])
         ++at;
     EXPECT_EQ(at, after.size()) << "first difference";
-    // The running game was kept in memory: the disk holds what it held.
-    EXPECT_EQ(files_below(dir.path()), files_before);
     EXPECT_EQ(bytes_of(cut).size(), whole.size() / 2);
 
     // A file that is not there: the game stays without being rebuilt.
