@@ -450,8 +450,13 @@ void World::step_sectors()
 
 int32_t World::save(File& file) const
 {
-    if (!file.write(&number, 2) || !file.write(name, name_size) ||
-        !file.write(second_name, name_size))
+    // The names as text padded with zeros: what lies after a terminator is
+    // no part of them.
+    char names[2][name_size] = {};
+    std::strncpy(names[0], name, name_size - 1);
+    std::strncpy(names[1], second_name, name_size - 1);
+    if (!file.write(&number, 2) || !file.write(names[0], name_size) ||
+        !file.write(names[1], name_size))
         return 0;
     for (const WorldSector* s : sectors_)
         if (!s->save(file))
