@@ -25,7 +25,6 @@
 #include "floors/Lift.h"
 #include "floors/Stair.h"
 #include "flow/AwardList.h"
-#include "tables/FirmDefTables.h"
 #include "flow/EconomyIndex.h"
 #include "flow/FlowTables.h"
 #include "flow/MessageCenter.h"
@@ -48,6 +47,7 @@
 #include "support/TestInstall.h"
 #include "support/TestRoom.h"
 #include "support/TestUnits.h"
+#include "tables/FirmDefTables.h"
 #include "units/Unit.h"
 #include "units/UnitArray.h"
 #include "units/UnitGuest.h"
@@ -130,8 +130,7 @@ protected:
 
     // A layout of the firm of the room kind over a rectangle, with one area
     // of the kind; its number.
-    static int32_t add_layout(int32_t firm, int32_t kind, int32_t area_kind, int32_t w,
-                              int32_t h)
+    static int32_t add_layout(int32_t firm, int32_t kind, int32_t area_kind, int32_t w, int32_t h)
     {
         const int32_t n = layout_list.add_new(kind, firm);
         Layout* l = layout_list.get(n);
@@ -168,8 +167,7 @@ protected:
         floor_list.get(floor)->append_room(r.number);
         for (int32_t k = 1; k <= l->area_count(); ++k) {
             const LayoutArea* la = layout_area_list.get(l->area_number(k));
-            add_test_area(r, la->number, x + la->x1, y + la->y1, x + la->x2, y + la->y2,
-                          la->kind);
+            add_test_area(r, la->number, x + la->x1, y + la->y1, x + la->x2, y + la->y2, la->kind);
         }
         return r.number;
     }

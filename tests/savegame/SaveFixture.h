@@ -6,6 +6,9 @@
 #include "en/GameClock.h"
 #include "en/GameSys.h"
 #include "en/UserFolder.h"
+#include "firms/Group.h"
+#include "floors/Lift.h"
+#include "floors/Stair.h"
 #include "flow/Game.h"
 #include "ilib/File.h"
 #include "savegame/GameFile.h"
@@ -14,6 +17,8 @@
 #include "support/RecordingScreenServices.h"
 #include "support/RecordingServices.h"
 #include "support/TempDir.h"
+#include "support/TestUnits.h"
+#include "units/UnitArray.h"
 #include "win32/Clock.h"
 #include "world/WorldView.h"
 
@@ -161,6 +166,33 @@ protected:
         e.set_path(windows_path.c_str());
         return e.load();
     }
+};
+
+// A small game: groups 1 and 3 with 2 freed, units 1 and 3 with 2 freed, a
+// stair and a lift; gaps and free lists in lists of each form.
+class SmallGameTest : public SaveTest
+{
+protected:
+    void build_fixture()
+    {
+        group_list.add_new("First", "FIRST", 1000.0f);
+        group_list.add_new("Second", "SECOND", 2000.0f);
+        group_list.add_new("Third", "THIRD", 3000.0f);
+        group_list.array().remove(2);
+        group_list.player_group_number = 3;
+        add_test_unit_of_class();
+        add_test_unit_of_class();
+        add_test_unit_of_class();
+        unit_array.remove_unit(2);
+        stair_list.add_new();
+        Lift* lift = lift_list.get(lift_list.add_new(3));
+        lift->first_floor = lift->current_floor = 1;
+        lift->last_floor = 3;
+        start_game();
+        game.souvenirs = 12;
+        game.scenario = 0;
+    }
+    ~SmallGameTest() override { unit_res.unload(); }
 };
 
 } // namespace save_test
