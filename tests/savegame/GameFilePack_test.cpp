@@ -5,6 +5,7 @@
 
 namespace {
 
+using save_test::first_difference;
 using save_test::PackGame;
 using save_test::PackSaveTest;
 

@@ -12,6 +12,7 @@
 
 namespace {
 
+using save_test::first_difference;
 using save_test::SmallGameTest;
 
 constexpr size_t header_size = 213;

@@ -34,6 +34,34 @@
 
 namespace save_test {
 
+// Where two saves first differ, as "section n, byte k of it" (the
+// sections found by their separator blocks); "" when they are equal.
+inline std::string first_difference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
+{
+    size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at])
+        ++at;
+    if (at == a.size() && at == b.size())
+        return "";
+    const uint8_t sep[6] = {4, 0, 0xEF, 0xBE, 0xAD, 0xDE};
+    int32_t section = 0;
+    size_t start = 0;
+    for (size_t i = 0; i + 6 <= at && i + 6 <= a.size(); ++i)
+        if (std::equal(sep, sep + 6, a.begin() + long(i))) {
+            ++section;
+            start = i + 6;
+        }
+    std::string around;
+    for (size_t i = at >= 8 ? at - 8 : 0; i < at + 8 && i < a.size() && i < b.size(); ++i) {
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "%s%02x/%02x", i == at ? " [" : " ", a[i], b[i]);
+        around += hex;
+    }
+    return "section " + std::to_string(section) + ", byte " + std::to_string(at - start) +
+           " of it (file byte " + std::to_string(at) + " of " + std::to_string(a.size()) + " and " +
+           std::to_string(b.size()) + "):" + around;
+}
+
 inline uint64_t file_clock = 125911584000000000ull; // 2000-01-01 UTC
 inline uint64_t held_file_clock()
 {
@@ -115,35 +143,6 @@ protected:
         if (!bytes.empty())
             ASSERT_EQ(f.write(bytes.data(), static_cast<int32_t>(bytes.size())), 1);
         ASSERT_EQ(f.commit(), 1);
-    }
-
-    // Where two saves first differ, as "section n, byte k of it" (the
-    // sections found by their separator blocks); "" when they are equal.
-    static std::string first_difference(const std::vector<uint8_t>& a,
-                                        const std::vector<uint8_t>& b)
-    {
-        size_t at = 0;
-        while (at < a.size() && at < b.size() && a[at] == b[at])
-            ++at;
-        if (at == a.size() && at == b.size())
-            return "";
-        const uint8_t sep[6] = {4, 0, 0xEF, 0xBE, 0xAD, 0xDE};
-        int32_t section = 0;
-        size_t start = 0;
-        for (size_t i = 0; i + 6 <= at && i + 6 <= a.size(); ++i)
-            if (std::equal(sep, sep + 6, a.begin() + long(i))) {
-                ++section;
-                start = i + 6;
-            }
-        std::string around;
-        for (size_t i = at >= 8 ? at - 8 : 0; i < at + 8 && i < a.size() && i < b.size(); ++i) {
-            char hex[16];
-            std::snprintf(hex, sizeof hex, "%s%02x/%02x", i == at ? " [" : " ", a[i], b[i]);
-            around += hex;
-        }
-        return "section " + std::to_string(section) + ", byte " + std::to_string(at - start) +
-               " of it (file byte " + std::to_string(at) + " of " + std::to_string(a.size()) +
-               " and " + std::to_string(b.size()) + "):" + around;
     }
 
     // The running game saved to that path; its bytes.
