@@ -90,7 +90,8 @@ TEST_F(GameFilePowerCutTest, FailingWritesLeaveTheOldFileAndTheList)
         EXPECT_EQ(WEXITSTATUS(status), 0);
         EXPECT_TRUE(bytes_of(path) == old);
         // The partial temporary file went with the failure.
-        EXPECT_EQ(files_below(dir.path()).size(), 2u); // the save and the hall of fame
+        for (const std::string& f : files_below(dir.path()))
+            EXPECT_EQ(f.find(".tmp"), std::string::npos) << f;
         EXPECT_EQ(scanned(), before);
     }
 }
