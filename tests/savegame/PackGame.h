@@ -7,6 +7,7 @@
 // freed number in its free list where the list has one.
 #pragma once
 
+#include "PackBuild.h"
 #include "SaveFixture.h"
 
 #include "../game/PackTables.h"
@@ -128,52 +129,10 @@ protected:
         return n;
     }
 
-    // A layout of the firm of the room kind over a rectangle, with one area
-    // of the kind; its number.
-    static int32_t add_layout(int32_t firm, int32_t kind, int32_t area_kind, int32_t w, int32_t h)
-    {
-        const int32_t n = layout_list.add_new(kind, firm);
-        Layout* l = layout_list.get(n);
-        l->width = w;
-        l->height = h;
-        if (area_kind) {
-            LayoutArea* a = layout_area_list.get(layout_area_list.add_new());
-            a->kind = area_kind;
-            a->layout = n;
-            a->x1 = a->y1 = 0;
-            a->x2 = w - 1;
-            a->y2 = h - 1;
-            l->add_area_number(a->number);
-        }
-        if (Firm* f = firm_list.get(firm))
-            f->add_layout(n);
-        return n;
-    }
-
-    // A room of the layout at (x, y) of the floor, with an area for each of
-    // the layout's; its number.
-    static int32_t add_room(int32_t layout, int32_t floor, int32_t x, int32_t y)
-    {
-        const Layout* l = layout_list.get(layout);
-        Room& r = *room_list.get(room_list.create(l->kind));
-        r.layout = layout;
-        r.floor = floor;
-        r.x = x;
-        r.y = y;
-        r.width = l->width;
-        r.height = l->height;
-        r.direction = floor_list.get(floor)->direction;
-        r.reset();
-        floor_list.get(floor)->append_room(r.number);
-        for (int32_t k = 1; k <= l->area_count(); ++k) {
-            const LayoutArea* la = layout_area_list.get(l->area_number(k));
-            add_test_area(r, la->number, x + la->x1, y + la->y1, x + la->x2, y + la->y2, la->kind);
-        }
-        return r.number;
-    }
-
     PackGame build_pack_game()
     {
+        using pack_build::add_layout;
+        using pack_build::add_room;
         PackGame g;
         start_game();
         game.souvenirs = 17;
@@ -242,8 +201,8 @@ protected:
         add_item("DEMO\\BED01");
         add_item("DEMO\\LOBBYDR01");
         item_array.remove_item(g.gap_item);
-        g.set = item_set_array.add_set(demo_set_row());
-        item_set_array.add_set(demo_set_row());
+        g.set = item_set_array.add_set(pack_build::demo_set_row());
+        item_set_array.add_set(pack_build::demo_set_row());
         item_set_array.remove_set(2);
 
         // Layouts and rooms of three kinds: a guest room, a restaurant with
@@ -288,22 +247,6 @@ protected:
         p->end_minute = 720;
         p->performers = {g.tutor};
         return g;
-    }
-
-    // An item-set row of one plant (the pack has no item sets), added to
-    // the table once.
-    static int32_t demo_set_row()
-    {
-        if (const int32_t n = item_set_res.find("DEMOSET"))
-            return n;
-        const std::string text = "ITEMSETVERSION 7\r\nItemSetClass DECOR\r\nItemSetType DECOR\r\n"
-                                 "Code DEMOSET\r\nName Corner\r\nWidth 2\r\nHeight 1\r\n"
-                                 "ItemCount 1\r\nItemCode DEMO\\PLANT01 ItemLocX1 0 ItemLocY1 0 "
-                                 "ItemLocZ1 0 ItemDir 0\r\nEND\r\n";
-        Filetxt t;
-        t.open_memory(text.data(), static_cast<int32_t>(text.size()));
-        item_set_res.add_user_row(t);
-        return row_of(item_set_res, "DEMOSET");
     }
 
     // A tutor (the pack has no unit row of class 9: the test adds one);
