@@ -18,8 +18,11 @@ protected:
 TEST_F(GameFilePackTest, ASmallGameComesBackWholeAndSavesToTheSameBytes)
 {
     const PackGame g = build_pack_game();
+    // A run-time word the file holds as 0: the item's list in its sector.
+    item_array.get(g.desk)->sector_list = 2;
     const std::vector<uint8_t> first = save_to(path);
     ASSERT_FALSE(first.empty());
+    EXPECT_EQ(item_array.get(g.desk)->sector_list, 2); // put back after the save
     const uint32_t unit_release = unit_array.array().free_entries()[0].time;
     ASSERT_TRUE(reload(path)) << game_file_list.last_error;
 
@@ -57,6 +60,7 @@ TEST_F(GameFilePackTest, ASmallGameComesBackWholeAndSavesToTheSameBytes)
     EXPECT_EQ(item_array.get(g.gap_item), nullptr);
     ASSERT_NE(item_array.get(g.desk), nullptr);
     EXPECT_EQ(item_array.get(g.desk)->def_number, item_res.find("DEMO\\FDESK01"));
+    EXPECT_EQ(item_array.get(g.desk)->sector_list, 0);
     const auto freed = [](Dynarrb& list, int32_t n) {
         for (int32_t k = 0; k < list.free_count(); ++k)
             if (list.free_entries()[k].index == n)

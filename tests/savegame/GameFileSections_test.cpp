@@ -8,12 +8,14 @@
 #include "en/GameSys.h"
 #include "firms/AdCampaign.h"
 #include "firms/SavedImage.h"
+#include "floors/FloorTables.h"
 #include "flow/Message.h"
 #include "savegame/GameSections.h"
 #include "tables/TextureRes.h"
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 
 namespace {
 
@@ -373,6 +375,60 @@ TEST_F(GameFileSectionsTest, UnknownCodesAreRefusedAndNamed)
     game_file_list.clear_last_error();
     EXPECT_FALSE(load_section(sec::item_sets, sets));
     EXPECT_STREQ(game_file_list.last_error, "Unknown item set NEMOSET.");
+}
+
+TEST_F(GameFileSectionsTest, MarkersNoFactoryKnowsAreRefused)
+{
+    // The first object's marker of each list: its firm row, floor row,
+    // room kind, area kind or unit type, set to what no factory makes.
+    // Rooms and areas load behind the sections they name.
+    build_pack_game();
+    struct Case
+    {
+        int32_t section;
+        std::vector<int32_t> markers;
+        std::vector<int32_t> before;
+    } cases[] = {
+        {sec::firms, {-1, firm_res.count + 1, 1 << 20}, {}},
+        {sec::floors, {-1, floor_res.count + 1}, {}},
+        {sec::rooms, {-1, 1000}, {sec::floors, sec::layout_areas, sec::layouts}},
+        {sec::room_areas, {-1, 1000}, {sec::floors, sec::layout_areas, sec::layouts, sec::rooms}},
+        {sec::units, {-1, 27, unit_res.count + 1}, {}},
+    };
+    std::map<int32_t, std::vector<uint8_t>> saved;
+    for (int32_t n : {sec::firms, sec::floors, sec::layout_areas, sec::layouts, sec::rooms,
+                      sec::room_areas, sec::units})
+        saved[n] = section_bytes(n);
+    auto load_with = [&](const Case& c, const std::vector<uint8_t>& bytes) {
+        game.free_systems();
+        game.init_systems();
+        start_game();
+        for (int32_t n : c.before) {
+            File f;
+            f.open_memory(saved[n], 1);
+            if (!game_sections::load_section(n, f))
+                return false;
+        }
+        File f;
+        f.open_memory(bytes, 1);
+        return game_sections::load_section(c.section, f) && f.tell() == f.size();
+    };
+    for (const Case& c : cases) {
+        const std::vector<uint8_t>& bytes = saved[c.section];
+        // Past the count and any blank slots.
+        size_t at = 4;
+        while (at + 4 <= bytes.size() && int_at(bytes, at) == 0)
+            at += 4;
+        ASSERT_LT(at + 4, bytes.size()) << c.section;
+        for (int32_t m : c.markers) {
+            SCOPED_TRACE(testing::Message() << "section " << c.section << " marker " << m);
+            std::vector<uint8_t> b = bytes;
+            std::memcpy(b.data() + at, &m, 4);
+            EXPECT_FALSE(load_with(c, b));
+        }
+        // The bytes as saved load.
+        EXPECT_TRUE(load_with(c, bytes)) << c.section;
+    }
 }
 
 } // namespace
