@@ -13,6 +13,7 @@
 #include "savegame/GameFileList.h"
 #include "win32/Clock.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -206,15 +207,20 @@ bool GameFile::peek(File& file)
 bool GameFile::load()
 {
     File file;
-    if (!file.try_open(path, 1)) {
+    if (!file.try_open(path, 0)) {
         set_last_error("Error opening file.");
         return false;
     }
-    // The whole file in memory once; every read is bounded by what is left.
+    // The whole file in memory once: every read is bounded by what is left,
+    // and the sections' look-backs cost no reads of the disk.
     const int32_t size = file.size();
-    if (size > 0)
-        file.read_ahead(static_cast<uint32_t>(size));
-    return load_from(file);
+    std::vector<uint8_t> bytes(static_cast<size_t>(std::max(size, 0)));
+    if (size > 0 && !file.read(bytes.data(), size)) {
+        set_last_error("Error loading file.");
+        return false;
+    }
+    file.close();
+    return load_image(std::move(bytes));
 }
 
 bool GameFile::load_image(std::vector<uint8_t> bytes)
