@@ -17,6 +17,8 @@ class SceneSector;
 // shape code and four corner items, and the cell kinds its model gives.
 struct PoolTile
 {
+    uint8_t kind = 0;   // 1..5, the player's choice; 0 an empty position
+    uint8_t option = 0; // passed to the tile's model items
     int32_t main_item = 0;
     int32_t angle = 0; // 0, 90, 180 or 270
     int32_t shape = 0;
@@ -44,10 +46,16 @@ struct WaterSurface
     uint8_t frame_flag = 0;
 };
 
+class Room;
+
 class Pool
 {
 public:
     int32_t number = 0;
+    // Its owner: a floor (and a room of it) or a layout.
+    int32_t floor = 0;
+    int32_t layout = 0;
+    int32_t room = 0;
     Box3 box{};
     SceneSector* water_sector = nullptr;
     WaterSurface* surface = nullptr;
@@ -86,6 +94,46 @@ public:
     // Its extra parts; the pool subsystem fills them, until then none.
     int32_t extra_part_count() const { return 0; }
 
+    // ---- the raster and the tiles as floors, rooms, layouts and the layout
+    // file use them; the grounds subsystem builds them in full.
+    // No tiles and no edge items: only such a pool may be moved.
+    bool is_simple() const;
+    // Aligns the raster so that the cell falls on a tile boundary (simple
+    // pools only); the raster then spans the owner's rectangle.
+    void move_to(int32_t x, int32_t y);
+    void tile_cell_rect(int32_t tx, int32_t ty, int32_t& x1, int32_t& y1, int32_t& x2,
+                        int32_t& y2) const;
+    // The cells of the tiles; false when it has none.
+    bool cell_bounds(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2) const;
+    // Every tile position of the cell rectangle gets a tile of the kind, or
+    // loses its tile; a rectangle reaching outside the raster adds nothing,
+    // and only its part on the raster loses tiles.
+    void add_tiles(uint8_t kind, uint8_t option, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+    void remove_tiles(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+    // A room's fresh pool takes its layout pool's tiles, turned with the room.
+    void copy_rotated(const Pool* source, int32_t room_number);
+    // The layout's origin moved by (dx, dy): the tiles move back with it.
+    void shift(int32_t dx, int32_t dy);
+    // The floor cells of the tiles: reserved while the owner is lifted,
+    // marked from the tiles again when it is put down.
+    void reserve_floor_cells();
+    void mark_floor_cells();
+    // The owner's rectangle in cells: origin and size.
+    void owner_bounds(int32_t& x, int32_t& y, int32_t& w, int32_t& h) const;
+    // What the tile cursors ask of a pool beyond the tiles; the pool
+    // subsystem fills them, until then nothing is previewed.
+    // Non-zero when tile (tx, ty) of the grid holds a tile; 0 <= tx < columns.
+    int32_t tile_at_xy(int32_t tx, int32_t ty) const { return tile_at(tx + ty * columns) ? 1 : 0; }
+    void cell_to_tile(int32_t x, int32_t y, int32_t& tx, int32_t& ty) const
+    {
+        int32_t c = 0, r = 0;
+        cell_to_tile(x, y, tx, ty, c, r);
+    }
+    void show_preview_tiles(uint8_t, uint8_t, int32_t, int32_t, int32_t, int32_t) {}
+    void clear_preview_tiles(bool) {}
+    void commit_preview_tiles() {}
+    void check_facilities() {}
+
     // The usage record starts afresh, owned by the pool's number.
     void init();
 
@@ -109,3 +157,20 @@ public:
 
 // Every pool, 1-based.
 extern PtrArray pool_array;
+
+// The pool system: every pool by number (in pool_array until the grounds
+// subsystem gives it its own list); it makes a pool for its owners (0 =
+// none) and deletes it.
+class PoolSys
+{
+public:
+    Pool* get(int32_t n) const { return n ? pool_array.get_as<Pool>(n) : nullptr; }
+    int32_t add_pool(int32_t floor, int32_t layout, int32_t room);
+    void remove_pool(int32_t n);
+    void free() { pool_array.free(); }
+    // The game cycle's start and frame; the grounds subsystem fills them.
+    void init() {}
+    void frame_step() {}
+};
+
+extern PoolSys pool_sys;

@@ -112,7 +112,7 @@ TEST_F(UnitPackTest, TheGuestAndClerkRowsLinkToTheirTypesAndClass)
     const UnitTypeRow& guest = *unit_res.unit_type->row(1);
     EXPECT_EQ(+guest.first_male, unit_res.find("GUEST_M"));
     EXPECT_EQ(+guest.first_female, unit_res.find("GUEST_F"));
-    EXPECT_EQ(unit_res.random_row_of_type(3), 0) << "an inert type has no rows";
+    EXPECT_EQ(unit_res.random_row_of_type(5), 0) << "an inert type has no rows";
 }
 
 TEST_F(UnitPackTest, TheMotionTypesTheUnitsNameAreAtTheirNumbers)
