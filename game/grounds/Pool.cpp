@@ -1,111 +1,274 @@
 #include "grounds/Pool.h"
 
 #include "enfx/Water.h"
-#include "items/Item.h"
-#include "items/ItemArray.h"
-#include "items/ItemDef.h"
+#include "floors/Floor.h"
+#include "floors/FloorList.h"
+#include "grounds/PoolTileRes.h"
+#include "grounds/TileRaster_image.h"
+#include "ilib/File.h"
+#include "ilib/Misc.h"
+#include "rooms/Layout.h"
+#include "rooms/Room.h"
+#include "rooms/RoomTables.h"
+#include "savegame/SaveLists.h"
+#include "world/World.h"
+#include "world/WorldSector.h"
 
-#include <algorithm>
-
-PtrArray pool_array(8, 0, PtrArray::kind_of<Pool>());
-
-void Pool::init()
-{
-    usage.init(number);
-}
-
-void Pool::disturb_water(float x, float y, float z, float angle, float radius, float strength,
-                         int32_t shape)
-{
-    if (Water* w = water_array.get(water)) {
-        w->add_droplet({x, y, z}, angle, radius, strength, shape);
-    }
-}
+#include <cmath>
+#include <cstring>
 
 namespace {
 
-int32_t floor_div8(int32_t v)
+constexpr uint32_t slice_ms = 5;
+
+std::unique_ptr<Dynarr> new_list()
 {
-    return v >= 0 ? v / 8 : -((-v + 7) / 8);
+    return std::make_unique<Dynarr>(4, 30);
 }
 
-void erase_one(std::vector<int32_t>& list, int32_t item)
+bool slice_over(uint32_t start)
 {
-    auto at = std::find(list.begin(), list.end(), item);
-    if (at != list.end())
-        list.erase(at);
+    return Misc::get_ticks() - start > slice_ms;
 }
 
 } // namespace
 
-void Pool::cell_to_tile(int32_t x, int32_t y, int32_t& tx, int32_t& ty, int32_t& tile_columns,
-                        int32_t& tile_rows) const
+// ---- owner and raster
+
+void Pool::init(int32_t floor_number, int32_t layout_number, int32_t room_number)
 {
-    tx = floor_div8(x - origin_x);
-    ty = floor_div8(y - origin_y);
-    tile_columns = columns;
-    tile_rows = rows;
+    if (floor_number && layout_number)
+        return;
+    if (floor_number) {
+        if (!floor_list.get(floor_number) || (room_number && !room_list.get(room_number)))
+            return;
+    } else if (!layout_number || room_number || !layout_list.get(layout_number)) {
+        return;
+    }
+    floor = floor_number;
+    layout = layout_number;
+    room = room_number;
+    if (const Floor* f = floor_of())
+        outdoor = f->row_kind() == 1 || f->row_kind() == 2 ? 1 : 0;
+    int32_t ox = 0, oy = 0, ow = 0, oh = 0;
+    owner_bounds(ox, oy, ow, oh);
+    move_to(ox, oy);
+    new_layers();
+    collect_terrain_sectors();
+    make_lists();
+    const RoomRow* r = room_res.row(9);
+    price = r ? r->default_price : 0;
 }
 
-void Pool::tile_to_cell(int32_t tx, int32_t ty, int32_t& x, int32_t& y) const
+void Pool::make_lists()
 {
-    x = origin_x + 8 * tx;
-    y = origin_y + 8 * ty;
+    if (!facilities)
+        facilities = new_list();
+    if (!edge_items)
+        edge_items = new_list();
+    if (!usage) {
+        usage = std::make_unique<UsageRecord>();
+        usage->init(0);
+    }
 }
 
-const PoolTile* Pool::tile_at(int32_t index) const
+void Pool::owner_bounds(int32_t& x, int32_t& y, int32_t& w, int32_t& h) const
 {
-    if (index < 0 || index >= columns * rows || static_cast<size_t>(index) >= tiles.size())
-        return nullptr;
-    const PoolTile& t = tiles[static_cast<size_t>(index)];
-    return t.main_item || t.bitmap ? &t : nullptr;
+    x = y = w = h = 0;
+    if (layout) {
+        if (const Layout* l = layout_list.get(layout))
+            w = l->width, h = l->height;
+        return;
+    }
+    if (room) {
+        if (const Room* r = room_list.get(room))
+            x = r->x, y = r->y, w = r->width, h = r->height;
+        return;
+    }
+    const Floor* f = floor_of();
+    if (!f)
+        return;
+    w = f->width, h = f->height;
+    const World* world = f->world_sector ? f->world_sector->world : nullptr;
+    const int32_t s = world ? world->block_size : 0;
+    const int32_t t = s / 32;
+    // A land floor aligns its raster to the terrain sectors; without them
+    // (no world yet) the whole floor.
+    if (f->row_kind() != 2 || t <= 0)
+        return;
+    float wx = 0.0f, wy = 0.0f;
+    f->grid_point_to_world(1.0f, 1.0f, wx, wy);
+    x = (s - static_cast<int32_t>(wx) % s) / 32 + 1;
+    y = (s - static_cast<int32_t>(wy) % s) / 32 + 1;
+    w = (f->width - x - 1) / t * t;
+    h = (f->height - y - 1) / t * t;
 }
 
-bool Pool::is_open_at(int32_t tx, int32_t ty) const
+bool Pool::is_simple() const
 {
-    if (tx < 0 || ty < 0 || tx >= columns || ty >= rows)
-        return true;
-    return tile_at(ty * columns + tx) == nullptr;
+    return tile_count == 0 && preview_count <= 1 && edge_item_count() == 0;
 }
 
-void Pool::cell_kinds(int32_t tx1, int32_t ty1, int32_t tx2, int32_t ty2, uint8_t* out,
-                      int32_t width, int32_t height) const
+Floor* Pool::floor_of() const
 {
-    for (int32_t j = 0; j < height; ++j)
-        for (int32_t i = 0; i < width; ++i) {
-            const int32_t tx = tx1 + i / 8;
-            const int32_t ty = ty1 + j / 8;
-            const PoolTile* t = tx <= tx2 && ty <= ty2 ? tile_at(ty * columns + tx) : nullptr;
-            out[j * width + i] = t && t->bitmap ? t->bitmap[(j % 8) * 8 + i % 8] : 0;
-        }
+    return floor ? floor_list.get(floor) : nullptr;
 }
 
-int64_t Pool::tile_item_costs() const
+bool Pool::on_terrain() const
 {
-    int64_t sum = 0;
-    for (const PoolTile& t : tiles)
-        if (const Item* it = item_array.get(t.main_item))
-            if (const ItemDef* d = it->def())
-                sum += d->cost;
-    return sum;
+    const Floor* f = floor_of();
+    return f && f->is_open_air();
 }
 
-void Pool::add_facility(int32_t item)
+void Pool::raster_moved()
 {
-    facilities.push_back(item);
+    int32_t ox = 0, oy = 0;
+    if (Water* w = get_water(); w && water_offset(ox, oy))
+        w->set_grid_offset(ox, oy);
 }
 
-void Pool::remove_facility(int32_t item)
+// ---- lifecycle
+
+void Pool::activate_with(bool async)
 {
-    erase_one(facilities, item);
+    collect_terrain_sectors();
+    for (int32_t i = 0; i < slots(); ++i) {
+        PoolTileModel* t = object_at(i);
+        if (!t)
+            continue;
+        async ? t->activate_async() : t->activate();
+        show_water_tile(i);
+        cut_terrain_tile(i);
+    }
+    set_water_shown(1);
+    show();
+    models_built = 1;
 }
 
-void Pool::add_edge_item(int32_t item)
+void Pool::load_sliced()
 {
-    edge_items.push_back(item);
+    const uint32_t start = Misc::get_ticks();
+    if (slice_over(start))
+        return;
+    collect_terrain_sectors();
+    for (int32_t i = 0; i < slots(); ++i) {
+        if (slice_over(start))
+            return;
+        if (PoolTileModel* t = object_at(i))
+            t->load_sliced();
+    }
 }
 
-void Pool::remove_edge_item(int32_t item)
+void Pool::deactivate()
 {
-    erase_one(edge_items, item);
+    clear_preview_tiles(true);
+    for (int32_t i = 0; i < slots(); ++i) {
+        PoolTileModel* t = object_at(i);
+        if (!t)
+            continue;
+        t->deactivate();
+        hide_water_tile(i);
+        restore_terrain_tile(i);
+    }
+    set_water_shown(0);
+    hide();
+}
+
+void Pool::set_shown(bool on)
+{
+    clear_preview_tiles(true);
+    for (int32_t i = 0; i < slots(); ++i)
+        if (PoolTileModel* t = base_at(i))
+            t->set_shown(on);
+    on ? water_link.enable_parts() : water_link.disable_parts();
+}
+
+void Pool::set_lights(bool on)
+{
+    if (!floor_of())
+        return;
+    for (int32_t i = 0; i < slots(); ++i)
+        if (PoolTileModel* t = base_at(i))
+            on ? t->lights_on() : t->lights_off();
+}
+
+void Pool::free_tiles()
+{
+    if (slots() > 0 && !tiles.empty()) {
+        int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0, unused = 0;
+        tile_cell_rect(0, 0, x1, y1, unused, unused);
+        tile_cell_rect(width - 1, height - 1, unused, unused, x2, y2);
+        remove_tiles(x1, y1, x2, y2);
+    }
+    // A preview left standing goes with the layers.
+    delete_tiles();
+    forget_tiles();
+    water_link.release();
+    free_terrain_sectors();
+    facilities.reset();
+    edge_items.reset();
+    usage.reset();
+}
+
+void Pool::destroy()
+{
+    free_tiles();
+    water_link.release();
+}
+
+// ---- saved form
+
+int Pool::save(File& file) const
+{
+    PoolImage r{};
+    put_image(r);
+    r.outdoor = outdoor, r.water_shown = water_shown;
+    r.facilities = facilities ? 1 : 0;
+    r.edge_items = edge_items ? 1 : 0;
+    r.upkeep = upkeep, r.price = price;
+    r.usage = usage ? 1 : 0;
+    if (!file.write(&r, int32_t(sizeof r)) || !write_layers(file))
+        return 0;
+    if ((facilities && !facilities->save(file)) || (edge_items && !edge_items->save(file)))
+        return 0;
+    if (!write_stacks(file))
+        return 0;
+    return !usage || file.write(usage.get(), int32_t(sizeof(UsageRecord))) ? 1 : 0;
+}
+
+int Pool::load(File& file)
+{
+    PoolImage r{};
+    if (save_lists::bytes_left(file) < int64_t(sizeof r) || !file.read(&r, int32_t(sizeof r)))
+        return 0;
+    Loaded in;
+    if (!check_image(r) || r.outdoor > 1 || r.usage > 1 || !read_layers(file, r, in))
+        return 0;
+    std::unique_ptr<Dynarr> lists[2];
+    const uint32_t words[2] = {r.facilities, r.edge_items};
+    for (int i = 0; i < 2; ++i) {
+        if (!words[i])
+            continue;
+        lists[i] = new_list();
+        if (words[i] != 1 || !lists[i]->load(file) || lists[i]->element_size() != 4)
+            return 0;
+    }
+    if (!read_stacks(file, r, in))
+        return 0;
+    std::unique_ptr<UsageRecord> use;
+    if (r.usage) {
+        use = std::make_unique<UsageRecord>();
+        if (save_lists::bytes_left(file) < int64_t(sizeof *use) ||
+            !file.read(use.get(), int32_t(sizeof *use)))
+            return 0;
+    }
+    take_image(r, in);
+    outdoor = r.outdoor, water_shown = r.water_shown;
+    upkeep = r.upkeep, price = r.price;
+    facilities = std::move(lists[0]);
+    edge_items = std::move(lists[1]);
+    usage = std::move(use);
+    // Water and terrain (a new pool's, none) come back when the floor
+    // activates the pool.
+    return 1;
 }

@@ -24,15 +24,15 @@ namespace {
 
 Pool* pool_of(const Room& r)
 {
-    return r.pool ? pool_array.get_as<Pool>(r.pool) : nullptr;
+    return r.pool ? pool_sys.get(r.pool) : nullptr;
 }
 
 // The cells of every tile position that holds a tile.
 template <class F> void for_each_tile_rect(const Pool& p, F f)
 {
-    for (int32_t ty = 0; ty < p.rows; ++ty)
-        for (int32_t tx = 0; tx < p.columns; ++tx)
-            if (p.tile_at(ty * p.columns + tx)) {
+    for (int32_t ty = 0; ty < p.height; ++ty)
+        for (int32_t tx = 0; tx < p.width; ++tx)
+            if (p.tile_at_xy(tx, ty)) {
                 int32_t x = 0, y = 0;
                 p.tile_to_cell(tx, ty, x, y);
                 f(x, y, x + 7, y + 7);
@@ -123,7 +123,7 @@ bool Room::register_pool_item(const Item& item)
     const PoolRole role = pool_role(item);
     if (!p || role == PoolRole::none)
         return false;
-    role == PoolRole::facility ? p->add_facility(item.number) : p->add_edge_item(item.number);
+    role == PoolRole::facility ? p->add_facility(item) : p->add_edge_item(item);
     return true;
 }
 
@@ -133,7 +133,7 @@ bool Room::unregister_pool_item(const Item& item)
     const PoolRole role = pool_role(item);
     if (!p || role == PoolRole::none)
         return false;
-    role == PoolRole::facility ? p->remove_facility(item.number) : p->remove_edge_item(item.number);
+    role == PoolRole::facility ? p->remove_facility(item) : p->remove_edge_item(item);
     return true;
 }
 
@@ -164,14 +164,14 @@ bool RoomKind10::random_pool_position(D3DVECTOR& out, int32_t attempts, bool bas
         if (basin) {
             take = c->is_pool_basin();
         } else if (c->is_pool_deck()) {
-            int32_t tx = 0, ty = 0, cols = 0, rows = 0;
-            p->cell_to_tile(cx, cy, tx, ty, cols, rows);
-            const PoolTile* t =
-                tx >= 0 && ty >= 0 && tx < cols && ty < rows ? p->tile_at(ty * cols + tx) : nullptr;
+            int32_t tx = 0, ty = 0;
+            p->cell_to_tile(cx, cy, tx, ty);
+            const PoolTileModel* t =
+                p->in_raster(tx, ty) ? p->object_at(tx + ty * p->width) : nullptr;
             if (t) {
-                int32_t sum = interact_count_of(t->main_item);
-                for (int32_t corner : t->corners)
-                    sum += interact_count_of(corner);
+                int32_t sum = interact_count_of(t->item);
+                for (int32_t i = 0; i < 4; ++i)
+                    sum += interact_count_of(t->corner_items[i]);
                 take = sum > 0;
             }
         }
