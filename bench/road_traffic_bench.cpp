@@ -4,7 +4,7 @@
 // percentile; and the roads turning their lane points into one sector's
 // graph for 250, 500, 1,000 and 4,000 roads, where every lane point asks the
 // graph for a node within merging distance.
-#include "grounds/Place.h"
+#include "grounds/RoadIntersect.h"
 #include "items/ItemArray.h"
 #include "items/ItemDef.h"
 #include "items/ItemRoads.h"

@@ -213,7 +213,7 @@ void Game::free_systems()
     snapshots.clear();
     loading_step();
     view_input.free_tools();
-    traffic_sys.clear();
+    traffic_sys.free();
     pathways.free();
     path_tile_list.clear();
     loading_step();

@@ -10,6 +10,7 @@
 #include "flow/MessageCenter.h"
 #include "grounds/Pathway.h"
 #include "grounds/Pathways.h"
+#include "grounds/Place.h"
 #include "grounds/Pool.h"
 #include "ilib/File.h"
 #include "rooms/Layout.h"
@@ -29,17 +30,7 @@ struct Section
     bool (*load)(File&);
 };
 
-// Not built in this program yet: their lists have no objects, and the
-// empty form is all a file can hold for them.
-bool save_places(File& f)
-{
-    return save_lists::save_empty(f);
-}
-bool load_places(File& f)
-{
-    return save_lists::load_empty(f);
-}
-// Lands hang on places, which are not saved yet: the land list saves no free
+// The land list is not saved yet, and it saves no free
 // list, so its empty form is the slot count alone.
 bool save_lands(File& f)
 {
@@ -96,7 +87,8 @@ const Section sections[] = {
      [](File& f) { return path_tile_list.load(f) != 0; }},
     {[](File& f) { return pathways.save(f) != 0; }, [](File& f) { return pathways.load(f) != 0; }},
     {save_firms, load_firms},
-    {save_places, load_places},
+    {[](File& f) { return place_list.save(f) != 0; },
+     [](File& f) { return place_list.load(f) != 0; }},
     {save_lands, load_lands},
     {save_groups, load_groups},
     {save_units, load_units},

@@ -1,6 +1,7 @@
 #include "world/SectorObjects.h"
 
 #include "grounds/Place.h"
+#include "grounds/RoadIntersect.h"
 #include "items/Item.h"
 #include "items/ItemArray.h"
 #include "items/ItemClasses.h"
@@ -629,7 +630,8 @@ int WorldSector::load(File& file)
     if (!intersections) {
         intersections = std::make_unique<RoadIntersectList>();
     }
-    if (!intersections->load(file)) {
+    if (!intersections->load(file, roads ? roads->link_count() : 0)) {
+        sector_log("%s: the saved road crossings are damaged", name);
         return 0;
     }
     int32_t stored = 0;

@@ -135,9 +135,9 @@ TEST_F(DemoWorldTest, LoadsAndItsSectorActivatesWithItsGroundOnceBuiltThenFromTh
     ASSERT_NE(s->places.head, nullptr);
     EXPECT_EQ(s->places.head, s->places.tail);
     EXPECT_STREQ(s->places.head->name, "DEMOLAND1");
-    EXPECT_EQ(s->places.head->place_kind, 1);
-    EXPECT_FLOAT_EQ(s->places.head->box.min.x, 2048.0f);
-    EXPECT_FLOAT_EQ(s->places.head->box.max.y, 6144.0f);
+    EXPECT_EQ(s->places.head->kind, 1);
+    EXPECT_FLOAT_EQ(s->places.head->box_min.x, 2048.0f);
+    EXPECT_FLOAT_EQ(s->places.head->box_max.y, 6144.0f);
     ASSERT_NE(w->scene, nullptr);
     // Its own sky: six faces drawn unlit and without depth.
     ASSERT_NE(w->scene->sky_plane, nullptr);

@@ -6,7 +6,7 @@
 
 #include "ItemListFixture.h"
 
-#include "grounds/Place.h"
+#include "grounds/RoadIntersect.h"
 #include "grounds/TrafficSys.h"
 #include "items/ItemArray.h"
 #include "items/ItemDef.h"
@@ -73,7 +73,7 @@ protected:
     {
         item_array.clear();
         world.clear();
-        traffic_sys.clear();
+        traffic_sys.free();
         game_sys.frame_game_time = 0;
         tables.take_back();
     }
