@@ -143,7 +143,8 @@ void Place::fill_marker()
     if (!p || !l)
         return;
     p->clear();
-    PlaneMaterial& m = p->materials[p->add_materials(1)];
+    const int32_t first = p->add_materials(1);
+    PlaneMaterial& m = p->materials[first];
     m.init();
     m.options = 16;
     m.shading_kind = 0x20011;

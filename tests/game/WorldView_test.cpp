@@ -1,24 +1,20 @@
 // The world view without a world: its seven views and their defaults, the
 // view switches and blends, following a unit, the per-frame clamps, fog,
 // far plane and sound listener, and the saved section.
+#include "LandRows.h"
 #include "WorldViewFixture.h"
 
 #include "en3d/GameObject.h"
 #include "en3d/SceneServices3d.h"
-#include "grounds/GroundTables.h"
-#include "grounds/Land.h"
-#include "grounds/Place.h"
 #include "ensound/Sound3d.h"
 #include "support/TestFirm.h"
 #include "support/TestUnits.h"
 #include "world/GameWorldServices.h"
 
-#include "ilib/Filetxt.h"
 
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <string>
 
 namespace {
 
@@ -354,23 +350,8 @@ TEST_F(WorldViewTest, UpdateKeepsTheFocusOnTheFloorOrThePlace)
     // The selected place holds the focus on its land.
     world_view.focus_floor = 0;
     world_view.set_view(3);
-    Place& p = *place_list.get(place_list.add_new());
-    p.position = {4000.0f, 4000.0f, 12.0f};
-    p.box_min = {4000.0f, 4000.0f, 12.0f};
-    p.box_max = {6048.0f, 5024.0f, 12.0f};
-    {
-        const std::string grid = "Code WVL\r\nLandGridWidth 2\r\nLandGridHeight 1\r\n1 1\r\n";
-        Filetxt g;
-        g.open_memory(grid.data(), static_cast<int32_t>(grid.size()));
-        land_grid_res.append_parsed(g, 1, 0);
-        land_grid_res.loaded = 1;
-        std::string row = "WVL";
-        row.resize(84, ' ');
-        row += "1111     100";
-        land_res.append_parsed(row.c_str(), 1, 0);
-        land_res.loaded = 1;
-        p.land = land_list.add_for_row(p.number, land_res.count);
-    }
+    Place& p = land_rows::place_with_land(2, 1, 4000.0f, 4000.0f);
+    p.position.z = 12.0f;
     ASSERT_NE(p.get_land(), nullptr);
     world_view.selected_place = p.number;
     v.focus = {0.0f, 9000.0f, 0.0f};
@@ -381,10 +362,7 @@ TEST_F(WorldViewTest, UpdateKeepsTheFocusOnTheFloorOrThePlace)
     EXPECT_FLOAT_EQ(target().focus.z, 12.0f);
     EXPECT_EQ(world_view.clamp_to_place(999), 0);
     EXPECT_EQ(world_view.clamp_to_floor(999), 0);
-    land_list.clear();
-    p.land = 0;
-    land_res.unload();
-    land_grid_res.unload();
+    land_rows::unload();
 }
 
 TEST_F(WorldViewTest, FogIsOnOutsideAndInTheWalkViewButNeverOrthographic)
