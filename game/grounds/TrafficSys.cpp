@@ -31,10 +31,12 @@ namespace {
 constexpr size_t road_step = 16;
 constexpr size_t out_of_view_step = 30;
 
-// Toward zero, held within the int range.
+// Toward zero, held within the int range; no number is 0.
 int32_t trunc_int(double v)
 {
-    if (!(v > -2147483648.0))
+    if (std::isnan(v))
+        return 0;
+    if (v <= -2147483648.0)
         return std::numeric_limits<int32_t>::min();
     if (v >= 2147483647.0)
         return std::numeric_limits<int32_t>::max();
@@ -207,7 +209,7 @@ bool TrafficSys::weighted_out_of_view(const ItemRoad& road)
 
 float TrafficSys::spare_threshold()
 {
-    const CamMan* m = world_view.ready ? world_view.camera(world_view.current_view()) : nullptr;
+    const CamMan* m = world_view.camera(world_view.current_view());
     return m && m->mode == CamMan::mode_instant ? threshold_resting : threshold_moving;
 }
 

@@ -42,7 +42,7 @@ protected:
     {
         RoadLayout s;
         s.points = {a, b};
-        s.lanes = {{1, {1}, {2}, {}}};
+        s.lanes = {{1, {1}, {2}, {}, {}}};
         return road_definition(s);
     }
 };
@@ -96,7 +96,7 @@ TEST_F(RoadItemTest, OneLaneGroupFlowsFreelyAndMakesNoIntersection)
 {
     RoadLayout s;
     s.points = {point(0, 0), point(100, 0), point(200, 0)};
-    s.lanes = {{3, {1, 2}, {2, 3}, {0.0f, 55.0f}}};
+    s.lanes = {{3, {1, 2}, {2, 3}, {0.0f, 55.0f}, {}}};
     ItemRoad* r = build(road_definition(s), {0, 0, 0}, 0, 7);
     EXPECT_EQ(sector->intersections->count(), 0);
     ASSERT_EQ(graph().link_count(), 2);
@@ -119,7 +119,7 @@ TEST_F(RoadItemTest, SeveralLaneGroupsMakeAnIntersectionWhereOnlyKind99FlowsFree
     RoadLayout s;
     s.points = {point(0, 0), point(100, 0), point(50, -50),
                 point(50, 50, 0, ItemRoadPoint::walker)};
-    s.lanes = {{1, {1}, {2}, {-3.0f}}, {2, {3}, {4}, {}}, {99, {2}, {1}, {}}};
+    s.lanes = {{1, {1}, {2}, {-3.0f}, {}}, {2, {3}, {4}, {}, {}}, {99, {2}, {1}, {}, {}}};
     ItemRoad* r = build(road_definition(s), {0, 0, 0}, 0, 3);
     ASSERT_EQ(sector->intersections->count(), 1);
     const RoadIntersect* x = sector->intersections->get(1);
@@ -149,7 +149,7 @@ TEST_F(RoadItemTest, LanesNamingPointsTheRoadDoesNotHaveAreSkipped)
 {
     RoadLayout s;
     s.points = {point(0, 0), point(100, 0)};
-    s.lanes = {{1, {1, 0, 2, 3, -1, 2}, {2, 1, 9, 1, 1, 1}, {}}};
+    s.lanes = {{1, {1, 0, 2, 3, -1, 2}, {2, 1, 9, 1, 1, 1}, {}, {}}};
     build(road_definition(s), {0, 0, 0});
     ASSERT_EQ(graph().link_count(), 2);
     EXPECT_EQ(graph().get_link(1)->b->number, graph().get_link(2)->a->number);
