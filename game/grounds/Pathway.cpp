@@ -5,11 +5,11 @@
 #include "firms/Group.h"
 #include "floors/Floor.h"
 #include "floors/FloorList.h"
+#include "grounds/GroundSlice.h"
 #include "grounds/PathwayTileRes.h"
 #include "grounds/Pathways.h"
 #include "grounds/TileRaster_image.h"
 #include "ilib/File.h"
-#include "ilib/Misc.h"
 #include "rooms/Layout.h"
 #include "rooms/Room.h"
 #include "savegame/SaveLists.h"
@@ -18,8 +18,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr uint32_t slice_ms = 5;
 
 std::unique_ptr<Dynarr> new_list()
 {
@@ -392,9 +390,9 @@ void Pathway::activate_with(bool async)
 
 void Pathway::load_sliced()
 {
-    const uint32_t start = Misc::get_ticks();
+    const uint32_t start = ground_slice::start();
     for (int32_t i = 0; i < slots(); ++i) {
-        if (Misc::get_ticks() - start > slice_ms)
+        if (ground_slice::over(start))
             return;
         if (PathTileModel* t = object_at(i))
             t->load_sliced();

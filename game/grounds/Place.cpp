@@ -4,6 +4,7 @@
 #include "firms/Firm.h"
 #include "firms/FirmList.h"
 #include "floors/Floor.h"
+#include "grounds/GroundSlice.h"
 #include "grounds/Land.h"
 #include "ilib/Dynarr.h"
 #include "ilib/File.h"
@@ -20,13 +21,6 @@
 PlaceList place_list;
 
 namespace {
-
-constexpr uint32_t slice_ms = 5;
-
-bool slice_over(uint32_t start)
-{
-    return Misc::get_ticks() - start > slice_ms;
-}
 
 } // namespace
 
@@ -163,16 +157,16 @@ void Place::load_step()
             ready = f->structure_ready();
     if (!ready)
         return;
-    uint32_t start = Misc::get_ticks();
+    uint32_t start = ground_slice::start();
     if (l->firm_count() > 0 || l->is_bought()) {
-        if (Firm* own = firm_list.get(l->owner_firm()); own && !slice_over(start))
+        if (Firm* own = firm_list.get(l->owner_firm()); own && !ground_slice::over(start))
             own->load_floors_sliced();
-        for (int32_t n = l->firm_count(); n >= 1 && !slice_over(start); --n)
+        for (int32_t n = l->firm_count(); n >= 1 && !ground_slice::over(start); --n)
             if (Firm* f = firm_list.get(l->firm_at(n)))
                 f->load_floors_sliced();
     }
-    start = Misc::get_ticks();
-    for (int32_t n = item_count(); n >= 1 && !slice_over(start); --n) {
+    start = ground_slice::start();
+    for (int32_t n = item_count(); n >= 1 && !ground_slice::over(start); --n) {
         Item* it = item_at(n);
         if (!it || it->model_idle())
             continue;

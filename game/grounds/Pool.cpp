@@ -3,10 +3,10 @@
 #include "enfx/Water.h"
 #include "floors/Floor.h"
 #include "floors/FloorList.h"
+#include "grounds/GroundSlice.h"
 #include "grounds/PoolTileRes.h"
 #include "grounds/TileRaster_image.h"
 #include "ilib/File.h"
-#include "ilib/Misc.h"
 #include "rooms/Layout.h"
 #include "rooms/Room.h"
 #include "rooms/RoomTables.h"
@@ -19,16 +19,9 @@
 
 namespace {
 
-constexpr uint32_t slice_ms = 5;
-
 std::unique_ptr<Dynarr> new_list()
 {
     return std::make_unique<Dynarr>(4, 30);
-}
-
-bool slice_over(uint32_t start)
-{
-    return Misc::get_ticks() - start > slice_ms;
 }
 
 } // namespace
@@ -147,12 +140,12 @@ void Pool::activate_with(bool async)
 
 void Pool::load_sliced()
 {
-    const uint32_t start = Misc::get_ticks();
-    if (slice_over(start))
+    const uint32_t start = ground_slice::start();
+    if (ground_slice::over(start))
         return;
     collect_terrain_sectors();
     for (int32_t i = 0; i < slots(); ++i) {
-        if (slice_over(start))
+        if (ground_slice::over(start))
             return;
         if (PoolTileModel* t = object_at(i))
             t->load_sliced();

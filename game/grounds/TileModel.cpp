@@ -3,9 +3,9 @@
 #include "en3d/Actor.h"
 #include "floors/Floor.h"
 #include "floors/FloorList.h"
+#include "grounds/GroundSlice.h"
 #include "grounds/Pathways.h"
 #include "grounds/PoolSys.h"
-#include "ilib/Misc.h"
 #include "items/Item.h"
 #include "items/ItemArray.h"
 #include "items/ItemDef.h"
@@ -16,7 +16,6 @@ namespace {
 constexpr float half_pi = 1.5707964f;
 constexpr float pi = 3.1415927f;
 constexpr float three_half_pi = 4.712389f;
-constexpr uint32_t slice_ms = 5;
 
 Item* item_of(int32_t n)
 {
@@ -35,11 +34,6 @@ int32_t remove_part(int32_t n)
     if (n && item_array.get(n))
         item_array.remove_item(n);
     return 0;
-}
-
-bool slice_over(uint32_t start)
-{
-    return Misc::get_ticks() - start > slice_ms;
 }
 
 } // namespace
@@ -129,7 +123,7 @@ template <class Self> void TileModel<Self>::activate_async()
 
 template <class Self> void TileModel<Self>::load_sliced()
 {
-    const uint32_t start = Misc::get_ticks();
+    const uint32_t start = ground_slice::start();
     World* world = self().owner_world();
     auto step = [&](int32_t n) {
         Item* it = item_of(n);
@@ -139,11 +133,11 @@ template <class Self> void TileModel<Self>::load_sliced()
         it->model_step();
     };
     const Self& t = self();
-    if (slice_over(start))
+    if (ground_slice::over(start))
         return;
     step(t.item);
     for (int i = 0; i < 8; ++i) {
-        if (slice_over(start))
+        if (ground_slice::over(start))
             return;
         step(i < 4 ? t.corner_items[i] : t.fence_items[i - 4]);
     }

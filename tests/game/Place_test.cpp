@@ -13,6 +13,7 @@
 #include "en3d/PlaneVertex.h"
 #include "grounds/Land.h"
 #include "grounds/Place.h"
+#include "enfx/ResWait.h"
 #include "ilib/Dynarr.h"
 #include "items/Item.h"
 #include "items/ItemArray.h"
@@ -412,6 +413,43 @@ TEST_F(PlaceTest, FindingPlacesByNameByPointAndByAFreePlot)
     float d = 0.0f;
     EXPECT_EQ(a.view_distance(nullptr, d), 1);
     EXPECT_EQ(d, 10000.0f);
+}
+
+// A clock a millisecond further on at every reading.
+uint32_t ticking_clock()
+{
+    static uint32_t now = 0;
+    return ++now;
+}
+
+TEST_F(PlaceTest, TheGroundLoadStepsItemsFromTheLastUntilFiveMillisecondsPassed)
+{
+    Place& p = land_rows::place_with_land(1, 1);
+    own(p, 0, 0, group);
+    const int32_t def = outdoor_def(10);
+    std::vector<Item*> placed;
+    for (int32_t i = 0; i < 10; ++i) {
+        Item& it = *item_array.get(p.add_item(ghost(p, def, 80.0f + 90.0f * float(i), 100.0f,
+                                                    mine_firm),
+                                              false));
+        it.request_model();
+        placed.push_back(&it);
+    }
+    constexpr int32_t requested = 1; // the model job waiting for its first step
+    const auto clock = res_wait::clock;
+    res_wait::clock = ticking_clock;
+    // A firm on the land that has not built its structure holds everything.
+    Firm& waiting = bare();
+    p.get_land()->add_firm(waiting.number);
+    place_list.load_step();
+    for (const Item* it : placed)
+        EXPECT_EQ(it->model_job_state, requested);
+    p.get_land()->remove_firm_number(waiting.number);
+    // Five readings within the budget: the last five items took a step.
+    place_list.load_step();
+    for (size_t i = 0; i < placed.size(); ++i)
+        EXPECT_EQ(placed[i]->model_job_state == requested, i < 5) << i;
+    res_wait::clock = clock;
 }
 
 // ---- saved list
