@@ -10,8 +10,6 @@
 #include "savegame/SaveLists.h"
 #include "world/WorldSector.h"
 
-#include <cstdio>
-
 PathTileList path_tile_list;
 Pathways pathways;
 
@@ -21,7 +19,7 @@ namespace {
 
 void path_code(char (&code)[16], int32_t n)
 {
-    std::snprintf(code, sizeof code, "path%04d", n);
+    tile_model_code(code, "path", n);
 }
 
 } // namespace

@@ -20,7 +20,11 @@ namespace {
 
 void pool_code(char (&code)[16], int32_t n)
 {
-    std::snprintf(code, sizeof code, "pool00%d%d", (n / 10) % 10, n % 10);
+    // Only the last two digits count.
+    if (n >= 0)
+        tile_model_code(code, "pool", n % 100);
+    else
+        std::snprintf(code, sizeof code, "pool00%d%d", (n / 10) % 10, n % 10);
 }
 
 } // namespace

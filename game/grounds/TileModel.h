@@ -13,9 +13,27 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 class Item;
 class World;
+
+// A tile model's code: the prefix and the number in four digits
+// ("path0012"). The rebuild asks for codes of every tile it refreshes, so
+// the usual numbers skip the formatter.
+inline void tile_model_code(char (&code)[16], const char* prefix, int32_t n)
+{
+    if (n < 0 || n > 9999) {
+        std::snprintf(code, sizeof code, "%s%04d", prefix, n);
+        return;
+    }
+    int32_t i = 0;
+    for (; prefix[i] && i < 11; ++i)
+        code[i] = prefix[i];
+    for (int32_t div = 1000; div >= 1; div /= 10)
+        code[i++] = char('0' + (n / div) % 10);
+    code[i] = 0;
+}
 
 template <class Self> class TileModel
 {
