@@ -127,13 +127,15 @@ void Place::build_actor()
         if (!actor_def->model)
             delete plane; // the definition did not take it
     }
+    // The actor draws its own copy of the definition's mesh, taken when its
+    // parts are built: the marker goes in first.
+    fill_marker();
     actor = new Actor();
     actor->def = actor_def;
     actor->owner = this;
     actor->build_parts();
     GameObject::kind = kind_place;
     actor->options[0] = actor->options[1] = 0;
-    fill_marker();
 }
 
 void Place::fill_marker()
