@@ -1,14 +1,14 @@
 // Pool tiles for tests: the pool tile bitmaps of model numbers, built into
 // pool_tile_res from an item archive in a temporary folder, and tile
-// objects put straight into a pool's base layer.
+// objects put straight into a pool's base layer. Benchmarks use them too.
 #pragma once
 
-#include "TableBuild.h"
-
 #include "tables/CacheBuild.h"
+#include "tables/ObjectRes.h"
 
 #include "grounds/Pool.h"
 #include "grounds/PoolTileRes.h"
+#include "ilib/ArchiveBytes.h"
 #include "support/ImageFiles.h"
 #include "support/TempDir.h"
 
