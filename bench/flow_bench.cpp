@@ -2,8 +2,9 @@
 // its weekly part, the month's end) over 20 firms of 100 layouts of 5
 // rooms, each firm's inbox ring full, 1,000 messages held by the message
 // centre: at most 5 ms, one frame. The hotel site search over 20 places of
-// 8 plots (the most a land grid numbers) where nothing fits: at most 10 ms,
-// beside a plain enumeration of every plot combination of the same lands.
+// 12 plots where nothing fits: at most 10 ms, beside a plain enumeration of
+// every plot combination of 20 places of 10 plots. A land grid numbers at
+// most 8 plots, so the lands of more are made in memory.
 #include "support/TestFirm.h"
 #include "support/TestFloor.h"
 #include "support/TestRandom.h"
@@ -127,7 +128,7 @@ struct Sites
         town_array.current = 1;
         std::string cells;
         for (int32_t p = 1; p <= plots; ++p)
-            cells += std::to_string(p) + " ";
+            cells += "1 ";
         for (int32_t n = 1; n <= places; ++n) {
             const std::string name = "L" + std::to_string(n);
             const std::string grid = "Code " + name + "\r\nLandGridWidth " + std::to_string(plots) +
@@ -145,6 +146,12 @@ struct Sites
             p.box.max = {1024.0f * static_cast<float>(plots), 1024.0f, 0.0f};
             p.land = land_list.add_for_row(p.number, land_res.count);
             p.world = world_array.get(t.world);
+            // One plot a cell, each numbered apart.
+            Land& land = *p.get_land();
+            land.plot_count = static_cast<uint8_t>(plots);
+            land.plots = std::make_unique<LandPlot[]>(plots);
+            for (int32_t c = 0; c < plots; ++c)
+                land.cells[c].plot_bits = static_cast<uint8_t>(1 + 16 * (c + 1));
         }
         firm_row = add_test_firm_row(2);
         FirmDefRow& r = *firm_res.row(firm_row);
@@ -167,7 +174,7 @@ struct Sites
 
 void BM_SiteSearchNothingFits(benchmark::State& state)
 {
-    Sites sites(20, 8, 9);
+    Sites sites(20, 12, 13);
     int32_t place = 0, count = 0;
     int32_t plots[Game::max_site_plots] = {};
     for (auto _ : state)
@@ -179,7 +186,7 @@ BENCHMARK(BM_SiteSearchNothingFits)->Unit(benchmark::kMillisecond);
 // bound or a record of what passed.
 void BM_FullEnumeration(benchmark::State& state)
 {
-    Sites sites(20, 8, 9);
+    Sites sites(20, 10, 11);
     int32_t plots[Game::max_site_plots] = {};
     for (auto _ : state) {
         int32_t passed = 0;

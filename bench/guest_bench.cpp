@@ -1,8 +1,9 @@
 // The guests' judgement of their hotel: one needs update (mood sum and
 // satisfaction with its scan of open opinions) for each of 2,000 guests
 // holding 20 opinions each (time a guest), the daily update of 2,000
-// guests of a hotel with 20 floors of 25 rooms (time all of them), and
-// 2,000 guests recording 10 opinions each (time an opinion).
+// guests of a hotel with 20 floors of 25 rooms, the rooms sharing 14
+// layouts or each with its own (time all of them), and 2,000 guests
+// recording 10 opinions each (time an opinion).
 #include "firms/Customer.h"
 #include "firms/Firm.h"
 #include "firms/FirmList.h"
@@ -32,7 +33,8 @@ struct Hotel
     Firm* firm = nullptr;
     std::vector<UnitGuest*> guests;
 
-    Hotel(int32_t floors, int32_t rooms_per_floor)
+    // Rooms share 14 layouts, one of each kind, unless each has its own.
+    Hotel(int32_t floors, int32_t rooms_per_floor, bool own_layouts = false)
     {
         firm = firm_list.get(firm_list.append(new Firm()));
         set_test_firm_type(*firm, 2);
@@ -51,7 +53,16 @@ struct Hotel
             firm->add_floor(fn);
             for (int32_t r = 0; r < rooms_per_floor; ++r) {
                 Room& room = add_test_room(fn, 2 * r, 0, 2 * r + 1, 1);
-                const int32_t l = kinds[static_cast<size_t>((f + r) % 14)];
+                int32_t l = kinds[static_cast<size_t>((f + r) % 14)];
+                if (own_layouts) {
+                    const Layout& like = *layout_list.get(l);
+                    Layout& mine = *layout_list.get(layout_list.add());
+                    mine.kind = like.kind;
+                    mine.rating = like.rating;
+                    mine.firm = firm->number;
+                    firm->add_layout(mine.number);
+                    l = mine.number;
+                }
                 room.layout = l;
                 layout_list.get(l)->add_room_number(room.number);
             }
@@ -108,6 +119,16 @@ void BM_DailyUpdateOfAHotelsGuests(benchmark::State& state)
     state.SetLabel("2,000 guests");
 }
 BENCHMARK(BM_DailyUpdateOfAHotelsGuests)->Unit(benchmark::kMillisecond);
+
+void BM_DailyUpdateWithALayoutForEachRoom(benchmark::State& state)
+{
+    Hotel h(20, 25, true);
+    for (auto _ : state)
+        for (UnitGuest* g : h.guests)
+            g->daily_update();
+    state.SetLabel("2,000 guests");
+}
+BENCHMARK(BM_DailyUpdateWithALayoutForEachRoom)->Unit(benchmark::kMillisecond);
 
 void BM_AddOpinionTenEachForTwoThousandGuests(benchmark::State& state)
 {

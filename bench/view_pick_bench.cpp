@@ -8,9 +8,9 @@
 #include "en3d/ActorDef.h"
 #include "en3d/Camera.h"
 #include "en3d/Plane.h"
-#include "en3d/PlaneVertex.h"
 #include "en3d/Scene.h"
 #include "en3d/SceneSector.h"
+#include "support/BoxPlane.h"
 #include "support/TestUnits.h"
 #include "units/Unit.h"
 #include "units/UnitArray.h"
@@ -31,25 +31,6 @@ namespace {
 constexpr int side = 8;         // sectors per side
 constexpr float cell = 1024.0f; // sector size
 constexpr int unit_count = 2000;
-
-// A box of quads around the origin, 2 h on a side, facing outwards.
-Plane* unit_mesh(float h)
-{
-    const D3DVECTOR c[8] = {{-h, -h, 0},     {h, -h, 0},     {h, h, 0},     {-h, h, 0},
-                            {-h, -h, 4 * h}, {h, -h, 4 * h}, {h, h, 4 * h}, {-h, h, 4 * h}};
-    static const uint16_t faces[6][4] = {{0, 1, 2, 3}, {4, 7, 6, 5}, {0, 4, 5, 1},
-                                         {1, 5, 6, 2}, {2, 6, 7, 3}, {3, 7, 4, 0}};
-    auto* p = new Plane(1, 0);
-    p->init(8, 12, 1, 1);
-    auto* v = static_cast<PlaneVertex1*>(p->vertex_array(1));
-    for (int i = 0; i < 8; ++i)
-        v[i] = {c[i], {0.0f, 0.0f, 1.0f}, 0xFFFFFFFFu, 0.0f, 0.0f};
-    for (int f = 0; f < 6; ++f) {
-        p->set_triangle(2 * f, 0, faces[f][0], faces[f][1], faces[f][2]);
-        p->set_triangle(2 * f + 1, 0, faces[f][0], faces[f][2], faces[f][3]);
-    }
-    return p;
-}
 
 class Town
 {
@@ -93,7 +74,7 @@ public:
             u.position = p;
             defs.push_back(std::make_unique<ActorDef>());
             const float sphere[4] = {0.0f, 0.0f, 40.0f, 60.0f};
-            defs.back()->create_from_plane(unit_mesh(20.0f), sphere);
+            defs.back()->create_from_plane(box_plane(20.0f, 80.0f), sphere);
             actors.push_back(std::make_unique<Actor>());
             Actor& a = *actors.back();
             a.def = defs.back().get();

@@ -28,6 +28,12 @@ uint32_t activity_minutes_ms(int32_t d)
     return ms >= 4294967040.0f ? UINT32_MAX : static_cast<uint32_t>(ms);
 }
 
+int32_t activity_use_ms(int32_t d)
+{
+    const uint32_t ms = activity_minutes_ms(d);
+    return ms > static_cast<uint32_t>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(ms);
+}
+
 uint32_t activity_ms_since(uint32_t stamp)
 {
     return game_sys.total_game_time - stamp;

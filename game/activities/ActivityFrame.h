@@ -20,6 +20,8 @@ int32_t start_sub_activity(UnitGuest& g, ActivityNumber n, int32_t target, int32
 // d game minutes in milliseconds (d x 60000 / 24 in single precision);
 // negatives count 0, the rest saturates.
 uint32_t activity_minutes_ms(int32_t d);
+// The same as a length of use, which is signed: at most INT32_MAX ms.
+int32_t activity_use_ms(int32_t d);
 // Milliseconds from a stamp to now, across the clock's wrap.
 uint32_t activity_ms_since(uint32_t stamp);
 // More than d game minutes have passed since the stamp.

@@ -26,12 +26,15 @@ int ActivityRecord::save(File& file) const
         return 0;
     if (!has_history)
         return 1;
-    std::vector<ActivityHistoryEntry> out(static_cast<size_t>(days_out) * day_entries,
-                                          ActivityHistoryEntry{});
-    std::copy_n(history.begin(), std::min(out.size(), history.size()), out.begin());
-    return out.empty() || file.write(out.data(), static_cast<int32_t>(out.size() * entry_bytes))
-               ? 1
-               : 0;
+    // The entries held, then zero entries up to the whole days.
+    const size_t total = static_cast<size_t>(days_out) * day_entries;
+    const size_t held = std::min(total, history.size());
+    if (held > 0 && !file.write(history.data(), static_cast<int32_t>(held * entry_bytes)))
+        return 0;
+    if (held == total)
+        return 1;
+    const std::vector<ActivityHistoryEntry> zeros(total - held, ActivityHistoryEntry{});
+    return file.write(zeros.data(), static_cast<int32_t>(zeros.size() * entry_bytes)) ? 1 : 0;
 }
 
 int ActivityRecord::load(File& file, int32_t unit_number)

@@ -64,7 +64,7 @@ bool use_type_at(UnitGuest& g, const Room& room, const RoomArea& area, int32_t t
         g.opinion_item_type(type, area.layout_area, room.layout);
         return false;
     }
-    g.go_use_item(item, position, static_cast<int32_t>(activity_minutes_ms(minutes)));
+    g.go_use_item(item, position, activity_use_ms(minutes));
     return true;
 }
 
@@ -125,9 +125,7 @@ void activity_area15_clothes_routine_process(UnitGuest& g)
         if (!area)
             activity_report(g, 0);
         else
-            g.use_item_of_kind_in_room(
-                room->number, 3,
-                static_cast<int32_t>(activity_minutes_ms(misc.random_range(15, 30))));
+            g.use_item_of_kind_in_room(room->number, 3, activity_use_ms(misc.random_range(15, 30)));
         return;
     case 3:
         if (misc.random(100) < 70) {
@@ -229,8 +227,7 @@ void activity_own_area15_visit_process(UnitGuest& g)
         if (!area)
             activity_report(g, 0);
         else if (a.step == 4)
-            g.use_item_for_activity(area->number, 169,
-                                    static_cast<int32_t>(activity_minutes_ms(a.value)));
+            g.use_item_for_activity(area->number, 169, activity_use_ms(a.value));
         else
             g.use_item_for_activity(area->number, 156, 0);
         return;

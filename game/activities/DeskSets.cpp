@@ -88,7 +88,7 @@ void use_set_item(UnitGuest& g, int32_t type, int32_t position)
         activity_report(g, 0);
         return;
     }
-    g.go_use_item(t, position, static_cast<int32_t>(activity_minutes_ms(misc.random_range(5, 10))));
+    g.go_use_item(t, position, activity_use_ms(misc.random_range(5, 10)));
     activity_report(g, 1);
 }
 
@@ -126,7 +126,7 @@ void device_period(UnitGuest& g)
         if (ItemClass15* d = device(t))
             d->switch_on();
     }
-    if (activity_deadline_reached(a.start_ms + activity_minutes_ms(a.value))) {
+    if (activity_deadline_reached(a.start_ms + static_cast<uint32_t>(activity_use_ms(a.value)))) {
         if (ItemClass15* d = device(t))
             d->switch_off();
         activity_report(g, 1);
@@ -134,7 +134,7 @@ void device_period(UnitGuest& g)
     }
     if (static_cast<int32_t>(now - a.wait_until_ms) > 0) {
         const int32_t d = misc.random_range(5, 10);
-        g.use_room_item(t, g.room_at_position(), static_cast<int32_t>(activity_minutes_ms(d)));
+        g.use_room_item(t, g.room_at_position(), activity_use_ms(d));
         a.wait_until_ms = now + activity_minutes_ms(d + misc.random(5));
     }
 }
@@ -163,8 +163,7 @@ void area_item(UnitGuest& g, int32_t position, bool hold_area)
     if (hold_area)
         g.set_target_area(area->number);
     if (const int32_t item = room->find_item_for_activity(area->number, area_item_type))
-        g.go_use_item(item, position,
-                      static_cast<int32_t>(activity_minutes_ms(misc.random_range(5, 10))));
+        g.go_use_item(item, position, activity_use_ms(misc.random_range(5, 10)));
     else
         g.opinion_item_type(area_item_type, area->layout_area, room->layout);
     activity_report(g, 1);
@@ -182,8 +181,7 @@ void room_item_for_value(UnitGuest& g, int32_t type)
         activity_report(g, 0);
         return;
     }
-    g.use_item_for_unit_in_room(room->number, type,
-                                static_cast<int32_t>(activity_minutes_ms(g.action.value)));
+    g.use_item_for_unit_in_room(room->number, type, activity_use_ms(g.action.value));
 }
 
 } // namespace

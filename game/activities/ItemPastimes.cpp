@@ -266,8 +266,7 @@ void activity_read_shelf_book_process(UnitGuest& g)
         D3DVECTOR at{};
         if (!g.hand2_busy() && room && room->random_free_position2(at))
             pastime_walk_to(g, at.x, at.y);
-        g.play_script_by_name("ReadBook",
-                              static_cast<int32_t>(activity_minutes_ms(misc.random_range(5, 10))));
+        g.play_script_by_name("ReadBook", activity_use_ms(misc.random_range(5, 10)));
         activity_report(g, 1);
         return;
     }
@@ -320,8 +319,7 @@ void activity_equipment_use_process(UnitGuest& g)
             a.start_ms = unit_time_stamp(game_sys.total_game_time);
         {
             const int32_t c = misc.random(2) == 0 ? 62 : 61;
-            g.use_item_of_kind_in_room(
-                a.target, c, static_cast<int32_t>(activity_minutes_ms(misc.random_range(5, 10))));
+            g.use_item_of_kind_in_room(a.target, c, activity_use_ms(misc.random_range(5, 10)));
         }
         return;
     case 7:

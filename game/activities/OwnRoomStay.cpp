@@ -188,7 +188,7 @@ bool shared_bed_type(const Item& it)
 void bed_step(UnitGuest& g)
 {
     UnitAction& a = g.action;
-    const int32_t duration = static_cast<int32_t>(activity_minutes_ms(a.value));
+    const int32_t duration = activity_use_ms(a.value);
     UnitGuest* c = night_companion(g);
     if (c) {
         Item* bed = nullptr;

@@ -50,9 +50,8 @@ void meet_partner(UnitGuest& g, int32_t kind)
         return;
     if (kind == ACT_TALK) {
         const char* name = misc.random(2) != 0 ? "Talk" : "Talk2";
-        g.play_script_with_by_name(
-            name, partner->unit_number,
-            static_cast<int32_t>(activity_minutes_ms(misc.random_range(5, 10))));
+        g.play_script_with_by_name(name, partner->unit_number,
+                                   activity_use_ms(misc.random_range(5, 10)));
     } else {
         g.play_script_with_by_name("Hug", partner->unit_number, 0);
     }

@@ -57,7 +57,7 @@ void use_for_value(UnitGuest& g, const Option& o)
         activity_report(g, 0);
         return;
     }
-    const auto d = static_cast<int32_t>(activity_minutes_ms(g.action.value));
+    const auto d = activity_use_ms(g.action.value);
     if (o.type)
         g.use_item_for_unit_in_room(room->number, o.type, d);
     else
@@ -76,8 +76,7 @@ void sit_and_use(UnitGuest& g, int32_t type)
     if (g.hand2_busy()) {
         Item* held = item_array.get(UnitHand::item_of(g, 2));
         if (const int32_t t = held ? held->set_first_free_of_type(type, 3) : 0) {
-            g.go_use_item(t, 1,
-                          static_cast<int32_t>(activity_minutes_ms(misc.random_range(5, 10))));
+            g.go_use_item(t, 1, activity_use_ms(misc.random_range(5, 10)));
             activity_report(g, 1);
             return;
         }

@@ -114,8 +114,7 @@ void pastime_play_step(UnitGuest& g, const char* script, int32_t lo, int32_t hi)
         pastime_walk_to(g, at.x, at.y);
         return;
     }
-    g.play_script_by_name(script,
-                          static_cast<int32_t>(activity_minutes_ms(misc.random_range(lo, hi))));
+    g.play_script_by_name(script, activity_use_ms(misc.random_range(lo, hi)));
     activity_report(g, 1);
 }
 
@@ -163,8 +162,7 @@ void pastime_use_step(UnitGuest& g, int32_t type)
         activity_report(g, 0);
         return;
     }
-    g.use_item_for_unit_in_room(room->number, type,
-                                static_cast<int32_t>(activity_minutes_ms(g.action.value)));
+    g.use_item_for_unit_in_room(room->number, type, activity_use_ms(g.action.value));
 }
 
 // ---- 21: the room's phone (one in two), a seat and the mobile (one in
@@ -373,7 +371,7 @@ void activity_take_rest_process(UnitGuest& g)
             return;
         }
         g.play_script_by_name(seat->interact_count() == 1 ? "z00TakeRest2" : "TakeRest",
-                              static_cast<int32_t>(activity_minutes_ms(misc.random_range(5, 10))));
+                              activity_use_ms(misc.random_range(5, 10)));
         activity_report(g, 1);
         return;
     }

@@ -122,8 +122,7 @@ void watch(UnitGuest& g)
         activity_report(g, 0);
         return;
     }
-    g.go_use_item(set->number, p,
-                  static_cast<int32_t>(activity_minutes_ms(misc.random_range(30, 60))));
+    g.go_use_item(set->number, p, activity_use_ms(misc.random_range(30, 60)));
     book_service(g);
     activity_report(g, 1);
 }

@@ -1,5 +1,7 @@
 #include "build/CObject.h"
 
+#include "build/BuildScene.h"
+
 #include "dialog/DialogManager.h"
 #include "en/DisplayModes.h"
 #include "en/Input.h"
@@ -17,6 +19,7 @@
 #include "floors/Floor.h"
 #include "floors/FloorList.h"
 #include "flow/Game.h"
+#include "ilib/Angle8.h"
 #include "ilib/AngleF.h"
 #include "world/World.h"
 #include "world/WorldView.h"
@@ -24,53 +27,6 @@
 #include <algorithm>
 #include <cmath>
 #include <vector>
-
-namespace {
-
-std::vector<SceneSector*> found_sectors;
-
-Scene* world_scene()
-{
-    World* w = world_array.current;
-    return w && w->has_scene ? w->scene : nullptr;
-}
-
-bool mouse_ray(Segment3& ray)
-{
-    Camera* camera = world_view.camera3d;
-    if (!camera)
-        return false;
-    int32_t vx = 0, vy = 0;
-    if (!camera->screen_to_viewport(input.x, input.y, vx, vy))
-        return false;
-    D3DVECTOR ends[2];
-    camera->pick_ray(vx, vy, ends);
-    ray = Segment3{ends[0], ends[1]};
-    return true;
-}
-
-// The first sector plane the segment meets, at its fraction.
-bool first_sector_hit(const Segment3& seg, float& t)
-{
-    Scene* scene = world_scene();
-    if (!scene)
-        return false;
-    Box3 box{};
-    box_set(box, seg.start);
-    box_extend(box, seg.end);
-    scene->find_sectors(box, found_sectors);
-    for (const SceneSector* s : found_sectors) {
-        float f = 0.0f;
-        if (s->plane && segment_box_hit(seg, s->box) &&
-            s->plane->hit_test(f, seg.start, seg.end, 0) > 0) {
-            t = f;
-            return true;
-        }
-    }
-    return false;
-}
-
-} // namespace
 
 const char* build_help_text(const char* key)
 {
@@ -140,10 +96,27 @@ int32_t CObject::refresh()
     return handle_click();
 }
 
+int32_t CObject::turn_by_keys()
+{
+    Angle8 a;
+    a.from_radians(get_direction());
+    int32_t turned = 0;
+    const uint16_t ch = input.ev_char;
+    if (ch == 'A' || ch == 'a') {
+        a.sub_assign(64);
+        turned = 1;
+    } else if (ch == 'D' || ch == 'd') {
+        a.add_assign(64);
+        turned = 1;
+    }
+    set_angles(a.to_radians(), get_angle2(), get_angle3());
+    return turned;
+}
+
 bool CObject::pick_ground_point(D3DVECTOR& out) const
 {
     Segment3 ray{};
-    if (!mouse_ray(ray))
+    if (!build_scene::ray_at(input.x, input.y, ray))
         return false;
     float t = 0.0f;
     if (segment_z_param(t, ray, height) != 1)
@@ -154,19 +127,14 @@ bool CObject::pick_ground_point(D3DVECTOR& out) const
 
 int32_t CObject::pick_scene_point(D3DVECTOR& out) const
 {
-    Segment3 ray{};
-    float t = 0.0f;
-    if (!mouse_ray(ray) || !first_sector_hit(ray, t))
-        return 0;
-    segment_point_at(out, ray, t);
-    return 1;
+    return build_scene::plane_point_at(input.x, input.y, out) ? 1 : 0;
 }
 
 int32_t CObject::probe_height(float x, float y, float& z) const
 {
     const Segment3 down{{x, y, 10000.0f}, {x, y, -10000.0f}};
     float t = 0.0f;
-    if (!first_sector_hit(down, t))
+    if (!build_scene::first_plane_hit(down, t))
         return 0;
     D3DVECTOR p{};
     segment_point_at(p, down, t);
@@ -241,7 +209,7 @@ void CObject::set_rect(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 
 void CObject::create_sector()
 {
-    Scene* scene = world_scene();
+    Scene* scene = build_scene::current();
     if (!scene)
         return;
     World* w = world_array.current;
@@ -328,12 +296,11 @@ void CObject::append_quad(float lx, float ly, float hx, float hy, float z, uint3
     p->invalidate(0xFFFFFFFFu);
 }
 
-void CObject::set_footprint(float x1, float y1, float x2, float y2, uint32_t colour)
+Plane* CObject::begin_footprint()
 {
-    float lx = 0.0f, ly = 0.0f, hx = 0.0f, hy = 0.0f;
     Plane* p = footprint_plane();
-    if (!p || !footprint_corners(x1, y1, x2, y2, lx, ly, hx, hy))
-        return;
+    if (!p)
+        return nullptr;
     p->clear();
     const int32_t m = p->add_materials(1);
     PlaneMaterial& mat = p->materials[m];
@@ -342,22 +309,41 @@ void CObject::set_footprint(float x1, float y1, float x2, float y2, uint32_t col
     mat.shading_kind = 0x20011;
     mat.blend_mode = 0x12;
     mat.pass = 2;
-    append_quad(lx, ly, hx, hy, footprint_lift, colour);
-    const float w = (x2 + 1.0f - x1) * Floor::cell_size / 2.0f;
-    const float d = (y2 + 1.0f - y1) * Floor::cell_size / 2.0f;
+    return p;
+}
+
+void CObject::set_footprint_sphere(float z, float radius)
+{
     if (actor_def && actor_def->model) {
         float* s = actor_def->model->sphere;
-        s[0] = 0.0f, s[1] = 0.0f, s[2] = footprint_lift;
-        s[3] = std::max(w, d) * std::sqrt(2.0f);
+        s[0] = 0.0f, s[1] = 0.0f, s[2] = z;
+        s[3] = radius;
     }
 }
 
-void CObject::add_footprint(float x1, float y1, float x2, float y2, uint32_t colour, float lift)
+void CObject::floor_footprint(float x1, float y1, float x2, float y2, uint32_t colour, float z,
+                              bool fresh)
 {
     float lx = 0.0f, ly = 0.0f, hx = 0.0f, hy = 0.0f;
     if (!footprint_plane() || !footprint_corners(x1, y1, x2, y2, lx, ly, hx, hy))
         return;
-    append_quad(lx, ly, hx, hy, footprint_lift + lift, colour);
+    if (fresh) {
+        begin_footprint();
+        const float w = (x2 + 1.0f - x1) * Floor::cell_size / 2.0f;
+        const float d = (y2 + 1.0f - y1) * Floor::cell_size / 2.0f;
+        set_footprint_sphere(z, std::max(w, d) * std::sqrt(2.0f));
+    }
+    append_quad(lx, ly, hx, hy, z, colour);
+}
+
+void CObject::set_footprint(float x1, float y1, float x2, float y2, uint32_t colour)
+{
+    floor_footprint(x1, y1, x2, y2, colour, footprint_lift, true);
+}
+
+void CObject::add_footprint(float x1, float y1, float x2, float y2, uint32_t colour, float lift)
+{
+    floor_footprint(x1, y1, x2, y2, colour, footprint_lift + lift, false);
 }
 
 int32_t CObject::click_rule()

@@ -86,6 +86,8 @@ public:
     static float right_angle_for(float degrees);
 
 protected:
+    // 'A' and 'D' turn the cursor a right angle either way; 1 when turned.
+    int32_t turn_by_keys();
     // The quick left click of the game view, through the click rule.
     int32_t click_rule();
     Floor* floor_record() const;
@@ -93,6 +95,13 @@ protected:
     bool footprint_corners(float x1, float y1, float x2, float y2, float& lx, float& ly, float& hx,
                            float& hy) const;
     void append_quad(float lx, float ly, float hx, float hy, float z, uint32_t colour);
+    // The footprint plane emptied, with its one material; none without one.
+    Plane* begin_footprint();
+    void set_footprint_sphere(float z, float radius);
+    // A quad over a floor cell rectangle at height z; fresh empties the
+    // mesh first and sets the bounding sphere around the rectangle.
+    void floor_footprint(float x1, float y1, float x2, float y2, uint32_t colour, float z,
+                         bool fresh);
     void release_footprint();
 };
 

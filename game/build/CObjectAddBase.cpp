@@ -1,9 +1,5 @@
 #include "build/CObjectAddBase.h"
 
-#include "en3d/ActorDef.h"
-#include "en3d/Model.h"
-#include "en3d/Plane.h"
-#include "en3d/PlaneMaterial.h"
 #include "grounds/Land.h"
 #include "grounds/Place.h"
 
@@ -67,25 +63,13 @@ bool CObjectAddBase::land_centre(int32_t x1, int32_t y1, int32_t x2, int32_t y2,
 void CObjectAddBase::set_footprint(float x1, float y1, float x2, float y2, uint32_t colour)
 {
     float lx = 0.0f, ly = 0.0f, hx = 0.0f, hy = 0.0f;
-    Plane* p = footprint_plane();
-    if (!p || !land_corners(x1, y1, x2, y2, lx, ly, hx, hy))
+    if (!footprint_plane() || !land_corners(x1, y1, x2, y2, lx, ly, hx, hy))
         return;
-    p->clear();
-    const int32_t m = p->add_materials(1);
-    PlaneMaterial& mat = p->materials[m];
-    mat.init();
-    mat.options = 0x110;
-    mat.shading_kind = 0x20011;
-    mat.blend_mode = 0x12;
-    mat.pass = 2;
+    begin_footprint();
     append_quad(lx, ly, hx, hy, land_lift, colour);
     const float w = (x2 + 1.0f - x1) * land_cell / 2.0f;
     const float d = (y2 + 1.0f - y1) * land_cell / 2.0f;
-    if (actor_def && actor_def->model) {
-        float* s = actor_def->model->sphere;
-        s[0] = 0.0f, s[1] = 0.0f, s[2] = land_lift;
-        s[3] = std::max(w, d) * std::sqrt(2.0f);
-    }
+    set_footprint_sphere(land_lift, std::max(w, d) * std::sqrt(2.0f));
 }
 
 void CObjectAddBase::add_footprint(float x1, float y1, float x2, float y2, uint32_t colour, float)

@@ -1,5 +1,7 @@
 #include "build/CObjectAddFirm.h"
 
+#include "build/BuildScene.h"
+
 #include "dialog/DialogManager.h"
 #include "en3d/Actor.h"
 #include "en3d/SceneSector.h"
@@ -25,11 +27,6 @@ constexpr float half_cell = 512.0f;
 constexpr float storey = 160.0f;
 constexpr float first_storey = 18.0f;
 constexpr size_t text_limit = 1023;
-
-Group* player_group()
-{
-    return group_list.get(group_list.player_group_number);
-}
 
 int32_t degrees_of(float radians)
 {
@@ -260,7 +257,7 @@ void CObjectAddFirm::validate()
 
 int32_t CObjectAddFirm::can_place()
 {
-    Group* g = player_group();
+    Group* g = build_scene::player_group();
     if (g && g->cash < 0.0f) {
         state = state_no_cash;
         place_help_text(firm_type);
@@ -289,7 +286,7 @@ int32_t CObjectAddFirm::handle_click()
 int32_t CObjectAddFirm::place(int32_t)
 {
     Place* p = place_list.get(land_place);
-    Group* g = player_group();
+    Group* g = build_scene::player_group();
     if (!p || !p->get_land() || !g)
         return 0;
     const int32_t result = g->build_firm(current_town(), firm_type, p->land, norm_rect[0],

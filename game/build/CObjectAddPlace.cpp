@@ -1,5 +1,7 @@
 #include "build/CObjectAddPlace.h"
 
+#include "build/BuildScene.h"
+
 #include "en3d/Actor.h"
 #include "en3d/SceneSector.h"
 #include "firms/Group.h"
@@ -9,11 +11,6 @@
 namespace {
 
 constexpr float place_radius = 1024.0f;
-
-Group* player_group()
-{
-    return group_list.get(group_list.player_group_number);
-}
 
 } // namespace
 
@@ -66,7 +63,7 @@ void CObjectAddPlace::validate()
 int32_t CObjectAddPlace::can_place()
 {
     const Place* p = place_list.get(land_place);
-    const Group* g = player_group();
+    const Group* g = build_scene::player_group();
     if (rect[0] == -1 || !p || !g)
         return 0;
     return g->can_afford_plot(p->land, plot);
@@ -75,7 +72,7 @@ int32_t CObjectAddPlace::can_place()
 int32_t CObjectAddPlace::place(int32_t)
 {
     const Place* p = place_list.get(land_place);
-    Group* g = player_group();
+    Group* g = build_scene::player_group();
     if (!p || !g)
         return 0;
     g->buy_plot(p->land, plot);

@@ -1,5 +1,7 @@
 #include "build/CObjectItem.h"
 
+#include "build/BuildScene.h"
+
 #include "dialog/DialogManager.h"
 #include "en/Input.h"
 #include "en3d/Actor.h"
@@ -12,6 +14,7 @@
 #include "firms/Group.h"
 #include "floors/Floor.h"
 #include "floors/FloorList.h"
+#include "flow/Game.h"
 #include "ilib/Angle8.h"
 #include "items/Item.h"
 #include "items/ItemArray.h"
@@ -31,34 +34,6 @@ namespace {
 
 constexpr float pi = 3.14159265358979f;
 constexpr float structure_box = 5000.0f;
-constexpr int32_t link_class = 33;
-
-std::vector<SceneSector*> found_sectors;
-
-char letter_of(const Item& it)
-{
-    const ItemTypeRow* t = item_res.type_row(it.type_id());
-    return t ? t->placement : 0;
-}
-
-Group* player_group()
-{
-    return group_list.get(group_list.player_group_number);
-}
-
-bool ray_under_mouse(Segment3& ray)
-{
-    Camera* camera = world_view.camera3d;
-    if (!camera)
-        return false;
-    int32_t vx = 0, vy = 0;
-    if (!camera->screen_to_viewport(input.x, input.y, vx, vy))
-        return false;
-    D3DVECTOR ends[2];
-    camera->pick_ray(vx, vy, ends);
-    ray = Segment3{ends[0], ends[1]};
-    return true;
-}
 
 // Where a copy hung on the ghost stands in the world.
 void copy_world_place(const Item& ghost, const Item& copy, D3DVECTOR& pos, float& dir)
@@ -119,6 +94,16 @@ void CObjectItem::deinit()
                 put_back(*it);
         moved = 0;
     }
+    drop_copies();
+    if (ghost) {
+        delete ghost;
+        ghost = nullptr;
+    }
+    CObject::deinit();
+}
+
+void CObjectItem::drop_copies()
+{
     for (auto& c : group)
         if (c && c->actor)
             if (Frame* f = c->actor->get_frame(); f && f->parent)
@@ -126,11 +111,6 @@ void CObjectItem::deinit()
     group.clear();
     group_sources.clear();
     group_capacity = 0;
-    if (ghost) {
-        delete ghost;
-        ghost = nullptr;
-    }
-    CObject::deinit();
 }
 
 void CObjectItem::set_floor(int32_t f)
@@ -204,10 +184,17 @@ Item* CObjectItem::new_item()
 
 void CObjectItem::add_relative_item(Item& r, Item& o)
 {
+    // A copy in a layout's room stands for its design item.
+    const bool in_layout = layout_list.get(r.layout) && r.class_id() != carrier_class;
+    add_copy(r, o, in_layout ? o.layout_placed : o.number, ghost_item());
+}
+
+Item* CObjectItem::add_copy(Item& r, Item& o, int32_t source, const Item* anchor)
+{
     const Floor* rf = floor_list.get(r.floor);
     Item* made = ItemArray::create_item(o.def_number);
     if (!made)
-        return;
+        return nullptr;
     new_item();
     group.back().reset(made);
     Item& c = *made;
@@ -226,56 +213,43 @@ void CObjectItem::add_relative_item(Item& r, Item& o)
     c.set_direction(o.angle1 - r.angle1);
     c.load_model();
     c.release_light();
-    group_sources.back() = o.number;
-    const Item* g = ghost_item();
-    if (c.actor && g && g->actor) {
+    group_sources.back() = source;
+    if (c.actor && anchor && anchor->actor) {
         if (Frame* f = c.actor->get_frame())
-            f->set_parent(g->actor->get_frame());
-        if (g->actor->sector)
-            g->actor->sector->add_actor(c.actor);
+            f->set_parent(anchor->actor->get_frame());
+        if (anchor->actor->sector)
+            anchor->actor->sector->add_actor(c.actor);
     }
+    return made;
 }
 
 Actor* CObjectItem::pick_structure_point(D3DVECTOR& out) const
 {
-    World* w = world_array.current;
-    Scene* scene = w && w->has_scene ? w->scene : nullptr;
-    const CamMan* cam = world_view.camera(world_view.current_view());
-    if (!scene || !cam)
-        return nullptr;
-    const D3DVECTOR c = cam->target.focus;
-    const Box3 box{{c.x - structure_box, c.y - structure_box, c.z - structure_box},
-                   {c.x + structure_box, c.y + structure_box, c.z + structure_box}};
-    scene->find_sectors(box, found_sectors);
     Segment3 ray{};
-    if (!ray_under_mouse(ray))
+    if (!build_scene::ray_at(input.x, input.y, ray))
         return nullptr;
-    Actor* best = nullptr;
-    float best_t = 0.0f;
-    for (size_t i = found_sectors.size(); i-- > 0;) {
-        const SceneSector* s = found_sectors[i];
-        if (!segment_box_hit(ray, s->box))
-            continue;
-        for (Actor* a = s->first(); a; a = a->sector_next) {
-            const GameObject* o = a->owner;
-            if (!o || (o->kind != kind_floor_sector && o->kind != kind_room_sector &&
-                       o->kind != kind_area_sector))
-                continue;
-            if (!a->shown || !a->main_plane || a->main_plane->vertex_format == 7)
-                continue;
-            Sphere3 sp{};
-            a->get_bounding_sphere(sp.centre, sp.radius, true);
-            float t = 0.0f;
-            if (segment_sphere_hit(ray, sp) &&
-                a->main_plane->hit_test(t, ray.start, ray.end, 0) > 0 && (!best || t < best_t)) {
-                best = a;
-                best_t = t;
-            }
-        }
-    }
-    if (best)
-        segment_point_at(out, ray, best_t);
-    return best;
+    const build_scene::Hit best = build_scene::nearest_actor(
+        ray, build_scene::around_focus(structure_box), false,
+        [](const Actor& a, const GameObject& o) {
+            return (o.kind == kind_floor_sector || o.kind == kind_room_sector ||
+                    o.kind == kind_area_sector) &&
+                   a.main_plane->vertex_format != 7;
+        });
+    if (best.actor)
+        segment_point_at(out, ray, best.t);
+    return best.actor;
+}
+
+int32_t CObjectItem::next_def_on_key() const
+{
+    const uint16_t ch = input.ev_char;
+    const Item* g = ghost_item();
+    if ((ch != '[' && ch != ']') || !g || !floor_list.get(floor))
+        return 0;
+    const int32_t firm_type = 0;
+    const int32_t next =
+        item_res.next_of_same_type(g->def_number, firm_type, ch == '[' ? -1 : 1, 0);
+    return next == g->def_number ? 0 : next;
 }
 
 int32_t CObjectItem::follow_mouse()
@@ -286,13 +260,14 @@ int32_t CObjectItem::follow_mouse()
     Floor* fl = floor_record();
     if (!g || !fl)
         return 0;
-    const char letter = letter_of(*g);
+    const char letter = build_scene::placement_letter(*g);
     D3DVECTOR p{};
     bool hit = false;
     if (fl->is_indoor()) {
         if (letter == 'W' || letter == 'I' || letter == 'D') {
             Segment3 ray{};
-            if (pick_structure_point(p) && p.z > height && ray_under_mouse(ray)) {
+            if (pick_structure_point(p) && p.z > height &&
+                build_scene::ray_at(input.x, input.y, ray)) {
                 const D3DVECTOR dir{ray.end.x - ray.start.x, ray.end.y - ray.start.y, 0.0f};
                 p.x += dir.x > 0.0f ? 1.0f : -1.0f;
                 p.y += dir.y > 0.0f ? 1.0f : -1.0f;
@@ -316,19 +291,7 @@ int32_t CObjectItem::turn()
 {
     if (CObject::turn())
         return 1;
-    Angle8 a;
-    a.from_radians(get_direction());
-    int32_t turned = 0;
-    const uint16_t ch = input.ev_char;
-    if (ch == 'A' || ch == 'a') {
-        a.sub_assign(64);
-        turned = 1;
-    } else if (ch == 'D' || ch == 'd') {
-        a.add_assign(64);
-        turned = 1;
-    }
-    set_angles(a.to_radians(), get_angle2(), get_angle3());
-    return turned;
+    return turn_by_keys();
 }
 
 int32_t CObjectItem::handle_click()
@@ -354,18 +317,18 @@ void CObjectItem::move_to(float x, float y, float z, uint8_t)
         c->release_light();
 }
 
-template <class F> void CObjectItem::with_copies_in_world(F f)
+void CObjectItem::with_copies_in_world(const std::function<bool(Item&)>& f)
 {
-    const Item* g = ghost_item();
     for (int32_t i = group_count() - 1; i >= 0; --i) {
         Item& c = *group[static_cast<size_t>(i)];
-        if (!c.actor || !g)
+        const Item* anchor = copy_anchor(static_cast<size_t>(i));
+        if (!c.actor || !anchor)
             continue;
         const D3DVECTOR rel = c.position;
         const float rel_dir = c.angle1;
         D3DVECTOR pos{};
         float dir = 0.0f;
-        copy_world_place(*g, c, pos, dir);
+        copy_world_place(*anchor, c, pos, dir);
         c.position = pos;
         c.angle1 = dir;
         const bool go_on = f(c);
@@ -376,13 +339,41 @@ template <class F> void CObjectItem::with_copies_in_world(F f)
     }
 }
 
+void CObjectItem::add_copy_interaction_quads(const Floor& fl)
+{
+    with_copies_in_world([&](Item& c) {
+        if (c.class_id() != link_class)
+            add_interaction_quads(c, fl);
+        return true;
+    });
+}
+
+bool CObjectItem::copies_fit(Floor& fl, bool in_layout, int32_t l, int32_t a, bool skip_links)
+{
+    bool fit = true;
+    with_copies_in_world([&](Item& c) {
+        if (skip_links && c.class_id() == link_class)
+            return true;
+        if (in_layout) {
+            int32_t cx = 0, cy = 0;
+            fl.world_to_grid(c.position.x, c.position.y, cx, cy);
+            c.set_rect_fields(cx, cy, cx, cy);
+            fit = fl.check_item_with_room(c, l, a, false, true) != 0;
+        } else {
+            fit = fl.check_item_position(c, false, true);
+        }
+        return fit;
+    });
+    return fit;
+}
+
 int32_t CObjectItem::can_place()
 {
     Floor* fl = floor_record();
     Item* g = ghost_item();
     if (!fl || !g)
         return 0;
-    const Group* grp = player_group();
+    const Group* grp = build_scene::player_group();
     if (grp && grp->cash < 0.0f && !item_array.get(moved)) {
         set_build_help("NoCash");
         return 0;
@@ -391,29 +382,17 @@ int32_t CObjectItem::can_place()
     const LayoutArea* la = layout_area_list.get(area);
     if (!la && !layout_list.get(layout)) {
         result = fl->check_item_position(*g, false, false) ? 1 : 0;
-        with_copies_in_world([&](Item& c) {
-            if (!result)
-                return false;
-            if (c.class_id() != link_class)
-                result = fl->check_item_position(c, false, true) ? 1 : 0;
-            return true;
-        });
+        if (result && !copies_fit(*fl, false, 0, 0, true))
+            result = 0;
     } else {
         const int32_t l = la ? la->layout : layout;
         const int32_t a = la ? area : 0;
         result = fl->check_item_with_room(*g, l, a, false, false);
-        with_copies_in_world([&](Item& c) {
-            if (!result)
-                return false;
-            if (c.class_id() != link_class) {
-                int32_t cx = 0, cy = 0;
-                fl->world_to_grid(c.position.x, c.position.y, cx, cy);
-                c.set_rect_fields(cx, cy, cx, cy);
-                result = fl->check_item_with_room(c, l, a, false, true);
-            }
-            return true;
-        });
+        if (result && !copies_fit(*fl, true, l, a, true))
+            result = 0;
     }
+    if (result)
+        game.show_add_object_help(1, g->def_number);
     return result;
 }
 

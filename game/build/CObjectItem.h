@@ -9,6 +9,7 @@
 #include "items/Item.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -19,6 +20,10 @@ class CObjectItem : public CObject
 {
 public:
     static constexpr int32_t group_grow = 8;
+    // Links between items: never placed, checked or marked as the others.
+    static constexpr int32_t link_class = 33;
+    // Items that carry a list of linked items along.
+    static constexpr int32_t carrier_class = 97;
 
     int32_t moved = 0; // the placed item being moved; 0 for a new one
     std::vector<std::unique_ptr<Item>> group;
@@ -51,19 +56,39 @@ public:
     Item* new_item();
     // A copy showing other relative to reference, hung on the ghost.
     void add_relative_item(Item& reference, Item& other);
+    // The same for any reference, standing for source and hung on anchor.
+    Item* add_copy(Item& reference, Item& other, int32_t source, const Item* anchor);
+    // Every copy let go of what it hangs on and deleted.
+    void drop_copies();
     // The nearest wall, floor or area surface under the mouse inside the
     // box; its actor, the point in out.
     Actor* pick_structure_point(D3DVECTOR& out) const;
     // A heading of the camera (radians) to the right angle a new item
     // starts at, in radians.
     static float facing_for_camera(float heading);
+    // On '[' or ']', the item before or after the ghost's among those of its
+    // type; 0 without the key, a floor or another item.
+    int32_t next_def_on_key() const;
 
 protected:
+    // The item copy i hangs on and moves with.
+    virtual const Item* copy_anchor(size_t) const { return ghost_item(); }
     // Each copy put at its world position and direction for f, then back.
-    template <class F> void with_copies_in_world(F f);
+    // f answers whether to go on.
+    void with_copies_in_world(const std::function<bool(Item&)>& f);
+    // The copies checked where they stand, on the open floor or in layout l
+    // (area a); links skipped when asked. False at the first refused.
+    bool copies_fit(Floor& fl, bool in_layout, int32_t l, int32_t a, bool skip_links);
     // Steps of the per-frame snapping.
     void recompute(Item& g, Floor& fl, float z);
     bool back_to_wall_ok(const Item& g, const Floor& fl) const;
-    void search_back_to_wall(Item& g, Floor& fl, float z0);
+    bool interactions_fit(const Item& g, const Floor& fl) const;
+    using Fits = bool (CObjectItem::*)(const Item&, const Floor&) const;
+    // The four right angles tried when the placement does not fit as it is.
+    void search_directions(Item& g, Floor& fl, float z0, Fits fits);
+    void face_wall(Item& g, Floor& fl, char letter);
+    void snap_to_pool(Item& g, Floor& fl);
+    void add_interaction_quads(const Item& it, const Floor& fl);
+    void add_copy_interaction_quads(const Floor& fl);
     void preview(Item& g, Floor& fl, float cx, float cy, bool open_kind, const float* frect);
 };

@@ -1,13 +1,17 @@
 #include "build/CObjectItemSet.h"
 
+#include "build/BuildScene.h"
+
 #include "dialog/DialogManager.h"
 #include "en3d/Actor.h"
 #include "en3d/SceneSector.h"
 #include "firms/Group.h"
 #include "floors/Floor.h"
 #include "floors/FloorList.h"
+#include "flow/Game.h"
 #include "items/Item.h"
 #include "items/ItemArray.h"
+#include "items/ItemLeisure.h"
 #include "items/ItemSet.h"
 #include "items/ItemTables.h"
 #include "rooms/Layout.h"
@@ -45,9 +49,8 @@ void CObjectItemSet::deinit()
                 put_back(*it);
     }
     moved_set = 0;
-    group.clear();
-    group_sources.clear();
-    group_capacity = 0;
+    drop_copies();
+    copy_members.clear();
     if (ItemSet* s = ghost_set()) {
         for (int32_t n : s->items)
             if (item_array.get(n))
@@ -57,6 +60,28 @@ void CObjectItemSet::deinit()
         ghost = nullptr;
     }
     CObject::deinit();
+}
+
+const Item* CObjectItemSet::copy_anchor(size_t i) const
+{
+    const ItemSet* s = ghost_set();
+    if (!s || i >= copy_members.size())
+        return nullptr;
+    const int32_t m = copy_members[i];
+    return m >= 0 && m < ItemSet::max_members ? item_array.get(s->items[m]) : nullptr;
+}
+
+void CObjectItemSet::add_member_copy(int32_t i, Item& member, Item& carried, int32_t source)
+{
+    const ItemSet* s = ghost_set();
+    const Item* anchor =
+        s && i >= 0 && i < ItemSet::max_members ? item_array.get(s->items[i]) : nullptr;
+    if (!add_copy(member, carried, source, anchor))
+        return;
+    copy_members.resize(group.size() - 1, -1);
+    copy_members.push_back(i);
+    if (layout_list.get(layout))
+        group.back()->room_area = area;
 }
 
 void CObjectItemSet::set_floor(int32_t f)
@@ -194,9 +219,32 @@ void CObjectItemSet::validate()
             quad(it->rect_x1, it->rect_y1, it->rect_x2 + 1, it->rect_y2 + 1);
         }
     }
-    const Item* lead = item_array.get(s->items[0]);
-    if (lead && lead->actor && lead->actor->sector && actor->sector != lead->actor->sector)
-        lead->actor->sector->add_actor(actor);
+    if (Floor* fl = floor_record())
+        add_copy_interaction_quads(*fl);
+    Item* lead = item_array.get(s->items[0]);
+    if (!lead)
+        return;
+    if (lead->actor && lead->actor->sector) {
+        SceneSector* sector = lead->actor->sector;
+        if (actor->sector != sector) {
+            if (actor->sector)
+                actor->sector->remove_actor(actor);
+            sector->add_actor(actor);
+        }
+        screen_off(*lead);
+        for (auto& c : group) {
+            if (!c->actor)
+                continue;
+            if (c->actor->sector != sector) {
+                if (c->actor->sector)
+                    c->actor->sector->remove_actor(c->actor);
+                sector->add_actor(c->actor);
+            }
+            screen_off(*c);
+            c->release_light();
+        }
+    }
+    lead->release_light();
 }
 
 int32_t CObjectItemSet::can_place()
@@ -205,15 +253,27 @@ int32_t CObjectItemSet::can_place()
     ItemSet* s = ghost_set();
     if (!f || !s)
         return 0;
-    const Group* g = group_list.get(group_list.player_group_number);
+    const Group* g = build_scene::player_group();
     if (g && g->cash < 0.0f && !item_set_array.get(moved_set)) {
         set_build_help("NoCash");
         return 0;
     }
     const LayoutArea* la = layout_area_list.get(area);
-    if (!la && !layout_list.get(layout))
-        return f->check_item_set_position(s) ? 1 : 0;
-    return f->check_item_set_with_room(s, la ? la->layout : layout, la ? area : 0);
+    int32_t result = 0;
+    if (!la && !layout_list.get(layout)) {
+        result = f->check_item_set_position(s) ? 1 : 0;
+        if (result && !copies_fit(*f, false, 0, 0, false))
+            result = 0;
+    } else {
+        const int32_t l = la ? la->layout : layout;
+        const int32_t a = la ? area : 0;
+        result = f->check_item_set_with_room(s, l, a);
+        if (result && !copies_fit(*f, true, l, a, false))
+            result = 0;
+    }
+    if (result)
+        game.show_add_object_help(2, s->def_number);
+    return result;
 }
 
 int32_t CObjectItemSet::place(int32_t v)

@@ -6,13 +6,15 @@
 #include "build/CObjectItem.h"
 
 #include <cstdint>
+#include <vector>
 
 class ItemSet;
 
 class CObjectItemSet : public CObjectItem
 {
 public:
-    int32_t moved_set = 0; // the placed set being moved; 0 for a new one
+    int32_t moved_set = 0;             // the placed set being moved; 0 for a new one
+    std::vector<int32_t> copy_members; // the ghost member each copy hangs on
 
     CObjectItemSet() = default;
     ~CObjectItemSet() override;
@@ -30,4 +32,10 @@ public:
     void set_tag(int32_t tag) override;
 
     ItemSet* ghost_set() const;
+    // A copy of carried relative to member i of the placed set, standing
+    // for source and hung on ghost member i.
+    void add_member_copy(int32_t i, Item& member, Item& carried, int32_t source);
+
+protected:
+    const Item* copy_anchor(size_t i) const override;
 };

@@ -3,14 +3,18 @@
 // floor, up to the height its type hangs at; then the footprint preview.
 #include "build/CObjectItem.h"
 
+#include "build/BuildScene.h"
+
 #include "en3d/Actor.h"
 #include "en3d/SceneSector.h"
 #include "floors/Floor.h"
 #include "floors/FloorGridCell.h"
+#include "grounds/Pool.h"
 #include "ilib/Angle8.h"
 #include "items/Item.h"
 #include "items/ItemDecor.h"
 #include "items/ItemDef.h"
+#include "items/ItemLeisure.h"
 #include "items/ItemLights.h"
 #include "items/ItemTables.h"
 #include "world/CamMan.h"
@@ -25,11 +29,13 @@ constexpr float ceiling_hang = 160.0f;
 constexpr float quarter_step = 90.0f * 0.017453292f;
 constexpr int32_t edge_turning_type = 343;
 constexpr int32_t light_class = 25;
+constexpr int32_t pool_piece_types[2] = {344, 345};
+constexpr float right_angles[4] = {0.0f, 1.5707964f, 3.1415927f, 4.712389f};
 
-char letter_of(const Item& it)
+// Equipment whose interaction positions must lie on fitting cells.
+bool needs_fitting_cells(int32_t type)
 {
-    const ItemTypeRow* t = item_res.type_row(it.type_id());
-    return t ? t->placement : 0;
+    return type == 297 || type == 298 || type == 299 || type == 302 || type == 304;
 }
 
 uint8_t steps(float radians)
@@ -119,9 +125,35 @@ bool CObjectItem::back_to_wall_ok(const Item& g, const Floor& fl) const
     return true;
 }
 
-void CObjectItem::search_back_to_wall(Item& g, Floor& fl, float z0)
+bool CObjectItem::interactions_fit(const Item& g, const Floor& fl) const
 {
-    if (!back_to_wall_ok(g, fl)) {
+    const ItemDef* d = g.def();
+    for (int32_t n = g.interact_count(); n >= 1; --n) {
+        int32_t x1 = 0, y1 = 0, x2 = -1, y2 = -1;
+        g.interact_rect(n, fl.number, x1, y1, x2, y2);
+        for (int32_t y = y1; y <= y2; ++y)
+            for (int32_t x = x1; x <= x2; ++x) {
+                const FloorGridCell* c = fl.get_grid_cell(x, y);
+                if (!c ||
+                    (c->kind() != FloorGridCell::kind_open &&
+                     c->kind() != FloorGridCell::kind_clear) ||
+                    c->is_blocked())
+                    return false;
+                const uint8_t pool = c->get(FloorGridCell::pool);
+                if (d && d->interaction_is_kind(n, 4) && (pool <= 1 || c->is_pool_deck()))
+                    return false;
+                if (d && d->interaction_is_kind(n, 5) && !c->is_pool_basin())
+                    return false;
+                if (d && d->interaction_is_kind(n, 6) && !c->is_pool_deck())
+                    return false;
+            }
+    }
+    return true;
+}
+
+void CObjectItem::search_directions(Item& g, Floor& fl, float z0, Fits fits)
+{
+    if (!(this->*fits)(g, fl)) {
         const D3DVECTOR kept = g.position;
         const float kept_dir = g.angle1;
         bool found = false;
@@ -129,7 +161,7 @@ void CObjectItem::search_back_to_wall(Item& g, Floor& fl, float z0)
             const float a = static_cast<float>(i) * quarter_step;
             g.set_direction(a);
             recompute(g, fl, g.position.z);
-            if (back_to_wall_ok(g, fl)) {
+            if ((this->*fits)(g, fl)) {
                 move_to(g.position.x, g.position.y, g.position.z, 0);
                 set_direction(a);
                 found = true;
@@ -141,6 +173,75 @@ void CObjectItem::search_back_to_wall(Item& g, Floor& fl, float z0)
         }
     }
     recompute(g, fl, z0);
+}
+
+void CObjectItem::face_wall(Item& g, Floor& fl, char letter)
+{
+    // Doors look for the room side of the wall first.
+    for (int32_t y = g.rect_y1; letter == 'D' && y <= g.rect_y2; ++y)
+        for (int32_t x = g.rect_x1; x <= g.rect_x2; ++x) {
+            float facing = 0.0f;
+            if (fl.wall_facing_open_side(x, y, facing)) {
+                set_angles(facing, get_angle2(), get_angle3());
+                return;
+            }
+        }
+    int32_t cx = 0, cy = 0;
+    fl.world_to_grid(g.position.x, g.position.y, cx, cy);
+    float heading = 0.0f;
+    if (const CamMan* cam = world_view.camera(world_view.current_view()))
+        heading = cam->target.heading;
+    float facing = 0.0f;
+    if (letter == 'D') {
+        if (fl.wall_facing_for_angle(cx, cy, heading, facing))
+            set_angles(facing, get_angle2(), get_angle3());
+        return;
+    }
+    for (int32_t y = g.rect_y1; y <= g.rect_y2; ++y)
+        for (int32_t x = g.rect_x1; x <= g.rect_x2; ++x)
+            if (fl.wall_facing_for_angle(x, y, heading, facing)) {
+                set_angles(facing, get_angle2(), get_angle3());
+                return;
+            }
+}
+
+void CObjectItem::snap_to_pool(Item& g, Floor& fl)
+{
+    int32_t sx = g.rect_x1, sy = g.rect_y1;
+    if (fl.is_open_air())
+        sx &= ~3, sy &= ~3;
+    Pool* p = pool_sys.get(fl.get_or_create_pool());
+    if (!p)
+        return;
+    int32_t tx = 0, ty = 0;
+    if (!p->is_simple()) {
+        p->cell_to_tile(sx, sy, tx, ty);
+        tx = std::max(0, std::min(tx, p->width - 1));
+        ty = std::max(0, std::min(ty, p->height - 1));
+        p->tile_to_cell(tx, ty, sx, sy);
+    } else {
+        int32_t ox = 0, oy = 0, w = 0, h = 0;
+        p->owner_bounds(ox, oy, w, h);
+        sx = std::max(ox, std::min(sx, ox + w - 1 - 7));
+        sy = std::max(oy, std::min(sy, oy + h - 1 - 7));
+        p->move_to(sx, sy);
+    }
+    g.set_rect_fields(sx, sy, sx + g.rect_x2 - g.rect_x1, sy + g.rect_y2 - g.rect_y1);
+    // The piece faces a neighbouring tile of the pool.
+    p->cell_to_tile(sx, sy, tx, ty);
+    const int32_t dx[4] = {-1, 0, 1, 0}, dy[4] = {0, -1, 0, 1};
+    const auto tile_there = [&](int i) {
+        const int32_t x = tx + dx[i], y = ty + dy[i];
+        return x >= 0 && x < p->width && y >= 0 && y < p->height && p->tile_at_xy(x, y) != 0;
+    };
+    const uint8_t dir = steps(g.angle1);
+    if (dir % 64 == 0 && tile_there(dir / 64))
+        return;
+    for (int i = 0; i < 4; ++i)
+        if (tile_there(i)) {
+            g.set_direction(right_angles[i]);
+            return;
+        }
 }
 
 void CObjectItem::validate()
@@ -155,7 +256,7 @@ void CObjectItem::validate()
         return;
     }
     const ItemDef* d = g->def();
-    const char letter = letter_of(*g);
+    const char letter = build_scene::placement_letter(*g);
     const bool open_kind = letter == 'O' && d && d->is_open_kind();
     float fr[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     if (open_kind) {
@@ -171,24 +272,13 @@ void CObjectItem::validate()
     }
 
     const int32_t type = g->type_id();
-    if (letter == 'W' || letter == 'I' || letter == 'D') {
-        int32_t cx = 0, cy = 0;
-        fl->world_to_grid(g->position.x, g->position.y, cx, cy);
-        float heading = 0.0f;
-        if (const CamMan* cam = world_view.camera(world_view.current_view()))
-            heading = cam->target.heading;
-        for (int32_t yy = g->rect_y1; yy <= g->rect_y2; ++yy)
-            for (int32_t xx = g->rect_x1; xx <= g->rect_x2; ++xx) {
-                float facing = 0.0f;
-                if (fl->wall_facing_for_angle(xx, yy, heading, facing)) {
-                    set_angles(facing, get_angle2(), get_angle3());
-                    yy = g->rect_y2 + 1;
-                    break;
-                }
-            }
-    } else if (letter == 'S') {
-        search_back_to_wall(*g, *fl, z0);
-    } else if (type == edge_turning_type) {
+    if (letter == 'W' || letter == 'I' || letter == 'D')
+        face_wall(*g, *fl, letter);
+    else if (letter == 'S')
+        search_directions(*g, *fl, z0, &CObjectItem::back_to_wall_ok);
+    else if (needs_fitting_cells(type))
+        search_directions(*g, *fl, z0, &CObjectItem::interactions_fit);
+    else if (type == edge_turning_type) {
         const int32_t m = std::max(rect[2] - rect[0], rect[3] - rect[1]);
         const int32_t half = (m + 2) / 2;
         const int32_t W = fl->width, H = fl->height;
@@ -198,13 +288,13 @@ void CObjectItem::validate()
                 dir = 0.0f;
         } else if (g->rect_y2 >= H - 1) {
             if (g->rect_x1 > half && (W - 1) - g->rect_x2 > half)
-                dir = 1.5707964f;
+                dir = right_angles[1];
         } else if (g->rect_x1 < 1) {
             if (g->rect_y1 > half && (H - 1) - g->rect_y2 > half)
-                dir = 3.1415927f;
+                dir = right_angles[2];
         } else if (g->rect_y1 < 1) {
             if (g->rect_x1 > half && (W - 1) - g->rect_x2 > half)
-                dir = 4.712389f;
+                dir = right_angles[3];
         }
         if (dir != g->angle1) {
             g->set_direction(dir);
@@ -212,6 +302,8 @@ void CObjectItem::validate()
             recompute(*g, *fl, z0);
         }
     }
+    if (type == pool_piece_types[0] || type == pool_piece_types[1])
+        snap_to_pool(*g, *fl);
 
     // Inside the floor, the size kept.
     float cx = 0.0f, cy = 0.0f;
@@ -300,16 +392,8 @@ void CObjectItem::preview(Item& g, Floor& fl, float cx, float cy, bool open_kind
     }
     if (actor)
         actor->set_position_xyz(cx, cy, fl.position.z);
-    const ItemDef* d = g.def();
-    for (int32_t n = g.interact_count(); n >= 1; --n) {
-        if (!d || !d->interaction_not_kind4(n))
-            continue;
-        int32_t ix1 = 0, iy1 = 0, ix2 = -1, iy2 = -1;
-        if (g.interact_rect(n, fl.number, ix1, iy1, ix2, iy2) && ix2 >= ix1)
-            add_footprint(static_cast<float>(ix1), static_cast<float>(iy1),
-                          static_cast<float>(ix2 + 1), static_cast<float>(iy2 + 1),
-                          colour_interaction, 0.0f);
-    }
+    add_interaction_quads(g, fl);
+    add_copy_interaction_quads(fl);
     if (g.actor && g.actor->sector && actor) {
         SceneSector* s = g.actor->sector;
         if (actor->sector != s) {
@@ -317,11 +401,31 @@ void CObjectItem::preview(Item& g, Floor& fl, float cx, float cy, bool open_kind
                 actor->sector->remove_actor(actor);
             s->add_actor(actor);
         }
-        for (auto& c : group)
-            if (c->actor && c->actor->sector != s) {
+        // A ghost's screen stays dark.
+        screen_off(g);
+        for (auto& c : group) {
+            if (!c->actor)
+                continue;
+            screen_off(*c);
+            if (c->actor->sector != s) {
                 if (c->actor->sector)
                     c->actor->sector->remove_actor(c->actor);
                 s->add_actor(c->actor);
             }
+        }
+    }
+}
+
+void CObjectItem::add_interaction_quads(const Item& it, const Floor& fl)
+{
+    const ItemDef* d = it.def();
+    for (int32_t n = it.interact_count(); n >= 1; --n) {
+        if (!d || !d->interaction_not_kind4(n))
+            continue;
+        int32_t x1 = 0, y1 = 0, x2 = -1, y2 = -1;
+        if (it.interact_rect(n, fl.number, x1, y1, x2, y2) && x2 >= x1)
+            add_footprint(static_cast<float>(x1), static_cast<float>(y1),
+                          static_cast<float>(x2 + 1), static_cast<float>(y2 + 1),
+                          colour_interaction, 0.0f);
     }
 }

@@ -1,5 +1,7 @@
 #include "build/CObjectNewLayout.h"
 
+#include "build/BuildScene.h"
+
 #include "en/Input.h"
 #include "en3d/Actor.h"
 #include "en3d/SceneSector.h"
@@ -16,11 +18,6 @@
 namespace {
 
 constexpr float drawing_radius = 10000.0f;
-
-const Group* player_group()
-{
-    return group_list.get(group_list.player_group_number);
-}
 
 } // namespace
 
@@ -151,7 +148,7 @@ int32_t CObjectNewLayout::can_place()
     Floor* f = floor_record();
     if (!f)
         return 0;
-    if (const Group* g = player_group(); g && g->cash < 0.0f) {
+    if (const Group* g = build_scene::player_group(); g && g->cash < 0.0f) {
         set_build_help("RoomNoCash");
         return 0;
     }

@@ -1,5 +1,7 @@
 #include "build/CObjectRoom.h"
 
+#include "build/BuildScene.h"
+
 #include "dialog/DialogManager.h"
 #include "en/Input.h"
 #include "en3d/Actor.h"
@@ -22,12 +24,6 @@ namespace {
 constexpr float pi = 3.14159265f;
 constexpr uint32_t colour_room_allowed = 0x1E3C3CE6u;
 constexpr uint32_t colour_room_refused = 0x1EE63C3Cu;
-
-char letter_of(const Item& it)
-{
-    const ItemTypeRow* t = item_res.type_row(it.type_id());
-    return t ? t->placement : 0;
-}
 
 // The colour with alpha 128.
 uint32_t half_alpha(uint32_t c)
@@ -82,7 +78,7 @@ int32_t CObjectRoom::turn()
         make_probe(probe);
         for (int32_t n = 1; n <= l->item_count(); ++n) {
             const Item* it = l->get_item(n);
-            if (!it || letter_of(*it) != 'D' || it->room_area != 0)
+            if (!it || build_scene::placement_letter(*it) != 'D' || it->room_area != 0)
                 continue;
             Item temp;
             temp.init_from_record(*it, probe);
@@ -96,19 +92,7 @@ int32_t CObjectRoom::turn()
         }
         return 1;
     }
-    Angle8 a;
-    a.from_radians(get_direction());
-    int32_t turned = 0;
-    const uint16_t ch = input.ev_char;
-    if (ch == 'A' || ch == 'a') {
-        a.sub_assign(64);
-        turned = 1;
-    } else if (ch == 'D' || ch == 'd') {
-        a.add_assign(64);
-        turned = 1;
-    }
-    set_angles(a.to_radians(), get_angle2(), get_angle3());
-    return turned;
+    return turn_by_keys();
 }
 
 Item* CObjectRoom::add_door_arrow(int32_t arrow_def, const Item& door)
@@ -155,13 +139,13 @@ void CObjectRoom::validate()
     int32_t index = 0;
     for (int32_t n = l->item_count(); n >= 1; --n) {
         const Item* it = l->get_item(n);
-        if (!it || letter_of(*it) == 'O')
+        if (!it || build_scene::placement_letter(*it) == 'O')
             continue;
         Item temp;
         temp.init_from_record(*it, probe);
         add_footprint(F(temp.rect_x1), F(temp.rect_y1), F(temp.rect_x2 + 1), F(temp.rect_y2 + 1),
                       half_alpha(colour), 1.0f);
-        if (arrow_def && letter_of(*it) == 'D' && it->room_area == 0) {
+        if (arrow_def && build_scene::placement_letter(*it) == 'D' && it->room_area == 0) {
             if (none_before || index >= arrow_count())
                 add_door_arrow(arrow_def, temp);
             if (index < arrow_count()) {
@@ -187,7 +171,7 @@ int32_t CObjectRoom::can_place()
     Floor* f = floor_record();
     if (!f || !layout_list.get(layout_to_place))
         return 0;
-    const Group* g = group_list.get(group_list.player_group_number);
+    const Group* g = build_scene::player_group();
     if (g && g->cash < 0.0f && !room_list.get(moved_room)) {
         set_build_help("RoomNoCash");
         return 0;

@@ -1,6 +1,8 @@
 #include "build/FloorEdit.h"
 
 #include "build/CObject.h"
+#include "build/CObjectAddTile.h"
+#include "build/CObjectDelTile.h"
 #include "build/CObjectItem.h"
 #include "build/CObjectItemSet.h"
 #include "build/CObjectNewLayout.h"
@@ -40,6 +42,27 @@ bool highlights_floor(int32_t m)
     return m == 4 || m == 5 || m == 7 || m == 8 || m == 9 || m == 10;
 }
 
+// Every room of the layout lit or not.
+void light_layout_rooms(Layout& l, bool on)
+{
+    for (int32_t i = l.room_count(); i >= 1; --i)
+        if (Room* r = l.get_room(i))
+            r->set_highlight(on);
+}
+
+// In every room of the area's layout, the room area made from it lit or not.
+void light_layout_area(const LayoutArea& la, bool on)
+{
+    if (Layout* l = layout_list.get(la.layout))
+        for (int32_t i = l->room_count(); i >= 1; --i)
+            if (Room* r = l->get_room(i))
+                for (int32_t k = r->area_count(); k >= 1; --k)
+                    if (RoomArea* a = r->get_area(k); a && a->layout_area == la.number) {
+                        a->set_highlight(on);
+                        break;
+                    }
+}
+
 } // namespace
 
 FloorEdit::~FloorEdit()
@@ -66,6 +89,10 @@ CObject* FloorEdit::make_cursor(int32_t m)
         return new CObjectRoomArea();
     case mode_resize_room_area:
         return new CObjectResizeRoomArea();
+    case mode_add_pool_tiles:
+        return new CObjectAddPoolTile();
+    case mode_delete_pool_tiles:
+        return new CObjectDelPoolTile();
     default:
         return nullptr;
     }
@@ -244,9 +271,7 @@ bool FloorEdit::select_layout(int32_t n)
     Layout* l = layout_list.get(n);
     if (!l)
         return false;
-    for (int32_t i = l->room_count(); i >= 1; --i)
-        if (Room* r = l->get_room(i))
-            r->set_highlight(true);
+    light_layout_rooms(*l, true);
     selected_layout = n;
     return true;
 }
@@ -256,14 +281,7 @@ bool FloorEdit::select_layout_area(int32_t n)
     LayoutArea* la = layout_area_list.get(n);
     if (!la)
         return false;
-    if (Layout* l = layout_list.get(la->layout))
-        for (int32_t i = l->room_count(); i >= 1; --i)
-            if (Room* r = l->get_room(i))
-                for (int32_t k = r->area_count(); k >= 1; --k)
-                    if (RoomArea* a = r->get_area(k); a && a->layout_area == n) {
-                        a->set_highlight(true);
-                        break;
-                    }
+    light_layout_area(*la, true);
     selected_layout_area = n;
     return true;
 }
@@ -304,27 +322,17 @@ bool FloorEdit::clear_selected_layout()
     selected_layout = 0;
     if (!l)
         return false;
-    for (int32_t i = l->room_count(); i >= 1; --i)
-        if (Room* r = l->get_room(i))
-            r->set_highlight(false);
+    light_layout_rooms(*l, false);
     return true;
 }
 
 bool FloorEdit::clear_selected_layout_area()
 {
-    const int32_t n = selected_layout_area;
-    LayoutArea* la = layout_area_list.get(n);
+    LayoutArea* la = layout_area_list.get(selected_layout_area);
     selected_layout_area = 0;
     if (!la)
         return false;
-    if (Layout* l = layout_list.get(la->layout))
-        for (int32_t i = l->room_count(); i >= 1; --i)
-            if (Room* r = l->get_room(i))
-                for (int32_t k = r->area_count(); k >= 1; --k)
-                    if (RoomArea* a = r->get_area(k); a && a->layout_area == n) {
-                        a->set_highlight(false);
-                        break;
-                    }
+    light_layout_area(*la, false);
     return true;
 }
 

@@ -4,6 +4,7 @@
 // and the current mode's input step run once a frame by the view input.
 #pragma once
 
+#include "build/BuildScene.h"
 #include "d3d9/D3D9Types.h"
 #include "en3d/Math3D.h"
 
@@ -13,6 +14,8 @@ class Actor;
 class CObject;
 class Floor;
 class GameObject;
+class Item;
+class ItemSet;
 
 class FloorEdit
 {
@@ -111,14 +114,13 @@ public:
     int32_t room_under_mouse();
     // The nearest shown actor under the screen point among items and floor,
     // room and area geometry; none unless its object is of the wanted kind.
-    struct Hit
-    {
-        Actor* actor = nullptr;
-        GameObject* object = nullptr;
-    };
+    using Hit = build_scene::Hit;
     Hit pick_object(int32_t x, int32_t y, const Box3& box, int32_t kind);
     // The floor, room or room area that a geometry hit stands for.
     static int32_t hit_number(const Hit& h);
+    // Whether the item, or the set it belongs to, may be taken off the
+    // floor; taken off when go is set.
+    static bool remove_if_movable(Floor& f, Item& item, bool go);
     bool pick_scene_point(D3DVECTOR& out);
     Floor* find_floor_at(float x, float y) const;
     // The current view's target widened by 5000 each way.
@@ -144,6 +146,10 @@ private:
     static CObject* make_cursor(int32_t m);
     void start_item_cursor(const char* code, const Floor& f, int32_t layout_number,
                            int32_t area_number, int32_t tag);
+    // The item clicks with Alt and in move mode.
+    void copy_item(const Item& item, const ItemSet* set, const Floor& fl);
+    void lift_item(Item& item, Floor& fl);
+    void lift_item_set(const Item& item, ItemSet& set, Floor& fl);
     // The common right-click exit: mode 0 and 1.
     int32_t right_click_exit();
 };

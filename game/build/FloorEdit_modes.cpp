@@ -107,18 +107,10 @@ int32_t FloorEdit::click_place_item()
         set_flag(1);
         return 1;
     }
-    const uint16_t ch = input.ev_char;
-    if (ch != '[' && ch != ']')
+    const int32_t next = c->next_def_on_key();
+    if (!next)
         return 0;
-    const Floor* f = floor_list.get(c->floor);
-    const Item* g = c->ghost_item();
-    if (!f || !g)
-        return 0;
-    const int32_t firm_type = 0;
-    const int32_t next =
-        item_res.next_of_same_type(g->def_number, firm_type, ch == '[' ? -1 : 1, 0);
-    if (!next || next == g->def_number)
-        return 0;
+    Floor* f = floor_list.get(c->floor);
     const ItemDef* d = item_res.row(next);
     set_mode(mode_select);
     if (!d || !mode_allowed(mode_place_item))
@@ -170,21 +162,8 @@ int32_t FloorEdit::click_delete_item()
         return 0;
     }
     const bool dbl = dialog_manager.root.left_double_press();
-    if (ItemSet* s = item_set_array.get(item->item_set)) {
-        if (f->check_item_set_movable(s)) {
-            mousecr.set_shape(shape_delete_ok);
-            if (dbl)
-                f->remove_item_set(*s);
-        } else {
-            mousecr.set_shape(shape_delete);
-        }
-    } else if (f->check_item_movable(*item)) {
-        mousecr.set_shape(shape_delete_ok);
-        if (dbl)
-            f->remove_item(*item);
-    } else {
-        mousecr.set_shape(shape_delete);
-    }
+    mousecr.set_shape(FloorEdit::remove_if_movable(*f, *item, dbl) ? shape_delete_ok
+                                                                   : shape_delete);
     return 0;
 }
 

@@ -4,7 +4,9 @@
 // of them rest on.
 #include "build/FloorEdit.h"
 
+#include "build/BuildScene.h"
 #include "build/CObjectItem.h"
+#include "build/CObjectItemSet.h"
 #include "dialog/DialogManager.h"
 #include "en/Input.h"
 #include "en/Mousecr.h"
@@ -47,37 +49,9 @@ constexpr float search_half = 5000.0f;
 constexpr uint16_t alt_keys = 48;
 constexpr int32_t outdoor_facility_type = 209;
 constexpr int32_t outdoor_facility_type_b = 420;
-constexpr int32_t link_class = 33;
-constexpr int32_t carrier_class = 97;
 constexpr int32_t light_class = 25;
 
-std::vector<SceneSector*> found_sectors;
-
-Scene* world_scene()
-{
-    World* w = world_array.current;
-    return w && w->has_scene ? w->scene : nullptr;
-}
-
-bool ray_at(int32_t x, int32_t y, Segment3& ray)
-{
-    Camera* camera = world_view.camera3d;
-    if (!camera)
-        return false;
-    int32_t vx = 0, vy = 0;
-    if (!camera->screen_to_viewport(x, y, vx, vy))
-        return false;
-    D3DVECTOR ends[2];
-    camera->pick_ray(vx, vy, ends);
-    ray = Segment3{ends[0], ends[1]};
-    return true;
-}
-
-char letter_of(const Item& it)
-{
-    const ItemTypeRow* t = item_res.type_row(it.type_id());
-    return t ? t->placement : 0;
-}
+using build_scene::placement_letter;
 
 Item* parent_or_self(Item* it)
 {
@@ -117,56 +91,39 @@ int32_t FloorEdit::hit_number(const Hit& h)
     return h.object ? owner_number(h.object) : 0;
 }
 
+bool FloorEdit::remove_if_movable(Floor& f, Item& item, bool go)
+{
+    if (ItemSet* s = item_set_array.get(item.item_set)) {
+        if (!f.check_item_set_movable(s))
+            return false;
+        if (go)
+            f.remove_item_set(*s);
+        return true;
+    }
+    if (!f.check_item_movable(item))
+        return false;
+    if (go)
+        f.remove_item(item);
+    return true;
+}
+
 Box3 FloorEdit::search_box()
 {
-    D3DVECTOR c{};
-    if (const CamMan* cam = world_view.camera(world_view.current_view()))
-        c = cam->target.focus;
-    return Box3{{c.x - search_half, c.y - search_half, c.z - search_half},
-                {c.x + search_half, c.y + search_half, c.z + search_half}};
+    return build_scene::around_focus(search_half);
 }
 
 FloorEdit::Hit FloorEdit::pick_object(int32_t x, int32_t y, const Box3& box, int32_t kind)
 {
-    Scene* scene = world_scene();
-    if (!scene)
-        return {};
-    scene->find_sectors(box, found_sectors);
     Segment3 ray{};
-    if (!ray_at(x, y, ray))
+    if (!build_scene::current() || !build_scene::ray_at(x, y, ray))
         return {};
-    Hit best{};
-    float best_t = 0.0f;
-    for (size_t i = found_sectors.size(); i-- > 0;) {
-        const SceneSector* s = found_sectors[i];
-        if (!s->is_enabled() || !segment_box_hit(ray, s->box))
-            continue;
-        for (Actor* a = s->first(); a; a = a->sector_next) {
-            GameObject* o = a->owner;
-            if (!a->shown || !o)
-                continue;
-            const int32_t k = o->kind;
-            if (k == GameObject::kind_item) {
-                if (kind != GameObject::kind_item)
-                    continue;
-            } else if (k != GameObject::kind_floor_sector && k != GameObject::kind_room_sector &&
-                       k != GameObject::kind_area_sector) {
-                continue;
-            }
-            if (!a->main_plane)
-                continue;
-            Sphere3 sp{};
-            a->get_bounding_sphere(sp.centre, sp.radius, true);
-            float t = 0.0f;
-            if (!segment_sphere_hit(ray, sp) ||
-                a->main_plane->hit_test(t, ray.start, ray.end, 0) <= 0)
-                continue;
-            if (!best.actor || t < best_t) {
-                best = {a, o};
-                best_t = t;
-            }
-        }
-    }
+    const Hit best =
+        build_scene::nearest_actor(ray, box, true, [kind](const Actor&, const GameObject& o) {
+            if (o.kind == GameObject::kind_item)
+                return kind == GameObject::kind_item;
+            return o.kind == GameObject::kind_floor_sector ||
+                   o.kind == GameObject::kind_room_sector || o.kind == GameObject::kind_area_sector;
+        });
     if (!best.object || best.object->kind != kind)
         return {};
     return best;
@@ -174,23 +131,7 @@ FloorEdit::Hit FloorEdit::pick_object(int32_t x, int32_t y, const Box3& box, int
 
 bool FloorEdit::pick_scene_point(D3DVECTOR& out)
 {
-    Scene* scene = world_scene();
-    Segment3 ray{};
-    if (!scene || !ray_at(input.x, input.y, ray))
-        return false;
-    Box3 box{};
-    box_set(box, ray.start);
-    box_extend(box, ray.end);
-    scene->find_sectors(box, found_sectors);
-    for (const SceneSector* s : found_sectors) {
-        float t = 0.0f;
-        if (s->plane && segment_box_hit(ray, s->box) &&
-            s->plane->hit_test(t, ray.start, ray.end, 0) > 0) {
-            segment_point_at(out, ray, t);
-            return true;
-        }
-    }
-    return false;
+    return build_scene::plane_point_at(input.x, input.y, out);
 }
 
 Floor* FloorEdit::find_floor_at(float x, float y) const
@@ -367,7 +308,7 @@ int32_t FloorEdit::adjust_item()
     }
     if (!item_res.is_placeable(item->def_number) || !floor_list.get(item->floor))
         return 0;
-    if (item->class_id() == link_class) {
+    if (item->class_id() == CObjectItem::link_class) {
         auto* link = dynamic_cast<ItemClass33*>(item);
         item = link ? item_array.get(link->linked_item) : nullptr;
         if (!item)
@@ -386,87 +327,185 @@ int32_t FloorEdit::adjust_item()
         return 1;
     }
     item = parent_or_self(item);
-    const ItemDef* def = item->def();
-    const char* code = def ? def->head.name : "";
+    ItemSet* set = item_set_array.get(item->item_set);
     if (!move_mode && alt) {
-        // A copy: a new item of the same type in the same place of the plan.
-        if (!item_set_array.get(item->item_set) && mode_allowed(mode_place_item)) {
-            const int32_t area_number = item->room_area;
-            const int32_t layout_number = item->layout;
-            clear_selection();
-            if (!area_number) {
-                if (!layout_number)
-                    highlight_floor(fl->number);
-                else
-                    select_layout(layout_number);
-            } else {
-                select_layout_area(area_number);
-            }
-            if (const Room* r = room_list.get(item->room)) {
-                if (!area_number)
-                    select_room(r->number);
-                else if (const RoomArea* a = r->find_area(area_number))
-                    select_room_area(a->number);
-            }
-            set_mode(mode_place_item);
-            start_item_cursor(code, *fl, layout_number, area_number, item->room);
-        }
+        copy_item(*item, set, *fl);
         return 1;
     }
     if (!move_mode)
         return 0;
-    // Move mode: the item is lifted and carried by a new item cursor.
-    if (item_set_array.get(item->item_set))
-        return 1;
-    if (!mode_allowed(mode_place_item) || !fl->check_item_removable(*item))
-        return 1;
-    if (layout_list.get(item->layout))
-        return 1;
+    if (set)
+        lift_item_set(*item, *set, *fl);
+    else
+        lift_item(*item, *fl);
+    return 1;
+}
+
+void FloorEdit::copy_item(const Item& item, const ItemSet* set, const Floor& fl)
+{
+    // A copy: a new item or set of the same type in the same place of the plan.
+    const int32_t m = set ? mode_place_item_set : mode_place_item;
+    if (!mode_allowed(m))
+        return;
+    int32_t area_number = set ? set->room_area : item.room_area;
+    int32_t layout_number = set ? set->layout : item.layout;
+    if (set) {
+        if (const ItemSet* design = item_set_array.get(set->layout_source))
+            area_number = design->room_area, layout_number = design->layout;
+    } else if (const Item* design = item_array.get(item.layout_placed)) {
+        area_number = design->room_area, layout_number = design->layout;
+    }
+    clear_selection();
+    if (!area_number) {
+        if (!layout_number)
+            highlight_floor(fl.number);
+        else
+            select_layout(layout_number);
+    } else {
+        select_layout_area(area_number);
+    }
+    if (const Room* r = room_list.get(item.room)) {
+        if (!area_number)
+            select_room(r->number);
+        else if (const RoomArea* a = r->find_area(area_number))
+            select_room_area(a->number);
+    }
+    set_mode(m);
+    const ItemSetRow* row = set ? item_set_res.row(set->def_number) : nullptr;
+    const ItemDef* def = item.def();
+    const char* code = set ? (row ? row->head.name : "") : (def ? def->head.name : "");
+    start_item_cursor(code, fl, layout_number, area_number, item.room);
+}
+
+void FloorEdit::lift_item(Item& item, Floor& fl)
+{
+    if (!mode_allowed(mode_place_item) || !fl.check_item_removable(item))
+        return;
     set_mode(mode_place_item);
     auto* c = dynamic_cast<CObjectItem*>(cursor);
     if (!c)
-        return 1;
-    c->set_by_code(world_array.current, code);
-    c->height = fl->position.z;
-    c->set_tag(item->room);
-    c->set_floor(item->floor);
-    c->set_area(item->room_area);
-    c->move_to(item->position.x, item->position.y, item->position.z, 0);
-    c->set_angles(item->angle1, item->angle2, item->angle3);
-    c->layout = item->layout;
+        return;
+    const ItemDef* def = item.def();
+    c->set_by_code(world_array.current, def ? def->head.name : "");
+    c->height = fl.position.z;
+    c->set_tag(item.room);
+    c->set_floor(item.floor);
+    c->set_area(item.room_area);
+    c->move_to(item.position.x, item.position.y, item.position.z, 0);
+    c->set_angles(item.angle1, item.angle2, item.angle3);
+    c->layout = item.layout;
+    const int32_t type = item.type_id();
     if (Item* g = c->ghost_item()) {
         if (type == 42 || type == 45) {
-            auto* from = dynamic_cast<ItemPainting*>(item);
+            auto* from = dynamic_cast<ItemPainting*>(&item);
             auto* to = dynamic_cast<ItemPainting*>(g);
             if (from && to) {
                 to->set_texture(static_cast<int8_t>(from->texture_number), true);
                 to->set_vertical_offset(from->vertical_offset);
             }
-        } else if (item->class_id() == light_class && item_res.is_light_type(type) &&
-                   letter_of(*item) == 'W') {
-            auto* from = dynamic_cast<ItemLight*>(item);
+        } else if (item.class_id() == light_class && item_res.is_light_type(type) &&
+                   placement_letter(item) == 'W') {
+            auto* from = dynamic_cast<ItemLight*>(&item);
             auto* to = dynamic_cast<ItemLight*>(g);
             if (from && to)
                 to->set_vertical_offset(from->vertical_offset);
         }
     }
-    c->moved = item->number;
-    fl->pick_up_item(*item);
-    for (int32_t k = fl->item_count(); k >= 1; --k) {
-        Item* o = fl->get_item(k);
-        if (o && o != item && letter_of(*o) == 'O' && item->overlaps_item(*o)) {
-            c->add_relative_item(*item, *o);
-            fl->pick_up_item(*o);
+    Layout* l = layout_list.get(item.layout);
+    Room* room = room_list.get(item.room);
+    if (!l) {
+        c->moved = item.number;
+        fl.pick_up_item(item);
+        for (int32_t k = fl.item_count(); k >= 1; --k) {
+            Item* o = fl.get_item(k);
+            if (o && o != &item && placement_letter(*o) == 'O' && item.overlaps_item(*o)) {
+                c->add_relative_item(item, *o);
+                fl.pick_up_item(*o);
+            }
+        }
+    } else {
+        // In a room of a layout the layout's own items are lifted.
+        Item* design = item_array.get(item.layout_placed);
+        c->moved = design ? design->number : 0;
+        if (design)
+            l->pick_up_item(*design);
+        for (int32_t k = room ? room->item_count() : 0; k >= 1; --k) {
+            Item* o = room->get_item(k);
+            if (!o || o == &item || placement_letter(*o) != 'O' || !item.overlaps_item(*o))
+                continue;
+            c->add_relative_item(item, *o);
+            if (Item* od = item_array.get(o->layout_placed))
+                l->pick_up_item(*od);
         }
     }
-    if (item->class_id() == carrier_class)
-        if (auto* stage = dynamic_cast<ItemStage*>(item); stage && stage->props)
+    if (item.class_id() == CObjectItem::carrier_class)
+        if (auto* stage = dynamic_cast<ItemStage*>(&item); stage && stage->props)
             for (int32_t k = stage->props->count(); k >= 1; --k)
                 if (Item* o = item_array.get(Floor::list_entry(stage->props.get(), k))) {
-                    c->add_relative_item(*item, *o);
-                    fl->pick_up_item(*o);
+                    c->add_relative_item(item, *o);
+                    fl.pick_up_item(*o);
                 }
-    return 1;
+}
+
+void FloorEdit::lift_item_set(const Item& item, ItemSet& set, Floor& fl)
+{
+    if (!mode_allowed(mode_place_item_set) || !fl.check_item_set_removable(&set))
+        return;
+    set_mode(mode_place_item_set);
+    auto* c = dynamic_cast<CObjectItemSet*>(cursor);
+    if (!c)
+        return;
+    const ItemSetRow* row = item_set_res.row(set.def_number);
+    c->set_by_code(world_array.current, row ? row->head.name : "");
+    c->height = fl.position.z;
+    c->set_floor(item.floor);
+    c->set_area(item.room_area);
+    c->layout = set.layout;
+    c->set_tag(item.room);
+    c->move_to(set.position.x, set.position.y, set.position.z, 0);
+    c->set_angles(set.angle1, set.angle2, set.angle3);
+    c->validate();
+    const int32_t members = row ? row->members_held() : 0;
+    auto in_set = [&](const Item& o) { return o.item_set == set.number; };
+    Layout* l = layout_list.get(set.layout);
+    if (!l) {
+        c->moved_set = set.number;
+        for (int32_t i = 0; i < members; ++i) {
+            Item* m = item_array.get(set.items[i]);
+            if (!m)
+                continue;
+            fl.pick_up_item(*m);
+            for (int32_t k = fl.item_count(); k >= 1; --k) {
+                Item* o = fl.get_item(k);
+                if (o && !in_set(*o) && placement_letter(*o) == 'O' && m->overlaps_item(*o)) {
+                    c->add_member_copy(i, *m, *o, o->number);
+                    fl.pick_up_item(*o);
+                }
+            }
+        }
+        return;
+    }
+    // In a room of a layout the layout's own set and items are lifted.
+    ItemSet* design = item_set_array.get(set.layout_source);
+    c->moved_set = design ? design->number : 0;
+    c->set_area(set.room_area);
+    const Room* room = room_list.get(item.room);
+    for (int32_t i = 0; design && i < members; ++i) {
+        Item* m = item_array.get(set.items[i]);
+        Item* dm = item_array.get(design->items[i]);
+        if (!m || !dm)
+            continue;
+        l->pick_up_item(*dm);
+        for (int32_t k = room ? room->item_count() : 0; k >= 1; --k) {
+            Item* o = room->get_item(k);
+            if (!o || in_set(*o) || placement_letter(*o) != 'O' || !m->overlaps_item(*o))
+                continue;
+            Item* od = item_array.get(o->layout_placed);
+            c->add_member_copy(i, *m, *o, od ? od->number : 0);
+            if (od)
+                l->pick_up_item(*od);
+        }
+    }
 }
 
 int32_t FloorEdit::click_select()

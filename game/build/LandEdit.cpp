@@ -1,9 +1,13 @@
 #include "build/LandEdit.h"
 
+#include "build/BuildScene.h"
 #include "build/CObject.h"
 #include "build/CObjectAddFirm.h"
 #include "build/CObjectAddPlace.h"
+#include "build/CObjectAddTile.h"
+#include "build/CObjectDelTile.h"
 #include "build/CObjectItem.h"
+#include "build/FloorEdit.h"
 #include "dialog/DialogManager.h"
 #include "en/Input.h"
 #include "en/Mousecr.h"
@@ -51,35 +55,9 @@ constexpr int shape_delete = 5;
 constexpr int shape_delete_ok = 7;
 constexpr size_t text_limit = 1023;
 
-std::vector<SceneSector*> found_sectors;
-
-Scene* world_scene()
-{
-    World* w = world_array.current;
-    return w && w->has_scene ? w->scene : nullptr;
-}
-
-bool ray_at(int32_t x, int32_t y, Segment3& ray)
-{
-    Camera* camera = world_view.camera3d;
-    if (!camera)
-        return false;
-    int32_t vx = 0, vy = 0;
-    if (!camera->screen_to_viewport(x, y, vx, vy))
-        return false;
-    D3DVECTOR ends[2];
-    camera->pick_ray(vx, vy, ends);
-    ray = Segment3{ends[0], ends[1]};
-    return true;
-}
-
 Box3 search_box()
 {
-    D3DVECTOR c{};
-    if (const CamMan* cam = world_view.camera(world_view.current_view()))
-        c = cam->target.focus;
-    return Box3{{c.x - search_half, c.y - search_half, c.z - search_half},
-                {c.x + search_half, c.y + search_half, c.z + search_half}};
+    return build_scene::around_focus(search_half);
 }
 
 bool right_click()
@@ -117,6 +95,14 @@ CObject* LandEdit::make_cursor(int32_t t)
         return new CObjectAddFirm();
     case tool_place_item:
         return new CObjectItem();
+    case tool_add_pool_tiles:
+        return new CObjectAddPoolTile();
+    case tool_delete_pool_tiles:
+        return new CObjectDelPoolTile();
+    case tool_add_path_tiles:
+        return new CObjectAddPathTile();
+    case tool_delete_path_tiles:
+        return new CObjectDelPathTile();
     default:
         return nullptr;
     }
@@ -356,45 +342,41 @@ bool LandEdit::right_click_exit()
     return true;
 }
 
-int32_t LandEdit::click_add_place()
+int32_t LandEdit::refresh_cursor(bool deleting)
 {
     if (right_click_exit())
         return 1;
     if (!cursor)
         return 0;
-    mousecr.set_shape(cursor->can_place() ? shape_delete_ok : shape_delete);
+    if (deleting)
+        mousecr.set_shape(cursor->can_place() ? shape_delete_ok : shape_delete);
     cursor->refresh();
     return 0;
+}
+
+int32_t LandEdit::click_add_place()
+{
+    return refresh_cursor(false);
 }
 
 int32_t LandEdit::click_add_pool_tiles()
 {
-    if (right_click_exit())
-        return 1;
-    if (cursor)
-        cursor->refresh();
-    return 0;
+    return refresh_cursor(false);
 }
 
 int32_t LandEdit::click_add_path_tiles()
 {
-    return click_add_pool_tiles();
+    return refresh_cursor(false);
 }
 
 int32_t LandEdit::click_delete_path_tiles()
 {
-    return click_add_pool_tiles();
+    return refresh_cursor(false);
 }
 
 int32_t LandEdit::click_delete_pool_tiles()
 {
-    if (right_click_exit())
-        return 1;
-    if (!cursor)
-        return 0;
-    mousecr.set_shape(cursor->can_place() ? shape_delete_ok : shape_delete);
-    cursor->refresh();
-    return 0;
+    return refresh_cursor(true);
 }
 
 int32_t LandEdit::click_add_firm()
@@ -434,18 +416,12 @@ int32_t LandEdit::click_place_item()
         set_mouse_mode(1);
         return 1;
     }
-    const uint16_t ch = input.ev_char;
-    if (ch != '[' && ch != ']')
-        return 0;
-    const Floor* f = floor_list.get(c->floor);
-    const Item* g = c->ghost_item();
-    if (!f || !g)
-        return 0;
-    const int32_t next = item_res.next_of_same_type(g->def_number, 0, ch == '[' ? -1 : 1, 0);
+    const int32_t next = c->next_def_on_key();
     const ItemDef* d = item_res.row(next);
-    if (!next || next == g->def_number || !d)
+    if (!next || !d)
         return 0;
     const int32_t old_floor = c->floor;
+    const float z = floor_list.get(old_floor)->position.z;
     set_tool(tool_none);
     if (!tool_valid(tool_place_item))
         return 1;
@@ -455,7 +431,7 @@ int32_t LandEdit::click_place_item()
         n->set_area(0);
         n->set_floor(old_floor);
         n->set_tag(0);
-        n->height = f->position.z;
+        n->height = z;
     }
     return 1;
 }
@@ -480,21 +456,8 @@ int32_t LandEdit::click_delete_item()
     if (!f || f->place_number() != place)
         return 0;
     const bool dbl = dialog_manager.root.left_double_press();
-    if (ItemSet* s = item_set_array.get(item->item_set)) {
-        if (f->check_item_set_movable(s)) {
-            mousecr.set_shape(shape_delete_ok);
-            if (dbl)
-                f->remove_item_set(*s);
-        } else {
-            mousecr.set_shape(shape_delete);
-        }
-    } else if (f->check_item_movable(*item)) {
-        mousecr.set_shape(shape_delete_ok);
-        if (dbl)
-            f->remove_item(*item);
-    } else {
-        mousecr.set_shape(shape_delete);
-    }
+    mousecr.set_shape(FloorEdit::remove_if_movable(*f, *item, dbl) ? shape_delete_ok
+                                                                   : shape_delete);
     return 0;
 }
 
@@ -515,38 +478,14 @@ Place* LandEdit::find_place_at(float x, float y) const
 
 LandEdit::Hit LandEdit::pick_object(int32_t x, int32_t y, const Box3& box, int32_t kind)
 {
-    Scene* scene = world_scene();
-    if (!scene)
-        return {};
-    scene->find_sectors(box, found_sectors);
     Segment3 ray{};
-    if (!ray_at(x, y, ray))
+    if (!build_scene::current() || !build_scene::ray_at(x, y, ray))
         return {};
     const bool own_kind_only = kind == GameObject::kind_item || kind == GameObject::kind_place;
-    Hit best{};
-    float best_t = 0.0f;
-    for (size_t i = found_sectors.size(); i-- > 0;) {
-        const SceneSector* s = found_sectors[i];
-        if (!segment_box_hit(ray, s->box))
-            continue;
-        for (Actor* a = s->first(); a; a = a->sector_next) {
-            GameObject* o = a->owner;
-            if (!a->shown || !o || !a->main_plane)
-                continue;
-            if (own_kind_only && o->kind != kind)
-                continue;
-            Sphere3 sp{};
-            a->get_bounding_sphere(sp.centre, sp.radius, true);
-            float t = 0.0f;
-            if (!segment_sphere_hit(ray, sp) ||
-                a->main_plane->hit_test(t, ray.start, ray.end, 0) <= 0)
-                continue;
-            if (!best.actor || t < best_t) {
-                best = {a, o};
-                best_t = t;
-            }
-        }
-    }
+    const Hit best =
+        build_scene::nearest_actor(ray, box, false, [&](const Actor&, const GameObject& o) {
+            return !own_kind_only || o.kind == kind;
+        });
     if (!best.object || best.object->kind != kind)
         return {};
     return best;
@@ -554,21 +493,5 @@ LandEdit::Hit LandEdit::pick_object(int32_t x, int32_t y, const Box3& box, int32
 
 bool LandEdit::pick_scene_point(D3DVECTOR& out)
 {
-    Scene* scene = world_scene();
-    Segment3 ray{};
-    if (!scene || !ray_at(input.x, input.y, ray))
-        return false;
-    Box3 box{};
-    box_set(box, ray.start);
-    box_extend(box, ray.end);
-    scene->find_sectors(box, found_sectors);
-    for (const SceneSector* s : found_sectors) {
-        float t = 0.0f;
-        if (s->plane && segment_box_hit(ray, s->box) &&
-            s->plane->hit_test(t, ray.start, ray.end, 0) > 0) {
-            segment_point_at(out, ray, t);
-            return true;
-        }
-    }
-    return false;
+    return build_scene::plane_point_at(input.x, input.y, out);
 }

@@ -5,6 +5,7 @@
 // and 7 are reserved: nothing selects them and they have no step.
 #pragma once
 
+#include "build/BuildScene.h"
 #include "en3d/Math3D.h"
 
 #include <cstdint>
@@ -76,11 +77,7 @@ public:
     int32_t click_delete_path_tiles();
 
     Place* find_place_at(float x, float y) const;
-    struct Hit
-    {
-        Actor* actor = nullptr;
-        GameObject* object = nullptr;
-    };
+    using Hit = build_scene::Hit;
     Hit pick_object(int32_t x, int32_t y, const Box3& box, int32_t kind);
     bool pick_scene_point(D3DVECTOR& out);
     // Whether the rules of this game let the player buy land.
@@ -90,4 +87,7 @@ private:
     static CObject* make_cursor(int32_t t);
     // The right-click exit of the tools with a cursor: tool 0 and 1.
     bool right_click_exit();
+    // A cursor tool's step: the right-click exit, else the cursor's frame;
+    // deleting tools show whether the release would remove something.
+    int32_t refresh_cursor(bool deleting);
 };

@@ -1,11 +1,14 @@
 #include "firms/Customer.h"
 
 #include "firms/CustomerList.h"
+#include "firms/Firm.h"
 #include "firms/FirmList.h"
 #include "firms/SavedImage.h"
 #include "grounds/Town.h"
 #include "items/Item.h"
 #include "items/ItemArray.h"
+#include "rooms/Layout.h"
+#include "tables/PersonTables.h"
 #include "units/Unit.h"
 #include "units/UnitArray.h"
 
@@ -194,6 +197,23 @@ void Customer::choose_visit()
         }
 }
 
+int32_t Customer::take_pass(const TimedRecord& offered)
+{
+    if (Firm* f = firm_list.get(offered.owner))
+        f->sell_pass(offered);
+    pass = std::make_unique<TimedRecord>(offered);
+    pass->last_use_day = pass->start_day = game_clock.day;
+    return 1;
+}
+
+TimedRecord* Customer::random_firm_pass(int32_t firm)
+{
+    const Firm* f = firm_list.get(firm);
+    if (!f || f->pass_count <= 0)
+        return nullptr;
+    return f->get_pass(misc.random(std::min(f->pass_count, Firm::max_passes)) + 1);
+}
+
 // ---- queries
 
 int32_t Customer::person_count() const
@@ -252,6 +272,15 @@ int32_t Customer::hobby_index(int32_t hobby) const
         if (hobbies[i] == hobby)
             return i + 1;
     return 0;
+}
+
+bool Customer::has_hobby_for(const Layout& l) const
+{
+    for (int32_t i = 0; i < std::min(hobby_count, max_hobbies); ++i)
+        if (const HobbyRow* r = hobby_res.row(hobbies[i]);
+            r && static_cast<int32_t>(r->room) == l.kind)
+            return true;
+    return false;
 }
 
 bool Customer::has_refusal() const

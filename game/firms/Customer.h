@@ -6,6 +6,7 @@
 // customer travels again. The order of every draw is part of the behaviour.
 #pragma once
 
+#include "firms/CustomerPackage.h"
 #include "firms/Package.h"
 #include "firms/TimedRecord.h"
 
@@ -210,6 +211,11 @@ struct Customer : CustomerFields
     void choose_visit();
     void set_visit_reason();
     void clear_visit_taken() { visit_taken = 0; }
+    // A copy of the firm's pass becomes the customer's from today, its
+    // price paid to the firm and its group; 1. Only for one that holds none.
+    int32_t take_pass(const TimedRecord& offered);
+    // One of the firm's passes with equal chance; none when it offers none.
+    static TimedRecord* random_firm_pass(int32_t firm);
 
     // ---- queries
     // 0 for a member whose lead is still listed; else the party's persons.
@@ -229,6 +235,8 @@ struct Customer : CustomerFields
     bool wish_at(int32_t k) const;
     int32_t purpose_weight(int32_t purpose, int32_t hour) const;
     int32_t hobby_index(int32_t hobby) const;
+    // Whether one of its hobbies is of the layout's room kind.
+    bool has_hobby_for(const Layout& l) const;
     bool is_child() const { return age < 15; }
     bool is_waiting() const { return visiting == 1 && visit_taken == 0; }
     bool has_refusal() const;
@@ -243,6 +251,20 @@ struct Customer : CustomerFields
     // The score in percent of the firm's best package for the layout, its
     // number to out (0 none); 0 when none qualifies or one is held.
     int32_t best_package(int32_t firm, int32_t layout, int32_t& out) const;
+    // While one lives, the customer's room choice finds whether each
+    // package is usable and what it is worth once: nothing changes them
+    // during the choice.
+    class PackageLooks
+    {
+    public:
+        explicit PackageLooks(const Customer& c);
+        ~PackageLooks();
+        PackageLooks(const PackageLooks&) = delete;
+        PackageLooks& operator=(const PackageLooks&) = delete;
+
+    private:
+        bool owner_ = false;
+    };
     // The best package bought and paid to the firm and its group.
     void buy_package(int32_t firm);
     void take_package(int32_t firm, int32_t number);
@@ -311,6 +333,12 @@ struct Customer : CustomerFields
 
 private:
     const int8_t* active_wishes() const { return visiting == 1 ? visit_wishes : stay_wishes; }
+    // The first entry of the active reason list; 0 for an empty one.
+    int8_t first_reason() const
+    {
+        return visiting == 1 ? (visit_reason_count ? visit_reasons[0] : 0)
+                             : (reason_count ? reasons[0] : 0);
+    }
     void add_member(int8_t kind, Customer& member);
 };
 

@@ -170,6 +170,7 @@ int32_t Customer::choose_destination()
 int32_t Customer::choose_room(int32_t k, int32_t firm_kind, int32_t mode, int32_t& firm,
                               int32_t& price_out, int32_t c)
 {
+    const PackageLooks looks(*this);
     CustomerCandidates& t = customer_candidates;
     t.clear();
     if (c)
@@ -294,7 +295,7 @@ int32_t Customer::check_fit(const LayoutFigures& l) const
     const int32_t n = party_size();
     if (n == 0)
         return S == 1 ? 5 : (D == 0 && S == 0 ? 0 : 1);
-    if (reasons[0] == 1)
+    if (first_reason() == 1)
         return S == n + 1 ? 5 : (D + S >= n + 1 ? 1 : 0);
     const CustomerParty::Member* first = n == 1 ? &party->members[0] : nullptr;
     if (first && first->kind == 7) {
@@ -362,7 +363,7 @@ int32_t Customer::facility_score(const Firm& f)
             l->kind > 14)
             continue;
         int32_t x = std::max(0, layout_score(*l, 0));
-        if (hobby_index(l->kind) > 0 && misc.random(awareness_of_kind(f, l->kind)) >= 10)
+        if (has_hobby_for(*l) && misc.random(awareness_of_kind(f, l->kind)) >= 10)
             x = static_cast<int32_t>(1.5f * static_cast<float>(x));
         sums[l->kind] += x;
         ++counts[l->kind];

@@ -244,16 +244,16 @@ void Customer::generate()
     }
     party = std::make_unique<CustomerParty>();
     *party = CustomerParty{};
-    const int8_t lead_reason = visiting == 1 ? (visit_reason_count ? visit_reasons[0] : 0)
-                                             : (reason_count ? reasons[0] : 0);
+    const int8_t lead_reason = first_reason();
     const char opposite = sex == 'M' ? 'F' : 'M';
-    // A drawn age of -1 is drawn here from the bounds.
-    auto make = [&](int8_t kind, char member_sex, int32_t age_low, int32_t age_high,
+    // A member is made first; its sex is drawn after its wishes, then its
+    // age from the bounds (an age drawn beforehand, >= 0, is kept).
+    auto make = [&](int8_t kind, auto member_sex, int32_t age_low, int32_t age_high,
                     int32_t drawn = -1) {
         Customer* m = add_companion();
         if (!m)
             return;
-        m->sex = member_sex;
+        m->sex = member_sex();
         const int32_t a = drawn >= 0 ? drawn : misc.random_range(age_low, age_high);
         m->age = static_cast<int16_t>(std::clamp(a, 20, 40));
         full_name(*m);
@@ -261,19 +261,19 @@ void Customer::generate()
         m->generate_body();
         add_member(kind, *m);
     };
+    auto fixed = [](char s) { return [s] { return s; }; };
     if (lead_reason == 1) {
         const int32_t n = misc.random(3) + 1;
-        for (int32_t i = 0; i < n; ++i) {
-            const char s = misc.random(100) < 80 ? sex : opposite;
-            make(8, s, age - 10, age + 10);
-        }
+        for (int32_t i = 0; i < n; ++i)
+            make(
+                8, [&] { return misc.random(100) < 80 ? sex : opposite; }, age - 10, age + 10);
     } else {
         const int32_t d = misc.random(100);
         if (d < 30) {
-            make(7, opposite, age - 5, age + 5);
+            make(7, fixed(opposite), age - 5, age + 5);
         } else if (d < 70) {
-            const char s = misc.random(2) == 0 ? opposite : sex;
-            make(6, s, age - 5, age + 5);
+            make(
+                6, [&] { return misc.random(2) == 0 ? opposite : sex; }, age - 5, age + 5);
         } else {
             const int32_t tries = misc.random(3) + 1;
             for (int32_t i = 0; i < tries && party->count < max_members; ++i) {
@@ -281,25 +281,26 @@ void Customer::generate()
                     i == 0 && misc.random(3) < 2 ? 1 : static_cast<int8_t>(misc.random(5) + 2);
                 switch (kind) {
                 case 1:
-                    make(1, opposite, age - 5, age + 5);
+                    make(1, fixed(opposite), age - 5, age + 5);
                     break;
                 case 2:
                 case 3: {
                     // A child only of a lead at least 20 years older.
                     const int32_t a = misc.random_range(7, 14);
                     if (age - a >= 20)
-                        make(kind, kind == 2 ? 'M' : 'F', 0, 0, a);
+                        make(kind, fixed(kind == 2 ? 'M' : 'F'), 0, 0, a);
                     break;
                 }
                 case 4:
                 case 5: {
                     const int32_t a = misc.random_range(age + 20, age + 39);
                     if (a <= 70)
-                        make(kind, kind == 4 ? 'M' : 'F', 0, 0, a);
+                        make(kind, fixed(kind == 4 ? 'M' : 'F'), 0, 0, a);
                     break;
                 }
                 default:
-                    make(6, misc.random(2) == 0 ? 'M' : 'F', age - 5, age + 5);
+                    make(
+                        6, [] { return misc.random(2) == 0 ? 'M' : 'F'; }, age - 5, age + 5);
                     break;
                 }
             }
@@ -313,8 +314,7 @@ int32_t Customer::choose_party_type()
     if ((leader != 0 && lead_customer()) || !party_made)
         return 0;
     const int32_t persons = person_count();
-    const int8_t lead_reason = visiting == 1 ? (visit_reason_count ? visit_reasons[0] : 0)
-                                             : (reason_count ? reasons[0] : 0);
+    const int8_t lead_reason = first_reason();
     if (persons == 1) {
         party_type = misc.random(2) == 0 ? 1 : misc.random(3) + 5;
         if (party_type == 5 || party_type == 7) {

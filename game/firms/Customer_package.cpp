@@ -6,11 +6,59 @@
 #include "firms/FirmList.h"
 #include "firms/Group.h"
 #include "firms/Package.h"
+#include "units/UnitArray.h"
+#include "units/UnitGuest.h"
 
 #include "en/GameClock.h"
 #include "ilib/Misc.h"
 
 #include <algorithm>
+#include <memory>
+#include <unordered_map>
+
+namespace {
+
+struct PackageLook
+{
+    bool usable = false;
+    PackageWorth worth;
+};
+
+// The looks of the room choice that runs; none outside one.
+struct LookTable
+{
+    const Customer* customer = nullptr;
+    std::unordered_map<const Package*, PackageLook> looks;
+};
+
+std::unique_ptr<LookTable> look_table;
+
+PackageLook look_at(const Package& p, const Customer& c)
+{
+    PackageLook l;
+    l.usable = p.active && p.first_failing_entry() == 0;
+    if (l.usable)
+        l.worth = p.worth(&c);
+    return l;
+}
+
+} // namespace
+
+Customer::PackageLooks::PackageLooks(const Customer& c)
+{
+    // An outer table stays in force.
+    if (!look_table) {
+        look_table = std::make_unique<LookTable>(LookTable{&c, {}});
+        owner_ = true;
+    }
+}
+
+Customer::PackageLooks::~PackageLooks()
+{
+    if (!owner_)
+        return;
+    look_table.reset();
+}
 
 int32_t Customer::best_package(int32_t firm, int32_t layout, int32_t& out) const
 {
@@ -20,9 +68,21 @@ int32_t Customer::best_package(int32_t firm, int32_t layout, int32_t& out) const
     int32_t best = 0, best_score = 0, best_value = 0;
     for (int32_t n = f->packages->count(); n >= 1; --n) {
         const Package* p = f->get_package(n);
-        if (!p || !p->active || p->first_failing_entry() != 0)
+        if (!p)
             continue;
-        const int32_t value = p->evaluate(this, layout);
+        PackageLook fresh;
+        const PackageLook* look = &fresh;
+        if (look_table && look_table->customer == this) {
+            auto [at, made] = look_table->looks.try_emplace(p);
+            if (made)
+                at->second = look_at(*p, *this);
+            look = &at->second;
+        } else {
+            fresh = look_at(*p, *this);
+        }
+        if (!look->usable)
+            continue;
+        const int32_t value = look->worth.at(layout);
         const int64_t gain = int64_t(value) - p->price;
         if (gain <= 0)
             continue;
@@ -77,7 +137,9 @@ void Customer::take_package(int32_t firm, int32_t number)
 const Package* Customer::package_record() const
 {
     const Firm* f = package ? firm_list.get(booked_firm) : nullptr;
-    return f ? f->get_package(package->package) : nullptr;
+    const Package* p = f ? f->get_package(package->package) : nullptr;
+    // A copy that no longer matches its package's entries counts as none.
+    return p && p->entry_count() == package->count() ? p : nullptr;
 }
 
 int32_t Customer::package_entry_for(int32_t item) const
@@ -103,6 +165,11 @@ int32_t Customer::use_package_units(int32_t n, int32_t amount)
 
 float Customer::price_factor(int32_t kind, int32_t amount)
 {
+    // A wish granted to the lead guest sets the price of its kind; kind 1
+    // counts the package's nights off the bill, which no wish changes.
+    if (auto* g = dynamic_cast<UnitGuest*>(unit_array.get(unit));
+        g && kind != 1 && g->wish_granted_for(kind))
+        return g->wish_need_factor(kind, static_cast<float>(amount));
     const Package* p = package_record();
     auto entry = [&](int32_t item) { return package_entry_for(item); };
     auto value = [&](int32_t n, bool second) {

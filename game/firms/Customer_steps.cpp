@@ -369,6 +369,8 @@ int32_t Customer::spawn_guest(int32_t firm, int32_t layout)
             u->start_action(task, target, value);
         }
     } else if (!visitor && (layout_list.get(layout) || lead_customer())) {
+        if (auto* g = dynamic_cast<UnitGuest*>(u))
+            g->choose_carry_item();
         u->start_action(6, firm, 0);
     }
     if (ok)
@@ -418,6 +420,7 @@ int32_t Customer::spawn_in_room(int32_t room, int32_t fallback)
     g->set_clothes(
         visiting == 1 && (visit_purpose == 9 || visit_purpose == 10) ? 2 : casual_outfit_id(), 1);
     g->release_order(nights);
+    g->choose_carry_item_spot();
     return n;
 }
 

@@ -52,10 +52,11 @@ Room* occupied_room(const Layout& l, int32_t customer)
     return any;
 }
 
-// The length of an activity in hours. The activity rows give none yet.
-float activity_hours(int32_t)
+// The length of an activity in hours, from its row; 0 without one.
+float activity_hours(int32_t activity)
 {
-    return 0.0f;
+    const ActivityRow* row = activity_res.row(activity);
+    return row ? static_cast<float>(row->hours) : 0.0f;
 }
 
 void clear_stays(Customer& c)

@@ -343,6 +343,9 @@ public:
     void record_daily_stats();
     void get_daily_stats(int32_t& a, int32_t& b, int32_t& c, int32_t& d, int32_t offset) const;
     int32_t guests_today() const { return guests_today_count; }
+    // Persons of the last 30 days: this month's, and once the game has run
+    // 30 days the share of last month's that the month has not yet covered.
+    int32_t popularity() const;
     int32_t guests_30_days() const;
     int32_t count_staying_guests() const;
     int32_t count_member_guests() const;

@@ -41,6 +41,11 @@ PackItemRes::~PackItemRes()
     PackItemRes::unload();
 }
 
+bool PackItemRes::cache_usable()
+{
+    return room_res.cache_loaded && is_bin_fresh();
+}
+
 void PerfGRes::open()
 {
     if (loaded)

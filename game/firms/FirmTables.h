@@ -297,6 +297,8 @@ public:
     void unload() override;
     ~PackItemRes() override;
     void before_load() override { words_.clear(); }
+    // Only with the room table read from its cache: rows name its kinds.
+    bool cache_usable() override;
     void parse_row(const char* row, PackItemRecord& r) override;
     void link_row2(PackItemRecord& r) override;
     bool io_row(File& file, PackItemRecord& r, bool writing) override;

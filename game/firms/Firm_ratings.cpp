@@ -9,6 +9,7 @@
 // layouts or floors change; the firms of type 7 are kept likewise.
 #include "firms/Firm.h"
 
+#include "en/GameClock.h"
 #include "firms/FirmList.h"
 #include "firms/Staff.h"
 #include "floors/Floor.h"
@@ -213,6 +214,15 @@ float Firm::scale_rating_change(int32_t kind, float value) const
         return floors_n > 0 ? value / (static_cast<float>(floors_n) * 4.0f) : 0.0f;
     }
     return value;
+}
+
+int32_t Firm::popularity() const
+{
+    const int32_t now = guests_this_month;
+    if (game_clock.day - game_clock.first_day < 30)
+        return now;
+    const int32_t d = std::min(game_clock.month_day, 30);
+    return now + guests_last_month * (30 - d) / 30;
 }
 
 int32_t Firm::rating_class() const

@@ -11,6 +11,7 @@
 #include "rooms/Layout.h"
 #include "rooms/LayoutArea.h"
 #include "rooms/RoomTables.h"
+#include "units/Unit.h"
 
 #include "ilib/File.h"
 
@@ -99,16 +100,48 @@ int32_t Package::not_in_use() const
     return customer_count() == 0 ? 1 : 0;
 }
 
-int32_t Package::customer_count() const
+int32_t Package::customer_count(int32_t in_firm) const
 {
+    auto holds = [&](const Customer* c) {
+        return c && c->package && c->package->package == number;
+    };
+    if (in_firm != 0) {
+        const Firm* f = firm_list.get(in_firm);
+        int32_t n = 0;
+        for (int32_t i = f ? f->unit_count() : 0; i >= 1; --i)
+            if (const Unit* u = f->get_unit(i); u && u->class_id() == 1 && holds(u->get_customer()))
+                ++n;
+        return n;
+    }
     const Firm* f = firm_list.get(firm);
     const Town* t = f ? town_array.get(f->town) : nullptr;
     int32_t n = 0;
     for (int32_t i = t ? t->customers.count() : 0; i >= 1; --i) {
         const Customer* c = t->customers.get(i);
-        n += c && c->booked_firm == firm && c->package && c->package->package == number;
+        n += c && c->booked_firm == firm && holds(c);
     }
     return n;
+}
+
+void Package::assign(const Package& other)
+{
+    if (&other == this)
+        return;
+    number = other.number;
+    firm = other.firm;
+    std::memcpy(name, other.name, sizeof name);
+    price = other.price;
+    active = other.active;
+    awareness = other.awareness;
+    entries.clear();
+    for (const PackageEntry& e : other.entries)
+        append_entry(e);
+}
+
+void Package::sort_entries()
+{
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const PackageEntry& a, const PackageEntry& b) { return a.item < b.item; });
 }
 
 int32_t Package::add_entry(int32_t item, int32_t firm_number, int32_t layout, int32_t value1,
@@ -245,12 +278,22 @@ int32_t Package::first_failing_entry() const
     return 0;
 }
 
-int32_t Package::evaluate(const Customer* c, int32_t layout) const
+int32_t PackageWorth::at(int32_t layout) const
 {
+    if (customer && nights && (visiting || mixed || nights_layout != layout))
+        return 0;
+    return static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+}
+
+PackageWorth Package::worth(const Customer* c) const
+{
+    PackageWorth w;
+    w.customer = c != nullptr;
+    w.visiting = c && c->visiting == 1;
     const Firm* f = firm_list.get(firm);
     if (!f)
-        return 0;
-    int64_t sum = 0;
+        return w;
+    int64_t& sum = w.sum;
     // The average over some layouts or areas; nothing over none.
     struct Average
     {
@@ -269,12 +312,10 @@ int32_t Package::evaluate(const Customer* c, int32_t layout) const
         const float v1 = e.value1, v2 = e.value2;
         switch (e.item) {
         case 1: {
-            int32_t nights = e.value1;
-            if (c) {
-                if (c->visiting == 1 || layout != e.layout)
-                    return 0;
-                nights = std::min<int32_t>(nights, c->nights);
-            }
+            w.mixed = w.mixed || (w.nights && w.nights_layout != e.layout);
+            w.nights = true;
+            w.nights_layout = e.layout;
+            const int32_t nights = c ? std::min<int32_t>(e.value1, c->nights) : e.value1;
             if (own)
                 sum += int64_t(nights) * own->price;
             break;
@@ -362,7 +403,7 @@ int32_t Package::evaluate(const Customer* c, int32_t layout) const
             break;
         }
     }
-    return static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+    return w;
 }
 
 int Package::save(File& file) const
@@ -400,44 +441,5 @@ int Package::load(File& file)
     active = image.active;
     awareness = image.awareness;
     entries = std::move(read);
-    return 1;
-}
-
-namespace {
-
-#pragma pack(push, 1)
-struct CustomerPackageImage
-{
-    int16_t package;
-    int16_t count;
-    uint32_t units; // 1 when the units follow
-};
-#pragma pack(pop)
-static_assert(sizeof(CustomerPackageImage) == 8, "a customer's package is 8 bytes");
-
-} // namespace
-
-int CustomerPackage::save(File& file) const
-{
-    const CustomerPackageImage image{package, count(), units.empty() ? 0u : 1u};
-    if (!file.write(&image, sizeof image))
-        return 0;
-    return units.empty() || file.write(units.data(), units.size() * sizeof(int16_t)) ? 1 : 0;
-}
-
-int CustomerPackage::load(File& file)
-{
-    constexpr const char* what = "customer package";
-    CustomerPackageImage image{};
-    if (!saved_image::read(file, &image, sizeof image, what) ||
-        !saved_image::check(image.count, 0, max_entries, what, "count") ||
-        !saved_image::check(image.units, image.count > 0 ? 1 : 0, image.count > 0 ? 1 : 0, what,
-                            "units"))
-        return 0;
-    std::vector<int16_t> read(static_cast<size_t>(image.count));
-    if (!read.empty() && !saved_image::read(file, read.data(), read.size() * sizeof(int16_t), what))
-        return 0;
-    package = image.package;
-    units = std::move(read);
     return 1;
 }

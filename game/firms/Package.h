@@ -2,7 +2,7 @@
 // room layout, meals, free or discounted uses and services) sold at one
 // price, kept in the firm's package list by number. Customers value the
 // usable entries at their regular prices and buy the package whose gain
-// weighs most; the bought copy (CustomerPackage) counts the units left of
+// weighs most; the bought copy (CustomerPackage.h) counts the units left of
 // each entry during the stay.
 //
 // The saved image is the 36-byte head and the entry count (68 bytes), then
@@ -43,6 +43,22 @@ static_assert(sizeof(PackageImage) == 68, "package records are 68 bytes");
 static_assert(offsetof(PackageImage, price) == 25 && offsetof(PackageImage, awareness) == 30 &&
               offsetof(PackageImage, entry_count) == 36);
 
+// What a package's usable entries are worth to a customer (or to none),
+// apart from the layout of the stay: a customer values the package only
+// while every usable nights entry names that layout and it is not visiting.
+struct PackageWorth
+{
+    int64_t sum = 0;
+    bool customer = false; // valued for a customer
+    bool visiting = false;
+    bool nights = false; // a usable nights entry
+    bool mixed = false;  // usable nights entries of different layouts
+    int32_t nights_layout = 0;
+
+    // The value for a stay in the layout.
+    int32_t at(int32_t layout) const;
+};
+
 class Package
 {
 public:
@@ -68,8 +84,15 @@ public:
     void set_active(bool on);
     // 1 when no customer of the firm's town holds it.
     int32_t not_in_use() const;
-    // The customers of the firm's town booked with the firm who hold it.
-    int32_t customer_count() const;
+    // With a firm, its guest units whose customer holds it; with 0, the
+    // customers of the firm's town booked with the firm who hold it.
+    int32_t customer_count(int32_t in_firm = 0) const;
+    // Everything of the other but its entries, then a copy of each entry;
+    // itself unchanged.
+    void assign(const Package& other);
+    void copy_from(const Package& other) { assign(other); }
+    // The entries by item, in a stable order.
+    void sort_entries();
 
     int32_t entry_count() const { return static_cast<int32_t>(entries.size()); }
     // Missing values and layout filled from the item's bounds and the
@@ -88,24 +111,12 @@ public:
     int32_t first_failing_entry() const;
     // The regular value of the usable entries for the customer (or none)
     // staying in the layout.
-    int32_t evaluate(const Customer* c, int32_t layout) const;
+    int32_t evaluate(const Customer* c, int32_t layout) const { return worth(c).at(layout); }
+    PackageWorth worth(const Customer* c) const;
     void on_sold() {}
 
     // The image and the entries; 1 on success. A refused image (a count
     // out of range) leaves the package as it was.
-    int save(File& file) const;
-    int load(File& file);
-};
-
-// A customer's copy of a bought package: the package's number in the firm's
-// list and the units left of each of its entries.
-struct CustomerPackage
-{
-    int16_t package = 0;
-    std::vector<int16_t> units; // one per entry when bought
-
-    int16_t count() const { return static_cast<int16_t>(units.size()); }
-    // The 8-byte head (number, count, a word for the units) and the units.
     int save(File& file) const;
     int load(File& file);
 };

@@ -82,6 +82,10 @@ public:
     int32_t add_new() { return list_.add_new(); }
     void remove(int32_t n) { list_.remove(n); }
     void free() { list_.free(); }
+    // Nothing at game init; the frame's start and stop of the performances
+    // by their times, which the performances fill.
+    void init() {}
+    void frame_step() {}
 
 private:
     PtrArray list_;

@@ -521,28 +521,3 @@ Room* Floor::get_room(int32_t n) const
     const int32_t r = room_number(n);
     return r ? room_list.get(r) : nullptr;
 }
-
-// ---- pools and pathways
-
-int32_t Floor::get_or_create_pathway()
-{
-    Pathway* p = pathways.get(pathway);
-    if (!p) {
-        pathway = pathways.add_pathway(number, 0, 0);
-        p = pathways.get(pathway);
-        if (p && shown)
-            p->activate();
-    }
-    return p ? pathway : 0;
-}
-
-void Floor::release_pathway()
-{
-    pathways.remove_pathway(pathway);
-    pathway = 0;
-}
-
-void Floor::release_pool()
-{
-    pool = 0;
-}

@@ -25,6 +25,7 @@ class GridPath;
 class Item;
 class ItemSet;
 class Light;
+class Pool;
 class Room;
 class RoomArea;
 class Scene;
@@ -261,6 +262,9 @@ public:
     bool item_allowed_on_floor(const Item& item, bool skip) const;
     bool check_standing_item(Item& item);
     bool check_lift_clearance(const Item& item) const;
+    // No lift of the firm, widened five cells on the side its angle (turned
+    // by the steps) names, meets the rectangle.
+    bool rect_clear_of_lifts(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t turn) const;
     bool rect_outside_rooms(const Item& item) const;
     bool check_item_ground(const Item& item) const;
     bool check_same_letter_overlap(Item& item) const;
@@ -448,10 +452,37 @@ public:
     void on_focus();
     void on_unfocus() {}
 
-    // Pools and pathways.
+    // ---- pool and pathway tiles (Floor_pools.cpp): checks answer false
+    // (or 0) without a help text; rectangles are inclusive cells.
     int32_t get_or_create_pathway();
     void release_pathway();
+    int32_t get_or_create_pool();
     void release_pool();
+    bool can_add_path_tiles(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+    bool add_path_tiles(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+    // Room 0: the open floor.
+    bool can_delete_path_tiles(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t room);
+    bool delete_path_tiles(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t room);
+    bool can_add_path_tiles_in_room(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t layout);
+    bool add_path_tiles_in_room(int32_t kind, int32_t variant, int32_t x1, int32_t y1, int32_t x2,
+                                int32_t y2, int32_t room);
+    bool can_add_pool_tiles(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+    bool add_pool_tiles(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+    // For a room its number when its layout agrees, else 0; on the open
+    // floor 1 or 0.
+    int32_t can_delete_pool_tiles(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t room);
+    bool delete_pool_tiles(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t room);
+    // The room of the layout that takes the tiles, or 0.
+    int32_t can_add_pool_tiles_in_room(int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                                       int32_t layout, int32_t layout_area);
+    bool add_pool_tiles_in_room(int32_t kind, int32_t variant, int32_t x1, int32_t y1, int32_t x2,
+                                int32_t y2, int32_t room);
+    bool pool_is_unused() const;
+    // A cell centre (height 0) in the water or on deck beside its tile's
+    // furniture, within the attempts, each of which counts; false, out
+    // untouched, else.
+    bool random_pool_position(D3DVECTOR& out, int32_t attempts, bool basin) const;
+    bool random_position_in_pool(const Pool& p, D3DVECTOR& out, int32_t attempts, bool basin) const;
     // ---- rooms and room areas of the floor (rooms/Floor_rooms.cpp)
     // A refusal is 0 with its reason as the game's help text where it has one.
     int32_t check_new_room(int32_t x, int32_t y, float dir, int32_t layout);

@@ -165,11 +165,17 @@ bool Floor::check_standing_item(Item& item)
 
 bool Floor::check_lift_clearance(const Item& item) const
 {
+    return rect_clear_of_lifts(item.rect_x1, item.rect_y1, item.rect_x2, item.rect_y2, 0);
+}
+
+bool Floor::rect_clear_of_lifts(int32_t ax1, int32_t ay1, int32_t ax2, int32_t ay2,
+                                uint8_t turn) const
+{
     const Lifts l = lifts_of(*this);
     for (int32_t i = 0; i < l.count; ++i) {
         int32_t x1 = l.lifts[i].shaft[0], y1 = l.lifts[i].shaft[1];
         int32_t x2 = l.lifts[i].shaft[2], y2 = l.lifts[i].shaft[3];
-        switch (steps_of(l.lifts[i].angle)) {
+        switch (static_cast<uint8_t>(steps_of(l.lifts[i].angle) + turn)) {
         case 0:
             x2 += 5;
             break;
@@ -185,7 +191,7 @@ bool Floor::check_lift_clearance(const Item& item) const
         default:
             break;
         }
-        if (rects_meet(item.rect_x1, item.rect_y1, item.rect_x2, item.rect_y2, x1, y1, x2, y2))
+        if (rects_meet(ax1, ay1, ax2, ay2, x1, y1, x2, y2))
             return false;
     }
     return true;

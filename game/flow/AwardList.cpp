@@ -126,13 +126,6 @@ namespace {
 constexpr int32_t restaurant_award = 1;
 constexpr int32_t restaurant_kind = 2;
 
-// The firms keep no popularity figure yet; until they do the chance award
-// never passes its third draw.
-int32_t popularity_of(const Firm&)
-{
-    return 0;
-}
-
 bool firm_is_active(int32_t firm)
 {
     const Firm* f = firm_list.get(firm);
@@ -175,7 +168,7 @@ int32_t chance_stage()
         const int32_t grade = f->rating_class();
         s += grade;
         m = std::max(m, grade);
-        p += popularity_of(*f);
+        p += f->popularity();
         ++k;
     }
     // No active firm draws nothing.

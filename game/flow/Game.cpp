@@ -4,6 +4,8 @@
 // touches it.
 #include "flow/Game.h"
 
+#include "build/FloorEdit.h"
+#include "build/LandEdit.h"
 #include "en/EngineDevice.h"
 #include "en/GameClock.h"
 #include "en/GameSettings.h"
@@ -36,6 +38,7 @@
 #include "grounds/Land.h"
 #include "grounds/Pathways.h"
 #include "grounds/Place.h"
+#include "grounds/PoolSys.h"
 #include "grounds/Town.h"
 #include "grounds/TrafficSys.h"
 #include "ilib/AsyncFile.h"
@@ -46,6 +49,7 @@
 #include "items/ItemTables.h"
 #include "rooms/Layout.h"
 #include "rooms/LayoutArea.h"
+#include "rooms/LayoutLibrary.h"
 #include "rooms/Room.h"
 #include "rooms/RoomArea.h"
 #include "savegame/GameFile.h"
@@ -168,16 +172,14 @@ void Game::acquire_animations()
 void Game::init_systems()
 {
     sound_fx.init();
+    // Positioned sounds beyond hearing are held silent.
+    sound_fx.range_culling = 1;
     menu_services().init();
     loading_step();
     world_array.init_state();
     view_input.init();
-    staff_list.init();
     customer_system.init();
-    town_array.init();
-    land_list.init();
-    path_tile_list.init();
-    pathways.init();
+    staff_list.init();
     unit_array.init();
     loading_step();
     item_array.init();
@@ -187,19 +189,29 @@ void Game::init_systems()
     layout_area_list.init();
     room_list.init();
     room_area_list.init();
+    performance_list.init();
     lift_list.init();
     stair_list.init();
+    town_array.init();
     group_list.init();
     firm_list.init();
     OpinionList::init();
+    place_list.init();
+    land_list.init();
     award_list.init();
     message_center.init();
     loading_step();
     game_file_list.start();
+    layout_library.start("SAVE\\LAYOUT\\", ".lay");
     firm_file_library.init("SAVE\\FIRM\\", ".frm");
     trigger_list.init();
-    firm_client.init();
+    traffic_sys.init(75, 50);
     loading_step();
+    firm_client.init();
+    pool_tile_list.init();
+    pool_sys.init();
+    path_tile_list.init();
+    pathways.init();
     loading_step();
     tutorial.init();
     reset();
@@ -214,23 +226,26 @@ void Game::free_systems()
     loading_step();
     view_input.free_tools();
     traffic_sys.free();
-    pathways.free();
-    path_tile_list.clear();
     loading_step();
     trigger_list.free_all();
+    pool_sys.free();
+    pathways.free();
     loading_step();
-    game_file_list.free_entries();
+    pool_tile_list.clear();
+    path_tile_list.clear();
     firm_file_library.clear();
+    layout_library.free();
+    game_file_list.free_entries();
     loading_step();
     message_center.free();
     award_list.free();
     place_list.clear();
-    loading_step();
-    firm_list.clear();
-    group_list.clear();
     land_list.clear();
     OpinionList::clear();
+    loading_step();
     town_array.clear();
+    firm_list.clear();
+    group_list.clear();
     stair_list.free();
     loading_step();
     lift_list.free();
@@ -246,6 +261,7 @@ void Game::free_systems()
     loading_step();
     unit_array.free_all();
     loading_step();
+    customer_system.free();
     staff_list.clear();
     world_view.free_cameras();
     world_array.free_all();
@@ -254,6 +270,7 @@ void Game::free_systems()
     if (!firm_client.restart_pending)
         firm_client.close();
     sound_fx.shutdown();
+    free_route_smoother();
     loading_step();
     tutorial.free();
     scenario = 0;
@@ -303,10 +320,15 @@ bool loadable(const char* path)
     return header.peek(file);
 }
 
-// The views, speed and current town of a game just loaded.
-void enter_loaded_game()
+// The speed of a game just loaded.
+void take_loaded_speed()
 {
     game_sys.set_speed(static_cast<float>(game_sys.saved_speed));
+}
+
+// The current town entered again, so that its world is shown.
+void reenter_town()
+{
     const int32_t town = town_array.current;
     town_array.current = 0;
     town_array.set_current(town);
@@ -321,12 +343,27 @@ void show_loaded_world()
     screen_services().loading_pop_range();
     screen_services().loading_set_percent(100, 1);
     screen_services().loading_end();
+    world_view.set_focus_floor(world_view.focus_floor);
     world_view.update_mode();
     wait_for_async_loads();
     world_view.update(true);
 }
 
 } // namespace
+
+void reset_build_tools()
+{
+    if (FloorEdit* f = view_input.floor_edit) {
+        f->set_mode(0);
+        f->unhighlight_floor();
+    }
+    if (LandEdit* l = view_input.land_edit) {
+        l->set_tool(0);
+        l->deselect_place();
+    }
+}
+
+namespace {} // namespace
 
 bool Game::load_keeping_game(const char* path)
 {
@@ -373,12 +410,21 @@ bool Game::restart(int32_t slot)
     screen_services().loading_begin(loading_restart);
     const bool loaded = load_keeping_game(path);
     screen_services().loading_set_percent(30, 0);
-    enter_loaded_game();
+    take_loaded_speed();
     screen_services().loading_set_percent(45, 0);
+    // The pictures and videos kept with the save.
+    for (Photos* p : {static_cast<Photos*>(&album), &snapshots}) {
+        p->clear();
+        p->open_folder_for_save(path);
+    }
+    capture_video.clear();
+    capture_video.open_folder_for_save(path);
+    reenter_town();
     show_loaded_world();
     menu_services().hide(menu_main);
     menu_services().show(menu_top);
     menu_services().show(menu_bottom);
+    reset_build_tools();
     return loaded;
 }
 
@@ -387,10 +433,12 @@ bool load_game_file(const char* path)
     if (!path || !loadable(path))
         return false;
     const bool loaded = game.load_keeping_game(path);
-    enter_loaded_game();
+    take_loaded_speed();
+    reenter_town();
     show_loaded_world();
     menu_services().show(menu_top);
     menu_services().show(menu_bottom);
+    reset_build_tools();
     return loaded;
 }
 
@@ -405,6 +453,7 @@ void Game::return_to_main_menu()
     screen_services().loading_end();
     menu_services().show(menu_main);
     game_sys.set_screen(GameSys::screen_front_end);
+    reset_build_tools();
 }
 
 void wait_for_async_loads()

@@ -163,6 +163,10 @@ public:
 
     // The frame's step and tick, and the calendar hooks.
     void step();
+    // The town of the top menu's arrows entered with its stored camera.
+    void switch_town(int32_t town);
+    // The town view's camera kept as the current town's start camera.
+    void remember_town_camera();
     void tick();
     void check_end();
     // Every floor's path finder, from the last floor, a new frame's budget.
@@ -177,13 +181,17 @@ public:
     void set_help_text(const char* text);
     void set_help_subtext(const char* text);
     void mark_finished() { finished = 1; }
+    // How the object may be placed and turned: kind 1 an item record, kind
+    // 2 an item-set row; other kinds change nothing.
+    void show_add_object_help(int32_t kind, int32_t number);
     // The in-use sentence of code 5..10 of section "HELPMESSAGE"; other
     // codes change nothing.
     void show_in_use_help(int32_t code);
     // An item's help of section "HELPMESSAGE": code 3 "DuplicatedItemType"
     // with the label of the room area's kind (the room's kind without an
-    // area) and the item type's name, code 4 "NotFacingAnotherItem"; other
-    // codes change nothing.
+    // area) and the item type's name, code 4 "NotFacingAnotherItem" with
+    // the pair's two type names (types 113 and 114 only); other codes
+    // change nothing.
     void show_item_help(int32_t code, int32_t item_def, int32_t room, int32_t room_area);
     // Souvenirs (100000 each) and this game's room-kind unlocks.
     static constexpr float souvenir_price = 100000.0f;
@@ -295,6 +303,10 @@ extern Game game;
 // does not open, is not loadable or its load is refused.
 bool load_game_file(const char* path);
 
+// The floor build controller back in its plain mode with no floor lit,
+// the land build controller without a tool or place.
+void reset_build_tools();
+
 // The combinations of k plot numbers (1-based, increasing) out of n, in
 // lexicographic order; after the last the first comes again.
 void combination_start(int32_t n, int32_t k);
@@ -302,6 +314,10 @@ uint64_t combination_count();
 void combination_next();
 int32_t combination_get(int32_t i);
 void combination_copy(int32_t* out);
+
+// The route smoother's shared object deleted (game free); kept apart
+// since the path finder's cells and the sectors' cells share a name.
+void free_route_smoother();
 
 // Waits at most 5000 ms for the file loader's pending requests, then
 // settles the textures.

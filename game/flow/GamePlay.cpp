@@ -1,11 +1,16 @@
 #include "flow/GamePlay.h"
 
 #include "en/GameClock.h"
+#include "firms/Firm.h"
+#include "firms/FirmList.h"
+#include "firms/FirmType.h"
+#include "firms/Group.h"
 #include "flow/Game.h"
 #include "ilib/Reslx.h"
 #include "ilib/Resx.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 GamePlay game_play;
@@ -24,6 +29,17 @@ void copy_field(char* out, int32_t size, const char* from, const char* to)
     std::memset(out, 0, static_cast<size_t>(size));
     if (n > 0)
         std::memcpy(out, from, static_cast<size_t>(n));
+}
+
+// Every firm of the player's group.
+template <typename F> void for_player_firms(F&& f)
+{
+    const int32_t player = group_list.player_group_number;
+    if (player == 0)
+        return;
+    for (int32_t n = firm_list.count(); n >= 1; --n)
+        if (const Firm* firm = firm_list.get(n); firm && firm->group == player)
+            f(*firm);
 }
 
 constexpr float star_multipliers[9] = {0.3f, 0.45f, 0.6f, 0.8f, 1.0f, 1.2f, 1.4f, 1.7f, 2.0f};
@@ -168,10 +184,43 @@ float GamePlay::rating(int32_t category, int32_t scaled) const
         return -10.0f * static_cast<float>(game_clock.day - game_clock.first_day + 1) /
                static_cast<float>(span);
     }
+    case 1: {
+        // The hotels' overall ratings weighted by how many came to each.
+        float weighted = 0.0f, weights = 0.0f;
+        for_player_firms([&](const Firm& f) {
+            if (!FirmType::is_duzav_kind(f.firm_row))
+                return;
+            const auto p = static_cast<float>(f.popularity());
+            weighted += p * f.overall_rating;
+            weights += p;
+        });
+        const float v = weights > 0.0f ? weighted / weights : 0.0f;
+        return scaled ? v / 4.0f : v;
+    }
+    case 2: {
+        // The hotels' grades as a star level in half steps.
+        int32_t sum = 0, n = 0;
+        for_player_firms([&](const Firm& f) {
+            if (!FirmType::is_duzav_type(f.firm_row))
+                return;
+            sum += f.rating_class();
+            ++n;
+        });
+        const float v =
+            n ? std::round(static_cast<float>(sum) / static_cast<float>(n) / 10.0f) / 2.0f : 0.0f;
+        return scaled ? v * 20.0f / 4.0f : v;
+    }
+    case 3: {
+        const Group* g = group_list.get(group_list.player_group_number);
+        const float v = g ? std::round(g->income_30_days()) : 0.0f;
+        return scaled ? v / 20000.0f : v;
+    }
+    case 4: {
+        const Group* g = group_list.get(group_list.player_group_number);
+        const float v = g ? std::round(g->income_30_days() - g->expense_30_days()) : 0.0f;
+        return scaled ? v / 10000.0f : v;
+    }
     default:
-        // Categories 1..4 read the hotels' popularity and grades and the
-        // group's 30-day blends, which the firms do not keep yet.
-        (void)scaled;
         return 0.0f;
     }
 }

@@ -4,6 +4,8 @@
 #include "en2d/DialogResSets.h"
 #include "firms/Group.h"
 #include "ilib/FormatText.h"
+#include "items/ItemDef.h"
+#include "items/ItemSet.h"
 #include "items/ItemTables.h"
 #include "rooms/Room.h"
 #include "rooms/RoomArea.h"
@@ -50,27 +52,88 @@ void Game::show_in_use_help(int32_t code)
         set_help_text("");
 }
 
+namespace {
+
+// The text of the key in section "HELPMESSAGE"; none when the section
+// lacks it.
+const char* help_text_of(const char* key)
+{
+    TextCollection::Entry* e = nullptr;
+    return dialog_res_sets.texts.find("HELPMESSAGE", key, e) && e ? e->text : nullptr;
+}
+
+const char* type_name_of(const ItemTypeRow* t)
+{
+    return t ? (t->display_name[0] ? t->display_name : t->head.name) : "";
+}
+
+// Which sentence tells how an item of the record may be placed and turned.
+const char* add_object_key(const ItemDef& d, const ItemTypeRow* t)
+{
+    const char letter = t ? t->placement : 0;
+    const int32_t type = d.type_id, cls = d.class_id;
+    const bool turns = letter != 'W' && letter != 'D' && letter != 'S' && type != 297 &&
+                       type != 299 && type != 302 && type != 304;
+    // Column 79 of the type row marks a special type of class 15.
+    const bool special_type = t && t->column79 != 0;
+    if (turns) {
+        const bool special = (cls == 15 && special_type) || cls == 20 || cls == 25 || cls == 61 ||
+                             cls == 62 || cls == 63 || cls == 64 || cls == 97;
+        return special ? "CanAddObjectSpecial" : "CanAddObjectGeneral";
+    }
+    const bool special =
+        (cls == 13 && (type == 42 || type == 45)) || (cls == 15 && type == 339) || cls == 25;
+    return special ? "CanAddObjectNoRotateSpecial" : "CanAddObjectNoRotate";
+}
+
+} // namespace
+
+void Game::show_add_object_help(int32_t kind, int32_t number)
+{
+    const char* key = nullptr;
+    int32_t fill = 1;
+    if (kind == 1) {
+        const ItemDef* d = item_res.row(number);
+        if (!d)
+            return;
+        const ItemTypeRow* t = item_res.type_row(d->type_id);
+        key = add_object_key(*d, t);
+        // The type row's number column is its help number.
+        fill = (t ? t->number : 0) + 1;
+    } else if (kind == 2) {
+        const ItemSetRow* r = item_set_res.row(number);
+        if (!r)
+            return;
+        key = r->class_id >= 105 && r->class_id <= 110 ? "CanAddObjectSpecial"
+                                                       : "CanAddObjectGeneral";
+    } else {
+        return;
+    }
+    const char* text = help_text_of(key);
+    set_help_text(text ? format_text(text, fill) : "");
+}
+
 void Game::show_item_help(int32_t code, int32_t item_def, int32_t room, int32_t room_area)
 {
     if (code != 3 && code != 4)
         return;
-    TextCollection::Entry* e = nullptr;
-    const char* key = code == 3 ? "DuplicatedItemType" : "NotFacingAnotherItem";
-    if (!dialog_res_sets.texts.find("HELPMESSAGE", key, e) || !e) {
-        set_help_text("");
-        return;
-    }
+    const ItemDef* d = item_res.row(item_def);
+    const ItemTypeRow* t = d ? item_res.type_row(d->type_id) : nullptr;
     if (code == 4) {
-        set_help_text(e->text);
+        // Only the two types that stand as a pair face each other.
+        const int32_t type = d ? d->type_id : 0;
+        if (type != 113 && type != 114)
+            return;
+        const char* text = help_text_of("NotFacingAnotherItem");
+        const ItemTypeRow* partner = item_res.type_row(type == 113 ? 114 : 113);
+        set_help_text(text ? format_text(text, type_name_of(t), type_name_of(partner)) : "");
         return;
     }
+    const char* text = help_text_of("DuplicatedItemType");
     const RoomArea* area = room_area_list.get(room_area);
     const Room* r = room_list.get(room);
     const RoomRow* kind = room_res.row(area ? area->kind : r ? r->type_code : 0);
-    const ItemDef* d = item_res.row(item_def);
-    const ItemTypeRow* t = d ? item_res.type_row(d->type_id) : nullptr;
-    const char* type_name = t ? (t->display_name[0] ? t->display_name : t->head.name) : "";
-    set_help_text(format_text(e->text, kind ? kind->label : "", type_name));
+    set_help_text(text ? format_text(text, kind ? kind->label : "", type_name_of(t)) : "");
 }
 
 namespace {

@@ -17,6 +17,7 @@
 #include "firms/FirmType.h"
 #include "firms/Group.h"
 #include "flow/EconomyIndex.h"
+#include "grounds/GroundTables.h"
 #include "grounds/Land.h"
 #include "grounds/Place.h"
 #include "grounds/Town.h"
@@ -144,6 +145,19 @@ int32_t build_on(Group& g, Land& land, int32_t row, const int32_t* plots, int32_
     if (!land.random_firm_spot(row, plots, count, x, y, direction))
         return 0;
     return g.build_firm(town_array.current, row, land.index, x, y, direction);
+}
+
+// A firm of the row on plot 1 of the place's land, bought when the group
+// can afford it, at the land's corner facing 270 degrees; its number, 0
+// when the place, its land or the plot is not there.
+int32_t build_on_first_plot(Group& g, int32_t place, int32_t row)
+{
+    const Place* p = place_list.get(place);
+    Land* land = p ? p->get_land() : nullptr;
+    if (!land || !g.can_afford_plot(land->index, 1))
+        return 0;
+    g.buy_plot(land->index, 1);
+    return g.build_firm(town_array.current, row, land->index, 0, 0, 270);
 }
 
 // Whether the place's land lies in the current town's world.
@@ -364,6 +378,22 @@ void Game::new_game_in_town(int32_t town_row)
     town_array.clear();
     town_array.set_current(town_array.add_town(town_row));
     view_to_town();
+    // The developers' town: two test firms on its first two places.
+    const TownRecord* row = town_res.row(town_row);
+    Group* g = player();
+    if (row && strcasecmp(row->head.name, "test") == 0 && town_array.current_town() && g) {
+        g->add_money(0, building_allowance);
+        const struct
+        {
+            const char* firm;
+            int32_t place;
+        } tests[] = {{"TEST2", 2}, {"TEST", 1}};
+        for (const auto& t : tests)
+            if (const int32_t firm_row = firm_res.find(t.firm))
+                if (const int32_t built = build_on_first_plot(*g, t.place, firm_row))
+                    correct_money(*g, firm_list.get(built),
+                                  start_money(static_cast<int8_t>(game_settings.cfg.difficulty)));
+    }
     world_view.camera_to_town_start(town_row);
     world_view.update_mode();
     wait_for_async_loads();
@@ -381,12 +411,7 @@ int32_t Game::new_scenario_game(int32_t town_row, int32_t place, int32_t firm_ro
     Group* g = player();
     if (town_array.current_town() && g) {
         g->add_money(0, building_allowance);
-        const Place* p = place_list.get(place);
-        Land* land = p ? p->get_land() : nullptr;
-        if (land && g->can_afford_plot(land->index, 1)) {
-            g->buy_plot(land->index, 1);
-            built = g->build_firm(town_array.current, firm_row, land->index, 0, 0, 270);
-        }
+        built = build_on_first_plot(*g, place, firm_row);
         correct_money(*g, firm_list.get(built),
                       start_money(static_cast<int8_t>(game_settings.cfg.difficulty)));
     }

@@ -2,6 +2,7 @@
 // the calendar hooks, in their fixed orders.
 #include "flow/Game.h"
 
+#include "build/LandEdit.h"
 #include "en/GameClock.h"
 #include "en/GameSys.h"
 #include "en/Mousecr.h"
@@ -12,16 +13,21 @@
 #include "firms/FirmList.h"
 #include "firms/Group.h"
 #include "firms/Opinion.h"
+#include "firms/Performance.h"
 #include "floors/Lift.h"
 #include "floors/Stair.h"
 #include "flow/EconomyIndex.h"
 #include "flow/GamePlay.h"
 #include "flow/MessageCenter.h"
 #include "flow/TriggerList.h"
+#include "grounds/Place.h"
+#include "grounds/PoolSys.h"
 #include "grounds/Town.h"
+#include "grounds/TrafficSys.h"
 #include "items/ItemArray.h"
 #include "services/ScreenServices.h"
 #include "units/UnitArray.h"
+#include "world/CamMan.h"
 #include "world/ViewInput.h"
 #include "world/World.h"
 #include "world/WorldView.h"
@@ -41,24 +47,59 @@ constexpr int32_t week = 7;
 void Game::step()
 {
     const int32_t town = menu_services().take_town_choice(1);
-    if (town) {
-        mousecr.set_shape(2);
-        world_view.free_cameras();
-        world_view.reset();
-        world_view.set_view(view_town);
-        view_input.set_mode(input_town);
-        world_view.camera_to_town_start(town);
-    }
+    if (town)
+        switch_town(town);
     // While the information menu is open the view and the units stand still.
     if (!menu_services().visible(menu_info)) {
         unit_array.step_all(nullptr);
         firm_list.enter_town();
+        place_list.load_step();
         lift_list.refresh_all();
+        traffic_sys.update(world_view.camera3d, world_array.current);
         world_view.update_mode();
         world_view.update(true);
     }
+    remember_town_camera();
     if (town)
         mousecr.set_shape(1);
+}
+
+void Game::switch_town(int32_t town)
+{
+    mousecr.set_shape(2);
+    if (view_input.land_edit)
+        view_input.land_edit->clear_place();
+    world_view.free_cameras();
+    town_array.set_current(town);
+    world_view.reset();
+    world_view.set_view(view_town);
+    view_input.set_mode(input_town);
+    const Town* t = town_array.current_town();
+    CamMan* camera = world_view.camera(world_view.view);
+    if (t && t->has_start_camera() && camera) {
+        CameraView v;
+        static_assert(sizeof v == sizeof t->start_camera);
+        std::memcpy(&v, t->start_camera, sizeof v);
+        camera->set_target_state(v);
+    } else if (t) {
+        world_view.camera_to_town_start(t->town_row);
+    }
+    traffic_sys.clear_roads();
+}
+
+void Game::remember_town_camera()
+{
+    // A later switch back to the town resumes this camera.
+    Town* t = town_array.current_town();
+    const CamMan* camera = world_view.camera(world_view.view);
+    if (!t || world_view.focus_floor != 0 || world_view.current_view() != view_town || !camera)
+        return;
+    CameraView v;
+    camera->get_current_state(v);
+    float state[Town::camera_floats];
+    static_assert(sizeof v == sizeof state);
+    std::memcpy(state, &v, sizeof state);
+    t->set_start_camera(state);
 }
 
 void Game::tick()
@@ -68,14 +109,18 @@ void Game::tick()
     lift_list.step_all();
     stair_list.step_all();
     group_list.frame_step();
+    place_list.frame_step();
     firm_list.frame_step();
     unit_array.tick_all();
     item_array.process();
     trigger_list.purge();
     OpinionList::expire();
+    town_array.frame_step();
+    pool_sys.frame_step();
+    performance_list.frame_step();
+    firm_client.step();
     update_ambience();
     check_end();
-    firm_client.step();
 }
 
 void Game::check_end()
@@ -96,8 +141,8 @@ void Game::check_end()
 
 void Game::on_noon()
 {
-    town_array.daily_customers();
     message_center.daily_step();
+    town_array.daily_customers();
 }
 
 void Game::on_new_day()

@@ -78,6 +78,11 @@ TownRes::~TownRes()
     TownRes::unload();
 }
 
+bool TownRes::cache_usable()
+{
+    return weather && weather->cache_loaded && is_bin_fresh();
+}
+
 void TownRes::parse_row(const char* row, TownRecord& r)
 {
     Misc::field_copy(r.head.name, row, 20);

@@ -85,6 +85,8 @@ public:
     void unload() override;
     ~TownRes() override;
     void before_load() override { country_codes_.clear(); }
+    // Only with its weather table read from its own cache.
+    bool cache_usable() override;
     // Columns: 0 name, 20 display name, 40 world, 56 country code,
     // 76 population (millions), 82 income, 87 upper share, 90 visitor volume
     // (millions), 96 local share, 98 reason 1 share, 100 longitude,

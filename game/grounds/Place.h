@@ -65,8 +65,8 @@ class Place : public GameObject
 {
 public:
     static constexpr int32_t name_size = 32;
-    static constexpr int32_t item_cell = 32;    // world units of the item grid
-    static constexpr int32_t land_cell = 1024;  // world units of a land cell
+    static constexpr int32_t item_cell = 32;   // world units of the item grid
+    static constexpr int32_t land_cell = 1024; // world units of a land cell
     static constexpr float view_range = 10000.0f;
 
     int32_t number = 0;

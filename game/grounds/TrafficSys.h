@@ -23,8 +23,8 @@ public:
     static constexpr int32_t max_types = 50;
     static constexpr int32_t vehicle_type_id = 189;
     static constexpr int32_t walker_class = 3;
-    static constexpr int32_t pool_factor = 5; // most objects made: 5 x the limit
-    static constexpr uint32_t step_interval = 50; // real ms between working steps
+    static constexpr int32_t pool_factor = 5;      // most objects made: 5 x the limit
+    static constexpr uint32_t step_interval = 50;  // real ms between working steps
     static constexpr double car_area = 655360.0;   // road area a visible car wants
     static constexpr int32_t walker_area = 262144; // road area a walker wants
     static constexpr float night_end = 360.0f;     // the minute of 06:00
@@ -46,7 +46,7 @@ public:
 
     int32_t vehicle_limit = 0;
     int32_t walker_limit = 0;
-    std::vector<int32_t> vehicles; // every car the traffic made, all worlds
+    std::vector<int32_t> vehicles;       // every car the traffic made, all worlds
     std::vector<int32_t> vehicle_spares; // 5 x the limit, allocated at init
     int32_t vehicle_spare_count = 0;
     std::vector<int32_t> walker_spares;
@@ -55,7 +55,7 @@ public:
     int32_t vehicle_type_count = 0;
     int32_t walker_types[max_types] = {}; // unit rows
     int32_t walker_type_count = 0;
-    uint32_t last_update = 0; // real ms of the last working step
+    uint32_t last_update = 0;               // real ms of the last working step
     std::vector<int32_t> roads_out_of_view; // road items the last draw culled
     int32_t area_out_of_view = 0;
     std::vector<int32_t> roads_in_view; // road items the last draw drew

@@ -234,8 +234,19 @@ public:
     int32_t random_item_of_type(int32_t type, int32_t area) const;
     int32_t pick_area_of_kind(int32_t area_kind) const;
 
-    // ---- pools (Rooms and layouts II)
+    // ---- pool tiles (Layout_pools.cpp): layout cells; a check refuses
+    // with false and no help text.
+    int32_t get_or_create_pool();
+    // Deletes the pool; its number is left.
     void release_pool();
+    // Inside the area's rectangle, or with area 0 off every area's inside;
+    // and every room of the layout takes it.
+    bool can_add_pool_tiles(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t layout_area);
+    // Into the layout's pool and each of its rooms; 1.
+    int32_t add_pool_tiles(int32_t pool_number, int32_t kind, int32_t variant, int32_t x1,
+                           int32_t y1, int32_t x2, int32_t y2);
+    bool can_delete_pool_tiles(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+    int32_t delete_pool_tiles(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 
     std::unique_ptr<Dynarr> areas;
     std::unique_ptr<Dynarr> rooms;

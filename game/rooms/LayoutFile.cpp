@@ -3,10 +3,13 @@
 #include "rooms/LayoutFile.h"
 
 #include "en/UserFolder.h"
+#include "en2d/DialogResSets.h"
 #include "firms/Firm.h"
 #include "firms/FirmList.h"
 #include "flow/Game.h"
 #include "flow/Profile.h"
+#include "grounds/Pool.h"
+#include "ilib/ErrorHandler.h"
 #include "ilib/Misc.h"
 #include "items/Item.h"
 #include "items/ItemArray.h"
@@ -21,6 +24,7 @@
 #include "rooms/RoomTables.h"
 #include "tables/FirmDefTables.h"
 #include "tables/TextureRes.h"
+#include "win32/Clock.h"
 #include "win32/Path.h"
 
 #include <algorithm>
@@ -29,7 +33,6 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <memory>
 #include <set>
 #include <sys/stat.h>
@@ -49,6 +52,8 @@ constexpr const char* item_banner = "--------- Item --------- ";
 constexpr const char* pool_banner = "--------- Pool --------- ";
 constexpr size_t max_file_bytes = 64u << 20;
 constexpr float two_pi = 6.28318530718f;
+// Pool tiles come in five kinds; others are skipped.
+constexpr int32_t max_tile_kind = 5;
 
 void put(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
@@ -61,6 +66,15 @@ void put(std::string& out, const char* format, ...)
     va_end(args);
     if (n > 0)
         out.append(buf, std::min<size_t>(static_cast<size_t>(n), sizeof buf - 1));
+}
+
+// "%f" as the "C" locale writes it, whatever locale the program runs in.
+std::string fixed6(float v)
+{
+    char buf[96];
+    const auto r =
+        std::to_chars(buf, buf + sizeof buf, static_cast<double>(v), std::chars_format::fixed, 6);
+    return r.ec == std::errc() ? std::string(buf, r.ptr) : std::string("0.000000");
 }
 
 // Texts written on one line: control characters become spaces.
@@ -398,7 +412,8 @@ bool read_areas(Reader& r, BlockState& s)
     return true;
 }
 
-// An optional "<prefix>%d" line of a direction; 0 without it.
+// An optional "<prefix>%d" line of a direction; 0 without it, -1 for a
+// number off the four (the item or set is then skipped).
 bool read_direction(Reader& r, const char* prefix, int32_t& dir)
 {
     std::string_view line;
@@ -412,8 +427,7 @@ bool read_direction(Reader& r, const char* prefix, int32_t& dir)
     int32_t d = 0;
     if (!whole_int(line.substr(std::strlen(prefix)), -1000000, 1000000, d))
         return false;
-    // A direction off the four is taken as 0.
-    dir = d >= 0 && d <= 3 ? d : 0;
+    dir = d >= 0 && d <= 3 ? d : -1;
     return true;
 }
 
@@ -427,6 +441,54 @@ bool item_locked(const ItemDef& d, int32_t kind)
 {
     return (d.need_unlock && !profile.has_item(d.head.number)) ||
            (kind == 1 && d.extra_guest_room && !profile.has_extra_item(d.head.number));
+}
+
+// The area numbered by the 1-based index of the layout's list; 0 for none.
+int32_t area_at(const Layout& l, int32_t index)
+{
+    return index >= 1 && index <= l.area_count() ? l.area_number(index) : 0;
+}
+
+// A temporary set of the definition, its members made in the item array,
+// copied into the layout when it fits and every member passes the layout's
+// placement check; its temporary items go again either way.
+void make_set(Layout& l, int32_t def, int32_t index, int32_t x, int32_t y, int32_t dir)
+{
+    const ItemSetRow* row = item_set_res.row(def);
+    if (!row)
+        return;
+    const float angle = direction_of(dir);
+    const int32_t x2 = x + item_set_res.width_for_dir(def, angle) - 1;
+    const int32_t y2 = y + item_set_res.height_for_dir(def, angle) - 1;
+    if (x < 0 || y < 0 || x2 < x || y2 < y || x2 >= l.width || y2 >= l.height)
+        return;
+    const int32_t area = area_at(l, index);
+    ItemSet temp;
+    temp.init(def);
+    temp.angle1 = angle;
+    temp.room_area = area;
+    std::vector<int32_t> made;
+    for (int32_t i = 0; i < row->members_held(); ++i) {
+        const ItemSetMember* m = row->member(i);
+        const int32_t n = m ? item_array.add_item(m->def) : 0;
+        if (item_array.get(n)) {
+            temp.set_item(i, n);
+            made.push_back(n);
+        }
+    }
+    temp.set_rect(x, y, x2, y2);
+    bool fits = !made.empty();
+    for (int32_t n : made) {
+        Item* it = item_array.get(n);
+        it->room_area = area;
+        if (fits && !l.check_item_position(*it, area, false, false))
+            fits = false;
+    }
+    if (fits)
+        l.add_item_set(temp);
+    for (int32_t n : made)
+        item_array.remove_item(n);
+    temp.destroy();
 }
 
 bool read_sets(Reader& r, BlockState& s)
@@ -449,7 +511,8 @@ bool read_sets(Reader& r, BlockState& s)
             s.locked = true;
             continue;
         }
-        // Making the set's members goes with the item sets' templates.
+        if (s.target && dir >= 0)
+            make_set(*s.target, def, index, pos[0], pos[1], dir);
     }
     return true;
 }
@@ -461,36 +524,69 @@ struct ItemLine
     int32_t index = 0;
     float x = 0, y = 0, z = 0;
     int32_t dir = 0;
+    // The optional groups after the direction.
+    bool light = false;
+    float brightness = 0, radius = 0, light_z = 0;
+    bool picture = false;
+    float picture_z = 0;
+    int32_t picture_number = 0;
+    bool dyed = false;
+    int32_t dye = 0;
 };
 
-bool read_item_tail(Reader& r)
+bool read_item_tail(Reader& r, ItemLine& it)
 {
     std::string_view word;
     if (!r.next(word))
         return false;
     if (trim(word) == "ItemLight") {
-        float brightness = 0, radius = 0, lift = 0;
-        if (!r.real("Item Light Brightness = ", brightness) ||
-            !r.real("Item Light Radius = ", radius) || !r.next(word))
+        it.light = true;
+        if (!r.real("Item Light Brightness = ", it.brightness) ||
+            !r.real("Item Light Radius = ", it.radius) || !r.next(word))
             return false;
+        // Older files have no height line.
         if (starts(word, "Item Light Z = ")) {
-            if (!whole_float(word.substr(15), lift) || !r.next(word))
+            if (!whole_float(word.substr(15), it.light_z) || !r.next(word))
                 return false;
         }
     }
     if (trim(word) == "ItemPicture") {
-        float lift = 0;
-        int32_t picture = 0;
-        if (!r.real("Item Picture Z = ", lift) ||
-            !r.number("Item Picture No = ", 0, 255, picture) || !r.next(word))
+        it.picture = true;
+        if (!r.real("Item Picture Z = ", it.picture_z) ||
+            !r.number("Item Picture No = ", -128, 255, it.picture_number) || !r.next(word))
             return false;
     }
     if (trim(word) == "ItemDye") {
-        int32_t dye = 0;
-        if (!r.number("Item Dye = ", 0, 65535, dye) || !r.next(word))
+        it.dyed = true;
+        if (!r.number("Item Dye = ", 0, 65535, it.dye) || !r.next(word))
             return false;
     }
     return trim(word) == "ItemEnd" && r.exact("");
+}
+
+// The groups of the line on the layout's new item, handed on to the copies
+// in its rooms with the flags of the group applied last.
+void apply_groups(Layout& l, Item& made, const ItemLine& it)
+{
+    uint32_t last = 0;
+    if (auto* light = dynamic_cast<ItemLight*>(&made); light && it.light) {
+        light->set_brightness(std::clamp(it.brightness, 0.0f, 1.0f));
+        light->set_radius(it.radius);
+        light->update_light(true);
+        light->set_vertical_offset(it.light_z);
+        last = Item::settings_light | Item::settings_offset;
+    }
+    if (auto* picture = dynamic_cast<ItemPainting*>(&made); picture && it.picture) {
+        picture->set_vertical_offset(it.picture_z);
+        picture->set_texture(static_cast<int8_t>(it.picture_number), true);
+        last = Item::settings_texture | Item::settings_offset;
+    }
+    if (it.dyed) {
+        made.itemdye_apply(it.dye);
+        last = Item::settings_dye;
+    }
+    if (last)
+        l.apply_item_setting(made, last);
 }
 
 void make_item(Layout& l, const ItemLine& it, int32_t def_number)
@@ -511,12 +607,14 @@ void make_item(Layout& l, const ItemLine& it, int32_t def_number)
         return;
     templ->init(def_number);
     templ->angle1 = direction_of(it.dir);
-    templ->room_area = it.index >= 1 && it.index <= l.area_count() ? l.area_number(it.index) : 0;
+    templ->room_area = area_at(l, it.index);
     templ->set_rect_fields(x1, y1, x2, y2);
     templ->position = {static_cast<float>((x1 + x2) * 32 / 2 + 16),
                        static_cast<float>((y1 + y2) * 32 / 2 + 16), it.z};
-    if (l.check_item_position(*templ, templ->room_area, false, false))
-        l.add_item(*templ);
+    if (!l.check_item_position(*templ, templ->room_area, false, false))
+        return;
+    if (Item* made = item_array.get(l.add_item(*templ)))
+        apply_groups(l, *made, it);
 }
 
 bool read_items(Reader& r, BlockState& s)
@@ -530,7 +628,7 @@ bool read_items(Reader& r, BlockState& s)
             !r.code("Item Code = ", it.code) ||
             !r.number("Item Layout Area Index = ", 0, 100000, it.index) ||
             !r.real_pair("Item Pos = ", it.x, it.y) || !r.real("Item Z = ", it.z) ||
-            !read_direction(r, "Item Dir = ", it.dir) || !read_item_tail(r))
+            !read_direction(r, "Item Dir = ", it.dir) || !read_item_tail(r, it))
             return false;
         const int32_t def = it.code.empty() ? 0 : item_res.find(it.code.c_str());
         const ItemDef* d = def ? item_res.row(def) : nullptr;
@@ -541,7 +639,7 @@ bool read_items(Reader& r, BlockState& s)
             continue;
         }
         // Items of sets were made with their sets.
-        if (s.target && it.in_set == 0)
+        if (s.target && it.in_set == 0 && it.dir >= 0)
             make_item(*s.target, it, def);
     }
     return true;
@@ -562,6 +660,17 @@ bool read_pool(Reader& r, BlockState& s)
         !r.number("Pool Loc Y1 = ", -LayoutFile::max_size, LayoutFile::max_size, y1) ||
         !r.exact("Pool Format :"))
         return false;
+    // With a target the layout's new pool takes the file's raster; one of
+    // another size fails the block. A raster starting outside the layout is
+    // read past.
+    Pool* pool = nullptr;
+    if (s.target && x1 >= 0 && y1 >= 0 && x1 < s.target->width && y1 < s.target->height) {
+        pool = pool_sys.get(s.target->get_or_create_pool());
+        if (pool)
+            pool->move_to(x1, y1);
+        if (pool && (pool->width != w || pool->height != h))
+            return false;
+    }
     for (int32_t row = 0; row < h; ++row) {
         std::string_view line;
         if (!r.next(line))
@@ -585,13 +694,15 @@ bool read_pool(Reader& r, BlockState& s)
             if (!whole_int(line.substr(comma + 1, v - comma - 1), 0, 99999, variant))
                 return false;
             line.remove_prefix(v);
+            if (pool && kind >= 1 && kind <= max_tile_kind) {
+                int32_t a = 0, b = 0, c = 0, d = 0;
+                pool->tile_cell_rect(col, row, a, b, c, d);
+                pool->add_tiles(kind, variant, a, b, c, d);
+            }
         }
         if (!trim(line).empty())
             return false;
     }
-    // The layout's pool is made by the pool system; without it the tiles
-    // are read past.
-    (void)s;
     return true;
 }
 
@@ -740,19 +851,19 @@ void LayoutFile::write_layout(const Layout& l, std::string& out)
         put(out, "Item Set = %d\n", it->item_set ? 1 : 0);
         put(out, "Item Code = %s\n", line_text(d->head.name, sizeof d->head.name).c_str());
         put(out, "Item Layout Area Index = %d \n", area_index(l, it->room_area));
-        put(out, "Item Pos = (%f,%f)\n", static_cast<double>(x), static_cast<double>(y));
-        put(out, "Item Z = %f\n", static_cast<double>(it->position.z));
+        put(out, "Item Pos = (%s,%s)\n", fixed6(x).c_str(), fixed6(y).c_str());
+        put(out, "Item Z = %s\n", fixed6(it->position.z).c_str());
         if (dir >= 0)
             put(out, "Item Dir = %d\n", dir);
         if (const auto* light = dynamic_cast<const ItemLight*>(it); light && is_light(*d)) {
             put(out, "ItemLight\n");
-            put(out, "Item Light Brightness = %f\n", static_cast<double>(light->brightness));
-            put(out, "Item Light Radius = %f\n", static_cast<double>(light->radius));
-            put(out, "Item Light Z = %f\n", static_cast<double>(light->vertical_offset));
+            put(out, "Item Light Brightness = %s\n", fixed6(light->brightness).c_str());
+            put(out, "Item Light Radius = %s\n", fixed6(light->radius).c_str());
+            put(out, "Item Light Z = %s\n", fixed6(light->vertical_offset).c_str());
         } else if (const auto* picture = dynamic_cast<const ItemPainting*>(it);
                    picture && (d->type_id == 42 || d->type_id == 45)) {
-            put(out, "ItemPicture\nItem Picture Z = %f\nItem Picture No = %d\n",
-                static_cast<double>(picture->vertical_offset), picture->texture_number);
+            put(out, "ItemPicture\nItem Picture Z = %s\nItem Picture No = %d\n",
+                fixed6(picture->vertical_offset).c_str(), picture->texture_number);
         }
         if (it->dye) {
             put(out, "ItemDye\n");
@@ -761,7 +872,23 @@ void LayoutFile::write_layout(const Layout& l, std::string& out)
         out += "ItemEnd\n\n";
     }
 
-    put(out, "\n%s\nPool Recno = %d \n%s\n\n", rule24, 0, rule24);
+    const Pool* pool = l.pool ? pool_sys.get(l.pool) : nullptr;
+    put(out, "\n%s\nPool Recno = %d \n%s\n\n", rule24, pool ? l.pool : 0, rule24);
+    if (pool) {
+        put(out, "%s\n", pool_banner);
+        put(out, "Pool Width = %d\n", static_cast<int16_t>(pool->width));
+        put(out, "Pool Height = %d\n", static_cast<int16_t>(pool->height));
+        put(out, "Pool Loc X1 = %d\n", pool->origin_x);
+        put(out, "Pool Loc Y1 = %d\n", pool->origin_y);
+        out += "Pool Format :\n";
+        for (int32_t ty = 0; ty < pool->height; ++ty) {
+            for (int32_t tx = 0; tx < pool->width; ++tx) {
+                const PoolTileModel* t = pool->object_at(ty * pool->width + tx);
+                put(out, "%4d,%d", t ? t->kind : 0, t ? t->option : 0);
+            }
+            out += '\n';
+        }
+    }
     out += '\n';
 }
 
@@ -775,7 +902,7 @@ bool LayoutFile::write_text(int32_t kind, int32_t firm_number, int32_t layout_nu
     std::snprintf(name, sizeof name, "%s",
                   single ? single->name_text().c_str() : std::string(firm->name, 33).c_str());
     std::snprintf(description, sizeof description, "%s", text ? text : "");
-    time = static_cast<int64_t>(std::time(nullptr));
+    time = plat::file_time_utc();
     std::vector<const Layout*> blocks;
     if (single) {
         blocks.push_back(single);
@@ -807,7 +934,26 @@ bool LayoutFile::write_text(int32_t kind, int32_t firm_number, int32_t layout_nu
     return true;
 }
 
+namespace {
+
+// The error box of a failed save, with its sentence from the texts.
+bool report_write_failure()
+{
+    TextCollection::Entry* e = nullptr;
+    const char* text =
+        dialog_res_sets.texts.find("SAVELAY", "WriteFailed", e) && e && e->text ? e->text : "";
+    error_handler.error_box("%s", text);
+    return false;
+}
+
+} // namespace
+
 bool LayoutFile::write(int32_t kind, int32_t firm, int32_t layout, const char* text)
+{
+    return write_file(kind, firm, layout, text) || report_write_failure();
+}
+
+bool LayoutFile::write_file(int32_t kind, int32_t firm, int32_t layout, const char* text)
 {
     if (std::strlen(path) >= static_cast<size_t>(path_size))
         return false;

@@ -37,7 +37,9 @@ public:
     char description[text_size + 1] = {};
     int32_t layout_type = 0;
     int32_t firm_style = 0;
-    int64_t time = 0; // seconds; the file's last write when listed
+    // When written, as a file time (100 ns steps since 1601); the file's
+    // last write when listed.
+    uint64_t time = 0;
     // Tests set the free kilobytes the writer sees; -1 asks the disk.
     static inline int64_t free_kb_for_tests = -1;
 
@@ -49,7 +51,8 @@ public:
     // (every kind for 0), last to first, into `path` through a temporary
     // file renamed over the old one. False when the firm is missing, the
     // folder has less than 1000 KB free (the old file counting as free) or
-    // a write fails; the old file is then kept.
+    // a write fails; the old file is then kept and the error box names the
+    // failure.
     bool write(int32_t kind, int32_t firm, int32_t layout, const char* description);
     // The entry filled and the whole text, without touching the disk.
     bool write_text(int32_t kind, int32_t firm, int32_t layout, const char* description,
@@ -81,6 +84,9 @@ public:
                               int32_t kind);
     // The five-character file prefix of a room kind ("ALL__" for 0).
     static std::string prefix_of(int32_t kind);
+
+private:
+    bool write_file(int32_t kind, int32_t firm, int32_t layout, const char* description);
 };
 
 // copies up to 260 characters into the entry's path.

@@ -25,11 +25,9 @@ std::string trimmed_folder(const char* text)
     return f;
 }
 
-// Windows file times (100 ns steps since 1601) as seconds since 1970.
-int64_t seconds_of(uint32_t low, uint32_t high)
+uint64_t file_time_of(uint32_t low, uint32_t high)
 {
-    const uint64_t t = (static_cast<uint64_t>(high) << 32) | low;
-    return static_cast<int64_t>(t / 10000000ull) - 11644473600ll;
+    return (static_cast<uint64_t>(high) << 32) | low;
 }
 
 } // namespace
@@ -64,7 +62,7 @@ void LayoutLibrary::scan(const char* folder_text, const char* extension)
         copy_path260(*entry, path.c_str());
         if (!entry->read_header())
             continue;
-        entry->time = seconds_of(e->write_time_low, e->write_time_high);
+        entry->time = file_time_of(e->write_time_low, e->write_time_high);
         entries_.push_back(std::move(entry));
     }
 }

@@ -933,7 +933,8 @@ void Layout::shift_contents(int32_t dx, int32_t dy)
             s->position.x -= 32.0f * static_cast<float>(dx);
             s->position.y -= 32.0f * static_cast<float>(dy);
         }
-    // The pool's tiles follow with the pool rooms.
+    if (Pool* p = pool ? pool_sys.get(pool) : nullptr)
+        p->shift(dx, dy);
     for (int32_t n = area_count(); n >= 1; --n)
         if (LayoutArea* a = get_area(n))
             a->set_rect(a->x1 - dx, a->y1 - dy, a->x2 - dx, a->y2 - dy);

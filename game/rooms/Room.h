@@ -290,7 +290,7 @@ public:
     // Layout area 0 takes any door.
     int32_t choose_door_in_area(int32_t layout_area) const;
     int32_t choose_seat_table() const;
-    // A free class-11 seat of the item set of a type-64 item of the room.
+    // choose_free_seat under the name the guests' pastimes still call.
     int32_t choose_type64_set_seat() const;
     int32_t choose_free_seat() const;
     int32_t count_items_of_class(int32_t item_class) const;
@@ -314,7 +314,7 @@ public:
     // ---- pools (Room_pool.cpp): operations on a missing pool change
     // nothing and answer false.
     int32_t get_or_create_pool();
-    void rebuild_pool_from_layout();
+    bool rebuild_pool_from_layout();
     void release_pool();
     bool reserve_pool_cells();
     bool mark_pool_cells();
@@ -323,6 +323,11 @@ public:
     bool unregister_pool_item(const Item& item);
     // No guest's cell lies in the room's rectangle.
     bool no_guest_inside() const;
+    // Pool tiles in floor cells (Layout_pools.cpp).
+    bool can_add_pool_tiles(int32_t x1, int32_t y1, int32_t x2, int32_t y2) const;
+    int32_t add_pool_tiles(int32_t kind, int32_t variant, int32_t x1, int32_t y1, int32_t x2,
+                           int32_t y2);
+    bool delete_pool_tiles(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 
 private:
     // The block's surfaces built at the room's centre and put into the scene.

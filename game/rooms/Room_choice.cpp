@@ -442,8 +442,8 @@ int32_t Room::count_usable_items_of_type_in_area_no(int32_t area, int32_t type) 
     return n;
 }
 
-// Neutral until the rooms give their own answer: no such seat.
+// The older name the guests' pastimes still call.
 int32_t Room::choose_type64_set_seat() const
 {
-    return 0;
+    return choose_free_seat();
 }

@@ -74,11 +74,12 @@ int32_t last_def_of(bool by_class, int32_t value)
     return 0;
 }
 
-// The definition's cost; our class rows carry no cost percentage to scale it.
+// The definition's cost scaled by its class's percentage: its monthly
+// maintenance, as the tables' linking set it.
 float def_cost(int32_t def)
 {
     const ItemDef* d = def ? item_res.row(def) : nullptr;
-    return d ? static_cast<float>(d->cost) : 0.0f;
+    return d ? static_cast<float>(d->maintenance) : 0.0f;
 }
 
 struct KitchenTerms

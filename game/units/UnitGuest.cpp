@@ -14,6 +14,7 @@
 #include "floors/Lift.h"
 #include "items/Item.h"
 #include "items/ItemArray.h"
+#include "items/UsageRecord.h"
 #include "rooms/Layout.h"
 #include "rooms/Room.h"
 #include "rooms/RoomArea.h"
@@ -101,6 +102,11 @@ void pay_for(UnitGuest& g, int32_t item)
     if (!it)
         return;
     const int32_t price = it->price();
+    // The item's sales: one more user today and the takings of the month.
+    if (UsageRecord* sales = it->linked_object()) {
+        sales->daily_users[0] = std::max(sales->daily_users[0], 0) + 1;
+        sales->income_this_month += static_cast<float>(price);
+    }
     if (price != 0)
         g.add_money(price, g.firm, 0, 0);
 }

@@ -153,6 +153,14 @@ public:
     int32_t member_index() const;
     // The guest of party entry n (0-based); none outside the list.
     UnitGuest* party_member(int32_t n) const;
+    // The guest of the first entry of relation kind r (1..8); none.
+    UnitGuest* companion_by_relation(int32_t r) const;
+    // Its entry's relation kind in its leader's list; 0 when none.
+    int32_t relation() const;
+    // Its partner in the party: for the leader kind 1, else 7; for a
+    // companion of kind 1 the leader, of kind 4 the one of kind 5 and the
+    // other way round; never two men. None otherwise.
+    UnitGuest* companion() const;
     // Its booked room is not known yet.
     bool waits_for_room() const { return block.room == 0; }
     bool in_customer_group() const { return group_leader != 0; }
@@ -177,6 +185,14 @@ public:
     bool group_time_passed(uint32_t ms) const;
     // Every companion ends what it does and starts this.
     void group_start_action(int32_t kind, int32_t target, int32_t value);
+    // Runs its activity and its companions' at once, up to 50 passes,
+    // until the step of the task kind has been passed count times.
+    void fast_forward_activity(int32_t kind, int32_t step, int32_t count);
+    // One step of its activity at once: waits cut short, walks jumped to
+    // their end, its order finished.
+    void finish_activity_now();
+    // The first busy hand's script run to its end at once; 1 when freed.
+    int32_t settle_hands();
 
     // ---- idle steps (UnitGuest.cpp)
     void sync_activity();
@@ -223,6 +239,25 @@ public:
     void update_satisfaction();
     void decay_moods();
     void adjust_mood(int32_t opinion_type, float delta, int32_t category);
+
+    // ---- what it used (UnitGuestOpinion_judge.cpp)
+    // Was the item good enough for its place (the room's layout, else the
+    // booked room's): 1 yes, 0 no; a fine one raises the mood.
+    int32_t judge_item_use(int32_t room, int32_t item, int32_t opinion_type);
+    // Opinions about the item it used, by its class or its type.
+    void judge_used_item(int32_t item);
+    // A hand's item is judged as its script goes on or ends.
+    int release_hand(int32_t n) override;
+    int return_hand(int32_t n) override;
+    // Fitness items (classes 61..64) work on the body: 1; else the class.
+    int32_t after_item_use(int32_t item);
+    // The body-mass index toward 21 and the shapes toward their targets,
+    // each by at most the item's amount.
+    void apply_body_effects(int32_t item);
+    // 1 when a running show in the room raised the mood.
+    int32_t enjoy_performances(int32_t room);
+    // Was the staff member's service good enough: 0 when clearly not.
+    int32_t judge_service(int32_t room, int32_t staff);
 
     // ---- opinions (UnitGuestOpinion.cpp)
     // Records an opinion of the type about a layout, its area and subject:
@@ -283,8 +318,13 @@ public:
     // Up to three tries a course for a dish that keeps the total below the
     // budget; 1 when one was chosen or the room serves no menu.
     int32_t choose_dishes(int32_t room, float budget);
-    // A random ordered dish, 0 when none.
+    // A random ordered dish, 0 when none; its food type, 0 when none.
     int32_t random_ordered_dish() const;
+    int32_t random_ordered_dish_kind() const;
+    // The food types' values of the dishes of types 1..6.
+    float dish_value_total() const;
+    // Its customer's target of the need type for the hour; 0 without one.
+    int32_t customer_hourly_target(int32_t need_type) const;
     // A random item row for a room of kind 3 or 4; 1 when one was chosen.
     int32_t choose_item_type_for_room(int32_t room);
     int32_t chosen_item_type() const { return block.chosen_item_type; }

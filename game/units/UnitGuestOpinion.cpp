@@ -31,7 +31,9 @@
 #include "ilib/Dynarr.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -48,24 +50,44 @@ float within(float v, float lo, float hi)
     return std::min(std::max(v, lo), hi);
 }
 
-// The mean rating of the firm's rooms of a layout kind, whole; none
-// without such a room.
-int32_t rooms_of_kind_rating(const Firm& f, int32_t kind)
+// The mean rating of the firm's rooms of each layout kind 2..14, whole;
+// none without such a room. One walk over the rooms serves every kind.
+constexpr int32_t first_kind = 2, last_kind = 14;
+using KindRatings = std::array<int32_t, last_kind + 1>;
+
+KindRatings rooms_of_kind_ratings(const Firm& f)
 {
-    double sum = 0.0;
-    int32_t count = 0;
+    // Rooms that share a layout share its rating: each layout is rated once
+    // a walk. The memo is kept between walks, cleared where it was written.
+    static std::vector<int32_t> memo;
+    static std::vector<int32_t> written;
+    std::array<double, last_kind + 1> sum{};
+    std::array<int32_t, last_kind + 1> count{};
     for (int32_t n = 1; n <= f.floor_count(); ++n) {
         const Floor* fl = f.get_floor(n);
         for (int32_t r = fl ? fl->room_count() : 0; r >= 1; --r) {
             const Room* room = fl->get_room(r);
             const Layout* l = room ? layout_list.get(room->layout) : nullptr;
-            if (l && l->kind == kind) {
-                sum += static_cast<double>(room->layout_rating());
-                ++count;
+            if (!l || l->kind < first_kind || l->kind > last_kind)
+                continue;
+            const auto at = static_cast<size_t>(l->number);
+            if (at >= memo.size())
+                memo.resize(at + 1, -1);
+            if (memo[at] < 0) {
+                memo[at] = l->quality_rating();
+                written.push_back(l->number);
             }
+            sum[static_cast<size_t>(l->kind)] += static_cast<double>(memo[at]);
+            ++count[static_cast<size_t>(l->kind)];
         }
     }
-    return count ? static_cast<int32_t>(sum / count) : UnitGuest::no_rating;
+    for (int32_t at : written)
+        memo[static_cast<size_t>(at)] = -1;
+    written.clear();
+    KindRatings out{};
+    for (size_t k = 0; k < out.size(); ++k)
+        out[k] = count[k] ? static_cast<int32_t>(sum[k] / count[k]) : UnitGuest::no_rating;
+    return out;
 }
 
 // The category of a customer's purpose; 0 without one.
@@ -92,8 +114,8 @@ int32_t UnitGuest::rate_category(int32_t k) const
         const Room* r = room_list.get(block.room);
         return r ? static_cast<int32_t>(r->layout_rating()) : no_rating;
     }
-    if (k >= 2 && k <= 14)
-        return rooms_of_kind_rating(*f, k);
+    if (k >= first_kind && k <= last_kind)
+        return rooms_of_kind_ratings(*f)[static_cast<size_t>(k)];
     if (k == 15) {
         Floor* first = f->get_floor(1);
         return first ? first->rating() : no_rating;
@@ -108,11 +130,16 @@ void UnitGuest::update_ratings()
     const Firm* f = home();
     if (!f)
         return;
-    for (int32_t k = 1; k <= categories; ++k)
-        block.ratings[k - 1] =
-            within(static_cast<float>(rate_category(k)) * rating_boost, 0.0f, 100.0f);
-    // Customers carry no purpose yet: every category counts.
-    const int32_t purpose = purpose_category(0);
+    const bool by_kind = FirmType::is_duzav_kind(f->firm_row);
+    const KindRatings kinds = by_kind ? rooms_of_kind_ratings(*f) : KindRatings{};
+    for (int32_t k = 1; k <= categories; ++k) {
+        const bool kind = by_kind && k >= first_kind && k <= last_kind;
+        const int32_t r = kind ? kinds[static_cast<size_t>(k)] : rate_category(k);
+        block.ratings[k - 1] = within(static_cast<float>(r) * rating_boost, 0.0f, 100.0f);
+    }
+    // A customer on a visit with a purpose weighs that purpose's rooms.
+    const Customer* c = get_customer();
+    const int32_t purpose = c && c->visiting != 0 ? purpose_category(c->visit_purpose) : 0;
     float ratings[categories];
     for (int32_t k = 0; k < categories; ++k)
         ratings[k] = block.ratings[k];

@@ -8,6 +8,7 @@
 #include "firms/FirmList.h"
 #include "firms/FirmTables.h"
 #include "firms/Opinion.h"
+#include "flow/Game.h"
 #include "rooms/Layout.h"
 #include "rooms/Room.h"
 #include "tables/PersonTables.h"
@@ -60,7 +61,7 @@ void UnitGuest::choose_wish(int32_t force)
 {
     const Customer* c = get_customer();
     const Room* room = room_list.get(block.room);
-    if (block.wish != 0 || block.wish_day == game_clock.day || !c || c->visit_purpose != 0 || !room)
+    if (block.wish != 0 || block.wish_day == game_clock.day || !c || c->visiting != 0 || !room)
         return;
     const int32_t hour = (unit_number & 0xFFFF) % 8 + 14;
     if (!force && game_clock.minute < static_cast<float>(hour * 60))
@@ -96,7 +97,11 @@ int32_t UnitGuest::grant_wish()
     block.wish_state = 1;
     OpinionList::wish_granted(block.wish, unit_number);
     adjust_mood(0, misc.random_frange(100.0f, 300.0f) / 100.0f, 1);
-    return misc.random(100) <= 30 ? 2 : 1;
+    if (misc.random(100) > 30)
+        return 1;
+    // The delighted guests a goal counts.
+    ++game.wishes_granted;
+    return 2;
 }
 
 int32_t UnitGuest::wish_fits_code(char code) const
@@ -167,9 +172,9 @@ float UnitGuest::wish_need_factor(int32_t, float n)
         return 1.0f;
     switch (r.mode) {
     case 1:
-        // No amount to weigh the figure against: the full factor.
-        if (!(n > 0.0f))
-            return 1.0f;
+        // Without an amount the figure weighs all or nothing.
+        if (n == 0.0f)
+            return r.value > 0 ? 0.0f : 1.0f;
         return std::clamp(1.0f - static_cast<float>(r.value) / n, 0.0f, 1.0f);
     case 2:
         return 0.0f;

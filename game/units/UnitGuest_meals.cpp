@@ -6,6 +6,7 @@
 #include "firms/Customer.h"
 #include "firms/Firm.h"
 #include "firms/Opinion.h"
+#include "flow/Game.h"
 #include "items/Item.h"
 #include "items/ItemArray.h"
 #include "items/ItemDef.h"
@@ -13,6 +14,7 @@
 #include "rooms/Layout.h"
 #include "rooms/Room.h"
 #include "rooms/RoomKinds.h"
+#include "tables/FoodTables.h"
 #include "units/CustomerChoices.h"
 #include "units/UnitArray.h"
 
@@ -198,7 +200,6 @@ int32_t UnitGuest::move_to_room(int32_t room, float price)
     r->occupied = 1;
     r->guest_unit = g->unit_number;
     r->customer = c->number;
-    OpinionList::guest_moved(c->number);
     g->go_to_carry_item_spot();
     g->start_action(3, r->number, 0);
     for (int32_t i = 0; i < g->companion_count(); ++i)
@@ -208,10 +209,16 @@ int32_t UnitGuest::move_to_room(int32_t room, float price)
     const int32_t extra = misc.random(5);
     const float mood = gain > 0.0f ? (100.0f - price * 100.0f / gain) / 5.0f + extra + 1
                                    : static_cast<float>(extra + 1);
+    // A better room answers each guest's wish for one: its opinions name
+    // the guest's unit.
     g->adjust_mood(17, mood, 1);
+    OpinionList::guest_moved(g->unit_number);
     for (int32_t i = 0; i < g->companion_count(); ++i)
-        if (UnitGuest* m = g->party_member(i))
+        if (UnitGuest* m = g->party_member(i)) {
             m->adjust_mood(17, mood, 1);
+            OpinionList::guest_moved(m->unit_number);
+        }
+    ++game.guests_moved;
     return 1;
 }
 
@@ -255,6 +262,39 @@ int32_t UnitGuest::random_ordered_dish() const
         if (d.food != 0)
             ordered[n++] = d.food;
     return n ? ordered[misc.random(n)] : 0;
+}
+
+namespace {
+
+const FoodRow* food_row(int32_t food)
+{
+    return food >= 1 && food <= food_res.count ? food_res.row(food) : nullptr;
+}
+
+} // namespace
+
+int32_t UnitGuest::random_ordered_dish_kind() const
+{
+    const FoodRow* f = food_row(random_ordered_dish());
+    return f ? f->type : 0;
+}
+
+float UnitGuest::dish_value_total() const
+{
+    float sum = 0.0f;
+    for (const GuestDish& d : block.dishes) {
+        const FoodRow* f = food_row(d.food);
+        const int32_t t = f ? f->type : 0;
+        if (t >= 1 && t <= 6 && t <= food_type_res.count)
+            sum += food_type_res.row(t)->value;
+    }
+    return sum;
+}
+
+int32_t UnitGuest::customer_hourly_target(int32_t) const
+{
+    // Customers keep no targets by the hour: no markup is asked of one.
+    return 0;
 }
 
 // ---- item types for a room

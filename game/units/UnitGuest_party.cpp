@@ -5,7 +5,9 @@
 #include "units/UnitGuest.h"
 
 #include "firms/Customer.h"
+#include "tables/InteractionScriptRes.h"
 #include "units/UnitArray.h"
+#include "units/UnitHand.h"
 
 #include "en/GameSys.h"
 
@@ -89,6 +91,49 @@ UnitGuest* UnitGuest::party_member(int32_t n) const
     const Customer* lead = c->lead_customer() ? c->lead_customer() : c;
     const Customer* m = lead->member(n);
     return m ? guest_at(m->unit) : nullptr;
+}
+
+UnitGuest* UnitGuest::companion_by_relation(int32_t r) const
+{
+    const Customer* c = get_customer();
+    const Customer* lead = c && c->lead_customer() ? c->lead_customer() : c;
+    if (!lead || !lead->party || r < 1 || r > 8)
+        return nullptr;
+    for (int32_t i = 0; i < lead->party_size(); ++i)
+        if (lead->party->members[i].kind == r)
+            return party_member(i);
+    return nullptr;
+}
+
+int32_t UnitGuest::relation() const
+{
+    const Customer* c = get_customer();
+    const Customer* lead = c ? c->lead_customer() : nullptr;
+    if (!lead || !lead->party)
+        return 0;
+    for (int32_t i = 0; i < lead->party_size(); ++i)
+        if (lead->party->members[i].number == c->number)
+            return lead->party->members[i].kind;
+    return 0;
+}
+
+UnitGuest* UnitGuest::companion() const
+{
+    if (!get_customer())
+        return nullptr;
+    if (is_leader()) {
+        UnitGuest* p = companion_by_relation(1);
+        return p ? p : companion_by_relation(7);
+    }
+    const int32_t r = relation();
+    UnitGuest* p = r == 1   ? leader()
+                   : r == 4 ? companion_by_relation(5)
+                   : r == 5 ? companion_by_relation(4)
+                            : nullptr;
+    // Two men are not taken for a couple.
+    if (p && gender() == 'M' && p->gender() == 'M')
+        return nullptr;
+    return p;
 }
 
 // ---- walking group
@@ -244,4 +289,95 @@ void UnitGuest::group_start_action(int32_t kind, int32_t target, int32_t value)
             m->finish_action(0);
             m->start_action(kind, target, value);
         }
+}
+
+// ---- running an activity at once
+
+int32_t UnitGuest::settle_hands()
+{
+    for (int32_t n = 0; n < UnitHand::count; ++n) {
+        if (!UnitHand::is_busy(*this, n))
+            continue;
+        const InteractionScript* sc = UnitHand::script_record(*this, n);
+        // Each pass enters one stage: a script ends within its stages, and
+        // a stage that never plays the state gives up instead of trying
+        // for ever.
+        const int32_t passes = (sc ? sc->stage_count() : 0) + 2;
+        for (int32_t i = 0; i < passes && UnitHand::is_busy(*this, n); ++i) {
+            const int32_t s = activity_state;
+            if (!UnitHand::release_if_allowed(*this, s, n) &&
+                !UnitHand::release_if_durational(*this, s, n)) {
+                if (UnitHand::skip_to_last_stage(*this, s, n)) {
+                    if (!UnitHand::can_put(*this, n))
+                        return 0;
+                } else if (!UnitHand::release_by_kind(*this, s, n)) {
+                    continue;
+                }
+            }
+            if (!UnitHand::can_put(*this, n))
+                return 0;
+            UnitHand::update(*this, 1, n);
+        }
+        return UnitHand::is_busy(*this, n) ? 0 : 1;
+    }
+    return 0;
+}
+
+void UnitGuest::finish_activity_now()
+{
+    if (action.kind == 0)
+        return;
+    const int32_t was = action.step;
+    activity_step();
+    const int32_t now = action.step;
+    if (action.kind == 4) {
+        if (was == 9 && now == 9) {
+            // The wait of the step is over.
+            action.start_ms = game_sys.total_game_time - 1001;
+        } else if ((was == 9 && now == 10) || (was == 10 && now == 11)) {
+            // The walk is done at once: point by point to its end.
+            for (int32_t i = 0; has_path() && !route.finished() && i <= route.count(); ++i) {
+                const D3DVECTOR p = route.current_point();
+                set_position(p.x, p.y, p.z);
+                route.advance();
+            }
+            block.outdoor_walk = 0;
+            route.reset();
+            walking = 0;
+            start_idle(0, -1);
+        }
+    }
+    if (!order_queue)
+        return;
+    if ((action.kind == 42 || (action.kind == 62 && was == 21 && now == 21)) &&
+        !order_queue->busy())
+        order_queue->run(*this);
+    if (!order_queue->busy())
+        return;
+    if (order_queue->current.progress == 1) {
+        if (jump_to_target())
+            order_queue->end_current(*this);
+        return;
+    }
+    if (order_queue->current.progress == 4 && jump_to_target()) {
+        order_queue->run(*this);
+        if (settle_hands())
+            order_queue->end_current(*this);
+    }
+    order_queue->end_current(*this);
+}
+
+void UnitGuest::fast_forward_activity(int32_t kind, int32_t step, int32_t count)
+{
+    if (kind == 0)
+        return;
+    for (int32_t pass = 0; pass < 50 && count > 0 && action.kind != 0; ++pass) {
+        const bool at = action.kind == kind && action.step == step;
+        finish_activity_now();
+        for (int32_t i = companion_count() - 1; i >= 0; --i)
+            if (UnitGuest* m = party_member(i); m && m != this)
+                m->finish_activity_now();
+        if (at)
+            --count;
+    }
 }

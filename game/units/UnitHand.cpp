@@ -273,6 +273,37 @@ int32_t UnitHand::always_true(int32_t, int32_t)
     return 1;
 }
 
+int32_t UnitHand::release_if_allowed(const Unit& u, int32_t s, int32_t n)
+{
+    return continuous_plays(u, s, n) ? 1 : 0;
+}
+
+int32_t UnitHand::release_if_durational(const Unit& u, int32_t s, int32_t n)
+{
+    return durational_plays(u, s, n) ? 1 : 0;
+}
+
+int32_t UnitHand::release_by_kind(const Unit& u, int32_t s, int32_t n)
+{
+    return current_plays(u, s, n) ? 1 : 0;
+}
+
+int32_t UnitHand::skip_to_last_stage(Unit& u, int32_t, int32_t n)
+{
+    UnitHand* h = slot(u, n);
+    const InteractionScript* sc = script_record(u, n);
+    const int32_t last = sc ? sc->stage_count_live() : 0;
+    if (!h || h->stage == 0 || last <= h->stage)
+        return 0;
+    h->stage = static_cast<uint8_t>(last - 1);
+    return 1;
+}
+
+int32_t UnitHand::can_put(const Unit& u, int32_t n)
+{
+    return may_leave_spot(u, n) ? 1 : 0;
+}
+
 namespace {
 
 // Opcodes that work on the held item, which slot 0 has none of.

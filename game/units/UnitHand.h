@@ -112,6 +112,19 @@ struct UnitHand
     // Whether a unit may start a script by name: always.
     static int32_t always_true(int32_t item, int32_t n);
 
+    // ---- finishing a script at once (a party's fast-forward)
+    // The current stage may be left now: a "Continuous" one, a
+    // "Durational" one, or any stage, each only when its state plays the
+    // activity state s. They change nothing; 1 when it applies.
+    static int32_t release_if_allowed(const Unit& u, int32_t s, int32_t n);
+    static int32_t release_if_durational(const Unit& u, int32_t s, int32_t n);
+    static int32_t release_by_kind(const Unit& u, int32_t s, int32_t n);
+    // The slot moves on to the script's last stage before its destructor
+    // (the next update enters it); 0 when it is there already or beyond.
+    static int32_t skip_to_last_stage(Unit& u, int32_t s, int32_t n);
+    // The held item may be put down where the unit stands.
+    static int32_t can_put(const Unit& u, int32_t n);
+
     // ---- the operations of a state, one per opcode (UnitHand_ops.cpp)
     struct OpContext
     {

@@ -35,7 +35,8 @@ int Unit::take_item(int32_t item, int32_t interaction, int32_t n)
 
 int Unit::take_item_with(int32_t item, int32_t interaction, int32_t partner, int32_t n)
 {
-    if (!take_item(item, interaction, n))
+    // The base take: a kind that adds to its own take does so once.
+    if (!Unit::take_item(item, interaction, n))
         return 0;
     UnitHand::bind_partner(*this, partner, n);
     return 1;

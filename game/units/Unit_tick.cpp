@@ -3,6 +3,7 @@
 // what it looks at, a guest's visibility and the splash of a swimmer.
 #include "units/Unit.h"
 
+#include "firms/Customer.h"
 #include "firms/FirmList.h"
 #include "floors/Floor.h"
 #include "floors/FloorTables.h"
@@ -21,9 +22,35 @@
 
 #include <cmath>
 
+namespace {
+
+// A party's unit that waits for its group checks out once neither it nor
+// any unit of its party has an activity, current or suspended.
+void group_wait_step(Unit& u)
+{
+    auto* g = dynamic_cast<UnitGuest*>(&u);
+    if (!g || g->block.wait_for_group == 0 || g->action.kind != 0 || g->suspended_count != 0)
+        return;
+    const Customer* c = g->get_customer();
+    if (!c)
+        return;
+    for (int32_t m = 0; m < c->party_size(); ++m) {
+        const Customer* member = c->member(m);
+        const Unit* mu = member ? unit_array.get(member->unit) : nullptr;
+        if (mu && mu != g && (mu->action.kind != 0 || mu->suspended_count != 0))
+            return;
+    }
+    g->end_all_actions();
+    g->start_action(7, 0, 0);
+    g->block.wait_for_group = 0;
+}
+
+} // namespace
+
 int Unit::tick()
 {
     model_checks();
+    group_wait_step(*this);
     periodic_check();
     anim_step();
     update_sound();

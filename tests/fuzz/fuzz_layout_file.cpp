@@ -1,37 +1,41 @@
 // The layout text file's reader: the header, the reading of a block into a
-// firm and the three queries, on two room kinds ("GUEST", of at least 3
-// cells, and "BATH" areas) and one firm. Every answer must come at once and
-// leave the firm with at most the one layout a successful read made.
+// firm and the three queries, against the tables of FuzzLayoutFile.h (room
+// kinds, a chair, a picture and a lamp, a set of two chairs, dyes) and one
+// firm. Every answer must come at once and leave the firm with at most the
+// one layout a successful read made, of a size within its bounds, with no
+// item outside it.
+#include "FuzzLayoutFile.h"
 #include "FuzzSupport.h"
 
 #include "firms/Firm.h"
 #include "firms/FirmList.h"
+#include "grounds/Pool.h"
+#include "items/Item.h"
+#include "items/ItemArray.h"
+#include "items/ItemSet.h"
 #include "rooms/Layout.h"
 #include "rooms/LayoutArea.h"
 #include "rooms/LayoutFile.h"
-#include "rooms/RoomTables.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
 namespace {
 
-std::vector<RoomRow>& rows()
+void check_layout(const Layout& l)
 {
-    static std::vector<RoomRow> r = [] {
-        std::vector<RoomRow> v(2);
-        for (int i = 0; i < 2; ++i) {
-            v[i].head.number = static_cast<uint16_t>(i + 1);
-            std::snprintf(v[i].head.name, sizeof v[i].head.name, "%s", i == 0 ? "GUEST" : "BATH");
-            v[i].min_size = 3;
-            v[i].max_price = 200;
-            v[i].min_price = 10;
-        }
-        return v;
-    }();
-    return r;
+    if (l.width < 3 || l.width > LayoutFile::max_size || l.height < 3 ||
+        l.height > LayoutFile::max_size)
+        std::abort();
+    for (int32_t n = 1; n <= l.item_count(); ++n)
+        if (const Item* it = l.get_item(n))
+            if (it->rect_x1 < 0 || it->rect_y1 < 0 || it->rect_x2 >= l.width ||
+                it->rect_y2 >= l.height)
+                std::abort();
+    for (int32_t n = 1; n <= l.area_count(); ++n)
+        if (const LayoutArea* a = l.get_area(n))
+            if (a->x1 < 0 || a->y1 < 0 || a->x2 >= l.width || a->y2 >= l.height)
+                std::abort();
 }
 
 } // namespace
@@ -41,8 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::set_up();
     if (size < 1)
         return 0;
-    room_res.records = reinterpret_cast<uint8_t*>(rows().data());
-    room_res.count = 2;
+    static fuzz::LayoutFileTables tables;
     const int32_t block = 1 + data[0] % 3;
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
     fuzz::guarded([&] {
@@ -64,9 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 (made && firm->layout_count() != 1))
                 std::abort();
             if (const Layout* l = layout_list.get(made))
-                if (l->width < 3 || l->width > LayoutFile::max_size || l->height < 3 ||
-                    l->height > LayoutFile::max_size)
-                    std::abort();
+                check_layout(*l);
         }
         {
             LayoutText t{text};
@@ -89,7 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     firm_list.clear();
     layout_list.free();
     layout_area_list.free();
-    room_res.records = nullptr;
-    room_res.count = 0;
+    item_set_array.clear();
+    item_array.clear();
+    pool_sys.free();
     return 0;
 }

@@ -7,6 +7,7 @@
 // mkpack (tools/fuzz.sh).
 #include "FuzzEveryTable.h"
 #include "activities/ActivityRecord.h"
+#include "units/UnitAction.h"
 
 #include "d3dx9/D3DX9Shader.h"
 #include "en/GameClock.h"
@@ -37,6 +38,7 @@
 #include "flow/MessageCenter.h"
 #include "flow/MessageInbox.h"
 #include "fuzz/FuzzFirmFile.h"
+#include "fuzz/FuzzLayoutFile.h"
 #include "fuzz/FuzzRooms.h"
 #include "game/FirmBitmapBytes.h"
 #include "game/GroundFiles.h"
@@ -60,9 +62,14 @@
 #include "ilib/Rle.h"
 #include "ilib/SendQueue.h"
 #include "items/Item.h"
+#include "items/ItemArray.h"
 #include "items/ItemClasses.h"
+#include "items/ItemDecor.h"
+#include "items/ItemLights.h"
 #include "items/ItemSet.h"
 #include "platform/media/MediaFiles.h"
+#include "rooms/Layout.h"
+#include "rooms/LayoutArea.h"
 #include "rooms/LayoutFile.h"
 #include "rooms/RoomTables.h"
 #include "savegame/GameFile.h"
@@ -1372,7 +1379,8 @@ void opinion_images()
 
 // The towns' saved images behind the byte that picks them, as
 // fuzz_town_images reads them: a town with hotels and a party of customers,
-// its customer list, a customer with a pass and party, and a land.
+// its customer list, a customer with a pass and party (and with a bought
+// package), a package with its entries, and a land.
 void town_images()
 {
     auto saved = [](const auto& object) {
@@ -1403,6 +1411,15 @@ void town_images()
     write("fuzz_town_images", "town", std::string(1, '\0') + saved(t));
     write("fuzz_town_images", "customers", std::string(1, '\1') + saved(t.customers));
     write("fuzz_town_images", "customer", std::string(1, '\2') + saved(c));
+    c.package = std::make_unique<CustomerPackage>();
+    c.package->package = 1;
+    c.package->units = {3, 1};
+    write("fuzz_town_images", "customer_package", std::string(1, '\2') + saved(c));
+    Package package;
+    package.set_name("Spring weekend");
+    package.price = 400;
+    package.entries = {{1, 3, 0, 2}, {2, 1, 2, 3}};
+    write("fuzz_town_images", "package", std::string(1, '\3') + saved(package));
     Land land;
     land.width = land.height = 2;
     land.cell_count = 4;
@@ -1411,7 +1428,7 @@ void town_images()
     land.plots = std::make_unique<LandPlot[]>(2);
     land.cells[3].plot_bits = 1 + 32;
     land.add_group(1);
-    write("fuzz_town_images", "land", std::string(1, '\3') + saved(land));
+    write("fuzz_town_images", "land", std::string(1, '\4') + saved(land));
 }
 
 // The grounds' saved images behind the byte that picks them, as
@@ -1659,6 +1676,69 @@ void activity_records()
     }
 }
 
+// Action stacks for fuzz_activity_action, as the guests of the stay and
+// the room pastime tests carry them: a place byte (1: in its own room), the
+// count of suspended actions, the current action and five suspended ones.
+void action_stacks()
+{
+    struct Stack
+    {
+        const char* name;
+        uint8_t in_room;
+        std::vector<UnitAction> actions; // current first, then its parents, the nearest first
+    };
+    auto act = [](int32_t kind, int32_t target, int32_t step, int32_t value = 0) {
+        UnitAction a;
+        a.kind = kind;
+        a.target = target;
+        a.step = step;
+        a.value = value;
+        return a;
+    };
+    const Stack stacks[] = {
+        {"arrival", 0, {act(6, 1, 1)}},
+        {"desk_queue", 0, {act(6, 1, 3)}},
+        {"room_trip", 0, {act(3, 1, 4), act(6, 1, 8)}},
+        {"lift_ride", 0, {act(1, 2, 4), act(3, 1, 2), act(6, 1, 8)}},
+        {"check_out", 1, {act(7, 1, 1)}},
+        {"billing", 0, {act(7, 1, 9)}},
+        {"own_room", 1, {act(16, 1, 3, 30)}},
+        {"night", 1, {act(18, 1, 7, 60)}},
+        {"lights", 1, {act(18, 1, 6, 60)}},
+        {"clothes", 1, {act(5, 5, 1), act(18, 1, 5, 60)}},
+        {"short_stay", 0, {act(10, 1, 2)}},
+        {"walking_group", 0, {act(64, 0, 1), act(4, 0, 5)}},
+        {"full_stack",
+         1,
+         {act(3, 0, 1), act(1, 1, 3), act(3, 1, 1), act(18, 1, 3), act(16, 1, 3), act(6, 1, 8)}},
+        {"bad_step", 1, {act(16, 1, 99, 30)}},
+    };
+    auto bytes_of = [](uint8_t in_room, const std::vector<UnitAction>& actions) {
+        std::string b;
+        b += static_cast<char>(in_room);
+        b += static_cast<char>(actions.size() - 1);
+        // Saved, the suspended ones go from the bottom of the stack up.
+        const size_t parents = actions.size() - 1;
+        for (size_t i = 0; i < 6; ++i) {
+            UnitActionRecord r{};
+            if (i == 0)
+                to_record(actions[0], r);
+            else if (i <= parents)
+                to_record(actions[parents + 1 - i], r);
+            b.append(reinterpret_cast<const char*>(&r), sizeof r);
+        }
+        return b;
+    };
+    for (const Stack& s : stacks)
+        write("fuzz_activity_action", std::string(s.name) + ".stack",
+              bytes_of(s.in_room, s.actions));
+    // Each pastime of the guest room under the own-room stay.
+    for (int32_t kind : {11, 17, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30,
+                         31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 63, 68, 69})
+        write("fuzz_activity_action", "pastime" + std::to_string(kind) + ".stack",
+              bytes_of(1, {act(kind, 1, 1, 10), act(16, 1, 3, 30)}));
+}
+
 // The saved rules behind the byte that picks them, as fuzz_message_saves
 // reads them: an inbox with a shown and a queued message, the message
 // centre holding one, an award list of five types with one award, the
@@ -1710,20 +1790,27 @@ void message_saves()
           std::string(1, '\4') + "ADVICE      FIRM    WEEK    BIWEEK     3   2");
 }
 
-// Layout text files from our own writer: a firm's two layouts (one with a
-// bath area), then a block with items (a light without its height line, a
-// picture, a dye, a set's item) and a 2 x 1 pool, and truncations of both.
+// Layout text files from our own writer over the tables of
+// FuzzLayoutFile.h: a firm's two layouts (one with a bath area), a furnished
+// layout (a dyed lamp with its light settings, a picture, a chair in the
+// area, a set of two chairs turned a quarter, a pool tile), the same without
+// the light's height line, and truncations of each, mid-line and at a line.
 void layout_files()
 {
-    std::vector<RoomRow> kinds(2);
-    for (int i = 0; i < 2; ++i) {
-        kinds[i].head.number = static_cast<uint16_t>(i + 1);
-        std::snprintf(kinds[i].head.name, sizeof kinds[i].head.name, "%s", i ? "BATH" : "GUEST");
-        kinds[i].min_size = 3, kinds[i].max_price = 200, kinds[i].min_price = 10;
-    }
-    room_res.records = reinterpret_cast<uint8_t*>(kinds.data());
-    room_res.count = 2;
+    fuzz::LayoutFileTables tables;
     Firm* firm = firm_list.get(firm_list.append(new Firm()));
+    const auto item = [](Layout& l, int32_t def, int32_t x, int32_t y, int quarters,
+                         int32_t area) -> Item* {
+        std::unique_ptr<Item> t(ItemArray::create_item(def));
+        if (!t)
+            return nullptr;
+        t->init(def);
+        t->angle1 = static_cast<float>(quarters) * 1.5707964f;
+        t->room_area = area;
+        t->set_rect_fields(x, y, x, y);
+        t->position = {static_cast<float>(x * 32 + 16), static_cast<float>(y * 32 + 16), 0.0f};
+        return item_array.get(l.add_item(*t));
+    };
     Layout& a = *layout_list.get(firm->new_layout(1));
     a.width = 6, a.height = 5, a.price = 80;
     a.set_name("Suite");
@@ -1736,49 +1823,60 @@ void layout_files()
     LayoutFile f;
     std::string two;
     f.write_text(0, firm->number, 0, "two rooms", two);
-    std::string one;
-    f.write_text(0, firm->number, b.number, "", one);
-    const std::string items =
-        "------------------------\nItem Number = 0 \n------------------------\n\n";
-    const std::string some =
-        "------------------------\nItem Number = 3 \n------------------------\n\n"
-        "--------- Item --------- \nItem Set = 0\nItem Code = LAMP\n"
-        "Item Layout Area Index = 1 \nItem Pos = (2.000000,2.000000)\nItem Z = 0.000000\n"
-        "Item Dir = 1\nItemLight\nItem Light Brightness = 0.500000\n"
-        "Item Light Radius = 100.000000\nItemEnd\n\n"
-        "--------- Item --------- \nItem Set = 0\nItem Code = PICTURE\n"
-        "Item Layout Area Index = 0 \nItem Pos = (3.500000,1.000000)\nItem Z = 40.000000\n"
-        "ItemPicture\nItem Picture Z = 5.000000\nItem Picture No = 3\nItemDye\n"
-        "Item Dye = 7\nItemEnd\n\n"
-        "--------- Item --------- \nItem Set = 1\nItem Code = CHAIR\n"
-        "Item Layout Area Index = 0 \nItem Pos = (1.000000,1.000000)\nItem Z = 0.000000\n"
-        "Item Dir = 2\nItemEnd\n\n";
-    const std::string pool_head = "Pool Recno = 0 \n------------------------\n\n";
-    const std::string pool = "Pool Recno = 4 \n------------------------\n\n"
-                             "--------- Pool --------- \nPool Width = 2\nPool Height = 1\n"
-                             "Pool Loc X1 = 0\nPool Loc Y1 = 0\nPool Format :\n   3,1   0,0\n";
-    std::string full = one;
-    if (const size_t at = full.find(items); at != std::string::npos)
-        full.replace(at, items.size(), some);
-    if (const size_t at = full.find(pool_head); at != std::string::npos)
-        full.replace(at, pool_head.size(), pool);
+
+    Layout& c = *layout_list.get(firm->new_layout(1));
+    c.width = 16, c.height = 10;
+    c.set_name("Pool suite");
+    LayoutArea corner;
+    corner.init(c.number, 2);
+    corner.set_rect(10, 1, 14, 4);
+    const int32_t area = c.add_area_copy(corner);
+    if (auto* lamp = dynamic_cast<ItemLight*>(item(c, 3, 0, 2, 0, 0))) {
+        lamp->set_brightness(0.5f);
+        lamp->set_radius(100.0f);
+        lamp->set_vertical_offset(3.0f);
+        lamp->itemdye_apply(4);
+    }
+    if (auto* art = dynamic_cast<ItemPainting*>(item(c, 2, 0, 5, 0, 0))) {
+        art->set_vertical_offset(-4.0f);
+        art->set_texture(7, false);
+    }
+    item(c, 1, 12, 2, 0, area);
+    ItemSet& templ = *item_set_array.get(item_set_array.add_set(1));
+    templ.set_item(0, item_array.add_item(1));
+    templ.set_item(1, item_array.add_item(1));
+    templ.angle1 = 1.5707964f;
+    templ.set_rect(5, 5, 5, 6);
+    c.add_item_set(templ);
+    c.add_pool_tiles(0, 3, 1, 8, 1, 15, 8);
+    std::string furnished;
+    f.write_text(0, firm->number, c.number, "furnished", furnished);
+    std::string no_light_z = furnished;
+    if (const size_t at = no_light_z.find("Item Light Z = "); at != std::string::npos)
+        no_light_z.erase(at, no_light_z.find('\n', at) + 1 - at);
+
     const struct
     {
         const char* name;
         const std::string& text;
-    } seeds[] = {{"two", two}, {"one", one}, {"items_pool", full}};
+    } seeds[] = {{"two", two}, {"furnished", furnished}, {"no_light_z", no_light_z}};
     for (const auto& seed : seeds)
         for (char block : {'\0', '\1'}) {
             const std::string tag = std::string(seed.name) + (block ? "_b2" : "");
-            write("fuzz_layout_file", tag, std::string(1, block) + seed.text);
+            const std::string& t = seed.text;
+            write("fuzz_layout_file", tag, std::string(1, block) + t);
             write("fuzz_layout_file", tag + "_cut",
-                  std::string(1, block) + seed.text.substr(0, seed.text.size() * 2 / 3));
+                  std::string(1, block) + t.substr(0, t.size() * 2 / 3));
+            const size_t line = t.rfind('\n', t.size() / 2);
+            write("fuzz_layout_file", tag + "_at_line",
+                  std::string(1, block) + t.substr(0, line == std::string::npos ? 0 : line + 1));
         }
     firm_list.clear();
     layout_list.free();
     layout_area_list.free();
-    room_res.records = nullptr;
-    room_res.count = 0;
+    item_set_array.clear();
+    item_array.clear();
+    pool_sys.free();
 }
 
 // Parts laid out as fuzz::split cuts them: a length before each but the last.
@@ -1933,6 +2031,7 @@ int main(int argc, char** argv)
     opinion_images();
     message_saves();
     activity_records();
+    action_stacks();
     layout_files();
     firm_files();
     return 0;

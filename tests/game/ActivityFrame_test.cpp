@@ -9,8 +9,11 @@
 #include "activities/ActivityTables.h"
 #include "activities/GuestActivityTable.h"
 #include "firms/Customer.h"
+#include "support/SharedRandomDraw.h"
 #include "support/TestFirm.h"
 #include "support/TestParty.h"
+#include "tables/TaskRes.h"
+#include "units/OrderQueue.h"
 #include "units/UnitGuest.h"
 
 #include "en/GameSys.h"
@@ -18,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -157,6 +162,11 @@ TEST_F(ActivityFrameTest, GameTimesCountAcrossTheClocksWrap)
     EXPECT_EQ(activity_minutes_ms(0), 0u);
     EXPECT_EQ(activity_minutes_ms(-5), 0u);
     EXPECT_EQ(activity_minutes_ms(INT32_MAX), UINT32_MAX);
+    // A length of use from a saved duration never turns negative.
+    EXPECT_EQ(activity_use_ms(INT32_MAX), INT32_MAX);
+    EXPECT_EQ(activity_use_ms(858994), INT32_MAX);
+    EXPECT_EQ(activity_use_ms(24), 60000);
+    EXPECT_EQ(activity_use_ms(-5), 0);
 
     game_sys.total_game_time = 4000u; // wrapped since the stamp
     const uint32_t stamp = UINT32_MAX - 999u;
@@ -312,6 +322,41 @@ TEST_F(ActivityFrameTest, WithoutASwitchTheLightsStayAndWithoutABedTheSearchEnds
     EXPECT_EQ(g.action.step, 8);
 }
 
+// A guest whose walks to the door never get it there gives up after the
+// eleventh, reaches no room and holds no door.
+TEST_F(ActivityFrameTest, AGuestThatNeverReachesTheDoorGivesUpAfterTenWalks)
+{
+    Room& r = add_room(4, 4, 8, 8);
+    Item* door = make<Item>(
+        add_def(17, 68,
+                {position(1, 1, -16, 16, 16, 48, 270), position(1, 2, -16, -48, 16, -16, 90),
+                 position(1, 3, -16, 48, 16, 80, 90), position(1, 4, -16, -80, 16, -48, 270)}),
+        at(6), at(4));
+    door->room = r.number;
+    door->set_rect_fields(6, 4, 6, 4);
+    add_test_room_item(r, door->number);
+    floor->items->add(&door->number);
+
+    UnitGuest& g = guest(20, 20);
+    g.start_action(ACT_GO_TO_ROOM, r.number, 0);
+    int32_t walks = 0;
+    for (int32_t t = 0; t < 100 && g.action.kind == ACT_GO_TO_ROOM; ++t) {
+        const int32_t tries = g.action.step == 4 ? g.action.tries : -1;
+        g.activity_step();
+        // Each walk is let go where the guest stands.
+        while (g.order_queue->busy()) {
+            if (g.order_queue->current.type == ORDER_NONE)
+                g.order_queue->pop_next();
+            g.order_queue->end_current(g);
+        }
+        walks += tries >= 0 && g.action.step == 4 && g.action.tries == tries + 1;
+    }
+    EXPECT_EQ(walks, 11);
+    EXPECT_EQ(g.action.kind, 0);
+    EXPECT_FALSE(g.is_in_room(r.number));
+    EXPECT_EQ(g.door_item, 0);
+}
+
 // ---- clothes, walking groups and short stays
 
 TEST_F(ActivityFrameTest, AGuestWearingItsTargetIsDressedInTheFirstTick)
@@ -393,6 +438,119 @@ TEST_F(ActivityFrameTest, AShortStayWithoutRoomsChecksOutAfterItsDraws)
     EXPECT_EQ(draws, 31);
     EXPECT_EQ(g.action.step, 3);
     EXPECT_NE(g.activity_record->code, 0);
+}
+
+// ---- the stay's draws and the night's end
+
+class OwnRoomDrawTest : public ActivityFrameTest
+{
+public:
+    Room* room = nullptr;
+
+    void SetUp() override
+    {
+        ActivityFrameTest::SetUp();
+        task_res.loaded = 1;
+        for (int32_t n = 1; n <= activity_numbers; ++n)
+            reinterpret_cast<TaskRow*>(task_res.append(nullptr, 0, 0))->max_uses = 9999;
+        room = &add_room(4, 4, 8, 8, 1);
+    }
+    void TearDown() override
+    {
+        task_res.unload();
+        ActivityFrameTest::TearDown();
+    }
+    // Group 1 holds these rows with these weights.
+    static void group_of(std::initializer_list<std::pair<int32_t, int32_t>> rows)
+    {
+        TaskGroup& g = task_res.summary[0];
+        g = TaskGroup{};
+        for (const auto& [row, weight] : rows) {
+            task_res.row(row)->weight = weight;
+            g.rows[g.count++] = row;
+            g.weight_sum += weight;
+        }
+    }
+    UnitGuest& staying(char sex)
+    {
+        UnitGuest& g = guest(6, 6);
+        town_customer(1, g.customer)->sex = sex;
+        g.block.room = room->number;
+        g.start_action(ACT_OWN_ROOM_STAY, room->number, 30);
+        g.action.step = 3;
+        return g;
+    }
+};
+
+// The clothes routine's weight moves by three quarters of it, up at night
+// and down by day, and the draw moves with it; the type-167 set and the
+// room items of 37 and 38 are for women by day only.
+TEST_F(OwnRoomDrawTest, TheNightShiftsTheDrawAndTheSetIsForWomenByDay)
+{
+    const struct
+    {
+        float minute;
+        char sex;
+        std::initializer_list<std::pair<int32_t, int32_t>> rows;
+        int32_t draw;    // of the weight sum 16
+        int32_t started; // 0: the guest sits or walks in its room
+    } cases[] = {
+        {600.0f, 'F', {{ACT_BAR_VISIT, 8}, {ACT_AREA15_CLOTHES_ROUTINE, 8}}, 10, ACT_BAR_VISIT},
+        {1200.0f,
+         'F',
+         {{ACT_BAR_VISIT, 8}, {ACT_AREA15_CLOTHES_ROUTINE, 8}},
+         10,
+         ACT_AREA15_CLOTHES_ROUTINE},
+        {300.0f, 'F', {{ACT_BAR_VISIT, 8}, {ACT_AREA15_CLOTHES_ROUTINE, 8}}, 1, ACT_BAR_VISIT},
+        {300.0f,
+         'F',
+         {{ACT_BAR_VISIT, 8}, {ACT_AREA15_CLOTHES_ROUTINE, 8}},
+         2,
+         ACT_AREA15_CLOTHES_ROUTINE},
+        {600.0f,
+         'F',
+         {{ACT_AREA15_CLOTHES_ROUTINE, 8}, {ACT_SIT_AT_SET_A, 8}},
+         8,
+         ACT_SIT_AT_SET_A},
+        {600.0f, 'M', {{ACT_AREA15_CLOTHES_ROUTINE, 8}, {ACT_SIT_AT_SET_A, 8}}, 8, 0},
+        {1200.0f, 'F', {{ACT_AREA15_CLOTHES_ROUTINE, 8}, {ACT_SIT_AT_SET_A, 8}}, 8, 0},
+        {600.0f,
+         'F',
+         {{ACT_AREA15_CLOTHES_ROUTINE, 8}, {ACT_USE_ROOM_ITEM_B, 8}},
+         8,
+         ACT_USE_ROOM_ITEM_B},
+        {600.0f, 'M', {{ACT_AREA15_CLOTHES_ROUTINE, 8}, {ACT_NO_OP, 8}}, 8, 0},
+        {1200.0f, 'F', {{ACT_AREA15_CLOTHES_ROUTINE, 8}, {ACT_NO_OP, 8}}, 8, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.minute << " " << c.sex << " " << c.draw);
+        group_of(c.rows);
+        game_clock.minute = c.minute;
+        UnitGuest& g = staying(c.sex);
+        seed_next_draw(static_cast<uint32_t>(c.draw * 2048));
+        g.activity_step();
+        EXPECT_EQ(g.action.kind, c.started ? c.started : ACT_OWN_ROOM_STAY);
+        EXPECT_EQ(g.suspended_count, c.started ? 1 : 0);
+        g.end_all_actions();
+    }
+}
+
+// The night's last step sends a man to the area item of 36 and lets a
+// woman finish.
+TEST_F(OwnRoomDrawTest, OnlyAManEndsTheNightAtTheAreaItem)
+{
+    for (char sex : {'M', 'F'}) {
+        SCOPED_TRACE(sex);
+        UnitGuest& g = guest(6, 6);
+        town_customer(1, g.customer)->sex = sex;
+        g.block.room = room->number;
+        g.start_action(ACT_GO_TO_BED, room->number, 30);
+        g.action.step = 11;
+        g.activity_step();
+        EXPECT_EQ(g.action.kind, sex == 'M' ? ACT_AREA_ITEM_POS4 : 0);
+        EXPECT_EQ(g.has_action(ACT_GO_TO_BED), sex == 'M');
+        g.end_all_actions();
+    }
 }
 
 } // namespace

@@ -16,12 +16,15 @@
 #include "en/DisplayModes.h"
 #include "en/Input.h"
 #include "en3d/Camera.h"
+#include "items/ItemSet.h"
+#include "items/ItemTables.h"
 #include "world/CamMan.h"
 #include "world/ViewInput.h"
 #include "world/WorldView.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +43,7 @@ public:
     std::vector<std::unique_ptr<ActorDef>> defs;
     std::vector<std::unique_ptr<Actor>> actors;
     std::vector<Item*> lent_items;
+    std::vector<ItemSetRow> set_rows; // lent to the set table
 
     void SetUp() override
     {
@@ -80,9 +84,28 @@ public:
         world_array.current = saved_world;
         group_list.player_group_number = 0;
         clear_mouse();
+        if (!set_rows.empty()) {
+            item_set_res.records = nullptr;
+            item_set_res.count = 0;
+        }
         RoomViewFixture::TearDown();
     }
 
+    // The set table lent one row, "PAIR": two of the item side by side,
+    // 2 x 1 cells.
+    void lend_pair_set(int32_t def)
+    {
+        set_rows.assign(1, ItemSetRow{});
+        ItemSetRow& r = set_rows[0];
+        r.head.number = 1;
+        std::snprintf(r.head.name, sizeof r.head.name, "PAIR");
+        r.width = 2, r.height = 1;
+        r.member_count = 2;
+        r.members[0].def = def;
+        r.members[1].def = def, r.members[1].x = 1;
+        item_set_res.records = reinterpret_cast<uint8_t*>(set_rows.data());
+        item_set_res.count = 1;
+    }
     FloorRow& floor_row() { return lent.rows[static_cast<size_t>(floor->row - 1)]; }
     // The overview camera and the 3D camera above the floor's centre,
     // looking down steeply, the view turned by heading (radians).
@@ -160,24 +183,30 @@ public:
     // fixture does (a removal), so its slot is not emptied at the end.
     void make_pickable(Item& it, bool given_away = false, float half = 14.0f)
     {
-        const cam_test::Quad q{{{it.position.x - half, it.position.y - half, 10.0f},
-                                {it.position.x + half, it.position.y - half, 10.0f},
-                                {it.position.x + half, it.position.y + half, 10.0f},
-                                {it.position.x - half, it.position.y + half, 10.0f}}};
-        Plane* p = cam_test::make_quads({q}, {it.position.x, it.position.y, 2000.0f}, true);
+        it.kind = GameObject::kind_item;
+        it.actor = square_actor(it, it.position.x, it.position.y, 10.0f, half);
+        if (!given_away)
+            lent_items.push_back(&it);
+    }
+    // An upward square of the owner's, 2 half wide around (x, y) at height
+    // z, in the world's sector; the fixture keeps it.
+    Actor* square_actor(GameObject& owner, float x, float y, float z, float half)
+    {
+        const cam_test::Quad q{{{x - half, y - half, z},
+                                {x + half, y - half, z},
+                                {x + half, y + half, z},
+                                {x - half, y + half, z}}};
+        Plane* p = cam_test::make_quads({q}, {x, y, 2000.0f}, true);
         defs.push_back(std::make_unique<ActorDef>());
-        const float sphere[4] = {it.position.x, it.position.y, 10.0f, 2.0f * half};
+        const float sphere[4] = {x, y, z, 2.0f * half};
         defs.back()->create_from_plane(p, sphere);
         auto* a = new Actor();
         a->def = defs.back().get();
-        a->owner = &it;
+        a->owner = &owner;
         a->build_parts();
         outdoor->add_actor(a);
-        it.kind = GameObject::kind_item;
-        it.actor = a;
         actors.emplace_back(a);
-        if (!given_away)
-            lent_items.push_back(&it);
+        return a;
     }
     // The actor lent to the item taken back out of the scene.
     void unpick(Item& it)

@@ -305,28 +305,12 @@ TEST_F(CObjectItemTest, NegativeCashRefusesNewItemsOnly)
 class CObjectItemSetTest : public BuildFixture
 {
 public:
-    std::vector<ItemSetRow> rows;
     int32_t chair = 0;
     void SetUp() override
     {
         BuildFixture::SetUp();
         chair = standing_def(5);
-        rows.assign(1, ItemSetRow{});
-        ItemSetRow& r = rows[0];
-        r.head.number = 1;
-        std::snprintf(r.head.name, sizeof r.head.name, "PAIR");
-        r.width = 2, r.height = 1;
-        r.member_count = 2;
-        r.members[0].def = chair;
-        r.members[1].def = chair, r.members[1].x = 1;
-        item_set_res.records = reinterpret_cast<uint8_t*>(rows.data());
-        item_set_res.count = 1;
-    }
-    void TearDown() override
-    {
-        BuildFixture::TearDown();
-        item_set_res.records = nullptr;
-        item_set_res.count = 0;
+        lend_pair_set(chair);
     }
 };
 

@@ -128,6 +128,7 @@ TEST_F(CustomerChoiceTest, BedsFitThePartyByItsKind)
         const int32_t n = customer(0, k.members);
         Customer& c = *town_customer(1, n);
         c.reasons[0] = k.reason;
+        c.reason_count = 1;
         for (int32_t m = 0; m < k.members; ++m)
             c.party->members[m].kind = k.member_kind;
         LayoutFigures l;

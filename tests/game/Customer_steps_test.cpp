@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 using firm_test::FirmFixture;
@@ -57,6 +59,16 @@ protected:
         c.nights = 2;
         c.night_price = 50;
         hotel->book(&c, 0);
+        return c;
+    }
+    // A lone customer waiting to be woken: its party block made empty, so
+    // waking draws nothing for it; its last refusal byte set, which only
+    // its choice of a destination clears.
+    Customer& lone()
+    {
+        Customer& c = *town_customer(1, customer(0));
+        c.party = std::make_unique<CustomerParty>(CustomerParty{});
+        c.refusals[7] = 1;
         return c;
     }
     void desk_and_key()
@@ -216,6 +228,65 @@ TEST_F(CustomerStepsTest, ARoomWithoutItsKeyItemTakesNoUnitAndEndsTheStay)
     EXPECT_EQ(hotel->unit_count(), 0);
     EXPECT_EQ(c.lodging_firm, 0);
     EXPECT_EQ(rooms->get_room(2)->occupied, 0);
+}
+
+TEST_F(CustomerStepsTest, TheNoonPassWakesTheFirstFromItsRotatingStart)
+{
+    CustomerList& list = customers();
+    for (int32_t n = 0; n < 5; ++n)
+        lone();
+    auto woken = [&] {
+        std::string w;
+        for (int32_t n = 1; n <= list.count(); ++n)
+            w += list.get(n)->party_made ? '1' : '0';
+        return w;
+    };
+    // A quota of 0 closes at the first customer, whatever it counts.
+    CustomerList::daily_start = 1;
+    list.daily_update(0);
+    EXPECT_EQ(woken(), "10000");
+    EXPECT_EQ(CustomerList::daily_start, 2);
+    // A start beyond the slots maps to i mod N: 8, 9, 10, 11, 12 give the
+    // slots 3, 4, none, 1, 2, so the fifth is not reached this day.
+    for (int32_t n = 1; n <= list.count(); ++n)
+        list.get(n)->party_made = 0;
+    CustomerList::daily_start = 8;
+    list.daily_update(100);
+    EXPECT_EQ(woken(), "11110");
+    EXPECT_EQ(CustomerList::daily_start, 8) << "a quota not reached keeps the start";
+    CustomerList::daily_start = 1;
+}
+
+TEST_F(CustomerStepsTest, TheHourlyQuotaIsASeventeenthOfItsFigureAndAtLeastOne)
+{
+    CustomerList& list = customers();
+    for (int32_t n = 0; n < 60; ++n)
+        lone();
+    game_clock.minute = 600.0f;
+    const struct
+    {
+        int32_t figure, quota;
+    } cases[] = {{0, 1}, {17, 1}, {18, 2}, {35, 3}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.figure);
+        for (int32_t n = 1; n <= list.count(); ++n) {
+            list.get(n)->refusals[7] = 1;
+            list.get(n)->party_made = 0;
+        }
+        CustomerList::hourly_start = 1;
+        list.last_minute = 0;
+        list.hourly_step(k.figure);
+        // Visitors that found no firm count; the walk ends at the quota.
+        int32_t counted = 0, woken = 0;
+        for (int32_t n = 1; n <= list.count(); ++n) {
+            counted += list.get(n)->refusals[7] == 0;
+            woken += list.get(n)->party_made;
+        }
+        EXPECT_EQ(counted, k.quota);
+        EXPECT_EQ(CustomerList::hourly_start, woken + 1);
+        EXPECT_EQ(list.last_minute, 600);
+    }
+    CustomerList::hourly_start = 1;
 }
 
 } // namespace

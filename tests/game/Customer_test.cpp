@@ -7,9 +7,12 @@
 
 #include "firms/Customer.h"
 #include "firms/CustomerList.h"
+#include "firms/Firm.h"
 #include "firms/FirmTables.h"
 #include "grounds/GroundTables.h"
 #include "grounds/Town.h"
+#include "rooms/Layout.h"
+#include "tables/PersonTables.h"
 
 #include "en/GameClock.h"
 #include "ilib/Misc.h"
@@ -351,6 +354,58 @@ TEST_F(CustomerTest, AVisitPurposeGivesItsReason)
         if (p)
             EXPECT_EQ(c.visit_reasons[0], reasons[p]);
     }
+}
+
+TEST_F(CustomerTest, APassIsTakenFromTodayPaidToItsFirmAndDrawnFromItsOffer)
+{
+    Firm& f = bare();
+    EXPECT_EQ(Customer::random_firm_pass(f.number), nullptr) << "no pass offered";
+    EXPECT_EQ(Customer::random_firm_pass(0), nullptr);
+    f.add_pass(TimedRecord::kind_uses);
+    f.add_pass(TimedRecord::kind_days);
+    bool seen[3] = {};
+    for (int i = 0; i < 40; ++i) {
+        const TimedRecord* p = Customer::random_firm_pass(f.number);
+        ASSERT_NE(p, nullptr);
+        seen[p == f.get_pass(1) ? 1 : 2] = true;
+    }
+    EXPECT_TRUE(seen[1] && seen[2]) << "both passes are drawn";
+    game_clock.day = 300;
+    Customer c;
+    f.get_pass(1)->price = 75;
+    f.get_pass(1)->start_day = 12;
+    const float cash = player().cash;
+    EXPECT_EQ(c.take_pass(*f.get_pass(1)), 1);
+    ASSERT_NE(c.pass, nullptr);
+    EXPECT_NE(c.pass.get(), f.get_pass(1)) << "the customer holds a copy";
+    EXPECT_EQ(c.pass->kind, TimedRecord::kind_uses);
+    EXPECT_EQ(c.pass->start_day, 300);
+    EXPECT_EQ(c.pass->last_use_day, 300);
+    EXPECT_EQ(f.get_pass(1)->start_day, 12) << "the offer stays as it was";
+    EXPECT_FLOAT_EQ(player().cash, cash + 75.0f);
+    EXPECT_FLOAT_EQ(f.this_month[0], 75.0f);
+}
+
+TEST_F(CustomerTest, AHobbyCountsForTheLayoutsOfItsRoomKind)
+{
+    hobby_res.loaded = 1;
+    for (uint32_t room : {2u, 5u}) {
+        auto& h = *reinterpret_cast<HobbyRow*>(hobby_res.append(nullptr, 0, 0));
+        h.room = room;
+    }
+    Firm& f = bare();
+    const Layout& dining = layout(f, 2, 0);
+    const Layout& bar = layout(f, 3, 0);
+    Customer c;
+    EXPECT_FALSE(c.has_hobby_for(dining)) << "no hobby";
+    c.hobbies[0] = 2; // of room kind 5
+    c.hobby_count = 1;
+    EXPECT_FALSE(c.has_hobby_for(dining)) << "a hobby's number is no room kind";
+    c.hobbies[1] = 1; // of room kind 2
+    c.hobby_count = 2;
+    EXPECT_TRUE(c.has_hobby_for(dining));
+    EXPECT_FALSE(c.has_hobby_for(bar));
+    hobby_res.unload();
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 
 #include "firms/Customer.h"
 #include "firms/DuzavFirm.h"
+#include "firms/FirmTables.h"
+#include "firms/Package.h"
 #include "grounds/Town.h"
 #include "items/ItemArray.h"
 #include "items/ItemCounters.h"
@@ -246,21 +248,38 @@ TEST_F(DuzavStayTest, AdmissionIsRefusedForAnotherFirmOrAFullLayout)
 
 TEST_F(DuzavStayTest, ALeavingGuestPaysAtABillingDeskAndFreesTheRoom)
 {
+    // Package item 1: the nights of a guest-room layout.
+    pack_item_res.loaded = 1;
+    auto& nights_item = *reinterpret_cast<PackItemRecord*>(pack_item_res.append(nullptr, 0, 0));
+    nights_item.min1 = 1;
+    nights_item.max1 = 14;
+    nights_item.needs_layout = 1;
+    nights_item.room_kind = 1;
     struct Case
     {
         int32_t desk;
         uint8_t bill;
+        int16_t package_nights; // 0: no package
         float paid;
     };
-    const Case cases[] = {{2, 1, 400.0f}, {1, 1, 0.0f}, {2, 0, 0.0f}};
+    // Three nights at 120 and extras of 40; a package of the three nights
+    // leaves the extras.
+    const Case cases[] = {{2, 1, 0, 400.0f}, {1, 1, 0, 0.0f}, {2, 0, 0, 0.0f}, {2, 1, 3, 40.0f}};
     for (const Case& k : cases) {
-        SCOPED_TRACE(testing::Message() << "desk " << k.desk << " bill " << int(k.bill));
+        SCOPED_TRACE(testing::Message() << "desk " << k.desk << " bill " << int(k.bill)
+                                        << " package nights " << k.package_nights);
         hotel->get_floor(1)->items->clear(0);
         desk(k.desk);
         rooms = &layout(*hotel, 1, 2); // a calendar of its own
         game_clock.day = 100;
         game_clock.minute = 600.0f;
         Customer& c = booked();
+        if (k.package_nights) {
+            Package& p = *hotel->get_package(hotel->new_package());
+            p.set_name("Three nights");
+            p.entries = {{1, k.package_nights, 0, static_cast<int16_t>(rooms->number)}};
+            c.take_package(hotel->number, p.number);
+        }
         UnitGuest& g = guest_of(c);
         ASSERT_EQ(hotel->admit_guest(g.unit_number), 1);
         const int32_t room = g.block.room;
@@ -275,6 +294,7 @@ TEST_F(DuzavStayTest, ALeavingGuestPaysAtABillingDeskAndFreesTheRoom)
         EXPECT_EQ(c.booked_layout, 0);
         EXPECT_EQ(hotel->guest_leaves(g.unit_number, k.bill), 0) << "no room any more";
     }
+    pack_item_res.unload();
 }
 
 TEST_F(DuzavStayTest, BookingAMissingLayoutIsAllowedAndAFullOneIsNot)

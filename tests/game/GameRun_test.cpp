@@ -5,31 +5,44 @@
 #include "Entry.h"
 #include "Services.h"
 #include "en/GameClock.h"
+#include "en/GameSettings.h"
 #include "en/GameSys.h"
 #include "en/UserFolder.h"
+#include "enfx/AnimRes.h"
 #include "ensound/Sound3d.h"
+#include "firms/Firm.h"
+#include "firms/FirmList.h"
+#include "firms/FirmType.h"
 #include "firms/Group.h"
+#include "floors/Floor.h"
+#include "flow/EndCon.h"
 #include "flow/FlowTables.h"
 #include "flow/Game.h"
+#include "flow/GamePlay.h"
 #include "grounds/GroundTables.h"
+#include "grounds/Land.h"
+#include "grounds/Place.h"
 #include "grounds/Town.h"
+#include "ilib/Misc.h"
 #include "r3u/R3u.h"
+#include "support/ProgramInstall.h"
 #include "support/RecordingScreenServices.h"
 #include "support/RecordingServices.h"
 #include "support/TempDir.h"
 #include "support/TestInstall.h"
-#include "win32/Module.h"
+#include "tables/FirmDefTables.h"
+#include "tables/ObjectRes.h"
+#include "tables/TextureRes.h"
+#include "world/CamLimits.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
+#include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace fs = std::filesystem;
 
 void post_close_request();
 
@@ -56,14 +69,7 @@ protected:
     void SetUp() override
     {
         // The whole pack: the game's data load reads every table.
-        dir.write("SKIPAVI.SYS");
-        for (const char* m : {"R3U_87.DLL", "R3U_SSE.DLL", "R3U_K3D.DLL", "R3U_X87.DLL"}) {
-            const std::string file = plat::module_file_name(m);
-            dir.remove(file);
-            fs::copy_file(std::string(TAVRIN_TEST_MODULE_DIR) + "/" + file, dir / file);
-        }
-        plat::set_module_folder(dir.path().c_str());
-        ::setenv("TAVRIN_USER_DIR", (dir / "user").c_str(), 1);
+        install_program(dir, TAVRIN_TEST_MODULE_DIR);
         game_sys.quit = 0;
         game_sys.close_requested = 0;
         no_sound = 0;
@@ -75,8 +81,7 @@ protected:
     {
         services.reset();
         r3u_unload();
-        plat::set_module_folder("");
-        ::unsetenv("TAVRIN_USER_DIR");
+        uninstall_program();
     }
 
     // The main menu's start when it is shown; then the clock is moved to
@@ -103,7 +108,10 @@ protected:
                 if (const ScenarioLists* l = scenario_res.lists(*r))
                     scenario_goal_types = {l->goal_types.begin(), l->goal_types.end()};
             }
-            game.new_game_in_town(lakeport);
+            if (start)
+                start();
+            else
+                game.new_game_in_town(lakeport);
             seen.start_day = game_clock.day;
             return;
         }
@@ -115,6 +123,8 @@ protected:
         if (frame == 4 || frame == 6)
             game_clock.minute = 1439.999f;
         if (frame == 9) {
+            if (on_last_frame)
+                on_last_frame();
             seen.day = game_clock.day;
             seen.groups = group_list.count();
             seen.main_goals = game.main_goal_count;
@@ -134,6 +144,9 @@ protected:
     TestInstall dir{TAVRIN_DEMO_PACK_DIR};
     ScopedChdir in_dir{dir.path()};
     std::optional<RecordingServices> services;
+    // The main menu's start; the game in Lakeport unless a test gives one.
+    std::function<void()> start;
+    std::function<void()> on_last_frame;
     bool start_asked = false;
     bool started = false;
     int steps = 0;
@@ -146,11 +159,58 @@ protected:
     Seen seen;
 };
 
+// What the data load and free have done when a loading step is drawn: d
+// direction table, g game-play settings, r tables registered and not yet
+// loaded (SET_T last; the load adds the sub-tables), l tables loaded, a animations acquired, c
+// settings written.
+std::string data_done()
+{
+    std::string d;
+    const uint8_t* a = Game::direction_angles;
+    d += a[0] == 0 && a[3] == 64 && a[1] == 128 && a[2] == 192 ? "d" : "";
+    d += game_play.section_count() > 0 && camera_limits.max_zoom_ext > 0.0f ? "g" : "";
+    // The two name tables, the 54 game tables, then SET_T.
+    d += ObjectRes::registry_exists() && ObjectRes::level_count(2) == 57 &&
+                 ObjectRes::level_get(3, 2) == &end_con_res &&
+                 ObjectRes::level_get(57, 2) == &set_t_res
+             ? "r"
+             : "";
+    d += end_con_res.loaded && end_con_res.count == 51 ? "l" : "";
+    d += Game::animation_count > 0 && Game::animation_count == anim_res.count() ? "a" : "";
+    d += Misc::file_exists((std::string(user_folder) + "CONFIG.DAT").c_str()) ? "c" : "";
+    return d;
+}
+
 TEST_F(GameRun, TheMainMenuStartsAGameThatRunsAcrossNoonAndTwoDays)
 {
+    // The loading screen records; each step shows how far the data load
+    // (after "begin 1") and the data free (after "percent 50") have come.
+    RecordingScreenServices screen;
+    std::vector<std::string> load_steps, free_steps;
+    std::vector<std::string>* steps = nullptr;
+    int32_t top_percent = 0;
+    screen.on_call = [&](const std::string& call) {
+        if (call == "begin 1")
+            steps = &load_steps;
+        else if (call == "percent 90" || call == "begin 3")
+            steps = nullptr;
+        else if (call == "percent 50" && game_sys.quit)
+            steps = &free_steps;
+        else if (call == "step" && steps)
+            steps->push_back(data_done());
+        if (steps == &load_steps && call.rfind("percent ", 0) == 0)
+            top_percent = std::max(top_percent, std::stoi(call.substr(8)));
+    };
     std::vector<const char*> args = {"tavrin", "-sound", "0"};
     EXPECT_EQ(tavrin_entry(static_cast<int>(args.size()), args.data()), 0);
     ASSERT_TRUE(started);
+    // Step 2 after the direction table, 8 after the registration, 11 after
+    // the load, 18 after the animations and the profile's check.
+    EXPECT_EQ(load_steps, std::vector<std::string>({"d", "dgr", "dgl", "dgla"}));
+    EXPECT_LE(top_percent, 98);
+    // Tables unloaded, the settings freed, then written, the animations
+    // released last.
+    EXPECT_EQ(free_steps, std::vector<std::string>({"dga", "da", "dac", "dc"}));
 
     const ServiceLog& log = services->log;
     // The cycle shows the main menu once its systems stand.
@@ -185,6 +245,55 @@ TEST_F(GameRun, TheMainMenuStartsAGameThatRunsAcrossNoonAndTwoDays)
     EXPECT_EQ(game.scenario, 0);
     EXPECT_LT(log.position("game_flow.game_run"), log.position("game_flow.game_deinit"));
     EXPECT_EQ(game_sys.quit, 1);
+}
+
+// A free game with the inn's hotel kind chosen builds an inn of the pack
+// on the demo land and leaves the group the start money of difficulty 5.
+TEST_F(GameRun, AFreeGameWithTheInnsKindChosenBuildsTheInnOnTheDemoLand)
+{
+    struct Hotel
+    {
+        std::string firm_row, land_row;
+        int32_t floors = 0, floors_with_grids = 0;
+        float cash = 0.0f;
+    } hotel;
+    start = [] {
+        game_settings.cfg.difficulty = 5;
+        duzav_type_choice = duzav_type_to_index(FirmType::id_of(firm_res.find("DEMOINN")));
+        Game::town_count = 1;
+        game.new_game();
+    };
+    on_last_frame = [&] {
+        // The land bought has its own firm; the hotel is the other one.
+        const Firm* f = nullptr;
+        for (int32_t n = 1; n <= firm_list.count() && !f; ++n)
+            if (const Firm* c = firm_list.get(n); c && FirmType::is_duzav_type(c->firm_row))
+                f = c;
+        if (!f)
+            return;
+        if (const FirmDefRow* d = firm_res.row(f->firm_row))
+            hotel.firm_row = d->head.name;
+        const Place* p = place_list.get(f->place);
+        if (const Land* l = p ? p->get_land() : nullptr)
+            if (const LandRecord* r = land_res.row(l->land_row))
+                hotel.land_row = r->head.name;
+        hotel.floors = f->floor_count();
+        for (int32_t n = 1; n <= hotel.floors; ++n)
+            if (const Floor* fl = f->get_floor(n); fl && fl->path_grid)
+                ++hotel.floors_with_grids;
+        if (const Group* g = group_list.get(group_list.player_group_number))
+            hotel.cash = g->cash;
+    };
+    std::vector<const char*> args = {"tavrin", "-sound", "0"};
+    EXPECT_EQ(tavrin_entry(static_cast<int>(args.size()), args.data()), 0);
+    ASSERT_TRUE(started);
+    duzav_type_choice = 0;
+    EXPECT_EQ(hotel.firm_row, "DEMOINN");
+    EXPECT_EQ(hotel.land_row, "DEMOLAND1");
+    EXPECT_EQ(hotel.floors, 2);
+    EXPECT_EQ(hotel.floors_with_grids, hotel.floors);
+    EXPECT_EQ(hotel.cash, 3400000.0f);
+    EXPECT_EQ(seen.day, seen.start_day + 2);
 }
 
 } // namespace

@@ -8,13 +8,26 @@
 #include "en/GameClock.h"
 #include "en/GameSys.h"
 #include "enfx/AnimRes.h"
+#include "ensound/SoundFx.h"
+#include "firms/FirmClient.h"
+#include "firms/FirmFile.h"
 #include "firms/Group.h"
+#include "firms/Staff.h"
+#include "flow/MessageCenter.h"
+#include "flow/TriggerList.h"
+#include "grounds/Land.h"
+#include "grounds/Place.h"
+#include "grounds/TrafficSys.h"
+#include "rooms/Layout.h"
+#include "rooms/LayoutLibrary.h"
 #include "support/RecordingScreenServices.h"
 #include "support/RecordingServices.h"
+#include "world/World.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -82,6 +95,101 @@ TEST_F(GameCycle, FreeingTheSystemsClearsTheScenarioAndNothingElseOfTheRecord)
     EXPECT_LT(recording.log.position("menu.release"), recording.log.position("menu.init"));
     // One loading step after each group of systems.
     EXPECT_EQ(std::count(screen.calls.begin(), screen.calls.end(), "step"), 10 + 5);
+}
+
+// Each loading step closes one group of the order: what the systems hold
+// when it is recorded shows which groups ran before it.
+TEST_F(GameCycle, TheSystemsAreFreedGroupByGroupInTheirOrder)
+{
+    RecordingServices recording;
+    RecordingScreenServices screen;
+    game = Game();
+    game.scenario = 4;
+    traffic_sys.add_road_in_view(7);
+    trigger_list.add(Trigger::play_sound, Trigger::sound, 1, Trigger::item, 0, 1, 0.0f, 0.0f, 0.0f,
+                     500.0f, 0, 100, 100, 1);
+    message_center.init();
+    message_center.add(std::make_unique<GameMessage>());
+    const int32_t place = place_list.add_new();
+    land_list.add_for_row(place, 1);
+    group_list.add_new("Player", "PL", 0.0f);
+    layout_list.add();
+    staff_list.add_new(50.0f, 'M');
+    world_array.add_new();
+    // r roads, t triggers, m messages, p places, l lands, g groups, y
+    // layouts, s staff, w worlds: what is still there.
+    auto held = [] {
+        std::string h;
+        h += traffic_sys.roads_in_view.empty() ? "" : "r";
+        h += trigger_list.count() ? "t" : "";
+        h += message_center.count() ? "m" : "";
+        h += place_list.count() ? "p" : "";
+        h += land_list.count() ? "l" : "";
+        h += group_list.count() ? "g" : "";
+        h += layout_list.count() ? "y" : "";
+        h += staff_list.count() ? "s" : "";
+        h += world_array.slot_count() && world_array.get(1) ? "w" : "";
+        return h;
+    };
+    std::vector<std::string> at_steps;
+    std::vector<int32_t> scenario_at_steps;
+    screen.on_call = [&](const std::string& call) {
+        if (call == "step") {
+            at_steps.push_back(held());
+            scenario_at_steps.push_back(game.scenario);
+        }
+    };
+    EXPECT_EQ(held(), "rtmplgysw");
+    game.free_systems();
+    EXPECT_EQ(at_steps, std::vector<std::string>({"rtmplgysw", "tmplgysw", "mplgysw", "mplgysw",
+                                                  "gysw", "ysw", "ysw", "sw", "sw", ""}));
+    // The menus go first, the scenario last, after the last step.
+    EXPECT_EQ(recording.log.count("menu.release"), 1);
+    EXPECT_EQ(scenario_at_steps.back(), 4);
+    EXPECT_EQ(game.scenario, 0);
+}
+
+TEST_F(GameCycle, TheSystemsAreMadeGroupByGroupInTheirOrderAndTheRecordResetLast)
+{
+    RecordingServices recording;
+    RecordingScreenServices screen;
+    game = Game();
+    world_array.initialised = 0;
+    message_center.active = 0;
+    layout_library.folder[0] = 0;
+    firm_file_library.folder[0] = 0;
+    firm_client.initialised = 0;
+    sound_fx.range_culling = 0;
+    // w worlds, c message centre, y layout library, f firm-file library,
+    // n firm exchange client: what has been set up.
+    auto made = [] {
+        std::string m;
+        m += world_array.initialised ? "w" : "";
+        m += message_center.active ? "c" : "";
+        m += layout_library.folder[0] ? "y" : "";
+        m += firm_file_library.folder[0] ? "f" : "";
+        m += firm_client.initialised ? "n" : "";
+        return m;
+    };
+    std::vector<std::string> at_steps;
+    std::vector<int32_t> souvenirs_at_steps;
+    std::vector<size_t> menu_calls_at_steps;
+    screen.on_call = [&](const std::string& call) {
+        if (call != "step")
+            return;
+        at_steps.push_back(made());
+        souvenirs_at_steps.push_back(game.souvenirs);
+        menu_calls_at_steps.push_back(static_cast<size_t>(recording.log.count("menu.init")));
+    };
+    game.init_systems();
+    EXPECT_EQ(at_steps, std::vector<std::string>({"", "w", "wc", "wcyf", "wcyfn"}));
+    EXPECT_EQ(menu_calls_at_steps.front(), 1u);
+    EXPECT_EQ(sound_fx.range_culling, 1);
+    EXPECT_STREQ(layout_library.folder, "SAVE\\LAYOUT");
+    // The reset comes after the last step.
+    EXPECT_EQ(souvenirs_at_steps.back(), 0);
+    EXPECT_EQ(game.souvenirs, 30);
+    game.free_systems();
 }
 
 TEST_F(GameCycle, ReturningToTheMainMenuClearsTheChapterAndShowsMenuFour)

@@ -6,8 +6,14 @@
 
 #include "en/GameClock.h"
 #include "en/GameSys.h"
+#include "flow/TriggerList.h"
+#include "grounds/Town.h"
+#include "grounds/TrafficSys.h"
 #include "support/RecordingScreenServices.h"
 #include "support/RecordingServices.h"
+#include "world/CamMan.h"
+#include "world/ViewInput.h"
+#include "world/WorldView.h"
 
 #include <gtest/gtest.h>
 
@@ -156,6 +162,121 @@ TEST_F(GameStep, AResultStopsTheClockAndShowsTheEndMenus)
         game.check_end();
         EXPECT_EQ(recording.log.count("menu.show_end_game"), 0);
     }
+}
+
+// The frame step on two empty towns and the town view's cameras.
+class GameFrame : public GameStep
+{
+protected:
+    GameFrame()
+    {
+        town_array.add_empty();
+        town_array.add_empty();
+        town_array.current = 1;
+        world_view.reset();
+        world_view.set_view(WorldView::view_overview);
+    }
+    ~GameFrame() override
+    {
+        world_view.free_cameras();
+        town_array.current = 0;
+        town_array.clear();
+        traffic_sys.free();
+    }
+    static CamMan& camera() { return *world_view.camera(world_view.view); }
+    static CameraView away()
+    {
+        CameraView v;
+        camera().get_current_state(v);
+        v.focus = {4000.0f, 3000.0f, 0.0f};
+        v.distance = 900.0f;
+        return v;
+    }
+};
+
+TEST_F(GameFrame, ATownChosenWithTheArrowsIsEnteredAtItsStoredCamera)
+{
+    CameraView stored = away();
+    float state[Town::camera_floats];
+    std::memcpy(state, &stored, sizeof state);
+    town_array.get(2)->set_start_camera(state);
+    traffic_sys.add_road_in_view(5);
+    traffic_sys.add_road_out_of_view(6);
+    RecordingServices recording;
+    recording.menu.town_choice = 2;
+    // A town switch happens also while the information menu shows.
+    recording.menu.visible_menus = {51};
+    game.step();
+    EXPECT_EQ(town_array.current, 2);
+    CameraView target;
+    camera().get_target_state(target);
+    EXPECT_EQ(target.focus.x, 4000.0f);
+    EXPECT_EQ(target.distance, 900.0f);
+    EXPECT_EQ(world_view.view, WorldView::view_overview);
+    EXPECT_EQ(view_input.mode, 2);
+    // The roads register again in the new town.
+    EXPECT_TRUE(traffic_sys.roads_in_view.empty());
+    EXPECT_TRUE(traffic_sys.roads_out_of_view.empty());
+}
+
+TEST_F(GameFrame, TheTownViewsCameraBecomesTheTownsStartCameraOffTheFloors)
+{
+    struct Case
+    {
+        int32_t focus_floor, view;
+        bool kept;
+    } cases[] = {
+        {0, WorldView::view_overview, true},
+        {3, WorldView::view_overview, false},
+        {0, WorldView::view_free, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.view * 10 + c.focus_floor);
+        Town& t = *town_array.get(1);
+        std::memset(t.start_camera, 0, sizeof t.start_camera);
+        world_view.set_view(c.view);
+        world_view.focus_floor = c.focus_floor;
+        CamMan& m = camera();
+        m.init_states(away(), away());
+        RecordingServices recording;
+        game.remember_town_camera();
+        EXPECT_EQ(t.start_camera[1] == 4000.0f, c.kept);
+        world_view.focus_floor = 0;
+    }
+}
+
+TEST_F(GameFrame, WhileTheInformationMenuShowsTheViewStandsStill)
+{
+    for (bool info_open : {true, false}) {
+        SCOPED_TRACE(info_open);
+        CamMan& m = camera();
+        CameraView here;
+        m.get_current_state(here);
+        m.set_target_state(away());
+        m.mode = CamMan::mode_instant;
+        RecordingServices recording;
+        if (info_open)
+            recording.menu.visible_menus = {51};
+        game.step();
+        CameraView now;
+        m.get_current_state(now);
+        EXPECT_EQ(now.focus.x == here.focus.x, info_open);
+    }
+}
+
+TEST_F(GameStep, TheTickFiresDueTriggersAndEndsWithTheEndCheck)
+{
+    start_clock(2009, 1, 1);
+    trigger_list.free_all();
+    trigger_list.add(Trigger::play_sound, Trigger::sound, 1, Trigger::item, 0, 1, 0.0f, 0.0f, 0.0f,
+                     500.0f, 0, 0, 0, 1);
+    game.deadline = first_day - 1;
+    RecordingServices recording;
+    RecordingScreenServices screen;
+    game.tick();
+    EXPECT_EQ(trigger_list.count(), 0);
+    EXPECT_EQ(game.end_result, -1);
+    EXPECT_EQ(recording.log.count("menu.show_end_game"), 1);
 }
 
 } // namespace

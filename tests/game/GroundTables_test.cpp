@@ -7,6 +7,7 @@
 
 #include "firms/FirmTables.h"
 #include "grounds/GroundTables.h"
+#include "rooms/RoomTables.h"
 
 #include "ilib/ArchiveBytes.h"
 
@@ -167,6 +168,11 @@ TEST_F(GroundTablesTest, ATownRowsColumnsLandInTheirFieldsAndLinkByName)
     EXPECT_EQ(+town_res.row(2)->weather, 0);
     EXPECT_EQ(country_res.find_code("NOWHERE"), 0);
     EXPECT_EQ(country_res.find_code(""), 0);
+    // The town cache is usable only while its weather table came from its
+    // own cache.
+    EXPECT_TRUE(town_res.cache_usable());
+    town_res.weather->cache_loaded = 0;
+    EXPECT_FALSE(town_res.cache_usable());
 }
 
 TEST_F(GroundTablesTest, PlayableTownsAreWalkedWithWrap)
@@ -401,6 +407,11 @@ TEST_F(GroundTablesTest, PackageItemsLinkTheirClassAndKeepTheirBounds)
     EXPECT_EQ(+meals.room_kind, 0) << "an unknown room code";
     EXPECT_EQ(+pack_item_res.row(3)->item_class, 0);
     EXPECT_EQ(+pack_item_res.row(3)->needs_layout, 1) << "any character but '0'";
+    // Its rows name room kinds: its cache needs the room table's.
+    room_res.cache_loaded = 1;
+    EXPECT_TRUE(pack_item_res.cache_usable());
+    room_res.cache_loaded = 0;
+    EXPECT_FALSE(pack_item_res.cache_usable());
 
     // Opening an open table makes no second class table; closing twice is
     // closing once.

@@ -8,8 +8,13 @@
 #include "en/GameSys.h"
 #include "en/UserFolder.h"
 #include "ensound/Sound3d.h"
+#include "ensound/SoundFx.h"
 #include "ensound/SoundTable.h"
 #include "flow/TriggerList.h"
+#include "ilib/ArchiveBytes.h"
+#include "items/ItemArray.h"
+#include "support/SoundFiles.h"
+#include "support/TempDir.h"
 #include "support/TestParty.h"
 #include "support/TestUnits.h"
 #include "units/Unit.h"
@@ -184,14 +189,24 @@ protected:
         no_sound = 0;
         sound3d.init();
         ASSERT_NE(sound3d.listener, nullptr);
+        // Each shot's row plays a short tone of the effects archive.
+        archive_bytes::Entries tones;
         std::vector<std::string> rows;
         for (const char* kind : {"PLAYPOOL", "PLAYSNOOKER"}) {
             for (int i = 1; i <= 5; ++i) {
-                std::string r = kind + std::to_string(i);
+                const std::string name = kind + std::to_string(i);
+                std::string r = name;
+                r.resize(48, ' ');
+                r += "SFX.RES";
+                r.resize(64, ' ');
+                r += name;
                 r.resize(SoundTable::row_text_size, ' ');
                 rows.push_back(r);
+                tones.push_back({name, sound_files::wav(100)});
             }
         }
+        sounds.write("RESOURCE/SFX.RES", archive_bytes::reslx(tones));
+        sound_fx.init();
         std::vector<const char*> texts;
         std::vector<int32_t> sizes;
         for (const std::string& r : rows) {
@@ -202,10 +217,14 @@ protected:
     }
     void TearDown() override
     {
+        sound_fx.shutdown();
         sound_table.free();
         sound3d.shutdown();
         BilliardTest::TearDown();
     }
+    TempDir sounds;
+    ScopedChdir in_sounds{sounds.path()};
+
     ItemBilliardTable& heard_table(int32_t def)
     {
         ItemBilliardTable& t = table(def);
@@ -249,6 +268,77 @@ TEST_F(BilliardSoundTest, ShotsCycleOneToFiveAndTheFifthSoundsAtOnce)
         }
         EXPECT_EQ(t.shots, 1);
     }
+}
+
+// Channels playing the sound row.
+int playing(int32_t row)
+{
+    int n = 0;
+    for (int c = 1; c <= SoundFx::channel_count; ++c)
+        n += sound_fx.channel(c).sound == row;
+    return n;
+}
+
+TEST_F(BilliardSoundTest, AShotSoundsOnceAtItsTimeAndNotAtAnotherSpeedOrWithoutItsTable)
+{
+    struct Case
+    {
+        const char* what;
+        float speed;
+        bool table_gone;
+        bool heard;
+    } cases[] = {
+        {"normal", 1.0f, false, true}, {"fast", 2.0f, false, false}, {"gone", 1.0f, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        trigger_list.free_all();
+        sound_fx.stop_all();
+        ItemBilliardTable& t = heard_table(pool_def);
+        game_sys.total_game_time = 10000;
+        t.script_command(1, nullptr); // the first shot sounds at 12000
+        ASSERT_EQ(trigger_list.count(), 1);
+        const int32_t row = trigger_list.get(1)->source_number;
+        game_sys.speed = c.speed;
+        trigger_list.purge_at(11999, 16);
+        EXPECT_EQ(trigger_list.count(), 1);
+        EXPECT_EQ(playing(row), 0);
+        if (c.table_gone)
+            item_array.remove_item(t.number);
+        trigger_list.purge_at(12000, 16);
+        EXPECT_EQ(trigger_list.count(), 0);
+        const int channels = playing(row);
+        EXPECT_EQ(channels > 0, c.heard);
+        // Gone: the next frame plays nothing more.
+        trigger_list.purge_at(12016, 16);
+        EXPECT_EQ(playing(row), channels);
+        game_sys.speed = 1.0f;
+    }
+}
+
+TEST_F(BilliardSoundTest, APurgeKeepsTheWaitingTriggersInTheirOrder)
+{
+    ItemBilliardTable& t = heard_table(pool_def);
+    trigger_list.free_all();
+    auto add = [&](int32_t row, uint32_t at) {
+        trigger_list.add(Trigger::play_sound, Trigger::sound, row, Trigger::item, t.number, 1,
+                         t.position.x, t.position.y, t.position.z, 500.0f, 0, at, at, 1);
+    };
+    add(1, 20000); // A waits
+    add(2, 9000);  // B is due: it sounds and goes
+    add(3, 30000); // C waits
+    trigger_list.purge_at(10000, 16);
+    ASSERT_EQ(trigger_list.count(), 2);
+    EXPECT_EQ(+trigger_list.get(1)->source_number, 1);
+    EXPECT_EQ(+trigger_list.get(2)->source_number, 3);
+    EXPECT_GT(playing(2), 0);
+    EXPECT_EQ(playing(1) + playing(3), 0);
+    // A trigger that is not one-shot and whose end passed in the frame
+    // before lapses unheard.
+    trigger_list.add(Trigger::play_sound, Trigger::sound, 4, Trigger::item, t.number, 1, 0, 0, 0,
+                     500.0f, 0, 9000, 9990, 0);
+    trigger_list.purge_at(10010, 16);
+    EXPECT_EQ(trigger_list.count(), 2);
+    EXPECT_EQ(playing(4), 0);
 }
 
 TEST_F(BilliardSoundTest, OutOfHearingTheShotsOnlyCount)

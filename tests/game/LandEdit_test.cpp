@@ -2,6 +2,7 @@
 // land rectangle, the firm's span and help lines, the plot cursor's
 // bounding rectangle, and the controller's place and tool rules.
 #include "FirmFixture.h"
+#include "LandKit.h"
 
 #include "build/CObjectAddFirm.h"
 #include "build/CObjectAddPlace.h"
@@ -16,7 +17,6 @@
 #include "grounds/Land.h"
 #include "grounds/Place.h"
 #include "grounds/Town.h"
-#include "ilib/Filetxt.h"
 #include "world/WorldView.h"
 
 #include <gtest/gtest.h>
@@ -57,37 +57,14 @@ protected:
     {
         land_list.clear();
         FirmFixture::TearDown();
-        land_res.unload();
-        land_grid_res.unload();
-        place_list.clear();
+        land_test::clear_lands();
         dialog_res_sets.free();
         game.set_help_text(nullptr);
         world_view.selected_place = 0;
         dialog_manager.root.buttons[0] = 0;
     }
 
-    // A land of a grid (rows top first) on a new place at the origin.
-    Land& land(int w, int h, const std::string& rows)
-    {
-        const std::string name = "L" + std::to_string(land_grid_res.count + 1);
-        const std::string grid = "Code " + name + "\r\nLandGridWidth " + std::to_string(w) +
-                                 "\r\nLandGridHeight " + std::to_string(h) + "\r\n" + rows + "\r\n";
-        Filetxt f;
-        f.open_memory(grid.data(), static_cast<int32_t>(grid.size()));
-        land_grid_res.append_parsed(f, 1, 0);
-        land_grid_res.loaded = 1;
-        std::string row = name;
-        row.resize(84, ' ');
-        row += "1111     100";
-        land_res.append_parsed(row.c_str(), 1, 0);
-        land_res.loaded = 1;
-        Place& p = *place_list.get(place_list.add_new());
-        p.box_min = {0.0f, 0.0f, 0.0f};
-        p.box_max = {1024.0f * static_cast<float>(w), 1024.0f * static_cast<float>(h), 0.0f};
-        const int32_t n = land_list.add_for_row(p.number, land_res.count);
-        p.land = n;
-        return *land_list.get(n);
-    }
+    Land& land(int w, int h, const std::string& rows) { return land_test::make_land(w, h, rows); }
     static std::string help() { return game.help_text; }
 };
 
@@ -156,6 +133,46 @@ TEST_F(LandEditTest, FirmHelpLinesByState)
     c.state = 3;
     c.place_help_text(0);
     EXPECT_EQ(help(), "General\nAddFirmNoCash|Building");
+}
+
+// A firm of even width or depth is centred on a land cell corner: the
+// mouse point is shifted by half a cell first; a held button shows only the
+// general line.
+TEST_F(LandEditTest, EvenSidesShiftByHalfACellAndADragShowsTheGeneralLine)
+{
+    land(6, 6,
+         "1 1 1 1 1 1\r\n1 1 1 1 1 1\r\n1 1 1 1 1 1\r\n1 1 1 1 1 1\r\n1 1 1 1 1 1\r\n1 1 1 1 1 1");
+    const struct
+    {
+        int32_t w, d;
+        std::array<int32_t, 4> rect;
+    } cases[] = {{2, 2, {1, 1, 2, 2}}, {3, 3, {1, 1, 3, 3}}, {2, 3, {1, 1, 2, 3}}};
+    for (const auto& k : cases) {
+        FirmText t;
+        t.type = "HOTEL4";
+        t.land_width = k.w, t.land_height = k.d;
+        const int32_t row = add_row(t, "INN");
+        CObjectAddFirm c;
+        c.setup(1, row, nullptr);
+        c.set_angles(0.0f, 0.0f, 0.0f);
+        // The corner between land cells 1 and 2 each way.
+        c.move_to(2048.0f, 2048.0f, 0.0f, 0);
+        c.validate();
+        EXPECT_EQ((std::array<int32_t, 4>{c.norm_rect[0], c.norm_rect[1], c.norm_rect[2],
+                                          c.norm_rect[3]}),
+                  k.rect)
+            << k.w << " x " << k.d;
+    }
+    FirmText t;
+    t.type = "HOTEL4";
+    CObjectAddFirm c;
+    c.setup(1, add_row(t, "INN"), nullptr);
+    c.state = CObjectAddFirm::state_fits;
+    game.set_help_text(nullptr);
+    dialog_manager.root.buttons[0] = DialogObject::bits_held;
+    c.validate();
+    EXPECT_EQ(help(), "General");
+    EXPECT_EQ(c.state, CObjectAddFirm::state_general);
 }
 
 TEST_F(LandEditTest, NegativeBalanceRefusesAFirmWithItsText)

@@ -5,13 +5,22 @@
 #include "support/TempDir.h"
 
 #include "en/UserFolder.h"
+#include "en2d/DialogResSets.h"
 #include "firms/FirmList.h"
+#include "flow/Game.h"
+#include "grounds/Pool.h"
+#include "ilib/ErrorHandler.h"
 #include "items/ItemArray.h"
+#include "items/ItemDecor.h"
+#include "items/ItemLights.h"
+#include "items/ItemSet.h"
 #include "rooms/LayoutFile.h"
 #include "rooms/LayoutLibrary.h"
+#include "tables/DyeTables.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -181,12 +190,12 @@ TEST_F(LayoutFileTest, AreasAndItemsReadBackWhereTheyWere)
     const int32_t chest = def(5, 64, 32);
     kind(15).max_price = 100;
     Layout& l = firm_layout(guest, 8, 6, "Suite");
-    area_in(l, 15, 1, 1, 3, 3).price = 30;
-    Item& it = add_to(l, chest, 3, 4, 4, 4);
+    area_in(l, 15, 5, 1, 7, 3).price = 30;
+    Item& it = add_to(l, chest, 3, 2, 4, 2);
     ASSERT_NE(it.number, 0);
     const std::string t = text_of(0, l.number);
-    EXPECT_NE(t.find("Layout Area Pos = (1,1),(3,3)\n"), std::string::npos);
-    EXPECT_NE(t.find("Item Pos = (3.000000,4.000000)\nItem Z = 0.000000\nItem Dir = 0\n"),
+    EXPECT_NE(t.find("Layout Area Pos = (5,1),(7,3)\n"), std::string::npos);
+    EXPECT_NE(t.find("Item Pos = (3.000000,2.000000)\nItem Z = 0.000000\nItem Dir = 0\n"),
               std::string::npos)
         << t;
 
@@ -198,14 +207,15 @@ TEST_F(LayoutFileTest, AreasAndItemsReadBackWhereTheyWere)
     Layout& back = *layout_list.get(made);
     ASSERT_EQ(back.area_count(), 1);
     EXPECT_EQ(back.get_area(1)->kind, 15);
-    EXPECT_EQ(back.get_area(1)->x2, 3);
+    EXPECT_EQ(back.get_area(1)->x2, 7);
     ASSERT_EQ(back.item_count(), 1);
     const Item& copy = *back.get_item(1);
     EXPECT_EQ(copy.rect_x1, 3);
     EXPECT_EQ(copy.rect_x2, 4);
-    EXPECT_EQ(copy.rect_y1, 4);
+    EXPECT_EQ(copy.rect_y1, 2);
+    EXPECT_EQ(copy.rect_y2, 2);
     EXPECT_FLOAT_EQ(copy.position.x, 128.0f);
-    EXPECT_FLOAT_EQ(copy.position.y, 144.0f);
+    EXPECT_FLOAT_EQ(copy.position.y, 80.0f);
     EXPECT_EQ(text_of(0, made).substr(t.find("------------------------\n")),
               t.substr(t.find("------------------------\n")))
         << "written again the same";
@@ -235,6 +245,270 @@ TEST_F(LayoutFileTest, LightsWithoutTheirHeightLineAndItemsOfSets)
     int32_t made = 0;
     ASSERT_TRUE(entry.read_into_firm(text, f.number, 1, made, nullptr)) << t;
     EXPECT_EQ(layout_list.get(made)->item_count(), 1) << "the set's item is not made again";
+}
+
+// A layout with a wall lamp and a picture with their settings, a dyed
+// lamp, a set of two chairs and one pool tile: the tables it needs.
+class LayoutFileContentsTest : public LayoutFileTest
+{
+public:
+    std::vector<ItemSetRow> sets;
+    std::vector<DyeColorRow> dyes;
+    int32_t lamp = 0, picture = 0, chair = 0;
+
+    void SetUp() override
+    {
+        LayoutFileTest::SetUp();
+        type(100, 25, 'W');
+        type(42, 13, 'W');
+        type(2, 5, 'G');
+        lamp = def(100);
+        picture = def(42);
+        chair = def(2);
+        sets.assign(1, ItemSetRow{});
+        ItemSetRow& duo = sets[0];
+        duo.head.number = 1;
+        std::snprintf(duo.head.name, sizeof duo.head.name, "DUO");
+        duo.width = 2, duo.height = 1;
+        duo.member_count = 2;
+        duo.members[0].def = chair;
+        duo.members[1].def = chair;
+        duo.members[1].x = 1;
+        item_set_res.records = reinterpret_cast<uint8_t*>(sets.data());
+        item_set_res.count = 1;
+        dyes.assign(2, DyeColorRow{});
+        for (int32_t i = 0; i < 2; ++i)
+            dyes[static_cast<size_t>(i)].head.number = static_cast<uint16_t>(i + 1);
+        dye_color_res.records = reinterpret_cast<uint8_t*>(dyes.data());
+        dye_color_res.count = 2;
+    }
+    void TearDown() override
+    {
+        LayoutFileTest::TearDown();
+        item_set_res.records = nullptr;
+        item_set_res.count = 0;
+        dye_color_res.records = nullptr;
+        dye_color_res.count = 0;
+    }
+    Layout& furnished()
+    {
+        Layout& l = firm_layout(guest, 16, 8, "Pool suite");
+        auto& light = dynamic_cast<ItemLight&>(add_to(l, lamp, 0, 2, 0, 2));
+        light.set_brightness(0.5f);
+        light.set_radius(100.0f);
+        light.set_vertical_offset(3.0f);
+        light.itemdye_apply(2);
+        auto& art = dynamic_cast<ItemPainting&>(add_to(l, picture, 0, 4, 0, 4));
+        art.set_vertical_offset(-4.0f);
+        art.set_texture(7, false);
+        ItemSet& templ = *item_set_array.get(item_set_array.add_set(1));
+        const int32_t n1 = item_array.add_item(chair), n2 = item_array.add_item(chair);
+        templ.set_item(0, n1), templ.set_item(1, n2);
+        templ.set_rect(3, 3, 4, 3);
+        EXPECT_NE(l.add_item_set(templ), 0);
+        l.add_pool_tiles(0, 2, 1, 8, 0, 15, 7);
+        return l;
+    }
+    // The text read into another firm; its layout or none.
+    Layout* read_back(const std::string& t, Firm& f)
+    {
+        LayoutText text{t};
+        LayoutFile entry;
+        int32_t made = 0;
+        if (!entry.read_into_firm(text, f.number, 1, made, nullptr))
+            return nullptr;
+        return layout_list.get(made);
+    }
+    static std::string replaced(std::string t, const std::string& from, const std::string& to)
+    {
+        const size_t at = t.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos)
+            t.replace(at, from.size(), to);
+        return t;
+    }
+    // The text from the layout banner on, cut at empty lines, sorted; pool
+    // numbers left out.
+    static std::vector<std::string> blocks_of(const std::string& t)
+    {
+        std::vector<std::string> out;
+        size_t at = t.find("----------------------------- Layout");
+        while (at < t.size()) {
+            const size_t end = std::min(t.find("\n\n", at), t.size());
+            std::string b = t.substr(at, end - at);
+            if (b.find("Pool Recno = ") != std::string::npos)
+                b = "Pool Recno";
+            out.push_back(b);
+            at = end + 2;
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    template <class T> static const T* first_of(const Layout& l)
+    {
+        for (int32_t n = 1; n <= l.item_count(); ++n)
+            if (const auto* it = dynamic_cast<const T*>(l.get_item(n)))
+                return it;
+        return nullptr;
+    }
+};
+
+TEST_F(LayoutFileContentsTest, LightsPicturesDyesSetsAndPoolTilesComeBack)
+{
+    const std::string t = text_of(0, furnished().number);
+    EXPECT_NE(t.find("ItemLight\nItem Light Brightness = 0.500000\nItem Light Radius = "
+                     "100.000000\nItem Light Z = 3.000000\nItemDye\nItem Dye = 2\nItemEnd\n"),
+              std::string::npos)
+        << t;
+    EXPECT_NE(t.find("ItemPicture\nItem Picture Z = -4.000000\nItem Picture No = 7\n"),
+              std::string::npos);
+    EXPECT_NE(t.find("Set Code = DUO\nSet Layout Area Index = 0 \nSet Pos = (3,3)\nSet Dir = 0\n"),
+              std::string::npos);
+    EXPECT_NE(t.find("Pool Recno = "), std::string::npos);
+    // The raster keeps to the layout's own 8-cell grid: two tiles across.
+    EXPECT_NE(t.find("--------- Pool --------- \nPool Width = 2\nPool Height = 1\n"
+                     "Pool Loc X1 = 0\nPool Loc Y1 = 0\nPool Format :\n   0,0   2,1\n\n"),
+              std::string::npos)
+        << t;
+
+    Firm& f = other_firm();
+    Layout* back = read_back(t, f);
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(back->item_set_count(), 1);
+    EXPECT_EQ(back->item_count(), 4) << "lamp, picture and the set's two chairs, once";
+    const ItemSet& set = *back->get_item_set(1);
+    EXPECT_EQ(set.x1, 3);
+    EXPECT_EQ(set.x2, 4);
+    EXPECT_EQ(item_array.get(set.items[1])->rect_x1, 4);
+
+    const ItemLight* light = first_of<ItemLight>(*back);
+    ASSERT_NE(light, nullptr);
+    EXPECT_FLOAT_EQ(light->brightness, 0.5f);
+    EXPECT_FLOAT_EQ(light->radius, 100.0f);
+    EXPECT_FLOAT_EQ(light->vertical_offset, 3.0f);
+    EXPECT_EQ(light->itemdye_current(), 2);
+    const ItemPainting* art = first_of<ItemPainting>(*back);
+    ASSERT_NE(art, nullptr);
+    EXPECT_FLOAT_EQ(art->vertical_offset, -4.0f);
+    EXPECT_EQ(art->texture_number, 7);
+
+    const Pool* pool = back->pool ? pool_sys.get(back->pool) : nullptr;
+    ASSERT_NE(pool, nullptr);
+    EXPECT_EQ(pool->object_at(0), nullptr);
+    ASSERT_NE(pool->object_at(1), nullptr);
+    EXPECT_EQ(+pool->object_at(1)->kind, 2);
+    EXPECT_EQ(+pool->object_at(1)->option, 1);
+
+    // Written again, the same blocks; the set's members now come first, as
+    // the sets are read before the items.
+    EXPECT_EQ(blocks_of(text_of(0, back->number)), blocks_of(t));
+}
+
+TEST_F(LayoutFileContentsTest, PartsTheLayoutCannotTakeAreSkipped)
+{
+    const std::string t = text_of(0, furnished().number);
+    const std::string lamp_dir = "Item Code = DEF1\nItem Layout Area Index = 0 \n"
+                                 "Item Pos = (0.000000,2.000000)\nItem Z = ";
+    ASSERT_NE(t.find(lamp_dir), std::string::npos) << t;
+    const auto lamp_line = [&](const std::string& text) {
+        const size_t at = text.find("Item Dir = ", text.find(lamp_dir));
+        return text.substr(0, at) + "Item Dir = 7" + text.substr(text.find('\n', at));
+    };
+    const struct
+    {
+        const char* what;
+        std::string text;
+        int32_t items, sets, tiles;
+    } cases[] = {
+        {"a set turned off the four", replaced(t, "Set Dir = 0", "Set Dir = 9"), 2, 0, 1},
+        {"an item turned off the four", lamp_line(t), 3, 1, 1},
+        {"a set reaching out of the layout", replaced(t, "Set Pos = (3,3)", "Set Pos = (15,3)"), 2,
+         0, 1},
+        {"a set code we do not know", replaced(t, "Set Code = DUO", "Set Code = TRIO"), 2, 0, 1},
+        {"an unknown tile kind", replaced(t, "   0,0   2,1\n", "   0,0   9,1\n"), 4, 1, 0},
+        {"a raster starting outside", replaced(t, "Pool Loc X1 = 0", "Pool Loc X1 = 16"), 4, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Firm& f = other_firm();
+        Layout* back = read_back(c.text, f);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->item_count(), c.items);
+        EXPECT_EQ(back->item_set_count(), c.sets);
+        const Pool* pool = back->pool ? pool_sys.get(back->pool) : nullptr;
+        EXPECT_EQ(pool && !pool->is_simple() ? 1 : 0, c.tiles);
+    }
+    // A raster of another size than the layout's new pool fails the block.
+    Firm& f = other_firm();
+    EXPECT_EQ(read_back(replaced(t, "Pool Width = 2", "Pool Width = 3"), f), nullptr);
+    EXPECT_EQ(f.layout_count(), 0);
+}
+
+// The failure sentence the error box shows.
+std::string caught;
+void catch_text(const char* text)
+{
+    caught = text;
+}
+
+TEST_F(LayoutFileTest, AFailedWriteShowsItsSentence)
+{
+    const char* sentence = "The layout could not be saved.";
+    dialog_res_sets.texts.collection.add("SAVELAY", "WriteFailed", sentence,
+                                         static_cast<int32_t>(std::strlen(sentence)));
+    TempDir dir;
+    Layout& l = firm_layout(guest, 6, 5, "Lobby");
+    LayoutFile entry;
+    copy_path260(entry, (dir.path() + "/lobby.lay").c_str());
+    caught = "none";
+    error_handler.catcher = catch_text;
+    LayoutFile::free_kb_for_tests = 999;
+    EXPECT_FALSE(entry.write(0, firm->number, l.number, ""));
+    EXPECT_EQ(caught, sentence);
+    caught = "none";
+    EXPECT_FALSE(entry.write(0, 999, l.number, "")) << "no such firm";
+    EXPECT_EQ(caught, sentence);
+    LayoutFile::free_kb_for_tests = -1;
+    caught = "none";
+    EXPECT_TRUE(entry.write(0, firm->number, l.number, ""));
+    EXPECT_EQ(caught, "none");
+    error_handler.catcher = nullptr;
+    EXPECT_NE(entry.time, 0u);
+}
+
+TEST_F(LayoutFileTest, LockedAreaKindsArePaidForOnlyWhenTheBlockLoads)
+{
+    kind(15).unlock_cost = 5000;
+    game.room_unlocks[14] = 0;
+    Layout& l = firm_layout(guest, 8, 6, "Suite");
+    area_in(l, 15, 1, 1, 3, 3);
+    area_in(l, 15, 4, 1, 6, 3);
+    const std::string t = text_of(0, l.number);
+    Firm& f = other_firm();
+    {
+        LayoutText text{t};
+        LayoutFile entry;
+        int32_t cost = 0;
+        EXPECT_TRUE(entry.layout_locked_area_cost(text, f.number, 1, cost));
+        EXPECT_EQ(cost, 5000) << "each kind once";
+    }
+    std::string broken = t;
+    broken.replace(broken.find("Item Number = 0"), 15, "Item Number = x");
+    {
+        LayoutText text{broken};
+        LayoutFile entry;
+        int32_t made = 0;
+        EXPECT_FALSE(entry.read_into_firm(text, f.number, 1, made, nullptr));
+        EXPECT_TRUE(game.is_room_type_locked(15)) << "a failed block unlocks nothing";
+    }
+    {
+        LayoutText text{t};
+        LayoutFile entry;
+        int32_t made = 0;
+        EXPECT_TRUE(entry.read_into_firm(text, f.number, 1, made, nullptr));
+        EXPECT_FALSE(game.is_room_type_locked(15));
+    }
+    game.room_unlocks[14] = 0;
 }
 
 TEST_F(LayoutFileTest, DamagedTextFailsAtOnceAndLeavesNoLayout)
@@ -348,6 +622,19 @@ TEST_F(LayoutLibraryTest, NumbersFillTheLowestGap)
     std::ofstream(file("JUNK_001.lay")) << "not a layout\n";
     layout_library.scan(layout_library.folder, ".lay");
     EXPECT_EQ(layout_library.count(), 2);
+}
+
+TEST_F(LayoutLibraryTest, OneAndThreeListedGiveTwo)
+{
+    Layout& l = firm_layout(guest, 6, 5, "Lobby");
+    ASSERT_TRUE(layout_library.save(guest, firm->number, l.number, "", 0));
+    fs::copy_file(file("SING_001.lay"), file("SING_003.lay"));
+    layout_library.scan(layout_library.folder, ".lay");
+    ASSERT_EQ(layout_library.count(), 2);
+    ASSERT_TRUE(layout_library.save(guest, firm->number, l.number, "", 0));
+    EXPECT_TRUE(fs::exists(file("SING_002.lay")));
+    // Newer first within a type: the file just written leads.
+    EXPECT_EQ(names().front(), "SING_002.lay");
 }
 
 TEST_F(LayoutLibraryTest, TooLittleSpaceRefusesAndKeepsTheOldFile)

@@ -7,11 +7,16 @@
 #include "firms/FirmTables.h"
 #include "firms/Package.h"
 #include "grounds/Town.h"
+#include "units/UnitArray.h"
+#include "units/UnitGuest.h"
 
 #include "en/GameClock.h"
 #include "ilib/Misc.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -273,6 +278,135 @@ TEST_F(PackageTest, ServiceUnitsCoverTheirShareOfAnAmount)
     Customer& d = guest();
     d.take_package(hotel->number, p.number);
     EXPECT_FLOAT_EQ(d.price_factor(22, 5), 0.0f) << "granted beyond the amount stays at 0";
+}
+
+TEST_F(PackageTest, OfEqualScoresTheHigherNumberIsBought)
+{
+    // Two packages worth one more than their price: each score is the gain
+    // of 1 weighed by 0.8..1.2, so both are 0 or 1 by their draws, which
+    // come from the highest number down.
+    Package& low = package("Low");
+    Package& high = package("High");
+    for (Package* p : {&low, &high}) {
+        p->entries = {{1, 3, 0, static_cast<int16_t>(guest_rooms->number)}};
+        p->price = 3 * 120 - 1;
+    }
+    Customer& c = guest(3);
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(seed);
+        misc.set_seed(seed);
+        const bool high_one = misc.random(41) >= 20;
+        const bool low_one = misc.random(41) >= 20;
+        misc.set_seed(seed);
+        int32_t out = 0;
+        c.best_package(hotel->number, guest_rooms->number, out);
+        EXPECT_EQ(out, low_one && !high_one ? low.number : high.number);
+    }
+}
+
+TEST_F(PackageTest, AGrantedWishPricesItsKindAndAnOutdatedCopyCountsAsNone)
+{
+    // A granted wish for dining at 40 % of the price.
+    std::vector<PlainRecord<177>> wishes(2);
+    for (int32_t w = 0; w < 2; ++w) {
+        auto* b = reinterpret_cast<uint8_t*>(&wishes[static_cast<size_t>(w)]);
+        std::memset(b, 0, 177);
+        const int32_t kind = w == 0 ? 2 : 1, mode = 3, value = 40;
+        std::memcpy(b + 165, &kind, 4);
+        std::memcpy(b + 169, &mode, 4);
+        std::memcpy(b + 173, &value, 4);
+    }
+    s_opinion_res.records = reinterpret_cast<uint8_t*>(wishes.data());
+    s_opinion_res.count = 2;
+    add_test_unit_row("GUEST_M", 1);
+    Package& p = package();
+    p.entries = {{1, 2, 0, static_cast<int16_t>(guest_rooms->number)}};
+    Customer& c = guest();
+    c.take_package(hotel->number, p.number);
+    auto& g = *dynamic_cast<UnitGuest*>(unit_array.get(hotel->create_unit(unit_res.count)));
+    g.customer = c.number;
+    c.unit = g.unit_number;
+    g.block.wish = 1;
+    g.block.wish_state = 1;
+    EXPECT_FLOAT_EQ(c.price_factor(2, 10), 0.4f);
+    EXPECT_EQ(+g.block.wish_state, 2) << "the wish is used";
+    EXPECT_FLOAT_EQ(c.price_factor(2, 10), 1.0f);
+    // A wish for guest rooms leaves the package's nights on the bill alone.
+    g.block.wish = 2;
+    g.block.wish_state = 1;
+    EXPECT_FLOAT_EQ(c.price_factor(1, 0), -2.0f);
+    EXPECT_EQ(+g.block.wish_state, 1);
+    // An entry added after the purchase: the copy no longer fits it.
+    p.entries.push_back({6, 1, 0, 0});
+    EXPECT_EQ(c.package_record(), nullptr);
+    EXPECT_FLOAT_EQ(c.price_factor(1, 0), 0.0f);
+    s_opinion_res.records = nullptr;
+    s_opinion_res.count = 0;
+}
+
+TEST_F(PackageTest, ARoomChoiceLooksAtEachPackageOnceAndScoresAsAlways)
+{
+    Package& p = package("Cheap");
+    p.entries = {{1, 3, 0, static_cast<int16_t>(guest_rooms->number)}};
+    p.price = 180;
+    Customer& c = guest(3);
+    int32_t out = 0;
+    misc.set_seed(5);
+    const int32_t plain = c.best_package(hotel->number, guest_rooms->number, out);
+    const int32_t plain_other = c.best_package(hotel->number, dining->number, out);
+    const uint32_t after = misc.get_seed();
+    misc.set_seed(5);
+    {
+        const Customer::PackageLooks looks(c);
+        const Customer::PackageLooks inner(c); // the outer table stays
+        EXPECT_EQ(c.best_package(hotel->number, guest_rooms->number, out), plain);
+        EXPECT_EQ(out, p.number);
+        EXPECT_EQ(c.best_package(hotel->number, dining->number, out), plain_other);
+        EXPECT_EQ(plain_other, 0) << "the nights are not of that layout";
+    }
+    EXPECT_EQ(misc.get_seed(), after) << "the same draws";
+    // Outside a choice a change is seen at once.
+    p.active = 0;
+    EXPECT_EQ(c.best_package(hotel->number, guest_rooms->number, out), 0);
+}
+
+TEST_F(PackageTest, ACopyTakesEverythingAndItsHoldersAreCountedByCustomerOrGuest)
+{
+    Package& p = package("Spring");
+    p.price = 250;
+    p.awareness = 7;
+    p.entries = {{3, 1, 1, 0}, {1, 2, 0, 0}, {2, 1, 1, 0}, {1, 4, 0, 0}};
+    Package copy;
+    copy.entries = {{9, 9, 9, 9}};
+    copy.assign(p);
+    EXPECT_STREQ(copy.name, "Spring");
+    EXPECT_EQ(copy.number, p.number);
+    EXPECT_EQ(copy.price, 250);
+    EXPECT_EQ(copy.awareness, 7);
+    ASSERT_EQ(copy.entry_count(), 4);
+    copy.assign(copy);
+    EXPECT_EQ(copy.entry_count(), 4) << "assigned to itself it stays";
+    copy.sort_entries();
+    const int16_t items[4] = {1, 1, 2, 3};
+    const int16_t values[4] = {2, 4, 1, 1}; // equal items keep their order
+    for (int32_t n = 0; n < 4; ++n) {
+        EXPECT_EQ(copy.entries[static_cast<size_t>(n)].item, items[n]);
+        EXPECT_EQ(copy.entries[static_cast<size_t>(n)].value1, values[n]);
+    }
+    // One customer of the town holds it, and its guest is at the hotel.
+    add_test_unit_row("GUEST_M", 1);
+    Customer& c = guest();
+    c.package = std::make_unique<CustomerPackage>();
+    c.package->package = p.number;
+    EXPECT_EQ(p.customer_count(), 1);
+    EXPECT_EQ(p.not_in_use(), 0);
+    EXPECT_EQ(p.customer_count(hotel->number), 0) << "no guest unit yet";
+    auto& g = *unit_array.get(hotel->create_unit(unit_res.count));
+    g.customer = c.number;
+    EXPECT_EQ(p.customer_count(hotel->number), 1);
+    c.package->package = static_cast<int16_t>(p.number + 1);
+    EXPECT_EQ(p.customer_count(hotel->number), 0);
+    EXPECT_EQ(p.customer_count(), 0);
 }
 
 } // namespace

@@ -392,8 +392,10 @@ TEST_F(MenuTest, KitchenScores)
     for (int i = 0; i < 4; ++i)
         add_test_room_item(r, item_array.add_item(equipment));
     // Without a salary row the pay term counts 0; the equipment term is
-    // 400 x 2 / 4 over the station's cost.
-    tables.defs[static_cast<size_t>(station - 1)].cost = 50;
+    // 400 x 2 / 4 over the station's cost scaled by its class (its monthly
+    // maintenance), not its cost.
+    tables.defs[static_cast<size_t>(station - 1)].cost = 500;
+    tables.defs[static_cast<size_t>(station - 1)].maintenance = 50;
     EXPECT_FLOAT_EQ(r.kitchen_score(), 200.0f / 50.0f);
 }
 

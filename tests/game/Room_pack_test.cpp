@@ -25,34 +25,51 @@
 #include "tables/FirmDefTables.h"
 #include "tables/ObjectRes.h"
 #include "tables/TextureRes.h"
+#include "units/UnitTables.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
+#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class RoomPackTest : public ::testing::Test
+// Tables of the pack read from their caches at their levels, in the pack's
+// folder, and given back after the test.
+class PackTablesTest : public ::testing::Test
 {
 protected:
     TestInstall pack{TAVRIN_DEMO_PACK_DIR};
     std::string saved_folder = fs::current_path().string();
 
-    void SetUp() override
+    void load(std::initializer_list<ObjectRes*> level1, std::initializer_list<ObjectRes*> level2)
     {
         fs::current_path(pack.path());
         ObjectRes::create_registry();
-        ObjectRes::register_table(&texture_res, 2);
-        ObjectRes::register_table(&room_res, 2);
-        ObjectRes::register_table(&item_res, 2);
-        ObjectRes::register_table(&floor_res, 2);
-        ObjectRes::register_table(&firm_res, 2);
+        for (ObjectRes* t : level1)
+            ObjectRes::register_table(t, 1);
+        for (ObjectRes* t : level2)
+            ObjectRes::register_table(t, 2);
+        ObjectRes::load_level(1);
         ObjectRes::load_level(2);
     }
+    void TearDown() override
+    {
+        ObjectRes::unload_all();
+        ObjectRes::destroy_registry();
+        fs::current_path(saved_folder);
+    }
+};
+
+class RoomPackTest : public PackTablesTest
+{
+protected:
+    void SetUp() override { load({}, {&texture_res, &room_res, &item_res, &floor_res, &firm_res}); }
     // A 6 x 5 guest room of the firm at the first place of the floor that
     // the whole check allows, scanning the floor; none when there is none.
     static Room* guest_room_on(Floor& f, const Firm& firm)
@@ -72,13 +89,11 @@ protected:
         free_test_rooms();
         firm_list.clear();
         group_list.clear();
-        ObjectRes::unload_all();
-        ObjectRes::destroy_registry();
-        fs::current_path(saved_folder);
+        PackTablesTest::TearDown();
     }
 };
 
-TEST_F(RoomPackTest, TheGuestRoomAndTheBathAreTheKindsOfThePack)
+TEST_F(RoomPackTest, TheKindsOfThePackAndTheAreasTheyHold)
 {
     ASSERT_EQ(room_res.count, 32);
     const RoomRow& g = *room_res.row(1);
@@ -92,14 +107,51 @@ TEST_F(RoomPackTest, TheGuestRoomAndTheBathAreTheKindsOfThePack)
     EXPECT_EQ(+g.value_base, 10);
     EXPECT_EQ(+g.enclosures, RoomRow::walled);
     EXPECT_EQ(+g.byte1, 196);
-    EXPECT_TRUE(g.allows_firm_type(firm_res.firm_type->find("INN")));
-    EXPECT_EQ(+g.area_kind_count, 1) << "the bath";
+    const int32_t inn = firm_res.firm_type->find("INN");
+    EXPECT_TRUE(g.allows_firm_type(inn));
+    EXPECT_EQ(+g.area_kind_count, 2) << "the bath and the sleeping area";
     const RoomRow& bath = *room_res.row(16);
     EXPECT_STREQ(bath.head.name, "BATH");
     EXPECT_TRUE(bath.allowed_in(1));
     EXPECT_FALSE(bath.allowed_in(2));
+
+    // The room kinds of our own and the area kinds they hold.
+    const struct
+    {
+        int32_t kind;
+        const char* key;
+        std::vector<int32_t> parents;
+    } real[] = {
+        {2, "restaurant", {}},
+        {3, "dining room", {}},
+        {4, "bar", {}},
+        {10, "swimming pool", {}},
+        {11, "spa", {}},
+        {15, "sleeping area", {1}},
+        {26, "sun lounger", {10}},
+        {27, "changing booth", {10, 11}},
+        {30, "meeting table", {3}},
+        {31, "speaker's stand", {3}},
+        {32, "refreshments", {3}},
+    };
+    std::vector<bool> is_real(33, false);
+    is_real[16] = true;
+    for (const auto& k : real) {
+        SCOPED_TRACE(k.key);
+        is_real[static_cast<size_t>(k.kind)] = true;
+        const RoomRow& r = *room_res.row(k.kind);
+        EXPECT_STREQ(r.key, k.key);
+        EXPECT_TRUE(r.allows_firm_type(inn));
+        EXPECT_NE(+r.floor_texture, 0);
+        EXPECT_LE(+r.min_price, +r.default_price);
+        EXPECT_LE(+r.default_price, +r.max_price);
+        ASSERT_EQ(+r.parent_count, static_cast<int>(k.parents.size()));
+        for (int32_t p : k.parents)
+            EXPECT_TRUE(r.allowed_in(p)) << p;
+    }
+    EXPECT_EQ(+room_res.row(3)->area_kind_count, 3) << "the meeting areas";
     for (int32_t n = 2; n <= 32; ++n) {
-        if (n == 16)
+        if (is_real[static_cast<size_t>(n)])
             continue;
         EXPECT_EQ(+room_res.row(n)->firm_type_count, 0) << "placeholder " << n;
         EXPECT_EQ(+room_res.row(n)->parent_count, 0) << n;
@@ -208,6 +260,43 @@ TEST_F(RoomPackTest, TheGuestRoomsSurfacesAndTheHighlightsComeFromThePack)
     r->free_cell_table();
     texture_mgr.free();
     tex_dir.free();
+}
+
+// The job rows the staffed rooms hire from: a male and a female unit of
+// each, with a salary; the bar takes the female server.
+class RoomStaffPackTest : public PackTablesTest
+{
+protected:
+    void SetUp() override { load({&m_type_res}, {&unit_res, &sql_unit_res}); }
+};
+
+TEST_F(RoomStaffPackTest, EveryJobRowNamesAManAndAWoman)
+{
+    ASSERT_NE(unit_res.unit_type, nullptr);
+    const struct
+    {
+        int32_t job;
+        const char* male;
+        const char* female;
+    } jobs[] = {{3, "HOST_M", "HOST_F"},
+                {4, "SERVER_M", "SERVER_F"},
+                {6, "COOK_M", "COOK_F"},
+                {7, "WASHER_M", "WASHER_F"}};
+    for (const auto& j : jobs) {
+        SCOPED_TRACE(j.job);
+        const UnitTypeRow& t = *unit_res.unit_type->row(j.job);
+        EXPECT_GT(+t.value, 0) << "a base salary";
+        ASSERT_NE(+t.first_male, 0);
+        ASSERT_NE(+t.first_female, 0);
+        EXPECT_EQ(+t.first_male, unit_res.find(j.male));
+        EXPECT_EQ(+t.first_female, unit_res.find(j.female));
+        for (const char* code : {j.male, j.female}) {
+            const UnitRow& r = *unit_res.row(unit_res.find(code));
+            EXPECT_EQ(+r.unit_type, j.job);
+            EXPECT_NE(sql_unit_res.find(code), 0) << "its dump row";
+        }
+    }
+    EXPECT_EQ(+unit_res.row(unit_res.unit_type->row(4)->first_female)->gender, 'F');
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // its room.
 #include "FirmFixture.h"
 
+#include "activities/ActivityTables.h"
 #include "enpath/PathPointList.h"
 #include "firms/FirmType.h"
 #include "support/TestParty.h"
@@ -262,6 +263,79 @@ TEST_F(GuestFirmTest, AtTheEdgeOfAnOutdoorSiteTheHeightRunsOverThirtyTwoUnits)
     // On the edge of the band already: the edge's value, no division by 0.
     g.set_position(lo + 15.9999f, cy, 0.0f);
     EXPECT_TRUE(std::isfinite(g.site_edge_height({lo + 15.99999f, cy, 0}, 0.0f, 0.0f, 10.0f)));
+}
+
+TEST_F(GuestFirmTest, AGuestInAShaftWhoseCarIsOnAnotherFloorGoesBackToItsRoom)
+{
+    FirmText t;
+    t.floors = {"F1", "F2"};
+    t.lifts = {{1, 2}};
+    Firm& f = make(t);
+    f.build_structure();
+    Floor& ground = *f.get_floor(1);
+    Lift& lift = *f.get_lift(1);
+    auto stuck = [&](int32_t cx, int32_t cy) -> UnitGuest& {
+        UnitGuest& g = guest();
+        g.home_firm = g.firm = f.number;
+        g.set_floor_index(ground.number);
+        g.set_grid_pos(cx, cy);
+        g.activity_state = 2;
+        g.release_order(1);
+        g.activity_record->keep_full_duration = 0;
+        g.set_carried_type(0, 3);
+        return g;
+    };
+    lift.current_floor = ground.level;
+    UnitGuest& car_here = stuck(10, 11);
+    car_here.process();
+    EXPECT_EQ(car_here.carried_type[0], 3) << "the car is on its floor";
+    lift.current_floor = ground.level + 1;
+    UnitGuest& off_shaft = stuck(12, 11);
+    off_shaft.process();
+    EXPECT_EQ(off_shaft.carried_type[0], 3) << "not in the shaft";
+    UnitGuest& in_shaft = stuck(10, 11);
+    EXPECT_EQ(in_shaft.process(), 0);
+    EXPECT_EQ(in_shaft.carried_type[0], 0) << "reset and put back";
+    EXPECT_EQ(in_shaft.activity_state, Unit::state_idle);
+}
+
+TEST_F(GuestFirmTest, EachCodeFindsItsRoomInTheHotelAndGoesThere)
+{
+    hotel->state = Firm::state_open;
+    test_party_town().append_duzav(hotel->number);
+    struct Case
+    {
+        int32_t code, room_kind;
+    };
+    const Case cases[] = {{30, 6},  {35, 2},  {37, 4},  {41, 6}, {48, 10}, {49, 7}, {50, 11},
+                          {51, 12}, {52, 13}, {53, 14}, {54, 8}, {57, 6},  {58, 3}, {38, 9}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        Layout& l = layout(*hotel, c.room_kind, 1);
+        UnitGuest& g = guest();
+        g.firm = hotel->number;
+        give_test_customer(g);
+        g.block.admitted = 1;
+        g.release_order(1);
+        g.activity_record->code = c.code;
+        EXPECT_EQ(g.choose_activity(), 1);
+        EXPECT_EQ(g.action.kind, activity_script_for_code(c.code));
+        EXPECT_EQ(g.action.target, l.get_room(1)->number);
+        EXPECT_EQ(+g.activity_record->keep_full_duration, 0);
+        // The next guest finds only its own kind.
+        hotel->remove_layout(l.number);
+    }
+    // A lounge of kind 2 found: the guest stays where it is.
+    layout(*hotel, 2, 1);
+    UnitGuest& g = guest();
+    g.firm = hotel->number;
+    give_test_customer(g);
+    g.block.admitted = 1;
+    g.release_order(1);
+    g.activity_record->code = 36;
+    EXPECT_EQ(g.choose_activity(), 0);
+    EXPECT_EQ(g.action.kind, 0);
+    EXPECT_EQ(+g.activity_record->keep_full_duration, 0);
 }
 
 TEST_F(GuestFirmTest, BackToTheRoomByWhatIsFree)

@@ -2,6 +2,8 @@
 // layouts can take the party and the price the guest accepts.
 #include "UnitFixture.h"
 
+#include "firms/Opinion.h"
+#include "flow/Game.h"
 #include "rooms/Layout.h"
 #include "rooms/RoomKinds.h"
 #include "support/TestParty.h"
@@ -138,6 +140,60 @@ TEST_F(UnitGuestMealsTest, APartyMovesWithItsBookingAndItsMood)
     EXPECT_EQ(g.get_customer()->extra_charges, 9) << "3 a night for 2 + 1";
 }
 
+TEST_F(UnitGuestMealsTest, AMoveAnswersTheWishForABetterRoomAndCountsForTheGoal)
+{
+    UnitGuest& g = guest();
+    UnitGuest& m = dynamic_cast<UnitGuest&>(unit_on_cell(6, 5, 3));
+    UnitGuest& other = dynamic_cast<UnitGuest&>(unit_on_cell(7, 5, 3));
+    make_test_party(g, {&m});
+    // Each guest spoke of its room with its own unit number.
+    auto spoken = [](int32_t unit) {
+        auto o = std::make_unique<Opinion>();
+        o->set(17, 0, 0, 0, unit, 0);
+        return OpinionList::merge(std::move(o));
+    };
+    const int32_t og = spoken(g.unit_number), om = spoken(m.unit_number);
+    const int32_t oo = spoken(other.unit_number);
+    ASSERT_TRUE(og && om && oo);
+    const int32_t moved = game.guests_moved;
+    Layout& to = layout(30.0f);
+    ASSERT_EQ(g.move_to_room(to.get_room(1)->number, 0.0f), 1);
+    EXPECT_TRUE(OpinionList::get(og)->resolved());
+    EXPECT_TRUE(OpinionList::get(om)->resolved());
+    EXPECT_FALSE(OpinionList::get(oo)->resolved()) << "another guest's stands";
+    EXPECT_EQ(game.guests_moved, moved + 1) << "one party";
+    OpinionList::clear();
+}
+
+TEST_F(UnitGuestMealsTest, TheOldBookingIsCancelledByTheNightsLeftAndTheNewOneCheckedInAfterNoon)
+{
+    struct Case
+    {
+        float minute;
+        int16_t old_reserved[3], new_reserved[3], new_occupied;
+    };
+    // Three nights left; each layout held one booking a night before.
+    const Case cases[] = {{600.0f, {0, 0, 0}, {2, 2, 2}, 0}, {720.0f, {1, 0, 0}, {1, 2, 2}, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.minute);
+        UnitGuest& g = guest();
+        g.get_customer()->nights = 3;
+        Layout& from = layout(10.0f);
+        Layout& to = layout(30.0f);
+        for (int32_t d = 0; d < 3; ++d)
+            from.day_entry(d).reserved = to.day_entry(d).reserved = 1;
+        g.block.room = from.get_room(1)->number;
+        game_clock.minute = c.minute;
+        ASSERT_EQ(g.move_to_room(to.get_room(1)->number, 0.0f), 1);
+        for (int32_t d = 0; d < 3; ++d) {
+            EXPECT_EQ(from.day_entry(d).reserved, c.old_reserved[d]) << "day " << d;
+            EXPECT_EQ(to.day_entry(d).reserved, c.new_reserved[d]) << "day " << d;
+        }
+        EXPECT_EQ(to.day_entry(0).occupied, c.new_occupied);
+        EXPECT_EQ(+from.get_room(1)->occupied, 0);
+    }
+}
+
 } // namespace
 
 // ---- dishes, item types for rooms and the bag
@@ -194,6 +250,7 @@ TEST_F(GuestDishTest, DishesAreChosenBelowTheBudgetOnly)
     }
     EXPECT_FLOAT_EQ(g.dish_price_total(), 130.0f);
     EXPECT_NE(g.random_ordered_dish(), 0);
+    EXPECT_NE(g.random_ordered_dish_kind(), 0) << "the foods are of types 1..3";
     r.cuisine = 5;
     EXPECT_EQ(g.choose_dishes(r.number, 50.0f), 1) << "no menu is served";
     EXPECT_EQ(+g.block.dishes[2].food, 3) << "and nothing is chosen";
@@ -203,6 +260,36 @@ TEST_F(GuestDishTest, DishesAreChosenBelowTheBudgetOnly)
     EXPECT_EQ(g.choose_dishes(plain.number, 50.0f), 0) << "not a restaurant";
     g.clear_dishes();
     EXPECT_EQ(g.random_ordered_dish(), 0);
+}
+
+TEST_F(GuestDishTest, TheDishesAreWorthTheirFoodTypesOfTheSixCourseKinds)
+{
+    std::vector<FoodTypeRow> types(8);
+    for (size_t t = 0; t < types.size(); ++t) {
+        types[t] = FoodTypeRow{};
+        types[t].head.number = static_cast<uint16_t>(t + 1);
+        types[t].value = static_cast<float>(10 * (t + 1));
+    }
+    food_type_res.records = reinterpret_cast<uint8_t*>(types.data());
+    food_type_res.count = static_cast<int32_t>(types.size());
+    restaurant();
+    FoodRow& drink = foods.emplace_back();
+    drink.head.number = static_cast<uint16_t>(foods.size());
+    drink.type = 7;
+    food_res.records = reinterpret_cast<uint8_t*>(foods.data());
+    food_res.count = static_cast<int32_t>(foods.size());
+    UnitGuest& g = guest();
+    EXPECT_FLOAT_EQ(g.dish_value_total(), 0.0f);
+    EXPECT_EQ(g.random_ordered_dish_kind(), 0) << "nothing ordered";
+    g.block.dishes[0] = {1, 1.0f};
+    g.block.dishes[3] = {3, 1.0f};
+    g.block.dishes[5] = {drink.head.number, 1.0f};
+    EXPECT_FLOAT_EQ(g.dish_value_total(), 10.0f + 30.0f) << "type 7 is no course";
+    g.block.dishes[0] = g.block.dishes[3] = {0, 0.0f};
+    EXPECT_EQ(g.random_ordered_dish_kind(), 7);
+    g.block.dishes[2] = {999, 1.0f};
+    EXPECT_FLOAT_EQ(g.dish_value_total(), 0.0f) << "a food that is not there";
+    food_type_res.records = nullptr, food_type_res.count = 0;
 }
 
 TEST_F(GuestDishTest, RoomItemTypesAreListedOnceAndDrawnByRoomKind)

@@ -5,13 +5,21 @@
 
 #include "firms/FirmTables.h"
 #include "firms/Opinion.h"
+#include "flow/Game.h"
 #include "grounds/Place.h"
 #include "rooms/Layout.h"
 #include "rooms/LayoutArea.h"
 #include "rooms/RoomTables.h"
+#include "support/TestRandom.h"
 #include "tables/PersonTables.h"
 #include "units/UnitGuest.h"
 
+#include "en3d/Actor.h"
+#include "en3d/ActorDef.h"
+#include "en3d/BoneTree.h"
+#include "en3d/Frame.h"
+#include "en3d/Model.h"
+#include "en3d/Plane.h"
 #include "ilib/Dynarr.h"
 
 #include <gtest/gtest.h>
@@ -235,6 +243,51 @@ TEST_F(GuestOpinionTest, TheSignGoesAfterFiveTurns)
     EXPECT_EQ(turns, 20) << "a quarter turn a second, past five turns";
 }
 
+TEST_F(GuestOpinionTest, TheSignFollowsTheRootBoneOfItsGuest)
+{
+    UnitGuest& g = guest();
+    // A skeleton of two bones, the second the root of name 6, posed away
+    // from the origin.
+    ActorDef def;
+    def.model = new Model;
+    def.model->bone_tree = new BoneTree;
+    def.model->bone_tree->create(2);
+    Frame bones[2];
+    bones[1].world._41 = 10.0f, bones[1].world._42 = 20.0f, bones[1].world._43 = 30.0f;
+    Plane plane;
+    plane.frames = bones;
+    plane.frame_count = 2;
+    Actor body;
+    body.def = &def;
+    body.main_plane = &plane;
+    Frame sign_frame;
+    int32_t changes = 0;
+    sign_frame.callback = [](void* user) { ++*static_cast<int32_t*>(user); };
+    sign_frame.user_data = &changes;
+    Actor sign_actor;
+    sign_actor.frame = &sign_frame;
+    Item& sign = *item_array.get(item_array.add_item(sign_a));
+    g.attachments[2].item = sign.number;
+    g.actor = &body;
+    g.update_held(nullptr);
+    EXPECT_EQ(changes, 0) << "a sign without an actor";
+    sign.actor = &sign_actor;
+    g.update_held(nullptr);
+    EXPECT_EQ(changes, 0) << "no bone of name 6";
+    def.model->bone_tree->bones[1].name_id = 6;
+    sign_frame.dirty = 0;
+    g.update_held(nullptr);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(sign_frame.dirty, 1u);
+    EXPECT_FLOAT_EQ(sign_frame.local._41, 10.0f);
+    EXPECT_FLOAT_EQ(sign_frame.local._42, 20.0f);
+    EXPECT_FLOAT_EQ(sign_frame.local._43, 30.0f);
+    sign.actor = nullptr;
+    g.actor = nullptr;
+    plane.frames = nullptr;
+    plane.frame_count = 0;
+}
+
 TEST_F(GuestOpinionTest, OpinionsAboutRoomsAreRecordedOnlyWhenTheyHold)
 {
     UnitGuest& g = guest();
@@ -305,6 +358,7 @@ TEST_F(GuestOpinionTest, AWishNeedsAHobbyAndARoomKindTheHotelOffers)
     not_offered.choose_wish(1);
     EXPECT_EQ(+not_offered.block.wish, 0);
     UnitGuest& fits = wishing_guest(7);
+    fits.get_customer()->visiting = 1;
     fits.get_customer()->visit_purpose = 3;
     fits.choose_wish(1);
     EXPECT_EQ(+fits.block.wish, 0) << "a guest with a purpose wishes nothing";
@@ -329,6 +383,31 @@ TEST_F(GuestOpinionTest, GrantingAWishResolvesItOnceAndRaisesTheOwnRoomsMood)
     EXPECT_EQ(g.wish_granted_for(8), 0);
 }
 
+TEST_F(GuestOpinionTest, AGuestDelightedByItsGrantedWishCountsForTheGoal)
+{
+    wish(7);
+    layout(7);
+    TestRandom seeds(37);
+    int32_t delighted = 0, pleased = 0;
+    for (int32_t n = 0; n < 30; ++n) {
+        UnitGuest& g = wishing_guest(7);
+        g.choose_wish(1);
+        ASSERT_NE(+g.block.wish, 0);
+        const uint32_t seed = seeds.next();
+        misc.set_seed(seed);
+        misc.random_frange(100.0f, 300.0f);
+        const bool expect = misc.random(100) <= 30;
+        misc.set_seed(seed);
+        const int32_t before = game.wishes_granted;
+        const int32_t r = g.grant_wish();
+        EXPECT_EQ(r, expect ? 2 : 1);
+        EXPECT_EQ(game.wishes_granted - before, expect ? 1 : 0);
+        (expect ? delighted : pleased) += 1;
+    }
+    EXPECT_GT(delighted, 0);
+    EXPECT_GT(pleased, 0);
+}
+
 TEST_F(GuestOpinionTest, AUsedWishWeighsTheNeedByItsMode)
 {
     UnitGuest& g = guest();
@@ -336,9 +415,17 @@ TEST_F(GuestOpinionTest, AUsedWishWeighsTheNeedByItsMode)
     {
         int32_t mode, value;
         float n, factor;
-    } cases[] = {{1, 25, 100.0f, 0.75f}, {1, 200, 100.0f, 0.0f}, {1, -50, 100.0f, 1.0f},
-                 {1, 25, 0.0f, 1.0f},    {2, 25, 100.0f, 0.0f},  {3, 40, 100.0f, 0.4f},
-                 {0, 40, 100.0f, 1.0f},  {7, 40, 100.0f, 1.0f}};
+    } cases[] = {{1, 25, 100.0f, 0.75f},
+                 {1, 200, 100.0f, 0.0f},
+                 {1, -50, 100.0f, 1.0f},
+                 // Without an amount: the limits of the formula.
+                 {1, 25, 0.0f, 0.0f},
+                 {1, 0, 0.0f, 1.0f},
+                 {1, -5, 0.0f, 1.0f},
+                 {2, 25, 100.0f, 0.0f},
+                 {3, 40, 100.0f, 0.4f},
+                 {0, 40, 100.0f, 1.0f},
+                 {7, 40, 100.0f, 1.0f}};
     for (const auto& c : cases) {
         g.block.wish = wish(7, c.mode, c.value);
         g.block.wish_state = 1;

@@ -1,10 +1,11 @@
 // A guest's party as its customers list it and the walking group a party
 // forms: places in the party, a full group, a member leaving with every
 // copy of the block agreeing, the group's time and a party action.
-#include "UnitFixture.h"
+#include "UnitHandFixture.h"
 
 #include "support/TestParty.h"
 #include "units/UnitGuest.h"
+#include "units/UnitHand.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +13,9 @@
 
 namespace {
 
-using unit_test::UnitTest;
+using unit_test::HandTest;
 
-class UnitGuestPartyTest : public UnitTest
+class UnitGuestPartyTest : public HandTest
 {
 public:
     UnitGuest& guest(int32_t cx = 5) { return dynamic_cast<UnitGuest&>(unit_on_cell(cx, 5, 3)); }
@@ -163,6 +164,120 @@ TEST_F(UnitGuestPartyTest, APartyActionEndsEachCompanionsAndStartsItsOwn)
     // A companion has no party list of its own to start.
     a.group_start_action(13, 0, 0);
     EXPECT_EQ(b.action.kind, 12);
+}
+
+TEST_F(UnitGuestPartyTest, APartnerIsNamedByTheRelationKindsButNeverTwoMen)
+{
+    UnitGuest& lead = guest(1);
+    UnitGuest& a = guest(2);
+    UnitGuest& b = guest(3);
+    UnitGuest& c = guest(4);
+    make_test_party(lead, {&a, &b, &c});
+    Customer& lc = *lead.get_customer();
+    auto kinds = [&](int8_t ka, int8_t kb, int8_t kc) {
+        lc.party->members[0].kind = ka;
+        lc.party->members[1].kind = kb;
+        lc.party->members[2].kind = kc;
+    };
+    auto sexes = [&](char l, char x, char y, char z) {
+        lead.get_customer()->sex = l;
+        a.get_customer()->sex = x;
+        b.get_customer()->sex = y;
+        c.get_customer()->sex = z;
+    };
+    kinds(7, 1, 4);
+    sexes('M', 'F', 'F', 'M');
+    EXPECT_EQ(lead.companion(), &b) << "the leader's: kind 1 first";
+    EXPECT_EQ(a.relation(), 7);
+    EXPECT_EQ(b.companion(), &lead) << "kind 1: the leader";
+    kinds(7, 2, 4);
+    EXPECT_EQ(lead.companion(), &a) << "else kind 7";
+    EXPECT_EQ(b.companion(), nullptr) << "kind 2 has no partner";
+    EXPECT_EQ(c.companion(), nullptr) << "kind 4 without a kind 5";
+    kinds(5, 3, 4);
+    EXPECT_EQ(c.companion(), &a) << "kind 4: the one of kind 5";
+    EXPECT_EQ(a.companion(), &c) << "and back";
+    sexes('M', 'M', 'M', 'M');
+    EXPECT_EQ(c.companion(), nullptr) << "two men";
+    kinds(7, 1, 4);
+    EXPECT_EQ(b.companion(), nullptr) << "two men, the leader too";
+    EXPECT_EQ(lead.companion(), &b) << "the leader's partner is named whatever its sex";
+    EXPECT_EQ(lead.companion_by_relation(4), &c);
+    EXPECT_EQ(a.companion_by_relation(4), &c) << "a companion asks its leader's list";
+    EXPECT_EQ(lead.companion_by_relation(9), nullptr);
+    EXPECT_EQ(lead.relation(), 0) << "not a companion";
+    UnitGuest& alone = guest(5);
+    give_test_customer(alone);
+    EXPECT_EQ(alone.companion(), nullptr);
+    EXPECT_EQ(alone.companion_by_relation(1), nullptr);
+}
+
+TEST_F(UnitGuestPartyTest, AFastForwardCutsWaitsShortForTheWholePartyAndEnds)
+{
+    UnitGuest& lead = guest(1);
+    UnitGuest& a = guest(2);
+    make_test_party(lead, {&a});
+    // On their way to a firm's door: the routines wait, the wait of step
+    // 9 is cut short for both.
+    for (UnitGuest* g : {&lead, &a}) {
+        g->start_action(4, 0, 0);
+        g->action.step = 9;
+        g->action.start_ms = game_sys.total_game_time;
+        g->block.outdoor_walk = 1;
+    }
+    lead.fast_forward_activity(0, 9, 5);
+    EXPECT_EQ(lead.action.start_ms, game_sys.total_game_time) << "kind 0 does nothing";
+    // The step never moves on: the passes end all the same.
+    lead.fast_forward_activity(4, 9, 1000);
+    for (const UnitGuest* g : {&lead, &a}) {
+        EXPECT_EQ(g->action.kind, 4);
+        EXPECT_EQ(g->action.step, 9);
+        EXPECT_EQ(g->action.start_ms, game_sys.total_game_time - 1001);
+    }
+    // A task without routines ends in its pass, and so does the run.
+    UnitGuest& alone = guest(4);
+    alone.start_action(9, 0, 0);
+    alone.fast_forward_activity(9, 0, 1000);
+    EXPECT_EQ(alone.action.kind, 0);
+}
+
+TEST_F(UnitGuestPartyTest, SettlingTheHandsRunsTheScriptToItsEndOrGivesUp)
+{
+    const int32_t s = script("Code Steps InteractionStageBegin InteractionFlag Continuous "
+                             "UnitAnimation Sit "
+                             "NextInteractionStage UnitAnimation Sit "
+                             "NextInteractionStage UnitAnimation Sit "
+                             "NextInteractionStage InteractionFlag Destructor "
+                             "UnitAction OpenEye ActionEnd InteractionStageEnd");
+    Item& it = *make<Item>(add_def(0, 0, {spot(s, 1, 16, -16, 48, 16)}), at(10), at(10));
+    UnitGuest& g = guest(11);
+    EXPECT_EQ(g.settle_hands(), 0) << "no busy hand";
+    g.take_item(it.number, 1, 1);
+    UnitHand::update(g, 1, 1);
+    ASSERT_EQ(g.hands[1].stage, 1);
+    g.activity_state = sit;
+    EXPECT_EQ(g.settle_hands(), 1);
+    EXPECT_FALSE(UnitHand::is_busy(g, 1));
+    EXPECT_FALSE(it.interaction_occupied(1)) << "the item is let go";
+
+    // A last stage whose one state does not hold plays nothing and is never
+    // let go: the script jumps to it and the tries end there instead of
+    // running for ever.
+    const int32_t mute = script("Code Mute InteractionStageBegin InteractionFlag Continuous "
+                                "UnitAnimation Sit "
+                                "NextInteractionStage UnitAnimation Sit "
+                                "NextInteractionStage IfInteractionState ItemState1 1 "
+                                "UnitAnimation Lie InteractionStateEnd "
+                                "NextInteractionStage InteractionFlag Destructor "
+                                "UnitAction OpenEye ActionEnd InteractionStageEnd");
+    Item& other = *make<Item>(add_def(0, 0, {spot(mute, 1, 16, -16, 48, 16)}), at(20), at(10));
+    UnitGuest& h = guest(21);
+    h.take_item(other.number, 1, 1);
+    UnitHand::update(h, 1, 1);
+    h.activity_state = stand;
+    EXPECT_EQ(h.settle_hands(), 0);
+    EXPECT_TRUE(UnitHand::is_busy(h, 1));
+    EXPECT_EQ(h.hands[1].stage, 3);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "firms/Group.h"
 #include "firms/Opinion.h"
 #include "ilib/Dynarr.h"
+#include "rooms/Layout.h"
 #include "support/RecordingServices.h"
 #include "support/TestFirm.h"
 #include "tables/TaskRes.h"
@@ -243,6 +244,10 @@ TEST_F(UnitGuestTest, ACompanionTakesItsLeadersTask)
         {"its related task", 38, {42, 8}, {}, 42, 8, 0},
         {"a suspended one", 38, {3, 2}, {42, 9}, 42, 9, 0},
         {"the leader runs neither", 38, {3, 2}, {}, 4, 0, 1},
+        // Code 42 runs task 44, related to 45.
+        {"the leader's hotel task", 42, {44, 5}, {}, 44, 5, 0},
+        {"the leader's related hotel task", 42, {45, 6}, {}, 45, 6, 0},
+        {"the leader runs another task", 42, {41, 7}, {}, 4, 0, 1},
         // The leader does another activity: the companion looks for itself
         // and, finding no firm and no room of kind 9, idles.
         {"another activity", 35, {41, 7}, {}, 4, 0, 1},
@@ -255,7 +260,7 @@ TEST_F(UnitGuestTest, ACompanionTakesItsLeadersTask)
             lead.suspended_actions[0] = c.suspended;
             lead.suspended_count = 1;
         }
-        UnitGuest& g = guest(38);
+        UnitGuest& g = guest(c.leader_code == 42 ? 42 : 38);
         follow(g, lead);
         ASSERT_TRUE(g.is_companion());
         ASSERT_EQ(g.leader(), &lead);
@@ -488,6 +493,39 @@ TEST_F(UnitGuestTest, RatingsComeFromTheHotelsRoomsAndFloor)
         EXPECT_GE(+g.block.ratings[k], 0.0f) << "a missing value rates 0";
     g.home_firm = 0;
     EXPECT_EQ(g.rate_category(15), 0);
+}
+
+TEST_F(UnitGuestTest, ARoomKindRatesTheMeanOfItsRoomsAndFollowsTheirLayouts)
+{
+    set_test_firm_type(*firm, 2);
+    firm->add_floor(floor->number);
+    UnitGuest& g = guest();
+    // Two rooms share a layout, a third has its own; the kinds differ by
+    // their space.
+    auto layout = [&](int32_t width) -> Layout& {
+        Layout& l = *layout_list.get(layout_list.add_new(3, firm->number));
+        l.width = width, l.height = 10;
+        return l;
+    };
+    Layout& shared = layout(10);
+    Layout& own = layout(40);
+    const Layout* rooms[] = {&shared, &shared, &own};
+    int32_t x = 2;
+    for (const Layout* l : rooms) {
+        Room& r = add_room(x, 20, x + 2, 22);
+        r.layout = l->number;
+        x += 4;
+    }
+    const auto mean = [&] { return (2 * shared.quality_rating() + own.quality_rating()) / 3; };
+    ASSERT_NE(shared.quality_rating(), own.quality_rating());
+    EXPECT_EQ(g.rate_category(3), mean());
+    g.update_ratings();
+    EXPECT_FLOAT_EQ(+g.block.ratings[2], std::min(mean() * 1.15f, 100.0f));
+    shared.width = 30;
+    EXPECT_EQ(g.rate_category(3), mean()) << "a changed layout is rated anew";
+    g.update_ratings();
+    EXPECT_FLOAT_EQ(+g.block.ratings[2], std::min(mean() * 1.15f, 100.0f));
+    layout_list.free();
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "tables/ObjectRes.h"
 #include "units/UnitArray.h"
 #include "units/UnitClasses.h"
+#include "units/UnitHand.h"
 #include "units/UnitTables.h"
 
 #include "en/services/TableServices.h"
@@ -117,7 +118,7 @@ TEST_F(UnitPackTest, TheGuestAndClerkRowsLinkToTheirTypesAndClass)
     const UnitTypeRow& guest = *unit_res.unit_type->row(1);
     EXPECT_EQ(+guest.first_male, unit_res.find("GUEST_M"));
     EXPECT_EQ(+guest.first_female, unit_res.find("GUEST_F"));
-    EXPECT_EQ(unit_res.random_row_of_type(3), 0) << "an inert type has no rows";
+    EXPECT_EQ(unit_res.random_row_of_type(5), 0) << "an inert type has no rows";
 }
 
 TEST_F(UnitPackTest, TheMotionTypesTheUnitsNameAreAtTheirNumbers)
@@ -353,7 +354,7 @@ protected:
 
 // Every stage of the scripts the stage's items run has a state that matches
 // any situation, and every animation they play is a motion type.
-TEST_F(UnitPackScriptsTest, TheDeskBedAndDoorScriptsMatchEveryStageWithKnownMotions)
+TEST_F(UnitPackScriptsTest, TheDeskBedDoorAndRackScriptsMatchEveryStageWithKnownMotions)
 {
     const struct
     {
@@ -363,6 +364,7 @@ TEST_F(UnitPackScriptsTest, TheDeskBedAndDoorScriptsMatchEveryStageWithKnownMoti
         {"DEMO\\FDESK01", {"DeskUse", "DeskUse", "DeskUse", "DeskUse", "DeskClerk"}},
         {"DEMO\\BED01", {"BedUse", "BedUse"}},
         {"DEMO\\DOOR01", {"DoorUse", "DoorUse", "DoorPass", "DoorPass"}},
+        {"DEMO\\RACK01", {"BagPut1", "BagTake1", "BagPut2", "BagTake2"}},
     };
     for (const auto& c : items) {
         SCOPED_TRACE(c.item);
@@ -420,6 +422,56 @@ TEST_F(UnitPackScriptsTest, TheClerkStandsAtTheDesksFifthPosition)
     EXPECT_EQ(desk->interact_direction(5), 270);
     for (int32_t n = 1; n <= 4; ++n)
         EXPECT_FALSE(desk->interaction_has_kind(n, ItemFrontDesk::staff_type)) << n;
+}
+
+// An arriving guest's bag, carried in the left hand, goes onto the rack's
+// first or second pickable at the rack's first or third place and comes
+// back at the place after it.
+TEST_F(UnitPackScriptsTest, TheBagGoesOntoTheRackAndBackByItsScripts)
+{
+    const int32_t bag = item_res.find("DEMO\\BAG01");
+    const int32_t rack_row = item_res.find("DEMO\\RACK01");
+    ASSERT_NE(bag, 0);
+    ASSERT_NE(rack_row, 0);
+    EXPECT_EQ(+item_res.row(bag)->type_id, 131);
+    EXPECT_EQ(+item_res.row(bag)->class_id, 37);
+    const ItemDef& d = *item_res.row(rack_row);
+    EXPECT_EQ(+d.type_id, 106);
+    EXPECT_EQ(+d.class_id, 29);
+    ASSERT_EQ(+d.interact_count, 4);
+    EXPECT_EQ(+d.pickable_count, 2);
+    std::unique_ptr<Unit> guest(UnitArray::create_unit(unit_res.find("GUEST_M")));
+    ASSERT_NE(guest, nullptr);
+    Item* rack = item_array.get(item_array.add_item(rack_row));
+    ASSERT_NE(rack, nullptr);
+    // Every operation but the animations, of every stage's default state.
+    auto play = [&](int32_t place) {
+        const InteractionScript* s = interaction_script_res.script(d.interact(place - 1)->script);
+        ASSERT_NE(s, nullptr);
+        for (int32_t k = 1; k <= s->stage_count(); ++k) {
+            const InteractionStage* st = s->stage(k);
+            const int32_t j = st->match_state(&no_interaction_ref);
+            ASSERT_NE(j, 0);
+            const UnitHand::OpContext c{*guest, nullptr, rack, 1, 1, 0};
+            for (int32_t a = 0; a < st->state(j)->count_of_actions(); ++a)
+                if (st->state(j)->action(a)->type != InteractionAction::unit_animation)
+                    UnitHand::run_op(c, *st->state(j)->action(a));
+        }
+    };
+    for (int32_t pickable : {1, 2}) {
+        SCOPED_TRACE(pickable);
+        guest->set_carried_type(1, bag);
+        EXPECT_EQ(guest->carry_pose, 4) << "a bag in the hand";
+        play(2 * pickable - 1);
+        EXPECT_EQ(guest->carried_type[1], 0);
+        EXPECT_EQ(guest->carry_pose, 0);
+        EXPECT_EQ(rack->itempick_code(pickable), bag);
+        EXPECT_EQ(rack->itempick_code(3 - pickable), 0);
+        play(2 * pickable);
+        EXPECT_EQ(guest->carried_type[1], bag);
+        EXPECT_EQ(rack->itempick_code(pickable), 0);
+        guest->set_carried_type(1, 0);
+    }
 }
 
 } // namespace

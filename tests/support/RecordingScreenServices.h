@@ -2,12 +2,13 @@
 // "percent 40", "begin 1", "step", "end", "reset", "free_pictures",
 // "check_saves") and acts as a loading screen with a range stack: a test
 // opens the outer range [lo, hi]; push opens [present percentage, end].
-// Installed for its lifetime.
+// Installed for its lifetime; on_call runs after each call is recorded.
 #pragma once
 
 #include "services/ScreenServices.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +17,7 @@ class RecordingScreenServices final : public ScreenServices
 {
 public:
     std::vector<std::string> calls;
+    std::function<void(const std::string& call)> on_call;
     std::vector<std::pair<int32_t, int32_t>> ranges; // open ranges, innermost last
     int32_t percent = 0;
 
@@ -41,38 +43,45 @@ public:
     }
     void loading_push_range(int32_t end) override
     {
-        calls.push_back("push " + std::to_string(end));
+        record("push " + std::to_string(end));
         if (ranges.size() < 3)
             ranges.emplace_back(percent, end);
     }
     void loading_pop_range() override
     {
-        calls.push_back("pop");
+        record("pop");
         if (ranges.size() > 1)
             ranges.pop_back();
     }
     void loading_set_percent(int32_t p, int32_t) override
     {
-        calls.push_back("percent " + std::to_string(p));
+        record("percent " + std::to_string(p));
         percent = p;
     }
 
     int32_t loading_percent() override { return percent; }
-    void loading_begin(int32_t kind) override { calls.push_back("begin " + std::to_string(kind)); }
-    void loading_end() override { calls.push_back("end"); }
+    void loading_begin(int32_t kind) override { record("begin " + std::to_string(kind)); }
+    void loading_end() override { record("end"); }
     // As the loading screen steps: two percent more, at most 100.
     void loading_step() override
     {
-        calls.push_back("step");
+        record("step");
         percent = percent + 2 > 100 ? 100 : percent + 2;
     }
     void loading_reset() override
     {
-        calls.push_back("reset");
+        record("reset");
         percent = 0;
     }
-    void loading_free_pictures() override { calls.push_back("free_pictures"); }
-    void final_score_check_saves() override { calls.push_back("check_saves"); }
+    void loading_free_pictures() override { record("free_pictures"); }
+    void final_score_check_saves() override { record("check_saves"); }
+
+    void record(std::string call)
+    {
+        calls.push_back(call);
+        if (on_call)
+            on_call(call);
+    }
 
     // The percentages set, in order.
     std::vector<int32_t> percents() const

@@ -1,0 +1,249 @@
+// The guests' activity frame: the activity part of a tick of 10,000 guests
+// (80 % waiting for an order, 15 % stepping a script, 5 % idle and choosing
+// their next activity from their record), beside a loop that reads only
+// each guest's order type and action kind; and a whole unit tick of 200
+// guests queueing at one front desk (time one tick of all of them).
+#include "activities/ActivityRecord.h"
+#include "activities/GuestActivityTable.h"
+#include "en/GameClock.h"
+#include "en/GameSys.h"
+#include "firms/Firm.h"
+#include "firms/FirmList.h"
+#include "floors/Floor.h"
+#include "floors/FloorList.h"
+#include "ilib/Misc.h"
+#include "items/ItemArray.h"
+#include "items/ItemCounters.h"
+#include "items/ItemDef.h"
+#include "items/ItemTables.h"
+#include "support/TestFirm.h"
+#include "support/TestFloor.h"
+#include "support/TestUnits.h"
+#include "tables/TaskRes.h"
+#include "units/OrderQueue.h"
+#include "units/UnitGuest.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+// Every activity may be started again, without a duration.
+struct OpenTasks
+{
+    OpenTasks()
+    {
+        task_res.loaded = 1;
+        task_res.before_load();
+        for (int32_t n = 1; n <= UnitAction::max_kind; ++n) {
+            task_res.append(nullptr, 0, 0);
+            task_res.row(n)->max_uses = 9999;
+        }
+        game_clock.day = 3;
+        game_clock.minute = 600.0f;
+        game_sys.total_game_time = 1000000;
+        game_sys.frame_game_time = 100;
+        game_sys.speed = 1.0f;
+    }
+    ~OpenTasks() { task_res.unload(); }
+};
+
+// A firm with one floor of level 1; the units' row is a guest's.
+struct Hotel
+{
+    Floor* floor = nullptr;
+    Firm* firm = nullptr;
+
+    explicit Hotel(int32_t cells)
+    {
+        firm = firm_list.get(firm_list.append(new Firm()));
+        firm->state = Firm::state_open;
+        floor = floor_list.get(add_test_floor());
+        floor->level = 1;
+        floor->firm = firm->number;
+        set_test_floor_grid(*floor, cells, cells);
+        floor->create_path_grid();
+        set_test_floors(*firm, {floor->number});
+        add_test_unit_row("GUEST", 1);
+    }
+    ~Hotel()
+    {
+        clear_test_units();
+        item_array.clear();
+        floor_list.free();
+        firm_list.clear();
+    }
+    UnitGuest& guest(int32_t cx, int32_t cy) const
+    {
+        auto& g = dynamic_cast<UnitGuest&>(add_test_unit(unit_res.count));
+        g.set_position((cx + 0.5f) * Floor::cell_size, (cy + 0.5f) * Floor::cell_size,
+                       floor->position.z);
+        g.set_floor_index(floor->number);
+        g.firm = g.home_firm = firm->number;
+        g.block.admitted = 1;
+        return g;
+    }
+};
+
+struct Guests
+{
+    OpenTasks tasks;
+    Hotel hotel{100};
+    std::vector<UnitGuest*> all, waiting, stepping, choosing;
+
+    explicit Guests(int32_t n)
+    {
+        for (int32_t i = 0; i < n; ++i) {
+            UnitGuest& g = hotel.guest(i % 100, (i / 100) % 100);
+            all.push_back(&g);
+            const int32_t share = i % 20;
+            if (share < 16) {
+                g.start_action(ACT_STAY_IN_FIRM, hotel.firm->number, 0);
+                g.order_queue->add(&g, ORDER_WALK, 1, 0, 10, 10, 0, 1, 0, 0);
+                g.order_queue->run(g);
+                waiting.push_back(&g);
+            } else if (share < 19) {
+                stepping.push_back(&g);
+            } else {
+                g.release_order(2);
+                choosing.push_back(&g);
+            }
+        }
+    }
+};
+
+// The own-room code, not yet carried out.
+void want_own_room(UnitGuest& g)
+{
+    g.action = UnitAction{};
+    ActivityRecord& r = *g.activity_record;
+    r.code = 47;
+    r.result = 0;
+    r.keep_full_duration = 255;
+}
+
+void BM_ActivityTickOf10000Guests(benchmark::State& state)
+{
+    Guests world(10000);
+    for (auto _ : state) {
+        for (UnitGuest* g : world.waiting)
+            g->activity_step();
+        for (UnitGuest* g : world.stepping) {
+            // A stay in the firm it is in: step 1 passes on to 2 at once.
+            g->action = UnitAction{};
+            g->start_action(ACT_STAY_IN_FIRM, world.hotel.firm->number, 0);
+            g->activity_step();
+        }
+        for (UnitGuest* g : world.choosing) {
+            want_own_room(*g);
+            g->choose_activity();
+            g->activity_step();
+        }
+    }
+    int64_t staying = 0;
+    for (UnitGuest* g : world.choosing)
+        staying += g->has_action(ACT_OWN_ROOM_STAY);
+    state.counters["chose"] = static_cast<double>(staying);
+}
+BENCHMARK(BM_ActivityTickOf10000Guests)->Unit(benchmark::kMillisecond);
+
+void BM_ReadOrderTypeAndKindOf10000Guests(benchmark::State& state)
+{
+    Guests world(10000);
+    for (auto _ : state) {
+        int64_t sum = 0;
+        for (const UnitGuest* g : world.all)
+            sum += static_cast<int64_t>(g->order_queue->current.type) + g->action.kind;
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_ReadOrderTypeAndKindOf10000Guests)->Unit(benchmark::kMillisecond);
+
+// A front desk in the middle of the floor's first rows, with three guest
+// positions of its mode and a spare one.
+struct DeskLine
+{
+    OpenTasks tasks;
+    Hotel hotel{64};
+    ItemDef def{};
+    ItemInteract spots[4]{};
+    ItemTypeRes types;
+    std::vector<UnitGuest*> guests;
+
+    explicit DeskLine(int32_t n)
+    {
+        def.head.number = 1;
+        def.class_id = 20;
+        def.type_id = 26;
+        def.interact_count = 4;
+        def.group_mask = 0xF;
+        for (int i = 0; i < 4; ++i) {
+            spots[i].x1 = -48.0f + 32.0f * static_cast<float>(i % 3);
+            spots[i].y1 = 16.0f;
+            spots[i].x2 = spots[i].x1 + 32.0f;
+            spots[i].y2 = 48.0f;
+            spots[i].direction = 4.712389f;
+            spots[i].group = i + 1;
+            spots[i].type = 1;
+        }
+        item_res.records = reinterpret_cast<uint8_t*>(&def);
+        item_res.count = 1;
+        item_res.item_type = &types;
+        item_res.parts_for(1).interacts = spots;
+        auto* desk = dynamic_cast<ItemFrontDesk*>(item_array.get(item_array.add_item(1)));
+        desk->floor = hotel.floor->number;
+        desk->position = {32.5f * Floor::cell_size, 1.5f * Floor::cell_size,
+                          hotel.floor->position.z};
+        desk->set_rect_fields(32, 1, 32, 1);
+        desk->desk_mode = 1;
+        hotel.floor->items->add(&desk->number);
+        misc.set_seed(5);
+        for (int32_t i = 0; i < n; ++i) {
+            UnitGuest& g = hotel.guest(2 + i % 60, 20 + i / 60 * 4);
+            g.start_action(ACT_CHECK_IN, hotel.firm->number, 0);
+            guests.push_back(&g);
+        }
+    }
+    ~DeskLine()
+    {
+        item_array.clear();
+        item_res.before_load();
+        item_res.records = nullptr;
+        item_res.count = 0;
+        item_res.item_type = nullptr;
+    }
+};
+
+void BM_TickOf200GuestsAtADesk(benchmark::State& state)
+{
+    DeskLine line(200);
+    // Into the line first: the walks asked for and the places taken.
+    for (int t = 0; t < 200; ++t) {
+        game_sys.total_game_time += 100;
+        for (auto it = line.guests.rbegin(); it != line.guests.rend(); ++it)
+            (*it)->tick();
+    }
+    int64_t served = 0;
+    for (auto _ : state) {
+        game_sys.total_game_time += 100;
+        for (auto it = line.guests.rbegin(); it != line.guests.rend(); ++it) {
+            UnitGuest& g = **it;
+            g.tick();
+            // One served joins the line again, so that it stays 200 long.
+            if (g.action.kind == 0) {
+                g.start_action(ACT_CHECK_IN, line.hotel.firm->number, 0);
+                ++served;
+            }
+        }
+    }
+    int64_t in_line = 0;
+    for (const UnitGuest* g : line.guests)
+        in_line += g->order_queue->current.type == ORDER_JOIN_QUEUE;
+    state.counters["in_line"] = static_cast<double>(in_line);
+    state.counters["served"] = static_cast<double>(served);
+}
+BENCHMARK(BM_TickOf200GuestsAtADesk)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,358 @@
+// Building on the demo pack in a running game, driven through the land and
+// floor editors as the build menus drive them: a plot of the demo land
+// bought, the demo inn placed on it and entered, a guest room drawn on its
+// lobby, and a front desk, a door and a bed placed and paid for.
+#include "Entry.h"
+#include "Services.h"
+#include "build/CObjectAddFirm.h"
+#include "build/CObjectAddPlace.h"
+#include "build/CObjectItem.h"
+#include "build/CObjectNewLayout.h"
+#include "build/FloorEdit.h"
+#include "build/LandEdit.h"
+#include "en/GameSys.h"
+#include "en/UserFolder.h"
+#include "ensound/Sound3d.h"
+#include "firms/Firm.h"
+#include "firms/FirmList.h"
+#include "firms/Group.h"
+#include "floors/Floor.h"
+#include "floors/FloorList.h"
+#include "flow/Game.h"
+#include "grounds/GroundTables.h"
+#include "grounds/Land.h"
+#include "grounds/Place.h"
+#include "grounds/Town.h"
+#include "items/ItemTables.h"
+#include "r3u/R3u.h"
+#include "rooms/Layout.h"
+#include "rooms/Room.h"
+#include "support/RecordingServices.h"
+#include "support/TempDir.h"
+#include "support/TestInstall.h"
+#include "tables/FirmDefTables.h"
+#include "win32/Module.h"
+#include "world/ViewInput.h"
+#include "world/World.h"
+#include "world/WorldView.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace fs = std::filesystem;
+
+void post_close_request();
+
+namespace {
+
+constexpr float quarter = 1.5707964f;
+constexpr int32_t guest_room = 1;
+
+// What the drive left behind, read in the frame it ended.
+struct Built
+{
+    bool editors = false;
+    int32_t place = 0;
+    bool plot_offered = false;
+    bool plot_bought = false;
+    float plot_price = 0.0f;
+    int32_t firm = 0;
+    int32_t firm_row_wanted = 0;
+    int32_t firm_row = 0;
+    float firm_price = 0.0f;
+    int32_t lobby = 0;
+    bool entered = false;
+    int32_t room = 0;
+    int32_t room_layout_kind = 0;
+    bool desk = false, door = false, bed = false;
+    int32_t room_items = 0;
+    float furnishing_price = 0.0f;
+    int32_t items_cost = 0;
+    std::string refusal;
+    std::string firm_help;
+};
+
+Group* player()
+{
+    return group_list.get(group_list.player_group_number);
+}
+
+// The place of the land of that row in the current town; 0 when none.
+int32_t place_of_land(const char* row_name)
+{
+    for (int32_t n = 1; n <= place_list.count(); ++n) {
+        const Place* p = place_list.get(n);
+        const Land* l = p ? p->get_land() : nullptr;
+        const LandRecord* r = l ? l->row() : nullptr;
+        if (r && std::string(r->head.name) == row_name)
+            return n;
+    }
+    return 0;
+}
+
+// The firm cursor tried over each land cell and direction until the land
+// takes the building; the firm built, 0 when nothing fits.
+int32_t place_firm(CObjectAddFirm& c, const Land& land, std::string& help)
+{
+    for (int q = 0; q < 4; ++q)
+        for (int32_t j = 0; j < land.height; ++j)
+            for (int32_t i = 0; i < land.width; ++i) {
+                float x = 0.0f, y = 0.0f;
+                land.cell_to_world(i, j, x, y);
+                c.set_angles(static_cast<float>(q) * quarter, 0.0f, 0.0f);
+                c.move_to(x + Land::cell_units / 2.0f, y + Land::cell_units / 2.0f, c.height, 0);
+                c.validate();
+                if (const int32_t v = c.can_place()) {
+                    help = game.help_text;
+                    return c.place(v);
+                }
+            }
+    return 0;
+}
+
+// The drawing cursor's rectangle as a drag leaves it, tried across the
+// floor until the floor takes a room of that size; the room, 0 when none.
+int32_t draw_room(CObjectNewLayout& c, const Floor& f, int32_t w, int32_t h)
+{
+    for (int32_t y = 0; y + h <= f.height; ++y)
+        for (int32_t x = 0; x + w <= f.width; ++x) {
+            c.set_rect(x, y, x + w - 1, y + h - 1);
+            if (const int32_t v = c.can_place())
+                return c.place(v);
+        }
+    return 0;
+}
+
+// The item cursor over each cell of the rectangle until its placement is
+// allowed, then placed as a click places it.
+bool place_item(CObjectItem& c, const Floor& f, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                float dir)
+{
+    for (int32_t y = y1; y <= y2; ++y)
+        for (int32_t x = x1; x <= x2; ++x) {
+            float wx = 0.0f, wy = 0.0f;
+            f.grid_to_world(static_cast<float>(x), static_cast<float>(y), wx, wy);
+            c.set_angles(dir, 0.0f, 0.0f);
+            c.move_to(wx, wy, f.position.z, 0);
+            c.validate();
+            if (const int32_t v = c.can_place())
+                return c.place(v) != 0;
+        }
+    return false;
+}
+
+class BuildRun : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        dir.write("SKIPAVI.SYS");
+        for (const char* m : {"R3U_87.DLL", "R3U_SSE.DLL", "R3U_K3D.DLL", "R3U_X87.DLL"}) {
+            const std::string file = plat::module_file_name(m);
+            dir.remove(file);
+            fs::copy_file(std::string(TAVRIN_TEST_MODULE_DIR) + "/" + file, dir / file);
+        }
+        plat::set_module_folder(dir.path().c_str());
+        ::setenv("TAVRIN_USER_DIR", (dir / "user").c_str(), 1);
+        game_sys.quit = 0;
+        game_sys.close_requested = 0;
+        no_sound = 0;
+        install_services();
+        services.emplace();
+        services->log.on_call = [this](const std::string& call) { on_call(call); };
+    }
+    void TearDown() override
+    {
+        services.reset();
+        r3u_unload();
+        plat::set_module_folder("");
+        ::unsetenv("TAVRIN_USER_DIR");
+    }
+
+    // The main menu's start, then the drive in the frames after it.
+    void on_call(const std::string& call)
+    {
+        ServiceLog& log = services->log;
+        if (call == "menu.show" && !log.texts.empty() && log.texts.back().second == "4")
+            start_asked = true;
+        if (call != "game_flow.game_step")
+            return;
+        if (start_asked && !started) {
+            started = true;
+            game.free_systems();
+            game.init_systems();
+            game_sys.set_screen(GameSys::screen_game);
+            game.new_game_in_town(town_res.find("Lakeport"));
+            return;
+        }
+        if (!started || driven)
+            return;
+        driven = true;
+        drive();
+        post_close_request();
+    }
+
+    void drive()
+    {
+        Group* g = player();
+        if (!g)
+            return;
+        g->cash = 1.0e6f;
+        view_input.set_mode(ViewInput::mode_overview_map);
+        built.editors = view_input.land_edit && view_input.floor_edit;
+        if (!built.editors)
+            return;
+        LandEdit& le = *view_input.land_edit;
+        FloorEdit& fe = *view_input.floor_edit;
+
+        // The buy-land menu: tool 1 on the place, the plot offered, bought.
+        built.place = place_of_land("DEMOLAND1");
+        Place* p = place_list.get(built.place);
+        Land* land = p ? p->get_land() : nullptr;
+        if (!land)
+            return;
+        le.select_place(built.place);
+        le.set_tool(LandEdit::tool_add_place);
+        auto* plot = dynamic_cast<CObjectAddPlace*>(le.cursor);
+        if (!plot)
+            return;
+        plot->setup(built.place, 1);
+        plot->height = p->box_min.z;
+        plot->validate();
+        built.plot_offered = plot->can_place() != 0;
+        float cash = g->cash;
+        if (built.plot_offered)
+            plot->place(0);
+        built.plot_bought = land->get_plot(1) && land->get_plot(1)->bought;
+        built.plot_price = cash - g->cash;
+
+        // The build menu's inn: tool 2 with its row, placed on the plot.
+        built.firm_row_wanted = firm_res.find("DEMOINN");
+        le.set_tool(LandEdit::tool_add_firm);
+        auto* fc = dynamic_cast<CObjectAddFirm*>(le.cursor);
+        if (!fc)
+            return;
+        fc->setup(built.place, built.firm_row_wanted, world_array.current);
+        fc->height = p->box_min.z;
+        cash = g->cash;
+        built.firm = place_firm(*fc, *land, built.firm_help);
+        built.firm_price = cash - g->cash;
+        le.set_tool(LandEdit::tool_none);
+        Firm* inn = firm_list.get(built.firm);
+        if (!inn)
+            return;
+        built.firm_row = inn->firm_row;
+
+        // Into the inn: its lobby shown in the floor editor.
+        Floor* lobby = inn->get_floor(1);
+        if (!lobby)
+            return;
+        built.lobby = lobby->number;
+        world_view.set_focus_floor(lobby->number);
+        built.entered = world_view.focus_floor == lobby->number;
+        fe.highlight_floor(lobby->number);
+
+        // The room type list: a guest room drawn on the lobby.
+        fe.set_mode(FloorEdit::mode_new_layout);
+        auto* nl = dynamic_cast<CObjectNewLayout*>(fe.cursor);
+        if (!nl)
+            return;
+        nl->room_type = guest_room;
+        nl->set_floor(lobby->number);
+        nl->height = lobby->position.z;
+        built.room = draw_room(*nl, *lobby, 6, 5);
+        fe.set_mode(FloorEdit::mode_select);
+        Room* r = room_list.get(built.room);
+        if (!r) {
+            built.refusal = game.help_text;
+            return;
+        }
+        if (const Layout* l = layout_list.get(r->layout))
+            built.room_layout_kind = l->kind;
+
+        // The item menu: each item's cursor as the menu sets it up.
+        cash = g->cash;
+        auto cursor_for = [&](const char* code, int32_t layout, int32_t room) -> CObjectItem* {
+            fe.set_mode(FloorEdit::mode_select);
+            fe.set_mode(FloorEdit::mode_place_item);
+            auto* c = dynamic_cast<CObjectItem*>(fe.cursor);
+            if (!c)
+                return nullptr;
+            c->set_by_code(world_array.current, code);
+            c->height = lobby->position.z;
+            c->layout = layout;
+            c->set_area(0);
+            c->set_floor(lobby->number);
+            c->set_tag(room);
+            return c;
+        };
+        const int32_t costs[3] = {item_res.row(item_res.find("DEMO\\FDESK01"))->cost,
+                                  item_res.row(item_res.find("DEMO\\DOOR01"))->cost,
+                                  item_res.row(item_res.find("DEMO\\BED01"))->cost};
+        built.items_cost = costs[0] + costs[1] + costs[2];
+        // The desk on the lobby's open floor, clear of the room.
+        if (CObjectItem* c = cursor_for("DEMO\\FDESK01", 0, 0)) {
+            const int32_t below = r->y + r->height + 1;
+            built.desk =
+                place_item(*c, *lobby, 2, below, lobby->width - 4, lobby->height - 3, 0.0f) ||
+                place_item(*c, *lobby, 2, 2, lobby->width - 4, r->y - 3, 0.0f);
+            if (!built.desk)
+                built.refusal = game.help_text;
+        }
+        // The door on the room's top wall, the bed inside.
+        if (CObjectItem* c = cursor_for("DEMO\\DOOR01", r->layout, r->number)) {
+            built.door = place_item(*c, *lobby, r->x + 1, r->y, r->x + r->width - 2, r->y, quarter);
+            if (!built.door && built.refusal.empty())
+                built.refusal = game.help_text;
+        }
+        if (CObjectItem* c = cursor_for("DEMO\\BED01", r->layout, r->number)) {
+            built.bed = place_item(*c, *lobby, r->x + 1, r->y + 1, r->x + r->width - 2,
+                                   r->y + r->height - 2, 0.0f);
+            if (!built.bed && built.refusal.empty())
+                built.refusal = game.help_text;
+        }
+        fe.set_mode(FloorEdit::mode_select);
+        built.room_items = r->item_count();
+        built.furnishing_price = cash - g->cash;
+    }
+
+    TestInstall dir{TAVRIN_DEMO_PACK_DIR};
+    ScopedChdir in_dir{dir.path()};
+    std::optional<RecordingServices> services;
+    bool start_asked = false;
+    bool started = false;
+    bool driven = false;
+    Built built;
+};
+
+TEST_F(BuildRun, APlotIsBoughtTheInnBuiltEnteredAndItsGuestRoomFurnished)
+{
+    std::vector<const char*> args = {"tavrin", "-sound", "0"};
+    EXPECT_EQ(tavrin_entry(static_cast<int>(args.size()), args.data()), 0);
+    ASSERT_TRUE(driven);
+    ASSERT_TRUE(built.editors);
+    ASSERT_NE(built.place, 0) << "the demo land has a place in the town";
+    EXPECT_TRUE(built.plot_offered);
+    EXPECT_TRUE(built.plot_bought);
+    EXPECT_GT(built.plot_price, 0.0f);
+    ASSERT_NE(built.firm, 0) << "the inn fits on the bought plot";
+    EXPECT_EQ(built.firm_row, built.firm_row_wanted);
+    EXPECT_GT(built.firm_price, 0.0f);
+    EXPECT_EQ(built.firm_help, "Click to build the inn here; drag to turn it.\nThe inn fits here.")
+        << "the pack's sentences, the firm kind named";
+    ASSERT_NE(built.lobby, 0);
+    EXPECT_TRUE(built.entered);
+    ASSERT_NE(built.room, 0) << built.refusal;
+    EXPECT_EQ(built.room_layout_kind, guest_room);
+    EXPECT_TRUE(built.desk) << built.refusal;
+    EXPECT_TRUE(built.door) << built.refusal;
+    EXPECT_TRUE(built.bed) << built.refusal;
+    EXPECT_EQ(built.room_items, 2) << "the door and the bed";
+    EXPECT_FLOAT_EQ(built.furnishing_price, static_cast<float>(built.items_cost));
+}
+
+} // namespace

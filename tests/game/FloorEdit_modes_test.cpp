@@ -1,0 +1,212 @@
+// The floor build controller's mode changes on a 10 x 10 floor seen from
+// above, and the room cursor's door arrows, item footprints and turn: the
+// right-click exits of every mode, the modes that never take the input,
+// moving and resizing a room from mode 8, and what the room cursor shows of
+// its layout.
+#include "BuildFixture.h"
+
+#include "build/CObjectRoom.h"
+#include "en3d/Plane.h"
+#include "rooms/Layout.h"
+#include "rooms/LayoutArea.h"
+#include "rooms/Room.h"
+#include "rooms/RoomArea.h"
+#include "rooms/RoomSector.h"
+#include "win32/Clock.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+using build_test::BuildFixture;
+using floor_test::quarter;
+
+constexpr float pi = 3.1415927f;
+
+class ModesTest : public BuildFixture
+{
+public:
+    RoomSector geometry;
+
+    // The room's surfaces as a square the picks see, over its cells.
+    void pickable(const Room& r)
+    {
+        geometry.room = r.number;
+        float x = 0.0f, y = 0.0f;
+        floor->grid_point_to_world(r.x + r.width / 2.0f, r.y + r.height / 2.0f, x, y);
+        square_actor(geometry, x, y, 0.0f, 16.0f * static_cast<float>(std::min(r.width, r.height)));
+    }
+    int32_t click_at_cell(int32_t x, int32_t y)
+    {
+        mouse_at_cell(x, y);
+        quick_click();
+        const int32_t r = frame();
+        no_click();
+        return r;
+    }
+    // The room cursor over the layout at (x, y) of the floor, unturned, checked.
+    void room_cursor_at(CObjectRoom& c, const Layout& l, float x, float y)
+    {
+        c.set_layout(l.number, 0);
+        c.height = floor->position.z;
+        c.set_floor(floor->number);
+        c.set_angles(0.0f, 0.0f, 0.0f);
+        c.move_to(x, y, floor->position.z, 0);
+        c.validate();
+    }
+};
+
+// A right click leaves every mode for mode 0, but mode 7 for mode 8.
+TEST_F(ModesTest, RightClickLeavesEveryMode)
+{
+    FloorEdit& e = edit();
+    for (int32_t m = 1; m < FloorEdit::mode_count; ++m) {
+        e.set_mode(0);
+        e.set_mode(m);
+        ASSERT_EQ(e.mode, m);
+        right_click();
+        EXPECT_EQ(frame(), 1) << m;
+        EXPECT_EQ(e.mode, m == FloorEdit::mode_move_room ? FloorEdit::mode_resize_room : 0) << m;
+        no_click();
+    }
+}
+
+// Modes 2, 6, 12 and 13 never take the frame's input, clicked or not.
+TEST_F(ModesTest, SomeModesNeverTakeTheInput)
+{
+    FloorEdit& e = edit();
+    for (const int32_t m : {FloorEdit::mode_delete_item, FloorEdit::mode_delete_room,
+                            FloorEdit::mode_add_pool_tiles, FloorEdit::mode_delete_pool_tiles}) {
+        e.set_mode(m);
+        mouse_at_cell(4, 4);
+        no_click();
+        EXPECT_EQ(frame(), 0) << m;
+        quick_click();
+        EXPECT_EQ(frame(), 0) << m;
+        EXPECT_EQ(e.mode, m);
+        no_click();
+    }
+}
+
+// Mode 8: a first quick click selects a room, a second one on the same
+// room carries it in mode 7 unless a guest is inside; the put-down frame
+// goes back to mode 0.
+TEST_F(ModesTest, ResizeModeSecondClickMovesARoomWithoutGuests)
+{
+    resize_floor(16, 16);
+    Layout& l = layout(guest, 3, 3);
+    Room& r = room(l, 2, 2);
+    pickable(r);
+    FloorEdit& e = edit();
+    e.highlight_floor(floor->number);
+    e.set_mode(FloorEdit::mode_resize_room);
+    click_at_cell(3, 3);
+    EXPECT_EQ(e.selected_room, r.number);
+    EXPECT_EQ(e.mode, FloorEdit::mode_resize_room);
+    // Booked by a guest: the room stays and the selection goes.
+    r.occupied = 1;
+    click_at_cell(3, 3);
+    EXPECT_EQ(e.mode, FloorEdit::mode_resize_room) << "a room in use is not carried";
+    EXPECT_EQ(e.selected_room, 0);
+    r.occupied = 0;
+    click_at_cell(3, 3);
+    EXPECT_EQ(e.selected_room, r.number);
+    EXPECT_EQ(click_at_cell(3, 3), 1);
+    ASSERT_EQ(e.mode, FloorEdit::mode_move_room);
+    auto* c = dynamic_cast<CObjectRoom*>(e.cursor);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->moved_room, r.number);
+    EXPECT_EQ(r.lifted, 1);
+    // Put down further on.
+    mouse_at_cell(10, 10);
+    no_click();
+    frame();
+    EXPECT_EQ(click_at_cell(10, 10), 1);
+    EXPECT_EQ(e.mode, FloorEdit::mode_select);
+    EXPECT_EQ(r.lifted, 0);
+    EXPECT_GT(r.x, 2);
+}
+
+// The room cursor over a layout with a standing item, an item of letter O,
+// two doors of the room and one of an area: a footprint for every item but
+// the O item, an arrow for each of the room's doors, made in the first
+// frame and moved with the cursor afterwards.
+TEST_F(ModesTest, RoomCursorShowsItsItemsAndArrowsAtItsOwnDoors)
+{
+    resize_floor(20, 20);
+    const int32_t standing = standing_def(5);
+    const int32_t vase = standing_def(8, 16.0f, 16.0f, 0, 'O');
+    const int32_t door = standing_def(67, 32.0f, 32.0f, 0, 'D');
+    const int32_t arrow = standing_def(9);
+    std::snprintf(tables.defs[static_cast<size_t>(arrow - 1)].head.name,
+                  sizeof tables.defs[0].head.name, "RoomArrow");
+    Layout& l = layout(guest, 6, 5);
+    LayoutArea& bath_area = area_in(l, bath, 3, 2, 4, 3);
+    add_to(l, standing, 1, 2, 1, 2);
+    add_to(l, vase, 1, 2, 1, 2);
+    add_to(l, door, 2, 0, 2, 0, 1);
+    add_to(l, door, 0, 3, 0, 3, 0);
+    add_to(l, door, 3, 2, 3, 2, 0, bath_area.number);
+    CObjectRoom c;
+    room_cursor_at(c, l, 8 * 32.0f, 8 * 32.0f);
+    ASSERT_EQ(c.arrow_count(), 2) << "the area's door has none";
+    const Plane* p = c.footprint_plane();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->vertex_count, 4 * (1 + 4)) << "the room and four items; the O item none";
+    const Item* first = c.arrows[0].get();
+    const D3DVECTOR at = first->position;
+    c.move_to(12 * 32.0f, 8 * 32.0f, floor->position.z, 0);
+    c.validate();
+    ASSERT_EQ(c.arrow_count(), 2);
+    EXPECT_EQ(c.arrows[0].get(), first) << "moved, not made again";
+    EXPECT_NEAR(first->position.x - at.x, 4 * 32.0f, 0.5f);
+    c.deinit();
+}
+
+// A drag turns the room so that its first door faces back against the
+// drag: the door then points opposite to where the drag alone would turn
+// a room without doors.
+TEST_F(ModesTest, ADragFacesTheFirstDoorAgainstIt)
+{
+    resize_floor(20, 20);
+    const int32_t door = standing_def(67, 32.0f, 32.0f, 0, 'D');
+    Layout& plain = layout(guest, 4, 4);
+    Layout& with_door = layout(guest, 4, 4);
+    add_to(with_door, door, 1, 0, 1, 0, 1);
+    const float door_angle = with_door.get_item(1)->angle1;
+    auto dragged = [&](Layout& l, float to_x, float to_y) {
+        CObjectRoom c;
+        room_cursor_at(c, l, 10 * 32.0f, 10 * 32.0f);
+        mouse_at(10 * 32.0f, 10 * 32.0f);
+        input.held[0] = true;
+        input.buttons[0].click_count = 1;
+        input.buttons[0].press_time = plat::get_tick_count() - 400;
+        int32_t sx = 0, sy = 0;
+        EXPECT_TRUE(world_view.camera3d->world_to_screen({to_x, to_y, 0.0f}, sx, sy));
+        input.x = sx, input.y = sy;
+        EXPECT_EQ(c.turn(), 1);
+        input.held[0] = false;
+        const float h = c.get_direction();
+        c.deinit();
+        return h;
+    };
+    const float targets[][2] = {{16 * 32.0f, 10 * 32.0f},
+                                {10 * 32.0f, 16 * 32.0f},
+                                {4 * 32.0f, 10 * 32.0f},
+                                {10 * 32.0f, 4 * 32.0f}};
+    for (const auto& t : targets) {
+        const float drag = dragged(plain, t[0], t[1]);
+        const float turned = dragged(with_door, t[0], t[1]);
+        // The door's heading in the room: the room's plus the door's own.
+        float d = std::fmod(turned + door_angle - (drag + pi), 2.0f * pi);
+        if (d < 0.0f)
+            d += 2.0f * pi;
+        EXPECT_TRUE(d < 0.02f || d > 2.0f * pi - 0.02f)
+            << t[0] << "," << t[1] << ": drag " << drag << " turned " << turned;
+    }
+}
+
+} // namespace
