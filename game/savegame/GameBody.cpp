@@ -6,8 +6,10 @@
 
 #include "en/GameClock.h"
 #include "firms/Opinion.h"
+#include "firms/Performance.h"
 #include "flow/AwardList.h"
 #include "flow/MessageCenter.h"
+#include "grounds/Land.h"
 #include "grounds/Pathway.h"
 #include "grounds/Pathways.h"
 #include "grounds/Place.h"
@@ -30,17 +32,6 @@ struct Section
     bool (*load)(File&);
 };
 
-// The land list is not saved yet, and it saves no free
-// list, so its empty form is the slot count alone.
-bool save_lands(File& f)
-{
-    return f.write_int(0) != 0;
-}
-bool load_lands(File& f)
-{
-    int32_t n = 0;
-    return save_lists::read_int(f, n) && n == 0;
-}
 bool save_opinions(File& f)
 {
     return OpinionList::save(f);
@@ -48,14 +39,6 @@ bool save_opinions(File& f)
 bool load_opinions(File& f)
 {
     return OpinionList::load(f);
-}
-bool save_performances(File& f)
-{
-    return save_lists::save_empty(f);
-}
-bool load_performances(File& f)
-{
-    return save_lists::load_empty(f);
 }
 
 const Section sections[] = {
@@ -89,7 +72,8 @@ const Section sections[] = {
     {save_firms, load_firms},
     {[](File& f) { return place_list.save(f) != 0; },
      [](File& f) { return place_list.load(f) != 0; }},
-    {save_lands, load_lands},
+    {[](File& f) { return land_list.save(f) != 0; },
+     [](File& f) { return land_list.load(f) != 0; }},
     {save_groups, load_groups},
     {save_units, load_units},
     {save_staff, load_staff},
@@ -98,7 +82,8 @@ const Section sections[] = {
      [](File& f) { return award_list.load(f) != 0; }},
     {[](File& f) { return message_center.save(f) != 0; },
      [](File& f) { return message_center.load(f) != 0; }},
-    {save_performances, load_performances},
+    {[](File& f) { return performance_list.save(f) != 0; },
+     [](File& f) { return performance_list.load(f) != 0; }},
     {[](File& f) { return world_view.save(f) != 0; },
      [](File& f) { return world_view.load(f) != 0; }},
     {[](File& f) { return view_input.save(f) != 0; },
