@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -312,8 +313,9 @@ public:
         StaffedRoomTest::SetUp();
         type(11, 11, 'F');
         type(25, 8, 'F');
+        // The kinds' dining tables, so tableware left on them counts.
         for (int32_t t : {46, 47, 48})
-            type(t, 1, 'F');
+            type(t, 14, 'F');
         seat_def = def(11);
         interactions(seat_def, {{0, 0, 0, 0, 1}});
         bench_def = def(25);
@@ -483,6 +485,66 @@ TEST_F(StaffTaskTest, TheRestaurantsListsTakeTheirOwnTasks)
     EXPECT_EQ(a.action.kind, 1) << "staff_a keeps its own";
     restaurant.cancel_task1_for(g.unit_number);
     EXPECT_EQ(a.action.kind, 0);
+}
+
+TEST_F(StaffTaskTest, ATableLeftToClearCallsItsOwnRoomsStaffOnce)
+{
+    auto& bar = room_of<RoomKind4>(4, 2, 2, 7, 7);
+    auto& dining = room_of<RoomKind3>(3, 10, 2, 15, 7);
+    auto& restaurant = room_of<RoomKind2>(2, 18, 2, 25, 9);
+    for (int i = 0; i < 2; ++i)
+        bar.add_staff(), dining.add_staff(), restaurant.add_staff_b();
+    restaurant.add_staff_a();
+    const std::vector<int32_t> everyone = {
+        bar.staff[0],          bar.staff[1],          dining.staff[0],      dining.staff[1],
+        restaurant.staff_b[0], restaurant.staff_b[1], restaurant.staff_a[0]};
+    auto on_task = [&](int32_t item) {
+        std::vector<int32_t> busy;
+        for (int32_t u : everyone) {
+            const Unit& m = *unit(u);
+            if (m.action.kind != 0) {
+                EXPECT_EQ(m.action.kind, RoomStaffedKind::task_clear_item);
+                EXPECT_EQ(m.action.target, item);
+                busy.push_back(u);
+            }
+        }
+        return busy;
+    };
+    const struct
+    {
+        const char* what;
+        Room* room;
+        int32_t table_type;
+        std::vector<int32_t> staff; // who may be sent; none for a table of another kind
+    } cases[] = {
+        {"bar", &bar, 47, {bar.staff[0], bar.staff[1]}},
+        {"dining room", &dining, 48, {dining.staff[0], dining.staff[1]}},
+        {"restaurant", &restaurant, 46, {restaurant.staff_b[0], restaurant.staff_b[1]}},
+        {"a coffee table in the bar", &bar, 48, {}},
+        {"a bar table in the restaurant", &restaurant, 47, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& t = dynamic_cast<ItemDiningTable&>(table(*c.room, c.table_type, 2));
+        item_array.process();
+        EXPECT_TRUE(on_task(t.number).empty()) << "a clean table calls nobody";
+
+        t.needs_clearing = 1;
+        item_array.process();
+        item_array.process();
+        const std::vector<int32_t> busy = on_task(t.number);
+        ASSERT_EQ(busy.size(), c.staff.empty() ? 0u : 1u) << "one member, once";
+        if (!c.staff.empty())
+            EXPECT_NE(std::find(c.staff.begin(), c.staff.end(), busy[0]), c.staff.end());
+
+        // Cleared, the table stays quiet; the member's task ends with it.
+        t.reset_tableware();
+        if (!busy.empty())
+            end_room_task(*unit(busy[0]));
+        item_array.process();
+        EXPECT_TRUE(on_task(t.number).empty());
+        c.room->forget_item(t.number);
+    }
 }
 
 TEST_F(StaffTaskTest, CookingGoesToOneOfTheIdleCooksAtStations)
