@@ -247,6 +247,103 @@ TEST_F(LayoutFileTest, LightsWithoutTheirHeightLineAndItemsOfSets)
     EXPECT_EQ(layout_list.get(made)->item_count(), 1) << "the set's item is not made again";
 }
 
+// Two areas and two chests, one in the second area: what the reading
+// layout refuses goes, the rest keeps its place and its area.
+TEST_F(LayoutFileTest, AreasAndItemsTheLayoutRefusesAreSkipped)
+{
+    type(5, 5, 'F');
+    const int32_t in_area = def(5, 64, 32);
+    const int32_t loose = def(5, 64, 32);
+    kind(15).max_price = 100;
+    kind(15).min_size = 3;
+    Layout& l = firm_layout(guest, 16, 8, "Suite");
+    area_in(l, 15, 1, 1, 4, 5);
+    const LayoutArea& second = area_in(l, 15, 6, 1, 10, 5);
+    ASSERT_NE(add_to(l, in_area, 7, 3, 8, 3, 0, second.number).number, 0);
+    ASSERT_NE(add_to(l, loose, 12, 3, 13, 3).number, 0);
+    const std::string t = text_of(0, l.number);
+    ASSERT_NE(t.find("Layout Area Pos = (1,1),(4,5)\n"), std::string::npos) << t;
+    ASSERT_NE(t.find("Item Layout Area Index = 2 \nItem Pos = (7.000000,3.000000)"),
+              std::string::npos)
+        << t;
+    auto edited = [&](std::initializer_list<std::pair<std::string, std::string>> edits) {
+        std::string e = t;
+        for (const auto& [from, to] : edits) {
+            const size_t at = e.find(from);
+            EXPECT_NE(at, std::string::npos) << from;
+            if (at != std::string::npos)
+                e.replace(at, from.size(), to);
+        }
+        return e;
+    };
+    const std::string first_pos = "Layout Area Pos = (1,1),(4,5)";
+    const std::string chest_pos = "Item Pos = (7.000000,3.000000)";
+    const std::string loose_pos = "Item Pos = (12.000000,3.000000)";
+    const struct
+    {
+        const char* what;
+        std::string text;
+        int32_t areas;
+        bool chest_kept, loose_kept;
+    } cases[] = {
+        {"as written", t, 2, true, true},
+        {"an item code we do not know", edited({{"Item Code = DEF2", "Item Code = NOPE"}}), 2, true,
+         false},
+        {"an area past the layout's edge", edited({{first_pos, "Layout Area Pos = (1,1),(4,8)"}}),
+         1, true, true},
+        {"an area before the layout's start",
+         edited({{first_pos, "Layout Area Pos = (-1,1),(4,5)"}}), 1, true, true},
+        {"an area turned inside out", edited({{first_pos, "Layout Area Pos = (4,1),(1,5)"}}), 1,
+         true, true},
+        {"an area below the kind's size", edited({{first_pos, "Layout Area Pos = (1,1),(2,5)"}}), 1,
+         true, true},
+        {"an area of a kind we do not know",
+         edited({{"Layout Area = KIND15\nLayout Area Rate = 0\n" + first_pos,
+                  "Layout Area = NOPE\nLayout Area Rate = 0\n" + first_pos}}),
+         1, true, true},
+        {"an area over the other, with the chest in it",
+         edited({{first_pos, "Layout Area Pos = (1,1),(6,5)"},
+                 {"Layout Area Pos = (6,1),(10,5)", "Layout Area Pos = (2,1),(9,5)"}}),
+         1, false, true},
+        {"a loose item inside an area", edited({{loose_pos, "Item Pos = (2.000000,3.000000)"}}), 2,
+         true, false},
+        {"an area's item outside it", edited({{chest_pos, "Item Pos = (12.000000,1.000000)"}}), 2,
+         false, true},
+        {"an item naming an area the file lacks",
+         edited({{"Item Layout Area Index = 2 ", "Item Layout Area Index = 5 "}}), 2, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Firm& f = other_firm();
+        LayoutText text{c.text};
+        LayoutFile entry;
+        int32_t made = 0;
+        ASSERT_TRUE(entry.read_into_firm(text, f.number, 1, made, nullptr));
+        ASSERT_EQ(f.layout_count(), 1);
+        const Layout& back = *layout_list.get(made);
+        EXPECT_EQ(back.area_count(), c.areas);
+        bool chest = false, other = false;
+        for (int32_t n = 1; n <= back.item_count(); ++n) {
+            const Item& it = *back.get_item(n);
+            if (it.def_number == in_area) {
+                chest = true;
+                EXPECT_EQ(it.rect_x1, 7);
+                const LayoutArea* a = layout_area_list.get(it.room_area);
+                ASSERT_NE(a, nullptr) << "the chest keeps its area";
+                EXPECT_EQ(a->x1, 6);
+                EXPECT_EQ(a->x2, 10);
+            } else if (it.def_number == loose) {
+                other = true;
+                EXPECT_EQ(it.rect_x1, 12);
+                EXPECT_EQ(it.room_area, 0);
+            }
+        }
+        EXPECT_EQ(back.item_count(), (c.chest_kept ? 1 : 0) + (c.loose_kept ? 1 : 0));
+        EXPECT_EQ(chest, c.chest_kept);
+        EXPECT_EQ(other, c.loose_kept);
+    }
+}
+
 // A layout with a wall lamp and a picture with their settings, a dyed
 // lamp, a set of two chairs and one pool tile: the tables it needs.
 class LayoutFileContentsTest : public LayoutFileTest
