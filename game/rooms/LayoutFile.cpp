@@ -345,7 +345,9 @@ bool read_layout_section(Reader& r, BlockState& s, char* name_buffer, const Firm
     if (!r.exact(layout_banner) || !r.code("Layout = ", kind) || !r.code("Layout Name = ", name))
         return false;
     s.kind = find_kind(kind);
-    if (s.kind == 0)
+    // The layout was made of the header's kind: a block of another would
+    // build a layout its own kind never checked.
+    if (s.kind == 0 || (s.target && s.target->kind != s.kind))
         return false;
     if (name.size() > LayoutFile::text_size)
         name.resize(LayoutFile::text_size);
@@ -1064,6 +1066,8 @@ bool LayoutFile::read_into_firm(LayoutText& text, int32_t firm_number, int32_t n
     for (int32_t i = 1; i <= count; ++i) {
         BlockState s;
         if (i == n) {
+            if (kinds[static_cast<size_t>(i - 1)] == 0)
+                return false;
             out_layout = firm->new_layout(kinds[static_cast<size_t>(i - 1)]);
             s.target = layout_list.get(out_layout);
             if (!s.target) {

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -441,6 +442,22 @@ public:
         std::sort(out.begin(), out.end());
         return out;
     }
+    // The live items, sets, layouts, areas and pools: what a refused read
+    // must leave as it found.
+    static std::array<int32_t, 5> live()
+    {
+        auto count = [](int32_t n, auto get) {
+            int32_t live = 0;
+            for (int32_t i = 1; i <= n; ++i)
+                live += get(i) ? 1 : 0;
+            return live;
+        };
+        return {count(item_array.count(), [](int32_t i) { return item_array.get(i); }),
+                count(item_set_array.count(), [](int32_t i) { return item_set_array.get(i); }),
+                count(layout_list.count(), [](int32_t i) { return layout_list.get(i); }),
+                count(layout_area_list.count(), [](int32_t i) { return layout_area_list.get(i); }),
+                count(pool_array.count(), [](int32_t i) { return pool_sys.get(i); })};
+    }
     template <class T> static const T* first_of(const Layout& l)
     {
         for (int32_t n = 1; n <= l.item_count(); ++n)
@@ -539,6 +556,84 @@ TEST_F(LayoutFileContentsTest, PartsTheLayoutCannotTakeAreSkipped)
     Firm& f = other_firm();
     EXPECT_EQ(read_back(replaced(t, "Pool Width = 2", "Pool Width = 3"), f), nullptr);
     EXPECT_EQ(f.layout_count(), 0);
+}
+
+TEST_F(LayoutFileContentsTest, OverlongCodesFailTheReadAndLongTextsAreCut)
+{
+    const std::string t = text_of(0, furnished().number);
+    const std::string over(257, 'Q'), full(256, 'Q');
+    const std::string header_kind = "Layout Number = 1\nLayout = KIND1\n";
+    const std::string block_kind = "Layout = KIND1\nLayout Name = ";
+    const size_t last_code = t.rfind("Item Code = DEF");
+    ASSERT_NE(last_code, std::string::npos);
+    const std::string last_item =
+        t.substr(0, last_code) + "Item Code = " + over + t.substr(t.find('\n', last_code));
+    const std::string area = "------ Layout Area ----- \nLayout Area = " + over +
+                             "\nLayout Area Rate = 0\nLayout Area Pos = (8,1),(12,5)\n"
+                             "Floor Texture = default\nCeiling Texture = default\n"
+                             "Wall Texture = default\n\n";
+    const struct
+    {
+        const char* what;
+        std::string text;
+    } refused[] = {
+        {"the header's kind",
+         replaced(t, header_kind, "Layout Number = 1\nLayout = " + over + "\n")},
+        {"the block's kind", replaced(t, block_kind, "Layout = " + over + "\nLayout Name = ")},
+        {"a texture", replaced(t, "Wall Texture = default", "Wall Texture = " + over)},
+        {"an area's kind",
+         replaced(t, "Layout Area Number = 0 \n------------------------\n\n",
+                  "Layout Area Number = 1 \n------------------------\n\n" + area)},
+        {"a set's code", replaced(t, "Set Code = DUO", "Set Code = " + over)},
+        {"the last item's code, after the others were made", last_item},
+        {"a header naming a kind we do not know",
+         replaced(t, header_kind, "Layout Number = 1\nLayout = NOPE\n")},
+        {"a header naming another kind than its block",
+         replaced(t, header_kind, "Layout Number = 1\nLayout = KIND2\n")},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        Firm& f = other_firm();
+        const auto before = live();
+        LayoutText text{c.text};
+        LayoutFile entry;
+        int32_t made = 5;
+        EXPECT_FALSE(entry.read_into_firm(text, f.number, 1, made, nullptr));
+        EXPECT_EQ(made, 0);
+        EXPECT_EQ(f.layout_count(), 0);
+        EXPECT_EQ(live(), before) << "nothing of the block is left behind";
+    }
+
+    // 256 characters are a code still: an unknown one is skipped, the rest
+    // of the layout read.
+    {
+        Firm& f = other_firm();
+        Layout* back =
+            read_back(replaced(replaced(t, "Wall Texture = default", "Wall Texture = " + full),
+                               "Set Code = DUO", "Set Code = " + full),
+                      f);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(int32_t{back->wall_texture}, 0);
+        EXPECT_EQ(back->item_set_count(), 0);
+        EXPECT_EQ(back->item_count(), 2) << "lamp and picture";
+    }
+
+    // Names and the description are cut at 80 characters.
+    const std::string long_name(200, 'n'), long_text(200, 'd');
+    std::string named = replaced(t, "Layout Name = Pool suite", "Layout Name = " + long_name);
+    named = replaced(named, "Name = Pool suite", "Name = " + long_name);
+    named = replaced(named, "Description = \n", "Description = " + long_text + "\n");
+    Firm& f = other_firm();
+    LayoutText text{named};
+    LayoutFile entry;
+    int32_t made = 0;
+    char name[LayoutFile::text_size + 1] = {};
+    ASSERT_TRUE(entry.read_into_firm(text, f.number, 1, made, name));
+    EXPECT_EQ(std::string(entry.name), long_name.substr(0, 80));
+    EXPECT_EQ(std::string(entry.description), long_text.substr(0, 80));
+    EXPECT_EQ(std::string(name), long_name.substr(0, 80));
+    EXPECT_EQ(layout_list.get(made)->name_text(), long_name.substr(0, 80));
+    EXPECT_EQ(layout_list.get(made)->item_count(), 4);
 }
 
 // The failure sentence the error box shows.
