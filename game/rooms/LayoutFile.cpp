@@ -962,7 +962,12 @@ bool report_write_failure()
 
 bool LayoutFile::write(int32_t kind, int32_t firm, int32_t layout, const char* text)
 {
-    return write_file(kind, firm, layout, text) || report_write_failure();
+    // A refused write keeps the entry telling what the old file holds.
+    const LayoutFile kept = *this;
+    if (write_file(kind, firm, layout, text))
+        return true;
+    *this = kept;
+    return report_write_failure();
 }
 
 bool LayoutFile::write_file(int32_t kind, int32_t firm, int32_t layout, const char* text)

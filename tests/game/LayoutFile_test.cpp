@@ -668,6 +668,84 @@ TEST_F(LayoutFileTest, AFailedWriteShowsItsSentence)
     EXPECT_NE(entry.time, 0u);
 }
 
+TEST_F(LayoutFileTest, AFailedOverwriteKeepsTheOldFileAndItsEntry)
+{
+    const char* sentence = "The layout could not be saved.";
+    dialog_res_sets.texts.collection.add("SAVELAY", "WriteFailed", sentence,
+                                         static_cast<int32_t>(std::strlen(sentence)));
+    TempDir dir;
+    Layout& l = firm_layout(guest, 6, 5, "Lobby");
+    const std::string target = dir / "lobby.lay", temp = target + ".tmp";
+    LayoutFile entry;
+    copy_path260(entry, target.c_str());
+    ASSERT_TRUE(entry.write(0, firm->number, l.number, "first"));
+    const auto bytes = [](const std::string& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string old = bytes(target);
+    ASSERT_NE(old.find("Name = Lobby\n"), std::string::npos);
+    l.set_name("Again");
+
+    const struct
+    {
+        const char* what;
+        void (*obstacle)(const std::string& temp);
+        bool temp_is_ours; // the writer made it, so it must be gone
+    } cases[] = {
+        {"the bytes cannot reach the disk",
+         [](const std::string& t) { fs::create_symlink("/dev/full", t); }, true},
+        {"the temporary file cannot be made",
+         [](const std::string& t) { fs::create_directories(t + "/busy"); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.obstacle(temp);
+        caught = "none";
+        error_handler.catcher = catch_text;
+        EXPECT_FALSE(entry.write(0, firm->number, l.number, "second"));
+        error_handler.catcher = nullptr;
+        EXPECT_EQ(caught, sentence);
+        EXPECT_EQ(bytes(target), old) << "the old file is kept whole";
+        EXPECT_STREQ(entry.name, "Lobby") << "the entry still tells what the file holds";
+        EXPECT_STREQ(entry.description, "first");
+        if (c.temp_is_ours)
+            EXPECT_FALSE(fs::exists(fs::symlink_status(temp))) << "nothing half-written is left";
+        fs::remove_all(temp);
+    }
+
+    // A folder in the file's place refuses the rename: it stays as it was.
+    const std::string folder = dir / "folder.lay";
+    fs::create_directories(folder);
+    std::ofstream(folder + "/inside") << "kept";
+    LayoutFile in_place;
+    copy_path260(in_place, folder.c_str());
+    EXPECT_FALSE(in_place.write(0, firm->number, l.number, ""));
+    EXPECT_EQ(bytes(folder + "/inside"), "kept");
+    EXPECT_FALSE(fs::exists(folder + ".tmp"));
+
+    // Paths are 259 characters at most: a longer one, cut to the entry's
+    // 260, is refused before anything is made.
+    const size_t room = 259 - dir.path().size() - 5;
+    const std::string longest = dir / (std::string(room, 'p') + ".lay");
+    ASSERT_EQ(longest.size(), 259u);
+    LayoutFile fits;
+    copy_path260(fits, longest.c_str());
+    EXPECT_TRUE(fits.write(0, firm->number, l.number, ""));
+    EXPECT_TRUE(fs::exists(longest));
+    for (const size_t extra : {1u, 40u}) {
+        SCOPED_TRACE(extra);
+        const std::string too_long = dir / (std::string(room + extra, 'p') + ".lay");
+        LayoutFile refused;
+        copy_path260(refused, too_long.c_str());
+        EXPECT_FALSE(refused.write(0, firm->number, l.number, ""));
+        size_t files = 0;
+        for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path()))
+            ++files;
+        EXPECT_EQ(files, 3u) << "lobby.lay, folder.lay and the longest name only";
+    }
+}
+
 TEST_F(LayoutFileTest, LockedAreaKindsArePaidForOnlyWhenTheBlockLoads)
 {
     kind(15).unlock_cost = 5000;
@@ -853,6 +931,7 @@ TEST_F(LayoutLibraryTest, TooLittleSpaceRefusesAndKeepsTheOldFile)
     EXPECT_FALSE(layout_library.save(guest, firm->number, l.number, "", 1));
     std::ifstream after(file("SING_001.lay"));
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(after), {}), kept) << "old file kept";
+    EXPECT_STREQ(layout_library.get(1)->name, "Renamed") << "the listing still tells the file";
 }
 
 TEST_F(LayoutLibraryTest, LoadingIntoAFirmRemembersThePath)
