@@ -100,6 +100,14 @@ public:
         EXPECT_TRUE(f.write_text(kind, firm->number, layout, description, out));
         return out;
     }
+    // The sentence of a failed save, put into the texts.
+    static const char* add_failure_sentence()
+    {
+        const char* sentence = "The layout could not be saved.";
+        dialog_res_sets.texts.collection.add("SAVELAY", "WriteFailed", sentence,
+                                             static_cast<int32_t>(std::strlen(sentence)));
+        return sentence;
+    }
     Firm& other_firm()
     {
         Firm& f = *firm_list.get(firm_list.append(new Firm()));
@@ -645,9 +653,7 @@ void catch_text(const char* text)
 
 TEST_F(LayoutFileTest, AFailedWriteShowsItsSentence)
 {
-    const char* sentence = "The layout could not be saved.";
-    dialog_res_sets.texts.collection.add("SAVELAY", "WriteFailed", sentence,
-                                         static_cast<int32_t>(std::strlen(sentence)));
+    const char* sentence = add_failure_sentence();
     TempDir dir;
     Layout& l = firm_layout(guest, 6, 5, "Lobby");
     LayoutFile entry;
@@ -670,9 +676,7 @@ TEST_F(LayoutFileTest, AFailedWriteShowsItsSentence)
 
 TEST_F(LayoutFileTest, AFailedOverwriteKeepsTheOldFileAndItsEntry)
 {
-    const char* sentence = "The layout could not be saved.";
-    dialog_res_sets.texts.collection.add("SAVELAY", "WriteFailed", sentence,
-                                         static_cast<int32_t>(std::strlen(sentence)));
+    const char* sentence = add_failure_sentence();
     TempDir dir;
     Layout& l = firm_layout(guest, 6, 5, "Lobby");
     const std::string target = dir / "lobby.lay", temp = target + ".tmp";
