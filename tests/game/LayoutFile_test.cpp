@@ -464,7 +464,7 @@ public:
                 count(item_set_array.count(), [](int32_t i) { return item_set_array.get(i); }),
                 count(layout_list.count(), [](int32_t i) { return layout_list.get(i); }),
                 count(layout_area_list.count(), [](int32_t i) { return layout_area_list.get(i); }),
-                count(pool_array.count(), [](int32_t i) { return pool_sys.get(i); })};
+                count(pool_sys.count(), [](int32_t i) { return pool_sys.get(i); })};
     }
     template <class T> static const T* first_of(const Layout& l)
     {
