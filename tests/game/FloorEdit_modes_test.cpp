@@ -5,6 +5,7 @@
 // its layout.
 #include "BuildFixture.h"
 
+#include "build/CObjectResizeRoom.h"
 #include "build/CObjectRoom.h"
 #include "en3d/Plane.h"
 #include "rooms/Layout.h"
@@ -128,6 +129,102 @@ TEST_F(ModesTest, ResizeModeSecondClickMovesARoomWithoutGuests)
     EXPECT_EQ(e.mode, FloorEdit::mode_select);
     EXPECT_EQ(r.lifted, 0);
     EXPECT_GT(r.x, 2);
+}
+
+// Mode 6: a double click removes a room not in use and clears the room and
+// layout selected, the mode staying; a room in use stays; a single click
+// selects the room.
+TEST_F(ModesTest, DeleteRoomModeRemovesARoomNotInUse)
+{
+    resize_floor(16, 16);
+    Layout& l = layout(guest, 3, 3);
+    Room& busy = room(l, 9, 9);
+    Room& r = room(l, 2, 2);
+    const int32_t gone = r.number;
+    pickable(r);
+    RoomSector busy_geometry;
+    busy_geometry.room = busy.number;
+    float bx = 0.0f, by = 0.0f;
+    floor->grid_point_to_world(10.5f, 10.5f, bx, by);
+    square_actor(busy_geometry, bx, by, 0.0f, 48.0f);
+    FloorEdit& e = edit();
+    e.highlight_floor(floor->number);
+    e.set_mode(FloorEdit::mode_delete_room);
+    EXPECT_EQ(click_at_cell(3, 3), 0);
+    EXPECT_EQ(e.selected_room, gone) << "a single click selects";
+    EXPECT_EQ(floor->room_count(), 2);
+
+    busy.occupied = 1;
+    mouse_at_cell(10, 10);
+    double_click();
+    EXPECT_EQ(frame(), 0);
+    no_click();
+    EXPECT_NE(room_list.get(busy.number), nullptr) << "a guest is inside";
+
+    e.select_layout(l.number);
+    e.select_room(gone);
+    mouse_at_cell(3, 3);
+    double_click();
+    EXPECT_EQ(frame(), 0);
+    no_click();
+    EXPECT_EQ(room_list.get(gone), nullptr);
+    EXPECT_EQ(floor->room_count(), 1);
+    EXPECT_EQ(e.selected_room, 0);
+    EXPECT_EQ(e.selected_layout, 0);
+    EXPECT_EQ(e.mode, FloorEdit::mode_delete_room);
+    busy.occupied = 0;
+}
+
+// The hand-overs between the room adjusting modes: a room area selected
+// in mode 8 goes to mode 10 with its cursor aimed at the area, a room
+// selected in mode 10 back to mode 8 aimed at the room; with neither
+// selected both stay.
+TEST_F(ModesTest, AdjustModesHandOverByWhatIsSelected)
+{
+    resize_floor(16, 16);
+    Layout& l = layout(guest, 6, 6);
+    LayoutArea& la = area_in(l, bath, 1, 1, 2, 2);
+    Room& r = room(l, 2, 2);
+    const RoomArea* ra = r.find_area(la.number);
+    ASSERT_NE(ra, nullptr);
+    FloorEdit& e = edit();
+    e.highlight_floor(floor->number);
+    const struct
+    {
+        int32_t from;
+        bool room, area;
+        int32_t to;
+    } cases[] = {
+        {FloorEdit::mode_resize_room, false, true, FloorEdit::mode_resize_room_area},
+        {FloorEdit::mode_resize_room_area, true, false, FloorEdit::mode_resize_room},
+        {FloorEdit::mode_resize_room, false, false, FloorEdit::mode_resize_room},
+        {FloorEdit::mode_resize_room_area, false, false, FloorEdit::mode_resize_room_area},
+    };
+    for (const auto& k : cases) {
+        e.set_mode(0);
+        e.clear_selection();
+        e.set_mode(k.from);
+        if (k.room)
+            e.select_room(r.number);
+        if (k.area)
+            e.select_room_area(ra->number);
+        mouse_at_cell(12, 12);
+        no_click();
+        EXPECT_EQ(frame(), k.to != k.from ? 1 : 0) << k.from;
+        EXPECT_EQ(e.mode, k.to) << k.from;
+        if (k.to == FloorEdit::mode_resize_room_area && k.to != k.from) {
+            auto* c = dynamic_cast<CObjectResizeRoomArea*>(e.cursor);
+            ASSERT_NE(c, nullptr);
+            EXPECT_EQ(c->target_area, ra->number);
+            EXPECT_EQ(c->floor, floor->number);
+        }
+        if (k.to == FloorEdit::mode_resize_room && k.to != k.from) {
+            auto* c = dynamic_cast<CObjectResizeRoom*>(e.cursor);
+            ASSERT_NE(c, nullptr);
+            EXPECT_EQ(c->target_room, r.number);
+        }
+    }
+    e.set_mode(0);
 }
 
 // The room cursor over a layout with a standing item, an item of letter O,
