@@ -67,8 +67,11 @@ public:
     // starts at, in radians.
     static float facing_for_camera(float heading);
     // On '[' or ']', the item before or after the ghost's among those of its
-    // type; 0 without the key, a floor or another item.
-    int32_t next_def_on_key() const;
+    // type that the floor's hotel and room kind room_kind take; 0 without
+    // the key, a floor or another item.
+    int32_t next_def_on_key(int32_t room_kind) const;
+    // The "firmtype" record of the cursor floor's firm; 0 for none.
+    int32_t floor_firm_type() const;
 
 protected:
     // The item copy i hangs on and moves with.

@@ -3,6 +3,7 @@
 #include "build/BuildScene.h"
 
 #include "dialog/DialogManager.h"
+#include "en/Input.h"
 #include "en3d/Actor.h"
 #include "en3d/SceneSector.h"
 #include "firms/Group.h"
@@ -27,6 +28,17 @@ CObjectItemSet::~CObjectItemSet()
 ItemSet* CObjectItemSet::ghost_set() const
 {
     return dynamic_cast<ItemSet*>(ghost);
+}
+
+int32_t CObjectItemSet::next_set_on_key(int32_t room_kind) const
+{
+    const uint16_t ch = input.ev_char;
+    const ItemSet* s = ghost_set();
+    if ((ch != '[' && ch != ']') || !s || !floor_list.get(floor))
+        return 0;
+    const int32_t next =
+        item_set_res.next_set(s->def_number, floor_firm_type(), ch == '[' ? -1 : 1, room_kind);
+    return next == s->def_number ? 0 : next;
 }
 
 void CObjectItemSet::deinit()
@@ -132,8 +144,9 @@ void CObjectItemSet::set_type(int32_t row_number, World* world)
             s->set_item(i, n);
         }
     }
-    create_footprint(static_cast<float>(std::max(row->width, row->height)) * Floor::cell_size /
-                     2.0f);
+    // Copies: the packed row's fields may lie off their alignment.
+    const int32_t w = row->width, h = row->height;
+    create_footprint(static_cast<float>(std::max(w, h)) * Floor::cell_size / 2.0f);
     set_ghost(s);
 }
 

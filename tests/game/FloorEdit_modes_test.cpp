@@ -5,9 +5,12 @@
 // its layout.
 #include "BuildFixture.h"
 
+#include "build/CObjectItemSet.h"
 #include "build/CObjectResizeRoom.h"
 #include "build/CObjectRoom.h"
 #include "en3d/Plane.h"
+#include "items/ItemSet.h"
+#include "items/ItemTables.h"
 #include "rooms/Layout.h"
 #include "rooms/LayoutArea.h"
 #include "rooms/Room.h"
@@ -19,6 +22,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -225,6 +229,121 @@ TEST_F(ModesTest, AdjustModesHandOverByWhatIsSelected)
         }
     }
     e.set_mode(0);
+}
+
+// '[' and ']' in modes 1 and 3 put up a cursor of the variant before or
+// after the ghost's, the mode staying; in a guest-room layout an extra
+// guest-room variant the player does not hold is passed over; a type with
+// no other variant changes nothing.
+TEST_F(ModesTest, VariantKeysPutUpTheNeighbouringVariant)
+{
+    const int32_t a = standing_def(5);
+    const int32_t b = def(5);
+    const int32_t extra = def(5);
+    const int32_t lone = standing_def(6);
+    const std::pair<int32_t, const char*> names[] = {
+        {a, "VARA"}, {b, "VARB"}, {extra, "VARC"}, {lone, "VARD"}};
+    for (const auto& [d, name] : names)
+        std::snprintf(tables.defs[static_cast<size_t>(d - 1)].head.name,
+                      sizeof tables.defs[0].head.name, "%s", name);
+    tables.defs[static_cast<size_t>(extra - 1)].extra_guest_room = 1;
+    item_res.build_indexes(item_res.count);
+    item_res.sort_name_index();
+    Layout& guest_layout = layout(guest, 4, 4);
+    FloorEdit& e = edit();
+    auto key = [&](uint16_t ch) {
+        mouse_at_cell(4, 4);
+        no_click();
+        input.ev_char = ch;
+        const int32_t r = frame();
+        input.ev_char = 0;
+        return r;
+    };
+    auto ghost_def = [&]() {
+        auto* c = dynamic_cast<CObjectItem*>(e.cursor);
+        const Item* g = c ? c->ghost_item() : nullptr;
+        return g ? g->def_number : 0;
+    };
+    const struct
+    {
+        int32_t from;
+        bool in_guest_layout;
+        uint16_t ch;
+        int32_t to; // 0: no change
+    } cases[] = {
+        {a, false, ']', b}, {b, false, ']', extra}, {extra, false, ']', a}, {a, false, '[', extra},
+        {b, true, ']', a},  {a, true, '[', b},      {lone, false, ']', 0},  {a, false, 'x', 0},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << k.from << " " << static_cast<char>(k.ch) << " " << k.in_guest_layout);
+        e.set_mode(0);
+        e.clear_selection();
+        if (k.in_guest_layout)
+            e.select_layout(guest_layout.number);
+        e.set_mode(FloorEdit::mode_place_item);
+        auto* c = dynamic_cast<CObjectItem*>(e.cursor);
+        ASSERT_NE(c, nullptr);
+        c->set_by_code(&world, code_of(k.from));
+        c->height = floor->position.z;
+        c->set_floor(floor->number);
+        const CObject* before = e.cursor;
+        EXPECT_EQ(key(k.ch), k.to ? 1 : 0);
+        EXPECT_EQ(e.mode, FloorEdit::mode_place_item);
+        EXPECT_EQ(ghost_def(), k.to ? k.to : k.from);
+        if (!k.to)
+            EXPECT_EQ(e.cursor, before) << "the same cursor";
+        if (k.to) {
+            EXPECT_EQ(e.cursor->floor, floor->number);
+            EXPECT_EQ(e.cursor->layout, e.selected_layout);
+        }
+    }
+
+    // Mode 3: two sets of one kind and one alone.
+    set_rows.assign(3, ItemSetRow{});
+    const char* set_names[] = {"SETA", "SETB", "SETC"};
+    for (size_t i = 0; i < set_rows.size(); ++i) {
+        ItemSetRow& r = set_rows[i];
+        r.head.number = static_cast<uint16_t>(i + 1);
+        std::snprintf(r.head.name, sizeof r.head.name, "%s", set_names[i]);
+        r.type_id = i < 2 ? 1 : 2;
+        r.width = 2, r.height = 1;
+        r.member_count = 2;
+        r.members[0].def = a;
+        r.members[1].def = a, r.members[1].x = 1;
+    }
+    item_set_res.records = reinterpret_cast<uint8_t*>(set_rows.data());
+    item_set_res.count = 3;
+    item_set_res.build_indexes(item_set_res.count);
+    item_set_res.sort_name_index();
+    const struct
+    {
+        const char* from;
+        uint16_t ch;
+        int32_t to; // 0: no change
+    } set_cases[] = {{"SETA", ']', 2}, {"SETB", '[', 1}, {"SETB", ']', 1}, {"SETC", ']', 0}};
+    for (const auto& k : set_cases) {
+        SCOPED_TRACE(testing::Message() << k.from << " " << static_cast<char>(k.ch));
+        e.set_mode(0);
+        e.set_mode(FloorEdit::mode_place_item_set);
+        auto* c = dynamic_cast<CObjectItemSet*>(e.cursor);
+        ASSERT_NE(c, nullptr);
+        c->set_by_code(&world, k.from);
+        c->height = floor->position.z;
+        c->set_floor(floor->number);
+        const int32_t from = c->ghost_set() ? c->ghost_set()->def_number : 0;
+        ASSERT_NE(from, 0);
+        EXPECT_EQ(key(k.ch), k.to ? 1 : 0);
+        EXPECT_EQ(e.mode, FloorEdit::mode_place_item_set);
+        auto* now = dynamic_cast<CObjectItemSet*>(e.cursor);
+        ASSERT_NE(now, nullptr);
+        ASSERT_NE(now->ghost_set(), nullptr);
+        EXPECT_EQ(now->ghost_set()->def_number, k.to ? k.to : from);
+        EXPECT_EQ(now->floor, floor->number);
+    }
+    e.set_mode(0);
+    item_set_res.free_indexes();
+    item_res.free_indexes();
 }
 
 // The room cursor over a layout with a standing item, an item of letter O,
