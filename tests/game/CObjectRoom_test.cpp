@@ -6,7 +6,9 @@
 #include "build/CObjectResizeRoom.h"
 #include "build/CObjectRoom.h"
 #include "build/CObjectRoomArea.h"
+#include "firms/FirmTables.h"
 #include "firms/Group.h"
+#include "firms/Opinion.h"
 #include "ilib/FormatText.h"
 #include "rooms/Layout.h"
 #include "rooms/LayoutArea.h"
@@ -16,7 +18,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -183,6 +187,47 @@ TEST_F(RoomCursorTest, RoomAreaCursorDrawsAnAreaInTheRoomOfItsLayout)
     EXPECT_EQ(drag_frame(5, 5, false), 0);
     EXPECT_EQ(e.mode, FloorEdit::mode_new_layout_area);
     EXPECT_EQ(r.area_count(), areas);
+}
+
+// The drawing cursor checks its rectangle without touching the layout
+// list: while the mouse drags, no layout is numbered or removed, and an
+// opinion about the number the next layout would take stands.
+TEST_F(RoomCursorTest, DrawingChecksLeaveTheLayoutListAlone)
+{
+    std::vector<OpinionRecord> types(Opinion::type_count);
+    for (int32_t t = 1; t <= Opinion::type_count; ++t) {
+        OpinionRecord& r = types[static_cast<size_t>(t - 1)];
+        r = OpinionRecord{};
+        r.head.number = static_cast<uint16_t>(t);
+        std::snprintf(r.head.name, sizeof r.head.name, "OP%d", t);
+        std::snprintf(r.text, sizeof r.text, "D%d %%1d", t);
+        r.letter = 'C';
+    }
+    opinion_res.records = reinterpret_cast<uint8_t*>(types.data());
+    opinion_res.count = Opinion::type_count;
+    OpinionList::clear();
+    layout(guest, 3, 3); // the list is not empty
+    const int32_t layouts = layout_list.count();
+    auto o = std::make_unique<Opinion>();
+    o->set(14, firm->number, layouts + 1, 0, 2, 1);
+    const int32_t standing = OpinionList::merge(std::move(o));
+    ASSERT_NE(standing, 0);
+
+    CObjectNewLayout& c = drawing(guest);
+    drag_frame(2, 2, true);
+    int32_t allowed = 0;
+    for (int32_t x = 3; x <= 7; ++x) {
+        drag_frame(x, 6, true);
+        allowed += c.can_place() ? 1 : 0;
+        EXPECT_EQ(layout_list.count(), layouts) << x;
+    }
+    EXPECT_GT(allowed, 0) << "the checks did pass";
+    EXPECT_FALSE(OpinionList::get(standing)->resolved()) << "no layout was removed";
+    EXPECT_EQ(drag_frame(7, 6, false), 1);
+    EXPECT_EQ(layout_list.count(), layouts + 1) << "the placed room's layout alone";
+    OpinionList::clear();
+    opinion_res.records = nullptr;
+    opinion_res.count = 0;
 }
 
 // The drawn sizes: half a unit a cell, along the floor's own axes.
