@@ -140,6 +140,7 @@ void CObjectItemSet::set_type(int32_t row_number, World* world)
     for (int32_t i = 0; i < row->members_held(); ++i) {
         const int32_t n = item_array.add_item(row->members[i].def);
         if (Item* it = item_array.get(n)) {
+            it->ghost = 1;
             it->set_world(world);
             s->set_item(i, n);
         }
