@@ -74,6 +74,10 @@ public:
     int32_t floor_firm_type() const;
 
 protected:
+    // On '[' or ']', the variant next (firm type, step) gives after from;
+    // 0 without the key, a floor or another variant.
+    int32_t variant_on_key(int32_t from,
+                           const std::function<int32_t(int32_t, int32_t)>& next) const;
     // The item copy i hangs on and moves with.
     virtual const Item* copy_anchor(size_t) const { return ghost_item(); }
     // Each copy put at its world position and direction for f, then back.

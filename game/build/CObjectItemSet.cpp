@@ -3,7 +3,6 @@
 #include "build/BuildScene.h"
 
 #include "dialog/DialogManager.h"
-#include "en/Input.h"
 #include "en3d/Actor.h"
 #include "en3d/SceneSector.h"
 #include "firms/Group.h"
@@ -32,13 +31,11 @@ ItemSet* CObjectItemSet::ghost_set() const
 
 int32_t CObjectItemSet::next_set_on_key(int32_t room_kind) const
 {
-    const uint16_t ch = input.ev_char;
     const ItemSet* s = ghost_set();
-    if ((ch != '[' && ch != ']') || !s || !floor_list.get(floor))
-        return 0;
-    const int32_t next =
-        item_set_res.next_set(s->def_number, floor_firm_type(), ch == '[' ? -1 : 1, room_kind);
-    return next == s->def_number ? 0 : next;
+    const int32_t from = s ? s->def_number : 0;
+    return variant_on_key(from, [&](int32_t firm_type, int32_t step) {
+        return item_set_res.next_set(from, firm_type, step, room_kind);
+    });
 }
 
 void CObjectItemSet::deinit()

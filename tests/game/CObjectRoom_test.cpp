@@ -1,6 +1,7 @@
 // The room cursors on the build bench: drawing a new room, placing rooms
 // of a layout, moving one and giving it back, and resizing by a corner.
 #include "BuildFixture.h"
+#include "OpinionTypes.h"
 
 #include "build/CObjectNewLayout.h"
 #include "build/CObjectResizeRoom.h"
@@ -194,15 +195,7 @@ TEST_F(RoomCursorTest, RoomAreaCursorDrawsAnAreaInTheRoomOfItsLayout)
 // opinion about the number the next layout would take stands.
 TEST_F(RoomCursorTest, DrawingChecksLeaveTheLayoutListAlone)
 {
-    std::vector<OpinionRecord> types(Opinion::type_count);
-    for (int32_t t = 1; t <= Opinion::type_count; ++t) {
-        OpinionRecord& r = types[static_cast<size_t>(t - 1)];
-        r = OpinionRecord{};
-        r.head.number = static_cast<uint16_t>(t);
-        std::snprintf(r.head.name, sizeof r.head.name, "OP%d", t);
-        std::snprintf(r.text, sizeof r.text, "D%d %%1d", t);
-        r.letter = 'C';
-    }
+    std::vector<OpinionRecord> types = opinion_test::complaint_types();
     opinion_res.records = reinterpret_cast<uint8_t*>(types.data());
     opinion_res.count = Opinion::type_count;
     OpinionList::clear();

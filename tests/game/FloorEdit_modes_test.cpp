@@ -300,20 +300,7 @@ TEST_F(ModesTest, VariantKeysPutUpTheNeighbouringVariant)
     }
 
     // Mode 3: two sets of one kind and one alone.
-    set_rows.assign(3, ItemSetRow{});
-    const char* set_names[] = {"SETA", "SETB", "SETC"};
-    for (size_t i = 0; i < set_rows.size(); ++i) {
-        ItemSetRow& r = set_rows[i];
-        r.head.number = static_cast<uint16_t>(i + 1);
-        std::snprintf(r.head.name, sizeof r.head.name, "%s", set_names[i]);
-        r.type_id = i < 2 ? 1 : 2;
-        r.width = 2, r.height = 1;
-        r.member_count = 2;
-        r.members[0].def = a;
-        r.members[1].def = a, r.members[1].x = 1;
-    }
-    item_set_res.records = reinterpret_cast<uint8_t*>(set_rows.data());
-    item_set_res.count = 3;
+    lend_pair_sets(a, {{"SETA", 1}, {"SETB", 1}, {"SETC", 2}});
     item_set_res.build_indexes(item_set_res.count);
     item_set_res.sort_name_index();
     const struct
