@@ -266,7 +266,7 @@ TEST_F(SnapTest, PoolPiecesOutdoorsStartOnFoursAndDragASimplePool)
         EXPECT_EQ(g.rect_x1, k.x1) << k.outdoors << " " << k.x << "," << k.y;
         EXPECT_EQ(g.rect_y1, k.y1) << k.outdoors << " " << k.x << "," << k.y;
         EXPECT_EQ(g.rect_x2, k.x1) << "the size stays";
-        const Pool* p = pool_array.get_as<Pool>(on.pool);
+        const Pool* p = pool_sys.get(on.pool);
         ASSERT_NE(p, nullptr) << "the floor got a pool";
         EXPECT_TRUE(p->is_simple());
         // The raster moved with the piece: its start is a tile's first cell.
@@ -275,8 +275,8 @@ TEST_F(SnapTest, PoolPiecesOutdoorsStartOnFoursAndDragASimplePool)
         p->tile_to_cell(tx, ty, cx, cy);
         EXPECT_EQ(cx, g.rect_x1) << k.x;
         EXPECT_EQ(cy, g.rect_y1) << k.y;
-        EXPECT_LT(tx, p->columns);
-        EXPECT_LT(ty, p->rows);
+        EXPECT_LT(tx, p->width);
+        EXPECT_LT(ty, p->height);
     }
 }
 
