@@ -4,6 +4,7 @@
 #include "menu/i_itemlistex.h"
 
 #include "build/CObject.h"
+#include "build/CObjectAddTile.h"
 #include "build/FloorEdit.h"
 #include "dialog/DialogManager.h"
 #include "en2d/DialogObject.h"
@@ -278,10 +279,12 @@ Floor* pool_place(const FloorEdit& fe, Layout*& layout, Room*& room)
     return floor_list.get(world_view.focus_floor);
 }
 
-CObject* start_tool(int32_t mode, Floor*& f, Layout*& l, Room*& r)
+CObject* start_tool(int32_t mode)
 {
     FloorEdit* fe = view_input.floor_edit;
-    f = fe ? pool_place(*fe, l, r) : nullptr;
+    Layout* l = nullptr;
+    Room* r = nullptr;
+    Floor* f = fe ? pool_place(*fe, l, r) : nullptr;
     if (!f || !fe->mode_allowed(mode))
         return nullptr;
     fe->set_mode(mode);
@@ -290,8 +293,13 @@ CObject* start_tool(int32_t mode, Floor*& f, Layout*& l, Room*& r)
         c->set_ghost(nullptr);
         c->height = f->position.z;
         c->set_floor(f->number);
-        if (l)
+        if (l) {
             c->layout = l->number;
+            if (auto* t = dynamic_cast<CObjectTile*>(c)) {
+                t->set_layout(l->number);
+                t->set_room(r->number);
+            }
+        }
     }
     return c;
 }
@@ -300,19 +308,13 @@ CObject* start_tool(int32_t mode, Floor*& f, Layout*& l, Room*& r)
 
 void ItemListEx::start_pool_tiles(int32_t shape, int32_t style)
 {
-    Floor* f = nullptr;
-    Layout* l = nullptr;
-    Room* r = nullptr;
-    start_tool(FloorEdit::mode_add_pool_tiles, f, l, r);
-    // The tile cursor takes the shape and style with its own set-up.
-    (void)shape;
-    (void)style;
+    if (auto* c = dynamic_cast<CObjectAddTile*>(start_tool(FloorEdit::mode_add_pool_tiles))) {
+        c->set_tile_kind(shape);
+        c->set_tile_variant(style);
+    }
 }
 
 void ItemListEx::start_pool_removal()
 {
-    Floor* f = nullptr;
-    Layout* l = nullptr;
-    Room* r = nullptr;
-    start_tool(FloorEdit::mode_delete_pool_tiles, f, l, r);
+    start_tool(FloorEdit::mode_delete_pool_tiles);
 }

@@ -6,9 +6,12 @@
 #include "LineListsTree.h"
 #include "game/BuildFixture.h"
 
+#include "build/CObjectAddTile.h"
 #include "build/CObjectItem.h"
 #include "dialog/Ui2dServicesDialog.h"
+#include "en/GameSys.h"
 #include "en/services/Ui2dServices.h"
+#include "en2d/DialogText.h"
 #include "menu/i_itemlistex.h"
 #include "support/DialogStore.h"
 #include "tables/FirmDefTables.h"
@@ -16,7 +19,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
+#include <deque>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -34,6 +40,7 @@ public:
     std::vector<FirmTypeRow> firm_types;
     FirmTypeRes firm_type_table;
     ItemListEx browser;
+    std::deque<std::string> names; // of the "_Selected" looks
     int32_t chair = 0, cheap_chair = 0, desk = 0, lamp = 0, dummy = 0;
 
     void SetUp() override
@@ -65,13 +72,63 @@ public:
             store->add(2, name, 0, 0, 300, 300, menu_test::mouse_flags, children);
         };
         group("ItemListEx", {"ItemListExItemClassList"});
-        group("ItemListExItemClassList", {manager, "ItemListExItemTypeList",
-                                          "ItemListExItemListTwo", "ItemListExItemListLightSet"});
+        group("ItemListExItemClassList",
+              {manager, "ItemListExItemTypeList", "ItemListExItemListTwo",
+               "ItemListExItemListLightSet", "ItemPoolMenu"});
+        describe_pool_menu();
         group("ItemListExItemTypeList", {manager, "ItemListExItemListOne"});
         for (const char* panel :
              {"ItemListExItemListOne", "ItemListExItemListTwo", "ItemListExItemListLightSet"})
             group(panel, {"ItemListExItemMenu", manager});
-        group("ItemListExItemMenu", {});
+        group("ItemListExItemMenu", {"ItemListExItemMenuModelShow", "ItemListExItemMenuUnitCost",
+                                     "ItemListExItemMenuAllRoomCost", "ItemListExItemMenuSize",
+                                     "ItemListExItemMenuMaintenanceCost"});
+        store->add(1, "ItemListExItemMenuModelShow", 10, 10, 110, 110, menu_test::mouse_flags);
+        for (const char* t : {"ItemListExItemMenuUnitCost", "ItemListExItemMenuAllRoomCost",
+                              "ItemListExItemMenuSize", "ItemListExItemMenuMaintenanceCost"})
+            store->add(3, t, 0, 130, 200, 20, menu_test::mouse_flags);
+        for (auto [key, value] : {std::pair{"Cost", "$%1d"}, {"Size", "%1f x %2f"}})
+            dialog_res_sets.texts.collection.add("ItemListEx", key, value,
+                                                 static_cast<int32_t>(std::strlen(value)));
+    }
+    void describe_pool_menu()
+    {
+        auto button = [&](const char* name) {
+            store->add(2, name, 0, 0, 30, 30, menu_test::mouse_flags,
+                       {names.emplace_back(std::string(name) + "_Selected").c_str()});
+            store->add(1, names.back().c_str(), 0, 0, 30, 30, menu_test::mouse_flags);
+        };
+        const char* types[] = {"ItemPoolMenuPoolTypePoolButton", "ItemPoolMenuPoolTypeGroundButton",
+                               "ItemPoolMenuPoolTypeDeleteButton"};
+        const char* shapes[] = {
+            "ItemPoolMenuPoolShapeStraightEdgesButton", "ItemPoolMenuPoolShapeDiagonalsButton",
+            "ItemPoolMenuPoolShapeTigitCurvesButton", "ItemPoolMenuPoolShapeLooseCurvesButton",
+            "ItemPoolMenuPoolShapeGroundButton"};
+        const char* styles[] = {"ItemPoolMenuPoolStyleButton1", "ItemPoolMenuPoolStyleButton2",
+                                "ItemPoolMenuPoolStyleButton3"};
+        for (const char* b : types)
+            button(b);
+        for (const char* b : shapes)
+            button(b);
+        for (const char* b : styles)
+            button(b);
+        store->add(2, "ItemPoolMenu", 0, 0, 300, 300, menu_test::mouse_flags,
+                   {types[0], types[1], types[2], "ItemPoolStyleMenu", "ItemPoolShapeMenu",
+                    "ItemPoolMenuCostsGroup"});
+        store->add(2, "ItemPoolShapeMenu", 0, 0, 300, 300, menu_test::mouse_flags,
+                   {shapes[0], shapes[1], shapes[2], shapes[3], shapes[4], "ItemPoolStyleMenu"});
+        store->add(2, "ItemPoolStyleMenu", 0, 0, 300, 300, menu_test::mouse_flags,
+                   {styles[0], styles[1], styles[2]});
+        store->add(2, "ItemPoolMenuCostsGroup", 0, 0, 300, 300, menu_test::mouse_flags,
+                   {"ItemPoolMenuBuildingCostMessageText",
+                    "ItemPoolMenuMonthlyMaintenanceCostMessageText"});
+        store->add(3, "ItemPoolMenuBuildingCostMessageText", 0, 0, 100, 20, menu_test::mouse_flags);
+        store->add(3, "ItemPoolMenuMonthlyMaintenanceCostMessageText", 0, 30, 100, 20,
+                   menu_test::mouse_flags);
+        for (auto [key, value] :
+             {std::pair{"BuildingCost", "build $%1d"}, {"MonthlyMaintenanceCost", "month $%1d"}})
+            dialog_res_sets.texts.collection.add("ItemListEx", key, value,
+                                                 static_cast<int32_t>(std::strlen(value)));
     }
     void tables_for_the_browser()
     {
@@ -259,6 +316,202 @@ TEST_F(ItemBrowserTest, OnlyAChangedPlaceRefillsAndTheAnchorsAnswerWhileShown)
     browser.hide();
     EXPECT_FALSE(browser.panel_visible(ItemListEx::panel_class));
     EXPECT_FALSE(browser.panel_visible(ItemListEx::panel_type));
+}
+
+// The item menu of list one while an entry is pointed at.
+class ItemBrowserPreviewTest : public ItemBrowserTest
+{
+public:
+    ItemListExItemMenu& menu() { return *browser.menu_a; }
+    static std::string text_of(uint32_t handle)
+    {
+        DialogText* t = nullptr;
+        return dialog_manager.find_text(handle, t) ? t->get_text() : "?";
+    }
+    ItemDef& row(int32_t d) { return tables.defs[static_cast<size_t>(d - 1)]; }
+};
+
+TEST_F(ItemBrowserPreviewTest, TheDistanceFollowsTheItemsSizeUnlessItNamesAZoom)
+{
+    const struct
+    {
+        float height_cells;
+        float zoom;
+        float distance;
+    } cases[] = {
+        {8.0f, 0.0f, 540.0f}, {1.0f, 0.0f, 135.0f}, {3.0f, 0.0f, 270.0f}, {8.0f, 321.5f, 321.5f}};
+    for (const auto& c : cases) {
+        row(chair).box[5] = c.height_cells * 32.0f;
+        row(chair).camera_zoom = c.zoom;
+        EXPECT_FLOAT_EQ(ItemListExItemMenu::item_distance(chair), c.distance)
+            << c.height_cells << " " << c.zoom;
+    }
+    EXPECT_EQ(ItemListExItemMenu::item_distance(0), 0.0f);
+}
+
+TEST_F(ItemBrowserPreviewTest, APointedItemShowsItsTurningPreviewAndCosts)
+{
+    row(chair).box[5] = 64.0f;
+    row(chair).maintenance = 7;
+    tables.types[chair_type - 1].placement = 'C';
+    browser.show();
+    browser.choose_class(chairs);
+    browser.choose_type(chair_type);
+    EXPECT_FALSE(shown(browser.one_menu)) << "nothing pointed at";
+    browser.set_one_hover_item(chair);
+    ASSERT_TRUE(shown(browser.one_menu));
+    ASSERT_NE(menu().item_preview, nullptr);
+    EXPECT_EQ(menu().item_preview->first_type, chair);
+    CameraView v{};
+    ASSERT_TRUE(menu().item_preview->get_camera_state(v));
+    // Hung from the ceiling: looked at from below, around its middle.
+    EXPECT_FLOAT_EQ(v.focus.z, -32.0f);
+    EXPECT_FLOAT_EQ(v.pitch, -0.5235988f);
+    EXPECT_EQ(menu().cost, 150);
+    EXPECT_EQ(menu().maintenance, 7);
+    EXPECT_EQ(text_of(menu().unit_cost_text), "$150");
+    EXPECT_EQ(text_of(menu().maintenance_text), "$7");
+    // A frame turns it by the frame's share of 15 degrees a second.
+    const float heading = v.heading;
+    const auto saved_ms = game_sys.frame_real_time;
+    game_sys.frame_real_time = 1000;
+    browser.update();
+    game_sys.frame_real_time = saved_ms;
+    menu().item_preview->get_camera_state(v);
+    EXPECT_NEAR(v.heading - heading, 0.2617994f, 1e-5f);
+
+    browser.set_one_hover_item(0);
+    EXPECT_FALSE(shown(browser.one_menu));
+    EXPECT_EQ(menu().item_preview, nullptr);
+}
+
+TEST_F(ItemBrowserPreviewTest, ASetSumsItsMembersAndReplacesTheItemsPreview)
+{
+    row(chair).cost = 100;
+    row(desk).cost = 250;
+    row(chair).maintenance = 5;
+    row(desk).maintenance = 7;
+    lend_pair_set(chair);
+    set_rows[0].members[1].def = desk;
+    set_rows[0].type_id = chair_type;
+    set_rows[0].class_id = chairs;
+    browser.show();
+    browser.choose_class(chairs);
+    browser.choose_type(chair_type);
+    browser.set_one_hover_item(chair);
+    ASSERT_NE(menu().item_preview, nullptr);
+    browser.set_one_hover_set(1);
+    EXPECT_EQ(menu().item_preview, nullptr);
+    ASSERT_NE(menu().set_preview, nullptr);
+    EXPECT_EQ(menu().set_preview->item_set, 1);
+    EXPECT_EQ(menu().cost, 350);
+    EXPECT_EQ(menu().maintenance, 12);
+    // Outside a layout one room pays.
+    EXPECT_EQ(menu().all_room_cost, 350);
+    EXPECT_EQ(text_of(menu().all_room_cost_text), "$350");
+}
+
+// The pool class's menu.
+class ItemPoolMenuTest : public ItemBrowserTest
+{
+public:
+    // A left click on the pool menu's button, and the menu's frame.
+    void click(int index)
+    {
+        DialogObject* o = Menu::object_of(browser.pool_buttons[index]);
+        ASSERT_NE(o, nullptr) << index;
+        o->buttons[0] = DialogObject::bits_released;
+        browser.process_pool_menu();
+        o->buttons[0] = 0;
+    }
+    static std::string text_of(uint32_t handle)
+    {
+        DialogText* t = nullptr;
+        return dialog_manager.find_text(handle, t) ? t->get_text() : "?";
+    }
+    std::vector<bool> shapes_shown() const
+    {
+        std::vector<bool> out;
+        for (int i = ItemListEx::first_shape_button; i < ItemListEx::first_style_a_button; ++i)
+            out.push_back(shown(browser.pool_buttons[i]));
+        return out;
+    }
+    CObjectAddTile* tile_cursor() { return dynamic_cast<CObjectAddTile*>(edit().cursor); }
+};
+
+constexpr int pool_button = 0, ground_button = 1, delete_button = 2;
+constexpr int tight_curves = ItemListEx::first_shape_button + 2; // shape 4
+
+TEST_F(ItemPoolMenuTest, PoolAndGroundOfferTheirShapesAndStyles)
+{
+    browser.show();
+    browser.choose_class(item_browser::class_pool);
+    ASSERT_TRUE(shown(browser.pool_menu));
+    EXPECT_FALSE(shown(browser.pool_shape_menu));
+    click(pool_button);
+    EXPECT_EQ(browser.pool_type, 1);
+    EXPECT_TRUE(shown(browser.pool_shape_menu));
+    EXPECT_EQ(shapes_shown(), (std::vector<bool>{true, true, true, true, false}));
+    EXPECT_FALSE(shown(browser.pool_style_menu_a));
+    click(tight_curves);
+    EXPECT_EQ(browser.pool_shape, 4);
+    EXPECT_TRUE(shown(browser.pool_style_menu_b));
+    // Another pool type drops the shape.
+    click(ground_button);
+    EXPECT_EQ(browser.pool_type, 2);
+    EXPECT_EQ(browser.pool_shape, 0);
+    EXPECT_FALSE(shown(browser.pool_style_menu_b));
+    EXPECT_EQ(shapes_shown(), (std::vector<bool>{false, false, false, false, true}));
+    EXPECT_TRUE(shown(browser.pool_style_menu_a));
+}
+
+TEST_F(ItemPoolMenuTest, AStyleStartsLayingTilesOfTheShapeAndStyle)
+{
+    browser.show();
+    browser.choose_class(item_browser::class_pool);
+    click(ground_button);
+    click(ItemListEx::first_style_a_button + 1);
+    EXPECT_EQ(edit().mode, FloorEdit::mode_add_pool_tiles);
+    ASSERT_NE(tile_cursor(), nullptr);
+    EXPECT_EQ(tile_cursor()->tile_kind, 1);
+    EXPECT_EQ(tile_cursor()->tile_variant, 2);
+    EXPECT_EQ(tile_cursor()->floor, floor->number);
+    EXPECT_FALSE(browser.is_visible());
+
+    edit().set_mode(0);
+    browser.show();
+    browser.choose_class(item_browser::class_pool);
+    click(pool_button);
+    click(tight_curves);
+    click(ItemListEx::first_style_b_button + 2);
+    EXPECT_EQ(edit().mode, FloorEdit::mode_add_pool_tiles);
+    ASSERT_NE(tile_cursor(), nullptr);
+    EXPECT_EQ(tile_cursor()->tile_kind, 4);
+    EXPECT_EQ(tile_cursor()->tile_variant, 3);
+
+    edit().set_mode(0);
+    browser.show();
+    browser.choose_class(item_browser::class_pool);
+    click(delete_button);
+    EXPECT_EQ(edit().mode, FloorEdit::mode_delete_pool_tiles);
+    EXPECT_FALSE(browser.is_visible());
+    edit().set_mode(0);
+}
+
+TEST_F(ItemPoolMenuTest, ThePointedPoolTypeShowsItsCosts)
+{
+    browser.show();
+    browser.choose_class(item_browser::class_pool);
+    EXPECT_FALSE(shown(browser.pool_costs_group));
+    browser.set_hover_pool(1);
+    EXPECT_TRUE(shown(browser.pool_costs_group));
+    EXPECT_EQ(text_of(browser.pool_cost_text), "build $1,000");
+    EXPECT_EQ(text_of(browser.pool_maintenance_text), "month $200");
+    browser.set_hover_pool(2);
+    EXPECT_EQ(text_of(browser.pool_cost_text), "build $400");
+    EXPECT_EQ(text_of(browser.pool_maintenance_text), "month $80");
+    browser.set_hover_pool(3);
+    EXPECT_FALSE(shown(browser.pool_costs_group));
 }
 
 } // namespace
