@@ -148,3 +148,14 @@ void MenuSupplier::show_end_game()
     if (menu_manager.get_menu(menu_end_game, m))
         menu_manager.show_menu(menu_end_game);
 }
+
+bool MenuSupplier::item_menu_mouse_over()
+{
+    return menu_manager.menu_set && set().item_menu.is_mouse_over();
+}
+
+void MenuSupplier::item_menu_set_layout_area(int32_t layout_area)
+{
+    if (menu_manager.menu_set)
+        set().item_menu.set_layout_area(layout_area);
+}

@@ -31,8 +31,8 @@ public:
     void show_end_game() override;
     // The build menus answer through these once they take the build mode's
     // calls; until then nothing is shown.
-    bool item_menu_mouse_over() override { return false; }
-    void item_menu_set_layout_area(int32_t) override {}
+    bool item_menu_mouse_over() override;
+    void item_menu_set_layout_area(int32_t layout_area) override;
     void room_type_list_fill(int32_t, int32_t) override {}
     void texture_list_fill(int32_t) override {}
     void buy_land_clear() override {}
