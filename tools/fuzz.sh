@@ -232,6 +232,8 @@ mkdir -p "$seeds/fuzz_dlgres"
 printf '[0001A]\r\nThe first text~\r\n[0002M]\r\nA title~\r\nIts text~\r\n[12x]\r\n[0003b]~~\r\n' \
   >"$seeds/fuzz_dlgres/texts"
 seed fuzz_sector "$game/MAP/DEMOW/DEMOW_S00.res"
+# The sandbox's start save beside the small one fuzz_seeds wrote.
+seed fuzz_savegame "$game/DEMOSBX1.SAV"
 "$bin/fuzz_seeds" tables "$seeds" "$game"
 # An animated model joined to its animation: the demo strip with its own
 # animation, from the source and from the cache, with an animation whose

@@ -355,7 +355,10 @@ void Dynarr::set_key(int32_t offset, int32_t type)
 
 int Dynarr::save(File& file) const
 {
-    SavedHeader h{capacity_,   grow_step_, current_, count_, int32_t(element_size_),
+    // The current index is written as a load sets it again (the first, or
+    // none when empty): a loaded array saves to the bytes it was read from.
+    const int32_t current = count_ > 0 ? 1 : 0;
+    SavedHeader h{capacity_,   grow_step_, current, count_, int32_t(element_size_),
                   key_offset_, key_type_,  0};
     if (!file.write(&h, sizeof h))
         return 0;

@@ -148,19 +148,140 @@ int File::try_open(const char* name, int block)
     return 1;
 }
 
+namespace {
+// A memory file's handle: open, but no handle of the platform.
+constexpr plat::FileHandle memory_handle = -2;
+} // namespace
+
+int File::create_memory(int block)
+{
+    return open_memory({}, block);
+}
+
+int File::open_memory(std::vector<uint8_t> bytes, int block)
+{
+    close();
+    std::snprintf(path, sizeof path, "%s", "(memory)");
+    show_errors = 0;
+    block_mode = block ? 1 : 0;
+    handle = memory_handle;
+    holding_ = true;
+    in_memory_ = true;
+    held_.adopt(std::move(bytes));
+    held_pos_ = 0;
+    return 1;
+}
+
+std::vector<uint8_t> File::take_bytes()
+{
+    std::vector<uint8_t> out;
+    if (in_memory_)
+        out = held_.take();
+    close();
+    return out;
+}
+
+void File::HeldBytes::adopt(std::vector<uint8_t> bytes)
+{
+    clear();
+    base_ = std::move(bytes);
+    size_ = static_cast<uint32_t>(base_.size());
+}
+
+void File::HeldBytes::clear()
+{
+    std::vector<uint8_t>().swap(base_);
+    blocks_.clear();
+    size_ = 0;
+}
+
+template <class Copy> void File::HeldBytes::span(uint32_t position, uint32_t n, Copy copy) const
+{
+    const auto base = static_cast<uint32_t>(base_.size());
+    uint32_t done = 0;
+    while (done < n) {
+        const uint32_t at = position + done;
+        uint8_t* bytes = nullptr;
+        uint32_t room = 0;
+        if (at < base) {
+            bytes = const_cast<uint8_t*>(base_.data()) + at;
+            room = base - at;
+        } else {
+            const uint32_t rel = at - base;
+            bytes = blocks_[rel / block_size].get() + rel % block_size;
+            room = block_size - rel % block_size;
+        }
+        const uint32_t take = std::min(room, n - done);
+        copy(bytes, done, take);
+        done += take;
+    }
+}
+
+bool File::HeldBytes::read(uint32_t position, void* out, uint32_t n) const
+{
+    if (position > size_ || size_ - position < n)
+        return false;
+    auto* to = static_cast<uint8_t*>(out);
+    span(position, n,
+         [&](uint8_t* bytes, uint32_t at, uint32_t k) { std::memcpy(to + at, bytes, k); });
+    return true;
+}
+
+void File::HeldBytes::write(uint32_t position, const void* in, uint32_t n)
+{
+    const uint32_t end = std::max(position + n, size_);
+    const auto base = static_cast<uint32_t>(base_.size());
+    // New blocks are not cleared: nothing reads a byte before it is written,
+    // and a gap is written with zeros below.
+    if (end > base) {
+        const size_t blocks = (end - base + block_size - 1) / block_size;
+        while (blocks_.size() < blocks)
+            blocks_.emplace_back(new uint8_t[block_size]);
+    }
+    if (position > size_)
+        span(size_, position - size_,
+             [](uint8_t* bytes, uint32_t, uint32_t k) { std::memset(bytes, 0, k); });
+    const auto* from = static_cast<const uint8_t*>(in);
+    span(position, n,
+         [&](uint8_t* bytes, uint32_t at, uint32_t k) { std::memcpy(bytes, from + at, k); });
+    size_ = end;
+}
+
+std::vector<uint8_t> File::HeldBytes::take()
+{
+    std::vector<uint8_t> out;
+    if (blocks_.empty()) {
+        out.swap(base_);
+    } else {
+        out.reserve(size_);
+        out.insert(out.end(), base_.begin(), base_.end());
+        std::vector<uint8_t>().swap(base_);
+        uint32_t left = size_ - static_cast<uint32_t>(out.size());
+        for (auto& b : blocks_) {
+            const uint32_t n = std::min(left, block_size);
+            out.insert(out.end(), b.get(), b.get() + n);
+            b.reset();
+            left -= n;
+        }
+    }
+    clear();
+    return out;
+}
+
 int File::commit()
 {
     if (handle == plat::invalid_file || !temp_path_[0])
         return 0;
-    // The held bytes in one write: a file cut short by a failing disk is
+    // The held bytes a run at a time: a file cut short by a failing disk is
     // caught here, before it can replace the target.
     bool ok = true;
     if (holding_) {
-        uint32_t done = 0;
-        const auto n = static_cast<uint32_t>(held_.size());
-        ok = n == 0 || (plat::file_write(handle, held_.data(), n, &done) && done == n);
+        ok = held_.each_run([&](const uint8_t* bytes, uint32_t n) {
+            uint32_t done = 0;
+            return n == 0 || (plat::file_write(handle, bytes, n, &done) && done == n);
+        });
         holding_ = false;
-        std::vector<uint8_t>().swap(held_);
+        held_.clear();
         held_pos_ = 0;
     }
     ok = ok && plat::file_flush(handle);
@@ -180,10 +301,14 @@ int File::commit()
 void File::close()
 {
     holding_ = false;
-    std::vector<uint8_t>().swap(held_);
+    held_.clear();
     held_pos_ = 0;
     ahead_.reset();
     ahead_pos_ = ahead_end_ = ahead_size_ = 0;
+    if (in_memory_) {
+        in_memory_ = false;
+        handle = -1;
+    }
     if (handle != plat::invalid_file) {
         plat::file_close(handle);
         handle = -1;
@@ -238,7 +363,7 @@ int32_t File::tell()
 
 void File::read_ahead(uint32_t bytes)
 {
-    if (handle == plat::invalid_file || ahead_size_)
+    if (handle == plat::invalid_file || ahead_size_ || holding_)
         return;
     ahead_file_pos_ = at_start_ ? 0 : plat::file_seek(handle, 0, plat::seek_current);
     ahead_size_ = std::max<uint32_t>(bytes, 1);
@@ -260,6 +385,15 @@ int32_t File::size()
 int File::read_raw(void* buffer, uint32_t n)
 {
     at_start_ = false;
+    if (holding_) {
+        // Held bytes read back as the file they will become.
+        if (!held_.read(held_pos_, buffer, n)) {
+            at_end_ = true;
+            return 0;
+        }
+        held_pos_ += n;
+        return 1;
+    }
     if (ahead_size_) {
         auto* out = static_cast<uint8_t*>(buffer);
         uint32_t done = 0;
@@ -294,10 +428,7 @@ int File::write_held(const void* buffer, uint32_t n)
     const uint64_t end = uint64_t(held_pos_) + n;
     if (end > INT32_MAX)
         return write_failed();
-    if (end > held_.size())
-        held_.resize(static_cast<size_t>(end));
-    if (n)
-        std::memcpy(held_.data() + held_pos_, buffer, n);
+    held_.write(held_pos_, buffer, n);
     held_pos_ = static_cast<uint32_t>(end);
     return 1;
 }
@@ -400,6 +531,10 @@ int File::read_at(void* buffer, int32_t n, int32_t position)
 {
     if (handle == plat::invalid_file || n < 0 || position < 0)
         return 0;
+    if (holding_) {
+        return held_.read(static_cast<uint32_t>(position), buffer, static_cast<uint32_t>(n)) ? 1
+                                                                                             : 0;
+    }
     int unseen = 0;
     for (;;) {
         uint32_t done = 0;

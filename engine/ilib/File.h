@@ -15,6 +15,7 @@
 // the commit they are held in memory and go to the disk in one write.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -58,6 +59,14 @@ public:
     // untouched (unless the disk failed syncing its folder); with show
     // errors set it is fatal.
     int commit();
+
+    // A file in memory only, with no name on the disk: its bytes are written
+    // and read as a create_safe holds them, and taken whole by take_bytes
+    // (for an image of something that must not touch the disk).
+    int create_memory(int block_mode);
+    int open_memory(std::vector<uint8_t> bytes, int block_mode);
+    // A memory file's bytes; the file is closed. Empty for any other file.
+    std::vector<uint8_t> take_bytes();
 
     void close();
     bool is_open() const { return handle != -1; }
@@ -152,6 +161,49 @@ private:
     char temp_path_[path_size + 8] = {}; // set while a create_safe is open
     bool at_end_ = false;                // the last raw read or skip met the end of the file
     bool holding_ = false;               // a create_safe's bytes wait in held_ for the commit
-    std::vector<uint8_t> held_;
+    bool in_memory_ = false;             // held_ is the whole file (create_memory, open_memory)
+
+    // The held bytes: a vector taken over whole (open_memory), then blocks
+    // of a fixed size that the writes fill. Growing never copies what was
+    // written, and no more than one block is held beyond the bytes.
+    class HeldBytes
+    {
+    public:
+        static constexpr uint32_t block_size = 1u << 20;
+
+        uint32_t size() const { return size_; }
+        void adopt(std::vector<uint8_t> bytes);
+        void clear();
+        // False for bytes past the end.
+        bool read(uint32_t position, void* out, uint32_t n) const;
+        // Grows as far as the bytes reach; a gap before them reads as zeros.
+        void write(uint32_t position, const void* in, uint32_t n);
+        // The bytes in one vector; they are no longer held.
+        std::vector<uint8_t> take();
+        // each(bytes, n) over the runs in order, until one returns false.
+        template <class Each> bool each_run(Each each) const
+        {
+            if (!base_.empty() && !each(base_.data(), static_cast<uint32_t>(base_.size())))
+                return false;
+            uint32_t left = size_ - static_cast<uint32_t>(base_.size());
+            for (const auto& b : blocks_) {
+                const uint32_t n = std::min(left, block_size);
+                if (!each(b.get(), n))
+                    return false;
+                left -= n;
+            }
+            return true;
+        }
+
+    private:
+        // copy(bytes at the position, offset in the caller's buffer, n) over
+        // the runs the range covers; the blocks must exist.
+        template <class Copy> void span(uint32_t position, uint32_t n, Copy copy) const;
+
+        std::vector<uint8_t> base_;
+        std::vector<std::unique_ptr<uint8_t[]>> blocks_;
+        uint32_t size_ = 0;
+    };
+    HeldBytes held_;
     uint32_t held_pos_ = 0;
 };

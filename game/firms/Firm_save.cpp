@@ -1,8 +1,8 @@
 // A firm's saved form: the record (with the kind's own bytes) as one block,
-// then its staff roster, its passes, its campaign list and its eight lists,
-// each when its slot is set. The inbox and the package list are rebuilt
-// empty (their owners save their contents); the world and the exterior
-// sector are the scene's and are set again when the firm is shown.
+// then its staff roster, its passes, its inbox, its campaign list, its
+// package list and its eight lists, each when its slot is set. The world
+// and the exterior sector are the scene's and are set again when the firm
+// is shown.
 #include "firms/Firm.h"
 
 #include "firms/AdCampaign.h"
@@ -16,6 +16,7 @@
 #include "ilib/Dynarr.h"
 #include "ilib/File.h"
 #include "ilib/PtrArray.h"
+#include "savegame/SaveLists.h"
 
 #include <cstring>
 #include <vector>
@@ -41,6 +42,35 @@ uint32_t FirmFields::*const list_slots[] = {
     &FirmFields::waiting_slot,        &FirmFields::services_slot,     &FirmFields::floors_slot,
     &FirmFields::outdoor_floors_slot, &FirmFields::layouts_slot,      &FirmFields::units_slot,
     &FirmFields::lifts_slot,          &FirmFields::staff_records_slot};
+
+// The package list: a plain slot count, per slot a plain int 1 and the
+// package or a plain int 0, then the free list.
+int save_packages(File& file, const PtrArray& list)
+{
+    return save_lists::save_slots(
+               file, list.count(), false, [&](int32_t n) { return list.get_as<Package>(n); },
+               [](const Package&) { return 1; },
+               [&](const Package& p) { return p.save(file) != 0; }) &&
+           list.save_free_list(file);
+}
+
+bool load_packages(File& file, PtrArray& list)
+{
+    return save_lists::load_slots(
+               file, false, [&] { list.add_blank(1); },
+               [&](int32_t marker) {
+                   Package* p = marker == 1 ? list.get_as<Package>(list.add_new()) : nullptr;
+                   if (!p)
+                       return false;
+                   const int16_t n = p->number;
+                   if (!p->load(file))
+                       return false;
+                   // Its number is its slot's.
+                   p->number = n;
+                   return true;
+               }) &&
+           save_lists::load_free_list(file, list, [&](int32_t n) { return list.get(n) != nullptr; });
+}
 
 } // namespace
 
@@ -70,7 +100,11 @@ int Firm::save(File& file) const
     for (int32_t i = 0; i < pass_count && i < max_passes; ++i)
         if (passes[i] && !passes[i]->save(file))
             return 0;
+    if (inbox && !inbox->save(file))
+        return 0;
     if (campaigns && !campaigns->save(file))
+        return 0;
+    if (packages && !save_packages(file, *packages))
         return 0;
     for (int32_t i = 0; i < 8; ++i)
         if (const auto& list = *lists_of(self, i); list && !saved_image::save_list(file, *list))
@@ -97,8 +131,10 @@ int Firm::load(File& file)
         (!saved_image::check(image.uniform_style, 1, 3, w, "uniform style") ||
          !saved_image::check(image.uniform_variant, 1, 4, w, "uniform variant")))
         return 0;
-    for (int32_t i = 0; i < max_passes; ++i)
-        if ((i < image.pass_count) != (image.pass_slots[i] != 0)) {
+    // A pass removed from among the others leaves an empty slot; none lies
+    // past the count.
+    for (int32_t i = image.pass_count; i < max_passes; ++i)
+        if (image.pass_slots[i] != 0) {
             saved_image::refuse(w, "pass slots");
             return 0;
         }
@@ -111,13 +147,25 @@ int Firm::load(File& file)
             return 0;
     }
     for (int32_t i = 0; i < image.pass_count; ++i) {
+        if (!image.pass_slots[i])
+            continue;
         read.passes[i] = new TimedRecord();
         if (!read.passes[i]->load(file))
+            return 0;
+    }
+    if (image.inbox_slot) {
+        read.inbox = std::make_unique<MessageInbox>();
+        if (!read.inbox->load(file))
             return 0;
     }
     if (image.campaigns_slot) {
         read.campaigns = std::make_unique<AdCampaignList>();
         if (!read.campaigns->load(file))
+            return 0;
+    }
+    if (image.packages_slot) {
+        read.packages = std::make_unique<PtrArray>(list_grow_step, 0, PtrArray::kind_of<Package>());
+        if (!load_packages(file, *read.packages))
             return 0;
     }
     for (int32_t i = 0; i < 8; ++i) {
@@ -142,14 +190,8 @@ int Firm::load(File& file)
     campaigns = std::move(read.campaigns);
     for (int32_t i = 0; i < 8; ++i)
         *lists_of(*this, i) = std::move(*lists_of(read, i));
-    inbox.reset();
-    if (image.inbox_slot) {
-        inbox = std::make_unique<MessageInbox>();
-        inbox->init(number);
-    }
-    packages.reset();
-    if (image.packages_slot)
-        packages = std::make_unique<PtrArray>(list_grow_step, 0, PtrArray::kind_of<Package>());
+    inbox = std::move(read.inbox);
+    packages = std::move(read.packages);
     room_index.reset();
     return 1;
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+class File;
 class Unit;
 
 // A prop of a performance kind, placed relative to the stage.
@@ -72,6 +73,10 @@ public:
     void stop_if_running();
     // The unit of performer n (1-based); none when it names none.
     Unit* get_performer(int32_t n) const;
+    // The saved record (Performance_save.cpp); 1 on success, a refused
+    // record leaves the performance as it was.
+    int save(File& file) const;
+    int load(File& file);
 };
 
 class PerformanceGList
@@ -86,6 +91,9 @@ public:
     // by their times, which the performances fill.
     void init() {}
     void frame_step() {}
+    // The performances' section of a saved game; 1 on success.
+    int save(File& file) const;
+    int load(File& file);
 
 private:
     PtrArray list_;

@@ -137,17 +137,14 @@ int Floor::save(File& file)
     r.cells = slot(cells), r.items = slot(items), r.item_sets = slot(item_sets);
     r.rooms = slot(rooms), r.windows = slot(windows);
     r.window_count = window_count, r.window_capacity = window_capacity;
-    r.shown = shown, r.sector_lights_dirty = sector_lights_dirty, r.own_item = own_item;
-    r.sector = slot(sector), r.ambient_light = slot(ambient_light);
-    r.directional_light = slot(directional_light), r.reflection = slot(reflection_texture);
+    // The run-time words (shown and highlighted, the scene's sector and
+    // lights, the tiles, the world sector, the path grid) go out as 0, as a
+    // load leaves them: a loaded floor saves to the bytes it was read from.
+    r.sector_lights_dirty = sector_lights_dirty, r.own_item = own_item;
     r.pool = pool, r.pathway = pathway;
     r.floor_texture = floor_texture, r.ceiling_texture = ceiling_texture;
     r.inner_wall_texture = inner_wall_texture, r.outer_wall_texture = outer_wall_texture;
-    r.wall_top_texture = wall_top_texture, r.highlighted = highlighted;
-    r.tiles = slot(tiles), r.tiles_across = tiles_across, r.tiles_down = tiles_down;
-    r.world_sector = slot(world_sector);
-    r.reserved[0] = reserved_words[0], r.reserved[1] = reserved_words[1];
-    r.path_grid = slot(path_grid);
+    r.wall_top_texture = wall_top_texture;
     if (!file.write(&r, sizeof r))
         return 0;
     if (cells && !file.write(cells, width * height * static_cast<int32_t>(sizeof(FloorGridCell))))

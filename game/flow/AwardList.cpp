@@ -110,10 +110,16 @@ int AwardList::load(File& file)
     std::vector<uint8_t> won(won_.size() + 1, 0);
     if (!saved_image::read(file, won.data(), type_count(), what))
         return 0;
-    std::vector<AwardRecord> records(static_cast<size_t>(n));
-    for (AwardRecord& r : records)
-        if (!saved_image::read(file, &r, sizeof r, what))
+    // Grown as the records come; a type past the won flags would index
+    // beyond them.
+    std::vector<AwardRecord> records;
+    for (int32_t i = 0; i < n; ++i) {
+        AwardRecord r{};
+        if (!saved_image::read(file, &r, sizeof r, what) ||
+            !saved_image::check(r.type, 1, type_count(), what, "award type"))
             return 0;
+        records.push_back(r);
+    }
     records_ = std::move(records);
     std::memcpy(rated100, flags, sizeof rated100);
     won.pop_back();

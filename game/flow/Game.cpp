@@ -367,31 +367,26 @@ namespace {} // namespace
 
 bool Game::load_keeping_game(const char* path)
 {
-    // The running game goes aside first, so that a refused file leaves the
-    // player in the game they had.
-    const std::string keep_name = std::string(user_folder) + "SAVE\\KEEP.TMP";
-    const char* keep_path = keep_name.c_str();
+    // The running game goes aside into memory first, so that a refused file
+    // leaves the player in the game they had.
     GameFile keep;
-    keep.set_path(keep_path);
-    const bool kept = keep.save();
+    std::vector<uint8_t> image;
+    const bool kept = keep.save_image(image);
     game_file_list.clear_last_error();
     GameFile file;
     file.set_path(path);
     free_systems();
     init_systems();
     game_sys.refresh();
-    if (file.load()) {
-        File::remove(keep_path);
+    if (file.load())
         return true;
-    }
     char failure[GameFileList::last_error_size];
     std::snprintf(failure, sizeof failure, "%s",
                   game_file_list.last_error[0] ? game_file_list.last_error : "Error loading file.");
     free_systems();
     init_systems();
     if (kept)
-        keep.load();
-    File::remove(keep_path);
+        keep.load_image(std::move(image));
     game_file_list.clear_last_error();
     game_file_list.set_last_error(failure);
     error_handler.error_box("%s", failure);

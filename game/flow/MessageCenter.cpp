@@ -453,11 +453,14 @@ int MessageCenter::load(File& file)
     const int16_t m = file.read_short();
     if (!saved_image::check(m, 0, 32767, what, "count"))
         return 0;
-    std::vector<std::unique_ptr<GameMessage>> read(static_cast<size_t>(m));
-    for (auto& g : read) {
-        g = std::make_unique<GameMessage>();
+    // Grown as the records come, so that a count the file cannot hold
+    // costs no more than the file.
+    std::vector<std::unique_ptr<GameMessage>> read;
+    for (int16_t i = 0; i < m; ++i) {
+        auto g = std::make_unique<GameMessage>();
         if (!g->load_record(file))
             return 0;
+        read.push_back(std::move(g));
     }
     held_ = std::move(read);
     active = state;

@@ -222,11 +222,13 @@ int MessageInbox::load(File& file)
     const int16_t q = file.read_short();
     if (!saved_image::check(q, 0, 32767, what, "queue length"))
         return 0;
-    std::vector<std::unique_ptr<Message>> read_queue(static_cast<size_t>(q));
-    for (auto& m : read_queue) {
-        m = std::make_unique<Message>();
+    // Grown as the records come, as the message centre's.
+    std::vector<std::unique_ptr<Message>> read_queue;
+    for (int16_t i = 0; i < q; ++i) {
+        auto m = std::make_unique<Message>();
         if (!m->load_record(file))
             return 0;
+        read_queue.push_back(std::move(m));
     }
     ring.delete_all();
     for (int32_t n = 1; n <= read_ring.count; ++n) {

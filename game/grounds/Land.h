@@ -191,6 +191,10 @@ public:
     // A land of the row for the place, without looking the name up (the
     // save game, tests); its number, 0 when the row has no grid.
     int32_t add_for_row(int32_t place, int32_t row);
+    // The lands' section of a saved game (LandList_save.cpp); a load
+    // empties the list first. 1 on success.
+    int save(File& file) const;
+    int load(File& file);
 
 private:
     // Places may outlive the list at the program's end; they then have

@@ -132,7 +132,6 @@ void Pool::owner_bounds(int32_t& x, int32_t& y, int32_t& w, int32_t& h) const
 
 namespace {
 
-
 template <class F> void each_tile_rect(const Pool& p, F f)
 {
     for (int32_t ty = 0; ty < p.rows; ++ty)

@@ -181,7 +181,9 @@ int Town::load(File& file)
     TOWN_ARRAYS(COPY_ARRAY)
 #undef COPY_ARRAY
 #undef COPY_SCALAR
-    hotels.clear(1);
+    // The room the list had, so that the game saves again as it was saved.
+    hotels.clear(0);
+    hotels.set_capacity(read_hotels.capacity());
     for (int32_t n = 1; n <= read_hotels.count(); ++n)
         hotels.add(read_hotels.element(n));
     return 1;

@@ -556,16 +556,16 @@ int Room::save(File& file)
     r.number = number, r.layout = layout, r.floor = floor, r.type_code = type_code;
     r.guest_unit = guest_unit, r.customer = customer, r.direction = direction;
     r.width = width, r.height = height, r.x = x, r.y = y;
-    r.built = built, r.lifted = lifted, r.shown = shown, r.walls_counted = walls_counted;
+    r.built = built, r.lifted = lifted, r.walls_counted = walls_counted;
     r.border_reserved = border_reserved, r.occupied = occupied;
     r.number_on_floor = number_on_floor, r.lights_on = lights_on, r.dye = dye;
     std::memcpy(r.month_stats, month_stats, sizeof r.month_stats);
     std::memcpy(r.spare74, spare74, sizeof r.spare74);
     std::memcpy(r.last_month, last_month_stats, sizeof r.last_month);
     std::memcpy(r.spare114, spare114, sizeof r.spare114);
-    // References are written as 0: they mean nothing in a file.
-    r.relight = relight, r.highlight = highlight;
-    r.columns = columns, r.rows = rows;
+    // References and the run-time words (shown, highlight, the cell table)
+    // are written as 0: they mean nothing in a file.
+    r.relight = relight;
     r.items = items ? 1 : 0, r.item_sets = item_sets ? 1 : 0, r.areas = areas ? 1 : 0;
     r.pool = pool;
     if (!file.write(&r, sizeof r))

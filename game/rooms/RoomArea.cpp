@@ -480,13 +480,13 @@ static_assert(offsetof(AreaRecord, sector) == 47 && offsetof(AreaRecord, columns
 int RoomArea::save(File& file) const
 {
     AreaRecord r{};
-    r.spare0 = spare0, r.lifted = lifted, r.built = built, r.walls_counted = walls_counted;
+    r.spare0 = spare0, r.lifted = lifted, r.walls_counted = walls_counted;
     r.border_reserved = border_reserved, r.number = number, r.room = room;
     r.layout_area = layout_area, r.kind = kind;
     r.x1 = x1, r.y1 = y1, r.x2 = x2, r.y2 = y2;
-    r.display_mode = display_mode, r.needs_relight = needs_relight, r.highlight = highlight;
-    // References are written as 0: they mean nothing in a file.
-    r.columns = columns, r.rows = rows;
+    r.display_mode = display_mode, r.needs_relight = needs_relight;
+    // References and the run-time words (built, highlight, the cell table)
+    // are written as 0: they mean nothing in a file.
     if (!file.write(&r, sizeof r))
         return 0;
     const int32_t own = own_size();

@@ -6,8 +6,10 @@
 
 #include "en/GameClock.h"
 #include "firms/Opinion.h"
+#include "firms/Performance.h"
 #include "flow/AwardList.h"
 #include "flow/MessageCenter.h"
+#include "grounds/Land.h"
 #include "grounds/Pathways.h"
 #include "ilib/File.h"
 #include "rooms/Layout.h"
@@ -27,8 +29,8 @@ struct Section
     bool (*load)(File&);
 };
 
-// Not built in this program yet: their lists have no objects, and the
-// empty form is all a file can hold for them.
+// Pools, their tiles and places keep no saved form yet: their lists have
+// no objects, and the empty form is all a file can hold for them.
 bool save_pool_tiles(File& f)
 {
     return save_lists::save_empty(f);
@@ -45,17 +47,6 @@ bool load_places(File& f)
 {
     return save_lists::load_empty(f);
 }
-// Lands hang on places, which are not saved yet: the land list saves no free
-// list, so its empty form is the slot count alone.
-bool save_lands(File& f)
-{
-    return f.write_int(0) != 0;
-}
-bool load_lands(File& f)
-{
-    int32_t n = 0;
-    return save_lists::read_int(f, n) && n == 0;
-}
 bool save_opinions(File& f)
 {
     return OpinionList::save(f);
@@ -63,14 +54,6 @@ bool save_opinions(File& f)
 bool load_opinions(File& f)
 {
     return OpinionList::load(f);
-}
-bool save_performances(File& f)
-{
-    return save_lists::save_empty(f);
-}
-bool load_performances(File& f)
-{
-    return save_lists::load_empty(f);
 }
 
 const Section sections[] = {
@@ -102,7 +85,8 @@ const Section sections[] = {
     {[](File& f) { return pathways.save(f) != 0; }, [](File& f) { return pathways.load(f) != 0; }},
     {save_firms, load_firms},
     {save_places, load_places},
-    {save_lands, load_lands},
+    {[](File& f) { return land_list.save(f) != 0; },
+     [](File& f) { return land_list.load(f) != 0; }},
     {save_groups, load_groups},
     {save_units, load_units},
     {save_staff, load_staff},
@@ -111,7 +95,8 @@ const Section sections[] = {
      [](File& f) { return award_list.load(f) != 0; }},
     {[](File& f) { return message_center.save(f) != 0; },
      [](File& f) { return message_center.load(f) != 0; }},
-    {save_performances, load_performances},
+    {[](File& f) { return performance_list.save(f) != 0; },
+     [](File& f) { return performance_list.load(f) != 0; }},
     {[](File& f) { return world_view.save(f) != 0; },
      [](File& f) { return world_view.load(f) != 0; }},
     {[](File& f) { return view_input.save(f) != 0; },

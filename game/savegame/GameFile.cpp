@@ -13,6 +13,7 @@
 #include "savegame/GameFileList.h"
 #include "win32/Clock.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -206,14 +207,31 @@ bool GameFile::peek(File& file)
 bool GameFile::load()
 {
     File file;
-    if (!file.try_open(path, 1)) {
+    if (!file.try_open(path, 0)) {
         set_last_error("Error opening file.");
         return false;
     }
-    // The whole file in memory once; every read is bounded by what is left.
+    // The whole file in memory once: every read is bounded by what is left,
+    // and the sections' look-backs cost no reads of the disk.
     const int32_t size = file.size();
-    if (size > 0)
-        file.read_ahead(static_cast<uint32_t>(size));
+    std::vector<uint8_t> bytes(static_cast<size_t>(std::max(size, 0)));
+    if (size > 0 && !file.read(bytes.data(), size)) {
+        set_last_error("Error loading file.");
+        return false;
+    }
+    file.close();
+    return load_image(std::move(bytes));
+}
+
+bool GameFile::load_image(std::vector<uint8_t> bytes)
+{
+    File file;
+    file.open_memory(std::move(bytes), 1);
+    return load_from(file);
+}
+
+bool GameFile::load_from(File& file)
+{
     if (!load_header(file)) {
         set_last_error("Error loading file.");
         return false;
@@ -249,22 +267,45 @@ bool GameFile::save()
         set_last_error("Error saving file.");
         return false;
     }
-    flags = fresh.flags;
-    save_time = fresh.save_time;
-    local_time = fresh.local_time;
-    screen = fresh.screen;
-    screen_byte2 = fresh.screen_byte2;
-    scenario = fresh.scenario;
-    campaign_chapter = fresh.campaign_chapter;
-    reserved = fresh.reserved;
-    game_day = fresh.game_day;
-    game_minute = fresh.game_minute;
-    rating = fresh.rating;
-    item_code_count = fresh.item_code_count;
-    item_codes = std::move(fresh.item_codes);
-    set_code_count = fresh.set_code_count;
-    set_codes = std::move(fresh.set_codes);
+    take_header(fresh);
     return true;
+}
+
+bool GameFile::save_image(std::vector<uint8_t>& out)
+{
+    GameFile fresh;
+    std::memcpy(fresh.path, path, sizeof path);
+    std::memcpy(fresh.name, name, sizeof name);
+    fresh.fill_header();
+    File file;
+    file.create_memory(1);
+    if (!fresh.write_header(file) || !game_body_save(file)) {
+        set_last_error("Error saving file.");
+        return false;
+    }
+    out = file.take_bytes();
+    take_header(fresh);
+    return true;
+}
+
+void GameFile::take_header(GameFile& from)
+{
+    flags = from.flags;
+    save_time = from.save_time;
+    local_time = from.local_time;
+    screen = from.screen;
+    screen_byte2 = from.screen_byte2;
+    scenario = from.scenario;
+    campaign_chapter = from.campaign_chapter;
+    reserved = from.reserved;
+    game_day = from.game_day;
+    game_minute = from.game_minute;
+    rating = from.rating;
+    item_code_count = from.item_code_count;
+    item_codes = std::move(from.item_codes);
+    set_code_count = from.set_code_count;
+    set_codes = std::move(from.set_codes);
+    from.item_code_count = from.set_code_count = 0;
 }
 
 bool GameFile::check_user_data(int32_t (&missing_items)[5], int32_t& missing_item_count,

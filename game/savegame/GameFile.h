@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class File;
 
@@ -58,6 +59,10 @@ public:
     // path. The old file is replaced only once the new one is complete on
     // the disk; a failure leaves it as it was.
     bool save();
+    // The same, with the file in memory only: an image of the running game
+    // kept aside while another is tried (no disk is touched).
+    bool save_image(std::vector<uint8_t>& out);
+    bool load_image(std::vector<uint8_t> bytes);
 
     void fill_header();
     bool load_header(File& file);
@@ -75,6 +80,12 @@ public:
 
     void free_code_lists();
     void destroy() { free_code_lists(); }
+
+private:
+    // Header and body from a file open in block mode at its start.
+    bool load_from(File& file);
+    // A save's header, made aside, becomes the entry's.
+    void take_header(GameFile& from);
 };
 
 // The body's 31 sections in order; false at the first that fails.

@@ -196,9 +196,13 @@ int16_t GameFileList::save_game(int32_t n, const char* prefix, const char* name)
         fresh->set_path(p);
         e = fresh.get();
     }
+    // The entry keeps its old name while its old file stands.
+    char old_name[GameFile::name_size + 1];
+    std::memcpy(old_name, e->name, sizeof old_name);
     e->set_name(name);
     if (!e->save()) {
         // The old file stands; a failed new save leaves no entry behind.
+        std::memcpy(e->name, old_name, sizeof old_name);
         error_handler.error_box("%s", last_error[0] ? last_error : "Error saving file.");
         return -1;
     }

@@ -98,7 +98,15 @@ bool save_items(File& file)
         [&](Item& item) {
             char code[128] = {};
             std::strncpy(code, item.def()->head.name, sizeof code - 1);
-            return file.write(code, sizeof code) && item.save(file) != 0;
+            if (!file.write(code, sizeof code))
+                return false;
+            // Which list of its sector holds the item means nothing in a
+            // file: it is saved as 0 and put back.
+            const int32_t in_sector = item.sector_list;
+            item.sector_list = 0;
+            const bool ok = item.save(file) != 0;
+            item.sector_list = in_sector;
+            return ok;
         });
 }
 

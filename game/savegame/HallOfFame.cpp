@@ -118,9 +118,11 @@ int32_t HallOfFame::add_entry(const HallOfFameEntry& entry, int32_t scenario,
     int32_t result = -1;
     bool changed = false;
     if (scenario != 1 && scenario != 2) {
-        const auto c = static_cast<int64_t>(std::trunc(entry.score));
+        // Whole scores compared as reals: a score read from the file may lie
+        // past every integer type.
+        const double c = std::trunc(double(entry.score));
         for (int32_t i = 0; i < count; ++i) {
-            const auto d = static_cast<int64_t>(std::trunc(table[i].score));
+            const double d = std::trunc(double(table[i].score));
             const bool ahead = c < d || (c == d && table[i].value > entry.value);
             if (ahead)
                 continue;

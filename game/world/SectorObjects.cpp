@@ -6,6 +6,7 @@
 #include "items/ItemClasses.h"
 #include "items/ItemDef.h"
 #include "items/ItemTables.h"
+#include "savegame/SaveLists.h"
 #include "units/Unit.h"
 #include "world/SectorScript.h"
 #include "world/World.h"
@@ -632,18 +633,14 @@ int WorldSector::load(File& file)
     if (!intersections->load(file)) {
         return 0;
     }
+    // The lane classes are plain: a count, then one short a link.
     int32_t stored = 0;
-    if (!file.read(&stored, sizeof stored) || stored < 0) {
+    if (!save_lists::read_count(file, stored, 2)) {
         return 0;
     }
-    // Read one by one: a damaged count runs into the file's end, not into memory.
-    std::vector<int16_t> classes;
-    for (int32_t k = 0; k < stored; ++k) {
-        int16_t c = 0;
-        if (!file.read(&c, sizeof c)) {
-            return 0;
-        }
-        classes.push_back(c);
+    std::vector<int16_t> classes(static_cast<size_t>(stored));
+    for (int16_t& c : classes) {
+        c = file.read_short();
     }
     const int32_t links = roads ? roads->link_count() : 0;
     if (stored != links) {

@@ -17,6 +17,7 @@
 #include "ilib/File.h"
 #include "ilib/Filemem.h"
 #include "ilib/Filetxt.h"
+#include "savegame/SaveLists.h"
 
 #include <algorithm>
 #include <cmath>
@@ -449,8 +450,13 @@ void World::step_sectors()
 
 int32_t World::save(File& file) const
 {
-    if (!file.write(&number, 2) || !file.write(name, name_size) ||
-        !file.write(second_name, name_size))
+    // The names as text padded with zeros: what lies after a terminator is
+    // no part of them.
+    char names[2][name_size] = {};
+    std::strncpy(names[0], name, name_size - 1);
+    std::strncpy(names[1], second_name, name_size - 1);
+    if (!file.write(&number, 2) || !file.write(names[0], name_size) ||
+        !file.write(names[1], name_size))
         return 0;
     for (const WorldSector* s : sectors_)
         if (!s->save(file))
@@ -562,13 +568,13 @@ void WorldArray::free_all()
 
 int32_t WorldArray::save(File& file) const
 {
+    // The counters and markers are plain, without a block length.
     const int32_t slots = slot_count();
-    if (!file.write(&initialised, 4) || !file.write(&current_index, 4) || !file.write(&slots, 4))
+    if (!file.write_int(initialised) || !file.write_int(current_index) || !file.write_int(slots))
         return 0;
     for (int32_t i = 1; i <= slots; i++) {
         const World* w = get(i);
-        const int16_t present = w ? 1 : 0;
-        if (!file.write(&present, 2))
+        if (!file.write_short(w ? 1 : 0))
             return 0;
         if (w && !w->save(file))
             return 0;
@@ -591,13 +597,14 @@ int32_t WorldArray::load_saved(File& file)
     int32_t flag = 0;
     int32_t index = 0;
     int32_t slots = 0;
-    if (!file.read(&flag, 4) || !file.read(&index, 4) || !file.read(&slots, 4) || slots < 0 ||
-        slots > INT16_MAX)
+    // A slot takes at least its 2-byte marker.
+    if (!save_lists::read_int(file, flag) || !save_lists::read_int(file, index) ||
+        !save_lists::read_count(file, slots, 2) || slots > INT16_MAX)
         return refuse();
     std::vector<int32_t> empty;
     for (int32_t i = 1; i <= slots; i++) {
-        int16_t present = 0;
-        if (!file.read(&present, 2))
+        int32_t present = 0;
+        if (!save_lists::read_short(file, present))
             return refuse();
         World* w = nullptr;
         if (present) {

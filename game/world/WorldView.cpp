@@ -560,16 +560,28 @@ int32_t WorldView::read_section(const uint8_t* data, size_t size)
 
 int32_t WorldView::save(File& file) const
 {
+    // The seven view records in one block, then each of the four values in
+    // a block of its own.
     uint8_t buffer[saved_size];
     if (!write_section(buffer))
         return 0;
-    return file.write(buffer, static_cast<int32_t>(saved_size)) ? 1 : 0;
+    constexpr auto views = static_cast<int32_t>(view_count * CamMan::record_size);
+    if (!file.write(buffer, views))
+        return 0;
+    for (int32_t at = views; at < static_cast<int32_t>(saved_size); at += 4)
+        if (!file.write(buffer + at, 4))
+            return 0;
+    return 1;
 }
 
 int32_t WorldView::load(File& file)
 {
     uint8_t buffer[saved_size];
-    if (!file.read(buffer, static_cast<int32_t>(saved_size))) {
+    constexpr auto views = static_cast<int32_t>(view_count * CamMan::record_size);
+    bool ok = file.read(buffer, views) != 0;
+    for (int32_t at = views; ok && at < static_cast<int32_t>(saved_size); at += 4)
+        ok = file.read(buffer + at, 4) != 0;
+    if (!ok) {
         reset();
         return 0;
     }

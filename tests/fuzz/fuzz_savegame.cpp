@@ -9,6 +9,7 @@
 #include "savegame/GameFile.h"
 #include "savegame/GameFileList.h"
 #include "savegame/GameSaveServices.h"
+#include "win32/Clock.h"
 
 #include <cstdio>
 #include <fstream>
@@ -48,6 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!ready) {
         install_save_services(&game_save_services);
         std::snprintf(user_folder, sizeof user_folder, "%s/user/", fuzz::root_dir().c_str());
+        // Held, so that two saves of one game are the same bytes.
+        plat::set_file_time_override([] { return uint64_t{125911584000000000}; });
         game.init_systems();
         ready = true;
     }
@@ -60,10 +63,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 std::abort();
             return;
         }
-        const std::string first = path + ".1";
-        if (!save(first) || !load(first) || !save(path + ".2"))
+        // The header holds the path: both saves go to the same one.
+        const std::string again = path + ".1";
+        if (!save(again))
+            std::abort();
+        const std::string first = bytes_of(again);
+        if (!load(again) || !save(again))
             std::abort(); // our own save did not read again
-        if (bytes_of(first) != bytes_of(path + ".2"))
+        if (bytes_of(again) != first)
             std::abort();
     });
     return 0;

@@ -35,6 +35,8 @@
 #include "flow/AwardList.h"
 #include "flow/EconomyIndex.h"
 #include "flow/FlowTables.h"
+#include "flow/Game.h"
+#include "flow/Message.h"
 #include "flow/MessageCenter.h"
 #include "flow/MessageInbox.h"
 #include "fuzz/FuzzFirmFile.h"
@@ -70,6 +72,9 @@
 #include "rooms/LayoutFile.h"
 #include "rooms/RoomTables.h"
 #include "savegame/GameFile.h"
+#include "savegame/GameFileList.h"
+#include "savegame/GameSaveServices.h"
+#include "savegame/HallOfFame.h"
 #include "support/Bytes.h"
 #include "support/FloorBitmapBytes.h"
 #include "support/ImageFiles.h"
@@ -1655,6 +1660,53 @@ void action_stacks()
               bytes_of(1, {act(kind, 1, 1, 10), act(16, 1, 3, 30)}));
 }
 
+// A small game through the game's own save (groups with a freed number, a
+// stair, a lift, a held message, an award list), and the hall of fame's
+// file with one won game, as the first start writes it.
+void save_games()
+{
+    install_save_services(&game_save_services);
+    // The game's start makes its save folders and hall of fame in a user
+    // folder of its own, removed afterwards.
+    const std::string user = g_out + "/save_user/";
+    fs::create_directories(user);
+    std::snprintf(user_folder, sizeof user_folder, "%s", user.c_str());
+    game.init_systems();
+    game_clock.init(2009, 1, 1, 480.0f, 0, 360.0f, 1440.0f);
+    world_view.reset(); // the cameras a started game has
+    group_list.add_new("First", "FIRST", 1000.0f);
+    group_list.add_new("Second", "SECOND", 2000.0f);
+    group_list.add_new("Third", "THIRD", 3000.0f);
+    group_list.array().remove(2);
+    group_list.player_group_number = 3;
+    stair_list.add_new();
+    Lift* lift = lift_list.get(lift_list.add_new(3));
+    lift->first_floor = lift->current_floor = 1;
+    lift->last_floor = 3;
+    auto held = std::make_unique<GameMessage>();
+    held->set_text(1, "held");
+    message_center.add(std::move(held));
+    GameFile e;
+    e.set_path(path_in("fuzz_savegame", "small.sav").c_str());
+    e.set_name("small");
+    if (!e.save())
+        std::fprintf(stderr, "fuzz_seeds: the small save failed: %s\n", game_file_list.last_error);
+
+    game.free_systems();
+
+    path_in("fuzz_halloffame", "");
+    std::snprintf(user_folder, sizeof user_folder, "%s/fuzz_halloffame/", g_out.c_str());
+    HallOfFame hall;
+    hall.reset();
+    HallOfFameEntry won = HallOfFame::make_entry();
+    won.score = 57.5f;
+    hall.add_entry(won, 10, 15);
+    hall.write();
+    user_folder[0] = 0;
+    fs::remove_all(user);
+    install_save_services(nullptr);
+}
+
 // The saved rules behind the byte that picks them, as fuzz_message_saves
 // reads them: an inbox with a shown and a queued message, the message
 // centre holding one, an award list of five types with one award, the
@@ -1946,6 +1998,7 @@ int main(int argc, char** argv)
     town_images();
     opinion_images();
     message_saves();
+    save_games();
     activity_records();
     action_stacks();
     layout_files();

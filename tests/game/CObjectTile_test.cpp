@@ -173,7 +173,9 @@ TEST_F(TileCursorTest, DragShowsThePreviewInThePathwayAndTheReleaseAsksTheFloor)
     // A drag past the land stays on its edge tiles.
     frame_at(30, 9, true);
     EXPECT_EQ(rect_of(), (std::array<int32_t, 4>{4, 4, 16, 8}));
-    // Refused by the floor: nothing laid, the mark back to the one tile.
+    // Refused by the floor (a room's cell in the way): nothing laid, the
+    // mark back to the one tile.
+    land->get_grid_cell(18, 8)->put(FloorGridCell::in_room, 1);
     frame_at(30, 9, false);
     EXPECT_EQ(path->tile_count, 0);
     EXPECT_STREQ(game.help_text, "AddPathTileCannotAdd");
@@ -208,10 +210,15 @@ TEST_F(TileCursorTest, FootprintCoversTheMarkedTilesAtItsHeight)
     ASSERT_NE(p, nullptr);
     ASSERT_EQ(p->vertex_count, 4);
     const auto* v = static_cast<const PlaneVertex4*>(p->vertex_array(4));
-    // Two tiles of 4 cells: 8 x 4 cells, 4 units up, refused red at alpha 10.
+    // Two tiles of 4 cells: 8 x 4 cells, 4 units up, at alpha 10 in the
+    // colour of the floor's answer.
     EXPECT_FLOAT_EQ(v[1].pos.x - v[0].pos.x, 8 * 32.0f);
     EXPECT_FLOAT_EQ(v[2].pos.y - v[0].pos.y, 4 * 32.0f);
     EXPECT_FLOAT_EQ(v[0].pos.z, 4.0f);
+    EXPECT_EQ(v[0].color, CObjectTile::colour_tile_allowed);
+    land->get_grid_cell(9, 4)->put(FloorGridCell::in_room, 1);
+    frame_at(9, 4, true);
+    v = static_cast<const PlaneVertex4*>(cursor->footprint_plane()->vertex_array(4));
     EXPECT_EQ(v[0].color, CObjectTile::colour_tile_refused);
     EXPECT_EQ(cursor->actor->sector, cursor->sector);
 }

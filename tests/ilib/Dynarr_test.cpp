@@ -293,7 +293,8 @@ TEST_F(DynarrFile, SavedBytesAreExact)
         a.add(&v);
     a.set_key(4, 1);
     std::string elements = le32(0x11223344) + le32(-2);
-    std::string expect = header(5, 5, 2, 2, 4, 4, 1) + elements;
+    // The current index goes out as the load will set it: the first.
+    std::string expect = header(5, 5, 1, 2, 4, 4, 1) + elements;
 
     for (int block : {0, 1}) {
         SCOPED_TRACE(block);

@@ -580,6 +580,101 @@ TEST_F(FileTest, ASafeCreateHoldsItsBytesUntilTheCommitWritesThemAtOnce)
     EXPECT_EQ(r.size(), 11);
 }
 
+TEST_F(FileTest, AMemoryFileReadsBackItsBlocksAndNeverTouchesTheDisk)
+{
+    // Written in block mode, taken whole, opened again and read: the same
+    // blocks and plain numbers, the end of the bytes failing a read, and no
+    // file anywhere (the folder stays empty, a commit refuses).
+    File out;
+    ASSERT_EQ(out.create_memory(1), 1);
+    EXPECT_TRUE(out.is_open());
+    EXPECT_EQ(out.write("abc", 3), 1);
+    EXPECT_EQ(out.write_int(-7), 1);
+    EXPECT_EQ(out.size(), 9);
+    EXPECT_EQ(out.commit(), 0);
+    std::vector<uint8_t> bytes = out.take_bytes();
+    EXPECT_FALSE(out.is_open());
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()),
+              ::bytes({3, 0}) + "abc" + ::bytes({0xF9, 0xFF, 0xFF, 0xFF}));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+
+    File in;
+    ASSERT_EQ(in.open_memory(bytes, 1), 1);
+    in.read_ahead(4096); // no buffer is put in front of memory
+    char abc[4] = {};
+    EXPECT_EQ(in.read(abc, 3), 1);
+    EXPECT_STREQ(abc, "abc");
+    EXPECT_EQ(in.tell(), 5);
+    int32_t v = 0;
+    EXPECT_EQ(in.read_at(&v, 4, 5), 1);
+    EXPECT_EQ(v, -7);
+    EXPECT_EQ(in.read_int(), -7);
+    EXPECT_EQ(in.read(abc, 1), 0);
+    EXPECT_EQ(in.seek(0, 0), 0);
+    EXPECT_EQ(in.read(abc, 2), 1); // the stored block is cut to what is asked
+    EXPECT_EQ(in.tell(), 5);
+    // A length that promises more than the bytes hold fails.
+    bytes[0] = 40;
+    ASSERT_EQ(in.open_memory(bytes, 1), 1);
+    EXPECT_EQ(in.read(abc, 3), 0);
+    EXPECT_TRUE(in.take_bytes().size() == bytes.size());
+    File other;
+    ASSERT_EQ(other.create_safe(path("X").c_str(), 0, 0), 1);
+    EXPECT_TRUE(other.take_bytes().empty()) << "only a memory file gives its bytes";
+    EXPECT_FALSE(std::filesystem::exists(path("X")));
+}
+
+TEST_F(FileTest, HeldBytesLargerThanABlockComeBackByteForByte)
+{
+    // Writes that cross the held blocks' edges, a rewrite reaching back over
+    // one, a seek past the end leaving a gap of zeros; read back in pieces,
+    // taken whole from memory and committed to the disk alike.
+    constexpr uint32_t block = 1u << 20;
+    std::vector<uint8_t> expected;
+    TestRandom rng(63);
+    auto fill = [&](File& f) {
+        expected.clear();
+        std::vector<uint8_t> piece(block / 3 + 17);
+        for (int32_t round = 0; round < 8; ++round) {
+            for (auto& b : piece)
+                b = static_cast<uint8_t>(rng.next());
+            ASSERT_EQ(f.write(piece.data(), static_cast<int32_t>(piece.size())), 1);
+            expected.insert(expected.end(), piece.begin(), piece.end());
+        }
+        // Back across the first edge.
+        const uint8_t over[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+        ASSERT_EQ(f.seek(int32_t(block) - 4, 0), int32_t(block) - 4);
+        ASSERT_EQ(f.write(over, 8), 1);
+        std::copy(over, over + 8, expected.begin() + block - 4);
+        // Past the end into the next block but one.
+        const int32_t gap_at = static_cast<int32_t>(expected.size()) + int32_t(block) + 3;
+        ASSERT_EQ(f.seek(gap_at, 0), gap_at);
+        ASSERT_EQ(f.write(over, 8), 1);
+        expected.resize(static_cast<size_t>(gap_at), 0);
+        expected.insert(expected.end(), over, over + 8);
+        EXPECT_EQ(f.size(), static_cast<int32_t>(expected.size()));
+        std::vector<uint8_t> back(expected.size());
+        ASSERT_EQ(f.read_at(back.data(), static_cast<int32_t>(back.size()), 0), 1);
+        EXPECT_TRUE(back == expected);
+        uint8_t edge[16] = {};
+        ASSERT_EQ(f.read_at(edge, 16, int32_t(2 * block) - 8), 1);
+        EXPECT_TRUE(std::equal(edge, edge + 16, expected.begin() + 2 * block - 8));
+        EXPECT_EQ(f.read_at(edge, 16, f.size() - 8), 0);
+    };
+    File memory;
+    ASSERT_EQ(memory.create_memory(0), 1);
+    fill(memory);
+    EXPECT_TRUE(memory.take_bytes() == expected);
+
+    File disk;
+    ASSERT_EQ(disk.create_safe(path("BIG.SAV").c_str(), 0, 0), 1);
+    fill(disk);
+    ASSERT_EQ(disk.commit(), 1);
+    std::ifstream in(dir.path() + "/BIG.SAV", std::ios::binary);
+    const std::vector<uint8_t> written{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_TRUE(written == expected);
+}
+
 TEST_F(FileTest, ACommitPutsTheRenameOnTheDisk)
 {
     // The folder that records the rename is synced once the rename is done,

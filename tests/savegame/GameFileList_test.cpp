@@ -4,6 +4,7 @@
 #include "SaveFixture.h"
 
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -149,6 +150,11 @@ TEST_F(GameFileListTest, AFailedNewSaveLeavesNoEntryAndSaysWhy)
     EXPECT_EQ(game_file_list.save_game(0, "NO", "lost"), -1);
     EXPECT_STREQ(game_file_list.last_error, "Error creating file.");
     EXPECT_EQ(game_file_list.count(), 1);
+    // Saving over the entry fails alike and the entry keeps its name.
+    game_file_list.clear_last_error();
+    EXPECT_EQ(game_file_list.save_game(1, "", "renamed"), -1);
+    EXPECT_STREQ(game_file_list.entry(1)->get_name(), "kept");
+    EXPECT_STREQ(game_file_list.last_error, "Error creating file.");
     // The first failure of a series stays; an empty text changes nothing.
     game_file_list.set_last_error("later");
     game_file_list.set_last_error("");
@@ -156,6 +162,25 @@ TEST_F(GameFileListTest, AFailedNewSaveLeavesNoEntryAndSaysWhy)
     game_file_list.clear_last_error();
     game_file_list.set_last_error(std::string(400, 'x').c_str());
     EXPECT_EQ(std::strlen(game_file_list.last_error), 255u);
+}
+
+TEST_F(GameFileListTest, TheTenThousandthSaveOfAPrefixIsRefused)
+{
+    // Every number of the prefix taken: nothing is overwritten.
+    for (int32_t n = 0; n <= GameFileList::max_number; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "FULL%04d.SAV", n);
+        std::ofstream(std::filesystem::path(dir / "SAVE/GAME") / name) << n;
+    }
+    EXPECT_EQ(game_file_list.save_game(0, "FULL", "one more"), -1);
+    EXPECT_STREQ(game_file_list.last_error, "Error creating file.");
+    EXPECT_EQ(game_file_list.count(), 0);
+    std::ifstream last(dir / "SAVE/GAME/FULL9999.SAV");
+    int32_t held = 0;
+    last >> held;
+    EXPECT_EQ(held, GameFileList::max_number);
+    // Another prefix still saves.
+    EXPECT_EQ(game_file_list.save_game(0, "OTHER", "fine"), 1);
 }
 
 } // namespace

@@ -8,7 +8,6 @@
 #include "floors/Stair.h"
 #include "flow/TutorUnit.h"
 #include "savegame/GameSections.h"
-#include "support/TestRandom.h"
 #include "support/TestUnits.h"
 #include "units/UnitArray.h"
 
@@ -28,33 +27,10 @@ std::vector<uint8_t> block(const void* p, uint16_t n)
     return out;
 }
 
-class GameFileTest : public SaveTest
+class GameFileTest : public save_test::SmallGameTest
 {
 protected:
     std::string path = user_path("SAVE\\GAME\\TEST0000.SAV");
-
-    // Groups 1 and 3 with 2 freed, units 1 and 3 with 2 freed, a stair and
-    // a lift: gaps and free lists in lists of each form.
-    void build_fixture()
-    {
-        group_list.add_new("First", "FIRST", 1000.0f);
-        group_list.add_new("Second", "SECOND", 2000.0f);
-        group_list.add_new("Third", "THIRD", 3000.0f);
-        group_list.array().remove(2);
-        group_list.player_group_number = 3;
-        add_test_unit_of_class();
-        add_test_unit_of_class();
-        add_test_unit_of_class();
-        unit_array.remove_unit(2);
-        stair_list.add_new();
-        Lift* lift = lift_list.get(lift_list.add_new(3));
-        lift->first_floor = lift->current_floor = 1;
-        lift->last_floor = 3;
-        start_game();
-        game.souvenirs = 12;
-        game.scenario = 0;
-    }
-    ~GameFileTest() override { unit_res.unload(); }
 };
 
 TEST_F(GameFileTest, AnEmptyGamesHeaderIs213BytesThenTheFirstSeparator)
@@ -299,93 +275,6 @@ TEST_F(GameFileTest, TheUnitSectionCarriesTheTutorUnitsExtraValue)
     EXPECT_EQ(section_bytes().size() + 2 + 4, with_tutor); // the block and its length
 }
 
-TEST_F(GameFileTest, EmptyListsWriteNoSlotsAndAnEmptyFreeList)
-{
-    const std::string sec = user_path("section.bin");
-    struct Case
-    {
-        int32_t section;
-        std::vector<uint8_t> bytes;
-    } cases[] = {
-        {9, {0, 0, 0, 0, 0, 0, 0, 0}},                    // stairs
-        {23, {0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 7, 0, 0, 0}}, // groups, then the player's number
-        {24, {0, 0, 0, 0, 0, 0, 0, 0}},                   // units
-        {7, {0, 0, 0, 0}},                                // items keep no free list
-        {22, {0, 0, 0, 0}},                               // lands keep none either
-        {6, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},        // towns: the current one first
-    };
-    group_list.player_group_number = 7;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.section);
-        File f;
-        ASSERT_TRUE(f.try_create_safe(sec.c_str(), 1));
-        ASSERT_TRUE(game_sections::save_section(c.section, f));
-        ASSERT_TRUE(f.commit());
-        EXPECT_EQ(bytes_of(sec), c.bytes);
-    }
-}
-
-TEST_F(GameFileTest, ACutFileIsRefusedAtEveryLength)
-{
-    build_fixture();
-    const std::vector<uint8_t> whole = save_to(path);
-    ASSERT_FALSE(whole.empty());
-    const std::string cut = user_path("SAVE\\GAME\\CUT.SAV");
-    // Every length through the header and the first sections, then a stride.
-    for (size_t n = 0; n < whole.size(); n += n < 400 ? 1 : 37) {
-        SCOPED_TRACE(n);
-        write_bytes(cut, std::vector<uint8_t>(whole.begin(), whole.begin() + long(n)));
-        EXPECT_FALSE(reload(cut));
-        // The header's own text; a section's owner may name its failure first.
-        if (n < plain_header_size)
-            EXPECT_STREQ(game_file_list.last_error, "Error loading file.");
-        else
-            EXPECT_STRNE(game_file_list.last_error, "");
-    }
-    // Bytes after the last section are no saved game either.
-    std::vector<uint8_t> longer = whole;
-    longer.push_back(0);
-    write_bytes(cut, longer);
-    EXPECT_FALSE(reload(cut));
-}
-
-TEST_F(GameFileTest, DamagedBytesNeverCrashTheLoad)
-{
-    build_fixture();
-    const std::vector<uint8_t> whole = save_to(path);
-    const std::string bad = user_path("SAVE\\GAME\\BAD.SAV");
-    TestRandom random(63);
-    for (int32_t round = 0; round < 150; ++round) {
-        std::vector<uint8_t> bytes = whole;
-        const int32_t flips = random.range(1, 4);
-        for (int32_t i = 0; i < flips; ++i)
-            bytes[random.below(uint32_t(bytes.size()))] ^= uint8_t(1u << random.below(8));
-        write_bytes(bad, bytes);
-        reload(bad);
-    }
-    // Hostile slot counts in front of each list.
-    struct Case
-    {
-        int32_t section;
-        int32_t count;
-    } cases[] = {{24, -1}, {24, 0x7FFFFFFF}, {23, 1 << 21}, {9, 100000}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.section);
-        const std::string sec = user_path("section.bin");
-        {
-            File f;
-            ASSERT_TRUE(f.try_create_safe(sec.c_str(), 1));
-            f.write_int(c.count);
-            ASSERT_TRUE(f.commit());
-        }
-        game.free_systems();
-        game.init_systems();
-        File f;
-        ASSERT_TRUE(f.try_open(sec.c_str(), 1));
-        EXPECT_FALSE(game_sections::load_section(c.section, f));
-    }
-}
-
 TEST_F(GameFileTest, ARefusedLoadPutsTheRunningGameBack)
 {
     build_fixture();
@@ -393,18 +282,19 @@ TEST_F(GameFileTest, ARefusedLoadPutsTheRunningGameBack)
     const std::vector<uint8_t> whole = save_to(path);
     const std::string cut = user_path("SAVE\\GAME\\CUT.SAV");
     write_bytes(cut, std::vector<uint8_t>(whole.begin(), whole.begin() + long(whole.size() / 2)));
+    const std::vector<std::string> files_before = files_below(dir.path());
     EXPECT_FALSE(game.load_keeping_game(cut.c_str()));
     EXPECT_STREQ(game_file_list.last_error, "Error loading file.");
     EXPECT_EQ(group_list.count(), 3);
     EXPECT_EQ(unit_array.count(), 3);
+    // The running game was kept in memory: the disk holds what it held.
+    EXPECT_EQ(files_below(dir.path()), files_before);
     const std::vector<uint8_t> after = save_to(user_path("after.bin"));
     ASSERT_EQ(after.size(), before.size());
     size_t at = 0;
     while (at < after.size() && after[at] == before[at])
         ++at;
     EXPECT_EQ(at, after.size()) << "first difference";
-    // The image kept aside is gone, the file refused stays on the disk.
-    EXPECT_FALSE(std::filesystem::exists(dir / "SAVE/KEEP.TMP"));
     EXPECT_EQ(bytes_of(cut).size(), whole.size() / 2);
 
     // A file that is not there: the game stays without being rebuilt.

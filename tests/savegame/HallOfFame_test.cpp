@@ -2,6 +2,7 @@
 // the chapters and scenarios a won game opens.
 #include "SaveFixture.h"
 
+#include <cmath>
 #include <filesystem>
 
 namespace {
@@ -127,6 +128,15 @@ TEST_F(HallOfFameTest, ADamagedFileKeepsWhatIsInRange)
     EXPECT_EQ(+hall.record.scenario_count, 2);
     EXPECT_EQ(+hall.record.open_chapters, 1);
     EXPECT_EQ(+hall.record.open_scenarios, 14);
+    // Scores no integer holds, read from the file, still order; one that is
+    // no number ranks below every other.
+    hall.reset();
+    hall.record.free_count = 2;
+    hall.record.free_games[0] = entry(1.5e23f, 0.0f);
+    hall.record.free_games[1] = entry(std::nanf(""), 0.0f);
+    EXPECT_EQ(hall.add_entry(entry(-3.0e30f, 0.0f), 0, 20), 1);
+    EXPECT_EQ(hall.add_entry(entry(3.0e30f, 0.0f), 0, 20), 0);
+    EXPECT_EQ(+hall.record.free_count, 4);
     // A missing file reads nothing.
     std::filesystem::remove(file);
     hall.record.scenario_count = 4;

@@ -6,6 +6,9 @@
 #include "en/GameClock.h"
 #include "en/GameSys.h"
 #include "en/UserFolder.h"
+#include "firms/Group.h"
+#include "floors/Lift.h"
+#include "floors/Stair.h"
 #include "flow/Game.h"
 #include "ilib/File.h"
 #include "savegame/GameFile.h"
@@ -14,11 +17,14 @@
 #include "support/RecordingScreenServices.h"
 #include "support/RecordingServices.h"
 #include "support/TempDir.h"
+#include "support/TestUnits.h"
+#include "units/UnitArray.h"
 #include "win32/Clock.h"
 #include "world/WorldView.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +33,34 @@
 #include <vector>
 
 namespace save_test {
+
+// Where two saves first differ, as "section n, byte k of it" (the
+// sections found by their separator blocks); "" when they are equal.
+inline std::string first_difference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
+{
+    size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at])
+        ++at;
+    if (at == a.size() && at == b.size())
+        return "";
+    const uint8_t sep[6] = {4, 0, 0xEF, 0xBE, 0xAD, 0xDE};
+    int32_t section = 0;
+    size_t start = 0;
+    for (size_t i = 0; i + 6 <= at && i + 6 <= a.size(); ++i)
+        if (std::equal(sep, sep + 6, a.begin() + long(i))) {
+            ++section;
+            start = i + 6;
+        }
+    std::string around;
+    for (size_t i = at >= 8 ? at - 8 : 0; i < at + 8 && i < a.size() && i < b.size(); ++i) {
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "%s%02x/%02x", i == at ? " [" : " ", a[i], b[i]);
+        around += hex;
+    }
+    return "section " + std::to_string(section) + ", byte " + std::to_string(at - start) +
+           " of it (file byte " + std::to_string(at) + " of " + std::to_string(a.size()) + " and " +
+           std::to_string(b.size()) + "):" + around;
+}
 
 inline uint64_t file_clock = 125911584000000000ull; // 2000-01-01 UTC
 inline uint64_t held_file_clock()
@@ -92,6 +126,16 @@ protected:
             out.clear();
         return out;
     }
+    // Every file below a folder with its size, sorted.
+    static std::vector<std::string> files_below(const std::string& folder)
+    {
+        std::vector<std::string> out;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+            if (e.is_regular_file())
+                out.push_back(e.path().string() + " " + std::to_string(e.file_size()));
+        std::sort(out.begin(), out.end());
+        return out;
+    }
     static void write_bytes(const std::string& windows_path, const std::vector<uint8_t>& bytes)
     {
         File f;
@@ -121,6 +165,33 @@ protected:
         e.set_path(windows_path.c_str());
         return e.load();
     }
+};
+
+// A small game: groups 1 and 3 with 2 freed, units 1 and 3 with 2 freed, a
+// stair and a lift; gaps and free lists in lists of each form.
+class SmallGameTest : public SaveTest
+{
+protected:
+    void build_fixture()
+    {
+        group_list.add_new("First", "FIRST", 1000.0f);
+        group_list.add_new("Second", "SECOND", 2000.0f);
+        group_list.add_new("Third", "THIRD", 3000.0f);
+        group_list.array().remove(2);
+        group_list.player_group_number = 3;
+        add_test_unit_of_class();
+        add_test_unit_of_class();
+        add_test_unit_of_class();
+        unit_array.remove_unit(2);
+        stair_list.add_new();
+        Lift* lift = lift_list.get(lift_list.add_new(3));
+        lift->first_floor = lift->current_floor = 1;
+        lift->last_floor = 3;
+        start_game();
+        game.souvenirs = 12;
+        game.scenario = 0;
+    }
+    ~SmallGameTest() override { unit_res.unload(); }
 };
 
 } // namespace save_test

@@ -1,0 +1,100 @@
+// A small game on the demo pack's tables through every section: saved,
+// loaded into fresh systems and saved again to the same bytes, with its
+// numbers, gaps and free lists as they were.
+#include "PackGame.h"
+
+namespace {
+
+using save_test::first_difference;
+using save_test::PackGame;
+using save_test::PackSaveTest;
+
+class GameFilePackTest : public PackSaveTest
+{
+protected:
+    std::string path = user_path("SAVE\\GAME\\PACK0000.SAV");
+};
+
+TEST_F(GameFilePackTest, ASmallGameComesBackWholeAndSavesToTheSameBytes)
+{
+    const PackGame g = build_pack_game();
+    // A run-time word the file holds as 0: the item's list in its sector.
+    item_array.get(g.desk)->sector_list = 2;
+    const std::vector<uint8_t> first = save_to(path);
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(item_array.get(g.desk)->sector_list, 2); // put back after the save
+    const uint32_t unit_release = unit_array.array().free_entries()[0].time;
+    ASSERT_TRUE(reload(path)) << game_file_list.last_error;
+
+    // Every object is back under its number, the gaps blank.
+    EXPECT_STREQ(group_list.get(1)->name, "Lakeside");
+    EXPECT_EQ(group_list.get(2), nullptr);
+    EXPECT_EQ(group_list.player_group_number, 1);
+    const Town* t = town_array.get(g.town);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->customers.count(), 3);
+    EXPECT_EQ(t->customers.get(2), nullptr);
+    EXPECT_EQ(town_array.current, g.town);
+    ASSERT_NE(world_array.get(g.world), nullptr);
+    EXPECT_GT(world_array.get(g.world)->sector_count(), 0) << "the map is read again";
+    ASSERT_NE(land_list.get(g.land), nullptr);
+    EXPECT_EQ(land_list.get(g.land)->cell_count, 16);
+    const Firm* f = firm_list.get(g.firm);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->floor_number(1), g.floor);
+    EXPECT_NE(f->passes[0], nullptr);
+    EXPECT_EQ(f->passes[1], nullptr);
+    EXPECT_NE(f->passes[2], nullptr);
+    EXPECT_EQ(f->get_package(1), nullptr);
+    ASSERT_NE(f->get_package(2), nullptr);
+    EXPECT_STREQ(f->get_package(2)->name, "Weekend");
+    ASSERT_NE(f->inbox, nullptr);
+    EXPECT_EQ(f->inbox->queued_count(), 1);
+    ASSERT_EQ(f->inbox->count(), 1);
+    EXPECT_STREQ(f->inbox->get(1)->text(), "Hello");
+    ASSERT_EQ(message_center.count(), 1);
+    EXPECT_STREQ(message_center.get(1)->text(), "A held message");
+    EXPECT_EQ(message_center.get(1)->firm, g.firm);
+
+    // Item and set slots freed before the save are free again.
+    EXPECT_EQ(item_array.get(g.gap_item), nullptr);
+    ASSERT_NE(item_array.get(g.desk), nullptr);
+    EXPECT_EQ(item_array.get(g.desk)->def_number, item_res.find("DEMO\\FDESK01"));
+    EXPECT_EQ(item_array.get(g.desk)->sector_list, 0);
+    const auto freed = [](Dynarrb& list, int32_t n) {
+        for (int32_t k = 0; k < list.free_count(); ++k)
+            if (list.free_entries()[k].index == n)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(freed(item_array.array(), g.gap_item));
+    EXPECT_TRUE(freed(item_set_array.array(), 2));
+    EXPECT_EQ(item_set_array.get(2), nullptr);
+    ASSERT_NE(item_set_array.get(g.set), nullptr);
+
+    // The kinds come back through their factories.
+    EXPECT_NE(dynamic_cast<RoomKind2*>(room_list.get(g.restaurant)), nullptr);
+    EXPECT_NE(dynamic_cast<RoomAreaKind15*>(room_area_list.get(g.area15)), nullptr);
+    auto* tutor = dynamic_cast<TutorUnit*>(unit_array.get(g.tutor));
+    ASSERT_NE(tutor, nullptr);
+    EXPECT_EQ(tutor->block.work_item, 7);
+    EXPECT_NE(dynamic_cast<UnitGuest*>(unit_array.get(g.guest)), nullptr);
+    EXPECT_EQ(unit_array.get(1), nullptr);
+    ASSERT_EQ(unit_array.array().free_count(), 1);
+    EXPECT_EQ(unit_array.array().free_entries()[0].time, unit_release);
+    EXPECT_EQ(staff_list.get(1), nullptr);
+    ASSERT_NE(staff_list.get(2), nullptr);
+    EXPECT_EQ(OpinionList::count(), 1);
+    EXPECT_EQ(award_list.count(), 1);
+    const PerformanceG* p = performance_list.get(g.performance);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->performers, std::vector<int32_t>{g.tutor});
+    EXPECT_EQ(p->end_minute, 720);
+    EXPECT_EQ(game.souvenirs, 17);
+    EXPECT_FLOAT_EQ(economy_index.index, 9.5f);
+
+    const std::vector<uint8_t> second = save_to(path);
+    EXPECT_EQ(first_difference(first, second), "");
+}
+
+} // namespace

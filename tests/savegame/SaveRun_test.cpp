@@ -1,0 +1,223 @@
+// Saved games on the demo pack, in-process as the program runs on the null
+// device: a game in the demo town two days on is saved, restarted from its
+// slot and saved again to the same bytes; the sandbox row's start save
+// starts its game.
+#include "Entry.h"
+#include "SaveFixture.h"
+#include "Services.h"
+#include "en/GameClock.h"
+#include "en/GameSys.h"
+#include "en/UserFolder.h"
+#include "ensound/Sound3d.h"
+#include "flow/FlowTables.h"
+#include "flow/Game.h"
+#include "grounds/GroundTables.h"
+#include "grounds/Town.h"
+#include "r3u/R3u.h"
+#include "savegame/GameFileList.h"
+#include "support/RecordingServices.h"
+#include "support/TestInstall.h"
+#include "win32/Clock.h"
+#include "win32/Module.h"
+#include "world/CamMan.h"
+#include "world/World.h"
+#include "world/WorldView.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+void post_close_request();
+
+namespace {
+
+// The view records of the world view's section (the 30th) cleared: a
+// restarted game puts the current view's camera on its focus afresh.
+std::vector<uint8_t> without_view_records(std::vector<uint8_t> bytes)
+{
+    const uint8_t sep[6] = {4, 0, 0xEF, 0xBE, 0xAD, 0xDE};
+    int32_t section = 0;
+    for (size_t i = 0; i + 6 <= bytes.size(); ++i)
+        if (std::equal(sep, sep + 6, bytes.begin() + long(i)) && ++section == 30) {
+            const size_t from = i + 6;
+            const size_t to =
+                std::min(bytes.size(), from + WorldView::view_count * CamMan::record_size);
+            std::fill(bytes.begin() + long(from), bytes.begin() + long(to), uint8_t{0});
+            break;
+        }
+    return bytes;
+}
+
+uint64_t held_file_time()
+{
+    return 128752416000000000ull; // 2009-01-01 UTC
+}
+
+std::vector<uint8_t> bytes_of(const std::string& unix_path)
+{
+    std::ifstream in(unix_path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The unix form of a saved game's path.
+std::string unix_path(const char* windows_path)
+{
+    std::string p = windows_path;
+    for (char& c : p)
+        if (c == '\\')
+            c = '/';
+    return p;
+}
+
+class SaveRun : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        dir.write("SKIPAVI.SYS");
+        for (const char* m : {"R3U_87.DLL", "R3U_SSE.DLL", "R3U_K3D.DLL", "R3U_X87.DLL"}) {
+            const std::string file = plat::module_file_name(m);
+            dir.remove(file);
+            fs::copy_file(std::string(TAVRIN_TEST_MODULE_DIR) + "/" + file, dir / file);
+        }
+        plat::set_module_folder(dir.path().c_str());
+        ::setenv("TAVRIN_USER_DIR", (dir / "user").c_str(), 1);
+        plat::set_file_time_override(held_file_time);
+        game_sys.quit = 0;
+        game_sys.close_requested = 0;
+        no_sound = 0;
+        install_services();
+        services.emplace();
+        services->log.on_call = [this](const std::string& call) { on_call(call); };
+    }
+    void TearDown() override
+    {
+        services.reset();
+        r3u_unload();
+        plat::set_file_time_override(nullptr);
+        plat::set_module_folder("");
+        ::unsetenv("TAVRIN_USER_DIR");
+    }
+
+    // The script runs from the frames once the main menu is shown; frame 0
+    // is the first frame after that, and the run ends after the script.
+    void on_call(const std::string& call)
+    {
+        ServiceLog& log = services->log;
+        if (call == "menu.show" && !log.texts.empty() && log.texts.back().second == "4")
+            menu_up = true;
+        if (call != "game_flow.game_step" || !menu_up || ended)
+            return;
+        if (script(frame++)) {
+            ended = true;
+            post_close_request();
+        }
+    }
+
+    void run()
+    {
+        std::vector<const char*> args = {"tavrin", "-sound", "0"};
+        EXPECT_EQ(tavrin_entry(static_cast<int>(args.size()), args.data()), 0);
+        EXPECT_TRUE(ended);
+    }
+
+    // A game in the demo town, as the main menu's start makes it.
+    static void start_in_town()
+    {
+        game.free_systems();
+        game.init_systems();
+        game_sys.set_screen(GameSys::screen_game);
+        game.new_game_in_town(town_res.find("Lakeport"));
+    }
+
+    TestInstall dir{TAVRIN_DEMO_PACK_DIR};
+    ScopedChdir in_dir{dir.path()};
+    std::optional<RecordingServices> services;
+    std::function<bool(int)> script; // true when done
+    bool menu_up = false;
+    bool ended = false;
+    int frame = 0;
+};
+
+TEST_F(SaveRun, AGameTwoDaysOnRestartsFromItsSlotAndSavesToTheSameBytes)
+{
+    int32_t start_day = 0;
+    int32_t day = 0;
+    int16_t slot = -1;
+    bool restarted = false;
+    std::vector<uint8_t> first, second;
+    script = [&](int f) {
+        if (f == 0) {
+            start_in_town();
+            start_day = game_clock.day;
+        }
+        if (f == 2 || f == 4)
+            game_clock.minute = 1439.999f;
+        if (f < 7)
+            return false;
+        day = game_clock.day;
+        slot = game_file_list.save_game(0, "TEST", "two days on");
+        if (slot < 1)
+            return true;
+        const std::string windows_path = game_file_list.path(slot);
+        first = bytes_of(unix_path(windows_path.c_str()));
+        restarted = game.restart(slot);
+        // The same entry again, wherever the list now holds it.
+        if (const GameFile* e = game_file_list.find_by_path(windows_path.c_str()))
+            if (game_file_list.save_game(e->index, "", "two days on") >= 1)
+                second = bytes_of(unix_path(windows_path.c_str()));
+        return true;
+    };
+    run();
+    EXPECT_EQ(day, start_day + 2);
+    ASSERT_GE(slot, 1) << game_file_list.last_error;
+    EXPECT_TRUE(restarted) << game_file_list.last_error;
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(
+        save_test::first_difference(without_view_records(first), without_view_records(second)), "");
+}
+
+TEST_F(SaveRun, TheSandboxRowStartsItsSave)
+{
+    int32_t row = 0;
+    bool started = false;
+    int32_t town_row = 0;
+    bool world_entered = false;
+    int8_t sandbox_row = 0;
+    std::string save;
+    script = [&](int) {
+        for (int32_t n = 1; n <= sandbox_res.count; ++n)
+            if (std::strcmp(sandbox_res.row(n)->head.name, "DEMOSBX1") == 0)
+                row = n;
+        if (row != 0)
+            save = sandbox_res.row(row)->save;
+        started = game.start_sandbox(row);
+        sandbox_row = game.sandbox_row;
+        if (const Town* t = town_array.current_town()) {
+            town_row = t->town_row;
+            world_entered = t->world != 0 && world_array.current != nullptr &&
+                            world_array.get(t->world) == world_array.current;
+        }
+        return true;
+    };
+    run();
+    ASSERT_NE(row, 0);
+    EXPECT_EQ(save, "DEMOSBX1.SAV");
+    EXPECT_TRUE(started) << game_file_list.last_error;
+    EXPECT_EQ(sandbox_row, row);
+    EXPECT_NE(town_row, 0);
+    EXPECT_TRUE(world_entered);
+}
+
+} // namespace
