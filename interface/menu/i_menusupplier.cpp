@@ -159,3 +159,19 @@ void MenuSupplier::item_menu_set_layout_area(int32_t layout_area)
     if (menu_manager.menu_set)
         set().item_menu.set_layout_area(layout_area);
 }
+
+void MenuSupplier::room_type_list_fill(int32_t firm, int32_t kind)
+{
+    if (!menu_manager.menu_set)
+        return;
+    RoomTypeList& l = set().room_type_list;
+    l.firm = firm;
+    l.filter_kind = kind;
+    l.fill();
+    if (l.selected_kind != 0) {
+        l.id_list.firm = firm;
+        l.id_list.kind = l.selected_kind;
+        l.id_list.fill();
+        l.id_list.show();
+    }
+}

@@ -33,7 +33,7 @@ public:
     // calls; until then nothing is shown.
     bool item_menu_mouse_over() override;
     void item_menu_set_layout_area(int32_t layout_area) override;
-    void room_type_list_fill(int32_t, int32_t) override {}
+    void room_type_list_fill(int32_t firm, int32_t kind) override;
     void texture_list_fill(int32_t) override {}
     void buy_land_clear() override {}
     void buy_land_set_land(int32_t) override {}
