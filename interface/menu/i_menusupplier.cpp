@@ -175,3 +175,12 @@ void MenuSupplier::room_type_list_fill(int32_t firm, int32_t kind)
         l.id_list.show();
     }
 }
+
+void MenuSupplier::texture_list_fill(int32_t selection_code)
+{
+    if (!menu_manager.menu_set)
+        return;
+    TextureListPanel& t = set().texture_list;
+    t.selection_code = selection_code;
+    t.fill();
+}

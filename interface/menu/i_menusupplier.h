@@ -29,12 +29,13 @@ public:
     void satisfaction_add_guest(int32_t unit) override;
     int32_t take_town_choice(int32_t consume) override;
     void show_end_game() override;
-    // The build menus answer through these once they take the build mode's
-    // calls; until then nothing is shown.
+    // The build menus' answers to the floor editor.
     bool item_menu_mouse_over() override;
     void item_menu_set_layout_area(int32_t layout_area) override;
     void room_type_list_fill(int32_t firm, int32_t kind) override;
-    void texture_list_fill(int32_t) override {}
+    void texture_list_fill(int32_t selection_code) override;
+    // The land mode's menus answer through these once they take its calls;
+    // until then nothing is shown.
     void buy_land_clear() override {}
     void buy_land_set_land(int32_t) override {}
     void firm_name_set(int32_t, const char*) override {}
