@@ -12,6 +12,7 @@
 #include "items/ItemArray.h"
 #include "items/ItemSet.h"
 #include "items/ItemTables.h"
+#include "menu/i_buildmenus.h"
 #include "rooms/Layout.h"
 #include "rooms/LayoutArea.h"
 #include "rooms/Room.h"
@@ -44,18 +45,6 @@ bool usable_type_here(const ItemTypeRow& t, int32_t kind)
     return (t.summary & ItemTypeRow::has_definition) && item_type_allows_room(t, kind);
 }
 
-void bind_list(ScrollList& list, RowFactory make, uint32_t group, const char* prefix)
-{
-    char down[96], up[96], slider[96], window[96];
-    std::snprintf(down, sizeof down, "%sDown", prefix);
-    std::snprintf(up, sizeof up, "%sUp", prefix);
-    std::snprintf(slider, sizeof slider, "%sSlider", prefix);
-    std::snprintf(window, sizeof window, "%sWindow", prefix);
-    list.init(make, Menu::find_in(group, window), Menu::find_in(group, slider),
-              Menu::find_in(group, up), Menu::find_in(group, down), 0, 0, 0);
-    list.set_style(ScrollList::style_vertical_bar);
-}
-
 ListRecord* make_class_row(Menu&)
 {
     return new ItemClassListPanelRecord();
@@ -67,13 +56,6 @@ ListRecord* make_type_row(Menu&)
 ListRecord* make_item_row(Menu&)
 {
     return new ItemListPanelRecord();
-}
-
-void set_text_set(uint32_t control, uint32_t set)
-{
-    DialogText* t = nullptr;
-    if (control && dialog_manager.find_text(control, t) && t)
-        t->set_active_set(set);
 }
 
 bool right_double_click()
@@ -143,7 +125,7 @@ bool ItemClassList::create(uint32_t parent)
         return false;
     }
     group = find_in(dialog, "ItemClassListPanelGroup");
-    bind_list(list, make_class_row, group, "ItemClassListPanelGroup");
+    build_menus::bind_scroll_list(list, make_class_row, group, "ItemClassListPanelGroup");
     entries.clear();
     type_list.create(parent);
     type_list.hide();
@@ -241,7 +223,7 @@ bool ItemTypeList::create(uint32_t parent)
         return false;
     }
     group = find_in(dialog, "ItemTypeListPanelGroup");
-    bind_list(list, make_type_row, group, "ItemTypeListPanelGroup");
+    build_menus::bind_scroll_list(list, make_type_row, group, "ItemTypeListPanelGroup");
     entries.clear();
     item_list.create(parent);
     item_list.hide();
@@ -320,7 +302,7 @@ bool ItemList::create(uint32_t parent)
         return false;
     }
     group = find_in(dialog, "ItemListPanelGroup");
-    bind_list(list, make_item_row, group, "ItemListPanelGroup");
+    build_menus::bind_scroll_list(list, make_item_row, group, "ItemListPanelGroup");
     entries.clear();
     return true;
 }
@@ -425,12 +407,12 @@ void ItemClassListPanelRecord::process()
 
 void ItemClassListPanelRecord::highlight_on()
 {
-    set_text_set(text, 1);
+    build_menus::set_text_set(text, 1);
 }
 
 void ItemClassListPanelRecord::highlight_off()
 {
-    set_text_set(text, 0);
+    build_menus::set_text_set(text, 0);
 }
 
 bool ItemTypeListPanelRecord::create(uint32_t parent)
@@ -485,12 +467,12 @@ void ItemTypeListPanelRecord::process()
 
 void ItemTypeListPanelRecord::highlight_on()
 {
-    set_text_set(text, 1);
+    build_menus::set_text_set(text, 1);
 }
 
 void ItemTypeListPanelRecord::highlight_off()
 {
-    set_text_set(text, 0);
+    build_menus::set_text_set(text, 0);
 }
 
 bool ItemListPanelRecord::create(uint32_t parent)
@@ -547,10 +529,10 @@ void ItemListPanelRecord::process()
 
 void ItemListPanelRecord::highlight_on()
 {
-    set_text_set(text, 1);
+    build_menus::set_text_set(text, 1);
 }
 
 void ItemListPanelRecord::highlight_off()
 {
-    set_text_set(text, 0);
+    build_menus::set_text_set(text, 0);
 }

@@ -12,6 +12,7 @@
 #include "floors/FloorList.h"
 #include "items/Item.h"
 #include "items/ItemTables.h"
+#include "menu/i_buildmenus.h"
 #include "rooms/Layout.h"
 #include "rooms/LayoutArea.h"
 #include "rooms/Room.h"
@@ -63,14 +64,6 @@ Where where(const FloorEdit& fe)
     w.room = nullptr;
     w.floor = floor_list.get(world_view.focus_floor);
     return w;
-}
-
-void show_if(uint32_t control, bool on)
-{
-    if (on)
-        Menu::show_control(control);
-    else
-        Menu::hide_control(control);
 }
 
 bool active(uint32_t control)
@@ -295,14 +288,15 @@ void ItemListEx::refresh_class_panel()
 void ItemListEx::refresh_type_panel()
 {
     const bool own_panel = chosen_class == class_pool || chosen_class == class_light;
-    show_if(type_panel, chosen_class != 0 && !own_panel && single_type_of(chosen_class) == 0);
+    build_menus::show_if(type_panel,
+                         chosen_class != 0 && !own_panel && single_type_of(chosen_class) == 0);
     if (type_lists)
         type_lists->fill();
 }
 
 void ItemListEx::refresh_list_one_panel()
 {
-    show_if(list_one_panel, chosen_type != 0);
+    build_menus::show_if(list_one_panel, chosen_type != 0);
     if (list_one)
         list_one->fill();
     if (menu_a)
@@ -312,7 +306,8 @@ void ItemListEx::refresh_list_one_panel()
 void ItemListEx::refresh_list_two_panel()
 {
     const bool own_panel = chosen_class == class_pool || chosen_class == class_light;
-    show_if(list_two_panel, chosen_class != 0 && !own_panel && single_type_of(chosen_class) != 0);
+    build_menus::show_if(list_two_panel,
+                         chosen_class != 0 && !own_panel && single_type_of(chosen_class) != 0);
     if (list_two)
         list_two->fill();
     if (menu_b)

@@ -10,6 +10,7 @@
 #include "floors/FloorList.h"
 #include "flow/Game.h"
 #include "ilib/FormatText.h"
+#include "menu/i_buildmenus.h"
 #include "rooms/Layout.h"
 #include "rooms/LayoutArea.h"
 #include "rooms/Room.h"
@@ -41,21 +42,6 @@ FloorEdit* editor()
 bool sandbox()
 {
     return game.sandbox_row != 0;
-}
-
-void show_if(uint32_t control, bool on)
-{
-    if (on)
-        Menu::show_control(control);
-    else
-        Menu::hide_control(control);
-}
-
-void set_text_colour(uint32_t control, uint32_t colour)
-{
-    DialogText* t = nullptr;
-    if (control && dialog_manager.find_text(control, t) && t)
-        t->set_colour(colour);
 }
 
 // A kind's room-table row names it a sub-room of another kind.
@@ -142,7 +128,7 @@ void ItemMenu::update()
             if (kind >= first_area_kind)
                 hide_control(buttons[room_button]);
             else if (!sand)
-                show_if(buttons[room_button], kind < 0 || has_sub_rooms(kind));
+                build_menus::show_if(buttons[room_button], kind < 0 || has_sub_rooms(kind));
         } else {
             hide_control(buttons[object_button]);
             hide_control(buttons[texture_button]);
@@ -178,16 +164,16 @@ void ItemMenu::update()
         if (game.scenario == 1) {
             if (o->is_enabled()) {
                 o->disable();
-                set_text_colour(buttons[b], colour_dimmed);
+                build_menus::set_text_colour(buttons[b], colour_dimmed);
             }
         } else if (o->is_active()) {
-            set_text_colour(buttons[b], colour_normal);
+            build_menus::set_text_colour(buttons[b], colour_normal);
         }
     }
     const bool available = tips_res.check_tip() != 0;
     const bool unread = available && Tips::any_tip_due();
-    show_if(buttons[strategy_normal], available && !unread);
-    show_if(buttons[strategy_shine], unread);
+    build_menus::show_if(buttons[strategy_normal], available && !unread);
+    build_menus::show_if(buttons[strategy_shine], unread);
     popup.update();
 }
 

@@ -17,6 +17,7 @@
 #include "flow/FlowTables.h"
 #include "flow/Game.h"
 #include "ilib/FormatText.h"
+#include "menu/i_buildmenus.h"
 #include "rooms/Layout.h"
 #include "rooms/Room.h"
 #include "rooms/RoomTables.h"
@@ -58,20 +59,6 @@ template <class T, size_t N> bool holds(const T (&list)[N], uint8_t count, int32
 bool locked(int32_t kind)
 {
     return game.is_room_type_locked(kind);
-}
-
-void set_text_colour(uint32_t control, uint32_t colour)
-{
-    DialogText* t = nullptr;
-    if (control && dialog_manager.find_text(control, t) && t)
-        t->set_colour(colour);
-}
-
-void set_text_set(uint32_t control, uint32_t set)
-{
-    DialogText* t = nullptr;
-    if (control && dialog_manager.find_text(control, t) && t)
-        t->set_active_set(set);
 }
 
 bool rect_of(uint32_t control, int32_t& l, int32_t& t, int32_t& r, int32_t& b)
@@ -125,18 +112,6 @@ ListRecord* make_id_row(Menu&)
     return new RoomIDListPanelRecord();
 }
 
-void bind_list(ScrollList& list, RowFactory make, uint32_t group, const char* prefix)
-{
-    char down[96], up[96], slider[96], window[96];
-    std::snprintf(down, sizeof down, "%sDown", prefix);
-    std::snprintf(up, sizeof up, "%sUp", prefix);
-    std::snprintf(slider, sizeof slider, "%sSlider", prefix);
-    std::snprintf(window, sizeof window, "%sWindow", prefix);
-    list.init(make, Menu::find_in(group, window), Menu::find_in(group, slider),
-              Menu::find_in(group, up), Menu::find_in(group, down), 0, 0, 0);
-    list.set_style(ScrollList::style_vertical_bar);
-}
-
 } // namespace
 
 // ---- the room type list
@@ -160,9 +135,9 @@ bool RoomTypeList::create(uint32_t parent)
         return false;
     }
     main_group = find_in(dialog, "RoomTypeListPanelGroup");
-    bind_list(main_list, make_type_row, main_group, "RoomTypeListPanelGroup");
+    build_menus::bind_scroll_list(main_list, make_type_row, main_group, "RoomTypeListPanelGroup");
     sub_group = find_in(dialog, "SubRoomTypeListPanelGroup");
-    bind_list(sub_list, make_sub_row, sub_group, "SubRoomTypeListPanelGroup");
+    build_menus::bind_scroll_list(sub_list, make_sub_row, sub_group, "SubRoomTypeListPanelGroup");
     kinds.clear();
     id_list.create(parent);
     id_list.hide();
@@ -349,7 +324,7 @@ bool RoomIDList::create(uint32_t parent)
         return false;
     }
     group = find_in(dialog, "RoomIDListPanelGroup");
-    bind_list(list, make_id_row, group, "RoomIDListPanelGroup");
+    build_menus::bind_scroll_list(list, make_id_row, group, "RoomIDListPanelGroup");
     new_room_button = find_in(dialog, "RoomIDListNewRoomB");
     layouts.clear();
     return true;
@@ -519,7 +494,8 @@ void RoomTypeListPanelRecord::tick(void* context)
     else
         highlight_off();
     const bool is_locked = kind != 0 && locked(kind);
-    set_text_colour(text, is_locked ? RoomTypeList::colour_locked : RoomTypeList::colour_open);
+    build_menus::set_text_colour(text, is_locked ? RoomTypeList::colour_locked
+                                                 : RoomTypeList::colour_open);
     if (!main_row() || !r)
         return;
     if (DialogObject* o = object_of(icon)) {
@@ -564,12 +540,12 @@ void RoomTypeListPanelRecord::process()
 
 void RoomTypeListPanelRecord::highlight_on()
 {
-    set_text_set(text, 1);
+    build_menus::set_text_set(text, 1);
 }
 
 void RoomTypeListPanelRecord::highlight_off()
 {
-    set_text_set(text, 0);
+    build_menus::set_text_set(text, 0);
 }
 
 bool RoomIDListPanelRecord::create(uint32_t parent)
@@ -636,10 +612,10 @@ void RoomIDListPanelRecord::process()
 
 void RoomIDListPanelRecord::highlight_on()
 {
-    set_text_set(text, 1);
+    build_menus::set_text_set(text, 1);
 }
 
 void RoomIDListPanelRecord::highlight_off()
 {
-    set_text_set(text, 0);
+    build_menus::set_text_set(text, 0);
 }

@@ -9,6 +9,7 @@
 #include "firms/FirmList.h"
 #include "floors/Floor.h"
 #include "floors/FloorList.h"
+#include "menu/i_buildmenus.h"
 #include "rooms/Layout.h"
 #include "rooms/LayoutArea.h"
 #include "tables/TextureRes.h"
@@ -39,14 +40,6 @@ FloorEdit* editor()
 bool texture_listed(int32_t t)
 {
     return t >= 1 && t <= texture_res.count;
-}
-
-void show_if(uint32_t control, bool on)
-{
-    if (on)
-        Menu::show_control(control);
-    else
-        Menu::hide_control(control);
 }
 
 const char* picture_of(int32_t texture)
@@ -97,11 +90,7 @@ bool TextureListPanel::create(uint32_t parent)
     for (int s = 0; s < surface_count; ++s) {
         groups[s] = find_in(dialog, group_names[s]);
         tabs[s] = find_in(dialog, tab_names[s]);
-        lists[s].init(factories[s], find_in(groups[s], "TextureListPanelGroupWindow"),
-                      find_in(groups[s], "TextureListPanelGroupSlider"),
-                      find_in(groups[s], "TextureListPanelGroupUp"),
-                      find_in(groups[s], "TextureListPanelGroupDown"), 0, 0, 0);
-        lists[s].set_style(ScrollList::style_vertical_bar);
+        build_menus::bind_scroll_list(lists[s], factories[s], groups[s], "TextureListPanelGroup");
     }
     filter_on_button = find_in(dialog, "TextureListPanelFilterOnOffButton");
     filter_off_button = find_in(dialog, "TextureListPanelFilterOnOffButton_02");
@@ -149,9 +138,9 @@ void TextureListPanel::update()
         return;
     }
     for (int s = 0; s < surface_count; ++s)
-        show_if(groups[s], s == surface);
-    show_if(filter_on_button, filter != 0);
-    show_if(filter_off_button, filter == 0);
+        build_menus::show_if(groups[s], s == surface);
+    build_menus::show_if(filter_on_button, filter != 0);
+    build_menus::show_if(filter_off_button, filter == 0);
 }
 
 int32_t TextureListPanel::texture_at(int32_t n) const
@@ -327,7 +316,7 @@ void TextureListPanelRecord::process()
             continue;
         if (b->left_released())
             TextureListPanel::apply(surface, values[c]);
-        show_if(marks[c], b->mouse_over());
+        build_menus::show_if(marks[c], b->mouse_over());
     }
 }
 
@@ -404,6 +393,6 @@ void TextureListPanelSetRecord::process()
                 TextureListPanel::apply(TextureListPanel::surface_wall, wall);
                 TextureListPanel::apply(TextureListPanel::surface_floor, floor);
             }
-        show_if(marks[c], b->mouse_over());
+        build_menus::show_if(marks[c], b->mouse_over());
     }
 }
