@@ -210,6 +210,14 @@ int32_t collect_classes(const Place& p, int32_t* out)
                 s->class_id, s->type_id, s->style, [&] { return set_unlocked(n); },
                 [&] { return set_extra_unlocked(n); });
 
+    // The classes with an enabled type allowed here, marked by one pass
+    // over the types (bit 4).
+    for (int32_t t = 1; t <= type_count(); ++t)
+        if (const ItemTypeRow* r = item_res.type_row(t))
+            if ((r->summary & type_enabled) && r->class_id >= 1 && r->class_id <= classes &&
+                (r->number & p.context) != 0 && item_type_allows_room(*r, p.code))
+                mark[static_cast<size_t>(r->class_id)] |= 4;
+
     int32_t taken = 0;
     in_name_order(*item_res.item_class, [&](int32_t c) {
         const ItemClassRow* r = item_res.class_row(c);
@@ -217,7 +225,7 @@ int32_t collect_classes(const Place& p, int32_t* out)
         if (!take && r) {
             const uint8_t f = r->summary_a;
             take = (f & class_offered) && styles_meet(firm_flags, f, class_style) &&
-                   item_class_count_types(c, p.code, p.context) > 0;
+                   (mark[static_cast<size_t>(c)] & 4) != 0;
             if (take && (f & class_needs_usable) && !(f & class_usable_exempt))
                 take = (mark[static_cast<size_t>(c)] & 1) != 0;
             if (take && guest && (f & class_guest_extra))
