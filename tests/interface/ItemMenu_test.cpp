@@ -7,6 +7,7 @@
 #include "build/FloorEdit.h"
 #include "dialog/DialogManager.h"
 #include "dialog/Ui2dServicesDialog.h"
+#include "en/GameSettings.h"
 #include "en2d/DialogText.h"
 #include "flow/Game.h"
 #include "menu/i_itemmenu.h"
@@ -15,6 +16,7 @@
 #include "rooms/RoomArea.h"
 #include "support/DialogStore.h"
 #include "support/TestUnits.h"
+#include "tables/TipsRes.h"
 #include "units/Unit.h"
 
 #include <gtest/gtest.h>
@@ -272,6 +274,45 @@ TEST_F(ItemMenuTest, TheLayoutAreaGoesOnlyOnYesAndWhileNoGuestIsInIt)
     menu.set_layout_area(area);
     click(menu.popup.yes_button);
     EXPECT_EQ(edit().selected_layout_area, 0);
+}
+
+TEST_F(ItemMenuTest, TheStrategyButtonShinesWhileATipIsUnread)
+{
+    // One tip type with one tip, lent to the tables.
+    std::vector<TipsTypeRow> types(1);
+    types[0].tip_count = 1;
+    std::vector<TipRow> tips(1);
+    tips[0].type = 1;
+    tips[0].tip_number = 1;
+    tips[0].head.number = 1;
+    TipsTypeRes type_table;
+    type_table.records = reinterpret_cast<uint8_t*>(types.data());
+    type_table.count = 1;
+    tips_res.records = reinterpret_cast<uint8_t*>(tips.data());
+    tips_res.count = 1;
+    tips_res.tips_type = &type_table;
+    auto* shown_flags = reinterpret_cast<uint8_t*>(game_settings.gs.tips_shown);
+    const uint8_t saved = shown_flags[1];
+
+    shown_flags[1] = 0;
+    menu.update();
+    EXPECT_FALSE(shown(menu.buttons[ItemMenu::strategy_normal]));
+    EXPECT_TRUE(shown(menu.buttons[ItemMenu::strategy_shine]));
+    shown_flags[1] = 1;
+    menu.update();
+    EXPECT_TRUE(shown(menu.buttons[ItemMenu::strategy_normal]));
+    EXPECT_FALSE(shown(menu.buttons[ItemMenu::strategy_shine]));
+
+    shown_flags[1] = saved;
+    tips_res.tips_type = nullptr;
+    tips_res.records = nullptr;
+    tips_res.count = 0;
+    type_table.records = nullptr;
+    type_table.count = 0;
+    // No tips at all: neither look.
+    menu.update();
+    EXPECT_FALSE(shown(menu.buttons[ItemMenu::strategy_normal]));
+    EXPECT_FALSE(shown(menu.buttons[ItemMenu::strategy_shine]));
 }
 
 } // namespace
