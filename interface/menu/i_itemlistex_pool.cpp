@@ -55,7 +55,7 @@ void set_look(uint32_t control, bool on)
 
 void write(uint32_t text, const char* key, int32_t value)
 {
-    if (const char* f = Menu::dialog_text("ItemListEx", key))
+    if (const char* f = Menu::section_text("ItemListEx", key))
         Menu::set_control_text(text, format_text(f, value));
 }
 

@@ -37,7 +37,7 @@ void write_text(uint32_t text, const char* key, const FmtArg& a, const FmtArg& b
 {
     if (!Menu::object_of(text))
         return;
-    if (const char* f = Menu::dialog_text("ItemListEx", key))
+    if (const char* f = Menu::section_text("ItemListEx", key))
         Menu::set_control_text(text, format_text(f, a, b));
 }
 

@@ -137,7 +137,7 @@ void ItemMenu::update()
         const char* text = "";
         const Layout* layout = nullptr;
         if (kind == -2 || kind == -3 || kind == -4) {
-            const char* t = dialog_text("ITEMMENU", "Floor");
+            const char* t = section_text("ITEMMENU", "Floor");
             text = t ? t : "";
         } else if (kind >= first_area_kind) {
             const RoomRow* r = room_res.row(kind);
@@ -244,7 +244,7 @@ void ItemMenu::set_layout_area(int32_t layout_area)
     popup.mode = PopupDialog::mode_question;
     const LayoutArea* la = layout_area_list.get(layout_area);
     const RoomRow* r = la ? room_res.row(la->kind) : nullptr;
-    const char* f = dialog_text("ITEMMENU", "LayoutAreaDel");
+    const char* f = section_text("ITEMMENU", "LayoutAreaDel");
     popup.set_text(f ? format_text(f, r ? r->title : "") : "");
 }
 

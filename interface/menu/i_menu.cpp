@@ -140,7 +140,7 @@ void Menu::set_control_text(uint32_t control, const char* text)
         t->set_text(text ? text : "");
 }
 
-const char* Menu::dialog_text(const char* section, const char* key)
+const char* Menu::section_text(const char* section, const char* key)
 {
     TextCollection::Entry* e = nullptr;
     return dialog_res_sets.texts.find(section, key, e) && e && e->text ? e->text : nullptr;

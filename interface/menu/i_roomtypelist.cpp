@@ -43,7 +43,7 @@ bool in_mode_0()
 
 const char* text(const char* key)
 {
-    const char* t = Menu::dialog_text("ROOMLIST", key);
+    const char* t = Menu::section_text("ROOMLIST", key);
     return t ? t : "";
 }
 

@@ -11,6 +11,7 @@
 #include "dialog/DialogManager.h"
 #include "en2d/DialogText.h"
 #include "firms/Group.h"
+#include "flow/FlowTables.h"
 #include "flow/Game.h"
 #include "menu/i_roomtypelist.h"
 #include "rooms/Layout.h"
@@ -366,6 +367,24 @@ TEST_F(RoomTypeListTest, EscapeIsConsumedAndHidesBothLists)
     EXPECT_EQ(input.ev_char, 0);
     EXPECT_FALSE(list.is_visible());
     EXPECT_FALSE(list.id_list.is_visible());
+}
+
+TEST_F(RoomTypeListTest, AScenarioWithoutRoomKindsOffersNoneAndOneWithEveryOffersAll)
+{
+    std::vector<ScenarioRow> rows(1);
+    rows[0].number = 7;
+    scenario_res.records = reinterpret_cast<uint8_t*>(rows.data());
+    scenario_res.count = 1;
+    game.scenario = 7;
+    rows[0].room_kind_count = 0;
+    list.fill();
+    EXPECT_TRUE(list.kinds.empty());
+    rows[0].room_kind_count = ScenarioRow::every;
+    list.fill();
+    EXPECT_EQ(list.kinds.size(), 27u);
+    game.scenario = 0;
+    scenario_res.records = nullptr;
+    scenario_res.count = 0;
 }
 
 } // namespace
