@@ -69,7 +69,8 @@ bool load_packages(File& file, PtrArray& list)
                    p->number = n;
                    return true;
                }) &&
-           save_lists::load_free_list(file, list, [&](int32_t n) { return list.get(n) != nullptr; });
+           save_lists::load_free_list(file, list,
+                                      [&](int32_t n) { return list.get(n) != nullptr; });
 }
 
 } // namespace

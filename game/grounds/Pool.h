@@ -168,6 +168,9 @@ public:
     int32_t add_pool(int32_t floor, int32_t layout, int32_t room);
     void remove_pool(int32_t n);
     void free() { pool_array.free(); }
+    // The game cycle's start and frame; the grounds subsystem fills them.
+    void init() {}
+    void frame_step() {}
 };
 
 extern PoolSys pool_sys;

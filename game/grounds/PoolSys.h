@@ -1,15 +1,8 @@
 // The pool system and the list of pool tile objects, as far as the game
-// cycle calls them; the pools themselves are still in pool_array. The
-// grounds subsystem fills both.
+// cycle calls them; the grounds subsystem fills the tile objects.
 #pragma once
 
-class PoolSys
-{
-public:
-    void init() {}
-    void free() {}
-    void frame_step() {}
-};
+#include "grounds/Pool.h"
 
 class PoolTileList
 {
@@ -18,5 +11,4 @@ public:
     void clear() {}
 };
 
-inline PoolSys pool_sys;
 inline PoolTileList pool_tile_list;

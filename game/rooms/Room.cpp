@@ -17,6 +17,7 @@
 #include "ilib/File.h"
 
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 
 using room_work::steps_of;
@@ -671,6 +672,9 @@ int RoomList::save(File& file) const
     // A room whose layout is gone is saved as an empty slot.
     return room_work::save_slots<Room>(file, list_, [](const Room& r) {
         const Layout* l = r.layout_of();
+        if (!l)
+            std::fprintf(stderr, "Save: room %d names layout %d, which is gone; saved empty\n",
+                         r.number, r.layout);
         return l ? l->kind : 0;
     });
 }

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 
 RoomAreaList room_area_list;
@@ -619,6 +620,10 @@ int RoomAreaList::save(File& file) const
     // An area whose layout area is gone is saved as an empty slot.
     return room_work::save_slots<RoomArea>(file, list_, [](const RoomArea& a) {
         const LayoutArea* la = a.layout_area_of();
+        if (!la)
+            std::fprintf(stderr,
+                         "Save: room area %d names layout area %d, which is gone; saved empty\n",
+                         a.number, a.layout_area);
         return la ? la->kind : 0;
     });
 }

@@ -221,6 +221,39 @@ TEST_F(GameFileSectionsTest, TheKindsWriteTheirOwnBlocks)
     EXPECT_EQ(a->user2, 12);
 }
 
+// A room whose layout is gone, and an area whose layout area is, are saved
+// as empty slots and named on the log; the others keep their markers.
+TEST_F(GameFileSectionsTest, RoomsAndAreasWithoutTheirLayoutsAreSavedEmptyAndLogged)
+{
+    const PackGame g = build_pack_game();
+    Room* r = room_list.get(g.restaurant);
+    RoomArea* a = room_area_list.get(g.area15);
+    ASSERT_NE(r, nullptr);
+    ASSERT_NE(a, nullptr);
+    const int32_t layout = r->layout, layout_area = a->layout_area;
+    r->layout = 9999;
+    a->layout_area = 9999;
+    testing::internal::CaptureStderr();
+    const std::vector<uint8_t> rooms = section_bytes(sec::rooms);
+    const std::vector<uint8_t> areas = section_bytes(sec::room_areas);
+    const std::string log = testing::internal::GetCapturedStderr();
+    r->layout = layout;
+    a->layout_area = layout_area;
+    EXPECT_NE(log.find("room " + std::to_string(g.restaurant) + " names layout 9999"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("room area " + std::to_string(g.area15) + " names layout area 9999"),
+              std::string::npos)
+        << log;
+    // The same count of slots, but the two records left out.
+    const std::vector<uint8_t> whole_rooms = section_bytes(sec::rooms);
+    EXPECT_LT(rooms.size(), whole_rooms.size());
+    const std::vector<uint8_t> whole_areas = section_bytes(sec::room_areas);
+    EXPECT_LT(areas.size(), whole_areas.size());
+    EXPECT_EQ(int_at(rooms, 0), int_at(whole_rooms, 0));
+    EXPECT_EQ(int_at(areas, 0), int_at(whole_areas, 0));
+}
+
 TEST_F(GameFileSectionsTest, MessagesTextsAndInboxes)
 {
     // A text of 5 characters is L = 6 and a 6-byte block; none is L = 0.
