@@ -1,20 +1,33 @@
 // The minimap's frame on the null device: a focused 200 x 200 floor with 500
 // cells holding units, the cached picture copied into the locked map texture
 // and the dots painted over it, against a memcpy of the same 256 KB plus the
-// floor's own dot painting timed alone in the same run.
+// floor's own dot painting timed alone in the same run; the town view's
+// frame. The game frame's bars, minimap and help strip on the demo pack's
+// dialogs: their update and process passes against the dialog manager's
+// input and draw over the same tree.
 #include "FloorBenchWorld.h"
 
 #include "d3dx9/D3DX9Tex.h"
 #include "dialog/DialogManager.h"
 #include "dialog/Ui2dServicesDialog.h"
+#include "en/KeyState.h"
+#include "en/services/MenuServices.h"
 #include "en2d/DialogDesc.h"
 #include "en2d/DialogResSets.h"
+#include "en3d/TexDir.h"
 #include "en3d/Texture.h"
 #include "en3d/TextureMgr.h"
+#include "firms/Group.h"
 #include "floors/FloorGridCell.h"
+#include "grounds/Town.h"
+#include "menu/i_menuset.h"
+#include "menu/i_menusupplier.h"
 #include "minimap/i_minimap.h"
 #include "support/NullSys3D.h"
+#include "support/Recording2D.h"
+#include "support/TempDir.h"
 #include "support/TestRandom.h"
+#include "world/World.h"
 #include "world/WorldView.h"
 
 #include <benchmark/benchmark.h>
@@ -125,5 +138,112 @@ void BM_MinimapYardstick(benchmark::State& state)
     }
 }
 BENCHMARK(BM_MinimapYardstick);
+
+// The town view: the town's map of a 60 km world painted and copied.
+void BM_MinimapTownFrame(benchmark::State& state)
+{
+    MinimapBench b;
+    world_view.focus_floor = 0;
+    world_array.init_state();
+    const int32_t w = world_array.add_new();
+    world_array.get(w)->bounds.max = {60000.0f, 60000.0f, 0.0f};
+    Town* town = town_array.add_empty();
+    town->world = w;
+    const int32_t saved_current = town_array.current;
+    town_array.current = town_array.count(); // entering would load its map
+    b.minimap.draw_map();
+    for (auto _ : state) {
+        b.minimap.draw_map();
+        benchmark::ClobberMemory();
+    }
+    town_array.current = saved_current;
+    town_array.clear();
+    world_array.free_all();
+}
+BENCHMARK(BM_MinimapTownFrame)->Unit(benchmark::kMillisecond);
+
+// The pack's dialogs, the menus made and the game's bars shown over a
+// player's group and a firm of two floors in focus.
+struct HudPack
+{
+    Recording2D rec{2};
+    ScopedChdir here{TAVRIN_PACK_DIR};
+    FloorBenchWorld world{40, 30};
+    int32_t saved_focus = world_view.focus_floor;
+
+    HudPack()
+    {
+        tex_dir.init();
+        texture_mgr.init(); // the pack's interface folders, as the game scans them
+        texture_mgr.mip_levels = 1;
+        install_ui2d_services(&ui2d_services_dialog);
+        install_menu_services(&menu_supplier);
+        dialog_res_sets.load();
+        dialog_manager.init();
+        group_list.player_group_number = group_list.add_new("Player", "PL", 250000.0f);
+        auto* upper = new Floor();
+        const int32_t n = add_test_floor(upper);
+        upper->firm = world.firm->number;
+        upper->level = 2;
+        world.firm->add_floor(n);
+        world_view.focus_floor = world.floor->number;
+        menu_manager.init();
+        for (int n : {16, 18, 20})
+            menu_manager.show_menu(n);
+    }
+    ~HudPack()
+    {
+        menu_manager.release();
+        dialog_manager.clear();
+        dialog_res_sets.free();
+        group_list.clear();
+        group_list.player_group_number = 0;
+        world_view.focus_floor = saved_focus;
+        install_menu_services(nullptr);
+        install_ui2d_services(nullptr);
+        texture_mgr.free();
+        tex_dir.free();
+    }
+};
+
+void queue_move(uint32_t& t)
+{
+    key_state.reset();
+    key_state.push_move(int32_t(300 + t % 400), 700, t);
+    t += 10;
+}
+
+void BM_HudPassesFrame(benchmark::State& state)
+{
+    HudPack pack;
+    MenuSet& set = *menu_manager.menu_set;
+    uint32_t t = 1000;
+    for (auto _ : state) {
+        queue_move(t);
+        set.top_menu.update();
+        set.bottom_menu.update();
+        set.minimap.update();
+        set.help_message_menu.update();
+        set.top_menu.process();
+        set.bottom_menu.process();
+        set.minimap.process();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_HudPassesFrame);
+
+void BM_HudDialogInputAndDraw(benchmark::State& state)
+{
+    HudPack pack;
+    uint32_t t = 1000;
+    for (auto _ : state) {
+        queue_move(t);
+        dialog_manager.process();
+        dialog_manager.draw();
+        pack.rec.view.clear_layers();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_HudDialogInputAndDraw);
 
 } // namespace

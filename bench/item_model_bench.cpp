@@ -3,27 +3,22 @@
 // per item a frame, until every job has ended; with the definitions' models
 // loaded afresh each time (cold) and kept by the ring of last uses (warm).
 // Also the frame of 1,000 items whose jobs have ended.
+#include "NullModelLoads.h"
+
 #include "items/Item.h"
 #include "items/ItemTables.h"
 
-#include "enfx/AnimRes.h"
-#include "enfx/ModelRes.h"
 #include "enfx/ResWait.h"
 
 #include "en3d/SceneSector.h"
-#include "en3d/SceneServices3d.h"
 #include "floors/Floor.h"
 #include "floors/FloorList.h"
-#include "ilib/AsyncFile.h"
-#include "support/NullSys3D.h"
-#include "support/TempDir.h"
 #include "support/TestFloor.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,38 +31,25 @@ constexpr int items = 1000;
 class Scene
 {
 public:
-    TempDir dir;
-    ScopedChdir in_dir{dir.path()};
-    NullSys3D device;
+    NullModelLoads loads;
     SceneSector sector;
     int32_t floor_number = 0;
     std::vector<std::unique_ptr<Item>> list;
 
     Scene()
     {
-        const std::string pack = TAVRIN_DEMO_PACK_DIR;
-        std::filesystem::create_directories("ITEM/DEMO/ANIM");
         for (const char* f : {"BOX.SMO", "STRIP.AM1", "STRIP.AM3"}) {
-            std::filesystem::copy_file(pack + "/MODEL/" + f, std::string("ITEM/DEMO/") + f);
+            NullModelLoads::from_pack(std::string("MODEL/") + f, std::string("ITEM/DEMO/") + f);
         }
         for (const char* f : {"STRIP.AM2", "STRIP.AM3"}) {
-            std::filesystem::copy_file(pack + "/ANIM/" + f, std::string("ITEM/DEMO/ANIM/") + f);
+            NullModelLoads::from_pack(std::string("ANIM/") + f, std::string("ITEM/DEMO/ANIM/") + f);
         }
-        async_io.mode = 0;
-        async_io.init();
-        scene_services_3d.bone_names_init();
-        ObjectRes::create_registry();
         item_res.open();
         item_res.loaded = 1;
         for (int i = 0; i < definitions; ++i) {
-            auto* d = reinterpret_cast<ItemDef*>(item_res.append(nullptr, 0, 0));
-            std::snprintf(d->head.name, sizeof d->head.name, "DEMO\\ITEM%02d", i);
-            d->item_number = i + 1;
-            d->lod_mask = ItemDef::lod_all;
-            ItemDefParts& p = item_res.parts_for(d->head.number);
-            p.model_folder = "ITEM\\DEMO\\";
-            p.model_file = i % 2 ? "STRIP.AM1" : "BOX.SMO";
-            item_res.after_load_row(*d);
+            char name[32];
+            std::snprintf(name, sizeof name, "DEMO\\ITEM%02d", i);
+            NullModelLoads::item_def(name, "ITEM\\DEMO\\", i % 2 ? "STRIP.AM1" : "BOX.SMO");
         }
         floor_number = add_test_floor();
         floor_list.get(floor_number)->sector = &sector;
@@ -84,12 +66,6 @@ public:
         list.clear();
         floor_list.free();
         item_res.unload();
-        ObjectRes::destroy_registry();
-        anim_res.free();
-        model_res.free();
-        scene_services_3d.bone_names_free();
-        async_io.shutdown();
-        async_io.mode = -1;
     }
 
     // One frame: every item's job one step; whether any job still runs.

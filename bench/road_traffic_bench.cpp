@@ -4,7 +4,9 @@
 // percentile; and the roads turning their lane points into one sector's
 // graph for 250, 500, 1,000 and 4,000 roads, where every lane point asks the
 // graph for a node within merging distance.
-#include "grounds/Place.h"
+#include "RoadSector.h"
+
+#include "grounds/RoadIntersect.h"
 #include "items/ItemArray.h"
 #include "items/ItemDef.h"
 #include "items/ItemRoads.h"
@@ -87,16 +89,6 @@ struct Tables
     }
 };
 
-WorldSector* new_sector(World& world)
-{
-    WorldSector* s = world.get_sector(world.add_sectors(1));
-    s->roads = std::make_unique<PathNodesp>();
-    s->roads->construct();
-    s->roads->init_lists();
-    s->intersections = std::make_unique<RoadIntersectList>();
-    return s;
-}
-
 // The junction grid joined both ways; each way a chain of lane nodes
 // owned by its own road item.
 std::vector<int32_t> build_town(WorldSector& s)
@@ -158,7 +150,7 @@ void BM_DriveStep200CarsOn2000Nodes(benchmark::State& state)
 {
     Tables tables;
     World world;
-    WorldSector* s = new_sector(world);
+    WorldSector* s = new_road_sector(world);
     const std::vector<int32_t> lane_nodes = build_town(*s);
     misc.set_seed(7);
     std::vector<ItemClass56b*> cars;
@@ -209,7 +201,7 @@ void BM_BuildPathGraph(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         World world;
-        WorldSector* s = new_sector(world);
+        WorldSector* s = new_road_sector(world);
         std::vector<ItemRoad*> roads;
         for (int r = 0; r < count; ++r) {
             auto* road = dynamic_cast<ItemRoad*>(item_array.get(item_array.add_item(2)));

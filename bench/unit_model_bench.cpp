@@ -5,11 +5,11 @@
 // the walker's road step for 2,000 walkers on a 10,000-node street graph
 // beside the base path step alone; and the spawn test among 500 walkers'
 // actors in one scene sector.
+#include "NullModelLoads.h"
+
 #include "streetgraph/StreetGraph.h"
 
 #include "support/AllocCount.h"
-#include "support/NullSys3D.h"
-#include "support/TempDir.h"
 #include "support/TestUnits.h"
 
 #include "units/UnitClass24.h"
@@ -20,19 +20,14 @@
 #include "en3d/Actor.h"
 #include "en3d/Scene.h"
 #include "en3d/SceneSector.h"
-#include "en3d/SceneServices3d.h"
-#include "enfx/AnimRes.h"
-#include "enfx/ModelRes.h"
 #include "enfx/ResWait.h"
 #include "enpath/PathPointList.h"
-#include "ilib/AsyncFile.h"
 #include "ilib/Filetxt.h"
 #include "ilib/Misc.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,19 +45,11 @@ template <class T> void parse(T& table, const std::string& text)
 class Bench
 {
 public:
-    TempDir dir;
-    ScopedChdir in_dir{dir.path()};
-    NullSys3D device;
+    NullModelLoads loads;
 
     Bench()
     {
-        std::filesystem::create_directories("UNIT");
-        std::filesystem::copy_file(std::string(TAVRIN_DEMO_PACK_DIR) + "/MODEL/BOX.SMO",
-                                   "UNIT/BOX.SMO");
-        async_io.mode = 0;
-        async_io.init();
-        scene_services_3d.bone_names_init();
-        ObjectRes::create_registry();
+        NullModelLoads::from_pack("MODEL/BOX.SMO", "UNIT/BOX.SMO");
         misc.set_seed(7);
     }
     ~Bench()
@@ -71,12 +58,6 @@ public:
         unit_clothes_res.unload();
         unit_model_set_res.unload();
         unit_model_res.unload();
-        ObjectRes::destroy_registry();
-        anim_res.free();
-        model_res.free();
-        scene_services_3d.bone_names_free();
-        async_io.shutdown();
-        async_io.mode = -1;
     }
     static int32_t row(const char* code, int16_t kind, int32_t class_id)
     {

@@ -17,7 +17,7 @@ namespace {
 
 Pool* pool_at(int32_t n)
 {
-    return pool_array.get_as<Pool>(n);
+    return pool_sys.get(n);
 }
 
 // Pools: tiles of 8 cells; outdoors and on land the mouse cell is rounded.
@@ -66,7 +66,7 @@ public:
     void raster(int32_t owner, int32_t& columns, int32_t& rows) const override
     {
         const Pool* p = pool_at(owner);
-        columns = p->columns, rows = p->rows;
+        columns = p->width, rows = p->height;
     }
     void owner_bounds(int32_t owner, int32_t& x, int32_t& y, int32_t& w, int32_t& h) const override
     {

@@ -210,14 +210,14 @@ void CObjectItem::snap_to_pool(Item& g, Floor& fl)
     int32_t sx = g.rect_x1, sy = g.rect_y1;
     if (fl.is_open_air())
         sx &= ~3, sy &= ~3;
-    Pool* p = pool_array.get_as<Pool>(fl.get_or_create_pool());
+    Pool* p = pool_sys.get(fl.get_or_create_pool());
     if (!p)
         return;
     int32_t tx = 0, ty = 0;
     if (!p->is_simple()) {
         p->cell_to_tile(sx, sy, tx, ty);
-        tx = std::max(0, std::min(tx, p->columns - 1));
-        ty = std::max(0, std::min(ty, p->rows - 1));
+        tx = std::max(0, std::min(tx, p->width - 1));
+        ty = std::max(0, std::min(ty, p->height - 1));
         p->tile_to_cell(tx, ty, sx, sy);
     } else {
         int32_t ox = 0, oy = 0, w = 0, h = 0;
@@ -232,7 +232,7 @@ void CObjectItem::snap_to_pool(Item& g, Floor& fl)
     const int32_t dx[4] = {-1, 0, 1, 0}, dy[4] = {0, -1, 0, 1};
     const auto tile_there = [&](int i) {
         const int32_t x = tx + dx[i], y = ty + dy[i];
-        return x >= 0 && x < p->columns && y >= 0 && y < p->rows && p->tile_at_xy(x, y) != 0;
+        return x >= 0 && x < p->width && y >= 0 && y < p->height && p->tile_at_xy(x, y) != 0;
     };
     const uint8_t dir = steps(g.angle1);
     if (dir % 64 == 0 && tile_there(dir / 64))

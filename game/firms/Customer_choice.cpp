@@ -412,12 +412,12 @@ int32_t Customer::firm_attraction(const Firm& f, int32_t code) const
         G = 100 - (100 - static_cast<int32_t>(kC * 25.0f)) * 50 / (o_value + 1);
     } else if (code == 38) {
         const Floor* o = has_place ? land_owner_outdoor_floor(f) : nullptr;
-        const Pool* pool = o ? pool_array.get_as<Pool>(o->pool) : nullptr;
+        const Pool* pool = o ? pool_sys.get(o->pool) : nullptr;
         if (!pool)
             return 0;
         int32_t tiles = 0;
-        for (int32_t i = 0; i < static_cast<int32_t>(pool->tiles.size()); ++i)
-            tiles += pool->tile_at(i) != nullptr;
+        for (int32_t i = 0; i < pool->slots(); ++i)
+            tiles += pool->tile_at(i) != 0;
         const int32_t r = tiles > 0 ? pool->price / tiles : 10000;
         if (r + 1 == 0)
             return 0;

@@ -183,27 +183,27 @@ void write_rooms(std::string& out, const std::vector<Floor*>& floors)
     }
 }
 
-// The tile kind and option of a raster position; the pool's tiles carry
-// neither yet, so every position reads as empty.
-void tile_pair(const Pool&, int32_t, int32_t, int32_t& kind, int32_t& option)
+// The tile kind and option of a raster position's base tile; 0,0 empty.
+void tile_pair(const Pool& p, int32_t tx, int32_t ty, int32_t& kind, int32_t& option)
 {
-    kind = 0;
-    option = 0;
+    const PoolTileModel* t = p.base_at(tx + ty * p.width);
+    kind = t ? t->kind : 0;
+    option = t ? t->option : 0;
 }
 
 void write_pools(std::string& out, const std::vector<Floor*>& floors)
 {
     for (const Floor* f : floors) {
-        const Pool* p = f->pool ? pool_array.get_as<Pool>(f->pool) : nullptr;
+        const Pool* p = f->pool ? pool_sys.get(f->pool) : nullptr;
         section_head(out, rule24, *f, "Pool Recno", p ? f->pool : 0);
         if (!p)
             continue;
         put(out, "--------- Pool --------- \r\n");
-        put(out, "Pool Width = %d\r\nPool Height = %d\r\n", p->columns, p->rows);
+        put(out, "Pool Width = %d\r\nPool Height = %d\r\n", p->width, p->height);
         put(out, "Pool Loc X1 = %d\r\nPool Loc Y1 = %d\r\n", p->origin_x, p->origin_y);
         put(out, "Pool Format :\r\n");
-        for (int32_t ty = 0; ty < p->rows; ++ty) {
-            for (int32_t tx = 0; tx < p->columns; ++tx) {
+        for (int32_t ty = 0; ty < p->height; ++ty) {
+            for (int32_t tx = 0; tx < p->width; ++tx) {
                 int32_t kind = 0, option = 0;
                 tile_pair(*p, tx, ty, kind, option);
                 put(out, "%4d,%d", kind, option);

@@ -287,8 +287,8 @@ void Firm::month_end()
         if (!f)
             continue;
         roll_upkeep(*f);
-        if (Pool* p = pool_array.get_as<Pool>(f->pool))
-            p->usage.new_month();
+        if (Pool* p = pool_sys.get(f->pool); p && p->usage)
+            p->usage->new_month();
     }
     const int32_t s = std::clamp(game_clock.month_mod12, 0, months - 1);
     net_by_month[s] = income_by_month[s] = expense_by_month[s] = 0.0f;

@@ -229,8 +229,8 @@ int32_t Firm::count_site_items_of_class(int32_t item_class) const
 bool Firm::site_pool_has_parts() const
 {
     const Floor* f = site_floor();
-    const Pool* p = f ? pool_array.get_as<Pool>(f->pool) : nullptr;
-    return p && p->extra_part_count() >= 1;
+    const Pool* p = f ? pool_sys.get(f->pool) : nullptr;
+    return p && p->tile_count >= 1;
 }
 
 int32_t Firm::count_room_kind_on_site(int32_t kind) const

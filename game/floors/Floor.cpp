@@ -336,8 +336,8 @@ float Floor::daily_upkeep() const
         if (const Item* it = get_item(n))
             if (const ItemDef* d = it->def())
                 sum += static_cast<float>(d->maintenance);
-    if (const Pool* p = pool_array.get_as<Pool>(pool))
-        sum += static_cast<float>(p->maintenance);
+    if (const Pool* p = pool_sys.get(pool))
+        sum += static_cast<float>(p->upkeep);
     if (const Pathway* w = pathways.get(pathway))
         sum += static_cast<float>(w->price());
     return sum / 30.0f;
@@ -358,10 +358,10 @@ void Floor::daily_costs()
                 u->cost_this_month += static_cast<float>(def->maintenance) / 30.0f;
         u->new_day();
     }
-    if (Pool* p = pool_array.get_as<Pool>(pool)) {
+    if (Pool* p = pool_sys.get(pool); p && p->usage) {
         if (open)
-            p->usage.cost_this_month += static_cast<float>(p->maintenance) / 30.0f;
-        p->usage.new_day();
+            p->usage->cost_this_month += static_cast<float>(p->upkeep) / 30.0f;
+        p->usage->new_day();
     }
     if (open) {
         const int32_t amount = static_cast<int32_t>(d);

@@ -417,15 +417,15 @@ void Floor::move_unit_footprint(int32_t unit, int32_t x, int32_t y)
 
 void Floor::mark_pool_tiles(int32_t pool_number, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
-    Pool* p = pool_array.get_as<Pool>(pool_number);
+    Pool* p = pool_sys.get(pool_number);
     const int32_t w = x2 - x1 + 1;
     const int32_t h = y2 - y1 + 1;
     if (!p || w <= 0 || h <= 0 || w % 8 != 0 || h % 8 != 0 || !cells)
         return;
-    int32_t tx1 = 0, ty1 = 0, tx2 = 0, ty2 = 0, columns = 0, rows_ = 0;
-    p->cell_to_tile(x1, y1, tx1, ty1, columns, rows_);
-    p->cell_to_tile(x2, y2, tx2, ty2, columns, rows_);
-    if (tx1 < 0 || ty1 < 0 || tx2 >= columns || ty2 >= rows_)
+    int32_t tx1 = 0, ty1 = 0, tx2 = 0, ty2 = 0;
+    p->cell_to_tile(x1, y1, tx1, ty1);
+    p->cell_to_tile(x2, y2, tx2, ty2);
+    if (!p->in_raster(tx1, ty1) || !p->in_raster(tx2, ty2))
         return;
     std::vector<uint8_t> kinds(static_cast<size_t>(w) * static_cast<size_t>(h));
     p->cell_kinds(tx1, ty1, tx2, ty2, kinds.data(), w, h);

@@ -54,7 +54,7 @@ int32_t OutdoorFloor::rating()
         if (const Item* it = get_item(n))
             if (const ItemDef* d = it->def())
                 sum += d->cost;
-    if (const Pool* p = pool_array.get_as<Pool>(pool))
+    if (const Pool* p = pool_sys.get(pool))
         sum += p->tile_item_costs();
     return static_cast<int32_t>(std::clamp<int64_t>(sum * 70 / 200000, 0, 100));
 }

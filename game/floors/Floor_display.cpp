@@ -188,10 +188,10 @@ void mark_reflected_actors(const Floor& f, bool on)
     }
 }
 
-void refresh_grounds(const Floor& f)
+void refresh_grounds(const Floor& f, bool lit)
 {
-    if (Pool* p = pool_array.get_as<Pool>(f.pool))
-        p->refresh_water_height();
+    if (Pool* p = pool_sys.get(f.pool))
+        lit ? p->lights_on() : p->lights_off();
     if (Pathway* w = pathways.get(f.pathway))
         w->refresh_height();
 }
@@ -329,14 +329,14 @@ void Floor::reflection_on()
         return;
     for_each_tile([&](FloorSector& t) { reflect_tile(*this, t, true, g); });
     mark_reflected_actors(*this, true);
-    refresh_grounds(*this);
+    refresh_grounds(*this, true);
 }
 
 void Floor::free_reflection()
 {
     for_each_tile([&](FloorSector& t) { reflect_tile(*this, t, false, 0.0f); });
     mark_reflected_actors(*this, false);
-    refresh_grounds(*this);
+    refresh_grounds(*this, false);
 }
 
 void Floor::free_reflection_texture()

@@ -613,20 +613,20 @@ namespace {} // namespace
 
 int32_t Floor::register_pool_item(const Item& item)
 {
-    Pool* p = pool_array.get_as<Pool>(pool);
+    Pool* p = pool_sys.get(pool);
     const PoolRole role = pool_role(item);
     if (!p || role == PoolRole::none)
         return 0;
-    role == PoolRole::facility ? p->add_facility(item.number) : p->add_edge_item(item.number);
+    role == PoolRole::facility ? p->add_facility(item) : p->add_edge_item(item);
     return 1;
 }
 
 int32_t Floor::unregister_pool_item(const Item& item)
 {
-    Pool* p = pool_array.get_as<Pool>(pool);
+    Pool* p = pool_sys.get(pool);
     const PoolRole role = pool_role(item);
     if (!p || role == PoolRole::none)
         return 0;
-    role == PoolRole::facility ? p->remove_facility(item.number) : p->remove_edge_item(item.number);
+    role == PoolRole::facility ? p->remove_facility(item) : p->remove_edge_item(item);
     return 1;
 }

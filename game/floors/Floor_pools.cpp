@@ -330,8 +330,8 @@ bool Floor::pool_is_unused() const
     const Pool* p = pool_named(pool);
     if (!p)
         return true;
-    for (int32_t item : p->edge_items)
-        if (const Item* it = item_array.get(item); it && it->is_in_use())
+    for (int32_t n = 1; n <= p->edge_item_count(); ++n)
+        if (const Item* it = p->get_edge_item(n); it && it->is_in_use())
             return false;
     for (int32_t n = unit_array.count(); n >= 1; --n) {
         const Unit* u = unit_array.get(n);
@@ -362,14 +362,14 @@ bool Floor::random_position_in_pool(const Pool& p, D3DVECTOR& out, int32_t attem
             take = c->is_pool_basin();
         } else if (c && c->is_pool_deck()) {
             // Deck beside the furniture of its tile.
-            int32_t tx = 0, ty = 0, cols = 0, rows = 0;
-            p.cell_to_tile(cx, cy, tx, ty, cols, rows);
-            const PoolTile* t =
-                tx >= 0 && ty >= 0 && tx < cols && ty < rows ? p.tile_at(ty * cols + tx) : nullptr;
+            int32_t tx = 0, ty = 0;
+            p.cell_to_tile(cx, cy, tx, ty);
+            const PoolTileModel* t = p.in_raster(tx, ty) ? p.object_at(tx + ty * p.width) : nullptr;
             if (t) {
-                int32_t sum = interaction_count(t->main_item);
-                for (int32_t corner : t->corners)
-                    sum += interaction_count(corner);
+                int32_t sum = interaction_count(t->item);
+                // The record is packed: its corners are read one by one.
+                for (int32_t k = 0; k < 4; ++k)
+                    sum += interaction_count(t->corner_items[k]);
                 take = sum > 0;
             }
         }

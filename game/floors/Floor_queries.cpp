@@ -5,6 +5,7 @@
 #include "floors/Floor.h"
 
 #include "grounds/Pool.h"
+#include "grounds/PoolTileRes.h"
 #include "items/Item.h"
 #include "items/ItemArray.h"
 #include "items/ItemDef.h"
@@ -172,7 +173,7 @@ int32_t Floor::choose_free_item_of_class(int32_t item_class) const
 
 int32_t Floor::choose_free_item_of_type(int32_t type) const
 {
-    const bool pool_test = type == 299 && pool_array.get(pool);
+    const bool pool_test = type == 299 && pool_sys.get(pool);
     return choose_free_of(*this, ByType{type},
                           [&](const Item& it) { return !pool_test || passes_pool_test(it); });
 }
@@ -203,17 +204,17 @@ bool in_bitmap(int32_t i)
 
 bool Floor::passes_pool_test(const Item& item) const
 {
-    const Pool* p = pool_array.get_as<Pool>(pool);
+    const Pool* p = pool_sys.get(pool);
     if (!p)
         return true;
     int32_t x = 0, y = 0, x2 = 0, y2 = 0;
     if (!item.interact_rect(1, item.floor, x, y, x2, y2))
         return false;
-    int32_t tx = 0, ty = 0, columns = 0, rows_ = 0;
-    p->cell_to_tile(x, y, tx, ty, columns, rows_);
-    if (tx < 0 || ty < 0 || tx >= columns || ty >= rows_)
+    int32_t tx = 0, ty = 0;
+    p->cell_to_tile(x, y, tx, ty);
+    if (!p->in_raster(tx, ty))
         return false;
-    const PoolTile* tile = p->tile_at(ty * columns + tx);
+    const PoolTileModel* tile = p->object_at(ty * p->width + tx);
     if (!tile)
         return false;
     int32_t cx = 0, cy = 0;
@@ -222,10 +223,10 @@ bool Floor::passes_pool_test(const Item& item) const
     const int32_t oy = y - cy;
     bool open = false;
     bool deck = false;
-    if (tile->main_item) {
+    if (tile->item) {
         deck = true;
-        if (const uint8_t* b = PoolTileModel::bitmap_of_tile(*tile)) {
-            const int32_t i = turned_index(tile->angle / 90, ox, oy);
+        if (const uint8_t* b = pool_tile_res.cells(tile->bitmap_of_tile())) {
+            const int32_t i = turned_index(tile->direction / 90, ox, oy);
             deck = in_bitmap(i) && PoolTileRes::is_kind_2_or_3(b[i]);
         }
         if (deck && tile->shape != 3) {
@@ -236,7 +237,7 @@ bool Floor::passes_pool_test(const Item& item) const
             static const Near near[8] = {{-1, -1, 2}, {0, -1, -1}, {1, -1, 3}, {-1, 0, -1},
                                          {1, 0, -1},  {-1, 1, 0},  {0, 1, -1}, {1, 1, 1}};
             for (const Near& n : near) {
-                if (n.corner >= 0 && tile->corners[n.corner] != 0)
+                if (n.corner >= 0 && tile->corner_items[n.corner] != 0)
                     continue;
                 if (p->is_open_at(tx + n.dx, ty + n.dy)) {
                     open = true;
@@ -249,8 +250,8 @@ bool Floor::passes_pool_test(const Item& item) const
         static const int32_t diag[4][2] = {{-1, 1}, {1, 1}, {-1, -1}, {1, -1}};
         static const int32_t corner_turn[4] = {0, 3, 1, 2};
         for (int32_t i = 0; i < 4 && !open; ++i) {
-            const uint8_t* b = PoolTileModel::bitmap_of_variant(*tile, i);
-            if (!tile->corners[i] || !b)
+            const uint8_t* b = pool_tile_res.cells(tile->bitmap_of_corner(i));
+            if (!tile->corner_items[i] || !b)
                 continue;
             const int32_t at = turned_index(corner_turn[i], ox, oy);
             if (in_bitmap(at) && PoolTileRes::is_kind_2_or_3(b[at]) &&

@@ -197,7 +197,7 @@ void Floor::show_now()
         if (it->model_loaded)
             it->load_model();
     }
-    if (Pool* p = pool_array.get_as<Pool>(pool))
+    if (Pool* p = pool_sys.get(pool))
         p->activate();
     if (Pathway* w = pathways.get(pathway))
         w->activate();
@@ -227,8 +227,8 @@ void Floor::show()
         else
             it->request_model();
     }
-    if (Pool* p = pool_array.get_as<Pool>(pool))
-        p->activate_other();
+    if (Pool* p = pool_sys.get(pool))
+        p->activate_async();
     if (Pathway* w = pathways.get(pathway))
         w->activate_other();
     for (int32_t n = room_count(); n >= 1; --n)
@@ -276,7 +276,7 @@ void Floor::load_sliced()
             break;
     }
     if (!out_of_time()) {
-        if (Pool* p = pool_array.get_as<Pool>(pool))
+        if (Pool* p = pool_sys.get(pool))
             p->load_sliced();
         if (!out_of_time())
             if (Pathway* w = pathways.get(pathway))
@@ -349,7 +349,7 @@ void Floor::hide()
             car->unload_model();
         }
     }
-    if (Pool* p = pool_array.get_as<Pool>(pool))
+    if (Pool* p = pool_sys.get(pool))
         p->deactivate();
     if (Pathway* w = pathways.get(pathway))
         w->deactivate();
@@ -377,7 +377,7 @@ void Floor::leave_scene()
     for (int32_t n = room_count(); n >= 1; --n)
         if (Room* r = get_room(n))
             room_display::free_pool_water(*r);
-    if (Pool* p = pool_array.get_as<Pool>(pool))
+    if (Pool* p = pool_sys.get(pool))
         p->free_water();
 }
 

@@ -204,8 +204,8 @@ uint32_t Land::price_per_cell() const
 void Land::origin(float& x, float& y) const
 {
     const Place* p = get_place();
-    x = p ? p->box.min.x : 0.0f;
-    y = p ? p->box.min.y : 0.0f;
+    x = p ? p->box_min.x : 0.0f;
+    y = p ? p->box_min.y : 0.0f;
 }
 
 void Land::world_to_cell(float x, float y, int32_t& i, int32_t& j) const

@@ -15,6 +15,7 @@
 
 class File;
 class Floor;
+class Item;
 class Place;
 struct LandRecord;
 
@@ -156,6 +157,12 @@ public:
     bool find_firm_spot(int32_t firm_row, int32_t& i, int32_t& j, int32_t& direction) const;
     // Whether a rectangle of floor-grid cells overlaps a firm on the land.
     bool rect_hits_firm(int32_t x0, int32_t y0, int32_t x1, int32_t y1) const;
+
+    // ---- place items (Land_items.cpp): counted on the cells they cover
+    bool can_place_item(int32_t group, const Item& item, const Item* ignored) const;
+    bool place_item(int32_t group, const Item& item, const Item* ignored);
+    bool item_owner_ok(int32_t group, const Item& item) const;
+    void remove_item(int32_t group, const Item& item);
 
 private:
     // The footprint inside the land and touching the direction's side.

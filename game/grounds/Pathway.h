@@ -7,6 +7,8 @@
 // (Pathway_queries.cpp).
 #pragma once
 
+#include "grounds/Pathways.h"
+#include "grounds/TileRaster.h"
 #include "ilib/Dynarr.h"
 
 #include <cstddef>
@@ -16,7 +18,6 @@
 
 class File;
 class Floor;
-class PathTileModel;
 
 #pragma pack(push, 1)
 // The saved image of the record; pointer words are 0 or 1 and tell which
@@ -59,33 +60,15 @@ static_assert(offsetof(PathwayImage, stack_capacity) == 101);
 static_assert(offsetof(PathwayImage, spare_list) == 177);
 static_assert(offsetof(PathwayImage, gates) == 181);
 
-class Pathway
+class Pathway : public TileRaster<Pathway, PathTileModel, 4>
 {
 public:
-    static constexpr int32_t tile_cells = 4;
     static constexpr int32_t tile_price = 200; // paid for a tile laid on an empty position
     static constexpr int32_t gate_type = 343;
     static constexpr int32_t reach_nodes = 256;
 
-    int32_t number = 0;
-    int32_t floor = 0;
-    int32_t layout = 0;
-    int32_t room = 0;
-    int32_t origin_x = 0;
-    int32_t origin_y = 0;
-    int16_t width = 0;
-    int16_t height = 0;
     uint8_t fenced = 0;
     int32_t shown = 0;
-    int32_t models_built = 0;
-    std::vector<int32_t> tiles; // tile object numbers, tx + ty x width
-    int32_t tile_count = 0;
-    std::vector<int32_t> preview;
-    int32_t preview_count = 0;
-    int32_t preview_rect[4] = {-1, -1, -1, -1};
-    // The rebuild's six work stacks: capacity 0 until first used.
-    std::vector<int32_t> stacks[6];
-    int32_t stack_count[6] = {};
     std::unique_ptr<Dynarr> spare_list;
     std::unique_ptr<Dynarr> gates;
 
@@ -97,30 +80,8 @@ public:
     // ---- owner and raster (Pathway.cpp)
     void init(int32_t floor_number, int32_t layout_number, int32_t room_number);
     void destroy();
-    // Empties the layers without deleting their tile objects (a loaded tile
-    // list owns them now).
-    void forget_tiles();
     void owner_bounds(int32_t& x, int32_t& y, int32_t& w, int32_t& h) const;
     bool is_simple() const;
-    void move_to(int32_t a, int32_t b);
-    int32_t slots() const { return int32_t(width) * int32_t(height); }
-    bool in_raster(int32_t tx, int32_t ty) const
-    {
-        return tx >= 0 && ty >= 0 && tx < width && ty < height;
-    }
-    void tile_to_cell(int32_t tx, int32_t ty, int32_t& x, int32_t& y) const;
-    void tile_cell_rect(int32_t tx, int32_t ty, int32_t& x1, int32_t& y1, int32_t& x2,
-                        int32_t& y2) const;
-    void tile_centre_cell(int32_t tx, int32_t ty, int32_t& x, int32_t& y) const;
-    void cell_to_tile(int32_t x, int32_t y, int32_t& tx, int32_t& ty) const;
-    bool tile_centre_world(int32_t tx, int32_t ty, float& wx, float& wy) const;
-    bool tile_corner_world(int32_t tx, int32_t ty, float& wx, float& wy) const;
-    bool tile_bounds(int32_t& tx1, int32_t& ty1, int32_t& tx2, int32_t& ty2) const;
-    bool cell_bounds(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2) const;
-    int32_t tile_at(int32_t index) const;
-    int32_t tile_at_xy(int32_t tx, int32_t ty) const { return tile_at(tx + ty * width); }
-    // Outside the raster 0.
-    int32_t tile_entry(int32_t tx, int32_t ty, bool use_preview) const;
     Floor* floor_of() const;
 
     // ---- tiles
@@ -131,10 +92,6 @@ public:
     void remove_tiles(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
     void place_tile_object(int32_t object, int32_t index, const float position[3],
                            int32_t direction);
-    void clear_tile(int32_t index);
-    void place_preview_object(int32_t object, int32_t index, const float position[3],
-                              int32_t direction);
-    void clear_preview_tile(int32_t index);
     void commit_preview_tile(int32_t index);
     int32_t price() const { return tile_count * 40; }
     void add_tiles(uint8_t kind, uint8_t option, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
@@ -150,16 +107,16 @@ public:
     void release_preview_cells(int32_t tx1, int32_t ty1, int32_t tx2, int32_t ty2);
 
     // ---- lifecycle
-    void activate();
-    void activate_async();
+    void activate() { activate_with(false); }
+    void activate_async() { activate_with(true); }
     // The floor's other show path.
     void activate_other() { activate_async(); }
     void load_sliced();
     void deactivate();
     // A pathway has no surface of its own to rebuild for the floor's reflection.
     void refresh_height() {}
-    void lights_on();
-    void lights_off();
+    void lights_on() { set_lights(true); }
+    void lights_off() { set_lights(false); }
 
     // ---- queries for units and firms (Pathway_queries.cpp)
     bool find_free_cell(int32_t& x, int32_t& y, int32_t& direction, int32_t mode) const;
@@ -173,18 +130,22 @@ public:
     // without a land.
     bool street_flags(uint8_t flags[4]) const;
 
-    // ---- shape rebuild (Pathway_shape.cpp)
-    void queue_rect(int32_t tx1, int32_t ty1, int32_t tx2, int32_t ty2);
-    void queue_ring(int32_t tx1, int32_t ty1, int32_t tx2, int32_t ty2);
-    void queue_neighbours(int32_t index);
-    void push(int32_t stack, int32_t index, bool mark);
-    int32_t pop(int32_t stack);
-    void rebuild();
-    int32_t target_stack(int32_t index) const;
-    void notify_neighbours(int32_t stack, int32_t index);
+    // ---- shape rebuild (Pathway_shape.cpp): the shared rebuild under this
+    // system's names, and its gates.
+    void push(int32_t stack, int32_t index, bool mark) { queue_tile(stack, index, mark); }
+    int32_t pop(int32_t stack) { return pop_tile(stack); }
+    void rebuild() { rebuild_shapes(); }
+    int32_t target_stack(int32_t index) const { return variant_stage_of(index); }
+    void notify_neighbours(int32_t stack, int32_t index) { propagate_variant(stack, index); }
     void neighbour_shape(int32_t index, uint8_t& shape, int32_t& direction,
-                         uint8_t corners[4]) const;
-    void open_sides(int32_t index, bool& left, bool& right, bool& down, bool& up) const;
+                         uint8_t corners[4]) const
+    {
+        shape_of(index, shape, direction, corners);
+    }
+    void open_sides(int32_t index, bool& left, bool& right, bool& down, bool& up) const
+    {
+        fence_sides(index, left, right, down, up);
+    }
     bool add_gate(int32_t item);
     bool remove_gate(int32_t item);
     int32_t gate_count() const { return gates ? gates->count() : 0; }
@@ -199,13 +160,26 @@ public:
     // Refused, changing nothing, when sizes or entries are out of range.
     int load(File& file);
 
+    // ---- what the shared raster asks of a pathway
+    static PathTileList& tile_list() { return path_tile_list; }
+    static bool connects(uint8_t kind);
+    static int32_t model_number(int32_t kind, int32_t shape, int32_t variant);
+    static int32_t corner_model(int32_t kind, int32_t corner_kind);
+    void border_sides(uint8_t flags[4]) const { street_flags(flags); }
+    bool item_faces(int32_t index, int32_t nx, int32_t ny) const
+    {
+        return in_raster(nx, ny) && gate_faces(index, nx + ny * width);
+    }
+    bool fences_on() const { return fenced != 0; }
+    void refresh_tile(int32_t index) { mark_tile_cells(index); }
+    void bind(PathTileModel& t) const { t.bind_to_pathway(number); }
+    void raster_moved() {}
+    void tiles_changed() {}
+    void take_number(int32_t n) { number = n; }
+
 private:
-    PathTileModel* object_at(int32_t index) const;
-    PathTileModel* base_at(int32_t index) const;
     void pay(float amount) const;
-    bool tile_rect_of(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t& tx1, int32_t& ty1,
-                      int32_t& tx2, int32_t& ty2) const;
-    void new_layers();
-    void finish_tile(int32_t index, uint8_t variant);
-    bool special_at(int32_t index) const;
+    void activate_with(bool async);
+    void set_lights(bool on);
+    void set_cells_reserved(int32_t tx1, int32_t ty1, int32_t tx2, int32_t ty2, bool reserve);
 };

@@ -1,20 +1,6 @@
 #include "grounds/PathwayTileRes.h"
 
-#include "grounds/TileBitmap.h"
-#include "ilib/Filemem.h"
-#include "ilib/Text400.h"
-#include "tables/SaveBlock.h"
-
-#include <cstring>
-#include <string>
-
 PathwayTileRes pathway_tile_res;
-
-void PathwayTileRes::unload()
-{
-    ArchiveRecordTable::unload();
-    maps_.clear();
-}
 
 uint8_t PathwayTileRes::kind_of_colour(uint32_t rgb)
 {
@@ -32,67 +18,6 @@ uint8_t PathwayTileRes::kind_of_colour(uint32_t rgb)
     default:
         return 0;
     }
-}
-
-void PathwayTileRes::parse_row(Filemem& member, PathwayTileRecord& r)
-{
-    const int32_t size = member.size();
-    std::vector<uint8_t> bytes(static_cast<size_t>(size > 0 ? size : 0));
-    member.seek(0, 0);
-    if (size > 0 && !member.read(bytes.data(), size))
-        bytes.clear();
-    uint8_t kinds[side * side] = {};
-    std::string error;
-    if (!tile_bitmap::decode(bytes.data(), bytes.size(), side, kind_of_colour, kinds, info_name,
-                             error))
-        report("%s", error.c_str());
-    void* where = nullptr;
-    auto* map = static_cast<uint8_t*>(alloc_block(&where, side * side));
-    std::memcpy(map, kinds, sizeof kinds);
-    r.bitmap_width = r.bitmap_height = side;
-    r.kind_map = 0;
-    if (maps_.size() <= r.head.head.number)
-        maps_.resize(r.head.head.number + 1u, nullptr);
-    maps_[r.head.head.number] = map;
-}
-
-bool PathwayTileRes::io_row(File& file, PathwayTileRecord& r, bool writing)
-{
-    if (writing) {
-        PathwayTileRecord image = r;
-        image.kind_map = 0;
-        image.head.archive_path = 0;
-        return SaveBlock::write(file, &image, sizeof image) &&
-               SaveBlock::write_array(file, kind_map(r.head.head.number), side * side, 1);
-    }
-    if (!SaveBlock::read_exact(file, &r, sizeof r) || r.bitmap_width != side ||
-        r.bitmap_height != side)
-        return false;
-    r.kind_map = 0;
-    void* m = nullptr;
-    if (!SaveBlock::read_array(*this, file, &m, side * side, 1) || !m)
-        return false;
-    if (maps_.size() <= r.head.head.number)
-        maps_.resize(r.head.head.number + 1u, nullptr);
-    maps_[r.head.head.number] = static_cast<uint8_t*>(m);
-    return true;
-}
-
-int32_t PathwayTileRes::find_bitmap(const char* code) const
-{
-    Text400 name;
-    name.clear();
-    name.append("ITEM\\");
-    name.append(code ? code : "");
-    name.append(".BMP");
-    return find(name.text);
-}
-
-const uint8_t* PathwayTileRes::kind_map(int32_t n) const
-{
-    return n >= 1 && n <= count && static_cast<size_t>(n) < maps_.size()
-               ? maps_[static_cast<size_t>(n)]
-               : nullptr;
 }
 
 int32_t PathwayTileRes::tile_model(int32_t kind, int32_t shape, int32_t variant)

@@ -4,10 +4,9 @@
 // variant, and the corner piece of a notch.
 #pragma once
 
-#include "tables/RecordTable.h"
+#include "grounds/TileBitmapTable.h"
 
 #include <cstdint>
-#include <vector>
 
 #pragma pack(push, 1)
 struct PathwayTileRecord
@@ -16,27 +15,26 @@ struct PathwayTileRecord
     int16_t bitmap_width;     // 43
     int16_t bitmap_height;    // 45
     uint32_t kind_map;        // 47: kept by the table; 0 in caches
+
+    void set_cells(int16_t side)
+    {
+        bitmap_width = bitmap_height = side;
+        kind_map = 0;
+    }
+    bool has_cells(int16_t side) const { return bitmap_width == side && bitmap_height == side; }
 };
 #pragma pack(pop)
 static_assert(sizeof(PathwayTileRecord) == 51, "pathway bitmap records are 51 bytes");
 
-class PathwayTileRes final : public ArchiveRecordTable<PathwayTileRecord>
+class PathwayTileRes final : public TileBitmapTable<PathwayTileRecord>
 {
 public:
     static constexpr int32_t side = 4;
 
+    PathwayTileRes() : TileBitmapTable(side, kind_of_colour) {}
     const char* table_name() override { return "pathbitmap"; }
-    const char* folder() override { return "ITEM\\"; }
-    const char* member_ext() override { return ".BMP"; }
-    void before_load() override { maps_.clear(); }
-    void unload() override;
-    void parse_row(Filemem& member, PathwayTileRecord& r) override;
-    bool io_row(File& file, PathwayTileRecord& r, bool writing) override;
-
-    // The record of the bitmap of a model code; 0 when none.
-    int32_t find_bitmap(const char* code) const;
     // Record n's 4 x 4 kind map, row by row; null for none.
-    const uint8_t* kind_map(int32_t n) const;
+    const uint8_t* kind_map(int32_t n) const { return cells(n); }
 
     // The kind of a pixel colour (red << 16 | green << 8 | blue).
     static uint8_t kind_of_colour(uint32_t rgb);
@@ -56,9 +54,6 @@ public:
     static int32_t tile_model(int32_t kind, int32_t shape, int32_t variant);
     // 0 for none.
     static int32_t corner_model(int32_t kind, int32_t code);
-
-private:
-    std::vector<uint8_t*> maps_; // by record number
 };
 
 extern PathwayTileRes pathway_tile_res;

@@ -5,23 +5,20 @@
 // gives it.
 #pragma once
 
-#include "ilib/PtrArray.h"
+#include "grounds/GroundList.h"
+#include "grounds/TileModel.h"
 
 #include <cstddef>
 #include <cstdint>
 
 class File;
-class Item;
 class Pathway;
+class World;
 
 #pragma pack(push, 1)
-class PathTileModel
+class PathTileModel : public TileModel<PathTileModel>
 {
 public:
-    // Marks of the shape rebuild, in `marks`.
-    static constexpr uint8_t refresh_mark = 0x0F;
-    static constexpr uint8_t queued_mark = 0xF0;
-
     uint8_t loaded = 0;
     int32_t item = 0;
     int16_t number = 0;
@@ -40,49 +37,31 @@ public:
     int32_t fence_items[4] = {};
 
     void init(int32_t tile_number);
-    void destroy();
     void bind_to_pathway(int32_t p);
-
-    void activate();
-    void activate_async();
-    void load_sliced();
-    void deactivate();
-
-    void set_model(int32_t n);
-    void set_shown(bool on);
-    void set_position(float x, float y, float z);
-    void set_direction(int32_t degrees, bool turn);
-    void set_kind(uint8_t k);
-    void set_shape(uint8_t s);
-    void set_variant(uint8_t v);
-    void set_option(uint8_t v);
-    void set_corner_flag(int32_t n, uint8_t v);
-    void set_corner(int32_t n, int32_t model);
-    void set_fence(int32_t n, bool on);
-
-    bool has_corner_flags() const;
-    bool has_fences() const;
-    bool has_refresh_mark() const { return (marks & refresh_mark) != 0; }
-    bool has_queued_mark() const { return (marks & queued_mark) != 0; }
-    void mark_refresh() { marks = static_cast<uint8_t>((marks & queued_mark) | 1); }
-
-    // Records of "pathbitmap"; 0 when it has none.
-    int32_t bitmap_of_tile() const;
-    int32_t bitmap_of_corner(int32_t n) const;
-
-    void lights_on();
-    void lights_off();
     bool is_highlighted() const;
     void set_highlight(bool on);
 
-    // The whole 74-byte record; a load refuses numbers out of range.
+    // The whole 74-byte record; a load refuses values out of range.
     int save(File& file) const;
     int load(File& file);
 
-private:
-    Item* main_item() const;
-    // The items of its parts that exist: main, corners, fences.
-    template <class F> void each_item(F f) const;
+    // What the shared tile behaviour reads and writes.
+    uint8_t mark_bits() const { return marks; }
+    void put_mark_bits(uint8_t m) { marks = m; }
+    int32_t corner_code(int32_t i) const { return corner_numbers[i]; }
+    void put_corner_code(int32_t i, int32_t v) { corner_numbers[i] = v; }
+    uint8_t fence_flag(int32_t i) const { return fences[i]; }
+    void put_fence_flag(int32_t i, uint8_t v) { fences[i] = v; }
+    void put_built() { loaded = 1; }
+    void put_unbuilt() { loaded = 0; }
+    int32_t list_number() const { return number; }
+    int32_t owner() const { return pathway; }
+    World* owner_world() const;
+    void take_number(int32_t n) { number = static_cast<int16_t>(n); }
+    // The "item" record of code "path%04d" of n, and its "pathbitmap"
+    // record; 0 for none.
+    static int32_t item_type(int32_t n);
+    static int32_t bitmap(int32_t n);
 };
 #pragma pack(pop)
 static_assert(sizeof(PathTileModel) == 74, "pathway tile objects are 74 bytes");
@@ -96,25 +75,20 @@ static_assert(offsetof(PathTileModel, fences) == 54);
 static_assert(offsetof(PathTileModel, fence_items) == 58);
 
 // Every tile object by number; numbers freed are taken again at once.
-class PathTileList : public PtrArray
+class PathTileList : public GroundList<PathTileModel>
 {
 public:
-    PathTileList();
-    ~PathTileList();
+    PathTileList() : GroundList(64, 0) {}
+    ~PathTileList() { clear(); }
 
     void init() {}
-    void clear();
-    int32_t add_new(int32_t tile_number);
-    void remove(int32_t n);
-    PathTileModel* get(int32_t n) const { return get_as<PathTileModel>(n); }
-
-    int save(File& file) const;
+    int32_t add_new(int32_t tile_number) { return add_init(tile_number); }
     // A refused image leaves the list as it was.
-    int load(File& file);
+    int load(File& file) { return load_tiles(file); }
 };
 
 // Every pathway by number; a freed number is taken by the next pathway.
-class Pathways : public PtrArray
+class Pathways : public GroundList<Pathway>
 {
 public:
     Pathways();
@@ -122,11 +96,9 @@ public:
 
     void init() {}
     void free();
+    // The new pathway's number, also when its owner was refused.
     int32_t add_pathway(int32_t floor, int32_t layout, int32_t room);
     void remove_pathway(int32_t n);
-    Pathway* get(int32_t n) const { return get_as<Pathway>(n); }
-
-    int save(File& file) const;
     // Refused, with the list as it was, when a record is bad or names a
     // tile object that is not alive.
     int load(File& file);

@@ -3,10 +3,9 @@
 // model tables of the pool tiles' shapes.
 #pragma once
 
-#include "tables/RecordTable.h"
+#include "grounds/TileBitmapTable.h"
 
 #include <cstdint>
-#include <vector>
 
 #pragma pack(push, 1)
 struct PoolTileRecord
@@ -15,27 +14,24 @@ struct PoolTileRecord
     int16_t cells_width;      // 43
     int16_t cells_height;     // 45
     uint32_t cells;           // 47: kept by the table; 0 in caches
+
+    void set_cells(int16_t side)
+    {
+        cells_width = cells_height = side;
+        cells = 0;
+    }
+    bool has_cells(int16_t side) const { return cells_width == side && cells_height == side; }
 };
 #pragma pack(pop)
 static_assert(sizeof(PoolTileRecord) == 51, "pool bitmap records are 51 bytes");
 
-class PoolTileRes final : public ArchiveRecordTable<PoolTileRecord>
+class PoolTileRes final : public TileBitmapTable<PoolTileRecord>
 {
 public:
     static constexpr int32_t side = 8;
 
+    PoolTileRes() : TileBitmapTable(side, kind_of_colour) {}
     const char* table_name() override { return "itembitmap"; }
-    const char* folder() override { return "ITEM\\"; }
-    const char* member_ext() override { return ".BMP"; }
-    void before_load() override { cells_.clear(); }
-    void unload() override;
-    void parse_row(Filemem& member, PoolTileRecord& r) override;
-    bool io_row(File& file, PoolTileRecord& r, bool writing) override;
-
-    // The record of the bitmap of a model code; 0 when none.
-    int32_t find_bitmap(const char* code) const;
-    // Record n's 64 cell kinds, row by row; null for none.
-    const uint8_t* cells(int32_t n) const;
 
     static uint8_t kind_of_colour(uint32_t rgb);
 
@@ -52,9 +48,6 @@ public:
     // 0 for no model.
     static int32_t model_number(int32_t kind, int32_t shape, int32_t variant);
     static int32_t corner_model_number(int32_t corner_kind);
-
-private:
-    std::vector<uint8_t*> cells_; // by record number
 };
 
 extern PoolTileRes pool_tile_res;

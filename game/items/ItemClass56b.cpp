@@ -691,8 +691,10 @@ int ItemClass56b::save(File& file)
     b.curve_word = curve ? 1 : 0;
     b.out_of_view_time = out_of_view_time;
     b.step_word = step_word;
-    b.registrations = registrations;
-    b.reregister = reregister;
+    // The link counters go out as a load leaves them (none, registering
+    // again), so that a loaded car saves to the bytes it was read from.
+    b.registrations = 0;
+    b.reregister = 1;
     if (!file.write(&b, block_size)) {
         return 0;
     }

@@ -82,7 +82,7 @@ void ItemKindC::disturb_pool()
         }
         pool_number = r->pool;
     }
-    Pool* p = pool_array.get_as<Pool>(pool_number);
+    Pool* p = pool_sys.get(pool_number);
     if (!p) {
         return;
     }

@@ -104,13 +104,13 @@ int32_t ItemOutdoorFacility::pool_number() const
 
 Pool* ItemOutdoorFacility::pool() const
 {
-    return pool_array.get_as<Pool>(pool_number());
+    return pool_sys.get(pool_number());
 }
 
 UsageRecord* ItemOutdoorFacility::linked_object()
 {
     Pool* p = pool();
-    return p ? &p->usage : nullptr;
+    return p ? p->usage.get() : nullptr;
 }
 
 int32_t ItemOutdoorFacility::price()

@@ -5,6 +5,7 @@
 #include "items/ItemTables.h"
 
 #include "grounds/Place.h"
+#include "grounds/RoadIntersect.h"
 #include "grounds/TrafficSys.h"
 #include "world/WorldSector.h"
 
@@ -34,9 +35,9 @@ void ItemRoad::deinit()
 int ItemRoad::on_culled(int visible)
 {
     if (visible) {
-        traffic_sys.add_car_road(number);
+        traffic_sys.add_road_in_view(number);
     } else {
-        traffic_sys.add_walk_road(number);
+        traffic_sys.add_road_out_of_view(number);
     }
     return visible;
 }
@@ -90,11 +91,13 @@ void ItemRoad::build_path_graph(int32_t road_number)
     int32_t crossing = 0;
     RoadIntersect* intersect = nullptr;
     if (groups > 1) {
+        // The road's own crossing: a phase per lane group, its lamps the
+        // road's lights.
         crossing = sector->intersections->add_new();
         intersect = sector->intersections->get(crossing);
-        intersect->lane_groups = groups;
-        intersect->number = crossing;
-        intersect->road_item = number;
+        intersect->phase_count = groups;
+        intersect->crossing_id = crossing;
+        intersect->light_item = number;
     }
     const auto node_at = [&](int32_t index) -> PathNode* {
         return index >= 1 && index <= static_cast<int32_t>(made.size())
@@ -124,7 +127,10 @@ void ItemRoad::build_path_graph(int32_t road_number)
             }
             extra->free_flow = !intersect || kind == free_flow_kind ? 1 : 0;
             if (intersect) {
-                intersect->add_node(n);
+                intersect->add_link(l);
+                if (kind != free_flow_kind) {
+                    l->lane_class = -1; // stopping until the first phase starts
+                }
                 l->intersection_number = crossing;
                 l->intersection_kind = static_cast<uint8_t>(groups);
             }
@@ -148,12 +154,11 @@ void ItemRoad::create_lights()
         vecmath::point_transform(p, m);
         const int32_t light_def =
             item_res.find(t.type == car_light ? "TP_TRAFFIC_CAR" : "TP_TRAFFIC_WALKER");
-        if (!light_def) {
-            continue;
-        }
-        const int32_t n = item_array.add_item(light_def);
+        // A light not made keeps its entry: the lanes name lights by position.
+        const int32_t n = light_def ? item_array.add_item(light_def) : 0;
         Item* light = item_array.get(n);
         if (!light) {
+            lights.push_back(0);
             continue;
         }
         light->set_world(world);

@@ -26,7 +26,7 @@ public:
 
     std::vector<int32_t> nodes;   // road node numbers of its sector's graph, in point order
     std::vector<int32_t> entries; // items standing on its links
-    std::vector<int32_t> lights;  // the traffic-light items it made
+    std::vector<int32_t> lights;  // the traffic-light items it made; 0 one not made
 
     void init(int32_t def) override;
     void deinit() override;

@@ -668,7 +668,7 @@ bool read_pool(Reader& r, BlockState& s)
         pool = pool_sys.get(s.target->get_or_create_pool());
         if (pool)
             pool->move_to(x1, y1);
-        if (pool && (pool->columns != w || pool->rows != h))
+        if (pool && (pool->width != w || pool->height != h))
             return false;
     }
     for (int32_t row = 0; row < h; ++row) {
@@ -876,14 +876,14 @@ void LayoutFile::write_layout(const Layout& l, std::string& out)
     put(out, "\n%s\nPool Recno = %d \n%s\n\n", rule24, pool ? l.pool : 0, rule24);
     if (pool) {
         put(out, "%s\n", pool_banner);
-        put(out, "Pool Width = %d\n", static_cast<int16_t>(pool->columns));
-        put(out, "Pool Height = %d\n", static_cast<int16_t>(pool->rows));
+        put(out, "Pool Width = %d\n", static_cast<int16_t>(pool->width));
+        put(out, "Pool Height = %d\n", static_cast<int16_t>(pool->height));
         put(out, "Pool Loc X1 = %d\n", pool->origin_x);
         put(out, "Pool Loc Y1 = %d\n", pool->origin_y);
         out += "Pool Format :\n";
-        for (int32_t ty = 0; ty < pool->rows; ++ty) {
-            for (int32_t tx = 0; tx < pool->columns; ++tx) {
-                const PoolTile* t = pool->tile_at(ty * pool->columns + tx);
+        for (int32_t ty = 0; ty < pool->height; ++ty) {
+            for (int32_t tx = 0; tx < pool->width; ++tx) {
+                const PoolTileModel* t = pool->object_at(ty * pool->width + tx);
                 put(out, "%4d,%d", t ? t->kind : 0, t ? t->option : 0);
             }
             out += '\n';

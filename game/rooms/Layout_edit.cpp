@@ -656,10 +656,10 @@ bool Layout::check_area(int32_t own, LayoutArea& templ)
                 return refuse("RoomAreaBlockDoor");
         }
     }
-    if (const Pool* p = pool ? pool_array.get_as<Pool>(pool) : nullptr) {
-        for (int32_t ty = 0; ty < p->rows; ++ty)
-            for (int32_t tx = 0; tx < p->columns; ++tx) {
-                if (!p->tile_at(ty * p->columns + tx))
+    if (const Pool* p = pool ? pool_sys.get(pool) : nullptr) {
+        for (int32_t ty = 0; ty < p->height; ++ty)
+            for (int32_t tx = 0; tx < p->width; ++tx) {
+                if (!p->tile_at_xy(tx, ty))
                     continue;
                 int32_t cx = 0, cy = 0;
                 p->tile_to_cell(tx, ty, cx, cy);
@@ -816,12 +816,12 @@ bool Layout::check_resize(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
         if (it && !is_wall_bound(*it) && !lies_inside(*it, x1 + 1, y1 + 1, x2 - 1, y2 - 1))
             return refuse("ItemInRoomOutside");
     }
-    if (const Pool* p = pool ? pool_array.get_as<Pool>(pool) : nullptr) {
+    if (const Pool* p = pool ? pool_sys.get(pool) : nullptr) {
         int32_t px1 = 0, py1 = 0, px2 = -1, py2 = -1;
         bool any = false;
-        for (int32_t ty = 0; ty < p->rows; ++ty)
-            for (int32_t tx = 0; tx < p->columns; ++tx) {
-                if (!p->tile_at(ty * p->columns + tx))
+        for (int32_t ty = 0; ty < p->height; ++ty)
+            for (int32_t tx = 0; tx < p->width; ++tx) {
+                if (!p->tile_at_xy(tx, ty))
                     continue;
                 int32_t cx = 0, cy = 0;
                 p->tile_to_cell(tx, ty, cx, cy);
@@ -933,7 +933,7 @@ void Layout::shift_contents(int32_t dx, int32_t dy)
             s->position.x -= 32.0f * static_cast<float>(dx);
             s->position.y -= 32.0f * static_cast<float>(dy);
         }
-    if (Pool* p = pool ? pool_array.get_as<Pool>(pool) : nullptr)
+    if (Pool* p = pool ? pool_sys.get(pool) : nullptr)
         p->shift(dx, dy);
     for (int32_t n = area_count(); n >= 1; --n)
         if (LayoutArea* a = get_area(n))

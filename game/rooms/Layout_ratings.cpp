@@ -380,8 +380,8 @@ float Layout::daily_cost() const
                 for (uint8_t o : a->options)
                     options += o == 1 ? 1.0f : o == 2 ? 2.0f : o == 3 ? 4.0f : 0.0f;
     float pool_cost = 0.0f;
-    if (const Pool* p = pool ? pool_array.get_as<Pool>(pool) : nullptr)
-        pool_cost = static_cast<float>(p->maintenance);
+    if (const Pool* p = pool ? pool_sys.get(pool) : nullptr)
+        pool_cost = static_cast<float>(p->upkeep);
     return (area * 0.8f + maintenance + dining + options + pool_cost) / 30.0f;
 }
 

@@ -6,6 +6,7 @@
 
 #include "floors/Floor.h"
 #include "grounds/Pool.h"
+#include "grounds/PoolTileRes.h"
 #include "ilib/Misc.h"
 #include "items/Item.h"
 #include "items/ItemArray.h"
@@ -114,36 +115,37 @@ int32_t turned_index(int32_t u, int32_t v, int32_t angle)
 // interaction position.
 bool reaches_open_pool(const Room& r, const Item& it)
 {
-    const Pool* pool = pool_array.get_as<Pool>(r.pool);
+    const Pool* pool = pool_sys.get(r.pool);
     int32_t x = 0, y = 0, x2 = 0, y2 = 0;
     if (!pool || !it.interact_rect(1, it.floor, x, y, x2, y2))
         return false;
-    int32_t tx = 0, ty = 0, cols = 0, rows = 0;
-    pool->cell_to_tile(x, y, tx, ty, cols, rows);
-    if (tx < 0 || ty < 0 || tx >= cols || ty >= rows)
+    int32_t tx = 0, ty = 0;
+    pool->cell_to_tile(x, y, tx, ty);
+    if (!pool->in_raster(tx, ty))
         return false;
-    const PoolTile* tile = pool->tile_at(ty * cols + tx);
+    const PoolTileModel* tile = pool->object_at(ty * pool->width + tx);
     if (!tile)
         return false;
     int32_t ox = 0, oy = 0;
     pool->tile_to_cell(tx, ty, ox, oy);
     const int32_t u = x - ox, v = y - oy;
     auto open = [&](int32_t dx, int32_t dy) { return pool->is_open_at(tx + dx, ty + dy); };
-    if (tile->main_item) {
-        const uint8_t* b = PoolTileModel::bitmap_of_tile(*tile);
-        const bool on_deck = !b || deck(b, turned_index(u, v, tile->angle));
+    if (tile->item) {
+        const uint8_t* b = pool_tile_res.cells(tile->bitmap_of_tile());
+        const bool on_deck = !b || deck(b, turned_index(u, v, tile->direction));
         if (on_deck && tile->shape != 3 &&
-            ((!tile->corners[2] && open(-1, -1)) || open(0, -1) ||
-             (!tile->corners[3] && open(1, -1)) || open(-1, 0) || open(1, 0) ||
-             (!tile->corners[0] && open(-1, 1)) || open(0, 1) || (!tile->corners[1] && open(1, 1))))
+            ((!tile->corner_items[2] && open(-1, -1)) || open(0, -1) ||
+             (!tile->corner_items[3] && open(1, -1)) || open(-1, 0) || open(1, 0) ||
+             (!tile->corner_items[0] && open(-1, 1)) || open(0, 1) ||
+             (!tile->corner_items[1] && open(1, 1))))
             return true;
     }
     static constexpr int32_t corner_angle[4] = {0, 270, 90, 180};
     static constexpr int32_t diagonal[4][2] = {{-1, 1}, {1, 1}, {-1, -1}, {1, -1}};
     for (int i = 0; i < 4; ++i) {
-        if (!tile->corners[i])
+        if (!tile->corner_items[i])
             continue;
-        const uint8_t* b = PoolTileModel::bitmap_of_variant(*tile, i);
+        const uint8_t* b = pool_tile_res.cells(tile->bitmap_of_corner(i));
         if (deck(b, turned_index(u, v, corner_angle[i])) && open(diagonal[i][0], diagonal[i][1]))
             return true;
     }

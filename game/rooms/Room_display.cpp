@@ -187,7 +187,7 @@ void Room::rebuild_all()
         if (it.model_loaded)
             it.load_model();
     });
-    if (Pool* p = pool_array.get_as<Pool>(pool))
+    if (Pool* p = pool_sys.get(pool))
         p->activate();
     shown = 1;
 }
@@ -203,8 +203,8 @@ void Room::show()
         it.refresh_scene_pos();
         it.request_model();
     });
-    if (Pool* p = pool_array.get_as<Pool>(pool))
-        p->activate_other();
+    if (Pool* p = pool_sys.get(pool))
+        p->activate_async();
     shown = 1;
 }
 
@@ -216,7 +216,7 @@ void Room::refresh_models()
         if (!it.model_idle())
             it.model_step();
     });
-    if (Pool* p = pool_array.get_as<Pool>(pool))
+    if (Pool* p = pool_sys.get(pool))
         p->load_sliced();
 }
 
@@ -228,7 +228,7 @@ void Room::detach_items()
         give_world_sector(it, nullptr);
         it.unload_model();
     });
-    if (Pool* p = pool_array.get_as<Pool>(pool))
+    if (Pool* p = pool_sys.get(pool))
         p->deactivate();
     each_area(*this, [](RoomArea& a) { a.release_display(); });
     each_block(*this, [](RoomSector& b, int32_t, int32_t) { b.leave_scene(nullptr); });
@@ -253,7 +253,7 @@ void Room::set_highlight(bool on)
 
 void Room::free_pool_water()
 {
-    if (Pool* p = pool_array.get_as<Pool>(pool))
+    if (Pool* p = pool_sys.get(pool))
         p->free_water();
 }
 

@@ -30,9 +30,9 @@ Pool* pool_of(const Room& r)
 // The cells of every tile position that holds a tile.
 template <class F> void for_each_tile_rect(const Pool& p, F f)
 {
-    for (int32_t ty = 0; ty < p.rows; ++ty)
-        for (int32_t tx = 0; tx < p.columns; ++tx)
-            if (p.tile_at(ty * p.columns + tx)) {
+    for (int32_t ty = 0; ty < p.height; ++ty)
+        for (int32_t tx = 0; tx < p.width; ++tx)
+            if (p.tile_at_xy(tx, ty)) {
                 int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
                 p.tile_cell_rect(tx, ty, x1, y1, x2, y2);
                 f(x1, y1, x2, y2);
@@ -113,7 +113,7 @@ bool Room::register_pool_item(const Item& item)
     const PoolRole role = pool_role(item);
     if (!p || role == PoolRole::none)
         return false;
-    role == PoolRole::facility ? p->add_facility(item.number) : p->add_edge_item(item.number);
+    role == PoolRole::facility ? p->add_facility(item) : p->add_edge_item(item);
     return true;
 }
 
@@ -123,7 +123,7 @@ bool Room::unregister_pool_item(const Item& item)
     const PoolRole role = pool_role(item);
     if (!p || role == PoolRole::none)
         return false;
-    role == PoolRole::facility ? p->remove_facility(item.number) : p->remove_edge_item(item.number);
+    role == PoolRole::facility ? p->remove_facility(item) : p->remove_edge_item(item);
     return true;
 }
 

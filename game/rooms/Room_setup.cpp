@@ -97,7 +97,7 @@ void Room::build_from_layout()
             real->copy_settings_from(t, ~0u);
         }
     }
-    if (l->pool && pool_array.get(l->pool)) {
+    if (l->pool && pool_sys.get(l->pool)) {
         if (pool == 0)
             get_or_create_pool();
         rebuild_pool_from_layout();
@@ -321,7 +321,7 @@ int32_t Room::move(int32_t to_x, int32_t to_y, float dir)
         s->angle1 = Angle8(steps_of(turned)).add(Angle8(floor_steps)).to_radians();
         s->x1 = x1, s->y1 = y1, s->x2 = x2, s->y2 = y2;
     }
-    if (pool && pool_array.get(pool)) {
+    if (pool && pool_sys.get(pool)) {
         release_pool();
         get_or_create_pool();
         rebuild_pool_from_layout();

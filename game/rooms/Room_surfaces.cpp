@@ -225,11 +225,11 @@ void Room::set_reflected(bool on)
     for (int32_t n = item_count(); n >= 1; --n)
         if (Item* it = get_item(n); it && it->actor)
             it->actor->set_part_value(1, on ? 1 : 0, false);
-    if (Pool* pl = pool_array.get_as<Pool>(pool)) {
+    if (Pool* pl = pool_sys.get(pool)) {
         if (on)
-            pl->refresh_water_height();
+            pl->lights_on();
         else
-            pl->refresh_light();
+            pl->lights_off();
     }
 }
 

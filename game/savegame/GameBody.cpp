@@ -10,7 +10,10 @@
 #include "flow/AwardList.h"
 #include "flow/MessageCenter.h"
 #include "grounds/Land.h"
+#include "grounds/Pathway.h"
 #include "grounds/Pathways.h"
+#include "grounds/Place.h"
+#include "grounds/Pool.h"
 #include "ilib/File.h"
 #include "rooms/Layout.h"
 #include "rooms/LayoutArea.h"
@@ -29,24 +32,6 @@ struct Section
     bool (*load)(File&);
 };
 
-// Pools, their tiles and places keep no saved form yet: their lists have
-// no objects, and the empty form is all a file can hold for them.
-bool save_pool_tiles(File& f)
-{
-    return save_lists::save_empty(f);
-}
-bool load_pool_tiles(File& f)
-{
-    return save_lists::load_empty(f);
-}
-bool save_places(File& f)
-{
-    return save_lists::save_empty(f);
-}
-bool load_places(File& f)
-{
-    return save_lists::load_empty(f);
-}
 bool save_opinions(File& f)
 {
     return OpinionList::save(f);
@@ -78,13 +63,15 @@ const Section sections[] = {
      [](File& f) { return room_list.load(f) != 0; }},
     {[](File& f) { return room_area_list.save(f) != 0; },
      [](File& f) { return room_area_list.load(f) != 0; }},
-    {save_pool_tiles, load_pool_tiles}, // pool tiles
-    {save_pool_tiles, load_pool_tiles}, // pools
+    {[](File& f) { return pool_tile_list.save(f) != 0; },
+     [](File& f) { return pool_tile_list.load(f) != 0; }},
+    {[](File& f) { return pool_sys.save(f) != 0; }, [](File& f) { return pool_sys.load(f) != 0; }},
     {[](File& f) { return path_tile_list.save(f) != 0; },
      [](File& f) { return path_tile_list.load(f) != 0; }},
     {[](File& f) { return pathways.save(f) != 0; }, [](File& f) { return pathways.load(f) != 0; }},
     {save_firms, load_firms},
-    {save_places, load_places},
+    {[](File& f) { return place_list.save(f) != 0; },
+     [](File& f) { return place_list.load(f) != 0; }},
     {[](File& f) { return land_list.save(f) != 0; },
      [](File& f) { return land_list.load(f) != 0; }},
     {save_groups, load_groups},

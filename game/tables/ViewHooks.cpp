@@ -7,6 +7,7 @@
 #include "en3d/PlaneMaterial.h"
 #include "en3d/Scene.h"
 #include "enfx/LightSys.h"
+#include "enfx/Water.h"
 #include "floors/Floor.h"
 #include "floors/FloorList.h"
 #include "grounds/Pool.h"
@@ -72,15 +73,15 @@ void actor_collect_hook(Actor* actor, Camera*, int, Plane**, int, Frame*)
 
 void view_water_hook(Camera*)
 {
-    for (int32_t n = 1; n <= pool_array.count(); ++n) {
-        const Pool* pool = pool_array.get_as<Pool>(n);
-        if (pool && pool->surface) {
-            pool->surface->frame_flag = 0;
-        }
+    for (int32_t n = 1; n <= pool_sys.count(); ++n) {
+        const Pool* pool = pool_sys.get(n);
+        if (Water* w = pool ? pool->get_water() : nullptr)
+            w->near_camera_valid = 0;
     }
     if (Floor* floor = current_floor(); floor) {
-        if (Pool* pool = pool_array.get_as<Pool>(floor->pool); pool && pool->surface)
-            pool->surface->frame_flag = 0;
+        const Pool* pool = pool_sys.get(floor->pool);
+        if (Water* w = pool ? pool->get_water() : nullptr)
+            w->near_camera_valid = 0;
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "floors/Floor.h"
 #include "grounds/Pool.h"
+#include "grounds/PoolTileRes.h"
 #include "items/Item.h"
 #include "items/ItemArray.h"
 #include "items/ItemOutdoorFacility.h"
@@ -65,15 +66,15 @@ int32_t Unit::choose_pool_spot(int32_t& tile, int32_t& item, int32_t& group, int
     if (!fl)
         return 0;
     const Room* room = room_list.get(room_at_position());
-    const Pool* pool = pool_array.get_as<Pool>(room ? room->pool : fl->pool);
+    const Pool* pool = pool_sys.get(room ? room->pool : fl->pool);
     if (!pool)
         return 0;
-    int32_t tx = 0, ty = 0, columns = 0, rows = 0;
-    pool->cell_to_tile(cell_x, cell_y, tx, ty, columns, rows);
-    if (tx < 0 || tx >= columns || ty < 0 || ty >= rows)
+    int32_t tx = 0, ty = 0;
+    pool->cell_to_tile(cell_x, cell_y, tx, ty);
+    if (!pool->in_raster(tx, ty))
         return 0;
-    const int32_t index = columns * ty + tx;
-    const PoolTile* t = pool->tile_at(index);
+    const int32_t index = pool->width * ty + tx;
+    const PoolTileModel* t = pool->object_at(index);
     if (!t)
         return 0;
     int32_t ox = 0, oy = 0;
@@ -95,24 +96,24 @@ int32_t Unit::choose_pool_spot(int32_t& tile, int32_t& item, int32_t& group, int
                     continue;
                 bool closed_corner = false;
                 for (int32_t i = 0; i < 4; ++i)
-                    if (ddx == corner_dx[i] && ddy == corner_dy[i] && t->corners[i] != 0)
+                    if (ddx == corner_dx[i] && ddy == corner_dy[i] && t->corner_items[i] != 0)
                         closed_corner = true;
                 edge = !closed_corner && pool->is_open_at(tx + ddx, ty + ddy);
             }
         }
-        if (t->main_item && t->shape != closed_to_water && edge)
-            add(t->main_item);
+        if (t->item && t->shape != closed_to_water && edge)
+            add(t->item);
         for (int32_t i = 0; i < 4; ++i)
-            if (t->corners[i] && pool->is_open_at(tx + corner_dx[i], ty + corner_dy[i]))
-                add(t->corners[i]);
+            if (t->corner_items[i] && pool->is_open_at(tx + corner_dx[i], ty + corner_dy[i]))
+                add(t->corner_items[i]);
     } else {
-        if (t->main_item && water_at(PoolTileModel::bitmap_of_tile(*t), t->angle, dx, dy))
-            add(t->main_item);
+        if (t->item && water_at(pool_tile_res.cells(t->bitmap_of_tile()), t->direction, dx, dy))
+            add(t->item);
         static constexpr int32_t variant_turn[4] = {0, 270, 90, 180};
         for (int32_t i = 0; i < 4 && k == 0; ++i)
-            if (t->corners[i] &&
-                water_at(PoolTileModel::bitmap_of_variant(*t, i), variant_turn[i], dx, dy))
-                add(t->corners[i]);
+            if (t->corner_items[i] &&
+                water_at(pool_tile_res.cells(t->bitmap_of_corner(i)), variant_turn[i], dx, dy))
+                add(t->corner_items[i]);
     }
     int32_t places = 0;
     for (int32_t i = 0; i < k; ++i)

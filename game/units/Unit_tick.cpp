@@ -244,7 +244,7 @@ void Unit::disturb_water(int32_t strong, int32_t splash)
         pool = r->pool;
     else if (const Floor* f = floor_of())
         pool = f->pool;
-    Pool* p = pool_array.get_as<Pool>(pool);
+    Pool* p = pool_sys.get(pool);
     if (!p)
         return;
     const float x = position.x + 32.0f * std::cos(angle1);

@@ -322,14 +322,15 @@ int CamMan::avoid_obstruction(CameraView& s, Scene& scene)
         }
     }
 
-    for (int32_t n = pool_array.count(); n >= 1; --n) {
-        const Pool* pool = pool_array.get_as<Pool>(n);
-        if (!pool || !pool->water_sector || !pool->water_sector->plane) {
+    for (int32_t n = pool_sys.count(); n >= 1; --n) {
+        const Pool* pool = pool_sys.get(n);
+        const SceneSector* ws = pool ? pool->water_link.water_sector : nullptr;
+        Box3 box{};
+        if (!ws || !ws->plane || !pool->water_box(box)) {
             continue;
         }
         float f = 0.0f;
-        if (segment_box_hit(Segment3{focus, end}, pool->box) &&
-            pool->water_sector->plane->hit_test(f, focus, end, 0)) {
+        if (segment_box_hit(Segment3{focus, end}, box) && ws->plane->hit_test(f, focus, end, 0)) {
             shorten(f);
         }
     }

@@ -1,6 +1,7 @@
 #include "world/SectorObjects.h"
 
 #include "grounds/Place.h"
+#include "grounds/RoadIntersect.h"
 #include "items/Item.h"
 #include "items/ItemArray.h"
 #include "items/ItemClasses.h"
@@ -630,7 +631,8 @@ int WorldSector::load(File& file)
     if (!intersections) {
         intersections = std::make_unique<RoadIntersectList>();
     }
-    if (!intersections->load(file)) {
+    if (!intersections->load(file, roads ? roads->link_count() : 0)) {
+        sector_log("%s: the saved road crossings are damaged", name);
         return 0;
     }
     // The lane classes are plain: a count, then one short a link.

@@ -1,6 +1,7 @@
 #include "world/WorldSector.h"
 
 #include "grounds/Place.h"
+#include "grounds/RoadIntersect.h"
 #include "items/Item.h"
 #include "items/ItemArray.h"
 #include "items/ItemClasses.h"
@@ -397,7 +398,7 @@ void WorldSector::deactivate()
         u->drop_model();
     }
     if (intersections) {
-        intersections->reset_counters(*this);
+        intersections->unbind_lights();
     }
     unload_content();
     road_items.clear();

@@ -16,6 +16,7 @@
 #include "floors/Floor.h"
 #include "floors/FloorList.h"
 #include "grounds/GroundTables.h"
+#include "grounds/Land.h"
 #include "grounds/Place.h"
 #include "grounds/Town.h"
 #include "items/Item.h"
@@ -559,13 +560,14 @@ int32_t WorldView::clamp_to_place(int32_t n)
     if (!ready || !p)
         return 0;
     const D3DVECTOR at = p->get_position();
+    const Land* l = p->get_land();
     CamMan& m = cameras[view];
     CameraView t;
     m.get_target_state(t);
     t.focus.x =
-        std::min(std::max(t.focus.x, at.x), at.x + static_cast<float>(p->land_width) * land_cell);
+        std::min(std::max(t.focus.x, at.x), at.x + static_cast<float>((l ? l->width : 0)) * land_cell);
     t.focus.y =
-        std::min(std::max(t.focus.y, at.y), at.y + static_cast<float>(p->land_depth) * land_cell);
+        std::min(std::max(t.focus.y, at.y), at.y + static_cast<float>((l ? l->height : 0)) * land_cell);
     t.focus.z = at.z;
     m.set_target_state(t);
     return 1;

@@ -15,4 +15,5 @@ public:
         return create_layout_dialog("InfoSubMenuDuzavDetails", parent);
     }
     void update() {}
+    int32_t firm = 0; // the hotel shown
 };

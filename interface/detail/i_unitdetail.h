@@ -13,4 +13,5 @@ public:
     void update() {}
     // The per-frame hook of the open detail and list menus.
     void frame_hook() {}
+    int32_t unit = 0; // the unit shown, set before the window shows
 };

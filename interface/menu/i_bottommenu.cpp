@@ -10,10 +10,18 @@
 #include "firms/FirmList.h"
 #include "floors/Floor.h"
 #include "floors/FloorList.h"
+#include "flow/FlowTables.h"
 #include "flow/Game.h"
 #include "grounds/Land.h"
 #include "grounds/Place.h"
 #include "ilib/FormatText.h"
+#include "menu/i_buylandlist.h"
+#include "menu/i_landmodemenu.h"
+#include "screens/i_allcustomerlist.h"
+#include "screens/i_allroomlist.h"
+#include "screens/i_allstafflist.h"
+#include "screens/i_gallery.h"
+#include "screens/i_messagelogmenu.h"
 #include "world/ViewInput.h"
 #include "world/WorldView.h"
 
@@ -29,6 +37,10 @@ constexpr int menu_message_log = 47;
 constexpr int menu_capture_video = 59;
 constexpr int menu_gallery = 60;
 constexpr int32_t floor_kind_land = 2;
+// The scenario permissions the bar asks about.
+constexpr int32_t can_build_hotel = 0;
+constexpr int32_t can_buy_land = 7;
+constexpr int32_t can_add_exterior_item = 8;
 constexpr int32_t key_escape = 27;
 // The display modes of the wall buttons, in their order.
 constexpr int32_t wall_modes[3] = {2, 1, 0};
@@ -85,6 +97,24 @@ bool sandbox_game()
     return game.sandbox_row != 0;
 }
 
+// A game without a scenario allows everything.
+bool scenario_allows(int32_t permission)
+{
+    const ScenarioRow* s = game.scenario ? scenario_res.find(game.scenario) : nullptr;
+    return !s || ScenarioRes::can(*s, permission);
+}
+
+template <class T> T* menu_as(int n)
+{
+    return static_cast<T*>(menu(n));
+}
+
+// The camera no longer held on the hotel (nor on a unit in it).
+void clear_hotel_focus()
+{
+    world_view.set_follow_unit(0);
+}
+
 bool pressed(uint32_t control)
 {
     DialogObject* o = Menu::object_of(control);
@@ -131,13 +161,17 @@ void set_floor_walls(int32_t mode)
         f->set_display_mode(mode);
 }
 
-// A list menu's button: closes an open list, else opens it with a focused floor.
-void toggle_list(int n)
+// A list menu's button: closes an open list, else opens it for the focused
+// floor's firm.
+template <class List> void toggle_list(int n)
 {
-    if (menu_shown(n))
+    if (menu_shown(n)) {
         hide_menu(n);
-    else if (focused_floor())
+    } else if (const Floor* f = focused_floor()) {
         menu_manager.show_menu(n);
+        if (List* list = menu_as<List>(n))
+            list->firm = f->firm;
+    }
 }
 
 } // namespace
@@ -320,13 +354,26 @@ void BottomMenu::update()
             hide_control(buy_land_button);
             hide_control(create_building_button);
         } else {
-            show_control(buy_land_button);
-            set_held_look(buy_land_button, menu_dialog_active(menu_buy_land_list));
-            if (DialogObject* b = object_of(create_building_button)) {
-                b->set_text_res3("HELP", "BuildMenuDisable");
-                b->set_text_res4("HELP", "BuildMenuDisableD");
+            if (DialogObject* b = object_of(buy_land_button)) {
                 b->show();
-                if (selected || land_floor) {
+                if (scenario_allows(can_buy_land)) {
+                    b->enable();
+                    b->set_option_flag1(menu_dialog_active(menu_buy_land_list));
+                } else {
+                    b->disable();
+                }
+            }
+            if (DialogObject* b = object_of(create_building_button)) {
+                b->show();
+                const bool forbidden =
+                    !scenario_allows(can_build_hotel) && !scenario_allows(can_add_exterior_item);
+                b->set_text_res3("HELP",
+                                 forbidden ? "BuildMenuDisableScenario" : "BuildMenuDisable");
+                b->set_text_res4("HELP",
+                                 forbidden ? "BuildMenuDisableDScenario" : "BuildMenuDisableD");
+                if (forbidden) {
+                    b->disable();
+                } else if (selected || land_floor) {
                     b->enable();
                     b->set_option_flag1(menu_dialog_active(menu_land_mode));
                 } else {
@@ -376,14 +423,17 @@ void BottomMenu::process()
     } else if (pressed(view_buttons[0])) {
         world_view.blend_to_view(views[0]);
         view_input.set_mode(view_modes[0]);
+        clear_hotel_focus();
     } else if (pressed(view_buttons[1])) {
         world_view.blend_to_view(views[1]);
         view_input.set_mode(view_modes[1]);
+        clear_hotel_focus();
     } else if (pressed(view_buttons[2])) {
         world_view.blend_to_view(views[2]);
         view_input.set_mode(view_modes[2]);
         world_view.view5_floor_cell();
         set_floor_walls(0);
+        clear_hotel_focus();
     } else if (pressed(wall_buttons[0])) {
         if (world_view.current_view() != WorldView::view_floor_walk)
             set_floor_walls(wall_modes[0]);
@@ -413,37 +463,54 @@ void BottomMenu::process()
         // The collection refuses photos past its limit by itself.
         snapshots.take(Photos::take_sizes[0], Photos::take_sizes[1], Photos::take_sizes[2],
                        Photos::take_sizes[3]);
+        if (Gallery* g = menu_as<Gallery>(menu_gallery))
+            g->panel_call();
     } else if (clicked(all_room_list_button)) {
-        toggle_list(menu_all_rooms);
+        toggle_list<AllRoomList>(menu_all_rooms);
     } else if (clicked(employee_button)) {
-        toggle_list(menu_all_staff);
+        toggle_list<AllStaffList>(menu_all_staff);
     } else if (clicked(customer_button)) {
-        toggle_list(menu_all_customers);
+        toggle_list<AllCustomerList>(menu_all_customers);
     } else if (clicked(capture_video_button)) {
         menu_manager.show_menu(menu_capture_video);
     } else if (clicked(gallery_button)) {
         if (!menu_shown(menu_gallery))
             menu_manager.show_menu(menu_gallery);
     } else if (clicked(message_log_button)) {
-        if (menu_shown(menu_message_log))
+        if (menu_shown(menu_message_log)) {
             hide_menu(menu_message_log);
-        else
+        } else {
             menu_manager.show_menu(menu_message_log);
+            if (MessageLogMenu* log = menu_as<MessageLogMenu>(menu_message_log)) {
+                const Floor* f = focused_floor();
+                log->firm = f ? f->firm : 0;
+            }
+        }
     } else if (clicked(buy_land_button)) {
         DialogObject* d = nullptr;
         if (menu_manager.get_menu_dialog(menu_buy_land_list, d)) {
-            if (d->is_active())
+            if (d->is_active()) {
                 hide_menu(menu_buy_land_list);
-            else
+            } else {
+                if (BuyLandList* list = menu_as<BuyLandList>(menu_buy_land_list)) {
+                    list->clear();
+                    list->fill();
+                }
                 menu_manager.show_menu(menu_buy_land_list);
+            }
         }
     } else if (clicked(create_building_button)) {
         DialogObject* d = nullptr;
         if (menu_manager.get_menu_dialog(menu_land_mode, d)) {
-            if (d->is_active())
+            if (d->is_active()) {
                 hide_menu(menu_land_mode);
-            else
+            } else {
+                if (LandModeMenu* m = menu_as<LandModeMenu>(menu_land_mode)) {
+                    m->reset();
+                    m->update_for_firm();
+                }
                 menu_manager.show_menu(menu_land_mode);
+            }
         }
     } else if (clicked(open_outdoor_firm_button)) {
         if (Firm* firm = selected_firm()) {

@@ -11,4 +11,7 @@ class BuyLandList : public Menu
 public:
     bool create(uint32_t parent) override { return create_dialog("BuyLandList", parent); }
     void update() {}
+    // The rows emptied, then made again for the town's free plots.
+    void clear() {}
+    void fill() {}
 };

@@ -13,4 +13,7 @@ public:
     void update() {}
     // The per-frame hook of the open detail and list menus.
     void frame_hook() {}
+    // What the openers call before showing it.
+    void reset() {}
+    void update_for_firm() {}
 };

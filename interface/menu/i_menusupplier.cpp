@@ -3,6 +3,8 @@
 #include "menu/i_mainmenu.h"
 #include "menu/i_menu.h"
 #include "menu/i_menuset.h"
+#include "screens/i_gamemenu.h"
+#include "world/WorldView.h"
 
 MenuSupplier menu_supplier;
 
@@ -10,6 +12,7 @@ namespace {
 
 constexpr int menu_minimap = 2;
 constexpr int menu_main = 4;
+constexpr int menu_item = 19;
 constexpr int menu_award = 22;
 constexpr int menu_texture_list = 26;
 constexpr int menu_end_game = 62;
@@ -147,6 +150,101 @@ void MenuSupplier::show_end_game()
     Menu* m = nullptr;
     if (menu_manager.get_menu(menu_end_game, m))
         menu_manager.show_menu(menu_end_game);
+}
+
+bool MenuSupplier::bottom_bar_expanded()
+{
+    return set().bottom_menu.is_expanded();
+}
+
+void MenuSupplier::bottom_bar_collapse()
+{
+    set().bottom_menu.collapse();
+}
+
+void MenuSupplier::bottom_bar_expand()
+{
+    set().bottom_menu.expand();
+}
+
+void MenuSupplier::item_menu_key()
+{
+    if (!world_view.focus_floor)
+        return;
+    BottomMenu& bar = set().bottom_menu;
+    if (!bar.is_expanded())
+        bar.expand();
+    menu_manager.show_menu(menu_item);
+}
+
+void MenuSupplier::close_firm_panel_step()
+{
+    set().bottom_menu.process_close_firm_panel();
+}
+
+bool MenuSupplier::create_building_active()
+{
+    return set().bottom_menu.is_create_building_active();
+}
+
+void MenuSupplier::process_menu(int menu)
+{
+    Menu* m = nullptr;
+    if (menu_manager.get_menu(menu, m))
+        m->process();
+}
+
+bool MenuSupplier::anchor_rect(MenuAnchor anchor, int32_t index, int32_t& l, int32_t& t, int32_t& r,
+                               int32_t& b)
+{
+    const TopMenu& top = set().top_menu;
+    const BottomMenu& bar = set().bottom_menu;
+    switch (anchor) {
+    case MenuAnchor::top_enter_firm:
+        return top.get_enter_firm_button_rect(l, t, r, b);
+    case MenuAnchor::top_normal_speed:
+        return top.get_normal_speed_button_rect(l, t, r, b);
+    case MenuAnchor::top_floor_buttons:
+        return top.get_floor_buttons_rect(l, t, r, b);
+    case MenuAnchor::top_up:
+        return top.get_up_button_rect(l, t, r, b);
+    case MenuAnchor::top_info:
+        return top.get_info_button_rect(l, t, r, b);
+    case MenuAnchor::top_main_menu:
+        return top.get_main_menu_button_rect(l, t, r, b);
+    case MenuAnchor::bottom_customer:
+        return bar.get_customer_button_rect(l, t, r, b);
+    case MenuAnchor::bottom_employee:
+        return bar.get_employee_button_rect(l, t, r, b);
+    case MenuAnchor::bottom_all_room_list:
+        return bar.get_all_room_list_button_rect(l, t, r, b);
+    case MenuAnchor::bottom_view_group:
+        return bar.get_view_group_rect(l, t, r, b);
+    case MenuAnchor::bottom_view_button:
+        return bar.get_view_button_rect(index, l, t, r, b);
+    case MenuAnchor::bottom_wall_button:
+        return bar.get_wall_button_rect(index, l, t, r, b);
+    case MenuAnchor::bottom_photo:
+        return bar.get_photo_button_rect(l, t, r, b);
+    case MenuAnchor::bottom_gallery:
+        return bar.get_gallery_button_rect(l, t, r, b);
+    case MenuAnchor::bottom_close_firm:
+        return bar.get_close_firm_button_rect(l, t, r, b);
+    case MenuAnchor::bottom_open_firm:
+        return bar.get_open_firm_button_rect(l, t, r, b);
+    case MenuAnchor::bottom_item:
+        return bar.get_item_button_rect(l, t, r, b);
+    case MenuAnchor::bottom_buy_land:
+        return bar.get_buy_land_button_rect(l, t, r, b);
+    case MenuAnchor::bottom_create_building:
+        return bar.get_create_building_button_rect(l, t, r, b);
+    }
+    return false;
+}
+
+void MenuSupplier::open_file_screen(int menu)
+{
+    GameMenu::open_file_screen(menu);
 }
 
 bool MenuSupplier::item_menu_mouse_over()

@@ -29,6 +29,16 @@ public:
     void satisfaction_add_guest(int32_t unit) override;
     int32_t take_town_choice(int32_t consume) override;
     void show_end_game() override;
+    bool bottom_bar_expanded() override;
+    void bottom_bar_collapse() override;
+    void bottom_bar_expand() override;
+    void item_menu_key() override;
+    void close_firm_panel_step() override;
+    bool create_building_active() override;
+    void process_menu(int menu) override;
+    bool anchor_rect(MenuAnchor anchor, int32_t index, int32_t& left, int32_t& top, int32_t& right,
+                     int32_t& bottom) override;
+    void open_file_screen(int menu) override;
     // The build menus' answers to the floor editor.
     bool item_menu_mouse_over() override;
     void item_menu_set_layout_area(int32_t layout_area) override;

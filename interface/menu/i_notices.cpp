@@ -1,4 +1,5 @@
 // The full-satisfaction and award notices.
+#include "detail/i_unitdetail.h"
 #include "dialog/DialogManager.h"
 #include "en/GameSys.h"
 #include "en/services/SoundServices.h"
@@ -152,6 +153,9 @@ void Satisfaction100Dialog::process()
         const int32_t n = front();
         const Unit* u = unit_of(n);
         if (u && firm_list.get(u->firm)) {
+            Menu* detail = nullptr;
+            if (menu_manager.get_menu(menu_unit_detail, detail))
+                static_cast<UnitDetail*>(detail)->unit = n;
             menu_manager.show_menu(menu_unit_detail);
             world_view.focus_object(n);
         }

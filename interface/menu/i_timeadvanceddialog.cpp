@@ -1,6 +1,8 @@
 #include "menu/i_timeadvanceddialog.h"
 
 #include "en/GameClock.h"
+#include "ilib/Date.h"
+#include "ilib/TxtRes.h"
 #include "menu/i_topmenu.h"
 
 TimeAdvancedDialog::TimeAdvancedDialog()
@@ -36,4 +38,7 @@ void TimeAdvancedDialog::update()
     char text[256];
     set_control_text(time_text,
                      TopMenu::clock_text(text, sizeof text, game_clock.day, game_clock.minute));
+    const int32_t month = date.part(game_clock.day, 'M');
+    const char* word = month >= 1 ? basic_texts.date_word(month, 0) : nullptr;
+    set_control_text(month_text, word ? word : "");
 }

@@ -1,5 +1,6 @@
 #include "menu/i_topmenu.h"
 
+#include "detail/i_infosubmenuduzavdetails.h"
 #include "dialog/DialogManager.h"
 #include "en/GameClock.h"
 #include "en/GameSys.h"
@@ -8,6 +9,7 @@
 #include "firms/Firm.h"
 #include "firms/FirmList.h"
 #include "firms/Group.h"
+#include "firms/Opinion.h"
 #include "floors/Floor.h"
 #include "floors/FloorList.h"
 #include "grounds/GroundTables.h"
@@ -28,12 +30,26 @@ constexpr int menu_floor_chooser = 15;
 constexpr int menu_game = 14;
 constexpr int menu_time_advanced = 17;
 constexpr int menu_info = 51;
+constexpr int menu_duzav_details = 54;
 constexpr int32_t floor_kind_land = 2;
 
 Menu* menu(int n)
 {
     Menu* m = nullptr;
     return menu_manager.get_menu(n, m) ? m : nullptr;
+}
+
+// The camera no longer held on the hotel (nor on a unit in it).
+void clear_hotel_focus()
+{
+    world_view.set_follow_unit(0);
+}
+
+// A floor step; the hotel focus goes when the view moved.
+void step_floor(int32_t d)
+{
+    if (world_view.step_floor(d))
+        clear_hotel_focus();
 }
 
 bool info_visible()
@@ -288,25 +304,29 @@ void TopMenu::process()
     if (!is_visible())
         return;
     // Floor steps first; a right click on the down button ends the pass.
-    if (clicked(up_button)) {
-        world_view.step_floor(1);
-    }
+    if (clicked(up_button))
+        step_floor(1);
     if (right_clicked(up_button)) {
         const Floor* f = current_floor();
         const int32_t top = top_floor_of(firm_of(f));
-        if (f && f->level != top)
+        if (f && f->level != top) {
+            clear_hotel_focus();
             world_view.step_floor(top - f->level);
+        }
     } else if (clicked(down_button)) {
-        world_view.step_floor(-1);
+        step_floor(-1);
     }
     if (right_clicked(down_button)) {
         const Floor* f = current_floor();
-        if (f && f->level != 1)
+        if (f && f->level != 1) {
+            clear_hotel_focus();
             world_view.step_floor(1 - f->level);
+        }
         return;
     }
 
     if (clicked(leave_firm_button)) {
+        clear_hotel_focus();
         world_view.view_duzav_outside(true);
     } else if (clicked(stop_button)) {
         game_sys.set_speed(0.0f);
@@ -330,8 +350,10 @@ void TopMenu::process()
         if (Town* t = town_array.current_town())
             t->next_duzav(1);
     } else if (pressed(enter_firm_button)) {
-        if (const int32_t firm = world_view.duzav_at_camera())
+        if (const int32_t firm = world_view.duzav_at_camera()) {
+            clear_hotel_focus();
             view_input.select_duzav(firm, true);
+        }
     } else if (pressed(floor_button)) {
         if (current_floor())
             menu_manager.show_menu(menu_floor_chooser);
@@ -352,8 +374,13 @@ void TopMenu::step_hotel_or_town(int32_t d)
         const int32_t other = town ? town->duzav_after(firm->number, d) : 0;
         if (!other)
             return;
+        clear_hotel_focus();
         world_view.view_duzav_outside(false);
         view_input.select_duzav(other, false);
+        // The information menu stays open on the hotel now shown.
+        if (const Floor* now = current_floor())
+            if (auto* details = static_cast<InfoSubMenuDuzavDetails*>(menu(menu_duzav_details)))
+                details->firm = now->firm;
         return;
     }
     menu_manager.hide_all_menus();
@@ -396,6 +423,18 @@ int32_t TopMenu::take_town_choice(bool clear)
 
 void TopMenu::week_skip()
 {
+    for (int32_t n = 1; n <= firm_list.count(); ++n) {
+        Firm* firm = firm_list.get(n);
+        if (!firm)
+            continue;
+        for (int32_t i = firm->floor_count(); i >= 1; --i)
+            if (Floor* f = firm->get_floor(i))
+                f->refresh_contents();
+        for (int32_t i = firm->outdoor_floor_count(); i >= 1; --i)
+            if (Floor* f = firm->get_outdoor_floor(i))
+                f->refresh_contents();
+    }
+    OpinionList::purge_resolved();
     game_sys.fast_forward = 1;
     game_sys.fast_forward_day = game_clock.day + 7;
 }

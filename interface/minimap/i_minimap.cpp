@@ -5,6 +5,7 @@
 #include "dialog/DialogManager.h"
 #include "dialog/DialogQuad.h"
 #include "en/DisplayModes.h"
+#include "en/GameSettings.h"
 #include "en/KeyState.h"
 #include "en/services/SceneServices.h"
 #include "en2d/BitmapInfo.h"
@@ -355,6 +356,15 @@ void MinimapInterface::process()
         target.focus.y = world[1];
         if (view_input.land_edit)
             view_input.land_edit->place = 0;
+        // Flying there: a click eases over, a drag follows the pointer evenly.
+        if (game_settings.gs.minimap_option) {
+            if (held) {
+                cam->mode = CamMan::mode_linear;
+            } else {
+                cam->mode = CamMan::mode_eased;
+                cam->start_transition();
+            }
+        }
     } else {
         return;
     }

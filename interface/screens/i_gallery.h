@@ -13,4 +13,6 @@ public:
     void update() {}
     // The per-frame hook of the open detail and list menus.
     void frame_hook() {}
+    // Marks the photo panel for a refresh of its list.
+    void panel_call() {}
 };

@@ -11,4 +11,5 @@ class MessageLogMenu : public Menu
 public:
     bool create(uint32_t parent) override { return create_dialog("MessageLogMenu", parent); }
     void update() {}
+    int32_t firm = 0; // the firm listed, set by its opener
 };

@@ -1,13 +1,18 @@
 // The saved images of the grounds as a saved game reads them: the input's
-// first byte picks the image (a pathway record with its parts, a pathway
-// tile object, or the tile list followed by the pathway list), the rest is
-// read through File in block mode. What loads is saved, loaded again and
-// saved again: both saves must be the same bytes.
+// first byte picks the image (a pathway or a pool record with its parts, a
+// pathway or a pool tile object, either tile list followed by its raster
+// list, the place list, or a sector's road crossings over live ones), the
+// rest is read through File in block mode. What loads is saved, loaded
+// again and saved again: both saves must be the same bytes.
 #include "FuzzSaved.h"
 #include "FuzzSupport.h"
 
 #include "grounds/Pathway.h"
 #include "grounds/Pathways.h"
+#include "grounds/Place.h"
+#include "grounds/Pool.h"
+#include "grounds/PoolSys.h"
+#include "grounds/RoadIntersect.h"
 
 #include "ilib/File.h"
 
@@ -36,7 +41,7 @@ struct Lists
     int load(File& f) { return path_tile_list.load(f) && pathways.load(f); }
 };
 
-void check_pathway(Pathway& p)
+template <class Raster> void check_raster(Raster& p)
 {
     must(int64_t(p.tiles.size()) == p.slots() && p.preview.size() == p.tiles.size());
     for (int i = 0; i < 6; ++i)
@@ -44,6 +49,42 @@ void check_pathway(Pathway& p)
     // Its entries name tile objects of no list here.
     p.forget_tiles();
 }
+
+template <class Raster> void raster_round_trip(const std::string& path)
+{
+    auto p = std::make_unique<Raster>();
+    if (!loaded(*p, path))
+        return;
+    const std::string first = saved(*p, path + ".1");
+    auto back = std::make_unique<Raster>();
+    if (!loaded(*back, path + ".1") || saved(*back, path + ".2") != first)
+        std::abort();
+    check_raster(*p);
+    check_raster(*back);
+}
+
+struct PoolLists
+{
+    int save(File& f) const { return pool_tile_list.save(f) && pool_sys.save(f); }
+    int load(File& f) { return pool_tile_list.load(f) && pool_sys.load(f); }
+};
+
+// The crossings a sector's map made: two of two phases, one of three.
+struct Crossings
+{
+    static constexpr int32_t graph_links = 16;
+    RoadIntersectList list;
+    Crossings()
+    {
+        for (int32_t phases : {2, 2, 3}) {
+            RoadIntersect& x = *list.get(list.add_new());
+            x.crossing_id = x.index;
+            x.phase_count = phases;
+        }
+    }
+    int save(File& f) const { return list.save(f); }
+    int load(File& f) { return list.load(f, graph_links); }
+};
 
 } // namespace
 
@@ -54,25 +95,54 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const std::string path = fuzz::put("user/GROUNDS.SAV", data + 1, size - 1);
     fuzz::guarded([&] {
-        switch (data[0] % 3) {
-        case 0: {
-            auto p = std::make_unique<Pathway>();
-            if (!loaded(*p, path))
-                break;
-            const std::string first = saved(*p, path + ".1");
-            auto back = std::make_unique<Pathway>();
-            if (!loaded(*back, path + ".1") || saved(*back, path + ".2") != first)
-                std::abort();
-            check_pathway(*p);
-            check_pathway(*back);
+        switch (data[0] % 8) {
+        case 0:
+            raster_round_trip<Pathway>(path);
             break;
-        }
+        case 3:
+            raster_round_trip<Pool>(path);
+            break;
+        case 4:
+            round_trip<PoolTileModel>(path, [](const PoolTileModel& t) {
+                must(t.kind <= 5 && t.shape <= 6 && t.direction % 90 == 0);
+            });
+            break;
+        case 5:
+            round_trip<PoolLists>(path, [](const PoolLists&) {
+                for (int32_t n = 1; n <= pool_sys.count(); ++n)
+                    if (const Pool* p = pool_sys.get(n))
+                        for (int32_t t : p->tiles)
+                            must(t == 0 || pool_tile_list.get(t) != nullptr);
+            });
+            for (int32_t n = 1; n <= pool_tile_list.count(); ++n)
+                if (PoolTileModel* t = pool_tile_list.get(n))
+                    *t = PoolTileModel{};
+            for (int32_t n = 1; n <= pool_sys.count(); ++n)
+                if (Pool* p = pool_sys.get(n))
+                    p->forget_tiles();
+            pool_sys.free();
+            pool_tile_list.clear();
+            break;
+        case 6:
+            round_trip<PlaceList>(path, [](const PlaceList& list) {
+                for (int32_t n = 1; n <= list.count(); ++n)
+                    if (const Place* p = list.get(n))
+                        must(p->kind <= 2 && p->name[Place::name_size] == 0 && p->number == n);
+            });
+            break;
+        case 7:
+            round_trip<Crossings>(path, [](const Crossings& c) {
+                for (int32_t n = 1; n <= c.list.count(); ++n)
+                    if (const RoadIntersect* x = c.list.get(n))
+                        must(x->phase >= 0 && x->phase <= x->phase_count && x->switching <= 1);
+            });
+            break;
         case 1:
             round_trip<PathTileModel>(path, [](const PathTileModel& t) {
                 must(t.kind <= 6 && t.shape <= 6 && t.variant <= 4);
             });
             break;
-        default:
+        case 2:
             round_trip<Lists>(path, [](const Lists&) {
                 for (int32_t n = 1; n <= pathways.count(); ++n)
                     if (const Pathway* p = pathways.get(n))

@@ -50,7 +50,10 @@
 #include "grounds/Land.h"
 #include "grounds/Pathway.h"
 #include "grounds/Pathways.h"
+#include "grounds/Place.h"
 #include "grounds/Pool.h"
+#include "grounds/PoolSys.h"
+#include "grounds/RoadIntersect.h"
 #include "grounds/Town.h"
 #include "ilib/CommFrame.h"
 #include "ilib/Dynarr.h"
@@ -1435,7 +1438,9 @@ void town_images()
 
 // The grounds' saved images behind the byte that picks them, as
 // fuzz_ground_images reads them: a pathway record with a preview rectangle,
-// a stack and both lists, a tile object, and the two lists together; and
+// a stack and both lists, a tile object, and the two lists together; a
+// pool, a pool tile object and the pool lists; the place list; a sector's
+// crossings; and
 // the tile bitmaps of fuzz_tile_bitmaps (4 x 4 paths, 8 x 8 pools).
 void ground_images()
 {
@@ -1503,6 +1508,85 @@ void ground_images()
     write("fuzz_ground_images", "lists", std::string(1, '\2') + saved(Lists{}));
     pathways.free();
     path_tile_list.clear();
+
+    // A pool of 2 x 1 tiles, one laid, with an empty facility list.
+    Pool pool;
+    pool.number = 1;
+    pool.floor = 1;
+    pool.width = 2;
+    pool.height = 1;
+    pool.tiles = {1, 0};
+    pool.tile_count = 1;
+    pool.preview = {0, 0};
+    pool.facilities = std::make_unique<Dynarr>(4, 30);
+    write("fuzz_ground_images", "pool", std::string(1, '\3') + saved(pool));
+    pool.forget_tiles();
+    PoolTileModel pt;
+    pt.own_number = 1;
+    pt.tile_number = 5;
+    pt.pool = 1;
+    pt.direction = 180;
+    pt.kind = 4;
+    pt.shape = 2;
+    pt.variant = 3;
+    pt.corner_flags[1] = 1;
+    pt.fence_flags[2] = 1;
+    write("fuzz_ground_images", "pool_tile", std::string(1, '\4') + saved(pt));
+    struct PoolLists
+    {
+        int save(File& f) const { return pool_tile_list.save(f) && pool_sys.save(f); }
+    };
+    pool_tile_list.add_new(1);
+    if (PoolTileModel* a = pool_tile_list.get(1))
+        a->pool = 1;
+    pool_sys.PtrArray::add_new();
+    if (Pool* w = pool_sys.get(1)) {
+        w->width = 2;
+        w->height = 1;
+        w->tiles = {1, 0};
+        w->tile_count = 1;
+        w->preview = {0, 0};
+    }
+    write("fuzz_ground_images", "pool_lists", std::string(1, '\5') + saved(PoolLists{}));
+    if (Pool* w = pool_sys.get(1))
+        w->forget_tiles();
+    pool_sys.free();
+    pool_tile_list.clear();
+
+    // Two places, one with an item list, and a freed slot between.
+    {
+        PlaceList places;
+        Place& a = *places.get(places.add_new());
+        std::snprintf(a.name, sizeof a.name, "SITE");
+        a.kind = 2;
+        a.box_max = {1024.0f, 1024.0f, 10.0f};
+        a.items = std::make_unique<Dynarr>(4, 30);
+        const int32_t item = 7;
+        a.items->add(&item);
+        places.add_new();
+        Place& c = *places.get(places.add_new());
+        c.kind = 1;
+        places.remove(2);
+        write("fuzz_ground_images", "places", std::string(1, '\6') + saved(places));
+        for (int32_t n = 1; n <= places.count(); ++n)
+            if (Place* q = places.get(n))
+                q->forget();
+    }
+
+    // Three crossings as a map makes them, the first mid-phase.
+    {
+        RoadIntersectList crossings;
+        for (int32_t phases : {2, 2, 3}) {
+            RoadIntersect& x = *crossings.get(crossings.add_new());
+            x.crossing_id = x.index;
+            x.phase_count = phases;
+        }
+        RoadIntersect& x = *crossings.get(1);
+        x.phase = 2;
+        x.switch_time = 33000;
+        x.switching = 1;
+        write("fuzz_ground_images", "crossings", std::string(1, '\7') + saved(crossings));
+    }
 
     const uint32_t path_colours[4] = {0x0000FF, 0x00FF00, 0xFFFF00, 0xFFFFFF};
     write("fuzz_tile_bitmaps", "path",

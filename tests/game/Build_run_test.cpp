@@ -221,7 +221,7 @@ protected:
         if (!plot)
             return;
         plot->setup(built.place, 1);
-        plot->height = p->box.min.z;
+        plot->height = p->box_min.z;
         plot->validate();
         built.plot_offered = plot->can_place() != 0;
         float cash = g->cash;
@@ -237,7 +237,7 @@ protected:
         if (!fc)
             return;
         fc->setup(built.place, built.firm_row_wanted, world_array.current);
-        fc->height = p->box.min.z;
+        fc->height = p->box_min.z;
         cash = g->cash;
         built.firm = place_firm(*fc, *land, built.firm_help);
         built.firm_price = cash - g->cash;

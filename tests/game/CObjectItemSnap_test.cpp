@@ -177,12 +177,18 @@ TEST_F(SnapTest, PoolPiecesSnapToTheTilesAndFaceTheirNeighbour)
 {
     resize_floor(32, 32);
     const int32_t d = standing_def(344);
-    const int32_t n = pool_array.add_new();
-    Pool& p = *pool_array.get_as<Pool>(n);
-    p.columns = 2;
-    p.rows = 1;
-    p.tiles.assign(2, PoolTile{});
-    p.tiles[0].main_item = p.tiles[1].main_item = 1;
+    const int32_t n = pool_sys.add_pool(floor->number, 0, 0);
+    Pool& p = *pool_sys.get(n);
+    // A raster of two tiles whose second tile comes and goes.
+    p.origin_x = p.origin_y = 0;
+    p.width = 2;
+    p.height = 1;
+    p.tiles.assign(2, 0);
+    p.preview.assign(2, 0);
+    const int32_t second = pool_tile_list.add_new(1);
+    p.tiles[0] = pool_tile_list.add_new(1);
+    p.tiles[1] = second;
+    p.tile_count = 2;
     floor->pool = n;
     const struct
     {
@@ -199,7 +205,8 @@ TEST_F(SnapTest, PoolPiecesSnapToTheTilesAndFaceTheirNeighbour)
         {3, 5, 1, false, 0, 0, 1}, // no neighbour: the direction stays
     };
     for (const auto& k : cases) {
-        p.tiles[1].main_item = k.second_tile ? 1 : 0;
+        p.tiles[1] = k.second_tile ? second : 0;
+        p.tile_count = k.second_tile ? 2 : 1;
         Item& g = ghost_at(d, k.x, k.y, k.start);
         c.validate();
         EXPECT_EQ(g.rect_x1, k.x1) << k.x << "," << k.y;
@@ -209,7 +216,8 @@ TEST_F(SnapTest, PoolPiecesSnapToTheTilesAndFaceTheirNeighbour)
     }
     // Before the raster: its first tile.
     p.origin_x = 8;
-    p.tiles[1].main_item = 1;
+    p.tiles[1] = second;
+    p.tile_count = 2;
     Item& g = ghost_at(d, 3, 5, 0);
     c.validate();
     EXPECT_EQ(g.rect_x1, 8);
@@ -221,6 +229,7 @@ TEST_F(SnapTest, PoolPiecesSnapToTheTilesAndFaceTheirNeighbour)
     c.validate();
     EXPECT_EQ(c.ghost_item()->rect_x1, 12);
     EXPECT_EQ(c.ghost_item()->rect_y1, 3);
+    pool_sys.remove_pool(n);
 }
 
 TEST_F(SnapTest, PaintingsKeepTheirOffsetWhileMoved)

@@ -8,6 +8,7 @@
 #include "support/AllocCount.h"
 #include "support/NullSys3D.h"
 
+#include "enfx/Water.h"
 #include "grounds/Pool.h"
 #include "world/CamMan.h"
 
@@ -396,7 +397,25 @@ protected:
     CamMan cam;
     const Box3 big{{-20000, -20000, -20000}, {20000, 20000, 20000}};
 
-    ~CamObstructionTest() override { pool_array.free(); }
+    ~CamObstructionTest() override
+    {
+        pool_sys.free();
+        water_array.clear();
+    }
+
+    // A pool whose water spans the box and whose floor sector is s.
+    static int32_t pool_with_water(SceneSector* s, const Box3& box)
+    {
+        const int32_t n = pool_sys.add_pool(0, 0, 0);
+        WaterDef d{};
+        d.corner1 = box.min;
+        d.corner2 = box.max;
+        d.cells_per_grid = 8;
+        Pool* p = pool_sys.get(n);
+        p->water_link.water = water_array.add(d);
+        p->water_link.water_sector = s;
+        return n;
+    }
 
     // A wall square across the way from the view's focus to its eye, at
     // distance d from the focus, facing the focus.
@@ -564,15 +583,12 @@ TEST_F(CamObstructionTest, PoolWaterPullsTheCameraIn)
     SceneSector* other = waters.sector(big, wall_on_the_way(v, 500));
     world.sector(big);
 
-    const int32_t far_pool = pool_array.add_new();
-    pool_array.get_as<Pool>(far_pool)->water_sector = water;
-    pool_array.get_as<Pool>(far_pool)->box = big;
-    const int32_t off_pool = pool_array.add_new();
-    pool_array.get_as<Pool>(off_pool)->water_sector = other;
-    pool_array.get_as<Pool>(off_pool)->box = {{-9000, -9000, -9000}, {-8000, -8000, -8000}};
-    pool_array.add_new(); // no water at all
+    pool_with_water(water, {{-3000, -3000, -3000}, {3000, 3000, 3000}});
+    pool_with_water(other, {{-9000, -9000, -9000}, {-8000, -8000, -8000}});
+    pool_sys.add_pool(0, 0, 0); // no water at all
     EXPECT_EQ(cam.avoid_obstruction(v, world.scene), 1);
     EXPECT_NEAR(v.distance, 995.0f, 0.5f) << "the pool off the way is skipped";
+    pool_sys.free(); // before their scene goes
 }
 
 TEST_F(CamObstructionTest, NothingAllocatesFrameByFrame)

@@ -17,6 +17,8 @@
 #include "enfx/LightSys.h"
 #include "enpath/NavMeshSlot.h"
 #include "grounds/Place.h"
+#include "grounds/RoadIntersect.h"
+#include "enpath/PathNodesp.h"
 #include "ilib/AsyncFile.h"
 #include "support/GlEngineDevice.h"
 #include "support/PngFile.h"
@@ -135,9 +137,9 @@ TEST_F(DemoWorldTest, LoadsAndItsSectorActivatesWithItsGroundOnceBuiltThenFromTh
     ASSERT_NE(s->places.head, nullptr);
     EXPECT_EQ(s->places.head, s->places.tail);
     EXPECT_STREQ(s->places.head->name, "DEMOLAND1");
-    EXPECT_EQ(s->places.head->place_kind, 1);
-    EXPECT_FLOAT_EQ(s->places.head->box.min.x, 2048.0f);
-    EXPECT_FLOAT_EQ(s->places.head->box.max.y, 6144.0f);
+    EXPECT_EQ(s->places.head->kind, 1);
+    EXPECT_FLOAT_EQ(s->places.head->box_min.x, 2048.0f);
+    EXPECT_FLOAT_EQ(s->places.head->box_max.y, 6144.0f);
     ASSERT_NE(w->scene, nullptr);
     // Its own sky: six faces drawn unlit and without depth.
     ASSERT_NE(w->scene->sky_plane, nullptr);
@@ -161,6 +163,24 @@ TEST_F(DemoWorldTest, LoadsAndItsSectorActivatesWithItsGroundOnceBuiltThenFromTh
     EXPECT_EQ(built.material_count, 1);
     EXPECT_EQ(ground->plane_centre.x, 4096.0f);
     const int32_t vertices = built.vertex_count;
+
+    // Its road graph: one crossing of two phases over the four links in.
+    ASSERT_NE(s->roads, nullptr);
+    EXPECT_EQ(s->roads->link_count(), 8);
+    ASSERT_NE(s->intersections, nullptr);
+    ASSERT_EQ(s->intersections->count(), 1);
+    RoadIntersect& crossing = *s->intersections->get(1);
+    EXPECT_EQ(crossing.phase_count, 2);
+    EXPECT_EQ(crossing.link_count(), 4);
+    game_sys.total_game_time = 11000;
+    crossing.step();
+    EXPECT_EQ(crossing.phase, 1);
+    EXPECT_EQ((std::vector<int>{s->roads->get_link(1)->lane_class, s->roads->get_link(2)->lane_class,
+                                s->roads->get_link(3)->lane_class, s->roads->get_link(4)->lane_class,
+                                s->roads->get_link(5)->lane_class}),
+              (std::vector<int>{1, 1, 0, 0, 1}))
+        << "north and south go; the ways out have no signal";
+    game_sys.total_game_time = 0;
 
     // The cache went to the user folder, the install tree got nothing.
     const std::string cache = std::string(user_folder) + "CACHE\\MAP\\DEMOW\\S00.pln";

@@ -107,7 +107,8 @@ public:
         floor_list.free();
         free_test_rooms();
         clear_test_units();
-        pool_array.free();
+        pool_sys.free();
+        pool_tile_list.clear();
         firm_list.clear();
         group_list.clear();
         tables.take_back();

@@ -1,6 +1,7 @@
 // A floor's grid: the cells its bitmap makes, the 7-byte record, the cell
 // predicates and the walking rule, every counter with its twin, the window
 // runs, the pool marks, the unit footprints and the path finder's flags.
+#include "PoolTiles.h"
 #include "support/FloorBitmapBytes.h"
 #include "support/TestFloor.h"
 #include "support/TestRandom.h"
@@ -97,7 +98,9 @@ protected:
     {
         plat::set_box_answer_hook(nullptr);
         clear_test_units();
-        pool_array.free();
+        pool_sys.free();
+        pool_tile_list.clear();
+        bitmaps.unload();
         floor_list.free();
     }
     bool load(const std::string& bytes, int32_t w, int32_t h)
@@ -109,18 +112,21 @@ protected:
     }
     Cell& cell(int32_t x, int32_t y) { return *floor->get_grid_cell(x, y); }
     // A pool of one row of tiles, the first of them cell kinds 0..5 in turn.
-    static int32_t add_pool(int32_t columns)
+    int32_t add_pool(int32_t columns)
     {
-        const int32_t pn = pool_array.add_new();
-        Pool& p = *pool_array.get_as<Pool>(pn);
-        static uint8_t bitmap[64];
+        const int32_t pn = pool_sys.add_pool(0, 0, 0);
+        Pool& p = *pool_sys.get(pn);
+        pool_test::Cells& c = bitmaps.cells[30];
         for (int i = 0; i < 64; ++i)
-            bitmap[i] = static_cast<uint8_t>(i % 6);
-        p.columns = columns, p.rows = 1;
-        p.tiles.resize(static_cast<size_t>(columns));
-        p.tiles[0].bitmap = bitmap;
+            c[size_t(i)] = static_cast<uint8_t>(i % 6);
+        bitmaps.build();
+        p.width = static_cast<int16_t>(columns), p.height = 1;
+        p.tiles.assign(static_cast<size_t>(columns), 0);
+        p.preview.assign(static_cast<size_t>(columns), 0);
+        pool_test::put_tile(p, 0, 0, 30);
         return pn;
     }
+    pool_test::Bitmaps bitmaps;
 
 private:
     static FloorGridTest*& current()

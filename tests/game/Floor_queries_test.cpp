@@ -1,6 +1,7 @@
 // The open floor's item queries: counts, the candidate limit of 128, the
 // weighted choice's arithmetic, the free choices and the pool test.
 #include "FloorFixture.h"
+#include "PoolTiles.h"
 
 #include "ilib/Misc.h"
 
@@ -92,19 +93,22 @@ TEST_F(FloorQueriesTest, TheSwimmingPlaceNeedsAPoolTileWithOpenDeck)
     interactions(d, {{{0, 0, 0, 0, 1}}});
     Item& it = put(d, 9, 9, 9, 9);
     EXPECT_EQ(floor->choose_free_item_of_type(299), it.number) << "no pool: no test";
-    const int32_t pn = pool_array.add_new();
+    const int32_t pn = pool_sys.add_pool(floor->number, 0, 0);
     floor->pool = pn;
-    Pool& p = *pool_array.get_as<Pool>(pn);
-    p.origin_x = 8, p.origin_y = 8, p.columns = 1, p.rows = 1;
+    Pool& p = *pool_sys.get(pn);
+    p.origin_x = 8, p.origin_y = 8, p.width = 1, p.height = 1;
+    p.tiles.assign(1, 0);
+    p.preview.assign(1, 0);
     EXPECT_EQ(floor->choose_free_item_of_type(299), 0) << "off the pool's tiles";
-    static uint8_t deck[64];
-    std::fill(std::begin(deck), std::end(deck), uint8_t{2});
-    p.tiles.resize(1);
-    p.tiles[0].main_item = 1;
-    p.tiles[0].bitmap = deck;
+    pool_test::Bitmaps bitmaps;
+    bitmaps.cells[30] = pool_test::all(2);
+    bitmaps.build();
+    PoolTileModel& t = pool_test::put_tile(p, 0, 0, 30);
+    t.item = it.number;
     EXPECT_EQ(floor->choose_free_item_of_type(299), it.number) << "deck, and the border is open";
-    p.tiles[0].shape = 3;
+    t.shape = 3;
     EXPECT_EQ(floor->choose_free_item_of_type(299), 0) << "shape 3 opens nothing";
+    t.item = 0; // the floor's item, not the tile's
 }
 
 } // namespace

@@ -105,7 +105,7 @@ TEST_F(GameCycle, TheSystemsAreFreedGroupByGroupInTheirOrder)
     RecordingScreenServices screen;
     game = Game();
     game.scenario = 4;
-    traffic_sys.add_car_road(7);
+    traffic_sys.add_road_in_view(7);
     trigger_list.add(Trigger::play_sound, Trigger::sound, 1, Trigger::item, 0, 1, 0.0f, 0.0f, 0.0f,
                      500.0f, 0, 100, 100, 1);
     message_center.init();
@@ -120,7 +120,7 @@ TEST_F(GameCycle, TheSystemsAreFreedGroupByGroupInTheirOrder)
     // layouts, s staff, w worlds: what is still there.
     auto held = [] {
         std::string h;
-        h += traffic_sys.car_roads.empty() ? "" : "r";
+        h += traffic_sys.roads_in_view.empty() ? "" : "r";
         h += trigger_list.count() ? "t" : "";
         h += message_center.count() ? "m" : "";
         h += place_list.count() ? "p" : "";

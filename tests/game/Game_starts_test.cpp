@@ -102,8 +102,8 @@ protected:
         land_res.append_parsed(row.c_str(), 1, 0);
         land_res.loaded = 1;
         Place& p = *place_list.get(place_list.add_new());
-        p.box.min = {0.0f, 0.0f, 0.0f};
-        p.box.max = {1024.0f * static_cast<float>(w), 1024.0f * static_cast<float>(h), 0.0f};
+        p.box_min = {0.0f, 0.0f, 0.0f};
+        p.box_max = {1024.0f * static_cast<float>(w), 1024.0f * static_cast<float>(h), 0.0f};
         p.land = land_list.add_for_row(p.number, land_res.count);
         p.world = in_town ? world_array.get(town_array.get(1)->world) : nullptr;
         return *land_list.get(p.land);

@@ -181,7 +181,7 @@ protected:
         world_view.free_cameras();
         town_array.current = 0;
         town_array.clear();
-        traffic_sys.clear();
+        traffic_sys.free();
     }
     static CamMan& camera() { return *world_view.camera(world_view.view); }
     static CameraView away()
@@ -200,8 +200,8 @@ TEST_F(GameFrame, ATownChosenWithTheArrowsIsEnteredAtItsStoredCamera)
     float state[Town::camera_floats];
     std::memcpy(state, &stored, sizeof state);
     town_array.get(2)->set_start_camera(state);
-    traffic_sys.add_car_road(5);
-    traffic_sys.add_walk_road(6);
+    traffic_sys.add_road_in_view(5);
+    traffic_sys.add_road_out_of_view(6);
     RecordingServices recording;
     recording.menu.town_choice = 2;
     // A town switch happens also while the information menu shows.
@@ -215,8 +215,8 @@ TEST_F(GameFrame, ATownChosenWithTheArrowsIsEnteredAtItsStoredCamera)
     EXPECT_EQ(world_view.view, WorldView::view_overview);
     EXPECT_EQ(view_input.mode, 2);
     // The roads register again in the new town.
-    EXPECT_TRUE(traffic_sys.car_roads.empty());
-    EXPECT_TRUE(traffic_sys.walk_roads.empty());
+    EXPECT_TRUE(traffic_sys.roads_in_view.empty());
+    EXPECT_TRUE(traffic_sys.roads_out_of_view.empty());
 }
 
 TEST_F(GameFrame, TheTownViewsCameraBecomesTheTownsStartCameraOffTheFloors)

@@ -139,7 +139,8 @@ public:
     {
         water_array.clear();
         water_array.clear_slots();
-        pool_array.free();
+        pool_sys.free();
+        pool_tile_list.clear();
         free_test_rooms();
         KindTest::TearDown();
     }
@@ -157,13 +158,13 @@ public:
         const int32_t w = water_array.add(def);
         std::vector<uint8_t> mask(32 * 32, 1);
         EXPECT_EQ(water_array.get(w)->set_area(0, 0, 3, 3, 1, mask.data(), 32, 32), 1);
-        Pool* p = pool_array.get_as<Pool>(pool_array.add_new());
-        p->water = w;
+        Pool* p = pool_sys.get(pool_sys.add_pool(0, 0, 0));
+        p->water_link.water = w;
         return p->number;
     }
     static const std::vector<float>& velocities(int32_t pool)
     {
-        return water_array.get(pool_array.get_as<Pool>(pool)->water)->velocities[0];
+        return water_array.get(pool_sys.get(pool)->water_link.water)->velocities[0];
     }
 };
 
@@ -181,7 +182,7 @@ TEST_F(KindPoolTest, KindCDisturbsTheWaterUnderEachOfItsCells)
     item->refresh_attachments();
 
     // The same droplets by hand at the cells' centres.
-    Pool* hand = pool_array.get_as<Pool>(by_hand);
+    Pool* hand = pool_sys.get(by_hand);
     for (int32_t y = 5; y <= 6; ++y) {
         for (int32_t x = 3; x <= 5; ++x) {
             hand->disturb_water(x * 32.0f + 16.0f, y * 32.0f + 16.0f, floor->position.z, 0.5f,
@@ -207,9 +208,9 @@ TEST_F(KindPoolTest, KindCDisturbsTheWaterUnderEachOfItsCells)
     EXPECT_EQ(item->last_disturb, 9000u);
     EXPECT_EQ(velocities(stirred), velocities(by_hand));
     item->room = 0;
-    Pool* dry = pool_array.get_as<Pool>(stirred);
-    const int32_t surface = dry->water;
-    dry->water = 0;
+    Pool* dry = pool_sys.get(stirred);
+    const int32_t surface = dry->water_link.water;
+    dry->water_link.water = 0;
     game_sys.total_game_time = 12000;
     item->refresh_attachments();
     EXPECT_EQ(item->last_disturb, 12000u);

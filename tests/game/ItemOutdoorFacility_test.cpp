@@ -31,7 +31,8 @@ protected:
     void TearDown() override
     {
         ItemPlaceFixture::TearDown();
-        pool_array.free();
+        pool_sys.free();
+        pool_tile_list.clear();
     }
 
     // A pool tile at cell (10, 10) whose places 1..n stand on the cells
@@ -47,8 +48,7 @@ protected:
     }
     Pool& add_pool(int32_t price = 0)
     {
-        Pool& p = *pool_array.get_as<Pool>(pool_array.add_new());
-        p.init();
+        Pool& p = *pool_sys.get(pool_sys.add_pool(floor->number, 0, 0));
         p.price = price;
         return p;
     }
@@ -175,10 +175,10 @@ TEST_F(PoolTileTest, PriceAndUsageGoThroughThePool)
         ItemOutdoorFacility& t = tile({1, 2}, c.in_room ? &r : nullptr);
         EXPECT_EQ(t.pool_number(), c.pool);
         EXPECT_EQ(t.price(), c.price);
-        Pool* p = pool_array.get_as<Pool>(c.pool);
-        EXPECT_EQ(t.linked_object(), p ? &p->usage : nullptr);
+        Pool* p = pool_sys.get(c.pool);
+        EXPECT_EQ(t.linked_object(), p ? p->usage.get() : nullptr);
         if (p) {
-            EXPECT_EQ(t.linked_object()->owner, c.pool);
+            EXPECT_NE(t.linked_object(), nullptr);
         }
     }
 }

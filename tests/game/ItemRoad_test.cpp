@@ -4,6 +4,7 @@
 // own lists.
 #include "RoadFixture.h"
 
+#include "grounds/RoadIntersect.h"
 #include "items/ItemKinds.h"
 
 #include "ilib/Angle8.h"
@@ -41,7 +42,7 @@ protected:
     {
         RoadLayout s;
         s.points = {a, b};
-        s.lanes = {{1, {1}, {2}, {}}};
+        s.lanes = {{1, {1}, {2}, {}, {}}};
         return road_definition(s);
     }
 };
@@ -95,7 +96,7 @@ TEST_F(RoadItemTest, OneLaneGroupFlowsFreelyAndMakesNoIntersection)
 {
     RoadLayout s;
     s.points = {point(0, 0), point(100, 0), point(200, 0)};
-    s.lanes = {{3, {1, 2}, {2, 3}, {0.0f, 55.0f}}};
+    s.lanes = {{3, {1, 2}, {2, 3}, {0.0f, 55.0f}, {}}};
     ItemRoad* r = build(road_definition(s), {0, 0, 0}, 0, 7);
     EXPECT_EQ(sector->intersections->count(), 0);
     ASSERT_EQ(graph().link_count(), 2);
@@ -118,20 +119,25 @@ TEST_F(RoadItemTest, SeveralLaneGroupsMakeAnIntersectionWhereOnlyKind99FlowsFree
     RoadLayout s;
     s.points = {point(0, 0), point(100, 0), point(50, -50),
                 point(50, 50, 0, ItemRoadPoint::walker)};
-    s.lanes = {{1, {1}, {2}, {-3.0f}}, {2, {3}, {4}, {}}, {99, {2}, {1}, {}}};
+    s.lanes = {{1, {1}, {2}, {-3.0f}, {}}, {2, {3}, {4}, {}, {}}, {99, {2}, {1}, {}, {}}};
     ItemRoad* r = build(road_definition(s), {0, 0, 0}, 0, 3);
     ASSERT_EQ(sector->intersections->count(), 1);
     const RoadIntersect* x = sector->intersections->get(1);
-    EXPECT_EQ(x->number, 1);
-    EXPECT_EQ(x->lane_groups, 3);
-    EXPECT_EQ(x->road_item, r->number);
-    EXPECT_EQ(x->links, (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_EQ(x->index, 1);
+    EXPECT_EQ(x->crossing_id, 1);
+    EXPECT_EQ(x->phase_count, 3) << "a phase per lane group";
+    EXPECT_EQ(x->light_item, r->number) << "its own lamps";
+    EXPECT_EQ(x->phase, 0);
+    EXPECT_EQ(x->links,
+              (std::vector<PathLink*>{graph().get_link(1), graph().get_link(2), graph().get_link(3)}));
     const uint8_t free_flow[] = {0, 0, 1};
+    const int8_t signal[] = {-1, -1, 1};
     for (int32_t l = 1; l <= 3; ++l) {
         const PathLink* link = graph().get_link(l);
         EXPECT_EQ(link->intersection_number, 1);
         EXPECT_EQ(link->intersection_kind, 3) << "the number of lane groups";
         EXPECT_EQ(sector->road_lane(l)->free_flow, free_flow[l - 1]) << l;
+        EXPECT_EQ(link->lane_class, signal[l - 1]) << "phased links stop until the first phase";
     }
     EXPECT_EQ(sector->road_lane(1)->speed, 0.0f) << "a negative speed is not taken";
     for (int32_t n : r->nodes) {
@@ -143,7 +149,7 @@ TEST_F(RoadItemTest, LanesNamingPointsTheRoadDoesNotHaveAreSkipped)
 {
     RoadLayout s;
     s.points = {point(0, 0), point(100, 0)};
-    s.lanes = {{1, {1, 0, 2, 3, -1, 2}, {2, 1, 9, 1, 1, 1}, {}}};
+    s.lanes = {{1, {1, 0, 2, 3, -1, 2}, {2, 1, 9, 1, 1, 1}, {}, {}}};
     build(road_definition(s), {0, 0, 0});
     ASSERT_EQ(graph().link_count(), 2);
     EXPECT_EQ(graph().get_link(1)->b->number, graph().get_link(2)->a->number);
@@ -195,11 +201,14 @@ TEST_F(RoadItemTest, TrafficLightsAreItemsOfTheirKindAtTheirPlace)
     EXPECT_EQ(r->light_item(0), nullptr);
     EXPECT_EQ(r->light_item(4), nullptr);
 
-    // Without a definition of that name no light is made.
+    // Without a definition of that name no light is made; its entry stays,
+    // since the lanes name lights by position.
     std::snprintf(walker_light.head.name, sizeof walker_light.head.name, "OTHER");
     ItemRoad* again = add_road(r->def_number);
     again->create_lights();
-    EXPECT_EQ(again->lights.size(), 1u);
+    EXPECT_EQ(again->lights, (std::vector<int32_t>{again->lights[0], 0, 0}));
+    EXPECT_NE(again->light_item(1), nullptr);
+    EXPECT_EQ(again->light_item(2), nullptr);
 
     // The lights outlive the road.
     const int32_t kept = r->lights[0];
@@ -208,13 +217,13 @@ TEST_F(RoadItemTest, TrafficLightsAreItemsOfTheirKindAtTheirPlace)
     EXPECT_NE(item_array.get(kept), nullptr);
 }
 
-TEST_F(RoadItemTest, DrawnRoadsGoToTheCarListAndCulledOnesToTheWalkerList)
+TEST_F(RoadItemTest, DrawnRoadsGoToTheTrafficsRoadsInViewAndCulledOnesOutOfView)
 {
     EXPECT_EQ(road->on_culled(1), 1);
     EXPECT_EQ(road->on_culled(0), 0);
     EXPECT_EQ(road->on_culled(2), 2);
-    EXPECT_EQ(traffic_sys.car_roads, (std::vector<int32_t>{road->number, road->number}));
-    EXPECT_EQ(traffic_sys.walk_roads, std::vector<int32_t>{road->number});
+    EXPECT_EQ(traffic_sys.roads_in_view, (std::vector<int32_t>{road->number, road->number}));
+    EXPECT_EQ(traffic_sys.roads_out_of_view, std::vector<int32_t>{road->number});
 }
 
 TEST_F(RoadItemTest, TheRoadsListsOfNodesAndEntries)

@@ -29,8 +29,8 @@ inline Land& make_land(int w, int h, const std::string& rows)
     land_res.append_parsed(row.c_str(), 1, 0);
     land_res.loaded = 1;
     Place& p = *place_list.get(place_list.add_new());
-    p.box.min = {0.0f, 0.0f, 0.0f};
-    p.box.max = {1024.0f * static_cast<float>(w), 1024.0f * static_cast<float>(h), 0.0f};
+    p.box_min = {0.0f, 0.0f, 0.0f};
+    p.box_max = {1024.0f * static_cast<float>(w), 1024.0f * static_cast<float>(h), 0.0f};
     const int32_t n = land_list.add_for_row(p.number, land_res.count);
     p.land = n;
     return *land_list.get(n);

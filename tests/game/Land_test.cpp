@@ -63,8 +63,8 @@ protected:
         land_res.append_parsed(row.c_str(), 1, 0);
         land_res.loaded = 1;
         Place& p = *place_list.get(place_list.add_new());
-        p.box.min = {x, y, 0.0f};
-        p.box.max = {x + 1024.0f * static_cast<float>(w), y + 1024.0f * static_cast<float>(h),
+        p.box_min = {x, y, 0.0f};
+        p.box_max = {x + 1024.0f * static_cast<float>(w), y + 1024.0f * static_cast<float>(h),
                      0.0f};
         const int32_t n = land_list.add_for_row(p.number, land_res.count);
         p.land = n;

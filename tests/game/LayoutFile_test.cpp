@@ -394,10 +394,10 @@ TEST_F(LayoutFileContentsTest, LightsPicturesDyesSetsAndPoolTilesComeBack)
 
     const Pool* pool = back->pool ? pool_sys.get(back->pool) : nullptr;
     ASSERT_NE(pool, nullptr);
-    EXPECT_EQ(pool->tile_at(0), nullptr);
-    ASSERT_NE(pool->tile_at(1), nullptr);
-    EXPECT_EQ(+pool->tile_at(1)->kind, 2);
-    EXPECT_EQ(+pool->tile_at(1)->option, 1);
+    EXPECT_EQ(pool->object_at(0), nullptr);
+    ASSERT_NE(pool->object_at(1), nullptr);
+    EXPECT_EQ(+pool->object_at(1)->kind, 2);
+    EXPECT_EQ(+pool->object_at(1)->option, 1);
 
     // Written again, the same blocks; the set's members now come first, as
     // the sets are read before the items.

@@ -68,9 +68,9 @@ TEST_F(LayoutPoolsTest, OneLayingReachesTheLayoutEveryRoomAndTheirCells)
     ASSERT_NE(own, nullptr);
     EXPECT_EQ(own->layout, l->number);
     EXPECT_EQ(bounds(own), tile);
-    ASSERT_NE(own->tile_at(0), nullptr);
-    EXPECT_EQ(+own->tile_at(0)->kind, 2);
-    EXPECT_EQ(+own->tile_at(0)->option, 1);
+    ASSERT_NE(own->object_at(0), nullptr);
+    EXPECT_EQ(+own->object_at(0)->kind, 2);
+    EXPECT_EQ(+own->object_at(0)->option, 1);
 
     for (Room* r : {a, &b}) {
         SCOPED_TRACE(r == a ? "the room as laid out" : "the turned room");
@@ -90,9 +90,11 @@ TEST_F(LayoutPoolsTest, OneLayingReachesTheLayoutEveryRoomAndTheirCells)
     EXPECT_TRUE(l->can_add_pool_tiles(tile.x1, tile.y1, tile.x2, tile.y2, 0));
     EXPECT_FALSE(l->can_add_pool_tiles(12, 0, 19, 7, 0)) << "the walls";
 
-    // Taken away, it leaves no tile and no pool cell anywhere.
+    // Taken away, it leaves no tile and no pool cell anywhere. A pool
+    // refuses a rectangle that reaches past its raster, so the cursor's
+    // rectangle is the tile's.
     ASSERT_TRUE(l->can_delete_pool_tiles(0, 0, 19, 9));
-    l->delete_pool_tiles(0, 0, 19, 9);
+    l->delete_pool_tiles(tile.x1, tile.y1, tile.x2, tile.y2);
     EXPECT_TRUE(own->is_simple());
     for (Room* r : {a, &b}) {
         const Rect at = on_floor(*r, tile);
@@ -185,21 +187,23 @@ TEST_F(LayoutPoolsTest, ARoomMadeLaterCopiesTheTilesTurnedWithIt)
 {
     lay();
     Pool& own = *pool_of(l->pool);
-    own.tiles[0].angle = 90;
-    own.tiles[0].corners[0] = 5;
+    ASSERT_NE(own.object_at(0), nullptr);
+    own.object_at(0)->direction = 90;
+    own.object_at(0)->corner_codes[0] = 5;
 
     Room& later = room(*l, 22, 1, 1);
     const Pool* p = pool_of(later.pool);
     ASSERT_NE(p, nullptr);
     const Rect at = on_floor(later, tile);
     EXPECT_EQ(bounds(p), at);
-    int32_t tx = 0, ty = 0, cols = 0, rows = 0;
-    p->cell_to_tile(at.x1, at.y1, tx, ty, cols, rows);
-    const PoolTile* t = p->tile_at(ty * cols + tx);
+    int32_t tx = 0, ty = 0;
+    p->cell_to_tile(at.x1, at.y1, tx, ty);
+    const PoolTileModel* t = p->in_raster(tx, ty) ? p->object_at(tx + ty * p->width) : nullptr;
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(+t->kind, 2);
-    EXPECT_EQ(t->angle, 180) << "a quarter more";
-    EXPECT_EQ(t->corners[2], 5) << "the corner turned with it";
+    // The record is packed: its fields are compared by value.
+    EXPECT_EQ(int32_t{t->direction}, 180) << "a quarter more";
+    EXPECT_EQ(int32_t{t->corner_codes[2]}, 5) << "the corner turned with it";
     EXPECT_GE(pool_state(at.x1, at.y1), 2u);
 
     // Lifted, its cells are only reserved; put down, marked again.

@@ -6,7 +6,7 @@
 
 #include "ItemListFixture.h"
 
-#include "grounds/Place.h"
+#include "grounds/RoadIntersect.h"
 #include "grounds/TrafficSys.h"
 #include "items/ItemArray.h"
 #include "items/ItemDef.h"
@@ -34,6 +34,7 @@ struct RoadLayout
         int32_t kind = 1;
         std::vector<int32_t> from, to; // 1-based point indexes
         std::vector<float> speed;
+        std::vector<int32_t> lights; // 1-based into the road's lights
     };
     std::vector<ItemRoadPoint> points;
     std::vector<Lane> lanes;
@@ -73,7 +74,7 @@ protected:
     {
         item_array.clear();
         world.clear();
-        traffic_sys.clear();
+        traffic_sys.free();
         game_sys.frame_game_time = 0;
         tables.take_back();
     }
@@ -159,7 +160,9 @@ protected:
             ItemRoadLane lane{};
             lane.number = l.kind;
             lane.point_count = static_cast<int32_t>(l.from.size());
+            lane.light_count = static_cast<int32_t>(l.lights.size());
             lent.lanes.push_back(lane);
+            lent.lane_lights.push_back(l.lights);
             lent.from.push_back(l.from);
             lent.to.push_back(l.to);
             std::vector<float> speed = l.speed;
@@ -167,8 +170,9 @@ protected:
             lent.speed.push_back(speed);
         }
         for (size_t j = 0; j < layout.lanes.size(); ++j) {
-            lent.arrays.push_back(
-                {lent.from[j].data(), lent.to[j].data(), lent.speed[j].data(), nullptr});
+            std::vector<int32_t>& lights = lent.lane_lights[j];
+            lent.arrays.push_back({lent.from[j].data(), lent.to[j].data(), lent.speed[j].data(),
+                                   lights.empty() ? nullptr : lights.data()});
         }
         lent.block.point_count = static_cast<int32_t>(lent.points.size());
         lent.block.lane_count = static_cast<int32_t>(lent.lanes.size());
@@ -190,6 +194,7 @@ private:
         std::vector<ItemRoadLane> lanes;
         std::vector<std::vector<int32_t>> from, to;
         std::vector<std::vector<float>> speed;
+        std::vector<std::vector<int32_t>> lane_lights;
         std::vector<ItemLaneArrays> arrays;
         std::vector<ItemTrafficLight> lights;
     };

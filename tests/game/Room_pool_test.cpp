@@ -1,5 +1,6 @@
 // A room's pool: its facilities and edge items, the guests inside the room
 // and the random spots in and beside the water.
+#include "PoolTiles.h"
 #include "RoomFixture.h"
 
 #include "support/TestRandom.h"
@@ -24,8 +25,8 @@ class RoomPoolTest : public RoomFixture
 public:
     RoomKind10* room = nullptr;
     Pool* pool = nullptr;
-    // The bitmap of a tile: basin in its left half, deck in its right.
-    uint8_t bitmap[64] = {};
+    // The bitmap of model 30: basin in its left half, deck in its right.
+    pool_test::Bitmaps bitmaps;
 
     void SetUp() override
     {
@@ -33,13 +34,29 @@ public:
         misc.set_seed(TestRandom(140).next());
         room = dynamic_cast<RoomKind10*>(&add_test_room(floor->number, 2, 2, 21, 13, 10));
         floor->inc_in_room_count(2, 2, 21, 13);
-        room->pool = pool_array.add_new();
-        pool = pool_array.get_as<Pool>(room->pool);
+        room->pool = pool_sys.add_pool(floor->number, 0, room->number);
+        pool = pool_sys.get(room->pool);
         pool->origin_x = 4, pool->origin_y = 4;
-        pool->columns = 2, pool->rows = 1;
-        pool->tiles.resize(2);
+        pool->width = 2, pool->height = 1;
+        pool->tiles.assign(2, 0);
+        pool->preview.assign(2, 0);
+        pool_test::Cells& c = bitmaps.cells[30];
         for (int32_t i = 0; i < 64; ++i)
-            bitmap[i] = i % 8 < 4 ? 1 : 2;
+            c[size_t(i)] = i % 8 < 4 ? 1 : 2;
+        bitmaps.build();
+    }
+    void TearDown() override
+    {
+        pool_sys.free();
+        pool_tile_list.clear();
+        RoomFixture::TearDown();
+    }
+    static std::vector<int32_t> entries(const Dynarr* list)
+    {
+        std::vector<int32_t> out;
+        for (int32_t n = 1; list && n <= list->count(); ++n)
+            out.push_back(*static_cast<const int32_t*>(list->element(n)));
+        return out;
     }
     Item& item_of(int32_t class_id, int32_t type_id)
     {
@@ -57,17 +74,17 @@ TEST_F(RoomPoolTest, FacilitiesAndEdgeItemsGoIntoTheirLists)
     EXPECT_TRUE(room->register_pool_item(ladder));
     EXPECT_FALSE(room->register_pool_item(other));
     EXPECT_TRUE(room->register_pool_item(edge));
-    EXPECT_EQ(pool->facilities, std::vector<int32_t>{ladder.number});
-    EXPECT_EQ(pool->edge_items, std::vector<int32_t>{edge.number});
+    EXPECT_EQ(entries(pool->facilities.get()), std::vector<int32_t>{ladder.number});
+    EXPECT_EQ(entries(pool->edge_items.get()), std::vector<int32_t>{edge.number});
     EXPECT_TRUE(room->unregister_pool_item(edge));
-    EXPECT_TRUE(pool->edge_items.empty());
+    EXPECT_EQ(pool->edge_item_count(), 0);
 
     // Rebuilt from the layout, every item after the skipped one still counts.
-    pool->facilities.clear();
+    pool->remove_facility(ladder);
     for (Item* it : {&ladder, &other})
         add_test_room_item(*room, it->number);
     room->rebuild_pool_from_layout();
-    EXPECT_EQ(pool->facilities, std::vector<int32_t>{ladder.number});
+    EXPECT_EQ(entries(pool->facilities.get()), std::vector<int32_t>{ladder.number});
 
     room->pool = 0;
     EXPECT_FALSE(room->register_pool_item(ladder));
@@ -91,9 +108,9 @@ TEST_F(RoomPoolTest, RandomSpotsInTheWaterOrBesideFurniture)
 {
     D3DVECTOR at{1, 2, 3};
     EXPECT_FALSE(room->random_pool_position(at, 50, true)) << "no tiles";
-    for (PoolTile& t : pool->tiles)
-        t.bitmap = bitmap;
-    pool->tiles[1].main_item = item_of(81, 300).number;
+    pool_test::put_tile(*pool, 0, 0, 30);
+    PoolTileModel& furniture = pool_test::put_tile(*pool, 1, 0, 30);
+    furniture.item = item_of(81, 300).number;
     floor->mark_pool_tiles(room->pool, 4, 4, 19, 11);
 
     EXPECT_FALSE(room->random_pool_position(at, 0, true));
@@ -114,7 +131,7 @@ TEST_F(RoomPoolTest, RandomSpotsInTheWaterOrBesideFurniture)
         count.random15();
     EXPECT_EQ(misc.get_seed(), count.get_seed()) << "two draws an attempt";
 
-    interactions(item_array.get(pool->tiles[1].main_item)->def_number, {{0, 0, 0, 0, 1}});
+    interactions(item_array.get(furniture.item)->def_number, {{0, 0, 0, 0, 1}});
     ASSERT_TRUE(room->random_pool_position(at, 400, false));
     floor->world_to_grid(at.x, at.y, cx, cy);
     EXPECT_TRUE(floor->get_grid_cell(cx, cy)->is_pool_deck());

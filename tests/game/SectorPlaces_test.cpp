@@ -86,21 +86,35 @@ TEST_F(SectorPlacesTest, PlaceRecordsGiveNameKindBoxHeadingAndTheFirmTypeOfBeach
         SCOPED_TRACE(i);
         const Place& p = *place_list.get(i + 1);
         EXPECT_STREQ(p.name, "LOT");
-        EXPECT_EQ(p.place_kind, cases[i].want_kind);
+        EXPECT_EQ(p.kind, cases[i].want_kind);
         EXPECT_EQ(p.firm_type, cases[i].want_firm_type);
         // World coordinates: the sector origin is not added.
         EXPECT_EQ(p.position.x, 3000.0f);
         EXPECT_EQ(p.position.z, 12.0f);
-        EXPECT_EQ(p.box.min.x, 2800.0f);
-        EXPECT_EQ(p.box.max.x, 3200.0f);
-        EXPECT_EQ(p.box.min.y, 4900.0f);
-        EXPECT_EQ(p.box.max.y, 5100.0f);
-        EXPECT_EQ(p.box.min.z, 12.0f);
-        EXPECT_EQ(p.box.max.z, 42.0f);
+        EXPECT_EQ(p.box_min.x, 2800.0f);
+        EXPECT_EQ(p.box_max.x, 3200.0f);
+        EXPECT_EQ(p.box_min.y, 4900.0f);
+        EXPECT_EQ(p.box_max.y, 5100.0f);
+        EXPECT_EQ(p.box_min.z, 12.0f);
+        EXPECT_EQ(p.box_max.z, 42.0f);
         EXPECT_NEAR(p.angle1, 1.5707963f, 1e-6f);
         EXPECT_EQ(p.world, &world);
         EXPECT_EQ(p.sector_link.sector, sector);
     }
+}
+
+TEST_F(SectorPlacesTest, ThePlaceBoxRunsHalfTheSizeEachWayAndTheHeightUp)
+{
+    Text t(lines({"CreatePlace Place 1 {", "PlaceName LOT;", "Kind beach;", "X 1000", "Y 2000",
+                  "Z 0", "Heading 0", "Width 400", "Depth 200", "Height 50",
+                  "Firm Type Name none;", "}"}));
+    EXPECT_EQ(sector->read_places(t.text), 1);
+    ASSERT_EQ(place_list.count(), 1);
+    const Place& p = *place_list.get(1);
+    EXPECT_EQ(p.kind, 2);
+    EXPECT_EQ((std::vector<float>{p.box_min.x, p.box_min.y, p.box_min.z, p.box_max.x,
+                                  p.box_max.y, p.box_max.z}),
+              (std::vector<float>{800, 1900, 0, 1200, 2100, 50}));
 }
 
 TEST_F(SectorPlacesTest, ACutPlaceRecordIsMadeWithWhatItHas)

@@ -6,6 +6,7 @@
 #include "grounds/PathwayTileRes.h"
 #include "grounds/PoolTileRes.h"
 #include "grounds/TileBitmap.h"
+#include "grounds/TileModel.h"
 #include "ilib/ArchiveBytes.h"
 #include "support/ImageFiles.h"
 
@@ -131,6 +132,23 @@ TEST(TileBitmap, RefusesWhatIsNotAWholeTwentyFourBitTileAndWritesNothing)
     EXPECT_TRUE(tile_bitmap::decode(reinterpret_cast<const uint8_t*>(good.data()), good.size(), 4,
                                     PathwayTileRes::kind_of_colour, kinds, "x", error));
     EXPECT_EQ(kinds[15], 2);
+}
+
+TEST(TileCatalogue, ModelCodesGiveFourDigitsAfterThePrefix)
+{
+    const struct
+    {
+        const char* prefix;
+        int32_t n;
+        const char* code;
+    } cases[] = {{"path", 12, "path0012"},     {"pool", 7, "pool0007"},
+                 {"path", 0, "path0000"},      {"path", 9999, "path9999"},
+                 {"path", 12345, "path12345"}, {"path", -1, "path-001"}};
+    for (const auto& c : cases) {
+        char code[16];
+        tile_model_code(code, c.prefix, c.n);
+        EXPECT_STREQ(code, c.code) << c.n;
+    }
 }
 
 TEST(TileCatalogue, PathwayModelsByKindShapeAndVariant)

@@ -98,13 +98,19 @@ TEST_F(UnitPackTest, TheGuestAndClerkRowsLinkToTheirTypesAndClass)
         ASSERT_NE(n, 0);
         const UnitRow& r = *unit_res.row(n);
         EXPECT_EQ(+r.unit_type, c.type);
-        EXPECT_EQ(+r.unit_class, 3) << "the model kind of our people";
+        EXPECT_EQ(+r.unit_class, 4) << "the model kind of our people, not the passers-by's";
         EXPECT_EQ(+r.gender, c.gender);
         EXPECT_FLOAT_EQ(+r.walk_speed, 60.0f);
         EXPECT_FLOAT_EQ(+r.run_speed, 120.0f);
         EXPECT_EQ(+r.collision_type, UnitRow::collision_cylinder);
         EXPECT_NE(sql_unit_res.find(c.code), 0) << "its dump row";
     }
+    // The traffic's passer-by: unit class 3, made as a walker (type 24).
+    const int32_t walker = unit_res.find("WALKER_M");
+    ASSERT_NE(walker, 0);
+    EXPECT_EQ(+unit_res.row(walker)->unit_class, 3);
+    EXPECT_EQ(+unit_res.row(walker)->unit_type, 24);
+    EXPECT_NE(sql_unit_res.find("WALKER_M"), 0);
     ASSERT_NE(unit_res.unit_type, nullptr);
     EXPECT_EQ(unit_res.unit_type->count, 26);
     EXPECT_EQ(unit_res.find_row_of_type_and_gender(1, 'F'), unit_res.find("GUEST_F"));

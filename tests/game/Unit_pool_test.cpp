@@ -3,6 +3,7 @@
 // the bitmap byte read by the tile's rotation, the free place under the
 // unit taken without a draw, the parity of water and land places, and the
 // list of at most 32 pairs.
+#include "PoolTiles.h"
 #include "UnitFixture.h"
 
 #include "grounds/Pool.h"
@@ -21,26 +22,37 @@ class PoolTest : public UnitTest
 {
 public:
     Pool* pool = nullptr;
-    std::array<std::array<uint8_t, 64>, 9> bitmaps{};
+    pool_test::Bitmaps bitmaps;
 
     void SetUp() override
     {
         UnitTest::SetUp();
-        pool = pool_array.get_as<Pool>(pool_array.add_new());
-        pool->number = pool_array.count();
+        pool = pool_sys.get(pool_sys.add_pool(floor->number, 0, 0));
+        ASSERT_NE(pool, nullptr);
         pool->origin_x = 4;
         pool->origin_y = 4;
-        pool->columns = 3;
-        pool->rows = 3;
-        pool->tiles.resize(9);
+        pool->width = 3;
+        pool->height = 3;
+        pool->tiles.assign(9, 0);
+        pool->preview.assign(9, 0);
         floor->pool = pool->number;
     }
     void TearDown() override
     {
-        pool_array.free();
+        pool_sys.free();
+        pool_tile_list.clear();
+        bitmaps.unload();
         UnitTest::TearDown();
     }
-    PoolTile& tile(int32_t tx, int32_t ty) { return pool->tiles[size_t(ty * 3 + tx)]; }
+    // The tile at (tx, ty), made of model 30 + its index when none lies
+    // there: each position reads its own bitmap.
+    PoolTileModel& tile(int32_t tx, int32_t ty)
+    {
+        if (PoolTileModel* t = pool->base_at(tx + ty * 3))
+            return *t;
+        return pool_test::put_tile(*pool, tx, ty, 30 + tx + ty * 3);
+    }
+    void empty(int32_t tx, int32_t ty) { pool->clear_tile(tx + ty * 3); }
     // A facility with `count` places, place n of group n starting on cell (x, y).
     ItemOutdoorFacility* facility(int32_t count, int32_t x = 1, int32_t y = 1)
     {
@@ -54,10 +66,10 @@ public:
     void fill()
     {
         for (int32_t i = 0; i < 9; ++i) {
-            bitmaps[size_t(i)].fill(2);
-            pool->tiles[size_t(i)].main_item = facility(4)->number;
-            pool->tiles[size_t(i)].bitmap = bitmaps[size_t(i)].data();
+            bitmaps.cells[30 + i] = pool_test::all(2);
+            tile(i % 3, i / 3).item = facility(4)->number;
         }
+        bitmaps.build();
     }
     struct Spot
     {
@@ -78,8 +90,8 @@ TEST_F(PoolTest, ASwimmerInMidPoolGetsOnlyOpenCornersOnAnEdgeTileItsOwnToo)
     EXPECT_EQ(choose(mid, 1).found, 0) << "every neighbour closed";
     // The (+1, +1) corner tile empties and its corner slot has a facility.
     ItemOutdoorFacility* corner = facility(4);
-    tile(2, 2) = PoolTile{};
-    tile(1, 1).corners[1] = corner->number;
+    empty(2, 2);
+    tile(1, 1).corner_items[1] = corner->number;
     for (int i = 0; i < 20; ++i) {
         const Spot s = choose(mid, 1);
         ASSERT_EQ(s.found, 1);
@@ -92,7 +104,7 @@ TEST_F(PoolTest, ASwimmerInMidPoolGetsOnlyOpenCornersOnAnEdgeTileItsOwnToo)
     std::set<int32_t> items;
     for (int i = 0; i < 40; ++i)
         items.insert(choose(edge, 1).item);
-    EXPECT_EQ(items, (std::set<int32_t>{tile(1, 2).main_item})) << "corner slots empty";
+    EXPECT_EQ(items, (std::set<int32_t>{+tile(1, 2).item})) << "corner slots empty";
     tile(1, 2).shape = 3;
     EXPECT_EQ(choose(edge, 1).found, 0) << "a tile of kind 3 keeps its own from the water";
 }
@@ -107,42 +119,45 @@ TEST_F(PoolTest, OnLandTheBitmapIsReadByTheTilesRotation)
         {0, dx + 8 * dy}, {90, 56 + dy - 8 * dx}, {180, 63 - 8 * dy - dx}, {270, 7 + 8 * dx - dy}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.degrees);
-        std::array<uint8_t, 64> bitmap{};
+        pool_test::Cells& bitmap = bitmaps.cells[30];
+        bitmap = {};
         bitmap[size_t(c.byte)] = 3;
-        PoolTile& t = tile(0, 0);
-        t = PoolTile{};
-        t.main_item = facility(4)->number;
-        t.angle = c.degrees;
-        t.bitmap = bitmap.data();
+        bitmaps.build();
+        empty(0, 0);
+        PoolTileModel& t = tile(0, 0);
+        t.item = facility(4)->number;
+        t.direction = static_cast<int16_t>(c.degrees);
         Unit& u = unit_on_cell(4 + dx, 4 + dy);
         const Spot s = choose(u, 0);
         ASSERT_EQ(s.found, 1);
-        EXPECT_EQ(s.item, t.main_item);
+        EXPECT_EQ(s.item, +t.item);
         EXPECT_EQ(s.n % 2, 1) << "a land place";
         bitmap[size_t(c.byte)] = 1;
+        bitmaps.build();
         EXPECT_EQ(choose(u, 0).found, 0) << "no water at the unit's cell";
         unit_array.remove_unit(u.unit_number);
     }
     // Without its own, a corner facility whose variant has water there.
-    std::array<uint8_t, 64> dry{}, variant{};
+    pool_test::Cells variant{};
     variant[size_t(7 + 8 * dx - dy)] = 2; // slot 1 reads at 270 degrees
-    PoolTile& t = tile(0, 0);
-    t = PoolTile{};
-    t.bitmap = dry.data();
-    t.main_item = facility(4)->number;
+    bitmaps.cells[30] = {};
+    bitmaps.cells[21] = variant;
+    bitmaps.build();
+    empty(0, 0);
+    PoolTileModel& t = tile(0, 0);
+    t.item = facility(4)->number;
     ItemOutdoorFacility* corner = facility(4);
-    t.corners[1] = corner->number;
-    t.corner_bitmaps[1] = variant.data();
+    t.corner_items[1] = corner->number;
+    t.corner_codes[1] = 21;
     Unit& u = unit_on_cell(4 + dx, 4 + dy);
     EXPECT_EQ(choose(u, 0).item, corner->number);
 }
 
 TEST_F(PoolTest, AFreePlaceUnderTheUnitIsTakenWithoutADraw)
 {
-    PoolTile& t = tile(0, 0);
-    std::array<uint8_t, 64> water{};
-    water.fill(2);
-    t.bitmap = water.data();
+    bitmaps.cells[30] = pool_test::all(2);
+    bitmaps.build();
+    PoolTileModel& t = tile(0, 0);
     Unit& u = unit_on_cell(6, 6);
     // Place 3 starts on the unit's cell; 1 and 5 elsewhere.
     std::vector<ItemInteract> places = {
@@ -153,7 +168,7 @@ TEST_F(PoolTest, AFreePlaceUnderTheUnitIsTakenWithoutADraw)
         position(1, 5, at(3) - 16, at(3) - 16, at(3) + 16, at(3) + 16),
         position(1, 6, at(3) - 16, at(3) - 16, at(3) + 16, at(3) + 16)};
     auto* f = make<ItemOutdoorFacility>(add_def(66, 209, places), 0.0f, 0.0f);
-    t.main_item = f->number;
+    t.item = f->number;
     misc.set_seed(99);
     const Spot s = choose(u, 0);
     const int32_t next = misc.random(1000);
@@ -182,15 +197,15 @@ TEST_F(PoolTest, TheDrawListHoldsAtMostThirtyTwoPairs)
 {
     fill();
     Unit& edge = unit_on_cell(4 + 8 + 3, 4 + 16 + 3); // tile (1, 2): its own is offered
-    PoolTile& t = tile(1, 2);
-    t.main_item = facility(32, 2, 2)->number;
+    PoolTileModel& t = tile(1, 2);
+    t.item = facility(32, 2, 2)->number;
     ItemOutdoorFacility* a = facility(32, 2, 2);
     ItemOutdoorFacility* b = facility(32, 2, 2);
-    tile(0, 2) = PoolTile{}; // the corner tiles on the pool's edge are open anyway
-    t.corners[0] = a->number;
-    t.corners[1] = b->number;
+    empty(0, 2); // the corner tiles on the pool's edge are open anyway
+    t.corner_items[0] = a->number;
+    t.corner_items[1] = b->number;
     // 48 even places in all; the list takes the own 16 and 16 of the first corner.
-    auto* own = dynamic_cast<ItemOutdoorFacility*>(item_array.get(t.main_item));
+    auto* own = dynamic_cast<ItemOutdoorFacility*>(item_array.get(t.item));
     own->place_mask = ~0u;
     a->place_mask = ~0u;
     b->place_mask = ~(1u << 1); // b's place 2 alone is free
@@ -214,14 +229,13 @@ TEST_F(PoolTest, MissingPiecesGiveNoPlaceAndTheExitFindsThePairedPlace)
     floor->pool = pool->number;
 
     // Land place 1 and its water partner 2 of the same group.
-    PoolTile& t = tile(0, 0);
-    std::array<uint8_t, 64> water{};
-    water.fill(2);
-    t.bitmap = water.data();
+    bitmaps.cells[30] = pool_test::all(2);
+    bitmaps.build();
+    PoolTileModel& t = tile(0, 0);
     std::vector<ItemInteract> places = {
         position(1, 1, at(2) - 16, at(2) - 16, at(2) + 16, at(2) + 16),
         position(1, 1, at(5) - 16, at(9) - 16, at(5) + 16, at(9) + 16)};
-    t.main_item = make<ItemOutdoorFacility>(add_def(66, 209, places), 0.0f, 0.0f)->number;
+    t.item = make<ItemOutdoorFacility>(add_def(66, 209, places), 0.0f, 0.0f)->number;
     int32_t x = -1, y = -1;
     ASSERT_EQ(u.pool_exit_cell(x, y), 1);
     EXPECT_EQ(std::make_pair(x, y), std::make_pair(5, 9));

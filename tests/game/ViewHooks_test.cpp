@@ -9,6 +9,7 @@
 #include "en3d/PlaneMaterial.h"
 #include "en3d/Scene.h"
 #include "enfx/LightSys.h"
+#include "enfx/Water.h"
 #include "floors/Floor.h"
 #include "floors/FloorList.h"
 #include "grounds/Pool.h"
@@ -43,7 +44,9 @@ protected:
         light_sys.current.scatter = saved_scatter;
         world_view.view = 0;
         world_view.focus_floor = 0;
-        pool_array.free();
+        pool_sys.free();
+        pool_tile_list.clear();
+        water_array.clear();
         floor_list.free();
         camera.release();
     }
@@ -59,26 +62,31 @@ protected:
 
 TEST_F(ViewHooksTest, TheWaterHookClearsEveryDrawnFlag)
 {
-    WaterSurface a, b, on_floor;
-    a.frame_flag = b.frame_flag = on_floor.frame_flag = 1;
-    pool_array.get_as<Pool>(pool_array.add_new())->surface = &a;
-    pool_array.add_new(); // a pool without water
-    pool_array.get_as<Pool>(pool_array.add_new())->surface = &b;
+    auto with_water = [](int32_t pool) {
+        WaterDef d{};
+        d.corner2 = {320.0f, 320.0f, 0.0f};
+        d.cells_per_grid = 8;
+        pool_sys.get(pool)->water_link.water = water_array.add(d);
+        return pool_sys.get(pool)->get_water();
+    };
+    Water* a = with_water(pool_sys.add_pool(0, 0, 0));
+    pool_sys.add_pool(0, 0, 0); // a pool without water
+    Water* b = with_water(pool_sys.add_pool(0, 0, 0));
     // A floor's water is its pool's.
-    const int32_t floor_pool = pool_array.add_new();
-    pool_array.get_as<Pool>(floor_pool)->surface = &on_floor;
+    const int32_t floor_pool = pool_sys.add_pool(0, 0, 0);
+    Water* on_floor = with_water(floor_pool);
     const int32_t f = add_test_floor();
     floor_list.get(f)->pool = floor_pool;
     add_test_floor(); // one without a pool
 
     for (int32_t focus : {0, 99, f}) {
         SCOPED_TRACE(focus);
-        a.frame_flag = b.frame_flag = on_floor.frame_flag = 1;
+        a->near_camera_valid = b->near_camera_valid = on_floor->near_camera_valid = 1;
         world_view.focus_floor = focus;
         view_water_hook(&camera);
-        EXPECT_EQ(a.frame_flag, 0);
-        EXPECT_EQ(b.frame_flag, 0);
-        EXPECT_EQ(on_floor.frame_flag, 0);
+        EXPECT_EQ(a->near_camera_valid, 0);
+        EXPECT_EQ(b->near_camera_valid, 0);
+        EXPECT_EQ(on_floor->near_camera_valid, 0);
     }
     world_view.focus_floor = add_test_floor(); // a floor without water is no trouble
     view_water_hook(&camera);

@@ -12,6 +12,7 @@
 #include "enfx/ParticleEmitterList.h"
 #include "enpath/PathNodesp.h"
 #include "grounds/Place.h"
+#include "grounds/RoadIntersect.h"
 #include "ilib/File.h"
 #include "items/Item.h"
 #include "items/ItemClasses.h"

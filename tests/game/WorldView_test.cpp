@@ -1,6 +1,7 @@
 // The world view without a world: its seven views and their defaults, the
 // view switches and blends, following a unit, the per-frame clamps, fog,
 // far plane and sound listener, and the saved section.
+#include "LandRows.h"
 #include "WorldViewFixture.h"
 
 #include "en3d/GameObject.h"
@@ -9,6 +10,7 @@
 #include "support/TestFirm.h"
 #include "support/TestUnits.h"
 #include "world/GameWorldServices.h"
+
 
 #include <cmath>
 #include <cstring>
@@ -348,10 +350,9 @@ TEST_F(WorldViewTest, UpdateKeepsTheFocusOnTheFloorOrThePlace)
     // The selected place holds the focus on its land.
     world_view.focus_floor = 0;
     world_view.set_view(3);
-    Place& p = *place_list.get(place_list.add_new());
-    p.position = {4000.0f, 4000.0f, 12.0f};
-    p.land_width = 2;
-    p.land_depth = 1;
+    Place& p = land_rows::place_with_land(2, 1, 4000.0f, 4000.0f);
+    p.position.z = 12.0f;
+    ASSERT_NE(p.get_land(), nullptr);
     world_view.selected_place = p.number;
     v.focus = {0.0f, 9000.0f, 0.0f};
     jump_to(v);
@@ -361,6 +362,7 @@ TEST_F(WorldViewTest, UpdateKeepsTheFocusOnTheFloorOrThePlace)
     EXPECT_FLOAT_EQ(target().focus.z, 12.0f);
     EXPECT_EQ(world_view.clamp_to_place(999), 0);
     EXPECT_EQ(world_view.clamp_to_floor(999), 0);
+    land_rows::unload();
 }
 
 TEST_F(WorldViewTest, FogIsOnOutsideAndInTheWalkViewButNeverOrthographic)

@@ -13,15 +13,22 @@
 #include "floors/Floor.h"
 #include "floors/FloorList.h"
 #include "floors/FloorTables.h"
+#include "flow/FlowTables.h"
 #include "flow/Game.h"
 #include "grounds/Town.h"
 #include "ilib/Date.h"
 #include "menu/i_bottommenu.h"
+#include "menu/i_menusupplier.h"
 #include "menu/i_timeadvanceddialog.h"
 #include "menu/i_topmenu.h"
 #include "support/TestFirm.h"
 #include "support/TestFloor.h"
 #include "world/WorldView.h"
+
+#include "screens/i_allcustomerlist.h"
+#include "screens/i_allroomlist.h"
+#include "screens/i_allstafflist.h"
+#include "screens/i_messagelogmenu.h"
 
 #include <cmath>
 #include <string>
@@ -29,6 +36,8 @@
 namespace {
 
 using namespace menu_test;
+
+constexpr int32_t floor_kind_land_for_test = 2;
 
 const char* stub_date(int32_t, int32_t, int32_t, int32_t)
 {
@@ -127,6 +136,8 @@ protected:
         game_clock = saved_clock_;
         date_words.date_text = saved_date_;
         game.sandbox_row = 0;
+        game.scenario = 0;
+        scenario_res.unload();
         MenuTest::TearDown();
     }
 
@@ -368,6 +379,24 @@ TEST_F(HudTest, TheSpeedButtonsSetTheSpeedAndTheFastestOpensTheTimeAdvanceBox)
     EXPECT_EQ(game_sys.key_pause, 1);
     EXPECT_TRUE(set().time_advanced_dialog.is_visible());
     game_sys.key_pause = 0;
+}
+
+TEST_F(HudTest, TheTimeAdvanceBoxStaysForItsOwnKeyAndAnotherKeyEndsIt)
+{
+    start();
+    ASSERT_TRUE(frames.click("TopMenuFast2SpeedButton"));
+    frames.frame();
+    ASSERT_TRUE(set().time_advanced_dialog.is_visible());
+    frames.type("3");
+    frames.frame(2);
+    EXPECT_TRUE(set().time_advanced_dialog.is_visible());
+    EXPECT_FLOAT_EQ(game_sys.speed, 10.0f);
+    EXPECT_EQ(game_sys.key_pause, 1);
+    frames.type("h");
+    frames.frame();
+    EXPECT_FALSE(set().time_advanced_dialog.is_visible());
+    EXPECT_FLOAT_EQ(game_sys.speed, 1.0f);
+    EXPECT_EQ(game_sys.key_pause, 0);
 }
 
 TEST_F(HudTest, TheTimeAdvanceBoxShowsTheTopBarsClockText)
@@ -688,6 +717,159 @@ TEST_F(HudTest, AMissingShutDownTextLeavesTheQuestionsText)
     Menu::set_control_text(bottom().close_text, "as described");
     bottom().show_close_firm_dialog(2);
     EXPECT_EQ(text_of(bottom().close_text), "as described");
+}
+
+TEST_F(HudTest, AScenarioWithoutThePermissionsDisablesTheLandAndBuildingButtons)
+{
+    add_towns(1);
+    text("HELP", "BuildMenuDisable", "select land");
+    text("HELP", "BuildMenuDisableScenario", "not in this scenario");
+    // Permission bits: 0 build a hotel, 7 buy land; 8 (the second byte's
+    // first) add exterior items.
+    const struct
+    {
+        uint8_t permissions, permissions2;
+        bool land_enabled;
+        const char* building_help;
+        bool building_forbidden;
+    } cases[] = {
+        {0x81, 0x01, true, "select land", false},
+        {0x01, 0x00, false, "select land", false},
+        {0x80, 0x01, true, "select land", false},
+        {0x80, 0x00, true, "not in this scenario", true},
+        {0x00, 0x00, false, "not in this scenario", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.permissions) << " " << int(c.permissions2));
+        scenario_res.unload();
+        auto* row = reinterpret_cast<ScenarioRow*>(scenario_res.append(nullptr, 0, 0));
+        row->number = 5;
+        row->permissions = c.permissions;
+        row->permissions2 = c.permissions2;
+        scenario_res.loaded = 1;
+        game.scenario = 5;
+        start();
+        frames.frame();
+        ASSERT_TRUE(shown("BuyLandButton"));
+        EXPECT_EQ(named("BuyLandButton")->is_enabled(), c.land_enabled);
+        const DialogObject* b = named("CreateBuildingButton");
+        ASSERT_TRUE(b && b->is_shown());
+        EXPECT_FALSE(b->is_enabled()) << "no land selected, or not allowed";
+        ASSERT_TRUE(b->help_texts[2]);
+        EXPECT_STREQ(b->help_texts[2], c.building_help);
+        menu_manager.release();
+    }
+    // A scenario number that names no record forbids nothing.
+    scenario_res.unload();
+    game.scenario = 9;
+    start();
+    frames.frame();
+    EXPECT_TRUE(named("BuyLandButton")->is_enabled());
+}
+
+TEST_F(HudTest, TheListButtonsOpenTheirListForTheFocusedFirmAndCloseItAgain)
+{
+    group("AllRoomList");
+    group("AllStaffList");
+    group("AllCustomerList");
+    group("MessageLogMenu");
+    add_towns(1);
+    add_firm(1);
+    const int32_t firm = add_firm(2, 0, "Second Inn");
+    world_view.focus_floor = floors_[2];
+    start();
+    frames.frame();
+    struct Case
+    {
+        const char* button;
+        int menu;
+        int32_t (*firm_of)();
+    };
+    const Case cases[] = {
+        {"AllRoomListButton", 35, [] { return set().all_room_list.firm; }},
+        {"EmployeeButton", 36, [] { return set().all_staff_list.firm; }},
+        {"CustomerButton", 37, [] { return set().all_customer_list.firm; }},
+        {"MessageLogButton", 47, [] { return set().message_log_menu.firm; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        ASSERT_TRUE(frames.click(c.button));
+        frames.frame();
+        EXPECT_TRUE(menu_services().visible(c.menu));
+        EXPECT_EQ(c.firm_of(), firm);
+        ASSERT_TRUE(frames.click(c.button));
+        frames.frame();
+        EXPECT_FALSE(menu_services().visible(c.menu));
+    }
+}
+
+// ---- what the shortcuts and the tutorial ask of the bars
+
+TEST_F(HudTest, TheShortcutsCollapseAndExpandTheBarAndTheItemKeyNeedsAFloor)
+{
+    add_towns(1);
+    add_firm(1);
+    start();
+    frames.frame();
+    EXPECT_TRUE(menu_supplier.bottom_bar_expanded());
+    menu_supplier.bottom_bar_collapse();
+    EXPECT_FALSE(menu_supplier.bottom_bar_expanded());
+    EXPECT_FALSE(shown("BottomGroup"));
+    menu_supplier.item_menu_key();
+    EXPECT_FALSE(set().item_menu.is_visible()) << "outside a building";
+    EXPECT_FALSE(menu_supplier.bottom_bar_expanded());
+    menu_supplier.bottom_bar_expand();
+    EXPECT_TRUE(menu_supplier.bottom_bar_expanded());
+    int32_t w = 0, h = 0;
+    Menu::object_of(bottom().dialog)->get_size(w, h);
+    EXPECT_EQ(w, 1024);
+    EXPECT_EQ(h, 168);
+    menu_supplier.bottom_bar_collapse();
+    world_view.focus_floor = floors_[0];
+    menu_supplier.item_menu_key();
+    EXPECT_TRUE(menu_supplier.bottom_bar_expanded()) << "the key opens the bar first";
+    EXPECT_TRUE(set().item_menu.is_visible());
+}
+
+TEST_F(HudTest, TheTutorialsAnchorsNameTheBarsControlsAndTheBuildingButtonsState)
+{
+    add_towns(1);
+    add_firm(1, floor_kind_land_for_test);
+    start();
+    frames.frame();
+    const struct
+    {
+        MenuAnchor anchor;
+        int32_t index;
+        const char* control; // null: no rectangle
+    } cases[] = {
+        {MenuAnchor::top_normal_speed, 0, "TopMenuNormalSpeedButton"},
+        {MenuAnchor::top_up, 0, "TopMenuUpButton"},
+        {MenuAnchor::top_main_menu, 0, "TopMenuMainMenuButton"},
+        {MenuAnchor::top_info, 0, "TopMenu_InforButton"},
+        {MenuAnchor::bottom_photo, 0, "PhotoButton"},
+        {MenuAnchor::bottom_buy_land, 0, "BuyLandButton"},
+        {MenuAnchor::bottom_create_building, 0, "CreateBuildingButton"},
+        {MenuAnchor::bottom_gallery, 0, nullptr}, // not in this bar
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.anchor));
+        int32_t l = -1, t = -1, r = -1, b = -1;
+        const bool found = menu_supplier.anchor_rect(c.anchor, c.index, l, t, r, b);
+        ASSERT_EQ(found, c.control != nullptr);
+        if (!c.control)
+            continue;
+        const DialogObject* o = named(c.control);
+        EXPECT_EQ(l, o->rect.x1);
+        EXPECT_EQ(t, o->rect.y1);
+        EXPECT_EQ(r, o->rect.x2);
+        EXPECT_EQ(b, o->rect.y2);
+    }
+    // Off the land floor the building button is shown but not active.
+    EXPECT_FALSE(menu_supplier.create_building_active());
+    world_view.focus_floor = floors_[0];
+    frames.frame();
+    EXPECT_TRUE(menu_supplier.create_building_active());
 }
 
 } // namespace

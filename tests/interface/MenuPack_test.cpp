@@ -361,9 +361,24 @@ TEST_F(GameFramePackDeathTest, UnderAnXServerStartOpensTheGameWithItsBarsAndTheB
             lit += near(game.at(x, y), 0xFFFFFF, 40);
     EXPECT_GT(lit, 10);
 
+    // The camera's outline: red pixels inside the map's frame.
+    int outline = 0;
+    for (int y = 642; y < 766; ++y)
+        for (int x = 28; x < 218; ++x)
+            outline += near(game.at(x, y), 0xFF0000, 60);
+    EXPECT_GT(outline, 10);
+
     // Collapsed: the expand button stands at the foot, in the bar's corner.
     EXPECT_TRUE(near(collapsed.at(12, 756), 0x8CFA6E)) << std::hex << collapsed.at(12, 756);
     EXPECT_TRUE(near(game.at(12, 650), 0xFA8CC8)) << "the collapse button before";
+    // Where the map was, the world's ground shows through.
+    int ground = 0;
+    for (int y = 650; y < 760; y += 10)
+        for (int x = 40; x < 210; x += 10) {
+            const uint32_t c = collapsed.at(x, y);
+            ground += channel(c, 8) > channel(c, 16) + 40 && channel(c, 8) > channel(c, 0) + 40;
+        }
+    EXPECT_GT(ground, 150);
 }
 
 } // namespace

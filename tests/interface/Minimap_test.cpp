@@ -7,14 +7,17 @@
 
 #include "d3dx9/D3DX9Tex.h"
 #include "dialog/DialogQuad.h"
+#include "en/GameSettings.h"
 #include "en3d/Texture.h"
 #include "en3d/TextureMgr.h"
 #include "floors/Floor.h"
 #include "floors/FloorList.h"
+#include "grounds/Town.h"
 #include "minimap/i_minimap.h"
 #include "support/NullSys3D.h"
 #include "support/TestFloor.h"
 #include "world/CamMan.h"
+#include "world/World.h"
 #include "world/WorldView.h"
 
 #include <vector>
@@ -128,6 +131,42 @@ TEST_F(MinimapTest, APressOnTheMapAimsTheCameraAtTheCellClampedToTheFloor)
         EXPECT_FLOAT_EQ(t.focus.y, wy) << c.x << "," << c.y;
     }
     world_view.free_cameras();
+}
+
+TEST_F(MinimapTest, WithTheFlyOptionAClickOnTheTownEasesAndAHoldFollowsEvenly)
+{
+    const uint8_t saved_option = game_settings.gs.minimap_option;
+    world_array.init_state();
+    const int32_t w = world_array.add_new();
+    world_array.get(w)->bounds.max = {60000.0f, 60000.0f, 0.0f};
+    town_array.add_empty()->world = w;
+    town_array.current = 1; // entering it would load the town's map
+    world_view.reset();
+    world_view.focus_floor = 0;
+    menu_manager.init();
+    CamMan* cam = world_view.camera(world_view.current_view());
+    ASSERT_TRUE(cam);
+    for (uint8_t option : {uint8_t(0), uint8_t(1)}) {
+        SCOPED_TRACE(int(option));
+        game_settings.gs.minimap_option = option;
+        cam->mode = CamMan::mode_linear + 7;
+        frames.move(900, 700);
+        frames.press();
+        frames.frame();
+        EXPECT_EQ(cam->mode, option ? CamMan::mode_eased : CamMan::mode_linear + 7);
+        // Held on past the drag time.
+        named("MiniMap")->press_time[0] -= MinimapInterface::hold_ms + 20;
+        frames.move(920, 700);
+        frames.frame();
+        EXPECT_EQ(cam->mode, option ? CamMan::mode_linear : CamMan::mode_linear + 7);
+        frames.release();
+        frames.frame();
+    }
+    game_settings.gs.minimap_option = saved_option;
+    menu_manager.release();
+    world_view.free_cameras();
+    town_array.clear();
+    world_array.free_all();
 }
 
 TEST_F(MinimapTest, CreateMakesTheOutlineInsideTheFrameAndReleaseRemovesIt)

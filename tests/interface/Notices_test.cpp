@@ -127,6 +127,22 @@ TEST_F(NoticesTest, ViewOnAGuestWhoseFirmIsGoneSkipsWithoutTheGuestsWindow)
     EXPECT_FALSE(Menu::object_of(box().view_button)->is_shown()) << "no firm, no view button";
 }
 
+TEST_F(NoticesTest, ViewOpensTheGuestsWindowOnTheGuestAtTheFront)
+{
+    Firm* firm = new Firm();
+    const int32_t n = firm_list.append(firm);
+    firm->number = n;
+    const int32_t a = guest(n), b = guest(n);
+    menu_manager.init();
+    satisfied(a);
+    satisfied(b);
+    frames.frame();
+    ASSERT_TRUE(frames.click("Satisfaction100Dialog_ViewButton"));
+    frames.frame();
+    EXPECT_TRUE(set().unit_detail.is_visible());
+    EXPECT_EQ(set().unit_detail.unit, a);
+}
+
 TEST_F(NoticesTest, OkMovesOnAndAnEmptyQueueHidesTheBox)
 {
     const int32_t a = guest();

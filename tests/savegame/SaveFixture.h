@@ -14,6 +14,7 @@
 #include "savegame/GameFile.h"
 #include "savegame/GameFileList.h"
 #include "savegame/GameSaveServices.h"
+#include "support/NullSys3D.h"
 #include "support/RecordingScreenServices.h"
 #include "support/RecordingServices.h"
 #include "support/TempDir.h"
@@ -78,6 +79,8 @@ struct SaveServicesInstalled
 class SaveTest : public testing::Test
 {
 protected:
+    // The game's start loads the traffic's car models, which want a device.
+    NullSys3D device;
     TempDir dir;
     SaveServicesInstalled installed;
     RecordingServices recording;

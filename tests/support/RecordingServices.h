@@ -1323,6 +1323,52 @@ public:
         log_.add("menu.show_end_game");
         inner_.show_end_game();
     }
+    bool bottom_bar_expanded() override
+    {
+        log_.add("menu.bottom_bar_expanded");
+        return inner_.bottom_bar_expanded();
+    }
+    void bottom_bar_collapse() override
+    {
+        log_.add("menu.bottom_bar_collapse");
+        inner_.bottom_bar_collapse();
+    }
+    void bottom_bar_expand() override
+    {
+        log_.add("menu.bottom_bar_expand");
+        inner_.bottom_bar_expand();
+    }
+    void item_menu_key() override
+    {
+        log_.add("menu.item_menu_key");
+        inner_.item_menu_key();
+    }
+    void close_firm_panel_step() override
+    {
+        log_.add("menu.close_firm_panel_step");
+        inner_.close_firm_panel_step();
+    }
+    bool create_building_active() override
+    {
+        log_.add("menu.create_building_active");
+        return inner_.create_building_active();
+    }
+    void process_menu(int menu) override
+    {
+        log_.add("menu.process_menu", std::to_string(menu).c_str());
+        inner_.process_menu(menu);
+    }
+    bool anchor_rect(MenuAnchor anchor, int32_t index, int32_t& left, int32_t& top, int32_t& right,
+                     int32_t& bottom) override
+    {
+        log_.add("menu.anchor_rect", std::to_string(int(anchor)).c_str());
+        return inner_.anchor_rect(anchor, index, left, top, right, bottom);
+    }
+    void open_file_screen(int menu) override
+    {
+        log_.add("menu.open_file_screen", std::to_string(menu).c_str());
+        inner_.open_file_screen(menu);
+    }
     // What the test lets the item menu answer about the mouse.
     bool mouse_over_item_menu = false;
     bool item_menu_mouse_over() override

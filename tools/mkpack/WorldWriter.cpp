@@ -36,6 +36,17 @@ struct Sector
         float width, depth;
     };
     std::vector<Place> places;
+    struct RoadNode
+    {
+        float x, y, radius;
+        int spawn;
+    };
+    std::vector<RoadNode> road_nodes;
+    struct RoadLink
+    {
+        int a, b, phase, crossing, phases;
+    };
+    std::vector<RoadLink> road_links;
 };
 
 struct Light
@@ -138,6 +149,20 @@ Recipe read_recipe(const std::string& path)
             Sector::Place p{};
             ok = bool(in >> name >> p.name >> p.kind >> p.x >> p.y >> p.width >> p.depth);
             r.sector(name).places.push_back(p);
+        } else if (word == "roadnode") {
+            std::string name;
+            Sector::RoadNode n{};
+            ok = bool(in >> name >> n.x >> n.y >> n.radius >> n.spawn);
+            r.sector(name).road_nodes.push_back(n);
+        } else if (word == "roadlink") {
+            std::string name;
+            Sector::RoadLink l{};
+            ok = bool(in >> name >> l.a >> l.b >> l.phase >> l.crossing >> l.phases);
+            Sector& s = r.sector(name);
+            const int n = int(s.road_nodes.size());
+            ok = ok && l.a >= 1 && l.a <= n && l.b >= 1 && l.b <= n && l.phase >= 0 &&
+                 l.phase <= 255 && l.phases >= 0 && l.phases <= 255;
+            s.road_links.push_back(l);
         } else if (word == "light") {
             std::string file;
             Light l{};
@@ -317,6 +342,28 @@ std::string pla(const Sector& s)
     return out;
 }
 
+// The road graph: N nodes of 22 bytes (kind, x, y, z, radius, node set,
+// spawn kind), then M links of 27 (the two node numbers, length, width,
+// signal, phase, crossing id, phase count, owner).
+std::string roa(const Sector& s)
+{
+    std::string out = le32(uint32_t(s.road_nodes.size()));
+    for (const Sector::RoadNode& n : s.road_nodes) {
+        out += char(0) + le_float(n.x) + le_float(n.y) + le_float(0.0f) + le_float(n.radius) +
+               char(0) + le32(uint32_t(n.spawn));
+    }
+    out += le32(uint32_t(s.road_links.size()));
+    for (const Sector::RoadLink& l : s.road_links) {
+        const Sector::RoadNode& a = s.road_nodes[size_t(l.a - 1)];
+        const Sector::RoadNode& b = s.road_nodes[size_t(l.b - 1)];
+        const float length = std::hypot(b.x - a.x, b.y - a.y);
+        out += le32(uint32_t(l.a)) + le32(uint32_t(l.b)) + le_float(length) +
+               le_float(std::min(a.radius, b.radius)) + char(1) + char(l.phase) +
+               le32(uint32_t(l.crossing)) + char(l.phases) + le32(0);
+    }
+    return out;
+}
+
 std::string lgt(const std::vector<Light>& lights, bool special, std::vector<std::string>& sets)
 {
     std::map<std::string, std::vector<const Light*>> by_set;
@@ -397,6 +444,9 @@ int world_command(int argc, char** argv)
         }
         if (!s.places.empty()) {
             write_in(out / name, name + ".PLA", pla(s));
+        }
+        if (!s.road_nodes.empty()) {
+            write_in(out / name, name + ".ROA", roa(s));
         }
     }
     for (const auto& [file, lights] : r.lights) {

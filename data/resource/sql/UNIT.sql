@@ -5,6 +5,7 @@ INSERT INTO `unit` VALUES
 ('GUEST_M',0,0,0),
 ('GUEST_F',0,0,0),
 ('CLERK_M',0,0,0),
+('WALKER_M',0,0,0),
 ('HOST_M',0,0,0),
 ('HOST_F',0,0,0),
 ('SERVER_M',0,0,0),

@@ -7,6 +7,30 @@
 
 #include <cstdint>
 
+// The controls of the top (16) and bottom (18) bars the tutorial points at.
+enum class MenuAnchor : uint8_t
+{
+    top_enter_firm,
+    top_normal_speed,
+    top_floor_buttons, // the floor button's left and top, the up button's right and bottom
+    top_up,
+    top_info,
+    top_main_menu,
+    bottom_customer,
+    bottom_employee,
+    bottom_all_room_list,
+    bottom_view_group,
+    bottom_view_button, // index 0..2
+    bottom_wall_button, // index 0..2
+    bottom_photo,
+    bottom_gallery,
+    bottom_close_firm,
+    bottom_open_firm,
+    bottom_item,
+    bottom_buy_land,
+    bottom_create_building,
+};
+
 class MenuServices
 {
 public:
@@ -57,6 +81,26 @@ public:
     virtual int32_t take_town_choice(int32_t consume) = 0;
     // The end-game menu (62) with its show byte set, shown.
     virtual void show_end_game() = 0;
+
+    // The bottom bar (18) for the keyboard shortcuts: whether it is
+    // expanded, collapsing and expanding it; the item-menu key shows the
+    // item menu (19) with a focused floor, expanding the bar first.
+    virtual bool bottom_bar_expanded() = 0;
+    virtual void bottom_bar_collapse() = 0;
+    virtual void bottom_bar_expand() = 0;
+    virtual void item_menu_key() = 0;
+    // For the tutorial: the input of the bottom bar's close-down question
+    // while it is open, whether the bar's building button is active, a
+    // screen's own input step (the floor chooser's, 15), and the screen
+    // rectangle (left, top, right, bottom) of a bar's control; false when
+    // the control is missing (or, for some, not active).
+    virtual void close_firm_panel_step() = 0;
+    virtual bool create_building_active() = 0;
+    virtual void process_menu(int menu) = 0;
+    virtual bool anchor_rect(MenuAnchor anchor, int32_t index, int32_t& left, int32_t& top,
+                             int32_t& right, int32_t& bottom) = 0;
+    // A file screen (40 to 45) opened as the system menu opens it.
+    virtual void open_file_screen(int menu) = 0;
 
     // The build menus the build mode fills. The item menu (19): whether the
     // mouse is over it, and the layout area its delete confirmation asks

@@ -32,6 +32,18 @@ public:
     void satisfaction_add_guest(int32_t) override {}
     int32_t take_town_choice(int32_t) override { return 0; }
     void show_end_game() override {}
+    bool bottom_bar_expanded() override { return false; }
+    void bottom_bar_collapse() override {}
+    void bottom_bar_expand() override {}
+    void item_menu_key() override {}
+    void close_firm_panel_step() override {}
+    bool create_building_active() override { return false; }
+    void process_menu(int) override {}
+    bool anchor_rect(MenuAnchor, int32_t, int32_t&, int32_t&, int32_t&, int32_t&) override
+    {
+        return false;
+    }
+    void open_file_screen(int) override {}
     bool item_menu_mouse_over() override { return false; }
     void item_menu_set_layout_area(int32_t) override {}
     void room_type_list_fill(int32_t, int32_t) override {}
