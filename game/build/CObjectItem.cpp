@@ -11,6 +11,8 @@
 #include "en3d/Plane.h"
 #include "en3d/Scene.h"
 #include "en3d/SceneSector.h"
+#include "firms/Firm.h"
+#include "firms/FirmList.h"
 #include "firms/Group.h"
 #include "floors/Floor.h"
 #include "floors/FloorList.h"
@@ -22,6 +24,7 @@
 #include "items/ItemTables.h"
 #include "rooms/Layout.h"
 #include "rooms/LayoutArea.h"
+#include "tables/FirmDefTables.h"
 #include "world/CamMan.h"
 #include "world/World.h"
 #include "world/WorldView.h"
@@ -240,16 +243,31 @@ Actor* CObjectItem::pick_structure_point(D3DVECTOR& out) const
     return best.actor;
 }
 
-int32_t CObjectItem::next_def_on_key() const
+int32_t CObjectItem::floor_firm_type() const
+{
+    const Floor* f = floor_list.get(floor);
+    const Firm* firm = f ? firm_list.get(f->firm) : nullptr;
+    const FirmDefRow* def = firm ? firm_res.row(firm->firm_row) : nullptr;
+    return def ? static_cast<int32_t>(def->firm_type) : 0;
+}
+
+int32_t CObjectItem::variant_on_key(int32_t from,
+                                    const std::function<int32_t(int32_t, int32_t)>& next) const
 {
     const uint16_t ch = input.ev_char;
-    const Item* g = ghost_item();
-    if ((ch != '[' && ch != ']') || !g || !floor_list.get(floor))
+    if ((ch != '[' && ch != ']') || !from || !floor_list.get(floor))
         return 0;
-    const int32_t firm_type = 0;
-    const int32_t next =
-        item_res.next_of_same_type(g->def_number, firm_type, ch == '[' ? -1 : 1, 0);
-    return next == g->def_number ? 0 : next;
+    const int32_t n = next(floor_firm_type(), ch == '[' ? -1 : 1);
+    return n == from ? 0 : n;
+}
+
+int32_t CObjectItem::next_def_on_key(int32_t room_kind) const
+{
+    const Item* g = ghost_item();
+    const int32_t from = g ? g->def_number : 0;
+    return variant_on_key(from, [&](int32_t firm_type, int32_t step) {
+        return item_res.next_of_same_type(from, firm_type, step, room_kind);
+    });
 }
 
 int32_t CObjectItem::follow_mouse()

@@ -67,10 +67,17 @@ public:
     // starts at, in radians.
     static float facing_for_camera(float heading);
     // On '[' or ']', the item before or after the ghost's among those of its
-    // type; 0 without the key, a floor or another item.
-    int32_t next_def_on_key() const;
+    // type that the floor's hotel and room kind room_kind take; 0 without
+    // the key, a floor or another item.
+    int32_t next_def_on_key(int32_t room_kind) const;
+    // The "firmtype" record of the cursor floor's firm; 0 for none.
+    int32_t floor_firm_type() const;
 
 protected:
+    // On '[' or ']', the variant next (firm type, step) gives after from;
+    // 0 without the key, a floor or another variant.
+    int32_t variant_on_key(int32_t from,
+                           const std::function<int32_t(int32_t, int32_t)>& next) const;
     // The item copy i hangs on and moves with.
     virtual const Item* copy_anchor(size_t) const { return ghost_item(); }
     // Each copy put at its world position and direction for f, then back.

@@ -29,6 +29,15 @@ ItemSet* CObjectItemSet::ghost_set() const
     return dynamic_cast<ItemSet*>(ghost);
 }
 
+int32_t CObjectItemSet::next_set_on_key(int32_t room_kind) const
+{
+    const ItemSet* s = ghost_set();
+    const int32_t from = s ? s->def_number : 0;
+    return variant_on_key(from, [&](int32_t firm_type, int32_t step) {
+        return item_set_res.next_set(from, firm_type, step, room_kind);
+    });
+}
+
 void CObjectItemSet::deinit()
 {
     Floor* f = floor_record();
@@ -128,12 +137,14 @@ void CObjectItemSet::set_type(int32_t row_number, World* world)
     for (int32_t i = 0; i < row->members_held(); ++i) {
         const int32_t n = item_array.add_item(row->members[i].def);
         if (Item* it = item_array.get(n)) {
+            it->ghost = 1;
             it->set_world(world);
             s->set_item(i, n);
         }
     }
-    create_footprint(static_cast<float>(std::max(row->width, row->height)) * Floor::cell_size /
-                     2.0f);
+    // Copies: the packed row's fields may lie off their alignment.
+    const int32_t w = row->width, h = row->height;
+    create_footprint(static_cast<float>(std::max(w, h)) * Floor::cell_size / 2.0f);
     set_ghost(s);
 }
 

@@ -32,6 +32,10 @@ public:
     void set_tag(int32_t tag) override;
 
     ItemSet* ghost_set() const;
+    // On '[' or ']', the set before or after the ghost's among those of its
+    // kind that the floor's hotel and room kind room_kind take; 0 without
+    // the key, a floor or another set.
+    int32_t next_set_on_key(int32_t room_kind) const;
     // A copy of carried relative to member i of the placed set, standing
     // for source and hung on ghost member i.
     void add_member_copy(int32_t i, Item& member, Item& carried, int32_t source);

@@ -155,13 +155,14 @@ int32_t CObjectNewLayout::can_place()
     int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     if (!widened(x1, y1, x2, y2))
         return 0;
-    const int32_t n = layout_list.add_new(room_type, f->firm);
-    Layout* l = layout_list.get(n);
-    if (!l)
-        return 0;
-    l->resize(0, 0, x2 - x1, y2 - y1);
-    const int32_t result = f->check_new_room(x1, y1, f->direction, n);
-    layout_list.remove(n);
+    // A scratch layout in no list: the list, its numbers and the opinions
+    // about removed layouts never see the check.
+    Layout scratch;
+    scratch.init(room_type);
+    scratch.firm = f->firm;
+    scratch.resize(0, 0, x2 - x1, y2 - y1);
+    const int32_t result = f->check_new_room(x1, y1, f->direction, scratch);
+    scratch.clear();
     return result;
 }
 

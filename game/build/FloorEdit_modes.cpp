@@ -107,7 +107,8 @@ int32_t FloorEdit::click_place_item()
         set_flag(1);
         return 1;
     }
-    const int32_t next = c->next_def_on_key();
+    const Layout* selected = layout_list.get(selected_layout);
+    const int32_t next = c->next_def_on_key(selected ? selected->kind : 0);
     if (!next)
         return 0;
     Floor* f = floor_list.get(c->floor);
@@ -135,12 +136,25 @@ int32_t FloorEdit::click_place_item_set()
     if (!c)
         return 0;
     const int32_t placed = c->refresh();
-    if (moving && placed) {
+    if (moving) {
+        if (!placed)
+            return 0;
         set_mode(mode_select);
         set_flag(1);
         return 1;
     }
-    return 0;
+    const Layout* selected = layout_list.get(selected_layout);
+    const int32_t next = c->next_set_on_key(selected ? selected->kind : 0);
+    const ItemSetRow* row = item_set_res.row(next);
+    Floor* f = floor_list.get(c->floor);
+    if (!row || !f)
+        return 0;
+    set_mode(mode_select);
+    if (!mode_allowed(mode_place_item_set))
+        return 1;
+    set_mode(mode_place_item_set);
+    start_item_cursor(row->head.name, *f, selected_layout, selected_layout_area, selected_room);
+    return 1;
 }
 
 int32_t FloorEdit::click_delete_item()

@@ -416,7 +416,7 @@ int32_t LandEdit::click_place_item()
         set_mouse_mode(1);
         return 1;
     }
-    const int32_t next = c->next_def_on_key();
+    const int32_t next = c->next_def_on_key(0);
     const ItemDef* d = item_res.row(next);
     if (!next || !d)
         return 0;

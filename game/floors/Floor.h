@@ -26,6 +26,7 @@ class Item;
 class ItemSet;
 class Light;
 class Pool;
+class Layout;
 class Room;
 class RoomArea;
 class Scene;
@@ -486,6 +487,8 @@ public:
     // ---- rooms and room areas of the floor (rooms/Floor_rooms.cpp)
     // A refusal is 0 with its reason as the game's help text where it has one.
     int32_t check_new_room(int32_t x, int32_t y, float dir, int32_t layout);
+    // The same for a layout that need not be in the layout list.
+    int32_t check_new_room(int32_t x, int32_t y, float dir, const Layout& layout);
     int32_t add_room_from_layout(int32_t x, int32_t y, float dir, int32_t layout);
     int32_t check_room_not_in_use(Room& room, bool item_flag);
     int32_t remove_room(Room& room);

@@ -11,7 +11,7 @@ void GameItemServices::items_switch_lights(uint8_t on)
 {
     for (int32_t n = item_array.count(); n >= 1; --n) {
         Item* item = item_array.get(n);
-        if (!item)
+        if (!item || item->ghost)
             continue;
         if (on)
             item->create_light();
@@ -21,7 +21,7 @@ void GameItemServices::items_switch_lights(uint8_t on)
     // Every lamp brings its light and its shade in step; one without a light stops glowing.
     for (int32_t n = item_array.count(); n >= 1; --n) {
         Item* item = item_array.get(n);
-        if (!item || !item_res.is_light_type(item->type_id()))
+        if (!item || item->ghost || !item_res.is_light_type(item->type_id()))
             continue;
         if (auto* lamp = dynamic_cast<ItemLight*>(item))
             lamp->update_light(true);

@@ -426,6 +426,8 @@ bool Item::is_swing_door_any() const
 
 bool Item::is_saveable() const
 {
+    if (ghost)
+        return false;
     const int32_t t = type_id();
     return class_id() != class_road || t == type_road_car || t == type_road_car_b;
 }

@@ -128,6 +128,9 @@ public:
     SceneSector* scene = nullptr;
     WorldLink<Item> sector_link;
     int32_t sector_list = 0; // 1 or 2: which of the sector's lists; 0 unlinked
+    // A build cursor's preview: in the list for the set checks alone, so
+    // the game's walkers of the list pass it by and no save holds it.
+    uint8_t ghost = 0;
 
     Item() = default;
     // The `delete` operation: each class's destructor runs its own deinit,

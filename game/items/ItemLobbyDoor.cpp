@@ -280,7 +280,8 @@ void ItemLobbyDoor::find_partner()
     }
     for (int32_t n = 1; n <= item_array.count(); ++n) {
         const auto* d = dynamic_cast<ItemLobbyDoor*>(item_array.get(n));
-        if (d && d != this && d->firm == firm && d->class_id() == lobby_door_class && d->follower) {
+        if (d && d != this && !d->ghost && d->firm == firm && d->class_id() == lobby_door_class &&
+            d->follower) {
             partner = n;
             break;
         }

@@ -63,8 +63,14 @@ bool no_units_in(const Floor& f, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 
 int32_t Floor::check_new_room(int32_t x, int32_t y, float dir, int32_t layout)
 {
-    Layout* l = layout_list.get(layout);
-    if (!allows_rooms() || !l || l->firm != firm)
+    const Layout* l = layout_list.get(layout);
+    return l ? check_new_room(x, y, dir, *l) : 0;
+}
+
+int32_t Floor::check_new_room(int32_t x, int32_t y, float dir, const Layout& layout)
+{
+    const Layout* l = &layout;
+    if (!allows_rooms() || l->firm != firm)
         return 0;
     const int32_t scenario = game.scenario;
     if (scenario != 0 && !scenario_res.allows_room_type(scenario, l->kind))
@@ -79,11 +85,12 @@ int32_t Floor::check_new_room(int32_t x, int32_t y, float dir, int32_t layout)
         if (first && !first->lifted)
             return refuse("OneRoomOnly");
     }
-    Room probe;
-    probe.layout = layout;
-    probe.floor = number;
-    probe.set_direction(dir);
-    const int32_t x2 = x + probe.width - 1, y2 = y + probe.height - 1;
+    // The room's cells turned as it would stand; the layout may be in no list.
+    const uint8_t turn =
+        static_cast<uint8_t>(room_work::steps_of(dir) - room_work::steps_of(direction));
+    const bool straight = turn == 0 || turn == 128;
+    const int32_t x2 = x + (straight ? l->width : l->height) - 1;
+    const int32_t y2 = y + (straight ? l->height : l->width) - 1;
     if (l->width < row->min_size || l->height < row->min_size) {
         if (l->width != 0 && l->height != 0 && x != -1)
             refuse("RoomTooSmall");
@@ -96,7 +103,8 @@ int32_t Floor::check_new_room(int32_t x, int32_t y, float dir, int32_t layout)
     if (const FloorGridCell* c = get_grid_cell(x + 1, y + 1);
         c && c->get(FloorGridCell::in_room) != 0)
         return refuse("RoomInsideRoom");
-    if (!check_room_doors(x, y, dir, layout) || !check_room_floor_items(x, y, x2, y2) ||
+    // A layout in no list (a rectangle being drawn) has no items yet.
+    if (!check_room_doors(x, y, dir, l->number) || !check_room_floor_items(x, y, x2, y2) ||
         !check_room_restrict_areas(x, y, x2, y2))
         return 0;
     if (!check_room_entrances(x, y, x2, y2))

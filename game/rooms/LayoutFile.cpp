@@ -325,6 +325,18 @@ struct BlockState
     bool locked = false;
     std::set<int32_t> locked_kinds;
     std::vector<int32_t> unlock_kinds;
+    // The area made for each of the file's areas, 0 for one skipped: a
+    // skipped area must not shift the later ones' items onto others.
+    std::vector<int32_t> areas;
+    // The area an item or set names by its file index: 0 for none, -1 when
+    // that area was skipped or the file has none of the index.
+    int32_t area_of_index(int32_t index) const
+    {
+        if (index == 0)
+            return 0;
+        const size_t i = static_cast<size_t>(index - 1);
+        return i < areas.size() && areas[i] ? areas[i] : -1;
+    }
 };
 
 bool read_layout_section(Reader& r, BlockState& s, char* name_buffer, const Firm* firm)
@@ -333,7 +345,9 @@ bool read_layout_section(Reader& r, BlockState& s, char* name_buffer, const Firm
     if (!r.exact(layout_banner) || !r.code("Layout = ", kind) || !r.code("Layout Name = ", name))
         return false;
     s.kind = find_kind(kind);
-    if (s.kind == 0)
+    // The layout was made of the header's kind: a block of another would
+    // build a layout its own kind never checked.
+    if (s.kind == 0 || (s.target && s.target->kind != s.kind))
         return false;
     if (name.size() > LayoutFile::text_size)
         name.resize(LayoutFile::text_size);
@@ -377,6 +391,8 @@ bool read_areas(Reader& r, BlockState& s)
     for (int32_t i = 0; i < n; ++i) {
         std::string code;
         int32_t rate = 0, rect[4] = {}, tex[3] = {};
+        if (s.target)
+            s.areas.push_back(0);
         if (!r.exact(area_banner) || !r.code("Layout Area = ", code) ||
             !r.number("Layout Area Rate = ", -1000000, 1000000, rate) ||
             !r.pairs("Layout Area Pos = ", rect, 4) || !read_textures(r, tex) || !r.exact(""))
@@ -403,6 +419,7 @@ bool read_areas(Reader& r, BlockState& s)
         LayoutArea* a = layout_area_list.get(l.add_area_copy(probe));
         if (!a)
             continue;
+        s.areas.back() = a->number;
         const RoomRow* row = room_res.row(kind);
         a->price = clamp_price(row, rate);
         a->set_floor_texture(tex[0]);
@@ -443,16 +460,10 @@ bool item_locked(const ItemDef& d, int32_t kind)
            (kind == 1 && d.extra_guest_room && !profile.has_extra_item(d.head.number));
 }
 
-// The area numbered by the 1-based index of the layout's list; 0 for none.
-int32_t area_at(const Layout& l, int32_t index)
-{
-    return index >= 1 && index <= l.area_count() ? l.area_number(index) : 0;
-}
-
 // A temporary set of the definition, its members made in the item array,
 // copied into the layout when it fits and every member passes the layout's
 // placement check; its temporary items go again either way.
-void make_set(Layout& l, int32_t def, int32_t index, int32_t x, int32_t y, int32_t dir)
+void make_set(Layout& l, int32_t def, int32_t area, int32_t x, int32_t y, int32_t dir)
 {
     const ItemSetRow* row = item_set_res.row(def);
     if (!row)
@@ -462,7 +473,6 @@ void make_set(Layout& l, int32_t def, int32_t index, int32_t x, int32_t y, int32
     const int32_t y2 = y + item_set_res.height_for_dir(def, angle) - 1;
     if (x < 0 || y < 0 || x2 < x || y2 < y || x2 >= l.width || y2 >= l.height)
         return;
-    const int32_t area = area_at(l, index);
     ItemSet temp;
     temp.init(def);
     temp.angle1 = angle;
@@ -511,8 +521,9 @@ bool read_sets(Reader& r, BlockState& s)
             s.locked = true;
             continue;
         }
-        if (s.target && dir >= 0)
-            make_set(*s.target, def, index, pos[0], pos[1], dir);
+        const int32_t area = s.area_of_index(index);
+        if (s.target && dir >= 0 && area >= 0)
+            make_set(*s.target, def, area, pos[0], pos[1], dir);
     }
     return true;
 }
@@ -589,7 +600,7 @@ void apply_groups(Layout& l, Item& made, const ItemLine& it)
         l.apply_item_setting(made, last);
 }
 
-void make_item(Layout& l, const ItemLine& it, int32_t def_number)
+void make_item(Layout& l, const ItemLine& it, int32_t def_number, int32_t area)
 {
     const ItemDef* d = item_res.row(def_number);
     if (!d)
@@ -607,7 +618,7 @@ void make_item(Layout& l, const ItemLine& it, int32_t def_number)
         return;
     templ->init(def_number);
     templ->angle1 = direction_of(it.dir);
-    templ->room_area = area_at(l, it.index);
+    templ->room_area = area;
     templ->set_rect_fields(x1, y1, x2, y2);
     templ->position = {static_cast<float>((x1 + x2) * 32 / 2 + 16),
                        static_cast<float>((y1 + y2) * 32 / 2 + 16), it.z};
@@ -639,8 +650,9 @@ bool read_items(Reader& r, BlockState& s)
             continue;
         }
         // Items of sets were made with their sets.
-        if (s.target && it.in_set == 0 && it.dir >= 0)
-            make_item(*s.target, it, def);
+        const int32_t area = s.area_of_index(it.index);
+        if (s.target && it.in_set == 0 && it.dir >= 0 && area >= 0)
+            make_item(*s.target, it, def, area);
     }
     return true;
 }
@@ -950,7 +962,12 @@ bool report_write_failure()
 
 bool LayoutFile::write(int32_t kind, int32_t firm, int32_t layout, const char* text)
 {
-    return write_file(kind, firm, layout, text) || report_write_failure();
+    // A refused write keeps the entry telling what the old file holds.
+    const LayoutFile kept = *this;
+    if (write_file(kind, firm, layout, text))
+        return true;
+    *this = kept;
+    return report_write_failure();
 }
 
 bool LayoutFile::write_file(int32_t kind, int32_t firm, int32_t layout, const char* text)
@@ -1054,6 +1071,8 @@ bool LayoutFile::read_into_firm(LayoutText& text, int32_t firm_number, int32_t n
     for (int32_t i = 1; i <= count; ++i) {
         BlockState s;
         if (i == n) {
+            if (kinds[static_cast<size_t>(i - 1)] == 0)
+                return false;
             out_layout = firm->new_layout(kinds[static_cast<size_t>(i - 1)]);
             s.target = layout_list.get(out_layout);
             if (!s.target) {

@@ -51,8 +51,8 @@ public:
     // (every kind for 0), last to first, into `path` through a temporary
     // file renamed over the old one. False when the firm is missing, the
     // folder has less than 1000 KB free (the old file counting as free) or
-    // a write fails; the old file is then kept and the error box names the
-    // failure.
+    // a write fails; the old file and the entry are then kept and the error
+    // box names the failure.
     bool write(int32_t kind, int32_t firm, int32_t layout, const char* description);
     // The entry filled and the whole text, without touching the disk.
     bool write_text(int32_t kind, int32_t firm, int32_t layout, const char* description,

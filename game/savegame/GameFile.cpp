@@ -113,7 +113,7 @@ void GameFile::fill_header()
     std::vector<char> items;
     for (int32_t n = item_array.count(); n >= 1; --n) {
         const Item* item = item_array.get(n);
-        const ItemDef* def = item ? item->def() : nullptr;
+        const ItemDef* def = item && !item->ghost ? item->def() : nullptr;
         if (!def || def->user_pack == 0)
             continue;
         const size_t at = items.size();

@@ -42,10 +42,17 @@ int Unit::load_block(File& file, void* block, int32_t n)
     return file.read(block, n) ? 1 : 0;
 }
 
+namespace {
+void clear_run_time(UnitRecordFields& f);
+}
+
 int Unit::save(File& file)
 {
     UnitRecord r{};
     fill_record(r);
+    // Written as a load leaves them, so that a game saved again after its
+    // load gives the same bytes.
+    clear_run_time(r.fields);
     if (!file.write(&r, sizeof r))
         return 0;
     if (order_queue && !order_queue->save(file))

@@ -560,7 +560,7 @@ void WorldSector::link_road_items()
     }
     for (int32_t n = item_array.count(); n >= 1; --n) {
         Item* i = item_array.get(n);
-        if (!i || i->type_id() != road_entry_type || i->sector_link.sector != this) {
+        if (!i || i->ghost || i->type_id() != road_entry_type || i->sector_link.sector != this) {
             continue;
         }
         const auto* entry = dynamic_cast<const ItemClass56b*>(i);

@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace build_test {
@@ -93,18 +94,23 @@ public:
 
     // The set table lent one row, "PAIR": two of the item side by side,
     // 2 x 1 cells.
-    void lend_pair_set(int32_t def)
+    void lend_pair_set(int32_t def) { lend_pair_sets(def, {{"PAIR", 0}}); }
+    // The set table lent such a row for each name, of its set kind.
+    void lend_pair_sets(int32_t def, const std::vector<std::pair<const char*, int32_t>>& sets)
     {
-        set_rows.assign(1, ItemSetRow{});
-        ItemSetRow& r = set_rows[0];
-        r.head.number = 1;
-        std::snprintf(r.head.name, sizeof r.head.name, "PAIR");
-        r.width = 2, r.height = 1;
-        r.member_count = 2;
-        r.members[0].def = def;
-        r.members[1].def = def, r.members[1].x = 1;
+        set_rows.assign(sets.size(), ItemSetRow{});
+        for (size_t i = 0; i < sets.size(); ++i) {
+            ItemSetRow& r = set_rows[i];
+            r.head.number = static_cast<uint16_t>(i + 1);
+            std::snprintf(r.head.name, sizeof r.head.name, "%s", sets[i].first);
+            r.type_id = sets[i].second;
+            r.width = 2, r.height = 1;
+            r.member_count = 2;
+            r.members[0].def = def;
+            r.members[1].def = def, r.members[1].x = 1;
+        }
         item_set_res.records = reinterpret_cast<uint8_t*>(set_rows.data());
-        item_set_res.count = 1;
+        item_set_res.count = static_cast<int32_t>(set_rows.size());
     }
     FloorRow& floor_row() { return lent.rows[static_cast<size_t>(floor->row - 1)]; }
     // The overview camera and the 3D camera above the floor's centre,

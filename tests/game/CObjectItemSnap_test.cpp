@@ -232,6 +232,54 @@ TEST_F(SnapTest, PoolPiecesSnapToTheTilesAndFaceTheirNeighbour)
     pool_sys.remove_pool(n);
 }
 
+// Out of doors a pool piece starts on a cell of multiples of 4, indoors
+// where the mouse is; the floor's first pool is simple, so the piece drags
+// its raster along, kept where a whole tile still fits on the floor.
+TEST_F(SnapTest, PoolPiecesOutdoorsStartOnFoursAndDragASimplePool)
+{
+    resize_floor(20, 20);
+    const int32_t d = standing_def(344);
+    Floor* land = floor_list.get(add_test_floor(new FloorLand()));
+    land->firm = firm->number;
+    set_test_floor_grid(*land, 20, 20);
+    land->build_cell_table();
+    const struct
+    {
+        bool outdoors;
+        int32_t x, y, x1, y1;
+    } cases[] = {
+        {true, 7, 6, 4, 4},  {true, 13, 6, 12, 4},
+        {true, 3, 1, 0, 0},  {true, 18, 17, 12, 12}, // 16, 16 leaves no whole tile: held at 20 - 8
+        {false, 7, 6, 7, 6}, {false, 17, 3, 12, 3},
+    };
+    for (const auto& k : cases) {
+        Floor& on = k.outdoors ? *land : *floor;
+        c.set_by_code(&world, code_of(d));
+        c.set_floor(on.number);
+        c.set_angles(0.0f, 0.0f, 0.0f);
+        float wx = 0.0f, wy = 0.0f;
+        on.grid_point_to_world(static_cast<float>(k.x) + 0.5f, static_cast<float>(k.y) + 0.5f, wx,
+                               wy);
+        c.move_to(wx, wy, on.position.z, 0);
+        c.validate();
+        const Item& g = *c.ghost_item();
+        EXPECT_EQ(g.rect_x1, k.x1) << k.outdoors << " " << k.x << "," << k.y;
+        EXPECT_EQ(g.rect_y1, k.y1) << k.outdoors << " " << k.x << "," << k.y;
+        EXPECT_EQ(g.rect_x2, k.x1) << "the size stays";
+        const Pool* p = pool_array.get_as<Pool>(on.pool);
+        ASSERT_NE(p, nullptr) << "the floor got a pool";
+        EXPECT_TRUE(p->is_simple());
+        // The raster moved with the piece: its start is a tile's first cell.
+        int32_t tx = 0, ty = 0, cx = 0, cy = 0;
+        p->cell_to_tile(g.rect_x1, g.rect_y1, tx, ty);
+        p->tile_to_cell(tx, ty, cx, cy);
+        EXPECT_EQ(cx, g.rect_x1) << k.x;
+        EXPECT_EQ(cy, g.rect_y1) << k.y;
+        EXPECT_LT(tx, p->columns);
+        EXPECT_LT(ty, p->rows);
+    }
+}
+
 TEST_F(SnapTest, PaintingsKeepTheirOffsetWhileMoved)
 {
     type(42, 13, 'W');

@@ -1,18 +1,27 @@
 // The room cursors on the build bench: drawing a new room, placing rooms
 // of a layout, moving one and giving it back, and resizing by a corner.
 #include "BuildFixture.h"
+#include "OpinionTypes.h"
 
 #include "build/CObjectNewLayout.h"
 #include "build/CObjectResizeRoom.h"
 #include "build/CObjectRoom.h"
+#include "build/CObjectRoomArea.h"
+#include "firms/FirmTables.h"
 #include "firms/Group.h"
+#include "firms/Opinion.h"
 #include "ilib/FormatText.h"
 #include "rooms/Layout.h"
+#include "rooms/LayoutArea.h"
 #include "rooms/Room.h"
+#include "rooms/RoomArea.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -92,6 +101,126 @@ TEST_F(RoomCursorTest, DrawingRefusalsDropTheRectangle)
     EXPECT_EQ(floor->room_count(), 0);
     EXPECT_EQ(help_key(), "RoomNoCash");
     EXPECT_LE(layout_list.count(), layouts) << "the checks leave no layout behind";
+}
+
+// A rectangle drawn up to the inside of a wall takes the wall: the room
+// stands over the wall column and row beside it, drawn either way.
+TEST_F(RoomCursorTest, DrawnRoomsTakeTheWallsBesideThem)
+{
+    for (int32_t y = 0; y < floor->height; ++y)
+        cell(1, y).set_kind(FloorGridCell::kind_wall);
+    for (int32_t x = 0; x < floor->width; ++x)
+        cell(x, 7).set_kind(FloorGridCell::kind_wall);
+    floor->build_cell_table();
+    const struct
+    {
+        int32_t ax, ay, bx, by;
+    } cases[] = {{2, 2, 6, 6}, {6, 6, 2, 2}};
+    for (const auto& k : cases) {
+        CObjectNewLayout& c = drawing(guest);
+        drag_frame(k.ax, k.ay, true);
+        drag_frame(k.bx, k.by, true);
+        int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        ASSERT_TRUE(c.widened(x1, y1, x2, y2));
+        EXPECT_EQ((std::array<int32_t, 4>{x1, y1, x2, y2}), (std::array<int32_t, 4>{1, 2, 6, 7}))
+            << "column 1 and row 7 are wall, row 1 and column 7 are not";
+        EXPECT_EQ(drag_frame(k.bx, k.by, false), 1) << k.ax;
+        const Room* r = only_room();
+        ASSERT_NE(r, nullptr) << k.ax;
+        EXPECT_EQ((std::array<int32_t, 4>{r->x, r->y, r->width, r->height}),
+                  (std::array<int32_t, 4>{1, 2, 6, 6}));
+        floor->remove_all_rooms();
+    }
+}
+
+// The area cursor in a room of its layout: the check names the room that
+// takes the area, the release makes it over the widened rectangle and
+// leaves mode 9 with the new area and its room area selected; without a
+// layout it refuses.
+TEST_F(RoomCursorTest, RoomAreaCursorDrawsAnAreaInTheRoomOfItsLayout)
+{
+    resize_floor(12, 12);
+    Layout& l = layout(guest, 8, 8);
+    Room& r = room(l, 1, 1);
+    FloorEdit& e = edit();
+    auto start = [&](int32_t layout_number) -> CObjectRoomArea& {
+        e.set_mode(0);
+        e.select_room(r.number);
+        e.select_layout(l.number);
+        e.set_mode(FloorEdit::mode_new_layout_area);
+        auto* c = dynamic_cast<CObjectRoomArea*>(e.cursor);
+        EXPECT_NE(c, nullptr);
+        c->set_ghost(nullptr);
+        c->height = floor->position.z;
+        c->set_floor(floor->number);
+        c->layout = layout_number;
+        c->area_kind = bath;
+        return *c;
+    };
+    const struct
+    {
+        int32_t ax, ay, bx, by;
+        std::array<int32_t, 4> made;
+    } cases[] = {
+        {3, 3, 4, 4, {3, 3, 4, 4}}, // clear of the walls
+        {3, 6, 2, 7, {1, 6, 3, 8}}, // over the room's left and far walls
+    };
+    for (const auto& k : cases) {
+        CObjectRoomArea& c = start(l.number);
+        drag_frame(k.ax, k.ay, true);
+        drag_frame(k.bx, k.by, true);
+        EXPECT_EQ(c.can_place(), r.number) << k.ax;
+        EXPECT_EQ(drag_frame(k.bx, k.by, false), 1) << k.ax;
+        EXPECT_EQ(e.mode, 0);
+        const LayoutArea* made = layout_area_list.get(e.selected_layout_area);
+        ASSERT_NE(made, nullptr) << k.ax;
+        EXPECT_EQ(made->layout, l.number);
+        const RoomArea* a = room_area_list.get(e.selected_room_area);
+        ASSERT_NE(a, nullptr) << "the room's copy of the new area is selected";
+        EXPECT_EQ(a->room, r.number);
+        EXPECT_EQ(a->layout_area, made->number);
+        EXPECT_EQ((std::array<int32_t, 4>{a->x1, a->y1, a->x2, a->y2}), k.made) << k.ax;
+    }
+    const int32_t areas = r.area_count();
+    CObjectRoomArea& c = start(0);
+    drag_frame(5, 5, true);
+    EXPECT_EQ(c.can_place(), 0);
+    EXPECT_EQ(drag_frame(5, 5, false), 0);
+    EXPECT_EQ(e.mode, FloorEdit::mode_new_layout_area);
+    EXPECT_EQ(r.area_count(), areas);
+}
+
+// The drawing cursor checks its rectangle without touching the layout
+// list: while the mouse drags, no layout is numbered or removed, and an
+// opinion about the number the next layout would take stands.
+TEST_F(RoomCursorTest, DrawingChecksLeaveTheLayoutListAlone)
+{
+    std::vector<OpinionRecord> types = opinion_test::complaint_types();
+    opinion_res.records = reinterpret_cast<uint8_t*>(types.data());
+    opinion_res.count = Opinion::type_count;
+    OpinionList::clear();
+    layout(guest, 3, 3); // the list is not empty
+    const int32_t layouts = layout_list.count();
+    auto o = std::make_unique<Opinion>();
+    o->set(14, firm->number, layouts + 1, 0, 2, 1);
+    const int32_t standing = OpinionList::merge(std::move(o));
+    ASSERT_NE(standing, 0);
+
+    CObjectNewLayout& c = drawing(guest);
+    drag_frame(2, 2, true);
+    int32_t allowed = 0;
+    for (int32_t x = 3; x <= 7; ++x) {
+        drag_frame(x, 6, true);
+        allowed += c.can_place() ? 1 : 0;
+        EXPECT_EQ(layout_list.count(), layouts) << x;
+    }
+    EXPECT_GT(allowed, 0) << "the checks did pass";
+    EXPECT_FALSE(OpinionList::get(standing)->resolved()) << "no layout was removed";
+    EXPECT_EQ(drag_frame(7, 6, false), 1);
+    EXPECT_EQ(layout_list.count(), layouts + 1) << "the placed room's layout alone";
+    OpinionList::clear();
+    opinion_res.records = nullptr;
+    opinion_res.count = 0;
 }
 
 // The drawn sizes: half a unit a cell, along the floor's own axes.
@@ -179,6 +308,59 @@ TEST_F(RoomCursorTest, CancelledMoveGivesTheRoomBack)
     EXPECT_EQ(frame(), 1);
     EXPECT_EQ(e.mode, FloorEdit::mode_resize_room);
     EXPECT_EQ(r.lifted, 0);
+}
+
+// A floor that counts its rebuilds: every set-down of a room on a shown
+// floor rebuilds its cells once.
+class CountingFloor : public Floor
+{
+public:
+    int32_t rebuilds = 0;
+    void rebuild_area(int32_t, int32_t, int32_t, int32_t) override { ++rebuilds; }
+};
+
+// A move cancelled in mode 7 sets the carried room down once, not again
+// when the cursor goes; deleting a cursor that carries one sets it down
+// once too.
+TEST_F(RoomCursorTest, CancelledMoveSetsTheRoomDownOnce)
+{
+    Layout& l = layout(guest, 3, 3);
+    Room& r = room(l, 2, 2);
+    // The cursor's floor, where the set-downs are counted.
+    auto* counting = new CountingFloor();
+    add_test_floor(counting);
+    counting->firm = firm->number;
+    set_test_floor_grid(*counting, 10, 10);
+    counting->build_cell_table();
+    counting->shown = 1;
+    FloorEdit& e = edit();
+    e.set_mode(FloorEdit::mode_move_room);
+    auto* c = dynamic_cast<CObjectRoom*>(e.cursor);
+    ASSERT_NE(c, nullptr);
+    c->set_layout(l.number, 0);
+    c->set_floor(counting->number);
+    c->moved_room = r.number;
+    floor->pick_up_room(r);
+    right_click();
+    EXPECT_EQ(frame(), 1);
+    no_click();
+    EXPECT_EQ(e.mode, FloorEdit::mode_resize_room);
+    EXPECT_EQ(r.lifted, 0);
+    EXPECT_EQ(counting->rebuilds, 1);
+    e.set_mode(0);
+    EXPECT_EQ(counting->rebuilds, 1) << "the resize cursor carries nothing";
+
+    counting->rebuilds = 0;
+    {
+        CObjectRoom d;
+        d.set_layout(l.number, 0);
+        d.set_floor(counting->number);
+        d.moved_room = r.number;
+        floor->pick_up_room(r);
+        d.deinit();
+    }
+    EXPECT_EQ(r.lifted, 0);
+    EXPECT_EQ(counting->rebuilds, 1) << "the deinit and the destructor set it down once";
 }
 
 // A 5 x 4 room at (10, 10): its corners grab, other cells do not, and a

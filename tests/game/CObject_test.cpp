@@ -349,6 +349,36 @@ TEST_F(CObjectItemSetTest, GhostSetIsPushedInsideAndItsItemsGoAtTheEnd)
     EXPECT_EQ(item_array.get(ghosts[1]), nullptr);
 }
 
+// The ghost set's items carry the ghost mark, so no save holds them; the
+// set placed from them is made of new items without it.
+TEST_F(CObjectItemSetTest, GhostItemsAreMarkedAndThePlacedSetIsNot)
+{
+    CObjectItemSet c;
+    c.set_by_code(&world, "PAIR");
+    ASSERT_NE(c.ghost_set(), nullptr);
+    for (const int32_t n : {c.ghost_set()->items[0], c.ghost_set()->items[1]}) {
+        const Item* g = item_array.get(n);
+        ASSERT_NE(g, nullptr);
+        EXPECT_EQ(g->ghost, 1);
+        EXPECT_FALSE(g->is_saveable());
+    }
+    c.set_floor(floor->number);
+    c.height = floor->position.z;
+    c.move_to(5 * 32.0f, 5 * 32.0f + 16.0f, 0.0f, 0);
+    c.validate();
+    ASSERT_NE(c.can_place(), 0);
+    EXPECT_EQ(c.place(0), 1);
+    ASSERT_EQ(item_set_array.count(), 1);
+    const ItemSet* placed = item_set_array.get(1);
+    ASSERT_NE(placed, nullptr);
+    for (const int32_t n : {placed->items[0], placed->items[1]}) {
+        const Item* it = item_array.get(n);
+        ASSERT_NE(it, nullptr);
+        EXPECT_EQ(it->ghost, 0);
+        EXPECT_TRUE(it->is_saveable());
+    }
+}
+
 TEST_F(CObjectItemSetTest, MoneyRuleForNewSets)
 {
     CObjectItemSet c;

@@ -5,8 +5,12 @@
 // its layout.
 #include "BuildFixture.h"
 
+#include "build/CObjectItemSet.h"
+#include "build/CObjectResizeRoom.h"
 #include "build/CObjectRoom.h"
 #include "en3d/Plane.h"
+#include "items/ItemSet.h"
+#include "items/ItemTables.h"
 #include "rooms/Layout.h"
 #include "rooms/LayoutArea.h"
 #include "rooms/Room.h"
@@ -18,6 +22,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -128,6 +133,204 @@ TEST_F(ModesTest, ResizeModeSecondClickMovesARoomWithoutGuests)
     EXPECT_EQ(e.mode, FloorEdit::mode_select);
     EXPECT_EQ(r.lifted, 0);
     EXPECT_GT(r.x, 2);
+}
+
+// Mode 6: a double click removes a room not in use and clears the room and
+// layout selected, the mode staying; a room in use stays; a single click
+// selects the room.
+TEST_F(ModesTest, DeleteRoomModeRemovesARoomNotInUse)
+{
+    resize_floor(16, 16);
+    Layout& l = layout(guest, 3, 3);
+    Room& busy = room(l, 9, 9);
+    Room& r = room(l, 2, 2);
+    const int32_t gone = r.number;
+    pickable(r);
+    RoomSector busy_geometry;
+    busy_geometry.room = busy.number;
+    float bx = 0.0f, by = 0.0f;
+    floor->grid_point_to_world(10.5f, 10.5f, bx, by);
+    square_actor(busy_geometry, bx, by, 0.0f, 48.0f);
+    FloorEdit& e = edit();
+    e.highlight_floor(floor->number);
+    e.set_mode(FloorEdit::mode_delete_room);
+    EXPECT_EQ(click_at_cell(3, 3), 0);
+    EXPECT_EQ(e.selected_room, gone) << "a single click selects";
+    EXPECT_EQ(floor->room_count(), 2);
+
+    busy.occupied = 1;
+    mouse_at_cell(10, 10);
+    double_click();
+    EXPECT_EQ(frame(), 0);
+    no_click();
+    EXPECT_NE(room_list.get(busy.number), nullptr) << "a guest is inside";
+
+    e.select_layout(l.number);
+    e.select_room(gone);
+    mouse_at_cell(3, 3);
+    double_click();
+    EXPECT_EQ(frame(), 0);
+    no_click();
+    EXPECT_EQ(room_list.get(gone), nullptr);
+    EXPECT_EQ(floor->room_count(), 1);
+    EXPECT_EQ(e.selected_room, 0);
+    EXPECT_EQ(e.selected_layout, 0);
+    EXPECT_EQ(e.mode, FloorEdit::mode_delete_room);
+    busy.occupied = 0;
+}
+
+// The hand-overs between the room adjusting modes: a room area selected
+// in mode 8 goes to mode 10 with its cursor aimed at the area, a room
+// selected in mode 10 back to mode 8 aimed at the room; with neither
+// selected both stay.
+TEST_F(ModesTest, AdjustModesHandOverByWhatIsSelected)
+{
+    resize_floor(16, 16);
+    Layout& l = layout(guest, 6, 6);
+    LayoutArea& la = area_in(l, bath, 1, 1, 2, 2);
+    Room& r = room(l, 2, 2);
+    const RoomArea* ra = r.find_area(la.number);
+    ASSERT_NE(ra, nullptr);
+    FloorEdit& e = edit();
+    e.highlight_floor(floor->number);
+    const struct
+    {
+        int32_t from;
+        bool room, area;
+        int32_t to;
+    } cases[] = {
+        {FloorEdit::mode_resize_room, false, true, FloorEdit::mode_resize_room_area},
+        {FloorEdit::mode_resize_room_area, true, false, FloorEdit::mode_resize_room},
+        {FloorEdit::mode_resize_room, false, false, FloorEdit::mode_resize_room},
+        {FloorEdit::mode_resize_room_area, false, false, FloorEdit::mode_resize_room_area},
+    };
+    for (const auto& k : cases) {
+        e.set_mode(0);
+        e.clear_selection();
+        e.set_mode(k.from);
+        if (k.room)
+            e.select_room(r.number);
+        if (k.area)
+            e.select_room_area(ra->number);
+        mouse_at_cell(12, 12);
+        no_click();
+        EXPECT_EQ(frame(), k.to != k.from ? 1 : 0) << k.from;
+        EXPECT_EQ(e.mode, k.to) << k.from;
+        if (k.to == FloorEdit::mode_resize_room_area && k.to != k.from) {
+            auto* c = dynamic_cast<CObjectResizeRoomArea*>(e.cursor);
+            ASSERT_NE(c, nullptr);
+            EXPECT_EQ(c->target_area, ra->number);
+            EXPECT_EQ(c->floor, floor->number);
+        }
+        if (k.to == FloorEdit::mode_resize_room && k.to != k.from) {
+            auto* c = dynamic_cast<CObjectResizeRoom*>(e.cursor);
+            ASSERT_NE(c, nullptr);
+            EXPECT_EQ(c->target_room, r.number);
+        }
+    }
+    e.set_mode(0);
+}
+
+// '[' and ']' in modes 1 and 3 put up a cursor of the variant before or
+// after the ghost's, the mode staying; in a guest-room layout an extra
+// guest-room variant the player does not hold is passed over; a type with
+// no other variant changes nothing.
+TEST_F(ModesTest, VariantKeysPutUpTheNeighbouringVariant)
+{
+    const int32_t a = standing_def(5);
+    const int32_t b = def(5);
+    const int32_t extra = def(5);
+    const int32_t lone = standing_def(6);
+    const std::pair<int32_t, const char*> names[] = {
+        {a, "VARA"}, {b, "VARB"}, {extra, "VARC"}, {lone, "VARD"}};
+    for (const auto& [d, name] : names)
+        std::snprintf(tables.defs[static_cast<size_t>(d - 1)].head.name,
+                      sizeof tables.defs[0].head.name, "%s", name);
+    tables.defs[static_cast<size_t>(extra - 1)].extra_guest_room = 1;
+    item_res.build_indexes(item_res.count);
+    item_res.sort_name_index();
+    Layout& guest_layout = layout(guest, 4, 4);
+    FloorEdit& e = edit();
+    auto key = [&](uint16_t ch) {
+        mouse_at_cell(4, 4);
+        no_click();
+        input.ev_char = ch;
+        const int32_t r = frame();
+        input.ev_char = 0;
+        return r;
+    };
+    auto ghost_def = [&]() {
+        auto* c = dynamic_cast<CObjectItem*>(e.cursor);
+        const Item* g = c ? c->ghost_item() : nullptr;
+        return g ? g->def_number : 0;
+    };
+    const struct
+    {
+        int32_t from;
+        bool in_guest_layout;
+        uint16_t ch;
+        int32_t to; // 0: no change
+    } cases[] = {
+        {a, false, ']', b}, {b, false, ']', extra}, {extra, false, ']', a}, {a, false, '[', extra},
+        {b, true, ']', a},  {a, true, '[', b},      {lone, false, ']', 0},  {a, false, 'x', 0},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << k.from << " " << static_cast<char>(k.ch) << " " << k.in_guest_layout);
+        e.set_mode(0);
+        e.clear_selection();
+        if (k.in_guest_layout)
+            e.select_layout(guest_layout.number);
+        e.set_mode(FloorEdit::mode_place_item);
+        auto* c = dynamic_cast<CObjectItem*>(e.cursor);
+        ASSERT_NE(c, nullptr);
+        c->set_by_code(&world, code_of(k.from));
+        c->height = floor->position.z;
+        c->set_floor(floor->number);
+        const CObject* before = e.cursor;
+        EXPECT_EQ(key(k.ch), k.to ? 1 : 0);
+        EXPECT_EQ(e.mode, FloorEdit::mode_place_item);
+        EXPECT_EQ(ghost_def(), k.to ? k.to : k.from);
+        if (!k.to)
+            EXPECT_EQ(e.cursor, before) << "the same cursor";
+        if (k.to) {
+            EXPECT_EQ(e.cursor->floor, floor->number);
+            EXPECT_EQ(e.cursor->layout, e.selected_layout);
+        }
+    }
+
+    // Mode 3: two sets of one kind and one alone.
+    lend_pair_sets(a, {{"SETA", 1}, {"SETB", 1}, {"SETC", 2}});
+    item_set_res.build_indexes(item_set_res.count);
+    item_set_res.sort_name_index();
+    const struct
+    {
+        const char* from;
+        uint16_t ch;
+        int32_t to; // 0: no change
+    } set_cases[] = {{"SETA", ']', 2}, {"SETB", '[', 1}, {"SETB", ']', 1}, {"SETC", ']', 0}};
+    for (const auto& k : set_cases) {
+        SCOPED_TRACE(testing::Message() << k.from << " " << static_cast<char>(k.ch));
+        e.set_mode(0);
+        e.set_mode(FloorEdit::mode_place_item_set);
+        auto* c = dynamic_cast<CObjectItemSet*>(e.cursor);
+        ASSERT_NE(c, nullptr);
+        c->set_by_code(&world, k.from);
+        c->height = floor->position.z;
+        c->set_floor(floor->number);
+        const int32_t from = c->ghost_set() ? c->ghost_set()->def_number : 0;
+        ASSERT_NE(from, 0);
+        EXPECT_EQ(key(k.ch), k.to ? 1 : 0);
+        EXPECT_EQ(e.mode, FloorEdit::mode_place_item_set);
+        auto* now = dynamic_cast<CObjectItemSet*>(e.cursor);
+        ASSERT_NE(now, nullptr);
+        ASSERT_NE(now->ghost_set(), nullptr);
+        EXPECT_EQ(now->ghost_set()->def_number, k.to ? k.to : from);
+        EXPECT_EQ(now->floor, floor->number);
+    }
+    e.set_mode(0);
+    item_set_res.free_indexes();
+    item_res.free_indexes();
 }
 
 // The room cursor over a layout with a standing item, an item of letter O,

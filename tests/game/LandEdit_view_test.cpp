@@ -9,6 +9,7 @@
 #include "en/services/MenuServices.h"
 #include "en2d/DialogResSets.h"
 #include "firms/Firm.h"
+#include "flow/FlowTables.h"
 #include "flow/Game.h"
 #include "items/ItemArray.h"
 #include "support/RecordingServices.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -69,37 +71,50 @@ public:
 
 // Over the ground of a plot the line says whether a place is selected and
 // whether the plot is bought; a double click on a plot not bought offers
-// it, a click selects the land's place; a sandbox shows and offers nothing.
+// it, a click selects the land's place; a sandbox, or a scenario that
+// does not let the player buy land, shows and offers nothing.
 TEST_F(LandViewTest, GroundHintsAndTheBuyOffer)
 {
     ServiceLog log;
     RecordingMenuServices menus(log, menu_services());
     install_menu_services(&menus);
+    // Scenario 1 without land buying, 2 with it.
+    std::vector<ScenarioRow> scenarios(2);
+    for (size_t i = 0; i < scenarios.size(); ++i) {
+        std::memset(&scenarios[i], 0, sizeof scenarios[i]);
+        scenarios[i].head.number = static_cast<uint16_t>(i + 1);
+    }
+    scenarios[1].permissions = 0x80;
+    scenario_res.records = reinterpret_cast<uint8_t*>(scenarios.data());
+    scenario_res.count = 2;
     const struct
     {
         bool selected, bought, sandbox;
+        int32_t scenario;
         const char* line;
-    } cases[] = {{true, true, false, "Selected"},
-                 {true, false, false, "Not bought\nSelected"},
-                 {false, true, false, "Land"},
-                 {false, false, false, "Land Not bought"},
-                 {false, false, true, ""}};
+    } cases[] = {
+        {true, true, false, 0, "Selected"}, {true, false, false, 0, "Not bought\nSelected"},
+        {false, true, false, 0, "Land"},    {false, false, false, 0, "Land Not bought"},
+        {false, false, true, 0, ""},        {false, false, false, 1, ""},
+        {true, false, false, 1, ""},        {false, false, false, 2, "Land Not bought"}};
     for (const auto& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.selected << k.bought << k.sandbox << k.scenario);
         LandEdit e;
         if (k.selected)
             e.select_place(land->place);
         land->get_plot(1)->bought = k.bought ? 1 : 0;
         game.sandbox_row = k.sandbox ? 1 : 0;
+        game.scenario = k.scenario;
         game.set_help_text(nullptr);
         log.clear();
         mouse_at(100.0f, 100.0f);
         no_click();
         EXPECT_EQ(e.click(), 0);
-        EXPECT_EQ(help(), k.line) << k.selected << k.bought << k.sandbox;
+        EXPECT_EQ(help(), k.line);
         double_click();
         EXPECT_EQ(e.click(), 1);
         const bool offered = log.position("menu.buy_land_set_land") < log.calls.size();
-        EXPECT_EQ(offered, !k.bought && !k.sandbox) << k.selected << k.bought << k.sandbox;
+        EXPECT_EQ(offered, !k.bought && !k.sandbox && k.scenario != 1);
         if (offered) {
             const std::pair<std::string, std::string> set_land{
                 "menu.buy_land_set_land",
@@ -113,6 +128,9 @@ TEST_F(LandViewTest, GroundHintsAndTheBuyOffer)
         no_click();
     }
     game.sandbox_row = 0;
+    game.scenario = 0;
+    scenario_res.records = nullptr;
+    scenario_res.count = 0;
     install_menu_services(nullptr);
 }
 

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -98,6 +99,14 @@ public:
         std::string out;
         EXPECT_TRUE(f.write_text(kind, firm->number, layout, description, out));
         return out;
+    }
+    // The sentence of a failed save, put into the texts.
+    static const char* add_failure_sentence()
+    {
+        const char* sentence = "The layout could not be saved.";
+        dialog_res_sets.texts.collection.add("SAVELAY", "WriteFailed", sentence,
+                                             static_cast<int32_t>(std::strlen(sentence)));
+        return sentence;
     }
     Firm& other_firm()
     {
@@ -247,6 +256,103 @@ TEST_F(LayoutFileTest, LightsWithoutTheirHeightLineAndItemsOfSets)
     EXPECT_EQ(layout_list.get(made)->item_count(), 1) << "the set's item is not made again";
 }
 
+// Two areas and two chests, one in the second area: what the reading
+// layout refuses goes, the rest keeps its place and its area.
+TEST_F(LayoutFileTest, AreasAndItemsTheLayoutRefusesAreSkipped)
+{
+    type(5, 5, 'F');
+    const int32_t in_area = def(5, 64, 32);
+    const int32_t loose = def(5, 64, 32);
+    kind(15).max_price = 100;
+    kind(15).min_size = 3;
+    Layout& l = firm_layout(guest, 16, 8, "Suite");
+    area_in(l, 15, 1, 1, 4, 5);
+    const LayoutArea& second = area_in(l, 15, 6, 1, 10, 5);
+    ASSERT_NE(add_to(l, in_area, 7, 3, 8, 3, 0, second.number).number, 0);
+    ASSERT_NE(add_to(l, loose, 12, 3, 13, 3).number, 0);
+    const std::string t = text_of(0, l.number);
+    ASSERT_NE(t.find("Layout Area Pos = (1,1),(4,5)\n"), std::string::npos) << t;
+    ASSERT_NE(t.find("Item Layout Area Index = 2 \nItem Pos = (7.000000,3.000000)"),
+              std::string::npos)
+        << t;
+    auto edited = [&](std::initializer_list<std::pair<std::string, std::string>> edits) {
+        std::string e = t;
+        for (const auto& [from, to] : edits) {
+            const size_t at = e.find(from);
+            EXPECT_NE(at, std::string::npos) << from;
+            if (at != std::string::npos)
+                e.replace(at, from.size(), to);
+        }
+        return e;
+    };
+    const std::string first_pos = "Layout Area Pos = (1,1),(4,5)";
+    const std::string chest_pos = "Item Pos = (7.000000,3.000000)";
+    const std::string loose_pos = "Item Pos = (12.000000,3.000000)";
+    const struct
+    {
+        const char* what;
+        std::string text;
+        int32_t areas;
+        bool chest_kept, loose_kept;
+    } cases[] = {
+        {"as written", t, 2, true, true},
+        {"an item code we do not know", edited({{"Item Code = DEF2", "Item Code = NOPE"}}), 2, true,
+         false},
+        {"an area past the layout's edge", edited({{first_pos, "Layout Area Pos = (1,1),(4,8)"}}),
+         1, true, true},
+        {"an area before the layout's start",
+         edited({{first_pos, "Layout Area Pos = (-1,1),(4,5)"}}), 1, true, true},
+        {"an area turned inside out", edited({{first_pos, "Layout Area Pos = (4,1),(1,5)"}}), 1,
+         true, true},
+        {"an area below the kind's size", edited({{first_pos, "Layout Area Pos = (1,1),(2,5)"}}), 1,
+         true, true},
+        {"an area of a kind we do not know",
+         edited({{"Layout Area = KIND15\nLayout Area Rate = 0\n" + first_pos,
+                  "Layout Area = NOPE\nLayout Area Rate = 0\n" + first_pos}}),
+         1, true, true},
+        {"an area over the other, with the chest in it",
+         edited({{first_pos, "Layout Area Pos = (1,1),(6,5)"},
+                 {"Layout Area Pos = (6,1),(10,5)", "Layout Area Pos = (2,1),(9,5)"}}),
+         1, false, true},
+        {"a loose item inside an area", edited({{loose_pos, "Item Pos = (2.000000,3.000000)"}}), 2,
+         true, false},
+        {"an area's item outside it", edited({{chest_pos, "Item Pos = (12.000000,1.000000)"}}), 2,
+         false, true},
+        {"an item naming an area the file lacks",
+         edited({{"Item Layout Area Index = 2 ", "Item Layout Area Index = 5 "}}), 2, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Firm& f = other_firm();
+        LayoutText text{c.text};
+        LayoutFile entry;
+        int32_t made = 0;
+        ASSERT_TRUE(entry.read_into_firm(text, f.number, 1, made, nullptr));
+        ASSERT_EQ(f.layout_count(), 1);
+        const Layout& back = *layout_list.get(made);
+        EXPECT_EQ(back.area_count(), c.areas);
+        bool chest = false, other = false;
+        for (int32_t n = 1; n <= back.item_count(); ++n) {
+            const Item& it = *back.get_item(n);
+            if (it.def_number == in_area) {
+                chest = true;
+                EXPECT_EQ(it.rect_x1, 7);
+                const LayoutArea* a = layout_area_list.get(it.room_area);
+                ASSERT_NE(a, nullptr) << "the chest keeps its area";
+                EXPECT_EQ(a->x1, 6);
+                EXPECT_EQ(a->x2, 10);
+            } else if (it.def_number == loose) {
+                other = true;
+                EXPECT_EQ(it.rect_x1, 12);
+                EXPECT_EQ(it.room_area, 0);
+            }
+        }
+        EXPECT_EQ(back.item_count(), (c.chest_kept ? 1 : 0) + (c.loose_kept ? 1 : 0));
+        EXPECT_EQ(chest, c.chest_kept);
+        EXPECT_EQ(other, c.loose_kept);
+    }
+}
+
 // A layout with a wall lamp and a picture with their settings, a dyed
 // lamp, a set of two chairs and one pool tile: the tables it needs.
 class LayoutFileContentsTest : public LayoutFileTest
@@ -343,6 +449,22 @@ public:
         }
         std::sort(out.begin(), out.end());
         return out;
+    }
+    // The live items, sets, layouts, areas and pools: what a refused read
+    // must leave as it found.
+    static std::array<int32_t, 5> live()
+    {
+        auto count = [](int32_t n, auto get) {
+            int32_t live = 0;
+            for (int32_t i = 1; i <= n; ++i)
+                live += get(i) ? 1 : 0;
+            return live;
+        };
+        return {count(item_array.count(), [](int32_t i) { return item_array.get(i); }),
+                count(item_set_array.count(), [](int32_t i) { return item_set_array.get(i); }),
+                count(layout_list.count(), [](int32_t i) { return layout_list.get(i); }),
+                count(layout_area_list.count(), [](int32_t i) { return layout_area_list.get(i); }),
+                count(pool_sys.count(), [](int32_t i) { return pool_sys.get(i); })};
     }
     template <class T> static const T* first_of(const Layout& l)
     {
@@ -444,6 +566,84 @@ TEST_F(LayoutFileContentsTest, PartsTheLayoutCannotTakeAreSkipped)
     EXPECT_EQ(f.layout_count(), 0);
 }
 
+TEST_F(LayoutFileContentsTest, OverlongCodesFailTheReadAndLongTextsAreCut)
+{
+    const std::string t = text_of(0, furnished().number);
+    const std::string over(257, 'Q'), full(256, 'Q');
+    const std::string header_kind = "Layout Number = 1\nLayout = KIND1\n";
+    const std::string block_kind = "Layout = KIND1\nLayout Name = ";
+    const size_t last_code = t.rfind("Item Code = DEF");
+    ASSERT_NE(last_code, std::string::npos);
+    const std::string last_item =
+        t.substr(0, last_code) + "Item Code = " + over + t.substr(t.find('\n', last_code));
+    const std::string area = "------ Layout Area ----- \nLayout Area = " + over +
+                             "\nLayout Area Rate = 0\nLayout Area Pos = (8,1),(12,5)\n"
+                             "Floor Texture = default\nCeiling Texture = default\n"
+                             "Wall Texture = default\n\n";
+    const struct
+    {
+        const char* what;
+        std::string text;
+    } refused[] = {
+        {"the header's kind",
+         replaced(t, header_kind, "Layout Number = 1\nLayout = " + over + "\n")},
+        {"the block's kind", replaced(t, block_kind, "Layout = " + over + "\nLayout Name = ")},
+        {"a texture", replaced(t, "Wall Texture = default", "Wall Texture = " + over)},
+        {"an area's kind",
+         replaced(t, "Layout Area Number = 0 \n------------------------\n\n",
+                  "Layout Area Number = 1 \n------------------------\n\n" + area)},
+        {"a set's code", replaced(t, "Set Code = DUO", "Set Code = " + over)},
+        {"the last item's code, after the others were made", last_item},
+        {"a header naming a kind we do not know",
+         replaced(t, header_kind, "Layout Number = 1\nLayout = NOPE\n")},
+        {"a header naming another kind than its block",
+         replaced(t, header_kind, "Layout Number = 1\nLayout = KIND2\n")},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        Firm& f = other_firm();
+        const auto before = live();
+        LayoutText text{c.text};
+        LayoutFile entry;
+        int32_t made = 5;
+        EXPECT_FALSE(entry.read_into_firm(text, f.number, 1, made, nullptr));
+        EXPECT_EQ(made, 0);
+        EXPECT_EQ(f.layout_count(), 0);
+        EXPECT_EQ(live(), before) << "nothing of the block is left behind";
+    }
+
+    // 256 characters are a code still: an unknown one is skipped, the rest
+    // of the layout read.
+    {
+        Firm& f = other_firm();
+        Layout* back =
+            read_back(replaced(replaced(t, "Wall Texture = default", "Wall Texture = " + full),
+                               "Set Code = DUO", "Set Code = " + full),
+                      f);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(int32_t{back->wall_texture}, 0);
+        EXPECT_EQ(back->item_set_count(), 0);
+        EXPECT_EQ(back->item_count(), 2) << "lamp and picture";
+    }
+
+    // Names and the description are cut at 80 characters.
+    const std::string long_name(200, 'n'), long_text(200, 'd');
+    std::string named = replaced(t, "Layout Name = Pool suite", "Layout Name = " + long_name);
+    named = replaced(named, "Name = Pool suite", "Name = " + long_name);
+    named = replaced(named, "Description = \n", "Description = " + long_text + "\n");
+    Firm& f = other_firm();
+    LayoutText text{named};
+    LayoutFile entry;
+    int32_t made = 0;
+    char name[LayoutFile::text_size + 1] = {};
+    ASSERT_TRUE(entry.read_into_firm(text, f.number, 1, made, name));
+    EXPECT_EQ(std::string(entry.name), long_name.substr(0, 80));
+    EXPECT_EQ(std::string(entry.description), long_text.substr(0, 80));
+    EXPECT_EQ(std::string(name), long_name.substr(0, 80));
+    EXPECT_EQ(layout_list.get(made)->name_text(), long_name.substr(0, 80));
+    EXPECT_EQ(layout_list.get(made)->item_count(), 4);
+}
+
 // The failure sentence the error box shows.
 std::string caught;
 void catch_text(const char* text)
@@ -453,9 +653,7 @@ void catch_text(const char* text)
 
 TEST_F(LayoutFileTest, AFailedWriteShowsItsSentence)
 {
-    const char* sentence = "The layout could not be saved.";
-    dialog_res_sets.texts.collection.add("SAVELAY", "WriteFailed", sentence,
-                                         static_cast<int32_t>(std::strlen(sentence)));
+    const char* sentence = add_failure_sentence();
     TempDir dir;
     Layout& l = firm_layout(guest, 6, 5, "Lobby");
     LayoutFile entry;
@@ -474,6 +672,82 @@ TEST_F(LayoutFileTest, AFailedWriteShowsItsSentence)
     EXPECT_EQ(caught, "none");
     error_handler.catcher = nullptr;
     EXPECT_NE(entry.time, 0u);
+}
+
+TEST_F(LayoutFileTest, AFailedOverwriteKeepsTheOldFileAndItsEntry)
+{
+    const char* sentence = add_failure_sentence();
+    TempDir dir;
+    Layout& l = firm_layout(guest, 6, 5, "Lobby");
+    const std::string target = dir / "lobby.lay", temp = target + ".tmp";
+    LayoutFile entry;
+    copy_path260(entry, target.c_str());
+    ASSERT_TRUE(entry.write(0, firm->number, l.number, "first"));
+    const auto bytes = [](const std::string& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string old = bytes(target);
+    ASSERT_NE(old.find("Name = Lobby\n"), std::string::npos);
+    l.set_name("Again");
+
+    const struct
+    {
+        const char* what;
+        void (*obstacle)(const std::string& temp);
+        bool temp_is_ours; // the writer made it, so it must be gone
+    } cases[] = {
+        {"the bytes cannot reach the disk",
+         [](const std::string& t) { fs::create_symlink("/dev/full", t); }, true},
+        {"the temporary file cannot be made",
+         [](const std::string& t) { fs::create_directories(t + "/busy"); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.obstacle(temp);
+        caught = "none";
+        error_handler.catcher = catch_text;
+        EXPECT_FALSE(entry.write(0, firm->number, l.number, "second"));
+        error_handler.catcher = nullptr;
+        EXPECT_EQ(caught, sentence);
+        EXPECT_EQ(bytes(target), old) << "the old file is kept whole";
+        EXPECT_STREQ(entry.name, "Lobby") << "the entry still tells what the file holds";
+        EXPECT_STREQ(entry.description, "first");
+        if (c.temp_is_ours)
+            EXPECT_FALSE(fs::exists(fs::symlink_status(temp))) << "nothing half-written is left";
+        fs::remove_all(temp);
+    }
+
+    // A folder in the file's place refuses the rename: it stays as it was.
+    const std::string folder = dir / "folder.lay";
+    fs::create_directories(folder);
+    std::ofstream(folder + "/inside") << "kept";
+    LayoutFile in_place;
+    copy_path260(in_place, folder.c_str());
+    EXPECT_FALSE(in_place.write(0, firm->number, l.number, ""));
+    EXPECT_EQ(bytes(folder + "/inside"), "kept");
+    EXPECT_FALSE(fs::exists(folder + ".tmp"));
+
+    // Paths are 259 characters at most: a longer one, cut to the entry's
+    // 260, is refused before anything is made.
+    const size_t room = 259 - dir.path().size() - 5;
+    const std::string longest = dir / (std::string(room, 'p') + ".lay");
+    ASSERT_EQ(longest.size(), 259u);
+    LayoutFile fits;
+    copy_path260(fits, longest.c_str());
+    EXPECT_TRUE(fits.write(0, firm->number, l.number, ""));
+    EXPECT_TRUE(fs::exists(longest));
+    for (const size_t extra : {1u, 40u}) {
+        SCOPED_TRACE(extra);
+        const std::string too_long = dir / (std::string(room + extra, 'p') + ".lay");
+        LayoutFile refused;
+        copy_path260(refused, too_long.c_str());
+        EXPECT_FALSE(refused.write(0, firm->number, l.number, ""));
+        size_t files = 0;
+        for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path()))
+            ++files;
+        EXPECT_EQ(files, 3u) << "lobby.lay, folder.lay and the longest name only";
+    }
 }
 
 TEST_F(LayoutFileTest, LockedAreaKindsArePaidForOnlyWhenTheBlockLoads)
@@ -661,6 +935,7 @@ TEST_F(LayoutLibraryTest, TooLittleSpaceRefusesAndKeepsTheOldFile)
     EXPECT_FALSE(layout_library.save(guest, firm->number, l.number, "", 1));
     std::ifstream after(file("SING_001.lay"));
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(after), {}), kept) << "old file kept";
+    EXPECT_STREQ(layout_library.get(1)->name, "Renamed") << "the listing still tells the file";
 }
 
 TEST_F(LayoutLibraryTest, LoadingIntoAFirmRemembersThePath)

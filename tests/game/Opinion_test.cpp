@@ -3,6 +3,7 @@
 // a hundred frames after a remedy, the re-check events, the saved image,
 // the texts by type and the missing-text log with its memory and size limit.
 #include "FirmFixture.h"
+#include "OpinionTypes.h"
 
 #include "support/TempDir.h"
 
@@ -47,16 +48,7 @@ protected:
         FirmFixture::SetUp();
         was = std::filesystem::current_path().string();
         std::filesystem::current_path(dir.path());
-        // Types 1..34, complaints, with a default text "D<type> %1".
-        types.resize(Opinion::type_count);
-        for (int32_t t = 1; t <= Opinion::type_count; ++t) {
-            OpinionRecord& r = types[static_cast<size_t>(t - 1)];
-            r = OpinionRecord{};
-            r.head.number = static_cast<uint16_t>(t);
-            std::snprintf(r.head.name, sizeof r.head.name, "OP%d", t);
-            std::snprintf(r.text, sizeof r.text, "D%d %%1d", t);
-            r.letter = 'C';
-        }
+        types = opinion_test::complaint_types();
         opinion_res.records = reinterpret_cast<uint8_t*>(types.data());
         opinion_res.count = Opinion::type_count;
         texts.reserve(64);

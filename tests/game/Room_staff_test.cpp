@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -312,8 +313,9 @@ public:
         StaffedRoomTest::SetUp();
         type(11, 11, 'F');
         type(25, 8, 'F');
+        // The kinds' dining tables, so tableware left on them counts.
         for (int32_t t : {46, 47, 48})
-            type(t, 1, 'F');
+            type(t, 14, 'F');
         seat_def = def(11);
         interactions(seat_def, {{0, 0, 0, 0, 1}});
         bench_def = def(25);
@@ -485,6 +487,66 @@ TEST_F(StaffTaskTest, TheRestaurantsListsTakeTheirOwnTasks)
     EXPECT_EQ(a.action.kind, 0);
 }
 
+TEST_F(StaffTaskTest, ATableLeftToClearCallsItsOwnRoomsStaffOnce)
+{
+    auto& bar = room_of<RoomKind4>(4, 2, 2, 7, 7);
+    auto& dining = room_of<RoomKind3>(3, 10, 2, 15, 7);
+    auto& restaurant = room_of<RoomKind2>(2, 18, 2, 25, 9);
+    for (int i = 0; i < 2; ++i)
+        bar.add_staff(), dining.add_staff(), restaurant.add_staff_b();
+    restaurant.add_staff_a();
+    const std::vector<int32_t> everyone = {
+        bar.staff[0],          bar.staff[1],          dining.staff[0],      dining.staff[1],
+        restaurant.staff_b[0], restaurant.staff_b[1], restaurant.staff_a[0]};
+    auto on_task = [&](int32_t item) {
+        std::vector<int32_t> busy;
+        for (int32_t u : everyone) {
+            const Unit& m = *unit(u);
+            if (m.action.kind != 0) {
+                EXPECT_EQ(m.action.kind, RoomStaffedKind::task_clear_item);
+                EXPECT_EQ(m.action.target, item);
+                busy.push_back(u);
+            }
+        }
+        return busy;
+    };
+    const struct
+    {
+        const char* what;
+        Room* room;
+        int32_t table_type;
+        std::vector<int32_t> staff; // who may be sent; none for a table of another kind
+    } cases[] = {
+        {"bar", &bar, 47, {bar.staff[0], bar.staff[1]}},
+        {"dining room", &dining, 48, {dining.staff[0], dining.staff[1]}},
+        {"restaurant", &restaurant, 46, {restaurant.staff_b[0], restaurant.staff_b[1]}},
+        {"a coffee table in the bar", &bar, 48, {}},
+        {"a bar table in the restaurant", &restaurant, 47, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& t = dynamic_cast<ItemDiningTable&>(table(*c.room, c.table_type, 2));
+        item_array.process();
+        EXPECT_TRUE(on_task(t.number).empty()) << "a clean table calls nobody";
+
+        t.needs_clearing = 1;
+        item_array.process();
+        item_array.process();
+        const std::vector<int32_t> busy = on_task(t.number);
+        ASSERT_EQ(busy.size(), c.staff.empty() ? 0u : 1u) << "one member, once";
+        if (!c.staff.empty())
+            EXPECT_NE(std::find(c.staff.begin(), c.staff.end(), busy[0]), c.staff.end());
+
+        // Cleared, the table stays quiet; the member's task ends with it.
+        t.reset_tableware();
+        if (!busy.empty())
+            end_room_task(*unit(busy[0]));
+        item_array.process();
+        EXPECT_TRUE(on_task(t.number).empty());
+        c.room->forget_item(t.number);
+    }
+}
+
 TEST_F(StaffTaskTest, CookingGoesToOneOfTheIdleCooksAtStations)
 {
     auto& dining = room_of<RoomKind3>(3, 2, 2, 20, 20);
@@ -594,6 +656,85 @@ TEST_F(StaffedSaveTest, TheBlocksRoundTripAndBadCountsFail)
         EXPECT_EQ(load_into(fresh), 0) << c.at << " " << c.value;
         EXPECT_EQ(fresh.staff_count, 0) << "nothing of the block taken";
     }
+}
+
+TEST_F(StaffedSaveTest, BadRestaurantBlocksFailAndLeaveTheRoomAsItWas)
+{
+    Layout& l = layout(2, 8, 8);
+    auto& restaurant = room_of<RoomKind2>(2, 4, 4, 11, 11);
+    restaurant.layout = l.number;
+    for (auto& m : restaurant.menu)
+        m.reset();
+    const size_t block = save_bytes(restaurant).size() - sizeof(RoomKind2Record);
+    restaurant.staff_count_b = 2, restaurant.staff_b[0] = 41, restaurant.staff_b[1] = 42;
+    restaurant.staff_count_a = 1, restaurant.staff_a[0] = 43;
+    restaurant.service_level = 6, restaurant.cuisine = 4;
+    // One list, cuisine 4's second food type, of two dishes.
+    const int32_t slot = 3 * RoomKind2::food_types + 1;
+    auto& list = restaurant.menu[slot];
+    list = std::make_unique<Dynarr>(4, 30);
+    for (int32_t dish : {7, 9})
+        list->add(&dish);
+    const std::string good = save_bytes(restaurant);
+    // The list follows the block: its length word, then its 32-byte header.
+    const size_t header = block + sizeof(RoomKind2Record) + 2;
+    ASSERT_EQ(good.size(), header + 32 + 2 + 8);
+
+    {
+        auto& back = room_of<RoomKind2>(2, 14, 4, 21, 11);
+        ASSERT_EQ(load_into(back), 1);
+        EXPECT_EQ(back.staff_count_b, 2);
+        EXPECT_EQ(back.staff_a[0], 43);
+        EXPECT_EQ(back.cuisine, 4);
+        ASSERT_NE(back.menu_list(4, 2), nullptr);
+        EXPECT_EQ(back.menu_list(4, 2)->count(), 2);
+        back.menu[slot].reset();
+        back.staff_count_b = back.staff_count_a = 0;
+    }
+
+    const struct
+    {
+        const char* what;
+        size_t at;
+        int32_t value; // written over four bytes at `at`; cut the file there for -99
+    } cases[] = {
+        {"seven of staff_b", block + 0, 7},
+        {"staff_b below none", block + 0, -1},
+        {"three of staff_a", block + 28, 3},
+        {"staff_a below none", block + 28, -1},
+        {"service level 0", block + 40, 0},
+        {"service level 11", block + 40, 11},
+        {"cuisine 0", block + 44, 0},
+        {"cuisine 6", block + 44, 6},
+        {"a list flagged that the file lacks", block + 228 + 4 * (slot - 1), 1},
+        {"a list of other elements", header + 16, 8},
+        {"a list longer than the file", header + 12, 1000},
+        {"a list whose room is below its count", header + 0, 1},
+        {"cut inside the list", header + 40, -99},
+        {"cut inside the block", block + 100, -99},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string s = good;
+        if (c.value == -99)
+            s.resize(c.at);
+        else
+            std::memcpy(&s[c.at], &c.value, 4);
+        write_all(s);
+        auto& fresh = room_of<RoomKind2>(2, 14, 4, 21, 11);
+        fresh.cuisine = 3, fresh.service_level = 2;
+        const Dynarr* own = fresh.menu_list(4, 2);
+        const int32_t own_count = own ? own->count() : -1;
+        EXPECT_EQ(load_into(fresh), 0);
+        EXPECT_EQ(fresh.staff_count_b, 0) << "nothing of the block taken";
+        EXPECT_EQ(fresh.staff_count_a, 0);
+        EXPECT_EQ(fresh.cuisine, 3);
+        EXPECT_EQ(fresh.service_level, 2);
+        EXPECT_EQ(fresh.menu_list(4, 2), own) << "the room's own lists stay";
+        EXPECT_EQ(own ? own->count() : -1, own_count);
+        fresh.staff_count_b = fresh.staff_count_a = 0;
+    }
+    restaurant.staff_count_b = restaurant.staff_count_a = 0;
 }
 
 } // namespace

@@ -42,20 +42,23 @@ void post_close_request();
 
 namespace {
 
-// The view records of the world view's section (the 30th) cleared: a
-// restarted game puts the current view's camera on its focus afresh.
-std::vector<uint8_t> without_view_records(std::vector<uint8_t> bytes)
+// The bytes of the numbered sections (1-based, in increasing order)
+// cleared, their lengths kept.
+std::vector<uint8_t> without_sections(std::vector<uint8_t> bytes, std::vector<int32_t> cleared)
 {
     const uint8_t sep[6] = {4, 0, 0xEF, 0xBE, 0xAD, 0xDE};
     int32_t section = 0;
-    for (size_t i = 0; i + 6 <= bytes.size(); ++i)
-        if (std::equal(sep, sep + 6, bytes.begin() + long(i)) && ++section == 30) {
-            const size_t from = i + 6;
-            const size_t to =
-                std::min(bytes.size(), from + WorldView::view_count * CamMan::record_size);
-            std::fill(bytes.begin() + long(from), bytes.begin() + long(to), uint8_t{0});
-            break;
+    bool clearing = false;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (i + 6 <= bytes.size() && std::equal(sep, sep + 6, bytes.begin() + long(i))) {
+            ++section;
+            clearing = std::find(cleared.begin(), cleared.end(), section) != cleared.end();
+            i += 5;
+            continue;
         }
+        if (clearing)
+            bytes[i] = 0;
+    }
     return bytes;
 }
 
@@ -156,7 +159,7 @@ TEST_F(SaveRun, AGameTwoDaysOnRestartsFromItsSlotAndSavesToTheSameBytes)
     int32_t day = 0;
     int16_t slot = -1;
     bool restarted = false;
-    std::vector<uint8_t> first, second;
+    std::vector<uint8_t> first, second, third;
     script = [&](int f) {
         if (f == 0) {
             start_in_town();
@@ -173,10 +176,16 @@ TEST_F(SaveRun, AGameTwoDaysOnRestartsFromItsSlotAndSavesToTheSameBytes)
         const std::string windows_path = game_file_list.path(slot);
         first = bytes_of(unix_path(windows_path.c_str()));
         restarted = game.restart(slot);
-        // The same entry again, wherever the list now holds it.
-        if (const GameFile* e = game_file_list.find_by_path(windows_path.c_str()))
-            if (game_file_list.save_game(e->index, "", "two days on") >= 1)
-                second = bytes_of(unix_path(windows_path.c_str()));
+        // The same entry again, wherever the list now holds it; then once
+        // more from that save.
+        for (std::vector<uint8_t>* out : {&second, &third}) {
+            const GameFile* e = game_file_list.find_by_path(windows_path.c_str());
+            if (!e || game_file_list.save_game(e->index, "", "two days on") < 1)
+                break;
+            *out = bytes_of(unix_path(windows_path.c_str()));
+            if (out == &second && !game.restart(e->index))
+                break;
+        }
         return true;
     };
     run();
@@ -184,8 +193,15 @@ TEST_F(SaveRun, AGameTwoDaysOnRestartsFromItsSlotAndSavesToTheSameBytes)
     ASSERT_GE(slot, 1) << game_file_list.last_error;
     EXPECT_TRUE(restarted) << game_file_list.last_error;
     ASSERT_FALSE(first.empty());
-    EXPECT_EQ(
-        save_test::first_difference(without_view_records(first), without_view_records(second)), "");
+    // A restart puts the current view's camera on its focus afresh and the
+    // units find again where they stand (sections 30 and 24); every other
+    // section comes back as it was saved, and a game restarted from a
+    // restarted game's save saves the very same bytes.
+    EXPECT_EQ(save_test::first_difference(without_sections(first, {24, 30}),
+                                          without_sections(second, {24, 30})),
+              "");
+    ASSERT_FALSE(third.empty());
+    EXPECT_EQ(save_test::first_difference(second, third), "");
 }
 
 TEST_F(SaveRun, TheSandboxRowStartsItsSave)
