@@ -769,6 +769,15 @@ int Input::click_count(int choice) const
 {
     return count_test(*this, everywhere, choice);
 }
+int Input::double_click(int choice) const
+{
+    if (!ev_mouse)
+        return 0;
+    for (int b = 0; b < 2; ++b)
+        if (choice_has(choice, b) && ev_kind == b && buttons[b].click_count == 2)
+            return b + 1;
+    return 0;
+}
 int Input::button_up_in_rect(int l, int t, int r, int b, int choice) const
 {
     return up_test(*this, rect_area(l, t, r, b), choice, false);

@@ -79,6 +79,8 @@ public:
     int click_count_in_rect(int left, int top, int right, int bottom, int choice) const;
     int click_count_in_triangle(int x1, int y1, int x2, int y2, int x3, int y3, int choice) const;
     int click_count(int choice) const;
+    // A double click of the current event anywhere: 1 left, 2 right, 0 none.
+    int double_click(int choice) const;
     int button_up_in_rect(int left, int top, int right, int bottom, int choice) const;
     int button_up_in_triangle(int x1, int y1, int x2, int y2, int x3, int y3, int choice) const;
     int button_up(int choice) const;

@@ -140,6 +140,24 @@ void Menu::set_control_text(uint32_t control, const char* text)
         t->set_text(text ? text : "");
 }
 
+const char* Menu::section_text(const char* section, const char* key)
+{
+    TextCollection::Entry* e = nullptr;
+    return dialog_res_sets.texts.find(section, key, e) && e && e->text ? e->text : nullptr;
+}
+
+bool Menu::screen_rect(uint32_t control, int32_t& l, int32_t& t, int32_t& r, int32_t& b)
+{
+    const DialogObject* o = object_of(control);
+    if (!o)
+        return false;
+    l = o->rect.x1;
+    t = o->rect.y1;
+    r = o->rect.x2;
+    b = o->rect.y2;
+    return true;
+}
+
 void Menu::set_control_text(uint32_t control, const char* slot, size_t width)
 {
     DialogText* t = nullptr;

@@ -66,6 +66,11 @@ public:
     static void set_control_text(uint32_t control, const char* text);
     // The same from a fixed-width slot that may lack its terminator.
     static void set_control_text(uint32_t control, const char* slot, size_t width);
+    // The dialog text of a section and key; none when missing.
+    static const char* section_text(const char* section, const char* key);
+    // The control's screen rectangle (left, top, right, bottom); false
+    // when the control is gone.
+    static bool screen_rect(uint32_t control, int32_t& l, int32_t& t, int32_t& r, int32_t& b);
 
 protected:
     // The screen contract's first steps: releases the menu, makes the

@@ -246,3 +246,39 @@ void MenuSupplier::open_file_screen(int menu)
 {
     GameMenu::open_file_screen(menu);
 }
+
+bool MenuSupplier::item_menu_mouse_over()
+{
+    return menu_manager.menu_set && set().item_menu.is_mouse_over();
+}
+
+void MenuSupplier::item_menu_set_layout_area(int32_t layout_area)
+{
+    if (menu_manager.menu_set)
+        set().item_menu.set_layout_area(layout_area);
+}
+
+void MenuSupplier::room_type_list_fill(int32_t firm, int32_t kind)
+{
+    if (!menu_manager.menu_set)
+        return;
+    RoomTypeList& l = set().room_type_list;
+    l.firm = firm;
+    l.filter_kind = kind;
+    l.fill();
+    if (l.selected_kind != 0) {
+        l.id_list.firm = firm;
+        l.id_list.kind = l.selected_kind;
+        l.id_list.fill();
+        l.id_list.show();
+    }
+}
+
+void MenuSupplier::texture_list_fill(int32_t selection_code)
+{
+    if (!menu_manager.menu_set)
+        return;
+    TextureListPanel& t = set().texture_list;
+    t.selection_code = selection_code;
+    t.fill();
+}

@@ -39,12 +39,13 @@ public:
     bool anchor_rect(MenuAnchor anchor, int32_t index, int32_t& left, int32_t& top, int32_t& right,
                      int32_t& bottom) override;
     void open_file_screen(int menu) override;
-    // The build menus answer through these once they take the build mode's
-    // calls; until then nothing is shown.
-    bool item_menu_mouse_over() override { return false; }
-    void item_menu_set_layout_area(int32_t) override {}
-    void room_type_list_fill(int32_t, int32_t) override {}
-    void texture_list_fill(int32_t) override {}
+    // The build menus' answers to the floor editor.
+    bool item_menu_mouse_over() override;
+    void item_menu_set_layout_area(int32_t layout_area) override;
+    void room_type_list_fill(int32_t firm, int32_t kind) override;
+    void texture_list_fill(int32_t selection_code) override;
+    // The land mode's menus answer through these once they take its calls;
+    // until then nothing is shown.
     void buy_land_clear() override {}
     void buy_land_set_land(int32_t) override {}
     void firm_name_set(int32_t, const char*) override {}

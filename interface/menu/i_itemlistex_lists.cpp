@@ -1,0 +1,754 @@
+#include "menu/i_itemlistex_lists.h"
+
+#include "flow/Profile.h"
+#include "ilib/Misc.h"
+#include "items/ItemArray.h"
+#include "items/ItemTables.h"
+#include "menu/i_itemlistex.h"
+#include "tables/FirmDefTables.h"
+#include "tables/TextureRes.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace item_browser {
+
+namespace {
+
+// Class list flags (the class's summary A) and type flags (its summary).
+constexpr uint8_t class_offered = 0x02;
+constexpr uint8_t class_style[3] = {0x04, 0x08, 0x10};
+constexpr uint8_t class_needs_usable = 0x20;
+constexpr uint8_t class_usable_exempt = 0x40;
+constexpr uint8_t class_guest_extra = 0x80;
+constexpr uint8_t type_enabled = 0x01;
+constexpr uint8_t type_style[3] = {0x02, 0x04, 0x08};
+constexpr uint8_t type_needs_unlocked = 0x10;
+constexpr uint8_t type_unlock_exempt = 0x20;
+constexpr uint8_t type_guest_extra = 0x40;
+constexpr uint32_t firm_style_bits[3] = {0x1, 0x2, 0x4};
+
+// Record numbers of a table in the order of its name index; record order
+// when the table has none. Numbers the index holds past the table are
+// skipped.
+template <class F> void in_name_order(const ObjectRes& t, F f)
+{
+    const uint16_t* names = t.index_count >= 1 ? t.indexes[0].numbers : nullptr;
+    for (int32_t p = 1; p <= t.count; ++p) {
+        const int32_t n = names ? int32_t(names[p - 1]) : p;
+        if (n >= 1 && n <= t.count && !f(n))
+            return;
+    }
+}
+
+int32_t class_count()
+{
+    return item_res.item_class ? item_res.item_class->count : 0;
+}
+
+int32_t type_count()
+{
+    return item_res.item_type ? item_res.item_type->count : 0;
+}
+
+bool styles_meet(uint32_t firm_flags, uint8_t flags, const uint8_t (&bits)[3])
+{
+    for (int i = 0; i < 3; ++i)
+        if ((firm_flags & firm_style_bits[i]) && (flags & bits[i]))
+            return true;
+    return false;
+}
+
+bool type_allows_code(int32_t type, int32_t code)
+{
+    const ItemTypeRow* t = item_res.type_row(type);
+    return t && item_type_allows_room(*t, code);
+}
+
+// Scratch marks by record number, kept between fills: a fill allocates
+// nothing once the tables' sizes were seen.
+std::vector<uint8_t>& marks(int32_t n)
+{
+    static std::vector<uint8_t> m;
+    m.assign(static_cast<size_t>(std::max(n, 0)) + 1, 0);
+    return m;
+}
+
+struct Costed
+{
+    int64_t cost;
+    const char* code;
+    int32_t value;
+};
+
+bool cheaper(const Costed& a, const Costed& b)
+{
+    if (a.cost != b.cost)
+        return a.cost < b.cost;
+    return Misc::compare_nocase(a.code ? a.code : "", b.code ? b.code : "") < 0;
+}
+
+// Sorts the values by cost, then code; the costs and codes read once.
+template <class Cost, class Code> void sort_values(int32_t* v, int32_t n, Cost cost, Code code)
+{
+    Costed c[max_values];
+    n = std::min(n, max_values);
+    for (int32_t i = 0; i < n; ++i)
+        c[i] = {cost(v[i]), code(v[i]), v[i]};
+    std::stable_sort(c, c + n, cheaper);
+    for (int32_t i = 0; i < n; ++i)
+        v[i] = c[i].value;
+}
+
+int64_t item_cost(int32_t def)
+{
+    const ItemDef* d = item_res.row(def);
+    return d ? d->cost : 0;
+}
+
+} // namespace
+
+uint32_t firm_style_flags(int32_t firm_type)
+{
+    const FirmTypeRow* r = firm_res.firm_type ? firm_res.firm_type->row(firm_type) : nullptr;
+    return r ? r->style_flags : 0;
+}
+
+bool guest_room_place(int32_t code)
+{
+    return code == 1 || code == 16;
+}
+
+bool type_allowed_here(int32_t type, const Place& p)
+{
+    const ItemTypeRow* t = item_res.type_row(type);
+    return t && (t->number & p.context) != 0 && item_type_allows_room(*t, p.code);
+}
+
+int32_t single_type(int32_t item_class, const Place& p)
+{
+    return item_class_for_floor(item_class, p.code, p.context);
+}
+
+bool item_unlocked(int32_t def)
+{
+    const ItemDef* d = item_res.row(def);
+    return d && (!d->need_unlock || profile.has_item(def));
+}
+
+bool item_extra_unlocked(int32_t def)
+{
+    const ItemDef* d = item_res.row(def);
+    return d && (!d->extra_guest_room || profile.has_extra_item(def));
+}
+
+bool set_unlocked(int32_t set)
+{
+    const ItemSetRow* s = item_set_res.row(set);
+    return s && (!s->need_unlock || profile.has_item_set(set));
+}
+
+bool set_extra_unlocked(int32_t set)
+{
+    const ItemSetRow* s = item_set_res.row(set);
+    return s && (!s->extra_guest_room || profile.has_extra_item_set(set));
+}
+
+int64_t set_cost(int32_t set)
+{
+    const ItemSetRow* s = item_set_res.row(set);
+    int64_t sum = 0;
+    for (int32_t i = 0; s && i < s->members_held(); ++i)
+        sum += item_cost(s->members[i].def);
+    return sum;
+}
+
+int32_t collect_classes(const Place& p, int32_t* out)
+{
+    if (p.code == 0 || !firm_res.firm_type || !firm_res.firm_type->row(p.firm_type) ||
+        !item_res.item_class)
+        return 0;
+    const uint32_t firm_flags = firm_style_flags(p.firm_type);
+    const bool guest = guest_room_place(p.code);
+    // One pass over the definitions and the sets marks the classes with a
+    // usable member (bit 1) and an extra-unlocked one (bit 2), asking the
+    // profile only for members of classes that still need the answer.
+    const int32_t classes = class_count();
+    std::vector<uint8_t>& mark = marks(classes);
+    auto wants = [&](int32_t c) -> uint8_t {
+        const ItemClassRow* r = item_res.class_row(c);
+        if (!r)
+            return 0;
+        uint8_t want = 0;
+        if ((r->summary_a & class_needs_usable) && !(r->summary_a & class_usable_exempt))
+            want |= 1;
+        if (guest && (r->summary_a & class_guest_extra))
+            want |= 2;
+        return want & static_cast<uint8_t>(~mark[static_cast<size_t>(c)]);
+    };
+    auto visit = [&](int32_t c, int32_t type, uint8_t style, auto unlocked, auto extra) {
+        if (c < 1 || c > classes)
+            return;
+        const uint8_t want = wants(c);
+        if (!want || !firm_type_allows_style(p.firm_type, style) || !type_allows_code(type, p.code))
+            return;
+        if ((want & 1) && unlocked())
+            mark[static_cast<size_t>(c)] |= 1;
+        if ((want & 2) && extra())
+            mark[static_cast<size_t>(c)] |= 2;
+    };
+    for (int32_t n = 1; n <= item_res.count; ++n)
+        if (const ItemDef* d = item_res.row(n))
+            visit(
+                d->class_id, d->type_id, d->style, [&] { return item_unlocked(n); },
+                [&] { return item_extra_unlocked(n); });
+    for (int32_t n = 1; n <= item_set_res.count; ++n)
+        if (const ItemSetRow* s = item_set_res.row(n))
+            visit(
+                s->class_id, s->type_id, s->style, [&] { return set_unlocked(n); },
+                [&] { return set_extra_unlocked(n); });
+
+    // The classes with an enabled type allowed here, marked by one pass
+    // over the types (bit 4).
+    for (int32_t t = 1; t <= type_count(); ++t)
+        if (const ItemTypeRow* r = item_res.type_row(t))
+            if ((r->summary & type_enabled) && r->class_id >= 1 && r->class_id <= classes &&
+                (r->number & p.context) != 0 && item_type_allows_room(*r, p.code))
+                mark[static_cast<size_t>(r->class_id)] |= 4;
+
+    int32_t taken = 0;
+    in_name_order(*item_res.item_class, [&](int32_t c) {
+        const ItemClassRow* r = item_res.class_row(c);
+        bool take = c == class_light;
+        if (!take && r) {
+            const uint8_t f = r->summary_a;
+            take = (f & class_offered) && styles_meet(firm_flags, f, class_style) &&
+                   (mark[static_cast<size_t>(c)] & 4) != 0;
+            if (take && (f & class_needs_usable) && !(f & class_usable_exempt))
+                take = (mark[static_cast<size_t>(c)] & 1) != 0;
+            if (take && guest && (f & class_guest_extra))
+                take = (mark[static_cast<size_t>(c)] & 2) != 0;
+        }
+        if (take)
+            out[taken++] = c;
+        return taken < max_values;
+    });
+    return taken;
+}
+
+int32_t collect_types(const Place& p, int32_t item_class, int32_t* out)
+{
+    if (item_class == 0 || !item_res.item_type)
+        return 0;
+    const uint32_t firm_flags = firm_style_flags(p.firm_type);
+    const bool guest = guest_room_place(p.code);
+    // The types of the class that need a member: marked by one pass over
+    // the definitions and one over the sets.
+    const int32_t types = type_count();
+    std::vector<uint8_t>& mark = marks(types);
+    auto visit = [&](int32_t t, auto unlocked, auto extra) {
+        const ItemTypeRow* r = item_res.type_row(t);
+        if (!r || r->class_id != item_class)
+            return;
+        uint8_t& m = mark[static_cast<size_t>(t)];
+        if (!(m & 1) && (r->summary & type_needs_unlocked) && !(r->summary & type_unlock_exempt) &&
+            unlocked())
+            m |= 1;
+        if (!(m & 2) && guest && (r->summary & type_guest_extra) && extra())
+            m |= 2;
+    };
+    for (int32_t n = 1; n <= item_res.count; ++n)
+        if (const ItemDef* d = item_res.row(n))
+            visit(
+                d->type_id, [&] { return item_unlocked(n); },
+                [&] { return item_extra_unlocked(n); });
+    for (int32_t n = 1; n <= item_set_res.count; ++n)
+        if (const ItemSetRow* s = item_set_res.row(n))
+            visit(
+                s->type_id, [&] { return set_unlocked(n); }, [&] { return set_extra_unlocked(n); });
+
+    int32_t taken = 0;
+    in_name_order(*item_res.item_type, [&](int32_t t) {
+        const ItemTypeRow* r = item_res.type_row(t);
+        if (!r)
+            return true;
+        const uint8_t f = r->summary;
+        bool take = (f & type_enabled) && styles_meet(firm_flags, f, type_style) &&
+                    r->class_id == item_class && type_allowed_here(t, p);
+        if (take && (f & type_needs_unlocked) && !(f & type_unlock_exempt))
+            take = (mark[static_cast<size_t>(t)] & 1) != 0;
+        if (take && guest && (f & type_guest_extra))
+            take = (mark[static_cast<size_t>(t)] & 2) != 0;
+        if (take)
+            out[taken++] = t;
+        return taken < max_values;
+    });
+    return taken;
+}
+
+void collect_items(const Place& p, int32_t type, int32_t* items, int32_t& item_count, int32_t* sets,
+                   int32_t& set_count)
+{
+    item_count = set_count = 0;
+    if (type == 0 || !firm_res.firm_type || !firm_res.firm_type->row(p.firm_type))
+        return;
+    const bool guest = guest_room_place(p.code);
+    in_name_order(item_res, [&](int32_t n) {
+        const ItemDef* d = item_res.row(n);
+        if (d && d->type_id == type && firm_type_allows_style(p.firm_type, d->style) &&
+            item_unlocked(n) && (!guest || item_extra_unlocked(n)))
+            items[item_count++] = n;
+        return item_count < max_values;
+    });
+    in_name_order(item_set_res, [&](int32_t n) {
+        const ItemSetRow* s = item_set_res.row(n);
+        if (s && s->type_id == type && firm_type_allows_style(p.firm_type, s->style) &&
+            set_unlocked(n) && (!guest || set_extra_unlocked(n)))
+            sets[set_count++] = n;
+        return set_count < max_values;
+    });
+    sort_values(items, item_count, item_cost, [](int32_t n) { return item_res.record_name(n); });
+    sort_values(sets, set_count, set_cost, [](int32_t n) { return item_set_res.record_name(n); });
+}
+
+int32_t collect_light_sets(const Place& p, int32_t dummy, int32_t* out)
+{
+    if (!firm_res.firm_type || !firm_res.firm_type->row(p.firm_type))
+        return 0;
+    int32_t taken = 0;
+    out[taken++] = item_res.row(dummy) ? dummy : 0;
+    in_name_order(item_res, [&](int32_t n) {
+        const ItemDef* d = item_res.row(n);
+        if (n != dummy && d && d->type_id == type_light_set &&
+            firm_type_allows_style(p.firm_type, d->style) && item_unlocked(n) &&
+            item_extra_unlocked(n))
+            out[taken++] = n;
+        return taken < max_values;
+    });
+    // Without a dummy its empty place stays first and is never read.
+    const int32_t first = out[0] ? 0 : 1;
+    sort_values(out + first, taken - first, item_cost,
+                [](int32_t n) { return item_res.record_name(n); });
+    return taken;
+}
+
+void stem_of(const char* code, char* out, int32_t size)
+{
+    if (size <= 0)
+        return;
+    const int32_t limit = std::min(size - 1, max_stem);
+    int32_t i = 0;
+    for (; code && code[i] && code[i] != '.' && i < limit; ++i)
+        out[i] = code[i];
+    out[i] = '\0';
+}
+
+const char* style_suffix(int32_t firm_type)
+{
+    return FirmTypeRes::style_suffix(firm_style_flags(firm_type));
+}
+
+} // namespace item_browser
+
+namespace {
+
+using namespace item_browser;
+
+// The row's text of a fixed-width slot, bounded by the buffer.
+void put(char* out, int32_t size, const char* text)
+{
+    if (size > 0)
+        std::snprintf(out, static_cast<size_t>(size), "%s", text ? text : "");
+}
+
+const char* type_display(int32_t type)
+{
+    const ItemTypeRow* t = item_res.type_row(type);
+    if (!t)
+        return "";
+    return t->display_name[0] ? t->display_name : t->head.name;
+}
+
+void type_key(int32_t type, const char* suffix, char* out, int32_t size)
+{
+    char stem[max_stem + 1];
+    const ItemTypeRow* t = item_res.type_row(type);
+    stem_of(t ? t->head.name : "", stem, sizeof stem);
+    std::snprintf(out, static_cast<size_t>(std::max(size, 0)), "ItemType_%s%s", stem, suffix);
+}
+
+// Class 15 at place code 30 without a single type: type 57's pictures.
+constexpr int32_t exception_class = 15;
+constexpr int32_t exception_place = 30;
+constexpr int32_t exception_type = 57;
+
+void class_key(ItemListEx& b, int32_t value, bool suffixed, char* out, int32_t size)
+{
+    if (size <= 0)
+        return;
+    const int32_t single = b.single_type_of(value);
+    if (!single && value == exception_class && b.place_code == exception_place) {
+        type_key(exception_type, "", out, size);
+        return;
+    }
+    const char* suffix = suffixed ? style_suffix(b.firm_type()) : "";
+    if (single) {
+        type_key(single, suffix, out, size);
+        return;
+    }
+    const ItemClassRow* c = item_res.class_row(value);
+    std::snprintf(out, static_cast<size_t>(size), "ItemClass_%s%s", c ? c->head.name : "", suffix);
+}
+
+// The fill protocol's last steps: the values shown, the host's choice
+// selected; false when it is not among them.
+template <class Lists> bool show_values(Lists& m, const int32_t* values, int32_t n, int32_t choice)
+{
+    m.use_count(n);
+    bool matched = false;
+    for (int32_t i = 0; i < n; ++i) {
+        m.set_entry(i, values[i]);
+        if (values[i] != 0 && values[i] == choice) {
+            m.select(i);
+            matched = true;
+        }
+    }
+    return matched;
+}
+
+} // namespace
+
+ItemListEx& ItemListExBrowserLists::browser() const
+{
+    return *static_cast<ItemListEx*>(host);
+}
+
+// ---- classes
+
+void ItemListExClassLineLists::fill()
+{
+    ItemListEx& b = browser();
+    const Place p = b.place();
+    if (p.code == 0 || !firm_res.firm_type || !firm_res.firm_type->row(p.firm_type)) {
+        hide();
+        return;
+    }
+    show();
+    int32_t values[max_values];
+    const int32_t n = collect_classes(p, values);
+    reset();
+    if (!show_values(*this, values, n, b.chosen_class))
+        b.choose_class(0);
+}
+
+void ItemListExClassLineLists::on_click(int32_t index)
+{
+    const int32_t v = entry(index);
+    select(index);
+    browser().choose_class(v);
+}
+
+void ItemListExClassLineLists::entry_name(int32_t value, char* out, int32_t size)
+{
+    if (const int32_t single = browser().single_type_of(value)) {
+        put(out, size, type_display(single));
+        return;
+    }
+    const ItemClassRow* c = item_res.class_row(value);
+    put(out, size, c ? c->display_name : "");
+}
+
+void ItemListExClassLineLists::picture_key(int32_t value, char* out, int32_t size)
+{
+    class_key(browser(), value, true, out, size);
+}
+
+void ItemListExClassLineLists::fallback_key(int32_t value, char* out, int32_t size)
+{
+    class_key(browser(), value, false, out, size);
+}
+
+// ---- types
+
+void ItemListExTypeLineLists::fill()
+{
+    ItemListEx& b = browser();
+    if (b.chosen_class == 0) {
+        hide();
+        return;
+    }
+    show();
+    int32_t values[max_values];
+    const int32_t n = collect_types(b.place(), b.chosen_class, values);
+    reset();
+    if (!show_values(*this, values, n, b.chosen_type))
+        b.choose_type(0);
+}
+
+void ItemListExTypeLineLists::on_click(int32_t index)
+{
+    const int32_t v = entry(index);
+    select(index);
+    browser().choose_type(v);
+}
+
+void ItemListExTypeLineLists::entry_name(int32_t value, char* out, int32_t size)
+{
+    put(out, size, type_display(value));
+}
+
+void ItemListExTypeLineLists::picture_key(int32_t value, char* out, int32_t size)
+{
+    type_key(value, style_suffix(browser().firm_type()), out, size);
+}
+
+void ItemListExTypeLineLists::fallback_key(int32_t value, char* out, int32_t size)
+{
+    type_key(value, "", out, size);
+}
+
+// ---- items and item sets
+
+void ItemListExItemLineLists::fill()
+{
+    ItemListEx& b = browser();
+    const int32_t type = type_to_list();
+    const Place p = b.place();
+    if (type == 0 || !firm_res.firm_type || !firm_res.firm_type->row(p.firm_type)) {
+        hide();
+        return;
+    }
+    show();
+    int32_t items[max_values], sets[max_values];
+    int32_t ni = 0, ns = 0;
+    collect_items(p, type, items, ni, sets, ns);
+    reset();
+    mode = ns > 0 ? mode_sets : mode_items;
+    const bool matched = mode == mode_sets ? show_values(*this, sets, ns, chosen_set())
+                                           : show_values(*this, items, ni, chosen_item());
+    if (!matched) {
+        set_chosen_item(0);
+        set_chosen_set(0);
+    }
+}
+
+void ItemListExItemLineLists::on_click(int32_t index)
+{
+    const int32_t v = entry(index);
+    select(index);
+    if (mode == mode_sets)
+        click_set(v);
+    else
+        click_item(v);
+}
+
+void ItemListExItemLineLists::on_leave()
+{
+    if (mode == mode_sets)
+        left_sets();
+    else
+        left_items();
+}
+
+void ItemListExItemLineLists::on_hover(int32_t index)
+{
+    const int32_t v = entry(index);
+    if (mode == mode_sets)
+        hover_set(v);
+    else
+        hover_item(v);
+}
+
+void ItemListExItemLineLists::entry_name(int32_t value, char* out, int32_t size)
+{
+    if (mode == mode_sets) {
+        put(out, size, item_set_res.type_name(value));
+        return;
+    }
+    const ItemDef* d = item_res.row(value);
+    put(out, size, d ? d->display_name() : "");
+}
+
+void ItemListExItemLineLists::picture_key(int32_t value, char* out, int32_t size)
+{
+    const char* code =
+        mode == mode_sets ? item_set_res.record_name(value) : item_res.record_name(value);
+    if (size > 0)
+        std::snprintf(out, static_cast<size_t>(size), "%s%s",
+                      mode == mode_sets ? "ItemSet_" : "Item_", code ? code : "");
+}
+
+void ItemListExItemLineLists::fallback_key(int32_t value, char* out, int32_t size)
+{
+    picture_key(value, out, size);
+}
+
+int32_t ItemListExItemLineListsOne::type_to_list() const
+{
+    return browser().chosen_type;
+}
+
+void ItemListExItemLineListsOne::set_chosen_item(int32_t v)
+{
+    browser().set_one_item(v);
+}
+
+int32_t ItemListExItemLineListsOne::chosen_item() const
+{
+    return browser().one_item;
+}
+
+void ItemListExItemLineListsOne::set_chosen_set(int32_t v)
+{
+    browser().set_one_set(v);
+}
+
+int32_t ItemListExItemLineListsOne::chosen_set() const
+{
+    return browser().one_set;
+}
+
+void ItemListExItemLineListsOne::click_item(int32_t v)
+{
+    browser().set_one_item(v);
+    browser().start_placing(v, 0);
+}
+
+void ItemListExItemLineListsOne::click_set(int32_t v)
+{
+    browser().set_one_set(v);
+    browser().start_placing(0, v);
+}
+
+void ItemListExItemLineListsOne::left_items()
+{
+    browser().set_one_hover_item(0);
+}
+
+void ItemListExItemLineListsOne::left_sets()
+{
+    browser().set_one_hover_set(0);
+}
+
+void ItemListExItemLineListsOne::hover_item(int32_t v)
+{
+    browser().set_one_hover_item(v);
+}
+
+void ItemListExItemLineListsOne::hover_set(int32_t v)
+{
+    browser().set_one_hover_set(v);
+}
+
+int32_t ItemListExItemLineListsTwo::type_to_list() const
+{
+    return browser().single_type_of(browser().chosen_class);
+}
+
+void ItemListExItemLineListsTwo::set_chosen_item(int32_t v)
+{
+    browser().set_two_item(v);
+}
+
+int32_t ItemListExItemLineListsTwo::chosen_item() const
+{
+    return browser().two_item;
+}
+
+void ItemListExItemLineListsTwo::set_chosen_set(int32_t v)
+{
+    browser().set_two_set(v);
+}
+
+int32_t ItemListExItemLineListsTwo::chosen_set() const
+{
+    return browser().two_set;
+}
+
+void ItemListExItemLineListsTwo::click_item(int32_t v)
+{
+    browser().set_two_item(v);
+    browser().start_placing(v, 0);
+}
+
+void ItemListExItemLineListsTwo::click_set(int32_t v)
+{
+    browser().set_two_set(v);
+    browser().start_placing(0, v);
+}
+
+void ItemListExItemLineListsTwo::left_items()
+{
+    browser().set_two_hover_item(0);
+}
+
+void ItemListExItemLineListsTwo::left_sets()
+{
+    browser().set_two_hover_set(0);
+}
+
+void ItemListExItemLineListsTwo::hover_item(int32_t v)
+{
+    browser().set_two_hover_item(v);
+}
+
+void ItemListExItemLineListsTwo::hover_set(int32_t v)
+{
+    browser().set_two_hover_set(v);
+}
+
+// ---- light sets
+
+void ItemListExLightSetLineLists::fill()
+{
+    ItemListEx& b = browser();
+    const Place p = b.place();
+    if (!firm_res.firm_type || !firm_res.firm_type->row(p.firm_type)) {
+        hide();
+        return;
+    }
+    show();
+    int32_t values[max_values];
+    const int32_t n = collect_light_sets(p, b.light_set_dummy(), values);
+    reset();
+    if (!show_values(*this, values, n, b.light_set))
+        b.set_light_set(0);
+}
+
+void ItemListExLightSetLineLists::on_click(int32_t index)
+{
+    const int32_t v = entry(index);
+    select(index);
+    browser().set_light_set(v);
+    browser().apply_light_set(v);
+}
+
+void ItemListExLightSetLineLists::on_leave()
+{
+    browser().set_hover_light_set(0);
+}
+
+void ItemListExLightSetLineLists::on_hover(int32_t index)
+{
+    browser().set_hover_light_set(entry(index));
+}
+
+void ItemListExLightSetLineLists::entry_name(int32_t value, char* out, int32_t size)
+{
+    const ItemDef* d = item_res.row(value);
+    put(out, size, d ? d->display_name() : "");
+}
+
+void ItemListExLightSetLineLists::picture_key(int32_t value, char* out, int32_t size)
+{
+    const char* code = item_res.record_name(value);
+    if (size > 0)
+        std::snprintf(out, static_cast<size_t>(size), "Item_%s", code ? code : "");
+}
+
+void ItemListExLightSetLineLists::fallback_key(int32_t value, char* out, int32_t size)
+{
+    picture_key(value, out, size);
+}
