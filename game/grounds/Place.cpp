@@ -20,9 +20,7 @@
 
 PlaceList place_list;
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 int32_t place_kind_from_name(const char* name)
 {

@@ -62,8 +62,8 @@ public:
     int32_t crossing_id = 0;
     int32_t phase = 0; // 1..phase_count once started
     int32_t phase_count = 0;
-    uint32_t switch_time = 0; // game ms of the last phase start; 0 when nobody got the go
-    uint8_t switching = 0;    // a change waits for the crossing to clear
+    uint32_t switch_time = 0;     // game ms of the last phase start; 0 when nobody got the go
+    uint8_t switching = 0;        // a change waits for the crossing to clear
     std::vector<PathLink*> links; // not owned; grown by 8 entries
 
     void take_number(int32_t n) { index = n; }

@@ -325,9 +325,8 @@ void TrafficSys::step_cars(Camera* camera, World* world)
             car->update_view_time();
             ++in_world;
         }
-        const bool spare =
-            !car->world ||
-            (here && car->out_of_view_time > 0 && now - float(car->out_of_view_time) > threshold);
+        const bool spare = !car->world || (here && car->out_of_view_time > 0 &&
+                                           now - float(car->out_of_view_time) > threshold);
         if (spare) {
             // Cars beyond the arrays (saves of other limits) wait their turn.
             if (vehicle_spare_count < static_cast<int32_t>(vehicle_spares.size()))
@@ -348,9 +347,8 @@ void TrafficSys::step_cars(Camera* camera, World* world)
         if (trial)
             car->set_world(world);
         const Spawn at = pick_spawn_node(spawn_vehicle);
-        if (at.node &&
-            car->spot_is_free(at.node->position.x, at.node->position.y, at.node->position.z,
-                              at.sector))
+        if (at.node && car->spot_is_free(at.node->position.x, at.node->position.y,
+                                         at.node->position.z, at.sector))
             place_vehicle(*car, at, world);
         else if (trial)
             car->set_world(nullptr);
@@ -377,9 +375,8 @@ void TrafficSys::step_cars(Camera* camera, World* world)
         pending->set_world(world);
         pending->set_position(eye.x, eye.y, eye.z);
         const Spawn at = pick_spawn_node(spawn_vehicle);
-        if (at.node &&
-            pending->spot_is_free(at.node->position.x, at.node->position.y,
-                                  at.node->position.z, at.sector)) {
+        if (at.node && pending->spot_is_free(at.node->position.x, at.node->position.y,
+                                             at.node->position.z, at.sector)) {
             place_vehicle(*pending, at, world);
             add_vehicle(pending->number);
             pending = nullptr;
@@ -441,7 +438,8 @@ void TrafficSys::step_walkers(Camera* camera, World* world)
                 u->set_world(world);
             const Spawn at = pick_spawn_node(spawn_walker);
             const D3DVECTOR p = at.node ? at.node->position : D3DVECTOR{};
-            if (at.node && u->spawn_spot_free(p.x, p.y, p.z, u->world ? u->world->scene : nullptr)) {
+            if (at.node &&
+                u->spawn_spot_free(p.x, p.y, p.z, u->world ? u->world->scene : nullptr)) {
                 start_walker(*u, *at.node);
                 if (u->world != world)
                     u->set_world(world);

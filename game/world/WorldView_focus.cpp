@@ -564,10 +564,10 @@ int32_t WorldView::clamp_to_place(int32_t n)
     CamMan& m = cameras[view];
     CameraView t;
     m.get_target_state(t);
-    t.focus.x =
-        std::min(std::max(t.focus.x, at.x), at.x + static_cast<float>((l ? l->width : 0)) * land_cell);
-    t.focus.y =
-        std::min(std::max(t.focus.y, at.y), at.y + static_cast<float>((l ? l->height : 0)) * land_cell);
+    t.focus.x = std::min(std::max(t.focus.x, at.x),
+                         at.x + static_cast<float>((l ? l->width : 0)) * land_cell);
+    t.focus.y = std::min(std::max(t.focus.y, at.y),
+                         at.y + static_cast<float>((l ? l->height : 0)) * land_cell);
     t.focus.z = at.z;
     m.set_target_state(t);
     return 1;

@@ -16,9 +16,9 @@
 #include "en3d/TextureMgr.h"
 #include "enfx/LightSys.h"
 #include "enpath/NavMeshSlot.h"
+#include "enpath/PathNodesp.h"
 #include "grounds/Place.h"
 #include "grounds/RoadIntersect.h"
-#include "enpath/PathNodesp.h"
 #include "ilib/AsyncFile.h"
 #include "support/GlEngineDevice.h"
 #include "support/PngFile.h"
@@ -175,10 +175,11 @@ TEST_F(DemoWorldTest, LoadsAndItsSectorActivatesWithItsGroundOnceBuiltThenFromTh
     game_sys.total_game_time = 11000;
     crossing.step();
     EXPECT_EQ(crossing.phase, 1);
-    EXPECT_EQ((std::vector<int>{s->roads->get_link(1)->lane_class, s->roads->get_link(2)->lane_class,
-                                s->roads->get_link(3)->lane_class, s->roads->get_link(4)->lane_class,
-                                s->roads->get_link(5)->lane_class}),
-              (std::vector<int>{1, 1, 0, 0, 1}))
+    EXPECT_EQ(
+        (std::vector<int>{s->roads->get_link(1)->lane_class, s->roads->get_link(2)->lane_class,
+                          s->roads->get_link(3)->lane_class, s->roads->get_link(4)->lane_class,
+                          s->roads->get_link(5)->lane_class}),
+        (std::vector<int>{1, 1, 0, 0, 1}))
         << "north and south go; the ways out have no signal";
     game_sys.total_game_time = 0;
 

@@ -128,8 +128,8 @@ TEST_F(RoadItemTest, SeveralLaneGroupsMakeAnIntersectionWhereOnlyKind99FlowsFree
     EXPECT_EQ(x->phase_count, 3) << "a phase per lane group";
     EXPECT_EQ(x->light_item, r->number) << "its own lamps";
     EXPECT_EQ(x->phase, 0);
-    EXPECT_EQ(x->links,
-              (std::vector<PathLink*>{graph().get_link(1), graph().get_link(2), graph().get_link(3)}));
+    EXPECT_EQ(x->links, (std::vector<PathLink*>{graph().get_link(1), graph().get_link(2),
+                                                graph().get_link(3)}));
     const uint8_t free_flow[] = {0, 0, 1};
     const int8_t signal[] = {-1, -1, 1};
     for (int32_t l = 1; l <= 3; ++l) {

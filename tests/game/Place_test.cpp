@@ -11,9 +11,9 @@
 #include "en3d/Plane.h"
 #include "en3d/PlaneMaterial.h"
 #include "en3d/PlaneVertex.h"
+#include "enfx/ResWait.h"
 #include "grounds/Land.h"
 #include "grounds/Place.h"
-#include "enfx/ResWait.h"
 #include "ilib/Dynarr.h"
 #include "items/Item.h"
 #include "items/ItemArray.h"
@@ -108,8 +108,8 @@ protected:
         const ItemDef* d = g.def();
         int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
         D3DVECTOR at{};
-        p.item_geometry({x, y, 0.0f}, 0.0f, 1.0f, d->box[3] - d->box[0], d->box[4] - d->box[1],
-                        x1, y1, x2, y2, at);
+        p.item_geometry({x, y, 0.0f}, 0.0f, 1.0f, d->box[3] - d->box[0], d->box[4] - d->box[1], x1,
+                        y1, x2, y2, at);
         g.set_rect_fields(x1, y1, x2, y2);
         g.set_position(at.x, at.y, at.z);
         return g;
@@ -179,8 +179,8 @@ TEST_F(PlaceTest, TheMarkerOfOneOwnedCellShowsThreeFullCellsAndFourBands)
     // The left band: outer edge whole, inner edge shortened at both ends.
     const Quad& left = qs[3];
     EXPECT_EQ(left.colour, blue);
-    EXPECT_EQ((std::vector<float>{left.x[0], left.y[0], left.x[1], left.y[1], left.x[2],
-                                  left.y[2], left.x[3], left.y[3]}),
+    EXPECT_EQ((std::vector<float>{left.x[0], left.y[0], left.x[1], left.y[1], left.x[2], left.y[2],
+                                  left.x[3], left.y[3]}),
               (std::vector<float>{0, 0, 64, 64, 64, 960, 0, 1024}));
 }
 
@@ -248,19 +248,19 @@ TEST_F(PlaceTest, ItemsSnapToTheirCellsWhateverTheirTurnAndSize)
         float at_x, at_y;
     } cases[] = {
         // At (100, 100) from the corner the cell is (3, 3).
-        {0.0f, 96, 64, 2, 3, 4, 4, 112, 128},             // 3 x 2
-        {pi / 2, 96, 64, 3, 2, 4, 4, 128, 112},           // turned: 2 x 3
-        {pi, 96, 64, 2, 3, 4, 4, 112, 128},               // half a turn: 3 x 2 again
-        {0.0f, 100, 32, 2, 3, 4, 3, 112, 112},            // 100 wide: 3 cells
-        {0.0f, 20, 10, 3, 3, 3, 3, 112, 112},             // under a cell: still one
-        {3 * pi / 2, 64, 64, 3, 3, 4, 4, 128, 128},       // even sizes lean forward
+        {0.0f, 96, 64, 2, 3, 4, 4, 112, 128},       // 3 x 2
+        {pi / 2, 96, 64, 3, 2, 4, 4, 128, 112},     // turned: 2 x 3
+        {pi, 96, 64, 2, 3, 4, 4, 112, 128},         // half a turn: 3 x 2 again
+        {0.0f, 100, 32, 2, 3, 4, 3, 112, 112},      // 100 wide: 3 cells
+        {0.0f, 20, 10, 3, 3, 3, 3, 112, 112},       // under a cell: still one
+        {3 * pi / 2, 64, 64, 3, 3, 4, 4, 128, 128}, // even sizes lean forward
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.heading << " " << c.width << "x" << c.depth);
         int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
         D3DVECTOR at{};
-        p.item_geometry({1100.0f, 2100.0f, 7.0f}, c.heading, 1.0f, c.width, c.depth, x1, y1, x2,
-                        y2, at);
+        p.item_geometry({1100.0f, 2100.0f, 7.0f}, c.heading, 1.0f, c.width, c.depth, x1, y1, x2, y2,
+                        at);
         EXPECT_EQ((std::vector<int32_t>{x1, y1, x2, y2}),
                   (std::vector<int32_t>{c.x1, c.y1, c.x2, c.y2}));
         EXPECT_FLOAT_EQ(at.x, 1000.0f + c.at_x);
@@ -429,9 +429,8 @@ TEST_F(PlaceTest, TheGroundLoadStepsItemsFromTheLastUntilFiveMillisecondsPassed)
     const int32_t def = outdoor_def(10);
     std::vector<Item*> placed;
     for (int32_t i = 0; i < 10; ++i) {
-        Item& it = *item_array.get(p.add_item(ghost(p, def, 80.0f + 90.0f * float(i), 100.0f,
-                                                    mine_firm),
-                                              false));
+        Item& it = *item_array.get(
+            p.add_item(ghost(p, def, 80.0f + 90.0f * float(i), 100.0f, mine_firm), false));
         it.request_model();
         placed.push_back(&it);
     }

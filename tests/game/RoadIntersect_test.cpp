@@ -182,7 +182,9 @@ TEST_F(CrossingTest, TheLampsOfEachLaneGroupFollowTheirPhase)
     ASSERT_EQ(list().count(), 1);
     RoadIntersect& x = *list().get(1);
     EXPECT_EQ(x.light_item, r->number);
-    auto lamp = [&](int32_t n) { return +dynamic_cast<ItemKindD*>(r->light_item(n))->signal_state; };
+    auto lamp = [&](int32_t n) {
+        return +dynamic_cast<ItemKindD*>(r->light_item(n))->signal_state;
+    };
 
     at(100, x);
     EXPECT_EQ((std::vector<int>{lamp(1), lamp(2), lamp(3)}), (std::vector<int>{2, 2, 2}))

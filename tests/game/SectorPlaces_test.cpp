@@ -105,15 +105,15 @@ TEST_F(SectorPlacesTest, PlaceRecordsGiveNameKindBoxHeadingAndTheFirmTypeOfBeach
 
 TEST_F(SectorPlacesTest, ThePlaceBoxRunsHalfTheSizeEachWayAndTheHeightUp)
 {
-    Text t(lines({"CreatePlace Place 1 {", "PlaceName LOT;", "Kind beach;", "X 1000", "Y 2000",
-                  "Z 0", "Heading 0", "Width 400", "Depth 200", "Height 50",
-                  "Firm Type Name none;", "}"}));
+    Text t(
+        lines({"CreatePlace Place 1 {", "PlaceName LOT;", "Kind beach;", "X 1000", "Y 2000", "Z 0",
+               "Heading 0", "Width 400", "Depth 200", "Height 50", "Firm Type Name none;", "}"}));
     EXPECT_EQ(sector->read_places(t.text), 1);
     ASSERT_EQ(place_list.count(), 1);
     const Place& p = *place_list.get(1);
     EXPECT_EQ(p.kind, 2);
-    EXPECT_EQ((std::vector<float>{p.box_min.x, p.box_min.y, p.box_min.z, p.box_max.x,
-                                  p.box_max.y, p.box_max.z}),
+    EXPECT_EQ((std::vector<float>{p.box_min.x, p.box_min.y, p.box_min.z, p.box_max.x, p.box_max.y,
+                                  p.box_max.z}),
               (std::vector<float>{800, 1900, 0, 1200, 2100, 50}));
 }
 

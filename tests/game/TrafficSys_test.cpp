@@ -170,11 +170,9 @@ TEST_F(TrafficTest, TheDrawnAreaWantsACarPer655360AndTheStepStopsWhenMoreAreSeen
     {
         int32_t area, seen, made;
     } cases[] = {
-        {2293760, 3, 1}, // 655360 x 3.5 wants 3
-        {2293760, 4, 0},
-        {100, 1, 1}, // below 655360: 1
-        {100, 2, 0},
-        {1310719, 2, 0}, // just under 2
+        {2293760, 3, 1},                  // 655360 x 3.5 wants 3
+        {2293760, 4, 0}, {100, 1, 1},     // below 655360: 1
+        {100, 2, 0},     {1310719, 2, 0}, // just under 2
         {0, 0, 1},
     };
     for (const auto& c : cases) {
@@ -229,9 +227,9 @@ TEST_F(TrafficTest, ACarOutOfViewIsASpareAfter200MsWhileTheCameraMovesAnd10000At
         uint32_t ago;
         int32_t spares;
     } cases[] = {
-        {CamMan::mode_linear, 300, 1},     {CamMan::mode_linear, 200, 0},
-        {CamMan::mode_eased, 201, 1},      {CamMan::mode_instant, 300, 0},
-        {CamMan::mode_instant, 10000, 0},  {CamMan::mode_instant, 10001, 1},
+        {CamMan::mode_linear, 300, 1},    {CamMan::mode_linear, 200, 0},
+        {CamMan::mode_eased, 201, 1},     {CamMan::mode_instant, 300, 0},
+        {CamMan::mode_instant, 10000, 0}, {CamMan::mode_instant, 10001, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.mode << " " << c.ago);
@@ -250,7 +248,7 @@ TEST_F(TrafficTest, SparesAreMovedToASpawnNodeAtMostTwoAStep)
     for (int i = 0; i < 20; ++i)
         spawn_road(2);
     traffic_sys.measure_roads_in_view(); // 20 x 65536: two cars wanted
-    cars(3, nullptr);                     // parked spares
+    cars(3, nullptr);                    // parked spares
     const int32_t before = listed();
     traffic_sys.step_cars(&camera, &world);
     EXPECT_EQ(traffic_sys.vehicle_spare_count, 3);
@@ -355,11 +353,16 @@ TEST_F(TrafficTest, WalkersWantedAreFewerUntilSixInTheMorningAndAtLeastOne)
         float minute;
         int32_t area, active, made;
     } cases[] = {
-        {359.0f, 262144 * 60, 10, 1}, {359.0f, 262144 * 60, 11, 0}, // 60 / 5, clamped to 10
-        {360.0f, 262144 * 60, 10, 1}, {360.0f, 262144 * 60, 11, 0}, // 06:00 still night
-        {360.5f, 262144 * 60, 60, 1}, {360.5f, 262144 * 60, 61, 0},
-        {600.0f, 0, 1, 1},            {600.0f, 0, 2, 0},            // at least one
-        {100.0f, 0, 1, 1},            {100.0f, 0, 2, 0},
+        {359.0f, 262144 * 60, 10, 1},
+        {359.0f, 262144 * 60, 11, 0}, // 60 / 5, clamped to 10
+        {360.0f, 262144 * 60, 10, 1},
+        {360.0f, 262144 * 60, 11, 0}, // 06:00 still night
+        {360.5f, 262144 * 60, 60, 1},
+        {360.5f, 262144 * 60, 61, 0},
+        {600.0f, 0, 1, 1},
+        {600.0f, 0, 2, 0}, // at least one
+        {100.0f, 0, 1, 1},
+        {100.0f, 0, 2, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.minute << " " << c.area << " " << c.active);
@@ -384,7 +387,7 @@ TEST_F(TrafficTest, AWalkerTooManyIsRetiredOnlyWhenASpareHasAnActor)
     for (int i = 0; i < 3; ++i)
         walker(&world);
     UnitClass24& spare = walker(nullptr); // a spare without an actor
-    traffic_sys.area_in_view = 0;           // one wanted, three active
+    traffic_sys.area_in_view = 0;         // one wanted, three active
     traffic_sys.step_walkers(&camera, &world);
     EXPECT_EQ(units(), 4) << "nothing made";
     EXPECT_EQ(spare.world, nullptr);

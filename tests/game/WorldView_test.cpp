@@ -11,7 +11,6 @@
 #include "support/TestUnits.h"
 #include "world/GameWorldServices.h"
 
-
 #include <cmath>
 #include <cstring>
 #include <limits>
