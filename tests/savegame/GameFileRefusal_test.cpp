@@ -15,20 +15,8 @@ namespace {
 using save_test::first_difference;
 using save_test::SmallGameTest;
 
-constexpr size_t header_size = 213;
-
-// The offsets of the body's sections: the byte after each separator.
-std::vector<size_t> section_starts(const std::vector<uint8_t>& b)
-{
-    const uint8_t sep[6] = {4, 0, 0xEF, 0xBE, 0xAD, 0xDE};
-    std::vector<size_t> out;
-    for (size_t i = header_size; i + 6 <= b.size(); ++i)
-        if (std::equal(sep, sep + 6, b.begin() + long(i))) {
-            out.push_back(i + 6);
-            i += 5;
-        }
-    return out;
-}
+using save_test::header_size;
+using save_test::section_starts;
 
 class GameFileRefusalTest : public SmallGameTest
 {

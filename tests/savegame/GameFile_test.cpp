@@ -17,7 +17,7 @@ namespace {
 
 using save_test::SaveTest;
 
-constexpr size_t plain_header_size = 213;
+using save_test::header_size;
 
 std::vector<uint8_t> block(const void* p, uint16_t n)
 {
@@ -36,11 +36,10 @@ protected:
 TEST_F(GameFileTest, AnEmptyGamesHeaderIs213BytesThenTheFirstSeparator)
 {
     const std::vector<uint8_t> bytes = save_to(path);
-    ASSERT_GT(bytes.size(), plain_header_size + 6);
+    ASSERT_GT(bytes.size(), header_size + 6);
     EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 6),
               std::vector<uint8_t>({4, 0, 'R', 'S', 'a', 'v'}));
-    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + plain_header_size,
-                                   bytes.begin() + plain_header_size + 6),
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + header_size, bytes.begin() + header_size + 6),
               std::vector<uint8_t>({4, 0, 0xEF, 0xBE, 0xAD, 0xDE}));
     // Flags 0, then the first three characters of the path.
     EXPECT_EQ(bytes[8], 0);
@@ -54,7 +53,7 @@ TEST_F(GameFileTest, AnEmptyGamesHeaderIs213BytesThenTheFirstSeparator)
     EXPECT_EQ(e.save_time, save_test::file_clock);
     EXPECT_STREQ(e.get_name(), "fixture");
     EXPECT_EQ(e.item_code_count, 0);
-    EXPECT_EQ(f.tell(), int32_t(plain_header_size));
+    EXPECT_EQ(f.tell(), int32_t(header_size));
 }
 
 TEST_F(GameFileTest, CodeListsAddOneBlockEachAndALongListUsesTheZeroLength)
@@ -91,7 +90,7 @@ TEST_F(GameFileTest, CodeListsAddOneBlockEachAndALongListUsesTheZeroLength)
         const std::vector<uint8_t> bytes = bytes_of(path);
         const size_t extra =
             (c.items ? 2 + size_t(c.items) * 129 : 0) + (c.sets ? 2 + size_t(c.sets) * 33 : 0);
-        EXPECT_EQ(bytes.size(), plain_header_size + extra);
+        EXPECT_EQ(bytes.size(), header_size + extra);
         if (!c.first_length.empty())
             EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 207, bytes.begin() + 209),
                       c.first_length);

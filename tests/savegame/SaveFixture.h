@@ -35,6 +35,21 @@
 
 namespace save_test {
 
+constexpr size_t header_size = 213;
+
+// The offsets of the body's sections: the byte after each separator.
+inline std::vector<size_t> section_starts(const std::vector<uint8_t>& b)
+{
+    const uint8_t sep[6] = {4, 0, 0xEF, 0xBE, 0xAD, 0xDE};
+    std::vector<size_t> out;
+    for (size_t i = header_size; i + 6 <= b.size(); ++i)
+        if (std::equal(sep, sep + 6, b.begin() + long(i))) {
+            out.push_back(i + 6);
+            i += 5;
+        }
+    return out;
+}
+
 // Where two saves first differ, as "section n, byte k of it" (the
 // sections found by their separator blocks); "" when they are equal.
 inline std::string first_difference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
@@ -44,13 +59,12 @@ inline std::string first_difference(const std::vector<uint8_t>& a, const std::ve
         ++at;
     if (at == a.size() && at == b.size())
         return "";
-    const uint8_t sep[6] = {4, 0, 0xEF, 0xBE, 0xAD, 0xDE};
     int32_t section = 0;
     size_t start = 0;
-    for (size_t i = 0; i + 6 <= at && i + 6 <= a.size(); ++i)
-        if (std::equal(sep, sep + 6, a.begin() + long(i))) {
+    for (size_t s : section_starts(a))
+        if (s <= at) {
             ++section;
-            start = i + 6;
+            start = s;
         }
     std::string around;
     for (size_t i = at >= 8 ? at - 8 : 0; i < at + 8 && i < a.size() && i < b.size(); ++i) {

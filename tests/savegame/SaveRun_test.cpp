@@ -42,22 +42,17 @@ void post_close_request();
 
 namespace {
 
-// The bytes of the numbered sections (1-based, in increasing order)
-// cleared, their lengths kept.
+// The bytes of the numbered sections (1-based) cleared, their lengths and
+// the separators kept.
 std::vector<uint8_t> without_sections(std::vector<uint8_t> bytes, std::vector<int32_t> cleared)
 {
-    const uint8_t sep[6] = {4, 0, 0xEF, 0xBE, 0xAD, 0xDE};
-    int32_t section = 0;
-    bool clearing = false;
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        if (i + 6 <= bytes.size() && std::equal(sep, sep + 6, bytes.begin() + long(i))) {
-            ++section;
-            clearing = std::find(cleared.begin(), cleared.end(), section) != cleared.end();
-            i += 5;
+    const std::vector<size_t> starts = save_test::section_starts(bytes);
+    for (int32_t n : cleared) {
+        if (n < 1 || size_t(n) > starts.size())
             continue;
-        }
-        if (clearing)
-            bytes[i] = 0;
+        const size_t from = starts[size_t(n) - 1];
+        const size_t to = size_t(n) < starts.size() ? starts[size_t(n)] - 6 : bytes.size();
+        std::fill(bytes.begin() + long(from), bytes.begin() + long(to), uint8_t{0});
     }
     return bytes;
 }
