@@ -143,7 +143,7 @@ struct Sites
             land_res.append_parsed(row.c_str(), 1, 0);
             land_res.loaded = 1;
             Place& p = *place_list.get(place_list.add_new());
-            p.box.max = {1024.0f * static_cast<float>(plots), 1024.0f, 0.0f};
+            p.box_max = {1024.0f * static_cast<float>(plots), 1024.0f, 0.0f};
             p.land = land_list.add_for_row(p.number, land_res.count);
             p.world = world_array.get(t.world);
             // One plot a cell, each numbered apart.

@@ -51,7 +51,7 @@ struct FileWorld : RoomBenchWorld
             l.add_item(layout_templ(defs[static_cast<size_t>(i % 10)], 1 + i % 78, 1 + i / 78));
         l.add_pool_tiles(0, 2, 1, 0, 0, 79, 79);
         const Pool* p = pool_sys.get(l.pool);
-        if (!p || p->columns != 10 || p->rows != 10)
+        if (!p || p->width != 10 || p->height != 10)
             std::abort();
         return l.number;
     }
