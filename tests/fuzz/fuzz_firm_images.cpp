@@ -62,8 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             must(f.pass_count >= 0 && f.pass_count <= Firm::max_passes);
             must(f.ring_index >= 0 && f.ring_index < Firm::ring_days);
             must(f.state >= Firm::state_new && f.state <= Firm::state_closed);
-            for (int32_t i = 0; i < f.pass_count; ++i)
-                must(f.passes[i] != nullptr);
+            // A gap among the passes is kept; none lies past the count.
+            for (int32_t i = f.pass_count; i < Firm::max_passes; ++i)
+                must(f.passes[i] == nullptr);
         };
         switch (data[0] % 9) {
         case 0:
