@@ -386,7 +386,8 @@ void BM_Scan200Saves(benchmark::State& state)
     std::filesystem::create_directories(user.path() + "/SAVE/GAME");
     for (int32_t n = 0; n < 200; ++n) {
         GameFile e;
-        char path[GameFile::path_size + 1];
+        // Room for the whole user folder, so that no name is cut.
+        char path[sizeof user_folder + 32];
         std::snprintf(path, sizeof path, "%sSAVE\\GAME\\SCAN%04d.SAV", user_folder, n);
         e.set_path(path);
         e.set_name("scanned");

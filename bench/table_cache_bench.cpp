@@ -206,7 +206,7 @@ std::vector<std::unique_ptr<ObjectRes>> make_tables()
 {
     std::vector<std::unique_ptr<ObjectRes>> out;
     for (size_t i = 0; i < std::size(specs); i++) {
-        char name[16];
+        char name[24]; // room for any size_t
         std::snprintf(name, sizeof name, "BT%02zu", i + 1);
         const Spec& s = specs[i];
         if (s.kind == 'a')
@@ -249,7 +249,7 @@ public:
                                          {std::string("STD") + std::string(65, ' ')})}};
         archive_bytes::Entries dumps;
         for (size_t i = 0; i < std::size(specs); i++) {
-            char name[16];
+            char name[24]; // room for any size_t
             std::snprintf(name, sizeof name, "BT%02zu", i + 1);
             const Spec& s = specs[i];
             const int n = rows_of(s);

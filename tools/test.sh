@@ -22,14 +22,15 @@ phase "package check"
 
 gcc_check() {
   # GCC, the compiler of the game's own builds, compiles every object of the
-  # libraries, programs and header check with its warnings as errors, and
+  # libraries, programs, benchmarks (the run command builds them) and header
+  # check with its warnings as errors, and
   # links the programs against the static libraries as the game's build does
   # (the test build's shared libraries would let a library reach one above
   # it); no sanitizer and no debug information, so that it stays cheap.
   local dir=build/gcc-check
   cmake -S . -B "$dir" -G Ninja -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
     -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG=-g0 -DCMAKE_CXX_FLAGS_DEBUG=-g0 \
-    -DTAVRIN_TESTS=OFF -DTAVRIN_HEADER_CHECK=ON -DTAVRIN_WERROR=ON >/dev/null
+    -DTAVRIN_TESTS=OFF -DTAVRIN_BENCH=ON -DTAVRIN_HEADER_CHECK=ON -DTAVRIN_WERROR=ON >/dev/null
   local targets
   mapfile -t targets < <(ninja -C "$dir" -t targets all |
     sed -n -E 's/^([^:]*(\.o|)): (C|CXX)_(COMPILER|EXECUTABLE_LINKER)__.*/\1/p')
