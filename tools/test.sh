@@ -2,9 +2,9 @@
 # Sets up, builds and runs every test. The test programs are built with clang,
 # AddressSanitizer and UndefinedBehaviorSanitizer (tools/test_config.sh) and
 # run through CTest in parallel. CI also checks the format, compiles every
-# source of the libraries and programs and every header alone with GCC, and
-# builds and runs the fuzz targets on the same library objects; it ends with
-# the time each step took.
+# source of the libraries, programs and benchmarks and every header alone
+# with GCC, and builds the fuzz targets on the same library objects and runs
+# them beside the tests; it ends with the time each step took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/test_config.sh
@@ -53,24 +53,41 @@ fi
 
 tavrin_configure_tests build/test "${header_check[@]}"
 phase "configure"
-cmake --build build/test
+# CI builds the fuzz targets in the same run of the build, so that no core
+# idles between the two.
+build_targets=()
+if [ -n "${CI:-}" ]; then build_targets=(--target all fuzz_all); fi
+cmake --build build/test "${build_targets[@]}"
 phase "test build"
-# CI also builds the fuzz targets and runs each for a few seconds; the tests
-# still run when one of them failed, and the script then ends non-zero.
+# CI also runs each fuzz target for a few seconds, beside the tests: the
+# fuzzers run for a fixed time, so they fill the cores the tests' long tail
+# leaves idle. The tests still run when a fuzz target failed, and the script
+# then ends non-zero.
 fuzz_rc=0
 fuzz_log=build/fuzz-run.log
+fuzz_pid=
 if [ -n "${CI:-}" ]; then
   mkdir -p build
+  rm -f "$fuzz_log"
   cores="$(nproc)"
-  FUZZ_PARALLEL=$((cores > 4 ? cores : 4)) bash tools/fuzz.sh 3 2>&1 |
-    tee "$fuzz_log" || fuzz_rc=$?
-  times+=("$(grep -ao -m1 'fuzz: built in [0-9]*s' "$fuzz_log" | sed 's/fuzz: built in/fuzz build/')")
-  times+=("$(grep -ao -m1 'fuzz: ran in [0-9]*s' "$fuzz_log" | sed 's/fuzz: ran in/fuzz run/')")
-  mark=$SECONDS
+  FUZZ_PARALLEL=$((cores > 4 ? cores : 4)) bash tools/fuzz.sh 3 >"$fuzz_log" 2>&1 &
+  fuzz_pid=$!
+  # The fuzz script configures the build folder again; CTest starts once
+  # that is done, so that it reads settled test lists.
+  while ! grep -aq 'fuzz: built in' "$fuzz_log" 2>/dev/null && kill -0 "$fuzz_pid" 2>/dev/null; do
+    sleep 1
+  done
 fi
 ctest_rc=0
 ctest --test-dir build/test --output-on-failure -j "$(nproc)" --timeout 600 || ctest_rc=$?
 phase "CTest"
+if [ -n "$fuzz_pid" ]; then
+  wait "$fuzz_pid" || fuzz_rc=$?
+  grep -a '^fuzz: ' "$fuzz_log" || true
+  ran="$(grep -ao -m1 'fuzz: ran in [0-9]*s' "$fuzz_log" | sed 's/fuzz: ran in //' || true)"
+  times+=("fuzz run beside CTest ${ran:-?}")
+  phase "fuzz run after CTest"
+fi
 # The fuzz run's faults again, so that they stand at the end of a long log.
 if [ "$fuzz_rc" -ne 0 ]; then
   echo "test: the fuzz run failed (exit $fuzz_rc); its faults:" >&2
