@@ -69,6 +69,37 @@ set(TAVRIN_TEST_PCH
   <gtest/gtest.h> <algorithm> <array> <cmath> <cstdint> <cstdio> <cstdlib> <cstring>
   <filesystem> <fstream> <functional> <memory> <set> <string> <utility> <vector>)
 
+# The libraries' sources include the same standard headers over and over;
+# in the test build they take them precompiled, which about halves an
+# object's compile time under the sanitizers. The builds without it (CI's
+# GCC check, the run build) still show a source that misses an include.
+option(TAVRIN_LIBRARY_PCH "Precompile the standard headers for the libraries" ${TAVRIN_TESTS})
+function(tavrin_precompile_libraries)
+  if(NOT TAVRIN_LIBRARY_PCH)
+    return()
+  endif()
+  set(headers ${TAVRIN_TEST_PCH})
+  list(REMOVE_ITEM headers <gtest/gtest.h>)
+  list(TRANSFORM headers REPLACE "(.+)" "$<$<COMPILE_LANGUAGE:CXX>:\\1>" OUTPUT_VARIABLE pch)
+  foreach(lib IN ITEMS platform ilib en en3d en2d enfx enpath ensound dialog game interface tavrin_entry)
+    if(NOT TARGET ${lib})
+      continue()
+    endif()
+    target_precompile_headers(${lib} PRIVATE ${pch})
+    # A source compiled with options of its own cannot take the library's
+    # precompiled headers.
+    get_target_property(sources ${lib} SOURCES)
+    get_target_property(dir ${lib} SOURCE_DIR)
+    foreach(src IN LISTS sources)
+      cmake_path(ABSOLUTE_PATH src BASE_DIRECTORY "${dir}")
+      get_source_file_property(options "${src}" TARGET_DIRECTORY ${lib} COMPILE_OPTIONS)
+      if(options)
+        set_source_files_properties("${src}" TARGET_DIRECTORY ${lib} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
 # One GoogleTest program per library: tavrin_add_test(NAME SOURCES... LIBS ...)
 function(tavrin_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
