@@ -99,7 +99,7 @@ constexpr GuestActivityEntry table[activity_numbers] = {
     unbuilt(ACT_LOUNGE_STAY),
     unbuilt(ACT_LOUNGE_READ),
     unbuilt(ACT_LOUNGE_WATCH_TV),
-    unbuilt(ACT_DINE),
+    {ACT_DINE, activity_dine_process, activity_dine_finish, nullptr},
     {ACT_WANDER, activity_wander_process, activity_wander_finish, nullptr},
     {ACT_STAY_IN_FIRM, activity_stay_in_firm_process, activity_stay_in_firm_finish, nullptr},
 };
