@@ -103,3 +103,7 @@ int32_t activity_read_shelf_book_finish(UnitGuest& g, int32_t result);
 // ---- meals, drinks, games and stays in the firm's rooms
 void activity_dine_process(UnitGuest& g);
 int32_t activity_dine_finish(UnitGuest& g, int32_t result);
+void activity_room7_stay_process(UnitGuest& g);
+int32_t activity_room7_stay_finish(UnitGuest& g, int32_t result);
+void activity_room10_stay_process(UnitGuest& g);
+int32_t activity_room10_stay_finish(UnitGuest& g, int32_t result);
