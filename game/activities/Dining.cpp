@@ -56,11 +56,6 @@ RoomKind3* dining_room(const UnitGuest& g)
     return dynamic_cast<RoomKind3*>(room_list.get(g.room_at_position()));
 }
 
-int32_t layout_of(const Room* room)
-{
-    return room ? room->layout : 0;
-}
-
 // The table of the guest's meal: its own target item, or for a companion
 // its leader's.
 ItemDiningTable* meal_table(const UnitGuest& g)

@@ -87,7 +87,7 @@ constexpr GuestActivityEntry table[activity_numbers] = {
     unbuilt(ACT_STROLL),
     {ACT_GENDER_AREA_VISIT, activity_gender_area_visit_process, activity_gender_area_visit_finish, nullptr},
     {ACT_FORM_WALKING_GROUP, activity_form_walking_group_process, activity_form_walking_group_finish, nullptr},
-    unbuilt(ACT_ROOM8_VISIT),
+    {ACT_ROOM8_VISIT, activity_room8_visit_process, activity_room8_visit_finish, nullptr},
     unbuilt(ACT_PLAY_POOL),
     unbuilt(ACT_PLAY_SNOOKER),
     {ACT_PLAY_TYPE35_ITEM, activity_play_type35_item_process, activity_play_type35_item_finish, nullptr},

@@ -2,6 +2,7 @@
 // (equipment used in turn, strolls between) or 10 (the pool room's own
 // pastimes as sub-activities), billed once to the customer whose room slot
 // the guest shares.
+#include "activities/RoomStays.h"
 #include "activities/ActivityFrame.h"
 #include "activities/GuestActivityTable.h"
 #include "activities/GuestCalls.h"
@@ -31,8 +32,10 @@ int32_t next(UnitGuest& g, int32_t step)
     return 1;
 }
 
+} // namespace
+
 // Steps 1 and 2: into the target room's firm, then the room.
-void reach_room(UnitGuest& g)
+void room_visit_reach(UnitGuest& g)
 {
     UnitAction& a = g.action;
     const Room* r = room_list.get(a.target);
@@ -52,7 +55,7 @@ void reach_room(UnitGuest& g)
 }
 
 // The first use of the room: its opinions, and the stay's clock begins.
-void first_use(UnitGuest& g, const Room& room)
+void room_visit_first_use(UnitGuest& g, const Room& room)
 {
     if (g.action.start_ms != 0)
         return;
@@ -61,7 +64,7 @@ void first_use(UnitGuest& g, const Room& room)
     g.action.start_ms = game_sys.total_game_time;
 }
 
-bool stay_over(const UnitGuest& g)
+bool room_visit_over(const UnitGuest& g)
 {
     const uint32_t since = game_sys.total_game_time - g.action.start_ms;
     return static_cast<float>(since) * minutes_per_ms > static_cast<float>(g.action.value);
@@ -69,16 +72,16 @@ bool stay_over(const UnitGuest& g)
 
 // The customer whose room slot the guest shares pays: its party's lead,
 // else its own.
-Customer* payer(const UnitGuest& g)
+Customer* room_visit_payer(const UnitGuest& g)
 {
     Customer* own = g.get_customer();
     Customer* lead = own && own->leader != 0 ? town_customer(g.town, own->leader) : nullptr;
     return lead ? lead : own;
 }
 
-void bill(UnitGuest& g, Room& room, int32_t need, int32_t price, float cost)
+void room_visit_bill(UnitGuest& g, Room& room, int32_t need, int32_t price, float cost)
 {
-    Customer* c = payer(g);
+    Customer* c = room_visit_payer(g);
     const float level = c ? c->price_factor(need, 0) : 1.0f;
     g.add_money(static_cast<int32_t>(level * static_cast<float>(price)), g.firm, room.number,
                 static_cast<int32_t>(cost));
@@ -86,7 +89,7 @@ void bill(UnitGuest& g, Room& room, int32_t need, int32_t price, float cost)
         ++l->daily_uses[0];
 }
 
-void leave_step(UnitGuest& g)
+void room_visit_leave(UnitGuest& g)
 {
     const Customer* c = g.get_customer();
     if (c && c->is_waiting())
@@ -95,12 +98,14 @@ void leave_step(UnitGuest& g)
         activity_report(g, 1);
 }
 
-int32_t end_stay(UnitGuest& g, int32_t result)
+int32_t room_visit_end(UnitGuest& g, int32_t result)
 {
     if (const Customer* c = g.get_customer(); c && c->is_waiting())
         g.block.hold = 1;
     return g.finish_action(static_cast<int8_t>(result));
 }
+
+namespace {
 
 void use_equipment_step(UnitGuest& g)
 {
@@ -109,7 +114,7 @@ void use_equipment_step(UnitGuest& g)
         activity_report(g, 0);
         return;
     }
-    first_use(g, *room);
+    room_visit_first_use(g, *room);
     int32_t cls = 0, type = 0, key = 0;
     room->pick_order(cls, type, key);
     const int32_t item =
@@ -143,7 +148,7 @@ void activity_room7_stay_process(UnitGuest& g)
     switch (g.action.step) {
     case 1:
     case 2:
-        reach_room(g);
+        room_visit_reach(g);
         return;
     case 3:
         use_equipment_step(g);
@@ -152,16 +157,17 @@ void activity_room7_stay_process(UnitGuest& g)
         stroll_step(g);
         return;
     case 5:
-        activity_report(g, stay_over(g) ? 1 : -1);
+        activity_report(g, room_visit_over(g) ? 1 : -1);
         return;
     case 6:
         if (auto* room = dynamic_cast<RoomKind7*>(room_list.get(g.room_at_position())))
-            bill(g, *room, room7_need, room->layout_price(static_cast<int16_t>(room->layout), 0),
-                 static_cast<float>(room->random_cost(0)));
+            room_visit_bill(g, *room, room7_need,
+                            room->layout_price(static_cast<int16_t>(room->layout), 0),
+                            static_cast<float>(room->random_cost(0)));
         activity_report(g, 1);
         return;
     default:
-        leave_step(g);
+        room_visit_leave(g);
         return;
     }
 }
@@ -187,7 +193,7 @@ int32_t activity_room7_stay_finish(UnitGuest& g, int32_t result)
     case 6:
         return next(g, 40);
     default:
-        return end_stay(g, result);
+        return room_visit_end(g, result);
     }
 }
 
@@ -196,7 +202,7 @@ void activity_room10_stay_process(UnitGuest& g)
     switch (g.action.step) {
     case 1:
     case 2:
-        reach_room(g);
+        room_visit_reach(g);
         return;
     case 3: {
         auto* room = dynamic_cast<RoomKind10*>(room_list.get(g.room_at_position()));
@@ -204,23 +210,24 @@ void activity_room10_stay_process(UnitGuest& g)
             activity_report(g, -1);
             return;
         }
-        first_use(g, *room);
+        room_visit_first_use(g, *room);
         // The started pastime reports to this step when it ends.
         if (room->start_unit_action(g.unit_number, false) == 0)
             activity_report(g, 0);
         return;
     }
     case 4:
-        activity_report(g, stay_over(g) ? 1 : -1);
+        activity_report(g, room_visit_over(g) ? 1 : -1);
         return;
     case 5:
         if (auto* room = dynamic_cast<RoomKind10*>(room_list.get(g.room_at_position())))
-            bill(g, *room, room10_need, room->layout_price(static_cast<int16_t>(room->layout)),
-                 room->random_charge());
+            room_visit_bill(g, *room, room10_need,
+                            room->layout_price(static_cast<int16_t>(room->layout)),
+                            room->random_charge());
         activity_report(g, 1);
         return;
     default:
-        leave_step(g);
+        room_visit_leave(g);
         return;
     }
 }
@@ -243,6 +250,6 @@ int32_t activity_room10_stay_finish(UnitGuest& g, int32_t result)
     case 4:
         return next(g, result == 0 ? 6 : 4 + result);
     default:
-        return end_stay(g, result);
+        return room_visit_end(g, result);
     }
 }

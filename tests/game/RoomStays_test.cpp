@@ -8,6 +8,7 @@
 #include "firms/Opinion.h"
 #include "rooms/Layout.h"
 #include "rooms/RoomKinds.h"
+#include "support/TestParty.h"
 #include "tables/TaskRes.h"
 #include "units/OrderQueue.h"
 #include "units/UnitGuest.h"
@@ -99,6 +100,31 @@ TEST_F(RoomStayTest, ThePoolRoomsStayEndsWithoutABillWhenTheGuestIsInNoRoom)
     const int32_t kept = away.money;
     steps = run(away, ACT_ROOM10_STAY, 1, 1000);
     EXPECT_EQ(steps, (std::vector<int32_t>{3, 6}));
+    EXPECT_EQ(away.money, kept);
+}
+
+// With value 0 the first time check lets the visit pay: one order (or a
+// pass through the game step), one bill at the price; a guest in no room
+// fails its first order and ends without paying.
+TEST_F(RoomStayTest, AVisitOfNoMinutesOrdersOnceAndPaysOnceAndNoneOutsideTheRoom)
+{
+    make_room(8, 40);
+    for (int i = 0; i < 6; ++i) {
+        UnitGuest& g = guest();
+        give_test_customer(g);
+        const int32_t before = g.money;
+        const std::vector<int32_t> steps = run(g, ACT_ROOM8_VISIT, 0, 1000);
+        ASSERT_GE(steps.size(), 4u);
+        EXPECT_EQ(steps.front(), 3);
+        EXPECT_TRUE(steps[1] == 4 || steps[1] == 5) << steps[1];
+        EXPECT_EQ(std::vector<int32_t>(steps.end() - 3, steps.end()),
+                  (std::vector<int32_t>{5, 6, 40}));
+        EXPECT_EQ(g.money - before, 40);
+        clear_town_customers();
+    }
+    UnitGuest& away = guest(25, 25);
+    const int32_t kept = away.money;
+    EXPECT_EQ(run(away, ACT_ROOM8_VISIT, 0, 1000), (std::vector<int32_t>{3, 40}));
     EXPECT_EQ(away.money, kept);
 }
 
