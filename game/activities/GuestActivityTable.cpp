@@ -63,7 +63,7 @@ constexpr GuestActivityEntry table[activity_numbers] = {
     {ACT_NO_OP, activity_no_op_process, activity_two_step_finish, nullptr},
     {ACT_AREA_ITEM_POS1, activity_area_item_pos1_process, activity_two_step_finish, nullptr},
     {ACT_ROOM_PASTIME_CHOICE, activity_room_pastime_choice_process, activity_room_pastime_choice_finish, nullptr},
-    unbuilt(ACT_SWIM_IN_ROOM),
+    {ACT_SWIM_IN_ROOM, activity_swim_in_room_process, activity_swim_in_room_finish, nullptr},
     unbuilt(ACT_SWIM_AT_FLOOR_POOL),
     unbuilt(ACT_SWIM),
     unbuilt(ACT_VISIT_ROOM_FACILITY),

@@ -109,3 +109,5 @@ void activity_room10_stay_process(UnitGuest& g);
 int32_t activity_room10_stay_finish(UnitGuest& g, int32_t result);
 void activity_room8_visit_process(UnitGuest& g);
 int32_t activity_room8_visit_finish(UnitGuest& g, int32_t result);
+void activity_swim_in_room_process(UnitGuest& g);
+int32_t activity_swim_in_room_finish(UnitGuest& g, int32_t result);

@@ -128,4 +128,33 @@ TEST_F(RoomStayTest, AVisitOfNoMinutesOrdersOnceAndPaysOnceAndNoneOutsideTheRoom
     EXPECT_EQ(away.money, kept);
 }
 
+// The room swim pays at its step 5 from the minute the guest began to
+// change, whatever it swam; a failed change or swim skips to changing
+// back; in no room nothing is paid.
+TEST_F(RoomStayTest, TheRoomSwimPaysOnceInTheRoomAndSkipsToChangingBackOnAFailure)
+{
+    make_room(9, 30);
+    UnitGuest& g = guest();
+    const int32_t before = g.money;
+    ASSERT_EQ(g.start_action(ACT_SWIM_IN_ROOM, room->number, 20), 1);
+    g.action.step = 5;
+    g.action.start_minute = static_cast<uint16_t>(game_clock.minute) - 89;
+    g.order_queue->destroy();
+    g.activity_step();
+    EXPECT_EQ(g.money - before, 30);
+    EXPECT_EQ(g.action.step, 6);
+    for (int32_t step : {3, 4, 5}) {
+        g.action.step = step;
+        activity_swim_in_room_finish(g, 0);
+        EXPECT_EQ(g.action.step, 6) << step;
+    }
+    UnitGuest& away = guest(25, 25);
+    ASSERT_EQ(away.start_action(ACT_SWIM_IN_ROOM, room->number, 20), 1);
+    away.action.step = 5;
+    const int32_t kept = away.money;
+    away.activity_step();
+    EXPECT_EQ(away.money, kept);
+    EXPECT_EQ(away.action.step, 6);
+}
+
 } // namespace
