@@ -7,6 +7,7 @@
 #include "activities/GuestActivityTable.h"
 #include "activities/GuestCalls.h"
 #include "activities/PartyMeal.h"
+#include "activities/RoomPastimes.h"
 #include "activities/SeatedIdle.h"
 #include "firms/Customer.h"
 #include "firms/Staff.h"
@@ -43,13 +44,6 @@ constexpr int32_t opinion_fine_room = 31;
 constexpr int32_t opinion_dear_room = 32;
 constexpr int32_t dining_need = 3;
 constexpr int32_t few_staff = 6;
-
-int32_t next(UnitGuest& g, int32_t step)
-{
-    g.action.step = step;
-    g.action.tries = 0;
-    return 1;
-}
 
 RoomKind3* dining_room(const UnitGuest& g)
 {
@@ -424,22 +418,22 @@ int32_t activity_dine_finish(UnitGuest& g, int32_t result)
     UnitAction& a = g.action;
     switch (a.step) {
     case 1:
-        return next(g, 2);
+        return pastime_next(g, 2);
     case 2:
         if (a.target == 0)
-            return next(g, 91);
+            return pastime_next(g, 91);
         if (g.room_at_position() == a.target) {
             a.text_index = 2;
-            return next(g, 11);
+            return pastime_next(g, 11);
         }
-        return next(g, 100);
+        return pastime_next(g, 100);
     case 11:
-        return next(g, result == 0 ? 100 : 21);
+        return pastime_next(g, result == 0 ? 100 : 21);
     case 32:
-        return next(g, 71);
+        return pastime_next(g, 71);
     case 71:
     case 91:
-        return next(g, 100);
+        return pastime_next(g, 100);
     case 100:
         if (const Customer* c = g.get_customer(); c && c->is_waiting())
             g.block.hold = 1;
@@ -451,7 +445,7 @@ int32_t activity_dine_finish(UnitGuest& g, int32_t result)
         if (a.step == 26 && result != 0)
             g.enjoy_performances(g.room_at_position());
         meal_step_changed(g);
-        return next(g, result == 0 ? 100 : a.step + 1);
+        return pastime_next(g, result == 0 ? 100 : a.step + 1);
     }
-    return next(g, 100);
+    return pastime_next(g, 100);
 }

@@ -3,6 +3,7 @@
 // its party may start a game of pool or snooker. Paid once at the end.
 #include "activities/ActivityFrame.h"
 #include "activities/GuestActivityTable.h"
+#include "activities/RoomPastimes.h"
 #include "activities/RoomStays.h"
 #include "firms/Customer.h"
 #include "items/Item.h"
@@ -22,13 +23,6 @@ constexpr int32_t drinks_code = 91;
 constexpr int32_t drinks_type = 351;
 constexpr int32_t room8_need = 8;
 constexpr int32_t lone_game_below = 6;
-
-int32_t next(UnitGuest& g, int32_t step)
-{
-    g.action.step = step;
-    g.action.tries = 0;
-    return 1;
-}
 
 void order_step(UnitGuest& g)
 {
@@ -132,22 +126,18 @@ int32_t activity_room8_visit_finish(UnitGuest& g, int32_t result)
     UnitAction& a = g.action;
     switch (a.step) {
     case 1:
-        return next(g, 2);
+        return pastime_next(g, 2);
     case 2:
-        if (a.target != 0 && g.room_at_position() == a.target) {
-            a.text_index = 1;
-            return next(g, 3);
-        }
-        return next(g, 10);
+        return room_visit_entered(g, 10);
     case 3:
-        return next(g, result == 0 ? 40 : 3 + result);
+        return pastime_next(g, result == 0 ? 40 : 3 + result);
     case 4:
-        return next(g, 5);
+        return pastime_next(g, 5);
     case 5:
-        return next(g, 5 + result);
+        return pastime_next(g, 5 + result);
     case 40:
         return room_visit_end(g, result);
     default:
-        return next(g, 40);
+        return pastime_next(g, 40);
     }
 }

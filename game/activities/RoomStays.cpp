@@ -25,13 +25,6 @@ constexpr float minutes_per_ms = 0.0004f;
 constexpr int32_t room7_need = 7;
 constexpr int32_t room10_need = 10;
 
-int32_t next(UnitGuest& g, int32_t step)
-{
-    g.action.step = step;
-    g.action.tries = 0;
-    return 1;
-}
-
 } // namespace
 
 // Steps 1 and 2: into the target room's firm, then the room.
@@ -96,6 +89,15 @@ void room_visit_leave(UnitGuest& g)
         start_sub_activity(g, ACT_GO_TO_FIRM, 0, 0);
     else
         activity_report(g, 1);
+}
+
+int32_t room_visit_entered(UnitGuest& g, int32_t otherwise)
+{
+    if (g.action.target != 0 && g.room_at_position() == g.action.target) {
+        g.action.text_index = 1;
+        return pastime_next(g, 3);
+    }
+    return pastime_next(g, otherwise);
 }
 
 int32_t room_visit_end(UnitGuest& g, int32_t result)
@@ -177,21 +179,17 @@ int32_t activity_room7_stay_finish(UnitGuest& g, int32_t result)
     UnitAction& a = g.action;
     switch (a.step) {
     case 1:
-        return next(g, 2);
+        return pastime_next(g, 2);
     case 2:
-        if (a.target != 0 && g.room_at_position() == a.target) {
-            a.text_index = 1;
-            return next(g, 3);
-        }
-        return next(g, 40);
+        return room_visit_entered(g, 40);
     case 3:
-        return next(g, 4);
+        return pastime_next(g, 4);
     case 4:
-        return next(g, result == 0 ? 40 : 5);
+        return pastime_next(g, result == 0 ? 40 : 5);
     case 5:
-        return next(g, result == -1 ? 3 : 6);
+        return pastime_next(g, result == -1 ? 3 : 6);
     case 6:
-        return next(g, 40);
+        return pastime_next(g, 40);
     default:
         return room_visit_end(g, result);
     }
@@ -237,18 +235,14 @@ int32_t activity_room10_stay_finish(UnitGuest& g, int32_t result)
     UnitAction& a = g.action;
     switch (a.step) {
     case 1:
-        return next(g, 2);
+        return pastime_next(g, 2);
     case 2:
-        if (a.target != 0 && g.room_at_position() == a.target) {
-            a.text_index = 1;
-            return next(g, 3);
-        }
-        return next(g, 6);
+        return room_visit_entered(g, 6);
     case 3:
     case 5:
-        return next(g, result == -1 ? 6 : a.step + 1);
+        return pastime_next(g, result == -1 ? 6 : a.step + 1);
     case 4:
-        return next(g, result == 0 ? 6 : 4 + result);
+        return pastime_next(g, result == 0 ? 6 : 4 + result);
     default:
         return room_visit_end(g, result);
     }

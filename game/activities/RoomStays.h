@@ -22,5 +22,8 @@ Customer* room_visit_payer(const UnitGuest& g);
 void room_visit_bill(UnitGuest& g, Room& room, int32_t need, int32_t price, float cost);
 // To the town when the customer waits, else done.
 void room_visit_leave(UnitGuest& g);
+// After step 2: step 3 in the target room (noted in text_index), else
+// the step given; 1.
+int32_t room_visit_entered(UnitGuest& g, int32_t otherwise);
 // The end: a waiting customer asks to leave.
 int32_t room_visit_end(UnitGuest& g, int32_t result);

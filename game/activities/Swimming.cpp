@@ -4,6 +4,7 @@
 #include "activities/ActivityFrame.h"
 #include "activities/GuestActivityTable.h"
 #include "activities/GuestCalls.h"
+#include "activities/RoomPastimes.h"
 #include "activities/RoomStays.h"
 #include "firms/Customer.h"
 #include "rooms/Layout.h"
@@ -18,13 +19,6 @@ namespace {
 
 constexpr int32_t swim_clothes = 4;
 constexpr int32_t day_minutes = 1440;
-
-int32_t next(UnitGuest& g, int32_t step)
-{
-    g.action.step = step;
-    g.action.tries = 0;
-    return 1;
-}
 
 void pay_step(UnitGuest& g)
 {
@@ -92,15 +86,15 @@ int32_t activity_swim_in_room_finish(UnitGuest& g, int32_t result)
     UnitAction& a = g.action;
     switch (a.step) {
     case 1:
-        return next(g, result == 0 ? 40 : 2);
+        return pastime_next(g, result == 0 ? 40 : 2);
     case 2:
-        return next(g, result != 0 && g.room_at_position() == a.target ? 3 : 40);
+        return pastime_next(g, result != 0 && g.room_at_position() == a.target ? 3 : 40);
     case 3:
     case 4:
     case 5:
-        return next(g, result == 0 ? 6 : a.step + 1);
+        return pastime_next(g, result == 0 ? 6 : a.step + 1);
     case 6:
-        return next(g, 40);
+        return pastime_next(g, 40);
     default:
         return room_visit_end(g, result);
     }

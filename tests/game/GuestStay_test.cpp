@@ -226,28 +226,17 @@ struct StayWorld
         // The firm's leave holds both, so that no idle seat is sought on the
         // way, and walks them out: a desk held to the last is let go.
         mate.block.hold = 1;
-        ASSERT_GE(run_until(
-                      [&] {
-                          return both([](const UnitGuest& g) {
-                              return g.order_queue->current.type == 0 &&
-                                     g.order_queue->count() == 0;
-                          });
-                      },
-                      20000),
-                  0);
+        const auto no_orders = [&] {
+            return both([](const UnitGuest& g) {
+                return g.order_queue->current.type == 0 && g.order_queue->count() == 0;
+            });
+        };
+        ASSERT_GE(run_until(no_orders, 20000), 0);
         for (UnitGuest* g : party)
             g->order_queue->add(g, ORDER_WALK, 1, 0, static_cast<int32_t>(door->position.x),
                                 static_cast<int32_t>(door->position.y) - 96,
                                 static_cast<int32_t>(g->position.z), 1, 0, 0);
-        ASSERT_GE(run_until(
-                      [&] {
-                          return both([](const UnitGuest& g) {
-                              return g.order_queue->current.type == 0 &&
-                                     g.order_queue->count() == 0;
-                          });
-                      },
-                      20000),
-                  0);
+        ASSERT_GE(run_until(no_orders, 20000), 0);
 
         for (const UnitGuest* g : party) {
             SCOPED_TRACE(g->unit_number);
