@@ -99,3 +99,15 @@ void activity_play_type35_item_process(UnitGuest& g);
 int32_t activity_play_type35_item_finish(UnitGuest& g, int32_t result);
 void activity_read_shelf_book_process(UnitGuest& g);
 int32_t activity_read_shelf_book_finish(UnitGuest& g, int32_t result);
+
+// ---- meals, drinks, games and stays in the firm's rooms
+void activity_dine_process(UnitGuest& g);
+int32_t activity_dine_finish(UnitGuest& g, int32_t result);
+void activity_room7_stay_process(UnitGuest& g);
+int32_t activity_room7_stay_finish(UnitGuest& g, int32_t result);
+void activity_room10_stay_process(UnitGuest& g);
+int32_t activity_room10_stay_finish(UnitGuest& g, int32_t result);
+void activity_room8_visit_process(UnitGuest& g);
+int32_t activity_room8_visit_finish(UnitGuest& g, int32_t result);
+void activity_swim_in_room_process(UnitGuest& g);
+int32_t activity_swim_in_room_finish(UnitGuest& g, int32_t result);

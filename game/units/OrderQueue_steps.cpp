@@ -452,6 +452,11 @@ void OrderQueue::step_play_script(Unit& u)
         if (start(u, 0))
             current.progress = 1;
     } else if (done(u, 0)) {
+        // A stage whose motion the unit refused (a seat or bed keeps it in
+        // its own) never advances; left in the slot it would hold every
+        // later step of the seat or bed for good.
+        if (UnitHand::is_busy(u, 0) && !runs(u, 0))
+            UnitHand::drop(u, 0);
         end_if_interruptible(u);
     }
 }

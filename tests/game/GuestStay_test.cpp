@@ -107,6 +107,7 @@ struct StayWorld
     ItemFrontDesk* billing_desk = nullptr;
     std::vector<UnitGuest*> party;
     std::set<int32_t> desk_users[2]; // of the check-in desk, of the billing desk
+    std::set<int32_t> pastimes;      // the room pastimes the party ran
 
     // One game tick of 100 ms: the clock, then every unit from the last.
     void tick()
@@ -120,6 +121,8 @@ struct StayWorld
         }
         for (auto it = party.rbegin(); it != party.rend(); ++it) {
             (*it)->tick();
+            if ((*it)->action.kind >= ACT_WATCH_TV && (*it)->action.kind <= ACT_ROOM_PASTIME_CHOICE)
+                pastimes.insert((*it)->action.kind);
             for (ItemFrontDesk* d : {check_in_desk, billing_desk})
                 if (UnitHand::item_of(**it, 1) == d->number)
                     desk_users[d == billing_desk].insert((*it)->unit_number);
@@ -220,20 +223,20 @@ struct StayWorld
         EXPECT_EQ(lead.block.room, 0);
         EXPECT_EQ(mate.block.room, 0);
         ASSERT_GE(run_until([&] { return both(idle); }, 20000), 0);
-        // The firm's leave walks them out: a desk held to the last is let go.
+        // The firm's leave holds both, so that no idle seat is sought on the
+        // way, and walks them out: a desk held to the last is let go.
+        mate.block.hold = 1;
+        const auto no_orders = [&] {
+            return both([](const UnitGuest& g) {
+                return g.order_queue->current.type == 0 && g.order_queue->count() == 0;
+            });
+        };
+        ASSERT_GE(run_until(no_orders, 20000), 0);
         for (UnitGuest* g : party)
             g->order_queue->add(g, ORDER_WALK, 1, 0, static_cast<int32_t>(door->position.x),
                                 static_cast<int32_t>(door->position.y) - 96,
                                 static_cast<int32_t>(g->position.z), 1, 0, 0);
-        ASSERT_GE(run_until(
-                      [&] {
-                          return both([](const UnitGuest& g) {
-                              return g.order_queue->current.type == 0 &&
-                                     g.order_queue->count() == 0;
-                          });
-                      },
-                      20000),
-                  0);
+        ASSERT_GE(run_until(no_orders, 20000), 0);
 
         for (const UnitGuest* g : party) {
             SCOPED_TRACE(g->unit_number);
@@ -389,9 +392,6 @@ public:
     {
         std::filesystem::current_path(pack.path());
         pack_tables::load();
-        // The room pastimes are left out: a script pastime begun in a seat
-        // keeps the first hand slot, and the seat's use then never ends.
-        task_res.summary[0].weight_sum = 0;
         misc.set_seed(4321);
         game_sys.total_game_time = 100000;
         game_sys.frame_game_time = 100;
@@ -499,6 +499,7 @@ TEST_F(GuestStayPackTest, APartyStaysChecksOutOnceAndLeavesOnThePacksTablesAndIt
     arrive();
     ASSERT_EQ(party.size(), 2u);
     run_to_the_night();
+    EXPECT_FALSE(pastimes.empty()) << "the stay is filled with the pack's room pastimes";
     run_morning_and_check_out();
 }
 

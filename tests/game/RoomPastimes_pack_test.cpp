@@ -64,6 +64,31 @@ TEST_F(RoomPastimePackTest, ThePastimeScriptsPlayKnownMotionsInAnySituation)
     }
 }
 
+// Seated or in bed the guest plays the one-person pastimes in its seat's
+// or bed's motion, which its seat or bed leaves it in.
+TEST_F(RoomPastimePackTest, TheOnePersonPastimesPlayInTheSeatOrBed)
+{
+    const uint32_t sit = m_type_res.find("Sit"), lie = m_type_res.find("Lie"),
+                   stand = m_type_res.find("Stand");
+    ASSERT_NE(sit, 0u);
+    for (const char* name : {"MobilePhone", "UsePDA", "ReadBook", "EatSnack", "DrinkDrink"}) {
+        SCOPED_TRACE(name);
+        const InteractionScript* s =
+            interaction_script_res.script(interaction_script_res.find(name));
+        ASSERT_NE(s, nullptr);
+        const InteractionStage* st = s->stage(1);
+        // Unit state 4 is what hand 2 holds: 1 a bed, 2 an armchair, 3 and 4 chairs.
+        for (int32_t held = 0; held <= 4; ++held) {
+            InteractionRef at{};
+            at.set_unit_state(4, held);
+            const int32_t k = st->match_state(&at);
+            ASSERT_NE(k, 0) << held;
+            const uint32_t wanted = held == 0 ? stand : held == 1 ? lie : sit;
+            EXPECT_TRUE(st->state(k)->has_animation(wanted)) << held;
+        }
+    }
+}
+
 // Group 1 is the room pastimes, each with a weight and an interval; those
 // that take their minutes from the stay get 5 to 20 of them.
 TEST_F(RoomPastimePackTest, TheRoomPastimesAreGroupOneWithWeightsAndIntervals)

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -865,6 +866,64 @@ TEST_F(RoomPastimeTest, AGuestOnTheSeatFacingTheSetWatchesAtOnce)
     tick(h);
     EXPECT_EQ(h.use_target, chair->number);
     EXPECT_EQ(h.action.step, 7);
+}
+
+// Seated or lying, a guest keeps its seat's or bed's motion, which a
+// standing pastime script cannot take over: the pastime still ends, and the
+// seat or bed is let go when the guest next walks away.
+TEST_F(RoomPastimeTest, APastimeBegunInASeatOrInBedLeavesTheSeatOrBedFree)
+{
+    const int32_t seat_use = script("Code SeatUse InteractionStageBegin UnitAnimation Sit "
+                                    "NextInteractionStage InteractionFlag Continuous "
+                                    "UnitAnimation Sit InteractionStageEnd");
+    const int32_t bed_use = script("Code BedUse InteractionStageBegin UnitAnimation Sit "
+                                   "NextInteractionStage InteractionFlag Continuous "
+                                   "UnitAnimation Lie InteractionStageEnd");
+    for (const char* name : {"UsePDA", "MobilePhone"})
+        script(std::string("Code ") + name +
+               " InteractionStageBegin InteractionFlag Durational "
+               "UnitAnimation Stand InteractionStageEnd");
+    Item* chair = item(11, 2, 12, 12, {spot(seat_use, 1, -16, -16, 16, 16, 270, 2)});
+    Item* bed = item(7, 24, 16, 12, {spot(bed_use, 1, -16, -16, 16, 16, 0, 2)});
+    const auto run = [](UnitGuest& g, const std::function<bool()>& done) {
+        for (int t = 0; t < 1000; ++t) {
+            if (done())
+                return true;
+            game_sys.total_game_time += game_sys.frame_game_time;
+            g.tick();
+        }
+        return done();
+    };
+    for (const auto& [used, kind] :
+         {std::pair{chair, ACT_USE_PDA}, std::pair{bed, ACT_PHONE_CALL}}) {
+        Item* seat = used;
+        SCOPED_TRACE(seat->class_id());
+        UnitGuest& g = guest();
+        ASSERT_NE(g.go_use_item(seat->number, 1, 0), 0);
+        ASSERT_TRUE(
+            run(g, [&] { return g.hands[2].item == seat->number && g.hands[2].stage == 2; }));
+        const int32_t held = g.activity_state;
+        start(g, kind);
+        // Step 1 draws the seated play, the phone or the standing play; a
+        // seated guest plays in its seat.
+        g.action.step = kind == ACT_PHONE_CALL ? 3 : 2;
+        ASSERT_TRUE(run(g, [&] { return g.action.kind == observer; }));
+        EXPECT_EQ(told(g), 1);
+        EXPECT_FALSE(g.hands[0].is_busy()) << "the script slot is free again";
+        EXPECT_EQ(g.hands[2].item, seat->number) << "still seated after the pastime";
+        EXPECT_EQ(g.activity_state, held);
+
+        g.finish_action(1);
+        g.order_queue->add(&g, ORDER_WALK, 1, 0, static_cast<int32_t>(at(8)),
+                           static_cast<int32_t>(at(16)), static_cast<int32_t>(g.position.z), 1, 0,
+                           0);
+        ASSERT_TRUE(run(g, [&] {
+            return g.order_queue->current.type == ORDER_NONE && g.order_queue->count() == 0;
+        }));
+        EXPECT_FALSE(g.hands[2].is_busy());
+        EXPECT_EQ(seat->occupied_groups, 0u);
+        EXPECT_EQ(g.cell_y, 16);
+    }
 }
 
 } // namespace

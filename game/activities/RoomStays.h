@@ -1,0 +1,29 @@
+// What the timed visits of a firm's rooms share: the way into the room,
+// the clock of the stay from its first use, the bill to the customer whose
+// room slot the guest shares, and the way out.
+#pragma once
+
+#include <cstdint>
+
+struct Customer;
+class Room;
+class UnitGuest;
+
+// Steps 1 and 2: into the target room's firm, then the room.
+void room_visit_reach(UnitGuest& g);
+// The first use of the room: its opinions, and the stay's clock begins.
+void room_visit_first_use(UnitGuest& g, const Room& room);
+// More game minutes than the action's value have passed since its start.
+bool room_visit_over(const UnitGuest& g);
+// Its party's lead customer, else its own.
+Customer* room_visit_payer(const UnitGuest& g);
+// The need level of the payer times the price, with the cost; one more
+// guest served in the layout.
+void room_visit_bill(UnitGuest& g, Room& room, int32_t need, int32_t price, float cost);
+// To the town when the customer waits, else done.
+void room_visit_leave(UnitGuest& g);
+// After step 2: step 3 in the target room (noted in text_index), else
+// the step given; 1.
+int32_t room_visit_entered(UnitGuest& g, int32_t otherwise);
+// The end: a waiting customer asks to leave.
+int32_t room_visit_end(UnitGuest& g, int32_t result);
