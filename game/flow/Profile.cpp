@@ -134,8 +134,19 @@ bool Profile::read_list(File& file, Dynarr& list, bool unlock_list)
         list.clear(1);
         return false;
     }
-    if (unlock_list)
-        scramble_all(list, false);
+    if (!unlock_list)
+        return true;
+    // A code our writer scrambled comes back just as long; a shorter one
+    // was never written by it.
+    for (int32_t i = 1; i <= list.count(); ++i) {
+        auto* e = static_cast<UnlockEntry*>(list.element(i));
+        const size_t len = std::strlen(e->code);
+        profile_unscramble(e->code, ProfileFormat::key_word);
+        if (std::strlen(e->code) != len) {
+            list.clear(1);
+            return false;
+        }
+    }
     return true;
 }
 

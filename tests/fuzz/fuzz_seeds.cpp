@@ -78,6 +78,7 @@
 #include "savegame/GameFileList.h"
 #include "savegame/GameSaveServices.h"
 #include "savegame/HallOfFame.h"
+#include "flow/Profile.h"
 #include "support/Bytes.h"
 #include "support/FloorBitmapBytes.h"
 #include "support/ImageFiles.h"
@@ -1786,6 +1787,26 @@ void save_games()
     won.score = 57.5f;
     hall.add_entry(won, 10, 15);
     hall.write();
+
+    // Profiles from our writer: an empty one and one with keys and codes of
+    // both kinds, the longest code among them.
+    path_in("fuzz_profile", "");
+    std::snprintf(user_folder, sizeof user_folder, "%s/fuzz_profile/", g_out.c_str());
+    Profile prof;
+    prof.init();
+    prof.save("empty.dat");
+    prof.medals = 3;
+    prof.medals_used = 1;
+    prof.campaign_start = 8;
+    for (int32_t key : {5, 77})
+        prof.award_keys.add(&key);
+    for (const char* code : {"Lamp", "a_code_of_exactly_32_characters!"}) {
+        const UnlockEntry e = UnlockEntry::make(code, UnlockEntry::kind_item);
+        prof.unlocks.add(&e);
+    }
+    const UnlockEntry set = UnlockEntry::make("Lamp", UnlockEntry::kind_item_set);
+    prof.extra_unlocks.add(&set);
+    prof.save("full.dat");
     user_folder[0] = 0;
     fs::remove_all(user);
     install_save_services(nullptr);
