@@ -130,10 +130,13 @@ bool Profile::read_list(File& file, Dynarr& list, bool unlock_list)
         h.capacity > ProfileFormat::max_capacity || h.capacity % ProfileFormat::grow_step != 0 ||
         int64_t(h.count) * size > left - int32_t(sizeof h))
         return false;
-    if (!list.load(file) || (unlock_list && !entries_sound(list))) {
-        list.clear(1);
+    // Read apart and copied over, so that the list keeps its own grow step
+    // and the next write the format's capacities, whatever the file said.
+    Dynarr read(static_cast<uint32_t>(size), ProfileFormat::grow_step);
+    if (!read.load(file) || (unlock_list && !entries_sound(read)))
         return false;
-    }
+    for (int32_t i = 1; i <= read.count(); ++i)
+        list.add(read.element(i));
     if (!unlock_list)
         return true;
     // A code our writer scrambled comes back just as long; a shorter one

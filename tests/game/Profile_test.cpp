@@ -346,6 +346,26 @@ TEST_F(ProfileTest, CorruptListsLoadEmptyAndAreReported)
     EXPECT_EQ(boxes, (std::vector<std::string>{x}));
 }
 
+// A header's grow step is not the list's: the next write stores the
+// format's own, so the file reads back.
+TEST_F(ProfileTest, AStrangeGrowStepInTheFileIsNotWrittenBack)
+{
+    for (int32_t key : {3, 4})
+        profile.award_keys.add(&key);
+    ASSERT_TRUE(profile.save_default());
+    std::string b = read_bytes(file());
+    put_int(b, 28 + 4, -65506);
+    dir.write("PROFILE.DAT", b);
+    ASSERT_TRUE(profile.load("PROFILE.DAT"));
+    EXPECT_EQ(profile.award_keys.count(), 2);
+    ASSERT_TRUE(profile.save_default());
+    EXPECT_EQ(int_at(read_bytes(file()), 28 + 4), 30);
+    profile.init();
+    ASSERT_TRUE(profile.load("PROFILE.DAT"));
+    EXPECT_FALSE(profile.is_new_award(4));
+    EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(ProfileTest, AFileUnreadableAsAProfileIsKeptAsideAndAFreshOneStarts)
 {
     EXPECT_FALSE(profile.load("PROFILE.DAT")); // missing: nothing said
