@@ -1,6 +1,7 @@
 #include "flow/Tutorial.h"
 
 #include "en/GameSys.h"
+#include "en/Input.h"
 #include "en/services/MenuServices.h"
 #include "en2d/DialogResSets.h"
 #include "en2d/View2D.h"
@@ -251,10 +252,17 @@ void Tutorial::next_page()
         return;
     }
     const TutorialPage& p = pages[size_t(step - 1)];
-    const int32_t w = View2D::screen_width(), h = View2D::screen_height();
+    // Without a device (headless) the last known screen serves.
+    const int32_t w = View2D::screen_width() > 0 ? View2D::screen_width() : screen_w;
+    const int32_t h = View2D::screen_height() > 0 ? View2D::screen_height() : screen_h;
     // Each body line one line of the window; the font wraps longer ones.
     const int32_t lines = 1 + int32_t(std::count(p.body.begin(), p.body.end(), '\n'));
     layout_window(w >= 1024, w, h, lines, 16);
+    layout_buttons(w, h);
+    // Until a chapter's script says otherwise its pages read on with Next,
+    // and the last one closes.
+    const bool last = step >= static_cast<int32_t>(pages.size());
+    show_buttons(!last, last);
     reset_permissions();
     sound_fx.stop_voice();
 }
@@ -294,6 +302,60 @@ void Tutorial::clamp_to_screen(int32_t& l, int32_t& t, int32_t& r, int32_t& b, i
         l = 0, r = w;
     if (t < 0)
         t = 0, b = h;
+}
+
+void Tutorial::layout_buttons(int32_t w, int32_t h)
+{
+    screen_w = w, screen_h = h;
+    minimise_button.x = x1 + 15, minimise_button.y = y2 - 55;
+    next_button.x = close_button.x = x2 - 135;
+    next_button.y = close_button.y = y2 - 55;
+    restore_button_at(w, h, restore_button.x, restore_button.y);
+}
+
+void Tutorial::show_buttons(bool next, bool close)
+{
+    page_next = next, page_close = close;
+    const bool minimised = window_flags & window_minimised;
+    next_button.shown = next && !minimised;
+    close_button.shown = close && !minimised;
+    minimise_button.shown = !minimised;
+    restore_button.shown = minimised;
+}
+
+int32_t Tutorial::clicks_on(const ButtonPlace& b) const
+{
+    return input.click_count_in_rect(b.x, b.y, b.x + b.w - 1, b.y + b.h - 1, 0);
+}
+
+bool Tutorial::window_input()
+{
+    if ((window_flags & window_minimised) || bytes.blocked)
+        return false;
+    const int32_t w = screen_w, h = screen_h;
+    if (!(window_flags & window_dragging)) {
+        if (close_button.hit(clicks_on(close_button)) ||
+            minimise_button.hit(clicks_on(minimise_button)) ||
+            next_button.hit(clicks_on(next_button)))
+            return true;
+        if (input.click_count_in_rect(x1, y1, x2, y2, 0) > 0) {
+            window_flags |= window_dragging;
+            drag_x = input.buttons[0].press_x;
+            drag_y = input.buttons[0].press_y;
+            return true;
+        }
+        return false;
+    }
+    if (input.left)
+        return true;
+    window_flags &= static_cast<uint8_t>(~window_dragging);
+    int32_t l = x1 + input.x - drag_x, t = y1 + input.y - drag_y;
+    int32_t r = x2 + input.x - drag_x, b = y2 + input.y - drag_y;
+    clamp_to_screen(l, t, r, b, w, h);
+    x1 = static_cast<int16_t>(l), y1 = static_cast<int16_t>(t);
+    x2 = static_cast<int16_t>(r), y2 = static_cast<int16_t>(b);
+    layout_buttons(w, h);
+    return true;
 }
 
 bool Tutorial::allows_room_removal(int32_t layout) const
@@ -338,8 +400,8 @@ bool Tutorial::filter_blocking_menus()
 
 bool Tutorial::chapter_goal()
 {
-    // The chapters' page goals come with their scripts.
-    return false;
+    // Until a chapter's script sets its goals, Next turns every page.
+    return next_button.hit(clicks_on(next_button));
 }
 
 bool Tutorial::chapter_filter()
@@ -357,6 +419,22 @@ bool Tutorial::process_input()
 {
     if (!page_open())
         return false;
+    if (!bytes.blocked) {
+        if (restore_button.hit(clicks_on(restore_button))) {
+            window_flags &= static_cast<uint8_t>(~window_minimised);
+            show_buttons(page_next, page_close);
+            return true;
+        }
+        if (close_button.hit(clicks_on(close_button))) {
+            stop();
+            return true;
+        }
+        if (minimise_button.hit(clicks_on(minimise_button))) {
+            window_flags |= window_minimised;
+            show_buttons(page_next, page_close);
+            return true;
+        }
+    }
     if (input_allowed()) {
         if (chapter_goal())
             next_page();
@@ -365,5 +443,7 @@ bool Tutorial::process_input()
     }
     if (!page_open())
         return false;
+    if (window_input())
+        return true;
     return chapter_filter();
 }

@@ -73,6 +73,19 @@ public:
     int16_t step = 0; // 0: no page open
     std::vector<TutorialPage> pages;
 
+    // The window's buttons: where they are and whether the page shows them.
+    struct ButtonPlace
+    {
+        int32_t x = 0, y = 0, w = 0, h = 0;
+        bool shown = false;
+        bool hit(int32_t clicks) const { return shown && clicks > 0; }
+    };
+    ButtonPlace close_button{0, 0, 120, 30}, next_button{0, 0, 120, 30};
+    ButtonPlace minimise_button{0, 0, 120, 30}, restore_button{0, 0, 28, 28};
+    bool page_next = false, page_close = false; // what the page shows
+    int32_t drag_x = 0, drag_y = 0;              // the mouse where the drag began
+    int32_t screen_w = 1024, screen_h = 768;     // of the last layout
+
     // Idle, with no text; from the game's init and free.
     void init();
     void free();
@@ -118,6 +131,16 @@ public:
     static void clamp_to_screen(int32_t& l, int32_t& t, int32_t& r, int32_t& b, int32_t screen_w,
                                 int32_t screen_h);
 
+    // The buttons at the window's rectangle, the restore button at the
+    // screen's corner.
+    void layout_buttons(int32_t screen_w, int32_t screen_h);
+    // Which buttons the page shows (the minimise button on every page but a
+    // minimised one).
+    void show_buttons(bool next, bool close);
+    // The mouse on the window: a click on a shown button or in the window,
+    // or a drag; false when minimised or blocked.
+    bool window_input();
+
     // Permission queries; each allows while no page is open.
     bool allows_room_removal(int32_t layout) const;
     bool check_room_size(int32_t x1, int32_t y1, int32_t x2, int32_t y2) const;
@@ -129,6 +152,8 @@ private:
     bool chapter_filter();
     // The filters' common start: true when it decided (the input goes on).
     bool filter_blocking_menus();
+    // The frame's left clicks on that button.
+    int32_t clicks_on(const ButtonPlace& b) const;
 };
 
 extern Tutorial tutorial;

@@ -4,6 +4,7 @@
 // that leave the tutorial idle.
 #include "flow/Tutorial.h"
 
+#include "en/Input.h"
 #include "flow/Game.h"
 #include "support/RecordingServices.h"
 
@@ -42,6 +43,23 @@ protected:
     {
         tutorial.init();
         game.scenario = 0;
+        input.ev_mouse = false;
+        input.buttons[0] = {};
+        input.left = 0;
+    }
+    // A left click at (x, y) as the frame's event, then the tutorial's input.
+    bool click(int32_t x, int32_t y)
+    {
+        input.ev_mouse = true;
+        input.ev_kind = 0;
+        input.buttons[0] = {};
+        input.buttons[0].press_x = x, input.buttons[0].press_y = y;
+        input.buttons[0].click_count = 1;
+        input.x = x, input.y = y;
+        const bool took = tutorial.process_input();
+        input.ev_mouse = false;
+        input.buttons[0] = {};
+        return took;
     }
     // The chapter running on that page of the two-page text.
     void open(int32_t chapter, int16_t step)
@@ -140,6 +158,67 @@ TEST_F(TutorialTest, APageResetsItsPermissionsAndAChapterItsScratch)
     tutorial.reset_state();
     for (int i = 10; i < 22; ++i)
         EXPECT_EQ(b[i], 0) << i;
+}
+
+// The window at (100, 100)-(399, 299): its buttons, minimising, restoring,
+// dragging and Next, as the pages read until a chapter's script sets them.
+TEST_F(TutorialTest, TheWindowsButtonsMinimiseRestoreDragAndTurn)
+{
+    open(4, 1);
+    tutorial.x1 = 100, tutorial.y1 = 100, tutorial.x2 = 399, tutorial.y2 = 299;
+    tutorial.layout_buttons(1024, 768);
+    tutorial.show_buttons(true, false);
+    EXPECT_EQ(tutorial.next_button.x, 399 - 135);
+    EXPECT_EQ(tutorial.next_button.y, 299 - 55);
+    EXPECT_EQ(tutorial.minimise_button.x, 115);
+    // Minimise: only the restore button shows, at the screen's corner.
+    EXPECT_TRUE(click(120, 250));
+    EXPECT_TRUE(tutorial.window_flags & Tutorial::window_minimised);
+    EXPECT_FALSE(tutorial.next_button.shown);
+    EXPECT_TRUE(tutorial.restore_button.shown);
+    EXPECT_FALSE(click(150, 150)); // the window is not there to take it
+    EXPECT_TRUE(click(1024 - 57 + 5, 768 - 80 + 5));
+    EXPECT_FALSE(tutorial.window_flags & Tutorial::window_minimised);
+    EXPECT_TRUE(tutorial.next_button.shown);
+    // A drag that ends past the right edge keeps the window on the screen.
+    EXPECT_TRUE(click(200, 120));
+    EXPECT_TRUE(tutorial.window_flags & Tutorial::window_dragging);
+    input.left = 1;
+    EXPECT_TRUE(tutorial.process_input());
+    input.left = 0;
+    input.x = 1200, input.y = 130;
+    EXPECT_TRUE(tutorial.process_input());
+    EXPECT_FALSE(tutorial.window_flags & Tutorial::window_dragging);
+    EXPECT_EQ(tutorial.x2, 1023);
+    EXPECT_EQ(tutorial.x1, 1023 - 299);
+    EXPECT_EQ(tutorial.y1, 110);
+    EXPECT_EQ(tutorial.next_button.x, 1023 - 135);
+    // Next turns the page; the last page closes the chapter.
+    click(tutorial.next_button.x + 1, tutorial.next_button.y + 1);
+    EXPECT_EQ(tutorial.step, 2);
+    EXPECT_EQ(tutorial.x1, 5); // the new page's own place
+    EXPECT_TRUE(tutorial.close_button.shown);
+    EXPECT_FALSE(tutorial.next_button.shown);
+    EXPECT_TRUE(click(tutorial.close_button.x + 1, tutorial.close_button.y + 1));
+    EXPECT_FALSE(tutorial.page_open());
+}
+
+// With a blocking menu open the buttons and the window ignore the mouse.
+TEST_F(TutorialTest, ABlockingMenuLeavesTheWindowAlone)
+{
+    open(4, 1);
+    tutorial.x1 = 100, tutorial.y1 = 100, tutorial.x2 = 399, tutorial.y2 = 299;
+    tutorial.layout_buttons(1024, 768);
+    tutorial.show_buttons(true, false);
+    rec.menu.visible_menus = {45};
+    EXPECT_FALSE(tutorial.process_input()); // the filter marks the tutorial blocked
+    EXPECT_EQ(tutorial.bytes.blocked, 1);
+    EXPECT_FALSE(click(150, 150));
+    EXPECT_FALSE(tutorial.window_flags & Tutorial::window_dragging);
+    EXPECT_FALSE(click(tutorial.next_button.x + 1, tutorial.next_button.y + 1));
+    EXPECT_EQ(tutorial.step, 1);
+    EXPECT_FALSE(click(120, 250));
+    EXPECT_FALSE(tutorial.window_flags & Tutorial::window_minimised);
 }
 
 TEST_F(TutorialTest, ArrowsStepThroughThreePhasesInOneAndAHalfSeconds)
