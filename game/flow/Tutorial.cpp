@@ -274,10 +274,13 @@ void Tutorial::layout_window(bool mode_1024, int32_t screen_w, int32_t screen_h,
         return;
     const TutorialPage& p = pages[size_t(step - 1)];
     const int m = mode_1024 ? 0 : 1;
-    const int32_t width = std::max(p.width[m], 1);
-    const int32_t height = lines * (line_height + 2) + base_height;
-    int32_t l = p.x[m], t = p.y[m];
-    int32_t r = l + width - 1, b = t + height - 1;
+    // The window's corners are 16-bit: a text's larger numbers are cut to
+    // what a screen can hold.
+    const auto coord = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, -16384, 16383)); };
+    const int32_t width = std::clamp(p.width[m], 1, 16383);
+    const int32_t height = coord(int64_t(lines) * (line_height + 2) + base_height);
+    int32_t l = coord(p.x[m]), t = coord(p.y[m]);
+    int32_t r = coord(int64_t(l) + width - 1), b = coord(int64_t(t) + height - 1);
     if (r >= screen_w) {
         r = screen_w - 1;
         l = r - width + 1;

@@ -1808,6 +1808,11 @@ void save_games()
     prof.extra_unlocks.add(&set);
     prof.save("full.dat");
     user_folder[0] = 0;
+
+    // A chapter text of two pages, one with each kind of position line.
+    write("fuzz_tutorial_text", "two_pages.txt",
+          "\r\nPosition: 10, 20 (30, 40)\r\nWidth: 300 (280)\r\nA body\r\nof two lines\r\n"
+          "~end~\r\n\r\nPosition: 5, 6\r\n\r\nWidth: 200\r\nOne line\r\n~end~\r\n~EOF~\r\n");
     fs::remove_all(user);
     install_save_services(nullptr);
 }

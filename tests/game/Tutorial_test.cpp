@@ -132,6 +132,13 @@ TEST_F(TutorialTest, TheWindowIsPlacedByModeAndPushedInsideTheRightAndBottomEdge
     EXPECT_EQ(tutorial.x1, 799 - 299);
     EXPECT_EQ(tutorial.y2, 599);
     EXPECT_EQ(tutorial.y2 - tutorial.y1 + 1, 18 + 68);
+    // Numbers far past any screen still end on its last column and row.
+    tutorial.pages[0].x[0] = INT32_MAX;
+    tutorial.pages[0].width[0] = INT32_MAX;
+    tutorial.layout_window(true, 1024, 768, 1000000, 16);
+    EXPECT_EQ(tutorial.x2, 1023);
+    EXPECT_EQ(tutorial.y2, 767);
+    EXPECT_LE(tutorial.x1, tutorial.x2);
     int32_t l = -20, t = 590, r = 80, b = 650;
     Tutorial::clamp_to_screen(l, t, r, b, 800, 600);
     EXPECT_EQ(std::vector<int>({l, t, r, b}), std::vector<int>({0, 539, 100, 599}));
