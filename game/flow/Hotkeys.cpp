@@ -284,38 +284,101 @@ void hotkey_dispatch()
     const bool ctrl = key_to_char(input.ev_key, input.ev_modifiers, 0, key_ctrl | key_any_shift);
     const int32_t key = ctrl ? 0 : GameSys::current_key(input);
     switch (key) {
-    case '0': game_sys.set_speed(0.0f); break;
-    case '1': game_sys.set_speed(1.0f); break;
-    case '2': game_sys.set_speed(5.0f); break;
+    case '0':
+        game_sys.set_speed(0.0f);
+        break;
+    case '1':
+        game_sys.set_speed(1.0f);
+        break;
+    case '2':
+        game_sys.set_speed(5.0f);
+        break;
     case '3':
         game_sys.set_speed(10.0f);
         game_sys.pause();
         menu_services().show(menu_time_advance);
         break;
-    case '7': hotkey_time_advance(); break;
-    case backspace: hotkey_news_box(); break;
-    case tab: hotkey_apply_item(); break;
-    case enter: hotkey_item_menu(); break;
-    case ' ': hotkey_open_item_menu(); break;
-    case '`': hotkey_apply_layout(); break;
-    case 'e': case 'E': hotkey_view_duzav(); break;
-    case 'g': case 'G': hotkey_toggle_bottom_menu(); break;
-    case 'l': case 'L': hotkey_load_game(); break;
-    case 'm': case 'M': hotkey_message_log(); break;
-    case 'o': case 'O': hotkey_options(); break;
-    case 'p': case 'P': hotkey_capture(); break;
-    case 'q': case 'Q': hotkey_view_outside(); break;
-    case 'r': case 'R': hotkey_floor_mode(2); break;
-    case 't': case 'T': hotkey_floor_mode(1); break;
-    case 'y': case 'Y': hotkey_floor_mode(0); break;
-    case 's': case 'S': hotkey_save_game(); break;
-    case 'w': case 'W': hotkey_view_floor(); break;
-    case f1: hotkey_info_menu(); break;
-    case f1 + 0x100: hotkey_select_duzav(); break;
-    case f1 + 0x200: hotkey_focus_duzav(); break;
+    case '7':
+        hotkey_time_advance();
+        break;
+    case backspace:
+        hotkey_news_box();
+        break;
+    case tab:
+        hotkey_apply_item();
+        break;
+    case enter:
+        hotkey_item_menu();
+        break;
+    case ' ':
+        hotkey_open_item_menu();
+        break;
+    case '`':
+        hotkey_apply_layout();
+        break;
+    case 'e':
+    case 'E':
+        hotkey_view_duzav();
+        break;
+    case 'g':
+    case 'G':
+        hotkey_toggle_bottom_menu();
+        break;
+    case 'l':
+    case 'L':
+        hotkey_load_game();
+        break;
+    case 'm':
+    case 'M':
+        hotkey_message_log();
+        break;
+    case 'o':
+    case 'O':
+        hotkey_options();
+        break;
+    case 'p':
+    case 'P':
+        hotkey_capture();
+        break;
+    case 'q':
+    case 'Q':
+        hotkey_view_outside();
+        break;
+    case 'r':
+    case 'R':
+        hotkey_floor_mode(2);
+        break;
+    case 't':
+    case 'T':
+        hotkey_floor_mode(1);
+        break;
+    case 'y':
+    case 'Y':
+        hotkey_floor_mode(0);
+        break;
+    case 's':
+    case 'S':
+        hotkey_save_game();
+        break;
+    case 'w':
+    case 'W':
+        hotkey_view_floor();
+        break;
+    case f1:
+        hotkey_info_menu();
+        break;
+    case f1 + 0x100:
+        hotkey_select_duzav();
+        break;
+    case f1 + 0x200:
+        hotkey_focus_duzav();
+        break;
     case page_up:
-    case page_down: world_view.step_floor(key == page_up ? 1 : -1); break;
-    default: break;
+    case page_down:
+        world_view.step_floor(key == page_up ? 1 : -1);
+        break;
+    default:
+        break;
     }
     hotkey_cheats();
 }

@@ -349,14 +349,12 @@ bool Profile::has_item(int32_t item_def) const
 
 bool Profile::has_extra_item(int32_t item_def) const
 {
-    return find_entry(extra_unlocks, item_res.record_name(item_def), UnlockEntry::kind_item) !=
-           0;
+    return find_entry(extra_unlocks, item_res.record_name(item_def), UnlockEntry::kind_item) != 0;
 }
 
 bool Profile::has_item_set(int32_t item_set) const
 {
-    return find_entry(unlocks, item_set_res.record_name(item_set), UnlockEntry::kind_item_set) !=
-           0;
+    return find_entry(unlocks, item_set_res.record_name(item_set), UnlockEntry::kind_item_set) != 0;
 }
 
 bool Profile::has_extra_item_set(int32_t item_set) const

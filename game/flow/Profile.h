@@ -29,10 +29,10 @@ static_assert(sizeof(UnlockEntry) == 34, "an unlock entry is 34 bytes");
 // The file's first 28 bytes.
 struct ProfileRecord
 {
-    int32_t medals;         // 0
-    int32_t bonus_medals;   // 4
-    int32_t medals_used;    // 8
-    int32_t campaign_start; // 12
+    int32_t medals;                // 0
+    int32_t bonus_medals;          // 4
+    int32_t medals_used;           // 8
+    int32_t campaign_start;        // 12
     int32_t award_keys_present;    // 16: non-zero when the block follows
     int32_t unlocks_present;       // 20
     int32_t extra_unlocks_present; // 24

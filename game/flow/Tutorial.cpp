@@ -188,8 +188,9 @@ bool Tutorial::load_text()
     const int32_t n = archive.find(entry);
     const uint8_t* data = n ? archive.read_entry(n) : nullptr;
     const int32_t size = n ? archive.size_of(n) : 0;
-    const bool ended = data && size > 0 &&
-                       parse_tutorial_text(reinterpret_cast<const char*>(data), size_t(size), pages);
+    const bool ended =
+        data && size > 0 &&
+        parse_tutorial_text(reinterpret_cast<const char*>(data), size_t(size), pages);
     archive.close();
     if (!ended) {
         std::fprintf(stderr, "tutorial: %s is missing or has no end\n", entry);
@@ -276,7 +277,9 @@ void Tutorial::layout_window(bool mode_1024, int32_t screen_w, int32_t screen_h,
     const int m = mode_1024 ? 0 : 1;
     // The window's corners are 16-bit: a text's larger numbers are cut to
     // what a screen can hold.
-    const auto coord = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, -16384, 16383)); };
+    const auto coord = [](int64_t v) {
+        return static_cast<int32_t>(std::clamp<int64_t>(v, -16384, 16383));
+    };
     const int32_t width = std::clamp(p.width[m], 1, 16383);
     const int32_t height = coord(int64_t(lines) * (line_height + 2) + base_height);
     int32_t l = coord(p.x[m]), t = coord(p.y[m]);

@@ -83,8 +83,8 @@ public:
     ButtonPlace close_button{0, 0, 120, 30}, next_button{0, 0, 120, 30};
     ButtonPlace minimise_button{0, 0, 120, 30}, restore_button{0, 0, 28, 28};
     bool page_next = false, page_close = false; // what the page shows
-    int32_t drag_x = 0, drag_y = 0;              // the mouse where the drag began
-    int32_t screen_w = 1024, screen_h = 768;     // of the last layout
+    int32_t drag_x = 0, drag_y = 0;             // the mouse where the drag began
+    int32_t screen_w = 1024, screen_h = 768;    // of the last layout
 
     // Idle, with no text; from the game's init and free.
     void init();
@@ -126,7 +126,10 @@ public:
         y = screen_h - 80;
     }
     // The arrows' phase 1, 2 or 3 at that frame time.
-    static int32_t arrow_phase(uint32_t ms) { return int32_t(ms % (3 * arrow_period)) / arrow_period + 1; }
+    static int32_t arrow_phase(uint32_t ms)
+    {
+        return int32_t(ms % (3 * arrow_period)) / arrow_period + 1;
+    }
     // A rectangle kept on the screen, its size unchanged.
     static void clamp_to_screen(int32_t& l, int32_t& t, int32_t& r, int32_t& b, int32_t screen_w,
                                 int32_t screen_h);

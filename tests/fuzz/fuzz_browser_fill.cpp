@@ -7,11 +7,11 @@
 #include "FuzzSupport.h"
 
 #include "flow/Profile.h"
-#include "support/ProfileUnlocks.h"
 #include "items/ItemDef.h"
 #include "items/ItemSet.h"
 #include "items/ItemTables.h"
 #include "menu/i_itemlistex_lists.h"
+#include "support/ProfileUnlocks.h"
 #include "tables/FirmDefTables.h"
 
 #include <algorithm>

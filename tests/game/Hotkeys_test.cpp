@@ -77,7 +77,8 @@ TEST_F(HotkeysTest, NothingActsOffTheGameScreenOrUnderAModalMenu)
 {
     for (uint8_t screen : {GameSys::screen_front_end, GameSys::screen_own}) {
         game_sys.screen = screen;
-        for (int32_t key : std::initializer_list<int32_t>{'0', '3', '7', 'g', 'l', 's', 'm', HotkeyCode::f1}) {
+        for (int32_t key :
+             std::initializer_list<int32_t>{'0', '3', '7', 'g', 'l', 's', 'm', HotkeyCode::f1}) {
             SCOPED_TRACE(key);
             EXPECT_TRUE(press(key).empty());
             EXPECT_EQ(game_sys.speed, 1.0f);
@@ -106,8 +107,8 @@ TEST_F(HotkeysTest, SpeedAndTimeAdvanceKeys)
         const auto calls = press(c.key);
         EXPECT_EQ(game_sys.speed, c.speed);
         EXPECT_EQ(game_sys.key_pause, c.pause);
-        EXPECT_EQ(calls, c.pause ? std::vector<std::string>{"menu.show 17"}
-                                 : std::vector<std::string>{});
+        EXPECT_EQ(calls,
+                  c.pause ? std::vector<std::string>{"menu.show 17"} : std::vector<std::string>{});
     }
     press('7');
     EXPECT_EQ(game_sys.fast_forward, 1);
@@ -133,7 +134,8 @@ TEST_F(HotkeysTest, MenuKeysOpenTheirMenusAndF1OpensTheInformationMenuOnce)
 
 TEST_F(HotkeysTest, FloorKeysWantAFocusedFloorAndBuildListsStayShutInChapterOneAndSandboxes)
 {
-    for (int32_t key : std::initializer_list<int32_t>{'r', 'T', 'y', 'W', 'e', 'q', HotkeyCode::enter, HotkeyCode::tab, ' ', '`'}) {
+    for (int32_t key : std::initializer_list<int32_t>{
+             'r', 'T', 'y', 'W', 'e', 'q', HotkeyCode::enter, HotkeyCode::tab, ' ', '`'}) {
         SCOPED_TRACE(key);
         EXPECT_TRUE(press(key).empty());
     }

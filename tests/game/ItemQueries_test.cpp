@@ -11,8 +11,8 @@
 #include "en3d/Plane.h"
 #include "en3d/TextureMgr.h"
 #include "flow/Profile.h"
-#include "support/ProfileUnlocks.h"
 #include "ilib/ArchiveBytes.h"
+#include "support/ProfileUnlocks.h"
 #include "tables/FirmDefTables.h"
 #include "tables/TmChangeRes.h"
 

@@ -13,8 +13,8 @@
 #include "items/ItemSet.h"
 #include "items/ItemTables.h"
 #include "rooms/RoomTables.h"
-#include "support/TestFloor.h"
 #include "support/ProfileUnlocks.h"
+#include "support/TestFloor.h"
 #include "tables/FirmDefTables.h"
 
 #include "ilib/Angle8.h"

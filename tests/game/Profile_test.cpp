@@ -239,8 +239,7 @@ TEST_F(ProfileTest, UnlockAllWritesOnceAndNothingWhenComplete)
     EXPECT_EQ(profile.unlock_all_item_sets(), 1);
     EXPECT_EQ(profile.unlock_all_extra_items(), 2);
     EXPECT_EQ(profile.unlock_all_extra_item_sets(), 0);
-    EXPECT_EQ(codes(profile.unlocks),
-              (std::vector<std::string>{"LOCKED/0", "BOTH/0", "LOCKED/1"}));
+    EXPECT_EQ(codes(profile.unlocks), (std::vector<std::string>{"LOCKED/0", "BOTH/0", "LOCKED/1"}));
     EXPECT_EQ(profile.balance(), 0);
     ASSERT_TRUE(std::filesystem::exists(file()));
     std::filesystem::remove(file());

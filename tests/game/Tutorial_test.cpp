@@ -243,8 +243,8 @@ TEST_F(TutorialTest, ChapterTwoChecksRoomSizeOnPageNineAndRemovalOnPageSix)
 {
     open(2, 9);
     EXPECT_FALSE(tutorial.check_room_size(0, 0, 18, 39));
-    EXPECT_EQ(rec.log.texts.back(), (std::pair<std::string, std::string>{"menu.show_notice",
-                                                                          "RoomTooSmall"}));
+    EXPECT_EQ(rec.log.texts.back(),
+              (std::pair<std::string, std::string>{"menu.show_notice", "RoomTooSmall"}));
     EXPECT_FALSE(tutorial.check_room_size(39, 18, 0, 0));
     rec.log.clear();
     EXPECT_TRUE(tutorial.check_room_size(0, 0, 19, 19));

@@ -5,10 +5,10 @@
 #include "menu/i_itemlistex_lists.h"
 
 #include "flow/Profile.h"
-#include "support/ProfileUnlocks.h"
 #include "items/ItemDef.h"
 #include "items/ItemSet.h"
 #include "items/ItemTables.h"
+#include "support/ProfileUnlocks.h"
 #include "tables/FirmDefTables.h"
 
 #include <gtest/gtest.h>
