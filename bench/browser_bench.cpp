@@ -62,8 +62,10 @@ struct Tables
             d.need_unlock = i % 5 == 0;
             d.extra_guest_room = i % 7 == 0;
             d.light_time_number = -1;
-            if (i % 5 == 0 && static_cast<int>(profile.unlocked_items.size()) < unlocks)
-                profile.unlocked_items.push_back(d.head.name);
+            if (i % 5 == 0 && profile.unlock_count() < unlocks) {
+                const UnlockEntry e = UnlockEntry::make(d.head.name, UnlockEntry::kind_item);
+                profile.unlocks.add(&e);
+            }
         }
         item_set_res.loaded = 1;
         for (int s = 1; s <= sets; ++s) {
@@ -83,7 +85,7 @@ struct Tables
     }
     ~Tables()
     {
-        profile.unlocked_items.clear();
+        profile.init();
         item_set_res.unload();
         item_res.unload();
         firm_res.unload();

@@ -402,7 +402,7 @@ int32_t FloorEdit::click_delete_room()
     if (right_click())
         return right_click_exit();
     const bool dbl = dialog_manager.root.left_double_press();
-    const bool frozen = tutorial.is_active() && tutorial.step != 0 && tutorial.freeze_floor_pick;
+    const bool frozen = tutorial.page_open() && tutorial.bytes.freeze_floor_pick;
     bool handled = false;
     const Box3 box = search_box();
     if (!frozen)

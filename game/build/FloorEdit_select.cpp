@@ -513,7 +513,7 @@ int32_t FloorEdit::click_select()
     int32_t result = adjust_item();
     if (move_mode && !game.help_text[0])
         set_build_help("AdjustItem");
-    if (tutorial.is_active() && tutorial.step != 0 && tutorial.freeze_floor_select)
+    if (tutorial.page_open() && tutorial.bytes.freeze_floor_select)
         return 0;
     if (!result)
         result = clear_on_right_click() ? 1 : 0;

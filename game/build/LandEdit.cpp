@@ -193,7 +193,7 @@ int32_t LandEdit::click()
 
 bool LandEdit::land_buying_allowed()
 {
-    if (tutorial.is_active() && tutorial.step != 0 && tutorial.hide_land_hint)
+    if (tutorial.page_open() && tutorial.bytes.hide_land_hint)
         return false;
     if (game.scenario != 0) {
         const ScenarioRow* s = scenario_res.row(game.scenario);

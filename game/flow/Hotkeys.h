@@ -1,6 +1,52 @@
-// The keyboard shortcuts of the game screen. The shortcut table fills the
-// dispatch; until then no key has a shortcut.
+// The keyboard shortcuts of the game screen: speeds, time advance, views,
+// floor display modes, build-mode lists, menus and screens, photos, and in
+// cheat mode the Ctrl keys that give money, medals and unlocks. The shell's
+// per-frame input step runs hotkey_dispatch once, after the tutorial.
 #pragma once
 
-// Runs the shortcut of the frame's key, if it has one.
-inline void hotkey_dispatch() {}
+#include <cstdint>
+
+// Key codes of the frame's key: characters as themselves, function and
+// paging keys as their scan code × 256.
+namespace HotkeyCode {
+inline constexpr int32_t backspace = 8;
+inline constexpr int32_t tab = 9;
+inline constexpr int32_t enter = 13;
+inline constexpr int32_t f1 = 0x3b00;
+inline constexpr int32_t f10 = 0x4400;
+inline constexpr int32_t f11 = 0x5700;
+inline constexpr int32_t f12 = 0x5800;
+inline constexpr int32_t page_up = 0x4900;
+inline constexpr int32_t page_down = 0x5100;
+} // namespace HotkeyCode
+
+// Runs the shortcut of the frame's key, then the cheat keys.
+void hotkey_dispatch();
+// The game screen, and while a modal menu is up only with the information
+// menu showing.
+bool hotkey_guard();
+// The game screen without a modal menu.
+bool hotkey_capture_allowed();
+// Ctrl with the letter (Shift ignored, Alt not held), in cheat mode only;
+// true when one acted.
+bool hotkey_cheats();
+
+void hotkey_news_box();
+void hotkey_apply_item();
+void hotkey_item_menu();
+void hotkey_open_item_menu();
+void hotkey_apply_layout();
+void hotkey_view_duzav();
+void hotkey_toggle_bottom_menu();
+void hotkey_load_game();
+void hotkey_message_log();
+void hotkey_options();
+void hotkey_capture();
+void hotkey_view_outside();
+void hotkey_floor_mode(int32_t mode);
+void hotkey_save_game();
+void hotkey_view_floor();
+void hotkey_info_menu();
+void hotkey_select_duzav();
+void hotkey_focus_duzav();
+void hotkey_time_advance();

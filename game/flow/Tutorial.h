@@ -1,42 +1,162 @@
-// The tutorial as the game's other code asks it: the running chapter
-// (1 to 9, 0 none), its step word and its lock byte. The tutorial fills
-// the rest.
+// The tutorial: nine chapters, each a scenario of its own (the game record's
+// scenario number 1 to 9 is the chapter). A chapter shows one page of text
+// at a time in a small window over the game, lets through only the input the
+// page asks for and turns the page when its goal is met. While a page is
+// open its permission bytes tell the detail windows, the build mode and the
+// hotel selection what the player may do; with no page open all is allowed.
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
+
+#pragma pack(push, 1)
+// The permission and scratch bytes, as the chapter scripts address them.
+struct TutorialBytes
+{
+    int8_t blocked;                 // 0: the load, options or game menu is open
+    int8_t allow_firm_detail;       // 1
+    int8_t allow_unit_detail;       // 2
+    int8_t allow_item_detail;       // 3
+    int8_t allow_room_detail;       // 4
+    int8_t allow_unit_detail_close; // 5
+    int8_t allow_room_detail_close; // 6
+    int8_t freeze_floor_select;     // 7: the floor editor ignores clicks in mode 0
+    int8_t freeze_floor_pick;       // 8: mode 6 picks no room under the cursor
+    int8_t hide_land_hint;          // 9
+    int8_t lock_view_buttons;       // 10
+    int8_t lock_wall_buttons;       // 11
+    int8_t lock_duzav_select;       // 12: no other hotel may be selected
+    int16_t room_count;             // 13: scratch, a remembered room count
+    int16_t unused15;               // 15
+    int32_t layout;                 // 17: scratch, a remembered layout
+    int8_t display_mode;            // 21: scratch, a remembered display mode
+};
+static_assert(sizeof(TutorialBytes) == 22, "the tutorial's bytes 0 to 21");
+#pragma pack(pop)
+
+// One page of a chapter text: the window's place and width in the 1024-pixel
+// mode (index 0) and in the other mode (index 1), and the body.
+struct TutorialPage
+{
+    int32_t x[2] = {-1, -1};
+    int32_t y[2] = {-1, -1};
+    int32_t width[2] = {-1, -1};
+    std::string body;
+};
+
+// The pages of a chapter text, at most max_pages; false when the text has
+// no "~EOF~" line or a page lacks its position or width line (the pages up
+// to there are kept).
+bool parse_tutorial_text(const char* text, size_t size, std::vector<TutorialPage>& pages);
 
 class Tutorial
 {
 public:
-    int32_t chapter = 0;
-    int32_t step = 0;
-    uint8_t lock = 0;
-    // The build mode's permission bytes: 1 stops the floor editor's
-    // selection clicks, its room-area picks in the delete mode, and the
-    // land editor's land hint.
-    uint8_t freeze_floor_select = 0;
-    uint8_t freeze_floor_pick = 0;
-    uint8_t hide_land_hint = 0;
+    static constexpr int32_t max_pages = 64;
+    static constexpr int32_t arrow_period = 500; // milliseconds a phase
+    static constexpr int32_t menu_overlay = 3;
+    static constexpr int32_t menu_options = 11;
+    static constexpr int32_t menu_game = 14;
+    static constexpr int32_t menu_load_game = 45;
+    // Pages the script of each chapter turns to.
+    static constexpr int32_t chapter_pages[10] = {0, 17, 30, 5, 12, 4, 5, 2, 12, 12};
+    static constexpr uint8_t window_minimised = 1;
+    static constexpr uint8_t window_dragging = 2;
 
-    // The player-profile subsystem gives these their work; until then the
-    // tutorial only forgets its chapter.
-    void init() {}
-    void free() { chapter = 0; }
-    void start() {}
-    void stop() {}
-    // The running chapter from its start again.
-    void reload_chapter() {}
-    // True when the running chapter took the frame's input.
-    bool process_input() { return false; }
+    TutorialBytes bytes{};
+    // Chapter 4's remembered room; a room number of its own width, as the
+    // tutorial's state is never saved.
+    int32_t remembered_room = 0;
+    int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    uint8_t window_flags = 0;
+    int16_t step = 0; // 0: no page open
+    std::vector<TutorialPage> pages;
 
-    // Whether the running page lets the room of the layout go, and a room
-    // of that size be drawn; every room until the chapters say otherwise.
-    bool allows_room_removal(int32_t) const { return true; }
-    bool check_room_size(int32_t, int32_t, int32_t, int32_t) const { return true; }
+    // The window's buttons: where they are and whether the page shows them.
+    struct ButtonPlace
+    {
+        int32_t x = 0, y = 0, w = 0, h = 0;
+        bool shown = false;
+        bool hit(int32_t clicks) const { return shown && clicks > 0; }
+    };
+    ButtonPlace close_button{0, 0, 120, 30}, next_button{0, 0, 120, 30};
+    ButtonPlace minimise_button{0, 0, 120, 30}, restore_button{0, 0, 28, 28};
+    bool page_next = false, page_close = false; // what the page shows
+    int32_t drag_x = 0, drag_y = 0;             // the mouse where the drag began
+    int32_t screen_w = 1024, screen_h = 768;    // of the last layout
 
-    bool is_active() const { return chapter >= 1 && chapter <= 9; }
-    // A running chapter whose step holds the player's hand.
-    bool is_locked() const { return is_active() && step != 0 && lock != 0; }
+    // Idle, with no text; from the game's init and free.
+    void init();
+    void free();
+    // The chapter of the scenario from page 1; idle otherwise.
+    void start();
+    void stop();
+    void start_chapter();
+    // The running chapter from its own save again; nothing without its
+    // scenario record.
+    void reload_chapter();
+
+    // The scenario number is a chapter.
+    bool is_active() const;
+    int32_t chapter() const;
+    // A page is open: only then do the permission bytes count.
+    bool page_open() const { return is_active() && step != 0; }
+    // True when the tutorial took the frame's input.
+    bool process_input();
+    // Turns to the next page and lays its window out; past the text's last
+    // page the chapter ends.
+    void next_page();
+    // Reads the chapter's pages from "RESOURCE\TUTORIAL.RES"; false (logged)
+    // when the archive, the entry or its end is missing.
+    bool load_text();
+
+    void reset_permissions();
+    void reset_state();
+
+    // The window of the current page for a screen of that size: placed by
+    // the mode's values, height lines × (line height + 2) + 68, pushed inside
+    // the right and bottom edges.
+    void layout_window(bool mode_1024, int32_t screen_w, int32_t screen_h, int32_t lines,
+                       int32_t line_height);
+    // The restore button's place while minimised.
+    static void restore_button_at(int32_t screen_w, int32_t screen_h, int32_t& x, int32_t& y)
+    {
+        x = screen_w - 57;
+        y = screen_h - 80;
+    }
+    // The arrows' phase 1, 2 or 3 at that frame time.
+    static int32_t arrow_phase(uint32_t ms)
+    {
+        return int32_t(ms % (3 * arrow_period)) / arrow_period + 1;
+    }
+    // A rectangle kept on the screen, its size unchanged.
+    static void clamp_to_screen(int32_t& l, int32_t& t, int32_t& r, int32_t& b, int32_t screen_w,
+                                int32_t screen_h);
+
+    // The buttons at the window's rectangle, the restore button at the
+    // screen's corner.
+    void layout_buttons(int32_t screen_w, int32_t screen_h);
+    // Which buttons the page shows (the minimise button on every page but a
+    // minimised one).
+    void show_buttons(bool next, bool close);
+    // The mouse on the window: a click on a shown button or in the window,
+    // or a drag; false when minimised or blocked.
+    bool window_input();
+
+    // Permission queries; each allows while no page is open.
+    bool allows_room_removal(int32_t layout) const;
+    bool check_room_size(int32_t x1, int32_t y1, int32_t x2, int32_t y2) const;
+    bool input_allowed() const;
+
+private:
+    // The page's goal and the page's input filter of the running chapter.
+    bool chapter_goal();
+    bool chapter_filter();
+    // The filters' common start: true when it decided (the input goes on).
+    bool filter_blocking_menus();
+    // The frame's left clicks on that button.
+    int32_t clicks_on(const ButtonPlace& b) const;
 };
 
 extern Tutorial tutorial;

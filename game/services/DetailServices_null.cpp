@@ -14,6 +14,8 @@ public:
     void room_detail_set_room(int32_t) override {}
     void room_detail_set_unit(int32_t) override {}
     void room_detail_load_room() override {}
+    void secret_item_note_unlocked_a(uint16_t) override {}
+    void secret_item_note_unlocked_b(uint16_t) override {}
     void info_menu_open_score_and_goal_a() override {}
 };
 

@@ -565,7 +565,7 @@ void ViewInput::click_duzav(bool double_press)
 
 void ViewInput::select_duzav(int32_t firm_number, bool refresh_info)
 {
-    if (tutorial.is_locked())
+    if (tutorial.page_open() && tutorial.bytes.lock_duzav_select)
         return;
     Firm* firm = firm_list.get(firm_number);
     if (!firm)

@@ -11,6 +11,7 @@
 #include "items/ItemSet.h"
 #include "items/ItemTables.h"
 #include "menu/i_itemlistex_lists.h"
+#include "support/ProfileUnlocks.h"
 #include "tables/FirmDefTables.h"
 
 #include <algorithm>
@@ -83,9 +84,9 @@ void build(Bytes& b)
         d.extra_guest_room = (f >> 1) & 1;
         d.light_time_number = -1;
         if (f & 4)
-            profile.unlocked_items.push_back(d.head.name);
+            add_unlock(profile.unlocks, d.head.name, UnlockEntry::kind_item);
         if (f & 8)
-            profile.extra_items.push_back(d.head.name);
+            add_unlock(profile.extra_unlocks, d.head.name, UnlockEntry::kind_item);
     }
     for (int s = 1; s <= sets; ++s) {
         auto& r = *reinterpret_cast<ItemSetRow*>(item_set_res.append(nullptr, 0, 0));
@@ -100,7 +101,7 @@ void build(Bytes& b)
         r.need_unlock = f & 1;
         r.extra_guest_room = (f >> 1) & 1;
         if (f & 4)
-            profile.unlocked_item_sets.push_back(r.head.name);
+            add_unlock(profile.unlocks, r.head.name, UnlockEntry::kind_item_set);
     }
     item_res.rebuild_indexes();
     item_res.sort_name_index();
@@ -110,10 +111,7 @@ void build(Bytes& b)
 
 void drop()
 {
-    profile.unlocked_items.clear();
-    profile.extra_items.clear();
-    profile.unlocked_item_sets.clear();
-    profile.extra_item_sets.clear();
+    profile.init();
     item_set_res.unload();
     item_res.unload();
     firm_res.unload();

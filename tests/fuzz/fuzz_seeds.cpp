@@ -39,6 +39,7 @@
 #include "flow/Message.h"
 #include "flow/MessageCenter.h"
 #include "flow/MessageInbox.h"
+#include "flow/Profile.h"
 #include "fuzz/FuzzFirmFile.h"
 #include "fuzz/FuzzLayoutFile.h"
 #include "fuzz/FuzzRooms.h"
@@ -1786,7 +1787,32 @@ void save_games()
     won.score = 57.5f;
     hall.add_entry(won, 10, 15);
     hall.write();
+
+    // Profiles from our writer: an empty one and one with keys and codes of
+    // both kinds, the longest code among them.
+    path_in("fuzz_profile", "");
+    std::snprintf(user_folder, sizeof user_folder, "%s/fuzz_profile/", g_out.c_str());
+    Profile prof;
+    prof.init();
+    prof.save("empty.dat");
+    prof.medals = 3;
+    prof.medals_used = 1;
+    prof.campaign_start = 8;
+    for (int32_t key : {5, 77})
+        prof.award_keys.add(&key);
+    for (const char* code : {"Lamp", "a_code_of_exactly_32_characters!"}) {
+        const UnlockEntry e = UnlockEntry::make(code, UnlockEntry::kind_item);
+        prof.unlocks.add(&e);
+    }
+    const UnlockEntry set = UnlockEntry::make("Lamp", UnlockEntry::kind_item_set);
+    prof.extra_unlocks.add(&set);
+    prof.save("full.dat");
     user_folder[0] = 0;
+
+    // A chapter text of two pages, one with each kind of position line.
+    write("fuzz_tutorial_text", "two_pages.txt",
+          "\r\nPosition: 10, 20 (30, 40)\r\nWidth: 300 (280)\r\nA body\r\nof two lines\r\n"
+          "~end~\r\n\r\nPosition: 5, 6\r\n\r\nWidth: 200\r\nOne line\r\n~end~\r\n~EOF~\r\n");
     fs::remove_all(user);
     install_save_services(nullptr);
 }

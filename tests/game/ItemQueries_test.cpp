@@ -12,6 +12,7 @@
 #include "en3d/TextureMgr.h"
 #include "flow/Profile.h"
 #include "ilib/ArchiveBytes.h"
+#include "support/ProfileUnlocks.h"
 #include "tables/FirmDefTables.h"
 #include "tables/TmChangeRes.h"
 
@@ -66,8 +67,7 @@ protected:
     }
     void TearDown() override
     {
-        profile.unlocked_items.clear();
-        profile.extra_items.clear();
+        profile.init();
         item_res.unload();
         firm_res.unload();
         ObjectRes::destroy_registry();
@@ -448,8 +448,8 @@ TEST_F(NextOfSameTypeTest, TheNextAcceptedVariantWrapsAndFallsBackToItself)
         EXPECT_STREQ(next(c.from, c.firm, c.step, c.mode), c.to);
     }
 
-    profile.unlocked_items = {"d1"};
-    profile.extra_items = {"e1"};
+    add_unlock(profile.unlocks, "d1", UnlockEntry::kind_item);
+    add_unlock(profile.extra_unlocks, "e1", UnlockEntry::kind_item);
     EXPECT_STREQ(next("A1", plain, 1, 0), "D1");
     EXPECT_STREQ(next("D1", plain, 1, 1), "E1");
     EXPECT_STREQ(next("D1", plain, 1, 16), "E1");

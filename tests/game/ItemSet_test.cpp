@@ -13,6 +13,7 @@
 #include "items/ItemSet.h"
 #include "items/ItemTables.h"
 #include "rooms/RoomTables.h"
+#include "support/ProfileUnlocks.h"
 #include "support/TestFloor.h"
 #include "tables/FirmDefTables.h"
 
@@ -280,8 +281,7 @@ protected:
         item_set_array.clear();
         item_array.clear();
         floor_list.free();
-        profile.unlocked_item_sets.clear();
-        profile.extra_item_sets.clear();
+        profile.init();
         item_set_res.unload();
         item_res.unload();
         firm_res.unload();
@@ -371,8 +371,8 @@ TEST_F(ItemSetTest, TheNextSetOfTheTypeWrapsFiltersAndFallsBackToItself)
                      << c.from << " firm " << c.firm << " step " << c.step << " kind " << c.kind);
         EXPECT_STREQ(next(c.from, c.firm, c.step, c.kind), c.to);
     }
-    profile.unlocked_item_sets = {"d1"};
-    profile.extra_item_sets = {"e1"};
+    add_unlock(profile.unlocks, "d1", UnlockEntry::kind_item_set);
+    add_unlock(profile.extra_unlocks, "e1", UnlockEntry::kind_item_set);
     EXPECT_STREQ(next("A1", plain, 1, 0), "D1");
     EXPECT_STREQ(next("D1", plain, 1, 1), "E1");
     EXPECT_STREQ(next("D1", plain, 1, 16), "E1");

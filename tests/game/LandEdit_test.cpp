@@ -254,9 +254,9 @@ TEST_F(LandEditTest, LandBuyingFollowsTheGameRules)
     game.sandbox_row = 1;
     EXPECT_FALSE(LandEdit::land_buying_allowed());
     game.sandbox_row = 0;
-    tutorial.chapter = 1, tutorial.step = 1, tutorial.hide_land_hint = 1;
+    game.scenario = 1, tutorial.step = 1, tutorial.bytes.hide_land_hint = 1;
     EXPECT_FALSE(LandEdit::land_buying_allowed());
-    tutorial.chapter = 0, tutorial.step = 0, tutorial.hide_land_hint = 0;
+    game.scenario = 0, tutorial.step = 0, tutorial.bytes.hide_land_hint = 0;
     game.sandbox_row = sandbox;
     game.scenario = scenario;
 }

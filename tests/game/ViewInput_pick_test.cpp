@@ -8,6 +8,7 @@
 #include "build/FloorEdit.h"
 #include "build/LandEdit.h"
 #include "en2d/DialogObject.h"
+#include "flow/Game.h"
 #include "flow/Tutorial.h"
 #include "items/ItemArray.h"
 #include "items/ItemDef.h"
@@ -271,16 +272,18 @@ TEST_F(ClickTest, SelectDuzavFocusesTheShownLevel)
     EXPECT_EQ(hidden(), (std::vector<std::string>{"27", "29", "28", "30", "47", "31", "32", "33"}));
 
     world_view.focus_floor = 0;
-    tutorial.chapter = 2;
+    game.scenario = 2;
     tutorial.step = 5;
-    tutorial.lock = 1;
+    tutorial.bytes.lock_duzav_select = 1;
     services.log.clear();
     vi.select_duzav(hotel, true);
     EXPECT_EQ(world_view.focus_floor, 0);
     EXPECT_TRUE(hidden().empty());
-    tutorial.lock = 0; // a step that does not hold the player lets it through
+    tutorial.bytes.lock_duzav_select = 0; // a page that does not hold the player lets it through
     vi.select_duzav(hotel, true);
     EXPECT_NE(world_view.focus_floor, 0);
+    game.scenario = 0;
+    tutorial.step = 0;
 }
 
 // Clicks on a hotel's item on the overview: a double press focuses the

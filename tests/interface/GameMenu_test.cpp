@@ -64,7 +64,7 @@ protected:
         text("FINALSCORE", "SameScenario", "SameScenario");
         game.campaign_chapter = 0;
         game.end_result = 0;
-        tutorial.chapter = 0;
+        game.scenario = 0;
         tutorial.step = 0;
         game_sys.speed = 1.0f;
         menu_manager.init();
@@ -73,7 +73,7 @@ protected:
     {
         game.campaign_chapter = 0;
         game.end_result = 0;
-        tutorial.chapter = 0;
+        game.scenario = 0;
         tutorial.step = 0;
         game_sys.speed = 0.0f;
         MenuTest::TearDown();
@@ -215,7 +215,7 @@ TEST_F(GameMenuTest, WhileTheQuestionIsOpenNoOtherButtonActs)
 
 TEST_F(GameMenuTest, ARunningTutorialSwapsTheButtonsAndLeavesOnlyTheLetterKeys)
 {
-    tutorial.chapter = 3;
+    game.scenario = 3;
     tutorial.step = 2;
     open();
     for (const char* hidden :
@@ -252,7 +252,7 @@ TEST_F(GameMenuTest, ARunningTutorialSwapsTheButtonsAndLeavesOnlyTheLetterKeys)
     }
 
     // Without the tutorial the other set.
-    tutorial.chapter = 0;
+    game.scenario = 0;
     open();
     frames.frame();
     EXPECT_TRUE(shown("GameMenuSaveGameButton"));

@@ -8,6 +8,7 @@
 #include "items/ItemDef.h"
 #include "items/ItemSet.h"
 #include "items/ItemTables.h"
+#include "support/ProfileUnlocks.h"
 #include "tables/FirmDefTables.h"
 
 #include <gtest/gtest.h>
@@ -45,10 +46,7 @@ protected:
     }
     void TearDown() override
     {
-        profile.unlocked_items.clear();
-        profile.extra_items.clear();
-        profile.unlocked_item_sets.clear();
-        profile.extra_item_sets.clear();
+        profile.init();
         item_set_res.unload();
         item_res.unload();
         firm_res.unload();
@@ -169,8 +167,8 @@ TEST_F(ItemBrowserListsTest, UnlockListsGateItemsAndGuestRoomsWantTheSecondList)
     EXPECT_EQ(item_names({-2, 1, firm_modern}, 1), (Names{"PLAIN", "ExtraGuestRoomItem"}));
     for (int32_t guest : {1, 16})
         EXPECT_EQ(item_names({guest, 1, firm_modern}, 1), (Names{"PLAIN"})) << guest;
-    profile.unlocked_items.push_back("needunlock");
-    profile.extra_items.push_back("EXTRAGUESTROOMITEM");
+    add_unlock(profile.unlocks, "needunlock", UnlockEntry::kind_item);
+    add_unlock(profile.extra_unlocks, "EXTRAGUESTROOMITEM", UnlockEntry::kind_item);
     EXPECT_EQ(item_names({1, 1, firm_modern}, 1),
               (Names{"PLAIN", "NeedUnlock", "ExtraGuestRoomItem"}));
 }
@@ -223,7 +221,7 @@ TEST_F(ItemBrowserListsTest, ClassesNeedAnAllowedTypeAndTheLightClassIsAlwaysThe
     EXPECT_EQ(classes({-2, 1, firm_modern}), (std::vector<int32_t>{1, 112}));
     EXPECT_EQ(classes({5, 1, firm_modern}), (std::vector<int32_t>{1, 2, 112}));
     EXPECT_EQ(classes({5, 2, firm_modern}), (std::vector<int32_t>{3, 112}));
-    profile.unlocked_items.push_back("locked");
+    add_unlock(profile.unlocks, "locked", UnlockEntry::kind_item);
     EXPECT_EQ(classes({-2, 1, firm_modern}), (std::vector<int32_t>{1, 4, 112}));
     // Nothing to furnish, or no firm: no classes.
     EXPECT_TRUE(classes({0, 1, firm_modern}).empty());
@@ -245,7 +243,7 @@ TEST_F(ItemBrowserListsTest, GuestRoomClassesAndTypesWantAnExtraUnlockedMember)
     EXPECT_EQ(collect_types({1, 1, firm_modern}, 1, out), 0);
     EXPECT_EQ(classes({-2, 1, firm_modern}), (std::vector<int32_t>{1}));
     EXPECT_EQ(collect_types({-2, 1, firm_modern}, 1, out), 1);
-    profile.extra_items.push_back("bed");
+    add_unlock(profile.extra_unlocks, "bed", UnlockEntry::kind_item);
     EXPECT_EQ(classes({16, 1, firm_modern}), (std::vector<int32_t>{1}));
     EXPECT_EQ(collect_types({16, 1, firm_modern}, 1, out), 1);
     EXPECT_EQ(out[0], 1);

@@ -1,6 +1,6 @@
 // Records the detail windows' calls for tests ("firm 5", "item 3",
 // "unit 7", "staff 2 4", "room 3", "room unit 0", "room load", "score and
-// goals") in order. Installed for its lifetime.
+// goals", "unlocked item 4", "unlocked set 2") in order. Installed for its lifetime.
 #pragma once
 
 #include "services/DetailServices.h"
@@ -53,4 +53,12 @@ public:
     }
     void room_detail_load_room() override { calls.push_back("room load"); }
     void info_menu_open_score_and_goal_a() override { calls.push_back("score and goals"); }
+    void secret_item_note_unlocked_a(uint16_t id) override
+    {
+        calls.push_back("unlocked item " + std::to_string(id));
+    }
+    void secret_item_note_unlocked_b(uint16_t id) override
+    {
+        calls.push_back("unlocked set " + std::to_string(id));
+    }
 };

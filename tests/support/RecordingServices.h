@@ -1283,10 +1283,12 @@ public:
         }
         return inner_.get_menu(menu, restriction);
     }
+    // Cheat mode as the test sets it, or as the inner one answers.
+    bool cheat_mode = false;
     bool cheat_mode_on() override
     {
         log_.add("menu.cheat_mode_on");
-        return inner_.cheat_mode_on();
+        return cheat_mode || inner_.cheat_mode_on();
     }
     void hide_all_menus() override
     {

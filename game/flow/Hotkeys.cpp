@@ -1,0 +1,384 @@
+#include "flow/Hotkeys.h"
+
+#include "build/FloorEdit.h"
+#include "en/GameClock.h"
+#include "en/GameSys.h"
+#include "en/Input.h"
+#include "en/KeyToChar.h"
+#include "en/services/MenuServices.h"
+#include "en2d/DialogResSets.h"
+#include "ensound/Photos.h"
+#include "ensound/SoundFx.h"
+#include "firms/Group.h"
+#include "floors/Floor.h"
+#include "floors/FloorList.h"
+#include "flow/Game.h"
+#include "flow/Profile.h"
+#include "world/ViewInput.h"
+#include "world/WorldView.h"
+
+#include <string>
+
+namespace {
+
+constexpr int menu_time_advance = 17;
+constexpr int menu_bottom = 18;
+constexpr int menu_news_box = 46;
+constexpr int menu_message_log = 47;
+constexpr int menu_options = 11;
+constexpr int menu_save_game = 44;
+constexpr int menu_load_game = 45;
+constexpr int menu_info = 51;
+constexpr int menu_gallery = 60;
+constexpr int room_kinds = 32;
+constexpr float cheat_money = 100000.0f;
+constexpr int32_t cheat_medals = 10;
+
+Floor* focused_floor()
+{
+    return world_view.focus_floor ? floor_list.get(world_view.focus_floor) : nullptr;
+}
+
+// The tutorial's first chapter and the sandbox keep the build lists closed.
+bool build_lists_allowed()
+{
+    return game.scenario != 1 && game.sandbox_row == 0;
+}
+
+// Tab, Space and backquote put the focused floor in the build mode's hand,
+// unless the build mode already holds something on it.
+void highlight_focused(FloorEdit& fe)
+{
+    if (!fe.selected_layout && !fe.selected_room_area && !fe.selected_room &&
+        !fe.selected_layout_area)
+        fe.highlight_floor(world_view.focus_floor);
+}
+
+void clear_key()
+{
+    input.ev_key = 0;
+    input.ev_char = 0;
+}
+
+// The text of the key in section "Cheat", with up to two numbers filled in.
+void cheat_notice(const char* key, int32_t a = 0, int32_t b = 0)
+{
+    TextCollection::Entry* e = nullptr;
+    if (!dialog_res_sets.texts.find("Cheat", key, e) || !e)
+        return;
+    // The table's text is no format: only its "%d" take the numbers.
+    std::string text;
+    const int32_t numbers[2] = {a, b};
+    int used = 0;
+    for (const char* c = e->text; *c; ++c) {
+        if (c[0] == '%' && c[1] == 'd' && used < 2) {
+            text += std::to_string(numbers[used++]);
+            ++c;
+        } else {
+            text += *c;
+        }
+    }
+    menu_services().show_notice(text.c_str());
+}
+
+bool ctrl_letter(char letter)
+{
+    return key_to_char(input.ev_key, input.ev_modifiers, static_cast<uint16_t>(letter),
+                       key_ctrl | key_any_shift | key_lower_match) != 0;
+}
+
+void blend_and_focus(int32_t view, int32_t mode)
+{
+    world_view.blend_to_view(view);
+    view_input.set_mode(mode);
+}
+
+} // namespace
+
+bool hotkey_guard()
+{
+    return game_sys.screen == GameSys::screen_game &&
+           (game_sys.modal_menus == 0 || menu_services().visible(menu_info));
+}
+
+bool hotkey_capture_allowed()
+{
+    return game_sys.screen == GameSys::screen_game && game_sys.modal_menus == 0;
+}
+
+void hotkey_time_advance()
+{
+    // The firms' daily staff check and floor steps of the week are not run
+    // here yet; the fast forward itself steps every system.
+    game_sys.fast_forward = 1;
+    game_sys.fast_forward_day = game_clock.day + 7;
+}
+
+void hotkey_news_box()
+{
+    menu_services().hide(menu_news_box);
+}
+
+void hotkey_apply_item()
+{
+    FloorEdit* fe = view_input.floor_edit;
+    if (!focused_floor() || !fe)
+        return;
+    highlight_focused(*fe);
+    fe->open_texture_list();
+}
+
+void hotkey_item_menu()
+{
+    if (focused_floor())
+        menu_services().item_menu_key();
+}
+
+void hotkey_open_item_menu()
+{
+    FloorEdit* fe = view_input.floor_edit;
+    if (!build_lists_allowed() || !focused_floor() || !fe)
+        return;
+    highlight_focused(*fe);
+    fe->open_item_menu();
+}
+
+void hotkey_apply_layout()
+{
+    FloorEdit* fe = view_input.floor_edit;
+    if (!build_lists_allowed() || !focused_floor() || !fe)
+        return;
+    highlight_focused(*fe);
+    fe->open_room_type_list();
+}
+
+void hotkey_view_duzav()
+{
+    if (focused_floor())
+        blend_and_focus(4, 3);
+}
+
+void hotkey_view_outside()
+{
+    if (focused_floor())
+        blend_and_focus(3, 2);
+}
+
+void hotkey_view_floor()
+{
+    Floor* f = focused_floor();
+    if (!f)
+        return;
+    blend_and_focus(5, 4);
+    world_view.view5_floor_cell();
+    f->set_display_mode(0);
+}
+
+void hotkey_toggle_bottom_menu()
+{
+    MenuServices& m = menu_services();
+    if (m.bottom_bar_expanded())
+        m.bottom_bar_collapse();
+    else
+        m.bottom_bar_expand();
+}
+
+void hotkey_load_game()
+{
+    menu_services().open_file_screen(menu_load_game);
+}
+
+void hotkey_save_game()
+{
+    menu_services().open_file_screen(menu_save_game);
+}
+
+void hotkey_message_log()
+{
+    MenuServices& m = menu_services();
+    if (m.visible(menu_message_log))
+        m.hide(menu_message_log);
+    else
+        m.show(menu_message_log);
+}
+
+void hotkey_options()
+{
+    menu_services().show(menu_options);
+}
+
+void hotkey_capture()
+{
+    if (!hotkey_capture_allowed())
+        return;
+    sound_fx.play("I_BUTTON_CAPTURE_CLICK");
+    const int32_t* s = Photos::take_sizes;
+    snapshots.take(s[0], s[1], s[2], s[3]);
+    uint8_t restriction = 0;
+    if (menu_services().get_menu(menu_gallery, restriction))
+        menu_services().set_refresh(menu_gallery);
+}
+
+void hotkey_floor_mode(int32_t mode)
+{
+    if (Floor* f = focused_floor())
+        f->set_display_mode(mode);
+}
+
+void hotkey_info_menu()
+{
+    MenuServices& m = menu_services();
+    if (m.visible(menu_info))
+        return;
+    m.show(menu_info);
+    clear_key();
+}
+
+void hotkey_select_duzav()
+{
+    if (focused_floor())
+        return;
+    if (const int32_t hotel = world_view.duzav_at_camera())
+        view_input.select_duzav(hotel, true);
+}
+
+void hotkey_focus_duzav()
+{
+    if (focused_floor())
+        world_view.view_duzav_outside(true);
+}
+
+bool hotkey_cheats()
+{
+    if (!menu_services().cheat_mode_on() || !input.ev_key)
+        return false;
+    if (ctrl_letter('c')) {
+        if (Group* g = group_list.get(group_list.player_group_number)) {
+            g->add_to_account(0, cheat_money);
+            g->add_to_account(5, cheat_money);
+        }
+    } else if (ctrl_letter('m')) {
+        profile.add_points(cheat_medals);
+    } else if (ctrl_letter('u')) {
+        const int32_t items = profile.unlock_all_items();
+        cheat_notice("UnlockItem", items, profile.unlock_all_item_sets());
+    } else if (ctrl_letter('g')) {
+        const int32_t items = profile.unlock_all_extra_items();
+        cheat_notice("UnlockGuestItem", items, profile.unlock_all_extra_item_sets());
+    } else if (ctrl_letter('r')) {
+        for (int32_t k = 1; k <= room_kinds; ++k)
+            game.unlock_room_type(k, 0);
+        cheat_notice("UnlockRoom");
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void hotkey_dispatch()
+{
+    if (!hotkey_guard())
+        return;
+    using namespace HotkeyCode;
+    // Ctrl combinations are the cheat keys' alone.
+    const bool ctrl = key_to_char(input.ev_key, input.ev_modifiers, 0, key_ctrl | key_any_shift);
+    const int32_t key = ctrl ? 0 : GameSys::current_key(input);
+    switch (key) {
+    case '0':
+        game_sys.set_speed(0.0f);
+        break;
+    case '1':
+        game_sys.set_speed(1.0f);
+        break;
+    case '2':
+        game_sys.set_speed(5.0f);
+        break;
+    case '3':
+        game_sys.set_speed(10.0f);
+        game_sys.pause();
+        menu_services().show(menu_time_advance);
+        break;
+    case '7':
+        hotkey_time_advance();
+        break;
+    case backspace:
+        hotkey_news_box();
+        break;
+    case tab:
+        hotkey_apply_item();
+        break;
+    case enter:
+        hotkey_item_menu();
+        break;
+    case ' ':
+        hotkey_open_item_menu();
+        break;
+    case '`':
+        hotkey_apply_layout();
+        break;
+    case 'e':
+    case 'E':
+        hotkey_view_duzav();
+        break;
+    case 'g':
+    case 'G':
+        hotkey_toggle_bottom_menu();
+        break;
+    case 'l':
+    case 'L':
+        hotkey_load_game();
+        break;
+    case 'm':
+    case 'M':
+        hotkey_message_log();
+        break;
+    case 'o':
+    case 'O':
+        hotkey_options();
+        break;
+    case 'p':
+    case 'P':
+        hotkey_capture();
+        break;
+    case 'q':
+    case 'Q':
+        hotkey_view_outside();
+        break;
+    case 'r':
+    case 'R':
+        hotkey_floor_mode(2);
+        break;
+    case 't':
+    case 'T':
+        hotkey_floor_mode(1);
+        break;
+    case 'y':
+    case 'Y':
+        hotkey_floor_mode(0);
+        break;
+    case 's':
+    case 'S':
+        hotkey_save_game();
+        break;
+    case 'w':
+    case 'W':
+        hotkey_view_floor();
+        break;
+    case f1:
+        hotkey_info_menu();
+        break;
+    case f1 + 0x100:
+        hotkey_select_duzav();
+        break;
+    case f1 + 0x200:
+        hotkey_focus_duzav();
+        break;
+    case page_up:
+    case page_down:
+        world_view.step_floor(key == page_up ? 1 : -1);
+        break;
+    default:
+        break;
+    }
+    hotkey_cheats();
+}
