@@ -6,6 +6,7 @@
 #include "FirmFileFixture.h"
 
 #include "firms/FirmList.h"
+#include "grounds/GroundTables.h"
 #include "grounds/Town.h"
 #include "ilib/ArchiveBytes.h"
 #include "ilib/ErrorHandler.h"
@@ -59,6 +60,12 @@ public:
         FirmFileFixture::SetUp();
         self = this;
         error_handler.catcher = [](const char*) {};
+        // Rows 1..4 are towns to play; row 5 is the main menu's backdrop.
+        for (int32_t n = 1; n <= 5; ++n) {
+            auto& r = *reinterpret_cast<TownRecord*>(town_res.append(nullptr, 0, 0));
+            std::snprintf(r.head.name, sizeof r.head.name, n == 5 ? "MainMenuWorld" : "T%d", n);
+        }
+        town_res.loaded = 1;
         Town* t = town_array.add_empty();
         t->town_row = 3;
         firm->town = 1;
@@ -79,6 +86,7 @@ public:
         server.close();
         user_data_list.clear();
         town_array.clear();
+        town_res.unload();
         error_handler.catcher = nullptr;
         FirmFileFixture::TearDown();
     }
@@ -217,6 +225,39 @@ TEST_F(FirmExchangeTest, HostileRequestsGetNothingAndLeaveTheServerServing)
     EXPECT_TRUE(served(c, 1));
     EXPECT_EQ(server.listening, 1);
     EXPECT_EQ(read_bytes(server_frm()), pattern(30 * 1024, 2));
+}
+
+int boxes_shown = 0;
+
+TEST_F(FirmExchangeTest, AMissingFileIsNeitherListedNorServedAndShowsNoBox)
+{
+    dir.write("USERDATA/gone.res", archive_bytes::reslx({}));
+    user_data_list.scan();
+    ASSERT_EQ(user_data_list.count(), 1);
+    tables.defs[static_cast<size_t>(plain - 1)].user_pack = 1;
+    server.mark_user_data(firm->number);
+    ASSERT_EQ(user_data_list.pack(1)->in_use, 1);
+    fs::remove(dir.path() + "/USERDATA/gone.res");
+    fs::remove(server_frm());
+    boxes_shown = 0;
+    error_handler.catcher = [](const char*) { ++boxes_shown; };
+
+    RawClient c(port());
+    c.send(bytes_of(ListRequest{}));
+    ASSERT_TRUE(served(c, 1));
+    EXPECT_EQ(+head_of<FileEntryHead>(c.got[0]).id, layout_id);
+    for (const int32_t id : {firm_id, 1}) {
+        SCOPED_TRACE(id);
+        c.got.clear();
+        c.send(chunk_request(id, 0, 9));
+        EXPECT_TRUE(served(c, 0, 100));
+    }
+    // Still serving what is there.
+    c.got.clear();
+    c.send(chunk_request(layout_id, 0, 0));
+    EXPECT_TRUE(served(c, 1));
+    EXPECT_EQ(boxes_shown, 0);
+    EXPECT_EQ(server.admitted, 1);
 }
 
 TEST_F(FirmExchangeTest, AFifthClientIsTurnedAwayUntilOneLeaves)
@@ -381,6 +422,27 @@ TEST_F(FetchFromHost, ReplacedPacksRestartTheCycleThenTheFirmIsAsked)
     client.step();
     ASSERT_TRUE(host_run([&] { return !host->got.empty(); }));
     EXPECT_EQ(host->got[0], bytes_of(FirmRequest{}));
+    // Answers that would start a game the player could not have chosen, or
+    // one of another firm type than the file fetched, start none.
+    const struct
+    {
+        int32_t town_row, place;
+        const char* type;
+    } refused[] = {{99, 9, "Duzav"}, {5, 9, "Duzav"}, {0, 9, "Duzav"}, {4, 0, "Duzav"},
+                   {4, -1, "Duzav"}, {4, 9, "AB"},    {4, 9, "NOSUCH"}};
+    for (const auto& r : refused) {
+        FirmAnswer bad;
+        bad.town_row = r.town_row, bad.place = r.place;
+        std::snprintf(bad.firm_type, sizeof bad.firm_type, "%s", r.type);
+        host->send(bytes_of(bad));
+    }
+    FirmAnswer unterminated;
+    unterminated.town_row = 4, unterminated.place = 9;
+    std::memset(unterminated.firm_type, 'D', sizeof unterminated.firm_type);
+    host->send(bytes_of(unterminated));
+    host_run([] { return false; }, 40);
+    EXPECT_TRUE(starts.empty());
+    EXPECT_EQ(client.firm, 0);
     FirmAnswer a;
     a.town_row = 4, a.place = 9;
     std::snprintf(a.firm_type, sizeof a.firm_type, "Duzav");
@@ -388,6 +450,8 @@ TEST_F(FetchFromHost, ReplacedPacksRestartTheCycleThenTheFirmIsAsked)
     ASSERT_TRUE(host_run([&] { return client.firm != 0; }));
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_EQ(starts[0].town_row, 4);
+    EXPECT_EQ(starts[0].place, 9);
+    EXPECT_EQ(starts[0].type, 1);
     EXPECT_EQ(firm_list.get(client.firm)->layout_count(), 2);
     // A second answer builds nothing more.
     host->send(bytes_of(a));
