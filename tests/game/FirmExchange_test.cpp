@@ -6,6 +6,7 @@
 #include "FirmFileFixture.h"
 
 #include "firms/FirmList.h"
+#include "firms/GameFirmServices.h"
 #include "grounds/GroundTables.h"
 #include "grounds/Town.h"
 #include "ilib/ArchiveBytes.h"
@@ -327,6 +328,38 @@ TEST_F(FirmExchangeTest, AFetchWithoutPacksBuildsTheFirmIntoTheNewGame)
     EXPECT_FALSE(fs::exists(dir.path() + "/TEMP/FETCH001.frm"));
     EXPECT_FALSE(fs::exists(dir.path() + "/TEMP/FETCH001.lay"));
     EXPECT_TRUE(fs::exists(server_frm()));
+}
+
+// The main loop and the entry point reach the game's one server and client
+// through the firm services.
+TEST_F(FirmExchangeTest, TheFirmServicesReachTheGameServerAndClient)
+{
+    FirmServices& s = game_firm_services;
+    s.client_set_host("127.0.0.1");
+    EXPECT_STREQ(firm_client.host, "127.0.0.1");
+    EXPECT_FALSE(s.server_poll(0)) << "not listening";
+    EXPECT_FALSE(s.client_poll(0)) << "not connected";
+    server.close();
+    firm_server.start(firm->number, 0);
+    ASSERT_EQ(firm_server.listening, 1);
+    firm_client.init();
+    firm_client.connect(0, firm_client.host, firm_server.transport->port());
+    ASSERT_EQ(firm_client.connected, 1);
+    firm_client.send_list_request();
+    for (int i = 0; i < 2000 && firm_client.entries.size() < 2; ++i) {
+        s.server_poll(1);
+        s.client_poll(1);
+    }
+    EXPECT_EQ(firm_client.entries.size(), 2u);
+    EXPECT_FALSE(s.client_restart_requested());
+    firm_client.restart_pending = 1;
+    EXPECT_TRUE(s.client_restart_requested());
+    s.client_close();
+    EXPECT_EQ(firm_client.connected, 0);
+    EXPECT_FALSE(s.client_restart_requested());
+    firm_server.close();
+    EXPECT_FALSE(fs::exists(server_frm())) << "the server takes its pair away";
+    firm_client.set_host("");
 }
 
 // The client against a raw host: a pack, then the pair.
