@@ -170,20 +170,26 @@ TEST_F(FirmExchangeTest, OnlyThePacksTheFirmUsesAreListedAndServed)
 {
     dir.write("USERDATA/a.res", archive_bytes::reslx({}));
     dir.write("USERDATA/b.res", archive_bytes::reslx({}));
+    dir.write("USERDATA/c.res", archive_bytes::reslx({}));
     user_data_list.scan();
-    ASSERT_EQ(user_data_list.count(), 2);
+    ASSERT_EQ(user_data_list.count(), 3);
+    // An item on a floor, and the building's own base model.
     tables.defs[static_cast<size_t>(plain - 1)].user_pack = 2;
+    tables.defs[static_cast<size_t>(lift_door - 1)].user_pack = 3;
+    firm_defs[0].base = static_cast<uint32_t>(lift_door);
     server.mark_user_data(firm->number);
     EXPECT_EQ(user_data_list.pack(1)->in_use, 0);
     EXPECT_EQ(user_data_list.pack(2)->in_use, 1);
+    EXPECT_EQ(user_data_list.pack(3)->in_use, 1);
 
     RawClient c(port());
     c.send(bytes_of(ListRequest{}));
-    ASSERT_TRUE(served(c, 3));
-    EXPECT_EQ(+head_of<FileEntryHead>(c.got[0]).id, 2);
-    EXPECT_EQ(c.got[0].substr(11), std::string("USERDATA\\b.res") + '\0');
-    EXPECT_EQ(+head_of<FileEntryHead>(c.got[1]).id, layout_id);
-    EXPECT_EQ(+head_of<FileEntryHead>(c.got[2]).id, firm_id);
+    ASSERT_TRUE(served(c, 4));
+    EXPECT_EQ(+head_of<FileEntryHead>(c.got[0]).id, 3) << "the highest pack first";
+    EXPECT_EQ(+head_of<FileEntryHead>(c.got[1]).id, 2);
+    EXPECT_EQ(c.got[1].substr(11), std::string("USERDATA\\b.res") + '\0');
+    EXPECT_EQ(+head_of<FileEntryHead>(c.got[2]).id, layout_id);
+    EXPECT_EQ(+head_of<FileEntryHead>(c.got[3]).id, firm_id);
     c.got.clear();
     c.send(chunk_request(2, 0, 9));
     ASSERT_TRUE(served(c, 1));
