@@ -542,6 +542,11 @@ TEST_F(FetchFromHost, HostileEntriesAndChunksAreRefused)
     std::snprintf(unsolicited.firm_type, sizeof unsolicited.firm_type, "Duzav");
     std::string short_name = entry(5, 10, "USERDATA\\a.res");
     short_name.resize(short_name.size() - 3);
+    std::vector<std::string> many, huge;
+    for (int32_t k = 1; k <= 257; ++k)
+        many.push_back(entry(k, 1, "USERDATA\\p" + std::to_string(k) + ".res"));
+    for (int32_t k = 1; k <= 9; ++k)
+        huge.push_back(entry(k, 64 << 20, "USERDATA\\h" + std::to_string(k) + ".res"));
     const struct
     {
         const char* what;
@@ -549,6 +554,8 @@ TEST_F(FetchFromHost, HostileEntriesAndChunksAreRefused)
         size_t entries;
         int32_t received;
     } cases[] = {
+        {"more than 256 entries", many, 256, 0},
+        {"more than the total limit", huge, 8, 0},
         {"dot dot", {entry(5, 10, "USERDATA\\..\\x.res")}, 0, 0},
         {"dot dot first", {entry(5, 10, "..\\x.res")}, 0, 0},
         {"a drive", {entry(5, 10, "C:\\USERDATA\\x.res")}, 0, 0},
@@ -596,6 +603,8 @@ TEST_F(FetchFromHost, HostileEntriesAndChunksAreRefused)
         ASSERT_TRUE(host_run([&] { return host->player != 0; }));
         for (const std::string& m : c.messages)
             host->send(m);
+        // What should be taken, then a while longer for what should not.
+        host_run([&] { return client.entries.size() >= c.entries; }, 1000);
         host_run([] { return false; }, 40);
         EXPECT_EQ(client.entries.size(), c.entries);
         if (!client.entries.empty())
