@@ -51,6 +51,9 @@ int CommClient::connect(poll_fd_array* list, const char* host, uint16_t port,
     }
     plat::ws_set_send_buffer(s, send_multiplier_ * 4096);
     plat::ws_set_receive_buffer(s, receive_multiplier_ * 32768);
+    // A frame is one message written whole; a request must not wait for the
+    // peer's delayed acknowledgement of the last one.
+    plat::ws_set_no_delay(s);
 
     const uint32_t address = plat::ws_inet_addr(host);
     add_connection(s, address, port);

@@ -121,6 +121,9 @@ void CommServer::on_accept()
         return;
     }
     log(302, "[accept connection success]");
+    // Answers of several frames go out as written, not held back for the
+    // client's delayed acknowledgement.
+    plat::ws_set_no_delay(s);
     const int32_t index = add_connection(s);
     const int32_t id = ids_[index];
     log(302, "[a connection start, player id : %d]", id);

@@ -4,6 +4,7 @@
 #include "en/GameSys.h"
 #include "firms/FirmFile.h"
 #include "flow/Game.h"
+#include "grounds/GroundTables.h"
 #include "ilib/CommClient.h"
 #include "ilib/CommFrame.h"
 #include "ilib/ErrorHandler.h"
@@ -379,7 +380,8 @@ void FirmClient::take_answer(const uint8_t* bytes, int length)
         return;
     FirmAnswer a;
     std::memcpy(&a, bytes, sizeof a);
-    if (a.town_row <= 0 || a.place <= 0 ||
+    // A town the player could not pick starts no game.
+    if (!town_res.is_playable(a.town_row) || a.place <= 0 ||
         std::memchr(a.firm_type, 0, sizeof a.firm_type) == nullptr)
         return;
     const int32_t type = firm_res.firm_type ? firm_res.firm_type->find(a.firm_type) : 0;

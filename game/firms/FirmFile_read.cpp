@@ -6,6 +6,7 @@
 #include "firms/Firm.h"
 #include "firms/FirmList.h"
 #include "floors/Floor.h"
+#include "grounds/Pool.h"
 #include "items/Item.h"
 #include "items/ItemArray.h"
 #include "items/ItemDef.h"
@@ -16,6 +17,7 @@
 #include "tables/FirmDefTables.h"
 #include "tables/TextureRes.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -587,6 +589,38 @@ void place_room(Floor& f, const RoomRead& r, const std::vector<MadeLayout>& layo
     }
 }
 
+// The floor's pool moved to the file's origin and its tiles laid; the
+// floor rebuilds the cells the tiles cover.
+void place_pool(Floor& f, const PoolRead& r)
+{
+    if (r.recno == 0)
+        return;
+    Pool* p = pool_sys.get(f.get_or_create_pool());
+    if (!p)
+        return;
+    p->move_to(r.x1, r.y1);
+    // The reader checked the size against the floor; a pool system that
+    // lays its raster otherwise gets no tiles.
+    if (p->width != r.width || p->height != r.height)
+        return;
+    int32_t lo_x = f.width - 1, lo_y = f.height - 1, hi_x = 0, hi_y = 0;
+    bool any = false;
+    for (int32_t ty = 0; ty < r.height; ++ty)
+        for (int32_t tx = 0; tx < r.width; ++tx) {
+            const size_t at = static_cast<size_t>(ty * r.width + tx);
+            if (r.kinds[at] == 0)
+                continue;
+            int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+            p->tile_cell_rect(tx, ty, x1, y1, x2, y2);
+            p->add_tiles(r.kinds[at], r.options[at], x1, y1, x2, y2);
+            lo_x = std::min(lo_x, x1), lo_y = std::min(lo_y, y1);
+            hi_x = std::max(hi_x, x2), hi_y = std::max(hi_y, y2);
+            any = true;
+        }
+    if (any)
+        f.rebuild_area(lo_x, lo_y, hi_x, hi_y);
+}
+
 } // namespace
 
 bool FirmFile::read_header_text(const std::string& text)
@@ -717,8 +751,8 @@ int FirmFile::build_firm_text(int32_t firm_number, const std::string& frm, const
     for (size_t i = 0; i < floors.size(); ++i)
         for (const RoomRead& r : read[i].rooms)
             place_room(*floors[i], r, layouts);
-    // Floors get their pools from the pool system, which lays their tiles;
-    // until it does, the checked grids are read past.
+    for (size_t i = 0; i < floors.size(); ++i)
+        place_pool(*floors[i], read[i].pool);
     if (was_open)
         firm->activate();
     return 1;

@@ -343,7 +343,13 @@ bool FirmFile::write_text(int32_t firm_number, const char* description_text, std
         firm_res.firm_type ? firm_res.firm_type->record_name(firm->type_id()) : nullptr;
     const std::vector<Floor*> floors = floors_of(*firm);
 
+    // One allocation for the whole text rather than a copy at every doubling.
+    size_t expected = 1024;
+    for (const Floor* f : floors)
+        expected += 640 + 160 * static_cast<size_t>(f->item_count() + f->item_set_count() +
+                                                    f->room_count());
     out.clear();
+    out.reserve(expected);
     put(out, "Version %d\r\n%s\r\n", 1, rule67);
     put(out, "Code = %s\r\n", line_text(code, code_size).c_str());
     put(out, "Name = %s\r\n", line_text(name, text_size).c_str());

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
@@ -595,6 +596,18 @@ int ws_set_linger_off(Socket s)
         return fail_with(ws_error_from_errno(errno));
     lg.l_onoff = 0;
     if (::setsockopt(s, SOL_SOCKET, SO_LINGER, &lg, sizeof lg) != 0)
+        return fail_with(ws_error_from_errno(errno));
+    return 0;
+}
+
+int ws_set_no_delay(Socket s)
+{
+    Layer& l = layer();
+    std::lock_guard<std::mutex> g(l.m);
+    if (!find(l, s))
+        return fail_with(wsae_not_socket);
+    int on = 1;
+    if (::setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on) != 0)
         return fail_with(ws_error_from_errno(errno));
     return 0;
 }

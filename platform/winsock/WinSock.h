@@ -115,6 +115,9 @@ int ws_set_send_buffer(Socket s, int bytes);
 int ws_set_receive_buffer(Socket s, int bytes);
 // Reads the linger option and writes it back with lingering off.
 int ws_set_linger_off(Socket s);
+// Sends each write at once instead of holding small ones back for the
+// peer's acknowledgement.
+int ws_set_no_delay(Socket s);
 
 // addr in network order (inaddr_any for every local address).
 int ws_bind(Socket s, uint32_t addr, uint16_t port);

@@ -10,6 +10,8 @@
 #include "firms/Group.h"
 #include "floors/Floor.h"
 #include "floors/FloorList.h"
+#include "grounds/Pool.h"
+#include "grounds/PoolSys.h"
 #include "items/Item.h"
 #include "items/ItemArray.h"
 #include "items/ItemDef.h"
@@ -132,6 +134,8 @@ inline int32_t make_firm_file_firm()
 
 inline void free_firm_file_world()
 {
+    pool_sys.free();
+    pool_tile_list.clear();
     item_set_array.clear();
     item_array.clear();
     room_area_list.free();

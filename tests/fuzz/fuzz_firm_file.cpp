@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const int ok = f.build_firm_text(n, parts[1], parts[0]);
         for (int32_t i = 1; i <= firm->floor_count(); ++i) {
             const Floor* fl = firm->get_floor(i);
-            if (!ok && (fl->item_count() != 0 || fl->room_count() != 0 || fl->item_set_count()))
+            if (!ok && (fl->item_count() != 0 || fl->room_count() != 0 || fl->item_set_count() ||
+                        fl->pool != 0))
                 std::abort();
             for (int32_t k = 1; k <= fl->item_count(); ++k) {
                 const Item* it = fl->get_item(k);

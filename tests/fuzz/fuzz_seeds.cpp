@@ -2008,6 +2008,11 @@ void firm_files()
     suite.width = 4, suite.height = 4;
     suite.set_name("Suite");
     fl->add_room_from_layout(16, 16, 0.0f, suite.number);
+    if (Pool* p = pool_sys.get(firm->get_floor(2)->get_or_create_pool())) {
+        p->move_to(4, 0);
+        p->add_tiles(2, 1, 4, 8, 11, 15);
+        p->add_tiles(3, 200, 12, 16, 27, 23);
+    }
     std::string full_lay, full_frm;
     pair(full_lay, full_frm);
     const std::string set_block = "--------- Set --------- \r\nSet Code = PAIR\r\nSet Pos = "

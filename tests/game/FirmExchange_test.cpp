@@ -6,6 +6,8 @@
 #include "FirmFileFixture.h"
 
 #include "firms/FirmList.h"
+#include "firms/GameFirmServices.h"
+#include "grounds/GroundTables.h"
 #include "grounds/Town.h"
 #include "ilib/ArchiveBytes.h"
 #include "ilib/ErrorHandler.h"
@@ -59,6 +61,12 @@ public:
         FirmFileFixture::SetUp();
         self = this;
         error_handler.catcher = [](const char*) {};
+        // Rows 1..4 are towns to play; row 5 is the main menu's backdrop.
+        for (int32_t n = 1; n <= 5; ++n) {
+            auto& r = *reinterpret_cast<TownRecord*>(town_res.append(nullptr, 0, 0));
+            std::snprintf(r.head.name, sizeof r.head.name, n == 5 ? "MainMenuWorld" : "T%d", n);
+        }
+        town_res.loaded = 1;
         Town* t = town_array.add_empty();
         t->town_row = 3;
         firm->town = 1;
@@ -79,6 +87,7 @@ public:
         server.close();
         user_data_list.clear();
         town_array.clear();
+        town_res.unload();
         error_handler.catcher = nullptr;
         FirmFileFixture::TearDown();
     }
@@ -161,20 +170,26 @@ TEST_F(FirmExchangeTest, OnlyThePacksTheFirmUsesAreListedAndServed)
 {
     dir.write("USERDATA/a.res", archive_bytes::reslx({}));
     dir.write("USERDATA/b.res", archive_bytes::reslx({}));
+    dir.write("USERDATA/c.res", archive_bytes::reslx({}));
     user_data_list.scan();
-    ASSERT_EQ(user_data_list.count(), 2);
+    ASSERT_EQ(user_data_list.count(), 3);
+    // An item on a floor, and the building's own base model.
     tables.defs[static_cast<size_t>(plain - 1)].user_pack = 2;
+    tables.defs[static_cast<size_t>(lift_door - 1)].user_pack = 3;
+    firm_defs[0].base = static_cast<uint32_t>(lift_door);
     server.mark_user_data(firm->number);
     EXPECT_EQ(user_data_list.pack(1)->in_use, 0);
     EXPECT_EQ(user_data_list.pack(2)->in_use, 1);
+    EXPECT_EQ(user_data_list.pack(3)->in_use, 1);
 
     RawClient c(port());
     c.send(bytes_of(ListRequest{}));
-    ASSERT_TRUE(served(c, 3));
-    EXPECT_EQ(+head_of<FileEntryHead>(c.got[0]).id, 2);
-    EXPECT_EQ(c.got[0].substr(11), std::string("USERDATA\\b.res") + '\0');
-    EXPECT_EQ(+head_of<FileEntryHead>(c.got[1]).id, layout_id);
-    EXPECT_EQ(+head_of<FileEntryHead>(c.got[2]).id, firm_id);
+    ASSERT_TRUE(served(c, 4));
+    EXPECT_EQ(+head_of<FileEntryHead>(c.got[0]).id, 3) << "the highest pack first";
+    EXPECT_EQ(+head_of<FileEntryHead>(c.got[1]).id, 2);
+    EXPECT_EQ(c.got[1].substr(11), std::string("USERDATA\\b.res") + '\0');
+    EXPECT_EQ(+head_of<FileEntryHead>(c.got[2]).id, layout_id);
+    EXPECT_EQ(+head_of<FileEntryHead>(c.got[3]).id, firm_id);
     c.got.clear();
     c.send(chunk_request(2, 0, 9));
     ASSERT_TRUE(served(c, 1));
@@ -217,6 +232,39 @@ TEST_F(FirmExchangeTest, HostileRequestsGetNothingAndLeaveTheServerServing)
     EXPECT_TRUE(served(c, 1));
     EXPECT_EQ(server.listening, 1);
     EXPECT_EQ(read_bytes(server_frm()), pattern(30 * 1024, 2));
+}
+
+int boxes_shown = 0;
+
+TEST_F(FirmExchangeTest, AMissingFileIsNeitherListedNorServedAndShowsNoBox)
+{
+    dir.write("USERDATA/gone.res", archive_bytes::reslx({}));
+    user_data_list.scan();
+    ASSERT_EQ(user_data_list.count(), 1);
+    tables.defs[static_cast<size_t>(plain - 1)].user_pack = 1;
+    server.mark_user_data(firm->number);
+    ASSERT_EQ(user_data_list.pack(1)->in_use, 1);
+    fs::remove(dir.path() + "/USERDATA/gone.res");
+    fs::remove(server_frm());
+    boxes_shown = 0;
+    error_handler.catcher = [](const char*) { ++boxes_shown; };
+
+    RawClient c(port());
+    c.send(bytes_of(ListRequest{}));
+    ASSERT_TRUE(served(c, 1));
+    EXPECT_EQ(+head_of<FileEntryHead>(c.got[0]).id, layout_id);
+    for (const int32_t id : {firm_id, 1}) {
+        SCOPED_TRACE(id);
+        c.got.clear();
+        c.send(chunk_request(id, 0, 9));
+        EXPECT_TRUE(served(c, 0, 100));
+    }
+    // Still serving what is there.
+    c.got.clear();
+    c.send(chunk_request(layout_id, 0, 0));
+    EXPECT_TRUE(served(c, 1));
+    EXPECT_EQ(boxes_shown, 0);
+    EXPECT_EQ(server.admitted, 1);
 }
 
 TEST_F(FirmExchangeTest, AFifthClientIsTurnedAwayUntilOneLeaves)
@@ -286,6 +334,38 @@ TEST_F(FirmExchangeTest, AFetchWithoutPacksBuildsTheFirmIntoTheNewGame)
     EXPECT_FALSE(fs::exists(dir.path() + "/TEMP/FETCH001.frm"));
     EXPECT_FALSE(fs::exists(dir.path() + "/TEMP/FETCH001.lay"));
     EXPECT_TRUE(fs::exists(server_frm()));
+}
+
+// The main loop and the entry point reach the game's one server and client
+// through the firm services.
+TEST_F(FirmExchangeTest, TheFirmServicesReachTheGameServerAndClient)
+{
+    FirmServices& s = game_firm_services;
+    s.client_set_host("127.0.0.1");
+    EXPECT_STREQ(firm_client.host, "127.0.0.1");
+    EXPECT_FALSE(s.server_poll(0)) << "not listening";
+    EXPECT_FALSE(s.client_poll(0)) << "not connected";
+    server.close();
+    firm_server.start(firm->number, 0);
+    ASSERT_EQ(firm_server.listening, 1);
+    firm_client.init();
+    firm_client.connect(0, firm_client.host, firm_server.transport->port());
+    ASSERT_EQ(firm_client.connected, 1);
+    firm_client.send_list_request();
+    for (int i = 0; i < 2000 && firm_client.entries.size() < 2; ++i) {
+        s.server_poll(1);
+        s.client_poll(1);
+    }
+    EXPECT_EQ(firm_client.entries.size(), 2u);
+    EXPECT_FALSE(s.client_restart_requested());
+    firm_client.restart_pending = 1;
+    EXPECT_TRUE(s.client_restart_requested());
+    s.client_close();
+    EXPECT_EQ(firm_client.connected, 0);
+    EXPECT_FALSE(s.client_restart_requested());
+    firm_server.close();
+    EXPECT_FALSE(fs::exists(server_frm())) << "the server takes its pair away";
+    firm_client.set_host("");
 }
 
 // The client against a raw host: a pack, then the pair.
@@ -381,6 +461,27 @@ TEST_F(FetchFromHost, ReplacedPacksRestartTheCycleThenTheFirmIsAsked)
     client.step();
     ASSERT_TRUE(host_run([&] { return !host->got.empty(); }));
     EXPECT_EQ(host->got[0], bytes_of(FirmRequest{}));
+    // Answers that would start a game the player could not have chosen, or
+    // one of another firm type than the file fetched, start none.
+    const struct
+    {
+        int32_t town_row, place;
+        const char* type;
+    } refused[] = {{99, 9, "Duzav"}, {5, 9, "Duzav"}, {0, 9, "Duzav"}, {4, 0, "Duzav"},
+                   {4, -1, "Duzav"}, {4, 9, "AB"},    {4, 9, "NOSUCH"}};
+    for (const auto& r : refused) {
+        FirmAnswer bad;
+        bad.town_row = r.town_row, bad.place = r.place;
+        std::snprintf(bad.firm_type, sizeof bad.firm_type, "%s", r.type);
+        host->send(bytes_of(bad));
+    }
+    FirmAnswer unterminated;
+    unterminated.town_row = 4, unterminated.place = 9;
+    std::memset(unterminated.firm_type, 'D', sizeof unterminated.firm_type);
+    host->send(bytes_of(unterminated));
+    host_run([] { return false; }, 40);
+    EXPECT_TRUE(starts.empty());
+    EXPECT_EQ(client.firm, 0);
     FirmAnswer a;
     a.town_row = 4, a.place = 9;
     std::snprintf(a.firm_type, sizeof a.firm_type, "Duzav");
@@ -388,6 +489,8 @@ TEST_F(FetchFromHost, ReplacedPacksRestartTheCycleThenTheFirmIsAsked)
     ASSERT_TRUE(host_run([&] { return client.firm != 0; }));
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_EQ(starts[0].town_row, 4);
+    EXPECT_EQ(starts[0].place, 9);
+    EXPECT_EQ(starts[0].type, 1);
     EXPECT_EQ(firm_list.get(client.firm)->layout_count(), 2);
     // A second answer builds nothing more.
     host->send(bytes_of(a));
@@ -439,6 +542,11 @@ TEST_F(FetchFromHost, HostileEntriesAndChunksAreRefused)
     std::snprintf(unsolicited.firm_type, sizeof unsolicited.firm_type, "Duzav");
     std::string short_name = entry(5, 10, "USERDATA\\a.res");
     short_name.resize(short_name.size() - 3);
+    std::vector<std::string> many, huge;
+    for (int32_t k = 1; k <= 257; ++k)
+        many.push_back(entry(k, 1, "USERDATA\\p" + std::to_string(k) + ".res"));
+    for (int32_t k = 1; k <= 9; ++k)
+        huge.push_back(entry(k, 64 << 20, "USERDATA\\h" + std::to_string(k) + ".res"));
     const struct
     {
         const char* what;
@@ -446,6 +554,8 @@ TEST_F(FetchFromHost, HostileEntriesAndChunksAreRefused)
         size_t entries;
         int32_t received;
     } cases[] = {
+        {"more than 256 entries", many, 256, 0},
+        {"more than the total limit", huge, 8, 0},
         {"dot dot", {entry(5, 10, "USERDATA\\..\\x.res")}, 0, 0},
         {"dot dot first", {entry(5, 10, "..\\x.res")}, 0, 0},
         {"a drive", {entry(5, 10, "C:\\USERDATA\\x.res")}, 0, 0},
@@ -493,6 +603,8 @@ TEST_F(FetchFromHost, HostileEntriesAndChunksAreRefused)
         ASSERT_TRUE(host_run([&] { return host->player != 0; }));
         for (const std::string& m : c.messages)
             host->send(m);
+        // What should be taken, then a while longer for what should not.
+        host_run([&] { return client.entries.size() >= c.entries; }, 1000);
         host_run([] { return false; }, 40);
         EXPECT_EQ(client.entries.size(), c.entries);
         if (!client.entries.empty())

@@ -2,7 +2,7 @@
 // firm type 1 ("Duzav") with its floor and a second one of 32 x 32 cells,
 // texture rows "OAK" and "TILE", a plain item (type 5), a lamp (type 7, the
 // lamps' class), a lift door (class 16), an item set "PAIR" of two plain
-// members, and a user folder in a temporary folder that is also the
+// members, a pool on the second floor, and a user folder in a temporary folder that is also the
 // working folder.
 #pragma once
 
@@ -12,6 +12,7 @@
 
 #include "en/UserFolder.h"
 #include "firms/FirmFile.h"
+#include "grounds/Pool.h"
 #include "items/ItemLights.h"
 #include "items/ItemSet.h"
 #include "items/ItemTables.h"
@@ -162,6 +163,11 @@ public:
         floor->add_item_set(s);
         for (int32_t i = 0; i < 2; ++i)
             item_array.remove_item(s.items[i]);
+        // A pool off the 8-cell grid on the second floor: three tiles of two kinds.
+        Pool& p = *pool_sys.get(floor2->get_or_create_pool());
+        p.move_to(4, 0);
+        p.add_tiles(2, 1, 4, 8, 11, 15);
+        p.add_tiles(3, 200, 12, 16, 27, 23);
         Layout& guest_layout = firm_layout(guest, 4, 4, "Suite");
         room(guest_layout, 16, 16);
         firm_layout(bar, 4, 4, "Bar");

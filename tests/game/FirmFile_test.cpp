@@ -80,6 +80,17 @@ std::vector<std::string> contents(const Firm& f)
                           s.x2, s.y2);
             out.push_back(line);
         }
+        if (const Pool* p = fl.pool ? pool_sys.get(fl.pool) : nullptr) {
+            std::snprintf(line, sizeof line, "pool at %d,%d of %dx%d", p->origin_x, p->origin_y,
+                          p->width, p->height);
+            out.push_back(line);
+            for (int32_t i = 0; i < p->slots(); ++i)
+                if (const PoolTileModel* t = p->base_at(i)) {
+                    std::snprintf(line, sizeof line, "pool tile %d kind %d option %d", i, t->kind,
+                                  t->option);
+                    out.push_back(line);
+                }
+        }
         for (int32_t i = 1; i <= fl.room_count(); ++i) {
             const Room& r = *fl.get_room(i);
             std::snprintf(line, sizeof line, "room %s at %d,%d",
@@ -184,6 +195,11 @@ TEST_F(FirmFileTest, ARoundTripIntoATwinCarriesTheFitOut)
             if (s.rfind("floor", 0) == 0)
                 s = s.substr(s.find(' ', 6));
     EXPECT_EQ(got, want);
+    EXPECT_EQ(std::count_if(want.begin(), want.end(),
+                            [](const std::string& s) { return s.rfind("pool", 0) == 0; }),
+              4)
+        << "the pool and its three tiles";
+    EXPECT_NE(std::find(want.begin(), want.end(), "pool at 4,0 of 3x4"), want.end());
     EXPECT_EQ(other.layout_count(), 2);
     EXPECT_STREQ(other.name, "Inn");
     EXPECT_TRUE(other.is_open());
@@ -245,6 +261,12 @@ TEST_F(FirmFileTest, DamagedTextsAreRefusedWithTheFirmUnchanged)
         {"missing item end", replaced("ItemEnd\r\n", "\r\n")},
         {"cut short", good.substr(0, good.size() / 2)},
         {"text after the end", good + "junk\r\n"},
+        {"long layout name",
+         replaced("Layout Name = Suite", "Layout Name = " + std::string(101, 's'))},
+        {"pool kind 6", replaced("   2,1", "   6,1")},
+        {"pool option 256", replaced("   3,200", "   3,256")},
+        {"pool row cut", replaced("   3,200   3,200", "   3,200")},
+        {"pool moved off its size", replaced("Pool Loc X1 = 4", "Pool Loc X1 = 0")},
         {"control character", replaced("Name = Inn", std::string("Name = I\x01n"))},
         {"pool size", replaced("Pool Recno = 0 \r\n" + std::string(24, '-') + "\r\n\r\n\r\n",
                                "Pool Recno = 1 \r\n" + std::string(24, '-') +

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <cstring>
 #include <set>
@@ -160,6 +164,46 @@ TEST_F(CommNet, RemovingAConnectionMovesTheLastIntoItsPlaceAndIdsAreNotReusedAtO
     const int32_t again = connect_and_wait(0, frame_mode_plain);
     EXPECT_EQ(again, c + 1);
     EXPECT_NE(again, a);
+}
+
+namespace {
+
+bool no_delay(int fd)
+{
+    int on = 0;
+    socklen_t len = sizeof on;
+    return ::getsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, &len) == 0 && on != 0;
+}
+
+uint16_t port_of(int fd, bool peer)
+{
+    sockaddr_in a{};
+    socklen_t len = sizeof a;
+    const int r = peer ? ::getpeername(fd, reinterpret_cast<sockaddr*>(&a), &len)
+                       : ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    return r == 0 ? ntohs(a.sin_port) : 0;
+}
+
+} // namespace
+
+// Replies of several frames must not wait on the peer's delayed
+// acknowledgement: both ends send each write at once.
+TEST_F(CommNet, BothEndsSendEachFrameAtOnce)
+{
+    ASSERT_EQ(listen(frame_mode_plain), 1);
+    const int32_t id = connect_and_wait(0, frame_mode_plain);
+    const int accepted = server.socket_of(id);
+    ASSERT_NE(accepted, plat::invalid_socket);
+    EXPECT_TRUE(no_delay(accepted));
+    // The client's end: the socket whose own port the server sees.
+    const uint16_t client_port = port_of(accepted, true);
+    int client_end = -1;
+    for (int fd = 3; fd < 4096 && client_end < 0; ++fd)
+        if (fd != accepted && port_of(fd, false) == client_port && port_of(fd, true) != 0)
+            client_end = fd;
+    ASSERT_GE(client_end, 0);
+    EXPECT_TRUE(no_delay(client_end));
+    EXPECT_NE(plat::ws_set_no_delay(plat::invalid_socket), 0);
 }
 
 TEST_F(CommNet, WritesToUnknownOrResetPlayersAreRefused)
@@ -536,9 +580,12 @@ TEST_F(CommNet, APeerThatStopsReadingIsClosedAndMemoryStaysBounded)
         }));
         most = std::max(most, comm_test::mem_bytes() - base);
     }
+    // The refused player is closed by a later wait of the server's, which
+    // the others' deliveries may come before.
     ASSERT_TRUE(run([&] {
         return client_seen[0].messages.size() == rounds &&
-               client_seen[1].messages.size() == rounds && client_seen[2].messages.size() == rounds;
+               client_seen[1].messages.size() == rounds &&
+               client_seen[2].messages.size() == rounds && !server.is_player(stalled);
     }));
     EXPECT_GT(refused_at, 0);
     EXPECT_FALSE(server.is_player(stalled));
