@@ -510,25 +510,21 @@ void ItemListEx::apply_light_set(int32_t item)
         return;
     }
     const Where w = where(*fe);
-    auto is_light = [](const Item* it) {
-        return it && it->type_id() == item_browser::type_light_set;
-    };
-    // The place's lights go; the set's own placement belongs to the floors.
-    if (w.area && w.room) {
-        if (Layout* l = layout_list.get(w.area->layout))
-            for (int32_t n = l->item_count(); n >= 1; --n)
-                if (Item* it = l->get_item(n); is_light(it) && it->room_area == w.area->number)
-                    l->remove_item(*it);
-    } else if (w.layout && w.room) {
-        for (int32_t n = w.layout->item_count(); n >= 1; --n)
-            if (Item* it = w.layout->get_item(n); is_light(it) && it->room_area == 0)
-                w.layout->remove_item(*it);
+    // The old lights go first; the dummy stands for "no lights".
+    const int32_t lights = item == light_set_dummy() ? 0 : item;
+    if (w.room_area) {
+        w.room_area->decorate_walls(0);
+        if (lights)
+            w.room_area->decorate_walls(lights);
+    } else if (w.room) {
+        w.room->decorate_walls(0);
+        if (lights)
+            w.room->decorate_walls(lights);
     } else if (w.floor) {
-        for (int32_t n = w.floor->item_count(); n >= 1; --n)
-            if (Item* it = w.floor->get_item(n); is_light(it) && it->room == 0)
-                w.floor->remove_item(*it);
+        w.floor->decorate_walls(0);
+        if (lights)
+            w.floor->decorate_walls(lights);
     }
-    (void)item;
     reset();
 }
 

@@ -6,6 +6,8 @@
 #include "en/Input.h"
 #include "en2d/DialogObject.h"
 #include "en2d/DialogText.h"
+#include "firms/Firm.h"
+#include "firms/FirmList.h"
 #include "floors/Floor.h"
 #include "floors/FloorList.h"
 #include "flow/Game.h"
@@ -19,6 +21,8 @@
 #include "tables/TipsRes.h"
 #include "world/ViewInput.h"
 #include "world/WorldView.h"
+
+#include <cmath>
 
 namespace {
 
@@ -169,6 +173,14 @@ void ItemMenu::update()
         } else if (o->is_active()) {
             build_menus::set_text_colour(buttons[b], colour_normal);
         }
+    }
+    // The firm's overall rating is what its guests think of it.
+    if (const Floor* f = floor_list.get(world_view.focus_floor)) {
+        const Firm* firm = firm_list.get(f->firm);
+        const char* fmt = section_text("ITEMMENU", "Satisfaction");
+        const int32_t rating =
+            static_cast<int32_t>(std::lround(firm ? firm->overall_rating : 0.0f));
+        set_control_text(texts[satisfaction_text], fmt ? format_text(fmt, rating) : "");
     }
     const bool available = tips_res.check_tip() != 0;
     const bool unread = available && Tips::any_tip_due();

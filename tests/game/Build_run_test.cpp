@@ -27,6 +27,7 @@
 #include "r3u/R3u.h"
 #include "rooms/Layout.h"
 #include "rooms/Room.h"
+#include "support/DemoInn.h"
 #include "support/RecordingServices.h"
 #include "support/TempDir.h"
 #include "support/TestInstall.h"
@@ -76,43 +77,9 @@ struct Built
     std::string firm_help;
 };
 
-Group* player()
-{
-    return group_list.get(group_list.player_group_number);
-}
-
-// The place of the land of that row in the current town; 0 when none.
-int32_t place_of_land(const char* row_name)
-{
-    for (int32_t n = 1; n <= place_list.count(); ++n) {
-        const Place* p = place_list.get(n);
-        const Land* l = p ? p->get_land() : nullptr;
-        const LandRecord* r = l ? l->row() : nullptr;
-        if (r && std::string(r->head.name) == row_name)
-            return n;
-    }
-    return 0;
-}
-
-// The firm cursor tried over each land cell and direction until the land
-// takes the building; the firm built, 0 when nothing fits.
-int32_t place_firm(CObjectAddFirm& c, const Land& land, std::string& help)
-{
-    for (int q = 0; q < 4; ++q)
-        for (int32_t j = 0; j < land.height; ++j)
-            for (int32_t i = 0; i < land.width; ++i) {
-                float x = 0.0f, y = 0.0f;
-                land.cell_to_world(i, j, x, y);
-                c.set_angles(static_cast<float>(q) * quarter, 0.0f, 0.0f);
-                c.move_to(x + Land::cell_units / 2.0f, y + Land::cell_units / 2.0f, c.height, 0);
-                c.validate();
-                if (const int32_t v = c.can_place()) {
-                    help = game.help_text;
-                    return c.place(v);
-                }
-            }
-    return 0;
-}
+using demo_inn::place_firm;
+using demo_inn::place_of_land;
+using demo_inn::player;
 
 // The drawing cursor's rectangle as a drag leaves it, tried across the
 // floor until the floor takes a room of that size; the room, 0 when none.

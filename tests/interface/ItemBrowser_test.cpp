@@ -274,6 +274,20 @@ TEST_F(ItemBrowserTest, TheDummyTakesOnlyThePlacesLightsAway)
     EXPECT_EQ(browser.chosen_class, 0);
 }
 
+TEST_F(ItemBrowserTest, ALightSetReplacesThePlacesLightsAndKeepsTheRest)
+{
+    // A hand-placed lamp goes before the set lays its own; a chair stays.
+    const int32_t old_n = put(lamp, 1, 1, 1, 1).number;
+    const int32_t seat_n = put(chair, 3, 3, 3, 3).number;
+    browser.show();
+    browser.choose_class(item_browser::class_light);
+    browser.light_lists->on_click(browser.light_lists->index_of(lamp));
+    EXPECT_EQ(item_array.get(old_n), nullptr);
+    EXPECT_NE(item_array.get(seat_n), nullptr);
+    EXPECT_EQ(browser.chosen_class, 0) << "the browser resets";
+    EXPECT_EQ(edit().mode, 0);
+}
+
 TEST_F(ItemBrowserTest, EscapeIsConsumedAndTheRightClickHidesOnlyWithoutAMode)
 {
     browser.show();

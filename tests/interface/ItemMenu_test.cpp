@@ -9,6 +9,8 @@
 #include "dialog/Ui2dServicesDialog.h"
 #include "en/GameSettings.h"
 #include "en2d/DialogText.h"
+#include "firms/Firm.h"
+#include "firms/FirmList.h"
 #include "flow/Game.h"
 #include "menu/i_itemmenu.h"
 #include "menu/i_menu.h"
@@ -177,6 +179,26 @@ TEST_F(ItemMenuTest, AFloorIsNamedAndOffersRoomsUnlessInASandbox)
     for (int b : {ItemMenu::delete_item_button, ItemMenu::move_item_button,
                   ItemMenu::delete_layout_button, ItemMenu::move_layout_button})
         EXPECT_FALSE(shown(menu.buttons[b])) << b;
+}
+
+TEST_F(ItemMenuTest, TheFocusedHotelsRatingIsItsGuestsSatisfaction)
+{
+    Firm* f = new Firm();
+    const int32_t n = firm_list.append(f);
+    f->number = n;
+    const int32_t before = floor->firm;
+    for (auto [rating, text] : {std::pair{72.6f, "73%"}, {0.4f, "0%"}, {99.5f, "100%"}}) {
+        f->overall_rating = rating;
+        floor->firm = n;
+        menu.update();
+        EXPECT_EQ(text_of(menu.texts[ItemMenu::satisfaction_text]), text) << rating;
+    }
+    // A floor of no firm shows nought rather than another hotel's figure.
+    floor->firm = 0;
+    menu.update();
+    EXPECT_EQ(text_of(menu.texts[ItemMenu::satisfaction_text]), "0%");
+    floor->firm = before;
+    firm_list.clear();
 }
 
 TEST_F(ItemMenuTest, AnAreaKindHidesTheRoomButtonAndNamesTheKind)

@@ -7,6 +7,7 @@
 // button ends the run with 0, and the start button opens a game whose bars
 // show their pictures.
 #include "MenuShell.h"
+#include "PackShots.h"
 
 #include "dialog/DialogManager.h"
 #include "en/DisplayModes.h"
@@ -33,6 +34,7 @@ extern "C" const char* __lsan_default_suppressions()
 namespace {
 
 using namespace menu_shell;
+using namespace pack_shots;
 
 int boxes = 0;
 int count_box(const char*, const char*, uint32_t)
@@ -88,10 +90,12 @@ TEST_F(MenuPack, HeadlessTheStartUpShowsTheMainMenuAndTheRestFailQuietly)
     };
     ASSERT_EQ(run(), 0);
     plat::set_box_answer_hook(nullptr);
-    EXPECT_EQ(made, (std::set<std::string>{"MainDummy", "ResortMenu", "MainMenu", "TopMenu",
-                                           "BottomMenu", "TimeAdvancedDialog", "HelpMessageMenu",
-                                           "ChangeFloorMenu", "Satisfaction100Dialog", "AwardBox",
-                                           "GameMenu", "LoadGameMenu", "SaveGameMenu"}));
+    EXPECT_EQ(made,
+              (std::set<std::string>{"MainDummy", "ResortMenu", "MainMenu", "TopMenu", "BottomMenu",
+                                     "TimeAdvancedDialog", "HelpMessageMenu", "ChangeFloorMenu",
+                                     "Satisfaction100Dialog", "AwardBox", "GameMenu",
+                                     "LoadGameMenu", "SaveGameMenu", "ItemMenu", "ItemListEx",
+                                     "RoomTypeList", "RoomIDList", "TextureList"}));
     EXPECT_TRUE(main_shown);
     EXPECT_TRUE(main_1280);
     EXPECT_EQ(boxes, 0) << "the screens without a description said nothing";
@@ -106,61 +110,6 @@ TEST_F(MenuPack, HeadlessTheStartUpShowsTheMainMenuAndTheRestFailQuietly)
 }
 
 // ---- under a private X server
-
-struct Bmp
-{
-    int width = 0, height = 0;
-    std::string bytes;
-    uint32_t at(int x, int y) const // 0xRRGGBB
-    {
-        const int bpp = uint8_t(bytes[28]) / 8;
-        const int pitch = (width * bpp + 3) & ~3;
-        const size_t offset = uint32_t(uint8_t(bytes[10])) | uint32_t(uint8_t(bytes[11])) << 8 |
-                              uint32_t(uint8_t(bytes[12])) << 16;
-        const size_t p = offset + size_t(height - 1 - y) * size_t(pitch) + size_t(x) * size_t(bpp);
-        return uint32_t(uint8_t(bytes[p + 2])) << 16 | uint32_t(uint8_t(bytes[p + 1])) << 8 |
-               uint8_t(bytes[p]);
-    }
-};
-
-Bmp read_bmp(const std::string& path)
-{
-    Bmp b;
-    std::ifstream in(path, std::ios::binary);
-    b.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (b.bytes.size() < 54 || b.bytes[0] != 'B')
-        return b;
-    auto i32 = [&b](size_t at) {
-        return int32_t(uint32_t(uint8_t(b.bytes[at])) | uint32_t(uint8_t(b.bytes[at + 1])) << 8 |
-                       uint32_t(uint8_t(b.bytes[at + 2])) << 16 |
-                       uint32_t(uint8_t(b.bytes[at + 3])) << 24);
-    };
-    b.width = i32(18);
-    b.height = std::abs(i32(22));
-    return b;
-}
-
-bool near(uint32_t a, uint32_t b, int tolerance = 2)
-{
-    for (int s = 0; s < 24; s += 8)
-        if (std::abs(int((a >> s) & 0xFF) - int((b >> s) & 0xFF)) > tolerance)
-            return false;
-    return true;
-}
-
-// One colour channel of 0xRRGGBB: shift 16 red, 8 green, 0 blue.
-int channel(uint32_t colour, int shift)
-{
-    return int((colour >> shift) & 0xFF);
-}
-
-// A control's centre in a layout and the colour of its normal picture.
-struct Spot
-{
-    const char* control;
-    int x, y;
-    uint32_t colour;
-};
 
 class MenuPackDeathTest : public MenuShell
 {
@@ -267,28 +216,6 @@ TEST_F(MenuPackDeathTest, UnderAnXServerTheMainMenuShowsItsPicturesInBothLayouts
                 lit += near(l.shot.at(x, y), 0xFFFFFF, 40);
         EXPECT_GT(lit, 20);
     }
-}
-
-// The centre of a control of menu n's dialog, false when it is missing.
-bool control_centre(int n, const char* name, int32_t& x, int32_t& y)
-{
-    DialogObject* menu = nullptr;
-    if (!menu_manager.get_menu_dialog(n, menu))
-        return false;
-    const DialogObject* o = Menu::object_of(Menu::find_in(menu->id, name));
-    if (!o)
-        return false;
-    x = (o->rect.x1 + o->rect.x2) / 2;
-    y = (o->rect.y1 + o->rect.y2) / 2;
-    return true;
-}
-
-void click_at(int32_t x, int32_t y)
-{
-    const uint32_t t = plat::get_tick_count();
-    key_state.push_move(x, y, t);
-    key_state.push_button(0, true, t);
-    key_state.push_button(0, false, t);
 }
 
 class GameFramePackDeathTest : public MenuShell

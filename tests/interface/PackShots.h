@@ -1,0 +1,96 @@
+// What the menus' screenshot tests read back: the shot's pixels from its
+// BMP file, colours compared with a tolerance, and the place of a menu's
+// control for a click there.
+#pragma once
+
+#include "dialog/DialogManager.h"
+#include "en/KeyState.h"
+#include "menu/i_menu.h"
+#include "win32/Clock.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace pack_shots {
+
+struct Bmp
+{
+    int width = 0, height = 0;
+    std::string bytes;
+    uint32_t at(int x, int y) const // 0xRRGGBB
+    {
+        const int bpp = uint8_t(bytes[28]) / 8;
+        const int pitch = (width * bpp + 3) & ~3;
+        const size_t offset = uint32_t(uint8_t(bytes[10])) | uint32_t(uint8_t(bytes[11])) << 8 |
+                              uint32_t(uint8_t(bytes[12])) << 16;
+        const size_t p = offset + size_t(height - 1 - y) * size_t(pitch) + size_t(x) * size_t(bpp);
+        return uint32_t(uint8_t(bytes[p + 2])) << 16 | uint32_t(uint8_t(bytes[p + 1])) << 8 |
+               uint8_t(bytes[p]);
+    }
+};
+
+inline Bmp read_bmp(const std::string& path)
+{
+    Bmp b;
+    std::ifstream in(path, std::ios::binary);
+    b.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (b.bytes.size() < 54 || b.bytes[0] != 'B')
+        return b;
+    auto i32 = [&b](size_t at) {
+        return int32_t(uint32_t(uint8_t(b.bytes[at])) | uint32_t(uint8_t(b.bytes[at + 1])) << 8 |
+                       uint32_t(uint8_t(b.bytes[at + 2])) << 16 |
+                       uint32_t(uint8_t(b.bytes[at + 3])) << 24);
+    };
+    b.width = i32(18);
+    b.height = std::abs(i32(22));
+    return b;
+}
+
+inline bool near(uint32_t a, uint32_t b, int tolerance = 2)
+{
+    for (int s = 0; s < 24; s += 8)
+        if (std::abs(int((a >> s) & 0xFF) - int((b >> s) & 0xFF)) > tolerance)
+            return false;
+    return true;
+}
+
+// One colour channel of 0xRRGGBB: shift 16 red, 8 green, 0 blue.
+inline int channel(uint32_t colour, int shift)
+{
+    return int((colour >> shift) & 0xFF);
+}
+
+// A control's centre in a layout and the colour of its normal picture.
+struct Spot
+{
+    const char* control;
+    int x, y;
+    uint32_t colour;
+};
+
+// The centre of a control of menu n's dialog, false when it is missing.
+inline bool control_centre(int n, const char* name, int32_t& x, int32_t& y)
+{
+    DialogObject* menu = nullptr;
+    if (!menu_manager.get_menu_dialog(n, menu))
+        return false;
+    const DialogObject* o = Menu::object_of(Menu::find_in(menu->id, name));
+    if (!o)
+        return false;
+    x = (o->rect.x1 + o->rect.x2) / 2;
+    y = (o->rect.y1 + o->rect.y2) / 2;
+    return true;
+}
+
+inline void click_at(int32_t x, int32_t y)
+{
+    const uint32_t t = plat::get_tick_count();
+    key_state.push_move(x, y, t);
+    key_state.push_button(0, true, t);
+    key_state.push_button(0, false, t);
+}
+
+} // namespace pack_shots
