@@ -15,7 +15,7 @@
 #include "grounds/Land.h"
 #include "grounds/Place.h"
 #include "ilib/FormatText.h"
-#include "menu/i_buylandlist.h"
+#include "menu/i_buyland.h"
 #include "menu/i_landmodemenu.h"
 #include "screens/i_allcustomerlist.h"
 #include "screens/i_allroomlist.h"
