@@ -16,7 +16,7 @@
 #include "grounds/Place.h"
 #include "ilib/FormatText.h"
 #include "menu/i_buyland.h"
-#include "menu/i_landmodemenu.h"
+#include "menu/i_landmode.h"
 #include "screens/i_allcustomerlist.h"
 #include "screens/i_allroomlist.h"
 #include "screens/i_allstafflist.h"

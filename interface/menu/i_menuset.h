@@ -32,7 +32,7 @@
 #include "menu/i_itemclasslist.h"
 #include "menu/i_itemlistex.h"
 #include "menu/i_itemmenu.h"
-#include "menu/i_landmodemenu.h"
+#include "menu/i_landmode.h"
 #include "menu/i_mainmenu.h"
 #include "menu/i_popup.h"
 #include "menu/i_roomtypelist.h"

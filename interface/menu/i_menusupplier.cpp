@@ -1,6 +1,5 @@
 #include "menu/i_menusupplier.h"
 
-#include "en2d/DialogObject.h"
 #include "menu/i_mainmenu.h"
 #include "menu/i_menu.h"
 #include "menu/i_menuset.h"
@@ -307,6 +306,5 @@ void MenuSupplier::firm_name_set(int32_t firm, const char* name)
 
 bool MenuSupplier::land_mode_menu_active()
 {
-    DialogObject* d = nullptr;
-    return menu_manager.get_menu_dialog(33, d) && d->is_active();
+    return menu_manager.menu_set && set().land_mode_menu.is_active();
 }
