@@ -113,13 +113,14 @@ void show_buy_state(const uint32_t (&buttons)[10], uint32_t question, uint32_t n
 
 } // namespace
 
-bool plot_figures(int32_t land_number, int32_t plot_number, PlotFigures& out)
+bool plot_figures(const Land* l, int32_t plot_number, PlotFigures& out)
 {
     out = PlotFigures{};
-    const Land* l = land_list.get(land_number);
     int32_t i0 = 0, j0 = 0, i1 = 0, j1 = 0;
+    // A plot record without a cell has no rectangle to show or price.
     if (!l || plot_number < 1 || plot_number > l->plot_count ||
-        !l->plot_bounds(plot_number, i0, j0, i1, j1))
+        !l->plot_bounds(plot_number, i0, j0, i1, j1) || i0 < 0 || j0 < 0 || i1 < i0 ||
+        j1 < j0 || i1 >= l->width || j1 >= l->height)
         return false;
     out.width = i1 - i0 + 1;
     out.depth = j1 - j0 + 1;
@@ -230,7 +231,7 @@ void BuyLandMenu::refresh()
         hide();
         return;
     }
-    plot_figures(land, plot, f);
+    plot_figures(land_list.get(land), plot, f);
     set_control_text(texts[0], buyland_text("LandSize", {f.width, f.depth}));
     set_control_text(texts[1], buyland_text("LandPrice", {f.price}));
     set_control_text(texts[2], buyland_text("YourCash", {player_cash_shown()}));
@@ -280,7 +281,7 @@ void BuyLandListPanelRecord::refresh()
             hide_control(texts[i]);
         return;
     }
-    plot_figures(land, plot, f);
+    plot_figures(land_list.get(land), plot, f);
     set_control_text(texts[0], land_res.display_name(l->land_row));
     set_control_text(texts[1], buyland_text("LandSize", {f.width, f.depth}));
     set_control_text(texts[2], buyland_text("LandPrice", {f.price}));
@@ -388,11 +389,7 @@ void BuyLandList::fill()
         if (!r || r->town == 0 ||
             static_cast<uint16_t>(r->town) != static_cast<uint16_t>(town->town_row))
             continue;
-        for (int32_t p = l->plot_count; p >= 1 && plot_count < max_plots; --p) {
-            const LandPlot* lp = l->get_plot(p);
-            if (lp && lp->bought == 0)
-                plots[plot_count++] = Entry{n, p};
-        }
+        add_free_plots(n, *l);
     }
     list.set_row_count(plot_count);
     for (int32_t i = 0; i < plot_count; ++i) {
@@ -401,6 +398,15 @@ void BuyLandList::fill()
             static_cast<BuyLandListPanelRecord*>(row)->set_plot(plots[i].land, plots[i].plot);
     }
     list.tick(this);
+}
+
+void BuyLandList::add_free_plots(int32_t land_number, const Land& l)
+{
+    for (int32_t p = l.plot_count; p >= 1 && plot_count < max_plots; --p) {
+        const LandPlot* lp = l.get_plot(p);
+        if (lp && lp->bought == 0)
+            plots[plot_count++] = Entry{land_number, p};
+    }
 }
 
 void BuyLandList::select_plot(int32_t land_number, int32_t plot_number)
@@ -472,7 +478,7 @@ void BuyLandList::refresh()
         return;
     }
     PlotFigures f;
-    plot_figures(land, plot, f);
+    plot_figures(land_list.get(land), plot, f);
     set_control_text(texts[1], buyland_text("LandSize", {f.width, f.depth}));
     set_control_text(texts[3], buyland_text("LandPrice", {f.price}));
     set_control_text(texts[5], buyland_text("YourCash", {player_cash_shown()}));

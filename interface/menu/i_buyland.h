@@ -11,6 +11,7 @@
 #include <cstdint>
 
 class BuyLandList;
+class Land;
 
 // What both screens show of a plot: its rectangle's size, its price, and
 // the player's cash cut to whole units; false for a plot the land lacks.
@@ -19,7 +20,7 @@ struct PlotFigures
     int32_t width = 0, depth = 0;
     int32_t price = 0;
 };
-bool plot_figures(int32_t land, int32_t plot, PlotFigures& out);
+bool plot_figures(const Land* land, int32_t plot, PlotFigures& out);
 int32_t player_cash_shown();
 
 class BuyLandMenu : public Menu
@@ -93,6 +94,8 @@ public:
     void update();
     void clear();
     void fill();
+    // The land's free plots, the highest first, while the list has room.
+    void add_free_plots(int32_t land_number, const Land& land);
     void select_plot(int32_t land_number, int32_t plot_number);
     void refresh();
 
