@@ -1,19 +1,30 @@
 #include "menu/i_landmode.h"
 
+#include "build/CObjectAddFirm.h"
 #include "build/FloorEdit.h"
 #include "build/LandEdit.h"
 #include "dialog/DialogManager.h"
 #include "en/GameSys.h"
 #include "en/Input.h"
 #include "en2d/DialogObject.h"
+#include "en2d/DialogText.h"
+#include "firms/Group.h"
 #include "flow/FlowTables.h"
 #include "flow/Game.h"
+#include "grounds/GroundTables.h"
+#include "grounds/Land.h"
 #include "grounds/Place.h"
+#include "ilib/FormatText.h"
 #include "ilib/Misc.h"
 #include "tables/FirmDefTables.h"
+#include "world/CamLimits.h"
+#include "world/CamMan.h"
 #include "world/ViewInput.h"
+#include "world/WorldView.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -68,6 +79,59 @@ const SubButton sub_button_table[LandModeMenu::tab_count][LandModeMenu::sub_butt
 LandEdit* land_edit()
 {
     return view_input.land_edit;
+}
+
+Place* edited_place()
+{
+    const LandEdit* e = land_edit();
+    return e ? place_list.get(e->place) : nullptr;
+}
+
+const FirmDefRow* firm_row(int32_t row)
+{
+    return row >= 1 && row <= firm_res.count ? firm_res.row(row) : nullptr;
+}
+
+// The kind's name and its place word by the firm type number.
+struct KindWords
+{
+    const char* name;
+    const char* place;
+};
+KindWords kind_words(int32_t type)
+{
+    static const KindWords words[] = {{"DuzavName", "PlaceBuilding"},
+                                      {"SpaCenterName", "PlaceSpaCenter"},
+                                      {"UrbanModernDuzavName", "PlaceUrbanModernDuzav"},
+                                      {"UrbanClassicDuzavName", "PlaceUrbanClassicDuzav"},
+                                      {"InnName", "PlaceInn"},
+                                      {"MotelName", "PlaceMotel"},
+                                      {"ResortDuzavName", "PlaceResortDuzav"}};
+    return type >= 1 && type <= 6 ? words[type] : words[0];
+}
+
+// A setup cost cut toward zero, saturated at the integer's ends.
+int32_t whole_cost(float cost)
+{
+    if (std::isnan(cost))
+        return 0;
+    constexpr float top = 2147483520.0f;
+    return static_cast<int32_t>(std::clamp(cost, -top, top));
+}
+
+const char* menu_text(const char* section, const char* key, std::initializer_list<FmtArg> args)
+{
+    const char* f = Menu::section_text(section, key);
+    if (!f)
+        return "";
+    return format_text_a(f, FmtArgs{args.begin(), static_cast<int32_t>(args.size())});
+}
+
+void set_text_look(uint32_t control, uint32_t set)
+{
+    DialogText* t = nullptr;
+    if (dialog_manager.find_text(control, t))
+        t->set_active_set(set);
 }
 
 bool scenario_allows(int32_t permission)
@@ -182,6 +246,26 @@ bool LandModeMenu::create(uint32_t parent)
     }
     move_button = find_in(dialog, "LandModeMenuMoveItemButton");
     delete_button = find_in(dialog, "LandModeMenuDelItemButton");
+    const char* slot_names[3] = {"LandFirmMenuFirm1", "LandFirmMenuFirm2", "LandFirmMenuFirm3"};
+    for (int k = 0; k < firm_slots; ++k) {
+        FirmSlot& f = slots[k];
+        f.slot = find_in(k < 3 ? firm_panel_one : firm_panel_two, slot_names[k % 3]);
+        f.button = find_in(f.slot, "LandFirmMenuFirmGroupButton");
+        f.selected = find_in(f.button, "LandFirmMenuFirmGroupButton_Selected");
+        f.price = find_in(f.slot, "LandFirmMenuFirmGroupText");
+    }
+    for (int k = 0; k < 2; ++k) {
+        FirmDetail& d = details[k];
+        d.box = find_in(k == 0 ? firm_panel_one : firm_panel_two,
+                        k == 0 ? "LandFirmFirmMenuOne" : "LandFirmFirmMenuTwo");
+        d.picture = find_in(d.box, "LandFirmFirmMenuFirmButton");
+        d.kind = find_in(d.box, "LandFirmFirmMenuDuzavName");
+        d.dimension = find_in(d.box, "LandFirmFirmMenuFirmDimension");
+        d.cost = find_in(d.box, "LandFirmFirmMenuFirmDuzavCost");
+        d.refusal = find_in(d.box, k == 0 ? "LandFirmFirmMenuCannotAddFirmDescriptionOne"
+                                          : "LandFirmFirmMenuCannotAddFirmDescriptionTwo");
+        d.refusal_text = find_in(d.refusal, "LandFirmFirmMenuCannotAddFirmDescription_Text");
+    }
     return true;
 }
 
@@ -189,6 +273,10 @@ void LandModeMenu::release()
 {
     firm_panel_one = firm_panel_two = item_menu = pool_menu = path_menu = 0;
     move_button = delete_button = 0;
+    for (FirmSlot& f : slots)
+        f = FirmSlot{};
+    for (FirmDetail& d : details)
+        d = FirmDetail{};
     for (int i = 0; i < tab_count; ++i) {
         sub_menus[i] = tab_buttons[i] = 0;
         for (uint32_t& b : sub_menu_buttons[i])
@@ -215,6 +303,7 @@ void LandModeMenu::update()
 {
     if (!is_visible())
         return;
+    refresh_price_colours();
 }
 
 void LandModeMenu::update_for_firm()
@@ -273,6 +362,8 @@ void LandModeMenu::process()
             }
         }
     }
+    if (const DialogObject* panel = object_of(firm_panel_one); panel && panel->is_active())
+        process_firms();
 }
 
 void LandModeMenu::clear_tab_marks()
@@ -411,8 +502,178 @@ void LandModeMenu::set_firm_kind(int32_t kind)
     if (firm_kind == kind)
         return;
     firm_kind = kind;
+    clear_slot_marks();
     set_chosen_firm(0);
     fill_firm_slots();
+}
+
+void LandModeMenu::clear_slot_marks()
+{
+    for (const FirmSlot& f : slots) {
+        set_mark(f.button, false);
+        set_mark(f.selected, false);
+    }
+}
+
+void LandModeMenu::set_shown_firm(int32_t row)
+{
+    if (shown_firm == row)
+        return;
+    shown_firm = row;
+    refresh_firm_details();
+}
+
+bool LandModeMenu::firm_fits(int32_t row)
+{
+    const FirmDefRow* r = firm_row(row);
+    const Place* p = edited_place();
+    const Land* l = p ? p->get_land() : nullptr;
+    if (!r || !l)
+        return false;
+    return (l->width >= r->land_width && l->height >= r->land_height) ||
+           (l->width >= r->land_height && l->height >= r->land_width);
+}
+
+bool LandModeMenu::firm_affordable(int32_t row)
+{
+    const FirmDefRow* r = firm_row(row);
+    const Group* g = group_list.get(group_list.player_group_number);
+    return r && g && g->cash >= r->setup_cost;
+}
+
+void LandModeMenu::refresh_price_colours()
+{
+    for (int k = 0; k < firm_slots; ++k)
+        if (slot_rows[k])
+            set_text_look(slots[k].price, firm_affordable(slot_rows[k]) ? 0 : 1);
+}
+
+void LandModeMenu::refresh_firm_details()
+{
+    const int in_use = slot_rows[3] ? 1 : 0;
+    const FirmDefRow* r = firm_row(shown_firm);
+    for (int k = 0; k < 2; ++k) {
+        const FirmDetail& d = details[k];
+        if (!d.box)
+            continue;
+        if (!r || k != in_use) {
+            hide_control(d.box);
+            continue;
+        }
+        show_control(d.box);
+        char picture[64];
+        std::snprintf(picture, sizeof picture, "Firm2_%.32s", r->head.name);
+        set_button_textures(object_of(d.picture), 0, 0x1, picture, "btn_AllWall");
+        const KindWords words = kind_words(static_cast<int32_t>(r->firm_type));
+        set_control_text(d.kind, section_text("LandModeMenu", words.name));
+        set_control_text(d.dimension,
+                         menu_text("LandModeMenu", "Dimension",
+                                   {r->land_width, r->land_height,
+                                    static_cast<int32_t>(r->floor_count)}));
+        set_control_text(d.cost, menu_text("LandModeMenu", "Cost", {whole_cost(r->setup_cost)}));
+        if (!d.refusal)
+            continue;
+        set_control_text(d.refusal_text, "");
+        const char* key = nullptr;
+        if (edited_place())
+            key = !firm_fits(shown_firm)        ? "AddFirmTooSmallLand"
+                  : !firm_affordable(shown_firm) ? "AddFirmNoCash"
+                                                 : nullptr;
+        if (key && d.refusal_text) {
+            const char* place = section_text("HELPMESSAGE", words.place);
+            set_control_text(d.refusal_text, menu_text("HELPMESSAGE", key, {place ? place : ""}));
+            show_control(d.refusal);
+        } else {
+            hide_control(d.refusal);
+        }
+    }
+}
+
+void LandModeMenu::process_firms()
+{
+    for (int k = 0; k < firm_slots; ++k) {
+        if (clicked(slots[k].button)) {
+            click_slot(k);
+            return;
+        }
+    }
+    int32_t over = 0;
+    for (int k = 0; k < firm_slots && !over; ++k)
+        if (DialogObject* b = object_of(slots[k].button); b && b->mouse_over())
+            over = slot_rows[k];
+    set_shown_firm(over);
+}
+
+void LandModeMenu::click_slot(int k)
+{
+    const int32_t row = slot_rows[k];
+    if (!row || !edited_place() || !firm_fits(row) || !firm_affordable(row))
+        return;
+    clear_slot_marks();
+    set_chosen_firm(0);
+    set_mark(slots[k].button, true);
+    set_chosen_firm(row);
+    set_mark(slots[k].selected, true);
+    place_chosen_firm();
+}
+
+void LandModeMenu::place_chosen_firm()
+{
+    LandEdit* e = land_edit();
+    Place* p = edited_place();
+    const FirmDefRow* r = firm_row(chosen_firm);
+    if (e && p && r && e->tool_valid(LandEdit::tool_add_firm)) {
+        e->set_tool(LandEdit::tool_add_firm);
+        auto* cursor = dynamic_cast<CObjectAddFirm*>(e->cursor);
+        if (cursor) {
+            cursor->setup(p->number, chosen_firm, p->world);
+            cursor->height = p->position_of().z;
+        }
+        CamMan* cam = world_view.camera(world_view.current_view());
+        CameraView target{};
+        if (cam)
+            cam->get_target_state(target);
+        target.pitch = 0.7853982f;
+        target.distance = 0.95f * camera_limits.max_zoom_addfirm;
+        const Land* l = p->get_land();
+        int32_t x = 0, y = 0, direction = 0;
+        constexpr float radians = 3.14159265f / 180.0f;
+        if (l && l->find_firm_spot(chosen_firm, x, y, direction)) {
+            const bool across = direction == 90 || direction == 270;
+            const int32_t fx = x + (across ? r->land_height : r->land_width) - 1;
+            const int32_t fy = y + (across ? r->land_width : r->land_height) - 1;
+            float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+            l->cell_to_world(x, y, x0, y0);
+            l->cell_to_world(fx + 1, fy + 1, x1, y1);
+            target.focus.x = (x0 + x1) * 0.5f;
+            target.focus.y = (y0 + y1) * 0.5f;
+            if (cursor)
+                cursor->set_angles(static_cast<float>(direction) * radians, cursor->angle2,
+                                   cursor->angle3);
+        } else if (const LandRecord* row = l ? l->row() : nullptr) {
+            // The first street side, in the flags' order.
+            const uint8_t flags[4] = {row->street_0, row->street_180, row->street_270,
+                                      row->street_90};
+            const int32_t sides[4] = {0, 180, 270, 90};
+            for (int i = 0; i < 4; ++i) {
+                if (!flags[i])
+                    continue;
+                if (cursor)
+                    cursor->set_angles(static_cast<float>(sides[i]) * radians, cursor->angle2,
+                                       cursor->angle3);
+                break;
+            }
+        }
+        const DialogObject& root = dialog_manager.root;
+        input.x = (root.rect.x2 - root.rect.x1) / 2;
+        input.y = (root.rect.y2 - root.rect.y1) / 2;
+        if (cam) {
+            cam->mode = 3;
+            cam->start_transition();
+            cam->set_target_state(target);
+        }
+    }
+    hide();
 }
 
 void LandModeMenu::set_chosen_firm(int32_t row)
@@ -425,6 +686,8 @@ void LandModeMenu::set_chosen_firm(int32_t row)
 
 void LandModeMenu::reset_firm_part()
 {
+    refresh_firm_details();
+    clear_slot_marks();
     set_chosen_firm(0);
     fill_firm_slots();
 }
@@ -447,6 +710,20 @@ void LandModeMenu::fill_firm_slots()
     }
     show_control(firm_panel_one);
     show_if(firm_panel_two, found > 3);
+    for (int k = 0; k < firm_slots; ++k) {
+        const FirmSlot& f = slots[k];
+        const FirmDefRow* r = firm_row(slot_rows[k]);
+        if (!f.slot || !r) {
+            hide_control(f.slot);
+            continue;
+        }
+        show_control(f.slot);
+        char picture[64];
+        std::snprintf(picture, sizeof picture, "Firm_%.32s", r->head.name);
+        set_button_textures(object_of(f.button), 0, 0x1, picture, "btn_AllWall");
+        set_control_text(f.price, menu_text("LandModeMenu", "Cost", {whole_cost(r->setup_cost)}));
+        set_text_look(f.price, firm_affordable(slot_rows[k]) ? 0 : 1);
+    }
 }
 
 void LandModeMenu::set_item_category(int32_t category)

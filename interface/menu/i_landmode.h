@@ -27,6 +27,17 @@ public:
     uint32_t tab_buttons[tab_count] = {};
     uint32_t move_button = 0, delete_button = 0;
     uint32_t sub_menu_buttons[tab_count][sub_buttons] = {};
+    // firm part: slots 1 to 6 over the two panels, a detail box each panel
+    struct FirmSlot
+    {
+        uint32_t slot, button, selected, price;
+    };
+    struct FirmDetail
+    {
+        uint32_t box, picture, kind, dimension, cost, refusal, refusal_text;
+    };
+    FirmSlot slots[firm_slots] = {};
+    FirmDetail details[2] = {};
 
     // ---- state; it survives a release
     int32_t sub_menu_open[tab_count] = {};
@@ -69,7 +80,15 @@ public:
     // The firm, item, pool and pathway parts' choices.
     void set_firm_kind(int32_t kind);
     void set_chosen_firm(int32_t row);
+    void set_shown_firm(int32_t row);
     void reset_firm_part();
+    // The firm row's footprint fits the selected place's land, either way
+    // round; the player's group can pay its setup cost.
+    static bool firm_fits(int32_t row);
+    static bool firm_affordable(int32_t row);
+    // The firm tool on the chosen firm at a free spot, the camera gliding
+    // there; the menu closes.
+    void place_chosen_firm();
     void set_item_category(int32_t category);
     void set_chosen_item(int32_t item);
     void reset_item_part();
@@ -99,4 +118,9 @@ private:
     void leave();
     // The firm slots of the kind; panel two for more than three.
     void fill_firm_slots();
+    void refresh_firm_details();
+    void refresh_price_colours();
+    void process_firms();
+    void click_slot(int slot);
+    void clear_slot_marks();
 };

@@ -4,7 +4,11 @@
 // the tool check row by row.
 #include "MenuFixture.h"
 
+#include "../game/LandKit.h"
+
 #include "build/LandEdit.h"
+#include "en2d/DialogText.h"
+#include "firms/Group.h"
 #include "flow/FlowTables.h"
 #include "flow/Game.h"
 #include "grounds/Place.h"
@@ -58,8 +62,47 @@ protected:
                            "LandPathMenu", "LandModeMenuMoveItemButton",
                            "LandModeMenuDelItemButton"},
                           0, 400, 1024, 368);
-        group("LandFirmMenuOne", {}, 10, 100, 300, 200);
-        group("LandFirmMenuTwo", {}, 320, 100, 300, 200);
+        group("LandFirmMenuOne",
+              {"LandFirmMenuFirm1", "LandFirmMenuFirm2", "LandFirmMenuFirm3",
+               "LandFirmFirmMenuOne"},
+              10, 100, 300, 200);
+        group("LandFirmMenuTwo",
+              {"LandFirmMenuFirm1", "LandFirmMenuFirm2", "LandFirmMenuFirm3",
+               "LandFirmFirmMenuTwo"},
+              320, 100, 300, 200);
+        for (int k = 1; k <= 3; ++k) {
+            const std::string n = "LandFirmMenuFirm" + std::to_string(k);
+            group(dialog_res_sets.intern(n.c_str()),
+                  {"LandFirmMenuFirmGroupButton", "LandFirmMenuFirmGroupText"}, 90 * (k - 1), 0,
+                  80, 100);
+        }
+        group("LandFirmMenuFirmGroupButton", {"LandFirmMenuFirmGroupButton_Selected"}, 0, 0, 80,
+              60);
+        add(1, "LandFirmMenuFirmGroupButton_Selected", 0, 0, 10, 10);
+        add(3, "LandFirmMenuFirmGroupText", 0, 70, 80, 20);
+        for (const char* box : {"LandFirmFirmMenuOne", "LandFirmFirmMenuTwo"}) {
+            const bool one = box[16] == 'O';
+            group(box,
+                  {"LandFirmFirmMenuFirmButton", "LandFirmFirmMenuDuzavName",
+                   "LandFirmFirmMenuFirmDimension", "LandFirmFirmMenuFirmDuzavCost",
+                   one ? "LandFirmFirmMenuCannotAddFirmDescriptionOne"
+                       : "LandFirmFirmMenuCannotAddFirmDescriptionTwo"},
+                  0, -120, 300, 110);
+        }
+        add(1, "LandFirmFirmMenuFirmButton", 0, 0, 60, 60);
+        add(3, "LandFirmFirmMenuDuzavName", 70, 0, 200, 20);
+        add(3, "LandFirmFirmMenuFirmDimension", 70, 20, 200, 20);
+        add(3, "LandFirmFirmMenuFirmDuzavCost", 70, 40, 200, 20);
+        for (const char* r : {"LandFirmFirmMenuCannotAddFirmDescriptionOne",
+                              "LandFirmFirmMenuCannotAddFirmDescriptionTwo"})
+            group(r, {"LandFirmFirmMenuCannotAddFirmDescription_Text"}, 0, 60, 300, 40);
+        add(3, "LandFirmFirmMenuCannotAddFirmDescription_Text", 0, 0, 300, 40);
+        text("LandModeMenu", "Cost", "%1d");
+        text("LandModeMenu", "Dimension", "%1d x %2d, %3d floors");
+        text("LandModeMenu", "InnName", "Inn");
+        text("HELPMESSAGE", "AddFirmNoCash", "No cash for the %1s.");
+        text("HELPMESSAGE", "AddFirmTooSmallLand", "The land is too small for the %1s.");
+        text("HELPMESSAGE", "PlaceInn", "inn");
         group("LandItemMenu", {}, 10, 100, 600, 200);
         group("LandPoolMenu", {}, 10, 100, 300, 200);
         group("LandPathMenu", {}, 10, 100, 300, 200);
@@ -77,6 +120,7 @@ protected:
         }
         place = place_list.add_new();
         editor.select_place(place);
+        group_list.player_group_number = group_list.add_new("G", "G", 0.0f);
         game.scenario = 0;
     }
     void TearDown() override
@@ -85,7 +129,9 @@ protected:
         editor.set_tool(LandEdit::tool_none);
         editor.place = 0;
         view_input.land_edit = saved_editor_;
-        place_list.clear();
+        land_test::clear_lands();
+        group_list.clear();
+        group_list.player_group_number = 0;
         clear_test_firm_rows();
         scenario_res.records = nullptr;
         scenario_res.count = 0;
@@ -350,6 +396,97 @@ TEST_F(LandModeTest, TheToolCheckTable)
     EXPECT_EQ(editor.tool, LandEdit::tool_add_path_tiles);
     m.set_path_kind(1, 0);
     EXPECT_EQ(editor.tool, LandEdit::tool_none);
+}
+
+// The firm slots on a land of 10 x 20 cells: what fits either way round,
+// what the cash pays, the price colours and the refusal the details show;
+// a refused click does nothing, a good one starts the firm tool and closes
+// the menu.
+TEST_F(LandModeTest, FirmSlotsRefuseWhatDoesNotFitOrCannotBePaid)
+{
+    Land& l = land_test::make_land(10, 20, [] {
+        std::string g;
+        for (int j = 0; j < 20; ++j)
+            g += std::string(j ? "\r\n" : "") + "1 1 1 1 1 1 1 1 1 1";
+        return g;
+    }());
+    editor.select_place(l.place);
+    const auto row = [](uint16_t w, uint16_t h, float cost) {
+        const int32_t n = add_test_firm_row(4);
+        FirmDefRow* r = firm_res.row(n);
+        r->land_width = w;
+        r->land_height = h;
+        r->setup_cost = cost;
+        r->floor_count = 2;
+        return n;
+    };
+    const int32_t turned = row(20, 10, 1000.0f), wide = row(21, 5, 10.0f),
+                  dear = row(2, 2, 1000.9f);
+    group_list.get(group_list.player_group_number)->cash = 1000.5f;
+    menu_manager.init();
+    open();
+    menu().set_firm_kind(4);
+    EXPECT_TRUE(LandModeMenu::firm_fits(turned));
+    EXPECT_FALSE(LandModeMenu::firm_fits(wide));
+    EXPECT_TRUE(LandModeMenu::firm_affordable(turned));
+    EXPECT_FALSE(LandModeMenu::firm_affordable(dear));
+    const auto text_of = [](uint32_t h) {
+        DialogText* t = nullptr;
+        return dialog_manager.find_text(h, t) ? std::string(t->get_text()) : std::string("?");
+    };
+    const auto look = [](uint32_t h) {
+        DialogText* t = nullptr;
+        return dialog_manager.find_text(h, t) ? t->get_active_set() : -1;
+    };
+    EXPECT_EQ(text_of(menu().slots[2].price), "1,000") << "1000.9 is cut";
+    EXPECT_EQ(look(menu().slots[0].price), 0);
+    EXPECT_EQ(look(menu().slots[2].price), 1);
+    // The details follow the pointer and give the reason.
+    const LandModeMenu::FirmDetail& d = menu().details[0];
+    const struct
+    {
+        int slot;
+        const char* refusal;
+    } cases[] = {{1, "The land is too small for the inn."}, {2, "No cash for the inn."}, {0, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slot);
+        int32_t x = 0, y = 0, r = 0, b = 0;
+        ASSERT_TRUE(Menu::screen_rect(menu().slots[c.slot].button, x, y, r, b));
+        frames.move((x + r) / 2, (y + b) / 2);
+        frames.frame();
+        EXPECT_EQ(menu().shown_firm, menu().slot_rows[c.slot]);
+        EXPECT_EQ(text_of(d.refusal_text), c.refusal);
+        EXPECT_EQ(Menu::object_of(d.refusal)->is_shown(), *c.refusal != 0);
+        EXPECT_EQ(text_of(d.dimension),
+                  c.slot == 0 ? "20 x 10, 2 floors" : c.slot == 1 ? "21 x 5, 2 floors" : "2 x 2, 2 floors");
+    }
+    frames.move(1000, 10);
+    frames.frame();
+    EXPECT_EQ(menu().shown_firm, 0);
+    EXPECT_FALSE(Menu::object_of(d.box)->is_shown()) << "gone the frame the pointer left";
+    // Refused clicks change nothing.
+    for (int slot : {1, 2}) {
+        int32_t x = 0, y = 0, r = 0, b = 0;
+        ASSERT_TRUE(Menu::screen_rect(menu().slots[slot].button, x, y, r, b));
+        frames.move((x + r) / 2, (y + b) / 2);
+        frames.press();
+        frames.release();
+        frames.frame();
+        EXPECT_EQ(menu().chosen_firm, 0);
+        EXPECT_EQ(editor.tool, LandEdit::tool_none);
+    }
+    int32_t x = 0, y = 0, r = 0, b = 0;
+    ASSERT_TRUE(Menu::screen_rect(menu().slots[0].button, x, y, r, b));
+    frames.move((x + r) / 2, (y + b) / 2);
+    frames.press();
+    frames.release();
+    frames.frame();
+    EXPECT_EQ(menu().chosen_firm, turned);
+    EXPECT_EQ(editor.tool, LandEdit::tool_add_firm);
+    EXPECT_FALSE(menu().is_visible());
+    EXPECT_EQ(input.x, 512);
+    EXPECT_EQ(input.y, 384);
+    EXPECT_TRUE(Menu::object_of(menu().slots[0].selected)->state_bit());
 }
 
 } // namespace
