@@ -12,6 +12,7 @@
 #include "firms/Group.h"
 #include "grounds/Town.h"
 #include "menu/i_buyland.h"
+#include "world/CamMan.h"
 #include "world/ViewInput.h"
 #include "world/WorldView.h"
 
@@ -367,6 +368,28 @@ TEST_F(BuyLandTest, ConfirmInTheListBuysAndRebuildsItWithoutThePlot)
     EXPECT_TRUE(list().is_visible());
     EXPECT_EQ(list().plot, 0);
     EXPECT_EQ(rows(), (std::vector<std::pair<int32_t, int32_t>>{{l.index, 2}}));
+}
+
+// Choosing a plot in the list moves the view's target over the plot's
+// middle and keeps the rest of the camera.
+TEST_F(BuyLandTest, ChoosingAPlotInTheListMovesTheCameraOverIt)
+{
+    Land& l = land(3, 2, "1 2 2\r\n1 2 2");
+    world_view.reset();
+    menu_manager.init();
+    open_list();
+    CamMan* cam = world_view.camera(world_view.current_view());
+    ASSERT_NE(cam, nullptr);
+    CameraView before{};
+    cam->get_target_state(before);
+    list().select_plot(l.index, 2);
+    CameraView after{};
+    cam->get_target_state(after);
+    EXPECT_FLOAT_EQ(after.focus.x, 2048.0f);
+    EXPECT_FLOAT_EQ(after.focus.y, 1024.0f);
+    EXPECT_FLOAT_EQ(after.distance, before.distance);
+    EXPECT_FLOAT_EQ(after.heading, before.heading);
+    world_view.free_cameras();
 }
 
 } // namespace

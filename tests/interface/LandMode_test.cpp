@@ -15,7 +15,10 @@
 #include "menu/i_landmode.h"
 #include "support/TestFirm.h"
 #include "tables/FirmDefTables.h"
+#include "world/CamLimits.h"
+#include "world/CamMan.h"
 #include "world/ViewInput.h"
+#include "world/WorldView.h"
 
 #include <cstdio>
 #include <cstring>
@@ -423,6 +426,9 @@ TEST_F(LandModeTest, FirmSlotsRefuseWhatDoesNotFitOrCannotBePaid)
     const int32_t turned = row(20, 10, 1000.0f), wide = row(21, 5, 10.0f),
                   dear = row(2, 2, 1000.9f);
     group_list.get(group_list.player_group_number)->cash = 1000.5f;
+    world_view.reset();
+    const float saved_zoom = camera_limits.max_zoom_addfirm;
+    camera_limits.max_zoom_addfirm = 4000.0f;
     menu_manager.init();
     open();
     menu().set_firm_kind(4);
@@ -487,6 +493,16 @@ TEST_F(LandModeTest, FirmSlotsRefuseWhatDoesNotFitOrCannotBePaid)
     EXPECT_EQ(input.x, 512);
     EXPECT_EQ(input.y, 384);
     EXPECT_TRUE(Menu::object_of(menu().slots[0].selected)->state_bit());
+    // The camera glides down onto the spot.
+    CamMan* cam = world_view.camera(world_view.current_view());
+    ASSERT_NE(cam, nullptr);
+    CameraView t{};
+    cam->get_target_state(t);
+    EXPECT_EQ(cam->mode, 3);
+    EXPECT_FLOAT_EQ(t.pitch, 0.7853982f);
+    EXPECT_FLOAT_EQ(t.distance, 0.95f * 4000.0f);
+    world_view.free_cameras();
+    camera_limits.max_zoom_addfirm = saved_zoom;
 }
 
 } // namespace
