@@ -119,8 +119,8 @@ bool plot_figures(const Land* l, int32_t plot_number, PlotFigures& out)
     int32_t i0 = 0, j0 = 0, i1 = 0, j1 = 0;
     // A plot record without a cell has no rectangle to show or price.
     if (!l || plot_number < 1 || plot_number > l->plot_count ||
-        !l->plot_bounds(plot_number, i0, j0, i1, j1) || i0 < 0 || j0 < 0 || i1 < i0 ||
-        j1 < j0 || i1 >= l->width || j1 >= l->height)
+        !l->plot_bounds(plot_number, i0, j0, i1, j1) || i0 < 0 || j0 < 0 || i1 < i0 || j1 < j0 ||
+        i1 >= l->width || j1 >= l->height)
         return false;
     out.width = i1 - i0 + 1;
     out.depth = j1 - j0 + 1;
@@ -348,11 +348,10 @@ bool BuyLandList::create(uint32_t parent)
                                   "BuyLandListConfirmButton2"};
     for (int i = 0; i < 3; ++i)
         buttons[i] = find_in(dialog, button_names[i]);
-    const char* text_names[] = {
-        "BuyLandListLandSizeLabelText",  "BuyLandListLandSizeText",
-        "BuyLandListLandPriceLabelText", "BuyLandListLandPriceText",
-        "BuyLandListYourCashLabelText",  "BuyLandListYourCashText",
-        "BuyLandListIsBuyText",          "BuyLandListNoCashText"};
+    const char* text_names[] = {"BuyLandListLandSizeLabelText",  "BuyLandListLandSizeText",
+                                "BuyLandListLandPriceLabelText", "BuyLandListLandPriceText",
+                                "BuyLandListYourCashLabelText",  "BuyLandListYourCashText",
+                                "BuyLandListIsBuyText",          "BuyLandListNoCashText"};
     for (int i = 0; i < 8; ++i)
         texts[i] = find_in(dialog, text_names[i]);
     return true;

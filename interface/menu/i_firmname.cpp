@@ -126,7 +126,8 @@ void FirmNameMenu::show()
         combo.add_item(n);
     combo.tick(this);
     combo.selection = 1;
-    const int32_t candidates = std::min<int32_t>(static_cast<int32_t>(names.size()), max_candidates);
+    const int32_t candidates =
+        std::min<int32_t>(static_cast<int32_t>(names.size()), max_candidates);
     const char* proposed = "";
     if (candidates > 0) {
         show_control(combo_group);

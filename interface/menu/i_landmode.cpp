@@ -566,17 +566,16 @@ void LandModeMenu::refresh_firm_details()
         set_button_textures(object_of(d.picture), 0, 0x1, picture, "btn_AllWall");
         const KindWords words = kind_words(static_cast<int32_t>(r->firm_type));
         set_control_text(d.kind, section_text("LandModeMenu", words.name));
-        set_control_text(d.dimension,
-                         menu_text("LandModeMenu", "Dimension",
-                                   {r->land_width, r->land_height,
-                                    static_cast<int32_t>(r->floor_count)}));
+        set_control_text(d.dimension, menu_text("LandModeMenu", "Dimension",
+                                                {r->land_width, r->land_height,
+                                                 static_cast<int32_t>(r->floor_count)}));
         set_control_text(d.cost, menu_text("LandModeMenu", "Cost", {whole_cost(r->setup_cost)}));
         if (!d.refusal)
             continue;
         set_control_text(d.refusal_text, "");
         const char* key = nullptr;
         if (edited_place())
-            key = !firm_fits(shown_firm)        ? "AddFirmTooSmallLand"
+            key = !firm_fits(shown_firm)         ? "AddFirmTooSmallLand"
                   : !firm_affordable(shown_firm) ? "AddFirmNoCash"
                                                  : nullptr;
         if (key && d.refusal_text) {
@@ -906,8 +905,8 @@ bool LandModeMenu::get_anchor_rect(int n, int32_t& l, int32_t& t, int32_t& r, in
     case 17:
         return active_rect(find_in(pool_menu, "LandPoolStyleMenu"), l, t, r, b);
     case 18:
-        return active_rect(find_in(find_in(pool_menu, "LandPoolShapeMenu"), "LandPoolStyleMenu"),
-                           l, t, r, b);
+        return active_rect(find_in(find_in(pool_menu, "LandPoolShapeMenu"), "LandPoolStyleMenu"), l,
+                           t, r, b);
     default:
         return false;
     }

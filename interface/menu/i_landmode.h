@@ -21,8 +21,7 @@ public:
     static constexpr int32_t path_kind_delete = 3;
 
     // ---- controls
-    uint32_t firm_panel_one = 0, firm_panel_two = 0, item_menu = 0, pool_menu = 0,
-             path_menu = 0;
+    uint32_t firm_panel_one = 0, firm_panel_two = 0, item_menu = 0, pool_menu = 0, path_menu = 0;
     uint32_t sub_menus[tab_count] = {};
     uint32_t tab_buttons[tab_count] = {};
     uint32_t move_button = 0, delete_button = 0;

@@ -42,9 +42,9 @@ protected:
         add(1, "BuyLandMenuCancelButton", 110, 150, 80, 30);
         add(1, "BuyLandMenuConfirmButton2", 210, 150, 80, 30);
         int y = 0;
-        for (const char* t : {"BuyLandMenuLandSizeText", "BuyLandMenuLandPriceText",
-                              "BuyLandMenuYourCashText", "BuyLandMenuIsBuyText",
-                              "BuyLandMenuNoCashText"})
+        for (const char* t :
+             {"BuyLandMenuLandSizeText", "BuyLandMenuLandPriceText", "BuyLandMenuYourCashText",
+              "BuyLandMenuIsBuyText", "BuyLandMenuNoCashText"})
             add(3, t, 10, y += 25, 280, 20);
         group("BuyLandList",
               {"BuyLandListPanelGroup", "BuyLandListConfirmButton", "BuyLandListCancelButton",
@@ -65,11 +65,10 @@ protected:
         add(1, "BuyLandListCancelButton", 110, 460, 80, 30);
         add(1, "BuyLandListConfirmButton2", 210, 460, 80, 30);
         y = 300;
-        for (const char* t :
-             {"BuyLandListLandSizeLabelText", "BuyLandListLandSizeText",
-              "BuyLandListLandPriceLabelText", "BuyLandListLandPriceText",
-              "BuyLandListYourCashLabelText", "BuyLandListYourCashText", "BuyLandListIsBuyText",
-              "BuyLandListNoCashText"})
+        for (const char* t : {"BuyLandListLandSizeLabelText", "BuyLandListLandSizeText",
+                              "BuyLandListLandPriceLabelText", "BuyLandListLandPriceText",
+                              "BuyLandListYourCashLabelText", "BuyLandListYourCashText",
+                              "BuyLandListIsBuyText", "BuyLandListNoCashText"})
             add(3, t, 10, y += 18, 280, 16);
         group("BuyLandListPanelRecord",
               {"BuyLandListPanelLandNameText", "BuyLandListPanelLandSizeText",
@@ -318,8 +317,7 @@ TEST_F(BuyLandTest, CancelClearsTheChoiceFirstAndThenClosesTheList)
     const BuyLandList& b = list();
     const auto all = [&b] {
         return shown_of({b.buttons[0], b.buttons[1], b.buttons[2], b.texts[0], b.texts[1],
-                         b.texts[2], b.texts[3], b.texts[4], b.texts[5], b.texts[6],
-                         b.texts[7]});
+                         b.texts[2], b.texts[3], b.texts[4], b.texts[5], b.texts[6], b.texts[7]});
     };
     EXPECT_TRUE(rows().empty());
     EXPECT_EQ(all(), std::vector<std::string>{"BuyLandListCancelButton"});

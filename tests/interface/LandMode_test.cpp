@@ -60,24 +60,24 @@ protected:
         saved_editor_ = view_input.land_edit;
         view_input.land_edit = &editor;
         group("MainDummy", {}, 0, 0, 1024, 768);
-        auto& top = group("LandModeMenu",
-                          {"LandFirmMenuOne", "LandFirmMenuTwo", "LandItemMenu", "LandPoolMenu",
-                           "LandPathMenu", "LandModeMenuMoveItemButton",
-                           "LandModeMenuDelItemButton"},
-                          0, 400, 1024, 368);
-        group("LandFirmMenuOne",
-              {"LandFirmMenuFirm1", "LandFirmMenuFirm2", "LandFirmMenuFirm3",
-               "LandFirmFirmMenuOne"},
-              10, 100, 300, 200);
-        group("LandFirmMenuTwo",
-              {"LandFirmMenuFirm1", "LandFirmMenuFirm2", "LandFirmMenuFirm3",
-               "LandFirmFirmMenuTwo"},
-              320, 100, 300, 200);
+        auto& top =
+            group("LandModeMenu",
+                  {"LandFirmMenuOne", "LandFirmMenuTwo", "LandItemMenu", "LandPoolMenu",
+                   "LandPathMenu", "LandModeMenuMoveItemButton", "LandModeMenuDelItemButton"},
+                  0, 400, 1024, 368);
+        group(
+            "LandFirmMenuOne",
+            {"LandFirmMenuFirm1", "LandFirmMenuFirm2", "LandFirmMenuFirm3", "LandFirmFirmMenuOne"},
+            10, 100, 300, 200);
+        group(
+            "LandFirmMenuTwo",
+            {"LandFirmMenuFirm1", "LandFirmMenuFirm2", "LandFirmMenuFirm3", "LandFirmFirmMenuTwo"},
+            320, 100, 300, 200);
         for (int k = 1; k <= 3; ++k) {
             const std::string n = "LandFirmMenuFirm" + std::to_string(k);
             group(dialog_res_sets.intern(n.c_str()),
-                  {"LandFirmMenuFirmGroupButton", "LandFirmMenuFirmGroupText"}, 90 * (k - 1), 0,
-                  80, 100);
+                  {"LandFirmMenuFirmGroupButton", "LandFirmMenuFirmGroupText"}, 90 * (k - 1), 0, 80,
+                  100);
         }
         group("LandFirmMenuFirmGroupButton", {"LandFirmMenuFirmGroupButton_Selected"}, 0, 0, 80,
               60);
@@ -375,17 +375,17 @@ TEST_F(LandModeTest, TheToolCheckTable)
         int32_t action, firm, item, style, pool_type, path_kind, variant;
         bool stays;
     } cases[] = {
-        {0, 1, 1, 0, 0, 0, 0, 0, 0, true},  {0, 1, 0, 0, 0, 0, 0, 0, 0, false},
-        {0, 0, 0, 0, 0, 0, 0, 0, 0, true},  {2, 0, 0, 5, 0, 0, 0, 0, 0, true},
-        {2, 0, 0, 0, 0, 0, 0, 0, 0, false}, {5, 0, 0, 0, 7, 0, 0, 0, 0, true},
-        {5, 1, 0, 0, 7, 0, 0, 0, 0, false}, {5, 1, 1, 0, 7, 0, 0, 0, 0, true},
-        {5, 0, 0, 0, 0, 0, 0, 0, 0, false}, {6, 0, 2, 0, 0, 0, 0, 0, 0, true},
-        {6, 0, 1, 0, 0, 0, 0, 0, 0, false}, {8, 0, 0, 0, 0, 2, 0, 0, 0, true},
-        {8, 0, 0, 0, 0, 0, 0, 0, 0, false}, {9, 0, 0, 0, 0, 0, 3, 0, 0, true},
-        {9, 0, 0, 0, 0, 0, 1, 0, 0, false}, {10, 0, 0, 0, 0, 0, 0, 1, 2, true},
+        {0, 1, 1, 0, 0, 0, 0, 0, 0, true},   {0, 1, 0, 0, 0, 0, 0, 0, 0, false},
+        {0, 0, 0, 0, 0, 0, 0, 0, 0, true},   {2, 0, 0, 5, 0, 0, 0, 0, 0, true},
+        {2, 0, 0, 0, 0, 0, 0, 0, 0, false},  {5, 0, 0, 0, 7, 0, 0, 0, 0, true},
+        {5, 1, 0, 0, 7, 0, 0, 0, 0, false},  {5, 1, 1, 0, 7, 0, 0, 0, 0, true},
+        {5, 0, 0, 0, 0, 0, 0, 0, 0, false},  {6, 0, 2, 0, 0, 0, 0, 0, 0, true},
+        {6, 0, 1, 0, 0, 0, 0, 0, 0, false},  {8, 0, 0, 0, 0, 2, 0, 0, 0, true},
+        {8, 0, 0, 0, 0, 0, 0, 0, 0, false},  {9, 0, 0, 0, 0, 0, 3, 0, 0, true},
+        {9, 0, 0, 0, 0, 0, 1, 0, 0, false},  {10, 0, 0, 0, 0, 0, 0, 1, 2, true},
         {10, 0, 0, 0, 0, 0, 0, 1, 0, false}, {11, 0, 0, 0, 0, 0, 0, 3, 0, true},
         {11, 0, 0, 0, 0, 0, 0, 2, 0, false}, {1, 0, 0, 0, 0, 0, 0, 0, 0, true},
-        {3, 0, 0, 0, 0, 0, 0, 0, 0, true},  {12, 0, 0, 0, 0, 0, 0, 0, 0, true},
+        {3, 0, 0, 0, 0, 0, 0, 0, 0, true},   {12, 0, 0, 0, 0, 0, 0, 0, 0, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "tool " << c.tool << " mode " << c.mouse_mode);
@@ -463,8 +463,9 @@ TEST_F(LandModeTest, FirmSlotsRefuseWhatDoesNotFitOrCannotBePaid)
         EXPECT_EQ(menu().shown_firm, menu().slot_rows[c.slot]);
         EXPECT_EQ(text_of(d.refusal_text), c.refusal);
         EXPECT_EQ(Menu::object_of(d.refusal)->is_shown(), *c.refusal != 0);
-        EXPECT_EQ(text_of(d.dimension),
-                  c.slot == 0 ? "20 x 10, 2 floors" : c.slot == 1 ? "21 x 5, 2 floors" : "2 x 2, 2 floors");
+        EXPECT_EQ(text_of(d.dimension), c.slot == 0   ? "20 x 10, 2 floors"
+                                        : c.slot == 1 ? "21 x 5, 2 floors"
+                                                      : "2 x 2, 2 floors");
     }
     frames.move(1000, 10);
     frames.frame();

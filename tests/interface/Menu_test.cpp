@@ -30,8 +30,8 @@ protected:
             if (n == 18)
                 group(name, {"BottomGroup"});
             else if (n == 33)
-                group(name, {"LandFirmMenuOne", "LandFirmMenuTwo", "LandItemMenu",
-                             "LandPoolMenu", "LandPathMenu"});
+                group(name, {"LandFirmMenuOne", "LandFirmMenuTwo", "LandItemMenu", "LandPoolMenu",
+                             "LandPathMenu"});
             else
                 group(name);
         }
