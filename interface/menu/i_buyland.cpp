@@ -21,23 +21,19 @@
 #include <initializer_list>
 #include <limits>
 
-namespace {
+namespace land_menus {
 
-constexpr uint32_t style_bit1 = 0x1;
-
-LandEdit* land_edit()
+int32_t whole_units(float amount)
 {
-    return view_input.land_edit;
+    if (std::isnan(amount))
+        return 0;
+    constexpr float top = 2147483520.0f; // the largest float below 2^31
+    return static_cast<int32_t>(std::clamp(amount, -top, top));
 }
 
-CObjectAddPlace* plot_cursor(LandEdit* e)
+const char* section_format(const char* section, const char* key, std::initializer_list<FmtArg> args)
 {
-    return e ? dynamic_cast<CObjectAddPlace*>(e->cursor) : nullptr;
-}
-
-const char* buyland_text(const char* key, std::initializer_list<FmtArg> args)
-{
-    const char* f = Menu::section_text("BUYLAND", key);
+    const char* f = Menu::section_text(section, key);
     if (!f)
         return "";
     return format_text_a(f, FmtArgs{args.begin(), static_cast<int32_t>(args.size())});
@@ -56,6 +52,30 @@ void show_if(uint32_t control, bool shown)
         Menu::show_control(control);
     else
         Menu::hide_control(control);
+}
+
+} // namespace land_menus
+
+namespace {
+
+using land_menus::set_text_look;
+using land_menus::show_if;
+
+constexpr uint32_t style_bit1 = 0x1;
+
+LandEdit* land_edit()
+{
+    return view_input.land_edit;
+}
+
+CObjectAddPlace* plot_cursor(LandEdit* e)
+{
+    return e ? dynamic_cast<CObjectAddPlace*>(e->cursor) : nullptr;
+}
+
+const char* buyland_text(const char* key, std::initializer_list<FmtArg> args)
+{
+    return land_menus::section_format("BUYLAND", key, args);
 }
 
 // The plot handed to the editor's plot tool (both numbers set), or the
@@ -132,10 +152,7 @@ bool plot_figures(const Land* l, int32_t plot_number, PlotFigures& out)
 int32_t player_cash_shown()
 {
     const Group* g = group_list.get(group_list.player_group_number);
-    if (!g || std::isnan(g->cash))
-        return 0;
-    constexpr float top = 2147483520.0f; // the largest float below 2^31
-    return static_cast<int32_t>(std::clamp(g->cash, -top, top));
+    return g ? land_menus::whole_units(g->cash) : 0;
 }
 
 // ---- the confirmation box

@@ -9,7 +9,9 @@
 #include "menu/i_scrolllist.h"
 
 #include <cstdint>
+#include <initializer_list>
 
+struct FmtArg;
 class BuyLandList;
 class Land;
 
@@ -22,6 +24,17 @@ struct PlotFigures
 };
 bool plot_figures(const Land* land, int32_t plot, PlotFigures& out);
 int32_t player_cash_shown();
+
+// What the land screens share: an amount cut toward zero and saturated, a
+// dialog text of the section formatted ("" when missing), a text's look
+// (text set) and a control shown or hidden.
+namespace land_menus {
+int32_t whole_units(float amount);
+const char* section_format(const char* section, const char* key,
+                           std::initializer_list<FmtArg> args);
+void set_text_look(uint32_t control, uint32_t set);
+void show_if(uint32_t control, bool shown);
+} // namespace land_menus
 
 class BuyLandMenu : public Menu
 {

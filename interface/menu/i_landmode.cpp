@@ -16,6 +16,7 @@
 #include "grounds/Place.h"
 #include "ilib/FormatText.h"
 #include "ilib/Misc.h"
+#include "menu/i_buyland.h"
 #include "tables/FirmDefTables.h"
 #include "world/CamLimits.h"
 #include "world/CamMan.h"
@@ -27,6 +28,9 @@
 #include <cstdio>
 
 namespace {
+
+using land_menus::set_text_look;
+using land_menus::show_if;
 
 constexpr int32_t key_escape = 27;
 constexpr int32_t can_build_hotel = 0;
@@ -110,30 +114,6 @@ KindWords kind_words(int32_t type)
     return type >= 1 && type <= 6 ? words[type] : words[0];
 }
 
-// A setup cost cut toward zero, saturated at the integer's ends.
-int32_t whole_cost(float cost)
-{
-    if (std::isnan(cost))
-        return 0;
-    constexpr float top = 2147483520.0f;
-    return static_cast<int32_t>(std::clamp(cost, -top, top));
-}
-
-const char* menu_text(const char* section, const char* key, std::initializer_list<FmtArg> args)
-{
-    const char* f = Menu::section_text(section, key);
-    if (!f)
-        return "";
-    return format_text_a(f, FmtArgs{args.begin(), static_cast<int32_t>(args.size())});
-}
-
-void set_text_look(uint32_t control, uint32_t set)
-{
-    DialogText* t = nullptr;
-    if (dialog_manager.find_text(control, t))
-        t->set_active_set(set);
-}
-
 bool scenario_allows(int32_t permission)
 {
     const ScenarioRow* s = game.scenario ? scenario_res.find(game.scenario) : nullptr;
@@ -150,14 +130,6 @@ void set_mark(uint32_t control, bool on)
 {
     if (DialogObject* o = Menu::object_of(control))
         o->set_option_flag1(on);
-}
-
-void show_if(uint32_t control, bool shown)
-{
-    if (shown)
-        Menu::show_control(control);
-    else
-        Menu::hide_control(control);
 }
 
 bool pressed(uint32_t control)
@@ -566,10 +538,13 @@ void LandModeMenu::refresh_firm_details()
         set_button_textures(object_of(d.picture), 0, 0x1, picture, "btn_AllWall");
         const KindWords words = kind_words(static_cast<int32_t>(r->firm_type));
         set_control_text(d.kind, section_text("LandModeMenu", words.name));
-        set_control_text(d.dimension, menu_text("LandModeMenu", "Dimension",
-                                                {r->land_width, r->land_height,
-                                                 static_cast<int32_t>(r->floor_count)}));
-        set_control_text(d.cost, menu_text("LandModeMenu", "Cost", {whole_cost(r->setup_cost)}));
+        set_control_text(d.dimension,
+                         land_menus::section_format("LandModeMenu", "Dimension",
+                                                    {r->land_width, r->land_height,
+                                                     static_cast<int32_t>(r->floor_count)}));
+        set_control_text(d.cost,
+                         land_menus::section_format("LandModeMenu", "Cost",
+                                                    {land_menus::whole_units(r->setup_cost)}));
         if (!d.refusal)
             continue;
         set_control_text(d.refusal_text, "");
@@ -580,7 +555,8 @@ void LandModeMenu::refresh_firm_details()
                                                  : nullptr;
         if (key && d.refusal_text) {
             const char* place = section_text("HELPMESSAGE", words.place);
-            set_control_text(d.refusal_text, menu_text("HELPMESSAGE", key, {place ? place : ""}));
+            set_control_text(d.refusal_text,
+                             land_menus::section_format("HELPMESSAGE", key, {place ? place : ""}));
             show_control(d.refusal);
         } else {
             hide_control(d.refusal);
@@ -720,7 +696,9 @@ void LandModeMenu::fill_firm_slots()
         char picture[64];
         std::snprintf(picture, sizeof picture, "Firm_%.32s", r->head.name);
         set_button_textures(object_of(f.button), 0, 0x1, picture, "btn_AllWall");
-        set_control_text(f.price, menu_text("LandModeMenu", "Cost", {whole_cost(r->setup_cost)}));
+        set_control_text(f.price,
+                         land_menus::section_format("LandModeMenu", "Cost",
+                                                    {land_menus::whole_units(r->setup_cost)}));
         set_text_look(f.price, firm_affordable(slot_rows[k]) ? 0 : 1);
     }
 }
