@@ -328,7 +328,7 @@ int32_t LandEdit::land_hint()
         select_place(pl->number);
     } else if (!bought && allowed) {
         menu_services().buy_land_clear();
-        menu_services().buy_land_set_land(pl->land * 256 + plot);
+        menu_services().buy_land_set_land(pl->land, plot);
         menu_services().show(menu_buy_land);
     }
     return 1;

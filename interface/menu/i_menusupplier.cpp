@@ -282,3 +282,29 @@ void MenuSupplier::texture_list_fill(int32_t selection_code)
     t.selection_code = selection_code;
     t.fill();
 }
+
+void MenuSupplier::buy_land_clear()
+{
+    if (menu_manager.menu_set)
+        set().buy_land_menu.clear();
+}
+
+void MenuSupplier::buy_land_set_land(int32_t land, int32_t plot)
+{
+    if (menu_manager.menu_set)
+        set().buy_land_menu.set_land(land, plot);
+}
+
+void MenuSupplier::firm_name_set(int32_t firm, const char* name)
+{
+    if (!menu_manager.menu_set)
+        return;
+    FirmNameMenu& m = set().firm_name_menu;
+    m.firm = firm;
+    m.set_name_text(name);
+}
+
+bool MenuSupplier::land_mode_menu_active()
+{
+    return menu_manager.menu_set && set().land_mode_menu.is_active();
+}

@@ -44,12 +44,11 @@ public:
     void item_menu_set_layout_area(int32_t layout_area) override;
     void room_type_list_fill(int32_t firm, int32_t kind) override;
     void texture_list_fill(int32_t selection_code) override;
-    // The land mode's menus answer through these once they take its calls;
-    // until then nothing is shown.
-    void buy_land_clear() override {}
-    void buy_land_set_land(int32_t) override {}
-    void firm_name_set(int32_t, const char*) override {}
-    bool land_mode_menu_active() override { return false; }
+    // The land editor's menus: the plot box, the firm name entry, the land mode.
+    void buy_land_clear() override;
+    void buy_land_set_land(int32_t land, int32_t plot) override;
+    void firm_name_set(int32_t firm, const char* name) override;
+    bool land_mode_menu_active() override;
 };
 
 // The one app/ installs.

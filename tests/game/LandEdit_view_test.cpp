@@ -117,8 +117,7 @@ TEST_F(LandViewTest, GroundHintsAndTheBuyOffer)
         EXPECT_EQ(offered, !k.bought && !k.sandbox && k.scenario != 1);
         if (offered) {
             const std::pair<std::string, std::string> set_land{
-                "menu.buy_land_set_land",
-                std::to_string(place_list.get(land->place)->land * 256 + 1)};
+                "menu.buy_land_set_land", std::to_string(place_list.get(land->place)->land) + " 1"};
             EXPECT_NE(std::find(log.texts.begin(), log.texts.end(), set_land), log.texts.end());
             EXPECT_EQ(log.calls.back(), "menu.show");
         }

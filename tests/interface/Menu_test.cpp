@@ -29,10 +29,17 @@ protected:
         for (const auto& [n, name] : screen_descriptions()) {
             if (n == 18)
                 group(name, {"BottomGroup"});
+            else if (n == 33)
+                group(name, {"LandFirmMenuOne", "LandFirmMenuTwo", "LandItemMenu", "LandPoolMenu",
+                             "LandPathMenu"});
             else
                 group(name);
         }
         group("BottomGroup", {}, 0, 0, 50, 50);
+        // The land mode menu is made only with its five panels.
+        for (const char* panel :
+             {"LandFirmMenuOne", "LandFirmMenuTwo", "LandItemMenu", "LandPoolMenu", "LandPathMenu"})
+            group(panel, {}, 0, 0, 50, 50);
         group("MainDummy", {}, 0, 0, 1024, 768);
         group("ResortMenu", {}, 0, 0, 1024, 768);
     }

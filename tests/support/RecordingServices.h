@@ -1399,10 +1399,11 @@ public:
         log_.add("menu.buy_land_clear");
         inner_.buy_land_clear();
     }
-    void buy_land_set_land(int32_t land) override
+    void buy_land_set_land(int32_t land, int32_t plot) override
     {
-        log_.add("menu.buy_land_set_land", std::to_string(land).c_str());
-        inner_.buy_land_set_land(land);
+        log_.add("menu.buy_land_set_land",
+                 (std::to_string(land) + " " + std::to_string(plot)).c_str());
+        inner_.buy_land_set_land(land, plot);
     }
     void firm_name_set(int32_t firm, const char* name) override
     {

@@ -112,9 +112,10 @@ public:
     virtual void room_type_list_fill(int32_t firm, int32_t kind) = 0;
     // The texture list (26) filled for the item class of the selection.
     virtual void texture_list_fill(int32_t item_class) = 0;
-    // The buy-land menu (31): emptied, or showing the land.
+    // The buy-land menu (31): emptied, or showing the plot (1-based) of the
+    // land (1-based in the land list).
     virtual void buy_land_clear() = 0;
-    virtual void buy_land_set_land(int32_t land) = 0;
+    virtual void buy_land_set_land(int32_t land, int32_t plot) = 0;
     // The firm name menu (48): the firm being named and its name.
     virtual void firm_name_set(int32_t firm, const char* name) = 0;
     // Whether the land mode menu (33) is active.

@@ -49,7 +49,7 @@ public:
     void room_type_list_fill(int32_t, int32_t) override {}
     void texture_list_fill(int32_t) override {}
     void buy_land_clear() override {}
-    void buy_land_set_land(int32_t) override {}
+    void buy_land_set_land(int32_t, int32_t) override {}
     void firm_name_set(int32_t, const char*) override {}
     bool land_mode_menu_active() override { return false; }
 };
