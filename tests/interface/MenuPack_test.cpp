@@ -91,7 +91,9 @@ TEST_F(MenuPack, HeadlessTheStartUpShowsTheMainMenuAndTheRestFailQuietly)
     EXPECT_EQ(made, (std::set<std::string>{"MainDummy", "ResortMenu", "MainMenu", "TopMenu",
                                            "BottomMenu", "TimeAdvancedDialog", "HelpMessageMenu",
                                            "ChangeFloorMenu", "Satisfaction100Dialog", "AwardBox",
-                                           "GameMenu", "LoadGameMenu", "SaveGameMenu"}));
+                                           "GameMenu", "LoadGameMenu", "SaveGameMenu",
+                                           "LoadLayoutMenu", "SaveLayoutMenu", "LoadFirmMenu",
+                                           "SaveFirmMenu"}));
     EXPECT_TRUE(main_shown);
     EXPECT_TRUE(main_1280);
     EXPECT_EQ(boxes, 0) << "the screens without a description said nothing";
