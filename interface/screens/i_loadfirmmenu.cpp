@@ -29,16 +29,6 @@ void copy(char* out, size_t size, const char* text)
     std::snprintf(out, size, "%s", text ? text : "");
 }
 
-void enable(uint32_t control, bool on)
-{
-    if (DialogObject* o = Menu::object_of(control)) {
-        if (on)
-            o->enable();
-        else
-            o->disable();
-    }
-}
-
 // The library keeps the saving time in seconds since 1970; the rows show
 // it as every file screen does, from a file time. A time before 1601 or
 // past what a file time holds shows no date.
@@ -135,30 +125,17 @@ void FirmFileRecord::process()
 {
     if (!is_visible() || !owner)
         return;
-    DialogObject* b = object_of(button);
-    const int32_t n = entry();
-    if (!b || n == 0)
-        return;
-    if (b->left_double_press())
-        owner->double_clicked = n;
-    if (b->left_released()) {
-        highlight_on();
-        owner->selected = n;
-    } else if (owner->selected != n) {
-        highlight_off();
-    }
+    file_row_input(button, entry(), owner->selected, owner->double_clicked);
 }
 
 void FirmFileRecord::highlight_on()
 {
-    if (DialogObject* b = object_of(button))
-        b->set_option_flag1(true);
+    mark_file_row(button, true);
 }
 
 void FirmFileRecord::highlight_off()
 {
-    if (DialogObject* b = object_of(button))
-        b->set_option_flag1(false);
+    mark_file_row(button, false);
 }
 
 // ---- FirmFileScreen
@@ -173,20 +150,7 @@ bool FirmFileScreen::create_screen(uint32_t parent, const char* screen, const ch
 {
     if (!create_dialog(screen, parent))
         return false;
-    const std::string s = screen;
-    auto find = [&](uint32_t under, const char* suffix) {
-        return find_in(under, (s + suffix).c_str());
-    };
-    panel_group = find(dialog, "PanelGroup");
-    window = find(panel_group, "PanelGroupWindow");
-    slider = find(panel_group, "PanelGroupSlider");
-    up = find(panel_group, "PanelGroupUp");
-    down = find(panel_group, "PanelGroupDown");
-    delete_button = find(dialog, "DelButton");
-    act_button = find(dialog, act);
-    new_button = find(dialog, make_new);
-    exit_button = find(dialog, "ExitButton");
-    close_button = find(dialog, "CloseButton");
+    find_controls(dialog, screen, act, make_new);
     list.init(factory, window, slider, up, down, 0, 0, 0);
     if (is_visible())
         modal.raise();
@@ -196,8 +160,7 @@ bool FirmFileScreen::create_screen(uint32_t parent, const char* screen, const ch
 void FirmFileScreen::release()
 {
     list.release();
-    panel_group = window = slider = up = down = 0;
-    delete_button = act_button = new_button = exit_button = close_button = 0;
+    clear_controls();
     pending = pending_none;
     selected = firm = 0;
     double_clicked = 0;
@@ -239,9 +202,7 @@ void FirmFileScreen::update()
 {
     if (!is_visible() || !dialog)
         return;
-    const bool on = valid_selection();
-    enable(delete_button, on);
-    enable(act_button, on);
+    enable_by_selection(valid_selection());
     popup.update();
 }
 

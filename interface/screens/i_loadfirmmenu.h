@@ -56,7 +56,7 @@ public:
     int32_t entry() const;
 };
 
-class FirmFileScreen : public Menu
+class FirmFileScreen : public Menu, public FileScreenControls
 {
 public:
     enum : uint8_t
@@ -72,9 +72,6 @@ public:
     int32_t firm = 0;     // the firm the opener gave
     int32_t selected = 0; // library number, 0 none
     int32_t double_clicked = 0;
-    uint32_t panel_group = 0, window = 0, slider = 0, up = 0, down = 0;
-    uint32_t delete_button = 0, act_button = 0, new_button = 0, exit_button = 0;
-    uint32_t close_button = 0;
     ModalHold modal;
 
     ~FirmFileScreen() override;

@@ -29,16 +29,6 @@ void copy(char* out, size_t size, const char* text)
     std::snprintf(out, size, "%s", text ? text : "");
 }
 
-void enable(uint32_t control, bool on)
-{
-    if (DialogObject* o = Menu::object_of(control)) {
-        if (on)
-            o->enable();
-        else
-            o->disable();
-    }
-}
-
 const RoomRow* kind_row(int32_t kind)
 {
     if (kind < 1 || kind > LayoutFileScreen::room_kinds)
@@ -164,30 +154,17 @@ void LayoutFileRecord::process()
 {
     if (!is_visible() || !owner)
         return;
-    DialogObject* b = object_of(button);
-    const int32_t n = entry();
-    if (!b || n == 0)
-        return;
-    if (b->left_double_press())
-        owner->double_clicked = n;
-    if (b->left_released()) {
-        highlight_on();
-        owner->selected = n;
-    } else if (owner->selected != n) {
-        highlight_off();
-    }
+    file_row_input(button, entry(), owner->selected, owner->double_clicked);
 }
 
 void LayoutFileRecord::highlight_on()
 {
-    if (DialogObject* b = object_of(button))
-        b->set_option_flag1(true);
+    mark_file_row(button, true);
 }
 
 void LayoutFileRecord::highlight_off()
 {
-    if (DialogObject* b = object_of(button))
-        b->set_option_flag1(false);
+    mark_file_row(button, false);
 }
 
 // ---- LayoutFileScreen
@@ -204,20 +181,7 @@ bool LayoutFileScreen::create_screen(uint32_t parent, const char* screen, const 
 {
     if (!create_dialog(screen, parent))
         return false;
-    const std::string s = screen;
-    auto find = [&](uint32_t under, const char* suffix) {
-        return find_in(under, (s + suffix).c_str());
-    };
-    panel_group = find(dialog, "PanelGroup");
-    window = find(panel_group, "PanelGroupWindow");
-    slider = find(panel_group, "PanelGroupSlider");
-    up = find(panel_group, "PanelGroupUp");
-    down = find(panel_group, "PanelGroupDown");
-    delete_button = find(dialog, "DelButton");
-    act_button = find(dialog, act);
-    new_button = find(dialog, make_new);
-    exit_button = find(dialog, "ExitButton");
-    close_button = find(dialog, "CloseButton");
+    find_controls(dialog, screen, act, make_new);
     combo_group = find_in(dialog, combo_name);
     combo_button = find_in(combo_group, "Std_ComboBoxStyle01Size04Button");
     combo_text = find_in(combo_group, "Std_ComboBoxStyle01Size04ButtonText");
@@ -240,8 +204,7 @@ void LayoutFileScreen::release()
     list.release();
     combo.clear();
     entries.clear();
-    panel_group = window = slider = up = down = 0;
-    delete_button = act_button = new_button = exit_button = close_button = 0;
+    clear_controls();
     combo_group = combo_button = combo_text = combo_list = 0;
     combo_window = combo_slider = combo_up = combo_down = 0;
     pending = 0;
@@ -354,9 +317,7 @@ void LayoutFileScreen::update()
 {
     if (!is_visible() || !dialog)
         return;
-    const bool on = valid_selection();
-    enable(delete_button, on);
-    enable(act_button, on);
+    enable_by_selection(valid_selection());
     popup.update();
     combo.selection = item_of_filter(filter);
     combo.update();

@@ -72,7 +72,7 @@ public:
 };
 
 // The common part of the layout save and load screens.
-class LayoutFileScreen : public Menu
+class LayoutFileScreen : public Menu, public FileScreenControls
 {
 public:
     static constexpr int32_t filter_all = -1;
@@ -88,9 +88,6 @@ public:
     // A double-click on a row, acted on after the list's pass: 0 none.
     int32_t double_clicked = 0;
     std::vector<int32_t> entries; // the library numbers that pass, in order
-    uint32_t panel_group = 0, window = 0, slider = 0, up = 0, down = 0;
-    uint32_t delete_button = 0, act_button = 0, new_button = 0, exit_button = 0;
-    uint32_t close_button = 0;
     uint32_t combo_group = 0, combo_button = 0, combo_text = 0, combo_list = 0;
     uint32_t combo_window = 0, combo_slider = 0, combo_up = 0, combo_down = 0;
     ModalHold modal;

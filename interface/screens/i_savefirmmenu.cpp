@@ -72,14 +72,8 @@ void SaveFirmBox::update()
         failure.update();
     if (!is_visible() || !dialog)
         return;
-    DialogObject* box = object_of(dialog);
-    DialogObject* entry = object_of(comment_input);
-    if (!box || !entry || (failure.dialog && failure.is_visible()))
-        return;
-    dialog_manager.focus_dialog(box);
-    DialogGroup* group = nullptr;
-    if (dialog_manager.find_group(dialog, group))
-        group->set_input_child(entry);
+    if (!failure.dialog || !failure.is_visible())
+        keep_box_input(dialog, comment_input);
 }
 
 void SaveFirmBox::set_comment(const char* text)

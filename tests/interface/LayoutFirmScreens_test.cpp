@@ -95,16 +95,7 @@ protected:
             ~DialogObject::flag_mouse;
         group("STD_Scroll_Space", {}, 0, 0, 760, 0);
         group("MainDummy", {}, 0, 0, 1024, 768);
-        group("PopupDialog",
-              {"PopupDialogYesNoGroup", "PopupDialogOkGroup", "PopupDialogDescriptionText"}, 300,
-              600, 400, 150);
-        group("PopupDialogYesNoGroup", {"PopupDialogYesButton", "PopupDialogNoButton"}, 0, 80, 400,
-              70);
-        group("PopupDialogOkGroup", {"PopupDialogOkButton"}, 0, 80, 400, 70);
-        add(1, "PopupDialogYesButton", 20, 10, 100, 40);
-        add(1, "PopupDialogNoButton", 200, 10, 100, 40);
-        add(1, "PopupDialogOkButton", 150, 10, 100, 40);
-        add(3, "PopupDialogDescriptionText", 10, 10, 380, 40);
+        describe_popup();
         for (const char* key :
              {"Delete", "Overwrite", "NoLayoutLoad", "NoMoney", "RTypeALL", "RTypeALLLayout",
               "AllLayouts", "AllLayoutsName", "LayoutNameStatic", "DuzavName"})
@@ -330,6 +321,16 @@ protected:
         file_clock += minute;
         ASSERT_TRUE(layout_library.save(kind, f.number, layout, description, 0));
     }
+    // A file of six layouts L1 to L6 of one firm, and another firm of the
+    // type without layouts.
+    Firm& six_layouts_and_a_target()
+    {
+        Firm& source = firm_of(1);
+        for (const char* n : {"L1", "L2", "L3", "L4", "L5", "L6"})
+            layout_of(source, 3, n);
+        save_layouts_of(source, 0, 0);
+        return firm_of(1, "Target");
+    }
     void open(LayoutFileScreen& s, int menu, Firm& f)
     {
         menu_manager.show_menu(menu);
@@ -516,11 +517,7 @@ TEST_F(LayoutFirmScreensTest, RowsShowKindFileNameTimeDescriptionAndStyle)
 
 TEST_F(LayoutFirmScreensTest, AClashingLayoutIsAskedAboutAndNoLoadsTheRest)
 {
-    Firm& source = firm_of(1);
-    for (const char* n : {"L1", "L2", "L3", "L4", "L5", "L6"})
-        layout_of(source, 3, n);
-    save_layouts_of(source, 0, 0);
-    Firm& target = firm_of(1, "Target");
+    Firm& target = six_layouts_and_a_target();
     // The file holds the layouts last to first: its third is L4.
     layout_of(target, 3, "L4");
     open(load_layouts(), 41, target);
@@ -551,11 +548,7 @@ TEST_F(LayoutFirmScreensTest, AClashingLayoutIsAskedAboutAndNoLoadsTheRest)
 
 TEST_F(LayoutFirmScreensTest, SixLayoutsWithTheThirdPresentLoadFiveAfterNo)
 {
-    Firm& source = firm_of(1);
-    for (const char* n : {"L1", "L2", "L3", "L4", "L5", "L6"})
-        layout_of(source, 3, n);
-    save_layouts_of(source, 0, 0);
-    Firm& target = firm_of(1, "Target");
+    Firm& target = six_layouts_and_a_target();
     layout_of(target, 3, "L4");
     open(load_layouts(), 41, target);
     click_handle(row_of<LayoutFileRecord>(load_layouts().list, 0)->button);
