@@ -1,16 +1,21 @@
 #include "screens/i_filescreen.h"
 
 #include "build/FloorEdit.h"
+#include "dialog/DialogGroup.h"
+#include "dialog/DialogManager.h"
 #include "en/GameSys.h"
 #include "en/Mousecr.h"
+#include "en2d/DialogObject.h"
 #include "en2d/DialogResSets.h"
 #include "ilib/Date.h"
+#include "menu/i_menu.h"
 #include "win32/Dir.h"
 #include "world/ViewInput.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -104,4 +109,72 @@ const char* file_name_part(const char* path)
         if (*p == '\\' || *p == '/')
             last = p + 1;
     return last;
+}
+
+void enable_control(uint32_t control, bool on)
+{
+    if (DialogObject* o = Menu::object_of(control)) {
+        if (on)
+            o->enable();
+        else
+            o->disable();
+    }
+}
+
+void keep_box_input(uint32_t box, uint32_t entry)
+{
+    DialogObject* b = Menu::object_of(box);
+    DialogObject* e = Menu::object_of(entry);
+    if (!b || !e)
+        return;
+    dialog_manager.focus_dialog(b);
+    DialogGroup* group = nullptr;
+    if (dialog_manager.find_group(box, group))
+        group->set_input_child(e);
+}
+
+void file_row_input(uint32_t button, int32_t entry, int32_t& selected, int32_t& double_clicked)
+{
+    DialogObject* b = Menu::object_of(button);
+    if (!b || entry == 0)
+        return;
+    if (b->left_double_press())
+        double_clicked = entry;
+    if (b->left_released()) {
+        b->set_option_flag1(true);
+        selected = entry;
+    } else if (selected != entry) {
+        b->set_option_flag1(false);
+    }
+}
+
+void mark_file_row(uint32_t button, bool on)
+{
+    if (DialogObject* b = Menu::object_of(button))
+        b->set_option_flag1(on);
+}
+
+void FileScreenControls::find_controls(uint32_t dialog, const char* screen, const char* act,
+                                       const char* make_new)
+{
+    const std::string s = screen;
+    auto find = [&](uint32_t under, const char* suffix) {
+        return Menu::find_in(under, (s + suffix).c_str());
+    };
+    panel_group = find(dialog, "PanelGroup");
+    window = find(panel_group, "PanelGroupWindow");
+    slider = find(panel_group, "PanelGroupSlider");
+    up = find(panel_group, "PanelGroupUp");
+    down = find(panel_group, "PanelGroupDown");
+    delete_button = find(dialog, "DelButton");
+    act_button = find(dialog, act);
+    new_button = find(dialog, make_new);
+    exit_button = find(dialog, "ExitButton");
+    close_button = find(dialog, "CloseButton");
+}
+
+void FileScreenControls::enable_by_selection(bool valid) const
+{
+    enable_control(delete_button, valid);
+    enable_control(act_button, valid);
 }

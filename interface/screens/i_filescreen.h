@@ -52,3 +52,30 @@ void file_time_texts(uint64_t file_time, char* date, size_t date_size, char* clo
 
 // The last part of a file path: after the last '\' or '/'.
 const char* file_name_part(const char* path);
+
+// A control enabled or disabled, when it exists.
+void enable_control(uint32_t control, bool on);
+
+// Keeps a box's text entry its input while the box is shown.
+void keep_box_input(uint32_t box, uint32_t entry);
+
+// A file row's button: a click marks the row and selects its entry, a
+// double-click is kept for the screen's pass; a row that is not the
+// selected one loses its mark.
+void file_row_input(uint32_t button, int32_t entry, int32_t& selected, int32_t& double_clicked);
+void mark_file_row(uint32_t button, bool on);
+
+// The controls every file screen looks up by its own name: the list's
+// group with its window, slider and arrows, and the delete, act, new,
+// exit and close buttons.
+struct FileScreenControls
+{
+    uint32_t panel_group = 0, window = 0, slider = 0, up = 0, down = 0;
+    uint32_t delete_button = 0, act_button = 0, new_button = 0, exit_button = 0;
+    uint32_t close_button = 0;
+
+    void find_controls(uint32_t dialog, const char* screen, const char* act, const char* make_new);
+    void clear_controls() { *this = FileScreenControls(); }
+    // Delete and act enabled by a valid selection.
+    void enable_by_selection(bool valid) const;
+};

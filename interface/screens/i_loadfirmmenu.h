@@ -1,17 +1,116 @@
-// Menu 43, the firm load screen. The front-end screens build it; until then it only
-// makes its dialog "LoadFirmMenu".
+// Menu 43, the firm load screen, and what it shares with the save screen
+// (menu 42): the saved firm files of the firm-file library, one row each,
+// a selection, a delete button and the screen's own popup. The load screen
+// lists only the files of the firm's own type and always asks before a
+// file replaces the firm's fit-out. Neither stops the game.
 #pragma once
 
+#include "menu/i_listrecord.h"
 #include "menu/i_menu.h"
+#include "menu/i_popup.h"
+#include "menu/i_scrolllist.h"
+#include "screens/i_filescreen.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
-class LoadFirmMenu : public Menu
+class FirmFile;
+class FirmFileScreen;
+
+// The five column texts of a saved firm's row.
+struct FirmRowTexts
+{
+    static constexpr size_t size = 160;
+    char type[size] = {};
+    char file[size] = {};
+    char name[size] = {};
+    char time[size] = {};
+    char description[size] = {};
+};
+
+// Fills the texts of one firm file; a firm type outside the table gives an
+// empty code.
+void firm_row_texts(const FirmFile& file, FirmRowTexts& out);
+
+// One row: the button and the five columns under it.
+class FirmFileRecord : public ListRecord
 {
 public:
-    bool create(uint32_t parent) override { return create_dialog("LoadFirmMenu", parent); }
-    void update() {}
-    int32_t firm = 0; // the firm the opener gave
-    // The files listed again for the firm.
-    void refresh_list() {}
+    const char* prefix = nullptr;
+    bool save_row = false;
+    FirmFileScreen* owner = nullptr;
+    uint32_t button = 0, type_text = 0, file_text = 0, name_text = 0, time_text = 0;
+    uint32_t description_text = 0;
+
+    FirmFileRecord(const char* row_name, bool save) : prefix(row_name), save_row(save) {}
+    ~FirmFileRecord() override;
+
+    bool create(uint32_t parent) override;
+    void release() override;
+    void tick(void* context) override;
+    void process() override;
+    void highlight_on() override;
+    void highlight_off() override;
+
+    int32_t entry() const;
+};
+
+class FirmFileScreen : public Menu, public FileScreenControls
+{
+public:
+    enum : uint8_t
+    {
+        pending_none = 0,
+        pending_delete = 1,
+        pending_act = 2, // load, or overwrite
+    };
+
+    ScrollList list;
+    PopupDialog popup;
+    uint8_t pending = pending_none;
+    int32_t firm = 0;     // the firm the opener gave
+    int32_t selected = 0; // library number, 0 none
+    int32_t double_clicked = 0;
+    ModalHold modal;
+
+    ~FirmFileScreen() override;
+
+    void release() override;
+    void tick(void*) override {}
+    void show() override;
+    void hide() override;
+    // The library number of row n (from 0), 0 for none.
+    virtual int32_t entry_at(int32_t n) const = 0;
+    // The rows made again; every change of the list clears the selection.
+    virtual void refresh_list() = 0;
+    bool valid_selection() const;
+    bool firm_exists() const;
+    void update();
+    void ask(uint8_t what, const char* key);
+
+protected:
+    bool create_screen(uint32_t parent, const char* screen, const char* act, const char* make_new,
+                       RowFactory factory);
+    void rows_changed(int32_t count);
+};
+
+class LoadFirmMenu : public FirmFileScreen
+{
+public:
+    std::vector<int32_t> matching; // the files of the firm's type, in library order
+
+    LoadFirmMenu();
+    ~LoadFirmMenu() override;
+
+    bool create(uint32_t parent) override;
+    void release() override;
+    void process() override;
+    int32_t entry_at(int32_t n) const override;
+    void refresh_list() override;
+    // Reads the selected file into the firm and tells the player how it
+    // went.
+    void load_selected();
+
+    static ListRecord* make_row(Menu& list);
 };

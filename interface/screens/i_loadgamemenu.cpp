@@ -44,16 +44,6 @@ int32_t whole(float rating)
     return static_cast<int32_t>(rating);
 }
 
-void enable(uint32_t control, bool on)
-{
-    if (DialogObject* o = Menu::object_of(control)) {
-        if (on)
-            o->enable();
-        else
-            o->disable();
-    }
-}
-
 } // namespace
 
 void game_row_texts(const GameFile& file, GameRowTexts& out)
@@ -138,29 +128,17 @@ void GameFileRecord::process()
 {
     if (!is_visible() || !owner)
         return;
-    DialogObject* b = object_of(button);
-    if (!b)
-        return;
-    if (b->left_double_press())
-        owner->double_clicked = entry();
-    if (b->left_released()) {
-        highlight_on();
-        owner->selected = entry();
-    } else if (owner->selected != entry()) {
-        highlight_off();
-    }
+    file_row_input(button, entry(), owner->selected, owner->double_clicked);
 }
 
 void GameFileRecord::highlight_on()
 {
-    if (DialogObject* b = object_of(button))
-        b->set_option_flag1(true);
+    mark_file_row(button, true);
 }
 
 void GameFileRecord::highlight_off()
 {
-    if (DialogObject* b = object_of(button))
-        b->set_option_flag1(false);
+    mark_file_row(button, false);
 }
 
 // ---- GameFileScreen
@@ -175,20 +153,7 @@ bool GameFileScreen::create_screen(uint32_t parent, const char* screen, const ch
 {
     if (!create_dialog(screen, parent))
         return false;
-    const std::string s = screen;
-    auto find = [&](uint32_t under, const char* suffix) {
-        return find_in(under, (s + suffix).c_str());
-    };
-    panel_group = find(dialog, "PanelGroup");
-    window = find(panel_group, "PanelGroupWindow");
-    slider = find(panel_group, "PanelGroupSlider");
-    up = find(panel_group, "PanelGroupUp");
-    down = find(panel_group, "PanelGroupDown");
-    delete_button = find(dialog, "DelButton");
-    act_button = find(dialog, act);
-    new_button = find(dialog, make_new);
-    exit_button = find(dialog, "ExitButton");
-    close_button = find(dialog, "CloseButton");
+    find_controls(dialog, screen, act, make_new);
     list.init(factory, window, slider, up, down, 0, 0, 0);
     if (is_visible())
         show_screen(false);
@@ -198,8 +163,7 @@ bool GameFileScreen::create_screen(uint32_t parent, const char* screen, const ch
 void GameFileScreen::release()
 {
     list.release();
-    panel_group = window = slider = up = down = 0;
-    delete_button = act_button = new_button = exit_button = close_button = 0;
+    clear_controls();
     pending = pending_none;
     selected = 0;
     double_clicked = 0;
@@ -240,9 +204,7 @@ void GameFileScreen::update()
 {
     if (!is_visible())
         return;
-    const bool on = valid_selection();
-    enable(delete_button, on);
-    enable(act_button, on);
+    enable_by_selection(valid_selection());
     popup.update();
 }
 

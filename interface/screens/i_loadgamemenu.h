@@ -60,7 +60,7 @@ public:
 };
 
 // The common part of the save and load screens.
-class GameFileScreen : public Menu
+class GameFileScreen : public Menu, public FileScreenControls
 {
 public:
     enum : uint8_t
@@ -76,9 +76,6 @@ public:
     int32_t selected = 0; // entry number, 0 none
     // A double-click on a row, acted on after the list's pass: 0 none.
     int32_t double_clicked = 0;
-    uint32_t panel_group = 0, window = 0, slider = 0, up = 0, down = 0;
-    uint32_t delete_button = 0, act_button = 0, new_button = 0, exit_button = 0;
-    uint32_t close_button = 0;
     ModalHold modal;
     PauseHold pause;
 

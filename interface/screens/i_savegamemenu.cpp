@@ -84,14 +84,7 @@ void SaveGameBox::update()
 {
     if (!is_visible() || !dialog)
         return;
-    DialogObject* box = object_of(dialog);
-    DialogObject* entry = object_of(comment_input);
-    if (!box || !entry)
-        return;
-    dialog_manager.focus_dialog(box);
-    DialogGroup* group = nullptr;
-    if (dialog_manager.find_group(dialog, group))
-        group->set_input_child(entry);
+    keep_box_input(dialog, comment_input);
 }
 
 void SaveGameBox::set_comment(const char* text)

@@ -202,6 +202,25 @@ void file_rows()
         f.create(p.c_str(), 0, 1);
         e.write_header(f);
     }
+    // A layout file of one guest-room layout and one of two layouts, as the
+    // layout library writes them.
+    const char* rule = "-------------------------------------------------------------------\n";
+    for (int n = 1; n <= 2; ++n) {
+        std::string t = std::string("Version 1\n") + rule + "Layout Number = " + std::to_string(n) +
+                        "\nLayout = KIND1\nName = Lobby\n" +
+                        "Description = quiet %1s\nLayout Type = " + (n == 1 ? "1" : "0") +
+                        "\nLayout Firm Style = 2\n" + rule + "\n";
+        for (int i = 0; i < n; ++i)
+            t += "----------------------------- Layout ------------------------------ \n"
+                 "Layout = KIND1\nLayout Name = Lobby\nLayout Width = 6\nLayout Height = 5\n"
+                 "Layout Rate = 80\nFloor Texture = default\nCeiling Texture = default\n"
+                 "Wall Texture = default\n\n------------------------\nLayout Area Number = 0 \n"
+                 "------------------------\n\n\n-----------------------\nSet Number = 0 \n"
+                 "-----------------------\n\n\n------------------------\nItem Number = 0 \n"
+                 "------------------------\n\n\n------------------------\nPool Recno = 0 \n"
+                 "------------------------\n\n\n";
+        write("fuzz_file_rows", n == 1 ? "one.lay" : "two.lay", t);
+    }
 }
 
 void settings()

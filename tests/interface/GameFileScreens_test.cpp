@@ -65,16 +65,7 @@ protected:
         add(1, "SaveGameBoxExitButton", 200, 140, 100, 40);
         add(3, "SaveGameBoxCommentInputText", 20, 20, 360, 30).flags |= DialogObject::flag_keyboard;
         group("MainDummy", {}, 0, 0, 1024, 768);
-        group("PopupDialog",
-              {"PopupDialogYesNoGroup", "PopupDialogOkGroup", "PopupDialogDescriptionText"}, 300,
-              600, 400, 150);
-        group("PopupDialogYesNoGroup", {"PopupDialogYesButton", "PopupDialogNoButton"}, 0, 80, 400,
-              70);
-        group("PopupDialogOkGroup", {"PopupDialogOkButton"}, 0, 80, 400, 70);
-        add(1, "PopupDialogYesButton", 20, 10, 100, 40);
-        add(1, "PopupDialogNoButton", 200, 10, 100, 40);
-        add(1, "PopupDialogOkButton", 150, 10, 100, 40);
-        add(3, "PopupDialogDescriptionText", 10, 10, 380, 40);
+        describe_popup();
         for (const char* key :
              {"Delete", "Overwrite", "OverwriteGame", "NotLoadable", "ScenarioGame", "RandomGame"})
             text("SAVEGAME", key, key);

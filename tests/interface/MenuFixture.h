@@ -167,6 +167,21 @@ protected:
     {
         return add(2, name, x, y, w, h, children);
     }
+    // The shared popup's description: its Yes/No and OK groups and its text,
+    // low on the screen.
+    void describe_popup()
+    {
+        group("PopupDialog",
+              {"PopupDialogYesNoGroup", "PopupDialogOkGroup", "PopupDialogDescriptionText"}, 300,
+              600, 400, 150);
+        group("PopupDialogYesNoGroup", {"PopupDialogYesButton", "PopupDialogNoButton"}, 0, 80, 400,
+              70);
+        group("PopupDialogOkGroup", {"PopupDialogOkButton"}, 0, 80, 400, 70);
+        add(1, "PopupDialogYesButton", 20, 10, 100, 40);
+        add(1, "PopupDialogNoButton", 200, 10, 100, 40);
+        add(1, "PopupDialogOkButton", 150, 10, 100, 40);
+        add(3, "PopupDialogDescriptionText", 10, 10, 380, 40);
+    }
     // A dialog text of the store.
     void text(const char* section, const char* key, const char* value)
     {

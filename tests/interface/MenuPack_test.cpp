@@ -95,10 +95,11 @@ TEST_F(MenuPack, HeadlessTheStartUpShowsTheMainMenuAndTheRestFailQuietly)
                                      "TopMenu",         "BottomMenu",      "TimeAdvancedDialog",
                                      "HelpMessageMenu", "ChangeFloorMenu", "Satisfaction100Dialog",
                                      "AwardBox",        "GameMenu",        "LoadGameMenu",
-                                     "SaveGameMenu",    "ItemMenu",        "ItemListEx",
-                                     "RoomTypeList",    "RoomIDList",      "TextureList",
-                                     "BuyLandMenu",     "BuyLandList",     "LandModeMenu",
-                                     "FirmNameMenu"}));
+                                     "SaveGameMenu",    "LoadLayoutMenu",  "SaveLayoutMenu",
+                                     "LoadFirmMenu",    "SaveFirmMenu",    "ItemMenu",
+                                     "ItemListEx",      "RoomTypeList",    "RoomIDList",
+                                     "TextureList",     "BuyLandMenu",     "BuyLandList",
+                                     "LandModeMenu",    "FirmNameMenu"}));
     EXPECT_TRUE(main_shown);
     EXPECT_TRUE(main_1280);
     EXPECT_EQ(boxes, 0) << "the screens without a description said nothing";

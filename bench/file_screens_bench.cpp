@@ -1,0 +1,188 @@
+// The layout screens on the null device with the demo pack's dialog store:
+// the load screen's list of 1,000 layout files filtered for a firm, and the
+// layout box's list of a firm's 500 layouts, against std::sort of the same
+// layouts on (kind, lower-case name) keys made before the clock starts.
+#include "dialog/DialogManager.h"
+#include "dialog/Ui2dServicesDialog.h"
+#include "en/UserFolder.h"
+#include "en/services/MenuServices.h"
+#include "en2d/DialogResSets.h"
+#include "en3d/TexDir.h"
+#include "en3d/TextureMgr.h"
+#include "firms/Firm.h"
+#include "firms/FirmList.h"
+#include "menu/i_menu.h"
+#include "menu/i_menuset.h"
+#include "menu/i_menusupplier.h"
+#include "rooms/Layout.h"
+#include "rooms/LayoutLibrary.h"
+#include "screens/i_loadlayoutmenu.h"
+#include "screens/i_savelayoutmenu.h"
+#include "support/Recording2D.h"
+#include "support/TempDir.h"
+#include "tables/FirmDefTables.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The pack's dialogs and menus, a firm of a modern firm type, and a user
+// folder of its own.
+class Screens
+{
+public:
+    Recording2D rec{2};
+    TempDir user;
+    FirmTypeRes types;
+    std::vector<FirmDefRow> defs;
+    int32_t firm = 0;
+
+    Screens()
+    {
+        fs::current_path(TAVRIN_PACK_DIR);
+        tex_dir.init();
+        texture_mgr.init();
+        texture_mgr.mip_levels = 1;
+        install_ui2d_services(&ui2d_services_dialog);
+        install_menu_services(&menu_supplier);
+        dialog_res_sets.load();
+        dialog_manager.init();
+        menu_manager.init();
+        types.reserve_cleared(1);
+        types.count = 1;
+        types.row(1)->head.number = 1;
+        types.row(1)->style_flags = 0x3;
+        firm_res.firm_type = &types;
+        defs.assign(1, FirmDefRow{});
+        defs[0].head.number = 1;
+        defs[0].firm_type = 1;
+        firm_res.records = reinterpret_cast<uint8_t*>(defs.data());
+        firm_res.count = 1;
+        firm_list.init();
+        Firm* f = firm_list.get(firm_list.append(new Firm()));
+        f->firm_row = 1;
+        firm = f->number;
+        std::snprintf(user_folder, sizeof user_folder, "%s/", user.path().c_str());
+    }
+    ~Screens()
+    {
+        menu_manager.release();
+        layout_library.free();
+        firm_list.clear();
+        firm_res.records = nullptr;
+        firm_res.count = 0;
+        firm_res.firm_type = nullptr;
+        types.loaded = 1;
+        types.unload();
+        user_folder[0] = 0;
+        dialog_manager.clear();
+        dialog_res_sets.free();
+        install_menu_services(nullptr);
+        install_ui2d_services(nullptr);
+        texture_mgr.free();
+        tex_dir.free();
+    }
+    MenuSet& set() { return *menu_manager.menu_set; }
+};
+
+// n layout files of one or all kinds and of either style, as the library
+// writes their headers.
+void write_files(const std::string& folder, int n)
+{
+    fs::create_directories(folder);
+    const std::string rule =
+        "-------------------------------------------------------------------\n";
+    for (int i = 0; i < n; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/F%04d.lay", i);
+        std::ofstream(folder + name) << "Version 1\n"
+                                     << rule << "Layout Number = 1\nLayout = KIND1\nName = File "
+                                     << i << "\nDescription = bench\nLayout Type = " << (i % 3)
+                                     << "\nLayout Firm Style = " << (i % 2 ? 2 : 4) << "\n"
+                                     << rule << "\n";
+    }
+}
+
+void LoadLayoutRefresh1000(benchmark::State& state)
+{
+    Screens s;
+    write_files(s.user.path() + "/SAVE/LAYOUT", 1000);
+    layout_library.start("SAVE\\LAYOUT\\", ".lay");
+    if (layout_library.count() != 1000) {
+        state.SkipWithError("the library did not list the files");
+        return;
+    }
+    LoadLayoutMenu& m = s.set().load_layout_menu;
+    menu_manager.show_menu(41);
+    m.firm = s.firm;
+    for (auto _ : state) {
+        m.refresh_list();
+        benchmark::DoNotOptimize(m.entries.data());
+    }
+    state.counters["listed"] = double(m.entries.size());
+}
+BENCHMARK(LoadLayoutRefresh1000)->Unit(benchmark::kMicrosecond);
+
+// 500 layouts of the firm in 14 kinds with names of mixed case.
+void make_layouts(int32_t firm, int n)
+{
+    Firm* f = firm_list.get(firm);
+    for (int i = 0; i < n; ++i) {
+        Layout* l = layout_list.get(f->new_layout(1 + (i * 7) % 14));
+        char name[32];
+        std::snprintf(name, sizeof name, "%c%s %d", "aBcD"[i % 4], i % 2 ? "uite" : "OOM",
+                      (i * 7919) % 1000);
+        l->set_name(name);
+    }
+}
+
+void SaveLayoutBoxRefill500(benchmark::State& state)
+{
+    Screens s;
+    make_layouts(s.firm, 500);
+    SaveLayoutBox& box = s.set().save_layout_menu.box;
+    box.create(0);
+    box.firm = s.firm;
+    for (auto _ : state) {
+        box.refill();
+        benchmark::DoNotOptimize(box.layouts.data());
+    }
+    box.release();
+    layout_list.free();
+}
+BENCHMARK(SaveLayoutBoxRefill500)->Unit(benchmark::kMicrosecond);
+
+void SortPrecomputedKeys500(benchmark::State& state)
+{
+    Screens s;
+    make_layouts(s.firm, 500);
+    const Firm* f = firm_list.get(s.firm);
+    std::vector<std::pair<std::pair<int32_t, std::string>, int32_t>> keys;
+    for (int32_t n = 1; n <= f->layout_count(); ++n) {
+        const Layout* l = f->get_layout(n);
+        std::string name = l->name_text();
+        for (char& c : name)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        keys.push_back({{l->kind, name}, l->number});
+    }
+    for (auto _ : state) {
+        auto copy = keys;
+        std::sort(copy.begin(), copy.end());
+        benchmark::DoNotOptimize(copy.data());
+    }
+    layout_list.free();
+}
+BENCHMARK(SortPrecomputedKeys500)->Unit(benchmark::kMicrosecond);
+
+} // namespace
