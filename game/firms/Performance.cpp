@@ -26,7 +26,6 @@
 #include "world/WorldView.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -75,15 +74,6 @@ int32_t find_in(const ObjectRes* table, uint32_t slot)
     return table && w ? table->find(w) : 0;
 }
 
-bool same_nocase(const char* a, const char* b)
-{
-    for (; *a && *b; ++a, ++b)
-        if (std::toupper(static_cast<unsigned char>(*a)) !=
-            std::toupper(static_cast<unsigned char>(*b)))
-            return false;
-    return *a == *b;
-}
-
 template <size_t N> void text_field(char (&dst)[N], const char* row, int width)
 {
     Misc::field_copy(dst, row, width);
@@ -98,6 +88,21 @@ bool is_yes(char c)
 int16_t offset(const char* row)
 {
     return static_cast<int16_t>(misc.field_to_int(row, 3));
+}
+
+// Appends the row to the entries of every group of that code; a full group
+// leaves it out, and the build says so.
+void join_groups(uint32_t group_slot, int32_t row, bool props, const char* table)
+{
+    const char* group = word_of(group_slot);
+    for (int32_t g = 1; group && g <= perf_g_res.count; ++g) {
+        PerfGRecord* p = perf_g_res.row(g);
+        if (!p || !Misc::text_equals_nocase(p->head.name, group))
+            continue;
+        if (!PerfGRes::add_entry(*p, props, row))
+            std::fprintf(stderr, "%s: group %s holds ten entries; row %d left out\n", table, group,
+                         row);
+    }
 }
 
 } // namespace
@@ -152,14 +157,7 @@ void PerfGItemRes::parse_row(const char* row, PerfGItemRecord& r)
 
 void PerfGItemRes::link_row2(PerfGItemRecord& r)
 {
-    const char* group = word_of(r.group_slot);
-    for (int32_t g = 1; group && g <= perf_g_res.count; ++g) {
-        PerfGRecord* p = perf_g_res.row(g);
-        if (p && same_nocase(p->head.name, group) &&
-            !PerfGRes::add_entry(p->props, p->prop_count, r.head.number))
-            std::fprintf(stderr, "perfGItm: group %s holds ten props; row %d left out\n", group,
-                         r.head.number);
-    }
+    join_groups(r.group_slot, r.head.number, true, "perfGItm");
     r.item = static_cast<uint16_t>(find_in(&item_res, r.item_slot));
 }
 
@@ -188,14 +186,7 @@ void PerfGUnitRes::parse_row(const char* row, PerfGUnitRecord& r)
 
 void PerfGUnitRes::link_row2(PerfGUnitRecord& r)
 {
-    const char* group = word_of(r.group_slot);
-    for (int32_t g = 1; group && g <= perf_g_res.count; ++g) {
-        PerfGRecord* p = perf_g_res.row(g);
-        if (p && same_nocase(p->head.name, group) &&
-            !PerfGRes::add_entry(p->performers, p->performer_count, r.head.number))
-            std::fprintf(stderr, "perfGUni: group %s holds ten performers; row %d left out\n",
-                         group, r.head.number);
-    }
+    join_groups(r.group_slot, r.head.number, false, "perfGUni");
     r.unit_type = static_cast<uint16_t>(find_in(&unit_res, r.unit_slot));
     r.prop = static_cast<uint16_t>(find_in(perf_g_res.perf_g_item, r.prop_slot));
 }
@@ -258,12 +249,19 @@ bool PerfGRes::io_row(File& file, PerfGRecord& r, bool writing)
     return io_without_slots(file, r, writing);
 }
 
-bool PerfGRes::add_entry(int32_t (&entries)[PerfGRecord::max_entries], int32_t& count,
-                         int32_t row)
+bool PerfGRes::add_entry(PerfGRecord& group, bool prop, int32_t row)
 {
+    // The record is packed: its fields are reached through it, not bound.
+    const int32_t count = prop ? group.prop_count : group.performer_count;
     if (count < 0 || count >= PerfGRecord::max_entries)
         return false;
-    entries[count++] = row;
+    if (prop) {
+        group.props[count] = row;
+        group.prop_count = count + 1;
+    } else {
+        group.performers[count] = row;
+        group.performer_count = count + 1;
+    }
     return true;
 }
 
@@ -318,8 +316,8 @@ void PerformanceG::init(int32_t group_row, int32_t firm)
     }
     flags &= static_cast<uint8_t>(~(flag_running | flag_performers));
     if (!performers)
-        performers = std::make_unique<Dynarr>(static_cast<int32_t>(sizeof(int32_t)),
-                                              performer_grow);
+        performers =
+            std::make_unique<Dynarr>(static_cast<int32_t>(sizeof(int32_t)), performer_grow);
     start = 1080.0f;
     end = 1260.0f;
 }

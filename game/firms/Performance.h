@@ -29,16 +29,16 @@ static_assert(sizeof(PerfGTypeRecord) == 68, "performance kind records are 68 by
 // A prop of a group, placed relative to the stage.
 struct PerfGItemRecord
 {
-    RecordHeader head;      // 0: the code
-    uint32_t group_slot;    // 35: the group code while parsed; 0 in caches
-    uint32_t item_slot;     // 39: the item name while parsed
-    uint16_t item;          // 43: "item" record, 0 none
-    int16_t a;              // 45: first horizontal offset
-    int16_t b;              // 47: second horizontal offset
-    int16_t h;              // 49: height offset
-    float facing;           // 51: relative to the stage, radians
-    uint8_t shown_idle;     // 55
-    uint8_t shown_running;  // 56
+    RecordHeader head;     // 0: the code
+    uint32_t group_slot;   // 35: the group code while parsed; 0 in caches
+    uint32_t item_slot;    // 39: the item name while parsed
+    uint16_t item;         // 43: "item" record, 0 none
+    int16_t a;             // 45: first horizontal offset
+    int16_t b;             // 47: second horizontal offset
+    int16_t h;             // 49: height offset
+    float facing;          // 51: relative to the stage, radians
+    uint8_t shown_idle;    // 55
+    uint8_t shown_running; // 56
 
     void clear_slots() { group_slot = item_slot = 0; }
 };
@@ -48,17 +48,17 @@ static_assert(offsetof(PerfGItemRecord, item) == 43 && offsetof(PerfGItemRecord,
 // A performer of a group and the prop it uses.
 struct PerfGUnitRecord
 {
-    RecordHeader head;    // 0: no name
-    uint32_t group_slot;  // 35
-    uint32_t unit_slot;   // 39
-    uint16_t unit_type;   // 43: "unit" record, 0 no performer
-    uint8_t unused[4];    // 45
-    int16_t a;            // 49
-    int16_t b;            // 51
-    int16_t h;            // 53
-    float facing;         // 55
-    uint32_t prop_slot;   // 59
-    uint16_t prop;        // 63: "perfGItm" record, 0 none
+    RecordHeader head;   // 0: no name
+    uint32_t group_slot; // 35
+    uint32_t unit_slot;  // 39
+    uint16_t unit_type;  // 43: "unit" record, 0 no performer
+    uint8_t unused[4];   // 45
+    int16_t a;           // 49
+    int16_t b;           // 51
+    int16_t h;           // 53
+    float facing;        // 55
+    uint32_t prop_slot;  // 59
+    uint16_t prop;       // 63: "perfGItm" record, 0 none
 
     void clear_slots() { group_slot = unit_slot = prop_slot = 0; }
 };
@@ -70,21 +70,21 @@ struct PerfGRecord
 {
     static constexpr int32_t max_entries = 10;
 
-    RecordHeader head;           // 0: the code
-    uint16_t kind;               // 35: "perfGTyp" record
-    uint32_t kind_slot;          // 37
-    char name[33];               // 41: in the display code page
-    float cost_per_hour;         // 74
-    float quality;               // 78
-    uint32_t stage_slot;         // 82
-    uint16_t stage_type;         // 86: "itemtype" record
-    uint8_t unused[2];           // 88
-    uint32_t music_slot;         // 90
-    int16_t music;               // 94: sound row, 0 or less none
-    int32_t performers[10];      // 96: "perfGUni" records
-    int32_t performer_count;     // 136
-    int32_t props[10];           // 140: "perfGItm" records
-    int32_t prop_count;          // 180
+    RecordHeader head;       // 0: the code
+    uint16_t kind;           // 35: "perfGTyp" record
+    uint32_t kind_slot;      // 37
+    char name[33];           // 41: in the display code page
+    float cost_per_hour;     // 74
+    float quality;           // 78
+    uint32_t stage_slot;     // 82
+    uint16_t stage_type;     // 86: "itemtype" record
+    uint8_t unused[2];       // 88
+    uint32_t music_slot;     // 90
+    int16_t music;           // 94: sound row, 0 or less none
+    int32_t performers[10];  // 96: "perfGUni" records
+    int32_t performer_count; // 136
+    int32_t props[10];       // 140: "perfGItm" records
+    int32_t prop_count;      // 180
 
     void clear_slots() { kind_slot = stage_slot = music_slot = 0; }
     // The performer or prop row of entry n (1-based); none out of range.
@@ -150,10 +150,9 @@ public:
     void parse_row(const char* row, PerfGRecord& r) override;
     void link_row2(PerfGRecord& r) override;
     bool io_row(File& file, PerfGRecord& r, bool writing) override;
-    // Appends a prop or performer row to the group entries; false when the
-    // group already holds ten, the row then left out.
-    static bool add_entry(int32_t (&entries)[PerfGRecord::max_entries], int32_t& count,
-                          int32_t row);
+    // Appends a prop or performer row to the group's entries; false when
+    // the group already holds ten, the row then left out.
+    static bool add_entry(PerfGRecord& group, bool prop, int32_t row);
 };
 
 extern PerfGRes perf_g_res;

@@ -7,9 +7,9 @@
 #include "firms/TimedRecord.h"
 #include "grounds/Pool.h"
 #include "grounds/PoolSys.h"
+#include "ilib/Misc.h"
 #include "items/ItemArray.h"
 #include "items/UsageRecord.h"
-#include "ilib/Misc.h"
 #include "units/UnitArray.h"
 #include "units/UnitGuest.h"
 
@@ -191,8 +191,8 @@ TEST_F(FirmKindsTest, TheOutdoorVisitCountsThePartyAndClearsItsStay)
         int8_t purpose;
         bool last_day;
         int32_t answer, counted;
-    } cases[] = {{12, false, 1, 2}, {12, true, 0, 0}, {3, true, 0, 0},
-                 {13, true, 1, 2},  {1, true, 1, 2}};
+    } cases[] = {
+        {12, false, 1, 2}, {12, true, 0, 0}, {3, true, 0, 0}, {13, true, 1, 2}, {1, true, 1, 2}};
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << int(k.purpose) << k.last_day);
         game_sys.fast_forward = k.last_day ? 1 : 0;

@@ -220,11 +220,10 @@ TEST_F(StageTest, KindsThatDoNotSuitLeaveTheStageIdle)
     {
         int32_t code, stage_type;
         bool suits;
-    } cases[] = {
-        // A larger stage hosts the groups of the smaller ones, not the other way.
-        {364, 364, true},  {364, 365, true}, {365, 365, true}, {366, 365, false},
-        {364, 366, true},  {365, 366, true}, {366, 366, true}, {363, 366, false},
-        {365, 364, false}, {999, 364, false}};
+    } cases[] = {// A larger stage hosts the groups of the smaller ones, not the other way.
+                 {364, 364, true},  {364, 365, true}, {365, 365, true}, {366, 365, false},
+                 {364, 366, true},  {365, 366, true}, {366, 366, true}, {363, 366, false},
+                 {365, 364, false}, {999, 364, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.code << " on " << c.stage_type);
         const int32_t k = add_kind(c.code);

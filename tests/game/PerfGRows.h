@@ -5,8 +5,8 @@
 
 #include "firms/Performance.h"
 
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 class PerfGRows
@@ -43,26 +43,14 @@ public:
         lend(perf_g_res, groups.data(), groups.size());
         return r.head.number;
     }
-    // A prop row of the group; its number (false entry: the group was full).
+    // A prop or performer row joined to the group; its number.
     int32_t add_prop(int32_t group, const PerfGItemRecord& row)
     {
-        props.push_back(row);
-        PerfGItemRecord& r = props.back();
-        r.head.number = static_cast<uint16_t>(props.size());
-        lend(items_, props.data(), props.size());
-        PerfGRecord& g = groups[static_cast<size_t>(group - 1)];
-        PerfGRes::add_entry(g.props, g.prop_count, r.head.number);
-        return r.head.number;
+        return join(props, items_, row, groups[static_cast<size_t>(group - 1)], true);
     }
     int32_t add_performer(int32_t group, const PerfGUnitRecord& row)
     {
-        performers.push_back(row);
-        PerfGUnitRecord& r = performers.back();
-        r.head.number = static_cast<uint16_t>(performers.size());
-        lend(units_, performers.data(), performers.size());
-        PerfGRecord& g = groups[static_cast<size_t>(group - 1)];
-        PerfGRes::add_entry(g.performers, g.performer_count, r.head.number);
-        return r.head.number;
+        return join(performers, units_, row, groups[static_cast<size_t>(group - 1)], false);
     }
 
     std::vector<PerfGRecord> groups;
@@ -70,6 +58,17 @@ public:
     std::vector<PerfGUnitRecord> performers;
 
 private:
+    template <class T>
+    static int32_t join(std::vector<T>& list, ObjectRes& table, const T& row, PerfGRecord& group,
+                        bool prop)
+    {
+        list.push_back(row);
+        T& r = list.back();
+        r.head.number = static_cast<uint16_t>(list.size());
+        lend(table, list.data(), list.size());
+        PerfGRes::add_entry(group, prop, r.head.number);
+        return r.head.number;
+    }
     template <class T> static void lend(ObjectRes& t, T* rows, size_t n)
     {
         t.records = reinterpret_cast<uint8_t*>(rows);

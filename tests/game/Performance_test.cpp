@@ -12,7 +12,10 @@
 #include "items/ItemLeisure.h"
 #include "items/ItemTables.h"
 #include "support/TestInstall.h"
+#include "support/TestUnits.h"
 #include "tables/ObjectRes.h"
+#include "units/Unit.h"
+#include "units/UnitArray.h"
 #include "units/UnitTables.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +24,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -112,8 +116,8 @@ TEST_F(PerformanceTest, LargerStagesHostTheSmallerOnesGroups)
     {
         int32_t group_stage, stage;
         bool fits;
-    } cases[] = {{364, 366, true},  {365, 366, true}, {366, 366, true},
-                 {363, 366, false}, {364, 365, true}, {366, 365, false},
+    } cases[] = {{364, 366, true},  {365, 366, true},  {366, 366, true},
+                 {363, 366, false}, {364, 365, true},  {366, 365, false},
                  {364, 364, true},  {365, 364, false}, {366, 364, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.group_stage << " on " << c.stage);
@@ -132,8 +136,8 @@ TEST_F(PerformanceTest, RunsWhileItsFirmIsOpenInsideTheWindow)
         float minute;
         int32_t state;
         bool running;
-    } cases[] = {{1079.0f, Firm::state_open, false}, {1080.0f, Firm::state_open, true},
-                 {1260.0f, Firm::state_open, true},  {1261.0f, Firm::state_open, false},
+    } cases[] = {{1079.0f, Firm::state_open, false},   {1080.0f, Firm::state_open, true},
+                 {1260.0f, Firm::state_open, true},    {1261.0f, Firm::state_open, false},
                  {1200.0f, Firm::state_closed, false}, {1200.0f, Firm::state_new, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.minute);
@@ -205,6 +209,48 @@ TEST_F(PerformanceTest, CostAccruesHourlyAndIsBookedAsWagesWhenItStops)
     p.stop();
     EXPECT_EQ(p.accrued_cost, 0.0f);
     EXPECT_EQ(player().cash, cash - 600.0f);
+}
+
+TEST_F(PerformanceTest, PerformersComeOnStageWhileItRunsAndGoAfter)
+{
+    Firm& f = make(FirmText{});
+    f.state = Firm::state_open;
+    Floor& floor = *f.get_floor(1);
+    const int32_t g = rows.add_group(stage_type);
+    const int32_t chair = items.add_def("CHAIR").head.number;
+    const int32_t prop = rows.add_prop(g, perf_prop(chair, 10, 0, 0, 0.0f, 0, 1));
+    const int32_t row = add_test_unit_row("PLAYER", 1).head.number;
+    rows.add_performer(g, perf_performer(row, 10, 5, 0, 0.0f, prop));
+    rows.add_performer(g, perf_performer(0, 0, 0, 0, 0.0f, 0)); // no one
+    std::unique_ptr<Item> made(ItemArray::create_item(stage_def));
+    made->init(stage_def);
+    made->set_position(100.0f, 100.0f, 0.0f);
+    auto& stage = dynamic_cast<ItemStage&>(*item_array.get(floor.place_item(*made, 0)));
+    PerformanceG& p = add(g, f.number);
+    stage.start_show(p.number);
+    ASSERT_EQ(p.stage, stage.number);
+    EXPECT_EQ(stage.prop_count(), 0) << "the chair shows only while it plays";
+
+    game_clock.minute = 1100.0f;
+    p.frame_step();
+    ASSERT_EQ(p.performer_count(), 1) << "a row of unit type 0 makes no performer";
+    EXPECT_EQ(p.flags, PerformanceG::flag_running | PerformanceG::flag_performers);
+    const Unit* u = p.get_performer(1);
+    ASSERT_NE(u, nullptr);
+    EXPECT_EQ(u->floor_of(), &floor);
+    EXPECT_FLOAT_EQ(u->position.x, 110.0f);
+    EXPECT_FLOAT_EQ(u->position.y, 105.0f);
+    EXPECT_EQ(u->town, f.town);
+    EXPECT_EQ(stage.prop_count(), 1);
+    EXPECT_NE(stage.prop_of_row(prop), 0);
+
+    const int32_t unit = p.performer_number(1);
+    game_clock.minute = 1300.0f;
+    p.frame_step();
+    EXPECT_EQ(p.performer_count(), 0);
+    EXPECT_EQ(unit_array.get(unit), nullptr) << "the firm removed it";
+    EXPECT_EQ(stage.prop_count(), 0);
+    EXPECT_EQ(p.flags, 0);
 }
 
 TEST_F(PerformanceTest, WithoutAStageTheStepDoesNothing)
@@ -328,10 +374,12 @@ TEST_F(PerformanceTest, AGroupHoldsTenEntriesAndLeavesTheRestOut)
     EXPECT_EQ(r.item_row(11), nullptr);
     EXPECT_EQ(r.item_row(0), nullptr);
     EXPECT_EQ(+r.performers[0], 0) << "the props stay out of the performer entries";
-    int32_t entries[PerfGRecord::max_entries] = {};
-    int32_t count = PerfGRecord::max_entries;
-    EXPECT_FALSE(PerfGRes::add_entry(entries, count, 3));
-    EXPECT_EQ(count, PerfGRecord::max_entries);
+    PerfGRecord full = r;
+    EXPECT_FALSE(PerfGRes::add_entry(full, true, 3));
+    EXPECT_EQ(+full.prop_count, PerfGRecord::max_entries);
+    EXPECT_TRUE(PerfGRes::add_entry(full, false, 3));
+    EXPECT_EQ(+full.performer_count, 1);
+    EXPECT_EQ(+full.performers[0], 3);
 }
 
 // ---- the saved record
@@ -407,7 +455,8 @@ TEST_F(PerformanceSaveTest, RefusedRecordsChangeNothing)
     const int16_t no_group = 2, zero = 0;
     const float early = 500.0f, late = 1500.0f, nan = std::nanf("");
     const std::vector<std::vector<uint8_t>> bad = {
-        with(2, &no_group, 2), with(2, &zero, 2),  with(17, &early, 4), with(21, &late, 4),
+        with(2, &no_group, 2), with(2, &zero, 2),
+        with(17, &early, 4),   with(21, &late, 4),
         with(29, &nan, 4),     std::vector<uint8_t>(good.begin(), good.begin() + 30)};
     for (size_t i = 0; i < bad.size(); ++i) {
         SCOPED_TRACE(i);
