@@ -64,7 +64,8 @@ public:
     // reports: the 1-based step that did, 0 for none.
     int32_t check_chain(std::initializer_list<int32_t> types, int32_t code, int32_t layout,
                         int32_t area);
-    int32_t outing_kind7_item(Customer&, int32_t, int32_t) { return 1; }
+    // An item outing on the floor when an outdoor firm owns it; else 0.
+    int32_t outing_kind7_item(Customer& c, int32_t floor, int32_t item_type);
 
 private:
     // The arrival impressions of one person checking in.

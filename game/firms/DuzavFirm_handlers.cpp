@@ -4,7 +4,11 @@
 #include "firms/DuzavFirm.h"
 
 #include "firms/Customer.h"
+#include "firms/FirmKinds.h"
+#include "firms/FirmList.h"
 #include "firms/Service.h"
+#include "floors/Floor.h"
+#include "floors/FloorList.h"
 #include "rooms/Layout.h"
 #include "rooms/LayoutArea.h"
 #include "rooms/Room.h"
@@ -258,4 +262,11 @@ int32_t DuzavFirm::guest_room_round(Customer& c)
             check_requirement(16, 0, 0, 0, 0);
     }
     return 1;
+}
+
+int32_t DuzavFirm::outing_kind7_item(Customer& c, int32_t floor, int32_t item_type)
+{
+    const Floor* f = floor_list.get(floor);
+    auto* outdoor = f ? dynamic_cast<FirmKind7*>(firm_list.get(f->firm)) : nullptr;
+    return outdoor ? outdoor->item_outing(c.number, floor, item_type) : 0;
 }

@@ -20,7 +20,6 @@ OpinionRes opinion_res;
 OpinionNRes opinion_n_res;
 SOpinionRes s_opinion_res;
 PackItemRes pack_item_res;
-PerfGRes perf_g_res;
 
 void PackItemRes::open()
 {
@@ -44,28 +43,6 @@ PackItemRes::~PackItemRes()
 bool PackItemRes::cache_usable()
 {
     return room_res.cache_loaded && is_bin_fresh();
-}
-
-void PerfGRes::open()
-{
-    if (loaded)
-        return;
-    open_sub(perf_g_type);
-    open_sub(perf_g_item);
-    open_sub(perf_g_unit);
-}
-
-void PerfGRes::unload()
-{
-    drop_sub(perf_g_unit);
-    drop_sub(perf_g_item);
-    drop_sub(perf_g_type);
-    ObjectResSet::unload();
-}
-
-PerfGRes::~PerfGRes()
-{
-    PerfGRes::unload();
 }
 
 // ---- "packitem" and "packclas"

@@ -1,9 +1,10 @@
-// The definition tables of this folder: "packclas", "perfGTyp", "perfGItm", "perfGUni", "country",
-// "firmname", "service", "opinion", "opinionN", "Sopinion", "packitem", "perfG". Records are read
+// The definition tables of this folder: "packclas", "country", "firmname", "service", "opinion",
+// "opinionN", "Sopinion", "packitem" ("perfG" and its sub-tables: Performance.h). Records are read
 // in place. A parser that reads nothing yet leaves its records blank: their fields come with the
 // code that uses them.
 #pragma once
 
+#include "firms/Performance.h"
 #include "tables/RecordTable.h"
 
 #include <cstddef>
@@ -28,30 +29,6 @@ class PackClassRes final : public RecordTable<PackClassRecord, ObjectResSet>
 public:
     const char* table_name() override { return "packclas"; }
     void parse_row(const char* row, PackClassRecord& r) override;
-};
-
-using PerfGTypeRecord = PlainRecord<68>;
-class PerfGTypeRes final : public RecordTable<PerfGTypeRecord, ObjectResSet>
-{
-public:
-    const char* table_name() override { return "perfGTyp"; }
-    void parse_row(const char*, PerfGTypeRecord&) override {}
-};
-
-using PerfGItemRecord = PlainRecord<57>;
-class PerfGItemRes final : public RecordTable<PerfGItemRecord, ObjectResSet>
-{
-public:
-    const char* table_name() override { return "perfGItm"; }
-    void parse_row(const char*, PerfGItemRecord&) override {}
-};
-
-using PerfGUnitRecord = PlainRecord<65>;
-class PerfGUnitRes final : public RecordTable<PerfGUnitRecord, ObjectResSet>
-{
-public:
-    const char* table_name() override { return "perfGUni"; }
-    void parse_row(const char*, PerfGUnitRecord&) override {}
 };
 
 #pragma pack(push, 1)
@@ -312,20 +289,6 @@ private:
     std::vector<Words> words_; // by record number, while parsed
 };
 
-using PerfGRecord = PlainRecord<184>;
-class PerfGRes : public RecordTable<PerfGRecord, ObjectResSet>
-{
-public:
-    PerfGTypeRes* perf_g_type = nullptr;
-    PerfGItemRes* perf_g_item = nullptr;
-    PerfGUnitRes* perf_g_unit = nullptr;
-    const char* table_name() override { return "perfG"; }
-    void open() override;
-    void unload() override;
-    ~PerfGRes() override;
-    void parse_row(const char*, PerfGRecord&) override {}
-};
-
 // The main tables.
 extern CountryRes country_res;
 extern FirmNameRes firm_name_res;
@@ -334,4 +297,3 @@ extern OpinionRes opinion_res;
 extern OpinionNRes opinion_n_res;
 extern SOpinionRes s_opinion_res;
 extern PackItemRes pack_item_res;
-extern PerfGRes perf_g_res;

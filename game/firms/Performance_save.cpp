@@ -37,11 +37,16 @@ static_assert(offsetof(PerformanceImage, start) == 17);
 static_assert(offsetof(PerformanceImage, performers) == 37);
 
 constexpr const char* image_name = "performance";
-constexpr int32_t list_grow = 30;
+constexpr int32_t list_grow = PerformanceG::performer_grow;
 
 bool minute_ok(float m)
 {
-    return std::isfinite(m) && m >= 0.0f && m <= 1440.0f;
+    return std::isfinite(m) && m >= 540.0f && m <= 1440.0f;
+}
+
+bool number_ok(float v)
+{
+    return std::isfinite(v);
 }
 
 } // namespace
@@ -49,53 +54,55 @@ bool minute_ok(float m)
 int PerformanceG::save(File& file) const
 {
     const PerformanceImage image{static_cast<int16_t>(number),
-                                 static_cast<int16_t>(kind),
-                                 static_cast<int16_t>(firm),
-                                 static_cast<int16_t>(stage_item),
-                                 0.0f,
-                                 0.0f,
-                                 0,
-                                 static_cast<float>(start_minute),
-                                 static_cast<float>(end_minute),
-                                 0.0f,
-                                 0.0f,
-                                 0,
-                                 performers.empty() ? 0u : 1u};
+                                 static_cast<int16_t>(group),
+                                 static_cast<int16_t>(firm_number),
+                                 static_cast<int16_t>(stage),
+                                 cost_per_hour,
+                                 quality,
+                                 flags,
+                                 start,
+                                 end,
+                                 last_charge,
+                                 accrued_cost,
+                                 0, // a channel means nothing in another run
+                                 performers ? 1u : 0u};
     if (!file.write(&image, sizeof image))
         return 0;
-    if (performers.empty())
-        return 1;
-    Dynarr list(sizeof(int32_t), list_grow);
-    for (int32_t unit : performers)
-        list.add(&unit);
-    return saved_image::save_list(file, list);
+    return !performers || saved_image::save_list(file, *performers);
 }
 
 int PerformanceG::load(File& file)
 {
     PerformanceImage image{};
     if (!saved_image::read(file, &image, sizeof image, image_name) ||
-        !saved_image::check(image.group, 1, INT16_MAX, image_name, "group") ||
+        !saved_image::check(image.group, 1, perf_g_res.count, image_name, "group") ||
         !saved_image::check(image.firm, 0, INT16_MAX, image_name, "firm") ||
         !saved_image::check(image.stage, 0, INT16_MAX, image_name, "stage") ||
         !saved_image::check(image.performers, 0, 1, image_name, "performer list"))
         return 0;
     if (!minute_ok(image.start) || !minute_ok(image.end))
         return saved_image::refuse(image_name, "times");
-    std::vector<int32_t> units;
+    if (!number_ok(image.cost_per_hour) || !number_ok(image.quality) ||
+        !number_ok(image.last_charge) || !number_ok(image.accrued_cost))
+        return saved_image::refuse(image_name, "amounts");
+    std::unique_ptr<Dynarr> list;
     if (image.performers) {
-        Dynarr list(sizeof(int32_t), list_grow);
-        if (!saved_image::read_list(file, list, sizeof(int32_t), 0, image_name))
+        list = std::make_unique<Dynarr>(static_cast<int32_t>(sizeof(int32_t)), list_grow);
+        if (!saved_image::read_list(file, *list, sizeof(int32_t), 0, image_name))
             return 0;
-        for (int32_t n = 1; n <= list.count(); ++n)
-            units.push_back(*static_cast<const int32_t*>(list.element(n)));
     }
-    kind = image.group;
-    firm = image.firm;
-    stage_item = image.stage;
-    start_minute = static_cast<int32_t>(image.start);
-    end_minute = static_cast<int32_t>(image.end);
-    performers = std::move(units);
+    group = image.group;
+    firm_number = image.firm;
+    stage = image.stage;
+    cost_per_hour = image.cost_per_hour;
+    quality = image.quality;
+    flags = image.flags;
+    start = image.start;
+    end = image.end;
+    last_charge = image.last_charge;
+    accrued_cost = image.accrued_cost;
+    music_channel = 0;
+    performers = std::move(list);
     return 1;
 }
 
@@ -103,7 +110,7 @@ int PerformanceGList::save(File& file) const
 {
     return save_lists::save_slots(
                file, list_.count(), false, [this](int32_t n) { return get(n); },
-               [](const PerformanceG& g) { return g.kind; },
+               [](const PerformanceG& g) { return g.group; },
                [&](const PerformanceG& g) { return g.save(file) != 0; }) &&
            list_.save_free_list(file);
 }
@@ -114,7 +121,7 @@ int PerformanceGList::load(File& file)
                file, false, [this] { list_.add_blank(1); },
                [&](int32_t marker) {
                    PerformanceG* g = marker >= 1 ? get(list_.add_new()) : nullptr;
-                   return g && g->load(file) && g->kind == marker;
+                   return g && g->load(file) && g->group == marker;
                }) &&
            save_lists::load_free_list(file, list_, [this](int32_t n) { return get(n) != nullptr; });
 }

@@ -386,7 +386,7 @@ int32_t Floor::compute_rating() const
         if (d->class_id == 97 && p < 100.0) {
             const auto* stage = static_cast<const ItemStage*>(it);
             if (const PerformanceG* g = performance_list.get(stage->performance_number))
-                p += (100.0 - p) * g->grade / 100.0;
+                p += (100.0 - p) * g->grade() / 100.0;
         }
     }
     if (counted > 0)

@@ -249,7 +249,7 @@ void Game::free_systems()
     stair_list.free();
     loading_step();
     lift_list.free();
-    performance_list.free();
+    performance_list.clear();
     room_area_list.free();
     room_list.free();
     loading_step();

@@ -14,8 +14,8 @@ class ActorDef;
 class Dynarr;
 class Plane;
 class PerformanceG;
-struct PerfGItemRow;
-struct PerfGUnitRow;
+struct PerfGItemRecord;
+struct PerfGUnitRecord;
 class Unit;
 
 // A bath; type 6 carries a rippling water surface, a mesh of its own shown
@@ -147,12 +147,12 @@ public:
     Item* prop(int32_t n) const;
     int32_t prop_count() const;
     // The prop made for that prop row, searched from the last; 0 when none.
-    int32_t prop_for_row(int32_t row_id) const;
+    int32_t prop_of_row(int32_t row_id) const;
     // The performance kind row k takes this stage's room kind and item type.
     bool suits(int32_t k) const;
     // The world place of a prop row or a performer place row.
-    void prop_place(const PerfGItemRow& row, D3DVECTOR& out, float& direction) const;
-    void prop_place2(const PerfGUnitRow& row, D3DVECTOR& out, float& direction) const;
+    void prop_position(const PerfGItemRecord& row, D3DVECTOR& out, float& direction) const;
+    void performer_position(const PerfGUnitRecord& row, D3DVECTOR& out, float& direction) const;
     // The room kind the performance kinds test: the room's, 0 in none.
     int32_t room_kind() const;
 

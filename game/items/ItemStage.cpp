@@ -13,6 +13,7 @@
 #include "rooms/Room.h"
 #include "units/Unit.h"
 
+#include <algorithm>
 #include <cstring>
 
 ItemStage::ItemStage() = default;
@@ -73,7 +74,7 @@ void ItemStage::unload_model()
         }
     }
     if (PerformanceG* p = performance()) {
-        for (int32_t i = 1; i <= static_cast<int32_t>(p->performers.size()); ++i) {
+        for (int32_t i = 1; i <= p->performer_count(); ++i) {
             if (Unit* u = p->get_performer(i)) {
                 u->stop_path_search();
             }
@@ -102,7 +103,7 @@ Item* ItemStage::prop(int32_t n) const
     return item_array.get(number);
 }
 
-int32_t ItemStage::prop_for_row(int32_t row_id) const
+int32_t ItemStage::prop_of_row(int32_t row_id) const
 {
     for (int32_t n = prop_count(); n >= 1; --n) {
         if (const Item* it = prop(n); it && it->prop_row() == row_id) {
@@ -120,8 +121,8 @@ int32_t ItemStage::room_kind() const
 
 bool ItemStage::suits(int32_t k) const
 {
-    const PerfGRow* row = perf_g_row(k);
-    return row && row->accepts(room_kind()) && row->matches_class(type_id());
+    const PerfGRecord* row = perf_g_row(k);
+    return row && row->accepts(room_kind()) && row->fits_stage(type_id());
 }
 
 void ItemStage::place_row(int32_t dx, int32_t dy, int32_t dz, float row_direction, D3DVECTOR& out,
@@ -155,40 +156,44 @@ void ItemStage::place_row(int32_t dx, int32_t dy, int32_t dz, float row_directio
     out.z = position.z + static_cast<float>(dz);
 }
 
-void ItemStage::prop_place(const PerfGItemRow& row, D3DVECTOR& out, float& direction) const
+void ItemStage::prop_position(const PerfGItemRecord& row, D3DVECTOR& out, float& direction) const
 {
-    place_row(row.dx, row.dy, row.dz, row.direction, out, direction);
+    place_row(row.a, row.b, row.h, row.facing, out, direction);
 }
 
-void ItemStage::prop_place2(const PerfGUnitRow& row, D3DVECTOR& out, float& direction) const
+void ItemStage::performer_position(const PerfGUnitRecord& row, D3DVECTOR& out,
+                                   float& direction) const
 {
-    place_row(row.dx, row.dy, row.dz, row.direction, out, direction);
+    place_row(row.a, row.b, row.h, row.facing, out, direction);
 }
 
 void ItemStage::start_show(int32_t p)
 {
-    const PerformanceG* perf = performance_list.get(p);
+    PerformanceG* perf = performance_list.get(p);
     if (!perf) {
         return;
     }
     if (performance_number != 0) {
         stop_show();
     }
-    if (!suits(perf->kind)) {
+    if (!suits(perf->group)) {
         return;
+    }
+    perf->set_stage_item(number);
+    if (perf->stage != number) {
+        return; // a stage the performance cannot hold
     }
     performance_number = p;
     if (auto* linked = dynamic_cast<ItemStage*>(item_array.get(holder))) {
         linked->performance_number = p;
     }
-    performance_list.get(p)->set_stage_item(number);
     place_props();
 }
 
 void ItemStage::place_props()
 {
     const PerformanceG* perf = performance();
-    const PerfGRow* r = perf ? perf_g_row(perf->kind) : nullptr;
+    const PerfGRecord* r = perf ? perf_g_row(perf->group) : nullptr;
     Floor* f = floor_of();
     if (!r || !f) {
         return;
@@ -197,17 +202,21 @@ void ItemStage::place_props()
         props = std::make_unique<Dynarr>(4, prop_grow);
     }
     const bool running = perf->is_running();
-    for (int32_t n = r->item_count(); n >= 1; --n) {
-        const PerfGItemRow& row = *r->item_row(n);
+    for (int32_t n = std::min(r->prop_count, PerfGRecord::max_entries); n >= 1; --n) {
+        const PerfGItemRecord* entry = r->item_row(n);
+        if (!entry) {
+            continue;
+        }
+        const PerfGItemRecord& row = *entry;
         const uint8_t shown = running ? row.shown_running : row.shown_idle;
-        if (shown == 0 || row.item_def == 0) {
+        if (shown == 0 || row.item == 0) {
             continue;
         }
         D3DVECTOR at{};
         float direction = 0.0f;
-        prop_place(row, at, direction);
-        Item* made = ItemArray::create_item(row.item_def);
-        made->init(row.item_def);
+        prop_position(row, at, direction);
+        Item* made = ItemArray::create_item(row.item);
+        made->init(row.item);
         made->set_position(at.x, at.y, at.z);
         made->set_direction(direction);
         const int32_t placed = f->place_item(*made, 0);
@@ -217,7 +226,7 @@ void ItemStage::place_props()
             continue;
         }
         props->add(&placed);
-        it->set_prop_row(row.number);
+        it->set_prop_row(row.head.number);
         it->set_prop_stage(number);
         it->room = room;
         if (model_loaded) {
@@ -253,7 +262,7 @@ void ItemStage::stop_show()
     }
     remove_props();
     if (PerformanceG* p = performance()) {
-        p->stop_if_running();
+        p->release_stage();
     }
     performance_number = 0;
     if (auto* linked = dynamic_cast<ItemStage*>(item_array.get(holder))) {

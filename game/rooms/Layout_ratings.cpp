@@ -132,7 +132,7 @@ int32_t Layout::quality_rating() const
             const auto* stage = dynamic_cast<const ItemStage*>(&it);
             const PerformanceG* p = stage ? stage->performance() : nullptr;
             if (p && shows < 100.0f)
-                shows += (100.0f - shows) * static_cast<float>(p->grade) / 100.0f;
+                shows += (100.0f - shows) * static_cast<float>(p->grade()) / 100.0f;
         }
     });
     float item_variety = 0.0f;

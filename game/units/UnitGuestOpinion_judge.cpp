@@ -216,7 +216,7 @@ int32_t UnitGuest::enjoy_performances(int32_t room)
         const auto* stage = dynamic_cast<const ItemStage*>(item_array.get(r->item_number(i)));
         const PerformanceG* p = stage && stage->class_id() == 97 ? stage->performance() : nullptr;
         if (p && p->is_running())
-            g += (100.0f - g) * static_cast<float>(p->grade) / 100.0f;
+            g += (100.0f - g) * static_cast<float>(p->grade()) / 100.0f;
     }
     if (!(g > 0.0f))
         return 0;

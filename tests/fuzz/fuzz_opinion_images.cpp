@@ -1,11 +1,13 @@
-// The saved images of opinions as a saved game reads them: the input's first
-// byte picks one opinion or the whole list, the rest is read through File.
+// The saved images of opinions and performances as a saved game reads them:
+// the input's first byte picks one opinion, the opinion list, one
+// performance or the performance list; the rest is read through File.
 // What loads is checked against its reader's limits, saved, loaded again
 // and saved again: both saves must be the same bytes.
 #include "FuzzSaved.h"
 #include "FuzzSupport.h"
 
 #include "firms/Opinion.h"
+#include "firms/Performance.h"
 
 #include "ilib/File.h"
 
@@ -38,6 +40,84 @@ bool loaded_list(const std::string& path)
     return OpinionList::load(f);
 }
 
+// Three groups for the performances to name.
+void lend_groups()
+{
+    static PerfGRecord groups[3] = {};
+    for (int32_t n = 1; n <= 3; ++n)
+        groups[n - 1].head.number = static_cast<uint16_t>(n);
+    perf_g_res.records = reinterpret_cast<uint8_t*>(groups);
+    perf_g_res.count = 3;
+}
+
+void performance_ok(const PerformanceG& p)
+{
+    must(p.group >= 1 && p.group <= perf_g_res.count);
+    must(p.start >= 540.0f && p.start <= 1440.0f && p.end >= 540.0f && p.end <= 1440.0f);
+    must(p.music_channel == 0);
+}
+
+std::string saved_performances(const std::string& path)
+{
+    {
+        File f;
+        f.create(path.c_str(), 0, 1);
+        if (!performance_list.save(f))
+            std::abort();
+    }
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+bool loaded_performances(const std::string& path)
+{
+    File f;
+    f.open(path.c_str(), 0, 1);
+    return performance_list.load(f);
+}
+
+void performance_steps(uint8_t pick, const std::string& path)
+{
+    if (pick == 2) {
+        PerformanceG p;
+        if (!loaded(p, path))
+            return;
+        performance_ok(p);
+        const std::string first = saved(p, path + ".1");
+        PerformanceG back;
+        if (!loaded(back, path + ".1") || saved(back, path + ".2") != first)
+            std::abort();
+        return;
+    }
+    if (loaded_performances(path)) {
+        for (int32_t n = 1; n <= performance_list.count(); ++n)
+            if (const PerformanceG* p = performance_list.get(n)) {
+                performance_ok(*p);
+                must(p->number == n);
+            }
+        const std::string first = saved_performances(path + ".1");
+        performance_list.clear();
+        if (!loaded_performances(path + ".1") || saved_performances(path + ".2") != first)
+            std::abort();
+    }
+    performance_list.clear();
+}
+
+void performance_input(uint8_t pick, const std::string& path)
+{
+    // The table must not free the lent rows at exit, however the run ends.
+    struct Lent
+    {
+        Lent() { lend_groups(); }
+        ~Lent()
+        {
+            perf_g_res.records = nullptr;
+            perf_g_res.count = 0;
+        }
+    } lent;
+    performance_steps(pick, path);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -47,7 +127,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const std::string path = fuzz::put("user/OPINIONS.SAV", data + 1, size - 1);
     fuzz::guarded([&] {
-        if (data[0] % 2 == 0) {
+        if (data[0] % 4 >= 2) {
+            performance_input(static_cast<uint8_t>(data[0] % 4), path);
+            return;
+        }
+        if (data[0] % 4 == 0) {
             Opinion o{};
             if (!loaded(o, path))
                 return;

@@ -26,6 +26,7 @@
 #include "firms/FirmList.h"
 #include "firms/Group.h"
 #include "firms/Opinion.h"
+#include "firms/Performance.h"
 #include "firms/Service.h"
 #include "firms/Staff.h"
 #include "firms/TimedRecord.h"
@@ -1400,6 +1401,36 @@ void opinion_images()
     }
     write("fuzz_opinion_images", "list", std::string(1, '\1') + bytes());
     OpinionList::clear();
+
+    // A performance with two performers, and a list with a freed number.
+    static PerfGRecord groups[3] = {};
+    for (int32_t n = 1; n <= 3; ++n)
+        groups[n - 1].head.number = static_cast<uint16_t>(n);
+    perf_g_res.records = reinterpret_cast<uint8_t*>(groups);
+    perf_g_res.count = 3;
+    for (int32_t group = 1; group <= 3; ++group)
+        performance_list.add_new(group, 1);
+    PerformanceG& p = *performance_list.get(1);
+    p.set_times(600.0f, 720.0f);
+    for (int32_t unit : {4, 70000})
+        p.performers->add(&unit);
+    p.accrued_cost = 150.0f;
+    performance_list.remove(2);
+    {
+        File out;
+        out.create(path.c_str(), 0, 1);
+        p.save(out);
+    }
+    write("fuzz_opinion_images", "performance", std::string(1, '\2') + bytes());
+    {
+        File out;
+        out.create(path.c_str(), 0, 1);
+        performance_list.save(out);
+    }
+    write("fuzz_opinion_images", "performances", std::string(1, '\3') + bytes());
+    performance_list.clear();
+    perf_g_res.records = nullptr;
+    perf_g_res.count = 0;
 }
 
 // The towns' saved images behind the byte that picks them, as

@@ -159,11 +159,13 @@ TEST_F(FloorTest, RatingsOfTheKinds)
     const int32_t stage = def(97);
     for (int32_t grade : {50, 50}) {
         auto& s = static_cast<ItemStage&>(put(stage, 5, 5, 5, 5));
-        s.performance_number = performance_list.add_new();
-        performance_list.get(s.performance_number)->grade = grade;
+        s.performance_number = performance_list.add_new(0, 0);
+        PerformanceG& p = *performance_list.get(s.performance_number);
+        p.start = 0.0f, p.end = 480.0f; // eight hours at its quality
+        p.quality = static_cast<float>(grade);
     }
     EXPECT_EQ(floor->rating(), 60) << "quality 50 x 0.9 + (50 + 25) x 0.2";
-    performance_list.free();
+    performance_list.clear();
 
     OutdoorFloor yard;
     yard.make_lists();

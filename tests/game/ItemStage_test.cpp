@@ -2,6 +2,7 @@
 // second show, kinds that do not suit, the stage's end and its saved block.
 #include "ItemPlaceFixture.h"
 #include "ItemSaveFile.h"
+#include "PerfGRows.h"
 
 #include "items/ItemClasses.h"
 #include "items/ItemLeisure.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -29,6 +31,7 @@ constexpr int32_t stage_type = 364;
 class StageTest : public ItemPlaceFixture
 {
 protected:
+    std::unique_ptr<PerfGRows> rows = std::make_unique<PerfGRows>();
     int32_t stage_def = 0;
     int32_t idle_def = 0, running_def = 0, always_def = 0;
     Room* room = nullptr;
@@ -47,8 +50,8 @@ protected:
     void TearDown() override
     {
         item_array.clear();
-        performance_list.free();
-        perf_g_rows.clear();
+        performance_list.clear();
+        rows.reset();
         game_clock.minute = 0.0f;
         ItemPlaceFixture::TearDown();
     }
@@ -57,23 +60,23 @@ protected:
     // (running), 13 (both) and 14 (no definition).
     int32_t add_kind(int32_t code)
     {
-        PerfGRow k;
-        k.code = code;
-        k.items.push_back({11, static_cast<int16_t>(idle_def), 10, 5, 3, radians(45.0f), 1, 0});
-        k.items.push_back({12, static_cast<int16_t>(running_def), -20, 0, 0, 0.0f, 0, 1});
-        k.items.push_back({13, static_cast<int16_t>(always_def), 0, 30, 0, 0.0f, 1, 1});
-        k.items.push_back({14, 0, 0, 0, 0, 0.0f, 1, 1});
-        perf_g_rows.push_back(k);
-        return static_cast<int32_t>(perf_g_rows.size());
+        const int32_t k = rows->add_group(code);
+        rows->add_prop(k, perf_prop(idle_def, 10, 5, 3, radians(45.0f), 1, 0));
+        rows->add_prop(k, perf_prop(running_def, -20, 0, 0, 0.0f, 0, 1));
+        rows->add_prop(k, perf_prop(always_def, 0, 30, 0, 0.0f, 1, 1));
+        rows->add_prop(k, perf_prop(0, 0, 0, 0, 0.0f, 1, 1));
+        return k;
+    }
+    // The prop row of entry n of group k.
+    int32_t prop_row(int32_t k, int32_t n) const
+    {
+        return rows->groups[static_cast<size_t>(k - 1)].props[n - 1];
     }
     // A performance of the kind from 10:00 to 12:00.
     int32_t add_performance(int32_t kind)
     {
-        const int32_t p = performance_list.add_new();
-        PerformanceG* perf = performance_list.get(p);
-        perf->kind = kind;
-        perf->start_minute = 600;
-        perf->end_minute = 720;
+        const int32_t p = performance_list.add_new(kind, 0);
+        performance_list.get(p)->set_times(600.0f, 720.0f);
         return p;
     }
     ItemStage& stage(float degrees = 0.0f, Room* in = nullptr)
@@ -95,7 +98,7 @@ protected:
 
 TEST_F(StageTest, PropPlacesTurnWithTheStage)
 {
-    const PerfGItemRow row{11, 1, 10, 5, 3, radians(45.0f), 1, 1};
+    const PerfGItemRecord row = perf_prop(1, 10, 5, 3, radians(45.0f), 1, 1);
     struct Case
     {
         float stage_degrees, dx, dy, degrees;
@@ -109,26 +112,26 @@ TEST_F(StageTest, PropPlacesTurnWithTheStage)
         ItemStage& s = stage(c.stage_degrees);
         D3DVECTOR at{};
         float direction = 0.0f;
-        s.prop_place(row, at, direction);
+        s.prop_position(row, at, direction);
         EXPECT_FLOAT_EQ(at.x, s.position.x + c.dx);
         EXPECT_FLOAT_EQ(at.y, s.position.y + c.dy);
         EXPECT_FLOAT_EQ(at.z, 13.0f);
         EXPECT_NEAR(direction, radians(c.degrees), 1e-4f);
 
-        const PerfGUnitRow performer{2, 10, 5, 3, radians(45.0f)};
+        const PerfGUnitRecord performer = perf_performer(2, 10, 5, 3, radians(45.0f), 0);
         D3DVECTOR at2{};
         float direction2 = 0.0f;
-        s.prop_place2(performer, at2, direction2);
+        s.performer_position(performer, at2, direction2);
         EXPECT_FLOAT_EQ(at2.x, at.x);
         EXPECT_FLOAT_EQ(at2.y, at.y);
         EXPECT_FLOAT_EQ(direction2, direction);
     }
     // A full turn wraps.
     ItemStage& s = stage(270.0f);
-    const PerfGItemRow back{1, 1, 0, 0, 0, radians(180.0f), 1, 1};
+    const PerfGItemRecord back = perf_prop(1, 0, 0, 0, radians(180.0f), 1, 1);
     D3DVECTOR at{};
     float direction = 0.0f;
-    s.prop_place(back, at, direction);
+    s.prop_position(back, at, direction);
     EXPECT_NEAR(direction, radians(90.0f), 1e-4f);
 }
 
@@ -149,7 +152,7 @@ TEST_F(StageTest, ShowPlacesThePropsOfItsState)
         const int32_t p = add_performance(kind);
         s.start_show(p);
         EXPECT_EQ(s.performance_number, p);
-        EXPECT_EQ(performance_list.get(p)->stage_item, s.number);
+        EXPECT_EQ(performance_list.get(p)->stage, s.number);
         EXPECT_EQ(prop_defs(s), c.shown);
         for (int32_t n = 1; n <= s.prop_count(); ++n) {
             const Item* prop = s.prop(n);
@@ -158,10 +161,10 @@ TEST_F(StageTest, ShowPlacesThePropsOfItsState)
             EXPECT_EQ(prop->floor, s.floor);
             EXPECT_TRUE(on_floor(prop->number));
         }
-        const int32_t always = s.prop_for_row(13);
+        const int32_t always = s.prop_of_row(prop_row(kind, 3));
         ASSERT_NE(always, 0);
         EXPECT_NE(dynamic_cast<ItemClass7*>(item_array.get(always)), nullptr);
-        EXPECT_EQ(s.prop_for_row(14), 0);
+        EXPECT_EQ(s.prop_of_row(prop_row(kind, 4)), 0);
         // Row 13 lies 30 to the right of a stage facing 90 degrees: -30 in x.
         EXPECT_FLOAT_EQ(item_array.get(always)->position.x, s.position.x - 30.0f);
         EXPECT_FLOAT_EQ(item_array.get(always)->position.y, s.position.y);
@@ -197,7 +200,7 @@ TEST_F(StageTest, SecondShowTakesTheFirstOnesPropsAway)
     EXPECT_EQ(s.performance_number, second);
     EXPECT_EQ(item_array.get(old_prop), nullptr);
     EXPECT_EQ(s.prop_count(), 2);
-    EXPECT_FALSE(performance_list.get(first)->is_running()); // the first was stopped
+    EXPECT_EQ(performance_list.get(first)->stage, 0); // the first was released
     EXPECT_NE(s.prop(1)->number, old_prop);
 }
 
@@ -209,7 +212,7 @@ TEST_F(StageTest, KindsThatDoNotSuitLeaveTheStageIdle)
     s.start_show(p);
     EXPECT_EQ(s.performance_number, 0);
     EXPECT_EQ(s.prop_count(), 0);
-    EXPECT_EQ(performance_list.get(p)->stage_item, 0);
+    EXPECT_EQ(performance_list.get(p)->stage, 0);
     s.start_show(777); // no such performance
     EXPECT_EQ(s.performance_number, 0);
 
@@ -217,8 +220,10 @@ TEST_F(StageTest, KindsThatDoNotSuitLeaveTheStageIdle)
     {
         int32_t code, stage_type;
         bool suits;
-    } cases[] = {{364, 364, true}, {365, 364, true}, {365, 365, true},  {365, 366, false},
-                 {366, 364, true}, {366, 366, true}, {366, 363, false}, {999, 364, false}};
+    } cases[] = {// A larger stage hosts the groups of the smaller ones, not the other way.
+                 {364, 364, true},  {364, 365, true}, {365, 365, true}, {366, 365, false},
+                 {364, 366, true},  {365, 366, true}, {366, 366, true}, {363, 366, false},
+                 {365, 364, false}, {999, 364, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.code << " on " << c.stage_type);
         const int32_t k = add_kind(c.code);
@@ -295,7 +300,7 @@ TEST_F(StageSaveTest, ShowAndPropsRoundTrip)
     file.write(prop);
     Item prop_back;
     ASSERT_EQ(file.read(prop_back), 1);
-    EXPECT_EQ(prop_back.prop_row(), 12);
+    EXPECT_EQ(prop_back.prop_row(), prop_row(kind, 2));
     EXPECT_EQ(prop_back.prop_stage(), s.number);
 
     ItemStage bare; // never initialised: no list, no image

@@ -88,7 +88,7 @@ public:
         room_res.records = nullptr, room_res.count = 0;
         item_res.item_class = nullptr;
         class_table.records = nullptr, class_table.count = 0;
-        performance_list.free();
+        performance_list.clear();
         layout_list.free();
         layout_area_list.free();
         UnitTest::TearDown();
@@ -275,10 +275,10 @@ TEST_F(GuestJudgeTest, RunningShowsRaiseTheMoodByTheirCombinedGrade)
     const int32_t def = tables.add_def("DEMO\\STAGE", 97, 9).head.number;
     auto show = [&](int32_t grade, int32_t end_minute) {
         auto& stage = dynamic_cast<ItemStage&>(*item_array.get(item_array.add_item(def)));
-        PerformanceG& p = *performance_list.get(performance_list.add_new());
-        p.start_minute = 0;
-        p.end_minute = end_minute;
-        p.grade = grade;
+        PerformanceG& p = *performance_list.get(performance_list.add_new(0, 0));
+        p.start = 0.0f;
+        p.end = static_cast<float>(end_minute);
+        p.quality = static_cast<float>(grade) * 480.0f / p.end;
         stage.performance_number = p.number;
         add_test_room_item(hall, stage.number);
     };

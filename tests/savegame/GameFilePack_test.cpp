@@ -88,8 +88,11 @@ TEST_F(GameFilePackTest, ASmallGameComesBackWholeAndSavesToTheSameBytes)
     EXPECT_EQ(award_list.count(), 1);
     const PerformanceG* p = performance_list.get(g.performance);
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(p->performers, std::vector<int32_t>{g.tutor});
-    EXPECT_EQ(p->end_minute, 720);
+    EXPECT_EQ(p->group, perf_g_res.find("DUO"));
+    ASSERT_EQ(p->performer_count(), 1);
+    EXPECT_EQ(p->performer_number(1), g.tutor);
+    EXPECT_EQ(p->end, 720.0f);
+    EXPECT_EQ(p->cost_per_hour, 200.0f);
     EXPECT_EQ(game.souvenirs, 17);
     EXPECT_FLOAT_EQ(economy_index.index, 9.5f);
 

@@ -239,13 +239,10 @@ protected:
             m->set_firm(g.firm);
             message_center.add(std::move(m));
         }
-        g.performance = performance_list.add_new();
+        g.performance = performance_list.add_new(perf_g_res.find("DUO"), g.firm);
         PerformanceG* p = performance_list.get(g.performance);
-        p->kind = 1;
-        p->firm = g.firm;
-        p->start_minute = 600;
-        p->end_minute = 720;
-        p->performers = {g.tutor};
+        p->set_times(600.0f, 720.0f);
+        p->performers->add(&g.tutor);
         return g;
     }
 
