@@ -17,6 +17,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -77,6 +78,17 @@ protected:
         c.reasons[0] = 2;
         c.reason_count = 1;
         c.clothes_part0[2] = 5;
+    }
+    // Customers 1..n, then the numbers freed in that order.
+    static void fill_list(CustomerList& l, int32_t n, std::initializer_list<int32_t> freed)
+    {
+        Customer c;
+        for (int32_t k = 1; k <= n; ++k) {
+            fill_customer(c, k);
+            l.add(c);
+        }
+        for (int32_t k : freed)
+            l.remove(k);
     }
 };
 
@@ -182,12 +194,7 @@ TEST_F(TownImagesTest, ACustomersPartsFollowAsPassPartyThenPackage)
 TEST_F(TownImagesTest, ACustomerListComesBackWithItsGapAndFreeList)
 {
     CustomerList list;
-    Customer c;
-    for (int32_t n = 1; n <= 3; ++n) {
-        fill_customer(c, n);
-        list.add(c);
-    }
-    list.remove(2);
+    fill_list(list, 3, {2});
     list.last_minute = 615;
     CustomerList fresh;
     const std::vector<uint8_t> bytes = round_trip(list, fresh);
@@ -233,12 +240,8 @@ TEST_F(TownImagesTest, ACustomerListComesBackWithItsGapAndFreeList)
 TEST_F(TownImagesTest, ARefusedCustomerListIsLeftAsItWas)
 {
     CustomerList list;
+    fill_list(list, 3, {2});
     Customer c;
-    for (int32_t n = 1; n <= 3; ++n) {
-        fill_customer(c, n);
-        list.add(c);
-    }
-    list.remove(2);
     const std::vector<uint8_t> good = written(list, "good.sav");
     const size_t record = 2 + 286, free_at = 16 + 2 * record;
     auto put_int = [](std::vector<uint8_t>& b, size_t at, int32_t v) {
@@ -292,12 +295,7 @@ TEST_F(TownImagesTest, ARefusedCustomerListIsLeftAsItWas)
 
     // Two entries of one freed number would give it out twice.
     CustomerList twice;
-    for (int32_t n = 1; n <= 3; ++n) {
-        fill_customer(c, n);
-        twice.add(c);
-    }
-    twice.remove(1);
-    twice.remove(2);
+    fill_list(twice, 3, {1, 2});
     std::vector<uint8_t> doubled = written(twice, "twice.sav");
     const size_t twice_free = 6 + 4 + 2 + 2 + 2 + record;
     ASSERT_EQ(doubled.size(), twice_free + 4 + 2 + 16);
