@@ -413,9 +413,9 @@ int Customer::save(File& file) const
         return 0;
     if (pass && !pass->save(file))
         return 0;
-    if (package && !package->save(file))
-        return 0;
     if (party && !file.write(party.get(), sizeof(CustomerParty)))
+        return 0;
+    if (package && !package->save(file))
         return 0;
     return 1;
 }
@@ -439,12 +439,6 @@ int Customer::load(File& file)
         if (!new_pass->load(file))
             return saved_image::refuse(name, "pass");
     }
-    std::unique_ptr<CustomerPackage> new_package;
-    if (image.package) {
-        new_package = std::make_unique<CustomerPackage>();
-        if (!new_package->load(file))
-            return 0;
-    }
     std::unique_ptr<CustomerParty> new_party;
     if (image.party) {
         new_party = std::make_unique<CustomerParty>();
@@ -454,6 +448,12 @@ int Customer::load(File& file)
         for (int32_t m = 0; m < new_party->count; ++m)
             if (!saved_image::check(new_party->members[m].number, 1, INT32_MAX, name, "member"))
                 return 0;
+    }
+    std::unique_ptr<CustomerPackage> new_package;
+    if (image.package) {
+        new_package = std::make_unique<CustomerPackage>();
+        if (!new_package->load(file))
+            return 0;
     }
     from_image(image, *this);
     pass = std::move(new_pass);

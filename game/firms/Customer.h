@@ -57,8 +57,8 @@ struct CustomerParty
 static_assert(sizeof(CustomerParty) == 19, "a party block is 19 bytes");
 
 #pragma pack(push, 1)
-// The saved record; the pass (25 bytes) and the party block (19) follow it
-// when their slots are 1.
+// The saved record; the pass (25 bytes), the party block (19) and the
+// package copy follow it in that order when their slots are 1.
 struct CustomerImage
 {
     int32_t number;             // 0
@@ -187,7 +187,8 @@ struct Customer : CustomerFields
 
     void free();
     void drop_pass() { pass.reset(); }
-    // The record, then the pass and the party block; 1 on success.
+    // The record, then the pass, the party block and the package; 1 on
+    // success.
     int save(File& file) const;
     // A refused image (a party of more than three, counts out of range)
     // leaves the customer as it was; 1 on success.

@@ -18,6 +18,8 @@ class CustomerList
 public:
     static constexpr int32_t grow_step = 16;
     static constexpr uint32_t reuse_delay = 300000;
+    // A saved list of more slots is refused.
+    static constexpr int32_t max_slots = 32767;
 
     // The whole minute of the day at which the hourly pass last acted.
     int32_t last_minute = 0;
@@ -40,11 +42,12 @@ public:
     // Slots, used or freed.
     int32_t count() const { return list_.count(); }
 
-    // The last minute, the slot count, then each slot's presence byte and
-    // customer; 1 on success.
+    // The last minute as a block, the slot count, per slot a short 1 and
+    // the customer or a short 0, then the free list; 1 on success.
     int save(File& file) const;
-    // A refused image (a party member outside the list) leaves the list as
-    // it was; 1 on success.
+    // A refused image (more than max_slots slots, a party member outside
+    // the list, a free list naming a used slot) leaves the list as it was;
+    // 1 on success.
     int load(File& file);
 
     // The noon pass: every customer's daily step, the first n activated

@@ -3,6 +3,7 @@
 #include "firms/Customer.h"
 #include "firms/CustomerList.h"
 #include "firms/SavedImage.h"
+#include "savegame/SaveLists.h"
 
 #include "firms/Firm.h"
 #include "firms/FirmList.h"
@@ -69,33 +70,34 @@ void CustomerList::clear()
 
 int CustomerList::save(File& file) const
 {
-    const int32_t slots = count();
-    if (!file.write(&last_minute, sizeof last_minute) || !file.write(&slots, sizeof slots))
-        return 0;
-    for (int32_t n = 1; n <= slots; ++n) {
-        const Customer* c = get(n);
-        const uint8_t present = c ? 1 : 0;
-        if (!file.write(&present, 1) || (c && !c->save(file)))
-            return 0;
-    }
-    return 1;
+    return file.write(&last_minute, sizeof last_minute) &&
+                   save_lists::save_slots(
+                       file, count(), true, [this](int32_t n) { return get(n); },
+                       [](const Customer&) { return 1; },
+                       [&](const Customer& c) { return c.save(file) != 0; }) &&
+                   list_.save_free_list(file)
+               ? 1
+               : 0;
 }
 
 int CustomerList::load(File& file)
 {
     constexpr const char* name = "customer list";
     int32_t minute = 0, slots = 0;
-    if (!saved_image::read(file, &minute, sizeof minute, name) ||
-        !saved_image::read(file, &slots, sizeof slots, name) ||
-        !saved_image::check(slots, 0, 32767, name, "count"))
+    if (!saved_image::read(file, &minute, sizeof minute, name))
+        return 0;
+    if (!save_lists::read_count(file, slots, 2))
+        return saved_image::refuse(name, "count");
+    if (!saved_image::check(slots, 0, max_slots, name, "count"))
         return 0;
     std::vector<std::unique_ptr<Customer>> read(static_cast<size_t>(slots));
     for (auto& c : read) {
-        uint8_t present = 0;
-        if (!saved_image::read(file, &present, 1, name) ||
-            !saved_image::check(present, 0, 1, name, "slot"))
+        int32_t marker = 0;
+        if (!save_lists::read_short(file, marker))
+            return saved_image::refuse(name, "slot");
+        if (!saved_image::check(marker, 0, 1, name, "slot"))
             return 0;
-        if (present) {
+        if (marker) {
             c = std::make_unique<Customer>();
             if (!c->load(file))
                 return 0;
@@ -108,22 +110,43 @@ int CustomerList::load(File& file)
             if (k < 1 || k > slots || !read[static_cast<size_t>(k - 1)])
                 return saved_image::refuse(name, "party member");
         }
+    // The free list names empty slots, each once (a number given out twice
+    // would put two customers in one slot); it is read again below, once
+    // the list holds its slots.
+    const int32_t free_at = file.tell();
+    int32_t freed = 0;
+    if (!save_lists::read_count(file, freed, sizeof(DynarrbFreeEntry)))
+        return saved_image::refuse(name, "free list");
+    std::vector<DynarrbFreeEntry> entries(static_cast<size_t>(freed));
+    if (freed > 0 &&
+        !saved_image::read(file, entries.data(),
+                           freed * static_cast<int32_t>(sizeof(DynarrbFreeEntry)), name))
+        return 0;
+    std::vector<bool> queued(static_cast<size_t>(slots));
+    for (const DynarrbFreeEntry& e : entries) {
+        if (e.index < 1 || e.index > slots || read[static_cast<size_t>(e.index - 1)] ||
+            queued[static_cast<size_t>(e.index - 1)])
+            return saved_image::refuse(name, "free list");
+        queued[static_cast<size_t>(e.index - 1)] = true;
+    }
+    const int32_t end = file.tell();
     clear();
     last_minute = minute;
-    for (int32_t n = 1; n <= slots; ++n) {
+    for (auto& from : read) {
+        if (!from) {
+            list_.add_blank(1);
+            continue;
+        }
         Customer* c = get(add());
-        Customer* from = read[static_cast<size_t>(n - 1)].get();
-        if (!c || !from)
+        if (!c)
             continue;
         static_cast<CustomerFields&>(*c) = *from;
         c->pass = std::move(from->pass);
         c->package = std::move(from->package);
         c->party = std::move(from->party);
     }
-    // Freed slots last, so that the numbers before them stay.
-    for (int32_t n = slots; n >= 1; --n)
-        if (!read[static_cast<size_t>(n - 1)])
-            remove(n);
+    if (file.seek(free_at, 0) != free_at || !list_.load_free_list(file) || file.seek(end, 0) != end)
+        return saved_image::refuse(name, "free list");
     return 1;
 }
 

@@ -131,9 +131,11 @@ protected:
         return install(file, read);
     }
 
-    // Rasters: every layer entry names a live tile object of that raster.
-    // The old rasters' tile objects belong to the loaded tile list now, and
-    // refused records go without deleting the objects they name.
+    // Rasters: every layer entry names a live tile object of that raster,
+    // or of none (a raster off any floor, a layout's pool, binds none), and
+    // no object stands in two entries. The old rasters' tile objects belong
+    // to the loaded tile list now, and refused records go without deleting
+    // the objects they name.
     template <class Tiles> int load_rasters(File& file, const Tiles& tile_list)
     {
         Read read;
@@ -149,6 +151,7 @@ protected:
         } forget{read};
         if (!read_slots(file, read))
             return 0;
+        std::vector<bool> named(static_cast<size_t>(tile_list.count()) + 1);
         for (size_t i = 0; i < read.size(); ++i) {
             if (!read[i])
                 continue;
@@ -157,9 +160,13 @@ protected:
                 return 0;
             for (const std::vector<int32_t>* layer : {&p.tiles, &p.preview})
                 for (int32_t t : *layer) {
-                    const auto* m = t ? tile_list.get(t) : nullptr;
-                    if (t && (!m || m->owner() != p.number))
+                    if (!t)
+                        continue;
+                    const auto* m = tile_list.get(t);
+                    if (!m || (m->owner() != p.number && m->owner() != 0) ||
+                        named[static_cast<size_t>(t)])
                         return 0;
+                    named[static_cast<size_t>(t)] = true;
                 }
         }
         for (int32_t n = count(); n >= 1; --n)

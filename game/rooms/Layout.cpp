@@ -1,6 +1,7 @@
 // Layouts: the record, its reference lists, textures, the global list and
 // their saved form.
 #include "rooms/Layout.h"
+#include "rooms/LayoutItemGrid.h"
 #include "rooms/Room.h"
 #include "rooms/RoomArea.h"
 #include "rooms/RoomTables.h"
@@ -161,6 +162,12 @@ void Layout::drop_room_number(int32_t n)
 void Layout::drop_item_number(int32_t n)
 {
     room_work::list_drop(items.get(), n);
+    items_moved();
+}
+void Layout::items_moved()
+{
+    if (placing_)
+        placing_->forget();
 }
 void Layout::drop_item_set_number(int32_t n)
 {

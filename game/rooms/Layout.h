@@ -23,6 +23,7 @@ class Dynarr;
 class File;
 class Item;
 class ItemSet;
+class LayoutItemGrid;
 class Room;
 
 #pragma pack(push, 1)
@@ -153,6 +154,21 @@ public:
 
     // ---- editing (Layout_edit.cpp)
     bool check_item_position(Item& item, int32_t area, bool skip_kind, bool relaxed);
+    // While a reader places many items into the layout one after another
+    // and moves none of them, the item checks look only at the placed items
+    // near each new one. For no layout it does nothing; inside another it
+    // leaves that one's grid.
+    class BulkPlacement
+    {
+    public:
+        explicit BulkPlacement(Layout* l);
+        ~BulkPlacement();
+        BulkPlacement(const BulkPlacement&) = delete;
+        BulkPlacement& operator=(const BulkPlacement&) = delete;
+
+    private:
+        Layout* layout_ = nullptr;
+    };
     int32_t add_item(Item& templ);
     int32_t add_item_set(ItemSet& templ);
     bool check_item_in_rooms(Item& item);
@@ -255,6 +271,9 @@ public:
 
 private:
     void make_lists();
+    // Items moved or dropped: a placing grid reads the list again.
+    void items_moved();
+    std::unique_ptr<LayoutItemGrid> placing_;
     // Copies of the items an edit disturbs, taken out and placed again.
     void lift_items_at_area(const LayoutArea& old_rect, const LayoutArea& new_rect,
                             std::vector<std::unique_ptr<Item>>& queue);

@@ -720,6 +720,8 @@ bool read_pool(Reader& r, BlockState& s)
 
 bool read_block(Reader& r, BlockState& s, char* name_buffer, const Firm* firm)
 {
+    // The file's items go in one after another and none moves.
+    const Layout::BulkPlacement placing(s.target);
     return read_layout_section(r, s, name_buffer, firm) && read_areas(r, s) && read_sets(r, s) &&
            read_items(r, s) && read_pool(r, s);
 }

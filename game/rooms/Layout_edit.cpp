@@ -2,6 +2,7 @@
 // Each edit is checked against the layout and repeated in every room built
 // from it, so all rooms of one design hold the same things.
 #include "rooms/Layout.h"
+#include "rooms/LayoutItemGrid.h"
 #include "rooms/Room.h"
 #include "rooms/RoomArea.h"
 #include "rooms/RoomTables.h"
@@ -139,7 +140,44 @@ int32_t set_slots(const ItemSet& s)
     return row ? row->members_held() : 0;
 }
 
+// The layout's items a check looks at, the last first: every one, or while
+// a reader places many, those the grid finds near the item.
+class NearItems
+{
+public:
+    NearItems(const Layout& l, LayoutItemGrid* grid, const Item& item)
+        : layout_(l), near_(grid ? &grid->near(item) : nullptr)
+    {}
+    int32_t size() const
+    {
+        return near_ ? static_cast<int32_t>(near_->size()) : layout_.item_count();
+    }
+    Item* operator[](int32_t i) const
+    {
+        return layout_.get_item(near_ ? (*near_)[static_cast<size_t>(i)]
+                                      : layout_.item_count() - i);
+    }
+
+private:
+    const Layout& layout_;
+    const std::vector<int32_t>* near_;
+};
+
 } // namespace
+
+Layout::BulkPlacement::BulkPlacement(Layout* l)
+{
+    if (l && !l->placing_) {
+        layout_ = l;
+        l->placing_ = std::make_unique<LayoutItemGrid>(*l);
+    }
+}
+
+Layout::BulkPlacement::~BulkPlacement()
+{
+    if (layout_)
+        layout_->placing_.reset();
+}
 
 // ---- checking an item's position
 
@@ -156,9 +194,10 @@ bool Layout::check_item_position(Item& item, int32_t area, bool skip_kind, bool 
     if (wall_bound && enclosure == open)
         return false;
     const uint8_t dir = steps_of(item.angle1);
+    const NearItems near(*this, placing_.get(), item);
     if (wall_bound) {
-        for (int32_t n = item_count(); n >= 1; --n) {
-            const Item* o = get_item(n);
+        for (int32_t i = 0; i < near.size(); ++i) {
+            const Item* o = near[i];
             if (!o || o == &item || o->picked_up || !is_wall_bound(*o) || !item.overlaps_item2(*o))
                 continue;
             if (is_door(item) || steps_of(o->angle1) == dir)
@@ -202,8 +241,8 @@ bool Layout::check_item_position(Item& item, int32_t area, bool skip_kind, bool 
                     return front_fails("DoorNotWithSubRoom");
             }
         }
-        for (int32_t n = item_count(); n >= 1; --n) {
-            const Item* o = get_item(n);
+        for (int32_t i = 0; i < near.size(); ++i) {
+            const Item* o = near[i];
             if (o && o != &item && list_b(*o) && meets(*o, fx1, fy1, fx2, fy2)) {
                 if (door)
                     return refuse("WallIBlockFloorI");
@@ -214,8 +253,8 @@ bool Layout::check_item_position(Item& item, int32_t area, bool skip_kind, bool 
     }
     if (!relaxed && list_b(item)) {
         // No wall item of the same area may face the item from a side.
-        for (int32_t n = item_count(); n >= 1; --n) {
-            const Item* o = get_item(n);
+        for (int32_t i = 0; i < near.size(); ++i) {
+            const Item* o = near[i];
             if (!o || o == &item || letter_of(*o) != 'W' || o->room_area != item.room_area)
                 continue;
             const uint8_t od = steps_of(o->angle1);
@@ -231,8 +270,8 @@ bool Layout::check_item_position(Item& item, int32_t area, bool skip_kind, bool 
     if (!relaxed) {
         const char letter = letter_of(item);
         const bool flag = item.type_flag();
-        for (int32_t n = item_count(); n >= 1; --n) {
-            Item* o = get_item(n);
+        for (int32_t i = 0; i < near.size(); ++i) {
+            Item* o = near[i];
             if (!o || o == &item || o->picked_up)
                 continue;
             const char ol = letter_of(*o);
@@ -461,6 +500,7 @@ int32_t Layout::apply_item_setting(Item& item, uint32_t value)
 
 int32_t Layout::move_item(Item& item, Item& templ)
 {
+    items_moved();
     Item* own = item_array.get(source_item_of(item));
     if (!own)
         return 0;
@@ -536,6 +576,7 @@ int32_t Layout::move_item(Item& item, Item& templ)
 
 void Layout::move_item_set(ItemSet& set, ItemSet& templ)
 {
+    items_moved();
     ItemSet* own = item_set_array.get(source_set_of(set));
     if (!own)
         return;
@@ -853,6 +894,7 @@ bool Layout::check_resize(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 
 int32_t Layout::resize(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
+    items_moved();
     if (x1 == 0 && y1 == 0 && x2 == width - 1 && y2 == height - 1)
         return 1;
     std::vector<std::unique_ptr<Item>> lifted;
@@ -920,6 +962,7 @@ int32_t Layout::resize(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 
 void Layout::shift_contents(int32_t dx, int32_t dy)
 {
+    items_moved();
     for (int32_t n = item_count(); n >= 1; --n)
         if (Item* it = get_item(n)) {
             it->set_rect_fields(it->rect_x1 - dx, it->rect_y1 - dy, it->rect_x2 - dx,

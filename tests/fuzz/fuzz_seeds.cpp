@@ -1435,8 +1435,8 @@ void opinion_images()
 
 // The towns' saved images behind the byte that picks them, as
 // fuzz_town_images reads them: a town with hotels and a party of customers,
-// its customer list, a customer with a pass and party (and with a bought
-// package), a package with its entries, and a land.
+// its customer list with and without a freed slot, a customer with a pass
+// and party (and with a bought package), a package with its entries, and a land.
 void town_images()
 {
     auto saved = [](const auto& object) {
@@ -1466,6 +1466,12 @@ void town_images()
     c.pass->owner = 1;
     write("fuzz_town_images", "town", std::string(1, '\0') + saved(t));
     write("fuzz_town_images", "customers", std::string(1, '\1') + saved(t.customers));
+    // A freed slot: its short 0 and its number in the free list.
+    CustomerList gaps;
+    for (int32_t k = 0; k < 3; ++k)
+        gaps.add(lead);
+    gaps.remove(2);
+    write("fuzz_town_images", "customers_gap", std::string(1, '\1') + saved(gaps));
     write("fuzz_town_images", "customer", std::string(1, '\2') + saved(c));
     c.package = std::make_unique<CustomerPackage>();
     c.package->package = 1;

@@ -1,8 +1,9 @@
 // The saved images of towns, customer lists, customers, packages and lands
 // as a saved game reads them: the input's first byte picks the image, the
 // rest is read through File. What loads is checked against the limits its
-// reader keeps, saved, loaded into a fresh object and saved again: both
-// saves must be the same bytes.
+// reader keeps (a customer list's free numbers are empty slots), saved,
+// loaded into a fresh object and saved again: both saves must be the same
+// bytes.
 #include "FuzzSaved.h"
 #include "FuzzSupport.h"
 
@@ -18,6 +19,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -36,6 +38,22 @@ void list_ok(const CustomerList& l)
             for (int32_t m = 0; m < c->party_size(); ++m)
                 must(l.get(c->member_number(m)) != nullptr);
         }
+}
+
+// The numbers a loaded list gives out are free ones: the customers listed
+// keep their slots.
+void adds_take_free_slots(CustomerList& l)
+{
+    for (int32_t k = 0; k < 4; ++k) {
+        std::vector<const Customer*> held(static_cast<size_t>(l.count()) + 1);
+        for (int32_t n = 1; n <= l.count(); ++n)
+            held[static_cast<size_t>(n)] = l.get(n);
+        const int32_t made = l.add();
+        must(made >= 1 && l.get(made) != nullptr);
+        for (size_t n = 1; n < held.size(); ++n)
+            if (held[n])
+                must(l.get(static_cast<int32_t>(n)) == held[n]);
+    }
 }
 
 template <class T, class Make, class Check>
@@ -80,7 +98,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             break;
         case 1:
             round_trip<CustomerList>(
-                path, [] { return std::make_unique<CustomerList>(); }, list_ok);
+                path, [] { return std::make_unique<CustomerList>(); },
+                [](CustomerList& l) {
+                    list_ok(l);
+                    adds_take_free_slots(l);
+                });
             break;
         case 2:
             round_trip<Customer>(

@@ -730,6 +730,42 @@ TEST_F(PoolImageTest, BothListsComeBackByteForByte)
     EXPECT_EQ(+tile(1, 1)->pool, p->number);
 }
 
+// A layout's pool stands on no floor and binds no tile object to itself:
+// it comes back as saved. One tile object in two entries is refused.
+TEST_F(PoolImageTest, ALayoutsUnboundTilesComeBackAndATileInTwoEntriesIsRefused)
+{
+    lay(2, 0, 0, 1, 0);
+    Layout& l = *layout_list.get(layout_list.add());
+    l.width = 16, l.height = 8;
+    const int32_t qn = pool_sys.add_pool(0, l.number, 0);
+    l.pool = qn;
+    Pool* q = pool_sys.get(qn);
+    q->add_tiles(2, 1, 0, 0, 15, 7);
+    ASSERT_EQ(q->tile_count, 2);
+    ASSERT_EQ(+tile(0, 0, q)->pool, 0);
+    const std::string first = save_all();
+    ASSERT_TRUE(load_all(first));
+    EXPECT_EQ(save_all(), first);
+    q = pool_sys.get(qn);
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(q->tile_count, 2);
+    EXPECT_NE(tile(1, 0, q), nullptr);
+
+    // Another layout's pool naming the first one's tile object too.
+    Layout& other = *layout_list.get(layout_list.add());
+    other.width = 8, other.height = 8;
+    const int32_t on = pool_sys.add_pool(0, other.number, 0);
+    other.pool = on;
+    pool_sys.get(on)->add_tiles(2, 1, 0, 0, 7, 7);
+    ASSERT_EQ(pool_sys.get(on)->tile_count, 1);
+    const int32_t own = pool_sys.get(on)->tiles[0];
+    pool_sys.get(on)->tiles[0] = pool_sys.get(qn)->tiles[0];
+    EXPECT_FALSE(load_all(save_all()));
+    EXPECT_EQ(pool_sys.get(on)->tiles[0], pool_sys.get(qn)->tiles[0]) << "as it was";
+    pool_sys.get(on)->tiles[0] = own;
+    EXPECT_TRUE(load_all(save_all()));
+}
+
 TEST_F(PoolImageTest, ABadImageIsRefusedAndTheListsStayAsTheyWere)
 {
     lay(2, 0, 0, 1, 0);

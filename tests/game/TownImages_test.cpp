@@ -16,6 +16,8 @@
 
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -76,6 +78,17 @@ protected:
         c.reasons[0] = 2;
         c.reason_count = 1;
         c.clothes_part0[2] = 5;
+    }
+    // Customers 1..n, then the numbers freed in that order.
+    static void fill_list(CustomerList& l, int32_t n, std::initializer_list<int32_t> freed)
+    {
+        Customer c;
+        for (int32_t k = 1; k <= n; ++k) {
+            fill_customer(c, k);
+            l.add(c);
+        }
+        for (int32_t k : freed)
+            l.remove(k);
     }
 };
 
@@ -149,6 +162,151 @@ TEST_F(TownImagesTest, ACustomerComesBackWithItsPassAndParty)
     EXPECT_EQ(written(plain, "p.sav").size(), 2 + 286u);
 }
 
+TEST_F(TownImagesTest, ACustomersPartsFollowAsPassPartyThenPackage)
+{
+    Customer c;
+    fill_customer(c, 6);
+    c.pass = std::make_unique<TimedRecord>();
+    c.pass->price = 25;
+    c.party = std::make_unique<CustomerParty>(CustomerParty{});
+    c.party->members[c.party->count++] = {6, 9};
+    c.package = std::make_unique<CustomerPackage>();
+    c.package->package = 2;
+    c.package->units = {4};
+    Customer fresh;
+    const std::vector<uint8_t> bytes = round_trip(c, fresh);
+    // Blocks of 286, 25, 19, 8 and 2 bytes, each behind its 16-bit length.
+    ASSERT_EQ(bytes.size(), 2 + 286u + 2 + 25u + 2 + 19u + 2 + 8u + 2 + 2u);
+    const size_t pass_at = 2 + 286, party_at = pass_at + 2 + 25, package_at = party_at + 2 + 19;
+    EXPECT_EQ(bytes[pass_at], 25);
+    EXPECT_EQ(bytes[party_at], 19);
+    EXPECT_EQ(bytes[party_at + 2], 1) << "the party's count";
+    EXPECT_EQ(bytes[package_at], 8);
+    EXPECT_EQ(bytes[package_at + 2], 2) << "the package's number";
+    EXPECT_EQ(fresh.member_number(0), 9);
+    ASSERT_NE(fresh.package, nullptr);
+    EXPECT_EQ(fresh.package->units, std::vector<int16_t>{4});
+    EXPECT_EQ(fresh.pass->price, 25);
+}
+
+// Slots 1 and 3 used, 2 freed: the field's block, a plain N, short markers,
+// the records, then the free list with the freed number.
+TEST_F(TownImagesTest, ACustomerListComesBackWithItsGapAndFreeList)
+{
+    CustomerList list;
+    fill_list(list, 3, {2});
+    list.last_minute = 615;
+    CustomerList fresh;
+    const std::vector<uint8_t> bytes = round_trip(list, fresh);
+    const size_t record = 2 + 286;
+    ASSERT_EQ(bytes.size(), 2 + 4u + 4 + 2 + record + 2 + 2 + record + 4 + 2 + 8);
+    auto int_at = [&](size_t at) {
+        int32_t v = 0;
+        std::memcpy(&v, &bytes[at], 4);
+        return v;
+    };
+    auto short_at = [&](size_t at) {
+        int16_t v = 0;
+        std::memcpy(&v, &bytes[at], 2);
+        return v;
+    };
+    EXPECT_EQ(short_at(0), 4);
+    EXPECT_EQ(int_at(2), 615);
+    EXPECT_EQ(int_at(6), 3);
+    EXPECT_EQ(short_at(10), 1);
+    EXPECT_EQ(short_at(12 + record), 0);
+    EXPECT_EQ(short_at(14 + record), 1);
+    const size_t free_at = 16 + 2 * record;
+    EXPECT_EQ(int_at(free_at), 1);
+    EXPECT_EQ(short_at(free_at + 4), 8);
+    EXPECT_EQ(int_at(free_at + 6), 2) << "the freed number";
+
+    EXPECT_EQ(fresh.count(), 3);
+    EXPECT_EQ(fresh.get(2), nullptr);
+    ASSERT_NE(fresh.get(3), nullptr);
+    EXPECT_STREQ(fresh.get(3)->name, "Guest 3");
+    EXPECT_EQ(fresh.get(3)->number, 3);
+    EXPECT_EQ(fresh.last_minute, 615);
+    // The freed number is given out again, as it would have been unsaved.
+    EXPECT_EQ(fresh.add(), 2);
+    EXPECT_EQ(fresh.count(), 3);
+
+    // An empty list: its field, N = 0 and an empty free list.
+    CustomerList empty, back;
+    EXPECT_EQ(round_trip(empty, back).size(), 2 + 4u + 4 + 4);
+}
+
+// Each hostile image is refused by name and the list keeps what it had.
+TEST_F(TownImagesTest, ARefusedCustomerListIsLeftAsItWas)
+{
+    CustomerList list;
+    fill_list(list, 3, {2});
+    Customer c;
+    const std::vector<uint8_t> good = written(list, "good.sav");
+    const size_t record = 2 + 286, free_at = 16 + 2 * record;
+    auto put_int = [](std::vector<uint8_t>& b, size_t at, int32_t v) {
+        std::memcpy(&b[at], &v, 4);
+    };
+    auto put_short = [](std::vector<uint8_t>& b, size_t at, int16_t v) {
+        std::memcpy(&b[at], &v, 2);
+    };
+    struct Case
+    {
+        const char* what;
+        std::function<void(std::vector<uint8_t>&)> spoil;
+        const char* refusal;
+    };
+    const std::vector<Case> cases = {
+        {"more slots than the bytes hold", [&](auto& b) { put_int(b, 6, 1000); }, "count"},
+        {"a negative slot count", [&](auto& b) { put_int(b, 6, -1); }, "count"},
+        {"a marker of 2", [&](auto& b) { put_short(b, 12 + record, 2); }, "slot"},
+        {"a free list naming a used slot", [&](auto& b) { put_int(b, free_at + 6, 3); },
+         "free list"},
+        {"a free list naming slot 0", [&](auto& b) { put_int(b, free_at + 6, 0); }, "free list"},
+        {"a free list past the slots", [&](auto& b) { put_int(b, free_at + 6, 4); }, "free list"},
+        {"a free count past the bytes", [&](auto& b) { put_int(b, free_at, 2); }, "free list"},
+        {"a negative free count", [&](auto& b) { put_int(b, free_at, -1); }, "free list"},
+        {"cut inside the free list", [&](auto& b) { b.resize(b.size() - 3); }, "customer list"},
+        {"cut before the free list", [&](auto& b) { b.resize(free_at); }, "free list"},
+        {"cut inside a record", [&](auto& b) { b.resize(12 + 100); }, "customer"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        std::vector<uint8_t> bad = good;
+        k.spoil(bad);
+        CustomerList held;
+        fill_customer(c, 1);
+        std::snprintf(c.name, sizeof c.name, "Kept");
+        held.add(c);
+        held.add(c);
+        held.remove(1);
+        held.last_minute = 99;
+        saved_image::clear_refusal();
+        EXPECT_EQ(read(held, bad), 0);
+        EXPECT_NE(std::string(saved_image::last_refusal()).find(k.refusal), std::string::npos)
+            << saved_image::last_refusal();
+        EXPECT_EQ(held.count(), 2);
+        EXPECT_EQ(held.get(1), nullptr);
+        ASSERT_NE(held.get(2), nullptr);
+        EXPECT_STREQ(held.get(2)->name, "Kept");
+        EXPECT_EQ(held.last_minute, 99);
+        EXPECT_EQ(held.add(), 1) << "its own free list kept";
+    }
+
+    // Two entries of one freed number would give it out twice.
+    CustomerList twice;
+    fill_list(twice, 3, {1, 2});
+    std::vector<uint8_t> doubled = written(twice, "twice.sav");
+    const size_t twice_free = 6 + 4 + 2 + 2 + 2 + record;
+    ASSERT_EQ(doubled.size(), twice_free + 4 + 2 + 16);
+    put_int(doubled, twice_free + 6 + 8, 1);
+    CustomerList held;
+    saved_image::clear_refusal();
+    EXPECT_EQ(read(held, doubled), 0);
+    EXPECT_NE(std::string(saved_image::last_refusal()).find("free list"), std::string::npos);
+    EXPECT_EQ(held.count(), 0);
+}
+
 TEST_F(TownImagesTest, APackageAndACustomersCopyComeBackWhole)
 {
     Package p;
@@ -218,9 +376,11 @@ TEST_F(TownImagesTest, ATownComesBackWithItsHotelsAndCustomers)
     EXPECT_EQ(fresh.wish_table_b[4].wish, 77);
     EXPECT_TRUE(fresh.has_start_camera());
 
-    // A member outside the list: refused, the town untouched.
+    // A member outside the list: refused, the town untouched. The list ends
+    // with the second slot (its short marker and record) and an empty free
+    // list (a plain int 0).
     std::vector<uint8_t> stray = bytes;
-    const size_t party_at = bytes.size() - (2 + 1 + 2 + 286) - (2 + 19) + 2 + 5;
+    const size_t party_at = bytes.size() - 4 - (2 + 2 + 286) - (2 + 19) + 2 + 5;
     ASSERT_EQ(stray[party_at], m);
     stray[party_at] = 9;
     Town& other = *town_array.add_empty();

@@ -24,6 +24,12 @@ TEST_F(GameFilePackTest, ASmallGameComesBackWholeAndSavesToTheSameBytes)
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(item_array.get(g.desk)->sector_list, 2); // put back after the save
     const uint32_t unit_release = unit_array.array().free_entries()[0].time;
+    ASSERT_NE(pool_sys.get(g.pool), nullptr);
+    const int32_t pool_width = pool_sys.get(g.pool)->width;
+    const int32_t pool_height = pool_sys.get(g.pool)->height;
+    const int32_t pool_tiles = pool_sys.get(g.pool)->tile_count;
+    EXPECT_EQ(pool_width * pool_height, 4);
+    EXPECT_GT(pool_tiles, 0);
     ASSERT_TRUE(reload(path)) << game_file_list.last_error;
 
     // Every object is back under its number, the gaps blank.
@@ -93,6 +99,19 @@ TEST_F(GameFilePackTest, ASmallGameComesBackWholeAndSavesToTheSameBytes)
     EXPECT_EQ(p->performer_number(1), g.tutor);
     EXPECT_EQ(p->end, 720.0f);
     EXPECT_EQ(p->cost_per_hour, 200.0f);
+    // The layout's pool and the room's copy, with their tiles.
+    const Pool* pool = pool_sys.get(g.pool);
+    ASSERT_NE(pool, nullptr);
+    EXPECT_EQ(pool->layout, g.pool_layout);
+    EXPECT_EQ(pool->width, pool_width);
+    EXPECT_EQ(pool->height, pool_height);
+    EXPECT_EQ(pool->tile_count, pool_tiles);
+    const Room* pool_room = room_list.get(g.pool_room);
+    ASSERT_NE(pool_room, nullptr);
+    ASSERT_NE(pool_sys.get(pool_room->pool), nullptr);
+    EXPECT_EQ(pool_sys.get(pool_room->pool)->tile_count, pool_tiles);
+    EXPECT_EQ(pool_sys.get(g.gap_pool), nullptr);
+    EXPECT_TRUE(freed(pool_sys, g.gap_pool));
     EXPECT_EQ(game.souvenirs, 17);
     EXPECT_FLOAT_EQ(economy_index.index, 9.5f);
 

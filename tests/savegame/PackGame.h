@@ -1,10 +1,10 @@
 // A small game on the demo pack's tables, made through the owners' own
 // factories: a town of the demo world with customers and a land, the demo
 // inn (its floors, lift, rooms, passes and inbox), items of several classes
-// and an item set, layouts with their areas, rooms of three kinds with
-// areas, a pathway, units with a tutor and a guest, staff, opinions,
-// awards, held messages and a performance. Every list keeps a gap with a
-// freed number in its free list where the list has one.
+// and an item set, layouts with their areas, rooms of four kinds with
+// areas, a pool room with its layout's pool, a pathway, units with a tutor and a guest, staff,
+// opinions, awards, held messages and a performance. Every list keeps a gap with a freed number in
+// its free list where the list has one.
 #pragma once
 
 #include "PackBuild.h"
@@ -34,6 +34,8 @@
 #include "grounds/GroundTables.h"
 #include "grounds/Land.h"
 #include "grounds/Pathways.h"
+#include "grounds/Pool.h"
+#include "grounds/PoolSys.h"
 #include "grounds/Town.h"
 #include "ilib/Filetxt.h"
 #include "items/Item.h"
@@ -112,6 +114,10 @@ struct PackGame
     int32_t tutor = 0;
     int32_t guest = 0;
     int32_t performance = 0;
+    int32_t pool_layout = 0;
+    int32_t pool_room = 0;
+    int32_t pool = 0;
+    int32_t gap_pool = 0;
 };
 
 class PackSaveTest : public SaveTest
@@ -214,6 +220,16 @@ protected:
         g.restaurant = add_room(restaurant_layout, g.floor, 8, 2);
         g.bar = add_room(bar_layout, g.floor, 15, 2);
         g.area15 = room_list.get(g.guest_room)->area_number(1);
+
+        // A pool room whose layout's pool of 2 x 2 tiles its room copies;
+        // a pool freed after them leaves its number in the free list.
+        g.gap_pool = pool_sys.add_pool(0, 0, 0);
+        g.pool_layout = add_layout(g.firm, 10, 0, 16, 16);
+        g.pool_room = add_room(g.pool_layout, g.floor, 2, 8);
+        layout_list.get(g.pool_layout)->add_room_number(g.pool_room);
+        layout_list.get(g.pool_layout)->add_pool_tiles(0, 2, 1, 0, 0, 15, 15);
+        g.pool = layout_list.get(g.pool_layout)->pool;
+        pool_sys.remove_pool(g.gap_pool);
 
         // Units: a plain one freed, a tutor, a guest with an activity record.
         const int32_t clerk_row = row_of(unit_res, "CLERK_M");

@@ -1,0 +1,143 @@
+#include "rooms/LayoutItemGrid.h"
+
+#include "rooms/Layout.h"
+
+#include "items/Item.h"
+#include "items/ItemDef.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace {
+
+constexpr int64_t max_buckets = 16384;
+constexpr double cell_units = 32.0;
+
+int32_t bucket_of(double cell, int32_t side, int32_t n)
+{
+    const double b = std::floor(cell / side);
+    return static_cast<int32_t>(std::clamp(b, 0.0, static_cast<double>(n - 1)));
+}
+
+} // namespace
+
+LayoutItemGrid::LayoutItemGrid(const Layout& l) : layout_(l) {}
+
+void LayoutItemGrid::size_to_layout()
+{
+    width_ = layout_.width;
+    height_ = layout_.height;
+    const int64_t w = std::max<int64_t>(1, width_), h = std::max<int64_t>(1, height_);
+    int64_t side = 1;
+    while (((w + side - 1) / side) * ((h + side - 1) / side) > max_buckets)
+        side *= 2;
+    side_ = static_cast<int32_t>(side);
+    columns_ = static_cast<int32_t>((w + side - 1) / side);
+    rows_ = static_cast<int32_t>((h + side - 1) / side);
+    buckets_.assign(static_cast<size_t>(columns_) * static_cast<size_t>(rows_), {});
+    everywhere_.clear();
+    entered_ = 0;
+}
+
+bool LayoutItemGrid::reach(const Item& it, int32_t pad, Box& out) const
+{
+    const ItemDef* d = it.def();
+    if (!d)
+        return false;
+    // The overlap test takes half the footprint at the item's direction
+    // less a margin of 0.1 each side (a range turned over when the half is
+    // smaller); this bounds it at any direction, with room for its
+    // single-precision rounding far from the origin.
+    const double bx = d->box[3], by = d->box[4];
+    const double big = std::max(std::fabs(bx), std::fabs(by)) / 2.0;
+    double half = bx >= 0.0 && by >= 0.0 ? std::max(big - 0.1, 0.1) : big + 0.1;
+    const double px = it.position.x, py = it.position.y;
+    if (!std::isfinite(half) || !std::isfinite(px) || !std::isfinite(py))
+        return false;
+    half += 1e-3;
+    const double hx = half + (std::fabs(px) + half) * 1e-5;
+    const double hy = half + (std::fabs(py) + half) * 1e-5;
+    const double x1 =
+        std::min({std::floor((px - hx) / cell_units), double(it.rect_x1), double(it.rect_x2)}) -
+        pad;
+    const double x2 =
+        std::max({std::floor((px + hx) / cell_units), double(it.rect_x1), double(it.rect_x2)}) +
+        pad;
+    const double y1 =
+        std::min({std::floor((py - hy) / cell_units), double(it.rect_y1), double(it.rect_y2)}) -
+        pad;
+    const double y2 =
+        std::max({std::floor((py + hy) / cell_units), double(it.rect_y1), double(it.rect_y2)}) +
+        pad;
+    out = {bucket_of(x1, side_, columns_), bucket_of(y1, side_, rows_),
+           bucket_of(x2, side_, columns_), bucket_of(y2, side_, rows_)};
+    return true;
+}
+
+void LayoutItemGrid::enter(int32_t n)
+{
+    const Item* o = layout_.get_item(n);
+    Box b{};
+    if (!o || !reach(*o, 0, b)) {
+        everywhere_.push_back(n);
+        return;
+    }
+    for (int32_t y = b.y1; y <= b.y2; ++y)
+        for (int32_t x = b.x1; x <= b.x2; ++x)
+            buckets_[static_cast<size_t>(y) * static_cast<size_t>(columns_) +
+                     static_cast<size_t>(x)]
+                .push_back(n);
+}
+
+void LayoutItemGrid::forget()
+{
+    for (auto& b : buckets_)
+        b.clear();
+    everywhere_.clear();
+    entered_ = 0;
+}
+
+void LayoutItemGrid::follow()
+{
+    // A reader sizes the layout after it starts placing.
+    if (layout_.width != width_ || layout_.height != height_ || buckets_.empty())
+        size_to_layout();
+    const int32_t count = layout_.item_count();
+    if (count < entered_)
+        forget();
+    seen_.resize(static_cast<size_t>(count) + 1, 0);
+    while (entered_ < count)
+        enter(++entered_);
+}
+
+const std::vector<int32_t>& LayoutItemGrid::near(const Item& item)
+{
+    follow();
+    out_.clear();
+    Box q{};
+    if (!reach(item, 1, q)) {
+        for (int32_t n = entered_; n >= 1; --n)
+            out_.push_back(n);
+        return out_;
+    }
+    if (++query_ == 0) {
+        std::fill(seen_.begin(), seen_.end(), 0u);
+        query_ = 1;
+    }
+    auto take = [&](int32_t n) {
+        if (seen_[static_cast<size_t>(n)] != query_) {
+            seen_[static_cast<size_t>(n)] = query_;
+            out_.push_back(n);
+        }
+    };
+    for (int32_t n : everywhere_)
+        take(n);
+    for (int32_t y = q.y1; y <= q.y2; ++y)
+        for (int32_t x = q.x1; x <= q.x2; ++x)
+            for (int32_t n : buckets_[static_cast<size_t>(y) * static_cast<size_t>(columns_) +
+                                      static_cast<size_t>(x)])
+                take(n);
+    std::sort(out_.begin(), out_.end(), std::greater<>());
+    return out_;
+}

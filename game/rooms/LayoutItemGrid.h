@@ -1,0 +1,53 @@
+// A layout's items by the cells they may reach, for a reader that places
+// many items one after another: an item check then looks only at the placed
+// items near the new one rather than at every item of the layout. The grid
+// follows the layout's item list as it grows and reads it again whole when
+// it shrinks; an item that moves while the grid exists is not seen moving,
+// which is why only a placing reader keeps one.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class Item;
+class Layout;
+
+class LayoutItemGrid
+{
+public:
+    explicit LayoutItemGrid(const Layout& l);
+
+    // The positions in the layout's item list (1..item_count) of the items
+    // whose footprint or cells may meet the item's, its cells one step out
+    // included; the last first, each once. All of them when the item's
+    // footprint is no number.
+    const std::vector<int32_t>& near(const Item& item);
+    // The layout's items moved or left the list: read again at the next query.
+    void forget();
+
+private:
+    struct Box
+    {
+        int32_t x1, y1, x2, y2; // buckets, inclusive
+    };
+
+    // The buckets an item may reach, with pad cells around its own; false
+    // when its footprint cannot be placed (no definition, not a number).
+    bool reach(const Item& it, int32_t pad, Box& out) const;
+    // Buckets for the layout's present size, all empty.
+    void size_to_layout();
+    void follow();
+    void enter(int32_t n);
+
+    const Layout& layout_;
+    int32_t width_ = 0, height_ = 0; // the layout's size the buckets are for
+    int32_t side_ = 1;               // cells per bucket edge
+    int32_t columns_ = 1;
+    int32_t rows_ = 1;
+    std::vector<std::vector<int32_t>> buckets_;
+    std::vector<int32_t> everywhere_; // items met by every query
+    int32_t entered_ = 0;             // list positions 1..entered_ are in the grid
+    std::vector<uint32_t> seen_;      // by position: the query that last took it
+    uint32_t query_ = 0;
+    std::vector<int32_t> out_;
+};
