@@ -307,14 +307,29 @@ int32_t Group::has_award(int32_t town, int32_t customer) const
 
 // ---- actions
 
+namespace {
+
+// A plot's price: its bounding cells at the land's price a cell. A plot
+// without cells keeps the empty bounds, which would price it below 0, so
+// it has no price and cannot be bought.
+bool plot_price(const Land& l, int32_t plot, float& price)
+{
+    int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (!l.plot_bounds(plot, x0, y0, x1, y1) || x1 < x0 || y1 < y0)
+        return false;
+    const int64_t cells = int64_t{x1 - x0 + 1} * (y1 - y0 + 1);
+    price = static_cast<float>(static_cast<int64_t>(l.price_per_cell()) * cells);
+    return true;
+}
+
+} // namespace
+
 int32_t Group::can_afford_plot(int32_t land, int32_t plot) const
 {
     const Land* l = land_list.get(land);
-    int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    if (!l || !l->plot_is_free(number, plot) || !l->plot_bounds(plot, x0, y0, x1, y1))
+    float price = 0.0f;
+    if (!l || !l->plot_is_free(number, plot) || !plot_price(*l, plot, price))
         return 0;
-    const int64_t cells = int64_t{x1 - x0 + 1} * (y1 - y0 + 1);
-    const auto price = static_cast<float>(static_cast<int64_t>(l->price_per_cell()) * cells);
     return cash >= price ? 1 : 0;
 }
 
@@ -323,10 +338,9 @@ int32_t Group::buy_plot(int32_t land, int32_t plot)
     if (!can_afford_plot(land, plot))
         return 0;
     Land* l = land_list.get(land);
-    int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    l->plot_bounds(plot, x0, y0, x1, y1);
-    const int64_t cells = int64_t{x1 - x0 + 1} * (y1 - y0 + 1);
-    move_money(1, 0, static_cast<float>(static_cast<int64_t>(l->price_per_cell()) * cells));
+    float price = 0.0f;
+    plot_price(*l, plot, price);
+    move_money(1, 0, price);
     l->buy_plot(number, plot);
     if (Place* p = l->get_place())
         p->refresh_actor();

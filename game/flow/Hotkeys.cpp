@@ -22,7 +22,6 @@
 namespace {
 
 constexpr int menu_time_advance = 17;
-constexpr int menu_bottom = 18;
 constexpr int menu_news_box = 46;
 constexpr int menu_message_log = 47;
 constexpr int menu_options = 11;

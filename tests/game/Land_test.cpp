@@ -118,6 +118,24 @@ TEST_F(LandTest, APlotWithoutCellsHasTheStartingBounds)
     EXPECT_EQ((std::vector<int32_t>{i0, j0, i1, j1}), (std::vector<int32_t>{1, 1, 0, 0}));
 }
 
+TEST_F(LandTest, APlotWithoutCellsCannotBeBoughtAndAddsNoMoney)
+{
+    // Plot 2 loses its cells to plot 1: its bounds stay empty, which priced
+    // it below 0.
+    Land& l = land(3, 1, "1 2 2");
+    l.get_cell(1, 0)->plot_bits = l.get_cell(0, 0)->plot_bits;
+    l.get_cell(2, 0)->plot_bits = l.get_cell(0, 0)->plot_bits;
+    Group& g = *group_list.get(group);
+    const float cash = g.cash;
+    EXPECT_EQ(g.can_afford_plot(l.index, 2), 0);
+    EXPECT_EQ(g.buy_plot(l.index, 2), 0);
+    EXPECT_FLOAT_EQ(g.cash, cash);
+    EXPECT_TRUE(l.plot_is_free(group, 2));
+    // A plot with cells is still bought at its price.
+    ASSERT_EQ(g.buy_plot(l.index, 1), 1);
+    EXPECT_FLOAT_EQ(g.cash, cash - 300.0f);
+}
+
 TEST_F(LandTest, WorldPointsBelowTheOriginFallIntoNegativeCells)
 {
     Land& l = land(2, 2, "1 1\r\n1 1", "1111", 1000.0f, 2000.0f);

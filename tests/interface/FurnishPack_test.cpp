@@ -37,7 +37,6 @@ using namespace menu_shell;
 using namespace pack_shots;
 
 constexpr int item_menu = 19;
-constexpr int item_browser_menu = 25;
 
 // What the drive saw, read in the frame before the shot.
 struct Seen
