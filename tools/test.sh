@@ -23,8 +23,8 @@ phase "package check"
 gcc_check() {
   # GCC, the compiler of the game's own builds, compiles every object of the
   # libraries, programs, benchmarks (the run command builds them) and header
-  # check with its warnings as errors, and
-  # links the programs against the static libraries as the game's build does
+  # check with its warnings as errors, and links the programs against the
+  # static libraries as the game's build does
   # (the test build's shared libraries would let a library reach one above
   # it); no sanitizer and no debug information, so that it stays cheap.
   local dir=build/gcc-check
