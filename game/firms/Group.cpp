@@ -309,16 +309,13 @@ int32_t Group::has_award(int32_t town, int32_t customer) const
 
 namespace {
 
-// A plot's price: its bounding cells at the land's price a cell. A plot
-// without cells keeps the empty bounds, which would price it below 0, so
-// it has no price and cannot be bought.
+// A plot's price: its bounding cells at the land's price a cell.
 bool plot_price(const Land& l, int32_t plot, float& price)
 {
-    int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    if (!l.plot_bounds(plot, x0, y0, x1, y1) || x1 < x0 || y1 < y0)
+    int32_t w = 0, d = 0;
+    if (!l.plot_extent(plot, w, d))
         return false;
-    const int64_t cells = int64_t{x1 - x0 + 1} * (y1 - y0 + 1);
-    price = static_cast<float>(static_cast<int64_t>(l.price_per_cell()) * cells);
+    price = static_cast<float>(static_cast<int64_t>(l.price_per_cell()) * w * d);
     return true;
 }
 

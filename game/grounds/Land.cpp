@@ -263,6 +263,17 @@ bool Land::plot_bounds(int32_t plot, int32_t& i0, int32_t& j0, int32_t& i1, int3
     return true;
 }
 
+bool Land::plot_extent(int32_t plot, int32_t& w, int32_t& d) const
+{
+    w = d = 0;
+    int32_t i0 = 0, j0 = 0, i1 = 0, j1 = 0;
+    if (!plot_bounds(plot, i0, j0, i1, j1) || i1 < i0 || j1 < j0)
+        return false;
+    w = i1 - i0 + 1;
+    d = j1 - j0 + 1;
+    return true;
+}
+
 bool Land::firm_bounds(int32_t n, int32_t& i0, int32_t& j0, int32_t& i1, int32_t& j1) const
 {
     i0 = width - 1;

@@ -119,6 +119,9 @@ public:
     // (width - 1, height - 1, 0, 0); false for a plot or firm it lacks.
     bool plot_bounds(int32_t plot, int32_t& i0, int32_t& j0, int32_t& i1, int32_t& j1) const;
     bool firm_bounds(int32_t n, int32_t& i0, int32_t& j0, int32_t& i1, int32_t& j1) const;
+    // The width and depth in cells of the plot's rectangle; false for a plot
+    // the land lacks or one without cells, which has no size or price.
+    bool plot_extent(int32_t plot, int32_t& width, int32_t& depth) const;
     int32_t plot_at(float x, float y) const;
 
     // ---- the groups and firms on the land

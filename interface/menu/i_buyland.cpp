@@ -136,14 +136,9 @@ void show_buy_state(const uint32_t (&buttons)[10], uint32_t question, uint32_t n
 bool plot_figures(const Land* l, int32_t plot_number, PlotFigures& out)
 {
     out = PlotFigures{};
-    int32_t i0 = 0, j0 = 0, i1 = 0, j1 = 0;
     // A plot record without a cell has no rectangle to show or price.
-    if (!l || plot_number < 1 || plot_number > l->plot_count ||
-        !l->plot_bounds(plot_number, i0, j0, i1, j1) || i0 < 0 || j0 < 0 || i1 < i0 || j1 < j0 ||
-        i1 >= l->width || j1 >= l->height)
+    if (!l || !l->plot_extent(plot_number, out.width, out.depth))
         return false;
-    out.width = i1 - i0 + 1;
-    out.depth = j1 - j0 + 1;
     const int64_t price = int64_t{out.width} * out.depth * l->price_per_cell();
     out.price = static_cast<int32_t>(std::min<int64_t>(price, std::numeric_limits<int32_t>::max()));
     return true;

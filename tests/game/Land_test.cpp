@@ -116,6 +116,10 @@ TEST_F(LandTest, APlotWithoutCellsHasTheStartingBounds)
     int32_t i0 = 0, j0 = 0, i1 = 0, j1 = 0;
     l.plot_bounds(1, i0, j0, i1, j1);
     EXPECT_EQ((std::vector<int32_t>{i0, j0, i1, j1}), (std::vector<int32_t>{1, 1, 0, 0}));
+    int32_t w = 7, d = 7;
+    EXPECT_FALSE(l.plot_extent(1, w, d)) << "no cells, no size";
+    EXPECT_EQ(w, 0);
+    EXPECT_EQ(d, 0);
 }
 
 TEST_F(LandTest, APlotWithoutCellsCannotBeBoughtAndAddsNoMoney)
