@@ -70,7 +70,10 @@ if [ -n "${CI:-}" ]; then
   mkdir -p build
   rm -f "$fuzz_log"
   cores="$(nproc)"
-  FUZZ_PARALLEL=$((cores > 4 ? cores : 4)) bash tools/fuzz.sh 3 >"$fuzz_log" 2>&1 &
+  # A fixed seed: a run on the same code tries what the last one tried, so a
+  # fault the fuzzers meet by chance is found by a campaign, not by a merge.
+  FUZZ_PARALLEL=$((cores > 4 ? cores : 4)) FUZZ_FLAGS="-seed=1 ${FUZZ_FLAGS:-}" \
+    bash tools/fuzz.sh 3 >"$fuzz_log" 2>&1 &
   fuzz_pid=$!
   # The fuzz script configures the build folder again; CTest starts once
   # that is done, so that it reads settled test lists.

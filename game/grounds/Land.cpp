@@ -266,8 +266,20 @@ bool Land::plot_bounds(int32_t plot, int32_t& i0, int32_t& j0, int32_t& i1, int3
 bool Land::plot_extent(int32_t plot, int32_t& w, int32_t& d) const
 {
     w = d = 0;
-    int32_t i0 = 0, j0 = 0, i1 = 0, j1 = 0;
-    if (!plot_bounds(plot, i0, j0, i1, j1) || i1 < i0 || j1 < j0)
+    if (!get_plot(plot))
+        return false;
+    // The bounds' start values cannot tell an empty plot on a land of one
+    // column (or none) from a plot of one cell, so look for the cells here.
+    int32_t i0 = width, j0 = height, i1 = -1, j1 = -1;
+    for (int32_t j = 0; j < height; ++j)
+        for (int32_t i = 0; i < width; ++i)
+            if (get_cell(i, j)->plot() == plot) {
+                i0 = std::min(i0, i);
+                j0 = std::min(j0, j);
+                i1 = std::max(i1, i);
+                j1 = std::max(j1, j);
+            }
+    if (i1 < 0)
         return false;
     w = i1 - i0 + 1;
     d = j1 - j0 + 1;

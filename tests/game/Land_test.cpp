@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,30 @@ TEST_F(LandTest, APlotWithoutCellsHasTheStartingBounds)
     EXPECT_FALSE(l.plot_extent(1, w, d)) << "no cells, no size";
     EXPECT_EQ(w, 0);
     EXPECT_EQ(d, 0);
+}
+
+TEST_F(LandTest, APlotWithoutCellsHasNoSizeOnANarrowLandEither)
+{
+    // On one column (or one cell) the bounds' start values already look
+    // like a rectangle of one cell, so the size must come from the cells.
+    struct Case
+    {
+        int w, h;
+        const char* rows;
+    };
+    for (const Case& c : {Case{1, 1, "1"}, Case{1, 3, "1\r\n1\r\n1"}, Case{3, 1, "1 1 1"}}) {
+        Land& l = land(c.w, c.h, c.rows);
+        for (int k = 0; k < l.cell_count; ++k)
+            l.cells[static_cast<size_t>(k)].plot_bits = 0;
+        int32_t w = 7, d = 7;
+        EXPECT_FALSE(l.plot_extent(1, w, d)) << c.w << "x" << c.h;
+        EXPECT_EQ(w + d, 0) << c.w << "x" << c.h;
+    }
+    Land empty;
+    empty.plot_count = 1;
+    empty.plots = std::make_unique<LandPlot[]>(1);
+    int32_t w = 7, d = 7;
+    EXPECT_FALSE(empty.plot_extent(1, w, d)) << "a land of no cells";
 }
 
 TEST_F(LandTest, APlotWithoutCellsCannotBeBoughtAndAddsNoMoney)
