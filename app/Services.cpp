@@ -1,5 +1,6 @@
 #include "Services.h"
 
+#include "detail/i_detailsupplier.h"
 #include "dialog/Ui2dServicesDialog.h"
 #include "en/services/EffectServices.h"
 #include "en/services/FirmServices.h"
@@ -53,6 +54,6 @@ void install_services()
     install_game_flow_services(&game_flow_supplier);
     install_save_services(&game_save_services);
     install_menu_services(&menu_supplier);
-    install_detail_services(nullptr);
+    install_detail_services(&detail_supplier);
     install_screen_services(&interface_screen_services);
 }

@@ -1,0 +1,26 @@
+// The interface's answers to what the game asks of the detail windows
+// (DetailServices): which firm, item or item set they show. The windows not
+// built yet (units, rooms, the information menus) answer nothing here.
+#pragma once
+
+#include "services/DetailServices.h"
+
+class DetailSupplier final : public DetailServices
+{
+public:
+    void firm_detail_set_firm(int32_t firm) override;
+    void item_detail_set_item(int32_t item) override;
+    void item_detail_set_item_object(int32_t item_set) override;
+    void unit_detail_set_unit(int32_t unit) override;
+    void unit_detail_show_staff(int32_t, int32_t) override {}
+    void room_detail_set_floor(int32_t) override {}
+    void room_detail_set_room(int32_t) override {}
+    void room_detail_set_unit(int32_t) override {}
+    void room_detail_load_room() override {}
+    void info_menu_open_score_and_goal_a() override {}
+    void secret_item_note_unlocked_a(uint16_t) override {}
+    void secret_item_note_unlocked_b(uint16_t) override {}
+};
+
+// The one app/ installs.
+extern DetailSupplier detail_supplier;

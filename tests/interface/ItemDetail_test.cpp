@@ -1,0 +1,478 @@
+// The item detail window on the build fixture's floor, on the null device:
+// the tab each item class opens, the figures of the information tabs, the
+// pool's icon, Escape, the tutorial's gate, the preview distances, the
+// picture and decoration cycles; the firm window's gate and layout; the
+// unit window's combo-row callbacks.
+#include "game/BuildFixture.h"
+
+#include "detail/i_firmdetail.h"
+#include "detail/i_itemdetail.h"
+#include "detail/i_unitdetail.h"
+#include "dialog/DialogManager.h"
+#include "en/DisplayModes.h"
+#include "en/GameSys.h"
+#include "en/Input.h"
+#include "en2d/DialogText.h"
+#include "flow/Game.h"
+#include "flow/Tutorial.h"
+#include "items/ItemDecor.h"
+#include "items/ItemLights.h"
+#include "items/ItemSet.h"
+#include "support/DialogStore.h"
+#include "support/TestUnits.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t flags = 0x062002F6 | 0x1000;
+
+class ItemDetailTest : public build_test::BuildFixture
+{
+public:
+    std::optional<DialogStore> store;
+    ItemDetail window;
+
+    void SetUp() override
+    {
+        BuildFixture::SetUp();
+        store.emplace(2);
+        store->add(2, "ItemDetail", 0, 100, 400, 500, flags,
+                   {"ItemDetail_ModelShow", "ItemDetail_Pool_Icon", "ItemDetailCenterButton",
+                    "ItemDetailCloseButton", "ItemDetailNormalInfoTab", "ItemDetailSpecialInfoTab",
+                    "ItemDetailPaintingTab", "ItemDetailLightTab", "ItemDetailDyeTab",
+                    "ItemDetailOutdoorFacilityInfoTab", "ItemDetailOutdoorFacilityIncomeTab"});
+        store->add(1, "ItemDetail_ModelShow", 10, 10, 200, 200, flags);
+        store->add(1, "ItemDetail_Pool_Icon", 10, 10, 200, 200, flags);
+        store->add(1, "ItemDetailCenterButton", 220, 10, 40, 40, flags);
+        store->add(1, "ItemDetailCloseButton", 270, 10, 40, 40, flags);
+        info_tab("ItemDetailNormalInfoTab", "ItemDetail");
+        info_tab("ItemDetailSpecialInfoTab", "ItemDetailSpecialInfo");
+        store->add(2, "ItemDetailPaintingTab", 0, 400, 400, 100, flags,
+                   {"ItemDetailPaintingTexturePrevB", "ItemDetailPaintingTextureNextB"});
+        store->add(1, "ItemDetailPaintingTexturePrevB", 0, 0, 40, 40, flags);
+        store->add(1, "ItemDetailPaintingTextureNextB", 50, 0, 40, 40, flags);
+        store->add(
+            2, "ItemDetailLightTab", 0, 400, 400, 100, flags,
+            {"ItemDetailLightVPosMinusB", "ItemDetailLightVPosAddB", "ItemDetailLightVPosText"});
+        store->add(1, "ItemDetailLightVPosMinusB", 0, 0, 40, 40, flags);
+        store->add(1, "ItemDetailLightVPosAddB", 50, 0, 40, 40, flags);
+        store->add(3, "ItemDetailLightVPosText", 100, 0, 40, 40, flags);
+        store->add(2, "ItemDetailDyeTab", 0, 400, 400, 100, flags,
+                   {"ItemDetailDyeComboBoxGroup", "ItemDetailDyeApplyToAllButton"});
+        store->add(2, "ItemDetailDyeComboBoxGroup", 0, 0, 200, 40, flags);
+        store->add(1, "ItemDetailDyeApplyToAllButton", 250, 0, 40, 40, flags);
+        store->add(2, "ItemDetailOutdoorFacilityInfoTab", 0, 400, 400, 100, flags,
+                   {"ItemDetailOutdoorFacilityIncomeButton",
+                    "ItemDetailOutdoorFacilityInfoRateIncButton",
+                    "ItemDetailOutdoorFacilityInfoRateDecButton"});
+        for (const char* b :
+             {"ItemDetailOutdoorFacilityIncomeButton", "ItemDetailOutdoorFacilityInfoRateIncButton",
+              "ItemDetailOutdoorFacilityInfoRateDecButton"})
+            store->add(1, b, 0, 0, 40, 40, flags);
+        store->add(2, "ItemDetailOutdoorFacilityIncomeTab", 0, 400, 400, 100, flags,
+                   {"ItemDetailOutdoorFacilityInfoD1Button"});
+        store->add(1, "ItemDetailOutdoorFacilityInfoD1Button", 0, 0, 40, 40, flags);
+        dialog_res_sets.texts.collection.add("ITEMDETL", "NoDye", "Plain", 5);
+        game.scenario = 0;
+        tutorial.step = 0;
+        tutorial.bytes = TutorialBytes{};
+        ASSERT_TRUE(window.create(0));
+    }
+    void TearDown() override
+    {
+        window.release();
+        store.reset();
+        game.scenario = 0;
+        tutorial.step = 0;
+        tutorial.bytes = TutorialBytes{};
+        input.ev_char = 0;
+        clear_test_units();
+        BuildFixture::TearDown();
+    }
+    void info_tab(const char* tab, const char* prefix)
+    {
+        const std::string p = prefix;
+        const std::string n[4] = {p + "NameText", p + "CostValueText", p + "MCostValueText",
+                                  p + "PDateValueText"};
+        store->add(2, tab, 0, 220, 400, 150, flags,
+                   {n[0].c_str(), n[1].c_str(), n[2].c_str(), n[3].c_str()});
+        int32_t y = 0;
+        for (const std::string& s : n) {
+            store->add(3, s.c_str(), 0, y, 300, 30, flags);
+            y += 35;
+        }
+    }
+    static bool shown(uint32_t control)
+    {
+        const DialogObject* o = Menu::object_of(control);
+        return o && o->is_shown();
+    }
+    static std::string text_of(uint32_t handle)
+    {
+        DialogText* t = nullptr;
+        return dialog_manager.find_text(handle, t) ? t->get_text() : "?";
+    }
+    // A placed item of a new type of the class; the type gets the id.
+    Item& item_of(int32_t class_id, int32_t type_id, int32_t x = 1, int32_t y = 1)
+    {
+        const int32_t d = standing_def(type_id);
+        tables.defs[static_cast<size_t>(d - 1)].class_id = static_cast<int16_t>(class_id);
+        tables.types[static_cast<size_t>(type_id - 1)].class_id = static_cast<int16_t>(class_id);
+        return put(d, x, y, x, y);
+    }
+    ItemDef& def_of(const Item& it) { return tables.defs[static_cast<size_t>(it.def_number - 1)]; }
+    void open_on(const Item& it)
+    {
+        window.set_item(it.number);
+        window.show();
+    }
+    // The groups shown by the window's update, by tab.
+    std::vector<int> shown_tabs() const
+    {
+        std::vector<int> out;
+        for (int t = 0; t < ItemDetail::tab_count; ++t)
+            if (window.tabs[t] && shown(window.tabs[t]))
+                out.push_back(t);
+        return out;
+    }
+};
+
+TEST_F(ItemDetailTest, EachClassOpensItsTabAndAFailedConditionTheNormalOne)
+{
+    struct Case
+    {
+        int32_t class_id, type_id;
+        bool dye;
+        ItemDetail::Kind kind;
+    };
+    const Case cases[] = {
+        {3, 6, true, ItemDetail::kind_dye},
+        {3, 7, false, ItemDetail::kind_normal},
+        {49, 170, true, ItemDetail::kind_dye},
+        {49, 171, true, ItemDetail::kind_normal},
+        {13, '*', false, ItemDetail::kind_painting},
+        {13, 44, false, ItemDetail::kind_normal},
+        {14, 12, false, ItemDetail::kind_dining},
+        {15, 51, false, ItemDetail::kind_tv},
+        {15, 52, false, ItemDetail::kind_normal},
+        {20, 30, false, ItemDetail::kind_front_desk},
+        {26, 31, false, ItemDetail::kind_lobby_door},
+        {84, 32, false, ItemDetail::kind_outdoor},
+        {97, 33, false, ItemDetail::kind_performance},
+        {2, 34, false, ItemDetail::kind_normal},
+        {120, 35, false, ItemDetail::kind_normal},
+        {16, 36, false, ItemDetail::kind_normal}, // lift doors keep the normal tab
+    };
+    int32_t x = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.class_id * 1000 + c.type_id);
+        Item& it = item_of(c.class_id, c.type_id, x % 10, x / 10);
+        ++x;
+        if (c.dye)
+            def_of(it).flags |= ItemDef::has_dye;
+        EXPECT_EQ(ItemDetail::tab_for(it, false), c.kind);
+    }
+}
+
+TEST_F(ItemDetailTest, TheReceptionDeskTabNeedsAnOfficeOnlyForTheDisplay)
+{
+    Item& desk = item_of(40, 144);
+    // Outside a room of kind 6 the display falls back, the input does not.
+    EXPECT_EQ(ItemDetail::tab_for(desk, false), ItemDetail::kind_normal);
+    EXPECT_EQ(ItemDetail::tab_for(desk, true), ItemDetail::kind_reception);
+}
+
+TEST_F(ItemDetailTest, ALampThatIsNoLightShowsNoGroupAtAll)
+{
+    Item& lamp = item_of(25, 235);
+    EXPECT_EQ(ItemDetail::tab_for(lamp, false), ItemDetail::kind_none);
+    open_on(lamp);
+    window.update();
+    EXPECT_TRUE(shown_tabs().empty());
+    EXPECT_TRUE(window.is_visible());
+}
+
+TEST_F(ItemDetailTest, PriceAndMaintenanceAreWholeDollarsWithNegativesInParentheses)
+{
+    Item& plain = item_of(2, 40);
+    def_of(plain).cost = 1250;
+    def_of(plain).maintenance = -50;
+    open_on(plain);
+    window.update();
+    EXPECT_EQ(text_of(window.cost_text[0]), "$1,250");
+    EXPECT_EQ(text_of(window.maintenance_text[0]), "$(50)");
+    EXPECT_EQ(shown_tabs(), (std::vector<int>{ItemDetail::tab_normal}));
+
+    // A pathway tile costs 40 a month whatever its row says.
+    Item& tile = item_of(116, 41, 3, 3);
+    def_of(tile).maintenance = 7;
+    open_on(tile);
+    window.update();
+    EXPECT_EQ(text_of(window.maintenance_text[0]), "$40");
+    EXPECT_EQ(text_of(window.maintenance_text[1]), "$40");
+}
+
+TEST_F(ItemDetailTest, AGoneItemHidesTheWindowAndEscapeClosesAndIsConsumed)
+{
+    Item& it = item_of(2, 40);
+    open_on(it);
+    window.update();
+    ASSERT_TRUE(window.is_visible());
+    input.ev_char = 27;
+    window.process();
+    EXPECT_FALSE(window.is_visible());
+    EXPECT_EQ(input.ev_char, 0);
+    EXPECT_EQ(window.item, 0);
+
+    // Shown again on an item that is then deleted: the next frame hides it.
+    open_on(it);
+    ASSERT_TRUE(window.is_visible());
+    floor->remove_item(it);
+    window.update();
+    EXPECT_FALSE(window.is_visible());
+}
+
+TEST_F(ItemDetailTest, APoolShowsItsIconAndAnItemSetBringsTheModelBack)
+{
+    Item& pool = item_of(66, 209);
+    open_on(pool);
+    window.update();
+    EXPECT_FALSE(shown(window.model_show));
+    EXPECT_TRUE(shown(window.pool_icon));
+    // Without a pool record the maintenance is nought.
+    EXPECT_EQ(text_of(window.maintenance_text[1]), "$0");
+
+    const int32_t d = standing_def(43);
+    lend_pair_set(d);
+    const int32_t s = item_set_array.add_set(1);
+    item_set_array.get(s)->items[0] = pool.number;
+    window.set_item_object(s);
+    window.update();
+    EXPECT_TRUE(shown(window.model_show));
+    EXPECT_FALSE(shown(window.pool_icon));
+    EXPECT_NE(window.set_preview, nullptr);
+    EXPECT_EQ(window.item_preview, nullptr);
+}
+
+TEST_F(ItemDetailTest, TheTutorialOpensOnlyTheClassOfItsPageAndNeverASet)
+{
+    Item& desk = item_of(20, 30);
+    Item& other = item_of(2, 40, 3, 3);
+    game.scenario = 3;
+    tutorial.step = 3;
+    window.hide();
+    open_on(other);
+    EXPECT_FALSE(window.is_visible());
+    open_on(desk);
+    EXPECT_TRUE(window.is_visible());
+
+    window.hide();
+    const int32_t d = standing_def(43);
+    lend_pair_set(d);
+    const int32_t s = item_set_array.add_set(1);
+    item_set_array.get(s)->items[0] = desk.number;
+    window.set_item_object(s);
+    window.show();
+    EXPECT_FALSE(window.is_visible());
+
+    // The item-window switch opens every item.
+    tutorial.bytes.allow_item_detail = 1;
+    open_on(other);
+    EXPECT_TRUE(window.is_visible());
+}
+
+TEST_F(ItemDetailTest, ASetIsSeenFromNineTenthsOfItsClampedDistanceAnItemFromAllOfIt)
+{
+    const int32_t d = standing_def(43, 32.0f, 32.0f);
+    tables.defs[static_cast<size_t>(d - 1)].box[5] = 40.0f;
+    lend_pair_set(d);
+    // 2 x 1 cells: 200, within the clamp.
+    EXPECT_FLOAT_EQ(ItemDetail::set_distance(1), 0.9f * 200.0f);
+    // One cell: 100 clamps up to 150.
+    EXPECT_FLOAT_EQ(ItemDetail::item_distance(d), 150.0f);
+    tables.defs[static_cast<size_t>(d - 1)].camera_zoom = 420.0f;
+    EXPECT_FLOAT_EQ(ItemDetail::item_distance(d), 420.0f);
+}
+
+TEST_F(ItemDetailTest, PicturesCycleWithinTheirRecordAndWithoutOneStayPut)
+{
+    Item& painting = item_of(13, '*');
+    // No texture-change record: the buttons leave the picture.
+    EXPECT_EQ(ItemDetail::texture_step(painting, 0, -1), 0);
+    EXPECT_EQ(ItemDetail::texture_step(painting, 0, 1), 0);
+}
+
+TEST_F(ItemDetailTest, ANonWallLightHidesItsHeightControls)
+{
+    Item& lamp = item_of(25, 99);
+    ASSERT_EQ(ItemDetail::tab_for(lamp, false), ItemDetail::kind_light);
+    open_on(lamp);
+    window.update();
+    EXPECT_EQ(shown_tabs(), (std::vector<int>{ItemDetail::tab_special, ItemDetail::tab_light}));
+    EXPECT_FALSE(shown(window.light_vpos_minus));
+    EXPECT_FALSE(shown(window.light_vpos_text));
+    auto& light = static_cast<ItemLight&>(lamp);
+    const float before = light.vertical_offset;
+    Menu::object_of(window.light_vpos_add)->buttons[0] = DialogObject::bits_released;
+    window.process();
+    EXPECT_EQ(light.vertical_offset, before);
+}
+
+TEST_F(ItemDetailTest, TheDyeSwitchOffLeavesOnlyTheSpecialInformation)
+{
+    Item& chair = item_of(61, 50);
+    def_of(chair).flags |= ItemDef::has_dye;
+    open_on(chair);
+    window.update();
+    EXPECT_EQ(shown_tabs(), (std::vector<int>{ItemDetail::tab_special, ItemDetail::tab_dye}));
+    // Outside a room apply-to-all is off.
+    EXPECT_FALSE(Menu::object_of(window.dye_apply_all)->is_enabled());
+    window.dye_switch = 0;
+    window.update();
+    EXPECT_EQ(shown_tabs(), (std::vector<int>{ItemDetail::tab_special}));
+}
+
+TEST_F(ItemDetailTest, AFacilityFeeStepsWithinItsClassLimits)
+{
+    Item& stand = item_of(84, 60);
+    int32_t lo = 0, hi = 0, step = 0;
+    ItemDetail::fee_limits(stand, lo, hi, step);
+    EXPECT_EQ((std::vector<int32_t>{lo, hi, step}), (std::vector<int32_t>{0, 100, 1}));
+    kind(9).min_price = 20;
+    kind(9).max_price = 90;
+    Item& pool = item_of(66, 61, 3, 3);
+    ItemDetail::fee_limits(pool, lo, hi, step);
+    EXPECT_EQ((std::vector<int32_t>{lo, hi, step}), (std::vector<int32_t>{20, 90, 10}));
+}
+
+TEST_F(ItemDetailTest, DecorationsCycleThroughNoneAtBothEnds)
+{
+    // No decoration types: none stays none both ways.
+    EXPECT_EQ(window.next_decoration(1), 0);
+    EXPECT_EQ(window.next_decoration(-1), 0);
+    const int32_t a = standing_def(ItemDetail::decoration_type);
+    const int32_t b = def(ItemDetail::decoration_type);
+    int32_t types[ItemDetail::max_decorations];
+    int32_t count = 0;
+    ItemDetail::decoration_types(types, count);
+    ASSERT_EQ(count, 2);
+    window.pending_decoration = 0;
+    EXPECT_EQ(window.next_decoration(1), types[0]);
+    EXPECT_EQ(window.next_decoration(-1), types[1]);
+    window.pending_decoration = types[1];
+    EXPECT_EQ(window.next_decoration(1), 0);
+    window.pending_decoration = types[0];
+    EXPECT_EQ(window.next_decoration(-1), 0);
+    EXPECT_EQ(window.next_decoration(1), types[1]);
+    EXPECT_TRUE((types[0] == a && types[1] == b) || (types[0] == b && types[1] == a));
+}
+
+// ---- the firm detail window
+
+class FirmDetailTest : public testing::Test
+{
+public:
+    std::optional<DialogStore> store;
+    FirmDetail window;
+
+    void SetUp() override
+    {
+        game.scenario = 0;
+        tutorial.step = 0;
+        tutorial.bytes = TutorialBytes{};
+    }
+    void TearDown() override
+    {
+        window.release();
+        store.reset();
+        game.scenario = 0;
+        tutorial.step = 0;
+        tutorial.bytes = TutorialBytes{};
+    }
+    void describe(int mode, const char* suffix)
+    {
+        store.emplace(mode);
+        const std::string w = std::string("FirmDetail") + suffix;
+        const std::string m = std::string("FirmDetail_ModelShow") + suffix;
+        const std::string c = std::string("FirmDetail_CloseButton") + suffix;
+        store->add(2, w.c_str(), 100, 100, 300, 300, flags, {m.c_str(), c.c_str()});
+        store->add(1, m.c_str(), 10, 10, 200, 200, flags);
+        store->add(1, c.c_str(), 250, 10, 40, 40, flags);
+    }
+};
+
+TEST_F(FirmDetailTest, TheLargeModesTakeTheSuffixedDescription)
+{
+    describe(4, "_1280");
+    ASSERT_TRUE(window.create(0));
+    EXPECT_NE(window.model_show, 0u);
+    EXPECT_NE(window.close_button, 0u);
+}
+
+TEST_F(FirmDetailTest, TheTutorialsSwitchOffKeepsItClosedAndNoFirmDrawsNothing)
+{
+    describe(2, "");
+    ASSERT_TRUE(window.create(0));
+    window.hide();
+    game.scenario = 2;
+    tutorial.step = 1;
+    window.set_firm(5);
+    window.show();
+    EXPECT_FALSE(window.is_visible());
+    tutorial.bytes.allow_firm_detail = 1;
+    window.show();
+    EXPECT_TRUE(window.is_visible());
+    // A firm that does not resolve leaves the window open and empty.
+    window.update();
+    EXPECT_TRUE(window.is_visible());
+    EXPECT_EQ(window.preview, nullptr);
+    Menu::object_of(window.close_button)->buttons[0] = DialogObject::bits_released;
+    window.process();
+    EXPECT_FALSE(window.is_visible());
+    EXPECT_EQ(window.firm, 5);
+}
+
+// ---- the unit detail window's rows
+
+TEST(UnitDetailRows, WithoutAUnitEveryRecommendationIsDisabledAndClicksSelect)
+{
+    UnitDetail w;
+    w.recommendations = {3, 7};
+    EXPECT_EQ(w.recommendation_code(2), 7);
+    EXPECT_EQ(w.recommendation_code(3), 0);
+    EXPECT_EQ(w.recommendation_code(0), 0);
+    for (int32_t n : {1, 2, 3})
+        EXPECT_TRUE(UnitDetail::activity_row_disabled(&w, n)) << n;
+    struct Row
+    {
+        void (*click)(void*, int32_t);
+        ComboBox UnitDetail::*box;
+    };
+    for (const Row& r : {Row{UnitDetail::staff_type_selected, &UnitDetail::staff_type_box},
+                         Row{UnitDetail::recommendation_selected, &UnitDetail::recommendation_box},
+                         Row{UnitDetail::next_task_selected, &UnitDetail::next_task_box},
+                         Row{UnitDetail::room_upgrade_selected, &UnitDetail::room_upgrade_box}}) {
+        ComboBox& box = w.*r.box;
+        box.selection = 2;
+        // The current row clicked again is chosen again.
+        r.click(&w, 2);
+        EXPECT_EQ(box.selection, 2);
+        EXPECT_EQ(box.changed, 2);
+        r.click(&w, 1);
+        EXPECT_EQ(box.selection, 1);
+    }
+    // Each factory's row carries its box's callbacks.
+    std::unique_ptr<ListRecord> row(UnitDetail::make_recommendation_row(w));
+    auto* c = static_cast<ComboBoxRecord*>(row.get());
+    EXPECT_EQ(c->on_click, &UnitDetail::recommendation_selected);
+    EXPECT_EQ(c->is_selected, &UnitDetail::activity_row_disabled);
+    std::unique_ptr<ListRecord> task(UnitDetail::make_next_task_row(w));
+    EXPECT_EQ(static_cast<ComboBoxRecord*>(task.get())->is_selected, nullptr);
+}
+
+} // namespace
