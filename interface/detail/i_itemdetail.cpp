@@ -437,13 +437,14 @@ void ItemDetail::show()
             return;
     }
     Menu::show();
-    role_box.clear();
+    // Refilled, not cleared: a cleared box forgets its controls.
+    role_box.item_count = 0;
     for (const char* key : {"Reception", "Cashier", "Information", "Concierge"}) {
         const char* t = section_text("ITEMDETL", key);
         role_box.add_item(t ? t : "");
     }
     role_box.tick(this);
-    dye_box.clear();
+    dye_box.item_count = 0;
     const char* none = section_text("ITEMDETL", "NoDye");
     dye_box.add_item(none ? none : "");
     for (int32_t n = 1; n <= dye_color_res.count; ++n) {
