@@ -266,18 +266,16 @@ void ItemDetail::bind_tabs()
     perf_duration_text = find_in(perf, "ItemDetailPerformanceDurationValueT");
     perf_maintenance_text = find_in(perf, "ItemDetailPerformanceMCostValueText");
     const uint32_t stars = find_in(perf, "ItemDetailPerformanceTab_Text02");
-    for (int i = 0; i < 5; ++i) {
-        char name[80];
-        std::snprintf(name, sizeof name, "ItemDetailPerformanceTab_SverageServiceQuality_Full%02d",
-                      i + 1);
-        stars_full[i] = find_in(stars, name);
-        std::snprintf(name, sizeof name, "ItemDetailPerformanceTab_SverageServiceQuality_Half%02d",
-                      i + 1);
-        stars_half[i] = find_in(stars, name);
-        std::snprintf(name, sizeof name, "ItemDetailPerformanceTab_SverageServiceQuality_Blank%02d",
-                      i + 1);
-        stars_empty[i] = find_in(stars, name);
-    }
+    uint32_t* forms[3] = {stars_full, stars_half, stars_empty};
+    const char* const form_names[3] = {"Full", "Half", "Blank"};
+    for (int f = 0; f < 3; ++f)
+        for (int i = 0; i < 5; ++i) {
+            char name[80];
+            std::snprintf(name, sizeof name,
+                          "ItemDetailPerformanceTab_SverageServiceQuality_%s%02d", form_names[f],
+                          i + 1);
+            forms[f][i] = find_in(stars, name);
+        }
     // Outdoor facility.
     const uint32_t info = tabs[tab_outdoor_info];
     outdoor_info_button = find_in(info, "ItemDetailOutdoorFacilityInfoButton");
@@ -415,6 +413,20 @@ float ItemDetail::set_distance(int32_t set)
     if (const ItemSetMember* m = s->member(0))
         r = std::max(r, item_height(m->def) / cell);
     return 0.9f * std::clamp(r * 100.0f, 150.0f, 600.0f);
+}
+
+bool ItemDetail::stepped(uint32_t control)
+{
+    if (clicked(control))
+        return true;
+    DialogObject* o = object_of(control);
+    return o && o->is_active() && o->left_held_long();
+}
+
+void ItemDetail::set_enabled(uint32_t control, bool on)
+{
+    if (DialogObject* o = object_of(control))
+        o->set_enabled_flag(on);
 }
 
 const char* ItemDetail::money_text(double value)

@@ -148,6 +148,10 @@ public:
     // The preview camera distance of an item definition and of a set row.
     static float item_distance(int32_t def);
     static float set_distance(int32_t set);
+    // A step button acts on its click and in every frame it is held past
+    // the quick-click time.
+    static bool stepped(uint32_t control);
+    static void set_enabled(uint32_t control, bool on);
     // The money of the windows: "$" and the whole value, negatives in parentheses.
     static const char* money_text(double value);
     // The front desk role box's and the dye box's rows.

@@ -22,20 +22,6 @@ constexpr int menu_performance_list = 34;
 constexpr int32_t hour = 60;
 constexpr int32_t pool_room_row = 9;
 
-bool stepped(uint32_t control)
-{
-    if (Menu::clicked(control))
-        return true;
-    DialogObject* o = Menu::object_of(control);
-    return o && o->is_active() && o->left_held_long();
-}
-
-void set_enabled(uint32_t control, bool on)
-{
-    if (DialogObject* o = Menu::object_of(control))
-        o->set_enabled_flag(on);
-}
-
 // Shown or hidden only when it changes.
 void show_if(uint32_t control, bool on)
 {

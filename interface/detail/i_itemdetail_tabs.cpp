@@ -30,16 +30,6 @@ constexpr uint32_t refresh_dye = 8;
 constexpr int32_t small_light_radius = 300;
 constexpr int32_t light_radius = 500;
 
-// A step button acts on its click and in every frame it is held past the
-// quick-click time.
-bool stepped(uint32_t control)
-{
-    if (Menu::clicked(control))
-        return true;
-    DialogObject* o = Menu::object_of(control);
-    return o && o->is_active() && o->left_held_long();
-}
-
 void attach(Item& it, uint32_t kind)
 {
     if (Floor* f = it.floor_of())
@@ -56,12 +46,6 @@ void set_ticked(uint32_t box, bool on)
 {
     if (DialogObject* o = Menu::object_of(box))
         o->set_option_flag1(on);
-}
-
-void set_enabled(uint32_t control, bool on)
-{
-    if (DialogObject* o = Menu::object_of(control))
-        o->set_enabled_flag(on);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // unit window's combo-row callbacks.
 #include "game/BuildFixture.h"
 
+#include "detail/i_detailsupplier.h"
 #include "detail/i_firmdetail.h"
 #include "detail/i_itemdetail.h"
 #include "detail/i_unitdetail.h"
@@ -18,6 +19,7 @@
 #include "items/ItemDecor.h"
 #include "items/ItemLights.h"
 #include "items/ItemSet.h"
+#include "menu/i_menuset.h"
 #include "support/DialogStore.h"
 #include "support/TestUnits.h"
 
@@ -473,6 +475,30 @@ TEST(UnitDetailRows, WithoutAUnitEveryRecommendationIsDisabledAndClicksSelect)
     EXPECT_EQ(c->is_selected, &UnitDetail::activity_row_disabled);
     std::unique_ptr<ListRecord> task(UnitDetail::make_next_task_row(w));
     EXPECT_EQ(static_cast<ComboBoxRecord*>(task.get())->is_selected, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// What the world view's picks reach: the windows of the one menu set.
+TEST(DetailSupplier, PicksReachTheMenuSetsWindows)
+{
+    MenuSet& s = *menu_manager.menu_set;
+    detail_supplier.item_detail_set_item(7);
+    EXPECT_EQ(s.item_detail.item, 7);
+    detail_supplier.item_detail_set_item_object(3);
+    EXPECT_EQ(s.item_detail.item_set, 3);
+    EXPECT_EQ(s.item_detail.item, 0);
+    detail_supplier.item_detail_set_item(2);
+    EXPECT_EQ(s.item_detail.item_set, 0);
+    detail_supplier.firm_detail_set_firm(4);
+    EXPECT_EQ(s.firm_detail.firm, 4);
+    detail_supplier.unit_detail_set_unit(9);
+    EXPECT_EQ(s.unit_detail.unit, 9);
+    s.item_detail.set_item(0);
+    s.firm_detail.set_firm(0);
+    s.unit_detail.unit = 0;
 }
 
 } // namespace
