@@ -89,8 +89,9 @@ void build(Bytes& b)
         d.cost = b.s32();
         d.maintenance = b.s32();
         d.camera_zoom = (b.u8() & 1) ? b.f32() : 0.0f;
-        for (float& v : d.box)
-            v = (b.u8() & 3) ? static_cast<float>(b.s16()) : b.f32();
+        // The record is packed: its floats are written one by one.
+        for (size_t k = 0; k < sizeof d.box / sizeof d.box[0]; ++k)
+            d.box[k] = (b.u8() & 3) ? static_cast<float>(b.s16()) : b.f32();
         d.light_time_number = -1;
     }
     item_res.rebuild_indexes();
