@@ -352,6 +352,41 @@ TEST_F(ItemDetailTest, AFacilityFeeStepsWithinItsClassLimits)
     EXPECT_EQ((std::vector<int32_t>{lo, hi, step}), (std::vector<int32_t>{20, 90, 10}));
 }
 
+TEST_F(ItemDetailTest, TheFeeButtonsStepTheFeeAndStopAtItsLimits)
+{
+    Item& stand = item_of(84, 60);
+    open_on(stand);
+    window.update();
+    EXPECT_EQ(shown_tabs(),
+              (std::vector<int>{ItemDetail::tab_special, ItemDetail::tab_outdoor_info}));
+    const int32_t start = stand.price();
+    const auto press = [&](uint32_t control) {
+        Menu::object_of(control)->buttons[0] = DialogObject::bits_released;
+        window.process();
+        Menu::object_of(control)->buttons[0] = 0;
+        window.update();
+    };
+    press(window.outdoor_rate_inc);
+    EXPECT_EQ(stand.price(), start + 1);
+    stand.set_price(100);
+    window.update();
+    EXPECT_FALSE(Menu::object_of(window.outdoor_rate_inc)->is_enabled());
+    EXPECT_TRUE(Menu::object_of(window.outdoor_rate_dec)->is_enabled());
+    stand.set_price(0);
+    press(window.outdoor_rate_dec);
+    EXPECT_EQ(stand.price(), 0);
+    EXPECT_FALSE(Menu::object_of(window.outdoor_rate_dec)->is_enabled());
+    // The income sub-tab and back; the sub-tab outlives the item.
+    press(window.outdoor_income_button);
+    EXPECT_EQ(shown_tabs(),
+              (std::vector<int>{ItemDetail::tab_special, ItemDetail::tab_outdoor_income}));
+    press(window.outdoor_back_button);
+    EXPECT_EQ(window.outdoor_tab, 0);
+    window.outdoor_tab = 7; // any other value counts as the information
+    window.update();
+    EXPECT_EQ(window.outdoor_tab, 0);
+}
+
 TEST_F(ItemDetailTest, DecorationsCycleThroughNoneAtBothEnds)
 {
     // No decoration types: none stays none both ways.
