@@ -14,9 +14,11 @@
 #include "en/GameSys.h"
 #include "en/Input.h"
 #include "en2d/DialogText.h"
+#include "firms/Performance.h"
 #include "flow/Game.h"
 #include "flow/Tutorial.h"
 #include "items/ItemDecor.h"
+#include "items/ItemLeisure.h"
 #include "items/ItemLights.h"
 #include "items/ItemSet.h"
 #include "menu/i_menuset.h"
@@ -47,7 +49,8 @@ public:
                    {"ItemDetail_ModelShow", "ItemDetail_Pool_Icon", "ItemDetailCenterButton",
                     "ItemDetailCloseButton", "ItemDetailNormalInfoTab", "ItemDetailSpecialInfoTab",
                     "ItemDetailPaintingTab", "ItemDetailLightTab", "ItemDetailDyeTab",
-                    "ItemDetailOutdoorFacilityInfoTab", "ItemDetailOutdoorFacilityIncomeTab"});
+                    "ItemDetailPerformanceTab", "ItemDetailOutdoorFacilityInfoTab",
+                    "ItemDetailOutdoorFacilityIncomeTab"});
         store->add(1, "ItemDetail_ModelShow", 10, 10, 200, 200, flags);
         store->add(1, "ItemDetail_Pool_Icon", 10, 10, 200, 200, flags);
         store->add(1, "ItemDetailCenterButton", 220, 10, 40, 40, flags);
@@ -79,6 +82,23 @@ public:
         store->add(2, "ItemDetailOutdoorFacilityIncomeTab", 0, 400, 400, 100, flags,
                    {"ItemDetailOutdoorFacilityInfoD1Button"});
         store->add(1, "ItemDetailOutdoorFacilityInfoD1Button", 0, 0, 40, 40, flags);
+        std::vector<std::string> names;
+        for (const char* form : {"Full", "Half", "Blank"})
+            for (int i = 1; i <= 5; ++i)
+                names.push_back(std::string("ItemDetailPerformanceTab_SverageServiceQuality_") +
+                                form + "0" + std::to_string(i));
+        int32_t x = 0;
+        for (const std::string& n : names)
+            store->add(1, n.c_str(), x += 12, 0, 10, 10, flags);
+        DialogDesc& row = store->add(2, "ItemDetailPerformanceTab_Text02", 0, 0, 300, 30, flags);
+        for (const std::string& n : names)
+            row.add_child(dialog_res_sets.intern(n.c_str()));
+        store->add(2, "ItemDetailPerformanceTab", 0, 400, 400, 100, flags,
+                   {"ItemDetailPerformanceTab_Text02", "ItemDetailPerformanceStartTimeValueT",
+                    "ItemDetailPerformanceStartTimeIncB", "ItemDetailPerformanceDurationDecB"});
+        store->add(3, "ItemDetailPerformanceStartTimeValueT", 0, 40, 100, 20, flags);
+        store->add(1, "ItemDetailPerformanceStartTimeIncB", 0, 60, 20, 20, flags);
+        store->add(1, "ItemDetailPerformanceDurationDecB", 30, 60, 20, 20, flags);
         dialog_res_sets.texts.collection.add("ITEMDETL", "NoDye", "Plain", 5);
         game.scenario = 0;
         tutorial.step = 0;
@@ -385,6 +405,63 @@ TEST_F(ItemDetailTest, TheFeeButtonsStepTheFeeAndStopAtItsLimits)
     window.outdoor_tab = 7; // any other value counts as the information
     window.update();
     EXPECT_EQ(window.outdoor_tab, 0);
+}
+
+// A stage's tab: the stars of its booked group's quality and its times
+// moved by the hour within the performance's time rule.
+TEST_F(ItemDetailTest, AStageShowsItsStarsAndMovesItsTimesByTheHour)
+{
+    std::vector<PerfGRecord> groups(3, PerfGRecord{});
+    const float qualities[3] = {50.0f, 100.0f, 9.0f};
+    for (int i = 0; i < 3; ++i) {
+        groups[static_cast<size_t>(i)].head.number = static_cast<uint16_t>(i + 1);
+        groups[static_cast<size_t>(i)].quality = qualities[i];
+    }
+    perf_g_res.records = reinterpret_cast<uint8_t*>(groups.data());
+    perf_g_res.count = 3;
+    Item& stage_item = item_of(97, 70);
+    auto& stage = static_cast<ItemStage&>(stage_item);
+    // full, half and empty of each star, as "F", "H", "E" or "-" for none.
+    const auto looks = [&] {
+        std::string out;
+        for (int i = 0; i < 5; ++i) {
+            const bool f = shown(window.stars_full[i]), h = shown(window.stars_half[i]),
+                       e = shown(window.stars_empty[i]);
+            out += f + h + e != 1 ? '?' : f ? 'F' : h ? 'H' : 'E';
+        }
+        return out;
+    };
+    const std::pair<int32_t, const char*> cases[] = {{1, "FFHEE"}, {2, "FFFFF"}, {3, "EEEEE"}};
+    for (auto [group, expected] : cases) {
+        SCOPED_TRACE(group);
+        stage.performance_number = performance_list.add_new(group, firm->number);
+        open_on(stage_item);
+        window.update();
+        EXPECT_EQ(looks(), expected);
+    }
+    // The booked times 18:00 to 21:00: an hour later starts at 19:00.
+    PerformanceG* p = stage.performance();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(text_of(window.perf_start_text), "18:00");
+    Menu::object_of(window.perf_start_inc)->buttons[0] = DialogObject::bits_released;
+    window.process();
+    Menu::object_of(window.perf_start_inc)->buttons[0] = 0;
+    window.update();
+    EXPECT_EQ(text_of(window.perf_start_text), "19:00");
+    EXPECT_EQ(window.pending.end - window.pending.start, 180.0f);
+    // Shortening a one-hour show leaves it an hour long.
+    window.pending.start = 600.0f, window.pending.end = 660.0f;
+    Menu::object_of(window.perf_duration_dec)->buttons[0] = DialogObject::bits_released;
+    window.process();
+    EXPECT_EQ(window.pending.end - window.pending.start, 60.0f);
+    window.update();
+    EXPECT_EQ(text_of(window.perf_start_text), "10:00");
+    // The booked record is untouched until confirmed.
+    EXPECT_EQ(p->start, 1080.0f);
+    performance_list.clear();
+    stage.performance_number = 0;
+    perf_g_res.records = nullptr;
+    perf_g_res.count = 0;
 }
 
 TEST_F(ItemDetailTest, DecorationsCycleThroughNoneAtBothEnds)
