@@ -17,6 +17,7 @@
 #include "firms/Performance.h"
 #include "flow/Game.h"
 #include "flow/Tutorial.h"
+#include "items/ItemCounters.h"
 #include "items/ItemDecor.h"
 #include "items/ItemLeisure.h"
 #include "items/ItemLights.h"
@@ -27,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,8 +51,8 @@ public:
                    {"ItemDetail_ModelShow", "ItemDetail_Pool_Icon", "ItemDetailCenterButton",
                     "ItemDetailCloseButton", "ItemDetailNormalInfoTab", "ItemDetailSpecialInfoTab",
                     "ItemDetailPaintingTab", "ItemDetailLightTab", "ItemDetailDyeTab",
-                    "ItemDetailPerformanceTab", "ItemDetailOutdoorFacilityInfoTab",
-                    "ItemDetailOutdoorFacilityIncomeTab"});
+                    "ItemDetailFrontDeskTab", "ItemDetailPerformanceTab",
+                    "ItemDetailOutdoorFacilityInfoTab", "ItemDetailOutdoorFacilityIncomeTab"});
         store->add(1, "ItemDetail_ModelShow", 10, 10, 200, 200, flags);
         store->add(1, "ItemDetail_Pool_Icon", 10, 10, 200, 200, flags);
         store->add(1, "ItemDetailCenterButton", 220, 10, 40, 40, flags);
@@ -99,6 +101,26 @@ public:
         store->add(3, "ItemDetailPerformanceStartTimeValueT", 0, 40, 100, 20, flags);
         store->add(1, "ItemDetailPerformanceStartTimeIncB", 0, 60, 20, 20, flags);
         store->add(1, "ItemDetailPerformanceDurationDecB", 30, 60, 20, 20, flags);
+        store->add(2, "ItemDetailFrontDeskTab", 0, 400, 400, 100, flags,
+                   {"ItemDetailFrontDeskFComboBoxGroup", "ItemDetailFrontDeskClerkNumValueText",
+                    "ItemDetailFrontDeskMinusClerkButton"});
+        store->add(3, "ItemDetailFrontDeskClerkNumValueText", 300, 0, 40, 20, flags);
+        store->add(1, "ItemDetailFrontDeskMinusClerkButton", 350, 0, 20, 20, flags);
+        store->add(2, "ItemDetailFrontDeskFComboBoxGroup", 0, 0, 200, 100, flags,
+                   {"ItemDetailFrontDeskFComboBoxB", "ItemDetailFrontDeskFComboBoxBText",
+                    "ItemDetailFrontDeskFComboBox"});
+        store->add(1, "ItemDetailFrontDeskFComboBoxB", 180, 0, 20, 20, flags);
+        store->add(3, "ItemDetailFrontDeskFComboBoxBText", 0, 0, 170, 20, flags);
+        store->add(2, "ItemDetailFrontDeskFComboBox", 0, 20, 200, 80, flags,
+                   {"ItemDetailFrontDeskFComboBoxWindow"});
+        store->add(2, "ItemDetailFrontDeskFComboBoxWindow", 0, 0, 200, 80, flags);
+        store->add(2, "ItemDetailFrontDeskFComboBoxR", 0, 0, 200, 20, flags,
+                   {"ItemDetailFrontDeskFComboBoxRTexture", "ItemDetailFrontDeskFComboBoxRText"});
+        store->add(1, "ItemDetailFrontDeskFComboBoxRTexture", 0, 0, 200, 20, flags);
+        store->add(3, "ItemDetailFrontDeskFComboBoxRText", 0, 0, 200, 20, flags);
+        for (const char* key : {"Reception", "Cashier", "Information", "Concierge"})
+            dialog_res_sets.texts.collection.add("ITEMDETL", key, key,
+                                                 static_cast<int32_t>(std::strlen(key)));
         dialog_res_sets.texts.collection.add("ITEMDETL", "NoDye", "Plain", 5);
         game.scenario = 0;
         tutorial.step = 0;
@@ -462,6 +484,35 @@ TEST_F(ItemDetailTest, AStageShowsItsStarsAndMovesItsTimesByTheHour)
     stage.performance_number = 0;
     perf_g_res.records = nullptr;
     perf_g_res.count = 0;
+}
+
+TEST_F(ItemDetailTest, AnIdleDeskTakesTheRoleOfTheRowClicked)
+{
+    Item& it = item_of(20, 30);
+    auto& desk = static_cast<ItemFrontDesk&>(it);
+    open_on(it);
+    window.update();
+    EXPECT_EQ(window.role_box.selection, 1);
+    EXPECT_EQ(text_of(window.clerk_text), "0");
+    const auto click_row = [&](int32_t n) {
+        ListRecord* r = nullptr;
+        ASSERT_TRUE(window.role_box.get_row(n - 1, r));
+        auto* row = static_cast<ComboBoxRecord*>(r);
+        DialogObject* o = Menu::object_of(row->texture_control);
+        ASSERT_NE(o, nullptr);
+        window.role_box.open = 1;
+        window.role_box.update();
+        o->buttons[0] = DialogObject::bits_released;
+        window.process();
+        o->buttons[0] = 0;
+        window.update();
+    };
+    click_row(3);
+    EXPECT_EQ(desk.desk_mode, 3);
+    EXPECT_EQ(window.role_box.selection, 3);
+    click_row(1);
+    EXPECT_EQ(desk.desk_mode, 1);
+    EXPECT_EQ(text_of(window.clerk_text), "0");
 }
 
 TEST_F(ItemDetailTest, DecorationsCycleThroughNoneAtBothEnds)
