@@ -111,3 +111,26 @@ void activity_room8_visit_process(UnitGuest& g);
 int32_t activity_room8_visit_finish(UnitGuest& g, int32_t result);
 void activity_swim_in_room_process(UnitGuest& g);
 int32_t activity_swim_in_room_finish(UnitGuest& g, int32_t result);
+
+// ---- away from the own room: facilities, service rooms, floors
+void activity_visit_room_facility_process(UnitGuest& g);
+int32_t activity_visit_room_facility_finish(UnitGuest& g, int32_t result);
+void activity_visit_floor_facility_process(UnitGuest& g);
+int32_t activity_visit_floor_facility_finish(UnitGuest& g, int32_t result);
+void activity_facility_stay_process(UnitGuest& g);
+int32_t activity_facility_stay_finish(UnitGuest& g, int32_t result);
+void activity_facility_use_process(UnitGuest& g);
+int32_t activity_facility_use_finish(UnitGuest& g, int32_t result);
+int32_t activity_facility_circuit_finish(UnitGuest& g, int32_t result);
+int32_t activity_facility_alternate_finish(UnitGuest& g, int32_t result);
+void activity_facility_sex_area_process(UnitGuest& g);
+int32_t activity_facility_sex_area_finish(UnitGuest& g, int32_t result);
+void activity_service_room_process(UnitGuest& g);
+int32_t activity_service_room_finish(UnitGuest& g, int32_t result);
+void activity_queue_at_floor_item_process(UnitGuest& g);
+int32_t activity_queue_at_floor_item_finish(UnitGuest& g, int32_t result);
+void activity_use_floor_item_process(UnitGuest& g);
+int32_t activity_use_floor_item_finish(UnitGuest& g, int32_t result);
+void activity_stroll_process(UnitGuest& g);
+int32_t activity_stroll_finish(UnitGuest& g, int32_t result);
+void activity_stroll_hook(UnitGuest& g);

@@ -9,7 +9,10 @@
 // book stand, a snack bowl, drinks, a tray, a television, a switched
 // device, a desk set with its chair, a game, a shelf, equipment and a
 // kind-15 area with its item, so that every script of the guest room and
-// the desk meets what it looks for.
+// the desk meets what it looks for. Beside the room lie a facility with an
+// area of each facility kind, a desk and lockers, and a service room with
+// the items of its four classes; on the floor stand an attraction, two
+// kinds of bench and a type-306 item, so that the away scripts find them.
 #include "FuzzSupport.h"
 
 #include "activities/GuestActivityTable.h"
@@ -97,6 +100,14 @@ struct Tables
             r->max_uses = n == 9 ? 0 : 9999;
             r->min_duration = 1;
             r->max_duration = 3;
+        }
+        // Task group 2: the facility uses 47 to 55, equally likely.
+        TaskGroup& group = task_res.summary[1];
+        for (int32_t n = 47; n <= 55; ++n) {
+            task_res.row(n)->weight = 10;
+            task_res.row(n)->group = 2;
+            group.rows[group.count++] = n;
+            group.weight_sum += 10;
         }
         add_test_unit_row("GUEST", 1);
         defs.reserve(64);
@@ -221,6 +232,7 @@ struct Hotel
             Item* it = in_room(place(106, type, x, 22));
             it->room_area = area.layout_area;
         }
+        add_away_rooms();
         for (int32_t cx : {15, 16}) {
             auto& g = dynamic_cast<UnitGuest&>(add_test_unit(unit_res.count));
             g.set_position(at(cx), at(8), floor->position.z);
@@ -259,11 +271,39 @@ struct Hotel
         floor->items->add(&it->number);
         return it;
     }
-    Item* in_room(Item* it)
+    Item* in_room(Item* it, Room* r = nullptr)
     {
-        it->room = room->number;
-        add_test_room_item(*room, it->number);
+        Room& owner = r ? *r : *room;
+        it->room = owner.number;
+        add_test_room_item(owner, it->number);
         return it;
+    }
+    // The facility (x 21..30, y 10..20), the service room (y 22..30) and
+    // the floor's own items along y 28.
+    void add_away_rooms()
+    {
+        Room& fac = add_test_room(floor->number, 21, 10, 30, 20, 5);
+        floor->inc_in_room_count(21, 10, 30, 20);
+        const int32_t kinds[] = {18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29};
+        const int32_t types[] = {171, 172, 0, 0, 0, 107, 205, 279, 6, 285, 229, 233};
+        for (int32_t i = 0; i < 12; ++i) {
+            const int32_t x = 21 + (i % 4) * 2 + (i >= 8 ? 1 : 0), y = 11 + (i / 4) * 3;
+            RoomArea& a = add_test_area(fac, i + 2, x, y, x + 1, y + 1, kinds[i]);
+            floor->inc_area_cover_count(x, y, x + 1, y + 1);
+            Item* it = in_room(place(kinds[i] == 20 || kinds[i] == 21 ? 17 : 106,
+                                     types[i] != 0 ? types[i] : 145, x, y),
+                               &fac);
+            it->room_area = a.layout_area;
+        }
+        in_room(place(40, 400, 29, 19), &fac);
+        Room& service = add_test_room(floor->number, 21, 22, 30, 30, 11);
+        floor->inc_in_room_count(21, 22, 30, 30);
+        for (int32_t c = 99; c <= 102; ++c)
+            in_room(place(c, 400 + c, 22 + (c - 99) * 2, 24), &service);
+        in_room(place(10, 410, 22, 28), &service);
+        for (const auto& [type, x] :
+             {std::pair{314, 3}, std::pair{225, 7}, std::pair{327, 11}, std::pair{306, 15}})
+            place(106, type, x, 28);
     }
 };
 

@@ -1,0 +1,382 @@
+// Activity 62: a walk on a firm's outdoor floor from pathway tile to
+// pathway tile, ahead of the guest at a pleasant distance and away from
+// routes that cross other walkers', with a rest on a bench now and then.
+// Its hook plans the next leg shortly before the current one ends, so that
+// the walk goes on without a stop.
+#include "activities/Stroll.h"
+#include "activities/ActivityFrame.h"
+#include "activities/AwaySteps.h"
+#include "activities/GuestActivityTable.h"
+#include "activities/RoomPastimes.h"
+#include "floors/Floor.h"
+#include "grounds/Pathway.h"
+#include "grounds/Pathways.h"
+#include "items/Item.h"
+#include "items/ItemArray.h"
+#include "units/UnitArray.h"
+#include "units/UnitGuest.h"
+
+#include "en/GameSys.h"
+#include "ilib/Angle8.h"
+#include "ilib/Misc.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int32_t bench_type = 225;
+constexpr int32_t seat_type = 327;
+constexpr int32_t walk_depth = 8;
+constexpr int32_t fallback_tries = 100;
+constexpr float good_enough = 0.95f;
+constexpr float hook_reach = 16.0f;
+
+void swap_entries(StrollHeap& h, int32_t i, int32_t j)
+{
+    std::swap(h.score[i], h.score[j]);
+    std::swap(h.x[i], h.x[j]);
+    std::swap(h.y[i], h.y[j]);
+    std::swap(h.evaluated[i], h.evaluated[j]);
+}
+
+bool cell_free(const Floor& f, int32_t x, int32_t y)
+{
+    const FloorGridCell* c = f.get_grid_cell(x, y);
+    return c && c->is_free();
+}
+
+// A leg of another walker: from its cell to its walk target's cell.
+struct Leg
+{
+    int32_t x0, y0, x1, y1;
+};
+
+// The legs of the firm's other walkers on the guest's floor, read once a
+// step rather than once a candidate.
+std::vector<Leg> walker_legs(const UnitGuest& g, const Floor& f)
+{
+    std::vector<Leg> legs;
+    for (int32_t n = 1; n <= unit_array.count(); ++n) {
+        const Unit* u = unit_array.get(n);
+        if (!u || u == &g || u->firm != g.firm || u->floor != g.floor || !u->order_queue ||
+            u->order_queue->current.type != ORDER_WALK)
+            continue;
+        Leg l{u->cell_x, u->cell_y, 0, 0};
+        f.world_to_grid(static_cast<float>(u->order_queue->current.p[0]),
+                        static_cast<float>(u->order_queue->current.p[1]), l.x1, l.y1);
+        legs.push_back(l);
+    }
+    return legs;
+}
+
+// The highest crossing score of the guest's leg against the others.
+float crowding(const UnitGuest& g, const std::vector<Leg>& legs, int32_t tx, int32_t ty)
+{
+    float crowd = 0.0f;
+    for (const Leg& l : legs) {
+        crowd = std::max(
+            crowd, stroll_crossing_score(g.cell_x, g.cell_y, tx, ty, l.x0, l.y0, l.x1, l.y1, 1));
+        if (crowd >= 1.0f)
+            break;
+    }
+    return crowd;
+}
+
+bool fully_occupied(const Item& it)
+{
+    for (int32_t n = it.interact_count(); n >= 1; --n)
+        if (!it.interaction_occupied(n))
+            return false;
+    return true;
+}
+
+void sit_down(UnitGuest& g, const Floor& f)
+{
+    int32_t best = 0;
+    float best_score = 0.0f;
+    for (int32_t n = f.item_count(); n >= 1; --n) {
+        Item* it = item_array.get(f.item_number(n));
+        if (!it || (it->type_id() != seat_type && it->type_id() != bench_type) ||
+            it->interact_count() < 1 || fully_occupied(*it))
+            continue;
+        if (g.cell_x >= it->rect_x1 - 2 && g.cell_x <= it->rect_x2 + 2 &&
+            g.cell_y >= it->rect_y1 - 2 && g.cell_y <= it->rect_y2 + 2)
+            continue;
+        int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        if (!it->interact_rect(1, f.number, x1, y1, x2, y2) || (x1 == g.cell_x && y1 == g.cell_y))
+            continue;
+        const float s =
+            stroll_ahead_score(x1 - g.cell_x, y1 - g.cell_y, g.angle1) - 0.05f * misc.random_unit();
+        if (s > 0.0f && s > best_score) {
+            best = it->number;
+            best_score = s;
+        }
+    }
+    if (Item* it = item_array.get(best); it && misc.random_unit() < best_score)
+        g.use_item(best, it->type_id() == bench_type ? misc.random_range(20, 30) * 1000 : 0);
+}
+
+// The best of up to 100 random cells the pick gives; false when none.
+template <class Pick> bool best_random_cell(const UnitGuest& g, Pick pick, int32_t& x, int32_t& y)
+{
+    bool found = false;
+    float best = 0.0f;
+    for (int32_t i = 0; i < fallback_tries; ++i) {
+        int32_t cx = 0, cy = 0;
+        if (!pick(cx, cy))
+            continue;
+        const float s = stroll_ahead_score(cx - g.cell_x, cy - g.cell_y, g.angle1);
+        if (!found || s > best) {
+            found = true;
+            best = s, x = cx, y = cy;
+        }
+        if (best > good_enough)
+            break;
+    }
+    return found;
+}
+
+bool choose_on_pathway(const UnitGuest& g, const Floor& f, const Pathway& p, int32_t& x, int32_t& y)
+{
+    int32_t tx = 0, ty = 0;
+    p.cell_to_tile(g.cell_x, g.cell_y, tx, ty);
+    StrollHeap h;
+    h.count = p.reachable_tiles(tx, ty, walk_depth, StrollHeap::capacity, h.x, h.y);
+    for (int32_t i = 0; i < h.count; ++i) {
+        int32_t cx = 0, cy = 0;
+        p.tile_centre_cell(h.x[i], h.y[i], cx, cy);
+        h.score[i] = stroll_ahead_score(cx - g.cell_x, cy - g.cell_y, g.angle1);
+        h.evaluated[i] = 0;
+    }
+    stroll_heap_build(h);
+    std::vector<Leg> legs;
+    bool legs_read = false;
+    while (h.count > 0) {
+        if (h.evaluated[0]) {
+            x = h.x[0], y = h.y[0];
+            return true;
+        }
+        int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        p.tile_cell_rect(h.x[0], h.y[0], x1, y1, x2, y2);
+        const int32_t cx = misc.random_range(x1 + 1, x2 - 1);
+        const int32_t cy = misc.random_range(y1 + 1, y2 - 1);
+        if (cell_free(f, cx, cy)) {
+            if (!legs_read) {
+                legs = walker_legs(g, f);
+                legs_read = true;
+            }
+            h.score[0] *= 1.0f - crowding(g, legs, cx, cy) * 0.5f;
+            h.evaluated[0] = 1;
+            h.x[0] = cx, h.y[0] = cy;
+            stroll_heap_sift_down(h);
+        } else {
+            stroll_heap_pop(h);
+        }
+    }
+    int32_t nx = 0, ny = 0;
+    if (p.nearest_tile(tx, ty, nx, ny, 1)) {
+        p.tile_centre_cell(nx, ny, x, y);
+        return true;
+    }
+    return best_random_cell(
+        g,
+        [&](int32_t& cx, int32_t& cy) {
+            const int32_t rx = misc.random(p.width), ry = misc.random(p.height);
+            if (!p.tile_entry(rx, ry, false))
+                return false;
+            p.tile_centre_cell(rx, ry, cx, cy);
+            return cell_free(f, cx, cy);
+        },
+        x, y);
+}
+
+void stroll_step(UnitGuest& g)
+{
+    UnitAction& a = g.action;
+    if (a.start_ms == 0)
+        a.start_ms = unit_time_stamp(game_sys.total_game_time);
+    if (activity_minutes_passed(a.start_ms, a.value)) {
+        activity_report(g, 1);
+        return;
+    }
+    Floor* f = away_floor(g);
+    if (!f) {
+        activity_report(g, 0);
+        return;
+    }
+    const bool sit = misc.random(100) < 30;
+    const bool walk = misc.random(100) < 90;
+    if (sit)
+        sit_down(g, *f);
+    if (!walk)
+        return;
+    int32_t x = 0, y = 0;
+    bool found = false;
+    if (const Pathway* p = pathways.get(f->pathway))
+        found = choose_on_pathway(g, *f, *p, x, y);
+    if (!found)
+        found = best_random_cell(
+            g,
+            [&](int32_t& cx, int32_t& cy) {
+                cx = misc.random(f->width), cy = misc.random(f->height);
+                return cell_free(*f, cx, cy);
+            },
+            x, y);
+    if (!found)
+        return;
+    float wx = 0.0f, wy = 0.0f;
+    f->grid_to_world(static_cast<float>(x), static_cast<float>(y), wx, wy);
+    pastime_walk_to(g, wx, wy);
+}
+
+} // namespace
+
+float stroll_ahead_score(int32_t dx, int32_t dy, float angle)
+{
+    const int32_t d = Misc::int_length(dx, dy);
+    float s = 1.0f;
+    if (d < 16)
+        s = static_cast<float>(d) / 16.0f;
+    else if (d > 32)
+        s = 32.0f / static_cast<float>(d);
+    Angle8 facing, way;
+    facing.from_radians(angle);
+    way.from_vector(static_cast<float>(dx), static_cast<float>(dy));
+    const float off = Angle8(facing.distance(way)).to_degrees();
+    if (off > 90.0f)
+        s = s * (180.0f - off) / 90.0f;
+    return s;
+}
+
+float stroll_crossing_score(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f,
+                            int32_t g, int32_t h, int32_t l)
+{
+    auto apart = [](int32_t p0, int32_t p1, int32_t q0, int32_t q1) {
+        return (q0 < p0 && q0 < p1 && q1 < p0 && q1 < p1) ||
+               (q0 > p0 && q0 > p1 && q1 > p0 && q1 > p1);
+    };
+    if (apart(a, c, e, g) || apart(b, d, f, h))
+        return 0.0f;
+    // In 64 bits: far cells of a damaged save must not overflow.
+    int64_t den = int64_t(d - b) * (g - e) - int64_t(c - a) * (h - f);
+    int64_t t = int64_t(f - b) * (g - e) - int64_t(e - a) * (h - f);
+    int64_t u = int64_t(c - a) * (f - b) - int64_t(d - b) * (e - a);
+    if (den < 0)
+        den = -den, t = -t, u = -u;
+    if (den == 0)
+        return t == 0 && u == 0 && int64_t(c - a) * (g - e) + int64_t(d - b) * (h - f) < 1 ? 1.0f
+                                                                                           : 0.0f;
+    if (t < 0 || t > den || u < 0)
+        return 0.0f;
+    const double k = static_cast<double>(t) / static_cast<double>(den);
+    const double px = a + (c - a) * k, py = b + (d - b) * k;
+    const double da = std::hypot(px - a, py - b), de = std::hypot(px - e, py - f);
+    const double dist = std::fabs(da - de) / (l != 0 ? l : 1);
+    if (dist <= 2.0)
+        return 1.0f;
+    if (dist < 4.0)
+        return static_cast<float>(1.0 - (dist - 2.0) / 2.0);
+    return 0.0f;
+}
+
+void stroll_heap_build(StrollHeap& h)
+{
+    for (int32_t i = 1; i < h.count; ++i)
+        for (int32_t k = i; k > 0;) {
+            const int32_t parent = (k - 1) / 2;
+            if (!(h.score[k] > h.score[parent]))
+                break;
+            swap_entries(h, k, parent);
+            k = parent;
+        }
+}
+
+void stroll_heap_sift_down(StrollHeap& h)
+{
+    for (int32_t k = 0;;) {
+        const int32_t left = 2 * k + 1, right = left + 1;
+        if (left >= h.count)
+            return;
+        const int32_t child = right < h.count && h.score[right] > h.score[left] ? right : left;
+        if (h.score[k] >= h.score[child])
+            return;
+        swap_entries(h, k, child);
+        k = child;
+    }
+}
+
+void stroll_heap_pop(StrollHeap& h)
+{
+    if (h.count <= 0)
+        return;
+    --h.count;
+    if (h.count == 0)
+        return;
+    h.score[0] = h.score[h.count];
+    h.x[0] = h.x[h.count];
+    h.y[0] = h.y[h.count];
+    h.evaluated[0] = h.evaluated[h.count];
+    stroll_heap_sift_down(h);
+}
+
+void activity_stroll_process(UnitGuest& g)
+{
+    switch (g.action.step) {
+    case 1:
+        activity_go_to_floor_firm_step(g);
+        return;
+    case 2:
+        if (!away_guest_firm(g))
+            activity_report(g, 0);
+        else
+            activity_leave_room_step(g);
+        return;
+    case 11:
+        activity_report(g, 1);
+        return;
+    case 20:
+        activity_walk_onto_pathway_step(g);
+        return;
+    case 21:
+        stroll_step(g);
+        return;
+    case 39:
+        activity_away_duration_step(g);
+        return;
+    default:
+        activity_away_close_step(g, false, true);
+        return;
+    }
+}
+
+int32_t activity_stroll_finish(UnitGuest& g, int32_t result)
+{
+    UnitAction& a = g.action;
+    switch (a.step) {
+    case 1:
+        return pastime_next(g, result != 1 ? 40 : a.target == 0 ? 39 : 2);
+    case 2:
+        return activity_away_outside(g, result, 11);
+    case 11:
+    case 20:
+        return pastime_next(g, result == 0 ? 40 : a.step == 11 ? 20 : 21);
+    case 21:
+    case 39:
+        return pastime_next(g, 40);
+    default:
+        return activity_away_close_finish(g, result);
+    }
+}
+
+void activity_stroll_hook(UnitGuest& g)
+{
+    if (g.action.step != 21 || !g.order_queue)
+        return;
+    const Order& o = g.order_queue->current;
+    if (o.type == ORDER_WALK && std::fabs(g.position.x - static_cast<float>(o.p[0])) < hook_reach &&
+        std::fabs(g.position.y - static_cast<float>(o.p[1])) < hook_reach)
+        activity_stroll_process(g);
+}

@@ -1,0 +1,31 @@
+// The stroll's scores and its candidate heap: how attractive a point is for
+// a walker facing a way, how closely two walks meet where they cross, and a
+// binary max-heap over four parallel arrays in which a child rises above
+// its parent only with a strictly greater score.
+#pragma once
+
+#include <cstdint>
+
+// 0..1: 1 from 16 to 32 cells straight ahead, less nearer, farther or
+// more than 90 degrees off the facing (radians).
+float stroll_ahead_score(int32_t dx, int32_t dy, float angle);
+// 0..1 for walk (a, b) -> (c, d) against walk (e, f) -> (g, h): 1 when both
+// reach their crossing within 2 units of each other (l the unit), 0 from 4.
+float stroll_crossing_score(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f,
+                            int32_t g, int32_t h, int32_t l);
+
+struct StrollHeap
+{
+    static constexpr int32_t capacity = 256;
+
+    float score[capacity];
+    int32_t x[capacity];
+    int32_t y[capacity];
+    int32_t evaluated[capacity];
+    int32_t count = 0;
+};
+
+void stroll_heap_build(StrollHeap& h);
+void stroll_heap_sift_down(StrollHeap& h);
+// The last entry replaces the root; one entry fewer.
+void stroll_heap_pop(StrollHeap& h);

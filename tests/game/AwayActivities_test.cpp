@@ -1,0 +1,856 @@
+// The activities away from the guest's room: the shared opening and closing
+// steps, the facility stay's one weighted draw and its second pass, the
+// facility uses with their desk, changing and hourly charge, the service
+// rooms' extra use and single bill, the attraction's line and the wait for
+// the party, and the stroll with its scores, heap and hook.
+#include "OpinionTypes.h"
+#include "UnitHandFixture.h"
+
+#include "activities/AwaySteps.h"
+#include "activities/GuestActivityTable.h"
+#include "activities/Stroll.h"
+#include "firms/Opinion.h"
+#include "grounds/Pathway.h"
+#include "grounds/Pathways.h"
+#include "items/ItemArray.h"
+#include "rooms/Layout.h"
+#include "rooms/LayoutArea.h"
+#include "rooms/RoomKinds.h"
+#include "support/SharedRandomDraw.h"
+#include "support/TestFirm.h"
+#include "support/TestParty.h"
+#include "tables/TaskRes.h"
+#include "units/OrderQueue.h"
+#include "units/UnitGuest.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <set>
+#include <vector>
+
+namespace {
+
+using unit_test::HandTest;
+
+// An observer below the activity: 68 at step 5 goes on to 7 after a
+// result of 0 and to 6 after any other.
+constexpr int32_t observer = ACT_PLAY_TYPE35_ITEM;
+
+struct GroupRow
+{
+    int32_t kind, weight, lo, hi;
+};
+
+class AwayTest : public HandTest
+{
+public:
+    std::vector<OpinionRecord> opinion_types = opinion_test::complaint_types();
+
+    void SetUp() override
+    {
+        HandTest::SetUp();
+        opinion_res.records = reinterpret_cast<uint8_t*>(opinion_types.data());
+        opinion_res.count = Opinion::type_count;
+        task_res.loaded = 1;
+        for (int32_t n = 1; n <= activity_numbers; ++n)
+            reinterpret_cast<TaskRow*>(task_res.append(nullptr, 0, 0))->max_uses = 9999;
+    }
+    void TearDown() override
+    {
+        OpinionList::clear();
+        opinion_res.records = nullptr;
+        opinion_res.count = 0;
+        task_res.unload();
+        clear_test_firm_rows();
+        HandTest::TearDown();
+    }
+    // Task group 2 holds these rows, in order.
+    static void group2(std::initializer_list<GroupRow> rows)
+    {
+        TaskGroup& g = task_res.summary[1];
+        g = {};
+        for (const GroupRow& r : rows) {
+            TaskRow* row = task_res.row(r.kind);
+            row->weight = r.weight;
+            row->min_duration = r.lo;
+            row->max_duration = r.hi;
+            row->group = 2;
+            g.rows[g.count++] = r.kind;
+            g.weight_sum += r.weight;
+        }
+    }
+    Room& room_of(int32_t code, int32_t x1 = 4, int32_t y1 = 4, int32_t x2 = 20, int32_t y2 = 20)
+    {
+        Room& r = add_room(x1, y1, x2, y2, code);
+        Layout* l = layout_list.get(layout_list.add_new(code, 0));
+        l->firm = firm->number;
+        r.layout = l->number;
+        return r;
+    }
+    // An area of the kind with its own layout area of that price.
+    RoomArea& area_of(Room& r, int32_t kind, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                      int32_t price = 0)
+    {
+        const int32_t la = layout_area_list.add_new();
+        LayoutArea* a = layout_area_list.get(la);
+        a->kind = kind;
+        a->layout = r.layout;
+        a->price = price;
+        return add_area(r, la, x1, y1, x2, y2, kind);
+    }
+    UnitGuest& guest(int32_t cx = 8, int32_t cy = 8)
+    {
+        auto& g = dynamic_cast<UnitGuest&>(unit_on_cell(cx, cy, 3));
+        g.firm = firm->number;
+        return g;
+    }
+    Item* item(Room* r, int32_t class_id, int32_t type_id, int32_t x, int32_t y,
+               std::vector<ItemInteract> spots, int32_t layout_area = 0)
+    {
+        Item* it = make<Item>(add_def(class_id, type_id, std::move(spots)), at(x), at(y));
+        it->set_rect_fields(x, y, x, y);
+        floor->items->add(&it->number);
+        if (r) {
+            it->room = r->number;
+            it->room_area = layout_area;
+            add_test_room_item(*r, it->number);
+        }
+        return it;
+    }
+    static std::vector<ItemInteract> spots(int32_t n, int32_t group = 1)
+    {
+        std::vector<ItemInteract> v;
+        for (int32_t k = 1; k <= n; ++k)
+            v.push_back(position(1, group, 16, -16, 48, 16));
+        return v;
+    }
+    static void start(UnitGuest& g, int32_t kind, int32_t target = 0, int32_t value = 0)
+    {
+        g.start_action(observer, 0, 0);
+        g.action.step = 5;
+        ASSERT_EQ(g.start_action(kind, target, value), 1);
+    }
+    static int32_t told(const UnitGuest& g)
+    {
+        EXPECT_EQ(g.action.kind, observer);
+        return g.action.step == 7 ? 0 : 1;
+    }
+    static void tick(UnitGuest& g)
+    {
+        g.order_queue->destroy();
+        g.order_queue->current = {};
+        g.activity_step();
+    }
+    static int32_t opinions_of(const UnitGuest& g) { return g.opinions ? g.opinions->count() : 0; }
+    // The last order given: queued, else current.
+    static const Order* last_order(const Unit& u)
+    {
+        if (const int32_t n = u.order_queue->count())
+            return u.order_queue->get(n);
+        return u.order_queue->current.type != 0 ? &u.order_queue->current : nullptr;
+    }
+    static uint32_t draw_for(int32_t n, int32_t v) { return (uint32_t(v) * 32768u + n - 1) / n; }
+    // The steps a run of ticks took, until the activity is no longer current.
+    static std::vector<int32_t> run(UnitGuest& g, int32_t kind, uint32_t ms = 1000)
+    {
+        std::vector<int32_t> steps;
+        for (int t = 0; t < 200 && g.action.kind == kind; ++t) {
+            if (steps.empty() || steps.back() != g.action.step)
+                steps.push_back(g.action.step);
+            tick(g);
+            game_sys.total_game_time += ms;
+        }
+        return steps;
+    }
+};
+
+// ---- the shared steps and the facility visits
+
+TEST_F(AwayTest, AVisitWithoutATargetByAGuestWithoutAFirmWaitsAnHourAndEnds)
+{
+    for (int32_t kind : {ACT_VISIT_ROOM_FACILITY, ACT_VISIT_FLOOR_FACILITY}) {
+        SCOPED_TRACE(kind);
+        UnitGuest& g = guest();
+        g.firm = 0;
+        start(g, kind, 0, 0);
+        int32_t value = -1;
+        std::vector<int32_t> steps;
+        for (int t = 0; t < 10 && g.action.kind == kind; ++t) {
+            steps.push_back(g.action.step);
+            if (g.action.step == 40)
+                value = g.action.value;
+            tick(g);
+        }
+        EXPECT_EQ(steps, (std::vector<int32_t>{1, 39, 40}));
+        EXPECT_GE(value, 60);
+        EXPECT_LE(value, 90);
+        EXPECT_EQ(told(g), 1);
+    }
+}
+
+TEST_F(AwayTest, TheClosingSetsTheLeaveRequestWheneverTheCustomerWaits)
+{
+    for (bool waits : {false, true}) {
+        for (int32_t kind : {ACT_VISIT_ROOM_FACILITY, ACT_SERVICE_ROOM_99, ACT_STROLL}) {
+            SCOPED_TRACE(testing::Message() << waits << " " << kind);
+            UnitGuest& g = guest();
+            Customer* c = town_customer(1, give_test_customer(g));
+            c->visiting = waits ? 1 : 0;
+            c->visit_taken = 0;
+            start(g, kind, 0, 0);
+            g.action.step = 40;
+            tick(g);
+            if (waits) {
+                // Out into the town first; its end comes back to step 40.
+                EXPECT_EQ(g.action.kind, ACT_GO_TO_FIRM);
+                EXPECT_EQ(g.action.target, 0);
+                g.finish_action(0);
+            }
+            EXPECT_EQ(g.action.kind, observer);
+            EXPECT_EQ(g.block.hold, waits ? 1 : 0);
+            clear_town_customers();
+        }
+    }
+}
+
+TEST_F(AwayTest, TheStrollsClosingSendsTheWholePartyHome)
+{
+    UnitGuest& lead = guest();
+    UnitGuest& a = guest(10, 10);
+    UnitGuest& b = guest(12, 10);
+    make_test_party(lead, {&a, &b});
+    Customer* c = lead.get_customer();
+    c->visiting = 1;
+    start(lead, ACT_STROLL, floor->number, 10);
+    lead.action.step = 40;
+    tick(lead);
+    EXPECT_EQ(lead.action.kind, ACT_GO_TO_FIRM);
+    EXPECT_EQ(a.action.kind, ACT_GO_TO_FIRM);
+    EXPECT_EQ(b.action.kind, ACT_GO_TO_FIRM);
+}
+
+// ---- the facility stay
+
+TEST_F(AwayTest, AMaleNeverStartsTheKind22UseAndSitsInstead)
+{
+    Room& r = room_of(5);
+    area_of(r, 22, 6, 6, 8, 8);
+    area_of(r, 23, 10, 10, 12, 12);
+    // A seat with a sitting position (interaction type 2).
+    Item* seat = item(&r, 43, 500, 16, 16, {position(2, 1, 16, -16, 48, 16)});
+    group2({{ACT_FACILITY_USE_22, 10, 5, 5}, {ACT_FACILITY_USE_23, 0, 5, 5}});
+    UnitGuest& g = guest(14, 14);
+    ASSERT_EQ(g.gender(), 'M');
+    start(g, ACT_FACILITY_STAY, 0, 30);
+    tick(g);
+    EXPECT_EQ(g.action.kind, ACT_FACILITY_STAY);
+    EXPECT_EQ(g.action.step, 1);
+    const Order* o = last_order(g);
+    ASSERT_NE(o, nullptr) << "it sits down";
+    EXPECT_EQ(int32_t(o->p[0]), seat->number);
+    EXPECT_EQ(opinions_of(g), 0) << "the second pass records nothing";
+
+    // A woman draws it and goes.
+    UnitGuest& w = guest(14, 15);
+    town_customer(1, give_test_customer(w))->sex = 'F';
+    start(w, ACT_FACILITY_STAY, 0, 30);
+    tick(w);
+    EXPECT_EQ(w.action.kind, ACT_FACILITY_USE_22);
+    EXPECT_EQ(w.action.target, r.number);
+    EXPECT_EQ(w.action.value, 5);
+}
+
+TEST_F(AwayTest, AFailedDrawWithNoOtherOptionGoesToTheEndRecordingOnlyTheDrawsOpinion)
+{
+    Room& r = room_of(5);
+    UnitGuest& w = guest(14, 14);
+    town_customer(1, give_test_customer(w))->sex = 'F';
+    group2({{ACT_FACILITY_USE_22, 10, 5, 5}, {ACT_FACILITY_USE_23, 10, 5, 5}});
+    start(w, ACT_FACILITY_STAY, 0, 30);
+    tick(w);
+    EXPECT_EQ(w.action.kind, ACT_FACILITY_STAY);
+    EXPECT_EQ(w.action.step, 2);
+    (void)r;
+}
+
+TEST_F(AwayTest, AnEmptyGroupGoesStraightToTheEnd)
+{
+    add_room(4, 4, 20, 20, 5);
+    group2({});
+    UnitGuest& g = guest();
+    start(g, ACT_FACILITY_STAY, 0, 30);
+    tick(g);
+    EXPECT_EQ(g.action.kind, ACT_FACILITY_STAY);
+    EXPECT_EQ(g.action.step, 2);
+    tick(g);
+    EXPECT_EQ(told(g), 1) << "no outfit to change back into";
+}
+
+TEST_F(AwayTest, AFinishedUseKeepsTheStayUntilItsMinutesThenTheGuestChangesBack)
+{
+    UnitGuest& g = guest();
+    start(g, ACT_FACILITY_STAY, 0, 2);
+    g.action.start_ms = game_sys.total_game_time;
+    g.action.tries = 3;
+    activity_facility_stay_finish(g, 1);
+    EXPECT_EQ(g.action.step, 1);
+    EXPECT_EQ(g.action.tries, 3) << "the count goes on";
+    activity_facility_stay_finish(g, 0);
+    EXPECT_EQ(g.action.step, 1);
+    game_sys.total_game_time += 5001;
+    activity_facility_stay_finish(g, 1);
+    EXPECT_EQ(g.action.step, 2);
+    // With an outfit it changes back before the stay ends.
+    Customer* c = town_customer(1, give_test_customer(g));
+    c->visit_purpose = 9;
+    ASSERT_EQ(g.outfit_kind(), 2);
+    tick(g);
+    EXPECT_EQ(g.action.kind, ACT_CHANGE_CLOTHES);
+    EXPECT_EQ(g.action.target, 2);
+}
+
+// ---- the facility uses
+
+TEST_F(AwayTest, AClass5FirmRidesToLevel1AndUsesADeskOnTheFloorOthersUseTheRoomsDesk)
+{
+    Room& r = room_of(5);
+    Item* floor_desk = item(nullptr, 40, 501, 25, 25, spots(1));
+    Item* room_desk = item(&r, 40, 501, 6, 6, spots(1));
+    for (bool class5 : {true, false}) {
+        SCOPED_TRACE(class5);
+        set_test_firm_type(*firm, 1, class5 ? 5 : 0);
+        UnitGuest& g = guest();
+        start(g, ACT_FACILITY_USE_22, r.number, 10);
+        g.action.step = 2;
+        tick(g);
+        EXPECT_EQ(g.action.kind, class5 ? ACT_USE_LIFT : ACT_FACILITY_USE_22);
+        if (class5) {
+            EXPECT_EQ(g.action.target, 1);
+            g.finish_action(1);
+        }
+        EXPECT_EQ(g.action.step, 3) << "in the room, or any room of a class-5 firm";
+        // Ten tries find both desks on the floor, only one in the room.
+        std::set<int32_t> used;
+        for (int i = 0; i < 10; ++i) {
+            g.action.step = 3;
+            tick(g);
+            const Order* o = last_order(g);
+            ASSERT_NE(o, nullptr);
+            used.insert(int32_t(o->p[0]));
+        }
+        if (class5)
+            EXPECT_TRUE(used.count(floor_desk->number));
+        else
+            EXPECT_EQ(used, (std::set<int32_t>{room_desk->number}));
+        clear_test_firm_rows();
+    }
+}
+
+TEST_F(AwayTest, WithoutADeskTheUseEndsAtOnceWithZero)
+{
+    Room& r = room_of(5);
+    UnitGuest& g = guest();
+    start(g, ACT_FACILITY_USE_23, r.number, 10);
+    g.action.step = 3;
+    tick(g);
+    EXPECT_EQ(told(g), 0);
+    // Clothes row 3 skips the desk.
+    UnitGuest& h = guest();
+    h.clothes_row = 3;
+    start(h, ACT_FACILITY_USE_23, r.number, 10);
+    h.action.step = 3;
+    tick(h);
+    EXPECT_EQ(h.action.kind, ACT_FACILITY_USE_23);
+    EXPECT_EQ(h.action.step, 4);
+}
+
+TEST_F(AwayTest, ChangingGivesUpAfterTenTries)
+{
+    Room& r = room_of(5);
+    area_of(r, 22, 14, 14, 18, 18);
+    UnitGuest& g = guest();
+    start(g, ACT_FACILITY_USE_22, r.number, 10);
+    g.action.step = 4;
+    for (int i = 1; i <= 10; ++i) {
+        tick(g);
+        ASSERT_EQ(g.action.step, 4) << i;
+        EXPECT_EQ(g.action.tries, i);
+        EXPECT_NE(last_order(g), nullptr) << "it walks into the area";
+    }
+    tick(g);
+    EXPECT_EQ(g.action.step, 21);
+}
+
+TEST_F(AwayTest, TheChargeCountsHoursRoundedAtLeastOne)
+{
+    const struct
+    {
+        int32_t minutes, hours;
+    } cases[] = {{0, 1}, {29, 1}, {89, 1}, {90, 2}, {149, 2}, {150, 3}};
+    Room& r = room_of(5);
+    area_of(r, 22, 6, 6, 10, 10, 40);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.minutes);
+        UnitGuest& g = guest();
+        start(g, ACT_FACILITY_USE_22, r.number, 10);
+        g.action.step = 20;
+        g.action.start_minute = static_cast<uint16_t>(600 - c.minutes);
+        const int32_t before = g.money;
+        tick(g);
+        EXPECT_EQ(g.money - before, 40 * c.hours);
+        EXPECT_EQ(g.action.step, 21);
+    }
+    EXPECT_EQ(int32_t(layout_area_list.get(r.get_area(1)->layout_area)->daily_uses[0]), 6);
+    // Outside an area of its kind nothing is charged.
+    UnitGuest& away = guest(15, 15);
+    start(away, ACT_FACILITY_USE_22, r.number, 10);
+    away.action.step = 20;
+    const int32_t kept = away.money;
+    tick(away);
+    EXPECT_EQ(away.money, kept);
+    EXPECT_EQ(away.action.step, 21);
+}
+
+TEST_F(AwayTest, TheFamilysTransitions)
+{
+    const struct
+    {
+        int32_t kind, step, result, minutes, next;
+    } cases[] = {
+        {ACT_FACILITY_USE_22, 11, 0, 0, 21},       {ACT_FACILITY_USE_22, 11, 1, 0, 20},
+        {ACT_FACILITY_USE_22, 3, 0, 0, 21},        {ACT_FACILITY_USE_22, 4, 0, 0, 21},
+        {ACT_FACILITY_USE_22, 20, 0, 0, 21},       {ACT_FACILITY_CIRCUIT_24, 11, 3, 0, 14},
+        {ACT_FACILITY_CIRCUIT_24, 11, 2, 0, 13},   {ACT_FACILITY_CIRCUIT_24, 11, 1, 0, 12},
+        {ACT_FACILITY_CIRCUIT_24, 11, 0, 0, 21},   {ACT_FACILITY_CIRCUIT_24, 12, 0, 0, 21},
+        {ACT_FACILITY_CIRCUIT_24, 12, 1, 50, 11},  {ACT_FACILITY_CIRCUIT_24, 13, 1, 51, 20},
+        {ACT_FACILITY_CIRCUIT_24, 14, 1, 61, 20},  {ACT_FACILITY_ALTERNATE_25, 11, 0, 0, 12},
+        {ACT_FACILITY_ALTERNATE_25, 13, 0, 0, 14}, {ACT_FACILITY_ALTERNATE_25, 14, 1, 0, 20},
+        {ACT_FACILITY_ALTERNATE_25, 12, 0, 0, 21},
+    };
+    UnitGuest& g = guest();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << " " << c.step << " " << c.result);
+        g.end_all_actions();
+        start(g, c.kind, 1, 60);
+        g.action.step = c.step;
+        g.action.start_minute = static_cast<uint16_t>(600 - c.minutes);
+        g.activity_finish(c.result);
+        EXPECT_EQ(g.action.step, c.next);
+    }
+}
+
+TEST_F(AwayTest, TheSexAreaUsesType171ForWomenAndEitherForMen)
+{
+    for (int32_t draw : {0, 49, 50, 99}) {
+        UnitGuest& w = guest();
+        town_customer(1, give_test_customer(w))->sex = 'F';
+        start(w, ACT_FACILITY_SEX_AREA, 1, 10);
+        w.action.step = 2;
+        seed_next_draw(draw_for(100, draw));
+        tick(w);
+        EXPECT_EQ(w.action.step, 3);
+        UnitGuest& m = guest();
+        start(m, ACT_FACILITY_SEX_AREA, 1, 10);
+        m.action.step = 2;
+        seed_next_draw(draw_for(100, draw));
+        tick(m);
+        EXPECT_EQ(m.action.step, draw > 49 ? 4 : 3) << draw;
+    }
+}
+
+// ---- the service rooms
+
+TEST_F(AwayTest, TheExtraUseComesByThePriceValue)
+{
+    const struct
+    {
+        int32_t price, draw;
+        bool extra;
+    } cases[] = {{70, 0, false}, {70, 1, true}, {70, 99, true}, {0, 35, false}, {0, 36, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.price << " " << c.draw);
+        free_test_rooms();
+        Room& r = room_of(11);
+        layout_list.get(r.layout)->price = c.price;
+        UnitGuest& g = guest();
+        start(g, ACT_SERVICE_ROOM_100, r.number, 10);
+        g.action.step = 20;
+        seed_next_draw(draw_for(100, c.draw));
+        tick(g);
+        if (c.extra) {
+            // No class-10 item: the failed use and then the charge end it.
+            EXPECT_EQ(g.action.kind, observer);
+            EXPECT_EQ(int32_t(layout_list.get(r.layout)->daily_uses[0]), 1);
+        } else {
+            EXPECT_EQ(g.action.step, 21);
+            EXPECT_EQ(int32_t(layout_list.get(r.layout)->daily_uses[0]), 0);
+        }
+    }
+}
+
+TEST_F(AwayTest, TheChargeCountsTwoUsesWhenTheDrawIsAtMostThePriceValueAndPaysOnce)
+{
+    const struct
+    {
+        int32_t price, draw, uses;
+    } cases[] = {{0, 0, 2}, {0, 1, 1}, {50, 50, 2}, {50, 51, 1}, {100, 99, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.price << " " << c.draw);
+        free_test_rooms();
+        Room& r = room_of(12);
+        layout_list.get(r.layout)->price = c.price;
+        UnitGuest& g = guest();
+        start(g, ACT_SERVICE_ROOM_100, r.number, 10);
+        g.action.step = 21;
+        const int32_t before = g.money;
+        seed_next_draw(draw_for(100, c.draw));
+        tick(g);
+        EXPECT_EQ(g.action.step, 40);
+        // The same draws again: the use count's, then the charge's.
+        seed_next_draw(draw_for(100, c.draw));
+        misc.random(100);
+        EXPECT_EQ(g.money - before, dynamic_cast<RoomKind11&>(r).charge(c.uses));
+        EXPECT_EQ(int32_t(layout_list.get(r.layout)->daily_uses[0]), 1);
+    }
+}
+
+TEST_F(AwayTest, ServiceUsesRepeatForTheirTime)
+{
+    Room& r = room_of(11);
+    item(&r, 99, 502, 10, 10, spots(1));
+    item(&r, 100, 503, 12, 12, spots(1));
+    const struct
+    {
+        int32_t kind, value;
+        uint32_t ms; // the first tick at which the uses are over
+    } cases[] = {{ACT_SERVICE_ROOM_99, 10, 2000}, {ACT_SERVICE_ROOM_100, 10, 7000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        UnitGuest& g = guest();
+        start(g, c.kind, r.number, c.value);
+        g.action.step = 11;
+        int32_t uses = 0;
+        uint32_t t0 = game_sys.total_game_time;
+        while (g.action.step == 11 && uses < 100) {
+            tick(g);
+            ++uses;
+            if (g.action.step == 11)
+                game_sys.total_game_time += 500;
+        }
+        EXPECT_EQ(g.action.step, 20);
+        EXPECT_EQ(game_sys.total_game_time - t0, c.ms);
+        EXPECT_GE(uses, 2);
+    }
+}
+
+TEST_F(AwayTest, TheFloorItemIsUsedForTheMinutes)
+{
+    Item* it = item(nullptr, 3, 306, 20, 20, spots(1));
+    UnitGuest& g = guest(25, 25);
+    start(g, ACT_USE_FLOOR_ITEM, floor->number, 12);
+    g.action.step = 20;
+    tick(g);
+    const Order* o = last_order(g);
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(int32_t(o->p[0]), it->number);
+    EXPECT_EQ(int32_t(o->p[5]), 30000) << "12 minutes";
+    EXPECT_EQ(g.action.step, 40);
+}
+
+// ---- the attraction's line
+
+TEST_F(AwayTest, AloneTheGuestPassesTheWaitAtOnceAndWithOthersWaitsForThem)
+{
+    UnitGuest& g = guest();
+    start(g, ACT_QUEUE_AT_FLOOR_ITEM, floor->number, 0);
+    g.action.step = 24;
+    g.action.start_ms = game_sys.total_game_time;
+    tick(g);
+    EXPECT_EQ(g.action.step, 40);
+
+    UnitGuest& lead = guest();
+    UnitGuest& a = guest(10, 10);
+    UnitGuest& b = guest(12, 10);
+    make_test_party(lead, {&a, &b});
+    for (UnitGuest* m : {&a, &b}) {
+        m->start_action(ACT_QUEUE_AT_FLOOR_ITEM, floor->number, 0);
+        m->action.step = 21;
+    }
+    start(lead, ACT_QUEUE_AT_FLOOR_ITEM, floor->number, 0);
+    lead.action.step = 24;
+    lead.action.start_ms = game_sys.total_game_time;
+    tick(lead);
+    EXPECT_EQ(lead.action.step, 24);
+    a.action.step = 24;
+    tick(lead);
+    EXPECT_EQ(lead.action.step, 24) << "one is still riding";
+    b.action.step = 24;
+    tick(lead);
+    EXPECT_EQ(lead.action.step, 40);
+
+    // At most (2 + 1) x 120 s after stepping aside.
+    lead.action.step = 24;
+    a.action.step = 22;
+    b.action.step = 22;
+    lead.action.start_ms = game_sys.total_game_time;
+    game_sys.total_game_time += 360000;
+    tick(lead);
+    EXPECT_EQ(lead.action.step, 24);
+    game_sys.total_game_time += 1;
+    tick(lead);
+    EXPECT_EQ(lead.action.step, 40);
+}
+
+TEST_F(AwayTest, GivingUpInTheLineEndsWithoutTheRide)
+{
+    Item* ride = item(nullptr, 3, 314, 20, 20, spots(1));
+    UnitGuest& g = guest();
+    start(g, ACT_QUEUE_AT_FLOOR_ITEM, floor->number, 0);
+    g.action.step = 21;
+    tick(g);
+    ASSERT_EQ(g.action.step, 22);
+    EXPECT_EQ(g.used_item, ride->number);
+    const Order* o = last_order(g);
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->type, uint32_t(ORDER_JOIN_QUEUE));
+    g.order_queue->destroy();
+    g.order_queue->completed = 0;
+    g.activity_step();
+    EXPECT_EQ(g.action.step, 40);
+    EXPECT_EQ(g.order_queue->count(), 0) << "no ride ordered";
+}
+
+TEST_F(AwayTest, SteppingAsideTakesACellBehindAndBesideTurnedByTheFacing)
+{
+    UnitGuest& g = guest(16, 16);
+    for (float facing : {0.0f, quarter}) {
+        for (int i = 0; i < 60; ++i) {
+            g.angle1 = facing;
+            g.end_all_actions();
+            start(g, ACT_QUEUE_AT_FLOOR_ITEM, floor->number, 0);
+            g.action.step = 23;
+            tick(g);
+            ASSERT_EQ(g.action.step, 24);
+            const Order* o = last_order(g);
+            ASSERT_NE(o, nullptr);
+            int32_t x = 0, y = 0;
+            floor->world_to_grid(float(o->p[0]), float(o->p[1]), x, y);
+            // Turned back by the facing: a along it, b across. Turned, the
+            // truncation may take a cell off: sin and cos of a float quarter
+            // are not exactly 1 and 0.
+            const int32_t a = facing == 0.0f ? x - 16 : y - 16;
+            const int32_t b = facing == 0.0f ? y - 16 : 16 - x;
+            const int32_t slack = facing == 0.0f ? 0 : 1;
+            EXPECT_TRUE(a >= -3 - slack && a <= 0) << a;
+            EXPECT_TRUE((b >= -7 && b <= -4 + slack) || (b >= 4 - slack && b <= 7)) << b;
+        }
+    }
+}
+
+// ---- the stroll
+
+TEST_F(AwayTest, TheAheadScore)
+{
+    const float deg = 0.017453292f;
+    const struct
+    {
+        int32_t dx, dy;
+        float angle, score;
+    } cases[] = {{20, 0, 0, 1.0f},          {8, 0, 0, 0.5f},          {64, 0, 0, 0.5f},
+                 {0, 20, 90 * deg, 1.0f},   {20, 0, 135 * deg, 0.5f}, {20, 0, 180 * deg, 0.0f},
+                 {20, 0, -135 * deg, 0.5f}, {0, 0, 0, 0.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dx << " " << c.dy << " " << c.angle);
+        EXPECT_NEAR(stroll_ahead_score(c.dx, c.dy, c.angle), c.score, 1e-4f);
+    }
+    // Off by less than 180 degrees the score stays above 0.
+    EXPECT_GT(stroll_ahead_score(20, 0, 170 * deg), 0.0f);
+}
+
+TEST_F(AwayTest, TheCrossingScore)
+{
+    const struct
+    {
+        int32_t a, b, c, d, e, f, g, h;
+        float score;
+    } cases[] = {
+        // Crossing at (10, 10): both arrive 10 units on.
+        {0, 10, 20, 10, 10, 0, 10, 20, 1.0f}, {0, 10, 20, 10, 10, 2, 10, 20, 1.0f}, // 2 apart
+        {0, 10, 20, 10, 10, 3, 10, 20, 0.5f},                                       // 3 apart
+        {0, 10, 20, 10, 10, 4, 10, 20, 0.0f},                                       // 4 apart
+        {0, 10, 20, 10, 30, 0, 30, 20, 0.0f},                                       // disjoint in x
+        {0, 0, 5, 5, 10, 20, 20, 30, 0.0f}, // disjoint in both
+        {0, 0, 10, 0, 10, 0, 0, 0, 1.0f},   // collinear, opposite ways
+        {0, 0, 10, 0, 2, 0, 12, 0, 0.0f},   // collinear, the same way
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.e << " " << c.f << " " << c.g << " " << c.h);
+        EXPECT_NEAR(stroll_crossing_score(c.a, c.b, c.c, c.d, c.e, c.f, c.g, c.h, 1), c.score,
+                    1e-4f);
+    }
+}
+
+TEST_F(AwayTest, TheHeapKeepsTheParentOnTiesAndPopsInOrder)
+{
+    StrollHeap h;
+    const float scores[] = {0.5f, 0.5f, 0.9f, 0.5f, 0.1f, 0.9f};
+    h.count = 6;
+    for (int32_t i = 0; i < 6; ++i) {
+        h.score[i] = scores[i];
+        h.x[i] = i;
+        h.y[i] = 0;
+        h.evaluated[i] = 0;
+    }
+    stroll_heap_build(h);
+    EXPECT_EQ(h.x[0], 2) << "the first 0.9 rose; the later one stays below it";
+    std::vector<float> order;
+    while (h.count > 0) {
+        order.push_back(h.score[0]);
+        stroll_heap_pop(h);
+    }
+    EXPECT_EQ(order, (std::vector<float>{0.9f, 0.9f, 0.5f, 0.5f, 0.5f, 0.1f}));
+    // Equal children: the root stays when it ties them.
+    h.count = 3;
+    h.score[0] = h.score[1] = h.score[2] = 1.0f;
+    h.x[0] = 7, h.x[1] = 8, h.x[2] = 9;
+    stroll_heap_sift_down(h);
+    EXPECT_EQ(h.x[0], 7);
+}
+
+TEST_F(AwayTest, AStrollWithoutATargetGoesStraightToTheClosing)
+{
+    UnitGuest& g = guest();
+    start(g, ACT_STROLL, 0, 10);
+    tick(g);
+    EXPECT_EQ(g.action.step, 40);
+}
+
+TEST_F(AwayTest, TheHookPlansTheNextLegWithin16UnitsOfTheWalksEnd)
+{
+    const struct
+    {
+        float dx, dy;
+        bool runs;
+    } cases[] = {
+        {15.9f, 15.9f, true}, {16.0f, 0.0f, false}, {0.0f, 16.0f, false}, {-15.0f, 3.0f, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dx << " " << c.dy);
+        UnitGuest& g = guest();
+        start(g, ACT_STROLL, floor->number, 10);
+        g.action.step = 21;
+        g.action.start_ms = game_sys.total_game_time;
+        g.action.value = 0; // over at once when the step runs
+        g.order_queue->current = {};
+        g.order_queue->current.type = ORDER_WALK;
+        g.order_queue->current.p[0] = static_cast<int32_t>(g.position.x + c.dx);
+        g.order_queue->current.p[1] = static_cast<int32_t>(g.position.y + c.dy);
+        game_sys.total_game_time += 10;
+        g.activity_step();
+        EXPECT_EQ(g.action.step, c.runs ? 40 : 21);
+        g.order_queue->current = {};
+    }
+}
+
+TEST_F(AwayTest, TheStrollWalksNineTimesInTen)
+{
+    UnitGuest& g = guest(16, 16);
+    start(g, ACT_STROLL, floor->number, 1000);
+    g.action.step = 21;
+    int32_t walks = 0;
+    for (int i = 0; i < 1000; ++i) {
+        tick(g);
+        ASSERT_EQ(g.action.step, 21);
+        walks += g.order_queue->count() == 1 && g.order_queue->get(1)->type == ORDER_WALK;
+    }
+    EXPECT_GT(walks, 860);
+    EXPECT_LT(walks, 940);
+}
+
+TEST_F(AwayTest, TheStrollSitsOnABenchAheadForItsTime)
+{
+    const struct
+    {
+        int32_t type, lo, hi;
+    } cases[] = {{225, 20000, 30000}, {327, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        Item* seat = item(nullptr, 3, c.type, 24, 16, spots(1));
+        bool sat = false;
+        UnitGuest& g = guest(4, 16);
+        for (int i = 0; i < 20 && !sat; ++i) {
+            g.end_all_actions();
+            start(g, ACT_STROLL, floor->number, 1000);
+            g.action.step = 21;
+            seed_next_draw(draw_for(100, 29));
+            tick(g);
+            for (int32_t n = 1; n <= g.order_queue->count(); ++n)
+                if (const Order* o = g.order_queue->get(n); int32_t(o->p[0]) == seat->number) {
+                    sat = true;
+                    EXPECT_GE(int32_t(o->p[5]), c.lo);
+                    EXPECT_LE(int32_t(o->p[5]), c.hi);
+                }
+        }
+        EXPECT_TRUE(sat);
+        // Without the sit chance it never sits.
+        g.end_all_actions();
+        start(g, ACT_STROLL, floor->number, 1000);
+        g.action.step = 21;
+        seed_next_draw(draw_for(100, 30));
+        tick(g);
+        for (int32_t n = 1; n <= g.order_queue->count(); ++n)
+            EXPECT_NE(int32_t(g.order_queue->get(n)->p[0]), seat->number);
+        floor->items->clear(0);
+    }
+}
+
+// A line of pathway tiles along cells y 16..19: the guest steps onto it
+// and strolls along it ahead, to inner cells of tiles within reach.
+TEST_F(AwayTest, TheStrollWalksAheadAlongThePathway)
+{
+    for (int32_t n = 1; n <= 23; ++n) {
+        char code[16];
+        std::snprintf(code, sizeof code, "path%04d", n);
+        tables.add_def(code);
+    }
+    floor->pathway = pathways.add_pathway(floor->number, 0, 0);
+    Pathway* p = pathways.get(floor->pathway);
+    ASSERT_NE(p, nullptr);
+    p->show_preview_tiles(2, 1, p->origin_x, p->origin_y + 16, p->origin_x + 31, p->origin_y + 19);
+    p->commit_preview_tiles();
+    UnitGuest& g = guest(2, 10);
+    start(g, ACT_STROLL, floor->number, 1000);
+    g.action.step = 20;
+    tick(g);
+    ASSERT_EQ(g.action.step, 21);
+    const Order* o = last_order(g);
+    ASSERT_NE(o, nullptr);
+    int32_t x = 0, y = 0;
+    floor->world_to_grid(float(o->p[0]), float(o->p[1]), x, y);
+    EXPECT_EQ(x, 2);
+    EXPECT_EQ(y, 16 + p->origin_y) << "the nearest cell of the nearest tile";
+
+    g.set_position(at(2), at(17), floor->position.z);
+    g.set_grid_pos(2, 17);
+    g.angle1 = 0.0f;
+    int32_t walks = 0, ahead = 0;
+    for (int i = 0; i < 50; ++i) {
+        tick(g);
+        const Order* w = last_order(g);
+        if (!w || w->type != ORDER_WALK)
+            continue;
+        ++walks;
+        floor->world_to_grid(float(w->p[0]), float(w->p[1]), x, y);
+        EXPECT_TRUE(y == 17 || y == 18) << y;
+        ahead += x > 2;
+    }
+    EXPECT_GT(walks, 30);
+    EXPECT_EQ(ahead, walks);
+    pathways.free();
+    path_tile_list.clear();
+    floor->pathway = 0;
+}
+
+} // namespace
