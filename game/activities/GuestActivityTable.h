@@ -111,3 +111,19 @@ void activity_room8_visit_process(UnitGuest& g);
 int32_t activity_room8_visit_finish(UnitGuest& g, int32_t result);
 void activity_swim_in_room_process(UnitGuest& g);
 int32_t activity_swim_in_room_finish(UnitGuest& g, int32_t result);
+
+// ---- meetings, work and lounges in the room areas of kinds 30 to 32
+void activity_meeting_process(UnitGuest& g);
+int32_t activity_meeting_finish(UnitGuest& g, int32_t result);
+void activity_meeting_use_item_process(UnitGuest& g);
+int32_t activity_meeting_use_item_finish(UnitGuest& g, int32_t result);
+void activity_meeting_address_process(UnitGuest& g);
+int32_t activity_meeting_address_finish(UnitGuest& g, int32_t result);
+void activity_hourly_area_stay_process(UnitGuest& g);
+int32_t activity_hourly_area_stay_finish(UnitGuest& g, int32_t result);
+void activity_lounge_stay_process(UnitGuest& g);
+int32_t activity_lounge_stay_finish(UnitGuest& g, int32_t result);
+void activity_lounge_read_process(UnitGuest& g);
+int32_t activity_lounge_read_finish(UnitGuest& g, int32_t result);
+void activity_lounge_watch_tv_process(UnitGuest& g);
+int32_t activity_lounge_watch_tv_finish(UnitGuest& g, int32_t result);
