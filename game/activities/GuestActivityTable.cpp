@@ -35,7 +35,7 @@ constexpr GuestActivityEntry table[activity_numbers] = {
     {ACT_SHORT_STAY, activity_short_stay_process, activity_short_stay_finish, nullptr},
     {ACT_EQUIPMENT_USE, activity_equipment_use_process, activity_equipment_use_finish, nullptr},
     unbuilt(ACT_RESTAURANT_MEAL),
-    unbuilt(ACT_BAR_VISIT),
+    {ACT_BAR_VISIT, activity_bar_visit_process, activity_bar_visit_finish, nullptr},
     {ACT_ROOM7_STAY, activity_room7_stay_process, activity_room7_stay_finish, nullptr},
     {ACT_ROOM10_STAY, activity_room10_stay_process, activity_room10_stay_finish, nullptr},
     {ACT_OWN_ROOM_STAY, activity_own_room_stay_process, activity_own_room_stay_finish, nullptr},
