@@ -9,7 +9,10 @@
 // book stand, a snack bowl, drinks, a tray, a television, a switched
 // device, a desk set with its chair, a game, a shelf, equipment and a
 // kind-15 area with its item, so that every script of the guest room and
-// the desk meets what it looks for.
+// the desk meets what it looks for; a hall with a meeting table and its
+// chairs, a lectern and its screen, a working area and a lounge with its
+// sofa set, a television and a shelf; a bar with a reception, a counter
+// with its stools, a table with its chairs and a class-91 item.
 #include "FuzzSupport.h"
 
 #include "activities/GuestActivityTable.h"
@@ -27,6 +30,8 @@
 #include "items/ItemDef.h"
 #include "items/ItemSet.h"
 #include "items/ItemTables.h"
+#include "rooms/Layout.h"
+#include "rooms/LayoutArea.h"
 #include "rooms/Room.h"
 #include "rooms/RoomArea.h"
 #include "support/TestFirm.h"
@@ -43,6 +48,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -99,8 +105,8 @@ struct Tables
             r->max_duration = 3;
         }
         add_test_unit_row("GUEST", 1);
-        defs.reserve(64);
-        spots.reserve(64);
+        defs.reserve(96);
+        spots.reserve(96);
         // The lent definitions go back before the tables let go of theirs.
         std::atexit([] {
             item_array.clear();
@@ -221,6 +227,7 @@ struct Hotel
             Item* it = in_room(place(106, type, x, 22));
             it->room_area = area.layout_area;
         }
+        add_area_rooms();
         for (int32_t cx : {15, 16}) {
             auto& g = dynamic_cast<UnitGuest&>(add_test_unit(unit_res.count));
             g.set_position(at(cx), at(8), floor->position.z);
@@ -249,6 +256,66 @@ struct Hotel
         for (int32_t n = unit_array.count(); n >= 1; --n)
             if (unit_array.get(n))
                 unit_array.remove_unit(n);
+    }
+    // A room of meeting, working and lounge areas, and a bar with a
+    // counter and a table.
+    void add_area_rooms()
+    {
+        Room& hall = add_test_room(floor->number, 21, 10, 30, 25, 6);
+        floor->inc_in_room_count(21, 10, 30, 25);
+        hall.layout = layout_list.add_new(6, firm->number);
+        const int32_t kinds[3][3] = {{30, 11, 15}, {31, 16, 19}, {32, 20, 24}};
+        RoomArea* areas[3] = {};
+        for (int i = 0; i < 3; ++i) {
+            auto* la = new LayoutArea;
+            la->kind = kinds[i][0];
+            la->layout = hall.layout;
+            la->price = 20;
+            const int32_t n = layout_area_list.add(la);
+            areas[i] = &add_test_area(hall, n, 22, kinds[i][1], 29, kinds[i][2], kinds[i][0]);
+            floor->inc_area_cover_count(22, kinds[i][1], 29, kinds[i][2]);
+        }
+        in(hall, place(40, 70, 23, 11), nullptr);
+        Item* table = in(hall, place(31, 112, 25, 13), areas[0]);
+        Item* chairs[2] = {in(hall, place(11, 30, 24, 13), areas[0]),
+                           in(hall, place(11, 30, 26, 13), areas[0])};
+        into_set({table, chairs[0], chairs[1]});
+        in(hall, place(30, 114, 28, 12), areas[0]);
+        in(hall, place(30, 113, 28, 14), areas[0]);
+        in(hall, place(20, 110, 23, 14), areas[0]);
+        in(hall, place(20, 156, 24, 17), areas[1]);
+        Item* sofa = in(hall, place(43, 397, 24, 22), areas[2]);
+        Item* low = in(hall, place(20, 402, 25, 22), areas[2]);
+        into_set({sofa, low});
+        in(hall, place(50, 61, 28, 22), areas[2]);
+        in(hall, place(95, 95, 27, 23), areas[2]);
+
+        Room& bar = add_test_room(floor->number, 21, 26, 30, 31, 4);
+        floor->inc_in_room_count(21, 26, 30, 31);
+        bar.layout = layout_list.add_new(4, firm->number);
+        in(bar, place(39, 71, 22, 27), nullptr);
+        Item* counter = in(bar, place(1, 40, 25, 28), nullptr);
+        into_set({counter, in(bar, place(2, 41, 25, 29), nullptr),
+                  in(bar, place(2, 41, 26, 29), nullptr)});
+        into_set({in(bar, place(14, 47, 28, 28), nullptr), in(bar, place(11, 30, 28, 29), nullptr),
+                  in(bar, place(11, 30, 29, 28), nullptr)});
+        in(bar, place(91, 91, 29, 30), nullptr);
+    }
+    static void into_set(std::initializer_list<Item*> members)
+    {
+        const int32_t s = item_set_array.add_set_plain();
+        int32_t i = 0;
+        for (Item* m : members) {
+            item_set_array.get(s)->set_item(i++, m->number);
+            m->item_set = s;
+        }
+    }
+    static Item* in(Room& r, Item* it, const RoomArea* area)
+    {
+        it->room = r.number;
+        it->room_area = area ? area->layout_area : 0;
+        add_test_room_item(r, it->number);
+        return it;
     }
     Item* place(int32_t class_id, int32_t type_id, int32_t x, int32_t y)
     {
