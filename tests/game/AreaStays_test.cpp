@@ -12,6 +12,7 @@
 #include "rooms/LayoutArea.h"
 #include "rooms/RoomArea.h"
 #include "support/TestParty.h"
+#include "tables/TaskRes.h"
 #include "units/OrderQueue.h"
 #include "units/UnitGuest.h"
 
@@ -307,6 +308,48 @@ TEST_F(AreaStayTest, TheAddressAlternatesPositions2And3UntilItsMinutesThenUses4)
     EXPECT_EQ(g.action.step, 8);
 }
 
+// A party of three meets from the desk to the bill: each pays once, the
+// area is free again and every meeting has ended.
+TEST_F(AreaStayTest, APartyOfThreeMeetsSeatedAndEachPaysOnce)
+{
+    RoomArea& area = kind_area(30, 6, 6, 14, 14, 40);
+    item(40, 70, 18, 18, nullptr);
+    Item* table = item(31, 112, 10, 10, &area);
+    std::vector<Item*> set{table};
+    for (int32_t k = 0; k < 3; ++k)
+        set.push_back(item(11, 30, 9 + k, 11, &area));
+    into_set(set);
+    UnitGuest& lead = guest(8, 8);
+    UnitGuest& a = guest(9, 8);
+    UnitGuest& b = guest(10, 8);
+    make_test_party(lead, {&a, &b});
+    std::vector<UnitGuest*> party{&lead, &a, &b};
+    std::vector<int32_t> before;
+    for (UnitGuest* g : party) {
+        act(*g, ACT_MEETING, 3, room->number, 2);
+        before.push_back(g->money);
+    }
+    for (int t = 0; t < 2000 && (lead.action.kind || a.action.kind || b.action.kind); ++t) {
+        for (auto it = party.rbegin(); it != party.rend(); ++it) {
+            UnitGuest& g = **it;
+            // A chair walked to is sat on; getting up empties hand 2.
+            const std::pair<int32_t, int32_t> o = ordered(g);
+            g.order_queue->destroy();
+            if (o.first != 0 && o.first == g.target_item)
+                g.hands[2].item = o.first;
+            if (g.action.kind == ACT_MEETING && g.action.step >= 9)
+                g.hands[2].item = 0;
+            g.activity_step();
+        }
+        pass(500);
+    }
+    for (size_t k = 0; k < party.size(); ++k) {
+        EXPECT_EQ(party[k]->action.kind, 0) << k;
+        EXPECT_EQ(party[k]->money - before[k], 40) << k;
+    }
+    EXPECT_EQ(held(area).holder, 0);
+}
+
 // ---- the working stay
 
 TEST(AreaStayHours, HalvesRoundUpAcrossMidnightAndAStayPaysAtLeastAnHour)
@@ -372,6 +415,30 @@ TEST_F(AreaStayTest, TheWorkingStayBillsItsHoursInTheKind31Area)
     const int32_t before = out.money;
     tick(out);
     EXPECT_EQ(out.money, before);
+}
+
+TEST_F(AreaStayTest, ASingleGuestWorksInTheAreaAndPaysOnce)
+{
+    task_res.loaded = 1;
+    for (int32_t n = 1; n <= activity_numbers; ++n)
+        reinterpret_cast<TaskRow*>(task_res.append(nullptr, 0, 0))->max_uses = 9999;
+    kind_area(31, 6, 6, 14, 14, 25);
+    item(40, 70, 18, 18, nullptr);
+    UnitGuest& g = guest(8, 8);
+    act(g, ACT_HOURLY_AREA_STAY, 3, room->number);
+    const int32_t before = g.money;
+    std::vector<int32_t> steps;
+    for (int t = 0; t < 200 && g.action.kind != 0; ++t) {
+        if (g.action.kind == ACT_HOURLY_AREA_STAY &&
+            (steps.empty() || steps.back() != g.action.step))
+            steps.push_back(g.action.step);
+        tick(g);
+        pass(500);
+    }
+    EXPECT_EQ(g.action.kind, 0);
+    EXPECT_EQ(steps, (std::vector<int32_t>{3, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_EQ(g.money - before, 25) << "one hour at the area's price";
+    task_res.unload();
 }
 
 // ---- the lounge
