@@ -1,5 +1,6 @@
 #include "activities/AreaStays.h"
 
+#include "activities/ActivityFrame.h"
 #include "activities/GuestCalls.h"
 #include "activities/RoomPastimes.h"
 #include "firms/Customer.h"
@@ -98,6 +99,13 @@ void area_stay_pay(UnitGuest& g, Room& room, int32_t factor_kind)
         factor = c->price_factor(factor_kind, hours);
     const auto amount = static_cast<int32_t>(factor * static_cast<float>(price));
     g.add_money(amount, g.firm, room.number, room.meeting_area_cost(layout_area, hours));
+}
+
+void area_stay_pay_step(UnitGuest& g)
+{
+    if (Room* room = room_list.get(g.room_at_position()))
+        area_stay_pay(g, *room, 0);
+    activity_report(g, 1);
 }
 
 float area_rating_share(const LayoutArea& la)

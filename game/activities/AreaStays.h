@@ -48,6 +48,9 @@ int32_t area_stay_hours(int32_t start, int32_t now);
 // area's price for the hours, times the factor (1 when none is asked),
 // with half the price as the cost.
 void area_stay_pay(UnitGuest& g, Room& room, int32_t factor_kind);
+// The bill of the meeting and the lounge (no factor) in the room at the
+// guest's cell, then done.
+void area_stay_pay_step(UnitGuest& g);
 
 // The layout area's rating over its kind's high bound; negative when the
 // bound is 0.

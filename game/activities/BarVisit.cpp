@@ -492,22 +492,10 @@ void leave_together_step(UnitGuest& g)
 void activity_bar_visit_process(UnitGuest& g)
 {
     UnitAction& a = g.action;
-    const Room* target = room_list.get(a.target);
     switch (a.step) {
-    case 1: {
-        const Layout* l = target ? layout_list.get(target->layout) : nullptr;
-        const int32_t firm = l ? l->firm : 0;
-        if (!target || firm == g.firm)
-            activity_report(g, 1);
-        else
-            start_sub_activity(g, ACT_GO_TO_FIRM, firm, 0);
-        return;
-    }
+    case 1:
     case 2:
-        if (!target || g.room_at_position() == a.target)
-            activity_report(g, 1);
-        else
-            start_sub_activity(g, ACT_GO_TO_ROOM, a.target, 0);
+        meal_reach_step(g);
         return;
     case 3:
         reception_step(g);
@@ -545,15 +533,9 @@ void activity_bar_visit_process(UnitGuest& g)
         else
             activity_report(g, 1);
         return;
-    case last_step: {
-        g.set_target_item(0);
-        const Customer* c = g.get_customer();
-        if (!c || !c->is_waiting())
-            activity_report(g, 1);
-        else
-            start_sub_activity(g, ACT_GO_TO_FIRM, 0, 0);
+    case last_step:
+        meal_last_step(g);
         return;
-    }
     default:
         activity_report(g, 1);
         return;
@@ -574,9 +556,7 @@ int32_t activity_bar_visit_finish(UnitGuest& g, int32_t result)
         a.text_index = 1;
         return pastime_next(g, 3);
     case last_step:
-        if (const Customer* c = g.get_customer(); c && c->is_waiting())
-            g.block.hold = 1;
-        return g.finish_action(static_cast<int8_t>(result));
+        return meal_end(g, result);
     default:
         break;
     }

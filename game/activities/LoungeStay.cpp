@@ -383,9 +383,7 @@ void activity_lounge_stay_process(UnitGuest& g)
         pastime_step(g);
         return;
     case 9:
-        if (Room* room = room_list.get(g.room_at_position()))
-            area_stay_pay(g, *room, 0);
-        activity_report(g, 1);
+        area_stay_pay_step(g);
         return;
     case 10:
         room_visit_leave(g);

@@ -521,9 +521,7 @@ void activity_meeting_process(UnitGuest& g)
         service_step(g);
         return;
     case 11:
-        if (Room* room = room_list.get(g.room_at_position()))
-            area_stay_pay(g, *room, 0);
-        activity_report(g, 1);
+        area_stay_pay_step(g);
         return;
     default:
         room_visit_leave(g);
