@@ -8,6 +8,7 @@
 #include "firms/FirmList.h"
 #include "firms/Service.h"
 #include "items/Item.h"
+#include "items/ItemArray.h"
 #include "rooms/Layout.h"
 #include "rooms/LayoutArea.h"
 #include "rooms/Room.h"
@@ -22,6 +23,7 @@
 namespace {
 
 constexpr int32_t table_service = 13;
+constexpr int32_t desk_class = 40;
 constexpr int32_t day_minutes = 1440;
 
 } // namespace
@@ -75,6 +77,27 @@ int32_t item_spot_at_cell(const Item& it, int32_t cx, int32_t cy, int32_t lo, in
             return n;
     }
     return 0;
+}
+
+bool area_stay_desk_step(UnitGuest& g, bool leads)
+{
+    Room* room = room_list.get(g.room_at_position());
+    if (!room) {
+        activity_report(g, 0);
+        return true;
+    }
+    guest_opinion_room_space(g, room->layout);
+    if (!leads)
+        return false;
+    const int32_t desk = room->choose_item_of_class(desk_class, 1);
+    if (item_array.get(desk)) {
+        g.go_use_item(desk, 1, 0);
+        activity_report(g, 1);
+    } else {
+        g.opinion_item_class(desk_class, 0, room->layout);
+        activity_report(g, 0);
+    }
+    return true;
 }
 
 int32_t area_stay_hours(int32_t start, int32_t now)

@@ -41,6 +41,11 @@ void meeting_seat_order(int32_t h, int32_t count, int32_t* out);
 constexpr int32_t lounge_pastimes = 14;
 void lounge_weights(uint8_t last, int32_t* out);
 
+// The room's space judged; a guest that leads orders the use of a
+// class-40 desk of the room (1) or notes it missing (0). True when the
+// step was decided: no room, or a guest that leads.
+bool area_stay_desk_step(UnitGuest& g, bool leads);
+
 // Whole hours from the minute of the day `start` to `now`, across
 // midnight, halves up, at least 1.
 int32_t area_stay_hours(int32_t start, int32_t now);

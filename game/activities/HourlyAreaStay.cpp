@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr int32_t desk_class = 40;
 constexpr int32_t work_kind = 31;
 constexpr int32_t plant_type = 62;
 constexpr int32_t side_type = 156;
@@ -47,23 +46,8 @@ UnitGuest* staying_leader(const UnitGuest& g)
 
 void enter_room_step(UnitGuest& g)
 {
-    Room* room = room_list.get(g.room_at_position());
-    if (!room) {
-        activity_report(g, 0);
+    if (area_stay_desk_step(g, leads(g)))
         return;
-    }
-    guest_opinion_room_space(g, room->layout);
-    if (leads(g)) {
-        const int32_t desk = room->choose_item_of_class(desk_class, 1);
-        if (item_array.get(desk)) {
-            g.go_use_item(desk, 1, 0);
-            activity_report(g, 1);
-        } else {
-            g.opinion_item_class(desk_class, 0, room->layout);
-            activity_report(g, 0);
-        }
-        return;
-    }
     const UnitGuest* lead = staying_leader(g);
     if (!lead)
         activity_report(g, 0);

@@ -106,28 +106,12 @@ void play_handheld_or_phone(UnitGuest& g)
 
 void enter_room_step(UnitGuest& g)
 {
-    Room* room = room_list.get(g.room_at_position());
-    if (!room) {
-        activity_report(g, 0);
+    if (area_stay_desk_step(g, g.is_leader()))
         return;
-    }
-    guest_opinion_room_space(g, room->layout);
-    if (g.is_leader()) {
-        const int32_t desk = room->choose_item_of_class(desk_class, 1);
-        if (item_array.get(desk)) {
-            g.go_use_item(desk, 1, 0);
-            activity_report(g, 1);
-            return;
-        }
-        g.opinion_item_class(desk_class, 0, room->layout);
+    if (!g.is_companion())
         activity_report(g, 0);
-        return;
-    }
-    if (!g.is_companion()) {
-        activity_report(g, 0);
-        return;
-    }
-    member_follows(g, 10, 3);
+    else
+        member_follows(g, 10, 3);
 }
 
 // Walks into the area, at most ten times; true when it reported.
