@@ -593,4 +593,23 @@ TEST_F(LoungeTest, TelevisionIsWatched60000To120000MsWhateverTheValue)
     EXPECT_EQ(g.action.step, 9) << "the watching reported done";
 }
 
+TEST_F(LoungeTest, AReadTakesTheBookSeatedReadsAndPutsItBackAtItsSecondPosition)
+{
+    Item* book = item(23, 95, 12, 12, lounge, 2);
+    UnitGuest& g = seated();
+    ASSERT_EQ(g.start_action(ACT_LOUNGE_READ, 95, 5), 1);
+    std::vector<std::pair<int32_t, int32_t>> uses;
+    for (int t = 0; t < 10 && g.action.kind == ACT_LOUNGE_READ; ++t) {
+        g.order_queue->destroy();
+        g.activity_step();
+        if (ordered(g).first == book->number)
+            uses.push_back(ordered(g));
+    }
+    EXPECT_EQ(uses,
+              (std::vector<std::pair<int32_t, int32_t>>{{book->number, 1}, {book->number, 2}}));
+    EXPECT_EQ(g.action.kind, ACT_LOUNGE_STAY);
+    EXPECT_EQ(g.action.step, 9) << "a read ends the stay with its bill";
+    g.hands[2].item = 0;
+}
+
 } // namespace
