@@ -155,6 +155,24 @@ TEST_F(BarTest, WithoutACounterOrTableEveryPartySizeLeaves)
     }
 }
 
+TEST_F(BarTest, APartyTakesATableWithEnoughSeatsAndLeavesTheCounterAlone)
+{
+    counter();
+    Item* table = room_item<ItemDiningTable>(14, 47, 16, 16);
+    into_set({table, room_item<Item>(11, 30, 16, 17), room_item<Item>(11, 30, 17, 16)});
+    UnitGuest& lead = guest();
+    UnitGuest& mate = guest(9, 9);
+    make_test_party(lead, {&mate});
+    drink(lead, 4);
+    tick(lead);
+    EXPECT_EQ(lead.action.step, 5);
+    EXPECT_EQ(lead.target_item, table->number);
+    // Its companion takes the leader's place once the leader is past it.
+    drink(mate, 4);
+    tick(mate);
+    EXPECT_EQ(mate.action.step, 5);
+}
+
 TEST_F(BarTest, TheSpecialAnimationPlaysOnlyAtTheCounterAtTwoInAHundred)
 {
     const std::vector<Item*> c = counter();
