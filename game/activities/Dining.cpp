@@ -337,22 +337,10 @@ void pay_step(UnitGuest& g)
 void activity_dine_process(UnitGuest& g)
 {
     UnitAction& a = g.action;
-    const Room* target = room_list.get(a.target);
     switch (a.step) {
-    case 1: {
-        const Layout* l = target ? layout_list.get(target->layout) : nullptr;
-        const int32_t firm = l ? l->firm : 0;
-        if (!target || firm == g.firm)
-            activity_report(g, 1);
-        else
-            start_sub_activity(g, ACT_GO_TO_FIRM, firm, 0);
-        return;
-    }
+    case 1:
     case 2:
-        if (!target || g.room_at_position() == a.target)
-            activity_report(g, 1);
-        else
-            start_sub_activity(g, ACT_GO_TO_ROOM, a.target, 0);
+        meal_reach_step(g);
         return;
     case 11:
     case 71:
@@ -397,16 +385,10 @@ void activity_dine_process(UnitGuest& g)
         }
         activity_report(g, 1);
         return;
-    case 100: {
+    case 100:
         a.text_index = 2;
-        g.set_target_item(0);
-        const Customer* c = g.get_customer();
-        if (!c || !c->is_waiting())
-            activity_report(g, 1);
-        else
-            start_sub_activity(g, ACT_GO_TO_FIRM, 0, 0);
+        meal_last_step(g);
         return;
-    }
     default:
         activity_report(g, 1);
         return;
@@ -435,9 +417,7 @@ int32_t activity_dine_finish(UnitGuest& g, int32_t result)
     case 91:
         return pastime_next(g, 100);
     case 100:
-        if (const Customer* c = g.get_customer(); c && c->is_waiting())
-            g.block.hold = 1;
-        return g.finish_action(static_cast<int8_t>(result));
+        return meal_end(g, result);
     default:
         break;
     }

@@ -101,6 +101,8 @@ void activity_read_shelf_book_process(UnitGuest& g);
 int32_t activity_read_shelf_book_finish(UnitGuest& g, int32_t result);
 
 // ---- meals, drinks, games and stays in the firm's rooms
+void activity_bar_visit_process(UnitGuest& g);
+int32_t activity_bar_visit_finish(UnitGuest& g, int32_t result);
 void activity_dine_process(UnitGuest& g);
 int32_t activity_dine_finish(UnitGuest& g, int32_t result);
 void activity_room7_stay_process(UnitGuest& g);
@@ -134,3 +136,19 @@ int32_t activity_use_floor_item_finish(UnitGuest& g, int32_t result);
 void activity_stroll_process(UnitGuest& g);
 int32_t activity_stroll_finish(UnitGuest& g, int32_t result);
 void activity_stroll_hook(UnitGuest& g);
+
+// ---- meetings, work and lounges in the room areas of kinds 30 to 32
+void activity_meeting_process(UnitGuest& g);
+int32_t activity_meeting_finish(UnitGuest& g, int32_t result);
+void activity_meeting_use_item_process(UnitGuest& g);
+int32_t activity_meeting_use_item_finish(UnitGuest& g, int32_t result);
+void activity_meeting_address_process(UnitGuest& g);
+int32_t activity_meeting_address_finish(UnitGuest& g, int32_t result);
+void activity_hourly_area_stay_process(UnitGuest& g);
+int32_t activity_hourly_area_stay_finish(UnitGuest& g, int32_t result);
+void activity_lounge_stay_process(UnitGuest& g);
+int32_t activity_lounge_stay_finish(UnitGuest& g, int32_t result);
+void activity_lounge_read_process(UnitGuest& g);
+int32_t activity_lounge_read_finish(UnitGuest& g, int32_t result);
+void activity_lounge_watch_tv_process(UnitGuest& g);
+int32_t activity_lounge_watch_tv_finish(UnitGuest& g, int32_t result);

@@ -1,6 +1,9 @@
 #include "activities/PartyMeal.h"
 
 #include "activities/ActivityFrame.h"
+#include "firms/Customer.h"
+#include "rooms/Layout.h"
+#include "rooms/Room.h"
 #include "units/UnitGuest.h"
 
 #include "en/GameSys.h"
@@ -68,4 +71,40 @@ void meal_step_changed(UnitGuest& g)
     g.step_start_ms = game_sys.total_game_time;
     g.poll_ms = 0;
     g.served = 0;
+}
+
+void meal_reach_step(UnitGuest& g)
+{
+    const UnitAction& a = g.action;
+    const Room* target = room_list.get(a.target);
+    if (a.step == 1) {
+        const Layout* l = target ? layout_list.get(target->layout) : nullptr;
+        const int32_t firm = l ? l->firm : 0;
+        if (!target || firm == g.firm)
+            activity_report(g, 1);
+        else
+            start_sub_activity(g, ACT_GO_TO_FIRM, firm, 0);
+        return;
+    }
+    if (!target || g.room_at_position() == a.target)
+        activity_report(g, 1);
+    else
+        start_sub_activity(g, ACT_GO_TO_ROOM, a.target, 0);
+}
+
+void meal_last_step(UnitGuest& g)
+{
+    g.set_target_item(0);
+    const Customer* c = g.get_customer();
+    if (!c || !c->is_waiting())
+        activity_report(g, 1);
+    else
+        start_sub_activity(g, ACT_GO_TO_FIRM, 0, 0);
+}
+
+int32_t meal_end(UnitGuest& g, int32_t result)
+{
+    if (const Customer* c = g.get_customer(); c && c->is_waiting())
+        g.block.hold = 1;
+    return g.finish_action(static_cast<int8_t>(result));
 }

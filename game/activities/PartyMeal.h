@@ -29,5 +29,13 @@ bool meal_party_caught_up(const UnitGuest& lead, ActivityNumber a);
 // The guest, and for a leader each existing companion standing in the
 // leader's room.
 std::vector<UnitGuest*> meal_payers(UnitGuest& g);
+// Steps 1 and 2: into the target room's firm, then the room; a target of
+// 0 goes on at once.
+void meal_reach_step(UnitGuest& g);
+// The last step: the table let go, then to the town when the customer
+// waits, else done.
+void meal_last_step(UnitGuest& g);
+// The end: a waiting customer asks to leave.
+int32_t meal_end(UnitGuest& g, int32_t result);
 // A new step: its start now, the poll and the served mark cleared.
 void meal_step_changed(UnitGuest& g);

@@ -13,6 +13,10 @@
 // area of each facility kind, a desk and lockers, and a service room with
 // the items of its four classes; on the floor stand an attraction, two
 // kinds of bench and a type-306 item, so that the away scripts find them.
+// Further east lie a hall with a meeting table and its chairs, a lectern
+// and its screen, a working area and a lounge with its sofa set, a
+// television and a shelf; and a bar with a reception, a counter with its
+// stools, a table with its chairs and a class-91 item.
 #include "FuzzSupport.h"
 
 #include "activities/GuestActivityTable.h"
@@ -30,6 +34,8 @@
 #include "items/ItemDef.h"
 #include "items/ItemSet.h"
 #include "items/ItemTables.h"
+#include "rooms/Layout.h"
+#include "rooms/LayoutArea.h"
 #include "rooms/Room.h"
 #include "rooms/RoomArea.h"
 #include "support/TestFirm.h"
@@ -46,6 +52,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -110,8 +117,8 @@ struct Tables
             group.weight_sum += 10;
         }
         add_test_unit_row("GUEST", 1);
-        defs.reserve(64);
-        spots.reserve(64);
+        defs.reserve(96);
+        spots.reserve(96);
         // The lent definitions go back before the tables let go of theirs.
         std::atexit([] {
             item_array.clear();
@@ -201,7 +208,7 @@ struct Hotel
         floor->level = 1;
         floor->firm = firm->number;
         floor->position.z = 40.0f;
-        set_test_floor_grid(*floor, 32, 32);
+        set_test_floor_grid(*floor, 48, 32);
         floor->create_path_grid();
         set_test_floors(*firm, {floor->number});
         for (const auto& [x, mode] : {std::pair{10, 1}, std::pair{20, 2}}) {
@@ -233,6 +240,7 @@ struct Hotel
             it->room_area = area.layout_area;
         }
         add_away_rooms();
+        add_area_rooms();
         for (int32_t cx : {15, 16}) {
             auto& g = dynamic_cast<UnitGuest&>(add_test_unit(unit_res.count));
             g.set_position(at(cx), at(8), floor->position.z);
@@ -261,6 +269,66 @@ struct Hotel
         for (int32_t n = unit_array.count(); n >= 1; --n)
             if (unit_array.get(n))
                 unit_array.remove_unit(n);
+    }
+    // A room of meeting, working and lounge areas, and a bar with a
+    // counter and a table.
+    void add_area_rooms()
+    {
+        Room& hall = add_test_room(floor->number, 37, 10, 46, 25, 6);
+        floor->inc_in_room_count(37, 10, 46, 25);
+        hall.layout = layout_list.add_new(6, firm->number);
+        const int32_t kinds[3][3] = {{30, 11, 15}, {31, 16, 19}, {32, 20, 24}};
+        RoomArea* areas[3] = {};
+        for (int i = 0; i < 3; ++i) {
+            auto* la = new LayoutArea;
+            la->kind = kinds[i][0];
+            la->layout = hall.layout;
+            la->price = 20;
+            const int32_t n = layout_area_list.add(la);
+            areas[i] = &add_test_area(hall, n, 38, kinds[i][1], 45, kinds[i][2], kinds[i][0]);
+            floor->inc_area_cover_count(38, kinds[i][1], 45, kinds[i][2]);
+        }
+        in(hall, place(40, 70, 39, 11), nullptr);
+        Item* table = in(hall, place(31, 112, 41, 13), areas[0]);
+        Item* chairs[2] = {in(hall, place(11, 30, 40, 13), areas[0]),
+                           in(hall, place(11, 30, 42, 13), areas[0])};
+        into_set({table, chairs[0], chairs[1]});
+        in(hall, place(30, 114, 44, 12), areas[0]);
+        in(hall, place(30, 113, 44, 14), areas[0]);
+        in(hall, place(20, 110, 39, 14), areas[0]);
+        in(hall, place(20, 156, 40, 17), areas[1]);
+        Item* sofa = in(hall, place(43, 397, 40, 22), areas[2]);
+        Item* low = in(hall, place(20, 402, 41, 22), areas[2]);
+        into_set({sofa, low});
+        in(hall, place(50, 61, 44, 22), areas[2]);
+        in(hall, place(95, 95, 43, 23), areas[2]);
+
+        Room& bar = add_test_room(floor->number, 37, 26, 46, 31, 4);
+        floor->inc_in_room_count(37, 26, 46, 31);
+        bar.layout = layout_list.add_new(4, firm->number);
+        in(bar, place(39, 71, 38, 27), nullptr);
+        Item* counter = in(bar, place(1, 40, 41, 28), nullptr);
+        into_set({counter, in(bar, place(2, 41, 41, 29), nullptr),
+                  in(bar, place(2, 41, 42, 29), nullptr)});
+        into_set({in(bar, place(14, 47, 44, 28), nullptr), in(bar, place(11, 30, 44, 29), nullptr),
+                  in(bar, place(11, 30, 45, 28), nullptr)});
+        in(bar, place(91, 91, 45, 30), nullptr);
+    }
+    static void into_set(std::initializer_list<Item*> members)
+    {
+        const int32_t s = item_set_array.add_set_plain();
+        int32_t i = 0;
+        for (Item* m : members) {
+            item_set_array.get(s)->set_item(i++, m->number);
+            m->item_set = s;
+        }
+    }
+    static Item* in(Room& r, Item* it, const RoomArea* area)
+    {
+        it->room = r.number;
+        it->room_area = area ? area->layout_area : 0;
+        add_test_room_item(r, it->number);
+        return it;
     }
     Item* place(int32_t class_id, int32_t type_id, int32_t x, int32_t y)
     {

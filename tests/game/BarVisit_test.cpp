@@ -1,0 +1,316 @@
+// A drink in a bar: the stool at a counter for a single guest, the table
+// for a party and the opinions when none is free, the special animation
+// at the counter, the drinking time, what follows the drink, the stool's
+// pickable at the bill and the companion that follows its leader.
+#include "UnitHandFixture.h"
+
+#include "activities/GuestActivityTable.h"
+#include "firms/Opinion.h"
+#include "items/ItemArray.h"
+#include "items/ItemClasses.h"
+#include "items/ItemDining.h"
+#include "items/ItemSet.h"
+#include "rooms/Layout.h"
+#include "rooms/RoomKinds.h"
+#include "support/SharedRandomDraw.h"
+#include "support/TestParty.h"
+#include "tables/TaskRes.h"
+#include "units/OrderQueue.h"
+#include "units/UnitGuest.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+using unit_test::HandTest;
+
+class BarTest : public HandTest
+{
+public:
+    RoomKind4* room = nullptr;
+    Layout* layout = nullptr;
+
+    void SetUp() override
+    {
+        HandTest::SetUp();
+        room = &dynamic_cast<RoomKind4&>(add_room(4, 4, 20, 20, 4));
+        layout = layout_list.get(layout_list.add_new(4, 0));
+        layout->price = 10;
+        room->layout = layout->number;
+        add_def(50, 414, {}); // a drink
+        UnitGuest::forget_room_item_types();
+    }
+    void TearDown() override
+    {
+        UnitGuest::forget_room_item_types();
+        item_set_array.clear();
+        OpinionList::clear();
+        task_res.unload();
+        HandTest::TearDown();
+    }
+    UnitGuest& guest(int32_t cx = 8, int32_t cy = 8)
+    {
+        auto& g = dynamic_cast<UnitGuest&>(unit_on_cell(cx, cy, 3));
+        g.block.room = 1;
+        return g;
+    }
+    void drink(UnitGuest& g, int32_t step, int32_t value = 0)
+    {
+        ASSERT_EQ(g.start_action(ACT_BAR_VISIT, room->number, value), 1);
+        g.action.step = step;
+        g.step_start_ms = game_sys.total_game_time;
+        g.poll_ms = 0;
+    }
+    static void tick(UnitGuest& g)
+    {
+        g.order_queue->destroy();
+        g.activity_step();
+    }
+    static void pass(uint32_t ms) { game_sys.total_game_time += ms; }
+    // The next random_range(1, 100) gives r.
+    static void seed_range_draw(int32_t r)
+    {
+        seed_next_draw(static_cast<uint32_t>((r - 1) * 32767.0 / 99.0 + 0.5));
+    }
+    template <class T>
+    T* room_item(int32_t class_id, int32_t type_id, int32_t x, int32_t y,
+                 std::vector<ItemInteract> spots = {})
+    {
+        T* it = make<T>(add_def(class_id, type_id, std::move(spots)), at(x), at(y));
+        it->room = room->number;
+        it->set_rect_fields(x, y, x, y);
+        add_test_room_item(*room, it->number);
+        return it;
+    }
+    static void into_set(const std::vector<Item*>& members)
+    {
+        const int32_t n = item_set_array.add_set_plain();
+        ItemSet& set = *item_set_array.get(n);
+        int32_t i = 0;
+        for (Item* m : members) {
+            set.set_item(i++, m->number);
+            m->item_set = n;
+        }
+    }
+    // A counter with two stools in its set.
+    std::vector<Item*> counter()
+    {
+        std::vector<Item*> v{room_item<Item>(1, 40, 12, 12), room_item<Item>(2, 41, 12, 13),
+                             room_item<Item>(2, 41, 13, 13)};
+        into_set(v);
+        return v;
+    }
+    std::set<int32_t> opinions_of(const UnitGuest& g) const
+    {
+        std::set<int32_t> types;
+        for (int32_t n = 1; g.linked_record(n); ++n)
+            types.insert(g.linked_record(n)->type);
+        return types;
+    }
+};
+
+TEST_F(BarTest, ASingleGuestTakesAStoolOfTheCounterAndATableOnlyWithoutAFreeOne)
+{
+    const std::vector<Item*> c = counter();
+    std::set<int32_t> stools;
+    for (int32_t k = 0; k < 2; ++k) {
+        UnitGuest& g = guest(8 + k, 8);
+        drink(g, 4);
+        tick(g);
+        EXPECT_EQ(g.action.step, 5);
+        EXPECT_TRUE(g.target_item == c[1]->number || g.target_item == c[2]->number);
+        stools.insert(g.target_item);
+    }
+    EXPECT_EQ(stools.size(), 2u) << "a taken stool is not given again";
+    // Both stools taken and no table: the guest leaves.
+    UnitGuest& late = guest(10, 10);
+    drink(late, 4);
+    tick(late);
+    EXPECT_EQ(late.action.step, 100);
+    EXPECT_EQ(late.target_item, 0);
+    // Sitting without a stool fails.
+    UnitGuest& none = guest(11, 10);
+    drink(none, 5);
+    tick(none);
+    EXPECT_EQ(none.action.step, 100);
+}
+
+TEST_F(BarTest, WithoutACounterOrTableEveryPartySizeLeaves)
+{
+    for (const int32_t size : {1, 2, 3}) {
+        SCOPED_TRACE(size);
+        UnitGuest& lead = guest(8, 8);
+        give_test_customer(lead);
+        for (int32_t k = 1; k < size; ++k)
+            make_test_party(lead, {&guest(9 + k, 8)});
+        drink(lead, 4);
+        tick(lead);
+        EXPECT_EQ(lead.action.step, 100);
+        EXPECT_EQ(lead.target_item, 0);
+        clear_town_customers();
+    }
+}
+
+TEST_F(BarTest, APartyTakesATableWithEnoughSeatsAndLeavesTheCounterAlone)
+{
+    counter();
+    Item* table = room_item<ItemDiningTable>(14, 47, 16, 16);
+    into_set({table, room_item<Item>(11, 30, 16, 17), room_item<Item>(11, 30, 17, 16)});
+    UnitGuest& lead = guest();
+    UnitGuest& mate = guest(9, 9);
+    make_test_party(lead, {&mate});
+    drink(lead, 4);
+    tick(lead);
+    EXPECT_EQ(lead.action.step, 5);
+    EXPECT_EQ(lead.target_item, table->number);
+    // Its companion takes the leader's place once the leader is past it.
+    drink(mate, 4);
+    tick(mate);
+    EXPECT_EQ(mate.action.step, 5);
+}
+
+TEST_F(BarTest, TheSpecialAnimationPlaysOnlyAtTheCounterAtTwoInAHundred)
+{
+    const std::vector<Item*> c = counter();
+    Item* table = room_item<Item>(14, 47, 16, 16);
+    Item* chair = room_item<Item>(11, 30, 16, 17);
+    into_set({table, chair});
+    for (const auto& [seat, draw, special] :
+         {std::tuple{c[1], 1, true}, std::tuple{c[1], 2, true}, std::tuple{c[1], 3, false},
+          std::tuple{chair, 1, false}}) {
+        UnitGuest& g = guest();
+        g.hands[2].item = seat->number;
+        drink(g, 8);
+        g.action.wait_until_ms = 77;
+        seed_range_draw(draw);
+        tick(g);
+        EXPECT_EQ(g.action.wait_until_ms == 0, special) << draw;
+        EXPECT_EQ(g.action.step, 8);
+        g.hands[2].item = 0;
+    }
+}
+
+TEST_F(BarTest, DrinkingLastsThreeToSixTimes20000MsPlusTheValueWithPausesBetweenUses)
+{
+    Item* table = room_item<ItemDiningTable>(
+        14, 47, 10, 10,
+        {position(6, 1, -2 * cell, 0, -cell, cell), position(3, 2, -2 * cell, 0, -cell, cell)});
+    Item* chair = room_item<Item>(11, 30, 8, 10);
+    into_set({table, chair});
+    UnitGuest& g = guest(8, 10);
+    g.hands[2].item = chair->number;
+    ASSERT_EQ(dynamic_cast<ItemDiningTable*>(table)->place_of_unit_type(g.unit_number, 6), 1);
+    drink(g, 8, 5000);
+    const uint32_t begun = game_sys.total_game_time;
+    tick(g);
+    const uint32_t lasts = g.action.start_ms - begun;
+    EXPECT_TRUE(lasts == 60000 || lasts == 80000 || lasts == 100000 || lasts == 120000) << lasts;
+    uint32_t reported = 0;
+    for (uint32_t t = 0; t < 200000 && g.action.step == 8; t += 100) {
+        pass(100);
+        tick(g);
+        if (g.action.step != 8)
+            reported = game_sys.total_game_time - begun;
+    }
+    EXPECT_EQ(g.action.step, 9);
+    EXPECT_GE(reported, lasts + 5000);
+    EXPECT_LE(reported, lasts + 5000 + 8100);
+    g.hands[2].item = 0;
+}
+
+TEST_F(BarTest, WhatFollowsTheDrinkIsDrawnByTheBandsOfTheGuestsRole)
+{
+    task_res.loaded = 1;
+    for (int32_t n = 1; n <= activity_numbers; ++n)
+        reinterpret_cast<TaskRow*>(task_res.append(nullptr, 0, 0))->max_uses = 9999;
+    struct Case
+    {
+        bool leader;
+        int32_t r;
+        int32_t kind; // the activity started, 0 none (13 at 15)
+    };
+    const Case cases[] = {{false, 10, ACT_PLAY_POOL},        {false, 11, ACT_PLAY_TYPE35_ITEM},
+                          {false, 40, ACT_PLAY_TYPE35_ITEM}, {false, 71, 0},
+                          {true, 20, ACT_PLAY_POOL},         {true, 21, ACT_PLAY_SNOOKER},
+                          {true, 41, ACT_PLAY_TYPE35_ITEM},  {true, 81, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.r + (c.leader ? 1000 : 0));
+        UnitGuest& g = guest();
+        if (c.leader)
+            make_test_party(g, {&guest(9, 9)});
+        drink(g, 14);
+        seed_range_draw(c.r);
+        g.activity_step();
+        if (c.kind == 0) {
+            EXPECT_EQ(g.action.kind, ACT_BAR_VISIT);
+            EXPECT_EQ(g.action.step, 15);
+        } else {
+            EXPECT_EQ(g.action.kind, c.kind);
+            EXPECT_TRUE(g.has_action(ACT_BAR_VISIT));
+        }
+        clear_town_customers();
+    }
+}
+
+TEST_F(BarTest, ACompanionFollowsItsLeaderIntoPoolOrSnookerAndFailsWithoutItsLeader)
+{
+    task_res.loaded = 1;
+    for (int32_t n = 1; n <= activity_numbers; ++n)
+        reinterpret_cast<TaskRow*>(task_res.append(nullptr, 0, 0))->max_uses = 9999;
+    for (const int32_t game : {ACT_PLAY_POOL, ACT_PLAY_SNOOKER}) {
+        UnitGuest& lead = guest();
+        UnitGuest& mate = guest(9, 9);
+        make_test_party(lead, {&mate});
+        drink(lead, 14);
+        ASSERT_EQ(lead.start_action(game, room->number, 30), 1);
+        drink(mate, 14);
+        mate.activity_step();
+        EXPECT_EQ(mate.action.kind, game);
+        EXPECT_EQ(mate.action.value, 0);
+        clear_town_customers();
+    }
+    // A leader that waits at 13 keeps the companion waiting; one that left
+    // the bar fails it instead of leaving it waiting for ever.
+    UnitGuest& lead = guest();
+    UnitGuest& mate = guest(9, 9);
+    make_test_party(lead, {&mate});
+    drink(lead, 11);
+    drink(mate, 14);
+    mate.activity_step();
+    EXPECT_EQ(mate.action.step, 14);
+    lead.end_all_actions();
+    mate.activity_step();
+    EXPECT_EQ(mate.action.step, 100);
+}
+
+TEST_F(BarTest, ASingleGuestPaysTheChargeOnceAndAMemberOutsideTheListTakesNoSeat)
+{
+    const std::vector<Item*> c = counter();
+    UnitGuest& g = guest();
+    g.set_target_item(c[1]->number);
+    g.hands[2].item = c[1]->number;
+    drink(g, 11);
+    const int32_t before = g.money;
+    tick(g);
+    EXPECT_EQ(g.action.step, 12);
+    EXPECT_EQ(g.money - before, room->guest_charge(0));
+    g.hands[2].item = 0;
+
+    Item* table = room_item<ItemDiningTable>(14, 47, 16, 16);
+    UnitGuest& lead = guest();
+    UnitGuest& mate = guest(9, 8);
+    make_test_party(lead, {&mate});
+    drink(lead, 5);
+    lead.set_target_item(table->number);
+    lead.get_customer()->party->count = 0;
+    ASSERT_EQ(mate.member_index(), -1);
+    drink(mate, 5);
+    tick(mate);
+    EXPECT_EQ(mate.action.step, 100);
+}
+
+} // namespace
