@@ -564,10 +564,13 @@ bool Input::process()
             ButtonRecord& br = buttons[b];
             buttons[1 - b].click_count = 0;
             if (pressed_before[b] && r.time - br.press_time < 300 &&
-                std::abs(r.x - br.press_x) < 5 && std::abs(r.y - br.press_y) < 5)
+                std::abs(r.x - br.press_x) < 5 && std::abs(r.y - br.press_y) < 5) {
                 ++br.click_count;
-            else
+                br.press_gap = r.time - br.press_time;
+            } else {
                 br.click_count = 1;
+                br.press_gap = 0;
+            }
             pressed_before[b] = true;
             br.press_time = r.time;
             br.press_x = r.x;
@@ -774,7 +777,8 @@ int Input::double_click(int choice) const
     if (!ev_mouse)
         return 0;
     for (int b = 0; b < 2; ++b)
-        if (choice_has(choice, b) && ev_kind == b && buttons[b].click_count == 2)
+        if (choice_has(choice, b) && ev_kind == b && buttons[b].click_count == 2 &&
+            buttons[b].press_gap <= 200)
             return b + 1;
     return 0;
 }
