@@ -13,8 +13,6 @@ struct ButtonRecord
     int32_t press_x, press_y, release_x, release_y;
     int32_t click_count;
     uint32_t press_time, release_time;
-    // Milliseconds since the press before this one of the same count; 0 for a first press.
-    uint32_t press_gap;
 };
 
 struct InputEvent
@@ -81,8 +79,7 @@ public:
     int click_count_in_rect(int left, int top, int right, int bottom, int choice) const;
     int click_count_in_triangle(int x1, int y1, int x2, int y2, int x3, int y3, int choice) const;
     int click_count(int choice) const;
-    // A double click of the current event anywhere whose second press came
-    // within 200 ms: 1 left, 2 right, 0 none; choice 0 left, 1 right, 2 either.
+    // A double click of the current event anywhere: 1 left, 2 right, 0 none.
     int double_click(int choice) const;
     int button_up_in_rect(int left, int top, int right, int bottom, int choice) const;
     int button_up_in_triangle(int x1, int y1, int x2, int y2, int x3, int y3, int choice) const;
