@@ -12,6 +12,7 @@
 #include "flow/FlowTables.h"
 #include "flow/Game.h"
 #include "menu/i_menuset.h"
+#include "screens/i_filescreen.h"
 #include "world/ViewInput.h"
 #include "world/WorldView.h"
 
@@ -43,16 +44,6 @@ MenuSet* menus()
 const ScenarioRow* played_scenario()
 {
     return game.scenario != 0 ? scenario_res.find(game.scenario) : nullptr;
-}
-
-void enable_control(uint32_t control, bool on)
-{
-    if (DialogObject* o = Menu::object_of(control)) {
-        if (on)
-            o->enable();
-        else
-            o->disable();
-    }
 }
 
 } // namespace
