@@ -24,8 +24,8 @@ constexpr int32_t key_escape = 27;
 constexpr int32_t key_f1 = 0x3b00;
 
 constexpr const char* tab_names[InfoMenu::tab_count] = {
-    "InfoMenuDuzavListButton",    "InfoMenuDuzavComparisonButton", "InfoMenuDuzavDetailsButton",
-    "InfoMenuCompanyInfoButton",  "InfoMenuScoreAndGoalButton",    "InfoMenuMarketreSearchButton",
+    "InfoMenuDuzavListButton",   "InfoMenuDuzavComparisonButton", "InfoMenuDuzavDetailsButton",
+    "InfoMenuCompanyInfoButton", "InfoMenuScoreAndGoalButton",    "InfoMenuMarketreSearchButton",
     "InfoMenuSecretItemButton",
 };
 
@@ -330,8 +330,8 @@ int32_t draw_area_graph(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const in
     static std::vector<AreaGraphColumn> columns;
     bool band = false;
     int32_t band_y1 = 0, band_y2 = 0;
-    const int32_t zero_y =
-        plan_area_graph(x1, y1, x2, y2, values, count, top, bottom, columns, band, band_y1, band_y2);
+    const int32_t zero_y = plan_area_graph(x1, y1, x2, y2, values, count, top, bottom, columns,
+                                           band, band_y1, band_y2);
     constexpr Color green{20, 255, 20, 255};
     constexpr Color red{255, 0, 0, 255};
     for (const AreaGraphColumn& c : columns)

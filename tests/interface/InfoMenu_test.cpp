@@ -20,8 +20,8 @@ namespace {
 using namespace menu_test;
 
 constexpr const char* tab_buttons[] = {
-    "InfoMenuDuzavListButton",    "InfoMenuDuzavComparisonButton", "InfoMenuDuzavDetailsButton",
-    "InfoMenuCompanyInfoButton",  "InfoMenuScoreAndGoalButton",    "InfoMenuMarketreSearchButton",
+    "InfoMenuDuzavListButton",   "InfoMenuDuzavComparisonButton", "InfoMenuDuzavDetailsButton",
+    "InfoMenuCompanyInfoButton", "InfoMenuScoreAndGoalButton",    "InfoMenuMarketreSearchButton",
     "InfoMenuSecretItemButton",
 };
 constexpr int scan_escape = 0x01;
@@ -254,7 +254,8 @@ TEST_F(InfoMenuTest, AScenarioWithoutMarketResearchDisablesItsTabAndF10)
     {
         uint8_t permissions;
         bool research, secret;
-    } cases[] = {{0x00, false, false}, {0x20, true, false}, {0x40, false, true}, {0x60, true, true}};
+    } cases[] = {
+        {0x00, false, false}, {0x20, true, false}, {0x40, false, true}, {0x60, true, true}};
     for (const Case& c : cases) {
         scenario_res.unload();
         auto* row = reinterpret_cast<ScenarioRow*>(scenario_res.append(nullptr, 0, 0));
