@@ -61,10 +61,10 @@ InfoMenu::~InfoMenu()
 bool InfoMenu::create(uint32_t parent)
 {
     release();
-    if (!create_dialog("InfoMenu", parent))
+    if (!create_layout_dialog("InfoMenu", parent))
         return false;
     for (int t = 0; t < tab_count; ++t)
-        tab_buttons[t] = find_in(dialog, tab_names[t]);
+        tab_buttons[t] = find_layout_control(tab_names[t]);
     return true;
 }
 
