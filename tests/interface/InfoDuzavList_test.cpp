@@ -102,19 +102,6 @@ protected:
         add(1, "Std_ComboBoxStyle01ButtonUp", 232, 0, 15, 20);
         add(1, "Std_ComboBoxStyle01ButtonDown", 232, 140, 15, 20);
     }
-    // Towns 1..n, "Town 1" ...
-    static void add_towns(int n)
-    {
-        for (int i = 1; i <= n; ++i) {
-            auto* r = reinterpret_cast<TownRecord*>(town_res.append(nullptr, 0, 0));
-            std::snprintf(r->head.name, sizeof r->head.name, "T%d", i);
-            std::snprintf(r->display_name, sizeof r->display_name, "Town %d", i);
-            ::Town* t = town_array.add_empty();
-            t->town_row = town_res.count;
-        }
-        town_res.rebuild_indexes();
-        town_res.loaded = 1;
-    }
     static int32_t add_firm(int32_t town, const char* name)
     {
         Firm* f = new Firm();
