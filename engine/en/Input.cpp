@@ -656,6 +656,8 @@ void Input::clear_event_flags()
 {
     ev_mouse = false;
     buttons[0].click_count = buttons[1].click_count = 0;
+    note_press_gap(this, 0, 0);
+    note_press_gap(this, 1, 0);
 }
 
 bool Input::triangle_contains(int x1, int y1, int x2, int y2, int x3, int y3, int px, int py)
