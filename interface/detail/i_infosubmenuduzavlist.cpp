@@ -7,7 +7,6 @@
 #include "firms/FirmList.h"
 #include "grounds/GroundTables.h"
 #include "grounds/Town.h"
-#include "ilib/FormatText.h"
 #include "tables/FirmDefTables.h"
 
 #include <algorithm>
@@ -31,6 +30,16 @@ int32_t town_row_of(const Firm& f)
 {
     const Town* t = town_array.get(f.town);
     return t ? t->town_row : 0;
+}
+
+// The text with its first "%d" standing for n; the text comes from the pack, so it is no
+// printf format.
+std::string with_count(const char* text, int32_t n)
+{
+    std::string s = text;
+    if (const size_t at = s.find("%d"); at != std::string::npos)
+        s.replace(at, 2, std::to_string(n));
+    return s;
 }
 
 std::string town_name(int32_t row)
@@ -128,7 +137,7 @@ void InfoSubMenuDuzavListListRecord::tick(void* context)
     show_with_text(occupancy_text, literal("occupy"));
     const int32_t rooms = f->count_rooms_of_kind(guest_room_kind);
     show_with_text(room_count_text,
-                   format_text(literal(rooms > 1 ? "%d rooms" : "%d room"), rooms));
+                   with_count(literal(rooms > 1 ? "%d rooms" : "%d room"), rooms).c_str());
 }
 
 void InfoSubMenuDuzavListListRecord::process()

@@ -12,6 +12,7 @@
 #include "support/TestFirm.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -62,7 +63,11 @@ protected:
         for (const char* c : row_controls) {
             const bool is_text = std::string(c).find("Text") != std::string::npos &&
                                  std::string(c).find("Texture") == std::string::npos;
-            add(is_text ? 3 : 1, c, 0, 0, 680, 40);
+            // Only the background takes the pointer.
+            if (std::strcmp(c, row_controls[0]) == 0)
+                add(1, c, 0, 0, 680, 40);
+            else
+                store.add(is_text ? 3 : 1, c, 0, 0, 680, 40, 0x062002F6);
             row.add_child(dialog_res_sets.intern(c));
         }
         group("InfoSubMenuDuzavListFilterComboBoxRecord",

@@ -189,8 +189,12 @@ TEST_F(InfoMenuTest, ATabOutsideTheBarHidesEverySubMenuAndKeepsTheCurrentTab)
 
 TEST_F(InfoMenuTest, OpeningAndClosingLeavesTheModalCountWhereItWas)
 {
-    game_sys.modal_menus = 1; // another window's
     menu_manager.init();
+    game_sys.modal_menus = 1; // another window's
+    // Made again and hidden, as the menu set does: a new menu counts as visible.
+    bar().create(0);
+    EXPECT_TRUE(bar().is_visible());
+    bar().hide();
     EXPECT_EQ(game_sys.modal_menus, 1) << "creating the menu hidden takes no count";
     for (int scan : {scan_escape, scan_f1}) {
         menu_manager.show_menu(51);
@@ -281,6 +285,7 @@ TEST_F(InfoMenuTest, TabRectanglesAreThoseOfActiveButtonsOnly)
 {
     menu_manager.init();
     menu_manager.show_menu(51);
+    frames.frame();
     int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     ASSERT_TRUE(bar().get_tab_rect(x1, y1, x2, y2, 3));
     EXPECT_EQ(x1, 390);
