@@ -15,6 +15,30 @@ Input input;
 
 namespace {
 
+// A double click wants its second press sooner than the double-press count does.
+constexpr uint32_t double_click_ms = 200;
+
+// The time between a button's last two presses, for the one input object that
+// last counted a press (the game has one; tests make theirs in turn); 0 when
+// that object counted none, so that a count set by hand stands.
+struct PressGaps
+{
+    const Input* owner = nullptr;
+    uint32_t ms[2] = {};
+} press_gaps;
+
+void note_press_gap(const Input* in, int button, uint32_t ms)
+{
+    if (press_gaps.owner != in)
+        press_gaps = PressGaps{in, {}};
+    press_gaps.ms[button] = ms;
+}
+
+uint32_t press_gap(const Input* in, int button)
+{
+    return press_gaps.owner == in ? press_gaps.ms[button] : 0;
+}
+
 int display_w()
 {
     return display_modes.current().width;
@@ -564,10 +588,13 @@ bool Input::process()
             ButtonRecord& br = buttons[b];
             buttons[1 - b].click_count = 0;
             if (pressed_before[b] && r.time - br.press_time < 300 &&
-                std::abs(r.x - br.press_x) < 5 && std::abs(r.y - br.press_y) < 5)
+                std::abs(r.x - br.press_x) < 5 && std::abs(r.y - br.press_y) < 5) {
                 ++br.click_count;
-            else
+                note_press_gap(this, b, r.time - br.press_time);
+            } else {
                 br.click_count = 1;
+                note_press_gap(this, b, 0);
+            }
             pressed_before[b] = true;
             br.press_time = r.time;
             br.press_x = r.x;
@@ -629,6 +656,8 @@ void Input::clear_event_flags()
 {
     ev_mouse = false;
     buttons[0].click_count = buttons[1].click_count = 0;
+    note_press_gap(this, 0, 0);
+    note_press_gap(this, 1, 0);
 }
 
 bool Input::triangle_contains(int x1, int y1, int x2, int y2, int x3, int y3, int px, int py)
@@ -774,7 +803,8 @@ int Input::double_click(int choice) const
     if (!ev_mouse)
         return 0;
     for (int b = 0; b < 2; ++b)
-        if (choice_has(choice, b) && ev_kind == b && buttons[b].click_count == 2)
+        if (choice_has(choice, b) && ev_kind == b && buttons[b].click_count == 2 &&
+            press_gap(this, b) <= double_click_ms)
             return b + 1;
     return 0;
 }

@@ -14,6 +14,7 @@
 #include "floors/FloorList.h"
 #include "flow/Game.h"
 #include "flow/Profile.h"
+#include "services/DetailServices.h"
 #include "world/ViewInput.h"
 #include "world/WorldView.h"
 
@@ -233,6 +234,27 @@ void hotkey_info_menu()
     clear_key();
 }
 
+void hotkey_score_page(int8_t page)
+{
+    if (game.sandbox_row != 0)
+        return;
+    if (page == 1)
+        detail_services().info_menu_open_score_and_goal_a();
+    else
+        detail_services().info_menu_open_score_and_goal_b();
+}
+
+void hotkey_duzav_info()
+{
+    hotkey_select_duzav();
+    detail_services().info_menu_open_duzav_details_a();
+}
+
+void hotkey_market_research()
+{
+    detail_services().info_menu_open_market_research();
+}
+
 void hotkey_select_duzav()
 {
     if (focused_floor())
@@ -371,6 +393,18 @@ void hotkey_dispatch()
         break;
     case f1 + 0x200:
         hotkey_focus_duzav();
+        break;
+    case f4:
+        hotkey_score_page(1);
+        break;
+    case f5:
+        hotkey_score_page(0);
+        break;
+    case f9:
+        hotkey_duzav_info();
+        break;
+    case f10:
+        hotkey_market_research();
         break;
     case page_up:
     case page_down:

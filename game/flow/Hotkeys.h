@@ -13,6 +13,9 @@ inline constexpr int32_t backspace = 8;
 inline constexpr int32_t tab = 9;
 inline constexpr int32_t enter = 13;
 inline constexpr int32_t f1 = 0x3b00;
+inline constexpr int32_t f4 = 0x3e00;
+inline constexpr int32_t f5 = 0x3f00;
+inline constexpr int32_t f9 = 0x4300;
 inline constexpr int32_t f10 = 0x4400;
 inline constexpr int32_t f11 = 0x5700;
 inline constexpr int32_t f12 = 0x5800;
@@ -47,6 +50,12 @@ void hotkey_floor_mode(int32_t mode);
 void hotkey_save_game();
 void hotkey_view_floor();
 void hotkey_info_menu();
+// The information menu on the score and goals (page 1) or score (page 0); not in a sandbox.
+void hotkey_score_page(int8_t page);
+// The information menu on the current hotel's details, the hotel at the camera
+// chosen first in the town view.
+void hotkey_duzav_info();
+void hotkey_market_research();
 void hotkey_select_duzav();
 void hotkey_focus_duzav();
 void hotkey_time_advance();

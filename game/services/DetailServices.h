@@ -31,6 +31,11 @@ public:
     virtual void room_detail_load_room() = 0;
     // The information menu (menu 51) opened on its score and goal page.
     virtual void info_menu_open_score_and_goal_a() = 0;
+    // The same on the score page, on the current hotel's details and on the
+    // market research (nothing where the scenario has none).
+    virtual void info_menu_open_score_and_goal_b() = 0;
+    virtual void info_menu_open_duzav_details_a() = 0;
+    virtual void info_menu_open_market_research() = 0;
     // The secret-item menu (menu 58) told of a newly unlocked item
     // definition (a) or item set (b), by its record number.
     virtual void secret_item_note_unlocked_a(uint16_t id) = 0;

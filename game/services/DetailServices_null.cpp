@@ -17,6 +17,9 @@ public:
     void secret_item_note_unlocked_a(uint16_t) override {}
     void secret_item_note_unlocked_b(uint16_t) override {}
     void info_menu_open_score_and_goal_a() override {}
+    void info_menu_open_score_and_goal_b() override {}
+    void info_menu_open_duzav_details_a() override {}
+    void info_menu_open_market_research() override {}
 };
 
 NullDetailServices null_services;

@@ -15,5 +15,12 @@ public:
         return create_layout_dialog("InfoSubMenuDuzavDetails", parent);
     }
     void update() {}
+    // The page shown; the tab bar remembers it and hands it back on reopening.
+    void select_page(int8_t page, bool /*force*/)
+    {
+        if (page >= 0 && page <= 6)
+            current_page = page;
+    }
+    int8_t current_page = 0;
     int32_t firm = 0; // the hotel shown
 };

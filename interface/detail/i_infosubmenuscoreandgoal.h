@@ -15,4 +15,11 @@ public:
         return create_layout_dialog("InfoSubMenuScoreAndGoal", parent);
     }
     void update() {}
+    // The page shown; the tab bar remembers it and hands it back on reopening.
+    void select_page(int8_t page, bool /*force*/)
+    {
+        if (page >= 0 && page <= 2)
+            current_page = page;
+    }
+    int8_t current_page = 0;
 };

@@ -1,4 +1,5 @@
 // The full-satisfaction and award notices.
+#include "detail/i_infomenu.h"
 #include "detail/i_unitdetail.h"
 #include "dialog/DialogManager.h"
 #include "en/GameSys.h"
@@ -218,7 +219,9 @@ void AwardBox::process()
     if (clicked(close_button)) {
         hide();
     } else if (clicked(list_button)) {
-        menu_manager.show_menu(menu_info);
+        Menu* info = nullptr;
+        if (menu_manager.get_menu(menu_info, info))
+            static_cast<InfoMenu*>(info)->open_company_info();
         hide();
     }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 
 #include "dinput/DInput.h"
@@ -182,6 +183,43 @@ TEST_F(InputTest, ClickCountsAndDoublePresses)
     ASSERT_TRUE(in->process());
     EXPECT_EQ(in->buttons[0].click_count, 0);
     EXPECT_EQ(left_click(7, 3, 900), 1);
+}
+
+TEST_F(InputTest, DoubleClickNeedsTheSecondPressWithin200Ms)
+{
+    // A press of one button at time t, the result of double_click for choices 0, 1 and 2.
+    auto press = [&](int b, uint32_t t) {
+        in->x = 10;
+        in->y = 10;
+        button(b, true, t);
+        in->poll();
+        EXPECT_TRUE(in->process());
+        std::array<int, 3> r{in->double_click(0), in->double_click(1), in->double_click(2)};
+        button(b, false, t + 5);
+        in->poll();
+        EXPECT_TRUE(in->process());
+        EXPECT_EQ(in->double_click(2), 0) << "a release is no double click";
+        return r;
+    };
+    struct Case
+    {
+        int button;
+        uint32_t gap;
+        std::array<int, 3> second; // choices 0, 1, 2
+    } cases[] = {
+        {0, 150, {1, 0, 1}}, {0, 200, {1, 0, 1}}, {0, 201, {0, 0, 0}}, // counted as double by 300
+        {1, 199, {0, 2, 2}}, {1, 250, {0, 0, 0}},
+    };
+    uint32_t t = 1000;
+    for (const Case& c : cases) {
+        EXPECT_EQ(press(c.button, t), (std::array<int, 3>{0, 0, 0})) << "first press";
+        EXPECT_EQ(press(c.button, t + c.gap), c.second) << c.button << " after " << c.gap;
+        t += 2000;
+    }
+    // A third quick press is no double click.
+    press(0, t);
+    press(0, t + 100);
+    EXPECT_EQ(press(0, t + 200), (std::array<int, 3>{0, 0, 0}));
 }
 
 TEST_F(InputTest, ClickQuestionsOnTheCurrentEvent)

@@ -9,6 +9,7 @@
 #include "firms/Group.h"
 #include "flow/Game.h"
 #include "flow/Profile.h"
+#include "support/RecordingDetailServices.h"
 #include "support/RecordingServices.h"
 #include "world/WorldView.h"
 
@@ -130,6 +131,40 @@ TEST_F(HotkeysTest, MenuKeysOpenTheirMenusAndF1OpensTheInformationMenuOnce)
     EXPECT_EQ(press(HotkeyCode::f1), V{});
     EXPECT_EQ(input.ev_char, HotkeyCode::f1);
     EXPECT_EQ(press('m'), V{"menu.hide 47"});
+}
+
+TEST_F(HotkeysTest, FunctionKeysOpenTheInformationMenuOnTheirPagesAndSandboxesHaveNoScore)
+{
+    RecordingDetailServices details;
+    using V = std::vector<std::string>;
+    struct Case
+    {
+        int32_t key;
+        V plain, sandbox;
+    } cases[] = {
+        {HotkeyCode::f4, {"score and goals"}, {}},
+        {HotkeyCode::f5, {"score"}, {}},
+        {HotkeyCode::f9, {"hotel details"}, {"hotel details"}},
+        {HotkeyCode::f10, {"market research"}, {"market research"}},
+    };
+    for (const Case& c : cases) {
+        for (int8_t sandbox : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << c.key << " sandbox " << int(sandbox));
+            game.sandbox_row = sandbox;
+            details.calls.clear();
+            press(c.key);
+            EXPECT_EQ(details.calls, sandbox ? c.sandbox : c.plain);
+        }
+    }
+    // Under another modal window the keys stay shut, with the information menu they work.
+    game.sandbox_row = 0;
+    game_sys.modal_menus = 1;
+    details.calls.clear();
+    press(HotkeyCode::f4);
+    EXPECT_EQ(details.calls, V{});
+    rec.menu.visible_menus = {51};
+    press(HotkeyCode::f4);
+    EXPECT_EQ(details.calls, V{"score and goals"});
 }
 
 TEST_F(HotkeysTest, FloorKeysWantAFocusedFloorAndBuildListsStayShutInChapterOneAndSandboxes)

@@ -171,20 +171,6 @@ protected:
         return o && o->state_bit();
     }
 
-    // Towns 1..n in the town array, each with its own display-name row.
-    void add_towns(int n)
-    {
-        for (int i = 1; i <= n; ++i) {
-            auto* r = reinterpret_cast<TownRecord*>(town_res.append(nullptr, 0, 0));
-            std::snprintf(r->head.name, sizeof r->head.name, "T%d", i);
-            std::snprintf(r->display_name, sizeof r->display_name, "Town %d", i);
-            ::Town* t = town_array.add_empty();
-            t->town_row = town_res.count;
-        }
-        town_res.rebuild_indexes();
-        town_res.loaded = 1;
-        town_array.set_current(1);
-    }
     // A firm with floors of the kind at levels 1..n; the firm's number.
     int32_t add_firm(int n, int32_t kind = 0, const char* name = "Harbour Inn")
     {

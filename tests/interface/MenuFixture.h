@@ -8,6 +8,7 @@
 #include "en/services/MenuServices.h"
 #include "en2d/DialogResSets.h"
 #include "grounds/GroundTables.h"
+#include "grounds/Town.h"
 #include "menu/i_combobox.h"
 #include "menu/i_mainmenu.h"
 #include "menu/i_menu.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <initializer_list>
@@ -199,6 +201,21 @@ protected:
         town_res.rebuild_indexes();
         town_res.sort_name_index();
         town_res.loaded = 1; // so that the unload frees them
+    }
+    // Towns 1..n in the town array, each with its own display-name row ("Town n"); town 1
+    // current.
+    static void add_towns(int n)
+    {
+        for (int i = 1; i <= n; ++i) {
+            auto* r = reinterpret_cast<TownRecord*>(town_res.append(nullptr, 0, 0));
+            std::snprintf(r->head.name, sizeof r->head.name, "T%d", i);
+            std::snprintf(r->display_name, sizeof r->display_name, "Town %d", i);
+            ::Town* t = town_array.add_empty();
+            t->town_row = town_res.count;
+        }
+        town_res.rebuild_indexes();
+        town_res.loaded = 1;
+        town_array.set_current(1);
     }
     // The named object of the dialogs (depth first), none when missing.
     static DialogObject* named(const char* name) { return find_named(&dialog_manager.root, name); }

@@ -121,8 +121,9 @@ TEST_F(MenuManagerTest, ShowingAMenuHidesTheMenusOfItsGroupsFirst)
         int shown;
         std::vector<int> hidden;
     } cases[] = {
-        {30, {11, 15, 23, 25, 26, 27, 28, 29, 31, 32, 33, 34, 35, 36,
-              37, 38, 39, 40, 41, 44, 45, 47, 48, 49, 51, 59, 60}},
+        // The information menu takes its sub-menus 52 to 58 with it.
+        {30, {11, 15, 23, 25, 26, 27, 28, 29, 31, 32, 33, 34, 35, 36, 37, 38, 39,
+              40, 41, 44, 45, 47, 48, 49, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60}},
         {14, {38}},
         {16, {}},
         {18, {}},

@@ -53,6 +53,9 @@ public:
     }
     void room_detail_load_room() override { calls.push_back("room load"); }
     void info_menu_open_score_and_goal_a() override { calls.push_back("score and goals"); }
+    void info_menu_open_score_and_goal_b() override { calls.push_back("score"); }
+    void info_menu_open_duzav_details_a() override { calls.push_back("hotel details"); }
+    void info_menu_open_market_research() override { calls.push_back("market research"); }
     void secret_item_note_unlocked_a(uint16_t id) override
     {
         calls.push_back("unlocked item " + std::to_string(id));
