@@ -121,7 +121,7 @@ TEST_F(HotkeysTest, MenuKeysOpenTheirMenusAndF1OpensTheInformationMenuOnce)
     EXPECT_EQ(press('L'), V{"menu.open_file_screen 45"});
     EXPECT_EQ(press('s'), V{"menu.open_file_screen 44"});
     EXPECT_EQ(press('m'), V{"menu.show 47"});
-    EXPECT_EQ(press('O'), V{"menu.show 11"});
+    EXPECT_EQ(press('O'), V{"menu.open_options"});
     EXPECT_EQ(press('g'), V{"menu.bottom_bar_expand"});
     EXPECT_EQ(press(HotkeyCode::backspace), V{"menu.hide 46"});
     EXPECT_EQ(press(HotkeyCode::f1), V{"menu.show 51"});
