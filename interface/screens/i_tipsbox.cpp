@@ -142,8 +142,10 @@ void TipsBox::update()
     type_box.selection = r->type;
     type_box.update();
     const TipsTypeRow* t = type_row(r->type);
-    set_control_text(id_text, format_text(tips_text("TipsID"), t ? t->title : "", r->tip_number));
-    set_control_text(level_text, format_text(tips_text("level"), r->value_a));
+    // The row is packed: its numbers are taken by value.
+    const int32_t number = r->tip_number, level = r->value_a;
+    set_control_text(id_text, format_text(tips_text("TipsID"), t ? t->title : "", number));
+    set_control_text(level_text, format_text(tips_text("level"), level));
     set_control_text(detail_text, format_text(tips_text("Details"), r->text));
     if (tips_res.has_previous_tip(tip))
         show_control(prev_button);

@@ -12,6 +12,10 @@ namespace {
 
 using namespace menu_test;
 
+// The box and its parts take no pointer: they never hide their target.
+constexpr uint32_t inert =
+    0x062002F6 & ~(DialogObject::flag_mouse | DialogObject::flag_block_input);
+
 class HelpBoxTest : public MenuTest
 {
 protected:
@@ -19,16 +23,14 @@ protected:
     {
         MenuTest::SetUp();
         group("MainDummy", {}, 0, 0, 1024, 768);
-        group("HelpBoxDialog",
-              {"HelpBoxDialog_TitleBody", "HelpBoxDialog_DescBody", "HelpBoxDialog_Line",
-               "HelpBoxDialogTitle", "HelpBoxDialogDesc"},
-              0, 0, 100, 80);
-        // The bodies and texts take no pointer: the box never hides its target.
+        store.add(2, "HelpBoxDialog", 0, 0, 100, 80, inert,
+                  {"HelpBoxDialog_TitleBody", "HelpBoxDialog_DescBody", "HelpBoxDialog_Line",
+                   "HelpBoxDialogTitle", "HelpBoxDialogDesc"});
         for (const char* n :
              {"HelpBoxDialog_TitleBody", "HelpBoxDialog_DescBody", "HelpBoxDialog_Line"})
-            store.add(1, n, 0, 0, 100, 30, 0x062002F6 & ~DialogObject::flag_mouse);
-        store.add(3, "HelpBoxDialogTitle", 0, 0, 100, 20, 0x062002F6 & ~DialogObject::flag_mouse);
-        store.add(3, "HelpBoxDialogDesc", 0, 30, 100, 20, 0x062002F6 & ~DialogObject::flag_mouse);
+            store.add(1, n, 0, 0, 100, 30, inert);
+        store.add(3, "HelpBoxDialogTitle", 0, 0, 100, 20, inert);
+        store.add(3, "HelpBoxDialogDesc", 0, 30, 100, 20, inert);
         add(1, "Target", 400, 300, 100, 40);
         add(3, "TargetText", 600, 300, 100, 40);
         text("helptextGroup", "Title", "Build");
@@ -80,7 +82,7 @@ TEST_F(HelpBoxTest, TheBoxWaitsThreeHundredMillisecondsOnTheTarget)
     EXPECT_EQ(box_y(), 320);
     // Another object restarts the wait.
     frames.move(10, 10);
-    frames.frame();
+    frames.frame(2); // the pointer reaches the help query a frame later
     EXPECT_FALSE(box().is_visible());
 }
 
@@ -93,7 +95,7 @@ TEST_F(HelpBoxTest, TheRightEdgeHoldsTheBox)
     EXPECT_EQ(box_x(), 924);
     // On the same target the box follows the pointer; 923 + 100 fits.
     frames.move(923, 320);
-    frames.frame();
+    frames.frame(2);
     EXPECT_EQ(box_x(), 923);
 }
 
@@ -119,13 +121,13 @@ TEST_F(HelpBoxTest, TheTitleIsChosenByStateAndKindAndSizesItsBody)
     EXPECT_FALSE(object(box().desc_body)->is_shown());
     EXPECT_TRUE(object(box().title_body)->is_shown());
 
-    // Disabled with a disabled title: that one; without: the plain title.
+    // Disabled with a disabled title: that one; enabled again: the plain one.
     object(target)->set_text_res3("helptextGroup", "OffTitle");
-    object(target)->set_flags(0x4, false);
+    object(target)->set_flags(DialogObject::flag_enabled, false);
     frames.frame();
     EXPECT_STREQ(title->get_text(), "Not now");
-    object(target)->set_text_res3("helptextGroup", "Missing");
-    frames.frame();
+    object(target)->set_flags(DialogObject::flag_enabled, true);
+    rest_at(450, 320, 320); // the target was lost while disabled: a new wait
     EXPECT_STREQ(title->get_text(), "Build");
 }
 

@@ -101,8 +101,9 @@ protected:
         texture_res.records = reinterpret_cast<uint8_t*>(textures.data());
         texture_res.count = 6;
         for (int32_t n = 1; n <= 6; ++n)
-            dialog_res_sets.bitmaps.add_entry(dialog_res_sets.intern(keep("TEX" + std::to_string(n))),
-                                              dialog_res_sets.intern("atlas"), 0, 0, 8, 8);
+            dialog_res_sets.bitmaps.add_entry(
+                dialog_res_sets.intern(keep("TEX" + std::to_string(n))),
+                dialog_res_sets.intern("atlas"), 0, 0, 8, 8);
 
         menu_manager.init();
         game_sys.screen = GameSys::screen_front_end;
@@ -381,6 +382,7 @@ TEST_F(OptionMenuTest, AFailedWriteSaysSoAndOkKeepsTheMenuOpen)
 TEST_F(OptionMenuTest, EscIsCancelAndIsConsumed)
 {
     open();
+    click_named("OptionMenuAudioButton");
     drag(OptionMenu::slider_sound, 0.9f);
     EXPECT_FLOAT_EQ(+game_settings.cfg.sound_volume, 90.0f);
     int32_t seen = -1;
@@ -601,7 +603,7 @@ TEST_F(OptionMenuTest, TheDeviceLimitsTheFilterAndShaderRows)
     EXPECT_EQ(rows_of(OptionMenu::box_filter),
               (std::vector<std::string>{"Trilinear", "Anisotropic2x", "Anisotropic4x"}));
     EXPECT_EQ(menu().combos[OptionMenu::box_filter].selection, 2);
-    EXPECT_EQ(rows_of(OptionMenu::box_shader), (std::vector<std::string>{"low"}));
+    EXPECT_EQ(rows_of(OptionMenu::box_shader), (std::vector<std::string>{"Low"}));
     // A stored level the device does not offer keeps the previous selection.
     game_settings.cfg.anisotropy = 8;
     menu().refresh_controls();

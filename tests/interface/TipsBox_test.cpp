@@ -80,6 +80,7 @@ protected:
                 std::snprintf(r.text, sizeof r.text, "tip %d.%d", t, n);
             }
         tips_res.loaded = 1;
+        box().tip = 0; // the box keeps its tip over a release
         menu_manager.init();
     }
     void TearDown() override
