@@ -67,7 +67,8 @@ protected:
         for (const auto& [call, text] : rec.log.texts)
             out.push_back(call + " " + text);
         for (const std::string& c : rec.log.calls)
-            if (c == "menu.bottom_bar_expand" || c == "menu.item_menu_key")
+            if (c == "menu.bottom_bar_expand" || c == "menu.item_menu_key" ||
+                c == "menu.open_options")
                 out.push_back(c);
         return out;
     }
