@@ -130,19 +130,8 @@ protected:
 
     void describe_combo(const char* name, int slot, bool room_box)
     {
-        const std::string p = room_box ? "Std_ComboBoxStyle01Size03" : "Std_ComboBoxStyle01";
-        group(name, {keep(p + "Button"), keep(p + "ButtonText"), keep(p + "ComboBoxList")},
-              10 + (slot % 4) * 250, (slot / 4) * 150, 240, 145);
-        add(1, keep(p + "Button"), 200, 0, 40, 20);
-        add(3, keep(p + "ButtonText"), 0, 0, 200, 20);
-        group(
-            keep(p + "ComboBoxList"),
-            {keep(p + "Window"), keep(p + "Slider"), keep(p + "ButtonUp"), keep(p + "ButtonDown")},
-            0, 20, 240, 120);
-        group(keep(p + "Window"), {"STD_Scroll_Space"}, 0, 0, 200, 120);
-        add(7, keep(p + "Slider"), 210, 20, 20, 80).size2 = {0, 0};
-        add(1, keep(p + "ButtonUp"), 210, 0, 20, 20);
-        add(1, keep(p + "ButtonDown"), 210, 100, 20, 20);
+        describe_drop_down(name, room_box ? "Std_ComboBoxStyle01Size03" : "Std_ComboBoxStyle01",
+                           10 + (slot % 4) * 250, (slot / 4) * 150, 120);
     }
     void describe_choice(const char* name, int slot)
     {

@@ -40,21 +40,7 @@ protected:
         add(3, "TipsBoxTipsIDText", 10, 200, 300, 20);
         add(3, "TipsBoxLevelText", 10, 230, 300, 20);
         add(3, "TipsBoxDetailText", 10, 260, 500, 20);
-        const char* p = "Std_ComboBoxStyle01Size05";
-        const std::string s = p;
-        group("TipsBoxTypeComboBoxGroup",
-              {keep(s + "Button"), keep(s + "ButtonText"), keep(s + "ComboBoxList")}, 10, 10, 240,
-              180);
-        add(1, keep(s + "Button"), 200, 0, 40, 20);
-        add(3, keep(s + "ButtonText"), 0, 0, 200, 20);
-        group(
-            keep(s + "ComboBoxList"),
-            {keep(s + "Window"), keep(s + "Slider"), keep(s + "ButtonUp"), keep(s + "ButtonDown")},
-            0, 20, 240, 150);
-        group(keep(s + "Window"), {"STD_Scroll_Space"}, 0, 0, 200, 150);
-        add(7, keep(s + "Slider"), 210, 20, 20, 110).size2 = {0, 0};
-        add(1, keep(s + "ButtonUp"), 210, 0, 20, 20);
-        add(1, keep(s + "ButtonDown"), 210, 130, 20, 20);
+        describe_drop_down("TipsBoxTypeComboBoxGroup", "Std_ComboBoxStyle01Size05", 10, 10, 150);
         group("TipsBoxTypeComboBoxR", {"TipsBoxTypeComboBoxRTexture", "TipsBoxTypeComboBoxRText"},
               0, 0, 200, 10);
         add(1, "TipsBoxTypeComboBoxRTexture", 0, 0, 200, 10);
@@ -92,7 +78,6 @@ protected:
         game_settings.gs = saved_gs_;
         MenuTest::TearDown();
     }
-    const char* keep(const std::string& s) { return names_.emplace_back(s).c_str(); }
     TipsBox& box() { return set().tips_box; }
     const TipRow& current() { return *tips_res.row(box().tip); }
     bool shown(uint32_t control) { return Menu::object_of(control)->is_shown(); }
@@ -106,7 +91,6 @@ protected:
     TipsTypeRes types;
 
 private:
-    std::deque<std::string> names_;
     GameSettingsRecord saved_gs_{};
 };
 
