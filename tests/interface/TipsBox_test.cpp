@@ -5,6 +5,7 @@
 
 #include "en/GameSettings.h"
 #include "en2d/DialogText.h"
+#include "flow/Game.h"
 #include "screens/i_tipsbox.h"
 #include "tables/TipsRes.h"
 
@@ -72,6 +73,7 @@ protected:
     void TearDown() override
     {
         menu_manager.release();
+        game.scenario = 0;
         tips_res.tips_type = nullptr; // the test's own: not the table's to drop
         tips_res.unload();
         types.unload();
@@ -146,6 +148,28 @@ TEST_F(TipsBoxTest, EscAndCloseMarkTheCurrentTip)
     frames.frame();
     EXPECT_FALSE(box().is_visible());
     EXPECT_TRUE(flag(1, 2));
+}
+
+TEST_F(TipsBoxTest, AScenarioWithoutATypesRoomTypeMakesItsRowInactive)
+{
+    types.row(2)->room_type = 7;
+    game.scenario = 5; // no scenario row allows room type 7
+    open();
+    EXPECT_FALSE(box().type_row_inactive(1));
+    EXPECT_TRUE(box().type_row_inactive(2));
+    // Its pick does nothing.
+    ASSERT_TRUE(frames.click("Std_ComboBoxStyle01Size05Button"));
+    frames.frame(2);
+    ListRecord* row = nullptr;
+    ASSERT_TRUE(box().type_box.get_row(1, row));
+    const DialogObject* o = Menu::object_of(static_cast<ComboBoxRecord*>(row)->texture_control);
+    ASSERT_NE(o, nullptr);
+    frames.move((o->rect.x1 + o->rect.x2) / 2, (o->rect.y1 + o->rect.y2) / 2);
+    frames.press();
+    frames.release();
+    frames.frame(2);
+    EXPECT_EQ(+current().type, 1);
+    EXPECT_FALSE(flag(1, 1));
 }
 
 TEST_F(TipsBoxTest, ATipOutsideTheFlagsIsNeverMarked)
