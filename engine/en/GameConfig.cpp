@@ -259,7 +259,8 @@ void GameConfig::clamp_engine(GameConfigRecord& r)
 {
     r.difficulty = clamped(r.difficulty, 1, 8);
     r.help_tips = clamped(r.help_tips, 0, 2);
-    r.preset = clamped(r.preset, 0, preset_count - 1);
+    // One past the last row is the stored "custom" choice of the options menu.
+    r.preset = clamped(r.preset, 0, preset_count);
     r.filter_mode = clamped(r.filter_mode, 0, 3);
     r.shadow_mode = clamped(r.shadow_mode, 0, 3);
     r.water_quality = clamped(r.water_quality, 0, 3);

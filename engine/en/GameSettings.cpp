@@ -295,8 +295,9 @@ void GameSettings::clamp_game(GameSettingsRecord& r)
 {
     r.room_brightness =
         std::isnan(r.room_brightness) ? 0.0f : std::clamp(r.room_brightness, 0.0f, 1.0f);
-    r.detail_level = clamped(r.detail_level, 0, detail_level_count - 1);
-    r.effects_level = clamped(r.effects_level, 0, effects_level_count - 1);
+    // The row count itself is the stored "custom" level.
+    r.detail_level = clamped(r.detail_level, 0, detail_level_count);
+    r.effects_level = clamped(r.effects_level, 0, effects_level_count);
     r.room_shading = clamped(r.room_shading, 0, 3);
     r.indoor_effect = clamped(r.indoor_effect, 0, 4);
     r.outdoor_effect = clamped(r.outdoor_effect, 0, 4);

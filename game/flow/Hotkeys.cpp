@@ -25,7 +25,6 @@ namespace {
 constexpr int menu_time_advance = 17;
 constexpr int menu_news_box = 46;
 constexpr int menu_message_log = 47;
-constexpr int menu_options = 11;
 constexpr int menu_save_game = 44;
 constexpr int menu_load_game = 45;
 constexpr int menu_info = 51;
@@ -204,7 +203,7 @@ void hotkey_message_log()
 
 void hotkey_options()
 {
-    menu_services().show(menu_options);
+    menu_services().open_options();
 }
 
 void hotkey_capture()

@@ -12,6 +12,7 @@ namespace {
 
 constexpr int menu_minimap = 2;
 constexpr int menu_main = 4;
+constexpr int menu_options = 11;
 constexpr int menu_item = 19;
 constexpr int menu_award = 22;
 constexpr int menu_texture_list = 26;
@@ -150,6 +151,12 @@ void MenuSupplier::show_end_game()
     Menu* m = nullptr;
     if (menu_manager.get_menu(menu_end_game, m))
         menu_manager.show_menu(menu_end_game);
+}
+
+void MenuSupplier::open_options()
+{
+    menu_manager.show_menu(menu_options);
+    set().option_menu.open();
 }
 
 bool MenuSupplier::bottom_bar_expanded()

@@ -29,6 +29,7 @@ public:
     void satisfaction_add_guest(int32_t unit) override;
     int32_t take_town_choice(int32_t consume) override;
     void show_end_game() override;
+    void open_options() override;
     bool bottom_bar_expanded() override;
     void bottom_bar_collapse() override;
     void bottom_bar_expand() override;

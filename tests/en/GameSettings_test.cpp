@@ -217,10 +217,10 @@ TEST_F(GameSettingsTest, ValuesThatIndexTablesAreClamped)
     };
     const Case cases[] = {
         {0, 1, 0, 1},        {0, 1, 200, 8},        {5, 1, 9, 2},      {48, 4, -5, 0},
-        {48, 4, 99, 3},      {66, 1, 7, 3},         {89, 1, 250, 3},   {90, 1, 4, 3},
+        {48, 4, 99, 4},      {66, 1, 7, 3},         {89, 1, 250, 3},   {90, 1, 4, 3},
         {101, 1, 3, 2},      {103, 4, -1, 0},       {103, 4, 6, 5},    {123, 1, 5, 2},
-        {166, 1, -3, 0},     {166, 1, 4, 3},        {167, 1, 9, 3},    {168, 1, 5, 4},
-        {174 + 4, 4, -7, 0}, {174 + 380, 4, -1, 0}, {582, 1, 127, 3},  {583, 1, 200, 4},
+        {166, 1, -3, 0},     {166, 1, 5, 4},        {167, 1, 9, 3},    {168, 1, 5, 4},
+        {174 + 4, 4, -7, 0}, {174 + 380, 4, -1, 0}, {582, 1, 127, 4},  {583, 1, 200, 4},
         {631, 1, 'x', 0},    {640, 1, 'y', 0},      {52, 4, -1, 8000}, {52, 4, 99999, 16000},
         {60, 4, 0, 4000},    {67, 1, 255, 16},
     };
@@ -243,6 +243,20 @@ TEST_F(GameSettingsTest, ValuesThatIndexTablesAreClamped)
                                    : get_at<int32_t>(out, c.offset);
         EXPECT_EQ(got, c.expected);
     }
+}
+
+TEST_F(GameSettingsTest, CustomLevelsSurviveARestart)
+{
+    s.apply_preset(4, nullptr);
+    s.set_detail_level(4, nullptr);
+    s.set_effects_level(4, nullptr);
+    ASSERT_EQ(s.save(), 1);
+    GameSettings next;
+    next.reset();
+    ASSERT_EQ(next.load_file("CONFIG.DAT"), 1);
+    EXPECT_EQ(+next.cfg.preset, 4);
+    EXPECT_EQ(+next.gs.detail_level, 4);
+    EXPECT_EQ(+next.gs.effects_level, 4);
 }
 
 TEST_F(GameSettingsTest, FloatsReadFromTheFileAreClamped)
@@ -288,12 +302,12 @@ struct RangeCheck
 constexpr RangeCheck read_ranges[] = {
     {0, 'b', 1, 8},    {5, 'b', 0, 2},         {11, 'f', 0, 100},     {15, 'f', 0, 100},
     {19, 'f', 0, 100}, {31, 'f', 0, 10},       {35, 'f', 0, 10},      {39, 'f', 0, 10},
-    {48, 'i', 0, 3},   {52, 'i', 8000, 16000}, {60, 'i', 4000, 8000}, {66, 'b', 0, 3},
+    {48, 'i', 0, 4},   {52, 'i', 8000, 16000}, {60, 'i', 4000, 8000}, {66, 'b', 0, 3},
     {67, 'b', 0, 16},  {81, 'f', 0, 2},        {89, 'b', 0, 3},       {90, 'b', 0, 3},
     {93, 'f', 0.6, 2}, {97, 'f', 0, 2},        {101, 'b', 0, 2},      {103, 'i', 0, 5},
     {123, 'b', 0, 2},  {149, 'f', 0, 16},      {153, 'f', 0, 16},     {157, 'f', 0, 16},
-    {166, 's', 0, 3},  {167, 'b', 0, 3},       {168, 'b', 0, 4},      {170, 'f', 0, 1},
-    {582, 's', 0, 3},  {583, 'b', 0, 4},       {631, 'b', 0, 0},      {640, 'b', 0, 0},
+    {166, 's', 0, 4},  {167, 'b', 0, 3},       {168, 'b', 0, 4},      {170, 'f', 0, 1},
+    {582, 's', 0, 4},  {583, 'b', 0, 4},       {631, 'b', 0, 0},      {640, 'b', 0, 0},
 };
 
 void expect_in_range(const std::string& bytes)

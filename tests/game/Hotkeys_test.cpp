@@ -68,7 +68,8 @@ protected:
         for (const auto& [call, text] : rec.log.texts)
             out.push_back(call + " " + text);
         for (const std::string& c : rec.log.calls)
-            if (c == "menu.bottom_bar_expand" || c == "menu.item_menu_key")
+            if (c == "menu.bottom_bar_expand" || c == "menu.item_menu_key" ||
+                c == "menu.open_options")
                 out.push_back(c);
         return out;
     }
@@ -122,7 +123,7 @@ TEST_F(HotkeysTest, MenuKeysOpenTheirMenusAndF1OpensTheInformationMenuOnce)
     EXPECT_EQ(press('L'), V{"menu.open_file_screen 45"});
     EXPECT_EQ(press('s'), V{"menu.open_file_screen 44"});
     EXPECT_EQ(press('m'), V{"menu.show 47"});
-    EXPECT_EQ(press('O'), V{"menu.show 11"});
+    EXPECT_EQ(press('O'), V{"menu.open_options"});
     EXPECT_EQ(press('g'), V{"menu.bottom_bar_expand"});
     EXPECT_EQ(press(HotkeyCode::backspace), V{"menu.hide 46"});
     EXPECT_EQ(press(HotkeyCode::f1), V{"menu.show 51"});

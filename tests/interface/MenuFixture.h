@@ -184,6 +184,26 @@ protected:
         add(1, "PopupDialogOkButton", 150, 10, 100, 40);
         add(3, "PopupDialogDescriptionText", 10, 10, 380, 40);
     }
+    // A drop-down box of the style prefix at x, y: its group of the name
+    // with the button and its text, and the list of the height below them
+    // with its window, slider and arrows.
+    void describe_drop_down(const char* name, const std::string& p, int32_t x, int32_t y,
+                            int32_t list_height)
+    {
+        group(name,
+              {(p + "Button").c_str(), (p + "ButtonText").c_str(), (p + "ComboBoxList").c_str()}, x,
+              y, 240, list_height + 25);
+        add(1, (p + "Button").c_str(), 200, 0, 40, 20);
+        add(3, (p + "ButtonText").c_str(), 0, 0, 200, 20);
+        group((p + "ComboBoxList").c_str(),
+              {(p + "Window").c_str(), (p + "Slider").c_str(), (p + "ButtonUp").c_str(),
+               (p + "ButtonDown").c_str()},
+              0, 20, 240, list_height);
+        group((p + "Window").c_str(), {"STD_Scroll_Space"}, 0, 0, 200, list_height);
+        add(7, (p + "Slider").c_str(), 210, 20, 20, list_height - 40).size2 = {0, 0};
+        add(1, (p + "ButtonUp").c_str(), 210, 0, 20, 20);
+        add(1, (p + "ButtonDown").c_str(), 210, list_height - 20, 20, 20);
+    }
     // A dialog text of the store.
     void text(const char* section, const char* key, const char* value)
     {

@@ -117,7 +117,10 @@ TEST_F(MenuPack, HeadlessTheStartUpShowsTheMainMenuAndTheRestFailQuietly)
                                            "LandModeMenu",
                                            "FirmNameMenu",
                                            "InfoMenu",
-                                           "InfoSubMenuDuzavList"}));
+                                           "InfoSubMenuDuzavList",
+                                           "OptionMenu",
+                                           "TipsBox",
+                                           "HelpBoxDialog"}));
     EXPECT_TRUE(main_shown);
     EXPECT_TRUE(main_1280);
     EXPECT_EQ(boxes, 0) << "the screens without a description said nothing";

@@ -1325,6 +1325,11 @@ public:
         log_.add("menu.show_end_game");
         inner_.show_end_game();
     }
+    void open_options() override
+    {
+        log_.add("menu.open_options");
+        inner_.open_options();
+    }
     bool bottom_bar_expanded() override
     {
         log_.add("menu.bottom_bar_expanded");

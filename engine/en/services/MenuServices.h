@@ -81,6 +81,8 @@ public:
     virtual int32_t take_town_choice(int32_t consume) = 0;
     // The end-game menu (62) with its show byte set, shown.
     virtual void show_end_game() = 0;
+    // The options (11) shown with their snapshot taken.
+    virtual void open_options() = 0;
 
     // The bottom bar (18) for the keyboard shortcuts: whether it is
     // expanded, collapsing and expanding it; the item-menu key shows the
