@@ -37,3 +37,27 @@ void DetailSupplier::unit_detail_set_unit(int32_t unit)
     if (MenuSet* s = menus())
         s->unit_detail.unit = unit;
 }
+
+void DetailSupplier::info_menu_open_score_and_goal_a()
+{
+    if (MenuSet* s = menus())
+        s->info_menu.open_score_and_goal_a();
+}
+
+void DetailSupplier::info_menu_open_score_and_goal_b()
+{
+    if (MenuSet* s = menus())
+        s->info_menu.open_score_and_goal_b();
+}
+
+void DetailSupplier::info_menu_open_duzav_details_a()
+{
+    if (MenuSet* s = menus())
+        s->info_menu.open_duzav_details_a();
+}
+
+void DetailSupplier::info_menu_open_market_research()
+{
+    if (MenuSet* s = menus())
+        s->info_menu.open_market_research();
+}

@@ -1,6 +1,7 @@
 // The interface's answers to what the game asks of the detail windows
-// (DetailServices): which firm, item or item set they show. The windows not
-// built yet (units, rooms, the information menus) answer nothing here.
+// (DetailServices): which firm, item or item set they show, and the
+// information menu's openers. The windows not built yet (units, rooms, the
+// secret items' page) answer nothing here.
 #pragma once
 
 #include "services/DetailServices.h"
@@ -17,7 +18,10 @@ public:
     void room_detail_set_room(int32_t) override {}
     void room_detail_set_unit(int32_t) override {}
     void room_detail_load_room() override {}
-    void info_menu_open_score_and_goal_a() override {}
+    void info_menu_open_score_and_goal_a() override;
+    void info_menu_open_score_and_goal_b() override;
+    void info_menu_open_duzav_details_a() override;
+    void info_menu_open_market_research() override;
     void secret_item_note_unlocked_a(uint16_t) override {}
     void secret_item_note_unlocked_b(uint16_t) override {}
 };

@@ -4,6 +4,7 @@
 // and the area graph's columns.
 #include "MenuFixture.h"
 
+#include "detail/i_detailsupplier.h"
 #include "detail/i_infomenu.h"
 #include "floors/Floor.h"
 #include "floors/FloorList.h"
@@ -239,6 +240,30 @@ TEST_F(InfoMenuTest, TheOpenersShowTheirTabAndPage)
         EXPECT_EQ(shown_tabs(), std::vector<int>{c.tab});
         EXPECT_EQ(page_of(c.tab), c.page) << c.tab;
         EXPECT_EQ(game_sys.modal_menus, 1);
+    }
+    bar().hide();
+    EXPECT_EQ(game_sys.modal_menus, 0);
+}
+
+// The game's keys reach the bar through the detail services.
+TEST_F(InfoMenuTest, TheGamesOpenersReachTheBarThroughTheDetailServices)
+{
+    look_at_a_floor();
+    menu_manager.init();
+    struct Case
+    {
+        void (DetailSupplier::*open)();
+        int tab;
+    } cases[] = {
+        {&DetailSupplier::info_menu_open_score_and_goal_a, 4},
+        {&DetailSupplier::info_menu_open_score_and_goal_b, 4},
+        {&DetailSupplier::info_menu_open_duzav_details_a, 2},
+        {&DetailSupplier::info_menu_open_market_research, 5},
+    };
+    for (const Case& c : cases) {
+        (detail_supplier.*c.open)();
+        EXPECT_TRUE(bar().is_visible());
+        EXPECT_EQ(shown_tabs(), std::vector<int>{c.tab});
     }
     bar().hide();
     EXPECT_EQ(game_sys.modal_menus, 0);
