@@ -11,5 +11,5 @@ class AllRoomList : public Menu
 public:
     bool create(uint32_t parent) override { return create_dialog("AllRoomList", parent); }
     void update() {}
-    int32_t firm = 0; // the firm listed, set by its opener
+    int32_t listed_firm = 0; // the firm listed, set by its opener
 };
