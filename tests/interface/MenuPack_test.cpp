@@ -99,7 +99,8 @@ TEST_F(MenuPack, HeadlessTheStartUpShowsTheMainMenuAndTheRestFailQuietly)
                                      "LoadFirmMenu",    "SaveFirmMenu",    "ItemMenu",
                                      "ItemListEx",      "RoomTypeList",    "RoomIDList",
                                      "TextureList",     "BuyLandMenu",     "BuyLandList",
-                                     "LandModeMenu",    "FirmNameMenu"}));
+                                     "LandModeMenu",    "FirmNameMenu",    "MessageNewsBox1",
+                                     "MessageNewsBox2", "MessageLogMenu"}));
     EXPECT_TRUE(main_shown);
     EXPECT_TRUE(main_1280);
     EXPECT_EQ(boxes, 0) << "the screens without a description said nothing";
