@@ -2,14 +2,13 @@
 
 #include "detail/i_unitdetail.h"
 #include "dialog/DialogManager.h"
-#include "en/GameSys.h"
-#include "en/Input.h"
 #include "en2d/DialogObject.h"
 #include "firms/FirmList.h"
 #include "firms/Staff.h"
 #include "ilib/FormatText.h"
 #include "rooms/Layout.h"
 #include "rooms/Room.h"
+#include "screens/i_listwindow.h"
 #include "units/Unit.h"
 #include "units/UnitArray.h"
 #include "units/UnitTables.h"
@@ -23,7 +22,6 @@
 
 namespace {
 
-constexpr int32_t key_escape = 27;
 constexpr int menu_unit_detail = 28;
 
 const char* text_of(const char* key)
@@ -231,15 +229,5 @@ void AllStaffList::update()
 
 void AllStaffList::process()
 {
-    if (!is_visible())
-        return;
-    list.process();
-    if (clicked(close_button)) {
-        hide();
-        return;
-    }
-    if (GameSys::current_key(input) == key_escape) {
-        input.ev_char = 0;
-        hide();
-    }
+    process_list_window(*this, list, close_button);
 }

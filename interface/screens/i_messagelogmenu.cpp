@@ -1,7 +1,5 @@
 #include "screens/i_messagelogmenu.h"
 
-#include "en/GameSys.h"
-#include "en/Input.h"
 #include "en2d/DialogObject.h"
 #include "firms/Firm.h"
 #include "firms/FirmList.h"
@@ -11,11 +9,10 @@
 #include "flow/MessageCenter.h"
 #include "flow/MessageInbox.h"
 #include "ilib/Date.h"
+#include "screens/i_listwindow.h"
 #include "world/WorldView.h"
 
 namespace {
-
-constexpr int32_t key_escape = 27;
 
 MessageInbox* inbox_of(int32_t firm)
 {
@@ -141,15 +138,5 @@ void MessageLogMenu::update()
 
 void MessageLogMenu::process()
 {
-    if (!is_visible())
-        return;
-    list.process();
-    if (clicked(close_button)) {
-        hide();
-        return;
-    }
-    if (GameSys::current_key(input) == key_escape) {
-        input.ev_char = 0;
-        hide();
-    }
+    process_list_window(*this, list, close_button);
 }
