@@ -218,7 +218,7 @@ void AllStaffList::update()
     if (!is_visible())
         return;
     rebuild_entries();
-    if (!entries.empty() || listed_firm != 0) {
+    if (firm_list.get(listed_firm)) {
         list.set_row_count(static_cast<int32_t>(entries.size()));
         list.tick(this);
     }
