@@ -50,10 +50,8 @@ int32_t room_profit(const Room& r)
 
 bool AllRoomListPanelRecord::create(uint32_t parent)
 {
-    if (!create_row_dialog("AllRoomListPanelRecord", parent))
+    if (!create_row("AllRoomListPanelRecord", parent))
         return false;
-    ListRecord::create(parent);
-    background = find_in(dialog, "AllRoomListPanelRecord_BG");
     if (background == 0)
         return true;
     name_text = find_in(background, "AllRoomListPanelRecordRoomNameText");
@@ -66,9 +64,9 @@ bool AllRoomListPanelRecord::create(uint32_t parent)
 
 void AllRoomListPanelRecord::release()
 {
-    background = name_text = satisfaction_text = occupancy_text = profit_label = profit_text = 0;
+    name_text = satisfaction_text = occupancy_text = profit_label = profit_text = 0;
     layout = 0;
-    ListRecord::release();
+    FirmListRow::release();
 }
 
 void AllRoomListPanelRecord::tick(void* context)
@@ -115,10 +113,7 @@ void AllRoomListPanelRecord::tick(void* context)
 
 void AllRoomListPanelRecord::process()
 {
-    DialogObject* bg = object_of(background);
-    if (!is_visible() || !bg || !owner)
-        return;
-    if (bg->left_double_press()) {
+    if (take_double_press() && owner) {
         const Layout* l = layout_list.get(layout);
         const int32_t room = l ? l->room_number(1) : 0;
         menu_manager.show_menu(menu_room_detail);
@@ -126,22 +121,6 @@ void AllRoomListPanelRecord::process()
         detail_services().room_detail_set_unit(0);
         world_view.focus_room(room);
     }
-    if (bg->mouse_over())
-        highlight_on();
-    else
-        highlight_off();
-}
-
-void AllRoomListPanelRecord::highlight_on()
-{
-    if (DialogObject* bg = object_of(background))
-        bg->set_option_flag1(true);
-}
-
-void AllRoomListPanelRecord::highlight_off()
-{
-    if (DialogObject* bg = object_of(background))
-        bg->set_option_flag1(false);
 }
 
 // ---- the list
@@ -153,27 +132,7 @@ ListRecord* AllRoomList::make_row(Menu&)
 
 bool AllRoomList::create(uint32_t parent)
 {
-    release();
-    if (!create_dialog("AllRoomList", parent))
-        return false;
-    panel_group = find_in(dialog, "AllRoomListPanelGroup");
-    list.init(make_row, find_in(panel_group, "AllRoomListPanelGroupWindow"),
-              find_in(panel_group, "AllRoomListPanelGroupSlider"),
-              find_in(panel_group, "AllRoomListPanelGroupUp"),
-              find_in(panel_group, "AllRoomListPanelGroupDown"), 0, 0, 0);
-    close_button = find_in(dialog, "AllRoomListCloseButton");
-    title_text = find_in(dialog, "AllRoomListTitleText");
-    entries.clear();
-    return true;
-}
-
-void AllRoomList::release()
-{
-    panel_group = close_button = title_text = 0;
-    list.release();
-    Menu::release();
-    entries.clear();
-    listed_firm = 0;
+    return create_window("AllRoomList", parent, make_row);
 }
 
 void AllRoomList::rebuild_entries()
@@ -195,16 +154,5 @@ void AllRoomList::update()
     if (!is_visible())
         return;
     rebuild_entries();
-    if (firm_list.get(listed_firm)) {
-        list.set_row_count(static_cast<int32_t>(entries.size()));
-        list.tick(this);
-    }
-    const char* title = section_text("ALLROOM", "title");
-    set_control_text(title_text,
-                     format_text(title ? title : "", static_cast<int32_t>(entries.size())));
-}
-
-void AllRoomList::process()
-{
-    process_list_window(*this, list, close_button);
+    refresh("ALLROOM", "title");
 }

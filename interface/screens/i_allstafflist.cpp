@@ -65,10 +65,8 @@ int32_t skill_star(float skill, int32_t i)
 
 bool AllStaffListPanelRecord::create(uint32_t parent)
 {
-    if (!create_row_dialog("AllStaffListPanelRecord", parent))
+    if (!create_row("AllStaffListPanelRecord", parent))
         return false;
-    ListRecord::create(parent);
-    background = find_in(dialog, "AllStaffListPanelRecord_BG");
     if (background == 0)
         return true;
     name_text = find_in(background, "AllStaffListPanelRecordStaffNameText");
@@ -88,11 +86,11 @@ bool AllStaffListPanelRecord::create(uint32_t parent)
 
 void AllStaffListPanelRecord::release()
 {
-    background = name_text = position_text = salary_text = 0;
+    name_text = position_text = salary_text = 0;
     for (int32_t i = 0; i < star_count; ++i)
         half_star[i] = full_star[i] = blank_star[i] = 0;
     unit = 0;
-    ListRecord::release();
+    FirmListRow::release();
 }
 
 void AllStaffListPanelRecord::tick(void* context)
@@ -130,10 +128,7 @@ void AllStaffListPanelRecord::tick(void* context)
 
 void AllStaffListPanelRecord::process()
 {
-    DialogObject* bg = object_of(background);
-    if (!is_visible() || !bg || !owner)
-        return;
-    if (bg->left_double_press()) {
+    if (take_double_press() && owner) {
         if (unit_array.get(unit)) {
             Menu* m = nullptr;
             if (menu_manager.get_menu(menu_unit_detail, m))
@@ -143,22 +138,6 @@ void AllStaffListPanelRecord::process()
             world_view.focus_object(unit);
         }
     }
-    if (bg->mouse_over())
-        highlight_on();
-    else
-        highlight_off();
-}
-
-void AllStaffListPanelRecord::highlight_on()
-{
-    if (DialogObject* bg = object_of(background))
-        bg->set_option_flag1(true);
-}
-
-void AllStaffListPanelRecord::highlight_off()
-{
-    if (DialogObject* bg = object_of(background))
-        bg->set_option_flag1(false);
 }
 
 // ---- the list
@@ -170,27 +149,7 @@ ListRecord* AllStaffList::make_row(Menu&)
 
 bool AllStaffList::create(uint32_t parent)
 {
-    release();
-    if (!create_dialog("AllStaffList", parent))
-        return false;
-    panel_group = find_in(dialog, "AllStaffListPanelGroup");
-    list.init(make_row, find_in(panel_group, "AllStaffListPanelGroupWindow"),
-              find_in(panel_group, "AllStaffListPanelGroupSlider"),
-              find_in(panel_group, "AllStaffListPanelGroupUp"),
-              find_in(panel_group, "AllStaffListPanelGroupDown"), 0, 0, 0);
-    close_button = find_in(dialog, "AllStaffListCloseButton");
-    title_text = find_in(dialog, "AllStaffListTitleText");
-    entries.clear();
-    return true;
-}
-
-void AllStaffList::release()
-{
-    panel_group = close_button = title_text = 0;
-    list.release();
-    Menu::release();
-    entries.clear();
-    listed_firm = 0;
+    return create_window("AllStaffList", parent, make_row);
 }
 
 void AllStaffList::rebuild_entries()
@@ -218,16 +177,5 @@ void AllStaffList::update()
     if (!is_visible())
         return;
     rebuild_entries();
-    if (firm_list.get(listed_firm)) {
-        list.set_row_count(static_cast<int32_t>(entries.size()));
-        list.tick(this);
-    }
-    const char* title = section_text("ALLSTAFF", "Title");
-    set_control_text(title_text,
-                     format_text(title ? title : "", static_cast<int32_t>(entries.size())));
-}
-
-void AllStaffList::process()
-{
-    process_list_window(*this, list, close_button);
+    refresh("ALLSTAFF", "Title");
 }
