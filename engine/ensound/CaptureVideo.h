@@ -49,9 +49,9 @@ public:
     static constexpr int32_t shot_sizes[2][2] = {{122, 91}, {400, 300}};
 
     std::vector<std::unique_ptr<CaptureVideoEntry>> entries;
-    uint8_t show_interface = 1;
-    std::string folder;      // VIDEO\INTERFACE\<game>
-    std::string game_folder; // <game>\ .
+    uint8_t hide_interface = 1; // the interface is not drawn while a video is recorded
+    std::string folder;         // VIDEO\INTERFACE\<game>
+    std::string game_folder;    // <game>\ .
 
     CaptureVideo() = default;
     ~CaptureVideo() { clear(); }

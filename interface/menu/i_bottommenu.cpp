@@ -170,7 +170,7 @@ template <class List> void toggle_list(int n)
     } else if (const Floor* f = focused_floor()) {
         menu_manager.show_menu(n);
         if (List* list = menu_as<List>(n))
-            list->firm = f->firm;
+            list->listed_firm = f->firm;
     }
 }
 

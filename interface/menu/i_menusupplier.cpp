@@ -1,5 +1,6 @@
 #include "menu/i_menusupplier.h"
 
+#include "ensound/CaptureVideo.h"
 #include "menu/i_mainmenu.h"
 #include "menu/i_menu.h"
 #include "menu/i_menuset.h"
@@ -88,7 +89,7 @@ void MenuSupplier::frame_hook(int menu)
 
 uint8_t MenuSupplier::screen3_pause_toggle()
 {
-    return set().capture_video_menu.pause_toggle;
+    return capture_video.hide_interface;
 }
 
 bool MenuSupplier::debug_tangent_switch()

@@ -11,5 +11,5 @@ class AllCustomerList : public Menu
 public:
     bool create(uint32_t parent) override { return create_dialog("AllCustomerList", parent); }
     void update() {}
-    int32_t firm = 0; // the firm listed, set by its opener
+    int32_t listed_firm = 0; // the firm listed, set by its opener
 };

@@ -1,15 +1,45 @@
-// Menu 36, the list of a firm's staff. The front-end screens build it; until then it only
-// makes its dialog "AllStaffList".
+// Menu 36, the staff of one firm: job, place of work, salary and skill
+// stars, staff in no room first, then by room and job. Rebuilt in every
+// visible frame; a double click opens the staff member's detail window.
 #pragma once
 
-#include "menu/i_menu.h"
+#include "screens/i_listwindow.h"
 
 #include <cstdint>
 
-class AllStaffList : public Menu
+class AllStaffList;
+
+class AllStaffListPanelRecord : public FirmListRow
 {
 public:
-    bool create(uint32_t parent) override { return create_dialog("AllStaffList", parent); }
-    void update() {}
-    int32_t firm = 0; // the firm listed, set by its opener
+    static constexpr int32_t star_count = 5;
+
+    AllStaffList* owner = nullptr;
+    int32_t unit = 0;
+    uint32_t name_text = 0, position_text = 0, salary_text = 0;
+    uint32_t half_star[star_count] = {}, full_star[star_count] = {}, blank_star[star_count] = {};
+
+    bool create(uint32_t parent) override;
+    void release() override;
+    // Fills the row; the context is the list.
+    void tick(void* context) override;
+    void process() override;
 };
+
+class AllStaffList : public FirmListWindow
+{
+public:
+    AllStaffList() = default;
+    ~AllStaffList() override { FirmListWindow::release(); }
+
+    bool create(uint32_t parent) override;
+    void update();
+    // The listed firm's staff units, by room (none first) and job.
+    void rebuild_entries();
+
+    static ListRecord* make_row(Menu& list);
+};
+
+// Which of a star's three pictures shows for a skill of 0..100: 2 full,
+// 1 half, 0 blank, for star i (0..4).
+int32_t skill_star(float skill, int32_t i);

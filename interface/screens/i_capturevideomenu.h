@@ -11,6 +11,4 @@ class CaptureVideoMenu : public Menu
 public:
     bool create(uint32_t parent) override { return create_dialog("CaptureVideoMenu", parent); }
     void update() {}
-    // Set while the capture screen holds the game's refresh.
-    uint8_t pause_toggle = 0;
 };

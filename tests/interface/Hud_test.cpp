@@ -772,9 +772,9 @@ TEST_F(HudTest, TheListButtonsOpenTheirListForTheFocusedFirmAndCloseItAgain)
         int32_t (*firm_of)();
     };
     const Case cases[] = {
-        {"AllRoomListButton", 35, [] { return set().all_room_list.firm; }},
-        {"EmployeeButton", 36, [] { return set().all_staff_list.firm; }},
-        {"CustomerButton", 37, [] { return set().all_customer_list.firm; }},
+        {"AllRoomListButton", 35, [] { return set().all_room_list.listed_firm; }},
+        {"EmployeeButton", 36, [] { return set().all_staff_list.listed_firm; }},
+        {"CustomerButton", 37, [] { return set().all_customer_list.listed_firm; }},
         {"MessageLogButton", 47, [] { return set().message_log_menu.firm; }},
     };
     for (const Case& c : cases) {

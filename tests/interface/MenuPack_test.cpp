@@ -120,7 +120,10 @@ TEST_F(MenuPack, HeadlessTheStartUpShowsTheMainMenuAndTheRestFailQuietly)
                                            "InfoSubMenuDuzavList",
                                            "OptionMenu",
                                            "TipsBox",
-                                           "HelpBoxDialog"}));
+                                           "HelpBoxDialog",
+                                           "MessageNewsBox1",
+                                           "MessageNewsBox2",
+                                           "MessageLogMenu"}));
     EXPECT_TRUE(main_shown);
     EXPECT_TRUE(main_1280);
     EXPECT_EQ(boxes, 0) << "the screens without a description said nothing";

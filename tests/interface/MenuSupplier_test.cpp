@@ -6,6 +6,7 @@
 #include "support/TestFirm.h"
 #include "support/TestFloor.h"
 
+#include "ensound/CaptureVideo.h"
 #include "firms/FirmClient.h"
 #include "firms/FirmList.h"
 #include "floors/Floor.h"
@@ -36,7 +37,7 @@ protected:
     void TearDown() override
     {
         firm_client.host[0] = '\0';
-        set().capture_video_menu.pause_toggle = 0;
+        capture_video.hide_interface = 1;
         set().demo_interface.tangent_switch = 0;
         set().texture_list.filter = 1;
         set().minimap.repaint = 0;
@@ -72,14 +73,15 @@ TEST_F(MenuSupplierTest, TheFrameStepsRunTheMenusPassesAndTheirFlags)
     frames.frame();
     EXPECT_TRUE(join_shown()) << "the update pass ran";
 
-    // While the capture screen holds the refresh, screen 3 updates nothing.
+    // While a video is recorded with the interface hidden, screen 3
+    // updates nothing.
     firm_client.host[0] = '\0';
     game_sys.screen = GameSys::screen_own;
-    set().capture_video_menu.pause_toggle = 1;
+    capture_video.hide_interface = 1;
     EXPECT_EQ(menu_services().screen3_pause_toggle(), 1);
     frames.frame();
     EXPECT_TRUE(join_shown());
-    set().capture_video_menu.pause_toggle = 0;
+    capture_video.hide_interface = 0;
     frames.frame();
     EXPECT_FALSE(join_shown());
 

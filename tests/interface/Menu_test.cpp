@@ -140,14 +140,15 @@ TEST_F(MenuManagerTest, ShowingAMenuHidesTheMenusOfItsGroupsFirst)
             EXPECT_TRUE(d->has_flags(DialogObject::flag_shown));
         }
     }
-    // Hiding all keeps the minimap, the overlay, the bars and the backdrop.
+    // Hiding all keeps the minimap, the overlay, the bars and the backdrop;
+    // the news boxes go but their menu runs on whatever its flag.
     show_all();
     menu_manager.hide_all_menus();
     std::vector<int> kept;
     for (int n = 1; n <= 66; ++n)
         if (n != 50 && visible(n))
             kept.push_back(n);
-    EXPECT_EQ(kept, (std::vector<int>{2, 3, 16, 18, 66}));
+    EXPECT_EQ(kept, (std::vector<int>{2, 3, 16, 18, 46, 66}));
 }
 
 TEST_F(MenuManagerTest, AReleasedMenuCountsAsVisibleAndLeavesADialogItDidNotMake)
@@ -180,7 +181,8 @@ TEST_F(MenuManagerTest, AfterInitOnlyTheBackdropTheContainerAndTheMinimapAreShow
 {
     every_description();
     ASSERT_TRUE(menu_manager.init());
-    EXPECT_EQ(hidden().size(), 62u) << "every number but 2 and 66, and 64 never made";
+    EXPECT_EQ(hidden().size(), 61u)
+        << "every number but 2, 46 (the news boxes keep their flag) and 66, and 64 never made";
     EXPECT_TRUE(visible(2));
     EXPECT_TRUE(visible(66));
     EXPECT_TRUE(set().resort.is_visible());
