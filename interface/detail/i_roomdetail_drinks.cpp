@@ -27,7 +27,7 @@ void RoomDetail::refresh_drinks(int32_t panel)
     set_detail_text(p.texts[0], "Satisfaction", {Misc::round(l->total_rating)});
     const int32_t average = l->average_daily_uses();
     set_detail_text(p.texts[1], "AvgCustomer", {average, average});
-    const int32_t price = l->price_level();
+    const int32_t price = l->price;
     set_control_text(p.texts[2], format_text("%1d", r->staff_count));
     set_control_text(p.texts[3], format_text("%1d", price));
     set_control_text(p.texts[4], format_text("%1d", r->service_level));
@@ -48,7 +48,7 @@ void RoomDetail::process_drinks(int32_t panel)
         return;
     const RoomDetailPanel& p = panels[panel];
     const RoomRow* row = room_row(r->type_code);
-    const int32_t price = l->price_level();
+    const int32_t price = l->price;
     auto step_price = [&](int32_t by) {
         if (!row)
             return;

@@ -46,7 +46,7 @@ void RoomDetail::refresh_fee_room(int32_t panel)
         set_detail_text(p.texts[0], "Satisfaction", {Misc::round(l->total_rating)});
     const int32_t average = l->average_daily_uses();
     set_detail_text(p.texts[1], "AvgCustomer", {average, average});
-    const int32_t price = l->price_level();
+    const int32_t price = l->price;
     set_detail_text(p.texts[2], "AdmissionFee", {price});
     const RoomRow* row = room_row(l->kind);
     set_enabled(p.buttons[0], row && row->min_price < price);
@@ -60,7 +60,7 @@ void RoomDetail::process_fee_room(int32_t panel)
     if (!row)
         return;
     const RoomDetailPanel& p = panels[panel];
-    const int32_t price = l->price_level();
+    const int32_t price = l->price;
     const int32_t next = stepped_price(p.buttons[0], p.buttons[1], price, fee_step, *row);
     if (next != price)
         l->set_price(next);
@@ -105,7 +105,7 @@ void RoomDetail::refresh_shop()
     set_control_text(p.texts[3], "");
     const int32_t average = l->average_daily_uses();
     set_detail_text(p.texts[1], "AvgCustomer", {average, average});
-    const int32_t level = l->price_level();
+    const int32_t level = l->price;
     set_control_text(p.texts[2], format_text("%1d%%", level));
     // The bounds compare the whole level, so that a discount of 0 cannot
     // step below to 255.
@@ -122,7 +122,7 @@ void RoomDetail::process_shop()
     if (!row)
         return;
     const RoomDetailPanel& p = panels[panel_shop];
-    const int32_t level = l->price_level();
+    const int32_t level = l->price;
     auto fits = [row](int32_t v) { return v >= row->min_price && v <= row->max_price; };
     if (stepped(p.buttons[0])) {
         if (fits(level - 1))

@@ -45,7 +45,7 @@ void RoomDetail::refresh_guest_room()
     set_detail_text(p.texts[3], "Occupancy", {static_cast<int32_t>(l->occupied_share() * 100.0f)});
     set_detail_text(p.texts[4], "Size", {static_cast<double>(l->width) * l->height / 4.0});
     set_detail_text(p.texts[5], "Grade", {l->guest_room_score() + 1});
-    const int32_t price = l->price_level();
+    const int32_t price = l->price;
     set_detail_text(p.texts[6], "RateValue", {price});
     const RoomRow* row = room_row(l->kind);
     set_enabled(p.buttons[0], row && price < row->max_price);
@@ -65,7 +65,7 @@ void RoomDetail::process_guest_room()
     else if (stepped(p.buttons[1]))
         step = -rate_step;
     if (step != 0)
-        l->set_price(Misc::clamp(l->price_level() + step, row->min_price, row->max_price));
+        l->set_price(Misc::clamp(l->price + step, row->min_price, row->max_price));
 }
 
 void RoomDetail::refresh_bathroom()

@@ -98,7 +98,7 @@ void RoomDetail::refresh_restaurant()
     set_control_text(p.texts[2], format_text("%1d", r->staff_count_a));
     set_control_text(p.texts[3], format_text("%1d", r->staff_count_b));
     cuisine_combo.update();
-    const int32_t price = l->price_level();
+    const int32_t price = l->price;
     set_control_text(p.texts[4], format_text("%1d", price));
     set_control_text(p.texts[5], format_text("%1d", r->service_level));
 
@@ -141,7 +141,7 @@ void RoomDetail::process_restaurant_panel()
     const RoomDetailPanel& p = panels[panel_restaurant];
     auto button = [&p](int slot) { return p.buttons[slot - 1]; };
     const RoomRow* row = room_row(r->type_code);
-    const int32_t price = l->price_level();
+    const int32_t price = l->price;
     if (clicked(button(captain_dec))) {
         if (r->can_remove_staff_a())
             r->remove_staff_a();
