@@ -1,6 +1,7 @@
 #include "detail/i_roomdetail.h"
 
 #include "dialog/DialogManager.h"
+#include "en/GameSys.h"
 #include "en/Input.h"
 #include "en2d/DialogObject.h"
 #include "en2d/DialogText.h"
@@ -31,6 +32,7 @@ constexpr int32_t room_type_codes = 29;
 constexpr int32_t first_area_kind = 15;
 constexpr int32_t last_area_kind = 32;
 constexpr int32_t restaurant = 2;
+constexpr int32_t key_escape = 27;
 constexpr int food_detail_menu = 38;
 constexpr int food_menu_menu = 39;
 
@@ -556,7 +558,7 @@ void RoomDetail::process()
 {
     if (!is_visible())
         return;
-    if (input.ev_char == 27) {
+    if (GameSys::current_key(input) == key_escape) {
         input.ev_char = 0;
         close_window();
         return;

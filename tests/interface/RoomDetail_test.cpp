@@ -194,6 +194,15 @@ public:
                    "RoomGuestBathroomRadioButtonSetButtonFour"},
                   {"RoomGuestBathroomRadioButtonSetSelectedText"});
 
+        add_panel("RoomShopDetail", {"RoomShopDetailDiscountDecB", "RoomShopDetailDiscountIncB"},
+                  {"RoomShopDetailDiscountValueText"});
+        store->add(2, "RoomHealthClubSubRoomDetail", 0, 0, 500, 400, flags,
+                   {"RoomHealthClubSubRoomDetailSatisfactionGroup"});
+        store->add(2, "RoomHealthClubSubRoomDetailSatisfactionGroup", 0, 0, 500, 400, flags,
+                   {"RoomDetailRoomTypeThreeAdmissionFeeGroup"});
+        add_panel("RoomDetailRoomTypeThreeAdmissionFeeGroup",
+                  {"RoomDetailAdmissionFeeDecB", "RoomDetailAdmissionFeeIncB"},
+                  {"RoomDetailAdmissionFeeText"});
         store->add(2, "RoomComplaintDetail", 0, 0, 500, 400, flags,
                    {"RoomComplaintDetail_ComplaintList"});
         list("RoomComplaintDetail_ComplaintList", "ComplaintList_window", "ComplaintList_slider",
@@ -242,6 +251,8 @@ public:
         text("QualityLow", "low");
         text("QualityMedium", "medium");
         text("QualityHigh", "high");
+        text("AdmissionFee", "Admission %1d");
+        text("HourlyFee", "Hourly %1d");
     }
 
     // A layout of the firm with rooms on the floor.
@@ -594,6 +605,51 @@ TEST_F(RoomDetailTest, PressingTheCheckedAmenityLevelStoresItAgain)
     window->process();
     high->buttons[0] = 0;
     EXPECT_EQ(la.options[0], 3);
+}
+
+TEST_F(RoomDetailTest, AShopDiscountStopsAtItsBoundsWithoutWrapping)
+{
+    kind(11).min_price = 0, kind(11).max_price = 300;
+    Layout& l = firm_layout(11);
+    Room& r = room_of(l, 1);
+    l.price = 15;
+    open(r.number);
+    window->update();
+    EXPECT_EQ(text_of(window->panel_text(P::panel_shop, 3)), "15%");
+    EXPECT_EQ(text_of(window->panel_text(P::panel_shop, 1)), "");
+    const uint32_t dec = window->panel_button(P::panel_shop, 1);
+    l.price = 0;
+    window->update();
+    EXPECT_FALSE(enabled(dec)) << "0 - 1 is below the minimum, not 255";
+    click_and_process(dec);
+    EXPECT_EQ(l.price, 0);
+    l.price = 1;
+    click_and_process(dec);
+    EXPECT_EQ(l.price, 0);
+}
+
+TEST_F(RoomDetailTest, SubRoomFeesNameTheirKindAndStopAtTheMinimum)
+{
+    for (int32_t k = 22; k <= 29; ++k)
+        kind(k).min_price = 20, kind(k).max_price = 60;
+    Layout& l = firm_layout(5);
+    Room& r = room_of(l, 1);
+    for (int32_t k = 22; k <= 29; ++k) {
+        SCOPED_TRACE(k);
+        RoomArea& a = area_of(r, l, k);
+        LayoutArea& la = *layout_area_list.get(a.layout_area);
+        la.price = 20;
+        open(r.number, a.number);
+        window->update();
+        const std::string fee = text_of(window->panel_text(P::panel_health_sub_room, 3));
+        EXPECT_EQ(fee, k == 24 || k == 25 ? "Admission 20" : "Hourly 20");
+        const uint32_t dec = window->panel_button(P::panel_health_sub_room, 1);
+        EXPECT_FALSE(enabled(dec));
+        click_and_process(dec);
+        EXPECT_EQ(la.price, 20);
+        click_and_process(window->panel_button(P::panel_health_sub_room, 2));
+        EXPECT_EQ(la.price, 30);
+    }
 }
 
 TEST_F(RoomDetailTest, IncomeLinesAndTheirLooks)
