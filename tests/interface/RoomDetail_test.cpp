@@ -11,10 +11,12 @@
 #include "en/Input.h"
 #include "en2d/DialogText.h"
 #include "firms/Opinion.h"
+#include "firms/Service.h"
 #include "flow/Game.h"
 #include "flow/Tutorial.h"
 #include "rooms/LayoutArea.h"
 #include "rooms/RoomArea.h"
+#include "rooms/RoomKinds.h"
 #include "support/DialogStore.h"
 #include "support/TestRoom.h"
 #include "win32/Clock.h"
@@ -202,6 +204,19 @@ public:
         add_panel("RoomDetailRoomTypeThreeAdmissionFeeGroup",
                   {"RoomDetailAdmissionFeeDecB", "RoomDetailAdmissionFeeIncB"},
                   {"RoomDetailAdmissionFeeText"});
+        add_panel("RoomComputerRoomDetail",
+                  {"InternetConnection01Box", "InternetConnection02Box", "InternetConnection03Box",
+                   "InternetConnection04Box", "InternetConnection05Box"},
+                  {"InternetConnectionServiceName"});
+        add_panel("RoomMeetingRoomDetail", {"WirelessBroadbandBox"}, {"WirelessBroadbandName"});
+        add_panel("RoomExeClubDetail", {"WirelessBroadbandBox"}, {"WirelessBroadbandName"});
+        add_panel("RoomRestaurantDetail",
+                  {"RoomRestaurantDetailNumCaptainDecB", "RoomRestaurantDetailNumCaptainIncB",
+                   "RoomRestaurantDetailNumServerDecB", "RoomRestaurantDetailNumServerIncB",
+                   "RoomRestaurantDetailQualityDecB", "RoomRestaurantDetailQualityIncB"},
+                  {"RoomRestaurantDetailQualityValueText"});
+        add_panel("RoomBarDetail", {"RoomBarDetailNumServerDecB", "RoomBarDetailNumServerIncB"},
+                  {"RoomBarDetailNumServerValueText"});
         children_of("RoomComplaintDetail", {"RoomComplaintDetail_ComplaintList"});
         list("RoomComplaintDetail_ComplaintList", "ComplaintList_window", "ComplaintList_slider",
              "ComplaintList_slider_up", "ComplaintList_slider_down");
@@ -656,6 +671,79 @@ TEST_F(RoomDetailTest, SubRoomFeesNameTheirKindAndStopAtTheMinimum)
         click_and_process(window->panel_button(P::panel_health_sub_room, 2));
         EXPECT_EQ(la.price, 30);
     }
+}
+
+TEST_F(RoomDetailTest, InternetBoxesChooseOneServiceAndWirelessFollowsItsService)
+{
+    for (int32_t n = 1; n <= 13; ++n)
+        firm->add_service(n);
+    Layout& l = firm_layout(6);
+    Room& r = room_of(l, 1);
+    RoomArea& computer = area_of(r, l, 31);
+    RoomArea& meeting = area_of(r, l, 30);
+    auto open_flags = [this] {
+        std::vector<int> out;
+        for (int32_t n = 9; n <= 12; ++n)
+            out.push_back(firm->get_service(n)->is_open() ? 1 : 0);
+        return out;
+    };
+    auto box = [this](int n) { return window->panel_button(P::panel_computer, 2 + n); };
+    auto checked = [](uint32_t b) { return Menu::object_of(b)->state_bit(); };
+    open(r.number, computer.number);
+    window->update();
+    EXPECT_TRUE(checked(box(1))) << "no line open";
+    click_and_process(box(1));
+    EXPECT_EQ(open_flags(), (std::vector<int>{0, 0, 0, 0}));
+    click_and_process(box(2));
+    EXPECT_EQ(open_flags(), (std::vector<int>{1, 0, 0, 0}));
+    click_and_process(box(3));
+    EXPECT_EQ(open_flags(), (std::vector<int>{0, 1, 0, 0}));
+    window->update();
+    EXPECT_FALSE(checked(box(1)));
+    EXPECT_FALSE(checked(box(2)));
+    EXPECT_TRUE(checked(box(3)));
+
+    window->set_area(meeting.number);
+    const uint32_t wireless = window->panel_button(P::panel_meeting, 3);
+    firm->get_service(13)->open();
+    window->update();
+    EXPECT_TRUE(checked(wireless)) << "opened elsewhere";
+    click_and_process(wireless);
+    EXPECT_FALSE(firm->get_service(13)->is_open());
+    click_and_process(wireless);
+    EXPECT_TRUE(firm->get_service(13)->is_open());
+}
+
+TEST_F(RoomDetailTest, StaffButtonsStopAtTheirCountsAndTheTutorialHoldsThem)
+{
+    Layout& l = firm_layout(2);
+    auto& r = static_cast<RoomKind2&>(room_of(l, 1));
+    r.staff_count_a = RoomKind2::max_staff_a;
+    r.staff_count_b = RoomKind2::max_staff_b;
+    r.service_level = 5;
+    open(r.number);
+    window->update();
+    EXPECT_FALSE(enabled(window->panel_button(P::panel_restaurant, 2))) << "2 captains";
+    EXPECT_FALSE(enabled(window->panel_button(P::panel_restaurant, 4))) << "6 servers";
+    const uint32_t quality_inc = window->panel_button(P::panel_restaurant, 8);
+    click_and_process(quality_inc);
+    EXPECT_EQ(r.service_level, 6);
+    game.scenario = 4;
+    tutorial.step = 3;
+    click_and_process(quality_inc);
+    EXPECT_EQ(r.service_level, 6) << "chapter 4, page 3";
+    tutorial.step = 0;
+    game.scenario = 0;
+    r.staff_count_a = r.staff_count_b = 0;
+
+    Layout& bar = firm_layout(4);
+    auto& b = static_cast<RoomStaffedKind&>(room_of(bar, 2));
+    b.staff_count = 1;
+    open(b.number);
+    window->update();
+    EXPECT_FALSE(enabled(window->panel_button(P::panel_bar, 1))) << "one server stays";
+    EXPECT_TRUE(enabled(window->panel_button(P::panel_bar, 2)));
+    b.staff_count = 0;
 }
 
 TEST_F(RoomDetailTest, IncomeLinesAndTheirLooks)
