@@ -213,7 +213,8 @@ public:
         add_panel("RoomRestaurantDetail",
                   {"RoomRestaurantDetailNumCaptainDecB", "RoomRestaurantDetailNumCaptainIncB",
                    "RoomRestaurantDetailNumServerDecB", "RoomRestaurantDetailNumServerIncB",
-                   "RoomRestaurantDetailQualityDecB", "RoomRestaurantDetailQualityIncB"},
+                   "RoomRestaurantDetailQualityDecB", "RoomRestaurantDetailQualityIncB",
+                   "RoomRestaurantDetailFoodB", "RoomRestaurantDetailMenuB"},
                   {"RoomRestaurantDetailQualityValueText"});
         add_panel("RoomBarDetail", {"RoomBarDetailNumServerDecB", "RoomBarDetailNumServerIncB"},
                   {"RoomBarDetailNumServerValueText"});
@@ -671,6 +672,42 @@ TEST_F(RoomDetailTest, SubRoomFeesNameTheirKindAndStopAtTheMinimum)
         click_and_process(window->panel_button(P::panel_health_sub_room, 2));
         EXPECT_EQ(la.price, 30);
     }
+}
+
+TEST_F(RoomDetailTest, ClosingClosesTheFoodWindowsAndAnAreaHidesTheRestaurant)
+{
+    Layout& l = firm_layout(2);
+    Room& r = room_of(l, 1);
+    RoomArea& a = area_of(r, l, 30);
+    open(r.number);
+    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    EXPECT_TRUE(window->is_restaurant_shown());
+    EXPECT_TRUE(window->get_anchor_rect_a(x1, y1, x2, y2));
+    EXPECT_LT(x1, x2);
+    window->set_area(a.number);
+    EXPECT_FALSE(window->is_restaurant_shown());
+    EXPECT_FALSE(window->get_anchor_rect_a(x1, y1, x2, y2));
+    EXPECT_FALSE(window->get_anchor_rect_b(x1, y1, x2, y2));
+
+    Menu* food = nullptr;
+    Menu* card = nullptr;
+    ASSERT_TRUE(menu_manager.get_menu(38, food));
+    ASSERT_TRUE(menu_manager.get_menu(39, card));
+    food->flags |= Menu::flag_visible;
+    card->flags |= Menu::flag_visible;
+    game.scenario = 1;
+    tutorial.step = 1;
+    tutorial.bytes.allow_room_detail_close = 0;
+    window->hide();
+    EXPECT_TRUE(food->is_visible()) << "the tutorial keeps the window and its food windows";
+    tutorial.bytes.allow_room_detail_close = 1;
+    tutorial.step = 0;
+    game.scenario = 0;
+    window->hide();
+    EXPECT_FALSE(food->is_visible());
+    EXPECT_FALSE(card->is_visible());
+    EXPECT_FALSE(window->is_visible());
+    food->flags = card->flags = Menu::flag_visible; // as a released menu is
 }
 
 TEST_F(RoomDetailTest, InternetBoxesChooseOneServiceAndWirelessFollowsItsService)
