@@ -177,6 +177,11 @@ const RoomRow* RoomDetail::room_row(int32_t code)
     return code >= 1 && code <= room_res.count ? room_res.row(code) : nullptr;
 }
 
+const char* RoomDetail::panel_name(int32_t panel)
+{
+    return panel >= 0 && panel < panel_count ? panel_names[panel] : nullptr;
+}
+
 int32_t RoomDetail::room_type_panel(int32_t room_type)
 {
     return room_type >= 1 && room_type <= room_type_codes ? room_type_panels[room_type] : no_panel;

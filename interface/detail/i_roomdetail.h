@@ -144,6 +144,8 @@ public:
     Firm* room_firm() const;
     // The room table's row of a code, none out of range.
     static const RoomRow* room_row(int32_t code);
+    // The panel's dialog name; none outside the panels.
+    static const char* panel_name(int32_t panel);
     // The panel page 1 shows beside the common one, no_panel for none.
     int32_t info_panel() const;
     static int32_t room_type_panel(int32_t room_type);

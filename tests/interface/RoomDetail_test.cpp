@@ -35,32 +35,6 @@ namespace {
 
 constexpr uint32_t flags = 0x062002F6 | 0x1000;
 
-const char* const panel_names[RoomDetail::panel_count] = {
-    "RoomCommonDetail",
-    "RoomLobbyDetail",
-    "RoomIncomeDetail",
-    "RoomComplaintDetail",
-    "RoomNeedDetail",
-    "RoomGuestDetail",
-    "RoomGuestBathroomDetail",
-    "RoomRestaurantDetail",
-    "RoomBarDetail",
-    "RoomCoffeeDetail",
-    "RoomIndoorSwimmingPoolDetail",
-    "RoomLibraryDetail",
-    "RoomGameRoomDetail",
-    "RoomBilliardRoomDetail",
-    "RoomHealthClubDetail",
-    "RoomHealthClubSubRoomDetail",
-    "RoomHealthCenterRoomDetail",
-    "RoomHealthCenterDetail",
-    "RoomBusinessCenterDetail",
-    "RoomMeetingRoomDetail",
-    "RoomComputerRoomDetail",
-    "RoomExeClubDetail",
-    "RoomShopDetail",
-};
-
 class RoomDetailTest : public room_test::RoomFixture
 {
 public:
@@ -112,7 +86,9 @@ public:
     }
     void describe()
     {
-        std::vector<const char*> children(std::begin(panel_names), std::end(panel_names));
+        std::vector<const char*> children;
+        for (int32_t p = 0; p < RoomDetail::panel_count; ++p)
+            children.push_back(RoomDetail::panel_name(p));
         for (const char* c :
              {"RoomDetailCloseButton", "RoomDetailGoRoomButton", "RoomDetailInfoButton",
               "RoomDetailIncomeButton", "RoomDetailRoomTypeText", "RoomDetailRoomTypeComboBoxGroup",
@@ -145,8 +121,8 @@ public:
         box("RoomDetailRoomTypeComboBoxRText", 3);
 
         // Every panel exists; those the tests read have their controls.
-        for (const char* p : panel_names)
-            store->add(2, p, 0, 0, 500, 400, flags);
+        for (int32_t p = 0; p < RoomDetail::panel_count; ++p)
+            store->add(2, RoomDetail::panel_name(p), 0, 0, 500, 400, flags);
         DialogDesc& common = store->add(2, "RoomCommonDetail", 0, 0, 500, 400, flags);
         for (const char* c : {"RoomCommonDetailLayoutGroup", "RoomCommonDetailRoomGroup",
                               "RoomCommonDetailInfoTab_Box01", "RoomCommonDetailInfoTab_Box02",
