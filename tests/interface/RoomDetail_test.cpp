@@ -848,6 +848,14 @@ TEST_F(RoomDetailTest, ComplaintAndNeedLevelsAndLists)
     EXPECT_EQ(window->complaint_count, 1);
     click_and_process(window->complaint_buttons[1]);
     EXPECT_EQ(window->page, RoomDetail::page_complaints);
+
+    // More than the list holds: 256 listed, every one counted.
+    for (int32_t i = 0; i < 300; ++i)
+        opinion(30, 'C', 0, 0);
+    window->update();
+    EXPECT_EQ(window->complaint_count, 301);
+    EXPECT_EQ(window->complaint_list.item_count, combo_box_slots);
+    EXPECT_TRUE(shown(window->complaint_buttons[3]));
 }
 
 } // namespace
