@@ -192,8 +192,8 @@ int32_t FloorEdit::click_new_layout()
             select_room(room);
             menu_services().show(menu_room_detail);
             detail_services().room_detail_set_room(room);
-            detail_services().room_detail_set_unit(0);
-            detail_services().room_detail_load_room();
+            detail_services().room_detail_set_area(0);
+            detail_services().room_detail_fill_room_type_combo();
             return 1;
         }
     if (game.help_text[0])

@@ -74,14 +74,14 @@ int32_t owner_number(const GameObject* o)
     }
 }
 
-void show_room_detail(int32_t floor, int32_t room, int32_t unit, bool load)
+void show_room_detail(int32_t floor, int32_t room, int32_t area, bool load)
 {
     menu_services().show(FloorEdit::menu_room_detail);
     detail_services().room_detail_set_floor(floor);
     detail_services().room_detail_set_room(room);
-    detail_services().room_detail_set_unit(unit);
+    detail_services().room_detail_set_area(area);
     if (load)
-        detail_services().room_detail_load_room();
+        detail_services().room_detail_fill_room_type_combo();
 }
 
 } // namespace

@@ -421,8 +421,8 @@ bool MessageCenter::on_click(const Message& message, bool test_only)
             const int32_t room = l->room_number(1);
             menu_services().show(room_detail_menu);
             detail_services().room_detail_set_room(room);
-            detail_services().room_detail_set_unit(0);
-            detail_services().room_detail_load_room();
+            detail_services().room_detail_set_area(0);
+            detail_services().room_detail_fill_room_type_combo();
             world_view.focus_room(room);
         }
         return true;

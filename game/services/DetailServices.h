@@ -23,12 +23,24 @@ public:
     virtual void unit_detail_set_unit(int32_t unit) = 0;
     // Fills the unit detail window's staff part from the firm's staff record.
     virtual void unit_detail_show_staff(int32_t firm, int32_t staff_key) = 0;
-    // The room detail window (menu 29): its room, its unit field, and the
-    // room's figures loaded into it.
+    // The room detail window (menu 29): its floor, room and room area, its
+    // room-type list refilled for the room, and the view moved to the room.
     virtual void room_detail_set_floor(int32_t floor) = 0;
     virtual void room_detail_set_room(int32_t room) = 0;
-    virtual void room_detail_set_unit(int32_t unit) = 0;
-    virtual void room_detail_load_room() = 0;
+    virtual void room_detail_set_area(int32_t area) = 0;
+    virtual void room_detail_fill_room_type_combo() = 0;
+    virtual void room_detail_focus_room() = 0;
+    // What the tutorial asks of it: whether the restaurant panel is up, the
+    // panels' inputs it runs itself, and the screen rectangles (left, top,
+    // right, bottom) of the restaurant's menu button (a) and cuisine box (b);
+    // false when that panel is not up.
+    virtual bool room_detail_is_restaurant_shown() = 0;
+    virtual void room_detail_process_restaurant_panel() = 0;
+    virtual void room_detail_process_business_centre_panel() = 0;
+    virtual void room_detail_process_meeting_room_panel() = 0;
+    virtual void room_detail_process_computer_room_panel() = 0;
+    virtual bool room_detail_anchor_a(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2) = 0;
+    virtual bool room_detail_anchor_b(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2) = 0;
     // The information menu (menu 51) opened on its score and goal page.
     virtual void info_menu_open_score_and_goal_a() = 0;
     // The same on the score page, on the current hotel's details and on the

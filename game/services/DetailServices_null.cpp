@@ -12,8 +12,16 @@ public:
     void unit_detail_show_staff(int32_t, int32_t) override {}
     void room_detail_set_floor(int32_t) override {}
     void room_detail_set_room(int32_t) override {}
-    void room_detail_set_unit(int32_t) override {}
-    void room_detail_load_room() override {}
+    void room_detail_set_area(int32_t) override {}
+    void room_detail_fill_room_type_combo() override {}
+    void room_detail_focus_room() override {}
+    bool room_detail_is_restaurant_shown() override { return false; }
+    void room_detail_process_restaurant_panel() override {}
+    void room_detail_process_business_centre_panel() override {}
+    void room_detail_process_meeting_room_panel() override {}
+    void room_detail_process_computer_room_panel() override {}
+    bool room_detail_anchor_a(int32_t&, int32_t&, int32_t&, int32_t&) override { return false; }
+    bool room_detail_anchor_b(int32_t&, int32_t&, int32_t&, int32_t&) override { return false; }
     void secret_item_note_unlocked_a(uint16_t) override {}
     void secret_item_note_unlocked_b(uint16_t) override {}
     void info_menu_open_score_and_goal_a() override {}

@@ -61,3 +61,75 @@ void DetailSupplier::info_menu_open_market_research()
     if (MenuSet* s = menus())
         s->info_menu.open_market_research();
 }
+
+void DetailSupplier::room_detail_set_floor(int32_t floor)
+{
+    if (MenuSet* s = menus())
+        s->room_detail.set_floor(floor);
+}
+
+void DetailSupplier::room_detail_set_room(int32_t room)
+{
+    if (MenuSet* s = menus())
+        s->room_detail.set_room(room);
+}
+
+void DetailSupplier::room_detail_set_area(int32_t area)
+{
+    if (MenuSet* s = menus())
+        s->room_detail.set_area(area);
+}
+
+void DetailSupplier::room_detail_fill_room_type_combo()
+{
+    if (MenuSet* s = menus())
+        s->room_detail.fill_room_type_combo();
+}
+
+void DetailSupplier::room_detail_focus_room()
+{
+    if (MenuSet* s = menus())
+        s->room_detail.focus_room();
+}
+
+bool DetailSupplier::room_detail_is_restaurant_shown()
+{
+    MenuSet* s = menus();
+    return s && s->room_detail.is_restaurant_shown();
+}
+
+void DetailSupplier::room_detail_process_restaurant_panel()
+{
+    if (MenuSet* s = menus())
+        s->room_detail.process_restaurant_panel();
+}
+
+void DetailSupplier::room_detail_process_business_centre_panel()
+{
+    if (MenuSet* s = menus())
+        s->room_detail.process_business_centre_panel();
+}
+
+void DetailSupplier::room_detail_process_meeting_room_panel()
+{
+    if (MenuSet* s = menus())
+        s->room_detail.process_meeting_room_panel();
+}
+
+void DetailSupplier::room_detail_process_computer_room_panel()
+{
+    if (MenuSet* s = menus())
+        s->room_detail.process_computer_room_panel();
+}
+
+bool DetailSupplier::room_detail_anchor_a(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2)
+{
+    MenuSet* s = menus();
+    return s && s->room_detail.get_anchor_rect_a(x1, y1, x2, y2);
+}
+
+bool DetailSupplier::room_detail_anchor_b(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2)
+{
+    MenuSet* s = menus();
+    return s && s->room_detail.get_anchor_rect_b(x1, y1, x2, y2);
+}

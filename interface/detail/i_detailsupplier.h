@@ -1,7 +1,7 @@
 // The interface's answers to what the game asks of the detail windows
 // (DetailServices): which firm, item or item set they show, and the
-// information menu's openers. The windows not built yet (units, rooms, the
-// secret items' page) answer nothing here.
+// information menu's openers. The windows not built yet (units, the secret
+// items' page) answer nothing here.
 #pragma once
 
 #include "services/DetailServices.h"
@@ -14,10 +14,18 @@ public:
     void item_detail_set_item_object(int32_t item_set) override;
     void unit_detail_set_unit(int32_t unit) override;
     void unit_detail_show_staff(int32_t, int32_t) override {}
-    void room_detail_set_floor(int32_t) override {}
-    void room_detail_set_room(int32_t) override {}
-    void room_detail_set_unit(int32_t) override {}
-    void room_detail_load_room() override {}
+    void room_detail_set_floor(int32_t floor) override;
+    void room_detail_set_room(int32_t room) override;
+    void room_detail_set_area(int32_t area) override;
+    void room_detail_fill_room_type_combo() override;
+    void room_detail_focus_room() override;
+    bool room_detail_is_restaurant_shown() override;
+    void room_detail_process_restaurant_panel() override;
+    void room_detail_process_business_centre_panel() override;
+    void room_detail_process_meeting_room_panel() override;
+    void room_detail_process_computer_room_panel() override;
+    bool room_detail_anchor_a(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2) override;
+    bool room_detail_anchor_b(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2) override;
     void info_menu_open_score_and_goal_a() override;
     void info_menu_open_score_and_goal_b() override;
     void info_menu_open_duzav_details_a() override;

@@ -118,7 +118,7 @@ void AllRoomListPanelRecord::process()
         const int32_t room = l ? l->room_number(1) : 0;
         menu_manager.show_menu(menu_room_detail);
         detail_services().room_detail_set_room(room);
-        detail_services().room_detail_set_unit(0);
+        detail_services().room_detail_set_area(0);
         world_view.focus_room(room);
     }
 }

@@ -245,7 +245,7 @@ TEST_F(MessageCenterTest, AClickOnAReusedLayoutsMessageDoesNothing)
     EXPECT_TRUE(message_center.on_click(m, true));
     EXPECT_TRUE(details.calls.empty()) << "a test runs nothing";
     EXPECT_TRUE(message_center.on_click(m, false));
-    EXPECT_EQ(details.calls, (std::vector<std::string>{"room 5", "room unit 0", "room load"}));
+    EXPECT_EQ(details.calls, (std::vector<std::string>{"room 5", "room area 0", "room types"}));
 
     // Deleted, and its number given to a new layout.
     details.calls.clear();

@@ -1,5 +1,5 @@
 // Records the detail windows' calls for tests ("firm 5", "item 3",
-// "unit 7", "staff 2 4", "room 3", "room unit 0", "room load", "score and
+// "unit 7", "staff 2 4", "room 3", "room area 0", "room types", "score and
 // goals", "unlocked item 4", "unlocked set 2") in order. Installed for its lifetime.
 #pragma once
 
@@ -47,11 +47,22 @@ public:
     {
         calls.push_back("room " + std::to_string(room));
     }
-    void room_detail_set_unit(int32_t unit) override
+    void room_detail_set_area(int32_t area) override
     {
-        calls.push_back("room unit " + std::to_string(unit));
+        calls.push_back("room area " + std::to_string(area));
     }
-    void room_detail_load_room() override { calls.push_back("room load"); }
+    void room_detail_fill_room_type_combo() override { calls.push_back("room types"); }
+    void room_detail_focus_room() override { calls.push_back("room focus"); }
+    bool room_detail_is_restaurant_shown() override { return false; }
+    void room_detail_process_restaurant_panel() override { calls.push_back("room restaurant"); }
+    void room_detail_process_business_centre_panel() override
+    {
+        calls.push_back("room business centre");
+    }
+    void room_detail_process_meeting_room_panel() override { calls.push_back("room meeting"); }
+    void room_detail_process_computer_room_panel() override { calls.push_back("room computer"); }
+    bool room_detail_anchor_a(int32_t&, int32_t&, int32_t&, int32_t&) override { return false; }
+    bool room_detail_anchor_b(int32_t&, int32_t&, int32_t&, int32_t&) override { return false; }
     void info_menu_open_score_and_goal_a() override { calls.push_back("score and goals"); }
     void info_menu_open_score_and_goal_b() override { calls.push_back("score"); }
     void info_menu_open_duzav_details_a() override { calls.push_back("hotel details"); }
