@@ -1,6 +1,5 @@
 #include "screens/i_duzavcampaignmenu.h"
 
-#include "dialog/DialogGroup.h"
 #include "dialog/DialogManager.h"
 #include "en/GameSys.h"
 #include "flow/FlowTables.h"
@@ -156,9 +155,7 @@ void DuzavCampaignMenu::update()
     if (!is_visible())
         return;
     popup.update();
-    DialogGroup* g = nullptr;
-    if (DialogObject* input = object_of(name_input); input && dialog_manager.find_group(dialog, g))
-        g->set_input_child(input);
+    give_entry_the_keys(dialog, name_input);
     set_control_shown(prev_button, can_go_back());
     set_control_shown(next_button, can_go_forward());
     refresh();

@@ -1,6 +1,5 @@
 #include "screens/i_randomcampaignmenu.h"
 
-#include "dialog/DialogGroup.h"
 #include "dialog/DialogManager.h"
 #include "flow/Game.h"
 #include "screens/i_setupscreen.h"
@@ -57,9 +56,7 @@ void RandomCampaignMenu::update()
 {
     if (!is_visible())
         return;
-    DialogGroup* g = nullptr;
-    if (DialogObject* input = object_of(name_input); input && dialog_manager.find_group(dialog, g))
-        g->set_input_child(input);
+    give_entry_the_keys(dialog, name_input);
     level_slider.process();
 }
 

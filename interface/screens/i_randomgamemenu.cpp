@@ -1,6 +1,5 @@
 #include "screens/i_randomgamemenu.h"
 
-#include "dialog/DialogGroup.h"
 #include "dialog/DialogManager.h"
 #include "en/GameSettings.h"
 #include "flow/EndCon.h"
@@ -142,10 +141,7 @@ void RandomGameMenu::update()
 {
     if (!is_visible())
         return;
-    DialogGroup* g = nullptr;
-    if (DialogObject* input = object_of(name_input());
-        input && dialog_manager.find_group(dialog, g))
-        g->set_input_child(input);
+    give_entry_the_keys(dialog, name_input());
     level_slider.process();
     const char* s = "RANDOMGAME";
     set_control_text(

@@ -1,5 +1,6 @@
 #include "screens/i_setupscreen.h"
 
+#include "dialog/DialogGroup.h"
 #include "dialog/DialogManager.h"
 #include "dialog/DialogTextScroll.h"
 #include "en/GameSettings.h"
@@ -54,6 +55,13 @@ const char* entry_text(uint32_t control)
     DialogText* t = nullptr;
     const char* s = dialog_manager.find_text(control, t) ? t->get_text() : nullptr;
     return s ? s : "";
+}
+
+void give_entry_the_keys(uint32_t dialog, uint32_t entry)
+{
+    DialogGroup* g = nullptr;
+    if (DialogObject* e = Menu::object_of(entry); e && dialog_manager.find_group(dialog, g))
+        g->set_input_child(e);
 }
 
 void show_company_name(uint32_t entry)

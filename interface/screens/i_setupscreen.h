@@ -28,6 +28,9 @@ void set_control_picture(uint32_t control, const char* name);
 // The string of a text entry; "" without one.
 const char* entry_text(uint32_t control);
 
+// The typed keys to the entry, the dialog's input child.
+void give_entry_the_keys(uint32_t dialog, uint32_t entry);
+
 // The settings' company name into the entry.
 void show_company_name(uint32_t entry);
 // The entry's name as the settings' and the next game's company name;

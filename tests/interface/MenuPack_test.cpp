@@ -90,16 +90,18 @@ TEST_F(MenuPack, HeadlessTheStartUpShowsTheMainMenuAndTheRestFailQuietly)
     };
     ASSERT_EQ(run(), 0);
     plat::set_box_answer_hook(nullptr);
-    EXPECT_EQ(made,
-              (std::set<std::string>{"MainDummy",       "ResortMenu",      "MainMenu",
-                                     "TopMenu",         "BottomMenu",      "TimeAdvancedDialog",
-                                     "HelpMessageMenu", "ChangeFloorMenu", "Satisfaction100Dialog",
-                                     "AwardBox",        "GameMenu",        "LoadGameMenu",
-                                     "SaveGameMenu",    "LoadLayoutMenu",  "SaveLayoutMenu",
-                                     "LoadFirmMenu",    "SaveFirmMenu",    "ItemMenu",
-                                     "ItemListEx",      "RoomTypeList",    "RoomIDList",
-                                     "TextureList",     "BuyLandMenu",     "BuyLandList",
-                                     "LandModeMenu",    "FirmNameMenu"}));
+    EXPECT_EQ(
+        made,
+        (std::set<std::string>{
+            "MainDummy", "ResortMenu", "MainMenu", "TopMenu", "BottomMenu", "TimeAdvancedDialog",
+            "HelpMessageMenu", "ChangeFloorMenu", "Satisfaction100Dialog", "AwardBox", "GameMenu",
+            "LoadGameMenu", "SaveGameMenu", "LoadLayoutMenu", "SaveLayoutMenu", "LoadFirmMenu",
+            "SaveFirmMenu", "ItemMenu", "ItemListEx", "RoomTypeList", "RoomIDList", "TextureList",
+            "BuyLandMenu", "BuyLandList", "LandModeMenu", "FirmNameMenu",
+            // The game set-up and end screens.
+            "CampaignMenu", "DuzavCampaignMenu", "SandBoxMenu", "RandomCampaignMenu",
+            "RandomGameMenu", "CreditMenu", "RandomCampaignSettingMenu", "HallofFameMenu",
+            "TutorialInterface", "IntroMenu", "EndGameMenu", "FinalScoreMenu"}));
     EXPECT_TRUE(main_shown);
     EXPECT_TRUE(main_1280);
     EXPECT_EQ(boxes, 0) << "the screens without a description said nothing";
