@@ -104,6 +104,9 @@ public:
     bool page_open() const { return is_active() && step != 0; }
     // True when the tutorial took the frame's input.
     bool process_input();
+    // The chapter's step of one drawn frame (its window and arrows), run
+    // by the overlay's drawing; the chapter scripts fill it.
+    void frame() {}
     // Turns to the next page and lays its window out; past the text's last
     // page the chapter ends.
     void next_page();

@@ -150,8 +150,10 @@ int32_t MenuSupplier::take_town_choice(int32_t consume)
 void MenuSupplier::show_end_game()
 {
     Menu* m = nullptr;
-    if (menu_manager.get_menu(menu_end_game, m))
-        menu_manager.show_menu(menu_end_game);
+    if (!menu_manager.get_menu(menu_end_game, m))
+        return;
+    static_cast<EndGameMenu*>(m)->end_by_conditions = 1;
+    menu_manager.show_menu(menu_end_game);
 }
 
 void MenuSupplier::open_options()

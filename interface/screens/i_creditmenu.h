@@ -1,5 +1,4 @@
-// Menu 12, the credits. The front-end screens build it; until then it only
-// makes its dialog "CreditMenu".
+// Menu 12, the credits: ten pages turned with Prev and Next, without wrap.
 #pragma once
 
 #include "menu/i_menu.h"
@@ -9,6 +8,18 @@
 class CreditMenu : public Menu
 {
 public:
-    bool create(uint32_t parent) override { return create_dialog("CreditMenu", parent); }
-    void update() {}
+    static constexpr int32_t page_count = 10;
+
+    uint32_t prev_button = 0, next_button = 0, back_button = 0;
+    uint32_t pages[page_count] = {};
+    int32_t page = 0;
+
+    CreditMenu();
+    ~CreditMenu() override;
+
+    bool create(uint32_t parent) override;
+    void release() override;
+    void tick(void*) override {}
+    void process() override;
+    void update();
 };

@@ -1,5 +1,6 @@
-// Menu 62, the end of a game. The front-end screens build it; until then it only
-// makes its dialog, "EndGameMenu" in 1024 x 768 and "EndGameMenu_1280" in the other modes.
+// Menu 62, the picture that says how a game ended: retirement, or won or
+// lost in the learning campaign, the hotel campaign or a free game. A
+// click that no window takes moves on to the final score.
 #pragma once
 
 #include "menu/i_menu.h"
@@ -9,8 +10,38 @@
 class EndGameMenu : public Menu
 {
 public:
-    bool create(uint32_t parent) override { return create_layout_dialog("EndGameMenu", parent); }
-    void update() {}
+    enum Picture : uint8_t
+    {
+        retirement,
+        campaign_won,
+        campaign_lost,
+        learning_won,
+        learning_lost,
+        random_won,
+        random_lost,
+        picture_count,
+        no_picture = picture_count,
+    };
+
+    uint32_t picture_group = 0;
+    uint32_t pictures[picture_count] = {};
     // 1 when the end conditions ended the game, 0 when the player retired.
     int8_t end_by_conditions = 0;
+    // Set by show until the next pass: the click that opened the picture
+    // does not also move on.
+    uint8_t just_shown = 0;
+
+    EndGameMenu();
+    ~EndGameMenu() override;
+
+    bool create(uint32_t parent) override;
+    void release() override;
+    void tick(void*) override {}
+    void process() override;
+    void show() override;
+    void update();
+
+    // The picture of an end: by conditions or retired, the game's scenario
+    // number and end result.
+    static Picture picture_of(int8_t by_conditions, int32_t scenario, int8_t result);
 };

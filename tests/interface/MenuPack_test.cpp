@@ -123,7 +123,19 @@ TEST_F(MenuPack, HeadlessTheStartUpShowsTheMainMenuAndTheRestFailQuietly)
                                            "HelpBoxDialog",
                                            "MessageNewsBox1",
                                            "MessageNewsBox2",
-                                           "MessageLogMenu"}));
+                                           "MessageLogMenu",
+                                           "CampaignMenu",
+                                           "DuzavCampaignMenu",
+                                           "SandBoxMenu",
+                                           "RandomCampaignMenu",
+                                           "RandomGameMenu",
+                                           "CreditMenu",
+                                           "RandomCampaignSettingMenu",
+                                           "HallofFameMenu",
+                                           "TutorialInterface",
+                                           "IntroMenu",
+                                           "EndGameMenu",
+                                           "FinalScoreMenu"}));
     EXPECT_TRUE(main_shown);
     EXPECT_TRUE(main_1280);
     EXPECT_EQ(boxes, 0) << "the screens without a description said nothing";
