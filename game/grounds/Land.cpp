@@ -245,6 +245,33 @@ void Land::cell_rect_to_grid(int32_t i0, int32_t j0, int32_t i1, int32_t j1, int
     y1 = (j1 + 1) * grid_cells - 1;
 }
 
+namespace {
+
+// Widens the bounds by every cell the test takes; the number of cells taken.
+template <typename Takes>
+int32_t widen_to_cells(const Land& l, Takes takes, int32_t& i0, int32_t& j0, int32_t& i1,
+                       int32_t& j1)
+{
+    int32_t n = 0;
+    for (int32_t j = 0; j < l.height; ++j)
+        for (int32_t i = 0; i < l.width; ++i)
+            if (takes(*l.get_cell(i, j))) {
+                i0 = std::min(i0, i);
+                j0 = std::min(j0, j);
+                i1 = std::max(i1, i);
+                j1 = std::max(j1, j);
+                ++n;
+            }
+    return n;
+}
+
+auto of_plot(int32_t plot)
+{
+    return [plot](const LandCell& c) { return c.plot() == plot; };
+}
+
+} // namespace
+
 bool Land::plot_bounds(int32_t plot, int32_t& i0, int32_t& j0, int32_t& i1, int32_t& j1) const
 {
     i0 = width - 1;
@@ -252,14 +279,7 @@ bool Land::plot_bounds(int32_t plot, int32_t& i0, int32_t& j0, int32_t& i1, int3
     i1 = j1 = 0;
     if (!get_plot(plot))
         return false;
-    for (int32_t j = 0; j < height; ++j)
-        for (int32_t i = 0; i < width; ++i)
-            if (get_cell(i, j)->plot() == plot) {
-                i0 = std::min(i0, i);
-                j0 = std::min(j0, j);
-                i1 = std::max(i1, i);
-                j1 = std::max(j1, j);
-            }
+    widen_to_cells(*this, of_plot(plot), i0, j0, i1, j1);
     return true;
 }
 
@@ -269,17 +289,9 @@ bool Land::plot_extent(int32_t plot, int32_t& w, int32_t& d) const
     if (!get_plot(plot))
         return false;
     // The bounds' start values cannot tell an empty plot on a land of one
-    // column (or none) from a plot of one cell, so look for the cells here.
+    // column (or none) from a plot of one cell, so the cells are counted.
     int32_t i0 = width, j0 = height, i1 = -1, j1 = -1;
-    for (int32_t j = 0; j < height; ++j)
-        for (int32_t i = 0; i < width; ++i)
-            if (get_cell(i, j)->plot() == plot) {
-                i0 = std::min(i0, i);
-                j0 = std::min(j0, j);
-                i1 = std::max(i1, i);
-                j1 = std::max(j1, j);
-            }
-    if (i1 < 0)
+    if (widen_to_cells(*this, of_plot(plot), i0, j0, i1, j1) == 0)
         return false;
     w = i1 - i0 + 1;
     d = j1 - j0 + 1;
@@ -293,14 +305,8 @@ bool Land::firm_bounds(int32_t n, int32_t& i0, int32_t& j0, int32_t& i1, int32_t
     i1 = j1 = 0;
     if (n == 0 || !has_firm(n))
         return false;
-    for (int32_t j = 0; j < height; ++j)
-        for (int32_t i = 0; i < width; ++i)
-            if (get_cell(i, j)->firm == n) {
-                i0 = std::min(i0, i);
-                j0 = std::min(j0, j);
-                i1 = std::max(i1, i);
-                j1 = std::max(j1, j);
-            }
+    widen_to_cells(
+        *this, [n](const LandCell& c) { return c.firm == n; }, i0, j0, i1, j1);
     return true;
 }
 
