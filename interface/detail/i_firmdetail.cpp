@@ -8,15 +8,10 @@
 #include "flow/Tutorial.h"
 #include "items/ItemDef.h"
 #include "items/ItemTables.h"
+#include "menu/i_previewshow.h"
 #include "tables/FirmDefTables.h"
 
 #include <algorithm>
-
-namespace {
-
-constexpr int32_t inset = 5;
-
-} // namespace
 
 bool FirmDetail::create(uint32_t parent)
 {
@@ -57,9 +52,9 @@ void FirmDetail::update()
     if (preview && preview->firm_type != key)
         preview.reset();
     int32_t r[4];
-    if (!preview && screen_rect(model_show, r[0], r[1], r[2], r[3])) {
+    if (!preview && preview_show::rect(model_show, r)) {
         preview = std::make_unique<PreviewObjectFirm>();
-        preview->setup(r[0] + inset, r[1] + inset, r[2] - inset, r[3] - inset, key);
+        preview->setup(r[0], r[1], r[2], r[3], key);
         const ItemDef* building = item_res.row(static_cast<int32_t>(row->base));
         const float w = building ? building->box[3] : 0.0f;
         const float d = building ? building->box[4] : 0.0f;

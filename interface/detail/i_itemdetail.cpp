@@ -15,6 +15,7 @@
 #include "items/ItemOutdoorFacility.h"
 #include "items/ItemSet.h"
 #include "items/ItemTables.h"
+#include "menu/i_previewshow.h"
 #include "rooms/Layout.h"
 #include "rooms/Room.h"
 #include "tables/DyeTables.h"
@@ -26,8 +27,6 @@
 namespace {
 
 constexpr int32_t key_escape = 27;
-constexpr float cell = 32.0f;
-constexpr int32_t inset = 5;
 constexpr int32_t class_116_maintenance = 40;
 
 const char* const tab_names[ItemDetail::tab_count] = {"ItemDetailNormalInfoTab",
@@ -105,23 +104,7 @@ constexpr TabRow tab_rows[] = {
     {97, ItemDetail::kind_performance, nullptr},
 };
 
-// The model show's screen rectangle shrunk on every side.
-bool preview_rect(uint32_t control, int32_t out[4])
-{
-    if (!Menu::screen_rect(control, out[0], out[1], out[2], out[3]))
-        return false;
-    out[0] += inset;
-    out[1] += inset;
-    out[2] -= inset;
-    out[3] -= inset;
-    return true;
-}
-
-float item_height(int32_t def)
-{
-    const ItemDef* d = item_res.row(def);
-    return d ? d->box[5] : 0.0f;
-}
+using preview_show::item_height;
 
 int32_t saturate(double v)
 {
@@ -399,20 +382,12 @@ float ItemDetail::item_distance(int32_t def)
         return 0.0f;
     if (d->camera_zoom != 0.0f)
         return d->camera_zoom;
-    const float r = std::max({d->extent_x(0, 1.0f), d->extent_y(0, 1.0f), d->box[5] / cell});
-    return std::clamp(r * 100.0f, 150.0f, 600.0f);
+    return preview_show::item_reach(def);
 }
 
 float ItemDetail::set_distance(int32_t set)
 {
-    const ItemSetRow* s = item_set_res.row(set);
-    if (!s)
-        return 0.0f;
-    float r = static_cast<float>(
-        std::max(item_set_res.width_for_dir(set, 0.0f), item_set_res.height_for_dir(set, 0.0f)));
-    if (const ItemSetMember* m = s->member(0))
-        r = std::max(r, item_height(m->def) / cell);
-    return 0.9f * std::clamp(r * 100.0f, 150.0f, 600.0f);
+    return 0.9f * preview_show::set_reach(set);
 }
 
 bool ItemDetail::stepped(uint32_t control)
@@ -570,7 +545,8 @@ void ItemDetail::update_preview(Item* shown)
             set_preview.reset();
         show_control(model_show);
         hide_control(pool_icon);
-        if (!set_preview && item_set_res.row(set->def_number) && preview_rect(model_show, r)) {
+        if (!set_preview && item_set_res.row(set->def_number) &&
+            preview_show::rect(model_show, r)) {
             set_preview = std::make_unique<PreviewObjectItemSet>();
             set_preview->setup(r[0], r[1], r[2], r[3], set->def_number);
             CameraView v{};
@@ -595,7 +571,7 @@ void ItemDetail::update_preview(Item* shown)
     }
     show_control(model_show);
     hide_control(pool_icon);
-    if (!item_preview && d && preview_rect(model_show, r)) {
+    if (!item_preview && d && preview_show::rect(model_show, r)) {
         item_preview = std::make_unique<PreviewObjectItem>();
         item_preview->setup(r[0], r[1], r[2], r[3], shown->def_number, false);
         CameraView v{};

@@ -6,6 +6,7 @@
 #include "ilib/FormatText.h"
 #include "items/ItemTables.h"
 #include "menu/i_itemlistex.h"
+#include "menu/i_previewshow.h"
 #include "world/ViewInput.h"
 
 #include <algorithm>
@@ -13,25 +14,8 @@
 namespace {
 
 constexpr float cell = 32.0f;
-constexpr int32_t inset = 5;
 
-// The model show's screen rectangle shrunk on every side.
-bool preview_rect(uint32_t control, int32_t out[4])
-{
-    if (!Menu::screen_rect(control, out[0], out[1], out[2], out[3]))
-        return false;
-    out[0] += inset;
-    out[1] += inset;
-    out[2] -= inset;
-    out[3] -= inset;
-    return true;
-}
-
-float item_height(int32_t def)
-{
-    const ItemDef* d = item_res.row(def);
-    return d ? d->box[5] : 0.0f;
-}
+using preview_show::item_height;
 
 void write_text(uint32_t text, const char* key, const FmtArg& a, const FmtArg& b = FmtArg{})
 {
@@ -75,20 +59,12 @@ float ItemListExItemMenu::item_distance(int32_t def)
         return 0.0f;
     if (d->camera_zoom != 0.0f)
         return d->camera_zoom;
-    const float r = std::max({d->extent_x(0, 1.0f), d->extent_y(0, 1.0f), d->box[5] / cell});
-    return std::clamp(r * 100.0f, 150.0f, 600.0f) * 0.9f;
+    return preview_show::item_reach(def) * 0.9f;
 }
 
 float ItemListExItemMenu::set_distance(int32_t set)
 {
-    const ItemSetRow* s = item_set_res.row(set);
-    if (!s)
-        return 0.0f;
-    float r = static_cast<float>(
-        std::max(item_set_res.width_for_dir(set, 0.0f), item_set_res.height_for_dir(set, 0.0f)));
-    if (const ItemSetMember* m = s->member(0))
-        r = std::max(r, item_height(m->def) / cell);
-    return std::clamp(r * 100.0f, 150.0f, 600.0f);
+    return preview_show::set_reach(set);
 }
 
 void ItemListExItemMenu::show_item(int32_t def)
@@ -99,7 +75,7 @@ void ItemListExItemMenu::show_item(int32_t def)
             item_preview.reset();
         set_preview.reset();
         int32_t r[4];
-        if (!item_preview && d && preview_rect(model_show, r)) {
+        if (!item_preview && d && preview_show::rect(model_show, r)) {
             item_preview = std::make_unique<PreviewObjectItem>();
             item_preview->setup(r[0], r[1], r[2], r[3], def, false);
             CameraView v{};
@@ -127,7 +103,7 @@ void ItemListExItemMenu::show_set(int32_t set)
             set_preview.reset();
         item_preview.reset();
         int32_t r[4];
-        if (!set_preview && s && preview_rect(model_show, r)) {
+        if (!set_preview && s && preview_show::rect(model_show, r)) {
             set_preview = std::make_unique<PreviewObjectItemSet>();
             set_preview->setup(r[0], r[1], r[2], r[3], set);
             CameraView v{};

@@ -1,0 +1,19 @@
+// What the windows that turn an item, an item set or a building in a model
+// show share: the show's rectangle inside its frame, and how far an item or
+// a set stands from the camera before a window's own factor.
+#pragma once
+
+#include <cstdint>
+
+namespace preview_show {
+
+// The control's screen rectangle shrunk by the frame on every side; false
+// without a laid-out control.
+bool rect(uint32_t control, int32_t out[4]);
+// An item definition's height (0 for none).
+float item_height(int32_t def);
+// The distance that shows the whole item or set, 150 to 600; 0 for none.
+float item_reach(int32_t def);
+float set_reach(int32_t set);
+
+} // namespace preview_show
