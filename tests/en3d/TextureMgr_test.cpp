@@ -233,7 +233,19 @@ TEST_F(TextureMgrTest, BackgroundLoadCompletesThroughTheLoader)
     EXPECT_EQ(wall->refs, 2); // the caller's and the loading reference
     EXPECT_EQ(mgr.loading.size(), 2u);
     EXPECT_FALSE(wall->is_ready());
-    EXPECT_EQ(wall->alpha_kind(), wall->is_loading() ? -1 : -2);
+    {
+        // The background load may end between two looks, so the answer is
+        // judged against the state on both sides of the question.
+        const bool loading_before = wall->is_loading();
+        const int32_t kind = wall->alpha_kind();
+        const bool loading_after = wall->is_loading();
+        if (loading_after)
+            EXPECT_EQ(kind, -1);
+        else if (!loading_before)
+            EXPECT_EQ(kind, -2);
+        else
+            EXPECT_TRUE(kind == -1 || kind == -2) << kind;
+    }
     EXPECT_EQ(mgr.load("wall", 1, 1, 0), wall); // shared while pending
     mgr.release(wall);
 
