@@ -219,8 +219,14 @@ int Dynarrb::load_free_list(File& file)
     uint32_t bytes = uint32_t(n) * uint32_t(sizeof(FreeEntry));
     auto* entries = static_cast<FreeEntry*>(MEM_GET(bytes));
     bool ok = file.read(entries, int32_t(bytes)) != 0;
-    for (int32_t i = 0; ok && i < n; ++i)
-        ok = entries[i].index >= 1 && entries[i].index <= count_;
+    // A slot queued twice would be handed out twice, to two live objects.
+    std::vector<bool> queued(ok ? size_t(count_) + 1 : 0);
+    for (int32_t i = 0; ok && i < n; ++i) {
+        const int32_t index = entries[i].index;
+        ok = index >= 1 && index <= count_ && !queued[size_t(index)];
+        if (ok)
+            queued[size_t(index)] = true;
+    }
     if (!ok) {
         MEM_DEL(entries);
         return 0;

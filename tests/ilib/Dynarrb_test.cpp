@@ -383,6 +383,7 @@ TEST_F(DynarrbFile, RefusedFreeListsKeepTheOldOne)
         {"index 0", le32(1) + le32(0) + le32(0)},
         {"index past count", le32(2) + le32(1) + le32(0) + le32(4) + le32(0)},
         {"negative index", le32(1) + le32(-3) + le32(0)},
+        {"slot queued twice", le32(2) + le32(3) + le32(0) + le32(3) + le32(0)},
         {"no count", std::string("\x01\x00", 2)},
         {"empty file", ""},
     };
