@@ -219,18 +219,23 @@ int Dynarrb::load_free_list(File& file)
     uint32_t bytes = uint32_t(n) * uint32_t(sizeof(FreeEntry));
     auto* entries = static_cast<FreeEntry*>(MEM_GET(bytes));
     bool ok = file.read(entries, int32_t(bytes)) != 0;
-    // A slot queued twice would be handed out twice, to two live objects.
-    std::vector<bool> queued(ok ? size_t(count_) + 1 : 0);
-    for (int32_t i = 0; ok && i < n; ++i) {
-        const int32_t index = entries[i].index;
-        ok = index >= 1 && index <= count_ && !queued[size_t(index)];
-        if (ok)
-            queued[size_t(index)] = true;
-    }
+    for (int32_t i = 0; ok && i < n; ++i)
+        ok = entries[i].index >= 1 && entries[i].index <= count_;
     if (!ok) {
         MEM_DEL(entries);
         return 0;
     }
+    // A slot removed twice is queued twice; handed out twice, it would go to
+    // two live objects. Its first place in the queue is kept.
+    std::vector<bool> queued(size_t(count_) + 1);
+    int32_t kept = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const auto index = size_t(entries[i].index);
+        if (!queued[index])
+            entries[kept++] = entries[i];
+        queued[index] = true;
+    }
+    n = kept;
     if (free_list_)
         MEM_DEL(free_list_);
     free_list_ = entries;

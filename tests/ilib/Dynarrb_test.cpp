@@ -370,6 +370,18 @@ TEST_F(DynarrbFile, EmptyFreeListFreesTheBlock)
     EXPECT_EQ(a.add(nullptr), 3);
 }
 
+TEST_F(DynarrbFile, ASlotQueuedTwiceComesBackOnce)
+{
+    std::string p = path("twice.dat");
+    write_bytes(p, le32(3) + le32(3) + le32(0) + le32(1) + le32(0) + le32(3) + le32(0));
+    Dynarrb a(4, 4, 0);
+    fill(a, 3);
+    File f;
+    f.open(p.c_str(), 0, 0);
+    ASSERT_EQ(a.load_free_list(f), 1);
+    EXPECT_EQ(free_indexes(a), (std::vector<int32_t>{3, 1}));
+}
+
 TEST_F(DynarrbFile, RefusedFreeListsKeepTheOldOne)
 {
     struct Case
@@ -383,7 +395,6 @@ TEST_F(DynarrbFile, RefusedFreeListsKeepTheOldOne)
         {"index 0", le32(1) + le32(0) + le32(0)},
         {"index past count", le32(2) + le32(1) + le32(0) + le32(4) + le32(0)},
         {"negative index", le32(1) + le32(-3) + le32(0)},
-        {"slot queued twice", le32(2) + le32(3) + le32(0) + le32(3) + le32(0)},
         {"no count", std::string("\x01\x00", 2)},
         {"empty file", ""},
     };
