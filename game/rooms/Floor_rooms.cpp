@@ -158,14 +158,14 @@ bool Floor::check_room_doors(int32_t x, int32_t y, float dir, int32_t layout)
             }
         return true;
     };
+    // Only the item's place and definition count here: one plain item serves
+    // every layout item, so a cursor's check each frame allocates nothing.
+    Item placed;
     for (int32_t n = l->item_count(); n >= 1; --n) {
         const Item* t = l->get_item(n);
-        if (!t)
+        if (!t || t->def_number <= 0)
             continue;
-        floor_work::TempItem temp(t->def_number);
-        Item* it = temp.get();
-        if (!it)
-            continue;
+        Item* it = &placed;
         it->init_from_record(*t, probe);
         if (room_work::any_restrict_area(*it, number,
                                          [&](int32_t a, int32_t b, int32_t c, int32_t d) {
