@@ -10,9 +10,11 @@
 #include "services/DetailServices.h"
 #include "win32/FileIo.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unordered_set>
 
 Profile profile;
 
@@ -54,6 +56,15 @@ int32_t find_entry(const Dynarr& list, const char* code, uint8_t kind)
             return i;
     }
     return 0;
+}
+
+// A code as the case-blind comparison of entries sees it.
+std::string folded(const char* code)
+{
+    std::string s(code);
+    for (char& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
 }
 
 void scramble_all(Dynarr& list, bool forward)
@@ -312,10 +323,26 @@ bool Profile::unlock_extra_item_set(int32_t set, bool notify, bool free)
 
 int32_t Profile::unlock_all(Dynarr& list, bool extra, Table table)
 {
-    const int32_t rows = table == Table::item_sets ? item_set_res.count : item_res.count;
+    const bool set = table == Table::item_sets;
+    const int32_t rows = set ? item_set_res.count : item_res.count;
+    const uint8_t kind = set ? UnlockEntry::kind_item_set : UnlockEntry::kind_item;
+    // The held codes looked up by key: a search of the list per row would make
+    // the pass quadratic in the rows.
+    std::unordered_set<std::string> held;
+    for (int32_t i = 1; i <= list.count(); ++i) {
+        const auto* e = static_cast<const UnlockEntry*>(list.element(i));
+        if (e->kind == kind)
+            held.insert(folded(e->code));
+    }
     int32_t added = 0;
-    for (int32_t n = 1; n <= rows; ++n)
-        added += unlock(list, extra, table, n, false, true, false) ? 1 : 0;
+    for (int32_t n = 1; n <= rows; ++n) {
+        const char* code = flag_of(n, set, extra) > 0 ? row_code(n, set) : nullptr;
+        if (!code || !held.insert(folded(code)).second)
+            continue;
+        const UnlockEntry e = UnlockEntry::make(code, kind);
+        list.add(&e);
+        ++added;
+    }
     // One write for the whole pass.
     if (added)
         save_default();
