@@ -227,9 +227,14 @@ int32_t Firm::popularity() const
 
 int32_t Firm::rating_class() const
 {
-    auto v = static_cast<int32_t>(overall_rating);
+    // Ratings read from a save may be anything: a figure out of range (or no
+    // number) counts as the nearest end, 0 for none.
+    auto whole = [](float f) {
+        return std::isnan(f) ? 0 : static_cast<int32_t>(std::clamp(f, -1.0e6f, 1.0e6f));
+    };
+    auto v = whole(overall_rating);
     if (staff_roster)
-        v = std::min(v, static_cast<int32_t>(staff_roster->average_skill + 10.0f));
+        v = std::min(v, whole(staff_roster->average_skill + 10.0f));
     static constexpr int32_t limits[] = {15, 30, 38, 45, 53, 60, 68, 75, 83, 90};
     int32_t cls = 0;
     for (int32_t limit : limits) {

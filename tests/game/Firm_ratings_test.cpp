@@ -8,6 +8,11 @@
 #include "rooms/Room.h"
 #include "support/TestRandom.h"
 
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
 namespace {
 
 using firm_test::FirmFixture;
@@ -176,9 +181,24 @@ TEST_F(RatingsTest, TheRatingClassIsLimitedByTheStaffsSkill)
         float overall;
         int32_t expected;
     };
-    const Case cases[] = {{0.0f, 0},   {14.9f, 0},   {15.0f, 10},  {37.0f, 20}, {44.0f, 30},
-                          {52.0f, 40}, {59.0f, 50},  {67.9f, 60},  {74.0f, 70}, {82.0f, 80},
-                          {89.0f, 90}, {90.0f, 100}, {100.0f, 100}};
+    const Case cases[] = {{0.0f, 0},
+                          {14.9f, 0},
+                          {15.0f, 10},
+                          {37.0f, 20},
+                          {44.0f, 30},
+                          {52.0f, 40},
+                          {59.0f, 50},
+                          {67.9f, 60},
+                          {74.0f, 70},
+                          {82.0f, 80},
+                          {89.0f, 90},
+                          {90.0f, 100},
+                          {100.0f, 100},
+                          // Figures a damaged save can hold.
+                          {std::nanf(""), 0},
+                          {1.0e30f, 100},
+                          {-1.0e30f, 0},
+                          {std::numeric_limits<float>::infinity(), 100}};
     Firm& plain = bare(); // no roster
     for (const Case& c : cases) {
         plain.overall_rating = c.overall;
