@@ -64,14 +64,22 @@ int32_t base_salary(int32_t job_row)
     return r ? r->value : 0;
 }
 
-// The last item definition of the type id (or of the class), searched once.
-int32_t last_def_of(bool by_class, int32_t value)
+// The last item definition of the type id (or of the class), searched once
+// and kept while that record still bears it: the tables are read again each
+// game, and a number kept from other tables would name another item.
+int32_t last_def_of(int32_t& cache, bool by_class, int32_t value)
 {
-    for (int32_t n = item_res.count; n >= 1; --n)
-        if (const ItemDef* d = item_res.row(n))
-            if ((by_class ? d->class_id : d->type_id) == value)
-                return n;
-    return 0;
+    auto bears = [&](int32_t n) {
+        const ItemDef* d = n >= 1 && n <= item_res.count ? item_res.row(n) : nullptr;
+        return d && (by_class ? d->class_id : d->type_id) == value;
+    };
+    if (bears(cache))
+        return cache;
+    cache = 0;
+    for (int32_t n = item_res.count; n >= 1 && !cache; --n)
+        if (bears(n))
+            cache = n;
+    return cache;
 }
 
 // The definition's cost scaled by its class's percentage: its monthly
@@ -348,9 +356,8 @@ void RoomKind2::set_service_level(int32_t level)
 
 float RoomKind2::kitchen_score() const
 {
-    static int32_t station_record = 0;
-    if (station_record == 0)
-        station_record = last_def_of(false, station_type);
+    static int32_t station_cache = 0;
+    const int32_t station_record = last_def_of(station_cache, false, station_type);
     const float salary = static_cast<float>(base_salary(6));
     KitchenTerms k = kitchen_terms(
         *this, [](const Item& it) { return it.type_id() == station_type; },
@@ -364,9 +371,8 @@ float RoomKind2::kitchen_score() const
 
 float RoomKind2::score_class54() const
 {
-    static int32_t class_record = 0;
-    if (class_record == 0)
-        class_record = last_def_of(true, 54);
+    static int32_t class_cache = 0;
+    const int32_t class_record = last_def_of(class_cache, true, 54);
     const float salary = static_cast<float>(base_salary(7));
     KitchenTerms k = kitchen_terms(
         *this, [](const Item& it) { return it.class_id() == 54; },
