@@ -45,14 +45,21 @@ public:
     int32_t visit_area_kind30(Customer&, int32_t) { return 1; }
     int32_t visit_area_kind31(Customer&, int32_t) { return 1; }
     int32_t visit_area_kind32(Customer&, int32_t) { return 1; }
-    int32_t visit_room_kind2(Customer&, int32_t) { return 1; }
-    int32_t visit_room_kind3(Customer&, int32_t) { return 1; }
-    int32_t visit_room_kind4(Customer&, int32_t) { return 1; }
     int32_t visit_room_kind5(Customer&, int32_t) { return 1; }
     int32_t visit_room_kind7(Customer&, int32_t) { return 1; }
     int32_t visit_room_kind8(Customer&, int32_t) { return 1; }
     int32_t visit_room_kind9(Customer&, int32_t) { return 1; }
     int32_t visit_room_kind10(Customer&, int32_t) { return 1; }
+    // The eating rooms (DuzavFirm_meals.cpp): the restaurant (kind 2), the
+    // bar (4) and the dining room (3); a party needs a table for all, then
+    // its meal is judged, its persons may wash, and each pays.
+    int32_t visit_room_kind2(Customer& c, int32_t layout);
+    int32_t visit_room_kind3(Customer& c, int32_t layout);
+    int32_t visit_room_kind4(Customer& c, int32_t layout);
+    // One person's visit to a washroom area of the layout (male_kind for
+    // sex 'M', female_kind otherwise), its basin judged by the chain on 171.
+    void washroom_visit(char sex, int32_t layout, int32_t male_kind, int32_t female_kind,
+                        std::initializer_list<int32_t> basin_chain);
     // A service room of kind 11..14 (DuzavFirm_handlers.cpp): its item
     // class, then per person a use charged by chance as the price falls.
     int32_t visit_service_room(Customer& c, int32_t layout, int32_t kind);

@@ -7,7 +7,13 @@
 #include "support/TestRoom.h"
 #include "support/TestUnits.h"
 
+#include "en/GameClock.h"
+#include "firms/Customer.h"
+#include "firms/CustomerList.h"
+#include "firms/DuzavFirm.h"
+#include "firms/FirmList.h"
 #include "firms/Staff.h"
+#include "grounds/Town.h"
 #include "ilib/File.h"
 #include "ilib/Misc.h"
 #include "items/ItemArray.h"
@@ -386,6 +392,160 @@ TEST_F(TableTest, DiningTablesTakeTheSmallestClearTableFirst)
         EXPECT_EQ(choose(3), used3.number) << "the smaller when both are used";
         EXPECT_EQ(choose(0), 0);
         EXPECT_EQ(choose(5), 0);
+    }
+}
+
+// ---- a simulated party's meal
+
+// A hotel's restaurant, bar and dining room with what each needs besides
+// tables: the kitchen station, the bar's counter, the dishes of class 10.
+// Without an opinion table no check reports, so a meal runs to its bill.
+class PartyMealTest : public TableTest
+{
+public:
+    DuzavFirm* hotel = nullptr;
+    decltype(game_clock.minute) minute{};
+
+    void SetUp() override
+    {
+        TableTest::SetUp();
+        hotel = dynamic_cast<DuzavFirm*>(firm_list.get(firm_list.append(new DuzavFirm())));
+        type(82, 40, 'F');
+        type(394, 41, 'F');
+        type(2, 1, 'F');
+        type(300, 10, 'F');
+        minute = game_clock.minute;
+    }
+    void TearDown() override
+    {
+        game_clock.minute = minute;
+        town_array.clear();
+        TableTest::TearDown();
+    }
+    struct Meal
+    {
+        int32_t kind, table_type, station;
+    };
+    // The kind's layout with its room furnished for a meal; the room.
+    Room& eating_room(const Meal& m, Layout*& out)
+    {
+        Layout& l = layout(m.kind, 6, 6);
+        Room& r = add_test_room(floor->number, 4, 4, 9, 9, m.kind);
+        r.layout = l.number;
+        l.add_room_number(r.number);
+        for (int32_t t : {m.station, 300})
+            add_item_to(r, t);
+        out = &l;
+        return r;
+    }
+    void add_item_to(Room& r, int32_t type_id)
+    {
+        const int32_t d = def(type_id);
+        interactions(d, {{0, 0, 0, 0, 1}}); // one free use
+        Item& it = *item_array.get(item_array.add_item(d));
+        it.room = r.number;
+        add_test_room_item(r, it.number);
+    }
+    // A party of town 1 led by the customer returned.
+    Customer& party(int32_t persons)
+    {
+        if (!town_array.get(1))
+            town_array.add_empty();
+        CustomerList& list = town_array.get(1)->customers;
+        Customer lead;
+        lead.town = 1;
+        lead.age = 40;
+        const int32_t n = list.add(lead);
+        for (int32_t i = 1; i < persons; ++i) {
+            Customer m;
+            m.town = 1;
+            m.leader = n;
+            m.age = 40;
+            const int32_t k = list.add(m);
+            Customer& c = *town_customer(1, n);
+            if (!c.party)
+                c.party = std::make_unique<CustomerParty>(CustomerParty{});
+            c.party->members[c.party->count++] = {0, k};
+        }
+        return *town_customer(1, n);
+    }
+    int32_t visit(const Meal& m, Customer& c, int32_t layout)
+    {
+        switch (m.kind) {
+        case 2:
+            return hotel->visit_room_kind2(c, layout);
+        case 3:
+            return hotel->visit_room_kind3(c, layout);
+        default:
+            return hotel->visit_room_kind4(c, layout);
+        }
+    }
+    static int32_t charge(const Room& r, int32_t modifier)
+    {
+        if (const auto* k = dynamic_cast<const RoomKind2*>(&r))
+            return k->guest_charge(modifier);
+        if (const auto* k = dynamic_cast<const RoomKind3*>(&r))
+            return k->guest_charge(modifier);
+        return dynamic_cast<const RoomKind4&>(r).guest_charge(modifier);
+    }
+};
+
+const PartyMealTest::Meal meals[] = {{2, 46, 82}, {3, 48, 394}, {4, 47, 2}};
+
+TEST_F(PartyMealTest, APartyWithoutATableForAllPaysNothingAndIsNoUse)
+{
+    for (const Meal& m : meals) {
+        SCOPED_TRACE(m.kind);
+        Layout* l = nullptr;
+        Room& r = eating_room(m, l);
+        table(r, m.table_type, 2);
+        Customer& c = party(3);
+        const float income = hotel->this_month[0];
+        EXPECT_EQ(visit(m, c, l->number), 0);
+        EXPECT_EQ(hotel->this_month[0], income);
+        EXPECT_LE(+l->daily_uses[0], 0);
+    }
+}
+
+TEST_F(PartyMealTest, EachPersonPaysAtItsOwnModifierAndIsCountedOnce)
+{
+    for (const Meal& m : meals) {
+        SCOPED_TRACE(m.kind);
+        Layout* l = nullptr;
+        Room& r = eating_room(m, l);
+        l->price = 40;
+        table(r, m.table_type, 4);
+        Customer& c = party(3);
+        // Adults at lunch pay the restaurant's plain price; the bar and the
+        // dining room draw each person's modifier within -5..5.
+        game_clock.minute = 700;
+        const int32_t spread = m.kind == 2 ? 0 : 5;
+        const int32_t low = 3 * charge(r, -spread), high = 3 * charge(r, spread);
+        ASSERT_GT(low, 0);
+        const float income = hotel->this_month[0];
+        EXPECT_EQ(visit(m, c, l->number), 1);
+        const float paid = hotel->this_month[0] - income;
+        EXPECT_GE(paid, static_cast<float>(low));
+        EXPECT_LE(paid, static_cast<float>(high));
+        EXPECT_EQ(+l->daily_uses[0], 3);
+    }
+}
+
+TEST_F(PartyMealTest, ARoomServedFourTimesItsSeatsTodayOrWithoutItsStationTurnsAway)
+{
+    for (const Meal& m : meals) {
+        SCOPED_TRACE(m.kind);
+        Layout* l = nullptr;
+        Room& r = eating_room(m, l);
+        table(r, m.table_type, 2);
+        Customer& c = party(2);
+        l->daily_uses[0] = 9;
+        EXPECT_EQ(visit(m, c, l->number), 0) << "2 seats serve 8 a day";
+        l->daily_uses[0] = 8;
+        EXPECT_EQ(visit(m, c, l->number), 1);
+        Layout* bare = nullptr;
+        table(eating_room({m.kind, m.table_type, 300}, bare), m.table_type, 2);
+        EXPECT_EQ(visit(m, c, bare->number), 0) << "no station";
     }
 }
 
