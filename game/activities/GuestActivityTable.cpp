@@ -34,7 +34,7 @@ constexpr GuestActivityEntry table[activity_numbers] = {
     {9, nullptr, nullptr, nullptr},
     {ACT_SHORT_STAY, activity_short_stay_process, activity_short_stay_finish, nullptr},
     {ACT_EQUIPMENT_USE, activity_equipment_use_process, activity_equipment_use_finish, nullptr},
-    unbuilt(ACT_RESTAURANT_MEAL),
+    {ACT_RESTAURANT_MEAL, activity_restaurant_meal_process, activity_restaurant_meal_finish, nullptr},
     {ACT_BAR_VISIT, activity_bar_visit_process, activity_bar_visit_finish, nullptr},
     {ACT_ROOM7_STAY, activity_room7_stay_process, activity_room7_stay_finish, nullptr},
     {ACT_ROOM10_STAY, activity_room10_stay_process, activity_room10_stay_finish, nullptr},

@@ -101,6 +101,8 @@ void activity_read_shelf_book_process(UnitGuest& g);
 int32_t activity_read_shelf_book_finish(UnitGuest& g, int32_t result);
 
 // ---- meals, drinks, games and stays in the firm's rooms
+void activity_restaurant_meal_process(UnitGuest& g);
+int32_t activity_restaurant_meal_finish(UnitGuest& g, int32_t result);
 void activity_bar_visit_process(UnitGuest& g);
 int32_t activity_bar_visit_finish(UnitGuest& g, int32_t result);
 void activity_dine_process(UnitGuest& g);
