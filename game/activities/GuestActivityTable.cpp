@@ -5,22 +5,6 @@
 
 namespace {
 
-// The scripts still to come end at once as failed, so that a guest moves on
-// to its next code instead of hanging on one it cannot carry out.
-void activity_unbuilt_process(UnitGuest& g)
-{
-    g.activity_finish(0);
-}
-int32_t activity_unbuilt_finish(UnitGuest& g, int32_t result)
-{
-    return g.finish_action(static_cast<int8_t>(result));
-}
-
-constexpr GuestActivityEntry unbuilt(ActivityNumber n)
-{
-    return {n, activity_unbuilt_process, activity_unbuilt_finish, nullptr};
-}
-
 // clang-format off
 constexpr GuestActivityEntry table[activity_numbers] = {
     {ACT_USE_LIFT, activity_use_lift_process, activity_use_lift_finish, nullptr},
@@ -64,8 +48,8 @@ constexpr GuestActivityEntry table[activity_numbers] = {
     {ACT_AREA_ITEM_POS1, activity_area_item_pos1_process, activity_two_step_finish, nullptr},
     {ACT_ROOM_PASTIME_CHOICE, activity_room_pastime_choice_process, activity_room_pastime_choice_finish, nullptr},
     {ACT_SWIM_IN_ROOM, activity_swim_in_room_process, activity_swim_in_room_finish, nullptr},
-    unbuilt(ACT_SWIM_AT_FLOOR_POOL),
-    unbuilt(ACT_SWIM),
+    {ACT_SWIM_AT_FLOOR_POOL, activity_swim_at_floor_pool_process, activity_swim_at_floor_pool_finish, nullptr},
+    {ACT_SWIM, activity_swim_process, activity_swim_finish, nullptr},
     {ACT_VISIT_ROOM_FACILITY, activity_visit_room_facility_process, activity_visit_room_facility_finish, nullptr},
     {ACT_VISIT_FLOOR_FACILITY, activity_visit_floor_facility_process, activity_visit_floor_facility_finish, nullptr},
     {ACT_FACILITY_STAY, activity_facility_stay_process, activity_facility_stay_finish, nullptr},

@@ -119,6 +119,10 @@ void activity_room8_visit_process(UnitGuest& g);
 int32_t activity_room8_visit_finish(UnitGuest& g, int32_t result);
 void activity_swim_in_room_process(UnitGuest& g);
 int32_t activity_swim_in_room_finish(UnitGuest& g, int32_t result);
+void activity_swim_at_floor_pool_process(UnitGuest& g);
+int32_t activity_swim_at_floor_pool_finish(UnitGuest& g, int32_t result);
+void activity_swim_process(UnitGuest& g);
+int32_t activity_swim_finish(UnitGuest& g, int32_t result);
 
 // ---- away from the own room: facilities, service rooms, floors
 void activity_visit_room_facility_process(UnitGuest& g);
