@@ -19,6 +19,7 @@
 #include "support/SharedRandomDraw.h"
 #include "support/TestParty.h"
 #include "units/OrderQueue.h"
+#include "units/UnitArray.h"
 #include "units/UnitGuest.h"
 
 #include "en/GameClock.h"
@@ -205,7 +206,8 @@ TEST_F(RestaurantTest, APartyWithoutATableOfItsSizeLeaves)
     add_area(*room, 1, 16, 16, 18, 18, 17);
     room_item<Item>(30, 70, 17, 17)->room_area = 1;
     room_item<Item>(30, 82, 18, 18);
-    for (const auto& [size, draw] : {std::pair{2, 0u}, std::pair{3, 0u}, std::pair{3, 20000u}}) {
+    for (const auto& [size, draw] :
+         {std::pair{2, 12345u}, std::pair{3, 0u}, std::pair{3, 20000u}}) {
         SCOPED_TRACE(testing::Message() << size << " persons, draw " << draw);
         UnitGuest& lead = guest();
         std::vector<UnitGuest*> mates;
@@ -219,6 +221,26 @@ TEST_F(RestaurantTest, APartyWithoutATableOfItsSizeLeaves)
         clear_town_customers();
         OpinionList::clear();
     }
+}
+
+TEST_F(RestaurantTest, TheLeaderPaysForItselfAndTheMembersInItsRoomOnly)
+{
+    furnish();
+    room_item<Item>(10, 90, 6, 8); // the cash desk
+    UnitGuest& lead = guest();
+    UnitGuest& near = guest(9, 9);
+    UnitGuest& away = guest(30, 30);
+    make_test_party(lead, {&near, &away});
+    ASSERT_EQ(away.room_at_position(), 0);
+    eat(lead, 54);
+    lead.served = 1;
+    const int32_t before = lead.money;
+    tick(lead);
+    EXPECT_EQ(lead.action.step, 61);
+    EXPECT_EQ(lead.money - before, 2 * room->guest_charge(0));
+    EXPECT_EQ(near.money, 0);
+    const int32_t served = layout->daily_uses[0];
+    EXPECT_EQ(served, 3) << "the counter takes the party's person count";
 }
 
 TEST_F(RestaurantTest, LeaderAndCompanionFailWhenTheOtherIsGone)
