@@ -46,7 +46,6 @@ constexpr uint32_t slow_kitchen_ms = 90000;
 constexpr uint32_t cook_limit_ms = 150000;
 constexpr uint32_t fetch_limit_ms = 60000;
 constexpr int32_t self_service_menu = 5;
-constexpr int32_t reception_class = 39;
 constexpr int32_t table_class = 14;
 constexpr int32_t cash_desk_class = 10;
 constexpr int32_t kitchen_area_kind = 17;
@@ -85,19 +84,6 @@ bool self_service(const RoomKind2* room)
     return room && room->cuisine == self_service_menu;
 }
 
-bool follow_leader(UnitGuest& g)
-{
-    if (!meal_leader_still_at(g, ACT_RESTAURANT_MEAL)) {
-        activity_report(g, 0);
-        return true;
-    }
-    if (meal_leader_ahead(g, ACT_RESTAURANT_MEAL)) {
-        activity_report(g, 1);
-        return true;
-    }
-    return false;
-}
-
 enum class Gate
 {
     wait,
@@ -129,12 +115,7 @@ ItemRestaurantTable* party_table(const UnitGuest& g)
 // The table of the chair the guest sits on.
 ItemRestaurantTable* held_table(const UnitGuest& g)
 {
-    const Item* seat = g.hand2_busy() ? item_array.get(g.hands[2].item) : nullptr;
-    const ItemSet* set = seat ? item_set_array.get(seat->item_set) : nullptr;
-    for (int32_t n = 0; set && n < ItemSet::max_members; ++n)
-        if (Item* it = item_array.get(set->items[n]); it && it->class_id() == table_class)
-            return dynamic_cast<ItemRestaurantTable*>(it);
-    return nullptr;
+    return dynamic_cast<ItemRestaurantTable*>(meal_seat_set_member(g, table_class));
 }
 
 // The guest's seat at the table; -1 for a member outside its leader's
@@ -143,16 +124,6 @@ int32_t seat_of(const UnitGuest& g, const ItemDiningTable& table)
 {
     const int32_t member = g.member_index();
     return member < 0 ? -1 : table.seat_in_order(member);
-}
-
-void judge_staff(UnitGuest& g, const Room& room)
-{
-    const Unit* server = unit_array.get(g.served_by);
-    const Staff* s = server ? staff_list.get(server->staff_record) : nullptr;
-    if (s && !g.judge_service(room.number, s->number) && s->skill < 100.0f)
-        g.add_opinion(opinion_poor_service, room.layout, 0, room.number,
-                      static_cast<int32_t>(s->skill));
-    g.served_by = 0;
 }
 
 // The guest and then each existing companion choose within the budget of
@@ -188,23 +159,13 @@ bool go_to_chair(UnitGuest& g, ItemRestaurantTable* table, bool note_dish)
 void reception_step(UnitGuest& g)
 {
     if (g.is_companion()) {
-        follow_leader(g);
+        meal_follow_leader(g, ACT_RESTAURANT_MEAL);
         return;
     }
     if (!meal_poll_due(g, poll_period))
         return;
     RoomKind2* room = restaurant(g);
-    const int32_t desk = room ? room->random_item_of_class39() : 0;
-    if (!item_array.get(desk)) {
-        if (room)
-            g.opinion_item_class(reception_class, 0, room->layout);
-        activity_report(g, 0);
-        return;
-    }
-    g.go_use_item(desk, 1, 0);
-    g.opinion_room_crowded(room->layout);
-    guest_opinion_room_space(g, room->layout);
-    activity_report(g, 1);
+    meal_report_at_reception(g, room, room ? room->random_item_of_class39() : 0);
 }
 
 void table_step(UnitGuest& g)
@@ -212,18 +173,7 @@ void table_step(UnitGuest& g)
     if (!meal_poll_due(g, poll_period))
         return;
     if (g.is_companion()) {
-        const UnitGuest* lead = g.leader();
-        if (!meal_leader_still_at(g, ACT_RESTAURANT_MEAL)) {
-            activity_report(g, 0);
-        } else if (meal_leader_ahead(g, ACT_RESTAURANT_MEAL)) {
-            activity_report(g, lead->target_item != 0 ? 1 : 0);
-        } else {
-            int32_t desk = lead->hands[1].item;
-            if (!item_array.get(desk))
-                desk = lead->reserved_item_number();
-            if (const Item* it = item_array.get(desk); it && it->class_id() == reception_class)
-                g.target_heading = g.angle1 = g.angle_to_item(desk);
-        }
+        meal_companion_place_step(g, ACT_RESTAURANT_MEAL);
         return;
     }
     RoomKind2* room = restaurant(g);
@@ -283,7 +233,7 @@ void seated_step(UnitGuest& g)
     if (!meal_poll_due(g, poll_period))
         return;
     if (g.is_companion()) {
-        follow_leader(g);
+        meal_follow_leader(g, ACT_RESTAURANT_MEAL);
         return;
     }
     if (meal_single(g)) {
@@ -311,12 +261,12 @@ void order_step(UnitGuest& g)
     RoomKind2* room = restaurant(g);
     if (g.served != 0) {
         if (room)
-            judge_staff(g, *room);
+            meal_judge_server(g, *room, opinion_poor_service);
         activity_report(g, 1);
         return;
     }
     if (g.is_companion()) {
-        follow_leader(g);
+        meal_follow_leader(g, ACT_RESTAURANT_MEAL);
         return;
     }
     if (!meal_poll_due(g, poll_period))
@@ -360,7 +310,7 @@ void food_step(UnitGuest& g)
     RoomKind2* room = restaurant(g);
     if (g.served != 0) {
         if (room) {
-            judge_staff(g, *room);
+            meal_judge_server(g, *room, opinion_poor_service);
             if (meal_step_older_than(g, slow_kitchen_ms) && room->staff_count_b < few_kitchen_staff)
                 g.add_opinion(opinion_slow_kitchen, room->layout, 0, room->type_code,
                               room->staff_count_b);
@@ -542,7 +492,7 @@ void tell_firm_no_cash_desk(const UnitGuest& g, const Layout& l)
 
 void settle_bill(UnitGuest& g, RoomKind2& room, Layout& l)
 {
-    judge_staff(g, room);
+    meal_judge_server(g, room, opinion_poor_service);
     if (l.price > 1 && l.price > misc.random_range(8, 10))
         g.add_opinion(opinion_dear_meal, l.number, 0, room.type_code, l.price);
     const int32_t kitchen = static_cast<int32_t>(room.kitchen_score());
@@ -569,7 +519,7 @@ void settle_bill(UnitGuest& g, RoomKind2& room, Layout& l)
 void pay_step(UnitGuest& g)
 {
     if (g.is_companion()) {
-        follow_leader(g);
+        meal_follow_leader(g, ACT_RESTAURANT_MEAL);
         return;
     }
     RoomKind2* room = restaurant(g);
