@@ -89,6 +89,21 @@ void outsider(UnitGuest& g, const Game& k)
         activity_report(g, 0);
 }
 
+// An onlooker is done at once; a guest in neither list waits, or fails
+// without its leader's game. True for a player.
+bool player_of(UnitGuest& g, const Game& k, const ItemBilliardTable& t)
+{
+    if (t.in_team2(g.unit_number)) {
+        activity_report(g, 1);
+        return false;
+    }
+    if (!t.in_team1(g.unit_number)) {
+        outsider(g, k);
+        return false;
+    }
+    return true;
+}
+
 void table_step(UnitGuest& g, const Game& k)
 {
     UnitAction& a = g.action;
@@ -130,14 +145,8 @@ void table_step(UnitGuest& g, const Game& k)
 void cue_step(UnitGuest& g, const Game& k, ItemBilliardTable& t)
 {
     UnitAction& a = g.action;
-    if (t.in_team2(g.unit_number)) {
-        activity_report(g, 1);
+    if (!player_of(g, k, t))
         return;
-    }
-    if (!t.in_team1(g.unit_number)) {
-        outsider(g, k);
-        return;
-    }
     if (g.carried_type[0] != 0) {
         if (shows_cue(g))
             activity_report(g, 1);
@@ -224,14 +233,8 @@ void play_step(UnitGuest& g, const Game& k, ItemBilliardTable& t)
 void cue_back_step(UnitGuest& g, const Game& k, ItemBilliardTable& t)
 {
     UnitAction& a = g.action;
-    if (t.in_team2(g.unit_number)) {
-        activity_report(g, 1);
+    if (!player_of(g, k, t))
         return;
-    }
-    if (!t.in_team1(g.unit_number)) {
-        outsider(g, k);
-        return;
-    }
     if (!shows_cue(g)) {
         activity_report(g, 1);
         return;

@@ -239,7 +239,6 @@ TEST_F(BilliardsTest, AtTheEndACompanionStepsAsideByTheGamesRadius)
 TEST_F(BilliardsTest, TheCueIsLookedForEvery3000MsAndMoreThanTenTriesFail)
 {
     UnitGuest& g = guest();
-    g.block.room = 0; // a guest on its own starts the game
     play(g, ACT_PLAY_POOL, 3);
     tick(g);
     ASSERT_EQ(g.action.step, 4);
