@@ -169,6 +169,78 @@ TEST_F(RestaurantTest, ASingleGuestAtTheSelfServiceMenuFetchesItsFoodAndNeverOrd
     g.hands[2].item = 0;
 }
 
+TEST_F(RestaurantTest, APartyOfThreeEatsInStepWithItsLeaderAndTheFirmGetsTheBill)
+{
+    furnish();
+    // Two more chairs: a table for three.
+    for (const int32_t y : {9, 11}) {
+        Item* more = room_item<Item>(11, 30, 10, y);
+        item_set_array.get(table->item_set)->set_item(y == 9 ? 2 : 3, more->number);
+        more->item_set = table->item_set;
+    }
+    room_item<Item>(30, 270, 12, 6);
+    room_item<Item>(10, 90, 6, 8);
+    room->cuisine = 5;
+    UnitGuest& lead = guest();
+    UnitGuest& a = guest();
+    UnitGuest& b = guest();
+    make_test_party(lead, {&a, &b});
+    lead.get_customer()->daily_budget = 90000;
+    std::vector<UnitGuest*> party{&lead, &a, &b};
+    layout->firm = firm->number;
+    for (UnitGuest* g : party) {
+        g->firm = firm->number;
+        ASSERT_EQ(g->start_action(ACT_RESTAURANT_MEAL, room->number, 0), 1);
+    }
+    const float income = firm->total[0];
+    std::vector<std::vector<int32_t>> steps(3);
+    for (int32_t t = 0; t < 600; ++t) {
+        pass(1000);
+        for (size_t i = 0; i < party.size(); ++i) {
+            UnitGuest& g = *party[i];
+            if (g.action.kind != ACT_RESTAURANT_MEAL)
+                continue;
+            switch (g.action.step) {
+            case 23:
+                g.hands[2].item = chair->number;
+                break;
+            case 41:
+                g.carried_type[1] = 300;
+                break;
+            case 42:
+                g.carried_type[1] = 0;
+                break;
+            case 54:
+                g.served = &g == &lead ? 1 : 0;
+                break;
+            case 61:
+                seed_next_draw(0);
+                break;
+            default:
+                break;
+            }
+            tick(g);
+            if (g.action.kind == ACT_RESTAURANT_MEAL &&
+                (steps[i].empty() || steps[i].back() != g.action.step))
+                steps[i].push_back(g.action.step);
+        }
+    }
+    const std::vector<int32_t> road{23, 24, 41, 42, 43, 51, 52, 53, 54, 61, 100};
+    for (size_t i = 0; i < party.size(); ++i) {
+        SCOPED_TRACE(testing::PrintToString(steps[i]));
+        ASSERT_GE(steps[i].size(), road.size());
+        EXPECT_EQ(
+            std::vector<int32_t>(steps[i].end() - static_cast<long>(road.size()), steps[i].end()),
+            road);
+        EXPECT_NE(party[i]->action.kind, ACT_RESTAURANT_MEAL);
+        EXPECT_EQ(party[i]->target_item, 0);
+        party[i]->hands[2].item = 0;
+    }
+    EXPECT_EQ(lead.money, 3 * room->guest_charge(0)) << "the leader pays for three";
+    EXPECT_EQ(a.money + b.money, 0);
+    EXPECT_FLOAT_EQ(firm->total[0] - income, static_cast<float>(lead.money));
+}
+
 TEST_F(RestaurantTest, WaitingStepsGiveUpStrictlyAfterTheirLimits)
 {
     furnish();
