@@ -31,7 +31,6 @@ namespace {
 constexpr uint32_t poll_period = 3000;
 constexpr uint32_t place_limit_ms = 180000;
 constexpr uint32_t service_limit_ms = 150000;
-constexpr int32_t reception_class = 39;
 constexpr int32_t counter_class = 1;
 constexpr int32_t stool_class = 2;
 constexpr int32_t table_class = 14;
@@ -52,41 +51,6 @@ RoomKind4* bar_room(const UnitGuest& g)
     return dynamic_cast<RoomKind4*>(room_list.get(g.room_at_position()));
 }
 
-// The follower rule: true when the companion's step was decided.
-bool follow_leader(UnitGuest& g)
-{
-    if (!meal_leader_still_at(g, ACT_BAR_VISIT)) {
-        activity_report(g, 0);
-        return true;
-    }
-    if (meal_leader_ahead(g, ACT_BAR_VISIT)) {
-        activity_report(g, 1);
-        return true;
-    }
-    return false;
-}
-
-// The first member of the item class in the set of the item in hand 2.
-Item* held_set_member(const UnitGuest& g, int32_t item_class)
-{
-    const Item* seat = g.hand2_busy() ? item_array.get(g.hands[2].item) : nullptr;
-    const ItemSet* set = seat ? item_set_array.get(seat->item_set) : nullptr;
-    for (int32_t n = 0; set && n < ItemSet::max_members; ++n)
-        if (Item* it = item_array.get(set->items[n]); it && it->class_id() == item_class)
-            return it;
-    return nullptr;
-}
-
-void judge_staff(UnitGuest& g, const Room& room)
-{
-    const Unit* server = unit_array.get(g.served_by);
-    const Staff* s = server ? staff_list.get(server->staff_record) : nullptr;
-    if (s && !g.judge_service(room.number, s->number) && s->skill < 100.0f)
-        g.add_opinion(opinion_poor_service, room.layout, 0, room.number,
-                      static_cast<int32_t>(s->skill));
-    g.served_by = 0;
-}
-
 int32_t row_duration(int32_t kind)
 {
     const TaskRow* row = kind <= task_res.count ? task_res.row(kind) : nullptr;
@@ -96,23 +60,13 @@ int32_t row_duration(int32_t kind)
 void reception_step(UnitGuest& g)
 {
     if (g.is_companion()) {
-        follow_leader(g);
+        meal_follow_leader(g, ACT_BAR_VISIT);
         return;
     }
     if (!meal_poll_due(g, poll_period))
         return;
     RoomKind4* room = bar_room(g);
-    const int32_t desk = room ? room->random_item_of_class39() : 0;
-    if (!item_array.get(desk)) {
-        if (room)
-            g.opinion_item_class(reception_class, 0, room->layout);
-        activity_report(g, 0);
-        return;
-    }
-    g.go_use_item(desk, 1, 0);
-    g.opinion_room_crowded(room->layout);
-    guest_opinion_room_space(g, room->layout);
-    activity_report(g, 1);
+    meal_report_at_reception(g, room, room ? room->random_item_of_class39() : 0);
 }
 
 void choose_place_step(UnitGuest& g)
@@ -120,18 +74,7 @@ void choose_place_step(UnitGuest& g)
     if (!meal_poll_due(g, poll_period))
         return;
     if (g.is_companion()) {
-        const UnitGuest* lead = g.leader();
-        if (!meal_leader_still_at(g, ACT_BAR_VISIT)) {
-            activity_report(g, 0);
-        } else if (meal_leader_ahead(g, ACT_BAR_VISIT)) {
-            activity_report(g, lead->target_item != 0 ? 1 : 0);
-        } else {
-            int32_t desk = lead->hands[1].item;
-            if (!item_array.get(desk))
-                desk = lead->reserved_item_number();
-            if (const Item* it = item_array.get(desk); it && it->class_id() == reception_class)
-                g.target_heading = g.angle1 = g.angle_to_item(desk);
-        }
+        meal_companion_place_step(g, ACT_BAR_VISIT);
         return;
     }
     RoomKind4* room = bar_room(g);
@@ -221,7 +164,7 @@ void seated_step(UnitGuest& g)
     if (!meal_poll_due(g, poll_period))
         return;
     if (g.is_companion())
-        follow_leader(g);
+        meal_follow_leader(g, ACT_BAR_VISIT);
     else if (!g.is_leader() || meal_party_caught_up(g, ACT_BAR_VISIT))
         activity_report(g, 1);
 }
@@ -232,7 +175,7 @@ bool ask_for_drink(UnitGuest& g, RoomKind4* room, bool& idle)
 {
     if (g.served != 0) {
         if (room)
-            judge_staff(g, *room);
+            meal_judge_server(g, *room, opinion_poor_service);
         g.served_by = 0;
         g.action.wait_until_ms = 0;
         activity_report(g, 1);
@@ -262,11 +205,11 @@ bool ask_for_drink(UnitGuest& g, RoomKind4* room, bool& idle)
 void serving_step(UnitGuest& g)
 {
     if (g.is_companion()) {
-        follow_leader(g);
+        meal_follow_leader(g, ACT_BAR_VISIT);
         return;
     }
     RoomKind4* room = bar_room(g);
-    const bool at_table = held_set_member(g, table_class) != nullptr;
+    const bool at_table = meal_seat_set_member(g, table_class) != nullptr;
     bool idle = at_table;
     if (at_table && !g.is_leader() && !g.travels_alone()) {
         if (g.served != 0)
@@ -297,7 +240,7 @@ void drinking_step(UnitGuest& g)
             a.wait_until_ms = 0;
             return;
         }
-        auto* counter = dynamic_cast<ItemClass1*>(held_set_member(g, counter_class));
+        auto* counter = dynamic_cast<ItemClass1*>(meal_seat_set_member(g, counter_class));
         if (!counter) {
             activity_report(g, 0);
             return;
@@ -305,7 +248,7 @@ void drinking_step(UnitGuest& g)
         use = counter;
         place = counter->interaction_at_unit(g.unit_number, counter_group);
     } else {
-        table = dynamic_cast<ItemDiningTable*>(held_set_member(g, table_class));
+        table = dynamic_cast<ItemDiningTable*>(meal_seat_set_member(g, table_class));
         if (!table) {
             activity_report(g, 0);
             return;
@@ -364,7 +307,7 @@ void pay_step(UnitGuest& g)
         if (Item* stool = item_array.get(g.hands[2].item))
             stool->clear_seat_pickable(g.unit_number);
     if (g.is_companion()) {
-        follow_leader(g);
+        meal_follow_leader(g, ACT_BAR_VISIT);
         return;
     }
     RoomKind4* room = bar_room(g);
@@ -373,7 +316,7 @@ void pay_step(UnitGuest& g)
         activity_report(g, 0);
         return;
     }
-    judge_staff(g, *room);
+    meal_judge_server(g, *room, opinion_poor_service);
     if (l->price > 1 && l->price > misc.random_range(8, 10))
         g.add_opinion(opinion_dear_drink, l->number, 0, room->type_code, l->price);
     if (room->service_level < 10 && room->service_level * 10 < l->price_level())

@@ -61,29 +61,7 @@ ItemDiningTable* meal_table(const UnitGuest& g)
 // The table of the seat the guest holds: the class-14 member of its set.
 ItemDiningTable* held_table(const UnitGuest& g)
 {
-    const Item* seat = g.hand2_busy() ? item_array.get(g.hands[2].item) : nullptr;
-    const ItemSet* set = seat ? item_set_array.get(seat->item_set) : nullptr;
-    if (!set)
-        return nullptr;
-    for (int32_t n : set->items)
-        if (Item* it = item_array.get(n); it && it->class_id() == dining_table_class)
-            return dynamic_cast<ItemDiningTable*>(it);
-    return nullptr;
-}
-
-// The companion's answer while it waits on its leader: 0 when the leader
-// stopped dining, 1 once it is ahead, else none yet.
-bool follow_leader(UnitGuest& g)
-{
-    if (!meal_leader_still_at(g, ACT_DINE)) {
-        activity_report(g, 0);
-        return true;
-    }
-    if (meal_leader_ahead(g, ACT_DINE)) {
-        activity_report(g, 1);
-        return true;
-    }
-    return false;
+    return dynamic_cast<ItemDiningTable*>(meal_seat_set_member(g, dining_table_class));
 }
 
 // Steps 11 and 71: a single guest sits at a lamp table for a while.
@@ -226,7 +204,7 @@ void party_gate_step(UnitGuest& g, bool limited)
             activity_dining_table_idle(g);
         return;
     }
-    follow_leader(g);
+    meal_follow_leader(g, ACT_DINE);
 }
 
 void served_step(UnitGuest& g)
@@ -304,7 +282,7 @@ void eat_step(UnitGuest& g)
 void pay_step(UnitGuest& g)
 {
     if (g.is_companion()) {
-        if (!follow_leader(g))
+        if (!meal_follow_leader(g, ACT_DINE))
             activity_dining_table_idle(g);
         return;
     }

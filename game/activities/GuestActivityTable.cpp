@@ -5,22 +5,6 @@
 
 namespace {
 
-// The scripts still to come end at once as failed, so that a guest moves on
-// to its next code instead of hanging on one it cannot carry out.
-void activity_unbuilt_process(UnitGuest& g)
-{
-    g.activity_finish(0);
-}
-int32_t activity_unbuilt_finish(UnitGuest& g, int32_t result)
-{
-    return g.finish_action(static_cast<int8_t>(result));
-}
-
-constexpr GuestActivityEntry unbuilt(ActivityNumber n)
-{
-    return {n, activity_unbuilt_process, activity_unbuilt_finish, nullptr};
-}
-
 // clang-format off
 constexpr GuestActivityEntry table[activity_numbers] = {
     {ACT_USE_LIFT, activity_use_lift_process, activity_use_lift_finish, nullptr},
@@ -34,7 +18,7 @@ constexpr GuestActivityEntry table[activity_numbers] = {
     {9, nullptr, nullptr, nullptr},
     {ACT_SHORT_STAY, activity_short_stay_process, activity_short_stay_finish, nullptr},
     {ACT_EQUIPMENT_USE, activity_equipment_use_process, activity_equipment_use_finish, nullptr},
-    unbuilt(ACT_RESTAURANT_MEAL),
+    {ACT_RESTAURANT_MEAL, activity_restaurant_meal_process, activity_restaurant_meal_finish, nullptr},
     {ACT_BAR_VISIT, activity_bar_visit_process, activity_bar_visit_finish, nullptr},
     {ACT_ROOM7_STAY, activity_room7_stay_process, activity_room7_stay_finish, nullptr},
     {ACT_ROOM10_STAY, activity_room10_stay_process, activity_room10_stay_finish, nullptr},
@@ -64,8 +48,8 @@ constexpr GuestActivityEntry table[activity_numbers] = {
     {ACT_AREA_ITEM_POS1, activity_area_item_pos1_process, activity_two_step_finish, nullptr},
     {ACT_ROOM_PASTIME_CHOICE, activity_room_pastime_choice_process, activity_room_pastime_choice_finish, nullptr},
     {ACT_SWIM_IN_ROOM, activity_swim_in_room_process, activity_swim_in_room_finish, nullptr},
-    unbuilt(ACT_SWIM_AT_FLOOR_POOL),
-    unbuilt(ACT_SWIM),
+    {ACT_SWIM_AT_FLOOR_POOL, activity_swim_at_floor_pool_process, activity_swim_at_floor_pool_finish, nullptr},
+    {ACT_SWIM, activity_swim_process, activity_swim_finish, nullptr},
     {ACT_VISIT_ROOM_FACILITY, activity_visit_room_facility_process, activity_visit_room_facility_finish, nullptr},
     {ACT_VISIT_FLOOR_FACILITY, activity_visit_floor_facility_process, activity_visit_floor_facility_finish, nullptr},
     {ACT_FACILITY_STAY, activity_facility_stay_process, activity_facility_stay_finish, nullptr},
@@ -88,8 +72,8 @@ constexpr GuestActivityEntry table[activity_numbers] = {
     {ACT_GENDER_AREA_VISIT, activity_gender_area_visit_process, activity_gender_area_visit_finish, nullptr},
     {ACT_FORM_WALKING_GROUP, activity_form_walking_group_process, activity_form_walking_group_finish, nullptr},
     {ACT_ROOM8_VISIT, activity_room8_visit_process, activity_room8_visit_finish, nullptr},
-    unbuilt(ACT_PLAY_POOL),
-    unbuilt(ACT_PLAY_SNOOKER),
+    {ACT_PLAY_POOL, activity_play_pool_process, activity_play_pool_finish, nullptr},
+    {ACT_PLAY_SNOOKER, activity_play_snooker_process, activity_play_snooker_finish, nullptr},
     {ACT_PLAY_TYPE35_ITEM, activity_play_type35_item_process, activity_play_type35_item_finish, nullptr},
     {ACT_READ_SHELF_BOOK, activity_read_shelf_book_process, activity_read_shelf_book_finish, nullptr},
     {ACT_MEETING, activity_meeting_process, activity_meeting_finish, nullptr},

@@ -101,6 +101,8 @@ void activity_read_shelf_book_process(UnitGuest& g);
 int32_t activity_read_shelf_book_finish(UnitGuest& g, int32_t result);
 
 // ---- meals, drinks, games and stays in the firm's rooms
+void activity_restaurant_meal_process(UnitGuest& g);
+int32_t activity_restaurant_meal_finish(UnitGuest& g, int32_t result);
 void activity_bar_visit_process(UnitGuest& g);
 int32_t activity_bar_visit_finish(UnitGuest& g, int32_t result);
 void activity_dine_process(UnitGuest& g);
@@ -109,10 +111,18 @@ void activity_room7_stay_process(UnitGuest& g);
 int32_t activity_room7_stay_finish(UnitGuest& g, int32_t result);
 void activity_room10_stay_process(UnitGuest& g);
 int32_t activity_room10_stay_finish(UnitGuest& g, int32_t result);
+void activity_play_pool_process(UnitGuest& g);
+int32_t activity_play_pool_finish(UnitGuest& g, int32_t result);
+void activity_play_snooker_process(UnitGuest& g);
+int32_t activity_play_snooker_finish(UnitGuest& g, int32_t result);
 void activity_room8_visit_process(UnitGuest& g);
 int32_t activity_room8_visit_finish(UnitGuest& g, int32_t result);
 void activity_swim_in_room_process(UnitGuest& g);
 int32_t activity_swim_in_room_finish(UnitGuest& g, int32_t result);
+void activity_swim_at_floor_pool_process(UnitGuest& g);
+int32_t activity_swim_at_floor_pool_finish(UnitGuest& g, int32_t result);
+void activity_swim_process(UnitGuest& g);
+int32_t activity_swim_finish(UnitGuest& g, int32_t result);
 
 // ---- away from the own room: facilities, service rooms, floors
 void activity_visit_room_facility_process(UnitGuest& g);

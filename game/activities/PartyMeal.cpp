@@ -1,9 +1,15 @@
 #include "activities/PartyMeal.h"
 
 #include "activities/ActivityFrame.h"
+#include "activities/GuestCalls.h"
 #include "firms/Customer.h"
+#include "firms/Staff.h"
+#include "items/Item.h"
+#include "items/ItemArray.h"
+#include "items/ItemSet.h"
 #include "rooms/Layout.h"
 #include "rooms/Room.h"
+#include "units/UnitArray.h"
 #include "units/UnitGuest.h"
 
 #include "en/GameSys.h"
@@ -11,6 +17,7 @@
 namespace {
 
 constexpr int32_t last_step = 100;
+constexpr int32_t reception_class = 39;
 
 } // namespace
 
@@ -42,6 +49,70 @@ bool meal_leader_ahead(const UnitGuest& g, ActivityNumber a)
 {
     const UnitGuest* lead = g.leader();
     return lead && lead->action_step_above(a, g.action.step);
+}
+
+bool meal_follow_leader(UnitGuest& g, ActivityNumber a)
+{
+    if (!meal_leader_still_at(g, a)) {
+        activity_report(g, 0);
+        return true;
+    }
+    if (meal_leader_ahead(g, a)) {
+        activity_report(g, 1);
+        return true;
+    }
+    return false;
+}
+
+void meal_companion_place_step(UnitGuest& g, ActivityNumber a)
+{
+    const UnitGuest* lead = g.leader();
+    if (!meal_leader_still_at(g, a)) {
+        activity_report(g, 0);
+        return;
+    }
+    if (meal_leader_ahead(g, a)) {
+        activity_report(g, lead->target_item != 0 ? 1 : 0);
+        return;
+    }
+    int32_t desk = lead->hands[1].item;
+    if (!item_array.get(desk))
+        desk = lead->reserved_item_number();
+    if (const Item* it = item_array.get(desk); it && it->class_id() == reception_class)
+        g.target_heading = g.angle1 = g.angle_to_item(desk);
+}
+
+void meal_report_at_reception(UnitGuest& g, const Room* room, int32_t desk)
+{
+    if (!item_array.get(desk)) {
+        if (room)
+            g.opinion_item_class(reception_class, 0, room->layout);
+        activity_report(g, 0);
+        return;
+    }
+    g.go_use_item(desk, 1, 0);
+    g.opinion_room_crowded(room->layout);
+    guest_opinion_room_space(g, room->layout);
+    activity_report(g, 1);
+}
+
+Item* meal_seat_set_member(const UnitGuest& g, int32_t item_class)
+{
+    const Item* seat = g.hand2_busy() ? item_array.get(g.hands[2].item) : nullptr;
+    const ItemSet* set = seat ? item_set_array.get(seat->item_set) : nullptr;
+    for (int32_t n = 0; set && n < ItemSet::max_members; ++n)
+        if (Item* it = item_array.get(set->items[n]); it && it->class_id() == item_class)
+            return it;
+    return nullptr;
+}
+
+void meal_judge_server(UnitGuest& g, const Room& room, int32_t opinion)
+{
+    const Unit* server = unit_array.get(g.served_by);
+    const Staff* s = server ? staff_list.get(server->staff_record) : nullptr;
+    if (s && !g.judge_service(room.number, s->number) && s->skill < 100.0f)
+        g.add_opinion(opinion, room.layout, 0, room.number, static_cast<int32_t>(s->skill));
+    g.served_by = 0;
 }
 
 bool meal_party_caught_up(const UnitGuest& lead, ActivityNumber a)

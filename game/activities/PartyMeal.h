@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+class Item;
+class Room;
 class UnitGuest;
 
 // Neither leader nor companion.
@@ -23,6 +25,21 @@ bool meal_poll_due(UnitGuest& g, uint32_t period);
 bool meal_leader_still_at(const UnitGuest& g, ActivityNumber a);
 // The leader's activity a is past the guest's own step.
 bool meal_leader_ahead(const UnitGuest& g, ActivityNumber a);
+// The follower rule of a companion: failed when its leader stopped the
+// script, done once the leader is ahead; true when the step was decided.
+bool meal_follow_leader(UnitGuest& g, ActivityNumber a);
+// A companion's place step: the leader's answer once it is ahead (done
+// with a place of its own), else the companion faces the leader's
+// reception.
+void meal_companion_place_step(UnitGuest& g, ActivityNumber a);
+// The reception item used, the room's crowd and space judged and the step
+// done; failed with the opinion about a missing reception without one.
+void meal_report_at_reception(UnitGuest& g, const Room* room, int32_t desk);
+// The first member of the item class in the set of the seat in hand 2.
+Item* meal_seat_set_member(const UnitGuest& g, int32_t item_class);
+// The served guest's opinion of its server below full skill, with the
+// room as subject; the server is forgotten.
+void meal_judge_server(UnitGuest& g, const Room& room, int32_t opinion);
 // Every member of the leader's party that exists as a unit has its
 // activity a at the leader's step or beyond.
 bool meal_party_caught_up(const UnitGuest& lead, ActivityNumber a);

@@ -104,8 +104,9 @@ bool ItemBilliardTable::start(int32_t unit)
         return false;
     }
     clear_game();
+    // A party's leader or a guest on its own starts; a companion joins.
     const auto* u = dynamic_cast<const UnitGuest*>(base);
-    if (!u || (!u->waits_for_room() && !u->is_leader())) {
+    if (!u || u->is_companion()) {
         return false;
     }
     running = 1;

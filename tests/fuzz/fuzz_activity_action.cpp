@@ -16,7 +16,11 @@
 // Further east lie a hall with a meeting table and its chairs, a lectern
 // and its screen, a working area and a lounge with its sofa set, a
 // television and a shelf; and a bar with a reception, a counter with its
-// stools, a table with its chairs and a class-91 item.
+// stools, a table with its chairs and a class-91 item. North of the lobby
+// lie a restaurant with a reception, a kitchen area with its serving item
+// and a station, a table with its chairs, a cash desk and a self-service
+// counter; and a billiard room with a pool table, a snooker table and a
+// cue rack.
 #include "FuzzSupport.h"
 
 #include "activities/GuestActivityTable.h"
@@ -241,6 +245,7 @@ struct Hotel
         }
         add_away_rooms();
         add_area_rooms();
+        add_meal_rooms();
         for (int32_t cx : {15, 16}) {
             auto& g = dynamic_cast<UnitGuest&>(add_test_unit(unit_res.count));
             g.set_position(at(cx), at(8), floor->position.z);
@@ -313,6 +318,32 @@ struct Hotel
         into_set({in(bar, place(14, 47, 44, 28), nullptr), in(bar, place(11, 30, 44, 29), nullptr),
                   in(bar, place(11, 30, 45, 28), nullptr)});
         in(bar, place(91, 91, 45, 30), nullptr);
+    }
+    // The restaurant (x 24..34, y 1..8) and the billiard room (x 36..46).
+    void add_meal_rooms()
+    {
+        Room& meal = add_test_room(floor->number, 24, 1, 34, 8, 2);
+        floor->inc_in_room_count(24, 1, 34, 8);
+        meal.layout = layout_list.add_new(2, firm->number);
+        auto* la = new LayoutArea;
+        la->kind = 17;
+        la->layout = meal.layout;
+        RoomArea& kitchen = add_test_area(meal, layout_area_list.add(la), 31, 5, 33, 7, 17);
+        floor->inc_area_cover_count(31, 5, 33, 7);
+        in(meal, place(39, 71, 25, 2), nullptr);
+        in(meal, place(30, 70, 32, 6), &kitchen);
+        in(meal, place(30, 82, 33, 7), &kitchen);
+        into_set({in(meal, place(14, 46, 28, 4), nullptr), in(meal, place(11, 30, 27, 4), nullptr),
+                  in(meal, place(11, 30, 29, 4), nullptr)});
+        in(meal, place(10, 90, 25, 7), nullptr);
+        in(meal, place(30, 270, 28, 7), nullptr);
+
+        Room& games = add_test_room(floor->number, 36, 1, 46, 8, 8);
+        floor->inc_in_room_count(36, 1, 46, 8);
+        games.layout = layout_list.add_new(8, firm->number);
+        in(games, place(36, 122, 39, 4), nullptr);
+        in(games, place(36, 123, 43, 4), nullptr);
+        in(games, place(36, 121, 37, 7), nullptr);
     }
     static void into_set(std::initializer_list<Item*> members)
     {

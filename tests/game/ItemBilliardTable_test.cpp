@@ -67,19 +67,27 @@ protected:
     static Unit& unit(int32_t n) { return *unit_array.get_as<Unit>(n); }
 };
 
-TEST_F(BilliardTest, OnlyALeaderOrAGuestWithoutRoomStartsAGame)
+TEST_F(BilliardTest, ALeaderOrAGuestOnItsOwnStartsAGameAndACompanionDoesNot)
 {
     struct Case
     {
-        bool leader, waits, started;
-    } cases[] = {
-        {true, false, true}, {false, true, true}, {true, true, true}, {false, false, false}};
+        bool leader, waits, companion, started;
+    } cases[] = {{true, false, false, true},
+                 {false, true, false, true},
+                 {true, true, false, true},
+                 {false, false, false, true},
+                 {false, false, true, false}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.leader << c.waits);
+        SCOPED_TRACE(testing::Message() << c.leader << c.waits << c.companion);
         ItemBilliardTable& t = table();
         // Left over from an earlier game: a start clears it either way.
         t.team2[0] = 99, t.team2_count = 1, t.shots = 3;
-        EXPECT_EQ(t.start(guest(c.leader, c.waits)), c.started);
+        int32_t starter = guest(c.leader, c.waits);
+        if (c.companion) {
+            auto& lead = dynamic_cast<UnitGuest&>(add_test_unit_of_class(1));
+            make_test_party(lead, {&dynamic_cast<UnitGuest&>(unit(starter))});
+        }
+        EXPECT_EQ(t.start(starter), c.started);
         EXPECT_EQ(t.running, c.started ? 1 : 0);
         EXPECT_EQ(t.team2_count, 0);
         EXPECT_EQ(t.team2[0], 0);

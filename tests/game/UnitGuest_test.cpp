@@ -325,8 +325,9 @@ TEST_F(UnitGuestTest, AStepRunsOnlyWithoutOrderAndOffTheFirmsPath)
     EXPECT_EQ(g.action.kind, 12) << "waits for the path's end";
     g.block.outdoor_walk = 0;
     g.activity_step();
-    EXPECT_EQ(g.action.kind, 0);
-    EXPECT_NE(+g.activity_record->result, 0) << "the step ran and ended its code";
+    // The meal's first step: no room to go to, so on to the next.
+    EXPECT_EQ(g.action.kind, 12);
+    EXPECT_EQ(g.action.step, 2) << "the step ran";
 
     // Kinds without routines end failed instead of stepping for ever.
     for (int32_t kind : {9, 80, -1}) {
