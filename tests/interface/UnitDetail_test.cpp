@@ -14,6 +14,7 @@
 #include "firms/Firm.h"
 #include "firms/FirmList.h"
 #include "firms/Group.h"
+#include "firms/Opinion.h"
 #include "firms/Staff.h"
 #include "floors/Floor.h"
 #include "floors/FloorList.h"
@@ -21,6 +22,7 @@
 #include "flow/Game.h"
 #include "flow/Tutorial.h"
 #include "grounds/Town.h"
+#include "ilib/Dynarr.h"
 #include "support/NullSys3D.h"
 #include "support/TestFirm.h"
 #include "support/TestFloor.h"
@@ -482,6 +484,49 @@ TEST_F(UnitDetailTest, ComplaintAndNeedButtonsTakeOneLookByCount)
                 << k.count << " need look " << i;
         }
     }
+}
+
+TEST_F(UnitDetailTest, TheGuestsOwnOpenWishLeadsTheNeedsAndOnlyOpenOnesCount)
+{
+    const int32_t hotel = firm();
+    UnitGuest& g = guest(hotel);
+    g.opinions = std::make_unique<Dynarr>(4, UnitGuest::opinion_grow);
+    OpinionList::clear();
+    struct Row
+    {
+        int32_t type, category, value;
+        bool resolved;
+    };
+    // In list order: a need, another guest's wish, a complaint, the
+    // guest's own wish, a remedied need.
+    const Row rows[] = {{14, 'N', 0, false},
+                        {18, 'N', 999, false},
+                        {15, 'C', 0, false},
+                        {18, 'N', g.unit_number, false},
+                        {16, 'N', 0, true}};
+    std::vector<int32_t> numbers;
+    for (const Row& r : rows) {
+        auto o = std::make_unique<Opinion>();
+        o->type = r.type;
+        o->category = r.category;
+        o->firm = hotel;
+        o->code = static_cast<int32_t>(numbers.size());
+        o->value = r.value;
+        o->expiry = r.resolved ? 1 : 0;
+        const int32_t n = OpinionList::merge(std::move(o));
+        numbers.push_back(n);
+        g.opinions->add(&n);
+    }
+    open(g.unit_number);
+    ASSERT_EQ(window().needs.size(), 2u);
+    EXPECT_EQ(window().needs[0].number, numbers[3]) << "the own wish first";
+    EXPECT_EQ(window().needs[1].number, numbers[0]);
+    ASSERT_EQ(window().complaints.size(), 1u);
+    EXPECT_EQ(window().complaints[0].number, numbers[2]);
+    EXPECT_TRUE(shown("UnitDetailNeedButton1"));
+    EXPECT_TRUE(shown("UnitDetailComplaintButton1"));
+    EXPECT_EQ(window().need_at(3), nullptr);
+    OpinionList::clear();
 }
 
 TEST_F(UnitDetailTest, TheActivityLogListsNowThenTheEntriesNewestFirst)
