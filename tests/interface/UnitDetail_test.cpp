@@ -4,6 +4,7 @@
 // tutorial's lock, the turning model, the staff page's stars and box, the
 // roster's refresh, and the guest pages' buttons, offer, cards and log.
 #include "MenuFixture.h"
+#include "game/ItemListFixture.h"
 
 #include "detail/i_detailsupplier.h"
 #include "detail/i_unitdetail.h"
@@ -17,16 +18,20 @@
 #include "firms/Opinion.h"
 #include "firms/Staff.h"
 #include "floors/Floor.h"
+#include "floors/FloorGridCell.h"
 #include "floors/FloorList.h"
 #include "floors/FloorTables.h"
 #include "flow/Game.h"
 #include "flow/Tutorial.h"
 #include "grounds/Town.h"
 #include "ilib/Dynarr.h"
+#include "items/ItemArray.h"
+#include "items/ItemClasses.h"
 #include "support/NullSys3D.h"
 #include "support/TestFirm.h"
 #include "support/TestFloor.h"
 #include "support/TestParty.h"
+#include "support/TestRoom.h"
 #include "support/TestUnits.h"
 #include "world/WorldView.h"
 
@@ -147,6 +152,8 @@ protected:
         world_view.focus_mode = 0;
         world_view.free_cameras();
         clear_town_customers();
+        item_array.clear();
+        free_test_rooms();
         staff_list.clear();
         clear_test_units();
         firm_list.clear();
@@ -453,6 +460,46 @@ TEST_F(UnitDetailTest, HiringKeepsTheShownMemberAndFiringTheLastHidesTheWindow)
     EXPECT_TRUE(window().staff_entries.empty());
     EXPECT_EQ(window().shown_unit, 0);
     EXPECT_FALSE(window().is_visible());
+}
+
+TEST_F(UnitDetailTest, AClerkAloneAtItsDeskKeepsItOutsideARoomAndMayGoInOne)
+{
+    item_test::ItemTables tables;
+    const int32_t def = tables.add_def("DESK", 84).head.number;
+    auto* desk = dynamic_cast<ItemGridBase*>(item_array.get(item_array.add_item(def)));
+    ASSERT_NE(desk, nullptr);
+    const int32_t f = firm();
+    Floor* fl = floor_list.get(add_test_floor());
+    set_test_floor_grid(*fl, 8, 8);
+    Room& room = add_test_room(fl->number, 4, 4, 6, 6, 1);
+    room.layout = layout_list.add_new(1, f);
+    for (int y = 4; y <= 6; ++y)
+        for (int x = 4; x <= 6; ++x)
+            fl->get_grid_cell(x, y)->put(FloorGridCell::in_room, 1);
+    Unit& clerk = *unit_array.get(staff_list.get(member(f, 2))->unit);
+    ASSERT_EQ(clerk.class_id(), 2);
+    clerk.set_work_item(desk->number);
+    clerk.floor = fl->number;
+    desk->staff_count = 1;
+    desk->staff[0].unit = clerk.unit_number;
+    struct Case
+    {
+        int32_t x, y;
+        bool busy;
+        bool button;
+    };
+    for (const Case& k :
+         {Case{1, 1, false, false}, Case{5, 5, false, true}, Case{5, 5, true, false}}) {
+        clerk.cell_x = k.x;
+        clerk.cell_y = k.y;
+        clerk.action.kind = k.busy ? 1 : 0;
+        open(clerk.unit_number);
+        EXPECT_EQ(shown("UnitDeatil_ReplaceStaffButton"), k.button)
+            << k.x << "," << k.y << (k.busy ? " busy" : " idle");
+    }
+    clerk.action.kind = 0;
+    desk->staff_count = 0;
+    item_array.clear(); // before its definition goes
 }
 
 TEST_F(UnitDetailTest, AFirmThatIsNotThereListsNoStaff)
