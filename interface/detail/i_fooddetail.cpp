@@ -4,7 +4,6 @@
 #include "detail/i_roomdetail.h"
 #include "en/GameSys.h"
 #include "en2d/DialogObject.h"
-#include "en3d/Texture.h"
 #include "ilib/FormatText.h"
 #include "items/ItemTables.h"
 #include "menu/i_menuset.h"
@@ -226,13 +225,7 @@ void FoodDetail::update_preview()
     }
     if (!preview)
         return;
-    CameraView v{};
-    preview->get_camera_state(v);
-    v.heading += static_cast<float>(game_sys.frame_real_time) * turn_per_ms;
-    preview->set_camera_state(v);
-    preview->draw();
-    if (DialogObject* o = object_of(model_show))
-        o->set_picture(0, preview->get_texture());
+    preview_show::turn(*preview, model_show);
 }
 
 void FoodDetail::process()

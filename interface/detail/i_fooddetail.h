@@ -20,7 +20,6 @@ public:
     static constexpr float preview_heading = 2.3561945f;
     static constexpr float preview_pitch = 0.5235988f;
     static constexpr float preview_distance = 30.0f;
-    static constexpr float turn_per_ms = 0.2617994f / 1000.0f;
 
     uint8_t from_menu = 0;   // set by the food menu's add button
     int32_t return_page = 0; // the food menu page to go back to

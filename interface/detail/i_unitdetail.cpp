@@ -4,7 +4,6 @@
 #include "en/GameSys.h"
 #include "en/Input.h"
 #include "en2d/DialogObject.h"
-#include "en3d/Texture.h"
 #include "firms/Customer.h"
 #include "firms/Firm.h"
 #include "firms/FirmList.h"
@@ -406,13 +405,7 @@ void UnitDetail::update_preview(Unit& u)
     }
     if (!preview)
         return;
-    CameraView v{};
-    preview->get_camera_state(v);
-    v.heading += static_cast<float>(game_sys.frame_real_time) * turn_per_ms;
-    preview->set_camera_state(v);
-    preview->draw();
-    if (DialogObject* o = object_of(frame.model_show))
-        o->set_picture(0, preview->get_texture());
+    preview_show::turn(*preview, frame.model_show);
 }
 
 void UnitDetail::count_duzav_guests(int32_t& position, int32_t& total) const

@@ -30,7 +30,6 @@ public:
     static constexpr float preview_pitch = 0.5235988f;
     static constexpr float preview_distance = 150.0f;
     static constexpr float preview_fov = 40.0f;
-    static constexpr float turn_per_ms = 0.2617994f / 1000.0f; // 15 degrees a second
     static constexpr int32_t card_price = 100000;
     static constexpr int32_t offer_step = 10;
     static constexpr int32_t wish_type = 18;
