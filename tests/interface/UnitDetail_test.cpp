@@ -14,6 +14,7 @@
 #include "firms/Customer.h"
 #include "firms/Firm.h"
 #include "firms/FirmList.h"
+#include "firms/FirmTables.h"
 #include "firms/Group.h"
 #include "firms/Opinion.h"
 #include "firms/Staff.h"
@@ -25,12 +26,14 @@
 #include "flow/Tutorial.h"
 #include "grounds/Town.h"
 #include "ilib/Dynarr.h"
+#include "ilib/Misc.h"
 #include "items/ItemArray.h"
 #include "items/ItemClasses.h"
 #include "support/NullSys3D.h"
 #include "support/TestFirm.h"
 #include "support/TestFloor.h"
 #include "support/TestParty.h"
+#include "support/TestRandom.h"
 #include "support/TestRoom.h"
 #include "support/TestUnits.h"
 #include "world/WorldView.h"
@@ -574,6 +577,79 @@ TEST_F(UnitDetailTest, TheGuestsOwnOpenWishLeadsTheNeedsAndOnlyOpenOnesCount)
     EXPECT_TRUE(shown("UnitDetailComplaintButton1"));
     EXPECT_EQ(window().need_at(3), nullptr);
     OpinionList::clear();
+}
+
+TEST_F(UnitDetailTest, AGrantedWishThanksByItsRowOrGivesASouvenir)
+{
+    describe_popup();
+    group("PopupTextureDialog",
+          {"PopupTextureDialogOkGroup", "PopupTextureDialogDescriptionText",
+           "PopupTextureDialogDescriptionText2"},
+          300, 600, 400, 150);
+    group("PopupTextureDialogOkGroup", {"PopupTextureDialogOkButton"}, 0, 80, 400, 70);
+    add(1, "PopupTextureDialogOkButton", 150, 10, 100, 40);
+    add(3, "PopupTextureDialogDescriptionText", 10, 10, 380, 40);
+    add(3, "PopupTextureDialogDescriptionText2", 10, 50, 380, 30);
+    text("UNITDETL", "AGrantNoSouveuirNoSatInc", "plain %1s %2d");
+    text("UNITDETL", "AGrantNoSouveuirNoSatInc2", "free %1s %2d");
+    text("UNITDETL", "AGrantSouveuir1", "souvenir %1s %2d");
+    text("UNITDETL", "AGrantSouveuir2", "kept");
+    // Wish rows: 1 of another mode, 2 of mode 2 and figure 0.
+    std::vector<SOpinionRecord> wishes(2);
+    wishes[0] = SOpinionRecord{};
+    wishes[1] = SOpinionRecord{};
+    wishes[1].price_mode = 2;
+    s_opinion_res.records = reinterpret_cast<uint8_t*>(wishes.data());
+    s_opinion_res.count = 2;
+    menu_manager.release();
+    menu_manager.init();
+
+    UnitGuest& g = guest(firm());
+    Customer& c = *g.get_customer();
+    std::strcpy(c.name, "Ada");
+    c.sex = 'F';
+    // The draw that grant_wish makes, found ahead for each outcome.
+    TestRandom seeds(79);
+    uint32_t pleased = 0, delighted = 0;
+    while (pleased == 0 || delighted == 0) {
+        const uint32_t seed = seeds.next();
+        misc.set_seed(seed);
+        misc.random_frange(100.0f, 300.0f);
+        (misc.random(100) <= 30 ? delighted : pleased) = seed;
+    }
+    struct Case
+    {
+        int32_t wish;
+        uint32_t seed;
+        const char* popup;    // the thanks, or empty
+        const char* souvenir; // the souvenir notice, or empty
+    };
+    for (const Case& k : {Case{1, pleased, "plain Ada 0", ""}, Case{2, pleased, "free Ada 0", ""},
+                          Case{1, delighted, "", "souvenir Ada 0"}}) {
+        g.block.wish = k.wish;
+        g.block.wish_state = 0;
+        window().set_page(UnitDetail::page_needs);
+        open(g.unit_number);
+        UnitDetail& w = window();
+        w.popup.mode = PopupDialog::mode_question;
+        ASSERT_TRUE(w.popup.create(w.dialog));
+        w.popup.show();
+        misc.set_seed(k.seed);
+        input.ev_char = 13; // Enter answers Yes
+        w.process_need_page();
+        input.ev_char = 0;
+        EXPECT_EQ(+g.block.wish_state, 1);
+        DialogText* t = nullptr;
+        const bool thanks =
+            w.popup.is_visible() && dialog_manager.find_text(w.popup.description_text, t);
+        EXPECT_EQ(thanks ? std::string(t->get_text()) : "", k.popup) << k.wish;
+        const bool gift = w.souvenir_popup.is_visible() &&
+                          dialog_manager.find_text(w.souvenir_popup.description_text, t);
+        EXPECT_EQ(gift ? std::string(t->get_text()) : "", k.souvenir) << k.wish;
+        w.popup.release();
+        w.souvenir_popup.release();
+    }
+    s_opinion_res.records = nullptr, s_opinion_res.count = 0;
 }
 
 TEST_F(UnitDetailTest, TheActivityLogListsNowThenTheEntriesNewestFirst)
