@@ -280,7 +280,7 @@ int32_t StaffRoster::hire(int32_t job_type, char gender)
     const int32_t kind = kind_of_job(job_type);
     StaffJob* j = job_of_kind(kind) == job_type ? get_kind(kind) : nullptr;
     const int32_t n = j ? j->add(pay_level, gender) : 0;
-    detail_services().unit_detail_show_staff(firm, 0);
+    detail_services().unit_detail_show_staff(firm, detail_services().unit_detail_current_staff());
     if (n == 0)
         return 0;
     update_averages(0);
@@ -310,7 +310,7 @@ void StaffRoster::dismiss(int32_t staff)
             break;
     }
     update_averages(0);
-    detail_services().unit_detail_show_staff(firm, 0);
+    detail_services().unit_detail_show_staff(firm, detail_services().unit_detail_current_staff());
 }
 
 void StaffRoster::update_averages(int32_t kind)

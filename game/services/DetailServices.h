@@ -52,6 +52,8 @@ public:
     // definition (a) or item set (b), by its record number.
     virtual void secret_item_note_unlocked_a(uint16_t id) = 0;
     virtual void secret_item_note_unlocked_b(uint16_t id) = 0;
+    // The staff record the unit detail window shows; 0 when none.
+    virtual int32_t unit_detail_current_staff() = 0;
 };
 
 // The installed one; the null one by default.

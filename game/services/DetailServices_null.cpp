@@ -28,6 +28,7 @@ public:
     void info_menu_open_score_and_goal_b() override {}
     void info_menu_open_duzav_details_a() override {}
     void info_menu_open_market_research() override {}
+    int32_t unit_detail_current_staff() override { return 0; }
 };
 
 NullDetailServices null_services;

@@ -35,7 +35,19 @@ void DetailSupplier::item_detail_set_item_object(int32_t item_set)
 void DetailSupplier::unit_detail_set_unit(int32_t unit)
 {
     if (MenuSet* s = menus())
-        s->unit_detail.unit = unit;
+        s->unit_detail.shown_unit = unit;
+}
+
+void DetailSupplier::unit_detail_show_staff(int32_t firm, int32_t staff)
+{
+    if (MenuSet* s = menus())
+        s->unit_detail.show_staff(firm, staff);
+}
+
+int32_t DetailSupplier::unit_detail_current_staff()
+{
+    MenuSet* s = menus();
+    return s ? s->unit_detail.current_staff_number() : 0;
 }
 
 void DetailSupplier::info_menu_open_score_and_goal_a()

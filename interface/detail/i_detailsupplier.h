@@ -1,7 +1,7 @@
 // The interface's answers to what the game asks of the detail windows
 // (DetailServices): which firm, item or item set they show, and the
-// information menu's openers. The windows not built yet (units, the secret
-// items' page) answer nothing here.
+// information menu's openers. The windows not built yet (the secret items'
+// page) answer nothing here.
 #pragma once
 
 #include "services/DetailServices.h"
@@ -13,7 +13,7 @@ public:
     void item_detail_set_item(int32_t item) override;
     void item_detail_set_item_object(int32_t item_set) override;
     void unit_detail_set_unit(int32_t unit) override;
-    void unit_detail_show_staff(int32_t, int32_t) override {}
+    void unit_detail_show_staff(int32_t firm, int32_t staff) override;
     void room_detail_set_floor(int32_t floor) override;
     void room_detail_set_room(int32_t room) override;
     void room_detail_set_area(int32_t area) override;
@@ -32,6 +32,7 @@ public:
     void info_menu_open_market_research() override;
     void secret_item_note_unlocked_a(uint16_t) override {}
     void secret_item_note_unlocked_b(uint16_t) override {}
+    int32_t unit_detail_current_staff() override;
 };
 
 // The one app/ installs.

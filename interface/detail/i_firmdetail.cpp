@@ -69,13 +69,7 @@ void FirmDetail::update()
     }
     if (!preview)
         return;
-    CameraView v{};
-    preview->get_camera_state(v);
-    v.heading += static_cast<float>(game_sys.frame_real_time) * turn_per_ms;
-    preview->set_camera_state(v);
-    preview->draw();
-    if (DialogObject* o = object_of(model_show))
-        o->set_picture(0, preview->get_texture());
+    preview_show::turn(*preview, model_show);
 }
 
 void FirmDetail::process()

@@ -1,12 +1,7 @@
 // The rows of the unit detail window's four drop-down boxes: each click
 // selects its row in its own box; a recommendation whose activity the
-// unit's firm cannot offer is drawn disabled and takes no click.
+// guest's hotel cannot offer is drawn disabled and takes no click.
 #include "detail/i_unitdetail.h"
-
-#include "firms/Firm.h"
-#include "firms/FirmList.h"
-#include "units/Unit.h"
-#include "units/UnitArray.h"
 
 namespace {
 
@@ -26,20 +21,6 @@ UnitDetail& window(void* owner)
 }
 
 } // namespace
-
-int32_t UnitDetail::recommendation_code(int32_t n) const
-{
-    if (n < 1 || n > static_cast<int32_t>(recommendations.size()))
-        return 0;
-    return recommendations[static_cast<size_t>(n - 1)];
-}
-
-bool UnitDetail::activity_offered(int32_t n) const
-{
-    const Unit* u = unit ? unit_array.get(unit) : nullptr;
-    const Firm* f = u ? firm_list.get(u->firm) : nullptr;
-    return f && f->activity_available_default(recommendation_code(n));
-}
 
 ListRecord* UnitDetail::make_staff_type_row(Menu&)
 {
@@ -74,7 +55,7 @@ void UnitDetail::recommendation_selected(void* owner, int32_t n)
 
 bool UnitDetail::activity_row_disabled(void* owner, int32_t n)
 {
-    return !window(owner).activity_offered(n);
+    return !window(owner).recommendation_available(n);
 }
 
 void UnitDetail::next_task_selected(void* owner, int32_t n)

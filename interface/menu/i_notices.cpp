@@ -156,7 +156,7 @@ void Satisfaction100Dialog::process()
         if (u && firm_list.get(u->firm)) {
             Menu* detail = nullptr;
             if (menu_manager.get_menu(menu_unit_detail, detail))
-                static_cast<UnitDetail*>(detail)->unit = n;
+                static_cast<UnitDetail*>(detail)->shown_unit = n;
             menu_manager.show_menu(menu_unit_detail);
             world_view.focus_object(n);
         }

@@ -1,5 +1,9 @@
 #include "menu/i_previewshow.h"
 
+#include "build/PreviewObject.h"
+#include "en/GameSys.h"
+#include "en2d/DialogObject.h"
+#include "en3d/Texture.h"
 #include "items/ItemDef.h"
 #include "items/ItemSet.h"
 #include "items/ItemTables.h"
@@ -56,6 +60,17 @@ float set_reach(int32_t set)
     if (const ItemSetMember* m = s->member(0))
         r = std::max(r, item_height(m->def) / cell);
     return clamped(r);
+}
+
+void turn(PreviewObject& preview, uint32_t control)
+{
+    CameraView v{};
+    preview.get_camera_state(v);
+    v.heading += static_cast<float>(game_sys.frame_real_time) * turn_per_ms;
+    preview.set_camera_state(v);
+    preview.draw();
+    if (DialogObject* o = Menu::object_of(control))
+        o->set_picture(0, preview.get_texture());
 }
 
 } // namespace preview_show

@@ -5,7 +5,12 @@
 
 #include <cstdint>
 
+class PreviewObject;
+
 namespace preview_show {
+
+// The windows' models turn by 15 degrees a second of the frame's real time.
+constexpr float turn_per_ms = 0.2617994f / 1000.0f;
 
 // The control's screen rectangle shrunk by the frame on every side; false
 // without a laid-out control.
@@ -15,5 +20,8 @@ float item_height(int32_t def);
 // The distance that shows the whole item or set, 150 to 600; 0 for none.
 float item_reach(int32_t def);
 float set_reach(int32_t set);
+// One frame of a turning model: the heading advanced by the frame's real
+// time, the model drawn and shown as the control's first picture.
+void turn(PreviewObject& preview, uint32_t control);
 
 } // namespace preview_show

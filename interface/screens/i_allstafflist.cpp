@@ -132,8 +132,11 @@ void AllStaffListPanelRecord::process()
         if (unit_array.get(unit)) {
             Menu* m = nullptr;
             if (menu_manager.get_menu(menu_unit_detail, m))
-                if (auto* detail = dynamic_cast<UnitDetail*>(m))
-                    detail->unit = unit;
+                if (auto* detail = dynamic_cast<UnitDetail*>(m)) {
+                    detail->shown_unit = unit;
+                    if (const Staff* s = unit_array.get(unit)->get_staff_record())
+                        detail->show_staff(s->firm, s->number);
+                }
             menu_manager.show_menu(menu_unit_detail);
             world_view.focus_object(unit);
         }

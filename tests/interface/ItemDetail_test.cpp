@@ -608,9 +608,9 @@ TEST(UnitDetailRows, WithoutAUnitEveryRecommendationIsDisabledAndClicksSelect)
 {
     UnitDetail w;
     w.recommendations = {3, 7};
-    EXPECT_EQ(w.recommendation_code(2), 7);
-    EXPECT_EQ(w.recommendation_code(3), 0);
-    EXPECT_EQ(w.recommendation_code(0), 0);
+    EXPECT_EQ(w.recommendation_at(2), 7);
+    EXPECT_EQ(w.recommendation_at(3), 0);
+    EXPECT_EQ(w.recommendation_at(0), 0);
     for (int32_t n : {1, 2, 3})
         EXPECT_TRUE(UnitDetail::activity_row_disabled(&w, n)) << n;
     struct Row
@@ -658,10 +658,10 @@ TEST(DetailSupplier, PicksReachTheMenuSetsWindows)
     detail_supplier.firm_detail_set_firm(4);
     EXPECT_EQ(s.firm_detail.firm, 4);
     detail_supplier.unit_detail_set_unit(9);
-    EXPECT_EQ(s.unit_detail.unit, 9);
+    EXPECT_EQ(s.unit_detail.shown_unit, 9);
     s.item_detail.set_item(0);
     s.firm_detail.set_firm(0);
-    s.unit_detail.unit = 0;
+    s.unit_detail.shown_unit = 0;
 }
 
 } // namespace

@@ -140,7 +140,7 @@ TEST_F(NoticesTest, ViewOpensTheGuestsWindowOnTheGuestAtTheFront)
     ASSERT_TRUE(frames.click("Satisfaction100Dialog_ViewButton"));
     frames.frame();
     EXPECT_TRUE(set().unit_detail.is_visible());
-    EXPECT_EQ(set().unit_detail.unit, a);
+    EXPECT_EQ(set().unit_detail.shown_unit, a);
 }
 
 TEST_F(NoticesTest, OkMovesOnAndAnEmptyQueueHidesTheBox)

@@ -75,4 +75,7 @@ public:
     {
         calls.push_back("unlocked set " + std::to_string(id));
     }
+    // The window's current staff record the tests give.
+    int32_t current_staff = 0;
+    int32_t unit_detail_current_staff() override { return current_staff; }
 };
