@@ -555,6 +555,11 @@ TEST_F(InfoCompanyTest, TheLargeLayoutFindsItsSuffixedControls)
     EXPECT_NE(page().loan_graph, 0u);
     EXPECT_NE(page().stars_blank[4], 0u);
     EXPECT_NE(page().graph_areas[3], 0u);
+    // The lists find their moving space under its one name.
+    page().show();
+    page().select_page(1, false);
+    EXPECT_EQ(page().ranking_list.row_count(), 1);
+    EXPECT_EQ(text_of(name_of("RankingListRecordText02_1280")), "Quill Hotels");
     menu_manager.release();
     display_modes.select(2);
 }
