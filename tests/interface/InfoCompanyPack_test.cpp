@@ -32,30 +32,34 @@ protected:
         ::unsetenv("TAVRIN_HEADLESS");
         ::alarm(240);
         static bool shown = false;
+        // Counted from the first frame of the game: a loaded machine starts it later.
+        static int opened = 0;
         on_drawn = [](int frame) {
-            if (frame == 40)
+            if (opened && frame == opened + 10)
                 game_sys.screenshot();
         };
         on_step = [](int frame) {
             int32_t x = 0, y = 0;
             if (frame == 4 && control_centre(4, "MainMenuStartGameButton", x, y))
                 click_at(x, y);
-            if (frame == 30)
+            if (!opened && frame > 4 && game_sys.screen == GameSys::screen_game) {
+                opened = frame;
                 menu_manager.show_menu(51);
-            if (frame == 32 &&
+            }
+            if (opened && frame == opened + 2 &&
                 control_centre(55, "InfoSubMenuCompanyInfoFinancialGraphsButton", x, y))
                 click_at(x, y);
             Menu* m = nullptr;
-            if (frame == 39 && menu_manager.get_menu(55, m))
+            if (opened && frame == opened + 9 && menu_manager.get_menu(55, m))
                 shown =
                     m->is_visible() && static_cast<InfoSubMenuCompanyInfo*>(m)->current_page == 3;
-            if (frame == 45)
+            if ((opened && frame == opened + 15) || frame == 600)
                 post_close_request();
         };
         const int result = run();
         std::fprintf(stderr, "frames %d shown %d\n", steps, shown ? 1 : 0);
         std::fflush(stderr);
-        return result == 0 && steps >= 45 && shown ? 0 : 1;
+        return result == 0 && shown ? 0 : 1;
     }
 };
 
