@@ -43,6 +43,12 @@ uint32_t numbered_child(uint32_t parent, const char* format, int n)
     return child(parent, plain);
 }
 
+void bind_numbered(uint32_t parent, const char* format, uint32_t* out, int count)
+{
+    for (int i = 0; i < count; ++i)
+        out[i] = numbered_child(parent, format, i + 1);
+}
+
 bool is_text(uint32_t control)
 {
     DialogText* t = nullptr;
@@ -146,8 +152,7 @@ bool InfoSubMenuCompanyInfoRankingListRecord::create(uint32_t parent)
             layout_name("InfoSubMenuCompanyInfoRankingListRecord", name, sizeof name), parent))
         return false;
     ListRecord::create(parent);
-    for (int i = 0; i < 7; ++i)
-        texts[i] = numbered_child(dialog, "InfoSubMenuCompanyInfoRankingListRecordText%02d", i + 1);
+    bind_numbered(dialog, "InfoSubMenuCompanyInfoRankingListRecordText%02d", texts, 7);
     return true;
 }
 
@@ -181,8 +186,7 @@ bool InfoSubMenuCompanyInfoAwardsListRecord::create(uint32_t parent)
                            parent))
         return false;
     ListRecord::create(parent);
-    for (int i = 0; i < 3; ++i)
-        texts[i] = numbered_child(dialog, "InfoSubMenuCompanyInfoAwardsListRecordText%02d", i + 1);
+    bind_numbered(dialog, "InfoSubMenuCompanyInfoAwardsListRecordText%02d", texts, 3);
     return true;
 }
 
@@ -293,9 +297,8 @@ void InfoSubMenuCompanyInfo::bind_controls()
     }
     ranking_title_group =
         child(panels[page_ranking], "InfoSubMenuCompanyInfoRankingListTitleGroup");
-    for (int i = 0; i < ranking_columns; ++i)
-        ranking_titles[i] = numbered_child(ranking_title_group,
-                                           "InfoSubMenuCompanyInfoRankingListTitleText%02d", i + 1);
+    bind_numbered(ranking_title_group, "InfoSubMenuCompanyInfoRankingListTitleText%02d",
+                  ranking_titles, ranking_columns);
     ranking_list_group = child(panels[page_ranking], "InfoSubMenuCompanyInfoRankingListGroup");
     awards_list_group = child(panels[page_awards], "InfoSubMenuCompanyInfoAwardsListGroup");
     bind_finance_controls(*this);

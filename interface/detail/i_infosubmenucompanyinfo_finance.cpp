@@ -134,6 +134,16 @@ const char* text_or_empty(const char* key)
     return t ? t : "";
 }
 
+// An offer within 0..most becomes the amount and its text; any other changes nothing.
+void offer(float& amount, uint32_t text, const char* key, int32_t a, float most)
+{
+    if (a < 0 || static_cast<float>(a) > most)
+        return;
+    amount = static_cast<float>(a);
+    if (is_text(text))
+        Menu::set_control_text(text, format_text(text_or_empty(key), static_cast<double>(a)));
+}
+
 bool clicked_or_held(uint32_t control)
 {
     DialogObject* o = Menu::object_of(control);
@@ -294,24 +304,13 @@ void InfoSubMenuCompanyInfo::fill_loans()
 void InfoSubMenuCompanyInfo::set_borrow_amount(int32_t a)
 {
     const Group* g = player_group();
-    const float left = g ? credit_left(*g) : 0.0f;
-    if (a < 0 || static_cast<float>(a) > left)
-        return;
-    borrow_amount = static_cast<float>(a);
-    if (is_text(borrow_text))
-        set_control_text(borrow_text,
-                         format_text(text_or_empty("BorrowA"), static_cast<double>(a)));
+    offer(borrow_amount, borrow_text, "BorrowA", a, g ? credit_left(*g) : 0.0f);
 }
 
 void InfoSubMenuCompanyInfo::set_repay_amount(int32_t a)
 {
     const Group* g = player_group();
-    const float loans = g ? g->accounts[3] : 0.0f;
-    if (a < 0 || static_cast<float>(a) > loans)
-        return;
-    repay_amount = static_cast<float>(a);
-    if (is_text(repay_text))
-        set_control_text(repay_text, format_text(text_or_empty("RepayA"), static_cast<double>(a)));
+    offer(repay_amount, repay_text, "RepayA", a, g ? g->accounts[3] : 0.0f);
 }
 
 void InfoSubMenuCompanyInfo::process_loan_buttons()

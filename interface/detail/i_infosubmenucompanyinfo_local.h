@@ -15,6 +15,8 @@ constexpr int money_style = 2;
 uint32_t child(uint32_t parent, const char* plain);
 // The same with the name made from a format holding one number.
 uint32_t numbered_child(uint32_t parent, const char* format, int n);
+// Children 1..count of the names the format makes with their numbers.
+void bind_numbered(uint32_t parent, const char* format, uint32_t* out, int count);
 bool is_text(uint32_t control);
 // Each label found takes the next alternative of the text, counting from 1.
 void fill_labels(const uint32_t* controls, int count, const char* section, const char* key);
