@@ -178,6 +178,30 @@ TEST_F(InfoCompanyTest, ANegativeMonthlyProfitShowsInParenthesesInTheSecondSet)
     }
 }
 
+TEST_F(InfoCompanyTest, MoneyBeyondThirtyTwoBitsIsHeldAtTheLimits)
+{
+    struct Case
+    {
+        float income;
+        const char* shown;
+        const char* yearly; // the ranking's whole number
+    } cases[] = {
+        {1e12f, "$2,147,483,647", "2147483520"},
+        {-1e12f, "($2,147,483,648)", "-2147483520"},
+        {NAN, "$0", "0"},
+    };
+    open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        player().this_month[0] = c.income;
+        player().this_year[0] = c.income;
+        page().select_page(0, true);
+        EXPECT_EQ(profile(9), c.shown);
+        page().select_page(1, true);
+        EXPECT_EQ(text_of(name_of("RankingListRecordText06")), c.yearly);
+    }
+}
+
 TEST_F(InfoCompanyTest, TheProfileCountsThePlayersHotelsAlone)
 {
     const int32_t other = group_list.add_new("Rival", "RV", 0.0f);
