@@ -296,6 +296,9 @@ TEST_F(InfoCompanyTest, TheRankingKeepsItsFiguresOnAReclickAndDrawsNewOnesAfterL
 TEST_F(InfoCompanyTest, ThePageSelectorShowsOnePanelAndIgnoresPagesOutside)
 {
     open();
+    DialogGroup* g = nullptr;
+    ASSERT_TRUE(dialog_manager.find_group(page().dialog, g));
+    EXPECT_EQ(g->draw_hook, &InfoSubMenuCompanyInfo::draw_callback) << "the graphs' painter";
     const char* panels[] = {"CorporateProfilePanelGroup",    "RankingPanelGroup",
                             "FinancialStatementsPanelGroup", "FinancialGraphsPanelGroup",
                             "BankLoansPanelGroup",           "AwardsPanelGroup"};
