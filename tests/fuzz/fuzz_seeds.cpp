@@ -1655,6 +1655,42 @@ void ground_images()
           }));
 }
 
+// The company page's group with money in its rings and a loan, and an award
+// list of one award of type 2 among three award rows, as fuzz_info_company
+// cuts them.
+void info_company()
+{
+    Group g;
+    g.init("Harbour", "HB", 50000.0f);
+    const GroupAward a{1, 2, 3, 4};
+    g.awards->add(&a);
+    g.credit_limit = 250000.0f;
+    g.accounts[3] = 120000.0f;
+    g.loan_history_index = 17;
+    for (int i = 0; i < 12; ++i) {
+        g.income_by_month[i] = 1000.0f * float(i);
+        g.expense_by_month[i] = 700.0f * float(i);
+    }
+    for (float& v : g.loan_history)
+        v = 100000.0f;
+    g.this_month[0] = 1234.5f;
+    g.this_month[8] = 60.0f;
+    const std::string path = g_out + "/group.tmp";
+    {
+        File out;
+        out.create(path.c_str(), 0, 1);
+        g.save(out);
+    }
+    std::ifstream in(path, std::ios::binary);
+    const std::string group{std::istreambuf_iterator<char>(in), {}};
+    in.close();
+    fs::remove(path);
+    const std::string record = std::string("\x01\x00\x02", 3) + le32(733000);
+    const std::string awards =
+        le32(1) + std::string(AwardList::room_kinds, '\0') + std::string("\0\1\0", 3) + record;
+    write("fuzz_info_company", "group", le32(uint32_t(group.size())) + group + awards);
+}
+
 // The firms' saved images behind the byte that picks them, as
 // fuzz_firm_images reads them: a hotel with a roster, passes, a campaign
 // and lists, a plain firm, a group with an award, a staff record, a roster
@@ -2165,6 +2201,7 @@ int main(int argc, char** argv)
     order_queues();
     units();
     firm_images();
+    info_company();
     ground_images();
     town_images();
     opinion_images();

@@ -117,6 +117,7 @@ TEST_F(MenuPack, HeadlessTheStartUpShowsTheMainMenuAndTheRestFailQuietly)
                                            "LandModeMenu",
                                            "FirmNameMenu",
                                            "InfoMenu",
+                                           "InfoSubMenuCompanyInfo",
                                            "InfoSubMenuDuzavList",
                                            "OptionMenu",
                                            "TipsBox",
