@@ -413,6 +413,8 @@ void InfoSubMenuDuzavComparison::process()
         if (DialogObject* p = object_of(option_panel)) {
             std::copy(std::begin(enabled), std::end(enabled), std::begin(pending));
             p->show();
+            // The list's rows come to the front as it fills: the panel must lie above them.
+            p->bring_to_front();
         }
         return;
     }
