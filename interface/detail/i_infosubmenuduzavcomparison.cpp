@@ -13,8 +13,10 @@
 #include "tables/FirmDefTables.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <strings.h>
 
 namespace {
@@ -293,6 +295,9 @@ void InfoSubMenuDuzavComparison::set_sort(int8_t category)
             k.text = category_text(c, *f);
         else if (f && is_number_category(c))
             k.number = category_number(c, *f);
+        // A damaged month figure must not break the order: it sorts as the lowest.
+        if (std::isnan(k.number))
+            k.number = -std::numeric_limits<double>::infinity();
         keys.push_back(std::move(k));
     }
     std::stable_sort(keys.begin(), keys.end(), [c, down](const Key& a, const Key& b) {
