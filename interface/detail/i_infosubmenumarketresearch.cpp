@@ -145,34 +145,26 @@ void InfoSubMenuMR_CustomerListPanelRecord::tick(void* context)
     if (!context)
         return;
     owner = static_cast<InfoSubMenuMarketResearch*>(context);
-    for (uint32_t f : figures)
-        hide_control(f);
+    // Each figure is looked up and set once: the list refills every row every frame.
+    bool wanted[figure_count] = {};
     const int32_t c = owner->customer_at(index + 1);
     const Customer* lead = owner->town_customer_of(c);
-    if (!lead)
-        return;
-    const uint32_t set = InfoSubMenuMarketResearch::chosen_firm(*lead) ? 0 : 1;
-    const int32_t r = index;
-    auto place = [&](const Customer* person, int32_t position) {
-        if (!person || position < 0 || position > 3)
-            return;
-        const uint32_t figure = figures[person->sex == 'M' ? position : 4 + position];
-        if (DialogObject* o = object_of(figure)) {
-            o->show();
-            o->set_active_texture_set(set);
-        }
+    const int64_t r = index;
+    auto place = [&](const Customer* person, int64_t position) {
+        if (person && position >= 0 && position <= 3)
+            wanted[person->sex == 'M' ? position : 4 + position] = true;
     };
-    switch (lead->person_count()) {
+    switch (lead ? lead->person_count() : 0) {
     case 1:
         place(lead, (c + r) % 4);
         break;
     case 2:
         place(lead, (c + r) % 2);
-        place(lead->member(0), 2 + (lead->member_number(0) + r) % 2);
+        place(lead->member(0), 2 + (int64_t{lead->member_number(0)} + r) % 2);
         break;
     case 3: {
-        const int32_t gap = (c + r) % 4;
-        int32_t position = 0;
+        const int64_t gap = (c + r) % 4;
+        int64_t position = 0;
         for (int32_t k = -1; k < 2; ++k) {
             if (position == gap)
                 ++position;
@@ -187,6 +179,18 @@ void InfoSubMenuMR_CustomerListPanelRecord::tick(void* context)
         break;
     default:
         break;
+    }
+    const uint32_t set = lead && InfoSubMenuMarketResearch::chosen_firm(*lead) ? 0 : 1;
+    for (int32_t i = 0; i < figure_count; ++i) {
+        DialogObject* o = object_of(figures[i]);
+        if (!o)
+            continue;
+        if (wanted[i]) {
+            o->show();
+            o->set_active_texture_set(set);
+        } else {
+            o->hide();
+        }
     }
 }
 
