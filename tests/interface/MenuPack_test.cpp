@@ -119,6 +119,8 @@ TEST_F(MenuPack, HeadlessTheStartUpShowsTheMainMenuAndTheRestFailQuietly)
                                            "InfoMenu",
                                            "InfoSubMenuCompanyInfo",
                                            "InfoSubMenuDuzavList",
+                                           "InfoSubMenuDuzavComparison",
+                                           "InfoSubMenuMarketResearch",
                                            "OptionMenu",
                                            "TipsBox",
                                            "HelpBoxDialog",
