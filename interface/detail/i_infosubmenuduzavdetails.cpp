@@ -93,9 +93,9 @@ int32_t percent_of(int32_t part, int32_t rooms)
 // A guest room box's layout: none for item 1 (the whole hotel).
 const Layout* chosen_layout(const InfoSubMenuDuzavDetails& s, const ComboBox& box)
 {
-    return box.selection >= 2 ? InfoSubMenuDuzavDetails::layout_at(s.guest_room_layouts,
-                                                                   box.selection - 2)
-                              : nullptr;
+    return box.selection >= 2
+               ? InfoSubMenuDuzavDetails::layout_at(s.guest_room_layouts, box.selection - 2)
+               : nullptr;
 }
 
 void compute_series(const InfoSubMenuDuzavDetails& s, const Firm& f, const ComboBox& room_box,
@@ -377,16 +377,14 @@ ListRecord* InfoSubMenuDuzavDetails::make_guest_room_layout_row(Menu&)
 
 ListRecord* InfoSubMenuDuzavDetails::make_past_room_box_row(Menu&)
 {
-    return box_row(
-        "InfoSubMenuDuzavDetailsRoomStatus_SelectionBox_BoxR",
-        row_click<InfoSubMenuDuzavDetails, &InfoSubMenuDuzavDetails::on_past_room_pick>);
+    return box_row("InfoSubMenuDuzavDetailsRoomStatus_SelectionBox_BoxR",
+                   row_click<InfoSubMenuDuzavDetails, &InfoSubMenuDuzavDetails::on_past_room_pick>);
 }
 
 ListRecord* InfoSubMenuDuzavDetails::make_past_days_box_row(Menu&)
 {
-    return box_row(
-        "InfoSubMenuDuzavDetailsRoomStatus_SelectionBox_BoxR",
-        row_click<InfoSubMenuDuzavDetails, &InfoSubMenuDuzavDetails::on_past_days_pick>);
+    return box_row("InfoSubMenuDuzavDetailsRoomStatus_SelectionBox_BoxR",
+                   row_click<InfoSubMenuDuzavDetails, &InfoSubMenuDuzavDetails::on_past_days_pick>);
 }
 
 ListRecord* InfoSubMenuDuzavDetails::make_future_room_box_row(Menu&)
@@ -467,8 +465,7 @@ void InfoSubMenuDuzavDetails::find_room_status_controls()
     const uint32_t future =
         find_named(panel, "InfoSubMenuDuzavDetailsRoomStatusPanelFutureReservationRateGraphGroup");
     past_chart = find_named(past, "InfoSubMenuDuzavDetailsRoomStatusPanelGraphGroup_ChartArea");
-    future_chart =
-        find_named(future, "InfoSubMenuDuzavDetailsRoomStatusPanelGraphGroup_ChartArea");
+    future_chart = find_named(future, "InfoSubMenuDuzavDetailsRoomStatusPanelGraphGroup_ChartArea");
     bind_status_box(past_room_box, make_past_room_box_row,
                     find_named(past, "PastOccupancyRateGraphGroup_GuestRoomSelectionBox"));
     bind_status_box(past_days_box, make_past_days_box_row,

@@ -71,14 +71,15 @@ void InfoSubMenuDuzavDetails::find_facility_controls()
         find_named(list, "InfoSubMenuDuzavDetailsRoomsAndFacilitiesPanelFacilityListWindow"),
         find_named(list, "InfoSubMenuDuzavDetailsRoomsAndFacilitiesPanelFacilityListSlider"),
         find_named(list, "InfoSubMenuDuzavDetailsRoomsAndFacilitiesPanelFacilityListButtonUp"),
-        find_named(list, "InfoSubMenuDuzavDetailsRoomsAndFacilitiesPanelFacilityListButtonDown"),
-        0, 0, 0);
+        find_named(list, "InfoSubMenuDuzavDetailsRoomsAndFacilitiesPanelFacilityListButtonDown"), 0,
+        0, 0);
     facility_list.set_style(ScrollList::style_odd_rows);
     month_button =
         find_named(list, "InfoSubMenuDuzavDetailsRoomsAndFacilitiesPanelFacilityListMonthButton");
     for (int i = 0; i < 5; ++i)
         column_titles[i] = find_numbered(
-            list, "InfoSubMenuDuzavDetailsRoomsAndFacilitiesPanelFacilityListTitleBarColumn", i + 1);
+            list, "InfoSubMenuDuzavDetailsRoomsAndFacilitiesPanelFacilityListTitleBarColumn",
+            i + 1);
 }
 
 void InfoSubMenuDuzavDetails::collect_facility_layouts()

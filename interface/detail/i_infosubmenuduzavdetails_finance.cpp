@@ -13,8 +13,8 @@
 #include "ilib/Misc.h"
 #include "tables/FirmDefTables.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 
@@ -84,7 +84,8 @@ void InfoSubMenuDuzavDetails::find_finance_controls()
     const uint32_t panel = panel_groups[3];
     const uint32_t st =
         find_named(panel, "InfoSubMenuDuzavDetailsFinancialReportsIncomeStatementGroup");
-    const uint32_t as = find_named(panel, "InfoSubMenuDuzavDetailsFinancialReportsAssetsTableGroup");
+    const uint32_t as =
+        find_named(panel, "InfoSubMenuDuzavDetailsFinancialReportsAssetsTableGroup");
     char name[128];
     for (int r = 0; r < 9; ++r)
         for (int c = 0; c < 4; ++c) {
@@ -141,12 +142,12 @@ void InfoSubMenuDuzavDetails::fill_financial_reports()
         cell(statement[4][col], saturate(-a[training]), true);
         cell(statement[5][col], saturate(-a[advertising]), true);
         cell(statement[6][col], saturate(-a[removal]), true);
-        const int32_t expenses = saturate(
-            -(static_cast<double>(a[running]) + a[wages] + a[training] + a[advertising]) -
-            a[removal]);
+        const int32_t expenses =
+            saturate(-(static_cast<double>(a[running]) + a[wages] + a[training] + a[advertising]) -
+                     a[removal]);
         cell(statement[7][col], expenses, true);
-        cell(statement[8][col],
-             saturate(static_cast<double>(saturate(a[income])) + expenses), true);
+        cell(statement[8][col], saturate(static_cast<double>(saturate(a[income])) + expenses),
+             true);
     }
     for (int r = 0; r < 3; ++r)
         set_text(assets[r][0], format_text(text_of("ISM_03_04", "AT_RName"), r + 1));

@@ -34,8 +34,7 @@ const PackItemRecord* item_row(int32_t j)
 std::string class_name(int32_t n)
 {
     const PackClassRes* classes = pack_item_res.pack_class;
-    const PackClassRecord* r =
-        classes && n >= 1 && n <= classes->count ? classes->row(n) : nullptr;
+    const PackClassRecord* r = classes && n >= 1 && n <= classes->count ? classes->row(n) : nullptr;
     return r ? name_of(r->name, sizeof r->name) : std::string();
 }
 
@@ -158,8 +157,7 @@ void InfoSubMenuDuzavDetails::show_package_editor()
                 show_if(layout_prev, t->needs_layout != 0);
                 show_if(layout_next, t->needs_layout != 0);
                 if (t->needs_layout)
-                    set_text(layout_name_text,
-                             layout_title(e->layout, text_of("ISM_03_07", "NA")));
+                    set_text(layout_name_text, layout_title(e->layout, text_of("ISM_03_07", "NA")));
             }
             ++row;
         }
@@ -214,8 +212,7 @@ void InfoSubMenuDuzavDetails::process_package_editor()
         if (r != 0) {
             if (popup.create(0)) {
                 popup.mode = PopupDialog::mode_notice;
-                popup.set_text(
-                    text_of("ISM_03_07", r == -1 ? "PackageEmpty" : "PackageInvalid"));
+                popup.set_text(text_of("ISM_03_07", r == -1 ? "PackageEmpty" : "PackageInvalid"));
             }
             return;
         }
@@ -290,10 +287,8 @@ void InfoSubMenuDuzavDetails::process_package_editor()
         e.value2 = static_cast<int16_t>(Misc::clamp(e.value2 - t->step2, t->min2, t->max2));
     if (t->needs_layout) {
         if (clicked(layout_prev))
-            e.layout =
-                static_cast<int16_t>(f->prev_layout_of_kind(t->room_kind, e.layout, 1));
+            e.layout = static_cast<int16_t>(f->prev_layout_of_kind(t->room_kind, e.layout, 1));
         if (clicked(layout_next))
-            e.layout =
-                static_cast<int16_t>(f->next_layout_of_kind(t->room_kind, e.layout, 1));
+            e.layout = static_cast<int16_t>(f->next_layout_of_kind(t->room_kind, e.layout, 1));
     }
 }

@@ -18,8 +18,8 @@ namespace duzav_details {
 // An entry's description: the item's own text with its two values and layout.
 std::string entry_text(const PackageEntry& e)
 {
-    const Layout* l = e.layout >= 1 && e.layout <= layout_list.count() ? layout_list.get(e.layout)
-                                                                        : nullptr;
+    const Layout* l =
+        e.layout >= 1 && e.layout <= layout_list.count() ? layout_list.get(e.layout) : nullptr;
     const std::string layout = l ? l->name_text() : std::string(text_of("ISM_03_07", "NA"));
     const std::string key = "PackageDetail" + std::to_string(e.item);
     return format_text(text_of("ISM_03_07", key.c_str()), e.value1, e.value2, layout.c_str());
@@ -145,8 +145,8 @@ void InfoSubMenuDuzavDetails::show_package_list()
     set_text(package_price_text, format_text(text_of("ISM_03_07", "ListPrice"), p ? p->price : 0));
     set_text(package_cost_text,
              format_text(text_of("ISM_03_07", "ListCost"), p ? p->evaluate(nullptr, 0) : 0));
-    set_text(package_number_text, format_text(text_of("ISM_03_07", "PackageNum"),
-                                              package_position, f->package_count()));
+    set_text(package_number_text,
+             format_text(text_of("ISM_03_07", "PackageNum"), package_position, f->package_count()));
     const int32_t staying = f->count_staying_guests();
     const int32_t share =
         p && staying > 0

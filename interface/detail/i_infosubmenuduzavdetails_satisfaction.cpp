@@ -48,8 +48,8 @@ void InfoSubMenuDuzavDetailsCustomerSatisfactionPanelComplaintListRecord::tick(v
 
 bool InfoSubMenuDuzavDetailsCustomerSatisfactionPanelWeightListRecord::create(uint32_t parent)
 {
-    return create_texts("InfoSubMenuDuzavDetailsCustomerSatisfactionPanelWeightListRecord",
-                        parent, 3, false);
+    return create_texts("InfoSubMenuDuzavDetailsCustomerSatisfactionPanelWeightListRecord", parent,
+                        3, false);
 }
 
 void InfoSubMenuDuzavDetailsCustomerSatisfactionPanelWeightListRecord::tick(void* context)
@@ -119,8 +119,7 @@ void InfoSubMenuDuzavDetails::find_satisfaction_controls()
         find_named(weights, "InfoSubMenuDuzavDetailsCustomerSatisfactionPanelWeightListWindow"),
         find_named(weights, "InfoSubMenuDuzavDetailsCustomerSatisfactionPanelWeightListSlider"),
         find_named(weights, "InfoSubMenuDuzavDetailsCustomerSatisfactionPanelWeightListButtonUp"),
-        find_named(weights,
-                   "InfoSubMenuDuzavDetailsCustomerSatisfactionPanelWeightListButtonDown"),
+        find_named(weights, "InfoSubMenuDuzavDetailsCustomerSatisfactionPanelWeightListButtonDown"),
         0, 0, 0);
     weight_list.set_style(ScrollList::style_odd_rows);
 }

@@ -140,12 +140,11 @@ void InfoSubMenuDuzavDetails::process_employment()
         if (!clicked_or_held(s.control))
             continue;
         if (roster && s.pay != 0)
-            roster->set_pay_level(Misc::clamp(roster->pay_level + s.pay,
-                                              StaffRoster::min_pay_level,
+            roster->set_pay_level(Misc::clamp(roster->pay_level + s.pay, StaffRoster::min_pay_level,
                                               StaffRoster::max_pay_level));
         if (roster && s.training != 0)
-            roster->set_training_budget(Misc::clamp(roster->training_amount + s.training, 0,
-                                                    StaffRoster::max_training));
+            roster->set_training_budget(
+                Misc::clamp(roster->training_amount + s.training, 0, StaffRoster::max_training));
         return;
     }
     if (clicked(set_left)) {
