@@ -110,6 +110,9 @@ void InfoSubMenuDuzavDetails::show_service_stars(float level)
 void InfoSubMenuDuzavDetails::show_uniforms()
 {
     const UnitTypeRes* types = unit_res.unit_type;
+    // A saved uniform outside the sets and colours names no picture.
+    if (uniform_set < 1 || uniform_set > 3 || uniform_colour < 1 || uniform_colour > 4)
+        return;
     for (int i = 0; i < 5; ++i) {
         DialogObject* o = object_of(uniform_pictures[i]);
         const UnitTypeRow* t = types ? types->row(uniform_types[i]) : nullptr;
