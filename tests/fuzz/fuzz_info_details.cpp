@@ -193,6 +193,9 @@ void frames(Bytes& b, InfoSubMenuDuzavDetails& s)
 void drop()
 {
     menu_manager.release();
+    for (int32_t n = layout_list.count(); n >= 1; --n)
+        if (layout_list.get(n))
+            layout_list.remove(n);
     free_test_rooms();
     floor_list.free();
     firm_list.clear();
