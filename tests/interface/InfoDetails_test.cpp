@@ -801,3 +801,56 @@ TEST_F(InfoPackagesTest, OkStoresANewPackageUnderTheTypedNameAndMakesItCurrent)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(InfoPackagesTest, OkTakesTheTypedNameBeforeCheckingSoAnUnnamedCopyIsCheckedToo)
+{
+    const int32_t a = firm();
+    Firm& f = *firm_list.get(a);
+    item(1, 1, 5, 1, 3); // needs a room kind the firm lacks
+    Package saved;
+    saved.init(a);
+    saved.add_entry(1, a, 0, 0, 0);
+    const int32_t n = f.add_package(saved); // unnamed, as a save may hold it
+    open(6);
+    click(screen().edit_package_button);
+    ASSERT_EQ(screen().page_mode, 2);
+    Menu::set_control_text(screen().name_edit, "Lake days");
+    click(screen().ok_button);
+    EXPECT_EQ(screen().page_mode, 2) << "the failing entry is found";
+    EXPECT_EQ(text_at(screen().popup.description_text),
+              "An item of this package cannot be used yet.");
+    EXPECT_STREQ(f.get_package(n)->name, "") << "nothing stored";
+
+    // An emptied name field keeps the name the copy has.
+    screen().popup.hide();
+    click(screen().cancel_button);
+    click(screen().new_package_button);
+    click(screen().class_buttons[0]);
+    click(screen().type_buttons[0]);
+    Menu::set_control_text(screen().name_edit, "");
+    click(screen().ok_button);
+    EXPECT_STREQ(screen().edit_package->name, "Package 2");
+    EXPECT_EQ(screen().page_mode, 2);
+    EXPECT_EQ(f.package_count(), 1);
+}
+
+TEST_F(InfoDetailsTest, AmountsBeyondThirtyTwoBitsSaturate)
+{
+    const int32_t a = firm();
+    Firm& f = *firm_list.get(a);
+    const int32_t place = place_list.add_new();
+    f.place = place;
+    f.this_month[0] = 1e12f;
+    f.this_month[2] = 1e12f;
+    f.income_by_month[0] = 1e30f;
+    open(3);
+    EXPECT_EQ(text_at(screen().statement[1][1]), "$2,147,483,647");
+    EXPECT_EQ(text_at(screen().statement[2][1]), "($2,147,483,648)");
+    screen().draw();
+    EXPECT_EQ(text_at(screen().graph_max[0]), "$2,147,483,647");
+    place_list.remove(place);
+}
+
+} // namespace
