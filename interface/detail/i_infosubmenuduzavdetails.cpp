@@ -565,47 +565,24 @@ void InfoSubMenuDuzavDetails::apply_scenario_buttons()
 void InfoSubMenuDuzavDetails::select_page(int8_t p, bool force)
 {
     if (p >= 0 && p < page_count && (p != current_page || force)) {
-        switch (p) {
-        case 0:
-            collect_guest_room_layouts();
-            guest_room_layout_list.set_row_count(static_cast<int32_t>(guest_room_layouts.size()));
-            guest_room_layout_list.tick(this);
+        if (p == 5 || p == 6)
+            page_mode = mode_list;
+        if (p == 6) {
+            // The keyboard leaves any edit field of another screen.
+            if (DialogObject* o = object_of(dialog))
+                dialog_manager.focus_dialog(o);
+            reset_package_position();
+        }
+        current_page = p;
+        refresh_page();
+        if (p == 0)
             fill_room_status_boxes();
-            break;
-        case 1:
-            refresh_satisfaction();
-            break;
-        case 2:
-            refresh_facilities();
-            break;
-        case 3:
-            fill_financial_reports();
-            break;
-        case 4:
-            fill_employment();
+        if (p == 4)
             if (const Firm* f = firm()) {
                 uniform_set = f->uniform_style;
                 uniform_colour = f->uniform_variant;
                 show_uniforms();
             }
-            break;
-        case 5:
-            page_mode = mode_list;
-            refresh_advertising();
-            break;
-        case 6: {
-            DialogObject* o = object_of(dialog);
-            if (o)
-                dialog_manager.focus_dialog(o);
-            page_mode = mode_list;
-            reset_package_position();
-            refresh_packages();
-            break;
-        }
-        default:
-            break;
-        }
-        current_page = p;
     }
     for (int i = 0; i < page_count; ++i) {
         if (!is_group(panel_groups[i]))
@@ -617,24 +594,13 @@ void InfoSubMenuDuzavDetails::select_page(int8_t p, bool force)
     }
 }
 
-void InfoSubMenuDuzavDetails::update()
+void InfoSubMenuDuzavDetails::refresh_page()
 {
-    if (!is_visible())
-        return;
-    for (uint32_t b : page_buttons)
-        if (is_group(b))
-            show_control(b);
-    // Showing the buttons enables them again: the scenario's rule must hold every frame.
-    apply_scenario_buttons();
     switch (current_page) {
     case 0:
         collect_guest_room_layouts();
         guest_room_layout_list.set_row_count(static_cast<int32_t>(guest_room_layouts.size()));
         guest_room_layout_list.tick(this);
-        past_room_box.update();
-        past_days_box.update();
-        future_room_box.update();
-        future_days_box.update();
         break;
     case 1:
         refresh_satisfaction();
@@ -652,12 +618,28 @@ void InfoSubMenuDuzavDetails::update()
         refresh_advertising();
         break;
     case 6:
-        popup.update();
         refresh_packages();
         break;
     default:
         break;
     }
+}
+
+void InfoSubMenuDuzavDetails::update()
+{
+    if (!is_visible())
+        return;
+    for (uint32_t b : page_buttons)
+        if (is_group(b))
+            show_control(b);
+    // Showing the buttons enables them again: the scenario's rule must hold every frame.
+    apply_scenario_buttons();
+    if (current_page == 6)
+        popup.update();
+    refresh_page();
+    if (current_page == 0)
+        for (ComboBox* box : {&past_room_box, &past_days_box, &future_room_box, &future_days_box})
+            box->update();
 }
 
 void InfoSubMenuDuzavDetails::process()
@@ -732,16 +714,22 @@ void InfoSubMenuDuzavDetails::draw_callback(DialogGroup&)
 
 void InfoSubMenuDuzavDetails::collect_guest_room_layouts()
 {
-    guest_room_layouts.clear();
-    guest_room_layouts.shrink_to_fit();
+    collect_layouts(guest_room_layouts, [](const Layout& l) { return l.kind == guest_room_kind; });
+}
+
+void InfoSubMenuDuzavDetails::collect_layouts(std::vector<int32_t>& out,
+                                              bool (*wanted)(const Layout&)) const
+{
+    out.clear();
+    out.shrink_to_fit();
     const Firm* f = firm();
     if (!f)
         return;
     for (int32_t i = 1; i <= f->layout_count(); ++i) {
         const int32_t n = f->layout_number(i);
         const Layout* l = n >= 1 && n <= layout_list.count() ? layout_list.get(n) : nullptr;
-        if (l && l->kind == guest_room_kind)
-            guest_room_layouts.push_back(n);
+        if (l && wanted(*l))
+            out.push_back(n);
     }
 }
 

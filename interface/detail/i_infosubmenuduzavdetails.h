@@ -249,6 +249,10 @@ public:
     static ListRecord* make_package_entry_row(Menu&);
 
 private:
+    // The per-frame refresh of the current page.
+    void refresh_page();
+    // The firm's layouts in the firm's order that exist and are wanted.
+    void collect_layouts(std::vector<int32_t>& out, bool (*wanted)(const Layout&)) const;
     void find_room_status_controls();
     void find_satisfaction_controls();
     void find_facility_controls();

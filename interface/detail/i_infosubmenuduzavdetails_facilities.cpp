@@ -84,17 +84,7 @@ void InfoSubMenuDuzavDetails::find_facility_controls()
 
 void InfoSubMenuDuzavDetails::collect_facility_layouts()
 {
-    facility_layouts.clear();
-    facility_layouts.shrink_to_fit();
-    const Firm* f = firm();
-    if (!f)
-        return;
-    for (int32_t i = 1; i <= f->layout_count(); ++i) {
-        const int32_t n = f->layout_number(i);
-        const Layout* l = n >= 1 && n <= layout_list.count() ? layout_list.get(n) : nullptr;
-        if (l && l->room_count() >= 1)
-            facility_layouts.push_back(n);
-    }
+    collect_layouts(facility_layouts, [](const Layout& l) { return l.room_count() >= 1; });
     std::stable_sort(facility_layouts.begin(), facility_layouts.end(), compare_facility_layouts);
 }
 

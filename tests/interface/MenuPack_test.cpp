@@ -118,6 +118,7 @@ TEST_F(MenuPack, HeadlessTheStartUpShowsTheMainMenuAndTheRestFailQuietly)
                                            "FirmNameMenu",
                                            "InfoMenu",
                                            "InfoSubMenuDuzavList",
+                                           "InfoSubMenuDuzavDetails",
                                            "OptionMenu",
                                            "TipsBox",
                                            "HelpBoxDialog",
