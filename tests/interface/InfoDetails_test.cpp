@@ -10,6 +10,7 @@
 #include "en/GameClock.h"
 #include "en2d/DialogText.h"
 #include "firms/AdCampaign.h"
+#include "firms/CustomerPackage.h"
 #include "firms/Firm.h"
 #include "firms/FirmList.h"
 #include "firms/FirmTables.h"
@@ -28,7 +29,10 @@
 #include "rooms/RoomTables.h"
 #include "support/TestFirm.h"
 #include "support/TestFloor.h"
+#include "support/TestParty.h"
 #include "support/TestRoom.h"
+#include "support/TestUnits.h"
+#include "units/UnitGuest.h"
 #include "world/WorldView.h"
 
 #include <cstring>
@@ -636,6 +640,13 @@ protected:
         pack_item_res.open();
         pack_item_res.loaded = 1;
     }
+    void TearDown() override
+    {
+        menu_manager.release();
+        clear_town_customers();
+        clear_test_units();
+        InfoDetailsTest::TearDown();
+    }
     // A package item of the class with its first value's bounds and the room kind it needs.
     static int32_t item(int16_t item_class, int8_t min1, int8_t max1, int8_t step1,
                         int8_t room_kind = 0)
@@ -851,6 +862,34 @@ TEST_F(InfoDetailsTest, AmountsBeyondThirtyTwoBitsSaturate)
     screen().draw();
     EXPECT_EQ(text_at(screen().graph_max[0]), "$2,147,483,647");
     place_list.remove(place);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(InfoPackagesTest, TheBoughtShareCountsTheStayingGuestsHoldingThePackage)
+{
+    const int32_t a = firm();
+    Firm& f = *firm_list.get(a);
+    item(1, 1, 5, 1);
+    const int32_t p = package(f, "One");
+    f.town = 1;
+    for (int i = 0; i < 4; ++i) {
+        auto& g = dynamic_cast<UnitGuest&>(add_test_unit_of_class(1));
+        g.home_firm = a;
+        f.add_unit(g.unit_number);
+        Customer* c = town_customer(1, give_test_customer(g));
+        if (i == 0) {
+            c->package = std::make_unique<CustomerPackage>();
+            c->package->package = static_cast<int16_t>(p);
+            c->booked_firm = a;
+        }
+    }
+    open(6);
+    EXPECT_EQ(text_at(screen().package_bought_text), "Bought by 25% of the staying guests");
+    EXPECT_FALSE(shown(screen().edit_package_button)) << "a held package is not edited";
+    EXPECT_FALSE(shown(screen().delete_package_button));
 }
 
 } // namespace
