@@ -893,3 +893,34 @@ TEST_F(InfoPackagesTest, TheBoughtShareCountsTheStayingGuestsHoldingThePackage)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(InfoDetailsTest, TheLargeLayoutsFindEveryControlUnderItsOtherName)
+{
+    const int32_t a = firm();
+    layout(a, 3, "Diner", 1);
+    const int saved_mode = display_modes.current().index;
+    display_modes.select(3);
+    ASSERT_TRUE(Menu::large_layout());
+    open(2);
+    InfoSubMenuDuzavDetails& s = screen();
+    std::vector<uint32_t> handles(std::begin(s.page_buttons), std::end(s.page_buttons));
+    handles.insert(handles.end(), std::begin(s.panel_groups), std::end(s.panel_groups));
+    for (auto& r : s.statement)
+        handles.insert(handles.end(), std::begin(r), std::end(r));
+    for (const uint32_t* list : {s.full_stars, s.type_buttons, s.type_detail_texts})
+        handles.insert(handles.end(), list, list + 5);
+    handles.insert(handles.end(), {s.month_button, s.past_chart, s.future_chart, s.graph_area[1],
+                                   s.ad_form, s.ad_budget_inc, s.name_edit, s.layout_next,
+                                   s.uniform_pictures[4], s.available_button});
+    for (size_t i = 0; i < handles.size(); ++i)
+        EXPECT_NE(handles[i], 0u) << i;
+    using F = InfoSubMenuDuzavDetailsRoomsAndFacilitiesPanelFacilityListRecord;
+    EXPECT_NE(row<F>(s.facility_list, 0).alt_look_control, 0u) << "the row's \"_1280_BG\"";
+    EXPECT_EQ(text_at(row<F>(s.facility_list, 0).texts[0]), "1 x Diner");
+    menu_manager.release();
+    display_modes.select(saved_mode);
+}
+
+} // namespace
