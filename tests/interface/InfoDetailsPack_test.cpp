@@ -1,7 +1,8 @@
 // The hotel details through the whole program on the demo pack, on the gl
 // device under a private X server: in a new game, a hotel with one guest
 // room layout booked full for the next days shows the screen's back, its
-// page buttons and a full green future graph drawn after its children.
+// page buttons and a full green future graph drawn after its children, and
+// its staff page the uniforms of the firm's set and colour.
 #include "MenuShell.h"
 #include "PackShots.h"
 
@@ -63,7 +64,7 @@ protected:
         ::alarm(240);
         static bool shown = false;
         on_drawn = [](int frame) {
-            if (frame == 40)
+            if (frame == 40 || frame == 45)
                 game_sys.screenshot();
         };
         on_step = [](int frame) {
@@ -78,17 +79,23 @@ protected:
             if (frame == 39 && menu_manager.get_menu(54, m))
                 shown =
                     m->is_visible() && static_cast<InfoSubMenuDuzavDetails*>(m)->firm_number != 0;
-            if (frame == 45)
+            // The staff page: its uniforms in the firm's set 1, colour 1.
+            if (frame == 41 && menu_manager.get_menu(54, m)) {
+                auto* details = static_cast<InfoSubMenuDuzavDetails*>(m);
+                firm_list.get(details->firm_number)->set_staff_uniform(1, 1);
+                details->select_page(4, false);
+            }
+            if (frame == 50)
                 post_close_request();
         };
         const int result = run();
         std::fprintf(stderr, "frames %d shown %d\n", steps, shown ? 1 : 0);
         std::fflush(stderr);
-        return result == 0 && steps >= 45 && shown ? 0 : 1;
+        return result == 0 && steps >= 50 && shown ? 0 : 1;
     }
 };
 
-TEST_F(InfoDetailsPackDeathTest, UnderAnXServerTheRoomStatusPageShowsItsButtonsAndGraph)
+TEST_F(InfoDetailsPackDeathTest, UnderAnXServerTheRoomStatusGraphAndTheStaffUniformsShow)
 {
     Xvfb server;
     if (!server.ok())
