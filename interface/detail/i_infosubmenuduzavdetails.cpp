@@ -114,6 +114,12 @@ void compute_series(const InfoSubMenuDuzavDetails& s, const Firm& f, const Combo
     }
 }
 
+// Every handle and array of handles none.
+template <class... H> void clear_handles(H&... handles)
+{
+    (std::memset(&handles, 0, sizeof handles), ...);
+}
+
 void paint_series(uint32_t chart, const int32_t* series, int32_t count)
 {
     int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -479,41 +485,19 @@ void InfoSubMenuDuzavDetails::find_room_status_controls()
 void InfoSubMenuDuzavDetails::release()
 {
     page_mode = mode_list;
-    for (int i = 0; i < page_count; ++i)
-        page_buttons[i] = panel_groups[i] = 0;
-    past_chart = future_chart = month_button = 0;
-    std::memset(column_titles, 0, sizeof column_titles);
-    std::memset(statement, 0, sizeof statement);
-    std::memset(assets, 0, sizeof assets);
-    std::memset(graph_area, 0, sizeof graph_area);
-    std::memset(graph_min, 0, sizeof graph_min);
-    std::memset(graph_max, 0, sizeof graph_max);
-    std::memset(info_labels, 0, sizeof info_labels);
-    std::memset(info_values, 0, sizeof info_values);
-    std::memset(full_stars, 0, sizeof full_stars);
-    std::memset(half_stars, 0, sizeof half_stars);
-    std::memset(blank_stars, 0, sizeof blank_stars);
-    pay_plus = pay_minus = training_plus = training_minus = 0;
-    set_left = set_right = colour_left = colour_right = apply_button = 0;
-    std::memset(uniform_pictures, 0, sizeof uniform_pictures);
-    ad_list_view = ad_add_button = ad_form = 0;
-    std::memset(ad_media_buttons, 0, sizeof ad_media_buttons);
-    ad_start_button = ad_cancel_button = ad_budget_text = ad_budget_inc = ad_budget_dec = 0;
-    package_list_view = package_editor = 0;
-    new_package_button = edit_package_button = delete_package_button = 0;
-    prev_package_button = next_package_button = available_button = 0;
-    package_number_text = package_title_text = package_price_text = 0;
-    package_cost_text = package_bought_text = 0;
-    name_edit = price_text = price_inc = price_dec = cost_text = 0;
-    ok_button = cancel_button = status_control = detail_group = 0;
-    std::memset(class_buttons, 0, sizeof class_buttons);
-    std::memset(type_buttons, 0, sizeof type_buttons);
-    std::memset(type_texts, 0, sizeof type_texts);
-    std::memset(type_detail_texts, 0, sizeof type_detail_texts);
-    std::memset(para_texts, 0, sizeof para_texts);
-    std::memset(para_inc, 0, sizeof para_inc);
-    std::memset(para_dec, 0, sizeof para_dec);
-    layout_name_text = layout_prev = layout_next = 0;
+    clear_handles(page_buttons, panel_groups, past_chart, future_chart, month_button, column_titles,
+                  statement, assets, graph_area, graph_min, graph_max, info_labels, info_values,
+                  full_stars, half_stars, blank_stars, pay_plus, pay_minus, training_plus,
+                  training_minus, set_left, set_right, colour_left, colour_right, apply_button,
+                  uniform_pictures, ad_list_view, ad_add_button, ad_form, ad_media_buttons,
+                  ad_start_button, ad_cancel_button, ad_budget_text, ad_budget_inc, ad_budget_dec,
+                  package_list_view, package_editor, new_package_button, edit_package_button,
+                  delete_package_button, prev_package_button, next_package_button, available_button,
+                  package_number_text, package_title_text, package_price_text, package_cost_text,
+                  package_bought_text, name_edit, price_text, price_inc, price_dec, cost_text,
+                  ok_button, cancel_button, status_control, detail_group, class_buttons,
+                  type_buttons, type_texts, type_detail_texts, para_texts, para_inc, para_dec,
+                  layout_name_text, layout_prev, layout_next);
     guest_room_layout_list.release();
     complaint_list.release();
     weight_list.release();
