@@ -103,7 +103,7 @@ void InfoMenu::select_tab(int8_t tab)
             continue;
         }
         if (inside && tab == tab_company_info && t == tab_duzav_details && current_firm_exists())
-            menus()->info_sub_menu_duzav_details.firm = current_firm();
+            menus()->info_sub_menu_duzav_details.firm_number = current_firm();
         m->hide();
     }
 }

@@ -380,7 +380,7 @@ void TopMenu::step_hotel_or_town(int32_t d)
         // The information menu stays open on the hotel now shown.
         if (const Floor* now = current_floor())
             if (auto* details = static_cast<InfoSubMenuDuzavDetails*>(menu(menu_duzav_details)))
-                details->firm = now->firm;
+                details->firm_number = now->firm;
         return;
     }
     menu_manager.hide_all_menus();

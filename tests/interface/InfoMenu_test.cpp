@@ -170,9 +170,9 @@ TEST_F(InfoMenuTest, TheCompanyTabHandsTheDetailsTheCurrentFirm)
     look_at_a_floor();
     menu_manager.init();
     menu_manager.show_menu(51);
-    set().info_sub_menu_duzav_details.firm = 0;
+    set().info_sub_menu_duzav_details.firm_number = 0;
     bar().select_tab(3);
-    EXPECT_EQ(set().info_sub_menu_duzav_details.firm, 7);
+    EXPECT_EQ(set().info_sub_menu_duzav_details.firm_number, 7);
 }
 
 TEST_F(InfoMenuTest, ATabOutsideTheBarHidesEverySubMenuAndKeepsTheCurrentTab)

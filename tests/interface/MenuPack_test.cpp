@@ -121,6 +121,7 @@ TEST_F(MenuPack, HeadlessTheStartUpShowsTheMainMenuAndTheRestFailQuietly)
                                            "InfoSubMenuDuzavList",
                                            "InfoSubMenuDuzavComparison",
                                            "InfoSubMenuMarketResearch",
+                                           "InfoSubMenuDuzavDetails",
                                            "OptionMenu",
                                            "TipsBox",
                                            "HelpBoxDialog",
