@@ -207,8 +207,20 @@ void MenuSupplier::process_menu(int menu)
 bool MenuSupplier::anchor_rect(MenuAnchor anchor, int32_t index, int32_t& l, int32_t& t, int32_t& r,
                                int32_t& b)
 {
+    if (!menu_manager.menu_set)
+        return false;
     const TopMenu& top = set().top_menu;
     const BottomMenu& bar = set().bottom_menu;
+    const ItemMenu& items = set().item_menu;
+    const RoomTypeList& rooms = set().room_type_list;
+    const ItemListEx& list = set().item_list_ex;
+    int32_t rect[4] = {};
+    // The item list's answers come as an array.
+    const auto take = [&](bool found) {
+        if (found)
+            l = rect[0], t = rect[1], r = rect[2], b = rect[3];
+        return found;
+    };
     switch (anchor) {
     case MenuAnchor::top_enter_firm:
         return top.get_enter_firm_button_rect(l, t, r, b);
@@ -248,8 +260,84 @@ bool MenuSupplier::anchor_rect(MenuAnchor anchor, int32_t index, int32_t& l, int
         return bar.get_buy_land_button_rect(l, t, r, b);
     case MenuAnchor::bottom_create_building:
         return bar.get_create_building_button_rect(l, t, r, b);
+    case MenuAnchor::unit_detail_anchor_a:
+    case MenuAnchor::unit_detail_anchor_b:
+    case MenuAnchor::unit_detail_anchor_c:
+    case MenuAnchor::unit_detail_anchor_d:
+    case MenuAnchor::unit_detail_anchor:
+    case MenuAnchor::score_goal_page_button:
+        return false; // those windows give no controls yet
+    case MenuAnchor::item_menu_room:
+        return items.is_visible() && items.get_room_button_rect(l, t, r, b);
+    case MenuAnchor::item_menu_object:
+        return items.is_visible() && items.get_object_button_rect(l, t, r, b);
+    case MenuAnchor::item_menu_selected_text:
+        return items.is_visible() && items.get_selected_text_rect(l, t, r, b);
+    case MenuAnchor::item_menu_move_item:
+        return items.is_visible() && items.get_move_item_button_rect(l, t, r, b);
+    case MenuAnchor::item_menu_delete_item:
+        return items.is_visible() && items.get_delete_item_button_rect(l, t, r, b);
+    case MenuAnchor::item_menu_move_layout:
+        return items.is_visible() && items.get_move_layout_button_rect(l, t, r, b);
+    case MenuAnchor::item_menu_delete_layout:
+        return items.is_visible() && items.get_delete_layout_button_rect(l, t, r, b);
+    case MenuAnchor::room_type_row:
+        return rooms.is_visible() && rooms.get_room_type_row_rect(index, l, t, r, b);
+    case MenuAnchor::room_type_sub_list:
+        return rooms.is_visible() && rooms.get_new_room_button_rect(l, t, r, b);
+    case MenuAnchor::room_type_sub_room_row:
+        return rooms.is_visible() && rooms.get_sub_room_row_rect(index, l, t, r, b);
+    case MenuAnchor::room_type_layout_row:
+        return rooms.is_visible() && rooms.get_layout_row_rect(index, l, t, r, b);
+    case MenuAnchor::item_list_part:
+        return list.is_visible() && index >= 0 && index <= 3 && list.panel_visible(index) &&
+               take(list.list_rect(index, rect));
+    case MenuAnchor::item_list_row_a:
+        return list.is_visible() && take(list.class_entry_rect(index, rect));
+    case MenuAnchor::item_list_row_b:
+        return list.is_visible() && take(list.type_entry_rect(index, rect));
+    case MenuAnchor::info_menu_tab:
+        return set().info_menu.is_visible() && set().info_menu.get_tab_rect(l, t, r, b, index);
     }
     return false;
+}
+
+int32_t MenuSupplier::menu_state(MenuState state)
+{
+    if (!menu_manager.menu_set)
+        return 0;
+    const RoomTypeList& rooms = set().room_type_list;
+    switch (state) {
+    case MenuState::unit_detail_unit:
+        return set().unit_detail.unit;
+    case MenuState::unit_detail_page:
+        return 0; // the window has no pages yet
+    case MenuState::room_type_list_sub_list:
+        return rooms.is_visible() && rooms.id_list.is_visible();
+    case MenuState::room_type_list_chosen:
+        return rooms.selected_kind;
+    case MenuState::info_menu_tab:
+        return set().info_menu.current_tab;
+    }
+    return 0;
+}
+
+void MenuSupplier::room_type_list_pick(int32_t kind)
+{
+    if (menu_manager.menu_set)
+        set().room_type_list.pick_room_type(kind);
+}
+
+void MenuSupplier::info_menu_select_tab(int32_t tab)
+{
+    if (menu_manager.menu_set)
+        set().info_menu.select_tab(static_cast<int8_t>(tab));
+}
+
+void MenuSupplier::score_goal_select_page(int32_t page)
+{
+    if (menu_manager.menu_set)
+        set().info_sub_menu_score_and_goal.select_page(static_cast<int8_t>(page), true);
 }
 
 void MenuSupplier::open_file_screen(int menu)

@@ -7,7 +7,8 @@
 
 #include <cstdint>
 
-// The controls of the top (16) and bottom (18) bars the tutorial points at.
+// The controls of the menus the tutorial points at: the top (16) and
+// bottom (18) bars', then the build and detail menus'.
 enum class MenuAnchor : uint8_t
 {
     top_enter_firm,
@@ -29,6 +30,37 @@ enum class MenuAnchor : uint8_t
     bottom_item,
     bottom_buy_land,
     bottom_create_building,
+    unit_detail_anchor_a, // the unit detail (28)
+    unit_detail_anchor_b,
+    unit_detail_anchor_c,
+    unit_detail_anchor_d,
+    unit_detail_anchor, // index 0..5
+    item_menu_room,     // the item menu (19)
+    item_menu_object,
+    item_menu_selected_text,
+    item_menu_move_item,
+    item_menu_delete_item,
+    item_menu_move_layout,
+    item_menu_delete_layout,
+    room_type_row,          // the room type list (23): index the kind
+    room_type_sub_list,     // its layout sub-list, while it shows
+    room_type_sub_room_row, // index the kind
+    room_type_layout_row,   // index the layout
+    item_list_part,         // the item list (25): index 0..3 for its parts a..d, while shown
+    item_list_row_a,        // index the item class
+    item_list_row_b,        // index the item type
+    info_menu_tab,          // the information menu (51): index the tab
+    score_goal_page_button, // the score and goal page (56): index the page
+};
+
+// The states of the menus the tutorial's pages wait for.
+enum class MenuState : uint8_t
+{
+    unit_detail_unit,        // the unit the unit detail shows
+    unit_detail_page,        // its current page
+    room_type_list_sub_list, // 1 while the layout sub-list shows
+    room_type_list_chosen,   // the chosen room kind
+    info_menu_tab,           // the current tab
 };
 
 class MenuServices
@@ -101,6 +133,13 @@ public:
     virtual void process_menu(int menu) = 0;
     virtual bool anchor_rect(MenuAnchor anchor, int32_t index, int32_t& left, int32_t& top,
                              int32_t& right, int32_t& bottom) = 0;
+    // The tutorial's questions and moves on the menus: a state, the room
+    // type list's pick of a kind, the information menu's tab and the score
+    // and goal page's page.
+    virtual int32_t menu_state(MenuState state) = 0;
+    virtual void room_type_list_pick(int32_t kind) = 0;
+    virtual void info_menu_select_tab(int32_t tab) = 0;
+    virtual void score_goal_select_page(int32_t page) = 0;
     // A file screen (40 to 45) opened as the system menu opens it.
     virtual void open_file_screen(int menu) = 0;
 

@@ -1,0 +1,100 @@
+// The chapters' shared questions and the choice of a chapter's script.
+#include "flow/TutorialChapters.h"
+
+#include "en/Input.h"
+#include "en3d/Actor.h"
+#include "floors/Floor.h"
+#include "floors/FloorList.h"
+#include "units/Unit.h"
+#include "units/UnitArray.h"
+#include "world/ViewInput.h"
+#include "world/WorldView.h"
+
+#include <algorithm>
+
+namespace {
+
+int32_t view_unit_under_cursor()
+{
+    Actor* a = view_input.pick_at_cursor(input.x, input.y, GameObject::kind_unit);
+    const auto* u = a ? dynamic_cast<Unit*>(a->owner) : nullptr;
+    return u ? u->unit_number : 0;
+}
+
+bool unit_has_customer(int32_t unit)
+{
+    const Unit* u = unit_array.get(unit);
+    return u && u->get_customer();
+}
+
+// A chapter without a script of its own reads on with Next and closes on
+// its last page; all else is held back.
+const TutorialScript plain{};
+
+} // namespace
+
+int32_t (*Tutorial::unit_under_cursor)() = view_unit_under_cursor;
+bool (*Tutorial::unit_is_guest)(int32_t) = unit_has_customer;
+
+namespace tutorial_pages {
+
+Floor* focused_floor()
+{
+    return world_view.focus_floor ? floor_list.get(world_view.focus_floor) : nullptr;
+}
+
+bool inside_storey()
+{
+    const Floor* f = focused_floor();
+    return f && f->level >= 1;
+}
+
+bool visible(int menu)
+{
+    return menu_services().visible(menu);
+}
+
+bool run_first_visible(std::initializer_list<int> menus)
+{
+    for (int m : menus)
+        if (visible(m)) {
+            menu_services().process_menu(m);
+            return true;
+        }
+    return false;
+}
+
+bool union_rect(std::initializer_list<TutorialTarget> targets, int32_t (&rect)[4])
+{
+    bool any = false;
+    for (const TutorialTarget& t : targets) {
+        int32_t l, tp, r, b;
+        if (!Tutorial::target_rect(t, l, tp, r, b))
+            continue;
+        if (!any)
+            rect[0] = l, rect[1] = tp, rect[2] = r, rect[3] = b;
+        rect[0] = std::min(rect[0], l), rect[1] = std::min(rect[1], tp);
+        rect[2] = std::max(rect[2], r), rect[3] = std::max(rect[3], b);
+        any = true;
+    }
+    return any;
+}
+
+void clear_wheel()
+{
+    input.dz = 0;
+}
+
+} // namespace tutorial_pages
+
+const TutorialScript& tutorial_script(int32_t chapter)
+{
+    switch (chapter) {
+    case 1:
+        return tutorial_chapter1;
+    case 2:
+        return tutorial_chapter2;
+    default:
+        return plain;
+    }
+}
