@@ -219,6 +219,8 @@ public:
     // is a guest; tests put their own in.
     static int32_t (*unit_under_cursor)();
     static bool (*unit_is_guest)(int32_t unit);
+    // Whether a unit wears clothes records (the staff do).
+    static bool (*unit_is_dressed)(int32_t unit);
     // The page's row of the running chapter; none past its table.
     const TutorialRow* row() const;
 

@@ -30,6 +30,16 @@ enum : int
     menu_all_customers = 37,
     menu_info = 51,
     menu_gallery = 60,
+    menu_buy_land = 31,
+    menu_buy_land_list = 32,
+    menu_land_mode = 33,
+    menu_food_detail = 38,
+    menu_food_menu = 39,
+    menu_firm_name = 48,
+    menu_duzav_details = 54,
+    menu_company_info = 55,
+    menu_market_research = 57,
+    menu_secret_item = 58,
 };
 
 // The floor the view is focused on; none when that is no floor.
@@ -43,8 +53,40 @@ bool run_first_visible(std::initializer_list<int> menus);
 bool union_rect(std::initializer_list<TutorialTarget> targets, int32_t (&rect)[4]);
 // A list row passed: the wheel step goes so that the list does not scroll.
 void clear_wheel();
+// The mouse inside one of the targets.
+bool mouse_in_any(std::initializer_list<TutorialTarget> targets);
+// The rectangle of the target into rect; false when its menu gives none.
+bool rect_of(const TutorialTarget& target, int32_t (&rect)[4]);
+// A state of a menu.
+int32_t menu_state(MenuState state, int32_t index = 0);
+// The page's control: the arrows' rectangle, or the filter's rule that
+// only its clicks pass.
+bool pass_only(const TutorialTarget& target);
+// The hotel details (54) or company info (55) page's tab, the way into it
+// from the information menu's tab, or else the top bar's button; none
+// when that page already shows the tab.
+TutorialTarget info_page_tab(int page_menu, MenuAnchor tab_anchor, MenuState tab_state, int32_t tab,
+                             int32_t info_tab);
+
+// The land chapters: the bar's create-building and buy-land buttons pass;
+// the buy-land list's and menu's inputs run while they show.
+bool land_buttons_pass();
+void run_land_menus();
+int32_t land_word(int32_t n);
+// The land mode menu's control n (1..18).
+constexpr TutorialTarget lm(int32_t n)
+{
+    return at(MenuAnchor::land_mode_anchor, n);
+}
 
 } // namespace tutorial_pages
 
 extern const TutorialScript tutorial_chapter1;
 extern const TutorialScript tutorial_chapter2;
+extern const TutorialScript tutorial_chapter3;
+extern const TutorialScript tutorial_chapter4;
+extern const TutorialScript tutorial_chapter5;
+extern const TutorialScript tutorial_chapter6;
+extern const TutorialScript tutorial_chapter7;
+extern const TutorialScript tutorial_chapter8;
+extern const TutorialScript tutorial_chapter9;

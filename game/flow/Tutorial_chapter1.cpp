@@ -40,7 +40,7 @@ constexpr TutorialTarget lists[] = {at(MenuAnchor::bottom_customer),
 bool detail_shows_guest()
 {
     return visible(menu_unit_detail) &&
-           Tutorial::unit_is_guest(menu_services().menu_state(MenuState::unit_detail_unit));
+           Tutorial::unit_is_guest(menu_services().menu_state(MenuState::unit_detail_unit, 0));
 }
 
 // A guest under the cursor lets the click open its window; nothing else.
@@ -91,7 +91,8 @@ bool goal(Tutorial& t)
     case 6:
         return detail_shows_guest();
     case 7:
-        return detail_shows_guest() && menu_services().menu_state(MenuState::unit_detail_page) == 3;
+        return detail_shows_guest() &&
+               menu_services().menu_state(MenuState::unit_detail_page, 0) == 3;
     case 9:
         return world_view.focus_mode == WorldView::focus_overview;
     case 10:

@@ -156,7 +156,7 @@ TutorialTarget target(Tutorial& t, bool arrows)
                    : at(A::item_menu_move_layout);
     case 20:
         if (visible(menu_room_type_list))
-            return menu_services().menu_state(MenuState::room_type_list_sub_list)
+            return menu_services().menu_state(MenuState::room_type_list_sub_list, 0)
                        ? at(A::room_type_layout_row, t.bytes.layout)
                        : at(A::room_type_row, 1);
         return arrows && mode == FloorEdit::mode_add_room ? none : at(A::item_menu_room);
@@ -213,8 +213,8 @@ bool goal(Tutorial& t)
         t.bytes.freeze_floor_select = 1;
         return visible(menu_room_type_list);
     case 8:
-        return m.menu_state(MenuState::room_type_list_sub_list) &&
-               m.menu_state(MenuState::room_type_list_chosen) == 1;
+        return m.menu_state(MenuState::room_type_list_sub_list, 0) &&
+               m.menu_state(MenuState::room_type_list_chosen, 0) == 1;
     case 9: {
         const Firm* f = focused_firm();
         const Layout* l = f && f->count_layouts_of_kind(1) == 3 ? f->get_layout(3) : nullptr;
@@ -294,7 +294,7 @@ bool goal(Tutorial& t)
             fe->clear_selected_layout();
             fe->open_room_type_list();
             if (visible(menu_room_type_list))
-                m.room_type_list_pick(1);
+                m.menu_act(MenuAct::room_type_list_pick, 1);
         }
         return true;
     case 20:
@@ -308,15 +308,15 @@ bool goal(Tutorial& t)
     case 23:
         if (!t.next_clicked())
             return false;
-        m.info_menu_select_tab(3);
+        m.menu_act(MenuAct::info_menu_select_tab, 3);
         return true;
     case 25:
-        return m.menu_state(MenuState::info_menu_tab) == 4;
+        return m.menu_state(MenuState::info_menu_tab, 0) == 4;
     case 26:
     case 27:
         if (!t.next_clicked())
             return false;
-        m.score_goal_select_page(t.step - 25);
+        m.menu_act(MenuAct::score_goal_select_page, t.step - 25);
         return true;
     case 29:
         return !visible(menu_info);

@@ -21,6 +21,12 @@ int32_t view_unit_under_cursor()
     return u ? u->unit_number : 0;
 }
 
+bool unit_has_clothes(int32_t unit)
+{
+    const Unit* u = unit_array.get(unit);
+    return u && u->clothes_records[0];
+}
+
 bool unit_has_customer(int32_t unit)
 {
     const Unit* u = unit_array.get(unit);
@@ -35,6 +41,7 @@ const TutorialScript plain{};
 
 int32_t (*Tutorial::unit_under_cursor)() = view_unit_under_cursor;
 bool (*Tutorial::unit_is_guest)(int32_t) = unit_has_customer;
+bool (*Tutorial::unit_is_dressed)(int32_t) = unit_has_clothes;
 
 namespace tutorial_pages {
 
@@ -85,6 +92,56 @@ void clear_wheel()
     input.dz = 0;
 }
 
+bool mouse_in_any(std::initializer_list<TutorialTarget> targets)
+{
+    for (const TutorialTarget& t : targets)
+        if (Tutorial::mouse_in(t))
+            return true;
+    return false;
+}
+
+bool rect_of(const TutorialTarget& target, int32_t (&rect)[4])
+{
+    return Tutorial::target_rect(target, rect[0], rect[1], rect[2], rect[3]);
+}
+
+int32_t menu_state(MenuState state, int32_t index)
+{
+    return menu_services().menu_state(state, index);
+}
+
+bool pass_only(const TutorialTarget& target)
+{
+    return !Tutorial::mouse_in(target);
+}
+
+TutorialTarget info_page_tab(int page_menu, MenuAnchor tab_anchor, MenuState tab_state, int32_t tab,
+                             int32_t info_tab)
+{
+    if (visible(page_menu))
+        return menu_state(tab_state) == tab ? none : at(tab_anchor, tab);
+    if (visible(menu_info))
+        return at(MenuAnchor::info_menu_tab, info_tab);
+    return at(MenuAnchor::top_info);
+}
+
+bool land_buttons_pass()
+{
+    return mouse_in_any({at(MenuAnchor::bottom_create_building), at(MenuAnchor::bottom_buy_land)});
+}
+
+void run_land_menus()
+{
+    for (int m : {menu_buy_land_list, menu_buy_land})
+        if (visible(m))
+            menu_services().process_menu(m);
+}
+
+int32_t land_word(int32_t n)
+{
+    return menu_state(MenuState::land_mode_word, n);
+}
+
 } // namespace tutorial_pages
 
 const TutorialScript& tutorial_script(int32_t chapter)
@@ -94,6 +151,20 @@ const TutorialScript& tutorial_script(int32_t chapter)
         return tutorial_chapter1;
     case 2:
         return tutorial_chapter2;
+    case 3:
+        return tutorial_chapter3;
+    case 4:
+        return tutorial_chapter4;
+    case 5:
+        return tutorial_chapter5;
+    case 6:
+        return tutorial_chapter6;
+    case 7:
+        return tutorial_chapter7;
+    case 8:
+        return tutorial_chapter8;
+    case 9:
+        return tutorial_chapter9;
     default:
         return plain;
     }

@@ -298,46 +298,102 @@ bool MenuSupplier::anchor_rect(MenuAnchor anchor, int32_t index, int32_t& l, int
         return list.is_visible() && take(list.type_entry_rect(index, rect));
     case MenuAnchor::info_menu_tab:
         return set().info_menu.is_visible() && set().info_menu.get_tab_rect(l, t, r, b, index);
+    case MenuAnchor::room_detail_anchor_a:
+        return set().room_detail.is_visible() && set().room_detail.get_anchor_rect_a(l, t, r, b);
+    case MenuAnchor::room_detail_anchor_b:
+        return set().room_detail.is_visible() && set().room_detail.get_anchor_rect_b(l, t, r, b);
+    case MenuAnchor::land_mode_anchor:
+        return set().land_mode_menu.is_visible() &&
+               set().land_mode_menu.get_anchor_rect(index, l, t, r, b);
+    case MenuAnchor::food_menu_anchor:
+    case MenuAnchor::market_research_anchor:
+    case MenuAnchor::company_info_tab:
+    case MenuAnchor::duzav_details_tab:
+    case MenuAnchor::secret_item_page_button:
+        return false; // those pages give no controls yet
     }
     return false;
 }
 
-int32_t MenuSupplier::menu_state(MenuState state)
+int32_t MenuSupplier::menu_state(MenuState state, int32_t index)
 {
     if (!menu_manager.menu_set)
         return 0;
-    const RoomTypeList& rooms = set().room_type_list;
+    MenuSet& m = set();
+    const LandModeMenu& land = m.land_mode_menu;
+    // The land mode menu's state words in its order: the five sub-menus'
+    // open flags, the item action, the firm part's three words, the item
+    // part's three, the pool part's six and the pathway part's four.
+    const int32_t words[] = {land.sub_menu_open[0],   land.sub_menu_open[1], land.sub_menu_open[2],
+                             land.sub_menu_open[3],   land.sub_menu_open[4], land.item_action,
+                             land.firm_kind,          land.chosen_firm,      land.shown_firm,
+                             land.item_category,      land.chosen_item,      land.shown_item,
+                             land.pool_menu_open,     land.pool_type,        land.pool_shape,
+                             land.ground_style,       land.pool_style,       land.hovered_pool_type,
+                             land.path_menu_open,     land.path_kind,        land.path_variant,
+                             land.hovered_path_button};
     switch (state) {
     case MenuState::unit_detail_unit:
-        return set().unit_detail.unit;
+        return m.unit_detail.unit;
     case MenuState::unit_detail_page:
         return 0; // the window has no pages yet
     case MenuState::room_type_list_sub_list:
-        return rooms.is_visible() && rooms.id_list.is_visible();
+        return m.room_type_list.is_visible() && m.room_type_list.id_list.is_visible();
     case MenuState::room_type_list_chosen:
-        return rooms.selected_kind;
+        return m.room_type_list.selected_kind;
     case MenuState::info_menu_tab:
-        return set().info_menu.current_tab;
+        return m.info_menu.current_tab;
+    case MenuState::room_detail_room:
+        return m.room_detail.room;
+    case MenuState::room_detail_area:
+        return m.room_detail.area;
+    case MenuState::company_info_tab:
+        return m.info_sub_menu_company_info.current_page;
+    case MenuState::duzav_details_tab:
+        return m.info_sub_menu_duzav_details.current_page;
+    case MenuState::secret_item_page:
+        return m.info_sub_menu_secret_item.current_page;
+    case MenuState::land_mode_word:
+        return index >= 1 && index <= int32_t(std::size(words)) ? words[index - 1] : 0;
     }
     return 0;
 }
 
-void MenuSupplier::room_type_list_pick(int32_t kind)
+void MenuSupplier::menu_act(MenuAct act, int32_t value)
 {
-    if (menu_manager.menu_set)
-        set().room_type_list.pick_room_type(kind);
-}
-
-void MenuSupplier::info_menu_select_tab(int32_t tab)
-{
-    if (menu_manager.menu_set)
-        set().info_menu.select_tab(static_cast<int8_t>(tab));
-}
-
-void MenuSupplier::score_goal_select_page(int32_t page)
-{
-    if (menu_manager.menu_set)
-        set().info_sub_menu_score_and_goal.select_page(static_cast<int8_t>(page), true);
+    if (!menu_manager.menu_set)
+        return;
+    MenuSet& m = set();
+    switch (act) {
+    case MenuAct::room_type_list_pick:
+        m.room_type_list.pick_room_type(value);
+        break;
+    case MenuAct::info_menu_select_tab:
+        m.info_menu.select_tab(static_cast<int8_t>(value));
+        break;
+    case MenuAct::score_goal_select_page:
+        m.info_sub_menu_score_and_goal.select_page(static_cast<int8_t>(value), true);
+        break;
+    case MenuAct::room_detail_cuisine:
+        m.room_detail.process_restaurant_panel();
+        break;
+    case MenuAct::land_item_category:
+        m.land_mode_menu.set_item_category(value);
+        break;
+    case MenuAct::land_menus_reset:
+        m.land_mode_menu.reset_item_part();
+        m.land_mode_menu.reset();
+        break;
+    case MenuAct::land_mode_select_tab:
+        m.land_mode_menu.select_tab(value);
+        break;
+    case MenuAct::room_detail_step_rate:
+    case MenuAct::room_detail_step_fee:
+    case MenuAct::room_detail_refresh:
+    case MenuAct::room_detail_rent_choice:
+    case MenuAct::item_detail_table_items:
+        break; // those panels take no such step yet
+    }
 }
 
 void MenuSupplier::open_file_screen(int menu)

@@ -8,9 +8,13 @@
 #include "en/Input.h"
 #include "firms/Firm.h"
 #include "firms/FirmList.h"
+#include "firms/Group.h"
 #include "flow/Game.h"
+#include "flow/Profile.h"
 #include "rooms/Layout.h"
 #include "rooms/LayoutArea.h"
+#include "rooms/Room.h"
+#include "rooms/RoomArea.h"
 #include "support/RecordingServices.h"
 #include "support/TestFloor.h"
 #include "world/ViewInput.h"
@@ -55,6 +59,7 @@ public:
         cursor_unit = 0;
         guests.clear();
         Tutorial::unit_under_cursor = [] { return cursor_unit; };
+        Tutorial::unit_is_dressed = [](int32_t) { return false; };
         Tutorial::unit_is_guest = [](int32_t u) {
             return std::find(guests.begin(), guests.end(), u) != guests.end();
         };
@@ -183,25 +188,25 @@ TEST_F(TutorialChapterTest, ChapterOneGoalsTurnThePageOnlyWhenMet)
         {6, "the unit detail shows a guest",
          [](auto& t) {
              t.show({28});
-             t.rec.menu.states[MenuState::unit_detail_unit] = 7; // staff
+             t.rec.menu.set_state(MenuState::unit_detail_unit, 7); // staff
          },
          [](auto& t) {
              t.show({28});
              guests = {7};
-             t.rec.menu.states[MenuState::unit_detail_unit] = 7;
+             t.rec.menu.set_state(MenuState::unit_detail_unit, 7);
          }},
         {7, "a guest on the window's page 3",
          [](auto& t) {
              t.show({28});
              guests = {7};
-             t.rec.menu.states[MenuState::unit_detail_unit] = 7;
-             t.rec.menu.states[MenuState::unit_detail_page] = 2;
+             t.rec.menu.set_state(MenuState::unit_detail_unit, 7);
+             t.rec.menu.set_state(MenuState::unit_detail_page, 2);
          },
          [](auto& t) {
              t.show({28});
              guests = {7};
-             t.rec.menu.states[MenuState::unit_detail_unit] = 7;
-             t.rec.menu.states[MenuState::unit_detail_page] = 3;
+             t.rec.menu.set_state(MenuState::unit_detail_unit, 7);
+             t.rec.menu.set_state(MenuState::unit_detail_page, 3);
          }},
         {9, "the view's focus mode 1", [](auto&) { world_view.focus_mode = 2; },
          [](auto&) { world_view.focus_mode = 1; }},
@@ -445,31 +450,29 @@ TEST_F(TutorialChapterTest, ChapterTwoMenuGoalsAndWhatTheyDoOnTurning)
     EXPECT_EQ(tutorial.step, 5);
     // Page 8: the sub-list shown with row 1 chosen.
     open(2, 8);
-    rec.menu.states[MenuState::room_type_list_sub_list] = 1;
-    rec.menu.states[MenuState::room_type_list_chosen] = 2;
+    rec.menu.set_state(MenuState::room_type_list_sub_list, 1);
+    rec.menu.set_state(MenuState::room_type_list_chosen, 2);
     idle();
     EXPECT_EQ(tutorial.step, 8);
-    rec.menu.states[MenuState::room_type_list_chosen] = 1;
+    rec.menu.set_state(MenuState::room_type_list_chosen, 1);
     idle();
     EXPECT_EQ(tutorial.step, 9);
     // Page 23 and 26, 27: Next chooses the tab and the pages.
     open(2, 23);
     press_next();
-    EXPECT_EQ(rec.log.texts.back(),
-              (std::pair<std::string, std::string>{"menu.info_menu_select_tab", "3"}));
+    EXPECT_EQ(rec.log.texts.back(), (std::pair<std::string, std::string>{"menu.menu_act", "1 3"}));
     for (int16_t page : {26, 27}) {
         open(2, page);
         press_next();
-        EXPECT_EQ(rec.log.texts.back(),
-                  (std::pair<std::string, std::string>{"menu.score_goal_select_page",
-                                                       std::to_string(page - 25)}));
+        EXPECT_EQ(rec.log.texts.back(), (std::pair<std::string, std::string>{
+                                            "menu.menu_act", "2 " + std::to_string(page - 25)}));
     }
     // Page 25: the information menu on tab 4; page 29: closed.
     open(2, 25);
-    rec.menu.states[MenuState::info_menu_tab] = 3;
+    rec.menu.set_state(MenuState::info_menu_tab, 3);
     idle();
     EXPECT_EQ(tutorial.step, 25);
-    rec.menu.states[MenuState::info_menu_tab] = 4;
+    rec.menu.set_state(MenuState::info_menu_tab, 4);
     idle();
     EXPECT_EQ(tutorial.step, 26);
     open(2, 29);
@@ -550,9 +553,227 @@ TEST_F(TutorialChapterTest, ChapterTwoEditorButtonsAndThePagesThatOnlyRead)
     EXPECT_EQ(editor.mode, FloorEdit::mode_select);
 }
 
+// ---- chapters 3 to 9
+
+TEST_F(TutorialChapterTest, ChapterThreePageThreePassesAClickOnStaffOnly)
+{
+    open(3, 3);
+    Tutorial::unit_is_dressed = [](int32_t u) { return u == 9; };
+    cursor_unit = 4;
+    EXPECT_TRUE(input_at(300, 300));
+    EXPECT_EQ(tutorial.bytes.allow_unit_detail, 0);
+    cursor_unit = 9;
+    EXPECT_FALSE(input_at(300, 300));
+    EXPECT_EQ(tutorial.bytes.allow_unit_detail, 1);
+}
+
+TEST_F(TutorialChapterTest, ChapterFourPageThreeShowsNextOnlyOnceARestaurantIsRemembered)
+{
+    open(4, 2);
+    tutorial.remembered_room = 77;
+    press_next();
+    ASSERT_EQ(tutorial.step, 3);
+    EXPECT_EQ(tutorial.remembered_room, 0) << "page 2 forgets the room";
+    const struct
+    {
+        uint8_t type_code;
+        int32_t area;
+        int32_t number;
+        bool remembered;
+    } cases[] = {
+        {3, 0, 5, false},  // not a restaurant
+        {2, 1, 6, false},  // an area of it is chosen
+        {2, 0, 200, true}, // above 127 it is remembered all the same
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        open(4, 3);
+        tutorial.remembered_room = 0;
+        const int32_t n = room_list.append(new Room);
+        Room& room = *room_list.get(n);
+        room.number = c.number;
+        room.type_code = c.type_code;
+        rec.menu.set_state(MenuState::room_detail_room, n);
+        int32_t area = 0;
+        if (c.area)
+            area = room_area_list.add(1);
+        rec.menu.set_state(MenuState::room_detail_area, area);
+        show({29});
+        tutorial.frame();
+        EXPECT_FALSE(tutorial.next_button.shown) << "hidden before the room is seen";
+        idle();
+        EXPECT_EQ(tutorial.remembered_room != 0, c.remembered);
+        EXPECT_EQ(tutorial.bytes.allow_room_detail_close, c.remembered ? 0 : 1);
+        tutorial.frame();
+        EXPECT_EQ(tutorial.next_button.shown, c.remembered);
+        if (c.remembered) {
+            // The room stays remembered when the window closes; Next turns.
+            show({});
+            idle();
+            EXPECT_EQ(tutorial.remembered_room, c.number);
+            show({29});
+            tutorial.frame();
+            press_next();
+            EXPECT_EQ(tutorial.step, 4);
+        }
+        rec.menu.states.clear();
+        room_list.free();
+        room_area_list.free();
+    }
+}
+
+TEST_F(TutorialChapterTest, ChapterEightPageTenTurnsAtOnceForACampaignPlayer)
+{
+    for (int32_t start : {0, 1, 8}) {
+        open(8, 10);
+        profile.campaign_start = start;
+        idle();
+        EXPECT_EQ(tutorial.step, start == 1 ? 11 : 10) << start;
+    }
+    profile.campaign_start = 0;
+}
+
+TEST_F(TutorialChapterTest, ChapterEightPageSixWaitsWhileTheFirmNameMenuIsOpen)
+{
+    open(8, 6);
+    group_list.player_group_number = group_list.add_new("P", "P", 0.0f);
+    idle();
+    EXPECT_EQ(tutorial.step, 6) << "no firm yet";
+    auto* firm = new Firm;
+    firm->group = group_list.player_group_number;
+    firm_list.append(firm);
+    show({48});
+    idle();
+    EXPECT_EQ(tutorial.step, 6) << "the building's name is still asked";
+    EXPECT_EQ(rec.log.count("menu.process_menu"), 1) << "the name menu takes the input";
+    show({});
+    idle();
+    EXPECT_EQ(tutorial.step, 7);
+    group_list.clear();
+    group_list.player_group_number = 0;
+}
+
+TEST_F(TutorialChapterTest, ChapterNineKeepsThePlayerToOneHotelUntilTheTutorialStops)
+{
+    game.scenario = 9;
+    tutorial.pages = pages_of(12);
+    tutorial.reset_state();
+    tutorial.next_page();
+    tutorial.start_chapter();
+    for (int16_t page = 1; page <= 11; ++page) {
+        EXPECT_EQ(tutorial.bytes.lock_duzav_select, 1) << page;
+        world_view.focus_floor = 0;
+        Floor& f = focus_floor(1);
+        world_view.focus_floor = 0;
+        view_input.select_duzav(f.firm, true);
+        EXPECT_EQ(world_view.focus_floor, 0) << "refused on page " << page;
+        tutorial.next_page();
+    }
+    tutorial.stop();
+    EXPECT_EQ(tutorial.bytes.lock_duzav_select, 0);
+}
+
+TEST_F(TutorialChapterTest, ChapterNinePageThreeResetsTheItemCategoryOffTheList)
+{
+    open(9, 3);
+    show({33});
+    rec.menu.set_state(MenuState::land_mode_word, 1, 3);
+    control(A::land_mode_anchor, 6, 400, 400);
+    control(A::land_mode_anchor, 5, 400, 500);
+    EXPECT_FALSE(input_at(405, 405)) << "the item list";
+    EXPECT_EQ(rec.log.count("menu.menu_act"), 0);
+    EXPECT_FALSE(input_at(405, 505)) << "the sub-menu, the category reset meanwhile";
+    EXPECT_EQ(rec.log.texts.back().first, "menu.anchor_rect");
+    EXPECT_EQ(rec.log.count("menu.menu_act"), 1);
+    EXPECT_TRUE(input_at(700, 700));
+    EXPECT_EQ(rec.log.count("menu.menu_act"), 2);
+    // Next closes the land menus and leaves the editor in its select mode.
+    press_next();
+    EXPECT_EQ(tutorial.step, 4);
+    const std::pair<std::string, std::string> hidden{"menu.hide", "33"};
+    EXPECT_NE(std::find(rec.log.texts.begin(), rec.log.texts.end(), hidden), rec.log.texts.end());
+}
+
+// Pages that wait on a menu: each turns only once that menu shows (or,
+// for the last, is gone).
+TEST_F(TutorialChapterTest, MenuGoalsOfTheLaterChapters)
+{
+    const struct
+    {
+        int32_t chapter;
+        int16_t page;
+        std::vector<int> menus;
+    } cases[] = {
+        {4, 4, {39}}, {4, 5, {38}}, {4, 9, {57}}, {8, 1, {32}},
+        {8, 4, {33}}, {9, 1, {33}}, {9, 8, {51}}, {9, 9, {58}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "chapter " << c.chapter << " page " << c.page);
+        open(c.chapter, c.page);
+        show({});
+        idle();
+        EXPECT_EQ(tutorial.step, c.page);
+        rec.menu.visible_menus = c.menus;
+        idle();
+        EXPECT_EQ(tutorial.step, c.page + 1);
+    }
+    // Chapter 6 page 2: the hotel details on their tab 4.
+    open(6, 2);
+    show({54});
+    rec.menu.set_state(MenuState::duzav_details_tab, 3);
+    idle();
+    EXPECT_EQ(tutorial.step, 2);
+    rec.menu.set_state(MenuState::duzav_details_tab, 4);
+    idle();
+    EXPECT_EQ(tutorial.step, 3);
+}
+
+// Pages of the later chapters that lead into the information menu: the
+// page's tab while its page shows another, the information menu's tab on
+// the way there, the top bar's button before that; nothing once it shows.
+TEST_F(TutorialChapterTest, TheWayIntoAnInformationPageIsTheOnlyClickLetThrough)
+{
+    const struct
+    {
+        int32_t chapter;
+        int16_t page;
+        std::vector<int> menus;
+        A anchor;
+        int32_t index;
+    } cases[] = {
+        {5, 3, {}, A::top_info, 0},
+        {5, 3, {51}, A::info_menu_tab, 3},
+        {5, 3, {51, 55}, A::company_info_tab, 4},
+        {5, 4, {51}, A::info_menu_tab, 2},
+        {5, 4, {51, 54}, A::duzav_details_tab, 5},
+        {6, 2, {51, 54}, A::duzav_details_tab, 4},
+        {4, 9, {51}, A::info_menu_tab, 5},
+        {4, 9, {}, A::top_info, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "chapter " << c.chapter << " page " << c.page << " " << int(c.anchor));
+        open(c.chapter, c.page);
+        rec.menu.anchors.clear();
+        rec.menu.visible_menus = c.menus;
+        control(c.anchor, c.index, 500, 400);
+        control(A::top_info, 1, 700, 400); // no page names it
+        EXPECT_FALSE(input_at(505, 405));
+        EXPECT_TRUE(input_at(705, 405));
+    }
+    // The company info already on tab 4: nothing is offered, Next turns.
+    open(5, 3);
+    show({51, 55});
+    rec.menu.set_state(MenuState::company_info_tab, 4);
+    control(A::company_info_tab, 4, 500, 400);
+    EXPECT_TRUE(input_at(505, 405));
+    press_next();
+    EXPECT_EQ(tutorial.step, 4);
+}
+
 TEST_F(TutorialChapterTest, AStepPastTheLastPageEndsTheChapter)
 {
-    for (int32_t chapter : {1, 2}) {
+    for (int32_t chapter = 1; chapter <= 9; ++chapter) {
         open(chapter, int16_t(Tutorial::chapter_pages[chapter]));
         tutorial.step = static_cast<int16_t>(Tutorial::chapter_pages[chapter] + 1);
         EXPECT_FALSE(idle()) << chapter;

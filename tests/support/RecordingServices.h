@@ -1396,27 +1396,22 @@ public:
             }
         return inner_.anchor_rect(anchor, index, left, top, right, bottom);
     }
-    // The menus' states the test sets; others are asked of the inner one.
-    std::map<MenuState, int32_t> states;
-    int32_t menu_state(MenuState state) override
+    // The menus' states the test sets (by state and index); others are
+    // asked of the inner one.
+    std::map<std::pair<MenuState, int32_t>, int32_t> states;
+    void set_state(MenuState state, int32_t value, int32_t index = 0)
     {
-        const auto it = states.find(state);
-        return it != states.end() ? it->second : inner_.menu_state(state);
+        states[{state, index}] = value;
     }
-    void room_type_list_pick(int32_t kind) override
+    int32_t menu_state(MenuState state, int32_t index) override
     {
-        log_.add("menu.room_type_list_pick", std::to_string(kind).c_str());
-        inner_.room_type_list_pick(kind);
+        const auto it = states.find({state, index});
+        return it != states.end() ? it->second : inner_.menu_state(state, index);
     }
-    void info_menu_select_tab(int32_t tab) override
+    void menu_act(MenuAct act, int32_t value) override
     {
-        log_.add("menu.info_menu_select_tab", std::to_string(tab).c_str());
-        inner_.info_menu_select_tab(tab);
-    }
-    void score_goal_select_page(int32_t page) override
-    {
-        log_.add("menu.score_goal_select_page", std::to_string(page).c_str());
-        inner_.score_goal_select_page(page);
+        log_.add("menu.menu_act", (std::to_string(int(act)) + " " + std::to_string(value)).c_str());
+        inner_.menu_act(act, value);
     }
     void open_file_screen(int menu) override
     {
