@@ -145,6 +145,7 @@ void Tutorial::init()
     remembered_room = 0;
     window_flags = 0;
     x1 = y1 = x2 = y2 = 0;
+    tutor_texture = nullptr; // taken again on the first frame
 }
 
 void Tutorial::free()

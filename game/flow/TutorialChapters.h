@@ -68,6 +68,12 @@ bool pass_only(const TutorialTarget& target);
 TutorialTarget info_page_tab(int page_menu, MenuAnchor tab_anchor, MenuState tab_state, int32_t tab,
                              int32_t info_tab);
 
+// What most pages do: Next turns and hides the menus; the row's control
+// alone passes; the arrows point at the row's control.
+bool next_then_hide_all(Tutorial& t);
+bool row_filter(const Tutorial& t);
+bool row_arrows(const Tutorial& t, int32_t (&rect)[4]);
+
 // The land chapters: the bar's create-building and buy-land buttons pass;
 // the buy-land list's and menu's inputs run while they show.
 bool land_buttons_pass();

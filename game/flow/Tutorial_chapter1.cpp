@@ -107,10 +107,7 @@ bool goal(Tutorial& t)
         return visible(menu_all_customers);
     case 13:
     case 16:
-        if (!t.next_clicked())
-            return false;
-        menu_services().hide_all_menus();
-        return true;
+        return next_then_hide_all(t);
     case 14:
         if (inside_storey())
             Tutorial::unblock_shortcuts();
@@ -184,10 +181,8 @@ bool filter(Tutorial& t)
         const uint16_t c = input.ev_char;
         return !(c == 'D' || c == 'd' || c == 'F' || c == 'f');
     }
-    default: {
-        const TutorialRow* r = t.row();
-        return !(r && Tutorial::mouse_in(r->pass));
-    }
+    default:
+        return row_filter(t);
     }
 }
 
@@ -201,10 +196,8 @@ bool arrows(Tutorial& t, int32_t (&rect)[4])
             inside_storey() ? at(MenuAnchor::top_floor_buttons) : at(MenuAnchor::top_enter_firm);
         return Tutorial::target_rect(a, rect[0], rect[1], rect[2], rect[3]);
     }
-    default: {
-        const TutorialRow* r = t.row();
-        return r && Tutorial::target_rect(r->arrows, rect[0], rect[1], rect[2], rect[3]);
-    }
+    default:
+        return row_arrows(t, rect);
     }
 }
 

@@ -64,10 +64,7 @@ bool goal(Tutorial& t)
         return true;
     }
     case 3:
-        if (!t.next_clicked())
-            return false;
-        menu_services().hide_all_menus();
-        return true;
+        return next_then_hide_all(t);
     case 5:
         return false; // Close ends the chapter
     default:
@@ -103,8 +100,7 @@ bool arrows(Tutorial& t, int32_t (&rect)[4])
 {
     if (t.step == 2)
         return rect_of(target(), rect);
-    const TutorialRow* r = t.row();
-    return r && rect_of(r->arrows, rect);
+    return row_arrows(t, rect);
 }
 
 } // namespace

@@ -141,10 +141,7 @@ bool goal(Tutorial& t)
     case 9:
         return visible(menu_market_research);
     case 11:
-        if (!t.next_clicked())
-            return false;
-        m.hide_all_menus();
-        return true;
+        return next_then_hide_all(t);
     case 12:
         return false; // Close ends the chapter
     default:
@@ -181,10 +178,8 @@ bool filter(Tutorial& t)
         return true;
     case 9:
         return pass_only(research_target());
-    default: {
-        const TutorialRow* r = t.row();
-        return !(r && Tutorial::mouse_in(r->pass));
-    }
+    default:
+        return row_filter(t);
     }
 }
 
@@ -194,8 +189,7 @@ bool arrows(Tutorial& t, int32_t (&rect)[4])
         return rect_of(item_target(), rect);
     if (t.step == 9)
         return rect_of(research_target(), rect);
-    const TutorialRow* r = t.row();
-    return r && rect_of(r->arrows, rect);
+    return row_arrows(t, rect);
 }
 
 } // namespace

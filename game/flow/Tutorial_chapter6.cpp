@@ -49,10 +49,7 @@ bool goal6(Tutorial& t)
     case 2:
         return details_show(4);
     case 4:
-        if (!t.next_clicked())
-            return false;
-        menu_services().hide_all_menus();
-        return true;
+        return next_then_hide_all(t);
     case 5:
         return false; // Close ends the chapter
     default:

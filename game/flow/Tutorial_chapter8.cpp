@@ -137,10 +137,8 @@ bool filter(Tutorial& t)
             return false;
         run_land_menus();
         return true;
-    default: {
-        const TutorialRow* r = t.row();
-        return !(r && Tutorial::mouse_in(r->pass));
-    }
+    default:
+        return row_filter(t);
     }
 }
 
@@ -148,8 +146,7 @@ bool arrows(Tutorial& t, int32_t (&rect)[4])
 {
     if (t.step == 5 || t.step == 6)
         return rect_of(land_target(t.step), rect);
-    const TutorialRow* r = t.row();
-    return r && rect_of(r->arrows, rect);
+    return row_arrows(t, rect);
 }
 
 } // namespace

@@ -177,10 +177,7 @@ bool goal(Tutorial& t)
     case 10:
         return visible(menu_secret_item) && menu_state(MenuState::secret_item_page) == 1;
     case 11:
-        if (!t.next_clicked())
-            return false;
-        menu_services().hide_all_menus();
-        return true;
+        return next_then_hide_all(t);
     case 12:
         return false; // Close ends the chapter
     default:
@@ -200,8 +197,7 @@ bool filter(Tutorial& t)
             menu_services().process_menu(menu_item_detail);
         return true;
     }
-    const TutorialRow* r = t.row();
-    return !(r && Tutorial::mouse_in(r->pass));
+    return row_filter(t);
 }
 
 bool arrows(Tutorial& t, int32_t (&rect)[4])
@@ -211,8 +207,7 @@ bool arrows(Tutorial& t, int32_t (&rect)[4])
                rect_of(at(A::bottom_create_building), rect);
     if (t.step <= 7)
         return rect_of(aim(t.step), rect);
-    const TutorialRow* r = t.row();
-    return r && rect_of(r->arrows, rect);
+    return row_arrows(t, rect);
 }
 
 } // namespace

@@ -125,6 +125,26 @@ TutorialTarget info_page_tab(int page_menu, MenuAnchor tab_anchor, MenuState tab
     return at(MenuAnchor::top_info);
 }
 
+bool next_then_hide_all(Tutorial& t)
+{
+    if (!t.next_clicked())
+        return false;
+    menu_services().hide_all_menus();
+    return true;
+}
+
+bool row_filter(const Tutorial& t)
+{
+    const TutorialRow* r = t.row();
+    return !(r && Tutorial::mouse_in(r->pass));
+}
+
+bool row_arrows(const Tutorial& t, int32_t (&rect)[4])
+{
+    const TutorialRow* r = t.row();
+    return r && rect_of(r->arrows, rect);
+}
+
 bool land_buttons_pass()
 {
     return mouse_in_any({at(MenuAnchor::bottom_create_building), at(MenuAnchor::bottom_buy_land)});
