@@ -57,6 +57,8 @@ void clear_wheel();
 bool mouse_in_any(std::initializer_list<TutorialTarget> targets);
 // The rectangle of the target into rect; false when its menu gives none.
 bool rect_of(const TutorialTarget& target, int32_t (&rect)[4]);
+// The target's menu gives its rectangle (the control shows).
+bool shows(const TutorialTarget& target);
 // A state of a menu.
 int32_t menu_state(MenuState state, int32_t index = 0);
 // The page's control: the arrows' rectangle, or the filter's rule that

@@ -90,12 +90,6 @@ void hold_layout(Tutorial& t)
         fe->select_layout(t.bytes.layout);
 }
 
-bool shows(TutorialTarget target)
-{
-    int32_t l, tp, r, b;
-    return Tutorial::target_rect(target, l, tp, r, b);
-}
-
 // The item list's control the page points at: the first of the pairs whose
 // part shows, else the item menu's object button.
 struct Pick

@@ -20,12 +20,6 @@ constexpr TutorialRow rows[] = {
     {'C', at(A::bottom_open_firm), none}, // 5
 };
 
-bool shows(TutorialTarget t)
-{
-    int32_t r[4];
-    return rect_of(t, r);
-}
-
 // Page 2's control: the item list's part, the item menu's object button
 // while the editor works on the focused floor, or the bar's item button.
 TutorialTarget target()

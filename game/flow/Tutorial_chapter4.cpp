@@ -34,12 +34,6 @@ const Room* shown_room()
                                      : nullptr;
 }
 
-bool shows(TutorialTarget t)
-{
-    int32_t r[4];
-    return rect_of(t, r);
-}
-
 // Page 7's item list control, or the way to the list.
 TutorialTarget item_target()
 {

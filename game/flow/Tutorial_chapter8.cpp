@@ -42,9 +42,8 @@ bool player_owns_a_plot()
 // no create-building button.
 TutorialTarget building_button()
 {
-    int32_t r[4];
-    return rect_of(at(A::bottom_create_building), r) ? at(A::bottom_create_building)
-                                                     : at(A::bottom_buy_land);
+    return shows(at(A::bottom_create_building)) ? at(A::bottom_create_building)
+                                                : at(A::bottom_buy_land);
 }
 
 // The land mode menu's control pages 5 and 6 point at.

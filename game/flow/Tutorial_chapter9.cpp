@@ -26,12 +26,6 @@ constexpr TutorialRow rows[] = {
     {'C', none, none},                                                         // 12
 };
 
-bool shows(TutorialTarget t)
-{
-    int32_t r[4];
-    return rect_of(t, r);
-}
-
 bool w(int32_t n)
 {
     return land_word(n) != 0;

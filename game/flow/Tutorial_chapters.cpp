@@ -105,6 +105,12 @@ bool rect_of(const TutorialTarget& target, int32_t (&rect)[4])
     return Tutorial::target_rect(target, rect[0], rect[1], rect[2], rect[3]);
 }
 
+bool shows(const TutorialTarget& target)
+{
+    int32_t r[4];
+    return rect_of(target, r);
+}
+
 int32_t menu_state(MenuState state, int32_t index)
 {
     return menu_services().menu_state(state, index);
