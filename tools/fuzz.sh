@@ -73,6 +73,11 @@ seed fuzz_gameset "$pack/STD.SET"
 seed fuzz_db "$pack/CURSOR.RES"
 seed fuzz_resdb "$pack/I_CURSOR.RES"
 seed fuzz_txtres "$pack/T_BASIC.TXR"
+# The pack's tutorial chapters as the archive holds them (CR LF).
+for t in data/resource/tutorial/TUTOR*.txt; do
+  "$root/tools/mkpack" text "$t" "$pack/$(basename "$t")"
+  seed fuzz_tutorial_text "$pack/$(basename "$t")"
+done
 mkdir -p "$seeds/fuzz_mousecr"
 "$bin/fuzz_seeds" join "$seeds/fuzz_mousecr/cursors" \
   "$pack/CURSOR.RES" "$pack/I_CURSOR.RES" "$pack/PAL_STD.RES"

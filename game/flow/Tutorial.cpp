@@ -1,10 +1,13 @@
 #include "flow/Tutorial.h"
 
+#include "en/GameClock.h"
 #include "en/GameSys.h"
 #include "en/Input.h"
 #include "en/services/MenuServices.h"
 #include "en2d/DialogResSets.h"
+#include "en2d/Font2D.h"
 #include "en2d/View2D.h"
+#include "en3d/TextureMgr.h"
 #include "ensound/SoundFx.h"
 #include "flow/FlowTables.h"
 #include "flow/Game.h"
@@ -142,11 +145,15 @@ void Tutorial::init()
     remembered_room = 0;
     window_flags = 0;
     x1 = y1 = x2 = y2 = 0;
+    tutor_texture = nullptr; // taken again on the first frame
 }
 
 void Tutorial::free()
 {
     stop();
+    if (tutor_texture)
+        texture_mgr.release(tutor_texture);
+    tutor_texture = nullptr;
 }
 
 bool Tutorial::is_active() const
@@ -223,7 +230,9 @@ void Tutorial::start_chapter()
 {
     if (!page_open())
         return;
-    // The chapters' own start routines come with their scripts.
+    if (const TutorialScript& s = tutorial_script(chapter()); s.start)
+        s.start(*this);
+    game_clock.play_time = 0;
 }
 
 void Tutorial::reload_chapter()
@@ -256,14 +265,14 @@ void Tutorial::next_page()
     // Without a device (headless) the last known screen serves.
     const int32_t w = View2D::screen_width() > 0 ? View2D::screen_width() : screen_w;
     const int32_t h = View2D::screen_height() > 0 ? View2D::screen_height() : screen_h;
-    // Each body line one line of the window; the font wraps longer ones.
-    const int32_t lines = 1 + int32_t(std::count(p.body.begin(), p.body.end(), '\n'));
-    layout_window(w >= 1024, w, h, lines, 16);
+    // The page is wrapped once here, not every frame.
+    const bool mode_1024 = w >= 1024;
+    const int32_t lines = body_lines(p.body, p.width[mode_1024 ? 0 : 1], h);
+    const int32_t line_height = system_font.loaded ? system_font.line_height : 16;
+    layout_window(mode_1024, w, h, lines, line_height);
     layout_buttons(w, h);
-    // Until a chapter's script says otherwise its pages read on with Next,
-    // and the last one closes.
-    const bool last = step >= static_cast<int32_t>(pages.size());
-    show_buttons(!last, last);
+    const TutorialRow* r = row();
+    show_buttons(r && r->window == 'N', r && r->window == 'C');
     reset_permissions();
     sound_fx.stop_voice();
 }
@@ -400,25 +409,49 @@ bool Tutorial::filter_blocking_menus()
             return true;
         }
     }
-    bytes.blocked = 0;
     return false;
+}
+
+bool Tutorial::filter_common_passes()
+{
+    MenuServices& m = menu_services();
+    if (m.visible(menu_minimap) && (chapter() != 1 || step >= 3))
+        m.process_menu(menu_minimap);
+    bool passes = false;
+    if (m.visible(menu_bottom))
+        for (int32_t i = 0; i < 3 && !passes; ++i)
+            passes =
+                (!bytes.lock_view_buttons && mouse_in({true, MenuAnchor::bottom_view_button, i})) ||
+                (!bytes.lock_wall_buttons && mouse_in({true, MenuAnchor::bottom_wall_button, i}));
+    bytes.blocked = 0;
+    return passes;
 }
 
 bool Tutorial::chapter_goal()
 {
-    // Until a chapter's script sets its goals, Next turns every page.
-    return next_button.hit(clicks_on(next_button));
+    const TutorialScript& s = tutorial_script(chapter());
+    if (s.goal)
+        return s.goal(*this);
+    const TutorialRow* r = row();
+    return r && r->window == 'N' && next_clicked();
 }
 
 bool Tutorial::chapter_filter()
 {
     if (filter_blocking_menus())
         return false;
-    if (step > chapter_pages[chapter()]) {
+    const TutorialScript& s = tutorial_script(chapter());
+    if (step > (s.rows ? s.pages : static_cast<int32_t>(pages.size()))) {
         stop();
         return false;
     }
-    return false;
+    if (filter_common_passes())
+        return false;
+    if (s.filter)
+        return s.filter(*this);
+    // A page lets through the clicks on its control and nothing else.
+    const TutorialRow* r = row();
+    return !(r && mouse_in(r->pass));
 }
 
 bool Tutorial::process_input()

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+class Texture;
+enum class MenuAnchor : uint8_t;
+
 #pragma pack(push, 1)
 // The permission and scratch bytes, as the chapter scripts address them.
 struct TutorialBytes
@@ -50,12 +53,55 @@ struct TutorialPage
 // to there are kept).
 bool parse_tutorial_text(const char* text, size_t size, std::vector<TutorialPage>& pages);
 
+// A control of a menu that a page points at or lets a click through to.
+struct TutorialTarget
+{
+    bool set = false;
+    MenuAnchor anchor{};
+    int32_t index = 0;
+};
+
+// A page of a chapter as its table gives it: the window's button ('N' Next,
+// 'C' Close, 0 none), the control the arrows point at and the control whose
+// clicks pass to the game.
+struct TutorialRow
+{
+    char window = 0;
+    TutorialTarget arrows, pass;
+};
+
+class Tutorial;
+
+// A chapter's script: its page table and its routines; each routine may be
+// none, the row's rule then serves.
+struct TutorialScript
+{
+    const TutorialRow* rows = nullptr;
+    int32_t pages = 0;
+    // Once, after page 1 opened.
+    void (*start)(Tutorial&) = nullptr;
+    // Each drawn frame before the window: what the page sets every frame;
+    // its button when not the row's ('N', 'C' or 0).
+    char (*step)(Tutorial&, char window) = nullptr;
+    // The goal: true turns the page (it may act then).
+    bool (*goal)(Tutorial&) = nullptr;
+    // The filter after the common start: true swallows the input.
+    bool (*filter)(Tutorial&) = nullptr;
+    // The arrows' rectangle where the page finds it itself; false: none.
+    bool (*arrows)(Tutorial&, int32_t (&rect)[4]) = nullptr;
+};
+
+// The script of chapter 1 to 9; a plain Next-and-Close one otherwise.
+const TutorialScript& tutorial_script(int32_t chapter);
+
 class Tutorial
 {
 public:
     static constexpr int32_t max_pages = 64;
     static constexpr int32_t arrow_period = 500; // milliseconds a phase
+    static constexpr int32_t menu_minimap = 2;
     static constexpr int32_t menu_overlay = 3;
+    static constexpr int32_t menu_bottom = 18;
     static constexpr int32_t menu_options = 11;
     static constexpr int32_t menu_game = 14;
     static constexpr int32_t menu_load_game = 45;
@@ -85,6 +131,7 @@ public:
     bool page_next = false, page_close = false; // what the page shows
     int32_t drag_x = 0, drag_y = 0;             // the mouse where the drag began
     int32_t screen_w = 1024, screen_h = 768;    // of the last layout
+    Texture* tutor_texture = nullptr;           // held from the first frame to free
 
     // Idle, with no text; from the game's init and free.
     void init();
@@ -105,8 +152,8 @@ public:
     // True when the tutorial took the frame's input.
     bool process_input();
     // The chapter's step of one drawn frame (its window and arrows), run
-    // by the overlay's drawing; the chapter scripts fill it.
-    void frame() {}
+    // by the overlay's drawing.
+    void frame();
     // Turns to the next page and lays its window out; past the text's last
     // page the chapter ends.
     void next_page();
@@ -147,6 +194,36 @@ public:
     // or a drag; false when minimised or blocked.
     bool window_input();
 
+    // The window of this frame with the page's buttons, the arrows at the
+    // restore button while minimised; drawn on the free 2D layer.
+    void draw_window(bool next, bool minimise, bool close);
+    // The frame (moved while dragged) and the page text at that rectangle.
+    void draw_frame(int32_t l, int32_t t, int32_t r, int32_t b, int layer);
+    void draw_text(int32_t l, int32_t t, int32_t r, int32_t b, int layer);
+    // The four arrows around a rectangle at this frame's phase.
+    void draw_arrows(int32_t l, int32_t t, int32_t r, int32_t b);
+    // The window's rectangle this frame: displaced by a drag in progress.
+    void shown_rect(int32_t& l, int32_t& t, int32_t& r, int32_t& b) const;
+    // The lines the page body takes wrapped in the window of that width.
+    static int32_t body_lines(const std::string& body, int32_t width, int32_t screen_h);
+
+    // For the chapter scripts: a control's rectangle from its menu, the
+    // mouse inside it, a click on Next, the shortcuts held off and let go.
+    static bool target_rect(const TutorialTarget& target, int32_t& l, int32_t& t, int32_t& r,
+                            int32_t& b);
+    static bool mouse_in(const TutorialTarget& target);
+    bool next_clicked() const;
+    static void block_shortcuts();
+    static void unblock_shortcuts();
+    // The unit the view picks under the mouse (0 none) and whether a unit
+    // is a guest; tests put their own in.
+    static int32_t (*unit_under_cursor)();
+    static bool (*unit_is_guest)(int32_t unit);
+    // Whether a unit wears clothes records (the staff do).
+    static bool (*unit_is_dressed)(int32_t unit);
+    // The page's row of the running chapter; none past its table.
+    const TutorialRow* row() const;
+
     // Permission queries; each allows while no page is open.
     bool allows_room_removal(int32_t layout) const;
     bool check_room_size(int32_t x1, int32_t y1, int32_t x2, int32_t y2) const;
@@ -156,8 +233,15 @@ private:
     // The page's goal and the page's input filter of the running chapter.
     bool chapter_goal();
     bool chapter_filter();
+
+public:
     // The filters' common start: true when it decided (the input goes on).
     bool filter_blocking_menus();
+    // The rest of the common start: the minimap's input, the bottom bar's
+    // view and wall buttons while not locked; true when a click passes.
+    bool filter_common_passes();
+
+private:
     // The frame's left clicks on that button.
     int32_t clicks_on(const ButtonPlace& b) const;
 };

@@ -207,8 +207,20 @@ void MenuSupplier::process_menu(int menu)
 bool MenuSupplier::anchor_rect(MenuAnchor anchor, int32_t index, int32_t& l, int32_t& t, int32_t& r,
                                int32_t& b)
 {
+    if (!menu_manager.menu_set)
+        return false;
     const TopMenu& top = set().top_menu;
     const BottomMenu& bar = set().bottom_menu;
+    const ItemMenu& items = set().item_menu;
+    const RoomTypeList& rooms = set().room_type_list;
+    const ItemListEx& list = set().item_list_ex;
+    int32_t rect[4] = {};
+    // The item list's answers come as an array.
+    const auto take = [&](bool found) {
+        if (found)
+            l = rect[0], t = rect[1], r = rect[2], b = rect[3];
+        return found;
+    };
     switch (anchor) {
     case MenuAnchor::top_enter_firm:
         return top.get_enter_firm_button_rect(l, t, r, b);
@@ -248,8 +260,140 @@ bool MenuSupplier::anchor_rect(MenuAnchor anchor, int32_t index, int32_t& l, int
         return bar.get_buy_land_button_rect(l, t, r, b);
     case MenuAnchor::bottom_create_building:
         return bar.get_create_building_button_rect(l, t, r, b);
+    case MenuAnchor::unit_detail_anchor_a:
+    case MenuAnchor::unit_detail_anchor_b:
+    case MenuAnchor::unit_detail_anchor_c:
+    case MenuAnchor::unit_detail_anchor_d:
+    case MenuAnchor::unit_detail_anchor:
+    case MenuAnchor::score_goal_page_button:
+        return false; // those windows give no controls yet
+    case MenuAnchor::item_menu_room:
+        return items.is_visible() && items.get_room_button_rect(l, t, r, b);
+    case MenuAnchor::item_menu_object:
+        return items.is_visible() && items.get_object_button_rect(l, t, r, b);
+    case MenuAnchor::item_menu_selected_text:
+        return items.is_visible() && items.get_selected_text_rect(l, t, r, b);
+    case MenuAnchor::item_menu_move_item:
+        return items.is_visible() && items.get_move_item_button_rect(l, t, r, b);
+    case MenuAnchor::item_menu_delete_item:
+        return items.is_visible() && items.get_delete_item_button_rect(l, t, r, b);
+    case MenuAnchor::item_menu_move_layout:
+        return items.is_visible() && items.get_move_layout_button_rect(l, t, r, b);
+    case MenuAnchor::item_menu_delete_layout:
+        return items.is_visible() && items.get_delete_layout_button_rect(l, t, r, b);
+    case MenuAnchor::room_type_row:
+        return rooms.is_visible() && rooms.get_room_type_row_rect(index, l, t, r, b);
+    case MenuAnchor::room_type_sub_list:
+        return rooms.is_visible() && rooms.get_new_room_button_rect(l, t, r, b);
+    case MenuAnchor::room_type_sub_room_row:
+        return rooms.is_visible() && rooms.get_sub_room_row_rect(index, l, t, r, b);
+    case MenuAnchor::room_type_layout_row:
+        return rooms.is_visible() && rooms.get_layout_row_rect(index, l, t, r, b);
+    case MenuAnchor::item_list_part:
+        return list.is_visible() && index >= 0 && index <= 3 && list.panel_visible(index) &&
+               take(list.list_rect(index, rect));
+    case MenuAnchor::item_list_row_a:
+        return list.is_visible() && take(list.class_entry_rect(index, rect));
+    case MenuAnchor::item_list_row_b:
+        return list.is_visible() && take(list.type_entry_rect(index, rect));
+    case MenuAnchor::info_menu_tab:
+        return set().info_menu.is_visible() && set().info_menu.get_tab_rect(l, t, r, b, index);
+    case MenuAnchor::room_detail_anchor_a:
+        return set().room_detail.is_visible() && set().room_detail.get_anchor_rect_a(l, t, r, b);
+    case MenuAnchor::room_detail_anchor_b:
+        return set().room_detail.is_visible() && set().room_detail.get_anchor_rect_b(l, t, r, b);
+    case MenuAnchor::land_mode_anchor:
+        return set().land_mode_menu.is_visible() &&
+               set().land_mode_menu.get_anchor_rect(index, l, t, r, b);
+    case MenuAnchor::food_menu_anchor:
+    case MenuAnchor::market_research_anchor:
+    case MenuAnchor::company_info_tab:
+    case MenuAnchor::duzav_details_tab:
+    case MenuAnchor::secret_item_page_button:
+        return false; // those pages give no controls yet
     }
     return false;
+}
+
+int32_t MenuSupplier::menu_state(MenuState state, int32_t index)
+{
+    if (!menu_manager.menu_set)
+        return 0;
+    MenuSet& m = set();
+    const LandModeMenu& land = m.land_mode_menu;
+    // The land mode menu's state words in its order: the five sub-menus'
+    // open flags, the item action, the firm part's three words, the item
+    // part's three, the pool part's six and the pathway part's four.
+    const int32_t words[] = {land.sub_menu_open[0],   land.sub_menu_open[1], land.sub_menu_open[2],
+                             land.sub_menu_open[3],   land.sub_menu_open[4], land.item_action,
+                             land.firm_kind,          land.chosen_firm,      land.shown_firm,
+                             land.item_category,      land.chosen_item,      land.shown_item,
+                             land.pool_menu_open,     land.pool_type,        land.pool_shape,
+                             land.ground_style,       land.pool_style,       land.hovered_pool_type,
+                             land.path_menu_open,     land.path_kind,        land.path_variant,
+                             land.hovered_path_button};
+    switch (state) {
+    case MenuState::unit_detail_unit:
+        return m.unit_detail.unit;
+    case MenuState::unit_detail_page:
+        return 0; // the window has no pages yet
+    case MenuState::room_type_list_sub_list:
+        return m.room_type_list.is_visible() && m.room_type_list.id_list.is_visible();
+    case MenuState::room_type_list_chosen:
+        return m.room_type_list.selected_kind;
+    case MenuState::info_menu_tab:
+        return m.info_menu.current_tab;
+    case MenuState::room_detail_room:
+        return m.room_detail.room;
+    case MenuState::room_detail_area:
+        return m.room_detail.area;
+    case MenuState::company_info_tab:
+        return m.info_sub_menu_company_info.current_page;
+    case MenuState::duzav_details_tab:
+        return m.info_sub_menu_duzav_details.current_page;
+    case MenuState::secret_item_page:
+        return m.info_sub_menu_secret_item.current_page;
+    case MenuState::land_mode_word:
+        return index >= 1 && index <= int32_t(std::size(words)) ? words[index - 1] : 0;
+    }
+    return 0;
+}
+
+void MenuSupplier::menu_act(MenuAct act, int32_t value)
+{
+    if (!menu_manager.menu_set)
+        return;
+    MenuSet& m = set();
+    switch (act) {
+    case MenuAct::room_type_list_pick:
+        m.room_type_list.pick_room_type(value);
+        break;
+    case MenuAct::info_menu_select_tab:
+        m.info_menu.select_tab(static_cast<int8_t>(value));
+        break;
+    case MenuAct::score_goal_select_page:
+        m.info_sub_menu_score_and_goal.select_page(static_cast<int8_t>(value), true);
+        break;
+    case MenuAct::room_detail_cuisine:
+        m.room_detail.process_restaurant_panel();
+        break;
+    case MenuAct::land_item_category:
+        m.land_mode_menu.set_item_category(value);
+        break;
+    case MenuAct::land_menus_reset:
+        m.land_mode_menu.reset_item_part();
+        m.land_mode_menu.reset();
+        break;
+    case MenuAct::land_mode_select_tab:
+        m.land_mode_menu.select_tab(value);
+        break;
+    case MenuAct::room_detail_step_rate:
+    case MenuAct::room_detail_step_fee:
+    case MenuAct::room_detail_refresh:
+    case MenuAct::room_detail_rent_choice:
+    case MenuAct::item_detail_table_items:
+        break; // those panels take no such step yet
+    }
 }
 
 void MenuSupplier::open_file_screen(int menu)

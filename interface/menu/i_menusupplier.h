@@ -39,6 +39,8 @@ public:
     void process_menu(int menu) override;
     bool anchor_rect(MenuAnchor anchor, int32_t index, int32_t& left, int32_t& top, int32_t& right,
                      int32_t& bottom) override;
+    int32_t menu_state(MenuState state, int32_t index) override;
+    void menu_act(MenuAct act, int32_t value) override;
     void open_file_screen(int menu) override;
     // The build menus' answers to the floor editor.
     bool item_menu_mouse_over() override;

@@ -168,10 +168,10 @@ TEST_F(TutorialTest, APageResetsItsPermissionsAndAChapterItsScratch)
 }
 
 // The window at (100, 100)-(399, 299): its buttons, minimising, restoring,
-// dragging and Next, as the pages read until a chapter's script sets them.
+// dragging and Next, on a chapter read with Next and closed on its last page.
 TEST_F(TutorialTest, TheWindowsButtonsMinimiseRestoreDragAndTurn)
 {
-    open(4, 1);
+    open(7, 1);
     tutorial.x1 = 100, tutorial.y1 = 100, tutorial.x2 = 399, tutorial.y2 = 299;
     tutorial.layout_buttons(1024, 768);
     tutorial.show_buttons(true, false);
@@ -183,7 +183,10 @@ TEST_F(TutorialTest, TheWindowsButtonsMinimiseRestoreDragAndTurn)
     EXPECT_TRUE(tutorial.window_flags & Tutorial::window_minimised);
     EXPECT_FALSE(tutorial.next_button.shown);
     EXPECT_TRUE(tutorial.restore_button.shown);
-    EXPECT_FALSE(click(150, 150)); // the window is not there to take it
+    // The window is not there to take it: no drag begins, though the page
+    // still holds the click back from the game.
+    EXPECT_TRUE(click(150, 150));
+    EXPECT_FALSE(tutorial.window_flags & Tutorial::window_dragging);
     EXPECT_TRUE(click(1024 - 57 + 5, 768 - 80 + 5));
     EXPECT_FALSE(tutorial.window_flags & Tutorial::window_minimised);
     EXPECT_TRUE(tutorial.next_button.shown);
@@ -213,7 +216,7 @@ TEST_F(TutorialTest, TheWindowsButtonsMinimiseRestoreDragAndTurn)
 // With a blocking menu open the buttons and the window ignore the mouse.
 TEST_F(TutorialTest, ABlockingMenuLeavesTheWindowAlone)
 {
-    open(4, 1);
+    open(7, 1);
     tutorial.x1 = 100, tutorial.y1 = 100, tutorial.x2 = 399, tutorial.y2 = 299;
     tutorial.layout_buttons(1024, 768);
     tutorial.show_buttons(true, false);

@@ -1365,11 +1365,53 @@ public:
         log_.add("menu.process_menu", std::to_string(menu).c_str());
         inner_.process_menu(menu);
     }
+    // The controls' rectangles the test gives (left, top, right, bottom),
+    // by anchor and index; others are asked of the inner one.
+    struct AnchorRect
+    {
+        MenuAnchor anchor;
+        int32_t index;
+        int32_t left, top, right, bottom;
+    };
+    std::vector<AnchorRect> anchors;
+    void set_anchor(MenuAnchor a, int32_t index, int32_t l, int32_t t, int32_t r, int32_t b)
+    {
+        clear_anchor(a, index);
+        anchors.push_back({a, index, l, t, r, b});
+    }
+    void clear_anchor(MenuAnchor a, int32_t index)
+    {
+        for (size_t i = 0; i < anchors.size(); ++i)
+            if (anchors[i].anchor == a && anchors[i].index == index)
+                anchors.erase(anchors.begin() + std::ptrdiff_t(i--));
+    }
     bool anchor_rect(MenuAnchor anchor, int32_t index, int32_t& left, int32_t& top, int32_t& right,
                      int32_t& bottom) override
     {
         log_.add("menu.anchor_rect", std::to_string(int(anchor)).c_str());
+        for (const AnchorRect& a : anchors)
+            if (a.anchor == anchor && a.index == index) {
+                left = a.left, top = a.top, right = a.right, bottom = a.bottom;
+                return true;
+            }
         return inner_.anchor_rect(anchor, index, left, top, right, bottom);
+    }
+    // The menus' states the test sets (by state and index); others are
+    // asked of the inner one.
+    std::map<std::pair<MenuState, int32_t>, int32_t> states;
+    void set_state(MenuState state, int32_t value, int32_t index = 0)
+    {
+        states[{state, index}] = value;
+    }
+    int32_t menu_state(MenuState state, int32_t index) override
+    {
+        const auto it = states.find({state, index});
+        return it != states.end() ? it->second : inner_.menu_state(state, index);
+    }
+    void menu_act(MenuAct act, int32_t value) override
+    {
+        log_.add("menu.menu_act", (std::to_string(int(act)) + " " + std::to_string(value)).c_str());
+        inner_.menu_act(act, value);
     }
     void open_file_screen(int menu) override
     {

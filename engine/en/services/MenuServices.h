@@ -7,7 +7,8 @@
 
 #include <cstdint>
 
-// The controls of the top (16) and bottom (18) bars the tutorial points at.
+// The controls of the menus the tutorial points at: the top (16) and
+// bottom (18) bars', then the build and detail menus'.
 enum class MenuAnchor : uint8_t
 {
     top_enter_firm,
@@ -29,6 +30,68 @@ enum class MenuAnchor : uint8_t
     bottom_item,
     bottom_buy_land,
     bottom_create_building,
+    unit_detail_anchor_a, // the unit detail (28)
+    unit_detail_anchor_b,
+    unit_detail_anchor_c,
+    unit_detail_anchor_d,
+    unit_detail_anchor, // index 0..5
+    item_menu_room,     // the item menu (19)
+    item_menu_object,
+    item_menu_selected_text,
+    item_menu_move_item,
+    item_menu_delete_item,
+    item_menu_move_layout,
+    item_menu_delete_layout,
+    room_type_row,           // the room type list (23): index the kind
+    room_type_sub_list,      // its layout sub-list, while it shows
+    room_type_sub_room_row,  // index the kind
+    room_type_layout_row,    // index the layout
+    item_list_part,          // the item list (25): index 0..3 for its parts a..d, while shown
+    item_list_row_a,         // index the item class
+    item_list_row_b,         // index the item type
+    info_menu_tab,           // the information menu (51): index the tab
+    score_goal_page_button,  // the score and goal page (56): index the page
+    room_detail_anchor_a,    // the room detail (29): the restaurant's menu button
+    room_detail_anchor_b,    // and its cuisine box
+    food_menu_anchor,        // the food menu (39)
+    market_research_anchor,  // the market research page (57)
+    company_info_tab,        // the company info page (55): index the tab
+    duzav_details_tab,       // the hotel details page (54): index the tab
+    land_mode_anchor,        // the land mode menu (33): index 1..18
+    secret_item_page_button, // the secret-item page (58): index the page
+};
+
+// The states of the menus the tutorial's pages wait for.
+enum class MenuState : uint8_t
+{
+    unit_detail_unit,        // the unit the unit detail shows
+    unit_detail_page,        // its current page
+    room_type_list_sub_list, // 1 while the layout sub-list shows
+    room_type_list_chosen,   // the chosen room kind
+    info_menu_tab,           // the current tab
+    room_detail_room,        // the room the room detail shows
+    room_detail_area,        // its room area
+    company_info_tab,        // the company info page's tab
+    duzav_details_tab,       // the hotel details page's tab
+    land_mode_word,          // the land mode menu's state word (index 1..23)
+    secret_item_page,        // the secret-item page's page
+};
+
+// What the tutorial's pages do to the menus.
+enum class MenuAct : uint8_t
+{
+    room_type_list_pick,    // the room type list picks the kind
+    info_menu_select_tab,   // the information menu turns to the tab
+    score_goal_select_page, // the score and goal page turns to the page
+    room_detail_cuisine,    // the room detail's cuisine box takes the input
+    room_detail_step_rate,  // its rate, fee and refresh handlers
+    room_detail_step_fee,
+    room_detail_refresh,
+    room_detail_rent_choice, // its rent choice set to the value
+    item_detail_table_items, // the item detail's table items take the input
+    land_item_category,      // the land mode's item part shows the category
+    land_menus_reset,        // its item part's buttons, then the menu, reset
+    land_mode_select_tab,    // the land mode menu presses the tab
 };
 
 class MenuServices
@@ -101,6 +164,10 @@ public:
     virtual void process_menu(int menu) = 0;
     virtual bool anchor_rect(MenuAnchor anchor, int32_t index, int32_t& left, int32_t& top,
                              int32_t& right, int32_t& bottom) = 0;
+    // The tutorial's question on a menu's state (index for the states that
+    // take one) and its moves on the menus.
+    virtual int32_t menu_state(MenuState state, int32_t index) = 0;
+    virtual void menu_act(MenuAct act, int32_t value) = 0;
     // A file screen (40 to 45) opened as the system menu opens it.
     virtual void open_file_screen(int menu) = 0;
 

@@ -44,6 +44,8 @@ public:
     {
         return false;
     }
+    int32_t menu_state(MenuState, int32_t) override { return 0; }
+    void menu_act(MenuAct, int32_t) override {}
     void open_file_screen(int) override {}
     bool item_menu_mouse_over() override { return false; }
     void item_menu_set_layout_area(int32_t) override {}
