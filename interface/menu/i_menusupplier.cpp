@@ -261,12 +261,18 @@ bool MenuSupplier::anchor_rect(MenuAnchor anchor, int32_t index, int32_t& l, int
     case MenuAnchor::bottom_create_building:
         return bar.get_create_building_button_rect(l, t, r, b);
     case MenuAnchor::unit_detail_anchor_a:
+        return set().unit_detail.is_visible() && set().unit_detail.get_anchor_rect_a(l, t, r, b);
     case MenuAnchor::unit_detail_anchor_b:
+        return set().unit_detail.is_visible() && set().unit_detail.get_anchor_rect_b(l, t, r, b);
     case MenuAnchor::unit_detail_anchor_c:
+        return set().unit_detail.is_visible() && set().unit_detail.get_anchor_rect_c(l, t, r, b);
     case MenuAnchor::unit_detail_anchor_d:
+        return set().unit_detail.is_visible() && set().unit_detail.get_anchor_rect_d(l, t, r, b);
     case MenuAnchor::unit_detail_anchor:
+        return set().unit_detail.is_visible() &&
+               set().unit_detail.get_anchor_rect(index, l, t, r, b);
     case MenuAnchor::score_goal_page_button:
-        return false; // those windows give no controls yet
+        return false; // that page gives no controls yet
     case MenuAnchor::item_menu_room:
         return items.is_visible() && items.get_room_button_rect(l, t, r, b);
     case MenuAnchor::item_menu_object:
@@ -306,11 +312,18 @@ bool MenuSupplier::anchor_rect(MenuAnchor anchor, int32_t index, int32_t& l, int
         return set().land_mode_menu.is_visible() &&
                set().land_mode_menu.get_anchor_rect(index, l, t, r, b);
     case MenuAnchor::food_menu_anchor:
+        return set().food_menu.is_visible() && set().food_menu.get_anchor_rect(l, t, r, b);
     case MenuAnchor::market_research_anchor:
+        return set().info_sub_menu_market_research.is_visible() &&
+               set().info_sub_menu_market_research.get_anchor_rect(l, t, r, b);
     case MenuAnchor::company_info_tab:
+        return set().info_sub_menu_company_info.is_visible() &&
+               set().info_sub_menu_company_info.get_tab_rect(l, t, r, b, index);
     case MenuAnchor::duzav_details_tab:
+        return set().info_sub_menu_duzav_details.is_visible() &&
+               set().info_sub_menu_duzav_details.get_tab_rect(l, t, r, b, index);
     case MenuAnchor::secret_item_page_button:
-        return false; // those pages give no controls yet
+        return false; // that page gives no controls yet
     }
     return false;
 }
@@ -334,9 +347,9 @@ int32_t MenuSupplier::menu_state(MenuState state, int32_t index)
                              land.hovered_path_button};
     switch (state) {
     case MenuState::unit_detail_unit:
-        return m.unit_detail.unit;
+        return m.unit_detail.shown_unit;
     case MenuState::unit_detail_page:
-        return 0; // the window has no pages yet
+        return m.unit_detail.page;
     case MenuState::room_type_list_sub_list:
         return m.room_type_list.is_visible() && m.room_type_list.id_list.is_visible();
     case MenuState::room_type_list_chosen:
