@@ -12,7 +12,10 @@
 #include "rooms/LayoutArea.h"
 #include "tables/TaskRes.h"
 
-#include <functional>
+#include <algorithm>
+#include <set>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -109,6 +112,62 @@ protected:
 };
 
 using Handler = int32_t (DuzavFirm::*)(Customer&, int32_t);
+
+struct Check
+{
+    int32_t type, code, area;
+    bool operator==(const Check&) const = default;
+};
+
+// A hotel whose requirement checks are written down; those of the listed
+// type and code report.
+class RecordingHotel final : public DuzavFirm
+{
+public:
+    std::vector<Check> log;
+    std::set<std::pair<int32_t, int32_t>> reporting;
+
+    int32_t check_requirement(int32_t type, int32_t code, int32_t, int32_t area, int32_t) override
+    {
+        log.push_back({type, code, area});
+        return reporting.count({type, code}) ? 1 : 0;
+    }
+    size_t count(int32_t type, int32_t code) const
+    {
+        return static_cast<size_t>(std::count_if(log.begin(), log.end(), [&](const Check& c) {
+            return c.type == type && c.code == code;
+        }));
+    }
+    // Where the check first stands in the log; the log's size when absent.
+    size_t first(const Check& c) const
+    {
+        return static_cast<size_t>(std::find(log.begin(), log.end(), c) - log.begin());
+    }
+};
+
+class RecordedVisitTest : public VisitTest
+{
+protected:
+    RecordingHotel* rec = nullptr;
+
+    void SetUp() override
+    {
+        VisitTest::SetUp();
+        rec = dynamic_cast<RecordingHotel*>(firm_list.get(firm_list.append(new RecordingHotel())));
+        ASSERT_NE(rec, nullptr);
+        rec->group = group;
+        rec->town = 1;
+    }
+    float rec_income() const { return rec->this_month[0]; }
+    // A party of a lead of sex 'F' and a member of sex 'M'.
+    Customer& couple()
+    {
+        Customer& c = party(2);
+        c.sex = 'F';
+        c.member(0)->sex = 'M';
+        return c;
+    }
+};
 
 TEST_F(VisitTest, AMissingRoomIsNoVisitAndChargesNothing)
 {
@@ -258,6 +317,95 @@ TEST_F(VisitTest, AFullMeetingRoomTakesNoMoreParties)
     layout_area_list.get(a)->daily_uses[0] = 20;
     EXPECT_EQ(hotel->visit_area_kind30(party(1), l.number), 1);
     EXPECT_EQ(area_users(a), 21);
+}
+
+TEST_F(RecordedVisitTest, SpaGuestsChangeFirstAndAreServedFromTheLastMember)
+{
+    Layout& l = room_layout(5, 0);
+    const int32_t pool_area = area(l, 23, 10);
+    const int32_t men = area(l, 20, 0);
+    spa_tasks({48});
+    bounds(48, 60, 60);
+    bounds(44, 100, 100);
+    Customer& c = couple();
+    EXPECT_EQ(rec->visit_room_kind5(c, l.number), 1);
+    // The member changes in the men's area and runs its chain there; the
+    // lead finds no women's area.
+    const size_t men_in = rec->first({11, 20, 0});
+    ASSERT_LT(men_in, rec->log.size());
+    EXPECT_LT(men_in, rec->first({11, 21, 0}));
+    EXPECT_LT(rec->first({3, 105, men}), rec->first({4, 105, men}));
+    EXPECT_LT(rec->first({4, 105, men}), rec->first({1, 105, men}));
+    EXPECT_EQ(rec->count(3, 105), 1u);
+    // Task 48's chain in its own area, once per person.
+    EXPECT_EQ(rec->count(3, 107), 2u);
+    EXPECT_LT(rec->first({3, 107, pool_area}), rec->log.size());
+    EXPECT_EQ(rec_income(), 20.0f);
+    EXPECT_EQ(area_users(pool_area), 2);
+}
+
+TEST_F(RecordedVisitTest, ASpaCheckThatReportsEndsThePersonOrTheTask)
+{
+    struct Case
+    {
+        std::pair<int32_t, int32_t> reporting;
+        int32_t answer;
+        size_t ends_checked; // how often 7/40 was asked
+    } cases[] = {{{7, 17}, 0, 0}, {{7, 40}, 1, 2}, {{3, 107}, 1, 2}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.reporting.first * 1000 + k.reporting.second);
+        Layout& l = room_layout(5, 0);
+        const int32_t pool_area = area(l, 23, 10);
+        spa_tasks({48});
+        bounds(48, 60, 60);
+        bounds(44, 100, 100);
+        rec->log.clear();
+        rec->reporting = {k.reporting};
+        EXPECT_EQ(rec->visit_room_kind5(couple(), l.number), k.answer);
+        EXPECT_EQ(rec->count(7, 40), k.ends_checked);
+        EXPECT_EQ(area_users(pool_area), 0);
+    }
+    EXPECT_EQ(rec_income(), 0.0f);
+}
+
+TEST_F(RecordedVisitTest, ACheckThatEndsAVisitChargesNoFurtherPerson)
+{
+    activity_res.row(49)->hours = 1;
+    activity_res.row(57)->hours = 1;
+    Layout& timed = room_layout(7, 30);
+    rec->reporting = {{7, 17}};
+    EXPECT_EQ(rec->visit_room_kind7(party(2), timed.number), 0);
+    EXPECT_EQ(rec->log, (std::vector<Check>{{7, 17, 0}}));
+    // A meeting guest with neither drink nor snack to hand leaves.
+    Layout& meeting = room_layout(6, 0);
+    const int32_t a = area(meeting, 32, 10, true);
+    rec->reporting = {{7, 11}, {7, 43}};
+    EXPECT_EQ(rec->visit_area_kind32(party(2), meeting.number), 0);
+    rec->reporting = {{7, 11}};
+    rec->log.clear();
+    EXPECT_EQ(rec->visit_area_kind32(party(2), meeting.number), 1);
+    EXPECT_EQ(rec->count(7, 43), 2u);
+    EXPECT_EQ(rec->count(5, 11), 0u) << "a chain ends where a step reports";
+    EXPECT_EQ(rec_income(), 20.0f);
+    EXPECT_EQ(area_users(a), 2);
+    EXPECT_EQ(users(timed), 0);
+}
+
+TEST_F(RecordedVisitTest, APoolGuestChangesBeforeTheWater)
+{
+    bounds(21, 30, 30);
+    Layout& l = room_layout(9, 25);
+    Room& r = *l.get_room(1);
+    r.pool = pool_sys.add_pool(r.floor, l.number, r.number);
+    pool_sys.get(r.pool)->tile_count = 4;
+    const int32_t women = area(l, 21, 0);
+    Customer& c = party(1);
+    c.sex = 'F';
+    EXPECT_EQ(rec->visit_room_kind9(c, l.number), 1);
+    EXPECT_EQ(rec->log[0], (Check{7, 17, 0}));
+    EXPECT_LT(rec->first({11, 21, 0}), rec->first({3, 105, women}));
+    EXPECT_LT(rec->first({3, 105, women}), rec->first({1, 105, women}));
+    EXPECT_EQ(rec_income(), 25.0f);
 }
 
 } // namespace
