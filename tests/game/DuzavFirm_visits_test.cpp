@@ -10,6 +10,7 @@
 #include "grounds/PoolSys.h"
 #include "ilib/Misc.h"
 #include "rooms/LayoutArea.h"
+#include "rooms/RoomTables.h"
 #include "tables/TaskRes.h"
 
 #include <algorithm>
@@ -406,6 +407,37 @@ TEST_F(RecordedVisitTest, APoolGuestChangesBeforeTheWater)
     EXPECT_LT(rec->first({11, 21, 0}), rec->first({3, 105, women}));
     EXPECT_LT(rec->first({3, 105, women}), rec->first({1, 105, women}));
     EXPECT_EQ(rec_income(), 25.0f);
+}
+
+TEST_F(RecordedVisitTest, ABetterMeetingAreaAsksForAHigherServiceWhenNoneIsOpen)
+{
+    // The area's price within its kind's price range gives its level 0..5.
+    room_res.loaded = 1;
+    for (int32_t n = 1; n <= 31; ++n)
+        room_res.append(nullptr, 0, 0);
+    RoomRow& row = *room_res.row(31);
+    activity_res.row(41)->hours = 1;
+    bounds(32, 30, 30);
+    const struct
+    {
+        int32_t low, high, price, service;
+    } cases[] = {{0, 100, 90, 12}, {0, 100, 70, 11}, {0, 100, 50, 10},
+                 {0, 100, 30, 9},  {0, 100, 20, 0},  {40, 40, 40, 0}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.price);
+        row.min_price = k.low;
+        row.max_price = k.high;
+        Layout& l = room_layout(6, 0);
+        const int32_t a = area(l, 31, k.price, true);
+        rec->log.clear();
+        const float before = rec_income();
+        EXPECT_EQ(rec->visit_area_kind31(party(2), l.number), 1);
+        for (int32_t s = 9; s <= 12; ++s)
+            EXPECT_EQ(rec->count(15, s), s == k.service ? 2u : 0u) << s;
+        EXPECT_EQ(rec_income() - before, static_cast<float>(2 * k.price));
+        EXPECT_EQ(area_users(a), 2);
+    }
+    room_res.unload();
 }
 
 } // namespace
