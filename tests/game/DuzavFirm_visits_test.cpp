@@ -440,4 +440,45 @@ TEST_F(RecordedVisitTest, ABetterMeetingAreaAsksForAHigherServiceWhenNoneIsOpen)
     room_res.unload();
 }
 
+TEST_F(RecordedVisitTest, InATimedRoomAFirstStepThatReportsEndsItsChain)
+{
+    const struct
+    {
+        int32_t kind, activity;
+        Handler handler;
+        std::set<std::pair<int32_t, int32_t>> reporting;
+    } cases[] = {
+        {7,
+         49,
+         &DuzavFirm::visit_room_kind7,
+         {{7, 11}, {7, 43}, {7, 52}, {7, 53}, {3, 35}, {3, 351}, {3, 118}}},
+        {8,
+         54,
+         &DuzavFirm::visit_room_kind8,
+         {{7, 11}, {7, 43}, {7, 52}, {3, 351}, {3, 122}, {3, 123}, {3, 121}}},
+        {10, 48, &DuzavFirm::visit_room_kind10, {{3, 94}, {3, 95}, {3, 96}, {3, 55}}},
+    };
+    bounds(32, 5, 5);
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.kind);
+        activity_res.row(k.activity)->hours = 2;
+        Layout& l = room_layout(k.kind, 30);
+        rec->log.clear();
+        rec->reporting = k.reporting;
+        EXPECT_EQ((rec->*k.handler)(party(1), l.number), 1);
+        ASSERT_GE(rec->log.size(), 3u);
+        EXPECT_EQ(rec->log[0], (Check{7, 17, 0}));
+        EXPECT_EQ(rec->log[1], (Check{10, k.kind, 0}));
+        EXPECT_EQ(rec->log[2], (Check{16, k.kind, 0}));
+        for (size_t n = 3; n < rec->log.size(); ++n) {
+            const Check& c = rec->log[n];
+            EXPECT_TRUE(k.reporting.count({c.type, c.code})) << c.type << "/" << c.code;
+        }
+        // Every step of the seventh kind reports and takes 5 minutes.
+        if (k.kind == 7)
+            EXPECT_EQ(rec->log.size(), 3u + 24u);
+        EXPECT_EQ(users(l), 1);
+    }
+}
+
 } // namespace
