@@ -10,6 +10,7 @@
 #include <initializer_list>
 
 class Layout;
+class LayoutArea;
 class Room;
 struct Customer;
 
@@ -40,16 +41,19 @@ public:
     static int32_t bill_of(Customer& c);
 
     // ---- the purpose handlers of a simulated guest; each answers whether
-    // its activity counts as done. Those not yet playing a use through its
-    // checks and charges count it as done.
-    int32_t visit_area_kind30(Customer&, int32_t) { return 1; }
-    int32_t visit_area_kind31(Customer&, int32_t) { return 1; }
-    int32_t visit_area_kind32(Customer&, int32_t) { return 1; }
-    int32_t visit_room_kind5(Customer&, int32_t) { return 1; }
-    int32_t visit_room_kind7(Customer&, int32_t) { return 1; }
-    int32_t visit_room_kind8(Customer&, int32_t) { return 1; }
-    int32_t visit_room_kind9(Customer&, int32_t) { return 1; }
-    int32_t visit_room_kind10(Customer&, int32_t) { return 1; }
+    // its activity counts as done.
+    // The spa (DuzavFirm_visits.cpp): each person's budget of minutes spent
+    // on tasks drawn by weight, each in its own area, charged per area.
+    int32_t visit_room_kind5(Customer& c, int32_t layout);
+    // The timed rooms: minutes spent in steps the room picks, then charged.
+    int32_t visit_room_kind7(Customer& c, int32_t layout);
+    int32_t visit_room_kind8(Customer& c, int32_t layout);
+    int32_t visit_room_kind9(Customer& c, int32_t layout);
+    int32_t visit_room_kind10(Customer& c, int32_t layout);
+    // The meeting areas of kinds 30, 31 and 32 in a kind-6 room.
+    int32_t visit_area_kind30(Customer& c, int32_t layout);
+    int32_t visit_area_kind31(Customer& c, int32_t layout);
+    int32_t visit_area_kind32(Customer& c, int32_t layout);
     // The eating rooms (DuzavFirm_meals.cpp): the restaurant (kind 2), the
     // bar (4) and the dining room (3); a party needs a table for all, then
     // its meal is judged, its persons may wash, and each pays.
@@ -73,10 +77,17 @@ public:
                         int32_t area);
     // An item outing on the floor when an outdoor firm owns it; else 0.
     int32_t outing_kind7_item(Customer& c, int32_t floor, int32_t item_type);
+    // A pool outing on the floor when an outdoor firm owns it; else 0.
+    int32_t outing_kind7(Customer& c, int32_t floor);
 
 private:
     // The arrival impressions of one person checking in.
     void arrival_impressions();
+    // One person in a changing area of the layout, if there is one; deep
+    // asks for enough of each fitting as well.
+    void changing_room(char sex, int32_t layout, bool deep);
+    // Guests of a good meeting area may ask for service 13.
+    void service13_check(const LayoutArea& area);
     // One activity of a simulated day; whether it counts as done.
     int32_t run_stay_activity(Customer& c, int32_t activity);
 };

@@ -182,6 +182,28 @@ TEST_F(FirmKindsTest, APoolOfFortyTilesServesTwentyAndChargesThoseBefore)
     EXPECT_EQ(kind7.pool_outing(customer(park.number), yard.number), 0) << "no tiles";
 }
 
+TEST_F(FirmKindsTest, AHotelGuestsPoolOutingSwimsInTheOutdoorFirmsPool)
+{
+    Firm& park = of_type("KIND7", true);
+    auto& hotel = dynamic_cast<DuzavFirm&>(of_type("HOTEL2"));
+    Floor& yard = *floor_list.get(park.outdoor_floor_number(1));
+    yard.pool = pool_sys.add_pool(yard.number, 0, 0);
+    Pool& pool = *pool_sys.get(yard.pool);
+    pool.tile_count = 40;
+    pool.price = 6;
+    pool.usage = std::make_unique<UsageRecord>();
+    Customer& c = *town_customer(1, customer(hotel.number));
+    const float income = park.this_month[0];
+    misc.set_seed(5);
+    EXPECT_EQ(hotel.outing_kind7(c, yard.number), 1);
+    EXPECT_EQ(pool.usage->daily_users[0], 1);
+    EXPECT_EQ(park.this_month[0] - income, 6.0f);
+    EXPECT_EQ(hotel.outing_kind7(c, hotel.get_floor(1)->number), 0)
+        << "a hotel's own floor is no outdoor firm's";
+    EXPECT_EQ(hotel.outing_kind7(c, 999), 0);
+    EXPECT_EQ(pool.usage->daily_users[0], 1);
+}
+
 TEST_F(FirmKindsTest, TheOutdoorVisitCountsThePartyAndClearsItsStay)
 {
     Firm& park = of_type("KIND7", true);
