@@ -3,8 +3,8 @@
 // one or two types opens, sets before items, the cost and code order, a click
 // that spends a medal or only starts over, the captions of classes and
 // items, and the keys that close it.
-#include "LineListsTree.h"
 #include "MenuFixture.h"
+#include "UnlockListTree.h"
 
 #include "en2d/DialogText.h"
 #include "flow/Profile.h"
@@ -50,26 +50,7 @@ protected:
     void describe()
     {
         group("Host", {"UnlockItemList"}, 0, 0, 1024, 768);
-        group("UnlockItemList", {"UnlockItemListItemClassList"}, 0, 0, 1000, 700);
-        group("UnlockItemListItemClassList",
-              {"UnlockItemListListManager", "UnlockItemListItemTypeList",
-               "UnlockItemListItemListTwo"},
-              0, 0, 1000, 700);
-        group("UnlockItemListItemTypeList",
-              {"UnlockItemListListManager", "UnlockItemListItemListOne"}, 200, 0, 800, 700);
-        group("UnlockItemListItemListOne", {"UnlockItemListListManager"}, 200, 0, 600, 700);
-        group("UnlockItemListItemListTwo", {"UnlockItemListListManager"}, 600, 0, 400, 700);
-        LineListsTree tree(store, "UnlockItemList");
-        tree.build();
-        for (const char* w : {"One", "Two", "Three", "Four", "Five", "Many"}) {
-            DialogDesc* list = nullptr;
-            dialog_res_sets.find_desc(tree.name(std::string(w) + "LineList"), list);
-            for (const char* c : {"LineListTextTwo", "LineTextBody", "LineTextBodyTwo"}) {
-                const char* n = tree.name(std::string(w) + c);
-                add(3, n, 0, 180, 160, 20);
-                list->add_child(dialog_res_sets.intern(n));
-            }
-        }
+        describe_unlock_list(store);
         text("UnlockItemList", "Style", "Style: %1s");
     }
     // Classes and types 1..n: class c holds type c unless a test moves it.
