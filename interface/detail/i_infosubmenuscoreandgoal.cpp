@@ -21,6 +21,7 @@
 #include "win32/Clock.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -393,14 +394,16 @@ int32_t InfoSubMenuScoreAndGoal::score_graph(int64_t (&values)[52], int64_t& top
 
 bool InfoSubMenuScoreAndGoal::time_bar_width(int32_t w, int32_t& out)
 {
-    const int32_t n = game.deadline - game_clock.first_day;
+    // Saved day numbers may lie anywhere: the differences are taken wide.
+    const int64_t n = int64_t{game.deadline} - game_clock.first_day;
     // A game without a time limit (no deadline) or one that ends where it
     // starts has no share to show.
     if (game.deadline == 0 || n <= 0)
         return false;
-    const int32_t e = std::clamp(game_clock.day - game_clock.first_day, 0, n);
-    const int64_t grown = 20 + int64_t{w - 7} * e / n;
-    out = static_cast<int32_t>(std::min<int64_t>(grown, w - 7));
+    const int64_t e = std::clamp<int64_t>(int64_t{game_clock.day} - game_clock.first_day, 0, n);
+    const int64_t grown = 20 + (int64_t{w} - 7) * e / n;
+    out = static_cast<int32_t>(
+        std::clamp<int64_t>(std::min<int64_t>(grown, int64_t{w} - 7), INT32_MIN, INT32_MAX));
     return true;
 }
 

@@ -312,6 +312,14 @@ TEST_F(InfoScoreAndGoalTest, GoalRowsShowTargetHalvedCurrentValueAchievementAndP
     const std::vector<std::vector<std::string>> side = {{"Two hotels", "2", "1", "No", "4"}};
     EXPECT_EQ(rows(page().side_goals), side);
 
+    // A saved target of any size is judged, not overflowed.
+    game.main_goals[1].target = 2147483647;
+    frames.frame();
+    EXPECT_EQ(rows(page().main_goals)[1][3], "No");
+    game.main_goals[1].target = -2147483647 - 1;
+    frames.frame();
+    EXPECT_EQ(rows(page().main_goals)[1][3], "Yes");
+
     // The lists follow the record every frame.
     game.main_goal_count = 1;
     frames.frame();
