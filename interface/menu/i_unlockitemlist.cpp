@@ -5,13 +5,17 @@
 #include "en/GameSys.h"
 #include "en/Input.h"
 #include "flow/Profile.h"
+#include "ilib/Dynarr.h"
 #include "ilib/Misc.h"
 #include "items/ItemTables.h"
 #include "menu/i_itemlistex_lists.h"
 #include "world/ViewInput.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace unlock_lists {
@@ -46,6 +50,64 @@ uint8_t type_flag(int32_t mode)
     return first_list(mode) ? ItemTypeRow::needs_unlock : ItemTypeRow::extra_guest_room;
 }
 
+// The codes of the mode's profile list, folded to lower case, looked up once
+// a fill instead of a scan of the list for every entry.
+class Held
+{
+public:
+    explicit Held(int32_t mode)
+    {
+        const Dynarr& list = first_list(mode) ? profile.unlocks : profile.extra_unlocks;
+        for (int32_t i = 1; i <= list.count(); ++i) {
+            const auto* e = static_cast<const UnlockEntry*>(list.element(i));
+            (e->kind == UnlockEntry::kind_item ? items_ : sets_).push_back(folded(e->code));
+        }
+        std::sort(items_.begin(), items_.end());
+        std::sort(sets_.begin(), sets_.end());
+    }
+    bool item(int32_t n) const { return has(items_, item_res.record_name(n)); }
+    bool set(int32_t n) const { return has(sets_, item_set_res.record_name(n)); }
+
+private:
+    // Longer names than an entry holds never match one.
+    using Code = std::array<char, sizeof(UnlockEntry::code) + 1>;
+    static Code folded(const char* code)
+    {
+        Code c{};
+        for (size_t i = 0; code && code[i] && i < c.size(); ++i)
+            c[i] =
+                code[i] >= 'A' && code[i] <= 'Z' ? static_cast<char>(code[i] - 'A' + 'a') : code[i];
+        return c;
+    }
+    static bool has(const std::vector<Code>& codes, const char* name)
+    {
+        return !codes.empty() && std::binary_search(codes.begin(), codes.end(), folded(name));
+    }
+    std::vector<Code> items_, sets_;
+};
+
+bool item_flagged(int32_t mode, const ItemDef& d)
+{
+    return first_list(mode) ? d.need_unlock != 0 : d.extra_guest_room != 0;
+}
+
+bool set_flagged(int32_t mode, const ItemSetRow& s)
+{
+    return first_list(mode) ? s.need_unlock != 0 : s.extra_guest_room != 0;
+}
+
+bool item_listed_in(int32_t mode, int32_t n, const Held& held)
+{
+    const ItemDef* d = item_res.row(n);
+    return d && valid_mode(mode) && item_flagged(mode, *d) && held.item(n) == wants_held(mode);
+}
+
+bool set_listed_in(int32_t mode, int32_t n, const Held& held)
+{
+    const ItemSetRow* s = item_set_res.row(n);
+    return s && valid_mode(mode) && set_flagged(mode, *s) && held.set(n) == wants_held(mode);
+}
+
 // Record numbers in the order of the table's first index; record order
 // without one. Numbers past the table are skipped.
 template <class F> void in_index_order(const ObjectRes& t, F f)
@@ -59,7 +121,8 @@ template <class F> void in_index_order(const ObjectRes& t, F f)
 }
 
 // The classes (by = 0) or types (by = 1) that hold a listed item or set,
-// marked in one pass over both tables.
+// marked in one pass over both tables; the profile is asked only about
+// flagged entries of a class or type not marked yet.
 const std::vector<uint8_t>& content_marks(int32_t mode, int by)
 {
     static std::vector<uint8_t> m;
@@ -67,16 +130,22 @@ const std::vector<uint8_t>& content_marks(int32_t mode, int by)
                                  : static_cast<const ObjectRes*>(item_res.item_type);
     const int32_t n = t ? t->count : 0;
     m.assign(static_cast<size_t>(std::max(n, 0)) + 1, 0);
-    auto mark = [&](int32_t k) {
-        if (k >= 1 && k <= n)
+    if (!valid_mode(mode))
+        return m;
+    auto open = [&](int32_t k) { return k >= 1 && k <= n && m[static_cast<size_t>(k)] == 0; };
+    const Held held(mode);
+    for (int32_t i = 1; i <= item_res.count; ++i) {
+        const ItemDef* d = item_res.row(i);
+        const int32_t k = !d ? 0 : by == 0 ? d->class_id : d->type_id;
+        if (d && open(k) && item_flagged(mode, *d) && held.item(i) == wants_held(mode))
             m[static_cast<size_t>(k)] = 1;
-    };
-    for (int32_t i = 1; i <= item_res.count; ++i)
-        if (const ItemDef* d = item_res.row(i); d && item_listed(mode, i))
-            mark(by == 0 ? d->class_id : d->type_id);
-    for (int32_t i = 1; i <= item_set_res.count; ++i)
-        if (const ItemSetRow* s = item_set_res.row(i); s && set_listed(mode, i))
-            mark(by == 0 ? s->class_id : s->type_id);
+    }
+    for (int32_t i = 1; i <= item_set_res.count; ++i) {
+        const ItemSetRow* s = item_set_res.row(i);
+        const int32_t k = !s ? 0 : by == 0 ? s->class_id : s->type_id;
+        if (s && open(k) && set_flagged(mode, *s) && held.set(i) == wants_held(mode))
+            m[static_cast<size_t>(k)] = 1;
+    }
     return m;
 }
 
@@ -188,15 +257,16 @@ void collect_entries(int32_t mode, int32_t type, int32_t* items, int32_t& item_c
     item_count = set_count = 0;
     if (!valid_mode(mode) || type == 0)
         return;
+    const Held held(mode);
     in_index_order(item_res, [&](int32_t n) {
         const ItemDef* d = item_res.row(n);
-        if (d && d->type_id == type && item_listed(mode, n))
+        if (d && d->type_id == type && item_listed_in(mode, n, held))
             items[item_count++] = n;
         return item_count < max_values;
     });
     in_index_order(item_set_res, [&](int32_t n) {
         const ItemSetRow* s = item_set_res.row(n);
-        if (s && s->type_id == type && set_listed(mode, n))
+        if (s && s->type_id == type && set_listed_in(mode, n, held))
             sets[set_count++] = n;
         return set_count < max_values;
     });
