@@ -1,4 +1,5 @@
 #include "detail/i_infosubmenuscoreandgoal.h"
+#include "detail/i_infopages.h"
 
 #include "detail/i_infomenu.h"
 #include "dialog/DialogGroup.h"
@@ -28,22 +29,13 @@
 
 namespace {
 
+using info_pages::child;
+using info_pages::show_when;
+using info_pages::text_of;
+
 constexpr int32_t key_escape = 27;
 constexpr int32_t goal_grow_step = 30;
 constexpr int32_t history_points = Game::rating_weeks + 1;
-
-// A child of the control by the name of the current layout.
-uint32_t child(uint32_t control, const char* plain)
-{
-    char name[256];
-    return Menu::find_in(control, Menu::layout_name(plain, name, sizeof name));
-}
-
-const char* text_of(const char* section, const char* key)
-{
-    const char* t = Menu::section_text(section, key);
-    return t ? t : "";
-}
 
 template <class... A>
 void set_formatted(uint32_t control, const char* section, const char* key, const A&... args)
@@ -60,17 +52,6 @@ void set_signed_text(uint32_t control, const char* text, bool negative)
         return;
     t->set_active_set(negative ? 1 : 0);
     t->set_text(text);
-}
-
-void show_when(uint32_t control, bool on)
-{
-    DialogObject* o = Menu::object_of(control);
-    if (!o)
-        return;
-    if (on && !o->is_active())
-        o->show();
-    else if (!on && o->is_active())
-        o->hide();
 }
 
 void enable_when(uint32_t control, bool on)

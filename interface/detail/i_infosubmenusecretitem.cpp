@@ -1,5 +1,6 @@
 #include "detail/i_infosubmenusecretitem.h"
 
+#include "detail/i_infopages.h"
 #include "en/GameSys.h"
 #include "en/Input.h"
 #include "en2d/DialogObject.h"
@@ -22,34 +23,15 @@
 
 namespace {
 
+using info_pages::child;
+using info_pages::show_when;
+using info_pages::text_of;
+
 constexpr int32_t key_escape = 27;
 constexpr int32_t right_button = 1;
 constexpr float pi = 3.14159265f;
 // 15 degrees a second.
 constexpr float turn_per_ms = 0.2617994f / 1000.0f;
-
-uint32_t child(uint32_t control, const char* plain)
-{
-    char name[256];
-    return Menu::find_in(control, Menu::layout_name(plain, name, sizeof name));
-}
-
-const char* text_of(const char* section, const char* key)
-{
-    const char* t = Menu::section_text(section, key);
-    return t ? t : "";
-}
-
-void show_when(uint32_t control, bool on)
-{
-    DialogObject* o = Menu::object_of(control);
-    if (!o)
-        return;
-    if (on && !o->is_active())
-        o->show();
-    else if (!on && o->is_active())
-        o->hide();
-}
 
 bool active(uint32_t control)
 {

@@ -205,6 +205,9 @@ public:
 
     void init(Menu* host_menu, uint32_t control);
     void use_count(int32_t n);
+    // A fill's last steps: the values shown and the choice selected; false
+    // when it is not among them.
+    bool show_values(const int32_t* values, int32_t n, int32_t choice);
     void show_list(int k);
     void reset();
     void clear_selection();
@@ -685,6 +688,20 @@ template <class N> void LineLists<N>::use_count(int32_t n)
         show_list(k);
     }
     clear_selection();
+}
+
+template <class N> bool LineLists<N>::show_values(const int32_t* values, int32_t n, int32_t choice)
+{
+    use_count(n);
+    bool matched = false;
+    for (int32_t i = 0; i < n; ++i) {
+        set_entry(i, values[i]);
+        if (values[i] != 0 && values[i] == choice) {
+            select(i);
+            matched = true;
+        }
+    }
+    return matched;
 }
 
 template <class N> void LineLists<N>::show_list(int k)

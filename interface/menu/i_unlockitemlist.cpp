@@ -352,22 +352,6 @@ void type_key(int32_t value, const char* suffix, char* out, int32_t size)
                       suffix);
 }
 
-// The fill's last steps: the values shown and the choice selected; false
-// when it is not among them.
-bool show_values(UnlockItemListLineLists& m, const int32_t* values, int32_t n, int32_t choice)
-{
-    m.use_count(n);
-    bool matched = false;
-    for (int32_t i = 0; i < n; ++i) {
-        m.set_entry(i, values[i]);
-        if (values[i] != 0 && values[i] == choice) {
-            m.select(i);
-            matched = true;
-        }
-    }
-    return matched;
-}
-
 } // namespace
 
 UnlockItemList& UnlockListsOf::list() const
@@ -387,7 +371,7 @@ void UnlockClassLineLists::fill()
     int32_t values[max_values];
     const int32_t n = collect_classes(l.unlock_mode, values);
     reset();
-    if (!show_values(*this, values, n, l.chosen_class))
+    if (!show_values(values, n, l.chosen_class))
         l.set_class(0);
 }
 
@@ -434,7 +418,7 @@ void UnlockTypeLineLists::fill()
     int32_t values[max_values];
     const int32_t n = collect_types(l.unlock_mode, l.chosen_class, values);
     reset();
-    if (!show_values(*this, values, n, l.chosen_type))
+    if (!show_values(values, n, l.chosen_type))
         l.set_type(0);
 }
 
@@ -482,9 +466,8 @@ void UnlockItemLineLists::fill()
     // A type with listed sets shows only its sets.
     list_kind = set_count > 0 ? kind_sets : kind_items;
     reset();
-    const bool matched = list_kind == kind_sets
-                             ? show_values(*this, sets, set_count, chosen_set())
-                             : show_values(*this, items, item_count, chosen_item());
+    const bool matched = list_kind == kind_sets ? show_values(sets, set_count, chosen_set())
+                                                : show_values(items, item_count, chosen_item());
     if (!matched) {
         set_chosen_item(0);
         set_chosen_set(0);
