@@ -118,6 +118,8 @@ TEST_F(MenuPack, HeadlessTheStartUpShowsTheMainMenuAndTheRestFailQuietly)
                                            "FirmNameMenu",
                                            "InfoMenu",
                                            "InfoSubMenuDuzavList",
+                                           "InfoSubMenuScoreAndGoal",
+                                           "InfoSubMenuSecretItem",
                                            "OptionMenu",
                                            "TipsBox",
                                            "HelpBoxDialog",
