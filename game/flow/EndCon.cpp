@@ -434,8 +434,9 @@ bool EndCon::is_met(const GameGoal& goal)
 {
     const int32_t v = current_value(goal);
     const int32_t t = goal.type;
+    // A saved target may be any number: doubled wide.
     if (t == 3 || t == 20)
-        return v >= 2 * goal.target;
+        return int64_t{v} >= 2 * int64_t{goal.target};
     if (t >= 1 && t <= 20)
         return v >= goal.target;
     if (t <= 21)

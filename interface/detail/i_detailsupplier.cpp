@@ -74,6 +74,18 @@ void DetailSupplier::info_menu_open_market_research()
         s->info_menu.open_market_research();
 }
 
+void DetailSupplier::secret_item_note_unlocked_a(uint16_t id)
+{
+    if (MenuSet* s = menus())
+        s->info_sub_menu_secret_item.note_unlocked_a(id);
+}
+
+void DetailSupplier::secret_item_note_unlocked_b(uint16_t id)
+{
+    if (MenuSet* s = menus())
+        s->info_sub_menu_secret_item.note_unlocked_b(id);
+}
+
 void DetailSupplier::room_detail_set_floor(int32_t floor)
 {
     if (MenuSet* s = menus())

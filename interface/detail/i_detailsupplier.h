@@ -1,7 +1,7 @@
 // The interface's answers to what the game asks of the detail windows
 // (DetailServices): which firm, item or item set they show, and the
-// information menu's openers. The windows not built yet (the secret items'
-// page) answer nothing here.
+// information menu's openers, and the secret items' page told of what the
+// profile unlocked.
 #pragma once
 
 #include "services/DetailServices.h"
@@ -30,8 +30,8 @@ public:
     void info_menu_open_score_and_goal_b() override;
     void info_menu_open_duzav_details_a() override;
     void info_menu_open_market_research() override;
-    void secret_item_note_unlocked_a(uint16_t) override {}
-    void secret_item_note_unlocked_b(uint16_t) override {}
+    void secret_item_note_unlocked_a(uint16_t id) override;
+    void secret_item_note_unlocked_b(uint16_t id) override;
     int32_t unit_detail_current_staff() override;
 };
 

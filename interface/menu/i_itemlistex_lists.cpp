@@ -402,22 +402,6 @@ void class_key(ItemListEx& b, int32_t value, bool suffixed, char* out, int32_t s
     std::snprintf(out, static_cast<size_t>(size), "ItemClass_%s%s", c ? c->head.name : "", suffix);
 }
 
-// The fill protocol's last steps: the values shown, the host's choice
-// selected; false when it is not among them.
-template <class Lists> bool show_values(Lists& m, const int32_t* values, int32_t n, int32_t choice)
-{
-    m.use_count(n);
-    bool matched = false;
-    for (int32_t i = 0; i < n; ++i) {
-        m.set_entry(i, values[i]);
-        if (values[i] != 0 && values[i] == choice) {
-            m.select(i);
-            matched = true;
-        }
-    }
-    return matched;
-}
-
 } // namespace
 
 ItemListEx& ItemListExBrowserLists::browser() const
@@ -439,7 +423,7 @@ void ItemListExClassLineLists::fill()
     int32_t values[max_values];
     const int32_t n = collect_classes(p, values);
     reset();
-    if (!show_values(*this, values, n, b.chosen_class))
+    if (!show_values(values, n, b.chosen_class))
         b.choose_class(0);
 }
 
@@ -483,7 +467,7 @@ void ItemListExTypeLineLists::fill()
     int32_t values[max_values];
     const int32_t n = collect_types(b.place(), b.chosen_class, values);
     reset();
-    if (!show_values(*this, values, n, b.chosen_type))
+    if (!show_values(values, n, b.chosen_type))
         b.choose_type(0);
 }
 
@@ -526,8 +510,8 @@ void ItemListExItemLineLists::fill()
     collect_items(p, type, items, ni, sets, ns);
     reset();
     mode = ns > 0 ? mode_sets : mode_items;
-    const bool matched = mode == mode_sets ? show_values(*this, sets, ns, chosen_set())
-                                           : show_values(*this, items, ni, chosen_item());
+    const bool matched = mode == mode_sets ? show_values(sets, ns, chosen_set())
+                                           : show_values(items, ni, chosen_item());
     if (!matched) {
         set_chosen_item(0);
         set_chosen_set(0);
@@ -713,7 +697,7 @@ void ItemListExLightSetLineLists::fill()
     int32_t values[max_values];
     const int32_t n = collect_light_sets(p, b.light_set_dummy(), values);
     reset();
-    if (!show_values(*this, values, n, b.light_set))
+    if (!show_values(values, n, b.light_set))
         b.set_light_set(0);
 }
 

@@ -14,6 +14,7 @@
 #include "menu/i_menu.h"
 #include "menu/i_scrolllist.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -82,6 +83,9 @@ template <class N> class LineList : public Menu
 public:
     LineLists<N>* manager = nullptr;
     uint32_t caption = 0;
+    // A naming with four captions adds the style line, the body and the
+    // second body, which its own caption hook fills.
+    uint32_t more_captions[3] = {};
     int32_t selected = -1;
     int32_t hovered = -1;
 
@@ -104,6 +108,8 @@ public:
     void process() override;
 
 protected:
+    // The captions of the list word ("One" .. "Many") under the control.
+    void bind_captions(uint32_t control, const char* word);
     // The line of an entry index, none outside the list.
     virtual LineListLine<N>* line_at(int32_t line) const = 0;
     virtual void unhighlight_lines() = 0;
@@ -199,6 +205,9 @@ public:
 
     void init(Menu* host_menu, uint32_t control);
     void use_count(int32_t n);
+    // A fill's last steps: the values shown and the choice selected; false
+    // when it is not among them.
+    bool show_values(const int32_t* values, int32_t n, int32_t choice);
     void show_list(int k);
     void reset();
     void clear_selection();
@@ -411,13 +420,31 @@ template <class N> DialogObject* LineList<N>::button(int32_t index) const
     return l ? l->button(index % line_lists::columns) : nullptr;
 }
 
+template <class N> void LineList<N>::bind_captions(uint32_t control, const char* word)
+{
+    char suffix[64];
+    caption = line_lists::child(control, N::prefix,
+                                line_lists::name_of(suffix, sizeof suffix, word, "LineListText"));
+    if constexpr (requires { N::four_captions; }) {
+        static constexpr const char* more[3] = {"LineListTextTwo", "LineTextBody",
+                                                "LineTextBodyTwo"};
+        for (int i = 0; i < 3; ++i)
+            more_captions[i] = line_lists::child(
+                control, N::prefix, line_lists::name_of(suffix, sizeof suffix, word, more[i]));
+    }
+}
+
 template <class N> void LineList<N>::refresh_caption()
 {
-    if (!object_of(caption))
-        return;
     int32_t value = hovered != -1 ? entry(hovered) : 0;
     if (value <= 0)
         value = selected != -1 ? entry(selected) : 0;
+    if constexpr (requires { N::four_captions; }) {
+        N::refresh_captions(*this, value);
+        return;
+    }
+    if (!object_of(caption))
+        return;
     char name[line_lists::text_size] = {};
     if (value > 0 && manager)
         manager->entry_name(value, name, sizeof name);
@@ -441,6 +468,7 @@ template <class N> void FixedLineList<N>::release()
     for (uint32_t& c : line_controls)
         c = 0;
     this->caption = 0;
+    std::fill(std::begin(this->more_captions), std::end(this->more_captions), 0u);
     this->manager = nullptr;
     this->dialog = 0;
     Menu::release();
@@ -458,10 +486,7 @@ template <class N> void FixedLineList<N>::bind(LineLists<N>* m, uint32_t control
         lines[i] = std::make_unique<LineListLine<N>>();
         lines[i]->bind(this, line_controls[i], i * line_lists::columns);
     }
-    char suffix[64];
-    line_lists::name_of(suffix, sizeof suffix, line_lists::list_words[lines_wanted - 1],
-                        "LineListText");
-    this->caption = line_lists::child(control, N::prefix, suffix);
+    this->bind_captions(control, line_lists::list_words[lines_wanted - 1]);
 }
 
 template <class N> void FixedLineList<N>::clear_entries()
@@ -527,6 +552,7 @@ template <class N> void ManyLineList<N>::release()
     scroll.release();
     count = 0;
     this->caption = 0;
+    std::fill(std::begin(this->more_captions), std::end(this->more_captions), 0u);
     this->manager = nullptr;
     this->dialog = 0;
     Menu::release();
@@ -541,7 +567,7 @@ template <class N> void ManyLineList<N>::bind(LineLists<N>* m, uint32_t control)
                 line_lists::child(control, N::prefix, "ManyLineListSlider"),
                 line_lists::child(control, N::prefix, "ManyLineListUpButton"),
                 line_lists::child(control, N::prefix, "ManyLineListDownButton"), 0, 0, 0);
-    this->caption = line_lists::child(control, N::prefix, "ManyLineListText");
+    this->bind_captions(control, line_lists::list_words[line_lists::list_kinds - 1]);
     this->refresh_caption();
 }
 
@@ -662,6 +688,20 @@ template <class N> void LineLists<N>::use_count(int32_t n)
         show_list(k);
     }
     clear_selection();
+}
+
+template <class N> bool LineLists<N>::show_values(const int32_t* values, int32_t n, int32_t choice)
+{
+    use_count(n);
+    bool matched = false;
+    for (int32_t i = 0; i < n; ++i) {
+        set_entry(i, values[i]);
+        if (values[i] != 0 && values[i] == choice) {
+            select(i);
+            matched = true;
+        }
+    }
+    return matched;
 }
 
 template <class N> void LineLists<N>::show_list(int k)

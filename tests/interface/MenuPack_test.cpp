@@ -122,6 +122,8 @@ TEST_F(MenuPack, HeadlessTheStartUpShowsTheMainMenuAndTheRestFailQuietly)
                                            "InfoSubMenuDuzavComparison",
                                            "InfoSubMenuMarketResearch",
                                            "InfoSubMenuDuzavDetails",
+                                           "InfoSubMenuScoreAndGoal",
+                                           "InfoSubMenuSecretItem",
                                            "OptionMenu",
                                            "TipsBox",
                                            "HelpBoxDialog",
