@@ -272,7 +272,8 @@ bool MenuSupplier::anchor_rect(MenuAnchor anchor, int32_t index, int32_t& l, int
         return set().unit_detail.is_visible() &&
                set().unit_detail.get_anchor_rect(index, l, t, r, b);
     case MenuAnchor::score_goal_page_button:
-        return false; // that page gives no controls yet
+        return set().info_sub_menu_score_and_goal.is_visible() &&
+               set().info_sub_menu_score_and_goal.get_tab_rect(l, t, r, b, index);
     case MenuAnchor::item_menu_room:
         return items.is_visible() && items.get_room_button_rect(l, t, r, b);
     case MenuAnchor::item_menu_object:
@@ -323,7 +324,8 @@ bool MenuSupplier::anchor_rect(MenuAnchor anchor, int32_t index, int32_t& l, int
         return set().info_sub_menu_duzav_details.is_visible() &&
                set().info_sub_menu_duzav_details.get_tab_rect(l, t, r, b, index);
     case MenuAnchor::secret_item_page_button:
-        return false; // that page gives no controls yet
+        return set().info_sub_menu_secret_item.is_visible() &&
+               set().info_sub_menu_secret_item.get_tab_rect(l, t, r, b, index);
     }
     return false;
 }
