@@ -157,10 +157,11 @@ bool CaptureVideo::open_folder(const char* game)
     if (equal_nocase(name, "NEWGAME"))
         delete_all_files(folder);
     const std::string key = "INTERFACE\\" + name;
-    const std::string where = user_path("VIDEO\\" + key);
+    // The texture name with its folder part lies below this folder.
+    const std::string where = user_path("VIDEO");
     if (!where.empty()) {
         tex_dir.add_group(key.c_str());
-        tex_dir.add_folder(where.c_str(), false, key.c_str(), true);
+        tex_dir.add_folder(where.c_str(), true, key.c_str(), true);
     }
     scan();
     return true;

@@ -43,6 +43,23 @@ bool add_if_loads(std::vector<GalleryPanelEntry>& items, int32_t number, const s
     return true;
 }
 
+} // namespace
+
+void show_texture(DialogObject& o, const std::string& relative)
+{
+    // Loaded first, from its folder on the disk; the picture then takes the
+    // loaded texture by its name.
+    const std::string name = "INTERFACE\\" + relative;
+    Texture* t = texture_mgr.load(name.c_str(), TextureMgr::load_plain, 0, 1);
+    // A photo is a texture of its own, not a row of the bitmap table.
+    o.clear_flags(DialogObject::flag_bitmap_res);
+    o.set_picture_by_name(t ? relative.c_str() : nullptr);
+    if (t)
+        texture_mgr.release(t);
+}
+
+namespace {
+
 void scale_object(uint32_t control, int32_t columns, bool move)
 {
     DialogObject* o = Menu::object_of(control);
@@ -471,10 +488,7 @@ void GalleryPanel::show_pictures(GalleryPanelRecord& row) const
         if (!o)
             continue;
         if (e && e->picture[0]) {
-            const std::string name = std::string("INTERFACE\\") + e->picture;
-            // A photo is a texture of its own, not a row of the bitmap table.
-            o->clear_flags(DialogObject::flag_bitmap_res);
-            o->set_picture_by_name(name.c_str());
+            show_texture(*o, e->picture);
             show_control(content);
         } else {
             hide_control(content);

@@ -13,10 +13,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
+class DialogObject;
 class Photos;
 class GalleryPanel;
+
+// The picture of the texture "INTERFACE\" + relative, a photo or a shot
+// under the user folder; none when it does not load.
+void show_texture(DialogObject& o, const std::string& relative);
 
 #pragma pack(push, 1)
 // One item of a panel: its number in the source and its picture's texture name.

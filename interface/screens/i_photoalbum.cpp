@@ -1,10 +1,10 @@
 #include "screens/i_photoalbum.h"
 
 #include "en2d/DialogObject.h"
-#include "en3d/TextureMgr.h"
 #include "ensound/Photos.h"
 #include "ilib/Date.h"
 #include "ilib/Text400.h"
+#include "screens/i_gallerypanel.h"
 
 #include <string>
 
@@ -76,14 +76,8 @@ void PhotoAlbum::refresh_photo()
             set_control_text(t, "");
         return;
     }
-    const std::string name = "INTERFACE\\" + p.game_folder + file_part(sheet->path);
     if (DialogObject* o = object_of(photo)) {
-        // A photo is a texture of its own, not a row of the bitmap table.
-        if (Texture* t = texture_mgr.load(name.c_str(), TextureMgr::load_plain, 0, 1)) {
-            o->clear_flags(DialogObject::flag_bitmap_res);
-            o->set_picture_by_name(name.c_str());
-            texture_mgr.release(t);
-        }
+        show_texture(*o, p.game_folder + file_part(sheet->path));
         show_control(photo);
     }
     Text400 number;
