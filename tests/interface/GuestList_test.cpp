@@ -38,10 +38,10 @@ protected:
     {
         MenuTest::SetUp();
         group("MainDummy", {}, 0, 0, 1024, 768);
-        group("AllCustomerList",
-              {"AllCustomerListPanelGroup", "AllCustomerListCloseButton",
-               "AllCustomerListTitleText"},
-              100, 100, 600, 400);
+        group(
+            "AllCustomerList",
+            {"AllCustomerListPanelGroup", "AllCustomerListCloseButton", "AllCustomerListTitleText"},
+            100, 100, 600, 400);
         group("AllCustomerListPanelGroup",
               {"AllCustomerListPanelGroupWindow", "AllCustomerListPanelGroupUp",
                "AllCustomerListPanelGroupDown", "AllCustomerListPanelGroupSlider"},
@@ -61,12 +61,11 @@ protected:
                "AllCustomerListPanelRecordCustomerTaskText"},
               0, 0, 570, 30);
         int x = 0;
-        for (const char* t :
-             {"AllCustomerListPanelRecordCustomerRoomText",
-              "AllCustomerListPanelRecordCustomerSatisfactionText",
-              "AllCustomerListPanelRecordCustomerComplaintNumText",
-              "AllCustomerListPanelRecordCustomerNeedNumText",
-              "AllCustomerListPanelRecordCustomerTaskText"}) {
+        for (const char* t : {"AllCustomerListPanelRecordCustomerRoomText",
+                              "AllCustomerListPanelRecordCustomerSatisfactionText",
+                              "AllCustomerListPanelRecordCustomerComplaintNumText",
+                              "AllCustomerListPanelRecordCustomerNeedNumText",
+                              "AllCustomerListPanelRecordCustomerTaskText"}) {
             add(3, t, x, 0, 100, 30);
             x += 110;
         }

@@ -744,8 +744,8 @@ TEST(PerformanceStars, RatingsInFullHalfAndBlankAndNoneForZero)
     {
         float rating;
         const char* stars; // F full, H half, B blank, - none
-    } cases[] = {{0.0f, "-----"}, {10.0f, "HBBBB"}, {100.0f, "FFFFF"}, {50.0f, "FFHBB"},
-                 {9.9f, "BBBBB"}};
+    } cases[] = {
+        {0.0f, "-----"}, {10.0f, "HBBBB"}, {100.0f, "FFFFF"}, {50.0f, "FFHBB"}, {9.9f, "BBBBB"}};
     for (const auto& c : cases) {
         std::string out;
         for (int i = 0; i < 5; ++i)
