@@ -1,5 +1,6 @@
-// The message log and the staff list on the null device with the demo
-// pack's dialog store: a log frame of a full inbox (200 messages), and the
+// The message log, the guest list and the staff list on the null device
+// with the demo pack's dialog store: a log frame of a full inbox (200
+// messages), a guest list frame of 500 guests, and the
 // staff list's rebuild of 120 members standing in and out of rooms, against
 // std::sort of the same members on (room, job) keys made before the clock
 // starts.
@@ -20,11 +21,14 @@
 #include "menu/i_menuset.h"
 #include "menu/i_menusupplier.h"
 #include "rooms/Room.h"
+#include "screens/i_allcustomerlist.h"
 #include "screens/i_allstafflist.h"
 #include "screens/i_messagelogmenu.h"
 #include "support/Recording2D.h"
+#include "support/TestParty.h"
 #include "support/TestRoom.h"
 #include "support/TestUnits.h"
+#include "units/UnitGuest.h"
 #include "world/WorldView.h"
 
 #include <benchmark/benchmark.h>
@@ -163,5 +167,28 @@ void StaffSortPrecomputedKeys120(benchmark::State& state)
     }
 }
 BENCHMARK(StaffSortPrecomputedKeys120)->Unit(benchmark::kMicrosecond);
+
+void GuestListFrame500(benchmark::State& state)
+{
+    Screens s;
+    add_test_unit_row("BENCHGUEST", 1);
+    for (int i = 0; i < 500; ++i) {
+        auto& g = static_cast<UnitGuest&>(add_test_unit(unit_res.count));
+        g.firm = s.firm;
+        g.block.satisfaction = float(i % 100);
+        town_customer(1, give_test_customer(g))->visiting = i % 4 == 0 ? 1 : 0;
+        firm_list.get(s.firm)->add_unit(g.unit_number);
+    }
+    menu_manager.show_menu(37);
+    AllCustomerList& list = s.set().all_customer_list;
+    list.listed_firm = s.firm;
+    for (auto _ : state) {
+        list.update();
+        benchmark::DoNotOptimize(list.list.row_count());
+    }
+    state.counters["rows"] = double(list.list.row_count());
+    clear_town_customers();
+}
+BENCHMARK(GuestListFrame500)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -17,8 +17,10 @@
 #include "win32/FileIo.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <ctime>
+#include <unordered_set>
 
 CaptureVideo capture_video;
 
@@ -157,10 +159,11 @@ bool CaptureVideo::open_folder(const char* game)
     if (equal_nocase(name, "NEWGAME"))
         delete_all_files(folder);
     const std::string key = "INTERFACE\\" + name;
-    const std::string where = user_path("VIDEO\\" + key);
+    // The texture name with its folder part lies below this folder.
+    const std::string where = user_path("VIDEO");
     if (!where.empty()) {
         tex_dir.add_group(key.c_str());
-        tex_dir.add_folder(where.c_str(), false, key.c_str(), true);
+        tex_dir.add_folder(where.c_str(), true, key.c_str(), true);
     }
     scan();
     return true;
@@ -211,6 +214,15 @@ void CaptureVideo::clear()
 
 std::string CaptureVideo::next_file_name() const
 {
+    // The paths in use once, not once per candidate name.
+    const auto lower = [](std::string t) {
+        for (char& c : t)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return t;
+    };
+    std::unordered_set<std::string> used;
+    for (const auto& e : entries)
+        used.insert(lower(e->video_path()));
     for (int i = 0; i < 1000; ++i) {
         char name[16];
         std::snprintf(name, sizeof name, "V%03d.WMV", i);
@@ -219,7 +231,7 @@ std::string CaptureVideo::next_file_name() const
         if (full.empty())
             return {};
         // A name on disk that the list does not hold is taken as well.
-        if (!find_by_path(full) && !plat::file_exists(full.c_str()))
+        if (!used.count(lower(full)) && !plat::file_exists(full.c_str()))
             return rel;
     }
     return {};

@@ -171,10 +171,11 @@ bool Photos::open_folder(const char* game)
         delete_all_files(folder);
     rescan();
     const std::string key = "INTERFACE\\" + word + name;
-    const std::string where = user_path("PHOTO\\" + key);
+    // The texture name with its folder part lies below this folder.
+    const std::string where = user_path("PHOTO");
     if (!where.empty()) {
         tex_dir.add_group(key.c_str());
-        tex_dir.add_folder(where.c_str(), false, key.c_str(), true);
+        tex_dir.add_folder(where.c_str(), true, key.c_str(), true);
     }
     return true;
 }

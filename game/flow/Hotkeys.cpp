@@ -15,6 +15,7 @@
 #include "flow/Game.h"
 #include "flow/Profile.h"
 #include "services/DetailServices.h"
+#include "services/ScreenServices.h"
 #include "world/ViewInput.h"
 #include "world/WorldView.h"
 
@@ -29,6 +30,9 @@ constexpr int menu_save_game = 44;
 constexpr int menu_load_game = 45;
 constexpr int menu_info = 51;
 constexpr int menu_gallery = 60;
+constexpr int menu_all_rooms = 35;
+constexpr int menu_all_staff = 36;
+constexpr int menu_all_customers = 37;
 constexpr int room_kinds = 32;
 constexpr float cheat_money = 100000.0f;
 constexpr int32_t cheat_medals = 10;
@@ -262,6 +266,32 @@ void hotkey_select_duzav()
         view_input.select_duzav(hotel, true);
 }
 
+namespace {
+
+void show_firm_list(int menu)
+{
+    hotkey_select_duzav();
+    if (const Floor* f = focused_floor())
+        screen_services().show_firm_list(menu, f->firm);
+}
+
+} // namespace
+
+void hotkey_customer_list()
+{
+    show_firm_list(menu_all_customers);
+}
+
+void hotkey_staff_list()
+{
+    show_firm_list(menu_all_staff);
+}
+
+void hotkey_room_list()
+{
+    show_firm_list(menu_all_rooms);
+}
+
 void hotkey_focus_duzav()
 {
     if (focused_floor())
@@ -398,6 +428,15 @@ void hotkey_dispatch()
         break;
     case f5:
         hotkey_score_page(0);
+        break;
+    case f6:
+        hotkey_customer_list();
+        break;
+    case f7:
+        hotkey_staff_list();
+        break;
+    case f8:
+        hotkey_room_list();
         break;
     case f9:
         hotkey_duzav_info();

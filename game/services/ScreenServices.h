@@ -30,6 +30,9 @@ public:
     // The final-score menu (63) checks the saves that the end of a game
     // allows.
     virtual void final_score_check_saves() = 0;
+    // The list of the firm's guests (menu 37), staff (36) or rooms (35),
+    // shown with the information menu hidden.
+    virtual void show_firm_list(int32_t menu, int32_t firm) = 0;
 };
 
 // The installed one; the null one by default.

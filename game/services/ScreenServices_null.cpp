@@ -16,6 +16,7 @@ public:
     void loading_reset() override {}
     void loading_free_pictures() override {}
     void final_score_check_saves() override {}
+    void show_firm_list(int32_t, int32_t) override {}
 };
 
 NullScreenServices null_services;

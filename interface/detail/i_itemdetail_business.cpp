@@ -11,6 +11,7 @@
 #include "items/UsageRecord.h"
 #include "menu/i_menu.h"
 #include "rooms/RoomTables.h"
+#include "screens/i_performancelistmenu.h"
 
 #include <algorithm>
 #include <cmath>
@@ -106,8 +107,14 @@ void ItemDetail::process_performance(Item& it)
     if (clicked(perf_change)) {
         if (p && pending.start != 0.0f && pending.end != 0.0f)
             p->set_times(pending.start, pending.end);
-        // The list screen takes the stage and the kind once it is built.
-        menu_manager.show_menu(menu_performance_list);
+        Menu* m = nullptr;
+        if (menu_manager.get_menu(menu_performance_list, m)) {
+            auto* list = static_cast<PerformanceListMenu*>(m);
+            list->stage_item = it.number;
+            list->selected_type = p ? p->group : 0;
+            menu_manager.show_menu(menu_performance_list);
+            list->fill_for_item();
+        }
     }
     if (!p)
         return;

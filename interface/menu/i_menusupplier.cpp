@@ -18,6 +18,7 @@ constexpr int menu_item = 19;
 constexpr int menu_award = 22;
 constexpr int menu_texture_list = 26;
 constexpr int menu_end_game = 62;
+constexpr int menu_gallery = 60;
 
 MenuSet& set()
 {
@@ -72,11 +73,13 @@ bool MenuSupplier::visible(int menu)
 void MenuSupplier::set_refresh(int menu)
 {
     // The main menu: its backdrop game runs already; the minimap: paint the
-    // picture again.
+    // picture again; the gallery: list the photos again.
     if (menu == menu_main)
         set().main_menu.backdrop_started = 1;
     else if (menu == menu_minimap)
         set().minimap.repaint = 1;
+    else if (menu == menu_gallery)
+        set().gallery.panel_call();
 }
 
 void MenuSupplier::frame_hook(int menu)

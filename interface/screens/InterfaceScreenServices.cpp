@@ -2,6 +2,7 @@
 
 #include "menu/i_menu.h"
 #include "screens/i_finalscoremenu.h"
+#include "screens/i_listwindow.h"
 #include "screens/i_loadingscreen.h"
 
 InterfaceScreenServices interface_screen_services;
@@ -9,6 +10,7 @@ InterfaceScreenServices interface_screen_services;
 namespace {
 
 constexpr int menu_final_score = 63;
+constexpr int menu_info = 51;
 
 } // namespace
 
@@ -67,4 +69,15 @@ void InterfaceScreenServices::final_score_check_saves()
     Menu* m = nullptr;
     if (menu_manager.get_menu(menu_final_score, m))
         static_cast<FinalScoreMenu*>(m)->record_hall_of_fame();
+}
+
+void InterfaceScreenServices::show_firm_list(int32_t menu, int32_t firm)
+{
+    Menu* m = nullptr;
+    auto* list = menu_manager.get_menu(menu, m) ? dynamic_cast<FirmListWindow*>(m) : nullptr;
+    if (!list)
+        return;
+    menu_manager.hide_menu(menu_info);
+    menu_manager.show_menu(menu);
+    list->listed_firm = firm;
 }

@@ -19,6 +19,7 @@ public:
     void loading_reset() override;
     void loading_free_pictures() override;
     void final_score_check_saves() override;
+    void show_firm_list(int32_t menu, int32_t firm) override;
 };
 
 extern InterfaceScreenServices interface_screen_services;

@@ -28,13 +28,6 @@ const char* text_of(const char* key)
     return t ? t : "";
 }
 
-void set_look(uint32_t control, uint32_t set)
-{
-    DialogText* t = nullptr;
-    if (dialog_manager.find_text(control, t))
-        t->set_active_set(set);
-}
-
 // Income less the five costs of the month so far.
 int32_t room_profit(const Room& r)
 {
@@ -84,10 +77,10 @@ void AllRoomListPanelRecord::tick(void* context)
     if (guest_rooms) {
         set_control_text(name_text,
                          format_text(text_of("RoomName"), name.c_str(), l->room_count()));
-        set_look(name_text, 1);
+        set_text_look(name_text, 1);
     } else {
         set_control_text(name_text, name.c_str());
-        set_look(name_text, 0);
+        set_text_look(name_text, 0);
     }
     set_control_text(satisfaction_text,
                      format_text(text_of("Satisfaction"), Misc::round(l->total_rating)));
@@ -108,7 +101,7 @@ void AllRoomListPanelRecord::tick(void* context)
     const Room* first = l->get_room(1);
     const int32_t profit = first ? room_profit(*first) : 0;
     set_control_text(profit_text, Misc::int_to_text(profit, 2));
-    set_look(profit_text, profit < 0 ? 1 : 0);
+    set_text_look(profit_text, profit < 0 ? 1 : 0);
 }
 
 void AllRoomListPanelRecord::process()

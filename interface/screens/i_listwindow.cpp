@@ -1,8 +1,10 @@
 #include "screens/i_listwindow.h"
 
+#include "dialog/DialogManager.h"
 #include "en/GameSys.h"
 #include "en/Input.h"
 #include "en2d/DialogObject.h"
+#include "en2d/DialogText.h"
 #include "firms/FirmList.h"
 #include "ilib/FormatText.h"
 
@@ -104,4 +106,11 @@ void FirmListRow::highlight_off()
 {
     if (DialogObject* bg = object_of(background))
         bg->set_option_flag1(false);
+}
+
+void FirmListRow::set_text_look(uint32_t control, uint32_t set)
+{
+    DialogText* t = nullptr;
+    if (dialog_manager.find_text(control, t))
+        t->set_active_set(set);
 }

@@ -51,4 +51,6 @@ protected:
     // True on a double press of the background; the highlight follows the
     // pointer in any case.
     bool take_double_press();
+    // The text set a text control shows.
+    static void set_text_look(uint32_t control, uint32_t set);
 };

@@ -292,6 +292,7 @@ public:
     void loading_reset() override {}
     void loading_free_pictures() override {}
     void final_score_check_saves() override {}
+    void show_firm_list(int32_t, int32_t) override {}
 };
 
 class SectorActivationTest : public SectorFixture

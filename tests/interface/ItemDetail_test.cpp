@@ -23,6 +23,7 @@
 #include "items/ItemLights.h"
 #include "items/ItemSet.h"
 #include "menu/i_menuset.h"
+#include "screens/i_performancelistmenu.h"
 #include "support/DialogStore.h"
 #include "support/TestUnits.h"
 
@@ -97,8 +98,10 @@ public:
             row.add_child(dialog_res_sets.intern(n.c_str()));
         store->add(2, "ItemDetailPerformanceTab", 0, 400, 400, 100, flags,
                    {"ItemDetailPerformanceTab_Text02", "ItemDetailPerformanceStartTimeValueT",
-                    "ItemDetailPerformanceStartTimeIncB", "ItemDetailPerformanceDurationDecB"});
+                    "ItemDetailPerformanceStartTimeIncB", "ItemDetailPerformanceDurationDecB",
+                    "ItemDetailPerformanceChangeB"});
         store->add(3, "ItemDetailPerformanceStartTimeValueT", 0, 40, 100, 20, flags);
+        store->add(1, "ItemDetailPerformanceChangeB", 60, 60, 20, 20, flags);
         store->add(1, "ItemDetailPerformanceStartTimeIncB", 0, 60, 20, 20, flags);
         store->add(1, "ItemDetailPerformanceDurationDecB", 30, 60, 20, 20, flags);
         store->add(2, "ItemDetailFrontDeskTab", 0, 400, 400, 100, flags,
@@ -662,6 +665,93 @@ TEST(DetailSupplier, PicksReachTheMenuSetsWindows)
     s.item_detail.set_item(0);
     s.firm_detail.set_firm(0);
     s.unit_detail.shown_unit = 0;
+}
+
+// ---- the performance list
+
+// A stage's Change opens the list on it: the kinds that fit its size and
+// that no other stage plays, its own among them; a switch keeps the old
+// show's times, the row for none removes the show, and every way out
+// returns to the stage's window.
+TEST_F(ItemDetailTest, TheStagesListOffersWhatFitsAndAChoiceKeepsTheTimes)
+{
+    // Kinds 1..5 for stages of sizes 364, 365, 366, 364, 364.
+    std::vector<PerfGRecord> groups(5, PerfGRecord{});
+    const uint16_t sizes[5] = {364, 365, 366, 364, 364};
+    for (size_t i = 0; i < groups.size(); ++i) {
+        groups[i].head.number = static_cast<uint16_t>(i + 1);
+        groups[i].stage_type = sizes[i];
+        groups[i].quality = 50.0f;
+    }
+    perf_g_res.records = reinterpret_cast<uint8_t*>(groups.data());
+    perf_g_res.count = 5;
+    auto& big = static_cast<ItemStage&>(item_of(97, 366));
+    auto& small = static_cast<ItemStage&>(item_of(97, 364, 4, 4));
+    small.start_show(performance_list.add_new(4, firm->number));
+    big.start_show(performance_list.add_new(5, firm->number));
+    ASSERT_NE(big.performance(), nullptr);
+    big.performance()->set_times(600.0f, 780.0f);
+
+    PerformanceListMenu& list = menu_manager.menu_set->performance_list_menu;
+    open_on(big);
+    window.update();
+    Menu::object_of(window.perf_change)->buttons[0] = DialogObject::bits_released;
+    window.process();
+    Menu::object_of(window.perf_change)->buttons[0] = 0;
+    EXPECT_TRUE(list.is_visible());
+    EXPECT_EQ(list.stage_item, big.number);
+    EXPECT_EQ(list.selected_type, 5);
+    EXPECT_EQ(list.entries, (std::vector<int32_t>{1, 2, 3, 5}));
+    list.stage_item = small.number;
+    list.fill_for_item();
+    EXPECT_EQ(list.entries, (std::vector<int32_t>{1, 4}));
+
+    list.stage_item = big.number;
+    list.selected_type = 2;
+    list.apply();
+    ASSERT_NE(big.performance(), nullptr);
+    EXPECT_EQ(big.performance()->group, 2);
+    EXPECT_EQ(big.performance()->start, 600.0f);
+    EXPECT_EQ(big.performance()->end, 780.0f);
+    EXPECT_EQ(performance_list.find(5), 0);
+    list.apply(); // the same kind again changes nothing
+    EXPECT_EQ(big.performance()->group, 2);
+
+    list.selected_type = 0;
+    list.apply();
+    EXPECT_EQ(big.performance(), nullptr);
+    EXPECT_EQ(performance_list.find(2), 0);
+    EXPECT_NE(small.performance(), nullptr);
+
+    ItemDetail& detail = menu_manager.menu_set->item_detail;
+    detail.hide();
+    list.leave();
+    EXPECT_FALSE(list.is_visible());
+    EXPECT_TRUE(detail.is_visible());
+    EXPECT_EQ(detail.item, big.number);
+
+    small.stop_show();
+    performance_list.clear();
+    list.release();
+    detail.release();
+    perf_g_res.records = nullptr;
+    perf_g_res.count = 0;
+}
+
+TEST(PerformanceStars, RatingsInFullHalfAndBlankAndNoneForZero)
+{
+    const struct
+    {
+        float rating;
+        const char* stars; // F full, H half, B blank, - none
+    } cases[] = {
+        {0.0f, "-----"}, {10.0f, "HBBBB"}, {100.0f, "FFFFF"}, {50.0f, "FFHBB"}, {9.9f, "BBBBB"}};
+    for (const auto& c : cases) {
+        std::string out;
+        for (int i = 0; i < 5; ++i)
+            out += "-BHF"[performance_star(c.rating, i) + 1];
+        EXPECT_EQ(out, c.stars) << c.rating;
+    }
 }
 
 } // namespace

@@ -141,7 +141,9 @@ TEST_F(MenuPack, HeadlessTheStartUpShowsTheMainMenuAndTheRestFailQuietly)
                                            "TutorialInterface",
                                            "IntroMenu",
                                            "EndGameMenu",
-                                           "FinalScoreMenu"}));
+                                           "FinalScoreMenu",
+                                           "CaptureVideoMenu",
+                                           "Gallery"}));
     EXPECT_TRUE(main_shown);
     EXPECT_TRUE(main_1280);
     EXPECT_EQ(boxes, 0) << "the screens without a description said nothing";

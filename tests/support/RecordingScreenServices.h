@@ -75,6 +75,10 @@ public:
     }
     void loading_free_pictures() override { record("free_pictures"); }
     void final_score_check_saves() override { record("check_saves"); }
+    void show_firm_list(int32_t menu, int32_t firm) override
+    {
+        record("firm_list " + std::to_string(menu) + " " + std::to_string(firm));
+    }
 
     void record(std::string call)
     {
