@@ -126,7 +126,7 @@ void AllCustomerListPanelRecord::process()
     Menu* m = nullptr;
     if (menu_manager.get_menu(menu_unit_detail, m))
         if (auto* detail = dynamic_cast<UnitDetail*>(m))
-            detail->unit = unit;
+            detail->shown_unit = unit;
     menu_manager.show_menu(menu_unit_detail);
     world_view.focus_object(unit);
 }

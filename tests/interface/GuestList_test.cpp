@@ -173,7 +173,7 @@ TEST_F(GuestListTest, ADoubleClickOpensTheGuestsWindowAndEscapeClosesTheList)
         frames.frame();
     }
     frames.frame();
-    EXPECT_EQ(set().unit_detail.unit, g);
+    EXPECT_EQ(set().unit_detail.shown_unit, g);
     EXPECT_TRUE(set().unit_detail.is_visible());
     EXPECT_FALSE(list().is_visible()); // one group with the detail window
 
