@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace land_items {
 
@@ -96,28 +97,41 @@ int32_t collect(int32_t category, int32_t* out)
 
 void sort(int32_t* items, int32_t n)
 {
+    // One key per item, folded once, so that each comparison is plain.
     struct Key
     {
-        const char* type;
+        char type[33];
+        char code[33];
         int32_t cost;
-        const char* code;
         int32_t item;
     };
     Key keys[max_items];
+    const Key* order[max_items];
+    const auto fold = [](char* out, const char* in) {
+        int i = 0;
+        for (; i < 32 && in[i]; ++i)
+            out[i] = Misc::lower_char(in[i]);
+        out[i] = '\0';
+    };
     n = std::clamp(n, 0, max_items);
     for (int32_t i = 0; i < n; ++i) {
         const ItemDef* d = item_res.row(items[i]);
-        keys[i] = {d ? type_key(d->type_id) : "", d ? d->cost : 0, d ? d->head.name : "", items[i]};
+        Key& k = keys[i];
+        fold(k.type, d ? type_key(d->type_id) : "");
+        fold(k.code, d ? d->head.name : "");
+        k.cost = d ? d->cost : 0;
+        k.item = items[i];
+        order[i] = &k;
     }
-    std::stable_sort(keys, keys + n, [](const Key& a, const Key& b) {
-        if (const int32_t c = Misc::compare_nocase(a.type, b.type))
+    std::stable_sort(order, order + n, [](const Key* a, const Key* b) {
+        if (const int c = std::strcmp(a->type, b->type))
             return c < 0;
-        if (a.cost != b.cost)
-            return a.cost < b.cost;
-        return Misc::compare_nocase(a.code, b.code) < 0;
+        if (a->cost != b->cost)
+            return a->cost < b->cost;
+        return std::strcmp(a->code, b->code) < 0;
     });
     for (int32_t i = 0; i < n; ++i)
-        items[i] = keys[i].item;
+        items[i] = order[i]->item;
 }
 
 float preview_distance(int32_t item)
