@@ -397,6 +397,11 @@ TEST_F(LandItemTest, TheDetailBoxFollowsThePointer)
     EXPECT_FLOAT_EQ(v.pitch, 0.5235988f);
     EXPECT_NEAR(v.heading, 0.7853982f, 0.01f);
     EXPECT_FLOAT_EQ(v.distance, 200.0f);
+    // A frame turns it by the frame's share of 15 degrees a second.
+    const float heading = v.heading;
+    menu().turn_item_preview(1000);
+    menu().item_preview->get_camera_state(v);
+    EXPECT_NEAR(v.heading - heading, 0.2617994f, 1e-5f);
 
     frames.move(5, 5);
     frames.frame();
