@@ -3,6 +3,7 @@
 #include "build/CObjectAddFirm.h"
 #include "build/FloorEdit.h"
 #include "build/LandEdit.h"
+#include "build/PreviewObject.h"
 #include "dialog/DialogManager.h"
 #include "en/GameSys.h"
 #include "en/Input.h"
@@ -186,8 +187,9 @@ bool active_rect(uint32_t control, int32_t& l, int32_t& t, int32_t& r, int32_t& 
 
 } // namespace
 
-LandModeMenu::LandModeMenu()
+LandModeMenu::LandModeMenu() : item_list(std::make_unique<LandItemMenuManyLineList>())
 {
+    item_events.owner = this;
     LandModeMenu::release();
 }
 
@@ -238,6 +240,15 @@ bool LandModeMenu::create(uint32_t parent)
                                           : "LandFirmFirmMenuCannotAddFirmDescriptionTwo");
         d.refusal_text = find_in(d.refusal, "LandFirmFirmMenuCannotAddFirmDescription_Text");
     }
+    item_body = find_in(item_menu, "LandItemMenuItemList");
+    item_list->bind(&item_events, find_in(item_body, "LandItemMenuManyLineList"));
+    item_detail = find_in(item_body, "LandItemItemMenu");
+    item_model_show = find_in(item_detail, "LandItemItemMenuModelShow");
+    item_name_text = find_in(item_detail, "LandItemItemMenuItemName");
+    item_cost_text = find_in(item_detail, "LandItemItemMenuItemCost");
+    bind_tile_menus();
+    // The box stands only while an item is pointed at.
+    refresh_item_details();
     return true;
 }
 
@@ -245,6 +256,17 @@ void LandModeMenu::release()
 {
     firm_panel_one = firm_panel_two = item_menu = pool_menu = path_menu = 0;
     move_button = delete_button = 0;
+    item_preview.reset();
+    if (item_list)
+        item_list->release();
+    item_body = item_detail = item_model_show = item_name_text = item_cost_text = 0;
+    pool_shape_menu = pool_style_menu_a = pool_style_menu_b = pool_costs_group = 0;
+    pool_cost_text = pool_maintenance_text = 0;
+    path_costs_group = path_cost_text = path_maintenance_text = 0;
+    for (int i = 0; i < pool_button_count; ++i)
+        pool_buttons[i] = pool_selected[i] = 0;
+    for (int i = 0; i < path_buttons; ++i)
+        path_button_controls[i] = path_selected[i] = 0;
     for (FirmSlot& f : slots)
         f = FirmSlot{};
     for (FirmDetail& d : details)
@@ -276,6 +298,7 @@ void LandModeMenu::update()
     if (!is_visible())
         return;
     refresh_price_colours();
+    turn_item_preview(game_sys.frame_real_time);
 }
 
 void LandModeMenu::update_for_firm()
@@ -336,6 +359,12 @@ void LandModeMenu::process()
     }
     if (const DialogObject* panel = object_of(firm_panel_one); panel && panel->is_active())
         process_firms();
+    if (const DialogObject* items = object_of(item_menu); items && items->is_active() && item_list)
+        item_list->process();
+    if (const DialogObject* paths = object_of(path_menu); paths && paths->is_active())
+        process_path_menu();
+    if (const DialogObject* pools = object_of(pool_menu); pools && pools->is_active())
+        process_pool_menu();
 }
 
 void LandModeMenu::clear_tab_marks()
@@ -701,74 +730,6 @@ void LandModeMenu::fill_firm_slots()
                                                     {land_menus::whole_units(r->setup_cost)}));
         set_text_look(f.price, firm_affordable(slot_rows[k]) ? 0 : 1);
     }
-}
-
-void LandModeMenu::set_item_category(int32_t category)
-{
-    if (item_category == category)
-        return;
-    item_category = category;
-    set_chosen_item(0);
-    shown_item = 0;
-    show_if(item_menu, item_category != 0);
-}
-
-void LandModeMenu::set_chosen_item(int32_t item)
-{
-    if (chosen_item == item)
-        return;
-    chosen_item = item;
-    check_tool();
-}
-
-void LandModeMenu::reset_item_part()
-{
-    set_chosen_item(0);
-    shown_item = 0;
-    show_if(item_menu, item_category != 0);
-}
-
-void LandModeMenu::set_pool_menu_open(int32_t open)
-{
-    if (pool_menu_open == open)
-        return;
-    pool_menu_open = open;
-    show_if(pool_menu, open != 0);
-    check_tool();
-}
-
-void LandModeMenu::reset_pool_menu()
-{
-    pool_style = 0;
-    pool_type = 0;
-    ground_style = 0;
-    show_if(pool_menu, pool_menu_open != 0);
-}
-
-void LandModeMenu::set_path_menu_open(int32_t open)
-{
-    if (path_menu_open == open)
-        return;
-    path_menu_open = open;
-    show_if(path_menu, open != 0);
-    // A closed menu keeps no pathway choice.
-    if (!open)
-        set_path_kind(0, 0);
-}
-
-void LandModeMenu::set_path_kind(int32_t kind, int32_t variant)
-{
-    if (path_kind == kind && path_variant == variant)
-        return;
-    path_kind = kind;
-    path_variant = variant;
-    check_tool();
-}
-
-void LandModeMenu::reset_path_menu()
-{
-    set_path_kind(0, 0);
-    show_if(path_menu, path_menu_open != 0);
 }
 
 // ---- the tool check

@@ -6,9 +6,14 @@
 // choice is gone.
 #pragma once
 
+#include "menu/i_landitem.h"
 #include "menu/i_menu.h"
 
 #include <cstdint>
+#include <memory>
+
+class CObject;
+class PreviewObjectItem;
 
 class LandModeMenu : public Menu
 {
@@ -19,6 +24,10 @@ public:
     static constexpr int32_t action_none = 0, action_move = 1, action_delete = 2;
     static constexpr int32_t pool_type_delete = 3;
     static constexpr int32_t path_kind_delete = 3;
+    static constexpr int path_buttons = 4;       // road, ground, sand, delete
+    static constexpr int pool_button_count = 14; // 3 types, 5 shapes, 3 + 3 styles
+    static constexpr int first_shape_button = 3, first_style_a_button = 8,
+                         first_style_b_button = 11;
 
     // ---- controls
     uint32_t firm_panel_one = 0, firm_panel_two = 0, item_menu = 0, pool_menu = 0, path_menu = 0;
@@ -37,6 +46,15 @@ public:
     };
     FirmSlot slots[firm_slots] = {};
     FirmDetail details[2] = {};
+    // item part: the list's body and the detail box of the pointed item
+    uint32_t item_body = 0, item_detail = 0, item_model_show = 0, item_name_text = 0,
+             item_cost_text = 0;
+    // pool and pathway menus: each button with its "_Selected" child
+    uint32_t pool_shape_menu = 0, pool_style_menu_a = 0, pool_style_menu_b = 0,
+             pool_costs_group = 0, pool_cost_text = 0, pool_maintenance_text = 0;
+    uint32_t pool_buttons[pool_button_count] = {}, pool_selected[pool_button_count] = {};
+    uint32_t path_costs_group = 0, path_cost_text = 0, path_maintenance_text = 0;
+    uint32_t path_button_controls[path_buttons] = {}, path_selected[path_buttons] = {};
 
     // ---- state; it survives a release
     int32_t sub_menu_open[tab_count] = {};
@@ -46,6 +64,9 @@ public:
     uint16_t slot_rows[firm_slots] = {};
     // item part
     int32_t item_category = 0, chosen_item = 0, shown_item = 0;
+    std::unique_ptr<LandItemMenuManyLineList> item_list;
+    LandItemEvents item_events;
+    std::unique_ptr<PreviewObjectItem> item_preview;
     // pool part
     int32_t pool_menu_open = 0, pool_type = 0, pool_shape = 0, ground_style = 0, pool_style = 0,
             hovered_pool_type = 0;
@@ -90,12 +111,26 @@ public:
     void place_chosen_firm();
     void set_item_category(int32_t category);
     void set_chosen_item(int32_t item);
+    void set_shown_item(int32_t item);
     void reset_item_part();
+    void fill_item_list();
+    void refresh_item_details();
+    void turn_item_preview(uint32_t frame_ms);
+    void choose_item_row(int32_t index);
+    // The item tool on the chosen item, on the land's first outdoor floor.
+    void place_chosen_item();
     void set_pool_menu_open(int32_t open);
+    void set_pool_type(int32_t type);
+    void set_pool_shape(int32_t shape);
+    void set_hovered_pool_type(int32_t type);
     void reset_pool_menu();
     void set_path_menu_open(int32_t open);
     void set_path_kind(int32_t kind, int32_t variant);
+    void set_hovered_path_button(int32_t button);
     void reset_path_menu();
+    // A tile tool (8 to 11) on the land's first outdoor floor; the cursor
+    // it configured, none when the editor refused or there is no floor.
+    CObject* start_tile_tool(int32_t tool);
 
     // The tool the land editor keeps, or tool 0 for one whose choice is gone.
     void check_tool();
@@ -122,4 +157,14 @@ private:
     void process_firms();
     void click_slot(int slot);
     void clear_slot_marks();
+    void bind_tile_menus();
+    void refresh_path_menu();
+    void press_path_button(int i);
+    void process_path_menu();
+    void clear_pool_looks(int first, int count);
+    void press_pool_button(int i);
+    void update_shape_menu();
+    void update_style_menus();
+    void refresh_pool_menu();
+    void process_pool_menu();
 };

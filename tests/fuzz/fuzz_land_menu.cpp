@@ -1,11 +1,12 @@
 // The land screens' fills over data made from the input: lands of random
 // size with random cell plots and plot records, firm rows of random kinds
 // and codes, default firm names (with and without a terminator) and firms
-// with random names, and a typed name. Every figure, list and name must
-// stay in bounds: sizes within the land, prices not negative, at most 100
-// free plots each free and of its land, at most six firm slots of the
-// chosen kind and no "TEST" row, names of 32 characters at most and no
-// control byte in a stored name.
+// with random names, a typed name, and outdoor item rows. Every figure,
+// list and name must stay in bounds: sizes within the land, prices not
+// negative, at most 100 free plots each free and of its land, at most six
+// firm slots of the chosen kind and no "TEST" row, names of 32 characters
+// at most and no control byte in a stored name, at most 256 items of a
+// category, all of it, in one order whatever the input's.
 #include "FuzzSupport.h"
 
 #include "firms/Firm.h"
@@ -13,13 +14,17 @@
 #include "firms/FirmTables.h"
 #include "grounds/Land.h"
 #include "ilib/Misc.h"
+#include "items/ItemDef.h"
+#include "items/ItemTables.h"
 #include "menu/i_buyland.h"
 #include "menu/i_firmname.h"
+#include "menu/i_landitem.h"
 #include "menu/i_landmode.h"
 #include "tables/FirmDefTables.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -169,6 +174,56 @@ void check_names(Bytes& b)
     firm_res.unload();
 }
 
+// Item rows of the outdoor categories' types and class with random codes
+// and costs: each category's list holds at most 256 of its own items, in
+// order, and a sort of its reverse gives the same list.
+void check_items(Bytes& b)
+{
+    static const int16_t types[] = {120, 325, 321, 327, 343, 236, 306, 6, 99};
+    item_res.open();
+    item_res.loaded = 1;
+    const int type_rows = 400;
+    for (int t = 1; t <= type_rows; ++t) {
+        auto& r = *reinterpret_cast<ItemTypeRow*>(item_res.item_type->append(nullptr, 0, 0));
+        for (int i = 0; i < 3; ++i)
+            r.head.name[i] = static_cast<char>("aBc"[b.u8() % 3]);
+    }
+    item_res.item_type->loaded = 1;
+    const int rows = b.u8() + (b.u8() & 0x80 ? 200 : 0);
+    for (int n = 0; n < rows; ++n) {
+        auto& d = *reinterpret_cast<ItemDef*>(item_res.append(nullptr, 0, 0));
+        const uint8_t k = b.u8();
+        d.type_id = types[k % std::size(types)];
+        d.class_id = static_cast<int16_t>(k & 0x80 ? 81 : 0);
+        d.cost = static_cast<int32_t>(b.u32());
+        d.light_time_number = -1;
+        const int len = b.u8() % 34;
+        for (int i = 0; i < len && i < 32; ++i)
+            d.head.name[i] = static_cast<char>("aAbB_"[b.u8() % 5]);
+    }
+    item_res.rebuild_indexes();
+    item_res.sort_name_index();
+    for (int32_t c = 0; c < land_items::category_count; ++c) {
+        int32_t items[land_items::max_items], again[land_items::max_items];
+        const int32_t n = land_items::collect(c, items);
+        require(n >= 0 && n <= land_items::max_items);
+        for (int32_t i = 0; i < n; ++i)
+            require(land_items::in_category(c, items[i]));
+        land_items::sort(items, n);
+        for (int32_t i = 0; i < n; ++i)
+            again[i] = items[n - 1 - i];
+        land_items::sort(again, n);
+        for (int32_t i = 0; i < n; ++i) {
+            const ItemDef* d = item_res.row(items[i]);
+            require(d != nullptr);
+            require(item_res.row(again[i])->cost == d->cost);
+            const float r = land_items::preview_distance(items[i]);
+            require(d->camera_zoom != 0.0f || (r >= 150.0f && r <= 600.0f));
+        }
+    }
+    item_res.unload();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -179,6 +234,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     check_lands(b);
     check_firm_slots(b);
     check_names(b);
+    check_items(b);
     ObjectRes::destroy_registry();
     return 0;
 }
