@@ -2,6 +2,7 @@
 // checks of what the party meets there in turn, the charges and the users
 // counted. Persons are served from the last member to the lead customer.
 #include "firms/DuzavFirm.h"
+#include "firms/DuzavFirmParty.h"
 
 #include "firms/Customer.h"
 #include "firms/FirmKinds.h"
@@ -22,14 +23,10 @@
 
 namespace {
 
+using namespace duzav_party;
+
 constexpr int32_t bath_area = 15;
 constexpr int32_t bed_area = 16;
-constexpr int32_t whole_area_class = 17;
-
-int32_t persons_of(const Customer& c)
-{
-    return std::max(c.person_count(), 0);
-}
 
 } // namespace
 
@@ -74,8 +71,7 @@ int32_t DuzavFirm::visit_service_room(Customer& c, int32_t layout, int32_t kind)
             l->price < 100 ? charge * 0.4f / (static_cast<float>(100 - l->price) / 100.0f) : 0.0f;
         receive_payment(static_cast<int32_t>(charge), static_cast<int32_t>(cost),
                         room ? room->number : 0);
-        const int32_t used = l->daily_uses[0]; // -1: no day yet
-        l->daily_uses[0] = (used > 0 ? used : 0) + 1;
+        add_users(*l, 1);
     }
     return 1;
 }

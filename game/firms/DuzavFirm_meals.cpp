@@ -4,42 +4,17 @@
 #include "firms/DuzavFirm.h"
 
 #include "firms/Customer.h"
+#include "firms/DuzavFirmParty.h"
 #include "ilib/Misc.h"
 #include "rooms/Layout.h"
 #include "rooms/RoomKinds.h"
 
-#include <algorithm>
-
 namespace {
 
-constexpr int32_t whole_area_class = 17;
-constexpr int32_t washroom_male = 18;
-constexpr int32_t washroom_female = 19;
+using namespace duzav_party;
+
 // The restaurant's cuisine that guests serve themselves from.
 constexpr int32_t self_service_cuisine = 5;
-
-int32_t persons_of(const Customer& c)
-{
-    return std::max(c.person_count(), 0);
-}
-
-// Person p of the party: 0 the lead customer, then its members.
-const Customer& person_at(const Customer& c, int32_t p)
-{
-    const Customer* m = p > 0 ? c.member(p - 1) : nullptr;
-    return m ? *m : c;
-}
-
-int32_t users_today(const Layout& l)
-{
-    const int32_t used = l.daily_uses[0]; // -1: no day yet; a packed field
-    return used > 0 ? used : 0;
-}
-
-void add_users(Layout& l, int32_t n)
-{
-    l.daily_uses[0] = users_today(l) + n;
-}
 
 // The party's bill: each person's price and cost at its own price modifier
 // for the kind, the price by the lead customer's package share, summed.

@@ -3,6 +3,7 @@
 // what each person meets there, the minutes spent, and the charges for
 // them. Persons are served from the last member to the lead customer.
 #include "firms/DuzavFirm.h"
+#include "firms/DuzavFirmParty.h"
 
 #include "activities/ActivityTables.h"
 #include "firms/Customer.h"
@@ -28,31 +29,13 @@
 
 namespace {
 
-constexpr int32_t whole_area_class = 17;
-constexpr int32_t washroom_male = 18;
-constexpr int32_t washroom_female = 19;
+using namespace duzav_party;
+
 constexpr int32_t changing_male = 20;
 constexpr int32_t changing_female = 21;
 constexpr int32_t spa_budget_row = 44;
 constexpr int32_t spa_task_group = 2;
 constexpr int32_t washroom_task = 55;
-
-int32_t persons_of(const Customer& c)
-{
-    return std::max(c.person_count(), 0);
-}
-
-const Customer& person_at(const Customer& c, int32_t p)
-{
-    const Customer* m = p > 0 ? c.member(p - 1) : nullptr;
-    return m ? *m : c;
-}
-
-void add_users(Layout& l, int32_t n)
-{
-    const int32_t used = l.daily_uses[0]; // -1: no day yet; a packed field
-    l.daily_uses[0] = (used > 0 ? used : 0) + n;
-}
 
 void add_area_users(int32_t layout_area, int32_t n)
 {
