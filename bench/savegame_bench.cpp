@@ -24,6 +24,7 @@
 #include "savegame/GameFileList.h"
 #include "savegame/GameSaveServices.h"
 #include "savegame/PackBuild.h"
+#include "support/NullSys3D.h"
 #include "support/TempDir.h"
 #include "tables/FirmDefTables.h"
 #include "units/UnitArray.h"
@@ -136,6 +137,8 @@ public:
         return g;
     }
 
+    // The systems' start loads the traffic's models, which need a device.
+    NullSys3D device;
     TempDir user;
     std::string tmpfs_dir;
     std::string disk_dir = std::string(TAVRIN_BENCH_DISK_DIR) + "/savegame_bench";
@@ -176,6 +179,8 @@ private:
     }
     ~BigGame()
     {
+        // The game goes while the lists and tables its objects reach still live.
+        game.free_systems();
         std::error_code ec;
         std::filesystem::remove_all(tmpfs_dir, ec);
         std::filesystem::remove_all(disk_dir, ec);
