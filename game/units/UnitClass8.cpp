@@ -147,7 +147,9 @@ void UnitClass8::activity_step()
     case 4:
         post->mark_listed_unit(g);
         guest->served = 1;
-        guest->served_by = staff_record;
+        // The unit, not its staff record: the guest judges the unit that
+        // served it, as it does after every other server.
+        guest->served_by = unit_number;
         activity_finish(1);
         return;
     default:

@@ -6,6 +6,7 @@
 
 #include "activities/GuestActivityTable.h"
 #include "firms/Opinion.h"
+#include "firms/Staff.h"
 #include "items/ItemArray.h"
 #include "items/ItemClasses.h"
 #include "items/ItemDining.h"
@@ -14,9 +15,11 @@
 #include "rooms/RoomKinds.h"
 #include "support/SharedRandomDraw.h"
 #include "support/TestParty.h"
+#include "support/TestUnits.h"
 #include "tables/TaskRes.h"
 #include "units/OrderQueue.h"
 #include "units/UnitGuest.h"
+#include "units/UnitStaff.h"
 
 #include <gtest/gtest.h>
 
@@ -311,6 +314,76 @@ TEST_F(BarTest, ASingleGuestPaysTheChargeOnceAndAMemberOutsideTheListTakesNoSeat
     drink(mate, 5);
     tick(mate);
     EXPECT_EQ(mate.action.step, 100);
+}
+
+TEST_F(BarTest, TheCounterStaffThatServedIsTheOneTheGuestJudges)
+{
+    // The counter with its stool, and its staff member behind it; its staff
+    // record's number is not its unit number.
+    ItemClass1* bar = room_item<ItemClass1>(
+        1, 40, 10, 10,
+        {position(18, 1, -16, 48, 16, 80), position(29, 2, -112, -16, -80, 16),
+         position(29, 5, 48, -16, 80, 16), position(29, 7, 80, -16, 112, 16)});
+    Item* stool = room_item<Item>(2, 41, 7, 11);
+    into_set({bar, stool});
+    Unit& staff_unit = add_test_unit_of_class(8);
+    auto& server = dynamic_cast<UnitClass8&>(staff_unit);
+    server.set_position(at(3), at(3), floor->position.z);
+    server.set_floor_index(floor->number);
+    server.set_state(Unit::state_idle, 1, -1);
+    bar->staff[0] = {server.unit_number, 1};
+    bar->staff_count = 1;
+    server.set_work_item(bar->number);
+    staff_list.add_new(50.0f, 'M');
+    staff_list.add_new(50.0f, 'M');
+    const int32_t record = staff_list.add_new(50.0f, 'M');
+    staff_list.get(record)->skill = 50.0f;
+    server.staff_record = record;
+    ASSERT_NE(record, server.unit_number);
+    // Nothing to pay for: every judgement passes and lifts the impression.
+    layout->price = 0;
+    layout->add_room_number(room->number);
+
+    UnitGuest& g = guest(7, 10);
+    g.hands[2].item = stool->number;
+    g.set_target_item(stool->number);
+    drink(g, 7);
+    tick(g);
+    ASSERT_TRUE(bar->has_member(g.unit_number)) << "the drink is asked for at the counter";
+    EXPECT_EQ(server.process(), 0);
+    ASSERT_EQ(server.action.kind, 1);
+    for (int32_t k = 0; k < 8 && server.action.kind == 1; ++k) {
+        server.activity_step();
+        server.order_queue->orders.clear(1);
+        server.order_queue->current.type = 0;
+        floor->move_unit_footprint(server.unit_number, 7, 10);
+    }
+    ASSERT_EQ(g.served, 1);
+    EXPECT_EQ(g.served_by, server.unit_number);
+
+    const float before = layout->impression;
+    pass(3000);
+    tick(g);
+    EXPECT_EQ(g.action.step, 8);
+    EXPECT_EQ(g.served_by, 0);
+    EXPECT_FLOAT_EQ(layout->impression - before, 0.3f * 50.0f / 10.0f) << "the server was judged";
+
+    // A server that no longer names a staff unit is not judged.
+    Unit& plain = unit_on_cell(3, 4);
+    for (const int32_t named : {plain.unit_number, 999}) {
+        SCOPED_TRACE(named);
+        drink(g, 7);
+        g.served = 1;
+        g.served_by = named;
+        const float was = layout->impression;
+        tick(g);
+        EXPECT_EQ(g.action.step, 8);
+        EXPECT_EQ(g.served_by, 0);
+        EXPECT_FLOAT_EQ(layout->impression, was);
+    }
+    g.hands[2].item = 0;
+    g.set_target_item(0);
+    staff_list.clear();
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The staff kinds: back to the post's place, the post staff's fetch with
 // its request at most every 5000 ms and the post released at the end, the
 // counter staff's serving before any roll and its break, the served marks
-// by staff record or unit number, the server's five tasks, its seat nibble
+// by unit number, the server's five tasks, its seat nibble
 // and cleared needs, the washer-up's hours and pace, the room walker, and
 // the receptionists' saved block.
 #include "UnitFixture.h"
@@ -236,7 +236,7 @@ TEST_F(StaffKindTest, TheCounterStaffServesBeforeAnyRollAndRestsOnlyWhenItsTimeH
     }
     EXPECT_EQ(s.action.step, 5);
     EXPECT_EQ(guest.served, 1);
-    EXPECT_EQ(guest.served_by, 41) << "the staff record";
+    EXPECT_EQ(guest.served_by, s.unit_number) << "the unit, not its staff record 41";
     EXPECT_EQ(counter->first_unmarked_unit(), 0);
     arrive(s);
     s.activity_step();
