@@ -1,7 +1,8 @@
 // A party of three spends an evening at one firm: a meal at a self-service
 // menu, a meal served by the room's waiter, cook and server, drinks at a bar
-// table and a game of snooker that the drink leads to. The firm earns what
-// the bills come to, and every table, chair and game is free afterwards.
+// table, a game of snooker that the drink leads to and a swim in the pool
+// room. The firm earns what the bills come to, and every table, chair and
+// game is free afterwards.
 #include "UnitHandFixture.h"
 
 #include "activities/GuestActivityTable.h"
@@ -198,7 +199,7 @@ public:
     std::vector<size_t> asked;
 };
 
-TEST_F(EveningTest, APartyOfThreeEatsTwiceDrinksAndPlaysAndTheFirmEarnsTheBills)
+TEST_F(EveningTest, APartyOfThreeEatsTwiceDrinksPlaysAndSwimsAndTheFirmEarnsTheBills)
 {
     // The self-service restaurant, the served one, and the bar with its
     // snooker table and cue rack.
@@ -367,6 +368,42 @@ TEST_F(EveningTest, APartyOfThreeEatsTwiceDrinksAndPlaysAndTheFirmEarnsTheBills)
     const int32_t third_bill = spent() - first_bill - second_bill;
     EXPECT_GT(third_bill, 0);
 
+    // A swim in the pool room: the change of clothes is done the moment
+    // it starts, the guest is in the water once it tries to get in and
+    // out again after a while.
+    Room& baths = room_of_kind(9, 26, 1, 31, 12);
+    layout_list.get(baths.layout)->price = 30;
+    for (size_t k = 0; k < party.size(); ++k) {
+        const auto x = static_cast<int32_t>(27 + k);
+        party[k]->set_position(at(x), at(4), floor->position.z);
+        floor->move_unit_footprint(party[k]->unit_number, x, 4);
+    }
+    std::vector<std::vector<int32_t>> changes(party.size());
+    std::vector<int32_t> dressed;
+    for (const UnitGuest* g : party)
+        dressed.push_back(g->clothes_row);
+    std::vector<int32_t> swum(party.size(), 0);
+    run(ACT_SWIM_IN_ROOM, baths, [&](UnitGuest& g, size_t i) {
+        if (g.action.kind == ACT_CHANGE_CLOTHES && g.clothes_row != g.action.target) {
+            g.clothes_row = g.action.target;
+            changes[i].push_back(g.action.target);
+        }
+        if (g.action.kind == ACT_SWIM && g.action.step == 2 && asked[i] == roads[i].size())
+            g.movement_mode = 2;
+        if (g.action.kind == ACT_SWIM && g.action.step == 3 && ++swum[i] == 25)
+            g.movement_mode = 0;
+        asked[i] = roads[i].size();
+    });
+    for (size_t k = 0; k < party.size(); ++k) {
+        SCOPED_TRACE(testing::PrintToString(roads[k]));
+        EXPECT_EQ(roads[k], (std::vector<int32_t>{41002, 41003, 5001, 41004, 43001, 43002, 43003,
+                                                  43004, 41005, 41006, 5001, 41040, 0}));
+        EXPECT_EQ(changes[k], (std::vector<int32_t>{4, dressed[k]})) << "into swimwear and back";
+        EXPECT_GE(swum[k], 25);
+    }
+    const int32_t fourth_bill = spent() - first_bill - second_bill - third_bill;
+    EXPECT_GT(fourth_bill, 0);
+
     EXPECT_FLOAT_EQ(firm->total[0] - income, static_cast<float>(spent()))
         << "the firm earns what the bills come to";
     for (UnitGuest* g : party) {
@@ -374,9 +411,10 @@ TEST_F(EveningTest, APartyOfThreeEatsTwiceDrinksAndPlaysAndTheFirmEarnsTheBills)
         EXPECT_EQ(g->target_item, 0);
         EXPECT_EQ(g->carried_type[0], 0);
         EXPECT_EQ(g->carried_type[1], 0);
+        EXPECT_FALSE(g->is_swimming());
+        EXPECT_FALSE(snooker->in_team1(g->unit_number) || snooker->in_team2(g->unit_number));
     }
-    EXPECT_FALSE(snooker->in_team1(lead.unit_number) || snooker->in_team1(a.unit_number) ||
-                 snooker->in_team2(b.unit_number));
+    // They stand up from the bar's chairs: the world's share again.
     for (UnitGuest* g : party)
         g->hands[2].item = 0;
     // Another party of three finds every table and the game free.
