@@ -377,22 +377,35 @@ TEST_F(RestaurantTest, TastingReactsOnlyAtAGoodOrPoorServiceLevel)
                                 "UnitAnimation Sit InteractionStageEnd");
     const int32_t dislike = script("Code TestReNotLikeFood InteractionStageBegin "
                                    "UnitAnimation Sit InteractionStageEnd");
-    // The layout rating of the bare room is the low end of the draw.
-    const float r = room->layout_rating();
-    ASSERT_LE(r, 10.0f);
+    // The layout rating of the bare room is the low end of the draw: v lies
+    // within 0..r + 10 <= 20.
+    const float low = room->layout_rating();
+    ASSERT_LE(low, 10.0f);
     UnitGuest& g = guest();
-    for (const auto& [level, played] : {std::pair{5, 0}, std::pair{4, dislike}}) {
+    auto taste = [&](int32_t level) {
         room->service_level = level;
         eat(g, 52);
         g.activity_step();
         EXPECT_EQ(g.action.step, 53);
-        // v lies within 0..r+10 <= 20: only the poor service level plays.
-        const int32_t script_played =
+        const int32_t played =
             g.order_queue->count() == 1 ? int32_t{g.order_queue->get(1)->p[2]} : 0;
-        EXPECT_EQ(script_played, played) << level;
-        EXPECT_NE(script_played, like);
         g.end_all_actions();
         g.order_queue->destroy();
+        return played;
+    };
+    for (int32_t k = 0; k < 10; ++k) {
+        EXPECT_EQ(taste(5), 0) << "a good level, a poor room";
+        EXPECT_EQ(taste(4), dislike);
+    }
+    // A spacious room of the best items rates 60: v lies within 50..70.
+    layout->width = layout->height = 30;
+    const int32_t best = add_def(30, 99, {});
+    item_res.row(best)->quality = 100;
+    layout->add_item_number(make<Item>(best, at(12), at(12))->number);
+    ASSERT_FLOAT_EQ(room->layout_rating(), 60.0f);
+    for (int32_t k = 0; k < 10; ++k) {
+        EXPECT_EQ(taste(5), like);
+        EXPECT_EQ(taste(4), 0) << "a poor level, a good room";
     }
 }
 
