@@ -2,6 +2,7 @@
 // for a party and the opinions when none is free, the special animation
 // at the counter, the drinking time, what follows the drink, the stool's
 // pickable at the bill and the companion that follows its leader.
+#include "MissingTableNotes.h"
 #include "UnitHandFixture.h"
 
 #include "activities/GuestActivityTable.h"
@@ -144,18 +145,33 @@ TEST_F(BarTest, ASingleGuestTakesAStoolOfTheCounterAndATableOnlyWithoutAFreeOne)
 
 TEST_F(BarTest, WithoutACounterOrTableEveryPartySizeLeaves)
 {
-    for (const int32_t size : {1, 2, 3}) {
-        SCOPED_TRACE(size);
+    const unit_test::MissingTableNotes notes(tables, 4, {109, 110});
+    std::set<int32_t> large;
+    for (const auto& [size, draw] : {std::pair{1, 0u}, std::pair{2, 0u}, std::pair{2, 20000u},
+                                     std::pair{3, 0u}, std::pair{3, 20000u}}) {
+        SCOPED_TRACE(testing::Message() << size << " persons, draw " << draw);
         UnitGuest& lead = guest(8, 8);
         give_test_customer(lead);
         for (int32_t k = 1; k < size; ++k)
             make_test_party(lead, {&guest(9 + k, 8)});
         drink(lead, 4);
+        seed_next_draw(draw);
         tick(lead);
         EXPECT_EQ(lead.action.step, 100);
         EXPECT_EQ(lead.target_item, 0);
+        const std::set<int32_t> noted = unit_test::MissingTableNotes::noted(lead);
+        if (size == 1) {
+            EXPECT_TRUE(noted.empty()) << "a guest on its own notes no table";
+        } else if (size == 2) {
+            EXPECT_EQ(noted, std::set<int32_t>{109});
+        } else {
+            ASSERT_EQ(noted.size(), 1u);
+            large.insert(*noted.begin());
+        }
         clear_town_customers();
+        OpinionList::clear();
     }
+    EXPECT_EQ(large, (std::set<int32_t>{109, 110})) << "a party of three: either, by the draw";
 }
 
 TEST_F(BarTest, APartyTakesATableWithEnoughSeatsAndLeavesTheCounterAlone)

@@ -1,6 +1,7 @@
 // A party's dinner in a dining room: the lamp table of a single guest, the
 // polls and the limits of the waiting steps, the companion that follows
 // its leader, the eating time and the bill for the members in the room.
+#include "MissingTableNotes.h"
 #include "UnitHandFixture.h"
 
 #include "activities/GuestActivityTable.h"
@@ -15,6 +16,8 @@
 #include "units/UnitGuest.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace {
 
@@ -221,6 +224,51 @@ TEST_F(DiningTest, EatingLastsOneToTwoMinutesAfterTheFirstBitePlusTheValue)
     // Checked after each pause of 4 to 8 s.
     EXPECT_GE(reported, eat + 3000);
     EXPECT_LE(reported, eat + 3000 + 8100);
+}
+
+TEST_F(DiningTest, APartyWithoutATableNotesItsSizeAndASlowKitchenItsStaff)
+{
+    const unit_test::MissingTableNotes notes(tables, 3, {107, 110});
+    std::set<int32_t> large;
+    for (const auto& [size, draw] :
+         {std::pair{1, 20000u}, std::pair{2, 20000u}, std::pair{3, 0u}, std::pair{3, 20000u}}) {
+        SCOPED_TRACE(testing::Message() << size << " persons, draw " << draw);
+        UnitGuest& lead = guest();
+        give_test_customer(lead);
+        for (int32_t k = 1; k < size; ++k)
+            make_test_party(lead, {&guest(9 + k, 8)});
+        dine(lead, 22);
+        lead.poll_ms = 0;
+        seed_next_draw(draw);
+        tick(lead);
+        EXPECT_EQ(lead.action.step, 100);
+        const std::set<int32_t> noted = unit_test::MissingTableNotes::noted(lead);
+        ASSERT_EQ(noted.size(), 1u);
+        if (size < 3)
+            EXPECT_EQ(*noted.begin(), 107);
+        else
+            large.insert(*noted.begin());
+        clear_town_customers();
+        OpinionList::clear();
+    }
+    EXPECT_EQ(large, (std::set<int32_t>{107, 110})) << "from three: either, by the draw";
+
+    // The food given up: the kitchen is slow below six staff.
+    for (const int32_t staff : {5, 6}) {
+        SCOPED_TRACE(staff);
+        room->staff_count = staff;
+        UnitGuest& g = guest();
+        dine(g, 26);
+        g.poll_ms = 0;
+        pass(150001);
+        tick(g);
+        EXPECT_EQ(g.action.step, 100);
+        bool slow = false;
+        for (int32_t n = 1; g.linked_record(n); ++n)
+            slow = slow || (g.linked_record(n)->type == 33 && g.linked_record(n)->value == staff);
+        EXPECT_EQ(slow, staff < 6);
+        OpinionList::clear();
+    }
 }
 
 } // namespace

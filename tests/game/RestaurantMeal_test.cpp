@@ -2,13 +2,13 @@
 // menu, the waiting limits, the missing table, the party that keeps in
 // step with its leader, the meal's length, the tasting, the bill and the
 // one message about a restaurant without a cash desk.
+#include "MissingTableNotes.h"
 #include "UnitHandFixture.h"
 
 #include "activities/GuestActivityTable.h"
 #include "firms/Customer.h"
 #include "firms/Firm.h"
 #include "firms/FirmList.h"
-#include "firms/FirmTables.h"
 #include "firms/Opinion.h"
 #include "flow/FlowTables.h"
 #include "flow/MessageInbox.h"
@@ -16,7 +16,6 @@
 #include "items/ItemCounters.h"
 #include "items/ItemDining.h"
 #include "items/ItemSet.h"
-#include "items/ItemTables.h"
 #include "rooms/Layout.h"
 #include "rooms/RoomKinds.h"
 #include "support/SharedRandomDraw.h"
@@ -32,7 +31,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <set>
@@ -284,42 +282,7 @@ TEST_F(RestaurantTest, APartyWithoutATableOfItsSizeLeaves)
     add_area(*room, 1, 16, 16, 18, 18, 17);
     room_item<Item>(30, 70, 17, 17)->room_area = 1;
     room_item<Item>(30, 82, 18, 18);
-    // Both table classes belong in a restaurant and are wanted there: their
-    // lack is noted.
-    struct Classes
-    {
-        std::vector<ItemClassRow> rows = std::vector<ItemClassRow>(110);
-        ItemClassRes table;
-        ItemClassRes* kept = item_res.item_class;
-        std::vector<OpinionNRecord> texts = std::vector<OpinionNRecord>(2);
-        Classes()
-        {
-            for (int32_t k = 0; k < 2; ++k) {
-                texts[k].head.number = static_cast<uint16_t>(k + 1);
-                texts[k].type = 7;
-                texts[k].item_class = 105 + k;
-                texts[k].place = 2; // a restaurant
-                std::snprintf(texts[k].text, sizeof texts[k].text, "No %%1s here");
-            }
-            opinion_n_res.records = reinterpret_cast<uint8_t*>(texts.data());
-            opinion_n_res.count = 2;
-            for (size_t n = 0; n < rows.size(); ++n)
-                rows[n].head.number = static_cast<uint16_t>(n + 1);
-            rows[104].requirement = rows[105].requirement = 2;
-            table.records = reinterpret_cast<uint8_t*>(rows.data());
-            table.count = static_cast<int32_t>(rows.size());
-            item_res.item_class = &table;
-        }
-        ~Classes()
-        {
-            item_res.item_class = kept;
-            table.records = nullptr;
-            table.count = 0;
-            opinion_n_res.records = nullptr, opinion_n_res.count = 0;
-        }
-    } classes;
-    tables.add_type(105).rooms[0] = 2;
-    tables.add_type(106).rooms[0] = 2;
+    const unit_test::MissingTableNotes notes(tables, 2, {105, 106});
     std::set<int32_t> large;
     for (const auto& [size, draw] :
          {std::pair{2, 12345u}, std::pair{2, 0u}, std::pair{3, 0u}, std::pair{3, 20000u}}) {
@@ -332,10 +295,7 @@ TEST_F(RestaurantTest, APartyWithoutATableOfItsSizeLeaves)
         tick(lead);
         EXPECT_EQ(lead.action.step, 100);
         EXPECT_EQ(lead.target_item, 0);
-        std::set<int32_t> missing;
-        for (int32_t n = 1; lead.linked_record(n); ++n)
-            if (lead.linked_record(n)->type == 7)
-                missing.insert(lead.linked_record(n)->code);
+        const std::set<int32_t> missing = unit_test::MissingTableNotes::noted(lead);
         ASSERT_EQ(missing.size(), 1u);
         if (size == 2)
             EXPECT_EQ(*missing.begin(), 105);
