@@ -2,6 +2,7 @@
 // for a party and the opinions when none is free, the special animation
 // at the counter, the drinking time, what follows the drink, the stool's
 // pickable at the bill and the companion that follows its leader.
+#include "MealStaff.h"
 #include "MissingTableNotes.h"
 #include "UnitHandFixture.h"
 
@@ -90,22 +91,12 @@ public:
         add_test_room_item(*room, it->number);
         return it;
     }
-    static void into_set(const std::vector<Item*>& members)
-    {
-        const int32_t n = item_set_array.add_set_plain();
-        ItemSet& set = *item_set_array.get(n);
-        int32_t i = 0;
-        for (Item* m : members) {
-            set.set_item(i++, m->number);
-            m->item_set = n;
-        }
-    }
     // A counter with two stools in its set.
     std::vector<Item*> counter()
     {
         std::vector<Item*> v{room_item<Item>(1, 40, 12, 12), room_item<Item>(2, 41, 12, 13),
                              room_item<Item>(2, 41, 13, 13)};
-        into_set(v);
+        unit_test::into_item_set(v);
         return v;
     }
     std::set<int32_t> opinions_of(const UnitGuest& g) const
@@ -178,7 +169,8 @@ TEST_F(BarTest, APartyTakesATableWithEnoughSeatsAndLeavesTheCounterAlone)
 {
     counter();
     Item* table = room_item<ItemDiningTable>(14, 47, 16, 16);
-    into_set({table, room_item<Item>(11, 30, 16, 17), room_item<Item>(11, 30, 17, 16)});
+    unit_test::into_item_set(
+        {table, room_item<Item>(11, 30, 16, 17), room_item<Item>(11, 30, 17, 16)});
     UnitGuest& lead = guest();
     UnitGuest& mate = guest(9, 9);
     make_test_party(lead, {&mate});
@@ -197,7 +189,7 @@ TEST_F(BarTest, TheSpecialAnimationPlaysOnlyAtTheCounterAtTwoInAHundred)
     const std::vector<Item*> c = counter();
     Item* table = room_item<Item>(14, 47, 16, 16);
     Item* chair = room_item<Item>(11, 30, 16, 17);
-    into_set({table, chair});
+    unit_test::into_item_set({table, chair});
     for (const auto& [seat, draw, special] :
          {std::tuple{c[1], 1, true}, std::tuple{c[1], 2, true}, std::tuple{c[1], 3, false},
           std::tuple{chair, 1, false}}) {
@@ -219,7 +211,7 @@ TEST_F(BarTest, DrinkingLastsThreeToSixTimes20000MsPlusTheValueWithPausesBetween
         14, 47, 10, 10,
         {position(6, 1, -2 * cell, 0, -cell, cell), position(3, 2, -2 * cell, 0, -cell, cell)});
     Item* chair = room_item<Item>(11, 30, 8, 10);
-    into_set({table, chair});
+    unit_test::into_item_set({table, chair});
     UnitGuest& g = guest(8, 10);
     g.hands[2].item = chair->number;
     ASSERT_EQ(dynamic_cast<ItemDiningTable*>(table)->place_of_unit_type(g.unit_number, 6), 1);
@@ -341,7 +333,7 @@ TEST_F(BarTest, TheCounterStaffThatServedIsTheOneTheGuestJudges)
         {position(18, 1, -16, 48, 16, 80), position(29, 2, -112, -16, -80, 16),
          position(29, 5, 48, -16, 80, 16), position(29, 7, 80, -16, 112, 16)});
     Item* stool = room_item<Item>(2, 41, 7, 11);
-    into_set({bar, stool});
+    unit_test::into_item_set({bar, stool});
     Unit& staff_unit = add_test_unit_of_class(8);
     auto& server = dynamic_cast<UnitClass8&>(staff_unit);
     server.set_position(at(3), at(3), floor->position.z);

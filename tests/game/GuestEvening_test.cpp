@@ -3,6 +3,7 @@
 // table, a game of snooker that the drink leads to and a swim in the pool
 // room. The firm earns what the bills come to, and every table, chair and
 // game is free afterwards.
+#include "MealStaff.h"
 #include "UnitHandFixture.h"
 
 #include "activities/GuestActivityTable.h"
@@ -18,7 +19,6 @@
 #include "rooms/RoomKinds.h"
 #include "support/SharedRandomDraw.h"
 #include "support/TestParty.h"
-#include "support/TestUnits.h"
 #include "tables/FoodTables.h"
 #include "tables/TaskRes.h"
 #include "units/OrderQueue.h"
@@ -38,7 +38,6 @@ class EveningTest : public HandTest
 {
 public:
     std::vector<UnitGuest*> party;
-    std::vector<Unit*> staff;
     std::vector<FoodRow> foods;
 
     void SetUp() override
@@ -80,16 +79,6 @@ public:
         add_test_room_item(r, it->number);
         return it;
     }
-    static void into_set(const std::vector<Item*>& members)
-    {
-        const int32_t n = item_set_array.add_set_plain();
-        ItemSet& set = *item_set_array.get(n);
-        int32_t i = 0;
-        for (Item* m : members) {
-            set.set_item(i++, m->number);
-            m->item_set = n;
-        }
-    }
     // A table for three at (x, y) with a chair and the guest's places to
     // its left, right and below, each on the cell of its chair.
     template <class T>
@@ -105,17 +94,8 @@ public:
         std::vector<Item*> v{t, room_item<Item>(r, 11, 30, x - 2, y),
                              room_item<Item>(r, 11, 30, x + 2, y),
                              room_item<Item>(r, 11, 30, x, y + 2)};
-        into_set(v);
+        unit_test::into_item_set(v);
         return v;
-    }
-    Unit& hire(int32_t class_id, int32_t cx, int32_t cy)
-    {
-        Unit& u = add_test_unit_of_class(class_id);
-        u.set_position(at(cx), at(cy), floor->position.z);
-        u.set_floor_index(floor->number);
-        u.set_state(Unit::state_idle, 1, -1);
-        staff.push_back(&u);
-        return u;
     }
     // Each member to a chair of the table: chair k + 1 for member k.
     void seat_party(const std::vector<Item*>& table)
@@ -152,25 +132,12 @@ public:
                 if (roads[i].empty() || roads[i].back() != now)
                     roads[i].push_back(now);
             }
-            run_staff();
+            if (kitchen)
+                kitchen->step();
             if (!any)
                 return;
         }
         ADD_FAILURE() << "the party never left";
-    }
-    void run_staff()
-    {
-        for (Unit* u : staff) {
-            if (u->action.kind == 0)
-                continue;
-            const bool walking = u->order_queue->busy();
-            u->activity_step();
-            const bool walked = !walking && u->order_queue->busy();
-            if (on_staff_walk && walked)
-                on_staff_walk(*u);
-            u->order_queue->orders.clear(1);
-            u->order_queue->current.type = 0;
-        }
     }
     // The guest sits on its chair after its first look at the step, which
     // notes its dish or drink at its seat and asks to use the chair.
@@ -193,7 +160,7 @@ public:
             sum += g->money;
         return sum;
     }
-    std::function<void(Unit&)> on_staff_walk;
+    unit_test::MealStaff* kitchen = nullptr;
     // Each member's activity and step (kind x 1000 + step) as they changed.
     std::vector<std::vector<int32_t>> roads;
     std::vector<size_t> asked;
@@ -232,16 +199,8 @@ TEST_F(EveningTest, APartyOfThreeEatsTwiceDrinksPlaysAndSwimsAndTheFirmEarnsTheB
         {position(1, 1, -cell, 0, 0, cell), position(1, 2, 0, -cell, cell, 0)});
     room_item<Item>(served, 30, 70, 21, 1)->room_area = 1;
     const std::vector<Item*> served_table = table_for_three<ItemRestaurantTable>(served, 46, 17, 6);
-    Unit& waiter = hire(3, 15, 3);
-    Unit& server = hire(4, 19, 3);
-    Unit& cook = hire(6, 22, 2);
-    served.staff_a[0] = waiter.unit_number;
-    served.staff_count_a = 1;
-    served.staff_b[0] = server.unit_number;
-    served.staff_count_b = 1;
-    station->staff[0] = {cook.unit_number, 1};
-    station->staff_count = 1;
-    cook.set_work_item(station->number);
+    const int32_t cells[6] = {15, 3, 19, 3, 22, 2};
+    unit_test::MealStaff staff(*floor, served, *station, cells);
 
     auto& bar = dynamic_cast<RoomKind4&>(room_of_kind(4, 1, 12, 24, 24));
     room_item<Item>(bar, 39, 60, 2, 13);
@@ -293,19 +252,8 @@ TEST_F(EveningTest, APartyOfThreeEatsTwiceDrinksPlaysAndSwimsAndTheFirmEarnsTheB
     const int32_t first_bill = spent();
     EXPECT_EQ(first_bill, 3 * self.guest_charge(0));
 
-    // Dinner served: the dish is ready once the cook stands at its
-    // station; the server picks it up and puts it down.
-    const uint8_t cooked[1] = {1}, taken[1] = {0};
-    on_staff_walk = [&](Unit& u) {
-        if (&u == &cook && u.action.step == 2 && station->served_def != 0)
-            station->script_command(0, cooked);
-        if (&u == &server && u.action.step == 1) {
-            u.set_need(0, 1);
-            station->script_command(0, taken);
-        } else if (&u == &server && u.action.step == 2) {
-            u.set_need(0, 0);
-        }
-    };
+    // Dinner served by the room's staff.
+    kitchen = &staff;
     seat_party(served_table);
     for (UnitGuest* g : party)
         g->hands[2].item = 0;
@@ -315,15 +263,14 @@ TEST_F(EveningTest, APartyOfThreeEatsTwiceDrinksPlaysAndSwimsAndTheFirmEarnsTheB
         if (g.action.step == 61)
             seed_next_draw(0);
     });
-    on_staff_walk = nullptr;
+    kitchen = nullptr;
     for (const auto& r : roads)
         EXPECT_EQ(r, (std::vector<int32_t>{12002, 12021, 12022, 12023, 12024, 12031, 12032, 12051,
                                            12052, 12053, 12054, 12061, 12100, 0}))
             << "ordered, cooked and served";
     const int32_t second_bill = spent() - first_bill;
     EXPECT_EQ(second_bill, 3 * served.guest_charge(0));
-    for (const Unit* u : {&waiter, &server, &cook})
-        EXPECT_EQ(u->action.kind, 0) << "every task ended";
+    EXPECT_TRUE(staff.idle()) << "every task ended";
 
     // Drinks at the bar, and the draw that leads to snooker.
     seat_party(bar_table);

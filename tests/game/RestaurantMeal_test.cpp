@@ -2,6 +2,7 @@
 // menu, the waiting limits, the missing table, the party that keeps in
 // step with its leader, the meal's length, the tasting, the bill and the
 // one message about a restaurant without a cash desk.
+#include "MealStaff.h"
 #include "MissingTableNotes.h"
 #include "UnitHandFixture.h"
 
@@ -20,11 +21,9 @@
 #include "rooms/RoomKinds.h"
 #include "support/SharedRandomDraw.h"
 #include "support/TestParty.h"
-#include "support/TestUnits.h"
 #include "units/OrderQueue.h"
 #include "units/UnitArray.h"
 #include "units/UnitGuest.h"
-#include "units/UnitStaff.h"
 
 #include "en/GameClock.h"
 #include "en2d/DialogResSets.h"
@@ -470,10 +469,7 @@ TEST_F(RestaurantTest, AtAServedMenuTheRoomsStaffTakeTheOrderCookServeAndBringTh
         {position(5, 1, -2 * cell, 0, -cell, cell), position(24, 2, cell, 0, 2 * cell, cell),
          position(25, 3, cell, 0, 2 * cell, cell), position(26, 4, 0, cell, cell, 2 * cell)});
     Item* seat = room_item<Item>(11, 30, 8, 10);
-    const int32_t set = item_set_array.add_set_plain();
-    item_set_array.get(set)->set_item(0, t->number);
-    item_set_array.get(set)->set_item(1, seat->number);
-    t->item_set = seat->item_set = set;
+    unit_test::into_item_set({t, seat});
     room_item<Item>(39, 60, 6, 6);
     room_item<Item>(10, 90, 6, 8); // the cash desk
     add_area(*room, 1, 16, 16, 18, 18, 17);
@@ -481,24 +477,8 @@ TEST_F(RestaurantTest, AtAServedMenuTheRoomsStaffTakeTheOrderCookServeAndBringTh
         80, 82, 18, 18, {position(1, 1, -cell, 0, 0, cell), position(1, 2, 0, -cell, cell, 0)});
     room->cuisine = 1;
     // The staff: one of each list, and the cook at its station.
-    auto hire = [&](int32_t class_id, int32_t cx, int32_t cy) -> Unit& {
-        Unit& u = add_test_unit_of_class(class_id);
-        u.set_position(at(cx), at(cy), floor->position.z);
-        u.set_floor_index(floor->number);
-        u.set_state(Unit::state_idle, 1, -1);
-        return u;
-    };
-    Unit& waiter = hire(3, 12, 12);
-    Unit& server = hire(4, 14, 12);
-    Unit& cook = hire(6, 17, 17);
-    room->staff_a[0] = waiter.unit_number;
-    room->staff_count_a = 1;
-    room->staff_b[0] = server.unit_number;
-    room->staff_count_b = 1;
-    station->staff[0] = {cook.unit_number, 1};
-    station->staff_count = 1;
-    cook.set_work_item(station->number);
-    std::vector<Unit*> staff{&waiter, &server, &cook};
+    const int32_t cells[6] = {12, 12, 14, 12, 17, 17};
+    unit_test::MealStaff staff(*floor, *room, *station, cells);
 
     UnitGuest& g = guest();
     town_customer(1, give_test_customer(g))->daily_budget = 50000;
@@ -510,7 +490,6 @@ TEST_F(RestaurantTest, AtAServedMenuTheRoomsStaffTakeTheOrderCookServeAndBringTh
 
     std::vector<int32_t> steps{31};
     std::vector<int32_t> served_by;
-    const uint8_t cooked[1] = {1}, taken[1] = {0};
     for (int32_t k = 0; k < 600 && g.action.kind == ACT_RESTAURANT_MEAL; ++k) {
         pass(1000);
         if (g.action.step == 61)
@@ -518,36 +497,17 @@ TEST_F(RestaurantTest, AtAServedMenuTheRoomsStaffTakeTheOrderCookServeAndBringTh
         tick(g);
         if (g.action.kind == ACT_RESTAURANT_MEAL && g.action.step != steps.back())
             steps.push_back(g.action.step);
-        for (Unit* u : staff) {
-            if (u->action.kind == 0)
-                continue;
-            const bool walked_before = u->order_queue->busy();
-            u->activity_step();
-            const bool walked = !walked_before && u->order_queue->busy();
-            // The world's share: the dish is ready once the cook stands at
-            // its station; the server picks it up and puts it down.
-            if (u == &cook && walked && u->action.step == 2 && station->served_def != 0)
-                station->script_command(0, cooked);
-            if (u == &server && walked && u->action.step == 1) {
-                u->set_need(0, 1);
-                station->script_command(0, taken);
-            } else if (u == &server && walked && u->action.step == 2) {
-                u->set_need(0, 0);
-            }
-            u->order_queue->orders.clear(1);
-            u->order_queue->current.type = 0;
-        }
+        staff.step();
         if (g.served != 0 && (served_by.empty() || served_by.back() != g.served_by))
             served_by.push_back(g.served_by);
     }
     EXPECT_EQ(steps, (std::vector<int32_t>{31, 32, 51, 52, 53, 54, 61, 100}));
-    EXPECT_EQ(served_by,
-              (std::vector<int32_t>{waiter.unit_number, server.unit_number, waiter.unit_number}))
+    EXPECT_EQ(served_by, (std::vector<int32_t>{staff.waiter.unit_number, staff.server.unit_number,
+                                               staff.waiter.unit_number}))
         << "the order, the plate and the bill";
     EXPECT_NE(g.action.kind, ACT_RESTAURANT_MEAL);
     EXPECT_GT(g.money, 0) << "the bill is paid";
-    for (Unit* u : staff)
-        EXPECT_EQ(u->action.kind, 0) << "every task ended";
+    EXPECT_TRUE(staff.idle()) << "every task ended";
     EXPECT_FALSE(room->has_task1_for(g.unit_number));
     EXPECT_FALSE(room->is_cooking_for(g.unit_number));
     EXPECT_EQ(station->served_flag, 0) << "the station is free again";
