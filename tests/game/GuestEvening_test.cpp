@@ -226,25 +226,9 @@ TEST_F(EveningTest, APartyOfThreeEatsTwiceDrinksPlaysAndSwimsAndTheFirmEarnsTheB
     // Dinner at the self-service menu: each fetches its own food.
     seat_party(self_table);
     run(ACT_RESTAURANT_MEAL, self, [&](UnitGuest& g, size_t i) {
-        switch (g.action.step) {
-        case 23:
+        if (g.action.step == 23)
             sit_once_asked(g, i, *self_table[i + 1]);
-            break;
-        case 41:
-            g.carried_type[1] = 300;
-            break;
-        case 42:
-            g.carried_type[1] = 0;
-            break;
-        case 54:
-            g.served = &g == &lead ? 1 : 0;
-            break;
-        case 61:
-            seed_next_draw(0); // no walk to the washroom
-            break;
-        default:
-            break;
-        }
+        unit_test::self_service_share(g, lead);
     });
     for (const auto& r : roads)
         EXPECT_EQ(r, (std::vector<int32_t>{12002, 12021, 12022, 12023, 12024, 12041, 12042, 12043,

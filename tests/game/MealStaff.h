@@ -3,7 +3,8 @@
 // cook at its station (class 6). `step` runs each one's task for a tick and
 // does the world's share: the dish is ready once the cook stands at its
 // station, the server picks it up and puts it down; every walk ends at once.
-// Also the one item set made of a list of items.
+// Also the one item set made of a list of items, and the world's share of a
+// meal at the self-service menu.
 #pragma once
 
 #include "UnitFixture.h"
@@ -11,8 +12,10 @@
 #include "items/ItemCounters.h"
 #include "items/ItemSet.h"
 #include "rooms/RoomKinds.h"
+#include "support/SharedRandomDraw.h"
 #include "support/TestUnits.h"
 #include "units/OrderQueue.h"
+#include "units/UnitGuest.h"
 
 #include <vector>
 
@@ -26,6 +29,28 @@ inline void into_item_set(const std::vector<Item*>& members)
     for (Item* m : members) {
         set.set_item(i++, m->number);
         m->item_set = n;
+    }
+}
+
+// Before the guest's step: the food fetched and put down, the bill brought
+// to the payer, and no walk to the washroom after the meal.
+inline void self_service_share(UnitGuest& g, const UnitGuest& payer)
+{
+    switch (g.action.step) {
+    case 41:
+        g.carried_type[1] = 300;
+        break;
+    case 42:
+        g.carried_type[1] = 0;
+        break;
+    case 54:
+        g.served = &g == &payer ? 1 : 0;
+        break;
+    case 61:
+        seed_next_draw(0);
+        break;
+    default:
+        break;
     }
 }
 

@@ -136,25 +136,9 @@ TEST_F(RestaurantTest, ASingleGuestAtTheSelfServiceMenuFetchesItsFoodAndNeverOrd
     for (int32_t t = 0; t < 400 && g.action.kind == ACT_RESTAURANT_MEAL; ++t) {
         // The world's share: the chair taken, the food fetched and put
         // down, the bill brought.
-        switch (g.action.step) {
-        case 23:
+        if (g.action.step == 23)
             g.hands[2].item = chair->number;
-            break;
-        case 41:
-            g.carried_type[1] = 300;
-            break;
-        case 42:
-            g.carried_type[1] = 0;
-            break;
-        case 54:
-            g.served = 1;
-            break;
-        case 61:
-            seed_next_draw(0); // no walk to the washroom
-            break;
-        default:
-            break;
-        }
+        unit_test::self_service_share(g, g);
         ordered = ordered || room->has_task1_for(g.unit_number);
         pass(3000);
         tick(g);
@@ -203,25 +187,9 @@ TEST_F(RestaurantTest, APartyOfThreeEatsInStepWithItsLeaderAndTheFirmGetsTheBill
             UnitGuest& g = *party[i];
             if (g.action.kind != ACT_RESTAURANT_MEAL)
                 continue;
-            switch (g.action.step) {
-            case 23:
+            if (g.action.step == 23)
                 g.hands[2].item = chair->number;
-                break;
-            case 41:
-                g.carried_type[1] = 300;
-                break;
-            case 42:
-                g.carried_type[1] = 0;
-                break;
-            case 54:
-                g.served = &g == &lead ? 1 : 0;
-                break;
-            case 61:
-                seed_next_draw(0);
-                break;
-            default:
-                break;
-            }
+            unit_test::self_service_share(g, lead);
             tick(g);
             if (g.action.kind == ACT_RESTAURANT_MEAL &&
                 (steps[i].empty() || steps[i].back() != g.action.step))
