@@ -115,16 +115,25 @@ TEST_F(DiningTest, WaitingStepsLookEvery5000MsAndGiveUpStrictlyAfterTheirLimits)
     }
 
     // The food: cooked on request until 150000 ms, then the order is
-    // given up and the dinner fails.
-    UnitGuest& k = guest();
-    dine(k, 26);
-    k.poll_ms = 0;
-    pass(150000);
-    tick(k);
-    EXPECT_EQ(k.action.step, 26);
-    pass(5001);
-    tick(k);
-    EXPECT_EQ(k.action.step, 100);
+    // given up and the dinner fails; the kitchen is slow below six staff.
+    for (const int32_t staff : {5, 6}) {
+        SCOPED_TRACE(staff);
+        room->staff_count = staff;
+        UnitGuest& k = guest();
+        dine(k, 26);
+        k.poll_ms = 0;
+        pass(150000);
+        tick(k);
+        EXPECT_EQ(k.action.step, 26);
+        pass(5001);
+        tick(k);
+        EXPECT_EQ(k.action.step, 100);
+        bool slow = false;
+        for (int32_t n = 1; k.linked_record(n); ++n)
+            slow = slow || (k.linked_record(n)->type == 33 && k.linked_record(n)->value == staff);
+        EXPECT_EQ(slow, staff < 6);
+        OpinionList::clear();
+    }
 }
 
 TEST_F(DiningTest, AMemberOutsideItsLeadersListTakesNoSeat)
@@ -226,7 +235,7 @@ TEST_F(DiningTest, EatingLastsOneToTwoMinutesAfterTheFirstBitePlusTheValue)
     EXPECT_LE(reported, eat + 3000 + 8100);
 }
 
-TEST_F(DiningTest, APartyWithoutATableNotesItsSizeAndASlowKitchenItsStaff)
+TEST_F(DiningTest, APartyWithoutATableNotesTheSmallOrLargeTable)
 {
     const unit_test::MissingTableNotes notes(tables, 3, {107, 110});
     std::set<int32_t> large;
@@ -252,23 +261,6 @@ TEST_F(DiningTest, APartyWithoutATableNotesItsSizeAndASlowKitchenItsStaff)
         OpinionList::clear();
     }
     EXPECT_EQ(large, (std::set<int32_t>{107, 110})) << "from three: either, by the draw";
-
-    // The food given up: the kitchen is slow below six staff.
-    for (const int32_t staff : {5, 6}) {
-        SCOPED_TRACE(staff);
-        room->staff_count = staff;
-        UnitGuest& g = guest();
-        dine(g, 26);
-        g.poll_ms = 0;
-        pass(150001);
-        tick(g);
-        EXPECT_EQ(g.action.step, 100);
-        bool slow = false;
-        for (int32_t n = 1; g.linked_record(n); ++n)
-            slow = slow || (g.linked_record(n)->type == 33 && g.linked_record(n)->value == staff);
-        EXPECT_EQ(slow, staff < 6);
-        OpinionList::clear();
-    }
 }
 
 } // namespace
