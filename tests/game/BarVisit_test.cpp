@@ -394,4 +394,33 @@ TEST_F(BarTest, TheCounterStaffThatServedIsTheOneTheGuestJudges)
     staff_list.clear();
 }
 
+TEST_F(BarTest, TheBillTakesTheGuestsServedItemOffTheCounter)
+{
+    // The counter's first seat place (position 5, pickable slot 1) lies on
+    // the guest's cell, two cells to its left; its glass is served.
+    const int32_t glass = add_def(0, 0, {});
+    std::vector<ItemInteract> places(4, position(18, 1, 0, cell, cell, 2 * cell));
+    places.push_back(position(0, ItemClass1::seat_group, -2 * cell - 16, -16, -cell - 16, 16));
+    const int32_t def = add_def(1, 2, places);
+    std::vector<ItemPickable> glasses(1, ItemPickable{0, glass, 0.0f, 0.0f, 0.0f});
+    item_res.row(def)->pickable_count = 1;
+    item_res.parts_for(def).pickables = glasses.data();
+    auto* bar = make<ItemClass1>(def, at(10), at(10));
+    bar->room = room->number;
+    add_test_room_item(*room, bar->number);
+    Item* stool = room_item<Item>(2, 41, 8, 11);
+    unit_test::into_item_set({bar, stool});
+    bar->itempick_set(1, glass);
+    ASSERT_TRUE(bar->itempick_present(1));
+
+    UnitGuest& g = guest(8, 10);
+    g.set_target_item(stool->number);
+    g.hands[2].item = stool->number;
+    drink(g, 11);
+    tick(g);
+    EXPECT_EQ(g.action.step, 12);
+    EXPECT_FALSE(bar->itempick_present(1)) << "the glass is taken away";
+    g.hands[2].item = 0;
+}
+
 } // namespace
