@@ -8,6 +8,7 @@
 #include "firms/Opinion.h"
 #include "rooms/Layout.h"
 #include "rooms/RoomKinds.h"
+#include "support/SharedRandomDraw.h"
 #include "support/TestParty.h"
 #include "tables/TaskRes.h"
 #include "units/OrderQueue.h"
@@ -155,6 +156,58 @@ TEST_F(RoomStayTest, TheRoomSwimPaysOnceInTheRoomAndSkipsToChangingBackOnAFailur
     away.activity_step();
     EXPECT_EQ(away.money, kept);
     EXPECT_EQ(away.action.step, 6);
+}
+
+// The table game of a visit: a leader picks pool or snooker evenly, a
+// companion joins only the game its leader plays, a guest on its own plays
+// pool below a draw of 6.
+TEST_F(RoomStayTest, AVisitsGameIsTheLeadersChoiceAndRarelyALoneGuests)
+{
+    make_room(8, 40);
+    task_res.loaded = 1;
+    for (int32_t n = 1; n <= activity_numbers; ++n)
+        reinterpret_cast<TaskRow*>(task_res.append(nullptr, 0, 0))->max_uses = 9999;
+    // The next random_range(lo, hi) gives r.
+    auto seed_range = [](int32_t lo, int32_t hi, int32_t r) {
+        seed_next_draw(static_cast<uint32_t>((r - lo) * 32767.0 / (hi - lo) + 0.5));
+    };
+    auto game_of = [](UnitGuest& g) {
+        EXPECT_EQ(g.start_action(ACT_ROOM8_VISIT, g.room_at_position(), 0), 1);
+        g.action.step = 4;
+        g.order_queue->destroy();
+        g.activity_step();
+        return g.action.kind == ACT_ROOM8_VISIT ? -g.action.step : g.action.kind;
+    };
+    UnitGuest& alone = guest();
+    give_test_customer(alone);
+    for (const auto& [r, game] :
+         {std::pair{1, int32_t{ACT_PLAY_POOL}}, std::pair{5, int32_t{ACT_PLAY_POOL}},
+          std::pair{6, -5}, std::pair{100, -5}}) {
+        SCOPED_TRACE(r);
+        seed_range(1, 100, r);
+        EXPECT_EQ(game_of(alone), game);
+        alone.end_all_actions();
+    }
+    UnitGuest& lead = guest(9, 8);
+    UnitGuest& mate = guest(10, 8);
+    make_test_party(lead, {&mate});
+    // Without its leader's visit the companion has no game.
+    EXPECT_EQ(game_of(mate), -5);
+    mate.end_all_actions();
+    for (const auto& [r, game] :
+         {std::pair{0, int32_t{ACT_PLAY_POOL}}, std::pair{1, int32_t{ACT_PLAY_SNOOKER}}}) {
+        SCOPED_TRACE(r);
+        seed_range(0, 1, r);
+        EXPECT_EQ(game_of(lead), game);
+        EXPECT_EQ(game_of(mate), game) << "the companion joins its leader's game";
+        mate.end_all_actions();
+        lead.end_all_actions();
+    }
+    // The leader on its visit but at no game: the companion plays none.
+    ASSERT_EQ(lead.start_action(ACT_ROOM8_VISIT, lead.room_at_position(), 0), 1);
+    EXPECT_EQ(game_of(mate), -5);
+    mate.end_all_actions();
+    lead.end_all_actions();
 }
 
 } // namespace
