@@ -5,6 +5,7 @@
 #include "UnitHandFixture.h"
 
 #include "activities/GuestActivityTable.h"
+#include "firms/FirmTables.h"
 #include "firms/Opinion.h"
 #include "rooms/Layout.h"
 #include "rooms/RoomKinds.h"
@@ -16,7 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -208,6 +212,39 @@ TEST_F(RoomStayTest, AVisitsGameIsTheLeadersChoiceAndRarelyALoneGuests)
     EXPECT_EQ(game_of(mate), -5);
     mate.end_all_actions();
     lead.end_all_actions();
+}
+
+// Drinks ordered where the room has no bar: the guest notes the missing
+// drinks (item type 351), not the order's class.
+TEST_F(RoomStayTest, AVisitsDrinksWithoutABarAreNotedAsMissingDrinks)
+{
+    make_room(8, 40);
+    tables.pad_types(350);
+    ItemTypeRow& drinks = tables.add_type(91);
+    drinks.rooms[0] = 8;
+    drinks.requirement = 2;
+    std::vector<OpinionNRecord> texts(1);
+    texts[0].head.number = 1;
+    texts[0].type = 3;
+    texts[0].item_type = 351;
+    texts[0].place = 8;
+    std::snprintf(texts[0].text, sizeof texts[0].text, "No %%1s here");
+    opinion_n_res.records = reinterpret_cast<uint8_t*>(texts.data());
+    opinion_n_res.count = 1;
+    UnitGuest& g = guest();
+    give_test_customer(g);
+    ASSERT_EQ(g.start_action(ACT_ROOM8_VISIT, g.room_at_position(), 0), 1);
+    g.action.step = 3;
+    g.action.start_ms = game_sys.total_game_time; // past the first use
+    // random_range(1, 15) = 2 orders drinks (code 91).
+    seed_next_draw(static_cast<uint32_t>(32767.0 / 14.0 + 0.5));
+    g.order_queue->destroy();
+    g.activity_step();
+    std::set<std::pair<int32_t, int32_t>> noted;
+    for (int32_t n = 1; g.linked_record(n); ++n)
+        noted.insert({g.linked_record(n)->type, g.linked_record(n)->code});
+    EXPECT_EQ(noted, (std::set<std::pair<int32_t, int32_t>>{{3, 351}}));
+    opinion_n_res.records = nullptr, opinion_n_res.count = 0;
 }
 
 } // namespace
