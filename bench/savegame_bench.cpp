@@ -5,8 +5,10 @@
 // activity histories, and 1,000 held messages. Each figure has its baseline
 // in the same run: the save to tmpfs beside copying its bytes into a buffer
 // and one write; the save to the disk (sync and rename) beside one write and
-// sync; the load beside one read of the file; the scan of 200 saves of 500
-// codes; and the most memory a save holds beyond the game, against its file.
+// sync, and the save's writing of its sections into memory alone; the load
+// beside one read of the file; the scan of 200 saves of 500 codes; and the
+// most memory a save holds beyond the game, against its file (a save after
+// the first reuses the held blocks the last one gave back).
 #include "firms/Customer.h"
 #include "firms/Firm.h"
 #include "firms/FirmList.h"
@@ -322,6 +324,24 @@ void BM_WriteAndSyncToDisk(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(g.bytes.size()));
 }
 BENCHMARK(BM_WriteAndSyncToDisk)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The save's own work without a file: the header and every section written
+// into memory. The disk save is this and the baseline's write and sync.
+void BM_SerialiseToMemory(benchmark::State& state)
+{
+    BigGame& g = BigGame::get();
+    for (auto _ : state) {
+        GameFile e;
+        e.fill_header();
+        File f;
+        f.create_memory(1);
+        if (!e.write_header(f) || !game_body_save(f))
+            state.SkipWithError("serialise");
+        benchmark::DoNotOptimize(f.size());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(g.bytes.size()));
+}
+BENCHMARK(BM_SerialiseToMemory)->Unit(benchmark::kMillisecond);
 
 // The systems are freed and made again outside the timing; the load reads
 // the file and every section into them.

@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <vector>
 
 namespace {
 constexpr const char* retry_text = "Error reading file %s, Retry ?";
@@ -42,6 +44,50 @@ uint16_t get16(const uint8_t* p)
 uint32_t get32(const uint8_t* p)
 {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+// Held blocks that closed files gave back, kept for the next file that holds
+// its bytes. Blocks of this size are mapped afresh by every allocation and
+// unmapped by every free, and first touching fresh pages costs several times
+// the copy into them: a save of a big game took most of its time so.
+class BlockPool
+{
+public:
+    static constexpr size_t max_blocks = 64;
+
+    std::unique_ptr<uint8_t[]> take(size_t size)
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (!free_.empty()) {
+                auto b = std::move(free_.back());
+                free_.pop_back();
+                return b;
+            }
+        }
+        return std::unique_ptr<uint8_t[]>(new uint8_t[size]);
+    }
+
+    void give(std::unique_ptr<uint8_t[]> b)
+    {
+        if (!b)
+            return;
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (free_.size() < max_blocks)
+            free_.push_back(std::move(b));
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<uint8_t[]>> free_;
+};
+
+// Never destroyed: files that close during the program's exit still give
+// their blocks back.
+BlockPool& block_pool()
+{
+    static auto* pool = new BlockPool;
+    return *pool;
 }
 } // namespace
 
@@ -100,21 +146,13 @@ int File::open_rw(const char* name, int errors, int block)
 
 int File::create_safe(const char* name, int errors, int block)
 {
-    close();
-    if (too_long(name))
+    if (too_long(name)) {
+        close();
         error_handler.fatal("File : file name is too long.");
-    std::snprintf(path, sizeof path, "%s", name);
-    std::snprintf(temp_path_, sizeof temp_path_, "%s%s", name, temp_suffix);
-    show_errors = errors;
-    block_mode = block ? 1 : 0;
-    handle = plat::file_create(temp_path_);
-    if (handle == plat::invalid_file) {
-        temp_path_[0] = 0;
-        error_handler.fatal("Error creating file %s", path);
     }
-    holding_ = true;
-    held_.clear();
-    held_pos_ = 0;
+    if (!try_create_safe(name, block))
+        error_handler.fatal("Error creating file %s", name);
+    show_errors = errors;
     return 1;
 }
 
@@ -123,13 +161,20 @@ int File::try_create_safe(const char* name, int block)
     close();
     if (too_long(name))
         return 0;
-    char temp[sizeof temp_path_];
-    std::snprintf(temp, sizeof temp, "%s%s", name, temp_suffix);
-    plat::FileHandle probe = plat::file_create(temp);
-    if (probe == plat::invalid_file)
+    std::snprintf(temp_path_, sizeof temp_path_, "%s%s", name, temp_suffix);
+    const plat::FileHandle h = plat::file_create(temp_path_);
+    if (h == plat::invalid_file) {
+        temp_path_[0] = 0;
         return 0;
-    plat::file_close(probe);
-    return create_safe(name, 0, block);
+    }
+    std::snprintf(path, sizeof path, "%s", name);
+    show_errors = 0;
+    block_mode = block ? 1 : 0;
+    handle = h;
+    holding_ = true;
+    held_.clear();
+    held_pos_ = 0;
+    return 1;
 }
 
 int File::try_open(const char* name, int block)
@@ -191,6 +236,8 @@ void File::HeldBytes::adopt(std::vector<uint8_t> bytes)
 void File::HeldBytes::clear()
 {
     std::vector<uint8_t>().swap(base_);
+    for (auto& b : blocks_)
+        block_pool().give(std::move(b));
     blocks_.clear();
     size_ = 0;
 }
@@ -231,12 +278,23 @@ void File::HeldBytes::write(uint32_t position, const void* in, uint32_t n)
 {
     const uint32_t end = std::max(position + n, size_);
     const auto base = static_cast<uint32_t>(base_.size());
+    // Most writes are small and land within a block that exists.
+    if (position >= base && position <= size_) {
+        const uint32_t rel = position - base;
+        const size_t block = rel / block_size;
+        const uint32_t at = rel % block_size;
+        if (block < blocks_.size() && n <= block_size - at) {
+            std::memcpy(blocks_[block].get() + at, in, n);
+            size_ = end;
+            return;
+        }
+    }
     // New blocks are not cleared: nothing reads a byte before it is written,
     // and a gap is written with zeros below.
     if (end > base) {
         const size_t blocks = (end - base + block_size - 1) / block_size;
         while (blocks_.size() < blocks)
-            blocks_.emplace_back(new uint8_t[block_size]);
+            blocks_.push_back(block_pool().take(block_size));
     }
     if (position > size_)
         span(size_, position - size_,
@@ -260,7 +318,7 @@ std::vector<uint8_t> File::HeldBytes::take()
         for (auto& b : blocks_) {
             const uint32_t n = std::min(left, block_size);
             out.insert(out.end(), b.get(), b.get() + n);
-            b.reset();
+            block_pool().give(std::move(b));
             left -= n;
         }
     }
@@ -398,6 +456,15 @@ int File::read_raw(void* buffer, uint32_t n)
         auto* out = static_cast<uint8_t*>(buffer);
         uint32_t done = 0;
         while (done < n) {
+            if (ahead_pos_ == ahead_end_ && n - done >= ahead_size_) {
+                // What a whole buffer would not hold goes straight to the
+                // caller's bytes, not through the buffer.
+                uint32_t got = 0;
+                const bool ok = plat::file_read(handle, out + done, n - done, &got);
+                ahead_file_pos_ += static_cast<int32_t>(ok ? got : 0);
+                done += ok ? got : 0;
+                break;
+            }
             if (ahead_pos_ == ahead_end_) {
                 uint32_t got = 0;
                 const bool ok = plat::file_read(handle, ahead_.get(), ahead_size_, &got);

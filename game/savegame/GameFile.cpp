@@ -44,7 +44,8 @@ bool read_codes(File& file, int32_t count, int32_t size, std::unique_ptr<char[]>
         return false;
     if (count == 0)
         return true;
-    auto codes = std::make_unique<char[]>(static_cast<size_t>(count) * size);
+    // Every byte is read over: the list is not cleared first.
+    auto codes = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(count) * size);
     if (!file.read(codes.get(), count * size))
         return false;
     for (int32_t i = 0; i < count; ++i)

@@ -26,6 +26,8 @@ bool same_text(const char* a, const char* b)
     return *a == *b;
 }
 
+constexpr uint32_t header_read_ahead = 4096;
+
 const char* file_name_of(const char* path)
 {
     const char* slash = std::strrchr(path, '\\');
@@ -105,6 +107,9 @@ void GameFileList::scan(const char* folder_text, bool relative)
         File file;
         if (!file.try_open(p.c_str(), 1))
             continue;
+        // The header's many small fields from one buffer, its code lists
+        // straight into their own: the sections after it are never read.
+        file.read_ahead(header_read_ahead);
         if (add_entry(p.c_str(), &file) < 0) {
             entries_.back()->free_code_lists();
             entries_.pop_back();

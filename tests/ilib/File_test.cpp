@@ -675,6 +675,45 @@ TEST_F(FileTest, HeldBytesLargerThanABlockComeBackByteForByte)
     EXPECT_TRUE(written == expected);
 }
 
+TEST_F(FileTest, BlocksAFileGaveBackBringNoneOfItsBytesIntoTheNext)
+{
+    // A file of three blocks of 0xFF closes and gives its blocks back; the
+    // next files take them: a seek past the end must read zeros there, in
+    // memory and in what a commit writes, and never the old bytes.
+    constexpr uint32_t block = 1u << 20;
+    for (const bool committed : {false, true}) {
+        SCOPED_TRACE(committed);
+        {
+            File old;
+            ASSERT_EQ(old.create_memory(0), 1);
+            const std::vector<uint8_t> ones(3 * block, 0xFF);
+            ASSERT_EQ(old.write(ones.data(), static_cast<int32_t>(ones.size())), 1);
+        }
+        File f;
+        const std::string p = path("NEXT.SAV");
+        ASSERT_EQ(committed ? f.create_safe(p.c_str(), 0, 0) : f.create_memory(0), 1);
+        ASSERT_EQ(f.write("ab", 2), 1);
+        const int32_t at = int32_t(2 * block) + 5;
+        ASSERT_EQ(f.seek(at, 0), at);
+        ASSERT_EQ(f.write("z", 1), 1);
+        std::vector<uint8_t> expected(static_cast<size_t>(at) + 1, 0);
+        expected[0] = 'a';
+        expected[1] = 'b';
+        expected.back() = 'z';
+        std::vector<uint8_t> back(expected.size());
+        ASSERT_EQ(f.read_at(back.data(), static_cast<int32_t>(back.size()), 0), 1);
+        EXPECT_TRUE(back == expected);
+        if (!committed) {
+            EXPECT_TRUE(f.take_bytes() == expected);
+            continue;
+        }
+        ASSERT_EQ(f.commit(), 1);
+        std::ifstream in(p, std::ios::binary);
+        const std::vector<uint8_t> written{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_TRUE(written == expected);
+    }
+}
+
 TEST_F(FileTest, ACommitPutsTheRenameOnTheDisk)
 {
     // The folder that records the rename is synced once the rename is done,
