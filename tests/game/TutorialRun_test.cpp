@@ -162,15 +162,17 @@ TEST_F(TutorialRun, ChapterOneFromItsRowShowsPageOneAndNextTurnsToPageTwo)
     EXPECT_EQ(s.pages, size_t(Tutorial::chapter_pages[1]));
     EXPECT_TRUE(next_shown);
     EXPECT_EQ(after_next, 2);
+    // What its pages point at: the inn with a guest room and a restaurant.
+    EXPECT_EQ(s.hotels, 1);
+    EXPECT_EQ(s.guest_rooms, 1);
+    EXPECT_EQ(s.restaurants, 1);
 }
 
 // A suite of its own: each program run takes seconds.
 using TutorialRowsRun = TutorialRun;
 
 // Every chapter's row names its own save, whose header is that chapter.
-// Loaded, chapter 4's save holds the inn with a guest room and the
-// restaurant the chapter opens; chapter 8's is the bare town, its land
-// still to buy.
+// Loaded, chapter 8's is the bare town, its land still to buy.
 TEST_F(TutorialRowsRun, EveryChaptersRowNamesASaveOfThatChapter)
 {
     std::vector<std::string> saves;
@@ -190,10 +192,8 @@ TEST_F(TutorialRowsRun, EveryChaptersRowNamesASaveOfThatChapter)
             }
         }
         if (f == 1)
-            starts.push_back(start_chapter(4));
-        if (f == 3)
             starts.push_back(start_chapter(8));
-        return starts.size() == 2;
+        return !starts.empty();
     };
     run();
     ASSERT_EQ(saves.size(), 9u);
@@ -202,24 +202,15 @@ TEST_F(TutorialRowsRun, EveryChaptersRowNamesASaveOfThatChapter)
         EXPECT_EQ(saves[size_t(n - 1)], "TUTOR" + std::to_string(n) + ".SAV");
         EXPECT_EQ(header_scenarios[size_t(n - 1)], n);
     }
-    ASSERT_EQ(starts.size(), 2u);
-    const struct
-    {
-        int32_t chapter, hotels, rooms;
-    } expected[] = {{4, 1, 1}, {8, 0, 0}};
-    for (size_t i = 0; i < 2; ++i) {
-        const ChapterStart& s = starts[i];
-        const auto& e = expected[i];
-        SCOPED_TRACE(e.chapter);
-        EXPECT_TRUE(s.loaded);
-        EXPECT_EQ(s.scenario, e.chapter);
-        EXPECT_EQ(s.step, 1);
-        EXPECT_EQ(s.pages, size_t(Tutorial::chapter_pages[e.chapter]));
-        EXPECT_EQ(s.town_row, lakeport);
-        EXPECT_EQ(s.hotels, e.hotels);
-        EXPECT_EQ(s.guest_rooms, e.rooms);
-        EXPECT_EQ(s.restaurants, e.rooms);
-    }
+    ASSERT_EQ(starts.size(), 1u);
+    const ChapterStart& s = starts[0];
+    EXPECT_TRUE(s.loaded);
+    EXPECT_EQ(s.scenario, 8);
+    EXPECT_EQ(s.step, 1);
+    EXPECT_EQ(s.pages, size_t(Tutorial::chapter_pages[8]));
+    EXPECT_EQ(s.town_row, lakeport);
+    EXPECT_EQ(s.hotels, 0);
+    EXPECT_EQ(s.guest_rooms + s.restaurants, 0);
 }
 
 } // namespace
