@@ -1,7 +1,8 @@
 // The tutorial chapters on the demo pack, in-process as the program runs on
 // the null device: each chapter's scenario row names a start save that
 // loads as that chapter, opens its first page and holds what the chapter
-// points at; chapter 1's Next turns to page 2.
+// points at; chapter 1's Next turns to page 2 and its restart reloads it;
+// chapter 9 keeps the player to one hotel.
 #include "Entry.h"
 #include "Services.h"
 #include "en/GameSys.h"
@@ -11,6 +12,7 @@
 #include "firms/Firm.h"
 #include "firms/FirmList.h"
 #include "firms/FirmType.h"
+#include "floors/Floor.h"
 #include "flow/FlowTables.h"
 #include "flow/Game.h"
 #include "flow/Tutorial.h"
@@ -23,6 +25,8 @@
 #include "support/ProgramInstall.h"
 #include "support/RecordingServices.h"
 #include "support/TestInstall.h"
+#include "world/ViewInput.h"
+#include "world/WorldView.h"
 
 #include <gtest/gtest.h>
 
@@ -129,11 +133,13 @@ protected:
     int frame = 0;
 };
 
-TEST_F(TutorialRun, ChapterOneFromItsRowShowsPageOneAndNextTurnsToPageTwo)
+TEST_F(TutorialRun, ChapterOneFromItsRowShowsPageOneNextTurnsAndRestartReloads)
 {
     ChapterStart s;
     bool next_shown = false;
     int16_t after_next = 0;
+    int16_t reloaded_step = 0;
+    int32_t reloaded_scenario = 0;
     script = [&](int f) {
         if (f == 0)
             s = start_chapter(1);
@@ -152,6 +158,10 @@ TEST_F(TutorialRun, ChapterOneFromItsRowShowsPageOneAndNextTurnsToPageTwo)
         input.ev_mouse = false;
         input.buttons[0] = {};
         after_next = tutorial.step;
+        // The game menu's restart: the chapter's own save again, page 1.
+        tutorial.reload_chapter();
+        reloaded_step = tutorial.step;
+        reloaded_scenario = game.scenario;
         return true;
     };
     run();
@@ -162,6 +172,8 @@ TEST_F(TutorialRun, ChapterOneFromItsRowShowsPageOneAndNextTurnsToPageTwo)
     EXPECT_EQ(s.pages, size_t(Tutorial::chapter_pages[1]));
     EXPECT_TRUE(next_shown);
     EXPECT_EQ(after_next, 2);
+    EXPECT_EQ(reloaded_step, 1);
+    EXPECT_EQ(reloaded_scenario, 1);
     // What its pages point at: the inn with a guest room and a restaurant.
     EXPECT_EQ(s.hotels, 1);
     EXPECT_EQ(s.guest_rooms, 1);
@@ -211,6 +223,47 @@ TEST_F(TutorialRowsRun, EveryChaptersRowNamesASaveOfThatChapter)
     EXPECT_EQ(s.town_row, lakeport);
     EXPECT_EQ(s.hotels, 0);
     EXPECT_EQ(s.guest_rooms + s.restaurants, 0);
+}
+
+// A suite of its own as well.
+using TutorialLockRun = TutorialRun;
+
+// Chapter 9 keeps the player in the inn: picking it is refused while a
+// page is open and works once the tutorial has stopped.
+TEST_F(TutorialLockRun, ChapterNineRefusesSwitchingHotelsUntilItStops)
+{
+    ChapterStart s;
+    int32_t focus_before = -1, focus_locked = -1, focus_after = -1, inn_floor = 0;
+    script = [&](int f) {
+        if (f == 0)
+            s = start_chapter(9);
+        if (f < 2)
+            return false;
+        const Firm* inn = nullptr;
+        for (int32_t n = 1; n <= firm_list.count() && !inn; ++n)
+            if (const Firm* c = firm_list.get(n); c && FirmType::is_duzav_type(c->firm_row))
+                inn = c;
+        if (!inn)
+            return true;
+        world_view.set_focus_floor(0);
+        focus_before = world_view.focus_floor;
+        view_input.select_duzav(inn->number, true);
+        focus_locked = world_view.focus_floor;
+        tutorial.stop();
+        view_input.select_duzav(inn->number, true);
+        focus_after = world_view.focus_floor;
+        if (const Floor* floor = inn->get_floor(1))
+            inn_floor = floor->number;
+        return true;
+    };
+    run();
+    ASSERT_TRUE(s.loaded);
+    EXPECT_EQ(s.scenario, 9);
+    EXPECT_EQ(s.step, 1);
+    EXPECT_EQ(focus_before, 0);
+    EXPECT_EQ(focus_locked, 0) << "refused while the page is open";
+    EXPECT_NE(inn_floor, 0);
+    EXPECT_EQ(focus_after, inn_floor);
 }
 
 } // namespace
