@@ -9,13 +9,20 @@
 #include "en2d/DialogResSets.h"
 #include "ensound/Photos.h"
 #include "ensound/SoundFx.h"
+#include "firms/Firm.h"
+#include "firms/FirmList.h"
 #include "firms/Group.h"
 #include "floors/Floor.h"
 #include "floors/FloorList.h"
 #include "flow/Game.h"
 #include "flow/Profile.h"
+#include "rooms/Layout.h"
+#include "rooms/LayoutArea.h"
+#include "rooms/Room.h"
+#include "rooms/RoomArea.h"
 #include "services/DetailServices.h"
 #include "services/ScreenServices.h"
+#include "tables/TextureRes.h"
 #include "world/ViewInput.h"
 #include "world/WorldView.h"
 
@@ -55,6 +62,39 @@ void highlight_focused(FloorEdit& fe)
     if (!fe.selected_layout && !fe.selected_room_area && !fe.selected_room &&
         !fe.selected_layout_area)
         fe.highlight_floor(world_view.focus_floor);
+}
+
+// What the texture keys change: one of the three, with the room kind and
+// firm type whose rows are allowed.
+struct SurfaceTarget
+{
+    LayoutArea* area = nullptr;
+    Layout* layout = nullptr;
+    Floor* floor = nullptr;
+    int32_t room_type = 0;
+    int32_t firm_type = 0;
+};
+
+bool surface_target(SurfaceTarget& t)
+{
+    FloorEdit* fe = view_input.floor_edit;
+    const Floor* focused = focused_floor();
+    if (!fe || !focused)
+        return false;
+    if (LayoutArea* la = layout_area_list.get(fe->selected_layout_area);
+        la && room_area_list.get(fe->selected_room_area))
+        t.area = la;
+    else if (Layout* l = layout_list.get(fe->selected_layout);
+             l && room_list.get(fe->selected_room))
+        t.layout = l;
+    else
+        t.floor = floor_list.get(fe->highlighted_floor);
+    if (!t.area && !t.layout && !t.floor)
+        return false;
+    t.room_type = fe->selected_item_class();
+    const Firm* firm = firm_list.get(focused->firm);
+    t.firm_type = firm ? firm->type_id() : 0;
+    return true;
 }
 
 void clear_key()
@@ -115,6 +155,60 @@ void hotkey_time_advance()
     // here yet; the fast forward itself steps every system.
     game_sys.fast_forward = 1;
     game_sys.fast_forward_day = game_clock.day + 7;
+}
+
+void hotkey_cycle_surface(int32_t kind, int32_t direction)
+{
+    SurfaceTarget t;
+    if ((kind != 0 && kind != 1 && kind != 4) || !surface_target(t))
+        return;
+    const int32_t now = t.area     ? t.area->texture_of(kind)
+                        : t.layout ? t.layout->texture_of(kind)
+                                   : t.floor->texture_id(kind);
+    const int32_t next =
+        texture_res.step_allowed_row(now, t.firm_type, t.room_type, kind, direction);
+    if (next == now)
+        return;
+    if (t.floor) {
+        if (kind == 0)
+            t.floor->set_floor_texture(next);
+        else if (kind == 1)
+            t.floor->set_inner_wall_texture(next);
+        else
+            t.floor->set_ceiling_texture(next);
+        return;
+    }
+    auto set = [&](auto& s) {
+        if (kind == 0)
+            s.set_floor_texture(next);
+        else if (kind == 1)
+            s.set_wall_texture(next);
+        else
+            s.set_ceiling_texture(next);
+    };
+    if (t.area)
+        set(*t.area);
+    else
+        set(*t.layout);
+}
+
+void hotkey_surface_action(int32_t direction)
+{
+    SurfaceTarget t;
+    if (!surface_target(t))
+        return;
+    const int32_t now = t.area     ? t.area->texture_set_row()
+                        : t.layout ? t.layout->texture_set_row()
+                                   : t.floor->texture_set_row();
+    const int32_t next = set_t_res.step_allowed_row(now, t.firm_type, t.room_type, direction);
+    if (next == now || next == 0)
+        return;
+    if (t.area)
+        t.area->apply_texture_set(next);
+    else if (t.layout)
+        t.layout->apply_texture_set(next);
+    else
+        t.floor->apply_texture_set(next);
 }
 
 void hotkey_news_box()
@@ -365,6 +459,30 @@ void hotkey_dispatch()
         break;
     case '`':
         hotkey_apply_layout();
+        break;
+    case 'c':
+    case 'C':
+    case 'v':
+    case 'V':
+        hotkey_cycle_surface(0, key == 'c' || key == 'C' ? -1 : 1);
+        break;
+    case 'z':
+    case 'Z':
+    case 'x':
+    case 'X':
+        hotkey_cycle_surface(1, key == 'z' || key == 'Z' ? -1 : 1);
+        break;
+    case 'b':
+    case 'B':
+    case 'n':
+    case 'N':
+        hotkey_cycle_surface(4, key == 'b' || key == 'B' ? -1 : 1);
+        break;
+    case 'd':
+    case 'D':
+    case 'f':
+    case 'F':
+        hotkey_surface_action(key == 'd' || key == 'D' ? -1 : 1);
         break;
     case 'e':
     case 'E':

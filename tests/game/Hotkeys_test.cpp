@@ -3,14 +3,22 @@
 // want a focused floor, and the cheat keys that only cheat mode lets through.
 #include "flow/Hotkeys.h"
 
+#include "build/FloorEdit.h"
 #include "en/GameClock.h"
 #include "en/GameSys.h"
 #include "en/Input.h"
 #include "firms/Group.h"
+#include "floors/Floor.h"
+#include "floors/FloorList.h"
 #include "flow/Game.h"
 #include "flow/Profile.h"
+#include "rooms/Layout.h"
+#include "rooms/Room.h"
 #include "support/RecordingDetailServices.h"
 #include "support/RecordingServices.h"
+#include "support/TestFloor.h"
+#include "tables/TextureRes.h"
+#include "world/ViewInput.h"
 #include "world/WorldView.h"
 
 #include <gtest/gtest.h>
@@ -202,6 +210,79 @@ TEST_F(HotkeysTest, CheatKeysActOnlyInCheatMode)
     EXPECT_EQ(profile.medals, 0);
     EXPECT_TRUE(press('m', scan_m, ctrl).empty());
     EXPECT_EQ(profile.medals, 10);
+}
+
+// The texture keys step the floor edit's selection: a room's layout, else
+// the highlighted floor, through the rows of each surface with wrap, and
+// the layout's texture set; without a focused floor nothing changes.
+TEST_F(HotkeysTest, TextureKeysStepTheSelectionsSurfacesAndItsSet)
+{
+    // Rows 1 and 3 floors, 2 and 5 walls, 4 the one ceiling.
+    std::vector<TextureRow> textures(5);
+    const int32_t surfaces[] = {0, 1, 0, 4, 1};
+    for (size_t i = 0; i < textures.size(); ++i) {
+        textures[i].head.number = static_cast<uint16_t>(i + 1);
+        textures[i].surface = surfaces[i];
+    }
+    std::vector<SetTRow> sets(2);
+    sets[0].ceiling_texture = 4, sets[0].wall_texture = 2, sets[0].floor_texture = 1;
+    sets[1].ceiling_texture = 4, sets[1].wall_texture = 5, sets[1].floor_texture = 3;
+    for (size_t i = 0; i < sets.size(); ++i)
+        sets[i].head.number = static_cast<uint16_t>(i + 1);
+    texture_res.records = reinterpret_cast<uint8_t*>(textures.data());
+    texture_res.count = 5;
+    set_t_res.records = reinterpret_cast<uint8_t*>(sets.data());
+    set_t_res.count = 2;
+
+    FloorEdit editor;
+    view_input.floor_edit = &editor;
+    const int32_t floor = add_test_floor();
+    auto* layout = new Layout;
+    const int32_t l = layout_list.append(layout);
+    layout->floor_texture = 1, layout->wall_texture = 2, layout->ceiling_texture = 4;
+    const int32_t room = room_list.append(new Room);
+    editor.selected_layout = l;
+    editor.selected_room = room;
+
+    world_view.focus_floor = 0;
+    press('v');
+    EXPECT_EQ(+layout->floor_texture, 1) << "no focused floor";
+    world_view.focus_floor = floor;
+    const struct
+    {
+        char key;
+        int32_t floor, wall, ceiling;
+    } steps[] = {
+        {'v', 3, 2, 4}, {'V', 1, 2, 4}, {'c', 3, 2, 4},                 // back from the first wraps
+        {'c', 1, 2, 4}, {'x', 1, 5, 4}, {'Z', 1, 2, 4}, {'n', 1, 2, 4}, // the one ceiling stays
+        {'F', 3, 5, 4}, // the next set: floor 3, wall 5
+        {'d', 1, 2, 4}, // back to the first
+    };
+    for (const auto& st : steps) {
+        SCOPED_TRACE(st.key);
+        press(st.key);
+        EXPECT_EQ(+layout->floor_texture, st.floor);
+        EXPECT_EQ(+layout->wall_texture, st.wall);
+        EXPECT_EQ(+layout->ceiling_texture, st.ceiling);
+    }
+
+    // No room in hand: the highlighted floor's own surfaces.
+    editor.selected_layout = editor.selected_room = 0;
+    editor.highlighted_floor = floor;
+    Floor& f = *floor_list.get(floor);
+    press('v');
+    const int32_t first = f.texture_id(0);
+    EXPECT_TRUE(first == 1 || first == 3) << first;
+    press('v');
+    EXPECT_EQ(f.texture_id(0), first == 1 ? 3 : 1);
+    EXPECT_EQ(+layout->floor_texture, 1) << "the layout is left alone";
+
+    view_input.floor_edit = nullptr;
+    room_list.free();
+    layout_list.free();
+    floor_list.free();
+    texture_res.records = nullptr, texture_res.count = 0;
+    set_t_res.records = nullptr, set_t_res.count = 0;
 }
 
 } // namespace
