@@ -23,6 +23,7 @@
 #include "services/DetailServices.h"
 #include "services/ScreenServices.h"
 #include "tables/TextureRes.h"
+#include "units/Unit.h"
 #include "world/ViewInput.h"
 #include "world/WorldView.h"
 
@@ -36,6 +37,7 @@ constexpr int menu_message_log = 47;
 constexpr int menu_save_game = 44;
 constexpr int menu_load_game = 45;
 constexpr int menu_info = 51;
+constexpr int menu_unit_detail = 28;
 constexpr int menu_gallery = 60;
 constexpr int menu_all_rooms = 35;
 constexpr int menu_all_staff = 36;
@@ -155,6 +157,25 @@ void hotkey_time_advance()
     // here yet; the fast forward itself steps every system.
     game_sys.fast_forward = 1;
     game_sys.fast_forward_day = game_clock.day + 7;
+}
+
+void hotkey_step_unit(int32_t direction)
+{
+    const Floor* f = focused_floor();
+    const Firm* firm = f ? firm_list.get(f->firm) : nullptr;
+    if (!firm || menu_services().visible(menu_unit_detail))
+        return;
+    const int32_t n = firm->unit_count();
+    for (int32_t k = 0; k < n; ++k) {
+        const Unit* u = firm->get_unit(direction < 0 ? n - k : k + 1);
+        if (!u || u->customer == 0)
+            continue;
+        detail_services().unit_detail_set_unit(u->unit_number);
+        menu_services().show(menu_unit_detail);
+        world_view.focus_object(u->unit_number);
+        clear_key();
+        return;
+    }
 }
 
 void hotkey_cycle_surface(int32_t kind, int32_t direction)
@@ -459,6 +480,10 @@ void hotkey_dispatch()
         break;
     case '`':
         hotkey_apply_layout();
+        break;
+    case ',':
+    case '.':
+        hotkey_step_unit(key == ',' ? -1 : 1);
         break;
     case 'c':
     case 'C':

@@ -71,3 +71,6 @@ void hotkey_time_advance();
 // previous (-1) or next (+1) allowed row.
 void hotkey_cycle_surface(int32_t kind, int32_t direction);
 void hotkey_surface_action(int32_t direction);
+// The last (-1) or first (+1) guest of the focused floor's hotel in the unit
+// detail window, while that window is closed.
+void hotkey_step_unit(int32_t direction);

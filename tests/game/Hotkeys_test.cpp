@@ -7,6 +7,8 @@
 #include "en/GameClock.h"
 #include "en/GameSys.h"
 #include "en/Input.h"
+#include "firms/Firm.h"
+#include "firms/FirmList.h"
 #include "firms/Group.h"
 #include "floors/Floor.h"
 #include "floors/FloorList.h"
@@ -17,6 +19,7 @@
 #include "support/RecordingDetailServices.h"
 #include "support/RecordingServices.h"
 #include "support/TestFloor.h"
+#include "support/TestUnits.h"
 #include "tables/TextureRes.h"
 #include "world/ViewInput.h"
 #include "world/WorldView.h"
@@ -283,6 +286,58 @@ TEST_F(HotkeysTest, TextureKeysStepTheSelectionsSurfacesAndItsSet)
     floor_list.free();
     texture_res.records = nullptr, texture_res.count = 0;
     set_t_res.records = nullptr, set_t_res.count = 0;
+}
+
+// Comma and full stop show the hotel's last and first guest, staff passed
+// over, and take the key; not with the unit window open or no floor in view.
+TEST_F(HotkeysTest, CommaAndFullStopShowTheHotelsLastAndFirstGuest)
+{
+    RecordingDetailServices details;
+    auto* firm = new Firm;
+    const int32_t firm_n = firm_list.append(firm);
+    firm->number = firm_n;
+    auto* floor = new Floor;
+    const int32_t floor_n = add_test_floor(floor);
+    floor->firm = firm_n;
+    const int32_t customers[] = {0, 3, 5, 0};
+    std::vector<int32_t> units;
+    for (int32_t c : customers) {
+        Unit& u = add_test_unit_of_class();
+        u.customer = c;
+        firm->add_unit(u.unit_number);
+        units.push_back(u.unit_number);
+    }
+    const struct
+    {
+        int32_t key;
+        int32_t focus;
+        std::vector<int> visible;
+        int32_t shown; // 0 for none
+    } cases[] = {
+        {',', floor_n, {}, units[2]},
+        {'.', floor_n, {}, units[1]},
+        {'.', floor_n, {28}, 0},
+        {',', 0, {}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << char(c.key) << " focus " << c.focus);
+        world_view.focus_floor = c.focus;
+        rec.menu.visible_menus = c.visible;
+        details.calls.clear();
+        const std::vector<std::string> calls = press(c.key);
+        if (c.shown) {
+            EXPECT_EQ(details.calls, std::vector<std::string>{"unit " + std::to_string(c.shown)});
+            EXPECT_NE(std::find(calls.begin(), calls.end(), "menu.show 28"), calls.end());
+            EXPECT_EQ(input.ev_char, 0) << "the key is taken";
+        } else {
+            EXPECT_TRUE(details.calls.empty());
+            EXPECT_EQ(input.ev_char, c.key);
+        }
+    }
+    rec.menu.visible_menus.clear();
+    clear_test_units();
+    floor_list.free();
+    firm_list.clear();
 }
 
 } // namespace
