@@ -2,6 +2,7 @@
 
 #include "build/FloorEdit.h"
 #include "en/GameClock.h"
+#include "en/GameSettings.h"
 #include "en/GameSys.h"
 #include "en/Input.h"
 #include "en/KeyToChar.h"
@@ -20,6 +21,7 @@
 #include "rooms/LayoutArea.h"
 #include "rooms/Room.h"
 #include "rooms/RoomArea.h"
+#include "rooms/RoomTables.h"
 #include "services/DetailServices.h"
 #include "services/ScreenServices.h"
 #include "tables/TextureRes.h"
@@ -27,6 +29,7 @@
 #include "world/ViewInput.h"
 #include "world/WorldView.h"
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -230,6 +233,31 @@ void hotkey_surface_action(int32_t direction)
         t.layout->apply_texture_set(next);
     else
         t.floor->apply_texture_set(next);
+}
+
+void hotkey_default_texture()
+{
+    SurfaceTarget t;
+    if (!surface_target(t) || t.floor)
+        return;
+    const int32_t kind = t.area ? t.area->kind : t.layout->kind;
+    if (kind < 1 || kind + 1 >= GameSettings::room_texture_triples)
+        return;
+    // Stored where new layouts of the kind read their defaults.
+    const int32_t surfaces[3] = {0, 1, 4};
+    for (int i = 0; i < 3; ++i)
+        game_settings.gs.room_textures[kind + 1][i] =
+            t.area ? t.area->texture_of(surfaces[i]) : t.layout->texture_of(surfaces[i]);
+    TextCollection::Entry* e = nullptr;
+    if (!dialog_res_sets.texts.find("Cheat", "DefaultTexture", e) || !e)
+        return;
+    // The kind's name is an argument, never part of a format.
+    const RoomRow* row = room_res.row(kind);
+    std::string text = e->text;
+    if (const size_t at = text.find("%s"); at != std::string::npos)
+        text.replace(at, 2,
+                     row ? std::string(row->name, strnlen(row->name, sizeof row->name)) : "");
+    menu_services().show_notice(text.c_str());
 }
 
 void hotkey_news_box()
@@ -508,6 +536,10 @@ void hotkey_dispatch()
     case 'f':
     case 'F':
         hotkey_surface_action(key == 'd' || key == 'D' ? -1 : 1);
+        break;
+    case 'u':
+    case 'U':
+        hotkey_default_texture();
         break;
     case 'e':
     case 'E':

@@ -74,3 +74,6 @@ void hotkey_surface_action(int32_t direction);
 // The last (-1) or first (+1) guest of the focused floor's hotel in the unit
 // detail window, while that window is closed.
 void hotkey_step_unit(int32_t direction);
+// The selection's (a room area's, else a layout's) three textures become the
+// defaults of its room kind, with a notice.
+void hotkey_default_texture();

@@ -5,8 +5,10 @@
 
 #include "build/FloorEdit.h"
 #include "en/GameClock.h"
+#include "en/GameSettings.h"
 #include "en/GameSys.h"
 #include "en/Input.h"
+#include "en2d/DialogResSets.h"
 #include "firms/Firm.h"
 #include "firms/FirmList.h"
 #include "firms/Group.h"
@@ -26,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -217,7 +220,8 @@ TEST_F(HotkeysTest, CheatKeysActOnlyInCheatMode)
 
 // The texture keys step the floor edit's selection: a room's layout, else
 // the highlighted floor, through the rows of each surface with wrap, and
-// the layout's texture set; without a focused floor nothing changes.
+// the layout's texture set; U stores the layout's textures as its kind's
+// defaults; without a focused floor nothing changes.
 TEST_F(HotkeysTest, TextureKeysStepTheSelectionsSurfacesAndItsSet)
 {
     // Rows 1 and 3 floors, 2 and 5 walls, 4 the one ceiling.
@@ -268,6 +272,24 @@ TEST_F(HotkeysTest, TextureKeysStepTheSelectionsSurfacesAndItsSet)
         EXPECT_EQ(+layout->wall_texture, st.wall);
         EXPECT_EQ(+layout->ceiling_texture, st.ceiling);
     }
+
+    // U makes the layout's three textures its kind's defaults.
+    layout->kind = 2;
+    dialog_res_sets.init();
+    dialog_res_sets.texts.collection.add("Cheat", "DefaultTexture", "Default for %s", 15);
+    auto triple = [] {
+        auto& g = game_settings.gs;
+        return std::array<int32_t, 3>{+g.room_textures[3][0], +g.room_textures[3][1],
+                                      +g.room_textures[3][2]};
+    };
+    const std::array<int32_t, 3> kept = triple();
+    for (int i = 0; i < 3; ++i)
+        game_settings.gs.room_textures[3][i] = 0;
+    EXPECT_EQ(press('u'), std::vector<std::string>{"menu.show_notice Default for "});
+    EXPECT_EQ(triple(), (std::array<int32_t, 3>{1, 2, 4}));
+    for (int i = 0; i < 3; ++i)
+        game_settings.gs.room_textures[3][i] = kept[size_t(i)];
+    dialog_res_sets.free();
 
     // No room in hand: the highlighted floor's own surfaces.
     editor.selected_layout = editor.selected_room = 0;
