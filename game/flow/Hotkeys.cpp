@@ -2,6 +2,7 @@
 
 #include "build/FloorEdit.h"
 #include "en/GameClock.h"
+#include "en/GameSettings.h"
 #include "en/GameSys.h"
 #include "en/Input.h"
 #include "en/KeyToChar.h"
@@ -9,16 +10,26 @@
 #include "en2d/DialogResSets.h"
 #include "ensound/Photos.h"
 #include "ensound/SoundFx.h"
+#include "firms/Firm.h"
+#include "firms/FirmList.h"
 #include "firms/Group.h"
 #include "floors/Floor.h"
 #include "floors/FloorList.h"
 #include "flow/Game.h"
 #include "flow/Profile.h"
+#include "rooms/Layout.h"
+#include "rooms/LayoutArea.h"
+#include "rooms/Room.h"
+#include "rooms/RoomArea.h"
+#include "rooms/RoomTables.h"
 #include "services/DetailServices.h"
 #include "services/ScreenServices.h"
+#include "tables/TextureRes.h"
+#include "units/Unit.h"
 #include "world/ViewInput.h"
 #include "world/WorldView.h"
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -29,6 +40,7 @@ constexpr int menu_message_log = 47;
 constexpr int menu_save_game = 44;
 constexpr int menu_load_game = 45;
 constexpr int menu_info = 51;
+constexpr int menu_unit_detail = 28;
 constexpr int menu_gallery = 60;
 constexpr int menu_all_rooms = 35;
 constexpr int menu_all_staff = 36;
@@ -55,6 +67,39 @@ void highlight_focused(FloorEdit& fe)
     if (!fe.selected_layout && !fe.selected_room_area && !fe.selected_room &&
         !fe.selected_layout_area)
         fe.highlight_floor(world_view.focus_floor);
+}
+
+// What the texture keys change: one of the three, with the room kind and
+// firm type whose rows are allowed.
+struct SurfaceTarget
+{
+    LayoutArea* area = nullptr;
+    Layout* layout = nullptr;
+    Floor* floor = nullptr;
+    int32_t room_type = 0;
+    int32_t firm_type = 0;
+};
+
+bool surface_target(SurfaceTarget& t)
+{
+    FloorEdit* fe = view_input.floor_edit;
+    const Floor* focused = focused_floor();
+    if (!fe || !focused)
+        return false;
+    if (LayoutArea* la = layout_area_list.get(fe->selected_layout_area);
+        la && room_area_list.get(fe->selected_room_area))
+        t.area = la;
+    else if (Layout* l = layout_list.get(fe->selected_layout);
+             l && room_list.get(fe->selected_room))
+        t.layout = l;
+    else
+        t.floor = floor_list.get(fe->highlighted_floor);
+    if (!t.area && !t.layout && !t.floor)
+        return false;
+    t.room_type = fe->selected_item_class();
+    const Firm* firm = firm_list.get(focused->firm);
+    t.firm_type = firm ? firm->type_id() : 0;
+    return true;
 }
 
 void clear_key()
@@ -115,6 +160,104 @@ void hotkey_time_advance()
     // here yet; the fast forward itself steps every system.
     game_sys.fast_forward = 1;
     game_sys.fast_forward_day = game_clock.day + 7;
+}
+
+void hotkey_step_unit(int32_t direction)
+{
+    const Floor* f = focused_floor();
+    const Firm* firm = f ? firm_list.get(f->firm) : nullptr;
+    if (!firm || menu_services().visible(menu_unit_detail))
+        return;
+    const int32_t n = firm->unit_count();
+    for (int32_t k = 0; k < n; ++k) {
+        const Unit* u = firm->get_unit(direction < 0 ? n - k : k + 1);
+        if (!u || u->customer == 0)
+            continue;
+        detail_services().unit_detail_set_unit(u->unit_number);
+        menu_services().show(menu_unit_detail);
+        world_view.focus_object(u->unit_number);
+        clear_key();
+        return;
+    }
+}
+
+void hotkey_cycle_surface(int32_t kind, int32_t direction)
+{
+    SurfaceTarget t;
+    if ((kind != 0 && kind != 1 && kind != 4) || !surface_target(t))
+        return;
+    const int32_t now = t.area     ? t.area->texture_of(kind)
+                        : t.layout ? t.layout->texture_of(kind)
+                                   : t.floor->texture_id(kind);
+    const int32_t next =
+        texture_res.step_allowed_row(now, t.firm_type, t.room_type, kind, direction);
+    if (next == now)
+        return;
+    if (t.floor) {
+        if (kind == 0)
+            t.floor->set_floor_texture(next);
+        else if (kind == 1)
+            t.floor->set_inner_wall_texture(next);
+        else
+            t.floor->set_ceiling_texture(next);
+        return;
+    }
+    auto set = [&](auto& s) {
+        if (kind == 0)
+            s.set_floor_texture(next);
+        else if (kind == 1)
+            s.set_wall_texture(next);
+        else
+            s.set_ceiling_texture(next);
+    };
+    if (t.area)
+        set(*t.area);
+    else
+        set(*t.layout);
+}
+
+void hotkey_surface_action(int32_t direction)
+{
+    SurfaceTarget t;
+    if (!surface_target(t))
+        return;
+    const int32_t now = t.area     ? t.area->texture_set_row()
+                        : t.layout ? t.layout->texture_set_row()
+                                   : t.floor->texture_set_row();
+    const int32_t next = set_t_res.step_allowed_row(now, t.firm_type, t.room_type, direction);
+    if (next == now || next == 0)
+        return;
+    if (t.area)
+        t.area->apply_texture_set(next);
+    else if (t.layout)
+        t.layout->apply_texture_set(next);
+    else
+        t.floor->apply_texture_set(next);
+}
+
+void hotkey_default_texture()
+{
+    SurfaceTarget t;
+    if (!surface_target(t) || t.floor)
+        return;
+    const int32_t kind = t.area ? t.area->kind : t.layout->kind;
+    if (kind < 1 || kind + 1 >= GameSettings::room_texture_triples)
+        return;
+    // Stored where new layouts of the kind read their defaults.
+    const int32_t surfaces[3] = {0, 1, 4};
+    for (int i = 0; i < 3; ++i)
+        game_settings.gs.room_textures[kind + 1][i] =
+            t.area ? t.area->texture_of(surfaces[i]) : t.layout->texture_of(surfaces[i]);
+    TextCollection::Entry* e = nullptr;
+    if (!dialog_res_sets.texts.find("Cheat", "DefaultTexture", e) || !e)
+        return;
+    // The kind's name is an argument, never part of a format.
+    const RoomRow* row = room_res.row(kind);
+    std::string text = e->text;
+    if (const size_t at = text.find("%s"); at != std::string::npos)
+        text.replace(at, 2,
+                     row ? std::string(row->name, strnlen(row->name, sizeof row->name)) : "");
+    menu_services().show_notice(text.c_str());
 }
 
 void hotkey_news_box()
@@ -365,6 +508,38 @@ void hotkey_dispatch()
         break;
     case '`':
         hotkey_apply_layout();
+        break;
+    case ',':
+    case '.':
+        hotkey_step_unit(key == ',' ? -1 : 1);
+        break;
+    case 'c':
+    case 'C':
+    case 'v':
+    case 'V':
+        hotkey_cycle_surface(0, key == 'c' || key == 'C' ? -1 : 1);
+        break;
+    case 'z':
+    case 'Z':
+    case 'x':
+    case 'X':
+        hotkey_cycle_surface(1, key == 'z' || key == 'Z' ? -1 : 1);
+        break;
+    case 'b':
+    case 'B':
+    case 'n':
+    case 'N':
+        hotkey_cycle_surface(4, key == 'b' || key == 'B' ? -1 : 1);
+        break;
+    case 'd':
+    case 'D':
+    case 'f':
+    case 'F':
+        hotkey_surface_action(key == 'd' || key == 'D' ? -1 : 1);
+        break;
+    case 'u':
+    case 'U':
+        hotkey_default_texture();
         break;
     case 'e':
     case 'E':

@@ -66,3 +66,14 @@ void hotkey_staff_list();
 void hotkey_room_list();
 void hotkey_focus_duzav();
 void hotkey_time_advance();
+// The floor edit's selection (its room area, else its layout, else its
+// floor) steps the texture of surface 0, 1 or 4, or its texture set, to the
+// previous (-1) or next (+1) allowed row.
+void hotkey_cycle_surface(int32_t kind, int32_t direction);
+void hotkey_surface_action(int32_t direction);
+// The last (-1) or first (+1) guest of the focused floor's hotel in the unit
+// detail window, while that window is closed.
+void hotkey_step_unit(int32_t direction);
+// The selection's (a room area's, else a layout's) three textures become the
+// defaults of its room kind, with a notice.
+void hotkey_default_texture();

@@ -2,8 +2,10 @@
 // research.
 #include "en/GameSys.h"
 #include "flow/TutorialChapters.h"
+#include "rooms/Layout.h"
 #include "rooms/Room.h"
 #include "rooms/RoomArea.h"
+#include "rooms/RoomKinds.h"
 #include "services/DetailServices.h"
 
 using namespace tutorial_pages;
@@ -103,7 +105,13 @@ bool goal(Tutorial& t)
             t.bytes.allow_room_detail_close = 0;
             t.remembered_room = r->number;
         }
-        return t.remembered_room && t.next_clicked();
+        if (!t.remembered_room || !t.next_clicked())
+            return false;
+        // The next pages show the menu card: it starts with dishes on it.
+        if (Room* r = room_list.get(t.remembered_room); r && r->type_code == 2)
+            if (auto* restaurant = dynamic_cast<RoomKind2*>(r))
+                restaurant->fill_menu(false);
+        return true;
     case 4:
         t.bytes.allow_room_detail_close = 0;
         return visible(menu_food_menu);
@@ -131,6 +139,10 @@ bool goal(Tutorial& t)
             return false;
         for (int menu : {menu_room_detail, menu_food_detail, menu_food_menu})
             m.hide(menu);
+        // Set as it stands, without telling the opinions.
+        if (const Room* r = room_list.get(t.remembered_room); r && r->type_code == 2)
+            if (Layout* l = layout_list.get(r->layout))
+                l->price = 6;
         return true;
     case 9:
         return visible(menu_market_research);

@@ -21,6 +21,7 @@
 #include "rooms/RoomArea.h"
 #include "units/UnitArray.h"
 #include "units/UnitTables.h"
+#include "world/WorldSector.h"
 
 #include "en3d/Actor.h"
 #include "ilib/Misc.h"
@@ -64,6 +65,8 @@ void Unit::free_owned()
 
 void Unit::deinit()
 {
+    // A unit placed in a sector before it had a world is still linked there.
+    WorldSector::remove_unit(this);
     set_world(nullptr);
     drop_model();
     delete order_queue;

@@ -3,18 +3,32 @@
 // want a focused floor, and the cheat keys that only cheat mode lets through.
 #include "flow/Hotkeys.h"
 
+#include "build/FloorEdit.h"
 #include "en/GameClock.h"
+#include "en/GameSettings.h"
 #include "en/GameSys.h"
 #include "en/Input.h"
+#include "en2d/DialogResSets.h"
+#include "firms/Firm.h"
+#include "firms/FirmList.h"
 #include "firms/Group.h"
+#include "floors/Floor.h"
+#include "floors/FloorList.h"
 #include "flow/Game.h"
 #include "flow/Profile.h"
+#include "rooms/Layout.h"
+#include "rooms/Room.h"
 #include "support/RecordingDetailServices.h"
 #include "support/RecordingServices.h"
+#include "support/TestFloor.h"
+#include "support/TestUnits.h"
+#include "tables/TextureRes.h"
+#include "world/ViewInput.h"
 #include "world/WorldView.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -202,6 +216,150 @@ TEST_F(HotkeysTest, CheatKeysActOnlyInCheatMode)
     EXPECT_EQ(profile.medals, 0);
     EXPECT_TRUE(press('m', scan_m, ctrl).empty());
     EXPECT_EQ(profile.medals, 10);
+}
+
+// The texture keys step the floor edit's selection: a room's layout, else
+// the highlighted floor, through the rows of each surface with wrap, and
+// the layout's texture set; U stores the layout's textures as its kind's
+// defaults; without a focused floor nothing changes.
+TEST_F(HotkeysTest, TextureKeysStepTheSelectionsSurfacesAndItsSet)
+{
+    // Rows 1 and 3 floors, 2 and 5 walls, 4 the one ceiling.
+    std::vector<TextureRow> textures(5);
+    const int32_t surfaces[] = {0, 1, 0, 4, 1};
+    for (size_t i = 0; i < textures.size(); ++i) {
+        textures[i].head.number = static_cast<uint16_t>(i + 1);
+        textures[i].surface = surfaces[i];
+    }
+    std::vector<SetTRow> sets(2);
+    sets[0].ceiling_texture = 4, sets[0].wall_texture = 2, sets[0].floor_texture = 1;
+    sets[1].ceiling_texture = 4, sets[1].wall_texture = 5, sets[1].floor_texture = 3;
+    for (size_t i = 0; i < sets.size(); ++i)
+        sets[i].head.number = static_cast<uint16_t>(i + 1);
+    texture_res.records = reinterpret_cast<uint8_t*>(textures.data());
+    texture_res.count = 5;
+    set_t_res.records = reinterpret_cast<uint8_t*>(sets.data());
+    set_t_res.count = 2;
+
+    FloorEdit editor;
+    view_input.floor_edit = &editor;
+    const int32_t floor = add_test_floor();
+    auto* layout = new Layout;
+    const int32_t l = layout_list.append(layout);
+    layout->floor_texture = 1, layout->wall_texture = 2, layout->ceiling_texture = 4;
+    const int32_t room = room_list.append(new Room);
+    editor.selected_layout = l;
+    editor.selected_room = room;
+
+    world_view.focus_floor = 0;
+    press('v');
+    EXPECT_EQ(+layout->floor_texture, 1) << "no focused floor";
+    world_view.focus_floor = floor;
+    const struct
+    {
+        char key;
+        int32_t floor, wall, ceiling;
+    } steps[] = {
+        {'v', 3, 2, 4}, {'V', 1, 2, 4}, {'c', 3, 2, 4},                 // back from the first wraps
+        {'c', 1, 2, 4}, {'x', 1, 5, 4}, {'Z', 1, 2, 4}, {'n', 1, 2, 4}, // the one ceiling stays
+        {'F', 3, 5, 4}, // the next set: floor 3, wall 5
+        {'d', 1, 2, 4}, // back to the first
+    };
+    for (const auto& st : steps) {
+        SCOPED_TRACE(st.key);
+        press(st.key);
+        EXPECT_EQ(+layout->floor_texture, st.floor);
+        EXPECT_EQ(+layout->wall_texture, st.wall);
+        EXPECT_EQ(+layout->ceiling_texture, st.ceiling);
+    }
+
+    // U makes the layout's three textures its kind's defaults.
+    layout->kind = 2;
+    dialog_res_sets.init();
+    dialog_res_sets.texts.collection.add("Cheat", "DefaultTexture", "Default for %s", 15);
+    auto triple = [] {
+        auto& g = game_settings.gs;
+        return std::array<int32_t, 3>{+g.room_textures[3][0], +g.room_textures[3][1],
+                                      +g.room_textures[3][2]};
+    };
+    const std::array<int32_t, 3> kept = triple();
+    for (int i = 0; i < 3; ++i)
+        game_settings.gs.room_textures[3][i] = 0;
+    EXPECT_EQ(press('u'), std::vector<std::string>{"menu.show_notice Default for "});
+    EXPECT_EQ(triple(), (std::array<int32_t, 3>{1, 2, 4}));
+    for (int i = 0; i < 3; ++i)
+        game_settings.gs.room_textures[3][i] = kept[size_t(i)];
+    dialog_res_sets.free();
+
+    // No room in hand: the highlighted floor's own surfaces.
+    editor.selected_layout = editor.selected_room = 0;
+    editor.highlighted_floor = floor;
+    Floor& f = *floor_list.get(floor);
+    press('v');
+    const int32_t first = f.texture_id(0);
+    EXPECT_TRUE(first == 1 || first == 3) << first;
+    press('v');
+    EXPECT_EQ(f.texture_id(0), first == 1 ? 3 : 1);
+    EXPECT_EQ(+layout->floor_texture, 1) << "the layout is left alone";
+
+    view_input.floor_edit = nullptr;
+    room_list.free();
+    layout_list.free();
+    floor_list.free();
+    texture_res.records = nullptr, texture_res.count = 0;
+    set_t_res.records = nullptr, set_t_res.count = 0;
+}
+
+// Comma and full stop show the hotel's last and first guest, staff passed
+// over, and take the key; not with the unit window open or no floor in view.
+TEST_F(HotkeysTest, CommaAndFullStopShowTheHotelsLastAndFirstGuest)
+{
+    RecordingDetailServices details;
+    auto* firm = new Firm;
+    const int32_t firm_n = firm_list.append(firm);
+    firm->number = firm_n;
+    auto* floor = new Floor;
+    const int32_t floor_n = add_test_floor(floor);
+    floor->firm = firm_n;
+    const int32_t customers[] = {0, 3, 5, 0};
+    std::vector<int32_t> units;
+    for (int32_t c : customers) {
+        Unit& u = add_test_unit_of_class();
+        u.customer = c;
+        firm->add_unit(u.unit_number);
+        units.push_back(u.unit_number);
+    }
+    const struct
+    {
+        int32_t key;
+        int32_t focus;
+        std::vector<int> visible;
+        int32_t shown; // 0 for none
+    } cases[] = {
+        {',', floor_n, {}, units[2]},
+        {'.', floor_n, {}, units[1]},
+        {'.', floor_n, {28}, 0},
+        {',', 0, {}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << char(c.key) << " focus " << c.focus);
+        world_view.focus_floor = c.focus;
+        rec.menu.visible_menus = c.visible;
+        details.calls.clear();
+        const std::vector<std::string> calls = press(c.key);
+        if (c.shown) {
+            EXPECT_EQ(details.calls, std::vector<std::string>{"unit " + std::to_string(c.shown)});
+            EXPECT_NE(std::find(calls.begin(), calls.end(), "menu.show 28"), calls.end());
+            EXPECT_EQ(input.ev_char, 0) << "the key is taken";
+        } else {
+            EXPECT_TRUE(details.calls.empty());
+            EXPECT_EQ(input.ev_char, c.key);
+        }
+    }
+    rec.menu.visible_menus.clear();
+    clear_test_units();
+    floor_list.free();
+    firm_list.clear();
 }
 
 } // namespace

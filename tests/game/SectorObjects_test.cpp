@@ -398,6 +398,26 @@ TEST_F(ModelStreamingTest, ItemsThenUnitsUntilNothingIsLeft)
     EXPECT_EQ(sector.load_models(), WorldSector::stream_idle);
 }
 
+// A unit placed in the sector before it had a world leaves it when it is
+// freed: the stage that walks the sector's units meets only living ones.
+TEST_F(ModelStreamingTest, AUnitFreedWithoutAWorldLeavesTheSector)
+{
+    auto* u = new Unit;
+    sector.add_unit(u);
+    ASSERT_EQ(u->sector_link.sector, &sector);
+    ASSERT_EQ(u->world, nullptr);
+    delete u;
+    std::vector<const Unit*> left;
+    for (const Unit* v = sector.units.head; v; v = v->sector_link.next)
+        left.push_back(v);
+    EXPECT_EQ(left.size(), 2u);
+    for (const Unit* v : left)
+        EXPECT_TRUE(v == &units[0] || v == &units[1]);
+    sector.stream_stage = WorldSector::stream_units;
+    sector.stop_models();
+    EXPECT_EQ(sector.stream_stage, WorldSector::stream_idle);
+}
+
 TEST_F(ModelStreamingTest, OverTheBudgetAStepStartsNoFurtherJob)
 {
     sector.start_model_streaming();

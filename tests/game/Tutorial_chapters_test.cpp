@@ -15,8 +15,10 @@
 #include "rooms/LayoutArea.h"
 #include "rooms/Room.h"
 #include "rooms/RoomArea.h"
+#include "rooms/RoomKinds.h"
 #include "support/RecordingServices.h"
 #include "support/TestFloor.h"
+#include "tables/FoodTables.h"
 #include "world/ViewInput.h"
 #include "world/WorldView.h"
 
@@ -620,6 +622,83 @@ TEST_F(TutorialChapterTest, ChapterFourPageThreeShowsNextOnlyOnceARestaurantIsRe
         room_list.free();
         room_area_list.free();
     }
+}
+
+// Pages 3 and 8 act on the remembered restaurant when they turn: its menu
+// card gets three dishes a course, then its layout's price level becomes 6.
+// A remembered room of another kind, or one that is gone, is left alone.
+TEST_F(TutorialChapterTest, ChapterFourFillsTheRestaurantsMenuThenSetsItsPrice)
+{
+    std::vector<FoodRow> foods(4);
+    for (size_t i = 0; i < foods.size(); ++i) {
+        foods[i].head.number = static_cast<uint16_t>(i + 1);
+        std::snprintf(foods[i].head.name, sizeof foods[i].head.name, "F%zu", i);
+        foods[i].type = 1;
+        foods[i].cuisine_mask = 1u << 2;
+        foods[i].on_menu = 1;
+    }
+    std::vector<CuisineRow> cuisines(5);
+    food_res.records = reinterpret_cast<uint8_t*>(foods.data());
+    food_res.count = static_cast<int32_t>(foods.size());
+    cuisine_res.records = reinterpret_cast<uint8_t*>(cuisines.data());
+    cuisine_res.count = 5;
+
+    const int32_t kept_layout = layout_list.append(new Layout);
+    layout_list.get(kept_layout)->price = 80;
+    auto* other = new Room;
+    other->type_code = 3;
+    other->layout = kept_layout;
+    const int32_t other_n = room_list.append(other);
+
+    const int32_t layout = layout_list.append(new Layout);
+    layout_list.get(layout)->price = 80;
+    Room* made = Room::create(2);
+    ASSERT_NE(dynamic_cast<RoomKind2*>(made), nullptr);
+    made->reset();
+    made->layout = layout;
+    const int32_t n = room_list.append(made);
+    made->number = n;
+    auto& restaurant = static_cast<RoomKind2&>(*made);
+    ASSERT_EQ(restaurant.menu_dish_count(), 0);
+
+    open(4, 3);
+    rec.menu.set_state(MenuState::room_detail_room, n);
+    rec.menu.set_state(MenuState::room_detail_area, 0);
+    show({29});
+    idle();
+    ASSERT_EQ(tutorial.remembered_room, n);
+    EXPECT_EQ(restaurant.menu_dish_count(), 0) << "nothing before Next";
+    tutorial.frame();
+    press_next();
+    ASSERT_EQ(tutorial.step, 4);
+    EXPECT_EQ(restaurant.menu_dish_count(), 3) << "three of the course, not all four";
+
+    const struct
+    {
+        int32_t remembered, layout, price;
+    } cases[] = {
+        {n, layout, 6}, {other_n, kept_layout, 80}, {0, kept_layout, 80}, {99, kept_layout, 80}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.remembered);
+        layout_list.get(layout)->price = 80;
+        open(4, 8);
+        tutorial.remembered_room = c.remembered;
+        show({29, 38, 39});
+        tutorial.frame();
+        press_next();
+        EXPECT_EQ(tutorial.step, 9);
+        EXPECT_EQ(layout_list.get(c.layout)->price, c.price);
+        for (const char* menu : {"29", "38", "39"}) {
+            const std::pair<std::string, std::string> hidden{"menu.hide", menu};
+            EXPECT_NE(std::find(rec.log.texts.begin(), rec.log.texts.end(), hidden),
+                      rec.log.texts.end())
+                << menu;
+        }
+    }
+    rec.menu.states.clear();
+    room_list.free();
+    food_res.records = nullptr, food_res.count = 0;
+    cuisine_res.records = nullptr, cuisine_res.count = 0;
 }
 
 TEST_F(TutorialChapterTest, ChapterEightPageTenTurnsAtOnceForACampaignPlayer)
