@@ -17,6 +17,7 @@
 #include "rooms/LayoutArea.h"
 #include "rooms/RoomKinds.h"
 #include "support/SharedRandomDraw.h"
+#include "support/StrollReference.h"
 #include "support/TestFirm.h"
 #include "support/TestParty.h"
 #include "tables/TaskRes.h"
@@ -851,6 +852,155 @@ TEST_F(AwayTest, TheStrollWalksAheadAlongThePathway)
     pathways.free();
     path_tile_list.clear();
     floor->pathway = 0;
+}
+
+// ---- the stroll's choice against the plain one, and its walker list
+
+class StrollChoiceTest : public AwayTest
+{
+public:
+    Pathway* path = nullptr;
+
+    void SetUp() override
+    {
+        AwayTest::SetUp();
+        for (int32_t n = 1; n <= 23; ++n) {
+            char code[16];
+            std::snprintf(code, sizeof code, "path%04d", n);
+            tables.add_def(code);
+        }
+        floor->pathway = pathways.add_pathway(floor->number, 0, 0);
+        path = pathways.get(floor->pathway);
+        ASSERT_NE(path, nullptr);
+    }
+    void TearDown() override
+    {
+        pathways.free();
+        path_tile_list.clear();
+        floor->pathway = 0;
+        AwayTest::TearDown();
+    }
+    // Tiles over the cells, from the pathway's corner.
+    void lay(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+    {
+        path->show_preview_tiles(2, 1, path->origin_x + x1, path->origin_y + y1,
+                                 path->origin_x + x2, path->origin_y + y2);
+        path->commit_preview_tiles();
+    }
+    // A unit of the firm walking from its cell to the target cell.
+    UnitGuest& walker(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
+    {
+        UnitGuest& w = guest(x0, y0);
+        w.order_queue->current = {};
+        w.order_queue->current.type = ORDER_WALK;
+        w.order_queue->current.p[0] = static_cast<int32_t>(at(x1));
+        w.order_queue->current.p[1] = static_cast<int32_t>(at(y1));
+        return w;
+    }
+    static std::set<std::vector<int32_t>> legs_of(const std::vector<StrollLeg>& legs)
+    {
+        std::set<std::vector<int32_t>> s;
+        for (const StrollLeg& l : legs)
+            s.insert({l.x0, l.y0, l.x1, l.y1});
+        return s;
+    }
+};
+
+TEST_F(StrollChoiceTest, TheTilesInReachAreThoseOfAPlainBreadthFirstWalk)
+{
+    lay(0, 0, 31, 31);
+    for (const auto& [tx, ty] : {std::pair{0, 0}, {3, 4}, {7, 7}}) {
+        int32_t xs[StrollHeap::capacity], ys[StrollHeap::capacity];
+        for (int32_t depth : {1, 3, 8}) {
+            const int32_t n = path->reachable_tiles(tx, ty, depth, StrollHeap::capacity, xs, ys);
+            const auto plain =
+                stroll_reference::tiles_breadth_first(*path, tx, ty, depth, StrollHeap::capacity);
+            ASSERT_EQ(n, static_cast<int32_t>(plain.size())) << tx << "," << ty << " " << depth;
+            std::set<std::pair<int32_t, int32_t>> a, b(plain.begin(), plain.end());
+            for (int32_t i = 0; i < n; ++i)
+                a.insert({xs[i], ys[i]});
+            EXPECT_EQ(a, b);
+        }
+    }
+}
+
+// A hook of tiles round the guest's corner tile, the guest facing away
+// from most of them so that no two candidates score alike, and walkers
+// crossing it: the plain heap and walk pick the same cell for every
+// generator state.
+TEST_F(StrollChoiceTest, TheChoiceIsThatOfAPriorityQueueAndAPlainWalk)
+{
+    lay(0, 0, 15, 3);
+    lay(12, 4, 15, 11);
+    lay(0, 4, 3, 15);
+    UnitGuest& g = guest(1, 1);
+    g.angle1 = 3.5f;
+    walker(8, 0, 8, 8);
+    walker(0, 10, 6, 2);
+    walker(14, 2, 2, 14);
+    guest(5, 5); // standing
+
+    int32_t xs[StrollHeap::capacity], ys[StrollHeap::capacity];
+    const int32_t n = path->reachable_tiles(0, 0, 8, StrollHeap::capacity, xs, ys);
+    ASSERT_GE(n, 8);
+    std::vector<float> scores;
+    for (int32_t i = 0; i < n; ++i) {
+        int32_t cx = 0, cy = 0;
+        path->tile_centre_cell(xs[i], ys[i], cx, cy);
+        scores.push_back(stroll_ahead_score(cx - g.cell_x, cy - g.cell_y, g.angle1));
+    }
+    std::sort(scores.begin(), scores.end());
+    ASSERT_EQ(std::adjacent_find(scores.begin(), scores.end()), scores.end())
+        << "the fixture needs candidates that do not tie";
+
+    std::set<std::pair<int32_t, int32_t>> picked;
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        int32_t x = -1, y = -1, rx = -2, ry = -2;
+        misc.set_seed(seed * 7919u);
+        ASSERT_TRUE(stroll_choose_on_pathway(g, *floor, *path, x, y));
+        const uint32_t after = misc.get_seed();
+        misc.set_seed(seed * 7919u);
+        ASSERT_TRUE(stroll_reference::choose_on_pathway(g, *floor, *path, rx, ry));
+        EXPECT_EQ(std::pair(x, y), std::pair(rx, ry)) << seed;
+        EXPECT_EQ(misc.get_seed(), after) << "the same draws";
+        picked.insert({x, y});
+    }
+    EXPECT_GT(picked.size(), 1u) << "the crossing walkers move the choice";
+}
+
+TEST_F(StrollChoiceTest, TheWalkerListGivesTheLegsOfEveryUnitsScan)
+{
+    UnitGuest& g = guest(4, 4);
+    UnitGuest& a = walker(10, 10, 20, 10);
+    walker(2, 20, 2, 5);
+    UnitGuest& standing = guest(6, 6);
+    UnitGuest& other_firm = walker(12, 12, 1, 1);
+    other_firm.firm = 0;
+    UnitGuest& upstairs = walker(14, 14, 1, 1);
+    upstairs.floor = floor->number + 1;
+
+    std::vector<StrollLeg> listed, scanned;
+    stroll_walker_legs(g, *floor, listed);
+    stroll_walker_legs_of_all_units(g, *floor, scanned);
+    EXPECT_EQ(legs_of(listed), legs_of(scanned));
+    EXPECT_EQ(legs_of(listed), (std::set<std::vector<int32_t>>{{10, 10, 20, 10}, {2, 20, 2, 5}}));
+
+    // Within the tick: a walker that stopped is left out, one that set off
+    // waits for the next tick, and the guest is never its own walker.
+    a.order_queue->current = {};
+    standing.order_queue->current.type = ORDER_WALK;
+    standing.order_queue->current.p[0] = static_cast<int32_t>(at(25));
+    standing.order_queue->current.p[1] = static_cast<int32_t>(at(25));
+    stroll_walker_legs(g, *floor, listed);
+    EXPECT_EQ(legs_of(listed), (std::set<std::vector<int32_t>>{{2, 20, 2, 5}}));
+    game_sys.total_game_time += 33;
+    stroll_walker_legs(g, *floor, listed);
+    stroll_walker_legs_of_all_units(g, *floor, scanned);
+    EXPECT_EQ(legs_of(listed), legs_of(scanned));
+    EXPECT_EQ(listed.size(), 2u);
+    g.order_queue->current.type = ORDER_WALK;
+    stroll_walker_legs(g, *floor, listed);
+    EXPECT_EQ(listed.size(), 2u);
 }
 
 } // namespace
