@@ -13,8 +13,10 @@
 #include "grounds/Pathway.h"
 #include "grounds/Pathways.h"
 #include "items/ItemArray.h"
+#include "items/ItemSet.h"
 #include "rooms/Layout.h"
 #include "rooms/LayoutArea.h"
+#include "rooms/RoomArea.h"
 #include "rooms/RoomKinds.h"
 #include "support/SharedRandomDraw.h"
 #include "support/StrollReference.h"
@@ -1001,6 +1003,143 @@ TEST_F(StrollChoiceTest, TheWalkerListGivesTheLegsOfEveryUnitsScan)
     g.order_queue->current.type = ORDER_WALK;
     stroll_walker_legs(g, *floor, listed);
     EXPECT_EQ(listed.size(), 2u);
+}
+
+// ---- end to end
+
+// The orders of a tick carried out at once: a walk ends at its target, an
+// item walked to for a seat is sat on, and a seat is left when the guest's
+// meeting is closing.
+void carry_out(UnitGuest& g, const Floor& f)
+{
+    int32_t item = 0;
+    for (int32_t n = 1; n <= g.order_queue->count(); ++n) {
+        const Order* o = g.order_queue->get(n);
+        if (o->type == ORDER_WALK) {
+            g.set_position(float(o->p[0]), float(o->p[1]), g.position.z);
+            int32_t x = 0, y = 0;
+            f.world_to_grid(float(o->p[0]), float(o->p[1]), x, y);
+            g.set_grid_pos(x, y);
+        } else {
+            item = o->p[0];
+        }
+    }
+    g.order_queue->destroy();
+    g.order_queue->current = {};
+    if (item != 0 && item == g.target_item)
+        g.hands[2].item = item;
+    if (g.action.kind == ACT_MEETING && g.action.step >= 9)
+        g.hands[2].item = 0;
+    g.activity_step();
+    // A walk by path ends at its goal.
+    if (g.walking) {
+        int32_t x = 0, y = 0;
+        f.world_to_grid(g.path.target[0], g.path.target[1], x, y);
+        g.set_position(g.path.target[0], g.path.target[1], g.position.z);
+        g.set_grid_pos(x, y);
+        g.route.reset();
+        g.walking = 0;
+    }
+}
+
+// A party of three visits the firm's facility, strolls on its pathway and
+// holds a meeting, each guest starting each activity from its first step.
+TEST_F(StrollChoiceTest, APartyOfThreeVisitsAFacilityStrollsAndMeetsPayingEachBillOnce)
+{
+    lay(0, 24, 31, 31);
+    group2({{ACT_FACILITY_USE_26, 1, 3, 3}});
+    Room& fac = room_of(5, 2, 2, 12, 12);
+    const int32_t kind = away_area_kind(ACT_FACILITY_USE_26, guest(30, 30));
+    RoomArea& pool_area = area_of(fac, kind, 4, 4, 8, 8, 30);
+    item(&fac, 40, 501, 10, 10, spots(3));
+    Item* pool = item(&fac, 106, 6, 6, 6, spots(3), pool_area.layout_area);
+    Room& hall = room_of(6, 16, 2, 28, 14);
+    RoomArea& meeting = area_of(hall, 30, 18, 4, 26, 12, 20);
+    item(&hall, 40, 70, 27, 13, spots(1));
+    Item* table = item(&hall, 31, 112, 22, 8, spots(1), meeting.layout_area);
+    std::vector<Item*> set{table};
+    for (int32_t k = 0; k < 3; ++k)
+        set.push_back(item(&hall, 11, 30, 21 + k, 9, spots(1), meeting.layout_area));
+    // The doors, on the rooms' top walls, opening inwards.
+    const std::vector<ItemInteract> door_spots = {
+        position(1, 1, -16, 16, 16, 48, 270), position(1, 2, -16, -48, 16, -16, 90),
+        position(1, 3, -16, 48, 16, 80, 90), position(1, 4, -16, -80, 16, -48, 270)};
+    item(&fac, 17, 68, 7, 2, door_spots);
+    item(&hall, 17, 68, 22, 2, door_spots);
+    const int32_t s = item_set_array.add_set_plain();
+    for (size_t i = 0; i < set.size(); ++i) {
+        item_set_array.get(s)->set_item(static_cast<int32_t>(i), set[i]->number);
+        set[i]->item_set = s;
+    }
+
+    UnitGuest& lead = guest(4, 20);
+    UnitGuest& a = guest(6, 20);
+    UnitGuest& b = guest(8, 20);
+    make_test_party(lead, {&a, &b});
+    std::vector<UnitGuest*> party{&lead, &a, &b};
+    Room& own = room_of(1, 28, 16, 31, 19);
+    for (UnitGuest* g : party)
+        g->block.room = own.number;
+    const float income = firm->total[0];
+    std::vector<int32_t> before;
+    for (UnitGuest* g : party)
+        before.push_back(g->money);
+
+    struct Visit
+    {
+        int32_t kind, target, value;
+    };
+    const Visit visits[] = {{ACT_VISIT_ROOM_FACILITY, fac.number, 4},
+                            {ACT_STROLL, floor->number, 3},
+                            {ACT_MEETING, hall.number, 2}};
+    for (const Visit& v : visits) {
+        SCOPED_TRACE(v.kind);
+        // The party gathers in the hall before its meeting.
+        for (size_t k = 0; v.kind == ACT_MEETING && k < party.size(); ++k) {
+            const int32_t cx = 18 + 2 * static_cast<int32_t>(k);
+            party[k]->set_position(at(cx), at(13), floor->position.z);
+            party[k]->set_grid_pos(cx, 13);
+        }
+        for (UnitGuest* g : party) {
+            g->start_action(v.kind, v.target, v.value);
+            g->step_start_ms = game_sys.total_game_time;
+        }
+        std::set<int32_t> steps;
+        for (int t = 0; t < 3000; ++t) {
+            bool busy = false;
+            for (auto it = party.rbegin(); it != party.rend(); ++it) {
+                if ((*it)->action.kind == 0)
+                    continue;
+                busy = true;
+                if ((*it)->action.kind == v.kind)
+                    steps.insert((*it)->action.step);
+                carry_out(**it, *floor);
+            }
+            if (!busy)
+                break;
+            game_sys.total_game_time += 500;
+        }
+        for (UnitGuest* g : party) {
+            EXPECT_EQ(g->action.kind, 0);
+            EXPECT_EQ(g->suspended_count, 0);
+            g->block.hold = 0;
+        }
+        if (v.kind == ACT_STROLL)
+            EXPECT_TRUE(steps.count(21)) << "the party strolled on the pathway";
+    }
+    // The facility's hour, at 30, and the meeting's, at 20: each paid once.
+    for (size_t k = 0; k < party.size(); ++k)
+        EXPECT_EQ(party[k]->money - before[k], 30 + 20) << k;
+    EXPECT_FLOAT_EQ(firm->total[0] - income, 3 * (30 + 20));
+    EXPECT_EQ(dynamic_cast<RoomAreaKind30&>(meeting).holder, 0);
+    for (Item* it : {pool, table, set[1], set[2], set[3]})
+        for (int32_t n = 1; n <= it->interact_count(); ++n)
+            EXPECT_FALSE(it->interaction_occupied(n)) << it->type_id() << " " << n;
+    for (UnitGuest* g : party) {
+        EXPECT_EQ(g->hands[2].item, 0);
+        EXPECT_EQ(g->target_area, 0);
+        EXPECT_EQ(g->used_item, 0);
+    }
 }
 
 } // namespace
