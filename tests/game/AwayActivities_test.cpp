@@ -809,53 +809,6 @@ TEST_F(AwayTest, TheStrollSitsOnABenchAheadForItsTime)
     }
 }
 
-// A line of pathway tiles along cells y 16..19: the guest steps onto it
-// and strolls along it ahead, to inner cells of tiles within reach.
-TEST_F(AwayTest, TheStrollWalksAheadAlongThePathway)
-{
-    for (int32_t n = 1; n <= 23; ++n) {
-        char code[16];
-        std::snprintf(code, sizeof code, "path%04d", n);
-        tables.add_def(code);
-    }
-    floor->pathway = pathways.add_pathway(floor->number, 0, 0);
-    Pathway* p = pathways.get(floor->pathway);
-    ASSERT_NE(p, nullptr);
-    p->show_preview_tiles(2, 1, p->origin_x, p->origin_y + 16, p->origin_x + 31, p->origin_y + 19);
-    p->commit_preview_tiles();
-    UnitGuest& g = guest(2, 10);
-    start(g, ACT_STROLL, floor->number, 1000);
-    g.action.step = 20;
-    tick(g);
-    ASSERT_EQ(g.action.step, 21);
-    const Order* o = last_order(g);
-    ASSERT_NE(o, nullptr);
-    int32_t x = 0, y = 0;
-    floor->world_to_grid(float(o->p[0]), float(o->p[1]), x, y);
-    EXPECT_EQ(x, 2);
-    EXPECT_EQ(y, 16 + p->origin_y) << "the nearest cell of the nearest tile";
-
-    g.set_position(at(2), at(17), floor->position.z);
-    g.set_grid_pos(2, 17);
-    g.angle1 = 0.0f;
-    int32_t walks = 0, ahead = 0;
-    for (int i = 0; i < 50; ++i) {
-        tick(g);
-        const Order* w = last_order(g);
-        if (!w || w->type != ORDER_WALK)
-            continue;
-        ++walks;
-        floor->world_to_grid(float(w->p[0]), float(w->p[1]), x, y);
-        EXPECT_TRUE(y == 17 || y == 18) << y;
-        ahead += x > 2;
-    }
-    EXPECT_GT(walks, 30);
-    EXPECT_EQ(ahead, walks);
-    pathways.free();
-    path_tile_list.clear();
-    floor->pathway = 0;
-}
-
 // ---- the stroll's choice against the plain one, and its walker list
 
 class StrollChoiceTest : public AwayTest
@@ -907,6 +860,42 @@ public:
         return s;
     }
 };
+
+// A line of pathway tiles along cells y 16..19: the guest steps onto it
+// and strolls along it ahead, to inner cells of tiles within reach.
+TEST_F(StrollChoiceTest, TheStrollWalksAheadAlongThePathway)
+{
+    lay(0, 16, 31, 19);
+    const Pathway* p = path;
+    UnitGuest& g = guest(2, 10);
+    start(g, ACT_STROLL, floor->number, 1000);
+    g.action.step = 20;
+    tick(g);
+    ASSERT_EQ(g.action.step, 21);
+    const Order* o = last_order(g);
+    ASSERT_NE(o, nullptr);
+    int32_t x = 0, y = 0;
+    floor->world_to_grid(float(o->p[0]), float(o->p[1]), x, y);
+    EXPECT_EQ(x, 2);
+    EXPECT_EQ(y, 16 + p->origin_y) << "the nearest cell of the nearest tile";
+
+    g.set_position(at(2), at(17), floor->position.z);
+    g.set_grid_pos(2, 17);
+    g.angle1 = 0.0f;
+    int32_t walks = 0, ahead = 0;
+    for (int i = 0; i < 50; ++i) {
+        tick(g);
+        const Order* w = last_order(g);
+        if (!w || w->type != ORDER_WALK)
+            continue;
+        ++walks;
+        floor->world_to_grid(float(w->p[0]), float(w->p[1]), x, y);
+        EXPECT_TRUE(y == 17 || y == 18) << y;
+        ahead += x > 2;
+    }
+    EXPECT_GT(walks, 30);
+    EXPECT_EQ(ahead, walks);
+}
 
 TEST_F(StrollChoiceTest, TheTilesInReachAreThoseOfAPlainBreadthFirstWalk)
 {
