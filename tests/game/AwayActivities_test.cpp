@@ -897,21 +897,35 @@ TEST_F(StrollChoiceTest, TheStrollWalksAheadAlongThePathway)
     EXPECT_EQ(ahead, walks);
 }
 
+// A full block and a comb of tiles: the same tiles in the same order,
+// also when only the last ones fit.
 TEST_F(StrollChoiceTest, TheTilesInReachAreThoseOfAPlainBreadthFirstWalk)
 {
-    lay(0, 0, 31, 31);
-    for (const auto& [tx, ty] : {std::pair{0, 0}, {3, 4}, {7, 7}}) {
-        int32_t xs[StrollHeap::capacity], ys[StrollHeap::capacity];
-        for (int32_t depth : {1, 3, 8}) {
-            const int32_t n = path->reachable_tiles(tx, ty, depth, StrollHeap::capacity, xs, ys);
-            const auto plain =
-                stroll_reference::tiles_breadth_first(*path, tx, ty, depth, StrollHeap::capacity);
-            ASSERT_EQ(n, static_cast<int32_t>(plain.size())) << tx << "," << ty << " " << depth;
-            std::set<std::pair<int32_t, int32_t>> a, b(plain.begin(), plain.end());
-            for (int32_t i = 0; i < n; ++i)
-                a.insert({xs[i], ys[i]});
-            EXPECT_EQ(a, b);
+    for (bool comb : {false, true}) {
+        SCOPED_TRACE(comb);
+        path->remove_tiles(path->origin_x, path->origin_y, path->origin_x + 31,
+                           path->origin_y + 31);
+        if (comb) {
+            lay(0, 0, 31, 3);
+            for (int32_t x = 0; x < 32; x += 8)
+                lay(x, 4, x + 3, 31);
+            lay(8, 28, 23, 31);
+        } else {
+            lay(0, 0, 31, 31);
         }
+        for (const auto& [tx, ty] : {std::pair{0, 0}, {2, 5}, {4, 7}, {7, 7}})
+            for (int32_t depth : {1, 3, 8, 20})
+                for (int32_t max : {StrollHeap::capacity, 10}) {
+                    int32_t xs[StrollHeap::capacity], ys[StrollHeap::capacity];
+                    const int32_t n = path->reachable_tiles(tx, ty, depth, max, xs, ys);
+                    if (tx == 0 && depth == 8)
+                        EXPECT_EQ(n, max == 10 ? 10 : comb ? 26 : 42);
+                    std::vector<std::pair<int32_t, int32_t>> got;
+                    for (int32_t i = 0; i < n; ++i)
+                        got.push_back({xs[i], ys[i]});
+                    EXPECT_EQ(got, stroll_reference::tiles_breadth_first(*path, tx, ty, depth, max))
+                        << tx << "," << ty << " depth " << depth << " max " << max;
+                }
     }
 }
 
