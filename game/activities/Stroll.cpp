@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -48,42 +49,60 @@ bool cell_free(const Floor& f, int32_t x, int32_t y)
     return c && c->is_free();
 }
 
-// A leg of another walker: from its cell to its walk target's cell.
-struct Leg
+bool walking(const Unit& u)
 {
-    int32_t x0, y0, x1, y1;
+    return u.order_queue && u.order_queue->current.type == ORDER_WALK;
+}
+
+bool walker_of(const Unit& u, const UnitGuest& g)
+{
+    return &u != &g && u.firm == g.firm && u.floor == g.floor && walking(u);
+}
+
+StrollLeg leg_of(const Unit& u, const Floor& f)
+{
+    StrollLeg l{u.cell_x, u.cell_y, 0, 0};
+    f.world_to_grid(static_cast<float>(u.order_queue->current.p[0]),
+                    static_cast<float>(u.order_queue->current.p[1]), l.x1, l.y1);
+    return l;
+}
+
+// The walking units of each firm and floor, listed at the first stroll
+// step of a tick: 100 strollers then read their floor's walkers instead of
+// every unit each.
+struct WalkerLists
+{
+    bool made = false;
+    uint32_t stamp = 0;
+    int32_t unit_count = -1;
+    std::unordered_map<uint64_t, std::vector<int32_t>> lists;
+
+    static uint64_t key(int32_t firm, int32_t floor)
+    {
+        return (uint64_t(uint32_t(firm)) << 32) | uint32_t(floor);
+    }
+    void refresh()
+    {
+        const uint32_t now = game_sys.total_game_time;
+        if (made && stamp == now && unit_count == unit_array.count())
+            return;
+        made = true;
+        stamp = now;
+        unit_count = unit_array.count();
+        for (auto& [k, v] : lists)
+            v.clear();
+        for (int32_t n = 1; n <= unit_count; ++n)
+            if (const Unit* u = unit_array.get(n); u && walking(*u))
+                lists[key(u->firm, u->floor)].push_back(n);
+    }
+    const std::vector<int32_t>* find(int32_t firm, int32_t floor) const
+    {
+        const auto it = lists.find(key(firm, floor));
+        return it == lists.end() ? nullptr : &it->second;
+    }
 };
 
-// The legs of the firm's other walkers on the guest's floor, read once a
-// step rather than once a candidate.
-std::vector<Leg> walker_legs(const UnitGuest& g, const Floor& f)
-{
-    std::vector<Leg> legs;
-    for (int32_t n = 1; n <= unit_array.count(); ++n) {
-        const Unit* u = unit_array.get(n);
-        if (!u || u == &g || u->firm != g.firm || u->floor != g.floor || !u->order_queue ||
-            u->order_queue->current.type != ORDER_WALK)
-            continue;
-        Leg l{u->cell_x, u->cell_y, 0, 0};
-        f.world_to_grid(static_cast<float>(u->order_queue->current.p[0]),
-                        static_cast<float>(u->order_queue->current.p[1]), l.x1, l.y1);
-        legs.push_back(l);
-    }
-    return legs;
-}
-
-// The highest crossing score of the guest's leg against the others.
-float crowding(const UnitGuest& g, const std::vector<Leg>& legs, int32_t tx, int32_t ty)
-{
-    float crowd = 0.0f;
-    for (const Leg& l : legs) {
-        crowd = std::max(
-            crowd, stroll_crossing_score(g.cell_x, g.cell_y, tx, ty, l.x0, l.y0, l.x1, l.y1, 1));
-        if (crowd >= 1.0f)
-            break;
-    }
-    return crowd;
-}
+WalkerLists walker_lists;
 
 bool fully_occupied(const Item& it)
 {
@@ -139,7 +158,10 @@ template <class Pick> bool best_random_cell(const UnitGuest& g, Pick pick, int32
     return found;
 }
 
-bool choose_on_pathway(const UnitGuest& g, const Floor& f, const Pathway& p, int32_t& x, int32_t& y)
+} // namespace
+
+bool stroll_choose_on_pathway(const UnitGuest& g, const Floor& f, const Pathway& p, int32_t& x,
+                              int32_t& y)
 {
     int32_t tx = 0, ty = 0;
     p.cell_to_tile(g.cell_x, g.cell_y, tx, ty);
@@ -152,7 +174,7 @@ bool choose_on_pathway(const UnitGuest& g, const Floor& f, const Pathway& p, int
         h.evaluated[i] = 0;
     }
     stroll_heap_build(h);
-    std::vector<Leg> legs;
+    std::vector<StrollLeg> legs;
     bool legs_read = false;
     while (h.count > 0) {
         if (h.evaluated[0]) {
@@ -165,10 +187,10 @@ bool choose_on_pathway(const UnitGuest& g, const Floor& f, const Pathway& p, int
         const int32_t cy = misc.random_range(y1 + 1, y2 - 1);
         if (cell_free(f, cx, cy)) {
             if (!legs_read) {
-                legs = walker_legs(g, f);
+                stroll_walker_legs(g, f, legs);
                 legs_read = true;
             }
-            h.score[0] *= 1.0f - crowding(g, legs, cx, cy) * 0.5f;
+            h.score[0] *= 1.0f - stroll_crowding(g, legs, cx, cy) * 0.5f;
             h.evaluated[0] = 1;
             h.x[0] = cx, h.y[0] = cy;
             stroll_heap_sift_down(h);
@@ -193,6 +215,8 @@ bool choose_on_pathway(const UnitGuest& g, const Floor& f, const Pathway& p, int
         x, y);
 }
 
+namespace {
+
 void stroll_step(UnitGuest& g)
 {
     UnitAction& a = g.action;
@@ -216,7 +240,7 @@ void stroll_step(UnitGuest& g)
     int32_t x = 0, y = 0;
     bool found = false;
     if (const Pathway* p = pathways.get(f->pathway))
-        found = choose_on_pathway(g, *f, *p, x, y);
+        found = stroll_choose_on_pathway(g, *f, *p, x, y);
     if (!found)
         found = best_random_cell(
             g,
@@ -233,6 +257,43 @@ void stroll_step(UnitGuest& g)
 }
 
 } // namespace
+
+void stroll_forget_walkers()
+{
+    walker_lists.made = false;
+}
+
+void stroll_walker_legs(const UnitGuest& g, const Floor& f, std::vector<StrollLeg>& legs)
+{
+    legs.clear();
+    walker_lists.refresh();
+    if (const std::vector<int32_t>* v = walker_lists.find(g.firm, g.floor))
+        for (const int32_t n : *v)
+            if (const Unit* u = unit_array.get(n); u && walker_of(*u, g))
+                legs.push_back(leg_of(*u, f));
+}
+
+void stroll_walker_legs_of_all_units(const UnitGuest& g, const Floor& f,
+                                     std::vector<StrollLeg>& legs)
+{
+    legs.clear();
+    for (int32_t n = 1; n <= unit_array.count(); ++n)
+        if (const Unit* u = unit_array.get(n); u && walker_of(*u, g))
+            legs.push_back(leg_of(*u, f));
+}
+
+float stroll_crowding(const UnitGuest& g, const std::vector<StrollLeg>& legs, int32_t tx,
+                      int32_t ty)
+{
+    float crowd = 0.0f;
+    for (const StrollLeg& l : legs) {
+        crowd = std::max(
+            crowd, stroll_crossing_score(g.cell_x, g.cell_y, tx, ty, l.x0, l.y0, l.x1, l.y1, 1));
+        if (crowd >= 1.0f)
+            break;
+    }
+    return crowd;
+}
 
 float stroll_ahead_score(int32_t dx, int32_t dy, float angle)
 {

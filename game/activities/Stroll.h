@@ -5,6 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+class Floor;
+class Pathway;
+class UnitGuest;
 
 // 0..1: 1 from 16 to 32 cells straight ahead, less nearer, farther or
 // more than 90 degrees off the facing (radians).
@@ -29,3 +34,28 @@ void stroll_heap_build(StrollHeap& h);
 void stroll_heap_sift_down(StrollHeap& h);
 // The last entry replaces the root; one entry fewer.
 void stroll_heap_pop(StrollHeap& h);
+
+// A leg of another walker: from its cell to its walk target's cell.
+struct StrollLeg
+{
+    int32_t x0, y0, x1, y1;
+};
+
+// The legs of the firm's other walkers on the guest's floor, from a list of
+// each floor's walkers made once a tick: a walker that stopped since is
+// left out, one that set off since waits for the next tick.
+void stroll_walker_legs(const UnitGuest& g, const Floor& f, std::vector<StrollLeg>& legs);
+// The walker lists are made again at the next stroll step: each tick, and
+// when the units are gone.
+void stroll_forget_walkers();
+// The same legs read from every unit.
+void stroll_walker_legs_of_all_units(const UnitGuest& g, const Floor& f,
+                                     std::vector<StrollLeg>& legs);
+// The highest crossing score of the guest's leg to (tx, ty) against the legs.
+float stroll_crowding(const UnitGuest& g, const std::vector<StrollLeg>& legs, int32_t tx,
+                      int32_t ty);
+// The next leg's target cell over the pathway's tiles within 8 steps: the
+// best ahead, scored down by crowding once drawn; its fallbacks when no
+// tile's drawn cell is free. False when nothing was found.
+bool stroll_choose_on_pathway(const UnitGuest& g, const Floor& f, const Pathway& p, int32_t& x,
+                              int32_t& y);

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <iterator>
 
 bool Pathway::street_flags(uint8_t flags[4]) const
 {
@@ -151,9 +152,27 @@ int32_t Pathway::reachable_tiles(int32_t tx, int32_t ty, int32_t depth, int32_t 
         int32_t parent;
     };
     Node nodes[reach_nodes];
+    // Tile to node, so that each neighbour is looked up once rather than
+    // against every node so far.
+    constexpr int32_t size = 2 * reach_nodes;
+    struct Seen
+    {
+        int32_t x[size], y[size], node[size];
+        Seen() { std::fill(std::begin(node), std::end(node), -2); }
+        int32_t& slot(int32_t tx, int32_t ty)
+        {
+            uint32_t h = (uint32_t(tx) * 73856093u ^ uint32_t(ty) * 19349663u) & (size - 1);
+            while (node[h] != -2 && (x[h] != tx || y[h] != ty))
+                h = (h + 1) & (size - 1);
+            if (node[h] == -2)
+                x[h] = tx, y[h] = ty, node[h] = -1;
+            return node[h];
+        }
+    } seen;
     depth = std::min(depth, reach_nodes);
     int32_t n = 1;
     nodes[0] = {tx, ty, 0x0F, 0, -1};
+    seen.slot(tx, ty) = 0;
     static const int32_t dx[4] = {-1, 1, 0, 0};
     static const int32_t dy[4] = {0, 0, -1, 1};
     static const uint8_t back[4] = {1, 0, 3, 2};
@@ -169,12 +188,8 @@ int32_t Pathway::reachable_tiles(int32_t tx, int32_t ty, int32_t depth, int32_t 
                 continue;
             const Node offer{x, y, static_cast<uint8_t>(0x0F & ~(1u << back[s])), cur.steps + 1,
                              taken};
-            int32_t found = -1;
-            for (int32_t k = n - 1; k >= 0; --k)
-                if (nodes[k].x == x && nodes[k].y == y) {
-                    found = k;
-                    break;
-                }
+            int32_t& slot = seen.slot(x, y);
+            const int32_t found = slot;
             if (found >= 0) {
                 if (offer.steps < nodes[found].steps) {
                     nodes[found] = offer;
@@ -194,6 +209,7 @@ int32_t Pathway::reachable_tiles(int32_t tx, int32_t ty, int32_t depth, int32_t 
                     }
                 }
             } else if (n < reach_nodes) {
+                slot = n;
                 nodes[n++] = offer;
             }
             if (n >= reach_nodes)

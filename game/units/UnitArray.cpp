@@ -1,4 +1,5 @@
 #include "units/UnitArray.h"
+#include "activities/Stroll.h"
 
 #include "flow/TutorUnit.h"
 #include "units/Unit.h"
@@ -151,12 +152,14 @@ void UnitArray::free_all()
         }
     }
     list_.clear(0);
+    stroll_forget_walkers();
 }
 
 void UnitArray::tick_all()
 {
     // A unit that a tick adds waits for the next tick; one that it removes
     // is skipped.
+    stroll_forget_walkers();
     for (int32_t n = count(); n >= 1; --n) {
         if (Unit* u = get(n)) {
             u->tick();

@@ -12,7 +12,9 @@
 // the desk meets what it looks for. Beside the room lie a facility with an
 // area of each facility kind, a desk and lockers, and a service room with
 // the items of its four classes; on the floor stand an attraction, two
-// kinds of bench and a type-306 item, so that the away scripts find them.
+// kinds of bench and a type-306 item, so that the away scripts find them,
+// and the floor's pathway runs along them (y 28..31) and up between the
+// facility and the hall (x 32..35), for the strolls and the attraction.
 // Further east lie a hall with a meeting table and its chairs, a lectern
 // and its screen, a working area and a lounge with its sofa set, a
 // television and a shelf; and a bar with a reception, a counter with its
@@ -31,6 +33,8 @@
 #include "firms/Opinion.h"
 #include "floors/Floor.h"
 #include "floors/FloorList.h"
+#include "grounds/Pathway.h"
+#include "grounds/Pathways.h"
 #include "ilib/Filetxt.h"
 #include "ilib/Misc.h"
 #include "items/ItemArray.h"
@@ -246,6 +250,7 @@ struct Hotel
         add_away_rooms();
         add_area_rooms();
         add_meal_rooms();
+        add_pathway();
         for (int32_t cx : {15, 16}) {
             auto& g = dynamic_cast<UnitGuest&>(add_test_unit(unit_res.count));
             g.set_position(at(cx), at(8), floor->position.z);
@@ -262,6 +267,9 @@ struct Hotel
     {
         clear_town_customers();
         clear_test_units_only();
+        pathways.free();
+        path_tile_list.clear();
+        floor->pathway = 0;
         item_set_array.clear();
         item_array.clear();
         free_test_rooms();
@@ -376,6 +384,13 @@ struct Hotel
         it->room = owner.number;
         add_test_room_item(owner, it->number);
         return it;
+    }
+    void add_pathway()
+    {
+        floor->pathway = pathways.add_pathway(floor->number, 0, 0);
+        Pathway* p = pathways.get(floor->pathway);
+        p->add_tiles(2, 1, p->origin_x, p->origin_y + 28, p->origin_x + 19, p->origin_y + 31);
+        p->add_tiles(2, 1, p->origin_x + 32, p->origin_y + 8, p->origin_x + 35, p->origin_y + 31);
     }
     // The facility (x 21..30, y 10..20), the service room (y 22..30) and
     // the floor's own items along y 28.

@@ -1835,6 +1835,24 @@ void action_stacks()
                          31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 63, 68, 69})
         write("fuzz_activity_action", "pastime" + std::to_string(kind) + ".stack",
               bytes_of(1, {act(kind, 1, 1, 10), act(16, 1, 3, 30)}));
+    // The visits away from the room, by their targets in the hotel: its
+    // floor (1), the facility (room 2), the service room (3), the hall (4);
+    // and a stroll already on the pathway.
+    for (const auto& [kind, target] : {std::pair{44, 2},
+                                       {45, 1},
+                                       {46, 2},
+                                       {56, 3},
+                                       {57, 3},
+                                       {60, 1},
+                                       {61, 1},
+                                       {62, 1},
+                                       {70, 4},
+                                       {71, 4},
+                                       {74, 4}})
+        write("fuzz_activity_action", "away" + std::to_string(kind) + ".stack",
+              bytes_of(0, {act(kind, target, 1, 30), act(16, 1, 3, 30)}));
+    write("fuzz_activity_action", "stroll_on_path.stack",
+          bytes_of(0, {act(62, 1, 21, 30), act(16, 1, 3, 30)}));
 }
 
 // A small game through the game's own save (groups with a freed number, a

@@ -13,10 +13,13 @@
 #include "grounds/Pathway.h"
 #include "grounds/Pathways.h"
 #include "items/ItemArray.h"
+#include "items/ItemSet.h"
 #include "rooms/Layout.h"
 #include "rooms/LayoutArea.h"
+#include "rooms/RoomArea.h"
 #include "rooms/RoomKinds.h"
 #include "support/SharedRandomDraw.h"
+#include "support/StrollReference.h"
 #include "support/TestFirm.h"
 #include "support/TestParty.h"
 #include "tables/TaskRes.h"
@@ -806,20 +809,64 @@ TEST_F(AwayTest, TheStrollSitsOnABenchAheadForItsTime)
     }
 }
 
+// ---- the stroll's choice against the plain one, and its walker list
+
+class StrollChoiceTest : public AwayTest
+{
+public:
+    Pathway* path = nullptr;
+
+    void SetUp() override
+    {
+        AwayTest::SetUp();
+        for (int32_t n = 1; n <= 23; ++n) {
+            char code[16];
+            std::snprintf(code, sizeof code, "path%04d", n);
+            tables.add_def(code);
+        }
+        floor->pathway = pathways.add_pathway(floor->number, 0, 0);
+        path = pathways.get(floor->pathway);
+        ASSERT_NE(path, nullptr);
+    }
+    void TearDown() override
+    {
+        pathways.free();
+        path_tile_list.clear();
+        floor->pathway = 0;
+        AwayTest::TearDown();
+    }
+    // Tiles over the cells, from the pathway's corner.
+    void lay(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+    {
+        path->show_preview_tiles(2, 1, path->origin_x + x1, path->origin_y + y1,
+                                 path->origin_x + x2, path->origin_y + y2);
+        path->commit_preview_tiles();
+    }
+    // A unit of the firm walking from its cell to the target cell.
+    UnitGuest& walker(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
+    {
+        UnitGuest& w = guest(x0, y0);
+        w.order_queue->current = {};
+        w.order_queue->current.type = ORDER_WALK;
+        w.order_queue->current.p[0] = static_cast<int32_t>(at(x1));
+        w.order_queue->current.p[1] = static_cast<int32_t>(at(y1));
+        return w;
+    }
+    static std::set<std::vector<int32_t>> legs_of(const std::vector<StrollLeg>& legs)
+    {
+        std::set<std::vector<int32_t>> s;
+        for (const StrollLeg& l : legs)
+            s.insert({l.x0, l.y0, l.x1, l.y1});
+        return s;
+    }
+};
+
 // A line of pathway tiles along cells y 16..19: the guest steps onto it
 // and strolls along it ahead, to inner cells of tiles within reach.
-TEST_F(AwayTest, TheStrollWalksAheadAlongThePathway)
+TEST_F(StrollChoiceTest, TheStrollWalksAheadAlongThePathway)
 {
-    for (int32_t n = 1; n <= 23; ++n) {
-        char code[16];
-        std::snprintf(code, sizeof code, "path%04d", n);
-        tables.add_def(code);
-    }
-    floor->pathway = pathways.add_pathway(floor->number, 0, 0);
-    Pathway* p = pathways.get(floor->pathway);
-    ASSERT_NE(p, nullptr);
-    p->show_preview_tiles(2, 1, p->origin_x, p->origin_y + 16, p->origin_x + 31, p->origin_y + 19);
-    p->commit_preview_tiles();
+    lay(0, 16, 31, 19);
+    const Pathway* p = path;
     UnitGuest& g = guest(2, 10);
     start(g, ACT_STROLL, floor->number, 1000);
     g.action.step = 20;
@@ -848,9 +895,254 @@ TEST_F(AwayTest, TheStrollWalksAheadAlongThePathway)
     }
     EXPECT_GT(walks, 30);
     EXPECT_EQ(ahead, walks);
-    pathways.free();
-    path_tile_list.clear();
-    floor->pathway = 0;
+}
+
+// A full block and a comb of tiles: the same tiles in the same order,
+// also when only the last ones fit.
+TEST_F(StrollChoiceTest, TheTilesInReachAreThoseOfAPlainBreadthFirstWalk)
+{
+    for (bool comb : {false, true}) {
+        SCOPED_TRACE(comb);
+        path->remove_tiles(path->origin_x, path->origin_y, path->origin_x + 31,
+                           path->origin_y + 31);
+        if (comb) {
+            lay(0, 0, 31, 3);
+            for (int32_t x = 0; x < 32; x += 8)
+                lay(x, 4, x + 3, 31);
+            lay(8, 28, 23, 31);
+        } else {
+            lay(0, 0, 31, 31);
+        }
+        for (const auto& [tx, ty] : {std::pair{0, 0}, {2, 5}, {4, 7}, {7, 7}})
+            for (int32_t depth : {1, 3, 8, 20})
+                for (int32_t max : {StrollHeap::capacity, 10}) {
+                    int32_t xs[StrollHeap::capacity], ys[StrollHeap::capacity];
+                    const int32_t n = path->reachable_tiles(tx, ty, depth, max, xs, ys);
+                    if (tx == 0 && depth == 8)
+                        EXPECT_EQ(n, max == 10 ? 10 : comb ? 26 : 42);
+                    std::vector<std::pair<int32_t, int32_t>> got;
+                    for (int32_t i = 0; i < n; ++i)
+                        got.push_back({xs[i], ys[i]});
+                    EXPECT_EQ(got, stroll_reference::tiles_breadth_first(*path, tx, ty, depth, max))
+                        << tx << "," << ty << " depth " << depth << " max " << max;
+                }
+    }
+}
+
+// A hook of tiles round the guest's corner tile, the guest facing away
+// from most of them so that no two candidates score alike, and walkers
+// crossing it: the plain heap and walk pick the same cell for every
+// generator state.
+TEST_F(StrollChoiceTest, TheChoiceIsThatOfAPriorityQueueAndAPlainWalk)
+{
+    lay(0, 0, 15, 3);
+    lay(12, 4, 15, 11);
+    lay(0, 4, 3, 15);
+    UnitGuest& g = guest(1, 1);
+    g.angle1 = 3.5f;
+    walker(8, 0, 8, 8);
+    walker(0, 10, 6, 2);
+    walker(14, 2, 2, 14);
+    guest(5, 5); // standing
+
+    int32_t xs[StrollHeap::capacity], ys[StrollHeap::capacity];
+    const int32_t n = path->reachable_tiles(0, 0, 8, StrollHeap::capacity, xs, ys);
+    ASSERT_GE(n, 8);
+    std::vector<float> scores;
+    for (int32_t i = 0; i < n; ++i) {
+        int32_t cx = 0, cy = 0;
+        path->tile_centre_cell(xs[i], ys[i], cx, cy);
+        scores.push_back(stroll_ahead_score(cx - g.cell_x, cy - g.cell_y, g.angle1));
+    }
+    std::sort(scores.begin(), scores.end());
+    ASSERT_EQ(std::adjacent_find(scores.begin(), scores.end()), scores.end())
+        << "the fixture needs candidates that do not tie";
+
+    std::set<std::pair<int32_t, int32_t>> picked;
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        int32_t x = -1, y = -1, rx = -2, ry = -2;
+        misc.set_seed(seed * 7919u);
+        ASSERT_TRUE(stroll_choose_on_pathway(g, *floor, *path, x, y));
+        const uint32_t after = misc.get_seed();
+        misc.set_seed(seed * 7919u);
+        ASSERT_TRUE(stroll_reference::choose_on_pathway(g, *floor, *path, rx, ry));
+        EXPECT_EQ(std::pair(x, y), std::pair(rx, ry)) << seed;
+        EXPECT_EQ(misc.get_seed(), after) << "the same draws";
+        picked.insert({x, y});
+    }
+    EXPECT_GT(picked.size(), 1u) << "the crossing walkers move the choice";
+}
+
+TEST_F(StrollChoiceTest, TheWalkerListGivesTheLegsOfEveryUnitsScan)
+{
+    UnitGuest& g = guest(4, 4);
+    UnitGuest& a = walker(10, 10, 20, 10);
+    walker(2, 20, 2, 5);
+    UnitGuest& standing = guest(6, 6);
+    UnitGuest& other_firm = walker(12, 12, 1, 1);
+    other_firm.firm = 0;
+    UnitGuest& upstairs = walker(14, 14, 1, 1);
+    upstairs.floor = floor->number + 1;
+
+    std::vector<StrollLeg> listed, scanned;
+    stroll_walker_legs(g, *floor, listed);
+    stroll_walker_legs_of_all_units(g, *floor, scanned);
+    EXPECT_EQ(legs_of(listed), legs_of(scanned));
+    EXPECT_EQ(legs_of(listed), (std::set<std::vector<int32_t>>{{10, 10, 20, 10}, {2, 20, 2, 5}}));
+
+    // Within the tick: a walker that stopped is left out, one that set off
+    // waits for the next tick, and the guest is never its own walker.
+    a.order_queue->current = {};
+    standing.order_queue->current.type = ORDER_WALK;
+    standing.order_queue->current.p[0] = static_cast<int32_t>(at(25));
+    standing.order_queue->current.p[1] = static_cast<int32_t>(at(25));
+    stroll_walker_legs(g, *floor, listed);
+    EXPECT_EQ(legs_of(listed), (std::set<std::vector<int32_t>>{{2, 20, 2, 5}}));
+    game_sys.total_game_time += 33;
+    stroll_walker_legs(g, *floor, listed);
+    stroll_walker_legs_of_all_units(g, *floor, scanned);
+    EXPECT_EQ(legs_of(listed), legs_of(scanned));
+    EXPECT_EQ(listed.size(), 2u);
+    g.order_queue->current.type = ORDER_WALK;
+    stroll_walker_legs(g, *floor, listed);
+    EXPECT_EQ(listed.size(), 2u);
+}
+
+// ---- end to end
+
+// The orders of a tick carried out at once: a walk ends at its target, an
+// item walked to for a seat is sat on, and a seat is left when the guest's
+// meeting is closing.
+void carry_out(UnitGuest& g, const Floor& f)
+{
+    int32_t item = 0;
+    for (int32_t n = 1; n <= g.order_queue->count(); ++n) {
+        const Order* o = g.order_queue->get(n);
+        if (o->type == ORDER_WALK) {
+            g.set_position(float(o->p[0]), float(o->p[1]), g.position.z);
+            int32_t x = 0, y = 0;
+            f.world_to_grid(float(o->p[0]), float(o->p[1]), x, y);
+            g.set_grid_pos(x, y);
+        } else {
+            item = o->p[0];
+        }
+    }
+    g.order_queue->destroy();
+    g.order_queue->current = {};
+    if (item != 0 && item == g.target_item)
+        g.hands[2].item = item;
+    if (g.action.kind == ACT_MEETING && g.action.step >= 9)
+        g.hands[2].item = 0;
+    g.activity_step();
+    // A walk by path ends at its goal.
+    if (g.walking) {
+        int32_t x = 0, y = 0;
+        f.world_to_grid(g.path.target[0], g.path.target[1], x, y);
+        g.set_position(g.path.target[0], g.path.target[1], g.position.z);
+        g.set_grid_pos(x, y);
+        g.route.reset();
+        g.walking = 0;
+    }
+}
+
+// A party of three visits the firm's facility, strolls on its pathway and
+// holds a meeting, each guest starting each activity from its first step.
+TEST_F(StrollChoiceTest, APartyOfThreeVisitsAFacilityStrollsAndMeetsPayingEachBillOnce)
+{
+    lay(0, 24, 31, 31);
+    group2({{ACT_FACILITY_USE_26, 1, 3, 3}});
+    Room& fac = room_of(5, 2, 2, 12, 12);
+    const int32_t kind = away_area_kind(ACT_FACILITY_USE_26, guest(30, 30));
+    RoomArea& pool_area = area_of(fac, kind, 4, 4, 8, 8, 30);
+    item(&fac, 40, 501, 10, 10, spots(3));
+    Item* pool = item(&fac, 106, 6, 6, 6, spots(3), pool_area.layout_area);
+    Room& hall = room_of(6, 16, 2, 28, 14);
+    RoomArea& meeting = area_of(hall, 30, 18, 4, 26, 12, 20);
+    item(&hall, 40, 70, 27, 13, spots(1));
+    Item* table = item(&hall, 31, 112, 22, 8, spots(1), meeting.layout_area);
+    std::vector<Item*> set{table};
+    for (int32_t k = 0; k < 3; ++k)
+        set.push_back(item(&hall, 11, 30, 21 + k, 9, spots(1), meeting.layout_area));
+    // The doors, on the rooms' top walls, opening inwards.
+    const std::vector<ItemInteract> door_spots = {
+        position(1, 1, -16, 16, 16, 48, 270), position(1, 2, -16, -48, 16, -16, 90),
+        position(1, 3, -16, 48, 16, 80, 90), position(1, 4, -16, -80, 16, -48, 270)};
+    item(&fac, 17, 68, 7, 2, door_spots);
+    item(&hall, 17, 68, 22, 2, door_spots);
+    const int32_t s = item_set_array.add_set_plain();
+    for (size_t i = 0; i < set.size(); ++i) {
+        item_set_array.get(s)->set_item(static_cast<int32_t>(i), set[i]->number);
+        set[i]->item_set = s;
+    }
+
+    UnitGuest& lead = guest(4, 20);
+    UnitGuest& a = guest(6, 20);
+    UnitGuest& b = guest(8, 20);
+    make_test_party(lead, {&a, &b});
+    std::vector<UnitGuest*> party{&lead, &a, &b};
+    Room& own = room_of(1, 28, 16, 31, 19);
+    for (UnitGuest* g : party)
+        g->block.room = own.number;
+    const float income = firm->total[0];
+    std::vector<int32_t> before;
+    for (UnitGuest* g : party)
+        before.push_back(g->money);
+
+    struct Visit
+    {
+        int32_t kind, target, value;
+    };
+    const Visit visits[] = {{ACT_VISIT_ROOM_FACILITY, fac.number, 4},
+                            {ACT_STROLL, floor->number, 3},
+                            {ACT_MEETING, hall.number, 2}};
+    for (const Visit& v : visits) {
+        SCOPED_TRACE(v.kind);
+        // The party gathers in the hall before its meeting.
+        for (size_t k = 0; v.kind == ACT_MEETING && k < party.size(); ++k) {
+            const int32_t cx = 18 + 2 * static_cast<int32_t>(k);
+            party[k]->set_position(at(cx), at(13), floor->position.z);
+            party[k]->set_grid_pos(cx, 13);
+        }
+        for (UnitGuest* g : party) {
+            g->start_action(v.kind, v.target, v.value);
+            g->step_start_ms = game_sys.total_game_time;
+        }
+        std::set<int32_t> steps;
+        for (int t = 0; t < 3000; ++t) {
+            bool busy = false;
+            for (auto it = party.rbegin(); it != party.rend(); ++it) {
+                if ((*it)->action.kind == 0)
+                    continue;
+                busy = true;
+                if ((*it)->action.kind == v.kind)
+                    steps.insert((*it)->action.step);
+                carry_out(**it, *floor);
+            }
+            if (!busy)
+                break;
+            game_sys.total_game_time += 500;
+        }
+        for (UnitGuest* g : party) {
+            EXPECT_EQ(g->action.kind, 0);
+            EXPECT_EQ(g->suspended_count, 0);
+            g->block.hold = 0;
+        }
+        if (v.kind == ACT_STROLL)
+            EXPECT_TRUE(steps.count(21)) << "the party strolled on the pathway";
+    }
+    // The facility's hour, at 30, and the meeting's, at 20: each paid once.
+    for (size_t k = 0; k < party.size(); ++k)
+        EXPECT_EQ(party[k]->money - before[k], 30 + 20) << k;
+    EXPECT_FLOAT_EQ(firm->total[0] - income, 3 * (30 + 20));
+    EXPECT_EQ(dynamic_cast<RoomAreaKind30&>(meeting).holder, 0);
+    for (Item* it : {pool, table, set[1], set[2], set[3]})
+        for (int32_t n = 1; n <= it->interact_count(); ++n)
+            EXPECT_FALSE(it->interaction_occupied(n)) << it->type_id() << " " << n;
+    for (UnitGuest* g : party) {
+        EXPECT_EQ(g->hands[2].item, 0);
+        EXPECT_EQ(g->target_area, 0);
+        EXPECT_EQ(g->used_item, 0);
+    }
 }
 
 } // namespace
