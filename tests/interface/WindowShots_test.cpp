@@ -1,10 +1,11 @@
-// The food windows, the capture panel, the performance list and the
-// guest list through the whole program on the demo pack, on
+// The food windows, the capture panel, the performance list, the guest
+// list and the photo album through the whole program on the demo pack, on
 // the gl device under a private X server: each opened over a new game
 // with what it shows made in the run, and its pixels read from the shot.
 #include "MenuShot.h"
 
 #include "detail/i_roomdetail.h"
+#include "ensound/Photos.h"
 #include "firms/Firm.h"
 #include "firms/FirmList.h"
 #include "menu/i_menu.h"
@@ -12,6 +13,7 @@
 #include "rooms/Layout.h"
 #include "rooms/Room.h"
 #include "screens/i_listwindow.h"
+#include "screens/i_photoalbum.h"
 #include "support/TestFloor.h"
 #include "support/TestParty.h"
 #include "support/TestRoom.h"
@@ -40,7 +42,7 @@ protected:
     }
 };
 
-// One run for the four, each shown on its own in turn: a program start
+// One run for them all, each shown on its own in turn: a program start
 // costs more than all their frames.
 TEST_F(WindowShotsDeathTest, EachWindowOpensOverTheGameWithItsPictures)
 {
@@ -83,8 +85,21 @@ TEST_F(WindowShotsDeathTest, EachWindowOpensOverTheGameWithItsPictures)
         if (menu_manager.get_menu(37, m))
             static_cast<FirmListWindow*>(m)->listed_firm = firm;
     };
-    shots = {40, 50, 60, 70, 80};
+    // The album, which has no menu number, made and shown by hand; the new
+    // game has no photos.
+    actions[82] = [] {
+        menu_manager.hide_menu(37);
+        PhotoAlbum& a = menu_manager.menu_set->photo_album;
+        if (a.create(0))
+            a.show();
+    };
+    for (int f = 83; f <= 95; ++f)
+        actions[f] = [] { menu_manager.menu_set->photo_album.update(); };
+    actions[95] = [] { menu_manager.menu_set->photo_album.release(); };
+    shots = {40, 50, 60, 70, 80, 90};
     shown = [this] {
+        if (steps >= 82)
+            return menu_manager.menu_set->photo_album.is_visible() && snapshots.count() == 0;
         return menu_up(steps < 42 ? 38 : steps < 52 ? 39 : steps < 62 ? 59 : steps < 72 ? 34 : 37);
     };
     std::vector<Bmp> shot;
@@ -113,6 +128,13 @@ TEST_F(WindowShotsDeathTest, EachWindowOpensOverTheGameWithItsPictures)
                            {"second guest", 560, 146, row_back},
                            {"no third", 560, 174, list_back},
                            {"close", 609, 81, cancel_up}});
+    // No photo: the photo and both arrows hidden, the back in their
+    // places; delete and close stay.
+    expect_spots(shot[5], {{"no photo", 378, 320, list_back},
+                           {"no previous", 208, 498, list_back},
+                           {"no next", 548, 498, list_back},
+                           {"delete", 652, 498, cancel_up},
+                           {"close", 841, 173, cancel_up}});
 }
 
 } // namespace
