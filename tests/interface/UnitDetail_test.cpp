@@ -38,9 +38,13 @@
 #include "support/TestRandom.h"
 #include "support/TestRoom.h"
 #include "support/TestUnits.h"
+#include "tables/PersonTables.h"
 #include "world/WorldView.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -586,8 +590,9 @@ TEST_F(UnitDetailTest, AGrantedWishThanksByItsRowOrGivesASouvenir)
     describe_popup();
     group("PopupTextureDialog",
           {"PopupTextureDialogOkGroup", "PopupTextureDialogDescriptionText",
-           "PopupTextureDialogDescriptionText2"},
+           "PopupTextureDialogDescriptionText2", "PopupTextureDialogTexture01"},
           300, 600, 400, 150);
+    add(1, "PopupTextureDialogTexture01", 10, 90, 60, 60);
     group("PopupTextureDialogOkGroup", {"PopupTextureDialogOkButton"}, 0, 80, 400, 70);
     add(1, "PopupTextureDialogOkButton", 150, 10, 100, 40);
     add(3, "PopupTextureDialogDescriptionText", 10, 10, 380, 40);
@@ -603,6 +608,14 @@ TEST_F(UnitDetailTest, AGrantedWishThanksByItsRowOrGivesASouvenir)
     wishes[1].price_mode = 2;
     s_opinion_res.records = reinterpret_cast<uint8_t*>(wishes.data());
     s_opinion_res.count = 2;
+    // One souvenir, on sale everywhere to every guest, with its picture.
+    SouvenirRow mug{};
+    std::strcpy(mug.text, "SV_MUG");
+    std::fill(std::begin(mug.in_town), std::end(mug.in_town), uint8_t(1));
+    souvenir_res.records = reinterpret_cast<uint8_t*>(&mug);
+    souvenir_res.count = 1;
+    dialog_res_sets.bitmaps.add_entry(dialog_res_sets.intern("SV_MUG"),
+                                      dialog_res_sets.intern("atlas"), 0, 0, 8, 8);
     menu_manager.release();
     menu_manager.init();
 
@@ -648,10 +661,18 @@ TEST_F(UnitDetailTest, AGrantedWishThanksByItsRowOrGivesASouvenir)
         const bool gift = w.souvenir_popup.is_visible() &&
                           dialog_manager.find_text(w.souvenir_popup.description_text, t);
         EXPECT_EQ(gift ? std::string(t->get_text()) : "", k.souvenir) << k.wish;
+        if (gift) {
+            const DialogObject* picture = Menu::object_of(w.souvenir_popup.texture);
+            ASSERT_NE(picture, nullptr);
+            const char* names[4] = {};
+            picture->get_state_images(0, names);
+            EXPECT_STREQ(names[0], "SV_MUG") << "the souvenir's picture";
+        }
         w.popup.release();
         w.souvenir_popup.release();
     }
     s_opinion_res.records = nullptr, s_opinion_res.count = 0;
+    souvenir_res.records = nullptr, souvenir_res.count = 0;
 }
 
 TEST_F(UnitDetailTest, TheActivityLogListsNowThenTheEntriesNewestFirst)
