@@ -738,6 +738,41 @@ TEST_F(ItemDetailTest, TheStagesListOffersWhatFitsAndAChoiceKeepsTheTimes)
     perf_g_res.count = 0;
 }
 
+TEST_F(ItemDetailTest, CloseCancelAndOkEachLeaveTheStagesListForTheStagesWindow)
+{
+    store->add(
+        2, "PerformanceListMenu", 0, 100, 600, 400, flags,
+        {"PerformanceListCloseButton", "PerformanceListOKButton", "PerformanceListCancelButton"});
+    store->add(1, "PerformanceListCloseButton", 560, 0, 30, 30, flags);
+    store->add(1, "PerformanceListOKButton", 400, 360, 90, 30, flags);
+    store->add(1, "PerformanceListCancelButton", 500, 360, 90, 30, flags);
+    PerformanceListMenu& list = menu_manager.menu_set->performance_list_menu;
+    ASSERT_TRUE(list.create(0));
+    ItemDetail& detail = menu_manager.menu_set->item_detail;
+    auto& stage = static_cast<ItemStage&>(item_of(97, 366));
+    for (uint32_t button : {list.close_button, list.cancel_button, list.ok_button}) {
+        detail.hide();
+        list.stage_item = stage.number;
+        list.show();
+        Menu::object_of(button)->buttons[0] = DialogObject::bits_released;
+        list.process();
+        Menu::object_of(button)->buttons[0] = 0;
+        EXPECT_FALSE(list.is_visible()) << button;
+        EXPECT_TRUE(detail.is_visible()) << button;
+        EXPECT_EQ(detail.item, stage.number) << button;
+    }
+    // A stage gone meanwhile: the list closes and no window opens on it.
+    detail.hide();
+    list.stage_item = 9999;
+    list.show();
+    Menu::object_of(list.close_button)->buttons[0] = DialogObject::bits_released;
+    list.process();
+    EXPECT_FALSE(list.is_visible());
+    EXPECT_FALSE(detail.is_visible());
+    list.release();
+    detail.release();
+}
+
 TEST(PerformanceStars, RatingsInFullHalfAndBlankAndNoneForZero)
 {
     const struct
