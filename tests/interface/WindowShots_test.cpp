@@ -5,6 +5,8 @@
 #include "MenuShot.h"
 
 #include "detail/i_roomdetail.h"
+#include "dialog/DialogManager.h"
+#include "en2d/DialogText.h"
 #include "ensound/Photos.h"
 #include "firms/Firm.h"
 #include "firms/FirmList.h"
@@ -29,6 +31,8 @@ using namespace pack_shots;
 constexpr uint32_t list_back = 0x3C2864, row_back = 0x283C64, ok_up = 0x96D23C,
                    cancel_up = 0xD23C96, detail_back = 0x283046, detail_close = 0xBE4646,
                    detail_button = 0x46A05A;
+// The town's sky, as the photo shows it.
+constexpr uint32_t sky = 0x94B8E8;
 
 class WindowShotsDeathTest : public MenuShot
 {
@@ -85,21 +89,23 @@ TEST_F(WindowShotsDeathTest, EachWindowOpensOverTheGameWithItsPictures)
         if (menu_manager.get_menu(37, m))
             static_cast<FirmListWindow*>(m)->listed_firm = firm;
     };
-    // The album, which has no menu number, made and shown by hand; the new
-    // game has no photos.
-    actions[82] = [] {
-        menu_manager.hide_menu(37);
+    // A snapshot of the game, then the album, which has no menu number,
+    // made and shown by hand on it.
+    actions[82] = [] { menu_manager.hide_menu(37); };
+    actions[84] = [] { snapshots.take(1024, 768, 400, 300); };
+    actions[86] = [] {
         PhotoAlbum& a = menu_manager.menu_set->photo_album;
+        Photos::set_current(1);
         if (a.create(0))
             a.show();
     };
-    for (int f = 83; f <= 95; ++f)
+    for (int f = 87; f <= 96; ++f)
         actions[f] = [] { menu_manager.menu_set->photo_album.update(); };
-    actions[95] = [] { menu_manager.menu_set->photo_album.release(); };
-    shots = {40, 50, 60, 70, 80, 90};
+    actions[96] = [] { menu_manager.menu_set->photo_album.release(); };
+    shots = {40, 50, 60, 70, 80, 92};
     shown = [this] {
-        if (steps >= 82)
-            return menu_manager.menu_set->photo_album.is_visible() && snapshots.count() == 0;
+        if (steps >= 86)
+            return menu_manager.menu_set->photo_album.is_visible();
         return menu_up(steps < 42 ? 38 : steps < 52 ? 39 : steps < 62 ? 59 : steps < 72 ? 34 : 37);
     };
     std::vector<Bmp> shot;
@@ -128,9 +134,9 @@ TEST_F(WindowShotsDeathTest, EachWindowOpensOverTheGameWithItsPictures)
                            {"second guest", 560, 146, row_back},
                            {"no third", 560, 174, list_back},
                            {"close", 609, 81, cancel_up}});
-    // No photo: the photo and both arrows hidden, the back in their
-    // places; delete and close stay.
-    expect_spots(shot[5], {{"no photo", 378, 320, list_back},
+    // One photo: the game's sky in its top left corner, no arrows (the
+    // back in their places), delete and close.
+    expect_spots(shot[5], {{"photo", 200, 190, sky},
                            {"no previous", 208, 498, list_back},
                            {"no next", 548, 498, list_back},
                            {"delete", 652, 498, cancel_up},
