@@ -102,9 +102,11 @@ TEST_F(UnitGuestMealsTest, TheGuestPaysForARoomWorthThePrice)
         float rating, price, satisfaction;
         int32_t accepts;
     };
-    // From no room (rating 0): the gain is the new layout's rating.
+    // From no room (rating 0): the gain is the new layout's rating. With
+    // no gain only an offer under 1 goes, and only to a guest at 50 or more.
     const Case cases[] = {{20.0f, 10.0f, 50.0f, 1}, {20.0f, 10.0f, 49.9f, 0},
-                          {20.0f, 0.0f, 0.0f, 1},   {0.0f, 0.5f, 50.0f, 1},
+                          {20.0f, 0.0f, 0.0f, 1},   {0.0f, 0.0f, 50.0f, 1},
+                          {0.0f, 0.0f, 49.9f, 0},   {0.0f, 0.5f, 50.0f, 1},
                           {0.0f, 0.5f, 49.0f, 0},   {0.0f, 1.0f, 100.0f, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.rating << " " << c.price << " " << c.satisfaction);

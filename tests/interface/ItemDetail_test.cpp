@@ -738,6 +738,86 @@ TEST_F(ItemDetailTest, TheStagesListOffersWhatFitsAndAChoiceKeepsTheTimes)
     perf_g_res.count = 0;
 }
 
+TEST_F(ItemDetailTest, TheStagesOwnKindIsListedAfterNoneAndAloneHighlighted)
+{
+    store->add(2, "PerformanceListMenu", 0, 100, 600, 400, flags, {"PerformanceListPanelGroup"});
+    store->add(2, "PerformanceListPanelGroup", 0, 40, 600, 300, flags,
+               {"PerformanceListPanelGroupWindow"});
+    store->add(2, "PerformanceListPanelGroupWindow", 0, 0, 580, 300, flags, {"STD_Scroll_Space"});
+    store->add(2, "STD_Scroll_Space", 0, 0, 580, 300, flags);
+    store->add(2, "PerformanceListPanelRecord", 0, 0, 580, 28, flags,
+               {"PerformanceListPanelRecord_BG"});
+    store->add(1, "PerformanceListPanelRecord_BG", 0, 0, 580, 28, flags);
+    // Kinds 1 and 2 fit the stage; the stage plays kind 2.
+    std::vector<PerfGRecord> groups(2, PerfGRecord{});
+    for (size_t i = 0; i < groups.size(); ++i) {
+        groups[i].head.number = static_cast<uint16_t>(i + 1);
+        groups[i].stage_type = 366;
+    }
+    perf_g_res.records = reinterpret_cast<uint8_t*>(groups.data());
+    perf_g_res.count = 2;
+    auto& stage = static_cast<ItemStage&>(item_of(97, 366));
+    stage.start_show(performance_list.add_new(2, firm->number));
+    PerformanceListMenu& list = menu_manager.menu_set->performance_list_menu;
+    ASSERT_TRUE(list.create(0));
+    list.stage_item = stage.number;
+    list.selected_type = 2;
+    list.show();
+    list.fill_for_item();
+    EXPECT_EQ(list.entries, (std::vector<int32_t>{1, 2}));
+    ASSERT_EQ(list.list.row_count(), 3) << "none, then the two kinds";
+    std::vector<bool> lit;
+    for (int i = 0; i < 3; ++i) {
+        ListRecord* r = nullptr;
+        ASSERT_TRUE(list.list.get_row(i, r));
+        const DialogObject* bg =
+            Menu::object_of(static_cast<PerformanceListPanelRecord*>(r)->background);
+        ASSERT_NE(bg, nullptr);
+        lit.push_back(bg->state_bit());
+    }
+    EXPECT_EQ(lit, (std::vector<bool>{false, false, true}));
+    stage.stop_show();
+    performance_list.clear();
+    list.release();
+    perf_g_res.records = nullptr;
+    perf_g_res.count = 0;
+}
+
+TEST_F(ItemDetailTest, CloseCancelAndOkEachLeaveTheStagesListForTheStagesWindow)
+{
+    store->add(
+        2, "PerformanceListMenu", 0, 100, 600, 400, flags,
+        {"PerformanceListCloseButton", "PerformanceListOKButton", "PerformanceListCancelButton"});
+    store->add(1, "PerformanceListCloseButton", 560, 0, 30, 30, flags);
+    store->add(1, "PerformanceListOKButton", 400, 360, 90, 30, flags);
+    store->add(1, "PerformanceListCancelButton", 500, 360, 90, 30, flags);
+    PerformanceListMenu& list = menu_manager.menu_set->performance_list_menu;
+    ASSERT_TRUE(list.create(0));
+    ItemDetail& detail = menu_manager.menu_set->item_detail;
+    auto& stage = static_cast<ItemStage&>(item_of(97, 366));
+    for (uint32_t button : {list.close_button, list.cancel_button, list.ok_button}) {
+        detail.hide();
+        list.stage_item = stage.number;
+        list.show();
+        Menu::object_of(button)->buttons[0] = DialogObject::bits_released;
+        list.process();
+        Menu::object_of(button)->buttons[0] = 0;
+        EXPECT_FALSE(list.is_visible()) << button;
+        EXPECT_TRUE(detail.is_visible()) << button;
+        EXPECT_EQ(detail.item, stage.number) << button;
+    }
+    // A stage gone meanwhile: the list closes and no window opens on it.
+    detail.hide();
+    list.stage_item = 9999;
+    list.show();
+    Menu::object_of(list.close_button)->buttons[0] = DialogObject::bits_released;
+    list.process();
+    EXPECT_FALSE(list.is_visible());
+    EXPECT_FALSE(detail.is_visible());
+    list.release();
+    detail.release();
+}
+
 TEST(PerformanceStars, RatingsInFullHalfAndBlankAndNoneForZero)
 {
     const struct

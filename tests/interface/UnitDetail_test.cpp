@@ -8,6 +8,7 @@
 
 #include "detail/i_detailsupplier.h"
 #include "detail/i_unitdetail.h"
+#include "en/GameClock.h"
 #include "en/Input.h"
 #include "en2d/DialogObject.h"
 #include "en2d/DialogText.h"
@@ -29,6 +30,7 @@
 #include "ilib/Misc.h"
 #include "items/ItemArray.h"
 #include "items/ItemClasses.h"
+#include "rooms/Layout.h"
 #include "support/NullSys3D.h"
 #include "support/TestFirm.h"
 #include "support/TestFloor.h"
@@ -36,9 +38,13 @@
 #include "support/TestRandom.h"
 #include "support/TestRoom.h"
 #include "support/TestUnits.h"
+#include "tables/PersonTables.h"
 #include "world/WorldView.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -584,8 +590,9 @@ TEST_F(UnitDetailTest, AGrantedWishThanksByItsRowOrGivesASouvenir)
     describe_popup();
     group("PopupTextureDialog",
           {"PopupTextureDialogOkGroup", "PopupTextureDialogDescriptionText",
-           "PopupTextureDialogDescriptionText2"},
+           "PopupTextureDialogDescriptionText2", "PopupTextureDialogTexture01"},
           300, 600, 400, 150);
+    add(1, "PopupTextureDialogTexture01", 10, 90, 60, 60);
     group("PopupTextureDialogOkGroup", {"PopupTextureDialogOkButton"}, 0, 80, 400, 70);
     add(1, "PopupTextureDialogOkButton", 150, 10, 100, 40);
     add(3, "PopupTextureDialogDescriptionText", 10, 10, 380, 40);
@@ -601,6 +608,14 @@ TEST_F(UnitDetailTest, AGrantedWishThanksByItsRowOrGivesASouvenir)
     wishes[1].price_mode = 2;
     s_opinion_res.records = reinterpret_cast<uint8_t*>(wishes.data());
     s_opinion_res.count = 2;
+    // One souvenir, on sale everywhere to every guest, with its picture.
+    SouvenirRow mug{};
+    std::strcpy(mug.text, "SV_MUG");
+    std::fill(std::begin(mug.in_town), std::end(mug.in_town), uint8_t(1));
+    souvenir_res.records = reinterpret_cast<uint8_t*>(&mug);
+    souvenir_res.count = 1;
+    dialog_res_sets.bitmaps.add_entry(dialog_res_sets.intern("SV_MUG"),
+                                      dialog_res_sets.intern("atlas"), 0, 0, 8, 8);
     menu_manager.release();
     menu_manager.init();
 
@@ -646,10 +661,18 @@ TEST_F(UnitDetailTest, AGrantedWishThanksByItsRowOrGivesASouvenir)
         const bool gift = w.souvenir_popup.is_visible() &&
                           dialog_manager.find_text(w.souvenir_popup.description_text, t);
         EXPECT_EQ(gift ? std::string(t->get_text()) : "", k.souvenir) << k.wish;
+        if (gift) {
+            const DialogObject* picture = Menu::object_of(w.souvenir_popup.texture);
+            ASSERT_NE(picture, nullptr);
+            const char* names[4] = {};
+            picture->get_state_images(0, names);
+            EXPECT_STREQ(names[0], "SV_MUG") << "the souvenir's picture";
+        }
         w.popup.release();
         w.souvenir_popup.release();
     }
     s_opinion_res.records = nullptr, s_opinion_res.count = 0;
+    souvenir_res.records = nullptr, souvenir_res.count = 0;
 }
 
 TEST_F(UnitDetailTest, TheActivityLogListsNowThenTheEntriesNewestFirst)
@@ -685,24 +708,68 @@ TEST_F(UnitDetailTest, TheActivityLogListsNowThenTheEntriesNewestFirst)
     EXPECT_NE(times[5].find("1:00"), std::string::npos) << times[5];
 }
 
-TEST_F(UnitDetailTest, TheOfferStepsByTenUpToTheHighestOffer)
+TEST_F(UnitDetailTest, TheOfferStepsByTenUpToTheHighestOfferAndThenPlusIsDisabled)
 {
+    // A guest in a bare room at 75 a night; the hotel's other layout, a
+    // room with a bed at 100, scores higher and has a free room: 25 more.
+    item_test::ItemTables tables;
+    const int32_t bed = tables.add_def("BED", 7, 24).head.number;
     const int32_t hotel = firm();
-    open(guest(hotel).unit_number);
+    Floor* fl = floor_list.get(add_test_floor());
+    set_test_floor_grid(*fl, 12, 8);
+    Layout& now = *layout_list.get(layout_list.add_new(1, hotel));
+    Layout& better = *layout_list.get(layout_list.add_new(1, hotel));
+    now.price = 75;
+    better.price = 100;
+    better.add_item_number(item_array.add_item(bed));
+    Room& booked = add_test_room(fl->number, 1, 1, 3, 3, 1);
+    Room& free = add_test_room(fl->number, 6, 1, 8, 3, 1);
+    for (auto [r, l] : {std::pair{&booked, &now}, std::pair{&free, &better}}) {
+        r->layout = l->number;
+        l->add_room_number(r->number);
+        firm_list.get(hotel)->add_layout(l->number);
+    }
+    for (int y = 1; y <= 3; ++y)
+        for (int x = 1; x <= 3; ++x)
+            fl->get_grid_cell(x, y)->put(FloorGridCell::in_room, 1);
+    UnitGuest& g = guest(hotel);
+    g.floor = fl->number;
+    g.cell_x = g.cell_y = 2;
+    g.home_firm = hotel;
+    g.block.room = booked.number;
+    Customer& c = *g.get_customer();
+    c.first_day = game_clock.day;
+    c.nights = 2;
+    c.booked_layout = now.number;
+    const float minute = game_clock.minute;
+    game_clock.minute = 600.0f;
+    ASSERT_EQ(g.room_at_position(), booked.number);
+    ASSERT_EQ(g.check_move_layout(better.number), 1);
+    ASSERT_EQ(g.can_offer_room_change(), 1);
+
+    open(g.unit_number);
     UnitDetail& w = window();
-    w.highest_offer = 25;
-    w.offer = 0;
-    // The group as its button opens it.
-    Menu::show_control(w.frame.upgrade_group);
-    ASSERT_NE(Menu::object_of(w.guest.upgrade_add), nullptr);
+    w.upgrade_open = 1;
+    w.fill_upgrade_layouts();
+    w.update();
+    EXPECT_EQ(w.highest_offer, 25);
+    const DialogObject* add = Menu::object_of(w.guest.upgrade_add);
+    ASSERT_NE(add, nullptr);
     std::vector<int32_t> offers;
+    std::vector<bool> add_enabled;
     for (int i = 0; i < 4; ++i) {
         click(w.guest.upgrade_add);
         w.process_guest_info();
         unclick(w.guest.upgrade_add);
+        w.update();
         offers.push_back(w.offer);
+        add_enabled.push_back((add->flags & DialogObject::flag_enabled) != 0);
     }
     EXPECT_EQ(offers, (std::vector<int32_t>{10, 20, 25, 25}));
+    EXPECT_EQ(add_enabled, (std::vector<bool>{true, true, false, false}));
+    game_clock.minute = minute;
+    item_array.clear(); // before its definition goes
+    layout_list.free();
 }
 
 TEST_F(UnitDetailTest, ChooseHidesWithoutCardsOrARecommendationAndCardsNeedTheMoney)
