@@ -1,7 +1,9 @@
-// The hotel comparison through the whole program on the demo pack, on the gl
-// device under a private X server: in a new game the information menu's
-// second tab shows the comparison's back, its five headers in the pack's
-// row picture and the headers' captions.
+// Tabs of the information menu through the whole program on the demo pack, on
+// the gl device under a private X server: in a new game the second tab shows
+// the comparison's back, its five headers in the pack's row picture and the
+// headers' captions; the sixth the market research's filter buttons, list
+// slider and market shares; the last the secret items' page buttons and the
+// delighted guests' page.
 #include "MenuShell.h"
 #include "PackShots.h"
 
@@ -22,10 +24,12 @@ using namespace pack_shots;
 class InfoMarketPackDeathTest : public MenuShell
 {
 protected:
-    // Start a game, open the comparison, a screenshot; 0 when the run ended
-    // cleanly with the comparison shown.
-    int run_comparison()
+    // Start a game, open a tab of the information menu, a screenshot; 0 when
+    // the run ended cleanly with the tab's menu shown.
+    int run_tab(int tab, int menu)
     {
+        static int tab_ = 0, menu_ = 0;
+        tab_ = tab, menu_ = menu;
         ::unsetenv("SDL_VIDEODRIVER");
         ::unsetenv("TAVRIN_HEADLESS");
         ::alarm(240);
@@ -41,9 +45,9 @@ protected:
             Menu* m = nullptr;
             if (frame == 30 && menu_manager.get_menu(51, m)) {
                 menu_manager.show_menu(51);
-                static_cast<InfoMenu*>(m)->select_tab(1);
+                static_cast<InfoMenu*>(m)->select_tab(static_cast<int8_t>(tab_));
             }
-            if (frame == 39 && menu_manager.get_menu(53, m))
+            if (frame == 39 && menu_manager.get_menu(menu_, m))
                 shown = m->is_visible();
             if (frame == 45)
                 post_close_request();
@@ -61,7 +65,7 @@ TEST_F(InfoMarketPackDeathTest, UnderAnXServerTheComparisonShowsItsHeaders)
     if (!server.ok())
         GTEST_SKIP() << "no Xvfb to open a window on";
     pack.write("output_bmp.sys");
-    EXPECT_EXIT(std::_Exit(run_comparison()), testing::ExitedWithCode(0), "frames");
+    EXPECT_EXIT(std::_Exit(run_tab(1, 53)), testing::ExitedWithCode(0), "frames");
 
     const Bmp shot = read_bmp(pack / "ScreenShot/Tavrin-000.BMP");
     ASSERT_EQ(shot.width, 1024);
@@ -82,6 +86,92 @@ TEST_F(InfoMarketPackDeathTest, UnderAnXServerTheComparisonShowsItsHeaders)
     for (int y = 102; y < 128; ++y)
         for (int x = 58; x < 230; ++x)
             lit += near(shot.at(x, y), 0xFFFFFF, 40);
+    EXPECT_GT(lit, 10);
+}
+
+TEST_F(InfoMarketPackDeathTest, UnderAnXServerTheMarketResearchShowsItsFiltersAndShares)
+{
+    Xvfb server;
+    if (!server.ok())
+        GTEST_SKIP() << "no Xvfb to open a window on";
+    pack.write("output_bmp.sys");
+    EXPECT_EXIT(std::_Exit(run_tab(InfoMenu::tab_market_research, 57)), testing::ExitedWithCode(0),
+                "frames");
+
+    const Bmp shot = read_bmp(pack / "ScreenShot/Tavrin-000.BMP");
+    ASSERT_EQ(shot.width, 1024);
+    ASSERT_EQ(shot.height, 768);
+    // The three filter buttons in the row picture, the back between the list
+    // and the texts, and the list's slider.
+    const Spot spots[] = {
+        {"single", 30, 104, 0x344864},
+        {"double", 254, 104, 0x344864},
+        {"group", 378, 104, 0x344864},
+        {"back", 510, 400, 0x1E2C40},
+        {"back below the shares", 1000, 700, 0x1E2C40},
+    };
+    for (const Spot& s : spots)
+        EXPECT_TRUE(near(shot.at(s.x, s.y), s.colour))
+            << s.control << ": " << std::hex << shot.at(s.x, s.y) << " for " << s.colour;
+    EXPECT_FALSE(near(shot.at(488, 400), 0x1E2C40)) << "the slider stands on the back";
+    // The chosen filter, single guests, writes its caption in the second colour.
+    auto glyphs = [&](int x0, uint32_t colour) {
+        int n = 0;
+        for (int y = 100; y < 130; ++y)
+            for (int x = x0; x < x0 + 120; ++x)
+                n += near(shot.at(x, y), colour, 40);
+        return n;
+    };
+    EXPECT_GT(glyphs(20, 0xFFDC5A), 10);
+    EXPECT_EQ(glyphs(144, 0xFFDC5A), 0);
+    EXPECT_GT(glyphs(144, 0xFFFFFF), 10);
+    // The two market share lines: light glyphs where the page writes them.
+    for (const int top : {144, 170}) {
+        int lit = 0;
+        for (int y = top; y < top + 22; ++y)
+            for (int x = 540; x < 1000; ++x)
+                lit += near(shot.at(x, y), 0xFFFFFF, 60);
+        EXPECT_GT(lit, 10) << "the share line at " << top;
+    }
+}
+
+TEST_F(InfoMarketPackDeathTest, UnderAnXServerTheSecretItemsPageShowsItsButtonsAndList)
+{
+    Xvfb server;
+    if (!server.ok())
+        GTEST_SKIP() << "no Xvfb to open a window on";
+    pack.write("output_bmp.sys");
+    EXPECT_EXIT(std::_Exit(run_tab(InfoMenu::tab_secret_item, 58)), testing::ExitedWithCode(0),
+                "frames");
+
+    const Bmp shot = read_bmp(pack / "ScreenShot/Tavrin-000.BMP");
+    ASSERT_EQ(shot.width, 1024);
+    ASSERT_EQ(shot.height, 768);
+    // The two page buttons in the row picture, the back between and below them.
+    const Spot spots[] = {
+        {"full satisfaction", 24, 96, 0x344864},
+        {"unlock items", 214, 96, 0x344864},
+        {"between the buttons", 205, 110, 0x1E2C40},
+        {"right of the buttons", 600, 110, 0x1E2C40},
+    };
+    for (const Spot& s : spots)
+        EXPECT_TRUE(near(shot.at(s.x, s.y), s.colour))
+            << s.control << ": " << std::hex << shot.at(s.x, s.y) << " for " << s.colour;
+    // Each button's caption: white glyphs on its row picture.
+    for (const int left : {20, 210}) {
+        int lit = 0;
+        for (int y = 102; y < 122; ++y)
+            for (int x = left + 6; x < left + 174; ++x)
+                lit += near(shot.at(x, y), 0xFFFFFF, 40);
+        EXPECT_GT(lit, 10) << "the caption of the button at " << left;
+    }
+    // The delighted guests' page is the one shown: its list slider and the
+    // medal account's first line.
+    EXPECT_FALSE(near(shot.at(734, 400), 0x1E2C40)) << "the slider stands on the back";
+    int lit = 0;
+    for (int y = 160; y < 184; ++y)
+        for (int x = 20; x < 280; ++x)
+            lit += near(shot.at(x, y), 0xFFFFFF, 60);
     EXPECT_GT(lit, 10);
 }
 
