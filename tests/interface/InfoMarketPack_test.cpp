@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 
 #include <unistd.h>
 
@@ -57,6 +58,21 @@ protected:
         std::fflush(stderr);
         return result == 0 && steps >= 45 && shown ? 0 : 1;
     }
+    // White glyph pixels in [x1, x2) x [y1, y2).
+    static int lit(const Bmp& shot, int x1, int y1, int x2, int y2, int tolerance = 40)
+    {
+        int n = 0;
+        for (int y = y1; y < y2; ++y)
+            for (int x = x1; x < x2; ++x)
+                n += near(shot.at(x, y), 0xFFFFFF, tolerance);
+        return n;
+    }
+    static void expect_spots(const Bmp& shot, std::initializer_list<Spot> spots)
+    {
+        for (const Spot& s : spots)
+            EXPECT_TRUE(near(shot.at(s.x, s.y), s.colour))
+                << s.control << ": " << std::hex << shot.at(s.x, s.y) << " for " << s.colour;
+    }
 };
 
 TEST_F(InfoMarketPackDeathTest, UnderAnXServerTheComparisonShowsItsHeaders)
@@ -72,21 +88,14 @@ TEST_F(InfoMarketPackDeathTest, UnderAnXServerTheComparisonShowsItsHeaders)
     ASSERT_EQ(shot.height, 768);
     // The back below the list, the first and last headers' row picture, and
     // the back again where the closed option panel would lie.
-    const Spot spots[] = {
-        {"back", 500, 690, 0x1E2C40},
-        {"first header", 60, 102, 0x344864},
-        {"last header", 950, 128, 0x344864},
-        {"closed panel", 500, 300, 0x1E2C40},
-    };
-    for (const Spot& s : spots)
-        EXPECT_TRUE(near(shot.at(s.x, s.y), s.colour))
-            << s.control << ": " << std::hex << shot.at(s.x, s.y) << " for " << s.colour;
+    expect_spots(shot, {
+                           {"back", 500, 690, 0x1E2C40},
+                           {"first header", 60, 102, 0x344864},
+                           {"last header", 950, 128, 0x344864},
+                           {"closed panel", 500, 300, 0x1E2C40},
+                       });
     // The first header's caption: light glyph pixels on its row picture.
-    int lit = 0;
-    for (int y = 102; y < 128; ++y)
-        for (int x = 58; x < 230; ++x)
-            lit += near(shot.at(x, y), 0xFFFFFF, 40);
-    EXPECT_GT(lit, 10);
+    EXPECT_GT(lit(shot, 58, 102, 230, 128), 10);
 }
 
 TEST_F(InfoMarketPackDeathTest, UnderAnXServerTheMarketResearchShowsItsFiltersAndShares)
@@ -104,33 +113,20 @@ TEST_F(InfoMarketPackDeathTest, UnderAnXServerTheMarketResearchShowsItsFiltersAn
     // The chosen filter, single guests, in the held picture, the other two in
     // the row picture, the back between the list and the texts, and the
     // list's slider.
-    const Spot spots[] = {
-        {"single", 30, 104, 0x1F2B3C},
-        {"double", 254, 104, 0x344864},
-        {"group", 378, 104, 0x344864},
-        {"back", 510, 400, 0x1E2C40},
-        {"back below the shares", 1000, 700, 0x1E2C40},
-    };
-    for (const Spot& s : spots)
-        EXPECT_TRUE(near(shot.at(s.x, s.y), s.colour))
-            << s.control << ": " << std::hex << shot.at(s.x, s.y) << " for " << s.colour;
+    expect_spots(shot, {
+                           {"single", 30, 104, 0x1F2B3C},
+                           {"double", 254, 104, 0x344864},
+                           {"group", 378, 104, 0x344864},
+                           {"back", 510, 400, 0x1E2C40},
+                           {"back below the shares", 1000, 700, 0x1E2C40},
+                       });
     EXPECT_FALSE(near(shot.at(488, 400), 0x1E2C40)) << "the slider stands on the back";
     // The captions: white glyphs on the buttons.
-    for (const int left : {20, 144, 268}) {
-        int lit = 0;
-        for (int y = 100; y < 130; ++y)
-            for (int x = left; x < left + 120; ++x)
-                lit += near(shot.at(x, y), 0xFFFFFF, 40);
-        EXPECT_GT(lit, 10) << "the caption of the button at " << left;
-    }
+    for (const int left : {20, 144, 268})
+        EXPECT_GT(lit(shot, left, 100, left + 120, 130), 10) << "the caption at " << left;
     // The two market share lines: light glyphs where the page writes them.
-    for (const int top : {144, 170}) {
-        int lit = 0;
-        for (int y = top; y < top + 22; ++y)
-            for (int x = 540; x < 1000; ++x)
-                lit += near(shot.at(x, y), 0xFFFFFF, 60);
-        EXPECT_GT(lit, 10) << "the share line at " << top;
-    }
+    for (const int top : {144, 170})
+        EXPECT_GT(lit(shot, 540, top, 1000, top + 22, 60), 10) << "the share line at " << top;
 }
 
 TEST_F(InfoMarketPackDeathTest, UnderAnXServerTheSecretItemsPageShowsItsButtonsAndList)
@@ -146,29 +142,17 @@ TEST_F(InfoMarketPackDeathTest, UnderAnXServerTheSecretItemsPageShowsItsButtonsA
     ASSERT_EQ(shot.width, 1024);
     ASSERT_EQ(shot.height, 768);
     // The two page buttons in the row picture, the back between and below them.
-    const Spot spots[] = {
-        {"full satisfaction", 24, 96, 0x344864},
-        {"unlock items", 214, 96, 0x344864},
-        {"between the buttons", 205, 110, 0x1E2C40},
-        {"right of the buttons", 600, 110, 0x1E2C40},
-    };
-    for (const Spot& s : spots)
-        EXPECT_TRUE(near(shot.at(s.x, s.y), s.colour))
-            << s.control << ": " << std::hex << shot.at(s.x, s.y) << " for " << s.colour;
+    expect_spots(shot, {
+                           {"full satisfaction", 24, 96, 0x344864},
+                           {"unlock items", 214, 96, 0x344864},
+                           {"between the buttons", 205, 110, 0x1E2C40},
+                           {"right of the buttons", 600, 110, 0x1E2C40},
+                       });
     // Each button's caption: white glyphs on its row picture.
-    for (const int left : {20, 210}) {
-        int lit = 0;
-        for (int y = 102; y < 122; ++y)
-            for (int x = left + 6; x < left + 174; ++x)
-                lit += near(shot.at(x, y), 0xFFFFFF, 40);
-        EXPECT_GT(lit, 10) << "the caption of the button at " << left;
-    }
+    for (const int left : {20, 210})
+        EXPECT_GT(lit(shot, left + 6, 102, left + 174, 122), 10) << "the caption at " << left;
     // The delighted guests' page is the one shown: the medal account's first line.
-    int lit = 0;
-    for (int y = 160; y < 184; ++y)
-        for (int x = 20; x < 280; ++x)
-            lit += near(shot.at(x, y), 0xFFFFFF, 60);
-    EXPECT_GT(lit, 10);
+    EXPECT_GT(lit(shot, 20, 160, 280, 184, 60), 10);
 }
 
 } // namespace
