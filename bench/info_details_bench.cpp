@@ -3,10 +3,14 @@
 // layouts (150 of guest rooms, 4 rooms each), both graphs on 100 days and
 // the whole hotel, so every draw walks 101 days of every layout (the goal:
 // at most 2 ms). Null device, no dialog: the page's controls do not resolve.
+// The satisfaction page's complaint and need counts of every guest room
+// layout over 5,000 opinions, beside one pass over the opinion list counting
+// both letters for every layout (the goal: at most 1.5 times that pass).
 #include "detail/i_infosubmenuduzavdetails.h"
 #include "firms/Firm.h"
 #include "firms/FirmList.h"
 #include "firms/Group.h"
+#include "firms/Opinion.h"
 #include "floors/Floor.h"
 #include "floors/FloorList.h"
 #include "rooms/Layout.h"
@@ -16,6 +20,10 @@
 #include "support/TestRoom.h"
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -47,6 +55,24 @@ Firm& hotel()
     return *f;
 }
 
+constexpr int32_t opinions = 5000;
+
+// The opinions spread over the layouts, a complaint of every third a need.
+void opine()
+{
+    if (OpinionList::count() >= opinions)
+        return;
+    for (int32_t i = 0; i < opinions; ++i) {
+        auto o = std::make_unique<Opinion>();
+        o->type = 14;
+        o->category = i % 3 ? 'C' : 'N';
+        o->firm = 1;
+        o->layout = 1 + (i * 7) % layouts;
+        o->code = i + 1;
+        OpinionList::merge(std::move(o));
+    }
+}
+
 void BM_RoomStatusFrame(benchmark::State& state)
 {
     Firm& f = hotel();
@@ -65,5 +91,44 @@ void BM_RoomStatusFrame(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RoomStatusFrame)->Unit(benchmark::kMicrosecond);
+
+// What the satisfaction page's rows count, a row a guest room layout.
+void BM_SatisfactionCounts(benchmark::State& state)
+{
+    Firm& f = hotel();
+    opine();
+    static InfoSubMenuDuzavDetails screen;
+    screen.firm_number = f.number;
+    screen.select_page(1, true);
+    const std::vector<int32_t>& shown = screen.guest_room_layouts;
+    for (auto _ : state) {
+        int32_t sum = 0;
+        for (size_t i = 0; i < shown.size(); ++i)
+            if (const Layout* l =
+                    InfoSubMenuDuzavDetails::layout_at(shown, static_cast<int32_t>(i)))
+                sum += l->count_opinions('C') + l->count_opinions('N');
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["layouts"] = double(shown.size());
+}
+BENCHMARK(BM_SatisfactionCounts)->Unit(benchmark::kMicrosecond);
+
+// The yardstick: one walk of the list counting both letters for every layout.
+void BM_OnePassOverTheOpinions(benchmark::State& state)
+{
+    hotel();
+    opine();
+    std::vector<int32_t> complaints(layouts + 1), needs(layouts + 1);
+    for (auto _ : state) {
+        std::fill(complaints.begin(), complaints.end(), 0);
+        std::fill(needs.begin(), needs.end(), 0);
+        for (int32_t n = 1; n <= OpinionList::count(); ++n)
+            if (const Opinion* o = OpinionList::get(n); o && o->layout >= 1 && o->layout <= layouts)
+                ++(o->category == 'C' ? complaints : needs)[static_cast<size_t>(o->layout)];
+        benchmark::DoNotOptimize(complaints.data());
+        benchmark::DoNotOptimize(needs.data());
+    }
+}
+BENCHMARK(BM_OnePassOverTheOpinions)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1,10 +1,12 @@
 // The information menu's market research and hotel comparison on the null
 // device with the demo pack's dialog store: one frame of the market research
 // (update, process, draw) over a town of 2,000 parties (1,200 single guests,
-// 500 pairs, 300 groups of three) showing single guests, and the
-// comparison's sort of 200 firms by name.
+// 500 pairs, 300 groups of three) showing single guests, the comparison's
+// sort of 200 firms by name, and one frame of the score page with its graph
+// in the same game (the goal: at most 0.5 ms).
 #include "detail/i_infosubmenuduzavcomparison.h"
 #include "detail/i_infosubmenumarketresearch.h"
+#include "detail/i_infosubmenuscoreandgoal.h"
 #include "dialog/DialogManager.h"
 #include "dialog/Ui2dServicesDialog.h"
 #include "en/KeyState.h"
@@ -99,17 +101,9 @@ public:
     }
 };
 
-void MarketResearchFrame2000(benchmark::State& state)
+// Frames of a page with the pointer moving over it.
+template <class Page> void frames(benchmark::State& state, Screens& s, Page& page)
 {
-    Screens s;
-    const int32_t ours = Screens::add_firm(1, 0);
-    const int32_t theirs = Screens::add_firm(2, 1);
-    Screens::parties(1200, 1, ours, theirs);
-    Screens::parties(500, 2, ours, theirs);
-    Screens::parties(300, 3, ours, theirs);
-    InfoSubMenuMarketResearch& page = s.set().info_sub_menu_market_research;
-    page.show();
-    page.selected_customer = 1;
     uint32_t t = 1000;
     for (auto _ : state) {
         key_state.reset();
@@ -121,9 +115,41 @@ void MarketResearchFrame2000(benchmark::State& state)
         dialog_manager.draw();
         s.rec.view.clear_layers();
     }
+}
+
+void MarketResearchFrame2000(benchmark::State& state)
+{
+    Screens s;
+    const int32_t ours = Screens::add_firm(1, 0);
+    const int32_t theirs = Screens::add_firm(2, 1);
+    Screens::parties(1200, 1, ours, theirs);
+    Screens::parties(500, 2, ours, theirs);
+    Screens::parties(300, 3, ours, theirs);
+    InfoSubMenuMarketResearch& page = s.set().info_sub_menu_market_research;
+    page.show();
+    page.selected_customer = 1;
+    frames(state, s, page);
     state.counters["listed"] = double(page.customer_list.size());
 }
 BENCHMARK(MarketResearchFrame2000)->Unit(benchmark::kMicrosecond);
+
+void ScorePageFrame2000(benchmark::State& state)
+{
+    Screens s;
+    for (int i = 0; i < 10; ++i) {
+        Firm& f = *firm_list.get(Screens::add_firm(1, i));
+        f.overall_rating = float(40 + i * 5);
+        f.guests_this_month = 20 + i;
+    }
+    Screens::parties(1200, 1, 1, 2);
+    Screens::parties(500, 2, 1, 2);
+    Screens::parties(300, 3, 1, 2);
+    InfoSubMenuScoreAndGoal& page = s.set().info_sub_menu_score_and_goal;
+    page.show();
+    page.select_page(0, true);
+    frames(state, s, page);
+}
+BENCHMARK(ScorePageFrame2000)->Unit(benchmark::kMicrosecond);
 
 void ComparisonSortByName200(benchmark::State& state)
 {

@@ -51,6 +51,38 @@ std::unordered_map<SameKey, int32_t, SameHash>& same_index()
     return index;
 }
 
+// Opinions a layout by type and by category; every slot of the list counts
+// once, whatever the same-index holds.
+std::unordered_map<uint64_t, int32_t>& layout_counts()
+{
+    static std::unordered_map<uint64_t, int32_t> counts;
+    return counts;
+}
+
+uint64_t count_key(int32_t layout, int32_t key)
+{
+    return (static_cast<uint64_t>(static_cast<uint32_t>(layout)) << 32) |
+           static_cast<uint32_t>(key);
+}
+
+void tally_key(uint64_t key, int32_t delta)
+{
+    auto& counts = layout_counts();
+    const auto it = counts.try_emplace(key, 0).first;
+    it->second += delta;
+    if (it->second <= 0)
+        counts.erase(it);
+}
+
+// An opinion counts under its type and under its category, once where the
+// two agree.
+void tally(const Opinion& o, int32_t delta)
+{
+    tally_key(count_key(o.layout, o.type), delta);
+    if (o.category != o.type)
+        tally_key(count_key(o.layout, o.category), delta);
+}
+
 int32_t sign_a_row = 0;
 int32_t sign_b_row = 0;
 
@@ -159,6 +191,13 @@ void OpinionList::index_remove(const Opinion& o)
         index.erase(it);
 }
 
+int32_t OpinionList::count_about(int32_t layout, int32_t key)
+{
+    const auto& counts = layout_counts();
+    const auto it = counts.find(count_key(layout, key));
+    return it != counts.end() ? it->second : 0;
+}
+
 void OpinionList::init()
 {
     sign_b_row = item_res.find("SIGNB");
@@ -169,6 +208,7 @@ void OpinionList::clear()
 {
     store().free();
     same_index().clear();
+    layout_counts().clear();
     close_log();
 }
 
@@ -234,6 +274,7 @@ int32_t OpinionList::merge(std::unique_ptr<Opinion> o)
     const int32_t n = store().add(&raw);
     raw->number = n;
     index_add(*raw);
+    tally(*raw, 1);
     return n;
 }
 
@@ -241,6 +282,7 @@ void OpinionList::remove(int32_t n)
 {
     if (Opinion* o = get(n)) {
         index_remove(*o);
+        tally(*o, -1);
         store().remove(n);
     }
 }
@@ -291,10 +333,13 @@ bool OpinionList::load(File& file)
     if (!ok) {
         store().free();
         same_index().clear();
+        layout_counts().clear();
         return false;
     }
     for (int32_t n = 1; n <= count(); ++n)
-        if (const Opinion* o = get(n))
+        if (const Opinion* o = get(n)) {
             index_add(*o);
+            tally(*o, 1);
+        }
     return true;
 }

@@ -90,6 +90,9 @@ public:
     static void purge_resolved();
     static int32_t kind_of(int32_t n) { return get(n) ? get(n)->type : 0; }
     static int32_t unit_of(int32_t n) { return get(n) ? get(n)->code : 0; }
+    // Opinions about a layout, resolved or not, whose type or category is
+    // the key; kept as counts so that a page of layouts costs no walk.
+    static int32_t count_about(int32_t layout, int32_t key);
 
     // The item rows of the complaint and the need signs.
     static int32_t sign_a();

@@ -228,7 +228,9 @@ public:
     float daily_cost() const;
     float month_revenue() const;
     float month_costs() const;
-    int32_t count_opinions(int32_t) const { return 0; }
+    // Opinions of the game's list about this layout of an opinion type, or of
+    // a category ('C' complaints, 'N' needs), which no type number takes.
+    int32_t count_opinions(int32_t key) const;
     int32_t light_amount() const;
     void set_enclosure(int32_t mode);
 

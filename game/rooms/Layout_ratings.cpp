@@ -407,6 +407,11 @@ float Layout::month_costs() const
     return month_figure(costs_month, costs_last_month);
 }
 
+int32_t Layout::count_opinions(int32_t key) const
+{
+    return OpinionList::count_about(number, key);
+}
+
 int32_t Layout::light_amount() const
 {
     int32_t a = 0;

@@ -1,7 +1,7 @@
 // The information menu's hotel details over a firm made from the input: its
 // saved money, ratings, uniform, roster, campaigns and packages (items,
 // values and layouts of any number), layouts of random kinds, names,
-// prices, money and bookings, and frames of random pages, modes and
+// prices, money, bookings and opinions, and frames of random pages, modes and
 // selections, every page filled, processed and drawn on the screen's own
 // description. No page may read past a table or a list.
 #include "FuzzSupport.h"
@@ -13,6 +13,7 @@
 #include "firms/AdCampaign.h"
 #include "firms/Firm.h"
 #include "firms/FirmList.h"
+#include "firms/Opinion.h"
 #include "firms/Package.h"
 #include "firms/Staff.h"
 #include "floors/Floor.h"
@@ -27,6 +28,7 @@
 #include "support/TestRoom.h"
 #include "world/WorldView.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -142,6 +144,15 @@ int32_t build(Bytes& b)
             day = {static_cast<int16_t>(b.u8() % 8), static_cast<int16_t>(b.u8() % 8),
                    static_cast<int16_t>(b.u8() % 8), 0};
         f->add_layout(l);
+        // Opinions about it of any category, the letters most often.
+        for (int o = b.u8() % 4; o > 0; --o) {
+            auto op = std::make_unique<Opinion>();
+            const uint8_t c = b.u8();
+            op->type = 14;
+            op->category = c & 1 ? 'C' : c & 2 ? 'N' : b.s32();
+            op->firm = number, op->layout = c & 4 ? l : b.s32(), op->code = b.s32();
+            OpinionList::merge(std::move(op));
+        }
         for (int r = b.u8() % 3; r > 0; --r) {
             Room& room = add_test_room(floor, r * 4, 0, r * 4 + 2, 2);
             room.layout = l;
@@ -181,6 +192,8 @@ void frames(Bytes& b, InfoSubMenuDuzavDetails& s)
         }
         if (pick & 64)
             s.package_number = b.s32() % 6;
+        if (pick & 128)
+            OpinionList::remove(b.u8() % 8 + 1);
         game_clock.day = b.s32();
         s.update();
         s.process();
@@ -190,9 +203,29 @@ void frames(Bytes& b, InfoSubMenuDuzavDetails& s)
     }
 }
 
+// The counts a layout answers are those of a walk over the list.
+void check_counts()
+{
+    for (int32_t n = 1; n <= layout_list.count(); ++n) {
+        const Layout* l = layout_list.get(n);
+        if (!l)
+            continue;
+        for (const int32_t key : {int32_t{'C'}, int32_t{'N'}, int32_t{14}}) {
+            int32_t walked = 0;
+            for (int32_t k = 1; k <= OpinionList::count(); ++k)
+                if (const Opinion* o = OpinionList::get(k);
+                    o && o->layout == n && (o->type == key || o->category == key))
+                    ++walked;
+            if (walked != l->count_opinions(key))
+                std::abort();
+        }
+    }
+}
+
 void drop()
 {
     menu_manager.release();
+    OpinionList::clear();
     for (int32_t n = layout_list.count(); n >= 1; --n)
         if (layout_list.get(n))
             layout_list.remove(n);
@@ -217,8 +250,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::guarded([&] {
         build(b);
         static InfoSubMenuDuzavDetails screen;
-        if (screen.create(0))
+        if (screen.create(0)) {
             frames(b, screen);
+            check_counts();
+        }
         screen.release();
     });
     drop();

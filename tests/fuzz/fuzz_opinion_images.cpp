@@ -11,6 +11,7 @@
 
 #include "ilib/File.h"
 
+#include <map>
 #include <string>
 
 namespace {
@@ -151,6 +152,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 opinion_ok(*o);
                 must(o->number == n);
             }
+        // What a layout counts by type and by category is what the list holds.
+        std::map<std::pair<int32_t, int32_t>, int32_t> walked;
+        for (int32_t n = 1; n <= OpinionList::count(); ++n)
+            if (const Opinion* o = OpinionList::get(n)) {
+                ++walked[{o->layout, o->type}];
+                ++walked[{o->layout, o->category}];
+            }
+        for (const auto& [key, count] : walked)
+            must(OpinionList::count_about(key.first, key.second) == count);
         const std::string first = saved_list(path + ".1");
         if (!loaded_list(path + ".1") || saved_list(path + ".2") != first)
             std::abort();

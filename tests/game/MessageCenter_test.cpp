@@ -7,6 +7,7 @@
 #include "firms/Firm.h"
 #include "firms/FirmList.h"
 #include "firms/MoneyBooks.h"
+#include "firms/Opinion.h"
 #include "flow/FlowTables.h"
 #include "flow/MessageCenter.h"
 #include "flow/MessageInbox.h"
@@ -55,6 +56,7 @@ protected:
     void TearDown() override
     {
         message_center.free();
+        OpinionList::clear();
         firm_list.clear();
         layout_list.free();
         clear_test_firm_rows();
@@ -265,6 +267,33 @@ TEST_F(MessageCenterTest, AClickOnAReusedLayoutsMessageDoesNothing)
     m.type = 17;
     EXPECT_TRUE(message_center.on_click(m, false));
     EXPECT_EQ(details.calls, (std::vector<std::string>{"score and goals"}));
+}
+
+TEST_F(MessageCenterTest, AdviceNamesTheLayoutsWithAtLeastTheRowsComplaints)
+{
+    row(11, MessageRow::kind_advice, MessageRow::scope_firm, MessageRow::delay_immediate, 0)
+        .value1 = 2;
+    Firm& f = firm();
+    int32_t code = 0;
+    auto layout = [&](int complaints, int needs) {
+        const int32_t n = layout_list.add_new(1, f.number);
+        Layout& l = *layout_list.get(n);
+        l.add_room_number(n);
+        l.created_day = game_clock.day - 30;
+        f.add_layout(n);
+        for (int i = 0; i < complaints + needs; ++i) {
+            auto o = std::make_unique<Opinion>();
+            o->type = 14, o->category = i < complaints ? 'C' : 'N';
+            o->firm = f.number, o->layout = n, o->code = ++code;
+            OpinionList::merge(std::move(o));
+        }
+        return n;
+    };
+    const int32_t two = layout(2, 0);
+    layout(1, 5); // needs are not complaints
+    message_center.daily_step();
+    ASSERT_EQ(f.inbox->queued_count(), 1);
+    EXPECT_EQ(f.inbox->queued(1)->key1, two);
 }
 
 TEST_F(MessageCenterTest, TheHeldMessagesAreSavedWithTheirFirmAndDelay)

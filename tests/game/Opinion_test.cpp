@@ -10,6 +10,7 @@
 #include "firms/FirmTables.h"
 #include "firms/Opinion.h"
 #include "ilib/File.h"
+#include "rooms/Layout.h"
 #include "rooms/LayoutArea.h"
 #include "rooms/RoomTables.h"
 
@@ -251,6 +252,56 @@ TEST_F(OpinionTest, TheCategoryOfAreaOpinionsFollowsTheCode)
         o.set(11, 1, 0, 0, code, 0);
         EXPECT_EQ(o.category, code >= 27 && code <= 29 ? 'N' : 'C') << code;
     }
+}
+
+TEST_F(OpinionTest, ALayoutCountsItsOpinionsByTypeAndCategoryThroughMergesExpiryAndLoads)
+{
+    types[15 - 1].letter = 'N';
+    const Layout& a = *layout_list.get(layout_list.add_new(6, 0));
+    const Layout& b = *layout_list.get(layout_list.add_new(6, 0));
+    const int32_t first = offer(14, a.number, 0, 1, 0);
+    offer(14, a.number, 0, 1, 5);
+    offer(14, a.number, 0, 2, 0);
+    offer(15, a.number, 0, 3, 0);
+    offer(14, b.number, 0, 1, 0);
+    offer(14, 0, 0, 9, 0);
+    auto counts = [&](const char* when, std::initializer_list<int32_t> want) {
+        const int32_t keys[] = {'C', 'N', 14, 15, 16};
+        size_t i = 0;
+        for (const int32_t w : want) {
+            const Layout& l = i < 5 ? a : b;
+            EXPECT_EQ(l.count_opinions(keys[i % 5]), w) << when << " key " << keys[i % 5];
+            ++i;
+        }
+    };
+    // a: C, N, 14, 15, 16; then b the same.
+    counts("merged", {2, 1, 2, 1, 0, 1, 0, 1, 0, 0});
+
+    OpinionList::service_opened(3);
+    counts("a remedied need still stands", {2, 1, 2, 1, 0, 1, 0, 1, 0, 0});
+    for (int32_t frame = 0; frame < Opinion::expiry_end; ++frame)
+        OpinionList::expire();
+    counts("expired", {2, 0, 2, 0, 0, 1, 0, 1, 0, 0});
+    OpinionList::remove(first);
+    counts("removed", {1, 0, 1, 0, 0, 1, 0, 1, 0, 0});
+
+    File out;
+    ASSERT_TRUE(out.create((dir / "c.bin").c_str(), 0, 0));
+    ASSERT_TRUE(OpinionList::save(out));
+    out.close();
+    File in;
+    ASSERT_TRUE(in.open((dir / "c.bin").c_str(), 0, 0));
+    ASSERT_TRUE(OpinionList::load(in));
+    in.close();
+    counts("loaded", {1, 0, 1, 0, 0, 1, 0, 1, 0, 0});
+
+    dir.write("bad.bin", "\x04");
+    File bad;
+    ASSERT_TRUE(bad.open((dir / "bad.bin").c_str(), 0, 0));
+    EXPECT_FALSE(OpinionList::load(bad));
+    counts("a refused load leaves an empty list", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    EXPECT_EQ(offer(14, a.number, 0, 1, 0), 1);
+    counts("counting again", {1, 0, 1, 0, 0, 0, 0, 0, 0, 0});
 }
 
 // ---- re-checks

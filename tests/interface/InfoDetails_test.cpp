@@ -14,6 +14,7 @@
 #include "firms/Firm.h"
 #include "firms/FirmList.h"
 #include "firms/FirmTables.h"
+#include "firms/Opinion.h"
 #include "firms/Package.h"
 #include "firms/Staff.h"
 #include "floors/Floor.h"
@@ -69,6 +70,7 @@ protected:
     void TearDown() override
     {
         menu_manager.release();
+        OpinionList::clear();
         free_test_rooms();
         firm_list.clear();
         floor_list.free();
@@ -393,6 +395,44 @@ TEST_F(InfoDetailsTest, WeightSharesOfTheCountedCategoriesAndTheTotalRow)
     frames.frame();
     EXPECT_EQ(screen().weight_categories, (std::vector<int32_t>{15, 16, 18}));
     EXPECT_EQ(text_at(row<W>(screen().weight_list, 0).texts[2]), "0%");
+}
+
+TEST_F(InfoDetailsTest, EachGuestRoomRowCountsTheComplaintsAndNeedsAboutItsLayout)
+{
+    const int32_t a = firm();
+    const int32_t suite = layout(a, 1, "Suite", 1);
+    const int32_t single = layout(a, 1, "Single", 1);
+    const int32_t bar = layout(a, 3, "Bar", 1);
+    int32_t code = 0;
+    auto opinion = [&](int32_t category, int32_t about) {
+        auto o = std::make_unique<Opinion>();
+        o->type = 14, o->category = category;
+        o->firm = a, o->layout = about, o->code = ++code;
+        return OpinionList::merge(std::move(o));
+    };
+    const int32_t gone = opinion('C', suite);
+    opinion('C', suite);
+    opinion('N', suite);
+    for (int i = 0; i < 3; ++i)
+        opinion('N', single);
+    opinion('C', bar);
+    opinion('C', 0);
+    open(1);
+    using C = InfoSubMenuDuzavDetailsCustomerSatisfactionPanelComplaintListRecord;
+    ASSERT_EQ(screen().complaint_list.row_count(), 2);
+    auto counts = [&](const std::string& name) {
+        for (int32_t i = 0; i < 2; ++i) {
+            C& r = row<C>(screen().complaint_list, i);
+            if (text_at(r.texts[0]) == name)
+                return text_at(r.texts[2]) + "/" + text_at(r.texts[3]);
+        }
+        return std::string("no row");
+    };
+    EXPECT_EQ(counts("Suite"), "2/1");
+    EXPECT_EQ(counts("Single"), "0/3");
+    OpinionList::remove(gone);
+    frames.frame();
+    EXPECT_EQ(counts("Suite"), "1/1") << "each frame counts anew";
 }
 
 TEST_F(InfoDetailsTest, FacilitiesListRoomedLayoutsByKindAndNameWithTheMonthsMoney)
