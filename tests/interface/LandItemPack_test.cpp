@@ -19,6 +19,7 @@
 #include "support/DemoInn.h"
 #include "support/Xvfb.h"
 #include "win32/Clock.h"
+#include "window/SystemCursor.h"
 #include "world/ViewInput.h"
 
 #include <algorithm>
@@ -77,8 +78,9 @@ TEST_F(LandItemPack, HeadlessTheLandModeMenuFindsItsItemPathAndPoolControls)
 }
 
 constexpr int land_mode = 33;
-// The frames whose drawing is shot: the item list, the path menu, the pool menu.
-constexpr int item_shot = 40, path_shot = 50, pool_shot = 68, last_frame = 72;
+// The frames whose drawing is shot: the item list, the path menu, the pool
+// menu, the inn kind's firm slots.
+constexpr int item_shot = 40, path_shot = 50, pool_shot = 68, firm_shot = 78, last_frame = 82;
 
 // What the drive saw; the screen places by control name.
 struct Seen
@@ -88,7 +90,7 @@ struct Seen
     bool item_menu = false, path_menu = false, path_costs = false, pool_menu = false;
     bool shapes = false, ground_shape = true;
     int32_t pool_type = -1, tool = -1;
-    std::string path_cost;
+    std::string path_cost, slot_picture, slot_price;
     std::map<std::string, std::pair<int32_t, int32_t>> at;
 };
 
@@ -118,6 +120,10 @@ uint32_t control(const std::string& name)
     const uint32_t list = Menu::find_in(Menu::find_in(m.item_menu, "LandItemMenuItemList"),
                                         "LandItemMenuManyLineList");
     const std::map<std::string, uint32_t> named = {
+        {"LandModeMenuAddFirmButton", m.tab_buttons[0]},
+        {"LandModeMenuInnMenuButton", m.sub_menu_buttons[0][2]},
+        {"LandFirmMenuFirmGroupButton", m.slots[0].button},
+        {"LandFirmMenuFirmGroupText", m.slots[0].price},
         {"LandModeMenuAddItemButton", m.tab_buttons[2]},
         {"LandModeMenuPathsMenuButton", m.sub_menu_buttons[2][1]},
         {"LandModeMenuParksMenuButton", m.sub_menu_buttons[2][2]},
@@ -158,11 +164,21 @@ void note(const char* name)
         seen.at[name] = {x, y};
 }
 
+// Under an X server the window's own pointer is moved there first, so that
+// its motion events cannot take the click elsewhere.
+void move_to(int32_t x, int32_t y)
+{
+    plat::set_cursor_pos(x, y);
+    key_state.push_move(x, y, plat::get_tick_count());
+}
+
 void click(const char* name)
 {
     int32_t x = 0, y = 0;
-    if (centre(name, x, y))
-        click_at(x, y);
+    if (!centre(name, x, y))
+        return;
+    plat::set_cursor_pos(x, y);
+    click_at(x, y);
 }
 
 void drive(int frame)
@@ -198,7 +214,7 @@ void drive(int frame)
     if (frame == 42)
         click("LandModeMenuPathsMenuButton");
     if (frame == 44 && centre("LandModeMenuPathTypeRoadButton", x, y))
-        key_state.push_move(x, y, plat::get_tick_count());
+        move_to(x, y);
     if (frame == path_shot - 1) {
         const LandModeMenu& m = land_menu();
         seen.path_menu = shown(m.path_menu) && m.path_menu_open == 1;
@@ -217,7 +233,7 @@ void drive(int frame)
         click("LandModeMenuPoolTypePoolButton");
     // The pointer leaves the pool buttons for the shot.
     if (frame == 64)
-        key_state.push_move(900, 100, plat::get_tick_count());
+        move_to(900, 100);
     if (frame == pool_shot - 1) {
         const LandModeMenu& m = land_menu();
         seen.pool_menu = shown(m.pool_menu) && m.pool_menu_open == 1;
@@ -229,6 +245,23 @@ void drive(int frame)
               "LandModeMenuPoolShapeDiagonalsButton", "LandModeMenuPoolShapeTigitCurvesButton",
               "LandModeMenuPoolShapeLooseCurvesButton", "LandModeMenuPoolShapeGroundButton"})
             note(n);
+    }
+    if (frame == 70)
+        click("LandModeMenuAddFirmButton");
+    if (frame == 72)
+        click("LandModeMenuInnMenuButton");
+    if (frame == 74)
+        move_to(900, 100);
+    if (frame == firm_shot - 1) {
+        const LandModeMenu& m = land_menu();
+        if (const DialogObject* o = Menu::object_of(m.slots[0].button)) {
+            const char* images[4] = {};
+            o->get_state_images(0, images);
+            seen.slot_picture = images[0] ? images[0] : "";
+        }
+        seen.slot_price = text_of(m.slots[0].price);
+        note("LandFirmMenuFirmGroupButton");
+        note("LandFirmMenuFirmGroupText");
     }
     if (frame == last_frame)
         post_close_request();
@@ -248,6 +281,8 @@ void expect_menus(const Seen& s)
     EXPECT_EQ(s.pool_type, 1);
     EXPECT_TRUE(s.shapes);
     EXPECT_FALSE(s.ground_shape) << "a pool has no ground shape";
+    EXPECT_EQ(s.slot_picture, "Firm_DEMOINN_T") << "the inn kind's first slot";
+    EXPECT_EQ(s.slot_price, "50,000");
 }
 
 TEST_F(LandItemPack, HeadlessTheTabsOpenTheItemPathAndPoolMenusAndTheInnHasNames)
@@ -272,7 +307,8 @@ protected:
         seen = {};
         on_step = drive;
         on_drawn = [](int frame) {
-            if (frame == item_shot || frame == path_shot || frame == pool_shot)
+            if (frame == item_shot || frame == path_shot || frame == pool_shot ||
+                frame == firm_shot)
                 game_sys.screenshot();
         };
         const int result = run();
@@ -285,7 +321,7 @@ protected:
         for (const auto& [name, xy] : seen.at)
             out << name << ' ' << xy.first << ' ' << xy.second << '\n';
         const bool ok = result == 0 && steps >= last_frame && seen.item_menu && seen.path_costs &&
-                        seen.shapes && !seen.ground_shape;
+                        seen.shapes && !seen.ground_shape && seen.slot_picture == "Firm_DEMOINN_T";
         return ok ? 0 : 1;
     }
 };
@@ -302,9 +338,9 @@ TEST_F(LandItemPackDeathTest, UnderAnXServerTheItemPathAndPoolMenusShowTheirPict
     std::ifstream in(pack / "seen.txt");
     for (std::string name; in >> name;)
         in >> at[name].first >> at[name].second;
-    const Bmp shots[] = {read_bmp(pack / "ScreenShot/Tavrin-000.BMP"),
-                         read_bmp(pack / "ScreenShot/Tavrin-001.BMP"),
-                         read_bmp(pack / "ScreenShot/Tavrin-002.BMP")};
+    const Bmp shots[] = {
+        read_bmp(pack / "ScreenShot/Tavrin-000.BMP"), read_bmp(pack / "ScreenShot/Tavrin-001.BMP"),
+        read_bmp(pack / "ScreenShot/Tavrin-002.BMP"), read_bmp(pack / "ScreenShot/Tavrin-003.BMP")};
     for (const Bmp& b : shots) {
         ASSERT_EQ(b.width, 1024);
         ASSERT_EQ(b.height, 768);
@@ -329,6 +365,7 @@ TEST_F(LandItemPackDeathTest, UnderAnXServerTheItemPathAndPoolMenusShowTheirPict
         {2, "LandModeMenuPoolShapeDiagonalsButton", 0xAA693C},
         {2, "LandModeMenuPoolShapeTigitCurvesButton", 0x8C823C},
         {2, "LandModeMenuPoolShapeLooseCurvesButton", 0x6E9B3C},
+        {3, "LandFirmMenuFirmGroupButton", 0xC88C46},
     };
     for (const Look& l : looks) {
         ASSERT_TRUE(at.count(l.control)) << l.control;
@@ -353,6 +390,15 @@ TEST_F(LandItemPackDeathTest, UnderAnXServerTheItemPathAndPoolMenusShowTheirPict
         for (int x = cx - 150; x < cx + 150; ++x)
             lit += near(shots[1].at(x, y), 0xFFFFFF, 40);
     EXPECT_GT(lit, 40) << "glyphs of the cost lines";
+    // The inn's price under its slot, in glyphs of the text's colour or white.
+    ASSERT_TRUE(at.count("LandFirmMenuFirmGroupText"));
+    const auto [tx, ty] = at["LandFirmMenuFirmGroupText"];
+    const uint32_t ground = shots[3].at(tx - 40, ty - 12);
+    int glyphs = 0;
+    for (int y = ty - 10; y < ty + 10; ++y)
+        for (int x = tx - 40; x < tx + 40; ++x)
+            glyphs += !near(shots[3].at(x, y), ground, 30);
+    EXPECT_GT(glyphs, 20) << "glyphs of the slot's price";
 }
 
 } // namespace
