@@ -58,6 +58,7 @@ public:
     explicit Held(int32_t mode)
     {
         const Dynarr& list = first_list(mode) ? profile.unlocks : profile.extra_unlocks;
+        items_.reserve(list.count());
         for (int32_t i = 1; i <= list.count(); ++i) {
             const auto* e = static_cast<const UnlockEntry*>(list.element(i));
             (e->kind == UnlockEntry::kind_item ? items_ : sets_).add(e->code);
@@ -84,6 +85,17 @@ private:
     class Codes
     {
     public:
+        void reserve(int32_t n)
+        {
+            if (n <= 0)
+                return;
+            codes_.reserve(size_t(n));
+            hashes_.reserve(size_t(n));
+            size_t slots = 16;
+            while (slots < 2 * size_t(n))
+                slots *= 2;
+            slots_.assign(slots, 0);
+        }
         void add(const char* code)
         {
             Code c;
