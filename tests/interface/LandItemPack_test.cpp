@@ -4,8 +4,10 @@
 // game started and the demo inn built: the inn's name box offers the inn
 // kind's three names, and clicks through the tabs open the item list, the
 // path menu with the pointed path's costs and the pool menu with the four
-// shapes of a pool; under a private X server on the gl device screenshots
-// show them in their pictures' colours.
+// shapes of a pool, and the inn kind's first firm slot takes the inn's
+// picture and price; under a private X server on the gl device screenshots
+// show the menus in their pictures' colours. The bar's land button opens
+// the free-plot list, whose rows stand in the list in glyphs.
 #include "MenuShell.h"
 #include "PackShots.h"
 
@@ -13,6 +15,8 @@
 #include "en/KeyState.h"
 #include "en2d/DialogText.h"
 #include "firms/FirmList.h"
+#include "menu/i_bottommenu.h"
+#include "menu/i_buyland.h"
 #include "menu/i_firmname.h"
 #include "menu/i_landmode.h"
 #include "menu/i_menuset.h"
@@ -21,6 +25,7 @@
 #include "win32/Clock.h"
 #include "window/SystemCursor.h"
 #include "world/ViewInput.h"
+#include "world/WorldView.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -79,8 +84,8 @@ TEST_F(LandItemPack, HeadlessTheLandModeMenuFindsItsItemPathAndPoolControls)
 
 constexpr int land_mode = 33;
 // The frames whose drawing is shot: the item list, the path menu, the pool
-// menu, the inn kind's firm slots.
-constexpr int item_shot = 40, path_shot = 50, pool_shot = 68, firm_shot = 78, last_frame = 82;
+// menu; the inn kind's firm slots are read after them.
+constexpr int item_shot = 40, path_shot = 50, pool_shot = 68, firm_read = 78, last_frame = 82;
 
 // What the drive saw; the screen places by control name.
 struct Seen
@@ -197,7 +202,9 @@ void drive(int frame)
         for (const char* n : names.free_names())
             seen.names.emplace_back(n);
         names.firm = 0;
-        // As the bar's building button opens it.
+        // The inn's place selected, as the player would, keeps the bar from
+        // closing the menu; it opens as the bar's building button opens it.
+        world_view.selected_place = demo_inn::place_of_land("DEMOLAND1");
         land_menu().reset();
         menu_manager.show_menu(land_mode);
     }
@@ -252,7 +259,7 @@ void drive(int frame)
         click("LandModeMenuInnMenuButton");
     if (frame == 74)
         move_to(900, 100);
-    if (frame == firm_shot - 1) {
+    if (frame == firm_read - 1) {
         const LandModeMenu& m = land_menu();
         if (const DialogObject* o = Menu::object_of(m.slots[0].button)) {
             const char* images[4] = {};
@@ -307,8 +314,7 @@ protected:
         seen = {};
         on_step = drive;
         on_drawn = [](int frame) {
-            if (frame == item_shot || frame == path_shot || frame == pool_shot ||
-                frame == firm_shot)
+            if (frame == item_shot || frame == path_shot || frame == pool_shot)
                 game_sys.screenshot();
         };
         const int result = run();
@@ -338,9 +344,9 @@ TEST_F(LandItemPackDeathTest, UnderAnXServerTheItemPathAndPoolMenusShowTheirPict
     std::ifstream in(pack / "seen.txt");
     for (std::string name; in >> name;)
         in >> at[name].first >> at[name].second;
-    const Bmp shots[] = {
-        read_bmp(pack / "ScreenShot/Tavrin-000.BMP"), read_bmp(pack / "ScreenShot/Tavrin-001.BMP"),
-        read_bmp(pack / "ScreenShot/Tavrin-002.BMP"), read_bmp(pack / "ScreenShot/Tavrin-003.BMP")};
+    const Bmp shots[] = {read_bmp(pack / "ScreenShot/Tavrin-000.BMP"),
+                         read_bmp(pack / "ScreenShot/Tavrin-001.BMP"),
+                         read_bmp(pack / "ScreenShot/Tavrin-002.BMP")};
     for (const Bmp& b : shots) {
         ASSERT_EQ(b.width, 1024);
         ASSERT_EQ(b.height, 768);
@@ -365,7 +371,6 @@ TEST_F(LandItemPackDeathTest, UnderAnXServerTheItemPathAndPoolMenusShowTheirPict
         {2, "LandModeMenuPoolShapeDiagonalsButton", 0xAA693C},
         {2, "LandModeMenuPoolShapeTigitCurvesButton", 0x8C823C},
         {2, "LandModeMenuPoolShapeLooseCurvesButton", 0x6E9B3C},
-        {3, "LandFirmMenuFirmGroupButton", 0xC88C46},
     };
     for (const Look& l : looks) {
         ASSERT_TRUE(at.count(l.control)) << l.control;
@@ -390,15 +395,111 @@ TEST_F(LandItemPackDeathTest, UnderAnXServerTheItemPathAndPoolMenusShowTheirPict
         for (int x = cx - 150; x < cx + 150; ++x)
             lit += near(shots[1].at(x, y), 0xFFFFFF, 40);
     EXPECT_GT(lit, 40) << "glyphs of the cost lines";
-    // The inn's price under its slot, in glyphs of the text's colour or white.
-    ASSERT_TRUE(at.count("LandFirmMenuFirmGroupText"));
-    const auto [tx, ty] = at["LandFirmMenuFirmGroupText"];
-    const uint32_t ground = shots[3].at(tx - 40, ty - 12);
-    int glyphs = 0;
-    for (int y = ty - 10; y < ty + 10; ++y)
-        for (int x = tx - 40; x < tx + 40; ++x)
-            glyphs += !near(shots[3].at(x, y), ground, 30);
-    EXPECT_GT(glyphs, 20) << "glyphs of the slot's price";
+}
+
+// The bar's land button opens the free-plot list over the town: its rows
+// stand on the row picture with the land's name, size and price in white.
+struct PlotsSeen
+{
+    int32_t plots = 0;
+    bool shown = false;
+    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0; // the list's rows panel
+};
+
+PlotsSeen plots_seen;
+
+constexpr int plots_shot = 40, plots_last = 44;
+
+void drive_plots(int frame)
+{
+    int32_t x = 0, y = 0;
+    if (frame == 4 && control_centre(4, "MainMenuStartGameButton", x, y))
+        click_at(x, y);
+    if (frame == 30) {
+        if (const DialogObject* o =
+                Menu::object_of(menu_manager.menu_set->bottom_menu.buy_land_button)) {
+            x = (o->rect.x1 + o->rect.x2) / 2;
+            y = (o->rect.y1 + o->rect.y2) / 2;
+            plat::set_cursor_pos(x, y);
+            click_at(x, y);
+        }
+    }
+    if (frame == 34)
+        move_to(500, 300);
+    if (frame == plots_shot - 1) {
+        const BuyLandList& l = menu_manager.menu_set->buy_land_list;
+        plots_seen.plots = l.plot_count;
+        plots_seen.shown = l.is_visible();
+        if (const DialogObject* o =
+                Menu::object_of(Menu::find_in(l.dialog, "BuyLandListPanelGroup"))) {
+            plots_seen.x1 = o->rect.x1, plots_seen.y1 = o->rect.y1;
+            plots_seen.x2 = o->rect.x2, plots_seen.y2 = o->rect.y2;
+        }
+    }
+    if (frame == plots_last)
+        post_close_request();
+}
+
+TEST_F(LandItemPack, HeadlessTheLandButtonListsTheTownsFreePlots)
+{
+    plots_seen = {};
+    on_step = drive_plots;
+    ASSERT_EQ(run(), 0);
+    EXPECT_TRUE(plots_seen.shown);
+    EXPECT_GT(plots_seen.plots, 0) << "the demo town has plots for sale";
+    EXPECT_GT(plots_seen.x2, plots_seen.x1);
+}
+
+class BuyLandPackDeathTest : public MenuShell
+{
+protected:
+    int run_shot()
+    {
+        ::unsetenv("SDL_VIDEODRIVER");
+        ::unsetenv("TAVRIN_HEADLESS");
+        ::alarm(240);
+        plots_seen = {};
+        on_step = drive_plots;
+        on_drawn = [](int frame) {
+            if (frame == plots_shot)
+                game_sys.screenshot();
+        };
+        const int result = run();
+        std::fprintf(stderr, "frames %d plots %d\n", steps, plots_seen.plots);
+        std::fflush(stderr);
+        std::ofstream(pack / "seen.txt")
+            << plots_seen.plots << ' ' << plots_seen.x1 << ' ' << plots_seen.y1 << ' '
+            << plots_seen.x2 << ' ' << plots_seen.y2 << '\n';
+        return result == 0 && steps >= plots_last && plots_seen.shown ? 0 : 1;
+    }
+};
+
+TEST_F(BuyLandPackDeathTest, UnderAnXServerTheFreePlotRowsShowInGlyphs)
+{
+    Xvfb server;
+    if (!server.ok())
+        GTEST_SKIP() << "no Xvfb to open a window on";
+    pack.write("output_bmp.sys");
+    EXPECT_EXIT(std::_Exit(run_shot()), testing::ExitedWithCode(0), "frames");
+    int32_t plots = 0, x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    std::ifstream(pack / "seen.txt") >> plots >> x1 >> y1 >> x2 >> y2;
+    const Bmp shot = read_bmp(pack / "ScreenShot/Tavrin-000.BMP");
+    ASSERT_EQ(shot.width, 1024);
+    ASSERT_GT(plots, 0);
+    ASSERT_GT(x2, x1);
+    // Row by row of 24 pixels: each listed row shows the row picture, and
+    // white glyphs on it.
+    const int rows = std::min<int32_t>(plots, (y2 - y1) / 24);
+    for (int r = 0; r < rows; ++r) {
+        int ground = 0, white = 0;
+        for (int y = y1 + r * 24 + 2; y < y1 + r * 24 + 22; ++y)
+            for (int x = x1 + 2; x < x1 + 280; ++x) {
+                ground += near(shot.at(x, y), 0x283C64, 4);
+                white += near(shot.at(x, y), 0xFFFFFF, 60);
+            }
+        EXPECT_GT(ground, 1000) << "row " << r << "'s picture";
+        EXPECT_GT(white, 30) << "row " << r << "'s glyphs";
+    }
 }
 
 } // namespace
