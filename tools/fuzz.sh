@@ -240,6 +240,14 @@ seed fuzz_sector "$game/MAP/DEMOW/DEMOW_S00.res"
 # The sandbox's start save beside the small one fuzz_seeds wrote.
 seed fuzz_savegame "$game/DEMOSBX1.SAV"
 "$bin/fuzz_seeds" tables "$seeds" "$game"
+# The land screens' fills take their bytes as records: the pack's firm, land
+# and firm-name caches and our firm and land-grid sources give them real ones.
+for f in FIRM/firm.bin LAND/landgrid.bin RESOURCE/land.bin RESOURCE/firmname.bin; do
+  seed fuzz_land_menu "$game/$f"
+done
+for f in data/tables/firm/DEMOINN.txt data/tables/firm/FIRMLAND.txt data/tables/landgrid/DEMOLAND1.txt; do
+  seed fuzz_land_menu "$f"
+done
 # An animated model joined to its animation: the demo strip with its own
 # animation, from the source and from the cache, with an animation whose
 # skeleton names the strip's bones the other way round and whose track file

@@ -97,41 +97,83 @@ int32_t collect(int32_t category, int32_t* out)
 
 void sort(int32_t* items, int32_t n)
 {
-    // One key per item, folded once, so that each comparison is plain.
+    // A category holds few types: their codes are folded and ranked once,
+    // so that an item's key is its type's rank and cost in one number, then
+    // its folded code; the position breaks ties, which keeps the order stable.
     struct Key
     {
-        char type[33];
-        char code[33];
-        int32_t cost;
+        uint64_t rank_cost;
+        uint64_t head; // the code's first 8 folded bytes, big-endian
+        const char* code;
+        int32_t position;
         int32_t item;
     };
-    Key keys[max_items];
-    const Key* order[max_items];
-    const auto fold = [](char* out, const char* in) {
+    struct TypeRank
+    {
+        int32_t type;
+        char code[33];
+        uint32_t rank;
+    };
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    const auto fold = [&lower](char* out, const char* in) {
         int i = 0;
         for (; i < 32 && in[i]; ++i)
-            out[i] = Misc::lower_char(in[i]);
-        out[i] = '\0';
+            out[i] = lower(in[i]);
+        std::memset(out + i, 0, size_t(33 - i));
     };
     n = std::clamp(n, 0, max_items);
+    TypeRank types[max_items];
+    int32_t type_count = 0;
+    int32_t type_of[max_items];
+    const ItemDef* defs[max_items];
     for (int32_t i = 0; i < n; ++i) {
-        const ItemDef* d = item_res.row(items[i]);
-        Key& k = keys[i];
-        fold(k.type, d ? type_key(d->type_id) : "");
-        fold(k.code, d ? d->head.name : "");
-        k.cost = d ? d->cost : 0;
-        k.item = items[i];
-        order[i] = &k;
+        defs[i] = item_res.row(items[i]);
+        // Items of an unknown row rank with an empty type code.
+        const int32_t t = defs[i] ? (defs[i]->type_id == 325 ? 120 : defs[i]->type_id) : -1;
+        int32_t k = 0;
+        while (k < type_count && types[k].type != t)
+            ++k;
+        if (k == type_count) {
+            types[k].type = t;
+            fold(types[k].code, t >= 0 ? type_key(t) : "");
+            ++type_count;
+        }
+        type_of[i] = k;
     }
-    std::stable_sort(order, order + n, [](const Key* a, const Key* b) {
-        if (const int c = std::strcmp(a->type, b->type))
+    // Types whose folded codes are equal share a rank.
+    int32_t by_code[max_items];
+    for (int32_t k = 0; k < type_count; ++k)
+        by_code[k] = k;
+    std::sort(by_code, by_code + type_count, [&types](int32_t a, int32_t b) {
+        return std::strcmp(types[a].code, types[b].code) < 0;
+    });
+    for (int32_t r = 0, rank = 0; r < type_count; ++r) {
+        if (r > 0 && std::strcmp(types[by_code[r - 1]].code, types[by_code[r]].code) != 0)
+            ++rank;
+        types[by_code[r]].rank = uint32_t(rank);
+    }
+    char codes[max_items][33];
+    Key keys[max_items];
+    for (int32_t i = 0; i < n; ++i) {
+        const ItemDef* d = defs[i];
+        fold(codes[i], d ? d->head.name : "");
+        uint64_t head = 0;
+        for (int b = 0; b < 8; ++b)
+            head = head << 8 | uint8_t(codes[i][b]);
+        const uint32_t cost = uint32_t(d ? d->cost : 0) ^ 0x80000000u;
+        keys[i] = {uint64_t(types[type_of[i]].rank) << 32 | cost, head, codes[i], i, items[i]};
+    }
+    std::sort(keys, keys + n, [](const Key& a, const Key& b) {
+        if (a.rank_cost != b.rank_cost)
+            return a.rank_cost < b.rank_cost;
+        if (a.head != b.head)
+            return a.head < b.head;
+        if (const int c = std::strcmp(a.code, b.code))
             return c < 0;
-        if (a->cost != b->cost)
-            return a->cost < b->cost;
-        return std::strcmp(a->code, b->code) < 0;
+        return a.position < b.position;
     });
     for (int32_t i = 0; i < n; ++i)
-        items[i] = order[i]->item;
+        items[i] = keys[i].item;
 }
 
 float preview_distance(int32_t item)

@@ -19,6 +19,7 @@
 #include "ilib/Misc.h"
 #include "menu/i_buyland.h"
 #include "tables/FirmDefTables.h"
+#include "window/SystemCursor.h"
 #include "world/CamLimits.h"
 #include "world/CamMan.h"
 #include "world/ViewInput.h"
@@ -671,6 +672,8 @@ void LandModeMenu::place_chosen_firm()
         const DialogObject& root = dialog_manager.root;
         input.x = (root.rect.x2 - root.rect.x1) / 2;
         input.y = (root.rect.y2 - root.rect.y1) / 2;
+        // The window's pointer follows, so the next motion starts there too.
+        plat::set_cursor_pos(input.x, input.y);
         if (cam) {
             cam->mode = 3;
             cam->start_transition();

@@ -50,40 +50,97 @@ uint8_t type_flag(int32_t mode)
     return first_list(mode) ? ItemTypeRow::needs_unlock : ItemTypeRow::extra_guest_room;
 }
 
-// The codes of the mode's profile list, folded to lower case, looked up once
-// a fill instead of a scan of the list for every entry.
+// The codes of the mode's profile list, folded to lower case and hashed
+// once a fill, instead of a scan of the list for every entry.
 class Held
 {
 public:
     explicit Held(int32_t mode)
     {
         const Dynarr& list = first_list(mode) ? profile.unlocks : profile.extra_unlocks;
+        items_.reserve(list.count());
         for (int32_t i = 1; i <= list.count(); ++i) {
             const auto* e = static_cast<const UnlockEntry*>(list.element(i));
-            (e->kind == UnlockEntry::kind_item ? items_ : sets_).push_back(folded(e->code));
+            (e->kind == UnlockEntry::kind_item ? items_ : sets_).add(e->code);
         }
-        std::sort(items_.begin(), items_.end());
-        std::sort(sets_.begin(), sets_.end());
     }
-    bool item(int32_t n) const { return has(items_, item_res.record_name(n)); }
-    bool set(int32_t n) const { return has(sets_, item_set_res.record_name(n)); }
+    bool item(int32_t n) const { return items_.has(item_res.record_name(n)); }
+    bool set(int32_t n) const { return sets_.has(item_set_res.record_name(n)); }
 
 private:
     // Longer names than an entry holds never match one.
     using Code = std::array<char, sizeof(UnlockEntry::code) + 1>;
-    static Code folded(const char* code)
+    static uint32_t folded(const char* code, Code& c)
     {
-        Code c{};
-        for (size_t i = 0; code && code[i] && i < c.size(); ++i)
+        c = {};
+        uint32_t h = 2166136261u;
+        for (size_t i = 0; code && code[i] && i < c.size(); ++i) {
             c[i] =
                 code[i] >= 'A' && code[i] <= 'Z' ? static_cast<char>(code[i] - 'A' + 'a') : code[i];
-        return c;
+            h = (h ^ static_cast<uint8_t>(c[i])) * 16777619u;
+        }
+        return h;
     }
-    static bool has(const std::vector<Code>& codes, const char* name)
+    // Open addressing over the codes; the table is rebuilt as it fills.
+    class Codes
     {
-        return !codes.empty() && std::binary_search(codes.begin(), codes.end(), folded(name));
-    }
-    std::vector<Code> items_, sets_;
+    public:
+        void reserve(int32_t n)
+        {
+            if (n <= 0)
+                return;
+            codes_.reserve(size_t(n));
+            hashes_.reserve(size_t(n));
+            size_t slots = 16;
+            while (slots < 2 * size_t(n))
+                slots *= 2;
+            slots_.assign(slots, 0);
+        }
+        void add(const char* code)
+        {
+            Code c;
+            hashes_.push_back(folded(code, c));
+            codes_.push_back(c);
+            if (2 * codes_.size() > slots_.size())
+                rebuild();
+            else
+                place(codes_.size() - 1);
+        }
+        bool has(const char* name) const
+        {
+            if (codes_.empty())
+                return false;
+            Code c;
+            const uint32_t h = folded(name, c);
+            const size_t mask = slots_.size() - 1;
+            for (size_t s = h & mask; slots_[s] != 0; s = (s + 1) & mask) {
+                const size_t k = slots_[s] - 1;
+                if (hashes_[k] == h && codes_[k] == c)
+                    return true;
+            }
+            return false;
+        }
+
+    private:
+        void rebuild()
+        {
+            slots_.assign(std::max<size_t>(16, slots_.size() * 2), 0);
+            for (size_t k = 0; k < codes_.size(); ++k)
+                place(k);
+        }
+        void place(size_t k)
+        {
+            const size_t mask = slots_.size() - 1;
+            size_t s = hashes_[k] & mask;
+            while (slots_[s] != 0)
+                s = (s + 1) & mask;
+            slots_[s] = static_cast<uint32_t>(k + 1);
+        }
+        std::vector<Code> codes_;
+        std::vector<uint32_t> hashes_;
+        std::vector<uint32_t> slots_; // code number + 1; 0 is free
+    };
+    Codes items_, sets_;
 };
 
 bool item_flagged(int32_t mode, const ItemDef& d)

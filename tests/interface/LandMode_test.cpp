@@ -15,6 +15,7 @@
 #include "menu/i_landmode.h"
 #include "support/TestFirm.h"
 #include "tables/FirmDefTables.h"
+#include "window/SystemCursor.h"
 #include "world/CamLimits.h"
 #include "world/CamMan.h"
 #include "world/ViewInput.h"
@@ -493,6 +494,10 @@ TEST_F(LandModeTest, FirmSlotsRefuseWhatDoesNotFitOrCannotBePaid)
     EXPECT_FALSE(menu().is_visible());
     EXPECT_EQ(input.x, 512);
     EXPECT_EQ(input.y, 384);
+    int32_t px = 0, py = 0;
+    plat::get_cursor_pos(px, py);
+    EXPECT_EQ(px, 512) << "the window's pointer was moved too";
+    EXPECT_EQ(py, 384);
     EXPECT_TRUE(Menu::object_of(menu().slots[0].selected)->state_bit());
     // The camera glides down onto the spot.
     CamMan* cam = world_view.camera(world_view.current_view());

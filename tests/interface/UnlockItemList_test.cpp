@@ -14,6 +14,7 @@
 #include "menu/i_unlockitemlist.h"
 #include "support/ProfileUnlocks.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -176,6 +177,44 @@ TEST_F(UnlockItemListTest, EachModeListsWhatTheProfileLacksOrHoldsOfItsOwnFlag)
         int32_t out[unlock_lists::max_values];
         const int32_t n = unlock_lists::collect_classes(c.mode, out);
         EXPECT_EQ(Values(out, out + n), c.classes) << c.mode;
+    }
+}
+
+// Classes fill from the profile's lists looked up a fill at a time: with
+// many entries in either case and an item and a set of one code kept apart,
+// each class is listed exactly when the profile's own answer for its
+// members says so.
+TEST_F(UnlockItemListTest, ClassesFollowTheProfilesAnswerOverManyUnlocksInAnyCase)
+{
+    constexpr int n = 60;
+    classes_and_types(n);
+    for (int c = 1; c <= n; ++c)
+        item(("Item" + std::to_string(c)).c_str(), c, 10);
+    // Set 1 shares item 1's code; only the set's unlock covers it.
+    item_set("ITEM1", 2, {2});
+    reindex();
+    for (int c = 3; c <= n; c += 3)
+        add_unlock(profile.unlocks, (c % 2 ? "ITEM" : "item") + std::to_string(c),
+                   UnlockEntry::kind_item);
+    add_unlock(profile.unlocks, "item1", UnlockEntry::kind_item_set);
+    for (int32_t mode : {1, 2}) {
+        Values want;
+        for (int c = 1; c <= n; ++c) {
+            bool listed = false;
+            for (int32_t i = 1; i <= item_res.count; ++i)
+                listed |= item_res.row(i)->class_id == c && unlock_lists::item_listed(mode, i);
+            for (int32_t i = 1; i <= item_set_res.count; ++i)
+                listed |= item_set_res.row(i)->class_id == c && unlock_lists::set_listed(mode, i);
+            if (listed)
+                want.push_back(c);
+        }
+        int32_t out[unlock_lists::max_values];
+        const int32_t got = unlock_lists::collect_classes(mode, out);
+        // Classes come in their codes' order; compare as sets.
+        Values v(out, out + got);
+        std::sort(v.begin(), v.end());
+        EXPECT_EQ(v, want) << mode;
+        EXPECT_EQ(v.size(), mode == 1 ? size_t(n - n / 3) : size_t(n / 3 + 1)) << mode;
     }
 }
 
