@@ -353,6 +353,9 @@ public:
     int32_t close_down();
     int32_t send_guests_away(int32_t keep);
     int32_t send_guest_away(int32_t unit, int32_t keep);
+    // With warp set, every guest lodging here with a booked room is moved
+    // back into it, so that a skipped week finds nobody half way.
+    void check_staff(int32_t warp);
 
     // ---- layouts, units, staff and unit paths (Firm_units.cpp)
     int32_t count_layouts_of_kind(int32_t kind) const;

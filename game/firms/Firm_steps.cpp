@@ -330,18 +330,30 @@ int32_t Firm::close_down()
     for (int32_t n = floor_count(); n >= 1; --n) {
         if (Floor* f = get_floor(n)) {
             f->on_firm_closed();
-            f->refresh_contents();
+            f->daily_process();
         }
     }
     for (int32_t n = outdoor_floor_count(); n >= 1; --n) {
         if (Floor* f = get_outdoor_floor(n)) {
             f->on_firm_closed();
-            f->refresh_contents();
+            f->daily_process();
         }
     }
     if (Item* door = item_array.get(lobby_door))
         door->refresh_attachments();
     return r;
+}
+
+void Firm::check_staff(int32_t warp)
+{
+    if (!warp)
+        return;
+    for (int32_t n = unit_count(); n >= 1; --n) {
+        Unit* u = get_unit(n);
+        auto* g = is_guest(u) ? dynamic_cast<UnitGuest*>(u) : nullptr;
+        if (g && g->home_firm == number && room_list.get(g->block.room))
+            g->warp_to_room();
+    }
 }
 
 int32_t Firm::send_guests_away(int32_t keep)

@@ -302,7 +302,7 @@ void Floor::on_firm_opened()
             r->on_firm_opened();
 }
 
-void Floor::refresh_contents()
+void Floor::daily_process()
 {
     for (int32_t n = item_count(); n >= 1; --n)
         if (Item* it = get_item(n))

@@ -154,7 +154,7 @@ public:
     // ---- hooks and figures
     void on_firm_closed();
     void on_firm_opened();
-    void refresh_contents();
+    void daily_process();
     void clear_for_load();
     float daily_upkeep() const;
     void daily_costs();

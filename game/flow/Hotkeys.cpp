@@ -13,6 +13,7 @@
 #include "firms/Firm.h"
 #include "firms/FirmList.h"
 #include "firms/Group.h"
+#include "firms/Opinion.h"
 #include "floors/Floor.h"
 #include "floors/FloorList.h"
 #include "flow/Game.h"
@@ -39,6 +40,8 @@ constexpr int menu_news_box = 46;
 constexpr int menu_message_log = 47;
 constexpr int menu_save_game = 44;
 constexpr int menu_load_game = 45;
+constexpr int menu_save_layout = 40;
+constexpr int menu_load_layout = 41;
 constexpr int menu_info = 51;
 constexpr int menu_unit_detail = 28;
 constexpr int menu_gallery = 60;
@@ -48,6 +51,7 @@ constexpr int menu_all_customers = 37;
 constexpr int room_kinds = 32;
 constexpr float cheat_money = 100000.0f;
 constexpr int32_t cheat_medals = 10;
+constexpr int32_t days_a_week = 7;
 
 Floor* focused_floor()
 {
@@ -156,10 +160,21 @@ bool hotkey_capture_allowed()
 
 void hotkey_time_advance()
 {
-    // The firms' daily staff check and floor steps of the week are not run
-    // here yet; the fast forward itself steps every system.
+    for (int32_t n = 1; n <= firm_list.count(); ++n) {
+        Firm* firm = firm_list.get(n);
+        if (!firm)
+            continue;
+        firm->check_staff(1);
+        for (int32_t i = firm->floor_count(); i >= 1; --i)
+            if (Floor* f = firm->get_floor(i))
+                f->daily_process();
+        for (int32_t i = firm->outdoor_floor_count(); i >= 1; --i)
+            if (Floor* f = firm->get_outdoor_floor(i))
+                f->daily_process();
+    }
+    OpinionList::purge_resolved();
     game_sys.fast_forward = 1;
-    game_sys.fast_forward_day = game_clock.day + 7;
+    game_sys.fast_forward_day = game_clock.day + days_a_week;
 }
 
 void hotkey_step_unit(int32_t direction)
@@ -435,6 +450,16 @@ void hotkey_room_list()
     show_firm_list(menu_all_rooms);
 }
 
+void hotkey_save_layout()
+{
+    menu_services().open_file_screen(menu_save_layout);
+}
+
+void hotkey_load_layout()
+{
+    menu_services().open_file_screen(menu_load_layout);
+}
+
 void hotkey_focus_duzav()
 {
     if (focused_floor())
@@ -462,6 +487,9 @@ bool hotkey_cheats()
         for (int32_t k = 1; k <= room_kinds; ++k)
             game.unlock_room_type(k, 0);
         cheat_notice("UnlockRoom");
+    } else if (ctrl_letter('h')) {
+        menu_services().open_all_scenarios();
+        cheat_notice("UnlockScenario");
     } else {
         return false;
     }
@@ -618,6 +646,12 @@ void hotkey_dispatch()
         break;
     case f10:
         hotkey_market_research();
+        break;
+    case f11:
+        hotkey_save_layout();
+        break;
+    case f12:
+        hotkey_load_layout();
         break;
     case page_up:
     case page_down:

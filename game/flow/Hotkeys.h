@@ -65,6 +65,11 @@ void hotkey_customer_list();
 void hotkey_staff_list();
 void hotkey_room_list();
 void hotkey_focus_duzav();
+// The system menu's save-layout and load-layout screens.
+void hotkey_save_layout();
+void hotkey_load_layout();
+// The week skip: every firm's staff check and floor steps, the remedied
+// opinions dropped, then the time advance to seven days on.
 void hotkey_time_advance();
 // The floor edit's selection (its room area, else its layout, else its
 // floor) steps the texture of surface 0, 1 or 4, or its texture set, to the

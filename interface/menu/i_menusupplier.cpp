@@ -4,6 +4,7 @@
 #include "menu/i_mainmenu.h"
 #include "menu/i_menu.h"
 #include "menu/i_menuset.h"
+#include "screens/i_duzavcampaignmenu.h"
 #include "screens/i_gamemenu.h"
 #include "world/WorldView.h"
 
@@ -163,6 +164,11 @@ void MenuSupplier::open_options()
 {
     menu_manager.show_menu(menu_options);
     set().option_menu.open();
+}
+
+void MenuSupplier::open_all_scenarios()
+{
+    all_scenarios_open = 1;
 }
 
 bool MenuSupplier::bottom_bar_expanded()

@@ -30,6 +30,7 @@ public:
     int32_t take_town_choice(int32_t consume) override;
     void show_end_game() override;
     void open_options() override;
+    void open_all_scenarios() override;
     bool bottom_bar_expanded() override;
     void bottom_bar_collapse() override;
     void bottom_bar_expand() override;

@@ -12,6 +12,7 @@
 #include "firms/Opinion.h"
 #include "floors/Floor.h"
 #include "floors/FloorList.h"
+#include "flow/Hotkeys.h"
 #include "grounds/GroundTables.h"
 #include "grounds/Town.h"
 #include "ilib/Date.h"
@@ -423,20 +424,8 @@ int32_t TopMenu::take_town_choice(bool clear)
 
 void TopMenu::week_skip()
 {
-    for (int32_t n = 1; n <= firm_list.count(); ++n) {
-        Firm* firm = firm_list.get(n);
-        if (!firm)
-            continue;
-        for (int32_t i = firm->floor_count(); i >= 1; --i)
-            if (Floor* f = firm->get_floor(i))
-                f->refresh_contents();
-        for (int32_t i = firm->outdoor_floor_count(); i >= 1; --i)
-            if (Floor* f = firm->get_outdoor_floor(i))
-                f->refresh_contents();
-    }
-    OpinionList::purge_resolved();
-    game_sys.fast_forward = 1;
-    game_sys.fast_forward_day = game_clock.day + 7;
+    // The same week as the shortcut's.
+    hotkey_time_advance();
 }
 
 bool TopMenu::get_enter_firm_button_rect(int32_t& l, int32_t& t, int32_t& r, int32_t& b) const

@@ -1,7 +1,8 @@
 // A firm's periodic work: the daily step open and closed, the waiting
 // customers let in by day and dropped at night, the booking ring and the
 // guest counters, the month end, opening and closing, and a guest sent
-// away with and without keeping its booking.
+// away with and without keeping its booking, and the staff check that puts
+// lodging guests back into their rooms.
 #include "FirmFixture.h"
 
 #include "firms/Service.h"
@@ -362,6 +363,48 @@ TEST_F(FirmStepsTest, ALeavingGuestIsSentAwayOnceItsFadeHasRun)
     EXPECT_EQ(unit_array.get(lead_unit), nullptr);
     EXPECT_EQ(unit_array.get(member_unit), nullptr);
     EXPECT_EQ(firm->unit_count(), 0);
+}
+
+TEST_F(FirmStepsTest, TheStaffCheckPutsOnlyLodgingGuestsWithARoomBackIntoIt)
+{
+    Floor& first = *firm->get_floor(1);
+    first.alloc_grid();
+    Layout& rooms = layout(*firm, 1, 1, 1, 6, 6);
+    const Room& room = *rooms.get_room(1);
+    first.inc_in_room_count(room.x, room.y, room.x + room.width - 1, room.y + room.height - 1);
+    const auto lodged = [&](int32_t home, int32_t booked) -> Unit& {
+        UnitGuest& g = guest_of(customer(firm->number));
+        g.home_firm = home;
+        g.block.room = booked;
+        g.set_position(-500.0f, -500.0f, 0.0f);
+        return g;
+    };
+    Unit& staying = lodged(firm->number, room.number);
+    Unit& roomless = lodged(firm->number, 0);
+    Unit& elsewhere = lodged(firm->number + 1, room.number);
+    Unit& gone_room = lodged(firm->number, 999);
+    Unit& clerk = *unit_array.get(firm->create_unit(staff_row));
+    clerk.set_position(-500.0f, -500.0f, 0.0f);
+
+    firm->check_staff(0);
+    EXPECT_NE(staying.room_at_position(), room.number) << "without the flag nobody moves";
+
+    firm->check_staff(1);
+    EXPECT_EQ(staying.room_at_position(), room.number);
+    EXPECT_EQ(staying.activity_state, Unit::state_idle);
+    const struct
+    {
+        const Unit* unit;
+        const char* what;
+    } left[] = {{&roomless, "no booked room"},
+                {&elsewhere, "lodges at another firm"},
+                {&gone_room, "its room is gone"},
+                {&clerk, "staff"}};
+    for (const auto& c : left) {
+        EXPECT_FLOAT_EQ(c.unit->position.x, -500.0f) << c.what;
+        EXPECT_FLOAT_EQ(c.unit->position.y, -500.0f) << c.what;
+    }
+    EXPECT_EQ(firm->unit_count(), 5) << "nobody was sent away";
 }
 
 } // namespace

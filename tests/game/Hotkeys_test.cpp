@@ -3,6 +3,7 @@
 // want a focused floor, and the cheat keys that only cheat mode lets through.
 #include "flow/Hotkeys.h"
 
+#include "FirmFixture.h"
 #include "build/FloorEdit.h"
 #include "en/GameClock.h"
 #include "en/GameSettings.h"
@@ -16,19 +17,24 @@
 #include "floors/FloorList.h"
 #include "flow/Game.h"
 #include "flow/Profile.h"
+#include "items/ItemArray.h"
+#include "items/ItemClasses.h"
 #include "rooms/Layout.h"
 #include "rooms/Room.h"
+#include "rooms/RoomTables.h"
 #include "support/RecordingDetailServices.h"
 #include "support/RecordingServices.h"
 #include "support/TestFloor.h"
 #include "support/TestUnits.h"
 #include "tables/TextureRes.h"
+#include "units/UnitGuest.h"
 #include "world/ViewInput.h"
 #include "world/WorldView.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -37,7 +43,8 @@ namespace {
 
 constexpr uint16_t ctrl = 0x4;
 // Scan codes of the letters the cheats use.
-constexpr int scan_c = 0x2e, scan_m = 0x32;
+constexpr int scan_c = 0x2e, scan_m = 0x32, scan_u = 0x16, scan_g = 0x22, scan_r = 0x13,
+              scan_h = 0x23;
 
 class HotkeysTest : public testing::Test
 {
@@ -83,7 +90,7 @@ protected:
             out.push_back(call + " " + text);
         for (const std::string& c : rec.log.calls)
             if (c == "menu.bottom_bar_expand" || c == "menu.item_menu_key" ||
-                c == "menu.open_options")
+                c == "menu.open_options" || c == "menu.open_all_scenarios")
                 out.push_back(c);
         return out;
     }
@@ -138,6 +145,8 @@ TEST_F(HotkeysTest, MenuKeysOpenTheirMenusAndF1OpensTheInformationMenuOnce)
     EXPECT_EQ(press('s'), V{"menu.open_file_screen 44"});
     EXPECT_EQ(press('m'), V{"menu.show 47"});
     EXPECT_EQ(press('O'), V{"menu.open_options"});
+    EXPECT_EQ(press(HotkeyCode::f11), V{"menu.open_file_screen 40"});
+    EXPECT_EQ(press(HotkeyCode::f12), V{"menu.open_file_screen 41"});
     EXPECT_EQ(press('g'), V{"menu.bottom_bar_expand"});
     EXPECT_EQ(press(HotkeyCode::backspace), V{"menu.hide 46"});
     EXPECT_EQ(press(HotkeyCode::f1), V{"menu.show 51"});
@@ -216,6 +225,57 @@ TEST_F(HotkeysTest, CheatKeysActOnlyInCheatMode)
     EXPECT_EQ(profile.medals, 0);
     EXPECT_TRUE(press('m', scan_m, ctrl).empty());
     EXPECT_EQ(profile.medals, 10);
+}
+
+TEST_F(HotkeysTest, UnlockCheatsTellWhatTheyOpenedAndRoomKindsOpenForThisGame)
+{
+    std::vector<RoomRow> kinds(32);
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        kinds[i].head.number = static_cast<int32_t>(i + 1);
+        kinds[i].unlock_cost = 1;
+    }
+    room_res.records = reinterpret_cast<uint8_t*>(kinds.data());
+    room_res.count = static_cast<int32_t>(kinds.size());
+    std::memset(game.room_unlocks, 0, sizeof game.room_unlocks);
+    dialog_res_sets.init();
+    for (const auto& [key, text] : {std::pair{"UnlockItem", "items %d, sets %d"},
+                                    {"UnlockGuestItem", "guest items %d, sets %d"},
+                                    {"UnlockRoom", "rooms"},
+                                    {"UnlockScenario", "scenarios"}})
+        dialog_res_sets.texts.collection.add("Cheat", key, text,
+                                             static_cast<int32_t>(std::strlen(text) + 1));
+    const auto all_kinds_open = [] {
+        for (int32_t k = 1; k <= 32; ++k)
+            if (game.is_room_type_locked(k))
+                return false;
+        return true;
+    };
+    using V = std::vector<std::string>;
+    const struct
+    {
+        int32_t key, scan;
+        V calls;
+    } cases[] = {
+        {'u', scan_u, {"menu.show_notice items 0, sets 0"}},
+        {'g', scan_g, {"menu.show_notice guest items 0, sets 0"}},
+        {'h', scan_h, {"menu.show_notice scenarios", "menu.open_all_scenarios"}},
+        {'r', scan_r, {"menu.show_notice rooms"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(press(c.key, c.scan, ctrl).empty()) << "no cheat mode: " << char(c.key);
+    EXPECT_FALSE(all_kinds_open());
+
+    rec.menu.cheat_mode = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(char(c.key));
+        EXPECT_EQ(press(c.key, c.scan, ctrl), c.calls);
+    }
+    EXPECT_TRUE(all_kinds_open());
+
+    std::memset(game.room_unlocks, 0, sizeof game.room_unlocks);
+    dialog_res_sets.free();
+    room_res.records = nullptr;
+    room_res.count = 0;
 }
 
 // The texture keys step the floor edit's selection: a room's layout, else
@@ -360,6 +420,66 @@ TEST_F(HotkeysTest, CommaAndFullStopShowTheHotelsLastAndFirstGuest)
     clear_test_units();
     floor_list.free();
     firm_list.clear();
+}
+
+// Key 7 runs the week of every firm before the time advance: the staff
+// check puts a lodging guest back into its room, and the daily step of the
+// indoor and outdoor floors lets go of what their items had bound.
+class HotkeyWeekTest : public firm_test::FirmFixture
+{
+protected:
+    RecordingServices rec;
+
+    void SetUp() override
+    {
+        FirmFixture::SetUp();
+        game_sys.screen = GameSys::screen_game;
+        game_sys.modal_menus = 0;
+        game_sys.fast_forward = 0;
+    }
+    void TearDown() override
+    {
+        game_sys.screen = GameSys::screen_shutdown;
+        game_sys.fast_forward = 0;
+        input.ev_char = 0;
+        FirmFixture::TearDown();
+    }
+    ItemClass28& claimable_on(Floor& f, int32_t def)
+    {
+        auto& it = dynamic_cast<ItemClass28&>(*item_array.get(item_array.add_item(def)));
+        f.items->add(&it.number);
+        it.bound_unit = 77;
+        return it;
+    }
+};
+
+TEST_F(HotkeyWeekTest, SevenRunsEveryFirmsWeekThenAdvancesSevenDays)
+{
+    firm_test::FirmText t;
+    t.outdoors = {"OUT"};
+    Firm& firm = make(t);
+    Floor& first = *firm.get_floor(1);
+    first.alloc_grid();
+    Layout& rooms = layout(firm, 1, 1, 1, 6, 6);
+    const Room& room = *rooms.get_room(1);
+    first.inc_in_room_count(room.x, room.y, room.x + room.width - 1, room.y + room.height - 1);
+    add_test_unit_row("GUEST_M", 1);
+    auto& guest = *dynamic_cast<UnitGuest*>(unit_array.get(firm.create_unit(unit_res.count)));
+    guest.home_firm = firm.number;
+    guest.block.room = room.number;
+    guest.set_position(-500.0f, -500.0f, 0.0f);
+    const int32_t claim_def = items.add_def("CLAIM", 28, 105).head.number;
+    ItemClass28& inside = claimable_on(first, claim_def);
+    ASSERT_GE(firm.outdoor_floor_count(), 1);
+    ItemClass28& outside = claimable_on(*firm.get_outdoor_floor(1), claim_def);
+
+    input.ev_char = '7';
+    hotkey_dispatch();
+    EXPECT_EQ(guest.room_at_position(), room.number);
+    EXPECT_EQ(inside.bound_unit, 0);
+    EXPECT_EQ(outside.bound_unit, 0);
+    EXPECT_EQ(game_sys.fast_forward, 1);
+    EXPECT_EQ(game_sys.fast_forward_day, game_clock.day + 7);
 }
 
 } // namespace

@@ -1330,6 +1330,11 @@ public:
         log_.add("menu.open_options");
         inner_.open_options();
     }
+    void open_all_scenarios() override
+    {
+        log_.add("menu.open_all_scenarios");
+        inner_.open_all_scenarios();
+    }
     bool bottom_bar_expanded() override
     {
         log_.add("menu.bottom_bar_expanded");

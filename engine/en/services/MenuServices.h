@@ -146,6 +146,8 @@ public:
     virtual void show_end_game() = 0;
     // The options (11) shown with their snapshot taken.
     virtual void open_options() = 0;
+    // The front end's campaigns offer every scenario from now on.
+    virtual void open_all_scenarios() = 0;
 
     // The bottom bar (18) for the keyboard shortcuts: whether it is
     // expanded, collapsing and expanding it; the item-menu key shows the
