@@ -12,6 +12,7 @@
 #include "floors/Floor.h"
 #include "floors/FloorList.h"
 #include "menu/i_menusupplier.h"
+#include "screens/i_duzavcampaignmenu.h"
 #include "tables/TextureRes.h"
 #include "world/ViewInput.h"
 #include "world/WorldView.h"
@@ -146,6 +147,11 @@ TEST_F(MenuSupplierTest, EachOperationAnswersFromTheMenuItNames)
     EXPECT_FALSE(menu_services().cheat_mode_on());
     cheat_mode = 1;
     EXPECT_TRUE(menu_services().cheat_mode_on());
+    // The scenario cheat opens the campaigns' scenarios, until the program ends.
+    ASSERT_EQ(all_scenarios_open, 0);
+    menu_services().open_all_scenarios();
+    EXPECT_EQ(all_scenarios_open, 1);
+    all_scenarios_open = 0;
     menu_services().release();
     EXPECT_EQ(menu_manager.main_dummy_dialog, nullptr);
 }
