@@ -15,6 +15,7 @@
 #include "en/Input.h"
 #include "en2d/DialogText.h"
 #include "firms/Performance.h"
+#include "firms/Service.h"
 #include "flow/Game.h"
 #include "flow/Tutorial.h"
 #include "items/ItemCounters.h"
@@ -23,6 +24,7 @@
 #include "items/ItemLights.h"
 #include "items/ItemSet.h"
 #include "menu/i_menuset.h"
+#include "menu/i_menusupplier.h"
 #include "screens/i_performancelistmenu.h"
 #include "support/DialogStore.h"
 #include "support/TestUnits.h"
@@ -53,7 +55,12 @@ public:
                     "ItemDetailCloseButton", "ItemDetailNormalInfoTab", "ItemDetailSpecialInfoTab",
                     "ItemDetailPaintingTab", "ItemDetailLightTab", "ItemDetailDyeTab",
                     "ItemDetailFrontDeskTab", "ItemDetailPerformanceTab",
-                    "ItemDetailOutdoorFacilityInfoTab", "ItemDetailOutdoorFacilityIncomeTab"});
+                    "ItemDetailOutdoorFacilityInfoTab", "ItemDetailOutdoorFacilityIncomeTab",
+                    "ItemDetailReceptionDeskTab"});
+        store->add(2, "ItemDetailReceptionDeskTab", 0, 400, 400, 100, flags,
+                   {"ItemDetailReceptionDeskCourierBox", "ItemDetailReceptionDeskPostalBox"});
+        store->add(1, "ItemDetailReceptionDeskCourierBox", 0, 0, 40, 40, flags);
+        store->add(1, "ItemDetailReceptionDeskPostalBox", 50, 0, 40, 40, flags);
         store->add(1, "ItemDetail_ModelShow", 10, 10, 200, 200, flags);
         store->add(1, "ItemDetail_Pool_Icon", 10, 10, 200, 200, flags);
         store->add(1, "ItemDetailCenterButton", 220, 10, 40, 40, flags);
@@ -232,6 +239,33 @@ TEST_F(ItemDetailTest, TheReceptionDeskTabNeedsAnOfficeOnlyForTheDisplay)
     // Outside a room of kind 6 the display falls back, the input does not.
     EXPECT_EQ(ItemDetail::tab_for(desk, false), ItemDetail::kind_normal);
     EXPECT_EQ(ItemDetail::tab_for(desk, true), ItemDetail::kind_reception);
+}
+
+TEST_F(ItemDetailTest, TheTutorialRunsTheReceptionDesksInputOnTheGamesWindowOnly)
+{
+    for (int32_t n = 1; n <= 8; ++n)
+        firm->add_service(n);
+    Item& desk = item_of(40, 144);
+    Item& lamp = item_of(25, 99, 3, 3);
+    ItemDetail& shown = menu_manager.menu_set->item_detail;
+    ASSERT_TRUE(shown.create(0));
+    const uint32_t courier = shown.service_boxes[4];
+    const auto tutorial_step = [&] {
+        Menu::object_of(courier)->buttons[0] = DialogObject::bits_released;
+        MenuSupplier().menu_act(MenuAct::item_detail_table_items, 0);
+        Menu::object_of(courier)->buttons[0] = 0;
+    };
+    shown.set_item(desk.number);
+    tutorial_step();
+    EXPECT_TRUE(firm->get_service(5)->is_open()) << "the courier box ticked";
+    tutorial_step();
+    EXPECT_FALSE(firm->get_service(5)->is_open());
+    // Another item's window keeps the office services as they are.
+    shown.set_item(lamp.number);
+    tutorial_step();
+    EXPECT_FALSE(firm->get_service(5)->is_open());
+    EXPECT_FALSE(firm->get_service(8)->is_open());
+    shown.release();
 }
 
 TEST_F(ItemDetailTest, ALampThatIsNoLightShowsNoGroupAtAll)
@@ -481,6 +515,10 @@ TEST_F(ItemDetailTest, AStageShowsItsStarsAndMovesItsTimesByTheHour)
     EXPECT_EQ(window.pending.end - window.pending.start, 60.0f);
     window.update();
     EXPECT_EQ(text_of(window.perf_start_text), "10:00");
+    // Minutes past the hour keep their two digits.
+    window.pending.start = 605.0f, window.pending.end = 665.0f;
+    window.update();
+    EXPECT_EQ(text_of(window.perf_start_text), "10:05");
     // The booked record is untouched until confirmed.
     EXPECT_EQ(p->start, 1080.0f);
     performance_list.clear();
