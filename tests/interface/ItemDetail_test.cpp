@@ -28,6 +28,7 @@
 #include "screens/i_performancelistmenu.h"
 #include "support/DialogStore.h"
 #include "support/TestUnits.h"
+#include "win32/Clock.h"
 
 #include <gtest/gtest.h>
 
@@ -71,9 +72,13 @@ public:
                    {"ItemDetailPaintingTexturePrevB", "ItemDetailPaintingTextureNextB"});
         store->add(1, "ItemDetailPaintingTexturePrevB", 0, 0, 40, 40, flags);
         store->add(1, "ItemDetailPaintingTextureNextB", 50, 0, 40, 40, flags);
-        store->add(
-            2, "ItemDetailLightTab", 0, 400, 400, 100, flags,
-            {"ItemDetailLightVPosMinusB", "ItemDetailLightVPosAddB", "ItemDetailLightVPosText"});
+        store->add(2, "ItemDetailLightTab", 0, 400, 400, 100, flags,
+                   {"ItemDetailLightVPosMinusB", "ItemDetailLightVPosAddB",
+                    "ItemDetailLightVPosText", "ItemDetailLightRadiusSliderGroup"});
+        store->add(2, "ItemDetailLightRadiusSliderGroup", 0, 50, 300, 40, flags,
+                   {"ItemDetailLigthRadiusCropGroup", "ItemDetailLightRadiusSlider"});
+        store->add(2, "ItemDetailLigthRadiusCropGroup", 0, 0, 300, 20, flags);
+        store->add(7, "ItemDetailLightRadiusSlider", 0, 20, 200, 20, flags);
         store->add(1, "ItemDetailLightVPosMinusB", 0, 0, 40, 40, flags);
         store->add(1, "ItemDetailLightVPosAddB", 50, 0, 40, 40, flags);
         store->add(3, "ItemDetailLightVPosText", 100, 0, 40, 40, flags);
@@ -402,6 +407,46 @@ TEST_F(ItemDetailTest, ANonWallLightHidesItsHeightControls)
     Menu::object_of(window.light_vpos_add)->buttons[0] = DialogObject::bits_released;
     window.process();
     EXPECT_EQ(light.vertical_offset, before);
+}
+
+TEST_F(ItemDetailTest, ALightsRadiusRunsToItsTypesLimit)
+{
+    const std::pair<int32_t, float> cases[] = {{100, 300.0f}, {99, 500.0f}};
+    for (auto [type_id, limit] : cases) {
+        SCOPED_TRACE(type_id);
+        auto& light = static_cast<ItemLight&>(item_of(25, type_id));
+        light.set_radius(limit / 2.0f);
+        open_on(light);
+        EXPECT_FLOAT_EQ(window.radius_slider.get_fraction(), 0.5f) << "shown at its fraction";
+        window.radius_slider.set_fraction(1.0f);
+        window.update();
+        EXPECT_FLOAT_EQ(light.get_radius(), limit);
+        window.radius_slider.set_fraction(0.0f);
+        window.update();
+        EXPECT_FLOAT_EQ(light.get_radius(), 0.0f);
+    }
+}
+
+TEST_F(ItemDetailTest, AHeldPlusRaisesAWallLightEachFrameUntil20)
+{
+    auto& light = static_cast<ItemLight&>(item_of(25, 101));
+    tables.types[100].placement = 'W';
+    open_on(light);
+    window.update();
+    EXPECT_TRUE(shown(window.light_vpos_add));
+    DialogObject* plus = Menu::object_of(window.light_vpos_add);
+    plus->buttons[0] = DialogObject::bits_held;
+    plus->press_time[0] = plat::get_tick_count() - 300;
+    std::vector<float> offsets;
+    for (int frame = 0; frame < 22; ++frame) {
+        window.process();
+        offsets.push_back(light.vertical_offset);
+    }
+    plus->buttons[0] = 0;
+    EXPECT_EQ(offsets[0], 1.0f);
+    EXPECT_EQ(offsets[9], 10.0f) << "one a frame";
+    EXPECT_EQ(offsets[19], 20.0f);
+    EXPECT_EQ(offsets[21], 20.0f) << "and no further";
 }
 
 TEST_F(ItemDetailTest, TheDyeSwitchOffLeavesOnlyTheSpecialInformation)
