@@ -14,6 +14,7 @@
 #include "en/GameSys.h"
 #include "en/Input.h"
 #include "en2d/DialogText.h"
+#include "firms/FirmList.h"
 #include "firms/Performance.h"
 #include "firms/Service.h"
 #include "flow/Game.h"
@@ -27,6 +28,8 @@
 #include "menu/i_menusupplier.h"
 #include "screens/i_performancelistmenu.h"
 #include "support/DialogStore.h"
+#include "support/NullSys3D.h"
+#include "support/TestFirm.h"
 #include "support/TestUnits.h"
 #include "win32/Clock.h"
 
@@ -686,6 +689,49 @@ TEST_F(FirmDetailTest, TheTutorialsSwitchOffKeepsItClosedAndNoFirmDrawsNothing)
     window.process();
     EXPECT_FALSE(window.is_visible());
     EXPECT_EQ(window.firm, 5);
+}
+
+TEST_F(FirmDetailTest, AFirmOfTheSameTypeKeepsTheTurnedModelAndAnotherTypeReplacesIt)
+{
+    NullSys3D device; // the preview draws into a texture of its own
+    describe(2, "");
+    ASSERT_TRUE(window.create(0));
+    const int32_t inn = add_test_firm_row(1), tower = add_test_firm_row(2);
+    firm_res.row(inn)->head.number = static_cast<uint16_t>(inn);
+    firm_res.row(tower)->head.number = static_cast<uint16_t>(tower);
+    const auto firm_of = [](int32_t row) {
+        Firm* f = new Firm();
+        f->firm_row = row;
+        f->number = firm_list.append(f);
+        return f->number;
+    };
+    const int32_t first = firm_of(inn), second = firm_of(inn), other = firm_of(tower);
+    const auto heading = [this] {
+        CameraView v{};
+        window.preview->get_camera_state(v);
+        return v.heading;
+    };
+    window.set_firm(first);
+    window.show();
+    game_sys.frame_real_time = 1000;
+    window.update();
+    ASSERT_NE(window.preview, nullptr);
+    EXPECT_EQ(window.preview->firm_type, inn);
+    window.update();
+    const float turned = heading();
+    EXPECT_NEAR(turned, FirmDetail::yaw + 2.0f * 0.2617994f, 1e-4f) << "15 degrees a second";
+    window.set_firm(second);
+    window.update();
+    EXPECT_EQ(window.preview->firm_type, inn);
+    EXPECT_NEAR(heading(), turned + 0.2617994f, 1e-4f) << "the same model turning on";
+    window.set_firm(other);
+    window.update();
+    EXPECT_EQ(window.preview->firm_type, tower);
+    EXPECT_NEAR(heading(), FirmDetail::yaw + 0.2617994f, 1e-4f) << "a new model";
+    game_sys.frame_real_time = 0;
+    window.release();
+    firm_list.clear();
+    clear_test_firm_rows();
 }
 
 // ---- the unit detail window's rows
