@@ -751,6 +751,13 @@ TEST_F(RoomDetailTest, ACuisineChangeReopensOrClosesTheOpenFoodWindow)
     EXPECT_FALSE(shown(menu_button));
     click_and_process(food_button);
     EXPECT_FALSE(food.is_visible()) << "a click that reached the hidden button";
+    // The tutorial's restaurant page holds the buttons back, not the cuisine.
+    game.scenario = 4;
+    tutorial.step = 3;
+    pick(1);
+    EXPECT_EQ(r.cuisine, 1);
+    tutorial.step = 0;
+    game.scenario = 0;
 
     set.room_detail.room = 0;
     food.flags = card->flags = Menu::flag_visible; // as a released menu is
