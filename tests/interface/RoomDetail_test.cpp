@@ -288,6 +288,23 @@ public:
         l.add_room_number(r.number);
         return r;
     }
+    // A business centre of the firm, which offers services 1 to 13, with a
+    // computer room (area kind 31) and a meeting room (30).
+    struct Offices
+    {
+        Room& room;
+        RoomArea& computer;
+        RoomArea& meeting;
+    };
+    Offices offices()
+    {
+        for (int32_t n = 1; n <= 13; ++n)
+            firm->add_service(n);
+        Layout& l = firm_layout(6);
+        Room& r = room_of(l, 1);
+        RoomArea& computer = area_of(r, l, 31);
+        return {r, computer, area_of(r, l, 30)};
+    }
     RoomArea& area_of(Room& r, Layout& l, int32_t area_kind)
     {
         // The layout gives each of its rooms an area of the new layout area.
@@ -767,12 +784,7 @@ TEST_F(RoomDetailTest, ACuisineChangeReopensOrClosesTheOpenFoodWindow)
 
 TEST_F(RoomDetailTest, InternetBoxesChooseOneServiceAndWirelessFollowsItsService)
 {
-    for (int32_t n = 1; n <= 13; ++n)
-        firm->add_service(n);
-    Layout& l = firm_layout(6);
-    Room& r = room_of(l, 1);
-    RoomArea& computer = area_of(r, l, 31);
-    RoomArea& meeting = area_of(r, l, 30);
+    auto [r, computer, meeting] = offices();
     auto open_flags = [this] {
         std::vector<int> out;
         for (int32_t n = 9; n <= 12; ++n)
@@ -808,12 +820,7 @@ TEST_F(RoomDetailTest, InternetBoxesChooseOneServiceAndWirelessFollowsItsService
 
 TEST_F(RoomDetailTest, TheTutorialRunsTheComputerAndMeetingRoomInputsOnTheGamesWindow)
 {
-    for (int32_t n = 1; n <= 13; ++n)
-        firm->add_service(n);
-    Layout& l = firm_layout(6);
-    Room& r = room_of(l, 1);
-    RoomArea& computer = area_of(r, l, 31);
-    RoomArea& meeting = area_of(r, l, 30);
+    auto [r, computer, meeting] = offices();
     RoomDetail& shown = menu_manager.menu_set->room_detail;
     ASSERT_TRUE(shown.create(0));
     const auto tutorial_step = [&shown](int32_t area, int slot, int panel, MenuAct act) {
