@@ -24,6 +24,7 @@
 #include "items/ItemLeisure.h"
 #include "items/ItemLights.h"
 #include "items/ItemSet.h"
+#include "menu/i_combobox.h"
 #include "menu/i_menuset.h"
 #include "menu/i_menusupplier.h"
 #include "screens/i_performancelistmenu.h"
@@ -31,6 +32,7 @@
 #include "support/NullSys3D.h"
 #include "support/TestFirm.h"
 #include "support/TestUnits.h"
+#include "tables/DyeTables.h"
 #include "win32/Clock.h"
 
 #include <gtest/gtest.h>
@@ -87,7 +89,23 @@ public:
         store->add(3, "ItemDetailLightVPosText", 100, 0, 40, 40, flags);
         store->add(2, "ItemDetailDyeTab", 0, 400, 400, 100, flags,
                    {"ItemDetailDyeComboBoxGroup", "ItemDetailDyeApplyToAllButton"});
-        store->add(2, "ItemDetailDyeComboBoxGroup", 0, 0, 200, 40, flags);
+        store->add(2, "ItemDetailDyeComboBoxGroup", 0, 0, 200, 140, flags,
+                   {"Std_ComboBoxStyle01ComboBoxList", "Std_ComboBoxStyle01Button",
+                    "Std_ComboBoxStyle01ButtonTexture"});
+        store->add(1, "Std_ComboBoxStyle01Button", 180, 0, 20, 20, flags);
+        store->add(3, "Std_ComboBoxStyle01ButtonTexture", 0, 0, 170, 20, flags);
+        store->add(2, "Std_ComboBoxStyle01ComboBoxList", 0, 20, 200, 120, flags,
+                   {"Std_ComboBoxStyle01Window", "Std_ComboBoxStyle01Slider",
+                    "Std_ComboBoxStyle01ButtonUp", "Std_ComboBoxStyle01ButtonDown"});
+        store->add(7, "Std_ComboBoxStyle01Slider", 180, 20, 20, 80, flags).size2 = {0, 0};
+        store->add(1, "Std_ComboBoxStyle01ButtonUp", 180, 0, 20, 20, flags);
+        store->add(1, "Std_ComboBoxStyle01ButtonDown", 180, 100, 20, 20, flags);
+        store->add(2, "Std_ComboBoxStyle01Window", 0, 0, 200, 120, flags, {"STD_Scroll_Space"});
+        store->add(2, "STD_Scroll_Space", 0, 0, 200, 0, flags);
+        store->add(2, "ItemDetailDyeComboBoxRecord", 0, 0, 200, 20, flags,
+                   {"ItemDetailDyeComboBoxRecordTexture", "ItemDetailDyeComboBoxRecordText"});
+        store->add(1, "ItemDetailDyeComboBoxRecordTexture", 0, 0, 200, 20, flags);
+        store->add(3, "ItemDetailDyeComboBoxRecordText", 0, 0, 200, 20, flags);
         store->add(1, "ItemDetailDyeApplyToAllButton", 250, 0, 40, 40, flags);
         store->add(2, "ItemDetailOutdoorFacilityInfoTab", 0, 400, 400, 100, flags,
                    {"ItemDetailOutdoorFacilityIncomeButton",
@@ -450,6 +468,45 @@ TEST_F(ItemDetailTest, AHeldPlusRaisesAWallLightEachFrameUntil20)
     EXPECT_EQ(offsets[9], 10.0f) << "one a frame";
     EXPECT_EQ(offsets[19], 20.0f);
     EXPECT_EQ(offsets[21], 20.0f) << "and no further";
+}
+
+TEST_F(ItemDetailTest, TheDyeBoxShowsTheItemsDyeAndItsFirstRowRemovesIt)
+{
+    std::vector<DyeColorRow> dyes(3, DyeColorRow{});
+    dyes[1].red = 200;
+    dye_color_res.records = reinterpret_cast<uint8_t*>(dyes.data());
+    dye_color_res.count = 3;
+    Item& chair = item_of(61, 50);
+    def_of(chair).flags |= ItemDef::has_dye;
+    chair.itemdye_apply(2);
+    open_on(chair);
+    window.update();
+    ASSERT_EQ(window.dye_box.item_count, 4) << "none and the three dyes";
+    EXPECT_EQ(window.dye_box.selection, 3) << "dye 2 on row 3";
+    // Opened by its button, then a row clicked.
+    const auto pick = [this](int32_t row) {
+        DialogObject* open = Menu::object_of(window.dye_box.open_button);
+        ASSERT_NE(open, nullptr);
+        open->buttons[0] = DialogObject::bits_released;
+        window.process();
+        open->buttons[0] = 0;
+        window.update();
+        ListRecord* r = nullptr;
+        ASSERT_TRUE(window.dye_box.get_row(row - 1, r));
+        DialogObject* o = Menu::object_of(static_cast<ComboBoxRecord*>(r)->texture_control);
+        ASSERT_NE(o, nullptr);
+        o->buttons[0] = DialogObject::bits_released;
+        window.process();
+        o->buttons[0] = 0;
+    };
+    pick(4);
+    EXPECT_EQ(chair.itemdye_current(), 3);
+    pick(1);
+    EXPECT_EQ(chair.itemdye_current(), 0) << "no dye";
+    window.update();
+    EXPECT_EQ(window.dye_box.selection, 1);
+    dye_color_res.records = nullptr;
+    dye_color_res.count = 0;
 }
 
 TEST_F(ItemDetailTest, TheDyeSwitchOffLeavesOnlyTheSpecialInformation)
