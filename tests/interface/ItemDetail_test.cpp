@@ -31,6 +31,7 @@
 #include "support/DialogStore.h"
 #include "support/NullSys3D.h"
 #include "support/TestFirm.h"
+#include "support/TestRoom.h"
 #include "support/TestUnits.h"
 #include "tables/DyeTables.h"
 #include "win32/Clock.h"
@@ -681,6 +682,47 @@ TEST_F(ItemDetailTest, DecorationsCycleThroughNoneAtBothEnds)
     EXPECT_EQ(window.next_decoration(-1), 0);
     EXPECT_EQ(window.next_decoration(1), types[1]);
     EXPECT_TRUE((types[0] == a && types[1] == b) || (types[0] == b && types[1] == a));
+}
+
+TEST_F(ItemDetailTest, AConfirmedDecorationGoesToTheTableItsLikesOrTheRoomsTables)
+{
+    const int32_t plate = standing_def(ItemDetail::decoration_type);
+    Room& room = add_test_room(floor->number, 0, 0, 9, 9, 2);
+    Item& table = item_of(14, 47, 1, 1);
+    Item& like = put(table.def_number, 3, 1, 3, 1);
+    Item& other = item_of(14, 48, 5, 1);
+    Item& outside = put(table.def_number, 7, 1, 7, 1);
+    Item* const tables[] = {&table, &like, &other, &outside};
+    for (Item* t : tables) {
+        t->pickable_count = 1;
+        t->pickables = std::make_unique<PickableEntry[]>(1);
+        Item::itempick_entry_init(t->pickables[0], 0);
+        t->room = t == &outside ? 0 : room.number;
+    }
+    const auto decorated = [&tables, plate] {
+        std::string out;
+        for (const Item* t : tables)
+            out += t->itempick_code(1) == plate ? 'P' : '-';
+        return out;
+    };
+    const auto apply = [this](Item& on, int32_t decoration, uint8_t option) {
+        window.pending_decoration = decoration;
+        window.apply_option = option;
+        window.apply_decoration(on);
+    };
+    const std::pair<uint8_t, const char*> cases[] = {{0, "P---"}, {1, "PP--"}, {2, "PPP-"}};
+    for (auto [option, expected] : cases) {
+        SCOPED_TRACE(option);
+        apply(table, 0, 2); // the room's tables cleared
+        apply(table, plate, option);
+        EXPECT_EQ(decorated(), expected);
+    }
+    // Outside a room only the table itself can take it.
+    apply(table, 0, 2);
+    apply(outside, plate, 2);
+    EXPECT_EQ(decorated(), "----");
+    apply(outside, plate, 0);
+    EXPECT_EQ(decorated(), "---P");
 }
 
 // ---- the firm detail window
