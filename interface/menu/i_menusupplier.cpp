@@ -1,6 +1,7 @@
 #include "menu/i_menusupplier.h"
 
 #include "ensound/CaptureVideo.h"
+#include "items/Item.h"
 #include "menu/i_mainmenu.h"
 #include "menu/i_menu.h"
 #include "menu/i_menuset.h"
@@ -411,12 +412,25 @@ void MenuSupplier::menu_act(MenuAct act, int32_t value)
     case MenuAct::land_mode_select_tab:
         m.land_mode_menu.select_tab(value);
         break;
+    // The meeting room's, computer room's and business centre's inputs, and
+    // the reception desk's, which the tutorial runs while its page holds
+    // the window's own input back.
     case MenuAct::room_detail_step_rate:
+        m.room_detail.process_meeting_room_panel();
+        break;
     case MenuAct::room_detail_step_fee:
+        m.room_detail.process_computer_room_panel();
+        break;
     case MenuAct::room_detail_refresh:
-    case MenuAct::room_detail_rent_choice:
+        m.room_detail.process_business_centre_panel();
+        break;
     case MenuAct::item_detail_table_items:
-        break; // those panels take no such step yet
+        if (Item* it = m.item_detail.current_item();
+            it && ItemDetail::tab_for(*it, true) == ItemDetail::kind_reception)
+            m.item_detail.process_reception(*it);
+        break;
+    case MenuAct::room_detail_rent_choice:
+        break; // no panel takes a rent choice
     }
 }
 

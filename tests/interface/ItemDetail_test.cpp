@@ -14,7 +14,9 @@
 #include "en/GameSys.h"
 #include "en/Input.h"
 #include "en2d/DialogText.h"
+#include "firms/FirmList.h"
 #include "firms/Performance.h"
+#include "firms/Service.h"
 #include "flow/Game.h"
 #include "flow/Tutorial.h"
 #include "items/ItemCounters.h"
@@ -22,10 +24,17 @@
 #include "items/ItemLeisure.h"
 #include "items/ItemLights.h"
 #include "items/ItemSet.h"
+#include "menu/i_combobox.h"
 #include "menu/i_menuset.h"
+#include "menu/i_menusupplier.h"
 #include "screens/i_performancelistmenu.h"
 #include "support/DialogStore.h"
+#include "support/NullSys3D.h"
+#include "support/TestFirm.h"
+#include "support/TestRoom.h"
 #include "support/TestUnits.h"
+#include "tables/DyeTables.h"
+#include "win32/Clock.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +62,12 @@ public:
                     "ItemDetailCloseButton", "ItemDetailNormalInfoTab", "ItemDetailSpecialInfoTab",
                     "ItemDetailPaintingTab", "ItemDetailLightTab", "ItemDetailDyeTab",
                     "ItemDetailFrontDeskTab", "ItemDetailPerformanceTab",
-                    "ItemDetailOutdoorFacilityInfoTab", "ItemDetailOutdoorFacilityIncomeTab"});
+                    "ItemDetailOutdoorFacilityInfoTab", "ItemDetailOutdoorFacilityIncomeTab",
+                    "ItemDetailReceptionDeskTab"});
+        store->add(2, "ItemDetailReceptionDeskTab", 0, 400, 400, 100, flags,
+                   {"ItemDetailReceptionDeskCourierBox", "ItemDetailReceptionDeskPostalBox"});
+        store->add(1, "ItemDetailReceptionDeskCourierBox", 0, 0, 40, 40, flags);
+        store->add(1, "ItemDetailReceptionDeskPostalBox", 50, 0, 40, 40, flags);
         store->add(1, "ItemDetail_ModelShow", 10, 10, 200, 200, flags);
         store->add(1, "ItemDetail_Pool_Icon", 10, 10, 200, 200, flags);
         store->add(1, "ItemDetailCenterButton", 220, 10, 40, 40, flags);
@@ -64,15 +78,35 @@ public:
                    {"ItemDetailPaintingTexturePrevB", "ItemDetailPaintingTextureNextB"});
         store->add(1, "ItemDetailPaintingTexturePrevB", 0, 0, 40, 40, flags);
         store->add(1, "ItemDetailPaintingTextureNextB", 50, 0, 40, 40, flags);
-        store->add(
-            2, "ItemDetailLightTab", 0, 400, 400, 100, flags,
-            {"ItemDetailLightVPosMinusB", "ItemDetailLightVPosAddB", "ItemDetailLightVPosText"});
+        store->add(2, "ItemDetailLightTab", 0, 400, 400, 100, flags,
+                   {"ItemDetailLightVPosMinusB", "ItemDetailLightVPosAddB",
+                    "ItemDetailLightVPosText", "ItemDetailLightRadiusSliderGroup"});
+        store->add(2, "ItemDetailLightRadiusSliderGroup", 0, 50, 300, 40, flags,
+                   {"ItemDetailLigthRadiusCropGroup", "ItemDetailLightRadiusSlider"});
+        store->add(2, "ItemDetailLigthRadiusCropGroup", 0, 0, 300, 20, flags);
+        store->add(7, "ItemDetailLightRadiusSlider", 0, 20, 200, 20, flags);
         store->add(1, "ItemDetailLightVPosMinusB", 0, 0, 40, 40, flags);
         store->add(1, "ItemDetailLightVPosAddB", 50, 0, 40, 40, flags);
         store->add(3, "ItemDetailLightVPosText", 100, 0, 40, 40, flags);
         store->add(2, "ItemDetailDyeTab", 0, 400, 400, 100, flags,
                    {"ItemDetailDyeComboBoxGroup", "ItemDetailDyeApplyToAllButton"});
-        store->add(2, "ItemDetailDyeComboBoxGroup", 0, 0, 200, 40, flags);
+        store->add(2, "ItemDetailDyeComboBoxGroup", 0, 0, 200, 140, flags,
+                   {"Std_ComboBoxStyle01ComboBoxList", "Std_ComboBoxStyle01Button",
+                    "Std_ComboBoxStyle01ButtonTexture"});
+        store->add(1, "Std_ComboBoxStyle01Button", 180, 0, 20, 20, flags);
+        store->add(3, "Std_ComboBoxStyle01ButtonTexture", 0, 0, 170, 20, flags);
+        store->add(2, "Std_ComboBoxStyle01ComboBoxList", 0, 20, 200, 120, flags,
+                   {"Std_ComboBoxStyle01Window", "Std_ComboBoxStyle01Slider",
+                    "Std_ComboBoxStyle01ButtonUp", "Std_ComboBoxStyle01ButtonDown"});
+        store->add(7, "Std_ComboBoxStyle01Slider", 180, 20, 20, 80, flags).size2 = {0, 0};
+        store->add(1, "Std_ComboBoxStyle01ButtonUp", 180, 0, 20, 20, flags);
+        store->add(1, "Std_ComboBoxStyle01ButtonDown", 180, 100, 20, 20, flags);
+        store->add(2, "Std_ComboBoxStyle01Window", 0, 0, 200, 120, flags, {"STD_Scroll_Space"});
+        store->add(2, "STD_Scroll_Space", 0, 0, 200, 0, flags);
+        store->add(2, "ItemDetailDyeComboBoxRecord", 0, 0, 200, 20, flags,
+                   {"ItemDetailDyeComboBoxRecordTexture", "ItemDetailDyeComboBoxRecordText"});
+        store->add(1, "ItemDetailDyeComboBoxRecordTexture", 0, 0, 200, 20, flags);
+        store->add(3, "ItemDetailDyeComboBoxRecordText", 0, 0, 200, 20, flags);
         store->add(1, "ItemDetailDyeApplyToAllButton", 250, 0, 40, 40, flags);
         store->add(2, "ItemDetailOutdoorFacilityInfoTab", 0, 400, 400, 100, flags,
                    {"ItemDetailOutdoorFacilityIncomeButton",
@@ -234,6 +268,33 @@ TEST_F(ItemDetailTest, TheReceptionDeskTabNeedsAnOfficeOnlyForTheDisplay)
     EXPECT_EQ(ItemDetail::tab_for(desk, true), ItemDetail::kind_reception);
 }
 
+TEST_F(ItemDetailTest, TheTutorialRunsTheReceptionDesksInputOnTheGamesWindowOnly)
+{
+    for (int32_t n = 1; n <= 8; ++n)
+        firm->add_service(n);
+    Item& desk = item_of(40, 144);
+    Item& lamp = item_of(25, 99, 3, 3);
+    ItemDetail& shown = menu_manager.menu_set->item_detail;
+    ASSERT_TRUE(shown.create(0));
+    const uint32_t courier = shown.service_boxes[4];
+    const auto tutorial_step = [&] {
+        Menu::object_of(courier)->buttons[0] = DialogObject::bits_released;
+        MenuSupplier().menu_act(MenuAct::item_detail_table_items, 0);
+        Menu::object_of(courier)->buttons[0] = 0;
+    };
+    shown.set_item(desk.number);
+    tutorial_step();
+    EXPECT_TRUE(firm->get_service(5)->is_open()) << "the courier box ticked";
+    tutorial_step();
+    EXPECT_FALSE(firm->get_service(5)->is_open());
+    // Another item's window keeps the office services as they are.
+    shown.set_item(lamp.number);
+    tutorial_step();
+    EXPECT_FALSE(firm->get_service(5)->is_open());
+    EXPECT_FALSE(firm->get_service(8)->is_open());
+    shown.release();
+}
+
 TEST_F(ItemDetailTest, ALampThatIsNoLightShowsNoGroupAtAll)
 {
     Item& lamp = item_of(25, 235);
@@ -370,6 +431,85 @@ TEST_F(ItemDetailTest, ANonWallLightHidesItsHeightControls)
     EXPECT_EQ(light.vertical_offset, before);
 }
 
+TEST_F(ItemDetailTest, ALightsRadiusRunsToItsTypesLimit)
+{
+    const std::pair<int32_t, float> cases[] = {{100, 300.0f}, {99, 500.0f}};
+    for (auto [type_id, limit] : cases) {
+        SCOPED_TRACE(type_id);
+        auto& light = static_cast<ItemLight&>(item_of(25, type_id));
+        light.set_radius(limit / 2.0f);
+        open_on(light);
+        EXPECT_FLOAT_EQ(window.radius_slider.get_fraction(), 0.5f) << "shown at its fraction";
+        window.radius_slider.set_fraction(1.0f);
+        window.update();
+        EXPECT_FLOAT_EQ(light.get_radius(), limit);
+        window.radius_slider.set_fraction(0.0f);
+        window.update();
+        EXPECT_FLOAT_EQ(light.get_radius(), 0.0f);
+    }
+}
+
+TEST_F(ItemDetailTest, AHeldPlusRaisesAWallLightEachFrameUntil20)
+{
+    auto& light = static_cast<ItemLight&>(item_of(25, 101));
+    tables.types[100].placement = 'W';
+    open_on(light);
+    window.update();
+    EXPECT_TRUE(shown(window.light_vpos_add));
+    DialogObject* plus = Menu::object_of(window.light_vpos_add);
+    plus->buttons[0] = DialogObject::bits_held;
+    plus->press_time[0] = plat::get_tick_count() - 300;
+    std::vector<float> offsets;
+    for (int frame = 0; frame < 22; ++frame) {
+        window.process();
+        offsets.push_back(light.vertical_offset);
+    }
+    plus->buttons[0] = 0;
+    EXPECT_EQ(offsets[0], 1.0f);
+    EXPECT_EQ(offsets[9], 10.0f) << "one a frame";
+    EXPECT_EQ(offsets[19], 20.0f);
+    EXPECT_EQ(offsets[21], 20.0f) << "and no further";
+}
+
+TEST_F(ItemDetailTest, TheDyeBoxShowsTheItemsDyeAndItsFirstRowRemovesIt)
+{
+    std::vector<DyeColorRow> dyes(3, DyeColorRow{});
+    dyes[1].red = 200;
+    dye_color_res.records = reinterpret_cast<uint8_t*>(dyes.data());
+    dye_color_res.count = 3;
+    Item& chair = item_of(61, 50);
+    def_of(chair).flags |= ItemDef::has_dye;
+    chair.itemdye_apply(2);
+    open_on(chair);
+    window.update();
+    ASSERT_EQ(window.dye_box.item_count, 4) << "none and the three dyes";
+    EXPECT_EQ(window.dye_box.selection, 3) << "dye 2 on row 3";
+    // Opened by its button, then a row clicked.
+    const auto pick = [this](int32_t row) {
+        DialogObject* open = Menu::object_of(window.dye_box.open_button);
+        ASSERT_NE(open, nullptr);
+        open->buttons[0] = DialogObject::bits_released;
+        window.process();
+        open->buttons[0] = 0;
+        window.update();
+        ListRecord* r = nullptr;
+        ASSERT_TRUE(window.dye_box.get_row(row - 1, r));
+        DialogObject* o = Menu::object_of(static_cast<ComboBoxRecord*>(r)->texture_control);
+        ASSERT_NE(o, nullptr);
+        o->buttons[0] = DialogObject::bits_released;
+        window.process();
+        o->buttons[0] = 0;
+    };
+    pick(4);
+    EXPECT_EQ(chair.itemdye_current(), 3);
+    pick(1);
+    EXPECT_EQ(chair.itemdye_current(), 0) << "no dye";
+    window.update();
+    EXPECT_EQ(window.dye_box.selection, 1);
+    dye_color_res.records = nullptr;
+    dye_color_res.count = 0;
+}
+
 TEST_F(ItemDetailTest, TheDyeSwitchOffLeavesOnlyTheSpecialInformation)
 {
     Item& chair = item_of(61, 50);
@@ -481,6 +621,10 @@ TEST_F(ItemDetailTest, AStageShowsItsStarsAndMovesItsTimesByTheHour)
     EXPECT_EQ(window.pending.end - window.pending.start, 60.0f);
     window.update();
     EXPECT_EQ(text_of(window.perf_start_text), "10:00");
+    // Minutes past the hour keep their two digits.
+    window.pending.start = 605.0f, window.pending.end = 665.0f;
+    window.update();
+    EXPECT_EQ(text_of(window.perf_start_text), "10:05");
     // The booked record is untouched until confirmed.
     EXPECT_EQ(p->start, 1080.0f);
     performance_list.clear();
@@ -538,6 +682,47 @@ TEST_F(ItemDetailTest, DecorationsCycleThroughNoneAtBothEnds)
     EXPECT_EQ(window.next_decoration(-1), 0);
     EXPECT_EQ(window.next_decoration(1), types[1]);
     EXPECT_TRUE((types[0] == a && types[1] == b) || (types[0] == b && types[1] == a));
+}
+
+TEST_F(ItemDetailTest, AConfirmedDecorationGoesToTheTableItsLikesOrTheRoomsTables)
+{
+    const int32_t plate = standing_def(ItemDetail::decoration_type);
+    Room& room = add_test_room(floor->number, 0, 0, 9, 9, 2);
+    Item& table = item_of(14, 47, 1, 1);
+    Item& like = put(table.def_number, 3, 1, 3, 1);
+    Item& other = item_of(14, 48, 5, 1);
+    Item& outside = put(table.def_number, 7, 1, 7, 1);
+    Item* const tables[] = {&table, &like, &other, &outside};
+    for (Item* t : tables) {
+        t->pickable_count = 1;
+        t->pickables = std::make_unique<PickableEntry[]>(1);
+        Item::itempick_entry_init(t->pickables[0], 0);
+        t->room = t == &outside ? 0 : room.number;
+    }
+    const auto decorated = [&tables, plate] {
+        std::string out;
+        for (const Item* t : tables)
+            out += t->itempick_code(1) == plate ? 'P' : '-';
+        return out;
+    };
+    const auto apply = [this](Item& on, int32_t decoration, uint8_t option) {
+        window.pending_decoration = decoration;
+        window.apply_option = option;
+        window.apply_decoration(on);
+    };
+    const std::pair<uint8_t, const char*> cases[] = {{0, "P---"}, {1, "PP--"}, {2, "PPP-"}};
+    for (auto [option, expected] : cases) {
+        SCOPED_TRACE(option);
+        apply(table, 0, 2); // the room's tables cleared
+        apply(table, plate, option);
+        EXPECT_EQ(decorated(), expected);
+    }
+    // Outside a room only the table itself can take it.
+    apply(table, 0, 2);
+    apply(outside, plate, 2);
+    EXPECT_EQ(decorated(), "----");
+    apply(outside, plate, 0);
+    EXPECT_EQ(decorated(), "---P");
 }
 
 // ---- the firm detail window
@@ -603,6 +788,49 @@ TEST_F(FirmDetailTest, TheTutorialsSwitchOffKeepsItClosedAndNoFirmDrawsNothing)
     window.process();
     EXPECT_FALSE(window.is_visible());
     EXPECT_EQ(window.firm, 5);
+}
+
+TEST_F(FirmDetailTest, AFirmOfTheSameTypeKeepsTheTurnedModelAndAnotherTypeReplacesIt)
+{
+    NullSys3D device; // the preview draws into a texture of its own
+    describe(2, "");
+    ASSERT_TRUE(window.create(0));
+    const int32_t inn = add_test_firm_row(1), tower = add_test_firm_row(2);
+    firm_res.row(inn)->head.number = static_cast<uint16_t>(inn);
+    firm_res.row(tower)->head.number = static_cast<uint16_t>(tower);
+    const auto firm_of = [](int32_t row) {
+        Firm* f = new Firm();
+        f->firm_row = row;
+        f->number = firm_list.append(f);
+        return f->number;
+    };
+    const int32_t first = firm_of(inn), second = firm_of(inn), other = firm_of(tower);
+    const auto heading = [this] {
+        CameraView v{};
+        window.preview->get_camera_state(v);
+        return v.heading;
+    };
+    window.set_firm(first);
+    window.show();
+    game_sys.frame_real_time = 1000;
+    window.update();
+    ASSERT_NE(window.preview, nullptr);
+    EXPECT_EQ(window.preview->firm_type, inn);
+    window.update();
+    const float turned = heading();
+    EXPECT_NEAR(turned, FirmDetail::yaw + 2.0f * 0.2617994f, 1e-4f) << "15 degrees a second";
+    window.set_firm(second);
+    window.update();
+    EXPECT_EQ(window.preview->firm_type, inn);
+    EXPECT_NEAR(heading(), turned + 0.2617994f, 1e-4f) << "the same model turning on";
+    window.set_firm(other);
+    window.update();
+    EXPECT_EQ(window.preview->firm_type, tower);
+    EXPECT_NEAR(heading(), FirmDetail::yaw + 0.2617994f, 1e-4f) << "a new model";
+    game_sys.frame_real_time = 0;
+    window.release();
+    firm_list.clear();
+    clear_test_firm_rows();
 }
 
 // ---- the unit detail window's rows

@@ -6,6 +6,7 @@
 // complaint and need levels.
 #include "game/RoomFixture.h"
 
+#include "detail/i_fooddetail.h"
 #include "detail/i_roomdetail.h"
 #include "dialog/DialogManager.h"
 #include "en/Input.h"
@@ -14,11 +15,18 @@
 #include "firms/Service.h"
 #include "flow/Game.h"
 #include "flow/Tutorial.h"
+#include "menu/i_combobox.h"
+#include "menu/i_menuset.h"
+#include "menu/i_menusupplier.h"
 #include "rooms/LayoutArea.h"
 #include "rooms/RoomArea.h"
 #include "rooms/RoomKinds.h"
 #include "support/DialogStore.h"
 #include "support/TestRoom.h"
+#include "support/TestUnits.h"
+#include "tables/FoodTables.h"
+#include "units/UnitArray.h"
+#include "units/UnitTables.h"
 #include "win32/Clock.h"
 
 #include <gtest/gtest.h>
@@ -191,7 +199,20 @@ public:
                    "RoomRestaurantDetailNumServerDecB", "RoomRestaurantDetailNumServerIncB",
                    "RoomRestaurantDetailQualityDecB", "RoomRestaurantDetailQualityIncB",
                    "RoomRestaurantDetailFoodB", "RoomRestaurantDetailMenuB"},
-                  {"RoomRestaurantDetailQualityValueText"});
+                  {"RoomRestaurantDetailQualityValueText"})
+            .add_child(dialog_res_sets.intern("RoomRestaurantDetailCuisineComboBoxGroup"));
+        store->add(2, "RoomRestaurantDetailCuisineComboBoxGroup", 0, 0, 200, 200, flags,
+                   {"RoomRestaurantDetailCuisineComboBox", "RoomRestaurantDetailCuisineComboBoxB",
+                    "RoomRestaurantDetailCuisineComboBoxBText"});
+        box("RoomRestaurantDetailCuisineComboBoxB");
+        box("RoomRestaurantDetailCuisineComboBoxBText", 3);
+        list("RoomRestaurantDetailCuisineComboBox", "RoomRestaurantDetailCuisineComboBoxWindow",
+             "CuisineSlider", "CuisineUp", "CuisineDown");
+        store->add(2, "RoomRestaurantDetailCuisineComboBoxR", 0, 0, 200, 20, flags,
+                   {"RoomRestaurantDetailCuisineComboBoxRTexture",
+                    "RoomRestaurantDetailCuisineComboBoxRText"});
+        box("RoomRestaurantDetailCuisineComboBoxRTexture");
+        box("RoomRestaurantDetailCuisineComboBoxRText", 3);
         add_panel("RoomBarDetail", {"RoomBarDetailNumServerDecB", "RoomBarDetailNumServerIncB"},
                   {"RoomBarDetailNumServerValueText"});
         children_of("RoomComplaintDetail", {"RoomComplaintDetail_ComplaintList"});
@@ -266,6 +287,23 @@ public:
         r.number_on_floor = static_cast<uint8_t>(number_on_floor);
         l.add_room_number(r.number);
         return r;
+    }
+    // A business centre of the firm, which offers services 1 to 13, with a
+    // computer room (area kind 31) and a meeting room (30).
+    struct Offices
+    {
+        Room& room;
+        RoomArea& computer;
+        RoomArea& meeting;
+    };
+    Offices offices()
+    {
+        for (int32_t n = 1; n <= 13; ++n)
+            firm->add_service(n);
+        Layout& l = firm_layout(6);
+        Room& r = room_of(l, 1);
+        RoomArea& computer = area_of(r, l, 31);
+        return {r, computer, area_of(r, l, 30)};
     }
     RoomArea& area_of(Room& r, Layout& l, int32_t area_kind)
     {
@@ -686,14 +724,67 @@ TEST_F(RoomDetailTest, ClosingClosesTheFoodWindowsAndAnAreaHidesTheRestaurant)
     food->flags = card->flags = Menu::flag_visible; // as a released menu is
 }
 
+TEST_F(RoomDetailTest, ACuisineChangeReopensOrClosesTheOpenFoodWindow)
+{
+    std::vector<CuisineRow> cuisines(5, CuisineRow{});
+    for (size_t i = 0; i < cuisines.size(); ++i)
+        std::snprintf(cuisines[i].head.name, sizeof cuisines[i].head.name, "C%zu", i + 1);
+    cuisine_res.records = reinterpret_cast<uint8_t*>(cuisines.data());
+    cuisine_res.count = 5;
+    Layout& l = firm_layout(2);
+    auto& r = static_cast<RoomKind2&>(room_of(l, 1));
+    r.cuisine = 2;
+    // The food windows read their restaurant from the menu set's room window.
+    MenuSet& set = *menu_manager.menu_set;
+    set.room_detail.room = r.number;
+    Menu* card = nullptr;
+    ASSERT_TRUE(menu_manager.get_menu(39, card));
+    FoodDetail& food = set.food_detail;
+    open(r.number);
+    window->update();
+    ASSERT_EQ(window->cuisine_combo.item_count, 5);
+    const auto pick = [this](int32_t cuisine) {
+        ListRecord* row = nullptr;
+        ASSERT_TRUE(window->cuisine_combo.get_row(cuisine - 1, row));
+        click_and_process(static_cast<ComboBoxRecord*>(row)->texture_control);
+        window->update();
+    };
+    food.flags |= Menu::flag_visible;
+    card->flags &= ~Menu::flag_visible;
+    food.cuisine = 0; // what it showed before
+    pick(2);
+    EXPECT_EQ(food.cuisine, 0) << "the same cuisine reopens nothing";
+    pick(3);
+    EXPECT_EQ(r.cuisine, 3);
+    EXPECT_TRUE(food.is_visible());
+    EXPECT_EQ(food.cuisine, 3) << "shown again on the new cuisine";
+    const uint32_t food_button = window->panel_button(P::panel_restaurant, 9);
+    const uint32_t menu_button = window->panel_button(P::panel_restaurant, 10);
+    EXPECT_TRUE(shown(food_button));
+    pick(5);
+    EXPECT_EQ(r.cuisine, 5);
+    EXPECT_FALSE(food.is_visible()) << "no dish window above cuisine 4";
+    EXPECT_FALSE(shown(food_button));
+    EXPECT_FALSE(shown(menu_button));
+    click_and_process(food_button);
+    EXPECT_FALSE(food.is_visible()) << "a click that reached the hidden button";
+    // The tutorial's restaurant page holds the buttons back, not the cuisine.
+    game.scenario = 4;
+    tutorial.step = 3;
+    pick(1);
+    EXPECT_EQ(r.cuisine, 1);
+    tutorial.step = 0;
+    game.scenario = 0;
+
+    set.room_detail.room = 0;
+    food.flags = card->flags = Menu::flag_visible; // as a released menu is
+    cuisine_res.records = nullptr;
+    cuisine_res.count = 0;
+}
+
 TEST_F(RoomDetailTest, InternetBoxesChooseOneServiceAndWirelessFollowsItsService)
 {
-    for (int32_t n = 1; n <= 13; ++n)
-        firm->add_service(n);
-    Layout& l = firm_layout(6);
-    Room& r = room_of(l, 1);
-    RoomArea& computer = area_of(r, l, 31);
-    RoomArea& meeting = area_of(r, l, 30);
+    auto [r, computer, meeting] = offices();
     auto open_flags = [this] {
         std::vector<int> out;
         for (int32_t n = 9; n <= 12; ++n)
@@ -727,6 +818,28 @@ TEST_F(RoomDetailTest, InternetBoxesChooseOneServiceAndWirelessFollowsItsService
     EXPECT_TRUE(firm->get_service(13)->is_open());
 }
 
+TEST_F(RoomDetailTest, TheTutorialRunsTheComputerAndMeetingRoomInputsOnTheGamesWindow)
+{
+    auto [r, computer, meeting] = offices();
+    RoomDetail& shown = menu_manager.menu_set->room_detail;
+    ASSERT_TRUE(shown.create(0));
+    const auto tutorial_step = [&shown](int32_t area, int slot, int panel, MenuAct act) {
+        shown.set_area(area);
+        shown.update();
+        const uint32_t b = shown.panel_button(panel, slot);
+        click(b);
+        MenuSupplier().menu_act(act, 0);
+        unclick(b);
+    };
+    shown.show();
+    shown.set_room(r.number);
+    tutorial_step(computer.number, 4, P::panel_computer, MenuAct::room_detail_step_fee);
+    EXPECT_TRUE(firm->get_service(9)->is_open()) << "the second line chosen";
+    tutorial_step(meeting.number, 3, P::panel_meeting, MenuAct::room_detail_step_rate);
+    EXPECT_TRUE(firm->get_service(13)->is_open()) << "the wireless box ticked";
+    shown.release();
+}
+
 TEST_F(RoomDetailTest, StaffButtonsStopAtTheirCountsAndTheTutorialHoldsThem)
 {
     Layout& l = firm_layout(2);
@@ -754,9 +867,25 @@ TEST_F(RoomDetailTest, StaffButtonsStopAtTheirCountsAndTheTutorialHoldsThem)
     b.staff_count = 1;
     open(b.number);
     window->update();
-    EXPECT_FALSE(enabled(window->panel_button(P::panel_bar, 1))) << "one server stays";
+    const uint32_t server_dec = window->panel_button(P::panel_bar, 1);
+    EXPECT_FALSE(enabled(server_dec)) << "one server stays";
     EXPECT_TRUE(enabled(window->panel_button(P::panel_bar, 2)));
+    // Two servers: the last one can go while idle, not while busy, and a
+    // click on the disabled button dismisses nobody.
+    add_test_unit_row("SERVER", 10);
+    const int32_t idle = unit_array.add_unit(unit_res.count, 0);
+    const int32_t busy = unit_array.add_unit(unit_res.count, 0);
+    b.staff[0] = idle, b.staff[1] = busy, b.staff_count = 2;
+    window->update();
+    EXPECT_TRUE(enabled(server_dec));
+    unit_array.get(busy)->action.kind = 2;
+    window->update();
+    EXPECT_FALSE(enabled(server_dec)) << "the last server is busy";
+    click_and_process(server_dec);
+    EXPECT_EQ(b.staff_count, 2);
+    EXPECT_EQ(b.staff[1], busy);
     b.staff_count = 0;
+    clear_test_units();
 }
 
 TEST_F(RoomDetailTest, IncomeLinesAndTheirLooks)

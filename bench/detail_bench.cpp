@@ -1,18 +1,24 @@
-// The room detail window at its busiest: a frame of the window on a room
-// with 5,000 opinions of which 300 are about it, beside the two bare scans
-// and the 300 opinion texts that frame cannot do without (the goal: at most
-// 1 ms and 1.5 times the bare work), and the next room of a layout of 500
-// rooms beside a bare scan of their sort keys (at most twice the scan).
-// Null device, no dialog: the window's controls do not resolve.
+// The detail windows at their busiest: a frame of the room window on a
+// room with 5,000 opinions of which 300 are about it, beside the two bare
+// scans and the 300 opinion texts that frame cannot do without (the goal:
+// at most 1 ms and 1.5 times the bare work); the next room of a layout of
+// 500 rooms beside a bare scan of their sort keys (at most twice the scan);
+// a frame of the item window on a light, which writes the light back and
+// refreshes it every frame (at most 0.1 ms). Null device, no dialog: the
+// windows' controls do not resolve.
+#include "detail/i_itemdetail.h"
 #include "detail/i_roomdetail.h"
 #include "firms/Firm.h"
 #include "firms/FirmList.h"
 #include "firms/Opinion.h"
 #include "floors/Floor.h"
 #include "floors/FloorList.h"
+#include "items/Item.h"
+#include "items/ItemArray.h"
 #include "rooms/Layout.h"
 #include "rooms/Room.h"
 
+#include "game/ItemListFixture.h"
 #include "support/TestFloor.h"
 #include "support/TestRoom.h"
 
@@ -123,5 +129,38 @@ void BM_BareSortKeyScan(benchmark::State& state)
     }
 }
 BENCHMARK(BM_BareSortKeyScan);
+
+// A lamp of type 99 (class 25, a light type) on the hotel's floor.
+int32_t lamp()
+{
+    static item_test::ItemTables tables;
+    static const int32_t n = [] {
+        Hotel& h = hotel();
+        tables.pad_types(99);
+        tables.types[98].class_id = 25;
+        const int32_t def = tables.add_def("LAMP", 25, 99).head.number;
+        const int32_t item = item_array.add_item(def);
+        Item* it = item_array.get(item);
+        it->floor = h.floor->number;
+        it->firm = h.firm->number;
+        return item;
+    }();
+    return n;
+}
+
+void BM_ItemWindowOnALight(benchmark::State& state)
+{
+    const int32_t n = lamp();
+    static ItemDetail window;
+    window.set_item(n);
+    window.show();
+    if (ItemDetail::tab_for(*item_array.get(n), false) != ItemDetail::kind_light)
+        state.SkipWithError("the lamp takes no light tab");
+    for (auto _ : state) {
+        window.update();
+        benchmark::DoNotOptimize(window.item);
+    }
+}
+BENCHMARK(BM_ItemWindowOnALight);
 
 } // namespace
