@@ -5,6 +5,10 @@
 
 #include "build/CObjectItemSet.h"
 #include "items/ItemSet.h"
+#include "rooms/Layout.h"
+#include "rooms/LayoutArea.h"
+#include "rooms/Room.h"
+#include "rooms/RoomArea.h"
 
 #include "en3d/Model.h"
 #include "en3d/PlaneVertex.h"
@@ -15,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -377,6 +382,88 @@ TEST_F(CObjectItemSetTest, GhostItemsAreMarkedAndThePlacedSetIsNot)
         EXPECT_EQ(it->ghost, 0);
         EXPECT_TRUE(it->is_saveable());
     }
+}
+
+// The scene sector a ghost stands in goes while the floor editor's item or
+// set cursor lives: the floor's as it leaves the scene, a room's or a room
+// area's as the floor is hidden (the town changes with the hotel open). No
+// ghost keeps the deleted sector, each joins the next one, and the cursor
+// ends cleanly.
+TEST_F(CObjectItemSetTest, GhostsLetGoOfASectorThatGoes)
+{
+    Layout& l = layout(guest, 4, 4);
+    const LayoutArea& bath_area = area_in(l, bath, 0, 0, 3, 3);
+    Room& r = room(l, 2, 2);
+    enum Where
+    {
+        on_floor,
+        in_room,
+        in_area
+    };
+    auto sector_of = [&](Where w) -> SceneSector* {
+        if (w == in_area) {
+            const RoomArea* a = r.find_area(bath_area.number);
+            return a ? a->sector : nullptr;
+        }
+        return w == in_room ? r.get_scene() : floor->sector;
+    };
+    FloorEdit& e = edit();
+    for (const Where where : {on_floor, in_room, in_area})
+        for (const bool set : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << (set ? "set cursor" : "item cursor") << " where " << where);
+            floor->show_now();
+            SceneSector* before = sector_of(where);
+            ASSERT_NE(before, nullptr);
+            e.set_mode(set ? FloorEdit::mode_place_item_set : FloorEdit::mode_place_item);
+            auto* c = dynamic_cast<CObjectItem*>(e.cursor);
+            ASSERT_NE(c, nullptr);
+            c->set_by_code(&world, set ? "PAIR" : code_of(chair));
+            if (where != on_floor) {
+                c->layout = l.number;
+                c->set_area(where == in_area ? bath_area.number : 0);
+                c->set_tag(r.number);
+            }
+            auto ghosts = [&] {
+                std::vector<const Item*> out;
+                if (auto* s = dynamic_cast<CObjectItemSet*>(c)) {
+                    for (const int32_t n : {s->ghost_set()->items[0], s->ghost_set()->items[1]})
+                        out.push_back(item_array.get(n));
+                } else {
+                    out.push_back(c->ghost_item());
+                }
+                return out;
+            };
+            auto follow = [&] {
+                c->set_floor(floor->number);
+                c->height = floor->position.z;
+                c->move_to(3 * 32.0f, 3 * 32.0f + 16.0f, floor->position.z, 0);
+                c->validate();
+            };
+            follow();
+            for (const Item* g : ghosts()) {
+                ASSERT_NE(g, nullptr);
+                ASSERT_EQ(g->scene, before) << "in that sector before";
+            }
+            if (where == on_floor)
+                floor->leave_scene();
+            else
+                floor->hide();
+            ASSERT_EQ(sector_of(where), nullptr) << "the sector went";
+            for (const Item* g : ghosts())
+                EXPECT_EQ(g->scene, nullptr);
+
+            floor->hide();
+            floor->show_now();
+            follow();
+            for (const Item* g : ghosts()) {
+                EXPECT_NE(g->scene, nullptr);
+                EXPECT_EQ(g->scene, sector_of(where));
+            }
+            e.set_mode(0);
+            floor->leave_scene();
+            floor->hide();
+        }
 }
 
 TEST_F(CObjectItemSetTest, MoneyRuleForNewSets)
