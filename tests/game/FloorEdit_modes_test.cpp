@@ -263,7 +263,6 @@ TEST_F(ModesTest, VariantKeysPutUpTheNeighbouringVariant)
     item_res.sort_name_index();
     Layout& guest_layout = layout(guest, 4, 4);
     FloorEdit& e = edit();
-    auto key = [&](uint16_t ch) { return variant_key(ch); };
     auto ghost_def = [&]() {
         auto* c = dynamic_cast<CObjectItem*>(e.cursor);
         const Item* g = c ? c->ghost_item() : nullptr;
@@ -293,7 +292,7 @@ TEST_F(ModesTest, VariantKeysPutUpTheNeighbouringVariant)
         c->height = floor->position.z;
         c->set_floor(floor->number);
         const CObject* before = e.cursor;
-        EXPECT_EQ(key(k.ch), k.to ? 1 : 0);
+        EXPECT_EQ(variant_key(k.ch), k.to ? 1 : 0);
         EXPECT_EQ(e.mode, FloorEdit::mode_place_item);
         EXPECT_EQ(ghost_def(), k.to ? k.to : k.from);
         if (!k.to)
@@ -325,7 +324,7 @@ TEST_F(ModesTest, VariantKeysPutUpTheNeighbouringVariant)
         c->set_floor(floor->number);
         const int32_t from = c->ghost_set() ? c->ghost_set()->def_number : 0;
         ASSERT_NE(from, 0);
-        EXPECT_EQ(key(k.ch), k.to ? 1 : 0);
+        EXPECT_EQ(variant_key(k.ch), k.to ? 1 : 0);
         EXPECT_EQ(e.mode, FloorEdit::mode_place_item_set);
         auto* now = dynamic_cast<CObjectItemSet*>(e.cursor);
         ASSERT_NE(now, nullptr);
