@@ -126,6 +126,12 @@ Group* player_group()
     return group_list.get(group_list.player_group_number);
 }
 
+void refresh_effects(Item& it)
+{
+    it.release_effects();
+    it.create_effects();
+}
+
 void let_go_of_sector(const SceneSector* s)
 {
     if (!s)

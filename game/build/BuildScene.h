@@ -43,6 +43,10 @@ Hit nearest_actor(const Segment3& ray, const Box3& box, bool enabled_sectors_onl
 // floor and land editors' cursors let go of it.
 void let_go_of_sector(const SceneSector* s);
 
+// The item's particle effects made anew where it now stands, so that a
+// ghost's loose emitters go with it.
+void refresh_effects(Item& it);
+
 // The placement letter of the item's type.
 char placement_letter(const Item& it);
 Group* player_group();

@@ -12,9 +12,14 @@
 
 #include "en3d/Model.h"
 #include "en3d/PlaneVertex.h"
+#include "enfx/PEmiRes.h"
+#include "enfx/ParticleEmitterList.h"
 #include "firms/Group.h"
+#include "ilib/ArchiveBytes.h"
 #include "items/ItemArray.h"
+#include "support/TempDir.h"
 #include "win32/Clock.h"
+#include "world/WorldSector.h"
 
 #include <gtest/gtest.h>
 
@@ -464,6 +469,62 @@ TEST_F(CObjectItemSetTest, GhostsLetGoOfASectorThatGoes)
             floor->leave_scene();
             floor->hide();
         }
+}
+
+// Each frame the set's ghost items make their particle effects anew where
+// they stand, so a loose emitter follows the set; none is left behind.
+TEST_F(CObjectItemSetTest, GhostEffectsFollowTheSet)
+{
+    TempDir dir;
+    ScopedChdir in_dir{dir.path()};
+    dir.write("RESOURCE/PSCRIPT.RES",
+              archive_bytes::reslx({{"SMOKE.TXT", "ParticleSystem \"test\" 1.00 {\n"
+                                                  "EventSequence \"s\" {\nLIFETIME = 0.5\n"
+                                                  "EMITRATE = 30\nNUMPARTICLES = 20\n"
+                                                  "INITIAL SIZE = 1\n}\n}\n"}}));
+    pemi_res.init();
+    ItemDef& d = tables.defs[static_cast<size_t>(chair - 1)];
+    d.emitter_handles[0] = 1;
+    d.emitter_model_masks[0] = 0x01; // variant 0, loose
+    // The world sector in view, so that the ghosts keep their models.
+    const auto load_state = ws->load_state;
+    ws->load_state = WorldSector::active;
+    {
+        CObjectItemSet c;
+        c.set_by_code(&world, "PAIR");
+        ASSERT_NE(c.ghost_set(), nullptr);
+        std::vector<Item*> members;
+        for (const int32_t n : {c.ghost_set()->items[0], c.ghost_set()->items[1]}) {
+            Item* it = item_array.get(n);
+            ASSERT_NE(it, nullptr);
+            it->model_loaded = 1;
+            make_pickable(*it, true);
+            members.push_back(it);
+        }
+        c.set_floor(floor->number);
+        c.height = floor->position.z;
+        for (const float x : {3 * 32.0f, 7 * 32.0f}) {
+            SCOPED_TRACE(x);
+            c.move_to(x, 5 * 32.0f + 16.0f, 0.0f, 0);
+            c.validate();
+            for (Item* it : members) {
+                const ActiveEmitter* e = particle_emitter_list.get(it->emitters[0]);
+                ASSERT_NE(e, nullptr);
+                EXPECT_FLOAT_EQ(e->system.current_position.x, it->position.x);
+                EXPECT_FLOAT_EQ(e->system.current_position.y, it->position.y);
+            }
+            EXPECT_EQ(particle_emitter_list.emitter_count(), 2) << "one an item";
+        }
+        EXPECT_NE(members[0]->position.x, members[1]->position.x);
+        for (Item* it : members) {
+            it->release_effects();
+            unpick(*it);
+            it->model_loaded = 0;
+        }
+    }
+    ws->load_state = load_state;
+    particle_emitter_list.free();
+    pemi_res.free();
 }
 
 TEST_F(CObjectItemSetTest, MoneyRuleForNewSets)
