@@ -1,5 +1,8 @@
 #include "build/BuildScene.h"
 
+#include "build/CObjectItem.h"
+#include "build/FloorEdit.h"
+#include "build/LandEdit.h"
 #include "en3d/Actor.h"
 #include "en3d/Camera.h"
 #include "en3d/Plane.h"
@@ -9,6 +12,7 @@
 #include "items/Item.h"
 #include "items/ItemTables.h"
 #include "world/CamMan.h"
+#include "world/ViewInput.h"
 #include "world/World.h"
 #include "world/WorldView.h"
 
@@ -120,6 +124,23 @@ char placement_letter(const Item& it)
 Group* player_group()
 {
     return group_list.get(group_list.player_group_number);
+}
+
+void refresh_effects(Item& it)
+{
+    it.release_effects();
+    it.create_effects();
+}
+
+void let_go_of_sector(const SceneSector* s)
+{
+    if (!s)
+        return;
+    CObject* cursors[] = {view_input.floor_edit ? view_input.floor_edit->cursor : nullptr,
+                          view_input.land_edit ? view_input.land_edit->cursor : nullptr};
+    for (CObject* c : cursors)
+        if (auto* items = dynamic_cast<CObjectItem*>(c))
+            items->leave_sector(s);
 }
 
 } // namespace build_scene

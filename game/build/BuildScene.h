@@ -13,6 +13,7 @@ class GameObject;
 class Group;
 class Item;
 class Scene;
+class SceneSector;
 
 namespace build_scene {
 
@@ -37,6 +38,14 @@ struct Hit
 // ray meets and wanted accepts; only enabled sectors when asked.
 Hit nearest_actor(const Segment3& ray, const Box3& box, bool enabled_sectors_only,
                   const std::function<bool(const Actor&, const GameObject&)>& wanted);
+
+// Before a floor's, room's or area's scene sector goes: the items of the
+// floor and land editors' cursors let go of it.
+void let_go_of_sector(const SceneSector* s);
+
+// The item's particle effects made anew where it now stands, so that a
+// ghost's loose emitters go with it.
+void refresh_effects(Item& it);
 
 // The placement letter of the item's type.
 char placement_letter(const Item& it);

@@ -253,6 +253,8 @@ void CObjectAddFirm::validate()
     actor->set_position_xyz(position.x, position.y, position.z);
     if (sector && actor->sector != sector)
         sector->add_actor(actor);
+    if (Item* g = dynamic_cast<Item*>(ghost))
+        build_scene::refresh_effects(*g);
 }
 
 int32_t CObjectAddFirm::can_place()

@@ -21,6 +21,7 @@
 #include "items/Item.h"
 #include "items/ItemArray.h"
 #include "items/ItemDef.h"
+#include "items/ItemSet.h"
 #include "items/ItemTables.h"
 #include "rooms/Layout.h"
 #include "rooms/LayoutArea.h"
@@ -60,6 +61,20 @@ CObjectItem::~CObjectItem()
 Item* CObjectItem::ghost_item() const
 {
     return dynamic_cast<Item*>(ghost);
+}
+
+void CObjectItem::leave_sector(const SceneSector* s)
+{
+    auto let_go = [s](Item* it) {
+        if (it && it->scene == s)
+            it->detach_scene(nullptr);
+    };
+    let_go(ghost_item());
+    if (const auto* set = dynamic_cast<const ItemSet*>(ghost))
+        for (const int32_t n : set->items)
+            let_go(item_array.get(n));
+    for (auto& c : group)
+        let_go(c.get());
 }
 
 float CObjectItem::facing_for_camera(float heading)

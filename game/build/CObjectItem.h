@@ -52,6 +52,9 @@ public:
 
     int32_t group_count() const { return static_cast<int32_t>(group.size()); }
     Item* ghost_item() const;
+    // The ghost, a ghost set's items and the copies leave the scene sector,
+    // which is about to go: none of them is in a list its owner walks.
+    void leave_sector(const SceneSector* s);
     // A new group copy; its source entry is the caller's.
     Item* new_item();
     // A copy showing other relative to reference, hung on the ghost.

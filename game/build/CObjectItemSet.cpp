@@ -232,6 +232,9 @@ void CObjectItemSet::validate()
     }
     if (Floor* fl = floor_record())
         add_copy_interaction_quads(*fl);
+    for (int32_t n : s->items)
+        if (Item* it = item_array.get(n))
+            build_scene::refresh_effects(*it);
     Item* lead = item_array.get(s->items[0]);
     if (!lead)
         return;

@@ -414,6 +414,7 @@ void CObjectItem::preview(Item& g, Floor& fl, float cx, float cy, bool open_kind
             }
         }
     }
+    build_scene::refresh_effects(g);
 }
 
 void CObjectItem::add_interaction_quads(const Item& it, const Floor& fl)

@@ -9,6 +9,7 @@
 #include "floors/FloorWork.h"
 #include "floors/Lift.h"
 
+#include "build/BuildScene.h"
 #include "en3d/Actor.h"
 #include "en3d/Light.h"
 #include "en3d/Scene.h"
@@ -369,9 +370,12 @@ void Floor::leave_scene()
         for (int32_t n = unit_array.count(); n >= 1; --n)
             if (Unit* u = unit_at(n); u && u->scene_sector == sector)
                 unit_leave_scene(*u);
+        // Ghosts too: the sector goes, and a build cursor's own ghost and
+        // copies are in no list at all.
         for (int32_t n = item_array.count(); n >= 1; --n)
             if (Item* it = item_array.get(n); it && it->scene == sector)
                 it->detach_scene(nullptr);
+        build_scene::let_go_of_sector(sector);
         delete_sector_from_scene(scene);
     }
     for (int32_t n = room_count(); n >= 1; --n)

@@ -82,8 +82,10 @@ void ItemArray::process()
     if (++passes_ == 0)
         ++passes_;
     update_pass_ = passes_;
+    // A build cursor's ghost is the cursor's: it plays no sound and calls
+    // no staff, as the item cursor's ghost outside the list does not.
     for (int32_t n = count(); n >= 1; --n) {
-        if (Item* item = get(n))
+        if (Item* item = get(n); item && !item->ghost)
             item->refresh_attachments();
     }
     update_pass_ = 0;

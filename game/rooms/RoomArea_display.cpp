@@ -7,6 +7,7 @@
 #include "rooms/RoomAreaSector.h"
 #include "rooms/RoomTables.h"
 
+#include "build/BuildScene.h"
 #include "build/FloorEdit.h"
 #include "en3d/Color.h"
 #include "en3d/Light.h"
@@ -247,6 +248,7 @@ void RoomArea::release_display()
     each_cell([](RoomAreaSector& c, int32_t, int32_t) { c.hide(); });
     if (sector && world_sector)
         if (Scene* scene = world_sector->world_scene()) {
+            build_scene::let_go_of_sector(sector);
             scene->delete_sector(sector);
             sector = nullptr;
             grey_light = spot_light = nullptr;

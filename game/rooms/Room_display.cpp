@@ -7,6 +7,7 @@
 #include "rooms/RoomArea.h"
 #include "rooms/RoomSector.h"
 
+#include "build/BuildScene.h"
 #include "en3d/Actor.h"
 #include "en3d/Color.h"
 #include "en3d/Light.h"
@@ -235,6 +236,7 @@ void Room::detach_items()
     detach_cells();
     if (sector && world_sector)
         if (Scene* scene = world_sector->world_scene()) {
+            build_scene::let_go_of_sector(sector);
             scene->delete_sector(sector);
             sector = nullptr;
             grey_light = spot_light = nullptr;

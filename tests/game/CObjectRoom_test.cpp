@@ -394,12 +394,10 @@ TEST_F(RoomCursorTest, ResizeGrabsCornersOnly)
     EXPECT_EQ(current(), (std::array<int32_t, 4>{10, 10, 20, 12}));
     no_click();
     mouse_at_cell(20, 12);
-    const int32_t done = c.follow_mouse();
+    EXPECT_EQ(c.follow_mouse(), 1) << "the release resizes";
     EXPECT_EQ(c.rect[0] + c.rect[1] + c.rect[2] + c.rect[3], -4) << "the release ends the grab";
-    if (done) {
-        EXPECT_EQ(r.width, 11);
-        EXPECT_EQ(r.height, 3);
-    }
+    EXPECT_EQ((std::array<int32_t, 4>{r.x, r.y, r.width, r.height}),
+              (std::array<int32_t, 4>{10, 10, 11, 3}));
 
     CObjectResizeRoom d;
     Room& s = room(layout(guest, 5, 4), 2, 2);

@@ -5,16 +5,26 @@
 
 #include "build/CObjectItemSet.h"
 #include "items/ItemSet.h"
+#include "rooms/Layout.h"
+#include "rooms/LayoutArea.h"
+#include "rooms/Room.h"
+#include "rooms/RoomArea.h"
 
 #include "en3d/Model.h"
 #include "en3d/PlaneVertex.h"
+#include "enfx/PEmiRes.h"
+#include "enfx/ParticleEmitterList.h"
 #include "firms/Group.h"
+#include "ilib/ArchiveBytes.h"
 #include "items/ItemArray.h"
+#include "support/TempDir.h"
 #include "win32/Clock.h"
+#include "world/WorldSector.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -377,6 +387,144 @@ TEST_F(CObjectItemSetTest, GhostItemsAreMarkedAndThePlacedSetIsNot)
         EXPECT_EQ(it->ghost, 0);
         EXPECT_TRUE(it->is_saveable());
     }
+}
+
+// The scene sector a ghost stands in goes while the floor editor's item or
+// set cursor lives: the floor's as it leaves the scene, a room's or a room
+// area's as the floor is hidden (the town changes with the hotel open). No
+// ghost keeps the deleted sector, each joins the next one, and the cursor
+// ends cleanly.
+TEST_F(CObjectItemSetTest, GhostsLetGoOfASectorThatGoes)
+{
+    Layout& l = layout(guest, 4, 4);
+    const LayoutArea& bath_area = area_in(l, bath, 0, 0, 3, 3);
+    Room& r = room(l, 2, 2);
+    enum Where
+    {
+        on_floor,
+        in_room,
+        in_area
+    };
+    auto sector_of = [&](Where w) -> SceneSector* {
+        if (w == in_area) {
+            const RoomArea* a = r.find_area(bath_area.number);
+            return a ? a->sector : nullptr;
+        }
+        return w == in_room ? r.get_scene() : floor->sector;
+    };
+    FloorEdit& e = edit();
+    for (const Where where : {on_floor, in_room, in_area})
+        for (const bool set : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << (set ? "set cursor" : "item cursor") << " where " << where);
+            floor->show_now();
+            SceneSector* before = sector_of(where);
+            ASSERT_NE(before, nullptr);
+            e.set_mode(set ? FloorEdit::mode_place_item_set : FloorEdit::mode_place_item);
+            auto* c = dynamic_cast<CObjectItem*>(e.cursor);
+            ASSERT_NE(c, nullptr);
+            c->set_by_code(&world, set ? "PAIR" : code_of(chair));
+            if (where != on_floor) {
+                c->layout = l.number;
+                c->set_area(where == in_area ? bath_area.number : 0);
+                c->set_tag(r.number);
+            }
+            auto ghosts = [&] {
+                std::vector<const Item*> out;
+                if (auto* s = dynamic_cast<CObjectItemSet*>(c)) {
+                    for (const int32_t n : {s->ghost_set()->items[0], s->ghost_set()->items[1]})
+                        out.push_back(item_array.get(n));
+                } else {
+                    out.push_back(c->ghost_item());
+                }
+                return out;
+            };
+            auto follow = [&] {
+                c->set_floor(floor->number);
+                c->height = floor->position.z;
+                c->move_to(3 * 32.0f, 3 * 32.0f + 16.0f, floor->position.z, 0);
+                c->validate();
+            };
+            follow();
+            for (const Item* g : ghosts()) {
+                ASSERT_NE(g, nullptr);
+                ASSERT_EQ(g->scene, before) << "in that sector before";
+            }
+            if (where == on_floor)
+                floor->leave_scene();
+            else
+                floor->hide();
+            ASSERT_EQ(sector_of(where), nullptr) << "the sector went";
+            for (const Item* g : ghosts())
+                EXPECT_EQ(g->scene, nullptr);
+
+            floor->hide();
+            floor->show_now();
+            follow();
+            for (const Item* g : ghosts()) {
+                EXPECT_NE(g->scene, nullptr);
+                EXPECT_EQ(g->scene, sector_of(where));
+            }
+            e.set_mode(0);
+            floor->leave_scene();
+            floor->hide();
+        }
+}
+
+// Each frame the set's ghost items make their particle effects anew where
+// they stand, so a loose emitter follows the set; none is left behind.
+TEST_F(CObjectItemSetTest, GhostEffectsFollowTheSet)
+{
+    TempDir dir;
+    ScopedChdir in_dir{dir.path()};
+    dir.write("RESOURCE/PSCRIPT.RES",
+              archive_bytes::reslx({{"SMOKE.TXT", "ParticleSystem \"test\" 1.00 {\n"
+                                                  "EventSequence \"s\" {\nLIFETIME = 0.5\n"
+                                                  "EMITRATE = 30\nNUMPARTICLES = 20\n"
+                                                  "INITIAL SIZE = 1\n}\n}\n"}}));
+    pemi_res.init();
+    ItemDef& d = tables.defs[static_cast<size_t>(chair - 1)];
+    d.emitter_handles[0] = 1;
+    d.emitter_model_masks[0] = 0x01; // variant 0, loose
+    // The world sector in view, so that the ghosts keep their models.
+    const auto load_state = ws->load_state;
+    ws->load_state = WorldSector::active;
+    {
+        CObjectItemSet c;
+        c.set_by_code(&world, "PAIR");
+        ASSERT_NE(c.ghost_set(), nullptr);
+        std::vector<Item*> members;
+        for (const int32_t n : {c.ghost_set()->items[0], c.ghost_set()->items[1]}) {
+            Item* it = item_array.get(n);
+            ASSERT_NE(it, nullptr);
+            it->model_loaded = 1;
+            make_pickable(*it, true);
+            members.push_back(it);
+        }
+        c.set_floor(floor->number);
+        c.height = floor->position.z;
+        for (const float x : {3 * 32.0f, 7 * 32.0f}) {
+            SCOPED_TRACE(x);
+            c.move_to(x, 5 * 32.0f + 16.0f, 0.0f, 0);
+            c.validate();
+            for (Item* it : members) {
+                const ActiveEmitter* e = particle_emitter_list.get(it->emitters[0]);
+                ASSERT_NE(e, nullptr);
+                EXPECT_FLOAT_EQ(e->system.current_position.x, it->position.x);
+                EXPECT_FLOAT_EQ(e->system.current_position.y, it->position.y);
+            }
+            EXPECT_EQ(particle_emitter_list.emitter_count(), 2) << "one an item";
+        }
+        EXPECT_NE(members[0]->position.x, members[1]->position.x);
+        for (Item* it : members) {
+            it->release_effects();
+            unpick(*it);
+            it->model_loaded = 0;
+        }
+    }
+    ws->load_state = load_state;
+    particle_emitter_list.free();
+    pemi_res.free();
 }
 
 TEST_F(CObjectItemSetTest, MoneyRuleForNewSets)

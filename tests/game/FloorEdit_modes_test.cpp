@@ -16,12 +16,14 @@
 #include "rooms/Room.h"
 #include "rooms/RoomArea.h"
 #include "rooms/RoomSector.h"
+#include "tables/FirmDefTables.h"
 #include "win32/Clock.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <utility>
 
 namespace {
@@ -50,6 +52,16 @@ public:
         quick_click();
         const int32_t r = frame();
         no_click();
+        return r;
+    }
+    // A frame with the key typed, the mouse over the floor; what it returned.
+    int32_t variant_key(uint16_t ch)
+    {
+        mouse_at_cell(4, 4);
+        no_click();
+        input.ev_char = ch;
+        const int32_t r = frame();
+        input.ev_char = 0;
         return r;
     }
     // The room cursor over the layout at (x, y) of the floor, unturned, checked.
@@ -251,14 +263,6 @@ TEST_F(ModesTest, VariantKeysPutUpTheNeighbouringVariant)
     item_res.sort_name_index();
     Layout& guest_layout = layout(guest, 4, 4);
     FloorEdit& e = edit();
-    auto key = [&](uint16_t ch) {
-        mouse_at_cell(4, 4);
-        no_click();
-        input.ev_char = ch;
-        const int32_t r = frame();
-        input.ev_char = 0;
-        return r;
-    };
     auto ghost_def = [&]() {
         auto* c = dynamic_cast<CObjectItem*>(e.cursor);
         const Item* g = c ? c->ghost_item() : nullptr;
@@ -288,7 +292,7 @@ TEST_F(ModesTest, VariantKeysPutUpTheNeighbouringVariant)
         c->height = floor->position.z;
         c->set_floor(floor->number);
         const CObject* before = e.cursor;
-        EXPECT_EQ(key(k.ch), k.to ? 1 : 0);
+        EXPECT_EQ(variant_key(k.ch), k.to ? 1 : 0);
         EXPECT_EQ(e.mode, FloorEdit::mode_place_item);
         EXPECT_EQ(ghost_def(), k.to ? k.to : k.from);
         if (!k.to)
@@ -320,13 +324,116 @@ TEST_F(ModesTest, VariantKeysPutUpTheNeighbouringVariant)
         c->set_floor(floor->number);
         const int32_t from = c->ghost_set() ? c->ghost_set()->def_number : 0;
         ASSERT_NE(from, 0);
-        EXPECT_EQ(key(k.ch), k.to ? 1 : 0);
+        EXPECT_EQ(variant_key(k.ch), k.to ? 1 : 0);
         EXPECT_EQ(e.mode, FloorEdit::mode_place_item_set);
         auto* now = dynamic_cast<CObjectItemSet*>(e.cursor);
         ASSERT_NE(now, nullptr);
         ASSERT_NE(now->ghost_set(), nullptr);
         EXPECT_EQ(now->ghost_set()->def_number, k.to ? k.to : from);
         EXPECT_EQ(now->floor, floor->number);
+    }
+    e.set_mode(0);
+    item_set_res.free_indexes();
+    item_res.free_indexes();
+}
+
+// The variants the keys step through are those whose style the floor's
+// hotel takes: a modern hotel passes classic ones by, a classic hotel
+// modern ones, a hotel of neither style both; style-free variants always
+// count. Items in mode 1 and sets in mode 3 alike.
+TEST_F(ModesTest, VariantKeysKeepToTheHotelsStyles)
+{
+    FirmTypeRes firm_types;
+    firm_types.reserve_cleared(3);
+    firm_types.count = 3;
+    const uint32_t type_flags[] = {0x2u, 0x4u, 0x1u}; // modern, classic, neither
+    for (int32_t n = 1; n <= 3; ++n) {
+        firm_types.row(n)->head.number = static_cast<uint16_t>(n);
+        firm_types.row(n)->style_flags = type_flags[n - 1];
+    }
+    firm_res.firm_type = &firm_types;
+    struct Lent
+    {
+        FirmTypeRes& t;
+        ~Lent()
+        {
+            firm_res.firm_type = nullptr;
+            t.loaded = 1;
+            t.unload();
+        }
+    } lent_types{firm_types};
+    constexpr int32_t modern = 1, classic = 2, neither = 3;
+
+    const int32_t plain = standing_def(5);
+    const int32_t mod = def(5);
+    const int32_t cla = def(5);
+    const struct
+    {
+        int32_t d;
+        const char* name;
+        uint8_t style;
+    } variants[] = {{plain, "STYA", ItemDef::style_none},
+                    {mod, "STYB", ItemDef::style_modern},
+                    {cla, "STYC", ItemDef::style_classic}};
+    set_rows.assign(3, ItemSetRow{});
+    for (size_t i = 0; i < 3; ++i) {
+        ItemDef& d = tables.defs[static_cast<size_t>(variants[i].d - 1)];
+        std::snprintf(d.head.name, sizeof d.head.name, "%s", variants[i].name);
+        d.style = variants[i].style;
+        ItemSetRow& r = set_rows[i];
+        r.head.number = static_cast<uint16_t>(i + 1);
+        std::snprintf(r.head.name, sizeof r.head.name, "SET%s", variants[i].name);
+        r.type_id = 1;
+        r.style = variants[i].style;
+        r.width = 2, r.height = 1;
+        r.member_count = 2;
+        r.members[0].def = plain;
+        r.members[1].def = plain, r.members[1].x = 1;
+    }
+    item_res.build_indexes(item_res.count);
+    item_res.sort_name_index();
+    item_set_res.records = reinterpret_cast<uint8_t*>(set_rows.data());
+    item_set_res.count = 3;
+    item_set_res.build_indexes(item_set_res.count);
+    item_set_res.sort_name_index();
+
+    // Variants by their place in the table: 1 style-free, 2 modern, 3 classic.
+    const struct
+    {
+        int32_t firm_type;
+        int32_t from;
+        uint16_t ch;
+        int32_t to; // 0: no change
+    } cases[] = {
+        {modern, 1, ']', 2},  {modern, 2, ']', 1},  {modern, 1, '[', 2},  {classic, 1, ']', 3},
+        {classic, 3, ']', 1}, {classic, 1, '[', 3}, {neither, 1, ']', 0}, {neither, 1, '[', 0},
+    };
+    FloorEdit& e = edit();
+    for (const auto& k : cases) {
+        firm_defs[0].firm_type = static_cast<uint32_t>(k.firm_type);
+        const char* from_name = variants[k.from - 1].name;
+        SCOPED_TRACE(testing::Message() << "firm type " << k.firm_type << " " << from_name << " "
+                                        << static_cast<char>(k.ch));
+        for (const bool set : {false, true}) {
+            e.set_mode(0);
+            e.set_mode(set ? FloorEdit::mode_place_item_set : FloorEdit::mode_place_item);
+            ASSERT_NE(e.cursor, nullptr);
+            const std::string code = set ? std::string("SET") + from_name : from_name;
+            e.cursor->set_by_code(&world, code.c_str());
+            e.cursor->height = floor->position.z;
+            e.cursor->set_floor(floor->number);
+            EXPECT_EQ(variant_key(k.ch), k.to ? 1 : 0) << set;
+            auto* c = dynamic_cast<CObjectItem*>(e.cursor);
+            auto* sc = dynamic_cast<CObjectItemSet*>(e.cursor);
+            const int32_t want = k.to ? k.to : k.from;
+            if (set) {
+                ASSERT_TRUE(sc && sc->ghost_set());
+                EXPECT_EQ(sc->ghost_set()->def_number, want);
+            } else {
+                ASSERT_TRUE(c && c->ghost_item() && !sc);
+                EXPECT_EQ(c->ghost_item()->def_number, variants[want - 1].d);
+            }
+        }
     }
     e.set_mode(0);
     item_set_res.free_indexes();

@@ -129,17 +129,20 @@ TEST_F(ItemArrayTest, FindByNameTakesTheLastInAnyCase)
 }
 
 // The per-frame update reaches every item, from the last number down: the
-// ambient sound each takes from its definition shows it ran.
-TEST_F(ItemArrayTest, ProcessUpdatesEveryItemAndSkipsFreeNumbers)
+// ambient sound each takes from its definition shows it ran. A build
+// cursor's ghost in the list is left alone.
+TEST_F(ItemArrayTest, ProcessUpdatesEveryItemAndSkipsFreeNumbersAndGhosts)
 {
     tables.defs[0].sounds[0] = 7;
     tables.defs[1].sounds[0] = 9;
-    for (int d : {1, 2, 1})
+    for (int d : {1, 2, 1, 2})
         item_array.add_item(d);
     item_array.remove_item(2);
+    item_array.get(4)->ghost = 1;
     item_array.process();
     EXPECT_EQ(item_array.get(1)->sound, 7);
     EXPECT_EQ(item_array.get(3)->sound, 7);
+    EXPECT_EQ(item_array.get(4)->sound, 0) << "the ghost takes up no sound";
 }
 
 // ---- the factory
