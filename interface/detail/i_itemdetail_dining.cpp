@@ -262,7 +262,9 @@ void ItemDetail::apply_decoration(Item& table)
     // Every table of the room, or those of this table's definition.
     for (int32_t n = 1; n <= item_array.count(); ++n) {
         Item* it = item_array.get(n);
-        if (!it || it->room != table.room || !it->def() || it->def()->class_id != dining_class)
+        // A build cursor's ghost is no table of the room yet.
+        if (!it || it->ghost || it->room != table.room || !it->def() ||
+            it->def()->class_id != dining_class)
             continue;
         if (apply_option == 1 && it->def_number != table.def_number)
             continue;

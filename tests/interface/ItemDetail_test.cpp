@@ -692,7 +692,10 @@ TEST_F(ItemDetailTest, AConfirmedDecorationGoesToTheTableItsLikesOrTheRoomsTable
     Item& like = put(table.def_number, 3, 1, 3, 1);
     Item& other = item_of(14, 48, 5, 1);
     Item& outside = put(table.def_number, 7, 1, 7, 1);
-    Item* const tables[] = {&table, &like, &other, &outside};
+    // A build cursor's ghost of the same table standing in the room.
+    Item& ghost = put(table.def_number, 3, 5, 3, 5);
+    ghost.ghost = 1;
+    Item* const tables[] = {&table, &like, &other, &outside, &ghost};
     for (Item* t : tables) {
         t->pickable_count = 1;
         t->pickables = std::make_unique<PickableEntry[]>(1);
@@ -710,7 +713,7 @@ TEST_F(ItemDetailTest, AConfirmedDecorationGoesToTheTableItsLikesOrTheRoomsTable
         window.apply_option = option;
         window.apply_decoration(on);
     };
-    const std::pair<uint8_t, const char*> cases[] = {{0, "P---"}, {1, "PP--"}, {2, "PPP-"}};
+    const std::pair<uint8_t, const char*> cases[] = {{0, "P----"}, {1, "PP---"}, {2, "PPP--"}};
     for (auto [option, expected] : cases) {
         SCOPED_TRACE(option);
         apply(table, 0, 2); // the room's tables cleared
@@ -720,9 +723,9 @@ TEST_F(ItemDetailTest, AConfirmedDecorationGoesToTheTableItsLikesOrTheRoomsTable
     // Outside a room only the table itself can take it.
     apply(table, 0, 2);
     apply(outside, plate, 2);
-    EXPECT_EQ(decorated(), "----");
+    EXPECT_EQ(decorated(), "-----");
     apply(outside, plate, 0);
-    EXPECT_EQ(decorated(), "---P");
+    EXPECT_EQ(decorated(), "---P-");
 }
 
 // ---- the firm detail window
