@@ -320,6 +320,13 @@ void OptionMenu::revert()
         game_settings.set_effects_level(g.effects_level, camera);
     lg.minimap_option = g.minimap_option;
     live.world_view_option = c.world_view_option;
+    // The glow intensity has a slider and the adapter's rating is renewed by
+    // Autodetect: Cancel puts both back too.
+    if (live.shading_scale != c.shading_scale) {
+        live.shading_scale = c.shading_scale;
+        game_settings.apply_shading(camera);
+    }
+    live.hardware_score = c.hardware_score;
     game_settings.set_shader_mode(g.room_shading, camera);
     lg.detail_value = g.detail_value;
     game_settings.set_float_option(g.room_brightness);

@@ -431,6 +431,24 @@ TEST_F(OptionMenuTest, AutodetectThenCancelRestoresEverySettingItChanged)
     EXPECT_EQ(+g.outdoor_effect, +before_gs.outdoor_effect);
 }
 
+TEST_F(OptionMenuTest, CancelPutsBackTheGlowIntensityAndTheAdaptersRating)
+{
+    game_settings.cfg.shading_scale = 0.8f;
+    game_settings.cfg.hardware_score = 12;
+    open();
+    drag(OptionMenu::slider_glow_intensity, 1.0f);
+    ASSERT_FLOAT_EQ(game_settings.cfg.shading_scale, 2.0f);
+    recording_device.caps.ps_major = recording_device.caps.vs_major = 3;
+    recording_device.caps.texture_memory_bytes = 1024u << 20;
+    click_named("OptionMenuAutodetectButton");
+    ASSERT_NE(game_settings.cfg.hardware_score, 12);
+    recording.emplace();
+    click_named("OptionMenuCancelButton");
+    EXPECT_FLOAT_EQ(game_settings.cfg.shading_scale, 0.8f);
+    EXPECT_EQ(game_settings.cfg.hardware_score, 12);
+    EXPECT_GE(recording->log.count("scene.shader_globals"), 1) << "the intensity applied";
+}
+
 TEST_F(OptionMenuTest, ShowingTheVideoTabMovesNoSetting)
 {
     game_settings.cfg.view_distance = 14000;
