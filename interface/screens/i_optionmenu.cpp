@@ -342,6 +342,10 @@ void OptionMenu::revert()
         game_settings.apply_gamma();
     }
     game_settings.set_mode(c.filter_mode, c.anisotropy);
+    // Only anisotropic filtering sets its level: under the others the
+    // stored level goes back as it was.
+    if (c.filter_mode != 2)
+        live.anisotropy = c.anisotropy;
     live.view_distance = c.view_distance;
     live.unassigned_56 = c.unassigned_56;
     live.half_view_distance = c.half_view_distance;

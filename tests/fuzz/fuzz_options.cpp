@@ -4,8 +4,9 @@
 // on every tab (never Apply or OK, which keep what was chosen), then
 // Cancel. Both files written afterwards must be byte for byte what the
 // settings read gave, but for the light mode, which the options hold at 1,
-// the water's bumps, which follow it, and the multisample level, which
-// Cancel sets again within what the device offers.
+// what the engine derives from it (the water's bumps, the shadow mode), and
+// the multisample level, which Cancel sets again within what the device
+// offers.
 #include "FuzzSupport.h"
 
 #include "en/GameSettings.h"
@@ -191,7 +192,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         game_settings.read_adapter_info(nullptr);
     game_settings.check_graphics();
     const std::string before = written();
-    const uint8_t light = game_settings.cfg.water_quality, bump = game_settings.cfg.bump_water;
+    const GameConfigRecord read = game_settings.cfg;
     const int32_t ms_level = video_config.ms_level;
 
     FrameDriver& frames = menus();
@@ -214,8 +215,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The light mode is the options' own while they are open, and the
     // water's bumps follow it.
     require(game_settings.cfg.water_quality == 1);
-    game_settings.cfg.water_quality = light;
-    game_settings.cfg.bump_water = bump;
+    game_settings.cfg.water_quality = read.water_quality;
+    game_settings.cfg.bump_water = read.bump_water;
+    // The engine derives the shadow mode from the floor reflection and the
+    // light mode, settled through a camera, which this target has not.
+    game_settings.cfg.shadow_mode = read.shadow_mode;
     // Cancel sets the multisampling again through what the device offers.
     require(video_config.ms_level >= 0 &&
             video_config.ms_level <= std::max<int32_t>(int32_t(sys3d.ms_levels) - 1, 0));
