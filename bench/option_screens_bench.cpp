@@ -1,12 +1,17 @@
-// The options and tips screens on the null device with the demo pack's
-// dialog store: one frame of the options' video tab (goal 0.2 ms); the tips
-// box opened over 14 types of 30 tips that were all seen, so that it looks
-// through every one (goal 1 ms).
+// The options, help and tips screens on the null device with the demo
+// pack's dialog store: one update of the shown help box with 2,000 other
+// windows to look through for its target (goal 50 us); one frame of the
+// options' video tab (goal 0.2 ms); the tips box opened over 14 types of 30
+// tips that were all seen, so that it looks through every one (goal 1 ms).
 #include "PackMenus.h"
 
 #include "en/GameSettings.h"
 #include "en/GameSys.h"
+#include "en/KeyState.h"
+#include "en2d/DialogDesc.h"
+#include "en2d/DialogObject.h"
 #include "menu/i_menuset.h"
+#include "screens/i_helpboxdialog.h"
 #include "screens/i_optionmenu.h"
 #include "screens/i_tipsbox.h"
 #include "tables/TipsRes.h"
@@ -17,6 +22,54 @@
 #include <cstring>
 
 namespace {
+
+DialogDesc& describe(int32_t kind, const char* name, int32_t x, int32_t y, int32_t w, int32_t h,
+                     uint32_t flags)
+{
+    auto* d = new DialogDesc;
+    d->init_defaults();
+    d->kind = kind;
+    d->name = dialog_res_sets.intern(name);
+    d->flags = 0x062002F6 | flags; // shown and enabled, as the pack's are
+    d->align = 0x55;               // placed from the top left
+    d->offset = {x, y};
+    d->size = {w, h};
+    dialog_res_sets.add_desc(d);
+    return *d;
+}
+
+void HelpBoxUpdateOver2000Windows(benchmark::State& state)
+{
+    PackMenus pack;
+    HelpBoxDialog& box = menu_manager.menu_set->help_box_dialog;
+    // The target with a title and a description, and 2,000 windows that
+    // take the pointer beside it, looked through before it.
+    DialogDesc& target = describe(1, "BenchHelpTarget", 600, 300, 100, 40,
+                                  DialogObject::flag_mouse | DialogObject::flag_help);
+    target.helptextGroup = dialog_res_sets.intern("HELP");
+    target.helpTextTitleLabel = dialog_res_sets.intern("TopMenuStop");
+    target.helpTextDescLabel = dialog_res_sets.intern("TopMenuStopD");
+    describe(1, "BenchWindow", 0, 0, 40, 40, DialogObject::flag_mouse);
+    dialog_manager.create_from_desc("BenchHelpTarget", 0);
+    for (int i = 0; i < 2000; ++i)
+        if (DialogObject* o = Menu::object_of(dialog_manager.create_from_desc("BenchWindow", 0)))
+            o->set_position(10 * (i % 40), 400 + 5 * (i / 40));
+    key_state.reset();
+    key_state.push_move(650, 320, 1000);
+    dialog_manager.process();
+    box.update(); // the target found: the wait begins
+    game_sys.total_real_time += HelpBoxDialog::rest_ms;
+    box.update();
+    if (!box.is_visible() || box.hover_id == 0) {
+        state.SkipWithError("the help box did not open on its target");
+        return;
+    }
+    for (auto _ : state) {
+        box.update();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(HelpBoxUpdateOver2000Windows)->Unit(benchmark::kMicrosecond);
 
 void OptionsVideoTabFrame(benchmark::State& state)
 {
