@@ -320,6 +320,13 @@ void OptionMenu::revert()
         game_settings.set_effects_level(g.effects_level, camera);
     lg.minimap_option = g.minimap_option;
     live.world_view_option = c.world_view_option;
+    // The glow intensity has a slider and the adapter's rating is renewed by
+    // Autodetect: Cancel puts both back too.
+    if (live.shading_scale != c.shading_scale) {
+        live.shading_scale = c.shading_scale;
+        game_settings.apply_shading(camera);
+    }
+    live.hardware_score = c.hardware_score;
     game_settings.set_shader_mode(g.room_shading, camera);
     lg.detail_value = g.detail_value;
     game_settings.set_float_option(g.room_brightness);
@@ -335,6 +342,10 @@ void OptionMenu::revert()
         game_settings.apply_gamma();
     }
     game_settings.set_mode(c.filter_mode, c.anisotropy);
+    // Only anisotropic filtering sets its level: under the others the
+    // stored level goes back as it was.
+    if (c.filter_mode != 2)
+        live.anisotropy = c.anisotropy;
     live.view_distance = c.view_distance;
     live.unassigned_56 = c.unassigned_56;
     live.half_view_distance = c.half_view_distance;

@@ -248,6 +248,24 @@ void settings()
     fs::copy_file(saved + "/CONFIG.DAT", g_out + "/fuzz_settings/config.dat");
     fs::copy_file(saved + "/ENGINE.DAT", g_out + "/fuzz_settings/engine.dat");
     fs::copy_file(saved + "/VCONFIG.DAT", g_out + "/fuzz_videoconfig/vconfig.dat");
+    // The options over the defaults and each preset, with a few steps on
+    // every tab (tabs, box rows, sliders, choices, surfaces, Autodetect).
+    const std::string steps = {0, 0, 0,   1, 0, 3, 1, 4, 1,  2, 0,  char(200), 2, 3,  char(250),
+                               3, 1, 0,   0, 1, 0, 2, 5, 10, 0, 2,  0,         1, 12, 2,
+                               2, 7, 100, 0, 3, 0, 4, 1, 1,  1, 13, 3,         6, 1,  0};
+    const std::string video = engine_file((saved + "/VCONFIG.DAT").c_str());
+    for (int preset = -1; preset <= 3; ++preset) {
+        GameSettings o;
+        o.reset();
+        o.set_defaults();
+        if (preset >= 0)
+            o.apply_preset(preset, nullptr);
+        o.save_file("CONFIG.DAT");
+        const std::string config = engine_file((saved + "/CONFIG.DAT").c_str());
+        write("fuzz_options", preset < 0 ? "defaults" : "preset" + std::to_string(preset),
+              le32(uint32_t(config.size())) + config + le32(uint32_t(video.size())) + video +
+                  steps);
+    }
     fs::remove_all(user);
 
     game_clock.init(2003, 5, 14, 600.0f, 0, 360.0f, 1440.0f);

@@ -212,6 +212,29 @@ TEST_F(EndScreensTest, TheBarShowsTheShareOfTheTimeLimitUsed)
     EXPECT_EQ(w, 33);
 }
 
+TEST_F(EndScreensTest, NegativePointsShowInTheSecondTextSet)
+{
+    // Half the time limit used: the time bonus is negative, the goals'
+    // points (none reached) are not.
+    menu_manager.init();
+    game_clock.first_day = 1000;
+    game_clock.day = 1049;
+    game.deadline = 1099;
+    menu_manager.show_menu(63);
+    frames.frame();
+    auto set_of = [](const char* name) {
+        DialogObject* o = named(name);
+        DialogText* t = nullptr;
+        return o && dialog_manager.find_text(o->id, t) ? int(t->get_active_set()) : -1;
+    };
+    EXPECT_EQ(set_of("FinalScoreTextR06"), 1) << text_of("FinalScoreTextR06");
+    EXPECT_EQ(set_of("FinalScoreTextR05"), 0) << text_of("FinalScoreTextR05");
+    // The time limit gone: the bonus is 0 and back in the first set.
+    game.deadline = 0;
+    frames.frame();
+    EXPECT_EQ(set_of("FinalScoreTextR06"), 0);
+}
+
 TEST_F(EndScreensTest, OkLeadsByHowTheGameEnded)
 {
     struct Case

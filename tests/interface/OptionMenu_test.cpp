@@ -431,6 +431,31 @@ TEST_F(OptionMenuTest, AutodetectThenCancelRestoresEverySettingItChanged)
     EXPECT_EQ(+g.outdoor_effect, +before_gs.outdoor_effect);
 }
 
+TEST_F(OptionMenuTest, CancelPutsBackTheGlowIntensityTheFilterLevelAndTheAdaptersRating)
+{
+    game_settings.cfg.shading_scale = 0.8f;
+    game_settings.cfg.hardware_score = 12;
+    game_settings.cfg.filter_mode = 1;
+    game_settings.cfg.anisotropy = 0;
+    open();
+    drag(OptionMenu::slider_glow_intensity, 1.0f);
+    ASSERT_FLOAT_EQ(game_settings.cfg.shading_scale, 2.0f);
+    pick(OptionMenu::box_filter, 2); // anisotropic
+    ASSERT_EQ(+game_settings.cfg.filter_mode, 2);
+    ASSERT_NE(+game_settings.cfg.anisotropy, 0);
+    recording_device.caps.ps_major = recording_device.caps.vs_major = 3;
+    recording_device.caps.texture_memory_bytes = 1024u << 20;
+    click_named("OptionMenuAutodetectButton");
+    ASSERT_NE(game_settings.cfg.hardware_score, 12);
+    recording.emplace();
+    click_named("OptionMenuCancelButton");
+    EXPECT_FLOAT_EQ(game_settings.cfg.shading_scale, 0.8f);
+    EXPECT_EQ(game_settings.cfg.hardware_score, 12);
+    EXPECT_EQ(+game_settings.cfg.filter_mode, 1);
+    EXPECT_EQ(+game_settings.cfg.anisotropy, 0);
+    EXPECT_GE(recording->log.count("scene.shader_globals"), 1) << "the intensity applied";
+}
+
 TEST_F(OptionMenuTest, ShowingTheVideoTabMovesNoSetting)
 {
     game_settings.cfg.view_distance = 14000;
