@@ -404,6 +404,10 @@ struct PlotsSeen
     int32_t plots = 0;
     bool shown = false;
     int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0; // the list's rows panel
+    // Each shown row's name, size and price texts that did not fit their
+    // fields on one line, as "row field: text".
+    std::vector<std::string> cut;
+    int32_t texts_measured = 0;
 };
 
 PlotsSeen plots_seen;
@@ -430,6 +434,24 @@ void drive_plots(int frame)
         const BuyLandList& l = menu_manager.menu_set->buy_land_list;
         plots_seen.plots = l.plot_count;
         plots_seen.shown = l.is_visible();
+        for (int32_t r = 0; r < l.list.row_count(); ++r) {
+            ListRecord* row = nullptr;
+            if (!l.list.get_row(r, row) || !row)
+                continue;
+            const auto* record = static_cast<const BuyLandListPanelRecord*>(row);
+            for (int i = 0; i < 3; ++i) {
+                DialogText* t = nullptr;
+                if (!dialog_manager.find_text(record->texts[i], t) || !t->get_text() ||
+                    !t->is_shown())
+                    continue;
+                ++plots_seen.texts_measured;
+                // The whole text laid out without the field's bounds.
+                const TextBlockPoint e = t->measure(4096, 4096);
+                if (e.x > t->rect.x2 - t->rect.x1 || e.y > t->line_height())
+                    plots_seen.cut.push_back(std::to_string(r) + " " + std::to_string(i) + ": " +
+                                             t->get_text());
+            }
+        }
         if (const DialogObject* o =
                 Menu::object_of(Menu::find_in(l.dialog, "BuyLandListPanelGroup"))) {
             plots_seen.x1 = o->rect.x1, plots_seen.y1 = o->rect.y1;
@@ -448,6 +470,9 @@ TEST_F(LandItemPack, HeadlessTheLandButtonListsTheTownsFreePlots)
     EXPECT_TRUE(plots_seen.shown);
     EXPECT_GT(plots_seen.plots, 0) << "the demo town has plots for sale";
     EXPECT_GT(plots_seen.x2, plots_seen.x1);
+    // Every row's land name, size and price stand whole on one line.
+    EXPECT_GE(plots_seen.texts_measured, 3);
+    EXPECT_EQ(plots_seen.cut, std::vector<std::string>{});
 }
 
 class BuyLandPackDeathTest : public MenuShell
