@@ -418,6 +418,23 @@ protected:
         };
         return run();
     }
+    // The screen places the drive noted, by name, handed from the run's
+    // process to the test's.
+    using Places = std::map<std::string, std::pair<int32_t, int32_t>>;
+    void save_places(const Places& at)
+    {
+        std::ofstream out(pack / "seen.txt");
+        for (const auto& [name, xy] : at)
+            out << name << ' ' << xy.first << ' ' << xy.second << '\n';
+    }
+    Places load_places()
+    {
+        Places at;
+        std::ifstream in(pack / "seen.txt");
+        for (std::string name; in >> name;)
+            in >> at[name].first >> at[name].second;
+        return at;
+    }
 };
 
 class LandItemPackDeathTest : public ShotRun
@@ -436,9 +453,7 @@ protected:
                      seen.pool_menu, seen.pool_type, seen.shapes, seen.ground_shape, seen.item_tool,
                      seen.cursor_item.c_str(), seen.placed_item.c_str());
         std::fflush(stderr);
-        std::ofstream out(pack / "seen.txt");
-        for (const auto& [name, xy] : seen.at)
-            out << name << ' ' << xy.first << ' ' << xy.second << '\n';
+        save_places(seen.at);
         const bool ok = result == 0 && steps >= last_frame && seen.item_menu && seen.path_costs &&
                         seen.shapes && !seen.ground_shape && seen.slot_picture == "Firm_DEMOINN_T";
         return ok ? 0 : 1;
@@ -453,10 +468,7 @@ TEST_F(LandItemPackDeathTest, UnderAnXServerTheItemPathAndPoolMenusShowTheirPict
     pack.write("output_bmp.sys");
     EXPECT_EXIT(std::_Exit(run_shot()), testing::ExitedWithCode(0), "frames");
 
-    std::map<std::string, std::pair<int32_t, int32_t>> at;
-    std::ifstream in(pack / "seen.txt");
-    for (std::string name; in >> name;)
-        in >> at[name].first >> at[name].second;
+    Places at = load_places();
     const Bmp shots[] = {read_bmp(pack / "ScreenShot/Tavrin-000.BMP"),
                          read_bmp(pack / "ScreenShot/Tavrin-001.BMP"),
                          read_bmp(pack / "ScreenShot/Tavrin-002.BMP")};
@@ -765,9 +777,7 @@ protected:
                      unlock_seen.shown, unlock_seen.classes.size(),
                      unlock_seen.chosen_class.c_str(), unlock_seen.chosen_items.size());
         std::fflush(stderr);
-        std::ofstream out(pack / "seen.txt");
-        for (const auto& [name, xy] : unlock_seen.at)
-            out << name << ' ' << xy.first << ' ' << xy.second << '\n';
+        save_places(unlock_seen.at);
         const bool ok = result == 0 && steps >= unlock_last && unlock_seen.classes.size() == 1 &&
                         unlock_seen.chosen_items.size() == 1;
         return ok ? 0 : 1;
@@ -782,10 +792,7 @@ TEST_F(UnlockListPackDeathTest, UnderAnXServerTheClassAndTheStatueShowTheirPictu
     pack.write("output_bmp.sys");
     EXPECT_EXIT(std::_Exit(run_shot()), testing::ExitedWithCode(0), "frames");
 
-    std::map<std::string, std::pair<int32_t, int32_t>> at;
-    std::ifstream in(pack / "seen.txt");
-    for (std::string name; in >> name;)
-        in >> at[name].first >> at[name].second;
+    Places at = load_places();
     const Bmp shots[] = {read_bmp(pack / "ScreenShot/Tavrin-000.BMP"),
                          read_bmp(pack / "ScreenShot/Tavrin-001.BMP")};
     for (const Bmp& b : shots)
