@@ -240,22 +240,14 @@ const Item* place_on(CObjectItem& c, Floor& f)
     return nullptr;
 }
 
-// The item tab again, where the parks choice stays open, its first item
-// clicked and placed on the grounds.
+// The parks' first item chosen as a click on its button chooses it (the
+// list's own clicks are the land menu's unit tests' part) and placed on
+// the grounds.
 void drive_park_item(int frame)
 {
-    if (frame == firm_read + 2)
-        click("LandModeMenuAddItemButton");
-    if (frame == firm_read + 4 && land_menu().item_category != 2)
-        click("LandModeMenuParksMenuButton");
-    // The pointer rests on the item a frame before the click, as a hand's
-    // would: the list takes a click on the row it hovers.
-    int32_t x = 0, y = 0;
-    if (frame == firm_read + 5 && item_centre(0, x, y))
-        move_to(x, y);
-    if (frame == firm_read + 7 && item_centre(0, x, y)) {
-        plat::set_cursor_pos(x, y);
-        click_at(x, y);
+    if (frame == firm_read + 2) {
+        land_menu().set_item_category(2);
+        land_menu().choose_item_row(0);
     }
     if (frame == item_placed) {
         LandEdit* e = view_input.land_edit;
