@@ -158,7 +158,128 @@ template <class Pick> bool best_random_cell(const UnitGuest& g, Pick pick, int32
     return found;
 }
 
+// Leaves 1 in keep[i] for each leg that can meet the walk from the guest's
+// cell by (dx, dy) whose box runs from (x1, y1) to (x2, y2), as the first
+// tests of stroll_crossing_score decide it: boxes that overlap, and a
+// crossing on the guest's walk ahead of the walker, or parallel walks.
+// Separate arrays, so that the loop runs over several legs at a time.
+void near_legs_meeting(size_t n, const int32_t* __restrict lo_x, const int32_t* __restrict hi_x,
+                       const int32_t* __restrict lo_y, const int32_t* __restrict hi_y,
+                       const int32_t* __restrict start_x, const int32_t* __restrict start_y,
+                       const int32_t* __restrict way_x, const int32_t* __restrict way_y,
+                       const int32_t* __restrict cross, uint8_t* __restrict keep, int32_t dx,
+                       int32_t dy, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+{
+    for (size_t i = 0; i < n; ++i) {
+        const int32_t den = dy * way_x[i] - dx * way_y[i];
+        const int32_t u = dx * start_y[i] - dy * start_x[i];
+        const int32_t sign = den >> 31;
+        const int32_t d = (den ^ sign) - sign, t = (cross[i] ^ sign) - sign, w = (u ^ sign) - sign;
+        const int32_t overlap =
+            static_cast<int32_t>(hi_x[i] >= x1) & static_cast<int32_t>(lo_x[i] <= x2) &
+            static_cast<int32_t>(hi_y[i] >= y1) & static_cast<int32_t>(lo_y[i] <= y2);
+        const int32_t ahead = static_cast<int32_t>(den == 0) |
+                              (static_cast<int32_t>(t >= 0) & static_cast<int32_t>(t <= d) &
+                               static_cast<int32_t>(w >= 0));
+        keep[i] = static_cast<uint8_t>(overlap & ahead);
+    }
+}
+
 } // namespace
+
+void StrollCrowding::set(const UnitGuest& g, const std::vector<StrollLeg>& from)
+{
+    ax = g.cell_x, ay = g.cell_y;
+    legs = from;
+    for (std::vector<int32_t>* v :
+         {&lo_x, &hi_x, &lo_y, &hi_y, &start_x, &start_y, &way_x, &way_y, &cross, &near, &far})
+        v->clear();
+    const auto within = [](int64_t v) { return v >= -near_cells && v <= near_cells; };
+    for (size_t i = 0; i < from.size(); ++i) {
+        const StrollLeg& l = from[i];
+        const int64_t e = int64_t(l.x0) - ax, f = int64_t(l.y0) - ay;
+        const int64_t g1 = int64_t(l.x1) - ax, h = int64_t(l.y1) - ay;
+        if (!within(e) || !within(f) || !within(g1) || !within(h)) {
+            far.push_back(static_cast<int32_t>(i));
+            continue;
+        }
+        lo_x.push_back(static_cast<int32_t>(std::min(e, g1)));
+        hi_x.push_back(static_cast<int32_t>(std::max(e, g1)));
+        lo_y.push_back(static_cast<int32_t>(std::min(f, h)));
+        hi_y.push_back(static_cast<int32_t>(std::max(f, h)));
+        start_x.push_back(static_cast<int32_t>(e));
+        start_y.push_back(static_cast<int32_t>(f));
+        way_x.push_back(static_cast<int32_t>(g1 - e));
+        way_y.push_back(static_cast<int32_t>(h - f));
+        cross.push_back(static_cast<int32_t>(f * (g1 - e) - e * (h - f)));
+        near.push_back(static_cast<int32_t>(i));
+    }
+    keep.resize(near.size());
+}
+
+float StrollCrowding::meet(const StrollLeg& l, int32_t tx, int32_t ty) const
+{
+    return stroll_crossing_score(ax, ay, tx, ty, l.x0, l.y0, l.x1, l.y1, 1);
+}
+
+bool StrollCrowding::any_full(const std::vector<int32_t>& which, int32_t tx, int32_t ty,
+                              float& crowd) const
+{
+    for (const int32_t i : which) {
+        crowd = std::max(crowd, meet(legs[static_cast<size_t>(i)], tx, ty));
+        if (crowd >= 1.0f)
+            return true;
+    }
+    return false;
+}
+
+float StrollCrowding::at(int32_t tx, int32_t ty)
+{
+    float crowd = 0.0f;
+    if (any_full(far, tx, ty, crowd))
+        return crowd;
+    const int64_t dx64 = int64_t(tx) - ax, dy64 = int64_t(ty) - ay;
+    if (dx64 < -near_cells || dx64 > near_cells || dy64 < -near_cells || dy64 > near_cells) {
+        any_full(near, tx, ty, crowd);
+        return crowd;
+    }
+    const int32_t dx = static_cast<int32_t>(dx64), dy = static_cast<int32_t>(dy64);
+    const size_t n = near.size();
+    for (size_t b0 = 0; b0 < n; b0 += block) {
+        const size_t b1 = std::min(n, b0 + block);
+        near_legs_meeting(b1 - b0, &lo_x[b0], &hi_x[b0], &lo_y[b0], &hi_y[b0], &start_x[b0],
+                          &start_y[b0], &way_x[b0], &way_y[b0], &cross[b0], &keep[b0], dx, dy,
+                          std::min(0, dx), std::min(0, dy), std::max(0, dx), std::max(0, dy));
+        for (size_t i = b0; i < b1; ++i) {
+            if (!keep[i])
+                continue;
+            const StrollLeg& l = legs[static_cast<size_t>(near[i])];
+            const int32_t den = dy * way_x[i] - dx * way_y[i];
+            float s = 0.0f;
+            if (den == 0) {
+                s = meet(l, tx, ty);
+            } else {
+                // Where the walks cross, by square roots in place of the full
+                // score's hypot; only a distance within a hair of 2 or 4
+                // takes the full score.
+                const double k = static_cast<double>(den < 0 ? -cross[i] : cross[i]) /
+                                 static_cast<double>(den < 0 ? -den : den);
+                const double px = ax + dx * k, py = ay + dy * k;
+                const double xa = px - ax, ya = py - ay, xe = px - l.x0, ye = py - l.y0;
+                const double da = std::sqrt(xa * xa + ya * ya), de = std::sqrt(xe * xe + ye * ye);
+                const double dist = std::fabs(da - de), hair = 1e-9 * (1.0 + da + de);
+                if (dist + hair <= 2.0)
+                    s = 1.0f;
+                else if (dist - hair < 4.0)
+                    s = meet(l, tx, ty);
+            }
+            crowd = std::max(crowd, s);
+            if (crowd >= 1.0f)
+                return crowd;
+        }
+    }
+    return crowd;
+}
 
 bool stroll_choose_on_pathway(const UnitGuest& g, const Floor& f, const Pathway& p, int32_t& x,
                               int32_t& y)
@@ -174,7 +295,9 @@ bool stroll_choose_on_pathway(const UnitGuest& g, const Floor& f, const Pathway&
         h.evaluated[i] = 0;
     }
     stroll_heap_build(h);
-    std::vector<StrollLeg> legs;
+    // Kept between calls for their room: a tick of strollers fills them again.
+    static std::vector<StrollLeg> legs;
+    static StrollCrowding crowding;
     bool legs_read = false;
     while (h.count > 0) {
         if (h.evaluated[0]) {
@@ -188,9 +311,10 @@ bool stroll_choose_on_pathway(const UnitGuest& g, const Floor& f, const Pathway&
         if (cell_free(f, cx, cy)) {
             if (!legs_read) {
                 stroll_walker_legs(g, f, legs);
+                crowding.set(g, legs);
                 legs_read = true;
             }
-            h.score[0] *= 1.0f - stroll_crowding(g, legs, cx, cy) * 0.5f;
+            h.score[0] *= 1.0f - crowding.at(cx, cy) * 0.5f;
             h.evaluated[0] = 1;
             h.x[0] = cx, h.y[0] = cy;
             stroll_heap_sift_down(h);
@@ -321,19 +445,21 @@ float stroll_crossing_score(int32_t a, int32_t b, int32_t c, int32_t d, int32_t 
     };
     if (apart(a, c, e, g) || apart(b, d, f, h))
         return 0.0f;
-    // In 64 bits: far cells of a damaged save must not overflow.
-    int64_t den = int64_t(d - b) * (g - e) - int64_t(c - a) * (h - f);
-    int64_t t = int64_t(f - b) * (g - e) - int64_t(e - a) * (h - f);
-    int64_t u = int64_t(c - a) * (f - b) - int64_t(d - b) * (e - a);
+    // Wide: the far cells of a damaged save must not overflow.
+    using Wide = __int128;
+    const Wide ca = Wide(c) - a, db = Wide(d) - b, ge = Wide(g) - e, hf = Wide(h) - f;
+    const Wide fb = Wide(f) - b, ea = Wide(e) - a;
+    Wide den = db * ge - ca * hf;
+    Wide t = fb * ge - ea * hf;
+    Wide u = ca * fb - db * ea;
     if (den < 0)
         den = -den, t = -t, u = -u;
     if (den == 0)
-        return t == 0 && u == 0 && int64_t(c - a) * (g - e) + int64_t(d - b) * (h - f) < 1 ? 1.0f
-                                                                                           : 0.0f;
+        return t == 0 && u == 0 && ca * ge + db * hf < 1 ? 1.0f : 0.0f;
     if (t < 0 || t > den || u < 0)
         return 0.0f;
     const double k = static_cast<double>(t) / static_cast<double>(den);
-    const double px = a + (c - a) * k, py = b + (d - b) * k;
+    const double px = a + static_cast<double>(ca) * k, py = b + static_cast<double>(db) * k;
     const double da = std::hypot(px - a, py - b), de = std::hypot(px - e, py - f);
     const double dist = std::fabs(da - de) / (l != 0 ? l : 1);
     if (dist <= 2.0)

@@ -22,6 +22,7 @@
 #include "support/StrollReference.h"
 #include "support/TestFirm.h"
 #include "support/TestParty.h"
+#include "support/TestRandom.h"
 #include "tables/TaskRes.h"
 #include "units/OrderQueue.h"
 #include "units/UnitGuest.h"
@@ -681,18 +682,81 @@ TEST_F(AwayTest, TheCrossingScore)
         float score;
     } cases[] = {
         // Crossing at (10, 10): both arrive 10 units on.
-        {0, 10, 20, 10, 10, 0, 10, 20, 1.0f}, {0, 10, 20, 10, 10, 2, 10, 20, 1.0f}, // 2 apart
-        {0, 10, 20, 10, 10, 3, 10, 20, 0.5f},                                       // 3 apart
-        {0, 10, 20, 10, 10, 4, 10, 20, 0.0f},                                       // 4 apart
-        {0, 10, 20, 10, 30, 0, 30, 20, 0.0f},                                       // disjoint in x
-        {0, 0, 5, 5, 10, 20, 20, 30, 0.0f}, // disjoint in both
-        {0, 0, 10, 0, 10, 0, 0, 0, 1.0f},   // collinear, opposite ways
-        {0, 0, 10, 0, 2, 0, 12, 0, 0.0f},   // collinear, the same way
+        {0, 10, 20, 10, 10, 0, 10, 20, 1.0f},
+        {0, 10, 20, 10, 10, 2, 10, 20, 1.0f}, // 2 apart
+        {0, 10, 20, 10, 10, 3, 10, 20, 0.5f}, // 3 apart
+        {0, 10, 20, 10, 10, 4, 10, 20, 0.0f}, // 4 apart
+        {0, 10, 20, 10, 30, 0, 30, 20, 0.0f}, // disjoint in x
+        {0, 0, 5, 5, 10, 20, 20, 30, 0.0f},   // disjoint in both
+        {0, 0, 10, 0, 10, 0, 0, 0, 1.0f},     // collinear, opposite ways
+        {0, 0, 10, 0, 2, 0, 12, 0, 0.0f},     // collinear, the same way
+        // Cells of a damaged save: both 2e9 from where they cross.
+        {-2000000000, 0, 2000000000, 0, 0, -2000000000, 0, 2000000000, 1.0f},
+        {-2000000000, 0, 2000000000, 0, 0, -1999999990, 0, 2000000000, 0.0f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.e << " " << c.f << " " << c.g << " " << c.h);
         EXPECT_NEAR(stroll_crossing_score(c.a, c.b, c.c, c.d, c.e, c.f, c.g, c.h, 1), c.score,
                     1e-4f);
+    }
+}
+
+// The crowding of many targets worked out from legs seen once gives
+// stroll_crowding's value exactly: for crossings just at 2 and 4 apart,
+// parallel and empty walks, legs and targets of far cells, and seeded
+// crowds of walkers round the guest, also after the legs change.
+TEST_F(AwayTest, TheCrowdingOfManyTargetsIsThatOfEachAlone)
+{
+    UnitGuest& g = guest(40, 40);
+    const int32_t far = 2000000000;
+    std::vector<StrollLeg> legs = {
+        {45, 37, 45, 50},    // meets the walk to (50, 40) 2 apart
+        {45, 38, 45, 50},    // 3 apart
+        {45, 39, 45, 50},    // 4 apart
+        {50, 40, 40, 40},    // along the walk, the other way
+        {42, 40, 52, 40},    // along it, the same way
+        {47, 47, 47, 47},    // standing on its cell
+        {far, 40, -far, 41}, // across the whole floor and beyond
+        {39, -far, 41, far},
+    };
+    const std::vector<std::pair<int32_t, int32_t>> targets = {
+        {50, 40}, {40, 50}, {47, 47}, {40, 40}, {30, 30}, {far, 40}, {-far, -far}, {41, 40}};
+    StrollCrowding crowding;
+    for (size_t k = 0; k <= legs.size(); ++k) {
+        // Each leg alone, then all of them.
+        std::vector<StrollLeg> some = k < legs.size() ? std::vector{legs[k]} : legs;
+        crowding.set(g, some);
+        for (const auto& [tx, ty] : targets)
+            EXPECT_EQ(crowding.at(tx, ty), stroll_crowding(g, some, tx, ty))
+                << k << " to " << tx << "," << ty;
+    }
+    crowding.set(g, legs);
+    EXPECT_EQ(crowding.at(50, 40), 1.0f);
+    crowding.set(g, {legs[1]});
+    EXPECT_EQ(crowding.at(50, 40), 0.5f) << "the legs of the last set only";
+
+    TestRandom rnd(73);
+    for (int32_t round = 0; round < 20; ++round) {
+        g.set_grid_pos(rnd.range(0, 127), rnd.range(0, 127));
+        legs.clear();
+        const int32_t count = rnd.range(0, 600);
+        for (int32_t n = 0; n < count; ++n)
+            legs.push_back(
+                {rnd.range(0, 127), rnd.range(0, 127), rnd.range(0, 127), rnd.range(0, 127)});
+        if (round % 4 == 3)
+            for (StrollLeg& l : legs)
+                if (rnd.below(8) == 0)
+                    l.x1 = rnd.range(-far, far);
+        crowding.set(g, legs);
+        int32_t crowded = 0;
+        for (int32_t n = 0; n < 100; ++n) {
+            const int32_t tx = g.cell_x + rnd.range(-34, 34), ty = g.cell_y + rnd.range(-34, 34);
+            const float want = stroll_crowding(g, legs, tx, ty);
+            ASSERT_EQ(crowding.at(tx, ty), want) << round << " to " << tx << "," << ty;
+            crowded += want > 0.0f && want < 1.0f;
+        }
+        if (count > 300)
+            EXPECT_GT(crowded, 0) << "some partly crowded targets in round " << round;
     }
 }
 
