@@ -1110,7 +1110,8 @@ void carry_out(UnitGuest& g, const Floor& f)
 }
 
 // A party of three visits the firm's facility, strolls on its pathway and
-// holds a meeting, each guest starting each activity from its first step.
+// holds a meeting, each guest starting each activity from its first step
+// where the last one left it, so that it walks into each room by its door.
 TEST_F(StrollChoiceTest, APartyOfThreeVisitsAFacilityStrollsAndMeetsPayingEachBillOnce)
 {
     lay(0, 24, 31, 31);
@@ -1118,11 +1119,12 @@ TEST_F(StrollChoiceTest, APartyOfThreeVisitsAFacilityStrollsAndMeetsPayingEachBi
     Room& fac = room_of(5, 2, 2, 12, 12);
     const int32_t kind = away_area_kind(ACT_FACILITY_USE_26, guest(30, 30));
     RoomArea& pool_area = area_of(fac, kind, 4, 4, 8, 8, 30);
+    // The desks' types lie outside 67..75, which a room takes for its doors.
     item(&fac, 40, 501, 10, 10, spots(3));
     Item* pool = item(&fac, 106, 6, 6, 6, spots(3), pool_area.layout_area);
     Room& hall = room_of(6, 16, 2, 28, 14);
     RoomArea& meeting = area_of(hall, 30, 18, 4, 26, 12, 20);
-    item(&hall, 40, 70, 27, 13, spots(1));
+    item(&hall, 40, 502, 27, 13, spots(1));
     Item* table = item(&hall, 31, 112, 22, 8, spots(1), meeting.layout_area);
     std::vector<Item*> set{table};
     for (int32_t k = 0; k < 3; ++k)
@@ -1161,12 +1163,6 @@ TEST_F(StrollChoiceTest, APartyOfThreeVisitsAFacilityStrollsAndMeetsPayingEachBi
                             {ACT_MEETING, hall.number, 2}};
     for (const Visit& v : visits) {
         SCOPED_TRACE(v.kind);
-        // The party gathers in the hall before its meeting.
-        for (size_t k = 0; v.kind == ACT_MEETING && k < party.size(); ++k) {
-            const int32_t cx = 18 + 2 * static_cast<int32_t>(k);
-            party[k]->set_position(at(cx), at(13), floor->position.z);
-            party[k]->set_grid_pos(cx, 13);
-        }
         for (UnitGuest* g : party) {
             g->start_action(v.kind, v.target, v.value);
             g->step_start_ms = game_sys.total_game_time;
