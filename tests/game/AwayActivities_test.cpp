@@ -9,6 +9,7 @@
 #include "activities/AwaySteps.h"
 #include "activities/GuestActivityTable.h"
 #include "activities/Stroll.h"
+#include "firms/FirmTables.h"
 #include "firms/Opinion.h"
 #include "grounds/Pathway.h"
 #include "grounds/Pathways.h"
@@ -23,6 +24,7 @@
 #include "support/TestFirm.h"
 #include "support/TestParty.h"
 #include "support/TestRandom.h"
+#include "tables/ObjectRes.h"
 #include "tables/TaskRes.h"
 #include "units/OrderQueue.h"
 #include "units/UnitGuest.h"
@@ -32,6 +34,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <set>
 #include <vector>
 
@@ -317,6 +320,46 @@ TEST_F(AwayTest, AFinishedUseKeepsTheStayUntilItsMinutesThenTheGuestChangesBack)
 }
 
 // ---- the facility uses
+
+// A price level of exactly 1 for the area's kind gives way to the level of
+// the services (kind 5); any other level is kept. A granted wish sets the
+// level of its room kind: 40 % for the services, 70 % for the area's kind.
+TEST_F(AwayTest, AFullPriceForTheAreaTakesTheServicesLevel)
+{
+    std::vector<PlainRecord<177>> wishes(2);
+    const int32_t rows[2][3] = {{5, 3, 40}, {22, 3, 70}};
+    for (size_t i = 0; i < 2; ++i) {
+        auto* b = reinterpret_cast<uint8_t*>(&wishes[i]);
+        std::memset(b, 0, sizeof wishes[i]);
+        std::memcpy(b + 165, &rows[i][0], 4);
+        std::memcpy(b + 169, &rows[i][1], 4);
+        std::memcpy(b + 173, &rows[i][2], 4);
+    }
+    s_opinion_res.records = reinterpret_cast<uint8_t*>(wishes.data());
+    s_opinion_res.count = 2;
+    const struct
+    {
+        int32_t wish, paid;
+    } cases[] = {{0, 40}, {1, 16}, {2, 28}};
+    Room& r = room_of(5);
+    area_of(r, 22, 6, 6, 10, 10, 40);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wish);
+        UnitGuest& g = guest();
+        give_test_customer(g);
+        g.block.wish = c.wish;
+        g.block.wish_state = 1;
+        start(g, ACT_FACILITY_USE_22, r.number, 10);
+        g.action.step = 20;
+        g.action.start_minute = 570;
+        const int32_t before = g.money;
+        tick(g);
+        EXPECT_EQ(g.money - before, c.paid);
+        EXPECT_EQ(g.action.step, 21);
+    }
+    s_opinion_res.records = nullptr;
+    s_opinion_res.count = 0;
+}
 
 TEST_F(AwayTest, AClass5FirmRidesToLevel1AndUsesADeskOnTheFloorOthersUseTheRoomsDesk)
 {
