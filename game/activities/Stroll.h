@@ -69,16 +69,17 @@ private:
     // Legs whose ends lie within this many cells of the guest on both axes
     // take the cheap pass, whose products then fit in 32 bits.
     static constexpr int64_t near_cells = 8192;
-    static constexpr size_t block = 32;
+    static constexpr size_t block = 128;
 
     float meet(const StrollLeg& l, int32_t tx, int32_t ty) const;
     bool any_full(const std::vector<int32_t>& legs, int32_t tx, int32_t ty, float& crowd) const;
 
     int32_t ax = 0, ay = 0;
     std::vector<StrollLeg> legs;
-    // The near legs from the guest's cell: their bounds, start, way, and the
-    // cross product of start and way.
+    // The near legs from the guest's cell: their bounds, start, way, the
+    // cross product of start and way, and the way's length.
     std::vector<int32_t> lo_x, hi_x, lo_y, hi_y, start_x, start_y, way_x, way_y, cross;
+    std::vector<float> way_len;
     std::vector<int32_t> near, far;
     std::vector<uint8_t> keep;
 };
