@@ -1084,7 +1084,7 @@ TEST_F(StrollChoiceTest, TheWalkerListGivesTheLegsOfEveryUnitsScan)
 {
     UnitGuest& g = guest(4, 4);
     UnitGuest& a = walker(10, 10, 20, 10);
-    walker(2, 20, 2, 5);
+    UnitGuest& b = walker(2, 20, 2, 5);
     UnitGuest& standing = guest(6, 6);
     UnitGuest& other_firm = walker(12, 12, 1, 1);
     other_firm.firm = 0;
@@ -1105,6 +1105,12 @@ TEST_F(StrollChoiceTest, TheWalkerListGivesTheLegsOfEveryUnitsScan)
     standing.order_queue->current.p[1] = static_cast<int32_t>(at(25));
     stroll_walker_legs(g, *floor, listed);
     EXPECT_EQ(legs_of(listed), (std::set<std::vector<int32_t>>{{2, 20, 2, 5}}));
+    // A walker that turns to another target or steps on within the tick
+    // gives its new leg.
+    b.order_queue->current.p[1] = static_cast<int32_t>(at(9));
+    b.set_grid_pos(2, 19);
+    stroll_walker_legs(g, *floor, listed);
+    EXPECT_EQ(legs_of(listed), (std::set<std::vector<int32_t>>{{2, 19, 2, 9}}));
     game_sys.total_game_time += 33;
     stroll_walker_legs(g, *floor, listed);
     stroll_walker_legs_of_all_units(g, *floor, scanned);
