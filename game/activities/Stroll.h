@@ -69,7 +69,7 @@ private:
     // Legs whose ends lie within this many cells of the guest on both axes
     // take the cheap pass, whose products then fit in 32 bits.
     static constexpr int64_t near_cells = 8192;
-    static constexpr size_t block = 128;
+    static constexpr size_t block = 64;
 
     float meet(const StrollLeg& l, int32_t tx, int32_t ty) const;
     bool any_full(const std::vector<int32_t>& legs, int32_t tx, int32_t ty, float& crowd) const;

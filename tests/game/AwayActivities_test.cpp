@@ -753,17 +753,19 @@ TEST_F(AwayTest, TheCrowdingOfManyTargetsIsThatOfEachAlone)
     UnitGuest& g = guest(40, 40);
     const int32_t far = 2000000000;
     std::vector<StrollLeg> legs = {
-        {45, 37, 45, 50},    // meets the walk to (50, 40) 2 apart
-        {45, 38, 45, 50},    // 3 apart
-        {45, 39, 45, 50},    // 4 apart
-        {50, 40, 40, 40},    // along the walk, the other way
-        {42, 40, 52, 40},    // along it, the same way
-        {47, 47, 47, 47},    // standing on its cell
-        {far, 40, -far, 41}, // across the whole floor and beyond
-        {39, -far, 41, far},
+        {45, 37, 45, 50},                       // meets the walk to (50, 40) 2 apart
+        {45, 38, 45, 50},                       // 3 apart
+        {45, 39, 45, 50},                       // 4 apart
+        {50, 40, 40, 40},                       // along the walk, the other way
+        {42, 40, 52, 40},                       // along it, the same way
+        {47, 47, 47, 47},                       // standing on its cell
+        {far, 40, -far, 41},                    // across the whole floor and beyond
+        {39, -far, 41, far}, {120, 40, 30, 40}, // along the walk from 80 cells off
+        {70, 71, 70, 20},                       // from 43 cells off to meet the walk to (70, 40)
     };
-    const std::vector<std::pair<int32_t, int32_t>> targets = {
-        {50, 40}, {40, 50}, {47, 47}, {40, 40}, {30, 30}, {far, 40}, {-far, -far}, {41, 40}};
+    const std::vector<std::pair<int32_t, int32_t>> targets = {{50, 40},     {40, 50}, {47, 47},
+                                                              {40, 40},     {30, 30}, {far, 40},
+                                                              {-far, -far}, {41, 40}, {70, 40}};
     StrollCrowding crowding;
     for (size_t k = 0; k <= legs.size(); ++k) {
         // Each leg alone, then all of them.
@@ -775,6 +777,10 @@ TEST_F(AwayTest, TheCrowdingOfManyTargetsIsThatOfEachAlone)
     }
     crowding.set(g, legs);
     EXPECT_EQ(crowding.at(50, 40), 1.0f);
+    for (const size_t k : {size_t{8}, size_t{9}}) {
+        crowding.set(g, {legs[k]});
+        EXPECT_EQ(crowding.at(k == 8 ? 50 : 70, 40), 1.0f) << "a walker from afar " << k;
+    }
     crowding.set(g, {legs[1]});
     EXPECT_EQ(crowding.at(50, 40), 0.5f) << "the legs of the last set only";
 
