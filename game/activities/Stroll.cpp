@@ -219,34 +219,36 @@ legs_meeting(size_t n, const int32_t* __restrict lo_x, const int32_t* __restrict
     }
 }
 
-__attribute__((target("avx2"))) void
-legs_meeting_avx2(size_t n, const int32_t* __restrict lo_x, const int32_t* __restrict hi_x,
-                  const int32_t* __restrict lo_y, const int32_t* __restrict hi_y,
-                  const int32_t* __restrict start_x, const int32_t* __restrict start_y,
-                  const int32_t* __restrict way_x, const int32_t* __restrict way_y,
-                  const int32_t* __restrict cross, const float* __restrict way_len,
-                  uint8_t* __restrict keep, int32_t dx, int32_t dy, float len, int32_t x1,
-                  int32_t y1, int32_t x2, int32_t y2)
+// One block of the near legs against one walk.
+struct LegBlock
 {
-    legs_meeting(n, lo_x, hi_x, lo_y, hi_y, start_x, start_y, way_x, way_y, cross, way_len, keep,
-                 dx, dy, len, x1, y1, x2, y2);
+    size_t n;
+    const int32_t *lo_x, *hi_x, *lo_y, *hi_y, *start_x, *start_y, *way_x, *way_y, *cross;
+    const float* way_len;
+    uint8_t* keep;
+    int32_t dx, dy;
+    float len;
+    int32_t x1, y1, x2, y2;
+};
+
+inline __attribute__((always_inline)) void legs_meeting(const LegBlock& b)
+{
+    legs_meeting(b.n, b.lo_x, b.hi_x, b.lo_y, b.hi_y, b.start_x, b.start_y, b.way_x, b.way_y,
+                 b.cross, b.way_len, b.keep, b.dx, b.dy, b.len, b.x1, b.y1, b.x2, b.y2);
 }
 
-void near_legs_meeting(size_t n, const int32_t* __restrict lo_x, const int32_t* __restrict hi_x,
-                       const int32_t* __restrict lo_y, const int32_t* __restrict hi_y,
-                       const int32_t* __restrict start_x, const int32_t* __restrict start_y,
-                       const int32_t* __restrict way_x, const int32_t* __restrict way_y,
-                       const int32_t* __restrict cross, const float* __restrict way_len,
-                       uint8_t* __restrict keep, int32_t dx, int32_t dy, float len, int32_t x1,
-                       int32_t y1, int32_t x2, int32_t y2)
+__attribute__((target("avx2"))) void legs_meeting_avx2(const LegBlock& b)
+{
+    legs_meeting(b);
+}
+
+void near_legs_meeting(const LegBlock& b)
 {
     static const bool avx2 = __builtin_cpu_supports("avx2");
     if (avx2)
-        legs_meeting_avx2(n, lo_x, hi_x, lo_y, hi_y, start_x, start_y, way_x, way_y, cross, way_len,
-                          keep, dx, dy, len, x1, y1, x2, y2);
+        legs_meeting_avx2(b);
     else
-        legs_meeting(n, lo_x, hi_x, lo_y, hi_y, start_x, start_y, way_x, way_y, cross, way_len,
-                     keep, dx, dy, len, x1, y1, x2, y2);
+        legs_meeting(b);
 }
 
 } // namespace
@@ -323,10 +325,10 @@ float StrollCrowding::at(int32_t tx, int32_t ty)
     const size_t n = near.size();
     for (size_t b0 = 0; b0 < n; b0 += block) {
         const size_t b1 = std::min(n, b0 + block);
-        near_legs_meeting(b1 - b0, &lo_x[b0], &hi_x[b0], &lo_y[b0], &hi_y[b0], &start_x[b0],
-                          &start_y[b0], &way_x[b0], &way_y[b0], &cross[b0], &way_len[b0], &keep[b0],
-                          dx, dy, len, std::min(0, dx), std::min(0, dy), std::max(0, dx),
-                          std::max(0, dy));
+        near_legs_meeting({b1 - b0, &lo_x[b0], &hi_x[b0], &lo_y[b0], &hi_y[b0], &start_x[b0],
+                           &start_y[b0], &way_x[b0], &way_y[b0], &cross[b0], &way_len[b0],
+                           &keep[b0], dx, dy, len, std::min(0, dx), std::min(0, dy),
+                           std::max(0, dx), std::max(0, dy)});
         for (size_t i = b0; i < b1; ++i) {
             // Eight flags at a time: most legs cannot meet the walk.
             if (i % 8 == 0) {
