@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -69,13 +70,36 @@ StrollLeg leg_of(const Unit& u, const Floor& f)
 
 // The walking units of each firm and floor, listed at the first stroll
 // step of a tick: 100 strollers then read their floor's walkers instead of
-// every unit each.
+// every unit each. Each entry keeps the cell of the walk target it last
+// turned into a cell, with what that depended on.
+struct Walker
+{
+    int32_t unit;
+    int32_t p0 = 0, p1 = 0;
+    const Floor* floor = nullptr;
+    float floor_x = 0.0f, floor_y = 0.0f, floor_direction = 0.0f;
+    int32_t x1 = 0, y1 = 0;
+
+    StrollLeg leg(const Unit& u, const Floor& f)
+    {
+        const Order& o = u.order_queue->current;
+        if (floor != &f || p0 != o.p[0] || p1 != o.p[1] || floor_x != f.position.x ||
+            floor_y != f.position.y || floor_direction != f.direction) {
+            const StrollLeg l = leg_of(u, f);
+            floor = &f, p0 = o.p[0], p1 = o.p[1];
+            floor_x = f.position.x, floor_y = f.position.y, floor_direction = f.direction;
+            x1 = l.x1, y1 = l.y1;
+        }
+        return {u.cell_x, u.cell_y, x1, y1};
+    }
+};
+
 struct WalkerLists
 {
     bool made = false;
     uint32_t stamp = 0;
     int32_t unit_count = -1;
-    std::unordered_map<uint64_t, std::vector<int32_t>> lists;
+    std::unordered_map<uint64_t, std::vector<Walker>> lists;
 
     static uint64_t key(int32_t firm, int32_t floor)
     {
@@ -93,9 +117,9 @@ struct WalkerLists
             v.clear();
         for (int32_t n = 1; n <= unit_count; ++n)
             if (const Unit* u = unit_array.get(n); u && walking(*u))
-                lists[key(u->firm, u->floor)].push_back(n);
+                lists[key(u->firm, u->floor)].push_back(Walker{n});
     }
-    const std::vector<int32_t>* find(int32_t firm, int32_t floor) const
+    std::vector<Walker>* find(int32_t firm, int32_t floor)
     {
         const auto it = lists.find(key(firm, floor));
         return it == lists.end() ? nullptr : &it->second;
@@ -158,7 +182,192 @@ template <class Pick> bool best_random_cell(const UnitGuest& g, Pick pick, int32
     return found;
 }
 
+// Leaves 1 in keep[i] for each leg that can meet the walk from the guest's
+// cell by (dx, dy) whose box runs from (x1, y1) to (x2, y2), as the first
+// tests of stroll_crossing_score decide it: boxes that overlap, and a
+// crossing on the guest's walk ahead of the walker that both reach less
+// than about 4 apart, or parallel walks. len is the length of the guest's
+// walk, way_len that of each leg.
+// Separate arrays, so that the loop runs over several legs at a time, eight
+// where the processor has AVX2.
+inline __attribute__((always_inline)) void
+legs_meeting(size_t n, const int32_t* __restrict lo_x, const int32_t* __restrict hi_x,
+             const int32_t* __restrict lo_y, const int32_t* __restrict hi_y,
+             const int32_t* __restrict start_x, const int32_t* __restrict start_y,
+             const int32_t* __restrict way_x, const int32_t* __restrict way_y,
+             const int32_t* __restrict cross, const float* __restrict way_len,
+             uint8_t* __restrict keep, int32_t dx, int32_t dy, float len, int32_t x1, int32_t y1,
+             int32_t x2, int32_t y2)
+{
+    for (size_t i = 0; i < n; ++i) {
+        const int32_t den = dy * way_x[i] - dx * way_y[i];
+        const int32_t u = dx * start_y[i] - dy * start_x[i];
+        const int32_t sign = den >> 31;
+        const int32_t d = (den ^ sign) - sign, t = (cross[i] ^ sign) - sign, w = (u ^ sign) - sign;
+        const int32_t overlap =
+            static_cast<int32_t>(hi_x[i] >= x1) & static_cast<int32_t>(lo_x[i] <= x2) &
+            static_cast<int32_t>(hi_y[i] >= y1) & static_cast<int32_t>(lo_y[i] <= y2);
+        // The walkers' distances to the crossing, t / d x len and w / d x
+        // way_len, roughly within 4: the margin covers the rounding of floats.
+        const float apart = static_cast<float>(t) * len - static_cast<float>(w) * way_len[i];
+        const int32_t close =
+            static_cast<int32_t>(std::fabs(apart) < 4.25f * static_cast<float>(d));
+        const int32_t ahead = static_cast<int32_t>(den == 0) |
+                              (static_cast<int32_t>(t >= 0) & static_cast<int32_t>(t <= d) &
+                               static_cast<int32_t>(w >= 0) & close);
+        keep[i] = static_cast<uint8_t>(overlap & ahead);
+    }
+}
+
+// One block of the near legs against one walk.
+struct LegBlock
+{
+    size_t n;
+    const int32_t *lo_x, *hi_x, *lo_y, *hi_y, *start_x, *start_y, *way_x, *way_y, *cross;
+    const float* way_len;
+    uint8_t* keep;
+    int32_t dx, dy;
+    float len;
+    int32_t x1, y1, x2, y2;
+};
+
+inline __attribute__((always_inline)) void legs_meeting(const LegBlock& b)
+{
+    legs_meeting(b.n, b.lo_x, b.hi_x, b.lo_y, b.hi_y, b.start_x, b.start_y, b.way_x, b.way_y,
+                 b.cross, b.way_len, b.keep, b.dx, b.dy, b.len, b.x1, b.y1, b.x2, b.y2);
+}
+
+__attribute__((target("avx2"))) void legs_meeting_avx2(const LegBlock& b)
+{
+    legs_meeting(b);
+}
+
+void near_legs_meeting(const LegBlock& b)
+{
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2)
+        legs_meeting_avx2(b);
+    else
+        legs_meeting(b);
+}
+
 } // namespace
+
+void StrollCrowding::set(const UnitGuest& g, const std::vector<StrollLeg>& from)
+{
+    ax = g.cell_x, ay = g.cell_y;
+    legs = from;
+    far.clear();
+    const size_t count = from.size();
+    for (std::vector<int32_t>* v :
+         {&lo_x, &hi_x, &lo_y, &hi_y, &start_x, &start_y, &way_x, &way_y, &cross, &near})
+        v->resize(count);
+    way_len.resize(count);
+    const auto within = [](int64_t v) { return v >= -near_cells && v <= near_cells; };
+    size_t k = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const StrollLeg& l = from[i];
+        const int64_t e = int64_t(l.x0) - ax, f = int64_t(l.y0) - ay;
+        const int64_t g1 = int64_t(l.x1) - ax, h = int64_t(l.y1) - ay;
+        if (!within(e) || !within(f) || !within(g1) || !within(h)) {
+            far.push_back(static_cast<int32_t>(i));
+            continue;
+        }
+        lo_x[k] = static_cast<int32_t>(std::min(e, g1));
+        hi_x[k] = static_cast<int32_t>(std::max(e, g1));
+        lo_y[k] = static_cast<int32_t>(std::min(f, h));
+        hi_y[k] = static_cast<int32_t>(std::max(f, h));
+        start_x[k] = static_cast<int32_t>(e);
+        start_y[k] = static_cast<int32_t>(f);
+        way_x[k] = static_cast<int32_t>(g1 - e);
+        way_y[k] = static_cast<int32_t>(h - f);
+        cross[k] = static_cast<int32_t>(f * (g1 - e) - e * (h - f));
+        way_len[k] = std::sqrt(static_cast<float>((g1 - e) * (g1 - e) + (h - f) * (h - f)));
+        near[k] = static_cast<int32_t>(i);
+        ++k;
+    }
+    for (std::vector<int32_t>* v :
+         {&lo_x, &hi_x, &lo_y, &hi_y, &start_x, &start_y, &way_x, &way_y, &cross, &near})
+        v->resize(k);
+    way_len.resize(k);
+    // Room for the last flags read eight at a time, which stay 0.
+    keep.assign((k + 7) / 8 * 8, 0);
+}
+
+float StrollCrowding::meet(const StrollLeg& l, int32_t tx, int32_t ty) const
+{
+    return stroll_crossing_score(ax, ay, tx, ty, l.x0, l.y0, l.x1, l.y1, 1);
+}
+
+bool StrollCrowding::any_full(const std::vector<int32_t>& which, int32_t tx, int32_t ty,
+                              float& crowd) const
+{
+    for (const int32_t i : which) {
+        crowd = std::max(crowd, meet(legs[static_cast<size_t>(i)], tx, ty));
+        if (crowd >= 1.0f)
+            return true;
+    }
+    return false;
+}
+
+float StrollCrowding::at(int32_t tx, int32_t ty)
+{
+    float crowd = 0.0f;
+    if (any_full(far, tx, ty, crowd))
+        return crowd;
+    const int64_t dx64 = int64_t(tx) - ax, dy64 = int64_t(ty) - ay;
+    if (dx64 < -near_cells || dx64 > near_cells || dy64 < -near_cells || dy64 > near_cells) {
+        any_full(near, tx, ty, crowd);
+        return crowd;
+    }
+    const int32_t dx = static_cast<int32_t>(dx64), dy = static_cast<int32_t>(dy64);
+    const float len = static_cast<float>(std::sqrt(double(dx) * dx + double(dy) * dy));
+    const size_t n = near.size();
+    for (size_t b0 = 0; b0 < n; b0 += block) {
+        const size_t b1 = std::min(n, b0 + block);
+        near_legs_meeting({b1 - b0, &lo_x[b0], &hi_x[b0], &lo_y[b0], &hi_y[b0], &start_x[b0],
+                           &start_y[b0], &way_x[b0], &way_y[b0], &cross[b0], &way_len[b0],
+                           &keep[b0], dx, dy, len, std::min(0, dx), std::min(0, dy),
+                           std::max(0, dx), std::max(0, dy)});
+        for (size_t i = b0; i < b1; ++i) {
+            // Eight flags at a time: most legs cannot meet the walk.
+            if (i % 8 == 0) {
+                uint64_t eight = 0;
+                std::memcpy(&eight, &keep[i], sizeof eight);
+                if (eight == 0) {
+                    i += 7;
+                    continue;
+                }
+            }
+            if (!keep[i])
+                continue;
+            const StrollLeg& l = legs[static_cast<size_t>(near[i])];
+            const int32_t den = dy * way_x[i] - dx * way_y[i];
+            float s = 0.0f;
+            if (den == 0) {
+                s = meet(l, tx, ty);
+            } else {
+                // Where the walks cross, by square roots in place of the full
+                // score's hypot; only a distance within a hair of 2 or 4
+                // takes the full score.
+                const double k = static_cast<double>(den < 0 ? -cross[i] : cross[i]) /
+                                 static_cast<double>(den < 0 ? -den : den);
+                const double px = ax + dx * k, py = ay + dy * k;
+                const double xa = px - ax, ya = py - ay, xe = px - l.x0, ye = py - l.y0;
+                const double da = std::sqrt(xa * xa + ya * ya), de = std::sqrt(xe * xe + ye * ye);
+                const double dist = std::fabs(da - de), hair = 1e-9 * (1.0 + da + de);
+                if (dist + hair <= 2.0)
+                    s = 1.0f;
+                else if (dist - hair < 4.0)
+                    s = meet(l, tx, ty);
+            }
+            crowd = std::max(crowd, s);
+            if (crowd >= 1.0f)
+                return crowd;
+        }
+    }
+    return crowd;
+}
 
 bool stroll_choose_on_pathway(const UnitGuest& g, const Floor& f, const Pathway& p, int32_t& x,
                               int32_t& y)
@@ -174,7 +383,9 @@ bool stroll_choose_on_pathway(const UnitGuest& g, const Floor& f, const Pathway&
         h.evaluated[i] = 0;
     }
     stroll_heap_build(h);
-    std::vector<StrollLeg> legs;
+    // Kept between calls for their room: a tick of strollers fills them again.
+    static std::vector<StrollLeg> legs;
+    static StrollCrowding crowding;
     bool legs_read = false;
     while (h.count > 0) {
         if (h.evaluated[0]) {
@@ -188,9 +399,10 @@ bool stroll_choose_on_pathway(const UnitGuest& g, const Floor& f, const Pathway&
         if (cell_free(f, cx, cy)) {
             if (!legs_read) {
                 stroll_walker_legs(g, f, legs);
+                crowding.set(g, legs);
                 legs_read = true;
             }
-            h.score[0] *= 1.0f - stroll_crowding(g, legs, cx, cy) * 0.5f;
+            h.score[0] *= 1.0f - crowding.at(cx, cy) * 0.5f;
             h.evaluated[0] = 1;
             h.x[0] = cx, h.y[0] = cy;
             stroll_heap_sift_down(h);
@@ -267,10 +479,10 @@ void stroll_walker_legs(const UnitGuest& g, const Floor& f, std::vector<StrollLe
 {
     legs.clear();
     walker_lists.refresh();
-    if (const std::vector<int32_t>* v = walker_lists.find(g.firm, g.floor))
-        for (const int32_t n : *v)
-            if (const Unit* u = unit_array.get(n); u && walker_of(*u, g))
-                legs.push_back(leg_of(*u, f));
+    if (std::vector<Walker>* v = walker_lists.find(g.firm, g.floor))
+        for (Walker& w : *v)
+            if (const Unit* u = unit_array.get(w.unit); u && walker_of(*u, g))
+                legs.push_back(w.leg(*u, f));
 }
 
 void stroll_walker_legs_of_all_units(const UnitGuest& g, const Floor& f,
@@ -321,19 +533,21 @@ float stroll_crossing_score(int32_t a, int32_t b, int32_t c, int32_t d, int32_t 
     };
     if (apart(a, c, e, g) || apart(b, d, f, h))
         return 0.0f;
-    // In 64 bits: far cells of a damaged save must not overflow.
-    int64_t den = int64_t(d - b) * (g - e) - int64_t(c - a) * (h - f);
-    int64_t t = int64_t(f - b) * (g - e) - int64_t(e - a) * (h - f);
-    int64_t u = int64_t(c - a) * (f - b) - int64_t(d - b) * (e - a);
+    // Wide: the far cells of a damaged save must not overflow.
+    using Wide = __int128;
+    const Wide ca = Wide(c) - a, db = Wide(d) - b, ge = Wide(g) - e, hf = Wide(h) - f;
+    const Wide fb = Wide(f) - b, ea = Wide(e) - a;
+    Wide den = db * ge - ca * hf;
+    Wide t = fb * ge - ea * hf;
+    Wide u = ca * fb - db * ea;
     if (den < 0)
         den = -den, t = -t, u = -u;
     if (den == 0)
-        return t == 0 && u == 0 && int64_t(c - a) * (g - e) + int64_t(d - b) * (h - f) < 1 ? 1.0f
-                                                                                           : 0.0f;
+        return t == 0 && u == 0 && ca * ge + db * hf < 1 ? 1.0f : 0.0f;
     if (t < 0 || t > den || u < 0)
         return 0.0f;
     const double k = static_cast<double>(t) / static_cast<double>(den);
-    const double px = a + (c - a) * k, py = b + (d - b) * k;
+    const double px = a + static_cast<double>(ca) * k, py = b + static_cast<double>(db) * k;
     const double da = std::hypot(px - a, py - b), de = std::hypot(px - e, py - f);
     const double dist = std::fabs(da - de) / (l != 0 ? l : 1);
     if (dist <= 2.0)

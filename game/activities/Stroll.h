@@ -4,6 +4,7 @@
 // its parent only with a strictly greater score.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -54,6 +55,35 @@ void stroll_walker_legs_of_all_units(const UnitGuest& g, const Floor& f,
 // The highest crossing score of the guest's leg to (tx, ty) against the legs.
 float stroll_crowding(const UnitGuest& g, const std::vector<StrollLeg>& legs, int32_t tx,
                       int32_t ty);
+// stroll_crowding for many targets of one guest against the same legs: the
+// legs are seen from the guest's cell once, and for each target a cheap
+// pass over many legs at a time leaves only those whose walk can meet the
+// guest's, which are then scored in full.
+class StrollCrowding
+{
+public:
+    void set(const UnitGuest& g, const std::vector<StrollLeg>& legs);
+    float at(int32_t tx, int32_t ty);
+
+private:
+    // Legs whose ends lie within this many cells of the guest on both axes
+    // take the cheap pass, whose products then fit in 32 bits.
+    static constexpr int64_t near_cells = 8192;
+    static constexpr size_t block = 64;
+
+    float meet(const StrollLeg& l, int32_t tx, int32_t ty) const;
+    bool any_full(const std::vector<int32_t>& legs, int32_t tx, int32_t ty, float& crowd) const;
+
+    int32_t ax = 0, ay = 0;
+    std::vector<StrollLeg> legs;
+    // The near legs from the guest's cell: their bounds, start, way, the
+    // cross product of start and way, and the way's length.
+    std::vector<int32_t> lo_x, hi_x, lo_y, hi_y, start_x, start_y, way_x, way_y, cross;
+    std::vector<float> way_len;
+    std::vector<int32_t> near, far;
+    std::vector<uint8_t> keep;
+};
+
 // The next leg's target cell over the pathway's tiles within 8 steps: the
 // best ahead, scored down by crowding once drawn; its fallbacks when no
 // tile's drawn cell is free. False when nothing was found.

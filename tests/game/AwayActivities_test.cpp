@@ -9,6 +9,7 @@
 #include "activities/AwaySteps.h"
 #include "activities/GuestActivityTable.h"
 #include "activities/Stroll.h"
+#include "firms/FirmTables.h"
 #include "firms/Opinion.h"
 #include "grounds/Pathway.h"
 #include "grounds/Pathways.h"
@@ -22,6 +23,8 @@
 #include "support/StrollReference.h"
 #include "support/TestFirm.h"
 #include "support/TestParty.h"
+#include "support/TestRandom.h"
+#include "tables/ObjectRes.h"
 #include "tables/TaskRes.h"
 #include "units/OrderQueue.h"
 #include "units/UnitGuest.h"
@@ -31,6 +34,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <set>
 #include <vector>
 
@@ -316,6 +320,46 @@ TEST_F(AwayTest, AFinishedUseKeepsTheStayUntilItsMinutesThenTheGuestChangesBack)
 }
 
 // ---- the facility uses
+
+// A price level of exactly 1 for the area's kind gives way to the level of
+// the services (kind 5); any other level is kept. A granted wish sets the
+// level of its room kind: 40 % for the services, 70 % for the area's kind.
+TEST_F(AwayTest, AFullPriceForTheAreaTakesTheServicesLevel)
+{
+    std::vector<PlainRecord<177>> wishes(2);
+    const int32_t rows[2][3] = {{5, 3, 40}, {22, 3, 70}};
+    for (size_t i = 0; i < 2; ++i) {
+        auto* b = reinterpret_cast<uint8_t*>(&wishes[i]);
+        std::memset(b, 0, sizeof wishes[i]);
+        std::memcpy(b + 165, &rows[i][0], 4);
+        std::memcpy(b + 169, &rows[i][1], 4);
+        std::memcpy(b + 173, &rows[i][2], 4);
+    }
+    s_opinion_res.records = reinterpret_cast<uint8_t*>(wishes.data());
+    s_opinion_res.count = 2;
+    const struct
+    {
+        int32_t wish, paid;
+    } cases[] = {{0, 40}, {1, 16}, {2, 28}};
+    Room& r = room_of(5);
+    area_of(r, 22, 6, 6, 10, 10, 40);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wish);
+        UnitGuest& g = guest();
+        give_test_customer(g);
+        g.block.wish = c.wish;
+        g.block.wish_state = 1;
+        start(g, ACT_FACILITY_USE_22, r.number, 10);
+        g.action.step = 20;
+        g.action.start_minute = 570;
+        const int32_t before = g.money;
+        tick(g);
+        EXPECT_EQ(g.money - before, c.paid);
+        EXPECT_EQ(g.action.step, 21);
+    }
+    s_opinion_res.records = nullptr;
+    s_opinion_res.count = 0;
+}
 
 TEST_F(AwayTest, AClass5FirmRidesToLevel1AndUsesADeskOnTheFloorOthersUseTheRoomsDesk)
 {
@@ -681,18 +725,87 @@ TEST_F(AwayTest, TheCrossingScore)
         float score;
     } cases[] = {
         // Crossing at (10, 10): both arrive 10 units on.
-        {0, 10, 20, 10, 10, 0, 10, 20, 1.0f}, {0, 10, 20, 10, 10, 2, 10, 20, 1.0f}, // 2 apart
-        {0, 10, 20, 10, 10, 3, 10, 20, 0.5f},                                       // 3 apart
-        {0, 10, 20, 10, 10, 4, 10, 20, 0.0f},                                       // 4 apart
-        {0, 10, 20, 10, 30, 0, 30, 20, 0.0f},                                       // disjoint in x
-        {0, 0, 5, 5, 10, 20, 20, 30, 0.0f}, // disjoint in both
-        {0, 0, 10, 0, 10, 0, 0, 0, 1.0f},   // collinear, opposite ways
-        {0, 0, 10, 0, 2, 0, 12, 0, 0.0f},   // collinear, the same way
+        {0, 10, 20, 10, 10, 0, 10, 20, 1.0f},
+        {0, 10, 20, 10, 10, 2, 10, 20, 1.0f}, // 2 apart
+        {0, 10, 20, 10, 10, 3, 10, 20, 0.5f}, // 3 apart
+        {0, 10, 20, 10, 10, 4, 10, 20, 0.0f}, // 4 apart
+        {0, 10, 20, 10, 30, 0, 30, 20, 0.0f}, // disjoint in x
+        {0, 0, 5, 5, 10, 20, 20, 30, 0.0f},   // disjoint in both
+        {0, 0, 10, 0, 10, 0, 0, 0, 1.0f},     // collinear, opposite ways
+        {0, 0, 10, 0, 2, 0, 12, 0, 0.0f},     // collinear, the same way
+        // Cells of a damaged save: both 2e9 from where they cross.
+        {-2000000000, 0, 2000000000, 0, 0, -2000000000, 0, 2000000000, 1.0f},
+        {-2000000000, 0, 2000000000, 0, 0, -1999999990, 0, 2000000000, 0.0f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.e << " " << c.f << " " << c.g << " " << c.h);
         EXPECT_NEAR(stroll_crossing_score(c.a, c.b, c.c, c.d, c.e, c.f, c.g, c.h, 1), c.score,
                     1e-4f);
+    }
+}
+
+// The crowding of many targets worked out from legs seen once gives
+// stroll_crowding's value exactly: for crossings just at 2 and 4 apart,
+// parallel and empty walks, legs and targets of far cells, and seeded
+// crowds of walkers round the guest, also after the legs change.
+TEST_F(AwayTest, TheCrowdingOfManyTargetsIsThatOfEachAlone)
+{
+    UnitGuest& g = guest(40, 40);
+    const int32_t far = 2000000000;
+    std::vector<StrollLeg> legs = {
+        {45, 37, 45, 50},                       // meets the walk to (50, 40) 2 apart
+        {45, 38, 45, 50},                       // 3 apart
+        {45, 39, 45, 50},                       // 4 apart
+        {50, 40, 40, 40},                       // along the walk, the other way
+        {42, 40, 52, 40},                       // along it, the same way
+        {47, 47, 47, 47},                       // standing on its cell
+        {far, 40, -far, 41},                    // across the whole floor and beyond
+        {39, -far, 41, far}, {120, 40, 30, 40}, // along the walk from 80 cells off
+        {70, 71, 70, 20},                       // from 43 cells off to meet the walk to (70, 40)
+    };
+    const std::vector<std::pair<int32_t, int32_t>> targets = {{50, 40},     {40, 50}, {47, 47},
+                                                              {40, 40},     {30, 30}, {far, 40},
+                                                              {-far, -far}, {41, 40}, {70, 40}};
+    StrollCrowding crowding;
+    for (size_t k = 0; k <= legs.size(); ++k) {
+        // Each leg alone, then all of them.
+        std::vector<StrollLeg> some = k < legs.size() ? std::vector{legs[k]} : legs;
+        crowding.set(g, some);
+        for (const auto& [tx, ty] : targets)
+            EXPECT_EQ(crowding.at(tx, ty), stroll_crowding(g, some, tx, ty))
+                << k << " to " << tx << "," << ty;
+    }
+    crowding.set(g, legs);
+    EXPECT_EQ(crowding.at(50, 40), 1.0f);
+    for (const size_t k : {size_t{8}, size_t{9}}) {
+        crowding.set(g, {legs[k]});
+        EXPECT_EQ(crowding.at(k == 8 ? 50 : 70, 40), 1.0f) << "a walker from afar " << k;
+    }
+    crowding.set(g, {legs[1]});
+    EXPECT_EQ(crowding.at(50, 40), 0.5f) << "the legs of the last set only";
+
+    TestRandom rnd(73);
+    for (int32_t round = 0; round < 20; ++round) {
+        g.set_grid_pos(rnd.range(0, 127), rnd.range(0, 127));
+        legs.clear();
+        const int32_t count = rnd.range(0, 600);
+        for (int32_t n = 0; n < count; ++n)
+            legs.push_back(
+                {rnd.range(0, 127), rnd.range(0, 127), rnd.range(0, 127), rnd.range(0, 127)});
+        if (round % 4 == 3)
+            for (StrollLeg& l : legs)
+                if (rnd.below(8) == 0)
+                    l.x1 = rnd.range(-far, far);
+        crowding.set(g, legs);
+        int32_t crowded = 0;
+        for (int32_t n = 0; n < 100; ++n) {
+            const int32_t tx = g.cell_x + rnd.range(-34, 34), ty = g.cell_y + rnd.range(-34, 34);
+            const float want = stroll_crowding(g, legs, tx, ty);
+            ASSERT_EQ(crowding.at(tx, ty), want) << round << " to " << tx << "," << ty;
+            crowded += want > 0.0f && want < 1.0f;
+        }
+        if (count > 300)
+            EXPECT_GT(crowded, 0) << "some partly crowded targets in round " << round;
     }
 }
 
@@ -977,7 +1090,7 @@ TEST_F(StrollChoiceTest, TheWalkerListGivesTheLegsOfEveryUnitsScan)
 {
     UnitGuest& g = guest(4, 4);
     UnitGuest& a = walker(10, 10, 20, 10);
-    walker(2, 20, 2, 5);
+    UnitGuest& b = walker(2, 20, 2, 5);
     UnitGuest& standing = guest(6, 6);
     UnitGuest& other_firm = walker(12, 12, 1, 1);
     other_firm.firm = 0;
@@ -998,6 +1111,12 @@ TEST_F(StrollChoiceTest, TheWalkerListGivesTheLegsOfEveryUnitsScan)
     standing.order_queue->current.p[1] = static_cast<int32_t>(at(25));
     stroll_walker_legs(g, *floor, listed);
     EXPECT_EQ(legs_of(listed), (std::set<std::vector<int32_t>>{{2, 20, 2, 5}}));
+    // A walker that turns to another target or steps on within the tick
+    // gives its new leg.
+    b.order_queue->current.p[1] = static_cast<int32_t>(at(9));
+    b.set_grid_pos(2, 19);
+    stroll_walker_legs(g, *floor, listed);
+    EXPECT_EQ(legs_of(listed), (std::set<std::vector<int32_t>>{{2, 19, 2, 9}}));
     game_sys.total_game_time += 33;
     stroll_walker_legs(g, *floor, listed);
     stroll_walker_legs_of_all_units(g, *floor, scanned);
@@ -1046,7 +1165,8 @@ void carry_out(UnitGuest& g, const Floor& f)
 }
 
 // A party of three visits the firm's facility, strolls on its pathway and
-// holds a meeting, each guest starting each activity from its first step.
+// holds a meeting, each guest starting each activity from its first step
+// where the last one left it, so that it walks into each room by its door.
 TEST_F(StrollChoiceTest, APartyOfThreeVisitsAFacilityStrollsAndMeetsPayingEachBillOnce)
 {
     lay(0, 24, 31, 31);
@@ -1054,11 +1174,12 @@ TEST_F(StrollChoiceTest, APartyOfThreeVisitsAFacilityStrollsAndMeetsPayingEachBi
     Room& fac = room_of(5, 2, 2, 12, 12);
     const int32_t kind = away_area_kind(ACT_FACILITY_USE_26, guest(30, 30));
     RoomArea& pool_area = area_of(fac, kind, 4, 4, 8, 8, 30);
+    // The desks' types lie outside 67..75, which a room takes for its doors.
     item(&fac, 40, 501, 10, 10, spots(3));
     Item* pool = item(&fac, 106, 6, 6, 6, spots(3), pool_area.layout_area);
     Room& hall = room_of(6, 16, 2, 28, 14);
     RoomArea& meeting = area_of(hall, 30, 18, 4, 26, 12, 20);
-    item(&hall, 40, 70, 27, 13, spots(1));
+    item(&hall, 40, 502, 27, 13, spots(1));
     Item* table = item(&hall, 31, 112, 22, 8, spots(1), meeting.layout_area);
     std::vector<Item*> set{table};
     for (int32_t k = 0; k < 3; ++k)
@@ -1097,12 +1218,6 @@ TEST_F(StrollChoiceTest, APartyOfThreeVisitsAFacilityStrollsAndMeetsPayingEachBi
                             {ACT_MEETING, hall.number, 2}};
     for (const Visit& v : visits) {
         SCOPED_TRACE(v.kind);
-        // The party gathers in the hall before its meeting.
-        for (size_t k = 0; v.kind == ACT_MEETING && k < party.size(); ++k) {
-            const int32_t cx = 18 + 2 * static_cast<int32_t>(k);
-            party[k]->set_position(at(cx), at(13), floor->position.z);
-            party[k]->set_grid_pos(cx, 13);
-        }
         for (UnitGuest* g : party) {
             g->start_action(v.kind, v.target, v.value);
             g->step_start_ms = game_sys.total_game_time;
