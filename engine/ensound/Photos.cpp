@@ -328,8 +328,18 @@ bool Photos::capture(PhotoSheet& sheet)
 
 int Photos::take(int32_t w1, int32_t h1, int32_t w2, int32_t h2)
 {
-    if (count() >= max_photos || folder.empty())
+    // The shutter runs frames, and a frame may ask for a photo again: that
+    // one would choose the same names and be counted twice over one file.
+    if (count() >= max_photos || folder.empty() || taking)
         return 0;
+    taking = true;
+    const int done = take_unguarded(w1, h1, w2, h2);
+    taking = false;
+    return done;
+}
+
+int Photos::take_unguarded(int32_t w1, int32_t h1, int32_t w2, int32_t h2)
+{
     PhotoSheet sheet;
     rescan();
     if (count() >= max_photos || !choose_names(sheet))
@@ -346,12 +356,20 @@ int Photos::take(int32_t w1, int32_t h1, int32_t w2, int32_t h2)
     const std::string path = sheet.path;
     list.push_back(sheet);
     sort();
-    for (int32_t i = 0; i < count(); ++i)
-        if (equal_nocase(list[static_cast<size_t>(i)].path, path))
-            current_photo = i + 1;
+    current_photo = index_of(path);
     describe_current(nullptr);
     rescan();
-    return 1;
+    // The folder is what counts: the new photo where it now lies.
+    current_photo = index_of(path);
+    return current_photo != 0 ? 1 : 0;
+}
+
+int32_t Photos::index_of(const std::string& path) const
+{
+    for (int32_t i = 0; i < count(); ++i)
+        if (equal_nocase(list[static_cast<size_t>(i)].path, path))
+            return i + 1;
+    return 0;
 }
 
 void Photos::describe_current(const char* text)

@@ -50,6 +50,7 @@ public:
     std::vector<PhotoSheet> list;
     std::string folder;      // PHOTO\INTERFACE\<word><game>
     std::string game_folder; // <word><game>\ .
+    bool taking = false;     // a take is under way
 
     Photos() = default;
     virtual ~Photos() = default;
@@ -87,6 +88,9 @@ public:
 protected:
     static std::vector<photo_files::Listed> list_files(const std::string& rel);
     bool choose_names(PhotoSheet& sheet);
+    int take_unguarded(int32_t w1, int32_t h1, int32_t w2, int32_t h2);
+    // 1-based place of the photo of that path; 0 when it is not listed.
+    int32_t index_of(const std::string& path) const;
     bool next_free_names(PhotoSheet& sheet) const;
     // The shutter and the two pictures; false when the full-size one failed.
     bool capture(PhotoSheet& sheet);

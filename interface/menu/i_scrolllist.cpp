@@ -93,6 +93,8 @@ void ScrollRows::release_rows()
     parent = space = up_button = down_button = 0;
     used_rows = 0;
     row_width = row_height = 0;
+    tick_context = nullptr;
+    filled_rows = 0;
     for (ListRecord* r : rows) {
         r->release();
         delete r;
@@ -128,6 +130,7 @@ void ScrollRows::remove_one()
     if (used_rows <= 0)
         return;
     --used_rows;
+    filled_rows = std::min(filled_rows, used_rows);
     if (used_rows < static_cast<int32_t>(rows.size()))
         rows[static_cast<size_t>(used_rows)]->hide();
 }
@@ -140,19 +143,53 @@ bool ScrollRows::get_row(int32_t i, ListRecord*& out) const
 
 // A row's own dialog is shown or hidden: it does not come to the front, it
 // only leaves and enters the window.
-void ScrollRows::show_rows_in_window(int32_t y, int32_t window) const
+void ScrollRows::show_rows_in_window(int32_t y, int32_t window)
 {
     for (int32_t i = 0; i < used_rows && i < static_cast<int32_t>(rows.size()); ++i) {
-        DialogObject* o = object_of(rows[static_cast<size_t>(i)]->dialog);
+        ListRecord* row = rows[static_cast<size_t>(i)];
+        DialogObject* o = object_of(row->dialog);
         if (!o)
             continue;
         int32_t rx = 0, ry = 0;
         o->get_position(rx, ry);
-        if (ry < -y - row_height || ry > -y + window)
+        if (ry < -y - row_height || ry > -y + window) {
             o->hide();
-        else
+        } else {
+            const bool entering = !o->has_flags(DialogObject::flag_shown);
             o->show();
+            // Rows outside the window were not ticked: this one shows what
+            // it holds now, not what it held when it left.
+            if (entering && tick_context && !ticking) {
+                ticking = true;
+                row->tick(tick_context);
+                ticking = false;
+            }
+        }
     }
+}
+
+bool ScrollRows::in_window(const ListRecord& row)
+{
+    // A row without a dialog is never laid out: it counts as inside.
+    const DialogObject* o = object_of(row.dialog);
+    return !o || o->has_flags(DialogObject::flag_shown);
+}
+
+void ScrollRows::tick_rows(void* context)
+{
+    // A null tick keeps the owner, as the rows themselves do, and fills
+    // nothing.
+    if (context)
+        tick_context = context;
+    ticking = true;
+    for (int32_t i = 0; i < used_rows && i < static_cast<int32_t>(rows.size()); ++i) {
+        ListRecord* row = rows[static_cast<size_t>(i)];
+        if (i >= filled_rows || in_window(*row))
+            row->tick(context);
+    }
+    ticking = false;
+    if (context)
+        filled_rows = used_rows;
 }
 
 void ScrollRows::show()
@@ -319,8 +356,9 @@ void ScrollList::tick(void* context)
 {
     if (!is_visible())
         return;
-    for (int32_t i = 0; i < used_rows && i < static_cast<int32_t>(rows.size()); ++i)
-        rows[static_cast<size_t>(i)]->tick(context);
+    // Only the rows in the window are drawn: a long list fills those, and
+    // each row once when it comes into use.
+    tick_rows(context);
     vslider_hidden = 0;
     DialogObject* p = object_of(parent);
     DialogObject* s = object_of(space);

@@ -32,6 +32,13 @@ public:
     uint32_t parent = 0, space = 0, up_button = 0, down_button = 0;
     int32_t used_rows = 0;                 // the rows in use
     int32_t row_width = 0, row_height = 0; // of the row made last: the pitch
+    // The last non-null tick context: a row that scrolls into the window
+    // fills itself from it before it is drawn.
+    void* tick_context = nullptr;
+    bool ticking = false;
+    // Rows 0 .. filled_rows - 1 were ticked since they came into use; the
+    // others fill themselves at the next tick wherever they lie.
+    int32_t filled_rows = 0;
 
     ~ScrollRows() override;
 
@@ -56,8 +63,13 @@ protected:
     void add_one(bool odd_look);
     void remove_one();
     // The rows in use inside the window [-y - pitch, -y + height] shown,
-    // the others hidden.
-    void show_rows_in_window(int32_t y, int32_t window) const;
+    // the others hidden; one that enters the window is ticked.
+    void show_rows_in_window(int32_t y, int32_t window);
+    // The rows in use inside the window and those new in use, each with
+    // the context.
+    void tick_rows(void* context);
+    // Not hidden by the layout for lying outside the window.
+    static bool in_window(const ListRecord& row);
 };
 
 class ScrollList : public ScrollRows

@@ -5,6 +5,8 @@
 #include "en2d/DialogObject.h"
 #include "firms/FirmList.h"
 #include "firms/Staff.h"
+#include "floors/Floor.h"
+#include "floors/FloorGridCell.h"
 #include "ilib/FormatText.h"
 #include "rooms/Layout.h"
 #include "rooms/Room.h"
@@ -15,10 +17,13 @@
 #include "world/WorldView.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -48,6 +53,39 @@ std::string layout_name_of_room(int32_t room)
         return {};
     return std::string(l->name, strnlen(l->name, sizeof l->name));
 }
+
+// The room a unit stands in, as the unit finds it (the floor's last room
+// holding its cell, only on cells inside a room), with each floor's rooms
+// gathered once for a whole list.
+class FloorRooms
+{
+public:
+    int32_t room_of(const Unit& u)
+    {
+        if (u.floor != floor_number_ || !known_) {
+            floor_number_ = u.floor;
+            known_ = true;
+            floor_ = u.floor_of();
+            rooms_.clear();
+            for (int32_t n = floor_ ? floor_->room_count() : 0; n >= 1; --n)
+                if (const Room* r = floor_->get_room(n))
+                    rooms_.push_back(r);
+        }
+        const FloorGridCell* c = floor_ ? floor_->get_grid_cell(u.cell_x, u.cell_y) : nullptr;
+        if (!c || c->get(FloorGridCell::in_room) == 0)
+            return 0;
+        for (const Room* r : rooms_)
+            if (r->holds_cell(u.cell_x, u.cell_y))
+                return r->number;
+        return 0;
+    }
+
+private:
+    int32_t floor_number_ = 0;
+    bool known_ = false;
+    const Floor* floor_ = nullptr;
+    std::vector<const Room*> rooms_;
+};
 
 } // namespace
 
@@ -160,19 +198,58 @@ void AllStaffList::rebuild_entries()
     entries.clear();
     if (listed_firm == 0 || !firm_list.get(listed_firm))
         return;
-    // The room and the job once per member, not in every comparison.
-    std::vector<std::pair<std::pair<int32_t, int32_t>, int32_t>> keyed;
+    // The room and the job once per member, not in every comparison; the
+    // staff number last keeps the staff order among equals.
+    struct Key
+    {
+        int32_t room, job, order, unit;
+    };
+    std::vector<Key> keyed;
+    keyed.reserve(static_cast<size_t>(std::max(staff_list.count(), 0)));
+    FloorRooms rooms;
+    // The job of each kind of unit once: the staff share a few kinds.
+    int32_t jobs[64];
+    std::fill(std::begin(jobs), std::end(jobs), -1);
+    auto job_of = [&jobs](const Unit& u) {
+        if (u.unit_type < 0 || u.unit_type >= 64)
+            return u.class_id();
+        int32_t& j = jobs[u.unit_type];
+        if (j < 0)
+            j = u.class_id();
+        return j;
+    };
     for (int32_t n = 1; n <= staff_list.count(); ++n) {
         const Staff* s = staff_list.get(n);
         if (!s || s->firm != listed_firm)
             continue;
         const Unit* u = unit_array.get(s->unit);
-        keyed.push_back({{u ? u->room_at_position() : 0, u ? u->class_id() : 0}, s->unit});
+        keyed.push_back({u ? rooms.room_of(*u) : 0, u ? job_of(*u) : 0, n, s->unit});
     }
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& k : keyed)
-        entries.push_back(k.second);
+    entries.reserve(keyed.size());
+    // Where room, job (a table's 16-bit number) and place fit one word, the
+    // sort compares numbers.
+    bool packed = keyed.size() <= 0x10000;
+    for (size_t i = 0; i < keyed.size() && packed; ++i)
+        packed = keyed[i].room >= 0 && keyed[i].job >= -0x8000 && keyed[i].job <= 0x7FFF;
+    if (packed) {
+        std::vector<uint64_t> words(keyed.size());
+        for (size_t i = 0; i < keyed.size(); ++i)
+            words[i] = uint64_t(uint32_t(keyed[i].room)) << 32 |
+                       uint64_t(uint32_t(keyed[i].job + 0x8000)) << 16 | i;
+        std::sort(words.begin(), words.end());
+        for (const uint64_t w : words)
+            entries.push_back(keyed[size_t(w & 0xFFFF)].unit);
+        return;
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const Key& a, const Key& b) {
+        if (a.room != b.room)
+            return a.room < b.room;
+        if (a.job != b.job)
+            return a.job < b.job;
+        return a.order < b.order;
+    });
+    for (const Key& k : keyed)
+        entries.push_back(k.unit);
 }
 
 void AllStaffList::update()

@@ -2,7 +2,9 @@
 
 #include "ensound/Photos.h"
 
+#include "en/GameSys.h"
 #include "en/services/FirmServices.h"
+#include "en/services/MenuServices.h"
 #include "support/RecordingServices.h"
 
 using namespace photo_test;
@@ -181,6 +183,44 @@ TEST_F(PhotoAlbum, TheHotelNameAndADescriptionCompleteTheCurrentSheet)
     snapshots.rescan();
     EXPECT_STREQ(snapshots.get(1)->duzav_name, "Grand Palace");
     EXPECT_STREQ(snapshots.get(1)->description, "By the pool");
+}
+
+// The shutter runs frames; a photo asked for in one of them (the key held,
+// a second press) would take the names of the one being taken.
+TEST_F(PhotoAlbum, APhotoAskedForDuringTheShutterIsRefusedAndTheFirstStaysCurrent)
+{
+    ServiceLog log;
+    RecordingMenuServices menus(log, menu_services());
+    install_menu_services(&menus);
+    const uint8_t screen = game_sys.screen;
+    game_sys.set_screen(GameSys::screen_game);
+    ASSERT_TRUE(snapshots.open_folder("NEWGAME"));
+    ASSERT_EQ(snapshots.take(1024, 768, 400, 300), 1);
+    bool asked = false;
+    int inner = -1;
+    log.on_call = [&](const std::string& call) {
+        if (call == "menu.update" && !asked) {
+            asked = true;
+            inner = snapshots.take(1024, 768, 400, 300);
+        }
+    };
+    const int outer = snapshots.take(1024, 768, 400, 300);
+    log.on_call = nullptr;
+    game_sys.set_screen(screen);
+    install_menu_services(nullptr);
+
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(inner, 0);
+    EXPECT_EQ(outer, 1);
+    ASSERT_EQ(snapshots.count(), 2);
+    EXPECT_EQ(Photos::current(), 2);
+    EXPECT_EQ(snapshots.get(2)->number, 2);
+    EXPECT_TRUE(exists("PHOTO/INTERFACE/S1/NEWGAME/PHOTO002.TXT"));
+    EXPECT_FALSE(exists("PHOTO/INTERFACE/S1/NEWGAME/PHOTO003.JPG"));
+    // The refused one left nothing behind: the next take goes on normally.
+    EXPECT_EQ(snapshots.take(1024, 768, 400, 300), 1);
+    EXPECT_EQ(snapshots.count(), 3);
+    EXPECT_EQ(Photos::current(), 3);
 }
 
 TEST_F(PhotoAlbum, SavingCopiesTheFolderAndDeletingTheSaveFallsBackToNewGame)

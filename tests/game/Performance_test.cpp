@@ -519,4 +519,18 @@ TEST_F(PerformancePackTest, TheDuoHasItsKindStagePropsAndPerformers)
     EXPECT_EQ(+duo->unit_row(1)->a, -40);
 }
 
+TEST_F(PerformancePackTest, TheSmallStageIsAStageTheDuoFits)
+{
+    const int32_t def = item_res.find("DEMO\\STAGE01");
+    ASSERT_NE(def, 0);
+    const ItemDef* d = item_res.row(def);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(+d->type_id, 364);
+    const std::unique_ptr<Item> stage(ItemArray::create_item(def));
+    EXPECT_NE(dynamic_cast<ItemStage*>(stage.get()), nullptr);
+    const PerfGRecord* duo = perf_g_row(perf_g_res.find("DUO"));
+    ASSERT_NE(duo, nullptr);
+    EXPECT_TRUE(duo->fits_stage(d->type_id));
+}
+
 } // namespace

@@ -10,6 +10,10 @@
 #include "menu/i_scrolllist.h"
 
 #include <cmath>
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -25,6 +29,27 @@ ListRecord* make_row(Menu&)
     auto* r = new NamedRecord;
     r->set_dialog_name("Row");
     r->set_user_data(row_texts);
+    return r;
+}
+
+// Rows of a long list whose texts change under them.
+NamedRecord::TextSlot long_texts[NamedRecord::slot_count] = {};
+
+// The rows asked whether they are selected, with the owner they asked for.
+std::vector<std::pair<int32_t, void*>> asked_rows;
+
+bool ask_selected(void* owner, int32_t row)
+{
+    asked_rows.emplace_back(row, owner);
+    return false;
+}
+
+ListRecord* make_long_row(Menu&)
+{
+    auto* r = new NamedRecord;
+    r->set_dialog_name("Row");
+    r->set_user_data(long_texts);
+    r->is_selected = ask_selected;
     return r;
 }
 
@@ -279,6 +304,81 @@ TEST_F(ScrollListTest, RowsAreMadeOncePerPlaceAndReused)
     list_a.set_row_count(12);
     EXPECT_TRUE(shown(list_a.rows[4]->dialog));
     EXPECT_FALSE(shown(list_a.rows[11]->dialog));
+}
+
+TEST_F(ScrollListTest, RowsFillThemselvesWhenNewAndThenOnlyInsideTheWindowOrOnEnteringIt)
+{
+    auto set_texts = [](const char* word) {
+        for (int i = 0; i < 40; ++i)
+            std::snprintf(long_texts[i], sizeof long_texts[i], "%s %d", word, i);
+    };
+    // Each row's text, "" for a hidden row when only the shown ones count.
+    auto texts = [this](bool shown_only) {
+        std::vector<std::string> out;
+        for (ListRecord* r : list_a.rows) {
+            const char* t = static_cast<NamedRecord*>(r)->get_text();
+            out.push_back(shown_only && !shown(r->dialog) ? "" : t ? t : "");
+        }
+        return out;
+    };
+    // The texts rows first..last show of word, the others of other.
+    auto expect = [](int first, int last, const char* word, const char* other,
+                     bool others_blank = false) {
+        std::vector<std::string> out;
+        for (int i = 0; i < 40; ++i)
+            out.push_back(i >= first && i <= last ? std::string(word) + " " + std::to_string(i)
+                          : others_blank          ? ""
+                                                  : std::string(other) + " " + std::to_string(i));
+        return out;
+    };
+    list_a.init(make_long_row, control(a, "ListAParent"), control(a, "ListASlider"),
+                control(a, "ListAUp"), control(a, "ListADown"), 0, 0, 0);
+    list_a.set_style(ScrollList::style_vertical_bar);
+    int owner_context = 0;
+    set_texts("old");
+    list_a.set_row_count(40);
+    list_a.tick(&owner_context);
+    EXPECT_EQ(texts(false), expect(0, 39, "old", "")) << "every new row fills itself";
+
+    // Rows 20 high in a window 100 high: only rows 0..5 fill themselves.
+    set_texts("mid");
+    list_a.tick(&owner_context);
+    EXPECT_EQ(texts(false), expect(0, 5, "mid", "old"));
+
+    // The texts change, then the list scrolls before its next tick: every
+    // row now in the window shows the new text.
+    set_texts("new");
+    struct Step
+    {
+        int32_t top;
+        int first, last;
+    };
+    for (const Step& step : {Step{20, 19, 25}, Step{0, 0, 5}}) {
+        SCOPED_TRACE(step.top);
+        list_a.scroll_to_row(step.top);
+        EXPECT_EQ(texts(true), expect(step.first, step.last, "new", "", true));
+    }
+    EXPECT_EQ(texts(false)[30], "old 30") << "never back in view";
+
+    // Rows taken out of use and back fill themselves again wherever they lie.
+    list_a.set_row_count(10);
+    list_a.set_row_count(40);
+    set_texts("again");
+    list_a.tick(&owner_context);
+    std::vector<std::string> want = expect(0, 5, "again", "");
+    for (int i = 6; i <= 9; ++i)
+        want[size_t(i)] = "old " + std::to_string(i);
+    for (int i = 10; i < 40; ++i)
+        want[size_t(i)] = "again " + std::to_string(i);
+    EXPECT_EQ(texts(false), want);
+
+    // Every row asked in the input pass knows its owner.
+    asked_rows.clear();
+    in_menu_pass([this] { list_a.process(); });
+    frames.frame();
+    ASSERT_EQ(asked_rows.size(), 40u);
+    for (const auto& [row, owner] : asked_rows)
+        EXPECT_EQ(owner, &owner_context) << row;
 }
 
 TEST_F(ScrollListTest, RowWidthsChangeByTheirRules)

@@ -174,6 +174,46 @@ TEST_F(StaffListTest, StaffInNoRoomComeFirstThenByRoomAndJobAndOtherFirmsAreLeft
     EXPECT_EQ(text_of(row(1).name_text), "JOB2");
 }
 
+// Where a member stands decides its place: the floor's later room over an
+// earlier one it lies in, no room on a cell not marked as inside one, each
+// floor's own rooms; equals keep the staff order.
+TEST_F(StaffListTest, MembersOnTwoFloorsSortByTheRoomTheyStandInThenJobThenStaffOrder)
+{
+    const int32_t a = firm();
+    auto floor = [&](std::initializer_list<std::pair<int, int>> inside) {
+        Floor* fl = new Floor();
+        const int32_t n = add_test_floor(fl);
+        set_test_floor_grid(*fl, 8, 8);
+        fl->firm = a;
+        for (const auto& [x, y] : inside)
+            fl->get_grid_cell(x, y)->put(FloorGridCell::in_room, 1);
+        return n;
+    };
+    std::vector<std::pair<int, int>> cells;
+    for (int y = 0; y <= 5; ++y)
+        for (int x = 0; x <= 5; ++x)
+            cells.emplace_back(x, y);
+    const int32_t f1 = floor({});
+    for (const auto& [x, y] : cells)
+        floor_list.get(f1)->get_grid_cell(x, y)->put(FloorGridCell::in_room, 1);
+    const int32_t f2 = floor({{0, 0}, {1, 1}, {2, 2}});
+    const int32_t big = add_test_room(f1, 0, 0, 5, 5).number;
+    const int32_t small = add_test_room(f1, 1, 1, 2, 2).number;
+    const int32_t other = add_test_room(f2, 0, 0, 3, 3).number;
+    ASSERT_LT(big, small);
+    ASSERT_LT(small, other);
+
+    const int32_t m1 = member(a, 4, 50, 900, f2, 1, 1); // other, job 4
+    const int32_t m2 = member(a, 3, 50, 900, f1, 1, 1); // small over big
+    const int32_t m3 = member(a, 3, 50, 900, f1, 4, 4); // big
+    const int32_t m4 = member(a, 3, 50, 900, f2, 2, 2); // other, job 3
+    const int32_t m5 = member(a, 3, 50, 900, f2, 3, 3); // in the rect, not marked
+    const int32_t m6 = member(a, 3, 50, 900, f1, 7, 7); // outside every room
+    const int32_t m7 = member(a, 3, 50, 900, f2, 0, 0); // other, job 3, after m4
+    open(a);
+    EXPECT_EQ(list().entries, (std::vector<int32_t>{m5, m6, m3, m2, m4, m7, m1}));
+}
+
 TEST_F(StaffListTest, SkillStarsInFullHalfAndBlank)
 {
     const int32_t a = firm();

@@ -10,8 +10,12 @@
 #include "detail/i_unitdetail.h"
 #include "en/GameClock.h"
 #include "en/Input.h"
+#include "en/UserFolder.h"
 #include "en2d/DialogObject.h"
 #include "en2d/DialogText.h"
+#include "ensound/Sound3d.h"
+#include "ensound/SoundFx.h"
+#include "ensound/SoundTable.h"
 #include "firms/Customer.h"
 #include "firms/Firm.h"
 #include "firms/FirmList.h"
@@ -26,12 +30,15 @@
 #include "flow/Game.h"
 #include "flow/Tutorial.h"
 #include "grounds/Town.h"
+#include "ilib/ArchiveBytes.h"
 #include "ilib/Dynarr.h"
 #include "ilib/Misc.h"
 #include "items/ItemArray.h"
 #include "items/ItemClasses.h"
 #include "rooms/Layout.h"
 #include "support/NullSys3D.h"
+#include "support/SoundFiles.h"
+#include "support/TempDir.h"
 #include "support/TestFirm.h"
 #include "support/TestFloor.h"
 #include "support/TestParty.h"
@@ -618,6 +625,32 @@ TEST_F(UnitDetailTest, AGrantedWishThanksByItsRowOrGivesASouvenir)
                                       dialog_res_sets.intern("atlas"), 0, 0, 8, 8);
     menu_manager.release();
     menu_manager.init();
+    // The effects archive with the souvenir's sound, heard at the ear.
+    TempDir sounds;
+    sounds.write("RESOURCE/SFX.RES", archive_bytes::reslx({{"SOUVENIR", sound_files::wav(100)}}));
+    ScopedChdir in_sounds(sounds.path());
+    const uint8_t was_quiet = no_sound;
+    no_sound = 0;
+    sound3d.init();
+    ASSERT_NE(sound3d.listener, nullptr);
+    sound_fx.init();
+    std::string sound_row = "SOUVENIR";
+    sound_row.resize(48, ' ');
+    sound_row += "SFX.RES";
+    sound_row.resize(64, ' ');
+    sound_row += "SOUVENIR";
+    sound_row.resize(SoundTable::row_text_size, ' ');
+    const char* sound_text = sound_row.data();
+    const int32_t sound_size = static_cast<int32_t>(sound_row.size());
+    sound_table.load_rows(&sound_text, &sound_size, 1);
+    const int16_t souvenir_sound = sound_table.find("SOUVENIR");
+    ASSERT_NE(souvenir_sound, 0);
+    auto souvenir_sounds = [&] {
+        int n = 0;
+        for (int ch = 1; ch <= SoundFx::channel_count; ++ch)
+            n += sound_fx.channel(ch).sound == souvenir_sound;
+        return n;
+    };
 
     UnitGuest& g = guest(firm());
     Customer& c = *g.get_customer();
@@ -650,10 +683,12 @@ TEST_F(UnitDetailTest, AGrantedWishThanksByItsRowOrGivesASouvenir)
         ASSERT_TRUE(w.popup.create(w.dialog));
         w.popup.show();
         misc.set_seed(k.seed);
+        sound_fx.stop_all();
         input.ev_char = 13; // Enter answers Yes
         w.process_need_page();
         input.ev_char = 0;
         EXPECT_EQ(+g.block.wish_state, 1);
+        EXPECT_EQ(souvenir_sounds(), *k.souvenir ? 1 : 0) << "the souvenir's sound, once";
         DialogText* t = nullptr;
         const bool thanks =
             w.popup.is_visible() && dialog_manager.find_text(w.popup.description_text, t);
@@ -673,6 +708,10 @@ TEST_F(UnitDetailTest, AGrantedWishThanksByItsRowOrGivesASouvenir)
     }
     s_opinion_res.records = nullptr, s_opinion_res.count = 0;
     souvenir_res.records = nullptr, souvenir_res.count = 0;
+    sound_fx.shutdown();
+    sound_table.free();
+    sound3d.shutdown();
+    no_sound = was_quiet;
 }
 
 TEST_F(UnitDetailTest, TheActivityLogListsNowThenTheEntriesNewestFirst)

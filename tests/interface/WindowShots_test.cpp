@@ -10,11 +10,14 @@
 #include "ensound/Photos.h"
 #include "firms/Firm.h"
 #include "firms/FirmList.h"
+#include "items/ItemArray.h"
+#include "items/ItemTables.h"
 #include "menu/i_menu.h"
 #include "menu/i_menuset.h"
 #include "rooms/Layout.h"
 #include "rooms/Room.h"
 #include "screens/i_listwindow.h"
+#include "screens/i_performancelistmenu.h"
 #include "screens/i_photoalbum.h"
 #include "support/TestFloor.h"
 #include "support/TestParty.h"
@@ -30,7 +33,8 @@ using namespace pack_shots;
 // The pack's flat colours (0xRRGGBB) of the pictures the shots look for.
 constexpr uint32_t list_back = 0x3C2864, row_back = 0x283C64, ok_up = 0x96D23C,
                    cancel_up = 0xD23C96, detail_back = 0x283046, detail_close = 0xBE4646,
-                   detail_button = 0x46A05A;
+                   detail_button = 0x46A05A, star_full = 0x96D23C, star_half = 0xD2963C,
+                   star_blank = 0x5A3232;
 // The town's sky, as the photo shows it.
 constexpr uint32_t sky = 0x94B8E8;
 
@@ -69,9 +73,19 @@ TEST_F(WindowShotsDeathTest, EachWindowOpensOverTheGameWithItsPictures)
         menu_manager.hide_menu(29);
         menu_manager.show_menu(59);
     };
+    // The performance list of the pack's stage, made in the run: "none"
+    // and the lobby duo.
     actions[62] = [] {
         menu_manager.hide_menu(59);
+        Menu* m = nullptr;
+        const int32_t def = item_res.find("DEMO\\STAGE01");
+        if (def == 0 || !menu_manager.get_menu(34, m))
+            return;
+        auto& list = static_cast<PerformanceListMenu&>(*m);
+        list.stage_item = item_array.add_item(def);
+        list.selected_type = 0;
         menu_manager.show_menu(34);
+        list.fill_for_item();
     };
     // Two guests of a firm of their own in the guest list.
     actions[72] = [] {
@@ -125,9 +139,14 @@ TEST_F(WindowShotsDeathTest, EachWindowOpensOverTheGameWithItsPictures)
     expect_spots(shot[2], {{"panel", 798, 550, list_back},
                            {"record", 824, 550, ok_up},
                            {"stop", 874, 550, cancel_up}});
-    // The performance list of no stage offers nothing: the list's back
-    // where the rows would be.
-    expect_spots(shot[3], {{"no row", 300, 114, list_back},
+    // The stage's list: the "none" row, the duo's row with its 50 as two
+    // full stars, a half and two blank, and nothing below.
+    expect_spots(shot[3], {{"none row", 300, 114, row_back},
+                           {"duo row", 300, 142, row_back},
+                           {"no third row", 300, 170, list_back},
+                           {"full star", 529, 142, star_full},
+                           {"half star", 547, 142, star_half},
+                           {"blank star", 583, 142, star_blank},
                            {"ok", 460, 475, ok_up},
                            {"cancel", 570, 475, cancel_up}});
     expect_spots(shot[4], {{"first guest", 560, 118, row_back},
