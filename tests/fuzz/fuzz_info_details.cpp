@@ -35,29 +35,7 @@
 
 namespace {
 
-class Bytes
-{
-public:
-    Bytes(const uint8_t* d, size_t n) : d_(d), n_(n) {}
-    uint8_t u8() { return i_ < n_ ? d_[i_++] : 0; }
-    int16_t s16() { return static_cast<int16_t>(u8() | (u8() << 8)); }
-    int32_t s32()
-    {
-        return static_cast<int32_t>(u8() | (u8() << 8) | (u8() << 16) | (uint32_t{u8()} << 24));
-    }
-    float f32()
-    {
-        const int32_t v = s32();
-        float f = 0.0f;
-        std::memcpy(&f, &v, sizeof f);
-        return f;
-    }
-
-private:
-    const uint8_t* d_;
-    size_t n_;
-    size_t i_ = 0;
-};
+using fuzz::Bytes;
 
 std::vector<RoomRow>& room_rows()
 {

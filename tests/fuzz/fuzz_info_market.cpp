@@ -26,30 +26,11 @@
 
 namespace {
 
-class Bytes
+struct Bytes : fuzz::Bytes
 {
-public:
-    Bytes(const uint8_t* d, size_t n) : d_(d), n_(n) {}
-    uint8_t u8() { return i_ < n_ ? d_[i_++] : 0; }
-    int16_t s16() { return static_cast<int16_t>(u8() | (u8() << 8)); }
-    int32_t s32()
-    {
-        return static_cast<int32_t>(u8() | (u8() << 8) | (u8() << 16) | (uint32_t{u8()} << 24));
-    }
-    float f32()
-    {
-        const int32_t v = s32();
-        float f = 0.0f;
-        std::memcpy(&f, &v, sizeof f);
-        return f;
-    }
+    using fuzz::Bytes::Bytes;
     // Mostly small, now and then anything.
     int32_t pick(int32_t small) { return (u8() & 7) ? u8() % small : s32(); }
-
-private:
-    const uint8_t* d_;
-    size_t n_;
-    size_t i_ = 0;
 };
 
 void require(bool ok)
