@@ -3,6 +3,7 @@
 // may be moved or removed. A refusal is a false result that most often
 // leaves its reason as the game's help text; nothing else changes.
 #include "floors/Floor.h"
+#include "floors/FloorList.h"
 #include "floors/FloorTables.h"
 #include "floors/FloorWork.h"
 
@@ -12,6 +13,7 @@
 #include "grounds/Land.h"
 #include "items/Item.h"
 #include "items/ItemArray.h"
+#include "items/ItemDef.h"
 #include "items/ItemSet.h"
 #include "items/ItemTables.h"
 #include "rooms/Layout.h"
@@ -19,6 +21,9 @@
 #include "tables/FirmDefTables.h"
 
 #include "ilib/Angle8.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -86,6 +91,53 @@ Lifts lifts_of(const Floor& f)
         return {};
     return {p->lifts, static_cast<int32_t>(r->lift_count)};
 }
+
+// The world box of an item's cell rectangle, to pass over the floor items
+// whose interaction positions stand too far off to reach it without
+// working their cell rectangles out. A position's rectangle lies within
+// its largest offset of the item's position whatever the turn; a cell more
+// swallows the rounding. Off a quarter turn, or far out where rounding
+// grows, nothing is passed over.
+class ReachBox
+{
+public:
+    ReachBox(const Floor* f, const Item& item)
+    {
+        if (!f || item.rect_x1 > item.rect_x2 || item.rect_y1 > item.rect_y2 ||
+            steps_of(f->direction) % 64 != 0)
+            return;
+        float ax = 0.0f, ay = 0.0f, bx = 0.0f, by = 0.0f;
+        f->grid_point_to_world(static_cast<float>(item.rect_x1), static_cast<float>(item.rect_y1),
+                               ax, ay);
+        f->grid_point_to_world(static_cast<float>(item.rect_x2) + 1.0f,
+                               static_cast<float>(item.rect_y2) + 1.0f, bx, by);
+        x1_ = std::min(ax, bx), y1_ = std::min(ay, by);
+        x2_ = std::max(ax, bx), y2_ = std::max(ay, by);
+        on_ = sane(f->position.x) && sane(f->position.y) && sane(x1_) && sane(y1_) && sane(x2_) &&
+              sane(y2_);
+    }
+    // Whether a position of offsets (x1, y1)-(x2, y2) of an item at
+    // (px, py) surely misses the rectangle.
+    bool clear_of(float px, float py, const ItemInteract& p) const
+    {
+        if (!on_ || !sane(px) || !sane(py))
+            return false;
+        float reach = 0.0f;
+        for (const float v : {p.x1, p.y1, p.x2, p.y2}) {
+            if (!sane(v))
+                return false;
+            reach = std::max(reach, std::fabs(v));
+        }
+        const float m = reach + margin;
+        return px < x1_ - m || px > x2_ + m || py < y1_ - m || py > y2_ + m;
+    }
+
+private:
+    static constexpr float margin = 32.0f;
+    static bool sane(float v) { return std::fabs(v) < 1.0e6f; }
+    bool on_ = false;
+    float x1_ = 0.0f, y1_ = 0.0f, x2_ = 0.0f, y2_ = 0.0f;
+};
 
 } // namespace
 
@@ -380,13 +432,15 @@ bool Floor::check_other_interactions(const Item& item) const
         letter_of(item) == 'C')
         return true;
     const bool grid = item.has_use_grid();
+    const ReachBox near(floor_list.get(number), item);
     for (int32_t n = item_count(); n >= 1; --n) {
         const Item* o = get_item(n);
         const ItemDef* d = o ? o->def() : nullptr;
         if (!d || o->picked_up)
             continue;
         for (int32_t k = 1; k <= d->interact_count; ++k) {
-            if (d->interaction_is_kind4(k))
+            const ItemInteract* p = d->interact(k - 1);
+            if (!p || near.clear_of(o->position.x, o->position.y, *p) || d->interaction_is_kind4(k))
                 continue;
             int32_t x1 = 0, y1 = 0, x2 = -1, y2 = -1;
             if (!o->interact_rect(k, number, x1, y1, x2, y2))

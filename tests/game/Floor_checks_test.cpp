@@ -253,6 +253,55 @@ TEST_F(FloorChecksTest, EachRefusalGivesItsKeyAndTheFirstOneWins)
     }
 }
 
+// Another item's place blocks wherever its offsets put it, however far off
+// and on whichever turn of the floor; the cells beside it stay free.
+TEST_F(FloorChecksTest, AFarPlaceBlocksOnlyItsOwnCellsOnEveryTurnOfTheFloor)
+{
+    type(2, 5, 'G');
+    const int32_t sitter = def(2);
+    const int32_t near_place = def(2);
+    interactions(near_place, {{{6, 0, 6, 0, 1}}});
+    const int32_t far_place = def(2);
+    interactions(far_place, {{{20, 3, 21, 3, 1}}});
+    // A place of no width, its edge on the border of columns 15 and 16.
+    const int32_t edge_place = def(2);
+    interactions(edge_place, {{{6, 0, 6, 0, 1}}});
+    item_res.parts_for(edge_place).interacts->x2 = 6 * 32.0f - 16.0f;
+
+    struct Case
+    {
+        const char* what;
+        int32_t place, x1, x2, y; // the probe over columns x1..x2 of row y
+        bool blocked;
+    };
+    const Case cases[] = {
+        {"on the place", near_place, 16, 16, 10, true},
+        {"before it", near_place, 15, 15, 10, false},
+        {"past it", near_place, 17, 17, 10, false},
+        {"the row above", near_place, 16, 16, 9, false},
+        {"the row below", near_place, 16, 16, 11, false},
+        {"twenty cells off", far_place, 31, 31, 13, true},
+        {"twenty cells off, first column", far_place, 30, 30, 13, true},
+        {"short of the far place", far_place, 29, 29, 13, false},
+        {"beside the far place", far_place, 30, 31, 12, false},
+        {"over the edge of no width", edge_place, 15, 16, 10, true},
+        {"left of the edge", edge_place, 15, 15, 10, false},
+        {"right of the edge", edge_place, 16, 16, 10, false},
+    };
+    for (int q = 0; q < 4; ++q)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + ", floor turned " + std::to_string(q * 90));
+            reset();
+            floor->direction = static_cast<float>(q) * quarter;
+            put(c.place, 10, 10, 10, 10, q);
+            const bool fits =
+                floor->check_item_position(templ(sitter, c.x1, c.y, c.x2, c.y, q), false, false);
+            EXPECT_EQ(fits, !c.blocked);
+            EXPECT_EQ(help_key(), c.blocked ? "BlockInteractPos" : "before");
+        }
+    floor->direction = 0.0f;
+}
+
 TEST_F(FloorChecksTest, PoolFacilitiesNameThemselves)
 {
     type(6, 11, 'G');
