@@ -9,6 +9,7 @@
 // pass both fail (time one draw). A tick of 200 guests at one attraction:
 // 120 standing in its line, 40 joining it and 40 waiting for their parties
 // of five (time one tick).
+#include "BlockedTasks.h"
 #include "FloorBenchWorld.h"
 
 #include "activities/GuestActivityTable.h"
@@ -173,39 +174,12 @@ void BM_ActivityAwayTickOf100Strollers(benchmark::State& state)
 }
 BENCHMARK(BM_ActivityAwayTickOf100Strollers)->Unit(benchmark::kMillisecond);
 
-// Group 2 holds 79 rows, each waiting an hour after its last end.
-struct BlockedGroup
-{
-    BlockedGroup()
-    {
-        task_res.loaded = 1;
-        task_res.before_load();
-        TaskGroup& group = task_res.summary[1];
-        for (int32_t n = 1; n <= UnitAction::max_kind; ++n) {
-            task_res.append(nullptr, 0, 0);
-            TaskRow& r = *task_res.row(n);
-            r.max_uses = 9999;
-            r.min_interval = 60;
-            r.weight = 1 + n % 5;
-            r.group = 2;
-            if (group.count < TaskRes::group_rows) {
-                group.rows[group.count++] = n;
-                group.weight_sum += r.weight;
-            }
-        }
-    }
-    ~BlockedGroup() { task_res.unload(); }
-};
-
 void BM_ActivityAwayFacilityDrawOf79Rows(benchmark::State& state)
 {
-    BlockedGroup tasks;
+    BlockedTasks tasks{2};
     AwayWorld world;
     UnitGuest& g = world.guest(10, 10);
-    for (int32_t n = 1; n <= UnitAction::max_kind; ++n) {
-        g.last_finish_day[n - 1] = game_clock.day;
-        g.last_finish_minute[n - 1] = static_cast<int32_t>(game_clock.minute);
-    }
+    BlockedTasks::block_all(g);
     g.start_action(ACT_FACILITY_STAY, 0, 600);
     for (auto _ : state) {
         g.action.step = 1;

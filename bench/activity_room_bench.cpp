@@ -5,6 +5,7 @@
 // 79 rows that all wait for their interval (time one draw), and the
 // search for a seat facing a television in a room of 100 items (time one
 // search).
+#include "BlockedTasks.h"
 #include "activities/GuestActivityTable.h"
 #include "en/GameClock.h"
 #include "en/GameSys.h"
@@ -19,7 +20,6 @@
 #include "support/TestFloor.h"
 #include "support/TestRoom.h"
 #include "support/TestUnits.h"
-#include "tables/TaskRes.h"
 #include "units/OrderQueue.h"
 #include "units/UnitGuest.h"
 
@@ -32,50 +32,19 @@ namespace {
 
 constexpr float cell = Floor::cell_size;
 
-// Group 1 holds all 79 rows, each waiting an hour after its last end.
-struct BlockedTasks
-{
-    BlockedTasks()
-    {
-        task_res.loaded = 1;
-        task_res.before_load();
-        for (int32_t n = 1; n <= UnitAction::max_kind; ++n) {
-            task_res.append(nullptr, 0, 0);
-            TaskRow& r = *task_res.row(n);
-            r.max_uses = 9999;
-            r.min_interval = 60;
-            r.weight = 1 + n % 5;
-            r.group = 1;
-            TaskGroup& g = task_res.summary[0];
-            g.rows[g.count++] = n;
-            g.weight_sum += r.weight;
-        }
-        game_clock.day = 3;
-        game_clock.minute = 600.0f;
-        game_sys.total_game_time = 1000000;
-    }
-    ~BlockedTasks() { task_res.unload(); }
-
-    // Every row ended just now.
-    static void block_all(Unit& u)
-    {
-        for (int32_t n = 1; n <= UnitAction::max_kind; ++n) {
-            u.last_finish_day[n - 1] = game_clock.day;
-            u.last_finish_minute[n - 1] = static_cast<int32_t>(game_clock.minute);
-        }
-    }
-};
-
 struct GuestRooms
 {
     static constexpr int32_t grid = 100;
     static constexpr int32_t room_size = 10;
-    BlockedTasks tasks;
+    BlockedTasks tasks{1};
     Floor* floor = nullptr;
     std::vector<UnitGuest*> waiting, stepping, drawing;
 
     explicit GuestRooms(int32_t guests)
     {
+        game_clock.day = 3;
+        game_clock.minute = 600.0f;
+        game_sys.total_game_time = 1000000;
         floor = floor_list.get(add_test_floor());
         set_test_floor_grid(*floor, grid, grid);
         std::vector<Room*> rooms;

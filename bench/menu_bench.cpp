@@ -5,22 +5,16 @@
 // and setting its rows' shown flags directly; an open combo box filled with
 // 256 texts of 512 bytes and ticked against copying the texts and setting
 // them on 256 text objects.
+#include "PackMenus.h"
 #include "dialog/DialogManager.h"
 #include "dialog/DialogSlider.h"
-#include "dialog/Ui2dServicesDialog.h"
 #include "en/KeyState.h"
-#include "en/services/MenuServices.h"
 #include "en2d/DialogDesc.h"
 #include "en2d/DialogResSets.h"
 #include "en2d/DialogText.h"
-#include "en3d/TexDir.h"
-#include "en3d/TextureMgr.h"
 #include "menu/i_combobox.h"
 #include "menu/i_menu.h"
-#include "menu/i_menusupplier.h"
 #include "menu/i_scrolllist.h"
-#include "support/Recording2D.h"
-#include "support/TempDir.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,22 +29,11 @@ constexpr int rows = 256;
 
 // The pack's dialog store, the menus made from it and the main menu shown;
 // a list window and 256 text rows added to the store for the lists.
-class Store
+class Store : public PackMenus
 {
 public:
-    Recording2D rec{2};
-    ScopedChdir here{TAVRIN_PACK_DIR};
-
     Store()
     {
-        tex_dir.init();
-        texture_mgr.init(); // the pack's interface folders, as the game scans them
-        texture_mgr.mip_levels = 1;
-        install_ui2d_services(&ui2d_services_dialog);
-        install_menu_services(&menu_supplier);
-        dialog_res_sets.load();
-        dialog_manager.init();
-        menu_manager.init();
         menu_manager.show_menu(4);
         add(2, "BenchList", 100, 100, 220, 200,
             {"BenchParent", "BenchSlider", "BenchUp", "BenchDown"});
@@ -63,16 +46,6 @@ public:
         DialogDesc& text = add(3, "BenchRowText", 0, 0, 200, 20, {});
         text.fonts[0][0] = dialog_res_sets.intern("std_text");
         list = dialog_manager.create_from_desc("BenchList", 0);
-    }
-    ~Store()
-    {
-        menu_manager.release();
-        dialog_manager.clear();
-        dialog_res_sets.free();
-        install_menu_services(nullptr);
-        install_ui2d_services(nullptr);
-        texture_mgr.free();
-        tex_dir.free();
     }
     DialogDesc& add(int32_t kind, const char* name, int32_t x, int32_t y, int32_t w, int32_t h,
                     std::initializer_list<const char*> children)
