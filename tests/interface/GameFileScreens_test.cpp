@@ -9,6 +9,8 @@
 #include "en/GameClock.h"
 #include "en/UserFolder.h"
 #include "en2d/DialogText.h"
+#include "ensound/CaptureVideo.h"
+#include "ensound/Photos.h"
 #include "firms/Group.h"
 #include "flow/Game.h"
 #include "savegame/GameFile.h"
@@ -26,6 +28,7 @@
 #include <ctime>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 
 namespace {
@@ -358,8 +361,35 @@ TEST_F(GameFileScreensTest, OverwritingAsksThenOpensTheBoxWithTheSavesName)
     EXPECT_EQ(save_menu().selected, 0) << "a changed list clears the selection";
 }
 
+TEST_F(GameFileScreensTest, ASavedGameTakesTheAlbumsAndTheRecordingsBesideIt)
+{
+    group_list.player_group_number = group_list.add_new("Player", "ABC", 1000.0f);
+    ASSERT_TRUE(snapshots.open_folder("NEWGAME"));
+    ASSERT_TRUE(album.open_folder("NEWGAME"));
+    {
+        std::ofstream shot(dir / "PHOTO/INTERFACE/S1/NEWGAME/PHOTO001.JPG");
+        shot << "jpeg";
+    }
+    open_save();
+    frames.click("SaveGameMenuSaveNewButton");
+    frames.frame(2);
+    save_menu().box.set_comment("with photos");
+    frames.click("SaveGameBoxSaveButton");
+    frames.frame(2);
+    ASSERT_EQ(game_file_list.count(), 1);
+    EXPECT_EQ(snapshots.folder, "PHOTO\\INTERFACE\\S1\\ABC0000");
+    EXPECT_EQ(album.folder, "PHOTO\\INTERFACE\\S2\\ABC0000");
+    EXPECT_EQ(capture_video.folder, "VIDEO\\INTERFACE\\ABC0000");
+    EXPECT_TRUE(std::filesystem::exists(dir / "PHOTO/INTERFACE/S1/ABC0000/PHOTO001.JPG"));
+    snapshots.clear();
+    album.clear();
+    capture_video.clear();
+    capture_video.folder.clear();
+}
+
 TEST_F(GameFileScreensTest, AFailedSaveKeepsTheBoxOpenAndCopiesNothing)
 {
+    ASSERT_TRUE(snapshots.open_folder("NEWGAME"));
     open_save();
     frames.click("SaveGameMenuSaveNewButton");
     frames.frame(2);
@@ -370,7 +400,9 @@ TEST_F(GameFileScreensTest, AFailedSaveKeepsTheBoxOpenAndCopiesNothing)
     EXPECT_TRUE(save_menu().box.is_visible());
     EXPECT_EQ(game_file_list.count(), 0);
     EXPECT_FALSE(std::filesystem::exists(dir / "SAVE/GAME/0000.SAV"));
+    EXPECT_EQ(snapshots.folder, "PHOTO\\INTERFACE\\S1\\NEWGAME") << "no folder for it";
     EXPECT_EQ(game_sys.modal_menus, 2);
+    snapshots.clear();
 }
 
 TEST_F(GameFileScreensTest, YesOnDeleteRemovesTheFileAndTheRowNoKeepsThem)
@@ -507,7 +539,12 @@ TEST_F(GameFileScreensTest, NestedScreensAndBoxesGiveBackTheSpeedTheyFound)
     frames.click("SaveGameMenuExitButton"); // the screen closes under the box
     frames.frame(2);
     EXPECT_EQ(game_sys.speed, 0.0f) << "the box still holds the game";
-    save_menu().box.hide();
+    EXPECT_FALSE(save_menu().is_visible());
+    // The box over the closed screen still takes its Esc.
+    frames.key(scan_esc);
+    frames.frame(2);
+    EXPECT_FALSE(save_menu().box.is_visible());
+    EXPECT_FALSE(set().game_menu.is_visible()) << "the box took the Esc";
     EXPECT_EQ(game_sys.speed, 0.5f);
     EXPECT_EQ(game_sys.modal_menus, 0);
     open_load();
