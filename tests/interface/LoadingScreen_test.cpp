@@ -211,6 +211,13 @@ TEST_F(LoadingScreenTest, BackgroundsFillTheScreenOrSitSideBySide)
         loading_screen.draw_background();
         loading_screen.draw_bar();
         EXPECT_EQ(rec.total_vertices(), 0);
+        // The frame is presented all the same.
+        loading_screen.kind = LoadingScreen::kind_game_start;
+        loading_screen.active = 1;
+        const int before = presents;
+        loading_screen.draw();
+        EXPECT_EQ(presents, before + 1);
+        loading_screen.active = 0;
         loading_screen.free_pictures();
     }
 }
@@ -348,6 +355,7 @@ TEST_F(LoadingScreenTest, PicturesComeFromThePackWithOneLevelAndGoBackWhole)
                 }
                 ASSERT_NE(t, nullptr) << LoadingScreen::picture_name(slot, kind);
                 EXPECT_EQ(t->refs, 1) << slot;
+                EXPECT_EQ(t->levels, 1) << "loaded at one level, whatever the setting";
             }
             EXPECT_EQ(texture_mgr.get_mip_levels(), 3);
             // The full bars are wide enough for their right caps.
