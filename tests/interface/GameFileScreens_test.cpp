@@ -16,6 +16,7 @@
 #include "savegame/GameFile.h"
 #include "savegame/GameFileList.h"
 #include "savegame/GameSaveServices.h"
+#include "screens/i_gamemenu.h"
 #include "screens/i_loadgamemenu.h"
 #include "screens/i_savegamemenu.h"
 #include "support/RecordingScreenServices.h"
@@ -67,6 +68,10 @@ protected:
         add(1, "SaveGameBoxSaveButton", 20, 140, 100, 40);
         add(1, "SaveGameBoxExitButton", 200, 140, 100, 40);
         add(3, "SaveGameBoxCommentInputText", 20, 20, 360, 30).flags |= DialogObject::flag_keyboard;
+        group("GameMenu", {"GameMenuSaveGameButton", "GameMenuLoadGameButton"}, 0, 0, 1024,
+              768);
+        add(1, "GameMenuSaveGameButton", 900, 100, 100, 40);
+        add(1, "GameMenuLoadGameButton", 900, 160, 100, 40);
         group("MainDummy", {}, 0, 0, 1024, 768);
         describe_popup();
         for (const char* key :
@@ -551,6 +556,77 @@ TEST_F(GameFileScreensTest, NestedScreensAndBoxesGiveBackTheSpeedTheyFound)
     menu_manager.release();
     EXPECT_EQ(game_sys.speed, 0.5f) << "a release while shown gives it back";
     EXPECT_EQ(game_sys.modal_menus, 0);
+}
+
+TEST_F(GameFileScreensTest, SequencesThroughTheSystemMenuGiveBackTheCountAndTheSpeed)
+{
+    save("one");
+    game_sys.speed = 0.5f;
+    GameMenu& system = set().game_menu;
+    // The system menu, the save screen, its box, then a display-mode change
+    // with all of them up.
+    menu_manager.show_menu(14);
+    frames.frame();
+    frames.click("GameMenuSaveGameButton");
+    frames.frame(2);
+    EXPECT_TRUE(save_menu().is_visible());
+    EXPECT_FALSE(system.is_visible());
+    EXPECT_EQ(game_sys.modal_menus, 1);
+    EXPECT_EQ(game_sys.speed, 0.0f);
+    frames.click("SaveGameMenuSaveNewButton");
+    frames.frame(2);
+    EXPECT_EQ(game_sys.modal_menus, 2);
+    menu_manager.release();
+    EXPECT_EQ(game_sys.modal_menus, 0);
+    EXPECT_EQ(game_sys.speed, 0.5f);
+    menu_manager.init();
+    frames.frame();
+
+    // The system menu's load key, a question on the load screen that Esc
+    // answers, then Esc on the screen.
+    menu_manager.show_menu(14);
+    frames.frame();
+    frames.type("l");
+    frames.type_all();
+    frames.frame(2);
+    ASSERT_TRUE(load_menu().is_visible());
+    EXPECT_FALSE(system.is_visible());
+    load_menu().refresh_list();
+    frames.frame();
+    click_handle(row_button(load_menu(), 0));
+    frames.click("LoadGameMenuDelButton");
+    frames.frame(2);
+    EXPECT_EQ(question(load_menu().popup), "Delete");
+    EXPECT_EQ(game_sys.modal_menus, 2) << "the screen and its popup";
+    frames.key(scan_esc);
+    frames.frame(2);
+    EXPECT_EQ(game_sys.modal_menus, 1);
+    EXPECT_EQ(game_file_list.count(), 1) << "Esc answered No";
+    frames.key(scan_esc);
+    frames.frame(2);
+    EXPECT_FALSE(load_menu().is_visible());
+    EXPECT_EQ(game_sys.modal_menus, 0);
+    EXPECT_EQ(game_sys.speed, 0.5f);
+
+    // The save screen by the system menu's key, the overwrite question,
+    // the box, then everything hidden at once.
+    menu_manager.show_menu(14);
+    frames.frame();
+    frames.type("s");
+    frames.type_all();
+    frames.frame(2);
+    ASSERT_TRUE(save_menu().is_visible());
+    save_menu().refresh_list();
+    click_handle(row_button(save_menu(), 0));
+    frames.click("SaveGameMenuSaveButton");
+    frames.frame(2);
+    frames.click("PopupDialogYesButton");
+    frames.frame(2);
+    ASSERT_TRUE(save_menu().box.is_visible());
+    menu_manager.hide_all_menus();
+    save_menu().box.hide();
+    EXPECT_EQ(game_sys.modal_menus, 0);
+    EXPECT_EQ(game_sys.speed, 0.5f);
 }
 
 } // namespace
