@@ -68,8 +68,7 @@ protected:
         add(1, "SaveGameBoxSaveButton", 20, 140, 100, 40);
         add(1, "SaveGameBoxExitButton", 200, 140, 100, 40);
         add(3, "SaveGameBoxCommentInputText", 20, 20, 360, 30).flags |= DialogObject::flag_keyboard;
-        group("GameMenu", {"GameMenuSaveGameButton", "GameMenuLoadGameButton"}, 0, 0, 1024,
-              768);
+        group("GameMenu", {"GameMenuSaveGameButton", "GameMenuLoadGameButton"}, 0, 0, 1024, 768);
         add(1, "GameMenuSaveGameButton", 900, 100, 100, 40);
         add(1, "GameMenuLoadGameButton", 900, 160, 100, 40);
         group("MainDummy", {}, 0, 0, 1024, 768);
