@@ -1,12 +1,18 @@
-// The game save screen through the whole program on the demo pack, on the gl
-// device under a private X server: three saves of the running game made in
-// the run, the screen opened as the system menu opens it, a click on the
-// second row, and the rows' pictures read from the shot (kept as a PNG).
+// The game save and load screens through the whole program on the demo
+// pack. Headless: a game saved through the save screen's box and loaded
+// back through the load screen's question comes back with its day and
+// money. On the gl device under a private X server: three saves of the
+// running game made in the run, the screen opened as the system menu opens
+// it, a click on the second row, and the rows' pictures read from the shot
+// (kept as a PNG).
 #include "MenuShot.h"
 
+#include "en/GameClock.h"
+#include "firms/Group.h"
 #include "menu/i_menuset.h"
 #include "savegame/GameFileList.h"
 #include "screens/i_gamemenu.h"
+#include "screens/i_loadgamemenu.h"
 #include "screens/i_savegamemenu.h"
 
 #include <cstdio>
@@ -21,8 +27,88 @@ using namespace pack_shots;
 constexpr uint32_t row_up = 0x344864, row_marked = 0x1F2B3C;
 
 class FileScreenShotsDeathTest : public MenuShot
+{};
+
+// The centre of a control by its handle, false when it is missing.
+bool centre_of(uint32_t handle, int32_t& x, int32_t& y)
 {
-};
+    const DialogObject* o = Menu::object_of(handle);
+    if (!o)
+        return false;
+    x = (o->rect.x1 + o->rect.x2) / 2;
+    y = (o->rect.y1 + o->rect.y2) / 2;
+    return true;
+}
+
+void click_handle(uint32_t handle)
+{
+    int32_t x = 0, y = 0;
+    if (centre_of(handle, x, y))
+        click_at(x, y);
+}
+
+using FileScreensPack = menu_shell::MenuShell;
+
+TEST_F(FileScreensPack, HeadlessAGameSavedFromItsScreenLoadsBackWithItsDayAndMoney)
+{
+    int32_t day = 0, saved_day = -1, loaded_day = -1, saves = 0;
+    float cash = 0.0f, loaded_cash = -1.0f;
+    bool in_game = false;
+    MenuSet* set = nullptr;
+    auto player_cash = [] {
+        const Group* g = group_list.get(group_list.player_group_number);
+        return g ? g->cash : -1.0f;
+    };
+    on_step = [&](int frame) {
+        int32_t x = 0, y = 0;
+        set = menu_manager.menu_set;
+        if (frame == 4 && control_centre(4, "MainMenuStartGameButton", x, y))
+            click_at(x, y);
+        if (frame == 30) {
+            in_game = game_sys.screen == GameSys::screen_game;
+            game_clock.day += 12;
+            day = saved_day = game_clock.day;
+            cash = player_cash();
+            GameMenu::open_file_screen(44);
+        }
+        if (frame == 32 && control_centre(44, "SaveGameMenuSaveNewButton", x, y))
+            click_at(x, y);
+        if (frame == 34) {
+            set->save_game_menu.box.set_comment("On the pack");
+            click_handle(set->save_game_menu.box.save_button);
+        }
+        if (frame == 36) {
+            saves = game_file_list.count();
+            menu_manager.hide_menu(44);
+            // The game goes on after the save.
+            game_clock.day += 30;
+            if (Group* g = group_list.get(group_list.player_group_number))
+                g->add_money(0, 5000.0f);
+            GameMenu::open_file_screen(45);
+        }
+        if (frame == 38) {
+            ListRecord* r = nullptr;
+            if (set->load_game_menu.list.get_row(0, r))
+                click_handle(static_cast<GameFileRecord*>(r)->button);
+        }
+        if (frame == 40 && control_centre(45, "LoadGameMenuLoadButton", x, y))
+            click_at(x, y);
+        if (frame == 42)
+            click_handle(set->load_game_menu.popup.yes_button);
+        if (frame == 46) {
+            loaded_day = game_clock.day;
+            loaded_cash = player_cash();
+        }
+        if (frame == 48)
+            post_close_request();
+    };
+    ASSERT_EQ(run(), 0);
+    ASSERT_TRUE(in_game) << "the start button did not open a game";
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(loaded_day, saved_day);
+    EXPECT_EQ(day, saved_day);
+    EXPECT_EQ(loaded_cash, cash);
+}
 
 TEST_F(FileScreenShotsDeathTest, TheSaveScreenShowsARowPerSaveAndMarksTheClickedOne)
 {
