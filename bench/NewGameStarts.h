@@ -1,8 +1,9 @@
 // New games in the demo town started as the main menu starts them, in-process
 // on the demo pack: each pass once behind the real loading screen in
 // 1024 x 768 and once with the null screen services and no loading screen.
-// Counters: the null start's time, the ratio of the two, the loading
-// screen's presents a start and the share of the start they take.
+// Counters: the null start's time, the ratio of the two (and of their
+// new_game_in_town alone), the loading screen's presents a start and the
+// share of the start they take.
 #pragma once
 
 #include "Entry.h"
@@ -88,8 +89,9 @@ inline void new_game_starts(benchmark::State& state, bool gl)
             return;
         done = true;
         const int32_t lakeport = town_res.find("Lakeport");
-        // The main menu's start, with or without the loading screen.
-        auto start = [lakeport](bool screen) {
+        // The main menu's start, with or without the loading screen; the
+        // time of its new_game_in_town alone added to town_seconds.
+        auto start = [lakeport](bool screen, double& town_seconds) {
             if (screen)
                 loading_screen.begin(LoadingScreen::kind_game_start);
             game.free_systems();
@@ -99,7 +101,10 @@ inline void new_game_starts(benchmark::State& state, bool gl)
             if (screen)
                 loading_screen.set_percent(30, 0);
             game_sys.set_screen(GameSys::screen_game);
+            const auto t0 = std::chrono::steady_clock::now();
             game.new_game_in_town(lakeport);
+            town_seconds +=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
             if (screen) {
                 loading_screen.set_percent(100, 1);
                 loading_screen.end();
@@ -108,16 +113,22 @@ inline void new_game_starts(benchmark::State& state, bool gl)
         device_present = engine_device.present;
         engine_device.present = counted_present;
         double with_screen = 0.0, without = 0.0, shown_presents = 0.0, shown_present_time = 0.0;
+        double town_with = 0.0, town_without = 0.0;
         for (auto _ : state) {
+            // A start follows the way back to the main menu, which leaves
+            // the exit kind's pictures: each start loads its own kind's.
+            state.PauseTiming();
+            loading_screen.set_kind(LoadingScreen::kind_exit);
+            state.ResumeTiming();
             presents = 0;
             present_seconds = 0.0;
             const auto t0 = std::chrono::steady_clock::now();
-            start(true);
+            start(true, town_with);
             const auto t1 = std::chrono::steady_clock::now();
             shown_presents += presents;
             shown_present_time += present_seconds;
             install_screen_services(nullptr);
-            start(false);
+            start(false, town_without);
             const auto t2 = std::chrono::steady_clock::now();
             install_screen_services(&interface_screen_services);
             const double a = std::chrono::duration<double>(t1 - t0).count();
@@ -130,7 +141,9 @@ inline void new_game_starts(benchmark::State& state, bool gl)
         state.counters["null_ms"] = without / n * 1000.0;
         state.counters["ratio"] = without > 0.0 ? with_screen / without : 0.0;
         state.counters["presents"] = shown_presents / n;
-        state.counters["present_share"] = with_screen > 0.0 ? shown_present_time / with_screen : 0.0;
+        state.counters["present_share"] =
+            with_screen > 0.0 ? shown_present_time / with_screen : 0.0;
+        state.counters["town_ratio"] = town_without > 0.0 ? town_with / town_without : 0.0;
         post_close_request();
     };
     std::vector<const char*> args = {"tavrin", "-sound", "0"};
