@@ -371,6 +371,23 @@ TEST_F(LoadingScreenTest, PicturesComeFromThePackWithOneLevelAndGoBackWhole)
     texture_mgr.free();
 }
 
+TEST_F(LoadingScreenTest, MissingPicturesLeaveTheirSlotsEmptyAndTheFrameIsStillPresented)
+{
+    TempDir empty;
+    ScopedChdir in_empty{empty.path()};
+    texture_mgr.init();
+    Recording2D rec(2);
+    loading_screen.begin(LoadingScreen::kind_game_start);
+    for (Texture* t : loading_screen.pictures)
+        EXPECT_EQ(t, nullptr);
+    EXPECT_EQ(loading_screen.active, 1);
+    loading_screen.set_percent(60, 0);
+    EXPECT_EQ(presents, 2) << "begin and the percentage, with nothing to draw";
+    EXPECT_EQ(loading_screen.percent, 60);
+    loading_screen.end();
+    texture_mgr.free();
+}
+
 TEST_F(LoadingScreenTest, TheSupplierIsTheLoadingScreen)
 {
     install_screen_services(&interface_screen_services);
