@@ -1,12 +1,15 @@
-// The layout screens on the null device with the demo pack's dialog store:
-// the load screen's list of 1,000 layout files filtered for a firm, and the
-// layout box's list of a firm's 500 layouts, against std::sort of the same
-// layouts on (kind, lower-case name) keys made before the clock starts.
+// The file screens on the null device with the demo pack's dialog store:
+// the game save screen's list of 500 saves and a frame of the interface
+// with it shown, the load screen's list of 1,000 layout files filtered for
+// a firm, and the layout box's list of a firm's 500 layouts, against
+// std::sort of the same layouts on (kind, lower-case name) keys made before
+// the clock starts.
 #include "dialog/DialogManager.h"
 #include "dialog/Ui2dServicesDialog.h"
 #include "en/UserFolder.h"
 #include "en/services/MenuServices.h"
 #include "en2d/DialogResSets.h"
+#include "en2d/View2D.h"
 #include "en3d/TexDir.h"
 #include "en3d/TextureMgr.h"
 #include "firms/Firm.h"
@@ -16,7 +19,9 @@
 #include "menu/i_menusupplier.h"
 #include "rooms/Layout.h"
 #include "rooms/LayoutLibrary.h"
+#include "savegame/GameFileList.h"
 #include "screens/i_loadlayoutmenu.h"
+#include "screens/i_savegamemenu.h"
 #include "screens/i_savelayoutmenu.h"
 #include "support/Recording2D.h"
 #include "support/TempDir.h"
@@ -113,6 +118,63 @@ void write_files(const std::string& folder, int n)
                                      << rule << "\n";
     }
 }
+
+// 500 saves in the list as a scan leaves them, newest first, of the three
+// kinds of game.
+void list_saves(int n)
+{
+    game_file_list.free_entries();
+    for (int i = 0; i < n; ++i) {
+        char path[64];
+        std::snprintf(path, sizeof path, "C:\\SAVE\\GAME\\ABC%04d.SAV", i);
+        GameFile* e = game_file_list.entry(game_file_list.add_entry(path, nullptr) * -1);
+        std::snprintf(e->name, sizeof e->name, "Evening save %d", i);
+        e->save_time = 125911584000000000ull + uint64_t(n - i) * 600000000ull;
+        e->game_day = 733000 + i;
+        e->rating = 40.5f + float(i % 50);
+        e->scenario = i % 3 == 0 ? 12 : 0;
+        e->campaign_chapter = i % 3 == 1 ? 4 : 0;
+    }
+    game_file_list.sort_by_time();
+}
+
+void SaveGameRefresh500(benchmark::State& state)
+{
+    Screens s;
+    list_saves(500);
+    SaveGameMenu& m = s.set().save_game_menu;
+    menu_manager.show_menu(44);
+    for (auto _ : state) {
+        m.refresh_list();
+        benchmark::DoNotOptimize(m.list.row_count());
+    }
+    state.counters["rows"] = double(m.list.row_count());
+    menu_manager.hide_menu(44);
+    game_file_list.free_entries();
+}
+BENCHMARK(SaveGameRefresh500)->Unit(benchmark::kMicrosecond);
+
+// One frame of the interface's passes and the dialogs' drawing, the save
+// screen shown over 500 saves with one of them marked.
+void SaveGameFrame500(benchmark::State& state)
+{
+    Screens s;
+    list_saves(500);
+    SaveGameMenu& m = s.set().save_game_menu;
+    menu_manager.show_menu(44);
+    m.refresh_list();
+    m.selected = 3;
+    for (auto _ : state) {
+        menu_manager.process();
+        menu_manager.update();
+        menu_manager.tick(nullptr);
+        dialog_manager.draw();
+        view2d.prepare();
+    }
+    menu_manager.hide_menu(44);
+    game_file_list.free_entries();
+}
+BENCHMARK(SaveGameFrame500)->Unit(benchmark::kMicrosecond);
 
 void LoadLayoutRefresh1000(benchmark::State& state)
 {

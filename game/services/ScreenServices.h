@@ -20,7 +20,8 @@ public:
     virtual void loading_set_percent(int32_t percent, int32_t flag) = 0;
     // The present percentage.
     virtual int32_t loading_percent() = 0;
-    // Kind 1 game start, 2 restart, 3 end of the game.
+    // Kind 1 program start, 2 a game started, loaded or restarted, 3 the
+    // systems freed.
     virtual void loading_begin(int32_t kind) = 0;
     virtual void loading_end() = 0;
     // Two percent more, redrawn.

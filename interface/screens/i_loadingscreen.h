@@ -30,8 +30,8 @@ public:
     // 0..2 the 1024 x 768 background, full and empty bar; 3..6 the
     // 1280 x 1024 left and right background, full and empty bar.
     Texture* pictures[picture_count] = {};
-    // The music volume while the loading screen silences it, kept whole so
-    // that a volume like 37.6 comes back as it was.
+    // The music volume while the loading screen silences it, kept as the
+    // setting's float so that a volume like 37.6 comes back as it was.
     float saved_music_volume = 0.0f;
 
     LoadingScreen() = default;

@@ -178,8 +178,11 @@ void SaveFirmMenu::open_box(int32_t target_file)
 
 void SaveFirmMenu::process()
 {
-    if (!is_visible() || !dialog)
+    if (!is_visible() || !dialog) {
+        // A box left open over the closed screen still answers.
+        box.process();
         return;
+    }
     double_clicked = 0;
     list.process();
     const bool box_was = box.dialog && box.is_visible();

@@ -174,10 +174,8 @@ void SaveGameMenu::show()
 
 void SaveGameMenu::update()
 {
-    if (!is_visible())
-        return;
-    GameFileScreen::update();
     box.update();
+    GameFileScreen::update();
 }
 
 void SaveGameMenu::open_box(int32_t target_entry)
@@ -188,8 +186,12 @@ void SaveGameMenu::open_box(int32_t target_entry)
 
 void SaveGameMenu::process()
 {
-    if (!is_visible())
+    if (!is_visible()) {
+        // A box left open over the closed screen still answers, or it
+        // would hold the game and the count for good.
+        box.process();
         return;
+    }
     double_clicked = 0;
     list.process();
     if (double_clicked) {

@@ -12,9 +12,9 @@
 #include "rooms/LayoutLibrary.h"
 
 #include <algorithm>
-#include <cctype>
+#include <cstring>
 #include <string>
-#include <utility>
+#include <vector>
 
 namespace {
 
@@ -191,22 +191,44 @@ void SaveLayoutBox::refill()
 {
     layouts.clear();
     if (const Firm* f = firm_list.get(firm)) {
-        // One key a layout, made once: the sort compares no names twice.
-        std::vector<std::pair<std::pair<int32_t, std::string>, int32_t>> keyed;
-        keyed.reserve(size_t(f->layout_count() > 0 ? f->layout_count() : 0));
+        // Each layout's key made once, in place; the sort moves only their
+        // places in the key list.
+        struct Key
+        {
+            int32_t kind, number;
+            char name[Layout::name_size + 1];
+        };
+        std::vector<Key> keys;
+        keys.reserve(size_t(f->layout_count() > 0 ? f->layout_count() : 0));
         for (int32_t n = 1; n <= f->layout_count(); ++n) {
             const Layout* l = f->get_layout(n);
             if (!l)
                 continue;
-            std::string name = l->name_text();
-            for (char& c : name)
-                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            keyed.push_back({{l->kind, std::move(name)}, l->number});
+            Key& k = keys.emplace_back();
+            k.kind = l->kind;
+            k.number = l->number;
+            size_t i = 0;
+            for (; i < sizeof l->name && l->name[i]; ++i) {
+                const char c = l->name[i];
+                k.name[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+            }
+            k.name[i] = '\0';
         }
-        std::sort(keyed.begin(), keyed.end());
-        layouts.reserve(keyed.size());
-        for (const auto& k : keyed)
-            layouts.push_back(k.second);
+        std::vector<int32_t> order(keys.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = static_cast<int32_t>(i);
+        std::sort(order.begin(), order.end(), [&keys](int32_t a, int32_t b) {
+            const Key& x = keys[size_t(a)];
+            const Key& y = keys[size_t(b)];
+            if (x.kind != y.kind)
+                return x.kind < y.kind;
+            if (const int c = std::strcmp(x.name, y.name); c != 0)
+                return c < 0;
+            return x.number < y.number;
+        });
+        layouts.reserve(order.size());
+        for (int32_t i : order)
+            layouts.push_back(keys[size_t(i)].number);
     }
     list.set_row_count(static_cast<int32_t>(layouts.size()) + 1);
     list.tick(this);

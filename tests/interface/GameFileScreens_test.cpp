@@ -9,11 +9,14 @@
 #include "en/GameClock.h"
 #include "en/UserFolder.h"
 #include "en2d/DialogText.h"
+#include "ensound/CaptureVideo.h"
+#include "ensound/Photos.h"
 #include "firms/Group.h"
 #include "flow/Game.h"
 #include "savegame/GameFile.h"
 #include "savegame/GameFileList.h"
 #include "savegame/GameSaveServices.h"
+#include "screens/i_gamemenu.h"
 #include "screens/i_loadgamemenu.h"
 #include "screens/i_savegamemenu.h"
 #include "support/RecordingScreenServices.h"
@@ -26,6 +29,7 @@
 #include <ctime>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 
 namespace {
@@ -64,6 +68,9 @@ protected:
         add(1, "SaveGameBoxSaveButton", 20, 140, 100, 40);
         add(1, "SaveGameBoxExitButton", 200, 140, 100, 40);
         add(3, "SaveGameBoxCommentInputText", 20, 20, 360, 30).flags |= DialogObject::flag_keyboard;
+        group("GameMenu", {"GameMenuSaveGameButton", "GameMenuLoadGameButton"}, 0, 0, 1024, 768);
+        add(1, "GameMenuSaveGameButton", 900, 100, 100, 40);
+        add(1, "GameMenuLoadGameButton", 900, 160, 100, 40);
         group("MainDummy", {}, 0, 0, 1024, 768);
         describe_popup();
         for (const char* key :
@@ -358,8 +365,35 @@ TEST_F(GameFileScreensTest, OverwritingAsksThenOpensTheBoxWithTheSavesName)
     EXPECT_EQ(save_menu().selected, 0) << "a changed list clears the selection";
 }
 
+TEST_F(GameFileScreensTest, ASavedGameTakesTheAlbumsAndTheRecordingsBesideIt)
+{
+    group_list.player_group_number = group_list.add_new("Player", "ABC", 1000.0f);
+    ASSERT_TRUE(snapshots.open_folder("NEWGAME"));
+    ASSERT_TRUE(album.open_folder("NEWGAME"));
+    {
+        std::ofstream shot(dir / "PHOTO/INTERFACE/S1/NEWGAME/PHOTO001.JPG");
+        shot << "jpeg";
+    }
+    open_save();
+    frames.click("SaveGameMenuSaveNewButton");
+    frames.frame(2);
+    save_menu().box.set_comment("with photos");
+    frames.click("SaveGameBoxSaveButton");
+    frames.frame(2);
+    ASSERT_EQ(game_file_list.count(), 1);
+    EXPECT_EQ(snapshots.folder, "PHOTO\\INTERFACE\\S1\\ABC0000");
+    EXPECT_EQ(album.folder, "PHOTO\\INTERFACE\\S2\\ABC0000");
+    EXPECT_EQ(capture_video.folder, "VIDEO\\INTERFACE\\ABC0000");
+    EXPECT_TRUE(std::filesystem::exists(dir / "PHOTO/INTERFACE/S1/ABC0000/PHOTO001.JPG"));
+    snapshots.clear();
+    album.clear();
+    capture_video.clear();
+    capture_video.folder.clear();
+}
+
 TEST_F(GameFileScreensTest, AFailedSaveKeepsTheBoxOpenAndCopiesNothing)
 {
+    ASSERT_TRUE(snapshots.open_folder("NEWGAME"));
     open_save();
     frames.click("SaveGameMenuSaveNewButton");
     frames.frame(2);
@@ -370,7 +404,9 @@ TEST_F(GameFileScreensTest, AFailedSaveKeepsTheBoxOpenAndCopiesNothing)
     EXPECT_TRUE(save_menu().box.is_visible());
     EXPECT_EQ(game_file_list.count(), 0);
     EXPECT_FALSE(std::filesystem::exists(dir / "SAVE/GAME/0000.SAV"));
+    EXPECT_EQ(snapshots.folder, "PHOTO\\INTERFACE\\S1\\NEWGAME") << "no folder for it";
     EXPECT_EQ(game_sys.modal_menus, 2);
+    snapshots.clear();
 }
 
 TEST_F(GameFileScreensTest, YesOnDeleteRemovesTheFileAndTheRowNoKeepsThem)
@@ -507,13 +543,89 @@ TEST_F(GameFileScreensTest, NestedScreensAndBoxesGiveBackTheSpeedTheyFound)
     frames.click("SaveGameMenuExitButton"); // the screen closes under the box
     frames.frame(2);
     EXPECT_EQ(game_sys.speed, 0.0f) << "the box still holds the game";
-    save_menu().box.hide();
+    EXPECT_FALSE(save_menu().is_visible());
+    // The box over the closed screen still takes its Esc.
+    frames.key(scan_esc);
+    frames.frame(2);
+    EXPECT_FALSE(save_menu().box.is_visible());
+    EXPECT_FALSE(set().game_menu.is_visible()) << "the box took the Esc";
     EXPECT_EQ(game_sys.speed, 0.5f);
     EXPECT_EQ(game_sys.modal_menus, 0);
     open_load();
     menu_manager.release();
     EXPECT_EQ(game_sys.speed, 0.5f) << "a release while shown gives it back";
     EXPECT_EQ(game_sys.modal_menus, 0);
+}
+
+TEST_F(GameFileScreensTest, SequencesThroughTheSystemMenuGiveBackTheCountAndTheSpeed)
+{
+    save("one");
+    game_sys.speed = 0.5f;
+    GameMenu& system = set().game_menu;
+    // The system menu, the save screen, its box, then a display-mode change
+    // with all of them up.
+    menu_manager.show_menu(14);
+    frames.frame();
+    frames.click("GameMenuSaveGameButton");
+    frames.frame(2);
+    EXPECT_TRUE(save_menu().is_visible());
+    EXPECT_FALSE(system.is_visible());
+    EXPECT_EQ(game_sys.modal_menus, 1);
+    EXPECT_EQ(game_sys.speed, 0.0f);
+    frames.click("SaveGameMenuSaveNewButton");
+    frames.frame(2);
+    EXPECT_EQ(game_sys.modal_menus, 2);
+    menu_manager.release();
+    EXPECT_EQ(game_sys.modal_menus, 0);
+    EXPECT_EQ(game_sys.speed, 0.5f);
+    menu_manager.init();
+    frames.frame();
+
+    // The system menu's load key, a question on the load screen that Esc
+    // answers, then Esc on the screen.
+    menu_manager.show_menu(14);
+    frames.frame();
+    frames.type("l");
+    frames.type_all();
+    frames.frame(2);
+    ASSERT_TRUE(load_menu().is_visible());
+    EXPECT_FALSE(system.is_visible());
+    load_menu().refresh_list();
+    frames.frame();
+    click_handle(row_button(load_menu(), 0));
+    frames.click("LoadGameMenuDelButton");
+    frames.frame(2);
+    EXPECT_EQ(question(load_menu().popup), "Delete");
+    EXPECT_EQ(game_sys.modal_menus, 2) << "the screen and its popup";
+    frames.key(scan_esc);
+    frames.frame(2);
+    EXPECT_EQ(game_sys.modal_menus, 1);
+    EXPECT_EQ(game_file_list.count(), 1) << "Esc answered No";
+    frames.key(scan_esc);
+    frames.frame(2);
+    EXPECT_FALSE(load_menu().is_visible());
+    EXPECT_EQ(game_sys.modal_menus, 0);
+    EXPECT_EQ(game_sys.speed, 0.5f);
+
+    // The save screen by the system menu's key, the overwrite question,
+    // the box, then everything hidden at once.
+    menu_manager.show_menu(14);
+    frames.frame();
+    frames.type("s");
+    frames.type_all();
+    frames.frame(2);
+    ASSERT_TRUE(save_menu().is_visible());
+    save_menu().refresh_list();
+    click_handle(row_button(save_menu(), 0));
+    frames.click("SaveGameMenuSaveButton");
+    frames.frame(2);
+    frames.click("PopupDialogYesButton");
+    frames.frame(2);
+    ASSERT_TRUE(save_menu().box.is_visible());
+    menu_manager.hide_all_menus();
+    save_menu().box.hide();
+    EXPECT_EQ(game_sys.modal_menus, 0);
+    EXPECT_EQ(game_sys.speed, 0.5f);
 }
 
 } // namespace

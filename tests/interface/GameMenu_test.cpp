@@ -9,6 +9,13 @@
 #include "flow/Tutorial.h"
 #include "screens/i_endgamemenu.h"
 #include "screens/i_gamemenu.h"
+#include "screens/i_loadfirmmenu.h"
+#include "screens/i_loadlayoutmenu.h"
+#include "screens/i_savefirmmenu.h"
+#include "screens/i_savelayoutmenu.h"
+#include "support/RecordingScreenServices.h"
+#include "support/TestFloor.h"
+#include "world/WorldView.h"
 
 #include <deque>
 
@@ -372,6 +379,145 @@ TEST_F(GameMenuTest, EscInPlayOpensItAndTheNextEscClosesIt)
         }
         game_sys.modal_menus = 0;
     }
+    game_sys.screen = GameSys::screen_shutdown;
+}
+
+} // namespace
+
+namespace {
+
+// The firm a file screen was opened for.
+int32_t firm_of_screen(int n)
+{
+    Menu* m = nullptr;
+    if (!menu_manager.get_menu(n, m))
+        return -1;
+    if (n == 40 || n == 41)
+        return static_cast<LayoutFileScreen*>(m)->firm;
+    if (n == 42 || n == 43)
+        return static_cast<FirmFileScreen*>(m)->firm;
+    return -1;
+}
+
+TEST_F(GameMenuTest, TheFileButtonsAndKeysOpenTheirScreensForTheCurrentFloorsFirm)
+{
+    Floor* floor = new Floor();
+    floor->firm = 7;
+    const int32_t n = add_test_floor(floor);
+    world_view.focus_floor = n;
+    const struct
+    {
+        const char* name;
+        const char* button; // none: the key
+        int scan;
+        int opens;
+    } cases[] = {
+        {"save layout", "GameMenuSaveLayoutButton", 0, 40},
+        {"F11", nullptr, scan_f11, 40},
+        {"load layout", "GameMenuLoadLayoutButton", 0, 41},
+        {"F12", nullptr, scan_f12, 41},
+        {"save firm", "GameMenuSaveFirmButton", 0, 42},
+        {"load firm", "GameMenuLoadFirmButton", 0, 43},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        EXPECT_TRUE(shown("GameMenuSaveLayoutButton")) << "a current floor shows the layouts";
+        if (c.button)
+            frames.click(c.button);
+        else
+            frames.key(c.scan);
+        frames.frame(2);
+        EXPECT_TRUE(visible(c.opens));
+        EXPECT_EQ(firm_of_screen(c.opens), 7);
+        EXPECT_FALSE(menu().is_visible());
+        menu_manager.hide_menu(c.opens);
+        EXPECT_EQ(game_sys.modal_menus, 0);
+    }
+
+    // The shortcuts' way in opens the same screens without the menu.
+    for (int screen = 40; screen <= 45; ++screen) {
+        SCOPED_TRACE(screen);
+        menu_supplier.open_file_screen(screen);
+        EXPECT_TRUE(visible(screen));
+        if (screen <= 43)
+            EXPECT_EQ(firm_of_screen(screen), 7);
+        menu_manager.hide_menu(screen);
+    }
+
+    // Without a current floor the layout keys open nothing, the firm
+    // screens get no firm.
+    world_view.focus_floor = 0;
+    open();
+    frames.key(scan_f11);
+    frames.frame(2);
+    EXPECT_FALSE(visible(40));
+    EXPECT_FALSE(menu().is_visible());
+    open();
+    frames.click("GameMenuSaveFirmButton");
+    frames.frame(2);
+    EXPECT_TRUE(visible(42));
+    EXPECT_EQ(firm_of_screen(42), 0);
+    menu_manager.hide_menu(42);
+    EXPECT_EQ(game_sys.modal_menus, 0);
+    floor_list.remove(n);
+}
+
+TEST_F(GameMenuTest, TheTutorialsQuestionsAskFirstAndYesOnSkipEndsIt)
+{
+    game.scenario = 3;
+    const struct
+    {
+        const char* button;
+        const char* question;
+        int8_t pending;
+    } cases[] = {
+        {"GameMenuRestartTutorialButton", "RestartTutorialDescription",
+         GameMenu::pending_restart_tutorial},
+        {"GameMenuSkipTutorialButton", "SkipTutorialDescription", GameMenu::pending_skip_tutorial},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        tutorial.step = 2;
+        open();
+        frames.click(c.button);
+        frames.frame(2);
+        EXPECT_EQ(question(), c.question);
+        EXPECT_EQ(menu().pending, c.pending);
+        frames.click("PopupDialogNoButton");
+        frames.frame(2);
+        EXPECT_EQ(tutorial.step, 2) << "No leaves the tutorial";
+        EXPECT_TRUE(menu().is_visible());
+        menu().hide();
+    }
+    open();
+    frames.click("GameMenuSkipTutorialButton");
+    frames.frame(2);
+    frames.click("PopupDialogYesButton");
+    frames.frame(2);
+    EXPECT_EQ(tutorial.step, 0);
+    EXPECT_FALSE(GameMenu::tutorial_running());
+    EXPECT_FALSE(menu().is_visible());
+    EXPECT_EQ(game_sys.modal_menus, 0);
+}
+
+TEST_F(GameMenuTest, YesOnQuittingToTheMainMenuFreesTheGameBehindTheLoadingScreen)
+{
+    game_sys.screen = GameSys::screen_game;
+    open();
+    frames.click("GameMenuEscToMainButton");
+    frames.frame(2);
+    RecordingScreenServices loading;
+    frames.click("PopupDialogYesButton");
+    frames.frame(2);
+    ASSERT_FALSE(loading.calls.empty());
+    EXPECT_EQ(loading.calls.front(), "begin 3");
+    EXPECT_EQ(loading.calls.back(), "end");
+    EXPECT_EQ(game_sys.screen, GameSys::screen_front_end);
+    EXPECT_TRUE(visible(4));
+    EXPECT_FALSE(menu().is_visible());
+    EXPECT_EQ(game_sys.modal_menus, 0);
+    EXPECT_EQ(game_sys.quit, 0);
     game_sys.screen = GameSys::screen_shutdown;
 }
 

@@ -812,6 +812,19 @@ TEST_F(LayoutFirmScreensTest, OpenAndCloseSequencesGiveBackTheCountAndTheSpeed)
     frames.frame(2);
     frames.key(scan_esc);
     frames.frame(2);
+    // The screen closed under its box: the box still answers.
+    open(save_firms(), f);
+    frames.click("SaveFirmMenuSaveNewButton");
+    frames.frame(2);
+    frames.click("SaveFirmMenuExitButton");
+    frames.frame(2);
+    ASSERT_FALSE(save_firms().is_visible());
+    ASSERT_TRUE(save_firms().box.is_visible());
+    EXPECT_EQ(game_sys.modal_menus, 1);
+    frames.click("SaveFirmBoxExitButton");
+    frames.frame(2);
+    EXPECT_FALSE(save_firms().box.is_visible());
+    EXPECT_EQ(game_sys.modal_menus, 0);
     menu_manager.hide_all_menus();
     EXPECT_EQ(game_sys.modal_menus, 0);
     EXPECT_EQ(game_sys.speed, 0.5f);

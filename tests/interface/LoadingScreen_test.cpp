@@ -211,6 +211,13 @@ TEST_F(LoadingScreenTest, BackgroundsFillTheScreenOrSitSideBySide)
         loading_screen.draw_background();
         loading_screen.draw_bar();
         EXPECT_EQ(rec.total_vertices(), 0);
+        // The frame is presented all the same.
+        loading_screen.kind = LoadingScreen::kind_game_start;
+        loading_screen.active = 1;
+        const int before = presents;
+        loading_screen.draw();
+        EXPECT_EQ(presents, before + 1);
+        loading_screen.active = 0;
         loading_screen.free_pictures();
     }
 }
@@ -348,6 +355,7 @@ TEST_F(LoadingScreenTest, PicturesComeFromThePackWithOneLevelAndGoBackWhole)
                 }
                 ASSERT_NE(t, nullptr) << LoadingScreen::picture_name(slot, kind);
                 EXPECT_EQ(t->refs, 1) << slot;
+                EXPECT_EQ(t->levels, 1) << "loaded at one level, whatever the setting";
             }
             EXPECT_EQ(texture_mgr.get_mip_levels(), 3);
             // The full bars are wide enough for their right caps.
@@ -360,6 +368,23 @@ TEST_F(LoadingScreenTest, PicturesComeFromThePackWithOneLevelAndGoBackWhole)
         }
     }
     texture_mgr.set_mip_levels(0);
+    texture_mgr.free();
+}
+
+TEST_F(LoadingScreenTest, MissingPicturesLeaveTheirSlotsEmptyAndTheFrameIsStillPresented)
+{
+    TempDir empty;
+    ScopedChdir in_empty{empty.path()};
+    texture_mgr.init();
+    Recording2D rec(2);
+    loading_screen.begin(LoadingScreen::kind_game_start);
+    for (Texture* t : loading_screen.pictures)
+        EXPECT_EQ(t, nullptr);
+    EXPECT_EQ(loading_screen.active, 1);
+    loading_screen.set_percent(60, 0);
+    EXPECT_EQ(presents, 2) << "begin and the percentage, with nothing to draw";
+    EXPECT_EQ(loading_screen.percent, 60);
+    loading_screen.end();
     texture_mgr.free();
 }
 

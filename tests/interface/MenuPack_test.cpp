@@ -24,6 +24,8 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <utility>
+#include <vector>
 
 extern "C" const char* __lsan_default_suppressions()
 {
@@ -424,36 +426,56 @@ namespace {
 class LoadingPackDeathTest : public MenuShell
 {
 protected:
-    // On the main menu the loading screen of a game start at 50 %; its
-    // frame is taken before the present, as the shot reads the back buffer.
-    // 0 when the run ended cleanly.
+    // On the main menu the loading screen of each kind, its frame taken
+    // before the present, as the shot reads the back buffer: a game start
+    // at 50 %, the program start and the exit at 0 % in 1024 x 768, then a
+    // game start at 50 % in 1280 x 1024. 0 when the run ended cleanly.
     int run_loading()
     {
         ::unsetenv("SDL_VIDEODRIVER");
         ::unsetenv("TAVRIN_HEADLESS");
         ::alarm(240);
         on_step = [](int frame) {
-            if (frame == 10) {
-                loading_screen.begin(LoadingScreen::kind_game_start);
-                loading_screen.percent = 50;
+            auto shot = [](int8_t kind, int32_t percent) {
+                loading_screen.begin(kind);
+                loading_screen.percent = percent;
                 loading_screen.draw_background();
                 loading_screen.draw_bar();
                 view2d.prepare();
                 game_sys.screenshot();
                 loading_screen.present();
                 loading_screen.end();
-            }
+            };
+            if (frame == 10)
+                shot(LoadingScreen::kind_game_start, 50);
+            if (frame == 12)
+                shot(LoadingScreen::kind_start, 0);
             if (frame == 14)
+                shot(LoadingScreen::kind_exit, 0);
+            if (frame == 16)
+                game_sys.change_display_mode(4);
+            if (frame == 22)
+                shot(LoadingScreen::kind_game_start, 50);
+            if (frame == 26)
                 post_close_request();
         };
         const int result = run();
         std::fprintf(stderr, "frames %d\n", steps);
         std::fflush(stderr);
-        return result == 0 && steps >= 14 ? 0 : 1;
+        return result == 0 && steps >= 26 ? 0 : 1;
+    }
+
+    // How many pixels of row y from x0 to x1 have the colour.
+    static int run_of(const Bmp& shot, int y, int x0, int x1, uint32_t colour)
+    {
+        int n = 0;
+        for (int x = x0; x <= x1; ++x)
+            n += near(shot.at(x, y), colour);
+        return n;
     }
 };
 
-TEST_F(LoadingPackDeathTest, UnderAnXServerTheLoadingScreenShowsItsPictureAndBar)
+TEST_F(LoadingPackDeathTest, UnderAnXServerTheLoadingScreenShowsItsPicturesAndBars)
 {
     Xvfb server;
     if (!server.ok())
@@ -461,21 +483,59 @@ TEST_F(LoadingPackDeathTest, UnderAnXServerTheLoadingScreenShowsItsPictureAndBar
     pack.write("output_bmp.sys");
     EXPECT_EXIT(std::_Exit(run_loading()), testing::ExitedWithCode(0), "frames");
 
-    const Bmp shot = read_bmp(pack / "ScreenShot/Tavrin-000.BMP");
-    ASSERT_EQ(shot.width, 1024);
-    ASSERT_EQ(shot.height, 768);
-    const uint32_t background = 0x1E6434, full = 0x3CAAE8, empty = 0x606060;
-    EXPECT_TRUE(near(shot.at(2, 2), background)) << std::hex << shot.at(2, 2);
-    EXPECT_TRUE(near(shot.at(1021, 765), background)) << std::hex << shot.at(1021, 765);
-    // Row 745: the full bar to column 777, the empty bar from 778 to 998.
-    int full_pixels = 0, empty_pixels = 0;
-    for (int x = 555; x <= 777; ++x)
-        full_pixels += near(shot.at(x, 745), full);
-    for (int x = 778; x <= 998; ++x)
-        empty_pixels += near(shot.at(x, 745), empty);
-    EXPECT_EQ(full_pixels, 777 - 555 + 1);
-    EXPECT_EQ(empty_pixels, 998 - 778 + 1);
-    EXPECT_TRUE(near(shot.at(1005, 745), background)) << "past the bar";
+    // The pack's colours: a background per kind, the game kind's full bar,
+    // the start and exit kinds' full bar, the grey empty bars.
+    const uint32_t game_back = 0x1E6434, start_back = 0x182C78, exit_back = 0x701E20;
+    const uint32_t game_full = 0x3CAAE8, capped_full = 0xE8B428, empty = 0x606060;
+    const char* names[] = {"loading_game_1024.png", "loading_start_1024.png",
+                           "loading_exit_1024.png", "loading_game_1280.png"};
+    std::vector<Bmp> shots;
+    for (int i = 0; i < 4; ++i) {
+        char file[48];
+        std::snprintf(file, sizeof file, "ScreenShot/Tavrin-%03d.BMP", i);
+        shots.push_back(read_bmp(pack / file));
+        EXPECT_TRUE(keep_png(shots.back(), names[i])) << names[i];
+    }
+
+    // A game start at 50 %: row 745 full to column 777, empty from 778 to
+    // 998, the background in both corners and past the bar.
+    const Bmp& game_shot = shots[0];
+    ASSERT_EQ(game_shot.width, 1024);
+    ASSERT_EQ(game_shot.height, 768);
+    EXPECT_TRUE(near(game_shot.at(2, 2), game_back)) << std::hex << game_shot.at(2, 2);
+    EXPECT_TRUE(near(game_shot.at(1021, 765), game_back)) << std::hex << game_shot.at(1021, 765);
+    EXPECT_EQ(run_of(game_shot, 745, 555, 777, game_full), 777 - 555 + 1);
+    EXPECT_EQ(run_of(game_shot, 745, 778, 998, empty), 998 - 778 + 1);
+    EXPECT_TRUE(near(game_shot.at(1005, 745), game_back)) << "past the bar";
+
+    // The start and the exit at 0 %: the two caps side by side from 555 to
+    // 575 and nothing of the bar's middle.
+    const struct
+    {
+        const Bmp& shot;
+        uint32_t back;
+        const char* kind;
+    } capped[] = {{shots[1], start_back, "start"}, {shots[2], exit_back, "exit"}};
+    for (const auto& c : capped) {
+        SCOPED_TRACE(c.kind);
+        ASSERT_EQ(c.shot.width, 1024);
+        EXPECT_TRUE(near(c.shot.at(2, 2), c.back)) << std::hex << c.shot.at(2, 2);
+        EXPECT_EQ(run_of(c.shot, 745, 555, 575, capped_full), 575 - 555 + 1);
+        EXPECT_EQ(run_of(c.shot, 745, 576, 998, empty), 998 - 576 + 1);
+    }
+
+    // 1280 x 1024: the left part (1024 wide) and the right part beside it
+    // both show, and the bar sits at (706, 983) with half its span full.
+    const Bmp& large = shots[3];
+    ASSERT_EQ(large.width, 1280);
+    ASSERT_EQ(large.height, 1024);
+    for (const auto& [x, y] : {std::pair{5, 5}, std::pair{1000, 500}, std::pair{1030, 500},
+                               std::pair{1275, 5}, std::pair{1275, 1018}})
+        EXPECT_TRUE(near(large.at(x, y), game_back))
+            << x << "," << y << std::hex << " " << large.at(x, y);
+    EXPECT_EQ(run_of(large, 995, 706, 958, game_full), 958 - 706 + 1);
+    EXPECT_EQ(run_of(large, 995, 959, 1209, empty), 1209 - 959 + 1);
+    EXPECT_TRUE(near(large.at(1230, 995), game_back)) << "past the bar";
 }
 
 } // namespace

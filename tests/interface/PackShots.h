@@ -6,13 +6,16 @@
 #include "dialog/DialogManager.h"
 #include "en/KeyState.h"
 #include "menu/i_menu.h"
+#include "support/PngFile.h"
 #include "win32/Clock.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace pack_shots {
 
@@ -47,6 +50,29 @@ inline Bmp read_bmp(const std::string& path)
     b.width = i32(18);
     b.height = std::abs(i32(22));
     return b;
+}
+
+// The shot kept as a PNG file under that name in the test output folder,
+// for a person to look at; false when it could not be written.
+inline bool keep_png(const Bmp& shot, const std::string& name)
+{
+#ifdef TAVRIN_TEST_OUTPUT_DIR
+    if (shot.width <= 0 || shot.height <= 0)
+        return false;
+    std::vector<uint32_t> argb(size_t(shot.width) * size_t(shot.height));
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x)
+            argb[size_t(y) * size_t(shot.width) + size_t(x)] = 0xFF000000u | shot.at(x, y);
+    const std::filesystem::path out(TAVRIN_TEST_OUTPUT_DIR);
+    std::error_code ec;
+    std::filesystem::create_directories(out, ec);
+    return png_file::write((out / name).string(), uint32_t(shot.width), uint32_t(shot.height),
+                           argb);
+#else
+    (void)shot;
+    (void)name;
+    return false;
+#endif
 }
 
 inline bool near(uint32_t a, uint32_t b, int tolerance = 2)
