@@ -526,6 +526,26 @@ TEST_F(LayoutFileContentsTest, LightsPicturesDyesSetsAndPoolTilesComeBack)
     EXPECT_EQ(blocks_of(text_of(0, back->number)), blocks_of(t));
 }
 
+// Files written before lights had a height: the lamp keeps its other
+// settings and hangs at offset 0.
+TEST_F(LayoutFileContentsTest, ALampWithoutItsHeightLineHangsAtNoOffset)
+{
+    const std::string t = replaced(text_of(0, furnished().number), "Item Light Z = 3.000000\n", "");
+    Firm& f = other_firm();
+    Layout* back = read_back(t, f);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->item_count(), 4);
+    const ItemLight* light = first_of<ItemLight>(*back);
+    ASSERT_NE(light, nullptr);
+    EXPECT_FLOAT_EQ(light->brightness, 0.5f);
+    EXPECT_FLOAT_EQ(light->radius, 100.0f);
+    EXPECT_FLOAT_EQ(light->vertical_offset, 0.0f);
+    EXPECT_EQ(light->itemdye_current(), 2) << "the dye after it still read";
+    const ItemPainting* art = first_of<ItemPainting>(*back);
+    ASSERT_NE(art, nullptr);
+    EXPECT_FLOAT_EQ(art->vertical_offset, -4.0f);
+}
+
 TEST_F(LayoutFileContentsTest, PartsTheLayoutCannotTakeAreSkipped)
 {
     const std::string t = text_of(0, furnished().number);
