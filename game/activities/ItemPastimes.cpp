@@ -137,7 +137,7 @@ void sit_to_read(UnitGuest& g, Room* room)
         return;
     }
     ++a.tries;
-    if (const int32_t seat = room->choose_type64_set_seat())
+    if (const int32_t seat = room->choose_free_seat())
         g.go_use_item(seat, 1, 0);
     else
         g.opinion_item_class(103, 0, room->layout);

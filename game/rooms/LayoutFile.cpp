@@ -657,6 +657,48 @@ bool read_items(Reader& r, BlockState& s)
     return true;
 }
 
+struct Tile
+{
+    int32_t kind = 0, variant = 0;
+    bool operator==(const Tile&) const = default;
+};
+
+// The read tiles laid in rectangles of one kind and variant: a pool
+// rebuilds its shapes once a laying, so tile by tile would rebuild them
+// once a tile. The shapes come out the same either way.
+void lay_tiles(Pool& pool, const std::vector<Tile>& tiles, int32_t w, int32_t h)
+{
+    std::vector<uint8_t> laid(tiles.size(), 0);
+    auto at = [w](int32_t col, int32_t row) {
+        return static_cast<size_t>(row) * static_cast<size_t>(w) + static_cast<size_t>(col);
+    };
+    for (int32_t row = 0; row < h; ++row)
+        for (int32_t col = 0; col < w; ++col) {
+            const Tile t = tiles[at(col, row)];
+            if (t.kind == 0 || laid[at(col, row)])
+                continue;
+            int32_t last_col = col;
+            while (last_col + 1 < w && !laid[at(last_col + 1, row)] &&
+                   tiles[at(last_col + 1, row)] == t)
+                ++last_col;
+            int32_t last_row = row;
+            for (bool same = true; same && last_row + 1 < h;) {
+                for (int32_t c = col; c <= last_col && same; ++c)
+                    same = !laid[at(c, last_row + 1)] && tiles[at(c, last_row + 1)] == t;
+                if (same)
+                    ++last_row;
+            }
+            for (int32_t y = row; y <= last_row; ++y)
+                for (int32_t x = col; x <= last_col; ++x)
+                    laid[at(x, y)] = 1;
+            int32_t a1 = 0, b1 = 0, a2 = 0, b2 = 0, c1 = 0, d1 = 0, c2 = 0, d2 = 0;
+            pool.tile_cell_rect(col, row, a1, b1, a2, b2);
+            pool.tile_cell_rect(last_col, last_row, c1, d1, c2, d2);
+            pool.add_tiles(static_cast<uint8_t>(t.kind), static_cast<uint8_t>(t.variant),
+                           std::min(a1, c1), std::min(b1, d1), std::max(a2, c2), std::max(b2, d2));
+        }
+}
+
 bool read_pool(Reader& r, BlockState& s)
 {
     int32_t recno = 0;
@@ -665,9 +707,9 @@ bool read_pool(Reader& r, BlockState& s)
     if (recno == 0)
         return true;
     int32_t w = 0, h = 0, x1 = 0, y1 = 0;
-    const int32_t tiles = LayoutFile::max_size / 8 + 1;
-    if (!r.exact(pool_banner) || !r.number("Pool Width = ", 0, tiles, w) ||
-        !r.number("Pool Height = ", 0, tiles, h) ||
+    const int32_t most = LayoutFile::max_size / 8 + 1;
+    if (!r.exact(pool_banner) || !r.number("Pool Width = ", 0, most, w) ||
+        !r.number("Pool Height = ", 0, most, h) ||
         !r.number("Pool Loc X1 = ", -LayoutFile::max_size, LayoutFile::max_size, x1) ||
         !r.number("Pool Loc Y1 = ", -LayoutFile::max_size, LayoutFile::max_size, y1) ||
         !r.exact("Pool Format :"))
@@ -683,6 +725,9 @@ bool read_pool(Reader& r, BlockState& s)
         if (pool && (pool->width != w || pool->height != h))
             return false;
     }
+    std::vector<Tile> tiles;
+    if (pool)
+        tiles.reserve(static_cast<size_t>(w) * static_cast<size_t>(h));
     for (int32_t row = 0; row < h; ++row) {
         std::string_view line;
         if (!r.next(line))
@@ -706,15 +751,14 @@ bool read_pool(Reader& r, BlockState& s)
             if (!whole_int(line.substr(comma + 1, v - comma - 1), 0, 99999, variant))
                 return false;
             line.remove_prefix(v);
-            if (pool && kind >= 1 && kind <= max_tile_kind) {
-                int32_t a = 0, b = 0, c = 0, d = 0;
-                pool->tile_cell_rect(col, row, a, b, c, d);
-                pool->add_tiles(kind, variant, a, b, c, d);
-            }
+            if (pool)
+                tiles.push_back(kind >= 1 && kind <= max_tile_kind ? Tile{kind, variant} : Tile{});
         }
         if (!trim(line).empty())
             return false;
     }
+    if (pool)
+        lay_tiles(*pool, tiles, w, h);
     return true;
 }
 
@@ -751,6 +795,11 @@ bool LayoutText::load(const char* path, std::string& out)
     if (!f)
         return false;
     std::string data;
+    struct stat st
+    {};
+    if (::fstat(::fileno(f), &st) == 0 && st.st_size > 0 &&
+        static_cast<uint64_t>(st.st_size) <= max_file_bytes)
+        data.reserve(static_cast<size_t>(st.st_size));
     char buf[65536];
     size_t n = 0;
     bool ok = true;

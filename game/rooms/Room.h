@@ -290,8 +290,6 @@ public:
     // Layout area 0 takes any door.
     int32_t choose_door_in_area(int32_t layout_area) const;
     int32_t choose_seat_table() const;
-    // choose_free_seat under the name the guests' pastimes still call.
-    int32_t choose_type64_set_seat() const;
     int32_t choose_free_seat() const;
     int32_t count_items_of_class(int32_t item_class) const;
     int32_t count_usable_items_of_type(int32_t type) const;

@@ -88,7 +88,9 @@ int RoomKind2::load(File& file)
     std::copy(std::begin(r.menu_style), std::end(r.menu_style), menu_style);
     std::copy(std::begin(r.title_font), std::end(r.title_font), title_font);
     std::copy(std::begin(r.content_font), std::end(r.content_font), content_font);
-    std::copy(std::begin(r.menu_rows), std::end(r.menu_rows), menu_rows);
     menu = std::move(read);
+    // The rows follow from the lists; the file's own words are not trusted.
+    for (int32_t c = 1; c <= cuisines; ++c)
+        update_menu_rows(c);
     return 1;
 }

@@ -441,9 +441,3 @@ int32_t Room::count_usable_items_of_type_in_area_no(int32_t area, int32_t type) 
     });
     return n;
 }
-
-// The older name the guests' pastimes still call.
-int32_t Room::choose_type64_set_seat() const
-{
-    return choose_free_seat();
-}

@@ -526,6 +526,70 @@ TEST_F(LayoutFileContentsTest, LightsPicturesDyesSetsAndPoolTilesComeBack)
     EXPECT_EQ(blocks_of(text_of(0, back->number)), blocks_of(t));
 }
 
+// A pool of mixed tiles, laid one by one, read back whole: every tile has
+// the kind, variant, shape and turn the one-by-one laying gave it.
+TEST_F(LayoutFileContentsTest, APoolOfMixedTilesComesBackShapedAsLaid)
+{
+    Layout& l = firm_layout(guest, 40, 24, "Lido");
+    const int32_t kinds[3][5] = {{2, 2, 1, 1, 0}, {2, 3, 3, 1, 2}, {0, 3, 3, 2, 2}};
+    for (int32_t row = 0; row < 3; ++row)
+        for (int32_t col = 0; col < 5; ++col)
+            if (const int32_t k = kinds[row][col])
+                l.add_pool_tiles(0, k, (col + row) % 2, 8 * col, 8 * row, 8 * col + 7, 8 * row + 7);
+    const Pool* laid = pool_sys.get(l.pool);
+    ASSERT_NE(laid, nullptr);
+    ASSERT_EQ(laid->width, 5);
+    ASSERT_EQ(laid->height, 3);
+    const std::string t = text_of(0, l.number);
+    Firm& f = other_firm();
+    Layout* back = read_back(t, f);
+    ASSERT_NE(back, nullptr);
+    const Pool* read = pool_sys.get(back->pool);
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(read->width, 5);
+    ASSERT_EQ(read->height, 3);
+    for (int32_t i = 0; i < 15; ++i) {
+        SCOPED_TRACE(i);
+        const PoolTileModel* a = laid->object_at(i);
+        const PoolTileModel* b = read->object_at(i);
+        ASSERT_EQ(a == nullptr, b == nullptr);
+        if (!a)
+            continue;
+        EXPECT_EQ(+b->kind, +a->kind);
+        EXPECT_EQ(+b->option, +a->option);
+        EXPECT_EQ(+b->shape, +a->shape);
+        // The record is packed: its fields are read by value.
+        EXPECT_EQ(+b->direction, +a->direction);
+        EXPECT_EQ(+b->tile_number, +a->tile_number);
+        for (int32_t k = 0; k < 4; ++k) {
+            const int32_t ca = a->corner_items[k], cb = b->corner_items[k];
+            EXPECT_EQ(cb != 0, ca != 0) << k;
+        }
+    }
+    EXPECT_EQ(text_of(0, back->number).substr(t.find("Pool Width")),
+              t.substr(t.find("Pool Width")));
+}
+
+// Files written before lights had a height: the lamp keeps its other
+// settings and hangs at offset 0.
+TEST_F(LayoutFileContentsTest, ALampWithoutItsHeightLineHangsAtNoOffset)
+{
+    const std::string t = replaced(text_of(0, furnished().number), "Item Light Z = 3.000000\n", "");
+    Firm& f = other_firm();
+    Layout* back = read_back(t, f);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->item_count(), 4);
+    const ItemLight* light = first_of<ItemLight>(*back);
+    ASSERT_NE(light, nullptr);
+    EXPECT_FLOAT_EQ(light->brightness, 0.5f);
+    EXPECT_FLOAT_EQ(light->radius, 100.0f);
+    EXPECT_FLOAT_EQ(light->vertical_offset, 0.0f);
+    EXPECT_EQ(light->itemdye_current(), 2) << "the dye after it still read";
+    const ItemPainting* art = first_of<ItemPainting>(*back);
+    ASSERT_NE(art, nullptr);
+    EXPECT_FLOAT_EQ(art->vertical_offset, -4.0f);
+}
+
 TEST_F(LayoutFileContentsTest, PartsTheLayoutCannotTakeAreSkipped)
 {
     const std::string t = text_of(0, furnished().number);

@@ -215,10 +215,9 @@ TEST_F(RoomChoiceTest, AFreeSeatOfATableWithOne)
     EXPECT_EQ(r->choose_seat_table(), table.number);
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(r->choose_free_seat(), free.number);
-    EXPECT_EQ(r->choose_type64_set_seat(), free.number) << "the pastimes' name for it";
     free.occupied_groups = 1;
     EXPECT_EQ(r->choose_seat_table(), 0);
-    EXPECT_EQ(r->choose_type64_set_seat(), 0);
+    EXPECT_EQ(r->choose_free_seat(), 0);
 }
 
 } // namespace

@@ -897,4 +897,36 @@ TEST_F(StaffedSaveTest, BadRestaurantBlocksFailAndLeaveTheRoomAsItWas)
     restaurant.staff_count_b = restaurant.staff_count_a = 0;
 }
 
+TEST_F(StaffedSaveTest, MenuRowsComeFromTheListsNotTheFile)
+{
+    Layout& l = layout(2, 8, 8);
+    auto& restaurant = room_of<RoomKind2>(2, 4, 4, 11, 11);
+    restaurant.layout = l.number;
+    restaurant.cuisine = 4;
+    for (auto& m : restaurant.menu)
+        m.reset();
+    const size_t rows = save_bytes(restaurant).size() - sizeof(RoomKind2Record) + 108;
+    // Four dishes of cuisine 4's second food type, its only list: two rows.
+    const int32_t slot = 3 * RoomKind2::food_types + 1;
+    restaurant.menu[slot] = std::make_unique<Dynarr>(4, 30);
+    for (int32_t dish : {7, 9, 11, 13})
+        restaurant.menu[slot]->add(&dish);
+    restaurant.update_menu_rows(4);
+    std::string s = save_bytes(restaurant);
+    const struct
+    {
+        int32_t slot, value;
+    } damaged[] = {{slot, 0x7FFFFFFF}, {slot + 1, 0x7FFFFFFF}, {0, -5}};
+    for (const auto& d : damaged)
+        std::memcpy(&s[rows + 4 * static_cast<size_t>(d.slot)], &d.value, 4);
+    write_all(s);
+    auto& back = room_of<RoomKind2>(2, 14, 4, 21, 11);
+    ASSERT_EQ(load_into(back), 1);
+    EXPECT_EQ(back.menu_rows[slot], 2);
+    EXPECT_EQ(back.menu_rows[slot + 1], 0);
+    EXPECT_EQ(back.menu_rows[0], 0);
+    EXPECT_EQ(back.menu_row_count(), 2);
+    EXPECT_EQ(back.menu_dish_at(2, 0), 13);
+}
+
 } // namespace

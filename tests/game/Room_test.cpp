@@ -288,6 +288,7 @@ TEST_F(RoomSaveTest, RoomsAndTheirKindsRoundTripByteExact)
     menus[7] = std::make_unique<Dynarr>(4, 30);
     const int32_t dish = 33;
     menus[7]->add(&dish);
+    dynamic_cast<RoomKind2&>(bar_room).update_menu_rows(2);
     a.month_stats[3] = 2.5f;
     room_list.remove(2); // a blank slot and a freed number
     save(room_list);
