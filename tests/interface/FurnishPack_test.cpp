@@ -172,7 +172,7 @@ void expect_menus(const Seen& s)
     EXPECT_EQ(s.list_two, std::vector<int32_t>{s.desk})
         << "the desks' class has one type here: list two";
     EXPECT_EQ(s.hovered, s.desk);
-    EXPECT_EQ(s.unit_cost, "900");
+    EXPECT_EQ(s.unit_cost, "$900");
 }
 
 class FurnishPack : public MenuShell

@@ -8,11 +8,18 @@
 
 #include "build/CObjectAddTile.h"
 #include "build/CObjectItem.h"
+#include "build/CObjectItemSet.h"
 #include "dialog/Ui2dServicesDialog.h"
 #include "en/GameSys.h"
 #include "en/services/Ui2dServices.h"
 #include "en2d/DialogText.h"
+#include "items/ItemArray.h"
+#include "items/ItemSet.h"
 #include "menu/i_itemlistex.h"
+#include "rooms/Layout.h"
+#include "rooms/LayoutArea.h"
+#include "rooms/Room.h"
+#include "rooms/RoomArea.h"
 #include "support/DialogStore.h"
 #include "tables/FirmDefTables.h"
 
@@ -250,6 +257,62 @@ TEST_F(ItemBrowserTest, AnItemClickStartsPlacingItAndSpaceBringsTheChoiceBack)
     key(0);
 }
 
+// The cursor takes the numbers of the place being furnished: a room of a
+// layout gives the layout (and, to a set, the room); a layout area gives the
+// area and the room.
+TEST_F(ItemBrowserTest, ThePlacementCarriesTheLayoutOrTheAreaItStandsIn)
+{
+    Layout& suites = layout(guest, 4, 4);
+    LayoutArea& corner = area_in(suites, 15, 0, 0, 1, 1);
+    Room& r = room(suites, 2, 2);
+    const RoomArea* ra = r.find_area(corner.number);
+    ASSERT_NE(ra, nullptr);
+    lend_pair_set(chair);
+    FloorEdit& e = edit();
+    e.selected_layout = suites.number;
+    e.selected_room = r.number;
+
+    browser.show();
+    browser.start_placing(chair, 0);
+    ASSERT_EQ(e.mode, FloorEdit::mode_place_item);
+    auto* c = dynamic_cast<CObjectItem*>(e.cursor);
+    ASSERT_NE(c, nullptr);
+    ASSERT_NE(c->ghost_item(), nullptr);
+    EXPECT_EQ(c->floor, floor->number);
+    EXPECT_EQ(c->layout, suites.number);
+    EXPECT_EQ(c->area, 0);
+    EXPECT_EQ(c->ghost_item()->room, 0) << "an item of a layout is no room's yet";
+
+    e.set_mode(0);
+    browser.start_placing(0, 1);
+    ASSERT_EQ(e.mode, FloorEdit::mode_place_item_set);
+    auto* sc = dynamic_cast<CObjectItemSet*>(e.cursor);
+    ASSERT_NE(sc, nullptr);
+    EXPECT_EQ(sc->layout, suites.number);
+    ItemSet* ghost = sc->ghost_set();
+    ASSERT_NE(ghost, nullptr);
+    int32_t members = 0;
+    for (int32_t n : ghost->items)
+        if (const Item* m = item_array.get(n)) {
+            EXPECT_EQ(m->room, r.number) << "a set takes the room";
+            ++members;
+        }
+    EXPECT_EQ(members, 2);
+
+    e.set_mode(0);
+    e.selected_layout_area = corner.number;
+    e.selected_room_area = ra->number;
+    browser.start_placing(chair, 0);
+    ASSERT_EQ(e.mode, FloorEdit::mode_place_item);
+    c = dynamic_cast<CObjectItem*>(e.cursor);
+    ASSERT_NE(c, nullptr);
+    ASSERT_NE(c->ghost_item(), nullptr);
+    EXPECT_EQ(c->area, corner.number);
+    EXPECT_EQ(c->ghost_item()->room, r.number);
+    EXPECT_EQ(c->floor, floor->number);
+    e.set_mode(0);
+}
+
 TEST_F(ItemBrowserTest, ARefusedPlacementLeavesTheEditorAsItWas)
 {
     browser.show();
@@ -423,6 +486,40 @@ TEST_F(ItemBrowserPreviewTest, ASetSumsItsMembersAndReplacesTheItemsPreview)
     // Outside a layout one room pays.
     EXPECT_EQ(menu().all_room_cost, 350);
     EXPECT_EQ(text_of(menu().all_room_cost_text), "$350");
+}
+
+TEST_F(ItemBrowserPreviewTest, ALayoutPaysForEachOfItsRoomsAndItsAreasToo)
+{
+    row(chair).cost = 150;
+    Layout& suites = layout(guest, 2, 2);
+    LayoutArea& corner = area_in(suites, 15, 0, 0, 0, 0);
+    Room* first = nullptr;
+    for (int32_t i = 0; i < 12; ++i) {
+        Room& r = room(suites, 1 + (i % 6) * 2, 1 + (i / 6) * 2);
+        first = first ? first : &r;
+    }
+    ASSERT_EQ(suites.room_count(), 12);
+    const struct
+    {
+        bool area;
+        int32_t all_room_cost;
+    } places[] = {{false, 1800}, {true, 1800}};
+    for (const auto& p : places) {
+        edit().selected_layout = suites.number;
+        edit().selected_room = first->number;
+        if (p.area) {
+            const RoomArea* ra = first->find_area(corner.number);
+            ASSERT_NE(ra, nullptr);
+            edit().selected_layout_area = corner.number;
+            edit().selected_room_area = ra->number;
+        }
+        browser.show();
+        browser.set_one_hover_item(chair);
+        EXPECT_EQ(menu().cost, 150) << p.area;
+        EXPECT_EQ(menu().all_room_cost, p.all_room_cost) << p.area;
+        EXPECT_EQ(text_of(menu().all_room_cost_text), "$1,800") << p.area;
+        browser.set_one_hover_item(0);
+    }
 }
 
 // The pool class's menu.
