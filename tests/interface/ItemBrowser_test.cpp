@@ -395,6 +395,123 @@ TEST_F(ItemBrowserTest, OnlyAChangedPlaceRefillsAndTheAnchorsAnswerWhileShown)
     EXPECT_FALSE(browser.panel_visible(ItemListEx::panel_type));
 }
 
+TEST_F(ItemBrowserTest, AnUnchangedPlaceKeepsItsClassesUntilThePlaceChanges)
+{
+    browser.show();
+    ASSERT_EQ(entries(*browser.class_lists), (std::vector<int32_t>{chairs, desks, 112}));
+    // The desks' class is no longer offered, but nothing about the place
+    // changed: the frame leaves the lists as they were.
+    class_rows[desks - 1].summary_a = 0;
+    browser.update();
+    EXPECT_EQ(entries(*browser.class_lists), (std::vector<int32_t>{chairs, desks, 112}));
+    // The lobby instead of an upper floor is another place code.
+    floor->level = 1;
+    ASSERT_EQ(edit().selected_item_class(), -3);
+    browser.update();
+    EXPECT_EQ(entries(*browser.class_lists), (std::vector<int32_t>{chairs, 112}));
+}
+
+TEST_F(ItemBrowserTest, AFillKeepsTheChoiceItStillListsAndDropsOneItDoesNot)
+{
+    browser.show();
+    browser.choose_class(chairs);
+    browser.choose_type(chair_type);
+    ItemListExItemLineListsOne& one = *browser.list_one;
+    browser.set_one_item(chair);
+    for (int pass = 0; pass < 2; ++pass) {
+        one.fill();
+        EXPECT_EQ(one.current, 0) << pass;
+        EXPECT_EQ(one.selected, one.index_of(chair)) << pass;
+        EXPECT_EQ(browser.one_item, chair) << pass;
+    }
+    // A choice of another type is not listed: the list clears it.
+    browser.set_one_item(desk);
+    one.fill();
+    EXPECT_EQ(one.selected, -1);
+    EXPECT_EQ(browser.one_item, 0);
+    EXPECT_EQ(browser.one_set, 0);
+}
+
+TEST_F(ItemBrowserTest, ATypeWithAnItemSetListsOnlyItsSets)
+{
+    lend_pair_set(chair);
+    set_rows[0].type_id = chair_type;
+    set_rows[0].class_id = chairs;
+    browser.show();
+    browser.choose_class(chairs);
+    browser.choose_type(chair_type);
+    ItemListExItemLineListsOne& one = *browser.list_one;
+    EXPECT_EQ(one.mode, ItemListExItemLineLists::mode_sets);
+    EXPECT_EQ(entries(one), (std::vector<int32_t>{1}));
+    char key[line_lists::text_size];
+    one.picture_key(1, key, sizeof key);
+    EXPECT_STREQ(key, "ItemSet_PAIR");
+    // Its click places the set.
+    one.on_click(0);
+    EXPECT_EQ(edit().mode, FloorEdit::mode_place_item_set);
+    edit().set_mode(0);
+}
+
+TEST_F(ItemBrowserTest, ClassPicturesTakeTheFirmsStyleAndFallBackToThePlainKey)
+{
+    std::snprintf(tables.types[desk_type - 1].head.name, 33, "WRITINGDESK.LONG");
+    std::snprintf(tables.types[56].head.name, 33, "POOLSIDE.DECK");
+    ItemListExClassLineLists& classes = *browser.class_lists;
+    char key[line_lists::text_size], fallback[line_lists::text_size];
+    browser.show();
+    const struct
+    {
+        int32_t value;
+        const char* key;
+        const char* fallback;
+    } cases[] = {{chairs, "ItemClass_CLASS1_Mod", "ItemClass_CLASS1"},
+                 {desks, "ItemType_WRITINGDESK_Mod", "ItemType_WRITINGDESK"}};
+    for (const auto& c : cases) {
+        classes.picture_key(c.value, key, sizeof key);
+        classes.fallback_key(c.value, fallback, sizeof fallback);
+        EXPECT_STREQ(key, c.key);
+        EXPECT_STREQ(fallback, c.fallback);
+    }
+    // Class 15 at place code 30 without a single type: type 57's stem.
+    browser.place_code = 30;
+    classes.picture_key(15, key, sizeof key);
+    classes.fallback_key(15, fallback, sizeof fallback);
+    EXPECT_STREQ(key, "ItemType_POOLSIDE");
+    EXPECT_STREQ(fallback, "ItemType_POOLSIDE");
+    browser.place_code = -2;
+    classes.picture_key(15, key, sizeof key);
+    EXPECT_STREQ(key, "ItemClass_CLASS15_Mod");
+
+    // On the buttons: the chairs' plain picture, the desks' styled one, and
+    // the light class's name in words.
+    for (const char* name : {"ItemClass_CLASS1_T", "ItemType_WRITINGDESK_Mod_T"})
+        dialog_res_sets.bitmaps.add_entry(name, "n.tga", 0, 0, 4, 4);
+    // The light class has one type here: the button names that type.
+    std::snprintf(tables.types[item_browser::type_light_set - 1].display_name, 33, "Lights");
+    classes.reset();
+    classes.fill();
+    auto* fixed = static_cast<ItemListExFixedLineList*>(classes.current_list());
+    ASSERT_NE(fixed, nullptr);
+    ItemListExLine* line = fixed->lines[0].get();
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(line->values[0], chairs);
+    ASSERT_EQ(line->values[2], item_browser::class_light);
+    const char* images[4] = {};
+    for (int col : {0, 1}) {
+        DialogObject* pic = Menu::object_of(line->pictures[col]);
+        ASSERT_NE(pic, nullptr);
+        EXPECT_TRUE(pic->is_shown()) << col;
+        EXPECT_FALSE(shown(line->captions[col])) << col;
+        pic->get_state_images(0, images);
+        EXPECT_STREQ(images[0], col == 0 ? "ItemClass_CLASS1_T" : "ItemType_WRITINGDESK_Mod_T");
+    }
+    EXPECT_FALSE(shown(line->pictures[2]));
+    EXPECT_TRUE(shown(line->captions[2]));
+    DialogText* t = nullptr;
+    ASSERT_TRUE(dialog_manager.find_text(line->captions[2], t));
+    EXPECT_STREQ(t->get_text(), "Lights");
+}
+
 // The item menu of list one while an entry is pointed at.
 class ItemBrowserPreviewTest : public ItemBrowserTest
 {
