@@ -1,12 +1,12 @@
 #include "menu/i_itemlistex_lists.h"
 
+#include "firms/FirmType.h"
 #include "flow/Profile.h"
 #include "ilib/Misc.h"
 #include "items/ItemArray.h"
 #include "items/ItemTables.h"
 #include "menu/i_itemlistex.h"
 #include "tables/FirmDefTables.h"
-#include "tables/TextureRes.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -188,11 +188,11 @@ int32_t collect_classes(const Place& p, int32_t* out)
             want |= 2;
         return want & static_cast<uint8_t>(~mark[static_cast<size_t>(c)]);
     };
-    auto visit = [&](int32_t c, int32_t type, uint8_t style, auto unlocked, auto extra) {
+    auto visit = [&](int32_t c, int32_t type, auto style_allowed, auto unlocked, auto extra) {
         if (c < 1 || c > classes)
             return;
         const uint8_t want = wants(c);
-        if (!want || !firm_type_allows_style(p.firm_type, style) || !type_allows_code(type, p.code))
+        if (!want || !style_allowed() || !type_allows_code(type, p.code))
             return;
         if ((want & 1) && unlocked())
             mark[static_cast<size_t>(c)] |= 1;
@@ -202,13 +202,13 @@ int32_t collect_classes(const Place& p, int32_t* out)
     for (int32_t n = 1; n <= item_res.count; ++n)
         if (const ItemDef* d = item_res.row(n))
             visit(
-                d->class_id, d->type_id, d->style, [&] { return item_unlocked(n); },
-                [&] { return item_extra_unlocked(n); });
+                d->class_id, d->type_id, [&] { return firm_allows_item_style(p.firm_type, n); },
+                [&] { return item_unlocked(n); }, [&] { return item_extra_unlocked(n); });
     for (int32_t n = 1; n <= item_set_res.count; ++n)
         if (const ItemSetRow* s = item_set_res.row(n))
             visit(
-                s->class_id, s->type_id, s->style, [&] { return set_unlocked(n); },
-                [&] { return set_extra_unlocked(n); });
+                s->class_id, s->type_id, [&] { return firm_allows_item_set_style(p.firm_type, n); },
+                [&] { return set_unlocked(n); }, [&] { return set_extra_unlocked(n); });
 
     // The classes with an enabled type allowed here, marked by one pass
     // over the types (bit 4).
@@ -297,14 +297,14 @@ void collect_items(const Place& p, int32_t type, int32_t* items, int32_t& item_c
     const bool guest = guest_room_place(p.code);
     in_name_order(item_res, [&](int32_t n) {
         const ItemDef* d = item_res.row(n);
-        if (d && d->type_id == type && firm_type_allows_style(p.firm_type, d->style) &&
-            item_unlocked(n) && (!guest || item_extra_unlocked(n)))
+        if (d && d->type_id == type && firm_allows_item_style(p.firm_type, n) && item_unlocked(n) &&
+            (!guest || item_extra_unlocked(n)))
             items[item_count++] = n;
         return item_count < max_values;
     });
     in_name_order(item_set_res, [&](int32_t n) {
         const ItemSetRow* s = item_set_res.row(n);
-        if (s && s->type_id == type && firm_type_allows_style(p.firm_type, s->style) &&
+        if (s && s->type_id == type && firm_allows_item_set_style(p.firm_type, n) &&
             set_unlocked(n) && (!guest || set_extra_unlocked(n)))
             sets[set_count++] = n;
         return set_count < max_values;
@@ -322,8 +322,7 @@ int32_t collect_light_sets(const Place& p, int32_t dummy, int32_t* out)
     in_name_order(item_res, [&](int32_t n) {
         const ItemDef* d = item_res.row(n);
         if (n != dummy && d && d->type_id == type_light_set &&
-            firm_type_allows_style(p.firm_type, d->style) && item_unlocked(n) &&
-            item_extra_unlocked(n))
+            firm_allows_item_style(p.firm_type, n) && item_unlocked(n) && item_extra_unlocked(n))
             out[taken++] = n;
         return taken < max_values;
     });
