@@ -222,8 +222,13 @@ TEST_F(ItemBrowserTest, EachClassOpensItsOwnPanel)
     EXPECT_EQ(panels(), (std::vector<bool>{false, false, false, true}));
     EXPECT_EQ(entries(*browser.light_lists), (std::vector<int32_t>{dummy, lamp}));
 
+    EXPECT_FALSE(shown(browser.pool_menu));
+
     browser.choose_class(item_browser::class_pool);
     EXPECT_EQ(panels(), (std::vector<bool>{false, false, false, false}));
+    EXPECT_TRUE(shown(browser.pool_menu)) << "the pool class has the pool menu alone";
+    browser.choose_class(chairs);
+    EXPECT_FALSE(shown(browser.pool_menu));
 }
 
 TEST_F(ItemBrowserTest, AnItemClickStartsPlacingItAndSpaceBringsTheChoiceBack)
