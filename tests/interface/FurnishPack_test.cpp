@@ -21,6 +21,8 @@
 #include "menu/i_itemlistex_preview.h"
 #include "menu/i_itemmenu.h"
 #include "menu/i_menuset.h"
+#include "menu/i_roomtypelist.h"
+#include "rooms/RoomTables.h"
 #include "support/DemoInn.h"
 #include "support/Xvfb.h"
 #include "win32/Clock.h"
@@ -56,6 +58,10 @@ struct Seen
     bool preview = false;
     // The unlock question as the pack words it for a kind and its price.
     std::string unlock_question;
+    // The room kinds the inn's room type list offers at its top, and those
+    // of them without their two help texts.
+    int32_t top_kinds = 0;
+    std::vector<std::string> kinds_without_help;
     // Screen rectangles of the class buttons shown.
     std::vector<std::array<int32_t, 4>> class_buttons;
     // Screen centres of the desk class's picture and of the model show.
@@ -148,6 +154,17 @@ void drive(int frame)
         seen.hovered = browser.two_hover_item;
         if (const char* f = Menu::section_text("ROOMLIST", "UnLockRoom"))
             seen.unlock_question = format_text(f, "guest room", 1500);
+        RoomTypeList& rooms = menus().room_type_list;
+        rooms.firm = seen.inn;
+        rooms.filter_kind = 0;
+        rooms.fill();
+        for (int32_t k : rooms.kinds)
+            if (const RoomRow* r = room_res.row(k)) {
+                ++seen.top_kinds;
+                for (const char* end : {"_T", "_D"})
+                    if (!Menu::section_text("HELP", (std::string(r->head.name) + end).c_str()))
+                        seen.kinds_without_help.push_back(std::string(r->head.name) + end);
+            }
         if (browser.menu_b) {
             seen.unit_cost = text_of(browser.menu_b->unit_cost_text);
             seen.preview = browser.menu_b->item_preview != nullptr;
@@ -185,6 +202,11 @@ void expect_menus(const Seen& s)
     EXPECT_EQ(s.hovered, s.desk);
     EXPECT_EQ(s.unit_cost, "$900");
     EXPECT_EQ(s.unlock_question, "Open up the guest room for $1,500?");
+    EXPECT_GE(s.top_kinds, 6) << "the inn's room kinds";
+    std::string missing;
+    for (const std::string& k : s.kinds_without_help)
+        missing += k + " ";
+    EXPECT_TRUE(s.kinds_without_help.empty()) << "no help text: " << missing;
     EXPECT_EQ(s.class_buttons.size(), s.classes.size()) << "every class listed has its button";
 }
 
