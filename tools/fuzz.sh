@@ -248,6 +248,12 @@ done
 for f in data/tables/firm/DEMOINN.txt data/tables/firm/FIRMLAND.txt data/tables/landgrid/DEMOLAND1.txt; do
   seed fuzz_land_menu "$f"
 done
+# The browser's fills build their tables from any bytes: the pack's item,
+# item-set, class, type and texture caches give them real records.
+for f in RESOURCE/itemclas.bin RESOURCE/itemtype.bin ITEM/item.bin ITEM/itemset.bin \
+  RESOURCE/texture.bin; do
+  seed fuzz_browser_fill "$game/$f"
+done
 # An animated model joined to its animation: the demo strip with its own
 # animation, from the source and from the cache, with an animation whose
 # skeleton names the strip's bones the other way round and whose track file

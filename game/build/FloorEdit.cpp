@@ -11,8 +11,11 @@
 #include "build/CObjectRoomArea.h"
 #include "en/Mousecr.h"
 #include "en/services/MenuServices.h"
+#include "firms/Firm.h"
+#include "firms/FirmList.h"
 #include "floors/Floor.h"
 #include "floors/FloorList.h"
+#include "floors/FloorTables.h"
 #include "flow/Game.h"
 #include "grounds/Place.h"
 #include "items/Item.h"
@@ -394,8 +397,13 @@ int32_t FloorEdit::selected_item_class() const
         return la->kind;
     if (const Layout* l = layout_list.get(selected_layout); l && room_list.get(selected_room))
         return l->kind;
-    if (const Floor* f = floor_list.get(highlighted_floor))
+    if (const Floor* f = floor_list.get(highlighted_floor)) {
+        // A firm type that names a room kind furnishes its building floors as that kind.
+        const Firm* firm = firm_list.get(f->firm);
+        if (firm && firm->main_room_type() != 0 && f->row_kind() != FloorRow::kind_land)
+            return firm->main_room_type();
         return f->floor_code();
+    }
     return 0;
 }
 
@@ -414,6 +422,9 @@ void FloorEdit::open_room_type_list()
         kind = l->kind;
     } else if (const Floor* f = floor_list.get(highlighted_floor)) {
         firm = f->firm;
+        // A bare floor lists the kinds under its firm type's own kind.
+        const Firm* owner = firm_list.get(firm);
+        kind = owner ? owner->main_room_type() : 0;
     } else {
         return;
     }

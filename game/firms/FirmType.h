@@ -24,6 +24,14 @@ inline int32_t duzav_type_to_index(int32_t type_id)
     return type_id >= 2 && type_id <= 6 ? type_id - 1 : 0;
 }
 
+// The style tests of a "firmtype" record (0 for none): an item definition's
+// or item set's "Style", and a texture's class. Style or class 0, 3 and 4
+// always pass, 1 needs the record's style flag 0x2, 2 its flag 0x4, any
+// other never; a definition or set the tables do not hold never passes.
+bool firm_allows_item_style(int32_t firm_type, int32_t item);
+bool firm_allows_item_set_style(int32_t firm_type, int32_t item_set);
+bool firm_allows_texture_class(int32_t firm_type, int32_t texture_class);
+
 // True outside the bitmap and on its 0 cells; mask holds width x height
 // cells row by row (none: every cell is blocked).
 bool firm_bitmap_blocked(const FirmBitmapRow& bitmap, const uint8_t* mask, int32_t x, int32_t y);

@@ -1,12 +1,12 @@
 #include "menu/i_itemlistex_lists.h"
 
+#include "firms/FirmType.h"
 #include "flow/Profile.h"
 #include "ilib/Misc.h"
 #include "items/ItemArray.h"
 #include "items/ItemTables.h"
 #include "menu/i_itemlistex.h"
 #include "tables/FirmDefTables.h"
-#include "tables/TextureRes.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -61,19 +61,18 @@ bool styles_meet(uint32_t firm_flags, uint8_t flags, const uint8_t (&bits)[3])
     return false;
 }
 
-bool type_allows_code(int32_t type, int32_t code)
+// Scratch marks by record number, one array a slot, kept between fills: a
+// fill allocates nothing once the tables' sizes were seen.
+std::vector<uint8_t>& marks(int32_t n, int slot = 0)
 {
-    const ItemTypeRow* t = item_res.type_row(type);
-    return t && item_type_allows_room(*t, code);
+    static std::vector<uint8_t> m[2];
+    m[slot].assign(static_cast<size_t>(std::max(n, 0)) + 1, 0);
+    return m[slot];
 }
 
-// Scratch marks by record number, kept between fills: a fill allocates
-// nothing once the tables' sizes were seen.
-std::vector<uint8_t>& marks(int32_t n)
+uint8_t mark_of(const std::vector<uint8_t>& m, int32_t n)
 {
-    static std::vector<uint8_t> m;
-    m.assign(static_cast<size_t>(std::max(n, 0)) + 1, 0);
-    return m;
+    return n >= 1 && static_cast<size_t>(n) < m.size() ? m[static_cast<size_t>(n)] : 0;
 }
 
 struct Costed
@@ -172,64 +171,73 @@ int32_t collect_classes(const Place& p, int32_t* out)
         return 0;
     const uint32_t firm_flags = firm_style_flags(p.firm_type);
     const bool guest = guest_room_place(p.code);
-    // One pass over the definitions and the sets marks the classes with a
-    // usable member (bit 1) and an extra-unlocked one (bit 2), asking the
-    // profile only for members of classes that still need the answer.
-    const int32_t classes = class_count();
+    const int32_t classes = class_count(), types = type_count();
+    // By class: found a usable member (1), an extra-unlocked one (2), an
+    // enabled type allowed here (4); wants a usable member (8), an
+    // extra-unlocked one (16). By type: allowed at the place code (1).
+    constexpr uint8_t found_usable = 1, found_extra = 2, has_type = 4, wants_usable = 8,
+                      wants_extra = 16;
     std::vector<uint8_t>& mark = marks(classes);
-    auto wants = [&](int32_t c) -> uint8_t {
-        const ItemClassRow* r = item_res.class_row(c);
-        if (!r)
-            return 0;
-        uint8_t want = 0;
-        if ((r->summary_a & class_needs_usable) && !(r->summary_a & class_usable_exempt))
-            want |= 1;
-        if (guest && (r->summary_a & class_guest_extra))
-            want |= 2;
-        return want & static_cast<uint8_t>(~mark[static_cast<size_t>(c)]);
-    };
-    auto visit = [&](int32_t c, int32_t type, uint8_t style, auto unlocked, auto extra) {
+    std::vector<uint8_t>& here = marks(types, 1);
+    bool any_wanted = false;
+    for (int32_t c = 1; c <= classes; ++c)
+        if (const ItemClassRow* r = item_res.class_row(c)) {
+            uint8_t& m = mark[static_cast<size_t>(c)];
+            if ((r->summary_a & class_needs_usable) && !(r->summary_a & class_usable_exempt))
+                m |= wants_usable;
+            if (guest && (r->summary_a & class_guest_extra))
+                m |= wants_extra;
+            any_wanted = any_wanted || m != 0;
+        }
+    for (int32_t t = 1; t <= types; ++t)
+        if (const ItemTypeRow* r = item_res.type_row(t)) {
+            const bool code_ok = item_type_allows_room(*r, p.code);
+            here[static_cast<size_t>(t)] = code_ok ? 1 : 0;
+            if (code_ok && (r->summary & type_enabled) && r->class_id >= 1 &&
+                r->class_id <= classes && (r->number & p.context) != 0)
+                mark[static_cast<size_t>(r->class_id)] |= has_type;
+        }
+    // One pass over the definitions and one over the sets for the classes
+    // that want a member, asking the style and the profile only while a
+    // class still waits for its answer.
+    auto visit = [&](int32_t c, int32_t type, auto style_allowed, auto unlocked, auto extra) {
         if (c < 1 || c > classes)
             return;
-        const uint8_t want = wants(c);
-        if (!want || !firm_type_allows_style(p.firm_type, style) || !type_allows_code(type, p.code))
+        uint8_t& m = mark[static_cast<size_t>(c)];
+        const uint8_t pending = static_cast<uint8_t>((m >> 3) & ~m & 3);
+        if (!pending || !mark_of(here, type) || !style_allowed())
             return;
-        if ((want & 1) && unlocked())
-            mark[static_cast<size_t>(c)] |= 1;
-        if ((want & 2) && extra())
-            mark[static_cast<size_t>(c)] |= 2;
+        if ((pending & found_usable) && unlocked())
+            m |= found_usable;
+        if ((pending & found_extra) && extra())
+            m |= found_extra;
     };
-    for (int32_t n = 1; n <= item_res.count; ++n)
-        if (const ItemDef* d = item_res.row(n))
-            visit(
-                d->class_id, d->type_id, d->style, [&] { return item_unlocked(n); },
-                [&] { return item_extra_unlocked(n); });
-    for (int32_t n = 1; n <= item_set_res.count; ++n)
-        if (const ItemSetRow* s = item_set_res.row(n))
-            visit(
-                s->class_id, s->type_id, s->style, [&] { return set_unlocked(n); },
-                [&] { return set_extra_unlocked(n); });
-
-    // The classes with an enabled type allowed here, marked by one pass
-    // over the types (bit 4).
-    for (int32_t t = 1; t <= type_count(); ++t)
-        if (const ItemTypeRow* r = item_res.type_row(t))
-            if ((r->summary & type_enabled) && r->class_id >= 1 && r->class_id <= classes &&
-                (r->number & p.context) != 0 && item_type_allows_room(*r, p.code))
-                mark[static_cast<size_t>(r->class_id)] |= 4;
+    if (any_wanted) {
+        for (int32_t n = 1; n <= item_res.count; ++n)
+            if (const ItemDef* d = item_res.row(n))
+                visit(
+                    d->class_id, d->type_id, [&] { return firm_allows_item_style(p.firm_type, n); },
+                    [&] { return item_unlocked(n); }, [&] { return item_extra_unlocked(n); });
+        for (int32_t n = 1; n <= item_set_res.count; ++n)
+            if (const ItemSetRow* st = item_set_res.row(n))
+                visit(
+                    st->class_id, st->type_id,
+                    [&] { return firm_allows_item_set_style(p.firm_type, n); },
+                    [&] { return set_unlocked(n); }, [&] { return set_extra_unlocked(n); });
+    }
 
     int32_t taken = 0;
     in_name_order(*item_res.item_class, [&](int32_t c) {
         const ItemClassRow* r = item_res.class_row(c);
         bool take = c == class_light;
         if (!take && r) {
-            const uint8_t f = r->summary_a;
-            take = (f & class_offered) && styles_meet(firm_flags, f, class_style) &&
-                   (mark[static_cast<size_t>(c)] & 4) != 0;
-            if (take && (f & class_needs_usable) && !(f & class_usable_exempt))
-                take = (mark[static_cast<size_t>(c)] & 1) != 0;
-            if (take && guest && (f & class_guest_extra))
-                take = (mark[static_cast<size_t>(c)] & 2) != 0;
+            const uint8_t m = mark[static_cast<size_t>(c)];
+            take = (r->summary_a & class_offered) &&
+                   styles_meet(firm_flags, r->summary_a, class_style) && (m & has_type) != 0;
+            if (take && (m & wants_usable))
+                take = (m & found_usable) != 0;
+            if (take && (m & wants_extra))
+                take = (m & found_extra) != 0;
         }
         if (take)
             out[taken++] = c;
@@ -244,43 +252,58 @@ int32_t collect_types(const Place& p, int32_t item_class, int32_t* out)
         return 0;
     const uint32_t firm_flags = firm_style_flags(p.firm_type);
     const bool guest = guest_room_place(p.code);
-    // The types of the class that need a member: marked by one pass over
-    // the definitions and one over the sets.
+    // By type of the chosen class: found an unlocked member (1), an
+    // extra-unlocked one (2); wants an unlocked member (8), an
+    // extra-unlocked one (16). Only a type that wants one sends the fill
+    // through the definitions and the sets.
+    constexpr uint8_t found_unlocked = 1, found_extra = 2, wants_unlocked = 8, wants_extra = 16;
     const int32_t types = type_count();
     std::vector<uint8_t>& mark = marks(types);
+    bool any_wanted = false;
+    for (int32_t t = 1; t <= types; ++t)
+        if (const ItemTypeRow* r = item_res.type_row(t); r && r->class_id == item_class) {
+            uint8_t& m = mark[static_cast<size_t>(t)];
+            if ((r->summary & type_needs_unlocked) && !(r->summary & type_unlock_exempt))
+                m |= wants_unlocked;
+            if (guest && (r->summary & type_guest_extra))
+                m |= wants_extra;
+            any_wanted = any_wanted || m != 0;
+        }
     auto visit = [&](int32_t t, auto unlocked, auto extra) {
-        const ItemTypeRow* r = item_res.type_row(t);
-        if (!r || r->class_id != item_class)
+        if (t < 1 || t > types)
             return;
         uint8_t& m = mark[static_cast<size_t>(t)];
-        if (!(m & 1) && (r->summary & type_needs_unlocked) && !(r->summary & type_unlock_exempt) &&
-            unlocked())
-            m |= 1;
-        if (!(m & 2) && guest && (r->summary & type_guest_extra) && extra())
-            m |= 2;
+        const uint8_t pending = static_cast<uint8_t>((m >> 3) & ~m & 3);
+        if ((pending & found_unlocked) && unlocked())
+            m |= found_unlocked;
+        if ((pending & found_extra) && extra())
+            m |= found_extra;
     };
-    for (int32_t n = 1; n <= item_res.count; ++n)
-        if (const ItemDef* d = item_res.row(n))
-            visit(
-                d->type_id, [&] { return item_unlocked(n); },
-                [&] { return item_extra_unlocked(n); });
-    for (int32_t n = 1; n <= item_set_res.count; ++n)
-        if (const ItemSetRow* s = item_set_res.row(n))
-            visit(
-                s->type_id, [&] { return set_unlocked(n); }, [&] { return set_extra_unlocked(n); });
+    if (any_wanted) {
+        for (int32_t n = 1; n <= item_res.count; ++n)
+            if (const ItemDef* d = item_res.row(n))
+                visit(
+                    d->type_id, [&] { return item_unlocked(n); },
+                    [&] { return item_extra_unlocked(n); });
+        for (int32_t n = 1; n <= item_set_res.count; ++n)
+            if (const ItemSetRow* st = item_set_res.row(n))
+                visit(
+                    st->type_id, [&] { return set_unlocked(n); },
+                    [&] { return set_extra_unlocked(n); });
+    }
 
     int32_t taken = 0;
     in_name_order(*item_res.item_type, [&](int32_t t) {
         const ItemTypeRow* r = item_res.type_row(t);
         if (!r)
             return true;
-        const uint8_t f = r->summary;
+        const uint8_t f = r->summary, m = mark[static_cast<size_t>(t)];
         bool take = (f & type_enabled) && styles_meet(firm_flags, f, type_style) &&
                     r->class_id == item_class && type_allowed_here(t, p);
-        if (take && (f & type_needs_unlocked) && !(f & type_unlock_exempt))
-            take = (mark[static_cast<size_t>(t)] & 1) != 0;
-        if (take && guest && (f & type_guest_extra))
-            take = (mark[static_cast<size_t>(t)] & 2) != 0;
+        if (take && (m & wants_unlocked))
+            take = (m & found_unlocked) != 0;
+        if (take && (m & wants_extra))
+            take = (m & found_extra) != 0;
         if (take)
             out[taken++] = t;
         return taken < max_values;
@@ -297,14 +320,14 @@ void collect_items(const Place& p, int32_t type, int32_t* items, int32_t& item_c
     const bool guest = guest_room_place(p.code);
     in_name_order(item_res, [&](int32_t n) {
         const ItemDef* d = item_res.row(n);
-        if (d && d->type_id == type && firm_type_allows_style(p.firm_type, d->style) &&
-            item_unlocked(n) && (!guest || item_extra_unlocked(n)))
+        if (d && d->type_id == type && firm_allows_item_style(p.firm_type, n) && item_unlocked(n) &&
+            (!guest || item_extra_unlocked(n)))
             items[item_count++] = n;
         return item_count < max_values;
     });
     in_name_order(item_set_res, [&](int32_t n) {
         const ItemSetRow* s = item_set_res.row(n);
-        if (s && s->type_id == type && firm_type_allows_style(p.firm_type, s->style) &&
+        if (s && s->type_id == type && firm_allows_item_set_style(p.firm_type, n) &&
             set_unlocked(n) && (!guest || set_extra_unlocked(n)))
             sets[set_count++] = n;
         return set_count < max_values;
@@ -322,8 +345,7 @@ int32_t collect_light_sets(const Place& p, int32_t dummy, int32_t* out)
     in_name_order(item_res, [&](int32_t n) {
         const ItemDef* d = item_res.row(n);
         if (n != dummy && d && d->type_id == type_light_set &&
-            firm_type_allows_style(p.firm_type, d->style) && item_unlocked(n) &&
-            item_extra_unlocked(n))
+            firm_allows_item_style(p.firm_type, n) && item_unlocked(n) && item_extra_unlocked(n))
             out[taken++] = n;
         return taken < max_values;
     });

@@ -7,6 +7,7 @@
 #include "en2d/DialogObject.h"
 #include "firms/Firm.h"
 #include "firms/FirmList.h"
+#include "firms/FirmType.h"
 #include "floors/Floor.h"
 #include "floors/FloorList.h"
 #include "menu/i_buildmenus.h"
@@ -168,7 +169,7 @@ void TextureListPanel::fill()
         const TextureRow* r = texture_res.row(t);
         if (!r || r->surface != code)
             continue;
-        if (filter && (!firm_type_allows_style(type, r->style) || !r->allows(selection_code)))
+        if (filter && (!firm_allows_texture_class(type, r->style) || !r->allows(selection_code)))
             continue;
         textures.push_back(t);
     }
@@ -185,7 +186,7 @@ void TextureListPanel::fill_sets()
         const SetTRow* r = set_t_res.row(s);
         if (!r)
             continue;
-        if (filter && (!firm_type_allows_style(type, r->style) || !r->allows(selection_code)))
+        if (filter && (!firm_allows_texture_class(type, r->style) || !r->allows(selection_code)))
             continue;
         sets.push_back(s);
     }

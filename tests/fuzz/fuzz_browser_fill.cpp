@@ -1,24 +1,31 @@
 // The build browser's fills over tables made from the input: item classes,
 // types, items and item sets with random flags, styles, place codes, kind
 // bits and members (record numbers in and out of range), a random firm
-// style and the profile's unlock lists. Every fill must end, list at most
-// 120 values of a kind, each a record of its table (0 only as the light
-// sets' empty first place), and read nothing past a table.
+// style and the profile's unlock lists; then the texture list's fills over
+// textures and texture sets (texture numbers in and out of range) with its
+// rows, and menu 24's class, type and item lists. Every fill must end, list
+// at most 120 values of a kind (menu 24 its 20, 20 and 41), each a record of
+// its table (0 only as the light sets' empty first place), and read nothing
+// past a table.
 #include "FuzzSupport.h"
 
 #include "flow/Profile.h"
 #include "items/ItemDef.h"
 #include "items/ItemSet.h"
 #include "items/ItemTables.h"
+#include "menu/i_itemclasslist.h"
 #include "menu/i_itemlistex_lists.h"
+#include "menu/i_texturelistpanel.h"
 #include "support/ProfileUnlocks.h"
 #include "tables/FirmDefTables.h"
+#include "tables/TextureRes.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -127,6 +134,109 @@ void check(const int32_t* v, int32_t n, int32_t rows, bool zero_first = false)
             std::abort();
 }
 
+// Textures and texture sets from the input, lent to their tables.
+void build_textures(Bytes& b, std::vector<TextureRow>& textures, std::vector<SetTRow>& sets)
+{
+    textures.resize(b.u8());
+    for (size_t i = 0; i < textures.size(); ++i) {
+        TextureRow& r = textures[i];
+        r.head.number = static_cast<uint16_t>(i + 1);
+        std::snprintf(r.code, sizeof r.code, "TEX%zu", i + 1);
+        r.surface = b.u8() % 6;
+        r.style = b.u8();
+        int16_t rooms[TextureRow::room_words] = {};
+        for (int k = 0; k < 3; ++k)
+            rooms[k] = static_cast<int16_t>(static_cast<int8_t>(b.u8()));
+        std::memcpy(reinterpret_cast<char*>(&r) + offsetof(TextureRow, room_types), rooms,
+                    sizeof rooms);
+    }
+    sets.resize(b.u8());
+    for (size_t i = 0; i < sets.size(); ++i) {
+        SetTRow& r = sets[i];
+        r.head.number = static_cast<uint16_t>(i + 1);
+        r.ceiling_texture = b.s16();
+        r.wall_texture = b.s16();
+        r.floor_texture = b.s16();
+        r.style = b.u8();
+        int16_t rooms[TextureRow::room_words] = {};
+        rooms[0] = static_cast<int16_t>(static_cast<int8_t>(b.u8()));
+        std::memcpy(reinterpret_cast<char*>(&r) + offsetof(SetTRow, room_types), rooms,
+                    sizeof rooms);
+    }
+    texture_res.records = reinterpret_cast<uint8_t*>(textures.data());
+    texture_res.count = static_cast<int32_t>(textures.size());
+    set_t_res.records = reinterpret_cast<uint8_t*>(sets.data());
+    set_t_res.count = static_cast<int32_t>(sets.size());
+}
+
+void check_list(const std::vector<int32_t>& v, int32_t rows)
+{
+    if (static_cast<int32_t>(v.size()) > rows)
+        std::abort();
+    for (int32_t n : v)
+        if (n < 1 || n > rows)
+            std::abort();
+}
+
+// Every surface and the sets, filtered and not, for a few selection codes;
+// each list's rows filled from the panel as the scroll list would.
+void fill_textures(Bytes& b)
+{
+    TextureListPanel panel;
+    TextureListPanelFloorRecord plain;
+    TextureListPanelSetRecord set_row;
+    for (uint8_t filter : {uint8_t(0), uint8_t(1)})
+        for (int32_t code : {-1, -2, 1, static_cast<int32_t>(static_cast<int8_t>(b.u8()))})
+            for (uint8_t surface = 0; surface < TextureListPanel::surface_count; ++surface) {
+                panel.filter = filter;
+                panel.selection_code = code;
+                panel.surface = surface;
+                panel.fill();
+                check_list(panel.textures, texture_res.count);
+                check_list(panel.sets, set_t_res.count);
+                const size_t n = surface == TextureListPanel::surface_set ? panel.sets.size()
+                                                                          : panel.textures.size();
+                if (panel.lists[surface].row_count() != static_cast<int32_t>((n + 2) / 3))
+                    std::abort();
+                TextureListPanelRecord& row = surface == TextureListPanel::surface_set
+                                                  ? static_cast<TextureListPanelRecord&>(set_row)
+                                                  : plain;
+                for (int32_t i = 0; i <= panel.lists[surface].row_count(); ++i) {
+                    row.set_index(i);
+                    row.tick(&panel);
+                }
+            }
+}
+
+// Menu 24 for a few floor kinds, down through every class and type listed.
+void fill_menu_24(Bytes& b)
+{
+    ItemClassList classes;
+    for (int32_t kind : {-2, -3, 1, static_cast<int32_t>(static_cast<int8_t>(b.u8()))}) {
+        classes.refresh(kind);
+        if (classes.entries.size() > static_cast<size_t>(ItemClassList::max_entries))
+            std::abort();
+        check_list(classes.entries, item_res.item_class->count);
+        ItemTypeList& types = classes.type_list;
+        types.floor_kind = kind;
+        for (int32_t c : classes.entries) {
+            types.refresh(c);
+            if (types.entries.size() > static_cast<size_t>(ItemTypeList::max_entries))
+                std::abort();
+            check_list(types.entries, item_res.item_type->count);
+            for (int32_t t : types.entries) {
+                types.item_list.refresh(t);
+                if (types.item_list.entries.size() > static_cast<size_t>(ItemList::max_entries) + 1)
+                    std::abort();
+                for (const ItemListEntry& e : types.item_list.entries)
+                    if (e.number < 1 ||
+                        e.number > (e.kind == 0 ? item_res.count : item_set_res.count))
+                        std::abort();
+            }
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -162,6 +272,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             }
             check(out, collect_light_sets(p, dummy, out), item_res.count, true);
         }
+    fill_menu_24(b);
+    std::vector<TextureRow> textures;
+    std::vector<SetTRow> texture_sets;
+    build_textures(b, textures, texture_sets);
+    fill_textures(b);
+    texture_res.records = set_t_res.records = nullptr;
+    texture_res.count = set_t_res.count = 0;
     drop();
     return 0;
 }

@@ -7,12 +7,14 @@
 #include "build/CObjectItemSet.h"
 
 #include "en/services/MenuServices.h"
+#include "firms/Firm.h"
 #include "firms/Group.h"
 #include "floors/FloorTables.h"
 #include "grounds/Place.h"
 #include "items/ItemArray.h"
 #include "support/RecordingDetailServices.h"
 #include "support/RecordingServices.h"
+#include "tables/FirmDefTables.h"
 
 #include <gtest/gtest.h>
 
@@ -298,6 +300,44 @@ TEST_F(FloorEditTest, SelectedItemClassOfTheFloor)
     EXPECT_EQ(e.selected_item_class(), -2);
     floor_row().kind = FloorRow::kind_land;
     EXPECT_EQ(e.selected_item_class(), -4);
+}
+
+// A firm type that names a room kind: its building floors are furnished
+// as that kind and its room list opens on the kinds under it; land stays -4.
+TEST_F(FloorEditTest, AFirmTypesOwnKindStandsForItsBareFloors)
+{
+    std::vector<FirmTypeRow> types(1);
+    types[0].room = 5;
+    FirmTypeRes type_table;
+    type_table.records = reinterpret_cast<uint8_t*>(types.data());
+    type_table.count = 1;
+    firm_res.firm_type = &type_table;
+    ServiceLog log;
+    RecordingMenuServices menus(log, menu_services());
+    install_menu_services(&menus);
+
+    FloorEdit& e = edit();
+    e.highlight_floor(floor->number);
+    floor->level = 1;
+    EXPECT_EQ(e.selected_item_class(), 5);
+    e.open_room_type_list();
+    EXPECT_EQ(log.texts_of("menu.room_type_list_fill"),
+              (std::vector<std::string>{std::to_string(firm->number) + " 5"}));
+    floor_row().kind = FloorRow::kind_land;
+    EXPECT_EQ(e.selected_item_class(), -4);
+    // A kind of none: the floor's own codes and the top-level kinds.
+    floor_row().kind = FloorRow::kind_floor;
+    types[0].room = 0;
+    EXPECT_EQ(e.selected_item_class(), -3);
+    log.clear();
+    e.open_room_type_list();
+    EXPECT_EQ(log.texts_of("menu.room_type_list_fill"),
+              (std::vector<std::string>{std::to_string(firm->number) + " 0"}));
+
+    install_menu_services(nullptr);
+    firm_res.firm_type = nullptr;
+    type_table.records = nullptr;
+    type_table.count = 0;
 }
 
 // The hint over the item menu shows only with nothing selected and an

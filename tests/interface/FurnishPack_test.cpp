@@ -14,18 +14,22 @@
 #include "en/KeyState.h"
 #include "en2d/DialogText.h"
 #include "floors/Floor.h"
+#include "ilib/FormatText.h"
 #include "items/ItemTables.h"
 #include "menu/i_itemlistex.h"
 #include "menu/i_itemlistex_lists.h"
 #include "menu/i_itemlistex_preview.h"
 #include "menu/i_itemmenu.h"
 #include "menu/i_menuset.h"
+#include "menu/i_roomtypelist.h"
+#include "rooms/RoomTables.h"
 #include "support/DemoInn.h"
 #include "support/Xvfb.h"
 #include "win32/Clock.h"
 #include "world/ViewInput.h"
 #include "world/WorldView.h"
 
+#include <array>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -52,6 +56,14 @@ struct Seen
     int32_t hovered = 0;
     std::string unit_cost;
     bool preview = false;
+    // The unlock question as the pack words it for a kind and its price.
+    std::string unlock_question;
+    // The room kinds the inn's room type list offers at its top, and those
+    // of them without their two help texts.
+    int32_t top_kinds = 0;
+    std::vector<std::string> kinds_without_help;
+    // Screen rectangles of the class buttons shown.
+    std::vector<std::array<int32_t, 4>> class_buttons;
     // Screen centres of the desk class's picture and of the model show.
     int32_t desk_x = 0, desk_y = 0;
     int32_t show_x1 = 0, show_y1 = 0, show_x2 = 0, show_y2 = 0;
@@ -132,11 +144,27 @@ void drive(int frame)
             }
             if (const int32_t i = lists.index_of(seen.desk_class); i >= 0)
                 centre_of(lists.button(i), seen.desk_x, seen.desk_y);
+            for (int32_t i = 0; i < lists.count(); ++i)
+                if (const DialogObject* b = lists.button(i); b && b->is_shown())
+                    seen.class_buttons.push_back({b->rect.x1, b->rect.y1, b->rect.x2, b->rect.y2});
         }
         if (browser.list_two)
             for (int32_t i = 0; i < browser.list_two->count(); ++i)
                 seen.list_two.push_back(browser.list_two->entry(i));
         seen.hovered = browser.two_hover_item;
+        if (const char* f = Menu::section_text("ROOMLIST", "UnLockRoom"))
+            seen.unlock_question = format_text(f, "guest room", 1500);
+        RoomTypeList& rooms = menus().room_type_list;
+        rooms.firm = seen.inn;
+        rooms.filter_kind = 0;
+        rooms.fill();
+        for (int32_t k : rooms.kinds)
+            if (const RoomRow* r = room_res.row(k)) {
+                ++seen.top_kinds;
+                for (const char* end : {"_T", "_D"})
+                    if (!Menu::section_text("HELP", (std::string(r->head.name) + end).c_str()))
+                        seen.kinds_without_help.push_back(std::string(r->head.name) + end);
+            }
         if (browser.menu_b) {
             seen.unit_cost = text_of(browser.menu_b->unit_cost_text);
             seen.preview = browser.menu_b->item_preview != nullptr;
@@ -172,7 +200,14 @@ void expect_menus(const Seen& s)
     EXPECT_EQ(s.list_two, std::vector<int32_t>{s.desk})
         << "the desks' class has one type here: list two";
     EXPECT_EQ(s.hovered, s.desk);
-    EXPECT_EQ(s.unit_cost, "900");
+    EXPECT_EQ(s.unit_cost, "$900");
+    EXPECT_EQ(s.unlock_question, "Open up the guest room for $1,500?");
+    EXPECT_GE(s.top_kinds, 6) << "the inn's room kinds";
+    std::string missing;
+    for (const std::string& k : s.kinds_without_help)
+        missing += k + " ";
+    EXPECT_TRUE(s.kinds_without_help.empty()) << "no help text: " << missing;
+    EXPECT_EQ(s.class_buttons.size(), s.classes.size()) << "every class listed has its button";
 }
 
 class FurnishPack : public MenuShell
@@ -208,9 +243,12 @@ protected:
                      seen.desk_y, seen.show_x1, seen.show_y1, seen.show_x2, seen.show_y2);
         std::fflush(stderr);
         // The parent reads the places back from the install folder.
-        std::ofstream(pack / "seen.txt")
-            << seen.desk_x << ' ' << seen.desk_y << ' ' << seen.show_x1 << ' ' << seen.show_y1
-            << ' ' << seen.show_x2 << ' ' << seen.show_y2 << '\n';
+        std::ofstream out(pack / "seen.txt");
+        out << seen.desk_x << ' ' << seen.desk_y << ' ' << seen.show_x1 << ' ' << seen.show_y1
+            << ' ' << seen.show_x2 << ' ' << seen.show_y2 << ' ' << seen.class_buttons.size();
+        for (const auto& r : seen.class_buttons)
+            out << ' ' << r[0] << ' ' << r[1] << ' ' << r[2] << ' ' << r[3];
+        out << '\n';
         const bool ok = result == 0 && steps >= 56 && seen.browser_shown && seen.preview &&
                         seen.desk_x > 0 && seen.show_x2 > seen.show_x1;
         return ok ? 0 : 1;
@@ -227,7 +265,12 @@ TEST_F(FurnishPackDeathTest, UnderAnXServerTheMenusShowTheirPicturesAndTheDeskTu
 
     // The death test ran in a child, which wrote down where things were.
     int32_t desk_x = 0, desk_y = 0, x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    std::ifstream(pack / "seen.txt") >> desk_x >> desk_y >> x1 >> y1 >> x2 >> y2;
+    size_t buttons = 0;
+    std::ifstream in(pack / "seen.txt");
+    in >> desk_x >> desk_y >> x1 >> y1 >> x2 >> y2 >> buttons;
+    std::vector<std::array<int32_t, 4>> class_buttons(buttons);
+    for (auto& r : class_buttons)
+        in >> r[0] >> r[1] >> r[2] >> r[3];
     const Bmp shot = read_bmp(pack / "ScreenShot/Tavrin-000.BMP");
     ASSERT_EQ(shot.width, 1024);
     ASSERT_EQ(shot.height, 768);
@@ -246,6 +289,18 @@ TEST_F(FurnishPackDeathTest, UnderAnXServerTheMenusShowTheirPicturesAndTheDeskTu
     // The desks' class button shows its type's picture in the inn's style.
     ASSERT_GT(desk_x, 0);
     EXPECT_TRUE(near(shot.at(desk_x, desk_y), 0xD2A046)) << std::hex << shot.at(desk_x, desk_y);
+    // Every class button shows something on the panel's ground: its
+    // picture, or its name in glyphs where it has none.
+    ASSERT_FALSE(class_buttons.empty());
+    for (const auto& r : class_buttons) {
+        int ground = 0, all = 0;
+        for (int y = r[1] + 1; y < r[3] - 1; ++y)
+            for (int x = r[0] + 1; x < r[2] - 1; ++x) {
+                ground += near(shot.at(x, y), 0x1E3228);
+                ++all;
+            }
+        EXPECT_LT(ground, all / 2) << "class button at " << r[0] << "," << r[1];
+    }
 
     // The model show gave its own picture up for the preview's texture.
     ASSERT_GT(x2, x1);

@@ -8,11 +8,18 @@
 
 #include "build/CObjectAddTile.h"
 #include "build/CObjectItem.h"
+#include "build/CObjectItemSet.h"
 #include "dialog/Ui2dServicesDialog.h"
 #include "en/GameSys.h"
 #include "en/services/Ui2dServices.h"
 #include "en2d/DialogText.h"
+#include "items/ItemArray.h"
+#include "items/ItemSet.h"
 #include "menu/i_itemlistex.h"
+#include "rooms/Layout.h"
+#include "rooms/LayoutArea.h"
+#include "rooms/Room.h"
+#include "rooms/RoomArea.h"
 #include "support/DialogStore.h"
 #include "tables/FirmDefTables.h"
 
@@ -215,8 +222,13 @@ TEST_F(ItemBrowserTest, EachClassOpensItsOwnPanel)
     EXPECT_EQ(panels(), (std::vector<bool>{false, false, false, true}));
     EXPECT_EQ(entries(*browser.light_lists), (std::vector<int32_t>{dummy, lamp}));
 
+    EXPECT_FALSE(shown(browser.pool_menu));
+
     browser.choose_class(item_browser::class_pool);
     EXPECT_EQ(panels(), (std::vector<bool>{false, false, false, false}));
+    EXPECT_TRUE(shown(browser.pool_menu)) << "the pool class has the pool menu alone";
+    browser.choose_class(chairs);
+    EXPECT_FALSE(shown(browser.pool_menu));
 }
 
 TEST_F(ItemBrowserTest, AnItemClickStartsPlacingItAndSpaceBringsTheChoiceBack)
@@ -248,6 +260,62 @@ TEST_F(ItemBrowserTest, AnItemClickStartsPlacingItAndSpaceBringsTheChoiceBack)
     EXPECT_EQ(input.ev_char, 32) << "Space stays for the others";
     EXPECT_EQ(panels(), (std::vector<bool>{true, true, false, false}));
     key(0);
+}
+
+// The cursor takes the numbers of the place being furnished: a room of a
+// layout gives the layout (and, to a set, the room); a layout area gives the
+// area and the room.
+TEST_F(ItemBrowserTest, ThePlacementCarriesTheLayoutOrTheAreaItStandsIn)
+{
+    Layout& suites = layout(guest, 4, 4);
+    LayoutArea& corner = area_in(suites, 15, 0, 0, 1, 1);
+    Room& r = room(suites, 2, 2);
+    const RoomArea* ra = r.find_area(corner.number);
+    ASSERT_NE(ra, nullptr);
+    lend_pair_set(chair);
+    FloorEdit& e = edit();
+    e.selected_layout = suites.number;
+    e.selected_room = r.number;
+
+    browser.show();
+    browser.start_placing(chair, 0);
+    ASSERT_EQ(e.mode, FloorEdit::mode_place_item);
+    auto* c = dynamic_cast<CObjectItem*>(e.cursor);
+    ASSERT_NE(c, nullptr);
+    ASSERT_NE(c->ghost_item(), nullptr);
+    EXPECT_EQ(c->floor, floor->number);
+    EXPECT_EQ(c->layout, suites.number);
+    EXPECT_EQ(c->area, 0);
+    EXPECT_EQ(c->ghost_item()->room, 0) << "an item of a layout is no room's yet";
+
+    e.set_mode(0);
+    browser.start_placing(0, 1);
+    ASSERT_EQ(e.mode, FloorEdit::mode_place_item_set);
+    auto* sc = dynamic_cast<CObjectItemSet*>(e.cursor);
+    ASSERT_NE(sc, nullptr);
+    EXPECT_EQ(sc->layout, suites.number);
+    ItemSet* ghost = sc->ghost_set();
+    ASSERT_NE(ghost, nullptr);
+    int32_t members = 0;
+    for (int32_t n : ghost->items)
+        if (const Item* m = item_array.get(n)) {
+            EXPECT_EQ(m->room, r.number) << "a set takes the room";
+            ++members;
+        }
+    EXPECT_EQ(members, 2);
+
+    e.set_mode(0);
+    e.selected_layout_area = corner.number;
+    e.selected_room_area = ra->number;
+    browser.start_placing(chair, 0);
+    ASSERT_EQ(e.mode, FloorEdit::mode_place_item);
+    c = dynamic_cast<CObjectItem*>(e.cursor);
+    ASSERT_NE(c, nullptr);
+    ASSERT_NE(c->ghost_item(), nullptr);
+    EXPECT_EQ(c->area, corner.number);
+    EXPECT_EQ(c->ghost_item()->room, r.number);
+    EXPECT_EQ(c->floor, floor->number);
+    e.set_mode(0);
 }
 
 TEST_F(ItemBrowserTest, ARefusedPlacementLeavesTheEditorAsItWas)
@@ -330,6 +398,123 @@ TEST_F(ItemBrowserTest, OnlyAChangedPlaceRefillsAndTheAnchorsAnswerWhileShown)
     browser.hide();
     EXPECT_FALSE(browser.panel_visible(ItemListEx::panel_class));
     EXPECT_FALSE(browser.panel_visible(ItemListEx::panel_type));
+}
+
+TEST_F(ItemBrowserTest, AnUnchangedPlaceKeepsItsClassesUntilThePlaceChanges)
+{
+    browser.show();
+    ASSERT_EQ(entries(*browser.class_lists), (std::vector<int32_t>{chairs, desks, 112}));
+    // The desks' class is no longer offered, but nothing about the place
+    // changed: the frame leaves the lists as they were.
+    class_rows[desks - 1].summary_a = 0;
+    browser.update();
+    EXPECT_EQ(entries(*browser.class_lists), (std::vector<int32_t>{chairs, desks, 112}));
+    // The lobby instead of an upper floor is another place code.
+    floor->level = 1;
+    ASSERT_EQ(edit().selected_item_class(), -3);
+    browser.update();
+    EXPECT_EQ(entries(*browser.class_lists), (std::vector<int32_t>{chairs, 112}));
+}
+
+TEST_F(ItemBrowserTest, AFillKeepsTheChoiceItStillListsAndDropsOneItDoesNot)
+{
+    browser.show();
+    browser.choose_class(chairs);
+    browser.choose_type(chair_type);
+    ItemListExItemLineListsOne& one = *browser.list_one;
+    browser.set_one_item(chair);
+    for (int pass = 0; pass < 2; ++pass) {
+        one.fill();
+        EXPECT_EQ(one.current, 0) << pass;
+        EXPECT_EQ(one.selected, one.index_of(chair)) << pass;
+        EXPECT_EQ(browser.one_item, chair) << pass;
+    }
+    // A choice of another type is not listed: the list clears it.
+    browser.set_one_item(desk);
+    one.fill();
+    EXPECT_EQ(one.selected, -1);
+    EXPECT_EQ(browser.one_item, 0);
+    EXPECT_EQ(browser.one_set, 0);
+}
+
+TEST_F(ItemBrowserTest, ATypeWithAnItemSetListsOnlyItsSets)
+{
+    lend_pair_set(chair);
+    set_rows[0].type_id = chair_type;
+    set_rows[0].class_id = chairs;
+    browser.show();
+    browser.choose_class(chairs);
+    browser.choose_type(chair_type);
+    ItemListExItemLineListsOne& one = *browser.list_one;
+    EXPECT_EQ(one.mode, ItemListExItemLineLists::mode_sets);
+    EXPECT_EQ(entries(one), (std::vector<int32_t>{1}));
+    char key[line_lists::text_size];
+    one.picture_key(1, key, sizeof key);
+    EXPECT_STREQ(key, "ItemSet_PAIR");
+    // Its click places the set.
+    one.on_click(0);
+    EXPECT_EQ(edit().mode, FloorEdit::mode_place_item_set);
+    edit().set_mode(0);
+}
+
+TEST_F(ItemBrowserTest, ClassPicturesTakeTheFirmsStyleAndFallBackToThePlainKey)
+{
+    std::snprintf(tables.types[desk_type - 1].head.name, 33, "WRITINGDESK.LONG");
+    std::snprintf(tables.types[56].head.name, 33, "POOLSIDE.DECK");
+    ItemListExClassLineLists& classes = *browser.class_lists;
+    char key[line_lists::text_size], fallback[line_lists::text_size];
+    browser.show();
+    const struct
+    {
+        int32_t value;
+        const char* key;
+        const char* fallback;
+    } cases[] = {{chairs, "ItemClass_CLASS1_Mod", "ItemClass_CLASS1"},
+                 {desks, "ItemType_WRITINGDESK_Mod", "ItemType_WRITINGDESK"}};
+    for (const auto& c : cases) {
+        classes.picture_key(c.value, key, sizeof key);
+        classes.fallback_key(c.value, fallback, sizeof fallback);
+        EXPECT_STREQ(key, c.key);
+        EXPECT_STREQ(fallback, c.fallback);
+    }
+    // Class 15 at place code 30 without a single type: type 57's stem.
+    browser.place_code = 30;
+    classes.picture_key(15, key, sizeof key);
+    classes.fallback_key(15, fallback, sizeof fallback);
+    EXPECT_STREQ(key, "ItemType_POOLSIDE");
+    EXPECT_STREQ(fallback, "ItemType_POOLSIDE");
+    browser.place_code = -2;
+    classes.picture_key(15, key, sizeof key);
+    EXPECT_STREQ(key, "ItemClass_CLASS15_Mod");
+
+    // On the buttons: the chairs' plain picture, the desks' styled one, and
+    // the light class's name in words.
+    for (const char* name : {"ItemClass_CLASS1_T", "ItemType_WRITINGDESK_Mod_T"})
+        dialog_res_sets.bitmaps.add_entry(name, "n.tga", 0, 0, 4, 4);
+    // The light class has one type here: the button names that type.
+    std::snprintf(tables.types[item_browser::type_light_set - 1].display_name, 33, "Lights");
+    classes.reset();
+    classes.fill();
+    auto* fixed = static_cast<ItemListExFixedLineList*>(classes.current_list());
+    ASSERT_NE(fixed, nullptr);
+    ItemListExLine* line = fixed->lines[0].get();
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(line->values[0], chairs);
+    ASSERT_EQ(line->values[2], item_browser::class_light);
+    const char* images[4] = {};
+    for (int col : {0, 1}) {
+        DialogObject* pic = Menu::object_of(line->pictures[col]);
+        ASSERT_NE(pic, nullptr);
+        EXPECT_TRUE(pic->is_shown()) << col;
+        EXPECT_FALSE(shown(line->captions[col])) << col;
+        pic->get_state_images(0, images);
+        EXPECT_STREQ(images[0], col == 0 ? "ItemClass_CLASS1_T" : "ItemType_WRITINGDESK_Mod_T");
+    }
+    EXPECT_FALSE(shown(line->pictures[2]));
+    EXPECT_TRUE(shown(line->captions[2]));
+    DialogText* t = nullptr;
+    ASSERT_TRUE(dialog_manager.find_text(line->captions[2], t));
+    EXPECT_STREQ(t->get_text(), "Lights");
 }
 
 // The item menu of list one while an entry is pointed at.
@@ -423,6 +608,40 @@ TEST_F(ItemBrowserPreviewTest, ASetSumsItsMembersAndReplacesTheItemsPreview)
     // Outside a layout one room pays.
     EXPECT_EQ(menu().all_room_cost, 350);
     EXPECT_EQ(text_of(menu().all_room_cost_text), "$350");
+}
+
+TEST_F(ItemBrowserPreviewTest, ALayoutPaysForEachOfItsRoomsAndItsAreasToo)
+{
+    row(chair).cost = 150;
+    Layout& suites = layout(guest, 2, 2);
+    LayoutArea& corner = area_in(suites, 15, 0, 0, 0, 0);
+    Room* first = nullptr;
+    for (int32_t i = 0; i < 12; ++i) {
+        Room& r = room(suites, 1 + (i % 6) * 2, 1 + (i / 6) * 2);
+        first = first ? first : &r;
+    }
+    ASSERT_EQ(suites.room_count(), 12);
+    const struct
+    {
+        bool area;
+        int32_t all_room_cost;
+    } places[] = {{false, 1800}, {true, 1800}};
+    for (const auto& p : places) {
+        edit().selected_layout = suites.number;
+        edit().selected_room = first->number;
+        if (p.area) {
+            const RoomArea* ra = first->find_area(corner.number);
+            ASSERT_NE(ra, nullptr);
+            edit().selected_layout_area = corner.number;
+            edit().selected_room_area = ra->number;
+        }
+        browser.show();
+        browser.set_one_hover_item(chair);
+        EXPECT_EQ(menu().cost, 150) << p.area;
+        EXPECT_EQ(menu().all_room_cost, p.all_room_cost) << p.area;
+        EXPECT_EQ(text_of(menu().all_room_cost_text), "$1,800") << p.area;
+        browser.set_one_hover_item(0);
+    }
 }
 
 // The pool class's menu.

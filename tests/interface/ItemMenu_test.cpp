@@ -4,6 +4,7 @@
 // layout area goes, answered either way and after a guest walked in.
 #include "game/BuildFixture.h"
 
+#include "build/CObject.h"
 #include "build/FloorEdit.h"
 #include "dialog/DialogManager.h"
 #include "dialog/Ui2dServicesDialog.h"
@@ -11,6 +12,7 @@
 #include "en2d/DialogText.h"
 #include "firms/Firm.h"
 #include "firms/FirmList.h"
+#include "floors/FloorTables.h"
 #include "flow/Game.h"
 #include "menu/i_itemmenu.h"
 #include "menu/i_menu.h"
@@ -163,10 +165,23 @@ TEST_F(ItemMenuTest, NothingSelectedHidesTheSelectionsButtonsAndNamesNothing)
 TEST_F(ItemMenuTest, AFloorIsNamedAndOffersRoomsUnlessInASandbox)
 {
     edit().highlighted_floor = floor->number;
-    ASSERT_LT(ItemMenu::selected_kind(), 0);
-    menu.update();
-    EXPECT_EQ(selection_buttons(), (std::vector<bool>{true, true, true}));
-    EXPECT_EQ(text_of(menu.texts[ItemMenu::selected_text]), "Hotel floor");
+    // The lobby, an upper floor and a land floor are each named a floor.
+    const int32_t level = floor->level, row_kind = floor_row().kind;
+    const struct
+    {
+        int32_t level, row_kind, code;
+    } floors[] = {
+        {1, FloorRow::kind_floor, -3}, {2, FloorRow::kind_floor, -2}, {1, FloorRow::kind_land, -4}};
+    for (const auto& f : floors) {
+        floor->level = f.level;
+        floor_row().kind = f.row_kind;
+        ASSERT_EQ(ItemMenu::selected_kind(), f.code);
+        menu.update();
+        EXPECT_EQ(selection_buttons(), (std::vector<bool>{true, true, true})) << f.code;
+        EXPECT_EQ(text_of(menu.texts[ItemMenu::selected_text]), "Hotel floor") << f.code;
+    }
+    floor->level = level;
+    floor_row().kind = row_kind;
 
     // A sandbox leaves the texture list, the tips and minimising.
     menu.hide();
@@ -245,6 +260,16 @@ TEST_F(ItemMenuTest, ModeButtonsSwitchTheEditorOnlyWhereTheFloorAllows)
     click(menu.buttons[ItemMenu::move_item_button]);
     EXPECT_EQ(edit().mode, FloorEdit::mode_select);
     EXPECT_EQ(edit().move_mode, 1);
+    click(menu.buttons[ItemMenu::delete_layout_button]);
+    EXPECT_EQ(edit().mode, 6);
+    // Moving a layout: the cursor works on the focused floor, no ghost.
+    click(menu.buttons[ItemMenu::move_layout_button]);
+    ASSERT_EQ(edit().mode, FloorEdit::mode_resize_room);
+    const CObject* c = edit().cursor;
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->ghost, nullptr);
+    EXPECT_EQ(c->floor, floor->number);
+    EXPECT_FLOAT_EQ(c->height, floor->position.z);
     click(menu.buttons[ItemMenu::delete_layout_button]);
     EXPECT_EQ(edit().mode, 6);
     // No focused floor: nothing changes.

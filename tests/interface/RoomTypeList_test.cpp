@@ -320,11 +320,17 @@ TEST_F(RoomTypeListTest, ALayoutGoesOnYesUnlessAGuestIsInOneOfItsRooms)
     u.floor = floor->number;
     u.cell_x = second.x + 1;
     u.cell_y = second.y + 1;
+    // The editor is placing another room of this layout meanwhile.
+    edit().set_mode(FloorEdit::mode_add_room);
+    auto* placing = dynamic_cast<CObjectRoom*>(edit().cursor);
+    ASSERT_NE(placing, nullptr);
+    placing->set_layout(number, 0);
     list.id_list.ask_to_delete(number);
     EXPECT_EQ(text_of(list.id_list.popup.description_text), "Delete this kind 1?");
     click_and_process(list.id_list.popup.yes_button);
     EXPECT_NE(layout_list.get(number), nullptr);
     EXPECT_NE(room_list.get(b), nullptr);
+    EXPECT_EQ(edit().mode, FloorEdit::mode_add_room) << "a refused delete leaves the editor";
     clear_test_units();
 
     list.id_list.ask_to_delete(number);
@@ -337,6 +343,7 @@ TEST_F(RoomTypeListTest, ALayoutGoesOnYesUnlessAGuestIsInOneOfItsRooms)
     EXPECT_EQ(room_list.get(a), nullptr);
     EXPECT_EQ(room_list.get(b), nullptr);
     EXPECT_TRUE(list.id_list.layouts.empty());
+    EXPECT_EQ(edit().mode, FloorEdit::mode_select) << "no room of a layout that is gone";
 }
 
 TEST_F(RoomTypeListTest, RenamingToNothingKeepsTheName)

@@ -237,6 +237,17 @@ TEST_F(TextureListTest, TheFilterFlipsOnItsButtonAndThePanelHidesWithoutAFirm)
     panel.update();
     EXPECT_FALSE(panel.is_visible());
     floor->firm = firm->number;
+
+    // A release (a new game, another screen mode) turns the filter on
+    // again; the re-made panel starts filtered.
+    ASSERT_EQ(panel.filter, 0);
+    panel.release();
+    EXPECT_EQ(panel.filter, 1);
+    ASSERT_TRUE(panel.create(0));
+    panel.show();
+    panel.update();
+    EXPECT_TRUE(shown(Menu::object_of(panel.filter_on_button)));
+    EXPECT_FALSE(shown(Menu::object_of(panel.filter_off_button)));
 }
 
 } // namespace

@@ -179,7 +179,7 @@ public:
     virtual bool item_menu_mouse_over() = 0;
     virtual void item_menu_set_layout_area(int32_t layout_area) = 0;
     // The room type list (23) filled for the firm and room kind (0: the
-    // firm's own), with its layout sub list for the kind it then chooses.
+    // top-level kinds), with its layout sub list for the kind it then chooses.
     virtual void room_type_list_fill(int32_t firm, int32_t kind) = 0;
     // The texture list (26) filled for the item class of the selection.
     virtual void texture_list_fill(int32_t item_class) = 0;

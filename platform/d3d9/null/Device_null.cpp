@@ -55,13 +55,17 @@ RECT intersect(const RECT& a, const RECT& b)
 void fill_color(Surface& s, const RECT& r, uint32_t argb)
 {
     const uint32_t bpp = d3d9_texel_bytes(s.format());
-    if (!d3d9_pixel_convertible(s.format()) || r.left >= r.right || r.top >= r.bottom)
+    if (!d3d9_pixel_convertible(s.format()) || r.left >= r.right || r.top >= r.bottom || bpp == 0)
         return;
-    for (int32_t y = r.top; y < r.bottom; ++y) {
-        uint8_t* row = s.bits() + size_t(y) * s.pitch();
-        for (int32_t x = r.left; x < r.right; ++x)
-            d3d9_write_argb(s.format(), row + size_t(x) * bpp, argb);
-    }
+    // Every texel of a clear is the same: converted once, spread over the
+    // first row by doubling copies, and that row copied to the others.
+    uint8_t* first = s.bits() + size_t(r.top) * s.pitch() + size_t(r.left) * bpp;
+    const size_t width = size_t(r.right - r.left) * bpp;
+    d3d9_write_argb(s.format(), first, argb);
+    for (size_t done = bpp; done < width; done += std::min(done, width - done))
+        std::memcpy(first + done, first, std::min(done, width - done));
+    for (int32_t y = r.top + 1; y < r.bottom; ++y)
+        std::memcpy(s.bits() + size_t(y) * s.pitch() + size_t(r.left) * bpp, first, width);
 }
 
 // Depth as the unsigned fraction of the format's depth bits; D24S8 keeps
@@ -71,19 +75,22 @@ void fill_depth(Surface& s, const RECT& r, uint32_t flags, float z, uint32_t ste
     if (r.left >= r.right || r.top >= r.bottom)
         return;
     const float zc = std::clamp(z, 0.0f, 1.0f);
+    // The depth values of the clear, worked out once for the whole rectangle.
+    const uint16_t depth16 = uint16_t(std::lround(zc * 65535.0f));
+    const uint32_t depth24 = uint32_t(std::lround(double(zc) * 16777215.0)) << 8;
+    const bool d16 = s.format() == D3DFMT_D16 || s.format() == D3DFMT_D16_LOCKABLE;
+    const bool d32 = !d16 && d3d9_texel_bytes(s.format()) == 4;
     for (int32_t y = r.top; y < r.bottom; ++y) {
         uint8_t* row = s.bits() + size_t(y) * s.pitch();
         for (int32_t x = r.left; x < r.right; ++x) {
-            if (s.format() == D3DFMT_D16 || s.format() == D3DFMT_D16_LOCKABLE) {
-                if (flags & D3DCLEAR_ZBUFFER) {
-                    const uint16_t v = uint16_t(std::lround(zc * 65535.0f));
-                    std::memcpy(row + size_t(x) * 2, &v, 2);
-                }
-            } else if (d3d9_texel_bytes(s.format()) == 4) {
+            if (d16) {
+                if (flags & D3DCLEAR_ZBUFFER)
+                    std::memcpy(row + size_t(x) * 2, &depth16, 2);
+            } else if (d32) {
                 uint32_t v;
                 std::memcpy(&v, row + size_t(x) * 4, 4);
                 if (flags & D3DCLEAR_ZBUFFER)
-                    v = (uint32_t(std::lround(double(zc) * 16777215.0)) << 8) | (v & 0xFF);
+                    v = depth24 | (v & 0xFF);
                 if ((flags & D3DCLEAR_STENCIL) && s.format() == D3DFMT_D24S8)
                     v = (v & 0xFFFFFF00u) | (stencil & 0xFF);
                 std::memcpy(row + size_t(x) * 4, &v, 4);

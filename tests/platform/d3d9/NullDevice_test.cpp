@@ -1,6 +1,7 @@
 #include "d3d9/Backends.h"
 #include "d3d9/D3D9.h"
 #include "d3d9/NullDevice.h"
+#include "d3d9/PixelConvert.h"
 #include "d3d9/ShaderTokens.h"
 #include "support/PresentParams.h"
 #include "support/TestRandom.h"
@@ -676,6 +677,64 @@ TEST_F(NullDeviceTest, TextureCreationRefusesWhatADeviceRefuses)
     cube->UnlockRect(D3DCUBEMAP_FACE_NEGATIVE_Z, 1);
     EXPECT_EQ(cube->LockRect(D3DCUBEMAP_FACES(6), 0, &lr, nullptr, 0), D3DERR_INVALIDCALL);
     EXPECT_EQ(cube->Release(), 0u);
+}
+
+// A clear of an odd rectangle fills each of its texels with the colour in
+// the target's format and leaves every texel outside it, in every format
+// the device converts; a depth clear of a 16-bit buffer likewise.
+TEST_F(NullDeviceTest, AClearFillsItsRectangleInTheTargetsFormatAndNothingElse)
+{
+    const D3DFORMAT formats[] = {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_R8G8B8,
+                                 D3DFMT_R5G6B5,   D3DFMT_A4R4G4B4, D3DFMT_A8};
+    const D3DRECT part{3, 1, 12, 5}; // 9 texels wide: the copies do not come out even
+    constexpr uint32_t colour = 0x80C04020u;
+    ASSERT_EQ(dev->SetDepthStencilSurface(nullptr), D3D_OK);
+    int cleared = 0;
+    for (D3DFORMAT f : formats) {
+        SCOPED_TRACE(testing::Message() << "format " << f);
+        IDirect3DSurface9* rt = nullptr;
+        if (dev->CreateRenderTarget(16, 8, f, D3DMULTISAMPLE_NONE, 0, true, &rt, nullptr) != D3D_OK)
+            continue;
+        ASSERT_EQ(dev->SetRenderTarget(0, rt), D3D_OK);
+        ASSERT_EQ(dev->Clear(1, &part, D3DCLEAR_TARGET, colour, 1.0f, 0), D3D_OK);
+        uint8_t want[16] = {};
+        d3d9_write_argb(f, want, colour);
+        const uint32_t bpp = d3d9_texel_bytes(f);
+        D3DLOCKED_RECT lr{};
+        ASSERT_EQ(rt->LockRect(&lr, nullptr, D3DLOCK_READONLY), D3D_OK);
+        const uint8_t zero[16] = {};
+        for (int32_t y = 0; y < 8; ++y)
+            for (int32_t x = 0; x < 16; ++x) {
+                const bool inside = x >= part.x1 && x < part.x2 && y >= part.y1 && y < part.y2;
+                const uint8_t* t = static_cast<uint8_t*>(lr.pBits) + y * lr.Pitch + x * bpp;
+                EXPECT_EQ(std::memcmp(t, inside ? want : zero, bpp), 0) << x << "," << y;
+            }
+        rt->UnlockRect();
+        ++cleared;
+        IDirect3DSurface9* bb = nullptr;
+        dev->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &bb);
+        dev->SetRenderTarget(0, bb);
+        bb->Release();
+        rt->Release();
+    }
+    EXPECT_GE(cleared, 3) << "the device made too few of the targets";
+
+    IDirect3DSurface9* d16 = nullptr;
+    ASSERT_EQ(dev->CreateDepthStencilSurface(1024, 768, D3DFMT_D16, D3DMULTISAMPLE_NONE, 0, true,
+                                             &d16, nullptr),
+              D3D_OK);
+    ASSERT_EQ(dev->SetDepthStencilSurface(d16), D3D_OK);
+    const D3DRECT strip{5, 2, 14, 3};
+    ASSERT_EQ(dev->Clear(1, &strip, D3DCLEAR_ZBUFFER, 0, 0.25f, 0), D3D_OK);
+    D3DLOCKED_RECT lr{};
+    ASSERT_EQ(d16->LockRect(&lr, nullptr, D3DLOCK_READONLY), D3D_OK);
+    for (int32_t x = 0; x < 16; ++x) {
+        uint16_t z = 0;
+        std::memcpy(&z, static_cast<uint8_t*>(lr.pBits) + 2 * lr.Pitch + x * 2, 2);
+        EXPECT_EQ(z, x >= 5 && x < 14 ? 16384 : 0) << x;
+    }
+    d16->UnlockRect();
+    d16->Release();
 }
 
 TEST_F(NullDeviceTest, RenderTargetsBindAndClearsFillThem)
