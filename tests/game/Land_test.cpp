@@ -6,6 +6,8 @@
 #include "FirmFixture.h"
 
 #include "build/CObjectAddFirm.h"
+#include "floors/Floor.h"
+#include "floors/FloorGridCell.h"
 #include "grounds/GroundTables.h"
 #include "grounds/Land.h"
 #include "grounds/Place.h"
@@ -329,6 +331,53 @@ TEST_F(LandTest, AFirmNeedsTheGroupsOwnFreeCells)
     EXPECT_FALSE(l.has_firm(f.number));
     EXPECT_FALSE(l.rect_hits_firm(64, 0, 70, 10));
     EXPECT_FALSE(l.place_firm(group, 999, 0, 0, 180));
+}
+
+// The land floor decides last: a footprint whose floor cells are not free
+// for an item, carry a laid pathway or are of the clear kind is occupied.
+TEST_F(LandTest, AFootprintOverTakenLandFloorCellsIsOccupied)
+{
+    floor_rows.row(5).width = floor_rows.row(5).height = 64; // the 2 x 2 land
+    FirmText grounds;
+    grounds.type = "KIND7";
+    grounds.floors = {};
+    grounds.outdoors = {"LAND"};
+    add_row(grounds, "FIRMLAND");
+    town_array.current = town_array.add_empty()->index;
+    Land& l = land(2, 2, "1 1\r\n1 1");
+    l.buy_plot(group, 1);
+    Floor* f = l.land_floor();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->alloc_grid());
+    const int32_t one = firm_row(1, 1);
+    // At 0 degrees the footprint of cell (1, 0) covers floor cells 32..63 x 0..31.
+    ASSERT_TRUE(l.firm_fits(group, one, 1, 0, 0));
+    struct Case
+    {
+        const char* what;
+        void (*take)(FloorGridCell&);
+        bool blocks;
+    };
+    const Case cases[] = {
+        {"an item on it", [](FloorGridCell& c) { c.put(FloorGridCell::item_cover, 1); }, true},
+        {"a wall", [](FloorGridCell& c) { c.set_kind(FloorGridCell::kind_wall); }, true},
+        {"the clear kind", [](FloorGridCell& c) { c.set_kind(FloorGridCell::kind_clear); }, true},
+        {"a laid pathway", [](FloorGridCell& c) { c.put(FloorGridCell::path, 2); }, true},
+        {"a pathway being drawn", [](FloorGridCell& c) { c.put(FloorGridCell::path, 1); }, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        FloorGridCell& c = *f->get_grid_cell(63, 31);
+        const FloorGridCell before = c;
+        k.take(c);
+        cursor.state = 0;
+        EXPECT_EQ(l.firm_fits(group, one, 1, 0, 0), !k.blocks);
+        EXPECT_EQ(cursor.state, k.blocks ? 4 : 0);
+        EXPECT_EQ(l.fits_for_player(one, 1, 0, 0), !k.blocks);
+        // The cell beside the footprint takes nothing from it.
+        EXPECT_TRUE(l.firm_fits(group, one, 1, 1, 0));
+        c = before;
+    }
 }
 
 TEST_F(LandTest, ThePlayersSpotIsSoughtFromTheMiddleOfTheEdge)
