@@ -415,10 +415,7 @@ int32_t Customer::firm_attraction(const Firm& f, int32_t code) const
         const Pool* pool = o ? pool_sys.get(o->pool) : nullptr;
         if (!pool)
             return 0;
-        int32_t tiles = 0;
-        for (int32_t i = 0; i < pool->slots(); ++i)
-            tiles += pool->tile_at(i) != 0;
-        const int32_t r = tiles > 0 ? pool->price / tiles : 10000;
+        const int32_t r = pool->tile_count > 0 ? pool->price / pool->tile_count : 10000;
         if (r + 1 == 0)
             return 0;
         C = std::clamp(100 - r * 50 / 60, 0, 100);

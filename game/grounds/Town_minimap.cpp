@@ -1,7 +1,9 @@
 // The town's part of the minimap: 256 x 256 pixels of 32 bits (blue, green,
 // red, alpha), 300 world units a pixel, row r of the map at buffer row
-// 255 - r. The background holds the world's items in grey; each frame the
-// lands' plots and the hotels are painted over it.
+// height - r - 1 (the map's height), so that the map's top row is the
+// buffer's first, where the minimap lays its picture out. The background
+// holds the world's items in grey; each frame the lands' plots and the
+// hotels are painted over it.
 #include "grounds/Town.h"
 
 #include "build/LandEdit.h"
@@ -29,16 +31,19 @@ constexpr uint32_t colour(uint32_t r, uint32_t g, uint32_t b)
     return 0xFF000000u | (r << 16) | (g << 8) | b;
 }
 
-// Columns c0..c1 and rows r0..r1 (inclusive, map units); nothing outside
-// the buffer is written.
-void fill(uint32_t* pixels, int32_t pitch, int32_t c0, int32_t r0, int32_t c1, int32_t r1,
-          uint32_t value)
+// Columns c0..c1 and rows r0..r1 (inclusive, map units) of a map of the
+// height, row r at buffer row height - r - 1; nothing outside the buffer is
+// written.
+void fill(uint32_t* pixels, int32_t pitch, int32_t height, int32_t c0, int32_t r0, int32_t c1,
+          int32_t r1, uint32_t value)
 {
     if (!pixels)
         return;
-    for (int32_t r = std::max(r0, 0); r <= std::min(r1, map_size - 1); ++r) {
+    // Buffer rows 0..255 are the map's rows height - 256 .. height - 1.
+    for (int32_t r = std::max(r0, height - map_size); r <= std::min(r1, height - 1); ++r) {
+        const int32_t y = height - r - 1;
         auto* row = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(pixels) +
-                                                static_cast<ptrdiff_t>(map_size - r - 1) * pitch);
+                                                static_cast<ptrdiff_t>(y) * pitch);
         for (int32_t c = std::max(c0, 0); c <= std::min(c1, map_size - 1); ++c)
             row[c] = value;
     }
@@ -98,8 +103,8 @@ void Town::paint_minimap(uint32_t* pixels, int32_t pitch) const
                 world_to_minimap(box, m);
                 if (m[2] < 1 || m[0] > width || m[3] < 1 || m[1] > height)
                     continue;
-                fill(pixels, pitch, std::max(m[0], 1), std::max(m[1], 1), std::min(m[2], width),
-                     std::min(m[3], height), colour(128, 128, 128));
+                fill(pixels, pitch, height, std::max(m[0], 1), std::max(m[1], 1),
+                     std::min(m[2], width), std::min(m[3], height), colour(128, 128, 128));
             }
     }
 }
@@ -109,6 +114,7 @@ void Town::paint_minimap_lands(uint32_t* pixels, int32_t pitch) const
     const World* w = world_array.get(world);
     if (!w)
         return;
+    const int32_t height = minimap_height();
     for (int32_t n = place_list.count(); n >= 1; --n) {
         const Place* p = place_list.get(n);
         const Land* l = p && p->world == w ? p->get_land() : nullptr;
@@ -126,13 +132,14 @@ void Town::paint_minimap_lands(uint32_t* pixels, int32_t pitch) const
             const bool bought = l->get_plot(plot)->bought != 0;
             const uint32_t c = selected ? (bought ? colour(255, 128, 64) : colour(255, 255, 128))
                                         : (bought ? colour(128, 128, 255) : colour(128, 255, 128));
-            fill(pixels, pitch, m[0], m[1], m[2], m[3], c);
+            fill(pixels, pitch, height, m[0], m[1], m[2], m[3], c);
         }
     }
 }
 
 void Town::paint_minimap_firms(uint32_t* pixels, int32_t pitch) const
 {
+    const int32_t height = minimap_height();
     for (int32_t n = hotel_count(); n >= 1; --n) {
         const Firm* f = get_duzav(n);
         if (!f || !FirmType::is_duzav_kind(f->firm_row))
@@ -144,6 +151,12 @@ void Town::paint_minimap_firms(uint32_t* pixels, int32_t pitch) const
             continue;
         int32_t w = r->land_width;
         int32_t d = r->land_height;
+        const int32_t degrees =
+            ((static_cast<int32_t>(std::lround(f->direction * 57.29578f)) % 360) + 360) % 360;
+        // Turned, the footprint's sides trade axes before its middle cell is
+        // found: an even side's middle lies on a cell border.
+        if (degrees == 90 || degrees == 270)
+            std::swap(w, d);
         float x = f->position.x, y = f->position.y;
         if (w % 2 == 0)
             x -= 512.0f;
@@ -151,10 +164,6 @@ void Town::paint_minimap_firms(uint32_t* pixels, int32_t pitch) const
             y -= 512.0f;
         int32_t ci = 0, cj = 0;
         l->world_to_cell(x, y, ci, cj);
-        const int32_t degrees =
-            ((static_cast<int32_t>(std::lround(f->direction * 57.29578f)) % 360) + 360) % 360;
-        if (degrees == 90 || degrees == 270)
-            std::swap(w, d);
         float box[4] = {};
         l->cell_to_world(ci - (w - 1) / 2, cj - (d - 1) / 2, box[0], box[1]);
         l->cell_to_world(ci + w / 2 + 1, cj + d / 2 + 1, box[2], box[3]);
@@ -162,6 +171,6 @@ void Town::paint_minimap_firms(uint32_t* pixels, int32_t pitch) const
         world_to_minimap(box, m);
         const uint32_t c =
             p->number == selected_place() ? colour(255, 64, 255) : colour(255, 128, 128);
-        fill(pixels, pitch, m[0], m[1], m[2], m[3], c);
+        fill(pixels, pitch, height, m[0], m[1], m[2], m[3], c);
     }
 }

@@ -3,16 +3,25 @@
 // day's chances, the hotels and layouts the room choice looks at with the
 // refusal bytes it leaves, the firms' attraction and the bookings.
 #include "FirmFixture.h"
+#include "LandKit.h"
 
 #include "firms/Customer.h"
 #include "firms/CustomerList.h"
 #include "firms/DuzavFirm.h"
+#include "grounds/Land.h"
+#include "grounds/Pool.h"
+#include "grounds/PoolSys.h"
 #include "grounds/Town.h"
+#include "items/ItemArray.h"
+#include "items/ItemTables.h"
 
 #include "en/GameClock.h"
 #include "ilib/Misc.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -41,6 +50,134 @@ protected:
         return c;
     }
 };
+
+// The grounds an outdoor visit measures: the pool and the items of the
+// outdoor floor of the firm that owns the visited firm's land.
+class CustomerGroundsTest : public CustomerChoiceTest
+{
+protected:
+    Firm* park = nullptr;
+    Floor* yard = nullptr;
+
+    void SetUp() override
+    {
+        CustomerChoiceTest::SetUp();
+        FirmText t;
+        t.type = "KIND7";
+        t.floors = {};
+        t.outdoors = {"OUT"};
+        park = &make(t);
+        park->state = Firm::state_open;
+        Land& land = land_test::make_land(2, 2, "1 1\r\n1 1");
+        land.firm = park->number;
+        park->place = land.place;
+        yard = floor_list.get(park->outdoor_floor_number(1));
+        ASSERT_NE(yard, nullptr);
+    }
+    void TearDown() override
+    {
+        pool_sys.free();
+        item_array.clear();
+        item_ml_res.unload();
+        land_test::clear_lands();
+        CustomerChoiceTest::TearDown();
+    }
+    // An item of type 314 on the yard whose value is v.
+    void ride(uint8_t v)
+    {
+        items.pad_types(314);
+        item_ml_res.loaded = 1;
+        auto& m = *reinterpret_cast<ItemMlRow*>(item_ml_res.append(nullptr, 0, 0));
+        m.values[1] = v;
+        items.types[313].model_list = static_cast<int16_t>(m.head.number);
+        const int32_t def = items.add_def("RIDE", 84, 314).head.number;
+        std::unique_ptr<Item> made(ItemArray::create_item(def));
+        made->init(def);
+        made->set_position(40.0f, 40.0f, 0.0f);
+        ASSERT_NE(item_array.get(yard->place_item(*made, 0)), nullptr);
+    }
+};
+
+TEST_F(CustomerGroundsTest, OutdoorVisitsMeasureThePoolAndTheRidesOfTheLandsFirm)
+{
+    Customer& c = lone();
+    misc.set_seed(6);
+    EXPECT_EQ(c.firm_attraction(*park, 55), 100) << "its place is all it needs";
+    EXPECT_EQ(c.firm_attraction(*park, 38), 0) << "no pool";
+    EXPECT_EQ(c.firm_attraction(*park, 56), 0) << "no ride";
+
+    yard->pool = pool_sys.add_pool(yard->number, 0, 0);
+    Pool& pool = *pool_sys.get(yard->pool);
+    pool.price = 60;
+    struct Case
+    {
+        int32_t tiles, price;
+        bool attracts;
+    };
+    // Without tiles a swim counts as 10000 a tile; 10 a tile is cheap; a
+    // price of -1 a tile would divide by nothing.
+    const Case cases[] = {{0, 60, false}, {6, 60, true}, {6, -6, false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.tiles << " tiles at " << k.price);
+        pool.tile_count = k.tiles;
+        pool.price = k.price;
+        for (int32_t i = 0; i < 20; ++i)
+            EXPECT_EQ(c.firm_attraction(*park, 38) > 0, k.attracts);
+    }
+
+    // Two rides of value 20: cheap and good, always worth a visit.
+    ride(20);
+    ride(20);
+    for (int32_t i = 0; i < 20; ++i)
+        EXPECT_GT(c.firm_attraction(*park, 56), 0);
+    // The grounds of a firm without a place are nobody's.
+    park->place = 0;
+    EXPECT_EQ(c.firm_attraction(*park, 56), 0);
+    EXPECT_EQ(c.firm_attraction(*park, 55), 0);
+}
+
+// With the stay-at-home entry a layout scoring s below 20 enters the table
+// with chance (s + 1) / 100; without it, always, weighed 21.
+TEST_F(CustomerChoiceTest, AWeakLayoutEntersByItsScoreOnlyBesideStayingAtHome)
+{
+    Layout& shop = layout(*hotel, 11, 1);
+    shop.total_rating = 60.0f;
+    shop.impression = 50.0f; // no refusal drawn for it
+    Customer& c = lone();
+    c.income = 30000; // an income level of 100: the shop's price ratio of 100 passes
+    std::map<int32_t, int32_t> scores;
+    for (uint32_t seed = 1; seed <= 200; ++seed) {
+        misc.set_seed(seed);
+        ++scores[c.layout_score(shop, 0)];
+    }
+    int32_t s = 0; // its score, the rare bonus aside
+    for (const auto& [score, times] : scores)
+        if (times > scores[s])
+            s = score;
+    ASSERT_GT(s, 0);
+    ASSERT_LT(s, 20);
+    const CustomerCandidates& t = customer_candidates;
+    misc.set_seed(17);
+    constexpr int32_t draws = 20000;
+    int32_t entered = 0;
+    for (int32_t i = 0; i < draws; ++i) {
+        int32_t firm = 0, price = 0;
+        c.choose_room(11, 0, Customer::booking_walk_in, firm, price, 1);
+        ASSERT_GE(t.count, 1);
+        entered += t.count == 2;
+    }
+    EXPECT_NEAR(static_cast<double>(entered) / draws, (s + 1) / 100.0, 0.015) << "score " << s;
+    // Raised to 21 unless the bonus lifted it past 20 already.
+    int32_t raised = 0;
+    for (int32_t i = 0; i < 50; ++i) {
+        int32_t firm = 0, price = 0;
+        EXPECT_EQ(c.choose_room(11, 0, Customer::booking_walk_in, firm, price, 0), shop.number);
+        ASSERT_EQ(t.count, 1);
+        EXPECT_GE(t.entries[0].weight, 21);
+        raised += t.entries[0].weight == 21;
+    }
+    EXPECT_GE(raised, 45);
+}
 
 TEST_F(CustomerChoiceTest, TheDrawSplitsByWeightAndSkipsAnEmptyTable)
 {

@@ -6,6 +6,8 @@
 
 #include "firms/Customer.h"
 #include "firms/DuzavFirm.h"
+#include "firms/FirmTables.h"
+#include "grounds/GroundTables.h"
 #include "grounds/Town.h"
 #include "items/ItemArray.h"
 #include "items/ItemCounters.h"
@@ -17,6 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <set>
 #include <string>
 
 namespace {
@@ -228,6 +233,110 @@ TEST_F(CustomerStepsTest, ARoomWithoutItsKeyItemTakesNoUnitAndEndsTheStay)
     EXPECT_EQ(hotel->unit_count(), 0);
     EXPECT_EQ(c.lodging_firm, 0);
     EXPECT_EQ(rooms->get_room(2)->occupied, 0);
+}
+
+// A town's own customers, made from its row, run through the noon passes of
+// three weeks without units: they choose the hotel's one guest-room layout
+// of two rooms, book it, check in on their first day, stay and check out,
+// and pay their nights at its billing desk. At every noon each occupied room
+// holds a party lodged in it, and no more parties are lodged than rooms.
+class CustomerTownTest : public CustomerStepsTest
+{
+protected:
+    void TearDown() override
+    {
+        town_res.unload();
+        country_res.unload();
+        CustomerStepsTest::TearDown();
+    }
+};
+
+TEST_F(CustomerTownTest, ATownsCustomersComeStayAndPayThroughTheNoonPasses)
+{
+    auto& home = *reinterpret_cast<CountryRecord*>(country_res.append(nullptr, 0, 0));
+    std::snprintf(home.head.name, sizeof home.head.name, "HOME");
+    home.share = 1.0f;
+    home.income = 10000; // modest guests: room class 1 fits the plain rooms
+    home.class_shares[0] = 100;
+    country_res.total_share = 1.0f;
+    country_res.loaded = 1;
+    auto& row = *reinterpret_cast<TownRecord*>(town_res.append(nullptr, 0, 0));
+    std::snprintf(row.head.name, sizeof row.head.name, "Here");
+    row.country = 1;
+    row.population = 800000.0f;
+    row.income = 10000;
+    row.upper_share = 20;
+    row.visitor_volume = 1e6f; // 500 customers
+    row.local_share = 100;
+    const int16_t reasons[6] = {0, 10, 10, 10, 10, 10};
+    for (int i = 0; i < 6; ++i)
+        row.reason_shares[i] = reasons[i];
+    town_res.loaded = 1;
+    customer_system.init();
+
+    // One double and two single beds, a desk that bills and the key item.
+    desk_and_key();
+    items.add_def("DOUBLE", 7, 21);
+    rooms->add_item_number(item_array.add_item(items.defs.back().head.number));
+    items.add_def("SINGLE", 7, 24);
+    for (int k = 0; k < 2; ++k)
+        rooms->add_item_number(item_array.add_item(items.defs.back().head.number));
+    rooms->impression = 50.0f;
+    rooms->price = 80;
+
+    Town& t = *town_array.get(1);
+    t.town_row = row.head.number;
+    t.country = 1;
+    misc.set_seed(2024);
+    t.draw_economy();
+    t.create_customers();
+    ASSERT_GE(t.customers.count(), 500);
+    t.update_base_demand();
+    ASSERT_EQ(t.base_demand, 6);
+    t.base_demand = 100; // busy days
+
+    game_sys.fast_forward = true;
+    game_clock.first_day = game_clock.day;
+    const float cash = player().cash;
+    std::set<int32_t> lodged_ever;
+    for (int32_t d = 0; d < 21; ++d) {
+        SCOPED_TRACE(d);
+        game_clock.minute = 720.0f;
+        t.daily_customers();
+        int32_t lodged = 0;
+        for (int32_t n = 1; n <= t.customers.count(); ++n) {
+            const Customer* c = t.customers.get(n);
+            if (!c || c->lodging_firm == 0 || c->leader != 0)
+                continue;
+            ++lodged;
+            lodged_ever.insert(n);
+            EXPECT_EQ(c->lodging_firm, hotel->number);
+            EXPECT_EQ(c->lodging_layout, rooms->number);
+            EXPECT_LE(c->first_day, game_clock.day);
+            EXPECT_GT(c->first_day + c->nights, game_clock.day) << "gone by its last day";
+        }
+        int32_t occupied = 0;
+        for (int32_t r = 1; r <= rooms->room_count(); ++r) {
+            const Room& room = *rooms->get_room(r);
+            if (!room.occupied)
+                continue;
+            ++occupied;
+            const Customer* c = t.customers.get(room.customer);
+            ASSERT_NE(c, nullptr);
+            EXPECT_EQ(c->lodging_layout, rooms->number) << "room " << r;
+        }
+        EXPECT_EQ(occupied, lodged);
+        EXPECT_LE(lodged, 2);
+        ++game_clock.day;
+    }
+    // Parties came and went; every party gone paid its nights at 80, at
+    // least one each (the two in the rooms at the end have not paid yet).
+    ASSERT_GE(lodged_ever.size(), 4u);
+    EXPECT_GT(hotel->guests_this_month, static_cast<int>(lodged_ever.size()) - 1);
+    const float paid = hotel->this_month[0];
+    EXPECT_GE(paid, 80.0f * static_cast<float>(lodged_ever.size() - 2));
+    EXPECT_FLOAT_EQ(std::fmod(paid, 80.0f), 0.0f);
+    EXPECT_FLOAT_EQ(player().cash, cash + paid);
 }
 
 TEST_F(CustomerStepsTest, TheNoonPassWakesTheFirstFromItsRotatingStart)

@@ -9,6 +9,7 @@
 #include "firms/CustomerList.h"
 #include "firms/Firm.h"
 #include "firms/FirmTables.h"
+#include "flow/FlowTables.h"
 #include "grounds/GroundTables.h"
 #include "grounds/Town.h"
 #include "rooms/Layout.h"
@@ -19,9 +20,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -113,6 +116,121 @@ TEST_F(CustomerTest, GenerationTakesOriginClassAndMoneyFromTheTown)
     EXPECT_EQ(a.sex, b.sex);
     EXPECT_EQ(a.income, b.income);
     EXPECT_FLOAT_EQ(a.bmi, b.bmi);
+}
+
+// The draws of a new customer, replayed in the order the generation makes
+// them: origin, sex, age, (job: none here), reasons, the business redraw of
+// the sex, class, body, money, (name: none here) and goal.
+TEST_F(CustomerTest, GenerationDrawsInItsOrder)
+{
+    goal_res.loaded = 1;
+    for (int k = 0; k < 4; ++k)
+        goal_res.append(nullptr, 0, 0);
+    TownRecord& r = *town_res.row(1);
+    r.local_share = 50;
+    r.reason1_share = 40;
+    struct Drawn
+    {
+        int32_t country = 0, age = 0, cls = 0, body = 0, income = 0, travel = 0, daily = 0;
+        int32_t goal = 0;
+        char sex = 0;
+        std::vector<int8_t> reasons;
+        float height = 0, bmi = 0, shape[4] = {};
+    };
+    auto replay = [&](uint32_t seed) {
+        misc.set_seed(seed);
+        Drawn d;
+        if (misc.random(100) < 50) {
+            d.country = 2;
+        } else {
+            float x = misc.random_frange(1.0f, 200.0f);
+            for (int32_t n = 1; n <= 2 && d.country == 0; ++n)
+                if ((x -= 100.0f) <= 0.0f)
+                    d.country = n;
+        }
+        d.sex = misc.random(100) < 50 ? 'M' : 'F';
+        const int32_t* bands =
+            d.sex == 'M' ? customer_system.male_ages : customer_system.female_ages;
+        int32_t v = misc.random_range(1, bands[0]);
+        for (int32_t b = 1; b <= 20; ++b)
+            if ((v -= bands[b]) <= 0) {
+                d.age = misc.random_range(5 * b - 4, 5 * b);
+                break;
+            }
+        if (d.age >= 22 && misc.random(100) < 40) {
+            d.reasons = {1};
+        } else {
+            const int8_t codes[5] = {2, 3, 7, 8, 9};
+            for (int t = 0; t < 3; ++t) {
+                int32_t w = misc.random(50) + 1;
+                int8_t code = 0;
+                for (int k = 0; k < 5 && !code; ++k)
+                    if ((w -= 10) <= 0)
+                        code = codes[k];
+                if (std::find(d.reasons.begin(), d.reasons.end(), code) == d.reasons.end())
+                    d.reasons.push_back(code);
+            }
+        }
+        if (d.reasons[0] == 1)
+            d.sex = misc.random(100) < 80 ? 'M' : 'F';
+        misc.random(100); // class: the town's country has every customer in class 3
+        d.cls = 3;
+        d.body = misc.random(4) + 1;
+        d.height = static_cast<float>(misc.random_range(150, 180));
+        d.bmi = d.body == 1   ? misc.random_frange(25.0f, 35.0f)
+                : d.body == 3 ? misc.random_frange(14.0f, 18.4f)
+                              : misc.random_frange(18.5f, 24.9f);
+        for (int k = 0; k < 3; ++k)
+            d.shape[k] = static_cast<float>(d.sex == 'M' ? misc.random_range(40, 80)
+                                                         : misc.random_range(30, 70));
+        d.shape[3] = static_cast<float>(d.sex == 'M' ? misc.random_range(30, 70)
+                                                     : misc.random_range(40, 80));
+        d.income = (misc.random(70) + 60) * 30000 / 100;
+        d.travel = (misc.random(40) + 30) * d.income / 100;
+        d.daily = (misc.random(20) + 60) * d.travel / 100;
+        for (int t = 0; t < 10 && d.goal == 0; ++t) {
+            const int32_t g = misc.random(4) + 1;
+            if (!((g == 1 && d.body == 3) || (g == 3 && d.body == 1) || (g == 4 && d.sex == 'M')))
+                d.goal = g;
+        }
+        return d;
+    };
+    std::set<int32_t> countries, goals;
+    int32_t business = 0;
+    for (uint32_t k = 1; k <= 60; ++k) {
+        const uint32_t seed = k * 2654435761u;
+        SCOPED_TRACE(seed);
+        const Drawn d = replay(seed);
+        const uint32_t after = misc.get_seed();
+        misc.set_seed(seed);
+        const Customer& c = *customer_system.generate_one(town().customers, 1);
+        EXPECT_EQ(misc.get_seed(), after) << "as many draws";
+        EXPECT_EQ(c.country, d.country);
+        EXPECT_EQ(c.sex, d.sex);
+        EXPECT_EQ(c.age, d.age);
+        ASSERT_EQ(c.reason_count, static_cast<int16_t>(d.reasons.size()));
+        for (size_t k = 0; k < d.reasons.size(); ++k)
+            EXPECT_EQ(c.reasons[k], d.reasons[k]);
+        EXPECT_EQ(c.customer_class, d.cls);
+        EXPECT_EQ(c.body_type, d.body);
+        EXPECT_FLOAT_EQ(c.height, d.height);
+        EXPECT_FLOAT_EQ(c.bmi, d.bmi);
+        for (int k = 0; k < 4; ++k)
+            EXPECT_FLOAT_EQ(c.shape[k], d.shape[k]);
+        EXPECT_EQ(c.income, d.income);
+        EXPECT_EQ(c.travel_budget, d.travel);
+        EXPECT_EQ(c.daily_budget, d.daily);
+        EXPECT_EQ(c.goal, d.goal);
+        countries.insert(c.country);
+        goals.insert(c.goal);
+        business += d.reasons[0] == 1;
+    }
+    // Both ways of the origin, business and leisure, and the goals were drawn.
+    EXPECT_EQ(countries, (std::set<int32_t>{1, 2}));
+    EXPECT_GT(business, 0);
+    EXPECT_LT(business, 60);
+    EXPECT_GE(goals.size(), 3u);
+    goal_res.unload();
 }
 
 TEST_F(CustomerTest, LeisureSharesOfNothingGiveReasonZeroOnce)

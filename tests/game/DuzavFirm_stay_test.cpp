@@ -4,6 +4,7 @@
 // guest units into one room once all have arrived.
 #include "FirmFixture.h"
 
+#include "activities/ActivityTables.h"
 #include "firms/Customer.h"
 #include "firms/DuzavFirm.h"
 #include "firms/FirmTables.h"
@@ -17,6 +18,8 @@
 #include "ilib/Misc.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace {
 
@@ -155,6 +158,52 @@ TEST_F(DuzavStayTest, WithoutABillingDeskTheRoomIsFreedUnpaid)
     EXPECT_EQ(c.lodging_layout, 0);
 }
 
+// A check-out frees the party's own room, else the first occupied one; with
+// no room occupied at all the bill is still paid, booked without a room.
+TEST_F(DuzavStayTest, ACheckOutFreesTheRoomItFindsAndBillsEvenWithoutOne)
+{
+    desk(2);
+    struct Case
+    {
+        const char* what;
+        int32_t own_room; // 0: the party's room was emptied meanwhile
+        bool other_in_room_1;
+        bool other_stays; // the other party keeps room 1
+    };
+    const Case cases[] = {
+        {"its own room", 2, true, true},
+        {"another's room instead", 0, true, false},
+        {"no room at all", 0, false, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        rooms = &layout(*hotel, 1, 2);
+        key_item();
+        game_clock.day = 100;
+        game_clock.minute = 600.0f;
+        Customer& c = booked();
+        ASSERT_EQ(hotel->check_in_customer(c.number), 1);
+        Room& mine = *rooms->get_room(2);
+        Room& other = *rooms->get_room(1);
+        if (k.other_in_room_1) {
+            other.set_occupied(1);
+            other.customer = 999;
+        }
+        if (k.own_room == 0)
+            mine.clear_occupancy();
+        game_clock.day += 3;
+        game_clock.minute = 720.0f;
+        const float cash = player().cash;
+        const float income = hotel->this_month[0];
+        EXPECT_EQ(hotel->check_out_customer(c.number), 1);
+        EXPECT_FLOAT_EQ(player().cash, cash + 400.0f);
+        EXPECT_FLOAT_EQ(hotel->this_month[0], income + 400.0f);
+        EXPECT_EQ(mine.occupied, 0);
+        EXPECT_EQ(other.occupied, k.other_stays ? 1 : 0);
+        EXPECT_EQ(c.lodging_layout, 0);
+    }
+}
+
 TEST_F(DuzavStayTest, ACheckInWithoutDeskKeyOrFreeRoomIsTurnedAwayAndCancelled)
 {
     struct Case
@@ -186,6 +235,72 @@ TEST_F(DuzavStayTest, ACheckInWithoutDeskKeyOrFreeRoomIsTurnedAwayAndCancelled)
         EXPECT_EQ(c.lodging_firm, 0);
         EXPECT_EQ(hotel->guests_today_count, 0);
     }
+}
+
+// A simulated day runs from 09:00 to 21:00: an activity weighed only in
+// some hours happens in those of them inside that day, an hour each. The
+// activity here is a visit to a service room dear enough that every visit
+// is charged and counted.
+TEST_F(DuzavStayTest, ASimulatedDayDrawsItsActivitiesFromNineToNine)
+{
+    ActiTimeRes times;
+    ActiAgeRes ages;
+    activity_res.loaded = times.loaded = ages.loaded = 1;
+    for (int32_t n = 1; n <= ActivityRes::codes; ++n) {
+        activity_res.append(nullptr, 0, 0);
+        times.append(nullptr, 0, 0);
+        ages.append(nullptr, 0, 0);
+        activity_res.row(n)->time_row = activity_res.row(n)->age_row = static_cast<uint16_t>(n);
+    }
+    activity_res.acti_time = &times;
+    activity_res.acti_age = &ages;
+    constexpr int32_t service = 50; // a service room of kind 11
+    activity_res.row(service)->hours = 1;
+    activity_res.row(service)->purposes[0] = 2;
+    for (int32_t b = 0; b < ActivityRes::bands; ++b)
+        ages.row(service)->weights[b] = 10;
+    const int32_t l = layout_list.add_new(11, hotel->number);
+    hotel->add_layout(l);
+    Layout& shop = *layout_list.get(l);
+    shop.price = 100;
+    Room& r = add_test_room(hotel->get_floor(1)->number, 12, 1, 15, 4, 11);
+    r.layout = l;
+    shop.add_room_number(r.number);
+
+    Customer& c = *town_customer(1, customer(hotel->number));
+    c.age = 30;
+    c.reasons[0] = 2;
+    c.reason_count = 1;
+    for (int8_t& w : c.stay_wishes)
+        w = 1;
+    c.lodging_firm = hotel->number;
+    c.lodging_layout = rooms->number;
+    struct Case
+    {
+        std::set<int32_t> hours; // where the visit weighs
+        int32_t visits;
+    };
+    const Case cases[] = {
+        {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23},
+         12},
+        {{0, 8, 21, 22, 23}, 0},
+        {{9}, 1},
+        {{20}, 1},
+        {{9, 20}, 2},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.visits);
+        for (int32_t h = 0; h < 24; ++h)
+            times.row(service)->weights[h] = static_cast<int16_t>(k.hours.count(h) ? 10 : 0);
+        shop.daily_uses[0] = 0;
+        EXPECT_EQ(hotel->customer_stay_step(c.number), 1);
+        EXPECT_EQ(+shop.daily_uses[0], k.visits);
+    }
+    activity_res.acti_time = nullptr;
+    activity_res.acti_age = nullptr;
+    activity_res.unload();
+    times.unload();
+    ages.unload();
 }
 
 TEST_F(DuzavStayTest, ADayVisitorCountsAndLeavesWithoutARoom)

@@ -6,10 +6,14 @@
 #include "FirmFixture.h"
 
 #include "build/CObjectAddFirm.h"
+#include "floors/Floor.h"
+#include "floors/FloorGridCell.h"
 #include "grounds/GroundTables.h"
 #include "grounds/Land.h"
 #include "grounds/Place.h"
 #include "grounds/Town.h"
+#include "items/ItemArray.h"
+#include "items/ItemDef.h"
 #include "world/World.h"
 
 #include "ilib/Filetxt.h"
@@ -331,6 +335,53 @@ TEST_F(LandTest, AFirmNeedsTheGroupsOwnFreeCells)
     EXPECT_FALSE(l.place_firm(group, 999, 0, 0, 180));
 }
 
+// The land floor decides last: a footprint whose floor cells are not free
+// for an item, carry a laid pathway or are of the clear kind is occupied.
+TEST_F(LandTest, AFootprintOverTakenLandFloorCellsIsOccupied)
+{
+    floor_rows.row(5).width = floor_rows.row(5).height = 64; // the 2 x 2 land
+    FirmText grounds;
+    grounds.type = "KIND7";
+    grounds.floors = {};
+    grounds.outdoors = {"LAND"};
+    add_row(grounds, "FIRMLAND");
+    town_array.current = town_array.add_empty()->index;
+    Land& l = land(2, 2, "1 1\r\n1 1");
+    l.buy_plot(group, 1);
+    Floor* f = l.land_floor();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->alloc_grid());
+    const int32_t one = firm_row(1, 1);
+    // At 0 degrees the footprint of cell (1, 0) covers floor cells 32..63 x 0..31.
+    ASSERT_TRUE(l.firm_fits(group, one, 1, 0, 0));
+    struct Case
+    {
+        const char* what;
+        void (*take)(FloorGridCell&);
+        bool blocks;
+    };
+    const Case cases[] = {
+        {"an item on it", [](FloorGridCell& c) { c.put(FloorGridCell::item_cover, 1); }, true},
+        {"a wall", [](FloorGridCell& c) { c.set_kind(FloorGridCell::kind_wall); }, true},
+        {"the clear kind", [](FloorGridCell& c) { c.set_kind(FloorGridCell::kind_clear); }, true},
+        {"a laid pathway", [](FloorGridCell& c) { c.put(FloorGridCell::path, 2); }, true},
+        {"a pathway being drawn", [](FloorGridCell& c) { c.put(FloorGridCell::path, 1); }, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        FloorGridCell& c = *f->get_grid_cell(63, 31);
+        const FloorGridCell before = c;
+        k.take(c);
+        cursor.state = 0;
+        EXPECT_EQ(l.firm_fits(group, one, 1, 0, 0), !k.blocks);
+        EXPECT_EQ(cursor.state, k.blocks ? 4 : 0);
+        EXPECT_EQ(l.fits_for_player(one, 1, 0, 0), !k.blocks);
+        // The cell beside the footprint takes nothing from it.
+        EXPECT_TRUE(l.firm_fits(group, one, 1, 1, 0));
+        c = before;
+    }
+}
+
 TEST_F(LandTest, ThePlayersSpotIsSoughtFromTheMiddleOfTheEdge)
 {
     // A footprint 1 along i and 2 along j at 180 degrees: the positions on
@@ -389,19 +440,23 @@ TEST_F(LandTest, AGridNumberBeyondThePlotsGivesNoPlot)
     EXPECT_EQ(l.get_cell(0, 0)->plot(), 1);
 }
 
-// The map's row r lies at buffer row 255 - r; a bought plot is blue, a
-// free one green, each from its lowest cell to one past its highest.
+// The map's row r lies at buffer row h - r - 1, h the map's height (the
+// world's in map units), so that its top row is the buffer's first; a
+// bought plot is blue, a free one green, each from its lowest cell to one
+// past its highest.
 TEST_F(LandTest, TheMinimapPaintsPlotsWithItsRowsFlipped)
 {
     Town& t = *town_array.add_empty();
     t.world = world_array.add_new();
+    world_array.get(t.world)->bounds.max = {9000.0f, 9000.0f, 0.0f}; // 30 x 30 map units
+    ASSERT_EQ(t.minimap_height(), 30);
     Land& l = land(2, 1, "1 2", "1111", 3000.0f, 6000.0f);
     l.get_place()->world = world_array.get(t.world);
     l.get_plot(2)->bought = 1;
     std::vector<uint32_t> pixels(256 * 256, 0);
     t.paint_minimap_lands(pixels.data(), 256 * 4);
     auto at = [&](int32_t c, int32_t r) {
-        return pixels[static_cast<size_t>((255 - r) * 256 + c)];
+        return pixels[static_cast<size_t>((30 - r - 1) * 256 + c)];
     };
     // Plot 1: x 3000..4024 -> columns 10..13; y 6000..7024 -> rows 20..23.
     EXPECT_EQ(at(10, 20), 0xFF80FF80u);
@@ -412,10 +467,88 @@ TEST_F(LandTest, TheMinimapPaintsPlotsWithItsRowsFlipped)
     EXPECT_EQ(at(14, 21), 0xFF8080FFu);
     EXPECT_EQ(at(16, 21), 0xFF8080FFu);
     EXPECT_EQ(at(17, 21), 0u);
+    // Columns 10..16 of the map's rows 20..23: buffer rows 6..9, nothing else.
+    int32_t painted = 0;
+    for (size_t k = 0; k < pixels.size(); ++k)
+        if (pixels[k] != 0) {
+            ++painted;
+            EXPECT_TRUE(k / 256 >= 6 && k / 256 <= 9) << k;
+        }
+    EXPECT_EQ(painted, 7 * 4);
+    // A land above the map's top row has no rows of the buffer.
+    Land& high = land(1, 1, "1", "1111", 3000.0f, 9300.0f);
+    high.get_place()->world = world_array.get(t.world);
+    std::vector<uint32_t> again(256 * 256, 0);
+    t.paint_minimap_lands(again.data(), 256 * 4);
+    for (size_t k = 0; k < again.size(); ++k)
+        EXPECT_EQ(again[k], pixels[k]) << k;
     // Nothing is written where the map has no rows of the buffer.
     int32_t m[4] = {};
     Town::world_to_minimap({299.0f, 300.0f, -1.0f, 90000.0f}, m);
     EXPECT_EQ((std::vector<int32_t>{m[0], m[1], m[2], m[3]}), (std::vector<int32_t>{0, 1, 0, 300}));
+    world_array.remove(t.world);
+    t.world = 0;
+}
+
+// The background holds the world's items in grey, the hotels on lands are
+// painted over it in light red by their footprint, turned with the firm;
+// both with the map's top row first.
+TEST_F(LandTest, TheMinimapPaintsItemsAndHotelsWithItsRowsFlipped)
+{
+    Town& t = *town_array.add_empty();
+    t.world = world_array.add_new();
+    World& w = *world_array.get(t.world);
+    w.bounds.max = {9000.0f, 9000.0f, 0.0f}; // 30 x 30 map units
+    ASSERT_EQ(w.add_sectors(1), 1);
+    ItemDef& def = items.add_def("STATUE");
+    def.box[0] = def.box[1] = -300.0f;
+    def.box[3] = def.box[4] = 300.0f;
+    std::unique_ptr<Item> statue(ItemArray::create_item(def.head.number));
+    statue->init(def.head.number);
+    statue->set_position(1500.0f, 2700.0f, 0.0f);
+    w.get_sector(1)->add_object(statue.get());
+    std::vector<uint32_t> pixels(256 * 256, 0);
+    auto at = [&](int32_t c, int32_t r) {
+        return pixels[static_cast<size_t>((30 - r - 1) * 256 + c)];
+    };
+    auto painted = [&](uint32_t colour) {
+        int32_t n = 0;
+        for (uint32_t p : pixels)
+            n += p == colour;
+        return n;
+    };
+    t.paint_minimap(pixels.data(), 256 * 4);
+    // 1200..1800 by 2400..3000: columns 4..6, rows 8..10.
+    EXPECT_EQ(at(4, 8), 0xFF808080u);
+    EXPECT_EQ(at(6, 10), 0xFF808080u);
+    EXPECT_EQ(at(7, 10), 0u);
+    EXPECT_EQ(at(6, 11), 0u);
+    EXPECT_EQ(painted(0xFF808080u), 9);
+    w.get_sector(1)->remove_object(statue.get());
+
+    // A hotel two cells wide and one deep on a 4 x 2 land at the origin, at
+    // the middle of cells 1..2 of row 0.
+    Land& l = land(4, 2, "1 1 1 1\r\n1 1 1 1");
+    l.get_place()->world = &w;
+    Firm& hotel = make(firm_row(2, 1));
+    hotel.place = l.place;
+    hotel.set_position(2048.0f, 512.0f, 0.0f);
+    t.append_duzav(hotel.number);
+    pixels.assign(pixels.size(), 0);
+    t.paint_minimap_firms(pixels.data(), 256 * 4);
+    // Cells 1..2 of row 0: 1024..3072 by 0..1024, columns 3..10, rows 0..3.
+    EXPECT_EQ(at(3, 0), 0xFFFF8080u);
+    EXPECT_EQ(at(10, 3), 0xFFFF8080u);
+    EXPECT_EQ(painted(0xFFFF8080u), 8 * 4);
+    // Turned a quarter it stands one cell wide and two deep, its middle on
+    // the border of its cells: cell 2 of rows 0..1, 2048..3072 by 0..2048.
+    hotel.set_direction(firm_test::quarter);
+    hotel.set_position(2560.0f, 1024.0f, 0.0f);
+    pixels.assign(pixels.size(), 0);
+    t.paint_minimap_firms(pixels.data(), 256 * 4);
+    EXPECT_EQ(at(6, 0), 0xFFFF8080u);
+    EXPECT_EQ(at(10, 6), 0xFFFF8080u);
+    EXPECT_EQ(painted(0xFFFF8080u), 5 * 7);
     world_array.remove(t.world);
     t.world = 0;
 }

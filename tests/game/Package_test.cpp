@@ -262,22 +262,35 @@ TEST_F(PackageTest, TheMealOfTheHourIsFreeWithAUnitLeft)
 
 TEST_F(PackageTest, ServiceUnitsCoverTheirShareOfAnAmount)
 {
-    Package& p = package();
-    p.entries = {{1, 9, 0, static_cast<int16_t>(guest_rooms->number)}, {12, 2, 10, 0}};
-    Customer& c = guest();
-    c.take_package(hotel->number, p.number);
-    struct Case
+    // The service kinds 22, 23 and 26 take the units of items 12, 10 and 11.
+    const struct
     {
-        int32_t amount;
-        float factor;
-    };
-    // 10 a unit: 25 needs 3 units, 2 are there: 1 - 20 / 25; then none.
-    const Case cases[] = {{0, 1.0f}, {25, 0.2f}, {25, 1.0f}};
-    for (const Case& k : cases)
-        EXPECT_FLOAT_EQ(c.price_factor(22, k.amount), k.factor) << k.amount;
-    Customer& d = guest();
-    d.take_package(hotel->number, p.number);
-    EXPECT_FLOAT_EQ(d.price_factor(22, 5), 0.0f) << "granted beyond the amount stays at 0";
+        int32_t kind;
+        int16_t item;
+    } kinds[] = {{22, 12}, {23, 10}, {26, 11}};
+    for (const auto& s : kinds) {
+        SCOPED_TRACE(s.kind);
+        Package& p = package();
+        p.entries = {{1, 9, 0, static_cast<int16_t>(guest_rooms->number)}, {s.item, 2, 10, 0}};
+        Customer& c = guest();
+        c.take_package(hotel->number, p.number);
+        struct Case
+        {
+            int32_t amount;
+            float factor;
+        };
+        // 10 a unit: 25 needs 3 units, 2 are there: 1 - 20 / 25; then none.
+        const Case cases[] = {{0, 1.0f}, {25, 0.2f}, {25, 1.0f}};
+        for (const Case& k : cases)
+            EXPECT_FLOAT_EQ(c.price_factor(s.kind, k.amount), k.factor) << k.amount;
+        Customer& d = guest();
+        d.take_package(hotel->number, p.number);
+        EXPECT_FLOAT_EQ(d.price_factor(s.kind, 5), 0.0f) << "granted beyond the amount stays at 0";
+        EXPECT_EQ(d.package->units[1], 1);
+        // Another kind's service takes nothing from the entry.
+        EXPECT_FLOAT_EQ(d.price_factor(s.kind == 22 ? 23 : 22, 25), 1.0f);
+        EXPECT_EQ(d.package->units[1], 1);
+    }
 }
 
 TEST_F(PackageTest, OfEqualScoresTheHigherNumberIsBought)

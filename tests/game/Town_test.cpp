@@ -17,7 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -184,6 +186,76 @@ TEST_F(TownTest, EachTownRunsItsStatisticsOnItsDayOfTheMonth)
         for (int32_t n = 1; n <= 10; ++n)
             EXPECT_EQ(town_array.get(n)->unemployment != 0.0f, n == c.town) << n;
     }
+}
+
+// Through the clock's own days: its month day stays 30 on the 31st, so no
+// town runs its statistics on either.
+TEST_F(TownTest, ThroughAMonthOfTheClockEachTownRunsOnItsOwnDayOnly)
+{
+    const int32_t r = row("T", 1e6f);
+    for (int32_t n = 1; n <= 10; ++n)
+        town(r).population = 800000.0f;
+    game_clock.init(2009, 1, 1, 480.0f, date.to_day(2009, 1, 1), 0.0f, 1440.0f);
+    std::vector<std::vector<int32_t>> ran(11);
+    for (int32_t d = 1; d <= 31; ++d) {
+        if (d > 1)
+            game_clock.new_day();
+        ASSERT_EQ(game_clock.month, 1);
+        for (int32_t n = 1; n <= 10; ++n)
+            town_array.get(n)->unemployment = 0.0f;
+        town_array.daily_step();
+        for (int32_t n = 1; n <= 10; ++n)
+            if (town_array.get(n)->unemployment != 0.0f)
+                ran[static_cast<size_t>(n)].push_back(d);
+    }
+    for (int32_t n = 1; n <= 10; ++n)
+        EXPECT_EQ(ran[static_cast<size_t>(n)], std::vector<int32_t>{n}) << "town " << n;
+}
+
+// The demand drawn at noon gives the noon pass 0.4 of it, and every frame
+// gives the hourly pass 6 times its own draw, a seventeenth of which it
+// wakes: counted here by the customers whose choice found no firm.
+TEST_F(TownTest, NoonAndEveryFrameHandTheirShareOfTheDemandToTheCustomers)
+{
+    Town& t = town(row("T", 1e6f));
+    t.base_demand = 100;
+    for (int32_t n = 0; n < 300; ++n) {
+        Customer c;
+        c.town = t.index;
+        c.refusals[7] = 1; // cleared only by a choice of destination
+        const int32_t k = t.customers.add(c);
+        // An empty party: waking draws nothing for it.
+        t.customers.get(k)->party = std::make_unique<CustomerParty>(CustomerParty{});
+    }
+    auto counted = [&] {
+        int32_t n = 0;
+        for (int32_t k = 1; k <= t.customers.count(); ++k) {
+            n += t.customers.get(k)->refusals[7] == 0;
+            t.customers.get(k)->refusals[7] = 1;
+        }
+        return n;
+    };
+    // Outside the holiday windows, at 10:00.
+    game_clock.year = 2009;
+    game_clock.month = 6;
+    game_clock.day = date.to_day(2009, 6, 10);
+    game_clock.minute = 600.0f;
+    for (uint32_t seed : {3u, 40u, 512u}) {
+        SCOPED_TRACE(seed);
+        misc.set_seed(seed);
+        const int32_t v = misc.random(40) + 80; // the demand at a base of 100
+        CustomerList::daily_start = 1;
+        misc.set_seed(seed);
+        t.daily_customers();
+        EXPECT_EQ(counted(), static_cast<int32_t>(0.4f * static_cast<float>(v)));
+
+        CustomerList::hourly_start = 1;
+        t.customers.last_minute = 0;
+        misc.set_seed(seed);
+        t.frame_step();
+        EXPECT_EQ(counted(), (6 * v + 16) / 17);
+    }
+    CustomerList::daily_start = CustomerList::hourly_start = 1;
 }
 
 TEST_F(TownTest, NoonClearsTheGuestsTodayOfTheTownsFirmsOnly)
