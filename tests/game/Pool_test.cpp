@@ -347,6 +347,30 @@ TEST_F(PoolTest, OpenAtTheBorderClosedInsideWater)
     EXPECT_FALSE(p->is_open_at(1, 1)) << "water itself";
 }
 
+// A land's pool holds more positions than a search of a fixed size: the
+// inside of a ring of water 32 x 32 tiles wide is still enclosed.
+TEST_F(PoolTest, AWideRingOfWaterEnclosesMoreThanAThousandPlaces)
+{
+    pool_sys.free();
+    floor->pool = 0;
+    floor_list.free();
+    make_floor(new Floor(), 8 * 36, 8 * 36);
+    p = pool_sys.get(floor->pool = pool_sys.add_pool(floor->number, 0, 0));
+    ASSERT_EQ(p->slots(), 36 * 36);
+    auto water = [&](int32_t tx1, int32_t ty1, int32_t tx2, int32_t ty2) {
+        p->add_tiles(2, 1, 8 * tx1, 8 * ty1, 8 * tx2 + 7, 8 * ty2 + 7);
+    };
+    water(1, 1, 34, 1);
+    water(1, 34, 34, 34);
+    water(1, 2, 1, 33);
+    water(34, 2, 34, 33);
+    EXPECT_FALSE(p->is_open_at(17, 17));
+    EXPECT_FALSE(p->is_open_at(2, 33));
+    EXPECT_TRUE(p->is_open_at(0, 17));
+    p->remove_tiles(8 * 34, 8 * 20, 8 * 34 + 7, 8 * 20 + 7); // a gap in the ring
+    EXPECT_TRUE(p->is_open_at(17, 17));
+}
+
 // ---- copies and shifts
 
 TEST_F(PoolTest, ARoomTurnedAQuarterCopiesItsLayoutsPoolTurned)
