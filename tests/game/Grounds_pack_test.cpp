@@ -4,8 +4,8 @@
 // draw them.
 #include "PackTables.h"
 
-#include "grounds/Pathways.h"
 #include "grounds/PathwayTileRes.h"
+#include "grounds/Pathways.h"
 #include "grounds/PoolSys.h"
 #include "grounds/PoolTileRes.h"
 #include "grounds/TileModel.h"
