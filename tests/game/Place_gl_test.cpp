@@ -83,8 +83,8 @@ public:
         group_list.clear();
         if (other0[0] < 0 || band0[0] < 0 || inside0[0] < 0)
             return "the site is off the screen";
-        const bool green_ok = other[1] > other0[1] + 15 && other[1] > other[0] + 40 &&
-                              other[1] > other[2] + 40;
+        const bool green_ok =
+            other[1] > other0[1] + 15 && other[1] > other[0] + 40 && other[1] > other[2] + 40;
         const bool blue_ok = band[2] > band0[2] + 40 && band[2] > band[0] + 40;
         const bool inside_ok = std::abs(inside[0] - inside0[0]) < 8 &&
                                std::abs(inside[1] - inside0[1]) < 8 &&
