@@ -176,6 +176,21 @@ TEST_F(PathwayTest, APreviewHidesTheBaseTilesAndClearingShowsThemForARefresh)
     EXPECT_FALSE(base->has_queued_mark());
 }
 
+TEST_F(PathwayTest, ATilesModelStandsInTheMiddleOfItsCells)
+{
+    floor->position = {1000.0f, 2000.0f, 40.0f};
+    lay(2, 3, 1, 3, 1);
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    ASSERT_TRUE(p->tile_corner_world(3, 1, x1, y1));
+    ASSERT_TRUE(p->tile_corner_world(4, 2, x2, y2));
+    ASSERT_FLOAT_EQ(x2 - x1, 128.0f);
+    const Item* it = item_array.get(tile(3, 1)->item);
+    ASSERT_NE(it, nullptr);
+    EXPECT_FLOAT_EQ(it->position.x, (x1 + x2) / 2.0f);
+    EXPECT_FLOAT_EQ(it->position.y, (y1 + y2) / 2.0f);
+    EXPECT_FLOAT_EQ(it->position.z, 40.0f);
+}
+
 TEST_F(PathwayTest, ShapesComeFromTheNeighbours)
 {
     lay(2, 2, 2, 2, 2);

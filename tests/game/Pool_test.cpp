@@ -226,6 +226,22 @@ TEST_F(PoolTest, APreviewBeyondTheRasterDropsTheOldOneAndLaysNothing)
     EXPECT_FLOAT_EQ(spent(), 0.0f);
 }
 
+// A tile's models stand in the middle of its 8 x 8 cells, where the
+// terrain is cut for it.
+TEST_F(PoolTest, ATilesModelsStandInTheMiddleOfItsCells)
+{
+    floor->position = {1000.0f, 2000.0f, 40.0f};
+    lay_at(2, 1, 2);
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    ASSERT_TRUE(p->tile_corner_world(1, 2, x1, y1));
+    ASSERT_TRUE(p->tile_corner_world(2, 3, x2, y2));
+    const Item* it = item_array.get(tile(1, 2)->item);
+    ASSERT_NE(it, nullptr);
+    EXPECT_FLOAT_EQ(it->position.x, (x1 + x2) / 2.0f);
+    EXPECT_FLOAT_EQ(it->position.y, (y1 + y2) / 2.0f);
+    EXPECT_FLOAT_EQ(it->position.z, 40.0f);
+}
+
 // ---- shapes
 
 TEST_F(PoolTest, ShapesFollowTheNeighbours)
