@@ -394,6 +394,36 @@ TEST_F(PathwayTest, TilesAreAddedCopiedTurnedAndShiftedWithoutPay)
     EXPECT_FLOAT_EQ(group->accounts[2], 0.0f);
 }
 
+// A fenced pathway (only saved records carry the switch) fences every side
+// without a tile, bounded by the raster, except where a gate faces it.
+TEST_F(PathwayTest, AFencedPathwayFencesOpenSidesButNotWhereAGateFacesIt)
+{
+    p->fenced = 1;
+    lay(2, 11, 0, 11, 0); // the end of the first row
+    lay(2, 0, 1, 0, 1);   // the next index, at the start of the second
+    const PathTileModel& first = *tile(0, 1);
+    EXPECT_EQ(+first.fences[2], 1) << "the -x side is open whatever ends the row before";
+    for (int32_t side = 0; side < 4; ++side)
+        EXPECT_NE(item_array.get(first.fence_items[side]), nullptr) << side;
+
+    // A gate on tile (1, 1) turned to face -x stands before the tile's +x side.
+    type(343, 89, 'F');
+    Item& gate = *item_array.get(item_array.add_item(def(343)));
+    gate.set_rect_fields(5, 4, 5, 4);
+    gate.angle1 = 0.0f;
+    EXPECT_TRUE(p->add_gate(gate.number));
+    EXPECT_EQ(p->gate_count(), 1);
+    EXPECT_EQ(p->gate_on_tile(1, 1), 1);
+    EXPECT_EQ(+first.fences[3], 0);
+    EXPECT_EQ(+first.fence_items[3], 0);
+    EXPECT_EQ(+first.fences[2], 1);
+    const Item& plain = *item_array.get(item_array.add_item(def(6)));
+    EXPECT_FALSE(p->add_gate(plain.number));
+    EXPECT_TRUE(p->remove_gate(gate.number));
+    EXPECT_FALSE(p->remove_gate(gate.number));
+    EXPECT_EQ(p->gate_count(), 0);
+}
+
 TEST_F(PathwayTest, TileObjectsOwnTheirItems)
 {
     const int32_t n = path_tile_list.add_new(1);

@@ -350,6 +350,13 @@ TEST_F(PoolTest, OutdoorsFencesStandOnOpenSidesAndEdgeItemsOpenThem)
     EXPECT_FALSE(p->remove_edge_item(edge));
     const Item& plain = *item_array.get(item_array.add_item(def(6)));
     EXPECT_FALSE(p->add_edge_item(plain));
+
+    // The first column's -x side is the raster's border, whatever ends the
+    // row before.
+    lay_at(2, 5, 2);
+    lay_at(2, 0, 3);
+    EXPECT_EQ(+tile(0, 3)->fence_flags[2], 1);
+    EXPECT_EQ(+tile(5, 2)->fence_flags[3], 1);
 }
 
 TEST_F(PoolTest, OpenAtTheBorderClosedInsideWater)
