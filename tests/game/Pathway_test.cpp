@@ -13,6 +13,8 @@
 #include "rooms/Layout.h"
 #include "support/ImageFiles.h"
 #include "support/TempDir.h"
+#include "world/World.h"
+#include "world/WorldSector.h"
 
 #include <gtest/gtest.h>
 
@@ -189,6 +191,39 @@ TEST_F(PathwayTest, ATilesModelStandsInTheMiddleOfItsCells)
     EXPECT_FLOAT_EQ(it->position.x, (x1 + x2) / 2.0f);
     EXPECT_FLOAT_EQ(it->position.y, (y1 + y2) / 2.0f);
     EXPECT_FLOAT_EQ(it->position.z, 40.0f);
+}
+
+TEST_F(PathwayTest, ActivatingPutsTheTilesIntoTheWorldAndDeactivatingTakesThemOut)
+{
+    World world;
+    WorldSector sector;
+    sector.world = &world;
+    floor->world_sector = &sector;
+    lay(2, 0, 0, 1, 0);
+    const PathTileModel& a = *tile(0, 0);
+    EXPECT_EQ(item_array.get(a.item)->world, nullptr) << "not yet shown";
+    p->show_preview_tiles(3, 1, 0, 4, 3, 7);
+    p->activate();
+    EXPECT_EQ(p->shown, 1);
+    EXPECT_EQ(p->models_built, 1);
+    EXPECT_EQ(p->preview_count, 0) << "the preview goes first";
+    EXPECT_EQ(+a.loaded, 1);
+    EXPECT_EQ(item_array.get(a.item)->world, &world);
+    lay(2, 3, 0, 3, 0);
+    EXPECT_EQ(item_array.get(tile(3, 0)->item)->world, &world) << "laid on a shown pathway";
+
+    p->deactivate();
+    EXPECT_EQ(p->shown, 0);
+    EXPECT_EQ(p->models_built, 1) << "kept for the next activation";
+    EXPECT_EQ(item_array.get(a.item)->world, nullptr);
+    EXPECT_NE(item_array.get(a.item)->hidden, 0);
+
+    p->activate_async();
+    const Item& it = *item_array.get(a.item);
+    EXPECT_EQ(it.world, &world);
+    EXPECT_EQ(it.hidden, 0);
+    EXPECT_NE(it.model_job_state, 0) << "its model asked for";
+    floor->world_sector = nullptr;
 }
 
 TEST_F(PathwayTest, ShapesComeFromTheNeighbours)

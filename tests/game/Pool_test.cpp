@@ -17,6 +17,8 @@
 #include "rooms/Layout.h"
 #include "support/TempDir.h"
 #include "support/TestRoom.h"
+#include "world/World.h"
+#include "world/WorldSector.h"
 
 #include <gtest/gtest.h>
 
@@ -240,6 +242,47 @@ TEST_F(PoolTest, ATilesModelsStandInTheMiddleOfItsCells)
     EXPECT_FLOAT_EQ(it->position.x, (x1 + x2) / 2.0f);
     EXPECT_FLOAT_EQ(it->position.y, (y1 + y2) / 2.0f);
     EXPECT_FLOAT_EQ(it->position.z, 40.0f);
+}
+
+// The floor shown puts the pool's tiles and water into its world; hidden,
+// it takes them out again, the water too when no tile is left.
+TEST_F(PoolTest, ActivatingPutsTilesAndWaterIntoTheWorldAndDeactivatingTakesThemOut)
+{
+    World world;
+    WorldSector sector;
+    sector.world = &world;
+    floor->world_sector = &sector;
+    lay(2, 0, 0, 1, 0);
+    const PoolTileModel& a = *tile(0, 0);
+    EXPECT_EQ(item_array.get(a.item)->world, nullptr) << "not yet shown";
+    p->show_preview_tiles(3, 1, 0, 8, 7, 15);
+    p->activate();
+    EXPECT_EQ(p->models_built, 1);
+    EXPECT_EQ(p->preview_count, 0) << "the preview goes first";
+    EXPECT_EQ(+a.built, 1);
+    EXPECT_EQ(item_array.get(a.item)->world, &world);
+    EXPECT_EQ(item_array.get(a.item)->hidden, 0);
+    ASSERT_NE(p->get_water(), nullptr);
+    EXPECT_EQ(p->water_shown, 1);
+    EXPECT_EQ(+p->get_water()->active, 1);
+    lay_at(2, 3, 0);
+    EXPECT_EQ(item_array.get(tile(3, 0)->item)->world, &world) << "laid on a shown pool";
+
+    p->deactivate();
+    EXPECT_EQ(item_array.get(a.item)->world, nullptr);
+    EXPECT_NE(item_array.get(a.item)->hidden, 0);
+    EXPECT_EQ(p->water_shown, 0);
+    EXPECT_EQ(+p->get_water()->active, 0);
+    EXPECT_EQ(p->models_built, 1) << "kept for the next activation";
+
+    p->activate_async();
+    EXPECT_EQ(item_array.get(a.item)->world, &world);
+    EXPECT_EQ(+p->get_water()->active, 1);
+    p->remove_tiles(0, 0, 8 * p->width - 1, 8 * p->height - 1);
+    EXPECT_EQ(p->tile_count, 0);
+    p->deactivate();
+    EXPECT_EQ(+p->get_water()->active, 0) << "the whole water, with no tile left";
+    floor->world_sector = nullptr;
 }
 
 // ---- shapes
