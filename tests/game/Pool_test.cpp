@@ -554,6 +554,53 @@ TEST_F(PoolTest, OnlyTheWaterCellsOfATileGetASurface)
     floor->sector = nullptr;
 }
 
+// On a turned floor the water grid turns with it: the surface still lies
+// over the cells whose kinds are water, wherever the turn puts them.
+TEST_F(PoolTest, TheWaterOfATurnedFloorLiesOverTheWaterCellsOfTheTile)
+{
+    Scene scene;
+    floor->sector = scene.new_sector();
+    floor->position = {2000.0f, 3000.0f, 0.0f};
+    pool_test::Bitmaps bitmaps;
+    pool_test::Cells& c = bitmaps.cells[2];
+    c = pool_test::all(1);
+    for (int32_t l = 0; l < 4; ++l)
+        for (int32_t v = 0; v < 4; ++v)
+            c[size_t(8 * l + v)] = 2; // the tile's first quarter
+    bitmaps.build();
+    for (int quarters = 0; quarters < 4; ++quarters) {
+        SCOPED_TRACE(quarters);
+        floor->direction = float(quarters) * floor_test::quarter;
+        Pool& q = *pool_sys.get(pool_sys.add_pool(floor->number, 0, 0));
+        q.show_preview_tiles(2, 1, 8, 8, 15, 15);
+        q.commit_preview_tiles();
+        Water* w = q.get_water();
+        ASSERT_NE(w, nullptr);
+        double sx = 0.0, sy = 0.0;
+        int32_t wet = 0;
+        for (int32_t t = 0; t < w->tile_count; ++t) {
+            int32_t vw = 0, vh = 0;
+            const PlaneVertex2* v = w->tile_vertices(t, vw, vh);
+            for (int32_t k = 0; v && k < vw * vh; ++k)
+                if ((v[k].color >> 24) != 0) {
+                    sx += v[k].pos.x, sy += v[k].pos.y;
+                    ++wet;
+                }
+        }
+        ASSERT_GT(wet, 0);
+        // Cells 8..11 both ways: their middle is the grid point (10, 10);
+        // another quarter of the tile lies four cells away.
+        float ex = 0.0f, ey = 0.0f;
+        floor->grid_point_to_world(10.0f, 10.0f, ex, ey);
+        EXPECT_NEAR(sx / wet, ex, 32.0);
+        EXPECT_NEAR(sy / wet, ey, 32.0);
+        pool_sys.remove_pool(q.number);
+        water_array.clear();
+    }
+    floor->direction = 0.0f;
+    floor->sector = nullptr;
+}
+
 TEST_F(PoolTest, AWaterThatRefusesItsSectorsDoesNotHoldTheLoop)
 {
     // No floor sector at all: the mask waits for sectors that never come.
