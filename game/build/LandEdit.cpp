@@ -156,9 +156,11 @@ int32_t LandEdit::select_place(int32_t n)
 {
     if (n == place)
         return 0;
-    // The marker goes with the place; the grounds build it again.
+    // Only the selected place shows whose plots are whose.
+    if (Place* old = place_list.get(place))
+        old->free_actor();
     if (Place* p = place_list.get(n))
-        p->refresh_actor();
+        p->create_actor();
     place = n;
     world_view.set_selected_place(n);
     set_tool(tool_none);

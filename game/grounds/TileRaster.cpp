@@ -78,9 +78,10 @@ TILE_RASTER bool RASTER::tile_centre_world(int32_t tx, int32_t ty, float& wx, fl
     const Floor* f = self().floor_of();
     if (!f)
         return false;
+    // The centre cell's first corner is the middle of the tile's cells.
     int32_t x = 0, y = 0;
     tile_centre_cell(tx, ty, x, y);
-    f->grid_to_world(static_cast<float>(x), static_cast<float>(y), wx, wy);
+    f->grid_point_to_world(static_cast<float>(x), static_cast<float>(y), wx, wy);
     return true;
 }
 

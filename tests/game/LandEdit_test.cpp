@@ -10,6 +10,8 @@
 #include "build/LandEdit.h"
 #include "dialog/DialogManager.h"
 #include "en2d/DialogResSets.h"
+#include "en3d/Actor.h"
+#include "en3d/Scene.h"
 #include "firms/Group.h"
 #include "flow/Game.h"
 #include "flow/Tutorial.h"
@@ -17,6 +19,7 @@
 #include "grounds/Land.h"
 #include "grounds/Place.h"
 #include "grounds/Town.h"
+#include "world/World.h"
 #include "world/WorldView.h"
 
 #include <gtest/gtest.h>
@@ -211,6 +214,37 @@ TEST_F(LandEditTest, PlotCursorShowsTheBoundingRectangleAndNeverBuysByClick)
     none.validate();
     EXPECT_EQ(none.rect[0], -1) << "a plot without cells";
     EXPECT_EQ(none.can_place(), 0);
+}
+
+// The selected place shows its plot marker in its world's scene; another
+// selection, or none, takes it away again.
+TEST_F(LandEditTest, OnlyTheSelectedPlaceShowsItsMarker)
+{
+    Scene scene;
+    World world;
+    world.scene = &scene;
+    world.has_scene = 1;
+    land(2, 2, "1 1\r\n1 1");
+    land(1, 1, "1");
+    Place& a = *place_list.get(1);
+    Place& b = *place_list.get(2);
+    a.world = b.world = &world;
+    LandEdit e;
+    e.select_place(1);
+    ASSERT_NE(a.actor, nullptr);
+    ASSERT_NE(a.sector, nullptr);
+    EXPECT_EQ(a.actor->sector, a.sector);
+    EXPECT_EQ(b.actor, nullptr);
+    e.select_place(2);
+    EXPECT_EQ(a.actor, nullptr);
+    EXPECT_EQ(a.sector, nullptr);
+    EXPECT_NE(b.actor, nullptr);
+    e.clear_place();
+    EXPECT_EQ(b.actor, nullptr);
+    EXPECT_EQ(b.sector, nullptr);
+    a.world = b.world = nullptr;
+    world.scene = nullptr;
+    world.has_scene = 0;
 }
 
 TEST_F(LandEditTest, SelectingPlacesAndTools)

@@ -3,14 +3,18 @@
 // look from its neighbours, the tile objects' items, the queries units
 // make, and the saved images of both lists.
 #include "FloorFixture.h"
+#include "LandRows.h"
 #include "TableBuild.h"
 
 #include "grounds/Pathway.h"
 #include "grounds/PathwayTileRes.h"
 #include "grounds/Pathways.h"
 #include "ilib/File.h"
+#include "rooms/Layout.h"
 #include "support/ImageFiles.h"
 #include "support/TempDir.h"
+#include "world/World.h"
+#include "world/WorldSector.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +51,30 @@ protected:
         pathways.free();
         path_tile_list.clear();
         floor->pathway = 0;
+        firm->place = 0;
+        land_rows::unload();
+        place_list.clear();
         FloorFixture::TearDown();
+    }
+
+    // The firm on a land whose row has these street flags: after the last
+    // column, before the first, after the last row, before the first.
+    void streets(uint8_t last_column, uint8_t first_column, uint8_t last_row, uint8_t first_row)
+    {
+        if (!firm->place)
+            firm->place = land_rows::place_with_land(1, 1).number;
+        LandRecord& r = *land_res.row(land_res.count);
+        r.street_0 = last_column;
+        r.street_180 = first_column;
+        r.street_90 = last_row;
+        r.street_270 = first_row;
+    }
+    // A layout's pathway of w x h cells.
+    static Pathway& layout_pathway(int32_t w, int32_t h)
+    {
+        Layout& l = *layout_list.get(layout_list.add());
+        l.width = w, l.height = h;
+        return *pathways.get(pathways.add_pathway(0, l.number, 0));
     }
 
     // Cells of tile (tx, ty) to tile (tx2, ty2), as the cursor gives them.
@@ -151,6 +178,54 @@ TEST_F(PathwayTest, APreviewHidesTheBaseTilesAndClearingShowsThemForARefresh)
     EXPECT_FALSE(base->has_queued_mark());
 }
 
+TEST_F(PathwayTest, ATilesModelStandsInTheMiddleOfItsCells)
+{
+    floor->position = {1000.0f, 2000.0f, 40.0f};
+    lay(2, 3, 1, 3, 1);
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    ASSERT_TRUE(p->tile_corner_world(3, 1, x1, y1));
+    ASSERT_TRUE(p->tile_corner_world(4, 2, x2, y2));
+    ASSERT_FLOAT_EQ(x2 - x1, 128.0f);
+    const Item* it = item_array.get(tile(3, 1)->item);
+    ASSERT_NE(it, nullptr);
+    EXPECT_FLOAT_EQ(it->position.x, (x1 + x2) / 2.0f);
+    EXPECT_FLOAT_EQ(it->position.y, (y1 + y2) / 2.0f);
+    EXPECT_FLOAT_EQ(it->position.z, 40.0f);
+}
+
+TEST_F(PathwayTest, ActivatingPutsTheTilesIntoTheWorldAndDeactivatingTakesThemOut)
+{
+    World world;
+    WorldSector sector;
+    sector.world = &world;
+    floor->world_sector = &sector;
+    lay(2, 0, 0, 1, 0);
+    const PathTileModel& a = *tile(0, 0);
+    EXPECT_EQ(item_array.get(a.item)->world, nullptr) << "not yet shown";
+    p->show_preview_tiles(3, 1, 0, 4, 3, 7);
+    p->activate();
+    EXPECT_EQ(p->shown, 1);
+    EXPECT_EQ(p->models_built, 1);
+    EXPECT_EQ(p->preview_count, 0) << "the preview goes first";
+    EXPECT_EQ(+a.loaded, 1);
+    EXPECT_EQ(item_array.get(a.item)->world, &world);
+    lay(2, 3, 0, 3, 0);
+    EXPECT_EQ(item_array.get(tile(3, 0)->item)->world, &world) << "laid on a shown pathway";
+
+    p->deactivate();
+    EXPECT_EQ(p->shown, 0);
+    EXPECT_EQ(p->models_built, 1) << "kept for the next activation";
+    EXPECT_EQ(item_array.get(a.item)->world, nullptr);
+    EXPECT_NE(item_array.get(a.item)->hidden, 0);
+
+    p->activate_async();
+    const Item& it = *item_array.get(a.item);
+    EXPECT_EQ(it.world, &world);
+    EXPECT_EQ(it.hidden, 0);
+    EXPECT_NE(it.model_job_state, 0) << "its model asked for";
+    floor->world_sector = nullptr;
+}
+
 TEST_F(PathwayTest, ShapesComeFromTheNeighbours)
 {
     lay(2, 2, 2, 2, 2);
@@ -218,6 +293,170 @@ TEST_F(PathwayTest, KindSixKeepsTileOneAndConnectsNothing)
     EXPECT_EQ(model_of(1, 1), 1);
     EXPECT_EQ(+tile(2, 1)->shape, 1);
     EXPECT_EQ(model_of(2, 1), 2);
+}
+
+// A raster border on a street connects like a tile: only through the
+// flag of that border, and only with a land under the floor.
+TEST_F(PathwayTest, ATileOnAStreetBorderConnectsToTheStreet)
+{
+    lay(2, 11, 5, 11, 5);
+    EXPECT_EQ(+tile(11, 5)->shape, 1) << "no land, no street";
+    streets(1, 0, 0, 0);
+    lay(2, 11, 2, 11, 2);
+    EXPECT_EQ(+tile(11, 2)->shape, 2);
+    EXPECT_EQ(+tile(11, 2)->direction, 0);
+    EXPECT_EQ(model_of(11, 2), 4);
+    EXPECT_FALSE(tile(11, 2)->has_corner_flags());
+    lay(2, 0, 2, 0, 2);
+    EXPECT_EQ(+tile(0, 2)->shape, 1) << "the first column's border is no street";
+    // Both ends of a row on streets: a straight piece at each end.
+    streets(1, 1, 1, 1);
+    lay(2, 0, 7, 0, 7);
+    EXPECT_EQ(+tile(0, 7)->shape, 4) << "the first column and the last row";
+    EXPECT_EQ(+tile(0, 7)->direction, 180);
+    EXPECT_FALSE(tile(0, 7)->has_corner_flags()) << "open edges make no notch";
+}
+
+TEST_F(PathwayTest, GuestsArriveOnFreeStreetCellsOfTheBorderTiles)
+{
+    int32_t x = 0, y = 0, d = -1;
+    lay(2, 0, 1, 0, 1); // cells 4..7 of the first column
+    lay(2, 0, 3, 0, 3); // cells 12..15
+    lay(2, 1, 1, 1, 1); // not at the border
+    EXPECT_FALSE(p->find_free_cell(x, y, d, 1)) << "no land";
+    streets(0, 0, 0, 0);
+    EXPECT_FALSE(p->find_free_cell(x, y, d, 1)) << "no street";
+    streets(0, 1, 0, 0);
+    floor->get_grid_cell(0, 4)->set_kind(FloorGridCell::kind_obstacle);
+
+    // Mode 1: the first free cell, the smallest row.
+    ASSERT_TRUE(p->find_free_cell(x, y, d, 1));
+    EXPECT_EQ(std::vector<int32_t>({x, y, d}), std::vector<int32_t>({0, 5, 0}));
+    // Mode 2: the free cell nearest the target, or the target itself.
+    x = 3, y = 9;
+    ASSERT_TRUE(p->find_free_cell(x, y, d, 2));
+    EXPECT_EQ(std::vector<int32_t>({x, y, d}), std::vector<int32_t>({0, 7, 0}));
+    x = 0, y = 4;
+    ASSERT_TRUE(p->find_free_cell(x, y, d, 2));
+    EXPECT_EQ(std::vector<int32_t>({x, y}), std::vector<int32_t>({0, 4})) << "the blocked target";
+    // Mode 0: one of the seven free cells, each time.
+    for (int i = 0; i < 20; ++i) {
+        x = y = -1;
+        ASSERT_TRUE(p->find_free_cell(x, y, d, 0));
+        EXPECT_EQ(x, 0);
+        EXPECT_TRUE((y >= 5 && y <= 7) || (y >= 12 && y <= 15)) << y;
+        EXPECT_EQ(d, 0);
+    }
+
+    // The last row's border: cells of the last cell row, facing back in.
+    streets(0, 0, 1, 0);
+    EXPECT_FALSE(p->find_free_cell(x, y, d, 1)) << "no tile in the last row";
+    lay(2, 3, 7, 3, 7);
+    ASSERT_TRUE(p->find_free_cell(x, y, d, 1));
+    EXPECT_EQ(std::vector<int32_t>({x, y, d}), std::vector<int32_t>({12, 31, 270}));
+}
+
+TEST_F(PathwayTest, TheOpenEdgeIsTheStreetSideOfABaseTile)
+{
+    p->move_to(0, 2); // the first row's tiles start at cell row 2
+    ASSERT_EQ(p->origin_y, 2);
+    streets(0, 0, 0, 1);
+    EXPECT_FALSE(p->at_open_edge(5, 2)) << "no tile there yet";
+    lay(2, 1, 0, 1, 0);
+    lay(2, 11, 3, 11, 3);
+    EXPECT_TRUE(p->at_open_edge(5, 2));
+    EXPECT_FALSE(p->at_open_edge(5, 3));
+    EXPECT_FALSE(p->at_open_edge(1, 2)) << "an empty tile of the first row";
+    EXPECT_FALSE(p->at_open_edge(5, 1)) << "outside the raster";
+    EXPECT_FALSE(p->at_open_edge(47, 15)) << "the last column is no street";
+    streets(1, 0, 0, 0);
+    EXPECT_TRUE(p->at_open_edge(47, 15));
+    EXPECT_FALSE(p->at_open_edge(46, 15));
+    EXPECT_FALSE(p->at_open_edge(5, 2));
+}
+
+// Laying, turning and shifting without the cursor: nothing is paid and the
+// tiles keep their looks.
+TEST_F(PathwayTest, TilesAreAddedCopiedTurnedAndShiftedWithoutPay)
+{
+    p->show_preview_tiles(3, 1, 0, 0, 3, 3);
+    p->add_tiles(2, 3, 4, 4, 11, 7);
+    EXPECT_EQ(p->preview_count, 0) << "the preview goes first";
+    EXPECT_EQ(p->tile_count, 2);
+    EXPECT_EQ(+tile(1, 1)->option, 3);
+    EXPECT_EQ(+tile(1, 1)->shape, 2);
+    EXPECT_EQ(+tile(2, 1)->direction, 180);
+    EXPECT_FLOAT_EQ(group->accounts[2], 0.0f);
+    p->add_tiles(2, 3, 44, 0, 48, 3); // a cell past the raster
+    EXPECT_EQ(p->tile_count, 2);
+
+    // An L in a layout of 8 x 8 tiles, copied turned by a quarter: (i, j)
+    // goes to (h - 1 - j, i) and every direction turns by 90.
+    Pathway& source = layout_pathway(32, 32);
+    source.add_tiles(3, 2, 4, 0, 11, 3); // (1, 0) and (2, 0)
+    source.add_tiles(3, 2, 8, 4, 11, 7); // (2, 1): the corner at (2, 0)
+    const PathTileModel& s = *path_tile_list.get(source.tile_entry(2, 0, false));
+    ASSERT_EQ(+s.shape, 4);
+    ASSERT_TRUE(s.has_corner_flags());
+    Pathway& copy = layout_pathway(32, 32);
+    copy.copy_rotated(source, 0, 0, 1);
+    EXPECT_EQ(copy.tile_count, 3);
+    const PathTileModel* c = path_tile_list.get(copy.tile_entry(7, 2, false));
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(+c->kind, 3);
+    EXPECT_EQ(+c->shape, 4);
+    EXPECT_EQ(+c->option, 2);
+    EXPECT_EQ(+c->direction, (s.direction + 90) % 360);
+    EXPECT_EQ(+c->tile_number, +s.tile_number);
+    for (int32_t k = 0; k < 4; ++k)
+        EXPECT_EQ(+c->corner_numbers[k], +s.corner_numbers[k]) << k;
+    EXPECT_NE(copy.tile_entry(7, 1, false), 0);
+    EXPECT_NE(copy.tile_entry(6, 2, false), 0);
+    Pathway& other = layout_pathway(16, 16);
+    other.copy_rotated(source, 0, 0, 0);
+    EXPECT_EQ(other.tile_count, 0) << "rasters of another size";
+
+    // Shifting by a tile keeps the cells of what stays inside; the tile on
+    // the cells left behind goes with its item.
+    const int32_t gone = path_tile_list.get(source.tile_entry(1, 0, false))->item;
+    const int32_t kept = source.tile_entry(2, 1, false);
+    source.shift(8, 0);
+    EXPECT_EQ(source.origin_x, 8);
+    EXPECT_EQ(source.width, 6);
+    EXPECT_EQ(source.tile_count, 2);
+    EXPECT_EQ(source.tile_entry(0, 1, false), kept);
+    EXPECT_EQ(item_array.get(gone), nullptr);
+    EXPECT_FLOAT_EQ(group->accounts[2], 0.0f);
+}
+
+// A fenced pathway (only saved records carry the switch) fences every side
+// without a tile, bounded by the raster, except where a gate faces it.
+TEST_F(PathwayTest, AFencedPathwayFencesOpenSidesButNotWhereAGateFacesIt)
+{
+    p->fenced = 1;
+    lay(2, 11, 0, 11, 0); // the end of the first row
+    lay(2, 0, 1, 0, 1);   // the next index, at the start of the second
+    const PathTileModel& first = *tile(0, 1);
+    EXPECT_EQ(+first.fences[2], 1) << "the -x side is open whatever ends the row before";
+    for (int32_t side = 0; side < 4; ++side)
+        EXPECT_NE(item_array.get(first.fence_items[side]), nullptr) << side;
+
+    // A gate on tile (1, 1) turned to face -x stands before the tile's +x side.
+    type(343, 89, 'F');
+    Item& gate = *item_array.get(item_array.add_item(def(343)));
+    gate.set_rect_fields(5, 4, 5, 4);
+    gate.angle1 = 0.0f;
+    EXPECT_TRUE(p->add_gate(gate.number));
+    EXPECT_EQ(p->gate_count(), 1);
+    EXPECT_EQ(p->gate_on_tile(1, 1), 1);
+    EXPECT_EQ(+first.fences[3], 0);
+    EXPECT_EQ(+first.fence_items[3], 0);
+    EXPECT_EQ(+first.fences[2], 1);
+    const Item& plain = *item_array.get(item_array.add_item(def(6)));
+    EXPECT_FALSE(p->add_gate(plain.number));
+    EXPECT_TRUE(p->remove_gate(gate.number));
+    EXPECT_FALSE(p->remove_gate(gate.number));
+    EXPECT_EQ(p->gate_count(), 0);
 }
 
 TEST_F(PathwayTest, TileObjectsOwnTheirItems)

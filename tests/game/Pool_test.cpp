@@ -17,6 +17,8 @@
 #include "rooms/Layout.h"
 #include "support/TempDir.h"
 #include "support/TestRoom.h"
+#include "world/World.h"
+#include "world/WorldSector.h"
 
 #include <gtest/gtest.h>
 
@@ -226,6 +228,63 @@ TEST_F(PoolTest, APreviewBeyondTheRasterDropsTheOldOneAndLaysNothing)
     EXPECT_FLOAT_EQ(spent(), 0.0f);
 }
 
+// A tile's models stand in the middle of its 8 x 8 cells, where the
+// terrain is cut for it.
+TEST_F(PoolTest, ATilesModelsStandInTheMiddleOfItsCells)
+{
+    floor->position = {1000.0f, 2000.0f, 40.0f};
+    lay_at(2, 1, 2);
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    ASSERT_TRUE(p->tile_corner_world(1, 2, x1, y1));
+    ASSERT_TRUE(p->tile_corner_world(2, 3, x2, y2));
+    const Item* it = item_array.get(tile(1, 2)->item);
+    ASSERT_NE(it, nullptr);
+    EXPECT_FLOAT_EQ(it->position.x, (x1 + x2) / 2.0f);
+    EXPECT_FLOAT_EQ(it->position.y, (y1 + y2) / 2.0f);
+    EXPECT_FLOAT_EQ(it->position.z, 40.0f);
+}
+
+// The floor shown puts the pool's tiles and water into its world; hidden,
+// it takes them out again, the water too when no tile is left.
+TEST_F(PoolTest, ActivatingPutsTilesAndWaterIntoTheWorldAndDeactivatingTakesThemOut)
+{
+    World world;
+    WorldSector sector;
+    sector.world = &world;
+    floor->world_sector = &sector;
+    lay(2, 0, 0, 1, 0);
+    const PoolTileModel& a = *tile(0, 0);
+    EXPECT_EQ(item_array.get(a.item)->world, nullptr) << "not yet shown";
+    p->show_preview_tiles(3, 1, 0, 8, 7, 15);
+    p->activate();
+    EXPECT_EQ(p->models_built, 1);
+    EXPECT_EQ(p->preview_count, 0) << "the preview goes first";
+    EXPECT_EQ(+a.built, 1);
+    EXPECT_EQ(item_array.get(a.item)->world, &world);
+    EXPECT_EQ(item_array.get(a.item)->hidden, 0);
+    ASSERT_NE(p->get_water(), nullptr);
+    EXPECT_EQ(p->water_shown, 1);
+    EXPECT_EQ(+p->get_water()->active, 1);
+    lay_at(2, 3, 0);
+    EXPECT_EQ(item_array.get(tile(3, 0)->item)->world, &world) << "laid on a shown pool";
+
+    p->deactivate();
+    EXPECT_EQ(item_array.get(a.item)->world, nullptr);
+    EXPECT_NE(item_array.get(a.item)->hidden, 0);
+    EXPECT_EQ(p->water_shown, 0);
+    EXPECT_EQ(+p->get_water()->active, 0);
+    EXPECT_EQ(p->models_built, 1) << "kept for the next activation";
+
+    p->activate_async();
+    EXPECT_EQ(item_array.get(a.item)->world, &world);
+    EXPECT_EQ(+p->get_water()->active, 1);
+    p->remove_tiles(0, 0, 8 * p->width - 1, 8 * p->height - 1);
+    EXPECT_EQ(p->tile_count, 0);
+    p->deactivate();
+    EXPECT_EQ(+p->get_water()->active, 0) << "the whole water, with no tile left";
+    floor->world_sector = nullptr;
+}
+
 // ---- shapes
 
 TEST_F(PoolTest, ShapesFollowTheNeighbours)
@@ -334,6 +393,13 @@ TEST_F(PoolTest, OutdoorsFencesStandOnOpenSidesAndEdgeItemsOpenThem)
     EXPECT_FALSE(p->remove_edge_item(edge));
     const Item& plain = *item_array.get(item_array.add_item(def(6)));
     EXPECT_FALSE(p->add_edge_item(plain));
+
+    // The first column's -x side is the raster's border, whatever ends the
+    // row before.
+    lay_at(2, 5, 2);
+    lay_at(2, 0, 3);
+    EXPECT_EQ(+tile(0, 3)->fence_flags[2], 1);
+    EXPECT_EQ(+tile(5, 2)->fence_flags[3], 1);
 }
 
 TEST_F(PoolTest, OpenAtTheBorderClosedInsideWater)
@@ -345,6 +411,30 @@ TEST_F(PoolTest, OpenAtTheBorderClosedInsideWater)
     EXPECT_TRUE(p->is_open_at(0, 1)) << "an empty place on the border";
     EXPECT_TRUE(p->is_open_at(4, 1)) << "empty places lead out";
     EXPECT_FALSE(p->is_open_at(1, 1)) << "water itself";
+}
+
+// A land's pool holds more positions than a search of a fixed size: the
+// inside of a ring of water 32 x 32 tiles wide is still enclosed.
+TEST_F(PoolTest, AWideRingOfWaterEnclosesMoreThanAThousandPlaces)
+{
+    pool_sys.free();
+    floor->pool = 0;
+    floor_list.free();
+    make_floor(new Floor(), 8 * 36, 8 * 36);
+    p = pool_sys.get(floor->pool = pool_sys.add_pool(floor->number, 0, 0));
+    ASSERT_EQ(p->slots(), 36 * 36);
+    auto water = [&](int32_t tx1, int32_t ty1, int32_t tx2, int32_t ty2) {
+        p->add_tiles(2, 1, 8 * tx1, 8 * ty1, 8 * tx2 + 7, 8 * ty2 + 7);
+    };
+    water(1, 1, 34, 1);
+    water(1, 34, 34, 34);
+    water(1, 2, 1, 33);
+    water(34, 2, 34, 33);
+    EXPECT_FALSE(p->is_open_at(17, 17));
+    EXPECT_FALSE(p->is_open_at(2, 33));
+    EXPECT_TRUE(p->is_open_at(0, 17));
+    p->remove_tiles(8 * 34, 8 * 20, 8 * 34 + 7, 8 * 20 + 7); // a gap in the ring
+    EXPECT_TRUE(p->is_open_at(17, 17));
 }
 
 // ---- copies and shifts
@@ -461,6 +551,53 @@ TEST_F(PoolTest, OnlyTheWaterCellsOfATileGetASurface)
     EXPECT_EQ(wet, 0);
     p->release_water();
     EXPECT_EQ(p->water_link.part_count(), 0);
+    floor->sector = nullptr;
+}
+
+// On a turned floor the water grid turns with it: the surface still lies
+// over the cells whose kinds are water, wherever the turn puts them.
+TEST_F(PoolTest, TheWaterOfATurnedFloorLiesOverTheWaterCellsOfTheTile)
+{
+    Scene scene;
+    floor->sector = scene.new_sector();
+    floor->position = {2000.0f, 3000.0f, 0.0f};
+    pool_test::Bitmaps bitmaps;
+    pool_test::Cells& c = bitmaps.cells[2];
+    c = pool_test::all(1);
+    for (int32_t l = 0; l < 4; ++l)
+        for (int32_t v = 0; v < 4; ++v)
+            c[size_t(8 * l + v)] = 2; // the tile's first quarter
+    bitmaps.build();
+    for (int quarters = 0; quarters < 4; ++quarters) {
+        SCOPED_TRACE(quarters);
+        floor->direction = float(quarters) * floor_test::quarter;
+        Pool& q = *pool_sys.get(pool_sys.add_pool(floor->number, 0, 0));
+        q.show_preview_tiles(2, 1, 8, 8, 15, 15);
+        q.commit_preview_tiles();
+        Water* w = q.get_water();
+        ASSERT_NE(w, nullptr);
+        double sx = 0.0, sy = 0.0;
+        int32_t wet = 0;
+        for (int32_t t = 0; t < w->tile_count; ++t) {
+            int32_t vw = 0, vh = 0;
+            const PlaneVertex2* v = w->tile_vertices(t, vw, vh);
+            for (int32_t k = 0; v && k < vw * vh; ++k)
+                if ((v[k].color >> 24) != 0) {
+                    sx += v[k].pos.x, sy += v[k].pos.y;
+                    ++wet;
+                }
+        }
+        ASSERT_GT(wet, 0);
+        // Cells 8..11 both ways: their middle is the grid point (10, 10);
+        // another quarter of the tile lies four cells away.
+        float ex = 0.0f, ey = 0.0f;
+        floor->grid_point_to_world(10.0f, 10.0f, ex, ey);
+        EXPECT_NEAR(sx / wet, ex, 32.0);
+        EXPECT_NEAR(sy / wet, ey, 32.0);
+        pool_sys.remove_pool(q.number);
+        water_array.clear();
+    }
+    floor->direction = 0.0f;
     floor->sector = nullptr;
 }
 

@@ -134,6 +134,37 @@ TEST(TileBitmap, RefusesWhatIsNotAWholeTwentyFourBitTileAndWritesNothing)
     EXPECT_EQ(kinds[15], 2);
 }
 
+using TileResDeathTest = TileResTest;
+
+// A member the tables cannot take ends the build with the reason, naming
+// the member, as every table does with a bad source.
+TEST_F(TileResDeathTest, AMemberThatIsNoTileBitmapEndsTheBuildNamingIt)
+{
+    const std::string four = tile_bmp(4, [](int, int) { return 0x00FF00u; });
+    const struct
+    {
+        const char* archive;
+        const char* member;
+        std::string bytes;
+        ObjectRes* table;
+        const char* message;
+    } cases[] = {
+        {"ITEM/itembitmap.res", "pool0003.BMP", four, &pool_tile_res,
+         "pool0003\\.BMP must be 8 x 8 pixels"},
+        {"ITEM/pathbitmap.res", "path0003.BMP", with_u16(four, 28, 32), &pathway_tile_res,
+         "path0003\\.BMP is not in 24bits format"},
+        {"ITEM/pathbitmap.res", "path0004.BMP", four.substr(0, 60), &pathway_tile_res,
+         "path0004\\.BMP is shorter than its pixel rows"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.member);
+        archive_bytes::Entries members;
+        members.push_back({c.member, c.bytes});
+        dir.write(c.archive, archive_bytes::reslx(members));
+        EXPECT_EXIT(build_and_reload({c.table}), testing::ExitedWithCode(254), c.message);
+    }
+}
+
 TEST(TileCatalogue, ModelCodesGiveFourDigitsAfterThePrefix)
 {
     const struct
