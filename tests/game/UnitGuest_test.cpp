@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -449,18 +451,31 @@ TEST_F(UnitGuestTest, AFullySatisfiedGuestIsAwardedOnceAndShownInTheDialog)
     RecordingMenuServices menus(log, menu_services());
     install_menu_services(&menus);
     UnitGuest& g = guest();
-    g.block.overall_rating = 99.6f;
+    // The firm's guest-satisfaction score: 5 more a guest, at most 100.
+    firm->base_ratings[17] = 93.0f;
+    g.block.overall_rating = 99.4f;
     g.block.mood_sum = 0.0f;
     g.update_needs();
+    EXPECT_EQ(+g.block.satisfied, 0) << "99.4 is not yet 100";
+    EXPECT_FLOAT_EQ(+firm->base_ratings[17], 93.0f);
+    g.block.overall_rating = 99.6f;
     g.update_needs();
-    install_menu_services(nullptr);
+    EXPECT_FLOAT_EQ(+firm->base_ratings[17], 98.0f);
+    g.update_needs();
     EXPECT_EQ(+g.block.satisfied, 1);
+    EXPECT_FLOAT_EQ(+firm->base_ratings[17], 98.0f) << "once a guest";
+    // The next can reach 100 only the next day.
+    ++game_clock.day;
+    UnitGuest& h = guest(0, 6, 5);
+    h.block.overall_rating = 100.0f;
+    h.update_needs();
+    EXPECT_FLOAT_EQ(+firm->base_ratings[17], 100.0f);
+    install_menu_services(nullptr);
     const Group& group = *group_list.get(group_list.player_group_number);
-    EXPECT_EQ(group.award_count(), 1);
+    EXPECT_EQ(group.award_count(), 2);
     EXPECT_EQ(group.last_award_day, game_clock.day);
-    const auto queued =
-        std::count(log.calls.begin(), log.calls.end(), std::string("menu.satisfaction_add_guest"));
-    EXPECT_EQ(queued, 1);
+    EXPECT_EQ(log.count("menu.satisfaction_add_guest"), 2);
+    EXPECT_EQ(log.texts_of("menu.get_menu"), (std::vector<std::string>{"21", "21"}));
 }
 
 TEST_F(UnitGuestTest, AMoodChangeGoesToItsCategoryAndToTheFirm)
