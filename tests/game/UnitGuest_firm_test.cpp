@@ -7,6 +7,7 @@
 #include "activities/ActivityTables.h"
 #include "enpath/PathPointList.h"
 #include "firms/FirmType.h"
+#include "grounds/Town.h"
 #include "support/TestParty.h"
 #include "units/UnitGuest.h"
 #include "units/UnitHand.h"
@@ -386,6 +387,66 @@ TEST_F(GuestFirmTest, ResettingAGuestLeavesItHoldingAndDoingNothing)
     EXPECT_EQ(g.suspended_count, 0);
     for (int32_t h = 0; h < 3; ++h)
         EXPECT_FALSE(UnitHand::is_busy(g, h)) << h;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GuestFirmTest, CodesForAnotherFirmGoToItsGroundsOrFallBackToWaiting)
+{
+    hotel->state = Firm::state_open;
+    Town& town = test_party_town();
+    town.append_duzav(hotel->number);
+    FirmText spa_text;
+    spa_text.type = "SPA";
+    Firm& spa = make(spa_text);
+    spa.state = Firm::state_open;
+    town.append_duzav(spa.number);
+    auto staying = [&](int32_t code) -> UnitGuest& {
+        UnitGuest& g = guest();
+        give_test_customer(g);
+        g.block.admitted = 1;
+        g.release_order(1);
+        g.activity_record->code = code;
+        return g;
+    };
+    struct Case
+    {
+        int32_t code, kind, target;
+    };
+    // A spa's first floor for the visit of code 42.
+    const Case found[] = {{42, 45, spa.floor_number(1)}};
+    ASSERT_NE(spa.floor_number(1), 0);
+    for (const Case& c : found) {
+        SCOPED_TRACE(c.code);
+        UnitGuest& g = staying(c.code);
+        EXPECT_EQ(g.choose_activity(), 1);
+        EXPECT_EQ(g.action.kind, c.kind);
+        EXPECT_EQ(g.action.target, c.target);
+        EXPECT_EQ(+g.activity_record->keep_full_duration, 0);
+    }
+    // No other firm is found (the town has no outdoor firm, the spa is
+    // closed): the guest waits, and the task the code gives is counted as
+    // used; code 42 looks for a room of kind 5 first.
+    spa.state = Firm::state_closed;
+    const Case none[] = {{55, 4, 62}, {26, 4, 61}, {56, 4, 60}, {38, 4, 41}, {42, 4, 44}};
+    for (const Case& c : none) {
+        SCOPED_TRACE(c.code);
+        UnitGuest& g = staying(c.code);
+        EXPECT_EQ(g.choose_activity(), 1);
+        EXPECT_EQ(g.action.kind, 4);
+        EXPECT_EQ(g.action.target, 0);
+        EXPECT_EQ(+g.activity_record->keep_full_duration, 1);
+        EXPECT_EQ(g.finish_count[c.target - 1], 1) << "the task looked for, counted";
+    }
+    // With a room of kind 5 in the hotel the visit of code 42 goes there.
+    Layout& lounge = layout(*hotel, 5, 1);
+    UnitGuest& g = staying(42);
+    g.firm = hotel->number;
+    EXPECT_EQ(g.choose_activity(), 1);
+    EXPECT_EQ(g.action.kind, 44);
+    EXPECT_EQ(g.action.target, lounge.get_room(1)->number);
 }
 
 } // namespace

@@ -629,3 +629,66 @@ TEST_F(GuestOpinionTest, AMoodChangeGoesToTheTypesCategoryOrThePlacesOrNowhere)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GuestOpinionTest, AGuestFindingNoRoomOfAKindNotesItOnlyWhenTheHotelHasNone)
+{
+    text(9, 2, 0);
+    auto looking = [&]() -> UnitGuest& {
+        UnitGuest& g = guest();
+        give_test_customer(g);
+        g.block.admitted = 1;
+        g.release_order(1);
+        g.activity_record->code = 35; // a meal: a room of kind 2
+        return g;
+    };
+    UnitGuest& g = looking();
+    EXPECT_EQ(g.choose_activity(), 1);
+    EXPECT_EQ(g.action.kind, 4);
+    ASSERT_EQ(g.opinions->count(), 1);
+    EXPECT_EQ(g.linked_record(1)->type, 9);
+    EXPECT_EQ(g.linked_record(1)->code, 2);
+    // The hotel has such a room, closed to it: nothing is noted.
+    Layout& l = layout(2);
+    Room& r = add_room(20, 20, 24, 24, 2);
+    r.layout = l.number;
+    l.add_room_number(r.number);
+    ASSERT_GT(firm->count_rooms_of_kind(2), 0);
+    firm->state = Firm::state_closed;
+    UnitGuest& h = looking();
+    EXPECT_EQ(h.choose_activity(), 1);
+    EXPECT_EQ(h.action.kind, 4);
+    EXPECT_EQ(h.opinions->count(), 0);
+    firm->state = Firm::state_open;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GuestOpinionTest, ADailyWishComesWithElevenChancesInAHundred)
+{
+    const int32_t w = wish(7);
+    layout(7);
+    UnitGuest& g = wishing_guest(7);
+    game_clock.minute = 22 * 60.0f; // past every guest's hour
+    TestRandom seeds(11);
+    int32_t wished = 0;
+    for (int32_t n = 0; n < 300; ++n) {
+        const uint32_t seed = seeds.next();
+        misc.set_seed(seed);
+        const bool expect = misc.random(100) < 11;
+        misc.set_seed(seed);
+        g.block.wish = 0;
+        g.block.wish_day = game_clock.day - 1;
+        g.choose_wish(0);
+        EXPECT_EQ(+g.block.wish_day, game_clock.day) << "tried once today";
+        EXPECT_EQ(+g.block.wish, expect ? w : 0) << seed;
+        wished += expect ? 1 : 0;
+    }
+    EXPECT_GT(wished, 15);
+    EXPECT_LT(wished, 60);
+}
+
+} // namespace
