@@ -6,6 +6,7 @@
 
 #include "activities/ActivityTables.h"
 #include "enpath/PathPointList.h"
+#include "firms/Customer.h"
 #include "firms/FirmType.h"
 #include "grounds/Town.h"
 #include "support/TestParty.h"
@@ -14,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace {
 
@@ -447,6 +450,58 @@ TEST_F(GuestFirmTest, CodesForAnotherFirmGoToItsGroundsOrFallBackToWaiting)
     EXPECT_EQ(g.choose_activity(), 1);
     EXPECT_EQ(g.action.kind, 44);
     EXPECT_EQ(g.action.target, lounge.get_room(1)->number);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GuestFirmTest, AVisitsPurposeWeighsItsRoomKindWithTheBuildingAndCategory18)
+{
+    // Rooms of kinds 2 and 5 of different sizes; the other kinds none.
+    Layout& bar = layout(*hotel, 2, 1, 1, 4, 4);
+    bar.width = bar.height = 20;
+    Layout& lounge = layout(*hotel, 5, 1, 1, 9, 9);
+    lounge.width = lounge.height = 9;
+    UnitGuest& g = guest();
+    give_test_customer(g);
+    Customer& c = *g.get_customer();
+    g.update_ratings();
+    ASSERT_GT(+g.block.ratings[1], 0.0f);
+    ASSERT_GT(+g.block.ratings[4], 0.0f);
+    ASSERT_NE(+g.block.ratings[1], +g.block.ratings[4]);
+    // The fixture's firm types weigh every category alike.
+    auto mean_of = [&](std::initializer_list<int32_t> categories) {
+        float sum = 0.0f;
+        for (int32_t k : categories)
+            sum += g.block.ratings[k - 1];
+        return std::min(sum / static_cast<float>(categories.size()) * 1.15f, 100.0f);
+    };
+    const int32_t category[16] = {0, 5, 2, 9, 4, 11, 12, 13, 14, 6, 6, 0, 0, 0, 7, 8};
+    for (int32_t purpose = 1; purpose <= 16; ++purpose) {
+        SCOPED_TRACE(purpose);
+        c.visiting = 1;
+        c.visit_purpose = purpose;
+        g.update_ratings();
+        const int32_t p = purpose <= 15 ? category[purpose] : 0;
+        if (p != 0) {
+            EXPECT_NEAR(+g.block.overall_rating, mean_of({p, 15, 18}), 1e-3f);
+        } else {
+            float all = 0.0f;
+            for (int32_t k = 1; k <= 18; ++k)
+                all += g.block.ratings[k - 1];
+            EXPECT_NEAR(+g.block.overall_rating, std::min(all / 18.0f * 1.15f, 100.0f), 1e-3f);
+        }
+    }
+    // Without a purpose every category counts.
+    c.visiting = 0;
+    c.visit_purpose = 2;
+    g.update_ratings();
+    float all = 0.0f;
+    for (int32_t k = 1; k <= 18; ++k)
+        all += g.block.ratings[k - 1];
+    EXPECT_NEAR(+g.block.overall_rating, std::min(all / 18.0f * 1.15f, 100.0f), 1e-3f);
+    EXPECT_GT(+g.block.overall_rating, 0.0f);
 }
 
 } // namespace
