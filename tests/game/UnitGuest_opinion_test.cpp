@@ -448,13 +448,18 @@ TEST_F(GuestOpinionTest, ACodeCharacterFitsTheWishsRoomKindWhereTheHotelHasIt)
         int32_t kind;
         char code;
         int32_t fits;
-    } cases[] = {{2, '#', 1}, {4, '%', 1},  {3, ':', 1},  {2, '%', 0},
-                 {5, '*', 1}, {25, '+', 1}, {30, ',', 0}, {2, 'x', 0}};
+    } cases[] = {{2, '#', 1},  {4, '%', 1},  {9, '&', 1},  {31, ')', 1}, {10, '0', 1},
+                 {7, '1', 1},  {8, '6', 1},  {32, '9', 1}, {3, ':', 1},  {2, '%', 0},
+                 {5, '*', 1},  {25, '+', 1}, {22, ',', 1}, {29, '*', 1}, {30, ',', 0},
+                 {21, '+', 0}, {2, 'x', 0},  {5, '#', 0}};
     firm->place = place_list.add_new();
+    int32_t x = 0;
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << " " << c.code);
         g.block.wish = wish(c.kind);
         EXPECT_EQ(g.wish_fits_code(c.code), 0) << "no such room on the site";
-        Room& r = add_room(1 + c.kind, 28, 1 + c.kind, 28, c.kind);
+        Room& r = add_room(x, 28, x, 28, c.kind);
+        ++x;
         Layout& l = layout(c.kind);
         r.layout = l.number;
         l.add_room_number(r.number);
