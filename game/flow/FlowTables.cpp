@@ -166,8 +166,8 @@ float firm_kind_weighted_average(const float* values, int32_t firm_row, int32_t 
     constexpr float no_value = -5000.0f;
     double sum = 0.0, weights = 0.0;
     for (int32_t i = 0; i < FirmTypeRow::categories; ++i) {
-        const bool selected = category == 0 || i == 14 || i == 17 ||
-                              (category <= 14 && i == category - 1);
+        const bool selected =
+            category == 0 || i == 14 || i == 17 || (category <= 14 && i == category - 1);
         if (!selected || values[i] == no_value)
             continue;
         sum += static_cast<double>(values[i]) * t->weights[i];

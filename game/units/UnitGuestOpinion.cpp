@@ -204,9 +204,7 @@ void UnitGuest::adjust_mood(int32_t opinion_type, float delta, int32_t category)
 {
     // The type's own category, unless it stands for the place of the event.
     const OpinionRecord* row = opinion_type != 0 ? opinion_row(opinion_type) : nullptr;
-    const int32_t K = row && row->category != 1 ? row->category
-                      : category != 0           ? category
-                                                : 15;
+    const int32_t K = row && row->category != 1 ? row->category : category != 0 ? category : 15;
     if (K < 1 || K > categories || !std::isfinite(delta)) {
         if (unit_log_first((uint64_t{0x4d} << 32) | static_cast<uint32_t>(K)))
             unit_log("guest %d: no mood of category %d", unit_number, K);

@@ -349,9 +349,9 @@ TEST_F(GuestIdleTest, EachRoomScoreIsSpokenOfByItsChance)
         int32_t quality; // of each bed
         int32_t score, chance;
     };
-    const Case cases[] = {{4, 24, 1, false, 0, 1, 10},   {16, 24, 1, false, 10, 2, 5},
-                          {20, 24, 2, false, 16, 3, 1},  {24, 24, 2, false, 20, 4, 0},
-                          {24, 21, 1, true, 20, 5, 1},   {32, 21, 1, true, 30, 6, 0}};
+    const Case cases[] = {{4, 24, 1, false, 0, 1, 10},  {16, 24, 1, false, 10, 2, 5},
+                          {20, 24, 2, false, 16, 3, 1}, {24, 24, 2, false, 20, 4, 0},
+                          {24, 21, 1, true, 20, 5, 1},  {32, 21, 1, true, 30, 6, 0}};
     TestRandom seeds(17);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.score);

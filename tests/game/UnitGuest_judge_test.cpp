@@ -378,8 +378,8 @@ TEST_F(GuestJudgeTest, OnTheFloorAMissingKindIsNotedFromLevelTwoAndItsNumberFrom
         text(missing, by_class ? cls : 0, by_class ? 0 : type, OpinionNRecord::place_ground);
         text(present, by_class ? cls : 0, by_class ? 0 : type, OpinionNRecord::place_ground);
         for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << (by_class ? "class " : "type ") << c.level << " "
-                                            << c.on_floor);
+            SCOPED_TRACE(testing::Message()
+                         << (by_class ? "class " : "type ") << c.level << " " << c.on_floor);
             OpinionList::clear();
             floor->items->clear(0);
             classes[cls - 1].requirement = static_cast<int8_t>(c.level);
@@ -387,8 +387,8 @@ TEST_F(GuestJudgeTest, OnTheFloorAMissingKindIsNotedFromLevelTwoAndItsNumberFrom
             for (int32_t i = 0; i < c.on_floor; ++i)
                 floor->items->add(&item(by_class ? cls : 9, by_class ? 9 : type, 50).number);
             UnitGuest& g = guest(cx++, 20);
-            const int32_t r = by_class ? g.opinion_item_class(cls, 0, 0)
-                                       : g.opinion_item_type(type, 0, 0);
+            const int32_t r =
+                by_class ? g.opinion_item_class(cls, 0, 0) : g.opinion_item_type(type, 0, 0);
             if (c.opinion == 0) {
                 EXPECT_EQ(r, c.level);
                 EXPECT_EQ(g.opinions->count(), 0);

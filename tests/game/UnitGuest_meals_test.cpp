@@ -429,8 +429,8 @@ TEST_F(UnitGuestMealsTest, ABetterRoomIsOfferedAfterEightOnlyBeforeTheLastDayToA
     {
         const char* what;
         float minute;
-        int32_t day;   // from the arrival
-        int32_t task;  // 18 run by: 1 the guest, 2 its companion
+        int32_t day;  // from the arrival
+        int32_t task; // 18 run by: 1 the guest, 2 its companion
         bool in_room;
         int32_t offer;
     };

@@ -448,10 +448,9 @@ TEST_F(GuestOpinionTest, ACodeCharacterFitsTheWishsRoomKindWhereTheHotelHasIt)
         int32_t kind;
         char code;
         int32_t fits;
-    } cases[] = {{2, '#', 1},  {4, '%', 1},  {9, '&', 1},  {31, ')', 1}, {10, '0', 1},
-                 {7, '1', 1},  {8, '6', 1},  {32, '9', 1}, {3, ':', 1},  {2, '%', 0},
-                 {5, '*', 1},  {25, '+', 1}, {22, ',', 1}, {29, '*', 1}, {30, ',', 0},
-                 {21, '+', 0}, {2, 'x', 0},  {5, '#', 0}};
+    } cases[] = {{2, '#', 1},  {4, '%', 1},  {9, '&', 1},  {31, ')', 1}, {10, '0', 1}, {7, '1', 1},
+                 {8, '6', 1},  {32, '9', 1}, {3, ':', 1},  {2, '%', 0},  {5, '*', 1},  {25, '+', 1},
+                 {22, ',', 1}, {29, '*', 1}, {30, ',', 0}, {21, '+', 0}, {2, 'x', 0},  {5, '#', 0}};
     firm->place = place_list.add_new();
     int32_t x = 0;
     for (const auto& c : cases) {
@@ -628,7 +627,8 @@ TEST_F(GuestOpinionTest, AMoodChangeGoesToTheTypesCategoryOrThePlacesOrNowhere)
         const UnitGuestBlock before = g.block;
         g.adjust_mood(c.type, 5.0f, c.place);
         for (int32_t k = 1; k <= UnitGuest::categories; ++k)
-            EXPECT_FLOAT_EQ(+g.block.moods[k - 1], before.moods[k - 1] + (k == c.changed ? 5.0f : 0.0f))
+            EXPECT_FLOAT_EQ(+g.block.moods[k - 1],
+                            before.moods[k - 1] + (k == c.changed ? 5.0f : 0.0f))
                 << "category " << k;
     }
 }

@@ -218,7 +218,8 @@ TEST_F(GuestServicesTest, TheOrderFollowsTheSecondHandThePlacesKindAndTheType)
         Hand2 hand;
         uint32_t order;
     } cases[] = {
-        {"a set place with the set's item in hand", 50, 0, 3, Hand2::same_set, ORDER_USE_ITEM_WITH_HELD},
+        {"a set place with the set's item in hand", 50, 0, 3, Hand2::same_set,
+         ORDER_USE_ITEM_WITH_HELD},
         {"a set place of kind 8", 50, 0, 8, Hand2::same_set, ORDER_USE_ITEM_WITH_HELD},
         {"another place with the set's item", 50, 0, 1, Hand2::same_set, ORDER_USE_ITEM},
         {"a set place, the hand holding another", 50, 0, 3, Hand2::other_item, ORDER_USE_ITEM},
@@ -234,9 +235,8 @@ TEST_F(GuestServicesTest, TheOrderFollowsTheSecondHandThePlacesKindAndTheType)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         UnitGuest& g = guest();
-        Item* it = make<Item>(add_def(c.class_id, c.type_id,
-                                      {position(c.kind, 1, 16, -16, 48, 16)}),
-                              at(10), at(10));
+        Item* it = make<Item>(
+            add_def(c.class_id, c.type_id, {position(c.kind, 1, 16, -16, 48, 16)}), at(10), at(10));
         ASSERT_NE(it, nullptr);
         it->item_set = 4;
         if (c.hand != Hand2::empty) {
@@ -304,12 +304,11 @@ TEST_F(GuestServicesTest, UsingAnItemTakesThePlaceItsHandsAndKindCallFor)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         UnitGuest& g = guest();
-        Item* it = make<Item>(add_def(c.class_id, c.type_id,
-                                      {position(1, 1, 16, -16, 48, 16),
-                                       position(2, 2, 16, -16, 48, 16),
-                                       position(3, 3, 16, -16, 48, 16),
-                                       position(4, 4, 16, -16, 48, 16)}),
-                              at(10), at(10));
+        Item* it =
+            make<Item>(add_def(c.class_id, c.type_id,
+                               {position(1, 1, 16, -16, 48, 16), position(2, 2, 16, -16, 48, 16),
+                                position(3, 3, 16, -16, 48, 16), position(4, 4, 16, -16, 48, 16)}),
+                       at(10), at(10));
         ASSERT_NE(it, nullptr);
         it->item_set = 4;
         if (c.hand != Hand2::empty) {

@@ -417,7 +417,9 @@ TEST_F(UnitGuestTest, SatisfactionIsMoodAndRatingWithinItsCeiling)
             auto o = std::make_unique<Opinion>();
             const bool wish = c.open == its_own_wish || c.open == a_shared_wish;
             o->set(wish ? 18 : 14, 0, 0, 0, 1,
-                   c.open == its_own_wish ? g.unit_number : wish ? g.unit_number + 1 : 0);
+                   c.open == its_own_wish ? g.unit_number
+                   : wish                 ? g.unit_number + 1
+                                          : 0);
             OpinionList::clear();
             const int32_t n = OpinionList::merge(std::move(o));
             ASSERT_NE(n, 0);

@@ -677,11 +677,10 @@ TEST_F(UnitDetailTest, AGrantedWishThanksByItsRowOrGivesASouvenir)
     };
     // A guest at 50.3 whose mood rises by 1 to 3 with the wish ends at 50.7
     // to 51.5: a whole point more. Without a hotel its mood is not summed.
-    for (const Case& k : {Case{1, pleased, false, "plain Ada 0", ""},
-                          Case{2, pleased, false, "free Ada 0", ""},
-                          Case{1, pleased, true, "rose Ada 0", ""},
-                          Case{2, pleased, true, "rose free Ada 0", ""},
-                          Case{1, delighted, false, "", "souvenir Ada 0"}}) {
+    for (const Case& k :
+         {Case{1, pleased, false, "plain Ada 0", ""}, Case{2, pleased, false, "free Ada 0", ""},
+          Case{1, pleased, true, "rose Ada 0", ""}, Case{2, pleased, true, "rose free Ada 0", ""},
+          Case{1, delighted, false, "", "souvenir Ada 0"}}) {
         g.block.wish = k.wish;
         g.block.wish_state = 0;
         g.home_firm = k.hotel ? g.firm : 0;
