@@ -40,9 +40,9 @@ int32_t spa_admit(Firm& spa, int32_t unit)
     }
     u->add_money(spa.entry_price, spa.number, 0, 0);
     if (auto* g = dynamic_cast<UnitGuest*>(u)) {
-        g->update_body();
-        g->sum_body();
-        g->update_physical_value();
+        g->update_ratings();
+        g->sum_moods();
+        g->update_satisfaction();
     }
     return 1;
 }
@@ -54,8 +54,9 @@ int32_t spa_leave(Firm& spa, int32_t unit)
     if (!c || c->pass)
         return 1;
     const auto* g = dynamic_cast<const UnitGuest*>(u);
-    const float body = g ? g->spa_body : 0.0f;
-    if (body - static_cast<float>(c->wealth()) > -20.0f)
+    // A guest pleased enough for what it can spend buys a pass.
+    const float satisfaction = g ? g->block.satisfaction : 0.0f;
+    if (satisfaction - static_cast<float>(c->wealth()) > -20.0f)
         if (const TimedRecord* offered = Customer::random_firm_pass(spa.number))
             c->take_pass(*offered);
     c->reset_stay();

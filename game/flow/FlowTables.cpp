@@ -1,5 +1,6 @@
 #include "flow/FlowTables.h"
 
+#include "tables/FirmDefTables.h"
 #include "tables/SaveBlock.h"
 
 #include "en2d/DialogResSets.h"
@@ -150,4 +151,27 @@ const char* MessageRes::title(int32_t n)
         looked_up_[at] = found ? 2 : 1;
     }
     return looked_up_[at] == 2 ? titles_[at].c_str() : nullptr;
+}
+
+// ---- the firm kinds' weights
+
+float firm_kind_weighted_average(const float* values, int32_t firm_row, int32_t category)
+{
+    const FirmDefRow* r = firm_res.row(firm_row);
+    const FirmTypeRow* t = r && firm_res.firm_type
+                               ? firm_res.firm_type->row(static_cast<int32_t>(r->firm_type))
+                               : nullptr;
+    if (!values || !t || t->weight_sum == 0)
+        return 0.0f;
+    constexpr float no_value = -5000.0f;
+    double sum = 0.0, weights = 0.0;
+    for (int32_t i = 0; i < FirmTypeRow::categories; ++i) {
+        const bool selected =
+            category == 0 || i == 14 || i == 17 || (category <= 14 && i == category - 1);
+        if (!selected || values[i] == no_value)
+            continue;
+        sum += static_cast<double>(values[i]) * t->weights[i];
+        weights += t->weights[i];
+    }
+    return weights > 0.0 ? static_cast<float>(sum / weights) : 0.0f;
 }

@@ -294,10 +294,7 @@ extern ScenarioRes scenario_res;
 extern SandboxRes sandbox_res;
 
 // The weighted average of 18 rating values (values of -5000 left out) with
-// the weights of the firm kind of that "firm" row; category 0 takes every
-// value. The scenario tables give it its weights; until then it answers 0.
-inline float firm_kind_weighted_average(const float* values, int32_t firm_type, int32_t category)
-{
-    (void)values, (void)firm_type, (void)category;
-    return 0.0f;
-}
+// the weights of the firm type of that "firm" row; category 0 takes every
+// value, a category k of 1..14 only k with 15 and 18. 0 when the type's
+// weights sum to 0 or the row has no type.
+float firm_kind_weighted_average(const float* values, int32_t firm_row, int32_t category);

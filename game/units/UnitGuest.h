@@ -346,11 +346,6 @@ public:
     int32_t can_offer_room_change() const;
     // 1 when the layout can take the party; else why not, -6..-1.
     int32_t check_move_layout(int32_t layout) const;
-    // ---- body values: declared early, the units' body model fills them.
-    float spa_body = 0.0f; // the body value a spa's departure reads
-    void update_body() {}
-    void sum_body() {}
-    void update_physical_value() {}
     int32_t accepts_room_change(int32_t room, float price) const;
     // The party into the room at the extra price a night; 0 without a guest.
     int32_t move_to_room(int32_t room, float price);

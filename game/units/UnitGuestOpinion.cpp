@@ -202,11 +202,9 @@ void UnitGuest::decay_moods()
 
 void UnitGuest::adjust_mood(int32_t opinion_type, float delta, int32_t category)
 {
-    const OpinionRecord* row = opinion_row(opinion_type);
-    const int32_t own = row ? row->category : 0;
-    const int32_t K = opinion_type != 0 && own != 1 && own != 0 ? own
-                      : category != 0                           ? category
-                                                                : 15;
+    // The type's own category, unless it stands for the place of the event.
+    const OpinionRecord* row = opinion_type != 0 ? opinion_row(opinion_type) : nullptr;
+    const int32_t K = row && row->category != 1 ? row->category : category != 0 ? category : 15;
     if (K < 1 || K > categories || !std::isfinite(delta)) {
         if (unit_log_first((uint64_t{0x4d} << 32) | static_cast<uint32_t>(K)))
             unit_log("guest %d: no mood of category %d", unit_number, K);
@@ -379,6 +377,7 @@ int32_t UnitGuest::opinion_item_class(int32_t item_class, int32_t area, int32_t 
         kind = l->kind;
     } else if (const Floor* f = floor_of()) {
         found = f->count_items_of_class(item_class);
+        sets = f->count_set_items_of_class(item_class);
     }
     const int32_t level = item_res.class_requirement(item_class, kind);
     if (found <= 0 && sets <= 0)
@@ -405,6 +404,7 @@ int32_t UnitGuest::opinion_item_type(int32_t type, int32_t area, int32_t layout)
             sets += l->count_set_items_of_type(t);
         } else if (f) {
             found += f->count_items_of_type(t);
+            sets += f->count_set_items_of_type(t);
         }
     }
     kind = place_kind(a, l);
@@ -526,6 +526,11 @@ void UnitGuest::opinion_room_light(int32_t layout)
             add_opinion(16, layout, 0, l->kind, 0);
         return;
     }
-    // Floors do not count their light yet: without a layout nothing is
-    // known to be dark.
+    // Without a layout the firm's first floor is judged: dark when its
+    // light covers less than a third of its free cells.
+    const Firm* f = current_firm();
+    const Floor* first = f ? f->get_floor(1) : nullptr;
+    if (first && static_cast<float>(first->lit_area()) <
+                     static_cast<float>(first->count_free_cells()) / 3.0f)
+        add_opinion(16, 0, 0, 0, 0);
 }

@@ -298,6 +298,9 @@ int UnitGuest::update_needs()
         block.satisfied = 1;
         if (Group* g = group_list.get(group_list.player_group_number))
             g->grant_award(town, customer, firm);
+        // The firm's guest-satisfaction score is its category-18 base.
+        if (Firm* f = current_firm())
+            f->base_ratings[17] = std::min(f->base_ratings[17] + 5.0f, 100.0f);
         uint8_t restriction = 0;
         if (menu_services().get_menu(21, restriction))
             menu_services().show(21);

@@ -625,11 +625,11 @@ void UnitDetail::process_need_page()
     if (answer != PopupDialog::result_yes || !g || !c)
         return;
     const int32_t wish = g->block.wish;
-    g->update_physical_value();
+    g->update_satisfaction();
     const long before =
         std::lround(std::isfinite(g->block.satisfaction) ? g->block.satisfaction : 0.0f);
     const int32_t result = g->grant_wish();
-    g->update_physical_value();
+    g->update_satisfaction();
     const long after =
         std::lround(std::isfinite(g->block.satisfaction) ? g->block.satisfaction : 0.0f);
     const std::string name = bounded(c->name, sizeof c->name);

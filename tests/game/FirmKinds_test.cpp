@@ -113,7 +113,7 @@ TEST_F(FirmKindsTest, ALeavingSpaGuestBuysAPassWhenItsBodyOutweighsItsBudget)
         Customer& c = customer_of(g);
         c.travel_budget = 9000; // a budget share of 30
         c.booked_layout = 7;
-        g.spa_body = k.body;
+        g.block.satisfaction = k.body;
         const float income = spa.this_month[0];
         EXPECT_EQ(spa.guest_leaves(g.unit_number, 1), 1);
         EXPECT_EQ(c.pass != nullptr, k.buys);

@@ -4,13 +4,17 @@
 // relaxation; the limits of the adjustments; the rating class.
 #include "FirmFixture.h"
 
+#include "flow/FlowTables.h"
 #include "items/ItemArray.h"
 #include "rooms/Room.h"
 #include "support/TestRandom.h"
+#include "tables/FirmDefTables.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -223,10 +227,60 @@ TEST_F(RatingsTest, TheFrameRefreshMeasuresOnlyCategoriesAt0OrBelow)
     firm->base_ratings[0] = 0.0f;
     firm->update_ratings();
     EXPECT_FLOAT_EQ(firm->base_ratings[0], static_cast<float>(rating_of(l)));
-    // Weights of 0 (the weighted average until the firm kinds give theirs)
-    // leave the base average and the overall rating at 0.
-    EXPECT_FLOAT_EQ(firm->base_average, 0.0f);
-    EXPECT_FLOAT_EQ(firm->overall_rating, 0.0f);
+    // The fixture's firm types weigh every category alike: the averages
+    // are the means of the 18 base and combined ratings.
+    float base = 0.0f, combined = 0.0f;
+    for (int32_t c = 0; c < 18; ++c)
+        base += firm->base_ratings[c], combined += firm->combined_ratings[c];
+    EXPECT_GT(base, 0.0f);
+    EXPECT_NEAR(firm->base_average, base / 18.0f, 1e-4f);
+    EXPECT_NEAR(firm->overall_rating, combined / 18.0f, 1e-4f);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RatingsTest, TheFirmKindsAverageWeighsTheCategoriesItSelects)
+{
+    FirmText t;
+    t.type = "HOTEL3";
+    const int32_t row = add_row(t);
+    FirmTypeRow& type = *firm_res.firm_type->row(3);
+    std::fill(std::begin(type.weights), std::end(type.weights), 0u);
+    type.weights[0] = 2, type.weights[1] = 1, type.weights[14] = 1, type.weights[17] = 4;
+    type.weight_sum = 8;
+    float v[18];
+    std::fill(std::begin(v), std::end(v), 30.0f); // of no weight
+    v[0] = 50.0f, v[1] = 10.0f, v[14] = 80.0f, v[17] = 20.0f;
+    struct Case
+    {
+        const char* what;
+        int32_t category;
+        float average;
+    };
+    const Case cases[] = {
+        {"every category", 0, (100.0f + 10.0f + 80.0f + 80.0f) / 8.0f},
+        {"the guest room with 15 and 18", 1, (100.0f + 80.0f + 80.0f) / 7.0f},
+        {"category 2 with 15 and 18", 2, (10.0f + 80.0f + 80.0f) / 6.0f},
+        {"a category past 14: only 15 and 18", 15, (80.0f + 80.0f) / 5.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_NEAR(firm_kind_weighted_average(v, row, c.category), c.average, 1e-4f);
+    }
+    // A value of -5000 is left out with its weight.
+    v[17] = -5000.0f;
+    EXPECT_NEAR(firm_kind_weighted_average(v, row, 0), (100.0f + 10.0f + 80.0f) / 4.0f, 1e-4f);
+    // Only weightless values: 0, not a division by 0.
+    v[0] = v[1] = v[14] = -5000.0f;
+    EXPECT_EQ(firm_kind_weighted_average(v, row, 0), 0.0f);
+    // A type switched off, a row without a type: 0.
+    v[0] = 50.0f;
+    type.weight_sum = 0;
+    EXPECT_EQ(firm_kind_weighted_average(v, row, 0), 0.0f);
+    EXPECT_EQ(firm_kind_weighted_average(v, 9999, 0), 0.0f);
+    EXPECT_EQ(firm_kind_weighted_average(v, 0, 0), 0.0f);
 }
 
 } // namespace

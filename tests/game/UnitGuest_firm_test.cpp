@@ -6,14 +6,18 @@
 
 #include "activities/ActivityTables.h"
 #include "enpath/PathPointList.h"
+#include "firms/Customer.h"
 #include "firms/FirmType.h"
+#include "grounds/Town.h"
 #include "support/TestParty.h"
 #include "units/UnitGuest.h"
 #include "units/UnitHand.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace {
 
@@ -386,6 +390,118 @@ TEST_F(GuestFirmTest, ResettingAGuestLeavesItHoldingAndDoingNothing)
     EXPECT_EQ(g.suspended_count, 0);
     for (int32_t h = 0; h < 3; ++h)
         EXPECT_FALSE(UnitHand::is_busy(g, h)) << h;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GuestFirmTest, CodesForAnotherFirmGoToItsGroundsOrFallBackToWaiting)
+{
+    hotel->state = Firm::state_open;
+    Town& town = test_party_town();
+    town.append_duzav(hotel->number);
+    FirmText spa_text;
+    spa_text.type = "SPA";
+    Firm& spa = make(spa_text);
+    spa.state = Firm::state_open;
+    town.append_duzav(spa.number);
+    auto staying = [&](int32_t code) -> UnitGuest& {
+        UnitGuest& g = guest();
+        give_test_customer(g);
+        g.block.admitted = 1;
+        g.release_order(1);
+        g.activity_record->code = code;
+        return g;
+    };
+    struct Case
+    {
+        int32_t code, kind, target;
+    };
+    // A spa's first floor for the visit of code 42.
+    const Case found[] = {{42, 45, spa.floor_number(1)}};
+    ASSERT_NE(spa.floor_number(1), 0);
+    for (const Case& c : found) {
+        SCOPED_TRACE(c.code);
+        UnitGuest& g = staying(c.code);
+        EXPECT_EQ(g.choose_activity(), 1);
+        EXPECT_EQ(g.action.kind, c.kind);
+        EXPECT_EQ(g.action.target, c.target);
+        EXPECT_EQ(+g.activity_record->keep_full_duration, 0);
+    }
+    // No other firm is found (the town has no outdoor firm, the spa is
+    // closed): the guest waits, and the task the code gives is counted as
+    // used; code 42 looks for a room of kind 5 first.
+    spa.state = Firm::state_closed;
+    const Case none[] = {{55, 4, 62}, {26, 4, 61}, {56, 4, 60}, {38, 4, 41}, {42, 4, 44}};
+    for (const Case& c : none) {
+        SCOPED_TRACE(c.code);
+        UnitGuest& g = staying(c.code);
+        EXPECT_EQ(g.choose_activity(), 1);
+        EXPECT_EQ(g.action.kind, 4);
+        EXPECT_EQ(g.action.target, 0);
+        EXPECT_EQ(+g.activity_record->keep_full_duration, 1);
+        EXPECT_EQ(g.finish_count[c.target - 1], 1) << "the task looked for, counted";
+    }
+    // With a room of kind 5 in the hotel the visit of code 42 goes there.
+    Layout& lounge = layout(*hotel, 5, 1);
+    UnitGuest& g = staying(42);
+    g.firm = hotel->number;
+    EXPECT_EQ(g.choose_activity(), 1);
+    EXPECT_EQ(g.action.kind, 44);
+    EXPECT_EQ(g.action.target, lounge.get_room(1)->number);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GuestFirmTest, AVisitsPurposeWeighsItsRoomKindWithTheBuildingAndCategory18)
+{
+    // Rooms of kinds 2 and 5 of different sizes; the other kinds none.
+    Layout& bar = layout(*hotel, 2, 1, 1, 4, 4);
+    bar.width = bar.height = 20;
+    Layout& lounge = layout(*hotel, 5, 1, 1, 9, 9);
+    lounge.width = lounge.height = 9;
+    UnitGuest& g = guest();
+    give_test_customer(g);
+    Customer& c = *g.get_customer();
+    g.update_ratings();
+    ASSERT_GT(+g.block.ratings[1], 0.0f);
+    ASSERT_GT(+g.block.ratings[4], 0.0f);
+    ASSERT_NE(+g.block.ratings[1], +g.block.ratings[4]);
+    // The fixture's firm types weigh every category alike.
+    auto mean_of = [&](std::initializer_list<int32_t> categories) {
+        float sum = 0.0f;
+        for (int32_t k : categories)
+            sum += g.block.ratings[k - 1];
+        return std::min(sum / static_cast<float>(categories.size()) * 1.15f, 100.0f);
+    };
+    const int32_t category[16] = {0, 5, 2, 9, 4, 11, 12, 13, 14, 6, 6, 0, 0, 0, 7, 8};
+    for (int32_t purpose = 1; purpose <= 16; ++purpose) {
+        SCOPED_TRACE(purpose);
+        c.visiting = 1;
+        c.visit_purpose = purpose;
+        g.update_ratings();
+        const int32_t p = purpose <= 15 ? category[purpose] : 0;
+        if (p != 0) {
+            EXPECT_NEAR(+g.block.overall_rating, mean_of({p, 15, 18}), 1e-3f);
+        } else {
+            float all = 0.0f;
+            for (int32_t k = 1; k <= 18; ++k)
+                all += g.block.ratings[k - 1];
+            EXPECT_NEAR(+g.block.overall_rating, std::min(all / 18.0f * 1.15f, 100.0f), 1e-3f);
+        }
+    }
+    // Without a purpose every category counts.
+    c.visiting = 0;
+    c.visit_purpose = 2;
+    g.update_ratings();
+    float all = 0.0f;
+    for (int32_t k = 1; k <= 18; ++k)
+        all += g.block.ratings[k - 1];
+    EXPECT_NEAR(+g.block.overall_rating, std::min(all / 18.0f * 1.15f, 100.0f), 1e-3f);
+    EXPECT_GT(+g.block.overall_rating, 0.0f);
 }
 
 } // namespace

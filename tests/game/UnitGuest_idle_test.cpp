@@ -7,6 +7,7 @@
 #include "firms/Opinion.h"
 #include "items/ItemClasses.h"
 #include "rooms/Layout.h"
+#include "rooms/LayoutArea.h"
 #include "support/TestRandom.h"
 #include "units/OrderQueue.h"
 #include "units/UnitGuest.h"
@@ -331,6 +332,64 @@ TEST_F(GuestIdleTest, APoorRoomIsSpokenOfOnTheDraws)
     }
     EXPECT_GT(spoken, 10);
     EXPECT_LT(spoken, 60);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GuestIdleTest, EachRoomScoreIsSpokenOfByItsChance)
+{
+    // Guest rooms of each score 1..6: the beds, a bath, the size and the
+    // beds' quality make it.
+    struct Case
+    {
+        int32_t side, bed_type, beds;
+        bool bath;
+        int32_t quality; // of each bed
+        int32_t score, chance;
+    };
+    const Case cases[] = {{4, 24, 1, false, 0, 1, 10},  {16, 24, 1, false, 10, 2, 5},
+                          {20, 24, 2, false, 16, 3, 1}, {24, 24, 2, false, 20, 4, 0},
+                          {24, 21, 1, true, 20, 5, 1},  {32, 21, 1, true, 30, 6, 0}};
+    TestRandom seeds(17);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.score);
+        Room& own = room(0, 0, 3, 3, 1, 1);
+        Layout& l = *layout_list.get(own.layout);
+        l.width = l.height = c.side;
+        l.add_room_number(own.number);
+        ItemDef& bed = tables.add_def("DEMO\\BED", 7, c.bed_type);
+        bed.quality = c.quality;
+        const int32_t bed_def = bed.head.number;
+        for (int32_t b = 0; b < c.beds; ++b)
+            l.add_item_number(item_array.add_item(bed_def));
+        if (c.bath) {
+            LayoutArea& a = *layout_area_list.get(layout_area_list.add_new());
+            a.kind = 16;
+            a.layout = l.number;
+            l.add_area_number(a.number);
+        }
+        ASSERT_EQ(l.guest_room_score(), c.score) << "quality " << l.quality_rating();
+        UnitGuest& g = guest(10, 10);
+        g.block.room = own.number;
+        int32_t spoken = 0;
+        for (int32_t n = 1; n <= 400; ++n) {
+            const uint32_t seed = seeds.next();
+            OpinionList::clear();
+            g.opinions->clear(0);
+            misc.set_seed(seed);
+            const bool draw = c.chance != 0 && misc.random(100) < c.chance;
+            misc.set_seed(seed);
+            g.daily_update();
+            EXPECT_EQ(g.opinions->count() == 1, draw) << seed;
+            spoken += g.opinions->count();
+        }
+        if (c.chance == 0)
+            EXPECT_EQ(spoken, 0);
+        else
+            EXPECT_GT(spoken, 0);
+    }
 }
 
 } // namespace

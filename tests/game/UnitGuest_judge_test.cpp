@@ -357,3 +357,62 @@ TEST_F(GuestJudgeTest, ATelevisionOfAnyKindCountsForTheOneAGuestLooksFor)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GuestJudgeTest, OnTheFloorAMissingKindIsNotedFromLevelTwoAndItsNumberFromLevelFour)
+{
+    // Off every layout the place kind is 0: the class's and type's own
+    // levels count.
+    constexpr int32_t cls = 50, type = 250;
+    struct Case
+    {
+        int32_t level, on_floor;
+        int32_t opinion, value; // 0: nothing, the level answered
+    };
+    const Case cases[] = {{1, 0, 0, 0}, {2, 0, 1, 0}, {3, 1, 0, 0},
+                          {3, 2, 0, 0}, {4, 1, 2, 2}, {4, 2, 2, 3}};
+    int32_t cx = 1;
+    for (const bool by_class : {true, false}) {
+        const int32_t missing = by_class ? 7 : 3, present = by_class ? 8 : 4;
+        text(missing, by_class ? cls : 0, by_class ? 0 : type, OpinionNRecord::place_ground);
+        text(present, by_class ? cls : 0, by_class ? 0 : type, OpinionNRecord::place_ground);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message()
+                         << (by_class ? "class " : "type ") << c.level << " " << c.on_floor);
+            OpinionList::clear();
+            floor->items->clear(0);
+            classes[cls - 1].requirement = static_cast<int8_t>(c.level);
+            tables.types[type - 1].requirement = static_cast<int8_t>(c.level);
+            for (int32_t i = 0; i < c.on_floor; ++i)
+                floor->items->add(&item(by_class ? cls : 9, by_class ? 9 : type, 50).number);
+            UnitGuest& g = guest(cx++, 20);
+            const int32_t r =
+                by_class ? g.opinion_item_class(cls, 0, 0) : g.opinion_item_type(type, 0, 0);
+            if (c.opinion == 0) {
+                EXPECT_EQ(r, c.level);
+                EXPECT_EQ(g.opinions->count(), 0);
+                continue;
+            }
+            ASSERT_EQ(g.opinions->count(), 1);
+            const Opinion* o = g.linked_record(1);
+            EXPECT_EQ(r, o->number);
+            EXPECT_EQ(o->type, c.opinion == 1 ? missing : present);
+            EXPECT_EQ(o->code, by_class ? cls : type);
+            EXPECT_EQ(o->value, c.value) << "the number found and one more";
+            EXPECT_EQ(o->layout, 0);
+        }
+    }
+    // Type 148 is never spoken of when there is one.
+    OpinionList::clear();
+    floor->items->clear(0);
+    tables.types[147].requirement = 7;
+    text(4, 0, 148, OpinionNRecord::place_ground);
+    floor->items->add(&item(9, 148, 50).number);
+    UnitGuest& g = guest(cx, 20);
+    EXPECT_EQ(g.opinion_item_type(148, 0, 0), 7);
+    EXPECT_EQ(g.opinions->count(), 0);
+    floor->items->clear(0);
+}
+
+} // namespace

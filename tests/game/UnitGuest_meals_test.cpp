@@ -7,10 +7,14 @@
 #include "rooms/Layout.h"
 #include "rooms/RoomKinds.h"
 #include "support/TestParty.h"
+#include "support/TestRandom.h"
+#include "support/TestRoom.h"
 #include "tables/FoodTables.h"
 #include "units/UnitGuest.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -359,6 +363,218 @@ TEST_F(GuestDishTest, ABagIsCarriedInByTheLeaderAndPutDownWithoutARack)
     EXPECT_EQ(g.carried_type[1], bag);
     g.drop_carry_item();
     EXPECT_EQ(g.carried_type[1], 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(UnitGuestMealsTest, ALayoutTakesThePartyOnlyWhenItIsBetterFitsAndCanBeBooked)
+{
+    UnitGuest& g = guest();
+    // Its own room has no bed: score 0; a room with one single bed scores 1.
+    Layout& own = layout(10.0f);
+    own.items->clear(0);
+    g.block.room = own.get_room(1)->number;
+    ASSERT_EQ(own.guest_room_score(), 0);
+    Layout& better = layout(30.0f);
+    ASSERT_GT(better.guest_room_score(), 0);
+    EXPECT_EQ(g.check_move_layout(better.number), 1);
+    Layout& no_better = layout(30.0f);
+    no_better.items->clear(0);
+    EXPECT_EQ(g.check_move_layout(no_better.number), -2) << "a score not above its own";
+    g.get_customer()->room_class = 2;
+    EXPECT_EQ(g.check_move_layout(better.number), -3) << "below the standard it asks for";
+    g.get_customer()->room_class = 0;
+    // Booked out on the second of the two nights left.
+    better.day_entry(1).reserved = 1;
+    EXPECT_EQ(g.check_move_layout(better.number), -5);
+    better.day_entry(1).reserved = 0;
+    // The party's leading guest is asked for, also of a companion.
+    UnitGuest& m = dynamic_cast<UnitGuest&>(unit_on_cell(6, 5, 3));
+    make_test_party(g, {&m});
+    EXPECT_EQ(m.check_move_layout(no_better.number), -2);
+    g.customer = 0;
+    EXPECT_EQ(g.check_move_layout(better.number), -6);
+}
+
+TEST_F(UnitGuestMealsTest, ABetterRoomIsOfferedAfterEightOnlyBeforeTheLastDayToAGuestInItsRoom)
+{
+    UnitGuest& g = guest();
+    UnitGuest& m = dynamic_cast<UnitGuest&>(unit_on_cell(6, 5, 3));
+    make_test_party(g, {&m});
+    m.home_firm = firm->number;
+    // Its own room away from the others, without a bed.
+    Layout& own = layout(10.0f, 0);
+    own.items->clear(0);
+    Room& room = add_test_room(floor->number, 8, 8, 11, 11);
+    room.layout = own.number;
+    own.add_room_number(room.number);
+    // A better one with a double bed for the two of them.
+    Layout& better = layout(30.0f);
+    better.add_item_number(item_array.add_item(tables.add_def("DOUBLE", 7, 21).head.number));
+    firm->add_layout(own.number);
+    firm->add_layout(better.number);
+    ASSERT_EQ(g.check_move_layout(better.number), 1);
+    floor->inc_in_room_count(room.x, room.y, room.last_column(), room.last_row());
+    g.block.room = room.number;
+    auto stand_in_room = [&] {
+        g.set_position(at(room.x + 1), at(room.y + 1), floor->position.z);
+        g.set_grid_pos(room.x + 1, room.y + 1);
+    };
+    stand_in_room();
+    ASSERT_EQ(g.room_at_position(), room.number);
+    const Customer& c = *g.get_customer();
+    struct Case
+    {
+        const char* what;
+        float minute;
+        int32_t day;  // from the arrival
+        int32_t task; // 18 run by: 1 the guest, 2 its companion
+        bool in_room;
+        int32_t offer;
+    };
+    const Case cases[] = {
+        {"at 08:00", 480.0f, 0, 0, true, 0},
+        {"after 08:00", 481.0f, 0, 0, true, 1},
+        {"the day before the last", 600.0f, 1, 0, true, 1},
+        {"the last day", 600.0f, 2, 0, true, 0},
+        {"the guest on its way out", 600.0f, 0, 1, true, 0},
+        {"its companion on its way out", 600.0f, 0, 2, true, 0},
+        {"away from its room", 600.0f, 0, 0, false, 0},
+    };
+    const int32_t arrival = c.first_day;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        game_clock.minute = k.minute;
+        game_clock.day = arrival + k.day;
+        if (k.task)
+            (k.task == 1 ? g : m).start_action(18, 0, 0);
+        if (k.in_room)
+            stand_in_room();
+        else
+            g.set_grid_pos(2, 2);
+        EXPECT_EQ(g.can_offer_room_change(), k.offer);
+        EXPECT_EQ(m.can_offer_room_change(), k.offer) << "the same for the whole party";
+        g.end_all_actions();
+        m.end_all_actions();
+    }
+    game_clock.day = arrival;
+    stand_in_room();
+    better.get_room(1)->occupied = 1;
+    EXPECT_EQ(g.can_offer_room_change(), 0) << "no free better room";
+    better.get_room(1)->occupied = 0;
+    g.home_firm = 0;
+    EXPECT_EQ(g.can_offer_room_change(), 0) << "no hotel";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GuestDishTest, ABagGoesOntoARackOfTheGuestRoomOrIsPutDownWhenNoneIsFree)
+{
+    const int32_t bag = tables.add_def("DEMO\\BAG01", 37, 131).head.number;
+    // A rack: four places, two empty pickables.
+    std::vector<ItemInteract> places;
+    for (int32_t n = 1; n <= 4; ++n)
+        places.push_back(position(1, n, 16, -16, 48, 16));
+    const int32_t rack_def = add_def(29, 106, places);
+    std::vector<ItemPickable> hooks(2, ItemPickable{0, 0, 0.0f, 0.0f, 0.0f});
+    item_res.row(rack_def)->pickable_count = 2;
+    item_res.parts_for(rack_def).pickables = hooks.data();
+    Room& own = add_room(2, 2, 9, 9, 1);
+    Item& rack = *make<Item>(rack_def, at(4), at(4));
+    add_test_room_item(own, rack.number);
+
+    UnitGuest& g = guest();
+    UnitGuest& m = dynamic_cast<UnitGuest&>(unit_on_cell(6, 6, 3));
+    make_test_party(g, {&m});
+    g.block.room = m.block.room = own.number;
+    m.choose_carry_item_spot();
+    EXPECT_EQ(+m.block.carry_spot_item, 0) << "companions carry nothing";
+
+    // The spot: the rack, its first or third place, the pickable beside it
+    // kept for the bag; nothing is shown yet.
+    TestRandom seeds(116);
+    bool first = false, third = false;
+    for (int32_t i = 0; i < 20; ++i) {
+        misc.set_seed(seeds.next());
+        rack.itempick_set(1, 0);
+        rack.itempick_set(2, 0);
+        g.choose_carry_item_spot();
+        ASSERT_EQ(+g.block.carry_item_type, bag);
+        EXPECT_EQ(g.carried_type[1], 0);
+        ASSERT_EQ(+g.block.carry_spot_item, rack.number);
+        const int32_t place = g.block.carry_spot_place;
+        ASSERT_TRUE(place == 1 || place == 3) << place;
+        EXPECT_EQ(+g.block.carry_spot_place_next, place + 1);
+        EXPECT_EQ(rack.itempick_code(place == 1 ? 1 : 2), bag);
+        EXPECT_EQ(rack.itempick_code(place == 1 ? 2 : 1), 0);
+        (place == 1 ? first : third) = true;
+    }
+    EXPECT_TRUE(first && third);
+
+    // In its room it goes to the place after its spot, the bag shown.
+    g.go_to_carry_item_spot();
+    const Order* o = g.order_queue->count() == 1 ? g.order_queue->get(1) : nullptr;
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(+o->p[0], rack.number);
+    EXPECT_EQ(+o->p[1] & 0xFFFF, +g.block.carry_spot_place_next);
+    EXPECT_EQ(+g.guest_flag, 1);
+    g.order_queue->orders.clear(0);
+
+    // Putting it away: a rack with a free pickable is walked to while the
+    // tries last; the pickables are freed again.
+    g.clear_put_down_pickables();
+    EXPECT_EQ(rack.itempick_code(1), 0);
+    EXPECT_EQ(rack.itempick_code(2), 0);
+    g.take_carry_item(bag);
+    EXPECT_EQ(g.put_away_carry_item(), 0) << "on its way to the rack";
+    ASSERT_EQ(g.order_queue->count(), 1);
+    EXPECT_EQ(+g.order_queue->get(1)->p[1] & 0xFFFF, +g.block.carry_spot_place);
+    EXPECT_EQ(g.carried_type[1], bag);
+    g.order_queue->orders.clear(0);
+    // Past ten tries the rack is given up: the bag is put down and its
+    // spot forgotten.
+    g.action.tries = 11;
+    EXPECT_EQ(g.put_away_carry_item(), 1);
+    EXPECT_EQ(g.carried_type[1], 0);
+    EXPECT_EQ(+g.guest_flag, 0);
+    EXPECT_EQ(+g.block.carry_spot_item, 0);
+    EXPECT_EQ(+g.block.carry_spot_place, 0);
+    EXPECT_EQ(+g.block.carry_spot_place_next, 0);
+    rack.itempick_set(1, 0);
+    rack.itempick_set(2, 0);
+    item_res.parts_for(rack_def).pickables = nullptr;
+}
+
+TEST_F(GuestDishTest, ACourseIsTriedThreeTimesForADishWithinTheBudget)
+{
+    UnitGuest& g = guest();
+    RoomKind2& r = restaurant();
+    // The first course offers the dish of 10 and the one of 100; the
+    // others nothing. Within a budget of 50 only the first fits.
+    const int32_t dear = 3;
+    r.menu_list(1, 1)->add(&dear);
+    r.menu_list(1, 2)->clear(0);
+    r.menu_list(1, 3)->clear(0);
+    TestRandom seeds(3);
+    int32_t chosen = 0, missed = 0;
+    for (int32_t i = 0; i < 200; ++i) {
+        const uint32_t seed = seeds.next();
+        misc.set_seed(seed);
+        bool found = false;
+        for (int32_t t = 0; t < 3 && !found; ++t)
+            found = misc.random_range(1, 2) == 1;
+        misc.set_seed(seed);
+        g.clear_dishes();
+        EXPECT_EQ(g.choose_dishes(r.number, 50.0f), found ? 1 : 0);
+        EXPECT_EQ(+g.block.dishes[0].food, found ? 1 : 0);
+        (found ? chosen : missed) += 1;
+    }
+    EXPECT_GT(missed, 5) << "three dear draws in a row";
+    EXPECT_GT(chosen, missed);
 }
 
 } // namespace

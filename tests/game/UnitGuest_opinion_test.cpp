@@ -7,6 +7,8 @@
 #include "firms/Opinion.h"
 #include "flow/Game.h"
 #include "grounds/Place.h"
+#include "items/ItemArray.h"
+#include "items/ItemLights.h"
 #include "rooms/Layout.h"
 #include "rooms/LayoutArea.h"
 #include "rooms/RoomTables.h"
@@ -24,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -445,13 +448,17 @@ TEST_F(GuestOpinionTest, ACodeCharacterFitsTheWishsRoomKindWhereTheHotelHasIt)
         int32_t kind;
         char code;
         int32_t fits;
-    } cases[] = {{2, '#', 1}, {4, '%', 1},  {3, ':', 1},  {2, '%', 0},
-                 {5, '*', 1}, {25, '+', 1}, {30, ',', 0}, {2, 'x', 0}};
+    } cases[] = {{2, '#', 1},  {4, '%', 1},  {9, '&', 1},  {31, ')', 1}, {10, '0', 1}, {7, '1', 1},
+                 {8, '6', 1},  {32, '9', 1}, {3, ':', 1},  {2, '%', 0},  {5, '*', 1},  {25, '+', 1},
+                 {22, ',', 1}, {29, '*', 1}, {30, ',', 0}, {21, '+', 0}, {2, 'x', 0},  {5, '#', 0}};
     firm->place = place_list.add_new();
+    int32_t x = 0;
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << " " << c.code);
         g.block.wish = wish(c.kind);
         EXPECT_EQ(g.wish_fits_code(c.code), 0) << "no such room on the site";
-        Room& r = add_room(1 + c.kind, 28, 1 + c.kind, 28, c.kind);
+        Room& r = add_room(x, 28, x, 28, c.kind);
+        ++x;
         Layout& l = layout(c.kind);
         r.layout = l.number;
         l.add_room_number(r.number);
@@ -501,6 +508,192 @@ TEST_F(GuestOpinionTest, AGuestThatGoesResolvesItsOpenWish)
     EXPECT_FALSE(OpinionList::get(1)->resolved());
     g.deinit();
     EXPECT_TRUE(OpinionList::get(1)->resolved());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GuestOpinionTest, CrowdedSmallAndDarkPlacesAreNotedBelowTheirMeasure)
+{
+    UnitGuest& g = guest();
+    auto last = [&]() -> const Opinion* {
+        return g.opinions->count() ? g.linked_record(g.opinions->count()) : nullptr;
+    };
+    // Crowded: fewer cells than the row's value squared (5 x 5 for kind 4).
+    rooms[3].value_base = 5;
+    Layout& tight = layout(4);
+    tight.width = 4, tight.height = 6;
+    Layout& roomy = layout(4);
+    roomy.width = roomy.height = 5;
+    g.opinion_room_crowded(roomy.number);
+    g.opinion_room_crowded(0);
+    EXPECT_EQ(g.opinions->count(), 0);
+    g.opinion_room_crowded(tight.number);
+    ASSERT_NE(last(), nullptr);
+    EXPECT_EQ(last()->type, 10);
+    EXPECT_EQ(last()->code, 4);
+    EXPECT_EQ(last()->layout, tight.number);
+
+    // Small: an area of fewer cells than its kind's least side squared.
+    rooms[2].min_size = 3;
+    auto area = [&](int32_t side) -> LayoutArea& {
+        LayoutArea& a = *layout_area_list.get(layout_area_list.add_new());
+        a.kind = 3;
+        a.layout = tight.number;
+        a.x1 = a.y1 = 0;
+        a.x2 = a.y2 = side - 1;
+        return a;
+    };
+    const int32_t before = g.opinions->count();
+    g.opinion_room_small(area(3).number);
+    g.opinion_room_small(9999);
+    EXPECT_EQ(g.opinions->count(), before);
+    const LayoutArea& small = area(2);
+    g.opinion_room_small(small.number);
+    ASSERT_EQ(g.opinions->count(), before + 1);
+    EXPECT_EQ(last()->type, 12);
+    EXPECT_EQ(last()->code, 3);
+    EXPECT_EQ(last()->area, small.number);
+    EXPECT_EQ(last()->layout, tight.number);
+
+    // Dark: a layout's light below its cells; lamps of radius 32 light
+    // 2 x 2 cells each.
+    const int32_t lamp_type = tables.add_type(25).head.number;
+    const int32_t lamp_def = tables.add_def("DEMO\\LAMP", 25, lamp_type).head.number;
+    auto lamp = [&](float radius) -> ItemLight& {
+        auto& l = dynamic_cast<ItemLight&>(*item_array.get(item_array.add_item(lamp_def)));
+        l.radius = radius;
+        l.brightness = 1.0f;
+        return l;
+    };
+    Layout& dim = layout(5);
+    dim.width = dim.height = 4;
+    dim.add_item_number(lamp(32.0f).number);
+    Layout& lit = layout(5);
+    lit.width = lit.height = 4;
+    lit.add_item_number(lamp(64.0f).number);
+    const int32_t lit_before = g.opinions->count();
+    g.opinion_room_light(lit.number);
+    EXPECT_EQ(g.opinions->count(), lit_before) << "16 cells lit of 16";
+    g.opinion_room_light(dim.number);
+    ASSERT_EQ(g.opinions->count(), lit_before + 1);
+    EXPECT_EQ(last()->type, 16);
+    EXPECT_EQ(last()->code, 5);
+
+    // Without a layout the firm's first floor: dark below a third of its
+    // free cells.
+    firm->add_floor(floor->number);
+    const int32_t free_cells = floor->count_free_cells();
+    ASSERT_GT(free_cells, 0);
+    const int32_t floor_before = g.opinions->count();
+    g.opinion_room_light(0);
+    ASSERT_EQ(g.opinions->count(), floor_before + 1) << "no light on the floor";
+    EXPECT_EQ(last()->type, 16);
+    EXPECT_EQ(last()->code, 0);
+    EXPECT_EQ(last()->layout, 0);
+    // Lamps that light a third of the free cells or more: not dark.
+    const int32_t side = static_cast<int32_t>(std::ceil(std::sqrt(free_cells / 3.0)));
+    floor->items->add(&lamp(static_cast<float>(side) * 16.0f).number);
+    OpinionList::clear();
+    g.opinions->clear(0);
+    g.opinion_room_light(0);
+    EXPECT_EQ(g.opinions->count(), 0) << floor->lit_area() << " of " << free_cells;
+    g.firm = 0;
+    floor->items->clear(0);
+    g.opinion_room_light(0);
+    EXPECT_EQ(g.opinions->count(), 0) << "no firm, no floor to judge";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GuestOpinionTest, AMoodChangeGoesToTheTypesCategoryOrThePlacesOrNowhere)
+{
+    struct Case
+    {
+        int32_t type, category; // the type's row category (type 0: none)
+        int32_t place;          // the caller's category
+        int32_t changed;        // the mood changed, 0 none
+    };
+    const Case cases[] = {{9, 15, 3, 15}, {2, 1, 3, 3},  {2, 1, 0, 15}, {0, 0, 4, 4},
+                          {0, 0, 0, 15},  {10, 0, 3, 0}, {10, 19, 3, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << " " << c.category << " " << c.place);
+        if (c.type)
+            rows[static_cast<size_t>(c.type - 1)].category = static_cast<int16_t>(c.category);
+        UnitGuest& g = guest();
+        const UnitGuestBlock before = g.block;
+        g.adjust_mood(c.type, 5.0f, c.place);
+        for (int32_t k = 1; k <= UnitGuest::categories; ++k)
+            EXPECT_FLOAT_EQ(+g.block.moods[k - 1],
+                            before.moods[k - 1] + (k == c.changed ? 5.0f : 0.0f))
+                << "category " << k;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GuestOpinionTest, AGuestFindingNoRoomOfAKindNotesItOnlyWhenTheHotelHasNone)
+{
+    text(9, 2, 0);
+    auto looking = [&]() -> UnitGuest& {
+        UnitGuest& g = guest();
+        give_test_customer(g);
+        g.block.admitted = 1;
+        g.release_order(1);
+        g.activity_record->code = 35; // a meal: a room of kind 2
+        return g;
+    };
+    UnitGuest& g = looking();
+    EXPECT_EQ(g.choose_activity(), 1);
+    EXPECT_EQ(g.action.kind, 4);
+    ASSERT_EQ(g.opinions->count(), 1);
+    EXPECT_EQ(g.linked_record(1)->type, 9);
+    EXPECT_EQ(g.linked_record(1)->code, 2);
+    // The hotel has such a room, closed to it: nothing is noted.
+    Layout& l = layout(2);
+    Room& r = add_room(20, 20, 24, 24, 2);
+    r.layout = l.number;
+    l.add_room_number(r.number);
+    ASSERT_GT(firm->count_rooms_of_kind(2), 0);
+    firm->state = Firm::state_closed;
+    UnitGuest& h = looking();
+    EXPECT_EQ(h.choose_activity(), 1);
+    EXPECT_EQ(h.action.kind, 4);
+    EXPECT_EQ(h.opinions->count(), 0);
+    firm->state = Firm::state_open;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GuestOpinionTest, ADailyWishComesWithElevenChancesInAHundred)
+{
+    const int32_t w = wish(7);
+    layout(7);
+    UnitGuest& g = wishing_guest(7);
+    game_clock.minute = 22 * 60.0f; // past every guest's hour
+    TestRandom seeds(11);
+    int32_t wished = 0;
+    for (int32_t n = 0; n < 300; ++n) {
+        const uint32_t seed = seeds.next();
+        misc.set_seed(seed);
+        const bool expect = misc.random(100) < 11;
+        misc.set_seed(seed);
+        g.block.wish = 0;
+        g.block.wish_day = game_clock.day - 1;
+        g.choose_wish(0);
+        EXPECT_EQ(+g.block.wish_day, game_clock.day) << "tried once today";
+        EXPECT_EQ(+g.block.wish, expect ? w : 0) << seed;
+        wished += expect ? 1 : 0;
+    }
+    EXPECT_GT(wished, 15);
+    EXPECT_LT(wished, 60);
 }
 
 } // namespace

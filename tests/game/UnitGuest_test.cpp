@@ -8,6 +8,7 @@
 #include "firms/Group.h"
 #include "firms/Opinion.h"
 #include "ilib/Dynarr.h"
+#include "items/ItemArray.h"
 #include "rooms/Layout.h"
 #include "support/RecordingServices.h"
 #include "support/TestFirm.h"
@@ -18,6 +19,8 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -381,29 +384,46 @@ TEST_F(UnitGuestTest, TheMoodCheckWaitsItsTime)
 
 TEST_F(UnitGuestTest, SatisfactionIsMoodAndRatingWithinItsCeiling)
 {
+    enum Open
+    {
+        no_opinion,
+        a_complaint,
+        its_own_wish,
+        a_shared_wish, // another guest's wish it holds too
+        a_resolved_one
+    };
     struct Case
     {
         const char* what;
         float mood_sum, overall;
-        bool open_opinion;
+        Open open;
         float satisfaction;
     };
     const Case cases[] = {
-        {"angry in a fair hotel", -100.0f, 30.0f, false, 0.0f},
-        {"delighted", 100.0f, 100.0f, false, 100.0f},
-        {"delighted with an open opinion", 100.0f, 100.0f, true, 99.0f},
-        {"between", 20.0f, 50.0f, false, 58.0f},
+        {"angry in a fair hotel", -100.0f, 30.0f, no_opinion, 0.0f},
+        {"delighted", 100.0f, 100.0f, no_opinion, 100.0f},
+        {"delighted with an open opinion", 100.0f, 100.0f, a_complaint, 99.0f},
+        {"delighted with its own open wish", 100.0f, 100.0f, its_own_wish, 99.0f},
+        {"delighted with another's wish", 100.0f, 100.0f, a_shared_wish, 100.0f},
+        {"delighted with a resolved opinion", 100.0f, 100.0f, a_resolved_one, 100.0f},
+        {"between", 20.0f, 50.0f, no_opinion, 58.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         UnitGuest& g = guest();
         g.block.mood_sum = c.mood_sum;
         g.block.overall_rating = c.overall;
-        if (c.open_opinion) {
+        if (c.open != no_opinion) {
             auto o = std::make_unique<Opinion>();
-            o->set(14, 0, 0, 0, 1, 0);
+            const bool wish = c.open == its_own_wish || c.open == a_shared_wish;
+            o->set(wish ? 18 : 14, 0, 0, 0, 1,
+                   c.open == its_own_wish ? g.unit_number
+                   : wish                 ? g.unit_number + 1
+                                          : 0);
+            OpinionList::clear();
             const int32_t n = OpinionList::merge(std::move(o));
             ASSERT_NE(n, 0);
+            OpinionList::get(n)->expiry = c.open == a_resolved_one ? 1 : 0;
             g.opinions->add(&n);
         }
         g.update_satisfaction();
@@ -449,18 +469,31 @@ TEST_F(UnitGuestTest, AFullySatisfiedGuestIsAwardedOnceAndShownInTheDialog)
     RecordingMenuServices menus(log, menu_services());
     install_menu_services(&menus);
     UnitGuest& g = guest();
-    g.block.overall_rating = 99.6f;
+    // The firm's guest-satisfaction score: 5 more a guest, at most 100.
+    firm->base_ratings[17] = 93.0f;
+    g.block.overall_rating = 99.4f;
     g.block.mood_sum = 0.0f;
     g.update_needs();
+    EXPECT_EQ(+g.block.satisfied, 0) << "99.4 is not yet 100";
+    EXPECT_FLOAT_EQ(+firm->base_ratings[17], 93.0f);
+    g.block.overall_rating = 99.6f;
     g.update_needs();
-    install_menu_services(nullptr);
+    EXPECT_FLOAT_EQ(+firm->base_ratings[17], 98.0f);
+    g.update_needs();
     EXPECT_EQ(+g.block.satisfied, 1);
+    EXPECT_FLOAT_EQ(+firm->base_ratings[17], 98.0f) << "once a guest";
+    // The next can reach 100 only the next day.
+    ++game_clock.day;
+    UnitGuest& h = guest(0, 6, 5);
+    h.block.overall_rating = 100.0f;
+    h.update_needs();
+    EXPECT_FLOAT_EQ(+firm->base_ratings[17], 100.0f);
+    install_menu_services(nullptr);
     const Group& group = *group_list.get(group_list.player_group_number);
-    EXPECT_EQ(group.award_count(), 1);
+    EXPECT_EQ(group.award_count(), 2);
     EXPECT_EQ(group.last_award_day, game_clock.day);
-    const auto queued =
-        std::count(log.calls.begin(), log.calls.end(), std::string("menu.satisfaction_add_guest"));
-    EXPECT_EQ(queued, 1);
+    EXPECT_EQ(log.count("menu.satisfaction_add_guest"), 2);
+    EXPECT_EQ(log.texts_of("menu.get_menu"), (std::vector<std::string>{"21", "21"}));
 }
 
 TEST_F(UnitGuestTest, AMoodChangeGoesToItsCategoryAndToTheFirm)
@@ -558,6 +591,70 @@ TEST_F(UnitGuestTest, AGuestLeavesAnOutdoorFirmsListWhenItGoes)
     EXPECT_EQ(firm->unit_count(), 0);
     EXPECT_EQ(g.activity_record, nullptr);
     EXPECT_EQ(g.opinions, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(UnitGuestTest, EachCategoryRatesItsPartOfTheFirm)
+{
+    // The ground floor with one item of quality 50 rates 45.
+    firm->add_floor(floor->number);
+    ItemDef& chair = tables.add_def("DEMO\\RATED", 6, 9);
+    chair.quality = 50;
+    const int32_t item = item_array.add_item(chair.head.number);
+    floor->items->add(&item);
+    ASSERT_EQ(floor->rating(), 45);
+    // Its booked guest room rates by its layout.
+    Room& own = add_room(2, 2, 11, 11, 1);
+    Layout& l = *layout_list.get(layout_list.add_new(1, firm->number));
+    l.width = l.height = 10;
+    own.layout = l.number;
+    l.add_room_number(own.number);
+    const auto room = static_cast<int32_t>(own.layout_rating());
+    ASSERT_GT(room, 0);
+    UnitGuest& g = guest();
+    g.block.room = own.number;
+    constexpr int32_t none = UnitGuest::no_rating;
+    struct Case
+    {
+        const char* what;
+        int32_t type; // firm type id
+        int32_t k, rating;
+    };
+    const Case cases[] = {
+        {"a hotel's guest room", 2, 1, room},
+        {"a hotel's building", 2, 15, 45},
+        {"a hotel's category 17", 2, 17, none},
+        {"a hotel's category 18", 2, 18, none},
+        {"a spa's building", 1, 15, 45},
+        {"a plain firm's building", 8, 15, 45},
+        {"a plain firm's guest room", 8, 1, none},
+        {"a plain firm's category 16", 8, 16, none},
+        {"an outdoor firm's building", 7, 15, none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        set_test_firm_type(*firm, c.type);
+        EXPECT_EQ(g.rate_category(c.k), c.rating);
+    }
+    set_test_firm_type(*firm, 2);
+    EXPECT_EQ(g.rate_category(16), firm->rate_category(16)) << "the firm's own";
+    // The ratings: 1.15 times, held to 0..100.
+    g.update_ratings();
+    EXPECT_FLOAT_EQ(+g.block.ratings[14], 45.0f * 1.15f);
+    EXPECT_FLOAT_EQ(+g.block.ratings[0], std::min(room * 1.15f, 100.0f));
+    EXPECT_EQ(+g.block.ratings[16], 0.0f) << "no value rates 0";
+    chair.quality = 100;
+    ASSERT_EQ(floor->rating(), 90);
+    g.update_ratings();
+    EXPECT_FLOAT_EQ(+g.block.ratings[14], 100.0f) << "103.5 held to 100";
+    // Without floors a plain firm's building has no value either.
+    firm->floors.reset();
+    set_test_firm_type(*firm, 8);
+    EXPECT_EQ(g.rate_category(15), none);
+    layout_list.free();
 }
 
 } // namespace

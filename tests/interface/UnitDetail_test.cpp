@@ -606,6 +606,8 @@ TEST_F(UnitDetailTest, AGrantedWishThanksByItsRowOrGivesASouvenir)
     add(3, "PopupTextureDialogDescriptionText2", 10, 50, 380, 30);
     text("UNITDETL", "AGrantNoSouveuirNoSatInc", "plain %1s %2d");
     text("UNITDETL", "AGrantNoSouveuirNoSatInc2", "free %1s %2d");
+    text("UNITDETL", "AGrantNoSouveuir", "rose %1s %2d");
+    text("UNITDETL", "AGrantNoSouveuir2", "rose free %1s %2d");
     text("UNITDETL", "AGrantSouveuir1", "souvenir %1s %2d");
     text("UNITDETL", "AGrantSouveuir2", "kept");
     // Wish rows: 1 of another mode, 2 of mode 2 and figure 0.
@@ -669,13 +671,22 @@ TEST_F(UnitDetailTest, AGrantedWishThanksByItsRowOrGivesASouvenir)
     {
         int32_t wish;
         uint32_t seed;
+        bool hotel;           // the guest judges its hotel: its mood shows
         const char* popup;    // the thanks, or empty
         const char* souvenir; // the souvenir notice, or empty
     };
-    for (const Case& k : {Case{1, pleased, "plain Ada 0", ""}, Case{2, pleased, "free Ada 0", ""},
-                          Case{1, delighted, "", "souvenir Ada 0"}}) {
+    // A guest at 50.3 whose mood rises by 1 to 3 with the wish ends at 50.7
+    // to 51.5: a whole point more. Without a hotel its mood is not summed.
+    for (const Case& k :
+         {Case{1, pleased, false, "plain Ada 0", ""}, Case{2, pleased, false, "free Ada 0", ""},
+          Case{1, pleased, true, "rose Ada 0", ""}, Case{2, pleased, true, "rose free Ada 0", ""},
+          Case{1, delighted, false, "", "souvenir Ada 0"}}) {
         g.block.wish = k.wish;
         g.block.wish_state = 0;
+        g.home_firm = k.hotel ? g.firm : 0;
+        g.block.overall_rating = 50.3f;
+        g.block.mood_sum = 0.0f;
+        g.block.moods[0] = 0.0f;
         window().set_page(UnitDetail::page_needs);
         open(g.unit_number);
         UnitDetail& w = window();
