@@ -4,7 +4,6 @@
 // of the changing area.
 #include "activities/ActivityFrame.h"
 #include "activities/GuestActivityTable.h"
-#include "activities/GuestCalls.h"
 #include "firms/Firm.h"
 #include "firms/FirmList.h"
 #include "floors/Floor.h"

@@ -3,7 +3,6 @@
 // and stays there.
 #include "activities/ActivityFrame.h"
 #include "activities/GuestActivityTable.h"
-#include "activities/GuestCalls.h"
 #include "firms/Firm.h"
 #include "firms/FirmList.h"
 #include "floors/Floor.h"

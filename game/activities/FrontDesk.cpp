@@ -3,7 +3,6 @@
 // level 1 in the state they need and then use it.
 #include "activities/ActivityFrame.h"
 #include "activities/GuestActivityTable.h"
-#include "activities/GuestCalls.h"
 #include "firms/Firm.h"
 #include "firms/FirmList.h"
 #include "firms/FirmType.h"
@@ -132,7 +131,7 @@ bool on_level1(const UnitGuest& g)
 void look_round(UnitGuest& g)
 {
     if (misc.random_range(1, 100) < 31) {
-        guest_opinion_room_space(g, 0);
+        g.opinion_room_light(0);
         activity_report(g, 1);
         return;
     }
@@ -150,12 +149,12 @@ void look_round(UnitGuest& g)
             const int32_t item = f->choose_free_item_of_type(type);
             if (!item)
                 g.opinion_item_type(type, 0, 0);
-            else if (!(type == 156 && guest_carries_luggage(g)))
+            else if (!(type == 156 && g.shows_hand_item()))
                 g.go_use_item(item, 1, 0);
         }
     }
     if (misc.random_range(0, 1) == 1) {
-        guest_opinion_room_space(g, 0);
+        g.opinion_room_light(0);
         activity_report(g, 1);
     }
 }
@@ -164,7 +163,7 @@ void judge_room(UnitGuest& g)
 {
     if (const Room* r = room_list.get(g.room_at_position())) {
         g.opinion_room_crowded(r->layout);
-        guest_opinion_room_space(g, r->layout);
+        g.opinion_room_light(r->layout);
     }
     activity_report(g, 1);
 }

@@ -4,7 +4,6 @@
 // the lights on and the usual clothes again.
 #include "activities/ActivityFrame.h"
 #include "activities/GuestActivityTable.h"
-#include "activities/GuestCalls.h"
 #include "firms/Firm.h"
 #include "items/Item.h"
 #include "items/ItemArray.h"

@@ -3,7 +3,6 @@
 // through (opening it first where its type needs that), walk on beyond.
 #include "activities/ActivityFrame.h"
 #include "activities/GuestActivityTable.h"
-#include "activities/GuestCalls.h"
 #include "floors/Floor.h"
 #include "floors/FloorList.h"
 #include "items/Item.h"
