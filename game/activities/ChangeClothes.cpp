@@ -203,6 +203,8 @@ void extra_step(UnitGuest& g)
 
 void activity_change_clothes_process(UnitGuest& g)
 {
+    if (activity_unknown_step(g, 9))
+        return;
     UnitAction& a = g.action;
     switch (a.step) {
     case 1:

@@ -208,6 +208,8 @@ void next(UnitAction& a, int32_t step)
 
 void activity_arrive_at_duzav_process(UnitGuest& g)
 {
+    if (activity_unknown_step(g, 12))
+        return;
     UnitAction& a = g.action;
     switch (a.step) {
     case 1:
@@ -304,6 +306,8 @@ int32_t activity_arrive_at_duzav_finish(UnitGuest& g, int32_t result)
 
 void activity_check_out_process(UnitGuest& g)
 {
+    if (activity_unknown_step(g, 10))
+        return;
     UnitAction& a = g.action;
     switch (a.step) {
     case 1:
@@ -383,6 +387,13 @@ int32_t activity_check_out_finish(UnitGuest& g, int32_t result)
 
 void activity_check_in_process(UnitGuest& g)
 {
+    // Steps 8 and 9 are not the check-in's.
+    if (g.action.step == 8 || g.action.step == 9) {
+        activity_end_unknown_step(g);
+        return;
+    }
+    if (activity_unknown_step(g, 12))
+        return;
     UnitAction& a = g.action;
     switch (a.step) {
     case 1:
@@ -449,6 +460,8 @@ int32_t activity_check_in_finish(UnitGuest& g, int32_t result)
 
 void activity_wander_process(UnitGuest& g)
 {
+    if (activity_unknown_step(g, 3))
+        return;
     UnitAction& a = g.action;
     switch (a.step) {
     case 1:

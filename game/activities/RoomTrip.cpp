@@ -154,6 +154,8 @@ void far_spot_step(UnitGuest& g)
 
 void activity_go_to_room_process(UnitGuest& g)
 {
+    if (activity_unknown_step(g, 9))
+        return;
     UnitAction& a = g.action;
     switch (a.step) {
     case 1:

@@ -12,9 +12,17 @@
 #include "support/TestRoom.h"
 
 #include "en/GameSys.h"
+#include "en/UserFolder.h"
+#include "ensound/Sound3d.h"
+#include "ensound/SoundFx.h"
+#include "ensound/SoundTable.h"
+#include "ilib/ArchiveBytes.h"
+#include "support/SoundFiles.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -31,12 +39,11 @@ public:
     Item& door_of_room(Room& r, int32_t type, int32_t cx = 6)
     {
         const int32_t cy = r.y;
-        Item& d = *make<Item>(add_def(17, type,
-                                      {position(1, 1, -16, 16, 16, 48, 270),
-                                       position(1, 2, -16, -48, 16, -16, 90),
-                                       position(1, 3, -16, 48, 16, 80, 90),
-                                       position(1, 4, -16, -80, 16, -48, 270)}),
-                              at(cx), at(cy));
+        Item& d = *make<Item>(
+            add_def(17, type,
+                    {position(1, 1, -16, 16, 16, 48, 270), position(1, 2, -16, -48, 16, -16, 90),
+                     position(1, 3, -16, 48, 16, 80, 90), position(1, 4, -16, -80, 16, -48, 270)}),
+            at(cx), at(cy));
         d.floor = r.floor;
         d.room = r.number;
         d.set_rect_fields(cx, cy, cx, cy);
@@ -74,6 +81,70 @@ TEST_F(TripTest, ARideOnItsOwnLevelOrOnAnOpenFloorEndsWellInItsFirstTick)
     UnitGuest& g = guest();
     g.set_floor_index(0);
     EXPECT_EQ(ends_with(g, ACT_USE_LIFT, 2).result, 0);
+}
+
+// The call button sounds where the guest stands when it presses it; a
+// guest that finds the level called presses nothing.
+class LiftSoundTest : public TripTest
+{
+public:
+    void SetUp() override
+    {
+        TripTest::SetUp();
+        no_sound = 0;
+        sound3d.init();
+        ASSERT_NE(sound3d.listener, nullptr);
+        sounds.write("RESOURCE/SFX.RES",
+                     archive_bytes::reslx({{"LIFT_BUTTON", sound_files::wav(100)}}));
+        sound_fx.init();
+        std::string row = "LIFT_BUTTON";
+        row.resize(48, ' ');
+        row += "SFX.RES";
+        row.resize(64, ' ');
+        row += "LIFT_BUTTON";
+        row.resize(SoundTable::row_text_size, ' ');
+        const char* text = row.data();
+        const int32_t size = static_cast<int32_t>(row.size());
+        sound_table.load_rows(&text, &size, 1);
+    }
+    void TearDown() override
+    {
+        sound_fx.shutdown();
+        sound_table.free();
+        sound3d.shutdown();
+        TripTest::TearDown();
+    }
+    // The channels playing the button.
+    static int32_t playing()
+    {
+        int32_t n = 0;
+        for (int32_t c = 1; c <= SoundFx::channel_count; ++c)
+            n += sound_fx.channel(c).sound == sound_table.find("LIFT_BUTTON");
+        return n;
+    }
+
+    TempDir sounds;
+    ScopedChdir in_sounds{sounds.path()};
+};
+
+TEST_F(LiftSoundTest, TheCallButtonSoundsAtTheGuestThatPressesIt)
+{
+    Lift& lift = add_lift(2);
+    lift.current_floor = 2;
+    lift.doors = Lift::doors_closed;
+    ASSERT_NE(sound_table.find("LIFT_BUTTON"), 0);
+    for (const int32_t cx : {5, 9}) {
+        UnitGuest& g = guest(cx, 5);
+        g.lift = lift.number;
+        g.start_action(ACT_USE_LIFT, 2, 0);
+        g.action.step = 4;
+        sound3d.listener->set_position(g.position);
+        g.activity_step();
+    }
+    EXPECT_EQ(playing(), 1) << "the second guest found the level called";
+    for (int32_t c = 1; c <= SoundFx::channel_count; ++c)
+        if (sound_fx.channel(c).sound == sound_table.find("LIFT_BUTTON"))
+            EXPECT_FLOAT_EQ(sound_fx.channel(c).source->position.x, at(5));
 }
 
 // With a lift and a stair from its floor, a guest without a lift of its own
@@ -297,6 +368,39 @@ TEST_F(TripTest, DownTheStairsInOnePassUpAFlightAPass)
     EXPECT_EQ(up.stair, high.number);
 }
 
+// A step its script does not know (a damaged save) ends the activity with
+// 0 in its first tick, noted once for each activity.
+TEST_F(TripTest, AStepItsScriptDoesNotKnowEndsTheActivityFailed)
+{
+    const struct
+    {
+        ActivityNumber kind;
+        int32_t step;
+    } cases[] = {{ACT_USE_LIFT, 6},         {ACT_USE_LIFT, 0},     {ACT_USE_STAIRS, 4},
+                 {ACT_GO_TO_ROOM, 10},      {ACT_GO_TO_FIRM, 12},  {ACT_CHANGE_CLOTHES, 10},
+                 {ACT_ARRIVE_AT_DUZAV, 13}, {ACT_CHECK_OUT, 11},   {ACT_CHECK_IN, 8},
+                 {ACT_CHECK_IN, 9},         {ACT_CHECK_IN, 13},    {ACT_SHORT_STAY, 4},
+                 {ACT_OWN_ROOM_STAY, 4},    {ACT_GO_TO_BED, 12},   {ACT_FORM_WALKING_GROUP, 6},
+                 {ACT_WANDER, 4},           {ACT_STAY_IN_FIRM, 3}, {ACT_STAY_IN_FIRM, -7}};
+    UnitGuest& g = guest();
+    testing::internal::CaptureStderr();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << " step " << c.step);
+        const Ending e = ends_with(g, c.kind, 0, c.step);
+        EXPECT_EQ(e.result, 0);
+        EXPECT_EQ(e.ticks, 1);
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    const auto count = [&](const std::string& s) {
+        size_t n = 0;
+        for (size_t at = log.find(s); at != std::string::npos; at = log.find(s, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count("activity 1 has no step"), 1u) << log;
+    EXPECT_EQ(count("activity 8 has no step"), 1u) << log;
+}
+
 // ---- rooms and doors
 
 // Doors of types 67, 69 and 71 to 75 are opened before a guest passes
@@ -308,7 +412,7 @@ TEST_F(TripTest, OnlyTheDoorsThatMustStandOpenAreOpenedFirst)
         int32_t type;
         bool opened;
         bool opens;
-    } cases[] = {{67, false, true}, {67, true, false}, {69, false, true}, {73, false, true},
+    } cases[] = {{67, false, true}, {67, true, false},  {69, false, true}, {73, false, true},
                  {75, false, true}, {68, false, false}, {70, false, false}};
     int32_t x = 2; // a room of 3 x 5 cells a case, side by side
     for (const auto& c : cases) {
@@ -438,7 +542,8 @@ TEST_F(TripTest, ATripIntoTheTownEndsWellOnlyInTheTown)
 // (item class 43) 3 times in 100 in step 2 and 9 in 100 in steps 3 and 11.
 TEST_F(TripTest, OnTheWayOutAGuestSitsDownNowAndThenUnlessItCarriesSomething)
 {
-    Item& seat = *make<Item>(add_def(43, 8, {position(2, 1, -16, 16, 16, 48, 270)}), at(12), at(12));
+    Item& seat =
+        *make<Item>(add_def(43, 8, {position(2, 1, -16, 16, 16, 48, 270)}), at(12), at(12));
     seat.set_rect_fields(12, 12, 12, 12);
     floor->items->add(&seat.number);
     UnitGuest& g = guest();
