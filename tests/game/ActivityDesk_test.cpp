@@ -38,8 +38,8 @@ public:
     // one position of type 1 below it.
     Item& item_at(int32_t cls, int32_t type, int32_t cx, int32_t cy)
     {
-        Item& it = *make<Item>(add_def(cls, type, {position(1, 1, -16, 16, 16, 48, 270)}), at(cx),
-                               at(cy));
+        Item& it =
+            *make<Item>(add_def(cls, type, {position(1, 1, -16, 16, 16, 48, 270)}), at(cx), at(cy));
         it.set_rect_fields(cx, cy, cx, cy);
         floor->items->add(&it.number);
         return it;
@@ -47,10 +47,10 @@ public:
     // A front desk of the mode at (cx, 4), its guests' spots below it.
     ItemFrontDesk& desk(int32_t cx, int32_t mode)
     {
-        const int32_t def = add_def(20, 26,
-                                    {position(1, 1, -16, -48, 16, -16, 90),
-                                     position(1, 2, 16, -48, 48, -16, 90),
-                                     position(1, 3, -48, -48, -16, -16, 90)});
+        const int32_t def =
+            add_def(20, 26,
+                    {position(1, 1, -16, -48, 16, -16, 90), position(1, 2, 16, -48, 48, -16, 90),
+                     position(1, 3, -48, -48, -16, -16, 90)});
         auto& d = *make<ItemFrontDesk>(def, at(cx), at(4));
         d.desk_mode = mode;
         d.set_rect_fields(cx, 4, cx, 4);
@@ -137,9 +137,9 @@ TEST_F(DeskTest, ArrivalAndCheckOutGiveUpTheQueueAfter51Tries)
     const struct
     {
         ActivityNumber kind;
-        int32_t step;     // the queue's step
-        int32_t tries;    // before the tick
-        int32_t next;     // the step after a queue wait that gave up
+        int32_t step;  // the queue's step
+        int32_t tries; // before the tick
+        int32_t next;  // the step after a queue wait that gave up
     } cases[] = {
         {ACT_ARRIVE_AT_DUZAV, 3, 50, 11},
         {ACT_CHECK_OUT, 6, 50, 9},
@@ -184,8 +184,8 @@ TEST_F(DeskTest, AShortStayChecksOutAfterItsThirdActivity)
     g.start_action(ACT_SHORT_STAY, firm->number, 0);
     g.action.step = 2;
     int32_t started = 0;
-    for (int32_t t = 0; t < 10 && g.has_action(ACT_SHORT_STAY) && g.suspended_count == 0 &&
-                        g.action.step == 2;
+    for (int32_t t = 0;
+         t < 10 && g.has_action(ACT_SHORT_STAY) && g.suspended_count == 0 && g.action.step == 2;
          ++t) {
         g.activity_record->pending_code = 35; // a meal: a room of kind 2
         g.activity_step();
