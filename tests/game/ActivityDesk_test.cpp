@@ -168,6 +168,29 @@ TEST_F(DeskTest, ArrivalAndCheckOutGiveUpTheQueueAfter51Tries)
     }
 }
 
+// A desk whose spot serves a guest offers no free one: the others line up
+// for it and keep their stay.
+TEST_F(DeskTest, WhileTheDeskServesAGuestTheOthersLineUp)
+{
+    ItemFrontDesk& d = desk(10, 1);
+    d.set_group_occupied(d.interaction_group(1));
+    ASSERT_EQ(d.pick_interaction(1), 0);
+    for (const auto& [kind, step] : {std::pair{ACT_CHECK_IN, 4}, {ACT_ARRIVE_AT_DUZAV, 3}}) {
+        SCOPED_TRACE(kind);
+        UnitGuest& g = guest(15, 15);
+        g.start_action(kind, firm->number, 0);
+        g.action.step = step;
+        g.activity_step();
+        const Order* o = last_order(g);
+        ASSERT_NE(o, nullptr);
+        EXPECT_EQ(+o->type, ORDER_JOIN_QUEUE);
+        EXPECT_EQ(g.desk_item, d.number);
+        EXPECT_EQ(g.desk_spot, 1);
+        EXPECT_EQ(g.action.step, kind == ACT_CHECK_IN ? 5 : 3) << "still on its way";
+        g.end_all_actions();
+    }
+}
+
 // ---- the short stay
 
 // Three started activities end the draws: 10 at each start and 1 at each
