@@ -95,6 +95,15 @@ TEST_F(ActivityFrameTest, ACurrentOrderHoldsTheProcessRoutine)
     EXPECT_EQ(g.action.kind, 0);
     EXPECT_EQ(g.finish_count[ACT_USE_LIFT - 1], 1);
 
+    // Nor does the script run while the guest walks a firm's route.
+    g.start_action(ACT_USE_LIFT, 1, 0);
+    g.block.outdoor_walk = 1;
+    g.activity_step();
+    EXPECT_EQ(g.action.kind, ACT_USE_LIFT);
+    g.block.outdoor_walk = 0;
+    g.activity_step();
+    EXPECT_EQ(g.action.kind, 0);
+
     // Suspended activities alone run nothing.
     g.start_action(ACT_USE_LIFT, 1, 0);
     ASSERT_TRUE(g.push_action());
