@@ -275,9 +275,9 @@ struct LiftLines
         defs[0].interact_count = 1;
         defs[0].group_mask = 1;
         spot.x1 = -16.0f;
-        spot.y1 = 16.0f;
+        spot.y1 = 80.0f; // two cells out, clear of the doorway
         spot.x2 = 16.0f;
-        spot.y2 = 48.0f;
+        spot.y2 = 112.0f;
         spot.direction = 4.712389f;
         spot.group = 1;
         spot.type = 1;
