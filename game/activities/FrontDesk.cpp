@@ -79,7 +79,7 @@ void desk_routine(UnitGuest& g, int32_t state)
     // A desk that serves a guest now offers no free spot: the others line
     // up for its mode's first spot rather than give up their stay.
     if (desk && g.desk_spot == 0 && desk->desk_mode >= 1 &&
-        desk->desk_mode <= desk->interact_count())
+        desk->desk_mode < desk->interact_count())
         g.desk_spot = desk->desk_mode;
     if (limited && g.order_queue && g.order_queue->completed == 0 && a.tries >= max_queue_tries) {
         activity_report(g, 0);
