@@ -222,6 +222,18 @@ TEST_F(DeskTest, AShortStayChecksOutAfterItsThirdActivity)
     EXPECT_EQ(g.action.kind, ACT_SHORT_STAY);
     EXPECT_EQ(g.action.step, 3);
     EXPECT_EQ(g.activity_record->code, 35);
+
+    // A code that no script carries out counts as a draw without a room,
+    // although the firm has rooms of every kind.
+    g.end_all_actions();
+    g.start_action(ACT_SHORT_STAY, firm->number, 0);
+    g.action.step = 2;
+    g.activity_record->pending_code = 36;
+    g.activity_step();
+    EXPECT_EQ(g.action.kind, ACT_SHORT_STAY);
+    EXPECT_EQ(g.suspended_count, 0);
+    EXPECT_EQ(g.action.step, 2);
+    EXPECT_EQ(g.action.tries, 1);
 }
 
 // ---- changing clothes
