@@ -37,8 +37,10 @@ public:
     {
         lift_list.free();
         stair_list.free();
-        floor_res.records = nullptr;
-        floor_res.count = 0;
+        if (!floor_rows.empty()) {
+            floor_res.records = nullptr;
+            floor_res.count = 0;
+        }
         UnitTest::TearDown();
     }
 
