@@ -2,7 +2,8 @@
 // (80 % waiting for an order, 15 % stepping a script, 5 % idle and choosing
 // their next activity from their record), beside a loop that reads only
 // each guest's order type and action kind; and a whole unit tick of 200
-// guests queueing at one front desk (time one tick of all of them).
+// guests queueing at one front desk, or of 100 guests riding four lifts
+// between two levels (time one tick of all of them).
 #include "activities/ActivityRecord.h"
 #include "activities/GuestActivityTable.h"
 #include "en/GameClock.h"
@@ -11,6 +12,7 @@
 #include "firms/FirmList.h"
 #include "floors/Floor.h"
 #include "floors/FloorList.h"
+#include "floors/Lift.h"
 #include "ilib/Misc.h"
 #include "items/ItemArray.h"
 #include "items/ItemCounters.h"
@@ -245,5 +247,117 @@ void BM_TickOf200GuestsAtADesk(benchmark::State& state)
     state.counters["served"] = static_cast<double>(served);
 }
 BENCHMARK(BM_TickOf200GuestsAtADesk)->Unit(benchmark::kMillisecond);
+
+// Four lifts between levels 1 and 2, side by side in the floor's first
+// rows: a car item of 4 x 4 cells and on each level a door item below it,
+// whose one position is the queue's head.
+struct LiftLines
+{
+    OpenTasks tasks;
+    Hotel hotel{64};
+    Floor* upper = nullptr;
+    ItemDef defs[2]{};
+    ItemInteract spot{};
+    ItemTypeRes types;
+    std::vector<UnitGuest*> guests;
+
+    explicit LiftLines(int32_t n)
+    {
+        upper = floor_list.get(add_test_floor());
+        upper->level = 2;
+        upper->firm = hotel.firm->number;
+        set_test_floor_grid(*upper, 64, 64);
+        upper->create_path_grid();
+        hotel.firm->add_floor(upper->number);
+        defs[0].head.number = 1;
+        defs[0].class_id = 16;
+        defs[0].type_id = 9;
+        defs[0].interact_count = 1;
+        defs[0].group_mask = 1;
+        spot.x1 = -16.0f;
+        spot.y1 = 80.0f; // two cells out, clear of the doorway
+        spot.x2 = 16.0f;
+        spot.y2 = 112.0f;
+        spot.direction = 4.712389f;
+        spot.group = 1;
+        spot.type = 1;
+        defs[1].head.number = 2;
+        defs[1].class_id = 30;
+        defs[1].type_id = 30;
+        item_res.records = reinterpret_cast<uint8_t*>(defs);
+        item_res.count = 2;
+        item_res.item_type = &types;
+        item_res.parts_for(1).interacts = &spot;
+        for (int32_t k = 0; k < 4; ++k) {
+            Lift& l = *lift_list.get(lift_list.add_new(2));
+            l.firm = hotel.firm->number;
+            l.set_floors(1, 2);
+            l.current_floor = 1;
+            hotel.firm->add_lift(l.number);
+            const int32_t cx = 6 + 14 * k;
+            Item* car = item_array.get(item_array.add_item(2));
+            car->floor = hotel.floor->number;
+            car->position = {(static_cast<float>(cx) + 2.0f) * Floor::cell_size,
+                             4.0f * Floor::cell_size, hotel.floor->position.z};
+            car->set_rect_fields(cx, 2, cx + 3, 5);
+            l.car_item = car->number;
+            for (Floor* f : {hotel.floor, upper}) {
+                Item* door = item_array.get(item_array.add_item(1));
+                door->floor = f->number;
+                door->position = {(static_cast<float>(cx) + 1.5f) * Floor::cell_size,
+                                  6.5f * Floor::cell_size, f->position.z};
+                door->set_rect_fields(cx + 1, 6, cx + 1, 6);
+                f->items->add(&door->number);
+                l.set_door_item(f->level, door->number);
+            }
+        }
+        misc.set_seed(7);
+        for (int32_t i = 0; i < n; ++i) {
+            UnitGuest& g = hotel.guest(2 + i % 60, 20 + i / 60 * 4);
+            g.start_action(ACT_USE_LIFT, 2, 0);
+            guests.push_back(&g);
+        }
+    }
+    ~LiftLines()
+    {
+        lift_list.free();
+        item_array.clear();
+        item_res.before_load();
+        item_res.records = nullptr;
+        item_res.count = 0;
+        item_res.item_type = nullptr;
+    }
+};
+
+void BM_TickOf100GuestsAtFourLifts(benchmark::State& state)
+{
+    LiftLines lines(100);
+    const auto tick = [&](int64_t& rides) {
+        game_sys.total_game_time += 100;
+        lift_list.step_all();
+        for (auto it = lines.guests.rbegin(); it != lines.guests.rend(); ++it) {
+            UnitGuest& g = **it;
+            g.tick();
+            // A guest that arrived rides back, so that the lines stay full.
+            if (g.action.kind == 0) {
+                const Floor* f = g.floor_of();
+                g.start_action(ACT_USE_LIFT, f && f->level == 2 ? 1 : 2, 0);
+                ++rides;
+            }
+        }
+    };
+    int64_t rides = 0;
+    for (int t = 0; t < 200; ++t)
+        tick(rides);
+    rides = 0;
+    for (auto _ : state)
+        tick(rides);
+    int64_t queued = 0;
+    for (const UnitGuest* g : lines.guests)
+        queued += g->order_queue->current.type == ORDER_JOIN_QUEUE;
+    state.counters["queued"] = static_cast<double>(queued);
+    state.counters["rides"] = static_cast<double>(rides);
+}
+BENCHMARK(BM_TickOf100GuestsAtFourLifts)->Unit(benchmark::kMillisecond);
 
 } // namespace

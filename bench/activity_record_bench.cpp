@@ -1,16 +1,18 @@
 // The activity record: a code logged into a full history of 10,000 entries
 // (beside a memmove of the 9,999 entries it moves), the weighted draw over
-// 58 codes for a customer without a unit (beside the bare draw over weights
-// worked out before), and the save and load of 10,000 records with 7-day
+// 58 codes for a customer without a unit whose hotel has 40 layouts (beside
+// the bare draw over weights worked out before), and the save and load of 10,000 records with 7-day
 // histories (beside a plain write and read of the same bytes).
 #include "activities/ActivityRecord.h"
 #include "activities/ActivityTables.h"
 #include "firms/Customer.h"
 #include "firms/Firm.h"
 #include "firms/FirmList.h"
+#include "grounds/Place.h"
 #include "grounds/Town.h"
 #include "ilib/File.h"
 #include "ilib/Misc.h"
+#include "rooms/Layout.h"
 #include "support/TestParty.h"
 
 #include "en/GameClock.h"
@@ -19,6 +21,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -81,6 +84,17 @@ struct Tables
         activity_res.acti_time = &times;
         activity_res.acti_age = &ages;
         firm = firm_list.get(firm_list.append(new Firm()));
+        // Forty layouts of the room kinds the codes ask for, each of a room,
+        // on the firm's site.
+        firm->place = place_list.add_new();
+        static constexpr int32_t kinds[] = {1,  2,  3,  4,  5,  6,  7,  8, 9,
+                                            10, 11, 12, 13, 14, 24, 26, 32};
+        for (int32_t k = 0; k < 40; ++k) {
+            Layout& l =
+                *layout_list.get(layout_list.add_new(kinds[k % std::size(kinds)], firm->number));
+            l.add_room_number(1);
+            firm->add_layout(l.number);
+        }
         Town& t = test_party_town();
         Customer& c = *t.customers.get(t.customers.add());
         c.town = 1;
@@ -98,6 +112,8 @@ struct Tables
         activity_res.acti_age = nullptr;
         activity_res.unload();
         clear_town_customers();
+        layout_list.free();
+        place_list.clear();
         firm_list.clear();
     }
 };

@@ -1,6 +1,7 @@
 #include "activities/ActivityFrame.h"
 
 #include "units/UnitGuest.h"
+#include "units/UnitLog.h"
 
 #include "en/GameClock.h"
 #include "en/GameSys.h"
@@ -18,6 +19,22 @@ int32_t start_sub_activity(UnitGuest& g, ActivityNumber n, int32_t target, int32
         return 1;
     activity_report(g, 0);
     return 0;
+}
+
+void activity_end_unknown_step(UnitGuest& g)
+{
+    if (unit_log_first((uint64_t{0x53} << 32) | static_cast<uint32_t>(g.action.kind)))
+        unit_log("guest %d: activity %d has no step %d", g.unit_number, g.action.kind,
+                 g.action.step);
+    g.finish_action(0);
+}
+
+bool activity_unknown_step(UnitGuest& g, int32_t last)
+{
+    if (g.action.step >= 1 && g.action.step <= last)
+        return false;
+    activity_end_unknown_step(g);
+    return true;
 }
 
 uint32_t activity_minutes_ms(int32_t d)

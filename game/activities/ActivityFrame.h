@@ -17,6 +17,12 @@ int32_t activity_report(UnitGuest& g, int32_t result);
 // current activity learns it at once with 0. 1 when n was started.
 int32_t start_sub_activity(UnitGuest& g, ActivityNumber n, int32_t target, int32_t value);
 
+// A step its script does not know (a damaged save) ends the activity with 0,
+// noted once per activity. The first ends it; the second does so when the
+// step lies outside 1..last, and tells whether it did.
+void activity_end_unknown_step(UnitGuest& g);
+bool activity_unknown_step(UnitGuest& g, int32_t last);
+
 // d game minutes in milliseconds (d x 60000 / 24 in single precision);
 // negatives count 0, the rest saturates.
 uint32_t activity_minutes_ms(int32_t d);

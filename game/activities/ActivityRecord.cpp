@@ -199,21 +199,22 @@ ActivityCode ActivityRecord::choose_activity(int32_t town_number, int32_t custom
     const Firm* firm = firm_list.get(c->lodging_firm ? c->lodging_firm : c->booked_firm);
     const bool granted = g && g->block.wish_state == 1;
     float sum = 0.0f;
+    if (!firm)
+        return code_own_room_stay;
+    // Every test must pass; the firm's, which counts its rooms, comes last.
     for (ActivityCode i = 1; i <= activity_codes; ++i) {
-        if (!firm || !firm->activity_available(i, c->customer_class))
+        const int32_t t = activity_res.time_weight(i, hour);
+        const int32_t a = activity_res.age_weight(i, band);
+        if (t == 0 || a == 0 || i == no_repeat)
+            continue;
+        if (const int32_t k = wished_room_kind(i); k != 0 && !c->wish_at(k))
+            continue;
+        if ((i == 30 && c->party_size() == 0) || !activity_serves_customer(*c, i))
             continue;
         if (const int32_t script = activity_script_for_code(i);
             g && script != 0 && !g->can_repeat_action(script))
             continue;
-        if (i == no_repeat)
-            continue;
-        if (const int32_t k = wished_room_kind(i); k != 0 && !c->wish_at(k))
-            continue;
-        if (i == 30 && c->party_size() == 0)
-            continue;
-        const int32_t t = activity_res.time_weight(i, hour);
-        const int32_t a = activity_res.age_weight(i, band);
-        if (t == 0 || a == 0 || !activity_serves_customer(*c, i))
+        if (!firm->activity_available(i, c->customer_class))
             continue;
         float w = static_cast<float>(t + a);
         // A wish names its code by the character of the code's number.

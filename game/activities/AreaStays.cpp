@@ -1,7 +1,6 @@
 #include "activities/AreaStays.h"
 
 #include "activities/ActivityFrame.h"
-#include "activities/GuestCalls.h"
 #include "activities/RoomPastimes.h"
 #include "firms/Customer.h"
 #include "firms/Firm.h"
@@ -86,7 +85,7 @@ bool area_stay_desk_step(UnitGuest& g, bool leads)
         activity_report(g, 0);
         return true;
     }
-    guest_opinion_room_space(g, room->layout);
+    g.opinion_room_light(room->layout);
     if (!leads)
         return false;
     const int32_t desk = room->choose_item_of_class(desk_class, 1);

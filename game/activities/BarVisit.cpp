@@ -5,7 +5,6 @@
 // go, companions following their leader.
 #include "activities/ActivityFrame.h"
 #include "activities/GuestActivityTable.h"
-#include "activities/GuestCalls.h"
 #include "activities/PartyMeal.h"
 #include "activities/RoomPastimes.h"
 #include "activities/SeatedIdle.h"

@@ -4,7 +4,6 @@
 // of the changing area.
 #include "activities/ActivityFrame.h"
 #include "activities/GuestActivityTable.h"
-#include "activities/GuestCalls.h"
 #include "firms/Firm.h"
 #include "firms/FirmList.h"
 #include "floors/Floor.h"
@@ -185,18 +184,18 @@ void extra_step(UnitGuest& g)
         activity_report(g, 0);
         return;
     }
-    static constexpr int32_t types[3] = {207, 216, 148};
-    const int32_t type = types[a.step - 6];
-    const int32_t item = r->find_item_for_activity(area->layout_area, type);
-    const int32_t d = a.step == 6   ? 0
-                      : a.step == 7 ? misc.random_range(2000, 4000)
-                                    : misc.random_range(5, 10) * 2500;
-    if (!item) {
-        g.opinion_item_type(type, area->layout_area, r->layout);
-        activity_report(g, a.step == 8 ? 1 : 0);
+    if (a.step == 6) {
+        g.use_item_for_activity(area->number, 207, 0);
         return;
     }
-    g.go_use_item(item, 1, d);
+    if (a.step == 7) {
+        g.use_item_for_activity(area->number, 216, misc.random_range(2000, 4000));
+        return;
+    }
+    if (const int32_t item = r->find_item_for_activity(area->number, 148))
+        g.go_use_item(item, 1, misc.random_range(5, 10) * 2500);
+    else
+        g.opinion_item_type(148, area->layout_area, r->layout);
     activity_report(g, 1);
 }
 
@@ -204,6 +203,8 @@ void extra_step(UnitGuest& g)
 
 void activity_change_clothes_process(UnitGuest& g)
 {
+    if (activity_unknown_step(g, 9))
+        return;
     UnitAction& a = g.action;
     switch (a.step) {
     case 1:

@@ -5,7 +5,6 @@
 // after the meal.
 #include "activities/ActivityFrame.h"
 #include "activities/GuestActivityTable.h"
-#include "activities/GuestCalls.h"
 #include "activities/PartyMeal.h"
 #include "activities/RoomPastimes.h"
 #include "activities/SeatedIdle.h"
@@ -146,7 +145,7 @@ void choose_table_step(UnitGuest& g)
         }
     g.set_target_item(table);
     g.opinion_room_crowded(room->layout);
-    guest_opinion_room_space(g, room->layout);
+    g.opinion_room_light(room->layout);
     activity_report(g, 1);
 }
 

@@ -6,7 +6,6 @@
 #include "activities/ActivityFrame.h"
 #include "activities/AwaySteps.h"
 #include "activities/GuestActivityTable.h"
-#include "activities/GuestCalls.h"
 #include "activities/RoomPastimes.h"
 #include "firms/Firm.h"
 #include "items/Item.h"
@@ -156,7 +155,7 @@ void visit_common_step(UnitGuest& g)
     case 3:
         if (const Room* room = pastime_room(g)) {
             g.opinion_room_crowded(room->layout);
-            guest_opinion_room_space(g, room->layout);
+            g.opinion_room_light(room->layout);
         }
         activity_report(g, 1);
         return;

@@ -3,7 +3,6 @@
 // and stays there.
 #include "activities/ActivityFrame.h"
 #include "activities/GuestActivityTable.h"
-#include "activities/GuestCalls.h"
 #include "firms/Firm.h"
 #include "firms/FirmList.h"
 #include "floors/Floor.h"
@@ -77,6 +76,8 @@ void UnitGuest::maybe_use_idle_item()
 
 void activity_go_to_firm_process(UnitGuest& g)
 {
+    if (activity_unknown_step(g, 11))
+        return;
     UnitAction& a = g.action;
     switch (a.step) {
     case 1:
@@ -225,6 +226,8 @@ int32_t activity_go_to_firm_finish(UnitGuest& g, int32_t result)
 
 void activity_stay_in_firm_process(UnitGuest& g)
 {
+    if (activity_unknown_step(g, 2))
+        return;
     UnitAction& a = g.action;
     if (a.step != 1)
         return; // stays until its action is ended from outside

@@ -3,7 +3,6 @@
 // level 1 in the state they need and then use it.
 #include "activities/ActivityFrame.h"
 #include "activities/GuestActivityTable.h"
-#include "activities/GuestCalls.h"
 #include "firms/Firm.h"
 #include "firms/FirmList.h"
 #include "firms/FirmType.h"
@@ -77,6 +76,11 @@ void desk_routine(UnitGuest& g, int32_t state)
         desk = desk_of(g);
         g.desk_spot = desk ? desk->pick_interaction(1) : 0;
     }
+    // A desk that serves a guest now offers no free spot: the others line
+    // up for its mode's first spot rather than give up their stay.
+    if (desk && g.desk_spot == 0 && desk->desk_mode >= 1 &&
+        desk->desk_mode < desk->interact_count())
+        g.desk_spot = desk->desk_mode;
     if (limited && g.order_queue && g.order_queue->completed == 0 && a.tries >= max_queue_tries) {
         activity_report(g, 0);
         return;
@@ -132,7 +136,7 @@ bool on_level1(const UnitGuest& g)
 void look_round(UnitGuest& g)
 {
     if (misc.random_range(1, 100) < 31) {
-        guest_opinion_room_space(g, 0);
+        g.opinion_room_light(0);
         activity_report(g, 1);
         return;
     }
@@ -150,12 +154,12 @@ void look_round(UnitGuest& g)
             const int32_t item = f->choose_free_item_of_type(type);
             if (!item)
                 g.opinion_item_type(type, 0, 0);
-            else if (!(type == 156 && guest_carries_luggage(g)))
+            else if (!(type == 156 && g.shows_hand_item()))
                 g.go_use_item(item, 1, 0);
         }
     }
     if (misc.random_range(0, 1) == 1) {
-        guest_opinion_room_space(g, 0);
+        g.opinion_room_light(0);
         activity_report(g, 1);
     }
 }
@@ -164,7 +168,7 @@ void judge_room(UnitGuest& g)
 {
     if (const Room* r = room_list.get(g.room_at_position())) {
         g.opinion_room_crowded(r->layout);
-        guest_opinion_room_space(g, r->layout);
+        g.opinion_room_light(r->layout);
     }
     activity_report(g, 1);
 }
@@ -209,6 +213,8 @@ void next(UnitAction& a, int32_t step)
 
 void activity_arrive_at_duzav_process(UnitGuest& g)
 {
+    if (activity_unknown_step(g, 12))
+        return;
     UnitAction& a = g.action;
     switch (a.step) {
     case 1:
@@ -305,6 +311,8 @@ int32_t activity_arrive_at_duzav_finish(UnitGuest& g, int32_t result)
 
 void activity_check_out_process(UnitGuest& g)
 {
+    if (activity_unknown_step(g, 10))
+        return;
     UnitAction& a = g.action;
     switch (a.step) {
     case 1:
@@ -384,6 +392,13 @@ int32_t activity_check_out_finish(UnitGuest& g, int32_t result)
 
 void activity_check_in_process(UnitGuest& g)
 {
+    // Steps 8 and 9 are not the check-in's.
+    if (g.action.step == 8 || g.action.step == 9) {
+        activity_end_unknown_step(g);
+        return;
+    }
+    if (activity_unknown_step(g, 12))
+        return;
     UnitAction& a = g.action;
     switch (a.step) {
     case 1:
@@ -450,6 +465,8 @@ int32_t activity_check_in_finish(UnitGuest& g, int32_t result)
 
 void activity_wander_process(UnitGuest& g)
 {
+    if (activity_unknown_step(g, 3))
+        return;
     UnitAction& a = g.action;
     switch (a.step) {
     case 1:

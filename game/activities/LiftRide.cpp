@@ -14,6 +14,7 @@
 #include "units/UnitGuest.h"
 
 #include "en/GameSys.h"
+#include "ensound/SoundFx.h"
 #include "ilib/Misc.h"
 
 #include <cstdlib>
@@ -43,11 +44,11 @@ Lift* valid_lift(const UnitGuest& g)
     return l && l->firm == g.firm ? l : nullptr;
 }
 
-// The lift button sounds where the guest stands; the named sound effects
-// come with the sound table's players.
+// The guest presses the call button, and it sounds where the guest stands.
 void press_button(UnitGuest& g)
 {
     g.play_script_by_name("PressLiftButton", 0);
+    sound_fx.play_named("LIFT_BUTTON", g.position);
 }
 
 // The stair that starts on the floor.
@@ -165,6 +166,8 @@ void lift_ride_step(UnitGuest& g)
 
 void activity_use_lift_process(UnitGuest& g)
 {
+    if (activity_unknown_step(g, 5))
+        return;
     switch (g.action.step) {
     case 1:
         activity_report(g, 1);
@@ -201,6 +204,8 @@ int32_t activity_use_lift_finish(UnitGuest& g, int32_t result)
 
 void activity_use_stairs_process(UnitGuest& g)
 {
+    if (activity_unknown_step(g, 3))
+        return;
     UnitAction& a = g.action;
     switch (a.step) {
     case 1: {

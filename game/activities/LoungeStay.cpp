@@ -6,7 +6,6 @@
 #include "activities/ActivityFrame.h"
 #include "activities/AreaStays.h"
 #include "activities/GuestActivityTable.h"
-#include "activities/GuestCalls.h"
 #include "activities/RoomPastimes.h"
 #include "activities/RoomStays.h"
 #include "items/Item.h"
@@ -113,7 +112,7 @@ void go_to_area_step(UnitGuest& g)
         activity_report(g, 0);
         return;
     }
-    guest_opinion_room_space(g, room->layout);
+    g.opinion_room_light(room->layout);
     const RoomArea* area = room->random_area_of_kind(lounge_kind);
     if (!area) {
         g.opinion_wants_room_type(lounge_kind, room->layout);

@@ -8,7 +8,6 @@
 #include "activities/ActivityFrame.h"
 #include "activities/AreaStays.h"
 #include "activities/GuestActivityTable.h"
-#include "activities/GuestCalls.h"
 #include "activities/RoomPastimes.h"
 #include "activities/RoomStays.h"
 #include "items/Item.h"

@@ -4,7 +4,6 @@
 // the lights on and the usual clothes again.
 #include "activities/ActivityFrame.h"
 #include "activities/GuestActivityTable.h"
-#include "activities/GuestCalls.h"
 #include "firms/Firm.h"
 #include "items/Item.h"
 #include "items/ItemArray.h"
@@ -228,6 +227,8 @@ void bed_step(UnitGuest& g)
 
 void activity_own_room_stay_process(UnitGuest& g)
 {
+    if (activity_unknown_step(g, 3))
+        return;
     if (g.action.step <= 2)
         reach_room(g);
     else
@@ -262,6 +263,8 @@ int32_t activity_own_room_stay_finish(UnitGuest& g, int32_t result)
 
 void activity_go_to_bed_process(UnitGuest& g)
 {
+    if (activity_unknown_step(g, 11))
+        return;
     UnitAction& a = g.action;
     switch (a.step) {
     case 1:

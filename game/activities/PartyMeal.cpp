@@ -1,7 +1,6 @@
 #include "activities/PartyMeal.h"
 
 #include "activities/ActivityFrame.h"
-#include "activities/GuestCalls.h"
 #include "firms/Customer.h"
 #include "firms/Staff.h"
 #include "items/Item.h"
@@ -92,7 +91,7 @@ void meal_report_at_reception(UnitGuest& g, const Room* room, int32_t desk)
     }
     g.go_use_item(desk, 1, 0);
     g.opinion_room_crowded(room->layout);
-    guest_opinion_room_space(g, room->layout);
+    g.opinion_room_light(room->layout);
     activity_report(g, 1);
 }
 

@@ -6,7 +6,6 @@
 // in step with their leader.
 #include "activities/ActivityFrame.h"
 #include "activities/GuestActivityTable.h"
-#include "activities/GuestCalls.h"
 #include "activities/PartyMeal.h"
 #include "activities/RoomPastimes.h"
 #include "activities/SeatedIdle.h"

@@ -5,7 +5,6 @@
 #include "activities/RoomStays.h"
 #include "activities/ActivityFrame.h"
 #include "activities/GuestActivityTable.h"
-#include "activities/GuestCalls.h"
 #include "activities/RoomPastimes.h"
 #include "firms/Customer.h"
 #include "grounds/Town.h"
@@ -53,7 +52,7 @@ void room_visit_first_use(UnitGuest& g, const Room& room)
     if (g.action.start_ms != 0)
         return;
     g.opinion_room_crowded(room.layout);
-    guest_opinion_room_space(g, room.layout);
+    g.opinion_room_light(room.layout);
     g.action.start_ms = game_sys.total_game_time;
 }
 

@@ -3,7 +3,6 @@
 // through (opening it first where its type needs that), walk on beyond.
 #include "activities/ActivityFrame.h"
 #include "activities/GuestActivityTable.h"
-#include "activities/GuestCalls.h"
 #include "floors/Floor.h"
 #include "floors/FloorList.h"
 #include "items/Item.h"
@@ -130,9 +129,9 @@ void far_spot_step(UnitGuest& g)
     const int32_t dx = std::abs(g.cell_x - cx), dy = std::abs(g.cell_y - cy);
     const bool near = dx <= near_cells && dy <= near_cells && (dx != 0 || dy != 0);
     const bool right_side = leaving ? g.room_at_position() == 0 : g.room_at_position() != 0;
-    int32_t fx1 = 0, fy1 = 0, fx2 = 0, fy2 = 0;
-    const bool on_door = door->interact_rect(0, g.floor, fx1, fy1, fx2, fy2) && g.cell_x >= fx1 &&
-                         g.cell_x <= fx2 && g.cell_y >= fy1 && g.cell_y <= fy2;
+    // Still on the door's own cells is not yet through it.
+    const bool on_door = g.cell_x >= door->rect_x1 && g.cell_x <= door->rect_x2 &&
+                         g.cell_y >= door->rect_y1 && g.cell_y <= door->rect_y2;
     if (near && right_side && !on_door) {
         g.set_door_item(0);
         activity_report(g, 1);
@@ -155,9 +154,13 @@ void far_spot_step(UnitGuest& g)
 
 void activity_go_to_room_process(UnitGuest& g)
 {
+    if (activity_unknown_step(g, 9))
+        return;
     UnitAction& a = g.action;
     switch (a.step) {
     case 1:
+        // A door still held from a trip that was ended from outside is let go.
+        g.set_door_item(0);
         if (a.target != 0 && !room_list.get(a.target))
             activity_report(g, 0);
         else if (a.target != 0 && g.is_in_room(a.target))
@@ -194,10 +197,13 @@ void activity_go_to_room_process(UnitGuest& g)
             activity_report(g, 0);
             return;
         }
+        // The chosen door is the one the guest passes: it counts among the
+        // door's users from now until the guest is through or gives up, so
+        // that an open door waits for it.
         if (!door_item(g))
-            g.door_item = r->choose_door();
+            g.set_door_item(r->choose_door());
         if (!door_item(g)) {
-            g.door_item = 0;
+            g.set_door_item(0);
             g.opinion_item_class(door_class, 0, r->layout);
             activity_report(g, 0);
             return;
@@ -264,7 +270,6 @@ int32_t activity_go_to_room_finish(UnitGuest& g, int32_t result)
         return 1;
     }
     g.set_door_item(0);
-    g.door_item = 0;
     const bool there = a.target == 0 ? g.room_at_position() == 0 : g.is_in_room(a.target);
     return g.finish_action(there ? 1 : 0);
 }

@@ -5,7 +5,6 @@
 #include "activities/ActivityFrame.h"
 #include "activities/AwaySteps.h"
 #include "activities/GuestActivityTable.h"
-#include "activities/GuestCalls.h"
 #include "activities/RoomPastimes.h"
 #include "rooms/Layout.h"
 #include "rooms/Room.h"
@@ -56,7 +55,7 @@ void use_step(UnitGuest& g)
     if (a.start_ms == 0) {
         a.start_ms = unit_time_stamp(game_sys.total_game_time);
         g.opinion_room_crowded(room->layout);
-        guest_opinion_room_space(g, room->layout);
+        g.opinion_room_light(room->layout);
     }
     g.use_item_of_kind_in_room(room->number, service_class(a.kind), use_flag_ms);
 }

@@ -48,6 +48,8 @@ void draw_step(UnitGuest& g)
 
 void activity_short_stay_process(UnitGuest& g)
 {
+    if (activity_unknown_step(g, 3))
+        return;
     UnitAction& a = g.action;
     switch (a.step) {
     case 1:
@@ -84,6 +86,8 @@ int32_t activity_short_stay_finish(UnitGuest& g, int32_t result)
 
 void activity_form_walking_group_process(UnitGuest& g)
 {
+    if (activity_unknown_step(g, 5))
+        return;
     UnitAction& a = g.action;
     switch (a.step) {
     case 1:

@@ -6,7 +6,6 @@
 // into the water, from spot to spot until the time is up, and out.
 #include "activities/ActivityFrame.h"
 #include "activities/GuestActivityTable.h"
-#include "activities/GuestCalls.h"
 #include "activities/RoomPastimes.h"
 #include "activities/RoomStays.h"
 #include "firms/Customer.h"
@@ -236,7 +235,7 @@ void activity_swim_in_room_process(UnitGuest& g)
     case 3:
         if (const Room* room = room_list.get(g.room_at_position())) {
             g.opinion_room_crowded(room->layout);
-            guest_opinion_room_space(g, room->layout);
+            g.opinion_room_light(room->layout);
         }
         a.start_minute = static_cast<uint16_t>(game_clock.minute);
         start_sub_activity(g, ACT_CHANGE_CLOTHES, swim_clothes, 0);

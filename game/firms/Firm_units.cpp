@@ -45,6 +45,17 @@ bool matches_kind(const Layout& l, int32_t kind)
     return kind == 0 || l.kind == kind || l.has_area_kind(kind);
 }
 
+// Whether the counts below would be above 0: the first room found will do,
+// for the activity draw asks this of every code.
+bool has_rooms_of_kind(const Firm& f, int32_t kind)
+{
+    const int32_t n = f.layout_count();
+    for (int32_t i = 1; i <= n; ++i)
+        if (const Layout* l = f.get_layout(i); l && matches_kind(*l, kind) && l->room_count() > 0)
+            return true;
+    return false;
+}
+
 const FloorRow* first_floor_row(const Firm& f)
 {
     const Floor* first = f.get_floor(1);
@@ -233,23 +244,38 @@ bool Firm::site_pool_has_parts() const
     return p && p->tile_count >= 1;
 }
 
-int32_t Firm::count_room_kind_on_site(int32_t kind) const
+namespace {
+
+// The rooms of the kind on the site's firms; with first_only a count of 1
+// says that there is one.
+int32_t rooms_on_site(const Firm& site, int32_t kind, bool first_only)
 {
-    if (!place_list.get(place))
+    if (!place_list.get(site.place))
         return 0;
     int32_t n = 0;
     for (int32_t i = 1; i <= firm_list.count(); ++i) {
         const Firm* f = firm_list.get(i);
-        if (f && f->town == town && f->group == group && f->place == place)
+        if (!f || f->town != site.town || f->group != site.group || f->place != site.place)
+            continue;
+        if (!first_only)
             n += f->count_rooms_of_kind(kind);
+        else if (has_rooms_of_kind(*f, kind))
+            return 1;
     }
     if (kind == 9) {
         int32_t fl = 0, x = 0, y = 0;
-        if (find_add_unit_cell(fl, x, y, 1) &&
-            (count_site_items_of_type(344) > 0 || count_site_items_of_type(345) > 0))
+        if (site.find_add_unit_cell(fl, x, y, 1) &&
+            (site.count_site_items_of_type(344) > 0 || site.count_site_items_of_type(345) > 0))
             ++n;
     }
     return n;
+}
+
+} // namespace
+
+int32_t Firm::count_room_kind_on_site(int32_t kind) const
+{
+    return rooms_on_site(*this, kind, false);
 }
 
 bool Firm::activity_available(int32_t activity, int32_t) const
@@ -269,20 +295,20 @@ bool Firm::activity_available(int32_t activity, int32_t) const
     case 52:
     case 53:
     case 54:
-        return k != 0 && count_rooms_of_kind(k) > 0;
+        return k != 0 && has_rooms_of_kind(*this, k);
     case 35:
         return true;
     case 36:
         return false;
     case 38:
-        return (k != 0 && count_room_kind_on_site(k) > 0) ||
+        return (k != 0 && rooms_on_site(*this, k, true) > 0) ||
                (candidates() && site_pool_has_parts());
     case 42:
     case 43:
     case 44:
     case 57:
     case 58:
-        return k != 0 && count_room_kind_on_site(k) > 0;
+        return k != 0 && rooms_on_site(*this, k, true) > 0;
     case 55:
         return candidates();
     case 56:

@@ -30,10 +30,18 @@ bool TaskRes::io_header(File& file, bool writing)
 
 bool TaskRes::header_matches_records() const
 {
-    for (const TaskGroup& g : summary)
-        for (int32_t k = 0; k < g.count; ++k)
-            if (g.rows[k] < 1 || g.rows[k] > count)
+    // The draws walk a group by its rows' weights down from its sum.
+    for (const TaskGroup& g : summary) {
+        int64_t sum = 0;
+        for (int32_t k = 0; k < g.count; ++k) {
+            const TaskRow* r = row(g.rows[k]);
+            if (!r || r->weight < 0 || r->weight > 999)
                 return false;
+            sum += r->weight;
+        }
+        if (sum != g.weight_sum)
+            return false;
+    }
     return true;
 }
 

@@ -22,7 +22,9 @@
 // lie a restaurant with a reception, a kitchen area with its serving item
 // and a station, a table with its chairs, a cash desk and a self-service
 // counter; and a billiard room with a pool table, a snooker table and a
-// cue rack.
+// cue rack. West of the guest room a lift (its car on cells 1..3 x 5..7,
+// its doors at (2, 4)) and a stair (its items at (2, 9)) lead to level 2,
+// an empty floor above; the lifts and stairs step with the units.
 #include "FuzzSupport.h"
 
 #include "activities/GuestActivityTable.h"
@@ -33,6 +35,8 @@
 #include "firms/Opinion.h"
 #include "floors/Floor.h"
 #include "floors/FloorList.h"
+#include "floors/Lift.h"
+#include "floors/Stair.h"
 #include "grounds/Pathway.h"
 #include "grounds/Pathways.h"
 #include "ilib/Filetxt.h"
@@ -251,6 +255,7 @@ struct Hotel
         add_area_rooms();
         add_meal_rooms();
         add_pathway();
+        add_upper_level();
         for (int32_t cx : {15, 16}) {
             auto& g = dynamic_cast<UnitGuest&>(add_test_unit(unit_res.count));
             g.set_position(at(cx), at(8), floor->position.z);
@@ -265,6 +270,8 @@ struct Hotel
     }
     ~Hotel()
     {
+        lift_list.free();
+        stair_list.free();
         clear_town_customers();
         clear_test_units_only();
         pathways.free();
@@ -369,14 +376,43 @@ struct Hotel
         add_test_room_item(r, it->number);
         return it;
     }
-    Item* place(int32_t class_id, int32_t type_id, int32_t x, int32_t y)
+    // On the lobby's floor unless another is given.
+    Item* place(int32_t class_id, int32_t type_id, int32_t x, int32_t y, Floor* on = nullptr)
     {
+        Floor& f = on ? *on : *floor;
         Item* it = item_array.get(item_array.add_item(tables().def(class_id, type_id)));
-        it->floor = floor->number;
-        it->position = {at(x), at(y), floor->position.z};
+        it->floor = f.number;
+        it->position = {at(x), at(y), f.position.z};
         it->set_rect_fields(x, y, x, y);
-        floor->items->add(&it->number);
+        f.items->add(&it->number);
         return it;
+    }
+    // Level 2, with the lift and the stair up to it.
+    void add_upper_level()
+    {
+        Floor& up = *floor_list.get(add_test_floor());
+        up.level = 2;
+        up.firm = firm->number;
+        up.position.z = 340.0f;
+        set_test_floor_grid(up, 48, 32);
+        up.create_path_grid();
+        firm->add_floor(up.number);
+        Lift& lift = *lift_list.get(lift_list.add_new(2));
+        lift.firm = firm->number;
+        lift.set_floors(1, 2);
+        lift.current_floor = 1;
+        firm->add_lift(lift.number);
+        Item* car = item_array.get(item_array.add_item(tables().def(9, 9)));
+        car->floor = floor->number;
+        car->position = {at(2), at(6), floor->position.z};
+        car->set_rect_fields(1, 5, 3, 7);
+        lift.car_item = car->number;
+        Stair& stair = *stair_list.get(stair_list.add_new());
+        stair.floor = floor->number;
+        for (Floor* f : {floor, &up}) {
+            lift.set_door_item(f->level, place(16, 9, 2, 4, f)->number);
+            (f == floor ? stair.lower_item : stair.upper_item) = place(12, 50, 2, 9, f)->number;
+        }
     }
     Item* in_room(Item* it, Room* r = nullptr)
     {
@@ -460,6 +496,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (int32_t t = 0; t < 50; ++t) {
             game_sys.total_game_time += 100;
             game_clock.minute += 0.04f;
+            lift_list.step_all();
+            stair_list.step_all();
             for (auto it = hotel.party.rbegin(); it != hotel.party.rend(); ++it) {
                 (*it)->tick();
                 check(**it);

@@ -1828,6 +1828,8 @@ void action_stacks()
          1,
          {act(3, 0, 1), act(1, 1, 3), act(3, 1, 1), act(18, 1, 3), act(16, 1, 3), act(6, 1, 8)}},
         {"bad_step", 1, {act(16, 1, 99, 30)}},
+        {"lift_up", 0, {act(1, 2, 1), act(3, 1, 2)}},
+        {"stairs_up", 0, {act(2, 2, 1), act(1, 2, 3)}},
     };
     auto bytes_of = [](uint8_t in_room, const std::vector<UnitAction>& actions) {
         std::string b;

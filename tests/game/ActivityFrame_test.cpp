@@ -9,6 +9,7 @@
 #include "activities/ActivityTables.h"
 #include "activities/GuestActivityTable.h"
 #include "firms/Customer.h"
+#include "rooms/Layout.h"
 #include "support/SharedRandomDraw.h"
 #include "support/TestFirm.h"
 #include "support/TestParty.h"
@@ -94,12 +95,41 @@ TEST_F(ActivityFrameTest, ACurrentOrderHoldsTheProcessRoutine)
     EXPECT_EQ(g.action.kind, 0);
     EXPECT_EQ(g.finish_count[ACT_USE_LIFT - 1], 1);
 
+    // Nor does the script run while the guest walks a firm's route.
+    g.start_action(ACT_USE_LIFT, 1, 0);
+    g.block.outdoor_walk = 1;
+    g.activity_step();
+    EXPECT_EQ(g.action.kind, ACT_USE_LIFT);
+    g.block.outdoor_walk = 0;
+    g.activity_step();
+    EXPECT_EQ(g.action.kind, 0);
+
     // Suspended activities alone run nothing.
     g.start_action(ACT_USE_LIFT, 1, 0);
     ASSERT_TRUE(g.push_action());
     g.activity_step();
     EXPECT_EQ(g.suspended_count, 1);
     EXPECT_EQ(g.suspended_actions[0].step, 1);
+}
+
+// In a tick the guest's activity is chosen, then stepped, then the guest's
+// process advances its idle record: a code the record takes in one tick
+// gets its script, and that script its first step, in the next.
+TEST_F(ActivityFrameTest, ATickChoosesThenStepsThenAdvancesTheRecord)
+{
+    Room& r = add_room(4, 4, 8, 8, 1);
+    Layout& l = *layout_list.get(layout_list.add_new(1, firm->number));
+    r.layout = l.number;
+    UnitGuest& g = guest(6, 6);
+    g.block.room = r.number;
+    ASSERT_EQ(g.activity_record->code, 0);
+    g.tick();
+    EXPECT_EQ(g.activity_record->code, 47) << "the fallback code, drawn when idle";
+    EXPECT_EQ(g.action.kind, 0);
+    g.tick();
+    EXPECT_EQ(g.action.kind, ACT_OWN_ROOM_STAY);
+    EXPECT_EQ(g.action.target, r.number);
+    EXPECT_EQ(g.action.step, 2) << "its first step ran in the tick that chose it";
 }
 
 TEST_F(ActivityFrameTest, AChildsResultReachesItsParentsFinishRoutine)
@@ -497,6 +527,19 @@ TEST_F(OwnRoomDrawTest, TheNightShiftsTheDrawAndTheSetIsForWomenByDay)
     } cases[] = {
         {600.0f, 'F', {{ACT_BAR_VISIT, 8}, {ACT_AREA15_CLOTHES_ROUTINE, 8}}, 10, ACT_BAR_VISIT},
         {1200.0f,
+         'F',
+         {{ACT_BAR_VISIT, 8}, {ACT_AREA15_CLOTHES_ROUTINE, 8}},
+         10,
+         ACT_AREA15_CLOTHES_ROUTINE},
+        // 06:00 and 18:00 themselves are day.
+        {360.0f, 'F', {{ACT_BAR_VISIT, 8}, {ACT_AREA15_CLOTHES_ROUTINE, 8}}, 10, ACT_BAR_VISIT},
+        {1080.0f, 'F', {{ACT_BAR_VISIT, 8}, {ACT_AREA15_CLOTHES_ROUTINE, 8}}, 10, ACT_BAR_VISIT},
+        {359.5f,
+         'F',
+         {{ACT_BAR_VISIT, 8}, {ACT_AREA15_CLOTHES_ROUTINE, 8}},
+         10,
+         ACT_AREA15_CLOTHES_ROUTINE},
+        {1080.5f,
          'F',
          {{ACT_BAR_VISIT, 8}, {ACT_AREA15_CLOTHES_ROUTINE, 8}},
          10,

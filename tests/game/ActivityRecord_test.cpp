@@ -6,11 +6,16 @@
 #include "activities/ActivityRecord.h"
 #include "activities/ActivityTables.h"
 #include "firms/Customer.h"
+#include "firms/Firm.h"
+#include "firms/FirmTables.h"
+#include "grounds/Place.h"
 #include "ilib/File.h"
+#include "rooms/Layout.h"
 #include "support/Bytes.h"
 #include "support/SharedRandomDraw.h"
 #include "support/TempDir.h"
 #include "support/TestParty.h"
+#include "tables/TaskRes.h"
 #include "units/UnitGuest.h"
 
 #include <gtest/gtest.h>
@@ -122,6 +127,11 @@ TEST_F(ActivityRecordTest, ACodeIsLoggedOnlyAfterFifteenMinutes)
     EXPECT_EQ(std::memcmp(&e, before, 30), 0);
     EXPECT_EQ(+r.code, 7);
     EXPECT_EQ(+r.result, 0);
+    // A code past the table's rows takes no hours and no row value.
+    r.set(59);
+    EXPECT_EQ(+r.code, 59);
+    EXPECT_EQ(+r.hours, 0);
+    EXPECT_EQ(+r.row_value, 0);
 }
 
 TEST_F(ActivityRecordTest, TheHistoryGrowsPastItsDaysAndDropsTheOldestAtTenThousand)
@@ -280,6 +290,57 @@ TEST_F(ActivityRecordTest, ANeededRoomWishAndAPartyGateTheirCodes)
     EXPECT_EQ(r.choose_activity(1, c.number, 12), 47);
     c.stay_wishes[1] = 1;
     EXPECT_EQ(r.choose_activity(1, c.number, 12), 35);
+}
+
+// A granted wish that fits a code doubles the code's weight for the guest.
+TEST_F(ActivityRecordTest, AGrantedWishThatFitsACodeDoublesItsWeight)
+{
+    auto& g = dynamic_cast<UnitGuest&>(unit_on_cell(5, 5, 3));
+    give_test_customer(g);
+    Customer& c = *town_customer(1, g.customer);
+    c.lodging_firm = c.booked_firm = firm->number;
+    c.reasons[0] = 1;
+    c.reason_count = 1;
+    c.stay_wishes[1] = 1; // code 35 needs a wish for room kind 2
+    g.release_order(1);
+    weigh(2, 5, 5);  // 10
+    weigh(35, 5, 5); // 10, or 20 with the wish
+    // The meal's script may be started again.
+    task_res.loaded = 1;
+    for (int32_t n = 1; n <= activity_numbers; ++n)
+        reinterpret_cast<TaskRow*>(task_res.append(nullptr, 0, 0))->max_uses = 9999;
+    // A restaurant (room kind 2) on the firm's site, and a wish for one.
+    firm->place = place_list.add_new();
+    Room& r = add_room(20, 20, 24, 24, 2);
+    Layout& l = *layout_list.get(layout_list.add_new(2, firm->number));
+    l.add_room_number(r.number);
+    r.layout = l.number;
+    firm->add_layout(l.number);
+    std::vector<PlainRecord<177>> wishes(1);
+    std::memset(wishes.data(), 0, sizeof wishes[0]);
+    const int32_t kind = 2;
+    std::memcpy(reinterpret_cast<uint8_t*>(wishes.data()) + 165, &kind, 4);
+    s_opinion_res.records = reinterpret_cast<uint8_t*>(wishes.data());
+    s_opinion_res.count = 1;
+    g.block.wish = 1;
+    ASSERT_EQ(g.wish_fits_code('#'), 1);
+    // A draw of 10923 is t = 6.7 of 20 without the granted wish (code 2),
+    // 10.0003 of 30 with it (code 35).
+    const struct
+    {
+        int32_t state;
+        uint32_t draw;
+        int32_t code;
+    } cases[] = {{0, 10923, 2}, {2, 10923, 2}, {1, 10922, 2}, {1, 10923, 35}, {0, 16384, 35}};
+    for (const auto& k : cases) {
+        g.block.wish_state = k.state;
+        seed_next_draw(k.draw);
+        EXPECT_EQ(g.activity_record->choose_activity(0, 0, 0), k.code) << k.state << " " << k.draw;
+    }
+    s_opinion_res.records = nullptr;
+    s_opinion_res.count = 0;
+    place_list.clear();
+    task_res.unload();
 }
 
 TEST_F(ActivityRecordTest, AGuestDoesNotRepeatItsLastLoggedCode)

@@ -17,6 +17,7 @@
 #include "items/ItemArray.h"
 #include "items/ItemClasses.h"
 #include "items/ItemCounters.h"
+#include "items/ItemDoors.h"
 #include "rooms/Layout.h"
 #include "rooms/Room.h"
 #include "rooms/RoomKinds.h"
@@ -251,6 +252,9 @@ struct StayWorld
             EXPECT_EQ(g->stair, 0);
             EXPECT_EQ(g->bound_item, 0);
         }
+        const auto* d = dynamic_cast<const ItemDoor*>(door);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->users, 0) << "nobody counts at the room's door";
         for (Item* it :
              {static_cast<Item*>(check_in_desk), static_cast<Item*>(billing_desk), door, bed}) {
             SCOPED_TRACE(it->number);

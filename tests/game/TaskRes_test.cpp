@@ -123,8 +123,9 @@ TEST_F(TaskTest, ACacheWithoutTheWholeSummaryIsRefused)
     EXPECT_EQ(task_res.group(2)->weight_sum, 10);
 }
 
-// A summary whose count runs past its 79 places, or that names a record
-// the cache does not hold, is damage: the cache is refused and leaves
+// A summary whose count runs past its 79 places, that names a record the
+// cache does not hold, or whose sum is not that of its rows' weights (each
+// 0 to 999), is damage: the cache is refused and leaves
 // neither records nor a summary behind.
 TEST_F(TaskTest, ACacheWhoseSummaryLeavesItsPlacesIsRefused)
 {
@@ -142,6 +143,14 @@ TEST_F(TaskTest, ACacheWhoseSummaryLeavesItsPlacesIsRefused)
             b[2 + group * 324 + field * 4 + size_t(i)] = char(u >> (8 * i));
         return b;
     };
+    // The weight of the "swim" record, 51 bytes into it.
+    auto swim_weight = [&](std::string b, int32_t v) {
+        const size_t at = b.find("swim") - 2 + 51;
+        const uint32_t u = static_cast<uint32_t>(v);
+        for (int i = 0; i < 4; ++i)
+            b[at + size_t(i)] = char(u >> (8 * i));
+        return b;
+    };
     const struct
     {
         const char* what;
@@ -153,6 +162,9 @@ TEST_F(TaskTest, ACacheWhoseSummaryLeavesItsPlacesIsRefused)
         {"record 0", with(0, 0, 0)},
         {"a record past the table", with(1, 0, 3)},
         {"a negative record", with(1, 0, -5)},
+        {"a sum that is not its rows'", with(0, 80, 6)},
+        {"a weight past 999", swim_weight(with(0, 80, 1000), 1000)},
+        {"a negative weight", swim_weight(with(0, 80, -1), -1)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
