@@ -13,6 +13,7 @@
 #include "en/DisplayModes.h"
 #include "en/KeyState.h"
 #include "en2d/View2D.h"
+#include "ilib/AsyncFile.h"
 #include "ilib/Mem.h"
 #include "menu/i_menu.h"
 #include "screens/i_loadingscreen.h"
@@ -164,30 +165,41 @@ TEST_F(MenuPack, HeadlessTheStartUpShowsTheMainMenuAndTheRestFailQuietly)
 class MenuPackDeathTest : public MenuShell
 {
 protected:
-    // The run on the gl device: screenshots after 5 frames in 1024 x 768
-    // and after 10 in the 1280 layout, then a click on the exit button.
+    // The run on the gl device: a screenshot from frame 5 in 1024 x 768 and
+    // one from the fourth frame after the change to the 1280 layout, then a
+    // click on the exit button. Each shot waits until the loader has read
+    // what the frame asked for (the backdrop town's textures come in the
+    // background), so that a busy machine shows what an idle one shows.
     // 0 when the click ended the run cleanly.
     int run_and_click()
     {
         ::unsetenv("SDL_VIDEODRIVER");
         ::unsetenv("TAVRIN_HEADLESS");
-        ::alarm(120);
+        ::alarm(240);
+        static int shots = 0, changed = 0;
         on_drawn = [](int frame) {
-            if (frame == 5 || frame == 10)
+            const int due = shots == 0 ? 5 : changed ? changed + 4 : 0;
+            if (due && frame >= due && shots < 2 && async_io.idle()) {
                 game_sys.screenshot();
+                ++shots;
+            }
         };
         on_step = [](int frame) {
-            if (frame == 6)
+            if (shots == 1 && !changed) {
                 game_sys.change_display_mode(4);
-            if (frame == 12)
+                changed = frame;
+            }
+            if (shots == 2) {
                 click_exit();
-            if (frame == 200)
-                post_close_request(); // the click did not end it
+                shots = 3;
+            }
+            if (frame == 400)
+                post_close_request(); // the shots or the click did not come
         };
         const int result = run();
         std::fprintf(stderr, "frames %d\n", steps);
         std::fflush(stderr);
-        return result == 0 && steps < 200 ? 0 : 1;
+        return result == 0 && steps < 400 ? 0 : 1;
     }
     static void click_exit()
     {
