@@ -17,12 +17,15 @@
 #include "flow/Game.h"
 #include "grounds/Town.h"
 #include "ilib/Date.h"
+#include "ilib/TxtRes.h"
 #include "menu/i_bottommenu.h"
 #include "menu/i_menusupplier.h"
 #include "menu/i_timeadvanceddialog.h"
 #include "menu/i_topmenu.h"
+#include "support/TempDir.h"
 #include "support/TestFirm.h"
 #include "support/TestFloor.h"
+#include "tables/FirmDefTables.h"
 #include "world/WorldView.h"
 
 #include "screens/i_allcustomerlist.h"
@@ -383,16 +386,40 @@ TEST_F(HudTest, TheTimeAdvanceBoxStaysForItsOwnKeyAndAnotherKeyEndsIt)
     EXPECT_FALSE(set().time_advanced_dialog.is_visible());
     EXPECT_FLOAT_EQ(game_sys.speed, 1.0f);
     EXPECT_EQ(game_sys.key_pause, 0);
+    // A click of the second button anywhere ends it as well; the mouse's
+    // own events, as the device gives them.
+    ASSERT_TRUE(frames.click("TopMenuFast2SpeedButton"));
+    frames.frame();
+    ASSERT_TRUE(set().time_advanced_dialog.is_visible());
+    input.push_event(input_right_press, FrameDriver::now(), 0);
+    input.push_event(input_right_release, FrameDriver::now(), 0);
+    frames.frame();
+    EXPECT_FALSE(set().time_advanced_dialog.is_visible());
+    EXPECT_FLOAT_EQ(game_sys.speed, 1.0f);
+    EXPECT_EQ(game_sys.key_pause, 0);
 }
 
-TEST_F(HudTest, TheTimeAdvanceBoxShowsTheTopBarsClockText)
+TEST_F(HudTest, TheTimeAdvanceBoxShowsTheTopBarsClockTextAndTheMonthsWord)
 {
-    game_clock.day = 2454833;
+    // The engine's words: the month words are "DATE" 4, the short ones 3.
+    TempDir dir;
+    dir.write("words.txr", "Words\r\n4\r\n# id|group|number|text\r\n"
+                           "1|DATE|1|%1d.%2d.%3,4d\r\n"
+                           "2|DATE|2|%2d/%1d/%3,4d\r\n"
+                           "3|DATE|3|%1j{Jan|Feb|Mar}\r\n"
+                           "4|DATE|4|%1j{January|February|March}\r\n");
+    {
+        ScopedChdir in_dir{dir.path()};
+        basic_texts.TxtRes::load("words.txr");
+    }
+    game_clock.day = date.to_day(2009, 2, 14);
     game_clock.minute = 750.0f;
     start();
     menu_manager.show_menu(17);
     frames.frame();
     EXPECT_EQ(text_of(set().time_advanced_dialog.time_text), "D   12:30 PM");
+    EXPECT_EQ(text_of(set().time_advanced_dialog.month_text), "February");
+    basic_texts.free();
 }
 
 // ---- town choice
@@ -490,6 +517,41 @@ TEST_F(TownChoiceTest, MakingTheMenuAgainDropsAPendingChoice)
     ASSERT_NE(top().town_choice, 0);
     menu_manager.init();
     EXPECT_EQ(top().town_choice, 0);
+}
+
+TEST_F(HudTest, RightClicksOnTheFloorButtonsJumpToTheTopAndTheGroundFloorOnly)
+{
+    world_view.reset();
+    add_towns(1);
+    const int32_t n = add_firm(4);
+    firm_res.row(firm_list.get(n)->firm_row)->floor_count = 4;
+    start();
+    const struct
+    {
+        int32_t from;
+        const char* button;
+        int32_t to;
+        bool moved;
+    } cases[] = {
+        {2, "TopMenuUpButton", 4, true},   {4, "TopMenuUpButton", 4, false},
+        {3, "TopMenuDownButton", 1, true}, {1, "TopMenuDownButton", 1, false},
+        {1, "TopMenuUpButton", 4, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.button << " from " << c.from);
+        world_view.focus_floor = floors_[size_t(c.from - 1)];
+        firm_list.get(n)->viewed_floor = c.from;
+        world_view.follow_unit = 7; // the hotel focus
+        frames.frame();
+        ASSERT_TRUE(frames.click(c.button, 1));
+        frames.frame();
+        const Floor* f = floor_list.get(world_view.focus_floor);
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->level, c.to);
+        EXPECT_EQ(world_view.follow_unit, c.moved ? 0 : 7) << "the focus goes only with a move";
+    }
+    world_view.follow_unit = 0;
+    world_view.free_cameras();
 }
 
 TEST_F(HudTest, TheWeekSkipRunsTheClockSevenDaysAhead)
