@@ -121,13 +121,16 @@ bool pressed(uint32_t control)
     return o && o->left_pressed();
 }
 
+// Offered: shown and enabled; otherwise hidden.
 void set_shown(uint32_t control, bool on)
 {
     if (DialogObject* o = Menu::object_of(control)) {
-        if (on)
+        if (on) {
             o->show();
-        else
+            o->enable();
+        } else {
             o->hide();
+        }
     }
 }
 
@@ -283,8 +286,13 @@ void BottomMenu::show_open_firm_dialog(int32_t, bool reopened)
         open_firm_dialog = dialog_manager.create_from_desc("OpenFirmDialog", 0);
     if (!reopen_firm_dialog)
         reopen_firm_dialog = dialog_manager.create_from_desc("OpenReFirmDialog", 0);
-    set_shown(open_firm_dialog, !reopened);
-    set_shown(reopen_firm_dialog, reopened);
+    if (reopened) {
+        hide_control(open_firm_dialog);
+        show_control(reopen_firm_dialog);
+    } else {
+        show_control(open_firm_dialog);
+        hide_control(reopen_firm_dialog);
+    }
 }
 
 int32_t BottomMenu::shut_down_number(int32_t kind)

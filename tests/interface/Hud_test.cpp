@@ -643,6 +643,28 @@ TEST_F(HudTest, TheItemButtonsHelpAndTheBuildingButtonsFollowTheGameKind)
     }
 }
 
+TEST_F(HudTest, InsideABuildingItsButtonsAreOfferedEnabledAndOutsideHidden)
+{
+    add_towns(1);
+    add_firm(1);
+    world_view.focus_floor = floors_[0];
+    start();
+    const char* inside[] = {"NormalViewButton",  "TopViewButton",  "FirstPersonViewButton",
+                            "FloorOnlyButton",   "AllWallButton",  "OpenFirmButton",
+                            "AllRoomListButton", "EmployeeButton", "MessageLogButton"};
+    for (const char* b : inside)
+        named(b)->disable();
+    frames.frame();
+    for (const char* b : inside) {
+        EXPECT_TRUE(shown(b)) << b;
+        EXPECT_TRUE(named(b)->is_enabled()) << b;
+    }
+    world_view.focus_floor = 0;
+    frames.frame();
+    for (const char* b : inside)
+        EXPECT_FALSE(shown(b)) << b;
+}
+
 TEST_F(HudTest, InTheWalkViewOnlyTheAllWallsButtonChangesTheWalls)
 {
     add_towns(1);
