@@ -26,6 +26,7 @@
 #include "rooms/RoomTables.h"
 #include "support/RecordingDetailServices.h"
 #include "support/RecordingServices.h"
+#include "support/TempDir.h"
 #include "support/TestFloor.h"
 #include "support/TestUnits.h"
 #include "tables/TextureRes.h"
@@ -476,7 +477,10 @@ TEST_F(HotkeyWeekTest, SevenRunsEveryFirmsWeekThenAdvancesSevenDays)
     ASSERT_GE(firm.outdoor_floor_count(), 1);
     ItemClass28& outside = claimable_on(*firm.get_outdoor_floor(1), claim_def);
 
-    // One complaint remedied, one standing.
+    // One complaint remedied, one standing; the opinions' log stays in a
+    // folder of the test's own.
+    TempDir dir;
+    ScopedChdir in_dir{dir.path()};
     std::vector<OpinionRecord> types = opinion_test::complaint_types();
     opinion_res.records = reinterpret_cast<uint8_t*>(types.data());
     opinion_res.count = Opinion::type_count;
@@ -495,6 +499,7 @@ TEST_F(HotkeyWeekTest, SevenRunsEveryFirmsWeekThenAdvancesSevenDays)
     EXPECT_EQ(OpinionList::get(opinions[0]), nullptr) << "the remedied one purged";
     EXPECT_NE(OpinionList::get(opinions[1]), nullptr);
     OpinionList::clear();
+    OpinionList::close_log();
     opinion_res.records = nullptr;
     opinion_res.count = 0;
     EXPECT_EQ(guest.room_at_position(), room.number);
