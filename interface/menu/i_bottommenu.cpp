@@ -235,6 +235,7 @@ void BottomMenu::release()
     capture_video_button = gallery_button = message_log_button = 0;
     open_outdoor_firm_button = close_outdoor_firm_button = spare_button2 = 0;
     close_text = 0;
+    item_help_shown = building_help_shown = -1;
     for (uint32_t* d : {&open_firm_dialog, &reopen_firm_dialog, &close_firm_dialog}) {
         if (*d)
             dialog_manager.remove(*d);
@@ -375,10 +376,13 @@ void BottomMenu::update()
                 b->show();
                 const bool forbidden =
                     !scenario_allows(can_build_hotel) && !scenario_allows(can_add_exterior_item);
-                b->set_text_res3("HELP",
-                                 forbidden ? "BuildMenuDisableScenario" : "BuildMenuDisable");
-                b->set_text_res4("HELP",
-                                 forbidden ? "BuildMenuDisableDScenario" : "BuildMenuDisableD");
+                if (building_help_shown != int8_t(forbidden)) {
+                    b->set_text_res3("HELP",
+                                     forbidden ? "BuildMenuDisableScenario" : "BuildMenuDisable");
+                    b->set_text_res4("HELP",
+                                     forbidden ? "BuildMenuDisableDScenario" : "BuildMenuDisableD");
+                    building_help_shown = int8_t(forbidden);
+                }
                 if (forbidden) {
                     b->disable();
                 } else if (selected || land_floor) {
@@ -407,8 +411,11 @@ void BottomMenu::update()
 
     if (DialogObject* b = object_of(item_button)) {
         b->show();
-        b->set_text_res("HELP", sandbox ? "OBJ_DNS" : "OBJ_DN");
-        b->set_text_res2("HELP", sandbox ? "OBJ_DNDS" : "OBJ_DND");
+        if (item_help_shown != int8_t(sandbox)) {
+            b->set_text_res("HELP", sandbox ? "OBJ_DNS" : "OBJ_DN");
+            b->set_text_res2("HELP", sandbox ? "OBJ_DNDS" : "OBJ_DND");
+            item_help_shown = int8_t(sandbox);
+        }
         if (in_building) {
             b->enable();
             b->set_option_flag1(menu_dialog_active(menu_item));

@@ -187,6 +187,7 @@ void TopMenu::release()
     enter_firm_button = floor_button = left_arrow_button = 0;
     right_arrow_button = week_skip_button = 0;
     floor_text = cash_text = profit_text = time_text = town_text = 0;
+    info_help_shown = -1;
     Menu::release();
 }
 
@@ -254,8 +255,11 @@ void TopMenu::update()
     const bool info = info_visible();
     if (DialogObject* o = object_of(info_button)) {
         o->set_option_flag1(info);
-        o->set_text_res("HELP", info ? "INFO_Instead" : "INFO");
-        o->set_text_res2("HELP", info ? "INFO_InsteadD" : "INFOD");
+        if (info_help_shown != int8_t(info)) {
+            o->set_text_res("HELP", info ? "INFO_Instead" : "INFO");
+            o->set_text_res2("HELP", info ? "INFO_InsteadD" : "INFOD");
+            info_help_shown = int8_t(info);
+        }
     }
     show_if(leave_firm_button, inside);
 

@@ -322,6 +322,36 @@ TEST_F(HudTest, ALandFloorCountsAsOutsideTheFirm)
     EXPECT_FALSE(shown("TopMenuQuitFirmButton"));
 }
 
+TEST_F(HudTest, TheInformationButtonLooksHeldAndOffersToCloseWhileTheInformationMenuIsOpen)
+{
+    group("InfoMenu");
+    text("HELP", "INFO", "open");
+    text("HELP", "INFOD", "open detail");
+    text("HELP", "INFO_Instead", "close");
+    text("HELP", "INFO_InsteadD", "close detail");
+    start();
+    const struct
+    {
+        bool open;
+        const char *title, *detail;
+    } steps[] = {{false, "open", "open detail"},
+                 {true, "close", "close detail"},
+                 {false, "open", "open detail"}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.open);
+        if (s.open)
+            menu_manager.show_menu(51);
+        else
+            menu_manager.hide_menu(51);
+        frames.frame();
+        const DialogObject* b = named("TopMenu_InforButton");
+        ASSERT_TRUE(b && b->help_texts[0] && b->help_texts[1]);
+        EXPECT_STREQ(b->help_texts[0], s.title);
+        EXPECT_STREQ(b->help_texts[1], s.detail);
+        EXPECT_EQ(held("TopMenu_InforButton"), s.open);
+    }
+}
+
 TEST_F(HudTest, AtMostOneSpeedButtonLooksPressed)
 {
     start();
@@ -827,6 +857,13 @@ TEST_F(HudTest, AScenarioWithoutThePermissionsDisablesTheLandAndBuildingButtons)
         EXPECT_FALSE(b->is_enabled()) << "no land selected, or not allowed";
         ASSERT_TRUE(b->help_texts[2]);
         EXPECT_STREQ(b->help_texts[2], c.building_help);
+        if (c.building_forbidden) {
+            // The scenario allows building again: the next frame says why
+            // the button is still off.
+            row->permissions = 0x81;
+            frames.frame();
+            EXPECT_STREQ(named("CreateBuildingButton")->help_texts[2], "select land");
+        }
         menu_manager.release();
     }
     // A scenario number that names no record forbids nothing.
