@@ -393,4 +393,27 @@ TEST_F(MinimapDeviceTest, AGuestsCellIsARedDotOverThePictureForTheFrameItStandsT
     EXPECT_EQ(texel(3, 25), ground) << "gone with the guest, without a repaint";
 }
 
+TEST_F(MinimapDeviceTest, InTheTownViewTheTownsPictureIsPaintedAgainOnlyWhenTheTownChanges)
+{
+    world_array.init_state();
+    const int32_t w = world_array.add_new();
+    world_array.get(w)->bounds.max = {60000.0f, 60000.0f, 0.0f};
+    for (int i = 0; i < 2; ++i)
+        town_array.add_empty()->world = w;
+    town_array.current = 1; // entering would load the town's map
+    world_view.focus_floor = 0;
+    make();
+    frames.frame();
+    ASSERT_EQ(minimap().repaint, 0);
+    minimap().cache[0] = 0x12345678;
+    frames.frame();
+    EXPECT_EQ(texel(0, 0), 0x12345678u) << "the same town: the cache as it is";
+    town_array.current = 2;
+    frames.frame();
+    EXPECT_NE(texel(0, 0), 0x12345678u) << "another town paints again";
+    menu_manager.release();
+    town_array.clear();
+    world_array.free_all();
+}
+
 } // namespace
