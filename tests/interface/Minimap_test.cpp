@@ -416,4 +416,25 @@ TEST_F(MinimapDeviceTest, InTheTownViewTheTownsPictureIsPaintedAgainOnlyWhenTheT
     world_array.free_all();
 }
 
+TEST_F(MinimapDeviceTest, ASmallerFloorAfterALargerOneLeavesNothingOfItOnTheMap)
+{
+    Floor& large = focus_floor(40, 30);
+    // A guest at cell (30, 25): texel (30, 4).
+    large.get_grid_cell(30, 25)->raise(FloorGridCell::units);
+    make();
+    frames.frame();
+    frames.frame();
+    ASSERT_EQ(texel(30, 4), 0xFFFF0000u);
+    std::vector<uint32_t> own(size_t(20) * 20);
+    Floor& small = focus_floor(20, 20);
+    small.draw_map(own.data(), 20 * 4);
+    frames.frame();
+    for (auto [x, y] : {std::pair{0, 0}, {19, 19}, {7, 11}})
+        EXPECT_EQ(texel(x, y), own[size_t(y) * 20 + x]) << x << "," << y;
+    for (auto [x, y] : {std::pair{20, 0}, {39, 29}, {5, 25}, {30, 4}})
+        EXPECT_EQ(texel(x, y), 0u) << "the larger floor's texel " << x << "," << y;
+    frames.frame();
+    EXPECT_EQ(texel(39, 29), 0u);
+}
+
 } // namespace
