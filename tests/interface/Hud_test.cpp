@@ -284,6 +284,27 @@ TEST_F(HudTest, TheBarShowsThePlayersCashTheDateAndTheCurrentTown)
     EXPECT_TRUE(shown("TopMenu_Right_Arrow_Button"));
 }
 
+TEST_F(HudTest, AFrameTextIsWrittenWhenItDiffersOrCameFromATextKey)
+{
+    text("HELP", "SAME", "same");
+    start();
+    const uint32_t c = top().cash_text;
+    DialogText* t = nullptr;
+    ASSERT_TRUE(dialog_manager.find_text(c, t));
+    Menu::refresh_control_text(c, "one");
+    EXPECT_EQ(text_of(c), "one");
+    Menu::refresh_control_text(c, "two");
+    EXPECT_EQ(text_of(c), "two");
+    Menu::refresh_control_text(c, nullptr);
+    EXPECT_EQ(text_of(c), "");
+    // A text of a key that reads the same is a plain text after the write.
+    t->set_text_res("HELP", "SAME");
+    ASSERT_TRUE(t->has_flags(DialogObject::flag_text_res));
+    Menu::refresh_control_text(c, "same");
+    EXPECT_FALSE(t->has_flags(DialogObject::flag_text_res));
+    EXPECT_EQ(text_of(c), "same");
+}
+
 TEST_F(HudTest, WithoutAPlayerGroupTheMoneyTextsKeepWhatTheyHad)
 {
     start();
