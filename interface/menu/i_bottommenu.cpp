@@ -121,13 +121,16 @@ bool pressed(uint32_t control)
     return o && o->left_pressed();
 }
 
+// Offered: shown and enabled; otherwise hidden.
 void set_shown(uint32_t control, bool on)
 {
     if (DialogObject* o = Menu::object_of(control)) {
-        if (on)
+        if (on) {
             o->show();
-        else
+            o->enable();
+        } else {
             o->hide();
+        }
     }
 }
 
@@ -232,6 +235,7 @@ void BottomMenu::release()
     capture_video_button = gallery_button = message_log_button = 0;
     open_outdoor_firm_button = close_outdoor_firm_button = spare_button2 = 0;
     close_text = 0;
+    item_help_shown = building_help_shown = -1;
     for (uint32_t* d : {&open_firm_dialog, &reopen_firm_dialog, &close_firm_dialog}) {
         if (*d)
             dialog_manager.remove(*d);
@@ -283,8 +287,13 @@ void BottomMenu::show_open_firm_dialog(int32_t, bool reopened)
         open_firm_dialog = dialog_manager.create_from_desc("OpenFirmDialog", 0);
     if (!reopen_firm_dialog)
         reopen_firm_dialog = dialog_manager.create_from_desc("OpenReFirmDialog", 0);
-    set_shown(open_firm_dialog, !reopened);
-    set_shown(reopen_firm_dialog, reopened);
+    if (reopened) {
+        hide_control(open_firm_dialog);
+        show_control(reopen_firm_dialog);
+    } else {
+        show_control(open_firm_dialog);
+        hide_control(reopen_firm_dialog);
+    }
 }
 
 int32_t BottomMenu::shut_down_number(int32_t kind)
@@ -367,10 +376,13 @@ void BottomMenu::update()
                 b->show();
                 const bool forbidden =
                     !scenario_allows(can_build_hotel) && !scenario_allows(can_add_exterior_item);
-                b->set_text_res3("HELP",
-                                 forbidden ? "BuildMenuDisableScenario" : "BuildMenuDisable");
-                b->set_text_res4("HELP",
-                                 forbidden ? "BuildMenuDisableDScenario" : "BuildMenuDisableD");
+                if (building_help_shown != int8_t(forbidden)) {
+                    b->set_text_res3("HELP",
+                                     forbidden ? "BuildMenuDisableScenario" : "BuildMenuDisable");
+                    b->set_text_res4("HELP",
+                                     forbidden ? "BuildMenuDisableDScenario" : "BuildMenuDisableD");
+                    building_help_shown = int8_t(forbidden);
+                }
                 if (forbidden) {
                     b->disable();
                 } else if (selected || land_floor) {
@@ -399,8 +411,11 @@ void BottomMenu::update()
 
     if (DialogObject* b = object_of(item_button)) {
         b->show();
-        b->set_text_res("HELP", sandbox ? "OBJ_DNS" : "OBJ_DN");
-        b->set_text_res2("HELP", sandbox ? "OBJ_DNDS" : "OBJ_DND");
+        if (item_help_shown != int8_t(sandbox)) {
+            b->set_text_res("HELP", sandbox ? "OBJ_DNS" : "OBJ_DN");
+            b->set_text_res2("HELP", sandbox ? "OBJ_DNDS" : "OBJ_DND");
+            item_help_shown = int8_t(sandbox);
+        }
         if (in_building) {
             b->enable();
             b->set_option_flag1(menu_dialog_active(menu_item));

@@ -28,6 +28,9 @@ public:
     uint32_t close_text = 0;
     uint32_t open_firm_dialog = 0, reopen_firm_dialog = 0, close_firm_dialog = 0;
     PopupDialog popup; // one-line notices
+    // Which help texts the item and building buttons carry (-1 none yet):
+    // they are looked up again only when they change.
+    int8_t item_help_shown = -1, building_help_shown = -1;
 
     BottomMenu();
     ~BottomMenu() override;

@@ -154,6 +154,7 @@ void DemoInterface::tick(void*)
     show_switch(row(7), tangent_switch != 0);
     show_number(row(8), cfg.hdr_values[0]);
     show_switch(row(9), hdr_fx.bloom_on != 0);
+    show_switch(row(16), tangent_switch != 0);
     show_number(row(10), cfg.hdr_values[1]);
     show_number(row(11), cfg.hdr_values[2]);
     show_int(row(20), cfg.view_distance);
@@ -211,6 +212,10 @@ void DemoInterface::process_first_page()
             hdr_fx.setup_bloom();
         }
     }
+
+    // The mesh drawing's own switch, without the HDR chain.
+    if (pressed(row(16)))
+        tangent_switch = tangent_switch ? 0 : 1;
 
     if (pressed(row(22))) {
         if (cfg.filter_mode == 0)

@@ -22,7 +22,8 @@ public:
     uint32_t close_button = 0;
     uint32_t minimap_map = 0; // "MiniMap_Map" in the second page
 
-    // The 3D code rebuilds the tangents of bumped planes every pass while on.
+    // The mesh drawing's debug switch (rows 07 and 16): the 3D code rebuilds
+    // the tangents of bumped planes every pass while on.
     uint8_t tangent_switch = 0;
 
     DemoInterface();

@@ -140,6 +140,19 @@ void Menu::set_control_text(uint32_t control, const char* text)
         t->set_text(text ? text : "");
 }
 
+void Menu::refresh_control_text(uint32_t control, const char* text)
+{
+    DialogText* t = nullptr;
+    if (!dialog_manager.find_text(control, t))
+        return;
+    if (!text)
+        text = "";
+    const char* now = t->get_text();
+    if (!t->has_flags(DialogObject::flag_text_res) && now && std::strcmp(now, text) == 0)
+        return;
+    t->set_text(text);
+}
+
 const char* Menu::section_text(const char* section, const char* key)
 {
     TextCollection::Entry* e = nullptr;

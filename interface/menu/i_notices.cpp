@@ -13,6 +13,7 @@
 #include "ilib/Dynarr.h"
 #include "ilib/FormatText.h"
 #include "menu/i_awardbox.h"
+#include "menu/i_previewshow.h"
 #include "menu/i_satisfaction100dialog.h"
 #include "rooms/Layout.h"
 #include "rooms/Room.h"
@@ -74,6 +75,7 @@ void Satisfaction100Dialog::release()
 {
     Menu::release();
     ok_button = view_button = name_text = detail_text = room_text = model_show = 0;
+    preview.reset();
     queue.reset();
 }
 
@@ -142,6 +144,28 @@ void Satisfaction100Dialog::update()
         show_control(view_button);
     else
         hide_control(view_button);
+    update_preview(*u);
+}
+
+void Satisfaction100Dialog::update_preview(const Unit& u)
+{
+    // Another guest's model, or the same model dressed otherwise: a new one.
+    if (preview && (preview->unit_type != u.unit_type || !preview->same_clothes_as(u)))
+        preview.reset();
+    int32_t r[4];
+    if (!preview && preview_show::rect(model_show, r)) {
+        preview = std::make_unique<PreviewObjectUnit>();
+        preview->setup(r[0], r[1], r[2], r[3], u.unit_type, &u);
+        CameraView v{};
+        preview->get_camera_state(v);
+        v.focus.z = preview_height;
+        v.heading = preview_heading;
+        v.pitch = preview_pitch;
+        v.distance = preview_distance;
+        preview->set_camera_state(v);
+    }
+    if (preview)
+        preview_show::turn(*preview, model_show);
 }
 
 void Satisfaction100Dialog::process()

@@ -36,9 +36,9 @@ void TimeAdvancedDialog::update()
     if (!is_visible())
         return;
     char text[256];
-    set_control_text(time_text,
-                     TopMenu::clock_text(text, sizeof text, game_clock.day, game_clock.minute));
+    refresh_control_text(time_text,
+                         TopMenu::clock_text(text, sizeof text, game_clock.day, game_clock.minute));
     const int32_t month = date.part(game_clock.day, 'M');
     const char* word = month >= 1 ? basic_texts.date_word(month, 0) : nullptr;
-    set_control_text(month_text, word ? word : "");
+    refresh_control_text(month_text, word ? word : "");
 }

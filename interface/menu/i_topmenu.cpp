@@ -187,6 +187,7 @@ void TopMenu::release()
     enter_firm_button = floor_button = left_arrow_button = 0;
     right_arrow_button = week_skip_button = 0;
     floor_text = cash_text = profit_text = time_text = town_text = 0;
+    info_help_shown = -1;
     Menu::release();
 }
 
@@ -242,7 +243,7 @@ void TopMenu::update()
 
     if (inside) {
         std::snprintf(text, sizeof text, "%d/%d", floor->level, firm ? firm->floor_count() : 0);
-        set_control_text(floor_text, text);
+        refresh_control_text(floor_text, text);
         show_control(floor_text);
     } else {
         hide_control(floor_text);
@@ -254,8 +255,11 @@ void TopMenu::update()
     const bool info = info_visible();
     if (DialogObject* o = object_of(info_button)) {
         o->set_option_flag1(info);
-        o->set_text_res("HELP", info ? "INFO_Instead" : "INFO");
-        o->set_text_res2("HELP", info ? "INFO_InsteadD" : "INFOD");
+        if (info_help_shown != int8_t(info)) {
+            o->set_text_res("HELP", info ? "INFO_Instead" : "INFO");
+            o->set_text_res2("HELP", info ? "INFO_InsteadD" : "INFOD");
+            info_help_shown = int8_t(info);
+        }
     }
     show_if(leave_firm_button, inside);
 
@@ -269,25 +273,26 @@ void TopMenu::update()
     show_if(right_arrow_button, arrows);
 
     if (const Group* g = group_list.get(group_list.player_group_number)) {
-        set_control_text(cash_text, cash_text_of(text, sizeof text, g->cash));
+        refresh_control_text(cash_text, cash_text_of(text, sizeof text, g->cash));
         uint32_t colour = profit_even_colour;
         profit_text_of(text, sizeof text,
                        static_cast<double>(g->income_30_days()) - g->expense_30_days(), colour);
-        set_control_text(profit_text, text);
+        refresh_control_text(profit_text, text);
         DialogText* t = nullptr;
         if (dialog_manager.find_text(profit_text, t))
             t->set_colour_at(0, colour);
     }
 
-    set_control_text(time_text, clock_text(text, sizeof text, game_clock.day, game_clock.minute));
+    refresh_control_text(time_text,
+                         clock_text(text, sizeof text, game_clock.day, game_clock.minute));
 
     if (!no_floor) {
         if (firm)
             set_control_text(town_text, firm->name, sizeof firm->name);
     } else if (town_choice && town_display_name(town_array.get(town_choice), text, sizeof text)) {
-        set_control_text(town_text, text);
+        refresh_control_text(town_text, text);
     } else if (town_display_name(town, text, sizeof text)) {
-        set_control_text(town_text, text);
+        refresh_control_text(town_text, text);
     }
 
     const float speed = game_sys.speed;

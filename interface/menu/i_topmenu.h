@@ -26,6 +26,9 @@ public:
     uint32_t floor_text = 0, cash_text = 0, profit_text = 0, time_text = 0, town_text = 0;
     int32_t town_choice = 0; // a town number; 0 none pending
     uint32_t last_arrow_time = 0;
+    // Which help texts the information button carries (-1 none yet): they
+    // are looked up again only when they change.
+    int8_t info_help_shown = -1;
 
     TopMenu();
     ~TopMenu() override;

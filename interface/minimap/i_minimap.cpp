@@ -95,6 +95,8 @@ void MinimapInterface::release()
         MEM_DEL(cache);
     cache = nullptr;
     cache_width = cache_height = 0;
+    outside_clear = 0;
+    clear_width = clear_height = 0;
     Menu::release();
 }
 
@@ -143,6 +145,34 @@ void MinimapInterface::copy_visible(const uint32_t* picture, int32_t w, int32_t 
     }
 }
 
+void MinimapInterface::copy_corner(const uint32_t* picture, int32_t w, int32_t cw, int32_t ch,
+                                   uint8_t* out, int32_t pitch)
+{
+    cw = std::clamp(cw, 0, map_size);
+    ch = std::clamp(ch, 0, map_size);
+    // Rows of a few hundred bytes: a plain loop beats a call per row.
+    for (int32_t y = 0; y < ch; ++y) {
+        const uint32_t* from = picture + ptrdiff_t(y) * w;
+        auto* to = reinterpret_cast<uint32_t*>(out + ptrdiff_t(y) * pitch);
+        for (int32_t x = 0; x < cw; ++x)
+            to[x] = from[x];
+    }
+}
+
+void MinimapInterface::copy_floor_picture(const uint32_t* picture, int32_t w, int32_t h,
+                                          uint8_t* out, int32_t pitch)
+{
+    const int32_t cw = std::min(w, map_size), ch = std::min(h, map_size);
+    if (outside_clear && clear_width == cw && clear_height == ch) {
+        copy_corner(picture, cache_width, cw, ch, out, pitch);
+        return;
+    }
+    copy_visible(picture, cache_width, cache_height, out, pitch);
+    outside_clear = 1;
+    clear_width = cw;
+    clear_height = ch;
+}
+
 void MinimapInterface::update()
 {
     const DialogObject* frame = object_of(map_frame);
@@ -178,6 +208,7 @@ void MinimapInterface::draw_map()
         basic->adopt(made, Texture::kind_plain);
         made->Release();
         texture_replaced = 1;
+        outside_clear = 0;
     }
     if (!basic->texture)
         return;
@@ -198,7 +229,7 @@ void MinimapInterface::draw_map()
                 repaint = 0;
             }
             if (w <= map_size && h <= map_size) {
-                copy_visible(cache, cache_width, cache_height, texels, pitch);
+                copy_floor_picture(cache, w, h, texels, pitch);
                 f->draw_unit_dots(reinterpret_cast<uint32_t*>(texels), pitch);
             } else {
                 // The dots of a larger floor go into a copy of the whole picture.
@@ -206,7 +237,7 @@ void MinimapInterface::draw_map()
                 if (copy) {
                     std::memcpy(copy, cache, cache_bytes);
                     f->draw_unit_dots(copy, cache_pitch);
-                    copy_visible(copy, cache_width, cache_height, texels, pitch);
+                    copy_floor_picture(copy, w, h, texels, pitch);
                     MEM_DEL(copy);
                 }
             }
@@ -217,6 +248,7 @@ void MinimapInterface::draw_map()
                 repaint = 0;
             }
             copy_visible(cache, cache_width, cache_height, texels, pitch);
+            outside_clear = 0; // the town's lands and firms may lie anywhere on it
             // The town's painters keep to the 256 x 256 map.
             t->paint_minimap_lands(reinterpret_cast<uint32_t*>(texels), pitch);
             t->paint_minimap_firms(reinterpret_cast<uint32_t*>(texels), pitch);

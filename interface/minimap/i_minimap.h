@@ -31,6 +31,11 @@ public:
     int32_t cache_width = 0, cache_height = 0;
     uint8_t repaint = 0; // set: the next frame paints the static picture again
     int32_t last_floor = 0, last_town = 0;
+    // Set while the texture is known to be 0 outside its top left
+    // clear_width x clear_height texels, which a floor's frame then copies
+    // alone: nothing paints outside a floor's grid.
+    uint8_t outside_clear = 0;
+    int32_t clear_width = 0, clear_height = 0;
 
     MinimapInterface();
     ~MinimapInterface() override;
@@ -50,10 +55,17 @@ public:
     // the texture is cleared.
     static void copy_visible(const uint32_t* picture, int32_t w, int32_t h, uint8_t* out,
                              int32_t pitch);
+    // Only the texels (0, 0) .. (cw - 1, ch - 1) of that copy.
+    static void copy_corner(const uint32_t* picture, int32_t w, int32_t cw, int32_t ch,
+                            uint8_t* out, int32_t pitch);
 
 private:
     // The grid shown now: the focused floor's cells or the town's map; false
     // with neither.
     bool grid_size(int32_t& w, int32_t& h) const;
     bool ensure_cache(int32_t w, int32_t h);
+    // The cache into the texture for a grid of w x h: its visible corner
+    // when the rest is known clear, else the whole texture.
+    void copy_floor_picture(const uint32_t* picture, int32_t w, int32_t h, uint8_t* out,
+                            int32_t pitch);
 };

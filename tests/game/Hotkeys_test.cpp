@@ -4,6 +4,7 @@
 #include "flow/Hotkeys.h"
 
 #include "FirmFixture.h"
+#include "OpinionTypes.h"
 #include "build/FloorEdit.h"
 #include "en/GameClock.h"
 #include "en/GameSettings.h"
@@ -13,6 +14,7 @@
 #include "firms/Firm.h"
 #include "firms/FirmList.h"
 #include "firms/Group.h"
+#include "firms/Opinion.h"
 #include "floors/Floor.h"
 #include "floors/FloorList.h"
 #include "flow/Game.h"
@@ -24,6 +26,7 @@
 #include "rooms/RoomTables.h"
 #include "support/RecordingDetailServices.h"
 #include "support/RecordingServices.h"
+#include "support/TempDir.h"
 #include "support/TestFloor.h"
 #include "support/TestUnits.h"
 #include "tables/TextureRes.h"
@@ -36,6 +39,7 @@
 #include <array>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -473,8 +477,31 @@ TEST_F(HotkeyWeekTest, SevenRunsEveryFirmsWeekThenAdvancesSevenDays)
     ASSERT_GE(firm.outdoor_floor_count(), 1);
     ItemClass28& outside = claimable_on(*firm.get_outdoor_floor(1), claim_def);
 
+    // One complaint remedied, one standing; the opinions' log stays in a
+    // folder of the test's own.
+    TempDir dir;
+    ScopedChdir in_dir{dir.path()};
+    std::vector<OpinionRecord> types = opinion_test::complaint_types();
+    opinion_res.records = reinterpret_cast<uint8_t*>(types.data());
+    opinion_res.count = Opinion::type_count;
+    OpinionList::clear();
+    int32_t opinions[2] = {};
+    for (int32_t i = 0; i < 2; ++i) {
+        auto o = std::make_unique<Opinion>();
+        o->set(14, firm.number, 0, 0, i + 1, 0);
+        opinions[i] = OpinionList::merge(std::move(o));
+        ASSERT_NE(opinions[i], 0);
+    }
+    OpinionList::get(opinions[0])->expiry = 1;
+
     input.ev_char = '7';
     hotkey_dispatch();
+    EXPECT_EQ(OpinionList::get(opinions[0]), nullptr) << "the remedied one purged";
+    EXPECT_NE(OpinionList::get(opinions[1]), nullptr);
+    OpinionList::clear();
+    OpinionList::close_log();
+    opinion_res.records = nullptr;
+    opinion_res.count = 0;
     EXPECT_EQ(guest.room_at_position(), room.number);
     EXPECT_EQ(inside.bound_unit, 0);
     EXPECT_EQ(outside.bound_unit, 0);

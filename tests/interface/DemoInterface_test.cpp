@@ -266,6 +266,20 @@ TEST_F(DemoInterfaceTest, TheTangentRowSwitchesWhatThePlaneDrawingReads)
     EXPECT_EQ(look_of("DebugText07"), 0u);
     press("DebugText07");
     EXPECT_FALSE(menu_supplier.debug_tangent_switch());
+    // Row 16 shows and switches the same mesh drawing's switch, also on a
+    // device without HDR, where row 07 does nothing.
+    fake.hdr_caps = false;
+    press("DebugText07");
+    EXPECT_FALSE(menu_supplier.debug_tangent_switch());
+    press("DebugText16");
+    EXPECT_TRUE(menu_supplier.debug_tangent_switch());
+    frames.frame();
+    EXPECT_EQ(look_of("DebugText16"), 0u);
+    EXPECT_EQ(look_of("DebugText07"), 0u);
+    press("DebugText16");
+    EXPECT_FALSE(menu_supplier.debug_tangent_switch());
+    frames.frame();
+    EXPECT_EQ(look_of("DebugText16"), 1u) << "look 1 while off";
 }
 
 TEST_F(DemoInterfaceTest, TheFramesFiguresAreShownWhileTheFirstPageIsOpen)

@@ -238,3 +238,28 @@ TEST_F(GalleryPanels, ClosingTheGalleryStopsThePlayback)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GalleryPanels, TheBarsCameraAtAHundredPhotosAddsNoneAndStillMarksTheListForARebuild)
+{
+    group("BottomMenu", {"MinButton", "MaxButton", "BottomGroup"}, 0, 600, 1024, 168);
+    add(1, "MinButton", 0, 0, 24, 24);
+    add(1, "MaxButton", 0, 0, 24, 24);
+    group("BottomGroup", {"PhotoButton"}, 30, 0, 990, 168);
+    add(1, "PhotoButton", 10, 10, 50, 50);
+    take_photos(1);
+    // A full collection: the one photo listed a hundred times.
+    snapshots.list.resize(Photos::max_photos, snapshots.list.front());
+    menu_manager.init();
+    menu_manager.show_menu(18);
+    GalleryPanel& p = panel_of(photo_tab);
+    p.refresh_pending = 0;
+    ASSERT_TRUE(frames.click("PhotoButton"));
+    frames.frame();
+    EXPECT_EQ(snapshots.count(), Photos::max_photos);
+    EXPECT_FALSE(std::filesystem::exists(dir / "PHOTO/INTERFACE/S1/NEWGAME/PHOTO002.JPG"));
+    EXPECT_EQ(p.refresh_pending, 1) << "the gallery's photos are listed again all the same";
+}
+
+} // namespace

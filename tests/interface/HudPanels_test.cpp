@@ -224,4 +224,27 @@ TEST_F(HudPanelsTest, ApplyLeavesForOutsideOnlyWithAFocusedFloor)
     EXPECT_EQ(world_view.focus_floor, focus) << "the same level stays";
 }
 
+TEST_F(HudPanelsTest, ADoublePressOnOutsideLeavesTheBuildingAndClosesTheChooser)
+{
+    world_view.reset();
+    hotel(3, 2);
+    menu_manager.init();
+    menu_manager.show_menu(15);
+    int marked = -1;
+    ASSERT_EQ(rows(marked).front(), "outside");
+    // The first row found is the first offered: outside.
+    ASSERT_TRUE(frames.click("ChangeFloorMenuPanelTypeText"));
+    frames.frame();
+    EXPECT_EQ(chooser().chosen_level, 0);
+    EXPECT_NE(world_view.focus_floor, 0) << "one click only chooses";
+    ASSERT_TRUE(frames.hold("ChangeFloorMenuPanelTypeText"));
+    frames.frame();
+    frames.release();
+    frames.frame();
+    EXPECT_EQ(world_view.focus_floor, 0) << "out of the building";
+    EXPECT_EQ(world_view.current_view(), WorldView::view_overview);
+    EXPECT_FALSE(chooser().is_visible());
+    world_view.free_cameras();
+}
+
 } // namespace

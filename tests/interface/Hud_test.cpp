@@ -17,12 +17,15 @@
 #include "flow/Game.h"
 #include "grounds/Town.h"
 #include "ilib/Date.h"
+#include "ilib/TxtRes.h"
 #include "menu/i_bottommenu.h"
 #include "menu/i_menusupplier.h"
 #include "menu/i_timeadvanceddialog.h"
 #include "menu/i_topmenu.h"
+#include "support/TempDir.h"
 #include "support/TestFirm.h"
 #include "support/TestFloor.h"
+#include "tables/FirmDefTables.h"
 #include "world/WorldView.h"
 
 #include "screens/i_allcustomerlist.h"
@@ -281,6 +284,27 @@ TEST_F(HudTest, TheBarShowsThePlayersCashTheDateAndTheCurrentTown)
     EXPECT_TRUE(shown("TopMenu_Right_Arrow_Button"));
 }
 
+TEST_F(HudTest, AFrameTextIsWrittenWhenItDiffersOrCameFromATextKey)
+{
+    text("HELP", "SAME", "same");
+    start();
+    const uint32_t c = top().cash_text;
+    DialogText* t = nullptr;
+    ASSERT_TRUE(dialog_manager.find_text(c, t));
+    Menu::refresh_control_text(c, "one");
+    EXPECT_EQ(text_of(c), "one");
+    Menu::refresh_control_text(c, "two");
+    EXPECT_EQ(text_of(c), "two");
+    Menu::refresh_control_text(c, nullptr);
+    EXPECT_EQ(text_of(c), "");
+    // A text of a key that reads the same is a plain text after the write.
+    t->set_text_res("HELP", "SAME");
+    ASSERT_TRUE(t->has_flags(DialogObject::flag_text_res));
+    Menu::refresh_control_text(c, "same");
+    EXPECT_FALSE(t->has_flags(DialogObject::flag_text_res));
+    EXPECT_EQ(text_of(c), "same");
+}
+
 TEST_F(HudTest, WithoutAPlayerGroupTheMoneyTextsKeepWhatTheyHad)
 {
     start();
@@ -317,6 +341,36 @@ TEST_F(HudTest, ALandFloorCountsAsOutsideTheFirm)
     EXPECT_FALSE(shown("TopMenuFloorText"));
     EXPECT_FALSE(shown("TopMenuUpButton"));
     EXPECT_FALSE(shown("TopMenuQuitFirmButton"));
+}
+
+TEST_F(HudTest, TheInformationButtonLooksHeldAndOffersToCloseWhileTheInformationMenuIsOpen)
+{
+    group("InfoMenu");
+    text("HELP", "INFO", "open");
+    text("HELP", "INFOD", "open detail");
+    text("HELP", "INFO_Instead", "close");
+    text("HELP", "INFO_InsteadD", "close detail");
+    start();
+    const struct
+    {
+        bool open;
+        const char *title, *detail;
+    } steps[] = {{false, "open", "open detail"},
+                 {true, "close", "close detail"},
+                 {false, "open", "open detail"}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.open);
+        if (s.open)
+            menu_manager.show_menu(51);
+        else
+            menu_manager.hide_menu(51);
+        frames.frame();
+        const DialogObject* b = named("TopMenu_InforButton");
+        ASSERT_TRUE(b && b->help_texts[0] && b->help_texts[1]);
+        EXPECT_STREQ(b->help_texts[0], s.title);
+        EXPECT_STREQ(b->help_texts[1], s.detail);
+        EXPECT_EQ(held("TopMenu_InforButton"), s.open);
+    }
 }
 
 TEST_F(HudTest, AtMostOneSpeedButtonLooksPressed)
@@ -383,16 +437,40 @@ TEST_F(HudTest, TheTimeAdvanceBoxStaysForItsOwnKeyAndAnotherKeyEndsIt)
     EXPECT_FALSE(set().time_advanced_dialog.is_visible());
     EXPECT_FLOAT_EQ(game_sys.speed, 1.0f);
     EXPECT_EQ(game_sys.key_pause, 0);
+    // A click of the second button anywhere ends it as well; the mouse's
+    // own events, as the device gives them.
+    ASSERT_TRUE(frames.click("TopMenuFast2SpeedButton"));
+    frames.frame();
+    ASSERT_TRUE(set().time_advanced_dialog.is_visible());
+    input.push_event(input_right_press, FrameDriver::now(), 0);
+    input.push_event(input_right_release, FrameDriver::now(), 0);
+    frames.frame();
+    EXPECT_FALSE(set().time_advanced_dialog.is_visible());
+    EXPECT_FLOAT_EQ(game_sys.speed, 1.0f);
+    EXPECT_EQ(game_sys.key_pause, 0);
 }
 
-TEST_F(HudTest, TheTimeAdvanceBoxShowsTheTopBarsClockText)
+TEST_F(HudTest, TheTimeAdvanceBoxShowsTheTopBarsClockTextAndTheMonthsWord)
 {
-    game_clock.day = 2454833;
+    // The engine's words: the month words are "DATE" 4, the short ones 3.
+    TempDir dir;
+    dir.write("words.txr", "Words\r\n4\r\n# id|group|number|text\r\n"
+                           "1|DATE|1|%1d.%2d.%3,4d\r\n"
+                           "2|DATE|2|%2d/%1d/%3,4d\r\n"
+                           "3|DATE|3|%1j{Jan|Feb|Mar}\r\n"
+                           "4|DATE|4|%1j{January|February|March}\r\n");
+    {
+        ScopedChdir in_dir{dir.path()};
+        basic_texts.TxtRes::load("words.txr");
+    }
+    game_clock.day = date.to_day(2009, 2, 14);
     game_clock.minute = 750.0f;
     start();
     menu_manager.show_menu(17);
     frames.frame();
     EXPECT_EQ(text_of(set().time_advanced_dialog.time_text), "D   12:30 PM");
+    EXPECT_EQ(text_of(set().time_advanced_dialog.month_text), "February");
+    basic_texts.free();
 }
 
 // ---- town choice
@@ -492,6 +570,41 @@ TEST_F(TownChoiceTest, MakingTheMenuAgainDropsAPendingChoice)
     EXPECT_EQ(top().town_choice, 0);
 }
 
+TEST_F(HudTest, RightClicksOnTheFloorButtonsJumpToTheTopAndTheGroundFloorOnly)
+{
+    world_view.reset();
+    add_towns(1);
+    const int32_t n = add_firm(4);
+    firm_res.row(firm_list.get(n)->firm_row)->floor_count = 4;
+    start();
+    const struct
+    {
+        int32_t from;
+        const char* button;
+        int32_t to;
+        bool moved;
+    } cases[] = {
+        {2, "TopMenuUpButton", 4, true},   {4, "TopMenuUpButton", 4, false},
+        {3, "TopMenuDownButton", 1, true}, {1, "TopMenuDownButton", 1, false},
+        {1, "TopMenuUpButton", 4, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.button << " from " << c.from);
+        world_view.focus_floor = floors_[size_t(c.from - 1)];
+        firm_list.get(n)->viewed_floor = c.from;
+        world_view.follow_unit = 7; // the hotel focus
+        frames.frame();
+        ASSERT_TRUE(frames.click(c.button, 1));
+        frames.frame();
+        const Floor* f = floor_list.get(world_view.focus_floor);
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->level, c.to);
+        EXPECT_EQ(world_view.follow_unit, c.moved ? 0 : 7) << "the focus goes only with a move";
+    }
+    world_view.follow_unit = 0;
+    world_view.free_cameras();
+}
+
 TEST_F(HudTest, TheWeekSkipRunsTheClockSevenDaysAhead)
 {
     game_clock.day = 2454833;
@@ -579,6 +692,28 @@ TEST_F(HudTest, TheItemButtonsHelpAndTheBuildingButtonsFollowTheGameKind)
             EXPECT_FALSE(named("CreateBuildingButton")->is_enabled());
         }
     }
+}
+
+TEST_F(HudTest, InsideABuildingItsButtonsAreOfferedEnabledAndOutsideHidden)
+{
+    add_towns(1);
+    add_firm(1);
+    world_view.focus_floor = floors_[0];
+    start();
+    const char* inside[] = {"NormalViewButton",  "TopViewButton",  "FirstPersonViewButton",
+                            "FloorOnlyButton",   "AllWallButton",  "OpenFirmButton",
+                            "AllRoomListButton", "EmployeeButton", "MessageLogButton"};
+    for (const char* b : inside)
+        named(b)->disable();
+    frames.frame();
+    for (const char* b : inside) {
+        EXPECT_TRUE(shown(b)) << b;
+        EXPECT_TRUE(named(b)->is_enabled()) << b;
+    }
+    world_view.focus_floor = 0;
+    frames.frame();
+    for (const char* b : inside)
+        EXPECT_FALSE(shown(b)) << b;
 }
 
 TEST_F(HudTest, InTheWalkViewOnlyTheAllWallsButtonChangesTheWalls)
@@ -743,6 +878,13 @@ TEST_F(HudTest, AScenarioWithoutThePermissionsDisablesTheLandAndBuildingButtons)
         EXPECT_FALSE(b->is_enabled()) << "no land selected, or not allowed";
         ASSERT_TRUE(b->help_texts[2]);
         EXPECT_STREQ(b->help_texts[2], c.building_help);
+        if (c.building_forbidden) {
+            // The scenario allows building again: the next frame says why
+            // the button is still off.
+            row->permissions = 0x81;
+            frames.frame();
+            EXPECT_STREQ(named("CreateBuildingButton")->help_texts[2], "select land");
+        }
         menu_manager.release();
     }
     // A scenario number that names no record forbids nothing.

@@ -8,9 +8,13 @@
 #include "d3dx9/D3DX9Tex.h"
 #include "dialog/DialogQuad.h"
 #include "en/GameSettings.h"
+#include "en/services/SceneServices.h"
+#include "en3d/Camera.h"
+#include "en3d/SceneServices3d.h"
 #include "en3d/Texture.h"
 #include "en3d/TextureMgr.h"
 #include "floors/Floor.h"
+#include "floors/FloorGridCell.h"
 #include "floors/FloorList.h"
 #include "grounds/Town.h"
 #include "minimap/i_minimap.h"
@@ -20,6 +24,7 @@
 #include "world/World.h"
 #include "world/WorldView.h"
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -182,6 +187,75 @@ TEST_F(MinimapTest, CreateMakesTheOutlineInsideTheFrameAndReleaseRemovesIt)
     EXPECT_FALSE(dialog_manager.find_quad(outline, quad));
 }
 
+// The outline's corners as the quad holds them, fractions of the frame.
+struct Corners
+{
+    float u[4], v[4];
+};
+
+TEST_F(MinimapTest, TheOutlineIsTheGroundTheCameraSeesInRedAndTheWholeScreenInTheWalkView)
+{
+    Floor& f = focus_floor(40, 30);
+    menu_manager.init();
+    minimap().zoom = 1;
+    minimap().layout_map();
+    // The camera above the floor's middle, looking almost straight down.
+    Camera camera;
+    camera.create_frame();
+    camera.set_viewport(nullptr, nullptr, 0, 0, 1023, 767);
+    CameraView view = CameraView::defaults();
+    f.grid_to_world(20.0f, 15.0f, view.focus.x, view.focus.y);
+    view.pitch = 1.5f;
+    view.distance = 2500.0f;
+    view.heading = 1.5707963f; // the screen's up along the grid's rows
+    camera.copy_view(view);
+    SceneServices3d scene;
+    scene.set_current_camera(&camera);
+    install_scene_services(&scene);
+    auto outline = [&](int32_t v) {
+        world_view.view = v;
+        minimap().draw_view_outline();
+        DialogQuad* quad = nullptr;
+        Corners c{};
+        EXPECT_TRUE(dialog_manager.find_quad(minimap().outline, quad));
+        if (!quad)
+            return c;
+        EXPECT_TRUE(quad->is_shown());
+        EXPECT_EQ(quad->line_colour, 0xFF0000FFu);
+        EXPECT_FLOAT_EQ(quad->line_width, 1.0f);
+        for (int i = 0; i < 4; ++i) {
+            c.u[i] = quad->points[i][0];
+            c.v[i] = quad->points[i][1];
+        }
+        return c;
+    };
+    const Corners over = outline(WorldView::view_overview);
+    // Top left, top right, bottom right, bottom left: the wider edge (the
+    // screen's 340 pixels) on top, the narrower (200) below, about the
+    // frame's middle, where the camera looks.
+    EXPECT_NEAR(over.v[0], over.v[1], 0.01f);
+    EXPECT_NEAR(over.v[2], over.v[3], 0.01f);
+    EXPECT_LT(over.v[0], 0.5f);
+    EXPECT_GT(over.v[3], 0.5f);
+    EXPECT_LT(over.u[0], over.u[1]);
+    EXPECT_LT(over.u[3], over.u[2]);
+    EXPECT_GT(over.u[1] - over.u[0], over.u[2] - over.u[3] + 0.03f);
+    EXPECT_NEAR((over.u[0] + over.u[1] + over.u[2] + over.u[3]) / 4.0f, 0.5f, 0.02f);
+    // The walk view: the whole screen, so every corner lies farther out,
+    // each on its own side.
+    const Corners walk = outline(WorldView::view_floor_walk);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GT(std::fabs(walk.u[i] - 0.5f), std::fabs(over.u[i] - 0.5f));
+        EXPECT_GT(std::fabs(walk.v[i] - 0.5f), std::fabs(over.v[i] - 0.5f));
+        EXPECT_EQ(walk.u[i] < 0.5f, over.u[i] < 0.5f);
+        EXPECT_EQ(walk.v[i] < 0.5f, over.v[i] < 0.5f);
+    }
+    install_scene_services(nullptr);
+    world_view.view = 0;
+    camera.release();
+}
+
 TEST_F(MinimapTest, TheVisiblePartOfALargerPictureIsCopiedAndTheRestOfTheTextureCleared)
 {
     // Pictures of each shape; the texture buffer carries a guard row.
@@ -298,6 +372,69 @@ TEST_F(MinimapDeviceTest, TheStaticPictureIsPaintedAgainOnlyOnAChangeOrTheRepain
     focus_floor(20, 20);
     frames.frame();
     EXPECT_NE(texel(0, 0), 0x12345678u) << "a new floor paints again";
+}
+
+TEST_F(MinimapDeviceTest, AGuestsCellIsARedDotOverThePictureForTheFrameItStandsThere)
+{
+    Floor& f = focus_floor(40, 30);
+    make();
+    frames.frame();
+    // Grid row 0 is the picture's bottom row: cell (3, 4) is texel (3, 25).
+    const uint32_t ground = texel(3, 25);
+    ASSERT_NE(ground, 0xFFFF0000u);
+    f.get_grid_cell(3, 4)->raise(FloorGridCell::units);
+    frames.frame();
+    EXPECT_EQ(texel(3, 25), 0xFFFF0000u);
+    EXPECT_EQ(texel(4, 25), ground) << "only the guest's cell";
+    EXPECT_EQ(minimap().cache[size_t(25) * size_t(minimap().cache_width) + 3], ground)
+        << "the dots stay out of the cached picture";
+    f.get_grid_cell(3, 4)->lower(FloorGridCell::units);
+    frames.frame();
+    EXPECT_EQ(texel(3, 25), ground) << "gone with the guest, without a repaint";
+}
+
+TEST_F(MinimapDeviceTest, InTheTownViewTheTownsPictureIsPaintedAgainOnlyWhenTheTownChanges)
+{
+    world_array.init_state();
+    const int32_t w = world_array.add_new();
+    world_array.get(w)->bounds.max = {60000.0f, 60000.0f, 0.0f};
+    for (int i = 0; i < 2; ++i)
+        town_array.add_empty()->world = w;
+    town_array.current = 1; // entering would load the town's map
+    world_view.focus_floor = 0;
+    make();
+    frames.frame();
+    ASSERT_EQ(minimap().repaint, 0);
+    minimap().cache[0] = 0x12345678;
+    frames.frame();
+    EXPECT_EQ(texel(0, 0), 0x12345678u) << "the same town: the cache as it is";
+    town_array.current = 2;
+    frames.frame();
+    EXPECT_NE(texel(0, 0), 0x12345678u) << "another town paints again";
+    menu_manager.release();
+    town_array.clear();
+    world_array.free_all();
+}
+
+TEST_F(MinimapDeviceTest, ASmallerFloorAfterALargerOneLeavesNothingOfItOnTheMap)
+{
+    Floor& large = focus_floor(40, 30);
+    // A guest at cell (30, 25): texel (30, 4).
+    large.get_grid_cell(30, 25)->raise(FloorGridCell::units);
+    make();
+    frames.frame();
+    frames.frame();
+    ASSERT_EQ(texel(30, 4), 0xFFFF0000u);
+    std::vector<uint32_t> own(size_t(20) * 20);
+    Floor& small = focus_floor(20, 20);
+    small.draw_map(own.data(), 20 * 4);
+    frames.frame();
+    for (auto [x, y] : {std::pair{0, 0}, {19, 19}, {7, 11}})
+        EXPECT_EQ(texel(x, y), own[size_t(y) * 20 + x]) << x << "," << y;
+    for (auto [x, y] : {std::pair{20, 0}, {39, 29}, {5, 25}, {30, 4}})
+        EXPECT_EQ(texel(x, y), 0u) << "the larger floor's texel " << x << "," << y;
+    frames.frame();
+    EXPECT_EQ(texel(39, 29), 0u);
 }
 
 } // namespace

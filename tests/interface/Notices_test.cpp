@@ -1,14 +1,20 @@
 // The full-satisfaction and award notices on a dialog store and units made
 // in the test: the guest queue's minute per guest, skipped guests, the view
-// button without a firm, the award's text and the award box's minute.
+// button without a firm, the guest's texts and turning picture, the award's
+// text and the award box's minute.
 #include "MenuFixture.h"
 
+#include "en/GameSys.h"
 #include "en2d/DialogText.h"
+#include "firms/Customer.h"
 #include "firms/Firm.h"
 #include "firms/FirmList.h"
 #include "flow/FlowTables.h"
 #include "menu/i_awardbox.h"
 #include "menu/i_satisfaction100dialog.h"
+#include "support/NullSys3D.h"
+#include "support/TestParty.h"
+#include "support/TestUnits.h"
 #include "units/UnitArray.h"
 #include "units/UnitGuest.h"
 
@@ -28,12 +34,16 @@ protected:
         group("MainDummy", {}, 0, 0, 1024, 768);
         group("Satisfaction100Dialog",
               {"Satisfaction100Dialog_OKButton", "Satisfaction100Dialog_ViewButton",
-               "Satisfaction100Dialog_Customer_Name_Text", "Satisfaction100Dialog_Room_Text"},
+               "Satisfaction100Dialog_Customer_Name_Text",
+               "Satisfaction100Dialog_Customer_Detail_Text", "Satisfaction100Dialog_Room_Text",
+               "Satisfaction100Dialog_ModelShow"},
               600, 100, 300, 200);
         add(1, "Satisfaction100Dialog_OKButton", 10, 150, 80, 40);
         add(1, "Satisfaction100Dialog_ViewButton", 110, 150, 80, 40);
         add(3, "Satisfaction100Dialog_Customer_Name_Text", 10, 10, 200, 30);
-        add(3, "Satisfaction100Dialog_Room_Text", 10, 50, 200, 30);
+        add(3, "Satisfaction100Dialog_Customer_Detail_Text", 10, 40, 200, 30);
+        add(3, "Satisfaction100Dialog_Room_Text", 10, 70, 200, 30);
+        add(1, "Satisfaction100Dialog_ModelShow", 210, 10, 80, 120);
         group("AwardBox", {"AwardBoxCloseButton", "AwardBox_Top_Text"}, 600, 400, 300, 120);
         add(1, "AwardBoxCloseButton", 10, 80, 80, 30);
         add(3, "AwardBox_Top_Text", 10, 10, 280, 60);
@@ -42,11 +52,14 @@ protected:
     void TearDown() override
     {
         menu_manager.release();
-        unit_array.free_all();
+        clear_town_customers();
+        clear_test_units();
         firm_list.clear();
         award_res.unload();
+        game_sys.frame_real_time = 0;
         MenuTest::TearDown();
     }
+    NullSys3D device; // the guest's turning picture renders on it
     Satisfaction100Dialog& box() { return set().satisfaction100_dialog; }
     AwardBox& award() { return set().award_box; }
     int32_t guest(int32_t firm = 0)
@@ -156,6 +169,90 @@ TEST_F(NoticesTest, OkMovesOnAndAnEmptyQueueHidesTheBox)
     menu_manager.show_menu(21);
     frames.frame();
     EXPECT_FALSE(box().is_visible());
+}
+
+// A guest of a unit row of its own (another model) or of the shared one,
+// with a customer of the sex and age.
+int32_t customer_guest(bool own_row, const char* name, char sex, int16_t age)
+{
+    constexpr int32_t guest_class = 1;
+    if (own_row)
+        add_test_unit_row(name, guest_class);
+    Unit& u = own_row ? add_test_unit(unit_res.count) : add_test_unit_of_class(guest_class);
+    auto& g = dynamic_cast<UnitGuest&>(u);
+    // Dressed: the picture's copy of the guest wears the same.
+    g.clothes_row = 1;
+    g.clothes_records[1] = new uint8_t[Unit::clothes_record_size]();
+    Customer* c = town_customer(1, give_test_customer(g));
+    std::snprintf(c->name, sizeof c->name, "%s", name);
+    c->sex = sex;
+    c->age = age;
+    return g.unit_number;
+}
+
+TEST_F(NoticesTest, TheFrontGuestsNameSexAndAgeAndNoRoomLine)
+{
+    text("Satisfaction", "Detail", "kind %1d age %2d");
+    const int32_t a = customer_guest(false, "Ada Moss", 'F', 31);
+    const int32_t b = customer_guest(false, "Ben Lark", 'M', 58);
+    menu_manager.init();
+    satisfied(a);
+    satisfied(b);
+    const struct
+    {
+        const char *name, *detail;
+    } shown[] = {{"Ada Moss", "kind 2 age 31"}, {"Ben Lark", "kind 1 age 58"}};
+    for (const auto& s : shown) {
+        SCOPED_TRACE(s.name);
+        frames.frame();
+        EXPECT_EQ(text_of(box().name_text), s.name);
+        EXPECT_EQ(text_of(box().detail_text), s.detail);
+        EXPECT_FALSE(Menu::object_of(box().room_text)->is_shown()) << "a guest without a room";
+        ASSERT_TRUE(frames.click("Satisfaction100Dialog_OKButton"));
+        frames.frame();
+    }
+}
+
+TEST_F(NoticesTest, TheGuestsPictureStandsInTheShowAndTurnsAFullCircleIn24Seconds)
+{
+    ASSERT_TRUE(device.ok());
+    const int32_t a = customer_guest(false, "Ada Moss", 'F', 31);
+    const int32_t b = customer_guest(true, "Ben Lark", 'M', 58);
+    menu_manager.init();
+    satisfied(a);
+    satisfied(b);
+    game_sys.frame_real_time = 0;
+    box().update();
+    ASSERT_NE(box().preview, nullptr);
+    PreviewObjectUnit* first = box().preview.get();
+    // The model show at 810, 110 of 80 x 120, five pixels in on every side.
+    EXPECT_EQ(first->rect[0], 815);
+    EXPECT_EQ(first->rect[1], 115);
+    EXPECT_EQ(first->rect[2], 885);
+    EXPECT_EQ(first->rect[3], 225);
+    EXPECT_EQ(first->unit_type, unit_array.get(a)->unit_type);
+    CameraView v{};
+    first->get_camera_state(v);
+    EXPECT_FLOAT_EQ(v.focus.z, 40.0f);
+    EXPECT_FLOAT_EQ(v.heading, 2.3561945f);
+    EXPECT_FLOAT_EQ(v.pitch, 0.5235988f);
+    EXPECT_FLOAT_EQ(v.distance, 150.0f);
+    // Twenty-four frames of a second each: one full turn.
+    game_sys.frame_real_time = 1000;
+    for (int i = 0; i < 24; ++i)
+        box().update();
+    first->get_camera_state(v);
+    EXPECT_NEAR(v.heading, 2.3561945f + 6.2831856f, 1e-4f);
+    EXPECT_EQ(box().preview.get(), first) << "the same guest keeps the picture";
+    EXPECT_NE(Menu::object_of(box().model_show)->images[0][0], nullptr) << "shown in the frame";
+    // The next guest is of another model: a picture of its own, from the start.
+    game_sys.frame_real_time = 0;
+    box().advance();
+    box().update();
+    ASSERT_NE(box().preview, nullptr);
+    EXPECT_EQ(box().preview->unit_type, unit_array.get(b)->unit_type);
+    box().preview->get_camera_state(v);
+    EXPECT_FLOAT_EQ(v.heading, 2.3561945f);
 }
 
 TEST_F(NoticesTest, TheAwardBoxNamesTheAwardAndClosesItselfAfterAMinute)
