@@ -356,6 +356,13 @@ TEST_F(GameFramePackDeathTest, UnderAnXServerStartOpensTheGameWithItsBarsAndTheB
         for (int x = 28; x < 218; ++x)
             outline += near(game.at(x, y), 0xFF0000, 60);
     EXPECT_GT(outline, 10);
+    // The town's free plot on the map, in the light yellow of the plot
+    // the game chose.
+    int land = 0;
+    for (int y = 642; y < 766; ++y)
+        for (int x = 28; x < 218; ++x)
+            land += near(game.at(x, y), 0xFFFF80, 40);
+    EXPECT_GT(land, 10);
 
     // Collapsed: the expand button stands at the foot, in the bar's corner.
     EXPECT_TRUE(near(collapsed.at(12, 756), 0x8CFA6E)) << std::hex << collapsed.at(12, 756);
