@@ -57,8 +57,8 @@ struct TestHotel
             g.home_firm = g.firm = firm->number;
             g.block.room = room_of(n % (floors * rooms_per_floor));
             for (int32_t k = 0; k < UnitGuest::categories; ++k)
-                g.block.moods[k] = rnd ? rnd->real(-100.0f, 100.0f)
-                                       : static_cast<float>((n + k) % 40 - 20);
+                g.block.moods[k] =
+                    rnd ? rnd->real(-100.0f, 100.0f) : static_cast<float>((n + k) % 40 - 20);
             guests.push_back(&g);
         }
     }
