@@ -390,6 +390,10 @@ int32_t Customer::spawn_guest(int32_t firm, int32_t layout)
                 if (const TaskRow* t = task_res.row(task))
                     value = misc.random_range(t->min_duration, t->max_duration);
             u->start_action(task, target, value);
+            if (auto* g = dynamic_cast<UnitGuest*>(u)) {
+                g->update_ratings();
+                g->update_satisfaction();
+            }
         }
     } else if (!visitor && (layout_list.get(layout) || lead_customer())) {
         if (auto* g = dynamic_cast<UnitGuest*>(u))
@@ -443,6 +447,9 @@ int32_t Customer::spawn_in_room(int32_t room, int32_t fallback)
     g->set_clothes(
         visiting == 1 && (visit_purpose == 9 || visit_purpose == 10) ? 2 : casual_outfit_id(), 1);
     g->release_order(nights);
+    g->update_ratings();
+    g->sum_moods();
+    g->update_satisfaction();
     g->choose_carry_item_spot();
     return n;
 }

@@ -68,13 +68,16 @@ void clear_stays(Customer& c)
 }
 
 // The unit's room, firm and has-room flag for its stay; its record bound
-// for the nights.
+// for the nights; its judgement of the hotel it now lodges in.
 void lodge_unit(UnitGuest& g, const Room& room, int32_t firm, int16_t nights)
 {
     g.block.room = room.number;
     g.block.admitted = 1;
     g.home_firm = firm;
     g.release_order(nights);
+    g.update_ratings();
+    g.sum_moods();
+    g.update_satisfaction();
 }
 
 void unlodge_unit(UnitGuest& g)

@@ -79,9 +79,12 @@ void Firm::daily_step()
     for (int32_t n = layout_count(); n >= 1; --n)
         if (Layout* l = get_layout(n))
             l->daily_step();
-    for (int32_t n = unit_count(); n >= 1; --n)
-        if (Unit* u = get_unit(n))
-            u->daily_update();
+    {
+        const GuestDailyPass pass;
+        for (int32_t n = unit_count(); n >= 1; --n)
+            if (Unit* u = get_unit(n))
+                u->daily_update();
+    }
     for (int32_t n = floor_count(); n >= 1; --n)
         if (Floor* f = get_floor(n))
             f->daily_costs();

@@ -359,3 +359,16 @@ private:
     Firm* current_firm() const;
     Layout* booked_layout() const;
 };
+
+// While one lives, each firm's room kinds are rated once for all the guests
+// that ask: the daily updates of a firm's guests run inside one, and none of
+// them changes a room, a layout or its items. An inner one leaves the
+// ratings to the outer.
+class GuestDailyPass
+{
+public:
+    GuestDailyPass();
+    ~GuestDailyPass();
+    GuestDailyPass(const GuestDailyPass&) = delete;
+    GuestDailyPass& operator=(const GuestDailyPass&) = delete;
+};

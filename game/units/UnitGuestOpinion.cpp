@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -55,7 +56,7 @@ float within(float v, float lo, float hi)
 constexpr int32_t first_kind = 2, last_kind = 14;
 using KindRatings = std::array<int32_t, last_kind + 1>;
 
-KindRatings rooms_of_kind_ratings(const Firm& f)
+KindRatings walk_rooms_of_kind(const Firm& f)
 {
     // Rooms that share a layout share its rating: each layout is rated once
     // a walk. The memo is kept between walks, cleared where it was written.
@@ -90,6 +91,21 @@ KindRatings rooms_of_kind_ratings(const Firm& f)
     return out;
 }
 
+// The firms rated in the daily pass that is running, with their ratings.
+int32_t pass_depth = 0;
+std::vector<std::pair<int32_t, KindRatings>> pass_ratings;
+
+KindRatings rooms_of_kind_ratings(const Firm& f)
+{
+    if (pass_depth == 0)
+        return walk_rooms_of_kind(f);
+    for (const auto& [firm, kinds] : pass_ratings)
+        if (firm == f.number)
+            return kinds;
+    pass_ratings.emplace_back(f.number, walk_rooms_of_kind(f));
+    return pass_ratings.back().second;
+}
+
 // The category of a customer's purpose; 0 without one.
 int32_t purpose_category(int32_t code)
 {
@@ -98,6 +114,17 @@ int32_t purpose_category(int32_t code)
 }
 
 } // namespace
+
+GuestDailyPass::GuestDailyPass()
+{
+    ++pass_depth;
+}
+
+GuestDailyPass::~GuestDailyPass()
+{
+    if (--pass_depth == 0)
+        pass_ratings.clear();
+}
 
 int32_t UnitGuest::rate_category(int32_t k) const
 {

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <set>
@@ -198,6 +199,7 @@ TEST_F(CustomerStepsTest, AClosedHotelMakesNoGuest)
 TEST_F(CustomerStepsTest, LeavingTheAbstractModeGivesALodgedPartyItsUnitsInItsRoom)
 {
     desk_and_key();
+    rooms->width = rooms->height = 20; // a room roomy enough to rate above 0
     game_sys.fast_forward = true;
     Customer& c = booked(1);
     c.member(0)->booked_layout = rooms->number;
@@ -212,9 +214,16 @@ TEST_F(CustomerStepsTest, LeavingTheAbstractModeGivesALodgedPartyItsUnitsInItsRo
     ASSERT_NE(member, nullptr);
     EXPECT_EQ(room.guest_unit, lead->unit_number);
     EXPECT_EQ(room.customer, c.number);
+    // Each judges the hotel it wakes up in: its room, the overall rating,
+    // and a satisfaction of that rating alone, as it brings no moods.
+    const float own_room = std::min(room.layout_rating() * 1.15f, 100.0f);
+    ASSERT_GT(own_room, 0.0f);
     for (UnitGuest* g : {lead, member}) {
         EXPECT_EQ(g->block.room, room.number);
         EXPECT_EQ(g->home_firm, hotel->number);
+        EXPECT_FLOAT_EQ(+g->block.ratings[0], own_room);
+        EXPECT_GT(+g->block.overall_rating, 0.0f);
+        EXPECT_FLOAT_EQ(+g->block.satisfaction, +g->block.overall_rating);
     }
     EXPECT_EQ(c.lodging_firm, hotel->number) << "the stay goes on";
     // A party that has its units already gets no second set.

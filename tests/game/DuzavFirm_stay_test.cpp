@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <set>
 
 namespace {
@@ -345,6 +347,46 @@ TEST_F(DuzavStayTest, APartyIsAdmittedIntoOneRoomOnceEveryUnitHasArrived)
     rooms->booking_counts(0, r, o, res, d);
     EXPECT_EQ(o, 1);
     EXPECT_EQ(res, 0);
+}
+
+// A unit that arrives judges no hotel yet; admitted, the lead and its
+// companion rate the rooms and floor of their hotel, sum the moods they
+// came with and are as satisfied as both make them.
+TEST_F(DuzavStayTest, AnAdmittedPartyJudgesItsHotelFromItsRoom)
+{
+    rooms->width = rooms->height = 20; // a room roomy enough to rate above 0
+    Customer& c = booked(1);
+    UnitGuest& lead = guest_of(c);
+    UnitGuest& member = guest_of(*c.member(0));
+    struct Arrival
+    {
+        UnitGuest* g;
+        int32_t category;
+        float mood;
+    };
+    const Arrival party[] = {{&lead, 3, 30.0f}, {&member, 7, 10.0f}};
+    for (const Arrival& a : party) {
+        a.g->block.moods[a.category - 1] = a.mood;
+        EXPECT_EQ(+a.g->block.ratings[0], 0.0f);
+        EXPECT_EQ(+a.g->block.satisfaction, 0.0f);
+    }
+    ASSERT_EQ(hotel->admit_guest(lead.unit_number), 1);
+    const float own_room = std::min(rooms->get_room(2)->layout_rating() * 1.15f, 100.0f);
+    ASSERT_GT(own_room, 0.0f);
+    for (const Arrival& a : party) {
+        SCOPED_TRACE(a.category);
+        const UnitGuestBlock& b = a.g->block;
+        EXPECT_FLOAT_EQ(+b.ratings[0], own_room);
+        EXPECT_GT(+b.overall_rating, 0.0f);
+        EXPECT_FLOAT_EQ(+b.mood_sum, a.mood);
+        EXPECT_FLOAT_EQ(+b.satisfaction, 0.4f * a.mood + b.overall_rating);
+        // Nothing is left stale: judging again changes no byte.
+        const UnitGuestBlock before = b;
+        a.g->update_ratings();
+        a.g->sum_moods();
+        a.g->update_satisfaction();
+        EXPECT_EQ(std::memcmp(&before, &b, sizeof before), 0);
+    }
 }
 
 TEST_F(DuzavStayTest, AdmissionIsRefusedForAnotherFirmOrAFullLayout)

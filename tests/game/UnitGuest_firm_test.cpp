@@ -1,17 +1,22 @@
 // A guest walking into and out of a firm: the entrance and exit paths as its
 // route, its firm while it walks, its companions beside it, the last stretch
-// to an entry cell, its own steps on the outdoor walk and the way back into
-// its room.
+// to an entry cell, its own steps on the outdoor walk, the way back into
+// its room, and the hotel's grounds that its codes for an outdoor firm find.
 #include "FirmFixture.h"
+#include "LandRows.h"
 
 #include "activities/ActivityTables.h"
 #include "enpath/PathPointList.h"
 #include "firms/Customer.h"
 #include "firms/FirmType.h"
+#include "grounds/Pathway.h"
+#include "grounds/Pathways.h"
 #include "grounds/Town.h"
 #include "support/TestParty.h"
 #include "units/UnitGuest.h"
 #include "units/UnitHand.h"
+
+#include "ilib/Misc.h"
 
 #include <gtest/gtest.h>
 
@@ -502,6 +507,112 @@ TEST_F(GuestFirmTest, AVisitsPurposeWeighsItsRoomKindWithTheBuildingAndCategory1
         all += g.block.ratings[k - 1];
     EXPECT_NEAR(+g.block.overall_rating, std::min(all / 18.0f * 1.15f, 100.0f), 1e-3f);
     EXPECT_GT(+g.block.overall_rating, 0.0f);
+}
+
+} // namespace
+
+namespace {
+
+// The grounds of a hotel: the outdoor firm that owns the land the hotel
+// stands on, open, with one pathway tile in the corner of its outdoor
+// floor; the land's street runs before the first column, so guests come
+// in from the street over that tile. Its guests rate it as highly as can
+// be, which leaves it out of a guest's choice at one draw in 100.
+class GuestGroundsTest : public GuestFirmTest
+{
+protected:
+    Firm* grounds = nullptr;
+    Floor* outdoor = nullptr;
+
+    void SetUp() override
+    {
+        GuestFirmTest::SetUp();
+        hotel->state = Firm::state_open;
+        FirmText t;
+        t.type = "KIND7";
+        t.floors = {};
+        t.outdoors = {"OUT"};
+        grounds = &make(t);
+        grounds->state = Firm::state_open;
+        grounds->adjustment_sum = 100.0f;
+        firm_res.firm_type->row(grounds->type_id())->reference = 100;
+        Town& town = test_party_town();
+        town.append_duzav(hotel->number);
+        town.append_duzav(grounds->number);
+        Place& site = land_rows::place_with_land(1, 1);
+        land_list.get(site.land)->firm = grounds->number;
+        hotel->place = grounds->place = site.number;
+        street(1);
+        outdoor = grounds->get_outdoor_floor(1);
+        ASSERT_NE(outdoor, nullptr);
+        outdoor->alloc_grid();
+        outdoor->pathway = pathways.add_pathway(outdoor->number, 0, 0);
+        Pathway& p = *pathways.get(outdoor->pathway);
+        p.add_tiles(2, 1, p.origin_x, p.origin_y, p.origin_x + 3, p.origin_y + 3);
+    }
+    void TearDown() override
+    {
+        pathways.free();
+        path_tile_list.clear();
+        hotel->place = grounds->place = 0;
+        land_rows::unload();
+        place_list.clear();
+        GuestFirmTest::TearDown();
+    }
+    // The land's one street, before its first column, or none.
+    static void street(uint8_t before_first_column)
+    {
+        LandRecord& r = *land_res.row(land_res.count);
+        r.street_0 = r.street_90 = r.street_270 = 0;
+        r.street_180 = before_first_column;
+    }
+    // A guest of the hotel in it, doing the code.
+    UnitGuest& staying(int32_t code)
+    {
+        UnitGuest& g = guest();
+        g.firm = hotel->number;
+        give_test_customer(g);
+        g.block.admitted = 1;
+        g.release_order(1);
+        g.activity_record->code = code;
+        return g;
+    }
+};
+
+TEST_F(GuestGroundsTest, CodesForTheGroundsGoToItsOutdoorFloorOnceItsPathwayMeetsTheStreet)
+{
+    int32_t fl = 0, x = 0, y = 0;
+    ASSERT_EQ(grounds->find_add_unit_cell(fl, x, y, 1), 1) << "the tile is on the street";
+    struct Case
+    {
+        int32_t code, kind, looked_for;
+    };
+    // 26 and 38 weigh the firm as any other (38 before a pool room of its
+    // own), 55 takes any outdoor firm that has a place.
+    const Case cases[] = {{26, 61, 61}, {55, 62, 62}, {38, 42, 41}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        misc.set_seed(11);
+        UnitGuest& g = staying(c.code);
+        EXPECT_EQ(g.choose_activity(), 1);
+        EXPECT_EQ(g.action.kind, c.kind);
+        EXPECT_EQ(g.action.target, outdoor->number);
+        EXPECT_EQ(+g.activity_record->keep_full_duration, 0);
+        EXPECT_EQ(g.finish_count[c.looked_for - 1], 0) << "found: nothing counted";
+    }
+    // Without the street the pathway leads nowhere: the guest waits and
+    // the task it looked for is counted as used.
+    street(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        misc.set_seed(11);
+        UnitGuest& g = staying(c.code);
+        EXPECT_EQ(g.choose_activity(), 1);
+        EXPECT_EQ(g.action.kind, 4);
+        EXPECT_EQ(g.action.target, 0);
+        EXPECT_EQ(+g.activity_record->keep_full_duration, 1);
+        EXPECT_EQ(g.finish_count[c.looked_for - 1], 1);
+    }
 }
 
 } // namespace

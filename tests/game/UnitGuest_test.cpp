@@ -1,7 +1,8 @@
 // The guest: when it idles and when it chooses, the task each activity code
 // gives (companions taking their leader's), the dispatch to the task's
 // routines and the record's outcome, the daily update, the mood check's
-// wait, and the satisfaction with its ceilings and its award.
+// wait, the satisfaction with its ceilings and its award, and the daily
+// pass that rates each firm's rooms once for all its guests.
 #include "UnitFixture.h"
 
 #include "firms/Customer.h"
@@ -12,12 +13,16 @@
 #include "rooms/Layout.h"
 #include "support/RecordingServices.h"
 #include "support/TestFirm.h"
+#include "support/TestHotel.h"
+#include "support/TestRandom.h"
 #include "tables/TaskRes.h"
 #include "units/UnitGuest.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -655,6 +660,81 @@ TEST_F(UnitGuestTest, EachCategoryRatesItsPartOfTheFirm)
     set_test_firm_type(*firm, 8);
     EXPECT_EQ(g.rate_category(15), none);
     layout_list.free();
+}
+
+} // namespace
+
+namespace {
+
+class GuestDailyPassTest : public ::testing::Test
+{
+protected:
+    void TearDown() override { clear_test_hotels(); }
+
+    // Two hotels of 3 floors of 8 rooms, every room with a layout of a kind
+    // and size drawn for it, 40 guests each with moods drawn for them; the
+    // blocks their daily updates leave, in or outside a pass.
+    static std::vector<UnitGuestBlock> day_of_two_hotels(bool in_pass)
+    {
+        TestRandom rnd(58);
+        TestHotel a(3, 8, 40, true, &rnd);
+        TestHotel b(3, 8, 40, true, &rnd);
+        misc.set_seed(5);
+        {
+            std::optional<GuestDailyPass> pass;
+            if (in_pass)
+                pass.emplace();
+            for (const TestHotel* h : {&a, &b})
+                for (UnitGuest* g : h->guests)
+                    g->daily_update();
+        }
+        std::vector<UnitGuestBlock> blocks;
+        for (const TestHotel* h : {&a, &b})
+            for (const UnitGuest* g : h->guests)
+                blocks.push_back(g->block);
+        clear_test_hotels();
+        return blocks;
+    }
+};
+
+TEST_F(GuestDailyPassTest, InOnePassEveryGuestIsLeftAsByItsOwnWalkOfTheLayouts)
+{
+    const std::vector<UnitGuestBlock> walked = day_of_two_hotels(false);
+    const std::vector<UnitGuestBlock> passed = day_of_two_hotels(true);
+    ASSERT_EQ(walked.size(), 80u);
+    ASSERT_EQ(passed.size(), walked.size());
+    // The kinds' ratings differ from hotel to hotel, so a pass that kept
+    // one firm's for another would show.
+    int32_t differ = 0;
+    for (int32_t k = 1; k < 14; ++k)
+        differ += walked[0].ratings[k] != walked[40].ratings[k];
+    ASSERT_GT(differ, 0);
+    for (size_t i = 0; i < walked.size(); ++i)
+        EXPECT_EQ(std::memcmp(&walked[i], &passed[i], sizeof walked[i]), 0) << "guest " << i;
+}
+
+TEST_F(GuestDailyPassTest, ALayoutChangedBetweenPassesIsRatedAnew)
+{
+    TestHotel h(1, 4, 1, true);
+    UnitGuest& g = *h.guests[0];
+    // The four rooms' layouts of kind 3, of their own sizes.
+    for (int32_t r = 1; r <= 4; ++r) {
+        Layout& l = *room_list.get(h.firm->get_floor(1)->room_number(r))->layout_of();
+        l.kind = 3;
+        l.width = l.height = 8 * r;
+    }
+    const int32_t before = g.rate_category(3);
+    {
+        const GuestDailyPass pass;
+        g.update_ratings();
+        EXPECT_FLOAT_EQ(+g.block.ratings[2], std::min(static_cast<float>(before) * 1.15f, 100.0f));
+    }
+    room_list.get(h.firm->get_floor(1)->room_number(1))->layout_of()->width = 40;
+    const int32_t after = g.rate_category(3);
+    ASSERT_NE(after, before);
+    const GuestDailyPass pass;
+    g.update_ratings();
+    EXPECT_FLOAT_EQ(+g.block.ratings[2], std::min(static_cast<float>(after) * 1.15f, 100.0f));
 }
 
 } // namespace
