@@ -170,8 +170,8 @@ TEST(SoundWriterDeathTest, BadRecipesStopTheBuild)
     }
     TempDir dir;
     dir.write("empty.snd", "# nothing\n");
-    EXPECT_EXIT(run({"mkpack", "sound", dir / "empty.snd", dir.path()}),
-                testing::ExitedWithCode(1), "no sounds");
+    EXPECT_EXIT(run({"mkpack", "sound", dir / "empty.snd", dir.path()}), testing::ExitedWithCode(1),
+                "no sounds");
 }
 
 } // namespace

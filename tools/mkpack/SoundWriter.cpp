@@ -127,7 +127,8 @@ void mix_voice(std::vector<double>& mix, const Voice& v, const std::string& line
     const size_t first = samples_of(v.start_ms), n = samples_of(v.length_ms);
     if (first + n > mix.size())
         fail("a voice past its sound's end: " + line);
-    const double attack = double(samples_of(v.attack_ms)), release = double(samples_of(v.release_ms));
+    const double attack = double(samples_of(v.attack_ms)),
+                 release = double(samples_of(v.release_ms));
     const double decay = v.decay_ms / 1000.0 * sound_rate;
     const double to = v.to > 0 ? v.to : v.frequency;
     uint32_t seed = v.seed;
