@@ -46,9 +46,10 @@ namespace fs = std::filesystem;
 std::vector<std::string> names_played()
 {
     std::vector<std::string> names = {
-        "IF_BUTTON_MOUSE_DOWN", "Interf_SliderClicked", // buttons and sliders
-        "I_BUTTON_CAPTURE_CLICK",                       // the photo key
-        "SOUVENIR", "retire", "HALL",                   // the screens
+        // The toolkit's buttons and sliders, the photo key, the screens.
+        "IF_BUTTON_MOUSE_DOWN", "Interf_SliderClicked", "I_BUTTON_CAPTURE_CLICK", "SOUVENIR",
+        "retire", "HALL",
+        // The game: the lift's button, awards, the end of a game, the traffic.
         "LIFT_BUTTON", "AWARD", "win", "lose", "CAR_AMB",
         // The lobby door's item code and its moving states.
         "LOBBYDR01_LobbyDoor_Opening", "LobbyDR01_LOBBYDOOR_CLOSING"};
@@ -160,8 +161,8 @@ TEST_F(SoundPackTest, TheDialogsClickAndTheButtonsAskForIt)
         << "a release is silent";
     // The main menu's, the message box's and the bars' buttons click.
     for (const char* file : {"main.dlg", "hud.dlg"})
-        ASSERT_TRUE(dialog_res_sets.load_desc_file(
-            (std::string("RESOURCE\\interface\\") + file).c_str()));
+        ASSERT_TRUE(
+            dialog_res_sets.load_desc_file((std::string("RESOURCE\\interface\\") + file).c_str()));
     for (const char* button : {"MainMenuStartGameButton", "MainMenuExitButton",
                                "PopupDialogOkButton", "TopMenuStopButton", "PhotoButton"}) {
         DialogDesc* d = nullptr;
@@ -174,8 +175,8 @@ TEST_F(SoundPackTest, TheDialogsClickAndTheButtonsAskForIt)
 TEST_F(SoundPackTest, TheBandAndTheMusicRowsNameWhatThePackHolds)
 {
     ObjectRes::create_registry();
-    for (ObjectRes* t : std::initializer_list<ObjectRes*>{&town_res, &firm_res, &game_music_res,
-                                                          &perf_g_res})
+    for (ObjectRes* t :
+         std::initializer_list<ObjectRes*>{&town_res, &firm_res, &game_music_res, &perf_g_res})
         ObjectRes::register_table(t, 2);
     ObjectRes::load_level(2);
 
