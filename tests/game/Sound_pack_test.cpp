@@ -53,6 +53,10 @@ std::vector<std::string> names_played()
         "LIFT_BUTTON", "AWARD", "win", "lose", "CAR_AMB",
         // The lobby door's item code and its moving states.
         "LOBBYDR01_LobbyDoor_Opening", "LobbyDR01_LOBBYDOOR_CLOSING"};
+    // A billiard table's numbered shots.
+    for (int shot = 1; shot <= 5; ++shot)
+        for (const char* table : {"PLAYPOOL", "PLAYSNOOKER"})
+            names.push_back(table + std::to_string(shot));
     // The rooms' ambiences, by kind, guests inside and games.
     std::set<std::string> rooms;
     for (int32_t kind = 1; kind <= 14; ++kind)
