@@ -117,6 +117,10 @@ seed fuzz_anim_cache "$anim/STRIP.AMT"
 seed fuzz_morph "$anim/FACE.MDA"
 "$bin/fuzz_seeds" join "$seeds/fuzz_morph_anim/face" "$anim/FACE.MDA" "$anim/FACE.MA"
 
+# The pack's short sounds as mkpack writes them.
+"$root/tools/mkpack" sound data/sounds/interface.snd "$seeds/sounds"
+for s in CLICK TICK SHUTTER; do seed fuzz_wav "$seeds/sounds/$s.wav"; done
+
 # The dialog store: a description file as mkpack writes it with a bitmap
 # and a sound table, and set files that name it, a missing file, or
 # themselves.

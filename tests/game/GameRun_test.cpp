@@ -9,16 +9,21 @@
 #include "en/GameSys.h"
 #include "en/UserFolder.h"
 #include "enfx/AnimRes.h"
+#include "ensound/GameMusic.h"
 #include "ensound/Sound3d.h"
+#include "ensound/VideoStream.h"
 #include "firms/Firm.h"
 #include "firms/FirmList.h"
 #include "firms/FirmType.h"
+#include "firms/GameFirmServices.h"
 #include "firms/Group.h"
 #include "floors/Floor.h"
+#include "floors/GameFloorServices.h"
 #include "flow/EndCon.h"
 #include "flow/FlowTables.h"
 #include "flow/Game.h"
 #include "flow/GamePlay.h"
+#include "grounds/GameTownServices.h"
 #include "grounds/GroundTables.h"
 #include "grounds/Land.h"
 #include "grounds/Place.h"
@@ -31,9 +36,11 @@
 #include "support/TempDir.h"
 #include "support/TestInstall.h"
 #include "tables/FirmDefTables.h"
+#include "tables/GameTableServices.h"
 #include "tables/ObjectRes.h"
 #include "tables/TextureRes.h"
 #include "world/CamLimits.h"
+#include "world/GameWorldServices.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>
@@ -294,6 +301,49 @@ TEST_F(GameRun, AFreeGameWithTheInnsKindChosenBuildsTheInnOnTheDemoLand)
     EXPECT_EQ(hotel.floors_with_grids, hotel.floors);
     EXPECT_EQ(hotel.cash, 3400000.0f);
     EXPECT_EQ(seen.day, seen.start_day + 2);
+}
+
+// With sound on (OpenAL Soft's null output) the music follows the view: the
+// main menu's backdrop town plays its piece, and the game started in the
+// demo town plays the town's, streamed from "MUSIC\" on its track.
+TEST_F(GameRun, TheMenusAndTheTownsMusicPlay)
+{
+    auto piece = [] {
+        if (!game_music.playlist || game_music.current < 1 ||
+            game_music.current > int32_t(game_music.playlist->size()))
+            return std::string();
+        return std::string((*game_music.playlist)[size_t(game_music.current - 1)].file_name);
+    };
+    // What the music's choice reads: the game's own music rows, town, view,
+    // floors and firms, where the other runs see none.
+    install_table_services(&game_table_services);
+    install_town_services(&game_town_services);
+    install_world_services(&game_world_services);
+    install_floor_services(&game_floor_services);
+    install_firm_services(&game_firm_services);
+    std::string at_menu, in_town;
+    int playing = 0;
+    start = [&] {
+        at_menu = piece();
+        game.new_game_in_town(lakeport);
+    };
+    on_last_frame = [&] {
+        in_town = piece();
+        if (in_town.empty())
+            return;
+        const MusicEntry& e = (*game_music.playlist)[size_t(game_music.current - 1)];
+        if (e.track_slot < 0 || e.track_slot > 1)
+            return;
+        const MusicTrack* t = game_music.tracks[e.track_slot];
+        if (t && t->stream && t->stream->has_sound_source() && t->source && t->source->state() == 2)
+            playing = 1;
+    };
+    std::vector<const char*> args = {"tavrin"};
+    EXPECT_EQ(tavrin_entry(static_cast<int>(args.size()), args.data()), 0);
+    ASSERT_TRUE(started);
+    EXPECT_EQ(at_menu, "menu_theme.wav");
+    EXPECT_EQ(in_town, "town_theme.wav");
+    EXPECT_EQ(playing, 1) << "its stream feeds a playing source";
 }
 
 } // namespace
