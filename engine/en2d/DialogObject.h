@@ -18,11 +18,13 @@ struct DialogRect
     int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
 };
 
-// One state image: a shared, counted bitmap entry drawn over a rectangle.
+// One state image: a shared, counted bitmap entry drawn over a rectangle,
+// or a whole texture of its own (a preview's target).
 class DialogImage
 {
 public:
     BitmapInfo2* entry = nullptr; // held with a use count; none when the name was not found
+    Texture* texture = nullptr;   // held with a reference; then no entry
     int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
 
     DialogImage() = default;
@@ -33,6 +35,8 @@ public:
     void release();
     // Releases the old entry and takes the named one; false when not found.
     bool set(const char* name, bool table_only);
+    // Drops the entry: the entry is shared with every object showing that
+    // picture, and its rectangle is a piece of an atlas.
     void set_texture(Texture* texture);
     const char* entry_name() const;
     void place(uint32_t top_left, uint32_t bottom_right);

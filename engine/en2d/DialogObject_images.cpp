@@ -8,6 +8,8 @@
 #include "en2d/Layer2D.h"
 #include "en2d/View2D.h"
 #include "en3d/Color.h"
+#include "en3d/Texture.h"
+#include "en3d/TextureMgr.h"
 #include "ilib/Mem.h"
 
 #include <cstdio>
@@ -39,6 +41,9 @@ void DialogImage::release()
     if (entry)
         entry->release();
     entry = nullptr;
+    if (texture)
+        texture_mgr.release(texture);
+    texture = nullptr;
 }
 
 bool DialogImage::set(const char* image_name, bool table_only)
@@ -52,10 +57,14 @@ bool DialogImage::set(const char* image_name, bool table_only)
     return true;
 }
 
-void DialogImage::set_texture(Texture* texture)
+void DialogImage::set_texture(Texture* t)
 {
-    if (entry)
-        entry->set_texture(texture);
+    if (t == texture && !entry)
+        return;
+    if (t)
+        texture_mgr.add_ref(t);
+    release();
+    texture = t;
 }
 
 const char* DialogImage::entry_name() const
@@ -78,7 +87,22 @@ void DialogImage::draw() const
     Color white;
     color_from_u32(white, 0xFFFFFFFF);
     const int layer = Layer2D::find_free_layer();
-    if (entry) {
+    if (texture) {
+        // Whole and in its own proportions, centred: a square preview in
+        // a wide window keeps its model's shape.
+        const int32_t w = x2 - x1, h = y2 - y1;
+        int32_t dw = w, dh = h;
+        if (texture->width > 0 && texture->height > 0) {
+            if (int64_t(w) * texture->height > int64_t(h) * texture->width)
+                dw = int32_t(int64_t(h) * texture->width / texture->height);
+            else
+                dh = int32_t(int64_t(w) * texture->height / texture->width);
+        }
+        const int32_t left = x1 + (w - dw) / 2, top = y1 + (h - dh) / 2;
+        if (dw > 0 && dh > 0)
+            view2d.draw_quad(int16_t(left), int16_t(top), int16_t(left + dw - 1),
+                             int16_t(top + dh - 1), layer, white, texture, 3, 2, 0, 0);
+    } else if (entry) {
         view2d.draw_quad(x1, y1, int16_t(x2 - 1), int16_t(y2 - 1), layer, white, entry->texture, 3,
                          2, 0, 0, entry->left, entry->top, int16_t(entry->right - 1),
                          int16_t(entry->bottom - 1), 0.0f);

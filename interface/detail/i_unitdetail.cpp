@@ -397,7 +397,7 @@ void UnitDetail::update_preview(Unit& u)
         preview->setup(r[0], r[1], r[2], r[3], u.unit_type, &u);
         CameraView v{};
         preview->get_camera_state(v);
-        v.fov = preview_fov;
+        v.focus.z = preview_height;
         v.heading = preview_heading;
         v.pitch = preview_pitch;
         v.distance = preview_distance;

@@ -29,7 +29,7 @@ public:
     static constexpr float preview_heading = 2.3561945f;
     static constexpr float preview_pitch = 0.5235988f;
     static constexpr float preview_distance = 150.0f;
-    static constexpr float preview_fov = 40.0f;
+    static constexpr float preview_height = 40.0f; // the point looked at, above the feet
     static constexpr int32_t card_price = 100000;
     static constexpr int32_t offer_step = 10;
     static constexpr int32_t wish_type = 18;

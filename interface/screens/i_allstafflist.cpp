@@ -54,39 +54,6 @@ std::string layout_name_of_room(int32_t room)
     return std::string(l->name, strnlen(l->name, sizeof l->name));
 }
 
-// The room a unit stands in, as the unit finds it (the floor's last room
-// holding its cell, only on cells inside a room), with each floor's rooms
-// gathered once for a whole list.
-class FloorRooms
-{
-public:
-    int32_t room_of(const Unit& u)
-    {
-        if (u.floor != floor_number_ || !known_) {
-            floor_number_ = u.floor;
-            known_ = true;
-            floor_ = u.floor_of();
-            rooms_.clear();
-            for (int32_t n = floor_ ? floor_->room_count() : 0; n >= 1; --n)
-                if (const Room* r = floor_->get_room(n))
-                    rooms_.push_back(r);
-        }
-        const FloorGridCell* c = floor_ ? floor_->get_grid_cell(u.cell_x, u.cell_y) : nullptr;
-        if (!c || c->get(FloorGridCell::in_room) == 0)
-            return 0;
-        for (const Room* r : rooms_)
-            if (r->holds_cell(u.cell_x, u.cell_y))
-                return r->number;
-        return 0;
-    }
-
-private:
-    int32_t floor_number_ = 0;
-    bool known_ = false;
-    const Floor* floor_ = nullptr;
-    std::vector<const Room*> rooms_;
-};
-
 } // namespace
 
 int32_t skill_star(float skill, int32_t i)
@@ -198,15 +165,31 @@ void AllStaffList::rebuild_entries()
     entries.clear();
     if (listed_firm == 0 || !firm_list.get(listed_firm))
         return;
-    // The room and the job once per member, not in every comparison; the
-    // staff number last keeps the staff order among equals.
-    struct Key
-    {
-        int32_t room, job, order, unit;
+    // The room a member stands in as the unit finds it (the floor's last
+    // room holding its cell, only on cells inside a room), with each floor's
+    // rooms gathered once for the whole list.
+    int32_t floor_number = 0;
+    const Floor* floor = nullptr;
+    bool floor_known = false;
+    auto room_of = [&](const Unit& u) {
+        if (!floor_known || u.floor != floor_number) {
+            floor_known = true;
+            floor_number = u.floor;
+            floor = u.floor_of();
+            floor_rooms_.clear();
+            for (int32_t n = floor ? floor->room_count() : 0; n >= 1; --n)
+                if (const Room* r = floor->get_room(n))
+                    floor_rooms_.push_back(
+                        {r->x, r->y, r->last_column(), r->last_row(), r->number});
+        }
+        const FloorGridCell* c = floor ? floor->get_grid_cell(u.cell_x, u.cell_y) : nullptr;
+        if (!c || c->get(FloorGridCell::in_room) == 0)
+            return 0;
+        for (const RoomCells& r : floor_rooms_)
+            if (u.cell_x >= r.x1 && u.cell_x <= r.x2 && u.cell_y >= r.y1 && u.cell_y <= r.y2)
+                return r.number;
+        return 0;
     };
-    std::vector<Key> keyed;
-    keyed.reserve(static_cast<size_t>(std::max(staff_list.count(), 0)));
-    FloorRooms rooms;
     // The job of each kind of unit once: the staff share a few kinds.
     int32_t jobs[64];
     std::fill(std::begin(jobs), std::end(jobs), -1);
@@ -218,28 +201,45 @@ void AllStaffList::rebuild_entries()
             j = u.class_id();
         return j;
     };
+    // Room, job (a table's 16-bit number) and place in one word, so that
+    // the sort compares numbers; the place keeps the staff order among
+    // equals.
+    sort_words_.clear();
+    sort_units_.clear();
+    bool packed = true;
     for (int32_t n = 1; n <= staff_list.count(); ++n) {
         const Staff* s = staff_list.get(n);
         if (!s || s->firm != listed_firm)
             continue;
         const Unit* u = unit_array.get(s->unit);
-        keyed.push_back({u ? rooms.room_of(*u) : 0, u ? job_of(*u) : 0, n, s->unit});
+        const int32_t room = u ? room_of(*u) : 0, job = u ? job_of(*u) : 0;
+        const uint64_t place = sort_units_.size();
+        packed = packed && place < 0x10000 && room >= 0 && job >= -0x8000 && job <= 0x7FFF;
+        sort_words_.push_back(uint64_t(uint32_t(room)) << 32 |
+                              uint64_t(uint32_t(job + 0x8000) & 0xFFFF) << 16 | (place & 0xFFFF));
+        sort_units_.push_back(s->unit);
     }
-    entries.reserve(keyed.size());
-    // Where room, job (a table's 16-bit number) and place fit one word, the
-    // sort compares numbers.
-    bool packed = keyed.size() <= 0x10000;
-    for (size_t i = 0; i < keyed.size() && packed; ++i)
-        packed = keyed[i].room >= 0 && keyed[i].job >= -0x8000 && keyed[i].job <= 0x7FFF;
+    entries.reserve(sort_units_.size());
     if (packed) {
-        std::vector<uint64_t> words(keyed.size());
-        for (size_t i = 0; i < keyed.size(); ++i)
-            words[i] = uint64_t(uint32_t(keyed[i].room)) << 32 |
-                       uint64_t(uint32_t(keyed[i].job + 0x8000)) << 16 | i;
-        std::sort(words.begin(), words.end());
-        for (const uint64_t w : words)
-            entries.push_back(keyed[size_t(w & 0xFFFF)].unit);
+        std::sort(sort_words_.begin(), sort_words_.end());
+        for (const uint64_t w : sort_words_)
+            entries.push_back(sort_units_[size_t(w & 0xFFFF)]);
         return;
+    }
+    // Keys too wide for one word: compared field by field.
+    struct Key
+    {
+        int32_t room, job, order, unit;
+    };
+    std::vector<Key> keyed;
+    keyed.reserve(sort_units_.size());
+    int32_t order = 0;
+    for (int32_t n = 1; n <= staff_list.count(); ++n) {
+        const Staff* s = staff_list.get(n);
+        if (!s || s->firm != listed_firm)
+            continue;
+        const Unit* u = unit_array.get(s->unit);
+        keyed.push_back({u ? room_of(*u) : 0, u ? job_of(*u) : 0, order++, s->unit});
     }
     std::sort(keyed.begin(), keyed.end(), [](const Key& a, const Key& b) {
         if (a.room != b.room)

@@ -6,6 +6,7 @@
 #include "screens/i_listwindow.h"
 
 #include <cstdint>
+#include <vector>
 
 class AllStaffList;
 
@@ -38,6 +39,16 @@ public:
     void rebuild_entries();
 
     static ListRecord* make_row(Menu& list);
+
+private:
+    // Kept between frames: the list is rebuilt in every frame it shows.
+    struct RoomCells
+    {
+        int32_t x1, y1, x2, y2, number;
+    };
+    std::vector<RoomCells> floor_rooms_;
+    std::vector<uint64_t> sort_words_;
+    std::vector<int32_t> sort_units_;
 };
 
 // Which of a star's three pictures shows for a skill of 0..100: 2 full,

@@ -377,13 +377,25 @@ TEST_F(DialogObjectImages, PicturesByNumberAndNameAndTheOverImagesOfASet)
     o.set_picture_by_name("");
     EXPECT_EQ(o.images[0][0], nullptr) << "an empty name removes the picture";
 
-    // Picture 1 is the normal image of set 1; its entry shows the texture.
+    // Picture 1 is the normal image of set 1; it holds the texture itself
+    // and lets the entry go, which keeps its own texture for the objects
+    // that share it.
+    BitmapInfo2* entry = nullptr;
+    ASSERT_TRUE(dialog_res_sets.find_bitmap("img_o", 1, entry));
     o.set_state_textures(1, "img_o", nullptr, nullptr, nullptr);
+    EXPECT_EQ(entry->users, 1);
+    const int32_t refs = textures[2]->refs;
     o.set_picture(1, textures[2]);
     ASSERT_NE(o.images[0][1], nullptr);
-    EXPECT_EQ(o.images[0][1]->entry->texture, textures[2]);
+    EXPECT_EQ(o.images[0][1]->texture, textures[2]);
+    EXPECT_EQ(o.images[0][1]->entry, nullptr);
+    EXPECT_EQ(entry->users, 0);
+    EXPECT_EQ(textures[2]->refs, refs + 1);
+    o.set_picture(1, textures[2]);
+    EXPECT_EQ(textures[2]->refs, refs + 1) << "the same texture again takes no second reference";
     o.set_picture(1, nullptr);
     EXPECT_EQ(o.images[0][1], nullptr);
+    EXPECT_EQ(textures[2]->refs, refs);
 
     o.set_state_frames(1, "fr", nullptr, "fr", nullptr);
     const char* frames[4] = {"x", "x", "x", "x"};
@@ -393,4 +405,59 @@ TEST_F(DialogObjectImages, PicturesByNumberAndNameAndTheOverImagesOfASet)
     EXPECT_STREQ(frames[2], "fr");
     o.get_over_images(0, frames);
     EXPECT_EQ(frames[0], nullptr) << "set 0 has none";
+}
+
+// A preview's square target shown in a wide object: the whole texture, in
+// its own proportions, in the middle; the atlas entry the object had before
+// still shows its own piece in every other object that uses it.
+TEST_F(DialogObjectImages, APictureOfItsOwnDrawsTheWholeTextureCentredInItsProportions)
+{
+    DialogDesc& d = store.add(1, "ModelShow", 100, 50, 300, 200);
+    d.textures[0][0] = dialog_res_sets.intern("img_n");
+    DialogDesc& e = store.add(2, "OtherShow", 0, 0, 40, 20);
+    e.textures[0][0] = dialog_res_sets.intern("img_n");
+    DialogObject* show = store.object(dialog_manager.create_desc_in_root(d));
+    DialogObject* other = store.object(dialog_manager.create_desc_in_root(e));
+    ASSERT_NE(show, nullptr);
+    ASSERT_NE(other, nullptr);
+    Texture* preview = rec.texture("preview", 256, 256);
+    show->set_picture(0, preview);
+
+    struct Box
+    {
+        float x0, y0, x1, y1, u0, v0, u1, v1;
+    };
+    auto box = [&](DialogObject& o) {
+        draw(o);
+        Box b{1e9f, 1e9f, -1e9f, -1e9f, 1e9f, 1e9f, -1e9f, -1e9f};
+        for (const auto& v : rec.vertices(Layer2D::top_layer)) {
+            b = {std::min(b.x0, v.x), std::min(b.y0, v.y), std::max(b.x1, v.x),
+                 std::max(b.y1, v.y), std::min(b.u0, v.u), std::min(b.v0, v.v),
+                 std::max(b.u1, v.u), std::max(b.v1, v.v)};
+        }
+        return b;
+    };
+    EXPECT_EQ(draw(*show), (std::vector<Texture*>{preview}));
+    const Box b = box(*show);
+    // 300 x 200 at (100, 50): a 200 x 200 square from x 150.
+    EXPECT_NEAR(b.x0, 150.0f, 1.0f);
+    EXPECT_NEAR(b.x1, 350.0f, 1.0f);
+    EXPECT_NEAR(b.y0, 50.0f, 1.0f);
+    EXPECT_NEAR(b.y1, 250.0f, 1.0f);
+    EXPECT_FLOAT_EQ(b.u0, 0.0f);
+    EXPECT_FLOAT_EQ(b.v0, 0.0f);
+    EXPECT_FLOAT_EQ(b.u1, 1.0f);
+    EXPECT_FLOAT_EQ(b.v1, 1.0f);
+
+    // The other object still draws the atlas piece of img_n: 32 x 16 texels
+    // of a 64 x 64 texture.
+    EXPECT_EQ(draw(*other), (std::vector<Texture*>{textures[0]}));
+    const Box o = box(*other);
+    EXPECT_FLOAT_EQ(o.u1, 0.5f);
+    EXPECT_FLOAT_EQ(o.v1, 0.25f);
+
+    // A name again gives the picture back to the shared entry.
+    show->set_picture_by_name("img_n");
+    EXPECT_EQ(draw(*show), (std::vector<Texture*>{textures[0]}));
+    texture_mgr.release(preview);
 }

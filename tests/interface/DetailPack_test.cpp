@@ -2,13 +2,16 @@
 // device under a private X server: in a new game the room window opened on
 // a lobby floor's view shows its back, its close button and its floor's
 // name; the item window on the pack's front desk its name, the desk's
-// preview and the desk tab with its role box closed; the firm window the
-// inn's building's preview.
+// model turning in its preview and the desk tab with its role box closed;
+// the firm window the inn's building's preview.
 #include "MenuShot.h"
 
+#include "build/PreviewObject.h"
 #include "detail/i_firmdetail.h"
 #include "detail/i_itemdetail.h"
 #include "detail/i_roomdetail.h"
+#include "dialog/DialogManager.h"
+#include "en2d/DialogText.h"
 #include "firms/Firm.h"
 #include "firms/FirmList.h"
 #include "floors/Floor.h"
@@ -59,8 +62,69 @@ bool preview_shown(const Bmp& shot, int x1, int y1, int x2, int y2)
     return count_near(shot, x1, y1, x2, y2, model, 2) * 10 < (x2 - x1) * (y2 - y1);
 }
 
+// The desk's own warm colours in the model show: its model drawn into the
+// preview and the preview's picture drawn whole, not a piece of it.
+int warm(const Bmp& shot, int x1, int y1, int x2, int y2)
+{
+    int n = 0;
+    for (int y = y1; y < y2; ++y)
+        for (int x = x1; x < x2; ++x) {
+            const uint32_t c = shot.at(x, y);
+            n += int((c >> 16) & 0xFF) > int(c & 0xFF) + 60;
+        }
+    return n;
+}
+
 class DetailPackDeathTest : public MenuShot
 {};
+
+std::string text_of(uint32_t handle)
+{
+    DialogText* t = nullptr;
+    return dialog_manager.find_text(handle, t) ? t->get_text() : "?";
+}
+
+// Headless, the same window on the same desk: its texts in the pack's words,
+// the purchase date with the month's name, and a preview made for the desk.
+class DetailPack : public menu_shell::MenuShell
+{};
+
+TEST_F(DetailPack, HeadlessTheDesksWindowNamesItsPriceUpkeepAndPurchaseMonth)
+{
+    struct Seen
+    {
+        std::string name, price, upkeep, bought;
+        int32_t previewed = 0;
+    } seen;
+    int32_t desk = 0;
+    on_step = [&](int frame) {
+        int32_t x = 0, y = 0;
+        if (frame == 4 && control_centre(4, "MainMenuStartGameButton", x, y))
+            click_at(x, y);
+        ItemDetail& w = menu_manager.menu_set->item_detail;
+        if (frame == 30) {
+            desk = item_res.find("DEMO\\FDESK01");
+            const int32_t n = desk ? item_array.add_item(desk) : 0;
+            if (Item* it = item_array.get(n))
+                it->floor = add_test_floor();
+            w.set_item(n);
+            menu_manager.show_menu(27);
+        }
+        if (frame == 33) {
+            seen = {text_of(w.name_text[0]), text_of(w.cost_text[0]),
+                    text_of(w.maintenance_text[0]), text_of(w.date_text[0]),
+                    w.item_preview ? w.item_preview->first_type : 0};
+            post_close_request();
+        }
+    };
+    ASSERT_EQ(run(), 0);
+    ASSERT_NE(desk, 0);
+    EXPECT_EQ(seen.name, "Front desk");
+    EXPECT_EQ(seen.price, "$900");
+    EXPECT_EQ(seen.upkeep, "$45");
+    EXPECT_EQ(seen.bought, "1 January, 2009");
+    EXPECT_EQ(seen.previewed, desk);
+}
 
 TEST_F(DetailPackDeathTest, UnderAnXServerTheFloorViewShowsItsWindow)
 {
@@ -113,7 +177,8 @@ TEST_F(DetailPackDeathTest, TheItemWindowShowsTheDeskAndTheFirmWindowTheInn)
                            {"item close", 989, 141, close},
                            {"desk tab", 680, 540, tab}});
     EXPECT_GT(lit(shot[0], 794, 324, 998, 346), 10) << "the desk's name";
-    EXPECT_TRUE(preview_shown(shot[0], 669, 95, 959, 305)) << "the desk's model";
+    EXPECT_TRUE(preview_shown(shot[0], 669, 95, 959, 305)) << "the desk's preview";
+    EXPECT_GT(warm(shot[0], 669, 95, 959, 305) * 40, 290 * 210) << "the desk's model";
     EXPECT_EQ(rows_drawn(shot[0]), 0) << "the closed role box";
 
     // The firm window in the middle: its back, its close button and the

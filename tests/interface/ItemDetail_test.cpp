@@ -19,8 +19,10 @@
 #include "firms/Service.h"
 #include "flow/Game.h"
 #include "flow/Tutorial.h"
+#include "ilib/Filetxt.h"
 #include "items/ItemCounters.h"
 #include "items/ItemDecor.h"
+#include "items/ItemDoors.h"
 #include "items/ItemLeisure.h"
 #include "items/ItemLights.h"
 #include "items/ItemSet.h"
@@ -34,6 +36,7 @@
 #include "support/TestRoom.h"
 #include "support/TestUnits.h"
 #include "tables/DyeTables.h"
+#include "tables/TmChangeRes.h"
 #include "win32/Clock.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +66,7 @@ public:
                     "ItemDetailPaintingTab", "ItemDetailLightTab", "ItemDetailDyeTab",
                     "ItemDetailFrontDeskTab", "ItemDetailPerformanceTab",
                     "ItemDetailOutdoorFacilityInfoTab", "ItemDetailOutdoorFacilityIncomeTab",
-                    "ItemDetailReceptionDeskTab"});
+                    "ItemDetailReceptionDeskTab", "ItemDetailLobbyDoorTab"});
         store->add(2, "ItemDetailReceptionDeskTab", 0, 400, 400, 100, flags,
                    {"ItemDetailReceptionDeskCourierBox", "ItemDetailReceptionDeskPostalBox"});
         store->add(1, "ItemDetailReceptionDeskCourierBox", 0, 0, 40, 40, flags);
@@ -75,9 +78,16 @@ public:
         info_tab("ItemDetailNormalInfoTab", "ItemDetail");
         info_tab("ItemDetailSpecialInfoTab", "ItemDetailSpecialInfo");
         store->add(2, "ItemDetailPaintingTab", 0, 400, 400, 100, flags,
-                   {"ItemDetailPaintingTexturePrevB", "ItemDetailPaintingTextureNextB"});
+                   {"ItemDetailPaintingTexturePrevB", "ItemDetailPaintingTextureNextB",
+                    "ItemDetailPaintingVPosMinusB", "ItemDetailPaintingVPosAddB"});
         store->add(1, "ItemDetailPaintingTexturePrevB", 0, 0, 40, 40, flags);
         store->add(1, "ItemDetailPaintingTextureNextB", 50, 0, 40, 40, flags);
+        store->add(1, "ItemDetailPaintingVPosMinusB", 100, 0, 40, 40, flags);
+        store->add(1, "ItemDetailPaintingVPosAddB", 150, 0, 40, 40, flags);
+        store->add(2, "ItemDetailLobbyDoorTab", 0, 400, 400, 100, flags,
+                   {"ItemDetailLobbyDoorTexturePrevB", "ItemDetailLobbyDoorTextureNextB"});
+        store->add(1, "ItemDetailLobbyDoorTexturePrevB", 0, 0, 40, 40, flags);
+        store->add(1, "ItemDetailLobbyDoorTextureNextB", 50, 0, 40, 40, flags);
         store->add(2, "ItemDetailLightTab", 0, 400, 400, 100, flags,
                    {"ItemDetailLightVPosMinusB", "ItemDetailLightVPosAddB",
                     "ItemDetailLightVPosText", "ItemDetailLightRadiusSliderGroup"});
@@ -167,6 +177,7 @@ public:
     void TearDown() override
     {
         window.release();
+        tm_change_res.unload();
         store.reset();
         game.scenario = 0;
         tutorial.step = 0;
@@ -207,6 +218,29 @@ public:
         return put(d, x, y, x, y);
     }
     ItemDef& def_of(const Item& it) { return tables.defs[static_cast<size_t>(it.def_number - 1)]; }
+    // A texture-change record whose first change has n pictures; its number.
+    static int32_t pictures(const char* code, int n)
+    {
+        std::string s = std::string("Code ") + code + "\r\nChangeNumber 1 MaterialID 1\r\n";
+        for (int i = 0; i < n; ++i)
+            s += "ChangeCode P" + std::to_string(i) + " TextureType Bitmap TextureName pic" +
+                 std::to_string(i) + " ChangeCodeEnd\r\n";
+        s += "ChangeNumberEnd\r\nEnd\r\n";
+        Filetxt t;
+        t.open_memory(s.data(), static_cast<int32_t>(s.size()));
+        auto* r = reinterpret_cast<TmChangeRec*>(tm_change_res.append(nullptr, 0, 0));
+        tm_change_res.parse_row(t, *r);
+        return tm_change_res.count;
+    }
+    // One frame's input with the button released over.
+    void click(uint32_t button)
+    {
+        DialogObject* o = Menu::object_of(button);
+        ASSERT_NE(o, nullptr);
+        o->buttons[0] = DialogObject::bits_released;
+        window.process();
+        o->buttons[0] = 0;
+    }
     void open_on(const Item& it)
     {
         window.set_item(it.number);
@@ -413,6 +447,65 @@ TEST_F(ItemDetailTest, PicturesCycleWithinTheirRecordAndWithoutOneStayPut)
     // No texture-change record: the buttons leave the picture.
     EXPECT_EQ(ItemDetail::texture_step(painting, 0, -1), 0);
     EXPECT_EQ(ItemDetail::texture_step(painting, 0, 1), 0);
+}
+
+// The window's own buttons on a painting and a lobby door whose types have
+// a record of three and two pictures: the picture the item and its preview
+// show after each click, wrapping at both ends; the height buttons with and
+// without a record; a record whose first change counts nothing.
+TEST_F(ItemDetailTest, ThePictureButtonsStepThroughTheRecordAndThePreviewFollows)
+{
+    auto& painting = static_cast<ItemPainting&>(item_of(13, '*'));
+    def_of(painting).texture_change = static_cast<uint16_t>(pictures("PAINTINGS", 3));
+    open_on(painting);
+    window.update();
+    ASSERT_NE(window.item_preview, nullptr);
+    const auto shown_picture = [&] {
+        window.update();
+        const auto* p = dynamic_cast<const ItemPainting*>(window.item_preview->shown);
+        return p ? int32_t(p->texture_number) : -1;
+    };
+    const struct
+    {
+        bool next;
+        int32_t picture;
+    } steps[] = {{false, 2}, {false, 1}, {true, 2}, {true, 0}, {true, 1}};
+    for (const auto& s : steps) {
+        click(s.next ? window.painting_next : window.painting_prev);
+        EXPECT_EQ(painting.texture_number, s.picture) << (s.next ? "next" : "previous");
+        EXPECT_EQ(shown_picture(), s.picture) << "the preview shows the item's picture";
+    }
+    click(window.painting_vpos_add);
+    EXPECT_EQ(painting.vertical_offset, 1.0f);
+
+    auto& plain = static_cast<ItemPainting&>(item_of(13, '-', 3, 3));
+    open_on(plain);
+    window.update();
+    click(window.painting_next);
+    EXPECT_EQ(plain.texture_number, 0) << "no record";
+    click(window.painting_vpos_minus);
+    EXPECT_EQ(plain.vertical_offset, -1.0f) << "the height buttons work without a record";
+
+    auto& door = static_cast<ItemLobbyDoor&>(item_of(26, 31, 5, 5));
+    def_of(door).texture_change = static_cast<uint16_t>(pictures("DOORS", 2));
+    open_on(door);
+    window.update();
+    for (int32_t expected : {1, 0, 1}) {
+        click(window.lobby_door_next);
+        EXPECT_EQ(door.texture_number, expected);
+    }
+    click(window.lobby_door_prev);
+    EXPECT_EQ(door.texture_number, 0);
+    window.update();
+    const auto* shown_door = dynamic_cast<const ItemLobbyDoor*>(window.item_preview->shown);
+    ASSERT_NE(shown_door, nullptr);
+    EXPECT_EQ(shown_door->texture_number, 0);
+
+    // A first change that counts no pictures leaves the door as it is.
+    const TmChangeRec* r = tm_change_res.row(def_of(door).texture_change);
+    const_cast<TmChangeEntry*>(tm_change_res.entry(*r, 0))->count = 0;
+    click(window.lobby_door_prev);
+    EXPECT_EQ(door.texture_number, 0);
 }
 
 TEST_F(ItemDetailTest, ANonWallLightHidesItsHeightControls)

@@ -1,6 +1,7 @@
 // The unit detail window through the whole program on the demo pack, on
 // the gl device under a private X server: in a new game the window opened
-// on a unit shows its back and its close button in the pack's pictures.
+// on a unit shows its back and its close button in the pack's pictures and
+// the unit's turning model.
 #include "MenuShot.h"
 
 #include "detail/i_unitdetail.h"
@@ -31,6 +32,15 @@ TEST_F(UnitDetailPackDeathTest, UnderAnXServerAUnitShowsItsWindow)
     // The window at the top right, below the panels: its back beside the
     // model and its close button in the corner.
     expect_spots(shot[0], {{"back", 894, 200, 0x283046}, {"close", 989, 105, 0xBE4646}});
+    // The unit's model in the model show: pixels of neither the window's back
+    // (where the preview is clear) nor the show's own frame.
+    int model = 0;
+    for (int y = 95; y < 285; ++y)
+        for (int x = 609; x < 859; ++x) {
+            const uint32_t c = shot[0].at(x, y);
+            model += !near(c, 0x283046, 6) && !near(c, 0x141824, 6);
+        }
+    EXPECT_GT(model * 40, 250 * 190) << "the unit's model";
 }
 
 } // namespace

@@ -374,6 +374,10 @@ TEST_F(UnitDetailTest, TheModelStartsAtItsViewAndTurnsFifteenDegreesASecond)
     EXPECT_FLOAT_EQ(v.heading, 2.3561945f);
     EXPECT_FLOAT_EQ(v.pitch, 0.5235988f);
     EXPECT_FLOAT_EQ(v.distance, 150.0f);
+    // The fourth value of the state is the height looked at; the field of
+    // view stays the preview's own.
+    EXPECT_FLOAT_EQ(v.focus.z, 40.0f);
+    EXPECT_FLOAT_EQ(v.fov, 0.7f);
     game_sys.frame_real_time = 1000;
     window().update();
     window().preview->get_camera_state(v);
