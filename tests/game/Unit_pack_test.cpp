@@ -284,7 +284,7 @@ protected:
     void SetUp() override { load({}, {&unit_model_res, &unit_model_set_res, &unit_clothes_res}); }
 };
 
-TEST_F(UnitClothesPackTest, GuestsWearTheDemoSetAndTheClerkHisOwnInEverySeason)
+TEST_F(UnitClothesPackTest, GuestsWearTheDemoSetAndEachStaffKindItsOwnInEverySeason)
 {
     ASSERT_NE(unit_clothes_res.unit_clothes_type, nullptr);
     const ObjectRes& types = *unit_clothes_res.unit_clothes_type;
@@ -294,9 +294,16 @@ TEST_F(UnitClothesPackTest, GuestsWearTheDemoSetAndTheClerkHisOwnInEverySeason)
     EXPECT_EQ(unit_clothes_res.count, 12);
     const int32_t demo = unit_model_set_res.find("DEMOSET");
     const int32_t clerk = unit_model_set_res.find("CLERKSET");
-    ASSERT_NE(demo, 0);
-    ASSERT_NE(clerk, 0);
+    // The restaurant's host, server and cook have sets of their own too.
+    const int32_t host = unit_model_set_res.find("CAPTAINSET");
+    const int32_t server = unit_model_set_res.find("SERVERSET");
+    const int32_t chef = unit_model_set_res.find("CHEFSET");
+    for (int32_t s : {demo, clerk, host, server, chef})
+        ASSERT_NE(s, 0);
     EXPECT_EQ(+unit_model_set_res.row(clerk)->unit_type, 2);
+    EXPECT_EQ(+unit_model_set_res.row(host)->unit_type, 3);
+    EXPECT_EQ(+unit_model_set_res.row(server)->unit_type, 4);
+    EXPECT_EQ(+unit_model_set_res.row(chef)->unit_type, 6);
     for (int p = 1; p <= 3; ++p)
         EXPECT_EQ(unit_model_set_res.part_model(demo, p), -1) << "no parts: our people are whole";
     EXPECT_NE(unit_model_res.find("GUESTS"), 0);
@@ -306,7 +313,8 @@ TEST_F(UnitClothesPackTest, GuestsWearTheDemoSetAndTheClerkHisOwnInEverySeason)
         int32_t type;
         int32_t unit_class;
         int32_t set;
-    } cases[] = {{1, 1, demo}, {5, 1, demo}, {7, 2, clerk}, {7, 1, demo}};
+    } cases[] = {{1, 1, demo}, {5, 1, demo},   {7, 2, clerk}, {7, 1, demo},
+                 {7, 3, host}, {7, 4, server}, {7, 6, chef}};
     for (const auto& k : cases)
         for (uint8_t gender : {'M', 'F'})
             for (int16_t climate : {10, 20}) {
