@@ -243,8 +243,8 @@ TEST_F(RestaurantPackTest, AGuestOrdersIsServedEatsAndPaysAtTheInnsRestaurant)
     EXPECT_NE(room->content_font[1], 0);
 
     // A guest at the door of the room, with money for a meal.
-    auto* g = dynamic_cast<UnitGuest*>(
-        unit_array.get(unit_array.add_unit(unit_res.find("GUEST_F"), 0)));
+    auto* g =
+        dynamic_cast<UnitGuest*>(unit_array.get(unit_array.add_unit(unit_res.find("GUEST_F"), 0)));
     ASSERT_NE(g, nullptr);
     float wx = 0.0f, wy = 0.0f;
     lobby->grid_to_world(static_cast<float>(x + 5), static_cast<float>(y + 7), wx, wy);
@@ -291,8 +291,7 @@ TEST_F(RestaurantPackTest, AGuestOrdersIsServedEatsAndPaysAtTheInnsRestaurant)
         },
         20000);
     ASSERT_GE(took, 0) << "the meal never ended, at step " << g->action.step;
-    EXPECT_EQ(steps,
-              (std::vector<int32_t>{1, 2, 21, 22, 23, 24, 31, 32, 51, 52, 53, 54, 61, 100}))
+    EXPECT_EQ(steps, (std::vector<int32_t>{1, 2, 21, 22, 23, 24, 31, 32, 51, 52, 53, 54, 61, 100}))
         << "reception, table, seat, order, food, meal, bill";
     EXPECT_TRUE(ordered) << "the waiter took the order";
     EXPECT_TRUE(cooked) << "the cook cooked it";

@@ -23,6 +23,7 @@
 #include "support/TestInstall.h"
 #include "support/TestRoom.h"
 #include "tables/FirmDefTables.h"
+#include "tables/FoodTables.h"
 #include "tables/ObjectRes.h"
 #include "tables/TextureRes.h"
 #include "units/UnitTables.h"
@@ -128,6 +129,7 @@ TEST_F(RoomPackTest, TheKindsOfThePackAndTheAreasTheyHold)
         {10, "swimming pool", {}},
         {11, "spa", {}},
         {15, "sleeping area", {1}},
+        {17, "kitchen", {2}},
         {26, "sun lounger", {10}},
         {27, "changing booth", {10, 11}},
         {30, "meeting table", {3}},
@@ -260,6 +262,54 @@ TEST_F(RoomPackTest, TheGuestRoomsSurfacesAndTheHighlightsComeFromThePack)
     r->free_cell_table();
     texture_mgr.free();
     tex_dir.free();
+}
+
+// The restaurant's tables: every cuisine, the starting one included, has a
+// dish of each kind and a menu style and fonts; each dish on the menus
+// has its plate, an item of its own code, and its tableware; the glass.
+class FoodPackTest : public PackTablesTest
+{
+protected:
+    void SetUp() override
+    {
+        load({},
+             {&item_res, &cuisine_res, &food_type_res, &food_res, &food_menu_res, &food_font_res});
+    }
+};
+
+TEST_F(FoodPackTest, EveryCuisineHasItsDishesWithTheirPlatesAndItsMenuCard)
+{
+    ASSERT_GE(cuisine_res.count, 2) << "a restaurant starts on cuisine 2";
+    EXPECT_EQ(food_type_res.count, 6) << "the courses of the food windows";
+    for (int32_t c = 1; c <= cuisine_res.count; ++c) {
+        SCOPED_TRACE(c);
+        std::vector<int32_t> per_type(7, 0);
+        for (int32_t f = 1; f <= food_res.count; ++f) {
+            const FoodRow& r = *food_res.row(f);
+            if (r.on_menu && (r.cuisine_mask & (1u << c)))
+                ++per_type[static_cast<size_t>(r.type)];
+        }
+        for (int32_t t = 1; t <= 6; ++t)
+            EXPECT_GE(per_type[static_cast<size_t>(t)], 1) << "food type " << t;
+        EXPECT_NE(food_menu_res.first_for_meal(c), 0);
+        EXPECT_NE(food_font_res.find_for_meal(1, 0, c), 0);
+        EXPECT_NE(food_font_res.find_for_meal(0, 1, c), 0);
+    }
+    const int32_t tableware = item_res.item_class->find("TABLEWRE");
+    ASSERT_NE(tableware, 0);
+    for (int32_t f = 1; f <= food_res.count; ++f) {
+        const FoodRow& r = *food_res.row(f);
+        SCOPED_TRACE(r.head.name);
+        EXPECT_EQ(+r.on_menu, 1);
+        ASSERT_NE(+r.item, 0);
+        EXPECT_EQ(+r.item, item_res.find(r.head.name));
+        EXPECT_EQ(+item_res.row(r.item)->class_id, tableware);
+        EXPECT_NE(+r.tableware, 0) << "eaten with something";
+        EXPECT_GT(+r.base_price, 0.0f);
+    }
+    const int32_t glass = item_res.find("ResGlass");
+    ASSERT_NE(glass, 0);
+    EXPECT_EQ(+item_res.row(glass)->class_id, tableware);
 }
 
 // The job rows the staffed rooms hire from: a male and a female unit of

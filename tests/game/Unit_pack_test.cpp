@@ -360,9 +360,9 @@ protected:
     }
 };
 
-// Every stage of the scripts the stage's items run has a state that matches
+// Every stage of the scripts the pack's items run has a state that matches
 // any situation, and every animation they play is a motion type.
-TEST_F(UnitPackScriptsTest, TheDeskBedDoorAndRackScriptsMatchEveryStageWithKnownMotions)
+TEST_F(UnitPackScriptsTest, TheItemsScriptsMatchEveryStageWithKnownMotions)
 {
     const struct
     {
@@ -373,6 +373,15 @@ TEST_F(UnitPackScriptsTest, TheDeskBedDoorAndRackScriptsMatchEveryStageWithKnown
         {"DEMO\\BED01", {"BedUse", "BedUse"}},
         {"DEMO\\DOOR01", {"DoorUse", "DoorUse", "DoorPass", "DoorPass"}},
         {"DEMO\\RACK01", {"BagPut1", "BagTake1", "BagPut2", "BagTake2"}},
+        // The restaurant's: the guests eat at the table's first two places,
+        // the waiter, server and cook use the others and the range's.
+        {"DEMO\\RESTABLE01",
+         {"EatMeal", "EatMeal", "TakeOrder", "BringBill", "TakeOrder", "BringBill", "ServeDish",
+          "LayGlasses", "ServeDish", "LayGlasses", "ClearTable"}},
+        {"DEMO\\STOVE01", {"CookDish", "FetchDish", "StandBy"}},
+        {"DEMO\\RECEPT01", {"StandBy"}},
+        {"DEMO\\CASHDESK01", {"StandBy"}},
+        {"DEMO\\PASS01", {"StandBy"}},
     };
     for (const auto& c : items) {
         SCOPED_TRACE(c.item);
@@ -401,6 +410,43 @@ TEST_F(UnitPackScriptsTest, TheDeskBedDoorAndRackScriptsMatchEveryStageWithKnown
                     }
             }
         }
+    }
+}
+
+// The restaurant's scripts tell their items what the meal needs: the
+// eating guest has the plates and drinks served, the server lays glasses
+// and clears the table, the cook marks the dish ready at the range and the
+// server takes it away; the waiter's talks tell nothing.
+TEST_F(UnitPackScriptsTest, TheRestaurantsScriptsSendTheirItemsCommands)
+{
+    const struct
+    {
+        const char* script;
+        std::vector<int> commands; // data byte 0 of each "ItemReaction", in order
+    } scripts[] = {{"EatMeal", {2}},    {"ServeDish", {2}}, {"LayGlasses", {3}},
+                   {"ClearTable", {1}}, {"CookDish", {1}},  {"FetchDish", {0}},
+                   {"TakeOrder", {}},   {"BringBill", {}},  {"StandBy", {}}};
+    for (const auto& c : scripts) {
+        SCOPED_TRACE(c.script);
+        const InteractionScript* s =
+            interaction_script_res.script(interaction_script_res.find(c.script));
+        ASSERT_NE(s, nullptr);
+        std::vector<int> sent;
+        for (int32_t k = 1; k <= s->stage_count(); ++k)
+            for (int32_t j = 1; j <= s->stage(k)->count_of_states(); ++j)
+                for (int32_t a = 0; a < s->stage(k)->state(j)->count_of_actions(); ++a) {
+                    const InteractionAction& op = *s->stage(k)->state(j)->action(a);
+                    if (op.type == InteractionAction::item_reaction && op.payload[0] >= 1)
+                        sent.push_back(op.payload[1]);
+                }
+        EXPECT_EQ(sent, c.commands);
+    }
+    // The guests' reactions that the meal plays by name.
+    for (const char* name : {"TestReAttactCaptain", "TestReLikeFood", "TestReNotLikeFood"}) {
+        const InteractionScript* s =
+            interaction_script_res.script(interaction_script_res.find(name));
+        ASSERT_NE(s, nullptr) << name;
+        EXPECT_NE(s->stage(1)->match_state(&no_interaction_ref), 0) << name;
     }
 }
 
