@@ -3,13 +3,15 @@
 // layout on the lobby hires its waiter and server, the kitchen area holds
 // the range with its cook and the pass, the table for two, the reception
 // stand and the cash desk are placed with the floor's checks, and the
-// player puts the new restaurant's dishes on its menu. A guest then eats
-// there through the real unit tick: it reports at the stand, takes the
-// table, orders from the waiter, is served by the cook and the server,
-// eats, pays at its table and leaves; the firm earns the bill.
+// player puts the new restaurant's dishes on its menu. A guest staying at
+// the inn plans its dinner there and eats through the real unit tick: it
+// reports at the stand, takes the table, orders from the waiter, is served
+// by the cook and the server, eats off its plate, pays the waiter and
+// leaves; the firm earns the bill, and the server clears the table.
 #include "PackTables.h"
 #include "UnitPaths.h"
 
+#include "activities/ActivityRecord.h"
 #include "activities/ActivityTypes.h"
 #include "firms/Customer.h"
 #include "firms/Firm.h"
@@ -101,7 +103,7 @@ protected:
     // the whole check allows.
     RoomKind2* restaurant_on_lobby(int32_t w, int32_t h)
     {
-        Layout& l = *layout_list.get(layout_list.add_new(2, inn->number));
+        Layout& l = *layout_list.get(inn->new_layout(2));
         l.width = w, l.height = h;
         for (int32_t y = 0; y < lobby->height; ++y)
             for (int32_t x = 0; x < lobby->width; ++x)
@@ -242,7 +244,7 @@ TEST_F(RestaurantPackTest, AGuestOrdersIsServedEatsAndPaysAtTheInnsRestaurant)
     EXPECT_NE(room->title_font[1], 0);
     EXPECT_NE(room->content_font[1], 0);
 
-    // A guest at the door of the room, with money for a meal.
+    // A guest in the room, with money for a meal.
     auto* g =
         dynamic_cast<UnitGuest*>(unit_array.get(unit_array.add_unit(unit_res.find("GUEST_F"), 0)));
     ASSERT_NE(g, nullptr);
@@ -253,9 +255,40 @@ TEST_F(RestaurantPackTest, AGuestOrdersIsServedEatsAndPaysAtTheInnsRestaurant)
     ASSERT_EQ(g->room_at_position(), room->number);
     g->firm = inn->number;
     Customer* c = town_customer(1, give_test_customer(*g));
+    c->income = 30000;
     c->daily_budget = 40000;
     const float income = inn->total[0];
-    ASSERT_EQ(g->start_action(ACT_RESTAURANT_MEAL, room->number, 0), 1);
+
+    // A guest staying at the inn, who likes restaurants, plans a meal at
+    // dinner time, and its plan takes it to the inn's restaurant.
+    inn->town = 1;
+    test_party_town().append_duzav(inn->number);
+    c->lodging_firm = inn->number;
+    c->stay_wishes[1] = 1;
+    c->reasons[0] = 2;
+    c->reason_count = 1;
+    g->home_firm = inn->number;
+    g->block.admitted = 1;
+    g->release_order(1);
+    ASSERT_NE(g->activity_record, nullptr);
+    ActivityRecord& plan = *g->activity_record;
+    const auto draws = [&](float minute) {
+        game_clock.minute = minute;
+        int32_t meals = 0;
+        for (int32_t i = 0; i < 40; ++i)
+            meals += plan.choose_activity(0, 0, 0) == 35 ? 1 : 0;
+        return meals;
+    };
+    EXPECT_EQ(draws(10 * 60.0f), 0) << "no meal in the morning";
+    EXPECT_GT(draws(19 * 60.0f), 0) << "dinner";
+    // It may also choose to stay where it is: asked until it goes.
+    for (int32_t i = 0; i < 20 && g->action.kind != ACT_RESTAURANT_MEAL; ++i) {
+        g->end_all_actions();
+        plan.set(35);
+        g->choose_activity();
+    }
+    ASSERT_EQ(g->action.kind, ACT_RESTAURANT_MEAL);
+    EXPECT_EQ(g->action.target, room->number);
 
     // The meal, watched: the guest's steps, the tasks its staff took for
     // it, and the places laid at its seat while it eats.
