@@ -218,6 +218,8 @@ TEST_F(RestaurantPackTest, AGuestOrdersIsServedEatsAndPaysAtTheInnsRestaurant)
     ASSERT_NE(stove, nullptr);
     EXPECT_EQ(stove->staff_count, 1) << "its cook";
     ASSERT_NE(place("DEMO\\PASS01", x + 9, y + 3, k), nullptr);
+    // The way in: a door in the bottom wall, facing into the room.
+    ASSERT_NE(place("DEMO\\DOOR01", x + 5, y + room->height - 1, 0, 4.712389f), nullptr);
     ASSERT_NE(place("DEMO\\RECEPT01", x + 1, y + 1), nullptr);
     ASSERT_NE(place("DEMO\\CASHDESK01", x + 1, y + 6), nullptr);
     ASSERT_TRUE(place_set("DEMO\\RESTSET01", x + 2, y + 3));
@@ -244,15 +246,16 @@ TEST_F(RestaurantPackTest, AGuestOrdersIsServedEatsAndPaysAtTheInnsRestaurant)
     EXPECT_NE(room->title_font[1], 0);
     EXPECT_NE(room->content_font[1], 0);
 
-    // A guest in the room, with money for a meal.
+    // A guest in the lobby below the door, with money for a meal.
     auto* g =
         dynamic_cast<UnitGuest*>(unit_array.get(unit_array.add_unit(unit_res.find("GUEST_F"), 0)));
     ASSERT_NE(g, nullptr);
     float wx = 0.0f, wy = 0.0f;
-    lobby->grid_to_world(static_cast<float>(x + 5), static_cast<float>(y + 7), wx, wy);
+    lobby->grid_to_world(static_cast<float>(x + 5), static_cast<float>(y + room->height + 2), wx,
+                         wy);
     g->set_position(wx, wy, lobby->position.z);
     g->set_floor_index(lobby->number);
-    ASSERT_EQ(g->room_at_position(), room->number);
+    ASSERT_EQ(g->room_at_position(), 0);
     g->firm = inn->number;
     Customer* c = town_customer(1, give_test_customer(*g));
     c->income = 30000;
