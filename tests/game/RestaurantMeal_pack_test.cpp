@@ -7,7 +7,8 @@
 // the inn plans its dinner there and eats through the real unit tick: it
 // reports at the stand, takes the table, orders from the waiter, is served
 // by the cook and the server, eats off its plate, pays the waiter and
-// leaves; the firm earns the bill, and the server clears the table.
+// leaves; the firm earns the bill, the server clears the table, and the
+// guest's plan brings it back for another meal, served as the first.
 #include "PackTables.h"
 #include "UnitPaths.h"
 
@@ -195,7 +196,7 @@ protected:
     }
 };
 
-TEST_F(RestaurantPackTest, AGuestOrdersIsServedEatsAndPaysAtTheInnsRestaurant)
+TEST_F(RestaurantPackTest, AStayingGuestOrdersIsServedEatsAndPaysAtTheInnsRestaurant)
 {
     ASSERT_NE(lobby, nullptr);
     room = restaurant_on_lobby(12, 9);
@@ -354,6 +355,13 @@ TEST_F(RestaurantPackTest, AGuestOrdersIsServedEatsAndPaysAtTheInnsRestaurant)
     for (int32_t t = 0; t < 100; ++t)
         tick();
     EXPECT_EQ(server->action.kind, 0) << "no more calls of a clean table";
+
+    // The guest's plan goes on: a while in its room, and at the next meal
+    // time back to the restaurant, which serves it again.
+    const int32_t first_bill = g->money;
+    ASSERT_GE(run_until([&] { return g->money > first_bill; }, 6000), 0)
+        << "at step " << g->action.step;
+    EXPECT_FLOAT_EQ(inn->total[0] - income, static_cast<float>(g->money));
 }
 
 } // namespace
