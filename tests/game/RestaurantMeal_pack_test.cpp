@@ -364,4 +364,35 @@ TEST_F(RestaurantPackTest, AStayingGuestOrdersIsServedEatsAndPaysAtTheInnsRestau
     EXPECT_FLOAT_EQ(inn->total[0] - income, static_cast<float>(g->money));
 }
 
+// Placing is the staffed items' set-up: a front desk put down on the open
+// lobby hires its clerk at once, standing at the clerk's place.
+TEST_F(RestaurantPackTest, AStaffedItemHiresItsStaffWhenItIsPlaced)
+{
+    ASSERT_NE(lobby, nullptr);
+    const int32_t d = item_res.find("DEMO\\FDESK01");
+    ASSERT_NE(d, 0);
+    ItemFrontDesk* desk = nullptr;
+    for (int32_t y = 2; y < lobby->height - 2 && !desk; ++y)
+        for (int32_t x = 2; x < lobby->width - 4 && !desk; ++x) {
+            std::unique_ptr<Item> t(ItemArray::create_item(d));
+            t->init(d);
+            t->floor = lobby->number;
+            t->set_rect_fields(x, y, x + 2, y);
+            float ax = 0.0f, ay = 0.0f, bx = 0.0f, by = 0.0f;
+            lobby->grid_point_to_world(static_cast<float>(x), static_cast<float>(y), ax, ay);
+            lobby->grid_point_to_world(static_cast<float>(x + 3), static_cast<float>(y + 1), bx,
+                                       by);
+            t->position = {(ax + bx) / 2.0f, (ay + by) / 2.0f, lobby->position.z};
+            if (lobby->check_item_position(*t, false, false))
+                desk = dynamic_cast<ItemFrontDesk*>(item_array.get(lobby->place_item(*t, true)));
+        }
+    ASSERT_NE(desk, nullptr) << "the lobby takes a desk";
+    ASSERT_EQ(desk->staff_count, 1);
+    const Unit* clerk = unit_array.get(desk->staff[0].unit);
+    ASSERT_NE(clerk, nullptr);
+    EXPECT_EQ(clerk->class_id(), 2);
+    EXPECT_EQ(desk->staff[0].place, 5) << "the clerk's place";
+    EXPECT_EQ(inn->staff_record_count(), 1) << "on the inn's roster";
+}
+
 } // namespace
