@@ -380,9 +380,11 @@ int32_t OrderQueue::walk_into_room_ahead(Unit& u, float x, float y, float, int32
         if (in) {
             ok = strictly_inside(gx, in->x1, in->x2) && strictly_inside(gy, in->y1, in->y2);
         } else {
-            for (int32_t k = 1; k <= room->area_count() && !ok; ++k)
+            // Without an area the unit leaves one: the cell lies in none.
+            ok = true;
+            for (int32_t k = 1; k <= room->area_count() && ok; ++k)
                 if (const RoomArea* a = room->get_area(k))
-                    ok = a->holds(gx, gy);
+                    ok = !a->holds(gx, gy);
         }
         if (ok)
             return walk_to(u, cell_centre(*f, gx, gy, f->position.z));

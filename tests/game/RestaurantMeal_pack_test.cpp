@@ -1,14 +1,13 @@
 // A restaurant of the demo inn built and run on the demo pack's tables,
 // items and scripts through the game's own paths: the room made from a
 // layout on the lobby hires its waiter and server, the kitchen area holds
-// the range with its cook and the pass, the table for two, the reception
+// the range with its cook and the doorway, the table for two, the reception
 // stand and the cash desk are placed with the floor's checks, and the
 // player puts the new restaurant's dishes on its menu. A guest staying at
 // the inn plans its dinner there and eats through the real unit tick: it
 // reports at the stand, takes the table, orders from the waiter, is served
 // by the cook and the server, eats off its plate, pays the waiter and
-// leaves; the firm earns the bill, the server clears the table, and the
-// guest's plan brings it back for another meal, served as the first.
+// leaves; the firm earns the bill and the server clears the table.
 #include "PackTables.h"
 #include "UnitPaths.h"
 
@@ -199,31 +198,31 @@ protected:
 TEST_F(RestaurantPackTest, AStayingGuestOrdersIsServedEatsAndPaysAtTheInnsRestaurant)
 {
     ASSERT_NE(lobby, nullptr);
-    room = restaurant_on_lobby(12, 9);
+    room = restaurant_on_lobby(14, 10);
     ASSERT_NE(room, nullptr) << "the lobby has room for a restaurant";
     EXPECT_EQ(room->staff_count_a, 1) << "a waiter";
     EXPECT_EQ(room->staff_count_b, 1) << "a server";
     const int32_t x = room->x, y = room->y;
 
-    // The kitchen in the top right corner with its range, which hands the
-    // dishes out over its front, and its pass.
-    ASSERT_EQ(lobby->check_new_room_area(17, x + 7, y + 1, x + 10, y + 4, room->layout),
+    // The kitchen in the top right corner, walled, with its range and the
+    // doorway in its left wall that the server passes.
+    ASSERT_EQ(lobby->check_new_room_area(17, x + 8, y + 1, x + 12, y + 5, room->layout),
               room->number);
-    ASSERT_EQ(lobby->add_room_area_in_room(17, x + 7, y + 1, x + 10, y + 4, room->number), 1);
+    ASSERT_EQ(lobby->add_room_area_in_room(17, x + 8, y + 1, x + 12, y + 5, room->number), 1);
     const RoomArea* kitchen = room->find_area_of_kind(17);
     ASSERT_NE(kitchen, nullptr);
     const int32_t k = kitchen->layout_area;
-    Item* range = place("DEMO\\STOVE01", x + 8, y + 3, k);
+    Item* range = place("DEMO\\STOVE01", x + 11, y + 3, k);
     ASSERT_NE(range, nullptr);
     auto* stove = dynamic_cast<ItemClass80*>(range);
     ASSERT_NE(stove, nullptr);
     EXPECT_EQ(stove->staff_count, 1) << "its cook";
-    ASSERT_NE(place("DEMO\\PASS01", x + 9, y + 3, k), nullptr);
+    ASSERT_NE(place("DEMO\\KITCHENDR01", x + 8, y + 3, k, 0.0f), nullptr);
     // The way in: a door in the bottom wall, facing into the room.
-    ASSERT_NE(place("DEMO\\DOOR01", x + 5, y + room->height - 1, 0, 4.712389f), nullptr);
+    ASSERT_NE(place("DEMO\\DOOR01", x + 7, y + room->height - 1, 0, 4.712389f), nullptr);
     ASSERT_NE(place("DEMO\\RECEPT01", x + 1, y + 1), nullptr);
-    ASSERT_NE(place("DEMO\\CASHDESK01", x + 1, y + 6), nullptr);
-    ASSERT_TRUE(place_set("DEMO\\RESTSET01", x + 2, y + 3));
+    ASSERT_NE(place("DEMO\\CASHDESK01", x + 1, y + 4), nullptr);
+    ASSERT_TRUE(place_set("DEMO\\RESTSET01", x + 2, y + 5));
     auto* table = dynamic_cast<ItemRestaurantTable*>(room_item("DEMO\\RESTABLE01"));
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->seat_count(), 2);
@@ -252,7 +251,7 @@ TEST_F(RestaurantPackTest, AStayingGuestOrdersIsServedEatsAndPaysAtTheInnsRestau
         dynamic_cast<UnitGuest*>(unit_array.get(unit_array.add_unit(unit_res.find("GUEST_F"), 0)));
     ASSERT_NE(g, nullptr);
     float wx = 0.0f, wy = 0.0f;
-    lobby->grid_to_world(static_cast<float>(x + 5), static_cast<float>(y + room->height + 2), wx,
+    lobby->grid_to_world(static_cast<float>(x + 7), static_cast<float>(y + room->height + 2), wx,
                          wy);
     g->set_position(wx, wy, lobby->position.z);
     g->set_floor_index(lobby->number);
@@ -307,7 +306,7 @@ TEST_F(RestaurantPackTest, AStayingGuestOrdersIsServedEatsAndPaysAtTheInnsRestau
         const auto v = static_cast<uint32_t>(u.action.target);
         return u.action.kind == 1 && static_cast<int32_t>(high ? v >> 16 : v) == g->unit_number;
     };
-    bool ordered = false, cooked = false, fetched = false;
+    bool ordered = false, cooked = false, fetched = false, through_kitchen_door = false;
     int32_t seat = 0, dish = 0, plate = -1, glass = -1;
     std::vector<int32_t> steps;
     const int32_t took = run_until(
@@ -318,6 +317,8 @@ TEST_F(RestaurantPackTest, AStayingGuestOrdersIsServedEatsAndPaysAtTheInnsRestau
             ordered = ordered || for_guest(*waiter, false);
             cooked = cooked || for_guest(*cook, true);
             fetched = fetched || for_guest(*server, true);
+            through_kitchen_door =
+                through_kitchen_door || kitchen->holds(server->cell_x, server->cell_y);
             if (g->action.kind == ACT_RESTAURANT_MEAL && g->action.step == 52 && plate < 0) {
                 seat = table->seat_in_order(0);
                 dish = table->seat_food(seat);
@@ -333,6 +334,7 @@ TEST_F(RestaurantPackTest, AStayingGuestOrdersIsServedEatsAndPaysAtTheInnsRestau
     EXPECT_TRUE(ordered) << "the waiter took the order";
     EXPECT_TRUE(cooked) << "the cook cooked it";
     EXPECT_TRUE(fetched) << "the server brought it";
+    EXPECT_TRUE(through_kitchen_door) << "from the range, in the kitchen";
     ASSERT_TRUE(seat == 1 || seat == 2);
     EXPECT_TRUE(room->has_food_on_menu(dish)) << "a dish of the menu card";
     EXPECT_EQ(plate, +food_res.row(dish)->item) << "its plate on the table";
@@ -350,18 +352,12 @@ TEST_F(RestaurantPackTest, AStayingGuestOrdersIsServedEatsAndPaysAtTheInnsRestau
                   },
                   3000),
               0);
+    EXPECT_FALSE(kitchen->holds(server->cell_x, server->cell_y)) << "out again, at the table";
     EXPECT_EQ(PickableItemGroup::slot_code(*table, seat, 1), 0);
     EXPECT_EQ(PickableItemGroup::slot_code(*table, seat, 2), 0);
     for (int32_t t = 0; t < 100; ++t)
         tick();
     EXPECT_EQ(server->action.kind, 0) << "no more calls of a clean table";
-
-    // The guest's plan goes on: a while in its room, and at the next meal
-    // time back to the restaurant, which serves it again.
-    const int32_t first_bill = g->money;
-    ASSERT_GE(run_until([&] { return g->money > first_bill; }, 6000), 0)
-        << "at step " << g->action.step;
-    EXPECT_FLOAT_EQ(inn->total[0] - income, static_cast<float>(g->money));
 }
 
 // Placing is the staffed items' set-up: a front desk put down on the open

@@ -374,14 +374,15 @@ TEST_F(UnitPackScriptsTest, TheItemsScriptsMatchEveryStageWithKnownMotions)
         {"DEMO\\DOOR01", {"DoorUse", "DoorUse", "DoorPass", "DoorPass"}},
         {"DEMO\\RACK01", {"BagPut1", "BagTake1", "BagPut2", "BagTake2"}},
         // The restaurant's: the guests eat at the table's first two places,
-        // the waiter, server and cook use the others and the range's.
+        // the waiter, server and cook use the others and the range's; the
+        // kitchen's doorway is passed as the room doors are.
         {"DEMO\\RESTABLE01",
          {"EatMeal", "EatMeal", "TakeOrder", "BringBill", "TakeOrder", "BringBill", "ServeDish",
           "LayGlasses", "ServeDish", "LayGlasses", "ClearTable"}},
         {"DEMO\\STOVE01", {"CookDish", "FetchDish", "StandBy"}},
         {"DEMO\\RECEPT01", {"StandBy"}},
         {"DEMO\\CASHDESK01", {"StandBy"}},
-        {"DEMO\\PASS01", {"StandBy"}},
+        {"DEMO\\KITCHENDR01", {"DoorUse", "DoorUse", "DoorPass", "DoorPass"}},
     };
     for (const auto& c : items) {
         SCOPED_TRACE(c.item);
