@@ -320,7 +320,7 @@ TEST_F(ApproachTest, TheWalkIntoTheRoomAheadTakesCellsInItsConeInsideTheAreaOrOu
                 EXPECT_TRUE(g.first > a.x1 && g.first < a.x2 && g.second > a.y1 && g.second < a.y2)
                     << "strictly inside the area given";
             else
-                EXPECT_FALSE(a.holds(g.first, g.second)) << "out of every area of the room";
+                EXPECT_FALSE(a.holds(g.first, g.second)) << "out of the area it leaves";
             if (c.sx)
                 EXPECT_TRUE(dx * c.sx >= 1 && dx * c.sx <= 3 && std::abs(dy) <= std::abs(dx));
             else
@@ -329,10 +329,12 @@ TEST_F(ApproachTest, TheWalkIntoTheRoomAheadTakesCellsInItsConeInsideTheAreaOrOu
         }
         EXPECT_GT(walks, 0);
     }
+    // Deep in the area nothing ahead lies outside it: a cell of the area
+    // serves then.
     Unit& inside = unit_on_cell(15, 15);
-    EXPECT_EQ(inside.order_queue->walk_into_room_ahead(inside, at(15), at(15), 40.0f, 1, 3, 0, 0),
-              0)
-        << "out of the area: nothing ahead lies outside it";
+    ASSERT_EQ(inside.order_queue->walk_into_room_ahead(inside, at(15), at(15), 40.0f, 1, 3, 0, 0),
+              1);
+    EXPECT_TRUE(a.holds(goal(inside).first, goal(inside).second));
     unit_array.remove_unit(inside.unit_number);
     Unit& u = unit_on_cell(15, 15);
     EXPECT_EQ(u.order_queue->walk_into_room_ahead(u, at(15), at(15), 40.0f, 1, 3, 45 * degree, 0),
