@@ -13,6 +13,7 @@
 #include "floors/FloorTables.h"
 #include "flow/Game.h"
 #include "items/ItemArray.h"
+#include "items/ItemSet.h"
 #include "items/ItemTables.h"
 #include "rooms/Layout.h"
 #include "rooms/Room.h"
@@ -70,7 +71,10 @@ protected:
 class RoomPackTest : public PackTablesTest
 {
 protected:
-    void SetUp() override { load({}, {&texture_res, &room_res, &item_res, &floor_res, &firm_res}); }
+    void SetUp() override
+    {
+        load({}, {&texture_res, &room_res, &item_res, &item_set_res, &floor_res, &firm_res});
+    }
     // A 6 x 5 guest room of the firm at the first place of the floor that
     // the whole check allows, scanning the floor; none when there is none.
     static Room* guest_room_on(Floor& f, const Firm& firm)
@@ -310,6 +314,46 @@ TEST_F(FoodPackTest, EveryCuisineHasItsDishesWithTheirPlatesAndItsMenuCard)
     const int32_t glass = item_res.find("ResGlass");
     ASSERT_NE(glass, 0);
     EXPECT_EQ(+item_res.row(glass)->class_id, tableware);
+}
+
+// The restaurant's furniture is offered where it stands: the table, stand
+// and cash desk in a restaurant, the range and the doorway in its kitchen;
+// the plates and the glass are never offered, the tables lay them.
+TEST_F(RoomPackTest, TheRestaurantsItemsAreOfferedInTheRestaurantAndItsKitchen)
+{
+    constexpr int32_t in_room = 2, in_area = 4;
+    const struct
+    {
+        const char* code;
+        int32_t where;
+        int32_t kind;
+    } items[] = {{"DEMO\\RESTABLE01", in_room, 2},
+                 {"DEMO\\RECEPT01", in_room, 2},
+                 {"DEMO\\CASHDESK01", in_room, 2},
+                 {"DEMO\\STOVE01", in_area, 17},
+                 {"DEMO\\KITCHENDR01", in_area, 17}};
+    for (const auto& c : items) {
+        SCOPED_TRACE(c.code);
+        const ItemDef* d = item_res.row(item_res.find(c.code));
+        ASSERT_NE(d, nullptr);
+        const ItemTypeRow* t = item_res.type_row(d->type_id);
+        ASSERT_NE(t, nullptr);
+        EXPECT_NE(t->number & c.where, 0);
+        EXPECT_TRUE(item_type_allows_room(*t, c.kind));
+        EXPECT_FALSE(item_type_allows_room(*t, 1)) << "not in a guest room";
+    }
+    for (const char* code : {"SOUP", "ResGlass"}) {
+        const ItemDef* d = item_res.row(item_res.find(code));
+        ASSERT_NE(d, nullptr) << code;
+        EXPECT_EQ(+item_res.type_row(d->type_id)->number, 0) << code;
+    }
+    // The table for two stands in a set with its two chairs.
+    const ItemSetRow* set = item_set_res.row(item_set_res.find("DEMO\\RESTSET01"));
+    ASSERT_NE(set, nullptr);
+    ASSERT_EQ(set->members_held(), 3);
+    EXPECT_EQ(+set->members[0].def, item_res.find("DEMO\\RESTABLE01"));
+    EXPECT_EQ(+set->members[1].def, item_res.find("DEMO\\CHAIR01"));
+    EXPECT_EQ(+set->members[2].def, item_res.find("DEMO\\CHAIR01"));
 }
 
 // The job rows the staffed rooms hire from: a male and a female unit of
