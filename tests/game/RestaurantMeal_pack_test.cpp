@@ -204,8 +204,8 @@ TEST_F(RestaurantPackTest, AStayingGuestOrdersIsServedEatsAndPaysAtTheInnsRestau
     EXPECT_EQ(room->staff_count_b, 1) << "a server";
     const int32_t x = room->x, y = room->y;
 
-    // The kitchen in the top right corner, walled, with its range and the
-    // doorway in its left wall that the server passes.
+    // The kitchen in the top right corner, walled, with its range, a
+    // worktop and the doorway in its left wall that the server passes.
     ASSERT_EQ(lobby->check_new_room_area(17, x + 8, y + 1, x + 12, y + 5, room->layout),
               room->number);
     ASSERT_EQ(lobby->add_room_area_in_room(17, x + 8, y + 1, x + 12, y + 5, room->number), 1);
@@ -218,6 +218,9 @@ TEST_F(RestaurantPackTest, AStayingGuestOrdersIsServedEatsAndPaysAtTheInnsRestau
     ASSERT_NE(stove, nullptr);
     EXPECT_EQ(stove->staff_count, 1) << "its cook";
     ASSERT_NE(place("DEMO\\KITCHENDR01", x + 8, y + 3, k, 0.0f), nullptr);
+    Item* worktop = place("DEMO\\WORKTOP01", x + 9, y + 2, k);
+    ASSERT_NE(worktop, nullptr);
+    EXPECT_GT(room->kitchen_score(), 0.0f) << "its equipment counts";
     // The way in: a door in the bottom wall, facing into the room.
     ASSERT_NE(place("DEMO\\DOOR01", x + 7, y + room->height - 1, 0, 4.712389f), nullptr);
     ASSERT_NE(place("DEMO\\RECEPT01", x + 1, y + 1), nullptr);
@@ -307,6 +310,9 @@ TEST_F(RestaurantPackTest, AStayingGuestOrdersIsServedEatsAndPaysAtTheInnsRestau
         return u.action.kind == 1 && static_cast<int32_t>(high ? v >> 16 : v) == g->unit_number;
     };
     bool ordered = false, cooked = false, fetched = false, through_kitchen_door = false;
+    bool readied = false;
+    int32_t wx1 = 0, wy1 = 0, wx2 = 0, wy2 = 0;
+    ASSERT_TRUE(worktop->interact_rect(1, lobby->number, wx1, wy1, wx2, wy2));
     int32_t seat = 0, dish = 0, plate = -1, glass = -1;
     std::vector<int32_t> steps;
     const int32_t took = run_until(
@@ -316,6 +322,8 @@ TEST_F(RestaurantPackTest, AStayingGuestOrdersIsServedEatsAndPaysAtTheInnsRestau
                 steps.push_back(g->action.step);
             ordered = ordered || for_guest(*waiter, false);
             cooked = cooked || for_guest(*cook, true);
+            readied =
+                readied || (for_guest(*cook, true) && cook->cell_x == wx1 && cook->cell_y == wy1);
             fetched = fetched || for_guest(*server, true);
             through_kitchen_door =
                 through_kitchen_door || kitchen->holds(server->cell_x, server->cell_y);
@@ -333,6 +341,7 @@ TEST_F(RestaurantPackTest, AStayingGuestOrdersIsServedEatsAndPaysAtTheInnsRestau
         << "reception, table, seat, order, food, meal, bill";
     EXPECT_TRUE(ordered) << "the waiter took the order";
     EXPECT_TRUE(cooked) << "the cook cooked it";
+    EXPECT_TRUE(readied) << "at the worktop first";
     EXPECT_TRUE(fetched) << "the server brought it";
     EXPECT_TRUE(through_kitchen_door) << "from the range, in the kitchen";
     ASSERT_TRUE(seat == 1 || seat == 2);

@@ -317,8 +317,8 @@ TEST_F(FoodPackTest, EveryCuisineHasItsDishesWithTheirPlatesAndItsMenuCard)
 }
 
 // The restaurant's furniture is offered where it stands: the table, stand
-// and cash desk in a restaurant, the range and the doorway in its kitchen;
-// the plates and the glass are never offered, the tables lay them.
+// and cash desk in a restaurant, the range, worktop and doorway in its
+// kitchen; the plates and the glass are never offered, the tables lay them.
 TEST_F(RoomPackTest, TheRestaurantsItemsAreOfferedInTheRestaurantAndItsKitchen)
 {
     constexpr int32_t in_room = 2, in_area = 4;
@@ -327,11 +327,9 @@ TEST_F(RoomPackTest, TheRestaurantsItemsAreOfferedInTheRestaurantAndItsKitchen)
         const char* code;
         int32_t where;
         int32_t kind;
-    } items[] = {{"DEMO\\RESTABLE01", in_room, 2},
-                 {"DEMO\\RECEPT01", in_room, 2},
-                 {"DEMO\\CASHDESK01", in_room, 2},
-                 {"DEMO\\STOVE01", in_area, 17},
-                 {"DEMO\\KITCHENDR01", in_area, 17}};
+    } items[] = {{"DEMO\\RESTABLE01", in_room, 2},   {"DEMO\\RECEPT01", in_room, 2},
+                 {"DEMO\\CASHDESK01", in_room, 2},   {"DEMO\\STOVE01", in_area, 17},
+                 {"DEMO\\KITCHENDR01", in_area, 17}, {"DEMO\\WORKTOP01", in_area, 17}};
     for (const auto& c : items) {
         SCOPED_TRACE(c.code);
         const ItemDef* d = item_res.row(item_res.find(c.code));

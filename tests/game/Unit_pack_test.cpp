@@ -380,6 +380,7 @@ TEST_F(UnitPackScriptsTest, TheItemsScriptsMatchEveryStageWithKnownMotions)
          {"EatMeal", "EatMeal", "TakeOrder", "BringBill", "TakeOrder", "BringBill", "ServeDish",
           "LayGlasses", "ServeDish", "LayGlasses", "ClearTable"}},
         {"DEMO\\STOVE01", {"CookDish", "FetchDish", "StandBy"}},
+        {"DEMO\\WORKTOP01", {"StandBy"}},
         {"DEMO\\RECEPT01", {"StandBy"}},
         {"DEMO\\CASHDESK01", {"StandBy"}},
         {"DEMO\\KITCHENDR01", {"DoorUse", "DoorUse", "DoorPass", "DoorPass"}},
