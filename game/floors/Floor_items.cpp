@@ -169,6 +169,8 @@ int32_t Floor::place_item(Item& templ, bool charge)
         if (auto* desk = dynamic_cast<ItemFrontDesk*>(it); desk && k >= 2 && k <= 4)
             desk->set_mode(k);
     }
+    // The placed hook: a staffed item hires its staff now.
+    it->add_staff();
     if (row_kind() != FloorRow::kind_land)
         OpinionList::item_added(it->def_number, firm, 0, 0);
     if (charge)

@@ -112,6 +112,8 @@ int32_t Room::add_item(Item& templ)
     if (door)
         refresh_after_door(*this, it->rect_x1, it->rect_y1, it->rect_x2, it->rect_y2,
                            it->room_area);
+    // The placed hook: a staffed item hires its staff now.
+    it->add_staff();
     const int32_t cost = cost_of(*it);
     Layout* l = layout_of();
     room_work::move_money(f->firm, room_work::buildings, room_work::cash, cost);

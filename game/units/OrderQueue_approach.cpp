@@ -363,6 +363,8 @@ int32_t OrderQueue::walk_into_room_ahead(Unit& u, float x, float y, float, int32
     if (way != 0 && way != 64 && way != 128 && way != 192)
         return 0;
     const auto strictly_inside = [](int32_t v, int32_t lo, int32_t hi) { return v > lo && v < hi; };
+    bool fallback = false;
+    int32_t fallback_x = 0, fallback_y = 0;
     for (int32_t i = 0; i < tries; ++i) {
         int32_t dx = 0, dy = 0;
         if (way == 0 || way == 128) {
@@ -380,13 +382,21 @@ int32_t OrderQueue::walk_into_room_ahead(Unit& u, float x, float y, float, int32
         if (in) {
             ok = strictly_inside(gx, in->x1, in->x2) && strictly_inside(gy, in->y1, in->y2);
         } else {
-            for (int32_t k = 1; k <= room->area_count() && !ok; ++k)
+            // Without an area the unit leaves one, for a cell in none; a cell
+            // of an area serves only when no such cell turns up.
+            bool in_area = false;
+            for (int32_t k = 1; k <= room->area_count() && !in_area; ++k)
                 if (const RoomArea* a = room->get_area(k))
-                    ok = a->holds(gx, gy);
+                    in_area = a->holds(gx, gy);
+            ok = !in_area;
+            if (in_area && !fallback)
+                fallback = true, fallback_x = gx, fallback_y = gy;
         }
         if (ok)
             return walk_to(u, cell_centre(*f, gx, gy, f->position.z));
     }
+    if (fallback)
+        return walk_to(u, cell_centre(*f, fallback_x, fallback_y, f->position.z));
     return 0;
 }
 

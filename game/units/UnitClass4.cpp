@@ -6,7 +6,8 @@
 // 1: fetch from the chef (type 6) at interaction 2 of its station, serve
 //    and mark the guest served; 2: fetch from a table of the room (kind 4);
 // 3: as 1 from the barista (type 20) at interaction 3; 4: lay the glasses
-//    at the table of a unit; 5: clear an item.
+//    at the table of a unit; 5: clear an item. The walk of a fetch loads
+// the unit and the walk to serve unloads it, so that each step runs once.
 #include "units/UnitStaff.h"
 
 #include "items/ItemArray.h"
@@ -75,7 +76,10 @@ void fetch(Unit& u, int32_t kind)
         u.activity_finish(0);
         return;
     }
+    // What it fetches loads it: once the walk and the use at the station
+    // end, the next step finds it loaded and goes on to serve.
     u.walk_to_item(station->number, kind == 1 ? 2 : 3, 0);
+    u.set_need(0, 1);
 }
 
 void fetch_from_table(Unit& u)
@@ -94,6 +98,7 @@ void fetch_from_table(Unit& u)
     }
     table->prepared_item = second_of(u);
     u.walk_to_item(table->number, n, 0);
+    u.set_need(0, 1);
 }
 
 void serve(Unit& u)
@@ -105,10 +110,14 @@ void serve(Unit& u)
         u.activity_finish(0);
         return;
     }
-    if (loaded(u))
+    // Serving puts the load down: the next step finds the unit unloaded
+    // and marks the guest served.
+    if (loaded(u)) {
         u.walk_to_item(table->number, n, 0);
-    else
+        u.set_need(0, 0);
+    } else {
         u.activity_finish(1);
+    }
 }
 
 void mark_served(Unit& u)
@@ -154,7 +163,11 @@ void clear_item(Unit& u)
         u.activity_finish(0);
         return;
     }
-    if (!it->is_in_use()) {
+    // A table waits for clearing once its party has left it, so that it
+    // is not in use then: it is done when clean, or after one walk to it.
+    const auto* table = dynamic_cast<const ItemDiningTable*>(it);
+    const bool done = table ? table->is_clean() || u.action.tries > 0 : !it->is_in_use();
+    if (done) {
         u.activity_finish(1);
         return;
     }
@@ -164,6 +177,7 @@ void clear_item(Unit& u)
         return;
     }
     u.walk_to_item(it->number, n, 0);
+    ++u.action.tries;
 }
 
 } // namespace

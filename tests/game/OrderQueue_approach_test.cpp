@@ -284,42 +284,58 @@ TEST_F(ApproachTest, TheWalkNearAPointStaysOnTheUnitsSideAndOffThePointsCell)
     EXPECT_FALSE(close.has_path());
 }
 
-TEST_F(ApproachTest, TheWalkIntoTheRoomAheadTakesCellsStrictlyInsideInItsCone)
+TEST_F(ApproachTest, TheWalkIntoTheRoomAheadTakesCellsInItsConeInsideTheAreaOrOutOfAll)
 {
     Room& r = add_room(10, 10, 20, 20);
     RoomArea& a = add_area(r, 1, 12, 12, 18, 18);
+    // Into the area from its middle; out of it, without an area, from its
+    // border.
     const struct
     {
         float degrees;
         int32_t area;
         int sx, sy; // the sign of the cone's axis
-    } cases[] = {{0, 0, 1, 0}, {90, 0, 0, 1}, {180, a.number, -1, 0}, {270, a.number, 0, -1}};
+        int32_t px, py;
+    } cases[] = {{0, 0, 1, 0, 18, 15},
+                 {90, 0, 0, 1, 15, 18},
+                 {180, a.number, -1, 0, 15, 15},
+                 {270, a.number, 0, -1, 15, 15}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.degrees);
+        int32_t walks = 0;
         for (int i = 0; i < 30; ++i) {
-            Unit& u = unit_on_cell(15, 15);
+            Unit& u = unit_on_cell(c.px, c.py);
             OrderQueue& q = *u.order_queue;
-            if (!q.walk_into_room_ahead(u, at(15), at(15), 40.0f, 1, 3, c.degrees * degree,
+            if (!q.walk_into_room_ahead(u, at(c.px), at(c.py), 40.0f, 1, 3, c.degrees * degree,
                                         c.area)) {
                 unit_array.remove_unit(u.unit_number);
                 continue;
             }
+            ++walks;
             const auto g = goal(u);
-            const int32_t dx = g.first - 15, dy = g.second - 15;
+            const int32_t dx = g.first - c.px, dy = g.second - c.py;
             EXPECT_TRUE(g.first > r.x && g.first < r.last_column());
             EXPECT_TRUE(g.second > r.y && g.second < r.last_row());
             if (c.area)
                 EXPECT_TRUE(g.first > a.x1 && g.first < a.x2 && g.second > a.y1 && g.second < a.y2)
                     << "strictly inside the area given";
             else
-                EXPECT_TRUE(a.holds(g.first, g.second)) << "in some area of the room";
+                EXPECT_FALSE(a.holds(g.first, g.second)) << "out of the area it leaves";
             if (c.sx)
                 EXPECT_TRUE(dx * c.sx >= 1 && dx * c.sx <= 3 && std::abs(dy) <= std::abs(dx));
             else
                 EXPECT_TRUE(dy * c.sy >= 1 && dy * c.sy <= 3 && std::abs(dx) <= std::abs(dy));
             unit_array.remove_unit(u.unit_number);
         }
+        EXPECT_GT(walks, 0);
     }
+    // Deep in the area nothing ahead lies outside it: a cell of the area
+    // serves then.
+    Unit& inside = unit_on_cell(15, 15);
+    ASSERT_EQ(inside.order_queue->walk_into_room_ahead(inside, at(15), at(15), 40.0f, 1, 3, 0, 0),
+              1);
+    EXPECT_TRUE(a.holds(goal(inside).first, goal(inside).second));
+    unit_array.remove_unit(inside.unit_number);
     Unit& u = unit_on_cell(15, 15);
     EXPECT_EQ(u.order_queue->walk_into_room_ahead(u, at(15), at(15), 40.0f, 1, 3, 45 * degree, 0),
               0)

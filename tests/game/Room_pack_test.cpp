@@ -13,6 +13,7 @@
 #include "floors/FloorTables.h"
 #include "flow/Game.h"
 #include "items/ItemArray.h"
+#include "items/ItemSet.h"
 #include "items/ItemTables.h"
 #include "rooms/Layout.h"
 #include "rooms/Room.h"
@@ -23,6 +24,7 @@
 #include "support/TestInstall.h"
 #include "support/TestRoom.h"
 #include "tables/FirmDefTables.h"
+#include "tables/FoodTables.h"
 #include "tables/ObjectRes.h"
 #include "tables/TextureRes.h"
 #include "units/UnitTables.h"
@@ -69,7 +71,10 @@ protected:
 class RoomPackTest : public PackTablesTest
 {
 protected:
-    void SetUp() override { load({}, {&texture_res, &room_res, &item_res, &floor_res, &firm_res}); }
+    void SetUp() override
+    {
+        load({}, {&texture_res, &room_res, &item_res, &item_set_res, &floor_res, &firm_res});
+    }
     // A 6 x 5 guest room of the firm at the first place of the floor that
     // the whole check allows, scanning the floor; none when there is none.
     static Room* guest_room_on(Floor& f, const Firm& firm)
@@ -128,6 +133,7 @@ TEST_F(RoomPackTest, TheKindsOfThePackAndTheAreasTheyHold)
         {10, "swimming pool", {}},
         {11, "spa", {}},
         {15, "sleeping area", {1}},
+        {17, "kitchen", {2}},
         {26, "sun lounger", {10}},
         {27, "changing booth", {10, 11}},
         {30, "meeting table", {3}},
@@ -260,6 +266,92 @@ TEST_F(RoomPackTest, TheGuestRoomsSurfacesAndTheHighlightsComeFromThePack)
     r->free_cell_table();
     texture_mgr.free();
     tex_dir.free();
+}
+
+// The restaurant's tables: every cuisine, the starting one included, has a
+// dish of each kind and a menu style and fonts; each dish on the menus
+// has its plate, an item of its own code, and its tableware; the glass.
+class FoodPackTest : public PackTablesTest
+{
+protected:
+    void SetUp() override
+    {
+        load({},
+             {&item_res, &cuisine_res, &food_type_res, &food_res, &food_menu_res, &food_font_res});
+    }
+};
+
+TEST_F(FoodPackTest, EveryCuisineHasItsDishesWithTheirPlatesAndItsMenuCard)
+{
+    ASSERT_GE(cuisine_res.count, 2) << "a restaurant starts on cuisine 2";
+    EXPECT_EQ(food_type_res.count, 6) << "the courses of the food windows";
+    for (int32_t c = 1; c <= cuisine_res.count; ++c) {
+        SCOPED_TRACE(c);
+        std::vector<int32_t> per_type(7, 0);
+        for (int32_t f = 1; f <= food_res.count; ++f) {
+            const FoodRow& r = *food_res.row(f);
+            if (r.on_menu && (r.cuisine_mask & (1u << c)))
+                ++per_type[static_cast<size_t>(r.type)];
+        }
+        for (int32_t t = 1; t <= 6; ++t)
+            EXPECT_GE(per_type[static_cast<size_t>(t)], 1) << "food type " << t;
+        EXPECT_NE(food_menu_res.first_for_meal(c), 0);
+        EXPECT_NE(food_font_res.find_for_meal(1, 0, c), 0);
+        EXPECT_NE(food_font_res.find_for_meal(0, 1, c), 0);
+    }
+    const int32_t tableware = item_res.item_class->find("TABLEWRE");
+    ASSERT_NE(tableware, 0);
+    for (int32_t f = 1; f <= food_res.count; ++f) {
+        const FoodRow& r = *food_res.row(f);
+        SCOPED_TRACE(r.head.name);
+        EXPECT_EQ(+r.on_menu, 1);
+        ASSERT_NE(+r.item, 0);
+        EXPECT_EQ(+r.item, item_res.find(r.head.name));
+        EXPECT_EQ(+item_res.row(r.item)->class_id, tableware);
+        EXPECT_NE(+r.tableware, 0) << "eaten with something";
+        EXPECT_GT(+r.base_price, 0.0f);
+    }
+    const int32_t glass = item_res.find("ResGlass");
+    ASSERT_NE(glass, 0);
+    EXPECT_EQ(+item_res.row(glass)->class_id, tableware);
+}
+
+// The restaurant's furniture is offered where it stands: the table, stand
+// and cash desk in a restaurant, the range, worktop and doorway in its
+// kitchen; the plates and the glass are never offered, the tables lay them.
+TEST_F(RoomPackTest, TheRestaurantsItemsAreOfferedInTheRestaurantAndItsKitchen)
+{
+    constexpr int32_t in_room = 2, in_area = 4;
+    const struct
+    {
+        const char* code;
+        int32_t where;
+        int32_t kind;
+    } items[] = {{"DEMO\\RESTABLE01", in_room, 2},   {"DEMO\\RECEPT01", in_room, 2},
+                 {"DEMO\\CASHDESK01", in_room, 2},   {"DEMO\\STOVE01", in_area, 17},
+                 {"DEMO\\KITCHENDR01", in_area, 17}, {"DEMO\\WORKTOP01", in_area, 17}};
+    for (const auto& c : items) {
+        SCOPED_TRACE(c.code);
+        const ItemDef* d = item_res.row(item_res.find(c.code));
+        ASSERT_NE(d, nullptr);
+        const ItemTypeRow* t = item_res.type_row(d->type_id);
+        ASSERT_NE(t, nullptr);
+        EXPECT_NE(t->number & c.where, 0);
+        EXPECT_TRUE(item_type_allows_room(*t, c.kind));
+        EXPECT_FALSE(item_type_allows_room(*t, 1)) << "not in a guest room";
+    }
+    for (const char* code : {"SOUP", "ResGlass"}) {
+        const ItemDef* d = item_res.row(item_res.find(code));
+        ASSERT_NE(d, nullptr) << code;
+        EXPECT_EQ(+item_res.type_row(d->type_id)->number, 0) << code;
+    }
+    // The table for two stands in a set with its two chairs.
+    const ItemSetRow* set = item_set_res.row(item_set_res.find("DEMO\\RESTSET01"));
+    ASSERT_NE(set, nullptr);
+    ASSERT_EQ(set->members_held(), 3);
+    EXPECT_EQ(+set->members[0].def, item_res.find("DEMO\\RESTABLE01"));
+    EXPECT_EQ(+set->members[1].def, item_res.find("DEMO\\CHAIR01"));
+    EXPECT_EQ(+set->members[2].def, item_res.find("DEMO\\CHAIR01"));
 }
 
 // The job rows the staffed rooms hire from: a male and a female unit of

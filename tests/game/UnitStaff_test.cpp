@@ -291,7 +291,10 @@ TEST_F(StaffKindTest, TheServersTasksEndOnMissingGuestsAndGoOnWhenLoaded)
         ASSERT_NE(o, nullptr);
         EXPECT_EQ(+o->p[0], f.at_item->number);
         EXPECT_EQ(+o->p[1], f.spot);
+        EXPECT_NE(s.needs[0], 0) << "what it fetches loads it";
         arrive(s);
+        s.activity_step();
+        EXPECT_EQ(s.action.step, 2) << "the fetch is not walked twice";
         s.end_all_actions();
         // The cook of the other kind is refused.
         s.start_action(f.kind, target(f.kind == 1 ? barista.unit_number : chef.unit_number), 0);
@@ -299,6 +302,28 @@ TEST_F(StaffKindTest, TheServersTasksEndOnMissingGuestsAndGoOnWhenLoaded)
         EXPECT_EQ(s.action.step, 3) << "finished 0";
         s.end_all_actions();
     }
+    // Serving walks to the guest's place at its table and puts the load
+    // down; the next step marks the guest served.
+    Item* table = make<Item>(
+        add_def(0, 0, {position(5, 1, -48, -16, -16, 16), position(26, 2, 16, -16, 48, 16)}), at(6),
+        at(7));
+    guest.target_item = table->number;
+    s.start_action(1, target(chef.unit_number), 0);
+    s.needs[0] = 1;
+    s.action.step = 2;
+    s.activity_step();
+    ASSERT_NE(queued(s), nullptr);
+    EXPECT_EQ(+queued(s)->p[0], table->number);
+    EXPECT_EQ(+queued(s)->p[1], 2);
+    EXPECT_EQ(s.needs[0], 0);
+    arrive(s);
+    s.activity_step();
+    EXPECT_EQ(s.action.step, 3) << "the serve is not walked twice";
+    s.activity_step();
+    EXPECT_EQ(guest.served, 1);
+    EXPECT_EQ(s.action.kind, 0);
+    guest.served = 0;
+    guest.target_item = 0;
     // Kind 2 outside a room of kind 4 ends with 0 at once.
     s.start_action(2, target(5), 0);
     s.activity_step();
@@ -357,14 +382,42 @@ TEST_F(StaffKindTest, TheServerLaysGlassesAndClearsItemsInTwoSteps)
     EXPECT_EQ(s.order_queue->count(), 0);
     s.end_all_actions();
 
-    // Kind 5: an item nobody uses is done; one in use is cleared at a free place of group 27.
+    // Kind 5: a clean table is done at once, used or not.
+    for (bool used : {false, true}) {
+        SCOPED_TRACE(used);
+        if (used)
+            table->occupy_interaction(1);
+        s.start_action(5, table->number, 0);
+        s.activity_step();
+        EXPECT_EQ(s.action.step, 2);
+        EXPECT_EQ(s.order_queue->count(), 0);
+        s.end_all_actions();
+    }
+    table->release_interaction(1);
+    // A table its party has left is used by nobody and is cleared all the
+    // same, at a free place of group 27, with one walk.
+    table->lay();
+    table->finish_meal();
+    ASSERT_FALSE(table->is_clean());
     s.start_action(5, table->number, 0);
     s.activity_step();
-    EXPECT_EQ(s.action.step, 2);
+    ASSERT_NE(queued(s), nullptr);
+    EXPECT_EQ(+queued(s)->p[1], 2);
+    arrive(s);
+    s.activity_step();
+    EXPECT_EQ(s.action.step, 2) << "one walk is enough";
     EXPECT_EQ(s.order_queue->count(), 0);
     s.end_all_actions();
-    table->occupy_interaction(1);
-    s.start_action(5, table->number, 0);
+    // Any other item is cleared while it is in use, else it is done.
+    Item* tray = make<Item>(
+        add_def(0, 0, {position(1, 1, 16, -16, 48, 16), position(27, 2, -48, -16, -16, 16)}),
+        at(16), at(16));
+    s.start_action(5, tray->number, 0);
+    s.activity_step();
+    EXPECT_EQ(s.action.step, 2);
+    s.end_all_actions();
+    tray->occupy_interaction(1);
+    s.start_action(5, tray->number, 0);
     s.activity_step();
     ASSERT_NE(queued(s), nullptr);
     EXPECT_EQ(+queued(s)->p[1], 2);

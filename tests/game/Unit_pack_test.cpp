@@ -284,7 +284,7 @@ protected:
     void SetUp() override { load({}, {&unit_model_res, &unit_model_set_res, &unit_clothes_res}); }
 };
 
-TEST_F(UnitClothesPackTest, GuestsWearTheDemoSetAndTheClerkHisOwnInEverySeason)
+TEST_F(UnitClothesPackTest, GuestsWearTheDemoSetAndEachStaffKindItsOwnInEverySeason)
 {
     ASSERT_NE(unit_clothes_res.unit_clothes_type, nullptr);
     const ObjectRes& types = *unit_clothes_res.unit_clothes_type;
@@ -294,9 +294,16 @@ TEST_F(UnitClothesPackTest, GuestsWearTheDemoSetAndTheClerkHisOwnInEverySeason)
     EXPECT_EQ(unit_clothes_res.count, 12);
     const int32_t demo = unit_model_set_res.find("DEMOSET");
     const int32_t clerk = unit_model_set_res.find("CLERKSET");
-    ASSERT_NE(demo, 0);
-    ASSERT_NE(clerk, 0);
+    // The restaurant's host, server and cook have sets of their own too.
+    const int32_t host = unit_model_set_res.find("CAPTAINSET");
+    const int32_t server = unit_model_set_res.find("SERVERSET");
+    const int32_t chef = unit_model_set_res.find("CHEFSET");
+    for (int32_t s : {demo, clerk, host, server, chef})
+        ASSERT_NE(s, 0);
     EXPECT_EQ(+unit_model_set_res.row(clerk)->unit_type, 2);
+    EXPECT_EQ(+unit_model_set_res.row(host)->unit_type, 3);
+    EXPECT_EQ(+unit_model_set_res.row(server)->unit_type, 4);
+    EXPECT_EQ(+unit_model_set_res.row(chef)->unit_type, 6);
     for (int p = 1; p <= 3; ++p)
         EXPECT_EQ(unit_model_set_res.part_model(demo, p), -1) << "no parts: our people are whole";
     EXPECT_NE(unit_model_res.find("GUESTS"), 0);
@@ -306,7 +313,8 @@ TEST_F(UnitClothesPackTest, GuestsWearTheDemoSetAndTheClerkHisOwnInEverySeason)
         int32_t type;
         int32_t unit_class;
         int32_t set;
-    } cases[] = {{1, 1, demo}, {5, 1, demo}, {7, 2, clerk}, {7, 1, demo}};
+    } cases[] = {{1, 1, demo}, {5, 1, demo},   {7, 2, clerk}, {7, 1, demo},
+                 {7, 3, host}, {7, 4, server}, {7, 6, chef}};
     for (const auto& k : cases)
         for (uint8_t gender : {'M', 'F'})
             for (int16_t climate : {10, 20}) {
@@ -352,9 +360,9 @@ protected:
     }
 };
 
-// Every stage of the scripts the stage's items run has a state that matches
+// Every stage of the scripts the pack's items run has a state that matches
 // any situation, and every animation they play is a motion type.
-TEST_F(UnitPackScriptsTest, TheDeskBedDoorAndRackScriptsMatchEveryStageWithKnownMotions)
+TEST_F(UnitPackScriptsTest, TheItemsScriptsMatchEveryStageWithKnownMotions)
 {
     const struct
     {
@@ -365,6 +373,17 @@ TEST_F(UnitPackScriptsTest, TheDeskBedDoorAndRackScriptsMatchEveryStageWithKnown
         {"DEMO\\BED01", {"BedUse", "BedUse"}},
         {"DEMO\\DOOR01", {"DoorUse", "DoorUse", "DoorPass", "DoorPass"}},
         {"DEMO\\RACK01", {"BagPut1", "BagTake1", "BagPut2", "BagTake2"}},
+        // The restaurant's: the guests eat at the table's first two places,
+        // the waiter, server and cook use the others and the range's; the
+        // kitchen's doorway is passed as the room doors are.
+        {"DEMO\\RESTABLE01",
+         {"EatMeal", "EatMeal", "TakeOrder", "BringBill", "TakeOrder", "BringBill", "ServeDish",
+          "LayGlasses", "ServeDish", "LayGlasses", "ClearTable"}},
+        {"DEMO\\STOVE01", {"CookDish", "FetchDish", "StandBy"}},
+        {"DEMO\\WORKTOP01", {"StandBy"}},
+        {"DEMO\\RECEPT01", {"StandBy"}},
+        {"DEMO\\CASHDESK01", {"StandBy"}},
+        {"DEMO\\KITCHENDR01", {"DoorUse", "DoorUse", "DoorPass", "DoorPass"}},
     };
     for (const auto& c : items) {
         SCOPED_TRACE(c.item);
@@ -393,6 +412,43 @@ TEST_F(UnitPackScriptsTest, TheDeskBedDoorAndRackScriptsMatchEveryStageWithKnown
                     }
             }
         }
+    }
+}
+
+// The restaurant's scripts tell their items what the meal needs: the
+// eating guest has the plates and drinks served, the server lays glasses
+// and clears the table, the cook marks the dish ready at the range and the
+// server takes it away; the waiter's talks tell nothing.
+TEST_F(UnitPackScriptsTest, TheRestaurantsScriptsSendTheirItemsCommands)
+{
+    const struct
+    {
+        const char* script;
+        std::vector<int> commands; // data byte 0 of each "ItemReaction", in order
+    } scripts[] = {{"EatMeal", {2}},    {"ServeDish", {2}}, {"LayGlasses", {3}},
+                   {"ClearTable", {1}}, {"CookDish", {1}},  {"FetchDish", {0}},
+                   {"TakeOrder", {}},   {"BringBill", {}},  {"StandBy", {}}};
+    for (const auto& c : scripts) {
+        SCOPED_TRACE(c.script);
+        const InteractionScript* s =
+            interaction_script_res.script(interaction_script_res.find(c.script));
+        ASSERT_NE(s, nullptr);
+        std::vector<int> sent;
+        for (int32_t k = 1; k <= s->stage_count(); ++k)
+            for (int32_t j = 1; j <= s->stage(k)->count_of_states(); ++j)
+                for (int32_t a = 0; a < s->stage(k)->state(j)->count_of_actions(); ++a) {
+                    const InteractionAction& op = *s->stage(k)->state(j)->action(a);
+                    if (op.type == InteractionAction::item_reaction && op.payload[0] >= 1)
+                        sent.push_back(op.payload[1]);
+                }
+        EXPECT_EQ(sent, c.commands);
+    }
+    // The guests' reactions that the meal plays by name.
+    for (const char* name : {"TestReAttactCaptain", "TestReLikeFood", "TestReNotLikeFood"}) {
+        const InteractionScript* s =
+            interaction_script_res.script(interaction_script_res.find(name));
+        ASSERT_NE(s, nullptr) << name;
+        EXPECT_NE(s->stage(1)->match_state(&no_interaction_ref), 0) << name;
     }
 }
 
