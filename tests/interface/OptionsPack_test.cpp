@@ -258,12 +258,17 @@ TEST_F(EndScreensPackDeathTest, UnderAnXServerAWonGameShowsItsPictureThenTheScor
     // game showed none before.
     EXPECT_GT(count_near(shot[1], 212, 324, 812, 404, 0xFFFFFF),
               count_near(shot[0], 212, 324, 812, 404, 0xFFFFFF) + 50);
-    // The 640 by 560 sheet in the middle with its white title. (The game's
-    // notice bar lies over its foot, where the OK button is.)
+    // The 640 by 560 sheet in the middle with its white title, and its OK
+    // button at its foot: the pointer rests on the sky, but no land hint
+    // covers the sheet while it shows.
     expect_spots(shot[2], {{"sheet left", 198, 380, 0x243448},
                            {"sheet right", 826, 250, 0x243448},
+                           {"sheet beside the OK button", 300, 612, 0x243448},
+                           {"OK button", 425, 632, 0x3C6EAA},
                            {"sheet foot", 512, 655, 0x243448}});
     EXPECT_GT(count_near(shot[2], 440, 120, 584, 142, 0xFFFFFF), 20);
+    // The time bonus, below 0 with the whole time limit ahead, in red.
+    EXPECT_GT(count_near(shot[2], 662, 358, 802, 382, 0xE65A5A), 20) << "the time bonus's points";
 }
 
 } // namespace
