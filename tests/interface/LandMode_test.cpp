@@ -13,6 +13,7 @@
 #include "flow/Game.h"
 #include "grounds/Place.h"
 #include "menu/i_landmode.h"
+#include "menu/i_menusupplier.h"
 #include "support/TestFirm.h"
 #include "tables/FirmDefTables.h"
 #include "window/SystemCursor.h"
@@ -336,6 +337,21 @@ TEST_F(LandModeTest, ReopeningShowsTheLastChoiceAgain)
     editor.select_place(0);
     menu().update_for_firm();
     EXPECT_FALSE(menu().is_visible());
+}
+
+TEST_F(LandModeTest, TheSpaceKeysOpeningResetsTheMenuForTheSelectedPlaceAndShowsIt)
+{
+    add_test_firm_row(2);
+    menu_manager.init();
+    open();
+    press(tab_names[0]);
+    press("LandModeMenuUrbanModernDuzavMenuButton");
+    menu().hide();
+    menu().set_firm_kind(0);
+    menu_supplier.open_land_mode();
+    EXPECT_TRUE(menu().is_visible());
+    EXPECT_EQ(menu().firm_kind, 2) << "the last choice, as the bar's button shows it";
+    EXPECT_TRUE(shown("LandFirmMenuOne"));
 }
 
 TEST_F(LandModeTest, AnchorThreeAnswersWhileThePanelsAreHidden)

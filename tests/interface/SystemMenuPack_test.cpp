@@ -21,8 +21,7 @@ namespace {
 using namespace menu_shell;
 using namespace pack_shots;
 
-constexpr int main_menu = 4, options = 11, system_menu = 14, end_picture = 62,
-              final_score = 63;
+constexpr int main_menu = 4, options = 11, system_menu = 14, end_picture = 62, final_score = 63;
 
 bool up(int n)
 {
@@ -101,8 +100,8 @@ TEST_F(SystemMenuPack, HeadlessTheMenuOpensTheOptionsAndRetiringEndsOnTheMainMen
         case 44:
             seen.popup_open = gm.popup.is_visible() && gm.popup.dialog != 0 &&
                               std::strcmp(gm.popup.name, "RetireDialog") == 0;
-            if (const auto* t = dynamic_cast<const DialogText*>(
-                    Menu::object_of(gm.popup.description_text)))
+            if (const auto* t =
+                    dynamic_cast<const DialogText*>(Menu::object_of(gm.popup.description_text)))
                 seen.popup_text = t->get_text();
             click_control(gm.popup.yes_button);
             break;
@@ -112,8 +111,7 @@ TEST_F(SystemMenuPack, HeadlessTheMenuOpensTheOptionsAndRetiringEndsOnTheMainMen
             seen.menu_closed = !up(system_menu);
             seen.speed = game_sys.speed;
             seen.end_by = end.end_by_conditions;
-            const DialogObject* p =
-                Menu::object_of(end.pictures[EndGameMenu::retirement]);
+            const DialogObject* p = Menu::object_of(end.pictures[EndGameMenu::retirement]);
             seen.retirement_picture = p && p->is_shown();
             // A click on the sky, which no window takes.
             click_at(950, 60);
