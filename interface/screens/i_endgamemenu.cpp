@@ -84,7 +84,8 @@ void EndGameMenu::show()
 {
     Menu::show();
     // The game is over: no click through the picture reaches the world.
-    modal.raise();
+    if (dialog)
+        modal.raise();
     just_shown = 1;
 }
 

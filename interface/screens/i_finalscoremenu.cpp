@@ -115,7 +115,8 @@ void FinalScoreMenu::release()
 void FinalScoreMenu::show()
 {
     Menu::show();
-    modal.raise();
+    if (dialog)
+        modal.raise();
 }
 
 void FinalScoreMenu::hide()

@@ -304,8 +304,7 @@ TEST_F(GameMenuTest, YesOnRetireOpensTheEndOfTheGameRetiredWithTimeStopped)
     EXPECT_EQ(set().end_game_menu.end_by_conditions, 0);
     EXPECT_EQ(game_sys.speed, 0.0f);
     EXPECT_FALSE(menu().is_visible());
-    EXPECT_EQ(game_sys.modal_menus, 1)
-        << "the menu's and the popup's given back, the picture's held";
+    EXPECT_EQ(game_sys.modal_menus, 0);
 }
 
 TEST_F(GameMenuTest, TheQuitQuestionUsesTheDefaultPopupAfterTheRetireOne)
