@@ -254,8 +254,11 @@ TEST_F(EndScreensPackDeathTest, UnderAnXServerAWonGameShowsItsPictureThenTheScor
     ASSERT_EQ(shot.size(), 3u);
     for (const Bmp& b : shot)
         ASSERT_EQ(b.width, 1024);
-    // The picture's white title in the middle of the screen, where the
-    // game showed none before.
+    // The won free game's picture over the whole screen, the bars too, with
+    // its white title in the middle, where the game showed none before.
+    expect_spots(shot[1], {{"over the world", 100, 300, 0x5A501E},
+                           {"over the top bar", 600, 15, 0x5A501E},
+                           {"over the bottom bar", 900, 720, 0x5A501E}});
     EXPECT_GT(count_near(shot[1], 212, 324, 812, 404, 0xFFFFFF),
               count_near(shot[0], 212, 324, 812, 404, 0xFFFFFF) + 50);
     // The 640 by 560 sheet in the middle with its white title, and its OK
