@@ -10,6 +10,8 @@
 #include "en/DisplayModes.h"
 #include "en/GameSys.h"
 #include "en/services/MenuServices.h"
+#include "en2d/DialogResSets.h"
+#include "flow/FlowTables.h"
 #include "flow/Game.h"
 #include "menu/i_menu.h"
 #include "menu/i_menuset.h"
@@ -128,6 +130,34 @@ TEST_F(OptionsPack, HeadlessAFrontEndResolutionChangeKeepsTheOptionsAndCancelSwi
     EXPECT_FALSE(seen[2].options_up);
     EXPECT_TRUE(seen[2].main_up);
     EXPECT_EQ(inits, 2) << "the menus made again for the change and for the way back";
+}
+
+// The campaign browser and the sandbox screen show each row's picture: a
+// bitmap of the pack's dialogs.
+TEST_F(OptionsPack, HeadlessEveryScenarioAndSandboxRowNamesAPictureOfThePack)
+{
+    std::vector<std::string> missing;
+    int32_t rows = 0;
+    on_step = [&](int frame) {
+        if (frame != 2)
+            return;
+        const auto check = [&](const char* kind, int32_t n, const char* picture) {
+            ++rows;
+            BitmapInfo2* found = nullptr;
+            if (!dialog_res_sets.find_bitmap(picture, 1, found) || !found)
+                missing.push_back(std::string(kind) + " " + std::to_string(n) + ": " + picture);
+        };
+        for (int32_t n = 1; n <= scenario_res.count; ++n)
+            if (const ScenarioRow* r = scenario_res.row(n))
+                check("scenario", n, r->picture);
+        for (int32_t n = 1; n <= sandbox_res.count; ++n)
+            if (const SandboxRow* r = sandbox_res.row(n))
+                check("sandbox", n, r->image);
+        post_close_request();
+    };
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(rows, 11) << "ten scenario rows and the sandbox";
+    EXPECT_EQ(missing, std::vector<std::string>{});
 }
 
 // ---- under a private X server
