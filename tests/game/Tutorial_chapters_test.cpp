@@ -3,6 +3,7 @@
 // does then), each page's filter passes only the click it names.
 #include "flow/Tutorial.h"
 
+#include "ItemListFixture.h"
 #include "build/FloorEdit.h"
 #include "en/GameSys.h"
 #include "en/Input.h"
@@ -556,6 +557,34 @@ TEST_F(TutorialChapterTest, ChapterTwoEditorButtonsAndThePagesThatOnlyRead)
 }
 
 // ---- chapters 3 to 9
+
+// Chapter 3 page 2 turns when the focused floor holds exactly two items of
+// class 20, and closes the menus then.
+TEST_F(TutorialChapterTest, ChapterThreePageTwoWantsExactlyTwoItemsOfClassTwenty)
+{
+    item_test::ItemTables items;
+    items.add_def("CHAIR", 20);
+    const int32_t chair = items.defs.back().head.number;
+    items.add_def("LAMP", 5);
+    const int32_t lamp = items.defs.back().head.number;
+    const struct
+    {
+        int chairs, lamps;
+        bool turns;
+    } cases[] = {{1, 3, false}, {2, 0, true}, {2, 4, true}, {3, 0, false}, {0, 2, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.chairs << " chairs, " << c.lamps << " lamps");
+        Floor& f = focus_floor(1);
+        for (int i = 0; i < c.chairs + c.lamps; ++i) {
+            const int32_t n = item_array.add_item(i < c.chairs ? chair : lamp);
+            f.items->add(&n);
+        }
+        open(3, 2);
+        idle();
+        EXPECT_EQ(tutorial.step, c.turns ? 3 : 2);
+        EXPECT_EQ(rec.log.count("menu.hide_all_menus"), c.turns ? 1 : 0);
+    }
+}
 
 TEST_F(TutorialChapterTest, ChapterThreePageThreePassesAClickOnStaffOnly)
 {
