@@ -8,6 +8,7 @@
 #include "en3d/Sys3D.h"
 #include "en3d/VShader.h"
 #include "en3d/VgaBuf.h"
+#include "en3d/VideoConfig.h"
 
 SceneServices3d scene_services_3d;
 
@@ -23,6 +24,11 @@ void bind_to_screen(Camera* c)
 }
 
 } // namespace
+
+void SceneServices3d::set_video_filter(Camera* camera, int level)
+{
+    video_config.set_multisample(level == -1 ? 0 : 1, camera, level);
+}
 
 Scene* SceneServices3d::default_scene()
 {

@@ -13,8 +13,8 @@ class SceneServices3d : public SceneServices
 {
 public:
     void reset_scene() override;
-    // No video filter is drawn: the null answer, kept on purpose.
-    void set_video_filter(Camera*, int) override {}
+    // The video configuration's multisampling.
+    void set_video_filter(Camera* camera, int level) override;
     void create_camera() override;
     void release_camera_and_scene() override;
     // The start-up camera unless another was made current.

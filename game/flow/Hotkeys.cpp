@@ -16,8 +16,11 @@
 #include "firms/Opinion.h"
 #include "floors/Floor.h"
 #include "floors/FloorList.h"
+#include "floors/FloorTables.h"
 #include "flow/Game.h"
 #include "flow/Profile.h"
+#include "grounds/Land.h"
+#include "grounds/Place.h"
 #include "rooms/Layout.h"
 #include "rooms/LayoutArea.h"
 #include "rooms/Room.h"
@@ -139,10 +142,17 @@ bool ctrl_letter(char letter)
                        key_ctrl | key_any_shift | key_lower_match) != 0;
 }
 
+// The view no longer held on the hotel, nor on a unit in it.
+void drop_hotel_focus()
+{
+    world_view.set_follow_unit(0);
+}
+
 void blend_and_focus(int32_t view, int32_t mode)
 {
     world_view.blend_to_view(view);
     view_input.set_mode(mode);
+    drop_hotel_focus();
 }
 
 } // namespace
@@ -304,6 +314,21 @@ void hotkey_open_item_menu()
     fe->open_item_menu();
 }
 
+void hotkey_land_mode()
+{
+    if (!build_lists_allowed())
+        return;
+    bool open = false;
+    if (const Place* p = place_list.get(world_view.selected_place)) {
+        const Land* land = p->get_land();
+        open = land && land->is_bought();
+    } else if (const Floor* f = focused_floor()) {
+        open = f->row_kind() == FloorRow::kind_land;
+    }
+    if (open)
+        menu_services().open_land_mode();
+}
+
 void hotkey_apply_layout()
 {
     FloorEdit* fe = view_input.floor_edit;
@@ -462,8 +487,10 @@ void hotkey_load_layout()
 
 void hotkey_focus_duzav()
 {
-    if (focused_floor())
-        world_view.view_duzav_outside(true);
+    if (!focused_floor())
+        return;
+    drop_hotel_focus();
+    world_view.view_duzav_outside(true);
 }
 
 bool hotkey_cheats()
@@ -533,6 +560,7 @@ void hotkey_dispatch()
         break;
     case ' ':
         hotkey_open_item_menu();
+        hotkey_land_mode();
         break;
     case '`':
         hotkey_apply_layout();
@@ -655,7 +683,8 @@ void hotkey_dispatch()
         break;
     case page_up:
     case page_down:
-        world_view.step_floor(key == page_up ? 1 : -1);
+        if (world_view.step_floor(key == page_up ? 1 : -1))
+            drop_hotel_focus();
         break;
     default:
         break;

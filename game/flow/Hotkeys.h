@@ -41,6 +41,8 @@ void hotkey_news_box();
 void hotkey_apply_item();
 void hotkey_item_menu();
 void hotkey_open_item_menu();
+// With a bought land selected, or a land floor focused: the land mode menu.
+void hotkey_land_mode();
 void hotkey_apply_layout();
 void hotkey_view_duzav();
 void hotkey_toggle_bottom_menu();

@@ -644,14 +644,7 @@ void LandModeMenu::place_chosen_firm()
         int32_t x = 0, y = 0, direction = 0;
         constexpr float radians = 3.14159265f / 180.0f;
         if (l && l->find_firm_spot(chosen_firm, x, y, direction)) {
-            const bool across = direction == 90 || direction == 270;
-            const int32_t fx = x + (across ? r->land_height : r->land_width) - 1;
-            const int32_t fy = y + (across ? r->land_width : r->land_height) - 1;
-            float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-            l->cell_to_world(x, y, x0, y0);
-            l->cell_to_world(fx + 1, fy + 1, x1, y1);
-            target.focus.x = (x0 + x1) * 0.5f;
-            target.focus.y = (y0 + y1) * 0.5f;
+            spot_look_at(*l, *r, x, y, direction, target.focus.x, target.focus.y);
             if (cursor)
                 cursor->set_angles(static_cast<float>(direction) * radians, cursor->angle2,
                                    cursor->angle3);
@@ -681,6 +674,19 @@ void LandModeMenu::place_chosen_firm()
         }
     }
     hide();
+}
+
+void LandModeMenu::spot_look_at(const Land& land, const FirmDefRow& row, int32_t i, int32_t j,
+                                int32_t degrees, float& x, float& y)
+{
+    const bool across = degrees == 90 || degrees == 270;
+    const int32_t fi = i + (across ? row.land_height : row.land_width) - 1;
+    const int32_t fj = j + (across ? row.land_width : row.land_height) - 1;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    land.cell_to_world(i, j, x0, y0);
+    land.cell_to_world(fi + 1, fj + 1, x1, y1);
+    x = (x0 + x1) * 0.5f;
+    y = (y0 + y1) * 0.5f;
 }
 
 void LandModeMenu::set_chosen_firm(int32_t row)

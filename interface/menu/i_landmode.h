@@ -13,6 +13,8 @@
 #include <memory>
 
 class CObject;
+class Land;
+struct FirmDefRow;
 class PreviewObjectItem;
 
 class LandModeMenu : public Menu
@@ -109,6 +111,11 @@ public:
     // The firm tool on the chosen firm at a free spot, the camera gliding
     // there; the menu closes.
     void place_chosen_firm();
+    // The ground point the glide looks at for a firm of the row whose spot
+    // starts at the land's cell (i, j) turned by the degrees: the middle of
+    // its footprint.
+    static void spot_look_at(const Land& land, const FirmDefRow& row, int32_t i, int32_t j,
+                             int32_t degrees, float& x, float& y);
     void set_item_category(int32_t category);
     void set_chosen_item(int32_t item);
     void set_shown_item(int32_t item);

@@ -19,6 +19,7 @@ constexpr int menu_options = 11;
 constexpr int menu_item = 19;
 constexpr int menu_award = 22;
 constexpr int menu_texture_list = 26;
+constexpr int menu_land_mode = 33;
 constexpr int menu_end_game = 62;
 constexpr int menu_gallery = 60;
 
@@ -499,4 +500,14 @@ void MenuSupplier::firm_name_set(int32_t firm, const char* name)
 bool MenuSupplier::land_mode_menu_active()
 {
     return menu_manager.menu_set && set().land_mode_menu.is_active();
+}
+
+void MenuSupplier::open_land_mode()
+{
+    if (!menu_manager.menu_set)
+        return;
+    LandModeMenu& m = set().land_mode_menu;
+    m.reset();
+    m.update_for_firm();
+    menu_manager.show_menu(menu_land_mode);
 }

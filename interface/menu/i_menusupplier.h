@@ -53,6 +53,7 @@ public:
     void buy_land_set_land(int32_t land, int32_t plot) override;
     void firm_name_set(int32_t firm, const char* name) override;
     bool land_mode_menu_active() override;
+    void open_land_mode() override;
 };
 
 // The one app/ installs.

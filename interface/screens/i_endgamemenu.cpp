@@ -47,6 +47,7 @@ bool EndGameMenu::create(uint32_t parent)
 
 void EndGameMenu::release()
 {
+    modal.lower();
     Menu::release();
     just_shown = 0;
     picture_group = 0;
@@ -82,7 +83,16 @@ void EndGameMenu::update()
 void EndGameMenu::show()
 {
     Menu::show();
+    // The game is over: no click through the picture reaches the world.
+    if (dialog)
+        modal.raise();
     just_shown = 1;
+}
+
+void EndGameMenu::hide()
+{
+    modal.lower();
+    Menu::hide();
 }
 
 void EndGameMenu::process()

@@ -1,9 +1,11 @@
 // Menu 62, the picture that says how a game ended: retirement, or won or
 // lost in the learning campaign, the hotel campaign or a free game. A
-// click that no window takes moves on to the final score.
+// click that no window takes moves on to the final score. While it shows,
+// the world behind it takes neither the pointer nor the keys.
 #pragma once
 
 #include "menu/i_menu.h"
+#include "screens/i_filescreen.h"
 
 #include <cstdint>
 
@@ -30,6 +32,7 @@ public:
     // Set by show until the next pass: the click that opened the picture
     // does not also move on.
     uint8_t just_shown = 0;
+    ModalHold modal;
 
     EndGameMenu();
     ~EndGameMenu() override;
@@ -39,6 +42,7 @@ public:
     void tick(void*) override {}
     void process() override;
     void show() override;
+    void hide() override;
     void update();
 
     // The picture of an end: by conditions or retired, the game's scenario

@@ -106,9 +106,23 @@ void FinalScoreMenu::release()
     time_group = start_date = game_time = real_time = end_date = 0;
     bar_background = bar = 0;
     popup.release();
+    modal.lower();
     Menu::release();
     hall_placed = 0;
     end_by_conditions = 0;
+}
+
+void FinalScoreMenu::show()
+{
+    Menu::show();
+    if (dialog)
+        modal.raise();
+}
+
+void FinalScoreMenu::hide()
+{
+    modal.lower();
+    Menu::hide();
 }
 
 void FinalScoreMenu::record_hall_of_fame()

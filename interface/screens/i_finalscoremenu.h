@@ -3,11 +3,13 @@
 // score, the dates, the game and real time, and how much of the time limit
 // was used. OK leads to the hall of fame when the game took a place there,
 // to the main menu after a retirement, and otherwise to the question how to
-// go on.
+// go on. While it shows, the world behind it takes neither the pointer nor
+// the keys.
 #pragma once
 
 #include "menu/i_menu.h"
 #include "menu/i_popup.h"
+#include "screens/i_filescreen.h"
 
 #include <cstdint>
 
@@ -24,6 +26,7 @@ public:
     PopupDialog popup; // the closing question
     int8_t end_by_conditions = 0;
     int8_t hall_placed = 0; // the ended game took a place in the hall of fame
+    ModalHold modal;
 
     FinalScoreMenu();
     ~FinalScoreMenu() override;
@@ -32,6 +35,8 @@ public:
     void release() override;
     void tick(void*) override {}
     void process() override;
+    void show() override;
+    void hide() override;
     void update();
 
     // The ended game entered in the hall of fame when it was won.

@@ -1,6 +1,10 @@
 #include "en3d/VideoConfig.h"
 
+#include "en/GameSettings.h"
 #include "en/UserFolder.h"
+#include "en/services/SceneServices.h"
+#include "en3d/SceneServices3d.h"
+#include "en3d/Sys3D.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -147,4 +151,31 @@ TEST(VideoConfig, MultisampleWithoutACameraOnlyStores)
     c.set_multisample(1, nullptr, -1); // keeps the stored level
     EXPECT_EQ(c.ms_type, 1);
     EXPECT_EQ(c.ms_level, 2);
+}
+
+TEST(VideoConfig, ThePresetsVideoFilterIsTheMultisamplingTheDeviceOffers)
+{
+    // Preset 3 names level 2, the others none; a device with fewer levels
+    // takes its best. The custom preset changes nothing.
+    const VideoConfig saved = video_config;
+    const uint32_t saved_levels = sys3d.ms_levels;
+    install_scene_services(&scene_services_3d);
+    const struct
+    {
+        int preset;
+        uint32_t device_levels;
+        int32_t type, level;
+    } cases[] = {{3, 5, 1, 2}, {3, 2, 1, 1}, {2, 5, 0, 0}, {0, 5, 0, 0}, {4, 5, 1, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.preset << " on " << c.device_levels);
+        sys3d.ms_levels = c.device_levels;
+        video_config.ms_type = 1;
+        video_config.ms_level = 4;
+        game_settings.apply_preset(c.preset, nullptr);
+        EXPECT_EQ(video_config.ms_type, c.type);
+        EXPECT_EQ(video_config.ms_level, c.level);
+    }
+    install_scene_services(nullptr);
+    sys3d.ms_levels = saved_levels;
+    video_config = saved;
 }

@@ -4,6 +4,7 @@
 #include "flow/Hotkeys.h"
 
 #include "FirmFixture.h"
+#include "LandKit.h"
 #include "OpinionTypes.h"
 #include "build/FloorEdit.h"
 #include "en/GameClock.h"
@@ -17,6 +18,7 @@
 #include "firms/Opinion.h"
 #include "floors/Floor.h"
 #include "floors/FloorList.h"
+#include "floors/FloorTables.h"
 #include "flow/Game.h"
 #include "flow/Profile.h"
 #include "items/ItemArray.h"
@@ -208,6 +210,89 @@ TEST_F(HotkeysTest, FloorKeysWantAFocusedFloorAndBuildListsStayShutInChapterOneA
         for (int32_t key : {' ', '`'})
             EXPECT_TRUE(press(key).empty()) << scenario;
     }
+}
+
+TEST_F(HotkeysTest, SpaceOpensTheLandModeOnABoughtLandOrAFocusedLandFloor)
+{
+    Land& land = land_test::make_land(2, 2, "1 1\r\n1 1");
+    std::vector<FloorRow> rows(2);
+    rows[0].head.number = 1, rows[0].kind = FloorRow::kind_floor;
+    rows[1].head.number = 2, rows[1].kind = FloorRow::kind_land;
+    floor_res.records = reinterpret_cast<uint8_t*>(rows.data());
+    floor_res.count = 2;
+    auto* f = new Floor;
+    const int32_t floor = add_test_floor(f);
+    const struct
+    {
+        const char* name;
+        bool selected, bought;
+        int32_t floor_row; // 0: no focused floor
+        int32_t scenario, sandbox;
+        bool opens;
+    } cases[] = {
+        {"a bought land selected", true, true, 0, 0, 0, true},
+        {"a land not bought", true, false, 0, 0, 0, false},
+        {"the selected land decides over the floor", true, false, 2, 0, 0, false},
+        {"a land floor focused", false, false, 2, 0, 0, true},
+        {"an indoor floor focused", false, false, 1, 0, 0, false},
+        {"nothing selected or focused", false, true, 0, 0, 0, false},
+        {"chapter one", true, true, 0, 1, 0, false},
+        {"a sandbox", false, false, 2, 0, 3, false},
+        {"another chapter", true, true, 0, 2, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        world_view.selected_place = c.selected ? land.place : 0;
+        land.firm = c.bought ? 7 : 0;
+        f->row = c.floor_row;
+        world_view.focus_floor = c.floor_row ? floor : 0;
+        game.scenario = c.scenario;
+        game.sandbox_row = c.sandbox;
+        rec.log.clear();
+        input.ev_char = ' ';
+        hotkey_dispatch();
+        EXPECT_EQ(rec.log.count("menu.open_land_mode"), c.opens ? 1 : 0);
+    }
+    world_view.selected_place = 0;
+    world_view.focus_floor = 0;
+    input.ev_char = 0;
+    floor_list.free();
+    floor_res.records = nullptr, floor_res.count = 0;
+    land_test::clear_lands();
+}
+
+TEST_F(HotkeysTest, ViewKeysLetGoOfTheFollowedUnitOnAFocusedFloor)
+{
+    world_view.reset();
+    const int32_t floor = add_test_floor();
+    const struct
+    {
+        const char* name;
+        int32_t key;
+        bool focused;
+        int32_t follows_after;
+    } cases[] = {
+        {"E", 'e', true, 0},
+        {"Q", 'Q', true, 0},
+        {"W", 'w', true, 0},
+        {"F3", HotkeyCode::f1 + 0x200, true, 0},
+        {"E without a focused floor", 'e', false, 9},
+        {"Page Up that does not move", HotkeyCode::page_up, true, 9},
+        {"a key that moves no view", 'g', true, 9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        world_view.set_view(WorldView::view_overview);
+        world_view.focus_floor = c.focused ? floor : 0;
+        world_view.follow_unit = 9;
+        press(c.key);
+        EXPECT_EQ(world_view.follow_unit, c.follows_after);
+    }
+    world_view.focus_floor = 0;
+    world_view.free_cameras();
+    view_input.free_tools();
+    view_input.mode = 0;
+    floor_list.free();
 }
 
 TEST_F(HotkeysTest, CheatKeysActOnlyInCheatMode)

@@ -3,6 +3,7 @@
 // does then), each page's filter passes only the click it names.
 #include "flow/Tutorial.h"
 
+#include "ItemListFixture.h"
 #include "build/FloorEdit.h"
 #include "en/GameSys.h"
 #include "en/Input.h"
@@ -557,6 +558,34 @@ TEST_F(TutorialChapterTest, ChapterTwoEditorButtonsAndThePagesThatOnlyRead)
 
 // ---- chapters 3 to 9
 
+// Chapter 3 page 2 turns when the focused floor holds exactly two items of
+// class 20, and closes the menus then.
+TEST_F(TutorialChapterTest, ChapterThreePageTwoWantsExactlyTwoItemsOfClassTwenty)
+{
+    item_test::ItemTables items;
+    items.add_def("CHAIR", 20);
+    const int32_t chair = items.defs.back().head.number;
+    items.add_def("LAMP", 5);
+    const int32_t lamp = items.defs.back().head.number;
+    const struct
+    {
+        int chairs, lamps;
+        bool turns;
+    } cases[] = {{1, 3, false}, {2, 0, true}, {2, 4, true}, {3, 0, false}, {0, 2, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.chairs << " chairs, " << c.lamps << " lamps");
+        Floor& f = focus_floor(1);
+        for (int i = 0; i < c.chairs + c.lamps; ++i) {
+            const int32_t n = item_array.add_item(i < c.chairs ? chair : lamp);
+            f.items->add(&n);
+        }
+        open(3, 2);
+        idle();
+        EXPECT_EQ(tutorial.step, c.turns ? 3 : 2);
+        EXPECT_EQ(rec.log.count("menu.hide_all_menus"), c.turns ? 1 : 0);
+    }
+}
+
 TEST_F(TutorialChapterTest, ChapterThreePageThreePassesAClickOnStaffOnly)
 {
     open(3, 3);
@@ -750,6 +779,105 @@ TEST_F(TutorialChapterTest, ChapterNineKeepsThePlayerToOneHotelUntilTheTutorialS
     }
     tutorial.stop();
     EXPECT_EQ(tutorial.bytes.lock_duzav_select, 0);
+}
+
+// The land pages of chapters 8 and 9 aim their arrows at the land mode
+// control their state words name (LM n at (20 n, 20 n)), at the bar's
+// building button while the menu is closed; their goals wait on words.
+TEST_F(TutorialChapterTest, TheLandPagesAimWhereTheLandModeWordsLead)
+{
+    const struct
+    {
+        int32_t chapter;
+        int16_t page;
+        std::vector<int32_t> words;
+        bool menu_up;
+        int32_t missing; // an LM the menu does not give, 0 none
+        int32_t aimed;   // LM n, 0 no arrows, -1 the bar's building button
+    } cases[] = {
+        {8, 5, {}, true, 0, 1},
+        {8, 5, {1}, true, 0, 2},
+        {8, 5, {}, false, 0, -1},
+        {8, 6, {}, true, 0, 1},
+        {8, 6, {1}, true, 0, 2},
+        {8, 6, {1, 7}, true, 0, 3},
+        {9, 2, {}, true, 0, 4},
+        {9, 2, {}, false, 0, -1},
+        {9, 3, {}, true, 0, 4},
+        {9, 3, {3}, true, 0, 5},
+        {9, 3, {3, 23}, true, 0, 7},
+        {9, 3, {3, 23, 13}, true, 0, 6},
+        {9, 4, {}, true, 0, 8},
+        {9, 4, {5}, true, 0, 6},
+        {9, 4, {5}, true, 6, 9},
+        {9, 5, {}, true, 0, 10},
+        {9, 5, {4}, true, 0, 11},
+        {9, 6, {}, true, 0, 10},
+        {9, 6, {4}, true, 0, 11},
+        {9, 6, {16}, true, 0, 15},
+        {9, 6, {16, 17}, true, 0, 17},
+        {9, 6, {16, 17}, true, 17, 16},
+        {9, 6, {16, 17, 18}, true, 0, 18},
+        {9, 6, {16, 17, 18, 19}, true, 0, 0},
+        {9, 6, {16, 17, 20}, true, 0, 0},
+        {9, 6, {}, false, 0, 0},
+        {9, 7, {}, true, 0, 15},
+        {9, 7, {4}, true, 0, 12},
+        {9, 7, {4, 16}, true, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "chapter " << c.chapter << " page " << c.page << " words "
+                     << testing::PrintToString(c.words) << (c.menu_up ? "" : ", the menu closed"));
+        open(c.chapter, c.page);
+        rec.menu.anchors.clear();
+        rec.menu.states.clear();
+        for (int32_t n = 1; n <= 18; ++n)
+            if (n != c.missing)
+                control(A::land_mode_anchor, n, 20 * n, 20 * n);
+        control(A::bottom_create_building, 0, 900, 700);
+        for (int32_t wd : c.words)
+            rec.menu.set_state(MenuState::land_mode_word, 1, wd);
+        show(c.menu_up ? std::initializer_list<int>{33} : std::initializer_list<int>{});
+        int32_t rect[4] = {};
+        const bool aimed = tutorial_script(c.chapter).arrows(tutorial, rect);
+        if (c.aimed == 0) {
+            EXPECT_FALSE(aimed);
+            continue;
+        }
+        ASSERT_TRUE(aimed);
+        EXPECT_EQ(rect[0], c.aimed < 0 ? 900 : 20 * c.aimed);
+        EXPECT_EQ(rect[1], c.aimed < 0 ? 700 : 20 * c.aimed);
+    }
+    // The goals: chapter 8 page 5 waits for words 1 and 7 and chapter 9
+    // page 2 for word 3, with the menu up; page 5 for word 16 alone.
+    const struct
+    {
+        int32_t chapter;
+        int16_t page;
+        std::vector<int32_t> words, enough;
+        bool needs_menu;
+    } goals[] = {{8, 5, {1}, {1, 7}, true}, {9, 2, {}, {3}, true}, {9, 5, {4}, {16}, false}};
+    for (const auto& g : goals) {
+        SCOPED_TRACE(testing::Message() << "chapter " << g.chapter << " page " << g.page);
+        open(g.chapter, g.page);
+        rec.menu.states.clear();
+        show({33});
+        for (int32_t wd : g.words)
+            rec.menu.set_state(MenuState::land_mode_word, 1, wd);
+        idle();
+        EXPECT_EQ(tutorial.step, g.page);
+        for (int32_t wd : g.enough)
+            rec.menu.set_state(MenuState::land_mode_word, 1, wd);
+        show({});
+        idle();
+        EXPECT_EQ(tutorial.step, g.needs_menu ? g.page : g.page + 1) << "the menu closed";
+        if (!g.needs_menu)
+            continue;
+        show({33});
+        idle();
+        EXPECT_EQ(tutorial.step, g.page + 1);
+    }
 }
 
 TEST_F(TutorialChapterTest, ChapterNinePageThreeResetsTheItemCategoryOffTheList)

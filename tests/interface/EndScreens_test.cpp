@@ -154,6 +154,49 @@ TEST_F(EndScreensTest, AClickOnThePictureHandsTheEndToTheScoreSheet)
     EXPECT_EQ(end().end_by_conditions, 1);
 }
 
+TEST_F(EndScreensTest, ThePictureAndTheSheetHoldTheWorldBackUntilTheSheetCloses)
+{
+    // Each holds one modal count while it shows, so that the world behind
+    // takes no hover or click and the shortcuts are off; the closing
+    // question adds its own.
+    const int32_t before = game_sys.modal_menus;
+    menu_manager.init();
+    game.end_result = 1;
+    menu_manager.show_menu(62);
+    end().end_by_conditions = 1;
+    EXPECT_EQ(game_sys.modal_menus, before + 1);
+    menu_manager.show_menu(62);
+    EXPECT_EQ(game_sys.modal_menus, before + 1) << "shown twice, held once";
+    frames.frame();
+    frames.move(900, 700);
+    frames.press();
+    frames.release();
+    frames.frame(2);
+    ASSERT_TRUE(visible(63));
+    EXPECT_EQ(game_sys.modal_menus, before + 1) << "handed from the picture to the sheet";
+    click("FinalScoreMenuOkButton");
+    EXPECT_EQ(asked(score().popup), "ContinueGame");
+    EXPECT_EQ(game_sys.modal_menus, before + 2);
+    click("PopupDialogYesButton");
+    EXPECT_FALSE(visible(63));
+    EXPECT_EQ(game.finished, 1);
+    EXPECT_EQ(game_sys.modal_menus, before) << "playing on frees the world";
+    // Released while shown (the menus rebuilt), nothing stays held.
+    menu_manager.show_menu(63);
+    menu_manager.show_menu(62);
+    EXPECT_EQ(game_sys.modal_menus, before + 2);
+    menu_manager.release();
+    EXPECT_EQ(game_sys.modal_menus, before);
+    // A retired game's sheet leads to the main menu with nothing held.
+    game.finished = 0;
+    menu_manager.init();
+    end_game(0);
+    ASSERT_TRUE(visible(63));
+    click("FinalScoreMenuOkButton");
+    EXPECT_TRUE(visible(4));
+    EXPECT_EQ(game_sys.modal_menus, before);
+}
+
 TEST_F(EndScreensTest, TheFactorIsAWholePercentageAndTheFinalScoreTheTotalTimesIt)
 {
     const int32_t expected[8] = {30, 45, 60, 80, 100, 120, 140, 170};

@@ -7,10 +7,11 @@
 // and the pool menu with the four shapes of a pool, the inn kind's first
 // firm slot takes the inn's picture and price, and the parks' first item,
 // clicked, is placed on the inn's grounds; under a private X server on the
-// gl device screenshots show the menus in their pictures' colours. The
-// bar's land button opens the free-plot list, whose rows stand in the list
-// whole, in glyphs. The secret items' unlock list offers the garden's
-// statue, in its class's and its own pictures.
+// gl device screenshots show the menus and the firm slot in their
+// pictures' colours, the slot with its price. The bar's land button opens
+// the free-plot list, whose rows stand in the list whole, in glyphs. The
+// secret items' unlock list offers the garden's statue, in its class's and
+// its own pictures.
 #include "MenuShell.h"
 #include "PackShots.h"
 
@@ -94,10 +95,12 @@ TEST_F(LandItemPack, HeadlessTheLandModeMenuFindsItsItemPathAndPoolControls)
 
 constexpr int land_mode = 33;
 // The frames whose drawing is shot: the item list, the path menu, the pool
-// menu; the inn kind's firm slots are read after them.
-// At last a park item is chosen and placed on the inn's grounds.
-constexpr int item_shot = 40, path_shot = 50, pool_shot = 68, firm_read = 78, item_placed = 88,
-              last_frame = 92;
+// menu, the inn kind's firm slots. At last a park item is chosen and placed
+// on the inn's grounds. The clicks stand ten frames apart (the frame timer
+// makes that at least 330 ms), so that no two fall within the 300 ms of a
+// double press, which the world would take as its own.
+constexpr int item_shot = 50, path_shot = 60, pool_shot = 90, firm_read = 110, item_placed = 120,
+              last_frame = 124;
 
 // What the drive saw; the screen places by control name.
 struct Seen
@@ -287,7 +290,7 @@ void drive(int frame)
     }
     if (frame == 32)
         click("LandModeMenuAddItemButton");
-    if (frame == 34)
+    if (frame == 42)
         click("LandModeMenuParksMenuButton");
     if (frame == item_shot - 1) {
         seen.item_menu = shown(land_menu().item_menu) && land_menu().item_category == 2;
@@ -302,9 +305,9 @@ void drive(int frame)
             seen.parks.emplace_back(d ? d->head.name : "?");
         }
     }
-    if (frame == 42)
+    if (frame == 52)
         click("LandModeMenuPathsMenuButton");
-    if (frame == 44 && centre("LandModeMenuPathTypeRoadButton", x, y))
+    if (frame == 54 && centre("LandModeMenuPathTypeRoadButton", x, y))
         move_to(x, y);
     if (frame == path_shot - 1) {
         const LandModeMenu& m = land_menu();
@@ -316,14 +319,14 @@ void drive(int frame)
                               "LandPathMenuCostsGroup"})
             note(n);
     }
-    if (frame == 52)
+    if (frame == 62)
         click("LandModeMenuAddPoolButton");
-    if (frame == 56)
+    if (frame == 72)
         click("LandModeMenuSwimmingPoolMenuButton");
-    if (frame == 60)
+    if (frame == 82)
         click("LandModeMenuPoolTypePoolButton");
     // The pointer leaves the pool buttons for the shot.
-    if (frame == 64)
+    if (frame == 86)
         move_to(900, 100);
     if (frame == pool_shot - 1) {
         const LandModeMenu& m = land_menu();
@@ -337,11 +340,11 @@ void drive(int frame)
               "LandModeMenuPoolShapeLooseCurvesButton", "LandModeMenuPoolShapeGroundButton"})
             note(n);
     }
-    if (frame == 70)
+    if (frame == 92)
         click("LandModeMenuAddFirmButton");
-    if (frame == 72)
+    if (frame == 102)
         click("LandModeMenuInnMenuButton");
-    if (frame == 74)
+    if (frame == 106)
         move_to(900, 100);
     if (frame == firm_read - 1) {
         const LandModeMenu& m = land_menu();
@@ -432,12 +435,12 @@ protected:
 class LandItemPackDeathTest : public ShotRun
 {
 protected:
-    // The drive on the gl device with its three screenshots; 0 when the
+    // The drive on the gl device with its four screenshots; 0 when the
     // run ended cleanly and saw what the headless run sees.
     int run_shot()
     {
         seen = {};
-        const int result = run_drive(drive, {item_shot, path_shot, pool_shot});
+        const int result = run_drive(drive, {item_shot, path_shot, pool_shot, firm_read});
         std::fprintf(stderr,
                      "frames %d inn %d items %d paths %d costs %d pool %d type %d shapes %d "
                      "ground %d tool %d cursor %s placed %s\n",
@@ -461,9 +464,9 @@ TEST_F(LandItemPackDeathTest, UnderAnXServerTheItemPathAndPoolMenusShowTheirPict
     EXPECT_EXIT(std::_Exit(run_shot()), testing::ExitedWithCode(0), "frames");
 
     Places at = load_places();
-    const Bmp shots[] = {read_bmp(pack / "ScreenShot/Tavrin-000.BMP"),
-                         read_bmp(pack / "ScreenShot/Tavrin-001.BMP"),
-                         read_bmp(pack / "ScreenShot/Tavrin-002.BMP")};
+    const Bmp shots[] = {
+        read_bmp(pack / "ScreenShot/Tavrin-000.BMP"), read_bmp(pack / "ScreenShot/Tavrin-001.BMP"),
+        read_bmp(pack / "ScreenShot/Tavrin-002.BMP"), read_bmp(pack / "ScreenShot/Tavrin-003.BMP")};
     for (const Bmp& b : shots) {
         ASSERT_EQ(b.width, 1024);
         ASSERT_EQ(b.height, 768);
@@ -488,6 +491,7 @@ TEST_F(LandItemPackDeathTest, UnderAnXServerTheItemPathAndPoolMenusShowTheirPict
         {2, "LandModeMenuPoolShapeDiagonalsButton", 0xAA693C},
         {2, "LandModeMenuPoolShapeTigitCurvesButton", 0x8C823C},
         {2, "LandModeMenuPoolShapeLooseCurvesButton", 0x6E9B3C},
+        {3, "LandFirmMenuFirmGroupButton", 0xC88C46},
     };
     for (const Look& l : looks) {
         ASSERT_TRUE(at.count(l.control)) << l.control;
@@ -526,6 +530,14 @@ TEST_F(LandItemPackDeathTest, UnderAnXServerTheItemPathAndPoolMenusShowTheirPict
         for (int x = cx - 150; x < cx + 150; ++x)
             lit += near(shots[1].at(x, y), 0xFFFFFF, 40);
     EXPECT_GT(lit, 40) << "glyphs of the cost lines";
+    // The inn's first slot: its price under the picture, in white glyphs.
+    ASSERT_TRUE(at.count("LandFirmMenuFirmGroupText"));
+    const auto [fx, fy] = at["LandFirmMenuFirmGroupText"];
+    int price = 0;
+    for (int y = fy - 11; y < fy + 11; ++y)
+        for (int x = fx - 48; x < fx + 48; ++x)
+            price += near(shots[3].at(x, y), 0xFFFFFF, 40);
+    EXPECT_GT(price, 20) << "glyphs of the slot's price";
 }
 
 // The bar's land button opens the free-plot list over the town: its rows

@@ -6,6 +6,7 @@
 
 #include "../game/LandKit.h"
 
+#include "build/CObject.h"
 #include "build/LandEdit.h"
 #include "en2d/DialogText.h"
 #include "firms/Group.h"
@@ -13,6 +14,7 @@
 #include "flow/Game.h"
 #include "grounds/Place.h"
 #include "menu/i_landmode.h"
+#include "menu/i_menusupplier.h"
 #include "support/TestFirm.h"
 #include "tables/FirmDefTables.h"
 #include "window/SystemCursor.h"
@@ -338,6 +340,21 @@ TEST_F(LandModeTest, ReopeningShowsTheLastChoiceAgain)
     EXPECT_FALSE(menu().is_visible());
 }
 
+TEST_F(LandModeTest, TheSpaceKeysOpeningResetsTheMenuForTheSelectedPlaceAndShowsIt)
+{
+    add_test_firm_row(2);
+    menu_manager.init();
+    open();
+    press(tab_names[0]);
+    press("LandModeMenuUrbanModernDuzavMenuButton");
+    menu().hide();
+    menu().set_firm_kind(0);
+    menu_supplier.open_land_mode();
+    EXPECT_TRUE(menu().is_visible());
+    EXPECT_EQ(menu().firm_kind, 2) << "the last choice, as the bar's button shows it";
+    EXPECT_TRUE(shown("LandFirmMenuOne"));
+}
+
 TEST_F(LandModeTest, AnchorThreeAnswersWhileThePanelsAreHidden)
 {
     menu_manager.init();
@@ -509,6 +526,64 @@ TEST_F(LandModeTest, FirmSlotsRefuseWhatDoesNotFitOrCannotBePaid)
     EXPECT_FLOAT_EQ(t.distance, 0.95f * 4000.0f);
     world_view.free_cameras();
     camera_limits.max_zoom_addfirm = saved_zoom;
+}
+
+// The glide's look-at is the middle of the firm's footprint at its spot;
+// without a free spot the cursor turns to the land's first street side and
+// the camera keeps its look-at.
+TEST_F(LandModeTest, TheGlideLooksAtTheFirmsSpotOrTurnsTheCursorToTheFirstStreet)
+{
+    Land& l = land_test::make_land(10, 20, [] {
+        std::string g;
+        for (int j = 0; j < 20; ++j)
+            g += std::string(j ? "\r\n" : "") + "1 1 1 1 1 1 1 1 1 1";
+        return g;
+    }());
+    editor.select_place(l.place);
+    const int32_t n = add_test_firm_row(4);
+    FirmDefRow& r = *firm_res.row(n);
+    r.land_width = 5;
+    r.land_height = 2;
+    r.setup_cost = 10.0f;
+    r.floor_count = 1;
+    // Cell (3, 4) turned a quarter: the footprint runs to cell (4, 8).
+    float x = 0.0f, y = 0.0f;
+    LandModeMenu::spot_look_at(l, r, 3, 4, 90, x, y);
+    EXPECT_FLOAT_EQ(x, 4096.0f);
+    EXPECT_FLOAT_EQ(y, 6656.0f);
+    LandModeMenu::spot_look_at(l, r, 3, 4, 0, x, y);
+    EXPECT_FLOAT_EQ(x, 5632.0f) << "unturned it runs to cell (7, 5)";
+    EXPECT_FLOAT_EQ(y, 5120.0f);
+
+    // The land's cells belong to no group: no spot. Streets only on the
+    // 270 and 90 degree sides, 270 first in the flags' order.
+    auto& streets = const_cast<LandRecord&>(*l.row());
+    streets.street_0 = streets.street_180 = 0;
+    streets.street_270 = streets.street_90 = 1;
+    group_list.get(group_list.player_group_number)->cash = 100.0f;
+    world_view.reset();
+    menu_manager.init();
+    open();
+    menu().set_firm_kind(4);
+    CamMan* cam = world_view.camera(world_view.current_view());
+    ASSERT_NE(cam, nullptr);
+    CameraView before{};
+    cam->get_target_state(before);
+    int32_t bx = 0, by = 0, br = 0, bb = 0;
+    ASSERT_TRUE(Menu::screen_rect(menu().slots[0].button, bx, by, br, bb));
+    frames.move((bx + br) / 2, (by + bb) / 2);
+    frames.press();
+    frames.release();
+    frames.frame();
+    ASSERT_EQ(editor.tool, LandEdit::tool_add_firm);
+    ASSERT_NE(editor.cursor, nullptr);
+    EXPECT_NEAR(editor.cursor->angle1, 4.712389f, 1e-5f) << "the 270 degree street";
+    CameraView after{};
+    cam->get_target_state(after);
+    EXPECT_FLOAT_EQ(after.focus.x, before.focus.x);
+    EXPECT_FLOAT_EQ(after.focus.y, before.focus.y);
+    EXPECT_FLOAT_EQ(after.pitch, 0.7853982f);
+    world_view.free_cameras();
 }
 
 } // namespace

@@ -426,12 +426,10 @@ TEST_F(GameMenuPackDeathTest, UnderAnXServerTheTopBarsButtonOpensTheSystemMenu)
     // The menu in the middle of the screen: its panel, then its buttons
     // top to bottom in their colours.
     const Spot spots[] = {
-        {"panel", 360, 242, 0x243448},
-        {"continue", 400, 296, 0x3C965A},
-        {"save game", 400, 342, 0x3C6EAA},
-        {"load game", 400, 388, 0x966E3C},
-        {"to the main menu", 400, 434, 0x8C4696},
-        {"quit", 400, 480, 0xAA3C3C},
+        {"panel", 360, 224, 0x243448},     {"continue", 400, 278, 0x3C965A},
+        {"save game", 400, 324, 0x3C6EAA}, {"load game", 400, 370, 0x966E3C},
+        {"options", 400, 416, 0xBE7828},   {"to the main menu", 400, 462, 0x8C4696},
+        {"quit", 400, 508, 0xAA3C3C},      {"retire, in the right column", 600, 462, 0x5A64A0},
     };
     for (const Spot& s : spots)
         EXPECT_TRUE(near(shot.at(s.x, s.y), s.colour))

@@ -10,6 +10,8 @@
 #include "en/DisplayModes.h"
 #include "en/GameSys.h"
 #include "en/services/MenuServices.h"
+#include "en2d/DialogResSets.h"
+#include "flow/FlowTables.h"
 #include "flow/Game.h"
 #include "menu/i_menu.h"
 #include "menu/i_menuset.h"
@@ -128,6 +130,34 @@ TEST_F(OptionsPack, HeadlessAFrontEndResolutionChangeKeepsTheOptionsAndCancelSwi
     EXPECT_FALSE(seen[2].options_up);
     EXPECT_TRUE(seen[2].main_up);
     EXPECT_EQ(inits, 2) << "the menus made again for the change and for the way back";
+}
+
+// The campaign browser and the sandbox screen show each row's picture: a
+// bitmap of the pack's dialogs.
+TEST_F(OptionsPack, HeadlessEveryScenarioAndSandboxRowNamesAPictureOfThePack)
+{
+    std::vector<std::string> missing;
+    int32_t rows = 0;
+    on_step = [&](int frame) {
+        if (frame != 2)
+            return;
+        const auto check = [&](const char* kind, int32_t n, const char* picture) {
+            ++rows;
+            BitmapInfo2* found = nullptr;
+            if (!dialog_res_sets.find_bitmap(picture, 1, found) || !found)
+                missing.push_back(std::string(kind) + " " + std::to_string(n) + ": " + picture);
+        };
+        for (int32_t n = 1; n <= scenario_res.count; ++n)
+            if (const ScenarioRow* r = scenario_res.row(n))
+                check("scenario", n, r->picture);
+        for (int32_t n = 1; n <= sandbox_res.count; ++n)
+            if (const SandboxRow* r = sandbox_res.row(n))
+                check("sandbox", n, r->image);
+        post_close_request();
+    };
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(rows, 11) << "ten scenario rows and the sandbox";
+    EXPECT_EQ(missing, std::vector<std::string>{});
 }
 
 // ---- under a private X server
@@ -254,16 +284,24 @@ TEST_F(EndScreensPackDeathTest, UnderAnXServerAWonGameShowsItsPictureThenTheScor
     ASSERT_EQ(shot.size(), 3u);
     for (const Bmp& b : shot)
         ASSERT_EQ(b.width, 1024);
-    // The picture's white title in the middle of the screen, where the
-    // game showed none before.
+    // The won free game's picture over the whole screen, the bars too, with
+    // its white title in the middle, where the game showed none before.
+    expect_spots(shot[1], {{"over the world", 100, 300, 0x5A501E},
+                           {"over the top bar", 600, 15, 0x5A501E},
+                           {"over the bottom bar", 900, 720, 0x5A501E}});
     EXPECT_GT(count_near(shot[1], 212, 324, 812, 404, 0xFFFFFF),
               count_near(shot[0], 212, 324, 812, 404, 0xFFFFFF) + 50);
-    // The 640 by 560 sheet in the middle with its white title. (The game's
-    // notice bar lies over its foot, where the OK button is.)
+    // The 640 by 560 sheet in the middle with its white title, and its OK
+    // button at its foot: the pointer rests on the sky, but no land hint
+    // covers the sheet while it shows.
     expect_spots(shot[2], {{"sheet left", 198, 380, 0x243448},
                            {"sheet right", 826, 250, 0x243448},
+                           {"sheet beside the OK button", 300, 612, 0x243448},
+                           {"OK button", 425, 632, 0x3C6EAA},
                            {"sheet foot", 512, 655, 0x243448}});
     EXPECT_GT(count_near(shot[2], 440, 120, 584, 142, 0xFFFFFF), 20);
+    // The time bonus, below 0 with the whole time limit ahead, in red.
+    EXPECT_GT(count_near(shot[2], 662, 358, 802, 382, 0xE65A5A), 20) << "the time bonus's points";
 }
 
 } // namespace

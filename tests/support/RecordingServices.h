@@ -1467,6 +1467,11 @@ public:
         log_.add("menu.land_mode_menu_active");
         return inner_.land_mode_menu_active();
     }
+    void open_land_mode() override
+    {
+        log_.add("menu.open_land_mode");
+        inner_.open_land_mode();
+    }
 
 private:
     ServiceLog& log_;

@@ -191,6 +191,9 @@ public:
     virtual void firm_name_set(int32_t firm, const char* name) = 0;
     // Whether the land mode menu (33) is active.
     virtual bool land_mode_menu_active() = 0;
+    // The land mode menu (33) reset, refreshed for the firm and shown (the
+    // Space key's).
+    virtual void open_land_mode() = 0;
 };
 
 // The installed one; the null one by default.

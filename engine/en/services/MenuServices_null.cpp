@@ -56,6 +56,7 @@ public:
     void buy_land_set_land(int32_t, int32_t) override {}
     void firm_name_set(int32_t, const char*) override {}
     bool land_mode_menu_active() override { return false; }
+    void open_land_mode() override {}
 };
 
 NullMenuServices null_services;

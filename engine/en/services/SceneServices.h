@@ -43,8 +43,8 @@ public:
     virtual void camera_set_water_shadow(Camera* camera, uint8_t on) = 0;
     // The shadow map's side in pixels.
     virtual void camera_set_shadow_map_size(Camera* camera, int32_t size) = 0;
-    // The camera's video filter; -1 off. The presets name a level, but no
-    // part of the 3D engine draws one: its supplier keeps the null answer.
+    // The video filter, the display's multisampling: on with the quality
+    // level, off with -1; the device takes it at its next reset.
     virtual void set_video_filter(Camera* camera, int level) = 0;
     // Vertex shading and its light model.
     virtual void vertex_shading(uint8_t on, int light_model) = 0;
