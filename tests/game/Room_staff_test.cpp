@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -503,6 +504,55 @@ TEST_F(PartyMealTest, APartyWithoutATableForAllPaysNothingAndIsNoUse)
         const float income = hotel->this_month[0];
         EXPECT_EQ(visit(m, c, l->number), 0);
         EXPECT_EQ(hotel->this_month[0], income);
+        EXPECT_LE(+l->daily_uses[0], 0);
+    }
+}
+
+// A hotel that writes down the item classes its guests find missing and
+// reports nothing.
+class MissingClassLog final : public DuzavFirm
+{
+public:
+    std::vector<int32_t> missing;
+    int32_t check_requirement(int32_t type, int32_t code, int32_t, int32_t, int32_t) override
+    {
+        if (type == 7)
+            missing.push_back(code);
+        return 0;
+    }
+};
+
+TEST_F(PartyMealTest, ARefusedTableIsAComplaintAboutTablesForThePartysSize)
+{
+    // Each kind has its own tables for two and for larger parties; a larger
+    // party misses either at random in the restaurant and the bar.
+    const struct
+    {
+        int32_t kind, persons;
+        std::set<int32_t> classes;
+    } cases[] = {{2, 2, {105}},      {2, 3, {105, 106}}, {4, 2, {109}},
+                 {4, 3, {109, 110}}, {3, 2, {107}},      {3, 3, {108}}};
+    auto* log = new MissingClassLog();
+    firm_list.append(log);
+    hotel = log;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << k.kind << ", " << k.persons << " persons");
+        const Meal& m = *std::find_if(std::begin(meals), std::end(meals),
+                                      [&](const Meal& x) { return x.kind == k.kind; });
+        Layout* l = nullptr;
+        Room& r = eating_room(m, l);
+        table(r, m.table_type, k.persons - 1);
+        std::set<int32_t> seen;
+        for (int i = 0; i < 30; ++i) {
+            log->missing.clear();
+            ASSERT_EQ(visit(m, party(k.persons), l->number), 0);
+            ASSERT_FALSE(log->missing.empty());
+            seen.insert(log->missing.back());
+            EXPECT_EQ(log->missing.size(), k.kind == 3 ? 2u : 3u)
+                << "the room's own tests, then one complaint that ends the visit";
+        }
+        EXPECT_EQ(seen, k.classes);
+        EXPECT_EQ(log->this_month[0], 0.0f);
         EXPECT_LE(+l->daily_uses[0], 0);
     }
 }
