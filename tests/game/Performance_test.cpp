@@ -23,6 +23,7 @@
 #include "ilib/ArchiveBytes.h"
 #include "ilib/Dynarr.h"
 #include "ilib/File.h"
+#include "ilib/Gameset.h"
 #include "items/ItemArray.h"
 #include "items/ItemLeisure.h"
 #include "items/ItemTables.h"
@@ -694,6 +695,29 @@ TEST_F(PerformancePackTest, TheDuoHasItsKindStagePropsAndPerformers)
     EXPECT_EQ(+duo->unit_row(1)->unit_type, unit_res.find("HOST_M"));
     EXPECT_EQ(+duo->unit_row(2)->prop, duo->props[1]);
     EXPECT_EQ(+duo->unit_row(1)->a, -40);
+}
+
+TEST_F(PerformancePackTest, TheDuoPlaysItsOwnTuneFromThePacksSounds)
+{
+    const PerfGRecord* duo = perf_g_row(perf_g_res.find("DUO"));
+    ASSERT_NE(duo, nullptr);
+    gameset.init();
+    gameset.open_set(gameset.find_set("STD"));
+    sound_table.load();
+    EXPECT_GT(+duo->music, 0);
+    EXPECT_EQ(+duo->music, sound_table.find("BANDTUNE"));
+    SoundRow* tune = sound_table.row(duo->music);
+    ASSERT_NE(tune, nullptr);
+    EXPECT_TRUE(tune->loops()) << "it plays for as long as the show";
+    no_sound = 0;
+    game_settings.cfg.sound_fx = 1;
+    sound3d.init();
+    ASSERT_TRUE(sound3d.on());
+    EXPECT_NE(tune->get_buffer(), nullptr) << "its sample is in the pack";
+    sound_table.free();
+    sound3d.shutdown();
+    game_settings.cfg.sound_fx = 0;
+    gameset.free();
 }
 
 TEST_F(PerformancePackTest, TheSmallStageIsAStageTheDuoFits)

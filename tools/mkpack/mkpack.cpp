@@ -19,6 +19,7 @@
 //                                          ground textures (WorldWriter.h)
 //   mkpack image <recipe> <install> [rows] textures, an atlas with its bitmap rows
 //                                          (ImageWriter.h)
+//   mkpack sound <recipe> <out>            a PCM WAVE file of a note recipe (SoundWriter.h)
 // Every integer it writes is little-endian.
 #include "AnimWriter.h"
 #include "BmpWriter.h"
@@ -30,6 +31,7 @@
 #include "ModelWriter.h"
 #include "MorphWriter.h"
 #include "ResxWriter.h"
+#include "SoundWriter.h"
 #include "WorldWriter.h"
 
 #include <algorithm>
@@ -181,8 +183,10 @@ int main(int argc, char** argv)
         return world_command(argc, argv);
     if (command == "image")
         return image_command(argc, argv);
-    std::cerr
-        << "usage: mkpack "
-           "palette|text|cursor|set|resx|model|anim|morph|bmp|bitmap|font|db|dlg|world|image ...\n";
+    if (command == "sound")
+        return sound_command(argc, argv);
+    std::cerr << "usage: mkpack "
+                 "palette|text|cursor|set|resx|model|anim|morph|bmp|bitmap|font|db|dlg|world|image|"
+                 "sound ...\n";
     return 2;
 }
