@@ -16,6 +16,7 @@
 #include "rooms/LayoutArea.h"
 #include "rooms/RoomArea.h"
 #include "rooms/RoomTables.h"
+#include "support/TempDir.h"
 #include "support/TestParty.h"
 #include "tables/TaskRes.h"
 #include "units/OrderQueue.h"
@@ -423,11 +424,14 @@ TEST_F(AreaStayTest, TheWorkingStayBillsItsHoursInTheKind31Area)
 }
 
 // The room table's area kinds 30 to 32 with their price ranges, a firm
-// offering services 1 to 13, all closed, and the opinion types.
+// offering services 1 to 13, all closed, and the opinion types; the log of
+// texts not found goes to a folder of its own.
 class AreaServiceTest : public AreaStayTest
 {
 public:
     std::vector<OpinionRecord> types = opinion_test::complaint_types();
+    TempDir dir;
+    ScopedChdir in_dir{dir.path()};
 
     void SetUp() override
     {

@@ -73,8 +73,8 @@ TEST(SoundWriterDeathTest, ABadRecipeStopsTheBuild)
     for (const char* recipe :
          {"", "# nothing\n", "note 441\n", "note 441 0\n", "note 441 -5\n", "note 441 700000\n",
           "note 10 100\n", "note 20000 100\n", "note 441+ 100\n", "note 441+x 100\n",
-          "note 441 100 7\n", "rest\n", "rest 1.5\n", "volume 2\nnote 441 10\n",
-          "volume\n", "tune 441 100\n"}) {
+          "note 441 100 7\n", "rest\n", "rest 1.5\n", "volume 2\nnote 441 10\n", "volume\n",
+          "tune 441 100\n"}) {
         SCOPED_TRACE(recipe);
         EXPECT_EXIT(sound_of_recipe(recipe), testing::ExitedWithCode(1), "mkpack: ");
     }
