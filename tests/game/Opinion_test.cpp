@@ -10,6 +10,7 @@
 #include "firms/FirmTables.h"
 #include "firms/Opinion.h"
 #include "ilib/File.h"
+#include "items/ItemTables.h"
 #include "rooms/Layout.h"
 #include "rooms/LayoutArea.h"
 #include "rooms/RoomTables.h"
@@ -252,6 +253,54 @@ TEST_F(OpinionTest, TheCategoryOfAreaOpinionsFollowsTheCode)
         o.set(11, 1, 0, 0, code, 0);
         EXPECT_EQ(o.category, code >= 27 && code <= 29 ? 'N' : 'C') << code;
     }
+}
+
+TEST_F(OpinionTest, TheCategoryOfItemOpinionsFollowsTheItemsSuitabilityForTheRoom)
+{
+    // A missing item (3, 7) is a need when it is rated 2 or 4 for the room
+    // kind, too few of them (4, 8) when rated 4 or 5; else a complaint.
+    items.pad_types(12);
+    std::vector<ItemClassRow> class_rows(12);
+    for (size_t i = 0; i < class_rows.size(); ++i) {
+        class_rows[i] = ItemClassRow{};
+        class_rows[i].head.number = static_cast<uint16_t>(i + 1);
+    }
+    ItemClassRes classes;
+    classes.records = reinterpret_cast<uint8_t*>(class_rows.data());
+    classes.count = static_cast<int32_t>(class_rows.size());
+    item_res.item_class = &classes;
+    const Layout& l = layout(*firm, 2, 1);
+    for (int8_t rating = 0; rating <= 7; ++rating) {
+        items.types[static_cast<size_t>(rating)].requirement = rating;
+        class_rows[static_cast<size_t>(rating)].requirement = rating;
+        for (int32_t type : {3, 4, 7, 8}) {
+            SCOPED_TRACE(testing::Message() << "type " << type << " rated " << int(rating));
+            Opinion o{};
+            o.set(type, firm->number, l.number, 0, rating + 1, 0);
+            const bool need =
+                type == 3 || type == 7 ? rating == 2 || rating == 4 : rating == 4 || rating == 5;
+            EXPECT_EQ(o.category, need ? 'N' : 'C');
+        }
+    }
+    // The area's kind before the layout's: class 12 is rated 2 in a bar
+    // (kind 4) and 5 in a kind-7 room.
+    const Layout& bar = layout(*firm, 4, 1);
+    LayoutArea& area = *layout_area_list.get(layout_area_list.add_new());
+    area.kind = 7;
+    area.layout = bar.number;
+    const struct
+    {
+        int32_t type, area;
+        char category;
+    } cases[] = {{7, 0, 'N'}, {7, area.number, 'C'}, {8, 0, 'C'}, {8, area.number, 'N'}};
+    for (const auto& c : cases) {
+        Opinion o{};
+        o.set(c.type, firm->number, bar.number, c.area, 12, 0);
+        EXPECT_EQ(o.category, c.category) << c.type << " in area " << c.area;
+    }
+    item_res.item_class = nullptr;
+    classes.records = nullptr; // the test's own
+    classes.count = 0;
 }
 
 TEST_F(OpinionTest, ALayoutCountsItsOpinionsByTypeAndCategoryThroughMergesExpiryAndLoads)
