@@ -15,6 +15,8 @@
 #include "rooms/LayoutArea.h"
 #include "rooms/RoomTables.h"
 
+#include <cstddef>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -297,6 +299,66 @@ TEST_F(OpinionTest, TheCategoryOfItemOpinionsFollowsTheItemsSuitabilityForTheRoo
         Opinion o{};
         o.set(c.type, firm->number, bar.number, c.area, 12, 0);
         EXPECT_EQ(o.category, c.category) << c.type << " in area " << c.area;
+    }
+    item_res.item_class = nullptr;
+    classes.records = nullptr; // the test's own
+    classes.count = 0;
+}
+
+TEST_F(OpinionTest, AnItemOpinionHoldsOnlyWhereItsItemMayStandAndNeverAboutServiceClasses)
+{
+    // Type 2 (class 1) may stand in room kind 2 only, type 3 (class 99)
+    // anywhere; classes 1 to 102 have rows.
+    items.pad_types(1);
+    auto rooms = [](ItemTypeRow& t, int16_t kind) {
+        int16_t list[ItemTypeRow::room_kinds] = {};
+        list[0] = kind;
+        std::memcpy(reinterpret_cast<char*>(&t) + offsetof(ItemTypeRow, rooms), list, sizeof list);
+    };
+    rooms(items.add_type(1), 2);
+    rooms(items.add_type(99), ItemTypeRow::room_any);
+    std::vector<ItemClassRow> class_rows(102);
+    for (size_t i = 0; i < class_rows.size(); ++i) {
+        class_rows[i] = ItemClassRow{};
+        class_rows[i].head.number = static_cast<uint16_t>(i + 1);
+    }
+    ItemClassRes classes;
+    classes.records = reinterpret_cast<uint8_t*>(class_rows.data());
+    classes.count = static_cast<int32_t>(class_rows.size());
+    item_res.item_class = &classes;
+    const Layout& hall = layout(*firm, 2, 1);
+    const Layout& bar = layout(*firm, 4, 1);
+    LayoutArea& corner = *layout_area_list.get(layout_area_list.add_new());
+    corner.kind = 4;
+    corner.layout = hall.number;
+    const struct
+    {
+        int32_t type, code, area, layout;
+        bool relevant;
+    } cases[] = {
+        // By the item type's rooms, the area's kind before the layout's.
+        {2, 2, 0, hall.number, true},
+        {3, 2, 0, bar.number, false},
+        {4, 2, corner.number, hall.number, false},
+        {4, 2, 0, 0, true},
+        // By the rooms of the class's types.
+        {6, 1, 0, hall.number, true},
+        {7, 1, 0, bar.number, false},
+        {8, 1, corner.number, hall.number, false},
+        {8, 50, 0, hall.number, false},
+        // Quality of the service classes 99 to 102 is never judged.
+        {2, 3, 0, bar.number, false},
+        {3, 3, 0, bar.number, true},
+        {6, 99, 0, bar.number, false},
+        {7, 99, 0, bar.number, true},
+        {6, 102, 0, 0, false},
+        {6, 98, 0, 0, true},
+        {7, 102, 0, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " code " << c.code << " area "
+                                        << c.area << " layout " << c.layout);
+        EXPECT_EQ(OpinionList::is_relevant(c.type, c.code, 0, c.area, c.layout), c.relevant);
     }
     item_res.item_class = nullptr;
     classes.records = nullptr; // the test's own
