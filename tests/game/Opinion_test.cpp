@@ -9,11 +9,14 @@
 
 #include "firms/FirmTables.h"
 #include "firms/Opinion.h"
+#include "floors/Floor.h"
 #include "ilib/File.h"
+#include "items/ItemArray.h"
 #include "items/ItemTables.h"
 #include "rooms/Layout.h"
 #include "rooms/LayoutArea.h"
 #include "rooms/RoomTables.h"
+#include "rooms/RoomWork.h"
 
 #include <cstddef>
 #include <cstring>
@@ -453,6 +456,45 @@ TEST_F(OpinionTest, PriceLevelAndStaffEventsCompareWithTheValue)
     EXPECT_TRUE(OpinionList::get(price)->resolved());
     EXPECT_TRUE(OpinionList::get(level)->resolved());
     EXPECT_TRUE(OpinionList::get(staff)->resolved());
+}
+
+TEST_F(OpinionTest, TooFewItemsAreRemediedAtTheirValueInALayoutButOnlyAboveItOnTheFirstFloor)
+{
+    // Complaints of too few lamps (type 40): of 2 in a layout and on the
+    // hotel's first floor, by type (3, 4) and by class (7, 8).
+    items.pad_types(40);
+    const int32_t lamp = items.add_def("LAMP", 9, 40).head.number;
+    Layout& l = layout(*firm, 2, 1);
+    Floor& first = *firm->get_floor(1);
+    for (const int32_t place : {OpinionNRecord::place_ground, 2})
+        for (const int32_t type : {3, 4, 7, 8})
+            text(type, type >= 7 ? 9 : 0, type >= 7 ? 0 : 40, place, 0, "few %1");
+    const auto place = [&](bool in_layout) {
+        const int32_t n = item_array.add_item(lamp);
+        if (in_layout)
+            room_work::list_add(l.items, n);
+        else
+            first.items->add(&n);
+    };
+    for (const bool in_layout : {true, false}) {
+        SCOPED_TRACE(in_layout ? "in the layout" : "on the first floor");
+        OpinionList::clear();
+        const int32_t where = in_layout ? l.number : 0;
+        const int32_t opinions[] = {offer(3, where, 0, 40, 2), offer(4, where, 0, 40, 2),
+                                    offer(7, where, 0, 9, 2), offer(8, where, 0, 9, 2)};
+        place(in_layout);
+        OpinionList::item_added(lamp, firm->number, where, 0);
+        for (const int32_t n : opinions)
+            EXPECT_FALSE(OpinionList::get(n)->resolved()) << "one lamp";
+        place(in_layout);
+        OpinionList::item_added(lamp, firm->number, where, 0);
+        for (const int32_t n : opinions)
+            EXPECT_EQ(OpinionList::get(n)->resolved(), in_layout) << "two lamps";
+        place(in_layout);
+        OpinionList::item_added(lamp, firm->number, where, 0);
+        for (const int32_t n : opinions)
+            EXPECT_TRUE(OpinionList::get(n)->resolved()) << "three lamps";
+    }
 }
 
 TEST_F(OpinionTest, TypeFourteenIsNeverRemediedByAnEvent)
