@@ -667,6 +667,81 @@ protected:
     }
 };
 
+TEST_F(OpinionLogTest, TextsTakeTheirPlaceKeyByTypeAndNameWhatTheyAreAbout)
+{
+    // Room kinds 1 to 6, kind k coded "ROOMk" and shown as "room k"; item
+    // type 2 "TYPE2" shown as "lamp"; item class 9 "CLASS9" shown as "chairs".
+    std::vector<RoomRow> rooms(6);
+    for (size_t k = 0; k < rooms.size(); ++k) {
+        rooms[k] = RoomRow{};
+        rooms[k].head.number = static_cast<uint16_t>(k + 1);
+        std::snprintf(rooms[k].head.name, sizeof rooms[k].head.name, "ROOM%zu", k + 1);
+        std::snprintf(rooms[k].key, sizeof rooms[k].key, "room %zu", k + 1);
+    }
+    room_res.records = reinterpret_cast<uint8_t*>(rooms.data());
+    room_res.count = static_cast<int32_t>(rooms.size());
+    items.pad_types(1);
+    std::snprintf(items.add_type(9).sort_name, sizeof ItemTypeRow::sort_name, "lamp");
+    std::vector<ItemClassRow> class_rows(9);
+    for (size_t i = 0; i < class_rows.size(); ++i) {
+        class_rows[i] = ItemClassRow{};
+        class_rows[i].head.number = static_cast<uint16_t>(i + 1);
+        std::snprintf(class_rows[i].head.name, sizeof class_rows[i].head.name, "CLASS%zu", i + 1);
+    }
+    std::snprintf(class_rows[8].display_lower, sizeof class_rows[8].display_lower, "chairs");
+    ItemClassRes classes;
+    classes.records = reinterpret_cast<uint8_t*>(class_rows.data());
+    classes.count = static_cast<int32_t>(class_rows.size());
+    item_res.item_class = &classes;
+    const Layout& bar = layout(*firm, 4, 1);
+    // Items on the first floor look for "GROUND"; rooms wanted there for 0.
+    text(3, 0, 2, OpinionNRecord::place_ground, 0, "no %1s in the %2s");
+    text(7, 9, 0, 4, 0, "too few %1s in the %2s");
+    text(11, 0, 0, 0, 5, "the %1s wants a %2s");
+    text(11, 0, 0, OpinionNRecord::place_ground, 6, "never found");
+    text(9, 0, 0, 5, 0, "no %1s at all");
+    const struct
+    {
+        int32_t type, layout, code;
+        const char* text;
+        int32_t flag;
+    } cases[] = {
+        {3, 0, 2, "no lamp in the ", 1},
+        {3, bar.number, 2, nullptr, 0},
+        {7, bar.number, 9, "too few chairs in the room 4", 1},
+        {11, 0, 5, "the  wants a room 5", 1},
+        {11, 0, 6, nullptr, 0},
+        {11, bar.number, 5, nullptr, 0},
+        {9, 0, 5, "no room 5 at all", 1},
+        {9, 0, 3, nullptr, 0},
+        {30, 0, 999, "D30 1", 1},
+        {34, 0, 999, "D34 1", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "type " << c.type << " code " << c.code << " layout " << c.layout);
+        Opinion o{};
+        o.set(c.type, firm->number, c.layout, 0, c.code, 0);
+        int32_t flag = 1;
+        const char* t = o.format(flag);
+        if (c.text) // else the type's default
+            EXPECT_STREQ(t, c.text);
+        EXPECT_EQ(flag, c.flag);
+    }
+    OpinionList::close_log();
+    const std::string s = log();
+    EXPECT_EQ(lines_of(s, "(Opinion:OP3)-(Item:TYPE2)-(Room:ROOM4)\n"), 1);
+    EXPECT_EQ(lines_of(s, "(Opinion:OP11)-(Room:Floor)-(RoomArea:ROOM6)\n"), 1);
+    EXPECT_EQ(lines_of(s, "(Opinion:OP11)-(Room:ROOM4)-(RoomArea:ROOM5)\n"), 1);
+    EXPECT_EQ(lines_of(s, "(Opinion:OP9)-(Room:ROOM3)\n"), 1);
+    EXPECT_EQ(lines_of(s, "(Opinion:"), 4) << "found texts are not logged";
+    item_res.item_class = nullptr;
+    classes.records = nullptr; // the test's own
+    classes.count = 0;
+    room_res.records = nullptr;
+    room_res.count = 0;
+}
+
 TEST_F(OpinionLogTest, ALineIsWrittenOnceWhileAmongTheLastEight)
 {
     EXPECT_EQ(OpinionList::write_log("L0\n"), 1);
