@@ -152,6 +152,8 @@ public:
         g.activity_step();
     }
     static int32_t opinions_of(const UnitGuest& g) { return g.opinions ? g.opinions->count() : 0; }
+    // One crowding for many targets against the crowding of each alone.
+    void crowding_of_many_targets();
     // The last order given: queued, else current.
     static const Order* last_order(const Unit& u)
     {
@@ -749,6 +751,17 @@ TEST_F(AwayTest, TheCrossingScore)
 // parallel and empty walks, legs and targets of far cells, and seeded
 // crowds of walkers round the guest, also after the legs change.
 TEST_F(AwayTest, TheCrowdingOfManyTargetsIsThatOfEachAlone)
+{
+    const int32_t widest = StrollCrowding::vectors;
+    for (int32_t v = widest; v >= StrollCrowding::vectors_plain; --v) {
+        SCOPED_TRACE(v);
+        StrollCrowding::vectors = v;
+        crowding_of_many_targets();
+    }
+    StrollCrowding::vectors = widest;
+}
+
+void AwayTest::crowding_of_many_targets()
 {
     UnitGuest& g = guest(40, 40);
     const int32_t far = 2000000000;
