@@ -19,6 +19,7 @@
 #include "rooms/LayoutArea.h"
 #include "rooms/RoomArea.h"
 #include "rooms/RoomKinds.h"
+#include "rooms/RoomTables.h"
 #include "support/SharedRandomDraw.h"
 #include "support/StrollReference.h"
 #include "support/TestFirm.h"
@@ -274,15 +275,45 @@ TEST_F(AwayTest, AMaleNeverStartsTheKind22UseAndSitsInstead)
 
 TEST_F(AwayTest, AFailedDrawWithNoOtherOptionGoesToTheEndRecordingOnlyTheDrawsOpinion)
 {
-    Room& r = room_of(5);
-    UnitGuest& w = guest(14, 14);
-    town_customer(1, give_test_customer(w))->sex = 'F';
+    // Area kinds 22 and 23 may be in any room, and a guest's wish for
+    // either has a text: the drawn one's missing area is an opinion.
+    std::vector<RoomRow> rooms(23);
+    for (size_t k = 0; k < rooms.size(); ++k) {
+        rooms[k] = RoomRow{};
+        rooms[k].head.number = static_cast<uint16_t>(k + 1);
+        rooms[k].parent_count = 1;
+        rooms[k].parents[0] = RoomRow::parent_any;
+    }
+    room_res.records = reinterpret_cast<uint8_t*>(rooms.data());
+    room_res.count = static_cast<int32_t>(rooms.size());
+    std::vector<OpinionNRecord> texts(2);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        texts[i] = OpinionNRecord{};
+        texts[i].head.number = static_cast<uint16_t>(i + 1);
+        texts[i].type = 11, texts[i].place = 5, texts[i].room_type = 22 + static_cast<int32_t>(i);
+        std::snprintf(texts[i].text, sizeof texts[i].text, "no %%2s");
+    }
+    opinion_n_res.records = reinterpret_cast<uint8_t*>(texts.data());
+    opinion_n_res.count = static_cast<int32_t>(texts.size());
+    room_of(5);
     group2({{ACT_FACILITY_USE_22, 10, 5, 5}, {ACT_FACILITY_USE_23, 10, 5, 5}});
-    start(w, ACT_FACILITY_STAY, 0, 30);
-    tick(w);
-    EXPECT_EQ(w.action.kind, ACT_FACILITY_STAY);
-    EXPECT_EQ(w.action.step, 2);
-    (void)r;
+    for (int32_t round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        OpinionList::clear();
+        UnitGuest& w = guest(14, 14);
+        town_customer(1, give_test_customer(w))->sex = 'F';
+        start(w, ACT_FACILITY_STAY, 0, 30);
+        tick(w);
+        EXPECT_EQ(w.action.kind, ACT_FACILITY_STAY);
+        EXPECT_EQ(w.action.step, 2);
+        ASSERT_EQ(opinions_of(w), 1) << "the drawn row's, none of the second pass";
+        const Opinion* o = w.linked_record(1);
+        ASSERT_NE(o, nullptr);
+        EXPECT_EQ(o->type, 11);
+        EXPECT_TRUE(o->code == 22 || o->code == 23) << o->code;
+    }
+    opinion_n_res.records = nullptr, opinion_n_res.count = 0;
+    room_res.records = nullptr, room_res.count = 0;
 }
 
 TEST_F(AwayTest, AnEmptyGroupGoesStraightToTheEnd)
