@@ -10,12 +10,16 @@
 #include "en/GameClock.h"
 #include "firms/Customer.h"
 #include "firms/CustomerList.h"
+#include "firms/CustomerPackage.h"
 #include "firms/DuzavFirm.h"
 #include "firms/FirmList.h"
+#include "firms/FirmTables.h"
+#include "firms/Package.h"
 #include "firms/Staff.h"
 #include "grounds/Town.h"
 #include "ilib/File.h"
 #include "ilib/Misc.h"
+#include "ilib/PtrArray.h"
 #include "items/ItemArray.h"
 #include "items/ItemClasses.h"
 #include "items/ItemSet.h"
@@ -579,6 +583,35 @@ TEST_F(PartyMealTest, EachPersonPaysAtItsOwnModifierAndIsCountedOnce)
         EXPECT_LE(paid, static_cast<float>(high));
         EXPECT_EQ(+l->daily_uses[0], 3);
     }
+}
+
+TEST_F(PartyMealTest, APackageThatCoversTheDrinksChargesNothingAndStillBooksTheCost)
+{
+    // Package item 6, the bar's drinks: 1 to 10 units.
+    pack_item_res.loaded = 1;
+    for (int32_t n = 1; n <= 6; ++n)
+        pack_item_res.append(nullptr, 0, 0);
+    reinterpret_cast<PackItemRecord*>(pack_item_res.record(6))->max1 = 10;
+    const Meal& bar = meals[2];
+    Layout* l = nullptr;
+    Room& r = eating_room(bar, l);
+    l->price = 40;
+    table(r, bar.table_type, 2);
+    hotel->packages = std::make_unique<PtrArray>(20, 0, PtrArray::kind_of<Package>());
+    Package& p = *hotel->get_package(hotel->new_package());
+    p.entries = {{6, 5, 0, 0}};
+    Customer& c = party(2);
+    c.booked_firm = hotel->number;
+    c.take_package(hotel->number, p.number);
+    ASSERT_EQ(c.price_factor(4, 1), 0.0f) << "one unit of five";
+    const float income = hotel->this_month[0], cost = hotel->this_month[2];
+    EXPECT_EQ(visit(bar, c, l->number), 1);
+    EXPECT_EQ(hotel->this_month[0], income) << "drinks on the package";
+    EXPECT_GE(hotel->this_month[2] - cost,
+              static_cast<float>(2 * dynamic_cast<RoomKind4&>(r).service_cost(-5)));
+    EXPECT_EQ(c.package->units[0], 2) << "a unit for each of the two";
+    EXPECT_EQ(+l->daily_uses[0], 2);
+    pack_item_res.unload();
 }
 
 TEST_F(PartyMealTest, ARoomServedFourTimesItsSeatsTodayOrWithoutItsStationTurnsAway)
