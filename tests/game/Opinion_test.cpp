@@ -6,6 +6,7 @@
 #include "OpinionTypes.h"
 
 #include "support/TempDir.h"
+#include "support/TestRandom.h"
 
 #include "firms/FirmTables.h"
 #include "firms/Opinion.h"
@@ -24,6 +25,7 @@
 #include <fstream>
 #include <iterator>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -239,6 +241,63 @@ TEST_F(OpinionTest, ARemedyStandsNinetyNineFramesAndGoesAtTheHundredthPass)
     EXPECT_EQ(OpinionList::get(n), nullptr);
     EXPECT_NE(OpinionList::get(other), nullptr) << "a standing opinion never expires";
     EXPECT_EQ(OpinionList::get(other)->expiry, 0);
+}
+
+TEST_F(OpinionTest, TheFramesPassOverTheRemediedIsThatOverTheWholeList)
+{
+    // Guests' complaints, some remedied by events as the frames pass, new
+    // ones taking freed numbers: the list of the remedied gives every frame
+    // the list a pass over all of them gives.
+    TestRandom build(41);
+    for (int32_t i = 0; i < 300; ++i)
+        offer(i % 3 == 0 ? 15 : 17, 0, 0, build.range(1, 60), 0);
+    File out;
+    ASSERT_TRUE(out.create((dir / "start.bin").c_str(), 0, 0));
+    ASSERT_TRUE(OpinionList::save(out));
+    out.close();
+    const auto scan = [] {
+        for (int32_t n = OpinionList::count(); n >= 1; --n) {
+            Opinion* o = OpinionList::get(n);
+            if (o && o->expiry >= Opinion::expiry_end)
+                OpinionList::remove(n);
+            else if (o && o->expiry != 0)
+                ++o->expiry;
+        }
+    };
+    const auto frames = [&](bool listed) {
+        File in;
+        EXPECT_TRUE(in.open((dir / "start.bin").c_str(), 0, 0));
+        EXPECT_TRUE(OpinionList::load(in));
+        in.close();
+        TestRandom rnd(42);
+        std::vector<std::vector<int32_t>> seen;
+        for (int32_t frame = 0; frame < 400; ++frame) {
+            if (frame % 7 == 0)
+                OpinionList::guest_moved(rnd.range(1, 60));
+            if (frame % 23 == 0)
+                OpinionList::service_opened(rnd.range(1, 60));
+            if (frame % 5 == 0)
+                offer(17, 0, 0, rnd.range(1, 80), 0);
+            if (frame == 250)
+                OpinionList::purge_resolved();
+            listed ? OpinionList::expire() : scan();
+            std::vector<int32_t> state;
+            for (int32_t n = 1; n <= OpinionList::count(); ++n) {
+                const Opinion* o = OpinionList::get(n);
+                state.insert(state.end(), {o ? o->type : -1, o ? o->code : -1, o ? o->expiry : -1});
+            }
+            seen.push_back(std::move(state));
+        }
+        return seen;
+    };
+    const auto listed = frames(true), scanned = frames(false);
+    ASSERT_EQ(listed.size(), scanned.size());
+    for (size_t f = 0; f < listed.size(); ++f)
+        ASSERT_EQ(listed[f], scanned[f]) << "frame " << f;
+    int32_t gone = 0;
+    for (size_t k = 0; k + 2 < listed.back().size(); k += 3)
+        gone += listed.back()[k] == -1;
+    EXPECT_GT(gone, 0) << "some went and left their numbers free";
 }
 
 TEST_F(OpinionTest, PurgeRemovesRemedied)
