@@ -14,6 +14,7 @@
 #include "rooms/RoomKinds.h"
 #include "rooms/RoomTables.h"
 #include "rooms/RoomWork.h"
+#include "support/TempDir.h"
 #include "support/TestRoom.h"
 
 #include <cstddef>
@@ -29,6 +30,9 @@ using firm_test::FirmText;
 class RequirementTest : public FirmFixture
 {
 protected:
+    // The missing-text log goes to the working folder: a folder of the test's.
+    TempDir dir;
+    ScopedChdir in_dir{dir.path()};
     std::vector<OpinionRecord> types;
     std::vector<OpinionNRecord> texts;
 
