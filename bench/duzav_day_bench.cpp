@@ -254,4 +254,3 @@ void BM_AbstractDayOf300PartiesIn10Hotels(benchmark::State& state)
 BENCHMARK(BM_AbstractDayOf300PartiesIn10Hotels)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
