@@ -552,17 +552,61 @@ float stroll_crowding(const UnitGuest& g, const std::vector<StrollLeg>& legs, in
     return crowd;
 }
 
+namespace {
+
+// The length and the way of the offsets near the walker, each worked out
+// once: a tick of strollers scores the same few offsets again and again.
+struct NearOffsets
+{
+    static constexpr int32_t reach = 64;
+    static constexpr int32_t side = 2 * reach + 1;
+
+    struct Entry
+    {
+        int32_t length;
+        uint8_t way;
+        bool made;
+    };
+    Entry entries[side * side] = {};
+
+    static bool near(int32_t dx, int32_t dy)
+    {
+        return dx >= -reach && dx <= reach && dy >= -reach && dy <= reach;
+    }
+    const Entry& at(int32_t dx, int32_t dy)
+    {
+        Entry& e = entries[(dy + reach) * side + dx + reach];
+        if (!e.made) {
+            Angle8 way;
+            way.from_vector(static_cast<float>(dx), static_cast<float>(dy));
+            e = {Misc::int_length(dx, dy), way.value(), true};
+        }
+        return e;
+    }
+};
+
+NearOffsets near_offsets;
+
+} // namespace
+
 float stroll_ahead_score(int32_t dx, int32_t dy, float angle)
 {
-    const int32_t d = Misc::int_length(dx, dy);
+    int32_t d = 0;
+    Angle8 facing, way;
+    if (NearOffsets::near(dx, dy)) {
+        const NearOffsets::Entry& e = near_offsets.at(dx, dy);
+        d = e.length;
+        way.set(e.way);
+    } else {
+        d = Misc::int_length(dx, dy);
+        way.from_vector(static_cast<float>(dx), static_cast<float>(dy));
+    }
     float s = 1.0f;
     if (d < 16)
         s = static_cast<float>(d) / 16.0f;
     else if (d > 32)
         s = 32.0f / static_cast<float>(d);
-    Angle8 facing, way;
     facing.from_radians(angle);
-    way.from_vector(static_cast<float>(dx), static_cast<float>(dy));
     const float off = Angle8(facing.distance(way)).to_degrees();
     if (off > 90.0f)
         s = s * (180.0f - off) / 90.0f;

@@ -13,6 +13,8 @@
 #include "firms/Opinion.h"
 #include "grounds/Pathway.h"
 #include "grounds/Pathways.h"
+#include "ilib/Angle8.h"
+#include "ilib/Misc.h"
 #include "items/ItemArray.h"
 #include "items/ItemSet.h"
 #include "rooms/Layout.h"
@@ -748,6 +750,23 @@ TEST_F(AwayTest, TheAheadScore)
     }
     // Off by less than 180 degrees the score stays above 0.
     EXPECT_GT(stroll_ahead_score(20, 0, 170 * deg), 0.0f);
+    // Near offsets and far ones score as the length and the way say, over
+    // every facing of a turn and from both ends of the offsets kept.
+    for (int32_t dy = -70; dy <= 70; ++dy)
+        for (int32_t dx = -70; dx <= 70; ++dx) {
+            const float angle = static_cast<float>((dx * 7 + dy * 13) % 360) * deg;
+            const int32_t d = Misc::int_length(dx, dy);
+            float want = d < 16   ? static_cast<float>(d) / 16.0f
+                         : d > 32 ? 32.0f / static_cast<float>(d)
+                                  : 1.0f;
+            Angle8 facing, way;
+            facing.from_radians(angle);
+            way.from_vector(static_cast<float>(dx), static_cast<float>(dy));
+            const float off = Angle8(facing.distance(way)).to_degrees();
+            if (off > 90.0f)
+                want = want * (180.0f - off) / 90.0f;
+            ASSERT_EQ(stroll_ahead_score(dx, dy, angle), want) << dx << "," << dy;
+        }
 }
 
 TEST_F(AwayTest, TheCrossingScore)
