@@ -1,7 +1,8 @@
 // The opinion list at 10,000 opinions: merging a new opinion through the
 // index beside the scan of the whole list it spares (both hand out the
-// same numbers), the expiry pass of a frame with 100 opinions expiring,
-// and one re-check event over the whole list. Seeded; each case reports a
+// same numbers), the expiry pass of a frame with 100 opinions expiring
+// through the list of the remedied ones beside the pass over every one, and
+// one re-check event over the whole list. Seeded; each case reports a
 // checksum of the numbers handed out so a faster form proves the same.
 #include "firms/Opinion.h"
 
@@ -10,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -88,22 +90,68 @@ void BM_MergeScan(benchmark::State& state)
 }
 BENCHMARK(BM_MergeScan);
 
-void BM_ExpireFrame(benchmark::State& state)
+// The list of 10,000 and 100 opinions of type 17 remedied by their guests
+// moving: their numbers.
+std::vector<int32_t> fill_expiring(TestRandom& rnd)
+{
+    fill(rnd);
+    std::vector<int32_t> numbers;
+    for (int32_t c = 1; c <= 100; ++c) {
+        auto o = std::make_unique<Opinion>();
+        o->type = 17;
+        o->category = 'C';
+        o->firm = 1;
+        o->code = c;
+        numbers.push_back(OpinionList::merge(std::move(o)));
+        OpinionList::guest_moved(c);
+    }
+    return numbers;
+}
+
+// The frame's pass as the whole list once took it, from the last to the
+// first.
+void expire_by_scan()
+{
+    for (int32_t n = OpinionList::count(); n >= 1; --n) {
+        Opinion* o = OpinionList::get(n);
+        if (!o)
+            continue;
+        if (o->expiry >= Opinion::expiry_end)
+            OpinionList::remove(n);
+        else if (o->expiry != 0)
+            ++o->expiry;
+    }
+}
+
+template <class Pass> void expire_frames(benchmark::State& state, Pass pass)
 {
     TestRandom rnd(71);
-    fill(rnd);
-    for (int32_t n = 1; n <= 100; ++n)
-        OpinionList::get(n * 97)->expiry = 1;
+    const std::vector<int32_t> numbers = fill_expiring(rnd);
+    int64_t sum = 0;
     for (auto _ : state) {
-        for (int32_t n = 1; n <= 100; ++n)
-            if (Opinion* o = OpinionList::get(n * 97))
+        pass();
+        for (const int32_t n : numbers)
+            if (Opinion* o = OpinionList::get(n)) {
+                sum += o->expiry;
                 o->expiry = 1; // they stay expiring
-        OpinionList::expire();
+            }
     }
     state.counters["opinions"] = OpinionList::count();
+    state.counters["checksum"] = static_cast<double>(sum % 1000003);
     OpinionList::clear();
 }
+
+void BM_ExpireFrame(benchmark::State& state)
+{
+    expire_frames(state, [] { OpinionList::expire(); });
+}
 BENCHMARK(BM_ExpireFrame);
+
+void BM_ExpireFrameByScan(benchmark::State& state)
+{
+    expire_frames(state, expire_by_scan);
+}
+BENCHMARK(BM_ExpireFrameByScan);
 
 void BM_RecheckEvent(benchmark::State& state)
 {

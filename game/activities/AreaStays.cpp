@@ -12,6 +12,7 @@
 #include "rooms/LayoutArea.h"
 #include "rooms/Room.h"
 #include "rooms/RoomArea.h"
+#include "rooms/RoomTables.h"
 #include "units/UnitGuest.h"
 
 #include "en/GameClock.h"
@@ -173,13 +174,14 @@ void area_ask_table_service(UnitGuest& g, const Room& room, int32_t layout_area)
         area_ask_service(g, g.firm, table_service, layout_area, room.layout);
 }
 
-float layout_area_rating(const LayoutArea&)
+float layout_area_rating(const LayoutArea& la)
 {
-    return 0.0f;
+    return static_cast<float>(la.price);
 }
 
-void area_kind_rating_bounds(int32_t, float& low, float& high)
+void area_kind_rating_bounds(int32_t kind, float& low, float& high)
 {
-    low = 0.0f;
-    high = 0.0f;
+    const RoomRow* row = room_res.row(kind);
+    low = row ? static_cast<float>(row->min_price) : 0.0f;
+    high = row ? static_cast<float>(row->max_price) : 0.0f;
 }

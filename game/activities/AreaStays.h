@@ -71,7 +71,7 @@ void area_ask_service(UnitGuest& g, int32_t firm, int32_t n, int32_t layout_area
 // other time.
 void area_ask_table_service(UnitGuest& g, const Room& room, int32_t layout_area);
 
-// Layout areas are not rated yet: their rating and their kind's bounds
-// answer 0.
+// An area is rated by its price level, between its kind's lowest and
+// highest levels; a kind without a row has bounds 0.
 float layout_area_rating(const LayoutArea& la);
 void area_kind_rating_bounds(int32_t kind, float& low, float& high);

@@ -20,7 +20,12 @@
 #include "ilib/Angle8.h"
 #include "ilib/Misc.h"
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
+
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -182,76 +187,121 @@ template <class Pick> bool best_random_cell(const UnitGuest& g, Pick pick, int32
     return found;
 }
 
-// Leaves 1 in keep[i] for each leg that can meet the walk from the guest's
-// cell by (dx, dy) whose box runs from (x1, y1) to (x2, y2), as the first
-// tests of stroll_crossing_score decide it: boxes that overlap, and a
-// crossing on the guest's walk ahead of the walker that both reach less
-// than about 4 apart, or parallel walks. len is the length of the guest's
-// walk, way_len that of each leg.
-// Separate arrays, so that the loop runs over several legs at a time, eight
-// where the processor has AVX2.
-inline __attribute__((always_inline)) void
-legs_meeting(size_t n, const int32_t* __restrict lo_x, const int32_t* __restrict hi_x,
-             const int32_t* __restrict lo_y, const int32_t* __restrict hi_y,
-             const int32_t* __restrict start_x, const int32_t* __restrict start_y,
-             const int32_t* __restrict way_x, const int32_t* __restrict way_y,
-             const int32_t* __restrict cross, const float* __restrict way_len,
-             uint8_t* __restrict keep, int32_t dx, int32_t dy, float len, int32_t x1, int32_t y1,
-             int32_t x2, int32_t y2)
-{
-    for (size_t i = 0; i < n; ++i) {
-        const int32_t den = dy * way_x[i] - dx * way_y[i];
-        const int32_t u = dx * start_y[i] - dy * start_x[i];
-        const int32_t sign = den >> 31;
-        const int32_t d = (den ^ sign) - sign, t = (cross[i] ^ sign) - sign, w = (u ^ sign) - sign;
-        const int32_t overlap =
-            static_cast<int32_t>(hi_x[i] >= x1) & static_cast<int32_t>(lo_x[i] <= x2) &
-            static_cast<int32_t>(hi_y[i] >= y1) & static_cast<int32_t>(lo_y[i] <= y2);
-        // The walkers' distances to the crossing, t / d x len and w / d x
-        // way_len, roughly within 4: the margin covers the rounding of floats.
-        const float apart = static_cast<float>(t) * len - static_cast<float>(w) * way_len[i];
-        const int32_t close =
-            static_cast<int32_t>(std::fabs(apart) < 4.25f * static_cast<float>(d));
-        const int32_t ahead = static_cast<int32_t>(den == 0) |
-                              (static_cast<int32_t>(t >= 0) & static_cast<int32_t>(t <= d) &
-                               static_cast<int32_t>(w >= 0) & close);
-        keep[i] = static_cast<uint8_t>(overlap & ahead);
-    }
-}
-
-// One block of the near legs against one walk.
+// One block of up to 64 near legs against one walk from the guest's cell
+// by (dx, dy), whose box runs from (x1, y1) to (x2, y2); len is its length.
+// The arrays hold whole groups of eight legs.
 struct LegBlock
 {
     size_t n;
     const int32_t *lo_x, *hi_x, *lo_y, *hi_y, *start_x, *start_y, *way_x, *way_y, *cross;
     const float* way_len;
-    uint8_t* keep;
     int32_t dx, dy;
     float len;
     int32_t x1, y1, x2, y2;
 };
 
-inline __attribute__((always_inline)) void legs_meeting(const LegBlock& b)
+// Bit i for each leg i of the block that can meet the walk, as the first
+// tests of stroll_crossing_score decide it: boxes that overlap, and a
+// crossing on the guest's walk ahead of the walker that both reach less
+// than about 4 apart, or parallel walks.
+uint64_t legs_meeting(const LegBlock& b)
 {
-    legs_meeting(b.n, b.lo_x, b.hi_x, b.lo_y, b.hi_y, b.start_x, b.start_y, b.way_x, b.way_y,
-                 b.cross, b.way_len, b.keep, b.dx, b.dy, b.len, b.x1, b.y1, b.x2, b.y2);
+    uint64_t bits = 0;
+    for (size_t i = 0; i < b.n; ++i) {
+        const int32_t den = b.dy * b.way_x[i] - b.dx * b.way_y[i];
+        const int32_t u = b.dx * b.start_y[i] - b.dy * b.start_x[i];
+        const int32_t sign = den >> 31;
+        const int32_t d = (den ^ sign) - sign, t = (b.cross[i] ^ sign) - sign;
+        const int32_t w = (u ^ sign) - sign;
+        const bool overlap =
+            b.hi_x[i] >= b.x1 && b.lo_x[i] <= b.x2 && b.hi_y[i] >= b.y1 && b.lo_y[i] <= b.y2;
+        // The walkers' distances to the crossing, t / d x len and w / d x
+        // way_len, roughly within 4: the margin covers the rounding of floats.
+        const float apart = static_cast<float>(t) * b.len - static_cast<float>(w) * b.way_len[i];
+        const bool close = std::fabs(apart) < 4.25f * static_cast<float>(d);
+        const bool ahead = den == 0 || (t >= 0 && t <= d && w >= 0 && close);
+        bits |= static_cast<uint64_t>(overlap && ahead) << i;
+    }
+    return bits;
 }
 
-__attribute__((target("avx2"))) void legs_meeting_avx2(const LegBlock& b)
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+
+__attribute__((target("avx2"), always_inline)) inline __m256i eight(const int32_t* p)
 {
-    legs_meeting(b);
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
 }
 
-void near_legs_meeting(const LegBlock& b)
+// The same eight legs at a time, whatever the compiler's own vectorising.
+__attribute__((target("avx2"))) uint64_t legs_meeting_avx2(const LegBlock& b)
 {
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    if (avx2)
-        legs_meeting_avx2(b);
-    else
-        legs_meeting(b);
+    const __m256i dx = _mm256_set1_epi32(b.dx), dy = _mm256_set1_epi32(b.dy);
+    const __m256i x1 = _mm256_set1_epi32(b.x1), y1 = _mm256_set1_epi32(b.y1);
+    const __m256i x2 = _mm256_set1_epi32(b.x2), y2 = _mm256_set1_epi32(b.y2);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256 len = _mm256_set1_ps(b.len), margin = _mm256_set1_ps(4.25f);
+    const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(0x7FFFFFFF));
+    uint64_t bits = 0;
+    for (size_t j = 0; j < b.n; j += 8) {
+        const __m256i den = _mm256_sub_epi32(_mm256_mullo_epi32(dy, eight(b.way_x + j)),
+                                             _mm256_mullo_epi32(dx, eight(b.way_y + j)));
+        const __m256i u = _mm256_sub_epi32(_mm256_mullo_epi32(dx, eight(b.start_y + j)),
+                                           _mm256_mullo_epi32(dy, eight(b.start_x + j)));
+        const __m256i sign = _mm256_srai_epi32(den, 31);
+        const __m256i d = _mm256_sub_epi32(_mm256_xor_si256(den, sign), sign);
+        const __m256i t = _mm256_sub_epi32(_mm256_xor_si256(eight(b.cross + j), sign), sign);
+        const __m256i w = _mm256_sub_epi32(_mm256_xor_si256(u, sign), sign);
+        __m256i apart_boxes = _mm256_or_si256(_mm256_cmpgt_epi32(x1, eight(b.hi_x + j)),
+                                              _mm256_cmpgt_epi32(eight(b.lo_x + j), x2));
+        apart_boxes = _mm256_or_si256(apart_boxes, _mm256_cmpgt_epi32(y1, eight(b.hi_y + j)));
+        apart_boxes = _mm256_or_si256(apart_boxes, _mm256_cmpgt_epi32(eight(b.lo_y + j), y2));
+        const __m256 apart =
+            _mm256_sub_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(t), len),
+                          _mm256_mul_ps(_mm256_cvtepi32_ps(w), _mm256_loadu_ps(b.way_len + j)));
+        const __m256 far = _mm256_cmp_ps(_mm256_and_ps(apart, magnitude),
+                                         _mm256_mul_ps(margin, _mm256_cvtepi32_ps(d)), _CMP_NLT_UQ);
+        __m256i behind = _mm256_or_si256(_mm256_cmpgt_epi32(zero, t), _mm256_cmpgt_epi32(t, d));
+        behind = _mm256_or_si256(behind, _mm256_cmpgt_epi32(zero, w));
+        behind = _mm256_or_si256(behind, _mm256_castps_si256(far));
+        const __m256i drop = _mm256_or_si256(
+            apart_boxes, _mm256_andnot_si256(_mm256_cmpeq_epi32(den, zero), behind));
+        const auto kept = ~static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(drop)));
+        bits |= static_cast<uint64_t>(kept & 0xFFu) << j;
+    }
+    // The last group's lanes past the block are padding.
+    return b.n >= 64 ? bits : bits & ((uint64_t(1) << b.n) - 1);
 }
+
+int32_t detect_vectors()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") ? StrollCrowding::vectors_avx2
+                                          : StrollCrowding::vectors_plain;
+}
+
+uint64_t near_legs_meeting(const LegBlock& b)
+{
+    return StrollCrowding::vectors >= StrollCrowding::vectors_avx2 ? legs_meeting_avx2(b)
+                                                                   : legs_meeting(b);
+}
+
+#else
+
+int32_t detect_vectors()
+{
+    return StrollCrowding::vectors_plain;
+}
+
+uint64_t near_legs_meeting(const LegBlock& b)
+{
+    return legs_meeting(b);
+}
+
+#endif
 
 } // namespace
+
+int32_t StrollCrowding::vectors = detect_vectors();
 
 void StrollCrowding::set(const UnitGuest& g, const std::vector<StrollLeg>& from)
 {
@@ -286,12 +336,16 @@ void StrollCrowding::set(const UnitGuest& g, const std::vector<StrollLeg>& from)
         near[k] = static_cast<int32_t>(i);
         ++k;
     }
+    near.resize(k);
+    // Whole groups of eight for the filter; the padding's flags are dropped.
+    const size_t padded = (k + 7) / 8 * 8;
     for (std::vector<int32_t>* v :
-         {&lo_x, &hi_x, &lo_y, &hi_y, &start_x, &start_y, &way_x, &way_y, &cross, &near})
+         {&lo_x, &hi_x, &lo_y, &hi_y, &start_x, &start_y, &way_x, &way_y, &cross}) {
         v->resize(k);
+        v->resize(padded, 0);
+    }
     way_len.resize(k);
-    // Room for the last flags read eight at a time, which stay 0.
-    keep.assign((k + 7) / 8 * 8, 0);
+    way_len.resize(padded, 0.0f);
 }
 
 float StrollCrowding::meet(const StrollLeg& l, int32_t tx, int32_t ty) const
@@ -325,22 +379,13 @@ float StrollCrowding::at(int32_t tx, int32_t ty)
     const size_t n = near.size();
     for (size_t b0 = 0; b0 < n; b0 += block) {
         const size_t b1 = std::min(n, b0 + block);
-        near_legs_meeting({b1 - b0, &lo_x[b0], &hi_x[b0], &lo_y[b0], &hi_y[b0], &start_x[b0],
-                           &start_y[b0], &way_x[b0], &way_y[b0], &cross[b0], &way_len[b0],
-                           &keep[b0], dx, dy, len, std::min(0, dx), std::min(0, dy),
-                           std::max(0, dx), std::max(0, dy)});
-        for (size_t i = b0; i < b1; ++i) {
-            // Eight flags at a time: most legs cannot meet the walk.
-            if (i % 8 == 0) {
-                uint64_t eight = 0;
-                std::memcpy(&eight, &keep[i], sizeof eight);
-                if (eight == 0) {
-                    i += 7;
-                    continue;
-                }
-            }
-            if (!keep[i])
-                continue;
+        // Most legs cannot meet the walk: only the kept ones are scored.
+        for (uint64_t bits = near_legs_meeting(
+                 {b1 - b0, &lo_x[b0], &hi_x[b0], &lo_y[b0], &hi_y[b0], &start_x[b0], &start_y[b0],
+                  &way_x[b0], &way_y[b0], &cross[b0], &way_len[b0], dx, dy, len, std::min(0, dx),
+                  std::min(0, dy), std::max(0, dx), std::max(0, dy)});
+             bits != 0; bits &= bits - 1) {
+            const size_t i = b0 + static_cast<size_t>(std::countr_zero(bits));
             const StrollLeg& l = legs[static_cast<size_t>(near[i])];
             const int32_t den = dy * way_x[i] - dx * way_y[i];
             float s = 0.0f;
@@ -507,17 +552,61 @@ float stroll_crowding(const UnitGuest& g, const std::vector<StrollLeg>& legs, in
     return crowd;
 }
 
+namespace {
+
+// The length and the way of the offsets near the walker, each worked out
+// once: a tick of strollers scores the same few offsets again and again.
+struct NearOffsets
+{
+    static constexpr int32_t reach = 64;
+    static constexpr int32_t side = 2 * reach + 1;
+
+    struct Entry
+    {
+        int32_t length;
+        uint8_t way;
+        bool made;
+    };
+    Entry entries[side * side] = {};
+
+    static bool near(int32_t dx, int32_t dy)
+    {
+        return dx >= -reach && dx <= reach && dy >= -reach && dy <= reach;
+    }
+    const Entry& at(int32_t dx, int32_t dy)
+    {
+        Entry& e = entries[(dy + reach) * side + dx + reach];
+        if (!e.made) {
+            Angle8 way;
+            way.from_vector(static_cast<float>(dx), static_cast<float>(dy));
+            e = {Misc::int_length(dx, dy), way.value(), true};
+        }
+        return e;
+    }
+};
+
+NearOffsets near_offsets;
+
+} // namespace
+
 float stroll_ahead_score(int32_t dx, int32_t dy, float angle)
 {
-    const int32_t d = Misc::int_length(dx, dy);
+    int32_t d = 0;
+    Angle8 facing, way;
+    if (NearOffsets::near(dx, dy)) {
+        const NearOffsets::Entry& e = near_offsets.at(dx, dy);
+        d = e.length;
+        way.set(e.way);
+    } else {
+        d = Misc::int_length(dx, dy);
+        way.from_vector(static_cast<float>(dx), static_cast<float>(dy));
+    }
     float s = 1.0f;
     if (d < 16)
         s = static_cast<float>(d) / 16.0f;
     else if (d > 32)
         s = 32.0f / static_cast<float>(d);
-    Angle8 facing, way;
     facing.from_radians(angle);
-    way.from_vector(static_cast<float>(dx), static_cast<float>(dy));
     const float off = Angle8(facing.distance(way)).to_degrees();
     if (off > 90.0f)
         s = s * (180.0f - off) / 90.0f;

@@ -62,6 +62,15 @@ float stroll_crowding(const UnitGuest& g, const std::vector<StrollLeg>& legs, in
 class StrollCrowding
 {
 public:
+    // The widest vector unit the cheap pass may use; it starts at the widest
+    // the processor has, and tests narrow it to check every path.
+    enum Vectors : int32_t
+    {
+        vectors_plain = 0,
+        vectors_avx2 = 1,
+    };
+    static int32_t vectors;
+
     void set(const UnitGuest& g, const std::vector<StrollLeg>& legs);
     float at(int32_t tx, int32_t ty);
 
@@ -81,7 +90,6 @@ private:
     std::vector<int32_t> lo_x, hi_x, lo_y, hi_y, start_x, start_y, way_x, way_y, cross;
     std::vector<float> way_len;
     std::vector<int32_t> near, far;
-    std::vector<uint8_t> keep;
 };
 
 // The next leg's target cell over the pathway's tiles within 8 steps: the

@@ -445,7 +445,10 @@ int32_t DuzavFirm::visit_area_kind30(Customer& c, int32_t layout)
         const int32_t spent = spend(activity_minutes(30), [&] {
             const int32_t d = misc.random_range(1, 100);
             int32_t minutes = 0;
-            if (d >= 56 && d <= 70) {
+            if (d >= 36 && d <= 55) {
+                check_chain({3, 1}, RoomArea::random_item_type(), layout, a);
+                minutes = misc.random_range(5, 10);
+            } else if (d >= 56 && d <= 70) {
                 minutes = misc.random_range(5, 10);
                 service13_check(*area);
             } else if (d >= 81) {

@@ -9,11 +9,15 @@
 #include "firms/Opinion.h"
 #include "firms/Service.h"
 #include "floors/Floor.h"
+#include "flow/FlowTables.h"
+#include "flow/Game.h"
 #include "items/Item.h"
 #include "items/ItemArray.h"
+#include "items/ItemSet.h"
 #include "items/ItemTables.h"
 #include "rooms/Layout.h"
 #include "rooms/LayoutArea.h"
+#include "rooms/RoomKinds.h"
 #include "rooms/RoomTables.h"
 
 #include "ilib/Misc.h"
@@ -142,6 +146,36 @@ int32_t family_item(const Layout& l, int32_t code, int32_t area)
     return found;
 }
 
+// The current scenario forbids the room or area kind.
+bool scenario_forbids(int32_t kind)
+{
+    return game.scenario != 0 && !scenario_res.allows_room_type(game.scenario, kind);
+}
+
+// More tables than the staff serve at per tables a head, and a draw among the
+// tables that comes past them: reported; short only below the list's limit.
+void staffing_test(int32_t tables, int32_t staff, int32_t per, int32_t limit, bool& reported,
+                   bool& short_of)
+{
+    if (tables > staff * per && misc.random(tables) + 1 > staff * per) {
+        reported = true;
+        short_of = staff < limit;
+    }
+}
+
+bool menu_empty(const RoomKind2& r)
+{
+    for (int32_t t = 1; t <= RoomKind2::food_types; ++t)
+        if (const Dynarr* list = r.menu_list(r.cuisine, t); list && list->count() > 0)
+            return false;
+    return true;
+}
+
+bool in_item_set(const Item& it)
+{
+    return item_set_array.get(it.item_set) != nullptr;
+}
+
 } // namespace
 
 int32_t Firm::check_requirement(int32_t type, int32_t code, int32_t layout, int32_t area,
@@ -157,6 +191,7 @@ int32_t Firm::check_requirement(int32_t type, int32_t code, int32_t layout, int3
     const LayoutArea* a = l ? layout_area_list.get(area) : nullptr;
     const Floor* floor = get_floor(1);
     const int32_t kind = a ? a->kind : l ? l->kind : 0;
+    const Room* room = l ? l->get_room(1) : nullptr;
     bool short_of = false, reported = false;
     int32_t value = 0;
     float gain = 0.0f;
@@ -183,7 +218,10 @@ int32_t Firm::check_requirement(int32_t type, int32_t code, int32_t layout, int3
         const int32_t level = by_class ? item_res.class_requirement(def->class_id, l ? kind : 0)
                                        : item_res.type_requirement(def->type_id, l ? kind : 0);
         const int32_t minimum = type == 1 || type == 5 ? 1 : 7;
-        if (level < minimum)
+        // On the first floor a chair of a set is always judged.
+        const bool set_chair =
+            !l && (type == 1 || type == 5) && def->class_id == 11 && in_item_set(*it);
+        if (level < minimum && !set_chair)
             break;
         const int32_t q = def->quality;
         const int32_t r = opinion_reference_value(type, it->def_number);
@@ -199,7 +237,8 @@ int32_t Firm::check_requirement(int32_t type, int32_t code, int32_t layout, int3
             if (row->divisor != 0.0f)
                 gain = static_cast<float>(q - e2) * row->gain / row->divisor;
         } else if (q < e1 - t) {
-            short_of = true;
+            // Tables and chairs of a set in a layout are judged with the set.
+            short_of = !(l && (def->class_id == 8 || def->class_id == 11) && in_item_set(*it));
         }
         break;
     }
@@ -238,13 +277,18 @@ int32_t Firm::check_requirement(int32_t type, int32_t code, int32_t layout, int3
         break;
     }
     case 9:
-        short_of = count_rooms_of_kind(code) == 0;
+        if (scenario_forbids(code))
+            reported = true;
+        else
+            short_of = count_rooms_of_kind(code) == 0;
         break;
     case 10:
         short_of = l && l->width * l->height < l->value_index();
         break;
     case 11:
-        if (l) {
+        if (scenario_forbids(code)) {
+            reported = true;
+        } else if (l) {
             bool have = false;
             for (int32_t i = 1; i <= l->area_count() && !have; ++i)
                 if (const LayoutArea* x = l->get_area(i); x && x->kind == code)
@@ -274,6 +318,40 @@ int32_t Firm::check_requirement(int32_t type, int32_t code, int32_t layout, int3
     case 27:
     case 31:
         short_of = l && l->price > 1 && l->price > misc.random_range(8, 10);
+        break;
+    case 21:
+        if (const auto* r = room ? dynamic_cast<const RoomKind2*>(room) : nullptr) {
+            const int32_t tables = r->count_usable_items_of_type(RoomKind2::table_type);
+            const int32_t b = r->staff_count_b;
+            short_of =
+                tables > b * 4 && b < RoomKind2::max_staff_b && misc.random(tables) + 1 > b * 4;
+        }
+        break;
+    case 22:
+    case 25:
+        if (const auto* r = room ? dynamic_cast<const RoomKind2*>(room) : nullptr) {
+            const int32_t tables = r->count_usable_items_of_type(RoomKind2::table_type);
+            if (type == 22)
+                staffing_test(tables, r->staff_count_b, 5, RoomKind2::max_staff_b, reported,
+                              short_of);
+            else
+                staffing_test(tables, r->staff_count_a, 9, RoomKind2::max_staff_a, reported,
+                              short_of);
+        }
+        break;
+    case 26:
+        if (const auto* r = room ? dynamic_cast<const RoomKind2*>(room) : nullptr)
+            short_of = r->cuisine != 5 && menu_empty(*r);
+        break;
+    case 29:
+        if (const auto* r = room ? dynamic_cast<const RoomKind4*>(room) : nullptr)
+            staffing_test(r->count_usable_items_of_type(RoomKind4::table_type), r->staff_count, 6,
+                          RoomStaffedKind::max_staff, reported, short_of);
+        break;
+    case 33:
+        if (const auto* r = room ? dynamic_cast<const RoomKind3*>(room) : nullptr)
+            staffing_test(r->count_usable_items_of_type(RoomKind3::table_type), r->staff_count, 5,
+                          RoomStaffedKind::max_staff, reported, short_of);
         break;
     default:
         break;

@@ -18,7 +18,10 @@
 #include "ilib/Misc.h"
 #include "ilib/PtrArray.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -49,6 +52,28 @@ std::unordered_map<SameKey, int32_t, SameHash>& same_index()
 {
     static std::unordered_map<SameKey, int32_t, SameHash> index;
     return index;
+}
+
+// The numbers of the remedied opinions, ascending: the frame's expiry pass
+// visits only them.
+std::vector<int32_t>& expiring()
+{
+    static std::vector<int32_t> numbers;
+    return numbers;
+}
+
+void expiring_add(int32_t n)
+{
+    auto& v = expiring();
+    if (const auto it = std::lower_bound(v.begin(), v.end(), n); it == v.end() || *it != n)
+        v.insert(it, n);
+}
+
+void expiring_remove(int32_t n)
+{
+    auto& v = expiring();
+    if (const auto it = std::lower_bound(v.begin(), v.end(), n); it != v.end() && *it == n)
+        v.erase(it);
 }
 
 // Opinions a layout by type and by category; every slot of the list counts
@@ -209,7 +234,16 @@ void OpinionList::clear()
     store().free();
     same_index().clear();
     layout_counts().clear();
+    expiring().clear();
     close_log();
+}
+
+void OpinionList::mark(Opinion& o)
+{
+    if (o.expiry == 0) {
+        o.expiry = 1;
+        expiring_add(o.number);
+    }
 }
 
 int32_t OpinionList::sign_a()
@@ -275,6 +309,8 @@ int32_t OpinionList::merge(std::unique_ptr<Opinion> o)
     raw->number = n;
     index_add(*raw);
     tally(*raw, 1);
+    if (raw->expiry != 0)
+        expiring_add(n);
     return n;
 }
 
@@ -283,28 +319,36 @@ void OpinionList::remove(int32_t n)
     if (Opinion* o = get(n)) {
         index_remove(*o);
         tally(*o, -1);
+        expiring_remove(n);
         store().remove(n);
     }
 }
 
 void OpinionList::expire()
 {
-    for (int32_t n = count(); n >= 1; --n) {
+    // From the last number to the first, as a pass over the whole list goes,
+    // so that the numbers freed are taken again in the same order.
+    auto& v = expiring();
+    for (size_t i = v.size(); i-- > 0;) {
+        const int32_t n = v[i];
         Opinion* o = get(n);
-        if (!o)
-            continue;
-        if (o->expiry >= Opinion::expiry_end)
+        if (o && o->expiry >= Opinion::expiry_end)
             remove(n);
-        else if (o->expiry != 0)
+        else if (o && o->expiry != 0)
             ++o->expiry;
+        else
+            v.erase(v.begin() + static_cast<std::ptrdiff_t>(i));
     }
 }
 
 void OpinionList::purge_resolved()
 {
-    for (int32_t n = count(); n >= 1; --n)
-        if (const Opinion* o = get(n); o && o->resolved())
-            remove(n);
+    auto& v = expiring();
+    for (size_t i = v.size(); i-- > 0;)
+        if (const Opinion* o = get(v[i]); o && o->resolved())
+            remove(v[i]);
+        else
+            v.erase(v.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
 bool OpinionList::save(File& file)
@@ -340,6 +384,8 @@ bool OpinionList::load(File& file)
         if (const Opinion* o = get(n)) {
             index_add(*o);
             tally(*o, 1);
+            if (o->expiry != 0)
+                expiring_add(n);
         }
     return true;
 }

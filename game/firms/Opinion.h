@@ -135,7 +135,8 @@ private:
     static PtrArray& store();
     static void index_add(const Opinion& o);
     static void index_remove(const Opinion& o);
-    static void mark(Opinion& o) { o.expiry = o.expiry ? o.expiry : 1; }
+    // Remedied: its expiry starts, and the frame's pass visits it.
+    static void mark(Opinion& o);
     static void item_or_set_added(bool set, int32_t row, int32_t firm, int32_t layout,
                                   int32_t area);
 };

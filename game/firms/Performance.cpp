@@ -583,7 +583,9 @@ void PerformanceG::stop_music()
         return;
     sound_fx.stop_channel(static_cast<int16_t>(music_channel));
     music_channel = 0;
-    game_music.reselect = 1;
+    // The situation has not changed since the game music last chose: only a
+    // restart makes it choose again.
+    game_music.restart();
     game_music.update();
 }
 

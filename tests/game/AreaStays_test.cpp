@@ -1,16 +1,22 @@
 // Stays in the room areas of kinds 30 to 32: the meeting's chair order,
 // gathering, closing and its two sub-activities; the working stay's
 // members, hours and service level; the lounge's seats, pastimes and bill.
+#include "OpinionTypes.h"
 #include "UnitHandFixture.h"
 
 #include "activities/AreaStays.h"
 #include "activities/GuestActivityTable.h"
+#include "firms/Firm.h"
+#include "firms/FirmTables.h"
 #include "firms/Opinion.h"
+#include "firms/Service.h"
 #include "items/ItemArray.h"
 #include "items/ItemSet.h"
 #include "rooms/Layout.h"
 #include "rooms/LayoutArea.h"
 #include "rooms/RoomArea.h"
+#include "rooms/RoomTables.h"
+#include "support/TempDir.h"
 #include "support/TestParty.h"
 #include "tables/TaskRes.h"
 #include "units/OrderQueue.h"
@@ -415,6 +421,134 @@ TEST_F(AreaStayTest, TheWorkingStayBillsItsHoursInTheKind31Area)
     const int32_t before = out.money;
     tick(out);
     EXPECT_EQ(out.money, before);
+}
+
+// The room table's area kinds 30 to 32 with their price ranges, a firm
+// offering services 1 to 13, all closed, and the opinion types; the log of
+// texts not found goes to a folder of its own.
+class AreaServiceTest : public AreaStayTest
+{
+public:
+    std::vector<OpinionRecord> types = opinion_test::complaint_types();
+    TempDir dir;
+    ScopedChdir in_dir{dir.path()};
+
+    void SetUp() override
+    {
+        AreaStayTest::SetUp();
+        room_res.loaded = 1;
+        for (int32_t n = 1; n <= 32; ++n)
+            room_res.append(nullptr, 0, 0);
+        service_res.loaded = 1;
+        for (int32_t n = 1; n <= 13; ++n) {
+            auto& r = *reinterpret_cast<ServiceRow*>(service_res.append(nullptr, 0, 0));
+            r.price = 10;
+            r.price_mode = Service::per_use;
+            r.running_cost = Service::none;
+            firm->add_service(service_res.count);
+        }
+        opinion_res.records = reinterpret_cast<uint8_t*>(types.data());
+        opinion_res.count = Opinion::type_count;
+    }
+    void TearDown() override
+    {
+        OpinionList::clear();
+        opinion_res.records = nullptr;
+        opinion_res.count = 0;
+        service_res.unload();
+        room_res.unload();
+        AreaStayTest::TearDown();
+    }
+    static void bounds(int32_t kind, int32_t low, int32_t high)
+    {
+        room_res.row(kind)->min_price = low;
+        room_res.row(kind)->max_price = high;
+    }
+    // Only service n is open (none for 0).
+    void open_only(int32_t n)
+    {
+        for (int32_t s = 1; s <= firm->service_count(); ++s)
+            if (Service* sv = firm->get_service(s); sv->is_open() != (s == n))
+                s == n ? sv->open() : sv->close();
+    }
+    // The codes of the type-15 opinions about the layout area.
+    static std::vector<int32_t> wanted_services(int32_t layout_area)
+    {
+        std::vector<int32_t> codes;
+        for (int32_t n = 1; n <= OpinionList::count(); ++n)
+            if (const Opinion* o = OpinionList::get(n);
+                o && o->type == 15 && o->area == layout_area)
+                codes.push_back(o->code);
+        return codes;
+    }
+};
+
+TEST_F(AreaServiceTest, TheWorkingStayAsksForTheServiceItsAreaIsWorthWhenNoneFromItUpIsOpen)
+{
+    // The area's price level between its kind's lowest and highest gives
+    // the service level 9..12 its guests want; an open service of that
+    // level or above satisfies them.
+    RoomArea& area = kind_area(31, 6, 6, 14, 14);
+    LayoutArea& la = *layout_area_list.get(area.layout_area);
+    const struct
+    {
+        int32_t low, high, price, open, level;
+    } cases[] = {{0, 100, 90, 0, 12}, {0, 100, 81, 0, 12}, {0, 100, 80, 0, 11}, {0, 100, 50, 0, 10},
+                 {0, 100, 30, 0, 9},  {0, 100, 20, 0, 0},  {20, 120, 40, 0, 0}, {20, 120, 41, 0, 9},
+                 {0, 100, 90, 12, 0}, {0, 100, 50, 11, 0}, {0, 100, 50, 9, 10}, {40, 40, 40, 0, 0},
+                 {60, 10, 90, 0, 0},  {0, 100, -20, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.low << ".." << c.high << " at " << c.price << ", open " << c.open);
+        bounds(31, c.low, c.high);
+        la.price = c.price;
+        open_only(c.open);
+        OpinionList::clear();
+        UnitGuest& g = guest(8, 8);
+        g.firm = firm->number;
+        act(g, ACT_HOURLY_AREA_STAY, 5, room->number);
+        tick(g);
+        EXPECT_TRUE(g.has_action(ACT_USE_SWITCHED_DEVICE)) << "the work starts either way";
+        EXPECT_EQ(wanted_services(la.number),
+                  c.level ? std::vector<int32_t>{c.level} : std::vector<int32_t>{});
+        if (c.level)
+            EXPECT_EQ(OpinionList::get(1)->layout, layout->number);
+    }
+}
+
+TEST_F(AreaServiceTest,
+       AnAreaAtSevenTenthsOfItsKindsBestAsksForTableServiceEveryTimeAtThreeTenthsHalfTheTime)
+{
+    // Seven tenths of the kind's highest price level asks every time, three
+    // tenths every other time; an open service is charged, a closed one
+    // missed once; a kind whose highest level is 0 asks nothing.
+    RoomArea& area = kind_area(30, 6, 6, 14, 14);
+    LayoutArea& la = *layout_area_list.get(area.layout_area);
+    UnitGuest& g = guest(8, 8);
+    g.firm = firm->number;
+    const struct
+    {
+        int32_t high, price, least, most;
+    } cases[] = {
+        {100, 70, 40, 40}, {100, 100, 40, 40}, {100, 30, 8, 32}, {100, 29, 0, 0}, {0, 70, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.price << " of " << c.high);
+        bounds(30, 0, c.high);
+        la.price = c.price;
+        open_only(13);
+        const float before = firm->this_month[0];
+        for (int i = 0; i < 40; ++i)
+            area_ask_table_service(g, *room, la.number);
+        const auto uses = static_cast<int32_t>((firm->this_month[0] - before) / 10.0f);
+        EXPECT_GE(uses, c.least);
+        EXPECT_LE(uses, c.most);
+        OpinionList::clear();
+        open_only(0);
+        for (int i = 0; i < 40; ++i)
+            area_ask_table_service(g, *room, la.number);
+        EXPECT_EQ(wanted_services(la.number),
+                  c.most ? std::vector<int32_t>{13} : std::vector<int32_t>{});
+    }
 }
 
 TEST_F(AreaStayTest, ASingleGuestWorksInTheAreaAndPaysOnce)

@@ -13,12 +13,15 @@
 #include "firms/Opinion.h"
 #include "grounds/Pathway.h"
 #include "grounds/Pathways.h"
+#include "ilib/Angle8.h"
+#include "ilib/Misc.h"
 #include "items/ItemArray.h"
 #include "items/ItemSet.h"
 #include "rooms/Layout.h"
 #include "rooms/LayoutArea.h"
 #include "rooms/RoomArea.h"
 #include "rooms/RoomKinds.h"
+#include "rooms/RoomTables.h"
 #include "support/SharedRandomDraw.h"
 #include "support/StrollReference.h"
 #include "support/TestFirm.h"
@@ -152,6 +155,8 @@ public:
         g.activity_step();
     }
     static int32_t opinions_of(const UnitGuest& g) { return g.opinions ? g.opinions->count() : 0; }
+    // One crowding for many targets against the crowding of each alone.
+    void crowding_of_many_targets();
     // The last order given: queued, else current.
     static const Order* last_order(const Unit& u)
     {
@@ -272,15 +277,45 @@ TEST_F(AwayTest, AMaleNeverStartsTheKind22UseAndSitsInstead)
 
 TEST_F(AwayTest, AFailedDrawWithNoOtherOptionGoesToTheEndRecordingOnlyTheDrawsOpinion)
 {
-    Room& r = room_of(5);
-    UnitGuest& w = guest(14, 14);
-    town_customer(1, give_test_customer(w))->sex = 'F';
+    // Area kinds 22 and 23 may be in any room, and a guest's wish for
+    // either has a text: the drawn one's missing area is an opinion.
+    std::vector<RoomRow> rooms(23);
+    for (size_t k = 0; k < rooms.size(); ++k) {
+        rooms[k] = RoomRow{};
+        rooms[k].head.number = static_cast<uint16_t>(k + 1);
+        rooms[k].parent_count = 1;
+        rooms[k].parents[0] = RoomRow::parent_any;
+    }
+    room_res.records = reinterpret_cast<uint8_t*>(rooms.data());
+    room_res.count = static_cast<int32_t>(rooms.size());
+    std::vector<OpinionNRecord> texts(2);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        texts[i] = OpinionNRecord{};
+        texts[i].head.number = static_cast<uint16_t>(i + 1);
+        texts[i].type = 11, texts[i].place = 5, texts[i].room_type = 22 + static_cast<int32_t>(i);
+        std::snprintf(texts[i].text, sizeof texts[i].text, "no %%2s");
+    }
+    opinion_n_res.records = reinterpret_cast<uint8_t*>(texts.data());
+    opinion_n_res.count = static_cast<int32_t>(texts.size());
+    room_of(5);
     group2({{ACT_FACILITY_USE_22, 10, 5, 5}, {ACT_FACILITY_USE_23, 10, 5, 5}});
-    start(w, ACT_FACILITY_STAY, 0, 30);
-    tick(w);
-    EXPECT_EQ(w.action.kind, ACT_FACILITY_STAY);
-    EXPECT_EQ(w.action.step, 2);
-    (void)r;
+    for (int32_t round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        OpinionList::clear();
+        UnitGuest& w = guest(14, 14);
+        town_customer(1, give_test_customer(w))->sex = 'F';
+        start(w, ACT_FACILITY_STAY, 0, 30);
+        tick(w);
+        EXPECT_EQ(w.action.kind, ACT_FACILITY_STAY);
+        EXPECT_EQ(w.action.step, 2);
+        ASSERT_EQ(opinions_of(w), 1) << "the drawn row's, none of the second pass";
+        const Opinion* o = w.linked_record(1);
+        ASSERT_NE(o, nullptr);
+        EXPECT_EQ(o->type, 11);
+        EXPECT_TRUE(o->code == 22 || o->code == 23) << o->code;
+    }
+    opinion_n_res.records = nullptr, opinion_n_res.count = 0;
+    room_res.records = nullptr, room_res.count = 0;
 }
 
 TEST_F(AwayTest, AnEmptyGroupGoesStraightToTheEnd)
@@ -715,6 +750,23 @@ TEST_F(AwayTest, TheAheadScore)
     }
     // Off by less than 180 degrees the score stays above 0.
     EXPECT_GT(stroll_ahead_score(20, 0, 170 * deg), 0.0f);
+    // Near offsets and far ones score as the length and the way say, over
+    // every facing of a turn and from both ends of the offsets kept.
+    for (int32_t dy = -70; dy <= 70; ++dy)
+        for (int32_t dx = -70; dx <= 70; ++dx) {
+            const float angle = static_cast<float>((dx * 7 + dy * 13) % 360) * deg;
+            const int32_t d = Misc::int_length(dx, dy);
+            float want = d < 16   ? static_cast<float>(d) / 16.0f
+                         : d > 32 ? 32.0f / static_cast<float>(d)
+                                  : 1.0f;
+            Angle8 facing, way;
+            facing.from_radians(angle);
+            way.from_vector(static_cast<float>(dx), static_cast<float>(dy));
+            const float off = Angle8(facing.distance(way)).to_degrees();
+            if (off > 90.0f)
+                want = want * (180.0f - off) / 90.0f;
+            ASSERT_EQ(stroll_ahead_score(dx, dy, angle), want) << dx << "," << dy;
+        }
 }
 
 TEST_F(AwayTest, TheCrossingScore)
@@ -749,6 +801,17 @@ TEST_F(AwayTest, TheCrossingScore)
 // parallel and empty walks, legs and targets of far cells, and seeded
 // crowds of walkers round the guest, also after the legs change.
 TEST_F(AwayTest, TheCrowdingOfManyTargetsIsThatOfEachAlone)
+{
+    const int32_t widest = StrollCrowding::vectors;
+    for (int32_t v = widest; v >= StrollCrowding::vectors_plain; --v) {
+        SCOPED_TRACE(v);
+        StrollCrowding::vectors = v;
+        crowding_of_many_targets();
+    }
+    StrollCrowding::vectors = widest;
+}
+
+void AwayTest::crowding_of_many_targets()
 {
     UnitGuest& g = guest(40, 40);
     const int32_t far = 2000000000;

@@ -440,6 +440,40 @@ TEST_F(RecordedVisitTest, ABetterMeetingAreaAsksForAHigherServiceWhenNoneIsOpen)
     room_res.unload();
 }
 
+TEST_F(RecordedVisitTest, AMeetingGuestMeetsTheItemsAMeetingAreaMayHold)
+{
+    // A fifth of a meeting's steps look for one of the six item types of a
+    // meeting area: missing, else its quality, in the meeting's area.
+    const std::set<int32_t> six = {110, 111, 381, 57, 59, 156};
+    activity_res.row(30)->hours = 16;
+    bounds(37, 10, 10);
+    Layout& l = room_layout(6, 0);
+    const int32_t a = area(l, 30, 10, true);
+    for (const bool missing : {false, true}) {
+        SCOPED_TRACE(missing);
+        rec->log.clear();
+        rec->reporting.clear();
+        if (missing)
+            for (int32_t t : six)
+                rec->reporting.insert({3, t});
+        EXPECT_EQ(rec->visit_area_kind30(party(2), l.number), 1);
+        std::set<int32_t> seen;
+        for (size_t n = 0; n < rec->log.size(); ++n) {
+            const Check& c = rec->log[n];
+            if (!six.count(c.code))
+                continue;
+            ASSERT_EQ(c.type, 3) << "a chain starts with the missing test";
+            EXPECT_EQ(c.area, a);
+            seen.insert(c.code);
+            if (missing)
+                continue;
+            ASSERT_LT(n + 1, rec->log.size());
+            EXPECT_EQ(rec->log[++n], (Check{1, c.code, a}));
+        }
+        EXPECT_EQ(seen, six) << "every type comes up in some 250 steps";
+    }
+}
+
 TEST_F(RecordedVisitTest, InATimedRoomAFirstStepThatReportsEndsItsChain)
 {
     const struct

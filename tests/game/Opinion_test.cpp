@@ -6,18 +6,26 @@
 #include "OpinionTypes.h"
 
 #include "support/TempDir.h"
+#include "support/TestRandom.h"
 
 #include "firms/FirmTables.h"
 #include "firms/Opinion.h"
+#include "floors/Floor.h"
 #include "ilib/File.h"
+#include "items/ItemArray.h"
+#include "items/ItemTables.h"
 #include "rooms/Layout.h"
 #include "rooms/LayoutArea.h"
 #include "rooms/RoomTables.h"
+#include "rooms/RoomWork.h"
 
+#include <cstddef>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -235,6 +243,63 @@ TEST_F(OpinionTest, ARemedyStandsNinetyNineFramesAndGoesAtTheHundredthPass)
     EXPECT_EQ(OpinionList::get(other)->expiry, 0);
 }
 
+TEST_F(OpinionTest, TheFramesPassOverTheRemediedIsThatOverTheWholeList)
+{
+    // Guests' complaints, some remedied by events as the frames pass, new
+    // ones taking freed numbers: the list of the remedied gives every frame
+    // the list a pass over all of them gives.
+    TestRandom build(41);
+    for (int32_t i = 0; i < 300; ++i)
+        offer(i % 3 == 0 ? 15 : 17, 0, 0, build.range(1, 60), 0);
+    File out;
+    ASSERT_TRUE(out.create((dir / "start.bin").c_str(), 0, 0));
+    ASSERT_TRUE(OpinionList::save(out));
+    out.close();
+    const auto scan = [] {
+        for (int32_t n = OpinionList::count(); n >= 1; --n) {
+            Opinion* o = OpinionList::get(n);
+            if (o && o->expiry >= Opinion::expiry_end)
+                OpinionList::remove(n);
+            else if (o && o->expiry != 0)
+                ++o->expiry;
+        }
+    };
+    const auto frames = [&](bool listed) {
+        File in;
+        EXPECT_TRUE(in.open((dir / "start.bin").c_str(), 0, 0));
+        EXPECT_TRUE(OpinionList::load(in));
+        in.close();
+        TestRandom rnd(42);
+        std::vector<std::vector<int32_t>> seen;
+        for (int32_t frame = 0; frame < 400; ++frame) {
+            if (frame % 7 == 0)
+                OpinionList::guest_moved(rnd.range(1, 60));
+            if (frame % 23 == 0)
+                OpinionList::service_opened(rnd.range(1, 60));
+            if (frame % 5 == 0)
+                offer(17, 0, 0, rnd.range(1, 80), 0);
+            if (frame == 250)
+                OpinionList::purge_resolved();
+            listed ? OpinionList::expire() : scan();
+            std::vector<int32_t> state;
+            for (int32_t n = 1; n <= OpinionList::count(); ++n) {
+                const Opinion* o = OpinionList::get(n);
+                state.insert(state.end(), {o ? o->type : -1, o ? o->code : -1, o ? o->expiry : -1});
+            }
+            seen.push_back(std::move(state));
+        }
+        return seen;
+    };
+    const auto listed = frames(true), scanned = frames(false);
+    ASSERT_EQ(listed.size(), scanned.size());
+    for (size_t f = 0; f < listed.size(); ++f)
+        ASSERT_EQ(listed[f], scanned[f]) << "frame " << f;
+    int32_t gone = 0;
+    for (size_t k = 0; k + 2 < listed.back().size(); k += 3)
+        gone += listed.back()[k] == -1;
+    EXPECT_GT(gone, 0) << "some went and left their numbers free";
+}
+
 TEST_F(OpinionTest, PurgeRemovesRemedied)
 {
     const int32_t a = offer(17, 0, 0, 4, 0);
@@ -252,6 +317,114 @@ TEST_F(OpinionTest, TheCategoryOfAreaOpinionsFollowsTheCode)
         o.set(11, 1, 0, 0, code, 0);
         EXPECT_EQ(o.category, code >= 27 && code <= 29 ? 'N' : 'C') << code;
     }
+}
+
+TEST_F(OpinionTest, TheCategoryOfItemOpinionsFollowsTheItemsSuitabilityForTheRoom)
+{
+    // A missing item (3, 7) is a need when it is rated 2 or 4 for the room
+    // kind, too few of them (4, 8) when rated 4 or 5; else a complaint.
+    items.pad_types(12);
+    std::vector<ItemClassRow> class_rows(12);
+    for (size_t i = 0; i < class_rows.size(); ++i) {
+        class_rows[i] = ItemClassRow{};
+        class_rows[i].head.number = static_cast<uint16_t>(i + 1);
+    }
+    ItemClassRes classes;
+    classes.records = reinterpret_cast<uint8_t*>(class_rows.data());
+    classes.count = static_cast<int32_t>(class_rows.size());
+    item_res.item_class = &classes;
+    const Layout& l = layout(*firm, 2, 1);
+    for (int8_t rating = 0; rating <= 7; ++rating) {
+        items.types[static_cast<size_t>(rating)].requirement = rating;
+        class_rows[static_cast<size_t>(rating)].requirement = rating;
+        for (int32_t type : {3, 4, 7, 8}) {
+            SCOPED_TRACE(testing::Message() << "type " << type << " rated " << int(rating));
+            Opinion o{};
+            o.set(type, firm->number, l.number, 0, rating + 1, 0);
+            const bool need =
+                type == 3 || type == 7 ? rating == 2 || rating == 4 : rating == 4 || rating == 5;
+            EXPECT_EQ(o.category, need ? 'N' : 'C');
+        }
+    }
+    // The area's kind before the layout's: class 12 is rated 2 in a bar
+    // (kind 4) and 5 in a kind-7 room.
+    const Layout& bar = layout(*firm, 4, 1);
+    LayoutArea& area = *layout_area_list.get(layout_area_list.add_new());
+    area.kind = 7;
+    area.layout = bar.number;
+    const struct
+    {
+        int32_t type, area;
+        char category;
+    } cases[] = {{7, 0, 'N'}, {7, area.number, 'C'}, {8, 0, 'C'}, {8, area.number, 'N'}};
+    for (const auto& c : cases) {
+        Opinion o{};
+        o.set(c.type, firm->number, bar.number, c.area, 12, 0);
+        EXPECT_EQ(o.category, c.category) << c.type << " in area " << c.area;
+    }
+    item_res.item_class = nullptr;
+    classes.records = nullptr; // the test's own
+    classes.count = 0;
+}
+
+TEST_F(OpinionTest, AnItemOpinionHoldsOnlyWhereItsItemMayStandAndNeverAboutServiceClasses)
+{
+    // Type 2 (class 1) may stand in room kind 2 only, type 3 (class 99)
+    // anywhere; classes 1 to 102 have rows.
+    items.pad_types(1);
+    auto rooms = [](ItemTypeRow& t, int16_t kind) {
+        int16_t list[ItemTypeRow::room_kinds] = {};
+        list[0] = kind;
+        std::memcpy(reinterpret_cast<char*>(&t) + offsetof(ItemTypeRow, rooms), list, sizeof list);
+    };
+    rooms(items.add_type(1), 2);
+    rooms(items.add_type(99), ItemTypeRow::room_any);
+    std::vector<ItemClassRow> class_rows(102);
+    for (size_t i = 0; i < class_rows.size(); ++i) {
+        class_rows[i] = ItemClassRow{};
+        class_rows[i].head.number = static_cast<uint16_t>(i + 1);
+    }
+    ItemClassRes classes;
+    classes.records = reinterpret_cast<uint8_t*>(class_rows.data());
+    classes.count = static_cast<int32_t>(class_rows.size());
+    item_res.item_class = &classes;
+    const Layout& hall = layout(*firm, 2, 1);
+    const Layout& bar = layout(*firm, 4, 1);
+    LayoutArea& corner = *layout_area_list.get(layout_area_list.add_new());
+    corner.kind = 4;
+    corner.layout = hall.number;
+    const struct
+    {
+        int32_t type, code, area, layout;
+        bool relevant;
+    } cases[] = {
+        // By the item type's rooms, the area's kind before the layout's.
+        {2, 2, 0, hall.number, true},
+        {3, 2, 0, bar.number, false},
+        {4, 2, corner.number, hall.number, false},
+        {4, 2, 0, 0, true},
+        // By the rooms of the class's types.
+        {6, 1, 0, hall.number, true},
+        {7, 1, 0, bar.number, false},
+        {8, 1, corner.number, hall.number, false},
+        {8, 50, 0, hall.number, false},
+        // Quality of the service classes 99 to 102 is never judged.
+        {2, 3, 0, bar.number, false},
+        {3, 3, 0, bar.number, true},
+        {6, 99, 0, bar.number, false},
+        {7, 99, 0, bar.number, true},
+        {6, 102, 0, 0, false},
+        {6, 98, 0, 0, true},
+        {7, 102, 0, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " code " << c.code << " area "
+                                        << c.area << " layout " << c.layout);
+        EXPECT_EQ(OpinionList::is_relevant(c.type, c.code, 0, c.area, c.layout), c.relevant);
+    }
+    item_res.item_class = nullptr;
+    classes.records = nullptr; // the test's own
+    classes.count = 0;
 }
 
 TEST_F(OpinionTest, ALayoutCountsItsOpinionsByTypeAndCategoryThroughMergesExpiryAndLoads)
@@ -342,6 +515,45 @@ TEST_F(OpinionTest, PriceLevelAndStaffEventsCompareWithTheValue)
     EXPECT_TRUE(OpinionList::get(price)->resolved());
     EXPECT_TRUE(OpinionList::get(level)->resolved());
     EXPECT_TRUE(OpinionList::get(staff)->resolved());
+}
+
+TEST_F(OpinionTest, TooFewItemsAreRemediedAtTheirValueInALayoutButOnlyAboveItOnTheFirstFloor)
+{
+    // Complaints of too few lamps (type 40): of 2 in a layout and on the
+    // hotel's first floor, by type (3, 4) and by class (7, 8).
+    items.pad_types(40);
+    const int32_t lamp = items.add_def("LAMP", 9, 40).head.number;
+    Layout& l = layout(*firm, 2, 1);
+    Floor& first = *firm->get_floor(1);
+    for (const int32_t place : {OpinionNRecord::place_ground, 2})
+        for (const int32_t type : {3, 4, 7, 8})
+            text(type, type >= 7 ? 9 : 0, type >= 7 ? 0 : 40, place, 0, "few %1");
+    const auto place = [&](bool in_layout) {
+        const int32_t n = item_array.add_item(lamp);
+        if (in_layout)
+            room_work::list_add(l.items, n);
+        else
+            first.items->add(&n);
+    };
+    for (const bool in_layout : {true, false}) {
+        SCOPED_TRACE(in_layout ? "in the layout" : "on the first floor");
+        OpinionList::clear();
+        const int32_t where = in_layout ? l.number : 0;
+        const int32_t opinions[] = {offer(3, where, 0, 40, 2), offer(4, where, 0, 40, 2),
+                                    offer(7, where, 0, 9, 2), offer(8, where, 0, 9, 2)};
+        place(in_layout);
+        OpinionList::item_added(lamp, firm->number, where, 0);
+        for (const int32_t n : opinions)
+            EXPECT_FALSE(OpinionList::get(n)->resolved()) << "one lamp";
+        place(in_layout);
+        OpinionList::item_added(lamp, firm->number, where, 0);
+        for (const int32_t n : opinions)
+            EXPECT_EQ(OpinionList::get(n)->resolved(), in_layout) << "two lamps";
+        place(in_layout);
+        OpinionList::item_added(lamp, firm->number, where, 0);
+        for (const int32_t n : opinions)
+            EXPECT_TRUE(OpinionList::get(n)->resolved()) << "three lamps";
+    }
 }
 
 TEST_F(OpinionTest, TypeFourteenIsNeverRemediedByAnEvent)
@@ -513,6 +725,81 @@ protected:
         return c;
     }
 };
+
+TEST_F(OpinionLogTest, TextsTakeTheirPlaceKeyByTypeAndNameWhatTheyAreAbout)
+{
+    // Room kinds 1 to 6, kind k coded "ROOMk" and shown as "room k"; item
+    // type 2 "TYPE2" shown as "lamp"; item class 9 "CLASS9" shown as "chairs".
+    std::vector<RoomRow> rooms(6);
+    for (size_t k = 0; k < rooms.size(); ++k) {
+        rooms[k] = RoomRow{};
+        rooms[k].head.number = static_cast<uint16_t>(k + 1);
+        std::snprintf(rooms[k].head.name, sizeof rooms[k].head.name, "ROOM%zu", k + 1);
+        std::snprintf(rooms[k].key, sizeof rooms[k].key, "room %zu", k + 1);
+    }
+    room_res.records = reinterpret_cast<uint8_t*>(rooms.data());
+    room_res.count = static_cast<int32_t>(rooms.size());
+    items.pad_types(1);
+    std::snprintf(items.add_type(9).sort_name, sizeof ItemTypeRow::sort_name, "lamp");
+    std::vector<ItemClassRow> class_rows(9);
+    for (size_t i = 0; i < class_rows.size(); ++i) {
+        class_rows[i] = ItemClassRow{};
+        class_rows[i].head.number = static_cast<uint16_t>(i + 1);
+        std::snprintf(class_rows[i].head.name, sizeof class_rows[i].head.name, "CLASS%zu", i + 1);
+    }
+    std::snprintf(class_rows[8].display_lower, sizeof class_rows[8].display_lower, "chairs");
+    ItemClassRes classes;
+    classes.records = reinterpret_cast<uint8_t*>(class_rows.data());
+    classes.count = static_cast<int32_t>(class_rows.size());
+    item_res.item_class = &classes;
+    const Layout& bar = layout(*firm, 4, 1);
+    // Items on the first floor look for "GROUND"; rooms wanted there for 0.
+    text(3, 0, 2, OpinionNRecord::place_ground, 0, "no %1s in the %2s");
+    text(7, 9, 0, 4, 0, "too few %1s in the %2s");
+    text(11, 0, 0, 0, 5, "the %1s wants a %2s");
+    text(11, 0, 0, OpinionNRecord::place_ground, 6, "never found");
+    text(9, 0, 0, 5, 0, "no %1s at all");
+    const struct
+    {
+        int32_t type, layout, code;
+        const char* text;
+        int32_t flag;
+    } cases[] = {
+        {3, 0, 2, "no lamp in the ", 1},
+        {3, bar.number, 2, nullptr, 0},
+        {7, bar.number, 9, "too few chairs in the room 4", 1},
+        {11, 0, 5, "the  wants a room 5", 1},
+        {11, 0, 6, nullptr, 0},
+        {11, bar.number, 5, nullptr, 0},
+        {9, 0, 5, "no room 5 at all", 1},
+        {9, 0, 3, nullptr, 0},
+        {30, 0, 999, "D30 1", 1},
+        {34, 0, 999, "D34 1", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "type " << c.type << " code " << c.code << " layout " << c.layout);
+        Opinion o{};
+        o.set(c.type, firm->number, c.layout, 0, c.code, 0);
+        int32_t flag = 1;
+        const char* t = o.format(flag);
+        if (c.text) // else the type's default
+            EXPECT_STREQ(t, c.text);
+        EXPECT_EQ(flag, c.flag);
+    }
+    OpinionList::close_log();
+    const std::string s = log();
+    EXPECT_EQ(lines_of(s, "(Opinion:OP3)-(Item:TYPE2)-(Room:ROOM4)\n"), 1);
+    EXPECT_EQ(lines_of(s, "(Opinion:OP11)-(Room:Floor)-(RoomArea:ROOM6)\n"), 1);
+    EXPECT_EQ(lines_of(s, "(Opinion:OP11)-(Room:ROOM4)-(RoomArea:ROOM5)\n"), 1);
+    EXPECT_EQ(lines_of(s, "(Opinion:OP9)-(Room:ROOM3)\n"), 1);
+    EXPECT_EQ(lines_of(s, "(Opinion:"), 4) << "found texts are not logged";
+    item_res.item_class = nullptr;
+    classes.records = nullptr; // the test's own
+    classes.count = 0;
+    room_res.records = nullptr;
+    room_res.count = 0;
+}
 
 TEST_F(OpinionLogTest, ALineIsWrittenOnceWhileAmongTheLastEight)
 {

@@ -5,18 +5,39 @@
 #include "PerfGRows.h"
 
 #include "en/GameClock.h"
+#include "en/GameSettings.h"
+#include "en/UserFolder.h"
+#include "en/services/FirmServices.h"
+#include "en/services/FloorServices.h"
+#include "en/services/WorldServices.h"
+#include "en3d/Actor.h"
+#include "en3d/Frame.h"
+#include "ensound/GameMusic.h"
+#include "ensound/Sound3d.h"
+#include "ensound/SoundFx.h"
+#include "ensound/SoundTable.h"
+#include "firms/GameFirmServices.h"
 #include "firms/Performance.h"
+#include "floors/Floor.h"
+#include "floors/GameFloorServices.h"
+#include "ilib/ArchiveBytes.h"
 #include "ilib/Dynarr.h"
 #include "ilib/File.h"
+#include "ilib/Gameset.h"
 #include "items/ItemArray.h"
 #include "items/ItemLeisure.h"
 #include "items/ItemTables.h"
+#include "support/SoundFiles.h"
+#include "support/TempDir.h"
 #include "support/TestInstall.h"
 #include "support/TestUnits.h"
 #include "tables/ObjectRes.h"
 #include "units/Unit.h"
 #include "units/UnitArray.h"
 #include "units/UnitTables.h"
+#include "world/CamMan.h"
+#include "world/GameWorldServices.h"
+#include "world/WorldView.h"
 
 #include <gtest/gtest.h>
 
@@ -251,6 +272,163 @@ TEST_F(PerformanceTest, PerformersComeOnStageWhileItRunsAndGoAfter)
     EXPECT_EQ(unit_array.get(unit), nullptr) << "the firm removed it";
     EXPECT_EQ(stage.prop_count(), 0);
     EXPECT_EQ(p.flags, 0);
+}
+
+// ---- the music of the nearest band
+
+std::string music_row(const std::string& name)
+{
+    auto pad = [](std::string s, size_t n) {
+        s.resize(n, ' ');
+        return s;
+    };
+    std::string r = pad(name, 48) + pad("SFX.RES", 16) + pad("TONE", 48) + " 1  1.00" +
+                    pad("", 10) + "  100.00 5000.00   1.00" + pad("", 5) + "Y" + "N" + pad("", 11);
+    EXPECT_EQ(r.size(), size_t(SoundTable::row_text_size));
+    return r;
+}
+
+// Two bands with music rows 1 and 2 playing on stages of a viewed, open
+// hotel, the sound on the null output, and a game music of one piece for
+// every situation.
+class PerformanceMusicTest : public PerformanceTest
+{
+protected:
+    TempDir dir;
+    ScopedChdir in_dir{dir.path()};
+    Frame frames[2];
+    Actor actors[2];
+    ItemStage* stages[2] = {};
+    PerformanceG* bands[2] = {};
+    CamMan cameras[7];
+    Firm* hotel = nullptr;
+
+    void SetUp() override
+    {
+        PerformanceTest::SetUp();
+        dir.write("RESOURCE/SFX.RES", archive_bytes::reslx({{"TONE", sound_files::wav(300)}}));
+        no_sound = 0;
+        game_settings.cfg.sound_fx = 1;
+        sound3d.init();
+        ASSERT_TRUE(sound3d.on());
+        const std::string rows_[] = {music_row("band1"), music_row("band2")};
+        const char* texts[] = {rows_[0].data(), rows_[1].data()};
+        const int32_t sizes[] = {int32_t(rows_[0].size()), int32_t(rows_[1].size())};
+        sound_table.load_rows(texts, sizes, 2);
+        sound_fx.init();
+        install_world_services(&game_world_services);
+        install_floor_services(&game_floor_services);
+        install_firm_services(&game_firm_services);
+        game_music.init();
+        MusicEntry piece;
+        piece.number = 1;
+        std::snprintf(piece.file_name, sizeof piece.file_name, "PIECE");
+        game_music.playlist = new std::vector<MusicEntry>{piece};
+
+        hotel = &make(FirmText{});
+        hotel->state = Firm::state_open;
+        Floor& floor = *hotel->get_floor(1);
+        world_view.focus_floor = floor.number;
+        world_view.cameras = cameras;
+        world_view.view = 0;
+        world_view.ready = 1;
+        game_clock.minute = 1100.0f;
+        for (int i = 0; i < 2; ++i) {
+            std::unique_ptr<Item> made(ItemArray::create_item(stage_def));
+            made->init(stage_def);
+            stages[i] = &dynamic_cast<ItemStage&>(*item_array.get(floor.place_item(*made, 0)));
+            actors[i].frame = &frames[i];
+            stages[i]->actor = &actors[i];
+            const int16_t music = static_cast<int16_t>(i + 1);
+            bands[i] = &add(rows.add_group(stage_type, 50.0f, 0.0f, music), hotel->number);
+            stages[i]->start_show(bands[i]->number);
+        }
+    }
+    void TearDown() override
+    {
+        performance_list.clear();
+        for (ItemStage* s : stages)
+            if (s)
+                s->actor = nullptr;
+        for (Actor& a : actors)
+            a.frame = nullptr;
+        world_view.ready = 0;
+        world_view.cameras = nullptr;
+        world_view.focus_floor = 0;
+        game_music.shutdown();
+        install_firm_services(nullptr);
+        install_floor_services(nullptr);
+        install_world_services(nullptr);
+        sound_fx.shutdown();
+        sound_table.free();
+        sound3d.shutdown();
+        game_settings.cfg.sound_fx = 0;
+        PerformanceTest::TearDown();
+    }
+    // Band i's stage at the squared distance from the camera at the origin,
+    // along x then y.
+    void stage_at(int i, float x, float y) { actors[i].set_position({x, y, 0.0f}); }
+    void camera_at(float x, float y) { cameras[0].current.focus = {x, y, 0.0f}; }
+    bool plays(int i) const { return bands[i]->music_channel > 0 && bands[i]->music_playing(); }
+};
+
+TEST_F(PerformanceMusicTest, TheNearestBandWithinAThousandUnitsPlaysAndTheGameMusicWaits)
+{
+    camera_at(0.0f, 0.0f);
+    stage_at(0, 60.0f, 20.0f);    // 4000
+    stage_at(1, 1500.0f, 500.0f); // 2500000
+    game_music.restart();
+    game_music.update();
+    ASSERT_EQ(game_music.current, 1) << "the game's music for the hotel";
+    performance_list.frame_step();
+    EXPECT_TRUE(plays(0));
+    EXPECT_EQ(bands[1]->music_channel, 0);
+    EXPECT_EQ(performance_list.music_performance, bands[0]->number);
+    EXPECT_EQ(sound_fx.channel(bands[0]->music_channel).sound, 1);
+    EXPECT_EQ(game_music.current, 0) << "the game's own music stops";
+    const int32_t channel = bands[0]->music_channel;
+    performance_list.frame_step();
+    EXPECT_EQ(bands[0]->music_channel, channel) << "it plays on, not again";
+
+    // The other band comes nearer: its music takes over.
+    stage_at(1, 30.0f, 40.0f); // 2500
+    performance_list.frame_step();
+    EXPECT_EQ(bands[0]->music_channel, 0);
+    EXPECT_TRUE(plays(1));
+    EXPECT_EQ(performance_list.music_performance, bands[1]->number);
+
+    // Both a thousand units or more away: the bands fall silent and the
+    // game chooses its own music again.
+    stage_at(1, 1000.0f, 0.0f); // exactly 1000000
+    stage_at(0, 0.0f, 1001.0f);
+    performance_list.frame_step();
+    EXPECT_EQ(bands[0]->music_channel, 0);
+    EXPECT_EQ(bands[1]->music_channel, 0);
+    EXPECT_EQ(performance_list.music_performance, 0);
+    EXPECT_EQ(game_music.current, 1) << "the game music resumes";
+}
+
+TEST_F(PerformanceMusicTest, ABandStopsPlayingWhenItsShowEndsOrItsHotelCloses)
+{
+    camera_at(0.0f, 0.0f);
+    stage_at(0, 60.0f, 20.0f);
+    stage_at(1, 1500.0f, 500.0f);
+    performance_list.frame_step();
+    ASSERT_TRUE(plays(0));
+    hotel->state = Firm::state_closed;
+    performance_list.frame_step();
+    EXPECT_EQ(bands[0]->music_channel, 0);
+    EXPECT_EQ(performance_list.music_performance, 0);
+    EXPECT_EQ(game_music.current, 1);
+
+    hotel->state = Firm::state_open;
+    performance_list.frame_step();
+    ASSERT_TRUE(plays(0));
+    game_clock.minute = 1300.0f; // after the show
+    performance_list.frame_step();
+    EXPECT_EQ(bands[0]->music_channel, 0);
+    EXPECT_EQ(bands[1]->music_channel, 0) << "the farther one has ended too";
+    EXPECT_EQ(performance_list.music_performance, 0);
 }
 
 TEST_F(PerformanceTest, WithoutAStageTheStepDoesNothing)
@@ -517,6 +695,29 @@ TEST_F(PerformancePackTest, TheDuoHasItsKindStagePropsAndPerformers)
     EXPECT_EQ(+duo->unit_row(1)->unit_type, unit_res.find("HOST_M"));
     EXPECT_EQ(+duo->unit_row(2)->prop, duo->props[1]);
     EXPECT_EQ(+duo->unit_row(1)->a, -40);
+}
+
+TEST_F(PerformancePackTest, TheDuoPlaysItsOwnTuneFromThePacksSounds)
+{
+    const PerfGRecord* duo = perf_g_row(perf_g_res.find("DUO"));
+    ASSERT_NE(duo, nullptr);
+    gameset.init();
+    gameset.open_set(gameset.find_set("STD"));
+    sound_table.load();
+    EXPECT_GT(+duo->music, 0);
+    EXPECT_EQ(+duo->music, sound_table.find("DUO_TUNE"));
+    SoundRow* tune = sound_table.row(duo->music);
+    ASSERT_NE(tune, nullptr);
+    EXPECT_TRUE(tune->loops()) << "it plays for as long as the show";
+    no_sound = 0;
+    game_settings.cfg.sound_fx = 1;
+    sound3d.init();
+    ASSERT_TRUE(sound3d.on());
+    EXPECT_NE(tune->get_buffer(), nullptr) << "its sample is in the pack";
+    sound_table.free();
+    sound3d.shutdown();
+    game_settings.cfg.sound_fx = 0;
+    gameset.free();
 }
 
 TEST_F(PerformancePackTest, TheSmallStageIsAStageTheDuoFits)

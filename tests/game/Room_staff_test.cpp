@@ -10,12 +10,16 @@
 #include "en/GameClock.h"
 #include "firms/Customer.h"
 #include "firms/CustomerList.h"
+#include "firms/CustomerPackage.h"
 #include "firms/DuzavFirm.h"
 #include "firms/FirmList.h"
+#include "firms/FirmTables.h"
+#include "firms/Package.h"
 #include "firms/Staff.h"
 #include "grounds/Town.h"
 #include "ilib/File.h"
 #include "ilib/Misc.h"
+#include "ilib/PtrArray.h"
 #include "items/ItemArray.h"
 #include "items/ItemClasses.h"
 #include "items/ItemSet.h"
@@ -27,6 +31,7 @@
 
 #include <algorithm>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -507,6 +512,55 @@ TEST_F(PartyMealTest, APartyWithoutATableForAllPaysNothingAndIsNoUse)
     }
 }
 
+// A hotel that writes down the item classes its guests find missing and
+// reports nothing.
+class MissingClassLog final : public DuzavFirm
+{
+public:
+    std::vector<int32_t> missing;
+    int32_t check_requirement(int32_t type, int32_t code, int32_t, int32_t, int32_t) override
+    {
+        if (type == 7)
+            missing.push_back(code);
+        return 0;
+    }
+};
+
+TEST_F(PartyMealTest, ARefusedTableIsAComplaintAboutTablesForThePartysSize)
+{
+    // Each kind has its own tables for two and for larger parties; a larger
+    // party misses either at random in the restaurant and the bar.
+    const struct
+    {
+        int32_t kind, persons;
+        std::set<int32_t> classes;
+    } cases[] = {{2, 2, {105}},      {2, 3, {105, 106}}, {4, 2, {109}},
+                 {4, 3, {109, 110}}, {3, 2, {107}},      {3, 3, {108}}};
+    auto* log = new MissingClassLog();
+    firm_list.append(log);
+    hotel = log;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << k.kind << ", " << k.persons << " persons");
+        const Meal& m = *std::find_if(std::begin(meals), std::end(meals),
+                                      [&](const Meal& x) { return x.kind == k.kind; });
+        Layout* l = nullptr;
+        Room& r = eating_room(m, l);
+        table(r, m.table_type, k.persons - 1);
+        std::set<int32_t> seen;
+        for (int i = 0; i < 30; ++i) {
+            log->missing.clear();
+            ASSERT_EQ(visit(m, party(k.persons), l->number), 0);
+            ASSERT_FALSE(log->missing.empty());
+            seen.insert(log->missing.back());
+            EXPECT_EQ(log->missing.size(), k.kind == 3 ? 2u : 3u)
+                << "the room's own tests, then one complaint that ends the visit";
+        }
+        EXPECT_EQ(seen, k.classes);
+        EXPECT_EQ(log->this_month[0], 0.0f);
+        EXPECT_LE(+l->daily_uses[0], 0);
+    }
+}
+
 TEST_F(PartyMealTest, EachPersonPaysAtItsOwnModifierAndIsCountedOnce)
 {
     for (const Meal& m : meals) {
@@ -529,6 +583,35 @@ TEST_F(PartyMealTest, EachPersonPaysAtItsOwnModifierAndIsCountedOnce)
         EXPECT_LE(paid, static_cast<float>(high));
         EXPECT_EQ(+l->daily_uses[0], 3);
     }
+}
+
+TEST_F(PartyMealTest, APackageThatCoversTheDrinksChargesNothingAndStillBooksTheCost)
+{
+    // Package item 6, the bar's drinks: 1 to 10 units.
+    pack_item_res.loaded = 1;
+    for (int32_t n = 1; n <= 6; ++n)
+        pack_item_res.append(nullptr, 0, 0);
+    reinterpret_cast<PackItemRecord*>(pack_item_res.record(6))->max1 = 10;
+    const Meal& bar = meals[2];
+    Layout* l = nullptr;
+    Room& r = eating_room(bar, l);
+    l->price = 40;
+    table(r, bar.table_type, 2);
+    hotel->packages = std::make_unique<PtrArray>(20, 0, PtrArray::kind_of<Package>());
+    Package& p = *hotel->get_package(hotel->new_package());
+    p.entries = {{6, 5, 0, 0}};
+    Customer& c = party(2);
+    c.booked_firm = hotel->number;
+    c.take_package(hotel->number, p.number);
+    ASSERT_EQ(c.price_factor(4, 1), 0.0f) << "one unit of five";
+    const float income = hotel->this_month[0], cost = hotel->this_month[2];
+    EXPECT_EQ(visit(bar, c, l->number), 1);
+    EXPECT_EQ(hotel->this_month[0], income) << "drinks on the package";
+    EXPECT_GE(hotel->this_month[2] - cost,
+              static_cast<float>(2 * dynamic_cast<RoomKind4&>(r).service_cost(-5)));
+    EXPECT_EQ(c.package->units[0], 2) << "a unit for each of the two";
+    EXPECT_EQ(+l->daily_uses[0], 2);
+    pack_item_res.unload();
 }
 
 TEST_F(PartyMealTest, ARoomServedFourTimesItsSeatsTodayOrWithoutItsStationTurnsAway)
