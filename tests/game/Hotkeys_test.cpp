@@ -570,14 +570,17 @@ TEST_F(HotkeyWeekTest, SevenRunsEveryFirmsWeekThenAdvancesSevenDays)
     opinion_res.records = reinterpret_cast<uint8_t*>(types.data());
     opinion_res.count = Opinion::type_count;
     OpinionList::clear();
+    // Two missing services; opening the first remedies its complaint.
     int32_t opinions[2] = {};
     for (int32_t i = 0; i < 2; ++i) {
         auto o = std::make_unique<Opinion>();
-        o->set(14, firm.number, 0, 0, i + 1, 0);
+        o->set(15, firm.number, 0, 0, 5 + i, 0);
         opinions[i] = OpinionList::merge(std::move(o));
         ASSERT_NE(opinions[i], 0);
     }
-    OpinionList::get(opinions[0])->expiry = 1;
+    OpinionList::service_opened(5);
+    ASSERT_TRUE(OpinionList::get(opinions[0])->resolved());
+    ASSERT_FALSE(OpinionList::get(opinions[1])->resolved());
 
     input.ev_char = '7';
     hotkey_dispatch();

@@ -59,6 +59,8 @@ using SystemMenuPack = MenuShell;
 TEST_F(SystemMenuPack, HeadlessTheMenuOpensTheOptionsAndRetiringEndsOnTheMainMenu)
 {
     Seen seen;
+    // The steps stand ten frames apart, so that each window has opened or
+    // closed before the next click comes.
     on_step = [&seen](int frame) {
         GameMenu& gm = menu_manager.menu_set->game_menu;
         int32_t x = 0, y = 0;
@@ -68,11 +70,11 @@ TEST_F(SystemMenuPack, HeadlessTheMenuOpensTheOptionsAndRetiringEndsOnTheMainMen
                 click_at(x, y);
             break;
         case 30:
-        case 40:
+        case 70:
             if (control_centre(16, "TopMenuMainMenuButton", x, y))
                 click_at(x, y);
             break;
-        case 32: {
+        case 40: {
             seen.menu_open = up(system_menu);
             for (uint32_t c :
                  {gm.save_layout_button, gm.load_layout_button, gm.save_firm_button,
@@ -85,19 +87,19 @@ TEST_F(SystemMenuPack, HeadlessTheMenuOpensTheOptionsAndRetiringEndsOnTheMainMen
             click_control(gm.option_button);
             break;
         }
-        case 34:
+        case 50:
             seen.options_open = up(options);
             seen.menu_closed_for_options = !up(system_menu);
             if (control_centre(options, "OptionMenuCancelButton", x, y))
                 click_at(x, y);
             break;
-        case 36:
+        case 60:
             seen.options_closed = !up(options);
             break;
-        case 42:
+        case 80:
             seen.retire_shown = click_control(gm.retire_button);
             break;
-        case 44:
+        case 90:
             seen.popup_open = gm.popup.is_visible() && gm.popup.dialog != 0 &&
                               std::strcmp(gm.popup.name, "RetireDialog") == 0;
             if (const auto* t =
@@ -105,7 +107,7 @@ TEST_F(SystemMenuPack, HeadlessTheMenuOpensTheOptionsAndRetiringEndsOnTheMainMen
                 seen.popup_text = t->get_text();
             click_control(gm.popup.yes_button);
             break;
-        case 46: {
+        case 100: {
             const EndGameMenu& end = menu_manager.menu_set->end_game_menu;
             seen.end_picture_up = up(end_picture);
             seen.menu_closed = !up(system_menu);
@@ -117,15 +119,15 @@ TEST_F(SystemMenuPack, HeadlessTheMenuOpensTheOptionsAndRetiringEndsOnTheMainMen
             click_at(950, 60);
             break;
         }
-        case 48:
+        case 110:
             seen.score_sheet_up = up(final_score) && !up(end_picture);
             click_control(menu_manager.menu_set->final_score_menu.ok_button);
             break;
-        case 54:
+        case 120:
             seen.main_menu_up = up(main_menu) && !up(final_score);
             seen.screen = game_sys.screen;
             break;
-        case 56:
+        case 125:
             post_close_request();
             break;
         default:
@@ -133,7 +135,7 @@ TEST_F(SystemMenuPack, HeadlessTheMenuOpensTheOptionsAndRetiringEndsOnTheMainMen
         }
     };
     ASSERT_EQ(run(), 0);
-    ASSERT_GE(steps, 56);
+    ASSERT_GE(steps, 125);
 
     EXPECT_TRUE(seen.menu_open);
     EXPECT_EQ(seen.controls_found, 19) << "every button and label of the system menu";
