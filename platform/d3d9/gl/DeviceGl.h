@@ -431,6 +431,8 @@ public:
     // What Present shows, read back without swapping (tests): rows top-down.
     bool read_window(std::vector<uint32_t>& px, int& w, int& h);
     size_t program_count() const { return cache_.size() + shader_cache_.size(); }
+    // The anisotropy GL holds for a stage's sampler; 0 without the extension.
+    float sampler_anisotropy(uint32_t stage) const;
 
 private:
     friend class GlDirect3D;
@@ -507,6 +509,9 @@ private:
     bool layout_dirty_ = true;
     bool key_dirty_ = true;
     bool sampler_dirty_[d3d9_max_texture_stages] = {};
+    // Whether a stage's texture has levels below its first: anisotropy is
+    // sent only then (see update_sampler).
+    bool level_chain_[d3d9_max_texture_stages] = {};
     bool gl_state_known_ = false;
     GlRasterState sent_{};
     D3DVIEWPORT9 sent_viewport_{};

@@ -198,6 +198,7 @@ void GlDevice::set_defaults()
 {
     reset_states(pp_.EnableAutoDepthStencil);
     std::fill(std::begin(textures_), std::end(textures_), nullptr);
+    std::fill(std::begin(level_chain_), std::end(level_chain_), false);
     fvf_ = 0;
     decl_ = nullptr;
     stream_ = nullptr;
@@ -1090,6 +1091,11 @@ HRESULT GlDevice::SetTexture(uint32_t stage, IDirect3DBaseTexture9* texture)
     if (textures_[stage] != texture) {
         textures_[stage] = texture;
         key_dirty_ = true;
+        const bool chain = texture && texture->GetLevelCount() > 1;
+        if (stage < d3d9_max_texture_stages && chain != level_chain_[stage]) {
+            level_chain_[stage] = chain;
+            sampler_dirty_[stage] = true;
+        }
     }
     return D3D_OK;
 }

@@ -599,12 +599,25 @@ void GlDevice::update_sampler(uint32_t s)
     gl.SamplerParameterf(sm, GL_TEXTURE_LOD_BIAS, bits_float(v[D3DSAMP_MIPMAPLODBIAS]));
     gl.SamplerParameterf(sm, GL_TEXTURE_MIN_LOD, float(v[D3DSAMP_MAXMIPLEVEL]));
     if (anisotropy_) {
-        const bool aniso = v[D3DSAMP_MINFILTER] == D3DTEXF_ANISOTROPIC ||
-                           v[D3DSAMP_MAGFILTER] == D3DTEXF_ANISOTROPIC;
+        // Without smaller levels the software rasterizer filters the whole
+        // footprint at the top level, thousands of texels a pixel where a
+        // projected target is seen edge-on; a single level gets plain
+        // linear filtering, as it nearly is on hardware.
+        const bool aniso = level_chain_[s] && (v[D3DSAMP_MINFILTER] == D3DTEXF_ANISOTROPIC ||
+                                               v[D3DSAMP_MAGFILTER] == D3DTEXF_ANISOTROPIC);
         const float a = aniso ? float(std::clamp(v[D3DSAMP_MAXANISOTROPY], 1u, 16u)) : 1.0f;
         gl.SamplerParameterf(sm, max_anisotropy_param, a);
     }
     sampler_dirty_[s] = false;
+}
+
+float GlDevice::sampler_anisotropy(uint32_t stage) const
+{
+    if (!anisotropy_)
+        return 0.0f;
+    float a = 0.0f;
+    gl.GetSamplerParameterfv(samplers_[stage], max_anisotropy_param, &a);
+    return a;
 }
 
 void GlDevice::bind_textures(const FfKey& key)

@@ -281,6 +281,12 @@ size_t d3d9_gl_program_count(IDirect3DDevice9* device)
     return d ? d->program_count() : 0;
 }
 
+float d3d9_gl_sampler_anisotropy(IDirect3DDevice9* device, uint32_t stage)
+{
+    auto* d = dynamic_cast<d3d9gl::GlDevice*>(device);
+    return d && stage < d3d9_max_texture_stages ? d->sampler_anisotropy(stage) : 0.0f;
+}
+
 void d3d9_gl_leave_pending_error(IDirect3DDevice9* device)
 {
     if (dynamic_cast<d3d9gl::GlDevice*>(device))

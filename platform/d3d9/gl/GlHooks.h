@@ -19,6 +19,10 @@ bool d3d9_gl_read_window(IDirect3DDevice9* device, std::vector<uint32_t>* pixels
 // Fixed-function programs the device has built so far (one per state key).
 size_t d3d9_gl_program_count(IDirect3DDevice9* device);
 
+// The maximum anisotropy the gl device last gave a stage's sampler (1 when
+// off); 0 for other back ends or without anisotropic filtering.
+float d3d9_gl_sampler_anisotropy(IDirect3DDevice9* device, uint32_t stage);
+
 // Leaves the error of a bad call pending in a gl device's context, as a
 // draw into a lost window does.
 void d3d9_gl_leave_pending_error(IDirect3DDevice9* device);

@@ -968,6 +968,44 @@ TEST_F(GlDeviceTest, PointSpritesSpreadTheTextureTopDown)
     t->Release();
 }
 
+// Anisotropy reaches GL only for a texture with smaller levels: on a single
+// level the software rasterizer filters the whole footprint, which took
+// minutes a frame for a mirror target seen edge-on. Switching textures on a
+// stage with unchanged sampler states switches it back and forth.
+TEST_F(GlDeviceTest, AnisotropyIsSentOnlyForATextureWithSmallerLevels)
+{
+    if (d3d9_gl_sampler_anisotropy(dev_, 0) == 0.0f)
+        GTEST_SKIP() << "no anisotropic filtering in this GL";
+    IDirect3DTexture9* chain = nullptr;
+    ASSERT_EQ(dev_->CreateTexture(4, 4, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &chain, nullptr),
+              D3D_OK);
+    ASSERT_GT(chain->GetLevelCount(), 1u);
+    IDirect3DTexture9* single = solid_texture(0xFFFFFFFF);
+    ASSERT_NE(single, nullptr);
+    dev_->SetSamplerState(0, D3DSAMP_MAXANISOTROPY, 4);
+    struct Case
+    {
+        IDirect3DTexture9* texture;
+        D3DTEXTUREFILTERTYPE min;
+        float want;
+    } cases[] = {
+        {chain, D3DTEXF_ANISOTROPIC, 4.0f}, {single, D3DTEXF_ANISOTROPIC, 1.0f},
+        {chain, D3DTEXF_ANISOTROPIC, 4.0f}, {chain, D3DTEXF_LINEAR, 1.0f},
+        {single, D3DTEXF_LINEAR, 1.0f},     {single, D3DTEXF_ANISOTROPIC, 1.0f},
+    };
+    for (const Case& c : cases) {
+        dev_->SetSamplerState(0, D3DSAMP_MINFILTER, c.min);
+        dev_->SetTexture(0, c.texture);
+        clear(0xFF000000);
+        draw_strip(quad(-1, -1, 1, 1, 0.5f, 0xFFFFFFFF), tex_fvf);
+        EXPECT_EQ(d3d9_gl_sampler_anisotropy(dev_, 0), c.want)
+            << (c.texture == chain ? "chain" : "single") << " filter " << c.min;
+    }
+    dev_->SetTexture(0, nullptr);
+    single->Release();
+    chain->Release();
+}
+
 TEST_F(GlDeviceTest, ProgramsAreBuiltOncePerStateKey)
 {
     clear(0xFF000000);

@@ -1,0 +1,184 @@
+// Frames inside the demo inn's lobby, in-process as the program runs on the
+// demo pack: a new game in the demo town started as the main menu starts it,
+// the inn built on its land with the land editor and entered as a click on
+// it enters it, a front desk placed on the lobby with the item cursor and the
+// camera aimed at it; then the program's own frame (measure, process, input,
+// tick and draw, present) again and again. Headless on the null device, or
+// on the gl device under the X server that DISPLAY names.
+#pragma once
+
+#include "Entry.h"
+#include "Services.h"
+#include "build/CObjectItem.h"
+#include "build/FloorEdit.h"
+#include "en/GameSys.h"
+#include "en/UserFolder.h"
+#include "firms/Firm.h"
+#include "firms/FirmList.h"
+#include "floors/Floor.h"
+#include "flow/Game.h"
+#include "grounds/GroundTables.h"
+#include "ilib/AsyncFile.h"
+#include "r3u/R3u.h"
+#include "support/DemoInn.h"
+#include "support/ProgramInstall.h"
+#include "support/RecordingServices.h"
+#include "support/TempDir.h"
+#include "support/TestInstall.h"
+#include "world/ViewInput.h"
+#include "world/World.h"
+#include "world/WorldView.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+void post_close_request();
+
+namespace lobby_frames {
+
+// The 29 bytes of "VCONFIG.DAT": 1024 x 768, 32 bits, windowed.
+inline std::string video_settings_1024()
+{
+    std::string b;
+    for (int32_t v : {0, 1024, 768, 32, 60, 0, 0})
+        for (int i = 0; i < 4; ++i)
+            b += char((uint32_t(v) >> (8 * i)) & 0xFF);
+    return b + char(1);
+}
+
+// The inn built and, with enter, entered, the desk placed on its lobby and
+// aimed at; the desk's item, 0 when a step failed. Without enter the camera
+// stays over the town, aimed at the inn.
+inline int32_t lobby_with_desk(bool enter)
+{
+    if (Group* g = demo_inn::player())
+        g->cash = 1.0e6f;
+    view_input.set_mode(ViewInput::mode_overview_map);
+    if (!view_input.land_edit || !view_input.floor_edit)
+        return 0;
+    Firm* inn = firm_list.get(demo_inn::build(*view_input.land_edit));
+    if (!inn)
+        return 0;
+    Floor* lobby = inn->get_floor(1);
+    if (!lobby)
+        return 0;
+    if (enter) {
+        view_input.select_duzav(inn->number, true);
+        if (world_view.focus_floor != lobby->number)
+            return 0;
+    }
+    FloorEdit& fe = *view_input.floor_edit;
+    fe.set_mode(FloorEdit::mode_place_item);
+    auto* c = dynamic_cast<CObjectItem*>(fe.cursor);
+    int32_t desk = 0;
+    if (c) {
+        c->set_by_code(world_array.current, "DEMO\\FDESK01");
+        c->height = lobby->position.z;
+        c->layout = 0;
+        c->set_area(0);
+        c->set_floor(lobby->number);
+        c->set_tag(0);
+        for (int32_t y = lobby->height / 2; y < lobby->height - 2 && !desk; ++y)
+            for (int32_t x = lobby->width / 2; x < lobby->width - 2 && !desk; ++x) {
+                float wx = 0.0f, wy = 0.0f;
+                lobby->grid_to_world(static_cast<float>(x), static_cast<float>(y), wx, wy);
+                c->set_angles(0.0f, 0.0f, 0.0f);
+                c->move_to(wx, wy, lobby->position.z, 0);
+                c->validate();
+                if (const int32_t v = c->can_place())
+                    desk = c->place(v);
+            }
+    }
+    fe.set_mode(FloorEdit::mode_select);
+    if (desk && enter)
+        world_view.focus_item(desk);
+    return desk;
+}
+
+// One frame as the main loop runs it; kept whole for a profiler to find.
+[[gnu::noinline]] inline void frame()
+{
+    game_sys.measure_frame();
+    game_sys.process();
+    game_sys.refresh();
+    game_sys.handle_frame_input();
+    game_sys.advance();
+    game_sys.redraw();
+}
+
+// Frames until the loader has read what they asked for, 30 at least.
+inline void settle()
+{
+    for (int i = 0; i < 3000 && (i < 30 || !async_io.idle()); ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        frame();
+        if (std::getenv("LOBBY_TRACE"))
+            std::fprintf(stderr, "settle %d %.1f ms idle %d\n", i,
+                         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count(),
+                         int(async_io.idle()));
+    }
+}
+
+// The program until its main menu, a game started, the lobby built (and,
+// with enter, entered); then
+// `frames` (called once, inside a frame of the program) draws its frames,
+// and the program is closed. False when a step failed.
+template <class Frames>
+bool in_lobby(bool gl, bool enter, Frames frames)
+{
+    TestInstall dir{TAVRIN_DEMO_PACK_DIR};
+    ScopedChdir in_dir{dir.path()};
+    install_program(dir, TAVRIN_MODULE_DIR);
+    dir.write("user/My Games/Tavrin/VCONFIG.DAT", video_settings_1024());
+    ::setenv("TAVRIN_USER_DIR", (dir / "user").c_str(), 1);
+    if (gl) {
+        ::unsetenv("SDL_VIDEODRIVER");
+        ::unsetenv("TAVRIN_HEADLESS");
+    } else {
+        ::setenv("TAVRIN_HEADLESS", "1", 1);
+    }
+    game_sys.quit = 0;
+    game_sys.close_requested = 0;
+    no_sound = 0;
+    install_services();
+    std::optional<RecordingServices> services;
+    services.emplace();
+    bool shown = false, started = false, done = false, ok = false;
+    services->log.on_call = [&](const std::string& call) {
+        ServiceLog& log = services->log;
+        if (call == "menu.show" && !log.texts.empty() && log.texts.back().second == "4")
+            shown = true;
+        if (call != "game_flow.game_step" || !shown || done)
+            return;
+        if (!started) {
+            started = true;
+            game.free_systems();
+            game.init_systems();
+            game_sys.set_screen(GameSys::screen_game);
+            game.new_game_in_town(town_res.find("Lakeport"));
+            return;
+        }
+        done = true;
+        if (lobby_with_desk(enter)) {
+            ok = true;
+            frames();
+        }
+        post_close_request();
+    };
+    std::vector<const char*> args = {"tavrin", "-sound", "0"};
+    const int result = tavrin_entry(static_cast<int>(args.size()), args.data());
+    services.reset();
+    ::unsetenv("TAVRIN_USER_DIR");
+    r3u_unload();
+    uninstall_program();
+    return result == 0 && ok;
+}
+
+} // namespace lobby_frames
