@@ -9,25 +9,17 @@
 
 #include "Entry.h"
 #include "Services.h"
-#include "build/CObjectItem.h"
-#include "build/FloorEdit.h"
 #include "en/GameSys.h"
 #include "en/UserFolder.h"
-#include "firms/Firm.h"
-#include "firms/FirmList.h"
-#include "floors/Floor.h"
 #include "flow/Game.h"
 #include "grounds/GroundTables.h"
 #include "ilib/AsyncFile.h"
 #include "r3u/R3u.h"
-#include "support/DemoInn.h"
+#include "support/DemoInnLobby.h"
 #include "support/ProgramInstall.h"
 #include "support/RecordingServices.h"
 #include "support/TempDir.h"
 #include "support/TestInstall.h"
-#include "world/ViewInput.h"
-#include "world/World.h"
-#include "world/WorldView.h"
 
 #include <benchmark/benchmark.h>
 
@@ -53,55 +45,6 @@ inline std::string video_settings_1024()
     return b + char(1);
 }
 
-// The inn built and, with enter, entered, the desk placed on its lobby and
-// aimed at; the desk's item, 0 when a step failed. Without enter the camera
-// stays over the town, aimed at the inn.
-inline int32_t lobby_with_desk(bool enter)
-{
-    if (Group* g = demo_inn::player())
-        g->cash = 1.0e6f;
-    view_input.set_mode(ViewInput::mode_overview_map);
-    if (!view_input.land_edit || !view_input.floor_edit)
-        return 0;
-    Firm* inn = firm_list.get(demo_inn::build(*view_input.land_edit));
-    if (!inn)
-        return 0;
-    Floor* lobby = inn->get_floor(1);
-    if (!lobby)
-        return 0;
-    if (enter) {
-        view_input.select_duzav(inn->number, true);
-        if (world_view.focus_floor != lobby->number)
-            return 0;
-    }
-    FloorEdit& fe = *view_input.floor_edit;
-    fe.set_mode(FloorEdit::mode_place_item);
-    auto* c = dynamic_cast<CObjectItem*>(fe.cursor);
-    int32_t desk = 0;
-    if (c) {
-        c->set_by_code(world_array.current, "DEMO\\FDESK01");
-        c->height = lobby->position.z;
-        c->layout = 0;
-        c->set_area(0);
-        c->set_floor(lobby->number);
-        c->set_tag(0);
-        for (int32_t y = lobby->height / 2; y < lobby->height - 2 && !desk; ++y)
-            for (int32_t x = lobby->width / 2; x < lobby->width - 2 && !desk; ++x) {
-                float wx = 0.0f, wy = 0.0f;
-                lobby->grid_to_world(static_cast<float>(x), static_cast<float>(y), wx, wy);
-                c->set_angles(0.0f, 0.0f, 0.0f);
-                c->move_to(wx, wy, lobby->position.z, 0);
-                c->validate();
-                if (const int32_t v = c->can_place())
-                    desk = c->place(v);
-            }
-    }
-    fe.set_mode(FloorEdit::mode_select);
-    if (desk && enter)
-        world_view.focus_item(desk);
-    return desk;
-}
-
 // One frame as the main loop runs it; kept whole for a profiler to find.
 [[gnu::noinline]] inline void frame()
 {
@@ -120,9 +63,11 @@ inline void settle()
         const auto t0 = std::chrono::steady_clock::now();
         frame();
         if (std::getenv("LOBBY_TRACE"))
-            std::fprintf(stderr, "settle %d %.1f ms idle %d\n", i,
-                         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count(),
-                         int(async_io.idle()));
+            std::fprintf(
+                stderr, "settle %d %.1f ms idle %d\n", i,
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                    .count(),
+                int(async_io.idle()));
     }
 }
 
@@ -130,8 +75,7 @@ inline void settle()
 // with enter, entered); then
 // `frames` (called once, inside a frame of the program) draws its frames,
 // and the program is closed. False when a step failed.
-template <class Frames>
-bool in_lobby(bool gl, bool enter, Frames frames)
+template <class Frames> bool in_lobby(bool gl, bool enter, Frames frames)
 {
     TestInstall dir{TAVRIN_DEMO_PACK_DIR};
     ScopedChdir in_dir{dir.path()};
@@ -166,7 +110,7 @@ bool in_lobby(bool gl, bool enter, Frames frames)
             return;
         }
         done = true;
-        if (lobby_with_desk(enter)) {
+        if (demo_inn::lobby_with_desk(enter)) {
             ok = true;
             frames();
         }

@@ -3,26 +3,40 @@
 // a lobby floor's view shows its back, its close button and its floor's
 // name; the item window on the pack's front desk its name, the desk's
 // model turning in its preview and the desk tab with its role box closed;
-// the firm window the inn's building's preview.
+// the firm window the inn's building's preview; and in the inn's lobby a
+// double click on the placed desk opens that window on it.
 #include "MenuShot.h"
 
+#include "build/FloorEdit.h"
 #include "build/PreviewObject.h"
 #include "detail/i_firmdetail.h"
 #include "detail/i_itemdetail.h"
 #include "detail/i_roomdetail.h"
 #include "dialog/DialogManager.h"
+#include "dinput/DInput.h"
+#include "en/KeyState.h"
 #include "en2d/DialogText.h"
+#include "en3d/Camera.h"
 #include "firms/Firm.h"
 #include "firms/FirmList.h"
 #include "floors/Floor.h"
 #include "floors/FloorList.h"
+#include "ilib/AsyncFile.h"
 #include "items/Item.h"
 #include "items/ItemArray.h"
 #include "items/ItemTables.h"
 #include "menu/i_menu.h"
 #include "menu/i_menuset.h"
+#include "support/DemoInnLobby.h"
 #include "support/TestFloor.h"
 #include "tables/FirmDefTables.h"
+#include "world/ViewInput.h"
+#include "world/WorldView.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -76,7 +90,10 @@ int warm(const Bmp& shot, int x1, int y1, int x2, int y2)
 }
 
 class DetailPackDeathTest : public MenuShot
-{};
+{
+protected:
+    int run_click();
+};
 
 std::string text_of(uint32_t handle)
 {
@@ -186,6 +203,184 @@ TEST_F(DetailPackDeathTest, TheItemWindowShowsTheDeskAndTheFirmWindowTheInn)
     expect_spots(shot[1], {{"firm back", 400, 515, back}, {"firm close", 647, 515, close}});
     EXPECT_TRUE(preview_shown(shot[1], 367, 249, 657, 489)) << "the inn's building";
     EXPECT_EQ(rows_drawn(shot[1]), 0) << "nothing left of the item window";
+}
+
+// A point of the screen where the floor editor's own pick finds the item:
+// from its projected base outwards, on rings a few pixels apart.
+bool point_on_item(int32_t n, int32_t& x, int32_t& y)
+{
+    const Item* it = item_array.get(n);
+    FloorEdit* fe = view_input.floor_edit;
+    if (!it || !fe || !world_view.camera3d)
+        return false;
+    int32_t cx = 0, cy = 0;
+    if (!world_view.camera3d->world_to_screen(it->get_position(), cx, cy)) {
+        cx = 512;
+        cy = 384;
+    }
+    for (int32_t r = 0; r <= 200; r += 4)
+        for (int32_t dy = -r; dy <= r; dy += 4)
+            for (int32_t dx = -r; dx <= r; dx += 4) {
+                if (std::max(std::abs(dx), std::abs(dy)) != r)
+                    continue;
+                const FloorEdit::Hit h = fe->pick_object(cx + dx, cy - dy, FloorEdit::search_box(),
+                                                         GameObject::kind_item);
+                if (h.object == it) {
+                    x = cx + dx;
+                    y = cy - dy;
+                    return true;
+                }
+            }
+    return false;
+}
+
+// The inn's lobby with the desk placed, a double click on the desk's
+// picture through the input the game reads, and a shot of the window it
+// opens once the loader is done; every step waits for the state it needs.
+int DetailPackDeathTest::run_click()
+{
+    ::unsetenv("SDL_VIDEODRIVER");
+    ::unsetenv("TAVRIN_HEADLESS");
+    ::alarm(600);
+    enum Stage
+    {
+        starting,
+        settling,
+        pressing,
+        opening,
+        loading,
+        closing
+    } stage = starting;
+    int32_t desk = 0, x = 0, y = 0;
+    int since = 0, shot_frame = -1;
+    bool aimed = false, pressed = false, opened = false;
+    on_drawn = [&](int frame) {
+        if (frame == shot_frame)
+            game_sys.screenshot();
+    };
+    // The desk's projected point the same two frames running.
+    int32_t last_x = -1, last_y = -1;
+    auto still = [&] {
+        int32_t px = 0, py = 0;
+        const Item* it = item_array.get(desk);
+        if (!it || !world_view.camera3d)
+            return false;
+        world_view.camera3d->world_to_screen(it->get_position(), px, py);
+        const bool same = px == last_x && py == last_y;
+        last_x = px;
+        last_y = py;
+        return same;
+    };
+    on_step = [&](int frame) {
+        ++since;
+        auto next = [&](Stage s) {
+            stage = s;
+            since = 0;
+        };
+        switch (stage) {
+        case starting:
+            if (frame == 4 && control_centre(4, "MainMenuStartGameButton", x, y))
+                click_at(x, y);
+            if (frame == 30) {
+                desk = demo_inn::lobby_with_desk(true);
+                if (!desk) {
+                    post_close_request();
+                    stage = closing;
+                } else {
+                    next(settling);
+                }
+            }
+            break;
+        case settling:
+            // The lobby's models and pictures read and the camera at rest,
+            // then the pointer moved onto the desk.
+            if (since >= 10 && async_io.idle() && still()) {
+                aimed = point_on_item(desk, x, y);
+                if (!aimed) {
+                    post_close_request();
+                    stage = closing;
+                    break;
+                }
+                SDL_Window* w = SDL_GL_GetCurrentWindow();
+                if (w)
+                    SDL_WarpMouseInWindow(w, x, y);
+                next(pressing);
+            }
+            break;
+        case pressing: {
+            // Once the game sees the pointer there, both clicks of the
+            // double click go into one frame's events: their stamps lie
+            // within the double-click time whatever the frames cost.
+            int cx = 0, cy = 0, cw = 0, ch = 0;
+            SDL_Window* w = SDL_GL_GetCurrentWindow();
+            if (!w || !plat::dinput_cursor_client(cx, cy, cw, ch) || cx != x || cy != y) {
+                if (since > 100) {
+                    post_close_request();
+                    stage = closing;
+                }
+                break;
+            }
+            for (int clicks = 1; clicks <= 2; ++clicks)
+                for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+                    SDL_Event e{};
+                    e.type = type;
+                    e.button.windowID = SDL_GetWindowID(w);
+                    e.button.button = SDL_BUTTON_LEFT;
+                    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+                    e.button.clicks = Uint8(clicks);
+                    e.button.x = x;
+                    e.button.y = y;
+                    SDL_PushEvent(&e);
+                }
+            pressed = true;
+            next(opening);
+            break;
+        }
+        case opening:
+            if (menu_up(27) && menu_manager.menu_set->item_detail.item == desk) {
+                opened = true;
+                next(loading);
+            } else if (since > 30) {
+                post_close_request();
+                stage = closing;
+            }
+            break;
+        case loading:
+            // The preview's model read and turned a few frames.
+            if (since >= 10 && async_io.idle() && shot_frame < 0)
+                shot_frame = frame + 1;
+            if (shot_frame > 0 && frame == shot_frame + 5) {
+                post_close_request();
+                stage = closing;
+            }
+            break;
+        case closing:
+            break;
+        }
+    };
+    const int result = run();
+    std::fprintf(stderr, "desk %d aimed %d at %d,%d pressed %d opened %d shot %d\n", desk,
+                 int(aimed), x, y, int(pressed), int(opened), shot_frame);
+    std::fflush(stderr);
+    return result == 0 && opened && shot_frame > 0 && steps >= shot_frame + 5 ? 0 : 1;
+}
+
+TEST_F(DetailPackDeathTest, ADoubleClickOnTheInnsDeskOpensItsItemWindow)
+{
+    Xvfb server;
+    if (!server.ok())
+        GTEST_SKIP() << "no Xvfb to open a window on";
+    pack.write("output_bmp.sys");
+    EXPECT_EXIT(std::_Exit(run_click()), testing::ExitedWithCode(0), "desk");
+    const Bmp shot = read_bmp(pack / "ScreenShot/Tavrin-000.BMP");
+    ASSERT_EQ(shot.width, 1024) << "no shot taken";
+    // The same window the set-up shot checks, now over the lobby.
+    expect_spots(shot, {{"item back", 700, 315, back},
+                        {"item close", 989, 141, close},
+                        {"desk tab", 680, 540, tab}});
+    EXPECT_GT(lit(shot, 794, 324, 998, 346), 10) << "the desk's name";
+    EXPECT_TRUE(preview_shown(shot, 669, 95, 959, 305)) << "the desk's preview";
+    EXPECT_GT(warm(shot, 669, 95, 959, 305) * 40, 290 * 210) << "the desk's model";
 }
 
 } // namespace
