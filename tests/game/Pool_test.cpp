@@ -9,6 +9,7 @@
 #include "en3d/PlaneVertex.h"
 #include "en3d/Scene.h"
 #include "en3d/SceneSector.h"
+#include "enfx/ResWait.h"
 #include "enfx/Water.h"
 #include "floors/FloorTables.h"
 #include "grounds/Pool.h"
@@ -30,6 +31,25 @@
 #include <vector>
 
 namespace {
+
+// A clock for a raster's slice: the raster's first reading at 0 ms, then
+// 5 ms until an item has taken its model step, 6 ms after: the slice's
+// budget runs out with the first step, whenever the tile read its own.
+std::vector<Item*>* slice_items = nullptr;
+uint32_t slice_readings = 0;
+uint32_t slice_clock()
+{
+    if (slice_readings++ == 0)
+        return 0;
+    for (const Item* it : *slice_items)
+        if (it->model_job_state != 1)
+            return 6;
+    return 5;
+}
+uint32_t still_clock()
+{
+    return 0;
+}
 
 class PoolTest : public floor_test::FloorFixture
 {
@@ -231,6 +251,37 @@ TEST_F(PoolTest, APreviewBeyondTheRasterDropsTheOldOneAndLaysNothing)
 
 // A tile's models stand in the middle of its 8 x 8 cells, where the
 // terrain is cut for it.
+// A tile's items are stepped while the pool's own 5 ms last: the pool's
+// clock is read between them, not only between tiles.
+TEST_F(PoolTest, ASlicedLoadStopsWithinATileWhenThePoolsTimeIsOver)
+{
+    floor_kind(FloorRow::kind_outdoor);
+    p = pool_sys.get(floor->pool = pool_sys.add_pool(floor->number, 0, 0));
+    lay_at(2, 0, 0);
+    const PoolTileModel& t = *tile(0, 0);
+    std::vector<Item*> items{item_array.get(t.item)};
+    for (int32_t i = 0; i < 4; ++i)
+        items.push_back(item_array.get(t.fence_items[i]));
+    for (Item* it : items) {
+        ASSERT_NE(it, nullptr);
+        it->request_model();
+    }
+    const auto clock = res_wait::clock;
+    slice_items = &items;
+    slice_readings = 0;
+    res_wait::clock = slice_clock;
+    p->load_sliced();
+    EXPECT_NE(items[0]->model_job_state, 1) << "the main item first";
+    for (size_t i = 1; i < items.size(); ++i)
+        EXPECT_EQ(items[i]->model_job_state, 1) << "fence " << i;
+    // With time to spare every item takes its step.
+    res_wait::clock = still_clock;
+    p->load_sliced();
+    for (size_t i = 1; i < items.size(); ++i)
+        EXPECT_NE(items[i]->model_job_state, 1) << "fence " << i;
+    res_wait::clock = clock;
+}
+
 TEST_F(PoolTest, ATilesModelsStandInTheMiddleOfItsCells)
 {
     floor->position = {1000.0f, 2000.0f, 40.0f};
