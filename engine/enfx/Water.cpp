@@ -371,16 +371,24 @@ int Water::set_area(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int wet, con
             set_global(gx, ay0, touched(gx, ay0) || (bottom && global_wet(gx, ay0 - 1)));
             set_global(gx, gy1, touched(gx, gy1) || (top && global_wet(gx, gy1 + 1)));
         }
-        auto corner = [&](bool inside, int32_t gx, int32_t gy, int32_t sx, int32_t sy) {
-            set_global(gx, gy,
-                       touched(gx, gy) ||
-                           (inside && global_wet(gx + sx, gy) && global_wet(gx, gy + sy) &&
-                            global_wet(gx + sx, gy + sy)));
+        // A corner with the surface's border on one side is an edge of the
+        // other side's.
+        auto corner = [&](bool along_x, bool along_y, int32_t gx, int32_t gy, int32_t sx,
+                          int32_t sy) {
+            bool outside = false;
+            if (along_x && along_y)
+                outside = global_wet(gx + sx, gy) && global_wet(gx, gy + sy) &&
+                          global_wet(gx + sx, gy + sy);
+            else if (along_x)
+                outside = global_wet(gx + sx, gy);
+            else if (along_y)
+                outside = global_wet(gx, gy + sy);
+            set_global(gx, gy, touched(gx, gy) || outside);
         };
-        corner(left && bottom, ax0, ay0, -1, -1);
-        corner(right && bottom, gx1, ay0, 1, -1);
-        corner(left && top, ax0, gy1, -1, 1);
-        corner(right && top, gx1, gy1, 1, 1);
+        corner(left, bottom, ax0, ay0, -1, -1);
+        corner(right, bottom, gx1, ay0, 1, -1);
+        corner(left, top, ax0, gy1, -1, 1);
+        corner(right, top, gx1, gy1, 1, 1);
     }
 
     const int32_t before = wet_count;

@@ -202,6 +202,25 @@ TEST_F(WaterTest, StampingWetAndDry)
     EXPECT_TRUE(p->in_sector);
 }
 
+// Along the surface's own border a corner of the stamp has water on one
+// side only: it joins that water as an edge vertex would.
+TEST_F(WaterTest, ACornerOnTheSurfacesBorderJoinsTheWaterBesideIt)
+{
+    Water& w = pool(1);
+    ASSERT_EQ(stamp(w, 1, 0, 1, 0, true), 1);
+    ASSERT_TRUE(wet(w, 0, 15, 0));
+    ASSERT_TRUE(wet(w, 0, 16, 0));
+    // The next square along the bottom row, its first cell column dry.
+    std::vector<uint8_t> mask(64, 1);
+    for (int r = 0; r < 8; ++r)
+        mask[static_cast<size_t>(r * 8)] = 0;
+    ASSERT_EQ(w.set_area(2, 0, 2, 0, 1, mask.data(), 8, 8), 1);
+    EXPECT_TRUE(wet(w, 0, 16, 0)) << "the corner on the border";
+    EXPECT_TRUE(wet(w, 0, 16, 4)) << "the edge";
+    EXPECT_TRUE(wet(w, 0, 24, 0)) << "the far corner, by its own cell";
+    EXPECT_FALSE(wet(w, 0, 25, 0));
+}
+
 TEST_F(WaterTest, WetStampOverAMissingTileIsRefused)
 {
     Water& w = pool(2, false);
