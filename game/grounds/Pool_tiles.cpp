@@ -34,11 +34,13 @@ void Pool::add_tiles(uint8_t kind, uint8_t option, int32_t x1, int32_t y1, int32
                 t->set_option(option);
             }
         }
-    upkeep_held_ = false;
-    update_upkeep();
     queue_rect(tx1, ty1, tx2, ty2);
     queue_ring(tx1, ty1, tx2, ty2);
     rebuild_shapes();
+    // Counted once the new tiles have their models: before it every new
+    // tile still shows model 1 and would count as plain.
+    upkeep_held_ = false;
+    update_upkeep();
     if (on_floor()) {
         show_water_rect(tx1, ty1, tx2, ty2);
         cut_terrain_rect(tx1, ty1, tx2, ty2);

@@ -221,6 +221,22 @@ TEST_F(PoolTest, TilesArePaidByWhetherTheyHoldWaterAndUpkeepFollows)
     EXPECT_FLOAT_EQ(spent(), 2000.0f) << "removal refunds nothing";
 }
 
+// Rooms and the file readers lay whole rectangles: the upkeep counts the
+// tiles with the models the rebuild gave them, water as water, as the
+// cursor's laying counts them.
+TEST_F(PoolTest, TilesLaidWholeCountTheirUpkeepByTheirModels)
+{
+    p->add_tiles(2, 1, 0, 0, 15, 15);
+    EXPECT_EQ(p->upkeep, 4 * 200);
+    p->add_tiles(1, 1, 16, 0, 23, 7);
+    EXPECT_EQ(p->upkeep, 4 * 200 + 80);
+    // A plain tile inside the water's bounds turns one water tile plain.
+    p->add_tiles(1, 1, 0, 0, 7, 7);
+    EXPECT_EQ(p->upkeep, 3 * 200 + 2 * 80);
+    p->remove_tiles(16, 0, 23, 7);
+    EXPECT_EQ(p->upkeep, 3 * 200 + 80);
+}
+
 TEST_F(PoolTest, ALayoutsPoolPaysNothingAndHasNoWater)
 {
     Layout& l = *layout_list.get(layout_list.add());
