@@ -714,6 +714,92 @@ void make_item(Layout& l, const ItemLine& it, int32_t def_number, int32_t area)
         apply_groups(l, *made, it);
 }
 
+// An item block exactly as the writer puts it, without optional groups,
+// taken in one pass over its lines. Anything else (other spacing, CR LF, a
+// missing or odd line, a value out of range) answers false having read
+// nothing, and the line reader takes the block as it stands.
+class WrittenItem
+{
+public:
+    explicit WrittenItem(std::string_view text) : p_(text.data()), end_(text.data() + text.size())
+    {}
+
+    bool read(ItemLine& it)
+    {
+        int32_t dir = 0;
+        if (!(line(item_banner) && text("Item Set = ") && number(0, 1, '\n', it.in_set) &&
+              text("Item Code = ") && code(it.code) && text("Item Layout Area Index = ") &&
+              number(0, 100000, ' ', it.index) && text("\n") && text("Item Pos = (") &&
+              real(',', it.x) && real(')', it.y) && text("\n") && text("Item Z = ") &&
+              real('\n', it.z) && text("Item Dir = ") && number(-1000000, 1000000, '\n', dir) &&
+              line("ItemEnd") && text("\n")))
+            return false;
+        it.dir = dir >= 0 && dir <= 3 ? dir : -1;
+        return true;
+    }
+    size_t used(std::string_view text) const { return static_cast<size_t>(p_ - text.data()); }
+
+private:
+    const char* p_;
+    const char* end_;
+
+    bool text(std::string_view want)
+    {
+        if (static_cast<size_t>(end_ - p_) < want.size() ||
+            std::memcmp(p_, want.data(), want.size()) != 0)
+            return false;
+        p_ += want.size();
+        return true;
+    }
+    bool line(std::string_view want) { return text(want) && text("\n"); }
+    // The characters up to the stop, which is passed; none past a line end.
+    bool token(char stop, std::string_view& out)
+    {
+        const char* q = p_;
+        while (q < end_ && *q != stop && *q != '\n' && *q != '\r')
+            ++q;
+        if (q == end_ || *q != stop)
+            return false;
+        out = std::string_view(p_, static_cast<size_t>(q - p_));
+        p_ = q + 1;
+        return true;
+    }
+    // At most nine digits after an optional minus.
+    bool number(int32_t lo, int32_t hi, char stop, int32_t& out)
+    {
+        std::string_view t;
+        if (!token(stop, t) || t.empty())
+            return false;
+        const size_t from = t[0] == '-' ? 1 : 0;
+        if (from == t.size() || t.size() - from > 9)
+            return false;
+        int32_t v = 0;
+        for (size_t i = from; i < t.size(); ++i) {
+            if (t[i] < '0' || t[i] > '9')
+                return false;
+            v = v * 10 + (t[i] - '0');
+        }
+        v = from ? -v : v;
+        if (v < lo || v > hi)
+            return false;
+        out = v;
+        return true;
+    }
+    bool real(char stop, float& out)
+    {
+        std::string_view t;
+        float v = 0.0f;
+        if (!token(stop, t) || !fixed_float(t, v) || std::fabs(v) > 1.0e7f)
+            return false;
+        out = v;
+        return true;
+    }
+    bool code(std::string_view& out)
+    {
+        return token('\n', out) && out.size() <= LayoutFile::code_size;
+    }
+};
+
 bool read_items(Reader& r, BlockState& s)
 {
     int32_t n = 0;
@@ -721,11 +807,14 @@ bool read_items(Reader& r, BlockState& s)
         return false;
     for (int32_t i = 0; i < n; ++i) {
         ItemLine it;
-        if (!r.exact(item_banner) || !r.number("Item Set = ", 0, 1, it.in_set) ||
-            !r.code("Item Code = ", it.code) ||
-            !r.number("Item Layout Area Index = ", 0, 100000, it.index) ||
-            !r.real_pair("Item Pos = ", it.x, it.y) || !r.real("Item Z = ", it.z) ||
-            !read_direction(r, "Item Dir = ", it.dir) || !read_item_tail(r, it))
+        const std::string_view rest = r.has_pending ? std::string_view() : r.text.rest();
+        if (WrittenItem w(rest); !rest.empty() && w.read(it))
+            r.text.skip(w.used(rest));
+        else if (!r.exact(item_banner) || !r.number("Item Set = ", 0, 1, it.in_set) ||
+                 !r.code("Item Code = ", it.code) ||
+                 !r.number("Item Layout Area Index = ", 0, 100000, it.index) ||
+                 !r.real_pair("Item Pos = ", it.x, it.y) || !r.real("Item Z = ", it.z) ||
+                 !read_direction(r, "Item Dir = ", it.dir) || !read_item_tail(r, it))
             return false;
         const int32_t def = s.item_def(it.code);
         const ItemDef* d = def ? item_res.row(def) : nullptr;

@@ -12,6 +12,7 @@
 // skipped.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -122,6 +123,13 @@ public:
     }
     bool failed() const { return failed_; }
     bool at_end() const { return pos_ >= data_.size(); }
+    // The text not read yet, and a step past n of its bytes, for a reader
+    // that takes several whole lines at once.
+    std::string_view rest() const
+    {
+        return failed_ ? std::string_view() : std::string_view(data_).substr(pos_);
+    }
+    void skip(size_t n) { pos_ = std::min(data_.size(), pos_ + n); }
 
 private:
     std::string data_;

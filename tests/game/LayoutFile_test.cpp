@@ -611,9 +611,6 @@ TEST_F(LayoutFileContentsTest, ReadingALayoutGivesWhatLayingItOneByOneGives)
                                    8 * row + 7);
     const std::string t = text_of(0, src.number);
 
-    Firm& f = other_firm();
-    const Layout* back = read_back(t, f);
-    ASSERT_NE(back, nullptr);
     // The same items placed one by one, each checked first.
     Layout& one = firm_layout(guest, 40, 24, "Hall");
     for (const Put& u : puts) {
@@ -622,48 +619,70 @@ TEST_F(LayoutFileContentsTest, ReadingALayoutGivesWhatLayingItOneByOneGives)
             one.add_item(templ);
     }
     ASSERT_LT(one.item_count(), static_cast<int32_t>(puts.size())) << "some were refused";
-    ASSERT_EQ(back->item_count(), one.item_count());
-    for (int32_t n = 1; n <= one.item_count(); ++n) {
-        SCOPED_TRACE(n);
-        const Item& a = *one.get_item(n);
-        const Item& b = *back->get_item(n);
-        EXPECT_EQ(b.def_number, a.def_number);
-        const std::array<int32_t, 4> cells_a{a.rect_x1, a.rect_y1, a.rect_x2, a.rect_y2};
-        const std::array<int32_t, 4> cells_b{b.rect_x1, b.rect_y1, b.rect_x2, b.rect_y2};
-        EXPECT_EQ(cells_b, cells_a);
-        EXPECT_FLOAT_EQ(b.position.x, a.position.x);
-        EXPECT_FLOAT_EQ(b.position.y, a.position.y);
-        EXPECT_FLOAT_EQ(b.position.z, a.position.z);
-        EXPECT_FLOAT_EQ(b.angle1, a.angle1);
-        EXPECT_EQ(b.room_area, a.room_area);
-    }
-
     const Pool* laid = pool_sys.get(src.pool);
-    const Pool* read = back->pool ? pool_sys.get(back->pool) : nullptr;
     ASSERT_NE(laid, nullptr);
-    ASSERT_NE(read, nullptr);
-    ASSERT_EQ(read->width, laid->width);
-    ASSERT_EQ(read->height, laid->height);
-    EXPECT_EQ(read->tile_count, laid->tile_count);
-    EXPECT_EQ(read->upkeep, laid->upkeep);
-    EXPECT_GT(read->upkeep, 0);
-    for (int32_t i = 0; i < laid->slots(); ++i) {
-        SCOPED_TRACE(i);
-        const PoolTileModel* a = laid->object_at(i);
-        const PoolTileModel* b = read->object_at(i);
-        ASSERT_EQ(a == nullptr, b == nullptr);
-        if (!a)
-            continue;
-        EXPECT_EQ(+b->kind, +a->kind);
-        EXPECT_EQ(+b->option, +a->option);
-        EXPECT_EQ(+b->shape, +a->shape);
-        EXPECT_EQ(+b->variant, +a->variant);
-        EXPECT_EQ(+b->direction, +a->direction);
-        EXPECT_EQ(+b->tile_number, +a->tile_number);
-        for (int32_t k = 0; k < 4; ++k) {
-            EXPECT_EQ(+b->corner_flags[k], +a->corner_flags[k]) << k;
-            const int32_t code_a = a->corner_codes[k], code_b = b->corner_codes[k];
-            EXPECT_EQ(code_b, code_a) << k;
+
+    // As written; with CR LF line ends; and with every third item's height
+    // followed by a space: whole written blocks and blocks read line by
+    // line, alone and mixed, give the same.
+    std::string crlf, spaced = t;
+    for (char ch : t) {
+        if (ch == '\n')
+            crlf += '\r';
+        crlf += ch;
+    }
+    for (size_t at = spaced.find("Item Z = "), k = 0; at != std::string::npos;
+         at = spaced.find("Item Z = ", at + 1), ++k)
+        if (k % 3 == 0)
+            spaced.insert(spaced.find('\n', at), " ");
+    const std::pair<const char*, const std::string*> texts[] = {
+        {"as written", &t}, {"CR LF", &crlf}, {"spaced", &spaced}};
+    for (const auto& [what, text] : texts) {
+        SCOPED_TRACE(what);
+        Firm& f = other_firm();
+        const Layout* back = read_back(*text, f);
+        ASSERT_NE(back, nullptr);
+        ASSERT_EQ(back->item_count(), one.item_count());
+        for (int32_t n = 1; n <= one.item_count(); ++n) {
+            SCOPED_TRACE(n);
+            const Item& a = *one.get_item(n);
+            const Item& b = *back->get_item(n);
+            EXPECT_EQ(b.def_number, a.def_number);
+            const std::array<int32_t, 4> cells_a{a.rect_x1, a.rect_y1, a.rect_x2, a.rect_y2};
+            const std::array<int32_t, 4> cells_b{b.rect_x1, b.rect_y1, b.rect_x2, b.rect_y2};
+            EXPECT_EQ(cells_b, cells_a);
+            EXPECT_FLOAT_EQ(b.position.x, a.position.x);
+            EXPECT_FLOAT_EQ(b.position.y, a.position.y);
+            EXPECT_FLOAT_EQ(b.position.z, a.position.z);
+            EXPECT_FLOAT_EQ(b.angle1, a.angle1);
+            EXPECT_EQ(b.room_area, a.room_area);
+        }
+
+        const Pool* read = back->pool ? pool_sys.get(back->pool) : nullptr;
+        ASSERT_NE(read, nullptr);
+        ASSERT_EQ(read->width, laid->width);
+        ASSERT_EQ(read->height, laid->height);
+        EXPECT_EQ(read->tile_count, laid->tile_count);
+        EXPECT_EQ(read->upkeep, laid->upkeep);
+        EXPECT_GT(read->upkeep, 0);
+        for (int32_t i = 0; i < laid->slots(); ++i) {
+            SCOPED_TRACE(i);
+            const PoolTileModel* a = laid->object_at(i);
+            const PoolTileModel* b = read->object_at(i);
+            ASSERT_EQ(a == nullptr, b == nullptr);
+            if (!a)
+                continue;
+            EXPECT_EQ(+b->kind, +a->kind);
+            EXPECT_EQ(+b->option, +a->option);
+            EXPECT_EQ(+b->shape, +a->shape);
+            EXPECT_EQ(+b->variant, +a->variant);
+            EXPECT_EQ(+b->direction, +a->direction);
+            EXPECT_EQ(+b->tile_number, +a->tile_number);
+            for (int32_t k = 0; k < 4; ++k) {
+                EXPECT_EQ(+b->corner_flags[k], +a->corner_flags[k]) << k;
+                const int32_t code_a = a->corner_codes[k], code_b = b->corner_codes[k];
+                EXPECT_EQ(code_b, code_a) << k;
+            }
         }
     }
 }
