@@ -389,23 +389,37 @@ struct BlockState
     std::vector<int32_t> areas;
     // The item definitions the block's latest codes named: a layout names
     // a few definitions many times, mostly one after another.
-    std::vector<std::pair<std::string, int32_t>> item_defs;
+    struct NamedDef
+    {
+        uint32_t hash;
+        std::string code;
+        int32_t def;
+    };
+    std::vector<NamedDef> item_defs;
+    static uint32_t hash_of(std::string_view code)
+    {
+        uint32_t h = 2166136261u;
+        for (const char c : code)
+            h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
+        return h;
+    }
     int32_t item_def(std::string_view code)
     {
         if (code.empty())
             return 0;
+        const uint32_t h = hash_of(code);
         for (size_t i = item_defs.size(); i-- > 0;)
-            if (item_defs[i].first == code) {
+            if (item_defs[i].hash == h && item_defs[i].code == code) {
                 // The latest last, so that runs of one code are found first.
                 if (i + 1 != item_defs.size())
                     std::swap(item_defs[i], item_defs.back());
-                return item_defs.back().second;
+                return item_defs.back().def;
             }
         std::string named(code);
         const int32_t def = item_res.find(named.c_str());
         if (item_defs.size() >= 64)
             item_defs.erase(item_defs.begin());
-        item_defs.emplace_back(std::move(named), def);
+        item_defs.push_back({h, std::move(named), def});
         return def;
     }
     // The area an item or set names by its file index: 0 for none, -1 when
@@ -727,12 +741,12 @@ public:
     bool read(ItemLine& it)
     {
         int32_t dir = 0;
-        if (!(line(item_banner) && text("Item Set = ") && number(0, 1, '\n', it.in_set) &&
-              text("Item Code = ") && code(it.code) && text("Item Layout Area Index = ") &&
-              number(0, 100000, ' ', it.index) && text("\n") && text("Item Pos = (") &&
-              real(',', it.x) && real(')', it.y) && text("\n") && text("Item Z = ") &&
-              real('\n', it.z) && text("Item Dir = ") && number(-1000000, 1000000, '\n', dir) &&
-              line("ItemEnd") && text("\n")))
+        if (!(line("--------- Item --------- ") && text("Item Set = ") &&
+              number(0, 1, '\n', it.in_set) && text("Item Code = ") && code(it.code) &&
+              text("Item Layout Area Index = ") && number(0, 100000, ' ', it.index) && text("\n") &&
+              text("Item Pos = (") && real(',', it.x) && real(')', it.y) && text("\n") &&
+              text("Item Z = ") && real('\n', it.z) && text("Item Dir = ") &&
+              number(-1000000, 1000000, '\n', dir) && line("ItemEnd") && text("\n")))
             return false;
         it.dir = dir >= 0 && dir <= 3 ? dir : -1;
         return true;
@@ -743,15 +757,15 @@ private:
     const char* p_;
     const char* end_;
 
-    bool text(std::string_view want)
+    // Literal texts, so that their comparisons are made in line.
+    template <size_t N> bool text(const char (&want)[N])
     {
-        if (static_cast<size_t>(end_ - p_) < want.size() ||
-            std::memcmp(p_, want.data(), want.size()) != 0)
+        if (static_cast<size_t>(end_ - p_) < N - 1 || std::memcmp(p_, want, N - 1) != 0)
             return false;
-        p_ += want.size();
+        p_ += N - 1;
         return true;
     }
-    bool line(std::string_view want) { return text(want) && text("\n"); }
+    template <size_t N> bool line(const char (&want)[N]) { return text(want) && text("\n"); }
     // The characters up to the stop, which is passed; none past a line end.
     bool token(char stop, std::string_view& out)
     {
