@@ -4,9 +4,9 @@
 // make, and the saved images of both lists.
 #include "FloorFixture.h"
 #include "LandRows.h"
+#include "SliceClock.h"
 #include "TableBuild.h"
 
-#include "enfx/ResWait.h"
 #include "grounds/Pathway.h"
 #include "grounds/PathwayTileRes.h"
 #include "grounds/Pathways.h"
@@ -27,25 +27,6 @@
 #include <vector>
 
 namespace {
-
-// A clock for a raster's slice: the raster's first reading at 0 ms, then
-// 5 ms until an item has taken its model step, 6 ms after: the slice's
-// budget runs out with the first step, whenever the tile read its own.
-std::vector<Item*>* slice_items = nullptr;
-uint32_t slice_readings = 0;
-uint32_t slice_clock()
-{
-    if (slice_readings++ == 0)
-        return 0;
-    for (const Item* it : *slice_items)
-        if (it->model_job_state != 1)
-            return 6;
-    return 5;
-}
-uint32_t still_clock()
-{
-    return 0;
-}
 
 class PathwayTest : public floor_test::FloorFixture
 {
@@ -113,13 +94,6 @@ protected:
         const PathTileModel* t = tile(tx, ty);
         const Item* it = t ? item_array.get(t->item) : nullptr;
         return it ? it->def_number : 0; // defs 1..23 are path0001..path0023
-    }
-    int32_t live_items() const
-    {
-        int32_t n = 0;
-        for (int32_t i = 1; i <= item_array.count(); ++i)
-            n += item_array.get(i) != nullptr;
-        return n;
     }
 };
 
@@ -298,21 +272,15 @@ TEST_F(PathwayTest, ASlicedLoadStopsWithinATileWhenThePathwaysTimeIsOver)
         if (const int32_t c = elbow.corner_items[i])
             items.push_back(item_array.get(c));
     ASSERT_EQ(items.size(), 2u);
-    for (Item* it : items) {
+    for (Item* it : items)
         ASSERT_NE(it, nullptr);
-        it->request_model();
-    }
-    const auto clock = res_wait::clock;
-    slice_items = &items;
-    slice_readings = 0;
-    res_wait::clock = slice_clock;
+    slice_test::SliceClock clock(items);
     p->load_sliced();
     EXPECT_NE(items[0]->model_job_state, 1) << "the main item first";
     EXPECT_EQ(items[1]->model_job_state, 1) << "the corner piece waits";
-    res_wait::clock = still_clock;
+    clock.unhurried();
     p->load_sliced();
     EXPECT_NE(items[1]->model_job_state, 1);
-    res_wait::clock = clock;
 }
 
 TEST_F(PathwayTest, AnLOfKindThreeShowsItsOwnCorner)

@@ -4,12 +4,12 @@
 // and edge items, and the saved images of both lists.
 #include "FloorFixture.h"
 #include "PoolTiles.h"
+#include "SliceClock.h"
 
 #include "en3d/Plane.h"
 #include "en3d/PlaneVertex.h"
 #include "en3d/Scene.h"
 #include "en3d/SceneSector.h"
-#include "enfx/ResWait.h"
 #include "enfx/Water.h"
 #include "floors/FloorTables.h"
 #include "grounds/Pool.h"
@@ -31,25 +31,6 @@
 #include <vector>
 
 namespace {
-
-// A clock for a raster's slice: the raster's first reading at 0 ms, then
-// 5 ms until an item has taken its model step, 6 ms after: the slice's
-// budget runs out with the first step, whenever the tile read its own.
-std::vector<Item*>* slice_items = nullptr;
-uint32_t slice_readings = 0;
-uint32_t slice_clock()
-{
-    if (slice_readings++ == 0)
-        return 0;
-    for (const Item* it : *slice_items)
-        if (it->model_job_state != 1)
-            return 6;
-    return 5;
-}
-uint32_t still_clock()
-{
-    return 0;
-}
 
 class PoolTest : public floor_test::FloorFixture
 {
@@ -112,13 +93,6 @@ protected:
     {
         const PoolTileModel* t = tile(tx, ty);
         return t ? def_of(t->item) : 0;
-    }
-    int32_t live_items() const
-    {
-        int32_t n = 0;
-        for (int32_t i = 1; i <= item_array.count(); ++i)
-            n += item_array.get(i) != nullptr;
-        return n;
     }
     float spent() const { return group->accounts[2]; }
 };
@@ -265,8 +239,6 @@ TEST_F(PoolTest, APreviewBeyondTheRasterDropsTheOldOneAndLaysNothing)
     EXPECT_FLOAT_EQ(spent(), 0.0f);
 }
 
-// A tile's models stand in the middle of its 8 x 8 cells, where the
-// terrain is cut for it.
 // A tile's items are stepped while the pool's own 5 ms last: the pool's
 // clock is read between them, not only between tiles.
 TEST_F(PoolTest, ASlicedLoadStopsWithinATileWhenThePoolsTimeIsOver)
@@ -278,26 +250,22 @@ TEST_F(PoolTest, ASlicedLoadStopsWithinATileWhenThePoolsTimeIsOver)
     std::vector<Item*> items{item_array.get(t.item)};
     for (int32_t i = 0; i < 4; ++i)
         items.push_back(item_array.get(t.fence_items[i]));
-    for (Item* it : items) {
+    for (Item* it : items)
         ASSERT_NE(it, nullptr);
-        it->request_model();
-    }
-    const auto clock = res_wait::clock;
-    slice_items = &items;
-    slice_readings = 0;
-    res_wait::clock = slice_clock;
+    slice_test::SliceClock clock(items);
     p->load_sliced();
     EXPECT_NE(items[0]->model_job_state, 1) << "the main item first";
     for (size_t i = 1; i < items.size(); ++i)
         EXPECT_EQ(items[i]->model_job_state, 1) << "fence " << i;
     // With time to spare every item takes its step.
-    res_wait::clock = still_clock;
+    clock.unhurried();
     p->load_sliced();
     for (size_t i = 1; i < items.size(); ++i)
         EXPECT_NE(items[i]->model_job_state, 1) << "fence " << i;
-    res_wait::clock = clock;
 }
 
+// A tile's models stand in the middle of its 8 x 8 cells, where the
+// terrain is cut for it.
 TEST_F(PoolTest, ATilesModelsStandInTheMiddleOfItsCells)
 {
     floor->position = {1000.0f, 2000.0f, 40.0f};

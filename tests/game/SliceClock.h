@@ -1,0 +1,51 @@
+// The clock of a raster's sliced load while it lives, the items' models
+// asked for first (none of the items null): the raster's first reading at
+// 0 ms, then 5 ms until an item has taken its model step, 6 ms after; the
+// slice's budget runs out with the first step, whenever the tile read its
+// own. unhurried() holds it at 0 ms, so that every item takes its step.
+// The old clock comes back at the end.
+#pragma once
+
+#include "enfx/ResWait.h"
+#include "items/Item.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace slice_test {
+
+class SliceClock
+{
+public:
+    explicit SliceClock(const std::vector<Item*>& items)
+    {
+        for (Item* it : items)
+            it->request_model();
+        items_ = &items;
+        readings_ = 0;
+        res_wait::clock = budget;
+    }
+    ~SliceClock() { res_wait::clock = saved_; }
+    SliceClock(const SliceClock&) = delete;
+    SliceClock& operator=(const SliceClock&) = delete;
+
+    static void unhurried() { res_wait::clock = still; }
+
+private:
+    static uint32_t budget()
+    {
+        if (readings_++ == 0)
+            return 0;
+        for (const Item* it : *items_)
+            if (it->model_job_state != 1)
+                return 6;
+        return 5;
+    }
+    static uint32_t still() { return 0; }
+
+    static inline const std::vector<Item*>* items_ = nullptr;
+    static inline uint32_t readings_ = 0;
+    uint32_t (*saved_)() = res_wait::clock;
+};
+
+} // namespace slice_test
