@@ -4,8 +4,8 @@
 // make, and the saved images of both lists.
 #include "FloorFixture.h"
 #include "LandRows.h"
-#include "SliceClock.h"
 #include "TableBuild.h"
+#include "TileRasterTest.h"
 
 #include "grounds/Pathway.h"
 #include "grounds/PathwayTileRes.h"
@@ -176,15 +176,9 @@ TEST_F(PathwayTest, ATilesModelStandsInTheMiddleOfItsCells)
 {
     floor->position = {1000.0f, 2000.0f, 40.0f};
     lay(2, 3, 1, 3, 1);
-    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    ASSERT_TRUE(p->tile_corner_world(3, 1, x1, y1));
-    ASSERT_TRUE(p->tile_corner_world(4, 2, x2, y2));
-    ASSERT_FLOAT_EQ(x2 - x1, 128.0f);
-    const Item* it = item_array.get(tile(3, 1)->item);
-    ASSERT_NE(it, nullptr);
-    EXPECT_FLOAT_EQ(it->position.x, (x1 + x2) / 2.0f);
-    EXPECT_FLOAT_EQ(it->position.y, (y1 + y2) / 2.0f);
-    EXPECT_FLOAT_EQ(it->position.z, 40.0f);
+    float width = 0.0f;
+    raster_test::expect_in_the_middle(*p, 3, 1, item_array.get(tile(3, 1)->item), 40.0f, &width);
+    EXPECT_FLOAT_EQ(width, 128.0f);
 }
 
 TEST_F(PathwayTest, ActivatingPutsTheTilesIntoTheWorldAndDeactivatingTakesThemOut)
@@ -274,7 +268,7 @@ TEST_F(PathwayTest, ASlicedLoadStopsWithinATileWhenThePathwaysTimeIsOver)
     ASSERT_EQ(items.size(), 2u);
     for (Item* it : items)
         ASSERT_NE(it, nullptr);
-    slice_test::SliceClock clock(items);
+    raster_test::SliceClock clock(items);
     p->load_sliced();
     EXPECT_NE(items[0]->model_job_state, 1) << "the main item first";
     EXPECT_EQ(items[1]->model_job_state, 1) << "the corner piece waits";

@@ -4,7 +4,7 @@
 // and edge items, and the saved images of both lists.
 #include "FloorFixture.h"
 #include "PoolTiles.h"
-#include "SliceClock.h"
+#include "TileRasterTest.h"
 
 #include "en3d/Plane.h"
 #include "en3d/PlaneVertex.h"
@@ -62,14 +62,7 @@ protected:
     }
 
     // The floor's table kind (indoor 0, outdoor 1, land 2).
-    void floor_kind(int32_t kind)
-    {
-        rows.assign(1, FloorRow{});
-        rows[0].kind = kind;
-        floor_res.records = reinterpret_cast<uint8_t*>(rows.data());
-        floor_res.count = 1;
-        floor->row = 1;
-    }
+    void floor_kind(int32_t kind) { set_test_floor_kind(*floor, rows, kind); }
     // Tiles (tx1, ty1) to (tx2, ty2) as the cursor lays them.
     void lay(uint8_t kind, int32_t tx1, int32_t ty1, int32_t tx2, int32_t ty2, Pool* q = nullptr)
     {
@@ -252,7 +245,7 @@ TEST_F(PoolTest, ASlicedLoadStopsWithinATileWhenThePoolsTimeIsOver)
         items.push_back(item_array.get(t.fence_items[i]));
     for (Item* it : items)
         ASSERT_NE(it, nullptr);
-    slice_test::SliceClock clock(items);
+    raster_test::SliceClock clock(items);
     p->load_sliced();
     EXPECT_NE(items[0]->model_job_state, 1) << "the main item first";
     for (size_t i = 1; i < items.size(); ++i)
@@ -270,14 +263,7 @@ TEST_F(PoolTest, ATilesModelsStandInTheMiddleOfItsCells)
 {
     floor->position = {1000.0f, 2000.0f, 40.0f};
     lay_at(2, 1, 2);
-    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    ASSERT_TRUE(p->tile_corner_world(1, 2, x1, y1));
-    ASSERT_TRUE(p->tile_corner_world(2, 3, x2, y2));
-    const Item* it = item_array.get(tile(1, 2)->item);
-    ASSERT_NE(it, nullptr);
-    EXPECT_FLOAT_EQ(it->position.x, (x1 + x2) / 2.0f);
-    EXPECT_FLOAT_EQ(it->position.y, (y1 + y2) / 2.0f);
-    EXPECT_FLOAT_EQ(it->position.z, 40.0f);
+    raster_test::expect_in_the_middle(*p, 1, 2, item_array.get(tile(1, 2)->item), 40.0f);
 }
 
 // The floor shown puts the pool's tiles and water into its world; hidden,
