@@ -21,6 +21,7 @@
 #include "rooms/Layout.h"
 #include "rooms/Room.h"
 #include "rooms/RoomKinds.h"
+#include "support/TestClock.h"
 #include "support/TestFirm.h"
 #include "support/TestParty.h"
 #include "tables/FirmDefTables.h"
@@ -391,12 +392,7 @@ public:
     void SetUp() override
     {
         PackTablesTest::SetUp();
-        misc.set_seed(4321);
-        game_sys.total_game_time = 100000;
-        game_sys.frame_game_time = 100;
-        game_sys.speed = 1.0f;
-        game_clock.day = 5;
-        game_clock.minute = 600.0f;
+        start_test_clock(4321, 600.0f);
 
         hotel = new CountingHotel();
         firm_list.append(hotel);

@@ -32,6 +32,7 @@
 #include "rooms/Room.h"
 #include "rooms/RoomArea.h"
 #include "rooms/RoomKinds.h"
+#include "support/TestClock.h"
 #include "support/TestParty.h"
 #include "support/TestRoom.h"
 #include "tables/FirmDefTables.h"
@@ -60,12 +61,7 @@ protected:
     void SetUp() override
     {
         PackTablesTest::SetUp();
-        misc.set_seed(2718);
-        game_sys.total_game_time = 100000;
-        game_sys.frame_game_time = 100;
-        game_sys.speed = 1.0f;
-        game_clock.day = 5;
-        game_clock.minute = 720.0f;
+        start_test_clock(2718, 720.0f);
         Group& group = *group_list.get(group_list.add_new("", "", 0.0f));
         group.cash = 1.0e6f;
         inn = firm_list.get(firm_list.append(new Firm()));
