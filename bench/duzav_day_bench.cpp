@@ -7,6 +7,7 @@
 // it reports the opinions recorded and a checksum of the firms' money.
 #include "ActivityBenchTables.h"
 #include "HotelBenchTown.h"
+#include "game/OpinionTypes.h"
 #include "support/TestFirm.h"
 #include "support/TestRoom.h"
 
@@ -75,17 +76,10 @@ struct DayWorld : HotelBenchTown
             defs[i].light_time_number = -1;
         }
         lend_items(defs, 2);
-        // Every opinion type a complaint with a text of its own.
-        opinion_types.resize(Opinion::type_count);
-        for (int32_t t = 1; t <= Opinion::type_count; ++t) {
-            OpinionRecord& r = opinion_types[static_cast<size_t>(t - 1)];
-            r = OpinionRecord{};
-            r.head.number = static_cast<uint16_t>(t);
-            std::snprintf(r.head.name, sizeof r.head.name, "OP%d", t);
-            std::snprintf(r.text, sizeof r.text, "complaint %d", t);
-            r.letter = 'C';
+        // Every opinion type a complaint with a text of its own, of weight 1.
+        opinion_types = opinion_test::complaint_types();
+        for (OpinionRecord& r : opinion_types)
             r.weight = 1.0f;
-        }
         opinion_res.records = reinterpret_cast<uint8_t*>(opinion_types.data());
         opinion_res.count = Opinion::type_count;
         for (int32_t n = 1; n <= ActivityRes::codes; ++n)
