@@ -211,9 +211,18 @@ TEST_F(RequirementTest, APriceAboveTheDrawFallsShortInTheLayout)
     for (const auto& c : cases) {
         l.price = c.price;
         misc.set_seed(7);
-        EXPECT_EQ(f.check_requirement(19, 0, l.number, 0, 0), c.answer) << c.price;
+        EXPECT_EQ(f.check_requirement(19, l.kind, l.number, 0, 0), c.answer) << c.price;
     }
     EXPECT_LT(+l.impression, impression) << "the layout's own rating pays";
+    // The complaint keeps the first price found too high; only a lower one
+    // remedies it.
+    ASSERT_EQ(live(), 1);
+    const Opinion& o = *OpinionList::get(1);
+    EXPECT_EQ(o.value, 11);
+    l.set_price(11);
+    EXPECT_FALSE(o.resolved());
+    l.set_price(10);
+    EXPECT_TRUE(o.resolved());
 }
 
 TEST_F(RequirementTest, AnItemBetterThanNoExpectationOnlyGains)
@@ -383,13 +392,28 @@ TEST_F(RequirementTest, AStaffingDrawThatFiresAnswersOneAndIsShortOnlyBelowTheLi
             int32_t fired = 0;
             for (uint32_t seed = 1; seed <= 200; ++seed) {
                 misc.set_seed(seed);
-                fired += f.check_requirement(c.type, 0, l_number, 0, 0);
+                fired += f.check_requirement(c.type, c.kind, l_number, 0, 0);
             }
             // 2 x limit x per tables for heads x per: the draw comes past
             // them with a chance of 1 - heads / (2 x limit).
             EXPECT_GT(fired, 40);
             EXPECT_LT(fired, 200);
-            EXPECT_EQ(live(), heads < c.limit ? 1 : 0) << "short only below the limit";
+            ASSERT_EQ(live(), heads < c.limit ? 1 : 0) << "short only below the limit";
+            if (heads == c.limit)
+                continue;
+            // The complaint keeps the head count: one more hire remedies it.
+            const Opinion& o = *OpinionList::get(1);
+            EXPECT_EQ(o.value, heads);
+            const auto hired = [&](int32_t n) {
+                if (c.type == 25)
+                    OpinionList::on_staff_added_b(l_number, n);
+                else
+                    OpinionList::on_staff_added(l_number, n);
+            };
+            hired(heads);
+            EXPECT_FALSE(o.resolved());
+            hired(heads + 1);
+            EXPECT_TRUE(o.resolved());
         }
         staff(r, 0);
         Room& served = room_with(c.limit * c.per);
@@ -671,16 +695,18 @@ TEST_F(RequirementTest, TheServingStaffsSkillIsJudgedAgainstTheStandard)
         Room& r = priced_room(f, c.kind, c.price);
         serve(r, {server(c.skill)});
         Layout& l = layout_of(r);
-        bool gained = false;
+        bool gained = false, firm_gained = false;
         int32_t shorts = 0;
         for (uint32_t seed = 1; seed <= 40; ++seed) {
             misc.set_seed(seed);
-            const float before = l.impression;
+            const float before = l.impression, firm_before = f.adjustments[c.kind - 1];
             shorts += f.check_requirement(c.type, 0, l.number, 0, 0);
             gained = gained || l.impression > before;
+            firm_gained = firm_gained || f.adjustments[c.kind - 1] > firm_before;
         }
         EXPECT_EQ(shorts, c.shorts);
         EXPECT_EQ(gained, c.gains);
+        EXPECT_EQ(firm_gained, c.gains) << "the firm's rating of the kind";
         ASSERT_EQ(live(), c.shorts ? 1 : 0);
         if (c.shorts) {
             const Opinion& o = *OpinionList::get(1);
