@@ -810,6 +810,14 @@ private:
         int32_t places = 0;
         if (*q == '.') {
             const char* point = ++q;
+            auto digit = [](char c) { return static_cast<unsigned char>(c - '0') <= 9; };
+            // The writer's six places, taken at once.
+            if (end_ - q > 6 && digit(q[0]) && digit(q[1]) && digit(q[2]) && digit(q[3]) &&
+                digit(q[4]) && digit(q[5])) {
+                m = m * 1000000 + (q[0] - '0') * 100000 + (q[1] - '0') * 10000 +
+                    (q[2] - '0') * 1000 + (q[3] - '0') * 100 + (q[4] - '0') * 10 + (q[5] - '0');
+                q += 6;
+            }
             while (q < end_ && *q >= '0' && *q <= '9' && q - point < 6)
                 m = m * 10 + (*q++ - '0');
             places = static_cast<int32_t>(q - point);
@@ -1004,9 +1012,13 @@ bool LayoutText::load(const char* path, std::string& out)
     std::string data;
     struct stat st
     {};
+    // The size the file gives read straight into the text; whatever it
+    // holds beyond that (it grew meanwhile) a block at a time.
     if (::fstat(::fileno(f), &st) == 0 && st.st_size > 0 &&
-        static_cast<uint64_t>(st.st_size) <= max_file_bytes)
-        data.reserve(static_cast<size_t>(st.st_size));
+        static_cast<uint64_t>(st.st_size) <= max_file_bytes) {
+        data.resize(static_cast<size_t>(st.st_size));
+        data.resize(std::fread(data.data(), 1, data.size(), f));
+    }
     char buf[65536];
     size_t n = 0;
     bool ok = true;
