@@ -753,12 +753,25 @@ private:
     const char* p_;
     const char* end_;
 
-    // Literal texts, so that their comparisons are made in line.
+    // Literal texts, compared eight bytes at a time in line rather than
+    // through a library call each.
     template <size_t N> bool text(const char (&want)[N])
     {
-        if (static_cast<size_t>(end_ - p_) < N - 1 || std::memcmp(p_, want, N - 1) != 0)
+        constexpr size_t n = N - 1;
+        if (static_cast<size_t>(end_ - p_) < n)
             return false;
-        p_ += N - 1;
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            uint64_t a = 0, b = 0;
+            std::memcpy(&a, p_ + i, 8);
+            std::memcpy(&b, want + i, 8);
+            if (a != b)
+                return false;
+        }
+        for (; i < n; ++i)
+            if (p_[i] != want[i])
+                return false;
+        p_ += n;
         return true;
     }
     template <size_t N> bool line(const char (&want)[N]) { return text(want) && text("\n"); }
