@@ -409,12 +409,8 @@ struct BlockState
             return 0;
         const uint32_t h = hash_of(code);
         for (size_t i = item_defs.size(); i-- > 0;)
-            if (item_defs[i].hash == h && item_defs[i].code == code) {
-                // The latest last, so that runs of one code are found first.
-                if (i + 1 != item_defs.size())
-                    std::swap(item_defs[i], item_defs.back());
-                return item_defs.back().def;
-            }
+            if (item_defs[i].hash == h && item_defs[i].code == code)
+                return item_defs[i].def;
         std::string named(code);
         const int32_t def = item_res.find(named.c_str());
         if (item_defs.size() >= 64)
@@ -757,12 +753,25 @@ private:
     const char* p_;
     const char* end_;
 
-    // Literal texts, so that their comparisons are made in line.
+    // Literal texts, compared eight bytes at a time in line rather than
+    // through a library call each.
     template <size_t N> bool text(const char (&want)[N])
     {
-        if (static_cast<size_t>(end_ - p_) < N - 1 || std::memcmp(p_, want, N - 1) != 0)
+        constexpr size_t n = N - 1;
+        if (static_cast<size_t>(end_ - p_) < n)
             return false;
-        p_ += N - 1;
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            uint64_t a = 0, b = 0;
+            std::memcpy(&a, p_ + i, 8);
+            std::memcpy(&b, want + i, 8);
+            if (a != b)
+                return false;
+        }
+        for (; i < n; ++i)
+            if (p_[i] != want[i])
+                return false;
+        p_ += n;
         return true;
     }
     template <size_t N> bool line(const char (&want)[N]) { return text(want) && text("\n"); }
@@ -778,34 +787,64 @@ private:
         p_ = q + 1;
         return true;
     }
-    // At most nine digits after an optional minus.
+    // At most nine digits after an optional minus, then the stop.
     bool number(int32_t lo, int32_t hi, char stop, int32_t& out)
     {
-        std::string_view t;
-        if (!token(stop, t) || t.empty())
-            return false;
-        const size_t from = t[0] == '-' ? 1 : 0;
-        if (from == t.size() || t.size() - from > 9)
-            return false;
+        const char* q = p_;
+        const bool minus = q < end_ && *q == '-';
+        q += minus;
+        const char* first = q;
         int32_t v = 0;
-        for (size_t i = from; i < t.size(); ++i) {
-            if (t[i] < '0' || t[i] > '9')
-                return false;
-            v = v * 10 + (t[i] - '0');
-        }
-        v = from ? -v : v;
+        while (q < end_ && *q >= '0' && *q <= '9' && q - first < 9)
+            v = v * 10 + (*q++ - '0');
+        if (q == first || q == end_ || *q != stop)
+            return false;
+        v = minus ? -v : v;
         if (v < lo || v > hi)
             return false;
         out = v;
+        p_ = q + 1;
         return true;
     }
+    // The writer's fixed form taken where it stands, then the stop: the
+    // value fixed_float gives the same characters.
     bool real(char stop, float& out)
     {
-        std::string_view t;
-        float v = 0.0f;
-        if (!token(stop, t) || !fixed_float(t, v) || std::fabs(v) > 1.0e7f)
+        static constexpr double tens[7] = {1.0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+        const char* q = p_;
+        const bool minus = q < end_ && *q == '-';
+        q += minus;
+        const char* first = q;
+        int64_t m = 0;
+        while (q < end_ && *q >= '0' && *q <= '9' && q - first < 9)
+            m = m * 10 + (*q++ - '0');
+        if (q == first || q == end_)
             return false;
-        out = v;
+        int32_t places = 0;
+        if (*q == '.') {
+            const char* point = ++q;
+            auto digit = [](char c) { return static_cast<unsigned char>(c - '0') <= 9; };
+            // The writer's six places, taken at once.
+            if (end_ - q > 6 && digit(q[0]) && digit(q[1]) && digit(q[2]) && digit(q[3]) &&
+                digit(q[4]) && digit(q[5])) {
+                m = m * 1000000 + (q[0] - '0') * 100000 + (q[1] - '0') * 10000 +
+                    (q[2] - '0') * 1000 + (q[3] - '0') * 100 + (q[4] - '0') * 10 + (q[5] - '0');
+                q += 6;
+            }
+            while (q < end_ && *q >= '0' && *q <= '9' && q - point < 6)
+                m = m * 10 + (*q++ - '0');
+            places = static_cast<int32_t>(q - point);
+            if (places == 0 || q == end_)
+                return false;
+        }
+        if (*q != stop)
+            return false;
+        const double v = static_cast<double>(m) / tens[places];
+        const float f = static_cast<float>(minus ? -v : v);
+        if (std::fabs(f) > 1.0e7f)
+            return false;
+        out = f;
+        p_ = q + 1;
         return true;
     }
     bool code(std::string_view& out)
@@ -986,9 +1025,13 @@ bool LayoutText::load(const char* path, std::string& out)
     std::string data;
     struct stat st
     {};
+    // The size the file gives read straight into the text; whatever it
+    // holds beyond that (it grew meanwhile) a block at a time.
     if (::fstat(::fileno(f), &st) == 0 && st.st_size > 0 &&
-        static_cast<uint64_t>(st.st_size) <= max_file_bytes)
-        data.reserve(static_cast<size_t>(st.st_size));
+        static_cast<uint64_t>(st.st_size) <= max_file_bytes) {
+        data.resize(static_cast<size_t>(st.st_size));
+        data.resize(std::fread(data.data(), 1, data.size(), f));
+    }
     char buf[65536];
     size_t n = 0;
     bool ok = true;

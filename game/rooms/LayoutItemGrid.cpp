@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -53,7 +54,7 @@ void LayoutItemGrid::size_to_layout()
     entered_ = 0;
 }
 
-bool LayoutItemGrid::reach(const Item& it, int32_t pad, Box& out) const
+bool LayoutItemGrid::cells(const Item& it, Cells& out) const
 {
     const ItemDef* d = it.def();
     if (!d)
@@ -71,12 +72,33 @@ bool LayoutItemGrid::reach(const Item& it, int32_t pad, Box& out) const
     half += 1e-3;
     const double hx = half + (std::fabs(px) + half) * 1e-5;
     const double hy = half + (std::fabs(py) + half) * 1e-5;
-    const int64_t x1 = std::min<int64_t>({cell_of(px - hx), it.rect_x1, it.rect_x2}) - pad;
-    const int64_t x2 = std::max<int64_t>({cell_of(px + hx), it.rect_x1, it.rect_x2}) + pad;
-    const int64_t y1 = std::min<int64_t>({cell_of(py - hy), it.rect_y1, it.rect_y2}) - pad;
-    const int64_t y2 = std::max<int64_t>({cell_of(py + hy), it.rect_y1, it.rect_y2}) + pad;
-    out = {bucket_of(x1, shift_, columns_), bucket_of(y1, shift_, rows_),
-           bucket_of(x2, shift_, columns_), bucket_of(y2, shift_, rows_)};
+    out.x1 = std::min<int64_t>({cell_of(px - hx), it.rect_x1, it.rect_x2});
+    out.x2 = std::max<int64_t>({cell_of(px + hx), it.rect_x1, it.rect_x2});
+    out.y1 = std::min<int64_t>({cell_of(py - hy), it.rect_y1, it.rect_y2});
+    out.y2 = std::max<int64_t>({cell_of(py + hy), it.rect_y1, it.rect_y2});
+    return true;
+}
+
+bool LayoutItemGrid::reach(const Item& it, int32_t pad, Box& out)
+{
+    // The cells follow from the definition, the position and the cell
+    // rectangle alone.
+    const ItemDef* d = it.def();
+    const int32_t rect[4] = {it.rect_x1, it.rect_y1, it.rect_x2, it.rect_y2};
+    if (!has_last_ || last_.def != d || last_.x != it.position.x || last_.y != it.position.y ||
+        std::memcmp(last_.rect, rect, sizeof rect) != 0) {
+        last_.def = d;
+        last_.x = it.position.x;
+        last_.y = it.position.y;
+        std::memcpy(last_.rect, rect, sizeof rect);
+        last_.placeable = cells(it, last_.cells);
+        has_last_ = true;
+    }
+    if (!last_.placeable)
+        return false;
+    const Cells& c = last_.cells;
+    out = {bucket_of(c.x1 - pad, shift_, columns_), bucket_of(c.y1 - pad, shift_, rows_),
+           bucket_of(c.x2 + pad, shift_, columns_), bucket_of(c.y2 + pad, shift_, rows_)};
     return true;
 }
 

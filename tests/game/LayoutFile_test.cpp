@@ -5,6 +5,7 @@
 #include "support/TempDir.h"
 #include "support/TestRandom.h"
 
+#include "en/GameSys.h"
 #include "en/UserFolder.h"
 #include "en2d/DialogResSets.h"
 #include "firms/FirmList.h"
@@ -28,6 +29,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 namespace {
 
@@ -745,6 +747,130 @@ TEST_F(LayoutFileContentsTest, HeightsReadBackAsTheGeneralParseReadsThem)
         std::from_chars(z.data(), z.data() + z.size(), want);
         const float got = back->get_item(n)->position.z;
         EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << got << " " << want;
+    }
+}
+
+// Seeded layouts of floor and wall items over two areas, crowded so that
+// the check refuses many, with heights at every sign and size and a pool:
+// read as written (whole blocks at once) and with CR LF ends (line by
+// line) each gives the items that placing them one by one gives, in the
+// same order with the same numbers, and the pool that laying it gives.
+TEST_F(LayoutFileContentsTest, SeededLayoutsReadBackAsPlacedOneByOne)
+{
+    type(3, 5, 'G');
+    const int32_t table = def(3, 64, 32, 0), rug = def(3, 32, 32, 0);
+    kind(15).max_price = 100;
+    kind(15).min_size = 3;
+    struct Put
+    {
+        int32_t def, x1, y1, x2, y2, quarters, area; // area: 0, 1 or 2
+        float z;
+    };
+    // The area index of an item's area in its layout, 0 for none.
+    auto index_of = [](const Layout& l, int32_t area) {
+        for (int32_t n = 1; n <= l.area_count(); ++n)
+            if (const LayoutArea* a = l.get_area(n); a && a->number == area)
+                return n;
+        return area == 0 ? 0 : -1;
+    };
+    auto same_items = [&](const Layout& a, const Layout& b) {
+        ASSERT_EQ(b.item_count(), a.item_count());
+        for (int32_t n = 1; n <= a.item_count(); ++n) {
+            SCOPED_TRACE(n);
+            const Item& x = *a.get_item(n);
+            const Item& y = *b.get_item(n);
+            EXPECT_EQ(y.def_number, x.def_number);
+            const std::array<int32_t, 4> cells_x{x.rect_x1, x.rect_y1, x.rect_x2, x.rect_y2};
+            const std::array<int32_t, 4> cells_y{y.rect_x1, y.rect_y1, y.rect_x2, y.rect_y2};
+            EXPECT_EQ(cells_y, cells_x);
+            const std::array<float, 4> at_x{x.position.x, x.position.y, x.position.z, x.angle1};
+            const std::array<float, 4> at_y{y.position.x, y.position.y, y.position.z, y.angle1};
+            EXPECT_EQ(std::memcmp(at_x.data(), at_y.data(), sizeof at_x), 0)
+                << y.position.z << " " << x.position.z;
+            EXPECT_EQ(index_of(b, y.room_area), index_of(a, x.room_area));
+            // Numbers given in the same steps as the laid layout's.
+            if (n > 1)
+                EXPECT_EQ(y.number - b.get_item(1)->number, x.number - a.get_item(1)->number);
+        }
+    };
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(seed);
+        TestRandom rng(seed);
+        Layout& src = firm_layout(guest, 40, 24, "Hall");
+        const int32_t src_areas[3] = {0, area_in(src, 15, 2, 2, 9, 8).number,
+                                      area_in(src, 15, 20, 10, 30, 20).number};
+        std::vector<Put> puts;
+        const int32_t defs[5] = {table, rug, chair, lamp, picture};
+        for (int32_t i = 0, count = rng.range(20, 90); i < count; ++i) {
+            Put u{};
+            u.def = defs[rng.range(0, 4)];
+            u.quarters = rng.range(0, 3);
+            // Clear of the pool's columns, which would set heights of their own.
+            u.x1 = rng.range(0, 30), u.y1 = rng.range(0, 22);
+            const bool along = u.def == table && u.quarters % 2 == 0;
+            const bool across = u.def == table && u.quarters % 2 == 1;
+            u.x2 = u.x1 + (along ? 1 : 0), u.y2 = u.y1 + (across ? 1 : 0);
+            u.area = rng.range(0, 3) == 0 ? rng.range(1, 2) : 0;
+            // Heights of every length the writer's six places hold exactly;
+            // wall items take theirs from their settings as they are read.
+            if (u.def != lamp && u.def != picture) {
+                const int32_t reach = 1 << rng.range(0, 22);
+                u.z = static_cast<float>(rng.range(-reach, reach)) /
+                      static_cast<float>(1 << rng.range(0, 6));
+            }
+            puts.push_back(u);
+        }
+        for (const Put& u : puts)
+            add_to(src, u.def, u.x1, u.y1, u.x2, u.y2, u.quarters, src_areas[u.area]).position.z =
+                u.z;
+        src.add_pool_tiles(0, rng.range(1, 2), rng.range(0, 1), 32, 0, 39, 7);
+        src.add_pool_tiles(0, rng.range(1, 5), rng.range(0, 1), 32, 8, 35, 11);
+        const std::string t = text_of(0, src.number);
+
+        Layout& one = firm_layout(guest, 40, 24, "Hall");
+        const int32_t one_areas[3] = {0, area_in(one, 15, 2, 2, 9, 8).number,
+                                      area_in(one, 15, 20, 10, 30, 20).number};
+        for (const Put& u : puts) {
+            Item& templ =
+                layout_templ(u.def, u.x1, u.y1, u.x2, u.y2, u.quarters, one_areas[u.area]);
+            templ.position.z = u.z;
+            if (one.check_item_position(templ, templ.room_area, false, false))
+                one.add_item(templ);
+        }
+        ASSERT_LT(one.item_count(), static_cast<int32_t>(puts.size())) << "some were refused";
+        ASSERT_GT(one.item_count(), 0);
+        const Pool* laid = pool_sys.get(src.pool);
+        ASSERT_NE(laid, nullptr);
+
+        std::string crlf;
+        for (char ch : t) {
+            if (ch == '\n')
+                crlf += '\r';
+            crlf += ch;
+        }
+        for (const std::string* text : {&t, static_cast<const std::string*>(&crlf)}) {
+            SCOPED_TRACE(text == &t ? "as written" : "CR LF");
+            // Time passes between the readings, as between loads in a game,
+            // so that both are given numbers the same way.
+            game_sys.total_game_time += ItemArray::reuse_delay + 1;
+            Firm& f = other_firm();
+            const Layout* back = read_back(*text, f);
+            ASSERT_NE(back, nullptr);
+            same_items(one, *back);
+            const Pool* read = back->pool ? pool_sys.get(back->pool) : nullptr;
+            ASSERT_NE(read, nullptr);
+            EXPECT_EQ(read->tile_count, laid->tile_count);
+            EXPECT_EQ(read->upkeep, laid->upkeep);
+            for (int32_t i = 0; i < laid->slots(); ++i) {
+                const PoolTileModel* a = laid->object_at(i);
+                const PoolTileModel* b = read->object_at(i);
+                ASSERT_EQ(a == nullptr, b == nullptr) << i;
+                if (a)
+                    EXPECT_EQ(std::make_tuple(+b->kind, +b->shape, +b->variant, +b->direction),
+                              std::make_tuple(+a->kind, +a->shape, +a->variant, +a->direction))
+                        << i;
+            }
+        }
     }
 }
 
