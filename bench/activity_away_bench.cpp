@@ -154,7 +154,7 @@ void BM_ActivityAwayStrollChoicePlain(benchmark::State& state)
 }
 BENCHMARK(BM_ActivityAwayStrollChoicePlain)->Unit(benchmark::kMicrosecond);
 
-void BM_ActivityAwayTickOf100Strollers(benchmark::State& state)
+void stroll_tick(benchmark::State& state)
 {
     StrollWorld world(100);
     for (auto _ : state) {
@@ -172,7 +172,21 @@ void BM_ActivityAwayTickOf100Strollers(benchmark::State& state)
         strolling += g->action.kind == ACT_STROLL && g->action.step == 21;
     state.counters["strolling"] = static_cast<double>(strolling);
 }
+
+void BM_ActivityAwayTickOf100Strollers(benchmark::State& state)
+{
+    stroll_tick(state);
+}
 BENCHMARK(BM_ActivityAwayTickOf100Strollers)->Unit(benchmark::kMillisecond);
+
+// The same tick with each stroller reading every listed walker's leg itself.
+void BM_ActivityAwayTickOf100StrollersReadingTheirOwnLegs(benchmark::State& state)
+{
+    stroll_shares_legs = false;
+    stroll_tick(state);
+    stroll_shares_legs = true;
+}
+BENCHMARK(BM_ActivityAwayTickOf100StrollersReadingTheirOwnLegs)->Unit(benchmark::kMillisecond);
 
 void BM_ActivityAwayFacilityDrawOf79Rows(benchmark::State& state)
 {

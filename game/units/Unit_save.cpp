@@ -2,6 +2,7 @@
 // with the point list, its clothes records and the number of its world.
 // Everything a load reads is checked and kept apart until the whole unit
 // has come, so a refused unit is left as it was.
+#include "activities/Stroll.h"
 #include "units/Unit.h"
 
 #include "units/UnitTables.h"
@@ -149,6 +150,8 @@ void Unit::take_saved(SavedUnit& in)
     WorldSector::remove_unit(this);
     delete order_queue;
     order_queue = in.queue.release();
+    // The strolls' walker lists point at the queue.
+    stroll_forget_walkers();
     free_owned();
     route.destroy();
     fields_from_record(f, *this);
