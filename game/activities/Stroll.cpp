@@ -621,18 +621,23 @@ float StrollCrowding::at(int32_t tx, int32_t ty)
     }
     const int32_t dx = static_cast<int32_t>(dx64), dy = static_cast<int32_t>(dy64);
     const float len = static_cast<float>(std::sqrt(double(dx) * dx + double(dy) * dy));
-    // Most legs cannot meet the walk: only the kept ones are scored.
-    const Span all{0, static_cast<uint32_t>(near.size())};
-    kept.resize(near.size());
-    const size_t n = near_lanes_meeting(
-        {lo_x.data(), hi_x.data(), lo_y.data(), hi_y.data(), start_x.data(), start_y.data(),
-         way_x.data(), way_y.data(), way_len.data()},
-        {0, 0, dx, dy, len, std::min(0, dx), std::min(0, dy), std::max(0, dx), std::max(0, dy)},
-        &all, 1, kept.data());
-    for (size_t k = 0; k < n && crowd < 1.0f; ++k) {
-        const uint32_t i = kept[k];
-        crowd = std::max(crowd, kept_score(ax, ay, tx, ty, legs[static_cast<size_t>(near[i])],
-                                           start_x[i], start_y[i], way_x[i], way_y[i]));
+    const Lanes lanes{lo_x.data(),    hi_x.data(),  lo_y.data(),  hi_y.data(),   start_x.data(),
+                      start_y.data(), way_x.data(), way_y.data(), way_len.data()};
+    const LaneWalk walk{
+        0, 0, dx, dy, len, std::min(0, dx), std::min(0, dy), std::max(0, dx), std::max(0, dy)};
+    // Most legs cannot meet the walk: only the kept ones are scored, a block
+    // at a time, so that a leg crowding the walk fully spares the rest.
+    constexpr uint32_t block = 64;
+    kept.resize(block);
+    const auto count = static_cast<uint32_t>(near.size());
+    for (uint32_t b = 0; b < count && crowd < 1.0f; b += block) {
+        const Span span{b, std::min(block, count - b)};
+        const size_t n = near_lanes_meeting(lanes, walk, &span, 1, kept.data());
+        for (size_t k = 0; k < n && crowd < 1.0f; ++k) {
+            const uint32_t i = kept[k];
+            crowd = std::max(crowd, kept_score(ax, ay, tx, ty, legs[static_cast<size_t>(near[i])],
+                                               start_x[i], start_y[i], way_x[i], way_y[i]));
+        }
     }
     return crowd;
 }
