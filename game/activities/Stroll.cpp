@@ -110,6 +110,9 @@ struct StrollSharedLegs
 {
     static constexpr int32_t square = 8;
     static constexpr int32_t reach = 40;
+    // Beyond 4 apart, with room for the rounding of the scores.
+    static constexpr double apart = 4.5;
+    static constexpr double hair = 1e-6;
     // Legs and walks within this many cells of the floor's first corner on
     // both axes take the squares, their products then fitting in 32 bits.
     static constexpr int32_t span = 8192;
@@ -125,9 +128,9 @@ struct StrollSharedLegs
     std::vector<uint8_t> walked, far;
     std::vector<int32_t> p0, p1;
     std::vector<StrollLeg> legs;
-    // Per square its first lane and lane count, the lanes of a square in
-    // whole groups of eight; per lane the leg's start, way, bounds, the
-    // way's length and the leg's place in the list.
+    // Per square its first lane and lane count; per lane the leg's start,
+    // way, bounds, the way's length and the leg's place in the list. Eight
+    // lanes of padding follow the last.
     int32_t cols = 0, rows = 0;
     std::vector<uint32_t> first, count;
     std::vector<int32_t> start_x, start_y, way_x, way_y, lo_x, hi_x, lo_y, hi_y, leg;
@@ -143,11 +146,12 @@ struct StrollSharedLegs
         return cols > 0 && x >= 0 && y >= 0 && x < width && y < height;
     }
     // Every square whose closed cells the segment touches, and a few next to
-    // them that it passes within a hair of.
+    // them that it passes within a hair of, roughly in the order of the way
+    // from (x0, y0), until visit returns false.
     template <class Visit>
     void squares(double x0, double y0, double x1, double y1, Visit visit) const
     {
-        constexpr double hair = 1e-6, side = square;
+        constexpr double side = square;
         // The squares of the floor's cells: a point before the first one
         // counts for the first, whichever way it is rounded.
         const auto at = [](double v, int32_t last) {
@@ -156,7 +160,9 @@ struct StrollSharedLegs
         const double ylo = std::min(y0, y1), yhi = std::max(y0, y1);
         const int32_t r0 = at((ylo - hair) / side, rows - 1);
         const int32_t r1 = at((yhi + hair) / side, rows - 1);
-        for (int32_t r = r0; r <= r1; ++r) {
+        const bool up = y1 >= y0, right = x1 >= x0;
+        for (int32_t n = 0; n <= r1 - r0; ++n) {
+            const int32_t r = up ? r0 + n : r1 - n;
             double xa = x0, xb = x1;
             if (y1 != y0) {
                 const double ya = std::max(ylo, r * side - hair);
@@ -167,21 +173,21 @@ struct StrollSharedLegs
             const double xlo = std::min(xa, xb), xhi = std::max(xa, xb);
             const int32_t c0 = at((xlo - hair) / side, cols - 1);
             const int32_t c1 = at((xhi + hair) / side, cols - 1);
-            for (int32_t c = c0; c <= c1; ++c)
-                visit(static_cast<size_t>(r) * static_cast<size_t>(cols) + static_cast<size_t>(c));
+            for (int32_t m = 0; m <= c1 - c0; ++m) {
+                const int32_t c = right ? c0 + m : c1 - m;
+                if (!visit(static_cast<size_t>(r) * static_cast<size_t>(cols) +
+                           static_cast<size_t>(c)))
+                    return;
+            }
         }
     }
-    // The part of the leg's way from its start where a walk can meet it,
-    // cut to the floor's cells; false when none of it lies there.
-    bool reach_of(const StrollLeg& l, double& x0, double& y0, double& x1, double& y1) const
+    // The part [t0, t1] of the way from (x, y) by (wx, wy) that lies in the
+    // box from (bx0, by0) to (bx1, by1) widened by a hair; false when none.
+    static bool clip(double x, double y, double wx, double wy, double bx0, double by0, double bx1,
+                     double by1, double& t0, double& t1)
     {
-        const double wx = double(l.x1) - l.x0, wy = double(l.y1) - l.y0;
-        const double way = std::sqrt(wx * wx + wy * wy);
-        double t0 = 0.0, t1 = way > 0.0 ? (reach + 4) / way : 0.0;
-        constexpr double hair = 1e-6;
         const double p[4] = {-wx, wx, -wy, wy};
-        const double q[4] = {l.x0 + hair, width - 1 + hair - l.x0, l.y0 + hair,
-                             height - 1 + hair - l.y0};
+        const double q[4] = {x - bx0 + hair, bx1 + hair - x, y - by0 + hair, by1 + hair - y};
         for (int32_t k = 0; k < 4; ++k) {
             if (p[k] == 0.0) {
                 if (q[k] < 0.0)
@@ -194,7 +200,16 @@ struct StrollSharedLegs
             else
                 t1 = std::min(t1, r);
         }
-        if (t0 > t1)
+        return t0 <= t1;
+    }
+    // The part of the leg's way from its start where a walk can meet it,
+    // cut to the floor's cells; false when none of it lies there.
+    bool reach_of(const StrollLeg& l, double& x0, double& y0, double& x1, double& y1) const
+    {
+        const double wx = double(l.x1) - l.x0, wy = double(l.y1) - l.y0;
+        const double way = std::sqrt(wx * wx + wy * wy);
+        double t0 = 0.0, t1 = way > 0.0 ? (reach + apart) / way : 0.0;
+        if (!clip(l.x0, l.y0, wx, wy, 0.0, 0.0, width - 1, height - 1, t0, t1))
             return false;
         x0 = l.x0 + t0 * wx, y0 = l.y0 + t0 * wy;
         x1 = l.x0 + t1 * wx, y1 = l.y0 + t1 * wy;
@@ -267,54 +282,51 @@ void make_shared(StrollSharedLegs& s, std::vector<Walker>& walkers, const Floor&
     const size_t squares = static_cast<size_t>(s.cols) * static_cast<size_t>(s.rows);
     s.first.assign(squares, 0);
     s.count.assign(squares, 0);
-    // Each leg's squares twice: counted, then filled in.
+    // Each leg's squares, then the legs square by square.
+    static std::vector<std::pair<uint32_t, uint32_t>> entries;
+    entries.clear();
+    for (size_t i = 0; i < n; ++i) {
+        const Unit* u = unit_array.get(walkers[i].unit);
+        s.units[i] = u;
+        if (!u || !walking(*u))
+            continue;
+        s.walked[i] = 1;
+        s.orders[i] = &u->order_queue->current;
+        s.p0[i] = u->order_queue->current.p[0];
+        s.p1[i] = u->order_queue->current.p[1];
+        const StrollLeg l = walkers[i].leg(*u, f);
+        s.legs[i] = l;
+        s.far[i] = !near_floor(l.x0) || !near_floor(l.y0) || !near_floor(l.x1) || !near_floor(l.y1);
+        double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+        if (s.far[i] || !s.reach_of(l, x0, y0, x1, y1))
+            continue;
+        s.squares(x0, y0, x1, y1, [&](size_t q) {
+            entries.emplace_back(static_cast<uint32_t>(q), static_cast<uint32_t>(i));
+            ++s.count[q];
+            return true;
+        });
+    }
+    uint32_t lanes = 0;
+    for (size_t q = 0; q < squares; ++q) {
+        s.first[q] = lanes;
+        lanes += s.count[q];
+    }
+    const size_t padded = lanes + 8;
+    for (std::vector<int32_t>* v :
+         {&s.start_x, &s.start_y, &s.way_x, &s.way_y, &s.lo_x, &s.hi_x, &s.lo_y, &s.hi_y, &s.leg})
+        v->assign(padded, 0);
+    s.way_len.assign(padded, 0.0f);
     std::vector<uint32_t> fill(squares, 0);
-    for (int32_t pass = 0; pass < 2; ++pass) {
-        for (size_t i = 0; i < n; ++i) {
-            if (pass == 0) {
-                const Unit* u = unit_array.get(walkers[i].unit);
-                s.units[i] = u;
-                if (!u || !walking(*u))
-                    continue;
-                s.walked[i] = 1;
-                s.orders[i] = &u->order_queue->current;
-                s.p0[i] = u->order_queue->current.p[0];
-                s.p1[i] = u->order_queue->current.p[1];
-                const StrollLeg l = walkers[i].leg(*u, f);
-                s.legs[i] = l;
-                s.far[i] = !near_floor(l.x0) || !near_floor(l.y0) || !near_floor(l.x1) ||
-                           !near_floor(l.y1);
-            }
-            double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
-            if (!s.walked[i] || s.far[i] || !s.reach_of(s.legs[i], x0, y0, x1, y1))
-                continue;
-            s.squares(x0, y0, x1, y1, [&](size_t q) {
-                if (pass == 0) {
-                    ++s.count[q];
-                    return;
-                }
-                const size_t k = s.first[q] + fill[q]++;
-                const StrollLeg& l = s.legs[i];
-                s.start_x[k] = l.x0, s.start_y[k] = l.y0;
-                s.way_x[k] = l.x1 - l.x0, s.way_y[k] = l.y1 - l.y0;
-                s.lo_x[k] = std::min(l.x0, l.x1), s.hi_x[k] = std::max(l.x0, l.x1);
-                s.lo_y[k] = std::min(l.y0, l.y1), s.hi_y[k] = std::max(l.y0, l.y1);
-                const int64_t wx = s.way_x[k], wy = s.way_y[k];
-                s.way_len[k] = std::sqrt(static_cast<float>(wx * wx + wy * wy));
-                s.leg[k] = static_cast<int32_t>(i);
-            });
-        }
-        if (pass == 0) {
-            uint32_t lanes = 0;
-            for (size_t q = 0; q < squares; ++q) {
-                s.first[q] = lanes;
-                lanes += (s.count[q] + 7) / 8 * 8;
-            }
-            for (std::vector<int32_t>* v : {&s.start_x, &s.start_y, &s.way_x, &s.way_y, &s.lo_x,
-                                            &s.hi_x, &s.lo_y, &s.hi_y, &s.leg})
-                v->assign(lanes, 0);
-            s.way_len.assign(lanes, 0.0f);
-        }
+    for (const auto& [q, i] : entries) {
+        const size_t k = s.first[q] + fill[q]++;
+        const StrollLeg& l = s.legs[i];
+        s.start_x[k] = l.x0, s.start_y[k] = l.y0;
+        s.way_x[k] = l.x1 - l.x0, s.way_y[k] = l.y1 - l.y0;
+        s.lo_x[k] = std::min(l.x0, l.x1), s.hi_x[k] = std::max(l.x0, l.x1);
+        s.lo_y[k] = std::min(l.y0, l.y1), s.hi_y[k] = std::max(l.y0, l.y1);
+        const int64_t wx = s.way_x[k], wy = s.way_y[k];
+        s.way_len[k] = std::sqrt(static_cast<float>(wx * wx + wy * wy));
+        s.leg[k] = static_cast<int32_t>(i);
     }
 }
 
@@ -850,21 +862,8 @@ float StrollSharedCrowding::at(int32_t tx, int32_t ty)
         std::fill(seen.begin(), seen.end(), 0u);
         stamp = 1;
     }
-    // The walk's squares, then their lanes a few squares at a time, until a
-    // leg crowds the walk fully.
-    Span spans[64];
-    size_t count = 0;
-    uint32_t most = 0;
-    s.squares(ax, ay, tx, ty, [&](size_t q) {
-        if (s.count[q] != 0 && count < std::size(spans)) {
-            spans[count++] = {s.first[q], s.count[q]};
-            most = std::max(most, s.count[q]);
-        }
-    });
-    constexpr uint32_t batch = 64;
-    kept.resize(std::max<size_t>(kept.size(), most + batch));
     const int32_t dx = static_cast<int32_t>(dx64), dy = static_cast<int32_t>(dy64);
-    const float len = static_cast<float>(std::sqrt(double(dx) * dx + double(dy) * dy));
+    const auto len = static_cast<float>(std::sqrt(double(dx) * dx + double(dy) * dy));
     const Lanes lanes{s.lo_x.data(),  s.hi_x.data(),    s.lo_y.data(),
                       s.hi_y.data(),  s.start_x.data(), s.start_y.data(),
                       s.way_x.data(), s.way_y.data(),   s.way_len.data()};
@@ -877,14 +876,16 @@ float StrollSharedCrowding::at(int32_t tx, int32_t ty)
                         std::min(ay, ty),
                         std::max(ax, tx),
                         std::max(ay, ty)};
-    for (size_t k0 = 0; k0 < count && crowd < 1.0f;) {
-        size_t k1 = k0 + 1;
-        for (uint32_t lanes_so_far = spans[k0].count;
-             k1 < count && lanes_so_far + spans[k1].count <= batch; ++k1)
-            lanes_so_far += spans[k1].count;
-        const size_t n = near_lanes_meeting(lanes, walk, spans + k0, k1 - k0, kept.data());
-        k0 = k1;
-        for (size_t j = 0; j < n && crowd < 1.0f; ++j) {
+    // The walk's squares from its start and their legs, until one crowds
+    // the walk fully.
+    s.squares(ax, ay, tx, ty, [&](size_t q) {
+        if (s.count[q] == 0)
+            return true;
+        const Span span{s.first[q], s.count[q]};
+        if (kept.size() < span.count + 8)
+            kept.resize(span.count + 8);
+        const size_t n = near_lanes_meeting(lanes, walk, &span, 1, kept.data());
+        for (size_t j = 0; j < n; ++j) {
             const uint32_t k = kept[j];
             const size_t i = static_cast<size_t>(s.leg[k]);
             // A leg passes through several squares of the walk.
@@ -893,8 +894,11 @@ float StrollSharedCrowding::at(int32_t tx, int32_t ty)
             seen[i] = stamp;
             crowd = std::max(crowd, kept_score(ax, ay, tx, ty, s.legs[i], s.start_x[k] - ax,
                                                s.start_y[k] - ay, s.way_x[k], s.way_y[k]));
+            if (crowd >= 1.0f)
+                return false;
         }
-    }
+        return true;
+    });
     return crowd;
 }
 

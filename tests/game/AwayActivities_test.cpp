@@ -1340,6 +1340,44 @@ TEST_F(StrollTickTest, TheSharedLegsGiveTheCrowdingOfTheLegsEachGuestReads)
     EXPECT_GT(beyond, 50);
 }
 
+// One walker at a time, its leg made into the squares, against every walk
+// of the squares' reach from the guest: any leg that the squares leave out
+// of a walk it crowds shows, nearly meeting walks at a square's edge too.
+TEST_F(StrollTickTest, EachLegAloneCrowdsEveryWalkThroughTheSquaresAsItDoesAlone)
+{
+    TestRandom rnd(7375);
+    UnitGuest& g = guest(48, 48);
+    UnitGuest& w = guest(0, 0);
+    StrollSharedCrowding shared;
+    std::vector<StrollLeg> legs;
+    int32_t near_miss = 0;
+    for (int32_t round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        g.set_grid_pos(rnd.range(40, 55), rnd.range(40, 55));
+        // Mostly across the guest's walks, now and then anywhere.
+        w.set_grid_pos(g.cell_x + rnd.range(-44, 44), g.cell_y + rnd.range(-44, 44));
+        if (round % 4 == 3)
+            walk_to(w, rnd.range(0, side - 1), rnd.range(0, side - 1));
+        else
+            walk_to(w, 2 * g.cell_x - w.cell_x + rnd.range(-20, 20),
+                    2 * g.cell_y - w.cell_y + rnd.range(-20, 20));
+        game_sys.total_game_time += 33;
+        shared.set(g, *floor);
+        stroll_walker_legs(g, *floor, legs);
+        ASSERT_EQ(legs.size(), 1u);
+        for (int32_t dy = -40; dy <= 40; ++dy)
+            for (int32_t dx = -40; dx <= 40; ++dx) {
+                const int32_t tx = g.cell_x + dx, ty = g.cell_y + dy;
+                if (dx * dx + dy * dy > 40 * 40 || tx < 0 || ty < 0 || tx >= side || ty >= side)
+                    continue;
+                const float want = stroll_crowding(g, legs, tx, ty);
+                ASSERT_EQ(shared.at(tx, ty), want) << "to " << tx << "," << ty;
+                near_miss += want > 0.0f && want < 0.25f;
+            }
+    }
+    EXPECT_GT(near_miss, 200);
+}
+
 // A tick of 40 strollers, half of them walking near the end of a leg so
 // that the hook plans the next and the others see them as walkers, among
 // 400 walkers that step on, turn and stop between the strollers' steps:
