@@ -42,9 +42,17 @@ private:
     const Layout& layout_;
     int32_t width_ = 0, height_ = 0; // the layout's size the buckets are for
     int32_t side_ = 1;               // cells per bucket edge
+    int32_t shift_ = 0;              // side_ is 1 << shift_
     int32_t columns_ = 1;
     int32_t rows_ = 1;
-    std::vector<std::vector<int32_t>> buckets_;
+    // Each bucket a chain through entries_, -1 ending it: no bucket holds
+    // memory of its own.
+    struct Entry
+    {
+        int32_t item, next;
+    };
+    std::vector<int32_t> heads_;
+    std::vector<Entry> entries_;
     std::vector<int32_t> everywhere_; // items met by every query
     int32_t entered_ = 0;             // list positions 1..entered_ are in the grid
     std::vector<uint32_t> seen_;      // by position: the query that last took it

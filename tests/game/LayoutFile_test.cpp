@@ -3,6 +3,7 @@
 #include "RoomFixture.h"
 
 #include "support/TempDir.h"
+#include "support/TestRandom.h"
 
 #include "en/UserFolder.h"
 #include "en2d/DialogResSets.h"
@@ -22,7 +23,9 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -568,6 +571,181 @@ TEST_F(LayoutFileContentsTest, APoolOfMixedTilesComesBackShapedAsLaid)
     }
     EXPECT_EQ(text_of(0, back->number).substr(t.find("Pool Width")),
               t.substr(t.find("Pool Width")));
+}
+
+// A layout whose file lists chairs, rugs and tables, some over others,
+// and a pool of mixed tiles: read back, it holds what placing the same
+// items one by one with the layout's own check gives (the same refused,
+// the rest in the same order, cells, places and turns) and the pool the
+// one-by-one laying gave, tile for tile, with the same upkeep.
+TEST_F(LayoutFileContentsTest, ReadingALayoutGivesWhatLayingItOneByOneGives)
+{
+    // Flat ones, which no other flat one of their letter may overlap.
+    type(3, 5, 'G');
+    const int32_t table = def(3, 64, 32, 0), rug = def(3, 32, 32, 0);
+    Layout& src = firm_layout(guest, 40, 24, "Hall");
+    struct Put
+    {
+        int32_t def, x1, y1, x2, y2, quarters;
+    };
+    std::vector<Put> puts;
+    for (int32_t i = 0; i < 60; ++i) {
+        const int32_t x = 1 + (i * 7) % 37, y = 1 + (i * 5) % 21;
+        if (i % 3 == 0)
+            puts.push_back({table, x, y, x + 1, y, 0});
+        else if (i % 3 == 1)
+            puts.push_back({table, x, y, x, y + 1, 1});
+        else
+            puts.push_back({i % 2 ? chair : rug, x, y, x, y, i % 4});
+    }
+    // Straight over earlier ones: the check refuses these.
+    puts.push_back(puts[4]);
+    puts.push_back({rug, puts[0].x2, puts[0].y1, puts[0].x2, puts[0].y1, 0});
+    for (const Put& u : puts)
+        add_to(src, u.def, u.x1, u.y1, u.x2, u.y2, u.quarters);
+    const int32_t kinds[3][5] = {{2, 2, 1, 1, 0}, {2, 3, 3, 1, 2}, {0, 5, 4, 2, 2}};
+    for (int32_t row = 0; row < 3; ++row)
+        for (int32_t col = 0; col < 5; ++col)
+            if (const int32_t k = kinds[row][col])
+                src.add_pool_tiles(0, k, (col + row) % 2, 8 * col, 8 * row, 8 * col + 7,
+                                   8 * row + 7);
+    const std::string t = text_of(0, src.number);
+
+    // The same items placed one by one, each checked first.
+    Layout& one = firm_layout(guest, 40, 24, "Hall");
+    for (const Put& u : puts) {
+        Item& templ = layout_templ(u.def, u.x1, u.y1, u.x2, u.y2, u.quarters);
+        if (one.check_item_position(templ, 0, false, false))
+            one.add_item(templ);
+    }
+    ASSERT_LT(one.item_count(), static_cast<int32_t>(puts.size())) << "some were refused";
+    const Pool* laid = pool_sys.get(src.pool);
+    ASSERT_NE(laid, nullptr);
+
+    // As written; with CR LF line ends; and with every third item's height
+    // followed by a space: whole written blocks and blocks read line by
+    // line, alone and mixed, give the same.
+    std::string crlf, spaced = t;
+    for (char ch : t) {
+        if (ch == '\n')
+            crlf += '\r';
+        crlf += ch;
+    }
+    for (size_t at = spaced.find("Item Z = "), k = 0; at != std::string::npos;
+         at = spaced.find("Item Z = ", at + 1), ++k)
+        if (k % 3 == 0)
+            spaced.insert(spaced.find('\n', at), " ");
+    const std::pair<const char*, const std::string*> texts[] = {
+        {"as written", &t}, {"CR LF", &crlf}, {"spaced", &spaced}};
+    for (const auto& [what, text] : texts) {
+        SCOPED_TRACE(what);
+        Firm& f = other_firm();
+        const Layout* back = read_back(*text, f);
+        ASSERT_NE(back, nullptr);
+        ASSERT_EQ(back->item_count(), one.item_count());
+        for (int32_t n = 1; n <= one.item_count(); ++n) {
+            SCOPED_TRACE(n);
+            const Item& a = *one.get_item(n);
+            const Item& b = *back->get_item(n);
+            EXPECT_EQ(b.def_number, a.def_number);
+            const std::array<int32_t, 4> cells_a{a.rect_x1, a.rect_y1, a.rect_x2, a.rect_y2};
+            const std::array<int32_t, 4> cells_b{b.rect_x1, b.rect_y1, b.rect_x2, b.rect_y2};
+            EXPECT_EQ(cells_b, cells_a);
+            EXPECT_FLOAT_EQ(b.position.x, a.position.x);
+            EXPECT_FLOAT_EQ(b.position.y, a.position.y);
+            EXPECT_FLOAT_EQ(b.position.z, a.position.z);
+            EXPECT_FLOAT_EQ(b.angle1, a.angle1);
+            EXPECT_EQ(b.room_area, a.room_area);
+        }
+
+        const Pool* read = back->pool ? pool_sys.get(back->pool) : nullptr;
+        ASSERT_NE(read, nullptr);
+        ASSERT_EQ(read->width, laid->width);
+        ASSERT_EQ(read->height, laid->height);
+        EXPECT_EQ(read->tile_count, laid->tile_count);
+        EXPECT_EQ(read->upkeep, laid->upkeep);
+        EXPECT_GT(read->upkeep, 0);
+        for (int32_t i = 0; i < laid->slots(); ++i) {
+            SCOPED_TRACE(i);
+            const PoolTileModel* a = laid->object_at(i);
+            const PoolTileModel* b = read->object_at(i);
+            ASSERT_EQ(a == nullptr, b == nullptr);
+            if (!a)
+                continue;
+            EXPECT_EQ(+b->kind, +a->kind);
+            EXPECT_EQ(+b->option, +a->option);
+            EXPECT_EQ(+b->shape, +a->shape);
+            EXPECT_EQ(+b->variant, +a->variant);
+            EXPECT_EQ(+b->direction, +a->direction);
+            EXPECT_EQ(+b->tile_number, +a->tile_number);
+            for (int32_t k = 0; k < 4; ++k) {
+                EXPECT_EQ(+b->corner_flags[k], +a->corner_flags[k]) << k;
+                const int32_t code_a = a->corner_codes[k], code_b = b->corner_codes[k];
+                EXPECT_EQ(code_b, code_a) << k;
+            }
+        }
+    }
+}
+
+// Heights as the file gives them, in the writer's six-place form and in
+// others: each comes back as the general number parse reads its text, to
+// the bit.
+TEST_F(LayoutFileContentsTest, HeightsReadBackAsTheGeneralParseReadsThem)
+{
+    std::vector<std::string> zs = {"0.000000",
+                                   "-0.000000",
+                                   "262144.015625",
+                                   "0.000001",
+                                   "-0.000001",
+                                   "9999999.999999",
+                                   "-8388609.75",
+                                   "8388609.500000",
+                                   "1234567.123456",
+                                   "0.1",
+                                   "-3",
+                                   "12.3456789",
+                                   "1e3",
+                                   "4.5e-1",
+                                   "0.0000004",
+                                   "000000012.500000"};
+    TestRandom rng(61);
+    while (zs.size() < 300) {
+        const int digits = rng.range(1, 7), places = rng.range(0, 6);
+        std::string z = rng.coin() ? "-" : "";
+        for (int d = 0; d < digits; ++d)
+            z += static_cast<char>('0' + rng.range(d == 0 && digits > 1 ? 1 : 0, 9));
+        if (places > 0) {
+            z += '.';
+            for (int d = 0; d < places; ++d)
+                z += static_cast<char>('0' + rng.range(0, 9));
+        }
+        zs.push_back(z);
+    }
+    Layout& l = firm_layout(guest, 40, 24, "Stairs");
+    for (size_t i = 0; i < zs.size(); ++i)
+        add_to(l, chair, 1 + int32_t(i % 38), 1 + int32_t(i / 38), 1 + int32_t(i % 38),
+               1 + int32_t(i / 38));
+    std::string t = text_of(0, l.number);
+    size_t at = 0;
+    for (const std::string& z : zs) {
+        at = t.find("Item Z = ", at);
+        ASSERT_NE(at, std::string::npos);
+        at += 9;
+        const size_t end = t.find('\n', at);
+        t.replace(at, end - at, z);
+    }
+    Firm& f = other_firm();
+    const Layout* back = read_back(t, f);
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(back->item_count(), static_cast<int32_t>(zs.size()));
+    for (int32_t n = 1; n <= back->item_count(); ++n) {
+        const std::string& z = zs[size_t(n - 1)];
+        SCOPED_TRACE(z);
+        float want = 0.0f;
+        std::from_chars(z.data(), z.data() + z.size(), want);
+        const float got = back->get_item(n)->position.z;
+        EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << got << " " << want;
+    }
 }
 
 // Files written before lights had a height: the lamp keeps its other

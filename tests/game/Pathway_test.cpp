@@ -6,6 +6,7 @@
 #include "LandRows.h"
 #include "TableBuild.h"
 
+#include "enfx/ResWait.h"
 #include "grounds/Pathway.h"
 #include "grounds/PathwayTileRes.h"
 #include "grounds/Pathways.h"
@@ -26,6 +27,25 @@
 #include <vector>
 
 namespace {
+
+// A clock for a raster's slice: the raster's first reading at 0 ms, then
+// 5 ms until an item has taken its model step, 6 ms after: the slice's
+// budget runs out with the first step, whenever the tile read its own.
+std::vector<Item*>* slice_items = nullptr;
+uint32_t slice_readings = 0;
+uint32_t slice_clock()
+{
+    if (slice_readings++ == 0)
+        return 0;
+    for (const Item* it : *slice_items)
+        if (it->model_job_state != 1)
+            return 6;
+    return 5;
+}
+uint32_t still_clock()
+{
+    return 0;
+}
 
 class PathwayTest : public floor_test::FloorFixture
 {
@@ -263,6 +283,36 @@ TEST_F(PathwayTest, ShapesComeFromTheNeighbours)
         EXPECT_EQ(+tile(x, y)->corner_items[0], 0);
     }
     EXPECT_EQ(item_array.get(piece), nullptr);
+}
+
+// A tile's items are stepped while the pathway's own 5 ms last: the
+// pathway's clock is read between them, not only between tiles.
+TEST_F(PathwayTest, ASlicedLoadStopsWithinATileWhenThePathwaysTimeIsOver)
+{
+    // An L whose elbow, the first tile of the raster, has a corner piece.
+    lay(2, 2, 2, 3, 2);
+    lay(2, 2, 3, 2, 3);
+    const PathTileModel& elbow = *tile(2, 2);
+    std::vector<Item*> items{item_array.get(elbow.item)};
+    for (int32_t i = 0; i < 4; ++i)
+        if (const int32_t c = elbow.corner_items[i])
+            items.push_back(item_array.get(c));
+    ASSERT_EQ(items.size(), 2u);
+    for (Item* it : items) {
+        ASSERT_NE(it, nullptr);
+        it->request_model();
+    }
+    const auto clock = res_wait::clock;
+    slice_items = &items;
+    slice_readings = 0;
+    res_wait::clock = slice_clock;
+    p->load_sliced();
+    EXPECT_NE(items[0]->model_job_state, 1) << "the main item first";
+    EXPECT_EQ(items[1]->model_job_state, 1) << "the corner piece waits";
+    res_wait::clock = still_clock;
+    p->load_sliced();
+    EXPECT_NE(items[1]->model_job_state, 1);
+    res_wait::clock = clock;
 }
 
 TEST_F(PathwayTest, AnLOfKindThreeShowsItsOwnCorner)
