@@ -10,7 +10,6 @@
 
 class Floor;
 class Pathway;
-class Unit;
 class UnitGuest;
 
 // 0..1: 1 from 16 to 32 cells straight ahead, less nearer, farther or

@@ -2,9 +2,9 @@
 // with the point list, its clothes records and the number of its world.
 // Everything a load reads is checked and kept apart until the whole unit
 // has come, so a refused unit is left as it was.
-#include "activities/Stroll.h"
 #include "units/Unit.h"
 
+#include "activities/Stroll.h"
 #include "units/UnitTables.h"
 #include "world/World.h"
 

@@ -1378,6 +1378,30 @@ TEST_F(StrollTickTest, EachLegAloneCrowdsEveryWalkThroughTheSquaresAsItDoesAlone
     EXPECT_GT(near_miss, 200);
 }
 
+// Walkers that leave the game between two guests' choices within a tick
+// are read no more.
+TEST_F(StrollTickTest, WalkersRemovedWithinTheTickAreReadNoMore)
+{
+    TestRandom rnd(7376);
+    UnitGuest& g = guest(48, 48);
+    const std::vector<UnitGuest*> walkers = crowd(rnd, 48, 48, 120);
+    StrollSharedCrowding shared;
+    std::vector<StrollLeg> legs;
+    shared.set(g, *floor);
+    for (size_t k = 0; k < walkers.size(); k += 3)
+        unit_array.remove_unit(walkers[k]->unit_number);
+    shared.set(g, *floor);
+    stroll_walker_legs(g, *floor, legs);
+    int32_t crowded = 0;
+    for (int32_t ty = 20; ty <= 76; ty += 2)
+        for (int32_t tx = 20; tx <= 76; tx += 2) {
+            const float want = stroll_crowding(g, legs, tx, ty);
+            ASSERT_EQ(shared.at(tx, ty), want) << "to " << tx << "," << ty;
+            crowded += want > 0.0f;
+        }
+    EXPECT_GT(crowded, 100);
+}
+
 // A tick of 40 strollers, half of them walking near the end of a leg so
 // that the hook plans the next and the others see them as walkers, among
 // 400 walkers that step on, turn and stop between the strollers' steps:
