@@ -6,20 +6,15 @@
 // share of the start they take.
 #pragma once
 
-#include "Entry.h"
+#include "AtMainMenu.h"
 #include "Services.h"
 #include "en/EngineDevice.h"
 #include "en/GameSys.h"
-#include "en/UserFolder.h"
 #include "flow/Game.h"
 #include "grounds/GroundTables.h"
-#include "r3u/R3u.h"
 #include "screens/InterfaceScreenServices.h"
 #include "screens/i_loadingscreen.h"
 #include "services/ScreenServices.h"
-#include "support/ProgramInstall.h"
-#include "support/RecordingServices.h"
-#include "support/TempDir.h"
 #include "support/TestInstall.h"
 
 #include <benchmark/benchmark.h>
@@ -27,11 +22,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <optional>
 #include <string>
-#include <vector>
-
-void post_close_request();
 
 namespace new_game_bench {
 
@@ -64,30 +55,15 @@ inline std::string video_settings_1024()
 // DISPLAY names when gl is set, else headless on the null device.
 inline void new_game_starts(benchmark::State& state, bool gl)
 {
-    TestInstall dir{TAVRIN_DEMO_PACK_DIR};
-    ScopedChdir in_dir{dir.path()};
-    install_program(dir, TAVRIN_MODULE_DIR);
-    dir.write("user/My Games/Tavrin/VCONFIG.DAT", video_settings_1024());
-    ::setenv("TAVRIN_USER_DIR", (dir / "user").c_str(), 1);
-    if (gl) {
-        ::unsetenv("SDL_VIDEODRIVER");
-        ::unsetenv("TAVRIN_HEADLESS");
-        ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-    }
-    game_sys.quit = 0;
-    game_sys.close_requested = 0;
-    no_sound = 0;
-    install_services();
-    std::optional<RecordingServices> services;
-    services.emplace();
-    bool shown = false, done = false;
-    services->log.on_call = [&](const std::string& call) {
-        ServiceLog& log = services->log;
-        if (call == "menu.show" && !log.texts.empty() && log.texts.back().second == "4")
-            shown = true;
-        if (call != "game_flow.game_step" || !shown || done)
-            return;
-        done = true;
+    const auto prepare = [gl](const TestInstall& dir) {
+        dir.write("user/My Games/Tavrin/VCONFIG.DAT", video_settings_1024());
+        if (gl) {
+            ::unsetenv("SDL_VIDEODRIVER");
+            ::unsetenv("TAVRIN_HEADLESS");
+            ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+        }
+    };
+    main_menu_bench::at_main_menu(state, prepare, [&state] {
         const int32_t lakeport = town_res.find("Lakeport");
         // The main menu's start, with or without the loading screen; the
         // time of its new_game_in_town alone added to town_seconds.
@@ -144,15 +120,7 @@ inline void new_game_starts(benchmark::State& state, bool gl)
         state.counters["present_share"] =
             with_screen > 0.0 ? shown_present_time / with_screen : 0.0;
         state.counters["town_ratio"] = town_without > 0.0 ? town_with / town_without : 0.0;
-        post_close_request();
-    };
-    std::vector<const char*> args = {"tavrin", "-sound", "0"};
-    if (tavrin_entry(static_cast<int>(args.size()), args.data()) != 0 || !done)
-        state.SkipWithError("the program did not reach its main menu");
-    services.reset();
-    ::unsetenv("TAVRIN_USER_DIR");
-    r3u_unload();
-    uninstall_program();
+    });
 }
 
 } // namespace new_game_bench

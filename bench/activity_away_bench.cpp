@@ -3,12 +3,13 @@
 // that plans a leg (time one call), the same choice of leg made by the
 // stroll's heap and by a std::priority_queue over a plain breadth-first
 // walk (time one choice each, the generator reset so that both draw alike)
-// and a tick of 100 strollers that each plan a leg, the walker list made
-// again each tick (time one tick). The facility stay's draw over a group of
-// 79 rows that all wait for their interval, so that the draw and the second
-// pass both fail (time one draw). A tick of 200 guests at one attraction:
-// 120 standing in its line, 40 joining it and 40 waiting for their parties
-// of five (time one tick).
+// and a tick of 100 strollers that each plan a leg, the walker list and its
+// squares made again each tick, and the same tick with each stroller
+// reading every listed walker's leg itself (time one tick). The facility
+// stay's draw over a group of 79 rows that all wait for their interval, so
+// that the draw and the second pass both fail (time one draw). A tick of
+// 200 guests at one attraction: 120 standing in its line, 40 joining it and
+// 40 waiting for their parties of five (time one tick).
 #include "BlockedTasks.h"
 #include "FloorBenchWorld.h"
 
@@ -154,7 +155,7 @@ void BM_ActivityAwayStrollChoicePlain(benchmark::State& state)
 }
 BENCHMARK(BM_ActivityAwayStrollChoicePlain)->Unit(benchmark::kMicrosecond);
 
-void BM_ActivityAwayTickOf100Strollers(benchmark::State& state)
+void stroll_tick(benchmark::State& state)
 {
     StrollWorld world(100);
     for (auto _ : state) {
@@ -172,7 +173,21 @@ void BM_ActivityAwayTickOf100Strollers(benchmark::State& state)
         strolling += g->action.kind == ACT_STROLL && g->action.step == 21;
     state.counters["strolling"] = static_cast<double>(strolling);
 }
+
+void BM_ActivityAwayTickOf100Strollers(benchmark::State& state)
+{
+    stroll_tick(state);
+}
 BENCHMARK(BM_ActivityAwayTickOf100Strollers)->Unit(benchmark::kMillisecond);
+
+// The same tick with each stroller reading every listed walker's leg itself.
+void BM_ActivityAwayTickOf100StrollersReadingTheirOwnLegs(benchmark::State& state)
+{
+    stroll_shares_legs = false;
+    stroll_tick(state);
+    stroll_shares_legs = true;
+}
+BENCHMARK(BM_ActivityAwayTickOf100StrollersReadingTheirOwnLegs)->Unit(benchmark::kMillisecond);
 
 void BM_ActivityAwayFacilityDrawOf79Rows(benchmark::State& state)
 {

@@ -87,6 +87,41 @@ struct Hotel
         g.block.admitted = 1;
         return g;
     }
+    // n guests in rows of 60 from cell (2, 20), four rows apart, each
+    // starting the activity, the generator at the seed first.
+    std::vector<UnitGuest*> line_up(int32_t n, uint32_t seed, int32_t kind, int32_t target) const
+    {
+        std::vector<UnitGuest*> guests;
+        misc.set_seed(seed);
+        for (int32_t i = 0; i < n; ++i) {
+            UnitGuest& g = guest(2 + i % 60, 20 + i / 60 * 4);
+            g.start_action(kind, target, 0);
+            guests.push_back(&g);
+        }
+        return guests;
+    }
+};
+
+// The item table lent the definitions, with empty types; at the end the
+// items and the table are given back.
+struct LentItems
+{
+    ItemTypeRes types;
+
+    void lend(ItemDef* defs, int32_t count)
+    {
+        item_res.records = reinterpret_cast<uint8_t*>(defs);
+        item_res.count = count;
+        item_res.item_type = &types;
+    }
+    ~LentItems()
+    {
+        item_array.clear();
+        item_res.before_load();
+        item_res.records = nullptr;
+        item_res.count = 0;
+        item_res.item_type = nullptr;
+    }
 };
 
 struct Guests
@@ -171,7 +206,7 @@ struct DeskLine
     Hotel hotel{64};
     ItemDef def{};
     ItemInteract spots[4]{};
-    ItemTypeRes types;
+    LentItems items;
     std::vector<UnitGuest*> guests;
 
     explicit DeskLine(int32_t n)
@@ -190,9 +225,7 @@ struct DeskLine
             spots[i].group = i + 1;
             spots[i].type = 1;
         }
-        item_res.records = reinterpret_cast<uint8_t*>(&def);
-        item_res.count = 1;
-        item_res.item_type = &types;
+        items.lend(&def, 1);
         item_res.parts_for(1).interacts = spots;
         auto* desk = dynamic_cast<ItemFrontDesk*>(item_array.get(item_array.add_item(1)));
         desk->floor = hotel.floor->number;
@@ -201,20 +234,7 @@ struct DeskLine
         desk->set_rect_fields(32, 1, 32, 1);
         desk->desk_mode = 1;
         hotel.floor->items->add(&desk->number);
-        misc.set_seed(5);
-        for (int32_t i = 0; i < n; ++i) {
-            UnitGuest& g = hotel.guest(2 + i % 60, 20 + i / 60 * 4);
-            g.start_action(ACT_CHECK_IN, hotel.firm->number, 0);
-            guests.push_back(&g);
-        }
-    }
-    ~DeskLine()
-    {
-        item_array.clear();
-        item_res.before_load();
-        item_res.records = nullptr;
-        item_res.count = 0;
-        item_res.item_type = nullptr;
+        guests = hotel.line_up(n, 5, ACT_CHECK_IN, hotel.firm->number);
     }
 };
 
@@ -258,7 +278,7 @@ struct LiftLines
     Floor* upper = nullptr;
     ItemDef defs[2]{};
     ItemInteract spot{};
-    ItemTypeRes types;
+    LentItems items;
     std::vector<UnitGuest*> guests;
 
     explicit LiftLines(int32_t n)
@@ -284,9 +304,7 @@ struct LiftLines
         defs[1].head.number = 2;
         defs[1].class_id = 30;
         defs[1].type_id = 30;
-        item_res.records = reinterpret_cast<uint8_t*>(defs);
-        item_res.count = 2;
-        item_res.item_type = &types;
+        items.lend(defs, 2);
         item_res.parts_for(1).interacts = &spot;
         for (int32_t k = 0; k < 4; ++k) {
             Lift& l = *lift_list.get(lift_list.add_new(2));
@@ -311,22 +329,9 @@ struct LiftLines
                 l.set_door_item(f->level, door->number);
             }
         }
-        misc.set_seed(7);
-        for (int32_t i = 0; i < n; ++i) {
-            UnitGuest& g = hotel.guest(2 + i % 60, 20 + i / 60 * 4);
-            g.start_action(ACT_USE_LIFT, 2, 0);
-            guests.push_back(&g);
-        }
+        guests = hotel.line_up(n, 7, ACT_USE_LIFT, 2);
     }
-    ~LiftLines()
-    {
-        lift_list.free();
-        item_array.clear();
-        item_res.before_load();
-        item_res.records = nullptr;
-        item_res.count = 0;
-        item_res.item_type = nullptr;
-    }
+    ~LiftLines() { lift_list.free(); }
 };
 
 void BM_TickOf100GuestsAtFourLifts(benchmark::State& state)

@@ -3,6 +3,7 @@
 // 58 codes for a customer without a unit whose hotel has 40 layouts (beside
 // the bare draw over weights worked out before), and the save and load of 10,000 records with 7-day
 // histories (beside a plain write and read of the same bytes).
+#include "ActivityBenchTables.h"
 #include "activities/ActivityRecord.h"
 #include "activities/ActivityTables.h"
 #include "firms/Customer.h"
@@ -61,28 +62,12 @@ BENCHMARK(BM_MemmoveOfTheHistory);
 
 struct Tables
 {
-    ActiTimeRes times;
-    ActiAgeRes ages;
+    ActivityBenchTables activities{1};
     Firm* firm = nullptr;
     int32_t customer = 0;
 
     Tables()
     {
-        activity_res.loaded = times.loaded = ages.loaded = 1;
-        for (int32_t n = 1; n <= ActivityRes::codes; ++n) {
-            activity_res.append(nullptr, 0, 0);
-            times.append(nullptr, 0, 0);
-            ages.append(nullptr, 0, 0);
-            ActivityRow& r = *activity_res.row(n);
-            r.time_row = r.age_row = static_cast<uint16_t>(n);
-            r.purposes[0] = 1;
-            for (int32_t h = 0; h < 24; ++h)
-                times.row(n)->weights[h] = static_cast<int16_t>(1 + n % 7);
-            for (int32_t b = 0; b < 7; ++b)
-                ages.row(n)->weights[b] = static_cast<int16_t>(1 + n % 5);
-        }
-        activity_res.acti_time = &times;
-        activity_res.acti_age = &ages;
         firm = firm_list.get(firm_list.append(new Firm()));
         // Forty layouts of the room kinds the codes ask for, each of a room,
         // on the firm's site.
@@ -108,9 +93,6 @@ struct Tables
     }
     ~Tables()
     {
-        activity_res.acti_time = nullptr;
-        activity_res.acti_age = nullptr;
-        activity_res.unload();
         clear_town_customers();
         layout_list.free();
         place_list.clear();

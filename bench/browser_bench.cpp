@@ -8,6 +8,7 @@
 // texture list's fill of 1,000 texture rows beside a bare pass over them
 // reading surface, class and place codes (at most twice that pass).
 #include "FloorBenchWorld.h"
+#include "ItemBarePass.h"
 #include "PackMenus.h"
 #include "build/FloorEdit.h"
 #include "firms/Firm.h"
@@ -131,15 +132,7 @@ void BM_BarePassOverItemsAndSets(benchmark::State& state)
 {
     Tables tables;
     for (auto _ : state) {
-        uint32_t sum = 0;
-        for (int32_t n = 1; n <= item_res.count; ++n)
-            if (const ItemDef* d = item_res.row(n))
-                sum += static_cast<uint32_t>(d->class_id + d->type_id + d->style + d->need_unlock +
-                                             d->extra_guest_room);
-        for (int32_t n = 1; n <= item_set_res.count; ++n)
-            if (const ItemSetRow* s = item_set_res.row(n))
-                sum += static_cast<uint32_t>(s->class_id + s->type_id + s->style + s->need_unlock +
-                                             s->extra_guest_room);
+        uint32_t sum = bare_pass_over_items_and_sets();
         benchmark::DoNotOptimize(sum);
     }
 }

@@ -6,8 +6,7 @@
 // town's frame step at 60 frames, and a town made with 1,000 customers.
 // Each reports the generator's draws and a checksum of the bookings and
 // money it leaves, so that faster code can show it behaves the same.
-#include "support/TestFirm.h"
-#include "support/TestFloor.h"
+#include "HotelBenchTown.h"
 #include "support/TestRandom.h"
 #include "support/TestRoom.h"
 
@@ -100,34 +99,22 @@ int32_t literal_choose_room(Customer& c, int32_t k, int32_t mode, int32_t& firm,
     return t.entries[i].layout;
 }
 
-struct World
+struct World : HotelBenchTown
 {
     static constexpr uint32_t seed = 4711;
 
-    int32_t group = 0;
     ItemDef bed{};
-    ItemTypeRes types;
     std::vector<PackItemRecord> pack_items;
-    Town* town = nullptr;
 
-    World()
+    World() : HotelBenchTown(seed, false)
     {
-        game_clock.day = 100;
-        game_clock.first_day = 1;
-        game_clock.minute = 600.0f;
-        game_sys.fast_forward = false;
-        misc.set_seed(seed);
-        group = group_list.add_new("Bench", "B", 1.0e7f);
-        group_list.player_group_number = group;
         // One item definition: the single bed of class 7.
         bed.head.number = 1;
         std::snprintf(bed.head.name, sizeof bed.head.name, "BED");
         bed.class_id = 7;
         bed.type_id = 24;
         bed.light_time_number = -1;
-        item_res.records = reinterpret_cast<uint8_t*>(&bed);
-        item_res.count = 1;
-        item_res.item_type = &types;
+        lend_items(&bed, 1);
         // Package items: nights in guest rooms, meals, free uses.
         pack_items.resize(23);
         for (int32_t i = 0; i < 23; ++i) {
@@ -139,25 +126,15 @@ struct World
         }
         pack_item_res.records = reinterpret_cast<uint8_t*>(pack_items.data());
         pack_item_res.count = 23;
-        town = town_array.add_empty();
         town->base_demand = 100;
-        const int32_t row = add_test_firm_row(2);
         firm_res.firm_type->row(2)->reference = 100;
         TestRandom rnd(91);
         for (int32_t h = 0; h < hotels; ++h) {
-            Firm& f = *firm_list.get(firm_list.append(new DuzavFirm()));
-            f.firm_row = row;
-            f.group = group;
-            f.town = town->index;
-            f.state = Firm::state_open;
+            auto [f, fl] = add_hotel();
             f.entry_price = rnd.range(40, 90);
             f.overall_rating = static_cast<float>(rnd.range(30, 90));
             f.packages =
                 std::make_unique<PtrArray>(Firm::list_grow_step, 0, PtrArray::kind_of<Package>());
-            town->append_duzav(f.number);
-            Floor& fl = *floor_list.get(add_test_floor());
-            fl.firm = f.number;
-            f.add_floor(fl.number);
             for (int32_t k = 0; k < layouts_per_hotel; ++k) {
                 const int32_t kind = k % 2 == 0 ? 1 : 2 + k % 7;
                 const int32_t n = layout_list.add_new(kind, f.number);
@@ -202,19 +179,8 @@ struct World
     }
     ~World()
     {
-        town_array.clear();
-        firm_list.clear();
-        group_list.clear();
-        group_list.player_group_number = 0;
-        free_test_rooms();
-        floor_list.free();
-        item_array.clear();
-        item_res.records = nullptr;
-        item_res.count = 0;
-        item_res.item_type = nullptr;
         pack_item_res.records = nullptr;
         pack_item_res.count = 0;
-        clear_test_firm_rows();
     }
     // Every plan, booking and queue gone; the generator at its seed.
     void reset()

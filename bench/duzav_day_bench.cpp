@@ -5,8 +5,10 @@
 // played by its purpose handler with its requirement checks and charges
 // (time the stay steps of one day, the frame with the day change). Seeded;
 // it reports the opinions recorded and a checksum of the firms' money.
+#include "ActivityBenchTables.h"
+#include "HotelBenchTown.h"
+#include "game/OpinionTypes.h"
 #include "support/TestFirm.h"
-#include "support/TestFloor.h"
 #include "support/TestRoom.h"
 
 #include "activities/ActivityTables.h"
@@ -50,28 +52,20 @@ constexpr int32_t kinds[] = {2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14};
 constexpr int32_t meeting_areas[] = {30, 31, 32};
 constexpr int32_t spa_areas[] = {20, 21, 22, 23, 24};
 
-struct DayWorld
+struct DayWorld : HotelBenchTown
 {
     static constexpr uint32_t seed = 1931;
 
     ItemDef defs[2]{};
-    ItemTypeRes types;
-    ActiTimeRes times;
-    ActiAgeRes ages;
+    // Every activity code one to three hours long, drawn at every hour
+    // and age, for every reason.
+    ActivityBenchTables activities{12};
     std::vector<OpinionRecord> opinion_types;
-    Town* town = nullptr;
     std::vector<DuzavFirm*> firms;
     std::vector<std::pair<DuzavFirm*, int32_t>> lodged; // hotel, lead customer
 
-    DayWorld()
+    DayWorld() : HotelBenchTown(seed, true)
     {
-        game_clock.day = 100;
-        game_clock.first_day = 1;
-        game_clock.minute = 600.0f;
-        game_sys.fast_forward = true;
-        misc.set_seed(seed);
-        const int32_t group = group_list.add_new("Bench", "B", 1.0e7f);
-        group_list.player_group_number = group;
         // A bed (class 7) and a key board (class 17).
         for (int32_t i = 0; i < 2; ++i) {
             defs[i].head.number = static_cast<uint16_t>(i + 1);
@@ -81,54 +75,19 @@ struct DayWorld
             defs[i].quality = 50;
             defs[i].light_time_number = -1;
         }
-        item_res.records = reinterpret_cast<uint8_t*>(defs);
-        item_res.count = 2;
-        item_res.item_type = &types;
-        // Every opinion type a complaint with a text of its own.
-        opinion_types.resize(Opinion::type_count);
-        for (int32_t t = 1; t <= Opinion::type_count; ++t) {
-            OpinionRecord& r = opinion_types[static_cast<size_t>(t - 1)];
-            r = OpinionRecord{};
-            r.head.number = static_cast<uint16_t>(t);
-            std::snprintf(r.head.name, sizeof r.head.name, "OP%d", t);
-            std::snprintf(r.text, sizeof r.text, "complaint %d", t);
-            r.letter = 'C';
+        lend_items(defs, 2);
+        // Every opinion type a complaint with a text of its own, of weight 1.
+        opinion_types = opinion_test::complaint_types();
+        for (OpinionRecord& r : opinion_types)
             r.weight = 1.0f;
-        }
         opinion_res.records = reinterpret_cast<uint8_t*>(opinion_types.data());
         opinion_res.count = Opinion::type_count;
-        // Every activity code one to three hours long, drawn at every hour
-        // and age, for every reason.
-        activity_res.loaded = times.loaded = ages.loaded = 1;
-        for (int32_t n = 1; n <= ActivityRes::codes; ++n) {
-            activity_res.append(nullptr, 0, 0);
-            times.append(nullptr, 0, 0);
-            ages.append(nullptr, 0, 0);
-            ActivityRow& r = *activity_res.row(n);
-            r.hours = static_cast<uint8_t>(1 + n % 3);
-            r.time_row = r.age_row = static_cast<uint16_t>(n);
-            r.purposes[0] = 12;
-            for (int32_t h = 0; h < 24; ++h)
-                times.row(n)->weights[h] = static_cast<int16_t>(1 + n % 7);
-            for (int32_t b = 0; b < 7; ++b)
-                ages.row(n)->weights[b] = static_cast<int16_t>(1 + n % 5);
-        }
-        activity_res.acti_time = &times;
-        activity_res.acti_age = &ages;
+        for (int32_t n = 1; n <= ActivityRes::codes; ++n)
+            activity_res.row(n)->hours = static_cast<uint8_t>(1 + n % 3);
 
-        town = town_array.add_empty();
-        const int32_t row = add_test_firm_row(2);
         for (int32_t h = 0; h < hotels; ++h) {
-            auto* f = new DuzavFirm();
-            firm_list.append(f);
-            f->firm_row = row;
-            f->group = group;
-            f->town = town->index;
-            f->state = Firm::state_open;
-            town->append_duzav(f->number);
-            Floor& fl = *floor_list.get(add_test_floor());
-            fl.firm = f->number;
-            f->add_floor(fl.number);
+            auto [hotel, fl] = add_hotel();
+            DuzavFirm* f = &hotel;
             // Three guest-room layouts of ten rooms with a bed each.
             for (int32_t k = 0; k < 3; ++k) {
                 Layout& l = layout(*f, fl, 1, 10, k);
@@ -163,23 +122,8 @@ struct DayWorld
     ~DayWorld()
     {
         OpinionList::clear();
-        town_array.clear();
-        firm_list.clear();
-        group_list.clear();
-        group_list.player_group_number = 0;
-        free_test_rooms();
-        floor_list.free();
-        item_array.clear();
-        item_res.records = nullptr;
-        item_res.count = 0;
-        item_res.item_type = nullptr;
         opinion_res.records = nullptr;
         opinion_res.count = 0;
-        activity_res.acti_time = nullptr;
-        activity_res.acti_age = nullptr;
-        activity_res.unload();
-        clear_test_firm_rows();
-        game_sys.fast_forward = false;
     }
     // A layout of the kind with that many rooms in row y of the floor.
     static Layout& layout(Firm& f, Floor& fl, int32_t kind, int32_t rooms, int32_t y)

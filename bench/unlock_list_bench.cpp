@@ -3,6 +3,7 @@
 // pass over the item and set tables reading class, type, style and flags
 // (the goal: at most 4 times that pass), and a whole walk from a class to
 // its items.
+#include "ItemBarePass.h"
 #include "flow/Profile.h"
 #include "items/ItemDef.h"
 #include "items/ItemSet.h"
@@ -119,15 +120,7 @@ void BM_BarePassOverItemsAndSets(benchmark::State& state)
 {
     Tables tables;
     for (auto _ : state) {
-        uint32_t sum = 0;
-        for (int32_t n = 1; n <= item_res.count; ++n)
-            if (const ItemDef* d = item_res.row(n))
-                sum += static_cast<uint32_t>(d->class_id + d->type_id + d->style + d->need_unlock +
-                                             d->extra_guest_room);
-        for (int32_t n = 1; n <= item_set_res.count; ++n)
-            if (const ItemSetRow* s = item_set_res.row(n))
-                sum += static_cast<uint32_t>(s->class_id + s->type_id + s->style + s->need_unlock +
-                                             s->extra_guest_room);
+        uint32_t sum = bare_pass_over_items_and_sets();
         benchmark::DoNotOptimize(sum);
     }
 }

@@ -351,30 +351,44 @@ int Water::set_area(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int wet, con
                 const bool any = m(gx, gy) || m(gx - 1, gy) || m(gx, gy - 1) || m(gx - 1, gy - 1);
                 set_global(gx, gy, any);
             }
-        // The rectangle's edges take the state of the vertex just outside.
+        // A vertex on the rectangle's edge is wet when a wet cell of the
+        // mask touches it, or as the vertex just outside it is: taking the
+        // outside alone drops the outer vertices of water cells along the
+        // edge and draws them half a cell inwards.
+        auto touched = [&](int32_t gx, int32_t gy) {
+            for (int32_t y = gy - 1; y <= gy; ++y)
+                for (int32_t x = gx - 1; x <= gx; ++x)
+                    if (x >= gx0 && x < gx0 + mask_w && y >= gy0 && y < gy0 + mask_h && m(x, y))
+                        return true;
+            return false;
+        };
         const bool left = ax0 > 0, right = gx1<last_x, bottom = ay0> 0, top = gy1 < last_y;
         for (int32_t gy = ay0 + 1; gy < gy1; ++gy) {
-            if (left)
-                set_global(ax0, gy, global_wet(ax0 - 1, gy));
-            if (right)
-                set_global(gx1, gy, global_wet(gx1 + 1, gy));
+            set_global(ax0, gy, touched(ax0, gy) || (left && global_wet(ax0 - 1, gy)));
+            set_global(gx1, gy, touched(gx1, gy) || (right && global_wet(gx1 + 1, gy)));
         }
         for (int32_t gx = ax0 + 1; gx < gx1; ++gx) {
-            if (bottom)
-                set_global(gx, ay0, global_wet(gx, ay0 - 1));
-            if (top)
-                set_global(gx, gy1, global_wet(gx, gy1 + 1));
+            set_global(gx, ay0, touched(gx, ay0) || (bottom && global_wet(gx, ay0 - 1)));
+            set_global(gx, gy1, touched(gx, gy1) || (top && global_wet(gx, gy1 + 1)));
         }
-        auto corner = [&](bool inside, int32_t gx, int32_t gy, int32_t sx, int32_t sy) {
-            if (inside)
-                set_global(gx, gy,
-                           global_wet(gx + sx, gy) && global_wet(gx, gy + sy) &&
-                               global_wet(gx + sx, gy + sy));
+        // A corner with the surface's border on one side is an edge of the
+        // other side's.
+        auto corner = [&](bool along_x, bool along_y, int32_t gx, int32_t gy, int32_t sx,
+                          int32_t sy) {
+            bool outside = false;
+            if (along_x && along_y)
+                outside = global_wet(gx + sx, gy) && global_wet(gx, gy + sy) &&
+                          global_wet(gx + sx, gy + sy);
+            else if (along_x)
+                outside = global_wet(gx + sx, gy);
+            else if (along_y)
+                outside = global_wet(gx, gy + sy);
+            set_global(gx, gy, touched(gx, gy) || outside);
         };
-        corner(left && bottom, ax0, ay0, -1, -1);
-        corner(right && bottom, gx1, ay0, 1, -1);
-        corner(left && top, ax0, gy1, -1, 1);
-        corner(right && top, gx1, gy1, 1, 1);
+        corner(left, bottom, ax0, ay0, -1, -1);
+        corner(right, bottom, gx1, ay0, 1, -1);
+        corner(left, top, ax0, gy1, -1, 1);
+        corner(right, top, gx1, gy1, 1, 1);
     }
 
     const int32_t before = wet_count;

@@ -99,12 +99,133 @@ struct Walker
     }
 };
 
+} // namespace
+
+// The listed walkers of one firm and floor as the first stroller of a tick
+// that reads them through the squares found them, and for each square of
+// the floor's cells the legs that a walk of at most reach cells through it
+// can meet: a walk meets a leg, when it does not run along its line, where
+// both are less than 4 apart, so within reach + 4 of the leg's start.
+struct StrollSharedLegs
+{
+    static constexpr int32_t square = 8;
+    static constexpr int32_t reach = 40;
+    // Beyond 4 apart, with room for the rounding of the scores.
+    static constexpr double apart = 4.5;
+    static constexpr double hair = 1e-6;
+    // Legs and walks within this many cells of the floor's first corner on
+    // both axes take the squares, their products then fitting in 32 bits.
+    static constexpr int32_t span = 8192;
+
+    bool made = false;
+    const Floor* floor = nullptr;
+    float floor_x = 0.0f, floor_y = 0.0f, floor_direction = 0.0f;
+    int32_t width = 0, height = 0;
+    // Per listed walker: the unit, and when it walked then, the target it
+    // walked to, its leg and whether the leg is too far off for the squares.
+    std::vector<const Unit*> units;
+    std::vector<const Order*> orders;
+    std::vector<uint8_t> walked, far;
+    std::vector<int32_t> p0, p1;
+    std::vector<StrollLeg> legs;
+    // Per square its first lane and lane count; per lane the leg's start,
+    // way, bounds, the way's length and the leg's place in the list. Eight
+    // lanes of padding follow the last.
+    int32_t cols = 0, rows = 0;
+    std::vector<uint32_t> first, count;
+    std::vector<int32_t> start_x, start_y, way_x, way_y, lo_x, hi_x, lo_y, hi_y, leg;
+    std::vector<float> way_len;
+
+    bool fits(const Floor& f) const
+    {
+        return made && floor == &f && floor_x == f.position.x && floor_y == f.position.y &&
+               floor_direction == f.direction && width == f.width && height == f.height;
+    }
+    bool on_grid(int32_t x, int32_t y) const
+    {
+        return cols > 0 && x >= 0 && y >= 0 && x < width && y < height;
+    }
+    // Every square whose closed cells the segment touches, and a few next to
+    // them that it passes within a hair of, roughly in the order of the way
+    // from (x0, y0), until visit returns false.
+    template <class Visit>
+    void squares(double x0, double y0, double x1, double y1, Visit visit) const
+    {
+        constexpr double side = square;
+        // The squares of the floor's cells: a point before the first one
+        // counts for the first, whichever way it is rounded.
+        const auto at = [](double v, int32_t last) {
+            return std::clamp(static_cast<int32_t>(std::clamp(v, -1.0, 1e9)), 0, last);
+        };
+        const double ylo = std::min(y0, y1), yhi = std::max(y0, y1);
+        const int32_t r0 = at((ylo - hair) / side, rows - 1);
+        const int32_t r1 = at((yhi + hair) / side, rows - 1);
+        const bool up = y1 >= y0, right = x1 >= x0;
+        for (int32_t n = 0; n <= r1 - r0; ++n) {
+            const int32_t r = up ? r0 + n : r1 - n;
+            double xa = x0, xb = x1;
+            if (y1 != y0) {
+                const double ya = std::max(ylo, r * side - hair);
+                const double yb = std::min(yhi, (r + 1) * side + hair);
+                const double k = (x1 - x0) / (y1 - y0);
+                xa = x0 + (ya - y0) * k, xb = x0 + (yb - y0) * k;
+            }
+            const double xlo = std::min(xa, xb), xhi = std::max(xa, xb);
+            const int32_t c0 = at((xlo - hair) / side, cols - 1);
+            const int32_t c1 = at((xhi + hair) / side, cols - 1);
+            for (int32_t m = 0; m <= c1 - c0; ++m) {
+                const int32_t c = right ? c0 + m : c1 - m;
+                if (!visit(static_cast<size_t>(r) * static_cast<size_t>(cols) +
+                           static_cast<size_t>(c)))
+                    return;
+            }
+        }
+    }
+    // The part [t0, t1] of the way from (x, y) by (wx, wy) that lies in the
+    // box from (bx0, by0) to (bx1, by1) widened by a hair; false when none.
+    static bool clip(double x, double y, double wx, double wy, double bx0, double by0, double bx1,
+                     double by1, double& t0, double& t1)
+    {
+        const double p[4] = {-wx, wx, -wy, wy};
+        const double q[4] = {x - bx0 + hair, bx1 + hair - x, y - by0 + hair, by1 + hair - y};
+        for (int32_t k = 0; k < 4; ++k) {
+            if (p[k] == 0.0) {
+                if (q[k] < 0.0)
+                    return false;
+                continue;
+            }
+            const double r = q[k] / p[k];
+            if (p[k] < 0.0)
+                t0 = std::max(t0, r);
+            else
+                t1 = std::min(t1, r);
+        }
+        return t0 <= t1;
+    }
+    // The part of the leg's way from its start where a walk can meet it,
+    // cut to the floor's cells; false when none of it lies there.
+    bool reach_of(const StrollLeg& l, double& x0, double& y0, double& x1, double& y1) const
+    {
+        const double wx = double(l.x1) - l.x0, wy = double(l.y1) - l.y0;
+        const double way = std::sqrt(wx * wx + wy * wy);
+        double t0 = 0.0, t1 = way > 0.0 ? (reach + apart) / way : 0.0;
+        if (!clip(l.x0, l.y0, wx, wy, 0.0, 0.0, width - 1, height - 1, t0, t1))
+            return false;
+        x0 = l.x0 + t0 * wx, y0 = l.y0 + t0 * wy;
+        x1 = l.x0 + t1 * wx, y1 = l.y0 + t1 * wy;
+        return true;
+    }
+};
+
+namespace {
+
 struct WalkerLists
 {
     bool made = false;
     uint32_t stamp = 0;
     int32_t unit_count = -1;
     std::unordered_map<uint64_t, std::vector<Walker>> lists;
+    std::unordered_map<uint64_t, StrollSharedLegs> shared;
 
     static uint64_t key(int32_t firm, int32_t floor)
     {
@@ -120,6 +241,8 @@ struct WalkerLists
         unit_count = unit_array.count();
         for (auto& [k, v] : lists)
             v.clear();
+        for (auto& [k, v] : shared)
+            v.made = false;
         for (int32_t n = 1; n <= unit_count; ++n)
             if (const Unit* u = unit_array.get(n); u && walking(*u))
                 lists[key(u->firm, u->floor)].push_back(Walker{n});
@@ -132,6 +255,80 @@ struct WalkerLists
 };
 
 WalkerLists walker_lists;
+
+bool near_floor(int64_t v)
+{
+    return v >= -StrollSharedLegs::span && v <= StrollSharedLegs::span;
+}
+
+void make_shared(StrollSharedLegs& s, std::vector<Walker>& walkers, const Floor& f)
+{
+    s.made = true;
+    s.floor = &f;
+    s.floor_x = f.position.x, s.floor_y = f.position.y, s.floor_direction = f.direction;
+    s.width = f.width, s.height = f.height;
+    const size_t n = walkers.size();
+    s.units.assign(n, nullptr);
+    s.orders.assign(n, nullptr);
+    s.walked.assign(n, 0);
+    s.far.assign(n, 0);
+    s.p0.assign(n, 0);
+    s.p1.assign(n, 0);
+    s.legs.assign(n, StrollLeg{});
+    const bool fits = f.width > 0 && f.height > 0 && f.width <= StrollSharedLegs::span &&
+                      f.height <= StrollSharedLegs::span;
+    s.cols = fits ? (f.width + StrollSharedLegs::square - 1) / StrollSharedLegs::square : 0;
+    s.rows = fits ? (f.height + StrollSharedLegs::square - 1) / StrollSharedLegs::square : 0;
+    const size_t squares = static_cast<size_t>(s.cols) * static_cast<size_t>(s.rows);
+    s.first.assign(squares, 0);
+    s.count.assign(squares, 0);
+    // Each leg's squares, then the legs square by square.
+    static std::vector<std::pair<uint32_t, uint32_t>> entries;
+    entries.clear();
+    for (size_t i = 0; i < n; ++i) {
+        const Unit* u = unit_array.get(walkers[i].unit);
+        s.units[i] = u;
+        if (!u || !walking(*u))
+            continue;
+        s.walked[i] = 1;
+        s.orders[i] = &u->order_queue->current;
+        s.p0[i] = u->order_queue->current.p[0];
+        s.p1[i] = u->order_queue->current.p[1];
+        const StrollLeg l = walkers[i].leg(*u, f);
+        s.legs[i] = l;
+        s.far[i] = !near_floor(l.x0) || !near_floor(l.y0) || !near_floor(l.x1) || !near_floor(l.y1);
+        double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+        if (s.far[i] || !s.reach_of(l, x0, y0, x1, y1))
+            continue;
+        s.squares(x0, y0, x1, y1, [&](size_t q) {
+            entries.emplace_back(static_cast<uint32_t>(q), static_cast<uint32_t>(i));
+            ++s.count[q];
+            return true;
+        });
+    }
+    uint32_t lanes = 0;
+    for (size_t q = 0; q < squares; ++q) {
+        s.first[q] = lanes;
+        lanes += s.count[q];
+    }
+    const size_t padded = lanes + 8;
+    for (std::vector<int32_t>* v :
+         {&s.start_x, &s.start_y, &s.way_x, &s.way_y, &s.lo_x, &s.hi_x, &s.lo_y, &s.hi_y, &s.leg})
+        v->assign(padded, 0);
+    s.way_len.assign(padded, 0.0f);
+    std::vector<uint32_t> fill(squares, 0);
+    for (const auto& [q, i] : entries) {
+        const size_t k = s.first[q] + fill[q]++;
+        const StrollLeg& l = s.legs[i];
+        s.start_x[k] = l.x0, s.start_y[k] = l.y0;
+        s.way_x[k] = l.x1 - l.x0, s.way_y[k] = l.y1 - l.y0;
+        s.lo_x[k] = std::min(l.x0, l.x1), s.hi_x[k] = std::max(l.x0, l.x1);
+        s.lo_y[k] = std::min(l.y0, l.y1), s.hi_y[k] = std::max(l.y0, l.y1);
+        const int64_t wx = s.way_x[k], wy = s.way_y[k];
+        s.way_len[k] = std::sqrt(static_cast<float>(wx * wx + wy * wy));
+        s.leg[k] = static_cast<int32_t>(i);
+    }
+}
 
 bool fully_occupied(const Item& it)
 {
@@ -187,42 +384,58 @@ template <class Pick> bool best_random_cell(const UnitGuest& g, Pick pick, int32
     return found;
 }
 
-// One block of up to 64 near legs against one walk from the guest's cell
-// by (dx, dy), whose box runs from (x1, y1) to (x2, y2); len is its length.
-// The arrays hold whole groups of eight legs.
-struct LegBlock
+// Near legs in lanes: bounds, start, way and the way's length; each span
+// of lanes starts at a whole group of eight, and its last group is padded.
+struct Lanes
 {
-    size_t n;
-    const int32_t *lo_x, *hi_x, *lo_y, *hi_y, *start_x, *start_y, *way_x, *way_y, *cross;
+    const int32_t *lo_x, *hi_x, *lo_y, *hi_y, *start_x, *start_y, *way_x, *way_y;
     const float* way_len;
-    int32_t dx, dy;
+};
+
+// A walk from (ox, oy) by (dx, dy) in the lanes' frame: its length and its
+// box from (x1, y1) to (x2, y2).
+struct LaneWalk
+{
+    int32_t ox, oy, dx, dy;
     float len;
     int32_t x1, y1, x2, y2;
 };
 
-// Bit i for each leg i of the block that can meet the walk, as the first
-// tests of stroll_crossing_score decide it: boxes that overlap, and a
-// crossing on the guest's walk ahead of the walker that both reach less
-// than about 4 apart, or parallel walks.
-uint64_t legs_meeting(const LegBlock& b)
+struct Span
 {
-    uint64_t bits = 0;
-    for (size_t i = 0; i < b.n; ++i) {
-        const int32_t den = b.dy * b.way_x[i] - b.dx * b.way_y[i];
-        const int32_t u = b.dx * b.start_y[i] - b.dy * b.start_x[i];
-        const int32_t sign = den >> 31;
-        const int32_t d = (den ^ sign) - sign, t = (b.cross[i] ^ sign) - sign;
-        const int32_t w = (u ^ sign) - sign;
-        const bool overlap =
-            b.hi_x[i] >= b.x1 && b.lo_x[i] <= b.x2 && b.hi_y[i] >= b.y1 && b.lo_y[i] <= b.y2;
-        // The walkers' distances to the crossing, t / d x len and w / d x
-        // way_len, roughly within 4: the margin covers the rounding of floats.
-        const float apart = static_cast<float>(t) * b.len - static_cast<float>(w) * b.way_len[i];
-        const bool close = std::fabs(apart) < 4.25f * static_cast<float>(d);
-        const bool ahead = den == 0 || (t >= 0 && t <= d && w >= 0 && close);
-        bits |= static_cast<uint64_t>(overlap && ahead) << i;
-    }
-    return bits;
+    uint32_t first, count;
+};
+
+// The lanes of the spans whose legs can meet the walk, as the first tests
+// of stroll_crossing_score decide it: boxes that overlap, and a crossing on
+// the walk ahead of the walker that both reach less than about 4 apart, or
+// parallel walks. They go to kept; their number.
+size_t lanes_meeting(const Lanes& a, const LaneWalk& w, const Span* spans, size_t count,
+                     uint32_t* kept)
+{
+    size_t n = 0;
+    for (size_t k = 0; k < count; ++k)
+        for (uint32_t i = spans[k].first, end = i + spans[k].count; i < end; ++i) {
+            const int32_t sx = a.start_x[i] - w.ox, sy = a.start_y[i] - w.oy;
+            const int32_t den = w.dy * a.way_x[i] - w.dx * a.way_y[i];
+            const int32_t u = w.dx * sy - w.dy * sx;
+            const int32_t cross = sy * a.way_x[i] - sx * a.way_y[i];
+            const int32_t sign = den >> 31;
+            const int32_t d = (den ^ sign) - sign, t = (cross ^ sign) - sign;
+            const int32_t v = (u ^ sign) - sign;
+            const bool overlap =
+                a.hi_x[i] >= w.x1 && a.lo_x[i] <= w.x2 && a.hi_y[i] >= w.y1 && a.lo_y[i] <= w.y2;
+            // The walkers' distances to the crossing, t / d x len and v / d x
+            // way_len, roughly within 4: the margin covers the rounding of
+            // floats.
+            const float apart =
+                static_cast<float>(t) * w.len - static_cast<float>(v) * a.way_len[i];
+            const bool close = std::fabs(apart) < 4.25f * static_cast<float>(d);
+            const bool ahead = den == 0 || (t >= 0 && t <= d && v >= 0 && close);
+            kept[n] = i;
+            n += overlap && ahead;
+        }
+    return n;
 }
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -232,44 +445,60 @@ __attribute__((target("avx2"), always_inline)) inline __m256i eight(const int32_
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
 }
 
-// The same eight legs at a time, whatever the compiler's own vectorising.
-__attribute__((target("avx2"))) uint64_t legs_meeting_avx2(const LegBlock& b)
+// The same eight lanes at a time, whatever the compiler's own vectorising.
+__attribute__((target("avx2"))) size_t lanes_meeting_avx2(const Lanes& a, const LaneWalk& w,
+                                                          const Span* spans, size_t count,
+                                                          uint32_t* kept)
 {
-    const __m256i dx = _mm256_set1_epi32(b.dx), dy = _mm256_set1_epi32(b.dy);
-    const __m256i x1 = _mm256_set1_epi32(b.x1), y1 = _mm256_set1_epi32(b.y1);
-    const __m256i x2 = _mm256_set1_epi32(b.x2), y2 = _mm256_set1_epi32(b.y2);
+    const __m256i dx = _mm256_set1_epi32(w.dx), dy = _mm256_set1_epi32(w.dy);
+    const __m256i ox = _mm256_set1_epi32(w.ox), oy = _mm256_set1_epi32(w.oy);
+    const __m256i x1 = _mm256_set1_epi32(w.x1), y1 = _mm256_set1_epi32(w.y1);
+    const __m256i x2 = _mm256_set1_epi32(w.x2), y2 = _mm256_set1_epi32(w.y2);
     const __m256i zero = _mm256_setzero_si256();
-    const __m256 len = _mm256_set1_ps(b.len), margin = _mm256_set1_ps(4.25f);
+    const __m256 len = _mm256_set1_ps(w.len), margin = _mm256_set1_ps(4.25f);
     const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(0x7FFFFFFF));
-    uint64_t bits = 0;
-    for (size_t j = 0; j < b.n; j += 8) {
-        const __m256i den = _mm256_sub_epi32(_mm256_mullo_epi32(dy, eight(b.way_x + j)),
-                                             _mm256_mullo_epi32(dx, eight(b.way_y + j)));
-        const __m256i u = _mm256_sub_epi32(_mm256_mullo_epi32(dx, eight(b.start_y + j)),
-                                           _mm256_mullo_epi32(dy, eight(b.start_x + j)));
-        const __m256i sign = _mm256_srai_epi32(den, 31);
-        const __m256i d = _mm256_sub_epi32(_mm256_xor_si256(den, sign), sign);
-        const __m256i t = _mm256_sub_epi32(_mm256_xor_si256(eight(b.cross + j), sign), sign);
-        const __m256i w = _mm256_sub_epi32(_mm256_xor_si256(u, sign), sign);
-        __m256i apart_boxes = _mm256_or_si256(_mm256_cmpgt_epi32(x1, eight(b.hi_x + j)),
-                                              _mm256_cmpgt_epi32(eight(b.lo_x + j), x2));
-        apart_boxes = _mm256_or_si256(apart_boxes, _mm256_cmpgt_epi32(y1, eight(b.hi_y + j)));
-        apart_boxes = _mm256_or_si256(apart_boxes, _mm256_cmpgt_epi32(eight(b.lo_y + j), y2));
-        const __m256 apart =
-            _mm256_sub_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(t), len),
-                          _mm256_mul_ps(_mm256_cvtepi32_ps(w), _mm256_loadu_ps(b.way_len + j)));
-        const __m256 far = _mm256_cmp_ps(_mm256_and_ps(apart, magnitude),
-                                         _mm256_mul_ps(margin, _mm256_cvtepi32_ps(d)), _CMP_NLT_UQ);
-        __m256i behind = _mm256_or_si256(_mm256_cmpgt_epi32(zero, t), _mm256_cmpgt_epi32(t, d));
-        behind = _mm256_or_si256(behind, _mm256_cmpgt_epi32(zero, w));
-        behind = _mm256_or_si256(behind, _mm256_castps_si256(far));
-        const __m256i drop = _mm256_or_si256(
-            apart_boxes, _mm256_andnot_si256(_mm256_cmpeq_epi32(den, zero), behind));
-        const auto kept = ~static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(drop)));
-        bits |= static_cast<uint64_t>(kept & 0xFFu) << j;
+    size_t n = 0;
+    for (size_t k = 0; k < count; ++k) {
+        const uint32_t end = spans[k].first + spans[k].count;
+        for (uint32_t j = spans[k].first; j < end; j += 8) {
+            const __m256i wx = eight(a.way_x + j), wy = eight(a.way_y + j);
+            const __m256i sx = _mm256_sub_epi32(eight(a.start_x + j), ox);
+            const __m256i sy = _mm256_sub_epi32(eight(a.start_y + j), oy);
+            const __m256i den =
+                _mm256_sub_epi32(_mm256_mullo_epi32(dy, wx), _mm256_mullo_epi32(dx, wy));
+            const __m256i u =
+                _mm256_sub_epi32(_mm256_mullo_epi32(dx, sy), _mm256_mullo_epi32(dy, sx));
+            const __m256i cross =
+                _mm256_sub_epi32(_mm256_mullo_epi32(sy, wx), _mm256_mullo_epi32(sx, wy));
+            const __m256i sign = _mm256_srai_epi32(den, 31);
+            const __m256i d = _mm256_sub_epi32(_mm256_xor_si256(den, sign), sign);
+            const __m256i t = _mm256_sub_epi32(_mm256_xor_si256(cross, sign), sign);
+            const __m256i v = _mm256_sub_epi32(_mm256_xor_si256(u, sign), sign);
+            __m256i apart_boxes = _mm256_or_si256(_mm256_cmpgt_epi32(x1, eight(a.hi_x + j)),
+                                                  _mm256_cmpgt_epi32(eight(a.lo_x + j), x2));
+            apart_boxes = _mm256_or_si256(apart_boxes, _mm256_cmpgt_epi32(y1, eight(a.hi_y + j)));
+            apart_boxes = _mm256_or_si256(apart_boxes, _mm256_cmpgt_epi32(eight(a.lo_y + j), y2));
+            const __m256 apart =
+                _mm256_sub_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(t), len),
+                              _mm256_mul_ps(_mm256_cvtepi32_ps(v), _mm256_loadu_ps(a.way_len + j)));
+            const __m256 far =
+                _mm256_cmp_ps(_mm256_and_ps(apart, magnitude),
+                              _mm256_mul_ps(margin, _mm256_cvtepi32_ps(d)), _CMP_NLT_UQ);
+            __m256i behind = _mm256_or_si256(_mm256_cmpgt_epi32(zero, t), _mm256_cmpgt_epi32(t, d));
+            behind = _mm256_or_si256(behind, _mm256_cmpgt_epi32(zero, v));
+            behind = _mm256_or_si256(behind, _mm256_castps_si256(far));
+            const __m256i drop = _mm256_or_si256(
+                apart_boxes, _mm256_andnot_si256(_mm256_cmpeq_epi32(den, zero), behind));
+            uint32_t bits =
+                ~static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(drop))) & 0xFFu;
+            // The last group's lanes past the span are padding.
+            if (end - j < 8)
+                bits &= (1u << (end - j)) - 1;
+            for (; bits != 0; bits &= bits - 1)
+                kept[n++] = j + static_cast<uint32_t>(std::countr_zero(bits));
+        }
     }
-    // The last group's lanes past the block are padding.
-    return b.n >= 64 ? bits : bits & ((uint64_t(1) << b.n) - 1);
+    return n;
 }
 
 int32_t detect_vectors()
@@ -279,10 +508,12 @@ int32_t detect_vectors()
                                           : StrollCrowding::vectors_plain;
 }
 
-uint64_t near_legs_meeting(const LegBlock& b)
+size_t near_lanes_meeting(const Lanes& a, const LaneWalk& w, const Span* spans, size_t count,
+                          uint32_t* kept)
 {
-    return StrollCrowding::vectors >= StrollCrowding::vectors_avx2 ? legs_meeting_avx2(b)
-                                                                   : legs_meeting(b);
+    return StrollCrowding::vectors >= StrollCrowding::vectors_avx2
+               ? lanes_meeting_avx2(a, w, spans, count, kept)
+               : lanes_meeting(a, w, spans, count, kept);
 }
 
 #else
@@ -292,12 +523,39 @@ int32_t detect_vectors()
     return StrollCrowding::vectors_plain;
 }
 
-uint64_t near_legs_meeting(const LegBlock& b)
+size_t near_lanes_meeting(const Lanes& a, const LaneWalk& w, const Span* spans, size_t count,
+                          uint32_t* kept)
 {
-    return legs_meeting(b);
+    return lanes_meeting(a, w, spans, count, kept);
 }
 
 #endif
+
+// The crossing score of a leg that the cheap pass kept for the walk from
+// (ax, ay) by (dx, dy) to (tx, ty); (sx, sy) is the leg's start from the
+// walk's, (wx, wy) its way.
+float kept_score(int32_t ax, int32_t ay, int32_t tx, int32_t ty, const StrollLeg& l, int32_t sx,
+                 int32_t sy, int32_t wx, int32_t wy)
+{
+    const int32_t dx = tx - ax, dy = ty - ay;
+    const int32_t den = dy * wx - dx * wy;
+    if (den == 0)
+        return stroll_crossing_score(ax, ay, tx, ty, l.x0, l.y0, l.x1, l.y1, 1);
+    // Where the walks cross, by square roots in place of the full score's
+    // hypot; only a distance within a hair of 2 or 4 takes the full score.
+    const int32_t cross = sy * wx - sx * wy;
+    const double k =
+        static_cast<double>(den < 0 ? -cross : cross) / static_cast<double>(den < 0 ? -den : den);
+    const double px = ax + dx * k, py = ay + dy * k;
+    const double xa = px - ax, ya = py - ay, xe = px - l.x0, ye = py - l.y0;
+    const double da = std::sqrt(xa * xa + ya * ya), de = std::sqrt(xe * xe + ye * ye);
+    const double dist = std::fabs(da - de), hair = 1e-9 * (1.0 + da + de);
+    if (dist + hair <= 2.0)
+        return 1.0f;
+    if (dist - hair < 4.0)
+        return stroll_crossing_score(ax, ay, tx, ty, l.x0, l.y0, l.x1, l.y1, 1);
+    return 0.0f;
+}
 
 } // namespace
 
@@ -310,7 +568,7 @@ void StrollCrowding::set(const UnitGuest& g, const std::vector<StrollLeg>& from)
     far.clear();
     const size_t count = from.size();
     for (std::vector<int32_t>* v :
-         {&lo_x, &hi_x, &lo_y, &hi_y, &start_x, &start_y, &way_x, &way_y, &cross, &near})
+         {&lo_x, &hi_x, &lo_y, &hi_y, &start_x, &start_y, &way_x, &way_y, &near})
         v->resize(count);
     way_len.resize(count);
     const auto within = [](int64_t v) { return v >= -near_cells && v <= near_cells; };
@@ -331,7 +589,6 @@ void StrollCrowding::set(const UnitGuest& g, const std::vector<StrollLeg>& from)
         start_y[k] = static_cast<int32_t>(f);
         way_x[k] = static_cast<int32_t>(g1 - e);
         way_y[k] = static_cast<int32_t>(h - f);
-        cross[k] = static_cast<int32_t>(f * (g1 - e) - e * (h - f));
         way_len[k] = std::sqrt(static_cast<float>((g1 - e) * (g1 - e) + (h - f) * (h - f)));
         near[k] = static_cast<int32_t>(i);
         ++k;
@@ -340,7 +597,7 @@ void StrollCrowding::set(const UnitGuest& g, const std::vector<StrollLeg>& from)
     // Whole groups of eight for the filter; the padding's flags are dropped.
     const size_t padded = (k + 7) / 8 * 8;
     for (std::vector<int32_t>* v :
-         {&lo_x, &hi_x, &lo_y, &hi_y, &start_x, &start_y, &way_x, &way_y, &cross}) {
+         {&lo_x, &hi_x, &lo_y, &hi_y, &start_x, &start_y, &way_x, &way_y}) {
         v->resize(k);
         v->resize(padded, 0);
     }
@@ -376,39 +633,22 @@ float StrollCrowding::at(int32_t tx, int32_t ty)
     }
     const int32_t dx = static_cast<int32_t>(dx64), dy = static_cast<int32_t>(dy64);
     const float len = static_cast<float>(std::sqrt(double(dx) * dx + double(dy) * dy));
-    const size_t n = near.size();
-    for (size_t b0 = 0; b0 < n; b0 += block) {
-        const size_t b1 = std::min(n, b0 + block);
-        // Most legs cannot meet the walk: only the kept ones are scored.
-        for (uint64_t bits = near_legs_meeting(
-                 {b1 - b0, &lo_x[b0], &hi_x[b0], &lo_y[b0], &hi_y[b0], &start_x[b0], &start_y[b0],
-                  &way_x[b0], &way_y[b0], &cross[b0], &way_len[b0], dx, dy, len, std::min(0, dx),
-                  std::min(0, dy), std::max(0, dx), std::max(0, dy)});
-             bits != 0; bits &= bits - 1) {
-            const size_t i = b0 + static_cast<size_t>(std::countr_zero(bits));
-            const StrollLeg& l = legs[static_cast<size_t>(near[i])];
-            const int32_t den = dy * way_x[i] - dx * way_y[i];
-            float s = 0.0f;
-            if (den == 0) {
-                s = meet(l, tx, ty);
-            } else {
-                // Where the walks cross, by square roots in place of the full
-                // score's hypot; only a distance within a hair of 2 or 4
-                // takes the full score.
-                const double k = static_cast<double>(den < 0 ? -cross[i] : cross[i]) /
-                                 static_cast<double>(den < 0 ? -den : den);
-                const double px = ax + dx * k, py = ay + dy * k;
-                const double xa = px - ax, ya = py - ay, xe = px - l.x0, ye = py - l.y0;
-                const double da = std::sqrt(xa * xa + ya * ya), de = std::sqrt(xe * xe + ye * ye);
-                const double dist = std::fabs(da - de), hair = 1e-9 * (1.0 + da + de);
-                if (dist + hair <= 2.0)
-                    s = 1.0f;
-                else if (dist - hair < 4.0)
-                    s = meet(l, tx, ty);
-            }
-            crowd = std::max(crowd, s);
-            if (crowd >= 1.0f)
-                return crowd;
+    const Lanes lanes{lo_x.data(),    hi_x.data(),  lo_y.data(),  hi_y.data(),   start_x.data(),
+                      start_y.data(), way_x.data(), way_y.data(), way_len.data()};
+    const LaneWalk walk{
+        0, 0, dx, dy, len, std::min(0, dx), std::min(0, dy), std::max(0, dx), std::max(0, dy)};
+    // Most legs cannot meet the walk: only the kept ones are scored, a block
+    // at a time, so that a leg crowding the walk fully spares the rest.
+    constexpr uint32_t block = 64;
+    kept.resize(block);
+    const auto count = static_cast<uint32_t>(near.size());
+    for (uint32_t b = 0; b < count && crowd < 1.0f; b += block) {
+        const Span span{b, std::min(block, count - b)};
+        const size_t n = near_lanes_meeting(lanes, walk, &span, 1, kept.data());
+        for (size_t k = 0; k < n && crowd < 1.0f; ++k) {
+            const uint32_t i = kept[k];
+            crowd = std::max(crowd, kept_score(ax, ay, tx, ty, legs[static_cast<size_t>(near[i])],
+                                               start_x[i], start_y[i], way_x[i], way_y[i]));
         }
     }
     return crowd;
@@ -431,6 +671,8 @@ bool stroll_choose_on_pathway(const UnitGuest& g, const Floor& f, const Pathway&
     // Kept between calls for their room: a tick of strollers fills them again.
     static std::vector<StrollLeg> legs;
     static StrollCrowding crowding;
+    static StrollSharedCrowding shared_crowding;
+    const bool shares = stroll_shares_legs;
     bool legs_read = false;
     while (h.count > 0) {
         if (h.evaluated[0]) {
@@ -443,11 +685,16 @@ bool stroll_choose_on_pathway(const UnitGuest& g, const Floor& f, const Pathway&
         const int32_t cy = misc.random_range(y1 + 1, y2 - 1);
         if (cell_free(f, cx, cy)) {
             if (!legs_read) {
-                stroll_walker_legs(g, f, legs);
-                crowding.set(g, legs);
+                if (shares) {
+                    shared_crowding.set(g, f);
+                } else {
+                    stroll_walker_legs(g, f, legs);
+                    crowding.set(g, legs);
+                }
                 legs_read = true;
             }
-            h.score[0] *= 1.0f - crowding.at(cx, cy) * 0.5f;
+            const float crowd = shares ? shared_crowding.at(cx, cy) : crowding.at(cx, cy);
+            h.score[0] *= 1.0f - crowd * 0.5f;
             h.evaluated[0] = 1;
             h.x[0] = cx, h.y[0] = cy;
             stroll_heap_sift_down(h);
@@ -537,6 +784,122 @@ void stroll_walker_legs_of_all_units(const UnitGuest& g, const Floor& f,
     for (int32_t n = 1; n <= unit_array.count(); ++n)
         if (const Unit* u = unit_array.get(n); u && walker_of(*u, g))
             legs.push_back(leg_of(*u, f));
+}
+
+bool stroll_shares_legs = true;
+
+void StrollSharedCrowding::set(const UnitGuest& g, const Floor& f)
+{
+    guest = &g;
+    ax = g.cell_x, ay = g.cell_y;
+    own_legs.clear();
+    all_set = false;
+    shared = nullptr;
+    walker_lists.refresh();
+    std::vector<Walker>* walkers = walker_lists.find(g.firm, g.floor);
+    if (!walkers) {
+        own.set(g, own_legs);
+        return;
+    }
+    StrollSharedLegs& s = walker_lists.shared[WalkerLists::key(g.firm, g.floor)];
+    if (!s.fits(f))
+        make_shared(s, *walkers, f);
+    shared = &s;
+    const size_t n = walkers->size();
+    apart.assign(n, 1);
+    if (seen.size() < n)
+        seen.resize(n, 0);
+    for (size_t i = 0; i < n; ++i) {
+        const Unit* u = s.units[i];
+        if (!u)
+            continue;
+        const StrollLeg& l = s.legs[i];
+        if (s.walked[i]) {
+            // Each walker is looked at for every guest, most of them unchanged.
+            const Order& o = *s.orders[i];
+            const bool same = u != &g && u->firm == g.firm && u->floor == g.floor &&
+                              o.type == ORDER_WALK && u->cell_x == l.x0 && u->cell_y == l.y0 &&
+                              o.p[0] == s.p0[i] && o.p[1] == s.p1[i];
+            if (same) {
+                // A walk along the leg's line meets it anywhere, not only
+                // near its start: those legs are tried apart.
+                const int64_t wx = int64_t(l.x1) - l.x0, wy = int64_t(l.y1) - l.y0;
+                if (s.far[i] || (int64_t(l.y0) - ay) * wx == (int64_t(l.x0) - ax) * wy)
+                    own_legs.push_back(l);
+                else
+                    apart[i] = 0;
+                continue;
+            }
+        }
+        // A leg that changed since the squares were made is tried apart.
+        if (walker_of(*u, g))
+            own_legs.push_back((*walkers)[i].leg(*u, f));
+    }
+    own.set(g, own_legs);
+}
+
+float StrollSharedCrowding::at(int32_t tx, int32_t ty)
+{
+    float crowd = own_legs.empty() ? 0.0f : own.at(tx, ty);
+    if (crowd >= 1.0f || !shared)
+        return crowd;
+    const StrollSharedLegs& s = *shared;
+    const int64_t dx64 = int64_t(tx) - ax, dy64 = int64_t(ty) - ay;
+    if (!s.on_grid(ax, ay) || !s.on_grid(tx, ty) ||
+        dx64 * dx64 + dy64 * dy64 > int64_t(StrollSharedLegs::reach) * StrollSharedLegs::reach) {
+        // A walk the squares were not made for reads every leg.
+        if (!all_set) {
+            all_legs = own_legs;
+            for (size_t i = 0; i < apart.size(); ++i)
+                if (!apart[i])
+                    all_legs.push_back(s.legs[i]);
+            all.set(*guest, all_legs);
+            all_set = true;
+        }
+        return all.at(tx, ty);
+    }
+    if (++stamp == 0) {
+        std::fill(seen.begin(), seen.end(), 0u);
+        stamp = 1;
+    }
+    const int32_t dx = static_cast<int32_t>(dx64), dy = static_cast<int32_t>(dy64);
+    const auto len = static_cast<float>(std::sqrt(double(dx) * dx + double(dy) * dy));
+    const Lanes lanes{s.lo_x.data(),  s.hi_x.data(),    s.lo_y.data(),
+                      s.hi_y.data(),  s.start_x.data(), s.start_y.data(),
+                      s.way_x.data(), s.way_y.data(),   s.way_len.data()};
+    const LaneWalk walk{ax,
+                        ay,
+                        dx,
+                        dy,
+                        len,
+                        std::min(ax, tx),
+                        std::min(ay, ty),
+                        std::max(ax, tx),
+                        std::max(ay, ty)};
+    // The walk's squares from its start and their legs, until one crowds
+    // the walk fully.
+    s.squares(ax, ay, tx, ty, [&](size_t q) {
+        if (s.count[q] == 0)
+            return true;
+        const Span span{s.first[q], s.count[q]};
+        if (kept.size() < span.count + 8)
+            kept.resize(span.count + 8);
+        const size_t n = near_lanes_meeting(lanes, walk, &span, 1, kept.data());
+        for (size_t j = 0; j < n; ++j) {
+            const uint32_t k = kept[j];
+            const size_t i = static_cast<size_t>(s.leg[k]);
+            // A leg passes through several squares of the walk.
+            if (apart[i] || seen[i] == stamp)
+                continue;
+            seen[i] = stamp;
+            crowd = std::max(crowd, kept_score(ax, ay, tx, ty, s.legs[i], s.start_x[k] - ax,
+                                               s.start_y[k] - ay, s.way_x[k], s.way_y[k]));
+            if (crowd >= 1.0f)
+                return false;
+        }
+        return true;
+    });
+    return crowd;
 }
 
 float stroll_crowding(const UnitGuest& g, const std::vector<StrollLeg>& legs, int32_t tx,

@@ -78,18 +78,50 @@ private:
     // Legs whose ends lie within this many cells of the guest on both axes
     // take the cheap pass, whose products then fit in 32 bits.
     static constexpr int64_t near_cells = 8192;
-    static constexpr size_t block = 64;
 
     float meet(const StrollLeg& l, int32_t tx, int32_t ty) const;
     bool any_full(const std::vector<int32_t>& legs, int32_t tx, int32_t ty, float& crowd) const;
 
     int32_t ax = 0, ay = 0;
     std::vector<StrollLeg> legs;
-    // The near legs from the guest's cell: their bounds, start, way, the
-    // cross product of start and way, and the way's length.
-    std::vector<int32_t> lo_x, hi_x, lo_y, hi_y, start_x, start_y, way_x, way_y, cross;
+    // The near legs from the guest's cell: their bounds, start, way and the
+    // way's length.
+    std::vector<int32_t> lo_x, hi_x, lo_y, hi_y, start_x, start_y, way_x, way_y;
     std::vector<float> way_len;
     std::vector<int32_t> near, far;
+    std::vector<uint32_t> kept;
+};
+
+// Whether the choice reads its legs through the squares that the walker
+// list keeps for all the strollers of a tick, or reads every listed
+// walker's leg itself; both give the same crowding.
+extern bool stroll_shares_legs;
+
+struct StrollSharedLegs;
+
+// stroll_crowding for many targets of one guest against the legs of
+// stroll_walker_legs, read through the walker list's squares: made once a
+// tick, they hold each leg where a walk of the stroll can meet it, so that
+// a target's walk is tried only against the legs of the squares it passes.
+// The guest's set checks every listed walker; one whose leg changed since
+// the squares were made is tried against every walk.
+class StrollSharedCrowding
+{
+public:
+    void set(const UnitGuest& g, const Floor& f);
+    float at(int32_t tx, int32_t ty);
+
+private:
+    const UnitGuest* guest = nullptr;
+    StrollSharedLegs* shared = nullptr;
+    int32_t ax = 0, ay = 0;
+    // Listed walkers tried apart from the squares, or not at all.
+    std::vector<uint8_t> apart;
+    std::vector<uint32_t> seen, kept;
+    uint32_t stamp = 0;
+    std::vector<StrollLeg> own_legs, all_legs;
+    StrollCrowding own, all;
+    bool all_set = false;
 };
 
 // The next leg's target cell over the pathway's tiles within 8 steps: the

@@ -61,7 +61,7 @@ int32_t DuzavFirm::visit_room_kind2(Customer& c, int32_t layout)
         check_requirement(7, 39, layout, 0, 0))
         return 0;
     const bool self_service = room->cuisine == self_service_cuisine;
-    if ((!self_service && check_requirement(26, 0, layout, 0, 0)) ||
+    if ((!self_service && check_requirement(26, l->kind, layout, 0, 0)) ||
         room->count_usable_items_of_type(RoomKind2::station_type) == 0)
         return 0;
     const int32_t persons = persons_of(c);
@@ -81,16 +81,16 @@ int32_t DuzavFirm::visit_room_kind2(Customer& c, int32_t layout)
         if (check_chain({3, 1}, 270, layout, 0) == 1)
             return 0;
     } else {
-        if (check_requirement(22, 0, layout, 0, 0))
+        if (check_requirement(22, l->kind, layout, 0, 0))
             return 0;
-        check_requirement(21, 0, layout, 0, 0);
+        check_requirement(21, l->kind, layout, 0, 0);
     }
-    if (check_requirement(25, 0, layout, 0, 0))
+    if (check_requirement(25, l->kind, layout, 0, 0))
         return 0;
-    check_requirement(20, 0, layout, 0, 0);
+    check_requirement(20, l->kind, layout, 0, 0);
     if (!room->choose_item_of_class(10, 0))
         return 0;
-    check_requirement(19, 0, layout, 0, 0);
+    check_requirement(19, l->kind, layout, 0, 0);
     for (int32_t p = persons - 1; p >= 0; --p)
         if (misc.random(2) == 0)
             washroom_visit(person_at(c, p).sex, layout, washroom_male, washroom_female, {3, 2, 1});
@@ -131,10 +131,10 @@ int32_t DuzavFirm::visit_room_kind4(Customer& c, int32_t layout)
     }
     check_requirement(10, l->kind, layout, 0, 0);
     check_requirement(30, 0, layout, 0, 0);
-    if (check_requirement(29, 0, layout, 0, 0))
+    if (check_requirement(29, l->kind, layout, 0, 0))
         return 0;
-    check_requirement(28, 0, layout, 0, 0);
-    check_requirement(27, 0, layout, 0, 0);
+    check_requirement(28, l->kind, layout, 0, 0);
+    check_requirement(27, l->kind, layout, 0, 0);
     const int32_t d = misc.random_range(1, 100);
     if (d <= 5) {
         check_chain({3, 1}, 122, layout, 0);
@@ -177,12 +177,12 @@ int32_t DuzavFirm::visit_room_kind3(Customer& c, int32_t layout)
         check_requirement(1, RoomKind3::table_type, layout, 0, 0);
     check_requirement(10, l->kind, layout, 0, 0);
     check_requirement(34, 0, layout, 0, 0);
-    if (check_requirement(33, 0, layout, 0, 0))
+    if (check_requirement(33, l->kind, layout, 0, 0))
         return 0;
     if (persons == 1 && misc.random(5) < 4)
         check_requirement(3, 58, layout, 0, 0);
-    check_requirement(32, 0, layout, 0, 0);
-    check_requirement(31, 0, layout, 0, 0);
+    check_requirement(32, l->kind, layout, 0, 0);
+    check_requirement(31, l->kind, layout, 0, 0);
     for (int32_t p = persons - 1; p >= 0; --p)
         washroom_visit(person_at(c, p).sex, layout, washroom_male, washroom_female, {3, 2, 1});
     check_requirement(16, l->kind, layout, 0, 0);

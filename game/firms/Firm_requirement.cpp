@@ -8,6 +8,7 @@
 #include "firms/FirmType.h"
 #include "firms/Opinion.h"
 #include "firms/Service.h"
+#include "firms/Staff.h"
 #include "floors/Floor.h"
 #include "flow/FlowTables.h"
 #include "flow/Game.h"
@@ -19,6 +20,8 @@
 #include "rooms/LayoutArea.h"
 #include "rooms/RoomKinds.h"
 #include "rooms/RoomTables.h"
+#include "units/Unit.h"
+#include "units/UnitArray.h"
 
 #include "ilib/Misc.h"
 
@@ -154,13 +157,42 @@ bool scenario_forbids(int32_t kind)
 
 // More tables than the staff serve at per tables a head, and a draw among the
 // tables that comes past them: reported; short only below the list's limit.
+// The opinion keeps the head count, which a hire is compared with.
 void staffing_test(int32_t tables, int32_t staff, int32_t per, int32_t limit, bool& reported,
-                   bool& short_of)
+                   bool& short_of, int32_t& value)
 {
     if (tables > staff * per && misc.random(tables) + 1 > staff * per) {
         reported = true;
         short_of = staff < limit;
+        value = staff;
     }
+}
+
+// The room's service level; -1 for a kind without one.
+int32_t service_level_of(const Room* room)
+{
+    if (const auto* r = dynamic_cast<const RoomKind2*>(room))
+        return r->service_level;
+    if (const auto* r = dynamic_cast<const RoomStaffedKind*>(room))
+        return r->service_level;
+    return -1;
+}
+
+// A random member of the staff who serve the guests of the room (the
+// restaurant's second list): its staff record; none without one.
+const Staff* random_server(const Room* room)
+{
+    int32_t count = 0;
+    const int32_t* staff = nullptr;
+    if (const auto* r = dynamic_cast<const RoomKind2*>(room))
+        count = r->staff_count_b, staff = r->staff_b;
+    else if (const auto* r = dynamic_cast<const RoomStaffedKind*>(room))
+        count = r->staff_count, staff = r->staff;
+    count = std::clamp(count, 0, RoomStaffedKind::max_staff);
+    if (count == 0)
+        return nullptr;
+    const Unit* u = unit_array.get(staff[misc.random(count)]);
+    return u ? u->get_staff_record() : nullptr;
 }
 
 bool menu_empty(const RoomKind2& r)
@@ -226,9 +258,9 @@ int32_t Firm::check_requirement(int32_t type, int32_t code, int32_t layout, int3
         const int32_t q = def->quality;
         const int32_t r = opinion_reference_value(type, it->def_number);
         const int32_t t = static_cast<int32_t>(row->tolerance > 10.0f ? row->tolerance : 10.0f);
-        // The layouts keep no expected standard of their own yet: a layout's
-        // items are judged against none, as the firm's are with 0.
-        const int32_t e = l ? 0 : std::clamp(expectation, 0, 100);
+        // In a layout its price sets the standard, that of the item's area
+        // where the area is priced.
+        const int32_t e = l ? l->price_level_for_item(item) : std::clamp(expectation, 0, 100);
         const int32_t e1 = std::min(e, r);
         const int32_t e2 = std::min(
             static_cast<int32_t>(misc.random_frange(0.8f, 1.2f) * static_cast<float>(e1)), r);
@@ -317,7 +349,18 @@ int32_t Firm::check_requirement(int32_t type, int32_t code, int32_t layout, int3
     case 19:
     case 27:
     case 31:
+        // The opinion keeps the price, which a lower one remedies.
         short_of = l && l->price > 1 && l->price > misc.random_range(8, 10);
+        value = l ? l->price : 0;
+        break;
+    case 20:
+    case 23:
+        // The restaurant's kitchen (20) or its other equipment (23), scored
+        // against a tenth of the standard.
+        if (const auto* r = room ? dynamic_cast<const RoomKind2*>(room) : nullptr) {
+            value = static_cast<int32_t>(type == 20 ? r->kitchen_score() : r->score_class54());
+            short_of = value < 10 && value * 10 < l->price_level();
+        }
         break;
     case 21:
         if (const auto* r = room ? dynamic_cast<const RoomKind2*>(room) : nullptr) {
@@ -325,6 +368,7 @@ int32_t Firm::check_requirement(int32_t type, int32_t code, int32_t layout, int3
             const int32_t b = r->staff_count_b;
             short_of =
                 tables > b * 4 && b < RoomKind2::max_staff_b && misc.random(tables) + 1 > b * 4;
+            value = b;
         }
         break;
     case 22:
@@ -333,10 +377,35 @@ int32_t Firm::check_requirement(int32_t type, int32_t code, int32_t layout, int3
             const int32_t tables = r->count_usable_items_of_type(RoomKind2::table_type);
             if (type == 22)
                 staffing_test(tables, r->staff_count_b, 5, RoomKind2::max_staff_b, reported,
-                              short_of);
+                              short_of, value);
             else
                 staffing_test(tables, r->staff_count_a, 9, RoomKind2::max_staff_a, reported,
-                              short_of);
+                              short_of, value);
+        }
+        break;
+    case 24:
+    case 30:
+    case 34:
+        // The serving staff's skill against the standard; the opinion is
+        // about the room and keeps the skill, which training remedies.
+        if (const Staff* s = random_server(room)) {
+            const int32_t q = static_cast<int32_t>(s->skill);
+            const int32_t standard = l->price_level();
+            const int32_t x =
+                static_cast<int32_t>(misc.random_frange(0.8f, 1.2f) * static_cast<float>(standard));
+            code = room->number;
+            value = q;
+            if (q >= x)
+                gain = static_cast<float>(q - x) * 0.3f;
+            else
+                short_of = q < standard - 10 && s->skill < 100.0f;
+        }
+        break;
+    case 28:
+    case 32:
+        if (const int32_t level = service_level_of(room); level >= 0) {
+            value = level;
+            short_of = level < 10 && level * 10 < l->price_level();
         }
         break;
     case 26:
@@ -346,12 +415,12 @@ int32_t Firm::check_requirement(int32_t type, int32_t code, int32_t layout, int3
     case 29:
         if (const auto* r = room ? dynamic_cast<const RoomKind4*>(room) : nullptr)
             staffing_test(r->count_usable_items_of_type(RoomKind4::table_type), r->staff_count, 6,
-                          RoomStaffedKind::max_staff, reported, short_of);
+                          RoomStaffedKind::max_staff, reported, short_of, value);
         break;
     case 33:
         if (const auto* r = room ? dynamic_cast<const RoomKind3*>(room) : nullptr)
             staffing_test(r->count_usable_items_of_type(RoomKind3::table_type), r->staff_count, 5,
-                          RoomStaffedKind::max_staff, reported, short_of);
+                          RoomStaffedKind::max_staff, reported, short_of, value);
         break;
     default:
         break;

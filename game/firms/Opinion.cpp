@@ -178,10 +178,19 @@ int Opinion::load(File& file)
 
 int32_t opinion_reference_value(int32_t type, int32_t item_row)
 {
-    // The item tables keep no reference value of their own yet: every
-    // item's is 0, so only a positive quality gains.
-    (void)item_row;
-    (void)type;
+    // The best quality the type (or class) comes in: no guest expects more
+    // of an item than the best of its kind offers.
+    const ItemDef* d = item_res.row(item_row);
+    if (!d)
+        return 0;
+    if (type == 1 || type == 2) {
+        const ItemTypeRow* t = item_res.type_row(d->type_id);
+        return t ? t->highest_quality : 0;
+    }
+    if (type == 5 || type == 6) {
+        const ItemClassRow* c = item_res.class_row(d->class_id);
+        return c ? c->highest_quality : 0;
+    }
     return 0;
 }
 

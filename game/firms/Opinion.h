@@ -58,8 +58,8 @@ struct Opinion
 };
 static_assert(sizeof(Opinion) == 36, "opinions are 36 bytes");
 
-// An item's reference value for quality opinions (types 1, 2: its item
-// type's, 5, 6: its item class's); 0 for other types.
+// An item's reference value for quality opinions (types 1, 2: the highest
+// quality of its item type, 5, 6: of its item class); 0 for other types.
 int32_t opinion_reference_value(int32_t type, int32_t item_row);
 
 class OpinionList

@@ -395,7 +395,7 @@ void Pathway::load_sliced()
         if (ground_slice::over(start))
             return;
         if (PathTileModel* t = object_at(i))
-            t->load_sliced();
+            t->load_sliced_since(start);
     }
 }
 

@@ -148,7 +148,7 @@ void Pool::load_sliced()
         if (ground_slice::over(start))
             return;
         if (PoolTileModel* t = object_at(i))
-            t->load_sliced();
+            t->load_sliced_since(start);
     }
 }
 

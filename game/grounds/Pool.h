@@ -274,4 +274,6 @@ private:
     void set_cells_reserved(int32_t tx1, int32_t ty1, int32_t tx2, int32_t ty2, bool reserve);
     void terrain_pass(int32_t tx1, int32_t ty1, int32_t tx2, int32_t ty2, bool cut);
     void make_lists();
+    // While a loop lays many tiles the upkeep is counted once at its end.
+    bool upkeep_held_ = false;
 };

@@ -20,6 +20,7 @@ void Pool::add_tiles(uint8_t kind, uint8_t option, int32_t x1, int32_t y1, int32
     int32_t tx1 = 0, ty1 = 0, tx2 = 0, ty2 = 0;
     if (!tile_rect_of(x1, y1, x2, y2, tx1, ty1, tx2, ty2))
         return;
+    upkeep_held_ = true;
     for (int32_t ty = ty1; ty <= ty2; ++ty)
         for (int32_t tx = tx1; tx <= tx2; ++tx) {
             const int32_t index = tx + ty * width;
@@ -36,6 +37,10 @@ void Pool::add_tiles(uint8_t kind, uint8_t option, int32_t x1, int32_t y1, int32
     queue_rect(tx1, ty1, tx2, ty2);
     queue_ring(tx1, ty1, tx2, ty2);
     rebuild_shapes();
+    // Counted once the new tiles have their models: before it every new
+    // tile still shows model 1 and would count as plain.
+    upkeep_held_ = false;
+    update_upkeep();
     if (on_floor()) {
         show_water_rect(tx1, ty1, tx2, ty2);
         cut_terrain_rect(tx1, ty1, tx2, ty2);
@@ -119,6 +124,8 @@ void Pool::book_cost(int32_t amount) const
 
 void Pool::update_upkeep()
 {
+    if (upkeep_held_)
+        return;
     upkeep = 0;
     int32_t tx1 = 0, ty1 = 0, tx2 = 0, ty2 = 0;
     if (!tile_bounds(tx1, ty1, tx2, ty2))
@@ -187,7 +194,10 @@ void Pool::commit_preview_tiles()
     if (preview_rect[0] != -1) {
         const int32_t tx1 = preview_rect[0], ty1 = preview_rect[1];
         const int32_t tx2 = preview_rect[2], ty2 = preview_rect[3];
+        upkeep_held_ = true;
         each_in_rect(tx1, ty1, tx2, ty2, [this](int32_t i) { commit_preview_tile(i); });
+        upkeep_held_ = false;
+        update_upkeep();
         if (on_floor()) {
             show_water_rect(tx1, ty1, tx2, ty2);
             cut_terrain_rect(tx1, ty1, tx2, ty2);

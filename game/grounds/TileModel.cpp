@@ -123,7 +123,11 @@ template <class Self> void TileModel<Self>::activate_async()
 
 template <class Self> void TileModel<Self>::load_sliced()
 {
-    const uint32_t start = ground_slice::start();
+    load_sliced_since(ground_slice::start());
+}
+
+template <class Self> void TileModel<Self>::load_sliced_since(uint32_t start)
+{
     World* world = self().owner_world();
     auto step = [&](int32_t n) {
         Item* it = item_of(n);

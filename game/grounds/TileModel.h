@@ -48,6 +48,9 @@ public:
     void activate_async();
     // One slice of model loading: at most 5 ms.
     void load_sliced();
+    // The same within a raster's slice begun at the tick count given: its
+    // clock is read between the tile's items, not after the whole tile.
+    void load_sliced_since(uint32_t started);
     void deactivate();
 
     // The new item before the old one goes, so a tile never lacks one; a

@@ -35,8 +35,10 @@
 #include <cstring>
 #include <memory>
 #include <set>
+#include <string>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <utility>
 
 namespace {
 
@@ -158,6 +160,21 @@ bool whole_int(std::string_view s, int32_t lo, int32_t hi, int32_t& out)
 {
     s = trim(s);
     int32_t v = 0;
+    // The usual short numbers directly; anything longer the general way.
+    const size_t first = !s.empty() && s[0] == '-' ? 1 : 0;
+    if (s.size() > first && s.size() - first <= 9) {
+        for (size_t i = first; i < s.size(); ++i) {
+            if (s[i] < '0' || s[i] > '9')
+                return false;
+            v = v * 10 + (s[i] - '0');
+        }
+        if (first)
+            v = -v;
+        if (v < lo || v > hi)
+            return false;
+        out = v;
+        return true;
+    }
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     if (s.empty() || ec != std::errc() || end != s.data() + s.size() || v < lo || v > hi)
         return false;
@@ -165,10 +182,48 @@ bool whole_int(std::string_view s, int32_t lo, int32_t hi, int32_t& out)
     return true;
 }
 
+// The writer's "%f" form, an optional minus, at most nine digits, a point
+// and one to six places, read without the general parse. With six places
+// at most the quotient's rounding to double and then to float lands where
+// a direct rounding of the decimal does; any other form answers false.
+bool fixed_float(std::string_view s, float& out)
+{
+    static constexpr double tens[7] = {1.0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+    size_t i = 0;
+    const bool minus = !s.empty() && s[0] == '-';
+    i += minus;
+    int64_t m = 0;
+    const size_t first = i;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9' && i - first < 9)
+        m = m * 10 + (s[i++] - '0');
+    if (i == first || (i < s.size() && s[i] >= '0' && s[i] <= '9'))
+        return false;
+    int32_t places = 0;
+    if (i < s.size()) {
+        if (s[i++] != '.')
+            return false;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9' && places < 6) {
+            m = m * 10 + (s[i++] - '0');
+            ++places;
+        }
+        if (places == 0 || i != s.size())
+            return false;
+    }
+    const double v = static_cast<double>(m) / tens[places];
+    out = static_cast<float>(minus ? -v : v);
+    return true;
+}
+
 bool whole_float(std::string_view s, float& out)
 {
     s = trim(s);
     float v = 0.0f;
+    if (fixed_float(s, v)) {
+        if (std::fabs(v) > 1.0e7f)
+            return false;
+        out = v;
+        return true;
+    }
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     if (s.empty() || ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v) ||
         std::fabs(v) > 1.0e7f)
@@ -228,10 +283,14 @@ struct Reader
         return value(prefix, v) && whole_float(v, out);
     }
     // A code of at most 256 characters.
+    bool code(std::string_view prefix, std::string_view& out)
+    {
+        return value(prefix, out) && out.size() <= LayoutFile::code_size;
+    }
     bool code(std::string_view prefix, std::string& out)
     {
         std::string_view v;
-        if (!value(prefix, v) || v.size() > LayoutFile::code_size)
+        if (!code(prefix, v))
             return false;
         out.assign(v);
         return true;
@@ -328,6 +387,37 @@ struct BlockState
     // The area made for each of the file's areas, 0 for one skipped: a
     // skipped area must not shift the later ones' items onto others.
     std::vector<int32_t> areas;
+    // The item definitions the block's latest codes named: a layout names
+    // a few definitions many times, mostly one after another.
+    struct NamedDef
+    {
+        uint32_t hash;
+        std::string code;
+        int32_t def;
+    };
+    std::vector<NamedDef> item_defs;
+    static uint32_t hash_of(std::string_view code)
+    {
+        uint32_t h = 2166136261u;
+        for (const char c : code)
+            h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
+        return h;
+    }
+    int32_t item_def(std::string_view code)
+    {
+        if (code.empty())
+            return 0;
+        const uint32_t h = hash_of(code);
+        for (size_t i = item_defs.size(); i-- > 0;)
+            if (item_defs[i].hash == h && item_defs[i].code == code)
+                return item_defs[i].def;
+        std::string named(code);
+        const int32_t def = item_res.find(named.c_str());
+        if (item_defs.size() >= 64)
+            item_defs.erase(item_defs.begin());
+        item_defs.push_back({h, std::move(named), def});
+        return def;
+    }
     // The area an item or set names by its file index: 0 for none, -1 when
     // that area was skipped or the file has none of the index.
     int32_t area_of_index(int32_t index) const
@@ -431,7 +521,7 @@ bool read_areas(Reader& r, BlockState& s)
 
 // An optional "<prefix>%d" line of a direction; 0 without it, -1 for a
 // number off the four (the item or set is then skipped).
-bool read_direction(Reader& r, const char* prefix, int32_t& dir)
+bool read_direction(Reader& r, std::string_view prefix, int32_t& dir)
 {
     std::string_view line;
     dir = 0;
@@ -442,7 +532,7 @@ bool read_direction(Reader& r, const char* prefix, int32_t& dir)
         return true;
     }
     int32_t d = 0;
-    if (!whole_int(line.substr(std::strlen(prefix)), -1000000, 1000000, d))
+    if (!whole_int(line.substr(prefix.size()), -1000000, 1000000, d))
         return false;
     dir = d >= 0 && d <= 3 ? d : -1;
     return true;
@@ -531,7 +621,7 @@ bool read_sets(Reader& r, BlockState& s)
 struct ItemLine
 {
     int32_t in_set = 0;
-    std::string code;
+    std::string_view code; // within the text
     int32_t index = 0;
     float x = 0, y = 0, z = 0;
     int32_t dir = 0;
@@ -550,7 +640,8 @@ bool read_item_tail(Reader& r, ItemLine& it)
     std::string_view word;
     if (!r.next(word))
         return false;
-    if (trim(word) == "ItemLight") {
+    word = trim(word);
+    if (word == "ItemLight") {
         it.light = true;
         if (!r.real("Item Light Brightness = ", it.brightness) ||
             !r.real("Item Light Radius = ", it.radius) || !r.next(word))
@@ -560,19 +651,22 @@ bool read_item_tail(Reader& r, ItemLine& it)
             if (!whole_float(word.substr(15), it.light_z) || !r.next(word))
                 return false;
         }
+        word = trim(word);
     }
-    if (trim(word) == "ItemPicture") {
+    if (word == "ItemPicture") {
         it.picture = true;
         if (!r.real("Item Picture Z = ", it.picture_z) ||
             !r.number("Item Picture No = ", -128, 255, it.picture_number) || !r.next(word))
             return false;
+        word = trim(word);
     }
-    if (trim(word) == "ItemDye") {
+    if (word == "ItemDye") {
         it.dyed = true;
         if (!r.number("Item Dye = ", 0, 65535, it.dye) || !r.next(word))
             return false;
+        word = trim(word);
     }
-    return trim(word) == "ItemEnd" && r.exact("");
+    return word == "ItemEnd" && r.exact("");
 }
 
 // The groups of the line on the layout's new item, handed on to the copies
@@ -580,14 +674,16 @@ bool read_item_tail(Reader& r, ItemLine& it)
 void apply_groups(Layout& l, Item& made, const ItemLine& it)
 {
     uint32_t last = 0;
-    if (auto* light = dynamic_cast<ItemLight*>(&made); light && it.light) {
+    if (!it.light && !it.picture && !it.dyed)
+        return;
+    if (auto* light = it.light ? dynamic_cast<ItemLight*>(&made) : nullptr) {
         light->set_brightness(std::clamp(it.brightness, 0.0f, 1.0f));
         light->set_radius(it.radius);
         light->update_light(true);
         light->set_vertical_offset(it.light_z);
         last = Item::settings_light | Item::settings_offset;
     }
-    if (auto* picture = dynamic_cast<ItemPainting*>(&made); picture && it.picture) {
+    if (auto* picture = it.picture ? dynamic_cast<ItemPainting*>(&made) : nullptr) {
         picture->set_vertical_offset(it.picture_z);
         picture->set_texture(static_cast<int8_t>(it.picture_number), true);
         last = Item::settings_texture | Item::settings_offset;
@@ -628,6 +724,135 @@ void make_item(Layout& l, const ItemLine& it, int32_t def_number, int32_t area)
         apply_groups(l, *made, it);
 }
 
+// An item block exactly as the writer puts it, without optional groups,
+// taken in one pass over its lines. Anything else (other spacing, CR LF, a
+// missing or odd line, a value out of range) answers false having read
+// nothing, and the line reader takes the block as it stands.
+class WrittenItem
+{
+public:
+    explicit WrittenItem(std::string_view text) : p_(text.data()), end_(text.data() + text.size())
+    {}
+
+    bool read(ItemLine& it)
+    {
+        int32_t dir = 0;
+        if (!(line("--------- Item --------- ") && text("Item Set = ") &&
+              number(0, 1, '\n', it.in_set) && text("Item Code = ") && code(it.code) &&
+              text("Item Layout Area Index = ") && number(0, 100000, ' ', it.index) && text("\n") &&
+              text("Item Pos = (") && real(',', it.x) && real(')', it.y) && text("\n") &&
+              text("Item Z = ") && real('\n', it.z) && text("Item Dir = ") &&
+              number(-1000000, 1000000, '\n', dir) && line("ItemEnd") && text("\n")))
+            return false;
+        it.dir = dir >= 0 && dir <= 3 ? dir : -1;
+        return true;
+    }
+    size_t used(std::string_view text) const { return static_cast<size_t>(p_ - text.data()); }
+
+private:
+    const char* p_;
+    const char* end_;
+
+    // Literal texts, compared eight bytes at a time in line rather than
+    // through a library call each.
+    template <size_t N> bool text(const char (&want)[N])
+    {
+        constexpr size_t n = N - 1;
+        if (static_cast<size_t>(end_ - p_) < n)
+            return false;
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            uint64_t a = 0, b = 0;
+            std::memcpy(&a, p_ + i, 8);
+            std::memcpy(&b, want + i, 8);
+            if (a != b)
+                return false;
+        }
+        for (; i < n; ++i)
+            if (p_[i] != want[i])
+                return false;
+        p_ += n;
+        return true;
+    }
+    template <size_t N> bool line(const char (&want)[N]) { return text(want) && text("\n"); }
+    // The characters up to the stop, which is passed; none past a line end.
+    bool token(char stop, std::string_view& out)
+    {
+        const char* q = p_;
+        while (q < end_ && *q != stop && *q != '\n' && *q != '\r')
+            ++q;
+        if (q == end_ || *q != stop)
+            return false;
+        out = std::string_view(p_, static_cast<size_t>(q - p_));
+        p_ = q + 1;
+        return true;
+    }
+    // At most nine digits after an optional minus, then the stop.
+    bool number(int32_t lo, int32_t hi, char stop, int32_t& out)
+    {
+        const char* q = p_;
+        const bool minus = q < end_ && *q == '-';
+        q += minus;
+        const char* first = q;
+        int32_t v = 0;
+        while (q < end_ && *q >= '0' && *q <= '9' && q - first < 9)
+            v = v * 10 + (*q++ - '0');
+        if (q == first || q == end_ || *q != stop)
+            return false;
+        v = minus ? -v : v;
+        if (v < lo || v > hi)
+            return false;
+        out = v;
+        p_ = q + 1;
+        return true;
+    }
+    // The writer's fixed form taken where it stands, then the stop: the
+    // value fixed_float gives the same characters.
+    bool real(char stop, float& out)
+    {
+        static constexpr double tens[7] = {1.0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+        const char* q = p_;
+        const bool minus = q < end_ && *q == '-';
+        q += minus;
+        const char* first = q;
+        int64_t m = 0;
+        while (q < end_ && *q >= '0' && *q <= '9' && q - first < 9)
+            m = m * 10 + (*q++ - '0');
+        if (q == first || q == end_)
+            return false;
+        int32_t places = 0;
+        if (*q == '.') {
+            const char* point = ++q;
+            auto digit = [](char c) { return static_cast<unsigned char>(c - '0') <= 9; };
+            // The writer's six places, taken at once.
+            if (end_ - q > 6 && digit(q[0]) && digit(q[1]) && digit(q[2]) && digit(q[3]) &&
+                digit(q[4]) && digit(q[5])) {
+                m = m * 1000000 + (q[0] - '0') * 100000 + (q[1] - '0') * 10000 +
+                    (q[2] - '0') * 1000 + (q[3] - '0') * 100 + (q[4] - '0') * 10 + (q[5] - '0');
+                q += 6;
+            }
+            while (q < end_ && *q >= '0' && *q <= '9' && q - point < 6)
+                m = m * 10 + (*q++ - '0');
+            places = static_cast<int32_t>(q - point);
+            if (places == 0 || q == end_)
+                return false;
+        }
+        if (*q != stop)
+            return false;
+        const double v = static_cast<double>(m) / tens[places];
+        const float f = static_cast<float>(minus ? -v : v);
+        if (std::fabs(f) > 1.0e7f)
+            return false;
+        out = f;
+        p_ = q + 1;
+        return true;
+    }
+    bool code(std::string_view& out)
+    {
+        return token('\n', out) && out.size() <= LayoutFile::code_size;
+    }
+};
+
 bool read_items(Reader& r, BlockState& s)
 {
     int32_t n = 0;
@@ -635,13 +860,16 @@ bool read_items(Reader& r, BlockState& s)
         return false;
     for (int32_t i = 0; i < n; ++i) {
         ItemLine it;
-        if (!r.exact(item_banner) || !r.number("Item Set = ", 0, 1, it.in_set) ||
-            !r.code("Item Code = ", it.code) ||
-            !r.number("Item Layout Area Index = ", 0, 100000, it.index) ||
-            !r.real_pair("Item Pos = ", it.x, it.y) || !r.real("Item Z = ", it.z) ||
-            !read_direction(r, "Item Dir = ", it.dir) || !read_item_tail(r, it))
+        const std::string_view rest = r.has_pending ? std::string_view() : r.text.rest();
+        if (WrittenItem w(rest); !rest.empty() && w.read(it))
+            r.text.skip(w.used(rest));
+        else if (!r.exact(item_banner) || !r.number("Item Set = ", 0, 1, it.in_set) ||
+                 !r.code("Item Code = ", it.code) ||
+                 !r.number("Item Layout Area Index = ", 0, 100000, it.index) ||
+                 !r.real_pair("Item Pos = ", it.x, it.y) || !r.real("Item Z = ", it.z) ||
+                 !read_direction(r, "Item Dir = ", it.dir) || !read_item_tail(r, it))
             return false;
-        const int32_t def = it.code.empty() ? 0 : item_res.find(it.code.c_str());
+        const int32_t def = s.item_def(it.code);
         const ItemDef* d = def ? item_res.row(def) : nullptr;
         if (!d)
             continue;
@@ -797,9 +1025,13 @@ bool LayoutText::load(const char* path, std::string& out)
     std::string data;
     struct stat st
     {};
+    // The size the file gives read straight into the text; whatever it
+    // holds beyond that (it grew meanwhile) a block at a time.
     if (::fstat(::fileno(f), &st) == 0 && st.st_size > 0 &&
-        static_cast<uint64_t>(st.st_size) <= max_file_bytes)
-        data.reserve(static_cast<size_t>(st.st_size));
+        static_cast<uint64_t>(st.st_size) <= max_file_bytes) {
+        data.resize(static_cast<size_t>(st.st_size));
+        data.resize(std::fread(data.data(), 1, data.size(), f));
+    }
     char buf[65536];
     size_t n = 0;
     bool ok = true;
@@ -814,24 +1046,6 @@ bool LayoutText::load(const char* path, std::string& out)
     if (ok)
         out = std::move(data);
     return ok;
-}
-
-bool LayoutText::next(std::string_view& line)
-{
-    if (failed_ || pos_ >= data_.size())
-        return false;
-    const size_t end = data_.find('\n', pos_);
-    const size_t stop = end == std::string::npos ? data_.size() : end;
-    std::string_view l(data_.data() + pos_, stop - pos_);
-    if (!l.empty() && l.back() == '\r')
-        l.remove_suffix(1);
-    if (l.size() > static_cast<size_t>(LayoutFile::max_line)) {
-        failed_ = true;
-        return false;
-    }
-    pos_ = end == std::string::npos ? data_.size() : end + 1;
-    line = l;
-    return true;
 }
 
 // ---- the entry

@@ -12,7 +12,9 @@
 // skipped.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -102,9 +104,32 @@ public:
 
     // The next line without its end; false at the end of the text or for a
     // line above the limit (the reader then stays failed).
-    bool next(std::string_view& line);
+    bool next(std::string_view& line)
+    {
+        if (failed_ || pos_ >= data_.size())
+            return false;
+        const char* at = data_.data() + pos_;
+        const size_t left = data_.size() - pos_;
+        const void* end = std::memchr(at, '\n', left);
+        const size_t stop = end ? static_cast<size_t>(static_cast<const char*>(end) - at) : left;
+        const size_t n = stop > 0 && at[stop - 1] == '\r' ? stop - 1 : stop;
+        if (n > static_cast<size_t>(LayoutFile::max_line)) {
+            failed_ = true;
+            return false;
+        }
+        pos_ += end ? stop + 1 : stop;
+        line = std::string_view(at, n);
+        return true;
+    }
     bool failed() const { return failed_; }
     bool at_end() const { return pos_ >= data_.size(); }
+    // The text not read yet, and a step past n of its bytes, for a reader
+    // that takes several whole lines at once.
+    std::string_view rest() const
+    {
+        return failed_ ? std::string_view() : std::string_view(data_).substr(pos_);
+    }
+    void skip(size_t n) { pos_ = std::min(data_.size(), pos_ + n); }
 
 private:
     std::string data_;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -14,10 +15,19 @@ namespace {
 constexpr int64_t max_buckets = 16384;
 constexpr double cell_units = 32.0;
 
-int32_t bucket_of(double cell, int32_t side, int32_t n)
+// The cell of a world coordinate, floored, within +-1e9 cells (further is
+// as good as the grid's edge).
+int64_t cell_of(double v)
 {
-    const double b = std::floor(cell / side);
-    return static_cast<int32_t>(std::clamp(b, 0.0, static_cast<double>(n - 1)));
+    v = std::clamp(v * (1.0 / cell_units), -1.0e9, 1.0e9);
+    const auto t = static_cast<int64_t>(v);
+    return static_cast<double>(t) > v ? t - 1 : t;
+}
+
+// Buckets are a power of two cells wide: a cell's bucket is a shift.
+int32_t bucket_of(int64_t cell, int32_t shift, int32_t n)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(cell >> shift, 0, n - 1));
 }
 
 } // namespace
@@ -33,14 +43,18 @@ void LayoutItemGrid::size_to_layout()
     while (((w + side - 1) / side) * ((h + side - 1) / side) > max_buckets)
         side *= 2;
     side_ = static_cast<int32_t>(side);
+    shift_ = 0;
+    while ((int64_t{1} << shift_) < side)
+        ++shift_;
     columns_ = static_cast<int32_t>((w + side - 1) / side);
     rows_ = static_cast<int32_t>((h + side - 1) / side);
-    buckets_.assign(static_cast<size_t>(columns_) * static_cast<size_t>(rows_), {});
+    heads_.assign(static_cast<size_t>(columns_) * static_cast<size_t>(rows_), -1);
+    entries_.clear();
     everywhere_.clear();
     entered_ = 0;
 }
 
-bool LayoutItemGrid::reach(const Item& it, int32_t pad, Box& out) const
+bool LayoutItemGrid::cells(const Item& it, Cells& out) const
 {
     const ItemDef* d = it.def();
     if (!d)
@@ -58,20 +72,33 @@ bool LayoutItemGrid::reach(const Item& it, int32_t pad, Box& out) const
     half += 1e-3;
     const double hx = half + (std::fabs(px) + half) * 1e-5;
     const double hy = half + (std::fabs(py) + half) * 1e-5;
-    const double x1 =
-        std::min({std::floor((px - hx) / cell_units), double(it.rect_x1), double(it.rect_x2)}) -
-        pad;
-    const double x2 =
-        std::max({std::floor((px + hx) / cell_units), double(it.rect_x1), double(it.rect_x2)}) +
-        pad;
-    const double y1 =
-        std::min({std::floor((py - hy) / cell_units), double(it.rect_y1), double(it.rect_y2)}) -
-        pad;
-    const double y2 =
-        std::max({std::floor((py + hy) / cell_units), double(it.rect_y1), double(it.rect_y2)}) +
-        pad;
-    out = {bucket_of(x1, side_, columns_), bucket_of(y1, side_, rows_),
-           bucket_of(x2, side_, columns_), bucket_of(y2, side_, rows_)};
+    out.x1 = std::min<int64_t>({cell_of(px - hx), it.rect_x1, it.rect_x2});
+    out.x2 = std::max<int64_t>({cell_of(px + hx), it.rect_x1, it.rect_x2});
+    out.y1 = std::min<int64_t>({cell_of(py - hy), it.rect_y1, it.rect_y2});
+    out.y2 = std::max<int64_t>({cell_of(py + hy), it.rect_y1, it.rect_y2});
+    return true;
+}
+
+bool LayoutItemGrid::reach(const Item& it, int32_t pad, Box& out)
+{
+    // The cells follow from the definition, the position and the cell
+    // rectangle alone.
+    const ItemDef* d = it.def();
+    const int32_t rect[4] = {it.rect_x1, it.rect_y1, it.rect_x2, it.rect_y2};
+    if (!has_last_ || last_.def != d || last_.x != it.position.x || last_.y != it.position.y ||
+        std::memcmp(last_.rect, rect, sizeof rect) != 0) {
+        last_.def = d;
+        last_.x = it.position.x;
+        last_.y = it.position.y;
+        std::memcpy(last_.rect, rect, sizeof rect);
+        last_.placeable = cells(it, last_.cells);
+        has_last_ = true;
+    }
+    if (!last_.placeable)
+        return false;
+    const Cells& c = last_.cells;
+    out = {bucket_of(c.x1 - pad, shift_, columns_), bucket_of(c.y1 - pad, shift_, rows_),
+           bucket_of(c.x2 + pad, shift_, columns_), bucket_of(c.y2 + pad, shift_, rows_)};
     return true;
 }
 
@@ -84,16 +111,18 @@ void LayoutItemGrid::enter(int32_t n)
         return;
     }
     for (int32_t y = b.y1; y <= b.y2; ++y)
-        for (int32_t x = b.x1; x <= b.x2; ++x)
-            buckets_[static_cast<size_t>(y) * static_cast<size_t>(columns_) +
-                     static_cast<size_t>(x)]
-                .push_back(n);
+        for (int32_t x = b.x1; x <= b.x2; ++x) {
+            int32_t& head = heads_[static_cast<size_t>(y) * static_cast<size_t>(columns_) +
+                                   static_cast<size_t>(x)];
+            entries_.push_back({n, head});
+            head = static_cast<int32_t>(entries_.size()) - 1;
+        }
 }
 
 void LayoutItemGrid::forget()
 {
-    for (auto& b : buckets_)
-        b.clear();
+    std::fill(heads_.begin(), heads_.end(), -1);
+    entries_.clear();
     everywhere_.clear();
     entered_ = 0;
 }
@@ -101,7 +130,7 @@ void LayoutItemGrid::forget()
 void LayoutItemGrid::follow()
 {
     // A reader sizes the layout after it starts placing.
-    if (layout_.width != width_ || layout_.height != height_ || buckets_.empty())
+    if (layout_.width != width_ || layout_.height != height_ || heads_.empty())
         size_to_layout();
     const int32_t count = layout_.item_count();
     if (count < entered_)
@@ -135,9 +164,10 @@ const std::vector<int32_t>& LayoutItemGrid::near(const Item& item)
         take(n);
     for (int32_t y = q.y1; y <= q.y2; ++y)
         for (int32_t x = q.x1; x <= q.x2; ++x)
-            for (int32_t n : buckets_[static_cast<size_t>(y) * static_cast<size_t>(columns_) +
-                                      static_cast<size_t>(x)])
-                take(n);
+            for (int32_t e = heads_[static_cast<size_t>(y) * static_cast<size_t>(columns_) +
+                                    static_cast<size_t>(x)];
+                 e >= 0; e = entries_[static_cast<size_t>(e)].next)
+                take(entries_[static_cast<size_t>(e)].item);
     std::sort(out_.begin(), out_.end(), std::greater<>());
     return out_;
 }

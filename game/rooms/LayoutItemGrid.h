@@ -31,9 +31,15 @@ private:
         int32_t x1, y1, x2, y2; // buckets, inclusive
     };
 
+    // The cells an item may reach, inclusive.
+    struct Cells
+    {
+        int64_t x1, y1, x2, y2;
+    };
     // The buckets an item may reach, with pad cells around its own; false
     // when its footprint cannot be placed (no definition, not a number).
-    bool reach(const Item& it, int32_t pad, Box& out) const;
+    bool reach(const Item& it, int32_t pad, Box& out);
+    bool cells(const Item& it, Cells& out) const;
     // Buckets for the layout's present size, all empty.
     void size_to_layout();
     void follow();
@@ -42,12 +48,32 @@ private:
     const Layout& layout_;
     int32_t width_ = 0, height_ = 0; // the layout's size the buckets are for
     int32_t side_ = 1;               // cells per bucket edge
+    int32_t shift_ = 0;              // side_ is 1 << shift_
     int32_t columns_ = 1;
     int32_t rows_ = 1;
-    std::vector<std::vector<int32_t>> buckets_;
+    // Each bucket a chain through entries_, -1 ending it: no bucket holds
+    // memory of its own.
+    struct Entry
+    {
+        int32_t item, next;
+    };
+    std::vector<int32_t> heads_;
+    std::vector<Entry> entries_;
     std::vector<int32_t> everywhere_; // items met by every query
     int32_t entered_ = 0;             // list positions 1..entered_ are in the grid
     std::vector<uint32_t> seen_;      // by position: the query that last took it
     uint32_t query_ = 0;
     std::vector<int32_t> out_;
+    // The last footprint's cells and what they were found from: a placed
+    // item comes in where its template was just asked about.
+    struct Last
+    {
+        const void* def = nullptr;
+        float x = 0, y = 0;
+        int32_t rect[4] = {};
+        bool placeable = false;
+        Cells cells{};
+    };
+    Last last_;
+    bool has_last_ = false;
 };

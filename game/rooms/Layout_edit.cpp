@@ -270,12 +270,13 @@ bool Layout::check_item_position(Item& item, int32_t area, bool skip_kind, bool 
     if (!relaxed) {
         const char letter = letter_of(item);
         const bool flag = item.type_flag();
+        const bool in_a = list_a(item);
         for (int32_t i = 0; i < near.size(); ++i) {
             Item* o = near[i];
             if (!o || o == &item || o->picked_up)
                 continue;
             const char ol = letter_of(*o);
-            if (list_a(item) && ol == 'C' && item.overlaps_item(*o))
+            if (in_a && ol == 'C' && item.overlaps_item(*o))
                 return refuse("AnotherObject");
             if (letter == 'C' && list_a(*o) && item.overlaps_item(*o))
                 return refuse("AnotherObject");

@@ -140,6 +140,7 @@ void UnitArray::remove_unit(int32_t n)
     *static_cast<Unit**>(list_.element(n)) = nullptr;
     delete u;
     list_.remove(n);
+    stroll_forget_walkers();
 }
 
 void UnitArray::free_all()

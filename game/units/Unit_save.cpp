@@ -4,6 +4,7 @@
 // has come, so a refused unit is left as it was.
 #include "units/Unit.h"
 
+#include "activities/Stroll.h"
 #include "units/UnitTables.h"
 #include "world/World.h"
 
@@ -149,6 +150,8 @@ void Unit::take_saved(SavedUnit& in)
     WorldSector::remove_unit(this);
     delete order_queue;
     order_queue = in.queue.release();
+    // The strolls' walker lists point at the queue.
+    stroll_forget_walkers();
     free_owned();
     route.destroy();
     fields_from_record(f, *this);

@@ -389,23 +389,8 @@ void UnitDetail::update()
 
 void UnitDetail::update_preview(Unit& u)
 {
-    if (preview && (preview->unit_type != u.unit_type || !preview->same_clothes_as(u)))
-        preview.reset();
-    int32_t r[4];
-    if (!preview && preview_show::rect(frame.model_show, r)) {
-        preview = std::make_unique<PreviewObjectUnit>();
-        preview->setup(r[0], r[1], r[2], r[3], u.unit_type, &u);
-        CameraView v{};
-        preview->get_camera_state(v);
-        v.focus.z = preview_height;
-        v.heading = preview_heading;
-        v.pitch = preview_pitch;
-        v.distance = preview_distance;
-        preview->set_camera_state(v);
-    }
-    if (!preview)
-        return;
-    preview_show::turn(*preview, frame.model_show);
+    preview_show::turn_unit(preview, u, frame.model_show,
+                            {preview_height, preview_heading, preview_pitch, preview_distance});
 }
 
 void UnitDetail::count_duzav_guests(int32_t& position, int32_t& total) const

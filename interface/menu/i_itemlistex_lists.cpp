@@ -164,6 +164,61 @@ int64_t set_cost(int32_t set)
     return sum;
 }
 
+namespace {
+
+// The marks of a class or type over its members: found an unlocked
+// (usable) member (1), an extra-unlocked one (2); wants an unlocked
+// member (8), an extra-unlocked one (16).
+constexpr uint8_t found_unlocked = 1, found_extra = 2, wants_unlocked = 8, wants_extra = 16;
+
+// What a row's flags want of its members: an unlocked one unless exempt,
+// an extra-unlocked one at a guest room.
+uint8_t wants_of(uint8_t flags, uint8_t needs, uint8_t exempt, uint8_t extra, bool guest)
+{
+    uint8_t m = 0;
+    if ((flags & needs) && !(flags & exempt))
+        m |= wants_unlocked;
+    if (guest && (flags & extra))
+        m |= wants_extra;
+    return m;
+}
+
+// The members a mark wants and has not found yet (none: its wants are met).
+uint8_t pending(uint8_t m)
+{
+    return static_cast<uint8_t>((m >> 3) & ~m & 3);
+}
+
+// The member's answers to what the mark still waits for, each asked only
+// then.
+template <class Unlocked, class Extra> void answer(uint8_t& m, Unlocked unlocked, Extra extra)
+{
+    const uint8_t w = pending(m);
+    if ((w & found_unlocked) && unlocked())
+        m |= found_unlocked;
+    if ((w & found_extra) && extra())
+        m |= found_extra;
+}
+
+// Every definition, then every set, with its class and type and the
+// questions a fill may ask of it: its style allowed at the firm type,
+// unlocked, extra-unlocked.
+template <class Visit> void each_member(int32_t firm_type, Visit visit)
+{
+    for (int32_t n = 1; n <= item_res.count; ++n)
+        if (const ItemDef* d = item_res.row(n))
+            visit(
+                d->class_id, d->type_id, [&] { return firm_allows_item_style(firm_type, n); },
+                [&] { return item_unlocked(n); }, [&] { return item_extra_unlocked(n); });
+    for (int32_t n = 1; n <= item_set_res.count; ++n)
+        if (const ItemSetRow* st = item_set_res.row(n))
+            visit(
+                st->class_id, st->type_id, [&] { return firm_allows_item_set_style(firm_type, n); },
+                [&] { return set_unlocked(n); }, [&] { return set_extra_unlocked(n); });
+}
+
+} // namespace
+
 int32_t collect_classes(const Place& p, int32_t* out)
 {
     if (p.code == 0 || !firm_res.firm_type || !firm_res.firm_type->row(p.firm_type) ||
@@ -172,21 +227,17 @@ int32_t collect_classes(const Place& p, int32_t* out)
     const uint32_t firm_flags = firm_style_flags(p.firm_type);
     const bool guest = guest_room_place(p.code);
     const int32_t classes = class_count(), types = type_count();
-    // By class: found a usable member (1), an extra-unlocked one (2), an
-    // enabled type allowed here (4); wants a usable member (8), an
-    // extra-unlocked one (16). By type: allowed at the place code (1).
-    constexpr uint8_t found_usable = 1, found_extra = 2, has_type = 4, wants_usable = 8,
-                      wants_extra = 16;
+    // By class: the member marks, and an enabled type allowed here (4). By
+    // type: allowed at the place code (1).
+    constexpr uint8_t has_type = 4;
     std::vector<uint8_t>& mark = marks(classes);
     std::vector<uint8_t>& here = marks(types, 1);
     bool any_wanted = false;
     for (int32_t c = 1; c <= classes; ++c)
         if (const ItemClassRow* r = item_res.class_row(c)) {
             uint8_t& m = mark[static_cast<size_t>(c)];
-            if ((r->summary_a & class_needs_usable) && !(r->summary_a & class_usable_exempt))
-                m |= wants_usable;
-            if (guest && (r->summary_a & class_guest_extra))
-                m |= wants_extra;
+            m |= wants_of(r->summary_a, class_needs_usable, class_usable_exempt, class_guest_extra,
+                          guest);
             any_wanted = any_wanted || m != 0;
         }
     for (int32_t t = 1; t <= types; ++t)
@@ -200,31 +251,16 @@ int32_t collect_classes(const Place& p, int32_t* out)
     // One pass over the definitions and one over the sets for the classes
     // that want a member, asking the style and the profile only while a
     // class still waits for its answer.
-    auto visit = [&](int32_t c, int32_t type, auto style_allowed, auto unlocked, auto extra) {
-        if (c < 1 || c > classes)
-            return;
-        uint8_t& m = mark[static_cast<size_t>(c)];
-        const uint8_t pending = static_cast<uint8_t>((m >> 3) & ~m & 3);
-        if (!pending || !mark_of(here, type) || !style_allowed())
-            return;
-        if ((pending & found_usable) && unlocked())
-            m |= found_usable;
-        if ((pending & found_extra) && extra())
-            m |= found_extra;
-    };
-    if (any_wanted) {
-        for (int32_t n = 1; n <= item_res.count; ++n)
-            if (const ItemDef* d = item_res.row(n))
-                visit(
-                    d->class_id, d->type_id, [&] { return firm_allows_item_style(p.firm_type, n); },
-                    [&] { return item_unlocked(n); }, [&] { return item_extra_unlocked(n); });
-        for (int32_t n = 1; n <= item_set_res.count; ++n)
-            if (const ItemSetRow* st = item_set_res.row(n))
-                visit(
-                    st->class_id, st->type_id,
-                    [&] { return firm_allows_item_set_style(p.firm_type, n); },
-                    [&] { return set_unlocked(n); }, [&] { return set_extra_unlocked(n); });
-    }
+    if (any_wanted)
+        each_member(p.firm_type,
+                    [&](int32_t c, int32_t type, auto style_allowed, auto unlocked, auto extra) {
+                        if (c < 1 || c > classes)
+                            return;
+                        uint8_t& m = mark[static_cast<size_t>(c)];
+                        if (!pending(m) || !mark_of(here, type) || !style_allowed())
+                            return;
+                        answer(m, unlocked, extra);
+                    });
 
     int32_t taken = 0;
     in_name_order(*item_res.item_class, [&](int32_t c) {
@@ -233,11 +269,8 @@ int32_t collect_classes(const Place& p, int32_t* out)
         if (!take && r) {
             const uint8_t m = mark[static_cast<size_t>(c)];
             take = (r->summary_a & class_offered) &&
-                   styles_meet(firm_flags, r->summary_a, class_style) && (m & has_type) != 0;
-            if (take && (m & wants_usable))
-                take = (m & found_usable) != 0;
-            if (take && (m & wants_extra))
-                take = (m & found_extra) != 0;
+                   styles_meet(firm_flags, r->summary_a, class_style) && (m & has_type) != 0 &&
+                   !pending(m);
         }
         if (take)
             out[taken++] = c;
@@ -252,45 +285,23 @@ int32_t collect_types(const Place& p, int32_t item_class, int32_t* out)
         return 0;
     const uint32_t firm_flags = firm_style_flags(p.firm_type);
     const bool guest = guest_room_place(p.code);
-    // By type of the chosen class: found an unlocked member (1), an
-    // extra-unlocked one (2); wants an unlocked member (8), an
-    // extra-unlocked one (16). Only a type that wants one sends the fill
-    // through the definitions and the sets.
-    constexpr uint8_t found_unlocked = 1, found_extra = 2, wants_unlocked = 8, wants_extra = 16;
+    // By type of the chosen class: the member marks. Only a type that
+    // wants a member sends the fill through the definitions and the sets.
     const int32_t types = type_count();
     std::vector<uint8_t>& mark = marks(types);
     bool any_wanted = false;
     for (int32_t t = 1; t <= types; ++t)
         if (const ItemTypeRow* r = item_res.type_row(t); r && r->class_id == item_class) {
             uint8_t& m = mark[static_cast<size_t>(t)];
-            if ((r->summary & type_needs_unlocked) && !(r->summary & type_unlock_exempt))
-                m |= wants_unlocked;
-            if (guest && (r->summary & type_guest_extra))
-                m |= wants_extra;
+            m |= wants_of(r->summary, type_needs_unlocked, type_unlock_exempt, type_guest_extra,
+                          guest);
             any_wanted = any_wanted || m != 0;
         }
-    auto visit = [&](int32_t t, auto unlocked, auto extra) {
-        if (t < 1 || t > types)
-            return;
-        uint8_t& m = mark[static_cast<size_t>(t)];
-        const uint8_t pending = static_cast<uint8_t>((m >> 3) & ~m & 3);
-        if ((pending & found_unlocked) && unlocked())
-            m |= found_unlocked;
-        if ((pending & found_extra) && extra())
-            m |= found_extra;
-    };
-    if (any_wanted) {
-        for (int32_t n = 1; n <= item_res.count; ++n)
-            if (const ItemDef* d = item_res.row(n))
-                visit(
-                    d->type_id, [&] { return item_unlocked(n); },
-                    [&] { return item_extra_unlocked(n); });
-        for (int32_t n = 1; n <= item_set_res.count; ++n)
-            if (const ItemSetRow* st = item_set_res.row(n))
-                visit(
-                    st->type_id, [&] { return set_unlocked(n); },
-                    [&] { return set_extra_unlocked(n); });
-    }
+    if (any_wanted)
+        each_member(p.firm_type, [&](int32_t, int32_t t, auto, auto unlocked, auto extra) {
+            if (t >= 1 && t <= types)
+                answer(mark[static_cast<size_t>(t)], unlocked, extra);
+        });
 
     int32_t taken = 0;
     in_name_order(*item_res.item_type, [&](int32_t t) {
@@ -298,12 +309,8 @@ int32_t collect_types(const Place& p, int32_t item_class, int32_t* out)
         if (!r)
             return true;
         const uint8_t f = r->summary, m = mark[static_cast<size_t>(t)];
-        bool take = (f & type_enabled) && styles_meet(firm_flags, f, type_style) &&
-                    r->class_id == item_class && type_allowed_here(t, p);
-        if (take && (m & wants_unlocked))
-            take = (m & found_unlocked) != 0;
-        if (take && (m & wants_extra))
-            take = (m & found_extra) != 0;
+        const bool take = (f & type_enabled) && styles_meet(firm_flags, f, type_style) &&
+                          r->class_id == item_class && type_allowed_here(t, p) && !pending(m);
         if (take)
             out[taken++] = t;
         return taken < max_values;

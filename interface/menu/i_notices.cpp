@@ -149,23 +149,8 @@ void Satisfaction100Dialog::update()
 
 void Satisfaction100Dialog::update_preview(const Unit& u)
 {
-    // Another guest's model, or the same model dressed otherwise: a new one.
-    if (preview && (preview->unit_type != u.unit_type || !preview->same_clothes_as(u)))
-        preview.reset();
-    int32_t r[4];
-    if (!preview && preview_show::rect(model_show, r)) {
-        preview = std::make_unique<PreviewObjectUnit>();
-        preview->setup(r[0], r[1], r[2], r[3], u.unit_type, &u);
-        CameraView v{};
-        preview->get_camera_state(v);
-        v.focus.z = preview_height;
-        v.heading = preview_heading;
-        v.pitch = preview_pitch;
-        v.distance = preview_distance;
-        preview->set_camera_state(v);
-    }
-    if (preview)
-        preview_show::turn(*preview, model_show);
+    preview_show::turn_unit(preview, u, model_show,
+                            {preview_height, preview_heading, preview_pitch, preview_distance});
 }
 
 void Satisfaction100Dialog::process()

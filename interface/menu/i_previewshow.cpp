@@ -8,8 +8,10 @@
 #include "items/ItemSet.h"
 #include "items/ItemTables.h"
 #include "menu/i_menu.h"
+#include "units/Unit.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace preview_show {
 
@@ -71,6 +73,27 @@ void turn(PreviewObject& preview, uint32_t control)
     preview.draw();
     if (DialogObject* o = Menu::object_of(control))
         o->set_picture(0, preview.get_texture());
+}
+
+void turn_unit(std::unique_ptr<PreviewObjectUnit>& preview, const Unit& u, uint32_t control,
+               const UnitView& view)
+{
+    if (preview && (preview->unit_type != u.unit_type || !preview->same_clothes_as(u)))
+        preview.reset();
+    int32_t r[4];
+    if (!preview && rect(control, r)) {
+        preview = std::make_unique<PreviewObjectUnit>();
+        preview->setup(r[0], r[1], r[2], r[3], u.unit_type, &u);
+        CameraView v{};
+        preview->get_camera_state(v);
+        v.focus.z = view.height;
+        v.heading = view.heading;
+        v.pitch = view.pitch;
+        v.distance = view.distance;
+        preview->set_camera_state(v);
+    }
+    if (preview)
+        turn(*preview, control);
 }
 
 } // namespace preview_show

@@ -4,8 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 class PreviewObject;
+class PreviewObjectUnit;
+class Unit;
 
 namespace preview_show {
 
@@ -23,5 +26,17 @@ float set_reach(int32_t set);
 // One frame of a turning model: the heading advanced by the frame's real
 // time, the model drawn and shown as the control's first picture.
 void turn(PreviewObject& preview, uint32_t control);
+
+// The camera a unit's model is looked at from: the point looked at above
+// its feet, the heading, the pitch and the distance.
+struct UnitView
+{
+    float height, heading, pitch, distance;
+};
+// One frame of the unit's model turning in the control: the preview made
+// anew, seen from the view, when it shows another unit type or other
+// clothes; none while the control has no place on the screen.
+void turn_unit(std::unique_ptr<PreviewObjectUnit>& preview, const Unit& u, uint32_t control,
+               const UnitView& view);
 
 } // namespace preview_show

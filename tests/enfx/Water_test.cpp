@@ -150,11 +150,26 @@ TEST_F(WaterTest, StampingWetAndDry)
     EXPECT_TRUE(wet(w, 0, 9, 9));
     EXPECT_TRUE(wet(w, 0, 23, 16));
     EXPECT_EQ(vertex(w, 0, 9, 9).color >> 24, 160u) << "light mode 0";
-    EXPECT_FALSE(wet(w, 0, 8, 16)) << "the edge takes the dry vertex outside it";
-    EXPECT_FALSE(wet(w, 0, 24, 24));
-    // Next to wet water the edge joins it.
-    ASSERT_EQ(stamp(w, 3, 1, 3, 2, true), 1);
-    EXPECT_TRUE(wet(w, 0, 24, 16));
+    // The water cells along the edges keep their outer vertices, corners
+    // too, and nothing past them is wet.
+    EXPECT_TRUE(wet(w, 0, 8, 16));
+    EXPECT_TRUE(wet(w, 0, 16, 8));
+    EXPECT_TRUE(wet(w, 0, 24, 24));
+    EXPECT_TRUE(wet(w, 0, 8, 24));
+    EXPECT_FALSE(wet(w, 0, 7, 16));
+    EXPECT_FALSE(wet(w, 0, 16, 25));
+    EXPECT_FALSE(wet(w, 0, 25, 25));
+    // Squares whose last cell column is dry: beside dry water the edge
+    // stays dry, beside wet water it joins it.
+    std::vector<uint8_t> rim(64, 1);
+    for (int r = 0; r < 8; ++r)
+        rim[static_cast<size_t>(r * 8 + 7)] = 0;
+    ASSERT_EQ(w.set_area(4, 1, 4, 1, 1, rim.data(), 8, 8), 1);
+    EXPECT_TRUE(wet(w, 0, 39, 12));
+    EXPECT_FALSE(wet(w, 0, 40, 12));
+    ASSERT_EQ(w.set_area(3, 1, 3, 1, 1, rim.data(), 8, 8), 1);
+    EXPECT_TRUE(wet(w, 0, 32, 12)) << "square 4's first vertex is wet";
+    EXPECT_TRUE(wet(w, 0, 24, 12));
 
     // Refusals change nothing.
     const uint8_t one = 1;
@@ -179,12 +194,31 @@ TEST_F(WaterTest, StampingWetAndDry)
     }
 
     // The last dry square detaches the plane; a wet one attaches it again.
-    ASSERT_EQ(stamp(w, 1, 1, 3, 2, false), 1);
+    ASSERT_EQ(stamp(w, 1, 1, 4, 2, false), 1);
     EXPECT_EQ(w.wet_count, 0);
     EXPECT_FALSE(p->in_sector);
     EXPECT_FALSE(wet(w, 0, 16, 16));
     ASSERT_EQ(stamp(w, 4, 4, 4, 4, true), 1);
     EXPECT_TRUE(p->in_sector);
+}
+
+// Along the surface's own border a corner of the stamp has water on one
+// side only: it joins that water as an edge vertex would.
+TEST_F(WaterTest, ACornerOnTheSurfacesBorderJoinsTheWaterBesideIt)
+{
+    Water& w = pool(1);
+    ASSERT_EQ(stamp(w, 1, 0, 1, 0, true), 1);
+    ASSERT_TRUE(wet(w, 0, 15, 0));
+    ASSERT_TRUE(wet(w, 0, 16, 0));
+    // The next square along the bottom row, its first cell column dry.
+    std::vector<uint8_t> mask(64, 1);
+    for (int r = 0; r < 8; ++r)
+        mask[static_cast<size_t>(r * 8)] = 0;
+    ASSERT_EQ(w.set_area(2, 0, 2, 0, 1, mask.data(), 8, 8), 1);
+    EXPECT_TRUE(wet(w, 0, 16, 0)) << "the corner on the border";
+    EXPECT_TRUE(wet(w, 0, 16, 4)) << "the edge";
+    EXPECT_TRUE(wet(w, 0, 24, 0)) << "the far corner, by its own cell";
+    EXPECT_FALSE(wet(w, 0, 25, 0));
 }
 
 TEST_F(WaterTest, WetStampOverAMissingTileIsRefused)
@@ -237,14 +271,15 @@ TEST_F(WaterTest, HeightLimitAndBoundaries)
     ASSERT_EQ(stamp(w, 1, 1, 2, 2, true), 1);
     w.set_active(1);
     velocity(w, 0, 16, 16) = -25.0f;
-    // Beside the dry edge: the rest level stands in and nothing damps.
-    velocity(w, 0, 9, 16) = 1.0f;
+    // On the edge, beside the dry vertex outside: the rest level stands in
+    // and nothing damps.
+    velocity(w, 0, 8, 16) = 1.0f;
     w.process();
     EXPECT_EQ(vertex(w, 0, 16, 16).pos.z, level - 10.0f);
     EXPECT_FLOAT_EQ(velocity(w, 0, 16, 16),
                     ((level - 10.0f) - level + 400.0f * 0.0324f - 90.0f * 4 * 0.0324f) * 0.96f);
-    // 9,16: height 101, left dry (level), right 100, down and up 100.
-    EXPECT_FLOAT_EQ(velocity(w, 0, 9, 16), 1.0f + (400.0f - 404.0f) * 0.0324f);
+    // 8,16: height 101, left dry (level), right 100, down and up 100.
+    EXPECT_FLOAT_EQ(velocity(w, 0, 8, 16), 1.0f + (400.0f - 404.0f) * 0.0324f);
 
     // Switching off flattens at once.
     w.set_active(0);

@@ -115,14 +115,7 @@ public:
         return f;
     }
     // The fixture's floor takes a floor row of that kind.
-    void floor_kind(int32_t kind)
-    {
-        floor_rows.assign(1, FloorRow{});
-        floor_rows[0].kind = kind;
-        floor_res.records = reinterpret_cast<uint8_t*>(floor_rows.data());
-        floor_res.count = 1;
-        floor->row = 1;
-    }
+    void floor_kind(int32_t kind) { set_test_floor_kind(*floor, floor_rows, kind); }
     // A lift of the firm over its levels 1 to n, its car at level 1.
     Lift& add_lift(int32_t levels)
     {

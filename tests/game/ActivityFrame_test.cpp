@@ -3,7 +3,7 @@
 // and the guest's record, the game-time arithmetic; lift and stair rides,
 // room and firm trips, the front desk and the night in bed where the
 // fixture's one-floor hotel shows their ends.
-#include "UnitFixture.h"
+#include "ActivityFixture.h"
 
 #include "activities/ActivityFrame.h"
 #include "activities/ActivityTables.h"
@@ -27,39 +27,8 @@
 
 namespace {
 
-using unit_test::UnitTest;
-
-class ActivityFrameTest : public UnitTest
-{
-public:
-    void SetUp() override
-    {
-        UnitTest::SetUp();
-        floor->level = 1;
-        set_test_floors(*firm, {floor->number});
-    }
-
-    UnitGuest& guest(int32_t cx = 5, int32_t cy = 5)
-    {
-        auto& g = dynamic_cast<UnitGuest&>(unit_on_cell(cx, cy, 3));
-        give_test_customer(g);
-        g.firm = g.home_firm = firm->number;
-        g.block.admitted = 1;
-        g.release_order(1);
-        return g;
-    }
-    // Steps the guest's current activity until it has none or n ticks
-    // have passed; the ticks it took.
-    static int32_t run(UnitGuest& g, int32_t n = 50)
-    {
-        int32_t t = 0;
-        while (g.action.kind != 0 && t < n) {
-            g.activity_step();
-            ++t;
-        }
-        return t;
-    }
-};
+class ActivityFrameTest : public activity_test::ActivityTest
+{};
 
 TEST(GuestActivityTable, EveryActivityButNineHasBothRoutines)
 {

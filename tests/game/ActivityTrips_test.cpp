@@ -17,6 +17,7 @@
 #include "ensound/SoundFx.h"
 #include "ensound/SoundTable.h"
 #include "ilib/ArchiveBytes.h"
+#include "support/SfxRow.h"
 #include "support/SoundFiles.h"
 #include "support/TempDir.h"
 
@@ -97,15 +98,7 @@ public:
         sounds.write("RESOURCE/SFX.RES",
                      archive_bytes::reslx({{"LIFT_BUTTON", sound_files::wav(100)}}));
         sound_fx.init();
-        std::string row = "LIFT_BUTTON";
-        row.resize(48, ' ');
-        row += "SFX.RES";
-        row.resize(64, ' ');
-        row += "LIFT_BUTTON";
-        row.resize(SoundTable::row_text_size, ' ');
-        const char* text = row.data();
-        const int32_t size = static_cast<int32_t>(row.size());
-        sound_table.load_rows(&text, &size, 1);
+        load_sfx_row("LIFT_BUTTON");
     }
     void TearDown() override
     {

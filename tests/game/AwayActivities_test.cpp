@@ -1190,6 +1190,298 @@ TEST_F(StrollChoiceTest, TheWalkerListGivesTheLegsOfEveryUnitsScan)
     EXPECT_EQ(listed.size(), 2u);
 }
 
+// ---- the legs shared by a tick's strollers
+
+// A floor of 96 x 96 cells laid with pathway tiles and crowded with walkers
+// of the firm, among them the odd ones that the squares of the shared legs
+// must not miss.
+class StrollTickTest : public StrollChoiceTest
+{
+public:
+    static constexpr int32_t side = 96;
+
+    void SetUp() override
+    {
+        StrollChoiceTest::SetUp();
+        pathways.free();
+        path_tile_list.clear();
+        set_test_floor_grid(*floor, side, side);
+        floor->create_path_grid();
+        floor->pathway = pathways.add_pathway(floor->number, 0, 0);
+        path = pathways.get(floor->pathway);
+        ASSERT_NE(path, nullptr);
+        lay(0, 0, side - 1, side - 1);
+    }
+    static void walk_to(Unit& u, int32_t x, int32_t y)
+    {
+        u.order_queue->current = {};
+        u.order_queue->current.type = ORDER_WALK;
+        u.order_queue->current.p[0] = static_cast<int32_t>(at(x));
+        u.order_queue->current.p[1] = static_cast<int32_t>(at(y));
+    }
+    // Walkers round the cell (cx, cy): along a line through it, along the
+    // squares' edges, standing on their own cells, short legs, legs off the
+    // floor and far beyond it, walkers of another firm or floor, and the
+    // rest from anywhere on the floor to anywhere.
+    std::vector<UnitGuest*> crowd(TestRandom& rnd, int32_t cx, int32_t cy, int32_t count)
+    {
+        std::vector<UnitGuest*> v;
+        const auto cell = [&] { return rnd.range(0, side - 1); };
+        for (int32_t n = 0; n < count; ++n) {
+            int32_t x = cell(), y = cell(), tx = cell(), ty = cell();
+            switch (n % 12) {
+            case 0: {
+                const int32_t p = rnd.range(-3, 3), q = rnd.range(1, 3), a = rnd.range(-9, 9);
+                x = cx + a * p, y = cy + a * q;
+                const int32_t b = rnd.range(-9, 9);
+                tx = cx + b * p, ty = cy + b * q;
+                break;
+            }
+            case 1:
+                x = tx = 8 * rnd.range(0, side / 8 - 1);
+                break;
+            case 2:
+                y = ty = 8 * rnd.range(0, side / 8 - 1) + 7;
+                break;
+            case 3:
+                tx = x, ty = y;
+                break;
+            case 4:
+                tx = x + rnd.range(-2, 2), ty = y + rnd.range(-2, 2);
+                break;
+            case 5:
+                tx = rnd.range(-60, side + 60), ty = rnd.coin() ? -rnd.range(1, 40) : side + 5;
+                break;
+            default:
+                break;
+            }
+            UnitGuest& w = guest(std::clamp(x, 0, side - 1), std::clamp(y, 0, side - 1));
+            w.set_grid_pos(x, y);
+            walk_to(w, tx, ty);
+            if (n % 12 == 6) {
+                // A damaged save's target, far off every floor.
+                w.order_queue->current.p[0] = rnd.range(-2000000000, 2000000000);
+                w.order_queue->current.p[1] = rnd.range(-2000000000, 2000000000);
+            }
+            if (n % 12 == 7)
+                w.firm = 0;
+            if (n % 12 == 8)
+                w.floor = floor->number + 1;
+            v.push_back(&w);
+        }
+        return v;
+    }
+    // What other units do between two strollers' steps: step on, turn to
+    // another target, stop, go to another floor, set off.
+    void stir(TestRandom& rnd, const std::vector<UnitGuest*>& walkers, int32_t count) const
+    {
+        const int32_t here = floor->number;
+        for (int32_t k = 0; k < count; ++k) {
+            Unit& w = *walkers[rnd.below(uint32_t(walkers.size()))];
+            switch (rnd.below(6)) {
+            case 0:
+                w.set_grid_pos(w.cell_x + rnd.range(-1, 1), w.cell_y + rnd.range(-1, 1));
+                break;
+            case 1:
+                walk_to(w, rnd.range(0, side - 1), rnd.range(0, side - 1));
+                break;
+            case 2:
+                w.order_queue->current = {};
+                break;
+            case 3:
+                w.floor = w.floor == here ? here + 1 : here;
+                break;
+            default:
+                walk_to(w, w.cell_x + rnd.range(-20, 20), w.cell_y + rnd.range(-20, 20));
+                break;
+            }
+        }
+    }
+};
+
+// The shared legs give stroll_crowding's value over the legs that
+// stroll_walker_legs reads, for walks within the squares' reach and beyond
+// it, off the floor and from a guest off it, also after walkers stepped on,
+// turned, stopped or left the floor within the tick, and in the next tick.
+TEST_F(StrollTickTest, TheSharedLegsGiveTheCrowdingOfTheLegsEachGuestReads)
+{
+    const int32_t widest = StrollCrowding::vectors;
+    TestRandom rnd(7373);
+    UnitGuest& g = guest(48, 48);
+    const std::vector<UnitGuest*> walkers = crowd(rnd, 48, 48, 480);
+    StrollSharedCrowding shared;
+    std::vector<StrollLeg> legs;
+    int32_t partly = 0, fully = 0, beyond = 0;
+    for (int32_t round = 0; round < 24; ++round) {
+        SCOPED_TRACE(round);
+        StrollCrowding::vectors = round % 2 == 0 ? widest : StrollCrowding::vectors_plain;
+        if (round % 8 == 7)
+            game_sys.total_game_time += 33;
+        else if (round > 0)
+            stir(rnd, walkers, 40);
+        if (round % 6 == 5)
+            g.set_grid_pos(rnd.range(-3, -1), rnd.range(0, side - 1));
+        else
+            g.set_grid_pos(rnd.range(20, 75), rnd.range(20, 75));
+        shared.set(g, *floor);
+        stroll_walker_legs(g, *floor, legs);
+        for (int32_t n = 0; n < 150; ++n) {
+            const int32_t tx = g.cell_x + rnd.range(-46, 46), ty = g.cell_y + rnd.range(-46, 46);
+            const float want = stroll_crowding(g, legs, tx, ty);
+            ASSERT_EQ(shared.at(tx, ty), want) << "to " << tx << "," << ty;
+            partly += want > 0.0f && want < 1.0f;
+            fully += want == 1.0f;
+            beyond += std::hypot(tx - g.cell_x, ty - g.cell_y) > 40.0;
+        }
+    }
+    StrollCrowding::vectors = widest;
+    EXPECT_GT(partly, 50);
+    EXPECT_GT(fully, 50);
+    EXPECT_GT(beyond, 50);
+}
+
+// One walker at a time, its leg made into the squares, against every walk
+// of the squares' reach from the guest: any leg that the squares leave out
+// of a walk it crowds shows, nearly meeting walks at a square's edge too.
+TEST_F(StrollTickTest, EachLegAloneCrowdsEveryWalkThroughTheSquaresAsItDoesAlone)
+{
+    TestRandom rnd(7375);
+    UnitGuest& g = guest(48, 48);
+    UnitGuest& w = guest(0, 0);
+    StrollSharedCrowding shared;
+    std::vector<StrollLeg> legs;
+    int32_t near_miss = 0;
+    for (int32_t round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        g.set_grid_pos(rnd.range(40, 55), rnd.range(40, 55));
+        // Mostly across the guest's walks, now and then anywhere.
+        w.set_grid_pos(g.cell_x + rnd.range(-44, 44), g.cell_y + rnd.range(-44, 44));
+        if (round % 4 == 3)
+            walk_to(w, rnd.range(0, side - 1), rnd.range(0, side - 1));
+        else
+            walk_to(w, 2 * g.cell_x - w.cell_x + rnd.range(-20, 20),
+                    2 * g.cell_y - w.cell_y + rnd.range(-20, 20));
+        game_sys.total_game_time += 33;
+        shared.set(g, *floor);
+        stroll_walker_legs(g, *floor, legs);
+        ASSERT_EQ(legs.size(), 1u);
+        for (int32_t dy = -40; dy <= 40; ++dy)
+            for (int32_t dx = -40; dx <= 40; ++dx) {
+                const int32_t tx = g.cell_x + dx, ty = g.cell_y + dy;
+                if (dx * dx + dy * dy > 40 * 40 || tx < 0 || ty < 0 || tx >= side || ty >= side)
+                    continue;
+                const float want = stroll_crowding(g, legs, tx, ty);
+                ASSERT_EQ(shared.at(tx, ty), want) << "to " << tx << "," << ty;
+                near_miss += want > 0.0f && want < 0.25f;
+            }
+    }
+    EXPECT_GT(near_miss, 200);
+}
+
+// Walkers that leave the game between two guests' choices within a tick
+// are read no more.
+TEST_F(StrollTickTest, WalkersRemovedWithinTheTickAreReadNoMore)
+{
+    TestRandom rnd(7376);
+    UnitGuest& g = guest(48, 48);
+    const std::vector<UnitGuest*> walkers = crowd(rnd, 48, 48, 120);
+    StrollSharedCrowding shared;
+    std::vector<StrollLeg> legs;
+    shared.set(g, *floor);
+    for (size_t k = 0; k < walkers.size(); k += 3)
+        unit_array.remove_unit(walkers[k]->unit_number);
+    shared.set(g, *floor);
+    stroll_walker_legs(g, *floor, legs);
+    int32_t crowded = 0;
+    for (int32_t ty = 20; ty <= 76; ty += 2)
+        for (int32_t tx = 20; tx <= 76; tx += 2) {
+            const float want = stroll_crowding(g, legs, tx, ty);
+            ASSERT_EQ(shared.at(tx, ty), want) << "to " << tx << "," << ty;
+            crowded += want > 0.0f;
+        }
+    EXPECT_GT(crowded, 100);
+}
+
+// A tick of 40 strollers, half of them walking near the end of a leg so
+// that the hook plans the next and the others see them as walkers, among
+// 400 walkers that step on, turn and stop between the strollers' steps:
+// every stroller chooses the same cell with the shared legs as when each
+// reads every listed walker's leg itself, with the same draws.
+TEST_F(StrollTickTest, AWholeTickOfStrollersChoosesTheSameCellsWithTheSharedLegs)
+{
+    TestRandom build(7374);
+    std::vector<UnitGuest*> strollers;
+    for (int32_t n = 0; n < 40; ++n) {
+        UnitGuest& g = guest(build.range(20, 75), build.range(20, 75));
+        g.angle1 = build.real(-3.14f, 3.14f);
+        strollers.push_back(&g);
+    }
+    const std::vector<UnitGuest*> walkers = crowd(build, 48, 48, 400);
+    struct Start
+    {
+        int32_t x, y, floor;
+        Order current;
+    };
+    std::vector<Start> starts;
+    for (const UnitGuest* w : walkers)
+        starts.push_back({w->cell_x, w->cell_y, w->floor, w->order_queue->current});
+
+    std::vector<std::vector<int32_t>> chosen[2];
+    uint32_t draws_after[2] = {};
+    const uint32_t time = game_sys.total_game_time;
+    for (const bool shares : {false, true}) {
+        stroll_shares_legs = shares;
+        game_sys.total_game_time = time;
+        stroll_forget_walkers();
+        for (size_t i = 0; i < walkers.size(); ++i) {
+            walkers[i]->set_grid_pos(starts[i].x, starts[i].y);
+            walkers[i]->floor = starts[i].floor;
+            walkers[i]->order_queue->current = starts[i].current;
+        }
+        TestRandom stir_rnd(7375);
+        misc.set_seed(7376);
+        for (int32_t t = 0; t < 3; ++t) {
+            game_sys.total_game_time += 33;
+            for (size_t k = 0; k < strollers.size(); ++k) {
+                UnitGuest& g = *strollers[k];
+                g.set_position(at(20 + int32_t(k)), at(30 + int32_t(k % 7) * 5), g.position.z);
+                g.set_grid_pos(20 + int32_t(k), 30 + int32_t(k % 7) * 5);
+                g.start_action(ACT_STROLL, floor->number, 100000);
+                g.action.step = 21;
+                g.action.start_ms = unit_time_stamp(game_sys.total_game_time);
+                g.order_queue->destroy();
+                g.order_queue->current = {};
+                if (k % 2 == 1) {
+                    // Within the hook's reach of its leg's end.
+                    g.order_queue->current.type = ORDER_WALK;
+                    g.order_queue->current.p[0] = static_cast<int32_t>(g.position.x + 10.0f);
+                    g.order_queue->current.p[1] = static_cast<int32_t>(g.position.y - 5.0f);
+                }
+            }
+            for (size_t k = 0; k < strollers.size(); ++k) {
+                UnitGuest& g = *strollers[k];
+                g.step_start_ms = game_sys.total_game_time;
+                g.activity_step();
+                const Order* o = last_order(g);
+                chosen[shares].push_back(
+                    o ? std::vector<int32_t>{int32_t(o->type), o->p[0], o->p[1]}
+                      : std::vector<int32_t>{});
+                stir(stir_rnd, walkers, 6);
+            }
+        }
+        draws_after[shares] = misc.get_seed();
+    }
+    stroll_shares_legs = true;
+    ASSERT_EQ(chosen[0].size(), chosen[1].size());
+    int32_t walks = 0;
+    for (size_t k = 0; k < chosen[0].size(); ++k) {
+        EXPECT_EQ(chosen[1][k], chosen[0][k]) << "stroller step " << k;
+        walks += !chosen[0][k].empty() && chosen[0][k][0] == ORDER_WALK;
+    }
+    EXPECT_GT(walks, 80);
+    EXPECT_EQ(draws_after[1], draws_after[0]) << "the same draws";
+}
+
 // ---- end to end
 
 // The orders of a tick carried out at once: a walk ends at its target, an

@@ -62,11 +62,7 @@ protected:
     void SetUp() override
     {
         CustomerChoiceTest::SetUp();
-        FirmText t;
-        t.type = "KIND7";
-        t.floors = {};
-        t.outdoors = {"OUT"};
-        park = &make(t);
+        park = &make(FirmText::outdoor_grounds());
         park->state = Firm::state_open;
         Land& land = land_test::make_land(2, 2, "1 1\r\n1 1");
         land.firm = park->number;

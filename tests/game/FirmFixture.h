@@ -102,6 +102,16 @@ struct FirmText
     int land_width = 2; // land cells
     int land_height = 2;
 
+    // A firm of kind 7 on the one outdoor floor "OUT", without floors inside.
+    static FirmText outdoor_grounds()
+    {
+        FirmText t;
+        t.type = "KIND7";
+        t.floors = {};
+        t.outdoors = {"OUT"};
+        return t;
+    }
+
     std::string text(const std::string& code) const
     {
         std::string t = "FIRMVERSION 1\r\nCode " + code + "\r\nType " + type + "\r\nName " + code +

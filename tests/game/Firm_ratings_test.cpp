@@ -100,10 +100,7 @@ TEST_F(RatingsTest, Category15IsTheFirstFloorsRatingAnd17And18Measure0)
 
 TEST_F(RatingsTest, Category16WeighsTheOutdoorFirmsByDistance)
 {
-    FirmText seven;
-    seven.type = "KIND7";
-    seven.floors = {};
-    seven.outdoors = {"OUT"};
+    const FirmText seven = FirmText::outdoor_grounds();
     items.add_def("FOUNTAIN").cost = 100000;
     const int32_t fountain = items.defs.back().head.number;
     auto furnish = [&](Firm& f) {

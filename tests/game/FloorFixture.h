@@ -183,6 +183,14 @@ public:
         return *item_array.get(floor->place_item(templ(d, x1, y1, x2, y2, quarters), false));
     }
     FloorGridCell& cell(int32_t x, int32_t y) { return *floor->get_grid_cell(x, y); }
+    // The items in the item list (templates are outside it).
+    static int32_t live_items()
+    {
+        int32_t n = 0;
+        for (int32_t i = 1; i <= item_array.count(); ++i)
+            n += item_array.get(i) != nullptr;
+        return n;
+    }
     // The key of the help text ("" for none).
     static std::string help_key()
     {

@@ -2,7 +2,7 @@
 // every model the tile catalogues can name has its item and its cell
 // bitmap, the fence item is there, and the bitmaps read as their grids
 // draw them.
-#include "PackTables.h"
+#include "PackTablesTest.h"
 
 #include "grounds/PathwayTileRes.h"
 #include "grounds/Pathways.h"
@@ -10,34 +10,13 @@
 #include "grounds/PoolTileRes.h"
 #include "grounds/TileModel.h"
 #include "items/ItemTables.h"
-#include "support/TestInstall.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <string>
-
 namespace {
 
-namespace fs = std::filesystem;
-
-class GroundsPackTest : public ::testing::Test
-{
-protected:
-    TestInstall pack{TAVRIN_DEMO_PACK_DIR};
-    std::string saved_folder = fs::current_path().string();
-
-    void SetUp() override
-    {
-        fs::current_path(pack.path());
-        pack_tables::load();
-    }
-    void TearDown() override
-    {
-        pack_tables::free();
-        fs::current_path(saved_folder);
-    }
-};
+class GroundsPackTest : public pack_tables::PackTablesTest
+{};
 
 TEST_F(GroundsPackTest, EveryTileModelHasItsItemAndItsBitmap)
 {

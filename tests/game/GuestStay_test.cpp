@@ -6,7 +6,7 @@
 // stay ends the lead checks out at the billing desk, pays one bill and the
 // party leaves; afterwards nobody holds a reservation, a hand, an area, a
 // door, a lift or a stair.
-#include "PackTables.h"
+#include "PackTablesTest.h"
 #include "UnitHandFixture.h"
 
 #include "activities/ActivityFrame.h"
@@ -21,8 +21,8 @@
 #include "rooms/Layout.h"
 #include "rooms/Room.h"
 #include "rooms/RoomKinds.h"
+#include "support/TestClock.h"
 #include "support/TestFirm.h"
-#include "support/TestInstall.h"
 #include "support/TestParty.h"
 #include "tables/FirmDefTables.h"
 #include "tables/TaskRes.h"
@@ -35,7 +35,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
@@ -385,23 +384,15 @@ public:
 // The same stay on the demo pack's tables: its task rows, its scripts and
 // the pack's own desk, door, double bed, switch, armchair and wardrobe,
 // placed as the fixture places its own.
-class GuestStayPackTest : public ::testing::Test, public StayWorld
+class GuestStayPackTest : public pack_tables::PackTablesTest, public StayWorld
 {
 public:
-    TestInstall pack{TAVRIN_DEMO_PACK_DIR};
-    std::string saved_folder = std::filesystem::current_path().string();
     Floor* floor = nullptr;
 
     void SetUp() override
     {
-        std::filesystem::current_path(pack.path());
-        pack_tables::load();
-        misc.set_seed(4321);
-        game_sys.total_game_time = 100000;
-        game_sys.frame_game_time = 100;
-        game_sys.speed = 1.0f;
-        game_clock.day = 5;
-        game_clock.minute = 600.0f;
+        PackTablesTest::SetUp();
+        start_test_clock(4321, 600.0f);
 
         hotel = new CountingHotel();
         firm_list.append(hotel);
@@ -427,8 +418,7 @@ public:
         floor_list.free();
         firm_list.clear();
         OpinionList::clear();
-        pack_tables::free();
-        std::filesystem::current_path(saved_folder);
+        PackTablesTest::TearDown();
     }
 
     Item* place(const char* code, int32_t cx, int32_t cy)

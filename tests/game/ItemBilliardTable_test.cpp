@@ -13,6 +13,7 @@
 #include "flow/TriggerList.h"
 #include "ilib/ArchiveBytes.h"
 #include "items/ItemArray.h"
+#include "support/SfxRow.h"
 #include "support/SoundFiles.h"
 #include "support/TempDir.h"
 #include "support/TestParty.h"
@@ -203,13 +204,7 @@ protected:
         for (const char* kind : {"PLAYPOOL", "PLAYSNOOKER"}) {
             for (int i = 1; i <= 5; ++i) {
                 const std::string name = kind + std::to_string(i);
-                std::string r = name;
-                r.resize(48, ' ');
-                r += "SFX.RES";
-                r.resize(64, ' ');
-                r += name;
-                r.resize(SoundTable::row_text_size, ' ');
-                rows.push_back(r);
+                rows.push_back(sfx_row(name));
                 tones.push_back({name, sound_files::wav(100)});
             }
         }

@@ -3,7 +3,9 @@
 #include "RoomFixture.h"
 
 #include "support/TempDir.h"
+#include "support/TestRandom.h"
 
+#include "en/GameSys.h"
 #include "en/UserFolder.h"
 #include "en2d/DialogResSets.h"
 #include "firms/FirmList.h"
@@ -22,9 +24,12 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 namespace {
 
@@ -568,6 +573,305 @@ TEST_F(LayoutFileContentsTest, APoolOfMixedTilesComesBackShapedAsLaid)
     }
     EXPECT_EQ(text_of(0, back->number).substr(t.find("Pool Width")),
               t.substr(t.find("Pool Width")));
+}
+
+// A layout whose file lists chairs, rugs and tables, some over others,
+// and a pool of mixed tiles: read back, it holds what placing the same
+// items one by one with the layout's own check gives (the same refused,
+// the rest in the same order, cells, places and turns) and the pool the
+// one-by-one laying gave, tile for tile, with the same upkeep.
+TEST_F(LayoutFileContentsTest, ReadingALayoutGivesWhatLayingItOneByOneGives)
+{
+    // Flat ones, which no other flat one of their letter may overlap.
+    type(3, 5, 'G');
+    const int32_t table = def(3, 64, 32, 0), rug = def(3, 32, 32, 0);
+    Layout& src = firm_layout(guest, 40, 24, "Hall");
+    struct Put
+    {
+        int32_t def, x1, y1, x2, y2, quarters;
+    };
+    std::vector<Put> puts;
+    for (int32_t i = 0; i < 60; ++i) {
+        const int32_t x = 1 + (i * 7) % 37, y = 1 + (i * 5) % 21;
+        if (i % 3 == 0)
+            puts.push_back({table, x, y, x + 1, y, 0});
+        else if (i % 3 == 1)
+            puts.push_back({table, x, y, x, y + 1, 1});
+        else
+            puts.push_back({i % 2 ? chair : rug, x, y, x, y, i % 4});
+    }
+    // Straight over earlier ones: the check refuses these.
+    puts.push_back(puts[4]);
+    puts.push_back({rug, puts[0].x2, puts[0].y1, puts[0].x2, puts[0].y1, 0});
+    for (const Put& u : puts)
+        add_to(src, u.def, u.x1, u.y1, u.x2, u.y2, u.quarters);
+    const int32_t kinds[3][5] = {{2, 2, 1, 1, 0}, {2, 3, 3, 1, 2}, {0, 5, 4, 2, 2}};
+    for (int32_t row = 0; row < 3; ++row)
+        for (int32_t col = 0; col < 5; ++col)
+            if (const int32_t k = kinds[row][col])
+                src.add_pool_tiles(0, k, (col + row) % 2, 8 * col, 8 * row, 8 * col + 7,
+                                   8 * row + 7);
+    const std::string t = text_of(0, src.number);
+
+    // The same items placed one by one, each checked first.
+    Layout& one = firm_layout(guest, 40, 24, "Hall");
+    for (const Put& u : puts) {
+        Item& templ = layout_templ(u.def, u.x1, u.y1, u.x2, u.y2, u.quarters);
+        if (one.check_item_position(templ, 0, false, false))
+            one.add_item(templ);
+    }
+    ASSERT_LT(one.item_count(), static_cast<int32_t>(puts.size())) << "some were refused";
+    const Pool* laid = pool_sys.get(src.pool);
+    ASSERT_NE(laid, nullptr);
+
+    // As written; with CR LF line ends; and with every third item's height
+    // followed by a space: whole written blocks and blocks read line by
+    // line, alone and mixed, give the same.
+    std::string crlf, spaced = t;
+    for (char ch : t) {
+        if (ch == '\n')
+            crlf += '\r';
+        crlf += ch;
+    }
+    for (size_t at = spaced.find("Item Z = "), k = 0; at != std::string::npos;
+         at = spaced.find("Item Z = ", at + 1), ++k)
+        if (k % 3 == 0)
+            spaced.insert(spaced.find('\n', at), " ");
+    const std::pair<const char*, const std::string*> texts[] = {
+        {"as written", &t}, {"CR LF", &crlf}, {"spaced", &spaced}};
+    for (const auto& [what, text] : texts) {
+        SCOPED_TRACE(what);
+        Firm& f = other_firm();
+        const Layout* back = read_back(*text, f);
+        ASSERT_NE(back, nullptr);
+        ASSERT_EQ(back->item_count(), one.item_count());
+        for (int32_t n = 1; n <= one.item_count(); ++n) {
+            SCOPED_TRACE(n);
+            const Item& a = *one.get_item(n);
+            const Item& b = *back->get_item(n);
+            EXPECT_EQ(b.def_number, a.def_number);
+            const std::array<int32_t, 4> cells_a{a.rect_x1, a.rect_y1, a.rect_x2, a.rect_y2};
+            const std::array<int32_t, 4> cells_b{b.rect_x1, b.rect_y1, b.rect_x2, b.rect_y2};
+            EXPECT_EQ(cells_b, cells_a);
+            EXPECT_FLOAT_EQ(b.position.x, a.position.x);
+            EXPECT_FLOAT_EQ(b.position.y, a.position.y);
+            EXPECT_FLOAT_EQ(b.position.z, a.position.z);
+            EXPECT_FLOAT_EQ(b.angle1, a.angle1);
+            EXPECT_EQ(b.room_area, a.room_area);
+        }
+
+        const Pool* read = back->pool ? pool_sys.get(back->pool) : nullptr;
+        ASSERT_NE(read, nullptr);
+        ASSERT_EQ(read->width, laid->width);
+        ASSERT_EQ(read->height, laid->height);
+        EXPECT_EQ(read->tile_count, laid->tile_count);
+        EXPECT_EQ(read->upkeep, laid->upkeep);
+        EXPECT_GT(read->upkeep, 0);
+        for (int32_t i = 0; i < laid->slots(); ++i) {
+            SCOPED_TRACE(i);
+            const PoolTileModel* a = laid->object_at(i);
+            const PoolTileModel* b = read->object_at(i);
+            ASSERT_EQ(a == nullptr, b == nullptr);
+            if (!a)
+                continue;
+            EXPECT_EQ(+b->kind, +a->kind);
+            EXPECT_EQ(+b->option, +a->option);
+            EXPECT_EQ(+b->shape, +a->shape);
+            EXPECT_EQ(+b->variant, +a->variant);
+            EXPECT_EQ(+b->direction, +a->direction);
+            EXPECT_EQ(+b->tile_number, +a->tile_number);
+            for (int32_t k = 0; k < 4; ++k) {
+                EXPECT_EQ(+b->corner_flags[k], +a->corner_flags[k]) << k;
+                const int32_t code_a = a->corner_codes[k], code_b = b->corner_codes[k];
+                EXPECT_EQ(code_b, code_a) << k;
+            }
+        }
+    }
+}
+
+// Heights as the file gives them, in the writer's six-place form and in
+// others: each comes back as the general number parse reads its text, to
+// the bit.
+TEST_F(LayoutFileContentsTest, HeightsReadBackAsTheGeneralParseReadsThem)
+{
+    std::vector<std::string> zs = {"0.000000",
+                                   "-0.000000",
+                                   "262144.015625",
+                                   "0.000001",
+                                   "-0.000001",
+                                   "9999999.999999",
+                                   "-8388609.75",
+                                   "8388609.500000",
+                                   "1234567.123456",
+                                   "0.1",
+                                   "-3",
+                                   "12.3456789",
+                                   "1e3",
+                                   "4.5e-1",
+                                   "0.0000004",
+                                   "000000012.500000"};
+    TestRandom rng(61);
+    while (zs.size() < 300) {
+        const int digits = rng.range(1, 7), places = rng.range(0, 6);
+        std::string z = rng.coin() ? "-" : "";
+        for (int d = 0; d < digits; ++d)
+            z += static_cast<char>('0' + rng.range(d == 0 && digits > 1 ? 1 : 0, 9));
+        if (places > 0) {
+            z += '.';
+            for (int d = 0; d < places; ++d)
+                z += static_cast<char>('0' + rng.range(0, 9));
+        }
+        zs.push_back(z);
+    }
+    Layout& l = firm_layout(guest, 40, 24, "Stairs");
+    for (size_t i = 0; i < zs.size(); ++i)
+        add_to(l, chair, 1 + int32_t(i % 38), 1 + int32_t(i / 38), 1 + int32_t(i % 38),
+               1 + int32_t(i / 38));
+    std::string t = text_of(0, l.number);
+    size_t at = 0;
+    for (const std::string& z : zs) {
+        at = t.find("Item Z = ", at);
+        ASSERT_NE(at, std::string::npos);
+        at += 9;
+        const size_t end = t.find('\n', at);
+        t.replace(at, end - at, z);
+    }
+    Firm& f = other_firm();
+    const Layout* back = read_back(t, f);
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(back->item_count(), static_cast<int32_t>(zs.size()));
+    for (int32_t n = 1; n <= back->item_count(); ++n) {
+        const std::string& z = zs[size_t(n - 1)];
+        SCOPED_TRACE(z);
+        float want = 0.0f;
+        std::from_chars(z.data(), z.data() + z.size(), want);
+        const float got = back->get_item(n)->position.z;
+        EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << got << " " << want;
+    }
+}
+
+// Seeded layouts of floor and wall items over two areas, crowded so that
+// the check refuses many, with heights at every sign and size and a pool:
+// read as written (whole blocks at once) and with CR LF ends (line by
+// line) each gives the items that placing them one by one gives, in the
+// same order with the same numbers, and the pool that laying it gives.
+TEST_F(LayoutFileContentsTest, SeededLayoutsReadBackAsPlacedOneByOne)
+{
+    type(3, 5, 'G');
+    const int32_t table = def(3, 64, 32, 0), rug = def(3, 32, 32, 0);
+    kind(15).max_price = 100;
+    kind(15).min_size = 3;
+    struct Put
+    {
+        int32_t def, x1, y1, x2, y2, quarters, area; // area: 0, 1 or 2
+        float z;
+    };
+    // The area index of an item's area in its layout, 0 for none.
+    auto index_of = [](const Layout& l, int32_t area) {
+        for (int32_t n = 1; n <= l.area_count(); ++n)
+            if (const LayoutArea* a = l.get_area(n); a && a->number == area)
+                return n;
+        return area == 0 ? 0 : -1;
+    };
+    auto same_items = [&](const Layout& a, const Layout& b) {
+        ASSERT_EQ(b.item_count(), a.item_count());
+        for (int32_t n = 1; n <= a.item_count(); ++n) {
+            SCOPED_TRACE(n);
+            const Item& x = *a.get_item(n);
+            const Item& y = *b.get_item(n);
+            EXPECT_EQ(y.def_number, x.def_number);
+            const std::array<int32_t, 4> cells_x{x.rect_x1, x.rect_y1, x.rect_x2, x.rect_y2};
+            const std::array<int32_t, 4> cells_y{y.rect_x1, y.rect_y1, y.rect_x2, y.rect_y2};
+            EXPECT_EQ(cells_y, cells_x);
+            const std::array<float, 4> at_x{x.position.x, x.position.y, x.position.z, x.angle1};
+            const std::array<float, 4> at_y{y.position.x, y.position.y, y.position.z, y.angle1};
+            EXPECT_EQ(std::memcmp(at_x.data(), at_y.data(), sizeof at_x), 0)
+                << y.position.z << " " << x.position.z;
+            EXPECT_EQ(index_of(b, y.room_area), index_of(a, x.room_area));
+            // Numbers given in the same steps as the laid layout's.
+            if (n > 1)
+                EXPECT_EQ(y.number - b.get_item(1)->number, x.number - a.get_item(1)->number);
+        }
+    };
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(seed);
+        TestRandom rng(seed);
+        Layout& src = firm_layout(guest, 40, 24, "Hall");
+        const int32_t src_areas[3] = {0, area_in(src, 15, 2, 2, 9, 8).number,
+                                      area_in(src, 15, 20, 10, 30, 20).number};
+        std::vector<Put> puts;
+        const int32_t defs[5] = {table, rug, chair, lamp, picture};
+        for (int32_t i = 0, count = rng.range(20, 90); i < count; ++i) {
+            Put u{};
+            u.def = defs[rng.range(0, 4)];
+            u.quarters = rng.range(0, 3);
+            // Clear of the pool's columns, which would set heights of their own.
+            u.x1 = rng.range(0, 30), u.y1 = rng.range(0, 22);
+            const bool along = u.def == table && u.quarters % 2 == 0;
+            const bool across = u.def == table && u.quarters % 2 == 1;
+            u.x2 = u.x1 + (along ? 1 : 0), u.y2 = u.y1 + (across ? 1 : 0);
+            u.area = rng.range(0, 3) == 0 ? rng.range(1, 2) : 0;
+            // Heights of every length the writer's six places hold exactly;
+            // wall items take theirs from their settings as they are read.
+            if (u.def != lamp && u.def != picture) {
+                const int32_t reach = 1 << rng.range(0, 22);
+                u.z = static_cast<float>(rng.range(-reach, reach)) /
+                      static_cast<float>(1 << rng.range(0, 6));
+            }
+            puts.push_back(u);
+        }
+        for (const Put& u : puts)
+            add_to(src, u.def, u.x1, u.y1, u.x2, u.y2, u.quarters, src_areas[u.area]).position.z =
+                u.z;
+        src.add_pool_tiles(0, rng.range(1, 2), rng.range(0, 1), 32, 0, 39, 7);
+        src.add_pool_tiles(0, rng.range(1, 5), rng.range(0, 1), 32, 8, 35, 11);
+        const std::string t = text_of(0, src.number);
+
+        Layout& one = firm_layout(guest, 40, 24, "Hall");
+        const int32_t one_areas[3] = {0, area_in(one, 15, 2, 2, 9, 8).number,
+                                      area_in(one, 15, 20, 10, 30, 20).number};
+        for (const Put& u : puts) {
+            Item& templ =
+                layout_templ(u.def, u.x1, u.y1, u.x2, u.y2, u.quarters, one_areas[u.area]);
+            templ.position.z = u.z;
+            if (one.check_item_position(templ, templ.room_area, false, false))
+                one.add_item(templ);
+        }
+        ASSERT_LT(one.item_count(), static_cast<int32_t>(puts.size())) << "some were refused";
+        ASSERT_GT(one.item_count(), 0);
+        const Pool* laid = pool_sys.get(src.pool);
+        ASSERT_NE(laid, nullptr);
+
+        std::string crlf;
+        for (char ch : t) {
+            if (ch == '\n')
+                crlf += '\r';
+            crlf += ch;
+        }
+        for (const std::string* text : {&t, static_cast<const std::string*>(&crlf)}) {
+            SCOPED_TRACE(text == &t ? "as written" : "CR LF");
+            // Time passes between the readings, as between loads in a game,
+            // so that both are given numbers the same way.
+            game_sys.total_game_time += ItemArray::reuse_delay + 1;
+            Firm& f = other_firm();
+            const Layout* back = read_back(*text, f);
+            ASSERT_NE(back, nullptr);
+            same_items(one, *back);
+            const Pool* read = back->pool ? pool_sys.get(back->pool) : nullptr;
+            ASSERT_NE(read, nullptr);
+            EXPECT_EQ(read->tile_count, laid->tile_count);
+            EXPECT_EQ(read->upkeep, laid->upkeep);
+            for (int32_t i = 0; i < laid->slots(); ++i) {
+                const PoolTileModel* a = laid->object_at(i);
+                const PoolTileModel* b = read->object_at(i);
+                ASSERT_EQ(a == nullptr, b == nullptr) << i;
+                if (a)
+                    EXPECT_EQ(std::make_tuple(+b->kind, +b->shape, +b->variant, +b->direction),
+                              std::make_tuple(+a->kind, +a->shape, +a->variant, +a->direction))
+                        << i;
+            }
+        }
+    }
 }
 
 // Files written before lights had a height: the lamp keeps its other

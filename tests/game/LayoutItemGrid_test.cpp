@@ -163,4 +163,36 @@ TEST_F(LayoutItemGridTest, ALongNarrowLayoutWithWideBuckets)
     compare(4096, 6, 37, 600);
 }
 
+// Asked again at the same cells and position, an item of a footprint five
+// cells wide reaches further than the one before it, and one moved reaches
+// from its new place: the grid finds what the scan of every item finds.
+TEST_F(LayoutItemGridTest, TheSamePlaceAskedWithAnotherFootprintOrMoved)
+{
+    const int32_t narrow = defs[1]; // flat, 64 x 32
+    const int32_t broad = def(1, 320, 32, 0);
+    Layout& a = layout(guest, 20, 20);
+    Layout& b = layout(guest, 20, 20);
+    const Layout::BulkPlacement placing(&b);
+    a.add_item(layout_templ(narrow, 2, 5, 2, 5));
+    b.add_item(layout_templ(narrow, 2, 5, 2, 5));
+    struct Ask
+    {
+        int32_t def;
+        float shift; // world units along x from the cell's centre
+        bool accepted;
+    };
+    const Ask asks[] = {{narrow, 0, true},     {broad, 0, false}, {narrow, 0, true},
+                        {narrow, -110, false}, {narrow, 0, true}, {broad, 0, false}};
+    for (const Ask& q : asks) {
+        SCOPED_TRACE(std::to_string(q.def) + " shifted " + std::to_string(q.shift));
+        Item& t = layout_templ(q.def, 7, 5, 7, 5);
+        t.position.x += q.shift;
+        const Outcome full = check(a, t, false, false);
+        const Outcome near = check(b, t, false, false);
+        EXPECT_EQ(full.accepted, q.accepted);
+        EXPECT_EQ(near.accepted, full.accepted);
+        EXPECT_EQ(near.help, full.help);
+    }
+}
+
 } // namespace

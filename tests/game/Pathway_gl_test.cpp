@@ -112,10 +112,31 @@ public:
         const bool water_ok = !grass(water) && water[2] > rim[2] + 25;
         const bool rim_ok = orange(rim);
         const bool beside_ok = grass(cell_colour(x1 + 20, y1 + 4));
+        // Seen at the water's own level, 30 units down: the water lies over
+        // the first and last water cells of each tile both ways, and fades
+        // out across the rim alike at both ends, so it stands centred on
+        // the basin rather than off it.
+        auto down = [&](float cx, float cy) {
+            return at((float(x1) + cx - float(floor->width) / 2.0f) * 32.0f,
+                      (float(y1) + cy - float(floor->height) / 2.0f) * 32.0f, -30.0f);
+        };
+        auto wet = [&](const std::array<int, 3>& c) { return !grass(c) && c[2] > rim[2] + 25; };
+        auto alike = [](const std::array<int, 3>& a, const std::array<int, 3>& b) {
+            return a[2] >= 0 && b[2] >= 0 && std::abs(a[2] - b[2]) < 15;
+        };
+        bool over_ok = true, centred_ok = true;
+        for (const float t : {0.0f, 8.0f}) {
+            over_ok = over_ok && wet(down(t + 1.5f, 4.5f)) && wet(down(t + 6.5f, 4.5f)) &&
+                      wet(down(t + 4.5f, 1.5f)) && wet(down(t + 4.5f, 6.5f));
+            centred_ok = centred_ok && alike(down(t + 0.5f, 4.5f), down(t + 7.5f, 4.5f)) &&
+                         alike(down(t + 4.5f, 0.5f), down(t + 4.5f, 7.5f));
+        }
         char line[256];
         std::snprintf(line, sizeof line,
-                      "row %d column %d corner %d grass %d water %d rim %d beside %d", row_ok,
-                      column_ok, corner_ok, notch_ok, water_ok, rim_ok, beside_ok);
+                      "row %d column %d corner %d grass %d water %d rim %d beside %d over %d "
+                      "centred %d",
+                      row_ok, column_ok, corner_ok, notch_ok, water_ok, rim_ok, beside_ok, over_ok,
+                      centred_ok);
         return line;
     }
 };
@@ -124,7 +145,8 @@ using PathwayGlDeathTest = ::testing::Test;
 
 TEST_F(PathwayGlDeathTest, TheLaidTilesAreDrawnOnTheGroundsAndNothingElse)
 {
-    inn_gl::expect_run_shows<PathScene>("row 1 column 1 corner 1 grass 1 water 1 rim 1 beside 1");
+    inn_gl::expect_run_shows<PathScene>(
+        "row 1 column 1 corner 1 grass 1 water 1 rim 1 beside 1 over 1 centred 1");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "FloorFixture.h"
 #include "LandRows.h"
 #include "TableBuild.h"
+#include "TileRasterTest.h"
 
 #include "grounds/Pathway.h"
 #include "grounds/PathwayTileRes.h"
@@ -94,13 +95,6 @@ protected:
         const Item* it = t ? item_array.get(t->item) : nullptr;
         return it ? it->def_number : 0; // defs 1..23 are path0001..path0023
     }
-    int32_t live_items() const
-    {
-        int32_t n = 0;
-        for (int32_t i = 1; i <= item_array.count(); ++i)
-            n += item_array.get(i) != nullptr;
-        return n;
-    }
 };
 
 TEST_F(PathwayTest, TheRasterCoversTheOwnerAndMovesOnlyWhileSimple)
@@ -182,15 +176,9 @@ TEST_F(PathwayTest, ATilesModelStandsInTheMiddleOfItsCells)
 {
     floor->position = {1000.0f, 2000.0f, 40.0f};
     lay(2, 3, 1, 3, 1);
-    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    ASSERT_TRUE(p->tile_corner_world(3, 1, x1, y1));
-    ASSERT_TRUE(p->tile_corner_world(4, 2, x2, y2));
-    ASSERT_FLOAT_EQ(x2 - x1, 128.0f);
-    const Item* it = item_array.get(tile(3, 1)->item);
-    ASSERT_NE(it, nullptr);
-    EXPECT_FLOAT_EQ(it->position.x, (x1 + x2) / 2.0f);
-    EXPECT_FLOAT_EQ(it->position.y, (y1 + y2) / 2.0f);
-    EXPECT_FLOAT_EQ(it->position.z, 40.0f);
+    float width = 0.0f;
+    raster_test::expect_in_the_middle(*p, 3, 1, item_array.get(tile(3, 1)->item), 40.0f, &width);
+    EXPECT_FLOAT_EQ(width, 128.0f);
 }
 
 TEST_F(PathwayTest, ActivatingPutsTheTilesIntoTheWorldAndDeactivatingTakesThemOut)
@@ -263,6 +251,30 @@ TEST_F(PathwayTest, ShapesComeFromTheNeighbours)
         EXPECT_EQ(+tile(x, y)->corner_items[0], 0);
     }
     EXPECT_EQ(item_array.get(piece), nullptr);
+}
+
+// A tile's items are stepped while the pathway's own 5 ms last: the
+// pathway's clock is read between them, not only between tiles.
+TEST_F(PathwayTest, ASlicedLoadStopsWithinATileWhenThePathwaysTimeIsOver)
+{
+    // An L whose elbow, the first tile of the raster, has a corner piece.
+    lay(2, 2, 2, 3, 2);
+    lay(2, 2, 3, 2, 3);
+    const PathTileModel& elbow = *tile(2, 2);
+    std::vector<Item*> items{item_array.get(elbow.item)};
+    for (int32_t i = 0; i < 4; ++i)
+        if (const int32_t c = elbow.corner_items[i])
+            items.push_back(item_array.get(c));
+    ASSERT_EQ(items.size(), 2u);
+    for (Item* it : items)
+        ASSERT_NE(it, nullptr);
+    raster_test::SliceClock clock(items);
+    p->load_sliced();
+    EXPECT_NE(items[0]->model_job_state, 1) << "the main item first";
+    EXPECT_EQ(items[1]->model_job_state, 1) << "the corner piece waits";
+    clock.unhurried();
+    p->load_sliced();
+    EXPECT_NE(items[1]->model_job_state, 1);
 }
 
 TEST_F(PathwayTest, AnLOfKindThreeShowsItsOwnCorner)

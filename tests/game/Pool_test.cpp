@@ -4,6 +4,7 @@
 // and edge items, and the saved images of both lists.
 #include "FloorFixture.h"
 #include "PoolTiles.h"
+#include "TileRasterTest.h"
 
 #include "en3d/Plane.h"
 #include "en3d/PlaneVertex.h"
@@ -22,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -60,14 +62,7 @@ protected:
     }
 
     // The floor's table kind (indoor 0, outdoor 1, land 2).
-    void floor_kind(int32_t kind)
-    {
-        rows.assign(1, FloorRow{});
-        rows[0].kind = kind;
-        floor_res.records = reinterpret_cast<uint8_t*>(rows.data());
-        floor_res.count = 1;
-        floor->row = 1;
-    }
+    void floor_kind(int32_t kind) { set_test_floor_kind(*floor, rows, kind); }
     // Tiles (tx1, ty1) to (tx2, ty2) as the cursor lays them.
     void lay(uint8_t kind, int32_t tx1, int32_t ty1, int32_t tx2, int32_t ty2, Pool* q = nullptr)
     {
@@ -91,13 +86,6 @@ protected:
     {
         const PoolTileModel* t = tile(tx, ty);
         return t ? def_of(t->item) : 0;
-    }
-    int32_t live_items() const
-    {
-        int32_t n = 0;
-        for (int32_t i = 1; i <= item_array.count(); ++i)
-            n += item_array.get(i) != nullptr;
-        return n;
     }
     float spent() const { return group->accounts[2]; }
 };
@@ -200,6 +188,22 @@ TEST_F(PoolTest, TilesArePaidByWhetherTheyHoldWaterAndUpkeepFollows)
     EXPECT_FLOAT_EQ(spent(), 2000.0f) << "removal refunds nothing";
 }
 
+// Rooms and the file readers lay whole rectangles: the upkeep counts the
+// tiles with the models the rebuild gave them, water as water, as the
+// cursor's laying counts them.
+TEST_F(PoolTest, TilesLaidWholeCountTheirUpkeepByTheirModels)
+{
+    p->add_tiles(2, 1, 0, 0, 15, 15);
+    EXPECT_EQ(p->upkeep, 4 * 200);
+    p->add_tiles(1, 1, 16, 0, 23, 7);
+    EXPECT_EQ(p->upkeep, 4 * 200 + 80);
+    // A plain tile inside the water's bounds turns one water tile plain.
+    p->add_tiles(1, 1, 0, 0, 7, 7);
+    EXPECT_EQ(p->upkeep, 3 * 200 + 2 * 80);
+    p->remove_tiles(16, 0, 23, 7);
+    EXPECT_EQ(p->upkeep, 3 * 200 + 80);
+}
+
 TEST_F(PoolTest, ALayoutsPoolPaysNothingAndHasNoWater)
 {
     Layout& l = *layout_list.get(layout_list.add());
@@ -228,20 +232,38 @@ TEST_F(PoolTest, APreviewBeyondTheRasterDropsTheOldOneAndLaysNothing)
     EXPECT_FLOAT_EQ(spent(), 0.0f);
 }
 
+// A tile's items are stepped while the pool's own 5 ms last: the pool's
+// clock is read between them, not only between tiles.
+TEST_F(PoolTest, ASlicedLoadStopsWithinATileWhenThePoolsTimeIsOver)
+{
+    floor_kind(FloorRow::kind_outdoor);
+    p = pool_sys.get(floor->pool = pool_sys.add_pool(floor->number, 0, 0));
+    lay_at(2, 0, 0);
+    const PoolTileModel& t = *tile(0, 0);
+    std::vector<Item*> items{item_array.get(t.item)};
+    for (int32_t i = 0; i < 4; ++i)
+        items.push_back(item_array.get(t.fence_items[i]));
+    for (Item* it : items)
+        ASSERT_NE(it, nullptr);
+    raster_test::SliceClock clock(items);
+    p->load_sliced();
+    EXPECT_NE(items[0]->model_job_state, 1) << "the main item first";
+    for (size_t i = 1; i < items.size(); ++i)
+        EXPECT_EQ(items[i]->model_job_state, 1) << "fence " << i;
+    // With time to spare every item takes its step.
+    clock.unhurried();
+    p->load_sliced();
+    for (size_t i = 1; i < items.size(); ++i)
+        EXPECT_NE(items[i]->model_job_state, 1) << "fence " << i;
+}
+
 // A tile's models stand in the middle of its 8 x 8 cells, where the
 // terrain is cut for it.
 TEST_F(PoolTest, ATilesModelsStandInTheMiddleOfItsCells)
 {
     floor->position = {1000.0f, 2000.0f, 40.0f};
     lay_at(2, 1, 2);
-    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    ASSERT_TRUE(p->tile_corner_world(1, 2, x1, y1));
-    ASSERT_TRUE(p->tile_corner_world(2, 3, x2, y2));
-    const Item* it = item_array.get(tile(1, 2)->item);
-    ASSERT_NE(it, nullptr);
-    EXPECT_FLOAT_EQ(it->position.x, (x1 + x2) / 2.0f);
-    EXPECT_FLOAT_EQ(it->position.y, (y1 + y2) / 2.0f);
-    EXPECT_FLOAT_EQ(it->position.z, 40.0f);
+    raster_test::expect_in_the_middle(*p, 1, 2, item_array.get(tile(1, 2)->item), 40.0f);
 }
 
 // The floor shown puts the pool's tiles and water into its world; hidden,
@@ -554,48 +576,65 @@ TEST_F(PoolTest, OnlyTheWaterCellsOfATileGetASurface)
     floor->sector = nullptr;
 }
 
-// On a turned floor the water grid turns with it: the surface still lies
-// over the cells whose kinds are water, wherever the turn puts them.
-TEST_F(PoolTest, TheWaterOfATurnedFloorLiesOverTheWaterCellsOfTheTile)
+// On every turn of the floor the water grid turns with it, and the wet
+// vertices span exactly the cells whose kinds are water: a block in the
+// tile's middle, one at each corner of it and the whole tile, whose cells
+// along the tile's edges keep their outer vertices.
+TEST_F(PoolTest, TheWaterOfATurnedFloorCoversExactlyTheWaterCellsOfTheTile)
 {
     Scene scene;
     floor->sector = scene.new_sector();
     floor->position = {2000.0f, 3000.0f, 0.0f};
-    pool_test::Bitmaps bitmaps;
-    pool_test::Cells& c = bitmaps.cells[2];
-    c = pool_test::all(1);
-    for (int32_t l = 0; l < 4; ++l)
-        for (int32_t v = 0; v < 4; ++v)
-            c[size_t(8 * l + v)] = 2; // the tile's first quarter
-    bitmaps.build();
-    for (int quarters = 0; quarters < 4; ++quarters) {
-        SCOPED_TRACE(quarters);
-        floor->direction = float(quarters) * floor_test::quarter;
-        Pool& q = *pool_sys.get(pool_sys.add_pool(floor->number, 0, 0));
-        q.show_preview_tiles(2, 1, 8, 8, 15, 15);
-        q.commit_preview_tiles();
-        Water* w = q.get_water();
-        ASSERT_NE(w, nullptr);
-        double sx = 0.0, sy = 0.0;
-        int32_t wet = 0;
-        for (int32_t t = 0; t < w->tile_count; ++t) {
-            int32_t vw = 0, vh = 0;
-            const PlaneVertex2* v = w->tile_vertices(t, vw, vh);
-            for (int32_t k = 0; v && k < vw * vh; ++k)
-                if ((v[k].color >> 24) != 0) {
-                    sx += v[k].pos.x, sy += v[k].pos.y;
-                    ++wet;
-                }
+    const struct
+    {
+        int32_t x1, y1, x2, y2; // the water cells within the tile
+    } blocks[] = {{2, 2, 5, 5}, {0, 0, 3, 3}, {4, 0, 7, 3},
+                  {0, 4, 3, 7}, {4, 4, 7, 7}, {0, 0, 7, 7}};
+    for (const auto& b : blocks) {
+        pool_test::Bitmaps bitmaps;
+        pool_test::Cells& c = bitmaps.cells[2];
+        c = pool_test::all(1);
+        for (int32_t l = b.y1; l <= b.y2; ++l)
+            for (int32_t v = b.x1; v <= b.x2; ++v)
+                c[size_t(8 * l + v)] = 2;
+        bitmaps.build();
+        for (int quarters = 0; quarters < 4; ++quarters) {
+            SCOPED_TRACE(testing::Message() << "cells " << b.x1 << "," << b.y1 << " to " << b.x2
+                                            << "," << b.y2 << ", quarters " << quarters);
+            floor->direction = float(quarters) * floor_test::quarter;
+            Pool& q = *pool_sys.get(pool_sys.add_pool(floor->number, 0, 0));
+            q.show_preview_tiles(2, 1, 8, 8, 15, 15);
+            q.commit_preview_tiles();
+            Water* w = q.get_water();
+            ASSERT_NE(w, nullptr);
+            float x1 = 1e9f, y1 = 1e9f, x2 = -1e9f, y2 = -1e9f;
+            int32_t wet = 0;
+            for (int32_t t = 0; t < w->tile_count; ++t) {
+                int32_t vw = 0, vh = 0;
+                const PlaneVertex2* v = w->tile_vertices(t, vw, vh);
+                // Border vertices shared by two tiles count in one.
+                for (int32_t k = 0; v && k < vw * vh; ++k)
+                    if ((v[k].color >> 24) != 0 &&
+                        (k % vw < vw - 1 || t % w->tiles_x == w->tiles_x - 1) &&
+                        (k / vw < vh - 1 || t / w->tiles_x == w->tiles_y - 1)) {
+                        x1 = std::min(x1, v[k].pos.x), x2 = std::max(x2, v[k].pos.x);
+                        y1 = std::min(y1, v[k].pos.y), y2 = std::max(y2, v[k].pos.y);
+                        ++wet;
+                    }
+            }
+            // The first corner of the first water cell and the far corner
+            // of the last, wherever the turn puts them.
+            float ax = 0.0f, ay = 0.0f, bx = 0.0f, by = 0.0f;
+            floor->grid_point_to_world(float(8 + b.x1), float(8 + b.y1), ax, ay);
+            floor->grid_point_to_world(float(9 + b.x2), float(9 + b.y2), bx, by);
+            EXPECT_FLOAT_EQ(x1, std::min(ax, bx));
+            EXPECT_FLOAT_EQ(x2, std::max(ax, bx));
+            EXPECT_FLOAT_EQ(y1, std::min(ay, by));
+            EXPECT_FLOAT_EQ(y2, std::max(ay, by));
+            EXPECT_EQ(wet, (b.x2 - b.x1 + 2) * (b.y2 - b.y1 + 2));
+            pool_sys.remove_pool(q.number);
+            water_array.clear();
         }
-        ASSERT_GT(wet, 0);
-        // Cells 8..11 both ways: their middle is the grid point (10, 10);
-        // another quarter of the tile lies four cells away.
-        float ex = 0.0f, ey = 0.0f;
-        floor->grid_point_to_world(10.0f, 10.0f, ex, ey);
-        EXPECT_NEAR(sx / wet, ex, 32.0);
-        EXPECT_NEAR(sy / wet, ey, 32.0);
-        pool_sys.remove_pool(q.number);
-        water_array.clear();
     }
     floor->direction = 0.0f;
     floor->sector = nullptr;

@@ -8,7 +8,7 @@
 // reports at the stand, takes the table, orders from the waiter, is served
 // by the cook and the server, eats off its plate, pays the waiter and
 // leaves; the firm earns the bill and the server clears the table.
-#include "PackTables.h"
+#include "PackTablesTest.h"
 #include "UnitPaths.h"
 
 #include "activities/ActivityRecord.h"
@@ -32,7 +32,7 @@
 #include "rooms/Room.h"
 #include "rooms/RoomArea.h"
 #include "rooms/RoomKinds.h"
-#include "support/TestInstall.h"
+#include "support/TestClock.h"
 #include "support/TestParty.h"
 #include "support/TestRoom.h"
 #include "tables/FirmDefTables.h"
@@ -46,34 +46,22 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
-#include <string>
 #include <vector>
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class RestaurantPackTest : public ::testing::Test
+class RestaurantPackTest : public pack_tables::PackTablesTest
 {
 protected:
-    TestInstall pack{TAVRIN_DEMO_PACK_DIR};
-    std::string saved_folder = fs::current_path().string();
     Firm* inn = nullptr;
     Floor* lobby = nullptr;
     RoomKind2* room = nullptr;
 
     void SetUp() override
     {
-        fs::current_path(pack.path());
-        pack_tables::load();
-        misc.set_seed(2718);
-        game_sys.total_game_time = 100000;
-        game_sys.frame_game_time = 100;
-        game_sys.speed = 1.0f;
-        game_clock.day = 5;
-        game_clock.minute = 720.0f;
+        PackTablesTest::SetUp();
+        start_test_clock(2718, 720.0f);
         Group& group = *group_list.get(group_list.add_new("", "", 0.0f));
         group.cash = 1.0e6f;
         inn = firm_list.get(firm_list.append(new Firm()));
@@ -95,8 +83,7 @@ protected:
         firm_list.clear();
         group_list.clear();
         OpinionList::clear();
-        pack_tables::free();
-        fs::current_path(saved_folder);
+        PackTablesTest::TearDown();
     }
 
     // A restaurant of w x h cells at the first place of the lobby that

@@ -1,41 +1,21 @@
 // The demo pack's share of the room pastimes: the interaction scripts the
 // pastimes and the party play by name, and the task table's group of room
 // pastimes that the own-room stay draws from.
-#include "PackTables.h"
+#include "PackTablesTest.h"
 
 #include "activities/ActivityTypes.h"
-#include "support/TestInstall.h"
 #include "tables/InteractionScriptRes.h"
 #include "tables/TaskRes.h"
 #include "units/UnitTables.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <set>
-#include <string>
-
-namespace fs = std::filesystem;
 
 namespace {
 
-class RoomPastimePackTest : public ::testing::Test
-{
-protected:
-    TestInstall pack{TAVRIN_DEMO_PACK_DIR};
-    std::string saved_folder = fs::current_path().string();
-
-    void SetUp() override
-    {
-        fs::current_path(pack.path());
-        pack_tables::load();
-    }
-    void TearDown() override
-    {
-        pack_tables::free();
-        fs::current_path(saved_folder);
-    }
-};
+class RoomPastimePackTest : public pack_tables::PackTablesTest
+{};
 
 // Each script runs one stage whatever the situation, playing motions the
 // units have.

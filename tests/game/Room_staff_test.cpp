@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -558,6 +559,49 @@ TEST_F(PartyMealTest, ARefusedTableIsAComplaintAboutTablesForThePartysSize)
         EXPECT_EQ(seen, k.classes);
         EXPECT_EQ(log->this_month[0], 0.0f);
         EXPECT_LE(+l->daily_uses[0], 0);
+    }
+}
+
+// A hotel that writes down every check's type and code and reports nothing.
+class CheckLog final : public DuzavFirm
+{
+public:
+    std::map<int32_t, std::set<int32_t>> codes; // by type
+    int32_t check_requirement(int32_t type, int32_t code, int32_t, int32_t, int32_t) override
+    {
+        codes[type].insert(code);
+        return 0;
+    }
+};
+
+TEST_F(PartyMealTest, TheMealsChecksOfPricesLevelsAndStaffNameTheRoomKindTheirRemediesLookFor)
+{
+    // The complaints of prices, service levels, scores, staff counts and
+    // menus are remedied by events that name the room kind; the staff's
+    // skill and the restaurant's equipment are about no kind.
+    const struct
+    {
+        int32_t kind;
+        std::map<int32_t, int32_t> codes;
+    } cases[] = {
+        {2, {{19, 2}, {20, 2}, {21, 2}, {22, 2}, {25, 2}, {26, 2}, {23, 0}, {24, 0}}},
+        {4, {{27, 4}, {28, 4}, {29, 4}, {30, 0}}},
+        {3, {{31, 3}, {32, 3}, {33, 3}, {34, 0}}},
+    };
+    auto* log = new CheckLog();
+    firm_list.append(log);
+    hotel = log;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.kind);
+        const Meal& m = *std::find_if(std::begin(meals), std::end(meals),
+                                      [&](const Meal& x) { return x.kind == k.kind; });
+        Layout* l = nullptr;
+        Room& r = eating_room(m, l);
+        table(r, m.table_type, 2);
+        log->codes.clear();
+        ASSERT_EQ(visit(m, party(2), l->number), 1);
+        for (const auto& [type, code] : k.codes)
+            EXPECT_EQ(log->codes[type], std::set<int32_t>{code}) << "type " << type;
     }
 }
 

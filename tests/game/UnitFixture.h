@@ -15,6 +15,7 @@
 #include "flow/TriggerList.h"
 #include "ilib/Misc.h"
 #include "rooms/Room.h"
+#include "support/TestClock.h"
 #include "support/TestParty.h"
 #include "support/TestRoom.h"
 
@@ -33,12 +34,7 @@ public:
     {
         StaffTest::SetUp();
         floor->create_path_grid();
-        misc.set_seed(4321);
-        game_sys.total_game_time = 100000;
-        game_sys.frame_game_time = 100;
-        game_sys.speed = 1.0f;
-        game_clock.day = 5;
-        game_clock.minute = 600.0f;
+        start_test_clock(4321, 600.0f);
     }
     void TearDown() override
     {

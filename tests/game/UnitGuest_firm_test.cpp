@@ -242,11 +242,7 @@ TEST_F(GuestFirmTest, TheWalkMovesAtItsSpeedAndStopsOnThePoint)
 
 TEST_F(GuestFirmTest, AtTheEdgeOfAnOutdoorSiteTheHeightRunsOverThirtyTwoUnits)
 {
-    FirmText t;
-    t.type = "KIND7";
-    t.floors = {};
-    t.outdoors = {"OUT"};
-    Firm& park = make(t);
+    Firm& park = make(FirmText::outdoor_grounds());
     Floor* o = park.get_outdoor_floor(1);
     ASSERT_NE(o, nullptr);
     ASSERT_TRUE(FirmType::is_type7(park.firm_row));
@@ -528,11 +524,7 @@ protected:
     {
         GuestFirmTest::SetUp();
         hotel->state = Firm::state_open;
-        FirmText t;
-        t.type = "KIND7";
-        t.floors = {};
-        t.outdoors = {"OUT"};
-        grounds = &make(t);
+        grounds = &make(FirmText::outdoor_grounds());
         grounds->state = Firm::state_open;
         grounds->adjustment_sum = 100.0f;
         firm_res.firm_type->row(grounds->type_id())->reference = 100;

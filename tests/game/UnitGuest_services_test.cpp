@@ -50,6 +50,15 @@ public:
         return make<Item>(add_def(class_id, type_id, {position(1, group, 16, -16, 48, 16)}), at(10),
                           at(10));
     }
+    // The guest's second hand as the case has it, beside items of set 4.
+    void hold(UnitGuest& g, Hand2 hand)
+    {
+        if (hand == Hand2::empty)
+            return;
+        Item* held = item(50, 0);
+        held->item_set = hand == Hand2::same_set ? 4 : 0;
+        g.hands[2].item = held->number;
+    }
     static const Order* only_order(const Unit& u)
     {
         return u.order_queue->count() == 1 ? u.order_queue->get(1) : nullptr;
@@ -239,11 +248,7 @@ TEST_F(GuestServicesTest, TheOrderFollowsTheSecondHandThePlacesKindAndTheType)
             add_def(c.class_id, c.type_id, {position(c.kind, 1, 16, -16, 48, 16)}), at(10), at(10));
         ASSERT_NE(it, nullptr);
         it->item_set = 4;
-        if (c.hand != Hand2::empty) {
-            Item* held = item(50, 0);
-            held->item_set = c.hand == Hand2::same_set ? 4 : 0;
-            g.hands[2].item = held->number;
-        }
+        hold(g, c.hand);
         EXPECT_NE(g.go_use_item(it->number, 1, 3), 0);
         const Order* o = only_order(g);
         ASSERT_NE(o, nullptr);
@@ -311,11 +316,7 @@ TEST_F(GuestServicesTest, UsingAnItemTakesThePlaceItsHandsAndKindCallFor)
                        at(10), at(10));
         ASSERT_NE(it, nullptr);
         it->item_set = 4;
-        if (c.hand != Hand2::empty) {
-            Item* held = item(50, 0);
-            held->item_set = c.hand == Hand2::same_set ? 4 : 0;
-            g.hands[2].item = held->number;
-        }
+        hold(g, c.hand);
         g.use_item(it->number, 0);
         const Order* o = only_order(g);
         ASSERT_NE(o, nullptr);

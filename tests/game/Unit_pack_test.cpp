@@ -3,7 +3,7 @@
 // their caches, linked to one another; the rows' animation group with its
 // members, and the models and animations they name, read from the pack's
 // archives.
-#include "PackTables.h"
+#include "PackTablesTest.h"
 #include "TestTables.h"
 #include "floors/FloorList.h"
 #include "items/ItemArray.h"
@@ -335,23 +335,14 @@ TEST_F(UnitClothesPackTest, GuestsWearTheDemoSetAndEachStaffKindItsOwnInEverySea
 
 namespace {
 
-class UnitPackScriptsTest : public ::testing::Test
+class UnitPackScriptsTest : public pack_tables::PackTablesTest
 {
 protected:
-    TestInstall pack{TAVRIN_DEMO_PACK_DIR};
-    std::string saved_folder = fs::current_path().string();
-
-    void SetUp() override
-    {
-        fs::current_path(pack.path());
-        pack_tables::load();
-    }
     void TearDown() override
     {
         item_array.clear();
         floor_list.free();
-        pack_tables::free();
-        fs::current_path(saved_folder);
+        PackTablesTest::TearDown();
     }
     static std::string script_name(int32_t n)
     {

@@ -176,6 +176,17 @@ protected:
         save_menu().refresh_list();
         frames.frame();
     }
+    // A new save made on the save screen: its button, the comment in the
+    // box and the box's own button.
+    void save_new_through_the_box(const char* comment)
+    {
+        open_save();
+        frames.click("SaveGameMenuSaveNewButton");
+        frames.frame(2);
+        save_menu().box.set_comment(comment);
+        frames.click("SaveGameBoxSaveButton");
+        frames.frame(2);
+    }
     std::string text_of(uint32_t handle)
     {
         DialogText* t = nullptr;
@@ -374,12 +385,7 @@ TEST_F(GameFileScreensTest, ASavedGameTakesTheAlbumsAndTheRecordingsBesideIt)
         std::ofstream shot(dir / "PHOTO/INTERFACE/S1/NEWGAME/PHOTO001.JPG");
         shot << "jpeg";
     }
-    open_save();
-    frames.click("SaveGameMenuSaveNewButton");
-    frames.frame(2);
-    save_menu().box.set_comment("with photos");
-    frames.click("SaveGameBoxSaveButton");
-    frames.frame(2);
+    save_new_through_the_box("with photos");
     ASSERT_EQ(game_file_list.count(), 1);
     EXPECT_EQ(snapshots.folder, "PHOTO\\INTERFACE\\S1\\ABC0000");
     EXPECT_EQ(album.folder, "PHOTO\\INTERFACE\\S2\\ABC0000");
@@ -500,12 +506,7 @@ TEST_F(GameFileScreensTest, AGameSavedFromTheScreenLoadsBackWithItsDayAndMoney)
     const float cash = group_list.get(group_list.player_group_number)->cash;
     game_clock.day += 40;
     const int32_t day = game_clock.day;
-    open_save();
-    frames.click("SaveGameMenuSaveNewButton");
-    frames.frame(2);
-    save_menu().box.set_comment("to come back to");
-    frames.click("SaveGameBoxSaveButton");
-    frames.frame(2);
+    save_new_through_the_box("to come back to");
     ASSERT_EQ(game_file_list.count(), 1);
     frames.click("SaveGameMenuExitButton");
     frames.frame(2);

@@ -2,6 +2,7 @@
 // kind admits, the item list's cut at 40 items and one set, a click that
 // places or only closes, the chosen class clicked again, and one right
 // double click closing the chain.
+#include "ReleaseOver.h"
 #include "game/BuildFixture.h"
 
 #include "build/CObjectItem.h"
@@ -93,11 +94,7 @@ public:
     }
     static void click(ListRecord* r, Menu& m)
     {
-        DialogObject* o = Menu::object_of(r->dialog);
-        ASSERT_NE(o, nullptr);
-        o->buttons[0] = DialogObject::bits_released;
-        m.process();
-        o->buttons[0] = 0;
+        release_over(r->dialog, [&m] { m.process(); });
     }
 };
 

@@ -3,6 +3,7 @@
 // pool's icon, Escape, the tutorial's gate, the preview distances, the
 // picture and decoration cycles; the firm window's gate and layout; the
 // unit window's combo-row callbacks.
+#include "ReleaseOver.h"
 #include "game/BuildFixture.h"
 
 #include "detail/i_detailsupplier.h"
@@ -235,11 +236,7 @@ public:
     // One frame's input with the button released over.
     void click(uint32_t button)
     {
-        DialogObject* o = Menu::object_of(button);
-        ASSERT_NE(o, nullptr);
-        o->buttons[0] = DialogObject::bits_released;
-        window.process();
-        o->buttons[0] = 0;
+        release_over(button, [this] { window.process(); });
     }
     void open_on(const Item& it)
     {

@@ -2,6 +2,7 @@
 // what the floor editor selected, the sandbox and the first scenario, the
 // strategy tips' two looks, the mode buttons, and the question before a
 // layout area goes, answered either way and after a guest walked in.
+#include "ReleaseOver.h"
 #include "game/BuildFixture.h"
 
 #include "build/CObject.h"
@@ -121,11 +122,7 @@ public:
     // A click on the menu's control in this frame.
     void click(uint32_t control)
     {
-        DialogObject* o = Menu::object_of(control);
-        ASSERT_NE(o, nullptr);
-        o->buttons[0] = DialogObject::bits_released;
-        menu.process();
-        o->buttons[0] = 0;
+        release_over(control, [this] { menu.process(); });
     }
     // A layout of guest rooms on the floor with a wardrobe corner (15).
     struct Placed

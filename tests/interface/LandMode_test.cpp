@@ -167,6 +167,50 @@ protected:
         frames.click(name);
         frames.frame();
     }
+    // The first firm kind's button chosen on a row of its own, then the
+    // menu hidden and its kind dropped, as a reopening finds them.
+    void choose_a_firm_then_hide()
+    {
+        add_test_firm_row(2);
+        menu_manager.init();
+        open();
+        press(tab_names[0]);
+        press("LandModeMenuUrbanModernDuzavMenuButton");
+        menu().hide();
+        menu().set_firm_kind(0);
+    }
+    // A land of 10 x 20 cells of grid 1, its place selected in the editor.
+    Land& select_land()
+    {
+        Land& l = land_test::make_land(10, 20, [] {
+            std::string g;
+            for (int j = 0; j < 20; ++j)
+                g += std::string(j ? "\r\n" : "") + "1 1 1 1 1 1 1 1 1 1";
+            return g;
+        }());
+        editor.select_place(l.place);
+        return l;
+    }
+    // The pointer over the middle of the firm slot's button; false when the
+    // button has no place on the screen.
+    bool point_at_slot(int slot)
+    {
+        int32_t x = 0, y = 0, r = 0, b = 0;
+        if (!Menu::screen_rect(menu().slots[slot].button, x, y, r, b))
+            return false;
+        frames.move((x + r) / 2, (y + b) / 2);
+        return true;
+    }
+    // A click on the firm slot's button and the frame after it.
+    bool click_slot(int slot)
+    {
+        if (!point_at_slot(slot))
+            return false;
+        frames.press();
+        frames.release();
+        frames.frame();
+        return true;
+    }
 
     LandEdit editor;
     LandEdit* saved_editor_ = nullptr;
@@ -322,13 +366,7 @@ TEST_F(LandModeTest, DeleteThenMoveLeavesNoToolInMoveModeAndClearsTheTabs)
 
 TEST_F(LandModeTest, ReopeningShowsTheLastChoiceAgain)
 {
-    add_test_firm_row(2);
-    menu_manager.init();
-    open();
-    press(tab_names[0]);
-    press("LandModeMenuUrbanModernDuzavMenuButton");
-    menu().hide();
-    menu().set_firm_kind(0);
+    choose_a_firm_then_hide();
     open();
     EXPECT_TRUE(menu().is_visible());
     EXPECT_EQ(menu().firm_kind, 2);
@@ -342,13 +380,7 @@ TEST_F(LandModeTest, ReopeningShowsTheLastChoiceAgain)
 
 TEST_F(LandModeTest, TheSpaceKeysOpeningResetsTheMenuForTheSelectedPlaceAndShowsIt)
 {
-    add_test_firm_row(2);
-    menu_manager.init();
-    open();
-    press(tab_names[0]);
-    press("LandModeMenuUrbanModernDuzavMenuButton");
-    menu().hide();
-    menu().set_firm_kind(0);
+    choose_a_firm_then_hide();
     menu_supplier.open_land_mode();
     EXPECT_TRUE(menu().is_visible());
     EXPECT_EQ(menu().firm_kind, 2) << "the last choice, as the bar's button shows it";
@@ -425,13 +457,7 @@ TEST_F(LandModeTest, TheToolCheckTable)
 // the menu.
 TEST_F(LandModeTest, FirmSlotsRefuseWhatDoesNotFitOrCannotBePaid)
 {
-    Land& l = land_test::make_land(10, 20, [] {
-        std::string g;
-        for (int j = 0; j < 20; ++j)
-            g += std::string(j ? "\r\n" : "") + "1 1 1 1 1 1 1 1 1 1";
-        return g;
-    }());
-    editor.select_place(l.place);
+    select_land();
     const auto row = [](uint16_t w, uint16_t h, float cost) {
         const int32_t n = add_test_firm_row(4);
         FirmDefRow* r = firm_res.row(n);
@@ -474,9 +500,7 @@ TEST_F(LandModeTest, FirmSlotsRefuseWhatDoesNotFitOrCannotBePaid)
     } cases[] = {{1, "The land is too small for the inn."}, {2, "No cash for the inn."}, {0, ""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.slot);
-        int32_t x = 0, y = 0, r = 0, b = 0;
-        ASSERT_TRUE(Menu::screen_rect(menu().slots[c.slot].button, x, y, r, b));
-        frames.move((x + r) / 2, (y + b) / 2);
+        ASSERT_TRUE(point_at_slot(c.slot));
         frames.frame();
         EXPECT_EQ(menu().shown_firm, menu().slot_rows[c.slot]);
         EXPECT_EQ(text_of(d.refusal_text), c.refusal);
@@ -491,21 +515,11 @@ TEST_F(LandModeTest, FirmSlotsRefuseWhatDoesNotFitOrCannotBePaid)
     EXPECT_FALSE(Menu::object_of(d.box)->is_shown()) << "gone the frame the pointer left";
     // Refused clicks change nothing.
     for (int slot : {1, 2}) {
-        int32_t x = 0, y = 0, r = 0, b = 0;
-        ASSERT_TRUE(Menu::screen_rect(menu().slots[slot].button, x, y, r, b));
-        frames.move((x + r) / 2, (y + b) / 2);
-        frames.press();
-        frames.release();
-        frames.frame();
+        ASSERT_TRUE(click_slot(slot));
         EXPECT_EQ(menu().chosen_firm, 0);
         EXPECT_EQ(editor.tool, LandEdit::tool_none);
     }
-    int32_t x = 0, y = 0, r = 0, b = 0;
-    ASSERT_TRUE(Menu::screen_rect(menu().slots[0].button, x, y, r, b));
-    frames.move((x + r) / 2, (y + b) / 2);
-    frames.press();
-    frames.release();
-    frames.frame();
+    ASSERT_TRUE(click_slot(0));
     EXPECT_EQ(menu().chosen_firm, turned);
     EXPECT_EQ(editor.tool, LandEdit::tool_add_firm);
     EXPECT_FALSE(menu().is_visible());
@@ -533,13 +547,7 @@ TEST_F(LandModeTest, FirmSlotsRefuseWhatDoesNotFitOrCannotBePaid)
 // the camera keeps its look-at.
 TEST_F(LandModeTest, TheGlideLooksAtTheFirmsSpotOrTurnsTheCursorToTheFirstStreet)
 {
-    Land& l = land_test::make_land(10, 20, [] {
-        std::string g;
-        for (int j = 0; j < 20; ++j)
-            g += std::string(j ? "\r\n" : "") + "1 1 1 1 1 1 1 1 1 1";
-        return g;
-    }());
-    editor.select_place(l.place);
+    Land& l = select_land();
     const int32_t n = add_test_firm_row(4);
     FirmDefRow& r = *firm_res.row(n);
     r.land_width = 5;
@@ -569,12 +577,7 @@ TEST_F(LandModeTest, TheGlideLooksAtTheFirmsSpotOrTurnsTheCursorToTheFirstStreet
     ASSERT_NE(cam, nullptr);
     CameraView before{};
     cam->get_target_state(before);
-    int32_t bx = 0, by = 0, br = 0, bb = 0;
-    ASSERT_TRUE(Menu::screen_rect(menu().slots[0].button, bx, by, br, bb));
-    frames.move((bx + br) / 2, (by + bb) / 2);
-    frames.press();
-    frames.release();
-    frames.frame();
+    ASSERT_TRUE(click_slot(0));
     ASSERT_EQ(editor.tool, LandEdit::tool_add_firm);
     ASSERT_NE(editor.cursor, nullptr);
     EXPECT_NEAR(editor.cursor->angle1, 4.712389f, 1e-5f) << "the 270 degree street";

@@ -37,6 +37,7 @@
 #include "items/ItemClasses.h"
 #include "rooms/Layout.h"
 #include "support/NullSys3D.h"
+#include "support/SfxRow.h"
 #include "support/SoundFiles.h"
 #include "support/TempDir.h"
 #include "support/TestFirm.h"
@@ -640,15 +641,7 @@ TEST_F(UnitDetailTest, AGrantedWishThanksByItsRowOrGivesASouvenir)
     sound3d.init();
     ASSERT_NE(sound3d.listener, nullptr);
     sound_fx.init();
-    std::string sound_row = "SOUVENIR";
-    sound_row.resize(48, ' ');
-    sound_row += "SFX.RES";
-    sound_row.resize(64, ' ');
-    sound_row += "SOUVENIR";
-    sound_row.resize(SoundTable::row_text_size, ' ');
-    const char* sound_text = sound_row.data();
-    const int32_t sound_size = static_cast<int32_t>(sound_row.size());
-    sound_table.load_rows(&sound_text, &sound_size, 1);
+    load_sfx_row("SOUVENIR");
     const int16_t souvenir_sound = sound_table.find("SOUVENIR");
     ASSERT_NE(souvenir_sound, 0);
     auto souvenir_sounds = [&] {

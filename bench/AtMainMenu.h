@@ -1,0 +1,59 @@
+// The program run in-process on the demo pack and the null services until
+// its main menu is shown; at the next game step the benchmark's body runs,
+// then the program is asked to close. The install folder is current all
+// the while, and prepare(dir) sees it before the program starts.
+#pragma once
+
+#include "Entry.h"
+#include "Services.h"
+#include "en/GameSys.h"
+#include "en/UserFolder.h"
+#include "r3u/R3u.h"
+#include "support/ProgramInstall.h"
+#include "support/RecordingServices.h"
+#include "support/TempDir.h"
+#include "support/TestInstall.h"
+
+#include <benchmark/benchmark.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+void post_close_request();
+
+namespace main_menu_bench {
+
+template <class Prepare, class Body>
+void at_main_menu(benchmark::State& state, Prepare prepare, Body body)
+{
+    TestInstall dir{TAVRIN_DEMO_PACK_DIR};
+    ScopedChdir in_dir{dir.path()};
+    install_program(dir, TAVRIN_MODULE_DIR);
+    prepare(dir);
+    game_sys.quit = 0;
+    game_sys.close_requested = 0;
+    no_sound = 0;
+    install_services();
+    std::optional<RecordingServices> services;
+    services.emplace();
+    bool shown = false, done = false;
+    services->log.on_call = [&](const std::string& call) {
+        ServiceLog& log = services->log;
+        if (call == "menu.show" && !log.texts.empty() && log.texts.back().second == "4")
+            shown = true;
+        if (call != "game_flow.game_step" || !shown || done)
+            return;
+        done = true;
+        body();
+        post_close_request();
+    };
+    std::vector<const char*> args = {"tavrin", "-sound", "0"};
+    if (tavrin_entry(static_cast<int>(args.size()), args.data()) != 0 || !done)
+        state.SkipWithError("the program did not reach its main menu");
+    services.reset();
+    r3u_unload();
+    uninstall_program();
+}
+
+} // namespace main_menu_bench
