@@ -69,7 +69,8 @@ inline int32_t lobby_with_desk(bool enter)
     int32_t desk = 0;
     const int32_t def = item_res.find("DEMO\\FDESK01");
     for (int32_t n = item_array.count(); placed && def && n > 0 && !desk; --n)
-        if (const Item* it = item_array.get(n); it && it->def_number == def && it->floor == lobby->number)
+        if (const Item* it = item_array.get(n);
+            it && it->def_number == def && it->floor == lobby->number)
             desk = n;
     if (desk && enter)
         world_view.focus_item(desk);
