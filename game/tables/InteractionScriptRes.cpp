@@ -240,6 +240,19 @@ bool is(const char* token, const char* word)
     return Misc::compare_nocase(token, word) == 0;
 }
 
+// Seconds of a script as whole milliseconds (times 1000 in single
+// precision, truncated); a time below nothing, no number or past the field's
+// range is held at its nearest end, since the conversion would be undefined.
+uint32_t milliseconds(float seconds)
+{
+    const float ms = seconds * 1000.0f;
+    if (!(ms > 0.0f))
+        return 0;
+    if (ms >= 4294967296.0f)
+        return UINT32_MAX;
+    return static_cast<uint32_t>(ms);
+}
+
 // The keyword, compared without regard to case, followed by exactly `extra`
 // more characters.
 bool keyword_plus(const char* token, const char* word, size_t extra)
@@ -568,8 +581,8 @@ void ScriptParser::parse_action(InteractionAction& a, StateBuild&, uint32_t flag
             a.set<uint32_t>(8, 1);
         } else if (is(tok(), "CountDownDisable")) {
             a.set<uint32_t>(8, 2);
-            a.set<uint32_t>(12, static_cast<uint32_t>(t_.read_float_plain(text_) * 1000));
-            a.set<uint32_t>(16, static_cast<uint32_t>(t_.read_float_plain(text_) * 1000));
+            a.set<uint32_t>(12, milliseconds(t_.read_float_plain(text_)));
+            a.set<uint32_t>(16, milliseconds(t_.read_float_plain(text_)));
         }
         return;
     case InteractionAction::unit_attach_item:

@@ -527,6 +527,10 @@ void definition_texts()
                 "ElseIfInteractionState Default UnitAnimation Sit UnitAniIdle CountDownDisable 1 2 "
                 "InteractionStateEnd NextInteractionStage InteractionFlag Destructor "
                 "UnitGrid UNHIDE UnitAction OpenEye ActionEnd InteractionStageEnd"));
+    // A count-down past the millisecond field and one of no number.
+    write("fuzz_inscr", "countdown",
+          first("Code Bed InteractionStageBegin UnitAnimation Sit UnitAniIdle CountDownDisable "
+                "1e30 nan InteractionStageEnd"));
     const std::string texts[] = {
         "Code NIGHT ZoneCount 2 ZoneStartTime 2230 ZoneStartColor 1 2 3 ZoneEndTime 630 "
         "ZoneEndColor 4 5 6 ZoneStartTime 700 ZoneStartColor 0 0 0 ZoneEndTime 700 "

@@ -195,6 +195,36 @@ TEST_F(InteractionScriptTest, ScriptsComeBackWholeFromTheirCache)
     EXPECT_EQ(d.pick_animation(1, nullptr), 1u);
 }
 
+TEST_F(InteractionScriptTest, CountDownSecondsBecomeMillisecondsHeldWithinTheirField)
+{
+    const struct
+    {
+        const char* code;
+        const char* seconds;
+        uint32_t minimum, maximum;
+    } cases[] = {
+        {"SHORT", "0.7 3", 700u, 3000u}, // truncated after the product in single precision
+        {"BELOW", "-2 0", 0u, 0u},
+        {"FAR", "1e30 4294968", UINT32_MAX, UINT32_MAX},
+        {"NONUMBER", "nan inf", 0u, UINT32_MAX},
+        {"NEGINF", "-inf 2", 0u, 2000u},
+    };
+    std::vector<std::string> texts;
+    for (const auto& c : cases)
+        texts.push_back(std::string("Code ") + c.code +
+                        " InteractionStageBegin UnitAnimation Stand UnitAniIdle CountDownDisable " +
+                        c.seconds + " InteractionStageEnd");
+    build(texts);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        const InteractionAction* idle = script(c.code).stage_state(1, 1)->action(1);
+        ASSERT_NE(idle, nullptr);
+        EXPECT_EQ(idle->get<uint32_t>(8), 2u);
+        EXPECT_EQ(idle->get<uint32_t>(12), c.minimum);
+        EXPECT_EQ(idle->get<uint32_t>(16), c.maximum);
+    }
+}
+
 TEST_F(InteractionScriptTest, TheFirstStateWhoseConditionsHoldIsChosen)
 {
     const std::string text =
