@@ -16,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,16 @@
 void post_close_request();
 
 namespace main_menu_bench {
+
+// The 29 bytes of "VCONFIG.DAT": 1024 x 768, 32 bits, windowed.
+inline std::string video_settings_1024()
+{
+    std::string b;
+    for (int32_t v : {0, 1024, 768, 32, 60, 0, 0})
+        for (int i = 0; i < 4; ++i)
+            b += char((uint32_t(v) >> (8 * i)) & 0xFF);
+    return b + char(1);
+}
 
 template <class Prepare, class Body>
 void at_main_menu(benchmark::State& state, Prepare prepare, Body body)

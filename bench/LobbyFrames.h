@@ -7,6 +7,7 @@
 // on the gl device under the X server that DISPLAY names.
 #pragma once
 
+#include "AtMainMenu.h"
 #include "Entry.h"
 #include "Services.h"
 #include "en/GameSys.h"
@@ -23,9 +24,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -34,16 +33,6 @@
 void post_close_request();
 
 namespace lobby_frames {
-
-// The 29 bytes of "VCONFIG.DAT": 1024 x 768, 32 bits, windowed.
-inline std::string video_settings_1024()
-{
-    std::string b;
-    for (int32_t v : {0, 1024, 768, 32, 60, 0, 0})
-        for (int i = 0; i < 4; ++i)
-            b += char((uint32_t(v) >> (8 * i)) & 0xFF);
-    return b + char(1);
-}
 
 // One frame as the main loop runs it; kept whole for a profiler to find.
 [[gnu::noinline]] inline void frame()
@@ -59,16 +48,8 @@ inline std::string video_settings_1024()
 // Frames until the loader has read what they asked for, 30 at least.
 inline void settle()
 {
-    for (int i = 0; i < 3000 && (i < 30 || !async_io.idle()); ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < 3000 && (i < 30 || !async_io.idle()); ++i)
         frame();
-        if (std::getenv("LOBBY_TRACE"))
-            std::fprintf(
-                stderr, "settle %d %.1f ms idle %d\n", i,
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
-                    .count(),
-                int(async_io.idle()));
-    }
 }
 
 // The program until its main menu, a game started, the lobby built (and,
@@ -80,7 +61,7 @@ template <class Frames> bool in_lobby(bool gl, bool enter, Frames frames)
     TestInstall dir{TAVRIN_DEMO_PACK_DIR};
     ScopedChdir in_dir{dir.path()};
     install_program(dir, TAVRIN_MODULE_DIR);
-    dir.write("user/My Games/Tavrin/VCONFIG.DAT", video_settings_1024());
+    dir.write("user/My Games/Tavrin/VCONFIG.DAT", main_menu_bench::video_settings_1024());
     ::setenv("TAVRIN_USER_DIR", (dir / "user").c_str(), 1);
     if (gl) {
         ::unsetenv("SDL_VIDEODRIVER");

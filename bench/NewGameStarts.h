@@ -39,16 +39,6 @@ inline void counted_present()
     ++presents;
 }
 
-// The 29 bytes of "VCONFIG.DAT": 1024 x 768, 32 bits, windowed.
-inline std::string video_settings_1024()
-{
-    std::string b;
-    for (int32_t v : {0, 1024, 768, 32, 60, 0, 0})
-        for (int i = 0; i < 4; ++i)
-            b += char((uint32_t(v) >> (8 * i)) & 0xFF);
-    return b + char(1);
-}
-
 // The program on the demo pack until its main menu, then new games started
 // as the main menu starts them, each with the loading screen and then with
 // the null screen services; on the gl device under the X server that
@@ -56,7 +46,7 @@ inline std::string video_settings_1024()
 inline void new_game_starts(benchmark::State& state, bool gl)
 {
     const auto prepare = [gl](const TestInstall& dir) {
-        dir.write("user/My Games/Tavrin/VCONFIG.DAT", video_settings_1024());
+        dir.write("user/My Games/Tavrin/VCONFIG.DAT", main_menu_bench::video_settings_1024());
         if (gl) {
             ::unsetenv("SDL_VIDEODRIVER");
             ::unsetenv("TAVRIN_HEADLESS");
