@@ -191,7 +191,9 @@ float NavTriangle::height_at(float x, float y) const
                 return sub->sample((gx - static_cast<float>(ix)) * sub->width,
                                    (gy - static_cast<float>(iy)) * sub->height, 0);
         }
-        return mesh->grid->sample(gx, gy, (ix + iy) % 2 == 0 ? 1 : 0);
+        // The cell's diagonal by the parity of ix + iy, read from the low bits
+        // so that far cells do not overflow the sum.
+        return mesh->grid->sample(gx, gy, ((ix ^ iy) & 1) == 0 ? 1 : 0);
     }
     const NavPoint* p1 = corners[0];
     const NavPoint* p2 = corners[1];

@@ -147,6 +147,9 @@ TEST(NavMeshTest, GridHeightsTakeTheCellsDiagonalAndItsSubGrid)
     NavMesh odd;
     ASSERT_EQ(load(odd, grid_mesh(1, 2, 2, {0, 0, 0, 0, 0, 10, 0, 0, 0}).str()), 1);
     EXPECT_FLOAT_EQ(odd.height_at(1, 150, 50), 0); // cell (1, 0): the other diagonal
+    // Cells far outside, whose numbers add past 32 bits either way.
+    for (const float far : {2e11f, -2e11f, 3.0e38f})
+        EXPECT_TRUE(std::isfinite(even.height_at(1, far, far))) << far;
 
     NavMesh flat;
     ASSERT_EQ(load(flat, grid_mesh(3, 2, 2, {}).str()), 1);
