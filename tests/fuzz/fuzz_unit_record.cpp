@@ -2,7 +2,8 @@
 // picks the kind the factory makes (class ids 1..26, one "unit" row each),
 // the rest is that kind's record with its queue, route, clothes, world and
 // the kind's own block. What loads is saved, loaded into a fresh unit of
-// the same kind and saved again: both saves must be the same bytes. Then
+// the same kind and saved again, twice: the saves keep their size, and the
+// second reads back to its own bytes. Then
 // the unit is listed and ticked twice on a 4 x 4 floor with one item, so
 // that its orders, hands, reservation, door passage, line and post run on
 // what it brought.
@@ -127,11 +128,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (u->suspended_count < 0 || u->suspended_count > 5 || u->movement_mode < 0 ||
             u->movement_mode > 5 || !unit_res.row(u->unit_type))
             std::abort(); // a load took what it should have refused
+        // An array's capacity that the first load took as far as the bytes
+        // behind it reached may be cut by the next load, whose file has fewer
+        // behind it (the input's trailing bytes, a dropped list); from our
+        // second save on, a load must give the same bytes back.
         const std::string first = saved(*u, first_path);
         std::unique_ptr<Unit> back(UnitArray::create_unit(row));
         if (!loaded(*back, first_path))
             std::abort(); // our own save did not read again
-        if (saved(*back, second_path) != first)
+        const std::string second = saved(*back, second_path);
+        if (second.size() != first.size())
+            std::abort();
+        std::unique_ptr<Unit> again(UnitArray::create_unit(row));
+        if (!loaded(*again, second_path) || saved(*again, first_path) != second)
             std::abort();
         tick_on_floor(back.release(), floor);
     });
