@@ -1,6 +1,6 @@
 // The program run in-process on the demo pack and the null services until
-// its main menu is shown; at the next game step the benchmark's body runs,
-// then the program is asked to close. The install folder is current all
+// its main menu is shown; from the next game step on the benchmark's steps
+// run, then the program is asked to close. The install folder is current all
 // the while, and prepare(dir) sees it before the program starts.
 #pragma once
 
@@ -35,8 +35,10 @@ inline std::string video_settings_1024()
     return b + char(1);
 }
 
-template <class Prepare, class Body>
-void at_main_menu(benchmark::State& state, Prepare prepare, Body body)
+// The program on the demo pack until its main menu; then `step`, called at
+// each game step of the program, until it answers true, and the program is
+// closed. False when the program failed or never got that far.
+template <class Prepare, class Step> bool run_to_main_menu(Prepare prepare, Step step)
 {
     TestInstall dir{TAVRIN_DEMO_PACK_DIR};
     ScopedChdir in_dir{dir.path()};
@@ -55,16 +57,31 @@ void at_main_menu(benchmark::State& state, Prepare prepare, Body body)
             shown = true;
         if (call != "game_flow.game_step" || !shown || done)
             return;
+        // Set first: the step's own frames come through here again.
         done = true;
-        body();
+        if (!step()) {
+            done = false;
+            return;
+        }
         post_close_request();
     };
     std::vector<const char*> args = {"tavrin", "-sound", "0"};
-    if (tavrin_entry(static_cast<int>(args.size()), args.data()) != 0 || !done)
-        state.SkipWithError("the program did not reach its main menu");
+    const int result = tavrin_entry(static_cast<int>(args.size()), args.data());
     services.reset();
     r3u_unload();
     uninstall_program();
+    return result == 0 && done;
+}
+
+// `body` once at the main menu, inside a frame of the program.
+template <class Prepare, class Body>
+void at_main_menu(benchmark::State& state, Prepare prepare, Body body)
+{
+    if (!run_to_main_menu(prepare, [&] {
+            body();
+            return true;
+        }))
+        state.SkipWithError("the program did not reach its main menu");
 }
 
 } // namespace main_menu_bench

@@ -8,29 +8,14 @@
 #pragma once
 
 #include "AtMainMenu.h"
-#include "Entry.h"
-#include "Services.h"
 #include "en/GameSys.h"
-#include "en/UserFolder.h"
 #include "flow/Game.h"
 #include "grounds/GroundTables.h"
 #include "ilib/AsyncFile.h"
-#include "r3u/R3u.h"
 #include "support/DemoInnLobby.h"
-#include "support/ProgramInstall.h"
-#include "support/RecordingServices.h"
-#include "support/TempDir.h"
 #include "support/TestInstall.h"
 
-#include <benchmark/benchmark.h>
-
-#include <cstdint>
 #include <cstdlib>
-#include <optional>
-#include <string>
-#include <vector>
-
-void post_close_request();
 
 namespace lobby_frames {
 
@@ -58,52 +43,34 @@ inline void settle()
 // and the program is closed. False when a step failed.
 template <class Frames> bool in_lobby(bool gl, bool enter, Frames frames)
 {
-    TestInstall dir{TAVRIN_DEMO_PACK_DIR};
-    ScopedChdir in_dir{dir.path()};
-    install_program(dir, TAVRIN_MODULE_DIR);
-    dir.write("user/My Games/Tavrin/VCONFIG.DAT", main_menu_bench::video_settings_1024());
-    ::setenv("TAVRIN_USER_DIR", (dir / "user").c_str(), 1);
-    if (gl) {
-        ::unsetenv("SDL_VIDEODRIVER");
-        ::unsetenv("TAVRIN_HEADLESS");
-    } else {
-        ::setenv("TAVRIN_HEADLESS", "1", 1);
-    }
-    game_sys.quit = 0;
-    game_sys.close_requested = 0;
-    no_sound = 0;
-    install_services();
-    std::optional<RecordingServices> services;
-    services.emplace();
-    bool shown = false, started = false, done = false, ok = false;
-    services->log.on_call = [&](const std::string& call) {
-        ServiceLog& log = services->log;
-        if (call == "menu.show" && !log.texts.empty() && log.texts.back().second == "4")
-            shown = true;
-        if (call != "game_flow.game_step" || !shown || done)
-            return;
+    auto prepare = [gl](const TestInstall& dir) {
+        dir.write("user/My Games/Tavrin/VCONFIG.DAT", main_menu_bench::video_settings_1024());
+        ::setenv("TAVRIN_USER_DIR", (dir / "user").c_str(), 1);
+        if (gl) {
+            ::unsetenv("SDL_VIDEODRIVER");
+            ::unsetenv("TAVRIN_HEADLESS");
+        } else {
+            ::setenv("TAVRIN_HEADLESS", "1", 1);
+        }
+    };
+    bool started = false, ok = false;
+    const bool ran = main_menu_bench::run_to_main_menu(prepare, [&] {
         if (!started) {
             started = true;
             game.free_systems();
             game.init_systems();
             game_sys.set_screen(GameSys::screen_game);
             game.new_game_in_town(town_res.find("Lakeport"));
-            return;
+            return false;
         }
-        done = true;
         if (demo_inn::lobby_with_desk(enter)) {
             ok = true;
             frames();
         }
-        post_close_request();
-    };
-    std::vector<const char*> args = {"tavrin", "-sound", "0"};
-    const int result = tavrin_entry(static_cast<int>(args.size()), args.data());
-    services.reset();
+        return true;
+    });
     ::unsetenv("TAVRIN_USER_DIR");
-    r3u_unload();
-    uninstall_program();
-    return result == 0 && ok;
+    return ran && ok;
 }
 
 } // namespace lobby_frames
