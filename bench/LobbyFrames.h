@@ -15,6 +15,8 @@
 #include "support/DemoInnLobby.h"
 #include "support/TestInstall.h"
 
+#include <benchmark/benchmark.h>
+
 #include <cstdlib>
 
 namespace lobby_frames {
@@ -71,6 +73,19 @@ template <class Frames> bool in_lobby(bool gl, bool enter, Frames frames)
     });
     ::unsetenv("TAVRIN_USER_DIR");
     return ran && ok;
+}
+
+// The benchmark's iterations each one frame, once the lobby (or, without
+// enter, the town) has settled.
+inline void time_frames(benchmark::State& state, bool gl, bool enter)
+{
+    const bool ok = in_lobby(gl, enter, [&state] {
+        settle();
+        for (auto _ : state)
+            frame();
+    });
+    if (!ok)
+        state.SkipWithError("the inn's lobby was not reached");
 }
 
 } // namespace lobby_frames

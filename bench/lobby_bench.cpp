@@ -8,26 +8,15 @@
 
 namespace {
 
-void frames(benchmark::State& state, bool enter)
-{
-    const bool ok = lobby_frames::in_lobby(false, enter, [&state] {
-        lobby_frames::settle();
-        for (auto _ : state)
-            lobby_frames::frame();
-    });
-    if (!ok)
-        state.SkipWithError("the inn's lobby was not reached");
-}
-
 void BM_LobbyFrameNull(benchmark::State& state)
 {
-    frames(state, true);
+    lobby_frames::time_frames(state, false, true);
 }
 BENCHMARK(BM_LobbyFrameNull)->Unit(benchmark::kMillisecond);
 
 void BM_TownFrameNull(benchmark::State& state)
 {
-    frames(state, false);
+    lobby_frames::time_frames(state, false, false);
 }
 BENCHMARK(BM_TownFrameNull)->Unit(benchmark::kMillisecond);
 

@@ -17,13 +17,7 @@ void frames(benchmark::State& state, bool enter)
         state.SkipWithError("no Xvfb to open a window on");
         return;
     }
-    const bool ok = lobby_frames::in_lobby(true, enter, [&state] {
-        lobby_frames::settle();
-        for (auto _ : state)
-            lobby_frames::frame();
-    });
-    if (!ok)
-        state.SkipWithError("the inn's lobby was not reached");
+    lobby_frames::time_frames(state, true, enter);
 }
 
 void BM_LobbyFrameGl(benchmark::State& state)
