@@ -9,7 +9,8 @@
 #include <iterator>
 #include <string>
 
-template <class T> std::string saved(const T& object, const std::string& path)
+// T is const or not: a unit saves through a non-const object.
+template <class T> std::string saved(T& object, const std::string& path)
 {
     {
         File f;
@@ -26,6 +27,26 @@ template <class T> bool loaded(T& object, const std::string& path)
     File f;
     f.open(path.c_str(), 0, 1);
     return object.load(f) != 0;
+}
+
+// Saves a loaded object and reads the save into a new one from make(), which
+// it returns. A load cuts an array's capacity to what the bytes behind it in
+// its file could fill, so an input's trailing bytes (or a list dropped on the
+// way) may leave a first save whose capacity words the next load cuts: the
+// saves keep their size, and from our second save on a load must give the
+// same bytes back.
+template <class T, class Make> auto read_back(T& object, const std::string& path, Make make)
+{
+    const std::string first = saved(object, path + ".1");
+    auto back = make();
+    if (!loaded(*back, path + ".1"))
+        std::abort(); // our own save did not read again
+    const std::string second = saved(*back, path + ".2");
+    auto again = make();
+    if (second.size() != first.size() || !loaded(*again, path + ".2") ||
+        saved(*again, path + ".3") != second)
+        std::abort();
+    return back;
 }
 
 inline void must(bool ok)

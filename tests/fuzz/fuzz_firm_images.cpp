@@ -2,8 +2,8 @@
 // input's first byte picks the image (a hotel with its parts, a plain firm,
 // a group, a staff record, a roster, a service, a campaign, a campaign
 // list, a pass), the rest is read through File in block mode. What loads is
-// checked against the limits its reader keeps, saved, loaded into a fresh
-// object and saved again: both saves must be the same bytes.
+// checked against the limits its reader keeps, saved and read back
+// (read_back).
 #include "FuzzSaved.h"
 #include "FuzzSupport.h"
 
@@ -16,8 +16,6 @@
 
 #include "ilib/File.h"
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
@@ -31,22 +29,23 @@ void forget(Firm& f)
     f.initialised = 0;
 }
 
+template <class T> struct Forgetting
+{
+    void operator()(T* p) const
+    {
+        forget(*p);
+        delete p;
+    }
+};
+template <class T> using Held = std::unique_ptr<T, Forgetting<T>>;
+
 template <class T, class Check> void round_trip(const std::string& path, Check check)
 {
-    auto object = std::make_unique<T>();
-    if (!loaded(*object, path)) {
-        forget(*object);
+    Held<T> object(new T);
+    if (!loaded(*object, path))
         return;
-    }
     check(*object);
-    const std::string first = saved(*object, path + ".1");
-    auto back = std::make_unique<T>();
-    if (!loaded(*back, path + ".1"))
-        std::abort(); // our own save did not read again
-    if (saved(*back, path + ".2") != first)
-        std::abort();
-    forget(*object);
-    forget(*back);
+    read_back(*object, path, [] { return Held<T>(new T); });
 }
 
 } // namespace

@@ -2,8 +2,8 @@
 // first byte picks the image (a pathway or a pool record with its parts, a
 // pathway or a pool tile object, either tile list followed by its raster
 // list, the place list, or a sector's road crossings over live ones), the
-// rest is read through File in block mode. What loads is saved, loaded
-// again and saved again: both saves must be the same bytes.
+// rest is read through File in block mode. What loads is saved and read
+// back (read_back).
 #include "FuzzSaved.h"
 #include "FuzzSupport.h"
 
@@ -27,12 +27,7 @@ template <class T, class Check> void round_trip(const std::string& path, Check c
     if (!loaded(*object, path))
         return;
     check(*object);
-    const std::string first = saved(*object, path + ".1");
-    auto back = std::make_unique<T>();
-    if (!loaded(*back, path + ".1"))
-        std::abort(); // our own save did not read again
-    if (saved(*back, path + ".2") != first)
-        std::abort();
+    read_back(*object, path, [] { return std::make_unique<T>(); });
 }
 
 struct Lists
@@ -50,15 +45,22 @@ template <class Raster> void check_raster(Raster& p)
     p.forget_tiles();
 }
 
+template <class Raster> struct ForgetTiles
+{
+    void operator()(Raster* p) const
+    {
+        p->forget_tiles();
+        delete p;
+    }
+};
+
 template <class Raster> void raster_round_trip(const std::string& path)
 {
     auto p = std::make_unique<Raster>();
     if (!loaded(*p, path))
         return;
-    const std::string first = saved(*p, path + ".1");
-    auto back = std::make_unique<Raster>();
-    if (!loaded(*back, path + ".1") || saved(*back, path + ".2") != first)
-        std::abort();
+    using Owned = std::unique_ptr<Raster, ForgetTiles<Raster>>;
+    Owned back = read_back(*p, path, [] { return Owned(new Raster); });
     check_raster(*p);
     check_raster(*back);
 }

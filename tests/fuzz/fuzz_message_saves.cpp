@@ -2,8 +2,7 @@
 // input's first byte picks a firm's inbox, the message centre, the award
 // list (of five award types) or the economy index; the rest is read through
 // File in block mode. What loads is checked against the limits its reader
-// keeps, saved, loaded into a fresh object and saved again: both saves must
-// be the same bytes. A sixth choice parses the bytes as a message row.
+// keeps, saved and read back (read_back). A sixth choice parses the bytes as a message row.
 #include "FuzzSaved.h"
 #include "FuzzSupport.h"
 
@@ -16,8 +15,6 @@
 #include "ilib/File.h"
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
@@ -30,12 +27,7 @@ void round_trip(const std::string& path, Make make, Check check)
     if (!loaded(*object, path))
         return;
     check(*object);
-    const std::string first = saved(*object, path + ".1");
-    std::unique_ptr<T> back = make();
-    if (!loaded(*back, path + ".1"))
-        std::abort(); // our own save did not read again
-    if (saved(*back, path + ".2") != first)
-        std::abort();
+    read_back(*object, path, make);
 }
 
 void awards_ready()

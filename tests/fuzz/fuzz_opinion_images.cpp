@@ -1,8 +1,9 @@
 // The saved images of opinions and performances as a saved game reads them:
 // the input's first byte picks one opinion, the opinion list, one
 // performance or the performance list; the rest is read through File.
-// What loads is checked against its reader's limits, saved, loaded again
-// and saved again: both saves must be the same bytes.
+// What loads is checked against its reader's limits and saved: an opinion's
+// save loads and saves again to the same bytes, a performance's is read
+// back (read_back).
 #include "FuzzSaved.h"
 #include "FuzzSupport.h"
 
@@ -12,6 +13,7 @@
 #include "ilib/File.h"
 
 #include <map>
+#include <memory>
 #include <string>
 
 namespace {
@@ -58,24 +60,16 @@ void performance_ok(const PerformanceG& p)
     must(p.music_channel == 0);
 }
 
-std::string saved_performances(const std::string& path)
+// The performance list, loaded into from empty.
+struct Performances
 {
+    int save(File& f) const { return performance_list.save(f); }
+    int load(File& f)
     {
-        File f;
-        f.create(path.c_str(), 0, 1);
-        if (!performance_list.save(f))
-            std::abort();
+        performance_list.clear();
+        return performance_list.load(f);
     }
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-bool loaded_performances(const std::string& path)
-{
-    File f;
-    f.open(path.c_str(), 0, 1);
-    return performance_list.load(f);
-}
+};
 
 void performance_steps(uint8_t pick, const std::string& path)
 {
@@ -84,22 +78,16 @@ void performance_steps(uint8_t pick, const std::string& path)
         if (!loaded(p, path))
             return;
         performance_ok(p);
-        const std::string first = saved(p, path + ".1");
-        PerformanceG back;
-        if (!loaded(back, path + ".1") || saved(back, path + ".2") != first)
-            std::abort();
+        read_back(p, path, [] { return std::make_unique<PerformanceG>(); });
         return;
     }
-    if (loaded_performances(path)) {
+    if (Performances list; loaded(list, path)) {
         for (int32_t n = 1; n <= performance_list.count(); ++n)
             if (const PerformanceG* p = performance_list.get(n)) {
                 performance_ok(*p);
                 must(p->number == n);
             }
-        const std::string first = saved_performances(path + ".1");
-        performance_list.clear();
-        if (!loaded_performances(path + ".1") || saved_performances(path + ".2") != first)
-            std::abort();
+        read_back(list, path, [] { return std::make_unique<Performances>(); });
     }
     performance_list.clear();
 }

@@ -1,9 +1,8 @@
 // The saved images of towns, customer lists, customers, packages and lands
 // as a saved game reads them: the input's first byte picks the image, the
 // rest is read through File. What loads is checked against the limits its
-// reader keeps (a customer list's free numbers are empty slots), saved,
-// loaded into a fresh object and saved again: both saves must be the same
-// bytes.
+// reader keeps (a customer list's free numbers are empty slots), saved and
+// read back (read_back).
 #include "FuzzSaved.h"
 #include "FuzzSupport.h"
 
@@ -15,8 +14,6 @@
 
 #include "ilib/File.h"
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,12 +60,7 @@ void round_trip(const std::string& path, Make make, Check check)
     if (!loaded(*object, path))
         return;
     check(*object);
-    const std::string first = saved(*object, path + ".1");
-    auto back = make();
-    if (!loaded(*back, path + ".1"))
-        std::abort(); // our own save did not read again
-    if (saved(*back, path + ".2") != first)
-        std::abort();
+    read_back(*object, path, make);
 }
 
 } // namespace

@@ -3,10 +3,11 @@
 // the rest is that kind's record with its queue, route, clothes, world and
 // the kind's own block. What loads is saved, loaded into a fresh unit of
 // the same kind and saved again, twice: the saves keep their size, and the
-// second reads back to its own bytes. Then
+// second reads back to its own bytes (read_back). Then
 // the unit is listed and ticked twice on a 4 x 4 floor with one item, so
 // that its orders, hands, reservation, door passage, line and post run on
 // what it brought.
+#include "FuzzSaved.h"
 #include "FuzzSupport.h"
 
 #include "floors/Floor.h"
@@ -19,8 +20,6 @@
 #include "support/TestFloor.h"
 #include "support/TestUnits.h"
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
@@ -33,25 +32,6 @@ void make_rows()
         return;
     for (int32_t id = 1; id <= UnitArray::max_class_id; ++id)
         add_test_unit_row("KIND", id);
-}
-
-std::string saved(Unit& u, const std::string& path)
-{
-    {
-        File f;
-        f.create(path.c_str(), 0, 1);
-        if (!u.save(f))
-            std::abort();
-    }
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-bool loaded(Unit& u, const std::string& path)
-{
-    File f;
-    f.open(path.c_str(), 0, 1);
-    return u.load(f) != 0;
 }
 
 // Item 1 of definition 1, with two interactions, on the floor's cell (1, 1).
@@ -117,8 +97,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const int32_t row = 1 + data[0] % UnitArray::max_class_id;
     const std::string path = fuzz::put("user/UNIT.SAV", data + 1, size - 1);
-    const std::string first_path = path + ".1";
-    const std::string second_path = path + ".2";
     fuzz::guarded([&] {
         std::unique_ptr<Unit> u(UnitArray::create_unit(row));
         if (!u)
@@ -128,20 +106,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (u->suspended_count < 0 || u->suspended_count > 5 || u->movement_mode < 0 ||
             u->movement_mode > 5 || !unit_res.row(u->unit_type))
             std::abort(); // a load took what it should have refused
-        // An array's capacity that the first load took as far as the bytes
-        // behind it reached may be cut by the next load, whose file has fewer
-        // behind it (the input's trailing bytes, a dropped list); from our
-        // second save on, a load must give the same bytes back.
-        const std::string first = saved(*u, first_path);
-        std::unique_ptr<Unit> back(UnitArray::create_unit(row));
-        if (!loaded(*back, first_path))
-            std::abort(); // our own save did not read again
-        const std::string second = saved(*back, second_path);
-        if (second.size() != first.size())
-            std::abort();
-        std::unique_ptr<Unit> again(UnitArray::create_unit(row));
-        if (!loaded(*again, second_path) || saved(*again, first_path) != second)
-            std::abort();
+        std::unique_ptr<Unit> back =
+            read_back(*u, path, [&] { return std::unique_ptr<Unit>(UnitArray::create_unit(row)); });
         tick_on_floor(back.release(), floor);
     });
     return 0;
