@@ -71,6 +71,8 @@ bool InfoMenu::create(uint32_t parent)
 void InfoMenu::release()
 {
     std::fill(std::begin(tab_buttons), std::end(tab_buttons), 0u);
+    // Menus are released open when the display mode changes or a game ends.
+    modal.lower();
     Menu::release();
     remembered_tab = -1;
     remembered_page = -1;
@@ -172,9 +174,8 @@ int8_t InfoMenu::sub_page(int tab)
 
 void InfoMenu::show()
 {
-    if (!is_visible() || !holds_modal_) {
-        ++game_sys.modal_menus;
-        holds_modal_ = true;
+    if (!is_visible() || !modal.held) {
+        modal.raise();
         if (view_input.floor_edit)
             view_input.floor_edit->set_mode(FloorEdit::mode_select);
         mousecr.set_shape(1);
@@ -215,9 +216,7 @@ void InfoMenu::hide()
         m->hide();
     }
     // Only the count this menu raised: a new menu counts as visible before its first show.
-    if (is_visible() && holds_modal_ && game_sys.modal_menus > 0)
-        --game_sys.modal_menus;
-    holds_modal_ = false;
+    modal.lower();
     Menu::hide();
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "menu/i_menu.h"
+#include "screens/i_filescreen.h"
 
 #include <cstdint>
 #include <vector>
@@ -58,7 +59,7 @@ public:
     static int32_t current_firm();
 
 private:
-    bool holds_modal_ = false; // the modal count was raised by this menu's show
+    ModalHold modal; // raised by this menu's show, lowered by its hide or release
     void open(int tab, int8_t page);
     // The tab's sub-menu's page selector; false for tabs without pages.
     static bool select_sub_page(int tab, int8_t page);

@@ -66,6 +66,8 @@ void FirmNameMenu::release()
     combo_group = confirm_button = name_text = spare = 0;
     popup.release();
     combo.clear();
+    // Menus are released open when the display mode changes or a game ends.
+    modal.lower();
     Menu::release();
     firm = 0;
 }
@@ -136,15 +138,13 @@ void FirmNameMenu::show()
         hide_control(combo_group);
     }
     set_name_text(proposed);
-    if (!is_visible())
-        ++game_sys.modal_menus;
+    modal.raise();
     Menu::show();
 }
 
 void FirmNameMenu::hide()
 {
-    if (is_visible() && game_sys.modal_menus > 0)
-        --game_sys.modal_menus;
+    modal.lower();
     Menu::hide();
 }
 

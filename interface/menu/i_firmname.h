@@ -7,6 +7,7 @@
 #include "menu/i_combobox.h"
 #include "menu/i_menu.h"
 #include "menu/i_popup.h"
+#include "screens/i_filescreen.h"
 
 #include <cstdint>
 #include <string>
@@ -45,6 +46,7 @@ public:
     static ListRecord* make_row(Menu& list);
 
 private:
+    ModalHold modal; // while shown
     void choose_row(int32_t row);
     void confirm();
 };

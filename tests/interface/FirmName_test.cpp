@@ -188,6 +188,27 @@ TEST_F(FirmNameTest, ADuplicateIsRefusedAndAFreeNameIsStored)
     EXPECT_STREQ(f.name, "SeaView") << "control bytes are dropped";
 }
 
+// The menus are released open when the display mode changes or a game
+// ends: the box gives its count back, and made again it counts once.
+TEST_F(FirmNameTest, ReleasedWhileOpenTheBoxGivesItsModalCountBack)
+{
+    Firm& f = firm(1, "Mine");
+    menu_manager.init();
+    const int32_t modal = game_sys.modal_menus;
+    open_for(f);
+    ASSERT_EQ(game_sys.modal_menus, modal + 1);
+    menu_manager.release();
+    EXPECT_EQ(game_sys.modal_menus, modal);
+    menu_manager.init();
+    EXPECT_EQ(game_sys.modal_menus, modal) << "made hidden, it takes no count";
+    open_for(f);
+    open_for(f);
+    EXPECT_EQ(game_sys.modal_menus, modal + 1);
+    box().hide();
+    box().hide();
+    EXPECT_EQ(game_sys.modal_menus, modal);
+}
+
 TEST_F(FirmNameTest, AnEmptyOrBlankNameKeepsTheBoxOpen)
 {
     Firm& f = firm(1, "Mine");

@@ -209,6 +209,15 @@ TEST_F(InfoMenuTest, OpeningAndClosingLeavesTheModalCountWhereItWas)
     }
     bar().hide();
     EXPECT_EQ(game_sys.modal_menus, 1) << "a hidden menu lowers nothing";
+    // Released open, as on a display-mode change, and made again.
+    menu_manager.show_menu(51);
+    menu_manager.release();
+    EXPECT_EQ(game_sys.modal_menus, 1) << "a release while open gives its count back";
+    menu_manager.init();
+    menu_manager.show_menu(51);
+    EXPECT_EQ(game_sys.modal_menus, 2);
+    bar().hide();
+    EXPECT_EQ(game_sys.modal_menus, 1);
 }
 
 TEST_F(InfoMenuTest, TheOpenersShowTheirTabAndPage)
