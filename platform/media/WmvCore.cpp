@@ -322,6 +322,7 @@ private:
     bool started_ = false;
     bool file_ended_ = false;
     SwsContext* scale_ = nullptr;
+    std::vector<uint8_t> scaled_; // the scaler's rows, top first, with room past each
     SwrContext* resample_ = nullptr;
     // What the resampler was made for; a frame that differs makes it anew.
     int resample_format_ = -1;
@@ -498,12 +499,19 @@ private:
         if (!scale_)
             return false;
         const int row = width_ * bytes_of(video_out_.subtype);
-        out.assign(static_cast<size_t>(row) * static_cast<size_t>(height_), 0);
-        // Bottom-up rows: the picture's top row goes last.
-        uint8_t* dst[4] = {out.data() + static_cast<size_t>(row) * (height_ - 1), nullptr, nullptr,
-                           nullptr};
-        int stride[4] = {-row, 0, 0, 0};
+        // The scaler writes whole blocks of pixels: for many widths some tens
+        // of bytes past a row's end, which in a bottom-up picture is the row
+        // before it, and past the buffer's end. It draws into rows with room
+        // to spare, copied out bottom-up.
+        const int pitch = (row + 63) / 64 * 64 + 64;
+        scaled_.assign(static_cast<size_t>(pitch) * static_cast<size_t>(height_), 0);
+        uint8_t* dst[4] = {scaled_.data(), nullptr, nullptr, nullptr};
+        int stride[4] = {pitch, 0, 0, 0};
         sws_scale(scale_, frame_->data, frame_->linesize, 0, frame_->height, dst, stride);
+        out.resize(static_cast<size_t>(row) * static_cast<size_t>(height_));
+        for (int y = 0; y < height_; ++y)
+            std::memcpy(out.data() + static_cast<size_t>(row) * (height_ - 1 - y),
+                        scaled_.data() + static_cast<size_t>(pitch) * y, static_cast<size_t>(row));
         return true;
     }
 

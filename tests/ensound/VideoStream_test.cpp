@@ -460,6 +460,38 @@ TEST_F(VideoFile, AColourBarClipPlaysItsFramesAndItsSound)
     EXPECT_GE(bl & 31, 16);
 }
 
+// For many widths (62 among them) the scaler writes past a row's end; each
+// row keeps its own pixels, the left edge as well.
+TEST_F(VideoFile, ClipsOfOddWidthsKeepTheirRowsWhole)
+{
+    for (const int width : {100, 62}) {
+        media_files::Options o;
+        o.width = width;
+        o.height = 60;
+        o.frames = 2;
+        o.audio_ms = 0;
+        ASSERT_TRUE(media_files::write(dir / "ODD.WMV", o));
+        stream.open((dir / "ODD.WMV").c_str(), &source);
+        ASSERT_TRUE(stream.opened);
+        ASSERT_EQ(stream.width, width);
+        uint32_t ms = 0;
+        ASSERT_EQ(stream.read_sample(0, &ms, true), 1);
+        for (int y = 0; y < 60; ++y) {
+            if (y >= 36 && y < 44)
+                continue; // the codec blurs the edge of the strip
+            const uint16_t left = texel(0, y), right = texel(width - 1, y);
+            if (y < 40) {
+                EXPECT_GE(left >> 11, 26) << width << " row " << y << " starts white";
+                EXPECT_LE(right >> 11, 6) << width << " row " << y << " ends black";
+            } else {
+                EXPECT_LE(left >> 11, 6) << width << " row " << y << " starts blue";
+                EXPECT_GE(left & 31, 16) << width << " row " << y << " starts blue";
+            }
+        }
+        stream.close();
+    }
+}
+
 TEST_F(VideoFile, PlayingThroughQueuesTheWholeSoundAndEndsWithAPicture)
 {
     ASSERT_TRUE(media_files::write(dir / "BARS.WMV", {}));
