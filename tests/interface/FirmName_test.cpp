@@ -188,25 +188,29 @@ TEST_F(FirmNameTest, ADuplicateIsRefusedAndAFreeNameIsStored)
     EXPECT_STREQ(f.name, "SeaView") << "control bytes are dropped";
 }
 
-// The menus are released open when the display mode changes or a game
-// ends: the box gives its count back, and made again it counts once.
-TEST_F(FirmNameTest, ReleasedWhileOpenTheBoxGivesItsModalCountBack)
+// The menus are made while another window may be open, and released open
+// when the display mode changes or a game ends: the box counts only its own
+// window, once, and gives it back however it goes.
+TEST_F(FirmNameTest, TheBoxCountsOnlyItsOwnModalWindowAndGivesItBackWhenReleased)
 {
     Firm& f = firm(1, "Mine");
-    menu_manager.init();
     const int32_t modal = game_sys.modal_menus;
-    open_for(f);
-    ASSERT_EQ(game_sys.modal_menus, modal + 1);
-    menu_manager.release();
-    EXPECT_EQ(game_sys.modal_menus, modal);
-    menu_manager.init();
-    EXPECT_EQ(game_sys.modal_menus, modal) << "made hidden, it takes no count";
-    open_for(f);
-    open_for(f);
+    ++game_sys.modal_menus; // another window's
+    for (int round = 0; round < 2; ++round) {
+        menu_manager.init();
+        EXPECT_EQ(game_sys.modal_menus, modal + 1) << "made hidden, it lowers nothing";
+        open_for(f);
+        open_for(f);
+        EXPECT_EQ(game_sys.modal_menus, modal + 2);
+        if (round == 0) {
+            menu_manager.release();
+            EXPECT_EQ(game_sys.modal_menus, modal + 1) << "released open, it gives its count back";
+        }
+    }
+    box().hide();
+    box().hide();
     EXPECT_EQ(game_sys.modal_menus, modal + 1);
-    box().hide();
-    box().hide();
-    EXPECT_EQ(game_sys.modal_menus, modal);
+    --game_sys.modal_menus;
 }
 
 TEST_F(FirmNameTest, AnEmptyOrBlankNameKeepsTheBoxOpen)
