@@ -2,7 +2,8 @@
 // input's first byte picks a firm's inbox, the message centre, the award
 // list (of five award types) or the economy index; the rest is read through
 // File in block mode. What loads is checked against the limits its reader
-// keeps, saved and read back (read_back). A sixth choice parses the bytes as a message row.
+// keeps, saved and read back (read_back). A sixth choice parses the bytes as
+// a message row.
 #include "FuzzSaved.h"
 #include "FuzzSupport.h"
 
