@@ -34,20 +34,33 @@ gcc_check() {
   local targets
   mapfile -t targets < <(ninja -C "$dir" -t targets all |
     sed -n -E 's/^([^:]*(\.o|)): (C|CXX)_(COMPILER|EXECUTABLE_LINKER)__.*/\1/p')
-  ninja -C "$dir" "${targets[@]}"
+  nice -n 10 ninja -C "$dir" "${targets[@]}"
 }
 
 header_check=(-DTAVRIN_HEADER_CHECK=ON)
+gcc_pid=
+gcc_log=build/gcc-check.log
+# A step that fails ends the script only once the GCC check beside it ended,
+# so that no build goes on behind it.
+trap '[ -z "$gcc_pid" ] || wait "$gcc_pid" 2>/dev/null || true' EXIT
 if [ -n "${CI:-}" ]; then
   # Every tracked source must be formatted as the root .clang-format says.
-  if ! git ls-files -z -- '*.h' '*.cpp' | xargs -0 clang-format --dry-run -Werror; then
+  if ! git ls-files -z -- '*.h' '*.cpp' |
+    xargs -0 -n 64 -P "$(nproc)" clang-format --dry-run -Werror; then
     echo "test: sources above differ from .clang-format (run clang-format -i on them)" >&2
     exit 1
   fi
   phase "format check"
-  gcc_check
-  phase "GCC check"
-  # The GCC check compiled every header alone already.
+  # The GCC check runs beside the test build and CTest at a lower priority,
+  # so that it takes the cores their links and long tails leave idle.
+  mkdir -p build
+  (
+    at=$SECONDS
+    gcc_check
+    echo "gcc: checked in $((SECONDS - at))s"
+  ) >"$gcc_log" 2>&1 &
+  gcc_pid=$!
+  # The GCC check compiles every header alone.
   header_check=(-DTAVRIN_HEADER_CHECK=OFF)
 fi
 
@@ -91,6 +104,21 @@ if [ -n "$fuzz_pid" ]; then
   times+=("fuzz run beside CTest ${ran:-?}")
   phase "fuzz run after CTest"
 fi
+gcc_rc=0
+if [ -n "$gcc_pid" ]; then
+  wait "$gcc_pid" || gcc_rc=$?
+  checked="$(grep -ao -m1 'gcc: checked in [0-9]*s' "$gcc_log" | sed 's/gcc: checked in //' || true)"
+  times+=("GCC check beside the build and CTest ${checked:-?}")
+  phase "GCC check after CTest"
+  if [ "$gcc_rc" -ne 0 ]; then
+    echo "test: the GCC check failed (exit $gcc_rc); its log from the first failure:" >&2
+    if grep -aq '^FAILED:' "$gcc_log"; then
+      sed -n '/^FAILED:/,$p' "$gcc_log" | head -120 >&2
+    else
+      tail -40 "$gcc_log" >&2
+    fi
+  fi
+fi
 # The fuzz run's faults again, so that they stand at the end of a long log.
 if [ "$fuzz_rc" -ne 0 ]; then
   echo "test: the fuzz run failed (exit $fuzz_rc); its faults:" >&2
@@ -101,4 +129,5 @@ if [ -n "${CI:-}" ]; then
   (IFS=','; echo "test: times: ${times[*]}" | sed 's/,/, /g')
 fi
 [ "$ctest_rc" -eq 0 ] || exit "$ctest_rc"
+[ "$gcc_rc" -eq 0 ] || exit "$gcc_rc"
 exit "$fuzz_rc"
