@@ -121,13 +121,24 @@ struct StrollSharedLegs
     const Floor* floor = nullptr;
     float floor_x = 0.0f, floor_y = 0.0f, floor_direction = 0.0f;
     int32_t width = 0, height = 0;
-    // Per listed walker: the unit, and when it walked then, the target it
-    // walked to, its leg and whether the leg is too far off for the squares.
+    // Per listed walker: the unit and its leg when it walked then.
     std::vector<const Unit*> units;
-    std::vector<const Order*> orders;
-    std::vector<uint8_t> walked, far;
-    std::vector<int32_t> p0, p1;
     std::vector<StrollLeg> legs;
+    // The walkers that walked then, laid out for the strollers' check of
+    // what changed since: each read at once, not through the unit.
+    struct Mark
+    {
+        const Unit* unit;
+        const Order* order;
+        StrollLeg leg;
+        int32_t p0, p1;
+        uint32_t index;
+        // The leg is too far off for the squares.
+        uint32_t far;
+    };
+    std::vector<Mark> marks;
+    // The listed walkers that did not walk then.
+    std::vector<uint32_t> idle;
     // Per square its first lane and lane count; per lane the leg's start,
     // way, bounds, the way's length and the leg's place in the list. Eight
     // lanes of padding follow the last.
@@ -269,12 +280,9 @@ void make_shared(StrollSharedLegs& s, std::vector<Walker>& walkers, const Floor&
     s.width = f.width, s.height = f.height;
     const size_t n = walkers.size();
     s.units.assign(n, nullptr);
-    s.orders.assign(n, nullptr);
-    s.walked.assign(n, 0);
-    s.far.assign(n, 0);
-    s.p0.assign(n, 0);
-    s.p1.assign(n, 0);
     s.legs.assign(n, StrollLeg{});
+    s.marks.clear();
+    s.idle.clear();
     const bool fits = f.width > 0 && f.height > 0 && f.width <= StrollSharedLegs::span &&
                       f.height <= StrollSharedLegs::span;
     s.cols = fits ? (f.width + StrollSharedLegs::square - 1) / StrollSharedLegs::square : 0;
@@ -288,17 +296,18 @@ void make_shared(StrollSharedLegs& s, std::vector<Walker>& walkers, const Floor&
     for (size_t i = 0; i < n; ++i) {
         const Unit* u = unit_array.get(walkers[i].unit);
         s.units[i] = u;
-        if (!u || !walking(*u))
+        if (!u || !walking(*u)) {
+            s.idle.push_back(static_cast<uint32_t>(i));
             continue;
-        s.walked[i] = 1;
-        s.orders[i] = &u->order_queue->current;
-        s.p0[i] = u->order_queue->current.p[0];
-        s.p1[i] = u->order_queue->current.p[1];
+        }
+        const Order& o = u->order_queue->current;
         const StrollLeg l = walkers[i].leg(*u, f);
         s.legs[i] = l;
-        s.far[i] = !near_floor(l.x0) || !near_floor(l.y0) || !near_floor(l.x1) || !near_floor(l.y1);
+        const bool far =
+            !near_floor(l.x0) || !near_floor(l.y0) || !near_floor(l.x1) || !near_floor(l.y1);
+        s.marks.push_back({u, &o, l, o.p[0], o.p[1], static_cast<uint32_t>(i), far});
         double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
-        if (s.far[i] || !s.reach_of(l, x0, y0, x1, y1))
+        if (far || !s.reach_of(l, x0, y0, x1, y1))
             continue;
         s.squares(x0, y0, x1, y1, [&](size_t q) {
             entries.emplace_back(static_cast<uint32_t>(q), static_cast<uint32_t>(i));
@@ -806,33 +815,35 @@ void StrollSharedCrowding::set(const UnitGuest& g, const Floor& f)
         make_shared(s, *walkers, f);
     shared = &s;
     const size_t n = walkers->size();
-    apart.assign(n, 1);
+    apart.resize(n);
     if (seen.size() < n)
         seen.resize(n, 0);
-    for (size_t i = 0; i < n; ++i) {
-        const Unit* u = s.units[i];
-        if (!u)
+    // Each walker is looked at for every guest, most of them unchanged:
+    // without a branch on each, so that the reads of many overlap.
+    for (const StrollSharedLegs::Mark& m : s.marks) {
+        const Unit& u = *m.unit;
+        const Order& o = *m.order;
+        const StrollLeg& l = m.leg;
+        const bool same = (&u != &g) & (u.firm == g.firm) & (u.floor == g.floor) &
+                          (o.type == ORDER_WALK) & (u.cell_x == l.x0) & (u.cell_y == l.y0) &
+                          (o.p[0] == m.p0) & (o.p[1] == m.p1);
+        // A walk along the leg's line meets it anywhere, not only near its
+        // start: those legs are tried apart.
+        const int64_t wx = int64_t(l.x1) - l.x0, wy = int64_t(l.y1) - l.y0;
+        const bool along = (int64_t(l.y0) - ay) * wx == (int64_t(l.x0) - ax) * wy;
+        const bool squared = same & !m.far & !along;
+        apart[m.index] = !squared;
+        if (squared)
             continue;
-        const StrollLeg& l = s.legs[i];
-        if (s.walked[i]) {
-            // Each walker is looked at for every guest, most of them unchanged.
-            const Order& o = *s.orders[i];
-            const bool same = u != &g && u->firm == g.firm && u->floor == g.floor &&
-                              o.type == ORDER_WALK && u->cell_x == l.x0 && u->cell_y == l.y0 &&
-                              o.p[0] == s.p0[i] && o.p[1] == s.p1[i];
-            if (same) {
-                // A walk along the leg's line meets it anywhere, not only
-                // near its start: those legs are tried apart.
-                const int64_t wx = int64_t(l.x1) - l.x0, wy = int64_t(l.y1) - l.y0;
-                if (s.far[i] || (int64_t(l.y0) - ay) * wx == (int64_t(l.x0) - ax) * wy)
-                    own_legs.push_back(l);
-                else
-                    apart[i] = 0;
-                continue;
-            }
-        }
-        // A leg that changed since the squares were made is tried apart.
-        if (walker_of(*u, g))
+        if (same)
+            own_legs.push_back(l);
+        else if (walker_of(u, g))
+            // A leg that changed since the squares were made is tried apart.
+            own_legs.push_back((*walkers)[m.index].leg(u, f));
+    }
+    for (const uint32_t i : s.idle) {
+        apart[i] = 1;
+        if (const Unit* u = s.units[i]; u && walker_of(*u, g))
             own_legs.push_back((*walkers)[i].leg(*u, f));
     }
     own.set(g, own_legs);
