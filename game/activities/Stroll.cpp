@@ -144,6 +144,16 @@ struct StrollSharedLegs
     // lanes of padding follow the last.
     int32_t cols = 0, rows = 0;
     std::vector<uint32_t> first, count;
+    // A square's lanes come in bands by how far the leg's start lies from
+    // the square. A leg crowds a walk only where both reach their crossing
+    // less than 4 apart, so in the square of the crossing the leg's start
+    // lies less than 4 farther from it than the walk's start: a walk reads
+    // a square's bands only that far out. Per square and band the end of
+    // its lanes.
+    static constexpr int32_t bands = 12;
+    static constexpr double band = 4.0;
+    static constexpr double slack = 0.01;
+    std::vector<uint32_t> band_end;
     std::vector<int32_t> start_x, start_y, way_x, way_y, lo_x, hi_x, lo_y, hi_y, leg;
     std::vector<float> way_len;
 
@@ -155,6 +165,31 @@ struct StrollSharedLegs
     bool on_grid(int32_t x, int32_t y) const
     {
         return cols > 0 && x >= 0 && y >= 0 && x < width && y < height;
+    }
+    // The box of square q, widened by a hair.
+    void box(size_t q, double& x0, double& y0, double& x1, double& y1) const
+    {
+        x0 = static_cast<double>(q % static_cast<size_t>(cols)) * square - hair;
+        y0 = static_cast<double>(q / static_cast<size_t>(cols)) * square - hair;
+        x1 = x0 + square + 2 * hair, y1 = y0 + square + 2 * hair;
+    }
+    // The distance from (x, y) to the nearest point of square q.
+    double nearest(size_t q, double x, double y) const
+    {
+        double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+        box(q, x0, y0, x1, y1);
+        const double nx = std::max({x0 - x, x - x1, 0.0}), ny = std::max({y0 - y, y - y1, 0.0});
+        return std::sqrt(nx * nx + ny * ny);
+    }
+    // The lanes of square q that a walk from (x, y) of the length can meet.
+    uint32_t lanes_within(size_t q, double x, double y, double length) const
+    {
+        double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+        box(q, x0, y0, x1, y1);
+        const double fx = std::max(x - x0, x1 - x), fy = std::max(y - y0, y1 - y);
+        const double out = std::sqrt(std::min(length * length, fx * fx + fy * fy)) + 4.0 + slack;
+        const auto b = static_cast<size_t>(std::min<double>(bands - 1, out / band));
+        return band_end[q * bands + b] - first[q];
     }
     // Every square whose closed cells the segment touches, and a few next to
     // them that it passes within a hair of, roughly in the order of the way
@@ -290,6 +325,7 @@ void make_shared(StrollSharedLegs& s, std::vector<Walker>& walkers, const Floor&
     const size_t squares = static_cast<size_t>(s.cols) * static_cast<size_t>(s.rows);
     s.first.assign(squares, 0);
     s.count.assign(squares, 0);
+    s.band_end.assign(squares * StrollSharedLegs::bands, 0);
     // Each leg's squares, then the legs square by square.
     static std::vector<std::pair<uint32_t, uint32_t>> entries;
     entries.clear();
@@ -310,24 +346,34 @@ void make_shared(StrollSharedLegs& s, std::vector<Walker>& walkers, const Floor&
         if (far || !s.reach_of(l, x0, y0, x1, y1))
             continue;
         s.squares(x0, y0, x1, y1, [&](size_t q) {
-            entries.emplace_back(static_cast<uint32_t>(q), static_cast<uint32_t>(i));
+            const auto b = static_cast<size_t>(std::min<double>(
+                StrollSharedLegs::bands - 1, s.nearest(q, l.x0, l.y0) / StrollSharedLegs::band));
+            const size_t key = q * StrollSharedLegs::bands + b;
+            entries.emplace_back(static_cast<uint32_t>(key), static_cast<uint32_t>(i));
+            ++s.band_end[key];
             ++s.count[q];
             return true;
         });
     }
+    // Bands in order within each square.
     uint32_t lanes = 0;
     for (size_t q = 0; q < squares; ++q) {
         s.first[q] = lanes;
-        lanes += s.count[q];
+        for (size_t b = 0; b < StrollSharedLegs::bands; ++b) {
+            const size_t key = q * StrollSharedLegs::bands + b;
+            const uint32_t n = s.band_end[key];
+            s.band_end[key] = lanes;
+            lanes += n;
+        }
     }
     const size_t padded = lanes + 8;
     for (std::vector<int32_t>* v :
          {&s.start_x, &s.start_y, &s.way_x, &s.way_y, &s.lo_x, &s.hi_x, &s.lo_y, &s.hi_y, &s.leg})
         v->assign(padded, 0);
     s.way_len.assign(padded, 0.0f);
-    std::vector<uint32_t> fill(squares, 0);
-    for (const auto& [q, i] : entries) {
-        const size_t k = s.first[q] + fill[q]++;
+    // Each band's lanes, its end moving up from its start to its last.
+    for (const auto& [key, i] : entries) {
+        const size_t k = s.band_end[key]++;
         const StrollLeg& l = s.legs[i];
         s.start_x[k] = l.x0, s.start_y[k] = l.y0;
         s.way_x[k] = l.x1 - l.x0, s.way_y[k] = l.y1 - l.y0;
@@ -543,13 +589,15 @@ size_t near_lanes_meeting(const Lanes& a, const LaneWalk& w, const Span* spans, 
 // The crossing score of a leg that the cheap pass kept for the walk from
 // (ax, ay) by (dx, dy) to (tx, ty); (sx, sy) is the leg's start from the
 // walk's, (wx, wy) its way.
-float kept_score(int32_t ax, int32_t ay, int32_t tx, int32_t ty, const StrollLeg& l, int32_t sx,
-                 int32_t sy, int32_t wx, int32_t wy)
+// Below 0 when only the full score tells: walks that run alike, or
+// reaching the crossing within a hair of 2 or more apart.
+float quick_score(int32_t ax, int32_t ay, int32_t tx, int32_t ty, const StrollLeg& l, int32_t sx,
+                  int32_t sy, int32_t wx, int32_t wy)
 {
     const int32_t dx = tx - ax, dy = ty - ay;
     const int32_t den = dy * wx - dx * wy;
     if (den == 0)
-        return stroll_crossing_score(ax, ay, tx, ty, l.x0, l.y0, l.x1, l.y1, 1);
+        return -1.0f;
     // Where the walks cross, by square roots in place of the full score's
     // hypot; only a distance within a hair of 2 or 4 takes the full score.
     const int32_t cross = sy * wx - sx * wy;
@@ -562,8 +610,15 @@ float kept_score(int32_t ax, int32_t ay, int32_t tx, int32_t ty, const StrollLeg
     if (dist + hair <= 2.0)
         return 1.0f;
     if (dist - hair < 4.0)
-        return stroll_crossing_score(ax, ay, tx, ty, l.x0, l.y0, l.x1, l.y1, 1);
+        return -1.0f;
     return 0.0f;
+}
+
+float kept_score(int32_t ax, int32_t ay, int32_t tx, int32_t ty, const StrollLeg& l, int32_t sx,
+                 int32_t sy, int32_t wx, int32_t wy)
+{
+    const float quick = quick_score(ax, ay, tx, ty, l, sx, sy, wx, wy);
+    return quick >= 0.0f ? quick : stroll_crossing_score(ax, ay, tx, ty, l.x0, l.y0, l.x1, l.y1, 1);
 }
 
 } // namespace
@@ -889,10 +944,14 @@ float StrollSharedCrowding::at(int32_t tx, int32_t ty)
                         std::max(ay, ty)};
     // The walk's squares from its start and their legs, until one crowds
     // the walk fully.
+    const double length = std::sqrt(double(dx) * dx + double(dy) * dy);
+    later.clear();
     s.squares(ax, ay, tx, ty, [&](size_t q) {
         if (s.count[q] == 0)
             return true;
-        const Span span{s.first[q], s.count[q]};
+        const Span span{s.first[q], s.lanes_within(q, ax, ay, length)};
+        if (span.count == 0)
+            return true;
         if (kept.size() < span.count + 8)
             kept.resize(span.count + 8);
         const size_t n = near_lanes_meeting(lanes, walk, &span, 1, kept.data());
@@ -903,13 +962,22 @@ float StrollSharedCrowding::at(int32_t tx, int32_t ty)
             if (apart[i] || seen[i] == stamp)
                 continue;
             seen[i] = stamp;
-            crowd = std::max(crowd, kept_score(ax, ay, tx, ty, s.legs[i], s.start_x[k] - ax,
-                                               s.start_y[k] - ay, s.way_x[k], s.way_y[k]));
+            const float quick = quick_score(ax, ay, tx, ty, s.legs[i], s.start_x[k] - ax,
+                                            s.start_y[k] - ay, s.way_x[k], s.way_y[k]);
+            if (quick < 0.0f)
+                later.push_back(static_cast<uint32_t>(i));
+            crowd = std::max(crowd, quick);
             if (crowd >= 1.0f)
                 return false;
         }
         return true;
     });
+    // Most walks are crowded fully by some leg: the legs that only the full
+    // score tells are scored when none was.
+    for (size_t j = 0; j < later.size() && crowd < 1.0f; ++j) {
+        const StrollLeg& l = s.legs[later[j]];
+        crowd = std::max(crowd, stroll_crossing_score(ax, ay, tx, ty, l.x0, l.y0, l.x1, l.y1, 1));
+    }
     return crowd;
 }
 

@@ -117,7 +117,7 @@ private:
     int32_t ax = 0, ay = 0;
     // Listed walkers tried apart from the squares, or not at all.
     std::vector<uint8_t> apart;
-    std::vector<uint32_t> seen, kept;
+    std::vector<uint32_t> seen, kept, later;
     uint32_t stamp = 0;
     std::vector<StrollLeg> own_legs, all_legs;
     StrollCrowding own, all;
