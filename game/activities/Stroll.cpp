@@ -41,14 +41,6 @@ constexpr int32_t fallback_tries = 100;
 constexpr float good_enough = 0.95f;
 constexpr float hook_reach = 16.0f;
 
-void swap_entries(StrollHeap& h, int32_t i, int32_t j)
-{
-    std::swap(h.score[i], h.score[j]);
-    std::swap(h.x[i], h.x[j]);
-    std::swap(h.y[i], h.y[j]);
-    std::swap(h.evaluated[i], h.evaluated[j]);
-}
-
 bool cell_free(const Floor& f, int32_t x, int32_t y)
 {
     const FloorGridCell* c = f.get_grid_cell(x, y);
@@ -718,6 +710,76 @@ float StrollCrowding::at(int32_t tx, int32_t ty)
     return crowd;
 }
 
+namespace {
+
+// The length and the way of the offsets near the walker, each worked out
+// once: a tick of strollers scores the same few offsets again and again.
+struct NearOffsets
+{
+    static constexpr int32_t reach = 64;
+    static constexpr int32_t side = 2 * reach + 1;
+    // Lengths near the walker fit a byte; this one marks an entry not yet
+    // worked out.
+    static constexpr uint8_t unknown = 255;
+
+    struct Entry
+    {
+        uint8_t length = unknown;
+        uint8_t way = 0;
+    };
+    Entry entries[side * side];
+
+    static bool near(int32_t dx, int32_t dy)
+    {
+        return dx >= -reach && dx <= reach && dy >= -reach && dy <= reach;
+    }
+    const Entry& at(int32_t dx, int32_t dy)
+    {
+        Entry& e = entries[(dy + reach) * side + dx + reach];
+        if (e.length == unknown) {
+            Angle8 way;
+            way.from_vector(static_cast<float>(dx), static_cast<float>(dy));
+            e = {static_cast<uint8_t>(Misc::int_length(dx, dy)), way.value()};
+        }
+        return e;
+    }
+};
+
+NearOffsets near_offsets;
+
+// stroll_ahead_score with the facing as an angle of the walker's.
+float ahead_score(int32_t dx, int32_t dy, Angle8 facing)
+{
+    int32_t d = 0;
+    Angle8 way;
+    if (NearOffsets::near(dx, dy)) {
+        const NearOffsets::Entry& e = near_offsets.at(dx, dy);
+        d = e.length;
+        way.set(e.way);
+    } else {
+        d = Misc::int_length(dx, dy);
+        way.from_vector(static_cast<float>(dx), static_cast<float>(dy));
+    }
+    float s = 1.0f;
+    if (d < 16)
+        s = static_cast<float>(d) / 16.0f;
+    else if (d > 32)
+        s = 32.0f / static_cast<float>(d);
+    const float off = Angle8(facing.distance(way)).to_degrees();
+    if (off > 90.0f)
+        s = s * (180.0f - off) / 90.0f;
+    return s;
+}
+
+Angle8 facing_of(float angle)
+{
+    Angle8 facing;
+    facing.from_radians(angle);
+    return facing;
+}
+
+} // namespace
+
 bool stroll_choose_on_pathway(const UnitGuest& g, const Floor& f, const Pathway& p, int32_t& x,
                               int32_t& y)
 {
@@ -725,10 +787,11 @@ bool stroll_choose_on_pathway(const UnitGuest& g, const Floor& f, const Pathway&
     p.cell_to_tile(g.cell_x, g.cell_y, tx, ty);
     StrollHeap h;
     h.count = p.reachable_tiles(tx, ty, walk_depth, StrollHeap::capacity, h.x, h.y);
+    const Angle8 facing = facing_of(g.angle1);
     for (int32_t i = 0; i < h.count; ++i) {
         int32_t cx = 0, cy = 0;
         p.tile_centre_cell(h.x[i], h.y[i], cx, cy);
-        h.score[i] = stroll_ahead_score(cx - g.cell_x, cy - g.cell_y, g.angle1);
+        h.score[i] = ahead_score(cx - g.cell_x, cy - g.cell_y, facing);
         h.evaluated[i] = 0;
     }
     stroll_heap_build(h);
@@ -994,65 +1057,9 @@ float stroll_crowding(const UnitGuest& g, const std::vector<StrollLeg>& legs, in
     return crowd;
 }
 
-namespace {
-
-// The length and the way of the offsets near the walker, each worked out
-// once: a tick of strollers scores the same few offsets again and again.
-struct NearOffsets
-{
-    static constexpr int32_t reach = 64;
-    static constexpr int32_t side = 2 * reach + 1;
-
-    struct Entry
-    {
-        int32_t length;
-        uint8_t way;
-        bool made;
-    };
-    Entry entries[side * side] = {};
-
-    static bool near(int32_t dx, int32_t dy)
-    {
-        return dx >= -reach && dx <= reach && dy >= -reach && dy <= reach;
-    }
-    const Entry& at(int32_t dx, int32_t dy)
-    {
-        Entry& e = entries[(dy + reach) * side + dx + reach];
-        if (!e.made) {
-            Angle8 way;
-            way.from_vector(static_cast<float>(dx), static_cast<float>(dy));
-            e = {Misc::int_length(dx, dy), way.value(), true};
-        }
-        return e;
-    }
-};
-
-NearOffsets near_offsets;
-
-} // namespace
-
 float stroll_ahead_score(int32_t dx, int32_t dy, float angle)
 {
-    int32_t d = 0;
-    Angle8 facing, way;
-    if (NearOffsets::near(dx, dy)) {
-        const NearOffsets::Entry& e = near_offsets.at(dx, dy);
-        d = e.length;
-        way.set(e.way);
-    } else {
-        d = Misc::int_length(dx, dy);
-        way.from_vector(static_cast<float>(dx), static_cast<float>(dy));
-    }
-    float s = 1.0f;
-    if (d < 16)
-        s = static_cast<float>(d) / 16.0f;
-    else if (d > 32)
-        s = 32.0f / static_cast<float>(d);
-    facing.from_radians(angle);
-    const float off = Angle8(facing.distance(way)).to_degrees();
-    if (off > 90.0f)
-        s = s * (180.0f - off) / 90.0f;
-    return s;
+    return ahead_score(dx, dy, facing_of(angle));
 }
 
 float stroll_crossing_score(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f,
@@ -1088,30 +1095,57 @@ float stroll_crossing_score(int32_t a, int32_t b, int32_t c, int32_t d, int32_t 
     return 0.0f;
 }
 
+// The entry that moves is held aside and put down once where it stops;
+// the entries it passes move one place each.
 void stroll_heap_build(StrollHeap& h)
 {
-    for (int32_t i = 1; i < h.count; ++i)
-        for (int32_t k = i; k > 0;) {
+    for (int32_t i = 1; i < h.count; ++i) {
+        const float score = h.score[i];
+        if (!(score > h.score[(i - 1) / 2]))
+            continue;
+        const int32_t x = h.x[i], y = h.y[i], evaluated = h.evaluated[i];
+        int32_t k = i;
+        while (k > 0) {
             const int32_t parent = (k - 1) / 2;
-            if (!(h.score[k] > h.score[parent]))
+            if (!(score > h.score[parent]))
                 break;
-            swap_entries(h, k, parent);
+            h.score[k] = h.score[parent];
+            h.x[k] = h.x[parent];
+            h.y[k] = h.y[parent];
+            h.evaluated[k] = h.evaluated[parent];
             k = parent;
         }
+        h.score[k] = score;
+        h.x[k] = x;
+        h.y[k] = y;
+        h.evaluated[k] = evaluated;
+    }
 }
 
 void stroll_heap_sift_down(StrollHeap& h)
 {
-    for (int32_t k = 0;;) {
+    const float score = h.score[0];
+    const int32_t x = h.x[0], y = h.y[0], evaluated = h.evaluated[0];
+    int32_t k = 0;
+    for (;;) {
         const int32_t left = 2 * k + 1, right = left + 1;
         if (left >= h.count)
-            return;
+            break;
         const int32_t child = right < h.count && h.score[right] > h.score[left] ? right : left;
-        if (h.score[k] >= h.score[child])
-            return;
-        swap_entries(h, k, child);
+        if (score >= h.score[child])
+            break;
+        h.score[k] = h.score[child];
+        h.x[k] = h.x[child];
+        h.y[k] = h.y[child];
+        h.evaluated[k] = h.evaluated[child];
         k = child;
     }
+    if (k == 0)
+        return;
+    h.score[k] = score;
+    h.x[k] = x;
+    h.y[k] = y;
+    h.evaluated[k] = evaluated;
 }
 
 void stroll_heap_pop(StrollHeap& h)
