@@ -158,26 +158,27 @@ struct StrollSharedLegs
     {
         return cols > 0 && x >= 0 && y >= 0 && x < width && y < height;
     }
-    // The box of square q, widened by a hair.
-    void box(size_t q, double& x0, double& y0, double& x1, double& y1) const
+    // The box of the square in column c and row r, widened by a hair.
+    static void box(int32_t c, int32_t r, double& x0, double& y0, double& x1, double& y1)
     {
-        x0 = static_cast<double>(q % static_cast<size_t>(cols)) * square - hair;
-        y0 = static_cast<double>(q / static_cast<size_t>(cols)) * square - hair;
+        x0 = static_cast<double>(c) * square - hair;
+        y0 = static_cast<double>(r) * square - hair;
         x1 = x0 + square + 2 * hair, y1 = y0 + square + 2 * hair;
     }
-    // The distance from (x, y) to the nearest point of square q.
-    double nearest(size_t q, double x, double y) const
+    // The distance from (x, y) to the nearest point of that square.
+    static double nearest(int32_t c, int32_t r, double x, double y)
     {
         double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
-        box(q, x0, y0, x1, y1);
+        box(c, r, x0, y0, x1, y1);
         const double nx = std::max({x0 - x, x - x1, 0.0}), ny = std::max({y0 - y, y - y1, 0.0});
         return std::sqrt(nx * nx + ny * ny);
     }
-    // The lanes of square q that a walk from (x, y) of the length can meet.
-    uint32_t lanes_within(size_t q, double x, double y, double length) const
+    // The lanes of square q, in column c and row r, that a walk from (x, y)
+    // of the length can meet.
+    uint32_t lanes_within(size_t q, int32_t c, int32_t r, double x, double y, double length) const
     {
         double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
-        box(q, x0, y0, x1, y1);
+        box(c, r, x0, y0, x1, y1);
         const double fx = std::max(x - x0, x1 - x), fy = std::max(y - y0, y1 - y);
         const double out = std::sqrt(std::min(length * length, fx * fx + fy * fy)) + 4.0 + slack;
         const auto b = static_cast<size_t>(std::min<double>(bands - 1, out / band));
@@ -185,7 +186,8 @@ struct StrollSharedLegs
     }
     // Every square whose closed cells the segment touches, and a few next to
     // them that it passes within a hair of, roughly in the order of the way
-    // from (x0, y0), until visit returns false.
+    // from (x0, y0), until visit (the square, its column and row) returns
+    // false.
     template <class Visit>
     void squares(double x0, double y0, double x1, double y1, Visit visit) const
     {
@@ -199,13 +201,13 @@ struct StrollSharedLegs
         const int32_t r0 = at((ylo - hair) / side, rows - 1);
         const int32_t r1 = at((yhi + hair) / side, rows - 1);
         const bool up = y1 >= y0, right = x1 >= x0;
+        const double k = y1 != y0 ? (x1 - x0) / (y1 - y0) : 0.0;
         for (int32_t n = 0; n <= r1 - r0; ++n) {
             const int32_t r = up ? r0 + n : r1 - n;
             double xa = x0, xb = x1;
             if (y1 != y0) {
                 const double ya = std::max(ylo, r * side - hair);
                 const double yb = std::min(yhi, (r + 1) * side + hair);
-                const double k = (x1 - x0) / (y1 - y0);
                 xa = x0 + (ya - y0) * k, xb = x0 + (yb - y0) * k;
             }
             const double xlo = std::min(xa, xb), xhi = std::max(xa, xb);
@@ -214,7 +216,8 @@ struct StrollSharedLegs
             for (int32_t m = 0; m <= c1 - c0; ++m) {
                 const int32_t c = right ? c0 + m : c1 - m;
                 if (!visit(static_cast<size_t>(r) * static_cast<size_t>(cols) +
-                           static_cast<size_t>(c)))
+                               static_cast<size_t>(c),
+                           c, r))
                     return;
             }
         }
@@ -337,9 +340,9 @@ void make_shared(StrollSharedLegs& s, std::vector<Walker>& walkers, const Floor&
         double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
         if (far || !s.reach_of(l, x0, y0, x1, y1))
             continue;
-        s.squares(x0, y0, x1, y1, [&](size_t q) {
+        s.squares(x0, y0, x1, y1, [&](size_t q, int32_t c, int32_t r) {
             const auto b = static_cast<size_t>(std::min<double>(
-                StrollSharedLegs::bands - 1, s.nearest(q, l.x0, l.y0) / StrollSharedLegs::band));
+                StrollSharedLegs::bands - 1, s.nearest(c, r, l.x0, l.y0) / StrollSharedLegs::band));
             const size_t key = q * StrollSharedLegs::bands + b;
             entries.emplace_back(static_cast<uint32_t>(key), static_cast<uint32_t>(i));
             ++s.band_end[key];
@@ -1009,10 +1012,10 @@ float StrollSharedCrowding::at(int32_t tx, int32_t ty)
     // the walk fully.
     const double length = std::sqrt(double(dx) * dx + double(dy) * dy);
     later.clear();
-    s.squares(ax, ay, tx, ty, [&](size_t q) {
+    s.squares(ax, ay, tx, ty, [&](size_t q, int32_t c, int32_t r) {
         if (s.count[q] == 0)
             return true;
-        const Span span{s.first[q], s.lanes_within(q, ax, ay, length)};
+        const Span span{s.first[q], s.lanes_within(q, c, r, ax, ay, length)};
         if (span.count == 0)
             return true;
         if (kept.size() < span.count + 8)
