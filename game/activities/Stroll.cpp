@@ -171,7 +171,8 @@ struct StrollSharedLegs
         double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
         box(c, r, x0, y0, x1, y1);
         const double nx = std::max({x0 - x, x - x1, 0.0}), ny = std::max({y0 - y, y - y1, 0.0});
-        return std::sqrt(nx * nx + ny * ny);
+        // In floats: the bands' slack is far wider than their rounding.
+        return std::sqrt(static_cast<float>(nx * nx + ny * ny));
     }
     // The lanes of square q, in column c and row r, that a walk from (x, y)
     // of the length can meet.
@@ -180,8 +181,10 @@ struct StrollSharedLegs
         double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
         box(c, r, x0, y0, x1, y1);
         const double fx = std::max(x - x0, x1 - x), fy = std::max(y - y0, y1 - y);
-        const double out = std::sqrt(std::min(length * length, fx * fx + fy * fy)) + 4.0 + slack;
-        const auto b = static_cast<size_t>(std::min<double>(bands - 1, out / band));
+        const float out =
+            std::sqrt(static_cast<float>(std::min(length * length, fx * fx + fy * fy))) + 4.0f +
+            static_cast<float>(slack);
+        const auto b = static_cast<size_t>(std::min(float(bands - 1), out / float(band)));
         return band_end[q * bands + b] - first[q];
     }
     // Every square whose closed cells the segment touches, and a few next to
@@ -284,9 +287,16 @@ struct WalkerLists
             v.clear();
         for (auto& [k, v] : shared)
             v.made = false;
+        // Units of one firm and floor tend to come together.
+        uint64_t last_key = 0;
+        std::vector<Walker>* last = nullptr;
         for (int32_t n = 1; n <= unit_count; ++n)
-            if (const Unit* u = unit_array.get(n); u && walking(*u))
-                lists[key(u->firm, u->floor)].push_back(Walker{n});
+            if (const Unit* u = unit_array.get(n); u && walking(*u)) {
+                const uint64_t k = key(u->firm, u->floor);
+                if (!last || k != last_key)
+                    last = &lists[k], last_key = k;
+                last->push_back(Walker{n});
+            }
     }
     std::vector<Walker>* find(int32_t firm, int32_t floor)
     {
@@ -324,6 +334,8 @@ void make_shared(StrollSharedLegs& s, std::vector<Walker>& walkers, const Floor&
     // Each leg's squares, then the legs square by square.
     static std::vector<std::pair<uint32_t, uint32_t>> entries;
     entries.clear();
+    static std::vector<float> way_lengths;
+    way_lengths.assign(n, 0.0f);
     for (size_t i = 0; i < n; ++i) {
         const Unit* u = unit_array.get(walkers[i].unit);
         s.units[i] = u;
@@ -340,6 +352,8 @@ void make_shared(StrollSharedLegs& s, std::vector<Walker>& walkers, const Floor&
         double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
         if (far || !s.reach_of(l, x0, y0, x1, y1))
             continue;
+        const int64_t wx = int64_t(l.x1) - l.x0, wy = int64_t(l.y1) - l.y0;
+        way_lengths[i] = std::sqrt(static_cast<float>(wx * wx + wy * wy));
         s.squares(x0, y0, x1, y1, [&](size_t q, int32_t c, int32_t r) {
             const auto b = static_cast<size_t>(std::min<double>(
                 StrollSharedLegs::bands - 1, s.nearest(c, r, l.x0, l.y0) / StrollSharedLegs::band));
@@ -361,11 +375,15 @@ void make_shared(StrollSharedLegs& s, std::vector<Walker>& walkers, const Floor&
             lanes += n;
         }
     }
+    // Every lane is written below; only the padding is cleared.
     const size_t padded = lanes + 8;
     for (std::vector<int32_t>* v :
-         {&s.start_x, &s.start_y, &s.way_x, &s.way_y, &s.lo_x, &s.hi_x, &s.lo_y, &s.hi_y, &s.leg})
-        v->assign(padded, 0);
-    s.way_len.assign(padded, 0.0f);
+         {&s.start_x, &s.start_y, &s.way_x, &s.way_y, &s.lo_x, &s.hi_x, &s.lo_y, &s.hi_y, &s.leg}) {
+        v->resize(padded);
+        std::fill(v->begin() + lanes, v->end(), 0);
+    }
+    s.way_len.resize(padded);
+    std::fill(s.way_len.begin() + lanes, s.way_len.end(), 0.0f);
     // Each band's lanes, its end moving up from its start to its last.
     for (const auto& [key, i] : entries) {
         const size_t k = s.band_end[key]++;
@@ -374,8 +392,7 @@ void make_shared(StrollSharedLegs& s, std::vector<Walker>& walkers, const Floor&
         s.way_x[k] = l.x1 - l.x0, s.way_y[k] = l.y1 - l.y0;
         s.lo_x[k] = std::min(l.x0, l.x1), s.hi_x[k] = std::max(l.x0, l.x1);
         s.lo_y[k] = std::min(l.y0, l.y1), s.hi_y[k] = std::max(l.y0, l.y1);
-        const int64_t wx = s.way_x[k], wy = s.way_y[k];
-        s.way_len[k] = std::sqrt(static_cast<float>(wx * wx + wy * wy));
+        s.way_len[k] = way_lengths[i];
         s.leg[k] = static_cast<int32_t>(i);
     }
 }
