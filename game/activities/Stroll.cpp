@@ -626,6 +626,34 @@ float quick_score(int32_t ax, int32_t ay, int32_t tx, int32_t ty, const StrollLe
     return 0.0f;
 }
 
+// quick_score from the lengths of both ways, without a square root: for a
+// walk by (dx, dy) of the length and a leg from (sx, sy) off the walk's
+// start by (wx, wy) of length way_len, crossing it ahead of both, each
+// walker's distance to the crossing is its share of its way. The hair is
+// wide enough for the leg's length in a float.
+float quick_score_of_ways(int32_t dx, int32_t dy, double length, int32_t sx, int32_t sy, int32_t wx,
+                          int32_t wy, float way_len)
+{
+    int64_t den = int64_t(dy) * wx - int64_t(dx) * wy;
+    if (den == 0)
+        return -1.0f;
+    int64_t t = int64_t(sy) * wx - int64_t(sx) * wy;
+    int64_t v = int64_t(dx) * sy - int64_t(dy) * sx;
+    if (den < 0)
+        den = -den, t = -t, v = -v;
+    if (t < 0 || t > den || v < 0)
+        return 0.0f;
+    const double inv = 1.0 / static_cast<double>(den);
+    const double da = static_cast<double>(t) * inv * length;
+    const double de = static_cast<double>(v) * inv * static_cast<double>(way_len);
+    const double dist = std::fabs(da - de), hair = 1e-6 * (1.0 + da + de);
+    if (dist + hair <= 2.0)
+        return 1.0f;
+    if (dist - hair < 4.0)
+        return -1.0f;
+    return 0.0f;
+}
+
 float kept_score(int32_t ax, int32_t ay, int32_t tx, int32_t ty, const StrollLeg& l, int32_t sx,
                  int32_t sy, int32_t wx, int32_t wy)
 {
@@ -1045,8 +1073,9 @@ float StrollSharedCrowding::at(int32_t tx, int32_t ty)
             if (apart[i] || seen[i] == stamp)
                 continue;
             seen[i] = stamp;
-            const float quick = quick_score(ax, ay, tx, ty, s.legs[i], s.start_x[k] - ax,
-                                            s.start_y[k] - ay, s.way_x[k], s.way_y[k]);
+            const float quick =
+                quick_score_of_ways(dx, dy, length, s.start_x[k] - ax, s.start_y[k] - ay,
+                                    s.way_x[k], s.way_y[k], s.way_len[k]);
             if (quick < 0.0f)
                 later.push_back(static_cast<uint32_t>(i));
             crowd = std::max(crowd, quick);
