@@ -132,7 +132,7 @@ struct StrollSharedLegs
     // The listed walkers that did not walk then.
     std::vector<uint32_t> idle;
     // Per square its first lane and lane count; per lane the leg's start,
-    // way, bounds, the way's length and the leg's place in the list. Eight
+    // way, the way's length and the leg's place in the list. Eight
     // lanes of padding follow the last.
     int32_t cols = 0, rows = 0;
     std::vector<uint32_t> first, count;
@@ -146,7 +146,7 @@ struct StrollSharedLegs
     static constexpr double band = 4.0;
     static constexpr double slack = 0.01;
     std::vector<uint32_t> band_end;
-    std::vector<int32_t> start_x, start_y, way_x, way_y, lo_x, hi_x, lo_y, hi_y, leg;
+    std::vector<int32_t> start_x, start_y, way_x, way_y, leg;
     std::vector<float> way_len;
 
     bool fits(const Floor& f) const
@@ -377,8 +377,7 @@ void make_shared(StrollSharedLegs& s, std::vector<Walker>& walkers, const Floor&
     }
     // Every lane is written below; only the padding is cleared.
     const size_t padded = lanes + 8;
-    for (std::vector<int32_t>* v :
-         {&s.start_x, &s.start_y, &s.way_x, &s.way_y, &s.lo_x, &s.hi_x, &s.lo_y, &s.hi_y, &s.leg}) {
+    for (std::vector<int32_t>* v : {&s.start_x, &s.start_y, &s.way_x, &s.way_y, &s.leg}) {
         v->resize(padded);
         std::fill(v->begin() + lanes, v->end(), 0);
     }
@@ -390,8 +389,6 @@ void make_shared(StrollSharedLegs& s, std::vector<Walker>& walkers, const Floor&
         const StrollLeg& l = s.legs[i];
         s.start_x[k] = l.x0, s.start_y[k] = l.y0;
         s.way_x[k] = l.x1 - l.x0, s.way_y[k] = l.y1 - l.y0;
-        s.lo_x[k] = std::min(l.x0, l.x1), s.hi_x[k] = std::max(l.x0, l.x1);
-        s.lo_y[k] = std::min(l.y0, l.y1), s.hi_y[k] = std::max(l.y0, l.y1);
         s.way_len[k] = way_lengths[i];
         s.leg[k] = static_cast<int32_t>(i);
     }
@@ -451,11 +448,11 @@ template <class Pick> bool best_random_cell(const UnitGuest& g, Pick pick, int32
     return found;
 }
 
-// Near legs in lanes: bounds, start, way and the way's length; each span
+// Near legs in lanes: start, way and the way's length; each span
 // of lanes starts at a whole group of eight, and its last group is padded.
 struct Lanes
 {
-    const int32_t *lo_x, *hi_x, *lo_y, *hi_y, *start_x, *start_y, *way_x, *way_y;
+    const int32_t *start_x, *start_y, *way_x, *way_y;
     const float* way_len;
 };
 
@@ -490,8 +487,10 @@ size_t lanes_meeting(const Lanes& a, const LaneWalk& w, const Span* spans, size_
             const int32_t sign = den >> 31;
             const int32_t d = (den ^ sign) - sign, t = (cross ^ sign) - sign;
             const int32_t v = (u ^ sign) - sign;
+            const int32_t ex = a.start_x[i] + a.way_x[i], ey = a.start_y[i] + a.way_y[i];
             const bool overlap =
-                a.hi_x[i] >= w.x1 && a.lo_x[i] <= w.x2 && a.hi_y[i] >= w.y1 && a.lo_y[i] <= w.y2;
+                std::max(a.start_x[i], ex) >= w.x1 && std::min(a.start_x[i], ex) <= w.x2 &&
+                std::max(a.start_y[i], ey) >= w.y1 && std::min(a.start_y[i], ey) <= w.y2;
             // The walkers' distances to the crossing, t / d x len and v / d x
             // way_len, roughly within 4: the margin covers the rounding of
             // floats.
@@ -529,8 +528,10 @@ __attribute__((target("avx2"))) size_t lanes_meeting_avx2(const Lanes& a, const 
         const uint32_t end = spans[k].first + spans[k].count;
         for (uint32_t j = spans[k].first; j < end; j += 8) {
             const __m256i wx = eight(a.way_x + j), wy = eight(a.way_y + j);
-            const __m256i sx = _mm256_sub_epi32(eight(a.start_x + j), ox);
-            const __m256i sy = _mm256_sub_epi32(eight(a.start_y + j), oy);
+            const __m256i bx = eight(a.start_x + j), by = eight(a.start_y + j);
+            const __m256i ex = _mm256_add_epi32(bx, wx), ey = _mm256_add_epi32(by, wy);
+            const __m256i sx = _mm256_sub_epi32(bx, ox);
+            const __m256i sy = _mm256_sub_epi32(by, oy);
             const __m256i den =
                 _mm256_sub_epi32(_mm256_mullo_epi32(dy, wx), _mm256_mullo_epi32(dx, wy));
             const __m256i u =
@@ -541,10 +542,12 @@ __attribute__((target("avx2"))) size_t lanes_meeting_avx2(const Lanes& a, const 
             const __m256i d = _mm256_sub_epi32(_mm256_xor_si256(den, sign), sign);
             const __m256i t = _mm256_sub_epi32(_mm256_xor_si256(cross, sign), sign);
             const __m256i v = _mm256_sub_epi32(_mm256_xor_si256(u, sign), sign);
-            __m256i apart_boxes = _mm256_or_si256(_mm256_cmpgt_epi32(x1, eight(a.hi_x + j)),
-                                                  _mm256_cmpgt_epi32(eight(a.lo_x + j), x2));
-            apart_boxes = _mm256_or_si256(apart_boxes, _mm256_cmpgt_epi32(y1, eight(a.hi_y + j)));
-            apart_boxes = _mm256_or_si256(apart_boxes, _mm256_cmpgt_epi32(eight(a.lo_y + j), y2));
+            __m256i apart_boxes = _mm256_or_si256(_mm256_cmpgt_epi32(x1, _mm256_max_epi32(bx, ex)),
+                                                  _mm256_cmpgt_epi32(_mm256_min_epi32(bx, ex), x2));
+            apart_boxes =
+                _mm256_or_si256(apart_boxes, _mm256_cmpgt_epi32(y1, _mm256_max_epi32(by, ey)));
+            apart_boxes =
+                _mm256_or_si256(apart_boxes, _mm256_cmpgt_epi32(_mm256_min_epi32(by, ey), y2));
             const __m256 apart =
                 _mm256_sub_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(t), len),
                               _mm256_mul_ps(_mm256_cvtepi32_ps(v), _mm256_loadu_ps(a.way_len + j)));
@@ -671,8 +674,7 @@ void StrollCrowding::set(const UnitGuest& g, const std::vector<StrollLeg>& from)
     legs = from;
     far.clear();
     const size_t count = from.size();
-    for (std::vector<int32_t>* v :
-         {&lo_x, &hi_x, &lo_y, &hi_y, &start_x, &start_y, &way_x, &way_y, &near})
+    for (std::vector<int32_t>* v : {&start_x, &start_y, &way_x, &way_y, &near})
         v->resize(count);
     way_len.resize(count);
     const auto within = [](int64_t v) { return v >= -near_cells && v <= near_cells; };
@@ -685,10 +687,6 @@ void StrollCrowding::set(const UnitGuest& g, const std::vector<StrollLeg>& from)
             far.push_back(static_cast<int32_t>(i));
             continue;
         }
-        lo_x[k] = static_cast<int32_t>(std::min(e, g1));
-        hi_x[k] = static_cast<int32_t>(std::max(e, g1));
-        lo_y[k] = static_cast<int32_t>(std::min(f, h));
-        hi_y[k] = static_cast<int32_t>(std::max(f, h));
         start_x[k] = static_cast<int32_t>(e);
         start_y[k] = static_cast<int32_t>(f);
         way_x[k] = static_cast<int32_t>(g1 - e);
@@ -700,8 +698,7 @@ void StrollCrowding::set(const UnitGuest& g, const std::vector<StrollLeg>& from)
     near.resize(k);
     // Whole groups of eight for the filter; the padding's flags are dropped.
     const size_t padded = (k + 7) / 8 * 8;
-    for (std::vector<int32_t>* v :
-         {&lo_x, &hi_x, &lo_y, &hi_y, &start_x, &start_y, &way_x, &way_y}) {
+    for (std::vector<int32_t>* v : {&start_x, &start_y, &way_x, &way_y}) {
         v->resize(k);
         v->resize(padded, 0);
     }
@@ -737,8 +734,7 @@ float StrollCrowding::at(int32_t tx, int32_t ty)
     }
     const int32_t dx = static_cast<int32_t>(dx64), dy = static_cast<int32_t>(dy64);
     const float len = static_cast<float>(std::sqrt(double(dx) * dx + double(dy) * dy));
-    const Lanes lanes{lo_x.data(),    hi_x.data(),  lo_y.data(),  hi_y.data(),   start_x.data(),
-                      start_y.data(), way_x.data(), way_y.data(), way_len.data()};
+    const Lanes lanes{start_x.data(), start_y.data(), way_x.data(), way_y.data(), way_len.data()};
     const LaneWalk walk{
         0, 0, dx, dy, len, std::min(0, dx), std::min(0, dy), std::max(0, dx), std::max(0, dy)};
     // Most legs cannot meet the walk: only the kept ones are scored, a block
@@ -1041,9 +1037,8 @@ float StrollSharedCrowding::at(int32_t tx, int32_t ty)
     }
     const int32_t dx = static_cast<int32_t>(dx64), dy = static_cast<int32_t>(dy64);
     const auto len = static_cast<float>(std::sqrt(double(dx) * dx + double(dy) * dy));
-    const Lanes lanes{s.lo_x.data(),  s.hi_x.data(),    s.lo_y.data(),
-                      s.hi_y.data(),  s.start_x.data(), s.start_y.data(),
-                      s.way_x.data(), s.way_y.data(),   s.way_len.data()};
+    const Lanes lanes{s.start_x.data(), s.start_y.data(), s.way_x.data(), s.way_y.data(),
+                      s.way_len.data()};
     const LaneWalk walk{ax,
                         ay,
                         dx,

@@ -84,9 +84,9 @@ private:
 
     int32_t ax = 0, ay = 0;
     std::vector<StrollLeg> legs;
-    // The near legs from the guest's cell: their bounds, start, way and the
-    // way's length.
-    std::vector<int32_t> lo_x, hi_x, lo_y, hi_y, start_x, start_y, way_x, way_y;
+    // The near legs from the guest's cell: their start, way and the way's
+    // length.
+    std::vector<int32_t> start_x, start_y, way_x, way_y;
     std::vector<float> way_len;
     std::vector<int32_t> near, far;
     std::vector<uint32_t> kept;
