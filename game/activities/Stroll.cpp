@@ -146,7 +146,9 @@ struct StrollSharedLegs
     static constexpr double band = 4.0;
     static constexpr double slack = 0.01;
     std::vector<uint32_t> band_end;
-    std::vector<int32_t> start_x, start_y, way_x, way_y, leg;
+    // Cells and ways of at most twice the span fit 16 bits.
+    std::vector<int16_t> start_x, start_y, way_x, way_y;
+    std::vector<int32_t> leg;
     std::vector<float> way_len;
 
     bool fits(const Floor& f) const
@@ -377,18 +379,21 @@ void make_shared(StrollSharedLegs& s, std::vector<Walker>& walkers, const Floor&
     }
     // Every lane is written below; only the padding is cleared.
     const size_t padded = lanes + 8;
-    for (std::vector<int32_t>* v : {&s.start_x, &s.start_y, &s.way_x, &s.way_y, &s.leg}) {
+    for (std::vector<int16_t>* v : {&s.start_x, &s.start_y, &s.way_x, &s.way_y}) {
         v->resize(padded);
-        std::fill(v->begin() + lanes, v->end(), 0);
+        std::fill(v->begin() + lanes, v->end(), int16_t{0});
     }
+    s.leg.resize(padded);
+    std::fill(s.leg.begin() + lanes, s.leg.end(), 0);
     s.way_len.resize(padded);
     std::fill(s.way_len.begin() + lanes, s.way_len.end(), 0.0f);
     // Each band's lanes, its end moving up from its start to its last.
     for (const auto& [key, i] : entries) {
         const size_t k = s.band_end[key]++;
         const StrollLeg& l = s.legs[i];
-        s.start_x[k] = l.x0, s.start_y[k] = l.y0;
-        s.way_x[k] = l.x1 - l.x0, s.way_y[k] = l.y1 - l.y0;
+        s.start_x[k] = static_cast<int16_t>(l.x0), s.start_y[k] = static_cast<int16_t>(l.y0);
+        s.way_x[k] = static_cast<int16_t>(l.x1 - l.x0);
+        s.way_y[k] = static_cast<int16_t>(l.y1 - l.y0);
         s.way_len[k] = way_lengths[i];
         s.leg[k] = static_cast<int32_t>(i);
     }
@@ -452,7 +457,7 @@ template <class Pick> bool best_random_cell(const UnitGuest& g, Pick pick, int32
 // of lanes starts at a whole group of eight, and its last group is padded.
 struct Lanes
 {
-    const int32_t *start_x, *start_y, *way_x, *way_y;
+    const int16_t *start_x, *start_y, *way_x, *way_y;
     const float* way_len;
 };
 
@@ -480,17 +485,18 @@ size_t lanes_meeting(const Lanes& a, const LaneWalk& w, const Span* spans, size_
     size_t n = 0;
     for (size_t k = 0; k < count; ++k)
         for (uint32_t i = spans[k].first, end = i + spans[k].count; i < end; ++i) {
-            const int32_t sx = a.start_x[i] - w.ox, sy = a.start_y[i] - w.oy;
-            const int32_t den = w.dy * a.way_x[i] - w.dx * a.way_y[i];
+            const int32_t bx = a.start_x[i], by = a.start_y[i];
+            const int32_t wx = a.way_x[i], wy = a.way_y[i];
+            const int32_t sx = bx - w.ox, sy = by - w.oy;
+            const int32_t den = w.dy * wx - w.dx * wy;
             const int32_t u = w.dx * sy - w.dy * sx;
-            const int32_t cross = sy * a.way_x[i] - sx * a.way_y[i];
+            const int32_t cross = sy * wx - sx * wy;
             const int32_t sign = den >> 31;
             const int32_t d = (den ^ sign) - sign, t = (cross ^ sign) - sign;
             const int32_t v = (u ^ sign) - sign;
-            const int32_t ex = a.start_x[i] + a.way_x[i], ey = a.start_y[i] + a.way_y[i];
-            const bool overlap =
-                std::max(a.start_x[i], ex) >= w.x1 && std::min(a.start_x[i], ex) <= w.x2 &&
-                std::max(a.start_y[i], ey) >= w.y1 && std::min(a.start_y[i], ey) <= w.y2;
+            const int32_t ex = bx + wx, ey = by + wy;
+            const bool overlap = std::max(bx, ex) >= w.x1 && std::min(bx, ex) <= w.x2 &&
+                                 std::max(by, ey) >= w.y1 && std::min(by, ey) <= w.y2;
             // The walkers' distances to the crossing, t / d x len and v / d x
             // way_len, roughly within 4: the margin covers the rounding of
             // floats.
@@ -506,9 +512,9 @@ size_t lanes_meeting(const Lanes& a, const LaneWalk& w, const Span* spans, size_
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 
-__attribute__((target("avx2"), always_inline)) inline __m256i eight(const int32_t* p)
+__attribute__((target("avx2"), always_inline)) inline __m256i eight(const int16_t* p)
 {
-    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    return _mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
 }
 
 // The same eight lanes at a time, whatever the compiler's own vectorising.
@@ -674,8 +680,9 @@ void StrollCrowding::set(const UnitGuest& g, const std::vector<StrollLeg>& from)
     legs = from;
     far.clear();
     const size_t count = from.size();
-    for (std::vector<int32_t>* v : {&start_x, &start_y, &way_x, &way_y, &near})
+    for (std::vector<int16_t>* v : {&start_x, &start_y, &way_x, &way_y})
         v->resize(count);
+    near.resize(count);
     way_len.resize(count);
     const auto within = [](int64_t v) { return v >= -near_cells && v <= near_cells; };
     size_t k = 0;
@@ -687,10 +694,10 @@ void StrollCrowding::set(const UnitGuest& g, const std::vector<StrollLeg>& from)
             far.push_back(static_cast<int32_t>(i));
             continue;
         }
-        start_x[k] = static_cast<int32_t>(e);
-        start_y[k] = static_cast<int32_t>(f);
-        way_x[k] = static_cast<int32_t>(g1 - e);
-        way_y[k] = static_cast<int32_t>(h - f);
+        start_x[k] = static_cast<int16_t>(e);
+        start_y[k] = static_cast<int16_t>(f);
+        way_x[k] = static_cast<int16_t>(g1 - e);
+        way_y[k] = static_cast<int16_t>(h - f);
         way_len[k] = std::sqrt(static_cast<float>((g1 - e) * (g1 - e) + (h - f) * (h - f)));
         near[k] = static_cast<int32_t>(i);
         ++k;
@@ -698,9 +705,9 @@ void StrollCrowding::set(const UnitGuest& g, const std::vector<StrollLeg>& from)
     near.resize(k);
     // Whole groups of eight for the filter; the padding's flags are dropped.
     const size_t padded = (k + 7) / 8 * 8;
-    for (std::vector<int32_t>* v : {&start_x, &start_y, &way_x, &way_y}) {
+    for (std::vector<int16_t>* v : {&start_x, &start_y, &way_x, &way_y}) {
         v->resize(k);
-        v->resize(padded, 0);
+        v->resize(padded, int16_t{0});
     }
     way_len.resize(k);
     way_len.resize(padded, 0.0f);

@@ -85,8 +85,8 @@ private:
     int32_t ax = 0, ay = 0;
     std::vector<StrollLeg> legs;
     // The near legs from the guest's cell: their start, way and the way's
-    // length.
-    std::vector<int32_t> start_x, start_y, way_x, way_y;
+    // length; cells and ways within twice near_cells fit 16 bits.
+    std::vector<int16_t> start_x, start_y, way_x, way_y;
     std::vector<float> way_len;
     std::vector<int32_t> near, far;
     std::vector<uint32_t> kept;
