@@ -41,14 +41,6 @@ constexpr int32_t fallback_tries = 100;
 constexpr float good_enough = 0.95f;
 constexpr float hook_reach = 16.0f;
 
-void swap_entries(StrollHeap& h, int32_t i, int32_t j)
-{
-    std::swap(h.score[i], h.score[j]);
-    std::swap(h.x[i], h.x[j]);
-    std::swap(h.y[i], h.y[j]);
-    std::swap(h.evaluated[i], h.evaluated[j]);
-}
-
 bool cell_free(const Floor& f, int32_t x, int32_t y)
 {
     const FloorGridCell* c = f.get_grid_cell(x, y);
@@ -121,19 +113,42 @@ struct StrollSharedLegs
     const Floor* floor = nullptr;
     float floor_x = 0.0f, floor_y = 0.0f, floor_direction = 0.0f;
     int32_t width = 0, height = 0;
-    // Per listed walker: the unit, and when it walked then, the target it
-    // walked to, its leg and whether the leg is too far off for the squares.
+    // Per listed walker: the unit and its leg when it walked then.
     std::vector<const Unit*> units;
-    std::vector<const Order*> orders;
-    std::vector<uint8_t> walked, far;
-    std::vector<int32_t> p0, p1;
     std::vector<StrollLeg> legs;
+    // The walkers that walked then, laid out for the strollers' check of
+    // what changed since: each read at once, not through the unit.
+    struct Mark
+    {
+        const Unit* unit;
+        const Order* order;
+        StrollLeg leg;
+        int32_t p0, p1;
+        uint32_t index;
+        // The leg is too far off for the squares.
+        uint32_t far;
+    };
+    std::vector<Mark> marks;
+    // The listed walkers that did not walk then.
+    std::vector<uint32_t> idle;
     // Per square its first lane and lane count; per lane the leg's start,
-    // way, bounds, the way's length and the leg's place in the list. Eight
+    // way, the way's length and the leg's place in the list. Eight
     // lanes of padding follow the last.
     int32_t cols = 0, rows = 0;
     std::vector<uint32_t> first, count;
-    std::vector<int32_t> start_x, start_y, way_x, way_y, lo_x, hi_x, lo_y, hi_y, leg;
+    // A square's lanes come in bands by how far the leg's start lies from
+    // the square. A leg crowds a walk only where both reach their crossing
+    // less than 4 apart, so in the square of the crossing the leg's start
+    // lies less than 4 farther from it than the walk's start: a walk reads
+    // a square's bands only that far out. Per square and band the end of
+    // its lanes.
+    static constexpr int32_t bands = 12;
+    static constexpr double band = 4.0;
+    static constexpr double slack = 0.01;
+    std::vector<uint32_t> band_end;
+    // Cells and ways of at most twice the span fit 16 bits.
+    std::vector<int16_t> start_x, start_y, way_x, way_y;
+    std::vector<int32_t> leg;
     std::vector<float> way_len;
 
     bool fits(const Floor& f) const
@@ -145,9 +160,39 @@ struct StrollSharedLegs
     {
         return cols > 0 && x >= 0 && y >= 0 && x < width && y < height;
     }
+    // The box of the square in column c and row r, widened by a hair.
+    static void box(int32_t c, int32_t r, double& x0, double& y0, double& x1, double& y1)
+    {
+        x0 = static_cast<double>(c) * square - hair;
+        y0 = static_cast<double>(r) * square - hair;
+        x1 = x0 + square + 2 * hair, y1 = y0 + square + 2 * hair;
+    }
+    // The distance from (x, y) to the nearest point of that square.
+    static double nearest(int32_t c, int32_t r, double x, double y)
+    {
+        double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+        box(c, r, x0, y0, x1, y1);
+        const double nx = std::max({x0 - x, x - x1, 0.0}), ny = std::max({y0 - y, y - y1, 0.0});
+        // In floats: the bands' slack is far wider than their rounding.
+        return std::sqrt(static_cast<float>(nx * nx + ny * ny));
+    }
+    // The lanes of square q, in column c and row r, that a walk from (x, y)
+    // of the length can meet.
+    uint32_t lanes_within(size_t q, int32_t c, int32_t r, double x, double y, double length) const
+    {
+        double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+        box(c, r, x0, y0, x1, y1);
+        const double fx = std::max(x - x0, x1 - x), fy = std::max(y - y0, y1 - y);
+        const float out =
+            std::sqrt(static_cast<float>(std::min(length * length, fx * fx + fy * fy))) + 4.0f +
+            static_cast<float>(slack);
+        const auto b = static_cast<size_t>(std::min(float(bands - 1), out / float(band)));
+        return band_end[q * bands + b] - first[q];
+    }
     // Every square whose closed cells the segment touches, and a few next to
     // them that it passes within a hair of, roughly in the order of the way
-    // from (x0, y0), until visit returns false.
+    // from (x0, y0), until visit (the square, its column and row) returns
+    // false.
     template <class Visit>
     void squares(double x0, double y0, double x1, double y1, Visit visit) const
     {
@@ -161,13 +206,13 @@ struct StrollSharedLegs
         const int32_t r0 = at((ylo - hair) / side, rows - 1);
         const int32_t r1 = at((yhi + hair) / side, rows - 1);
         const bool up = y1 >= y0, right = x1 >= x0;
+        const double k = y1 != y0 ? (x1 - x0) / (y1 - y0) : 0.0;
         for (int32_t n = 0; n <= r1 - r0; ++n) {
             const int32_t r = up ? r0 + n : r1 - n;
             double xa = x0, xb = x1;
             if (y1 != y0) {
                 const double ya = std::max(ylo, r * side - hair);
                 const double yb = std::min(yhi, (r + 1) * side + hair);
-                const double k = (x1 - x0) / (y1 - y0);
                 xa = x0 + (ya - y0) * k, xb = x0 + (yb - y0) * k;
             }
             const double xlo = std::min(xa, xb), xhi = std::max(xa, xb);
@@ -176,7 +221,8 @@ struct StrollSharedLegs
             for (int32_t m = 0; m <= c1 - c0; ++m) {
                 const int32_t c = right ? c0 + m : c1 - m;
                 if (!visit(static_cast<size_t>(r) * static_cast<size_t>(cols) +
-                           static_cast<size_t>(c)))
+                               static_cast<size_t>(c),
+                           c, r))
                     return;
             }
         }
@@ -243,9 +289,16 @@ struct WalkerLists
             v.clear();
         for (auto& [k, v] : shared)
             v.made = false;
+        // Units of one firm and floor tend to come together.
+        uint64_t last_key = 0;
+        std::vector<Walker>* last = nullptr;
         for (int32_t n = 1; n <= unit_count; ++n)
-            if (const Unit* u = unit_array.get(n); u && walking(*u))
-                lists[key(u->firm, u->floor)].push_back(Walker{n});
+            if (const Unit* u = unit_array.get(n); u && walking(*u)) {
+                const uint64_t k = key(u->firm, u->floor);
+                if (!last || k != last_key)
+                    last = &lists[k], last_key = k;
+                last->push_back(Walker{n});
+            }
     }
     std::vector<Walker>* find(int32_t firm, int32_t floor)
     {
@@ -269,12 +322,9 @@ void make_shared(StrollSharedLegs& s, std::vector<Walker>& walkers, const Floor&
     s.width = f.width, s.height = f.height;
     const size_t n = walkers.size();
     s.units.assign(n, nullptr);
-    s.orders.assign(n, nullptr);
-    s.walked.assign(n, 0);
-    s.far.assign(n, 0);
-    s.p0.assign(n, 0);
-    s.p1.assign(n, 0);
     s.legs.assign(n, StrollLeg{});
+    s.marks.clear();
+    s.idle.clear();
     const bool fits = f.width > 0 && f.height > 0 && f.width <= StrollSharedLegs::span &&
                       f.height <= StrollSharedLegs::span;
     s.cols = fits ? (f.width + StrollSharedLegs::square - 1) / StrollSharedLegs::square : 0;
@@ -282,50 +332,69 @@ void make_shared(StrollSharedLegs& s, std::vector<Walker>& walkers, const Floor&
     const size_t squares = static_cast<size_t>(s.cols) * static_cast<size_t>(s.rows);
     s.first.assign(squares, 0);
     s.count.assign(squares, 0);
+    s.band_end.assign(squares * StrollSharedLegs::bands, 0);
     // Each leg's squares, then the legs square by square.
     static std::vector<std::pair<uint32_t, uint32_t>> entries;
     entries.clear();
+    static std::vector<float> way_lengths;
+    way_lengths.assign(n, 0.0f);
     for (size_t i = 0; i < n; ++i) {
         const Unit* u = unit_array.get(walkers[i].unit);
         s.units[i] = u;
-        if (!u || !walking(*u))
+        if (!u || !walking(*u)) {
+            s.idle.push_back(static_cast<uint32_t>(i));
             continue;
-        s.walked[i] = 1;
-        s.orders[i] = &u->order_queue->current;
-        s.p0[i] = u->order_queue->current.p[0];
-        s.p1[i] = u->order_queue->current.p[1];
+        }
+        const Order& o = u->order_queue->current;
         const StrollLeg l = walkers[i].leg(*u, f);
         s.legs[i] = l;
-        s.far[i] = !near_floor(l.x0) || !near_floor(l.y0) || !near_floor(l.x1) || !near_floor(l.y1);
+        const bool far =
+            !near_floor(l.x0) || !near_floor(l.y0) || !near_floor(l.x1) || !near_floor(l.y1);
+        s.marks.push_back({u, &o, l, o.p[0], o.p[1], static_cast<uint32_t>(i), far});
         double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
-        if (s.far[i] || !s.reach_of(l, x0, y0, x1, y1))
+        if (far || !s.reach_of(l, x0, y0, x1, y1))
             continue;
-        s.squares(x0, y0, x1, y1, [&](size_t q) {
-            entries.emplace_back(static_cast<uint32_t>(q), static_cast<uint32_t>(i));
+        const int64_t wx = int64_t(l.x1) - l.x0, wy = int64_t(l.y1) - l.y0;
+        way_lengths[i] = std::sqrt(static_cast<float>(wx * wx + wy * wy));
+        s.squares(x0, y0, x1, y1, [&](size_t q, int32_t c, int32_t r) {
+            const auto b = static_cast<size_t>(std::min<double>(
+                StrollSharedLegs::bands - 1, s.nearest(c, r, l.x0, l.y0) / StrollSharedLegs::band));
+            const size_t key = q * StrollSharedLegs::bands + b;
+            entries.emplace_back(static_cast<uint32_t>(key), static_cast<uint32_t>(i));
+            ++s.band_end[key];
             ++s.count[q];
             return true;
         });
     }
+    // Bands in order within each square.
     uint32_t lanes = 0;
     for (size_t q = 0; q < squares; ++q) {
         s.first[q] = lanes;
-        lanes += s.count[q];
+        for (size_t b = 0; b < StrollSharedLegs::bands; ++b) {
+            const size_t key = q * StrollSharedLegs::bands + b;
+            const uint32_t n = s.band_end[key];
+            s.band_end[key] = lanes;
+            lanes += n;
+        }
     }
+    // Every lane is written below; only the padding is cleared.
     const size_t padded = lanes + 8;
-    for (std::vector<int32_t>* v :
-         {&s.start_x, &s.start_y, &s.way_x, &s.way_y, &s.lo_x, &s.hi_x, &s.lo_y, &s.hi_y, &s.leg})
-        v->assign(padded, 0);
-    s.way_len.assign(padded, 0.0f);
-    std::vector<uint32_t> fill(squares, 0);
-    for (const auto& [q, i] : entries) {
-        const size_t k = s.first[q] + fill[q]++;
+    for (std::vector<int16_t>* v : {&s.start_x, &s.start_y, &s.way_x, &s.way_y}) {
+        v->resize(padded);
+        std::fill(v->begin() + lanes, v->end(), int16_t{0});
+    }
+    s.leg.resize(padded);
+    std::fill(s.leg.begin() + lanes, s.leg.end(), 0);
+    s.way_len.resize(padded);
+    std::fill(s.way_len.begin() + lanes, s.way_len.end(), 0.0f);
+    // Each band's lanes, its end moving up from its start to its last.
+    for (const auto& [key, i] : entries) {
+        const size_t k = s.band_end[key]++;
         const StrollLeg& l = s.legs[i];
-        s.start_x[k] = l.x0, s.start_y[k] = l.y0;
-        s.way_x[k] = l.x1 - l.x0, s.way_y[k] = l.y1 - l.y0;
-        s.lo_x[k] = std::min(l.x0, l.x1), s.hi_x[k] = std::max(l.x0, l.x1);
-        s.lo_y[k] = std::min(l.y0, l.y1), s.hi_y[k] = std::max(l.y0, l.y1);
-        const int64_t wx = s.way_x[k], wy = s.way_y[k];
-        s.way_len[k] = std::sqrt(static_cast<float>(wx * wx + wy * wy));
+        s.start_x[k] = static_cast<int16_t>(l.x0), s.start_y[k] = static_cast<int16_t>(l.y0);
+        s.way_x[k] = static_cast<int16_t>(l.x1 - l.x0);
+        s.way_y[k] = static_cast<int16_t>(l.y1 - l.y0);
+        s.way_len[k] = way_lengths[i];
         s.leg[k] = static_cast<int32_t>(i);
     }
 }
@@ -384,11 +453,11 @@ template <class Pick> bool best_random_cell(const UnitGuest& g, Pick pick, int32
     return found;
 }
 
-// Near legs in lanes: bounds, start, way and the way's length; each span
+// Near legs in lanes: start, way and the way's length; each span
 // of lanes starts at a whole group of eight, and its last group is padded.
 struct Lanes
 {
-    const int32_t *lo_x, *hi_x, *lo_y, *hi_y, *start_x, *start_y, *way_x, *way_y;
+    const int16_t *start_x, *start_y, *way_x, *way_y;
     const float* way_len;
 };
 
@@ -416,15 +485,18 @@ size_t lanes_meeting(const Lanes& a, const LaneWalk& w, const Span* spans, size_
     size_t n = 0;
     for (size_t k = 0; k < count; ++k)
         for (uint32_t i = spans[k].first, end = i + spans[k].count; i < end; ++i) {
-            const int32_t sx = a.start_x[i] - w.ox, sy = a.start_y[i] - w.oy;
-            const int32_t den = w.dy * a.way_x[i] - w.dx * a.way_y[i];
+            const int32_t bx = a.start_x[i], by = a.start_y[i];
+            const int32_t wx = a.way_x[i], wy = a.way_y[i];
+            const int32_t sx = bx - w.ox, sy = by - w.oy;
+            const int32_t den = w.dy * wx - w.dx * wy;
             const int32_t u = w.dx * sy - w.dy * sx;
-            const int32_t cross = sy * a.way_x[i] - sx * a.way_y[i];
+            const int32_t cross = sy * wx - sx * wy;
             const int32_t sign = den >> 31;
             const int32_t d = (den ^ sign) - sign, t = (cross ^ sign) - sign;
             const int32_t v = (u ^ sign) - sign;
-            const bool overlap =
-                a.hi_x[i] >= w.x1 && a.lo_x[i] <= w.x2 && a.hi_y[i] >= w.y1 && a.lo_y[i] <= w.y2;
+            const int32_t ex = bx + wx, ey = by + wy;
+            const bool overlap = std::max(bx, ex) >= w.x1 && std::min(bx, ex) <= w.x2 &&
+                                 std::max(by, ey) >= w.y1 && std::min(by, ey) <= w.y2;
             // The walkers' distances to the crossing, t / d x len and v / d x
             // way_len, roughly within 4: the margin covers the rounding of
             // floats.
@@ -440,9 +512,9 @@ size_t lanes_meeting(const Lanes& a, const LaneWalk& w, const Span* spans, size_
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 
-__attribute__((target("avx2"), always_inline)) inline __m256i eight(const int32_t* p)
+__attribute__((target("avx2"), always_inline)) inline __m256i eight(const int16_t* p)
 {
-    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    return _mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
 }
 
 // The same eight lanes at a time, whatever the compiler's own vectorising.
@@ -462,8 +534,10 @@ __attribute__((target("avx2"))) size_t lanes_meeting_avx2(const Lanes& a, const 
         const uint32_t end = spans[k].first + spans[k].count;
         for (uint32_t j = spans[k].first; j < end; j += 8) {
             const __m256i wx = eight(a.way_x + j), wy = eight(a.way_y + j);
-            const __m256i sx = _mm256_sub_epi32(eight(a.start_x + j), ox);
-            const __m256i sy = _mm256_sub_epi32(eight(a.start_y + j), oy);
+            const __m256i bx = eight(a.start_x + j), by = eight(a.start_y + j);
+            const __m256i ex = _mm256_add_epi32(bx, wx), ey = _mm256_add_epi32(by, wy);
+            const __m256i sx = _mm256_sub_epi32(bx, ox);
+            const __m256i sy = _mm256_sub_epi32(by, oy);
             const __m256i den =
                 _mm256_sub_epi32(_mm256_mullo_epi32(dy, wx), _mm256_mullo_epi32(dx, wy));
             const __m256i u =
@@ -474,10 +548,12 @@ __attribute__((target("avx2"))) size_t lanes_meeting_avx2(const Lanes& a, const 
             const __m256i d = _mm256_sub_epi32(_mm256_xor_si256(den, sign), sign);
             const __m256i t = _mm256_sub_epi32(_mm256_xor_si256(cross, sign), sign);
             const __m256i v = _mm256_sub_epi32(_mm256_xor_si256(u, sign), sign);
-            __m256i apart_boxes = _mm256_or_si256(_mm256_cmpgt_epi32(x1, eight(a.hi_x + j)),
-                                                  _mm256_cmpgt_epi32(eight(a.lo_x + j), x2));
-            apart_boxes = _mm256_or_si256(apart_boxes, _mm256_cmpgt_epi32(y1, eight(a.hi_y + j)));
-            apart_boxes = _mm256_or_si256(apart_boxes, _mm256_cmpgt_epi32(eight(a.lo_y + j), y2));
+            __m256i apart_boxes = _mm256_or_si256(_mm256_cmpgt_epi32(x1, _mm256_max_epi32(bx, ex)),
+                                                  _mm256_cmpgt_epi32(_mm256_min_epi32(bx, ex), x2));
+            apart_boxes =
+                _mm256_or_si256(apart_boxes, _mm256_cmpgt_epi32(y1, _mm256_max_epi32(by, ey)));
+            apart_boxes =
+                _mm256_or_si256(apart_boxes, _mm256_cmpgt_epi32(_mm256_min_epi32(by, ey), y2));
             const __m256 apart =
                 _mm256_sub_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(t), len),
                               _mm256_mul_ps(_mm256_cvtepi32_ps(v), _mm256_loadu_ps(a.way_len + j)));
@@ -534,13 +610,15 @@ size_t near_lanes_meeting(const Lanes& a, const LaneWalk& w, const Span* spans, 
 // The crossing score of a leg that the cheap pass kept for the walk from
 // (ax, ay) by (dx, dy) to (tx, ty); (sx, sy) is the leg's start from the
 // walk's, (wx, wy) its way.
-float kept_score(int32_t ax, int32_t ay, int32_t tx, int32_t ty, const StrollLeg& l, int32_t sx,
-                 int32_t sy, int32_t wx, int32_t wy)
+// Below 0 when only the full score tells: walks that run alike, or
+// reaching the crossing within a hair of 2 or more apart.
+float quick_score(int32_t ax, int32_t ay, int32_t tx, int32_t ty, const StrollLeg& l, int32_t sx,
+                  int32_t sy, int32_t wx, int32_t wy)
 {
     const int32_t dx = tx - ax, dy = ty - ay;
     const int32_t den = dy * wx - dx * wy;
     if (den == 0)
-        return stroll_crossing_score(ax, ay, tx, ty, l.x0, l.y0, l.x1, l.y1, 1);
+        return -1.0f;
     // Where the walks cross, by square roots in place of the full score's
     // hypot; only a distance within a hair of 2 or 4 takes the full score.
     const int32_t cross = sy * wx - sx * wy;
@@ -553,8 +631,43 @@ float kept_score(int32_t ax, int32_t ay, int32_t tx, int32_t ty, const StrollLeg
     if (dist + hair <= 2.0)
         return 1.0f;
     if (dist - hair < 4.0)
-        return stroll_crossing_score(ax, ay, tx, ty, l.x0, l.y0, l.x1, l.y1, 1);
+        return -1.0f;
     return 0.0f;
+}
+
+// quick_score from the lengths of both ways, without a square root: for a
+// walk by (dx, dy) of the length and a leg from (sx, sy) off the walk's
+// start by (wx, wy) of length way_len, crossing it ahead of both, each
+// walker's distance to the crossing is its share of its way. The hair is
+// wide enough for the leg's length in a float.
+float quick_score_of_ways(int32_t dx, int32_t dy, double length, int32_t sx, int32_t sy, int32_t wx,
+                          int32_t wy, float way_len)
+{
+    int64_t den = int64_t(dy) * wx - int64_t(dx) * wy;
+    if (den == 0)
+        return -1.0f;
+    int64_t t = int64_t(sy) * wx - int64_t(sx) * wy;
+    int64_t v = int64_t(dx) * sy - int64_t(dy) * sx;
+    if (den < 0)
+        den = -den, t = -t, v = -v;
+    if (t < 0 || t > den || v < 0)
+        return 0.0f;
+    const double inv = 1.0 / static_cast<double>(den);
+    const double da = static_cast<double>(t) * inv * length;
+    const double de = static_cast<double>(v) * inv * static_cast<double>(way_len);
+    const double dist = std::fabs(da - de), hair = 1e-6 * (1.0 + da + de);
+    if (dist + hair <= 2.0)
+        return 1.0f;
+    if (dist - hair < 4.0)
+        return -1.0f;
+    return 0.0f;
+}
+
+float kept_score(int32_t ax, int32_t ay, int32_t tx, int32_t ty, const StrollLeg& l, int32_t sx,
+                 int32_t sy, int32_t wx, int32_t wy)
+{
+    const float quick = quick_score(ax, ay, tx, ty, l, sx, sy, wx, wy);
+    return quick >= 0.0f ? quick : stroll_crossing_score(ax, ay, tx, ty, l.x0, l.y0, l.x1, l.y1, 1);
 }
 
 } // namespace
@@ -567,9 +680,9 @@ void StrollCrowding::set(const UnitGuest& g, const std::vector<StrollLeg>& from)
     legs = from;
     far.clear();
     const size_t count = from.size();
-    for (std::vector<int32_t>* v :
-         {&lo_x, &hi_x, &lo_y, &hi_y, &start_x, &start_y, &way_x, &way_y, &near})
+    for (std::vector<int16_t>* v : {&start_x, &start_y, &way_x, &way_y})
         v->resize(count);
+    near.resize(count);
     way_len.resize(count);
     const auto within = [](int64_t v) { return v >= -near_cells && v <= near_cells; };
     size_t k = 0;
@@ -581,14 +694,10 @@ void StrollCrowding::set(const UnitGuest& g, const std::vector<StrollLeg>& from)
             far.push_back(static_cast<int32_t>(i));
             continue;
         }
-        lo_x[k] = static_cast<int32_t>(std::min(e, g1));
-        hi_x[k] = static_cast<int32_t>(std::max(e, g1));
-        lo_y[k] = static_cast<int32_t>(std::min(f, h));
-        hi_y[k] = static_cast<int32_t>(std::max(f, h));
-        start_x[k] = static_cast<int32_t>(e);
-        start_y[k] = static_cast<int32_t>(f);
-        way_x[k] = static_cast<int32_t>(g1 - e);
-        way_y[k] = static_cast<int32_t>(h - f);
+        start_x[k] = static_cast<int16_t>(e);
+        start_y[k] = static_cast<int16_t>(f);
+        way_x[k] = static_cast<int16_t>(g1 - e);
+        way_y[k] = static_cast<int16_t>(h - f);
         way_len[k] = std::sqrt(static_cast<float>((g1 - e) * (g1 - e) + (h - f) * (h - f)));
         near[k] = static_cast<int32_t>(i);
         ++k;
@@ -596,10 +705,9 @@ void StrollCrowding::set(const UnitGuest& g, const std::vector<StrollLeg>& from)
     near.resize(k);
     // Whole groups of eight for the filter; the padding's flags are dropped.
     const size_t padded = (k + 7) / 8 * 8;
-    for (std::vector<int32_t>* v :
-         {&lo_x, &hi_x, &lo_y, &hi_y, &start_x, &start_y, &way_x, &way_y}) {
+    for (std::vector<int16_t>* v : {&start_x, &start_y, &way_x, &way_y}) {
         v->resize(k);
-        v->resize(padded, 0);
+        v->resize(padded, int16_t{0});
     }
     way_len.resize(k);
     way_len.resize(padded, 0.0f);
@@ -633,8 +741,7 @@ float StrollCrowding::at(int32_t tx, int32_t ty)
     }
     const int32_t dx = static_cast<int32_t>(dx64), dy = static_cast<int32_t>(dy64);
     const float len = static_cast<float>(std::sqrt(double(dx) * dx + double(dy) * dy));
-    const Lanes lanes{lo_x.data(),    hi_x.data(),  lo_y.data(),  hi_y.data(),   start_x.data(),
-                      start_y.data(), way_x.data(), way_y.data(), way_len.data()};
+    const Lanes lanes{start_x.data(), start_y.data(), way_x.data(), way_y.data(), way_len.data()};
     const LaneWalk walk{
         0, 0, dx, dy, len, std::min(0, dx), std::min(0, dy), std::max(0, dx), std::max(0, dy)};
     // Most legs cannot meet the walk: only the kept ones are scored, a block
@@ -654,6 +761,76 @@ float StrollCrowding::at(int32_t tx, int32_t ty)
     return crowd;
 }
 
+namespace {
+
+// The length and the way of the offsets near the walker, each worked out
+// once: a tick of strollers scores the same few offsets again and again.
+struct NearOffsets
+{
+    static constexpr int32_t reach = 64;
+    static constexpr int32_t side = 2 * reach + 1;
+    // Lengths near the walker fit a byte; this one marks an entry not yet
+    // worked out.
+    static constexpr uint8_t unknown = 255;
+
+    struct Entry
+    {
+        uint8_t length = unknown;
+        uint8_t way = 0;
+    };
+    Entry entries[side * side];
+
+    static bool near(int32_t dx, int32_t dy)
+    {
+        return dx >= -reach && dx <= reach && dy >= -reach && dy <= reach;
+    }
+    const Entry& at(int32_t dx, int32_t dy)
+    {
+        Entry& e = entries[(dy + reach) * side + dx + reach];
+        if (e.length == unknown) {
+            Angle8 way;
+            way.from_vector(static_cast<float>(dx), static_cast<float>(dy));
+            e = {static_cast<uint8_t>(Misc::int_length(dx, dy)), way.value()};
+        }
+        return e;
+    }
+};
+
+NearOffsets near_offsets;
+
+// stroll_ahead_score with the facing as an angle of the walker's.
+float ahead_score(int32_t dx, int32_t dy, Angle8 facing)
+{
+    int32_t d = 0;
+    Angle8 way;
+    if (NearOffsets::near(dx, dy)) {
+        const NearOffsets::Entry& e = near_offsets.at(dx, dy);
+        d = e.length;
+        way.set(e.way);
+    } else {
+        d = Misc::int_length(dx, dy);
+        way.from_vector(static_cast<float>(dx), static_cast<float>(dy));
+    }
+    float s = 1.0f;
+    if (d < 16)
+        s = static_cast<float>(d) / 16.0f;
+    else if (d > 32)
+        s = 32.0f / static_cast<float>(d);
+    const float off = Angle8(facing.distance(way)).to_degrees();
+    if (off > 90.0f)
+        s = s * (180.0f - off) / 90.0f;
+    return s;
+}
+
+Angle8 facing_of(float angle)
+{
+    Angle8 facing;
+    facing.from_radians(angle);
+    return facing;
+}
+
+} // namespace
+
 bool stroll_choose_on_pathway(const UnitGuest& g, const Floor& f, const Pathway& p, int32_t& x,
                               int32_t& y)
 {
@@ -661,10 +838,11 @@ bool stroll_choose_on_pathway(const UnitGuest& g, const Floor& f, const Pathway&
     p.cell_to_tile(g.cell_x, g.cell_y, tx, ty);
     StrollHeap h;
     h.count = p.reachable_tiles(tx, ty, walk_depth, StrollHeap::capacity, h.x, h.y);
+    const Angle8 facing = facing_of(g.angle1);
     for (int32_t i = 0; i < h.count; ++i) {
         int32_t cx = 0, cy = 0;
         p.tile_centre_cell(h.x[i], h.y[i], cx, cy);
-        h.score[i] = stroll_ahead_score(cx - g.cell_x, cy - g.cell_y, g.angle1);
+        h.score[i] = ahead_score(cx - g.cell_x, cy - g.cell_y, facing);
         h.evaluated[i] = 0;
     }
     stroll_heap_build(h);
@@ -806,33 +984,35 @@ void StrollSharedCrowding::set(const UnitGuest& g, const Floor& f)
         make_shared(s, *walkers, f);
     shared = &s;
     const size_t n = walkers->size();
-    apart.assign(n, 1);
+    apart.resize(n);
     if (seen.size() < n)
         seen.resize(n, 0);
-    for (size_t i = 0; i < n; ++i) {
-        const Unit* u = s.units[i];
-        if (!u)
+    // Each walker is looked at for every guest, most of them unchanged:
+    // without a branch on each, so that the reads of many overlap.
+    for (const StrollSharedLegs::Mark& m : s.marks) {
+        const Unit& u = *m.unit;
+        const Order& o = *m.order;
+        const StrollLeg& l = m.leg;
+        const bool same = (&u != &g) & (u.firm == g.firm) & (u.floor == g.floor) &
+                          (o.type == ORDER_WALK) & (u.cell_x == l.x0) & (u.cell_y == l.y0) &
+                          (o.p[0] == m.p0) & (o.p[1] == m.p1);
+        // A walk along the leg's line meets it anywhere, not only near its
+        // start: those legs are tried apart.
+        const int64_t wx = int64_t(l.x1) - l.x0, wy = int64_t(l.y1) - l.y0;
+        const bool along = (int64_t(l.y0) - ay) * wx == (int64_t(l.x0) - ax) * wy;
+        const bool squared = same & !m.far & !along;
+        apart[m.index] = !squared;
+        if (squared)
             continue;
-        const StrollLeg& l = s.legs[i];
-        if (s.walked[i]) {
-            // Each walker is looked at for every guest, most of them unchanged.
-            const Order& o = *s.orders[i];
-            const bool same = u != &g && u->firm == g.firm && u->floor == g.floor &&
-                              o.type == ORDER_WALK && u->cell_x == l.x0 && u->cell_y == l.y0 &&
-                              o.p[0] == s.p0[i] && o.p[1] == s.p1[i];
-            if (same) {
-                // A walk along the leg's line meets it anywhere, not only
-                // near its start: those legs are tried apart.
-                const int64_t wx = int64_t(l.x1) - l.x0, wy = int64_t(l.y1) - l.y0;
-                if (s.far[i] || (int64_t(l.y0) - ay) * wx == (int64_t(l.x0) - ax) * wy)
-                    own_legs.push_back(l);
-                else
-                    apart[i] = 0;
-                continue;
-            }
-        }
-        // A leg that changed since the squares were made is tried apart.
-        if (walker_of(*u, g))
+        if (same)
+            own_legs.push_back(l);
+        else if (walker_of(u, g))
+            // A leg that changed since the squares were made is tried apart.
+            own_legs.push_back((*walkers)[m.index].leg(u, f));
+    }
+    for (const uint32_t i : s.idle) {
+        apart[i] = 1;
+        if (const Unit* u = s.units[i]; u && walker_of(*u, g))
             own_legs.push_back((*walkers)[i].leg(*u, f));
     }
     own.set(g, own_legs);
@@ -864,9 +1044,8 @@ float StrollSharedCrowding::at(int32_t tx, int32_t ty)
     }
     const int32_t dx = static_cast<int32_t>(dx64), dy = static_cast<int32_t>(dy64);
     const auto len = static_cast<float>(std::sqrt(double(dx) * dx + double(dy) * dy));
-    const Lanes lanes{s.lo_x.data(),  s.hi_x.data(),    s.lo_y.data(),
-                      s.hi_y.data(),  s.start_x.data(), s.start_y.data(),
-                      s.way_x.data(), s.way_y.data(),   s.way_len.data()};
+    const Lanes lanes{s.start_x.data(), s.start_y.data(), s.way_x.data(), s.way_y.data(),
+                      s.way_len.data()};
     const LaneWalk walk{ax,
                         ay,
                         dx,
@@ -878,10 +1057,14 @@ float StrollSharedCrowding::at(int32_t tx, int32_t ty)
                         std::max(ay, ty)};
     // The walk's squares from its start and their legs, until one crowds
     // the walk fully.
-    s.squares(ax, ay, tx, ty, [&](size_t q) {
+    const double length = std::sqrt(double(dx) * dx + double(dy) * dy);
+    later.clear();
+    s.squares(ax, ay, tx, ty, [&](size_t q, int32_t c, int32_t r) {
         if (s.count[q] == 0)
             return true;
-        const Span span{s.first[q], s.count[q]};
+        const Span span{s.first[q], s.lanes_within(q, c, r, ax, ay, length)};
+        if (span.count == 0)
+            return true;
         if (kept.size() < span.count + 8)
             kept.resize(span.count + 8);
         const size_t n = near_lanes_meeting(lanes, walk, &span, 1, kept.data());
@@ -892,13 +1075,23 @@ float StrollSharedCrowding::at(int32_t tx, int32_t ty)
             if (apart[i] || seen[i] == stamp)
                 continue;
             seen[i] = stamp;
-            crowd = std::max(crowd, kept_score(ax, ay, tx, ty, s.legs[i], s.start_x[k] - ax,
-                                               s.start_y[k] - ay, s.way_x[k], s.way_y[k]));
+            const float quick =
+                quick_score_of_ways(dx, dy, length, s.start_x[k] - ax, s.start_y[k] - ay,
+                                    s.way_x[k], s.way_y[k], s.way_len[k]);
+            if (quick < 0.0f)
+                later.push_back(static_cast<uint32_t>(i));
+            crowd = std::max(crowd, quick);
             if (crowd >= 1.0f)
                 return false;
         }
         return true;
     });
+    // Most walks are crowded fully by some leg: the legs that only the full
+    // score tells are scored when none was.
+    for (size_t j = 0; j < later.size() && crowd < 1.0f; ++j) {
+        const StrollLeg& l = s.legs[later[j]];
+        crowd = std::max(crowd, stroll_crossing_score(ax, ay, tx, ty, l.x0, l.y0, l.x1, l.y1, 1));
+    }
     return crowd;
 }
 
@@ -915,65 +1108,9 @@ float stroll_crowding(const UnitGuest& g, const std::vector<StrollLeg>& legs, in
     return crowd;
 }
 
-namespace {
-
-// The length and the way of the offsets near the walker, each worked out
-// once: a tick of strollers scores the same few offsets again and again.
-struct NearOffsets
-{
-    static constexpr int32_t reach = 64;
-    static constexpr int32_t side = 2 * reach + 1;
-
-    struct Entry
-    {
-        int32_t length;
-        uint8_t way;
-        bool made;
-    };
-    Entry entries[side * side] = {};
-
-    static bool near(int32_t dx, int32_t dy)
-    {
-        return dx >= -reach && dx <= reach && dy >= -reach && dy <= reach;
-    }
-    const Entry& at(int32_t dx, int32_t dy)
-    {
-        Entry& e = entries[(dy + reach) * side + dx + reach];
-        if (!e.made) {
-            Angle8 way;
-            way.from_vector(static_cast<float>(dx), static_cast<float>(dy));
-            e = {Misc::int_length(dx, dy), way.value(), true};
-        }
-        return e;
-    }
-};
-
-NearOffsets near_offsets;
-
-} // namespace
-
 float stroll_ahead_score(int32_t dx, int32_t dy, float angle)
 {
-    int32_t d = 0;
-    Angle8 facing, way;
-    if (NearOffsets::near(dx, dy)) {
-        const NearOffsets::Entry& e = near_offsets.at(dx, dy);
-        d = e.length;
-        way.set(e.way);
-    } else {
-        d = Misc::int_length(dx, dy);
-        way.from_vector(static_cast<float>(dx), static_cast<float>(dy));
-    }
-    float s = 1.0f;
-    if (d < 16)
-        s = static_cast<float>(d) / 16.0f;
-    else if (d > 32)
-        s = 32.0f / static_cast<float>(d);
-    facing.from_radians(angle);
-    const float off = Angle8(facing.distance(way)).to_degrees();
-    if (off > 90.0f)
-        s = s * (180.0f - off) / 90.0f;
-    return s;
+    return ahead_score(dx, dy, facing_of(angle));
 }
 
 float stroll_crossing_score(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f,
@@ -1009,30 +1146,57 @@ float stroll_crossing_score(int32_t a, int32_t b, int32_t c, int32_t d, int32_t 
     return 0.0f;
 }
 
+// The entry that moves is held aside and put down once where it stops;
+// the entries it passes move one place each.
 void stroll_heap_build(StrollHeap& h)
 {
-    for (int32_t i = 1; i < h.count; ++i)
-        for (int32_t k = i; k > 0;) {
+    for (int32_t i = 1; i < h.count; ++i) {
+        const float score = h.score[i];
+        if (!(score > h.score[(i - 1) / 2]))
+            continue;
+        const int32_t x = h.x[i], y = h.y[i], evaluated = h.evaluated[i];
+        int32_t k = i;
+        while (k > 0) {
             const int32_t parent = (k - 1) / 2;
-            if (!(h.score[k] > h.score[parent]))
+            if (!(score > h.score[parent]))
                 break;
-            swap_entries(h, k, parent);
+            h.score[k] = h.score[parent];
+            h.x[k] = h.x[parent];
+            h.y[k] = h.y[parent];
+            h.evaluated[k] = h.evaluated[parent];
             k = parent;
         }
+        h.score[k] = score;
+        h.x[k] = x;
+        h.y[k] = y;
+        h.evaluated[k] = evaluated;
+    }
 }
 
 void stroll_heap_sift_down(StrollHeap& h)
 {
-    for (int32_t k = 0;;) {
+    const float score = h.score[0];
+    const int32_t x = h.x[0], y = h.y[0], evaluated = h.evaluated[0];
+    int32_t k = 0;
+    for (;;) {
         const int32_t left = 2 * k + 1, right = left + 1;
         if (left >= h.count)
-            return;
+            break;
         const int32_t child = right < h.count && h.score[right] > h.score[left] ? right : left;
-        if (h.score[k] >= h.score[child])
-            return;
-        swap_entries(h, k, child);
+        if (score >= h.score[child])
+            break;
+        h.score[k] = h.score[child];
+        h.x[k] = h.x[child];
+        h.y[k] = h.y[child];
+        h.evaluated[k] = h.evaluated[child];
         k = child;
     }
+    if (k == 0)
+        return;
+    h.score[k] = score;
+    h.x[k] = x;
+    h.y[k] = y;
+    h.evaluated[k] = evaluated;
 }
 
 void stroll_heap_pop(StrollHeap& h)

@@ -84,9 +84,9 @@ private:
 
     int32_t ax = 0, ay = 0;
     std::vector<StrollLeg> legs;
-    // The near legs from the guest's cell: their bounds, start, way and the
-    // way's length.
-    std::vector<int32_t> lo_x, hi_x, lo_y, hi_y, start_x, start_y, way_x, way_y;
+    // The near legs from the guest's cell: their start, way and the way's
+    // length; cells and ways within twice near_cells fit 16 bits.
+    std::vector<int16_t> start_x, start_y, way_x, way_y;
     std::vector<float> way_len;
     std::vector<int32_t> near, far;
     std::vector<uint32_t> kept;
@@ -117,7 +117,7 @@ private:
     int32_t ax = 0, ay = 0;
     // Listed walkers tried apart from the squares, or not at all.
     std::vector<uint8_t> apart;
-    std::vector<uint32_t> seen, kept;
+    std::vector<uint32_t> seen, kept, later;
     uint32_t stamp = 0;
     std::vector<StrollLeg> own_legs, all_legs;
     StrollCrowding own, all;

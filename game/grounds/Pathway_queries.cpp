@@ -139,11 +139,77 @@ bool Pathway::nearest_tile(int32_t tx, int32_t ty, int32_t& out_tx, int32_t& out
     return best != -1;
 }
 
+namespace {
+
+// The tiles in reach of a walk of a few steps lie in a small window round
+// the start: a plain breadth-first walk with each tile's steps in a table of
+// that window, and each tile's entry read straight from the raster.
+constexpr int32_t window_reach = 16;
+
+int32_t reachable_in_window(const Pathway& p, int32_t tx, int32_t ty, int32_t depth,
+                            int32_t max_count, int32_t* xs, int32_t* ys)
+{
+    constexpr int32_t side = 2 * window_reach + 1;
+    int8_t steps[side * side];
+    std::fill(std::begin(steps), std::end(steps), int8_t{-1});
+    struct Tile
+    {
+        int32_t x, y;
+    };
+    Tile found[Pathway::reach_nodes];
+    const int32_t width = p.width, height = p.height;
+    const size_t laid = p.tiles.size();
+    const int32_t* entries = p.tiles.data();
+    const auto at = [&](int32_t x, int32_t y) -> int8_t& {
+        return steps[(y - ty + window_reach) * side + x - tx + window_reach];
+    };
+    int32_t n = 1;
+    found[0] = {tx, ty};
+    at(tx, ty) = 0;
+    static const int32_t dx[4] = {-1, 1, 0, 0};
+    static const int32_t dy[4] = {0, 0, -1, 1};
+    for (int32_t taken = 0; taken < n && n < Pathway::reach_nodes; ++taken) {
+        const Tile cur = found[taken];
+        const int32_t s = at(cur.x, cur.y);
+        if (s >= depth)
+            continue;
+        for (int32_t k = 0; k < 4 && n < Pathway::reach_nodes; ++k) {
+            const int32_t x = cur.x + dx[k], y = cur.y + dy[k];
+            if (x < 0 || y < 0 || x >= width || y >= height)
+                continue;
+            const size_t i = size_t(x) + size_t(y) * size_t(width);
+            if (i >= laid || entries[i] == 0)
+                continue;
+            int8_t& seen = at(x, y);
+            if (seen >= 0)
+                continue;
+            seen = static_cast<int8_t>(s + 1);
+            found[n++] = {x, y};
+        }
+    }
+    if (n < 2)
+        return 0;
+    int32_t first = 1, out = n - 1;
+    if (max_count < n - 1) {
+        first = n - std::max(max_count, 0);
+        out = std::max(max_count, 0);
+    }
+    for (int32_t k = 0; k < out; ++k) {
+        xs[k] = found[first + k].x;
+        ys[k] = found[first + k].y;
+    }
+    return out;
+}
+
+} // namespace
+
 int32_t Pathway::reachable_tiles(int32_t tx, int32_t ty, int32_t depth, int32_t max_count,
                                  int32_t* xs, int32_t* ys) const
 {
     if (!in_raster(tx, ty))
         return 0;
+    if (depth <= window_reach)
+        return reachable_in_window(*this, tx, ty, depth, max_count, xs, ys);
     struct Node
     {
         int32_t x, y;

@@ -1272,13 +1272,13 @@ public:
         return v;
     }
     // What other units do between two strollers' steps: step on, turn to
-    // another target, stop, go to another floor, set off.
+    // another target, stop, go to another floor or firm, set off.
     void stir(TestRandom& rnd, const std::vector<UnitGuest*>& walkers, int32_t count) const
     {
-        const int32_t here = floor->number;
+        const int32_t here = floor->number, ours = firm->number;
         for (int32_t k = 0; k < count; ++k) {
             Unit& w = *walkers[rnd.below(uint32_t(walkers.size()))];
-            switch (rnd.below(6)) {
+            switch (rnd.below(7)) {
             case 0:
                 w.set_grid_pos(w.cell_x + rnd.range(-1, 1), w.cell_y + rnd.range(-1, 1));
                 break;
@@ -1290,6 +1290,9 @@ public:
                 break;
             case 3:
                 w.floor = w.floor == here ? here + 1 : here;
+                break;
+            case 4:
+                w.firm = w.firm == ours ? 0 : ours;
                 break;
             default:
                 walk_to(w, w.cell_x + rnd.range(-20, 20), w.cell_y + rnd.range(-20, 20));
@@ -1419,12 +1422,12 @@ TEST_F(StrollTickTest, AWholeTickOfStrollersChoosesTheSameCellsWithTheSharedLegs
     const std::vector<UnitGuest*> walkers = crowd(build, 48, 48, 400);
     struct Start
     {
-        int32_t x, y, floor;
+        int32_t x, y, floor, firm;
         Order current;
     };
     std::vector<Start> starts;
     for (const UnitGuest* w : walkers)
-        starts.push_back({w->cell_x, w->cell_y, w->floor, w->order_queue->current});
+        starts.push_back({w->cell_x, w->cell_y, w->floor, w->firm, w->order_queue->current});
 
     std::vector<std::vector<int32_t>> chosen[2];
     uint32_t draws_after[2] = {};
@@ -1436,6 +1439,7 @@ TEST_F(StrollTickTest, AWholeTickOfStrollersChoosesTheSameCellsWithTheSharedLegs
         for (size_t i = 0; i < walkers.size(); ++i) {
             walkers[i]->set_grid_pos(starts[i].x, starts[i].y);
             walkers[i]->floor = starts[i].floor;
+            walkers[i]->firm = starts[i].firm;
             walkers[i]->order_queue->current = starts[i].current;
         }
         TestRandom stir_rnd(7375);
