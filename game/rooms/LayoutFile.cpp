@@ -38,6 +38,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <typeinfo>
 #include <utility>
 
 namespace {
@@ -418,6 +419,29 @@ struct BlockState
         item_defs.push_back({h, std::move(named), def});
         return def;
     }
+    // The temporary item of a line of the definition, made and initialised.
+    // An item's init makes its pickables and pick groups as items of the
+    // list, which takes numbers and would change those the placed items
+    // get; a plain item that holds neither made nothing, changes nothing
+    // while it is checked and added, and is kept for the definition's next
+    // line. Any other is made afresh for every line.
+    Item* line_template(int32_t def, std::unique_ptr<Item>& fresh)
+    {
+        for (auto& [d, t] : templates)
+            if (d == def)
+                return t.get();
+        fresh.reset(ItemArray::create_item(def));
+        if (!fresh)
+            return nullptr;
+        fresh->init(def);
+        const Item& made = *fresh;
+        if (typeid(made) != typeid(Item) || made.pickables || made.pick_groups ||
+            templates.size() >= 64)
+            return fresh.get();
+        templates.emplace_back(def, std::move(fresh));
+        return templates.back().second.get();
+    }
+    std::vector<std::pair<int32_t, std::unique_ptr<Item>>> templates;
     // The area an item or set names by its file index: 0 for none, -1 when
     // that area was skipped or the file has none of the index.
     int32_t area_of_index(int32_t index) const
@@ -696,8 +720,9 @@ void apply_groups(Layout& l, Item& made, const ItemLine& it)
         l.apply_item_setting(made, last);
 }
 
-void make_item(Layout& l, const ItemLine& it, int32_t def_number, int32_t area)
+void make_item(BlockState& s, const ItemLine& it, int32_t def_number, int32_t area)
 {
+    Layout& l = *s.target;
     const ItemDef* d = item_res.row(def_number);
     if (!d)
         return;
@@ -709,10 +734,10 @@ void make_item(Layout& l, const ItemLine& it, int32_t def_number, int32_t area)
     const int32_t y2 = static_cast<int32_t>(std::ceil(it.y + std::floor(h) - 1.0f));
     if (x1 < 0 || y1 < 0 || x2 >= l.width || y2 >= l.height || x2 < x1 || y2 < y1)
         return;
-    std::unique_ptr<Item> templ(ItemArray::create_item(def_number));
+    std::unique_ptr<Item> fresh;
+    Item* templ = s.line_template(def_number, fresh);
     if (!templ)
         return;
-    templ->init(def_number);
     templ->angle1 = direction_of(it.dir);
     templ->room_area = area;
     templ->set_rect_fields(x1, y1, x2, y2);
@@ -880,7 +905,7 @@ bool read_items(Reader& r, BlockState& s)
         // Items of sets were made with their sets.
         const int32_t area = s.area_of_index(it.index);
         if (s.target && it.in_set == 0 && it.dir >= 0 && area >= 0)
-            make_item(*s.target, it, def, area);
+            make_item(s, it, def, area);
     }
     return true;
 }
