@@ -4,11 +4,11 @@
 
 #include "items/Item.h"
 #include "items/ItemDef.h"
+#include "items/ItemTables.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <functional>
 
 namespace {
 
@@ -104,7 +104,9 @@ bool LayoutItemGrid::reach(const Item& it, int32_t pad, Box& out)
 
 void LayoutItemGrid::enter(int32_t n)
 {
-    const Item* o = layout_.get_item(n);
+    Item* o = layout_.get_item(n);
+    items_.resize(static_cast<size_t>(n) + 1, nullptr);
+    items_[static_cast<size_t>(n)] = o;
     Box b{};
     if (!o || !reach(*o, 0, b)) {
         everywhere_.push_back(n);
@@ -140,14 +142,14 @@ void LayoutItemGrid::follow()
         enter(++entered_);
 }
 
-const std::vector<int32_t>& LayoutItemGrid::near(const Item& item)
+const std::vector<Item*>& LayoutItemGrid::near(const Item& item)
 {
     follow();
     out_.clear();
     Box q{};
     if (!reach(item, 1, q)) {
         for (int32_t n = entered_; n >= 1; --n)
-            out_.push_back(n);
+            out_.push_back(items_[static_cast<size_t>(n)]);
         return out_;
     }
     if (++query_ == 0) {
@@ -157,7 +159,7 @@ const std::vector<int32_t>& LayoutItemGrid::near(const Item& item)
     auto take = [&](int32_t n) {
         if (seen_[static_cast<size_t>(n)] != query_) {
             seen_[static_cast<size_t>(n)] = query_;
-            out_.push_back(n);
+            out_.push_back(items_[static_cast<size_t>(n)]);
         }
     };
     for (int32_t n : everywhere_)
@@ -168,6 +170,34 @@ const std::vector<int32_t>& LayoutItemGrid::near(const Item& item)
                                     static_cast<size_t>(x)];
                  e >= 0; e = entries_[static_cast<size_t>(e)].next)
                 take(entries_[static_cast<size_t>(e)].item);
-    std::sort(out_.begin(), out_.end(), std::greater<>());
     return out_;
+}
+
+LayoutItemGrid::Facts LayoutItemGrid::facts_of(const Item& it)
+{
+    Facts f;
+    const ItemDef* d = it.def();
+    f.type_id = d ? d->type_id : 0;
+    f.type = item_res.type_row(f.type_id);
+    f.letter = f.type ? f.type->placement : 0;
+    f.ceiling = d && d->check_with_ceiling_items();
+    f.wall = d && d->check_with_wall_items();
+    return f;
+}
+
+LayoutItemGrid::Facts LayoutItemGrid::facts(const Item& it)
+{
+    const int32_t d = it.def_number;
+    if (d < 0 || d > 0xFFFF)
+        return facts_of(it);
+    const auto at = static_cast<size_t>(d);
+    if (at >= known_.size()) {
+        known_.resize(at + 1, 0);
+        facts_.resize(at + 1);
+    }
+    if (!known_[at]) {
+        facts_[at] = facts_of(it);
+        known_[at] = 1;
+    }
+    return facts_[at];
 }

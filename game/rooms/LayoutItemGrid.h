@@ -11,19 +11,33 @@
 
 class Item;
 class Layout;
+struct ItemTypeRow;
 
 class LayoutItemGrid
 {
 public:
     explicit LayoutItemGrid(const Layout& l);
 
-    // The positions in the layout's item list (1..item_count) of the items
-    // whose footprint or cells may meet the item's, its cells one step out
-    // included; the last first, each once. All of them when the item's
-    // footprint is no number.
-    const std::vector<int32_t>& near(const Item& item);
+    // The layout's items whose footprint or cells may meet the item's, its
+    // cells one step out included; each once, in no order, as every check
+    // over them asks only whether one of them refuses. All of them when the
+    // item's footprint is no number.
+    const std::vector<Item*>& near(const Item& item);
     // The layout's items moved or left the list: read again at the next query.
     void forget();
+
+    // What the checks ask of an item's definition and its type, which no
+    // placing changes: looked up once a definition.
+    struct Facts
+    {
+        int32_t type_id = 0;
+        const ItemTypeRow* type = nullptr;
+        char letter = 0;      // the type's placement letter, 0 without one
+        bool ceiling = false; // checked with ceiling items
+        bool wall = false;    // checked with wall items
+    };
+    static Facts facts_of(const Item& it);
+    Facts facts(const Item& it);
 
 private:
     struct Box
@@ -61,9 +75,12 @@ private:
     std::vector<Entry> entries_;
     std::vector<int32_t> everywhere_; // items met by every query
     int32_t entered_ = 0;             // list positions 1..entered_ are in the grid
+    std::vector<Item*> items_;        // by position, as entered
     std::vector<uint32_t> seen_;      // by position: the query that last took it
     uint32_t query_ = 0;
-    std::vector<int32_t> out_;
+    std::vector<Item*> out_;
+    std::vector<Facts> facts_; // by definition number
+    std::vector<uint8_t> known_;
     // The last footprint's cells and what they were found from: a placed
     // item comes in where its template was just asked about.
     struct Last

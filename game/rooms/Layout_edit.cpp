@@ -140,13 +140,15 @@ int32_t set_slots(const ItemSet& s)
     return row ? row->members_held() : 0;
 }
 
-// The layout's items a check looks at, the last first: every one, or while
-// a reader places many, those the grid finds near the item.
+// The layout's items a check looks at: every one, the last first, or
+// while a reader places many, those the grid finds near the item. Each
+// loop over them only asks whether one refuses, which no order changes.
+// What the checks ask of a definition comes from the grid's table then.
 class NearItems
 {
 public:
     NearItems(const Layout& l, LayoutItemGrid* grid, const Item& item)
-        : layout_(l), near_(grid ? &grid->near(item) : nullptr)
+        : layout_(l), grid_(grid), near_(grid ? &grid->near(item) : nullptr)
     {}
     int32_t size() const
     {
@@ -154,13 +156,22 @@ public:
     }
     Item* operator[](int32_t i) const
     {
-        return layout_.get_item(near_ ? (*near_)[static_cast<size_t>(i)]
-                                      : layout_.item_count() - i);
+        return near_ ? (*near_)[static_cast<size_t>(i)]
+                     : layout_.get_item(layout_.item_count() - i);
     }
+    char letter(const Item& o) const { return grid_ ? grid_->facts(o).letter : letter_of(o); }
+    bool wall_bound(const Item& o) const
+    {
+        const char l = letter(o);
+        return l == 'W' || l == 'I' || l == 'D';
+    }
+    bool in_a(const Item& o) const { return grid_ ? grid_->facts(o).ceiling : list_a(o); }
+    bool in_b(const Item& o) const { return grid_ ? grid_->facts(o).wall : list_b(o); }
 
 private:
     const Layout& layout_;
-    const std::vector<int32_t>* near_;
+    LayoutItemGrid* grid_;
+    const std::vector<Item*>* near_;
 };
 
 } // namespace
@@ -183,14 +194,16 @@ Layout::BulkPlacement::~BulkPlacement()
 
 bool Layout::check_item_position(Item& item, int32_t area, bool skip_kind, bool relaxed)
 {
-    const ItemTypeRow* t = room_work::type_of(item);
-    const int32_t type = item.type_id();
+    const LayoutItemGrid::Facts mine =
+        placing_ ? placing_->facts(item) : LayoutItemGrid::facts_of(item);
+    const ItemTypeRow* t = mine.type;
+    const int32_t type = mine.type_id;
     if (!t || type == 210 || type == 211 || type == 212)
         return false;
     const LayoutArea* a = layout_area_list.get(area);
     if (!skip_kind && !item_type_allows_room(*t, a ? a->kind : kind))
         return false;
-    const bool wall_bound = is_wall_bound(item);
+    const bool wall_bound = mine.letter == 'W' || mine.letter == 'I' || mine.letter == 'D';
     if (wall_bound && enclosure == open)
         return false;
     const uint8_t dir = steps_of(item.angle1);
@@ -198,9 +211,10 @@ bool Layout::check_item_position(Item& item, int32_t area, bool skip_kind, bool 
     if (wall_bound) {
         for (int32_t i = 0; i < near.size(); ++i) {
             const Item* o = near[i];
-            if (!o || o == &item || o->picked_up || !is_wall_bound(*o) || !item.overlaps_item2(*o))
+            if (!o || o == &item || o->picked_up || !near.wall_bound(*o) ||
+                !item.overlaps_item2(*o))
                 continue;
-            if (is_door(item) || steps_of(o->angle1) == dir)
+            if (mine.letter == 'D' || steps_of(o->angle1) == dir)
                 return refuse("AnotherObject");
         }
     }
@@ -220,7 +234,7 @@ bool Layout::check_item_position(Item& item, int32_t area, bool skip_kind, bool 
         room_work::front_step(dir, dx, dy);
         const int32_t fx1 = item.rect_x1 + dx, fy1 = item.rect_y1 + dy;
         const int32_t fx2 = item.rect_x2 + dx, fy2 = item.rect_y2 + dy;
-        const bool door = is_door(item);
+        const bool door = mine.letter == 'D';
         auto front_fails = [&](const char* door_key) {
             if (door)
                 return refuse(door_key);
@@ -243,7 +257,7 @@ bool Layout::check_item_position(Item& item, int32_t area, bool skip_kind, bool 
         }
         for (int32_t i = 0; i < near.size(); ++i) {
             const Item* o = near[i];
-            if (o && o != &item && list_b(*o) && meets(*o, fx1, fy1, fx2, fy2)) {
+            if (o && o != &item && near.in_b(*o) && meets(*o, fx1, fy1, fx2, fy2)) {
                 if (door)
                     return refuse("WallIBlockFloorI");
                 refuse("WallIBlockFloorI");
@@ -251,11 +265,11 @@ bool Layout::check_item_position(Item& item, int32_t area, bool skip_kind, bool 
             }
         }
     }
-    if (!relaxed && list_b(item)) {
+    if (!relaxed && mine.wall) {
         // No wall item of the same area may face the item from a side.
         for (int32_t i = 0; i < near.size(); ++i) {
             const Item* o = near[i];
-            if (!o || o == &item || letter_of(*o) != 'W' || o->room_area != item.room_area)
+            if (!o || o == &item || near.letter(*o) != 'W' || o->room_area != item.room_area)
                 continue;
             const uint8_t od = steps_of(o->angle1);
             const int32_t x1 = item.rect_x1, y1 = item.rect_y1, x2 = item.rect_x2,
@@ -268,17 +282,17 @@ bool Layout::check_item_position(Item& item, int32_t area, bool skip_kind, bool 
         }
     }
     if (!relaxed) {
-        const char letter = letter_of(item);
+        const char letter = mine.letter;
         const bool flag = item.type_flag();
-        const bool in_a = list_a(item);
+        const bool in_a = mine.ceiling;
         for (int32_t i = 0; i < near.size(); ++i) {
             Item* o = near[i];
             if (!o || o == &item || o->picked_up)
                 continue;
-            const char ol = letter_of(*o);
+            const char ol = near.letter(*o);
             if (in_a && ol == 'C' && item.overlaps_item(*o))
                 return refuse("AnotherObject");
-            if (letter == 'C' && list_a(*o) && item.overlaps_item(*o))
+            if (letter == 'C' && near.in_a(*o) && item.overlaps_item(*o))
                 return refuse("AnotherObject");
             if (!flag && ol == letter && o->room_area == item.room_area && !o->type_flag() &&
                 item.overlaps_item2(*o))
