@@ -83,11 +83,10 @@ bool LayoutItemGrid::reach(const Item& it, int32_t pad, Box& out)
 {
     // The cells follow from the definition, the position and the cell
     // rectangle alone.
-    const ItemDef* d = it.def();
     const int32_t rect[4] = {it.rect_x1, it.rect_y1, it.rect_x2, it.rect_y2};
-    if (!has_last_ || last_.def != d || last_.x != it.position.x || last_.y != it.position.y ||
-        std::memcmp(last_.rect, rect, sizeof rect) != 0) {
-        last_.def = d;
+    if (!has_last_ || last_.def != it.def_number || last_.x != it.position.x ||
+        last_.y != it.position.y || std::memcmp(last_.rect, rect, sizeof rect) != 0) {
+        last_.def = it.def_number;
         last_.x = it.position.x;
         last_.y = it.position.y;
         std::memcpy(last_.rect, rect, sizeof rect);
@@ -105,7 +104,8 @@ bool LayoutItemGrid::reach(const Item& it, int32_t pad, Box& out)
 void LayoutItemGrid::enter(int32_t n)
 {
     Item* o = layout_.get_item(n);
-    items_.resize(static_cast<size_t>(n) + 1, nullptr);
+    if (items_.size() <= static_cast<size_t>(n))
+        items_.resize(static_cast<size_t>(n) + 1, nullptr);
     items_[static_cast<size_t>(n)] = o;
     Box b{};
     if (!o || !reach(*o, 0, b)) {
@@ -185,19 +185,17 @@ LayoutItemGrid::Facts LayoutItemGrid::facts_of(const Item& it)
     return f;
 }
 
-LayoutItemGrid::Facts LayoutItemGrid::facts(const Item& it)
+const LayoutItemGrid::Facts& LayoutItemGrid::learn(const Item& it)
 {
     const int32_t d = it.def_number;
-    if (d < 0 || d > 0xFFFF)
-        return facts_of(it);
+    if (d < 0 || d > 0xFFFF) {
+        other_ = facts_of(it);
+        return other_;
+    }
     const auto at = static_cast<size_t>(d);
-    if (at >= known_.size()) {
-        known_.resize(at + 1, 0);
+    if (at >= facts_.size())
         facts_.resize(at + 1);
-    }
-    if (!known_[at]) {
-        facts_[at] = facts_of(it);
-        known_[at] = 1;
-    }
+    facts_[at] = facts_of(it);
+    facts_[at].known = true;
     return facts_[at];
 }

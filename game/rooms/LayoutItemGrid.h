@@ -6,10 +6,11 @@
 // which is why only a placing reader keeps one.
 #pragma once
 
+#include "items/Item.h"
+
 #include <cstdint>
 #include <vector>
 
-class Item;
 class Layout;
 struct ItemTypeRow;
 
@@ -35,9 +36,14 @@ public:
         char letter = 0;      // the type's placement letter, 0 without one
         bool ceiling = false; // checked with ceiling items
         bool wall = false;    // checked with wall items
+        bool known = false;
     };
     static Facts facts_of(const Item& it);
-    Facts facts(const Item& it);
+    const Facts& facts(const Item& it)
+    {
+        const auto d = static_cast<uint32_t>(it.def_number);
+        return d < facts_.size() && facts_[d].known ? facts_[d] : learn(it);
+    }
 
 private:
     struct Box
@@ -79,13 +85,14 @@ private:
     std::vector<uint32_t> seen_;      // by position: the query that last took it
     uint32_t query_ = 0;
     std::vector<Item*> out_;
+    const Facts& learn(const Item& it);
     std::vector<Facts> facts_; // by definition number
-    std::vector<uint8_t> known_;
+    Facts other_;              // of a number no table holds
     // The last footprint's cells and what they were found from: a placed
     // item comes in where its template was just asked about.
     struct Last
     {
-        const void* def = nullptr;
+        int32_t def = 0; // the definition's number
         float x = 0, y = 0;
         int32_t rect[4] = {};
         bool placeable = false;
