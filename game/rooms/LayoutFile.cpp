@@ -28,6 +28,7 @@
 #include "win32/Path.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdarg>
@@ -778,26 +779,41 @@ private:
     const char* p_;
     const char* end_;
 
-    // Literal texts, compared eight bytes at a time in line rather than
-    // through a library call each.
+    // Literal texts, compared in line a word at a time rather than through
+    // a library call each: whole words, then one word that ends where the
+    // text ends (overlapping the one before), or for a short text the two
+    // halves as one smaller word each.
     template <size_t N> bool text(const char (&want)[N])
     {
         constexpr size_t n = N - 1;
         if (static_cast<size_t>(end_ - p_) < n)
             return false;
-        size_t i = 0;
-        for (; i + 8 <= n; i += 8) {
-            uint64_t a = 0, b = 0;
-            std::memcpy(&a, p_ + i, 8);
-            std::memcpy(&b, want + i, 8);
-            if (a != b)
+        if constexpr (n >= 8) {
+            size_t i = 0;
+            for (; i + 8 < n; i += 8)
+                if (!same<uint64_t>(p_ + i, want + i))
+                    return false;
+            if (!same<uint64_t>(p_ + n - 8, want + n - 8))
+                return false;
+        } else if constexpr (n >= 4) {
+            if (!same<uint32_t>(p_, want) || !same<uint32_t>(p_ + n - 4, want + n - 4))
+                return false;
+        } else if constexpr (n >= 2) {
+            if (!same<uint16_t>(p_, want) || !same<uint16_t>(p_ + n - 2, want + n - 2))
+                return false;
+        } else if constexpr (n == 1) {
+            if (*p_ != want[0])
                 return false;
         }
-        for (; i < n; ++i)
-            if (p_[i] != want[i])
-                return false;
         p_ += n;
         return true;
+    }
+    template <class Word> static bool same(const char* a, const char* b)
+    {
+        Word x = 0, y = 0;
+        std::memcpy(&x, a, sizeof x);
+        std::memcpy(&y, b, sizeof y);
+        return x == y;
     }
     template <size_t N> bool line(const char (&want)[N]) { return text(want) && text("\n"); }
     // The characters up to the stop, which is passed; none past a line end.
@@ -819,8 +835,9 @@ private:
         const bool minus = q < end_ && *q == '-';
         q += minus;
         const char* first = q;
+        const char* digits_end = first + std::min<ptrdiff_t>(end_ - first, 9);
         int32_t v = 0;
-        while (q < end_ && *q >= '0' && *q <= '9' && q - first < 9)
+        while (q < digits_end && is_digit(*q))
             v = v * 10 + (*q++ - '0');
         if (q == first || q == end_ || *q != stop)
             return false;
@@ -840,24 +857,25 @@ private:
         const bool minus = q < end_ && *q == '-';
         q += minus;
         const char* first = q;
+        const char* whole_end = first + std::min<ptrdiff_t>(end_ - first, 9);
         int64_t m = 0;
-        while (q < end_ && *q >= '0' && *q <= '9' && q - first < 9)
+        while (q < whole_end && is_digit(*q))
             m = m * 10 + (*q++ - '0');
         if (q == first || q == end_)
             return false;
         int32_t places = 0;
         if (*q == '.') {
             const char* point = ++q;
-            auto digit = [](char c) { return static_cast<unsigned char>(c - '0') <= 9; };
             // The writer's six places, taken at once.
-            if (end_ - q > 6 && digit(q[0]) && digit(q[1]) && digit(q[2]) && digit(q[3]) &&
-                digit(q[4]) && digit(q[5])) {
-                m = m * 1000000 + (q[0] - '0') * 100000 + (q[1] - '0') * 10000 +
-                    (q[2] - '0') * 1000 + (q[3] - '0') * 100 + (q[4] - '0') * 10 + (q[5] - '0');
+            uint32_t six = 0;
+            if (end_ - q >= 8 && six_digits(q, six)) {
+                m = m * 1000000 + six;
                 q += 6;
+            } else {
+                const char* places_end = point + std::min<ptrdiff_t>(end_ - point, 6);
+                while (q < places_end && is_digit(*q))
+                    m = m * 10 + (*q++ - '0');
             }
-            while (q < end_ && *q >= '0' && *q <= '9' && q - point < 6)
-                m = m * 10 + (*q++ - '0');
             places = static_cast<int32_t>(q - point);
             if (places == 0 || q == end_)
                 return false;
@@ -870,6 +888,33 @@ private:
             return false;
         out = f;
         p_ = q + 1;
+        return true;
+    }
+    static bool is_digit(char c) { return static_cast<unsigned char>(c - '0') <= 9; }
+    // The six bytes at q, of eight readable, as a number when they are all
+    // digits: the eight bytes from the six after two '0's are checked at
+    // once (each byte's high half is 3, and stays 3 with 6 added to its low
+    // half) and then summed in pairs, fours and eights.
+    static bool six_digits(const char* q, uint32_t& out)
+    {
+        if constexpr (std::endian::native != std::endian::little) {
+            out = 0;
+            for (int i = 0; i < 6; ++i) {
+                if (!is_digit(q[i]))
+                    return false;
+                out = out * 10 + static_cast<uint32_t>(q[i] - '0');
+            }
+            return true;
+        }
+        uint64_t v = 0;
+        std::memcpy(&v, q, sizeof v);
+        v = (v << 16) | 0x3030u;
+        constexpr uint64_t high = 0xF0F0F0F0F0F0F0F0ull;
+        if (((v & high) | (((v + 0x0606060606060606ull) & high) >> 4)) != 0x3333333333333333ull)
+            return false;
+        v = ((v & 0x0F0F0F0F0F0F0F0Full) * 2561) >> 8;
+        v = ((v & 0x00FF00FF00FF00FFull) * 6553601) >> 16;
+        out = static_cast<uint32_t>(((v & 0x0000FFFF0000FFFFull) * 42949672960001ull) >> 32);
         return true;
     }
     bool code(std::string_view& out)
