@@ -54,21 +54,16 @@ void LayoutItemGrid::size_to_layout()
     entered_ = 0;
 }
 
-bool LayoutItemGrid::cells(const Item& it, Cells& out) const
+bool LayoutItemGrid::cells(const Item& it, Cells& out)
 {
-    const ItemDef* d = it.def();
-    if (!d)
+    const Facts& f = facts(it);
+    if (!f.def)
         return false;
-    // The overlap test takes half the footprint at the item's direction
-    // less a margin of 0.1 each side (a range turned over when the half is
-    // smaller); this bounds it at any direction, with room for its
-    // single-precision rounding far from the origin.
-    const double bx = d->box[3], by = d->box[4];
-    const double big = std::max(std::fabs(bx), std::fabs(by)) / 2.0;
-    double half = bx >= 0.0 && by >= 0.0 ? std::max(big - 0.1, 0.1) : big + 0.1;
+    double half = f.half;
     const double px = it.position.x, py = it.position.y;
     if (!std::isfinite(half) || !std::isfinite(px) || !std::isfinite(py))
         return false;
+    // Room for the test's single-precision rounding far from the origin.
     half += 1e-3;
     const double hx = half + (std::fabs(px) + half) * 1e-5;
     const double hy = half + (std::fabs(py) + half) * 1e-5;
@@ -177,11 +172,21 @@ LayoutItemGrid::Facts LayoutItemGrid::facts_of(const Item& it)
 {
     Facts f;
     const ItemDef* d = it.def();
+    f.def = d;
     f.type_id = d ? d->type_id : 0;
     f.type = item_res.type_row(f.type_id);
     f.letter = f.type ? f.type->placement : 0;
     f.ceiling = d && d->check_with_ceiling_items();
     f.wall = d && d->check_with_wall_items();
+    f.standing = item_res.is_standing_item(it.def_number);
+    if (d) {
+        // The overlap test takes half the footprint at the item's direction
+        // less a margin of 0.1 each side (a range turned over when the half
+        // is smaller); this bounds it at any direction.
+        const double bx = d->box[3], by = d->box[4];
+        const double big = std::max(std::fabs(bx), std::fabs(by)) / 2.0;
+        f.half = bx >= 0.0 && by >= 0.0 ? std::max(big - 0.1, 0.1) : big + 0.1;
+    }
     return f;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 class Layout;
+struct ItemDef;
 struct ItemTypeRow;
 
 class LayoutItemGrid
@@ -31,12 +32,16 @@ public:
     // placing changes: looked up once a definition.
     struct Facts
     {
+        const ItemDef* def = nullptr;
         int32_t type_id = 0;
         const ItemTypeRow* type = nullptr;
-        char letter = 0;      // the type's placement letter, 0 without one
-        bool ceiling = false; // checked with ceiling items
-        bool wall = false;    // checked with wall items
+        char letter = 0;       // the type's placement letter, 0 without one
+        bool ceiling = false;  // checked with ceiling items
+        bool wall = false;     // checked with wall items
+        bool standing = false; // the plain item's type flag
         bool known = false;
+        // Half the footprint that bounds the overlap test at any direction.
+        double half = 0;
     };
     static Facts facts_of(const Item& it);
     const Facts& facts(const Item& it)
@@ -59,7 +64,7 @@ private:
     // The buckets an item may reach, with pad cells around its own; false
     // when its footprint cannot be placed (no definition, not a number).
     bool reach(const Item& it, int32_t pad, Box& out);
-    bool cells(const Item& it, Cells& out) const;
+    bool cells(const Item& it, Cells& out);
     // Buckets for the layout's present size, all empty.
     void size_to_layout();
     void follow();

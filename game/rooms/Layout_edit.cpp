@@ -20,6 +20,7 @@
 #include <cmath>
 #include <memory>
 #include <set>
+#include <typeinfo>
 
 using room_work::is_surface;
 using room_work::is_wall_bound;
@@ -167,6 +168,11 @@ public:
     }
     bool in_a(const Item& o) const { return grid_ ? grid_->facts(o).ceiling : list_a(o); }
     bool in_b(const Item& o) const { return grid_ ? grid_->facts(o).wall : list_b(o); }
+    // The type flag, which the plain item takes from its definition.
+    bool flagged(Item& o) const
+    {
+        return grid_ && typeid(o) == typeid(Item) ? grid_->facts(o).standing : o.type_flag();
+    }
 
 private:
     const Layout& layout_;
@@ -283,7 +289,7 @@ bool Layout::check_item_position(Item& item, int32_t area, bool skip_kind, bool 
     }
     if (!relaxed) {
         const char letter = mine.letter;
-        const bool flag = item.type_flag();
+        const bool flag = near.flagged(item);
         const bool in_a = mine.ceiling;
         for (int32_t i = 0; i < near.size(); ++i) {
             Item* o = near[i];
@@ -294,7 +300,7 @@ bool Layout::check_item_position(Item& item, int32_t area, bool skip_kind, bool 
                 return refuse("AnotherObject");
             if (letter == 'C' && near.in_a(*o) && item.overlaps_item(*o))
                 return refuse("AnotherObject");
-            if (!flag && ol == letter && o->room_area == item.room_area && !o->type_flag() &&
+            if (!flag && ol == letter && o->room_area == item.room_area && !near.flagged(*o) &&
                 item.overlaps_item2(*o))
                 return refuse("AnotherObject");
         }
