@@ -389,15 +389,19 @@ struct BlockState
     // The area made for each of the file's areas, 0 for one skipped: a
     // skipped area must not shift the later ones' items onto others.
     std::vector<int32_t> areas;
-    // The item definitions the block's latest codes named: a layout names
-    // a few definitions many times, mostly one after another.
+    // The item definitions the block's codes named, found again through a
+    // small hash table: a layout names a few definitions many times. Each
+    // keeps the temporary item of its lines where one serves them all.
     struct NamedDef
     {
         uint32_t hash;
         std::string code;
         int32_t def;
+        std::unique_ptr<Item> templ;
     };
+    static constexpr size_t most_named = 64;
     std::vector<NamedDef> item_defs;
+    int16_t named_slots[2 * most_named] = {}; // 1 + index in item_defs, 0 free
     static uint32_t hash_of(std::string_view code)
     {
         uint32_t h = 2166136261u;
@@ -405,44 +409,51 @@ struct BlockState
             h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
         return h;
     }
-    int32_t item_def(std::string_view code)
+    // The entry of a code; null for an empty one.
+    NamedDef* named(std::string_view code)
     {
         if (code.empty())
-            return 0;
+            return nullptr;
         const uint32_t h = hash_of(code);
-        for (size_t i = item_defs.size(); i-- > 0;)
-            if (item_defs[i].hash == h && item_defs[i].code == code)
-                return item_defs[i].def;
-        std::string named(code);
-        const int32_t def = item_res.find(named.c_str());
-        if (item_defs.size() >= 64)
-            item_defs.erase(item_defs.begin());
-        item_defs.push_back({h, std::move(named), def});
-        return def;
+        constexpr size_t mask = 2 * most_named - 1;
+        size_t at = h & mask;
+        for (; named_slots[at]; at = (at + 1) & mask) {
+            NamedDef& e = item_defs[static_cast<size_t>(named_slots[at] - 1)];
+            if (e.hash == h && e.code == code)
+                return &e;
+        }
+        if (item_defs.size() >= most_named) {
+            item_defs.clear();
+            std::fill(std::begin(named_slots), std::end(named_slots), int16_t{0});
+            at = h & mask;
+        }
+        std::string text(code);
+        const int32_t def = item_res.find(text.c_str());
+        item_defs.reserve(most_named);
+        item_defs.push_back({h, std::move(text), def, nullptr});
+        named_slots[at] = static_cast<int16_t>(item_defs.size());
+        return &item_defs.back();
     }
-    // The temporary item of a line of the definition, made and initialised.
-    // An item's init makes its pickables and pick groups as items of the
-    // list, which takes numbers and would change those the placed items
-    // get; a plain item that holds neither made nothing, changes nothing
-    // while it is checked and added, and is kept for the definition's next
-    // line. Any other is made afresh for every line.
-    Item* line_template(int32_t def, std::unique_ptr<Item>& fresh)
+    // The temporary item of a line of the entry's definition, made and
+    // initialised. An item's init makes its pickables and pick groups as
+    // items of the list, which takes numbers and would change those the
+    // placed items get; a plain item that holds neither made nothing,
+    // changes nothing while it is checked and added, and is kept for the
+    // definition's next line. Any other is made afresh for every line.
+    static Item* line_template(NamedDef& e, std::unique_ptr<Item>& fresh)
     {
-        for (auto& [d, t] : templates)
-            if (d == def)
-                return t.get();
-        fresh.reset(ItemArray::create_item(def));
+        if (e.templ)
+            return e.templ.get();
+        fresh.reset(ItemArray::create_item(e.def));
         if (!fresh)
             return nullptr;
-        fresh->init(def);
+        fresh->init(e.def);
         const Item& made = *fresh;
-        if (typeid(made) != typeid(Item) || made.pickables || made.pick_groups ||
-            templates.size() >= 64)
+        if (typeid(made) != typeid(Item) || made.pickables || made.pick_groups)
             return fresh.get();
-        templates.emplace_back(def, std::move(fresh));
-        return templates.back().second.get();
+        e.templ = std::move(fresh);
+        return e.templ.get();
     }
-    std::vector<std::pair<int32_t, std::unique_ptr<Item>>> templates;
     // The area an item or set names by its file index: 0 for none, -1 when
     // that area was skipped or the file has none of the index.
     int32_t area_of_index(int32_t index) const
@@ -721,9 +732,9 @@ void apply_groups(Layout& l, Item& made, const ItemLine& it)
         l.apply_item_setting(made, last);
 }
 
-void make_item(BlockState& s, const ItemLine& it, int32_t def_number, int32_t area)
+void make_item(Layout& l, const ItemLine& it, BlockState::NamedDef& named, int32_t area)
 {
-    Layout& l = *s.target;
+    const int32_t def_number = named.def;
     const ItemDef* d = item_res.row(def_number);
     if (!d)
         return;
@@ -736,7 +747,7 @@ void make_item(BlockState& s, const ItemLine& it, int32_t def_number, int32_t ar
     if (x1 < 0 || y1 < 0 || x2 >= l.width || y2 >= l.height || x2 < x1 || y2 < y1)
         return;
     std::unique_ptr<Item> fresh;
-    Item* templ = s.line_template(def_number, fresh);
+    Item* templ = BlockState::line_template(named, fresh);
     if (!templ)
         return;
     templ->angle1 = direction_of(it.dir);
@@ -939,7 +950,8 @@ bool read_items(Reader& r, BlockState& s)
                  !r.real_pair("Item Pos = ", it.x, it.y) || !r.real("Item Z = ", it.z) ||
                  !read_direction(r, "Item Dir = ", it.dir) || !read_item_tail(r, it))
             return false;
-        const int32_t def = s.item_def(it.code);
+        BlockState::NamedDef* named = s.named(it.code);
+        const int32_t def = named ? named->def : 0;
         const ItemDef* d = def ? item_res.row(def) : nullptr;
         if (!d)
             continue;
@@ -950,7 +962,7 @@ bool read_items(Reader& r, BlockState& s)
         // Items of sets were made with their sets.
         const int32_t area = s.area_of_index(it.index);
         if (s.target && it.in_set == 0 && it.dir >= 0 && area >= 0)
-            make_item(s, it, def, area);
+            make_item(*s.target, it, *named, area);
     }
     return true;
 }
