@@ -148,9 +148,15 @@ int32_t set_slots(const ItemSet& s)
 class NearItems
 {
 public:
-    NearItems(const Layout& l, LayoutItemGrid* grid, const Item& item)
-        : layout_(l), grid_(grid), near_(grid ? &grid->near(item) : nullptr)
-    {}
+    NearItems(const Layout& l, LayoutItemGrid* grid) : layout_(l), grid_(grid) {}
+    // The grid's items near the item, or none when no other item of the
+    // layout could refuse it; without a grid, every item.
+    void gather(const Item& item, bool wanted)
+    {
+        static const std::vector<Item*> none;
+        if (grid_)
+            near_ = wanted ? &grid_->near(item) : &none;
+    }
     int32_t size() const
     {
         return near_ ? static_cast<int32_t>(near_->size()) : layout_.item_count();
@@ -177,7 +183,7 @@ public:
 private:
     const Layout& layout_;
     LayoutItemGrid* grid_;
-    const std::vector<Item*>* near_;
+    const std::vector<Item*>* near_ = nullptr;
 };
 
 } // namespace
@@ -213,7 +219,12 @@ bool Layout::check_item_position(Item& item, int32_t area, bool skip_kind, bool 
     if (wall_bound && enclosure == open)
         return false;
     const uint8_t dir = steps_of(item.angle1);
-    const NearItems near(*this, placing_.get(), item);
+    NearItems near(*this, placing_.get());
+    // Only a wall item, one of the wall or ceiling lists, a ceiling item or
+    // one without the type flag can be refused by another item here.
+    const bool flag = !relaxed && near.flagged(item);
+    near.gather(item, wall_bound ||
+                          (!relaxed && (mine.wall || mine.ceiling || mine.letter == 'C' || !flag)));
     if (wall_bound) {
         for (int32_t i = 0; i < near.size(); ++i) {
             const Item* o = near[i];
@@ -289,7 +300,6 @@ bool Layout::check_item_position(Item& item, int32_t area, bool skip_kind, bool 
     }
     if (!relaxed) {
         const char letter = mine.letter;
-        const bool flag = near.flagged(item);
         const bool in_a = mine.ceiling;
         for (int32_t i = 0; i < near.size(); ++i) {
             Item* o = near[i];
