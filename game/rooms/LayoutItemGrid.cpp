@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <typeinfo>
 
 namespace {
 
@@ -102,6 +103,8 @@ void LayoutItemGrid::enter(int32_t n)
     if (items_.size() <= static_cast<size_t>(n))
         items_.resize(static_cast<size_t>(n) + 1, nullptr);
     items_[static_cast<size_t>(n)] = o;
+    if (o && refuses_none(*o))
+        return;
     Box b{};
     if (!o || !reach(*o, 0, b)) {
         everywhere_.push_back(n);
@@ -188,6 +191,16 @@ LayoutItemGrid::Facts LayoutItemGrid::facts_of(const Item& it)
         f.half = bx >= 0.0 && by >= 0.0 ? std::max(big - 0.1, 0.1) : big + 0.1;
     }
     return f;
+}
+
+bool LayoutItemGrid::refuses_none(const Item& o)
+{
+    // Refusals come from wall items, items of the wall or ceiling lists,
+    // ceiling items and items without the type flag; a plain standing item
+    // is none of them.
+    const Facts& f = facts(o);
+    return typeid(o) == typeid(Item) && f.standing && !f.wall && !f.ceiling && f.letter != 'C' &&
+           f.letter != 'W' && f.letter != 'I' && f.letter != 'D';
 }
 
 const LayoutItemGrid::Facts& LayoutItemGrid::learn(const Item& it)

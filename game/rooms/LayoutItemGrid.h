@@ -21,9 +21,10 @@ public:
     explicit LayoutItemGrid(const Layout& l);
 
     // The layout's items whose footprint or cells may meet the item's, its
-    // cells one step out included; each once, in no order, as every check
-    // over them asks only whether one of them refuses. All of them when the
-    // item's footprint is no number.
+    // cells one step out included, but for plain standing items, which
+    // refuse no other; each once, in no order, as every check over them
+    // asks only whether one of them refuses. All of them when the item's
+    // footprint is no number.
     const std::vector<Item*>& near(const Item& item);
     // The layout's items moved or left the list: read again at the next query.
     void forget();
@@ -69,6 +70,8 @@ private:
     void size_to_layout();
     void follow();
     void enter(int32_t n);
+    // No check of another item is refused for this one.
+    bool refuses_none(const Item& o);
 
     const Layout& layout_;
     int32_t width_ = 0, height_ = 0; // the layout's size the buckets are for
