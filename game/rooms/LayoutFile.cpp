@@ -774,12 +774,12 @@ public:
     bool read(ItemLine& it)
     {
         int32_t dir = 0;
-        if (!(line("--------- Item --------- ") && text("Item Set = ") &&
-              number(0, 1, '\n', it.in_set) && text("Item Code = ") && code(it.code) &&
-              text("Item Layout Area Index = ") && number(0, 100000, ' ', it.index) && text("\n") &&
-              text("Item Pos = (") && real(',', it.x) && real(')', it.y) && text("\n") &&
-              text("Item Z = ") && real('\n', it.z) && text("Item Dir = ") &&
-              number(-1000000, 1000000, '\n', dir) && line("ItemEnd") && text("\n")))
+        // The texts between two values are compared as one.
+        if (!(text("--------- Item --------- \nItem Set = ") && number(0, 1, '\n', it.in_set) &&
+              text("Item Code = ") && code(it.code) && text("Item Layout Area Index = ") &&
+              number(0, 100000, ' ', it.index) && text("\nItem Pos = (") && real(',', it.x) &&
+              real(')', it.y) && text("\nItem Z = ") && real('\n', it.z) && text("Item Dir = ") &&
+              number(-1000000, 1000000, '\n', dir) && text("ItemEnd\n\n")))
             return false;
         it.dir = dir >= 0 && dir <= 3 ? dir : -1;
         return true;
@@ -826,7 +826,6 @@ private:
         std::memcpy(&y, b, sizeof y);
         return x == y;
     }
-    template <size_t N> bool line(const char (&want)[N]) { return text(want) && text("\n"); }
     // The characters up to the stop, which is passed; none past a line end.
     bool token(char stop, std::string_view& out)
     {
