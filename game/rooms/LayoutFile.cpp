@@ -28,6 +28,7 @@
 #include "win32/Path.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdarg>
@@ -38,6 +39,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <typeinfo>
 #include <utility>
 
 namespace {
@@ -387,15 +389,19 @@ struct BlockState
     // The area made for each of the file's areas, 0 for one skipped: a
     // skipped area must not shift the later ones' items onto others.
     std::vector<int32_t> areas;
-    // The item definitions the block's latest codes named: a layout names
-    // a few definitions many times, mostly one after another.
+    // The item definitions the block's codes named, found again through a
+    // small hash table: a layout names a few definitions many times. Each
+    // keeps the temporary item of its lines where one serves them all.
     struct NamedDef
     {
         uint32_t hash;
         std::string code;
         int32_t def;
+        std::unique_ptr<Item> templ;
     };
+    static constexpr size_t most_named = 64;
     std::vector<NamedDef> item_defs;
+    int16_t named_slots[2 * most_named] = {}; // 1 + index in item_defs, 0 free
     static uint32_t hash_of(std::string_view code)
     {
         uint32_t h = 2166136261u;
@@ -403,20 +409,50 @@ struct BlockState
             h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
         return h;
     }
-    int32_t item_def(std::string_view code)
+    // The entry of a code; null for an empty one.
+    NamedDef* named(std::string_view code)
     {
         if (code.empty())
-            return 0;
+            return nullptr;
         const uint32_t h = hash_of(code);
-        for (size_t i = item_defs.size(); i-- > 0;)
-            if (item_defs[i].hash == h && item_defs[i].code == code)
-                return item_defs[i].def;
-        std::string named(code);
-        const int32_t def = item_res.find(named.c_str());
-        if (item_defs.size() >= 64)
-            item_defs.erase(item_defs.begin());
-        item_defs.push_back({h, std::move(named), def});
-        return def;
+        constexpr size_t mask = 2 * most_named - 1;
+        size_t at = h & mask;
+        for (; named_slots[at]; at = (at + 1) & mask) {
+            NamedDef& e = item_defs[static_cast<size_t>(named_slots[at] - 1)];
+            if (e.hash == h && e.code == code)
+                return &e;
+        }
+        if (item_defs.size() >= most_named) {
+            item_defs.clear();
+            std::fill(std::begin(named_slots), std::end(named_slots), int16_t{0});
+            at = h & mask;
+        }
+        std::string text(code);
+        const int32_t def = item_res.find(text.c_str());
+        item_defs.reserve(most_named);
+        item_defs.push_back({h, std::move(text), def, nullptr});
+        named_slots[at] = static_cast<int16_t>(item_defs.size());
+        return &item_defs.back();
+    }
+    // The temporary item of a line of the entry's definition, made and
+    // initialised. An item's init makes its pickables and pick groups as
+    // items of the list, which takes numbers and would change those the
+    // placed items get; a plain item that holds neither made nothing,
+    // changes nothing while it is checked and added, and is kept for the
+    // definition's next line. Any other is made afresh for every line.
+    static Item* line_template(NamedDef& e, std::unique_ptr<Item>& fresh)
+    {
+        if (e.templ)
+            return e.templ.get();
+        fresh.reset(ItemArray::create_item(e.def));
+        if (!fresh)
+            return nullptr;
+        fresh->init(e.def);
+        const Item& made = *fresh;
+        if (typeid(made) != typeid(Item) || made.pickables || made.pick_groups)
+            return fresh.get();
+        e.templ = std::move(fresh);
+        return e.templ.get();
     }
     // The area an item or set names by its file index: 0 for none, -1 when
     // that area was skipped or the file has none of the index.
@@ -696,8 +732,9 @@ void apply_groups(Layout& l, Item& made, const ItemLine& it)
         l.apply_item_setting(made, last);
 }
 
-void make_item(Layout& l, const ItemLine& it, int32_t def_number, int32_t area)
+void make_item(Layout& l, const ItemLine& it, BlockState::NamedDef& named, int32_t area)
 {
+    const int32_t def_number = named.def;
     const ItemDef* d = item_res.row(def_number);
     if (!d)
         return;
@@ -709,10 +746,10 @@ void make_item(Layout& l, const ItemLine& it, int32_t def_number, int32_t area)
     const int32_t y2 = static_cast<int32_t>(std::ceil(it.y + std::floor(h) - 1.0f));
     if (x1 < 0 || y1 < 0 || x2 >= l.width || y2 >= l.height || x2 < x1 || y2 < y1)
         return;
-    std::unique_ptr<Item> templ(ItemArray::create_item(def_number));
+    std::unique_ptr<Item> fresh;
+    Item* templ = BlockState::line_template(named, fresh);
     if (!templ)
         return;
-    templ->init(def_number);
     templ->angle1 = direction_of(it.dir);
     templ->room_area = area;
     templ->set_rect_fields(x1, y1, x2, y2);
@@ -737,12 +774,12 @@ public:
     bool read(ItemLine& it)
     {
         int32_t dir = 0;
-        if (!(line("--------- Item --------- ") && text("Item Set = ") &&
-              number(0, 1, '\n', it.in_set) && text("Item Code = ") && code(it.code) &&
-              text("Item Layout Area Index = ") && number(0, 100000, ' ', it.index) && text("\n") &&
-              text("Item Pos = (") && real(',', it.x) && real(')', it.y) && text("\n") &&
-              text("Item Z = ") && real('\n', it.z) && text("Item Dir = ") &&
-              number(-1000000, 1000000, '\n', dir) && line("ItemEnd") && text("\n")))
+        // The texts between two values are compared as one.
+        if (!(text("--------- Item --------- \nItem Set = ") && number(0, 1, '\n', it.in_set) &&
+              text("Item Code = ") && code(it.code) && text("Item Layout Area Index = ") &&
+              number(0, 100000, ' ', it.index) && text("\nItem Pos = (") && real(',', it.x) &&
+              real(')', it.y) && text("\nItem Z = ") && real('\n', it.z) && text("Item Dir = ") &&
+              number(-1000000, 1000000, '\n', dir) && text("ItemEnd\n\n")))
             return false;
         it.dir = dir >= 0 && dir <= 3 ? dir : -1;
         return true;
@@ -753,28 +790,42 @@ private:
     const char* p_;
     const char* end_;
 
-    // Literal texts, compared eight bytes at a time in line rather than
-    // through a library call each.
+    // Literal texts, compared in line a word at a time rather than through
+    // a library call each: whole words, then one word that ends where the
+    // text ends (overlapping the one before), or for a short text the two
+    // halves as one smaller word each.
     template <size_t N> bool text(const char (&want)[N])
     {
         constexpr size_t n = N - 1;
         if (static_cast<size_t>(end_ - p_) < n)
             return false;
-        size_t i = 0;
-        for (; i + 8 <= n; i += 8) {
-            uint64_t a = 0, b = 0;
-            std::memcpy(&a, p_ + i, 8);
-            std::memcpy(&b, want + i, 8);
-            if (a != b)
+        if constexpr (n >= 8) {
+            size_t i = 0;
+            for (; i + 8 < n; i += 8)
+                if (!same<uint64_t>(p_ + i, want + i))
+                    return false;
+            if (!same<uint64_t>(p_ + n - 8, want + n - 8))
+                return false;
+        } else if constexpr (n >= 4) {
+            if (!same<uint32_t>(p_, want) || !same<uint32_t>(p_ + n - 4, want + n - 4))
+                return false;
+        } else if constexpr (n >= 2) {
+            if (!same<uint16_t>(p_, want) || !same<uint16_t>(p_ + n - 2, want + n - 2))
+                return false;
+        } else if constexpr (n == 1) {
+            if (*p_ != want[0])
                 return false;
         }
-        for (; i < n; ++i)
-            if (p_[i] != want[i])
-                return false;
         p_ += n;
         return true;
     }
-    template <size_t N> bool line(const char (&want)[N]) { return text(want) && text("\n"); }
+    template <class Word> static bool same(const char* a, const char* b)
+    {
+        Word x = 0, y = 0;
+        std::memcpy(&x, a, sizeof x);
+        std::memcpy(&y, b, sizeof y);
+        return x == y;
+    }
     // The characters up to the stop, which is passed; none past a line end.
     bool token(char stop, std::string_view& out)
     {
@@ -794,8 +845,9 @@ private:
         const bool minus = q < end_ && *q == '-';
         q += minus;
         const char* first = q;
+        const char* digits_end = first + std::min<ptrdiff_t>(end_ - first, 9);
         int32_t v = 0;
-        while (q < end_ && *q >= '0' && *q <= '9' && q - first < 9)
+        while (q < digits_end && is_digit(*q))
             v = v * 10 + (*q++ - '0');
         if (q == first || q == end_ || *q != stop)
             return false;
@@ -815,24 +867,25 @@ private:
         const bool minus = q < end_ && *q == '-';
         q += minus;
         const char* first = q;
+        const char* whole_end = first + std::min<ptrdiff_t>(end_ - first, 9);
         int64_t m = 0;
-        while (q < end_ && *q >= '0' && *q <= '9' && q - first < 9)
+        while (q < whole_end && is_digit(*q))
             m = m * 10 + (*q++ - '0');
         if (q == first || q == end_)
             return false;
         int32_t places = 0;
         if (*q == '.') {
             const char* point = ++q;
-            auto digit = [](char c) { return static_cast<unsigned char>(c - '0') <= 9; };
             // The writer's six places, taken at once.
-            if (end_ - q > 6 && digit(q[0]) && digit(q[1]) && digit(q[2]) && digit(q[3]) &&
-                digit(q[4]) && digit(q[5])) {
-                m = m * 1000000 + (q[0] - '0') * 100000 + (q[1] - '0') * 10000 +
-                    (q[2] - '0') * 1000 + (q[3] - '0') * 100 + (q[4] - '0') * 10 + (q[5] - '0');
+            uint32_t six = 0;
+            if (end_ - q >= 8 && six_digits(q, six)) {
+                m = m * 1000000 + six;
                 q += 6;
+            } else {
+                const char* places_end = point + std::min<ptrdiff_t>(end_ - point, 6);
+                while (q < places_end && is_digit(*q))
+                    m = m * 10 + (*q++ - '0');
             }
-            while (q < end_ && *q >= '0' && *q <= '9' && q - point < 6)
-                m = m * 10 + (*q++ - '0');
             places = static_cast<int32_t>(q - point);
             if (places == 0 || q == end_)
                 return false;
@@ -845,6 +898,33 @@ private:
             return false;
         out = f;
         p_ = q + 1;
+        return true;
+    }
+    static bool is_digit(char c) { return static_cast<unsigned char>(c - '0') <= 9; }
+    // The six bytes at q, of eight readable, as a number when they are all
+    // digits: the eight bytes from the six after two '0's are checked at
+    // once (each byte's high half is 3, and stays 3 with 6 added to its low
+    // half) and then summed in pairs, fours and eights.
+    static bool six_digits(const char* q, uint32_t& out)
+    {
+        if constexpr (std::endian::native != std::endian::little) {
+            out = 0;
+            for (int i = 0; i < 6; ++i) {
+                if (!is_digit(q[i]))
+                    return false;
+                out = out * 10 + static_cast<uint32_t>(q[i] - '0');
+            }
+            return true;
+        }
+        uint64_t v = 0;
+        std::memcpy(&v, q, sizeof v);
+        v = (v << 16) | 0x3030u;
+        constexpr uint64_t high = 0xF0F0F0F0F0F0F0F0ull;
+        if (((v & high) | (((v + 0x0606060606060606ull) & high) >> 4)) != 0x3333333333333333ull)
+            return false;
+        v = ((v & 0x0F0F0F0F0F0F0F0Full) * 2561) >> 8;
+        v = ((v & 0x00FF00FF00FF00FFull) * 6553601) >> 16;
+        out = static_cast<uint32_t>(((v & 0x0000FFFF0000FFFFull) * 42949672960001ull) >> 32);
         return true;
     }
     bool code(std::string_view& out)
@@ -869,7 +949,8 @@ bool read_items(Reader& r, BlockState& s)
                  !r.real_pair("Item Pos = ", it.x, it.y) || !r.real("Item Z = ", it.z) ||
                  !read_direction(r, "Item Dir = ", it.dir) || !read_item_tail(r, it))
             return false;
-        const int32_t def = s.item_def(it.code);
+        BlockState::NamedDef* named = s.named(it.code);
+        const int32_t def = named ? named->def : 0;
         const ItemDef* d = def ? item_res.row(def) : nullptr;
         if (!d)
             continue;
@@ -880,7 +961,7 @@ bool read_items(Reader& r, BlockState& s)
         // Items of sets were made with their sets.
         const int32_t area = s.area_of_index(it.index);
         if (s.target && it.in_set == 0 && it.dir >= 0 && area >= 0)
-            make_item(*s.target, it, def, area);
+            make_item(*s.target, it, *named, area);
     }
     return true;
 }

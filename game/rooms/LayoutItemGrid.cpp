@@ -4,11 +4,12 @@
 
 #include "items/Item.h"
 #include "items/ItemDef.h"
+#include "items/ItemTables.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <functional>
+#include <typeinfo>
 
 namespace {
 
@@ -54,21 +55,16 @@ void LayoutItemGrid::size_to_layout()
     entered_ = 0;
 }
 
-bool LayoutItemGrid::cells(const Item& it, Cells& out) const
+bool LayoutItemGrid::cells(const Item& it, Cells& out)
 {
-    const ItemDef* d = it.def();
-    if (!d)
+    const Facts& f = facts(it);
+    if (!f.def)
         return false;
-    // The overlap test takes half the footprint at the item's direction
-    // less a margin of 0.1 each side (a range turned over when the half is
-    // smaller); this bounds it at any direction, with room for its
-    // single-precision rounding far from the origin.
-    const double bx = d->box[3], by = d->box[4];
-    const double big = std::max(std::fabs(bx), std::fabs(by)) / 2.0;
-    double half = bx >= 0.0 && by >= 0.0 ? std::max(big - 0.1, 0.1) : big + 0.1;
+    double half = f.half;
     const double px = it.position.x, py = it.position.y;
     if (!std::isfinite(half) || !std::isfinite(px) || !std::isfinite(py))
         return false;
+    // Room for the test's single-precision rounding far from the origin.
     half += 1e-3;
     const double hx = half + (std::fabs(px) + half) * 1e-5;
     const double hy = half + (std::fabs(py) + half) * 1e-5;
@@ -83,11 +79,10 @@ bool LayoutItemGrid::reach(const Item& it, int32_t pad, Box& out)
 {
     // The cells follow from the definition, the position and the cell
     // rectangle alone.
-    const ItemDef* d = it.def();
     const int32_t rect[4] = {it.rect_x1, it.rect_y1, it.rect_x2, it.rect_y2};
-    if (!has_last_ || last_.def != d || last_.x != it.position.x || last_.y != it.position.y ||
-        std::memcmp(last_.rect, rect, sizeof rect) != 0) {
-        last_.def = d;
+    if (!has_last_ || last_.def != it.def_number || last_.x != it.position.x ||
+        last_.y != it.position.y || std::memcmp(last_.rect, rect, sizeof rect) != 0) {
+        last_.def = it.def_number;
         last_.x = it.position.x;
         last_.y = it.position.y;
         std::memcpy(last_.rect, rect, sizeof rect);
@@ -104,7 +99,12 @@ bool LayoutItemGrid::reach(const Item& it, int32_t pad, Box& out)
 
 void LayoutItemGrid::enter(int32_t n)
 {
-    const Item* o = layout_.get_item(n);
+    Item* o = layout_.get_item(n);
+    if (items_.size() <= static_cast<size_t>(n))
+        items_.resize(static_cast<size_t>(n) + 1, nullptr);
+    items_[static_cast<size_t>(n)] = o;
+    if (o && refuses_none(*o))
+        return;
     Box b{};
     if (!o || !reach(*o, 0, b)) {
         everywhere_.push_back(n);
@@ -140,14 +140,14 @@ void LayoutItemGrid::follow()
         enter(++entered_);
 }
 
-const std::vector<int32_t>& LayoutItemGrid::near(const Item& item)
+const std::vector<Item*>& LayoutItemGrid::near(const Item& item)
 {
     follow();
     out_.clear();
     Box q{};
     if (!reach(item, 1, q)) {
         for (int32_t n = entered_; n >= 1; --n)
-            out_.push_back(n);
+            out_.push_back(items_[static_cast<size_t>(n)]);
         return out_;
     }
     if (++query_ == 0) {
@@ -157,7 +157,7 @@ const std::vector<int32_t>& LayoutItemGrid::near(const Item& item)
     auto take = [&](int32_t n) {
         if (seen_[static_cast<size_t>(n)] != query_) {
             seen_[static_cast<size_t>(n)] = query_;
-            out_.push_back(n);
+            out_.push_back(items_[static_cast<size_t>(n)]);
         }
     };
     for (int32_t n : everywhere_)
@@ -168,6 +168,52 @@ const std::vector<int32_t>& LayoutItemGrid::near(const Item& item)
                                     static_cast<size_t>(x)];
                  e >= 0; e = entries_[static_cast<size_t>(e)].next)
                 take(entries_[static_cast<size_t>(e)].item);
-    std::sort(out_.begin(), out_.end(), std::greater<>());
     return out_;
+}
+
+LayoutItemGrid::Facts LayoutItemGrid::facts_of(const Item& it)
+{
+    Facts f;
+    const ItemDef* d = it.def();
+    f.def = d;
+    f.type_id = d ? d->type_id : 0;
+    f.type = item_res.type_row(f.type_id);
+    f.letter = f.type ? f.type->placement : 0;
+    f.ceiling = d && d->check_with_ceiling_items();
+    f.wall = d && d->check_with_wall_items();
+    f.standing = item_res.is_standing_item(it.def_number);
+    if (d) {
+        // The overlap test takes half the footprint at the item's direction
+        // less a margin of 0.1 each side (a range turned over when the half
+        // is smaller); this bounds it at any direction.
+        const double bx = d->box[3], by = d->box[4];
+        const double big = std::max(std::fabs(bx), std::fabs(by)) / 2.0;
+        f.half = bx >= 0.0 && by >= 0.0 ? std::max(big - 0.1, 0.1) : big + 0.1;
+    }
+    return f;
+}
+
+bool LayoutItemGrid::refuses_none(const Item& o)
+{
+    // Refusals come from wall items, items of the wall or ceiling lists,
+    // ceiling items and items without the type flag; a plain standing item
+    // is none of them.
+    const Facts& f = facts(o);
+    return typeid(o) == typeid(Item) && f.standing && !f.wall && !f.ceiling && f.letter != 'C' &&
+           f.letter != 'W' && f.letter != 'I' && f.letter != 'D';
+}
+
+const LayoutItemGrid::Facts& LayoutItemGrid::learn(const Item& it)
+{
+    const int32_t d = it.def_number;
+    if (d < 0 || d > 0xFFFF) {
+        other_ = facts_of(it);
+        return other_;
+    }
+    const auto at = static_cast<size_t>(d);
+    if (at >= facts_.size())
+        facts_.resize(at + 1);
+    facts_[at] = facts_of(it);
+    facts_[at].known = true;
+    return facts_[at];
 }

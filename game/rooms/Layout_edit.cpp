@@ -20,6 +20,7 @@
 #include <cmath>
 #include <memory>
 #include <set>
+#include <typeinfo>
 
 using room_work::is_surface;
 using room_work::is_wall_bound;
@@ -140,27 +141,49 @@ int32_t set_slots(const ItemSet& s)
     return row ? row->members_held() : 0;
 }
 
-// The layout's items a check looks at, the last first: every one, or while
-// a reader places many, those the grid finds near the item.
+// The layout's items a check looks at: every one, the last first, or
+// while a reader places many, those the grid finds near the item. Each
+// loop over them only asks whether one refuses, which no order changes.
+// What the checks ask of a definition comes from the grid's table then.
 class NearItems
 {
 public:
-    NearItems(const Layout& l, LayoutItemGrid* grid, const Item& item)
-        : layout_(l), near_(grid ? &grid->near(item) : nullptr)
-    {}
+    NearItems(const Layout& l, LayoutItemGrid* grid) : layout_(l), grid_(grid) {}
+    // The grid's items near the item, or none when no other item of the
+    // layout could refuse it; without a grid, every item.
+    void gather(const Item& item, bool wanted)
+    {
+        static const std::vector<Item*> none;
+        if (grid_)
+            near_ = wanted ? &grid_->near(item) : &none;
+    }
     int32_t size() const
     {
         return near_ ? static_cast<int32_t>(near_->size()) : layout_.item_count();
     }
     Item* operator[](int32_t i) const
     {
-        return layout_.get_item(near_ ? (*near_)[static_cast<size_t>(i)]
-                                      : layout_.item_count() - i);
+        return near_ ? (*near_)[static_cast<size_t>(i)]
+                     : layout_.get_item(layout_.item_count() - i);
+    }
+    char letter(const Item& o) const { return grid_ ? grid_->facts(o).letter : letter_of(o); }
+    bool wall_bound(const Item& o) const
+    {
+        const char l = letter(o);
+        return l == 'W' || l == 'I' || l == 'D';
+    }
+    bool in_a(const Item& o) const { return grid_ ? grid_->facts(o).ceiling : list_a(o); }
+    bool in_b(const Item& o) const { return grid_ ? grid_->facts(o).wall : list_b(o); }
+    // The type flag, which the plain item takes from its definition.
+    bool flagged(Item& o) const
+    {
+        return grid_ && typeid(o) == typeid(Item) ? grid_->facts(o).standing : o.type_flag();
     }
 
 private:
     const Layout& layout_;
-    const std::vector<int32_t>* near_;
+    LayoutItemGrid* grid_;
+    const std::vector<Item*>* near_ = nullptr;
 };
 
 } // namespace
@@ -183,24 +206,32 @@ Layout::BulkPlacement::~BulkPlacement()
 
 bool Layout::check_item_position(Item& item, int32_t area, bool skip_kind, bool relaxed)
 {
-    const ItemTypeRow* t = room_work::type_of(item);
-    const int32_t type = item.type_id();
+    const LayoutItemGrid::Facts mine =
+        placing_ ? placing_->facts(item) : LayoutItemGrid::facts_of(item);
+    const ItemTypeRow* t = mine.type;
+    const int32_t type = mine.type_id;
     if (!t || type == 210 || type == 211 || type == 212)
         return false;
     const LayoutArea* a = layout_area_list.get(area);
     if (!skip_kind && !item_type_allows_room(*t, a ? a->kind : kind))
         return false;
-    const bool wall_bound = is_wall_bound(item);
+    const bool wall_bound = mine.letter == 'W' || mine.letter == 'I' || mine.letter == 'D';
     if (wall_bound && enclosure == open)
         return false;
     const uint8_t dir = steps_of(item.angle1);
-    const NearItems near(*this, placing_.get(), item);
+    NearItems near(*this, placing_.get());
+    // Only a wall item, one of the wall or ceiling lists, a ceiling item or
+    // one without the type flag can be refused by another item here.
+    const bool flag = !relaxed && near.flagged(item);
+    near.gather(item, wall_bound ||
+                          (!relaxed && (mine.wall || mine.ceiling || mine.letter == 'C' || !flag)));
     if (wall_bound) {
         for (int32_t i = 0; i < near.size(); ++i) {
             const Item* o = near[i];
-            if (!o || o == &item || o->picked_up || !is_wall_bound(*o) || !item.overlaps_item2(*o))
+            if (!o || o == &item || o->picked_up || !near.wall_bound(*o) ||
+                !item.overlaps_item2(*o))
                 continue;
-            if (is_door(item) || steps_of(o->angle1) == dir)
+            if (mine.letter == 'D' || steps_of(o->angle1) == dir)
                 return refuse("AnotherObject");
         }
     }
@@ -220,7 +251,7 @@ bool Layout::check_item_position(Item& item, int32_t area, bool skip_kind, bool 
         room_work::front_step(dir, dx, dy);
         const int32_t fx1 = item.rect_x1 + dx, fy1 = item.rect_y1 + dy;
         const int32_t fx2 = item.rect_x2 + dx, fy2 = item.rect_y2 + dy;
-        const bool door = is_door(item);
+        const bool door = mine.letter == 'D';
         auto front_fails = [&](const char* door_key) {
             if (door)
                 return refuse(door_key);
@@ -243,7 +274,7 @@ bool Layout::check_item_position(Item& item, int32_t area, bool skip_kind, bool 
         }
         for (int32_t i = 0; i < near.size(); ++i) {
             const Item* o = near[i];
-            if (o && o != &item && list_b(*o) && meets(*o, fx1, fy1, fx2, fy2)) {
+            if (o && o != &item && near.in_b(*o) && meets(*o, fx1, fy1, fx2, fy2)) {
                 if (door)
                     return refuse("WallIBlockFloorI");
                 refuse("WallIBlockFloorI");
@@ -251,11 +282,11 @@ bool Layout::check_item_position(Item& item, int32_t area, bool skip_kind, bool 
             }
         }
     }
-    if (!relaxed && list_b(item)) {
+    if (!relaxed && mine.wall) {
         // No wall item of the same area may face the item from a side.
         for (int32_t i = 0; i < near.size(); ++i) {
             const Item* o = near[i];
-            if (!o || o == &item || letter_of(*o) != 'W' || o->room_area != item.room_area)
+            if (!o || o == &item || near.letter(*o) != 'W' || o->room_area != item.room_area)
                 continue;
             const uint8_t od = steps_of(o->angle1);
             const int32_t x1 = item.rect_x1, y1 = item.rect_y1, x2 = item.rect_x2,
@@ -268,19 +299,18 @@ bool Layout::check_item_position(Item& item, int32_t area, bool skip_kind, bool 
         }
     }
     if (!relaxed) {
-        const char letter = letter_of(item);
-        const bool flag = item.type_flag();
-        const bool in_a = list_a(item);
+        const char letter = mine.letter;
+        const bool in_a = mine.ceiling;
         for (int32_t i = 0; i < near.size(); ++i) {
             Item* o = near[i];
             if (!o || o == &item || o->picked_up)
                 continue;
-            const char ol = letter_of(*o);
+            const char ol = near.letter(*o);
             if (in_a && ol == 'C' && item.overlaps_item(*o))
                 return refuse("AnotherObject");
-            if (letter == 'C' && list_a(*o) && item.overlaps_item(*o))
+            if (letter == 'C' && near.in_a(*o) && item.overlaps_item(*o))
                 return refuse("AnotherObject");
-            if (!flag && ol == letter && o->room_area == item.room_area && !o->type_flag() &&
+            if (!flag && ol == letter && o->room_area == item.room_area && !near.flagged(*o) &&
                 item.overlaps_item2(*o))
                 return refuse("AnotherObject");
         }

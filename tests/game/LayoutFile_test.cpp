@@ -874,6 +874,124 @@ TEST_F(LayoutFileContentsTest, SeededLayoutsReadBackAsPlacedOneByOne)
     }
 }
 
+// Plain items among trays that hold a cup: a tray's temporary item puts
+// its cup into the item list for the time of its line. Read back, the
+// items have the numbers that making, checking, adding and deleting a
+// temporary item a line gives, and every placed tray holds its cup.
+TEST_F(LayoutFileContentsTest, ItemsThatHoldOthersTakeTheNumbersATemporaryItemALineGives)
+{
+    type(3, 5, 'G');
+    const int32_t cup = def(3, 32, 32, 0), tray = def(3, 32, 32, 0), rug = def(3, 32, 32, 0);
+    ItemPickable held{0, cup, 0.0f, 0.0f, 0.0f};
+    tables.defs[static_cast<size_t>(tray - 1)].pickable_count = 1;
+    item_res.parts_for(tray).pickables = &held;
+    struct Put
+    {
+        int32_t def, x, y;
+    };
+    std::vector<Put> puts;
+    for (int32_t i = 0; i < 45; ++i) {
+        const int32_t defs[3] = {tray, chair, rug};
+        // Every ninth one a tray on a tray two before: refused.
+        puts.push_back(i % 9 == 8 ? puts[static_cast<size_t>(i - 2)]
+                                  : Put{defs[i % 3], 1 + (i * 7) % 30, 1 + (i * 3) % 20});
+    }
+    Layout& src = firm_layout(guest, 40, 24, "Hall");
+    for (const Put& u : puts)
+        add_to(src, u.def, u.x, u.y, u.x, u.y);
+    const std::string t = text_of(0, src.number);
+
+    Layout& one = firm_layout(guest, 40, 24, "Hall");
+    for (const Put& u : puts) {
+        std::unique_ptr<Item> temp(ItemArray::create_item(u.def));
+        temp->init(u.def);
+        temp->set_rect_fields(u.x, u.y, u.x, u.y);
+        temp->position = {static_cast<float>(u.x * 32 + 16), static_cast<float>(u.y * 32 + 16),
+                          0.0f};
+        if (one.check_item_position(*temp, 0, false, false))
+            one.add_item(*temp);
+    }
+    ASSERT_LT(one.item_count(), static_cast<int32_t>(puts.size())) << "some were refused";
+
+    Firm& f = other_firm();
+    const Layout* back = read_back(t, f);
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(back->item_count(), one.item_count());
+    int32_t trays = 0;
+    for (int32_t n = 1; n <= one.item_count(); ++n) {
+        SCOPED_TRACE(n);
+        const Item& a = *one.get_item(n);
+        Item& b = *back->get_item(n);
+        EXPECT_EQ(b.def_number, a.def_number);
+        EXPECT_EQ(b.rect_x1, a.rect_x1);
+        EXPECT_EQ(b.rect_y1, a.rect_y1);
+        EXPECT_EQ(b.number - back->get_item(1)->number, a.number - one.get_item(1)->number);
+        if (b.def_number == tray) {
+            ++trays;
+            const Item* c = item_array.get(b.itempick_item_of(1));
+            ASSERT_NE(c, nullptr);
+            EXPECT_EQ(c->def_number, cup);
+        }
+    }
+    EXPECT_GT(trays, 5);
+}
+
+// Every byte of a written item block changed in turn, in the text as
+// written (read a block at a time where it keeps the writer's form) and
+// with CR LF ends (read line by line): both readings fail alike or give
+// the same items.
+TEST_F(LayoutFileContentsTest, AChangedByteOfAnItemReadsAsTheLineReaderReadsIt)
+{
+    Layout& src = firm_layout(guest, 40, 24, "Hall");
+    add_to(src, chair, 3, 2, 3, 2);
+    add_to(src, chair, 12, 7, 12, 7, 1).position.z = 262144.015625f;
+    add_to(src, chair, 20, 9, 20, 9, 3).position.z = -2.5f;
+    const std::string t = text_of(0, src.number);
+    const size_t first = t.find("--------- Item --------- \n");
+    const size_t start = t.find("--------- Item --------- \n", first + 1);
+    const size_t end = t.find("ItemEnd\n\n", start) + 9;
+    ASSERT_NE(first, std::string::npos);
+    ASSERT_NE(start, std::string::npos);
+    auto with_crlf = [](const std::string& s) {
+        std::string out;
+        for (char ch : s) {
+            if (ch == '\n')
+                out += '\r';
+            out += ch;
+        }
+        return out;
+    };
+    auto read = [&](const std::string& s, std::vector<std::array<float, 7>>& items) {
+        Firm& f = other_firm();
+        const Layout* back = read_back(s, f);
+        if (!back)
+            return false;
+        for (int32_t n = 1; n <= back->item_count(); ++n) {
+            const Item& it = *back->get_item(n);
+            items.push_back({static_cast<float>(it.def_number), static_cast<float>(it.rect_x1),
+                             static_cast<float>(it.rect_y1), static_cast<float>(it.rect_x2),
+                             it.position.z, it.angle1, static_cast<float>(it.room_area)});
+        }
+        f.remove_layout(back->number);
+        return true;
+    };
+    int32_t read_whole = 0;
+    for (size_t at = start; at < end; ++at)
+        for (char c : {'0', '9', '-', '.', ' ', ':', 'x', '\n', '\x80'}) {
+            if (t[at] == c)
+                continue;
+            std::string changed = t;
+            changed[at] = c;
+            SCOPED_TRACE(std::to_string(at - start) + " to " + std::to_string(+c));
+            std::vector<std::array<float, 7>> lf, crlf;
+            const bool a = read(changed, lf), b = read(with_crlf(changed), crlf);
+            ASSERT_EQ(a, b);
+            EXPECT_EQ(lf, crlf);
+            read_whole += a;
+        }
+    EXPECT_GT(read_whole, 50) << "changes the readers take";
+}
+
 // Files written before lights had a height: the lamp keeps its other
 // settings and hangs at offset 0.
 TEST_F(LayoutFileContentsTest, ALampWithoutItsHeightLineHangsAtNoOffset)

@@ -28,14 +28,15 @@ protected:
     {
         RoomFixture::SetUp();
         // Type 1 is checked with wall and ceiling items, class 12 with wall
-        // items, type 82 with ceiling items; the letters cover floor,
-        // ceiling, wall, door, wall-inset and other items.
+        // items, type 82 with ceiling items, type 8 with neither; the
+        // letters cover floor, ceiling, wall, door, wall-inset and other
+        // items.
         const struct
         {
             int32_t type, item_class;
             char letter;
-        } types[] = {{1, 5, 'G'}, {2, 12, 'G'}, {3, 7, 'C'}, {4, 8, 'W'},
-                     {5, 9, 'D'}, {6, 9, 'O'},  {7, 9, 'I'}, {82, 9, 'G'}};
+        } types[] = {{1, 5, 'G'}, {2, 12, 'G'}, {3, 7, 'C'},  {4, 8, 'W'}, {5, 9, 'D'},
+                     {6, 9, 'O'}, {7, 9, 'I'},  {82, 9, 'G'}, {8, 9, 'G'}};
         // Footprints in world units, tops (0: flat, so not standing) and
         // bottoms.
         const struct
