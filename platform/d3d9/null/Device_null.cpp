@@ -52,20 +52,26 @@ RECT intersect(const RECT& a, const RECT& b)
             std::min(a.bottom, b.bottom)};
 }
 
+// Every texel of the rectangle set to the first one's bytes: spread over the
+// first row by doubling copies, and that row copied to the others.
+void spread_first_texel(Surface& s, const RECT& r, uint32_t bpp)
+{
+    uint8_t* first = s.bits() + size_t(r.top) * s.pitch() + size_t(r.left) * bpp;
+    const size_t width = size_t(r.right - r.left) * bpp;
+    for (size_t done = bpp; done < width; done += std::min(done, width - done))
+        std::memcpy(first + done, first, std::min(done, width - done));
+    for (int32_t y = r.top + 1; y < r.bottom; ++y)
+        std::memcpy(s.bits() + size_t(y) * s.pitch() + size_t(r.left) * bpp, first, width);
+}
+
 void fill_color(Surface& s, const RECT& r, uint32_t argb)
 {
     const uint32_t bpp = d3d9_texel_bytes(s.format());
     if (!d3d9_pixel_convertible(s.format()) || r.left >= r.right || r.top >= r.bottom || bpp == 0)
         return;
-    // Every texel of a clear is the same: converted once, spread over the
-    // first row by doubling copies, and that row copied to the others.
-    uint8_t* first = s.bits() + size_t(r.top) * s.pitch() + size_t(r.left) * bpp;
-    const size_t width = size_t(r.right - r.left) * bpp;
-    d3d9_write_argb(s.format(), first, argb);
-    for (size_t done = bpp; done < width; done += std::min(done, width - done))
-        std::memcpy(first + done, first, std::min(done, width - done));
-    for (int32_t y = r.top + 1; y < r.bottom; ++y)
-        std::memcpy(s.bits() + size_t(y) * s.pitch() + size_t(r.left) * bpp, first, width);
+    // Every texel of a clear is the same: converted once.
+    d3d9_write_argb(s.format(), s.bits() + size_t(r.top) * s.pitch() + size_t(r.left) * bpp, argb);
+    spread_first_texel(s, r, bpp);
 }
 
 // Depth as the unsigned fraction of the format's depth bits; D24S8 keeps
@@ -75,26 +81,40 @@ void fill_depth(Surface& s, const RECT& r, uint32_t flags, float z, uint32_t ste
     if (r.left >= r.right || r.top >= r.bottom)
         return;
     const float zc = std::clamp(z, 0.0f, 1.0f);
-    // The depth values of the clear, worked out once for the whole rectangle.
-    const uint16_t depth16 = uint16_t(std::lround(zc * 65535.0f));
-    const uint32_t depth24 = uint32_t(std::lround(double(zc) * 16777215.0)) << 8;
-    const bool d16 = s.format() == D3DFMT_D16 || s.format() == D3DFMT_D16_LOCKABLE;
-    const bool d32 = !d16 && d3d9_texel_bytes(s.format()) == 4;
+    uint8_t* first = s.bits() + size_t(r.top) * s.pitch();
+    if (s.format() == D3DFMT_D16 || s.format() == D3DFMT_D16_LOCKABLE) {
+        if (!(flags & D3DCLEAR_ZBUFFER))
+            return;
+        const uint16_t depth16 = uint16_t(std::lround(zc * 65535.0f));
+        std::memcpy(first + size_t(r.left) * 2, &depth16, 2);
+        spread_first_texel(s, r, 2);
+        return;
+    }
+    if (d3d9_texel_bytes(s.format()) != 4)
+        return;
+    // The bits the clear sets, and those of each texel it keeps.
+    uint32_t keep = 0xFFFFFFFFu, set = 0;
+    if (flags & D3DCLEAR_ZBUFFER) {
+        keep &= 0xFFu;
+        set |= uint32_t(std::lround(double(zc) * 16777215.0)) << 8;
+    }
+    if ((flags & D3DCLEAR_STENCIL) && s.format() == D3DFMT_D24S8) {
+        keep &= 0xFFFFFF00u;
+        set |= stencil & 0xFF;
+    }
+    if (keep == 0) {
+        // A whole frame's clear sets every bit: the texels are all alike.
+        std::memcpy(first + size_t(r.left) * 4, &set, 4);
+        spread_first_texel(s, r, 4);
+        return;
+    }
     for (int32_t y = r.top; y < r.bottom; ++y) {
         uint8_t* row = s.bits() + size_t(y) * s.pitch();
         for (int32_t x = r.left; x < r.right; ++x) {
-            if (d16) {
-                if (flags & D3DCLEAR_ZBUFFER)
-                    std::memcpy(row + size_t(x) * 2, &depth16, 2);
-            } else if (d32) {
-                uint32_t v;
-                std::memcpy(&v, row + size_t(x) * 4, 4);
-                if (flags & D3DCLEAR_ZBUFFER)
-                    v = depth24 | (v & 0xFF);
-                if ((flags & D3DCLEAR_STENCIL) && s.format() == D3DFMT_D24S8)
-                    v = (v & 0xFFFFFF00u) | (stencil & 0xFF);
-                std::memcpy(row + size_t(x) * 4, &v, 4);
-            }
+            uint32_t v;
+            std::memcpy(&v, row + size_t(x) * 4, 4);
+            v = (v & keep) | set;
+            std::memcpy(row + size_t(x) * 4, &v, 4);
         }
     }
 }

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -735,6 +737,52 @@ TEST_F(NullDeviceTest, AClearFillsItsRectangleInTheTargetsFormatAndNothingElse)
     }
     d16->UnlockRect();
     d16->Release();
+}
+
+TEST_F(NullDeviceTest, DepthClearsSetTheirBitsInTheirRectangleAndKeepTheOthers)
+{
+    // The device's own D24S8 buffer: the depth in the high 24 bits, the
+    // stencil in the low 8; each clear below is checked texel by texel in
+    // the top-left corner against what every clear so far set.
+    IDirect3DSurface9* ds = nullptr;
+    ASSERT_EQ(dev->GetDepthStencilSurface(&ds), D3D_OK);
+    constexpr int32_t w = 16, h = 8;
+    uint32_t want[h][w] = {};
+    const struct
+    {
+        D3DRECT rect;
+        uint32_t flags;
+        float z;
+        uint32_t stencil;
+    } clears[] = {
+        {{0, 0, 1024, 768}, D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0.25f, 0x11},
+        {{2, 1, 9, 4}, D3DCLEAR_ZBUFFER, 1.0f, 0x55},
+        {{4, 2, 12, 6}, D3DCLEAR_STENCIL, 0.0f, 0x17F},
+        {{1, 5, 3, 8}, D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 2.0f, 0x02},
+        {{6, 0, 7, 1}, D3DCLEAR_ZBUFFER, -1.0f, 0},
+    };
+    for (const auto& c : clears) {
+        ASSERT_EQ(dev->Clear(1, &c.rect, c.flags, 0, c.z, c.stencil), D3D_OK);
+        const uint32_t depth =
+            uint32_t(std::lround(double(std::clamp(c.z, 0.0f, 1.0f)) * 16777215.0)) << 8;
+        for (int32_t y = c.rect.y1; y < std::min(c.rect.y2, h); ++y)
+            for (int32_t x = c.rect.x1; x < std::min(c.rect.x2, w); ++x) {
+                if (c.flags & D3DCLEAR_ZBUFFER)
+                    want[y][x] = depth | (want[y][x] & 0xFF);
+                if (c.flags & D3DCLEAR_STENCIL)
+                    want[y][x] = (want[y][x] & 0xFFFFFF00u) | (c.stencil & 0xFF);
+            }
+        D3DLOCKED_RECT lr{};
+        ASSERT_EQ(ds->LockRect(&lr, nullptr, D3DLOCK_READONLY), D3D_OK);
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x) {
+                uint32_t v = 0;
+                std::memcpy(&v, static_cast<uint8_t*>(lr.pBits) + y * lr.Pitch + x * 4, 4);
+                EXPECT_EQ(v, want[y][x]) << "clear " << (&c - clears) << " at " << x << "," << y;
+            }
+        ds->UnlockRect();
+    }
+    ds->Release();
 }
 
 TEST_F(NullDeviceTest, RenderTargetsBindAndClearsFillThem)
