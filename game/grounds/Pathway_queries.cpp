@@ -146,6 +146,25 @@ namespace {
 // that window, and each tile's entry read straight from the raster.
 constexpr int32_t window_reach = 16;
 
+// The tiles a walk found after its start, the last max_count of them when
+// there are more; their number.
+template <class Tile>
+int32_t hand_out(const Tile* found, int32_t n, int32_t max_count, int32_t* xs, int32_t* ys)
+{
+    if (n < 2)
+        return 0;
+    int32_t first = 1, out = n - 1;
+    if (max_count < n - 1) {
+        first = n - std::max(max_count, 0);
+        out = std::max(max_count, 0);
+    }
+    for (int32_t k = 0; k < out; ++k) {
+        xs[k] = found[first + k].x;
+        ys[k] = found[first + k].y;
+    }
+    return out;
+}
+
 int32_t reachable_in_window(const Pathway& p, int32_t tx, int32_t ty, int32_t depth,
                             int32_t max_count, int32_t* xs, int32_t* ys)
 {
@@ -187,18 +206,7 @@ int32_t reachable_in_window(const Pathway& p, int32_t tx, int32_t ty, int32_t de
             found[n++] = {x, y};
         }
     }
-    if (n < 2)
-        return 0;
-    int32_t first = 1, out = n - 1;
-    if (max_count < n - 1) {
-        first = n - std::max(max_count, 0);
-        out = std::max(max_count, 0);
-    }
-    for (int32_t k = 0; k < out; ++k) {
-        xs[k] = found[first + k].x;
-        ys[k] = found[first + k].y;
-    }
-    return out;
+    return hand_out(found, n, max_count, xs, ys);
 }
 
 } // namespace
@@ -282,16 +290,5 @@ int32_t Pathway::reachable_tiles(int32_t tx, int32_t ty, int32_t depth, int32_t 
                 break;
         }
     }
-    if (n < 2)
-        return 0;
-    int32_t first = 1, out = n - 1;
-    if (max_count < n - 1) {
-        first = n - std::max(max_count, 0);
-        out = std::max(max_count, 0);
-    }
-    for (int32_t k = 0; k < out; ++k) {
-        xs[k] = nodes[first + k].x;
-        ys[k] = nodes[first + k].y;
-    }
-    return out;
+    return hand_out(nodes, n, max_count, xs, ys);
 }
