@@ -610,6 +610,18 @@ size_t near_lanes_meeting(const Lanes& a, const LaneWalk& w, const Span* spans, 
 // The crossing score of a leg that the cheap pass kept for the walk from
 // (ax, ay) by (dx, dy) to (tx, ty); (sx, sy) is the leg's start from the
 // walk's, (wx, wy) its way.
+// The crowding of two walkers reaching their crossing dist apart, known
+// within hair: 1 within 2, 0 from 4, below 0 where only the full score
+// tells.
+float crowd_at(double dist, double hair)
+{
+    if (dist + hair <= 2.0)
+        return 1.0f;
+    if (dist - hair < 4.0)
+        return -1.0f;
+    return 0.0f;
+}
+
 // Below 0 when only the full score tells: walks that run alike, or
 // reaching the crossing within a hair of 2 or more apart.
 float quick_score(int32_t ax, int32_t ay, int32_t tx, int32_t ty, const StrollLeg& l, int32_t sx,
@@ -627,12 +639,7 @@ float quick_score(int32_t ax, int32_t ay, int32_t tx, int32_t ty, const StrollLe
     const double px = ax + dx * k, py = ay + dy * k;
     const double xa = px - ax, ya = py - ay, xe = px - l.x0, ye = py - l.y0;
     const double da = std::sqrt(xa * xa + ya * ya), de = std::sqrt(xe * xe + ye * ye);
-    const double dist = std::fabs(da - de), hair = 1e-9 * (1.0 + da + de);
-    if (dist + hair <= 2.0)
-        return 1.0f;
-    if (dist - hair < 4.0)
-        return -1.0f;
-    return 0.0f;
+    return crowd_at(std::fabs(da - de), 1e-9 * (1.0 + da + de));
 }
 
 // quick_score from the lengths of both ways, without a square root: for a
@@ -655,12 +662,7 @@ float quick_score_of_ways(int32_t dx, int32_t dy, double length, int32_t sx, int
     const double inv = 1.0 / static_cast<double>(den);
     const double da = static_cast<double>(t) * inv * length;
     const double de = static_cast<double>(v) * inv * static_cast<double>(way_len);
-    const double dist = std::fabs(da - de), hair = 1e-6 * (1.0 + da + de);
-    if (dist + hair <= 2.0)
-        return 1.0f;
-    if (dist - hair < 4.0)
-        return -1.0f;
-    return 0.0f;
+    return crowd_at(std::fabs(da - de), 1e-6 * (1.0 + da + de));
 }
 
 float kept_score(int32_t ax, int32_t ay, int32_t tx, int32_t ty, const StrollLeg& l, int32_t sx,
