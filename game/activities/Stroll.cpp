@@ -150,6 +150,12 @@ struct StrollSharedLegs
     std::vector<int16_t> start_x, start_y, way_x, way_y;
     std::vector<int32_t> leg;
     std::vector<float> way_len;
+    // The floor's size and the list's legs, walking or not, that the
+    // squares were made for.
+    bool squared = false;
+    int32_t squared_width = 0, squared_height = 0;
+    std::vector<StrollLeg> squared_legs;
+    std::vector<uint32_t> squared_idle;
 
     bool fits(const Floor& f) const
     {
@@ -325,19 +331,6 @@ void make_shared(StrollSharedLegs& s, std::vector<Walker>& walkers, const Floor&
     s.legs.assign(n, StrollLeg{});
     s.marks.clear();
     s.idle.clear();
-    const bool fits = f.width > 0 && f.height > 0 && f.width <= StrollSharedLegs::span &&
-                      f.height <= StrollSharedLegs::span;
-    s.cols = fits ? (f.width + StrollSharedLegs::square - 1) / StrollSharedLegs::square : 0;
-    s.rows = fits ? (f.height + StrollSharedLegs::square - 1) / StrollSharedLegs::square : 0;
-    const size_t squares = static_cast<size_t>(s.cols) * static_cast<size_t>(s.rows);
-    s.first.assign(squares, 0);
-    s.count.assign(squares, 0);
-    s.band_end.assign(squares * StrollSharedLegs::bands, 0);
-    // Each leg's squares, then the legs square by square.
-    static std::vector<std::pair<uint32_t, uint32_t>> entries;
-    entries.clear();
-    static std::vector<float> way_lengths;
-    way_lengths.assign(n, 0.0f);
     for (size_t i = 0; i < n; ++i) {
         const Unit* u = unit_array.get(walkers[i].unit);
         s.units[i] = u;
@@ -351,8 +344,36 @@ void make_shared(StrollSharedLegs& s, std::vector<Walker>& walkers, const Floor&
         const bool far =
             !near_floor(l.x0) || !near_floor(l.y0) || !near_floor(l.x1) || !near_floor(l.y1);
         s.marks.push_back({u, &o, l, o.p[0], o.p[1], static_cast<uint32_t>(i), far});
+    }
+    // The squares hold nothing but the legs laid on the floor's cells: when
+    // every walker kept its leg since they were made, they stay.
+    const auto same_leg = [](const StrollLeg& a, const StrollLeg& b) {
+        return a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1;
+    };
+    if (s.squared && s.squared_width == f.width && s.squared_height == f.height &&
+        s.squared_idle == s.idle &&
+        std::equal(s.legs.begin(), s.legs.end(), s.squared_legs.begin(), s.squared_legs.end(),
+                   same_leg))
+        return;
+    s.squared = false;
+    const bool fits = f.width > 0 && f.height > 0 && f.width <= StrollSharedLegs::span &&
+                      f.height <= StrollSharedLegs::span;
+    s.cols = fits ? (f.width + StrollSharedLegs::square - 1) / StrollSharedLegs::square : 0;
+    s.rows = fits ? (f.height + StrollSharedLegs::square - 1) / StrollSharedLegs::square : 0;
+    const size_t squares = static_cast<size_t>(s.cols) * static_cast<size_t>(s.rows);
+    s.first.assign(squares, 0);
+    s.count.assign(squares, 0);
+    s.band_end.assign(squares * StrollSharedLegs::bands, 0);
+    // Each leg's squares, then the legs square by square.
+    static std::vector<std::pair<uint32_t, uint32_t>> entries;
+    entries.clear();
+    static std::vector<float> way_lengths;
+    way_lengths.assign(n, 0.0f);
+    for (const StrollSharedLegs::Mark& m : s.marks) {
+        const size_t i = m.index;
+        const StrollLeg& l = m.leg;
         double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
-        if (far || !s.reach_of(l, x0, y0, x1, y1))
+        if (m.far || !s.reach_of(l, x0, y0, x1, y1))
             continue;
         const int64_t wx = int64_t(l.x1) - l.x0, wy = int64_t(l.y1) - l.y0;
         way_lengths[i] = std::sqrt(static_cast<float>(wx * wx + wy * wy));
@@ -397,6 +418,10 @@ void make_shared(StrollSharedLegs& s, std::vector<Walker>& walkers, const Floor&
         s.way_len[k] = way_lengths[i];
         s.leg[k] = static_cast<int32_t>(i);
     }
+    s.squared = true;
+    s.squared_width = f.width, s.squared_height = f.height;
+    s.squared_legs = s.legs;
+    s.squared_idle = s.idle;
 }
 
 bool fully_occupied(const Item& it)

@@ -1381,6 +1381,65 @@ TEST_F(StrollTickTest, EachLegAloneCrowdsEveryWalkThroughTheSquaresAsItDoesAlone
     EXPECT_GT(near_miss, 200);
 }
 
+// The squares made for one tick serve the next only while every listed
+// walker keeps its leg and the floor its size: a tick after one walker
+// turned by a cell, stepped on, stopped or set off, or after the floor
+// grew, gives the crowding of the legs then.
+TEST_F(StrollTickTest, TheSquaresOfATickServeTheNextOnlyWhileNoLegChanged)
+{
+    TestRandom rnd(7377);
+    UnitGuest& g = guest(48, 48);
+    std::vector<UnitGuest*> walkers = crowd(rnd, 48, 48, 240);
+    // Legs past the floor's right edge, which the grown floor takes in.
+    for (int32_t n = 0; n < 40; ++n) {
+        UnitGuest& w = guest(rnd.range(side - 24, side - 1), rnd.range(0, side - 1));
+        walk_to(w, side + rnd.range(4, 20), rnd.range(0, side - 1));
+        walkers.push_back(&w);
+    }
+    StrollSharedCrowding shared;
+    std::vector<StrollLeg> legs;
+    const int32_t cell = static_cast<int32_t>(at(1) - at(0));
+    int32_t partly = 0, grown = 0;
+    for (int32_t tick = 0; tick < 36; ++tick) {
+        SCOPED_TRACE(tick);
+        UnitGuest& w = *walkers[rnd.below(uint32_t(walkers.size()))];
+        switch (tick % 6) {
+        case 1:
+            w.order_queue->current.p[0] += cell;
+            break;
+        case 2:
+            w.set_grid_pos(w.cell_x + 1, w.cell_y);
+            break;
+        case 3:
+            w.order_queue->current = {};
+            break;
+        case 4:
+            walk_to(w, rnd.range(0, side - 1), rnd.range(0, side - 1));
+            break;
+        case 5:
+            // The floor's cells stay where they were.
+            set_test_floor_grid(*floor, tick % 12 == 5 ? side + 24 : side, side);
+            break;
+        default:
+            // Nothing changed.
+            break;
+        }
+        game_sys.total_game_time += 33;
+        g.set_grid_pos(rnd.range(30, 90), rnd.range(30, 65));
+        shared.set(g, *floor);
+        stroll_walker_legs(g, *floor, legs);
+        for (int32_t n = 0; n < 400; ++n) {
+            const int32_t tx = g.cell_x + rnd.range(-28, 28), ty = g.cell_y + rnd.range(-28, 28);
+            const float want = stroll_crowding(g, legs, tx, ty);
+            ASSERT_EQ(shared.at(tx, ty), want) << "to " << tx << "," << ty;
+            partly += want > 0.0f && want < 1.0f;
+            grown += want > 0.0f && tx >= side && floor->width > side;
+        }
+    }
+    EXPECT_GT(partly, 100);
+    EXPECT_GT(grown, 20);
+}
+
 // Walkers that leave the game between two guests' choices within a tick
 // are read no more.
 TEST_F(StrollTickTest, WalkersRemovedWithinTheTickAreReadNoMore)
