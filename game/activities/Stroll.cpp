@@ -1016,7 +1016,19 @@ void StrollSharedCrowding::set(const UnitGuest& g, const Floor& f)
         seen.resize(n, 0);
     // Each walker is looked at for every guest, most of them unchanged:
     // without a branch on each, so that the reads of many overlap.
-    for (const StrollSharedLegs::Mark& m : s.marks) {
+    constexpr size_t ahead = 8;
+    const StrollSharedLegs::Mark* const marks = s.marks.data();
+    const size_t mark_count = s.marks.size();
+    for (size_t k = 0; k < mark_count; ++k) {
+        // The units lie far apart: their lines are asked for a few walkers
+        // ahead.
+        if (k + ahead < mark_count) {
+            const StrollSharedLegs::Mark& next = marks[k + ahead];
+            __builtin_prefetch(&next.unit->firm);
+            __builtin_prefetch(&next.unit->cell_x);
+            __builtin_prefetch(next.order);
+        }
+        const StrollSharedLegs::Mark& m = marks[k];
         const Unit& u = *m.unit;
         const Order& o = *m.order;
         const StrollLeg& l = m.leg;
