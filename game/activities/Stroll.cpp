@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <unordered_map>
 #include <utility>
@@ -122,8 +123,11 @@ struct StrollSharedLegs
     {
         const Unit* unit;
         const Order* order;
-        StrollLeg leg;
-        int32_t p0, p1;
+        // The unit's firm and floor, cell and walk target then, each pair of
+        // fields as one word.
+        uint64_t place, cell, target;
+        // The leg's start and way; no way for a far one.
+        int32_t x0, y0, way_x, way_y;
         uint32_t index;
         // The leg is too far off for the squares.
         uint32_t far;
@@ -315,6 +319,31 @@ struct WalkerLists
 
 WalkerLists walker_lists;
 
+// Two neighbouring 32-bit fields of a record, read as one word: the check
+// of the listed walkers compares them a pair at a time.
+uint64_t pair_at(const void* record, size_t offset)
+{
+    uint64_t v = 0;
+    std::memcpy(&v, static_cast<const unsigned char*>(record) + offset, sizeof v);
+    return v;
+}
+
+static_assert(offsetof(UnitFields, floor) == offsetof(UnitFields, firm) + 4);
+static_assert(offsetof(UnitFields, cell_y) == offsetof(UnitFields, cell_x) + 4);
+
+uint64_t place_of(const Unit& u)
+{
+    return pair_at(static_cast<const UnitFields*>(&u), offsetof(UnitFields, firm));
+}
+uint64_t cell_of(const Unit& u)
+{
+    return pair_at(static_cast<const UnitFields*>(&u), offsetof(UnitFields, cell_x));
+}
+uint64_t target_of(const Order& o)
+{
+    return pair_at(&o, offsetof(Order, p));
+}
+
 bool near_floor(int64_t v)
 {
     return v >= -StrollSharedLegs::span && v <= StrollSharedLegs::span;
@@ -343,7 +372,9 @@ void make_shared(StrollSharedLegs& s, std::vector<Walker>& walkers, const Floor&
         s.legs[i] = l;
         const bool far =
             !near_floor(l.x0) || !near_floor(l.y0) || !near_floor(l.x1) || !near_floor(l.y1);
-        s.marks.push_back({u, &o, l, o.p[0], o.p[1], static_cast<uint32_t>(i), far});
+        s.marks.push_back({u, &o, place_of(*u), cell_of(*u), target_of(o), l.x0, l.y0,
+                           far ? 0 : l.x1 - l.x0, far ? 0 : l.y1 - l.y0, static_cast<uint32_t>(i),
+                           far});
     }
     // The squares hold nothing but the legs laid on the floor's cells: when
     // every walker kept its leg since they were made, they stay.
@@ -371,7 +402,7 @@ void make_shared(StrollSharedLegs& s, std::vector<Walker>& walkers, const Floor&
     way_lengths.assign(n, 0.0f);
     for (const StrollSharedLegs::Mark& m : s.marks) {
         const size_t i = m.index;
-        const StrollLeg& l = m.leg;
+        const StrollLeg& l = s.legs[i];
         double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
         if (m.far || !s.reach_of(l, x0, y0, x1, y1))
             continue;
@@ -1017,6 +1048,7 @@ void StrollSharedCrowding::set(const UnitGuest& g, const Floor& f)
     // Each walker is looked at for every guest, most of them unchanged:
     // without a branch on each, so that the reads of many overlap.
     constexpr size_t ahead = 8;
+    const uint64_t place = place_of(g);
     const StrollSharedLegs::Mark* const marks = s.marks.data();
     const size_t mark_count = s.marks.size();
     for (size_t k = 0; k < mark_count; ++k) {
@@ -1031,20 +1063,18 @@ void StrollSharedCrowding::set(const UnitGuest& g, const Floor& f)
         const StrollSharedLegs::Mark& m = marks[k];
         const Unit& u = *m.unit;
         const Order& o = *m.order;
-        const StrollLeg& l = m.leg;
-        const bool same = (&u != &g) & (u.firm == g.firm) & (u.floor == g.floor) &
-                          (o.type == ORDER_WALK) & (u.cell_x == l.x0) & (u.cell_y == l.y0) &
-                          (o.p[0] == m.p0) & (o.p[1] == m.p1);
+        const bool same = (&u != &g) & (place_of(u) == place) & (o.type == ORDER_WALK) &
+                          (cell_of(u) == m.cell) & (target_of(o) == m.target);
         // A walk along the leg's line meets it anywhere, not only near its
         // start: those legs are tried apart.
-        const int64_t wx = int64_t(l.x1) - l.x0, wy = int64_t(l.y1) - l.y0;
-        const bool along = (int64_t(l.y0) - ay) * wx == (int64_t(l.x0) - ax) * wy;
+        const bool along =
+            (int64_t(m.y0) - ay) * m.way_x == (int64_t(m.x0) - ax) * int64_t(m.way_y);
         const bool squared = same & !m.far & !along;
         apart[m.index] = !squared;
         if (squared)
             continue;
         if (same)
-            own_legs.push_back(l);
+            own_legs.push_back(s.legs[m.index]);
         else if (walker_of(u, g))
             // A leg that changed since the squares were made is tried apart.
             own_legs.push_back((*walkers)[m.index].leg(u, f));
