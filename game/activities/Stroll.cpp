@@ -573,7 +573,29 @@ __attribute__((target("avx2"), always_inline)) inline __m256i eight(const int16_
     return _mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
 }
 
+// For each set of kept lanes in a group of eight, their places from the
+// lowest, three bits each: the kept lanes are packed without a branch on
+// each.
+struct KeptOrders
+{
+    uint32_t packed[256];
+
+    constexpr KeptOrders() : packed{}
+    {
+        for (uint32_t bits = 0; bits < 256; ++bits) {
+            uint32_t p = 0, n = 0;
+            for (uint32_t lane = 0; lane < 8; ++lane)
+                if (bits & (1u << lane))
+                    p |= lane << (3 * n++);
+            packed[bits] = p;
+        }
+    }
+};
+
+constexpr KeptOrders kept_orders;
+
 // The same eight lanes at a time, whatever the compiler's own vectorising.
+// Each group writes eight places to kept, of which its kept lanes count.
 __attribute__((target("avx2"))) size_t lanes_meeting_avx2(const Lanes& a, const LaneWalk& w,
                                                           const Span* spans, size_t count,
                                                           uint32_t* kept)
@@ -585,6 +607,8 @@ __attribute__((target("avx2"))) size_t lanes_meeting_avx2(const Lanes& a, const 
     const __m256i zero = _mm256_setzero_si256();
     const __m256 len = _mm256_set1_ps(w.len), margin = _mm256_set1_ps(4.25f);
     const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(0x7FFFFFFF));
+    const __m256i shifts = _mm256_setr_epi32(0, 3, 6, 9, 12, 15, 18, 21);
+    const __m256i seven = _mm256_set1_epi32(7);
     size_t n = 0;
     for (size_t k = 0; k < count; ++k) {
         const uint32_t end = spans[k].first + spans[k].count;
@@ -626,8 +650,14 @@ __attribute__((target("avx2"))) size_t lanes_meeting_avx2(const Lanes& a, const 
             // The last group's lanes past the span are padding.
             if (end - j < 8)
                 bits &= (1u << (end - j)) - 1;
-            for (; bits != 0; bits &= bits - 1)
-                kept[n++] = j + static_cast<uint32_t>(std::countr_zero(bits));
+            const __m256i places = _mm256_and_si256(
+                _mm256_srlv_epi32(_mm256_set1_epi32(static_cast<int32_t>(kept_orders.packed[bits])),
+                                  shifts),
+                seven);
+            _mm256_storeu_si256(
+                reinterpret_cast<__m256i*>(kept + n),
+                _mm256_add_epi32(places, _mm256_set1_epi32(static_cast<int32_t>(j))));
+            n += static_cast<size_t>(std::popcount(bits));
         }
     }
     return n;
@@ -805,7 +835,8 @@ float StrollCrowding::at(int32_t tx, int32_t ty)
     // Most legs cannot meet the walk: only the kept ones are scored, a block
     // at a time, so that a leg crowding the walk fully spares the rest.
     constexpr uint32_t block = 64;
-    kept.resize(block);
+    // The filter writes up to eight places past its last kept lane.
+    kept.resize(block + 8);
     const auto count = static_cast<uint32_t>(near.size());
     for (uint32_t b = 0; b < count && crowd < 1.0f; b += block) {
         const Span span{b, std::min(block, count - b)};
