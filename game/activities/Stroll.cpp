@@ -126,17 +126,18 @@ struct StrollSharedLegs
         // The unit's firm and floor, cell and walk target then, each pair of
         // fields as one word.
         uint64_t place, cell, target;
-        // The leg's start and way; no way for a far one.
-        int32_t x0, y0, way_x, way_y;
         uint32_t index;
         // The leg is too far off for the squares.
         uint32_t far;
     };
     std::vector<Mark> marks;
+    // Per mark its leg's start and way, none for a far one; eight marks of
+    // padding follow the last.
+    std::vector<int32_t> mark_x0, mark_y0, mark_way_x, mark_way_y;
     // The listed walkers that did not walk then.
     std::vector<uint32_t> idle;
     // Per square its first lane and lane count; per lane the leg's start,
-    // way, the way's length and the leg's place in the list. Eight
+    // way, the way's length and its walker's mark. Eight
     // lanes of padding follow the last.
     int32_t cols = 0, rows = 0;
     std::vector<uint32_t> first, count;
@@ -372,10 +373,18 @@ void make_shared(StrollSharedLegs& s, std::vector<Walker>& walkers, const Floor&
         s.legs[i] = l;
         const bool far =
             !near_floor(l.x0) || !near_floor(l.y0) || !near_floor(l.x1) || !near_floor(l.y1);
-        s.marks.push_back({u, &o, place_of(*u), cell_of(*u), target_of(o), l.x0, l.y0,
-                           far ? 0 : l.x1 - l.x0, far ? 0 : l.y1 - l.y0, static_cast<uint32_t>(i),
-                           far});
+        s.marks.push_back(
+            {u, &o, place_of(*u), cell_of(*u), target_of(o), static_cast<uint32_t>(i), far});
     }
+    const size_t marked = s.marks.size(), padded_marks = (marked + 7) / 8 * 8;
+    for (std::vector<int32_t>* v : {&s.mark_x0, &s.mark_y0, &s.mark_way_x, &s.mark_way_y})
+        v->assign(padded_marks, 0);
+    for (size_t k = 0; k < marked; ++k)
+        if (const StrollSharedLegs::Mark& m = s.marks[k]; !m.far) {
+            const StrollLeg& l = s.legs[m.index];
+            s.mark_x0[k] = l.x0, s.mark_y0[k] = l.y0;
+            s.mark_way_x[k] = l.x1 - l.x0, s.mark_way_y[k] = l.y1 - l.y0;
+        }
     // The squares hold nothing but the legs laid on the floor's cells: when
     // every walker kept its leg since they were made, they stay.
     const auto same_leg = [](const StrollLeg& a, const StrollLeg& b) {
@@ -399,10 +408,10 @@ void make_shared(StrollSharedLegs& s, std::vector<Walker>& walkers, const Floor&
     static std::vector<std::pair<uint32_t, uint32_t>> entries;
     entries.clear();
     static std::vector<float> way_lengths;
-    way_lengths.assign(n, 0.0f);
-    for (const StrollSharedLegs::Mark& m : s.marks) {
-        const size_t i = m.index;
-        const StrollLeg& l = s.legs[i];
+    way_lengths.assign(marked, 0.0f);
+    for (size_t i = 0; i < marked; ++i) {
+        const StrollSharedLegs::Mark& m = s.marks[i];
+        const StrollLeg& l = s.legs[m.index];
         double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
         if (m.far || !s.reach_of(l, x0, y0, x1, y1))
             continue;
@@ -442,7 +451,7 @@ void make_shared(StrollSharedLegs& s, std::vector<Walker>& walkers, const Floor&
     // Each band's lanes, its end moving up from its start to its last.
     for (const auto& [key, i] : entries) {
         const size_t k = s.band_end[key]++;
-        const StrollLeg& l = s.legs[i];
+        const StrollLeg& l = s.legs[s.marks[i].index];
         s.start_x[k] = static_cast<int16_t>(l.x0), s.start_y[k] = static_cast<int16_t>(l.y0);
         s.way_x[k] = static_cast<int16_t>(l.x1 - l.x0);
         s.way_y[k] = static_cast<int16_t>(l.y1 - l.y0);
@@ -1074,20 +1083,20 @@ void StrollSharedCrowding::set(const UnitGuest& g, const Floor& f)
     if (!s.fits(f))
         make_shared(s, *walkers, f);
     shared = &s;
-    const size_t n = walkers->size();
-    apart.resize(n);
-    if (seen.size() < n)
-        seen.resize(n, 0);
+    const StrollSharedLegs::Mark* const marks = s.marks.data();
+    const size_t count = s.marks.size(), padded = s.mark_x0.size();
+    same.resize(padded);
+    apart.assign(padded, 0);
+    if (seen.size() < count)
+        seen.resize(count, 0);
     // Each walker is looked at for every guest, most of them unchanged:
     // without a branch on each, so that the reads of many overlap.
     constexpr size_t ahead = 8;
     const uint64_t place = place_of(g);
-    const StrollSharedLegs::Mark* const marks = s.marks.data();
-    const size_t mark_count = s.marks.size();
-    for (size_t k = 0; k < mark_count; ++k) {
+    for (size_t k = 0; k < count; ++k) {
         // The units lie far apart: their lines are asked for a few walkers
         // ahead.
-        if (k + ahead < mark_count) {
+        if (k + ahead < count) {
             const StrollSharedLegs::Mark& next = marks[k + ahead];
             __builtin_prefetch(&next.unit->firm);
             __builtin_prefetch(&next.unit->cell_x);
@@ -1096,27 +1105,47 @@ void StrollSharedCrowding::set(const UnitGuest& g, const Floor& f)
         const StrollSharedLegs::Mark& m = marks[k];
         const Unit& u = *m.unit;
         const Order& o = *m.order;
-        const bool same = (&u != &g) & (place_of(u) == place) & (o.type == ORDER_WALK) &
-                          (cell_of(u) == m.cell) & (target_of(o) == m.target);
-        // A walk along the leg's line meets it anywhere, not only near its
-        // start: those legs are tried apart.
-        const bool along =
-            (int64_t(m.y0) - ay) * m.way_x == (int64_t(m.x0) - ax) * int64_t(m.way_y);
-        const bool squared = same & !m.far & !along;
-        apart[m.index] = !squared;
-        if (squared)
-            continue;
-        if (same)
-            own_legs.push_back(s.legs[m.index]);
-        else if (walker_of(u, g))
-            // A leg that changed since the squares were made is tried apart.
-            own_legs.push_back((*walkers)[m.index].leg(u, f));
+        same[k] = (&u != &g) & (place_of(u) == place) & (o.type == ORDER_WALK) &
+                  (cell_of(u) == m.cell) & (target_of(o) == m.target);
     }
-    for (const uint32_t i : s.idle) {
-        apart[i] = 1;
+    // A walk along the leg's line meets it anywhere, not only near its
+    // start: those legs are tried apart, as are far ones, which have no
+    // way, and changed ones. In 32 bits, many at a time, when the guest's
+    // cell is near the floor as the near legs' are.
+    const int32_t* __restrict x0 = s.mark_x0.data();
+    const int32_t* __restrict y0 = s.mark_y0.data();
+    const int32_t* __restrict wx = s.mark_way_x.data();
+    const int32_t* __restrict wy = s.mark_way_y.data();
+    const uint8_t* __restrict kept_leg = same.data();
+    uint8_t* __restrict tried = apart.data();
+    if (near_floor(ax) && near_floor(ay)) {
+        const int32_t x = ax, y = ay;
+        for (size_t k = 0; k < count; ++k)
+            tried[k] = static_cast<uint8_t>((kept_leg[k] ^ 1) |
+                                            ((y0[k] - y) * wx[k] == (x0[k] - x) * wy[k]));
+    } else {
+        for (size_t k = 0; k < count; ++k)
+            tried[k] =
+                static_cast<uint8_t>((kept_leg[k] ^ 1) | ((int64_t(y0[k]) - ay) * wx[k] ==
+                                                          (int64_t(x0[k]) - ax) * int64_t(wy[k])));
+    }
+    // The few tried apart, eight marks at a time.
+    for (size_t k0 = 0; k0 < count; k0 += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, apart.data() + k0, sizeof word);
+        for (; word != 0; word &= word - 1) {
+            const size_t k = k0 + static_cast<size_t>(std::countr_zero(word)) / 8;
+            const StrollSharedLegs::Mark& m = marks[k];
+            if (same[k])
+                own_legs.push_back(s.legs[m.index]);
+            else if (walker_of(*m.unit, g))
+                // A leg that changed since the squares were made is tried apart.
+                own_legs.push_back((*walkers)[m.index].leg(*m.unit, f));
+        }
+    }
+    for (const uint32_t i : s.idle)
         if (const Unit* u = s.units[i]; u && walker_of(*u, g))
             own_legs.push_back((*walkers)[i].leg(*u, f));
-    }
     own.set(g, own_legs);
 }
 
@@ -1132,9 +1161,9 @@ float StrollSharedCrowding::at(int32_t tx, int32_t ty)
         // A walk the squares were not made for reads every leg.
         if (!all_set) {
             all_legs = own_legs;
-            for (size_t i = 0; i < apart.size(); ++i)
-                if (!apart[i])
-                    all_legs.push_back(s.legs[i]);
+            for (size_t k = 0; k < s.marks.size(); ++k)
+                if (!apart[k])
+                    all_legs.push_back(s.legs[s.marks[k].index]);
             all.set(*guest, all_legs);
             all_set = true;
         }
@@ -1181,7 +1210,7 @@ float StrollSharedCrowding::at(int32_t tx, int32_t ty)
                 quick_score_of_ways(dx, dy, length, s.start_x[k] - ax, s.start_y[k] - ay,
                                     s.way_x[k], s.way_y[k], s.way_len[k]);
             if (quick < 0.0f)
-                later.push_back(static_cast<uint32_t>(i));
+                later.push_back(s.marks[i].index);
             crowd = std::max(crowd, quick);
             if (crowd >= 1.0f)
                 return false;

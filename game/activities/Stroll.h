@@ -115,8 +115,9 @@ private:
     const UnitGuest* guest = nullptr;
     StrollSharedLegs* shared = nullptr;
     int32_t ax = 0, ay = 0;
-    // Listed walkers tried apart from the squares, or not at all.
-    std::vector<uint8_t> apart;
+    // Per mark of the squares' walkers: the walker is as it was then, and
+    // it is tried apart from the squares, or not at all.
+    std::vector<uint8_t> same, apart;
     std::vector<uint32_t> seen, kept, later;
     uint32_t stamp = 0;
     std::vector<StrollLeg> own_legs, all_legs;
