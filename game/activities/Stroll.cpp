@@ -123,9 +123,9 @@ struct StrollSharedLegs
     {
         const Unit* unit;
         const Order* order;
-        // The unit's firm and floor, cell and walk target then, each pair of
-        // fields as one word.
-        uint64_t place, cell, target;
+        // The unit's cell and walk target then, each pair of fields as one
+        // word; its firm and floor are checked against the guest's.
+        uint64_t cell, target;
         uint32_t index;
         // The leg is too far off for the squares.
         uint32_t far;
@@ -373,8 +373,7 @@ void make_shared(StrollSharedLegs& s, std::vector<Walker>& walkers, const Floor&
         s.legs[i] = l;
         const bool far =
             !near_floor(l.x0) || !near_floor(l.y0) || !near_floor(l.x1) || !near_floor(l.y1);
-        s.marks.push_back(
-            {u, &o, place_of(*u), cell_of(*u), target_of(o), static_cast<uint32_t>(i), far});
+        s.marks.push_back({u, &o, cell_of(*u), target_of(o), static_cast<uint32_t>(i), far});
     }
     const size_t marked = s.marks.size(), padded_marks = (marked + 7) / 8 * 8;
     for (std::vector<int32_t>* v : {&s.mark_x0, &s.mark_y0, &s.mark_way_x, &s.mark_way_y})
