@@ -155,12 +155,6 @@ struct StrollSharedLegs
     std::vector<int16_t> start_x, start_y, way_x, way_y;
     std::vector<int32_t> leg;
     std::vector<float> way_len;
-    // The floor's size and the list's legs, walking or not, that the
-    // squares were made for.
-    bool squared = false;
-    int32_t squared_width = 0, squared_height = 0;
-    std::vector<StrollLeg> squared_legs;
-    std::vector<uint32_t> squared_idle;
 
     bool fits(const Floor& f) const
     {
@@ -384,17 +378,6 @@ void make_shared(StrollSharedLegs& s, std::vector<Walker>& walkers, const Floor&
             s.mark_x0[k] = l.x0, s.mark_y0[k] = l.y0;
             s.mark_way_x[k] = l.x1 - l.x0, s.mark_way_y[k] = l.y1 - l.y0;
         }
-    // The squares hold nothing but the legs laid on the floor's cells: when
-    // every walker kept its leg since they were made, they stay.
-    const auto same_leg = [](const StrollLeg& a, const StrollLeg& b) {
-        return a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1;
-    };
-    if (s.squared && s.squared_width == f.width && s.squared_height == f.height &&
-        s.squared_idle == s.idle &&
-        std::equal(s.legs.begin(), s.legs.end(), s.squared_legs.begin(), s.squared_legs.end(),
-                   same_leg))
-        return;
-    s.squared = false;
     const bool fits = f.width > 0 && f.height > 0 && f.width <= StrollSharedLegs::span &&
                       f.height <= StrollSharedLegs::span;
     s.cols = fits ? (f.width + StrollSharedLegs::square - 1) / StrollSharedLegs::square : 0;
@@ -457,10 +440,6 @@ void make_shared(StrollSharedLegs& s, std::vector<Walker>& walkers, const Floor&
         s.way_len[k] = way_lengths[i];
         s.leg[k] = static_cast<int32_t>(i);
     }
-    s.squared = true;
-    s.squared_width = f.width, s.squared_height = f.height;
-    s.squared_legs = s.legs;
-    s.squared_idle = s.idle;
 }
 
 bool fully_occupied(const Item& it)

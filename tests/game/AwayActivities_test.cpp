@@ -1381,11 +1381,9 @@ TEST_F(StrollTickTest, EachLegAloneCrowdsEveryWalkThroughTheSquaresAsItDoesAlone
     EXPECT_GT(near_miss, 200);
 }
 
-// The squares made for one tick serve the next only while every listed
-// walker keeps its leg and the floor its size: a tick after one walker
-// turned by a cell, stepped on, stopped or set off, or after the floor
-// grew, gives the crowding of the legs then.
-TEST_F(StrollTickTest, TheSquaresOfATickServeTheNextOnlyWhileNoLegChanged)
+// A tick after one walker turned by a cell, stepped on, stopped or set
+// off, or after the floor grew, gives the crowding of the legs then.
+TEST_F(StrollTickTest, EachTickGivesTheCrowdingOfItsLegsAfterAWalkerOrTheFloorChanged)
 {
     TestRandom rnd(7377);
     UnitGuest& g = guest(48, 48);
