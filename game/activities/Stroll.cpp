@@ -1083,8 +1083,9 @@ void StrollSharedCrowding::set(const UnitGuest& g, const Floor& f)
         const StrollSharedLegs::Mark& m = marks[k];
         const Unit& u = *m.unit;
         const Order& o = *m.order;
-        same[k] = (&u != &g) & (place_of(u) == place) & (o.type == ORDER_WALK) &
-                  (cell_of(u) == m.cell) & (target_of(o) == m.target);
+        const uint64_t at_place = place_of(u), at_cell = cell_of(u), to = target_of(o);
+        same[k] = (&u != &g) & (at_place == place) & (o.type == ORDER_WALK) & (at_cell == m.cell) &
+                  (to == m.target);
     }
     // A walk along the leg's line meets it anywhere, not only near its
     // start: those legs are tried apart, as are far ones, which have no
