@@ -1195,6 +1195,28 @@ void catch_text(const char* text)
     caught = text;
 }
 
+// A file's bytes as they lie, however many blocks they take; a missing
+// file gives nothing and leaves the text as it was.
+TEST_F(LayoutFileTest, LoadingGivesTheFilesBytes)
+{
+    TempDir dir;
+    std::string big;
+    for (size_t i = 0; i < 200000; ++i)
+        big.push_back(static_cast<char>(i * 7 % 256));
+    const std::pair<const char*, std::string> files[] = {
+        {"empty.lay", ""}, {"short.lay", std::string("Version 1\r\n\0x", 13)}, {"big.lay", big}};
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        dir.write(name, bytes);
+        std::string got = "old";
+        ASSERT_TRUE(LayoutText::load((dir / name).c_str(), got));
+        EXPECT_EQ(got, bytes);
+    }
+    std::string kept = "old";
+    EXPECT_FALSE(LayoutText::load((dir / "none.lay").c_str(), kept));
+    EXPECT_EQ(kept, "old");
+}
+
 TEST_F(LayoutFileTest, AFailedWriteShowsItsSentence)
 {
     const char* sentence = add_failure_sentence();
