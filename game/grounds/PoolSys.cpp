@@ -10,6 +10,7 @@
 #include "world/WorldSector.h"
 
 #include <cstdio>
+#include <iterator>
 
 PoolTileList pool_tile_list;
 PoolSys pool_sys;
@@ -27,13 +28,39 @@ void pool_code(char (&code)[16], int32_t n)
         std::snprintf(code, sizeof code, "pool00%d%d", (n / 10) % 10, n % 10);
 }
 
+struct KnownType
+{
+    int32_t n, type;
+};
+int32_t type_lookups_open = 0;
+KnownType known_types[16];
+size_t known_type_count = 0;
+
 } // namespace
+
+PoolTileModel::TypeLookups::TypeLookups()
+{
+    ++type_lookups_open;
+}
+
+PoolTileModel::TypeLookups::~TypeLookups()
+{
+    if (--type_lookups_open == 0)
+        known_type_count = 0;
+}
 
 int32_t PoolTileModel::item_type(int32_t n)
 {
+    if (type_lookups_open)
+        for (size_t i = 0; i < known_type_count; ++i)
+            if (known_types[i].n == n)
+                return known_types[i].type;
     char code[16];
     pool_code(code, n);
-    return item_res.find(code);
+    const int32_t type = item_res.find(code);
+    if (type_lookups_open && known_type_count < std::size(known_types))
+        known_types[known_type_count++] = {n, type};
+    return type;
 }
 
 int32_t PoolTileModel::bitmap(int32_t n)

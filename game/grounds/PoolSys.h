@@ -62,6 +62,17 @@ public:
     // record; 0 for none.
     static int32_t item_type(int32_t n);
     static int32_t bitmap(int32_t n);
+    // While one lives, item_type answers a number again from its first
+    // look-up: the tables stay as they are while a pool lays its tiles,
+    // which asks for the same few models a tile at a time.
+    class TypeLookups
+    {
+    public:
+        TypeLookups();
+        ~TypeLookups();
+        TypeLookups(const TypeLookups&) = delete;
+        TypeLookups& operator=(const TypeLookups&) = delete;
+    };
 };
 #pragma pack(pop)
 static_assert(sizeof(PoolTileModel) == 74, "pool tile objects are 74 bytes");

@@ -20,6 +20,7 @@ void Pool::add_tiles(uint8_t kind, uint8_t option, int32_t x1, int32_t y1, int32
     int32_t tx1 = 0, ty1 = 0, tx2 = 0, ty2 = 0;
     if (!tile_rect_of(x1, y1, x2, y2, tx1, ty1, tx2, ty2))
         return;
+    const PoolTileModel::TypeLookups lookups;
     upkeep_held_ = true;
     for (int32_t ty = ty1; ty <= ty2; ++ty)
         for (int32_t tx = tx1; tx <= tx2; ++tx) {

@@ -34,12 +34,14 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <set>
 #include <string>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <typeinfo>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -1100,30 +1102,43 @@ std::string host_path(const char* path)
 
 bool LayoutText::load(const char* path, std::string& out)
 {
-    std::FILE* f = std::fopen(host_path(path).c_str(), "rb");
-    if (!f)
+    // The descriptor read directly: a stream's buffer would split the text
+    // into one read of whole blocks and one of the rest.
+    const int fd = ::open(host_path(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return false;
+    // n bytes, fewer at the end of the file or on an error.
+    auto read_into = [fd](char* at, size_t n) {
+        size_t got = 0;
+        while (got < n) {
+            const ssize_t r = ::read(fd, at + got, n - got);
+            if (r <= 0)
+                break;
+            got += static_cast<size_t>(r);
+        }
+        return got;
+    };
     std::string data;
     struct stat st
     {};
     // The size the file gives read straight into the text; whatever it
     // holds beyond that (it grew meanwhile) a block at a time.
-    if (::fstat(::fileno(f), &st) == 0 && st.st_size > 0 &&
+    if (::fstat(fd, &st) == 0 && st.st_size > 0 &&
         static_cast<uint64_t>(st.st_size) <= max_file_bytes) {
         data.resize(static_cast<size_t>(st.st_size));
-        data.resize(std::fread(data.data(), 1, data.size(), f));
+        data.resize(read_into(data.data(), data.size()));
     }
     char buf[65536];
     size_t n = 0;
     bool ok = true;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+    while ((n = read_into(buf, sizeof buf)) > 0) {
         if (data.size() + n > max_file_bytes) {
             ok = false;
             break;
         }
         data.append(buf, n);
     }
-    std::fclose(f);
+    ::close(fd);
     if (ok)
         out = std::move(data);
     return ok;

@@ -193,6 +193,25 @@ std::string resolve_path(std::string_view path)
     if (!cur.empty())
         parts.push_back(cur);
 
+    // A path that exists as asked is its own answer: every component then
+    // matches exactly, found with one look-up rather than one a component.
+    auto with_separator = [&](std::string p) {
+        const char last = path.back();
+        if ((last == '\\' || last == '/') && p.back() != '/')
+            p += '/';
+        return p;
+    };
+    if (!parts.empty()) {
+        std::string asked = absolute ? "/" : "";
+        for (const std::string& part : parts) {
+            if (!asked.empty() && asked.back() != '/')
+                asked += '/';
+            asked += part;
+        }
+        if (exists(asked))
+            return with_separator(std::move(asked));
+    }
+
     std::string dir = absolute ? "/" : "";
     for (size_t i = 0; i < parts.size(); ++i) {
         const std::string& part = parts[i];
@@ -204,10 +223,7 @@ std::string resolve_path(std::string_view path)
     if (dir.empty())
         return path.empty() ? std::string() : std::string(".");
     // Keep a trailing separator: callers append file names to folder paths.
-    char last = path.back();
-    if ((last == '\\' || last == '/') && dir.back() != '/')
-        dir += '/';
-    return dir;
+    return with_separator(std::move(dir));
 }
 
 std::string documents_folder()

@@ -30,6 +30,7 @@
 #include <filesystem>
 #include <fstream>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -992,6 +993,63 @@ TEST_F(LayoutFileContentsTest, AChangedByteOfAnItemReadsAsTheLineReaderReadsIt)
     EXPECT_GT(read_whole, 50) << "changes the readers take";
 }
 
+// An item's cells from its position: the floor of its first corner to the
+// ceiling of its last, for whole and fractional positions, signed zeros and
+// places off the layout, by both readers.
+TEST_F(LayoutFileContentsTest, PositionsTakeTheCellsTheirFloorsAndCeilingsGive)
+{
+    const int32_t wide = def(2, 80, 48); // 2.5 x 1.5 cells
+    Layout& src = firm_layout(guest, 40, 24, "Hall");
+    add_to(src, chair, 3, 2, 3, 2);
+    const std::string t = text_of(0, src.number);
+    const std::string pos = "Item Pos = (3.000000,2.000000)\n";
+    ASSERT_NE(t.find(pos), std::string::npos) << t;
+    const std::string chair_code = "Item Code = DEF" + std::to_string(chair) + "\n";
+    const std::string wide_code = "Item Code = DEF" + std::to_string(wide) + "\n";
+    const struct
+    {
+        bool is_wide;
+        const char* at;
+        std::array<int32_t, 4> cells; // all -1: refused
+    } cases[] = {
+        {false, "(3.000000,2.000000)", {3, 2, 3, 2}},
+        {false, "(2.500000,3.250000)", {2, 3, 3, 4}},
+        {false, "(0.999999,0.015625)", {0, 0, 1, 1}},
+        {false, "(-0.000000,-0.000000)", {0, 0, 0, 0}},
+        {false, "(-0.500000,2.000000)", {-1, -1, -1, -1}},
+        {false, "(2.000000,-0.015625)", {-1, -1, -1, -1}},
+        {false, "(38.500000,22.999999)", {38, 22, 39, 23}},
+        {false, "(39.015625,2.000000)", {-1, -1, -1, -1}},
+        {true, "(3.000000,2.000000)", {3, 2, 4, 2}},
+        {true, "(3.500000,2.500000)", {3, 2, 5, 3}},
+        {true, "(36.984375,22.000000)", {36, 22, 38, 22}},
+        {true, "(38.000000,2.000000)", {38, 2, 39, 2}},
+        {true, "(38.000004,2.000000)", {-1, -1, -1, -1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.is_wide ? "wide " : "chair ") + c.at);
+        std::string text = replaced(t, pos, std::string("Item Pos = ") + c.at + "\n");
+        if (c.is_wide)
+            text = replaced(text, chair_code, wide_code);
+        std::string crlf;
+        for (char ch : text) {
+            if (ch == '\n')
+                crlf += '\r';
+            crlf += ch;
+        }
+        for (const std::string* one : {&std::as_const(text), &std::as_const(crlf)}) {
+            Firm& f = other_firm();
+            const Layout* back = read_back(*one, f);
+            ASSERT_NE(back, nullptr);
+            std::array<int32_t, 4> cells = {-1, -1, -1, -1};
+            if (const Item* it = back->item_count() == 1 ? back->get_item(1) : nullptr)
+                cells = {it->rect_x1, it->rect_y1, it->rect_x2, it->rect_y2};
+            EXPECT_EQ(cells, c.cells) << (one == &text ? "as written" : "CR LF");
+            f.remove_layout(back->number);
+        }
+    }
+}
+
 // Files written before lights had a height: the lamp keeps its other
 // settings and hangs at offset 0.
 TEST_F(LayoutFileContentsTest, ALampWithoutItsHeightLineHangsAtNoOffset)
@@ -1135,6 +1193,28 @@ std::string caught;
 void catch_text(const char* text)
 {
     caught = text;
+}
+
+// A file's bytes as they lie, however many blocks they take; a missing
+// file gives nothing and leaves the text as it was.
+TEST_F(LayoutFileTest, LoadingGivesTheFilesBytes)
+{
+    TempDir dir;
+    std::string big;
+    for (size_t i = 0; i < 200000; ++i)
+        big.push_back(static_cast<char>(i * 7 % 256));
+    const std::pair<const char*, std::string> files[] = {
+        {"empty.lay", ""}, {"short.lay", std::string("Version 1\r\n\0x", 13)}, {"big.lay", big}};
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        dir.write(name, bytes);
+        std::string got = "old";
+        ASSERT_TRUE(LayoutText::load((dir / name).c_str(), got));
+        EXPECT_EQ(got, bytes);
+    }
+    std::string kept = "old";
+    EXPECT_FALSE(LayoutText::load((dir / "none.lay").c_str(), kept));
+    EXPECT_EQ(kept, "old");
 }
 
 TEST_F(LayoutFileTest, AFailedWriteShowsItsSentence)

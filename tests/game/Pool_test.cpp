@@ -28,6 +28,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -337,6 +338,22 @@ TEST_F(PoolTest, ShapesFollowTheNeighbours)
     EXPECT_EQ(elbow.corner_flags[0] + elbow.corner_flags[2] + elbow.corner_flags[3], 0);
     EXPECT_EQ(def_of(elbow.corner_items[1]), 20);
     EXPECT_EQ(+elbow.corner_codes[1], 20);
+}
+
+// A laying looks its models up anew: a table changed between two layings
+// gives the second its new models.
+TEST_F(PoolTest, ALayingAfterTheTablesChangedFindsItsModelsAnew)
+{
+    auto lay_whole = [&](int32_t tx, int32_t ty) {
+        p->add_tiles(2, 1, p->origin_x + 8 * tx, p->origin_y + 8 * ty, p->origin_x + 8 * tx + 7,
+                     p->origin_y + 8 * ty + 7);
+    };
+    lay_whole(0, 0);
+    ASSERT_EQ(model_of(0, 0), 2);
+    std::swap(tables.defs[1].head.name, tables.defs[4].head.name);
+    lay_whole(3, 3);
+    EXPECT_EQ(model_of(3, 3), 5) << "the lone tile's code now names definition 5";
+    EXPECT_EQ(model_of(0, 0), 2) << "a tile laid before keeps its model";
 }
 
 TEST_F(PoolTest, ABlockOfThreeGivesACrossInTheMiddleAndTPiecesAtTheEdges)

@@ -37,6 +37,12 @@ TEST(ResolvePath, MatchesComponentsWithoutRegardToCase)
         {"SAVE\\GAME\\", "SAVE/Game/"},
         {"save\\\\game", "SAVE/Game"},
         {".\\RESOURCE\\cursor.res", "./Resource/Cursor.res"},
+        // Paths that exist as asked, written loosely.
+        {"Resource\\Cursor.res", "Resource/Cursor.res"},
+        {"SAVE\\\\Game//slot.sav", "SAVE/Game/slot.sav"},
+        {"SAVE\\Game\\", "SAVE/Game/"},
+        {"./SAVE/../Resource/", "./SAVE/../Resource/"},
+        {"Resource\\..\\save\\GAME", "Resource/../SAVE/Game"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.asked);
@@ -124,6 +130,8 @@ TEST(ResolvePath, AbsolutePathsStayAbsolute)
     TempDir dir;
     dir.write("My Games/Tavrin/CONFIG.DAT", "x");
     std::string asked = dir.path() + "/my games\\TAVRIN\\config.dat";
+    EXPECT_EQ(plat::resolve_path(asked), dir.path() + "/My Games/Tavrin/CONFIG.DAT");
+    asked = "/" + dir.path() + "//My Games\\Tavrin\\CONFIG.DAT";
     EXPECT_EQ(plat::resolve_path(asked), dir.path() + "/My Games/Tavrin/CONFIG.DAT");
 }
 
