@@ -71,12 +71,6 @@ Angle8& Angle8::set_degrees(float d)
     return *this;
 }
 
-int Angle8::distance(Angle8 o) const
-{
-    int d = a_ > o.a_ ? a_ - o.a_ : o.a_ - a_;
-    return d > 128 ? 256 - d : d;
-}
-
 bool Angle8::turn_towards(Angle8 target, uint8_t step)
 {
     const int t = target.a_;

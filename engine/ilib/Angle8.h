@@ -56,7 +56,11 @@ public:
     // Size of the angle either way round, 0 to 128.
     int magnitude() const { return a_ <= 128 ? a_ : 256 - a_; }
     // Shortest difference to another angle, 0 to 128.
-    int distance(Angle8 o) const;
+    int distance(Angle8 o) const
+    {
+        const int d = a_ > o.a_ ? a_ - o.a_ : o.a_ - a_;
+        return d > 128 ? 256 - d : d;
+    }
     // Steps towards target the short way round; true (and exactly on target)
     // once it is within one step.
     bool turn_towards(Angle8 target, uint8_t step);

@@ -892,9 +892,7 @@ float ahead_score(int32_t dx, int32_t dy, Angle8 facing)
         s = static_cast<float>(d) / 16.0f;
     else if (d > 32)
         s = 32.0f / static_cast<float>(d);
-    // Angle8::distance, here where the compiler sees it.
-    const int32_t apart = std::abs(int32_t(facing.value()) - int32_t(way.value()));
-    const float off = Angle8(apart > 128 ? 256 - apart : apart).to_degrees();
+    const float off = Angle8(facing.distance(way)).to_degrees();
     if (off > 90.0f)
         s = s * (180.0f - off) / 90.0f;
     return s;
