@@ -25,6 +25,7 @@
 #include "tables/FirmDefTables.h"
 #include "tables/TextureRes.h"
 #include "win32/Clock.h"
+#include "win32/FileIo.h"
 #include "win32/Path.h"
 
 #include <algorithm>
@@ -34,14 +35,12 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <memory>
 #include <set>
 #include <string>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <typeinfo>
-#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -1102,30 +1101,23 @@ std::string host_path(const char* path)
 
 bool LayoutText::load(const char* path, std::string& out)
 {
-    // The descriptor read directly: a stream's buffer would split the text
+    // Read straight from the file: a stream's buffer would split the text
     // into one read of whole blocks and one of the rest.
-    const int fd = ::open(host_path(path).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    const plat::FileHandle h = plat::file_open(path);
+    if (h == plat::invalid_file)
         return false;
     // n bytes, fewer at the end of the file or on an error.
-    auto read_into = [fd](char* at, size_t n) {
-        size_t got = 0;
-        while (got < n) {
-            const ssize_t r = ::read(fd, at + got, n - got);
-            if (r <= 0)
-                break;
-            got += static_cast<size_t>(r);
-        }
-        return got;
+    auto read_into = [h](char* at, size_t n) {
+        uint32_t got = 0;
+        plat::file_read(h, at, static_cast<uint32_t>(n), &got);
+        return static_cast<size_t>(got);
     };
     std::string data;
-    struct stat st
-    {};
     // The size the file gives read straight into the text; whatever it
     // holds beyond that (it grew meanwhile) a block at a time.
-    if (::fstat(fd, &st) == 0 && st.st_size > 0 &&
-        static_cast<uint64_t>(st.st_size) <= max_file_bytes) {
-        data.resize(static_cast<size_t>(st.st_size));
+    if (const uint32_t size = plat::file_size(h);
+        size != plat::invalid_file_size && size > 0 && size <= max_file_bytes) {
+        data.resize(size);
         data.resize(read_into(data.data(), data.size()));
     }
     char buf[65536];
@@ -1138,7 +1130,7 @@ bool LayoutText::load(const char* path, std::string& out)
         }
         data.append(buf, n);
     }
-    ::close(fd);
+    plat::file_close(h);
     if (ok)
         out = std::move(data);
     return ok;
