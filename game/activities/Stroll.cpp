@@ -181,19 +181,23 @@ struct StrollSharedLegs
         // In floats: the bands' slack is far wider than their rounding.
         return std::sqrt(static_cast<float>(nx * nx + ny * ny));
     }
-    // The lanes of square q, in column c and row r, that a walk from (x, y)
-    // of the length can meet.
-    uint32_t lanes_within(size_t q, int32_t c, int32_t r, double x, double y, double length) const
+    // The farthest band a walk reaches in a square, by the square of the
+    // walk's length or of the distance to the square's farthest point,
+    // whichever is less: the band of each apart, and the lesser of the two.
+    static size_t band_reached(double squared)
+    {
+        const float out = std::sqrt(static_cast<float>(squared)) + 4.0f + static_cast<float>(slack);
+        return static_cast<size_t>(std::min(float(bands - 1), out / float(band)));
+    }
+    static double farthest(int32_t c, int32_t r, double x, double y)
     {
         double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
         box(c, r, x0, y0, x1, y1);
         const double fx = std::max(x - x0, x1 - x), fy = std::max(y - y0, y1 - y);
-        const float out =
-            std::sqrt(static_cast<float>(std::min(length * length, fx * fx + fy * fy))) + 4.0f +
-            static_cast<float>(slack);
-        const auto b = static_cast<size_t>(std::min(float(bands - 1), out / float(band)));
-        return band_end[q * bands + b] - first[q];
+        return fx * fx + fy * fy;
     }
+    // The lanes of square q up to the end of band b.
+    uint32_t lanes_to(size_t q, size_t b) const { return band_end[q * bands + b] - first[q]; }
     // Every square whose closed cells the segment touches, and a few next to
     // them that it passes within a hair of, roughly in the order of the way
     // from (x0, y0), until visit (the square, its column and row) returns
@@ -732,10 +736,17 @@ float quick_score_of_ways(int32_t dx, int32_t dy, double length, int32_t sx, int
         den = -den, t = -t, v = -v;
     if (t < 0 || t > den || v < 0)
         return 0.0f;
-    const double inv = 1.0 / static_cast<double>(den);
-    const double da = static_cast<double>(t) * inv * length;
-    const double de = static_cast<double>(v) * inv * static_cast<double>(way_len);
-    return crowd_at(std::fabs(da - de), 1e-6 * (1.0 + da + de));
+    // Both distances and their hair times den, so that no division is
+    // needed: 2 and 4 are tested as 2 and 4 times den.
+    const double d = static_cast<double>(den);
+    const double da = static_cast<double>(t) * length;
+    const double de = static_cast<double>(v) * static_cast<double>(way_len);
+    const double dist = std::fabs(da - de), hair = 1e-6 * (d + da + de);
+    if (dist + hair <= 2.0 * d)
+        return 1.0f;
+    if (dist - hair < 4.0 * d)
+        return -1.0f;
+    return 0.0f;
 }
 
 float kept_score(int32_t ax, int32_t ay, int32_t tx, int32_t ty, const StrollLeg& l, int32_t sx,
@@ -1065,6 +1076,13 @@ void StrollSharedCrowding::set(const UnitGuest& g, const Floor& f)
     apart.assign(padded, 0);
     if (seen.size() < count)
         seen.resize(count, 0);
+    const size_t squares = s.first.size();
+    if (far_seen.size() < squares)
+        far_seen.resize(squares, 0), far_band.resize(squares, 0);
+    if (++far_stamp == 0) {
+        std::fill(far_seen.begin(), far_seen.end(), 0u);
+        far_stamp = 1;
+    }
     // Each walker is looked at for every guest, most of them unchanged:
     // without a branch on each, so that the reads of many overlap.
     constexpr size_t ahead = 8;
@@ -1166,11 +1184,18 @@ float StrollSharedCrowding::at(int32_t tx, int32_t ty)
     // The walk's squares from its start and their legs, until one crowds
     // the walk fully.
     const double length = std::sqrt(double(dx) * dx + double(dy) * dy);
+    const size_t walk_band = StrollSharedLegs::band_reached(length * length);
     later.clear();
     s.squares(ax, ay, tx, ty, [&](size_t q, int32_t c, int32_t r) {
         if (s.count[q] == 0)
             return true;
-        const Span span{s.first[q], s.lanes_within(q, c, r, ax, ay, length)};
+        // A square lies as far from every walk of the guest.
+        if (far_seen[q] != far_stamp) {
+            far_seen[q] = far_stamp;
+            far_band[q] = static_cast<uint8_t>(
+                StrollSharedLegs::band_reached(StrollSharedLegs::farthest(c, r, ax, ay)));
+        }
+        const Span span{s.first[q], s.lanes_to(q, std::min<size_t>(walk_band, far_band[q]))};
         if (span.count == 0)
             return true;
         if (kept.size() < span.count + 8)

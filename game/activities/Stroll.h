@@ -120,6 +120,11 @@ private:
     std::vector<uint8_t> same, apart;
     std::vector<uint32_t> seen, kept, later;
     uint32_t stamp = 0;
+    // Per square the farthest band of it that any walk of the guest
+    // reaches, found at the first walk through it.
+    std::vector<uint32_t> far_seen;
+    std::vector<uint8_t> far_band;
+    uint32_t far_stamp = 0;
     std::vector<StrollLeg> own_legs, all_legs;
     StrollCrowding own, all;
     bool all_set = false;
