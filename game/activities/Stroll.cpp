@@ -136,6 +136,15 @@ struct StrollSharedLegs
     std::vector<int32_t> mark_x0, mark_y0, mark_way_x, mark_way_y;
     // The listed walkers that did not walk then.
     std::vector<uint32_t> idle;
+    // Per mark, in the order of unit numbers: its walker's number, its leg
+    // and the first of its squares' keys (square and band) in keys, which
+    // end with the next mark's. Most walkers keep their cell from one tick
+    // to the next: the next make takes the squares of a leg that stayed,
+    // on a floor of the same size, instead of finding them again.
+    std::vector<int32_t> mark_unit;
+    std::vector<StrollLeg> mark_leg;
+    std::vector<uint32_t> keys_begin, keys;
+    int32_t keys_width = -1, keys_height = -1;
     // Per square its first lane and lane count; per lane the leg's start,
     // way, the way's length and its walker's mark. Eight
     // lanes of padding follow the last.
@@ -343,6 +352,11 @@ uint64_t target_of(const Order& o)
     return pair_at(&o, offsetof(Order, p));
 }
 
+bool same_leg(const StrollLeg& a, const StrollLeg& b)
+{
+    return a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1;
+}
+
 bool near_floor(int64_t v)
 {
     return v >= -StrollSharedLegs::span && v <= StrollSharedLegs::span;
@@ -395,23 +409,50 @@ void make_shared(StrollSharedLegs& s, std::vector<Walker>& walkers, const Floor&
     entries.clear();
     static std::vector<float> way_lengths;
     way_lengths.assign(marked, 0.0f);
+    static std::vector<int32_t> old_unit;
+    static std::vector<StrollLeg> old_leg;
+    static std::vector<uint32_t> old_begin, old_keys;
+    const bool same_size = s.keys_width == f.width && s.keys_height == f.height;
+    old_unit.swap(s.mark_unit), old_leg.swap(s.mark_leg);
+    old_begin.swap(s.keys_begin), old_keys.swap(s.keys);
+    if (!same_size)
+        old_unit.clear();
+    s.keys_width = f.width, s.keys_height = f.height;
+    s.mark_unit.clear(), s.mark_leg.clear(), s.keys_begin.clear(), s.keys.clear();
+    size_t old = 0;
     for (size_t i = 0; i < marked; ++i) {
         const StrollSharedLegs::Mark& m = s.marks[i];
         const StrollLeg& l = s.legs[m.index];
-        double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
-        if (m.far || !s.reach_of(l, x0, y0, x1, y1))
-            continue;
+        const int32_t unit = walkers[m.index].unit;
+        s.mark_unit.push_back(unit);
+        s.mark_leg.push_back(l);
+        s.keys_begin.push_back(static_cast<uint32_t>(s.keys.size()));
+        while (old < old_unit.size() && old_unit[old] < unit)
+            ++old;
+        if (old < old_unit.size() && old_unit[old] == unit && same_leg(old_leg[old], l)) {
+            const uint32_t end =
+                old + 1 < old_begin.size() ? old_begin[old + 1] : static_cast<uint32_t>(old_keys.size());
+            s.keys.insert(s.keys.end(), old_keys.begin() + old_begin[old], old_keys.begin() + end);
+        } else {
+            double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+            if (m.far || !s.reach_of(l, x0, y0, x1, y1))
+                continue;
+            s.squares(x0, y0, x1, y1, [&](size_t q, int32_t c, int32_t r) {
+                const auto b = static_cast<size_t>(
+                    std::min<double>(StrollSharedLegs::bands - 1,
+                                     s.nearest(c, r, l.x0, l.y0) / StrollSharedLegs::band));
+                s.keys.push_back(static_cast<uint32_t>(q * StrollSharedLegs::bands + b));
+                return true;
+            });
+        }
         const int64_t wx = int64_t(l.x1) - l.x0, wy = int64_t(l.y1) - l.y0;
         way_lengths[i] = std::sqrt(static_cast<float>(wx * wx + wy * wy));
-        s.squares(x0, y0, x1, y1, [&](size_t q, int32_t c, int32_t r) {
-            const auto b = static_cast<size_t>(std::min<double>(
-                StrollSharedLegs::bands - 1, s.nearest(c, r, l.x0, l.y0) / StrollSharedLegs::band));
-            const size_t key = q * StrollSharedLegs::bands + b;
-            entries.emplace_back(static_cast<uint32_t>(key), static_cast<uint32_t>(i));
+        for (size_t k = s.keys_begin.back(); k < s.keys.size(); ++k) {
+            const uint32_t key = s.keys[k];
+            entries.emplace_back(key, static_cast<uint32_t>(i));
             ++s.band_end[key];
-            ++s.count[q];
-            return true;
-        });
+            ++s.count[key / StrollSharedLegs::bands];
+        }
     }
     // Bands in order within each square.
     uint32_t lanes = 0;
