@@ -3,8 +3,9 @@
 // that plans a leg (time one call), the same choice of leg made by the
 // stroll's heap and by a std::priority_queue over a plain breadth-first
 // walk (time one choice each, the generator reset so that both draw alike)
-// and a tick of 100 strollers that each plan a leg, the walker list and its
-// squares made again each tick, and the same tick with each stroller
+// and a tick of 100 strollers that each plan a leg, a sixteenth of the
+// walkers a cell further on and the walker list and its squares made again
+// each tick, and the same tick with each stroller
 // reading every listed walker's leg itself (time one tick). The facility
 // stay's draw over a group of 79 rows that all wait for their interval, so
 // that the draw and the second pass both fail (time one draw). A tick of
@@ -158,7 +159,20 @@ BENCHMARK(BM_ActivityAwayStrollChoicePlain)->Unit(benchmark::kMicrosecond);
 void stroll_tick(benchmark::State& state)
 {
     StrollWorld world(100);
+    // Walking at 60 units a second over cells of 32, a walker enters the
+    // next cell about every 16 ticks: a sixteenth of them each tick steps a
+    // cell on, and back the next time.
+    std::vector<UnitGuest*> walkers;
+    for (UnitGuest* g : world.guests)
+        if (g->order_queue->current.type == ORDER_WALK)
+            walkers.push_back(g);
+    int64_t tick = 0;
     for (auto _ : state) {
+        for (size_t n = static_cast<size_t>(tick % 16); n < walkers.size(); n += 16) {
+            UnitGuest& w = *walkers[n];
+            w.set_grid_pos(w.cell_x + ((tick / 16) % 2 == 0 ? 1 : -1), w.cell_y);
+        }
+        ++tick;
         game_sys.total_game_time += frame_ms;
         stroll_forget_walkers();
         for (UnitGuest* g : world.strollers) {
