@@ -430,8 +430,9 @@ void make_shared(StrollSharedLegs& s, std::vector<Walker>& walkers, const Floor&
         while (old < old_unit.size() && old_unit[old] < unit)
             ++old;
         if (old < old_unit.size() && old_unit[old] == unit && same_leg(old_leg[old], l)) {
-            const uint32_t end =
-                old + 1 < old_begin.size() ? old_begin[old + 1] : static_cast<uint32_t>(old_keys.size());
+            const uint32_t end = old + 1 < old_begin.size()
+                                     ? old_begin[old + 1]
+                                     : static_cast<uint32_t>(old_keys.size());
             s.keys.insert(s.keys.end(), old_keys.begin() + old_begin[old], old_keys.begin() + end);
         } else {
             double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
