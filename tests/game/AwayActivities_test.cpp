@@ -1383,7 +1383,7 @@ TEST_F(StrollTickTest, EachLegAloneCrowdsEveryWalkThroughTheSquaresAsItDoesAlone
 
 // A tick after one walker turned by a cell, stepped on, stopped or set
 // off, or after the floor grew, gives the crowding of the legs then.
-TEST_F(StrollTickTest, EachTickGivesTheCrowdingOfItsLegsAfterAWalkerOrTheFloorChanged)
+TEST_F(StrollTickTest, EachTickGivesTheCrowdingOfItsLegsAfterWalkersOrTheFloorChanged)
 {
     TestRandom rnd(7377);
     UnitGuest& g = guest(48, 48);
@@ -1400,28 +1400,30 @@ TEST_F(StrollTickTest, EachTickGivesTheCrowdingOfItsLegsAfterAWalkerOrTheFloorCh
     int32_t partly = 0, grown = 0;
     for (int32_t tick = 0; tick < 36; ++tick) {
         SCOPED_TRACE(tick);
-        UnitGuest& w = *walkers[rnd.below(uint32_t(walkers.size()))];
-        switch (tick % 6) {
-        case 1:
-            w.order_queue->current.p[0] += cell;
-            break;
-        case 2:
-            w.set_grid_pos(w.cell_x + 1, w.cell_y);
-            break;
-        case 3:
-            w.order_queue->current = {};
-            break;
-        case 4:
-            walk_to(w, rnd.range(0, side - 1), rnd.range(0, side - 1));
-            break;
-        case 5:
-            // The floor's cells stay where they were.
-            set_test_floor_grid(*floor, tick % 12 == 5 ? side + 24 : side, side);
-            break;
-        default:
-            // Nothing changed.
-            break;
+        // A few walkers change; the others keep their legs.
+        for (int32_t k = 0; k < 12; ++k) {
+            UnitGuest& w = *walkers[rnd.below(uint32_t(walkers.size()))];
+            switch (tick % 6) {
+            case 1:
+                w.order_queue->current.p[0] += cell;
+                break;
+            case 2:
+                w.set_grid_pos(w.cell_x + 1, w.cell_y);
+                break;
+            case 3:
+                w.order_queue->current = {};
+                break;
+            case 4:
+                walk_to(w, rnd.range(0, side - 1), rnd.range(0, side - 1));
+                break;
+            default:
+                // Nothing changed.
+                break;
+            }
         }
+        // The floor's cells stay where they were.
+        if (tick % 6 == 5)
+            set_test_floor_grid(*floor, tick % 12 == 5 ? side + 24 : side, side);
         game_sys.total_game_time += 33;
         g.set_grid_pos(rnd.range(30, 90), rnd.range(30, 65));
         shared.set(g, *floor);
