@@ -190,9 +190,9 @@ struct StrollSharedLegs
         // In floats: the bands' slack is far wider than their rounding.
         return std::sqrt(static_cast<float>(nx * nx + ny * ny));
     }
-    // The farthest band a walk reaches in a square, by the square of the
-    // walk's length or of the distance to the square's farthest point,
-    // whichever is less: the band of each apart, and the lesser of the two.
+    // The last band a walk reads in a square, by the squared length of the
+    // walk or the squared distance to the square's farthest point,
+    // whichever is less: the lesser of the bands of the two.
     static size_t band_reached(double squared)
     {
         const float out = std::sqrt(static_cast<float>(squared)) + 4.0f + static_cast<float>(slack);
