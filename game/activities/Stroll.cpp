@@ -144,7 +144,6 @@ struct StrollSharedLegs
     std::vector<int32_t> mark_unit;
     std::vector<StrollLeg> mark_leg;
     std::vector<uint32_t> keys_begin, keys;
-    int32_t keys_width = -1, keys_height = -1;
     // Per square its first lane and lane count; per lane the leg's start,
     // way, the way's length and its walker's mark. Eight
     // lanes of padding follow the last.
@@ -367,6 +366,8 @@ void make_shared(StrollSharedLegs& s, std::vector<Walker>& walkers, const Floor&
     s.made = true;
     s.floor = &f;
     s.floor_x = f.position.x, s.floor_y = f.position.y, s.floor_direction = f.direction;
+    // The last make's squares hold for this one on a floor of its size.
+    const bool same_size = s.width == f.width && s.height == f.height;
     s.width = f.width, s.height = f.height;
     const size_t n = walkers.size();
     s.units.assign(n, nullptr);
@@ -412,12 +413,10 @@ void make_shared(StrollSharedLegs& s, std::vector<Walker>& walkers, const Floor&
     static std::vector<int32_t> old_unit;
     static std::vector<StrollLeg> old_leg;
     static std::vector<uint32_t> old_begin, old_keys;
-    const bool same_size = s.keys_width == f.width && s.keys_height == f.height;
     old_unit.swap(s.mark_unit), old_leg.swap(s.mark_leg);
     old_begin.swap(s.keys_begin), old_keys.swap(s.keys);
     if (!same_size)
         old_unit.clear();
-    s.keys_width = f.width, s.keys_height = f.height;
     s.mark_unit.clear(), s.mark_leg.clear(), s.keys_begin.clear(), s.keys.clear();
     size_t old = 0;
     for (size_t i = 0; i < marked; ++i) {
@@ -1211,7 +1210,8 @@ float StrollSharedCrowding::at(int32_t tx, int32_t ty)
         stamp = 1;
     }
     const int32_t dx = static_cast<int32_t>(dx64), dy = static_cast<int32_t>(dy64);
-    const auto len = static_cast<float>(std::sqrt(double(dx) * dx + double(dy) * dy));
+    const double length = std::sqrt(double(dx) * dx + double(dy) * dy);
+    const auto len = static_cast<float>(length);
     const Lanes lanes{s.start_x.data(), s.start_y.data(), s.way_x.data(), s.way_y.data(),
                       s.way_len.data()};
     const LaneWalk walk{ax,
@@ -1225,7 +1225,6 @@ float StrollSharedCrowding::at(int32_t tx, int32_t ty)
                         std::max(ay, ty)};
     // The walk's squares from its start and their legs, until one crowds
     // the walk fully.
-    const double length = std::sqrt(double(dx) * dx + double(dy) * dy);
     const size_t walk_band = StrollSharedLegs::band_reached(length * length);
     later.clear();
     s.squares(ax, ay, tx, ty, [&](size_t q, int32_t c, int32_t r) {
