@@ -174,10 +174,7 @@ uint64_t folder_changes()
 
 std::string resolve_path(std::string_view path)
 {
-    std::string out;
     bool absolute = !path.empty() && path[0] == '/';
-    if (absolute)
-        out = "/";
 
     std::vector<std::string> parts;
     std::string cur;
@@ -201,25 +198,22 @@ std::string resolve_path(std::string_view path)
             p += '/';
         return p;
     };
+    auto join = [](std::string& dir, const std::string& name) {
+        if (!dir.empty() && dir.back() != '/')
+            dir += '/';
+        dir += name;
+    };
     if (!parts.empty()) {
         std::string asked = absolute ? "/" : "";
-        for (const std::string& part : parts) {
-            if (!asked.empty() && asked.back() != '/')
-                asked += '/';
-            asked += part;
-        }
+        for (const std::string& part : parts)
+            join(asked, part);
         if (exists(asked))
             return with_separator(std::move(asked));
     }
 
     std::string dir = absolute ? "/" : "";
-    for (size_t i = 0; i < parts.size(); ++i) {
-        const std::string& part = parts[i];
-        std::string name = (part == "." || part == "..") ? part : match_component(dir, part);
-        if (!dir.empty() && dir.back() != '/')
-            dir += '/';
-        dir += name;
-    }
+    for (const std::string& part : parts)
+        join(dir, (part == "." || part == "..") ? part : match_component(dir, part));
     if (dir.empty())
         return path.empty() ? std::string() : std::string(".");
     // Keep a trailing separator: callers append file names to folder paths.
