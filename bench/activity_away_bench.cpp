@@ -89,10 +89,11 @@ struct AwayWorld : FloorBenchWorld
     }
 };
 
-// The whole floor a pathway; 2,000 guests, one in four walking somewhere
-// on it; the strollers in the middle, facing all ways.
+// The whole floor a pathway; 2,000 guests, 500 of those that do not stroll
+// walking somewhere on it; the strollers in the middle, facing all ways.
 struct StrollWorld : AwayWorld
 {
+    static constexpr int32_t walking = 500;
     Pathway* path = nullptr;
     std::vector<UnitGuest*> strollers;
 
@@ -102,9 +103,11 @@ struct StrollWorld : AwayWorld
         path = pathways.get(floor->pathway);
         path->add_tiles(2, 1, path->origin_x, path->origin_y, path->origin_x + side - 1,
                         path->origin_y + side - 1);
-        for (int32_t n = 0; n < 2000 - stroller_count; ++n) {
+        // Spread evenly over the unit numbers.
+        const int32_t others = 2000 - stroller_count;
+        for (int32_t n = 0; n < others; ++n) {
             UnitGuest& g = guest(misc.random(side), misc.random(side));
-            if (n % 4 == 0 || n < 500 - stroller_count)
+            if ((n + 1) * walking / others != n * walking / others)
                 walk(g, misc.random(side), misc.random(side));
         }
         for (int32_t n = 0; n < stroller_count; ++n) {
@@ -186,6 +189,7 @@ void stroll_tick(benchmark::State& state)
     for (UnitGuest* g : world.strollers)
         strolling += g->action.kind == ACT_STROLL && g->action.step == 21;
     state.counters["strolling"] = static_cast<double>(strolling);
+    state.counters["walkers"] = static_cast<double>(walkers.size());
 }
 
 void BM_ActivityAwayTickOf100Strollers(benchmark::State& state)
