@@ -725,17 +725,14 @@ size_t near_lanes_meeting(const Lanes& a, const LaneWalk& w, const Span* spans, 
 
 #endif
 
-// The crossing score of a leg that the cheap pass kept for the walk from
-// (ax, ay) by (dx, dy) to (tx, ty); (sx, sy) is the leg's start from the
-// walk's, (wx, wy) its way.
 // The crowding of two walkers reaching their crossing dist apart, known
-// within hair: 1 within 2, 0 from 4, below 0 where only the full score
-// tells.
-float crowd_at(double dist, double hair)
+// within hair, both in units of unit: 1 within 2, 0 from 4, below 0 where
+// only the full score tells.
+float crowd_at(double dist, double hair, double unit = 1.0)
 {
-    if (dist + hair <= 2.0)
+    if (dist + hair <= 2.0 * unit)
         return 1.0f;
-    if (dist - hair < 4.0)
+    if (dist - hair < 4.0 * unit)
         return -1.0f;
     return 0.0f;
 }
@@ -777,19 +774,17 @@ float quick_score_of_ways(int32_t dx, int32_t dy, double length, int32_t sx, int
         den = -den, t = -t, v = -v;
     if (t < 0 || t > den || v < 0)
         return 0.0f;
-    // Both distances and their hair times den, so that no division is
-    // needed: 2 and 4 are tested as 2 and 4 times den.
+    // Both distances and their hair times den, tested against 2 and 4 times
+    // den: no division is needed.
     const double d = static_cast<double>(den);
     const double da = static_cast<double>(t) * length;
     const double de = static_cast<double>(v) * static_cast<double>(way_len);
-    const double dist = std::fabs(da - de), hair = 1e-6 * (d + da + de);
-    if (dist + hair <= 2.0 * d)
-        return 1.0f;
-    if (dist - hair < 4.0 * d)
-        return -1.0f;
-    return 0.0f;
+    return crowd_at(std::fabs(da - de), 1e-6 * (d + da + de), d);
 }
 
+// The crossing score of a leg that the cheap pass kept for the walk from
+// (ax, ay) by (dx, dy) to (tx, ty); (sx, sy) is the leg's start from the
+// walk's, (wx, wy) its way.
 float kept_score(int32_t ax, int32_t ay, int32_t tx, int32_t ty, const StrollLeg& l, int32_t sx,
                  int32_t sy, int32_t wx, int32_t wy)
 {
