@@ -1,0 +1,53 @@
+// The real program in-process on the demo pack, played by a script: the
+// pack linked into a temporary install with its own user folder and a
+// 1024 x 768 window, the program's own services, and a clock the test
+// runs. Each frame the clock goes on by a whole second on top of the time
+// the frame took, so that the game advances a second of game time times
+// its speed every frame, however long the machine needs for it (a frame's
+// game time is capped at one second). The random generator's seed comes
+// from the calendar, which stands still at the moment the test gives.
+#pragma once
+
+#include "Player.h"
+#include "Script.h"
+
+#include "support/RecordingServices.h"
+#include "support/TempDir.h"
+#include "support/TestInstall.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace play {
+
+class PlayShell : public testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Runs the program until the script ends (then the window is closed)
+    // or max_frames have passed (the test fails); the program's exit code.
+    int run(Script script, int max_frames);
+
+    // The calendar moment the game starts at, which seeds its randomness.
+    uint64_t calendar_seed = 134100000000000000ull;
+    // Game-time milliseconds the clock adds to each frame.
+    static uint32_t frame_step_ms;
+
+    TestInstall pack{TAVRIN_DEMO_PACK_DIR};
+    ScopedChdir in_pack{pack.path()};
+    // The user folder of the run: saves, settings, screenshots.
+    std::string user_dir() const { return pack / "user/My Games/Tavrin"; }
+
+private:
+    ServiceLog flow_log_;
+    std::optional<RecordingGameFlowServices> flow_;
+    GameFlowServices* inner_flow_ = nullptr;
+};
+
+} // namespace play
