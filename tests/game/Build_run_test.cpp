@@ -13,6 +13,7 @@
 #include "en/GameSys.h"
 #include "en/UserFolder.h"
 #include "ensound/Sound3d.h"
+#include "firms/Customer.h"
 #include "firms/Firm.h"
 #include "firms/FirmList.h"
 #include "firms/Group.h"
@@ -27,11 +28,13 @@
 #include "r3u/R3u.h"
 #include "rooms/Layout.h"
 #include "rooms/Room.h"
+#include "rooms/RoomTables.h"
 #include "support/DemoInn.h"
 #include "support/RecordingServices.h"
 #include "support/TempDir.h"
 #include "support/TestInstall.h"
 #include "tables/FirmDefTables.h"
+#include "win32/Clock.h"
 #include "win32/Module.h"
 #include "world/ViewInput.h"
 #include "world/World.h"
@@ -39,8 +42,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -160,6 +165,8 @@ protected:
             return;
         driven = true;
         drive();
+        if (after)
+            after();
         post_close_request();
     }
 
@@ -231,7 +238,7 @@ protected:
         nl->room_type = guest_room;
         nl->set_floor(lobby->number);
         nl->height = lobby->position.z;
-        built.room = draw_room(*nl, *lobby, 6, 5);
+        built.room = draw_room(*nl, *lobby, room_w, room_h);
         fe.set_mode(FloorEdit::mode_select);
         Room* r = room_list.get(built.room);
         if (!r) {
@@ -276,12 +283,15 @@ protected:
             if (!built.door && built.refusal.empty())
                 built.refusal = game.help_text;
         }
-        if (CObjectItem* c = cursor_for("DEMO\\BED01", r->layout, r->number)) {
-            built.bed = place_item(*c, *lobby, r->x + 1, r->y + 1, r->x + r->width - 2,
-                                   r->y + r->height - 2, 0.0f);
-            if (!built.bed && built.refusal.empty())
-                built.refusal = game.help_text;
-        }
+        built.bed = true;
+        for (const char* bed : beds)
+            if (CObjectItem* c = cursor_for(bed, r->layout, r->number)) {
+                const bool placed = place_item(*c, *lobby, r->x + 1, r->y + 1, r->x + r->width - 2,
+                                               r->y + r->height - 2, 0.0f);
+                built.bed = built.bed && placed;
+                if (!placed && built.refusal.empty())
+                    built.refusal = game.help_text;
+            }
         fe.set_mode(FloorEdit::mode_select);
         built.room_items = r->item_count();
         built.furnishing_price = cash - g->cash;
@@ -294,6 +304,12 @@ protected:
     bool started = false;
     bool driven = false;
     Built built;
+    // The beds the guest room gets, in order.
+    std::vector<const char*> beds = {"DEMO\\BED01"};
+    // The guest room's size in cells.
+    int32_t room_w = 6, room_h = 5;
+    // Runs in the frame of the drive, after it.
+    std::function<void()> after;
 };
 
 TEST_F(BuildRun, APlotIsBoughtTheInnBuiltEnteredAndItsGuestRoomFurnished)
@@ -320,6 +336,131 @@ TEST_F(BuildRun, APlotIsBoughtTheInnBuiltEnteredAndItsGuestRoomFurnished)
     EXPECT_TRUE(built.bed) << built.refusal;
     EXPECT_EQ(built.room_items, 2) << "the door and the bed";
     EXPECT_FLOAT_EQ(built.furnishing_price, static_cast<float>(built.items_cost));
+}
+
+} // namespace
+
+namespace {
+
+// Why the town's customers book the inn or stay at home: each lead
+// customer's choice of a stay, made once, its refusal reasons counted.
+struct Choices
+{
+    int32_t stays = 0, booked = 0;
+    int32_t refusals[8] = {};
+};
+
+Choices choose_stays(Town& town, const Firm& inn)
+{
+    Choices seen;
+    for (int32_t n = 1; n <= town.customers.count(); ++n) {
+        Customer* c = town.customers.get(n);
+        if (!c || c->leader != 0)
+            continue;
+        c->visiting = 0;
+        ++seen.stays;
+        seen.booked += c->choose_destination() == inn.number;
+        for (int k = 0; k < 8; ++k)
+            seen.refusals[k] += c->refusals[k] != 0;
+        c->reset_stay();
+    }
+    return seen;
+}
+
+std::string told(const char* what, const Choices& c)
+{
+    std::string s = std::string(what) + ": " + std::to_string(c.booked) + " of " +
+                    std::to_string(c.stays) + " stays booked; refusals";
+    for (int k = 0; k < 8; ++k)
+        s += " " + std::to_string(k + 1) + ":" + std::to_string(c.refusals[k]);
+    return s;
+}
+
+uint64_t new_year_2026()
+{
+    return 134117280000000000ull; // 2026-01-01, the calendar that seeds the game
+}
+
+// The inn a player builds on the demo pack, with a guest room of 9 x 9
+// cells furnished with a double and a single bed, a door and the lobby's
+// desk, opened; the town's customers then choose, and each refusal the
+// choice gives is the one a change of the inn asks for.
+TEST_F(BuildRun, ThePacksCustomersBookThePlainInnAndSayWhyTheyDoNot)
+{
+    beds = {"DEMO\\DBLBED01", "DEMO\\BED01"};
+    room_w = room_h = 9;
+    struct Step
+    {
+        const char* what;
+        Choices seen;
+    };
+    std::vector<Step> steps;
+    int32_t layout_price = 0, price_level = 0, max_price = 0, quality = 0;
+    plat::set_file_time_override(new_year_2026);
+    after = [&] {
+        Firm* inn = firm_list.get(built.firm);
+        Town* town = town_array.current_town();
+        const Room* r = room_list.get(built.room);
+        Layout* l = r ? layout_list.get(r->layout) : nullptr;
+        const RoomRow* kind = l ? room_res.row(l->kind) : nullptr;
+        if (!inn || !town || !l || !kind || !built.bed)
+            return;
+        steps.push_back({"closed", choose_stays(*town, *inn)});
+        inn->activate();
+        layout_price = l->price;
+        price_level = static_cast<int32_t>(l->average_price_ratio());
+        max_price = kind->max_price;
+        quality = l->quality_rating();
+        steps.push_back({"open", choose_stays(*town, *inn)});
+        // The rate at the kind's highest price.
+        l->set_price(kind->max_price);
+        steps.push_back({"dear", choose_stays(*town, *inn)});
+        l->set_price(layout_price);
+        // Every room reserved for the next hundred days.
+        for (int32_t d = 0; d <= 100; ++d)
+            l->book(d, 1);
+        steps.push_back({"full", choose_stays(*town, *inn)});
+        for (int32_t d = 0; d <= 100; ++d)
+            l->cancel_booking(d, 1);
+        // Guests who left it unhappy.
+        l->impression = -100.0f;
+        steps.push_back({"disliked", choose_stays(*town, *inn)});
+        l->impression = 0.0f;
+    };
+    std::vector<const char*> args = {"tavrin", "-sound", "0"};
+    EXPECT_EQ(tavrin_entry(static_cast<int>(args.size()), args.data()), 0);
+    plat::set_file_time_override(nullptr);
+    ASSERT_TRUE(built.bed) << built.refusal;
+    ASSERT_EQ(steps.size(), 5u);
+    for (const Step& s : steps)
+        std::printf("%s\n", told(s.what, s.seen).c_str());
+    std::printf("rate %d of %d (level %d), quality %d\n", layout_price, max_price, price_level,
+                quality);
+
+    const Choices& closed = steps[0].seen;
+    const Choices& open = steps[1].seen;
+    const Choices& dear = steps[2].seen;
+    const Choices& full = steps[3].seen;
+    const Choices& disliked = steps[4].seen;
+    ASSERT_GE(open.stays, 400) << "the town's customers";
+    EXPECT_EQ(closed.booked, 0) << "a closed inn is no candidate";
+    // The inn as built gets a good share of the town's stays; those that
+    // stay at home found no bed for their party (3), a poor impression (5)
+    // or lost the draw of a weak layout (6), never the price (1) or a lack
+    // of layouts (2) or of free rooms (4).
+    EXPECT_GE(open.booked * 4, open.stays) << told("open", open);
+    EXPECT_EQ(open.refusals[0], 0) << told("open", open);
+    EXPECT_EQ(open.refusals[1], 0) << told("open", open);
+    EXPECT_EQ(open.refusals[3], 0) << told("open", open);
+    EXPECT_GT(open.refusals[2], 0) << "some parties need more beds";
+    // At the highest rate nobody can pay; with every room taken nobody
+    // finds a bed; after unhappy guests nobody trusts it.
+    EXPECT_EQ(dear.booked, 0) << told("dear", dear);
+    EXPECT_EQ(dear.refusals[0], dear.stays - dear.refusals[2]) << told("dear", dear);
+    EXPECT_EQ(full.booked, 0) << told("full", full);
+    EXPECT_EQ(full.refusals[3], full.stays - full.refusals[2]) << told("full", full);
+    EXPECT_EQ(disliked.booked, 0) << told("disliked", disliked);
+    EXPECT_GT(disliked.refusals[4], disliked.stays / 2) << told("disliked", disliked);
 }
 
 } // namespace

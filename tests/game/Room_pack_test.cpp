@@ -104,7 +104,7 @@ TEST_F(RoomPackTest, TheKindsOfThePackAndTheAreasTheyHold)
     const RoomRow& g = *room_res.row(1);
     EXPECT_STREQ(g.head.name, "GUEST");
     EXPECT_STREQ(g.key, "guest room");
-    EXPECT_EQ(+g.default_price, 80);
+    EXPECT_EQ(+g.default_price, 50);
     EXPECT_EQ(+g.min_price, 10);
     EXPECT_EQ(+g.max_price, 200);
     EXPECT_EQ(+g.unlock_cost, 0);

@@ -60,7 +60,7 @@ TEST_F(TownPackTest, TheDemoTownIsTheOnePlayableRow)
         EXPECT_EQ(+t.country, country_res.find_code("NORDLAND"));
     }
     const CountryRecord& nordland = *country_res.row(1);
-    EXPECT_EQ(+nordland.income, 30000);
+    EXPECT_EQ(+nordland.income, 15000);
     int32_t classes = 0;
     for (int k = 0; k < 5; ++k)
         classes += nordland.class_shares[k];
