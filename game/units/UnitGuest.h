@@ -176,6 +176,9 @@ public:
     void join_group(int32_t leader_unit);
     void leave_group();
     void disband_group();
+    // The group loses the guest: as its leader it takes the group apart,
+    // as a member it leaves it, its customer there or not.
+    void quit_group();
     void add_group_member(int32_t unit);
     void remove_group_member(int32_t unit);
     void swap_group_members(int32_t i, int32_t j);

@@ -280,6 +280,17 @@ void UnitGuest::disband_group()
     clear_group();
 }
 
+void UnitGuest::quit_group()
+{
+    if (leads_group()) {
+        disband_group();
+    } else if (follows_group()) {
+        if (UnitGuest* l = guest_at(group_leader); l && l->leads_group())
+            l->remove_group_member(unit_number);
+    }
+    clear_group();
+}
+
 void UnitGuest::group_start_action(int32_t kind, int32_t target, int32_t value)
 {
     if (!has_party_list())
