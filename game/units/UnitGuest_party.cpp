@@ -367,15 +367,15 @@ void UnitGuest::finish_activity_now()
         return;
     if (order_queue->current.progress == 1) {
         if (jump_to_target())
-            order_queue->end_current(*this);
+            order_queue->start_current(*this);
         return;
     }
     if (order_queue->current.progress == 4 && jump_to_target()) {
         order_queue->run(*this);
         if (settle_hands())
-            order_queue->end_current(*this);
+            order_queue->start_current(*this);
     }
-    order_queue->end_current(*this);
+    order_queue->start_current(*this);
 }
 
 void UnitGuest::fast_forward_activity(int32_t kind, int32_t step, int32_t count)
