@@ -365,8 +365,9 @@ int32_t Customer::spawn_guest(int32_t firm, int32_t layout)
     if (!u)
         return 0;
     const D3DVECTOR at = entrance_point(*f);
-    u->set_floor_index(floor);
+    // Placed first: its cell on the floor is the one under its point.
     u->set_position(at.x, at.y, at.z);
+    u->set_floor_index(floor);
     u->set_activity_state(Unit::state_idle);
     u->firm = firm;
     u->customer = number;
@@ -436,8 +437,8 @@ int32_t Customer::spawn_in_room(int32_t room, int32_t fallback)
     }
     float wx = 0.0f, wy = 0.0f;
     fl->grid_to_world(static_cast<float>(x), static_cast<float>(y), wx, wy);
-    g->set_floor_index(floor);
     g->set_position(wx, wy, fl->position.z);
+    g->set_floor_index(floor);
     g->set_activity_state(Unit::state_idle);
     g->home_firm = g->firm = f->number;
     g->block.room = room;

@@ -107,14 +107,16 @@ Floor* first_floor(int32_t firm)
     return f ? f->get_floor(1) : nullptr;
 }
 
-// Enough light for the layout, or for the firm's first floor.
+// Enough light for the layout, or, for a complaint about no layout, on the
+// firm's first floor: a third of its free cells lit.
 bool light_enough(const Opinion& o)
 {
     if (const Layout* l = layout_list.get(o.layout))
         return l->light_amount() >= l->width * l->height;
-    // The floors keep no light amount yet: a first-floor light complaint
-    // stands until they do.
-    return false;
+    if (o.layout != 0)
+        return false;
+    const Floor* f = first_floor(o.firm);
+    return f && f->lit_area() >= f->count_free_cells() / 3;
 }
 
 } // namespace

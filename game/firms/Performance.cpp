@@ -459,8 +459,9 @@ void PerformanceG::create_performers()
         Unit* unit = unit_array.get(u);
         if (!unit)
             continue;
-        unit->set_floor_index(floor->number);
+        // Placed first: its cell on the floor is the one under its point.
         unit->set_position(at.x, at.y, at.z);
+        unit->set_floor_index(floor->number);
         unit->set_direction(facing);
         unit->town = f->town;
         unit->set_work_item(s->number);

@@ -364,10 +364,9 @@ void Floor::daily_costs()
         p->usage->new_day();
     }
     if (open) {
-        const int32_t amount = static_cast<int32_t>(d);
-        f->add_expense(2, amount);
+        f->add_expense(2, d);
         if (Group* g = group_list.get(f->group))
-            g->remove_money(2, amount);
+            g->remove_money(2, d);
     }
 }
 

@@ -58,24 +58,17 @@ bool fully_used(const Item& it)
     return (it.occupied_groups | it.reserved_groups) == all;
 }
 
-// An item's weight in the weighted choice: 0 for every item until the item
-// kinds that count their use report their own.
-int32_t usage_weight(const Item&)
-{
-    return 0;
-}
-
 template <class Match> int32_t choose_of(const Floor& f, Match m, int32_t bias)
 {
     int32_t numbers[Floor::max_candidates];
     int32_t weights[Floor::max_candidates];
     int32_t n = 0;
     for (int32_t k = f.item_count(); k >= 1 && n < Floor::max_candidates; --k) {
-        const Item* it = f.get_item(k);
+        Item* it = f.get_item(k);
         if (!it || !m(*it))
             continue;
         numbers[n] = it->number;
-        weights[n] = usage_weight(*it);
+        weights[n] = it->usage_weight();
         ++n;
     }
     return Floor::weighted_pick(numbers, weights, n, bias);

@@ -15,6 +15,7 @@
 #include "items/ItemGrid.h"
 #include "items/ItemPickGroup.h"
 #include "items/ItemTables.h"
+#include "items/UsageRecord.h"
 #include "rooms/Layout.h"
 #include "rooms/Room.h"
 #include "rooms/RoomArea.h"
@@ -877,4 +878,10 @@ int Item::load(File& file)
     pick_group_count = gcount;
     anim_name = std::move(new_name);
     return 1;
+}
+
+int32_t Item::usage_weight()
+{
+    const UsageRecord* r = linked_object();
+    return r ? std::max(r->daily_users[0], 0) : 0;
 }

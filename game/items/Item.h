@@ -153,6 +153,9 @@ public:
     virtual bool type_flag();
     virtual bool is_available();
     virtual UsageRecord* linked_object() { return nullptr; }
+    // How much it is used, for the floor's choices that favour the less used:
+    // its users today by its usage record; 0 for the kinds that keep none.
+    virtual int32_t usage_weight();
     virtual void add_staff() {}
     virtual void on_firm_closed() {}
     virtual void on_firm_opened() {}

@@ -112,11 +112,13 @@ int32_t Layout::quality_rating() const
     float weighted = 0.0f;
     float weights = 0.0f;
     float shows = 0.0f;
+    int32_t facilities = 0;
     for_items(*this, [&](const Item& it) {
         const ItemDef* d = it.def();
         if (!d)
             return;
         types.add(d->type_id);
+        facilities += Pool::is_facility(it) ? 1 : 0;
         float w1 = 1.0f;
         float w2 = 1.0f;
         if (guest) {
@@ -147,7 +149,12 @@ int32_t Layout::quality_rating() const
     const float options = guest && option_areas
                               ? options_sum * 33.0f / static_cast<float>(option_areas) / 7.0f
                               : 0.0f;
-    float pool_score = 0.0f; // the pools' facility value comes with the pool rooms
+    // A layout's own pool lists no facilities (only a floor's pool does):
+    // its facility value is the number of the layout's items that its rooms'
+    // pools take as facilities.
+    float pool_score = 0.0f;
+    if (kind == 9 && pool_sys.get(pool))
+        pool_score = std::min(static_cast<float>(facilities) / 18.0f * 100.0f, 100.0f);
 
     float r = 0.0f;
     if (guest)

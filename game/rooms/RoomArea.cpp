@@ -11,7 +11,6 @@
 #include "items/ItemClasses.h"
 #include "units/Unit.h"
 #include "units/UnitGuest.h"
-#include "units/UnitRoomCalls.h"
 
 #include "ilib/File.h"
 #include "ilib/Misc.h"
@@ -200,25 +199,23 @@ bool RoomArea::can_accept_user(int32_t unit) const
     const Unit* u = room_work::unit_at(unit);
     if (!u)
         return false;
-    const int32_t c = unit_companion(*u);
+    const auto* g = dynamic_cast<const UnitGuest*>(u);
+    const UnitGuest* partner = g ? g->companion() : nullptr;
+    const int32_t c = partner ? partner->unit_number : 0;
     if (k->user1 && (c == 0 || c != k->user1))
         return false;
-    if (unit_category(*u) == 1) {
-        int32_t leader = 0;
-        const auto* g = dynamic_cast<const UnitGuest*>(u);
-        if (unit_has_customer_room(*u))
-            leader = g ? g->leader_number() : 0;
-        else if (g && g->is_leader())
-            leader = unit;
-        const Unit* l = room_work::unit_at(leader);
+    if (g) {
+        // A companion is judged by its leader's party, a leader by its own.
+        const UnitGuest* l = g->has_customer_room() ? g->leader() : g->is_leader() ? g : nullptr;
         if (l) {
+            const int32_t leader = l->unit_number;
             if (leader != unit && holds(l->cell_x, l->cell_y) && (c == 0 || leader != c))
                 return false;
-            for (int32_t m : unit_customer_members(*l)) {
-                const Unit* mu = room_work::unit_at(m);
-                if (!mu || m == unit)
+            for (int32_t n = 0; n < l->companion_count(); ++n) {
+                const UnitGuest* m = l->party_member(n);
+                if (!m || m->unit_number == unit)
                     continue;
-                if (holds(mu->cell_x, mu->cell_y) && (c == 0 || m != c))
+                if (holds(m->cell_x, m->cell_y) && (c == 0 || m->unit_number != c))
                     return false;
             }
         }
@@ -281,10 +278,11 @@ int32_t RoomArea::can_serve_unit(int32_t unit)
     auto* k = dynamic_cast<RoomAreaKind30*>(this);
     const Unit* u = room_work::unit_at(unit);
     const auto* g = dynamic_cast<const UnitGuest*>(u);
-    if (!k || !u || !room_work::unit_is_guest(*u) || (g && g->waits_for_room()) ||
-        unit_has_customer_room(*u))
+    // Only a party's leader takes the area: not one travelling alone, not a
+    // companion.
+    if (!k || !g || !g->get_customer() || g->waits_for_room() || g->has_customer_room())
         return 0;
-    if (g && g->is_leader())
+    if (g->is_leader())
         k->holder = unit;
     return k->holder;
 }

@@ -6,7 +6,6 @@
 #include "floors/FloorTables.h"
 #include "units/Unit.h"
 #include "units/UnitArray.h"
-#include "units/UnitRoomCalls.h"
 
 #include "ilib/Dynarr.h"
 
@@ -54,7 +53,7 @@ Unit* const* unit_slot_pointers()
 
 bool unit_counts_in_rooms(const Unit& u)
 {
-    const int32_t t = unit_type_code(u);
+    const int32_t t = u.class_id();
     return t != 2 && t != 4;
 }
 

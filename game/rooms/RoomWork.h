@@ -108,8 +108,7 @@ int32_t unit_slots();
 template <class F> void for_each_unit(F f);
 // Unit types 2 and 4 are never in a room's way.
 bool unit_counts_in_rooms(const Unit& u);
-// A guest: a unit that belongs to a customer. Read from its customer number,
-// as a town's customer records are not listed yet.
+// A guest: a unit that belongs to a customer (its customer number is set).
 bool unit_is_guest(const Unit& u);
 // The unit list's slots: the units' pointers, null for a free slot.
 Unit* const* unit_slot_pointers();

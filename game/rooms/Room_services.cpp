@@ -7,7 +7,6 @@
 #include "rooms/RoomWork.h"
 
 #include "units/Unit.h"
-#include "units/UnitRoomCalls.h"
 
 #include "ilib/Misc.h"
 
@@ -167,7 +166,8 @@ RoomArea* Room::choose_area_for_unit(int32_t area_kind, int32_t unit) const
     RoomArea* preferred[max_choices];
     RoomArea* others[max_choices];
     int32_t np = 0, no = 0;
-    const int32_t grade = unit_customer_grade(*u);
+    // Held areas go by the letter the units take them with.
+    const int32_t grade = u->gender();
     for (int32_t i = area_count(); i >= 1; --i) {
         RoomArea* a = get_area(i);
         if (!a || a->kind != area_kind)

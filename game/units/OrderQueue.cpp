@@ -270,6 +270,37 @@ void OrderQueue::end_current(Unit& unit)
     current.type = ORDER_NONE;
 }
 
+namespace {
+
+// The types whose fifth parameter is the started flag of their item, partner
+// or script; the point orders keep a facing or a level there.
+bool has_started_flag(uint32_t t)
+{
+    return (t >= ORDER_USE_ITEM && t <= ORDER_USE_ITEM_HERE) || t == ORDER_PASS_DOOR ||
+           (t >= ORDER_PICK_UP && t <= ORDER_LEAVE_STAIR) ||
+           (t >= ORDER_USE_POOL_ITEM && t <= ORDER_USE_ITEM_APPROACH_HELD);
+}
+
+} // namespace
+
+void OrderQueue::start_current(Unit& unit)
+{
+    if (unit.reserved_item != 0)
+        unit.release_reserved_item();
+    if (current.type == ORDER_NONE)
+        return;
+    // From its first phase again: the walk there planned anew from where the
+    // unit stands, its item or script taken again, a door passed again.
+    clear_unit_targets(unit);
+    unit.walking = 0;
+    unit.route.reset();
+    current.progress = 0;
+    if (has_started_flag(current.type))
+        current.p[4] = 0;
+    current.wait_start = 0;
+    current.area_reached = 0;
+}
+
 void OrderQueue::end_if_interruptible(Unit& unit)
 {
     if (can_interrupt(unit))

@@ -126,6 +126,9 @@ public:
     int32_t can_interrupt(const Unit& unit) const;
     // Ends the current order at once, whatever its progress.
     void end_current(Unit& unit);
+    // The unit's reservation released and the current order (when there is
+    // one) put back to its start, to run again from the next tick on.
+    void start_current(Unit& unit);
 
     int32_t count() const { return orders.count(); }
     Order* get(int32_t n) { return static_cast<Order*>(orders.element(n)); }

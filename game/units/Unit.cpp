@@ -20,6 +20,7 @@
 #include "rooms/Room.h"
 #include "rooms/RoomArea.h"
 #include "units/UnitArray.h"
+#include "units/UnitGuest.h"
 #include "units/UnitTables.h"
 #include "world/WorldSector.h"
 
@@ -99,6 +100,8 @@ void Unit::deinit()
     carried_type[0] = carried_type[1] = 0;
     held_pickable[0] = held_pickable[1] = 0;
     extra_attachment_type = 0;
+    if (auto* g = dynamic_cast<UnitGuest*>(this))
+        g->quit_group();
     stop_sound();
     for (int32_t n = OpinionList::count(); n >= 1; --n) {
         if (OpinionList::kind_of(n) == 17 && OpinionList::unit_of(n) == unit_number) {

@@ -395,7 +395,7 @@ void UnitGuest::reset_state()
     set_movement_mode(0);
     set_clothes_colour(0);
     if (order_queue)
-        order_queue->end_current(*this);
+        order_queue->start_current(*this);
     end_all_actions();
 }
 

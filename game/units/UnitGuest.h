@@ -161,8 +161,12 @@ public:
     // companion of kind 1 the leader, of kind 4 the one of kind 5 and the
     // other way round; never two men. None otherwise.
     UnitGuest* companion() const;
-    // Its booked room is not known yet.
-    bool waits_for_room() const { return block.room == 0; }
+    // The two party tests of the room areas and the pair items, named as
+    // they ask them: a guest travelling alone waits for its room on its
+    // own, a companion has its room through its party's customer. A guest
+    // of neither kind leads its party.
+    bool waits_for_room() const { return travels_alone(); }
+    bool has_customer_room() const { return is_companion(); }
     bool in_customer_group() const { return group_leader != 0; }
     bool leads_group() const;
     bool follows_group() const;
@@ -172,6 +176,9 @@ public:
     void join_group(int32_t leader_unit);
     void leave_group();
     void disband_group();
+    // The group loses the guest: as its leader it takes the group apart,
+    // as a member it leaves it, its customer there or not.
+    void quit_group();
     void add_group_member(int32_t unit);
     void remove_group_member(int32_t unit);
     void swap_group_members(int32_t i, int32_t j);

@@ -154,7 +154,7 @@ namespace {
 void take_room(UnitGuest& g, Customer& c, const Room& r)
 {
     if (g.order_queue)
-        g.order_queue->end_current(g);
+        g.order_queue->start_current(g);
     g.end_all_actions();
     c.booked_layout = r.layout;
     g.block.room = r.number;

@@ -280,6 +280,17 @@ void UnitGuest::disband_group()
     clear_group();
 }
 
+void UnitGuest::quit_group()
+{
+    if (leads_group()) {
+        disband_group();
+    } else if (follows_group()) {
+        if (UnitGuest* l = guest_at(group_leader); l && l->leads_group())
+            l->remove_group_member(unit_number);
+    }
+    clear_group();
+}
+
 void UnitGuest::group_start_action(int32_t kind, int32_t target, int32_t value)
 {
     if (!has_party_list())
@@ -356,15 +367,15 @@ void UnitGuest::finish_activity_now()
         return;
     if (order_queue->current.progress == 1) {
         if (jump_to_target())
-            order_queue->end_current(*this);
+            order_queue->start_current(*this);
         return;
     }
     if (order_queue->current.progress == 4 && jump_to_target()) {
         order_queue->run(*this);
         if (settle_hands())
-            order_queue->end_current(*this);
+            order_queue->start_current(*this);
     }
-    order_queue->end_current(*this);
+    order_queue->start_current(*this);
 }
 
 void UnitGuest::fast_forward_activity(int32_t kind, int32_t step, int32_t count)

@@ -209,16 +209,39 @@ void Unit::drop_display()
 
 // ---- floor and cells
 
+namespace {
+
+// Part value 1 of the unit's actor and of its attachments' actors: drawn
+// into the reflection of a floor that has its texture surface.
+void set_reflection_part(const Unit& u, int32_t value)
+{
+    if (u.actor)
+        u.actor->set_part_value(1, value, false);
+    for (const UnitAttachment& a : u.attachments)
+        if (Item* it = item_array.get(a.item); it && it->actor)
+            it->actor->set_part_value(1, value, false);
+}
+
+} // namespace
+
 void Unit::set_floor_index(int32_t floor_number)
 {
     if (floor_number == floor)
         return;
     route.reset();
     // A unit taken out of the counters stays out on the new floor too.
-    if (Floor* old = floor_of(); old && !off_floor_cells)
-        old->unmark_unit_footprint(unit_number);
-    if (Floor* f = floor_list.get(floor_number); f && !off_floor_cells)
-        f->mark_unit_footprint(unit_number);
+    if (Floor* old = floor_of()) {
+        if (!off_floor_cells)
+            old->unmark_unit_footprint(unit_number);
+        if (old->reflection_texture)
+            set_reflection_part(*this, 0);
+    }
+    if (Floor* f = floor_list.get(floor_number)) {
+        if (!off_floor_cells)
+            f->mark_unit_footprint(unit_number);
+        if (f->reflection_texture)
+            set_reflection_part(*this, 1);
+    }
     floor = floor_number;
 }
 

@@ -63,11 +63,10 @@ public:
         const int32_t n = layout_area_list.add(la);
         return add_area(*room, n, x1, y1, x2, y2, kind);
     }
+    // A day visitor: no room of its own.
     UnitGuest& guest(int32_t cx, int32_t cy)
     {
-        auto& g = dynamic_cast<UnitGuest&>(unit_on_cell(cx, cy, 3));
-        g.block.room = 1;
-        return g;
+        return dynamic_cast<UnitGuest&>(unit_on_cell(cx, cy, 3));
     }
     // An item of the room on cell (x, y) in the area's layout area.
     // Its positions are of one interaction type, each of a group of its own.

@@ -7,6 +7,8 @@
 #include "firms/Customer.h"
 #include "firms/DuzavFirm.h"
 #include "firms/FirmTables.h"
+#include "floors/Floor.h"
+#include "floors/FloorGridCell.h"
 #include "grounds/GroundTables.h"
 #include "grounds/Town.h"
 #include "items/ItemArray.h"
@@ -186,6 +188,43 @@ TEST_F(CustomerStepsTest, APartyEntersAsGuestUnitsOrNotAtAll)
     EXPECT_EQ(hotel->unit_count(), 2);
 }
 
+// The unit stands on the cell under its point, counted there, and a walk
+// from it plans from that cell.
+void expect_on_its_cell(const Unit& u)
+{
+    const Floor* f = u.floor_of();
+    ASSERT_NE(f, nullptr);
+    int32_t x = -1, y = -1;
+    f->world_to_grid(u.position.x, u.position.y, x, y);
+    EXPECT_EQ(u.cell_x, x);
+    EXPECT_EQ(u.cell_y, y);
+    const FloorGridCell* c = f->get_grid_cell(x, y);
+    ASSERT_NE(c, nullptr);
+    EXPECT_GE(c->get(FloorGridCell::units), 1);
+}
+
+TEST_F(CustomerStepsTest, AnArrivingGuestStandsOnItsCellAndFindsItsWayFromThere)
+{
+    Floor& f = *hotel->get_floor(1);
+    f.create_path_grid();
+    // Without entrances guests arrive at the firm's point: a cell of its
+    // first floor away from the grid's corner.
+    f.grid_to_world(6.0f, 5.0f, hotel->position.x, hotel->position.y);
+    hotel->position.z = f.position.z;
+    for (int i = 0; i < 20; ++i) {
+        SCOPED_TRACE(i);
+        Customer& c = booked();
+        ASSERT_EQ(c.spawn_guest(hotel->number, rooms->number), c.unit);
+        Unit& u = *unit_array.get(c.unit);
+        expect_on_its_cell(u);
+        float wx = 0.0f, wy = 0.0f;
+        f.grid_to_world(static_cast<float>(u.cell_x + 3), static_cast<float>(u.cell_y + 2), wx, wy);
+        EXPECT_EQ(u.path_request(wx, wy, f.position.z, 1), 1);
+        EXPECT_EQ(u.path.start_x, u.cell_x);
+        EXPECT_EQ(u.path.start_y, u.cell_y);
+    }
+}
+
 TEST_F(CustomerStepsTest, AClosedHotelMakesNoGuest)
 {
     Customer& c = booked();
@@ -219,6 +258,7 @@ TEST_F(CustomerStepsTest, LeavingTheAbstractModeGivesALodgedPartyItsUnitsInItsRo
     const float own_room = std::min(room.layout_rating() * 1.15f, 100.0f);
     ASSERT_GT(own_room, 0.0f);
     for (UnitGuest* g : {lead, member}) {
+        expect_on_its_cell(*g);
         EXPECT_EQ(g->block.room, room.number);
         EXPECT_EQ(g->home_firm, hotel->number);
         EXPECT_FLOAT_EQ(+g->block.ratings[0], own_room);

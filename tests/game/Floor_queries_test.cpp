@@ -4,6 +4,7 @@
 #include "PoolTiles.h"
 
 #include "ilib/Misc.h"
+#include "items/ItemClasses.h"
 
 #include <set>
 
@@ -66,6 +67,36 @@ TEST_F(FloorQueriesTest, TheBiasTurnsWeightsAroundTheirMean)
         seen.insert(Floor::weighted_pick(numbers, zeros, 3, 100));
     EXPECT_EQ(seen.size(), 3u) << "all weights 0: uniform";
     EXPECT_EQ(Floor::weighted_pick(numbers, zeros, 0, 100), 0);
+}
+
+TEST_F(FloorQueriesTest, TheChoiceFavoursTheItemUsedLessToday)
+{
+    // Items guests pay to use count their users a day; the others weigh 0.
+    type(7, 84, 'X');
+    const int32_t paid = def(7);
+    auto& quiet = dynamic_cast<ItemClass84&>(put(paid, 1, 1, 1, 1));
+    auto& busy = dynamic_cast<ItemClass84&>(put(paid, 3, 1, 3, 1));
+    quiet.usage.daily_users[0] = 0;
+    busy.usage.daily_users[0] = 10;
+    busy.usage.daily_users[1] = 500; // an earlier day does not count
+    EXPECT_EQ(quiet.usage_weight(), 0);
+    EXPECT_EQ(busy.usage_weight(), 10);
+    type(2, 5, 'X');
+    EXPECT_EQ(put(def(2), 5, 1, 5, 1).usage_weight(), 0) << "no usage record";
+    // Bias 100: weights 150 and 1.
+    misc.set_seed(5);
+    int32_t busy_taken = 0;
+    for (int i = 0; i < 3020; ++i)
+        busy_taken += floor->choose_item_of_type(7, 100) == busy.number ? 1 : 0;
+    EXPECT_GT(busy_taken, 0);
+    EXPECT_LT(busy_taken, 60) << "about 1 in 151";
+    // Used alike, they are drawn alike.
+    busy.usage.daily_users[0] = 0;
+    int32_t taken = 0;
+    for (int i = 0; i < 1000; ++i)
+        taken += floor->choose_item_of_type(7, 100) == busy.number ? 1 : 0;
+    EXPECT_GT(taken, 400);
+    EXPECT_LT(taken, 600);
 }
 
 TEST_F(FloorQueriesTest, AFullyUsedItemIsNeverChosenFree)

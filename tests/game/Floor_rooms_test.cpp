@@ -194,6 +194,20 @@ TEST_F(FloorRoomsTest, InUseRoomsAndAreasRefuseChanges)
     EXPECT_EQ(floor->check_room_not_in_use(r, false), 0);
     r.occupied = 0;
     EXPECT_TRUE(l.can_remove());
+    // Units of the unit types 2 and 4 are never in a room's way; others are.
+    const struct
+    {
+        int32_t class_id;
+        int32_t free;
+    } kinds[] = {{2, 1}, {4, 1}, {1, 0}, {3, 0}, {10, 0}};
+    for (const auto& c : kinds) {
+        SCOPED_TRACE(c.class_id);
+        Unit& w = add_test_unit_of_class(c.class_id);
+        w.floor = floor->number;
+        w.cell_x = w.cell_y = 4;
+        EXPECT_EQ(floor->check_room_not_in_use(r, false), c.free);
+        w.cell_x = 20;
+    }
 }
 
 TEST_F(FloorRoomsTest, ShrinkingRefundsTheShellAndLosesHalfOfIt)

@@ -179,23 +179,26 @@ TEST_F(FloorTest, RatingsOfTheKinds)
     }
 }
 
-TEST_F(FloorTest, DailyCostsBookOnlyForAnOpenFirm)
+TEST_F(FloorTest, DailyCostsBookTheUpkeepWholeOnlyForAnOpenFirm)
 {
     type(2, 5, 'G');
     const int32_t d = def(2);
-    tables.defs[static_cast<size_t>(d - 1)].maintenance = 300;
+    tables.defs[static_cast<size_t>(d - 1)].maintenance = 100;
     put(d, 1, 1, 1, 1);
     put(d, 2, 1, 2, 1);
-    EXPECT_FLOAT_EQ(floor->daily_upkeep(), 20.0f);
+    const float day = 200.0f / 30.0f;
+    EXPECT_FLOAT_EQ(floor->daily_upkeep(), day);
     firm->state = 2;
     floor->daily_costs();
     EXPECT_EQ(firm->this_month[2], 0);
     EXPECT_EQ(group->this_month[2], 0);
     firm->state = Firm::state_open;
-    floor->daily_costs();
-    EXPECT_EQ(firm->this_month[2], 20);
-    EXPECT_EQ(group->this_month[2], 20);
-    EXPECT_EQ(group->accounts[0], -20);
+    // A month of days books the month's upkeep, not 30 whole parts of it.
+    for (int i = 0; i < 30; ++i)
+        floor->daily_costs();
+    EXPECT_NEAR(+firm->this_month[2], 200.0f, 1e-3f);
+    EXPECT_NEAR(+group->this_month[2], 200.0f, 1e-3f);
+    EXPECT_NEAR(static_cast<float>(group->accounts[0]), -200.0f, 1e-3f);
 }
 
 TEST_F(FloorTest, ClearingTwiceIsHarmless)

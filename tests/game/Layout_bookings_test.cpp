@@ -186,6 +186,43 @@ TEST_F(RatingTest, QualityRatingWeighsSpaceAreasItemsAndQuality)
     item_res.room_kind_counts[bar - 1] = item_res.room_kind_counts[4] = 0;
 }
 
+TEST_F(RatingTest, APoolRoomRatesItsPoolByItsFacilities)
+{
+    // Kind 9 without area kinds and with no item types counted for it:
+    // S = 50 cells x 0.2, V and I 0, Q = the items' quality 30,
+    // P = facilities / 18 x 100, at most 100.
+    kind(9).area_kind_count = 0;
+    item_res.room_kind_counts[8] = 0;
+    Layout& l = layout(9, 10, 5);
+    const int32_t facility = item_of(6, 30, 0, 0); // class 5 with type 6: not one
+    tables.defs[static_cast<size_t>(facility - 1)].class_id = 81;
+    const int32_t plain = item_of(7, 30, 0, 0);
+    auto expected = [](int32_t facilities) {
+        const float p = std::min(facilities / 18.0f * 100.0f, 100.0f);
+        return static_cast<int32_t>(10 * 0.25f + 30 * 0.15f + p * 0.2f);
+    };
+    for (int32_t x = 0; x < 6; ++x)
+        add_to(l, facility, x, 1, x, 1);
+    add_to(l, plain, 0, 3, 0, 3);
+    EXPECT_EQ(l.quality_rating(), expected(0)) << "no pool: no pool term";
+    ASSERT_NE(l.get_or_create_pool(), 0);
+    const struct
+    {
+        int32_t more, facilities;
+    } cases[] = {{0, 6}, {6, 12}, {10, 22}};
+    int32_t x = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.facilities);
+        for (int32_t i = 0; i < c.more; ++i, ++x)
+            add_to(l, facility, x % 10, 2 + x / 10 * 2, x % 10, 2 + x / 10 * 2);
+        EXPECT_EQ(l.quality_rating(), expected(c.facilities));
+    }
+    l.kind = 8;
+    kind(8).area_kind_count = 0;
+    EXPECT_EQ(l.quality_rating(), static_cast<int32_t>(10 * 0.25f + 30 * 0.35f))
+        << "another kind has no pool term";
+}
+
 TEST_F(RatingTest, GuestRoomClassesFollowAreaAndQuality)
 {
     kind(guest).area_kind_count = 1;

@@ -159,6 +159,65 @@ TEST_F(OrderQueueTest, EachTypeEndsWithItsOwnRoutine)
     }
 }
 
+TEST_F(OrderQueueTest, StartingTheCurrentOrderAnewRunsItFromItsFirstPhase)
+{
+    Unit& u = unit_on_cell(4, 4);
+    Item* chair = make<Item>(add_def(0, 0, {position(1, 1, -16, -16, 16, 16)}), at(10), at(10));
+    OrderQueue& uq = *u.order_queue;
+    // A use of the chair half done: taken, its spot reserved, its area
+    // reached, in a door passage, the unit walking on.
+    uq.current.init(ORDER_USE_ITEM, 1, 0, chair->number, 1, 16, 0, 0, 2500);
+    uq.current.p[4] = 1;
+    uq.current.progress = 1;
+    uq.current.wait_start = 77;
+    uq.current.area_reached = 1;
+    uq.completed = 1;
+    u.reserve_spot(chair->number, 1);
+    u.door_state = 2;
+    u.set_used_item(chair->number);
+    u.walking = 1;
+    u.route.add_point(1.0f, 2.0f, 0.0f);
+    uq.start_current(u);
+    EXPECT_EQ(+uq.current.type, +ORDER_USE_ITEM) << "it stays the current order";
+    EXPECT_EQ(+uq.current.progress, 0);
+    EXPECT_EQ(+uq.current.p[4], 0) << "its item is to be taken again";
+    EXPECT_EQ(+uq.current.p[5], 2500);
+    EXPECT_EQ(+uq.current.wait_start, 0u);
+    EXPECT_EQ(+uq.current.area_reached, 0);
+    EXPECT_EQ(+uq.completed, 1);
+    EXPECT_EQ(u.reserved_item, 0);
+    EXPECT_FALSE(chair->interaction_reserved(1));
+    EXPECT_EQ(u.door_state, 0);
+    EXPECT_EQ(u.used_item, 0);
+    EXPECT_EQ(u.walking, 0);
+    EXPECT_FALSE(u.has_path());
+    // The next tick takes it from the start: the spot reserved again and
+    // the walk there planned from where the unit stands.
+    uq.run(u);
+    EXPECT_EQ(u.reserved_item, chair->number);
+    EXPECT_EQ(u.walking, 1);
+    EXPECT_TRUE(u.has_path());
+    EXPECT_EQ(u.path.start_x, 4);
+
+    // The point orders keep their fifth parameter: a facing, a level.
+    for (uint32_t type : {+ORDER_WALK, +ORDER_WAIT_FOR_LIFT}) {
+        SCOPED_TRACE(type);
+        uq.current.init(type, 1, 0, 10, 20, 30, 1, 3, 1);
+        uq.current.progress = 1;
+        uq.start_current(u);
+        EXPECT_EQ(+uq.current.p[4], 3);
+        EXPECT_EQ(+uq.current.progress, 0);
+    }
+    // Without an order only the reservation goes.
+    uq.current = Order{};
+    u.reserve_spot(chair->number, 1);
+    u.set_state(21, 1, -1);
+    uq.start_current(u);
+    EXPECT_EQ(u.reserved_item, 0);
+    EXPECT_EQ(+uq.current.type, 0u);
+    EXPECT_EQ(u.activity_state, 21) << "no end routine ran";
+}
+
 TEST_F(OrderQueueTest, ALineOrderEndedLateNotFirstClearsCompleted)
 {
     const struct

@@ -261,6 +261,10 @@ TEST_F(PerformanceTest, PerformersComeOnStageWhileItRunsAndGoAfter)
     EXPECT_EQ(u->floor_of(), &floor);
     EXPECT_FLOAT_EQ(u->position.x, 110.0f);
     EXPECT_FLOAT_EQ(u->position.y, 105.0f);
+    int32_t cx = -1, cy = -1;
+    floor.world_to_grid(u->position.x, u->position.y, cx, cy);
+    EXPECT_EQ(u->cell_x, cx) << "its cell is the one it stands on";
+    EXPECT_EQ(u->cell_y, cy);
     EXPECT_EQ(u->town, f.town);
     EXPECT_EQ(stage.prop_count(), 1);
     EXPECT_NE(stage.prop_of_row(prop), 0);

@@ -24,6 +24,19 @@ protected:
         area_in(l, area_kind, x1, y1, x2, y2);
         return *r.get_area(1);
     }
+    // A guest standing on a cell of the floor, without a customer.
+    UnitGuest& guest_at(int32_t x, int32_t y)
+    {
+        auto& g = dynamic_cast<UnitGuest&>(add_test_unit_of_class(1));
+        g.floor = floor->number;
+        g.cell_x = x, g.cell_y = y;
+        return g;
+    }
+    void TearDown() override
+    {
+        clear_town_customers();
+        RoomFixture::TearDown();
+    }
 };
 
 TEST_F(RoomAreaTest, ThreeByThreeMarksEightWallsAndNineCovers)
@@ -81,29 +94,56 @@ TEST_F(RoomAreaTest, TheFactoryFollowsTheAreaKind)
 
 TEST_F(RoomAreaTest, AKind15AreaTakesTwoUsersTheSecondAsCompanion)
 {
-    RoomArea& a = area(15);
+    RoomArea& a = area(15); // floor cells 3..5 x 3..5
     auto& k = dynamic_cast<RoomAreaKind15&>(a);
-    Unit& first = unit_at(20, 20, 1);
-    Unit& second = unit_at(21, 20, 1);
-    EXPECT_TRUE(a.add_user(first.unit_number));
-    EXPECT_EQ(+k.user1, +first.unit_number);
-    EXPECT_TRUE(a.can_accept_user(first.unit_number)) << "already a user";
-    // The units' companions come with the guests: without one nobody joins.
-    EXPECT_FALSE(a.can_accept_user(second.unit_number));
-    EXPECT_FALSE(a.add_user(second.unit_number));
-    k.user2 = second.unit_number;
-    Unit& third = unit_at(22, 20, 1);
-    EXPECT_FALSE(a.can_accept_user(third.unit_number)) << "full";
+    // A couple (relation 1) with a friend (relation 2), and a guest alone.
+    UnitGuest& lead = guest_at(20, 20);
+    UnitGuest& partner = guest_at(21, 20);
+    UnitGuest& friend_ = guest_at(22, 20);
+    UnitGuest& alone = guest_at(23, 20);
+    make_test_party(lead, {&partner, &friend_});
+    give_test_customer(alone);
+    Customer& lc = *lead.get_customer();
+    lc.party->members[0].kind = 1;
+    lc.party->members[1].kind = 2;
+    lc.sex = 'M';
+    partner.get_customer()->sex = 'F';
+    ASSERT_EQ(partner.companion(), &lead);
+    EXPECT_TRUE(a.add_user(lead.unit_number));
+    EXPECT_EQ(+k.user1, +lead.unit_number);
+    EXPECT_TRUE(a.can_accept_user(lead.unit_number)) << "already a user";
+    EXPECT_FALSE(a.can_accept_user(friend_.unit_number)) << "not the first one's companion";
+    EXPECT_FALSE(a.can_accept_user(alone.unit_number));
+    EXPECT_TRUE(a.add_user(partner.unit_number)) << "the companion joins";
+    EXPECT_EQ(+k.user2, +partner.unit_number);
+    EXPECT_FALSE(a.can_accept_user(alone.unit_number)) << "full";
     EXPECT_FALSE(a.can_accept_user(999)) << "no such unit";
-    a.remove_user(first.unit_number);
-    EXPECT_EQ(+k.user1, +second.unit_number) << "user 2 moves up";
+    a.remove_user(lead.unit_number);
+    EXPECT_EQ(+k.user1, +partner.unit_number) << "user 2 moves up";
     EXPECT_EQ(+k.user2, 0);
-    a.remove_user(first.unit_number);
-    EXPECT_EQ(+k.user1, +second.unit_number);
+    a.remove_user(lead.unit_number);
+    EXPECT_EQ(+k.user1, +partner.unit_number);
+    a.remove_user(partner.unit_number);
+    // Empty again: another member of the party standing in it keeps the
+    // couple out, the companion standing in it does not. A companion is
+    // judged by its leader's party, the leader by its own.
+    friend_.cell_x = friend_.cell_y = 4;
+    EXPECT_FALSE(a.can_accept_user(partner.unit_number));
+    EXPECT_FALSE(a.can_accept_user(lead.unit_number));
+    EXPECT_TRUE(a.can_accept_user(alone.unit_number)) << "alone: nobody of its own party";
+    friend_.cell_x = friend_.cell_y = 20;
+    lead.cell_x = lead.cell_y = 4;
+    EXPECT_TRUE(a.can_accept_user(partner.unit_number)) << "its companion is in it";
+    EXPECT_FALSE(a.can_accept_user(friend_.unit_number)) << "the leader is in it";
+    lead.cell_x = lead.cell_y = 20;
+    // Two men are no couple: the second of them stays out.
+    partner.get_customer()->sex = 'M';
+    EXPECT_TRUE(a.add_user(lead.unit_number));
+    EXPECT_FALSE(a.can_accept_user(partner.unit_number));
     // Other kinds take no users.
     RoomArea& plain = *room_area_list.get(room_area_list.add(bath));
-    EXPECT_FALSE(plain.can_accept_user(first.unit_number));
-    EXPECT_FALSE(plain.add_user(first.unit_number));
+    EXPECT_FALSE(plain.can_accept_user(lead.unit_number));
+    EXPECT_FALSE(plain.add_user(lead.unit_number));
 }
 
 TEST_F(RoomAreaTest, AHeldAreaNeedsOneReleasePerTake)
@@ -129,36 +169,30 @@ TEST_F(RoomAreaTest, AHeldAreaNeedsOneReleasePerTake)
     }
 }
 
-TEST_F(RoomAreaTest, AKind30AreaServesTheLeaderOfAWaitingFreeParty)
+TEST_F(RoomAreaTest, AKind30AreaServesOnlyTheLeaderOfAParty)
 {
     RoomArea& a = area(30);
-    auto guest_at = [&](int32_t x, int32_t y) -> UnitGuest& {
-        auto& g = dynamic_cast<UnitGuest&>(add_test_unit_of_class(1));
-        g.floor = floor->number;
-        g.cell_x = x, g.cell_y = y;
-        g.block.room = 1;
-        return g;
-    };
     UnitGuest& leader = guest_at(20, 20);
     UnitGuest& member = guest_at(21, 20);
+    UnitGuest& alone = guest_at(22, 20);
     make_test_party(leader, {&member});
-    Unit& staff = unit_at(22, 20, 0);
-    EXPECT_EQ(a.can_serve_unit(staff.unit_number), 0);
-    EXPECT_EQ(a.can_serve_unit(member.unit_number), 0) << "nobody served yet";
+    give_test_customer(alone);
+    Unit& staff = unit_at(23, 20, 0);
+    UnitGuest& stranger = guest_at(24, 20); // no customer
+    for (const Unit* u : {&staff, static_cast<Unit*>(&member), static_cast<Unit*>(&alone),
+                          static_cast<Unit*>(&stranger)})
+        EXPECT_EQ(a.can_serve_unit(u->unit_number), 0) << u->unit_number;
+    EXPECT_EQ(dynamic_cast<RoomAreaKind30&>(a).holder, 0) << "nobody served yet";
     EXPECT_EQ(a.can_serve_unit(leader.unit_number), +leader.unit_number);
-    EXPECT_EQ(a.can_serve_unit(member.unit_number), +leader.unit_number)
-        << "the party is being served";
+    EXPECT_EQ(a.can_serve_unit(member.unit_number), 0) << "a companion never asks for it";
     EXPECT_TRUE(a.is_held_by(leader.unit_number));
     const int32_t gone = leader.unit_number;
     unit_array.remove_unit(gone);
     EXPECT_TRUE(a.holder_gone());
     EXPECT_FALSE(a.is_held_by(gone));
-    member.block.room = 0; // waits for a room
-    EXPECT_EQ(a.can_serve_unit(member.unit_number), 0);
     a.reset_items();
     EXPECT_EQ(dynamic_cast<RoomAreaKind30&>(a).holder, 0);
-    EXPECT_EQ(room_area_list.get(room_area_list.add(bath))->can_serve_unit(member.unit_number), 0);
-    clear_town_customers();
+    EXPECT_EQ(room_area_list.get(room_area_list.add(bath))->can_serve_unit(alone.unit_number), 0);
 }
 
 TEST_F(RoomAreaTest, ChoosingAnItemTakesOneOfTheFirstFifteenMetFromTheLast)

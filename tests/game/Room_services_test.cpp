@@ -6,6 +6,7 @@
 #include "world/WorldView.h"
 
 #include "ilib/Misc.h"
+#include "support/TestParty.h"
 
 #include <set>
 
@@ -25,6 +26,11 @@ protected:
         l = &layout(guest, 10, 8);
         r = &room(*l, 2, 2); // interior 3..10 x 3..8
         misc.set_seed(17);
+    }
+    void TearDown() override
+    {
+        clear_town_customers();
+        RoomFixture::TearDown();
     }
     void cell_of(const D3DVECTOR& p, int32_t& x, int32_t& y) const
     {
@@ -155,24 +161,40 @@ TEST_F(RoomServicesTest, ARandomAreaComesFromTheLastTwenty)
     EXPECT_EQ(big.random_area_of_kind(30), nullptr);
 }
 
-TEST_F(RoomServicesTest, AHolderPrefersTheAreaItHolds)
+TEST_F(RoomServicesTest, AHeldAreaIsChosenByTheLetterItsUnitsTakeItWith)
 {
     area_in(*l, 26, 0, 0, 2, 2);
     area_in(*l, 26, 3, 0, 5, 2);
     area_in(*l, 26, 6, 0, 8, 2);
-    Unit& u = unit_at(20, 20, 3);
-    // Every unit's value is 77 until the customers give their codes.
-    auto& mine = dynamic_cast<RoomAreaKind26&>(*r->get_area(2));
-    mine.take(77);
-    auto& other = dynamic_cast<RoomAreaKind26&>(*r->get_area(1));
-    other.take(12);
-    for (int i = 0; i < 20; ++i)
-        EXPECT_EQ(r->choose_area_for_unit(26, u.unit_number), &mine);
-    mine.release_holder();
-    for (int i = 0; i < 20; ++i)
-        EXPECT_NE(r->choose_area_for_unit(26, u.unit_number), &other) << "held by another";
+    auto woman = [&]() -> UnitGuest& {
+        auto& g = dynamic_cast<UnitGuest&>(add_test_unit_of_class(1));
+        g.floor = floor->number;
+        g.cell_x = g.cell_y = 20;
+        give_test_customer(g);
+        g.get_customer()->sex = 'F';
+        return g;
+    };
+    UnitGuest& first = woman();
+    UnitGuest& second = woman();
+    Unit& man = unit_at(21, 20); // neither customer nor staff: 'M'
+    ASSERT_EQ(first.gender(), 'F');
+    RoomArea* taken = r->choose_area_for_unit(26, first.unit_number);
+    ASSERT_NE(taken, nullptr);
+    first.set_target_area(taken->number);
+    EXPECT_EQ(dynamic_cast<RoomAreaKind26&>(*taken).holder, 'F') << "taken by her letter";
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(r->choose_area_for_unit(26, second.unit_number), taken)
+            << "another woman is sent where the women are";
+        EXPECT_NE(r->choose_area_for_unit(26, man.unit_number), taken) << "held by the women";
+    }
+    first.set_target_area(0);
+    EXPECT_EQ(dynamic_cast<RoomAreaKind26&>(*taken).holder, 0) << "let go";
+    std::set<RoomArea*> seen;
+    for (int i = 0; i < 60; ++i)
+        seen.insert(r->choose_area_for_unit(26, man.unit_number));
+    EXPECT_EQ(seen.size(), 3u) << "free again for anybody";
     EXPECT_EQ(r->choose_area_for_unit(26, 999), nullptr) << "no such unit";
-    EXPECT_EQ(r->choose_area_for_unit(bath, u.unit_number), nullptr);
+    EXPECT_EQ(r->choose_area_for_unit(bath, man.unit_number), nullptr);
 }
 
 TEST_F(RoomServicesTest, TheServicesReachTheFocusFloorsRooms)

@@ -374,7 +374,7 @@ TEST_F(GuestFirmTest, BackToTheRoomByWhatIsFree)
 
 namespace {
 
-TEST_F(GuestFirmTest, ResettingAGuestLeavesItHoldingAndDoingNothing)
+TEST_F(GuestFirmTest, ResettingAGuestLeavesItHoldingNothingAndItsOrderAtItsStart)
 {
     UnitGuest& g = guest();
     g.set_carried_type(0, 3);
@@ -383,7 +383,16 @@ TEST_F(GuestFirmTest, ResettingAGuestLeavesItHoldingAndDoingNothing)
     g.start_action(5, 0, 0);
     g.start_action(6, 0, 0);
     ASSERT_EQ(g.suspended_count, 1);
+    // Half way along a walk order.
+    g.order_queue->current.init(ORDER_WALK, 1, 0, 300, 400, 0, 1, 0, 0);
+    g.order_queue->current.progress = 1;
+    g.walking = 1;
+    g.route.add_point(1.0f, 2.0f, 0.0f);
     g.reset_state();
+    EXPECT_EQ(+g.order_queue->current.type, +ORDER_WALK) << "its order starts anew";
+    EXPECT_EQ(+g.order_queue->current.progress, 0);
+    EXPECT_EQ(g.walking, 0);
+    EXPECT_FALSE(g.has_path());
     EXPECT_EQ(g.carried_type[0], 0);
     EXPECT_EQ(g.carried_type[1], 0);
     EXPECT_EQ(g.movement_mode, 0);

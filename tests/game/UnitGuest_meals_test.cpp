@@ -131,7 +131,15 @@ TEST_F(UnitGuestMealsTest, APartyMovesWithItsBookingAndItsMood)
     Layout& to = layout(30.0f);
     Room& r = *to.get_room(1);
     game_clock.minute = 600.0f;
+    // The member walks somewhere: its walk starts again after the move.
+    m.order_queue->add(&m, ORDER_WALK, 1, 0, static_cast<int32_t>(at(12)),
+                       static_cast<int32_t>(at(5)), 40, 0, 0, 0);
+    m.order_queue->run(m);
+    ASSERT_EQ(m.walking, 1);
     ASSERT_EQ(m.move_to_room(r.number, 3.0f), 1) << "a member moves its whole party";
+    EXPECT_EQ(+m.order_queue->current.type, +ORDER_WALK);
+    EXPECT_EQ(+m.order_queue->current.progress, 0);
+    EXPECT_EQ(m.walking, 0) << "to be planned anew";
     for (UnitGuest* u : {&g, &m}) {
         EXPECT_EQ(+u->block.room, r.number);
         EXPECT_EQ(u->get_customer()->booked_layout, to.number);

@@ -592,9 +592,22 @@ TEST_F(GuestOpinionTest, CrowdedSmallAndDarkPlacesAreNotedBelowTheirMeasure)
     EXPECT_EQ(last()->type, 16);
     EXPECT_EQ(last()->code, 0);
     EXPECT_EQ(last()->layout, 0);
-    // Lamps that light a third of the free cells or more: not dark.
+    // The complaint stands while the floor stays dark, and a light placed
+    // or set that lights a third of the free cells remedies it.
+    const Opinion* dark = last();
+    const int32_t weak = lamp(16.0f).number;
+    floor->items->add(&weak);
+    OpinionList::light_changed(g.firm, 0, weak);
+    OpinionList::item_added(item_array.get(weak)->def_number, g.firm, 0, 0);
+    EXPECT_FALSE(dark->resolved()) << floor->lit_area() << " of " << free_cells;
     const int32_t side = static_cast<int32_t>(std::ceil(std::sqrt(free_cells / 3.0)));
-    floor->items->add(&lamp(static_cast<float>(side) * 16.0f).number);
+    const int32_t big = lamp(static_cast<float>(side) * 16.0f).number;
+    floor->items->add(&big);
+    OpinionList::light_changed(g.firm, 0, big);
+    EXPECT_TRUE(dark->resolved()) << floor->lit_area() << " of " << free_cells;
+    // Lamps that light a third of the free cells or more: not dark.
+    floor->items->clear(0);
+    floor->items->add(&big);
     OpinionList::clear();
     g.opinions->clear(0);
     g.opinion_room_light(0);

@@ -127,6 +127,48 @@ TEST_F(UnitGuestPartyTest, AGroupHoldsThreeMembersInPartyOrder)
     }
 }
 
+TEST_F(UnitGuestPartyTest, AGuestThatGoesLeavesItsGroupAndALeaderTakesItsGroupApart)
+{
+    UnitGuest& lead = guest(1);
+    UnitGuest& a = guest(2);
+    UnitGuest& b = guest(3);
+    UnitGuest& c = guest(4);
+    make_test_party(lead, {&a, &b, &c});
+    lead.start_group();
+    for (UnitGuest* m : {&a, &b, &c})
+        m->join_group(lead.unit_number);
+    ASSERT_EQ(lead.group_member_count(), 3);
+
+    // A member goes, its customer gone before it: the others close up.
+    a.get_customer()->unit = 0;
+    a.customer = 0;
+    const int32_t gone = a.unit_number;
+    unit_array.remove_unit(gone);
+    EXPECT_EQ(lead.group_members[0], b.unit_number);
+    EXPECT_EQ(lead.group_members[1], c.unit_number);
+    EXPECT_EQ(lead.group_members[2], 0) << "no slot keeps the number of a unit that went";
+    expect_copies_agree(lead);
+
+    // On an outdoor walk behind its leader a member waits for it...
+    b.block.outdoor_walk = 1;
+    b.set_activity_state(Unit::state_walk);
+    b.route.reset();
+    b.route.add_point(at(9), at(5), floor->position.z);
+    game_sys.frame_game_time = 100;
+    const float x0 = b.position.x;
+    EXPECT_EQ(b.move_step(), 0);
+    EXPECT_FLOAT_EQ(b.position.x, x0);
+    // ...until the leader goes: the group is gone and it walks on its own.
+    unit_array.remove_unit(lead.unit_number);
+    for (const UnitGuest* m : {&b, &c}) {
+        EXPECT_FALSE(m->in_customer_group());
+        EXPECT_EQ(m->group_start_time, 0u);
+        EXPECT_EQ(m->group_members[0], 0);
+    }
+    EXPECT_EQ(b.move_step(), 1);
+    EXPECT_GT(b.position.x, x0);
+}
+
 TEST_F(UnitGuestPartyTest, TheGroupTimePassesOnlyAfterItsStart)
 {
     UnitGuest& lead = guest(1);

@@ -5,8 +5,11 @@
 #include "UnitFixture.h"
 
 #include "en/GameSettings.h"
+#include "en3d/Actor.h"
 #include "en3d/Camera.h"
+#include "en3d/Plane.h"
 #include "en3d/SceneSector.h"
+#include "en3d/TextureMgr.h"
 #include "enpath/PathPointList.h"
 #include "firms/Firm.h"
 #include "world/CamMan.h"
@@ -173,6 +176,52 @@ TEST_F(UnitPlaceTest, SteppingAsideStaysOnTheGrid)
     EXPECT_FALSE(alone.step_aside(1, 0));
     EXPECT_FALSE(alone.has_path());
     alone.set_floor_index(0);
+}
+
+TEST_F(UnitPlaceTest, AFloorWithItsTextureSurfaceDrawsTheUnitAndWhatItCarriesIntoIt)
+{
+    // The fixture's floor reflects; two more do not.
+    TextureBasic* mirror = texture_mgr.create_basic();
+    floor->reflection_texture = mirror;
+    Floor* plain = new Floor();
+    const int32_t p = add_test_floor(plain);
+    set_test_floor_grid(*plain, 4, 4);
+    Floor* other = new Floor();
+    const int32_t o = add_test_floor(other);
+    set_test_floor_grid(*other, 4, 4);
+    Unit& u = add_test_unit_of_class();
+    u.set_position(16.0f, 16.0f, 0.0f);
+    u.set_floor_index(p);
+    Item* bag = make<Item>(add_def(0, 0, {}));
+    Actor unit_actor, bag_actor; // each owns its plane
+    unit_actor.main_plane = new Plane;
+    bag_actor.main_plane = new Plane;
+    Plane& unit_plane = *unit_actor.main_plane;
+    Plane& bag_plane = *bag_actor.main_plane;
+    u.actor = &unit_actor;
+    bag->actor = &bag_actor;
+    u.attachments[1].item = bag->number;
+    auto parts = [&] { return std::pair{unit_plane.part_values[1], bag_plane.part_values[1]}; };
+    const struct
+    {
+        int32_t to;
+        std::pair<int32_t, int32_t> expected;
+    } moves[] = {{floor->number, {1, 1}}, {o, {0, 0}}, {floor->number, {1, 1}}, {0, {0, 0}}};
+    for (const auto& m : moves) {
+        SCOPED_TRACE(m.to);
+        u.set_floor_index(m.to);
+        EXPECT_EQ(parts(), m.expected);
+    }
+    // Between floors without it the value is left alone.
+    unit_plane.part_values[1] = bag_plane.part_values[1] = 5;
+    u.set_floor_index(p);
+    u.set_floor_index(o);
+    EXPECT_EQ(parts(), (std::pair{5, 5}));
+    u.set_floor_index(0);
+    u.actor = nullptr;
+    bag->actor = nullptr;
+    floor->reflection_texture = nullptr;
+    texture_mgr.release(mirror);
 }
 
 TEST_F(UnitPlaceTest, MovementModesSetTheHeightAndTheAnimationMode)
