@@ -193,11 +193,10 @@ TEST_F(UnitPlaceTest, AFloorWithItsTextureSurfaceDrawsTheUnitAndWhatItCarriesInt
     u.set_position(16.0f, 16.0f, 0.0f);
     u.set_floor_index(p);
     Item* bag = make<Item>(add_def(0, 0, {}));
-    Actor unit_actor, bag_actor; // each owns its plane
-    unit_actor.main_plane = new Plane;
-    bag_actor.main_plane = new Plane;
-    Plane& unit_plane = *unit_actor.main_plane;
-    Plane& bag_plane = *bag_actor.main_plane;
+    Actor unit_actor, bag_actor;
+    Plane unit_plane, bag_plane;
+    unit_actor.main_plane = &unit_plane;
+    bag_actor.main_plane = &bag_plane;
     u.actor = &unit_actor;
     bag->actor = &bag_actor;
     u.attachments[1].item = bag->number;
@@ -220,6 +219,7 @@ TEST_F(UnitPlaceTest, AFloorWithItsTextureSurfaceDrawsTheUnitAndWhatItCarriesInt
     u.set_floor_index(0);
     u.actor = nullptr;
     bag->actor = nullptr;
+    unit_actor.main_plane = bag_actor.main_plane = nullptr;
     floor->reflection_texture = nullptr;
     texture_mgr.release(mirror);
 }
