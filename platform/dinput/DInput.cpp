@@ -383,10 +383,21 @@ LockKeys dinput_lock_keys()
     return k;
 }
 
+namespace {
+SDL_Window* headless_window = nullptr;
+} // namespace
+
+void dinput_set_headless_window(SDL_Window* window)
+{
+    headless_window = window;
+}
+
 bool dinput_cursor_client(int& x, int& y, int& client_w, int& client_h)
 {
     // Only the window the pointer is in knows where it is.
     SDL_Window* w = SDL_GetMouseFocus();
+    if (!w)
+        w = headless_window;
     if (!w)
         return false;
     SDL_GetMouseState(&x, &y);

@@ -434,6 +434,8 @@ WindowHandle create_window(const char* title, int width, int height, WindowProc 
         return nullptr;
     }
     watch_window_loss(sdl);
+    if (headless())
+        dinput_set_headless_window(sdl);
     auto* w = new Window{sdl, proc};
     {
         std::lock_guard<std::mutex> g(s.lock);
@@ -484,6 +486,7 @@ void destroy_window(WindowHandle hwnd)
         s.queue.clear();
     }
     SDL_StopTextInput();
+    dinput_set_headless_window(nullptr);
     destroy_watched_window(w->sdl);
     watch_window_loss(nullptr);
     delete w;

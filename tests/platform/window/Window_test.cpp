@@ -1,5 +1,6 @@
 #include "window/Window.h"
 
+#include "dinput/DInput.h"
 #include "win32/Sync.h"
 #include "window/Clipboard.h"
 
@@ -323,6 +324,41 @@ TEST_F(WindowTest, WaitReturnsInputIndexWhenAnEventIsQueued)
     EXPECT_EQ(msg_wait_multiple(handles, 1, 0, false), 0u);
     post_message(hwnd, wm_paint, 0, 0);
     EXPECT_EQ(msg_wait_multiple(handles, 1, infinite, false), 1u);
+}
+
+TEST(HeadlessWindow, ThePointerMovedIntoTheHiddenWindowIsWhereTheDevicesReadIt)
+{
+    // No system pointer ever enters a hidden window; headless, moves into
+    // it place the pointer there, and a window shown on a display does not
+    // take the pointer that way.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    for (const bool headless : {true, false}) {
+        SCOPED_TRACE(headless);
+        if (headless)
+            setenv("TAVRIN_HEADLESS", "1", 1);
+        else
+            unsetenv("TAVRIN_HEADLESS");
+        WindowHandle hwnd = create_window("Tavrin", 640, 480, nullptr);
+        ASSERT_NE(hwnd, nullptr) << SDL_GetError();
+        SDL_Window* w = sdl_window_of(hwnd);
+        ASSERT_NE(w, nullptr);
+        SDL_WarpMouseInWindow(w, 120, 45);
+        int x = -1, y = -1, cw = 0, ch = 0;
+        const bool known = dinput_cursor_client(x, y, cw, ch);
+        if (headless || SDL_GetMouseFocus() == w) {
+            EXPECT_TRUE(known);
+            EXPECT_EQ(x, 120);
+            EXPECT_EQ(y, 45);
+            EXPECT_EQ(cw, 640);
+            EXPECT_EQ(ch, 480);
+        } else {
+            EXPECT_FALSE(known);
+        }
+        destroy_window(hwnd);
+        if (!SDL_GetMouseFocus())
+            EXPECT_FALSE(dinput_cursor_client(x, y, cw, ch)) << "a window gone keeps no pointer";
+    }
+    unsetenv("TAVRIN_HEADLESS");
 }
 
 TEST_F(WindowTest, PumpDeliversQuitLastAndDispatchesToTheWindow)
