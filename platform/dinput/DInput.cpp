@@ -8,6 +8,14 @@
 #include "win32/Clock.h"
 
 namespace plat {
+
+namespace {
+SDL_Window* headless_window = nullptr;
+// Until a move reaches it the pointer is nowhere in the window, which the
+// input reads as its middle rather than a corner at its edge.
+bool headless_pointer_in = false;
+} // namespace
+
 namespace {
 
 struct Buffer
@@ -331,6 +339,8 @@ void dinput_feed(const SDL_Event& e)
         break;
     }
     case SDL_MOUSEMOTION:
+        if (headless_window && e.motion.windowID == SDL_GetWindowID(headless_window))
+            headless_pointer_in = true;
         if (e.motion.xrel)
             dinput_push(Device::mouse, mouse_ofs_x, static_cast<uint32_t>(e.motion.xrel));
         if (e.motion.yrel)
@@ -383,20 +393,17 @@ LockKeys dinput_lock_keys()
     return k;
 }
 
-namespace {
-SDL_Window* headless_window = nullptr;
-} // namespace
-
 void dinput_set_headless_window(SDL_Window* window)
 {
     headless_window = window;
+    headless_pointer_in = false;
 }
 
 bool dinput_cursor_client(int& x, int& y, int& client_w, int& client_h)
 {
     // Only the window the pointer is in knows where it is.
     SDL_Window* w = SDL_GetMouseFocus();
-    if (!w)
+    if (!w && headless_pointer_in)
         w = headless_window;
     if (!w)
         return false;

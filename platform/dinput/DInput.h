@@ -68,8 +68,8 @@ LockKeys dinput_lock_keys();
 // Cursor position in the window's client area and the client size; false
 // without a window.
 bool dinput_cursor_client(int& x, int& y, int& client_w, int& client_h);
-// Headless, the one hidden window, which no system pointer enters: it takes
-// the pointer's last position that moves into it gave. None to forget it.
+// Headless, the one hidden window, which no system pointer enters: once a
+// move reaches it, it takes the pointer's last position. None to forget it.
 void dinput_set_headless_window(SDL_Window* window);
 
 // Relative mouse motion for full screen: unbounded raw deltas, the system

@@ -342,8 +342,22 @@ TEST(HeadlessWindow, ThePointerMovedIntoTheHiddenWindowIsWhereTheDevicesReadIt)
         ASSERT_NE(hwnd, nullptr) << SDL_GetError();
         SDL_Window* w = sdl_window_of(hwnd);
         ASSERT_NE(w, nullptr);
-        SDL_WarpMouseInWindow(w, 120, 45);
         int x = -1, y = -1, cw = 0, ch = 0;
+        if (!SDL_GetMouseFocus())
+            EXPECT_FALSE(dinput_cursor_client(x, y, cw, ch)) << "no move has reached it yet";
+        // The pointer put there and its move reported, as a mouse does.
+        SDL_WarpMouseInWindow(w, 120, 45);
+        SDL_Event move{};
+        move.type = SDL_MOUSEMOTION;
+        move.motion.windowID = SDL_GetWindowID(w);
+        move.motion.x = 120;
+        move.motion.y = 45;
+        move.motion.xrel = 120;
+        move.motion.yrel = 45;
+        ASSERT_EQ(SDL_PushEvent(&move), 1);
+        Msg m;
+        while (peek_message(m, true) && m.message != wm_quit) {
+        }
         const bool known = dinput_cursor_client(x, y, cw, ch);
         if (headless || SDL_GetMouseFocus() == w) {
             EXPECT_TRUE(known);
