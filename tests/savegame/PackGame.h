@@ -33,6 +33,7 @@
 #include "flow/TutorUnit.h"
 #include "grounds/GroundTables.h"
 #include "grounds/Land.h"
+#include "grounds/Place.h"
 #include "grounds/Pathways.h"
 #include "grounds/Pool.h"
 #include "grounds/PoolSys.h"
