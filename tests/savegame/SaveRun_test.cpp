@@ -208,8 +208,9 @@ TEST_F(SaveRun, TheSandboxRowStartsItsSave)
     int8_t sandbox_row = 0;
     std::string save;
     script = [&](int) {
+        // The browser opens on the row numbered 1.
         for (int32_t n = 1; n <= sandbox_res.count; ++n)
-            if (std::strcmp(sandbox_res.row(n)->head.name, "DEMOSBX1") == 0)
+            if (sandbox_res.row(n) == sandbox_res.find(1))
                 row = n;
         if (row != 0)
             save = sandbox_res.row(row)->save;
