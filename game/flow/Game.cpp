@@ -343,7 +343,8 @@ void show_loaded_world()
     screen_services().loading_pop_range();
     screen_services().loading_set_percent(100, 1);
     screen_services().loading_end();
-    world_view.set_focus_floor(world_view.focus_floor);
+    // The loaded focus floor's scene, the camera where the file left it.
+    world_view.refocus_loaded_floor();
     world_view.update_mode();
     wait_for_async_loads();
     world_view.update(true);
