@@ -48,6 +48,7 @@ TEST_F(GameFilePackTest, ASmallGameComesBackWholeAndSavesToTheSameBytes)
     const Firm* f = firm_list.get(g.firm);
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->floor_number(1), g.floor);
+    EXPECT_EQ(f->world, world_array.get(g.world)) << "the inn stands in its town's world again";
     EXPECT_NE(f->passes[0], nullptr);
     EXPECT_EQ(f->passes[1], nullptr);
     EXPECT_NE(f->passes[2], nullptr);
