@@ -9,6 +9,7 @@
 #include "en/GameSys.h"
 #include "en/UserFolder.h"
 #include "en3d/SceneSector.h"
+#include "ensound/Photos.h"
 #include "ensound/Sound3d.h"
 #include "firms/Firm.h"
 #include "firms/FirmList.h"
@@ -330,6 +331,50 @@ TEST_F(SaveRun, ASavedInnComesBackInItsWorldWithTheSameBytes)
     EXPECT_EQ(after, before);
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(save_test::first_difference(first, second), "");
+}
+
+TEST_F(SaveRun, ARefusedSaveLeavesTheInnGameAsItWas)
+{
+    int32_t firm = 0;
+    bool refused = false;
+    std::string error;
+    std::vector<uint8_t> before, after;
+    std::string album_before, album_after;
+    script = [&](int f) {
+        if (f == 0) {
+            const Firm* inn = start_with_inn();
+            firm = inn ? inn->number : 0;
+            return firm == 0;
+        }
+        if (f == 10) {
+            // A save of this game, cut in half on the disk.
+            const int16_t slot = game_file_list.save_game(0, "CUT", "cut");
+            if (slot < 1)
+                return true;
+            const std::string path = unix_path(game_file_list.path(slot));
+            fs::resize_file(path, fs::file_size(path) / 2);
+            return false;
+        }
+        if (f < 30)
+            return false;
+        GameFile image;
+        if (!image.save_image(before))
+            return true;
+        album_before = album.folder;
+        // The cut save is the save list's only entry.
+        refused = !game.restart(1);
+        error = game_file_list.last_error;
+        image.save_image(after);
+        album_after = album.folder;
+        return true;
+    };
+    run();
+    ASSERT_NE(firm, 0);
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(error, "Error loading file.");
+    ASSERT_FALSE(before.empty());
+    EXPECT_EQ(save_test::first_difference(before, after), "");
+    EXPECT_EQ(album_after, album_before);
 }
 
 TEST_F(SaveRun, TheSandboxRowStartsItsSave)
