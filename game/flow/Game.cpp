@@ -430,9 +430,9 @@ bool Game::load_keeping_game(const char* path)
     free_systems();
     init_systems();
     if (kept && keep.load_image(std::move(image))) {
-        // The kept game shown as it stood: its speed, its town entered and
-        // its focus floor's scene; the next frame steps its view.
-        take_loaded_speed();
+        // The kept game shown as it stood (its speed came back with its
+        // application section): its town entered and its focus floor's
+        // scene; the next frame steps its view.
         reenter_town();
         world_view.refocus_loaded_floor();
         world_view.update_mode();
