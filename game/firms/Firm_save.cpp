@@ -1,8 +1,8 @@
 // A firm's saved form: the record (with the kind's own bytes) as one block,
 // then its staff roster, its passes, its inbox, its campaign list, its
 // package list and its eight lists, each when its slot is set. The world
-// and the exterior sector are the scene's and are set again when the firm
-// is shown.
+// and the exterior sector are the scene's: a loaded firm takes its town's
+// world again, and makes its exterior sector when it is shown.
 #include "firms/Firm.h"
 
 #include "firms/AdCampaign.h"
@@ -12,11 +12,13 @@
 #include "firms/Staff.h"
 #include "firms/TimedRecord.h"
 #include "flow/MessageInbox.h"
+#include "grounds/Town.h"
 
 #include "ilib/Dynarr.h"
 #include "ilib/File.h"
 #include "ilib/PtrArray.h"
 #include "savegame/SaveLists.h"
+#include "world/World.h"
 
 #include <cstring>
 #include <vector>
@@ -194,5 +196,12 @@ int Firm::load(File& file)
     inbox = std::move(read.inbox);
     packages = std::move(read.packages);
     room_index.reset();
+    // The scene the file cannot hold: the firm and its floors stand in its
+    // town's world again (the town and the floors load before the firms);
+    // the exterior is made again when the town is entered.
+    world = nullptr;
+    exterior_sector = nullptr;
+    if (const Town* t = town_array.get(town))
+        set_world(world_array.get(t->world));
     return 1;
 }

@@ -68,6 +68,7 @@
 #include "world/WorldView.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -334,6 +335,16 @@ void reenter_town()
     town_array.set_current(town);
 }
 
+// The loaded world shown: the focus floor's scene, the camera where the
+// file left it, the models the view needs loaded.
+void show_world()
+{
+    world_view.refocus_loaded_floor();
+    world_view.update_mode();
+    wait_for_async_loads();
+    world_view.update(true);
+}
+
 // The loading bar's last stretch while the loaded world is shown.
 void show_loaded_world()
 {
@@ -343,11 +354,44 @@ void show_loaded_world()
     screen_services().loading_pop_range();
     screen_services().loading_set_percent(100, 1);
     screen_services().loading_end();
-    world_view.set_focus_floor(world_view.focus_floor);
-    world_view.update_mode();
-    wait_for_async_loads();
-    world_view.update(true);
+    show_world();
 }
+
+// What the running game keeps outside its systems: the photo albums and
+// the recordings, which the systems' free empties. A refused load puts
+// them back as they were.
+class KeptPictures
+{
+public:
+    KeptPictures()
+    {
+        for (int i = 0; i < 2; ++i) {
+            folders_[i] = albums()[i]->folder;
+            game_folders_[i] = albums()[i]->game_folder;
+        }
+        current_ = Photos::current();
+        video_folder_ = capture_video.folder;
+        video_game_folder_ = capture_video.game_folder;
+    }
+    void put_back() const
+    {
+        for (int i = 0; i < 2; ++i) {
+            albums()[i]->folder = folders_[i];
+            albums()[i]->game_folder = game_folders_[i];
+            albums()[i]->rescan();
+        }
+        Photos::set_current(current_);
+        capture_video.folder = video_folder_;
+        capture_video.game_folder = video_game_folder_;
+        capture_video.scan();
+    }
+
+private:
+    static std::array<Photos*, 2> albums() { return {&snapshots, &album}; }
+    std::string folders_[2], game_folders_[2];
+    int32_t current_ = 0;
+    std::string video_folder_, video_game_folder_;
+};
 
 } // namespace
 
@@ -363,8 +407,6 @@ void reset_build_tools()
     }
 }
 
-namespace {} // namespace
-
 bool Game::load_keeping_game(const char* path)
 {
     // The running game goes aside into memory first, so that a refused file
@@ -372,6 +414,8 @@ bool Game::load_keeping_game(const char* path)
     GameFile keep;
     std::vector<uint8_t> image;
     const bool kept = keep.save_image(image);
+    const KeptPictures pictures;
+    const Tutorial::Place page = tutorial.place();
     game_file_list.clear_last_error();
     GameFile file;
     file.set_path(path);
@@ -385,8 +429,17 @@ bool Game::load_keeping_game(const char* path)
                   game_file_list.last_error[0] ? game_file_list.last_error : "Error loading file.");
     free_systems();
     init_systems();
-    if (kept)
-        keep.load_image(std::move(image));
+    if (kept && keep.load_image(std::move(image))) {
+        // The kept game shown as it stood (its speed came back with its
+        // application section): its town entered and its focus floor's
+        // scene; the next frame steps its view.
+        reenter_town();
+        world_view.refocus_loaded_floor();
+        world_view.update_mode();
+        reset_build_tools();
+        tutorial.resume(page);
+    }
+    pictures.put_back();
     game_file_list.clear_last_error();
     game_file_list.set_last_error(failure);
     error_handler.error_box("%s", failure);
@@ -403,7 +456,12 @@ bool Game::restart(int32_t slot)
     if (!loadable(path))
         return false;
     screen_services().loading_begin(loading_restart);
-    const bool loaded = load_keeping_game(path);
+    if (!load_keeping_game(path)) {
+        // The running game is back as it was, with its pictures; its menus
+        // are the caller's to show again.
+        screen_services().loading_end();
+        return false;
+    }
     screen_services().loading_set_percent(30, 0);
     take_loaded_speed();
     screen_services().loading_set_percent(45, 0);
@@ -420,21 +478,20 @@ bool Game::restart(int32_t slot)
     menu_services().show(menu_top);
     menu_services().show(menu_bottom);
     reset_build_tools();
-    return loaded;
+    return true;
 }
 
 bool load_game_file(const char* path)
 {
-    if (!path || !loadable(path))
+    if (!path || !loadable(path) || !game.load_keeping_game(path))
         return false;
-    const bool loaded = game.load_keeping_game(path);
     take_loaded_speed();
     reenter_town();
     show_loaded_world();
     menu_services().show(menu_top);
     menu_services().show(menu_bottom);
     reset_build_tools();
-    return loaded;
+    return true;
 }
 
 void Game::return_to_main_menu()

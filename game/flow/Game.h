@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+class Firm;
 struct ScenarioRow;
 
 // One main or side goal.
@@ -239,6 +240,12 @@ public:
     static constexpr int32_t max_site_sets = 100;
     static constexpr int32_t max_site_plots = 20;
     bool find_duzav_site(int32_t firm_row, int32_t& place, int32_t* plots, int32_t& plot_count);
+    // A free game's first hotel of the row on a site of the current town,
+    // bought and built with the building allowance, the player's money then
+    // made the start money of the level; the firm, none when no site held
+    // it (the allowance taken back). The money moves as start money, never
+    // as income.
+    Firm* build_first_hotel(int32_t firm_row, int32_t level);
     // The deadline from the goal period: the start day plus the months; 0
     // when no period is given.
     void update_deadline();

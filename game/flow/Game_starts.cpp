@@ -111,12 +111,20 @@ void look_at_first_place()
         look_at(p->get_position());
 }
 
+// Start money is no income: it goes to the cash and equity accounts alone,
+// as the money key's does, so that a game opens with no profit or loss.
+void credit_start_money(Group& g, float x)
+{
+    g.add_to_account(0, x);
+    g.add_to_account(5, x);
+}
+
 // The group's money made the start money, the difference charged to the
-// firm as well.
+// firm's cash as well.
 void correct_money(Group& g, Firm* firm, float money)
 {
     const float d = g.cash - money;
-    g.add_money(0, -d);
+    credit_start_money(g, -d);
     if (firm)
         firm->add_to_account(0, -d);
 }
@@ -323,6 +331,27 @@ bool Game::find_duzav_site(int32_t firm_row, int32_t& place, int32_t* plots, int
     return true;
 }
 
+Firm* Game::build_first_hotel(int32_t firm_row, int32_t level)
+{
+    Group* g = player();
+    if (!g)
+        return nullptr;
+    credit_start_money(*g, building_allowance);
+    int32_t place = 0, count = 0;
+    int32_t plots[max_site_plots] = {};
+    Firm* firm = nullptr;
+    if (find_duzav_site(firm_row, place, plots, count))
+        if (Land* land = place_list.get(place)->get_land())
+            firm = firm_list.get(build_on(*g, *land, firm_row, plots, count));
+    if (firm)
+        correct_money(*g, firm, start_money(level));
+    else
+        // No site, no hotel: the allowance goes back, whatever plots it paid
+        // for staying the player's.
+        credit_start_money(*g, -building_allowance);
+    return firm;
+}
+
 void Game::new_game()
 {
     date_and_folders(start_year, 1, 1, true);
@@ -340,19 +369,11 @@ void Game::new_game()
         t = random_duzav_type();
     Group* g = player();
     if (t != 0 && g) {
-        g->add_money(0, building_allowance);
-        int32_t place = 0, count = 0;
-        int32_t plots[max_site_plots] = {};
-        Firm* firm = nullptr;
-        if (find_duzav_site(t, place, plots, count))
-            if (Land* land = place_list.get(place)->get_land())
-                firm = firm_list.get(build_on(*g, *land, t, plots, count));
-        if (firm) {
+        const int32_t level = campaign_chapter != 0
+                                  ? chapter_difficulty(campaign_level, campaign_chapter)
+                                  : static_cast<int8_t>(game_settings.cfg.difficulty);
+        if (Firm* firm = build_first_hotel(t, level)) {
             firm->random_name();
-            const int32_t level = campaign_chapter != 0
-                                      ? chapter_difficulty(campaign_level, campaign_chapter)
-                                      : static_cast<int8_t>(game_settings.cfg.difficulty);
-            correct_money(*g, firm, start_money(level));
             look_at(firm->position);
         } else {
             look_at_first_place();
@@ -382,17 +403,23 @@ void Game::new_game_in_town(int32_t town_row)
     const TownRecord* row = town_res.row(town_row);
     Group* g = player();
     if (row && strcasecmp(row->head.name, "test") == 0 && town_array.current_town() && g) {
-        g->add_money(0, building_allowance);
+        credit_start_money(*g, building_allowance);
         const struct
         {
             const char* firm;
             int32_t place;
         } tests[] = {{"TEST2", 2}, {"TEST", 1}};
+        bool built_one = false;
         for (const auto& t : tests)
             if (const int32_t firm_row = firm_res.find(t.firm))
-                if (const int32_t built = build_on_first_plot(*g, t.place, firm_row))
+                if (const int32_t built = build_on_first_plot(*g, t.place, firm_row)) {
                     correct_money(*g, firm_list.get(built),
                                   start_money(static_cast<int8_t>(game_settings.cfg.difficulty)));
+                    built_one = true;
+                }
+        // Neither firm built: the allowance goes back.
+        if (!built_one)
+            credit_start_money(*g, -building_allowance);
     }
     world_view.camera_to_town_start(town_row);
     world_view.update_mode();
@@ -410,7 +437,7 @@ int32_t Game::new_scenario_game(int32_t town_row, int32_t place, int32_t firm_ro
     int32_t built = 0;
     Group* g = player();
     if (town_array.current_town() && g) {
-        g->add_money(0, building_allowance);
+        credit_start_money(*g, building_allowance);
         built = build_on_first_plot(*g, place, firm_row);
         correct_money(*g, firm_list.get(built),
                       start_money(static_cast<int8_t>(game_settings.cfg.difficulty)));
@@ -442,7 +469,7 @@ void Game::start_scenario()
         town_array.set_current(1);
     view_to_town();
     if (Group* g = player(); g && r)
-        g->add_money(0, r->init_player_cash - g->cash);
+        credit_start_money(*g, r->init_player_cash - g->cash);
     if (const Town* town = town_array.current_town())
         world_view.camera_to_town_start(town->town_row);
     menu_services().show(menu_top);

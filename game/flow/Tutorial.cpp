@@ -248,6 +248,40 @@ void Tutorial::reload_chapter()
     game.load_saved(save.c_str());
 }
 
+Tutorial::Place Tutorial::place() const
+{
+    Place p;
+    if (!page_open())
+        return p;
+    p.step = step;
+    p.bytes = bytes;
+    p.remembered_room = remembered_room;
+    p.x1 = x1, p.y1 = y1, p.x2 = x2, p.y2 = y2;
+    p.window_flags = window_flags;
+    return p;
+}
+
+void Tutorial::resume(const Place& at)
+{
+    if (at.step == 0 || !is_active())
+        return;
+    load_text();
+    menu_services().show(menu_overlay);
+    reset_state();
+    window_flags = 0;
+    while (step < at.step) {
+        next_page();
+        if (!page_open())
+            return;
+    }
+    bytes = at.bytes;
+    remembered_room = at.remembered_room;
+    x1 = at.x1, y1 = at.y1, x2 = at.x2, y2 = at.y2;
+    window_flags = at.window_flags & window_minimised;
+    layout_buttons(screen_w, screen_h);
+    show_buttons(page_next, page_close);
+}
+
 void Tutorial::next_page()
 {
     ++step;

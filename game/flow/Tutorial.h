@@ -143,6 +143,19 @@ public:
     // The running chapter from its own save again; nothing without its
     // scenario record.
     void reload_chapter();
+    // Where a running chapter stands: its page, its bytes and its window.
+    struct Place
+    {
+        int16_t step = 0;
+        TutorialBytes bytes{};
+        int32_t remembered_room = 0;
+        int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        uint8_t window_flags = 0;
+    };
+    Place place() const;
+    // The chapter of the game record open again at that place, without its
+    // start routine (a game put back after a refused load keeps its speed).
+    void resume(const Place& at);
 
     // The scenario number is a chapter.
     bool is_active() const;

@@ -61,9 +61,14 @@ bool rect_of(const TutorialTarget& target, int32_t (&rect)[4]);
 bool shows(const TutorialTarget& target);
 // A state of a menu.
 int32_t menu_state(MenuState state, int32_t index = 0);
-// The page's control: the arrows' rectangle, or the filter's rule that
-// only its clicks pass.
+// The filter's rule that only the clicks on the page's control pass: true
+// (the input held back) unless the mouse is on it; false when the control
+// is named but not there, so that a missing control never takes the
+// player's keys and menus. None passes nothing.
 bool pass_only(const TutorialTarget& target);
+// The same for a list row or part: passed with the wheel step cleared, so
+// that the list does not scroll.
+bool pass_list_row(const TutorialTarget& target);
 // The hotel details (54) or company info (55) page's tab, the way into it
 // from the information menu's tab, or else the top bar's button; none
 // when that page already shows the tab.

@@ -139,7 +139,7 @@ bool filter(Tutorial& t)
     case 7:
         t.bytes.allow_unit_detail_close = 0;
         if (visible(menu_unit_detail))
-            return !Tutorial::mouse_in(at(MenuAnchor::unit_detail_anchor_a));
+            return pass_only(at(MenuAnchor::unit_detail_anchor_a));
         return guest_click(t);
     case 8:
         t.bytes.allow_unit_detail = t.bytes.allow_item_detail = t.bytes.allow_room_detail = 1;
@@ -151,11 +151,11 @@ bool filter(Tutorial& t)
     case 9:
         t.bytes.allow_unit_detail_close = 0;
         if (visible(menu_unit_detail))
-            return !Tutorial::mouse_in(at(MenuAnchor::unit_detail_anchor_d));
+            return pass_only(at(MenuAnchor::unit_detail_anchor_d));
         return guest_click(t);
     case 10:
         t.bytes.allow_unit_detail_close = 0;
-        return !Tutorial::mouse_in(at(MenuAnchor::top_normal_speed));
+        return pass_only(at(MenuAnchor::top_normal_speed));
     case 11:
         return !(visible(menu_unit_detail) &&
                  Tutorial::mouse_in(at(MenuAnchor::unit_detail_anchor_c)));
@@ -171,12 +171,12 @@ bool filter(Tutorial& t)
             m.hide(menu);
         if (run_first_visible({menu_change_floor}))
             return true;
-        return !Tutorial::mouse_in(inside_storey() ? at(MenuAnchor::top_floor_buttons)
-                                                   : at(MenuAnchor::top_enter_firm));
+        return pass_only(inside_storey() ? at(MenuAnchor::top_floor_buttons)
+                                         : at(MenuAnchor::top_enter_firm));
     case 16:
         if (run_first_visible({menu_gallery}))
             return true;
-        return !Tutorial::mouse_in(at(MenuAnchor::bottom_gallery));
+        return pass_only(at(MenuAnchor::bottom_gallery));
     case 17: {
         const uint16_t c = input.ev_char;
         return !(c == 'D' || c == 'd' || c == 'F' || c == 'f');

@@ -336,18 +336,12 @@ bool filter(Tutorial& t)
         menu_services().close_firm_panel_step();
         return true;
     }
-    if (t.step == 8) {
-        if (!Tutorial::mouse_in(at(A::room_type_row, 1)))
-            return true;
-        clear_wheel();
-        return false;
-    }
+    if (t.step == 8)
+        return pass_list_row(at(A::room_type_row, 1));
     const TutorialTarget pass = target(t, false);
-    if (!Tutorial::mouse_in(pass))
-        return true;
     if (is_row(pass) || pass.anchor == A::item_list_part)
-        clear_wheel();
-    return false;
+        return pass_list_row(pass);
+    return pass_only(pass);
 }
 
 bool arrows(Tutorial& t, int32_t (&rect)[4])

@@ -69,13 +69,8 @@ bool goal(Tutorial& t)
 bool filter(Tutorial& t)
 {
     switch (t.step) {
-    case 2: {
-        const TutorialTarget pass = target();
-        if (!Tutorial::mouse_in(pass))
-            return true;
-        clear_wheel();
-        return false;
-    }
+    case 2:
+        return pass_list_row(target());
     case 3: {
         const int32_t u = Tutorial::unit_under_cursor();
         if (u && Tutorial::unit_is_dressed(u)) {

@@ -107,10 +107,14 @@ bool goal(Tutorial& t)
         }
         if (!t.remembered_room || !t.next_clicked())
             return false;
-        // The next pages show the menu card: it starts with dishes on it.
-        if (Room* r = room_list.get(t.remembered_room); r && r->type_code == 2)
+        // The next pages show the menu card: it starts with dishes on it,
+        // and a restaurant at the middle rent level is set to the second.
+        if (Room* r = room_list.get(t.remembered_room); r && r->type_code == 2) {
             if (auto* restaurant = dynamic_cast<RoomKind2*>(r))
                 restaurant->fill_menu(false);
+            if (r->rent_level() == 5)
+                r->set_rent(2);
+        }
         return true;
     case 4:
         t.bytes.allow_room_detail_close = 0;
@@ -139,10 +143,13 @@ bool goal(Tutorial& t)
             return false;
         for (int menu : {menu_room_detail, menu_food_detail, menu_food_menu})
             m.hide(menu);
-        // Set as it stands, without telling the opinions.
-        if (const Room* r = room_list.get(t.remembered_room); r && r->type_code == 2)
+        // The price level written as it stands, then stepped at random
+        // by the room, which tells the opinions.
+        if (Room* r = room_list.get(t.remembered_room); r && r->type_code == 2) {
             if (Layout* l = layout_list.get(r->layout))
                 l->price = 6;
+            r->adjust_rate(4);
+        }
         return true;
     case 9:
         return visible(menu_market_research);
@@ -172,11 +179,7 @@ bool filter(Tutorial& t)
     case 7: {
         t.bytes.allow_room_detail = 1;
         run_restaurant_panels(true);
-        const TutorialTarget pass = item_target();
-        if (!Tutorial::mouse_in(pass))
-            return true;
-        clear_wheel();
-        return false;
+        return pass_list_row(item_target());
     }
     case 8:
         t.bytes.allow_room_detail = 1;

@@ -118,7 +118,20 @@ int32_t menu_state(MenuState state, int32_t index)
 
 bool pass_only(const TutorialTarget& target)
 {
+    // A page whose control is not there holds nothing back: the player can
+    // still reach what the page asks another way, and keeps the keys and
+    // the menus.
+    if (target.set && !shows(target))
+        return false;
     return !Tutorial::mouse_in(target);
+}
+
+bool pass_list_row(const TutorialTarget& target)
+{
+    if (!Tutorial::mouse_in(target))
+        return pass_only(target);
+    clear_wheel();
+    return false;
 }
 
 TutorialTarget info_page_tab(int page_menu, MenuAnchor tab_anchor, MenuState tab_state, int32_t tab,
@@ -142,7 +155,7 @@ bool next_then_hide_all(Tutorial& t)
 bool row_filter(const Tutorial& t)
 {
     const TutorialRow* r = t.row();
-    return !(r && Tutorial::mouse_in(r->pass));
+    return r ? pass_only(r->pass) : true;
 }
 
 bool row_arrows(const Tutorial& t, int32_t (&rect)[4])
@@ -153,7 +166,12 @@ bool row_arrows(const Tutorial& t, int32_t (&rect)[4])
 
 bool land_buttons_pass()
 {
-    return mouse_in_any({at(MenuAnchor::bottom_create_building), at(MenuAnchor::bottom_buy_land)});
+    const TutorialTarget create = at(MenuAnchor::bottom_create_building);
+    const TutorialTarget buy = at(MenuAnchor::bottom_buy_land);
+    // Neither way into the land menus there: nothing is held back.
+    if (!shows(create) && !shows(buy))
+        return true;
+    return mouse_in_any({create, buy});
 }
 
 void run_land_menus()

@@ -707,7 +707,10 @@ int Item::save(File& file)
     c.put(angle1), c.put(angle2), c.put(angle3), c.put(scale);
     c.put(def_number), c.put(number), c.put(firm), c.put(layout), c.put(room_area);
     c.put(floor), c.put(room), c.put(item_set), c.put(layout_placed), c.put(near_cull);
-    c.put(light_number), c.put(place), c.put(occupied_groups), c.put(reserved_groups);
+    // The run-time words a load clears are written as a load leaves them
+    // (light number, the words at 201, the model job, the effects), so that
+    // a game saves the same bytes whatever its models and lights are doing.
+    c.put(int32_t{0}), c.put(place), c.put(occupied_groups), c.put(reserved_groups);
     c.put(idle_state), c.put(current_group), c.put(group_stack), c.put(selected_group);
     c.put_flag(dye != nullptr);
     c.put(holder), c.put(pickables_built);
@@ -717,12 +720,15 @@ int Item::save(File& file)
     c.put_flag(pcount > 0), c.put_flag(gcount > 0);
     c.put(spare115);
     c.put(rect_x1), c.put(rect_x2), c.put(rect_y1), c.put(rect_y2), c.put(creation_day);
-    c.put(spare201), c.put(picked_up), c.put(cells_reserved), c.put(cells_marked);
+    c.skip(sizeof spare201);
+    c.put(picked_up), c.put(cells_reserved), c.put(cells_marked);
     c.put_flag(false); // the actor is rebuilt
     c.put(model_variant), c.put(anim_id), c.put(anim_start);
     c.put_flag(anim_name != nullptr);
-    c.put(model_loaded), c.put(model_word236), c.put(model_job_state), c.put(hidden);
-    c.put(texture_control), c.put(traffic_value), c.put(emitters);
+    c.skip(3 * 4); // the model job
+    c.put(hidden);
+    c.put(texture_control), c.put(traffic_value);
+    c.skip(sizeof emitters);
     c.put(effects_suppressed), c.put(use_effect_flags), c.put(spare283);
     c.put(sound), c.put(sound_channel);
     // World, sector, scene and the sector links are rebuilt on placing.

@@ -309,6 +309,21 @@ public:
     bool has_meeting_areas() const;
     int32_t choose_free_type105_item() const;
 
+    // ---- rent and rate (Room_rent.cpp): a staffed room's rent level is its
+    // service level (the restaurant's quality), 1..rent_levels; other kinds
+    // have none.
+    static constexpr int32_t rent_levels = 10;
+    // 0 for a kind without rent levels.
+    int32_t rent_level() const;
+    // The rent level set when the kind has them and 1 <= level <=
+    // rent_levels; false, changing nothing, otherwise.
+    bool set_rent(int32_t level);
+    // The layout's price level stepped up by a random step of 0..n-1
+    // levels, within the room kind's price bounds, through
+    // Layout::set_price, so that the prices and the opinions about them
+    // follow; nothing for n below 1 or a room without its layout.
+    void adjust_rate(int32_t n);
+
     // ---- pools (Room_pool.cpp): operations on a missing pool change
     // nothing and answer false.
     int32_t get_or_create_pool();

@@ -91,6 +91,8 @@ HallOfFameEntry HallOfFame::make_entry()
             if (const Firm* f = firm_list.get(n); f && f->group == player)
                 rooms += f->count_rooms_of_kind(1);
         e.rooms = static_cast<int16_t>(rooms);
+        // The year's income breaks ties of equal whole scores.
+        e.value = g->income_365_days();
     }
     e.end = 0;
     const int64_t seconds =
@@ -158,7 +160,7 @@ int32_t HallOfFame::add_entry(const HallOfFameEntry& entry, int32_t scenario,
             unfinished += !record.finished[s];
         if (unfinished < 5)
             ++record.open_scenarios;
-        if (record.open_scenarios > scenario_records && scenario_records >= first_scenario)
+        if (record.open_scenarios > scenario_records)
             record.open_scenarios = static_cast<int16_t>(scenario_records);
         changed = true;
     }

@@ -52,6 +52,13 @@ void UnitClass24::init(int32_t type, int32_t sql)
     block.lateral_offset = misc.random(201) - 100;
 }
 
+int UnitClass24::save(File& file)
+{
+    UnitClass24Block b = block;
+    b.reclaim_pending = 0;
+    return Unit::save(file) ? save_block(file, &b, sizeof b) : 0;
+}
+
 int UnitClass24::load(File& file)
 {
     if (!UnitWithBlock::load(file))

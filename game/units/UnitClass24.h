@@ -42,6 +42,9 @@ public:
     int path_wait_step() override { return walk_step(); }
     // The frame's draw: camera in the context.
     void update_held(void* context) override { frame_update(context); }
+    // The block with no reclaim pending: a load sets it whatever the file
+    // holds, so a walker saved just after a load writes what it did before.
+    int save(File& file) override;
     // The block as stored; the link use is registered again at the next step.
     int load(File& file) override;
 

@@ -478,6 +478,9 @@ int32_t World::load_saved(File& file)
     for (WorldSector* s : sectors_)
         if (!s->load(file))
             return 0;
+    // The world's number is its slot, whatever the file said: the places,
+    // units and items name their world by it.
+    number = array_index;
     return 1;
 }
 

@@ -95,8 +95,9 @@ public:
     const std::vector<SectorTreeNode>& sector_tree() const { return tree_; }
 
     // The world's part of a save: number, names, each sector's record. The
-    // loader reads the map again and applies the records. 1 on success; a
-    // short or bad file leaves the world as the map reads.
+    // loader reads the map again, applies the records and numbers the world
+    // by its slot. 1 on success; a short or bad file leaves the world as the
+    // map reads.
     int32_t save(File& file) const;
     int32_t load_saved(File& file);
 

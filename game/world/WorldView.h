@@ -90,6 +90,9 @@ public:
 
     // ---- focus on hotel floors and aiming
     void set_focus_floor(int32_t n);
+    // The focus floor of a game just loaded shown again: the floor focused
+    // and the scene as it wants, the cameras left as the file put them.
+    void refocus_loaded_floor();
     // 1 when the focused hotel's shown level changed.
     int32_t step_floor(int32_t step);
     // 1 when step_floor would change the levels; no effects.
@@ -128,6 +131,9 @@ private:
     void enter_floor(Floor& f, Firm* firm, bool same_hotel_stays);
     // The target focus moved to (x, y), and to z when given.
     void aim_at(float x, float y, const float* z);
+    // The scenes a change of focus from the old floor to the new one
+    // (either none) enables and disables.
+    void show_focus_scene(Floor* old_floor, Floor* new_floor);
 };
 
 extern WorldView world_view;

@@ -173,6 +173,29 @@ void WorldView::set_focus_floor(int32_t n)
     m.init_states(t, t);
     m.preferred_distance = t.distance;
 
+    show_focus_scene(old_floor, new_floor);
+
+    if (old != n && (old == 0 || n == 0)) {
+        floor_edit_to_plain(false);
+        mousecr.set_shape(1);
+    }
+}
+
+void WorldView::refocus_loaded_floor()
+{
+    if (!ready)
+        return;
+    Floor* f = floor_of(focus_floor);
+    if (f)
+        f->on_focus();
+    show_focus_scene(nullptr, f);
+}
+
+void WorldView::show_focus_scene(Floor* old_floor, Floor* new_floor)
+{
+    const int32_t n = focus_floor;
+    const bool in_old = in_hotel(old_floor);
+    const bool in_new = in_hotel(new_floor);
     game_settings.apply_view_mode(camera3d);
 
     // Inside a hotel the outdoor world, the buildings and the sky are hidden.
@@ -216,11 +239,6 @@ void WorldView::set_focus_floor(int32_t n)
         }
     }
     Scene::sky_enabled = !in_new;
-
-    if (old != n && (old == 0 || n == 0)) {
-        floor_edit_to_plain(false);
-        mousecr.set_shape(1);
-    }
 }
 
 int32_t WorldView::can_step_floor(int32_t step) const

@@ -430,8 +430,6 @@ void MenuSupplier::menu_act(MenuAct act, int32_t value)
             it && ItemDetail::tab_for(*it, true) == ItemDetail::kind_reception)
             m.item_detail.process_reception(*it);
         break;
-    case MenuAct::room_detail_rent_choice:
-        break; // no panel takes a rent choice
     }
 }
 

@@ -9,6 +9,7 @@
 #include "ilib/FormatText.h"
 #include "savegame/GameFile.h"
 #include "savegame/GameFileList.h"
+#include "screens/i_setupscreen.h"
 
 #include <cmath>
 #include <cstdio>
@@ -280,10 +281,21 @@ void LoadGameMenu::load_selected()
     if (!valid_selection())
         return;
     const int32_t entry = selected;
+    const int32_t screen = game_sys.screen;
+    // The game's own speed, under the pause this screen holds.
+    const float speed = PauseHold::depth() > 0 ? PauseHold::kept_speed() : game_sys.speed;
     game_sys.set_screen(GameSys::screen_game);
     // The restart makes every menu again, this one too: it is hidden after.
-    game.restart(entry);
-    hide();
+    if (game.restart(entry)) {
+        hide();
+        return;
+    }
+    // A refused file left the running game, or the front end, as it was:
+    // its screen comes back, and this screen over it to choose again.
+    show_after_refused_load(screen, true);
+    game_sys.set_speed(speed);
+    show();
+    refresh_list();
 }
 
 void LoadGameMenu::try_load()

@@ -1,10 +1,12 @@
 #include "screens/i_sandboxmenu.h"
 
+#include "en/GameSys.h"
 #include "flow/FlowTables.h"
 #include "flow/Game.h"
 #include "ilib/FormatText.h"
 #include "ilib/Misc.h"
 #include "screens/i_filescreen.h"
+#include "screens/i_loadingscreen.h"
 #include "screens/i_setupscreen.h"
 
 #include <cstdio>
@@ -131,10 +133,18 @@ bool SandBoxMenu::start()
     if (!r || Misc::text_equals_nocase(Field(r->save).text, "NONE"))
         return false;
     const int32_t row = current_row;
-    begin_game_start();
-    rebuild_for_game();
-    game.start_sandbox(row);
-    end_game_start(true);
+    // The load rebuilds the systems itself, keeping the front end's game
+    // aside: a refused file puts the main menu's backdrop back as it was.
+    loading_screen.begin(LoadingScreen::kind_game_start);
+    game_sys.set_screen(GameSys::screen_game);
+    const bool started = game.start_sandbox(row);
+    end_game_start(started);
+    if (!started) {
+        show_after_refused_load(GameSys::screen_front_end, false);
+        current_row = row;
+        show();
+        return false;
+    }
     menu_manager.hide_menu(menu_main);
     hide();
     return true;

@@ -9,6 +9,7 @@
 #include "en2d/DialogText.h"
 #include "firms/Group.h"
 #include "flow/Game.h"
+#include "menu/i_mainmenu.h"
 #include "menu/i_slider.h"
 #include "screens/i_loadingscreen.h"
 
@@ -122,6 +123,25 @@ void end_game_start(bool fill_bar)
     if (fill_bar)
         loading_screen.set_percent(100, 1);
     loading_screen.end();
+}
+
+void show_after_refused_load(int32_t screen, bool main_menu)
+{
+    constexpr int menu_main = 4;
+    constexpr int menu_top = 16;
+    constexpr int menu_bottom = 18;
+    game_sys.set_screen(screen);
+    if (screen == GameSys::screen_game || screen == GameSys::screen_own) {
+        menu_manager.show_menu(menu_top);
+        menu_manager.show_menu(menu_bottom);
+        return;
+    }
+    // The backdrop is the game the load put back: no new one is drawn.
+    if (MainMenu* m = setup_menu<MainMenu>(menu_main)) {
+        m->backdrop_started = 1;
+        if (main_menu)
+            m->show();
+    }
 }
 
 float start_capital(int32_t difficulty, bool prebuilt)

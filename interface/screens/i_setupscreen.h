@@ -51,6 +51,12 @@ void begin_game_start();
 void rebuild_for_game();
 void end_game_start(bool fill_bar);
 
+// After a refused load the running game is back, but every menu was made
+// again, hidden: the screen number given comes back with what showed on
+// it, the top and bottom bars in a game; on the front end the backdrop game
+// that came back stays the main menu's, shown when asked.
+void show_after_refused_load(int32_t screen, bool main_menu);
+
 // The capital a free game starts with at the difficulty (clamped to 1..8).
 float start_capital(int32_t difficulty, bool prebuilt);
 

@@ -4,6 +4,9 @@
 // without changing the game.
 #include "FirmFixture.h"
 
+#include "firms/Firm.h"
+#include "firms/FirmList.h"
+#include "firms/Group.h"
 #include "flow/FlowTables.h"
 #include "flow/Game.h"
 #include "grounds/GroundTables.h"
@@ -136,6 +139,36 @@ TEST_F(DuzavSite, TheFewestPlotsThatFitAndNeverMore)
     // Of the six pairs only those at an end of the row fit: a firm stands
     // on the street side of its land. Each is drawn.
     EXPECT_EQ(seen, (std::set<std::vector<int32_t>>{{1, 2}, {3, 4}}));
+}
+
+TEST_F(DuzavSite, TheFirstHotelsMoneyIsStartMoneyAndNoSiteGivesTheAllowanceBack)
+{
+    land(4, 1, "1 2 3 4");
+    Group& g = player();
+    const float cash = g.cash;
+    const float equity = g.equity;
+    // Too wide for the land: nothing is built and the allowance goes back.
+    EXPECT_EQ(game.build_first_hotel(firm_row(5, 1), 5), nullptr);
+    EXPECT_EQ(g.cash, cash);
+    EXPECT_EQ(g.equity, equity);
+    EXPECT_EQ(firm_list.count(), 0);
+    // On two plots: built, the money made the start money of level 5, the
+    // plots and the building paid from the allowance.
+    Firm* f = game.build_first_hotel(firm_row(2, 1), 5);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(g.cash, Game::start_money(5));
+    EXPECT_EQ(f->group, group);
+    // None of it is income or expense: the game opens with no profit.
+    for (int32_t c = 0; c < GroupFields::categories; ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(g.this_month[c], 0.0f);
+        EXPECT_EQ(g.this_year[c], 0.0f);
+        EXPECT_EQ(f->this_month[c], 0.0f);
+    }
+    EXPECT_EQ(g.income_30_days() - g.expense_30_days(), 0.0f);
+    EXPECT_EQ(f->income_30_days(), 0.0f);
+    // The equity is the accounts' sum the daily close makes of it.
+    EXPECT_FLOAT_EQ(g.equity, g.accounts[0] + g.accounts[1] + g.accounts[2] - g.accounts[3]);
 }
 
 TEST_F(DuzavSite, NoSiteOutsideTheTownOrWhereNothingFits)

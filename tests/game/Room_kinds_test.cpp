@@ -428,4 +428,53 @@ TEST_F(MenuTest, TheThirtyListsRoundTripWithTheRoom)
     EXPECT_EQ(back.menu_list(2, 6)->count(), 1);
 }
 
+TEST_F(RoomKindsTest, RentLevelsAreTheStaffedKindsServiceLevels)
+{
+    struct Case
+    {
+        int32_t code, level;
+        bool taken;
+        int32_t after;
+    } cases[] = {
+        {2, 2, true, 2}, {2, 10, true, 10}, {2, 0, false, 5}, {2, 11, false, 5}, {3, 1, true, 1},
+        {4, 7, true, 7}, {4, -3, false, 5}, {1, 3, false, 0}, {8, 3, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "code " << c.code << " level " << c.level);
+        Room& r = add_test_room(floor->number, 2, 2, 9, 9, c.code);
+        EXPECT_EQ(r.rent_level(), c.code >= 2 && c.code <= 4 ? 5 : 0) << "a new room's";
+        EXPECT_EQ(r.set_rent(c.level), c.taken);
+        EXPECT_EQ(r.rent_level(), c.after);
+    }
+}
+
+TEST_F(RoomKindsTest, ARateStepRaisesThePriceByLessThanItsSpanWithinTheKindsBounds)
+{
+    Layout& l = layout(guest, 4, 4);
+    Room& r = add_test_room(floor->number, 2, 2, 9, 9, guest);
+    r.layout = l.number;
+    std::map<int32_t, int32_t> seen;
+    for (int i = 0; i < 200; ++i) {
+        l.price = 50;
+        r.adjust_rate(4);
+        ++seen[l.price];
+    }
+    EXPECT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen.begin()->first, 50);
+    EXPECT_EQ(seen.rbegin()->first, 53);
+    // The kind's highest price bounds it; a span below 1 and a room
+    // without its layout change nothing.
+    l.price = 199;
+    for (int i = 0; i < 50; ++i)
+        r.adjust_rate(4);
+    const int32_t highest = kind(guest).max_price;
+    EXPECT_LE(l.price, highest);
+    l.price = 50;
+    r.adjust_rate(0);
+    EXPECT_EQ(l.price, 50);
+    r.layout = 0;
+    r.adjust_rate(4);
+    EXPECT_EQ(l.price, 50);
+}
+
 } // namespace

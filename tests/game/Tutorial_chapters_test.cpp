@@ -339,6 +339,40 @@ TEST_F(TutorialChapterTest, ChapterOneFiltersPassOnlyTheNamedControl)
     EXPECT_GE(rec.log.count("menu.hide"), 3) << "the three lists are hidden";
 }
 
+TEST_F(TutorialChapterTest, APageWhoseControlIsNotThereHoldsNothingBack)
+{
+    // The page names a control the menus do not give: the player keeps the
+    // clicks, keys and menus, and the page still waits for its goal.
+    const struct
+    {
+        int32_t chapter;
+        int16_t page;
+        std::vector<int> menus;
+    } cases[] = {
+        {1, 12, {}},  // the bar's customer button
+        {1, 16, {}},  // the gallery button
+        {1, 10, {}},  // the normal-speed button
+        {1, 7, {28}}, // the unit detail's first anchor
+        {2, 2, {}},   // the all-rooms list button
+        {4, 4, {29}}, // the room detail's first anchor
+        {8, 4, {}},   // the create-building and buy-land buttons
+        {9, 8, {}},   // the information button
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "chapter " << c.chapter << " page " << c.page);
+        game_sys.speed = 0.0f;
+        open(c.chapter, c.page);
+        rec.menu.anchors.clear();
+        rec.menu.visible_menus = c.menus;
+        EXPECT_FALSE(input_at(505, 405));
+        EXPECT_EQ(tutorial.step, c.page);
+    }
+    // A page that lets nothing through still holds everything back.
+    open(1, 3);
+    rec.menu.anchors.clear();
+    EXPECT_TRUE(input_at(505, 405));
+}
+
 TEST_F(TutorialChapterTest, ChapterOnePageSeventeenLetsOnlyDAndFReachTheShortcuts)
 {
     open(1, 17);
@@ -689,6 +723,7 @@ TEST_F(TutorialChapterTest, ChapterFourFillsTheRestaurantsMenuThenSetsItsPrice)
     made->number = n;
     auto& restaurant = static_cast<RoomKind2&>(*made);
     ASSERT_EQ(restaurant.menu_dish_count(), 0);
+    ASSERT_EQ(restaurant.rent_level(), 5);
 
     open(4, 3);
     rec.menu.set_state(MenuState::room_detail_room, n);
@@ -701,12 +736,26 @@ TEST_F(TutorialChapterTest, ChapterFourFillsTheRestaurantsMenuThenSetsItsPrice)
     press_next();
     ASSERT_EQ(tutorial.step, 4);
     EXPECT_EQ(restaurant.menu_dish_count(), 3) << "three of the course, not all four";
+    EXPECT_EQ(restaurant.rent_level(), 2) << "the middle rent level goes to the second";
+    // A restaurant at another rent level keeps it.
+    restaurant.set_rent(7);
+    tutorial.remembered_room = 0;
+    open(4, 3);
+    show({29});
+    idle();
+    tutorial.frame();
+    press_next();
+    EXPECT_EQ(restaurant.rent_level(), 7);
 
+    // Page 8: the restaurant's price level is written as 6, then stepped by
+    // the room's random rate step of 0..3; other rooms keep theirs.
     const struct
     {
-        int32_t remembered, layout, price;
-    } cases[] = {
-        {n, layout, 6}, {other_n, kept_layout, 80}, {0, kept_layout, 80}, {99, kept_layout, 80}};
+        int32_t remembered, layout, low, high;
+    } cases[] = {{n, layout, 6, 9},
+                 {other_n, kept_layout, 80, 80},
+                 {0, kept_layout, 80, 80},
+                 {99, kept_layout, 80, 80}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.remembered);
         layout_list.get(layout)->price = 80;
@@ -716,7 +765,8 @@ TEST_F(TutorialChapterTest, ChapterFourFillsTheRestaurantsMenuThenSetsItsPrice)
         tutorial.frame();
         press_next();
         EXPECT_EQ(tutorial.step, 9);
-        EXPECT_EQ(layout_list.get(c.layout)->price, c.price);
+        EXPECT_GE(layout_list.get(c.layout)->price, c.low);
+        EXPECT_LE(layout_list.get(c.layout)->price, c.high);
         for (const char* menu : {"29", "38", "39"}) {
             const std::pair<std::string, std::string> hidden{"menu.hide", menu};
             EXPECT_NE(std::find(rec.log.texts.begin(), rec.log.texts.end(), hidden),
@@ -887,6 +937,8 @@ TEST_F(TutorialChapterTest, ChapterNinePageThreeResetsTheItemCategoryOffTheList)
     rec.menu.set_state(MenuState::land_mode_word, 1, 3);
     control(A::land_mode_anchor, 6, 400, 400);
     control(A::land_mode_anchor, 5, 400, 500);
+    control(A::bottom_create_building, 0, 10, 700);
+    control(A::bottom_buy_land, 0, 40, 700);
     EXPECT_FALSE(input_at(405, 405)) << "the item list";
     EXPECT_EQ(rec.log.count("menu.menu_act"), 0);
     EXPECT_FALSE(input_at(405, 505)) << "the sub-menu, the category reset meanwhile";

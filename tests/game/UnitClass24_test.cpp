@@ -286,6 +286,22 @@ TEST_F(WalkerTest, ItsBlockComesBackAsStoredAndItsUseIsClaimedAgain)
     EXPECT_FLOAT_EQ(back.block.out_of_view_since, 1234.0f);
     EXPECT_EQ(back.block.link_uses, 1);
     EXPECT_EQ(back.block.reclaim_pending, 1);
+    {
+        // Saved again before its next step, its block is the one it was
+        // loaded from: the pending claim is not written.
+        const std::string again = dir / "again.sav";
+        File f;
+        f.create(again.c_str(), 0, 1);
+        ASSERT_EQ(back.save(f), 1);
+        f.close();
+        const auto tail = [](const std::string& p) {
+            std::ifstream in(p, std::ios::binary);
+            std::vector<char> b{std::istreambuf_iterator<char>(in), {}};
+            return std::vector<char>(b.end() - long(sizeof(UnitClass24Block)), b.end());
+        };
+        EXPECT_EQ(tail(again), tail(path));
+        EXPECT_EQ(back.block.reclaim_pending, 1);
+    }
     back.world = &world;
     sector->add_unit(&back);
     EXPECT_EQ(+cd.use_count, 1);

@@ -584,11 +584,12 @@ TEST_F(WorldSaveTest, TheArrayAndItsWorldsComeBackFromTheirBytes)
     ASSERT_FALSE(loaded.is_empty_slot(1));
     EXPECT_TRUE(loaded.is_empty_slot(2));
     ASSERT_FALSE(loaded.is_empty_slot(3));
-    EXPECT_EQ(loaded.get(1)->number, 3);
+    // A loaded world is numbered by its slot, whatever number the file held.
+    EXPECT_EQ(loaded.get(1)->number, 1);
     EXPECT_STREQ(loaded.get(1)->second_name, "north");
     EXPECT_EQ(loaded.get(1)->sector_count(), 2) << "the map is read again";
     EXPECT_EQ(loaded.get(1)->array_index, 1);
-    EXPECT_EQ(loaded.get(3)->number, 4);
+    EXPECT_EQ(loaded.get(3)->number, 3);
     EXPECT_EQ(loaded.get(3)->array_index, 3);
     // The free slot is taken again first.
     EXPECT_EQ(loaded.add_new(), 2);

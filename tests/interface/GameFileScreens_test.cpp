@@ -499,6 +499,68 @@ TEST_F(GameFileScreensTest, OnTheFrontEndADoubleClickLoadsAtOnce)
     EXPECT_EQ(game_sys.modal_menus, 0);
 }
 
+TEST_F(GameFileScreensTest, ACutSaveIsRefusedAndLeavesTheGameOrTheFrontEndAsItWas)
+{
+    group_list.player_group_number = group_list.add_new("Player", "ABC", 1000.0f);
+    save("whole");
+    ASSERT_EQ(save("cut"), 1);
+    // The newer save, cut in its body: its header still lists it.
+    const std::string cut_path = game_file_list.entry(1)->path;
+    {
+        std::string unix_path = cut_path;
+        for (char& c : unix_path)
+            if (c == '\\')
+                c = '/';
+        std::filesystem::resize_file(unix_path, std::filesystem::file_size(unix_path) / 2);
+    }
+    for (const int32_t screen : {GameSys::screen_game, GameSys::screen_front_end}) {
+        SCOPED_TRACE(screen);
+        game_sys.screen = screen;
+        // A running game's sound flag; the front end's clock held, so that
+        // the frames of the clicks do not move it.
+        game_sys.game_sound = 1;
+        game_sys.set_speed(screen == GameSys::screen_game ? 1.0f : 0.0f);
+        ASSERT_TRUE(snapshots.open_folder("KEPT"));
+        ASSERT_TRUE(album.open_folder("KEPT"));
+        ASSERT_TRUE(capture_video.open_folder("KEPT"));
+        game_clock.day += 3;
+        group_list.get(group_list.player_group_number)->add_money(0, 77.0f);
+        open_load();
+        ASSERT_EQ(file_of(1), file_name_part(cut_path.c_str()));
+        // The game as it stands under the screen (stopped in a game).
+        std::vector<uint8_t> before, after;
+        GameFile image;
+        ASSERT_TRUE(image.save_image(before));
+        double_click_handle(row_button(load_menu(), 0));
+        if (screen == GameSys::screen_game) {
+            EXPECT_EQ(question(load_menu().popup), "OverwriteGame");
+            frames.click("PopupDialogYesButton");
+            frames.frame(2);
+        }
+        EXPECT_STREQ(game_file_list.last_error, "Error loading file.");
+        EXPECT_EQ(game_sys.screen, screen);
+        EXPECT_TRUE(load_menu().is_visible()) << "the screen stays to choose again";
+        ASSERT_TRUE(image.save_image(after));
+        const auto at = std::mismatch(before.begin(), before.end(), after.begin(), after.end());
+        EXPECT_TRUE(at.first == before.end() && at.second == after.end())
+            << "the running game as it was; the saves differ from byte "
+            << (at.first - before.begin()) << " of " << before.size() << " and " << after.size();
+        EXPECT_EQ(snapshots.folder, "PHOTO\\INTERFACE\\S1\\KEPT");
+        EXPECT_EQ(album.folder, "PHOTO\\INTERFACE\\S2\\KEPT");
+        EXPECT_EQ(capture_video.folder, "VIDEO\\INTERFACE\\KEPT");
+        // Closed, the screen gives back the speed it found.
+        frames.click("LoadGameMenuExitButton");
+        frames.frame(2);
+        EXPECT_FALSE(load_menu().is_visible());
+        EXPECT_EQ(game_sys.modal_menus, 0);
+        EXPECT_EQ(game_sys.speed, screen == GameSys::screen_game ? 1.0f : 0.0f);
+    }
+    snapshots.clear();
+    album.clear();
+    capture_video.clear();
+    capture_video.folder.clear();
+}
+
 TEST_F(GameFileScreensTest, AGameSavedFromTheScreenLoadsBackWithItsDayAndMoney)
 {
     group_list.player_group_number = group_list.add_new("Player", "ABC", 1000.0f);

@@ -156,7 +156,7 @@ TEST_F(OptionsPack, HeadlessEveryScenarioAndSandboxRowNamesAPictureOfThePack)
         post_close_request();
     };
     ASSERT_EQ(run(), 0);
-    EXPECT_EQ(rows, 11) << "ten scenario rows and the sandbox";
+    EXPECT_EQ(rows, 13) << "twelve scenario rows and the sandbox";
     EXPECT_EQ(missing, std::vector<std::string>{});
 }
 

@@ -5,14 +5,24 @@
 // buttons, and the sandbox rows' browse order.
 #include "SetupFixture.h"
 
+#include "en/GameClock.h"
+#include "en/UserFolder.h"
+#include "firms/Group.h"
 #include "grounds/GroundTables.h"
+#include "savegame/GameFile.h"
+#include "savegame/GameFileList.h"
+#include "savegame/GameSaveServices.h"
 #include "screens/i_randomcampaignmenu.h"
 #include "screens/i_randomcampaignsettingmenu.h"
 #include "screens/i_randomgamemenu.h"
 #include "screens/i_sandboxmenu.h"
 #include "screens/i_setupscreen.h"
+#include "support/TempDir.h"
+#include "win32/Clock.h"
+#include "world/WorldView.h"
 
 #include <cmath>
+#include <filesystem>
 
 namespace {
 
@@ -400,6 +410,62 @@ TEST_F(RandomScreensTest, TheSandboxBrowsesByNumberAndStopsAtAGap)
     EXPECT_FALSE(shown("SandBox_PrevButton"));
     EXPECT_FALSE(shown("SandBox_NextButton"));
     menu_manager.release();
+}
+
+TEST_F(RandomScreensTest, ACutSandboxSaveIsRefusedAndTheBrowserStaysOverTheSameGame)
+{
+    TempDir dir;
+    ScopedChdir in_dir(dir.path());
+    std::snprintf(user_folder, sizeof user_folder, "%s/", dir.path().c_str());
+    install_save_services(&game_save_services);
+    // The saves' time held, so that two saves of one game are equal.
+    plat::set_file_time_override([]() -> uint64_t { return 125911584000000000ull; });
+    game.free_systems();
+    game.init_systems();
+    game_clock.init(2000, 1, 1, 480.0f, 0, 360.0f, 1440.0f);
+    world_view.reset();
+    game_sys.game_sound = 1;
+    game_sys.speed = 0.0f; // the front end's clock held through the frames
+    group_list.player_group_number = group_list.add_new("Backdrop", "BCK", 10.0f);
+    {
+        // The row's save: this game, cut in half.
+        GameFile cut;
+        cut.set_path("CUTSBX.SAV");
+        ASSERT_TRUE(cut.save()) << game_file_list.last_error;
+        std::filesystem::resize_file(dir / "CUTSBX.SAV",
+                                     std::filesystem::file_size(dir / "CUTSBX.SAV") / 2);
+    }
+    std::vector<SandboxRow> rows(1, SandboxRow{});
+    rows[0].number = 1;
+    std::strcpy(rows[0].name, "cut");
+    std::strcpy(rows[0].save, "CUTSBX.SAV");
+    sandbox_res.records = reinterpret_cast<uint8_t*>(rows.data());
+    sandbox_res.count = 1;
+    menu_manager.init();
+    menu_manager.show_menu(10);
+    frames.frame();
+    std::vector<uint8_t> before, after;
+    GameFile image;
+    ASSERT_TRUE(image.save_image(before));
+    click("SandBoxStartButton");
+    EXPECT_STREQ(game_file_list.last_error, "Error loading file.");
+    EXPECT_EQ(game_sys.screen, GameSys::screen_front_end);
+    EXPECT_TRUE(visible(10)) << "the browser stays to choose again";
+    EXPECT_FALSE(visible(4)) << "the main menu stays hidden under it, as it was";
+    EXPECT_EQ(set().sand_box_menu.current_row, 1);
+    EXPECT_EQ(set().main_menu.backdrop_started, 1) << "the game put back is the backdrop";
+    ASSERT_TRUE(image.save_image(after));
+    const auto at = std::mismatch(before.begin(), before.end(), after.begin(), after.end());
+    EXPECT_TRUE(at.first == before.end() && at.second == after.end())
+        << "the front end's game as it was; the saves differ from byte "
+        << (at.first - before.begin()) << " of " << before.size() << " and " << after.size();
+    EXPECT_EQ(game_sys.modal_menus, 0);
+    menu_manager.release();
+    game.free_systems();
+    user_folder[0] = 0;
+    game.init_systems();
+    install_save_services(nullptr);
+    plat::set_file_time_override(nullptr);
 }
 
 } // namespace

@@ -48,6 +48,7 @@ TEST_F(GameFilePackTest, ASmallGameComesBackWholeAndSavesToTheSameBytes)
     const Firm* f = firm_list.get(g.firm);
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->floor_number(1), g.floor);
+    EXPECT_EQ(f->world, world_array.get(g.world)) << "the inn stands in its town's world again";
     EXPECT_NE(f->passes[0], nullptr);
     EXPECT_EQ(f->passes[1], nullptr);
     EXPECT_NE(f->passes[2], nullptr);
@@ -117,6 +118,34 @@ TEST_F(GameFilePackTest, ASmallGameComesBackWholeAndSavesToTheSameBytes)
 
     const std::vector<uint8_t> second = save_to(path);
     EXPECT_EQ(first_difference(first, second), "");
+}
+
+TEST_F(GameFilePackTest, AWorldTakesItsSlotsNumberWhateverTheFileSays)
+{
+    const PackGame g = build_pack_game();
+    ASSERT_EQ(world_array.get(g.world)->number, g.world);
+    const std::vector<uint8_t> first = save_to(path);
+    ASSERT_FALSE(first.empty());
+    // Section 5: counter, current world and slot count (plain ints), the
+    // slot's marker (a plain short), then the map number's block.
+    const size_t number_at = save_test::section_starts(first)[4] + 12 + 2 + 2;
+    ASSERT_EQ(first[number_at], uint8_t(g.world));
+    for (const int16_t saved : {int16_t(0), int16_t(7), int16_t(-3), int16_t(32767)}) {
+        SCOPED_TRACE(saved);
+        std::vector<uint8_t> bytes = first;
+        bytes[number_at] = uint8_t(saved & 0xFF);
+        bytes[number_at + 1] = uint8_t((saved >> 8) & 0xFF);
+        write_bytes(path, bytes);
+        ASSERT_TRUE(reload(path)) << game_file_list.last_error;
+        ASSERT_NE(world_array.get(g.world), nullptr);
+        EXPECT_EQ(world_array.get(g.world)->number, g.world);
+        // The places name their world again, and the next save is the
+        // first one.
+        for (int32_t n = 1; n <= place_list.count(); ++n)
+            if (const Place* p = place_list.get(n))
+                EXPECT_EQ(p->world, world_array.get(g.world)) << n;
+        EXPECT_EQ(first_difference(first, save_to(path)), "");
+    }
 }
 
 } // namespace

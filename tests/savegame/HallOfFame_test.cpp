@@ -94,6 +94,8 @@ TEST_F(HallOfFameTest, WonChaptersAndScenariosOpenTheNext)
         {"chapter 9 opens nothing more", {1, 2, 3, 4, 5, 6, 7, 8}, 9, 14, 9, 20, 9, 14, 0},
         {"scenario 10 opens 15", {}, 1, 14, 10, 15, 1, 15, 0},
         {"never past the scenario records", {}, 1, 14, 10, 14, 1, 14, 0},
+        {"a table of 12 records lowers the open count to 12", {}, 1, 14, 10, 12, 1, 12, 0},
+        {"a small table lowers it below the first scenario", {}, 1, 14, 11, 5, 1, 5, 0},
         {"a scenario won twice changes nothing", {10}, 1, 14, 10, 20, 1, 14, 0},
         {"no flag past 37", {}, 1, 14, 40, 50, 1, 14, 0},
     };
@@ -110,6 +112,30 @@ TEST_F(HallOfFameTest, WonChaptersAndScenariosOpenTheNext)
         if (c.won < HallOfFameRecord::flag_count)
             EXPECT_EQ(+hall.record.finished[c.won], 1);
     }
+}
+
+TEST_F(HallOfFameTest, TheRunningGamesEntryCarriesItsYearsIncome)
+{
+    group_list.add_new("Lakeside", "LAKE", 1000.0f);
+    group_list.player_group_number = 1;
+    Group* g = group_list.get(1);
+    ASSERT_NE(g, nullptr);
+    g->add_money(0, 4321.0f);
+    const HallOfFameEntry e = HallOfFame::make_entry();
+    EXPECT_STREQ(e.name, "Lakeside");
+    // The entry is packed: its value is read out before it is compared.
+    const float value = e.value;
+    EXPECT_GT(g->income_365_days(), 0.0f);
+    EXPECT_EQ(value, g->income_365_days());
+    // Two equal whole scores: the one of the greater income stays ahead.
+    hall.reset();
+    HallOfFameEntry poorer = e;
+    poorer.score = 40.5f;
+    poorer.value = value - 1.0f;
+    HallOfFameEntry richer = e;
+    richer.score = 40.1f;
+    EXPECT_EQ(hall.add_entry(richer, 0, 20), 0);
+    EXPECT_EQ(hall.add_entry(poorer, 0, 20), 1);
 }
 
 TEST_F(HallOfFameTest, ADamagedFileKeepsWhatIsInRange)

@@ -34,6 +34,7 @@
 #include "grounds/GroundTables.h"
 #include "grounds/Land.h"
 #include "grounds/Pathways.h"
+#include "grounds/Place.h"
 #include "grounds/Pool.h"
 #include "grounds/PoolSys.h"
 #include "grounds/Town.h"
@@ -172,6 +173,8 @@ protected:
         Firm* f = firm_list.get(g.firm);
         f->group = 1;
         f->town = g.town;
+        // It stands in its town's world, as a town's hotel does.
+        f->set_world(world_array.get(g.world));
         t->append_duzav(g.firm);
         g.floor = f->floor_number(1);
         // A gap among the passes, two packages with one removed.

@@ -3,13 +3,17 @@
 // without sound; once the main menu stands it starts each game in the demo
 // town and writes it through the game's own save, under the name its
 // sandbox or scenario row gives: the sandbox's bare town, and for the
-// tutorial chapters the inn with a guest room and a restaurant (chapter 8
-// starts on unbought land). The clocks are held, so that a rebuild writes
-// the same header.
+// tutorial chapters and the scenarios the inn furnished in the build mode as
+// a player furnishes it (chapter 8 starts on unbought land). The clocks are
+// held, so that a rebuild writes the same header.
 //
 //   mkstartsave <install folder> <module folder>
 #include "Entry.h"
 #include "Services.h"
+
+#include "build/CObjectItem.h"
+#include "build/CObjectNewLayout.h"
+#include "build/FloorEdit.h"
 
 #include "en/GameSys.h"
 #include "en/services/GameFlowServices.h"
@@ -22,13 +26,18 @@
 #include "grounds/GroundTables.h"
 #include "grounds/Town.h"
 #include "rooms/Layout.h"
+#include "rooms/Room.h"
 #include "savegame/GameFile.h"
 #include "savegame/GameFileList.h"
 #include "tables/FirmDefTables.h"
+#include "units/UnitTables.h"
 #include "win32/Clock.h"
 #include "win32/Module.h"
 #include "window/Window.h"
 #include "window/WindowMsg.h"
+#include "world/ViewInput.h"
+#include "world/World.h"
+#include "world/WorldView.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -53,31 +62,83 @@ struct StartSave
 };
 
 constexpr StartSave start_saves[] = {
-    {"DEMOSBX1.SAV", "Lakeport", 0, false}, {"TUTOR1.SAV", "Tutorial 1", 1, true},
-    {"TUTOR2.SAV", "Tutorial 2", 2, true},  {"TUTOR3.SAV", "Tutorial 3", 3, true},
-    {"TUTOR4.SAV", "Tutorial 4", 4, true},  {"TUTOR5.SAV", "Tutorial 5", 5, true},
-    {"TUTOR6.SAV", "Tutorial 6", 6, true},  {"TUTOR7.SAV", "Tutorial 7", 7, true},
-    {"TUTOR8.SAV", "Tutorial 8", 8, false}, {"TUTOR9.SAV", "Tutorial 9", 9, true},
+    {"DEMOSBX1.SAV", "Lakeport", 0, false},      {"TUTOR1.SAV", "Tutorial 1", 1, true},
+    {"TUTOR2.SAV", "Tutorial 2", 2, true},       {"TUTOR3.SAV", "Tutorial 3", 3, true},
+    {"TUTOR4.SAV", "Tutorial 4", 4, true},       {"TUTOR5.SAV", "Tutorial 5", 5, true},
+    {"TUTOR6.SAV", "Tutorial 6", 6, true},       {"TUTOR7.SAV", "Tutorial 7", 7, true},
+    {"TUTOR8.SAV", "Tutorial 8", 8, false},      {"TUTOR9.SAV", "Tutorial 9", 9, true},
+    {"SCN11.SAV", "The Lakeport Inn", 11, true}, {"SCN12.SAV", "A Month to Prove It", 12, true},
 };
 constexpr int32_t start_save_count = static_cast<int32_t>(std::size(start_saves));
 
-// A room of the kind and size on the floor, at the first place it fits.
-bool add_room(Floor& floor, const Firm& firm, int32_t kind, int32_t width, int32_t height)
+constexpr float quarter = 1.5707964f;
+constexpr int32_t guest_room = 1;
+constexpr int32_t restaurant = 2;
+
+// A room drawn with the build mode's room cursor, as a drag leaves its
+// rectangle, at the first place of the floor that takes it; 0 for none.
+int32_t draw_room(FloorEdit& fe, const Floor& floor, int32_t kind, int32_t w, int32_t h)
 {
-    Layout* l = layout_list.get(layout_list.add_new(kind, firm.number));
-    if (!l)
+    fe.set_mode(FloorEdit::mode_new_layout);
+    auto* c = dynamic_cast<CObjectNewLayout*>(fe.cursor);
+    if (!c)
+        return 0;
+    c->room_type = kind;
+    c->set_floor(floor.number);
+    c->height = floor.position.z;
+    for (int32_t y = 0; y + h <= floor.height; ++y)
+        for (int32_t x = 0; x + w <= floor.width; ++x) {
+            c->set_rect(x, y, x + w - 1, y + h - 1);
+            if (const int32_t v = c->can_place()) {
+                const int32_t room = c->place(v);
+                fe.set_mode(FloorEdit::mode_select);
+                return room;
+            }
+        }
+    fe.set_mode(FloorEdit::mode_select);
+    return 0;
+}
+
+// An item of the code placed with the build mode's item cursor, in the
+// room given (0 for the open floor), on the first cell of the rectangle and
+// quarter turn that the cursor allows; false when none does.
+bool place_item(FloorEdit& fe, const Floor& floor, const char* code, const Room* room, int32_t x1,
+                int32_t y1, int32_t x2, int32_t y2)
+{
+    fe.set_mode(FloorEdit::mode_select);
+    fe.set_mode(FloorEdit::mode_place_item);
+    auto* c = dynamic_cast<CObjectItem*>(fe.cursor);
+    if (!c)
         return false;
-    l->width = width, l->height = height;
-    for (int32_t y = 0; y < floor.height; ++y)
-        for (int32_t x = 0; x < floor.width; ++x)
-            if (floor.check_new_room(x, y, 0.0f, l->number))
-                return floor.add_room_from_layout(x, y, 0.0f, l->number) != 0;
+    c->set_by_code(world_array.current, code);
+    c->height = floor.position.z;
+    c->layout = room ? room->layout : 0;
+    c->set_area(0);
+    c->set_floor(floor.number);
+    c->set_tag(room ? room->number : 0);
+    for (int32_t q = 0; q < 4; ++q)
+        for (int32_t y = y1; y <= y2; ++y)
+            for (int32_t x = x1; x <= x2; ++x) {
+                float wx = 0.0f, wy = 0.0f;
+                floor.grid_to_world(static_cast<float>(x), static_cast<float>(y), wx, wy);
+                c->set_angles(static_cast<float>(q) * quarter, 0.0f, 0.0f);
+                c->move_to(wx, wy, floor.position.z, 0);
+                c->validate();
+                if (const int32_t v = c->can_place()) {
+                    const bool placed = c->place(v) != 0;
+                    fe.set_mode(FloorEdit::mode_select);
+                    return placed;
+                }
+            }
+    fe.set_mode(FloorEdit::mode_select);
     return false;
 }
 
 // A free game in the demo town with the inn built on the land the game
-// picks, a guest room and a restaurant on its upper floor; false with a
-// message when one of them fails.
+// picks, then furnished in the build mode as a player does it: on its upper
+// floor a guest room with its door and bed and a restaurant, on its lobby a
+// front desk, a desk clerk hired and the inn opened; the view outside
+// again. False with a message when one of them fails.
 bool build_hotel(int32_t town_row)
 {
     const int32_t kept_choice = duzav_type_choice;
@@ -92,13 +153,42 @@ bool build_hotel(int32_t town_row)
     for (int32_t n = 1; n <= firm_list.count() && !inn; ++n)
         if (Firm* f = firm_list.get(n); f && FirmType::is_duzav_type(f->firm_row))
             inn = f;
-    Floor* floor = inn ? inn->get_floor(inn->floor_count()) : nullptr;
-    if (!t || t->town_row != town_row || !floor) {
+    Floor* lobby = inn ? inn->get_floor(1) : nullptr;
+    Floor* upper = inn ? inn->get_floor(inn->floor_count()) : nullptr;
+    FloorEdit* fe = view_input.floor_edit;
+    if (!t || t->town_row != town_row || !lobby || !upper || !fe) {
         std::fprintf(stderr, "mkstartsave: no %s could be built in %s\n", hotel, town);
         return false;
     }
-    if (!add_room(*floor, *inn, 1, 6, 5) || !add_room(*floor, *inn, 2, 8, 6)) {
-        std::fprintf(stderr, "mkstartsave: the %s has no room for its rooms: %s\n", hotel,
+    const char* failed = nullptr;
+    world_view.set_focus_floor(upper->number);
+    fe->highlight_floor(upper->number);
+    const Room* bedroom = room_list.get(draw_room(*fe, *upper, guest_room, 6, 5));
+    if (!bedroom || !draw_room(*fe, *upper, restaurant, 8, 6))
+        failed = "its rooms";
+    else if (!place_item(*fe, *upper, "DEMO\\DOOR01", bedroom, bedroom->x + 1, bedroom->y,
+                         bedroom->x + bedroom->width - 2, bedroom->y))
+        failed = "the guest room's door";
+    else if (!place_item(*fe, *upper, "DEMO\\BED01", bedroom, bedroom->x + 1, bedroom->y + 1,
+                         bedroom->x + bedroom->width - 2, bedroom->y + bedroom->height - 2))
+        failed = "the guest room's bed";
+    if (!failed) {
+        world_view.set_focus_floor(lobby->number);
+        fe->highlight_floor(lobby->number);
+        if (!place_item(*fe, *lobby, "DEMO\\FDESK01", nullptr, 2, 2, lobby->width - 4,
+                        lobby->height - 3))
+            failed = "the front desk";
+        else if (!inn->hire_staff(unit_res.find("CLERK_M")))
+            failed = "its clerk";
+    }
+    // Open, as the bottom bar's open button opens it: its guests may come.
+    if (!failed)
+        inn->activate();
+    fe->set_mode(FloorEdit::mode_select);
+    fe->unhighlight_floor();
+    world_view.set_focus_floor(0);
+    if (failed) {
+        std::fprintf(stderr, "mkstartsave: the %s has no room for %s: %s\n", hotel, failed,
                      game.help_text);
         return false;
     }

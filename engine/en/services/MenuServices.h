@@ -87,7 +87,6 @@ enum class MenuAct : uint8_t
     room_detail_step_rate,  // its rate, fee and refresh handlers
     room_detail_step_fee,
     room_detail_refresh,
-    room_detail_rent_choice, // its rent choice set to the value
     item_detail_table_items, // the item detail's table items take the input
     land_item_category,      // the land mode's item part shows the category
     land_menus_reset,        // its item part's buttons, then the menu, reset
