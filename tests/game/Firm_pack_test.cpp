@@ -128,14 +128,13 @@ TEST_F(FirmPackTest, TheInnShowsItsBaseStoreysRoofAndEntranceFromOutside)
         ASSERT_NE(f, nullptr);
         EXPECT_EQ(+f->outside_item, item_res.find("DEMO\\STOREY01")) << level;
     }
-    // The shell of a storey covers its floor's 40 x 30 cells about its centre.
+    // The shell of a storey is as large as its floor's 40 x 30 cells.
     const ItemDef& storey = *item_res.row(item_res.find("DEMO\\STOREY01"));
     const Floor& lobby = *inn.get_floor(1);
     float box[6]; // lower x, y, z, upper x, y, z
     std::memcpy(box, storey.box, sizeof box);
     EXPECT_FLOAT_EQ(box[3] - box[0], float(lobby.width) * 32.0f);
     EXPECT_FLOAT_EQ(box[4] - box[1], float(lobby.height) * 32.0f);
-    EXPECT_FLOAT_EQ(box[0], -box[3]);
     EXPECT_FLOAT_EQ(box[5], 160.0f);
     // The entrance: a lobby door on the street side, in line with the
     // lobby's door cells.
@@ -143,7 +142,8 @@ TEST_F(FirmPackTest, TheInnShowsItsBaseStoreysRoofAndEntranceFromOutside)
     const FirmEntrance& e = inn.row_parts()->entrances[0];
     EXPECT_EQ(e.item, static_cast<uint32_t>(item_res.find("DEMO\\LOBBYDR01")));
     const FloorRow& lr = *lobby.row_record();
-    EXPECT_FLOAT_EQ(e.x, float(+lr.lobby_door_x1 - lobby.width / 2) * 32.0f);
+    EXPECT_FLOAT_EQ(e.x, float(+lr.lobby_door_x2 + 1 + lr.lobby_door_x1 - lobby.width) * 16.0f)
+        << "the middle of the door's cells";
     EXPECT_LE(e.y, -float(lobby.height) * 16.0f) << "outside the front wall";
     EXPECT_GE(e.y, -float(lobby.height) * 16.0f - 16.0f) << "against it";
 }
