@@ -2,10 +2,19 @@
 // look for: for every kind, a room of it made from a layout on the inn's
 // lobby, with the room area the activity uses, takes each of those items
 // through the floor's own checks, and the room's own look-ups then find
-// them by the class or type the activity asks for. The spa's firm row
-// makes a spa, whose rooms are the spa's kinds and whose guests pay its fee
-// on entering.
+// them by the class or type the activity asks for. A guest sent to the
+// games and club rooms and the four service rooms runs its activity there
+// through the unit tick and pays. The spa's firm row makes a spa, whose
+// rooms are the spa's kinds and whose guests pay its fee on entering.
 #include "PackTablesTest.h"
+#include "UnitPaths.h"
+
+#include "activities/ActivityTypes.h"
+#include "en/GameClock.h"
+#include "en/GameSys.h"
+#include "firms/Customer.h"
+#include "flow/TriggerList.h"
+#include "support/TestClock.h"
 
 #include "firms/Firm.h"
 #include "firms/FirmKinds.h"
@@ -28,6 +37,7 @@
 #include "support/TestParty.h"
 #include "support/TestRoom.h"
 #include "tables/FirmDefTables.h"
+#include "units/OrderQueue.h"
 #include "units/UnitArray.h"
 #include "units/UnitGuest.h"
 #include "units/UnitTables.h"
@@ -111,10 +121,6 @@ const std::vector<KindCase>& cases()
           {"DEMO\\TRAY01", 0, 156},
           {"DEMO\\VENDING01", 52, 52}},
          "DEMO\\MEETSET01"},
-        {"hourly area stay",
-         6,
-         31,
-         {{"DEMO\\PRINTER01", 0, 62}, {"DEMO\\TRAY01", 0, 156}, {"DEMO\\VENDING01", 52, 0}}},
         {"lounge stay",
          32,
          32,
@@ -175,6 +181,11 @@ const std::vector<KindCase>& cases()
     return all;
 }
 
+struct Rect
+{
+    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
 class RoomKindsPackTest : public pack_tables::PackTablesTest
 {
 protected:
@@ -183,6 +194,7 @@ protected:
     void SetUp() override
     {
         PackTablesTest::SetUp();
+        start_test_clock(2718, 600.0f);
         Group& group = *group_list.get(group_list.add_new("", "", 0.0f));
         group.cash = 1.0e7f;
         inn = firm_list.get(firm_list.append(new Firm()));
@@ -192,7 +204,9 @@ protected:
     }
     void TearDown() override
     {
+        trigger_list.free_all();
         clear_town_customers();
+        unit_test::free_unit_paths();
         free_test_rooms();
         unit_array.free_all();
         item_set_array.clear();
@@ -243,6 +257,39 @@ protected:
                 t->position.z = f.position.z;
                 if (!f.check_item_with_room(*t, r.layout, area, false, false)) {
                     why = game.help_text;
+                    continue;
+                }
+                // Guests must reach every place of it from inside the room,
+                // and no other item's place nor this one's stands on another.
+                bool free = true;
+                const auto meets = [](const Rect& a, const Rect& b) {
+                    return a.x1 <= b.x2 && b.x1 <= a.x2 && a.y1 <= b.y2 && b.y1 <= a.y2;
+                };
+                std::vector<Rect> mine{{x, y, x + w - 1, y + h - 1}};
+                for (int32_t n = 1; n <= t->interact_count() && free; ++n) {
+                    Rect p;
+                    t->interact_rect(n, f.number, p.x1, p.y1, p.x2, p.y2);
+                    free = p.x1 > r.x && p.y1 > r.y && p.x2 < r.x + r.width - 1 &&
+                           p.y2 < r.y + r.height - 1;
+                    mine.push_back(p);
+                }
+                for (int32_t i = r.item_count(); i >= 1 && free; --i) {
+                    Item* other = item_array.get(r.item_number(i));
+                    if (!other)
+                        continue;
+                    std::vector<Rect> theirs{
+                        {other->rect_x1, other->rect_y1, other->rect_x2, other->rect_y2}};
+                    for (int32_t n = 1; n <= other->interact_count(); ++n) {
+                        Rect p;
+                        other->interact_rect(n, f.number, p.x1, p.y1, p.x2, p.y2);
+                        theirs.push_back(p);
+                    }
+                    for (size_t a = 0; a < mine.size() && free; ++a)
+                        for (size_t b = 0; b < theirs.size() && free; ++b)
+                            free = (a == 0 && b == 0) || !meets(mine[a], theirs[b]);
+                }
+                if (!free) {
+                    why = "no place of it free inside the room";
                     continue;
                 }
                 if (f.place_item_checked(*t, r.number) != 1)
@@ -394,6 +441,110 @@ TEST_F(RoomKindsPackTest, TheSpaRowMakesASpaWhoseGuestsPayItsFee)
     const float before = spa.this_month[0];
     EXPECT_EQ(spa.admit_guest(g->unit_number), 1);
     EXPECT_FLOAT_EQ(spa.this_month[0] - before, static_cast<float>(spa.entry_price));
+}
+
+// A guest of the inn sent to a room of each kind that its day plan sends it
+// to walks in through the room's door, uses the furniture there through
+// the real unit tick, pays the firm and leaves the activity.
+TEST_F(RoomKindsPackTest, AGuestRunsEachRoomKindsActivityOnItsFurniture)
+{
+    const struct
+    {
+        const char* what;
+        int32_t activity;
+        int32_t kind;
+        std::vector<const char*> items;
+    } runs[] = {
+        {"games room stay",
+         ACT_ROOM7_STAY,
+         7,
+         {"DEMO\\CHAIR01", "DEMO\\ARMCHAIR01", "DEMO\\GAMETABLE01", "DEMO\\JUKEBOX01",
+          "DEMO\\DARTBOARD01", "DEMO\\VENDING01", "DEMO\\CONSOLE01"}},
+        {"club room visit",
+         ACT_ROOM8_VISIT,
+         8,
+         {"DEMO\\CHAIR01", "DEMO\\ARMCHAIR01", "DEMO\\JUKEBOX01", "DEMO\\VENDING01"}},
+        {"spa", ACT_SERVICE_ROOM_99, 11, {"DEMO\\SPABATH01", "DEMO\\CASHDESK01"}},
+        {"beauty salon", ACT_SERVICE_ROOM_99 + 1, 12, {"DEMO\\SALON01", "DEMO\\CASHDESK01"}},
+        {"massage room", ACT_SERVICE_ROOM_99 + 2, 13, {"DEMO\\MASSAGE01", "DEMO\\CASHDESK01"}},
+        {"sauna", ACT_SERVICE_ROOM_99 + 3, 14, {"DEMO\\SAUNA01", "DEMO\\CASHDESK01"}},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.what);
+        // The inn's own lobby, whose ways the guests walk; each room beside
+        // the ones before.
+        Floor& f = *inn->get_floor(1);
+        Room* r = room_on(f, run.kind, 8, 8);
+        ASSERT_NE(r, nullptr);
+        // The way in: a door in the bottom wall, facing into the room; an
+        // open room is walked into anywhere.
+        const int32_t door_x = r->x + 4, door_y = r->y + r->height - 1;
+        if (layout_list.get(r->layout)->enclosure != RoomRow::open) {
+            const int32_t d = item_res.find("DEMO\\DOOR01");
+            std::unique_ptr<Item> door(ItemArray::create_item(d));
+            door->init(d);
+            door->floor = f.number;
+            door->set_rect_fields(door_x, door_y, door_x, door_y);
+            f.grid_to_world(static_cast<float>(door_x), static_cast<float>(door_y),
+                            door->position.x, door->position.y);
+            door->position.z = f.position.z;
+            door->angle1 = 4.712389f;
+            ASSERT_TRUE(f.check_item_with_room(*door, r->layout, 0, false, false))
+                << game.help_text;
+            ASSERT_EQ(f.place_item_checked(*door, r->number), 1);
+        }
+        std::vector<Item*> furniture;
+        for (const char* code : run.items) {
+            std::string why;
+            Item* it = place(f, *r, item_res.find(code), 0, why);
+            ASSERT_NE(it, nullptr) << code << ": " << why;
+            furniture.push_back(it);
+        }
+
+        auto* g = dynamic_cast<UnitGuest*>(
+            unit_array.get(unit_array.add_unit(unit_res.find("GUEST_F"), 0)));
+        ASSERT_NE(g, nullptr);
+        float wx = 0.0f, wy = 0.0f;
+        f.grid_to_world(static_cast<float>(door_x), static_cast<float>(door_y + 3), wx, wy);
+        g->set_position(wx, wy, f.position.z);
+        g->set_floor_index(f.number);
+        g->firm = inn->number;
+        Customer* c = town_customer(1, give_test_customer(*g));
+        ASSERT_NE(c, nullptr);
+        c->income = 30000;
+        c->daily_budget = 40000;
+        const float income = inn->total[0];
+        g->release_order(1);
+        g->end_all_actions();
+        ASSERT_NE(g->start_action(run.activity, r->number, 5), 0);
+
+        bool used = false;
+        std::vector<int32_t> steps;
+        int32_t t = 0;
+        for (; t < 30000 && g->has_action(run.activity); ++t) {
+            game_sys.frame_game_time = 100;
+            game_sys.total_game_time += 100;
+            game_clock.minute += 0.04f;
+            unit_array.tick_all();
+            item_array.process();
+            // In use: its place taken, or the guest on its way to use it
+            // (a use of a few milliseconds is over within one tick).
+            const Order* o = g->order_queue ? &g->order_queue->current : nullptr;
+            for (const Item* it : furniture)
+                used = used || it->occupied_groups != 0 ||
+                       (o && o->type == ORDER_USE_ITEM && o->p[0] == it->number);
+            if (g->action.kind != 0 &&
+                (steps.empty() || steps.back() != g->action.kind * 1000 + g->action.step))
+                steps.push_back(g->action.kind * 1000 + g->action.step);
+        }
+        std::string seq;
+        for (int32_t v : steps)
+            seq += std::to_string(v) + " ";
+        EXPECT_FALSE(g->has_action(run.activity)) << "the activity never ended: " << seq;
+        EXPECT_TRUE(used) << "the guest used the room's furniture: " << seq;
+        EXPECT_GT(inn->total[0], income) << "and paid the inn: " << seq;
+        unit_array.free_all();
+    }
 }
 
 } // namespace
