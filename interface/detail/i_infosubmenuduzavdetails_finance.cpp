@@ -25,11 +25,13 @@ namespace {
 constexpr int32_t income = 0, wages = 1, running = 2, advertising = 3, training = 4, removal = 5;
 constexpr int32_t buildings_account = 2;
 
-// The amount of a statement cell, truncated, and its text set.
-void cell(uint32_t control, int32_t amount, bool mark_negative)
+// The amount of a statement cell, rounded as the company's statements and
+// the top bar round the same money, and its text set.
+void cell(uint32_t control, double amount, bool mark_negative)
 {
-    set_text(control, Misc::int_to_text(amount, 2));
-    set_text_set(control, mark_negative && amount < 0 ? 1 : 0);
+    const int32_t shown = Misc::round(amount);
+    set_text(control, Misc::int_to_text(shown, 2));
+    set_text_set(control, mark_negative && shown < 0 ? 1 : 0);
 }
 
 // The unit of an axis value: ten to the power of its digits less one.
@@ -136,18 +138,18 @@ void InfoSubMenuDuzavDetails::fill_financial_reports()
     for (int p = 0; p < 3; ++p) {
         const float* a = periods[p];
         const int col = p + 1;
-        cell(statement[1][col], saturate(a[income]), false);
-        cell(statement[2][col], saturate(-a[running]), true);
-        cell(statement[3][col], saturate(-a[wages]), true);
-        cell(statement[4][col], saturate(-a[training]), true);
-        cell(statement[5][col], saturate(-a[advertising]), true);
-        cell(statement[6][col], saturate(-a[removal]), true);
-        const int32_t expenses =
-            saturate(-(static_cast<double>(a[running]) + a[wages] + a[training] + a[advertising]) -
-                     a[removal]);
+        cell(statement[1][col], a[income], false);
+        cell(statement[2][col], -a[running], true);
+        cell(statement[3][col], -a[wages], true);
+        cell(statement[4][col], -a[training], true);
+        cell(statement[5][col], -a[advertising], true);
+        cell(statement[6][col], -a[removal], true);
+        const double expenses =
+            -(static_cast<double>(a[running]) + a[wages] + a[training] + a[advertising]) -
+            a[removal];
         cell(statement[7][col], expenses, true);
-        cell(statement[8][col], saturate(static_cast<double>(saturate(a[income])) + expenses),
-             true);
+        // The net of the amounts themselves, not of their shown parts.
+        cell(statement[8][col], static_cast<double>(a[income]) + expenses, true);
     }
     for (int r = 0; r < 3; ++r)
         set_text(assets[r][0], format_text(text_of("ISM_03_04", "AT_RName"), r + 1));

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <typeinfo>
@@ -102,6 +103,49 @@ TEST_F(FirmPackTest, TheInnIsMadeWithItsFloorsLiftAndEntrance)
     EXPECT_NE(item_array.get(lift.car_item), nullptr);
     for (int32_t level = 1; level <= 2; ++level)
         EXPECT_NE(item_array.get(lift.door_items[level - 1]), nullptr) << level;
+}
+
+// What the town sees of the inn: the step of its base, its roof and each
+// storey's outer walls are items of the pack, and the entrance door stands
+// on the lobby's front wall where the lobby's own door is.
+TEST_F(FirmPackTest, TheInnShowsItsBaseStoreysRoofAndEntranceFromOutside)
+{
+    const FirmDefRow& r = *firm_res.row(firm_res.find("DEMOINN"));
+    const struct
+    {
+        const char* part;
+        uint32_t def;
+        const char* code;
+    } parts[] = {{"base", r.base, "DEMO\\SHELLBASE"}, {"top", r.top, "DEMO\\SHELLTOP"}};
+    for (const auto& p : parts) {
+        SCOPED_TRACE(p.part);
+        ASSERT_NE(p.def, 0u);
+        EXPECT_EQ(p.def, static_cast<uint32_t>(item_res.find(p.code)));
+    }
+    Firm& inn = *firm_list.get(firm_list.add_new(firm_res.find("DEMOINN")));
+    for (int32_t level = 1; level <= inn.floor_count(); ++level) {
+        const FloorRow* f = inn.get_floor(level)->row_record();
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(+f->outside_item, item_res.find("DEMO\\STOREY01")) << level;
+    }
+    // The shell of a storey is as large as its floor's 40 x 30 cells.
+    const ItemDef& storey = *item_res.row(item_res.find("DEMO\\STOREY01"));
+    const Floor& lobby = *inn.get_floor(1);
+    float box[6]; // lower x, y, z, upper x, y, z
+    std::memcpy(box, storey.box, sizeof box);
+    EXPECT_FLOAT_EQ(box[3] - box[0], float(lobby.width) * 32.0f);
+    EXPECT_FLOAT_EQ(box[4] - box[1], float(lobby.height) * 32.0f);
+    EXPECT_FLOAT_EQ(box[5], 160.0f);
+    // The entrance: a lobby door on the street side, in line with the
+    // lobby's door cells.
+    ASSERT_EQ(+r.entrance_count, 1);
+    const FirmEntrance& e = inn.row_parts()->entrances[0];
+    EXPECT_EQ(e.item, static_cast<uint32_t>(item_res.find("DEMO\\LOBBYDR01")));
+    const FloorRow& lr = *lobby.row_record();
+    EXPECT_FLOAT_EQ(e.x, float(+lr.lobby_door_x2 + 1 + lr.lobby_door_x1 - lobby.width) * 16.0f)
+        << "the middle of the door's cells";
+    EXPECT_LE(e.y, -float(lobby.height) * 16.0f) << "outside the front wall";
+    EXPECT_GE(e.y, -float(lobby.height) * 16.0f - 16.0f) << "against it";
 }
 
 TEST_F(FirmPackTest, TheGroundsFirmHasOneLandFloorOnDemoland1sCells)

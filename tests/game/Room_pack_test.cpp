@@ -35,6 +35,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -120,34 +121,54 @@ TEST_F(RoomPackTest, TheKindsOfThePackAndTheAreasTheyHold)
     EXPECT_TRUE(bath.allowed_in(1));
     EXPECT_FALSE(bath.allowed_in(2));
 
-    // The room kinds of our own and the area kinds they hold.
+    // Every room kind the guests' activities go to and every area kind
+    // those rooms hold, with the kinds that may hold each area; the spa
+    // firm may have the spa's rooms.
+    constexpr int32_t spa = 1;
     const struct
     {
         int32_t kind;
         const char* key;
         std::vector<int32_t> parents;
-    } real[] = {
-        {2, "restaurant", {}},
-        {3, "dining room", {}},
-        {4, "bar", {}},
-        {10, "swimming pool", {}},
-        {11, "spa", {}},
-        {15, "sleeping area", {1}},
-        {17, "kitchen", {2}},
-        {26, "sun lounger", {10}},
-        {27, "changing booth", {10, 11}},
-        {30, "meeting table", {3}},
-        {31, "speaker's stand", {3}},
-        {32, "refreshments", {3}},
+        bool in_spa;
+    } kinds[] = {
+        {2, "restaurant", {}, false},
+        {3, "dining room", {}, false},
+        {4, "bar", {}, false},
+        {5, "health club", {}, true},
+        {6, "meeting room", {}, false},
+        {7, "games room", {}, false},
+        {8, "club room", {}, false},
+        {9, "indoor pool", {}, true},
+        {10, "swimming pool", {}, true},
+        {11, "spa", {}, true},
+        {12, "beauty salon", {}, true},
+        {13, "massage room", {}, true},
+        {14, "sauna", {}, true},
+        {15, "sleeping area", {1}, false},
+        {17, "kitchen", {2}, false},
+        {18, "men's sauna", {5}, true},
+        {19, "women's sauna", {5}, true},
+        {20, "men's changing room", {5, 9, 10}, true},
+        {21, "women's changing room", {5, 9, 10}, true},
+        {22, "solarium", {5}, true},
+        {23, "steam bath", {5}, true},
+        {24, "gym", {5}, true},
+        {25, "plunge pool", {5}, true},
+        {26, "sun lounger", {10, 5}, true},
+        {27, "changing booth", {10, 11, 5}, true},
+        {28, "massage corner", {5}, true},
+        {29, "whirlpool", {5}, true},
+        {30, "meeting table", {3, 6}, false},
+        {31, "speaker's stand", {3, 6}, false},
+        {32, "refreshments", {3, 6, 32}, false},
     };
-    std::vector<bool> is_real(33, false);
-    is_real[16] = true;
-    for (const auto& k : real) {
+    for (const auto& k : kinds) {
         SCOPED_TRACE(k.key);
-        is_real[static_cast<size_t>(k.kind)] = true;
         const RoomRow& r = *room_res.row(k.kind);
         EXPECT_STREQ(r.key, k.key);
         EXPECT_TRUE(r.allows_firm_type(inn));
+        EXPECT_EQ(r.allows_firm_type(spa), k.in_spa);
         EXPECT_NE(+r.floor_texture, 0);
         EXPECT_LE(+r.min_price, +r.default_price);
         EXPECT_LE(+r.default_price, +r.max_price);
@@ -156,12 +177,12 @@ TEST_F(RoomPackTest, TheKindsOfThePackAndTheAreasTheyHold)
             EXPECT_TRUE(r.allowed_in(p)) << p;
     }
     EXPECT_EQ(+room_res.row(3)->area_kind_count, 3) << "the meeting areas";
-    for (int32_t n = 2; n <= 32; ++n) {
-        if (is_real[static_cast<size_t>(n)])
-            continue;
-        EXPECT_EQ(+room_res.row(n)->firm_type_count, 0) << "placeholder " << n;
-        EXPECT_EQ(+room_res.row(n)->parent_count, 0) << n;
-    }
+    EXPECT_EQ(+room_res.row(5)->area_kind_count, 12) << "the health club's areas";
+    EXPECT_EQ(+room_res.row(6)->area_kind_count, 3) << "the meeting areas";
+    EXPECT_EQ(+room_res.row(32)->area_kind_count, 1) << "a lounge's seating";
+    // Every row is a kind of ours: no placeholder is left.
+    for (int32_t n = 1; n <= room_res.count; ++n)
+        EXPECT_STRNE(room_res.row(n)->key, ("kind " + std::to_string(n)).c_str()) << n;
 }
 
 TEST_F(RoomPackTest, AGuestRoomOfTheInnIsDrawnFurnishedAndPaid)

@@ -492,13 +492,39 @@ TEST_F(InfoDetailsTest, StatementRowsSignsAndAxes)
     f.this_month[1] = 100.0f;  // wages
     f.accounts[2] = 300.5f;
     open(3);
-    EXPECT_EQ(text_at(screen().statement[1][1]), "$5,000");
-    EXPECT_EQ(text_at(screen().statement[2][1]), "($1,234)");
+    // Amounts round half away from zero, as the top bar and the company's
+    // statements show the same money.
+    EXPECT_EQ(text_at(screen().statement[1][1]), "$5,001");
+    EXPECT_EQ(text_at(screen().statement[2][1]), "($1,235)");
     EXPECT_EQ(set_of(screen().statement[2][1]), 1u);
     EXPECT_EQ(text_at(screen().statement[3][1]), "($100)");
-    EXPECT_EQ(text_at(screen().statement[7][1]), "($1,334)");
+    EXPECT_EQ(text_at(screen().statement[7][1]), "($1,335)");
     EXPECT_EQ(text_at(screen().statement[8][1]), "$3,666");
     EXPECT_EQ(set_of(screen().statement[8][1]), 0u);
+    // The net is the amounts' own: a day of 155.87 in running costs is a
+    // loss of 156, not of its rounded parts; a loss under a half shows $0.
+    const struct
+    {
+        float income, running;
+        const char *expenses, *net;
+        uint32_t net_set;
+    } nets[] = {
+        {0.0f, 155.87f, "($156)", "($156)", 1u},
+        {0.4f, 0.4f, "$0", "$0", 0u},
+        {10.4f, 0.4f, "$0", "$10", 0u},
+        {0.5f, 1.5f, "($2)", "($1)", 1u},
+    };
+    for (const auto& n : nets) {
+        SCOPED_TRACE(n.running);
+        f.this_month[0] = n.income;
+        f.this_month[2] = n.running;
+        f.this_month[1] = 0.0f;
+        frames.frame();
+        EXPECT_EQ(text_at(screen().statement[7][1]), n.expenses);
+        EXPECT_EQ(text_at(screen().statement[8][1]), n.net);
+        EXPECT_EQ(set_of(screen().statement[8][1]), n.net_set);
+    }
+    f.this_month[0] = 5000.7f, f.this_month[2] = 1234.9f, f.this_month[1] = 100.0f;
     EXPECT_EQ(text_at(screen().statement[0][1]), "This month");
     EXPECT_EQ(text_at(screen().statement[2][0]), "Running costs");
     // A place without land: the land counts 0.

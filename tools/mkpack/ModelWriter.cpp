@@ -359,16 +359,18 @@ std::string am3_head()
 // two corners, version 500, with the sphere around it; "bonebox NAME ..."
 // the same box skinned on one bone: NAME.AM1 and its bones NAME.AM3;
 // "headbox NAME ..." as bonebox with a head bone under the first.
-// A texture line: the checker the models' texture entries name.
+// A texture line: the checker the models' texture entries name, opaque or
+// with the alpha that a tenth number gives both its colours.
 void recipe_texture(const std::string& line, const std::string& texture_dir)
 {
     char name[32] = {};
-    int w = 0, h = 0;
+    int w = 0, h = 0, alpha = 255;
     Rgb a, b;
-    if (std::sscanf(line.c_str(), "texture %31s %d %d %d %d %d %d %d %d", name, &w, &h, &a.r, &a.g,
-                    &a.b, &b.r, &b.g, &b.b) != 9 ||
-        w < 1 || h < 1 || w > 1024 || h > 1024)
+    const int n = std::sscanf(line.c_str(), "texture %31s %d %d %d %d %d %d %d %d %d", name, &w, &h,
+                              &a.r, &a.g, &a.b, &b.r, &b.g, &b.b, &alpha);
+    if ((n != 9 && n != 10) || w < 1 || h < 1 || w > 1024 || h > 1024 || alpha < 0 || alpha > 255)
         fail("bad texture line: " + line);
+    a.a = b.a = alpha;
     if (texture_dir.empty())
         fail("a texture line needs the texture folder: " + line);
     write_file(texture_dir + name, tga_checker(w, h, a, b));

@@ -1,7 +1,6 @@
 // The pack's plain textures as 32-bit uncompressed TGA (top-left origin;
-// blue, green, red, alpha a pixel, alpha 255): a two-colour checker of
-// 8-pixel squares, and a gradient from the top row's colour to the bottom
-// row's.
+// blue, green, red, alpha a pixel): a two-colour checker of 8-pixel
+// squares, and a gradient from the top row's colour to the bottom row's.
 #pragma once
 
 #include <string>
@@ -11,6 +10,7 @@ namespace mkpack {
 struct Rgb
 {
     int r = 0, g = 0, b = 0;
+    int a = 255; // opaque unless a texture says otherwise
 };
 
 inline std::string tga_header(int width, int height)
@@ -31,7 +31,7 @@ inline void tga_pixel(std::string& out, const Rgb& c)
     out += char(c.b);
     out += char(c.g);
     out += char(c.r);
-    out += char(255);
+    out += char(c.a);
 }
 
 inline std::string tga_checker(int width, int height, const Rgb& a, const Rgb& b)
