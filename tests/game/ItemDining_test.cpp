@@ -332,9 +332,10 @@ TEST_F(DiningPlacesTest, PartnerAcrossTheTable)
     EXPECT_EQ(two->facing_partner(leader->unit_number), beside->unit_number);
     EXPECT_EQ(two->facing_partner(across->unit_number), beside->unit_number);
     EXPECT_EQ(two->facing_partner(beside->unit_number), leader->unit_number);
-    // Waiting for a room, a guest looks among the companions only.
-    beside->block.room = 0;
-    EXPECT_EQ(two->facing_partner(beside->unit_number), across->unit_number);
+    // A guest travelling alone has nobody to face.
+    UnitGuest* alone = as_guest(guest(1, 0));
+    give_test_customer(*alone);
+    EXPECT_EQ(four->facing_partner(alone->unit_number), 0);
     clear_town_customers();
 }
 
