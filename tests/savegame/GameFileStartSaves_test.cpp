@@ -8,6 +8,8 @@
 #include "firms/FirmType.h"
 #include "flow/FlowTables.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
