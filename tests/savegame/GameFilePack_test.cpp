@@ -141,9 +141,11 @@ TEST_F(GameFilePackTest, AWorldTakesItsSlotsNumberWhateverTheFileSays)
         EXPECT_EQ(world_array.get(g.world)->number, g.world);
         // The places name their world again, and the next save is the
         // first one.
-        for (int32_t n = 1; n <= place_list.count(); ++n)
-            if (const Place* p = place_list.get(n))
+        for (int32_t n = 1; n <= place_list.count(); ++n) {
+            if (const Place* p = place_list.get(n)) {
                 EXPECT_EQ(p->world, world_array.get(g.world)) << n;
+            }
+        }
         EXPECT_EQ(first_difference(first, save_to(path)), "");
     }
 }

@@ -8,6 +8,8 @@
 #include "firms/FirmType.h"
 #include "flow/FlowTables.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -80,6 +82,11 @@ TEST_F(GameFileStartSavesTest, EveryStartSaveLoadsAndItsInnCanBeBooked)
         ASSERT_NE(guest_room, nullptr);
         EXPECT_GE(guest_room->item_count(), 2) << "its door and its bed";
         EXPECT_GE(f->unit_count(), 1) << "the desk clerk";
+        // The start's money is no income: the game opens with no profit.
+        const Group* g = group_list.get(group_list.player_group_number);
+        ASSERT_NE(g, nullptr);
+        EXPECT_EQ(g->income_this_month(), 0.0f);
+        EXPECT_EQ(g->income_30_days() - g->expense_30_days(), 0.0f);
         ASSERT_NE(f->get_floor(1), nullptr);
         EXPECT_GE(f->get_floor(1)->count_items_of_class(20), 1) << "the front desk";
         // A customer of the town who wants a guest room is not sent away
