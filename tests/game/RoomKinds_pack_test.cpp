@@ -195,10 +195,15 @@ protected:
     {
         PackTablesTest::SetUp();
         start_test_clock(2718, 600.0f);
-        Group& group = *group_list.get(group_list.add_new("", "", 0.0f));
-        group.cash = 1.0e7f;
+        group_list.get(group_list.add_new("", "", 0.0f))->cash = 1.0e7f;
+        new_inn();
+    }
+    // Another open inn of the group, with its own empty floors.
+    void new_inn()
+    {
+        const int32_t group = inn ? inn->group : group_list.count();
         inn = firm_list.get(firm_list.append(new Firm()));
-        inn->group = group.number;
+        inn->group = group;
         inn->init(firm_res.find("DEMOINN"));
         inn->state = Firm::state_open;
     }
@@ -471,8 +476,8 @@ TEST_F(RoomKindsPackTest, AGuestRunsEachRoomKindsActivityOnItsFurniture)
     };
     for (const auto& run : runs) {
         SCOPED_TRACE(run.what);
-        // The inn's own lobby, whose ways the guests walk; each room beside
-        // the ones before.
+        // The lobby of an inn of its own, whose ways the guests walk.
+        new_inn();
         Floor& f = *inn->get_floor(1);
         Room* r = room_on(f, run.kind, 8, 8);
         ASSERT_NE(r, nullptr);
