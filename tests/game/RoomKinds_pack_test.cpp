@@ -5,8 +5,9 @@
 // them by the class or type the activity asks for. A guest sent to the
 // games and club rooms, the four service rooms, a meeting room's hourly
 // area, a lounge and a gym runs its activity there through the unit tick,
-// through the rooms' and areas' doorways, and pays where the stay is paid. The spa's firm row makes a spa, whose
-// rooms are the spa's kinds and whose guests pay its fee on entering.
+// through the rooms' and areas' doorways, and pays where the stay is
+// paid. The spa's firm row makes a spa, whose rooms are the spa's kinds and
+// whose guests pay its fee on entering.
 #include "PackTablesTest.h"
 #include "UnitPaths.h"
 
