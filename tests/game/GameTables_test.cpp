@@ -206,6 +206,24 @@ TEST_F(GameTablesTest, TheBuildToolWritesAndReadsBackEveryCache)
         << contents(log);
     EXPECT_TRUE(Misc::file_exists("RESOURCE\\tipstype.bin"));
 
+    // A row whose link the game's tables refuse with a box (and go on): the
+    // box is said and the step fails, so that a broken pack is not built as
+    // a good one.
+    dir.write(
+        "FIRM/firm.res",
+        archive_bytes::reslx({{"BAD.TXT", "FIRMVERSION 1\r\nCode BAD\r\nType NOSUCH\r\nName Bad\r\n"
+                                          "SetupCost 0\r\nDailyExpense 0\r\nLandWidth 1\r\n"
+                                          "LandHeight 1\r\nFirmMap NONE\r\nFirmBase NONE\r\n"
+                                          "FirmTop NONE\r\nFloorCount 0\r\nLiftCount 0\r\n"
+                                          "OutDoorCount 0\r\nFirmEntranceCount 0\r\n"
+                                          "UnitPathPointCount 0\r\n"}}));
+    EXPECT_NE(std::system(run.c_str()), 0) << contents(log);
+    EXPECT_NE(contents(log).find("invalid type code: NOSUCH"), std::string::npos) << contents(log);
+    EXPECT_NE(contents(log).find("1 errors in the table sources"), std::string::npos)
+        << contents(log);
+    std::filesystem::remove(dir / "FIRM/firm.res");
+    ASSERT_EQ(std::system(run.c_str()), 0) << contents(log);
+
     // A missing source the build needs: a message naming it, a failed step.
     std::filesystem::remove(dir / "RESOURCE/sql.res");
     EXPECT_NE(std::system(run.c_str()), 0);

@@ -3,9 +3,11 @@
 // lobby, with the room area the activity uses, takes each of those items
 // through the floor's own checks, and the room's own look-ups then find
 // them by the class or type the activity asks for. A guest sent to the
-// games and club rooms and the four service rooms runs its activity there
-// through the unit tick and pays. The spa's firm row makes a spa, whose
-// rooms are the spa's kinds and whose guests pay its fee on entering.
+// games and club rooms, the four service rooms, a meeting room's hourly
+// area, a lounge and a gym runs its activity there through the unit tick,
+// through the rooms' and areas' doorways, and pays where the stay is
+// paid. The spa's firm row makes a spa, whose rooms are the spa's kinds and
+// whose guests pay its fee on entering.
 #include "PackTablesTest.h"
 #include "UnitPaths.h"
 
@@ -121,6 +123,10 @@ const std::vector<KindCase>& cases()
           {"DEMO\\TRAY01", 0, 156},
           {"DEMO\\VENDING01", 52, 52}},
          "DEMO\\MEETSET01"},
+        {"hourly area stay",
+         6,
+         31,
+         {{"DEMO\\PRINTER01", 0, 62}, {"DEMO\\TRAY01", 0, 156}, {"DEMO\\VENDING01", 52, 0}}},
         {"lounge stay",
          32,
          32,
@@ -195,10 +201,15 @@ protected:
     {
         PackTablesTest::SetUp();
         start_test_clock(2718, 600.0f);
-        Group& group = *group_list.get(group_list.add_new("", "", 0.0f));
-        group.cash = 1.0e7f;
+        group_list.get(group_list.add_new("", "", 0.0f))->cash = 1.0e7f;
+        new_inn();
+    }
+    // Another open inn of the group, with its own empty floors.
+    void new_inn()
+    {
+        const int32_t group = inn ? inn->group : group_list.count();
         inn = firm_list.get(firm_list.append(new Firm()));
-        inn->group = group.number;
+        inn->group = group;
         inn->init(firm_res.find("DEMOINN"));
         inn->state = Firm::state_open;
     }
@@ -309,12 +320,17 @@ protected:
         if (!s)
             return false;
         const int32_t w = s->width, h = s->height;
-        for (int32_t y = r.y + 1; y + h <= r.y + r.height - 1; ++y)
-            for (int32_t x = r.x + 1; x + w <= r.x + r.width - 1; ++x) {
+        // In an area, off its wall ring and a cell more, so that the seats'
+        // places before and behind them lie inside it.
+        const int32_t y0 = area != 0 ? r.y + 3 : r.y + 1, x0 = area != 0 ? r.x + 2 : r.x + 1;
+        for (int32_t y = y0; y + h <= r.y + r.height - 1; ++y)
+            for (int32_t x = x0; x + w <= r.x + r.width - 1; ++x) {
                 ItemSet templ;
                 templ.init(row);
-                for (int32_t i = 0; i < s->members_held(); ++i)
+                for (int32_t i = 0; i < s->members_held(); ++i) {
                     templ.set_item(i, item_array.add_item(s->members[i].def));
+                    item_array.get(templ.items[i])->room_area = area;
+                }
                 templ.set_floor_all(f.number);
                 float ax = 0.0f, ay = 0.0f, bx = 0.0f, by = 0.0f;
                 f.grid_point_to_world(static_cast<float>(x), static_cast<float>(y), ax, ay);
@@ -453,7 +469,11 @@ TEST_F(RoomKindsPackTest, AGuestRunsEachRoomKindsActivityOnItsFurniture)
         const char* what;
         int32_t activity;
         int32_t kind;
-        std::vector<const char*> items;
+        std::vector<const char*> items;        // in the room
+        int32_t area = 0;                      // the room area the activity claims
+        std::vector<const char*> area_items{}; // in that area
+        const char* set = nullptr;             // a seating group in that area
+        bool pays = true;
     } runs[] = {
         {"games room stay",
          ACT_ROOM7_STAY,
@@ -468,13 +488,34 @@ TEST_F(RoomKindsPackTest, AGuestRunsEachRoomKindsActivityOnItsFurniture)
         {"beauty salon", ACT_SERVICE_ROOM_99 + 1, 12, {"DEMO\\SALON01", "DEMO\\CASHDESK01"}},
         {"massage room", ACT_SERVICE_ROOM_99 + 2, 13, {"DEMO\\MASSAGE01", "DEMO\\CASHDESK01"}},
         {"sauna", ACT_SERVICE_ROOM_99 + 3, 14, {"DEMO\\SAUNA01", "DEMO\\CASHDESK01"}},
+        {"hourly area stay",
+         ACT_HOURLY_AREA_STAY,
+         6,
+         {"DEMO\\FACDESK01"},
+         31,
+         {"DEMO\\PRINTER01", "DEMO\\TRAY01", "DEMO\\VENDING01"}},
+        {"lounge stay",
+         ACT_LOUNGE_STAY,
+         32,
+         {},
+         32,
+         {"DEMO\\MAGAZINES01", "DEMO\\NEWSPAPERS01", "DEMO\\TRAY01"},
+         "DEMO\\LOUNGESET01"},
+        {"equipment use",
+         ACT_EQUIPMENT_USE,
+         24,
+         {"DEMO\\WEIGHTS01", "DEMO\\TREADMILL01"},
+         0,
+         {},
+         nullptr,
+         false},
     };
     for (const auto& run : runs) {
         SCOPED_TRACE(run.what);
-        // The inn's own lobby, whose ways the guests walk; each room beside
-        // the ones before.
+        // The lobby of an inn of its own, whose ways the guests walk.
+        new_inn();
         Floor& f = *inn->get_floor(1);
-        Room* r = room_on(f, run.kind, 8, 8);
+        Room* r = room_on(f, run.kind, 10, 10);
         ASSERT_NE(r, nullptr);
         // The way in: a door in the bottom wall, facing into the room; an
         // open room is walked into anywhere.
@@ -494,6 +535,43 @@ TEST_F(RoomKindsPackTest, AGuestRunsEachRoomKindsActivityOnItsFurniture)
             ASSERT_EQ(f.place_item_checked(*door, r->number), 1);
         }
         std::vector<Item*> furniture;
+        if (run.area != 0) {
+            // The area in the room's upper rows, the way in below it free.
+            const int32_t x1 = r->x + 1, y1 = r->y + 1;
+            const int32_t x2 = r->x + r->width - 2, y2 = r->y + 5;
+            ASSERT_EQ(f.check_new_room_area(run.area, x1, y1, x2, y2, r->layout), r->number)
+                << game.help_text;
+            ASSERT_GE(f.add_room_area_in_room(run.area, x1, y1, x2, y2, r->number), 1);
+            const int32_t area = r->find_area_of_kind(run.area)->layout_area;
+            // Its doorway in its bottom wall, as an area is walked into.
+            const int32_t d = item_res.find("DEMO\\KITCHENDR01");
+            std::unique_ptr<Item> way(ItemArray::create_item(d));
+            way->init(d);
+            way->floor = f.number;
+            way->room_area = area;
+            way->set_rect_fields(door_x, y2, door_x, y2);
+            f.grid_to_world(static_cast<float>(door_x), static_cast<float>(y2), way->position.x,
+                            way->position.y);
+            way->position.z = f.position.z;
+            way->angle1 = 4.712389f;
+            ASSERT_TRUE(f.check_item_with_room(*way, r->layout, area, false, false))
+                << game.help_text;
+            ASSERT_EQ(f.place_item_checked(*way, r->number), 1);
+            if (run.set) {
+                std::string why;
+                ASSERT_TRUE(place_set(f, *r, item_set_res.find(run.set), area, why)) << why;
+                for (int32_t i = r->item_count(); i >= 1; --i)
+                    if (Item* it = item_array.get(r->item_number(i)); it && it->item_set != 0) {
+                        furniture.push_back(it);
+                    }
+            }
+            for (const char* code : run.area_items) {
+                std::string why;
+                Item* it = place(f, *r, item_res.find(code), area, why);
+                ASSERT_NE(it, nullptr) << code << ": " << why;
+                furniture.push_back(it);
+            }
+        }
         for (const char* code : run.items) {
             std::string why;
             Item* it = place(f, *r, item_res.find(code), 0, why);
@@ -534,15 +612,17 @@ TEST_F(RoomKindsPackTest, AGuestRunsEachRoomKindsActivityOnItsFurniture)
                 used = used || it->occupied_groups != 0 ||
                        (o && o->type == ORDER_USE_ITEM && o->p[0] == it->number);
             if (g->action.kind != 0 &&
-                (steps.empty() || steps.back() != g->action.kind * 1000 + g->action.step))
+                (steps.empty() || steps.back() != g->action.kind * 1000 + g->action.step)) {
                 steps.push_back(g->action.kind * 1000 + g->action.step);
+            }
         }
         std::string seq;
         for (int32_t v : steps)
             seq += std::to_string(v) + " ";
         EXPECT_FALSE(g->has_action(run.activity)) << "the activity never ended: " << seq;
         EXPECT_TRUE(used) << "the guest used the room's furniture: " << seq;
-        EXPECT_GT(inn->total[0], income) << "and paid the inn: " << seq;
+        if (run.pays)
+            EXPECT_GT(inn->total[0], income) << "and paid the inn: " << seq;
         unit_array.free_all();
     }
 }

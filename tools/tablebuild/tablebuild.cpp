@@ -5,7 +5,8 @@
 // that the caches hold their records linked: codes of other tables as record
 // numbers, and the item classes' and types' statistics of their definitions
 // and sets. It then reads every cache back as the game does. A source or cache error
-// ends it with the game's message and a non-zero exit.
+// ends it with the game's message and a non-zero exit; so does any error box
+// of the tables (a row the game would refuse), after the build is done.
 //
 //   tablebuild <install folder>
 #include "tables/CacheBuild.h"
@@ -27,6 +28,15 @@
 namespace {
 
 constexpr const char* usage = "usage: tablebuild <install folder>\n";
+
+// Error boxes of the tables met on the way; each is said at once.
+int boxes = 0;
+
+void count_box(const char* text)
+{
+    ++boxes;
+    std::fprintf(stderr, "tablebuild: %s\n", text);
+}
 
 void open_standard_set()
 {
@@ -54,6 +64,7 @@ int main(int argc, char** argv)
     // A build step shows no boxes: reports go to standard error.
     setenv("TAVRIN_HEADLESS", "1", 1);
     error_handler.init();
+    error_handler.catcher = count_box;
     open_standard_set();
     // Item definitions name their sounds by "SOUND" row; a set without the
     // table gives them none.
@@ -89,5 +100,9 @@ int main(int argc, char** argv)
     gameset.free();
 
     std::printf("tablebuild: %d caches written, %d tables read back\n", written, tables);
+    if (boxes > 0) {
+        std::fprintf(stderr, "tablebuild: %d errors in the table sources\n", boxes);
+        return 1;
+    }
     return 0;
 }
