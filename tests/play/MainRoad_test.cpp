@@ -1,8 +1,10 @@
-// The hotel's main road played as a person plays it.
+// The hotel's main road played as a person plays it: a new game from the
+// main menu, a plot bought and an inn built and entered, its lobby and
+// guest rooms drawn and furnished from the item browser, the hotel opened
+// and a month run at the fastest speed; then the guests' whole stay is
+// checked in the game's own records.
 #include "PlayShell.h"
-
-#include "en/GameSys.h"
-#include "flow/Game.h"
+#include "Road.h"
 
 #include <gtest/gtest.h>
 
@@ -13,19 +15,10 @@ using namespace play;
 class MainRoad : public PlayShell
 {};
 
-Script start_a_game(Player& p)
-{
-    PLAY(p.wait_for([] { return shown_control("MainMenuStartGameButton") != nullptr; }, 50,
-                    "the main menu"));
-    PLAY(p.click("MainMenuStartGameButton"));
-    PLAY(p.wait_for([] { return game_sys.screen == GameSys::screen_game; }, 200, "the game"));
-    p.note("a game in the town");
-}
-
 TEST_F(MainRoad, AGameStartsFromTheMainMenu)
 {
     Player& p = player();
-    EXPECT_EQ(run(start_a_game(p), 400), 0);
+    EXPECT_EQ(run(road::start_a_game(p), 400), 0);
     EXPECT_TRUE(p.ok);
 }
 

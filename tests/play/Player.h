@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,19 @@ Floor* viewed_floor();
 void screen_size(int32_t& w, int32_t& h);
 
 } // namespace play
+
+// A failed check that fails the play-through and ends the script it
+// stands in (gtest's ASSERT returns, which a coroutine cannot); the message
+// may use stream operators.
+#define PLAY_REQUIRE(cond, message)                                                                \
+    do {                                                                                           \
+        if (!(cond)) {                                                                             \
+            std::ostringstream play_why_;                                                          \
+            play_why_ << "required: " #cond ": " << message;                                       \
+            ::play::player().fail(play_why_.str());                                                \
+            co_return;                                                                             \
+        }                                                                                          \
+    } while (0)
 
 // Runs a step and ends the script when it failed.
 #define PLAY(step)                                                                                 \

@@ -115,13 +115,3 @@ inline Frames frames(int n = 1)
 }
 
 } // namespace play
-
-// A failed check that ends the script it stands in (gtest's ASSERT returns,
-// which a coroutine cannot); the message may use stream operators.
-#define PLAY_REQUIRE(cond, message)                                                                \
-    do {                                                                                           \
-        if (!(cond)) {                                                                             \
-            ADD_FAILURE() << "required: " #cond ": " << message;                                   \
-            co_return;                                                                             \
-        }                                                                                          \
-    } while (0)

@@ -1,0 +1,275 @@
+#include "Road.h"
+
+#include "PlayInput.h"
+
+#include "dialog/DialogManager.h"
+#include "en/GameSys.h"
+#include "en2d/DialogObject.h"
+#include "en2d/DialogText.h"
+#include "firms/Firm.h"
+#include "firms/FirmList.h"
+#include "firms/FirmType.h"
+#include "firms/Group.h"
+#include "floors/Floor.h"
+#include "items/ItemTables.h"
+#include "menu/i_itemlistex.h"
+#include "menu/i_itemlistex_lists.h"
+#include "menu/i_menu.h"
+#include "menu/i_menuset.h"
+#include "rooms/Room.h"
+#include "world/WorldView.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+namespace play::road {
+
+namespace {
+
+bool shown(const char* name)
+{
+    return shown_control(name) != nullptr;
+}
+
+std::string text_of(const char* name)
+{
+    const DialogObject* o = shown_control(name);
+    DialogText* t = nullptr;
+    return o && dialog_manager.find_text(o->id, t) ? t->get_text() : "";
+}
+
+Group* player_group()
+{
+    return group_list.get(group_list.player_group_number);
+}
+
+ItemListEx& browser()
+{
+    return menu_manager.menu_set->item_list_ex;
+}
+
+// The browser's column's entry whose name is the one asked: a class or a
+// type by its code, an item by its record code; -1 when it has none.
+int32_t column_index(ItemListExBrowserLists* column, int kind, const std::string& name)
+{
+    if (!column)
+        return -1;
+    for (int32_t i = 0; i < column->count(); ++i) {
+        const int32_t e = column->entry(i);
+        const char* n = nullptr;
+        if (kind == 0) {
+            const ItemClassRow* r = item_res.class_row(e);
+            n = r ? r->head.name : nullptr;
+        } else if (kind == 1) {
+            const ItemTypeRow* r = item_res.type_row(e);
+            n = r ? r->head.name : nullptr;
+        } else {
+            n = item_res.record_name(e);
+        }
+        if (n && name == n)
+            return i;
+    }
+    return -1;
+}
+
+bool item_shown_in(ItemListExBrowserLists* c, const std::string& code)
+{
+    const int32_t i = column_index(c, 2, code);
+    return i >= 0 && c->button(i) && c->button(i)->is_shown();
+}
+
+bool item_shown(const std::string& code)
+{
+    return item_shown_in(browser().list_one.get(), code) ||
+           item_shown_in(browser().list_two.get(), code);
+}
+
+Script pick_in_column(Player& p, int kind, std::string name)
+{
+    ItemListEx& b = browser();
+    auto column = [&b, kind, &name]() -> ItemListExBrowserLists* {
+        switch (kind) {
+        case 0:
+            return b.class_lists.get();
+        case 1:
+            return b.type_lists.get();
+        default:
+            // Items stand in the first or, for some classes, the second list.
+            if (item_shown_in(b.list_one.get(), name))
+                return b.list_one.get();
+            return b.list_two.get();
+        }
+    };
+    auto found = [&] {
+        ItemListExBrowserLists* c = column();
+        const int32_t i = column_index(c, kind, name);
+        return i >= 0 && c->button(i) && c->button(i)->is_shown();
+    };
+    PLAY(p.wait_for(found, 10, "\"" + name + "\" in the item browser"));
+    ItemListExBrowserLists* c = column();
+    PLAY(p.click_object(c->button(column_index(c, kind, name))));
+}
+
+} // namespace
+
+Firm* player_inn()
+{
+    for (int32_t n = 1; n <= firm_list.count(); ++n) {
+        Firm* f = firm_list.get(n);
+        if (f && f->group == group_list.player_group_number && FirmType::is_duzav_type(f->firm_row))
+            return f;
+    }
+    return nullptr;
+}
+
+Room* room_at(const Floor& f, int32_t x, int32_t y)
+{
+    for (int32_t n = 1; n <= room_list.count(); ++n) {
+        Room* r = room_list.get(n);
+        if (r && r->floor == f.number && x >= r->x && x <= r->last_column() && y >= r->y &&
+            y <= r->last_row())
+            return r;
+    }
+    return nullptr;
+}
+
+Script start_a_game(Player& p)
+{
+    PLAY(p.wait_for([] { return shown("MainMenuStartGameButton"); }, 100, "the main menu"));
+    PLAY(p.click("MainMenuStartGameButton"));
+    PLAY(p.wait_for([] { return game_sys.screen == GameSys::screen_game; }, 200, "the game"));
+    co_await frames(10); // the bars take their state
+    p.note("a new game in " + text_of("TopMenuTownText"));
+}
+
+Script buy_plot(Player& p)
+{
+    const Group* g = player_group();
+    PLAY_REQUIRE(g, "the player's company");
+    const float cash = g->cash;
+    PLAY(p.click("BuyLandButton"));
+    PLAY(p.click_nth("BuyLandListPanelRecord", 0));
+    PLAY(p.click("BuyLandListConfirmButton"));
+    PLAY(p.wait_for([&] { return player_group()->cash < cash; }, 10, "the plot paid"));
+    p.note("a plot bought for " + std::to_string(int64_t(cash - player_group()->cash)));
+    PLAY(p.click("BuyLandListCancelButton"));
+}
+
+Script build_inn(Player& p, std::string name)
+{
+    PLAY(p.click("CreateBuildingButton"));
+    PLAY(p.click("LandModeMenuAddFirmButton"));
+    PLAY(p.click("LandModeMenuInnMenuButton"));
+    PLAY(p.click("LandFirmMenuFirmGroupButton"));
+    PLAY(p.wait_for([] { return shown("FirmNameMenu"); }, 30, "the new firm's name box"));
+    // The proposed name goes and the player's own is typed.
+    for (int i = 0; i < 40; ++i)
+        PLAY(p.press(SDL_SCANCODE_BACKSPACE));
+    PLAY(p.type(name));
+    PLAY(p.click("FirmNameMenuConfirmButton"));
+    PLAY(p.wait_for([] { return !shown("FirmNameMenu"); }, 10, "the name taken"));
+    const Firm* inn = player_inn();
+    PLAY_REQUIRE(inn, "the inn stands");
+    PLAY_REQUIRE(name == inn->name,
+                 "the inn is called \"" << name << "\", not \"" << inn->name << "\"");
+    p.note(std::string("the inn \"") + inn->name + "\" built");
+}
+
+Script enter_inn(Player& p)
+{
+    PLAY(p.click("TopMenuEnterFirmButton"));
+    PLAY(p.wait_for([] { return viewed_floor() != nullptr; }, 30, "the lobby in view"));
+    // Rooms are drawn and clicked into with their walls down.
+    PLAY(p.click("FloorOnlyButton"));
+    p.note("inside the inn's lobby");
+}
+
+Script click_cell(Player& p, float x, float y)
+{
+    Floor* f = viewed_floor();
+    int32_t sx = 0, sy = 0;
+    PLAY_REQUIRE(f && screen_of_cell(*f, x, y, sx, sy),
+                 "cell " << x << ", " << y << " of the viewed floor is on the screen");
+    PLAY(p.click_world(sx, sy));
+}
+
+Script draw_room(Player& p, std::string type_name, Cells c)
+{
+    Floor* f = viewed_floor();
+    PLAY_REQUIRE(f, "a floor in view");
+    if (!shown("ItemMenu"))
+        PLAY(p.click("ItemButton"));
+    // The floor selected offers its room types.
+    PLAY(click_cell(p, float(f->width) - 2.5f, float(f->height) / 2.0f));
+    PLAY(p.click("ItemMenuRoomButton"));
+    const DialogObject* row = nullptr;
+    PLAY(p.wait_for(
+        [&] {
+            for (DialogObject* t : shown_named("RoomListPanelTypeText")) {
+                DialogText* text = nullptr;
+                if (dialog_manager.find_text(t->id, text) && text->get_text() == type_name) {
+                    DialogObject* r = nullptr;
+                    if (dialog_manager.find(t->get_parent_id(), r))
+                        row = r;
+                    return true;
+                }
+            }
+            return false;
+        },
+        10, "\"" + type_name + "\" in the room types"));
+    PLAY(p.click_object(row));
+    PLAY(p.click("RoomIDListNewRoomB"));
+    const int32_t rooms = room_list.count();
+    int32_t ax = 0, ay = 0, bx = 0, by = 0;
+    PLAY_REQUIRE(screen_of_cell(*f, float(c.x1) + 0.5f, float(c.y1) + 0.5f, ax, ay) &&
+                     screen_of_cell(*f, float(c.x2) + 0.5f, float(c.y2) + 0.5f, bx, by),
+                 "the room's corners are on the screen");
+    PLAY(p.drag_world(ax, ay, bx, by));
+    PLAY(p.wait_for([&] { return room_list.count() > rooms; }, 10,
+                    type_name + " drawn at " + std::to_string(c.x1) + ", " + std::to_string(c.y1)));
+    PLAY(p.click("RoomDetailCloseButton"));
+    p.note(type_name + " drawn");
+}
+
+Script place_item(Player& p, std::string class_code, std::string type_code, std::string item_code,
+                  int32_t x, int32_t y, int turns)
+{
+    Floor* f = viewed_floor();
+    PLAY_REQUIRE(f, "a floor in view");
+    if (!shown("ItemMenu"))
+        PLAY(p.click("ItemButton"));
+    // What stands at the cell is selected: its room, or the floor.
+    PLAY(click_cell(p, float(x) + 0.5f, float(y) + 0.5f));
+    if (!browser().is_visible())
+        PLAY(p.click("ItemMenuObjectButton"));
+    PLAY(pick_in_column(p, 0, class_code));
+    // A class of one type shows its items at once.
+    co_await frames(2);
+    if (!item_shown(item_code))
+        PLAY(pick_in_column(p, 1, type_code));
+    PLAY(pick_in_column(p, 2, item_code));
+    for (int i = 0; i < turns; ++i)
+        PLAY(p.type("d"));
+    const Group* g = player_group();
+    const float cash = g ? g->cash : 0.0f;
+    int32_t sx = 0, sy = 0;
+    PLAY_REQUIRE(screen_of_cell(*f, float(x) + 0.5f, float(y) + 0.5f, sx, sy),
+                 "cell " << x << ", " << y << " is on the screen");
+    PLAY(p.hover_world(sx, sy));
+    PLAY(p.click_world(sx, sy));
+    PLAY(p.wait_for([&] { return player_group()->cash < cash; }, 10,
+                    item_code + " placed at " + std::to_string(x) + ", " + std::to_string(y)));
+    // Done with the browser: a right click puts the item down.
+    PLAY(p.click_world(sx, sy, 1));
+    p.note(item_code + " placed");
+}
+
+Script open_hotel(Player& p)
+{
+    PLAY(p.click("OpenFirmButton"));
+    PLAY(p.wait_for([] { return player_inn() && player_inn()->is_open(); }, 10, "the inn open"));
+    p.note("the inn is open");
+}
+
+} // namespace play::road

@@ -1,0 +1,53 @@
+// The steps of the hotel's main road, each done only by a player's clicks
+// and keys (Player.h), for the play-throughs to put together: a game
+// started from the main menu, a plot bought, the inn built and entered,
+// rooms drawn and furnished, the hotel opened, days run. Each step reads
+// the game's state only to know where to click and whether it worked.
+#pragma once
+
+#include "Player.h"
+#include "Script.h"
+
+#include <cstdint>
+#include <string>
+
+class Firm;
+class Floor;
+class Room;
+
+namespace play::road {
+
+// A rectangle of floor cells, both corners included.
+struct Cells
+{
+    int32_t x1, y1, x2, y2;
+};
+
+// The main menu's start: a new game in the town shown.
+Script start_a_game(Player& p);
+// The first free plot of the town's land bought from the plot list.
+Script buy_plot(Player& p);
+// The land menu's inn placed on the bought plot and named.
+Script build_inn(Player& p, std::string name);
+// The top bar's enter button: the view inside the inn's lobby.
+Script enter_inn(Player& p);
+// A room of the room type list's row (its name, as the list shows it)
+// drawn over the cells; the walls are shown as floors only after it.
+Script draw_room(Player& p, std::string type_name, Cells cells);
+// An item from the item browser (its class, type and code) placed with
+// its centre on the cell, turned by quarter turns first; what is selected
+// on the floor (the floor itself, or a room clicked) decides what the
+// browser offers.
+Script place_item(Player& p, std::string class_code, std::string type_code, std::string item_code,
+                  int32_t x, int32_t y, int turns = 0);
+// A click on the cell of the viewed floor.
+Script click_cell(Player& p, float x, float y);
+// The bottom bar's open button.
+Script open_hotel(Player& p);
+
+// The player's inn (the first hotel of the player), the floor the view
+// shows, the room that covers a cell of it; none when there is none.
+Firm* player_inn();
+Room* room_at(const Floor& f, int32_t x, int32_t y);
+
+} // namespace play::road
