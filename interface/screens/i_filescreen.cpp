@@ -20,7 +20,6 @@
 namespace {
 
 int32_t pause_depth = 0;
-float paused_speed = 0.0f;
 
 } // namespace
 
@@ -54,8 +53,10 @@ void PauseHold::raise()
     if (held)
         return;
     held = 1;
+    // The speed is kept in the application's own field, as a whole number,
+    // so that a game saved behind the screen takes it back when loaded.
     if (pause_depth++ == 0) {
-        paused_speed = game_sys.speed;
+        game_sys.saved_speed = static_cast<int16_t>(game_sys.speed);
         game_sys.set_speed(0.0f);
     }
 }
@@ -66,7 +67,7 @@ void PauseHold::lower()
         return;
     held = 0;
     if (pause_depth > 0 && --pause_depth == 0)
-        game_sys.set_speed(paused_speed);
+        game_sys.set_speed(static_cast<float>(game_sys.saved_speed));
 }
 
 int32_t PauseHold::depth()
@@ -76,7 +77,7 @@ int32_t PauseHold::depth()
 
 float PauseHold::kept_speed()
 {
-    return paused_speed;
+    return static_cast<float>(game_sys.saved_speed);
 }
 
 void leave_floor_editing()

@@ -590,9 +590,13 @@ TEST_F(GameFileScreensTest, AGameSavedFromTheScreenLoadsBackWithItsDayAndMoney)
 
 TEST_F(GameFileScreensTest, NestedScreensAndBoxesGiveBackTheSpeedTheyFound)
 {
-    game_sys.speed = 0.5f;
+    game_sys.speed = 5.0f;
+    game_sys.saved_speed = 1;
     open_save();
     EXPECT_EQ(game_sys.speed, 0.0f);
+    // The speed is kept where the saved game's application section takes
+    // it from, so a game saved here loads at the speed it ran at.
+    EXPECT_EQ(game_sys.saved_speed, 5);
     frames.click("SaveGameMenuSaveNewButton");
     frames.frame(2);
     EXPECT_EQ(game_sys.modal_menus, 2);
@@ -612,18 +616,18 @@ TEST_F(GameFileScreensTest, NestedScreensAndBoxesGiveBackTheSpeedTheyFound)
     frames.frame(2);
     EXPECT_FALSE(save_menu().box.is_visible());
     EXPECT_FALSE(set().game_menu.is_visible()) << "the box took the Esc";
-    EXPECT_EQ(game_sys.speed, 0.5f);
+    EXPECT_EQ(game_sys.speed, 5.0f);
     EXPECT_EQ(game_sys.modal_menus, 0);
     open_load();
     menu_manager.release();
-    EXPECT_EQ(game_sys.speed, 0.5f) << "a release while shown gives it back";
+    EXPECT_EQ(game_sys.speed, 5.0f) << "a release while shown gives it back";
     EXPECT_EQ(game_sys.modal_menus, 0);
 }
 
 TEST_F(GameFileScreensTest, SequencesThroughTheSystemMenuGiveBackTheCountAndTheSpeed)
 {
     save("one");
-    game_sys.speed = 0.5f;
+    game_sys.speed = 5.0f;
     GameMenu& system = set().game_menu;
     // The system menu, the save screen, its box, then a display-mode change
     // with all of them up.
@@ -640,7 +644,7 @@ TEST_F(GameFileScreensTest, SequencesThroughTheSystemMenuGiveBackTheCountAndTheS
     EXPECT_EQ(game_sys.modal_menus, 2);
     menu_manager.release();
     EXPECT_EQ(game_sys.modal_menus, 0);
-    EXPECT_EQ(game_sys.speed, 0.5f);
+    EXPECT_EQ(game_sys.speed, 5.0f);
     menu_manager.init();
     frames.frame();
 
@@ -668,7 +672,7 @@ TEST_F(GameFileScreensTest, SequencesThroughTheSystemMenuGiveBackTheCountAndTheS
     frames.frame(2);
     EXPECT_FALSE(load_menu().is_visible());
     EXPECT_EQ(game_sys.modal_menus, 0);
-    EXPECT_EQ(game_sys.speed, 0.5f);
+    EXPECT_EQ(game_sys.speed, 5.0f);
 
     // The save screen by the system menu's key, the overwrite question,
     // the box, then everything hidden at once.
@@ -688,7 +692,7 @@ TEST_F(GameFileScreensTest, SequencesThroughTheSystemMenuGiveBackTheCountAndTheS
     menu_manager.hide_all_menus();
     save_menu().box.hide();
     EXPECT_EQ(game_sys.modal_menus, 0);
-    EXPECT_EQ(game_sys.speed, 0.5f);
+    EXPECT_EQ(game_sys.speed, 5.0f);
 }
 
 } // namespace

@@ -781,7 +781,7 @@ TEST_F(LayoutFirmScreensTest, OpenAndCloseSequencesGiveBackTheCountAndTheSpeed)
 {
     Firm& f = firm_of(1);
     layout_of(f, 3, "Suite");
-    game_sys.speed = 0.5f;
+    game_sys.speed = 5.0f;
     open(save_layouts(), 40, f);
     EXPECT_EQ(game_sys.speed, 0.0f);
     EXPECT_EQ(game_sys.modal_menus, 1);
@@ -801,13 +801,13 @@ TEST_F(LayoutFirmScreensTest, OpenAndCloseSequencesGiveBackTheCountAndTheSpeed)
     // Display-mode change: every screen released and made again.
     menu_manager.release();
     EXPECT_EQ(game_sys.modal_menus, 0);
-    EXPECT_EQ(game_sys.speed, 0.5f);
+    EXPECT_EQ(game_sys.speed, 5.0f);
     menu_manager.init();
     open(save_firms(), f);
     frames.click("SaveFirmMenuSaveNewButton");
     frames.frame(2);
     EXPECT_EQ(game_sys.modal_menus, 2);
-    EXPECT_EQ(game_sys.speed, 0.5f) << "the firm screens leave the game running";
+    EXPECT_EQ(game_sys.speed, 5.0f) << "the firm screens leave the game running";
     frames.key(scan_esc);
     frames.frame(2);
     frames.key(scan_esc);
@@ -827,7 +827,7 @@ TEST_F(LayoutFirmScreensTest, OpenAndCloseSequencesGiveBackTheCountAndTheSpeed)
     EXPECT_EQ(game_sys.modal_menus, 0);
     menu_manager.hide_all_menus();
     EXPECT_EQ(game_sys.modal_menus, 0);
-    EXPECT_EQ(game_sys.speed, 0.5f);
+    EXPECT_EQ(game_sys.speed, 5.0f);
 }
 
 } // namespace
