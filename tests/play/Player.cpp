@@ -212,8 +212,13 @@ Script Player::refused(Script step, std::string reason)
 
 Script Player::click(std::string name, int button)
 {
-    // A person waits a moment for a control that is about to show.
-    for (int i = 0; i < appear_frames && shown_named(name.c_str()).size() != 1; ++i)
+    // A person waits a moment for a control that is about to show or to
+    // become usable.
+    auto ready = [&name] {
+        const std::vector<DialogObject*> found = shown_named(name.c_str());
+        return found.size() == 1 && unclickable(*found.front()).empty();
+    };
+    for (int i = 0; i < appear_frames && !ready(); ++i)
         co_await frames(1);
     const std::vector<DialogObject*> found = shown_named(name.c_str());
     if (found.size() != 1) {

@@ -17,6 +17,9 @@
 #include "menu/i_menu.h"
 #include "menu/i_menuset.h"
 #include "rooms/Room.h"
+#include "savegame/GameFile.h"
+#include "savegame/GameFileList.h"
+#include "win32/Path.h"
 #include "world/WorldView.h"
 
 #include <SDL.h>
@@ -263,6 +266,65 @@ Script place_item(Player& p, std::string class_code, std::string type_code, std:
     // Done with the browser: a right click puts the item down.
     PLAY(p.click_world(sx, sy, 1));
     p.note(item_code + " placed");
+}
+
+Script stop_time(Player& p)
+{
+    PLAY(p.click("TopMenuStopButton"));
+    PLAY(p.wait_for([] { return game_sys.speed == 0.0f; }, 5, "the clock stopped"));
+}
+
+Script save_game(Player& p, std::string name, std::string& file)
+{
+    file.clear();
+    const int32_t saves = game_file_list.count();
+    PLAY(p.press(SDL_SCANCODE_ESCAPE));
+    PLAY(p.click("GameMenuSaveGameButton"));
+    PLAY(p.click("SaveGameMenuSaveNewButton"));
+    PLAY(p.type(name));
+    PLAY(p.click("SaveGameBoxSaveButton"));
+    PLAY(p.wait_for([&] { return game_file_list.count() > saves; }, 20, "the save written"));
+    for (int32_t i = 1; i <= game_file_list.count(); ++i)
+        if (const GameFile* e = game_file_list.entry(i); e && name == e->name)
+            file = plat::resolve_path(e->path);
+    PLAY(p.click("SaveGameMenuExitButton"));
+    p.note("saved as \"" + name + "\"");
+}
+
+Script quit_to_main_menu(Player& p)
+{
+    PLAY(p.press(SDL_SCANCODE_ESCAPE));
+    PLAY(p.click("GameMenuEscToMainButton"));
+    PLAY(p.click("PopupDialogYesButton"));
+    PLAY(p.wait_for([] { return shown("MainMenuLoadGameButton"); }, 100, "the main menu"));
+}
+
+Script load_game(Player& p, std::string name)
+{
+    PLAY(p.click("MainMenuLoadGameButton"));
+    co_await frames(5); // the list fills
+    const DialogObject* row = nullptr;
+    PLAY(p.wait_for(
+        [&] {
+            for (DialogObject* t : shown_named("LoadGameMenuPanelRecordGameNameText")) {
+                DialogText* text = nullptr;
+                DialogObject* button = nullptr;
+                if (dialog_manager.find_text(t->id, text) && text->get_text() == name &&
+                    dialog_manager.find(t->get_parent_id(), button)) {
+                    row = button;
+                    return true;
+                }
+            }
+            return false;
+        },
+        20, "the save \"" + name + "\" in the load screen"));
+    PLAY(p.click_object(row));
+    PLAY(p.click("LoadGameMenuLoadButton"));
+    PLAY(
+        p.wait_for([] { return game_sys.screen == GameSys::screen_game && !shown("LoadGameMenu"); },
+                   200, "the game loaded"));
+    co_await frames(10);
+    p.note("loaded \"" + name + "\"");
 }
 
 Script open_hotel(Player& p)

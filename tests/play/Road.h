@@ -45,6 +45,16 @@ Script click_cell(Player& p, float x, float y);
 // The bottom bar's open button.
 Script open_hotel(Player& p);
 
+// The top bar's stop button: the game's clock stands.
+Script stop_time(Player& p);
+// The system menu's save screen: a new save of that name; the save's file
+// (a path in the user folder), empty when none was written.
+Script save_game(Player& p, std::string name, std::string& file);
+// The system menu's way back to the main menu, the question answered yes.
+Script quit_to_main_menu(Player& p);
+// The main menu's load screen: the save of that name loaded.
+Script load_game(Player& p, std::string name);
+
 // The player's inn (the first hotel of the player), the floor the view
 // shows, the room that covers a cell of it; none when there is none.
 Firm* player_inn();
