@@ -8,11 +8,24 @@
 #include "win32/Clock.h"
 #include "win32/Module.h"
 
+#include "support/Xvfb.h"
+
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 void post_close_request();
+
+// The gl device's libraries keep memory to the process's end.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libLLVM\nleak:swrast_dri\nleak:libgallium\nleak:libEGL_mesa\nleak:libGLX_mesa\n"
+           "leak:libglapi\nleak:libdrm\nleak:libxcb\nleak:libX11\nleak:libEGL\nleak:libdbus\n";
+}
 
 namespace play {
 
@@ -23,11 +36,15 @@ namespace {
 uint32_t clock_offset = 0;
 uint64_t calendar_moment = 0;
 
+// The clock runs this many times faster than the machine's, so that the
+// main loop never waits long for its next frame.
+constexpr int64_t time_scale = 20;
+
 uint32_t test_ticks()
 {
     using namespace std::chrono;
-    const auto real = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-    return static_cast<uint32_t>(real) + clock_offset;
+    const auto real = duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+    return static_cast<uint32_t>(real * time_scale / 1000) + clock_offset;
 }
 
 uint64_t test_calendar()
@@ -118,6 +135,47 @@ int PlayShell::run(Script script, int max_frames)
     if (!started)
         p.fail("the program ran no game step");
     return r;
+}
+
+bool PlayShell::run_on_gl(Script script, int max_frames, bool& skipped)
+{
+    skipped = false;
+    Xvfb server;
+    if (!server.ok()) {
+        skipped = true;
+        return false;
+    }
+    pack.write("output_bmp.sys");
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::unsetenv("SDL_VIDEODRIVER");
+        ::unsetenv("TAVRIN_HEADLESS");
+        const int r = run(std::move(script), max_frames);
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(r == 0 && player().ok ? 0 : 1);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child)
+        return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::vector<std::string> PlayShell::screenshot_files() const
+{
+    namespace fs = std::filesystem;
+    std::vector<std::string> out;
+    const fs::path folder = pack / "ScreenShot";
+    for (int n = 0; n < 1000; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Tavrin-%03d.BMP", n);
+        if (!fs::exists(folder / name))
+            break;
+        out.push_back((folder / name).string());
+    }
+    return out;
 }
 
 } // namespace play

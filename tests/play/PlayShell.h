@@ -1,10 +1,11 @@
 // The real program in-process on the demo pack, played by a script: the
 // pack linked into a temporary install with its own user folder and a
 // 1024 x 768 window, the program's own services, and a clock the test
-// runs. Each frame the clock goes on by a whole second on top of the time
-// the frame took, so that the game advances a second of game time times
-// its speed every frame, however long the machine needs for it (a frame's
-// game time is capped at one second). The random generator's seed comes
+// runs: twenty times as fast as the machine's, and each frame a whole
+// second further on top of that, so that the game advances a second of
+// game time times its speed every frame, however long the machine needs
+// for it (a frame's game time is capped at one second), and the main loop
+// hardly waits. The random generator's seed comes
 // from the calendar, which stands still at the moment the test gives.
 #pragma once
 
@@ -21,6 +22,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace play {
 
@@ -33,6 +35,15 @@ protected:
     // Runs the program until the script ends (then the window is closed)
     // or max_frames have passed (the test fails); the program's exit code.
     int run(Script script, int max_frames);
+    // The same on the gl device in a child process under a private X
+    // server, the screenshots taken as BMP files; true when it ended
+    // cleanly with the script done. Skips the test without Xvfb (then
+    // false, with skipped set).
+    bool run_on_gl(Script script, int max_frames, bool& skipped);
+    // The run's screenshots in the order they were taken (the Print key
+    // takes them), read back from its folder; kept as PNG files under the
+    // given names in the test output folder when there is one.
+    std::vector<std::string> screenshot_files() const;
 
     // The calendar moment the game starts at, which seeds its randomness.
     uint64_t calendar_seed = 134100000000000000ull;

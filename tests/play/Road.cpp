@@ -3,14 +3,17 @@
 #include "PlayInput.h"
 
 #include "dialog/DialogManager.h"
+#include "en/GameClock.h"
 #include "en/GameSys.h"
 #include "en2d/DialogObject.h"
 #include "en2d/DialogText.h"
+#include "firms/Customer.h"
 #include "firms/Firm.h"
 #include "firms/FirmList.h"
 #include "firms/FirmType.h"
 #include "firms/Group.h"
 #include "floors/Floor.h"
+#include "grounds/Town.h"
 #include "items/ItemTables.h"
 #include "menu/i_itemlistex.h"
 #include "menu/i_itemlistex_lists.h"
@@ -115,6 +118,26 @@ Script pick_in_column(Player& p, int kind, std::string name)
 }
 
 } // namespace
+
+std::string day_figures()
+{
+    const Town* t = town_array.current_town();
+    const Firm* inn = player_inn();
+    int32_t booked = 0, lodged = 0, refused = 0;
+    for (int32_t n = 1; t && n <= t->customers.count(); ++n) {
+        const Customer* c = t->customers.get(n);
+        if (!c || c->leader)
+            continue;
+        booked += inn && c->booked_firm == inn->number;
+        lodged += inn && c->lodging_firm == inn->number;
+        refused += c->has_refusal();
+    }
+    const Group* g = player_group();
+    return "cash " + std::to_string(int64_t(g ? g->cash : 0.0f)) + ", booked " +
+           std::to_string(booked) + ", lodged " + std::to_string(lodged) + ", customers refused " +
+           std::to_string(refused) + ", guests this month " +
+           std::to_string(inn ? inn->guests_this_month : 0);
+}
 
 Firm* player_inn()
 {
@@ -252,8 +275,10 @@ Script place_item(Player& p, std::string class_code, std::string type_code, std:
     if (!item_shown(item_code))
         PLAY(pick_in_column(p, 1, type_code));
     PLAY(pick_in_column(p, 2, item_code));
+    // The turn key 'A' turns the item a quarter; 'D', the other way, also
+    // steps the selection's texture set.
     for (int i = 0; i < turns; ++i)
-        PLAY(p.type("d"));
+        PLAY(p.type("a"));
     const Group* g = player_group();
     const float cash = g ? g->cash : 0.0f;
     int32_t sx = 0, sy = 0;
@@ -325,6 +350,25 @@ Script load_game(Player& p, std::string name)
                    200, "the game loaded"));
     co_await frames(10);
     p.note("loaded \"" + name + "\"");
+}
+
+Script run_days(Player& p, int days)
+{
+    const int32_t end = game_clock.day + days;
+    PLAY(p.click("TopMenuFast2SpeedButton"));
+    int32_t logged = game_clock.day;
+    // A game day at this speed is about a hundred frames.
+    PLAY(p.wait_for(
+        [&] {
+            if (game_clock.day != logged) {
+                logged = game_clock.day;
+                p.note(day_figures());
+            }
+            return game_clock.day >= end;
+        },
+        days * 400 + 200, std::to_string(days) + " days at the fastest speed"));
+    PLAY(p.press(SDL_SCANCODE_SPACE));
+    PLAY(p.wait_for([] { return game_sys.speed == 1.0f; }, 10, "the normal speed back"));
 }
 
 Script open_hotel(Player& p)

@@ -35,7 +35,8 @@ Script enter_inn(Player& p);
 // drawn over the cells; the walls are shown as floors only after it.
 Script draw_room(Player& p, std::string type_name, Cells cells);
 // An item from the item browser (its class, type and code) placed with
-// its centre on the cell, turned by quarter turns first; what is selected
+// its centre on the cell, turned first by that many quarter turns of the
+// turn key; what is selected
 // on the floor (the floor itself, or a room clicked) decides what the
 // browser offers.
 Script place_item(Player& p, std::string class_code, std::string type_code, std::string item_code,
@@ -54,6 +55,14 @@ Script save_game(Player& p, std::string name, std::string& file);
 Script quit_to_main_menu(Player& p);
 // The main menu's load screen: the save of that name loaded.
 Script load_game(Player& p, std::string name);
+
+// The fastest speed from the top bar until the clock has run that many
+// days further, the day's figures written to the log each morning; a key
+// then ends the fast run.
+Script run_days(Player& p, int days);
+
+// The town's and the inn's figures of the day, for the log.
+std::string day_figures();
 
 // The player's inn (the first hotel of the player), the floor the view
 // shows, the room that covers a cell of it; none when there is none.
