@@ -91,13 +91,16 @@ TEST(ControlNames, EachLookupFormGivesItsNamesAndNoOthers)
          {{"a.cpp", "void M::bind() { t = find_path(panel, \"Group/Inner/Text\"); }\n"}},
          {"child Group", "child Inner", "child Text"}},
         {"a template's parameter for the classes it is made for and runs",
-         {{"t.h", "template <class N> class Lines\n{\npublic:\n"
-                  "    void bind(uint32_t d) { h = find_in(d, N::prefix); }\n};\n"
-                  "struct UsedNaming { static constexpr const char* prefix = \"UsedLines\"; };\n"
-                  "struct IdleNaming { static constexpr const char* prefix = \"IdleLines\"; };\n"
-                  "using UsedLines = Lines<UsedNaming>;\nusing IdleLines = Lines<IdleNaming>;\n"
-                  "class Owner\n{\npublic:\n    UsedLines lines;\n    void go(uint32_t d);\n};\n"},
-          {"t.cpp", "void Owner::go(uint32_t d) { lines.bind(d); }\n"}},
+         {{"t.h",
+           "template <class N> class Lines\n{\npublic:\n"
+           "    void bind(uint32_t d) { h = find_in(d, N::prefix); }\n};\n"
+           "struct UsedNaming { static constexpr const char* prefix = \"UsedLines\"; };\n"
+           "struct IdleNaming { static constexpr const char* prefix = \"IdleLines\"; };\n"
+           "using UsedLines = Lines<UsedNaming>;\nusing IdleLines = Lines<IdleNaming>;\n"
+           "class Owner\n{\npublic:\n    UsedLines lines;\n"
+           "    std::unique_ptr<Lines<UsedNaming>> more[2];\n    void go(uint32_t d);\n};\n"},
+          {"t.cpp",
+           "void Owner::go(uint32_t d)\n{\n    lines.bind(d);\n    more[0]->bind(d);\n}\n"}},
          {"child UsedLines"}},
         {"the branch of the layout the lookup is made in",
          {{"a.cpp", "void M::bind(bool large_bg)\n{\n    char n[64];\n"

@@ -234,7 +234,7 @@ bool Reader::type_ish(int f, size_t i) const
     const Tok& k = tok(f, i);
     if (k.kind == Kind::ident)
         return !keywords.count(k.s) && k.s != "this";
-    return k.s == "*" || k.s == "&" || k.s == "&&" || k.s == ">";
+    return k.s == "*" || k.s == "&" || k.s == "&&" || k.s == ">" || k.s == ">>";
 }
 
 std::string Reader::type_before(int f, size_t at) const
@@ -251,23 +251,69 @@ std::string Reader::type_before(int f, size_t at) const
     if (k == 0)
         return {};
     const Tok& t = tok(f, k - 1);
-    if (t.s == ">" || t.s == ">>") {
-        // A template: its first type argument.
-        int depth = 0;
-        for (size_t j = k - 1; j > 0; --j) {
-            const std::string& w = tok(f, j).s;
-            depth += w == ">" ? 1 : w == ">>" ? 2 : w == "<" ? -1 : 0;
-            if (depth == 0) {
-                for (size_t x = j + 1; x < k - 1; ++x)
-                    if (tok(f, x).kind == Kind::ident && tok(f, x).s != "std" &&
-                        tok(f, x).s != "const" && tok(f, x + 1).s != "::")
-                        return tok(f, x).s;
-                return {};
+    if (t.s != ">" && t.s != ">>")
+        return t.kind == Kind::ident ? t.s : std::string();
+    // A template: back to its name, then the type read forwards.
+    int depth = 0;
+    for (size_t j = k; j > 0; --j) {
+        const std::string& w = tok(f, j - 1).s;
+        depth += w == ">" ? 1 : w == ">>" ? 2 : w == "<" ? -1 : 0;
+        if (depth == 0 && w == "<") {
+            size_t start = j - 1;
+            while (start > 0 && tok(f, start - 1).kind == Kind::ident) {
+                --start;
+                if (start >= 2 && tok(f, start - 1).s == "::")
+                    start -= 1;
+                else
+                    break;
             }
+            return type_from(f, start, k);
         }
-        return {};
     }
-    return t.kind == Kind::ident ? t.s : std::string();
+    return {};
+}
+
+std::string Reader::type_from(int f, size_t b, size_t e) const
+{
+    size_t i = b;
+    while (i < e && (tok(f, i).s == "const" || tok(f, i).s == "typename"))
+        ++i;
+    std::string name;
+    bool in_std = false;
+    while (i < e && tok(f, i).kind == Kind::ident) {
+        name = tok(f, i).s;
+        in_std = in_std || name == "std";
+        if (i + 1 < e && tok(f, i + 1).s == "::")
+            i += 2;
+        else
+            break;
+    }
+    if (i + 1 >= e || tok(f, i + 1).s != "<")
+        return name;
+    // The first argument: to its ',' or the closing '>'.
+    const size_t a = i + 2;
+    size_t z = a;
+    int depth = 0;
+    for (; z < e; ++z) {
+        const std::string& w = tok(f, z).s;
+        if (w == "<")
+            ++depth;
+        else if ((w == ">" || w == ">>") && depth <= (w == ">>" ? 1 : 0))
+            break;
+        else if (w == ">")
+            --depth;
+        else if (w == ">>")
+            depth -= 2;
+        else if (w == "," && depth == 0)
+            break;
+    }
+    const std::string inner = type_from(f, a, z);
+    // Pointers and containers of the standard library stand for what they hold.
+    const bool holder = in_std || name == "unique_ptr" || name == "shared_ptr" ||
+                        name == "vector" || name == "array" || name == "optional";
+    if (holder)
+        return inner;
+    return inner.empty() ? name : name + "<" + inner + ">";
 }
 
 size_t Reader::for_head(int f, size_t at, size_t floor) const
@@ -711,7 +757,7 @@ std::string Reader::type_of_receiver(int f, size_t b, size_t sep, const Ctx& c) 
         return {};
     if (last > 0 && (tok(f, last - 1).s == "." || tok(f, last - 1).s == "->")) {
         // a.b.f(): the member's type in a's class.
-        const std::string outer = type_of_receiver(f, b, last - 1, c);
+        const std::string outer = ix_.base_name(type_of_receiver(f, b, last - 1, c));
         if (outer.empty() || !ix_.classes.count(outer))
             return {};
         return declared_type(r.s, f, last, {f, -1, outer});

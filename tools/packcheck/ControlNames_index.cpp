@@ -332,6 +332,14 @@ std::string Index::instance_arg(const std::string& cls, const std::string& templ
 {
     if (depth > 16)
         return {};
+    // "Template<Arg>" as a declaration wrote it.
+    if (const size_t lt = cls.find('<'); lt != std::string::npos) {
+        const std::string name = cls.substr(0, lt);
+        const std::string arg = cls.substr(lt + 1, cls.rfind('>') - lt - 1);
+        if (derives(name, templ) && arg.find('<') == std::string::npos)
+            return arg;
+        return instance_arg(name, templ, depth + 1);
+    }
     if (const auto a = aliases.find(cls); a != aliases.end()) {
         if (a->second.templ == templ && !a->second.arg.empty())
             return a->second.arg;
@@ -351,7 +359,7 @@ std::string Index::instance_arg(const std::string& cls, const std::string& templ
 
 bool Index::derives(const std::string& a0, const std::string& b0, int depth) const
 {
-    const std::string a = unaliased(a0), b = unaliased(b0);
+    const std::string a = unaliased(base_name(a0)), b = unaliased(base_name(b0));
     if (a == b)
         return true;
     const auto it = classes.find(a);

@@ -144,6 +144,8 @@ public:
 
     // A name through the aliases it may be.
     std::string unaliased(const std::string& name) const;
+    // "Template<Arg>" without its argument.
+    static std::string base_name(const std::string& name) { return name.substr(0, name.find('<')); }
 
     // The first argument of the instance of template `templ` that class
     // `cls` is or derives from; empty when it cannot be told.
@@ -418,8 +420,12 @@ private:
 
     bool type_ish(int f, size_t i) const;
 
-    // The declared type's name before a declarator.
+    // The declared type's name before a declarator: "Class", or
+    // "Template<Arg>" with its first argument; a standard pointer or
+    // container stands for what it holds.
     std::string type_before(int f, size_t at) const;
+    // The same of the type's tokens [b, e).
+    std::string type_from(int f, size_t b, size_t e) const;
 
     // The unmatched '(' before a token, when it opens a for statement's
     // head; none otherwise.
