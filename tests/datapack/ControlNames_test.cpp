@@ -78,6 +78,20 @@ TEST(ControlNames, EachLookupFormGivesItsNamesAndNoOthers)
                       "    r->set_name(\"RowOfList\");\n    return r;\n}\n"
                       "void other()\n{\n    Box b;\n    b.set_name(\"NotARow\");\n}\n"}},
          {"desc RowOfList"}},
+        {"a member a derived constructor gives, for the objects that run the function",
+         {{"r.h", "class Row : public ListRecord\n{\npublic:\n"
+                  "    explicit Row(int s) : kind(s) {}\n    bool create(uint32_t p) override;\n"
+                  "    int kind;\n};\n"
+                  "class FloorRow final : public Row\n{\npublic:\n    FloorRow() : Row(0) {}\n};\n"
+                  "class SetRow final : public Row\n{\npublic:\n    SetRow() : Row(1) {}\n"
+                  "    bool create(uint32_t p) override;\n};\n"},
+          {"r.cpp",
+           "constexpr const char* words[2] = {\"Floor\", \"Set\"};\n"
+           "bool Row::create(uint32_t p)\n{\n    char n[64];\n"
+           "    std::snprintf(n, sizeof n, \"%sRow\", words[kind]);\n"
+           "    return create_row_dialog(n, p);\n}\n"
+           "bool SetRow::create(uint32_t p) { return create_row_dialog(\"SetOwnRow\", p); }\n"}},
+         {"desc FloorRow", "desc SetOwnRow"}},
         {"a null guard names nothing of its own; a constant condition picks",
          {{"a.cpp",
            "uint32_t named(uint32_t d, const char* name, const char* suffix)\n{\n"

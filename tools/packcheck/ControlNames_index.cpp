@@ -763,6 +763,13 @@ void Index::find_funcs(int fi)
         }
         if (!open_paren || prev.kind != Kind::ident || keywords.count(prev.s))
             continue;
+        // A base or member in a constructor's initialisers is a call, though
+        // the constructor's body follows it.
+        if (i >= 2 &&
+            (t[i - 2].s == "," ||
+             (t[i - 2].s == ":" && (i < 3 || (t[i - 3].s != "public" && t[i - 3].s != "protected" &&
+                                              t[i - 3].s != "private")))))
+            continue;
         // Only a constructor has initialisers after a ':'.
         const bool qualified_self = i >= 3 && t[i - 2].s == "::" && t[i - 3].s == prev.s;
         const bool constructor = qualified_self || holding_class(fi, i) == prev.s;

@@ -783,8 +783,12 @@ Forms Reader::brace(const Def& d, const Access* a)
                 picks = num({a->ctx.file, ib, ie}, a->ctx);
             } catch (const Unknown&) {
                 picks.reset();
-            } catch (const NeedCallers&) {
-                picks.reset(); // an index of no known caller: every element
+            } catch (const NeedCallers& n) {
+                // An index its callers give is read under each of them; one
+                // of no known caller takes every element.
+                if (!callers(n.func, n.self).empty())
+                    throw;
+                picks.reset();
             }
         }
         for (const Node& n : nodes) {
