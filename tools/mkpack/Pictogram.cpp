@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <numbers>
 #include <sstream>
 
 namespace mkpack {
@@ -34,12 +35,18 @@ void paint(Canvas& c, uint32_t colour, const Inside& inside)
                         inside(x - c.left + (sx + 0.5) / samples, y - c.top + (sy + 0.5) / samples);
             if (!hits)
                 continue;
+            // The shape laid over the pixel: on a clear ground it brings its
+            // own cover.
             const double share = a * hits / (samples * samples);
             uint32_t& p = c.pixels[size_t(y) * size_t(c.width) + size_t(x)];
-            uint32_t out = p & 0xFF000000u;
+            const double under = double(p >> 24) / 255.0;
+            const double cover = share + under * (1 - share);
+            uint32_t out = uint32_t(std::lround(cover * 255)) << 24;
             for (int s = 0; s < 24; s += 8) {
                 const double from = double((p >> s) & 0xFF), to = double((colour >> s) & 0xFF);
-                out |= uint32_t(std::lround(from + (to - from) * share)) << s;
+                const double mixed =
+                    cover > 0 ? (to * share + from * under * (1 - share)) / cover : 0;
+                out |= uint32_t(std::lround(mixed)) << s;
             }
             p = out;
         }
@@ -177,6 +184,29 @@ void draw_pictogram(Canvas& c, uint32_t colour, const std::string& line,
         const double half = read_value(in, line) * side / 2;
         paint(c, colour, [=](double x, double y) {
             return distance_to_segment(x, y, x0, y0, x1, y1) <= half;
+        });
+    } else if (shape == "star" || shape == "halfstar") {
+        // Five points: the outer corners at r, the inner ones at 0.38 r;
+        // a half star keeps its left half.
+        const double cx = px(read_value(in, line)), cy = py(read_value(in, line));
+        const double r = read_value(in, line) * side;
+        double xs[10], ys[10];
+        for (int i = 0; i < 10; ++i) {
+            const double angle = -std::numbers::pi / 2 + i * std::numbers::pi / 5;
+            const double d = i % 2 ? r * 0.38 : r;
+            xs[i] = cx + d * std::cos(angle);
+            ys[i] = cy + d * std::sin(angle);
+        }
+        const bool half = shape == "halfstar";
+        paint(c, colour, [=](double x, double y) {
+            if (half && x > cx)
+                return false;
+            bool inside = false; // even-odd rule over the ten edges
+            for (int i = 0, j = 9; i < 10; j = i++)
+                if ((ys[i] > y) != (ys[j] > y) &&
+                    x < (xs[j] - xs[i]) * (y - ys[i]) / (ys[j] - ys[i]) + xs[i])
+                    inside = !inside;
+            return inside;
         });
     } else if (shape == "text") {
         const double cx = px(read_value(in, line)), cy = py(read_value(in, line));
