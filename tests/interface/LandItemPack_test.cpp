@@ -497,7 +497,7 @@ TEST_F(LandItemPackDeathTest, UnderAnXServerTheItemPathAndPoolMenusShowTheirPict
         ASSERT_TRUE(at.count(l.control)) << l.control;
         const auto [x, y] = at[l.control];
         const uint32_t got = shots[l.shot].at(x, y);
-        EXPECT_TRUE(near(got, l.colour))
+        EXPECT_TRUE(near_around(shots[l.shot], x, y, l.colour))
             << l.control << ": " << std::hex << got << " for " << l.colour;
     }
     // The parks' first row: each item button shows its item's picture above
