@@ -419,7 +419,7 @@ protected:
                   "text RESOURCE\\interface\\t.txt\r\n");
         dir.write("resource/interface/m.dlg",
                   "DialogGroup Window\r\n{ child { Labelled Label Worded Iconic Framed Bare "
-                  "Row Passive } }\r\n"
+                  "Row Passive Face } }\r\n"
                   "DialogObject Labelled\r\n{ offset 10 10 size 80 30 flagUp mouse "
                   "texture Flat textureOver Flat }\r\n"
                   "DialogText Label\r\n{ offset 20 15 size 60 20 textGroup W textLabel Go }\r\n"
@@ -437,6 +437,8 @@ protected:
                       "textureOver Flat child { RowText } }\r\n"
                       "DialogText RowText\r\n{ size 200 24 }\r\n"
                       "DialogObject Passive\r\n{ offset 10 80 size 30 30 texture Flat }\r\n"
+                      "DialogText Face\r\n{ offset 50 80 size 80 30 flagUp mouse texture Flat "
+                      "textureOver Flat }\r\n"
                       "DialogObject Loose\r\n{ size 10 10 }\r\n");
         const std::vector<std::pair<const char*, const char*>> rows = {
             {"Flat", "   0   0  16  16"},
@@ -461,10 +463,10 @@ protected:
         c.dialogs = &store;
         return c;
     }
-    std::vector<std::string> buttons()
+    std::vector<std::string> buttons(const std::string& manifest = "buttons\n")
     {
         PackCheck c = checker();
-        c.check_manifest("buttons\n", "stage-t.txt");
+        c.check_manifest(manifest, "stage-t.txt");
         return c.problems;
     }
     std::vector<std::string> controls(const control_names::Found& f)
@@ -505,10 +507,28 @@ TEST_F(PackCheckControls, EachButtonShowsACaptionOrAnIcon)
     // Labelled has a text laid over it, Worded its own, Iconic a picture of
     // two colours and Row a text below it; Framed is flat inside its frame
     // and Bare has nothing; Passive takes no mouse and is no button.
+    // Face is a text button whose words the code writes, unless the
+    // manifest names it, before or after its buttons line, as filled.
     EXPECT_EQ(buttons(), (std::vector<std::string>{
                              "stage-t.txt:1: the button Bare shows neither a caption nor an icon",
+                             "stage-t.txt:1: the button Face shows neither a caption nor an icon",
                              "stage-t.txt:1: the button Framed shows neither a caption nor an icon",
                          }));
+    EXPECT_EQ(buttons("buttons\nfilled face\n"),
+              (std::vector<std::string>{
+                  "stage-t.txt:1: the button Bare shows neither a caption nor an icon",
+                  "stage-t.txt:1: the button Framed shows neither a caption nor an icon",
+              }));
+    // A filled name must be a text button: not a picture one, not a
+    // passive control, not a name the store lacks.
+    EXPECT_EQ(buttons("filled Face Bare Passive Gone\nbuttons\n"),
+              (std::vector<std::string>{
+                  "stage-t.txt:2: the button Bare shows neither a caption nor an icon",
+                  "stage-t.txt:2: the button Framed shows neither a caption nor an icon",
+                  "stage-t.txt:1: Bare is no text button of the store",
+                  "stage-t.txt:1: Gone is no text button of the store",
+                  "stage-t.txt:1: Passive is no text button of the store",
+              }));
     // A caption's text must be in the text table.
     worded_key = "Missing";
     SetUp();

@@ -126,6 +126,14 @@ void PackCheck::check_manifest(const std::string& text, const std::string& name)
         if (!words.empty())
             check_line(words);
     }
+    // The buttons after every filled line, wherever they stand.
+    if (!buttons_where_.empty()) {
+        where_ = buttons_where_;
+        buttons_where_.clear();
+        if (dialogs_ready())
+            check_buttons();
+    }
+    filled_.clear();
 }
 
 void PackCheck::problem(const std::string& text)
@@ -172,8 +180,12 @@ void PackCheck::check_line(const std::vector<std::string>& words)
         return;
     }
     if (kind == "buttons") {
-        if (dialogs_ready())
-            check_buttons();
+        buttons_where_ = where_;
+        return;
+    }
+    if (kind == "filled") {
+        for (size_t i = 1; i < words.size(); ++i)
+            filled_[lower(words[i])] = {words[i], where_};
         return;
     }
     if (words.size() < 2) {
@@ -621,7 +633,9 @@ bool PackCheck::is_icon(const std::string& picture)
 void PackCheck::check_buttons()
 {
     using Control = DialogStore::Control;
-    const std::vector<std::string> all = dialogs->names();
+    // By name, so that the problems come in an order a reader can follow.
+    std::vector<std::string> all = dialogs->names();
+    std::sort(all.begin(), all.end());
     std::map<std::string, std::vector<std::string>> parents; // by lower-case child name
     for (const std::string& d : all)
         for (const std::string& c : dialogs->children(d))
@@ -654,6 +668,8 @@ void PackCheck::check_buttons()
             continue; // no look for the pointer: not a button
         if (b.kind == 3 && own_text(b))
             continue;
+        if (b.kind == 3 && filled_.count(lower(name)))
+            continue;
         if (text_below(name, 0))
             continue;
         // A text of the same parent laid over it.
@@ -673,5 +689,13 @@ void PackCheck::check_buttons()
             icon = icon || (!picture.empty() && is_icon(picture));
         if (!icon)
             problem("the button " + name + " shows neither a caption nor an icon");
+    }
+    // A filled name stands for a text button of the store.
+    for (const auto& entry : filled_) {
+        const auto& [name, line] = entry.second;
+        Control c;
+        const bool found = dialogs->control(name, c);
+        if (!found || c.kind != 3 || !c.mouse || (c.pictures[1].empty() && c.pictures[2].empty()))
+            problems.push_back(line + ": " + name + " is no text button of the store");
     }
 }

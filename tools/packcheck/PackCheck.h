@@ -27,7 +27,10 @@
 //                                   mouse and has a picture for the pointer over it or for
 //                                   it held) shows what it does: a caption (its own text, a
 //                                   text below it, or a text of its parent laid over it) or
-//                                   an icon (a picture drawn in more than one colour)
+//                                   an icon (a picture drawn in more than one colour);
+//                                   checked once the whole manifest is read
+//   filled NAME...                  buttons whose words the code writes: texts of the
+//                                   store that the buttons line takes for captioned
 //
 // The control names the interface looks up come from the build's list
 // (ctlnames) through check_controls.
@@ -41,6 +44,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class PackCheck
@@ -142,6 +146,9 @@ private:
     void problem(const std::string& text);
 
     std::string where_;
+    std::string buttons_where_; // the buttons line, checked at the end
+    // The filled names by their lower-case spelling: the name and its line.
+    std::map<std::string, std::pair<std::string, std::string>> filled_;
     int dialogs_loaded_ = 0;            // 1 read, -1 refused
     std::map<std::string, bool> icons_; // pictures already read
 };
