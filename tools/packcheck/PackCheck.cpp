@@ -594,17 +594,23 @@ bool PackCheck::is_icon(const std::string& picture)
     const bool row = dialogs->bitmap_rect(picture, texture, rect);
     if (!row)
         texture = picture;
-    std::string bytes;
-    for (const char* ext : {".tga", ""}) {
-        const std::string path = plat::resolve_path("INT8X6\\INTERFACE\\" + texture + ext);
-        if (std::filesystem::is_regular_file(path)) {
-            bytes = read_bytes(path);
-            break;
+    // An atlas holds many pictures: it is read once.
+    Texture& image = textures_[lower(texture)];
+    if (!image.read) {
+        image.read = true;
+        std::string bytes;
+        for (const char* ext : {".tga", ""}) {
+            const std::string path = plat::resolve_path("INT8X6\\INTERFACE\\" + texture + ext);
+            if (std::filesystem::is_regular_file(path)) {
+                bytes = read_bytes(path);
+                break;
+            }
         }
+        image.ok = read_tga(bytes, image.w, image.h, image.px);
     }
-    int32_t w = 0, h = 0;
-    std::vector<uint32_t> px;
-    if (read_tga(bytes, w, h, px)) {
+    const int32_t w = image.w, h = image.h;
+    const std::vector<uint32_t>& px = image.px;
+    if (image.ok) {
         if (!row) {
             rect[2] = w;
             rect[3] = h;

@@ -151,4 +151,11 @@ private:
     std::map<std::string, std::pair<std::string, std::string>> filled_;
     int dialogs_loaded_ = 0;            // 1 read, -1 refused
     std::map<std::string, bool> icons_; // pictures already read
+    struct Texture
+    {
+        bool read = false, ok = false;
+        int32_t w = 0, h = 0;
+        std::vector<uint32_t> px;
+    };
+    std::map<std::string, Texture> textures_; // by lower-case name
 };
