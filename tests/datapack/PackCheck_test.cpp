@@ -439,7 +439,8 @@ protected:
                       "DialogObject Passive\r\n{ offset 10 80 size 30 30 texture Flat }\r\n"
                       "DialogText Face\r\n{ offset 50 80 size 80 30 flagUp mouse texture Flat "
                       "textureOver Flat }\r\n"
-                      "DialogObject Loose\r\n{ size 10 10 }\r\n");
+                      "DialogObject Loose\r\n{ size 10 10 }\r\n"
+                      "DialogObject Broken\r\n{ size 10 10 texture Gone }\r\n");
         const std::vector<std::pair<const char*, const char*>> rows = {
             {"Flat", "   0   0  16  16"},
             {"Cross", "  16   0  32  16"},
@@ -536,6 +537,17 @@ TEST_F(PackCheckControls, EachButtonShowsACaptionOrAnIcon)
     EXPECT_NE(std::find(p.begin(), p.end(),
                         "stage-t.txt:1: the button Worded shows neither a caption nor an icon"),
               p.end());
+}
+
+TEST_F(PackCheckControls, EveryDescriptionsPicturesResolve)
+{
+    // The dialogs line reads the whole store, not only what a dialog line
+    // names: a loose description's missing picture is a problem too.
+    EXPECT_EQ(buttons("dialogs\n"),
+              (std::vector<std::string>{
+                  "stage-t.txt:1: Broken names the picture Gone, which is neither a bitmap row "
+                  "with its texture nor an interface texture",
+              }));
 }
 
 } // namespace

@@ -183,6 +183,15 @@ void PackCheck::check_line(const std::vector<std::string>& words)
         buttons_where_ = where_;
         return;
     }
+    if (kind == "dialogs") {
+        if (dialogs_ready()) {
+            std::vector<std::string> all = dialogs->names(), found;
+            std::sort(all.begin(), all.end());
+            for (const std::string& name : all)
+                check_dialog_resources(name, found, 0);
+        }
+        return;
+    }
     if (kind == "filled") {
         for (size_t i = 1; i < words.size(); ++i)
             filled_[lower(words[i])] = {words[i], where_};

@@ -23,6 +23,8 @@
 //                                   or an "INTERFACE\" texture; the font files)
 //   textkey SECTION KEY             the dialog texts hold the text
 //   bitmap NAME                     the bitmap table holds the row and its texture exists
+//   dialogs                         every description of the store: its pictures, frames,
+//                                   font entries and children resolve, as for a dialog line
 //   buttons                         every button of the store (a control that takes the
 //                                   mouse and has a picture for the pointer over it or for
 //                                   it held) shows what it does: a caption (its own text, a
