@@ -146,7 +146,11 @@ TEST_F(MenuPack, HeadlessTheStartUpShowsTheMainMenuAndTheRestFailQuietly)
                                            "EndGameMenu",
                                            "FinalScoreMenu",
                                            "CaptureVideoMenu",
-                                           "Gallery"}));
+                                           "Gallery",
+                                           "DemoInterface",
+                                           "ItemClassList",
+                                           "ItemTypeList",
+                                           "ItemList"}));
     EXPECT_TRUE(main_shown);
     EXPECT_TRUE(main_1280);
     EXPECT_EQ(boxes, 0) << "the screens without a description said nothing";
