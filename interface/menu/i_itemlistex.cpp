@@ -101,6 +101,7 @@ bool ItemListEx::create(uint32_t parent)
     if (!create_dialog("ItemListEx", parent))
         return false;
     class_panel = find_in(dialog, "ItemListExItemClassList");
+    close_button = find_in(dialog, "ItemListExCloseButton");
     type_panel = find_in(class_panel, "ItemListExItemTypeList");
     list_two_panel = find_in(class_panel, "ItemListExItemListTwo");
     light_panel = find_in(class_panel, "ItemListExItemListLightSet");
@@ -146,6 +147,7 @@ bool ItemListEx::create(uint32_t parent)
 void ItemListEx::release()
 {
     class_panel = type_panel = list_one_panel = list_two_panel = light_panel = pool_menu = 0;
+    close_button = 0;
     class_manager = type_manager = one_menu = one_manager = two_menu = two_manager = 0;
     light_menu = light_manager = 0;
     pool_shape_menu = pool_style_menu_a = pool_costs_group = pool_style_menu_b = 0;
@@ -554,7 +556,7 @@ void ItemListEx::process()
     const bool escape = key == key_escape;
     const bool right_click = !escape && dialog_manager.root_right_quick_click() &&
                              (!editor() || editor()->mode == FloorEdit::mode_select);
-    if (escape || right_click) {
+    if (escape || right_click || clicked(close_button)) {
         if (escape)
             input.ev_char = 0;
         clear_list_choices();

@@ -40,6 +40,7 @@ public:
 
     uint32_t class_panel = 0, type_panel = 0, list_one_panel = 0, list_two_panel = 0,
              light_panel = 0, pool_menu = 0;
+    uint32_t close_button = 0; // closes as Escape does
     uint32_t class_manager = 0, type_manager = 0, one_menu = 0, one_manager = 0, two_menu = 0,
              two_manager = 0, light_menu = 0, light_manager = 0;
     uint32_t pool_shape_menu = 0, pool_style_menu_a = 0, pool_costs_group = 0,

@@ -3,12 +3,14 @@
 // a manifest reported at once.
 #include "PackCheck.h"
 #include "PackDialogs.h"
+#include "TgaWriter.h"
 #include "ilib/ArchiveBytes.h"
 #include "support/TempDir.h"
 #include "support/TestInstall.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -380,6 +382,172 @@ TEST_F(PackCheckDialogs, EachFaultOfTheStoreIsReported)
     EXPECT_EQ(frame.size(), 1u + 9u);
     std::filesystem::remove(dir / "resource/interface/DLGDESC.SET");
     EXPECT_EQ(check("dialog Menu\ntextkey MENU Title\n").size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+// The control names and the buttons of a small store: a window with its
+// buttons, each with or without a caption or an icon.
+class PackCheckControls : public testing::Test
+{
+protected:
+    static std::string pad(std::string s, size_t n)
+    {
+        s.resize(n, ' ');
+        return s;
+    }
+    // A 32 x 16 atlas: a flat square at the left, a square with a cross of a
+    // second colour at the right, and a flat square with only a frame.
+    static std::string atlas()
+    {
+        std::string tga = mkpack::tga_header(48, 16);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 48; ++x) {
+                const bool cross = x >= 16 && x < 32 && (x - 16 == y || 31 - x == y);
+                const bool frame = x >= 32 && (x == 32 || x == 47 || y == 0 || y == 15);
+                mkpack::tga_pixel(tga, cross || frame ? mkpack::Rgb{255, 255, 255}
+                                                      : mkpack::Rgb{40, 60, 90});
+            }
+        return tga;
+    }
+    void SetUp() override
+    {
+        dir.write("resource/interface/DLGDESC.SET",
+                  "dialog RESOURCE\\interface\\m.dlg\r\nbitmap RESOURCE\\interface\\b.dbf\r\n"
+                  "text RESOURCE\\interface\\t.txt\r\n");
+        dir.write("resource/interface/m.dlg",
+                  "DialogGroup Window\r\n{ child { Labelled Label Worded Iconic Framed Bare "
+                  "Row Passive Face } }\r\n"
+                  "DialogObject Labelled\r\n{ offset 10 10 size 80 30 flagUp mouse "
+                  "texture Flat textureOver Flat }\r\n"
+                  "DialogText Label\r\n{ offset 20 15 size 60 20 textGroup W textLabel Go }\r\n"
+                  "DialogText Worded\r\n{ offset 100 10 size 80 30 flagUp mouse texture Flat "
+                  "textureOver Flat textGroup W textLabel " +
+                      worded_key +
+                      " }\r\n"
+                      "DialogObject Iconic\r\n{ offset 190 10 size 30 30 flagUp mouse "
+                      "texture Cross textureOver Cross }\r\n"
+                      "DialogObject Framed\r\n{ offset 230 10 size 30 30 flagUp mouse "
+                      "texture Frame textureOver Frame }\r\n"
+                      "DialogObject Bare\r\n{ offset 270 10 size 30 30 flagUp mouse "
+                      "texture Flat textureHold Flat }\r\n"
+                      "DialogGroup Row\r\n{ offset 10 50 size 200 24 flagUp mouse texture Flat "
+                      "textureOver Flat child { RowText } }\r\n"
+                      "DialogText RowText\r\n{ size 200 24 }\r\n"
+                      "DialogObject Passive\r\n{ offset 10 80 size 30 30 texture Flat }\r\n"
+                      "DialogText Face\r\n{ offset 50 80 size 80 30 flagUp mouse texture Flat "
+                      "textureOver Flat }\r\n"
+                      "DialogObject Loose\r\n{ size 10 10 }\r\n"
+                      "DialogObject Broken\r\n{ size 10 10 texture Gone }\r\n");
+        const std::vector<std::pair<const char*, const char*>> rows = {
+            {"Flat", "   0   0  16  16"},
+            {"Cross", "  16   0  32  16"},
+            {"Frame", "  32   0  48  16"}};
+        std::vector<std::string> table;
+        for (const auto& [name, rect] : rows)
+            table.push_back(pad(name, 64) + pad("atlas", 32) + rect);
+        dir.write("resource/interface/b.dbf", archive_bytes::db({{"NAME", 'C', 64, 0},
+                                                                 {"TEXTURE", 'C', 32, 0},
+                                                                 {"L", 'N', 4, 0},
+                                                                 {"T", 'N', 4, 0},
+                                                                 {"R", 'N', 4, 0},
+                                                                 {"B", 'N', 4, 0}},
+                                                                table));
+        dir.write("resource/interface/t.txt", "[W][Go]Go\r\n~\r\n[W][Stop]Stop\r\n~\r\n");
+        dir.write("INT8X6/INTERFACE/atlas.tga", atlas());
+    }
+    PackCheck checker()
+    {
+        PackCheck c;
+        c.dialogs = &store;
+        return c;
+    }
+    std::vector<std::string> buttons(const std::string& manifest = "buttons\n")
+    {
+        PackCheck c = checker();
+        c.check_manifest(manifest, "stage-t.txt");
+        return c.problems;
+    }
+    std::vector<std::string> controls(const control_names::Found& f)
+    {
+        PackCheck c = checker();
+        c.check_controls(f, "names.txt");
+        return c.problems;
+    }
+
+    std::string worded_key = "Stop";
+    PackDialogs store;
+    TempDir dir;
+    ScopedChdir in_dir{dir.path()};
+};
+
+TEST_F(PackCheckControls, EachNameTheInterfaceAsksForIsInTheStoreAndPlaced)
+{
+    control_names::Found f;
+    f.names = {
+        {"Window", false, "w.cpp:1"}, {"Iconic", true, "w.cpp:2"}, {"Row", true, "w.cpp:3"},
+        {"Bar", true, "w.cpp:4"},     {"Loose", true, "w.cpp:5"},  {"Loose", false, "w.cpp:6"},
+        {"Menu", false, "w.cpp:7"},   {"R*", true, "w.cpp:8"},     {"Q*", true, "w.cpp:9"}};
+    f.unresolved = {"w.cpp:10: name()"};
+    const std::vector<std::string> p = controls(f);
+    const std::vector<std::string> expected = {
+        "names.txt: the interface looks a control up by a name the reading cannot follow: "
+        "w.cpp:10: name()",
+        "names.txt: w.cpp:4 asks for the control Bar, which the pack lacks",
+        "names.txt: w.cpp:5 asks for the control Loose, which no description holds as a child",
+        "names.txt: w.cpp:7 asks for the dialog Menu, which the pack lacks",
+        "names.txt: w.cpp:9 asks for the control Q*, which the pack lacks",
+    };
+    EXPECT_EQ(p, expected);
+}
+
+TEST_F(PackCheckControls, EachButtonShowsACaptionOrAnIcon)
+{
+    // Labelled has a text laid over it, Worded its own, Iconic a picture of
+    // two colours and Row a text below it; Framed is flat inside its frame
+    // and Bare has nothing; Passive takes no mouse and is no button.
+    // Face is a text button whose words the code writes, unless the
+    // manifest names it, before or after its buttons line, as filled.
+    EXPECT_EQ(buttons(), (std::vector<std::string>{
+                             "stage-t.txt:1: the button Bare shows neither a caption nor an icon",
+                             "stage-t.txt:1: the button Face shows neither a caption nor an icon",
+                             "stage-t.txt:1: the button Framed shows neither a caption nor an icon",
+                         }));
+    EXPECT_EQ(buttons("buttons\nfilled face\n"),
+              (std::vector<std::string>{
+                  "stage-t.txt:1: the button Bare shows neither a caption nor an icon",
+                  "stage-t.txt:1: the button Framed shows neither a caption nor an icon",
+              }));
+    // A filled name must be a text button: not a picture one, not a
+    // passive control, not a name the store lacks.
+    EXPECT_EQ(buttons("filled Face Bare Passive Gone\nbuttons\n"),
+              (std::vector<std::string>{
+                  "stage-t.txt:2: the button Bare shows neither a caption nor an icon",
+                  "stage-t.txt:2: the button Framed shows neither a caption nor an icon",
+                  "stage-t.txt:1: Bare is no text button of the store",
+                  "stage-t.txt:1: Gone is no text button of the store",
+                  "stage-t.txt:1: Passive is no text button of the store",
+              }));
+    // A caption's text must be in the text table.
+    worded_key = "Missing";
+    SetUp();
+    const std::vector<std::string> p = buttons();
+    EXPECT_NE(std::find(p.begin(), p.end(),
+                        "stage-t.txt:1: the button Worded shows neither a caption nor an icon"),
+              p.end());
+}
+
+TEST_F(PackCheckControls, EveryDescriptionsPicturesResolve)
+{
+    // The dialogs line reads the whole store, not only what a dialog line
+    // names: a loose description's missing picture is a problem too.
+    EXPECT_EQ(buttons("dialogs\n"),
+              (std::vector<std::string>{
+                  "stage-t.txt:1: Broken names the picture Gone, which is neither a bitmap row "
+                  "with its texture nor an interface texture",
+              }));
 }
 
 } // namespace

@@ -282,13 +282,15 @@ TEST_F(FurnishPackDeathTest, UnderAnXServerTheMenusShowTheirPicturesAndTheDeskTu
         {"class panel", 2, 400, 0x1E3228},
         {"list-two panel", 172, 400, 0x284034},
     };
+    // Beside a spot, not on it: captions and pictograms lie over the buttons.
     for (const Spot& s : spots)
-        EXPECT_TRUE(near(shot.at(s.x, s.y), s.colour))
+        EXPECT_TRUE(near_around(shot, s.x, s.y, s.colour))
             << s.control << ": " << std::hex << shot.at(s.x, s.y) << " for " << s.colour;
 
-    // The desks' class button shows its type's picture in the inn's style.
+    // The desks' class button shows its type's picture in the inn's style,
+    // its own colour under the pictogram.
     ASSERT_GT(desk_x, 0);
-    EXPECT_TRUE(near(shot.at(desk_x, desk_y), 0xD2A046)) << std::hex << shot.at(desk_x, desk_y);
+    EXPECT_TRUE(near_around(shot, desk_x, desk_y, 0xD2A046)) << std::hex << shot.at(desk_x, desk_y);
     // Every class button shows something on the panel's ground: its
     // picture, or its name in glyphs where it has none.
     ASSERT_FALSE(class_buttons.empty());

@@ -1,8 +1,9 @@
 // The item browser on the build fixture's floor with a description of its
 // own: which panel each class opens, a click that starts the floor editor
 // placing the item and empties the browser, Space bringing the choice
-// back, the light-set dummy taking only the lights away, Escape and the
-// right click, a context that did not change, and the tutorial's anchors.
+// back, the light-set dummy taking only the lights away, Escape, the
+// close button and the right click, a context that did not change, and
+// the tutorial's anchors.
 #include "LineListsTree.h"
 #include "game/BuildFixture.h"
 
@@ -78,7 +79,8 @@ public:
         auto group = [&](const char* name, std::initializer_list<const char*> children) {
             store->add(2, name, 0, 0, 300, 300, menu_test::mouse_flags, children);
         };
-        group("ItemListEx", {"ItemListExItemClassList"});
+        group("ItemListEx", {"ItemListExItemClassList", "ItemListExCloseButton"});
+        store->add(1, "ItemListExCloseButton", 270, 4, 20, 20, menu_test::mouse_flags);
         group("ItemListExItemClassList",
               {manager, "ItemListExItemTypeList", "ItemListExItemListTwo",
                "ItemListExItemListLightSet", "ItemPoolMenu"});
@@ -374,6 +376,24 @@ TEST_F(ItemBrowserTest, EscapeIsConsumedAndTheRightClickHidesOnlyWithoutAMode)
     browser.process();
     EXPECT_FALSE(browser.is_visible());
     no_click();
+}
+
+TEST_F(ItemBrowserTest, TheCloseButtonHidesTheBrowserAsEscapeDoes)
+{
+    browser.show();
+    browser.choose_class(chairs);
+    browser.set_one_hover_item(chair);
+    DialogObject* close = Menu::object_of(browser.close_button);
+    ASSERT_NE(close, nullptr);
+    close->buttons[0] = DialogObject::bits_released;
+    browser.process();
+    close->buttons[0] = 0;
+    EXPECT_FALSE(browser.is_visible());
+    EXPECT_EQ(browser.one_hover_item, 0) << "the list choices go as with Escape";
+    // Without a click it stays.
+    browser.show();
+    browser.process();
+    EXPECT_TRUE(browser.is_visible());
 }
 
 TEST_F(ItemBrowserTest, OnlyAChangedPlaceRefillsAndTheAnchorsAnswerWhileShown)

@@ -497,7 +497,7 @@ TEST_F(LandItemPackDeathTest, UnderAnXServerTheItemPathAndPoolMenusShowTheirPict
         ASSERT_TRUE(at.count(l.control)) << l.control;
         const auto [x, y] = at[l.control];
         const uint32_t got = shots[l.shot].at(x, y);
-        EXPECT_TRUE(near(got, l.colour))
+        EXPECT_TRUE(near_around(shots[l.shot], x, y, l.colour))
             << l.control << ": " << std::hex << got << " for " << l.colour;
     }
     // The parks' first row: each item button shows its item's picture above
@@ -573,6 +573,11 @@ void drive_plots(int frame)
     }
     if (frame == 34)
         move_to(500, 300);
+    // The pointer on the first row: it takes its second look.
+    if (frame == 36)
+        if (const DialogObject* o = Menu::object_of(Menu::find_in(
+                menu_manager.menu_set->buy_land_list.dialog, "BuyLandListPanelGroup")))
+            move_to(o->rect.x1 + 100, o->rect.y1 + 12);
     if (frame == plots_shot - 1) {
         const BuyLandList& l = menu_manager.menu_set->buy_land_list;
         plots_seen.plots = l.plot_count;
@@ -648,17 +653,20 @@ TEST_F(BuyLandPackDeathTest, UnderAnXServerTheFreePlotRowsShowInGlyphs)
     ASSERT_GT(plots, 0);
     ASSERT_GT(x2, x1);
     // Row by row of 24 pixels: each listed row shows the row picture, and
-    // white glyphs on it.
+    // glyphs on it: white, and the pointed first row's in its second,
+    // golden look rather than none.
     const int rows = std::min<int32_t>(plots, (y2 - y1) / 24);
     for (int r = 0; r < rows; ++r) {
-        int ground = 0, white = 0;
+        int ground = 0, white = 0, gold = 0;
         for (int y = y1 + r * 24 + 2; y < y1 + r * 24 + 22; ++y)
             for (int x = x1 + 2; x < x1 + 280; ++x) {
                 ground += near(shot.at(x, y), 0x283C64, 4);
                 white += near(shot.at(x, y), 0xFFFFFF, 60);
+                gold += near(shot.at(x, y), 0xFFDC5A, 40);
             }
         EXPECT_GT(ground, 1000) << "row " << r << "'s picture";
-        EXPECT_GT(white, 30) << "row " << r << "'s glyphs";
+        EXPECT_GT(r == 0 ? gold : white, 30) << "row " << r << "'s glyphs";
+        EXPECT_LT(r == 0 ? white : gold, 10) << "row " << r << "'s look";
     }
 }
 

@@ -146,7 +146,11 @@ TEST_F(MenuPack, HeadlessTheStartUpShowsTheMainMenuAndTheRestFailQuietly)
                                            "EndGameMenu",
                                            "FinalScoreMenu",
                                            "CaptureVideoMenu",
-                                           "Gallery"}));
+                                           "Gallery",
+                                           "DemoInterface",
+                                           "ItemClassList",
+                                           "ItemTypeList",
+                                           "ItemList"}));
     EXPECT_TRUE(main_shown);
     EXPECT_TRUE(main_1280);
     EXPECT_EQ(boxes, 0) << "the screens without a description said nothing";
@@ -230,18 +234,32 @@ TEST_F(MenuPackDeathTest, UnderAnXServerTheMainMenuShowsItsPicturesInBothLayouts
     ASSERT_EQ(small.height, 768);
     ASSERT_EQ(large.width, 1280);
     ASSERT_EQ(large.height, 1024);
+    keep_png(small, "main_menu_1024.png");
+    keep_png(large, "main_menu_1280.png");
+    // Each button's colour near its corner, away from its pictogram or
+    // caption, and the button's rectangle, where the white of the arrow or
+    // of the word shows.
+    struct Button
+    {
+        Spot spot;
+        int x1, y1, x2, y2;
+    };
     const struct
     {
         const Bmp& shot;
-        std::vector<Spot> spots;
+        std::vector<Button> buttons;
         int title_x, title_y;
     } layouts[] = {
         {small,
-         {{"prev", 382, 315, 0xC83C3C}, {"next", 642, 315, 0x3CC83C}, {"exit", 512, 620, 0x3C3CC8}},
+         {{{"prev", 366, 303, 0xC83C3C}, 362, 300, 402, 330},
+          {{"next", 626, 303, 0x3CC83C}, 622, 300, 662, 330},
+          {{"exit", 441, 603, 0x3C3CC8}, 437, 600, 587, 640}},
          312,
          100},
         {large,
-         {{"prev", 510, 435, 0xC83C3C}, {"next", 770, 435, 0x3CC83C}, {"exit", 640, 880, 0x3C3CC8}},
+         {{{"prev", 494, 423, 0xC83C3C}, 490, 420, 530, 450},
+          {{"next", 754, 423, 0x3CC83C}, 750, 420, 790, 450},
+          {{"exit", 569, 863, 0x3C3CC8}, 565, 860, 715, 900}},
          440,
          140},
     };
@@ -266,10 +284,16 @@ TEST_F(MenuPackDeathTest, UnderAnXServerTheMainMenuShowsItsPicturesInBothLayouts
                 ground += is_ground(l.shot.at(x, y));
         EXPECT_GT(sky, 0);
         EXPECT_GT(ground, 0);
-        for (const Spot& s : l.spots) {
+        for (const Button& b : l.buttons) {
+            const Spot& s = b.spot;
             SCOPED_TRACE(s.control);
             EXPECT_TRUE(near(l.shot.at(s.x, s.y), s.colour))
                 << std::hex << l.shot.at(s.x, s.y) << " for " << s.colour;
+            int marked = 0;
+            for (int y = b.y1; y < b.y2; ++y)
+                for (int x = b.x1; x < b.x2; ++x)
+                    marked += near(l.shot.at(x, y), 0xFFFFFF, 40);
+            EXPECT_GT(marked, 20) << "the pictogram or caption";
         }
         // The title's text: white glyph pixels in its box.
         int lit = 0;
@@ -329,12 +353,13 @@ TEST_F(GameFramePackDeathTest, UnderAnXServerStartOpensTheGameWithItsBarsAndTheB
     ASSERT_EQ(game.width, 1024);
     ASSERT_EQ(game.height, 768);
     ASSERT_EQ(collapsed.width, 1024);
+    keep_png(game, "game_frame_1024.png");
     // The top bar's ground between its buttons and the normal-speed button
     // held at normal speed; the bottom bar's group and the minimap's frame
     // and picture.
     const Spot spots[] = {
         {"top bar", 166, 18, 0x14285A},
-        {"normal speed", 50, 18, 0x157E2A},
+        {"normal speed, beside its pictogram", 39, 7, 0x157E2A},
         {"bottom group", 600, 740, 0x5A3C14},
         {"minimap frame", 30, 700, 0x145A3C},
     };
@@ -364,9 +389,10 @@ TEST_F(GameFramePackDeathTest, UnderAnXServerStartOpensTheGameWithItsBarsAndTheB
             land += near(game.at(x, y), 0xFFFF80, 40);
     EXPECT_GT(land, 10);
 
-    // Collapsed: the expand button stands at the foot, in the bar's corner.
-    EXPECT_TRUE(near(collapsed.at(12, 756), 0x8CFA6E)) << std::hex << collapsed.at(12, 756);
-    EXPECT_TRUE(near(game.at(12, 650), 0xFA8CC8)) << "the collapse button before";
+    // Collapsed: the expand button stands at the foot, in the bar's corner
+    // (its colour beside its pictogram).
+    EXPECT_TRUE(near(collapsed.at(3, 747), 0x8CFA6E)) << std::hex << collapsed.at(3, 747);
+    EXPECT_TRUE(near(game.at(3, 641), 0xFA8CC8)) << "the collapse button before";
     // Where the map was, the world's ground shows through.
     int ground = 0;
     for (int y = 650; y < 760; y += 10)

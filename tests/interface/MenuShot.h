@@ -98,7 +98,7 @@ protected:
         ASSERT_EQ(shot.width, 1024);
         ASSERT_EQ(shot.height, 768);
         for (const Spot& s : spots)
-            EXPECT_TRUE(near(shot.at(s.x, s.y), s.colour))
+            EXPECT_TRUE(near_around(shot, s.x, s.y, s.colour))
                 << s.control << ": " << std::hex << shot.at(s.x, s.y) << " for " << s.colour;
     }
 };

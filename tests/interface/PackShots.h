@@ -83,6 +83,20 @@ inline bool near(uint32_t a, uint32_t b, int tolerance = 2)
     return true;
 }
 
+// The colour at the point or within `radius` pixels of it: a picture's
+// ground shows beside the pictogram or caption drawn over its middle.
+inline bool near_around(const Bmp& shot, int x, int y, uint32_t colour, int radius = 6)
+{
+    for (int dy = -radius; dy <= radius; ++dy)
+        for (int dx = -radius; dx <= radius; ++dx) {
+            const int px = x + dx, py = y + dy;
+            if (px >= 0 && py >= 0 && px < shot.width && py < shot.height &&
+                near(shot.at(px, py), colour))
+                return true;
+        }
+    return false;
+}
+
 // One colour channel of 0xRRGGBB: shift 16 red, 8 green, 0 blue.
 inline int channel(uint32_t colour, int shift)
 {

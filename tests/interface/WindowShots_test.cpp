@@ -137,8 +137,8 @@ TEST_F(WindowShotsDeathTest, EachWindowOpensOverTheGameWithItsPictures)
                            {"no previous arrow", 214, 379, detail_back}});
     // The capture panel at the bottom right, above the notice strip.
     expect_spots(shot[2], {{"panel", 798, 550, list_back},
-                           {"record", 824, 550, ok_up},
-                           {"stop", 874, 550, cancel_up}});
+                           {"record", 810, 538, ok_up},
+                           {"stop", 860, 538, cancel_up}});
     // The stage's list: the "none" row, the duo's row with its 50 as two
     // full stars, a half and two blank, and nothing below.
     expect_spots(shot[3], {{"none row", 300, 114, row_back},

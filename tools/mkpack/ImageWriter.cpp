@@ -1,6 +1,7 @@
 #include "ImageWriter.h"
 
 #include "MkpackIo.h"
+#include "Pictogram.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -12,13 +13,24 @@ namespace mkpack {
 
 namespace {
 
+struct Rect
+{
+    std::string name;
+    int left, top, right, bottom;
+    uint32_t colour;
+};
+
 struct Image
 {
     std::string name, folder;
     int width = 0, height = 0;
     std::vector<uint32_t> pixels;
     std::vector<std::string> rows; // an atlas's bitmap rows
+    std::vector<Rect> rects;
 };
+
+// The text pictograms' face folder, from the command line.
+std::string face_folder;
 
 uint32_t read_colour(std::istringstream& in, const std::string& line)
 {
@@ -103,6 +115,42 @@ void rect_line(Image& im, std::istringstream& in, const std::string& l)
     im.rows.push_back(name + "|" + im.name + "|" + std::to_string(left) + "|" +
                       std::to_string(top) + "|" + std::to_string(right) + "|" +
                       std::to_string(bottom));
+    im.rects.push_back({name, left, top, right, bottom, c});
+}
+
+// Halfway from the colour to the background: a disabled picture's look.
+uint32_t faded(uint32_t colour, uint32_t background)
+{
+    uint32_t out = colour & 0xFF000000u;
+    for (int s = 0; s < 24; s += 8)
+        out |= ((((colour >> s) & 0xFF) + ((background >> s) & 0xFF)) / 2) << s;
+    return out;
+}
+
+// "draw <picture> <colour> <shape>": the shape over the picture and its
+// state pictures, faded on the disabled one.
+void draw_line(Image& im, std::istringstream& in, const std::string& l)
+{
+    std::string picture;
+    in >> picture;
+    const uint32_t colour = read_colour(in, l);
+    std::string shape;
+    std::getline(in >> std::ws, shape);
+    bool any = false;
+    for (const Rect& r : im.rects) {
+        const bool state =
+            r.name.size() > picture.size() && r.name.compare(0, picture.size(), picture) == 0 &&
+            (r.name.substr(picture.size()) == "_T" || r.name.substr(picture.size()) == "_TO" ||
+             r.name.substr(picture.size()) == "_TH" || r.name.substr(picture.size()) == "_TD");
+        if (r.name != picture && !state)
+            continue;
+        any = true;
+        const bool disabled = r.name.size() >= 3 && r.name.substr(r.name.size() - 3) == "_TD";
+        Canvas canvas{im.pixels, im.width, r.left, r.top, r.right, r.bottom};
+        draw_pictogram(canvas, disabled ? faded(colour, r.colour) : colour, shape, face_folder);
+    }
+    if (!any)
+        fail("a pictogram of no picture of the atlas: " + l);
 }
 
 std::vector<Image> read_recipe(const std::string& text)
@@ -130,6 +178,10 @@ std::vector<Image> read_recipe(const std::string& text)
             if (!is_atlas)
                 fail("a rectangle outside an atlas: " + l);
             rect_line(images.back(), in, l);
+        } else if (word == "draw") {
+            if (!is_atlas)
+                fail("a pictogram outside an atlas: " + l);
+            draw_line(images.back(), in, l);
         } else {
             if (kind_given)
                 fail("an image takes one kind: " + l);
@@ -168,8 +220,14 @@ std::string tga_image(const std::vector<uint32_t>& argb, int width, int height)
 int image_command(int argc, char** argv)
 {
     using namespace mkpack;
+    // A trailing "--faces <folder>" names the faces of text pictograms.
+    if (argc >= 6 && std::string(argv[argc - 2]) == "--faces") {
+        face_folder = argv[argc - 1];
+        argc -= 2;
+    }
     if (argc != 4 && argc != 5)
-        fail("usage: mkpack image <recipe> <install folder> [<bitmap rows file>]");
+        fail("usage: mkpack image <recipe> <install folder> [<bitmap rows file>] "
+             "[--faces <folder>]");
     const std::filesystem::path install = argv[3];
     for (const Image& im : read_recipe(read_file(argv[2]))) {
         std::string folder = im.folder;

@@ -12,6 +12,10 @@
 // An atlas then lists its named rectangles (right and bottom exclusive),
 // each a flat colour, and its bitmap rows go to the rows file:
 //   rect <bitmap name> <left> <top> <right> <bottom> <colour>
+// and, after them, the pictograms drawn over a picture and its state
+// pictures ("<name>_T", "_TO", "_TH", "_TD"; faded on the disabled one),
+// one shape a line (Pictogram.h):
+//   draw <picture> <colour> <shape> <values...>
 #pragma once
 
 #include <cstdint>
@@ -25,7 +29,8 @@ std::string tga_image(const std::vector<uint32_t>& argb, int width, int height);
 
 } // namespace mkpack
 
-// mkpack image <recipe> <install folder> [<bitmap rows file>]: the TGA files
-// under the install folder; an atlas's rows are added to the rows file as
-// "name|texture|left|top|right|bottom" lines.
+// mkpack image <recipe> <install folder> [<bitmap rows file>] [--faces
+// <folder>]: the TGA files under the install folder; an atlas's rows are
+// added to the rows file as "name|texture|left|top|right|bottom" lines; the
+// faces folder holds the DejaVu faces of text pictograms.
 int image_command(int argc, char** argv);

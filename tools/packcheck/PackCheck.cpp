@@ -11,12 +11,22 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
+#include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 
 namespace {
+
+std::string lower(std::string s)
+{
+    for (char& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
 
 std::vector<std::string> words_of(const std::string& line)
 {
@@ -116,6 +126,14 @@ void PackCheck::check_manifest(const std::string& text, const std::string& name)
         if (!words.empty())
             check_line(words);
     }
+    // The buttons after every filled line, wherever they stand.
+    if (!buttons_where_.empty()) {
+        where_ = buttons_where_;
+        buttons_where_.clear();
+        if (dialogs_ready())
+            check_buttons();
+    }
+    filled_.clear();
 }
 
 void PackCheck::problem(const std::string& text)
@@ -159,6 +177,24 @@ void PackCheck::check_line(const std::vector<std::string>& words)
             problem("no table loader to check the levels with");
         else if (!load_levels(levels, why))
             problem("the table levels do not load from their caches: " + why);
+        return;
+    }
+    if (kind == "buttons") {
+        buttons_where_ = where_;
+        return;
+    }
+    if (kind == "dialogs") {
+        if (dialogs_ready()) {
+            std::vector<std::string> all = dialogs->names(), found;
+            std::sort(all.begin(), all.end());
+            for (const std::string& name : all)
+                check_dialog_resources(name, found, 0);
+        }
+        return;
+    }
+    if (kind == "filled") {
+        for (size_t i = 1; i < words.size(); ++i)
+            filled_[lower(words[i])] = {words[i], where_};
         return;
     }
     if (words.size() < 2) {
@@ -486,5 +522,195 @@ void PackCheck::check_models(const std::string& path)
         for (const std::string& texture : missing)
             problem(path + " model " + name + " names the texture " + texture +
                     ", which the pack lacks");
+    }
+}
+
+void PackCheck::check_controls(const control_names::Found& found, const std::string& name)
+{
+    where_ = name;
+    if (!dialogs_ready())
+        return;
+    for (const std::string& u : found.unresolved)
+        problem("the interface looks a control up by a name the reading cannot follow: " + u);
+    const std::vector<std::string> all = dialogs->names();
+    std::set<std::string> children;
+    for (const std::string& d : all)
+        for (const std::string& c : dialogs->children(d))
+            children.insert(lower(c));
+    for (const control_names::Name& n : found.names) {
+        const std::string what = n.child ? "the control " : "the dialog ";
+        const bool pattern = n.name.find_first_of("#*") != std::string::npos;
+        bool held = false, placed = false;
+        if (pattern) {
+            for (const std::string& d : all)
+                if (control_names::fits(lower(n.name), lower(d))) {
+                    held = true;
+                    placed = placed || children.count(lower(d)) > 0;
+                }
+        } else {
+            held = dialogs->has_desc(n.name);
+            placed = children.count(lower(n.name)) > 0;
+        }
+        if (!held)
+            problem(n.where + " asks for " + what + n.name + ", which the pack lacks");
+        else if (n.child && !placed)
+            problem(n.where + " asks for " + what + n.name +
+                    ", which no description holds as a child");
+    }
+}
+
+namespace {
+
+// The pixels of an uncompressed true-colour TGA as 0xAARRGGBB, row 0 on top.
+bool read_tga(const std::string& bytes, int32_t& w, int32_t& h, std::vector<uint32_t>& argb)
+{
+    if (bytes.size() < 18)
+        return false;
+    const auto b = [&bytes](size_t i) { return static_cast<uint8_t>(bytes[i]); };
+    const size_t id = b(0);
+    const int32_t bpp = b(16);
+    if (b(1) != 0 || b(2) != 2 || (bpp != 24 && bpp != 32))
+        return false;
+    w = b(12) | b(13) << 8;
+    h = b(14) | b(15) << 8;
+    const bool top = (b(17) & 0x20) != 0;
+    const size_t start = 18 + id;
+    const size_t px = size_t(bpp / 8);
+    if (w <= 0 || h <= 0 || bytes.size() < start + size_t(w) * size_t(h) * px)
+        return false;
+    argb.assign(size_t(w) * size_t(h), 0);
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            const size_t at = start + (size_t(y) * size_t(w) + size_t(x)) * px;
+            const uint32_t a = px == 4 ? b(at + 3) : 255u;
+            const int32_t row = top ? y : h - 1 - y;
+            argb[size_t(row) * size_t(w) + size_t(x)] =
+                a << 24 | uint32_t(b(at + 2)) << 16 | uint32_t(b(at + 1)) << 8 | b(at);
+        }
+    return true;
+}
+
+} // namespace
+
+bool PackCheck::is_icon(const std::string& picture)
+{
+    const std::string key = lower(picture);
+    if (const auto it = icons_.find(key); it != icons_.end())
+        return it->second;
+    bool icon = false;
+    std::string texture;
+    int32_t rect[4] = {0, 0, 0, 0};
+    const bool row = dialogs->bitmap_rect(picture, texture, rect);
+    if (!row)
+        texture = picture;
+    // An atlas holds many pictures: it is read once.
+    Texture& image = textures_[lower(texture)];
+    if (!image.read) {
+        image.read = true;
+        std::string bytes;
+        for (const char* ext : {".tga", ""}) {
+            const std::string path = plat::resolve_path("INT8X6\\INTERFACE\\" + texture + ext);
+            if (std::filesystem::is_regular_file(path)) {
+                bytes = read_bytes(path);
+                break;
+            }
+        }
+        image.ok = read_tga(bytes, image.w, image.h, image.px);
+    }
+    const int32_t w = image.w, h = image.h;
+    const std::vector<uint32_t>& px = image.px;
+    if (image.ok) {
+        if (!row) {
+            rect[2] = w;
+            rect[3] = h;
+        }
+        const int32_t l = std::max(0, rect[0]), t = std::max(0, rect[1]);
+        const int32_t r = std::min(w, rect[2]), btm = std::min(h, rect[3]);
+        // Inside an edge an eighth of the picture wide, so that a frame
+        // around a flat picture is not taken for an icon.
+        const int32_t edge = std::max(1, std::min(r - l, btm - t) / 8);
+        std::map<uint32_t, int32_t> count;
+        int32_t total = 0;
+        for (int32_t y = t + edge; y < btm - edge; ++y)
+            for (int32_t x = l + edge; x < r - edge; ++x) {
+                ++count[px[size_t(y) * size_t(w) + size_t(x)]];
+                ++total;
+            }
+        int32_t shares = 0;
+        for (const auto& [colour, n] : count)
+            shares += n * 50 >= total; // two per cent or more of the inside
+        icon = shares >= 2;
+    }
+    icons_[key] = icon;
+    return icon;
+}
+
+void PackCheck::check_buttons()
+{
+    using Control = DialogStore::Control;
+    // By name, so that the problems come in an order a reader can follow.
+    std::vector<std::string> all = dialogs->names();
+    std::sort(all.begin(), all.end());
+    std::map<std::string, std::vector<std::string>> parents; // by lower-case child name
+    for (const std::string& d : all)
+        for (const std::string& c : dialogs->children(d))
+            parents[lower(c)].push_back(d);
+    auto is_text = [this](const std::string& name, Control& c) {
+        return dialogs->control(name, c) && c.kind == 3;
+    };
+    // A text of its own: a literal one, or a text-table text that exists.
+    auto own_text = [this](const Control& c) {
+        return !c.text.empty() ||
+               (!c.section.empty() && !c.key.empty() && dialogs->text(c.section, c.key));
+    };
+    // A text below it, within two levels: the code fills such texts.
+    std::function<bool(const std::string&, int)> text_below = [&](const std::string& name,
+                                                                  int depth) {
+        if (depth > 2)
+            return false;
+        for (const std::string& k : dialogs->children(name)) {
+            Control c;
+            if (is_text(k, c) || text_below(k, depth + 1))
+                return true;
+        }
+        return false;
+    };
+    for (const std::string& name : all) {
+        Control b;
+        if (!dialogs->control(name, b) || !b.mouse || (b.kind != 1 && b.kind != 2 && b.kind != 3))
+            continue;
+        if (b.pictures[1].empty() && b.pictures[2].empty())
+            continue; // no look for the pointer: not a button
+        if (b.kind == 3 && own_text(b))
+            continue;
+        if (b.kind == 3 && filled_.count(lower(name)))
+            continue;
+        if (text_below(name, 0))
+            continue;
+        // A text of the same parent laid over it.
+        bool over = false;
+        for (const std::string& p : parents[lower(name)])
+            for (const std::string& s : dialogs->children(p)) {
+                Control t;
+                if (over || lower(s) == lower(name) || !is_text(s, t) || t.align != b.align)
+                    continue;
+                const int32_t cx = t.x + t.w / 2, cy = t.y + t.h / 2;
+                over = cx >= b.x && cx < b.x + b.w && cy >= b.y && cy < b.y + b.h;
+            }
+        if (over)
+            continue;
+        bool icon = false;
+        for (const std::string& picture : b.pictures)
+            icon = icon || (!picture.empty() && is_icon(picture));
+        if (!icon)
+            problem("the button " + name + " shows neither a caption nor an icon");
+    }
+    // A filled name stands for a text button of the store.
+    for (const auto& entry : filled_) {
+        const auto& [name, line] = entry.second;
+        Control c;
+        const bool found = dialogs->control(name, c);
+        if (!found || c.kind != 3 || !c.mouse || (c.pictures[1].empty() && c.pictures[2].empty()))
+            problems.push_back(line + ": " + name + " is no text button of the store");
     }
 }

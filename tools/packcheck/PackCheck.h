@@ -23,14 +23,30 @@
 //                                   or an "INTERFACE\" texture; the font files)
 //   textkey SECTION KEY             the dialog texts hold the text
 //   bitmap NAME                     the bitmap table holds the row and its texture exists
+//   dialogs                         every description of the store: its pictures, frames,
+//                                   font entries and children resolve, as for a dialog line
+//   buttons                         every button of the store (a control that takes the
+//                                   mouse and has a picture for the pointer over it or for
+//                                   it held) shows what it does: a caption (its own text, a
+//                                   text below it, or a text of its parent laid over it) or
+//                                   an icon (a picture drawn in more than one colour);
+//                                   checked once the whole manifest is read
+//   filled NAME...                  buttons whose words the code writes: texts of the
+//                                   store that the buttons line takes for captioned
+//
+// The control names the interface looks up come from the build's list
+// (ctlnames) through check_controls.
 #pragma once
 
+#include "ControlNames.h"
 #include "ilib/Reslx.h"
 
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class PackCheck
@@ -74,11 +90,35 @@ public:
         // A font entry and the fonts it names.
         virtual bool font_entry(const std::string& name, std::vector<std::string>& fonts) = 0;
         virtual bool text(const std::string& section, const std::string& key) = 0;
+
+        // What the button checks read of a description.
+        struct Control
+        {
+            int32_t kind = 0; // 1 object, 2 group, 3 text, 7 slider, ...
+            bool mouse = false;
+            uint32_t align = 0; // attach and align
+            int32_t x = 0, y = 0, w = 0, h = 0;
+            std::string pictures[4];  // normal, pointer over, held, disabled
+            std::string text;         // a literal text
+            std::string section, key; // a text of the text table
+        };
+        // Every description's name.
+        virtual std::vector<std::string> names() = 0;
+        virtual bool control(const std::string& name, Control& out) = 0;
+        // A bitmap row's texture and rectangle (left, top, right, bottom;
+        // right and bottom exclusive); false for no row.
+        virtual bool bitmap_rect(const std::string& name, std::string& texture,
+                                 int32_t rect[4]) = 0;
     };
     DialogStore* dialogs = nullptr;
 
     // Every line of the manifest; `name` places the problems.
     void check_manifest(const std::string& text, const std::string& name);
+    // The names the interface looks up against the dialog store: every
+    // description it makes exists, every control it finds below a dialog is
+    // some description's child, and every lookup whose name the reading
+    // could not follow is a problem; `name` places the problems.
+    void check_controls(const control_names::Found& found, const std::string& name);
 
 private:
     void check_line(const std::vector<std::string>& words);
@@ -93,6 +133,10 @@ private:
     void check_dialog_resources(const std::string& name, std::vector<std::string>& found,
                                 int depth);
     void check_picture(const std::string& name, const std::string& user);
+    void check_buttons();
+    // Whether the picture (a bitmap row or a whole texture) is drawn in
+    // more than one colour inside its edge; false when it cannot be read.
+    bool is_icon(const std::string& picture);
     bool dialogs_ready();
     // After each line starting with the keyword, the lines at the offsets
     // (the ones a reader takes trimmed) end with ";".
@@ -104,5 +148,16 @@ private:
     void problem(const std::string& text);
 
     std::string where_;
-    int dialogs_loaded_ = 0; // 1 read, -1 refused
+    std::string buttons_where_; // the buttons line, checked at the end
+    // The filled names by their lower-case spelling: the name and its line.
+    std::map<std::string, std::pair<std::string, std::string>> filled_;
+    int dialogs_loaded_ = 0;            // 1 read, -1 refused
+    std::map<std::string, bool> icons_; // pictures already read
+    struct Texture
+    {
+        bool read = false, ok = false;
+        int32_t w = 0, h = 0;
+        std::vector<uint32_t> px;
+    };
+    std::map<std::string, Texture> textures_; // by lower-case name
 };

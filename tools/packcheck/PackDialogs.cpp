@@ -128,6 +128,49 @@ bool PackDialogs::text(const std::string& section, const std::string& key)
     return sets_.texts.find(section.c_str(), key.c_str(), entry) && entry;
 }
 
+std::vector<std::string> PackDialogs::names()
+{
+    std::vector<std::string> out;
+    for (uint32_t n = 0; n < sets_.desc_count(); ++n)
+        if (const DialogDesc* d = sets_.desc_at(n); d && d->name)
+            out.emplace_back(d->name);
+    return out;
+}
+
+bool PackDialogs::control(const std::string& name, Control& out)
+{
+    const DialogDesc* d = desc(name);
+    if (!d)
+        return false;
+    out = Control{};
+    out.kind = d->kind;
+    out.mouse = (d->flags & 0x1000) != 0;
+    out.align = d->align;
+    out.x = d->offset.x;
+    out.y = d->offset.y;
+    out.w = d->size.x;
+    out.h = d->size.y;
+    for (int s = 0; s < 4; ++s)
+        out.pictures[s] = d->textures[s][0] ? d->textures[s][0] : "";
+    out.text = d->text ? d->text : "";
+    out.section = d->textGroup ? d->textGroup : "";
+    out.key = d->textLabel ? d->textLabel : "";
+    return true;
+}
+
+bool PackDialogs::bitmap_rect(const std::string& name, std::string& texture, int32_t rect[4])
+{
+    BitmapInfo2* entry = nullptr;
+    if (!sets_.bitmaps.find(sets_.find_name(name.c_str()), 1, entry) || !entry || !entry->has_rect)
+        return false;
+    texture = entry->texture_name ? entry->texture_name : "";
+    rect[0] = entry->left;
+    rect[1] = entry->top;
+    rect[2] = entry->right;
+    rect[3] = entry->bottom;
+    return true;
+}
+
 // The pairs of keyword and file name, as the store reads them; a file that
 // is missing is named instead of ending the check.
 bool PackDialogs::read_set(const std::string& path, int depth, std::string& why)

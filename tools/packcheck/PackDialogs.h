@@ -26,6 +26,9 @@ public:
     bool bitmap(const std::string& name, std::string& texture) override;
     bool font_entry(const std::string& name, std::vector<std::string>& fonts) override;
     bool text(const std::string& section, const std::string& key) override;
+    std::vector<std::string> names() override;
+    bool control(const std::string& name, Control& out) override;
+    bool bitmap_rect(const std::string& name, std::string& texture, int32_t rect[4]) override;
 
 private:
     const DialogDesc* desc(const std::string& name);

@@ -1,5 +1,7 @@
-// packcheck <install folder> <manifest>...: checks the install tree against
-// the stage manifests and lists every problem; exit 1 when there is one.
+// packcheck <install folder> [--controls <list>] <manifest>...: checks the
+// install tree against the stage manifests, and its dialog store against the
+// control names the interface looks up (the build's ctlnames list), and lists
+// every problem; exit 1 when there is one.
 #include "PackCheck.h"
 #include "PackDialogs.h"
 
@@ -85,22 +87,37 @@ bool model_textures(const std::string& name, const std::string& bytes,
 
 int main(int argc, char** argv)
 {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: packcheck <install folder> <manifest>...\n");
+    auto read = [](const char* path, std::string& out) {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "packcheck: cannot read %s\n", path);
+            return false;
+        }
+        out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return true;
+    };
+    std::vector<std::pair<std::string, std::string>> manifests; // name, text
+    std::string controls_name, controls;
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--controls" && i + 1 < argc) {
+            controls_name = std::filesystem::path(argv[++i]).filename().string();
+            if (!read(argv[i], controls))
+                return 2;
+            continue;
+        }
+        std::string text;
+        if (!read(argv[i], text))
+            return 2;
+        manifests.emplace_back(std::filesystem::path(arg).filename().string(), text);
+    }
+    if (argc < 3 || (manifests.empty() && controls_name.empty())) {
+        std::fprintf(stderr,
+                     "usage: packcheck <install folder> [--controls <list>] <manifest>...\n");
         return 2;
     }
     // Damaged archives are reported on standard error, never in a box.
     setenv("TAVRIN_HEADLESS", "1", 1);
-    std::vector<std::string> manifests;
-    for (int i = 2; i < argc; ++i) {
-        std::ifstream in(argv[i], std::ios::binary);
-        if (!in) {
-            std::fprintf(stderr, "packcheck: cannot read %s\n", argv[i]);
-            return 2;
-        }
-        manifests.emplace_back(std::istreambuf_iterator<char>(in),
-                               std::istreambuf_iterator<char>());
-    }
     std::error_code ec;
     std::filesystem::current_path(argv[1], ec);
     if (ec) {
@@ -117,8 +134,10 @@ int main(int argc, char** argv)
     check.load_levels = load_levels;
     check.list_sectors = list_sectors;
     check.model_textures = model_textures;
-    for (size_t i = 0; i < manifests.size(); ++i)
-        check.check_manifest(manifests[i], std::filesystem::path(argv[i + 2]).filename());
+    for (const auto& [name, text] : manifests)
+        check.check_manifest(text, name);
+    if (!controls_name.empty())
+        check.check_controls(control_names::from_text(controls), controls_name);
     for (const std::string& p : check.problems)
         std::fprintf(stderr, "packcheck: %s\n", p.c_str());
     std::printf("packcheck: %zu problem(s)\n", check.problems.size());
