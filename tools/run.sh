@@ -6,10 +6,9 @@ bash tools/setup.sh
 
 cmake -S . -B build/run -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRIN_TESTS=OFF -DTAVRIN_BENCH=ON
 cmake --build build/run
-# Until the game cycle shows the main menu at every start, the start-up's
-# display-mode change does, for a screen size other than 1280 x 1024: a
-# first run gets video settings of 1024 x 768 in a window (VCONFIG.DAT, 29
-# bytes, in the game's user folder), which later runs keep.
+# A first run plays in a 1024 x 768 window rather than full screen (VCONFIG.DAT,
+# 29 bytes, in the game's user folder); the options change it and later runs
+# keep what they chose.
 video="${TAVRIN_USER_DIR:-${XDG_DOCUMENTS_DIR:-$HOME/Documents}}/My Games/Tavrin/VCONFIG.DAT"
 if [ ! -e "$video" ]; then
   mkdir -p "$(dirname "$video")"
