@@ -1,7 +1,7 @@
 // The unit kind of class ids 9, 11, 12, 16..19 and 22: the staff the
 // tutorial and the staffed items place (greeters, stand and stage staff).
-// Its one word after the base record is the item it works at; its own
-// behaviour comes with the game flow.
+// Its one word after the base record is the item it works at; it has no
+// behaviour of its own (no frame step, no activity).
 #pragma once
 
 #include "units/UnitClasses.h"

@@ -35,7 +35,7 @@ public:
     ComboBox town_filter;
     ComboBox group_filter;
     uint8_t filter_changed = 0;
-    // The group filter's choices: it offers "All" alone for now.
+    // The group filter's choices: it offers "All" alone and filters nothing.
     std::vector<int32_t> group_list;
     // The town table rows the town filter offers as its items 2, 3, ...
     std::vector<int32_t> town_list;
