@@ -301,6 +301,23 @@ TEST_F(GameFileTest, ARefusedLoadPutsTheRunningGameBack)
     EXPECT_FALSE(game.load_saved(user_path("SAVE\\GAME\\NONE.SAV").c_str()));
     EXPECT_STREQ(game_file_list.last_error, "Error opening file.");
     EXPECT_EQ(group_list.count(), 3);
+
+    // A whole file marked not to be loaded is refused with a word too.
+    std::vector<uint8_t> locked = whole;
+    locked[8] |= 0x80; // the flags byte, behind the magic's block
+    const std::string locked_path = user_path("SAVE\\GAME\\LOCKED.SAV");
+    write_bytes(locked_path, locked);
+    {
+        File f;
+        ASSERT_TRUE(f.try_open(locked_path.c_str(), 1));
+        GameFile header;
+        ASSERT_TRUE(header.load_header(f));
+        ASSERT_NE(header.flags & 0x80, 0);
+    }
+    game_file_list.clear_last_error();
+    EXPECT_FALSE(game.load_saved(locked_path.c_str()));
+    EXPECT_STREQ(game_file_list.last_error, "Error loading file.");
+    EXPECT_EQ(group_list.count(), 3);
 }
 
 TEST_F(GameFileTest, AFailedSaveLeavesTheOldFileAsItWas)
