@@ -243,6 +243,8 @@ printf '[0001A]\r\nThe first text~\r\n[0002M]\r\nA title~\r\nIts text~\r\n[12x]\
 seed fuzz_sector "$game/MAP/DEMOW/DEMOW_S00.res"
 # The sandbox's start save beside the small one fuzz_seeds wrote.
 seed fuzz_savegame "$game/DEMOSBX1.SAV"
+# Every start save of the pack, loaded over the pack itself.
+for s in "$game"/*.SAV; do seed fuzz_savegame_pack "$s"; done
 "$bin/fuzz_seeds" tables "$seeds" "$game"
 # The land screens' fills take their bytes as records: the pack's firm, land
 # and firm-name caches and our firm and land-grid sources give them real ones.

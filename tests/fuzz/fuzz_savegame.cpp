@@ -33,6 +33,15 @@ bool load(const std::string& path)
     return e.load();
 }
 
+// Whether the header, read as the loader reads it (a block may be longer
+// than asked and its rest skipped), marks the file not to be loaded.
+bool marked_not_loadable(const std::string& path)
+{
+    File f;
+    GameFile header;
+    return f.try_open(path.c_str(), 1) && header.load_header(f) && (header.flags & 0x80);
+}
+
 bool save(const std::string& path)
 {
     GameFile e;
@@ -59,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         game_file_list.clear_last_error();
         if (!load(path)) {
             // A refusal always says why.
-            if (!game_file_list.last_error[0] && !(size > 8 && (data[8] & 0x80)))
+            if (!game_file_list.last_error[0] && !marked_not_loadable(path))
                 std::abort();
             return;
         }
