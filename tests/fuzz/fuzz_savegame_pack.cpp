@@ -3,9 +3,8 @@
 // services, on the null device. What loads is saved; that save must load and
 // save to the same bytes. The loaded game then runs a few frames, a noon, a
 // new day and a new month, and must still save.
-#include "FuzzSupport.h"
+#include "FuzzPack.h"
 
-#include "../game/PackTables.h"
 #include "en/GameClock.h"
 #include "en/GameSys.h"
 #include "en/UserFolder.h"
@@ -39,33 +38,16 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 namespace {
 
-namespace fs = std::filesystem;
-
 std::string bytes_of(const std::string& host_path)
 {
     std::ifstream in(host_path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// Every file of the pack linked into the install folder.
-void link_pack()
-{
-    const fs::path pack = TAVRIN_PACK_DIR;
-    for (const auto& e : fs::recursive_directory_iterator(pack)) {
-        if (!e.is_regular_file())
-            continue;
-        const fs::path to = fs::path(fuzz::root_dir()) / fs::relative(e.path(), pack);
-        fs::create_directories(to.parent_path());
-        std::error_code ec;
-        fs::create_symlink(fs::absolute(e.path()), to, ec);
-    }
 }
 
 void install_game_services()
@@ -118,8 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static NullSys3D device;
     static bool ready = false;
     if (!ready) {
-        link_pack();
-        pack_tables::load();
+        fuzz::load_pack_tables();
         install_game_services();
         std::snprintf(user_folder, sizeof user_folder, "%s/user/", fuzz::root_dir().c_str());
         // Held, so that two saves of one game are the same bytes.
