@@ -205,12 +205,16 @@ int16_t GameFileList::save_game(int32_t n, const char* prefix, const char* name)
     char old_name[GameFile::name_size + 1];
     std::memcpy(old_name, e->name, sizeof old_name);
     e->set_name(name);
+    clear_last_error();
     if (!e->save()) {
         // The old file stands; a failed new save leaves no entry behind.
         std::memcpy(e->name, old_name, sizeof old_name);
         error_handler.error_box("%s", last_error[0] ? last_error : "Error saving file.");
         return -1;
     }
+    // Saved, but not known to be on the disk: the player is told so.
+    if (std::strcmp(last_error, GameFile::unconfirmed_text) == 0)
+        error_handler.error_box("%s", last_error);
     if (fresh)
         entries_.push_back(std::move(fresh));
     sort_by_time();
