@@ -163,9 +163,9 @@ private:
     bool at_start_ = false;              // opened and not moved since: the position is 0
     char temp_path_[path_size + 8] = {}; // set while a create_safe is open
     bool at_end_ = false;                // the last raw read or skip met the end of the file
-    bool replaced_ = false;
-    bool holding_ = false;   // a create_safe's bytes wait in held_ for the commit
-    bool in_memory_ = false; // held_ is the whole file (create_memory, open_memory)
+    bool replaced_ = false;              // the last commit's rename was made
+    bool holding_ = false;               // a create_safe's bytes wait in held_ for the commit
+    bool in_memory_ = false;             // held_ is the whole file (create_memory, open_memory)
 
     // The held bytes: a vector taken over whole (open_memory), then blocks
     // of a fixed size that the writes fill. Growing never copies what was

@@ -42,21 +42,27 @@ bool starts_as_a_save(const std::string& path)
     return n >= 0 && (n == 0 || f.read_at(got, n, 0)) && std::memcmp(got, head, size_t(n)) == 0;
 }
 
-// The temporary files of saves the program was killed in the middle of
-// (NAME.SAV.tmp, beside the save it was to replace) go; a file of that name
-// that holds anything else is not ours and stays.
-void remove_cut_saves(const std::string& folder)
+// The names of the files (not folders) that match the pattern, unsorted.
+std::vector<std::string> files_matching(const std::string& pattern)
 {
     std::vector<std::string> names;
     plat::FindData data;
-    if (plat::FindHandle h = plat::find_first_file((folder + "*.SAV.tmp").c_str(), &data)) {
+    if (plat::FindHandle h = plat::find_first_file(pattern.c_str(), &data)) {
         do {
             if (!(data.attributes & plat::file_attribute_directory))
                 names.emplace_back(data.name);
         } while (plat::find_next_file(h, &data));
         plat::find_close(h);
     }
-    for (const std::string& name : names)
+    return names;
+}
+
+// The temporary files of saves the program was killed in the middle of
+// (NAME.SAV.tmp, beside the save it was to replace) go; a file of that name
+// that holds anything else is not ours and stays.
+void remove_cut_saves(const std::string& folder)
+{
+    for (const std::string& name : files_matching(folder + "*.SAV.tmp"))
         if (starts_as_a_save(folder + name))
             plat::file_delete((folder + name).c_str());
 }
@@ -127,15 +133,7 @@ void GameFileList::scan(const char* folder_text, bool relative)
     const std::string full = std::string(user_folder) + arg;
     free_entries();
     remove_cut_saves(full);
-    std::vector<std::string> names;
-    plat::FindData data;
-    if (plat::FindHandle h = plat::find_first_file((full + "*.SAV").c_str(), &data)) {
-        do {
-            if (!(data.attributes & plat::file_attribute_directory))
-                names.emplace_back(data.name);
-        } while (plat::find_next_file(h, &data));
-        plat::find_close(h);
-    }
+    const std::vector<std::string> names = files_matching(full + "*.SAV");
     for (auto it = names.rbegin(); it != names.rend(); ++it) {
         const std::string p = full + *it;
         File file;

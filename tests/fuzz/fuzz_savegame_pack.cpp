@@ -3,73 +3,40 @@
 // services, on the null device. What loads is saved; that save must load and
 // save to the same bytes. The loaded game then runs a few frames, a noon, a
 // new day and a new month, and must still save.
+#include "FuzzGameFile.h"
 #include "FuzzPack.h"
 
+#include "Services.h"
 #include "en/GameClock.h"
 #include "en/GameSys.h"
 #include "en/UserFolder.h"
-#include "en/services/FirmServices.h"
-#include "en/services/FloorServices.h"
-#include "en/services/GameFlowServices.h"
-#include "en/services/ItemServices.h"
-#include "en/services/PathServices.h"
-#include "en/services/RoomServices.h"
-#include "en/services/SceneServices.h"
-#include "en/services/TableServices.h"
-#include "en/services/TownServices.h"
-#include "en/services/WorldServices.h"
-#include "enpath/EnpathServices.h"
-#include "firms/GameFirmServices.h"
-#include "floors/GameFloorServices.h"
+#include "en/services/MenuServices.h"
+#include "en/services/SoundServices.h"
+#include "en/services/Ui2dServices.h"
 #include "flow/Game.h"
-#include "flow/GameFlowSupplier.h"
-#include "grounds/GameTownServices.h"
 #include "ilib/Date.h"
 #include "ilib/File.h"
-#include "items/GameItemServices.h"
-#include "rooms/GameRoomServices.h"
-#include "savegame/GameFile.h"
 #include "savegame/GameFileList.h"
-#include "savegame/GameSaveServices.h"
+#include "services/DetailServices.h"
+#include "services/ScreenServices.h"
 #include "support/NullSys3D.h"
-#include "tables/GameTableServices.h"
-#include "win32/Clock.h"
-#include "world/GameWorldServices.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace {
 
-std::string bytes_of(const std::string& host_path)
-{
-    std::ifstream in(host_path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
+// The program's own services, but for the interface's and the sound's:
+// there are no dialogs and no sound device here.
 void install_game_services()
 {
-    install_scene_services(&scene_services_3d);
-    install_table_services(&game_table_services);
-    install_item_services(&game_item_services);
-    install_world_services(&game_world_services);
-    install_floor_services(&game_floor_services);
-    install_path_services(&enpath_services);
-    install_room_services(&game_room_services);
-    install_firm_services(&game_firm_services);
-    install_town_services(&game_town_services);
-    install_game_flow_services(&game_flow_supplier);
-    install_save_services(&game_save_services);
-}
-
-bool save(const std::string& path)
-{
-    GameFile e;
-    e.set_path(path.c_str());
-    return e.save();
+    install_services();
+    install_ui2d_services(nullptr);
+    install_sound_services(nullptr);
+    install_menu_services(nullptr);
+    install_detail_services(nullptr);
+    install_screen_services(nullptr);
 }
 
 // Frames of the game's and the engine's steps, as the main loop runs them.
@@ -103,8 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fuzz::load_pack_tables();
         install_game_services();
         std::snprintf(user_folder, sizeof user_folder, "%s/user/", fuzz::root_dir().c_str());
-        // Held, so that two saves of one game are the same bytes.
-        plat::set_file_time_override([] { return uint64_t{125911584000000000}; });
+        fuzz::hold_file_clock();
         game.init_systems();
         ready = true;
     }
@@ -120,13 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             return;
         }
         const std::string again = path + ".1";
-        if (!save(again))
-            std::abort();
-        const std::string first = bytes_of(again);
-        if (!load_game_file(again.c_str()) || !save(again))
-            std::abort(); // our own save did not read again
-        if (bytes_of(again) != first)
-            std::abort();
+        fuzz::must_save_the_same_twice(
+            again, [](const std::string& p) { return load_game_file(p.c_str()); });
         // The game runs on from what it loaded.
         game_sys.speed = 1.0f;
         frames(3);
@@ -137,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         to_month_end();
         game_clock.new_day();
         frames(2);
-        if (!save(again))
+        if (!fuzz::save_game(again))
             std::abort();
     });
     // Each input starts from an empty game, and none is left for the exit,
