@@ -38,7 +38,7 @@ struct Row
     bool refused = true; // false: the record loads under its slot's number
 };
 
-TEST_F(GameFileSelfNumbersTest, ARecordSavedWithAnotherSlotsNumberIsRefused)
+TEST_F(GameFileSelfNumbersTest, ARecordWithAnotherSlotsNumberIsRefusedAndTheGameStillFrees)
 {
     auto num = [](auto& o) { return &o.number; };
     const std::vector<Row> rows = {
@@ -91,7 +91,7 @@ TEST_F(GameFileSelfNumbersTest, ARecordSavedWithAnotherSlotsNumberIsRefused)
             ASSERT_NE(r.number(), nullptr);
             EXPECT_EQ(*r.number(), own);
         }
-        // What the refusal left is freed, and a sound game loads after it.
+        // What the refusal left is freed; the next row starts afresh.
         game.free_systems();
         game.init_systems();
         start_game();
