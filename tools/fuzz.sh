@@ -243,6 +243,27 @@ printf '[0001A]\r\nThe first text~\r\n[0002M]\r\nA title~\r\nIts text~\r\n[12x]\
 seed fuzz_sector "$game/MAP/DEMOW/DEMOW_S00.res"
 # The sandbox's start save beside the small one fuzz_seeds wrote.
 seed fuzz_savegame "$game/DEMOSBX1.SAV"
+# Every start save of the pack, loaded over the pack itself.
+for s in "$game"/*.SAV; do seed fuzz_savegame_pack "$s"; done
+# The save folder's scan: the headers of our small save, the sandbox's and a
+# tutorial chapter's start save (the scan reads nothing after them).
+mkdir -p "$seeds/fuzz_save_slot_scan"
+for s in "$seeds/fuzz_savegame/small.sav" "$game/DEMOSBX1.SAV" "$game/TUTOR1.SAV"; do
+  head -c 4096 "$s" >"$seeds/$(basename "$s").head"
+done
+"$bin/fuzz_seeds" join "$seeds/fuzz_save_slot_scan/three" "$seeds/small.sav.head" \
+  "$seeds/DEMOSBX1.SAV.head" "$seeds/TUTOR1.SAV.head"
+"$bin/fuzz_seeds" join "$seeds/fuzz_save_slot_scan/whole" "$seeds/fuzz_savegame/small.sav" \
+  /dev/null "$seeds/DEMOSBX1.SAV.head"
+# The firm library's scan takes the pairs the firm file reader takes.
+mkdir -p "$seeds/fuzz_firm_library_scan"
+find "$seeds/fuzz_firm_file" -maxdepth 1 -type f -exec cp {} "$seeds/fuzz_firm_library_scan/" \;
+# The profile's lists on the pack: every row it flags, and our writer's
+# profiles.
+mkdir -p "$seeds/fuzz_profile_lists"
+find "$seeds/fuzz_profile" -maxdepth 1 -type f -exec cp {} "$seeds/fuzz_profile_lists/" \;
+(cd "$root" && TAVRIN_FUZZ_SEED_OUT="$seeds/fuzz_profile_lists/pack" TAVRIN_HEADLESS=1 \
+  "$bin/fuzz_profile_lists" >/dev/null 2>&1)
 "$bin/fuzz_seeds" tables "$seeds" "$game"
 # The land screens' fills take their bytes as records: the pack's firm, land
 # and firm-name caches and our firm and land-grid sources give them real ones.

@@ -143,12 +143,13 @@ bool GameClock::record_valid() const
     // than the calendar holds: days run on from there without overflowing.
     constexpr int32_t calendar_years = 9999;
     return in(month_day, 1, 31) && in(month, 1, 12) && in(day, Date::first_day, Date::last_day) &&
-           in(years_passed, 0, calendar_years) && in(weekday, 0, 6) && in(year_day, 0, 366) &&
-           below(day_mod30, 30) && below(month_mod30, 30) && below(year_mod30, 30) &&
-           below(year_mod10, 10) && below(month_mod6, 6) && below(month_mod12, 12) &&
-           std::isfinite(day_length) && day_length >= shortest_day && day_length <= day_end &&
-           std::isfinite(day_start) && day_start >= 0.0f && day_start <= day_end - 1.0f &&
-           std::isfinite(minute) && minute >= 0.0f && minute <= day_length;
+           in(first_day, 0, day) && in(years_passed, 0, calendar_years) && in(weekday, 0, 6) &&
+           in(year_day, 0, 366) && below(day_mod30, 30) && below(month_mod30, 30) &&
+           below(year_mod30, 30) && below(year_mod10, 10) && below(month_mod6, 6) &&
+           below(month_mod12, 12) && std::isfinite(day_length) && day_length >= shortest_day &&
+           day_length <= day_end && std::isfinite(day_start) && day_start >= 0.0f &&
+           day_start <= day_end - 1.0f && std::isfinite(minute) && minute >= 0.0f &&
+           minute <= day_length;
 }
 
 int GameClock::load(File& file)

@@ -328,6 +328,7 @@ std::vector<uint8_t> File::HeldBytes::take()
 
 int File::commit()
 {
+    replaced_ = false;
     if (handle == plat::invalid_file || !temp_path_[0])
         return 0;
     // The held bytes a run at a time: a file cut short by a failing disk is
@@ -346,6 +347,7 @@ int File::commit()
     ok = plat::file_close(handle) && ok;
     handle = -1;
     ok = ok && plat::file_move(temp_path_, path);
+    replaced_ = ok;
     if (!ok)
         plat::file_delete(temp_path_);
     // The rename is only safe once the folder that records it is on the disk.

@@ -56,9 +56,12 @@ public:
     int try_open(const char* name, int block_mode);
     // Ends a create_safe: 1 when the target now holds the new bytes, and
     // both they and the rename are on the disk. On failure the target is
-    // untouched (unless the disk failed syncing its folder); with show
-    // errors set it is fatal.
+    // untouched, unless the disk failed syncing its folder after the rename
+    // (replaced() then tells); with show errors set it is fatal.
     int commit();
+    // Whether the last commit put the new bytes in the target's place, even
+    // when the disk did not then confirm the rename.
+    bool replaced() const { return replaced_; }
 
     // A file in memory only, with no name on the disk: its bytes are written
     // and read as a create_safe holds them, and taken whole by take_bytes
@@ -160,6 +163,7 @@ private:
     bool at_start_ = false;              // opened and not moved since: the position is 0
     char temp_path_[path_size + 8] = {}; // set while a create_safe is open
     bool at_end_ = false;                // the last raw read or skip met the end of the file
+    bool replaced_ = false;              // the last commit's rename was made
     bool holding_ = false;               // a create_safe's bytes wait in held_ for the commit
     bool in_memory_ = false;             // held_ is the whole file (create_memory, open_memory)
 

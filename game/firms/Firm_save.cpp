@@ -181,7 +181,10 @@ int Firm::load(File& file)
         *lists_of(read, i) = std::move(list);
     }
     read_extra(block.data() + sizeof packed);
+    // In a list the record must be the one of its slot.
     const int32_t own = number;
+    if (own && !saved_image::check(image.number, own, own, w, "number"))
+        return 0;
     static_cast<FirmFields&>(*this) = image;
     number = own ? own : image.number;
     staff_roster = std::move(read.staff_roster);

@@ -477,7 +477,10 @@ int Group::load(File& file)
         if (!saved_image::read_list(file, *list, sizeof(GroupAward), 0, what))
             return 0;
     }
+    // In a list the record must be the one of its slot.
     const int32_t own = number;
+    if (own && !saved_image::check(image.number, own, own, what, "number"))
+        return 0;
     static_cast<GroupFields&>(*this) = image;
     number = own ? own : image.number;
     awards = std::move(list);

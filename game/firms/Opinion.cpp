@@ -170,7 +170,10 @@ int Opinion::load(File& file)
         return 0;
     if (image.category != 'C' && image.category != 'N')
         return saved_image::refuse("opinion", "category"), 0;
+    // In a list the record must be the one of its slot.
     const int32_t keep = number;
+    if (keep && image.number != keep)
+        return saved_image::refuse("opinion", "number"), 0;
     *this = image;
     number = keep;
     return 1;
@@ -379,8 +382,9 @@ bool OpinionList::load(File& file)
             [&](int32_t m) {
                 if (m != 1)
                     return false;
-                Opinion* o = get(list.add_new());
-                return o && o->load(file) != 0;
+                const int32_t n = list.add_new();
+                Opinion* o = get(n);
+                return o && o->load(file) != 0 && o->number == n;
             }) &&
         save_lists::load_free_list(file, list, [&](int32_t n) { return get(n) != nullptr; });
     if (!ok) {

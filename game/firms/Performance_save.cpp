@@ -85,6 +85,9 @@ int PerformanceG::load(File& file)
     if (!number_ok(image.cost_per_hour) || !number_ok(image.quality) ||
         !number_ok(image.last_charge) || !number_ok(image.accrued_cost))
         return saved_image::refuse(image_name, "amounts");
+    // In a list the record must be the one of its slot.
+    if (number && image.number != number)
+        return saved_image::refuse(image_name, "number");
     std::unique_ptr<Dynarr> list;
     if (image.performers) {
         list = std::make_unique<Dynarr>(static_cast<int32_t>(sizeof(int32_t)), list_grow);
@@ -120,8 +123,9 @@ int PerformanceGList::load(File& file)
     return save_lists::load_slots(
                file, false, [this] { list_.add_blank(1); },
                [&](int32_t marker) {
-                   PerformanceG* g = marker >= 1 ? get(list_.add_new()) : nullptr;
-                   return g && g->load(file) && g->group == marker;
+                   const int32_t n = marker >= 1 ? list_.add_new() : 0;
+                   PerformanceG* g = get(n);
+                   return g && g->load(file) && g->group == marker && g->number == n;
                }) &&
            save_lists::load_free_list(file, list_, [this](int32_t n) { return get(n) != nullptr; });
 }

@@ -96,6 +96,10 @@ int Staff::load(File& file)
     StaffImage image{};
     if (!saved_image::read(file, &image, sizeof image, "staff"))
         return 0;
+    // A record of another slot, or a skill outside what training and the
+    // monthly drift keep it in, is no record this game wrote.
+    if ((number && image.number != number) || !(image.skill >= 0.0f && image.skill <= 100.0f))
+        return 0;
     number = number ? number : image.number;
     unit = image.unit, firm = image.firm, salary = image.salary;
     hire_day = image.hire_day, birth_day = image.birth_day;

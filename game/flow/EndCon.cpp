@@ -203,10 +203,11 @@ int32_t EndCon::points(const GameGoal& goal)
     if (goal.type == 1 || !valid_type(goal.type))
         return 0;
     const Range& rg = ranges[goal.type - 1];
-    int32_t p = (goal.target - rg.min) * 20 / (rg.max - rg.min);
+    // Widened: a target of many millions times 20 overflows 32 bits.
+    int64_t p = (int64_t{goal.target} - rg.min) * 20 / (int64_t{rg.max} - rg.min);
     if (game.goal_period < 12)
         p += 1 + misc.random(5);
-    return std::clamp(p, 3, 20);
+    return static_cast<int32_t>(std::clamp<int64_t>(p, 3, 20));
 }
 
 namespace {

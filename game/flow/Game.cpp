@@ -318,7 +318,12 @@ bool loadable(const char* path)
         return false;
     }
     GameFile header;
-    return header.peek(file);
+    if (header.peek(file))
+        return true;
+    // A file marked not to be loaded is refused with a word, as a damaged
+    // one is.
+    set_last_error("Error loading file.");
+    return false;
 }
 
 // The speed of a game just loaded.

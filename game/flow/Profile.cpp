@@ -10,11 +10,13 @@
 #include "services/DetailServices.h"
 #include "win32/FileIo.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 Profile profile;
 
@@ -111,14 +113,42 @@ void Profile::init()
     extra_unlocks.clear(1);
 }
 
+namespace {
+
+// The file's bytes copied beside it under the other name, whole or not at
+// all; false when they could not be.
+bool copy_aside(const std::string& from, const std::string& to)
+{
+    File in;
+    if (!in.try_open(from.c_str(), 0))
+        return false;
+    const int32_t n = in.size();
+    std::vector<uint8_t> bytes(static_cast<size_t>(std::max(n, 0)));
+    if (n < 0 || (n > 0 && !in.read(bytes.data(), n)))
+        return false;
+    in.close();
+    File out;
+    return out.try_create_safe(to.c_str(), 0) && (n == 0 || out.write(bytes.data(), n)) &&
+           out.commit();
+}
+
+} // namespace
+
 bool Profile::load(const char* name)
 {
     const std::string path = user_path(name);
     if (path.empty() || !Misc::file_exists(path.c_str()))
         return false;
     File file;
-    if (file.try_open(path.c_str(), 0) && read(file))
+    bool damaged = false;
+    if (file.try_open(path.c_str(), 0) && read(file, &damaged)) {
+        file.close();
+        // The next write replaces the file with what was read of it: the
+        // damaged one is kept for the player first.
+        if (damaged && !copy_aside(path, path + ".bad"))
+            error_handler.error_box("Error creating file %s", (path + ".bad").c_str());
         return true;
+    }
     file.close();
     // Kept for the player to look at; the game goes on with a fresh profile.
     const std::string bad = path + ".bad";
@@ -164,7 +194,20 @@ bool Profile::read_list(File& file, Dynarr& list, bool unlock_list)
     return true;
 }
 
-bool Profile::read(File& file)
+bool Profile::find_list(File& file, int32_t from, int32_t behind, Dynarr& list, bool unlock_list)
+{
+    const int32_t end = file.size() - int32_t(sizeof(DynarrSavedHeader));
+    if (behind >= from && behind <= end && file.seek(behind, 0) == behind &&
+        read_list(file, list, unlock_list))
+        return true;
+    for (int32_t at = from; at <= end; ++at)
+        if (at != behind && file.seek(at, 0) == at && read_list(file, list, unlock_list))
+            return true;
+    list.clear(1);
+    return false;
+}
+
+bool Profile::read(File& file, bool* damaged)
 {
     ProfileRecord r{};
     if (!file.read(&r, sizeof r))
@@ -174,9 +217,12 @@ bool Profile::read(File& file)
     bonus_medals = r.bonus_medals;
     medals_used = r.medals_used;
     campaign_start = r.campaign_start;
-    // A list refused at its header leaves the place of the next unknown:
-    // those after it stay empty too.
-    bool in_step = true;
+    // A list refused leaves the place of the next one unknown: it is looked
+    // for, first behind the entries the refused header counts, then at every
+    // place after that header, so that the lists that read whole are kept.
+    // The first refusal alone is reported.
+    bool refused = false, lost = false;
+    int32_t from = 0, behind = 0;
     struct Block
     {
         int32_t present;
@@ -193,11 +239,27 @@ bool Profile::read(File& file)
     for (const Block& b : blocks) {
         if (!b.present)
             continue;
-        if (!in_step || !read_list(file, *b.list, b.unlock_list)) {
-            in_step = false;
-            error_handler.error_box("%s", b.failure);
+        const int32_t at = file.tell();
+        if (!lost ? read_list(file, *b.list, b.unlock_list)
+                  : find_list(file, from, behind, *b.list, b.unlock_list)) {
+            lost = false;
+            continue;
+        }
+        if (!lost) {
+            lost = true;
+            if (!refused)
+                error_handler.error_box("%s", b.failure);
+            refused = true;
+            DynarrSavedHeader h{};
+            const bool counted = at >= 0 && file.read_at(&h, sizeof h, at) && h.count >= 0 &&
+                                 h.count <= ProfileFormat::max_capacity;
+            const int32_t size = b.unlock_list ? int32_t(sizeof(UnlockEntry)) : 4;
+            from = at + int32_t(sizeof h);
+            behind = counted ? from + h.count * size : -1;
         }
     }
+    if (damaged)
+        *damaged = refused;
     return true;
 }
 

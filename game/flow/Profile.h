@@ -80,10 +80,14 @@ public:
     // Reads the named file of the user folder; false, reading nothing, when
     // it does not exist. A file unreadable as a profile is kept beside it as
     // name + ".bad", reported, and a fresh profile starts (false then too).
+    // A file with a damaged list is kept as name + ".bad" as well, before
+    // anything writes the profile again.
     bool load(const char* name);
     // The record and the lists; false when not even the record is there. A
-    // list that fails its checks loads empty and is reported.
-    bool read(File& file);
+    // list that fails its checks loads empty, the lists after it that read
+    // whole are kept, and the first refusal alone is reported; damaged (when
+    // given) tells whether a list was refused.
+    bool read(File& file, bool* damaged = nullptr);
     // Writes the named file of the user folder; false (reported) when it
     // could not be written, the profile staying as it is in memory. Without
     // a user folder nothing is written.
@@ -147,6 +151,9 @@ private:
                 bool write_now);
     int32_t unlock_all(Dynarr& list, bool extra, Table table);
     bool read_list(File& file, Dynarr& list, bool unlock_list);
+    // The list read at behind, else at the first place from `from` on where
+    // one reads whole; false, the list empty, when none does.
+    bool find_list(File& file, int32_t from, int32_t behind, Dynarr& list, bool unlock_list);
 };
 
 extern Profile profile;

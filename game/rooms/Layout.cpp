@@ -315,7 +315,10 @@ int Layout::load(File& file)
         if (!room_work::load_list(file, *lists[i]))
             return 0;
     }
+    // In a list the record must be the one of its slot.
     const int32_t own = number;
+    if (own && image.number != own)
+        return 0;
     static_cast<LayoutImage&>(*this) = image;
     number = own ? own : image.number;
     floor_texture = room_work::checked_texture(floor_texture, 0);

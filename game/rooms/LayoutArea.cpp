@@ -149,7 +149,10 @@ int LayoutArea::load(File& file)
     if (image.x1 < 0 || image.y1 < 0 || image.x1 > image.x2 || image.y1 > image.y2 ||
         image.x2 >= Floor::max_side || image.y2 >= Floor::max_side)
         return 0;
+    // In a list the record must be the one of its slot.
     const int32_t own = number;
+    if (own && image.number != own)
+        return 0;
     *this = image;
     number = own ? own : image.number;
     floor_texture = room_work::checked_texture(floor_texture, 0);

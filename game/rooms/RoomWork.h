@@ -308,7 +308,8 @@ int load_slots(File& file, PtrArray& slots, Make make, Fits fits, Undo undo)
         T* o = make(marker);
         if (!o)
             return load_refused();
-        if (!o->load(file) || !fits(*o, marker)) {
+        // A record holds its own number, the slot it was saved in.
+        if (!o->load(file) || !fits(*o, marker) || o->number != n) {
             undo(*o);
             slots.remove(o->number);
             return load_refused();

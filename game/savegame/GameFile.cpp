@@ -265,6 +265,13 @@ bool GameFile::save()
         return false;
     }
     if (!fresh.write_header(file) || !game_body_save(file) || !file.commit()) {
+        if (file.replaced()) {
+            // The new file stands in the old one's place and loads; only the
+            // disk did not confirm the rename.
+            take_header(fresh);
+            set_last_error(unconfirmed_text);
+            return true;
+        }
         set_last_error("Error saving file.");
         return false;
     }

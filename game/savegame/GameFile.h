@@ -20,6 +20,10 @@ public:
     static constexpr int32_t item_code_size = 129;
     static constexpr int32_t set_code_size = 33;
     static constexpr uint8_t not_loadable = 0x80;
+    // The last-error text of a save that stands in its file's place but
+    // whose rename the disk did not confirm.
+    static constexpr const char* unconfirmed_text =
+        "Saved, but the disk reported an error: the save may not survive a power cut.";
 
     int16_t index = 0; // 1-based in the save-slot list; 0 for a loose entry
     uint8_t flags = 0;
@@ -57,7 +61,9 @@ public:
     bool load();
     // The header from the running game, then header and body written to the
     // path. The old file is replaced only once the new one is complete on
-    // the disk; a failure leaves it as it was.
+    // the disk; a failure leaves it as it was. A save in place whose rename
+    // the disk then did not confirm is true, with unconfirmed_text as the
+    // last-error text.
     bool save();
     // The same, with the file in memory only: an image of the running game
     // kept aside while another is tried (no disk is touched).

@@ -5,6 +5,7 @@
 #include "ilib/File.h"
 #include "win32/Clock.h"
 #include "win32/Dir.h"
+#include "win32/FileIo.h"
 
 #include <algorithm>
 #include <cctype>
@@ -27,6 +28,44 @@ bool same_text(const char* a, const char* b)
 }
 
 constexpr uint32_t header_read_ahead = 4096;
+
+// Whether the file holds nothing but the start of a saved game: a save cut
+// off in its commit writes its bytes from the first on.
+bool starts_as_a_save(const std::string& path)
+{
+    static constexpr uint8_t head[] = {4, 0, 'R', 'S', 'a', 'v'};
+    File f;
+    if (!f.try_open(path.c_str(), 0))
+        return false;
+    const int32_t n = std::min<int32_t>(f.size(), int32_t(sizeof head));
+    uint8_t got[sizeof head] = {};
+    return n >= 0 && (n == 0 || f.read_at(got, n, 0)) && std::memcmp(got, head, size_t(n)) == 0;
+}
+
+// The names of the files (not folders) that match the pattern, unsorted.
+std::vector<std::string> files_matching(const std::string& pattern)
+{
+    std::vector<std::string> names;
+    plat::FindData data;
+    if (plat::FindHandle h = plat::find_first_file(pattern.c_str(), &data)) {
+        do {
+            if (!(data.attributes & plat::file_attribute_directory))
+                names.emplace_back(data.name);
+        } while (plat::find_next_file(h, &data));
+        plat::find_close(h);
+    }
+    return names;
+}
+
+// The temporary files of saves the program was killed in the middle of
+// (NAME.SAV.tmp, beside the save it was to replace) go; a file of that name
+// that holds anything else is not ours and stays.
+void remove_cut_saves(const std::string& folder)
+{
+    for (const std::string& name : files_matching(folder + "*.SAV.tmp"))
+        if (starts_as_a_save(folder + name))
+            plat::file_delete((folder + name).c_str());
+}
 
 const char* file_name_of(const char* path)
 {
@@ -93,15 +132,8 @@ void GameFileList::scan(const char* folder_text, bool relative)
     const std::string arg = folder_text ? folder_text : "";
     const std::string full = std::string(user_folder) + arg;
     free_entries();
-    std::vector<std::string> names;
-    plat::FindData data;
-    if (plat::FindHandle h = plat::find_first_file((full + "*.SAV").c_str(), &data)) {
-        do {
-            if (!(data.attributes & plat::file_attribute_directory))
-                names.emplace_back(data.name);
-        } while (plat::find_next_file(h, &data));
-        plat::find_close(h);
-    }
+    remove_cut_saves(full);
+    const std::vector<std::string> names = files_matching(full + "*.SAV");
     for (auto it = names.rbegin(); it != names.rend(); ++it) {
         const std::string p = full + *it;
         File file;
@@ -205,12 +237,16 @@ int16_t GameFileList::save_game(int32_t n, const char* prefix, const char* name)
     char old_name[GameFile::name_size + 1];
     std::memcpy(old_name, e->name, sizeof old_name);
     e->set_name(name);
+    clear_last_error();
     if (!e->save()) {
         // The old file stands; a failed new save leaves no entry behind.
         std::memcpy(e->name, old_name, sizeof old_name);
         error_handler.error_box("%s", last_error[0] ? last_error : "Error saving file.");
         return -1;
     }
+    // Saved, but not known to be on the disk: the player is told so.
+    if (std::strcmp(last_error, GameFile::unconfirmed_text) == 0)
+        error_handler.error_box("%s", last_error);
     if (fresh)
         entries_.push_back(std::move(fresh));
     sort_by_time();

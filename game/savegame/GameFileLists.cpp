@@ -38,7 +38,9 @@ template <class T> bool save_ptr_list(File& file, PtrArray& list)
            list.save_free_list(file);
 }
 
-// Objects made by the list itself (add_new), marker 1.
+// Objects made by the list itself (add_new), marker 1. Every record holds
+// its own number, which must be the slot it was saved in: the lists find
+// and remove their objects by it.
 template <class T> bool load_ptr_list(File& file, PtrArray& list)
 {
     return load_slots(
@@ -46,8 +48,9 @@ template <class T> bool load_ptr_list(File& file, PtrArray& list)
                [&](int32_t m) {
                    if (m != 1)
                        return false;
-                   T* o = list.get_as<T>(list.add_new());
-                   return o && o->load(file) != 0;
+                   const int32_t n = list.add_new();
+                   T* o = list.get_as<T>(n);
+                   return o && o->load(file) != 0 && o->number == n;
                }) &&
            load_free_list(file, list, [&](int32_t n) { return list.get(n) != nullptr; });
 }
@@ -81,7 +84,8 @@ bool load_towns(File& file)
                         file, true, [&] { list.add_blank(1); },
                         [&](int32_t m) {
                             Town* t = m == 1 ? town_array.add_empty() : nullptr;
-                            return t && t->load(file) != 0;
+                            const int32_t n = t ? t->index : 0;
+                            return t && t->load(file) != 0 && t->index == n;
                         }) &&
                     load_free_list(file, list, [&](int32_t n) { return list.get(n) != nullptr; });
     if (!ok || current < 0 || current > list.count() || (current && !town_array.get(current)))
@@ -134,8 +138,9 @@ bool load_items(File& file)
             Item* item = ItemArray::create_item(def);
             if (!item)
                 return false;
-            item->number = list.add(&item);
-            if (!item->load(file))
+            const int32_t n = list.add(&item);
+            item->number = n;
+            if (!item->load(file) || item->number != n)
                 return false;
             item->def_number = def;
             return true;
@@ -192,8 +197,9 @@ bool load_item_sets(File& file)
                 unknown_code("item set", code);
                 return false;
             }
-            ItemSet* set = item_set_array.get(item_set_array.add_set_plain());
-            if (!set || !set->load(file))
+            const int32_t n = item_set_array.add_set_plain();
+            ItemSet* set = item_set_array.get(n);
+            if (!set || !set->load(file) || set->number != n)
                 return false;
             set->def_number = def;
             return true;
@@ -217,9 +223,10 @@ bool load_floors(File& file)
                file, false, [] { floor_list.add_blank(); },
                [&](int32_t row) {
                    Floor* f = Floor::create(row);
-                   if (!f || !floor_list.append(f))
+                   const int32_t n = f ? floor_list.append(f) : 0;
+                   if (!n)
                        return false;
-                   return f->load(file) != 0 && f->row == row;
+                   return f->load(file) != 0 && f->row == row && f->number == n;
                }) &&
            load_free_list(file, floor_list.array(),
                           [](int32_t n) { return floor_list.get(n) != nullptr; });
@@ -280,9 +287,10 @@ bool load_units(File& file)
                file, false, [] { unit_array.add_blank(); },
                [&](int32_t type) {
                    Unit* u = UnitArray::create_unit(type);
-                   if (!u || !unit_array.append(u))
+                   const int32_t n = u ? unit_array.append(u) : 0;
+                   if (!n)
                        return false;
-                   return u->load(file) != 0 && u->unit_type == type;
+                   return u->load(file) != 0 && u->unit_type == type && u->unit_number == n;
                }) &&
            load_free_list(file, unit_array.array(),
                           [](int32_t n) { return unit_array.get(n) != nullptr; });

@@ -203,10 +203,18 @@ bool file_flush(FileHandle h)
 }
 
 namespace {
-void (*g_folder_flush_observer)(const char*) = nullptr;
-}
+int (*g_folder_flush_observer)(const char*) = nullptr;
 
-void set_folder_flush_observer(void (*observer)(const char* host_folder))
+// The disk could not keep what the folder records. Any other failure means
+// the folder cannot be synced at all here (a file system without it, no
+// right to open the folder), which is no failure of the write.
+bool disk_failure(int e)
+{
+    return e == EIO || e == ENOSPC || e == EDQUOT;
+}
+} // namespace
+
+void set_folder_flush_observer(int (*observer)(const char* host_folder))
 {
     g_folder_flush_observer = observer;
 }
@@ -223,18 +231,22 @@ bool folder_flush(const char* path)
                          : slash == 0               ? "/"
                                                     : host.substr(0, slash);
     if (g_folder_flush_observer)
-        g_folder_flush_observer(folder.c_str());
+        if (const int e = g_folder_flush_observer(folder.c_str())) {
+            fail(e);
+            return !disk_failure(e);
+        }
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
-        fail(errno);
-        return errno != EIO;
+        const int e = errno;
+        fail(e);
+        return !disk_failure(e);
     }
     int r = ::fsync(fd);
     int e = errno;
     ::close(fd);
     if (r != 0) {
         fail(e);
-        return e != EIO;
+        return !disk_failure(e);
     }
     return true;
 }

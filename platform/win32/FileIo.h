@@ -42,8 +42,9 @@ bool file_flush(FileHandle h);
 // renamed there survives a crash. False only when the disk failed; a file
 // system that cannot sync folders has nothing more to do.
 bool folder_flush(const char* path);
-// Told the host path of every folder that folder_flush syncs (for tests).
-void set_folder_flush_observer(void (*observer)(const char* host_folder));
+// Told the host path of every folder that folder_flush syncs (for tests);
+// a non-zero answer is taken as the error of the sync, which then is not made.
+void set_folder_flush_observer(int (*observer)(const char* host_folder));
 bool file_close(FileHandle h);
 
 bool file_delete(const char* path);

@@ -259,6 +259,11 @@ TEST_F(GameClockTest, BadRecordsAreRefused)
         {"years passed below 0", [](GameClock& c) { c.years_passed = -1; }},
         {"years passed at the end of 32 bits", [](GameClock& c) { c.years_passed = INT32_MAX; }},
         {"years passed past the calendar", [](GameClock& c) { c.years_passed = 10000; }},
+        // Days of play are counted from the first day: it lies between 0
+        // and today, so that the count neither overflows nor runs back.
+        {"first day below 0", [](GameClock& c) { c.first_day = -1; }},
+        {"first day at the bottom of 32 bits", [](GameClock& c) { c.first_day = INT32_MIN; }},
+        {"first day after today", [](GameClock& c) { c.first_day = c.day + 1; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -291,9 +296,11 @@ TEST_F(GameClockTest, BadRecordsAreRefused)
     EXPECT_EQ(game_clock.load(f), 0);
     EXPECT_EQ(game_clock.month, 1);
 
-    // The edges are taken: the 31st, and the minute left at the day's end.
+    // The edges are taken: the 31st, the minute left at the day's end, and
+    // a game that started today.
     good.month_day = 31;
     good.minute = 1440.0f;
+    good.first_day = good.day;
     {
         File g;
         g.create(path.c_str(), 0, 0);

@@ -1,6 +1,7 @@
 // A saved game's bytes loaded into freshly initialised systems on the null
 // services, as the load screen and the starts read them. What loads is saved
 // again; that save must load and save to the same bytes.
+#include "FuzzGameFile.h"
 #include "FuzzSupport.h"
 
 #include "en/UserFolder.h"
@@ -9,20 +10,11 @@
 #include "savegame/GameFile.h"
 #include "savegame/GameFileList.h"
 #include "savegame/GameSaveServices.h"
-#include "win32/Clock.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace {
-
-std::string bytes_of(const std::string& host_path)
-{
-    std::ifstream in(host_path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 bool load(const std::string& path)
 {
@@ -33,11 +25,13 @@ bool load(const std::string& path)
     return e.load();
 }
 
-bool save(const std::string& path)
+// Whether the header, read as the loader reads it (a block may be longer
+// than asked and its rest skipped), marks the file not to be loaded.
+bool marked_not_loadable(const std::string& path)
 {
-    GameFile e;
-    e.set_path(path.c_str());
-    return e.save();
+    File f;
+    GameFile header;
+    return f.try_open(path.c_str(), 1) && header.load_header(f) && (header.flags & 0x80);
 }
 
 } // namespace
@@ -49,8 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!ready) {
         install_save_services(&game_save_services);
         std::snprintf(user_folder, sizeof user_folder, "%s/user/", fuzz::root_dir().c_str());
-        // Held, so that two saves of one game are the same bytes.
-        plat::set_file_time_override([] { return uint64_t{125911584000000000}; });
+        fuzz::hold_file_clock();
         game.init_systems();
         ready = true;
     }
@@ -59,19 +52,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         game_file_list.clear_last_error();
         if (!load(path)) {
             // A refusal always says why.
-            if (!game_file_list.last_error[0] && !(size > 8 && (data[8] & 0x80)))
+            if (!game_file_list.last_error[0] && !marked_not_loadable(path))
                 std::abort();
             return;
         }
         // The header holds the path: both saves go to the same one.
-        const std::string again = path + ".1";
-        if (!save(again))
-            std::abort();
-        const std::string first = bytes_of(again);
-        if (!load(again) || !save(again))
-            std::abort(); // our own save did not read again
-        if (bytes_of(again) != first)
-            std::abort();
+        fuzz::must_save_the_same_twice(path + ".1", load);
     });
     return 0;
 }

@@ -114,7 +114,12 @@ TEST_F(Goals, PointsScaleWithTheTargetAndTheShortPeriodAddsSome)
         {7, 10, 3},      // at the minimum: clamped up to 3
         {7, 30, 20},     // at the maximum
         {4, 600000, 10}, // half way
-        {60, 100, 0},    // no such type
+        // A scenario's target far above the range scores the most, one far
+        // below it the least, whatever 20 times it comes to.
+        {4, 199800000, 20},
+        {4, INT32_MAX, 20},
+        {4, INT32_MIN, 3},
+        {60, 100, 0}, // no such type
     };
     for (const Case& c : cases) {
         EndCon::set(g, c.type, 0, 1, 0, c.target, 0);

@@ -285,7 +285,10 @@ TEST_F(ProfileTest, CheckListsDropsUnknownCodesAndRowsThatLostTheirFlag)
 
 // The stored file with one header word changed; the list it names loads empty
 // with its report, and nothing else is lost that can be placed.
-TEST_F(ProfileTest, CorruptListsLoadEmptyAndAreReported)
+// A damaged list loads empty and is reported once; the lists after it that
+// read whole are kept, and the damaged file is kept aside before anything
+// writes the profile again.
+TEST_F(ProfileTest, ADamagedListLoadsEmptyTheOthersStayAndTheFileIsKeptAside)
 {
     for (int32_t key : {3})
         profile.award_keys.add(&key);
@@ -307,13 +310,15 @@ TEST_F(ProfileTest, CorruptListsLoadEmptyAndAreReported)
     const std::string x = "Read unlock extra guest room item array failed!";
     const std::string a = "Read award key array failed!";
     const Case cases[] = {
-        {"unlock element size 35", unlocks + 16, 35, 1, 0, 0, {u, x}},
-        {"unlock count past the file", unlocks + 12, 9, 1, 0, 0, {u, x}},
+        {"unlock element size 35", unlocks + 16, 35, 1, 0, 1, {u}},
+        {"unlock count past the file", unlocks + 12, 9, 1, 0, 1, {u}},
         {"extra count past the file", extra + 12, 2, 1, 1, 0, {x}},
         {"negative count", extra + 12, -1, 1, 1, 0, {x}},
         {"capacity no multiple of 30", extra, 31, 1, 1, 0, {x}},
         {"huge capacity", extra, 30 * 100000, 1, 1, 0, {x}},
-        {"award key element size 34", keys + 16, 34, 0, 0, 0, {a, u, x}},
+        {"award key element size 34", keys + 16, 34, 0, 1, 1, {a}},
+        {"award key element size 5", keys + 16, 5, 0, 1, 1, {a}},
+        {"award key capacity 31", keys, 31, 0, 1, 1, {a}},
         {"kind 2", extra + 32 + 33, 2, 1, 1, 0, {x}},
     };
     for (const Case& c : cases) {
@@ -326,6 +331,7 @@ TEST_F(ProfileTest, CorruptListsLoadEmptyAndAreReported)
         dir.write("PROFILE.DAT", b);
         boxes.clear();
         profile.init();
+        std::filesystem::remove(dir / "PROFILE.DAT.bad");
         EXPECT_TRUE(profile.load("PROFILE.DAT"));
         EXPECT_EQ(profile.medals, 4);
         EXPECT_EQ(profile.award_keys.count(), c.keys);
@@ -333,7 +339,19 @@ TEST_F(ProfileTest, CorruptListsLoadEmptyAndAreReported)
         EXPECT_EQ(profile.extra_unlock_count(), c.extra);
         if (c.unlocks)
             EXPECT_TRUE(profile.has_item(2));
+        if (c.extra)
+            EXPECT_TRUE(profile.has_extra_item(3));
         EXPECT_EQ(boxes, c.boxes);
+        // The next write keeps what was read; the damaged bytes stay aside.
+        EXPECT_EQ(read_bytes(dir / "PROFILE.DAT.bad"), b);
+        ASSERT_TRUE(profile.save_default());
+        EXPECT_EQ(read_bytes(dir / "PROFILE.DAT.bad"), b);
+        profile.init();
+        boxes.clear();
+        EXPECT_TRUE(profile.load("PROFILE.DAT"));
+        EXPECT_EQ(profile.unlock_count(), c.unlocks);
+        EXPECT_EQ(profile.extra_unlock_count(), c.extra);
+        EXPECT_TRUE(boxes.empty());
     }
     // A code with no end within its 33 bytes.
     std::string b = good;
@@ -343,6 +361,34 @@ TEST_F(ProfileTest, CorruptListsLoadEmptyAndAreReported)
     EXPECT_TRUE(profile.load("PROFILE.DAT"));
     EXPECT_EQ(profile.extra_unlock_count(), 0);
     EXPECT_EQ(boxes, (std::vector<std::string>{x}));
+    EXPECT_EQ(read_bytes(dir / "PROFILE.DAT.bad"), b);
+}
+
+// One damaged byte in the award keys' header of a profile with a paid
+// unlock: the unlocks behind it stay, and so does the file as it was.
+TEST_F(ProfileTest, ADamagedAwardKeyHeaderKeepsTheUnlocksAndTheFile)
+{
+    const int32_t key = 4242;
+    profile.award_keys.add(&key);
+    profile.medals = 1;
+    ASSERT_TRUE(profile.unlock_item(2, false, false));
+    std::string b = read_bytes(file());
+    ASSERT_EQ(b.size(), 162u);
+    ASSERT_EQ(b[44], 4); // the keys' element size
+    b[44] = 5;
+    dir.write("PROFILE.DAT", b);
+    profile.init();
+    boxes.clear();
+    ASSERT_TRUE(profile.load("PROFILE.DAT"));
+    EXPECT_TRUE(profile.has_item(2));
+    EXPECT_EQ(profile.balance(), 0);
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Read award key array failed!"}));
+    // The exit's write keeps the unlock, and the damaged file is still there.
+    profile.destroy();
+    EXPECT_EQ(read_bytes(dir / "PROFILE.DAT.bad"), b);
+    profile.init();
+    ASSERT_TRUE(profile.load("PROFILE.DAT"));
+    EXPECT_TRUE(profile.has_item(2));
 }
 
 // A header's grow step is not the list's: the next write stores the

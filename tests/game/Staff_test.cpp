@@ -4,7 +4,12 @@
 // without the staff unit, and the clamps of pay level and training.
 #include "FirmFixture.h"
 
+#include "ilib/File.h"
 #include "ilib/Misc.h"
+#include "support/TempDir.h"
+
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -210,6 +215,41 @@ TEST_F(StaffTest, TheAverageSalaryOfTheRoster)
     roster().set_pay_level(200);
     firm->hire_staff(clerk);
     EXPECT_FLOAT_EQ(roster().average_salary(), 1500.0f);
+}
+
+TEST_F(StaffTest, ASavedRecordLoadsOnlyWithASkillOfZeroToAHundred)
+{
+    TempDir tmp;
+    const std::string path = tmp / "staff.bin";
+    auto load_with = [&](float skill) {
+        {
+            const StaffImage image{1, 0, 0, 1000, 0, 0, 'M', skill};
+            File f;
+            f.create(path.c_str(), 0, 1);
+            f.write(&image, sizeof image);
+        }
+        Staff& s = hired(staff_list.add_new(50.0f, 'F'));
+        File f;
+        f.open(path.c_str(), 0, 1);
+        const bool loaded = s.load(f) != 0;
+        const float kept = s.skill;
+        staff_list.remove(s.number);
+        return std::pair{loaded, kept};
+    };
+    // What the averages would cast to a whole number is refused, and the
+    // record keeps what it had.
+    for (const float bad : {__builtin_nanf(""), -1.8e38f, -0.5f, 100.5f, __builtin_inff()}) {
+        SCOPED_TRACE(bad);
+        const auto [loaded, kept] = load_with(bad);
+        EXPECT_FALSE(loaded);
+        EXPECT_FLOAT_EQ(kept, 25.0f);
+    }
+    for (const float good : {0.0f, 42.5f, 100.0f}) {
+        SCOPED_TRACE(good);
+        const auto [loaded, kept] = load_with(good);
+        EXPECT_TRUE(loaded);
+        EXPECT_FLOAT_EQ(kept, good);
+    }
 }
 
 } // namespace

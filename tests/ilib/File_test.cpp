@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -721,7 +722,10 @@ TEST_F(FileTest, ACommitPutsTheRenameOnTheDisk)
     // folder alike.
     static std::vector<std::string> synced;
     synced.clear();
-    plat::set_folder_flush_observer([](const char* folder) { synced.push_back(folder); });
+    plat::set_folder_flush_observer([](const char* folder) {
+        synced.push_back(folder);
+        return 0;
+    });
     dir.write("Save/keep.txt", "");
     struct Case
     {
@@ -750,7 +754,40 @@ TEST_F(FileTest, ACommitPutsTheRenameOnTheDisk)
     File f;
     f.create_safe(path("busy.dat").c_str(), 0, 0);
     EXPECT_EQ(f.commit(), 0);
+    EXPECT_FALSE(f.replaced());
     EXPECT_TRUE(synced.empty());
+    plat::set_folder_flush_observer(nullptr);
+}
+
+TEST_F(FileTest, AFolderSyncTheDiskFailsIsAFailedCommitWithTheTargetReplaced)
+{
+    static int error = 0;
+    plat::set_folder_flush_observer([](const char*) { return error; });
+    struct Case
+    {
+        int error;
+        int committed;
+    } cases[] = {
+        {EIO, 0},
+        {ENOSPC, 0},
+        {EDQUOT, 0},
+        // A file system that syncs no folders has nothing more to do.
+        {EINVAL, 1},
+        {ENOTSUP, 1},
+        {EACCES, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        dir.write("target.dat", "old");
+        error = c.error;
+        File f;
+        ASSERT_EQ(f.try_create_safe(path("target.dat").c_str(), 0), 1);
+        f.write("new", 3);
+        EXPECT_EQ(f.commit(), c.committed);
+        EXPECT_TRUE(f.replaced());
+        EXPECT_EQ(contents(path("target.dat")), "new");
+    }
+    error = 0;
     plat::set_folder_flush_observer(nullptr);
 }
 

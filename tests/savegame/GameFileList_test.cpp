@@ -102,6 +102,50 @@ TEST_F(GameFileListTest, TheScanListsReadableSavesNewestFirstAndKeepsTheRest)
     EXPECT_EQ(game_file_list.count(), 0);
 }
 
+// A save the program was killed in the middle of leaves its temporary file
+// beside the saves; the next scan or start takes away such files of ours,
+// and only those.
+TEST_F(GameFileListTest, TheTemporaryFilesOfSavesCutOffAreRemovedByTheNextScanOrStart)
+{
+    game_file_list.save_game(0, "A", "A");
+    const std::vector<uint8_t> whole = bytes_of(user_path("SAVE\\GAME\\A0000.SAV"));
+    ASSERT_GT(whole.size(), 100u);
+    const std::vector<uint8_t> half(whole.begin(), whole.begin() + long(whole.size() / 2));
+    struct Case
+    {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        bool removed;
+    };
+    const std::vector<Case> cases = {
+        {"A0000.SAV.tmp", half, true},
+        {"B0000.SAV.tmp", {}, true},
+        {"C0000.SAV.tmp", {4, 0, 'R'}, true},
+        {"notes.sav.tmp", half, true},
+        {"OTHER.SAV.tmp", {'m', 'y', ' ', 'n', 'o', 't', 'e', 's'}, false},
+        {"D0000.tmp", half, false},
+        {"E0000.SAV.bak", half, false},
+    };
+    for (const bool start : {false, true}) {
+        SCOPED_TRACE(start ? "start" : "scan");
+        for (const Case& c : cases)
+            write_bytes(user_path(std::string("SAVE\\GAME\\") + c.name), c.bytes);
+        std::filesystem::create_directories(dir / "SAVE/GAME/F0000.SAV.tmp");
+        if (start)
+            game_file_list.start();
+        else
+            game_file_list.scan("SAVE\\GAME\\", false);
+        for (const Case& c : cases)
+            EXPECT_NE(std::filesystem::exists(dir / ("SAVE/GAME/" + std::string(c.name))),
+                      c.removed)
+                << c.name;
+        EXPECT_TRUE(std::filesystem::is_directory(dir / "SAVE/GAME/F0000.SAV.tmp"));
+        // The save itself stays and is listed.
+        ASSERT_EQ(game_file_list.count(), 1);
+        EXPECT_EQ(bytes_of(user_path("SAVE\\GAME\\A0000.SAV")), whole);
+    }
+}
+
 TEST_F(GameFileListTest, EqualTimesKeepTheOrderTheyWereAddedIn)
 {
     game_file_list.free_entries();

@@ -7,11 +7,16 @@
 #include "floors/Lift.h"
 #include "floors/Stair.h"
 #include "flow/TutorUnit.h"
+#include "ilib/ErrorHandler.h"
 #include "savegame/GameSections.h"
 #include "support/TestUnits.h"
 #include "units/UnitArray.h"
+#include "win32/FileIo.h"
 
+#include <cerrno>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -301,6 +306,63 @@ TEST_F(GameFileTest, ARefusedLoadPutsTheRunningGameBack)
     EXPECT_FALSE(game.load_saved(user_path("SAVE\\GAME\\NONE.SAV").c_str()));
     EXPECT_STREQ(game_file_list.last_error, "Error opening file.");
     EXPECT_EQ(group_list.count(), 3);
+
+    // A whole file marked not to be loaded is refused with a word too.
+    std::vector<uint8_t> locked = whole;
+    locked[8] |= 0x80; // the flags byte, behind the magic's block
+    const std::string locked_path = user_path("SAVE\\GAME\\LOCKED.SAV");
+    write_bytes(locked_path, locked);
+    {
+        File f;
+        ASSERT_TRUE(f.try_open(locked_path.c_str(), 1));
+        GameFile header;
+        ASSERT_TRUE(header.load_header(f));
+        ASSERT_NE(header.flags & 0x80, 0);
+    }
+    game_file_list.clear_last_error();
+    EXPECT_FALSE(game.load_saved(locked_path.c_str()));
+    EXPECT_STREQ(game_file_list.last_error, "Error loading file.");
+    EXPECT_EQ(group_list.count(), 3);
+}
+
+// The new file already stands in the old one's place when the disk fails to
+// sync the folder that records the rename: the save is in the list and
+// loads, and the player is told the disk did not confirm it.
+TEST_F(GameFileTest, AFolderSyncTheDiskFailsAfterTheRenameIsSavedButUnconfirmed)
+{
+    build_fixture();
+    static int error = 0;
+    static std::vector<std::string> boxes;
+    plat::set_folder_flush_observer([](const char*) { return error; });
+    error_handler.catcher = [](const char* text) { boxes.emplace_back(text); };
+    struct Case
+    {
+        int error;
+        bool unconfirmed;
+    } cases[] = {{EIO, true}, {ENOSPC, true}, {EINVAL, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        error = c.error;
+        boxes.clear();
+        save_test::file_clock += 1000;
+        const int16_t n = game_file_list.save_game(0, "SYNC", "synced");
+        ASSERT_GT(n, 0) << game_file_list.last_error;
+        const GameFile* e = game_file_list.entry(n);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->save_time, save_test::file_clock);
+        EXPECT_STREQ(e->name, "synced");
+        const std::vector<std::string> told =
+            c.unconfirmed ? std::vector<std::string>{GameFile::unconfirmed_text}
+                          : std::vector<std::string>{};
+        EXPECT_EQ(boxes, told);
+        EXPECT_STREQ(game_file_list.last_error, c.unconfirmed ? GameFile::unconfirmed_text : "");
+        error = 0;
+        const std::string saved = e->path;
+        EXPECT_TRUE(reload(saved)) << game_file_list.last_error;
+        EXPECT_EQ(group_list.count(), 3);
+    }
+    error_handler.catcher = nullptr;
+    plat::set_folder_flush_observer(nullptr);
 }
 
 TEST_F(GameFileTest, AFailedSaveLeavesTheOldFileAsItWas)
