@@ -49,7 +49,6 @@ void EndGameMenu::release()
 {
     modal.lower();
     Menu::release();
-    just_shown = 0;
     picture_group = 0;
     for (uint32_t& p : pictures)
         p = 0;
@@ -86,7 +85,6 @@ void EndGameMenu::show()
     // The game is over: no click through the picture reaches the world.
     if (dialog)
         modal.raise();
-    just_shown = 1;
 }
 
 void EndGameMenu::hide()
@@ -99,10 +97,6 @@ void EndGameMenu::process()
 {
     if (!is_visible())
         return;
-    if (just_shown) {
-        just_shown = 0;
-        return;
-    }
     if (!dialog_manager.root_left_pressed() && !dialog_manager.root_right_pressed() &&
         !dialog_manager.root_right_released())
         return;

@@ -29,9 +29,6 @@ public:
     uint32_t pictures[picture_count] = {};
     // 1 when the end conditions ended the game, 0 when the player retired.
     int8_t end_by_conditions = 0;
-    // Set by show until the next pass: the click that opened the picture
-    // does not also move on.
-    uint8_t just_shown = 0;
     ModalHold modal;
 
     EndGameMenu();
