@@ -1,9 +1,11 @@
 // The built program as a newcomer starts it from its install folder: with
 // no display and no sound card it starts, runs silent and ends with 0 and
 // its settings written when asked to stop (SIGTERM, Ctrl-C); under X a
-// window destroyed by another program ends it the same way.
+// window destroyed by another program ends it the same way, and an X server
+// that ends under it ends it at once.
 #include "support/TempDir.h"
 #include "support/Xvfb.h"
+#include "window/StopRequest.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -256,6 +259,42 @@ TEST_F(TavrinRun, UnderXAWindowDestroyedFromOutsideEndsItAsAClose)
     EXPECT_EQ(WEXITSTATUS(status), 0) << err;
     EXPECT_TRUE(settings_written());
     EXPECT_EQ(err.find("X Error"), std::string::npos) << err;
+}
+
+TEST_F(TavrinRun, UnderXTheServerEndingEndsItAtOnce)
+{
+    std::optional<Xvfb> server(std::in_place);
+    if (!server->ok())
+        GTEST_SKIP() << "no Xvfb to open a window on";
+    const std::string display = server->display();
+    start(display, {"-sound", "0"}, false);
+    Display* dpy = XOpenDisplay(display.c_str());
+    ASSERT_NE(dpy, nullptr);
+    XSetErrorHandler(note_x_error);
+    Window w = 0;
+    for (auto until = clock_type::now() + start_limit; !w && clock_type::now() < until;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        w = find_top_window(dpy, "Tavrin");
+    }
+    XCloseDisplay(dpy);
+    ASSERT_NE(w, 0u) << read_text(err_path);
+    // Into its frames, drawing to the window; then the server goes.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    server.reset();
+    const auto gone = clock_type::now();
+    int status = 0;
+    bool ended = false;
+    while (!ended && clock_type::now() < gone + std::chrono::seconds(5)) {
+        ended = ::waitpid(pid, &status, WNOHANG) == pid;
+        if (!ended)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    const std::string err = read_text(err_path);
+    ASSERT_TRUE(ended) << "still running 5 s after its display went\n" << err;
+    pid = -1;
+    ASSERT_TRUE(WIFEXITED(status)) << status << "\n" << err;
+    EXPECT_EQ(WEXITSTATUS(status), plat::display_lost_exit_code) << err;
+    EXPECT_EQ(count_of(err, "tavrin: the connection to the X display is lost\n"), 1u) << err;
 }
 
 } // namespace
