@@ -11,6 +11,7 @@
 
 // After gtest: the X headers define None, Bool and Status as macros.
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 
 #include <chrono>
 #include <csignal>
@@ -259,6 +260,54 @@ TEST_F(TavrinRun, UnderXAWindowDestroyedFromOutsideEndsItAsAClose)
     EXPECT_EQ(WEXITSTATUS(status), 0) << err;
     EXPECT_TRUE(settings_written());
     EXPECT_EQ(err.find("X Error"), std::string::npos) << err;
+}
+
+// Full screen, the default without video settings: the pointer moved by
+// synthetic X input, which says where the pointer is as a tablet, a remote
+// desktop or a virtual machine's pointer does, reaches the main menu's exit
+// button (the middle of 565..715 x 860..900 on a 1280 x 1024 screen), and
+// its click ends the game.
+TEST_F(TavrinRun, InFullScreenAPointerThatSaysWhereItIsClicksExit)
+{
+    Xvfb server;
+    if (!server.ok())
+        GTEST_SKIP() << "no Xvfb to open a window on";
+    start(server.display(), {"-sound", "0"}, false);
+    Display* dpy = XOpenDisplay(server.display().c_str());
+    ASSERT_NE(dpy, nullptr);
+    XSetErrorHandler(note_x_error);
+    int ev = 0, err = 0, major = 0, minor = 0;
+    if (!XTestQueryExtension(dpy, &ev, &err, &major, &minor)) {
+        XCloseDisplay(dpy);
+        GTEST_SKIP() << "no XTEST on the server";
+    }
+    int status = 0;
+    bool ended = false;
+    for (auto until = clock_type::now() + std::chrono::seconds(50);
+         !ended && clock_type::now() < until;) {
+        // A few moves to the one place, as a tablet's pen held there sends.
+        for (int i = 0; i < 6; ++i) {
+            XTestFakeMotionEvent(dpy, -1, 640, 880, CurrentTime);
+            XSync(dpy, False);
+            std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        }
+        XTestFakeButtonEvent(dpy, 1, True, CurrentTime);
+        XSync(dpy, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        XTestFakeButtonEvent(dpy, 1, False, CurrentTime);
+        XSync(dpy, False);
+        for (int i = 0; i < 10 && !ended; ++i) {
+            ended = ::waitpid(pid, &status, WNOHANG) == pid;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+    XCloseDisplay(dpy);
+    const std::string text = read_text(err_path);
+    ASSERT_TRUE(ended) << "the exit button was never clicked\n" << text;
+    pid = -1;
+    ASSERT_TRUE(WIFEXITED(status)) << status << "\n" << text;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << text;
+    EXPECT_TRUE(settings_written());
 }
 
 TEST_F(TavrinRun, UnderXTheServerEndingEndsItAtOnce)
