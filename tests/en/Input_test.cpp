@@ -445,6 +445,17 @@ TEST_F(InputTest, JoystickControlsQueueEvents)
     EXPECT_FALSE(in->process());
 }
 
+// The input on a full-screen device at sensitivity 1; whether it holds the
+// pointer.
+bool start_full_screen(Input& in)
+{
+    install_recording_engine_device();
+    display_modes.select(2);
+    game_settings.cfg.mouse_value = 1.0f;
+    in.init();
+    return plat::dinput_pointer_held();
+}
+
 } // namespace
 
 TEST(InputDeathTest, FullScreenHoldsThePointerAndAWindowKeepsItFree)
@@ -464,12 +475,8 @@ TEST(InputDeathTest, FullScreenHoldsThePointerAndAWindowKeepsItFree)
             for (int i = 0; i < 20; ++i)
                 while (plat::peek_message(m, true)) {
                 }
-            install_recording_engine_device();
-            display_modes.select(2);
-            game_settings.cfg.mouse_value = 1.0f;
             Input in;
-            in.init();
-            const bool held = plat::dinput_pointer_held();
+            const bool held = start_full_screen(in);
             // A real motion event of the server's kind, far past the screen:
             // the delta arrives whole.
             SDL_Event e{};
@@ -559,12 +566,8 @@ void move_by_synthetic_pointer()
     SDL_SetWindowInputFocus(w);
     for (int i = 0; i < 100 && SDL_GetKeyboardFocus() != w; ++i)
         pump();
-    install_recording_engine_device();
-    display_modes.select(2);
-    game_settings.cfg.mouse_value = 1.0f;
     Input in;
-    in.init();
-    const bool held = plat::dinput_pointer_held();
+    const bool held = start_full_screen(in);
     int wx = 0, wy = 0;
     SDL_GetWindowPosition(w, &wx, &wy);
     // Where the pointer is told to be, on the screen; then how far.

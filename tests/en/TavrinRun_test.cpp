@@ -130,6 +130,19 @@ protected:
         return -1;
     }
 
+    // True when the program ended within the limit, its status kept.
+    bool ends_within(clock_type::duration limit, int& status)
+    {
+        for (const auto until = clock_type::now() + limit; clock_type::now() < until;) {
+            if (::waitpid(pid, &status, WNOHANG) == pid) {
+                pid = -1;
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
     void TearDown() override
     {
         if (pid > 0) {
@@ -219,6 +232,17 @@ Window find_top_window(Display* dpy, const char* title)
     return found;
 }
 
+// The program's shown window, waited for; 0 when none came.
+Window wait_for_window(Display* dpy)
+{
+    Window w = 0;
+    for (auto until = clock_type::now() + start_limit; !w && clock_type::now() < until;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        w = find_top_window(dpy, "Tavrin");
+    }
+    return w;
+}
+
 TEST_F(TavrinRun, UnderXAWindowDestroyedFromOutsideEndsItAsAClose)
 {
     Xvfb server;
@@ -230,11 +254,7 @@ TEST_F(TavrinRun, UnderXAWindowDestroyedFromOutsideEndsItAsAClose)
     Display* dpy = XOpenDisplay(server.display().c_str());
     ASSERT_NE(dpy, nullptr);
     XSetErrorHandler(note_x_error);
-    Window w = 0;
-    for (auto until = clock_type::now() + start_limit; !w && clock_type::now() < until;) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        w = find_top_window(dpy, "Tavrin");
-    }
+    Window w = wait_for_window(dpy);
     if (!w)
         XCloseDisplay(dpy);
     ASSERT_NE(w, 0u) << read_text(err_path);
@@ -296,15 +316,11 @@ TEST_F(TavrinRun, InFullScreenAPointerThatSaysWhereItIsClicksExit)
         std::this_thread::sleep_for(std::chrono::milliseconds(60));
         XTestFakeButtonEvent(dpy, 1, False, CurrentTime);
         XSync(dpy, False);
-        for (int i = 0; i < 10 && !ended; ++i) {
-            ended = ::waitpid(pid, &status, WNOHANG) == pid;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
+        ended = ends_within(std::chrono::milliseconds(500), status);
     }
     XCloseDisplay(dpy);
     const std::string text = read_text(err_path);
     ASSERT_TRUE(ended) << "the exit button was never clicked\n" << text;
-    pid = -1;
     ASSERT_TRUE(WIFEXITED(status)) << status << "\n" << text;
     EXPECT_EQ(WEXITSTATUS(status), 0) << text;
     EXPECT_TRUE(settings_written());
@@ -320,27 +336,16 @@ TEST_F(TavrinRun, UnderXTheServerEndingEndsItAtOnce)
     Display* dpy = XOpenDisplay(display.c_str());
     ASSERT_NE(dpy, nullptr);
     XSetErrorHandler(note_x_error);
-    Window w = 0;
-    for (auto until = clock_type::now() + start_limit; !w && clock_type::now() < until;) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        w = find_top_window(dpy, "Tavrin");
-    }
+    Window w = wait_for_window(dpy);
     XCloseDisplay(dpy);
     ASSERT_NE(w, 0u) << read_text(err_path);
     // Into its frames, drawing to the window; then the server goes.
     std::this_thread::sleep_for(std::chrono::seconds(2));
     server.reset();
-    const auto gone = clock_type::now();
     int status = 0;
-    bool ended = false;
-    while (!ended && clock_type::now() < gone + std::chrono::seconds(5)) {
-        ended = ::waitpid(pid, &status, WNOHANG) == pid;
-        if (!ended)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    const bool ended = ends_within(std::chrono::seconds(5), status);
     const std::string err = read_text(err_path);
     ASSERT_TRUE(ended) << "still running 5 s after its display went\n" << err;
-    pid = -1;
     ASSERT_TRUE(WIFEXITED(status)) << status << "\n" << err;
     EXPECT_EQ(WEXITSTATUS(status), plat::display_lost_exit_code) << err;
     EXPECT_EQ(count_of(err, "tavrin: the connection to the X display is lost\n"), 1u) << err;

@@ -107,6 +107,15 @@ public:
         run([&] { return c.got.size() >= n; }, {&c.list}, rounds);
         return c.got.size() == n;
     }
+    // Four clients, each served its firm answer: every place taken.
+    void serve_four(std::vector<std::unique_ptr<RawClient>>& four)
+    {
+        for (int i = 0; i < 4; ++i) {
+            four.push_back(std::make_unique<RawClient>(port()));
+            four.back()->send(bytes_of(FirmRequest{}));
+            ASSERT_TRUE(served(*four.back(), 1)) << i;
+        }
+    }
     void connect_to(uint16_t p)
     {
         client.connect(0, "127.0.0.1", p);
@@ -271,11 +280,7 @@ TEST_F(FirmExchangeTest, AMissingFileIsNeitherListedNorServedAndShowsNoBox)
 TEST_F(FirmExchangeTest, AFifthClientIsTurnedAwayUntilOneLeaves)
 {
     std::vector<std::unique_ptr<RawClient>> four;
-    for (int i = 0; i < 4; ++i) {
-        four.push_back(std::make_unique<RawClient>(port()));
-        four.back()->send(bytes_of(FirmRequest{}));
-        ASSERT_TRUE(served(*four.back(), 1)) << i;
-    }
+    ASSERT_NO_FATAL_FAILURE(serve_four(four));
     EXPECT_EQ(server.admitted, 4);
     RawClient fifth(port());
     fifth.send(bytes_of(FirmRequest{}));
@@ -400,11 +405,7 @@ TEST_F(FirmExchangeTest, AServedClientThatFallsSilentGivesItsPlaceBack)
 {
     server.idle_ms = 500;
     std::vector<std::unique_ptr<RawClient>> four;
-    for (int i = 0; i < 4; ++i) {
-        four.push_back(std::make_unique<RawClient>(port()));
-        four.back()->send(bytes_of(FirmRequest{}));
-        ASSERT_TRUE(served(*four.back(), 1)) << i;
-    }
+    ASSERT_NO_FATAL_FAILURE(serve_four(four));
     ASSERT_EQ(server.admitted, 4);
     RawClient& busy = *four[0];
     int ticks = 0;

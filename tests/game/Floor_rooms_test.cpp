@@ -119,64 +119,52 @@ TEST_F(FloorRoomsTest, TheWallLinesSpeakBeforeTheInside)
                 if (x < 12 || x > 16 || y < 2 || y > 5)
                     cell(x, y) = FloorGridCell{};
     };
+    // Cells for a new room at (2, 2), or for the room resized to (12, 2) ..
+    // (16, 9), whose check refuses with its own word.
     const struct
     {
         const char* what;
+        bool resize;
         std::function<void()> set;
         const char* key;
-    } places[] = {
-        {"a unit inside, outside the building on the bottom wall",
+    } cases[] = {
+        {"a unit inside, outside the building on the bottom wall", false,
          [&] {
              cell(3, 3).put(FloorGridCell::units, 1);
              cell(4, 5).set_kind(FloorGridCell::kind_void);
          },
          "RoomExceedArea"},
-        {"outside the building inside, an item block on the bottom wall",
+        {"outside the building inside, an item block on the bottom wall", false,
          [&] {
              cell(3, 3).set_kind(FloorGridCell::kind_void);
              cell(4, 5).put(FloorGridCell::item_block, 1);
          },
          "RoomCannotAdd"},
-        {"outside the building inside, a unit on the right wall",
+        {"outside the building inside, a unit on the right wall", false,
          [&] {
              cell(4, 3).set_kind(FloorGridCell::kind_void);
              cell(6, 4).put(FloorGridCell::units, 1);
          },
          "RoomCannotAdd"},
-    };
-    for (const auto& c : places) {
-        SCOPED_TRACE(c.what);
-        clean();
-        c.set();
-        EXPECT_EQ(check(l, 2, 2), 0);
-        EXPECT_EQ(help_key(), +c.key);
-    }
-    // The same order when a room is resized over the cells.
-    const struct
-    {
-        const char* what;
-        std::function<void()> set;
-        const char* key;
-    } resizes[] = {
-        {"a wall inside, outside the building on the bottom wall",
+        {"resized: a wall inside, outside the building on the bottom wall", true,
          [&] {
              cell(13, 7).set_kind(FloorGridCell::kind_wall);
              cell(14, 9).set_kind(FloorGridCell::kind_void);
          },
          "RoomExceedArea"},
-        {"outside the building inside, a unit on the bottom wall",
+        {"resized: outside the building inside, a unit on the bottom wall", true,
          [&] {
              cell(13, 7).set_kind(FloorGridCell::kind_void);
              cell(14, 9).put(FloorGridCell::units, 1);
          },
          "RoomNotResize"},
     };
-    for (const auto& c : resizes) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         clean();
         c.set();
         game.set_help_text(nullptr);
-        EXPECT_EQ(floor->check_room_resize(12, 2, 16, 9, r), 0);
+        EXPECT_EQ(c.resize ? floor->check_room_resize(12, 2, 16, 9, r) : check(l, 2, 2), 0);
         EXPECT_EQ(help_key(), +c.key);
     }
 }
