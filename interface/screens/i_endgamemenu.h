@@ -29,6 +29,10 @@ public:
     uint32_t pictures[picture_count] = {};
     // 1 when the end conditions ended the game, 0 when the player retired.
     int8_t end_by_conditions = 0;
+    // When the root's last presses began as the picture came: the click
+    // that brought it (the retire question's Yes) is not a click on it.
+    uint32_t shown_left_press = 0;
+    uint32_t shown_right_press = 0;
     ModalHold modal;
 
     EndGameMenu();
