@@ -48,6 +48,15 @@ size_t count_of(const std::string& text, const std::string& part)
     return n;
 }
 
+// An X error the test caused (a window gone by the time it is named); the
+// library's own handler would end the test program.
+int x_error = 0;
+int note_x_error(Display*, XErrorEvent* e)
+{
+    x_error = e->error_code;
+    return 0;
+}
+
 class TavrinRun : public testing::Test
 {
 protected:
@@ -130,6 +139,20 @@ protected:
         return -1;
     }
 
+    // Starts the program silent on the X display (the GL and window
+    // libraries there keep blocks to the end that the leak check cannot
+    // name; the headless run is checked) and opens a connection of the
+    // test's own to it, whose errors are noted, not fatal; none when it
+    // cannot.
+    Display* start_under_x(const std::string& display)
+    {
+        start(display, {"-sound", "0"}, false);
+        Display* dpy = XOpenDisplay(display.c_str());
+        if (dpy)
+            XSetErrorHandler(note_x_error);
+        return dpy;
+    }
+
     // True when the program ended within the limit, its status kept.
     bool ends_within(clock_type::duration limit, int& status)
     {
@@ -203,15 +226,6 @@ std::string window_title(Display* dpy, Window w)
     return title;
 }
 
-// An X error the test caused (a window gone by the time it is named); the
-// library's own handler would end the test program.
-int x_error = 0;
-int note_x_error(Display*, XErrorEvent* e)
-{
-    x_error = e->error_code;
-    return 0;
-}
-
 // The shown top-level window of that title: SDL may replace a window while
 // it sets it up, and the one it gave up is gone a moment later.
 Window find_top_window(Display* dpy, const char* title)
@@ -248,12 +262,8 @@ TEST_F(TavrinRun, UnderXAWindowDestroyedFromOutsideEndsItAsAClose)
     Xvfb server;
     if (!server.ok())
         GTEST_SKIP() << "no Xvfb to open a window on";
-    // Under X the GL and window libraries keep blocks to the end that the
-    // leak check cannot name; the headless run above is checked.
-    start(server.display(), {"-sound", "0"}, false);
-    Display* dpy = XOpenDisplay(server.display().c_str());
+    Display* dpy = start_under_x(server.display());
     ASSERT_NE(dpy, nullptr);
-    XSetErrorHandler(note_x_error);
     Window w = wait_for_window(dpy);
     if (!w)
         XCloseDisplay(dpy);
@@ -292,10 +302,8 @@ TEST_F(TavrinRun, InFullScreenAPointerThatSaysWhereItIsClicksExit)
     Xvfb server;
     if (!server.ok())
         GTEST_SKIP() << "no Xvfb to open a window on";
-    start(server.display(), {"-sound", "0"}, false);
-    Display* dpy = XOpenDisplay(server.display().c_str());
+    Display* dpy = start_under_x(server.display());
     ASSERT_NE(dpy, nullptr);
-    XSetErrorHandler(note_x_error);
     int ev = 0, err = 0, major = 0, minor = 0;
     if (!XTestQueryExtension(dpy, &ev, &err, &major, &minor)) {
         XCloseDisplay(dpy);
@@ -331,11 +339,8 @@ TEST_F(TavrinRun, UnderXTheServerEndingEndsItAtOnce)
     std::optional<Xvfb> server(std::in_place);
     if (!server->ok())
         GTEST_SKIP() << "no Xvfb to open a window on";
-    const std::string display = server->display();
-    start(display, {"-sound", "0"}, false);
-    Display* dpy = XOpenDisplay(display.c_str());
+    Display* dpy = start_under_x(server->display());
     ASSERT_NE(dpy, nullptr);
-    XSetErrorHandler(note_x_error);
     Window w = wait_for_window(dpy);
     XCloseDisplay(dpy);
     ASSERT_NE(w, 0u) << read_text(err_path);
