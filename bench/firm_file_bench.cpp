@@ -138,6 +138,7 @@ void BM_LoopbackFetch4MiB(benchmark::State& state)
     int32_t steps = 0;
     for (auto _ : state) {
         FirmServer server;
+        server.bind_address = "127.0.0.1";
         server.start(w.firm, 0);
         std::ofstream(plat::resolve_path(server.firm_file->path), std::ios::binary) << data;
         FirmClient client;
@@ -172,6 +173,7 @@ void BM_ChunkRequestAnswer(benchmark::State& state)
 {
     World w;
     FirmServer server;
+    server.bind_address = "127.0.0.1";
     server.start(w.firm, 0);
     std::ofstream(plat::resolve_path(server.firm_file->path), std::ios::binary)
         << std::string(64 * 1024, 'y');

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config clang-format mold
   clang libclang-rt-14-dev
-  libsdl2-dev libx11-dev libopenal-dev libalut-dev libjpeg62-turbo-dev liblzo2-dev libstb-dev
+  libsdl2-dev libx11-dev libxtst-dev libopenal-dev libalut-dev libjpeg62-turbo-dev liblzo2-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libgl-dev libegl-dev libgl1-mesa-dev libegl1-mesa-dev libgl1-mesa-dri
   xvfb xauth xfonts-base

@@ -252,8 +252,8 @@ void CrashReport::handle(void*, const plat::CrashInfo* info, int write_file, int
     if (g_dialog) {
         plat::crash_watchdog(hook_seconds);
         before_box_hook();
-        // The stopped game may hold the pointer (full screen: relative mode
-        // and grab); the dialog is another program's window.
+        // The stopped game may hold the pointer (full screen: the grab); the
+        // dialog is another program's window.
         plat::release_pointer();
         plat::crash_watchdog(dialog_seconds);
         plat::crash_run_child(g_text, static_cast<size_t>(length));

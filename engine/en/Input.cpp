@@ -124,11 +124,11 @@ void Input::init()
 
 void Input::hold_mouse()
 {
-    // Full screen reads raw deltas with the pointer held, so the position
-    // never drifts from the cursor the device draws; a window keeps
-    // absolute positions.
+    // Full screen moves by the mouse records' deltas with the pointer held
+    // in the window, where the device puts its cursor at the position; a
+    // window keeps absolute positions.
     const bool held = !engine_device.windowed();
-    plat::dinput_set_relative_mouse(held);
+    plat::dinput_hold_pointer(held);
     held_width = held ? display_w() : 0;
     held_height = held ? display_h() : 0;
 }
@@ -138,7 +138,7 @@ void Input::free()
     if (!initialised)
         return;
     initialised = false;
-    plat::dinput_set_relative_mouse(false);
+    plat::dinput_hold_pointer(false);
     plat::dinput_close_joysticks();
     for (Joystick& j : joysticks)
         j.device = 0;
@@ -152,7 +152,7 @@ void Input::unacquire()
         return;
     suspended = true;
     if (initialised) {
-        plat::dinput_set_relative_mouse(false); // the pointer is the system's again
+        plat::dinput_hold_pointer(false); // the pointer is the system's again
         plat::dinput_unacquire(plat::Device::mouse);
         plat::dinput_unacquire(plat::Device::keyboard);
     }

@@ -17,6 +17,7 @@
 #include "rooms/Layout.h"
 #include "tables/FirmDefTables.h"
 #include "tables/UserData.h"
+#include "win32/Clock.h"
 #include "win32/Path.h"
 #include "winsock/WinSock.h"
 
@@ -38,6 +39,26 @@ void mark_pack_of_def(int32_t def)
         return;
     if (UserDataPack* p = user_data_list.pack(d->user_pack))
         p->in_use = 1;
+}
+
+// The exact length of a request of that kind; 0 for no request.
+int request_length(uint8_t kind)
+{
+    switch (kind) {
+    case kind_firm:
+        return static_cast<int>(sizeof(FirmRequest));
+    case kind_list:
+        return static_cast<int>(sizeof(ListRequest));
+    case kind_chunk:
+        return static_cast<int>(sizeof(ChunkRequest));
+    default:
+        return 0;
+    }
+}
+
+bool past(uint32_t now, uint32_t since, uint32_t limit)
+{
+    return now - since > limit;
 }
 
 template <class T> T read_at(const uint8_t* bytes)
@@ -138,7 +159,25 @@ bool FirmServer::poll(uint32_t ms)
 {
     if (!listening || !poll_set)
         return false;
-    return poll_set->wait(ms) == 1;
+    const bool served = poll_set->wait(ms) == 1;
+    return let_go_silent_peers() || served;
+}
+
+bool FirmServer::let_go_silent_peers()
+{
+    if (!transport)
+        return false;
+    const uint32_t now = plat::get_tick_count();
+    std::vector<int32_t> gone;
+    for (const Watch& w : watched_) {
+        const Player* p = player_record(w.player);
+        if (p && past(now, w.since, p->admitted ? idle_ms : admit_ms))
+            gone.push_back(w.player);
+    }
+    // The disconnect handler takes each off the watch.
+    for (int32_t player : gone)
+        transport->disconnect(player);
+    return !gone.empty();
 }
 
 void FirmServer::drop_transport()
@@ -149,6 +188,7 @@ void FirmServer::drop_transport()
     poll_set.reset();
     listening = 0;
     admitted = 0;
+    watched_.clear();
 }
 
 void FirmServer::close()
@@ -184,20 +224,19 @@ FirmServer::Player* FirmServer::player_record(int32_t player)
 
 void FirmServer::on_connect(CommServer* server, int32_t player, int32_t)
 {
+    // Not served yet: a place is taken by the first whole request.
     auto* self = static_cast<FirmServer*>(server->owner());
     Player* p = self->player_record(player);
     if (!p)
         return;
     p->admitted = 0;
-    if (self->admitted < self->player_limit) {
-        ++self->admitted;
-        p->admitted = 1;
-    }
+    self->watched_.push_back({player, plat::get_tick_count()});
 }
 
 void FirmServer::on_disconnect(CommServer* server, int32_t player, int32_t, int32_t)
 {
     auto* self = static_cast<FirmServer*>(server->owner());
+    std::erase_if(self->watched_, [player](const Watch& w) { return w.player == player; });
     Player* p = self->player_record(player);
     if (p && p->admitted) {
         p->admitted = 0;
@@ -213,29 +252,33 @@ void FirmServer::on_message(CommServer* server, int32_t player, const uint8_t* b
 void FirmServer::receive(int32_t player, const uint8_t* bytes, int length)
 {
     Player* p = player_record(player);
-    if (!p || !p->admitted) {
-        if (transport)
+    if (!p || !transport)
+        return;
+    // One request a frame, at its exact length; anything else is dropped
+    // and counts for nothing.
+    if (!bytes || length < 1 || length != request_length(bytes[0]))
+        return;
+    if (!p->admitted) {
+        if (admitted >= player_limit) {
             transport->disconnect(player);
-        return;
+            return;
+        }
+        ++admitted;
+        p->admitted = 1;
     }
-    // One request a frame, at its exact length; anything else is dropped.
-    if (!bytes || length < 1)
-        return;
+    for (Watch& w : watched_)
+        if (w.player == player)
+            w.since = plat::get_tick_count();
     switch (bytes[0]) {
     case kind_firm:
-        if (length == static_cast<int>(sizeof(FirmRequest)))
-            answer_firm(player);
+        answer_firm(player);
         break;
     case kind_list:
-        if (length == static_cast<int>(sizeof(ListRequest)))
-            answer_list(player);
+        answer_list(player);
         break;
     case kind_chunk:
-        if (length == static_cast<int>(sizeof(ChunkRequest)))
-            answer_chunks(player, read_at<int32_t>(bytes + 1), read_at<int32_t>(bytes + 5),
-                          read_at<int32_t>(bytes + 9));
-        break;
-    default:
+        answer_chunks(player, read_at<int32_t>(bytes + 1), read_at<int32_t>(bytes + 5),
+                      read_at<int32_t>(bytes + 9));
         break;
     }
 }

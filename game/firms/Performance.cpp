@@ -358,8 +358,10 @@ int32_t PerformanceG::grade() const
 {
     if (end <= start)
         return 0;
+    // The group's own rows count, not the performers on stage at the moment.
+    const PerfGRecord* r = perf_g_row(group);
     float q = quality;
-    if (performer_count() > 2)
+    if (r && r->performer_count > 2)
         q *= 1.2f;
     const float g = (end - start) * q / 480.0f;
     return static_cast<int32_t>(std::clamp(g, 0.0f, 100.0f));

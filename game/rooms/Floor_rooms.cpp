@@ -117,18 +117,15 @@ bool Floor::check_room_cells(int32_t x1, int32_t y1, int32_t x2, int32_t y2) con
     if (!allows_rooms())
         return refuse("RoomCannotAdd");
     bool outside = false;
-    for (int32_t cy = y1; cy <= y2; ++cy)
-        for (int32_t cx = x1; cx <= x2; ++cx) {
-            const FloorGridCell* c = get_grid_cell(cx, cy);
-            if (!c)
-                return refuse(outside ? "RoomExceedArea" : "RoomCannotAdd");
-            outside = outside || c->kind() == FloorGridCell::kind_void;
-            const bool wall_line = cx == x1 || cx == x2 || cy == y1 || cy == y2;
-            const bool fails =
-                room_work::kind_void_or_clear(*c) || (wall_line ? c->is_blocked() : !c->is_free());
-            if (fails)
-                return refuse(outside ? "RoomExceedArea" : "RoomCannotAdd");
-        }
+    auto fails = [&](int32_t cx, int32_t cy, bool wall_line) {
+        const FloorGridCell* c = get_grid_cell(cx, cy);
+        if (!c)
+            return true;
+        outside = outside || c->kind() == FloorGridCell::kind_void;
+        return room_work::kind_void_or_clear(*c) || (wall_line ? c->is_blocked() : !c->is_free());
+    };
+    if (!room_work::cells_pass_walls_first(x1, y1, x2, y2, fails))
+        return refuse(outside ? "RoomExceedArea" : "RoomCannotAdd");
     return true;
 }
 

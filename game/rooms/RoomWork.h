@@ -76,6 +76,26 @@ inline bool kind_void_or_clear(const FloorGridCell& c)
     return c.kind() == FloorGridCell::kind_void || c.kind() == FloorGridCell::kind_clear;
 }
 
+// Visits a rectangle's wall lines before its interior, so that a refusal
+// names what lies on the walls first: the rows y1 and y2 from x1 to x2, the
+// columns x1 and x2 between them, then the inside row by row. Stops at the
+// first cell fails(x, y, wall_line) reports; true when none did.
+template <class Fails>
+bool cells_pass_walls_first(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Fails&& fails)
+{
+    for (int32_t cx = x1; cx <= x2; ++cx)
+        if (fails(cx, y1, true) || (y2 != y1 && fails(cx, y2, true)))
+            return false;
+    for (int32_t cy = y1 + 1; cy < y2; ++cy)
+        if (fails(x1, cy, true) || (x2 != x1 && fails(x2, cy, true)))
+            return false;
+    for (int32_t cy = y1 + 1; cy < y2; ++cy)
+        for (int32_t cx = x1 + 1; cx < x2; ++cx)
+            if (fails(cx, cy, false))
+                return false;
+    return true;
+}
+
 // Door types 67, 69 and 71 to 75 mark their cells as item cells.
 inline bool door_marks_cells(int32_t type)
 {

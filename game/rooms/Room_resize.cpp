@@ -42,12 +42,8 @@ bool Room::check_rect_cells(int32_t x1, int32_t y1, int32_t x2, int32_t y2) cons
         return wall_line ? c->get(FloorGridCell::units) != 0
                          : c->kind() == FloorGridCell::kind_wall;
     };
-    for (int32_t cy = y1; cy <= y2; ++cy)
-        for (int32_t cx = x1; cx <= x2; ++cx) {
-            const bool wall_line = cx == x1 || cx == x2 || cy == y1 || cy == y2;
-            if (fails(cx, cy, wall_line))
-                return refuse(outside ? "RoomExceedArea" : "RoomNotResize");
-        }
+    if (!room_work::cells_pass_walls_first(x1, y1, x2, y2, fails))
+        return refuse(outside ? "RoomExceedArea" : "RoomNotResize");
     return true;
 }
 

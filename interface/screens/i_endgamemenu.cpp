@@ -49,7 +49,6 @@ void EndGameMenu::release()
 {
     modal.lower();
     Menu::release();
-    just_shown = 0;
     picture_group = 0;
     for (uint32_t& p : pictures)
         p = 0;
@@ -86,7 +85,8 @@ void EndGameMenu::show()
     // The game is over: no click through the picture reaches the world.
     if (dialog)
         modal.raise();
-    just_shown = 1;
+    shown_left_press = dialog_manager.root.left_press_time();
+    shown_right_press = dialog_manager.root.right_press_time();
 }
 
 void EndGameMenu::hide()
@@ -99,12 +99,13 @@ void EndGameMenu::process()
 {
     if (!is_visible())
         return;
-    if (just_shown) {
-        just_shown = 0;
-        return;
-    }
-    if (!dialog_manager.root_left_pressed() && !dialog_manager.root_right_pressed() &&
-        !dialog_manager.root_right_released())
+    const DialogGroup& root = dialog_manager.root;
+    const bool left =
+        dialog_manager.root_left_pressed() && root.left_press_time() != shown_left_press;
+    const bool right =
+        (dialog_manager.root_right_pressed() || dialog_manager.root_right_released()) &&
+        root.right_press_time() != shown_right_press;
+    if (!left && !right)
         return;
     hide();
     if (auto* score = setup_menu<FinalScoreMenu>(menu_final_score)) {

@@ -29,9 +29,10 @@ public:
     uint32_t pictures[picture_count] = {};
     // 1 when the end conditions ended the game, 0 when the player retired.
     int8_t end_by_conditions = 0;
-    // Set by show until the next pass: the click that opened the picture
-    // does not also move on.
-    uint8_t just_shown = 0;
+    // When the root's last presses began as the picture came: the click
+    // that brought it (the retire question's Yes) is not a click on it.
+    uint32_t shown_left_press = 0;
+    uint32_t shown_right_press = 0;
     ModalHold modal;
 
     EndGameMenu();

@@ -10,6 +10,8 @@
 namespace plat {
 
 namespace {
+SDL_Window* game_window = nullptr;
+bool pointer_held = false;
 SDL_Window* headless_window = nullptr;
 // Until a move reaches it the pointer is nowhere in the window, which the
 // input reads as its middle rather than a corner at its edge.
@@ -540,16 +542,30 @@ bool dinput_joystick_state(int slot, JoyState& out)
 
 namespace plat {
 
-bool dinput_set_relative_mouse(bool on)
+void dinput_set_window(SDL_Window* window)
 {
-    if (!SDL_WasInit(SDL_INIT_VIDEO))
-        return false;
-    return SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE) == 0;
+    if (window != game_window)
+        pointer_held = false;
+    game_window = window;
 }
 
-bool dinput_relative_mouse()
+bool dinput_hold_pointer(bool on)
 {
-    return SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetRelativeMouseMode() == SDL_TRUE;
+    if (!SDL_WasInit(SDL_INIT_VIDEO) || !game_window) {
+        pointer_held = false;
+        return false;
+    }
+    // Relative mode is not used: it reads the devices' raw values, which an
+    // absolute pointer gives as places on its surface, not as moves.
+    SDL_SetRelativeMouseMode(SDL_FALSE);
+    SDL_SetWindowGrab(game_window, on ? SDL_TRUE : SDL_FALSE);
+    pointer_held = on;
+    return true;
+}
+
+bool dinput_pointer_held()
+{
+    return pointer_held && game_window && SDL_WasInit(SDL_INIT_VIDEO);
 }
 
 } // namespace plat

@@ -72,12 +72,17 @@ bool dinput_cursor_client(int& x, int& y, int& client_w, int& client_h);
 // move reaches it, it takes the pointer's last position. None to forget it.
 void dinput_set_headless_window(SDL_Window* window);
 
-// Relative mouse motion for full screen: unbounded raw deltas, the system
-// pointer hidden and held in the window. Off in a window, where the
-// position follows the system pointer. False when the video back end
-// cannot (no window, or a back end without relative motion).
-bool dinput_set_relative_mouse(bool on);
-bool dinput_relative_mouse();
+// The game's window, whose pointer full screen holds; none to forget it.
+void dinput_set_window(SDL_Window* window);
+
+// Full screen holds the pointer in the window, and the mouse records carry
+// the moves between its positions, so that a pointer that reports where it
+// is (a tablet, a remote desktop, a virtual machine, synthetic input) moves
+// the game's cursor as a mouse that reports how far it went does. Off in a
+// window, where the position follows the system pointer. False without a
+// window.
+bool dinput_hold_pointer(bool on);
+bool dinput_pointer_held();
 
 // Joysticks: the extended joystick state as the device reports it.
 struct JoyState

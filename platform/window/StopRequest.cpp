@@ -6,6 +6,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstring>
+#include <unistd.h>
 
 namespace plat {
 
@@ -38,6 +39,17 @@ int on_x_error(Display* display, XErrorEvent* e)
         return 0;
     }
     return g_previous_handler ? g_previous_handler(display, e) : 0;
+}
+
+// The server is gone (it ended, or the connection broke). Xlib's own
+// handler calls exit(), whose teardown of the window waits on the dead
+// connection for ever: the process ends here instead, touching nothing of
+// the display.
+int on_x_io_error(Display*)
+{
+    static const char text[] = "tavrin: the connection to the X display is lost\n";
+    (void)!::write(2, text, sizeof text - 1);
+    ::_exit(display_lost_exit_code);
 }
 
 // The GL layer may put its own handler in place meanwhile; ours goes back
@@ -93,6 +105,7 @@ void watch_window_loss(SDL_Window* window)
     g_x_window = info.info.x11.window;
     g_display = info.info.x11.display;
     guard_x_errors();
+    XSetIOErrorHandler(on_x_io_error);
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 #else
     (void)window;

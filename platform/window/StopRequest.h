@@ -2,6 +2,7 @@
 // game window destroyed by another program (under X). Both become the
 // window's close message, so that the game ends as when the player closes
 // it: settings written, exit code 0. The crash handler is left to crashes.
+// An X server that ends under the program ends it at once.
 #pragma once
 
 struct SDL_Window;
@@ -14,7 +15,11 @@ void arm_stop_signals();
 // True once for each stop signal or window loss since the last call.
 bool take_stop_request();
 
-// Watches a new window for being destroyed from outside.
+// The exit code when the X server goes away under the program.
+constexpr int display_lost_exit_code = 3;
+
+// Watches a new window for being destroyed from outside, and ends the
+// process at once when the connection to its X server is lost.
 void watch_window_loss(SDL_Window* window);
 // Looks at one SDL event for the loss of the watched window.
 void note_window_event(const SDL_Event& e);

@@ -434,6 +434,7 @@ WindowHandle create_window(const char* title, int width, int height, WindowProc 
         return nullptr;
     }
     watch_window_loss(sdl);
+    dinput_set_window(sdl);
     if (headless())
         dinput_set_headless_window(sdl);
     auto* w = new Window{sdl, proc};
@@ -487,6 +488,7 @@ void destroy_window(WindowHandle hwnd)
     }
     SDL_StopTextInput();
     dinput_set_headless_window(nullptr);
+    dinput_set_window(nullptr);
     destroy_watched_window(w->sdl);
     watch_window_loss(nullptr);
     delete w;

@@ -261,8 +261,8 @@ bool wait_for(const std::string& path)
     return true;
 }
 
-// A game that crashes while it holds the pointer (full screen: relative mode
-// and grab) lets go of it before the bug-report dialog opens, so that the
+// A game that crashes while it holds the pointer (full screen: the grab)
+// lets go of it before the bug-report dialog opens, so that the
 // dialog takes clicks and keys. The dialog program here only says that it
 // is up and waits, while this test asks X for the pointer.
 TEST(CrashReport, ACrashGivesThePointerBackBeforeTheDialogOpens)

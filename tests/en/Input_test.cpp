@@ -17,6 +17,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+// After gtest: the X headers define None, Bool and Status as macros.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
 // The X11 video back end's D-Bus connection keeps a buffer until exit; that
 // is not ours.
 extern "C" const char* __lsan_default_suppressions()
@@ -441,6 +445,17 @@ TEST_F(InputTest, JoystickControlsQueueEvents)
     EXPECT_FALSE(in->process());
 }
 
+// The input on a full-screen device at sensitivity 1; whether it holds the
+// pointer.
+bool start_full_screen(Input& in)
+{
+    install_recording_engine_device();
+    display_modes.select(2);
+    game_settings.cfg.mouse_value = 1.0f;
+    in.init();
+    return plat::dinput_pointer_held();
+}
+
 } // namespace
 
 TEST(InputDeathTest, FullScreenHoldsThePointerAndAWindowKeepsItFree)
@@ -460,12 +475,8 @@ TEST(InputDeathTest, FullScreenHoldsThePointerAndAWindowKeepsItFree)
             for (int i = 0; i < 20; ++i)
                 while (plat::peek_message(m, true)) {
                 }
-            install_recording_engine_device();
-            display_modes.select(2);
-            game_settings.cfg.mouse_value = 1.0f;
             Input in;
-            in.init();
-            const bool held = plat::dinput_relative_mouse();
+            const bool held = start_full_screen(in);
             // A real motion event of the server's kind, far past the screen:
             // the delta arrives whole.
             SDL_Event e{};
@@ -477,13 +488,13 @@ TEST(InputDeathTest, FullScreenHoldsThePointerAndAWindowKeepsItFree)
             in.poll();
             const bool whole = in.total_dx == 5000;
             in.unacquire();
-            const bool let_go = !plat::dinput_relative_mouse();
+            const bool let_go = !plat::dinput_pointer_held();
             in.acquire();
-            const bool held_again = plat::dinput_relative_mouse();
+            const bool held_again = plat::dinput_pointer_held();
             in.free();
             recording_device.windowed = true;
             in.init();
-            const bool free_in_window = !plat::dinput_relative_mouse();
+            const bool free_in_window = !plat::dinput_pointer_held();
             in.free();
             std::fprintf(stderr, "%d%d%d%d%d\n", held, whole, let_go, held_again, free_in_window);
             std::fflush(stderr);
@@ -526,4 +537,70 @@ TEST(InputDeathTest, ThePositionStartsAtThePointer)
             std::_Exit(0);
         },
         testing::ExitedWithCode(0), "at 256 192");
+}
+
+namespace {
+
+// The run under full screen, in a child: the video back end is chosen once
+// per process.
+void move_by_synthetic_pointer()
+{
+    ::unsetenv("SDL_VIDEODRIVER");
+    ::unsetenv("TAVRIN_HEADLESS");
+    plat::WindowHandle hwnd = plat::create_window("Tavrin", 640, 480, nullptr);
+    SDL_Window* w = plat::sdl_window_of(hwnd);
+    Display* dpy = XOpenDisplay(nullptr);
+    int ev = 0, err = 0, major = 0, minor = 0;
+    if (!w || !dpy || !XTestQueryExtension(dpy, &ev, &err, &major, &minor))
+        std::_Exit(2);
+    plat::Msg m;
+    auto pump = [&] {
+        XSync(dpy, False);
+        for (int i = 0; i < 10; ++i) {
+            while (plat::peek_message(m, true)) {
+            }
+            SDL_Delay(5);
+        }
+    };
+    SDL_RaiseWindow(w);
+    SDL_SetWindowInputFocus(w);
+    for (int i = 0; i < 100 && SDL_GetKeyboardFocus() != w; ++i)
+        pump();
+    Input in;
+    const bool held = start_full_screen(in);
+    int wx = 0, wy = 0;
+    SDL_GetWindowPosition(w, &wx, &wy);
+    // Where the pointer is told to be, on the screen; then how far.
+    XTestFakeMotionEvent(dpy, -1, wx + 100, wy + 100, CurrentTime);
+    pump();
+    in.poll();
+    const int x0 = in.x, y0 = in.y;
+    XTestFakeMotionEvent(dpy, -1, wx + 250, wy + 140, CurrentTime);
+    pump();
+    in.poll();
+    const int ax = in.x - x0, ay = in.y - y0;
+    XTestFakeRelativeMotionEvent(dpy, -30, 20, CurrentTime);
+    pump();
+    in.poll();
+    const int rx = in.x - x0 - ax, ry = in.y - y0 - ay;
+    in.free();
+    XCloseDisplay(dpy);
+    std::fprintf(stderr, "held %d absolute %d %d relative %d %d\n", held ? 1 : 0, ax, ay, rx, ry);
+    std::fflush(stderr);
+    std::_Exit(0);
+}
+
+} // namespace
+
+// Under a real server in full screen, the pointer moved by synthetic X
+// input, which reports where it is (as a tablet, a remote desktop or a
+// virtual machine's pointer does) or how far it went (as a mouse does),
+// moves the game's position by as much.
+TEST(InputDeathTest, InFullScreenAnAbsoluteOrRelativePointerMovesThePosition)
+{
+    Xvfb server;
+    if (!server.ok())
+        GTEST_SKIP() << "no Xvfb to give real window-system events";
+    EXPECT_EXIT(move_by_synthetic_pointer(), testing::ExitedWithCode(0),
+                "held 1 absolute 150 40 relative -30 20");
 }

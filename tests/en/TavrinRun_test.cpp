@@ -1,14 +1,17 @@
 // The built program as a newcomer starts it from its install folder: with
 // no display and no sound card it starts, runs silent and ends with 0 and
 // its settings written when asked to stop (SIGTERM, Ctrl-C); under X a
-// window destroyed by another program ends it the same way.
+// window destroyed by another program ends it the same way, and an X server
+// that ends under it ends it at once.
 #include "support/TempDir.h"
 #include "support/Xvfb.h"
+#include "window/StopRequest.h"
 
 #include <gtest/gtest.h>
 
 // After gtest: the X headers define None, Bool and Status as macros.
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 
 #include <chrono>
 #include <csignal>
@@ -16,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -42,6 +46,15 @@ size_t count_of(const std::string& text, const std::string& part)
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
         ++n;
     return n;
+}
+
+// An X error the test caused (a window gone by the time it is named); the
+// library's own handler would end the test program.
+int x_error = 0;
+int note_x_error(Display*, XErrorEvent* e)
+{
+    x_error = e->error_code;
+    return 0;
 }
 
 class TavrinRun : public testing::Test
@@ -126,6 +139,33 @@ protected:
         return -1;
     }
 
+    // Starts the program silent on the X display (the GL and window
+    // libraries there keep blocks to the end that the leak check cannot
+    // name; the headless run is checked) and opens a connection of the
+    // test's own to it, whose errors are noted, not fatal; none when it
+    // cannot.
+    Display* start_under_x(const std::string& display)
+    {
+        start(display, {"-sound", "0"}, false);
+        Display* dpy = XOpenDisplay(display.c_str());
+        if (dpy)
+            XSetErrorHandler(note_x_error);
+        return dpy;
+    }
+
+    // True when the program ended within the limit, its status kept.
+    bool ends_within(clock_type::duration limit, int& status)
+    {
+        for (const auto until = clock_type::now() + limit; clock_type::now() < until;) {
+            if (::waitpid(pid, &status, WNOHANG) == pid) {
+                pid = -1;
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
     void TearDown() override
     {
         if (pid > 0) {
@@ -186,15 +226,6 @@ std::string window_title(Display* dpy, Window w)
     return title;
 }
 
-// An X error the test caused (a window gone by the time it is named); the
-// library's own handler would end the test program.
-int x_error = 0;
-int note_x_error(Display*, XErrorEvent* e)
-{
-    x_error = e->error_code;
-    return 0;
-}
-
 // The shown top-level window of that title: SDL may replace a window while
 // it sets it up, and the one it gave up is gone a moment later.
 Window find_top_window(Display* dpy, const char* title)
@@ -215,22 +246,25 @@ Window find_top_window(Display* dpy, const char* title)
     return found;
 }
 
-TEST_F(TavrinRun, UnderXAWindowDestroyedFromOutsideEndsItAsAClose)
+// The program's shown window, waited for; 0 when none came.
+Window wait_for_window(Display* dpy)
 {
-    Xvfb server;
-    if (!server.ok())
-        GTEST_SKIP() << "no Xvfb to open a window on";
-    // Under X the GL and window libraries keep blocks to the end that the
-    // leak check cannot name; the headless run above is checked.
-    start(server.display(), {"-sound", "0"}, false);
-    Display* dpy = XOpenDisplay(server.display().c_str());
-    ASSERT_NE(dpy, nullptr);
-    XSetErrorHandler(note_x_error);
     Window w = 0;
     for (auto until = clock_type::now() + start_limit; !w && clock_type::now() < until;) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         w = find_top_window(dpy, "Tavrin");
     }
+    return w;
+}
+
+TEST_F(TavrinRun, UnderXAWindowDestroyedFromOutsideEndsItAsAClose)
+{
+    Xvfb server;
+    if (!server.ok())
+        GTEST_SKIP() << "no Xvfb to open a window on";
+    Display* dpy = start_under_x(server.display());
+    ASSERT_NE(dpy, nullptr);
+    Window w = wait_for_window(dpy);
     if (!w)
         XCloseDisplay(dpy);
     ASSERT_NE(w, 0u) << read_text(err_path);
@@ -256,6 +290,70 @@ TEST_F(TavrinRun, UnderXAWindowDestroyedFromOutsideEndsItAsAClose)
     EXPECT_EQ(WEXITSTATUS(status), 0) << err;
     EXPECT_TRUE(settings_written());
     EXPECT_EQ(err.find("X Error"), std::string::npos) << err;
+}
+
+// Full screen, the default without video settings: the pointer moved by
+// synthetic X input, which says where the pointer is as a tablet, a remote
+// desktop or a virtual machine's pointer does, reaches the main menu's exit
+// button (the middle of 565..715 x 860..900 on a 1280 x 1024 screen), and
+// its click ends the game.
+TEST_F(TavrinRun, InFullScreenAPointerThatSaysWhereItIsClicksExit)
+{
+    Xvfb server;
+    if (!server.ok())
+        GTEST_SKIP() << "no Xvfb to open a window on";
+    Display* dpy = start_under_x(server.display());
+    ASSERT_NE(dpy, nullptr);
+    int ev = 0, err = 0, major = 0, minor = 0;
+    if (!XTestQueryExtension(dpy, &ev, &err, &major, &minor)) {
+        XCloseDisplay(dpy);
+        GTEST_SKIP() << "no XTEST on the server";
+    }
+    int status = 0;
+    bool ended = false;
+    for (auto until = clock_type::now() + std::chrono::seconds(50);
+         !ended && clock_type::now() < until;) {
+        // A few moves to the one place, as a tablet's pen held there sends.
+        for (int i = 0; i < 6; ++i) {
+            XTestFakeMotionEvent(dpy, -1, 640, 880, CurrentTime);
+            XSync(dpy, False);
+            std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        }
+        XTestFakeButtonEvent(dpy, 1, True, CurrentTime);
+        XSync(dpy, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        XTestFakeButtonEvent(dpy, 1, False, CurrentTime);
+        XSync(dpy, False);
+        ended = ends_within(std::chrono::milliseconds(500), status);
+    }
+    XCloseDisplay(dpy);
+    const std::string text = read_text(err_path);
+    ASSERT_TRUE(ended) << "the exit button was never clicked\n" << text;
+    ASSERT_TRUE(WIFEXITED(status)) << status << "\n" << text;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << text;
+    EXPECT_TRUE(settings_written());
+}
+
+TEST_F(TavrinRun, UnderXTheServerEndingEndsItAtOnce)
+{
+    std::optional<Xvfb> server(std::in_place);
+    if (!server->ok())
+        GTEST_SKIP() << "no Xvfb to open a window on";
+    Display* dpy = start_under_x(server->display());
+    ASSERT_NE(dpy, nullptr);
+    Window w = wait_for_window(dpy);
+    XCloseDisplay(dpy);
+    ASSERT_NE(w, 0u) << read_text(err_path);
+    // Into its frames, drawing to the window; then the server goes.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    server.reset();
+    int status = 0;
+    const bool ended = ends_within(std::chrono::seconds(5), status);
+    const std::string err = read_text(err_path);
+    ASSERT_TRUE(ended) << "still running 5 s after its display went\n" << err;
+    ASSERT_TRUE(WIFEXITED(status)) << status << "\n" << err;
+    EXPECT_EQ(WEXITSTATUS(status), plat::display_lost_exit_code) << err;
+    EXPECT_EQ(count_of(err, "tavrin: the connection to the X display is lost\n"), 1u) << err;
 }
 
 } // namespace

@@ -12,11 +12,19 @@
 #include "ilib/poll_fd_array.h"
 #include "winsock/WinSock.h"
 
+#include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace exchange_test {
 
@@ -117,6 +125,63 @@ public:
         server.write(player, m.data(), static_cast<uint16_t>(m.size()));
     }
 };
+
+// A peer below the transport: a bare loopback socket that connects and
+// sends only what the test writes, so it can stay silent or trickle a
+// frame that never ends.
+class BarePeer
+{
+public:
+    explicit BarePeer(uint16_t port, const char* address = "127.0.0.1")
+    {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (fd_ < 0)
+            return;
+        ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(port);
+        ::inet_pton(AF_INET, address, &a.sin_addr);
+        ::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    }
+    ~BarePeer()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    BarePeer(const BarePeer&) = delete;
+    BarePeer& operator=(const BarePeer&) = delete;
+
+    void send(const std::string& bytes)
+    {
+        (void)::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    }
+    // True once the server has closed the connection.
+    bool closed()
+    {
+        char c = 0;
+        const ssize_t n = ::recv(fd_, &c, 1, MSG_DONTWAIT);
+        return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINPROGRESS);
+    }
+
+private:
+    int fd_ = -1;
+};
+
+// Pumps the lists until done holds or the time is up; each runs every round.
+inline bool pump_for(std::vector<poll_fd_array*> lists, const std::function<bool()>& done,
+                     std::chrono::milliseconds limit, const std::function<void()>& each = {})
+{
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (!done() && std::chrono::steady_clock::now() < until) {
+        if (each)
+            each();
+        for (poll_fd_array* l : lists)
+            if (l)
+                l->wait(1);
+    }
+    return done();
+}
 
 // Pumps the lists (and steps the client when given) until done holds.
 inline bool pump(std::vector<poll_fd_array*> lists, const std::function<bool()>& done,

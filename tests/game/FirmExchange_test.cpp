@@ -72,6 +72,7 @@ public:
         firm->town = 1;
         firm->place = 2;
         fit_out();
+        server.bind_address = "127.0.0.1";
         server.start(firm->number, 0);
         ASSERT_EQ(server.listening, 1);
         client.init();
@@ -105,6 +106,15 @@ public:
     {
         run([&] { return c.got.size() >= n; }, {&c.list}, rounds);
         return c.got.size() == n;
+    }
+    // Four clients, each served its firm answer: every place taken.
+    void serve_four(std::vector<std::unique_ptr<RawClient>>& four)
+    {
+        for (int i = 0; i < 4; ++i) {
+            four.push_back(std::make_unique<RawClient>(port()));
+            four.back()->send(bytes_of(FirmRequest{}));
+            ASSERT_TRUE(served(*four.back(), 1)) << i;
+        }
     }
     void connect_to(uint16_t p)
     {
@@ -270,11 +280,7 @@ TEST_F(FirmExchangeTest, AMissingFileIsNeitherListedNorServedAndShowsNoBox)
 TEST_F(FirmExchangeTest, AFifthClientIsTurnedAwayUntilOneLeaves)
 {
     std::vector<std::unique_ptr<RawClient>> four;
-    for (int i = 0; i < 4; ++i) {
-        four.push_back(std::make_unique<RawClient>(port()));
-        four.back()->send(bytes_of(FirmRequest{}));
-        ASSERT_TRUE(served(*four.back(), 1)) << i;
-    }
+    ASSERT_NO_FATAL_FAILURE(serve_four(four));
     EXPECT_EQ(server.admitted, 4);
     RawClient fifth(port());
     fifth.send(bytes_of(FirmRequest{}));
@@ -293,6 +299,134 @@ TEST_F(FirmExchangeTest, AFifthClientIsTurnedAwayUntilOneLeaves)
     again.send(bytes_of(FirmRequest{}));
     EXPECT_TRUE(served(again, 1));
     EXPECT_EQ(server.admitted, 4);
+}
+
+// Peers that connect and say nothing, or trickle a request that never
+// ends, take none of the four places: a client beside them is served, and
+// they are let go when their time to ask is up.
+TEST_F(FirmExchangeTest, SilentAndSlowPeersTakeNoPlaceAndAreLetGo)
+{
+    server.admit_ms = 600;
+    std::vector<std::unique_ptr<BarePeer>> silent, slow;
+    for (int i = 0; i < 4; ++i) {
+        silent.push_back(std::make_unique<BarePeer>(port()));
+        slow.push_back(std::make_unique<BarePeer>(port()));
+        // A chunk request's frame announced: 21 bytes to come.
+        slow.back()->send(std::string("\x15\x00", 2));
+    }
+    auto poll = [&] { server.poll(1); };
+    ASSERT_TRUE(pump_for(
+        {}, [&] { return server.transport->connection_count() == 8; }, std::chrono::seconds(5),
+        poll));
+    RawClient good(port());
+    good.send(bytes_of(FirmRequest{}));
+    ASSERT_TRUE(pump_for(
+        {&good.list}, [&] { return good.got.size() == 1; }, std::chrono::seconds(5), poll));
+    EXPECT_EQ(server.admitted, 1);
+    // The slow ones go on trickling, a byte at a time.
+    int ticks = 0;
+    pump_for(
+        {&good.list}, [&] { return server.transport->connection_count() == 1; },
+        std::chrono::seconds(5),
+        [&] {
+            poll();
+            if (++ticks % 50 == 0)
+                for (auto& p : slow)
+                    p->send(std::string(1, '\x04'));
+        });
+    EXPECT_EQ(server.transport->connection_count(), 1);
+    for (auto* group : {&silent, &slow})
+        for (auto& p : *group)
+            EXPECT_TRUE(p->closed());
+    // The served client stays and is served on.
+    good.got.clear();
+    good.send(bytes_of(ListRequest{}));
+    EXPECT_TRUE(pump_for(
+        {&good.list}, [&] { return good.got.size() == 2; }, std::chrono::seconds(5), poll));
+    EXPECT_EQ(server.admitted, 1);
+}
+
+TEST_F(FirmExchangeTest, TwoHundredIdleConnectionsLeaveAClientServed)
+{
+    server.admit_ms = 1500;
+    std::vector<std::unique_ptr<BarePeer>> idle;
+    for (int i = 0; i < 200; ++i)
+        idle.push_back(std::make_unique<BarePeer>(port()));
+    auto poll = [&] { server.poll(1); };
+    ASSERT_TRUE(pump_for(
+        {}, [&] { return server.transport->connection_count() == 200; }, std::chrono::seconds(10),
+        poll))
+        << server.transport->connection_count();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        RawClient good(port());
+        good.send(bytes_of(FirmRequest{}));
+        EXPECT_TRUE(pump_for(
+            {&good.list}, [&] { return good.got.size() == 1; }, std::chrono::seconds(5), poll));
+        EXPECT_EQ(server.admitted, 1);
+        good.client.close_all();
+        pump_for(
+            {}, [&] { return server.admitted == 0; }, std::chrono::seconds(5), poll);
+    }
+    EXPECT_TRUE(pump_for(
+        {}, [&] { return server.transport->connection_count() == 0; }, std::chrono::seconds(10),
+        poll))
+        << server.transport->connection_count();
+    EXPECT_EQ(server.listening, 1);
+}
+
+// Left as it is, the server takes clients on every address of the host;
+// the tests keep theirs to the loopback address. (Every 127.x.y.z address
+// reaches this host, but only a server on every address answers 127.0.0.2.)
+TEST_F(FirmExchangeTest, TheServerListensOnEveryAddressUnlessKeptToOne)
+{
+    FirmServer open;
+    open.start(firm->number, 0);
+    ASSERT_EQ(open.listening, 1);
+    BarePeer far(open.transport->port(), "127.0.0.2");
+    BarePeer kept(port(), "127.0.0.2");
+    auto poll = [&] {
+        open.poll(1);
+        server.poll(1);
+    };
+    EXPECT_TRUE(pump_for(
+        {}, [&] { return open.transport->connection_count() == 1; }, std::chrono::seconds(5),
+        poll));
+    pump_for(
+        {}, [&] { return kept.closed(); }, std::chrono::seconds(5), poll);
+    EXPECT_TRUE(kept.closed()) << "refused";
+    EXPECT_EQ(server.transport->connection_count(), 0);
+    open.close();
+}
+
+// A served client that falls silent gives its place back; one that keeps
+// asking keeps it.
+TEST_F(FirmExchangeTest, AServedClientThatFallsSilentGivesItsPlaceBack)
+{
+    server.idle_ms = 500;
+    std::vector<std::unique_ptr<RawClient>> four;
+    ASSERT_NO_FATAL_FAILURE(serve_four(four));
+    ASSERT_EQ(server.admitted, 4);
+    RawClient& busy = *four[0];
+    int ticks = 0;
+    std::vector<poll_fd_array*> lists;
+    for (auto& c : four)
+        lists.push_back(&c->list);
+    pump_for(
+        lists, [&] { return server.admitted == 1; }, std::chrono::seconds(5),
+        [&] {
+            server.poll(1);
+            if (++ticks % 50 == 0)
+                busy.send(bytes_of(FirmRequest{}));
+        });
+    EXPECT_EQ(server.admitted, 1);
+    EXPECT_EQ(busy.client.state(), CommClient::state_connected);
+    for (int i = 1; i < 4; ++i)
+        EXPECT_NE(four[static_cast<size_t>(i)]->client.state(), CommClient::state_connected) << i;
+    RawClient next(port());
+    next.send(bytes_of(FirmRequest{}));
+    EXPECT_TRUE(served(next, 1));
+    EXPECT_EQ(server.admitted, 2);
 }
 
 TEST_F(FirmExchangeTest, AClientThatStopsReadingIsDropped)
@@ -346,7 +480,10 @@ TEST_F(FirmExchangeTest, TheFirmServicesReachTheGameServerAndClient)
     EXPECT_FALSE(s.server_poll(0)) << "not listening";
     EXPECT_FALSE(s.client_poll(0)) << "not connected";
     server.close();
+    const std::string bound = firm_server.bind_address;
+    firm_server.bind_address = "127.0.0.1";
     firm_server.start(firm->number, 0);
+    firm_server.bind_address = bound;
     ASSERT_EQ(firm_server.listening, 1);
     firm_client.init();
     firm_client.connect(0, firm_client.host, firm_server.transport->port());

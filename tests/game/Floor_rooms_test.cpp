@@ -106,6 +106,69 @@ TEST_F(FloorRoomsTest, EveryRefusalOfANewRoomInItsOrder)
     }
 }
 
+// A rectangle's wall lines are looked at before its inside, so what lies on
+// them names the refusal even where a cell inside fails earlier in rows.
+TEST_F(FloorRoomsTest, TheWallLinesSpeakBeforeTheInside)
+{
+    Layout& l = layout(guest, 5, 4); // placed at (2, 2): walls at rows 2 and 5
+    Layout& other = layout(guest, 5, 4);
+    Room& r = room(other, 12, 2);
+    auto clean = [&] {
+        for (int32_t y = 0; y < floor->height; ++y)
+            for (int32_t x = 0; x < floor->width; ++x)
+                if (x < 12 || x > 16 || y < 2 || y > 5)
+                    cell(x, y) = FloorGridCell{};
+    };
+    // Cells for a new room at (2, 2), or for the room resized to (12, 2) ..
+    // (16, 9), whose check refuses with its own word.
+    const struct
+    {
+        const char* what;
+        bool resize;
+        std::function<void()> set;
+        const char* key;
+    } cases[] = {
+        {"a unit inside, outside the building on the bottom wall", false,
+         [&] {
+             cell(3, 3).put(FloorGridCell::units, 1);
+             cell(4, 5).set_kind(FloorGridCell::kind_void);
+         },
+         "RoomExceedArea"},
+        {"outside the building inside, an item block on the bottom wall", false,
+         [&] {
+             cell(3, 3).set_kind(FloorGridCell::kind_void);
+             cell(4, 5).put(FloorGridCell::item_block, 1);
+         },
+         "RoomCannotAdd"},
+        {"outside the building inside, a unit on the right wall", false,
+         [&] {
+             cell(4, 3).set_kind(FloorGridCell::kind_void);
+             cell(6, 4).put(FloorGridCell::units, 1);
+         },
+         "RoomCannotAdd"},
+        {"resized: a wall inside, outside the building on the bottom wall", true,
+         [&] {
+             cell(13, 7).set_kind(FloorGridCell::kind_wall);
+             cell(14, 9).set_kind(FloorGridCell::kind_void);
+         },
+         "RoomExceedArea"},
+        {"resized: outside the building inside, a unit on the bottom wall", true,
+         [&] {
+             cell(13, 7).set_kind(FloorGridCell::kind_void);
+             cell(14, 9).put(FloorGridCell::units, 1);
+         },
+         "RoomNotResize"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clean();
+        c.set();
+        game.set_help_text(nullptr);
+        EXPECT_EQ(c.resize ? floor->check_room_resize(12, 2, 16, 9, r) : check(l, 2, 2), 0);
+        EXPECT_EQ(help_key(), +c.key);
+    }
+}
+
 TEST_F(FloorRoomsTest, ALayoutItemsDoorSpaceMustBeOpenCorridor)
 {
     Layout& l = layout(guest, 5, 4);

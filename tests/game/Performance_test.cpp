@@ -123,7 +123,11 @@ TEST_F(PerformanceTest, GradeByLengthQualityAndPerformers)
     EXPECT_EQ(p.cost_per_hour, 120.0f);
     EXPECT_EQ(p.grade(), 18) << "three hours of quality 50 by two or fewer";
     add_performers(p, {4, 5, 6});
-    EXPECT_EQ(p.grade(), 22) << "180 x 60 / 480";
+    EXPECT_EQ(p.grade(), 18) << "three on stage of a group of none";
+    for (int i = 0; i < 3; ++i)
+        rows.add_performer(g, perf_performer(0, 0, 0, 0, 0.0f, 0));
+    p.performers->clear(0);
+    EXPECT_EQ(p.grade(), 22) << "a group of three, 180 x 60 / 480, none on stage yet";
     p.quality = 100.0f;
     p.start = 540.0f, p.end = 1440.0f;
     EXPECT_EQ(p.grade(), 100) << "held at 100";

@@ -154,6 +154,20 @@ TEST_F(EndScreensTest, AClickOnThePictureHandsTheEndToTheScoreSheet)
     EXPECT_EQ(end().end_by_conditions, 1);
 }
 
+TEST_F(EndScreensTest, AClickInThePicturesFirstFrameMovesOn)
+{
+    menu_manager.init();
+    game.end_result = 1;
+    menu_manager.show_menu(62);
+    end().end_by_conditions = 1;
+    frames.move(900, 700);
+    frames.press();
+    frames.release();
+    frames.frame();
+    EXPECT_FALSE(visible(62));
+    EXPECT_TRUE(visible(63));
+}
+
 TEST_F(EndScreensTest, ThePictureAndTheSheetHoldTheWorldBackUntilTheSheetCloses)
 {
     // Each holds one modal count while it shows, so that the world behind

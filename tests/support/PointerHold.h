@@ -1,5 +1,5 @@
 // A game window under X that holds the pointer as full-screen play does
-// (relative mode, grab, pointer hidden), and a second X client that asks
+// (grab, pointer hidden), and a second X client that asks
 // for the pointer, as another program's window does when it opens. Include
 // after gtest: Xlib defines None, Bool and Status as macros.
 #pragma once
@@ -29,9 +29,9 @@ inline bool hold(plat::WindowHandle hwnd)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     SDL_SetWindowGrab(w, SDL_TRUE);
-    plat::dinput_set_relative_mouse(true);
+    plat::dinput_hold_pointer(true);
     SDL_ShowCursor(SDL_DISABLE);
-    return SDL_GetGrabbedWindow() == w && SDL_GetRelativeMouseMode() == SDL_TRUE;
+    return SDL_GetGrabbedWindow() == w && plat::dinput_pointer_held();
 }
 
 // What another client gets when it asks for the pointer: GrabSuccess (and it

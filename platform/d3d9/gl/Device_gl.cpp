@@ -432,8 +432,25 @@ HRESULT GlDevice::SetCursorProperties(uint32_t hot_x, uint32_t hot_y, IDirect3DS
     return D3D_OK;
 }
 
-// The window's cursor follows the mouse by itself.
-void GlDevice::SetCursorPosition(int32_t, int32_t, uint32_t) {}
+// The window's cursor is the system pointer. In full screen the game moves
+// its position by the mouse's moves, so the pointer is put there, onto the
+// back buffer as the window shows it, for the cursor to stand where the
+// game's clicks land. A window's cursor follows the mouse by itself.
+void GlDevice::SetCursorPosition(int32_t x, int32_t y, uint32_t)
+{
+    if (pp_.Windowed || !window_ || SDL_GetKeyboardFocus() != window_ || pp_.BackBufferWidth == 0 ||
+        pp_.BackBufferHeight == 0)
+        return;
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    const double s = std::min(double(ww) / pp_.BackBufferWidth, double(wh) / pp_.BackBufferHeight);
+    const int px = int((ww - pp_.BackBufferWidth * s) / 2 + x * s);
+    const int py = int((wh - pp_.BackBufferHeight * s) / 2 + y * s);
+    int cx = 0, cy = 0;
+    SDL_GetMouseState(&cx, &cy);
+    if (cx != px || cy != py)
+        SDL_WarpMouseInWindow(window_, px, py);
+}
 
 void GlDevice::on_show_cursor(bool show)
 {

@@ -418,9 +418,8 @@ TEST_F(WindowTest, ClipboardConvertsBetweenCodePageAndUtf8)
     EXPECT_TRUE(back.empty());
 }
 
-// Under X, a window that holds the pointer (relative mode and grab, pointer
-// hidden) gives it back: another client can then take it, and SDL holds
-// nothing any more.
+// Under X, a window that holds the pointer (grab, pointer hidden) gives it
+// back: another client can then take it, and SDL holds nothing any more.
 TEST(ReleasePointerDeathTest, AHeldPointerIsGivenBackAndShown)
 {
     Xvfb server;
