@@ -30,6 +30,8 @@ struct ServerSide
 
     ServerSide()
     {
+        // A fuzz run listens on this machine alone.
+        server.bind_address = "127.0.0.1";
         server.start(fuzz::make_firm_file_firm(), 0);
         if (!server.listening)
             std::abort();
