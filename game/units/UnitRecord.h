@@ -457,15 +457,24 @@ UNIT_RECORD_FIELDS(UNIT_AT_FIELD, UNIT_AT_ARRAY, UNIT_AT_RECORD, UNIT_AT_RECORDS
 static_assert(offsetof(UnitRecordFields, action) + 32 + offsetof(UnitActionRecord, target) == 271);
 static_assert(offsetof(UnitRecordFields, action) + 32 + offsetof(UnitActionRecord, tries) == 279);
 
-// The fields into the file's image and back.
-inline void fields_to_record(const UnitFields& f, UnitRecordFields& r)
+// The fields into the file's image and back: one copy, either way. A record
+// field goes through to_record or from_record, whichever fits its two sides.
+template <class From, class To> void unit_copy_record(const From& from, To& to)
 {
-#define UNIT_COPY_F(type, name, at) r.name = f.name;
-#define UNIT_COPY_A(type, name, count, at) std::memcpy(r.name, f.name, sizeof r.name);
-#define UNIT_COPY_R(type, record, name, at) to_record(f.name, r.name);
+    if constexpr (requires { to_record(from, to); })
+        to_record(from, to);
+    else
+        from_record(from, to);
+}
+
+template <class From, class To> void unit_copy_fields(const From& from, To& to)
+{
+#define UNIT_COPY_F(type, name, at) to.name = from.name;
+#define UNIT_COPY_A(type, name, count, at) std::memcpy(to.name, from.name, sizeof to.name);
+#define UNIT_COPY_R(type, record, name, at) unit_copy_record(from.name, to.name);
 #define UNIT_COPY_RA(type, record, name, count, at)                                                \
     for (int i = 0; i < count; ++i)                                                                \
-        to_record(f.name[i], r.name[i]);
+        unit_copy_record(from.name[i], to.name[i]);
     UNIT_RECORD_FIELDS(UNIT_COPY_F, UNIT_COPY_A, UNIT_COPY_R, UNIT_COPY_RA)
 #undef UNIT_COPY_RA
 #undef UNIT_COPY_R
@@ -473,17 +482,12 @@ inline void fields_to_record(const UnitFields& f, UnitRecordFields& r)
 #undef UNIT_COPY_F
 }
 
+inline void fields_to_record(const UnitFields& f, UnitRecordFields& r)
+{
+    unit_copy_fields(f, r);
+}
+
 inline void fields_from_record(const UnitRecordFields& r, UnitFields& f)
 {
-#define UNIT_COPY_F(type, name, at) f.name = r.name;
-#define UNIT_COPY_A(type, name, count, at) std::memcpy(f.name, r.name, sizeof f.name);
-#define UNIT_COPY_R(type, record, name, at) from_record(r.name, f.name);
-#define UNIT_COPY_RA(type, record, name, count, at)                                                \
-    for (int i = 0; i < count; ++i)                                                                \
-        from_record(r.name[i], f.name[i]);
-    UNIT_RECORD_FIELDS(UNIT_COPY_F, UNIT_COPY_A, UNIT_COPY_R, UNIT_COPY_RA)
-#undef UNIT_COPY_RA
-#undef UNIT_COPY_R
-#undef UNIT_COPY_A
-#undef UNIT_COPY_F
+    unit_copy_fields(r, f);
 }
