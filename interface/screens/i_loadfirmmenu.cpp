@@ -77,6 +77,11 @@ int32_t FirmFileRecord::entry() const
     return owner ? owner->entry_at(index) : 0;
 }
 
+FileListScreen* FirmFileRecord::screen() const
+{
+    return owner;
+}
+
 bool FirmFileRecord::create(uint32_t parent)
 {
     if (!create_row_dialog(prefix, parent))
@@ -97,8 +102,8 @@ bool FirmFileRecord::create(uint32_t parent)
 void FirmFileRecord::release()
 {
     owner = nullptr;
-    button = type_text = file_text = name_text = time_text = description_text = 0;
-    ListRecord::release();
+    type_text = file_text = name_text = time_text = description_text = 0;
+    FileListRecord::release();
 }
 
 void FirmFileRecord::tick(void* context)
@@ -121,23 +126,6 @@ void FirmFileRecord::tick(void* context)
         highlight_off();
 }
 
-void FirmFileRecord::process()
-{
-    if (!is_visible() || !owner)
-        return;
-    file_row_input(button, entry(), owner->selected, owner->double_clicked);
-}
-
-void FirmFileRecord::highlight_on()
-{
-    mark_file_row(button, true);
-}
-
-void FirmFileRecord::highlight_off()
-{
-    mark_file_row(button, false);
-}
-
 // ---- FirmFileScreen
 
 FirmFileScreen::~FirmFileScreen()
@@ -148,10 +136,8 @@ FirmFileScreen::~FirmFileScreen()
 bool FirmFileScreen::create_screen(uint32_t parent, const char* screen, const char* act,
                                    const char* make_new, RowFactory factory)
 {
-    if (!create_dialog(screen, parent))
+    if (!create_list(parent, screen, act, make_new, factory))
         return false;
-    find_controls(dialog, screen, act, make_new);
-    list.init(factory, window, slider, up, down, 0, 0, 0);
     if (is_visible())
         modal.raise();
     return true;
@@ -159,14 +145,8 @@ bool FirmFileScreen::create_screen(uint32_t parent, const char* screen, const ch
 
 void FirmFileScreen::release()
 {
-    list.release();
-    clear_controls();
-    pending = pending_none;
-    selected = firm = 0;
-    double_clicked = 0;
-    modal.lower();
-    Menu::release();
-    popup.release();
+    firm = 0;
+    FileListScreen::release();
 }
 
 void FirmFileScreen::show()
@@ -202,16 +182,12 @@ void FirmFileScreen::update()
 {
     if (!is_visible() || !dialog)
         return;
-    enable_by_selection(valid_selection());
-    popup.update();
+    update_controls();
 }
 
 void FirmFileScreen::ask(uint8_t what, const char* key)
 {
-    pending = what;
-    popup.create(0);
-    popup.mode = PopupDialog::mode_question;
-    popup.set_text(text_of(key));
+    ask_text(what, text_of(key));
 }
 
 // ---- LoadFirmMenu

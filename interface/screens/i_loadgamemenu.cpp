@@ -99,9 +99,14 @@ bool GameFileRecord::create(uint32_t parent)
 void GameFileRecord::release()
 {
     owner = nullptr;
-    button = name_text = file_text = score_text = kind_text = 0;
+    name_text = file_text = score_text = kind_text = 0;
     save_time_text = game_time_text = 0;
-    ListRecord::release();
+    FileListRecord::release();
+}
+
+FileListScreen* GameFileRecord::screen() const
+{
+    return owner;
 }
 
 void GameFileRecord::tick(void* context)
@@ -125,23 +130,6 @@ void GameFileRecord::tick(void* context)
         highlight_off();
 }
 
-void GameFileRecord::process()
-{
-    if (!is_visible() || !owner)
-        return;
-    file_row_input(button, entry(), owner->selected, owner->double_clicked);
-}
-
-void GameFileRecord::highlight_on()
-{
-    mark_file_row(button, true);
-}
-
-void GameFileRecord::highlight_off()
-{
-    mark_file_row(button, false);
-}
-
 // ---- GameFileScreen
 
 GameFileScreen::~GameFileScreen()
@@ -152,10 +140,8 @@ GameFileScreen::~GameFileScreen()
 bool GameFileScreen::create_screen(uint32_t parent, const char* screen, const char* act,
                                    const char* make_new, RowFactory factory)
 {
-    if (!create_dialog(screen, parent))
+    if (!create_list(parent, screen, act, make_new, factory))
         return false;
-    find_controls(dialog, screen, act, make_new);
-    list.init(factory, window, slider, up, down, 0, 0, 0);
     if (is_visible())
         show_screen(false);
     return true;
@@ -163,15 +149,8 @@ bool GameFileScreen::create_screen(uint32_t parent, const char* screen, const ch
 
 void GameFileScreen::release()
 {
-    list.release();
-    clear_controls();
-    pending = pending_none;
-    selected = 0;
-    double_clicked = 0;
-    modal.lower();
     pause.lower();
-    Menu::release();
-    popup.release();
+    FileListScreen::release();
 }
 
 void GameFileScreen::show_screen(bool stop_game)
@@ -205,16 +184,12 @@ void GameFileScreen::update()
 {
     if (!is_visible())
         return;
-    enable_by_selection(valid_selection());
-    popup.update();
+    update_controls();
 }
 
 void GameFileScreen::ask(uint8_t what, const char* key)
 {
-    pending = what;
-    popup.create(0);
-    popup.mode = PopupDialog::mode_question;
-    popup.set_text(text_of(key));
+    ask_text(what, text_of(key));
 }
 
 // ---- LoadGameMenu

@@ -102,6 +102,11 @@ int32_t LayoutFileRecord::entry() const
     return owner ? owner->entry_at(index) : 0;
 }
 
+FileListScreen* LayoutFileRecord::screen() const
+{
+    return owner;
+}
+
 bool LayoutFileRecord::create(uint32_t parent)
 {
     if (!create_row_dialog(prefix, parent))
@@ -123,9 +128,9 @@ bool LayoutFileRecord::create(uint32_t parent)
 void LayoutFileRecord::release()
 {
     owner = nullptr;
-    button = kind_text = file_text = name_text = time_text = 0;
+    kind_text = file_text = name_text = time_text = 0;
     description_text = name_label_text = style_text = 0;
-    ListRecord::release();
+    FileListRecord::release();
 }
 
 void LayoutFileRecord::tick(void* context)
@@ -150,23 +155,6 @@ void LayoutFileRecord::tick(void* context)
         highlight_off();
 }
 
-void LayoutFileRecord::process()
-{
-    if (!is_visible() || !owner)
-        return;
-    file_row_input(button, entry(), owner->selected, owner->double_clicked);
-}
-
-void LayoutFileRecord::highlight_on()
-{
-    mark_file_row(button, true);
-}
-
-void LayoutFileRecord::highlight_off()
-{
-    mark_file_row(button, false);
-}
-
 // ---- LayoutFileScreen
 
 LayoutFileScreen::~LayoutFileScreen()
@@ -179,9 +167,8 @@ bool LayoutFileScreen::create_screen(uint32_t parent, const char* screen, const 
                                      const char* combo_down_name, RowFactory rows,
                                      RowFactory combo_rows)
 {
-    if (!create_dialog(screen, parent))
+    if (!create_list(parent, screen, act, make_new, rows))
         return false;
-    find_controls(dialog, screen, act, make_new);
     combo_group = find_in(dialog, combo_name);
     combo_button = find_in(combo_group, "Std_ComboBoxStyle01Size04Button");
     combo_text = find_in(combo_group, "Std_ComboBoxStyle01Size04ButtonText");
@@ -190,7 +177,6 @@ bool LayoutFileScreen::create_screen(uint32_t parent, const char* screen, const 
     combo_slider = find_in(combo_list, "Std_ComboBoxStyle01Size04Slider");
     combo_up = find_in(combo_list, "Std_ComboBoxStyle01Size04ButtonUp");
     combo_down = find_in(combo_list, combo_down_name);
-    list.init(rows, window, slider, up, down, 0, 0, 0);
     combo.init(combo_rows, combo_list, combo_button, combo_text, combo_window, combo_slider,
                combo_up, combo_down);
     filter = filter_all;
@@ -201,20 +187,13 @@ bool LayoutFileScreen::create_screen(uint32_t parent, const char* screen, const 
 
 void LayoutFileScreen::release()
 {
-    list.release();
     combo.clear();
     entries.clear();
-    clear_controls();
     combo_group = combo_button = combo_text = combo_list = 0;
     combo_window = combo_slider = combo_up = combo_down = 0;
-    pending = 0;
-    selected = 0;
     firm = 0;
-    double_clicked = 0;
-    modal.lower();
     pause.lower();
-    Menu::release();
-    popup.release();
+    FileListScreen::release();
 }
 
 void LayoutFileScreen::tick(void*)
@@ -317,18 +296,14 @@ void LayoutFileScreen::update()
 {
     if (!is_visible() || !dialog)
         return;
-    enable_by_selection(valid_selection());
-    popup.update();
+    update_controls();
     combo.selection = item_of_filter(filter);
     combo.update();
 }
 
 void LayoutFileScreen::ask(uint8_t what, const char* text, bool question)
 {
-    pending = what;
-    popup.create(0);
-    popup.mode = question ? PopupDialog::mode_question : PopupDialog::mode_notice;
-    popup.set_text(text);
+    ask_text(what, text, question);
 }
 
 void LayoutFileScreen::process_lists()
