@@ -1,15 +1,11 @@
 #include "en2d/TextArea2D.h"
 
 #include "en/Input.h"
-#include "en/KeyToChar.h"
 #include "en2d/Font2D.h"
 #include "en2d/SWordTable.h"
 #include "en2d/TextBox2D_local.h"
 #include "en2d/View2D.h"
-#include "en3d/Color.h"
 #include "ilib/Mem.h"
-#include "ilib/Misc.h"
-#include "window/Clipboard.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -21,15 +17,6 @@
 using namespace text_edit2d;
 
 uint32_t TextArea2D::blink_start = 0;
-
-namespace {
-
-int32_t rnd(double v)
-{
-    return Misc::round(v);
-}
-
-} // namespace
 
 TextArea2D::TextArea2D()
 {
@@ -233,7 +220,7 @@ void TextArea2D::screen_rect(int16_t& x0, int16_t& y0, int16_t& x1, int16_t& y1,
 
 int32_t TextArea2D::pitch(float sy) const
 {
-    return rnd(double((font ? font->cell_height : 0) + 2) * sy);
+    return scaled_cell(2, sy);
 }
 
 int32_t TextArea2D::line_top(int32_t k) const
@@ -469,7 +456,7 @@ void TextArea2D::draw(int layer, uint8_t draw_text, uint8_t draw_caret, uint8_t 
     float sx, sy;
     screen_rect(x0, y0, x1, y1, sx, sy);
     const int32_t p = pitch(sy);
-    const int32_t h = rnd(double(font->cell_height) * sy);
+    const int32_t h = scaled_cell(0, sy);
     sync();
     if (draw_text && (pass & 4)) {
         int32_t y = line_top(0);

@@ -1,14 +1,10 @@
 #include "en2d/TextBox2D.h"
 
 #include "en/Input.h"
-#include "en/KeyToChar.h"
 #include "en2d/Font2D.h"
 #include "en2d/SWordTable.h"
 #include "en2d/TextBox2D_local.h"
 #include "en2d/View2D.h"
-#include "en3d/Color.h"
-#include "ilib/Misc.h"
-#include "window/Clipboard.h"
 
 #include <algorithm>
 #include <string>
@@ -16,15 +12,6 @@
 using namespace text_edit2d;
 
 uint32_t TextBox2D::blink_start = 0;
-
-namespace {
-
-int32_t rnd(double v)
-{
-    return Misc::round(v);
-}
-
-} // namespace
 
 TextBox2D::TextBox2D()
 {
@@ -298,7 +285,7 @@ void TextBox2D::draw(int layer, uint8_t draw_text, uint8_t draw_caret, uint8_t p
     int16_t x0, y0, x1, y1;
     float sx, sy;
     screen_rect(x0, y0, x1, y1, sx, sy);
-    const int32_t h = rnd(double(font->cell_height) * sy);
+    const int32_t h = scaled_cell(0, sy);
     sync();
     if (draw_text && (pass & 4)) {
         uint32_t c = colour;

@@ -252,6 +252,11 @@ int TextEdit2D::process(uint8_t)
     return result;
 }
 
+int32_t TextEdit2D::scaled_cell(int32_t extra, float sy) const
+{
+    return Misc::round(double((font ? font->cell_height : 0) + extra) * sy);
+}
+
 void TextEdit2D::draw_line_text(int layer, const char* line, uint32_t c, int alignment, int16_t x0,
                                 int16_t y0, int16_t x1, int16_t y1, float sx, float sy) const
 {

@@ -75,6 +75,9 @@ protected:
     // A stretch of the selection's underline, in the caret colour.
     void draw_underline(int layer, int32_t from_x, int32_t to_x, int32_t y) const;
 
+    // The font's cell height plus extra, times the vertical factor, rounded.
+    int32_t scaled_cell(int32_t extra, float sy) const;
+
     virtual uint32_t& blink_clock() const = 0;
     virtual void screen_rect(int16_t& x0, int16_t& y0, int16_t& x1, int16_t& y1, float& sx,
                              float& sy) const = 0;
