@@ -24,11 +24,6 @@ const char* text_of(const char* key)
     return screen_text(section, key);
 }
 
-void copy(char* out, size_t size, const char* text)
-{
-    std::snprintf(out, size, "%s", text ? text : "");
-}
-
 // The library keeps the saving time in seconds since 1970; the rows show
 // it as every file screen does, from a file time. A time before 1601 or
 // past what a file time holds shows no date.
@@ -54,15 +49,16 @@ const char* type_code(int32_t type, char (&out)[34])
 void firm_row_texts(const FirmFile& file, FirmRowTexts& out)
 {
     char code[34];
-    copy(out.type, sizeof out.type,
-         format_text(text_of("FirmTypeOne"), type_code(file.firm_type, code)));
-    copy(out.file, sizeof out.file, format_text(text_of("FileName"), file_name_part(file.path)));
-    copy(out.name, sizeof out.name, format_text(text_of("FirmName"), file.name));
+    copy_text(out.type, sizeof out.type,
+              format_text(text_of("FirmTypeOne"), type_code(file.firm_type, code)));
+    copy_text(out.file, sizeof out.file,
+              format_text(text_of("FileName"), file_name_part(file.path)));
+    copy_text(out.name, sizeof out.name, format_text(text_of("FirmName"), file.name));
     char day[96], clock[32];
     file_time_texts(file_time_of(file.time), day, sizeof day, clock, sizeof clock);
-    copy(out.time, sizeof out.time, format_text(text_of("SaveTime"), day, clock));
-    copy(out.description, sizeof out.description,
-         format_text(text_of("Description"), file.description));
+    copy_text(out.time, sizeof out.time, format_text(text_of("SaveTime"), day, clock));
+    copy_text(out.description, sizeof out.description,
+              format_text(text_of("Description"), file.description));
 }
 
 // ---- FirmFileRecord

@@ -27,11 +27,6 @@ const char* text_of(const char* key)
     return screen_text(section, key);
 }
 
-void copy(char* out, size_t size, const char* text)
-{
-    std::snprintf(out, size, "%s", text ? text : "");
-}
-
 // The rating as a whole number; a value no whole number holds gives its
 // nearest bound, and no number at all 0.
 int32_t whole(float rating)
@@ -53,23 +48,24 @@ void game_row_texts(const GameFile& file, GameRowTexts& out)
     char name[GameFile::name_size + 1];
     std::memcpy(name, file.name, GameFile::name_size);
     name[GameFile::name_size] = '\0';
-    copy(out.name, sizeof out.name, name);
-    copy(out.file, sizeof out.file, format_text(text_of("FileName"), file_name_part(file.path)));
+    copy_text(out.name, sizeof out.name, name);
+    copy_text(out.file, sizeof out.file,
+              format_text(text_of("FileName"), file_name_part(file.path)));
     std::snprintf(out.score, sizeof out.score, "%d", whole(file.rating));
     if (file.scenario != 0)
-        copy(out.kind, sizeof out.kind, text_of("ScenarioGame"));
+        copy_text(out.kind, sizeof out.kind, text_of("ScenarioGame"));
     else if (file.campaign_chapter != 0)
-        copy(out.kind, sizeof out.kind,
-             format_text(text_of("RandomScenarioGame"), file.campaign_chapter));
+        copy_text(out.kind, sizeof out.kind,
+                  format_text(text_of("RandomScenarioGame"), file.campaign_chapter));
     else
-        copy(out.kind, sizeof out.kind, text_of("RandomGame"));
+        copy_text(out.kind, sizeof out.kind, text_of("RandomGame"));
     char day[96], clock[32];
     file_time_texts(file.save_time, day, sizeof day, clock, sizeof clock);
-    copy(out.save_time, sizeof out.save_time, format_text(text_of("SaveTime"), day, clock));
+    copy_text(out.save_time, sizeof out.save_time, format_text(text_of("SaveTime"), day, clock));
     const char* game_day = file.game_day >= Date::first_day && file.game_day <= Date::last_day
                                ? date.to_text(file.game_day, 2, 0)
                                : "";
-    copy(out.game_time, sizeof out.game_time, format_text(text_of("GameTime"), game_day));
+    copy_text(out.game_time, sizeof out.game_time, format_text(text_of("GameTime"), game_day));
 }
 
 // ---- GameFileRecord

@@ -24,11 +24,6 @@ const char* text_of(const char* key)
     return screen_text(section, key);
 }
 
-void copy(char* out, size_t size, const char* text)
-{
-    std::snprintf(out, size, "%s", text ? text : "");
-}
-
 const RoomRow* kind_row(int32_t kind)
 {
     if (kind < 1 || kind > LayoutFileScreen::room_kinds)
@@ -73,21 +68,22 @@ void layout_row_texts(const LayoutFile& file, bool kind_by_name, LayoutRowTexts&
         const int32_t kind = file.kinds.empty() ? 0 : file.kinds.front();
         char code[9];
         const char* shown = kind_by_name ? layout_kind_name(kind) : layout_kind_code(kind, code);
-        copy(out.kind, sizeof out.kind, format_text(text_of("LayoutTypeOne"), shown));
+        copy_text(out.kind, sizeof out.kind, format_text(text_of("LayoutTypeOne"), shown));
     } else {
-        copy(out.kind, sizeof out.kind, format_text(text_of("LayoutTypeAll"), file.count));
+        copy_text(out.kind, sizeof out.kind, format_text(text_of("LayoutTypeAll"), file.count));
     }
-    copy(out.file, sizeof out.file, format_text(text_of("FileName"), file_name_part(file.path)));
-    copy(out.name, sizeof out.name, file.name);
-    copy(out.name_label, sizeof out.name_label,
-         text_of(one_kind ? "LayoutNameStatic" : "DuzavName"));
+    copy_text(out.file, sizeof out.file,
+              format_text(text_of("FileName"), file_name_part(file.path)));
+    copy_text(out.name, sizeof out.name, file.name);
+    copy_text(out.name_label, sizeof out.name_label,
+              text_of(one_kind ? "LayoutNameStatic" : "DuzavName"));
     char day[96], clock[32];
     file_time_texts(file.time, day, sizeof day, clock, sizeof clock);
-    copy(out.time, sizeof out.time, format_text(text_of("SaveTime"), day, clock));
-    copy(out.description, sizeof out.description,
-         format_text(text_of("Description"), file.description));
+    copy_text(out.time, sizeof out.time, format_text(text_of("SaveTime"), day, clock));
+    copy_text(out.description, sizeof out.description,
+              format_text(text_of("Description"), file.description));
     const int32_t style = (file.firm_style & 2) ? 2 : (file.firm_style & 4) ? 1 : 0;
-    copy(out.style, sizeof out.style, style ? format_text(text_of("Style"), style) : "");
+    copy_text(out.style, sizeof out.style, style ? format_text(text_of("Style"), style) : "");
 }
 
 // ---- LayoutFileRecord
