@@ -275,26 +275,7 @@ public:
     GlDirect3D();
     ~GlDirect3D() override;
     HRESULT QueryInterface(const IID& iid, void** out) override;
-    uint32_t GetAdapterCount() override { return 1; }
-    HRESULT GetAdapterIdentifier(uint32_t adapter, uint32_t flags,
-                                 D3DADAPTER_IDENTIFIER9* id) override;
-    uint32_t GetAdapterModeCount(uint32_t adapter, D3DFORMAT fmt) override;
-    HRESULT EnumAdapterModes(uint32_t adapter, D3DFORMAT fmt, uint32_t mode,
-                             D3DDISPLAYMODE* out) override;
-    HRESULT GetAdapterDisplayMode(uint32_t adapter, D3DDISPLAYMODE* out) override;
-    HRESULT CheckDeviceType(uint32_t adapter, D3DDEVTYPE type, D3DFORMAT adapter_fmt,
-                            D3DFORMAT back_buffer_fmt, bool windowed) override;
-    HRESULT CheckDeviceFormat(uint32_t adapter, D3DDEVTYPE type, D3DFORMAT adapter_fmt,
-                              uint32_t usage, D3DRESOURCETYPE rtype, D3DFORMAT check_fmt) override;
-    HRESULT CheckDeviceMultiSampleType(uint32_t adapter, D3DDEVTYPE type, D3DFORMAT surface_fmt,
-                                       bool windowed, D3DMULTISAMPLE_TYPE ms,
-                                       uint32_t* quality_levels) override;
-    HRESULT CheckDepthStencilMatch(uint32_t adapter, D3DDEVTYPE type, D3DFORMAT adapter_fmt,
-                                   D3DFORMAT render_target_fmt, D3DFORMAT depth_fmt) override;
-    HRESULT GetDeviceCaps(uint32_t adapter, D3DDEVTYPE type, D3DCAPS9* caps) override;
-    HRESULT CreateDevice(uint32_t adapter, D3DDEVTYPE type, plat::WindowHandle focus_window,
-                         uint32_t behavior_flags, D3DPRESENT_PARAMETERS* pp,
-                         IDirect3DDevice9** out) override;
+    D3D9_BACK_END_DIRECT3D_CALLS
 
     // The capabilities every gl device reports.
     static void fill_caps(D3DCAPS9& caps);
